@@ -1,0 +1,57 @@
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
+
+#include <utility>
+
+#include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Objets/Modele/ClasseFinalisable.h"
+
+namespace {
+
+TypeProcedureInitialisation GInitialisationDifferee = nullptr;
+
+void FinaliserModuleObjets() {
+  TClasseFinalisable::FinaliserTout(cfFinalisationTardive);
+  TClasseFinalisable::LibererListes();
+  TTamponEvaluationsDebogueur::Detruire();
+}
+
+}  // namespace
+
+const TModule ModuleObjets{"Objets", nullptr, &FinaliserModuleObjets};
+
+TypeProcedureInitialisation InstallerInitialisationDifferee(TypeProcedureInitialisation AProcedure) {
+  return std::exchange(GInitialisationDifferee, AProcedure);
+}
+
+void ExecuterInitialisationDifferee() {
+  if (TypeProcedureInitialisation procedure = std::exchange(GInitialisationDifferee, nullptr))
+    procedure();
+}
+
+void FinaliserPhasePrecoce() { TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce); }
+
+std::mutex TTamponEvaluationsDebogueur::FVerrou;
+std::map<int32_t, String> TTamponEvaluationsDebogueur::FEvaluations;
+int32_t TTamponEvaluationsDebogueur::FDernierNumero = 0;
+bool TTamponEvaluationsDebogueur::FDetruit = false;
+
+int32_t TTamponEvaluationsDebogueur::AjouterEvaluation(const String& AEvaluation) {
+  if (AEvaluation.empty()) return 0;
+  std::lock_guard verrou(FVerrou);
+  if (FDetruit) throw Exception(u"Le tampon d'évaluations a déjà été détruit.");
+  const int32_t numero = ++FDernierNumero;
+  FEvaluations.emplace(numero, AEvaluation);
+  return numero;
+}
+
+String TTamponEvaluationsDebogueur::Evaluation(int32_t ANumero) {
+  std::lock_guard verrou(FVerrou);
+  auto it = FEvaluations.find(ANumero);
+  return it == FEvaluations.end() ? String() : it->second;
+}
+
+void TTamponEvaluationsDebogueur::Detruire() {
+  std::lock_guard verrou(FVerrou);
+  FEvaluations.clear();
+  FDetruit = true;
+}

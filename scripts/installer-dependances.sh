@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need; does nothing when all are present.
+set -euo pipefail
+
+paquets=(
+  build-essential cmake ninja-build ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev zlib1g-dev
+)
+
+manquants=()
+for p in "${paquets[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+done
+
+if [ ${#manquants[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo_si_besoin=()
+[ "$(id -u)" -eq 0 ] || sudo_si_besoin=(sudo)
+echo "Installation de : ${manquants[*]}"
+"${sudo_si_besoin[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_si_besoin[@]}" apt-get install -y -qq --no-install-recommends "${manquants[@]}"
