@@ -3,9 +3,9 @@
 set -euo pipefail
 
 paquets=(
-  build-essential cmake ninja-build ccache
+  build-essential cmake ninja-build ccache clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev zlib1g-dev
+  libicu-dev zlib1g-dev libssl-dev netbase
 )
 
 manquants=()

@@ -1,0 +1,86 @@
+#include "CommunProduits/Plateforme/Horloge.h"
+
+#include <ctime>
+#include <limits>
+
+namespace {
+
+constexpr int64_t kSecondes1601A1970 = kEcartMs1601A1970 / 1000;
+constexpr int64_t kSecondesParJour = 86400;
+
+std::atomic<IHorloge*> gHorloge{nullptr};
+
+int64_t LireHorloge(clockid_t AHorloge) {
+  timespec t{};
+  clock_gettime(AHorloge, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+int64_t DivisionPlancher(int64_t AValeur, int64_t ADiviseur) {
+  int64_t q = AValeur / ADiviseur;
+  return (AValeur % ADiviseur < 0) ? q - 1 : q;
+}
+
+// Far instants saturate instead of overflowing: they stay far.
+int64_t AjouterSature(int64_t AValeur, int64_t AAjout) {
+  int64_t somme;
+  if (!__builtin_add_overflow(AValeur, AAjout, &somme)) return somme;
+  return AAjout > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+struct DecalageLocal {
+  int64_t Secondes;
+  bool Ete;
+};
+
+// Local offset east of UTC at a Unix instant; none beyond the C library's calendar.
+DecalageLocal DecalageA(int64_t ASecondesUnix) {
+  const time_t t = static_cast<time_t>(ASecondesUnix);
+  tm local{};
+  if (localtime_r(&t, &local) == nullptr) return {0, false};
+  return {local.tm_gmtoff, local.tm_isdst > 0};
+}
+
+}  // namespace
+
+int64_t THorlogeSysteme::Tick() const { return LireHorloge(CLOCK_BOOTTIME); }
+
+int64_t THorlogeSysteme::UTCMs() const { return LireHorloge(CLOCK_REALTIME) + kEcartMs1601A1970; }
+
+IHorloge& Horloge() {
+  if (IHorloge* h = gHorloge.load(std::memory_order_acquire)) return *h;
+  // Never destroyed: clocks are read until the very end of the process.
+  static IHorloge& systeme = *new THorlogeSysteme;
+  return systeme;
+}
+
+IHorloge* DefinirHorloge(IHorloge* AHorloge) {
+  return gHorloge.exchange(AHorloge, std::memory_order_acq_rel);
+}
+
+int64_t UTCMsEnHeureLocale(int64_t AUTCMs) {
+  const int64_t secondes = DivisionPlancher(AUTCMs, 1000) - kSecondes1601A1970;
+  return AjouterSature(AUTCMs, DecalageA(secondes).Secondes * 1000);
+}
+
+int64_t HeureLocaleEnUTCMs(int64_t AHeureLocaleMs) {
+  const int64_t locale = DivisionPlancher(AHeureLocaleMs, 1000) - kSecondes1601A1970;
+  // The offsets a day before and a day after frame any change of offset at that time.
+  const int64_t avant = DecalageA(locale - kSecondesParJour).Secondes;
+  const int64_t apres = DecalageA(locale + kSecondesParJour).Secondes;
+  const DecalageLocal enAvant = DecalageA(locale - avant);
+  const DecalageLocal enApres = DecalageA(locale - apres);
+  const bool avantValide = enAvant.Secondes == avant;
+  const bool apresValide = enApres.Secondes == apres;
+  int64_t decalage = avant;
+  if (avantValide && apresValide && avant != apres) {
+    // Repeated hour: standard time wins, else the later instant (the smaller offset).
+    if (enAvant.Ete != enApres.Ete)
+      decalage = enAvant.Ete ? apres : avant;
+    else
+      decalage = avant < apres ? avant : apres;
+  } else if (apresValide && !avantValide) {
+    decalage = apres;
+  }
+  return AjouterSature(AHeureLocaleMs, -decalage * 1000);
+}

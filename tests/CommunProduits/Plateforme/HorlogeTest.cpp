@@ -1,0 +1,112 @@
+#include "CommunProduits/Plateforme/Horloge.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <ctime>
+
+#include "tests/Support/FuseauHoraire.h"
+
+namespace {
+
+int64_t MsDe(clockid_t AHorloge) {
+  timespec t{};
+  clock_gettime(AHorloge, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// UTC (or local wall-clock) milliseconds since 1601 of a calendar time, through the C library.
+int64_t Ms(int AAnnee, int AMois, int AJour, int AHeure, int AMinute, int ASeconde = 0,
+           int AMs = 0) {
+  tm t{};
+  t.tm_year = AAnnee - 1900;
+  t.tm_mon = AMois - 1;
+  t.tm_mday = AJour;
+  t.tm_hour = AHeure;
+  t.tm_min = AMinute;
+  t.tm_sec = ASeconde;
+  return static_cast<int64_t>(timegm(&t)) * 1000 + AMs + kEcartMs1601A1970;
+}
+
+constexpr int64_t kHeure = 3600000;
+
+}  // namespace
+
+TEST(HorlogeSysteme, TickIsBoottimeAndUtcIsRealtimeSince1601) {
+  THorlogeSysteme horloge;
+  const int64_t tickAvant = MsDe(CLOCK_BOOTTIME);
+  const int64_t tick = horloge.Tick();
+  EXPECT_LE(tickAvant, tick);
+  EXPECT_LE(tick, MsDe(CLOCK_BOOTTIME));
+
+  const int64_t utcAvant = MsDe(CLOCK_REALTIME) + kEcartMs1601A1970;
+  const int64_t utc = horloge.UTCMs();
+  EXPECT_LE(utcAvant, utc);
+  EXPECT_LE(utc, MsDe(CLOCK_REALTIME) + kEcartMs1601A1970);
+}
+
+TEST(Horloge, SubstitutionsNestAndRestoreThePreviousClock) {
+  IHorloge& systeme = Horloge();
+  THorlogeManuelle exterieure(1000, 5000);
+  {
+    TSubstitutionHorloge s1(exterieure);
+    EXPECT_EQ(&Horloge(), &exterieure);
+    THorlogeManuelle interieure(7, 8);
+    {
+      TSubstitutionHorloge s2(interieure);
+      EXPECT_EQ(Horloge().Tick(), 7);
+    }
+    EXPECT_EQ(&Horloge(), &exterieure);
+  }
+  EXPECT_EQ(&Horloge(), &systeme);
+}
+
+TEST(HorlogeManuelle, SettingTheWallClockLeavesTheTickAlone) {
+  THorlogeManuelle horloge(1000, 5000);
+  horloge.Avancer(250);
+  EXPECT_EQ(horloge.Tick(), 1250);
+  EXPECT_EQ(horloge.UTCMs(), 5250);
+  horloge.DefinirUTCMs(99);
+  EXPECT_EQ(horloge.Tick(), 1250);
+  EXPECT_EQ(horloge.UTCMs(), 99);
+}
+
+class HeureLocaleParis : public ::testing::Test {
+ protected:
+  TFuseauHoraireTest FFuseau{kFuseauParis};
+};
+
+TEST_F(HeureLocaleParis, UtcToLocalFollowsWinterSummerAndTheChanges) {
+  struct Cas {
+    int64_t Utc;
+    int64_t Locale;
+  } const kCas[] = {
+      {Ms(2024, 1, 15, 12, 0), Ms(2024, 1, 15, 13, 0)},
+      {Ms(2024, 7, 15, 12, 0), Ms(2024, 7, 15, 14, 0)},
+      {Ms(2024, 3, 31, 0, 59, 59, 999), Ms(2024, 3, 31, 1, 59, 59, 999)},
+      {Ms(2024, 3, 31, 1, 0), Ms(2024, 3, 31, 3, 0)},
+      {Ms(2024, 10, 27, 0, 30), Ms(2024, 10, 27, 2, 30)},
+      {Ms(2024, 10, 27, 1, 30), Ms(2024, 10, 27, 2, 30)},
+  };
+  for (const auto& c : kCas) EXPECT_EQ(UTCMsEnHeureLocale(c.Utc), c.Locale) << c.Utc;
+}
+
+TEST_F(HeureLocaleParis, RepeatedHourIsStandardTimeAndSkippedHourKeepsTheOldOffset) {
+  EXPECT_EQ(HeureLocaleEnUTCMs(Ms(2024, 10, 27, 2, 30)), Ms(2024, 10, 27, 1, 30));
+  EXPECT_EQ(HeureLocaleEnUTCMs(Ms(2024, 3, 31, 2, 30)), Ms(2024, 3, 31, 1, 30));
+}
+
+TEST_F(HeureLocaleParis, LocalTimeRoundTripsEveryQuarterHourOfAYear) {
+  const int64_t quartDHeure = kHeure / 4;
+  for (int64_t utc = Ms(2024, 1, 1, 0, 0); utc < Ms(2025, 1, 1, 0, 0); utc += quartDHeure) {
+    // The first pass through the repeated hour is summer time, which reads back as standard.
+    if (utc >= Ms(2024, 10, 27, 0, 0) && utc < Ms(2024, 10, 27, 1, 0)) continue;
+    ASSERT_EQ(HeureLocaleEnUTCMs(UTCMsEnHeureLocale(utc)), utc) << utc;
+  }
+}
+
+TEST_F(HeureLocaleParis, InstantsAtTheEndsOfTheRangeSaturateInsteadOfOverflowing) {
+  EXPECT_EQ(UTCMsEnHeureLocale(INT64_MAX), INT64_MAX);
+  EXPECT_EQ(HeureLocaleEnUTCMs(INT64_MIN), INT64_MIN);
+}
