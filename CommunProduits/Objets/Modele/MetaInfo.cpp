@@ -1,30 +1,12 @@
 #include "CommunProduits/Objets/Modele/MetaInfo.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
-
 #include "CommunProduits/Objets/Modele/SingletonMetaInfo.h"
+#include "CommunProduits/Objets/Texte/Casse.h"
 
 namespace {
 
-String Cle(const String& ANom) {
-  String cle;
-  cle.reserve(ANom.size());
-  const int32_t longueur = static_cast<int32_t>(ANom.size());
-  int32_t i = 0;
-  while (i < longueur) {
-    UChar32 c;
-    U16_NEXT(ANom.data(), i, longueur, c);
-    c = u_toupper(c);
-    if (U_IS_BMP(c)) {
-      cle.push_back(static_cast<char16_t>(c));
-    } else {
-      cle.push_back(U16_LEAD(c));
-      cle.push_back(U16_TRAIL(c));
-    }
-  }
-  return cle;
-}
+// Registry keys do not depend on the user's locale.
+String Cle(StringView ANom) { return MajusculesInvariantes(ANom); }
 
 }  // namespace
 
