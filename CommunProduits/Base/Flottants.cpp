@@ -26,15 +26,14 @@ struct Decimal {
   }
 };
 
-// Scientific text of AValeur with APrecision digits after the first: the digits without the point,
-// and the exponent.
+// Writes AValeur in scientific notation with APrecision digits after the first into
+// [ADebut, AFin), copies its digits without the point to AChiffres and returns its exponent.
 int EcrireScientifique(double AValeur, int APrecision, char* ADebut, char* AFin, char* AChiffres) {
-  const char* debut = ADebut;
   const char* fin =
       std::to_chars(ADebut, AFin, AValeur, std::chars_format::scientific, APrecision).ptr;
-  const char* e = std::find(debut, fin, 'e');
+  const char* e = std::find(static_cast<const char*>(ADebut), fin, 'e');
   char* sortie = AChiffres;
-  for (const char* c = debut; c != e; ++c)
+  for (const char* c = ADebut; c != e; ++c)
     if (*c != '.') *sortie++ = *c;
   int exposant = 0;
   const char* debutExposant = e + 1;

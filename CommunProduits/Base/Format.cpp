@@ -107,6 +107,7 @@ class Formateur {
     }
     if (APos >= FPattern.size()) FormatIncorrect(FPattern);
     const char16_t type = FPattern[APos++];
+    if (StringView(u"dDuUxXpPsSeEfFgGnNmM").find(type) == StringView::npos) FormatIncorrect(FPattern);
     String texte = Convertir(type, Suivant(), precision);
     const size_t l = static_cast<size_t>(largeur.value_or(0));
     if (texte.size() < l) {

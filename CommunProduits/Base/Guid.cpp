@@ -1,5 +1,6 @@
 #include "CommunProduits/Base/Guid.h"
 
+#include <cstdio>
 #include <cstring>
 #include <sys/random.h>
 
