@@ -45,6 +45,8 @@ IPtr<IMetaInfoClasse> TListeMetaInfo::GetMetaInfoClasse(const TClasse* AClasse) 
 }
 
 IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfoParNom(const String& ANom) {
-  const std::vector<IPtr<IMetaInfo>>& liste = FAssocStringInterface[Cle(ANom)];
-  return liste.size() == 1 ? liste.front() : nullptr;
+  // Names come from peers: an unknown one must not add an entry.
+  auto liste = FAssocStringInterface.find(Cle(ANom));
+  if (liste == FAssocStringInterface.end() || liste->second.size() != 1) return nullptr;
+  return liste->second.front();
 }

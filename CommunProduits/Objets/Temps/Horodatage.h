@@ -11,8 +11,24 @@
 // separately: two conversions of one value may differ by the clocks' drift between them.
 // Free of shared state: any thread.
 
-// The platform's date-time: days since 1899-12-30, the fraction being the time of day.
-using TDateTime = double;
+// The platform's date-time: days since 1899-12-30, the fraction being the time of day. A type of
+// its own, so that type descriptions and the per-type registries tell it from double; it converts
+// to and from double implicitly, so arithmetic and comparisons are those of doubles.
+struct TDateTime {
+  double Valeur = 0;
+
+  constexpr TDateTime() = default;
+  constexpr TDateTime(double AValeur) : Valeur(AValeur) {}
+  constexpr operator double() const { return Valeur; }
+  constexpr TDateTime& operator+=(double ADuree) {
+    Valeur += ADuree;
+    return *this;
+  }
+  constexpr TDateTime& operator-=(double ADuree) {
+    Valeur -= ADuree;
+    return *this;
+  }
+};
 
 int64_t MaintenantTick();
 int64_t MaintenantUTCMs();

@@ -1,0 +1,67 @@
+// Reads objects and values from arbitrary bytes with the binary formatter, every class of the
+// serialisation library registered: the first byte chooses how, the rest is the stream.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "CommunProduits/Objets/TypeInfo/Ensembles.h"
+#include "CommunProduits/Serialisation/BinaryFormatter.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Serialisation/Resultats.h"
+
+namespace {
+
+enum class TypeLettre : uint8_t { A, B, C, D, E, F, G, H, I, J };
+KZ_DECRIRE_ENUMERATION(TypeLettre, A, B, C, D, E, F, G, H, I, J)
+
+void LireValeurs(IBinaryFormatter& AFormateur, OptionsValeur AOptions) {
+  TMethodesParametreesFormateur& valeurs = AFormateur.GetMethodesParametrees();
+  while (AFormateur.GetFlux().OctetsRestants() > 0) {
+    valeurs.Lire<TypeLettre>(AOptions);
+    valeurs.Lire<TEnsembleDe<TypeLettre>>(AOptions);
+    valeurs.Lire<TEnsembleDe<TIntervalle<3, 250>>>(AOptions);
+    valeurs.Lire<std::vector<String>>(AOptions);
+    valeurs.Lire<std::vector<std::vector<int16_t>>>(AOptions);
+    AFormateur.LireTableauCardinaux();
+    AFormateur.LireOctets();
+    AFormateur.TesterChaine(u"TERREUR");
+    AFormateur.LireClasse();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ModuleSerialisation.Initialiser();
+  TObjetSerialisable::DeclarerMetaInfoClasse<TResultat>();
+  TObjetSerialisable::DeclarerMetaInfoClasse<TErreur_>();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
+  if (ATaille == 0) return 0;
+  const uint8_t mode = AOctets[0];
+  TPossede<TBinaryFormatter> formateur(Creer<TBinaryFormatter>(
+      TEncodage::UTF8(), new TFluxMemoire(TBytes(AOctets + 1, AOctets + ATaille)), true));
+  IBinaryFormatter& lecteur = *formateur;
+  try {
+    switch (mode % 4) {
+      case 0:
+        while (lecteur.GetFlux().OctetsRestants() > 0) lecteur.LireObjet(TFSTout::Classe());
+        break;
+      case 1:
+        while (lecteur.GetFlux().OctetsRestants() > 0)
+          lecteur.LireObjetInterface(TFSSerialisationGeneriqueV1SousParametre::Classe());
+        break;
+      case 2:
+        LireValeurs(lecteur, OptionsValeur::Aucune);
+        break;
+      default:
+        LireValeurs(lecteur, OptionsValeur::ParNom | OptionsValeur::Tolerant);
+        break;
+    }
+  } catch (const Exception&) {
+    // Refusing bad bytes with a clear error is the expected outcome.
+  }
+  return 0;
+}
