@@ -1,18 +1,30 @@
-# Entry points: `make check` installs what is missing, builds with the sanitizers and runs every test;
-# `make bench` builds the benchmarks in Release and runs them.
+# Entry points: `make check` installs what is missing, builds with the sanitizers and runs every test
+# (AddressSanitizer and UndefinedBehaviorSanitizer, then the thread tests under ThreadSanitizer, then a
+# short run of each fuzz target); `make bench` builds the benchmarks in Release and runs them.
 JOBS ?= $(shell nproc)
 BUILD_CHECK ?= build/check
 BUILD_BENCH ?= build/bench
+BUILD_FUZZ ?= build/fuzz
+FUZZ_SECONDES ?= 15
+BUILD_TSAN ?= build/tsan
 
-.PHONY: check deps bench format clean
+.PHONY: check check-asan check-tsan deps bench format clean fuzz-smoke
 
 deps:
 	bash scripts/installer-dependances.sh
 
-check: deps
+check: check-asan check-tsan fuzz-smoke
+
+check-asan: deps
 	cmake -S . -B $(BUILD_CHECK) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZERS=ON -DKZ_WERROR=ON
 	cmake --build $(BUILD_CHECK) -j $(JOBS)
 	cd $(BUILD_CHECK) && ctest --output-on-failure -j $(JOBS)
+
+# The thread tests again under ThreadSanitizer (waits, wake-ups, worker threads).
+check-tsan: deps
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_TSAN=ON -DKZ_WERROR=ON
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target tests_communication
+	$(BUILD_TSAN)/tests/tests_communication
 
 bench: deps
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BENCH=ON -DKZ_TESTS=OFF
@@ -24,3 +36,14 @@ format:
 
 clean:
 	rm -rf build
+
+# Builds the fuzz targets with clang and runs each for FUZZ_SECONDES seconds on its seed corpus
+# (fuzz/corpus/<target>/); the inputs it finds go to $(BUILD_FUZZ)/corpus/<target>/. A longer
+# campaign: make fuzz-smoke FUZZ_SECONDES=3600.
+fuzz-smoke: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_FUZZ=ON -DKZ_TESTS=OFF
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_tout
+	set -e; for f in $(BUILD_FUZZ)/fuzz/fuzz_*; do \
+	  n=$$(basename $$f); n=$${n#fuzz_}; mkdir -p $(BUILD_FUZZ)/corpus/$$n; \
+	  $$f -max_total_time=$(FUZZ_SECONDES) $(BUILD_FUZZ)/corpus/$$n fuzz/corpus/$$n; \
+	done

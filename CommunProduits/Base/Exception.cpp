@@ -4,7 +4,11 @@
 #include <stdexcept>
 #include <system_error>
 
-Exception::Exception(String AMessage) : FMessage(std::move(AMessage)), FMessageUtf8(EnUtf8(FMessage)) {}
+// Not inline, so that the return address is the caller's.
+Exception::Exception(String AMessage)
+    : FMessage(std::move(AMessage)),
+      FMessageUtf8(EnUtf8(FMessage)),
+      FAdresseLevee(__builtin_return_address(0)) {}
 
 Exception::~Exception() = default;
 
@@ -29,4 +33,3 @@ String MessageException(const std::exception& AException) {
   if (auto* e = dynamic_cast<const Exception*>(&AException)) return e->Message();
   return DepuisUtf8(AException.what());
 }
-

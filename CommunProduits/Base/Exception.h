@@ -22,9 +22,14 @@ class Exception : public std::exception {
 
   const char* what() const noexcept override { return FMessageUtf8.c_str(); }
 
+  // Where the exception was made: the code that called this class's constructor (the raise, or
+  // the constructor of a derived class). Copies keep it.
+  const void* AdresseLevee() const { return FAdresseLevee; }
+
  private:
   String FMessage;
   std::string FMessageUtf8;
+  const void* FAdresseLevee;
 };
 
 // Declares an exception class with its documented name, clone and polymorphic re-raise.

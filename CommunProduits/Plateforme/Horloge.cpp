@@ -1,5 +1,6 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 
+#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -46,6 +47,32 @@ DecalageLocal DecalageA(int64_t ASecondesUnix) {
 int64_t THorlogeSysteme::Tick() const { return LireHorloge(CLOCK_BOOTTIME); }
 
 int64_t THorlogeSysteme::UTCMs() const { return LireHorloge(CLOCK_REALTIME) + kEcartMs1601A1970; }
+
+bool THorlogeSysteme::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) {
+  return AEvenement.Attendre(ADelaiMs > 0 ? AjouterSature(ADelaiMs, 1) : 0);
+}
+
+bool THorlogeManuelle::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) {
+  {
+    std::lock_guard verrou(FVerrouSommeils);
+    FSommeils.push_back(ADelaiMs);
+  }
+  if (AEvenement.Consommer()) return true;
+  if (ADelaiMs <= 0) {
+    static constexpr char kMessage[] =
+        "THorlogeManuelle : sommeil sans limite sur un événement que rien ne signale";
+    std::fputs(kMessage, stderr);
+    std::fputc('\n', stderr);
+    throw ESommeilSansFin{kMessage};
+  }
+  Avancer(AjouterSature(ADelaiMs, 1));
+  return false;
+}
+
+std::vector<int64_t> THorlogeManuelle::Sommeils() const {
+  std::lock_guard verrou(FVerrouSommeils);
+  return FSommeils;
+}
 
 IHorloge& Horloge() {
   if (IHorloge* h = gHorloge.load(std::memory_order_acquire)) return *h;

@@ -2,6 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "CommunProduits/Plateforme/Evenement.h"
 
 // Time-out of a wait that never expires (all bits set, as the system's waits take it).
 inline constexpr uint32_t INFINITE = 0xFFFFFFFF;
@@ -9,8 +13,9 @@ inline constexpr uint32_t INFINITE = 0xFFFFFFFF;
 // Milliseconds between 1601-01-01 and 1970-01-01, both UTC.
 inline constexpr int64_t kEcartMs1601A1970 = 11644473600000;
 
-// The program's two clocks. Every timer and time stamp reads them through Horloge(), so that tests
-// replace them with a THorlogeManuelle instead of sleeping. Implementations are thread-safe.
+// The program's two clocks, and the timed sleep measured against them. Every timer, time stamp and
+// wait goes through Horloge(), so that tests replace it with a THorlogeManuelle instead of
+// sleeping. Implementations are thread-safe.
 class IHorloge {
  public:
   virtual ~IHorloge() = default;
@@ -18,6 +23,9 @@ class IHorloge {
   virtual int64_t Tick() const = 0;
   // Milliseconds since 1601-01-01 00:00 UTC; follows changes of the wall clock.
   virtual int64_t UTCMs() const = 0;
+  // Sleeps until AEvenement is set (it is then reset: true) or until Tick() has passed its value
+  // at the call plus ADelaiMs (false); 0 or less: no limit.
+  virtual bool AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) = 0;
 };
 
 // CLOCK_BOOTTIME and CLOCK_REALTIME.
@@ -25,15 +33,30 @@ class THorlogeSysteme final : public IHorloge {
  public:
   int64_t Tick() const override;
   int64_t UTCMs() const override;
+  // Sleeps ADelaiMs + 1 ms: the tick counts whole milliseconds, so only then has it passed the
+  // start + ADelaiMs that deadlines compare strictly against.
+  bool AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) override;
 };
 
-// A clock that moves only when told; may be read from any thread.
+// Raised by THorlogeManuelle for a sleep that nothing could end. Not an Exception: it is a fault
+// of the test, which no handler of the code under test may swallow.
+struct ESommeilSansFin {
+  const char* Message;
+};
+
+// A clock that moves only when told, or by the sleeps asked of it; may be used from any thread.
 class THorlogeManuelle final : public IHorloge {
  public:
   THorlogeManuelle(int64_t ATick, int64_t AUTCMs) : FTick(ATick), FUTCMs(AUTCMs) {}
 
   int64_t Tick() const override { return FTick.load(); }
   int64_t UTCMs() const override { return FUTCMs.load(); }
+  // Records ADelaiMs. A set event ends the sleep at once; otherwise the time passes (ADelaiMs + 1,
+  // as on the system clock), and a sleep without limit raises ESommeilSansFin, since the test's
+  // own thread is the one that would have to wake it.
+  bool AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) override;
+  // The sleeps asked so far, in order.
+  std::vector<int64_t> Sommeils() const;
 
   // Time passes: both clocks move by AMs.
   void Avancer(int64_t AMs) {
@@ -46,6 +69,8 @@ class THorlogeManuelle final : public IHorloge {
  private:
   std::atomic<int64_t> FTick;
   std::atomic<int64_t> FUTCMs;
+  mutable std::mutex FVerrouSommeils;
+  std::vector<int64_t> FSommeils;  // guarded by FVerrouSommeils
 };
 
 // The process-wide current clock: the system clock unless replaced.

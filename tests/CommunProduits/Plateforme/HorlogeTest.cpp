@@ -72,6 +72,38 @@ TEST(HorlogeManuelle, SettingTheWallClockLeavesTheTickAlone) {
   EXPECT_EQ(horloge.UTCMs(), 99);
 }
 
+TEST(HorlogeSysteme, TimedEventWaitEndsOnlyOnceTheTickHasPassedTheDelay) {
+  THorlogeSysteme horloge;
+  TEvenement evenement;
+  for (int64_t delai : {1, 2, 3}) {
+    const int64_t debut = horloge.Tick();
+    EXPECT_FALSE(horloge.AttendreEvenement(evenement, delai));
+    EXPECT_GT(horloge.Tick(), debut + delai) << delai;
+  }
+  evenement.Signaler();
+  EXPECT_TRUE(horloge.AttendreEvenement(evenement, 0));
+}
+
+TEST(HorlogeManuelle, SleepsAreRecordedAndMoveTheClockPastTheirEnd) {
+  THorlogeManuelle horloge(1000, 5000);
+  TEvenement evenement;
+  EXPECT_FALSE(horloge.AttendreEvenement(evenement, 200));
+  EXPECT_EQ(horloge.Tick(), 1201);
+  EXPECT_EQ(horloge.UTCMs(), 5201);
+  evenement.Signaler();
+  EXPECT_TRUE(horloge.AttendreEvenement(evenement, 0)) << "a set event ends any sleep at once";
+  EXPECT_EQ(horloge.Tick(), 1201);
+  EXPECT_EQ(horloge.Sommeils(), (std::vector<int64_t>{200, 0}));
+}
+
+TEST(HorlogeManuelle, UnlimitedSleepThatNothingCanEndFailsTheTest) {
+  THorlogeManuelle horloge(1000, 5000);
+  TEvenement evenement;
+  EXPECT_THROW(horloge.AttendreEvenement(evenement, 0), ESommeilSansFin);
+  EXPECT_THROW(horloge.AttendreEvenement(evenement, -1), ESommeilSansFin);
+  EXPECT_EQ(horloge.Tick(), 1000);
+}
+
 class HeureLocaleParis : public ::testing::Test {
  protected:
   TFuseauHoraireTest FFuseau{kFuseauParis};

@@ -1,0 +1,3 @@
+#include "CommunProduits/Communication/ArretApplication.h"
+
+EAbort CreerExceptionArretApplication() { return EAbort(kTexteArretApplication); }

@@ -1,0 +1,159 @@
+#include "CommunProduits/Securite/Crypto/ChiffreurSymetriqueCng.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "CommunProduits/Objets/Temps/Horodatage.h"
+#include "CommunProduits/Securite/Crypto/Aleatoire.h"
+#include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
+
+namespace {
+
+constexpr size_t kTailleNonceAuthentifie = 12;
+constexpr size_t kTailleTagAuthentifie = 16;
+constexpr size_t kTailleHorodatageNonce = 8;
+
+// EVP's lengths are int: long messages go through in slices.
+constexpr size_t kTailleTrancheMax = size_t{1} << 30;
+
+// Feeds ATaille bytes to the context; false on the first failure.
+bool Alimenter(EVP_CIPHER_CTX* AContexte, const uint8_t* AEntree, size_t ATaille, uint8_t* ASortie,
+               size_t& AProduit) {
+  AProduit = 0;
+  while (ATaille > 0) {
+    const int tranche = static_cast<int>(std::min(ATaille, kTailleTrancheMax));
+    int produit = 0;
+    if (EVP_CipherUpdate(AContexte, ASortie + AProduit, &produit, AEntree, tranche) != 1)
+      return false;
+    AProduit += static_cast<size_t>(produit);
+    AEntree += tranche;
+    ATaille -= static_cast<size_t>(tranche);
+  }
+  return true;
+}
+
+}  // namespace
+
+TChiffreurSymetriqueCng::TChiffreurSymetriqueCng(TypeAlgorithmeCrypto AAlgorithme,
+                                                 const TBytes& ACle,
+                                                 const std::optional<TBytes>& AVecteurInitial,
+                                                 int ATailleBloc, int ATailleNonce,
+                                                 int ATailleTag) {
+  const EVP_CIPHER* algorithme = AlgorithmeChiffrement(AAlgorithme, ACle.size());
+  if (!algorithme || ATailleBloc < 0 || ATailleNonce < 0 || ATailleTag < 0)
+    throw EExceptionChiffrement();
+  FTailleBloc = static_cast<size_t>(ATailleBloc);
+  FTailleNonce = static_cast<size_t>(ATailleNonce);
+  FTailleTag = static_cast<size_t>(ATailleTag);
+
+  const bool authentifie = EVP_CIPHER_get_flags(algorithme) & EVP_CIPH_FLAG_AEAD_CIPHER;
+  if (authentifie) {
+    if (FTailleBloc != 0 || FTailleNonce != kTailleNonceAuthentifie ||
+        FTailleTag != kTailleTagAuthentifie || AVecteurInitial)
+      throw EExceptionChiffrement();
+  } else {
+    const size_t blocAlgorithme = static_cast<size_t>(EVP_CIPHER_get_block_size(algorithme));
+    if ((FTailleBloc != 0 && FTailleBloc != blocAlgorithme) || EstAuthentifie())
+      throw EExceptionChiffrement();
+    if (AVecteurInitial && AVecteurInitial->size() != FTailleBloc) throw EExceptionChiffrement();
+    // Without blocks the vector is zero too: it must be set again before each message, else CBC
+    // would chain on from the previous one.
+    if (AVecteurInitial && FTailleBloc != 0)
+      FVecteurInitial = *AVecteurInitial;
+    else
+      FVecteurInitial.assign(static_cast<size_t>(EVP_CIPHER_get_iv_length(algorithme)), 0);
+  }
+
+  FContexteChiffrement = EVP_CIPHER_CTX_new();
+  FContexteDechiffrement = EVP_CIPHER_CTX_new();
+  if (!FContexteChiffrement || !FContexteDechiffrement) {
+    EVP_CIPHER_CTX_free(FContexteChiffrement);
+    EVP_CIPHER_CTX_free(FContexteDechiffrement);
+    RaiserEchecOpenSsl(kAppelCreationCle, u"EVP_CIPHER_CTX_new");
+  }
+  for (const int sens : {1, 0}) {
+    EVP_CIPHER_CTX* contexte = sens ? FContexteChiffrement : FContexteDechiffrement;
+    if (EVP_CipherInit_ex2(contexte, algorithme, ACle.data(), nullptr, sens, nullptr) != 1 ||
+        EVP_CIPHER_CTX_set_padding(contexte, FTailleBloc != 0) != 1) {
+      EVP_CIPHER_CTX_free(FContexteChiffrement);
+      EVP_CIPHER_CTX_free(FContexteDechiffrement);
+      RaiserEchecOpenSsl(kAppelCreationCle, u"EVP_CipherInit_ex2");
+    }
+  }
+}
+
+TChiffreurSymetriqueCng::~TChiffreurSymetriqueCng() {
+  EVP_CIPHER_CTX_free(FContexteChiffrement);
+  EVP_CIPHER_CTX_free(FContexteDechiffrement);
+}
+
+TBytes TChiffreurSymetriqueCng::Chiffrer(const void* AAdresse, size_t ATaille) {
+  const auto* entree = static_cast<const uint8_t*>(AAdresse);
+  const size_t longueurChiffre =
+      FTailleBloc != 0 ? FTailleBloc * (ATaille / FTailleBloc + 1) : ATaille;
+  TBytes sortie(FTailleNonce + longueurChiffre + FTailleTag);
+
+  const uint8_t* vecteur = FVecteurInitial.data();
+  if (EstAuthentifie()) {
+    const uint64_t maintenant = static_cast<uint64_t>(MaintenantUTCMs());
+    for (size_t i = 0; i < kTailleHorodatageNonce; ++i)
+      sortie[i] = static_cast<uint8_t>(maintenant >> (8 * i));
+    GenererOctetsAleatoires(sortie.data() + kTailleHorodatageNonce,
+                            FTailleNonce - kTailleHorodatageNonce);
+    vecteur = sortie.data();
+  }
+  VerifierOpenSsl(EVP_CipherInit_ex2(FContexteChiffrement, nullptr, nullptr, vecteur, 1, nullptr),
+                  kAppelChiffrement, u"EVP_CipherInit_ex2");
+
+  uint8_t* chiffre = sortie.data() + FTailleNonce;
+  size_t produit = 0;
+  if (!Alimenter(FContexteChiffrement, entree, ATaille, chiffre, produit))
+    RaiserEchecOpenSsl(kAppelChiffrement, u"EVP_CipherUpdate");
+  int dernier = 0;
+  VerifierOpenSsl(EVP_CipherFinal_ex(FContexteChiffrement, chiffre + produit, &dernier),
+                  kAppelChiffrement, u"EVP_CipherFinal_ex");
+  produit += static_cast<size_t>(dernier);
+  if (produit != longueurChiffre) throw EExceptionChiffrement();
+
+  if (EstAuthentifie())
+    VerifierOpenSsl(EVP_CIPHER_CTX_ctrl(FContexteChiffrement, EVP_CTRL_AEAD_GET_TAG,
+                                        static_cast<int>(FTailleTag), chiffre + produit),
+                    kAppelChiffrement, u"EVP_CIPHER_CTX_ctrl");
+  return sortie;
+}
+
+bool TChiffreurSymetriqueCng::EssayerDechiffrer(const void* AAdresse, size_t ATaille,
+                                                TBytes& AClair) {
+  AClair.clear();
+  const auto* entree = static_cast<const uint8_t*>(AAdresse);
+  if (ATaille < FTailleNonce + FTailleTag) return false;
+  const size_t longueurChiffre = ATaille - FTailleNonce - FTailleTag;
+  const uint8_t* vecteur = EstAuthentifie() ? entree : FVecteurInitial.data();
+
+  TBytes clair(longueurChiffre + FTailleBloc);
+  size_t produit = 0;
+  int dernier = 0;
+  bool reussi =
+      EVP_CipherInit_ex2(FContexteDechiffrement, nullptr, nullptr, vecteur, 0, nullptr) == 1 &&
+      Alimenter(FContexteDechiffrement, entree + FTailleNonce, longueurChiffre, clair.data(),
+                produit);
+  if (reussi && EstAuthentifie()) {
+    // The tag is only read by OpenSSL; the cast is its interface's.
+    auto* tag = const_cast<uint8_t*>(entree + FTailleNonce + longueurChiffre);
+    reussi = EVP_CIPHER_CTX_ctrl(FContexteDechiffrement, EVP_CTRL_AEAD_SET_TAG,
+                                 static_cast<int>(FTailleTag), tag) == 1;
+  }
+  reussi =
+      reussi && EVP_CipherFinal_ex(FContexteDechiffrement, clair.data() + produit, &dernier) == 1;
+  if (!reussi) {
+    OPENSSL_cleanse(clair.data(), clair.size());
+    OublierErreursOpenSsl();
+    return false;
+  }
+  clair.resize(produit + static_cast<size_t>(dernier));
+  AClair = std::move(clair);
+  return true;
+}

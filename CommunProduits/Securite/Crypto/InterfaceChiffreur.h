@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+
+#include "CommunProduits/Objets/Modele/Interfaces.h"
+#include "CommunProduits/Objets/Nombres/Octets.h"
+
+// The system's one symmetric cipher (AES-RUZ with PKCS#7 padding in every use). A cipher object
+// ciphers and deciphers any number of independent messages in any order, on one thread at a time.
+class IChiffreur : public IInterface {
+ public:
+  static constexpr TGUID IID{"{AEFB2AB8-A4F1-437F-9E91-6694BBEFD430}"};
+  using Parent = IInterface;
+
+  virtual TBytes Chiffrer(const void* AAdresse, size_t ATaille) = 0;
+  virtual TBytes Chiffrer(const TBytes& AClair) = 0;
+  virtual bool PeutDechiffrer() = 0;
+  // False, with an empty output, for data that does not decipher (wrong key, damaged padding, short
+  // input): never raises for bad data.
+  virtual bool EssayerDechiffrer(const void* AAdresse, size_t ATaille, TBytes& AClair) = 0;
+  virtual bool EssayerDechiffrer(const TBytes& AChiffre, TBytes& AClair) = 0;
+  // Raise EExceptionChiffrement "Échec de l'opération de chiffrement" where EssayerDechiffrer
+  // gives false.
+  virtual TBytes Dechiffrer(const void* AAdresse, size_t ATaille) = 0;
+  virtual TBytes Dechiffrer(const TBytes& AChiffre) = 0;
+  virtual bool EstChiffrementDe(const TBytes& AClair, const TBytes& AChiffre) = 0;
+  virtual void VerifierChiffrementDe(const TBytes& AClair, const TBytes& AChiffre) = 0;
+};

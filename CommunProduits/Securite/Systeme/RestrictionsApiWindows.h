@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CommunProduits/Base/String.h"
+
+// The one process-wide record of what the platform lacks: code that must avoid a missing facility
+// reads a flag here instead of testing versions itself. Every flag is false until computed.
+struct TypeRestrictionsApiWindows {
+  bool Definies = false;
+  bool SansPreferencesLinguistiquesSysteme = false;
+  bool SansPreferencesLinguistiquesUtilisateur = false;
+  bool SansPreferencesLinguistiquesProcessus = false;
+  bool UtiliserVersionsTLSDuSysteme = false;
+  bool WinhttpSansSupportTls1_3 = false;
+  String VersionWine;
+  String SystemeHoteWine;
+  String VersionSystemeHoteWine;
+  bool SansThemeZoneNCFenetres = false;
+  bool SansSupportITaskBarList234 = false;
+  bool SansSupportHttpApi = false;
+  bool SansSupportSni = false;
+  bool SansSupportDragImageList = false;
+  bool ServicesSansConsole = false;
+  bool TactilePartiel = false;
+  bool BitmapScalerNonSupporte = false;
+  bool SpellCheckerFactoryNonRecense = false;
+  bool SpellCheckerFactoryErreurCOM = false;
+  bool SansSupportPseudoHandlesBCrypt = false;
+  bool SansBCryptHash = false;
+  bool SansSupportChaCha20 = false;
+  bool SansSupportCngOuverturePfx = false;
+  bool SansSupportPropEtenduesOuverturePfx = false;
+  bool SansSupportCertificatEcc = false;
+  bool SansSupportCertificatClientHttp = false;
+  bool PeutCorrigerVersionWindows = false;
+  bool SansGDIPlus = false;
+  bool WpPDFInhiberFiltrageEncadre = false;
+  bool OuvertureFichierAvecWineBrowser = false;
+  bool SansMasterkeyDPAPI = false;
+};
+
+// Computes the record once (later calls do nothing). Called when the application object is
+// created, on the main thread, before other threads read the record.
+void CalculerRestrictionsApiWindows();
+
+// The record, as computed so far.
+const TypeRestrictionsApiWindows& RestrictionsApiWindows();
