@@ -15,7 +15,7 @@
 #include "CommunProduits/Securite/Systeme/Partition.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
-#include "tests/CommunProduits/Securite/RacineTests.h"
+#include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "CommunProduits/Plateforme/DossiersExecution.h"
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
-#include "tests/CommunProduits/Securite/RacineTests.h"
+#include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
 
 namespace {
