@@ -16,6 +16,7 @@
 #include "CommunProduits/Securite/Crypto/HachageFlux.h"
 #include "CommunProduits/Securite/Crypto/LoginOffusque.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
+#include "tests/Support/FluxFichierLecture.h"
 
 namespace {
 
@@ -127,32 +128,6 @@ void BM_EvpDigest(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_EvpDigest)->Apply(TaillesHachage);
 
-// A read-only stream over a file, as HacherFlux meets one.
-class TFluxFichierBanc final : public TFlux {
- public:
-  explicit TFluxFichierBanc(const std::string& AChemin)
-      : FFichier(std::fopen(AChemin.c_str(), "rb")) {}
-  ~TFluxFichierBanc() override { std::fclose(FFichier); }
-  size_t Lire(void* ATampon, size_t ATaille) override {
-    return std::fread(ATampon, 1, ATaille, FFichier);
-  }
-  size_t Ecrire(const void*, size_t) override { return 0; }
-  uint64_t Position() const override { return static_cast<uint64_t>(std::ftell(FFichier)); }
-  void SetPosition(uint64_t APosition) override {
-    std::fseek(FFichier, static_cast<long>(APosition), SEEK_SET);
-  }
-  uint64_t Taille() const override {
-    const long position = std::ftell(FFichier);
-    std::fseek(FFichier, 0, SEEK_END);
-    const long taille = std::ftell(FFichier);
-    std::fseek(FFichier, position, SEEK_SET);
-    return static_cast<uint64_t>(taille);
-  }
-
- private:
-  std::FILE* FFichier;
-};
-
 constexpr size_t kTailleFichier = size_t{64} << 20;
 
 std::string CheminFichierBanc() {
@@ -174,7 +149,7 @@ const std::string& FichierBanc() {
 }
 
 void BM_HacherFluxFichier(benchmark::State& AEtat) {
-  TFluxFichierBanc flux(FichierBanc());
+  TFluxFichierLecture flux(FichierBanc());
   for (auto _ : AEtat) benchmark::DoNotOptimize(HacherFlux(ALGO_SHA256, flux));
   AEtat.SetBytesProcessed(static_cast<int64_t>(AEtat.iterations() * kTailleFichier));
 }

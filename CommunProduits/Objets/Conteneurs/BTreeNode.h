@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Objets/Conteneurs/AllocateurParBloc.h"
+#include "CommunProduits/Objets/Conteneurs/Dichotomie.h"
 
 // Order-statistic B+ tree of 32-bit unsigned values: values sit in leaves linked left to right,
 // inner nodes hold separators (each equal to the smallest value of the subtree on its right) and
@@ -103,23 +104,9 @@ static_assert(sizeof(Node) == 40, "header size is part of the block layout");
 
 template <class S>
 bool Node::Search(S&& ASearcher, int32_t& AIndex) const {
-  int32_t lo = 0;
-  int32_t hi = keysCount - 1;
   const uint32_t* k = keys();
-  while (lo <= hi) {
-    const int32_t milieu = (lo + hi) / 2;
-    const int r = ASearcher(k[milieu]);
-    if (r < 0) {
-      lo = milieu + 1;
-    } else if (r > 0) {
-      hi = milieu - 1;
-    } else {
-      AIndex = milieu;
-      return true;
-    }
-  }
-  AIndex = lo;
-  return false;
+  return ChercherParDichotomie(
+      0, keysCount - 1, [&](int32_t AIndice) { return ASearcher(k[AIndice]); }, AIndex);
 }
 
 template <class S>

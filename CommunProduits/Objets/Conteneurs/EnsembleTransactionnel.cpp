@@ -1,22 +1,11 @@
 #include "CommunProduits/Objets/Conteneurs/EnsembleTransactionnel.h"
 
+#include "CommunProduits/Objets/Conteneurs/Dichotomie.h"
+
 bool TEnsemble_Transactionnel::Rechercher(uint32_t AValeur, int32_t& APosition) const {
-  int32_t lo = 0;
-  int32_t hi = Count() - 1;
   const uint32_t* valeurs = Donnees();
-  while (lo <= hi) {
-    const int32_t milieu = (lo + hi) / 2;
-    if (valeurs[milieu] < AValeur) {
-      lo = milieu + 1;
-    } else if (valeurs[milieu] > AValeur) {
-      hi = milieu - 1;
-    } else {
-      APosition = milieu;
-      return true;
-    }
-  }
-  APosition = lo;
-  return false;
+  return ChercherParDichotomie(
+      0, Count() - 1, [&](int32_t AIndice) { return valeurs[AIndice] <=> AValeur; }, APosition);
 }
 
 bool TEnsemble_Transactionnel::Ajouter(uint32_t AValeur) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CommunProduits/Base/String.h"
+#include "CommunProduits/Objets/Conteneurs/Dichotomie.h"
 #include "CommunProduits/Objets/Conteneurs/TableauDynamique.h"
 
 // Iterator over a mapping's associations in the order of one of its sorted arrays. It shares the
@@ -127,22 +128,9 @@ struct TTemplateMapping {
  private:
   template <class F>
   bool Chercher(const TTableauDynamique<int32_t>& AIndex, int32_t& APosition, F&& AComparer) const {
-    int32_t lo = 0;
-    int32_t hi = NbAssocsIndexees - 1;
-    while (lo <= hi) {
-      const int32_t milieu = (lo + hi) / 2;
-      const int r = AComparer(Assocs[AIndex[milieu]]);
-      if (r < 0) {
-        lo = milieu + 1;
-      } else if (r > 0) {
-        hi = milieu - 1;
-      } else {
-        APosition = milieu;
-        return true;
-      }
-    }
-    APosition = lo;
-    return false;
+    return ChercherParDichotomie(
+        0, NbAssocsIndexees - 1,
+        [&](int32_t AIndice) { return AComparer(Assocs[AIndex[AIndice]]); }, APosition);
   }
 
   // Inserts ASlot at APosition among the ANombre entries of AIndex.

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "CommunProduits/Objets/Conteneurs/Dichotomie.h"
 #include "CommunProduits/Objets/Conteneurs/TypeListe.h"
 
 // Set kept in ascending order by the instantiation's comparer, without two equal items.
@@ -22,22 +23,9 @@ struct TypeEnsemble : TBaseTableauCompte<T, TypeEnsemble<T>> {
   // True with the position of the equal item, else false with the first position above AValeur.
   bool Chercher(const T& AValeur, int32_t& APosition, int32_t ADepuis = 0) const {
     this->Verifier();
-    int32_t lo = ADepuis;
-    int32_t hi = Nombre - 1;
-    while (lo <= hi) {
-      const int32_t milieu = (lo + hi) / 2;
-      const int r = Comparateur(Elements[milieu], AValeur);
-      if (r < 0) {
-        lo = milieu + 1;
-      } else if (r > 0) {
-        hi = milieu - 1;
-      } else {
-        APosition = milieu;
-        return true;
-      }
-    }
-    APosition = lo;
-    return false;
+    return ChercherParDichotomie(
+        ADepuis, Nombre - 1,
+        [&](int32_t AIndice) { return Comparateur(Elements[AIndice], AValeur); }, APosition);
   }
 
   // False when an equal item was already there.

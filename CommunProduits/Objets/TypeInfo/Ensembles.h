@@ -66,6 +66,18 @@ class TEnsembleDe {
     FOctets[bit / 8] = static_cast<uint8_t>(FOctets[bit / 8] & ~(1u << (bit % 8)));
   }
 
+  constexpr bool EstVide() const {
+    for (uint8_t octet : FOctets)
+      if (octet != 0) return false;
+    return true;
+  }
+  // The union, the platform's "+" on sets.
+  friend constexpr TEnsembleDe operator+(TEnsembleDe A, const TEnsembleDe& B) {
+    for (uint32_t i = 0; i < Taille; ++i)
+      A.FOctets[i] = static_cast<uint8_t>(A.FOctets[i] | B.FOctets[i]);
+    return A;
+  }
+
   constexpr const std::array<uint8_t, Taille>& Octets() const { return FOctets; }
   friend constexpr bool operator==(const TEnsembleDe&, const TEnsembleDe&) = default;
 

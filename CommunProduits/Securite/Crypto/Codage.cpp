@@ -92,8 +92,7 @@ String TCustomCodage::GetRandomString(int32_t ANombreCaracteres, bool ASansRepet
                                       TypesPwdChar APossibles, TypesPwdChar AObligatoires,
                                       const TypeOccurences& AOccurencesMax,
                                       ISourceOctetsAleatoires& ASource) {
-  const TypesPwdChar utilisees =
-      TypesPwdChar::DepuisValeur(APossibles.Valeur() | AObligatoires.Valeur());
+  const TypesPwdChar utilisees = APossibles + AObligatoires;
   if (ASansRepetition) {
     String distincts;
     for (TypePwdChar type : kTypes)
@@ -157,7 +156,7 @@ bool TCustomCodage::VerifierString(StringView AString, int32_t ANbCaracteresMin,
 
   AErrTropCourt = static_cast<int64_t>(AString.size()) < ANbCaracteresMin;
 
-  uint8_t manquants = 0;
+  TypesPwdChar manquants;
   if (!AObligatoires.EstVide()) {
     std::array<int32_t, kNombreTypesPwdChar> nombres{};
     for (char16_t c : AString) {
@@ -176,9 +175,9 @@ bool TCustomCodage::VerifierString(StringView AString, int32_t ANbCaracteresMin,
     for (TypePwdChar type : kTypes)
       if ((nombres[type] == 0 && AObligatoires.Contient(type)) ||
           (AOccurencesMin[type] != -1 && nombres[type] < AOccurencesMin[type]))
-        manquants |= TypesPwdChar{type}.Valeur();
+        manquants.Inclure(type);
   }
-  AErrTypesManquants = TypesPwdChar::DepuisValeur(manquants);
+  AErrTypesManquants = manquants;
 
   const String minuscules = MinusculesInvariantes(AString);
   AErrChaines = std::any_of(

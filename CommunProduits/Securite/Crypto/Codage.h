@@ -6,12 +6,14 @@
 
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Modele/ClasseFinalisable.h"
-#include "CommunProduits/Objets/Texte/OptionsComparaison.h"
+#include "CommunProduits/Objets/TypeInfo/Ensembles.h"
+#include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
 #include "CommunProduits/Securite/Crypto/Aleatoire.h"
 
 // Character classes of generated passwords and codes.
 enum TypePwdChar : uint8_t { tcNum, tcLet, tcMin, tcMaj, tcSpe };
-using TypesPwdChar = TEnsemble<TypePwdChar, uint8_t>;
+KZ_DECRIRE_ENUMERATION(TypePwdChar, tcNum, tcLet, tcMin, tcMaj, tcSpe)
+using TypesPwdChar = TEnsembleDe<TypePwdChar>;
 inline constexpr int kNombreTypesPwdChar = 5;
 // One limit per class, -1 for none.
 using TypeOccurences = std::array<int32_t, kNombreTypesPwdChar>;

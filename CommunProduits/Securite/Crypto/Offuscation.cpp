@@ -156,8 +156,8 @@ uint32_t CompacterModeComparaison(TCompareOptions AMode) {
 }
 
 TCompareOptions DecompacterModeComparaison(uint32_t AValeur) {
-  uint16_t bits = 0;
-  if (AValeur & 1) bits |= TCompareOptions{coIgnoreCase}.Valeur();
-  if (AValeur & 2) bits |= TCompareOptions{coIgnoreNonSpace}.Valeur();
-  return TCompareOptions::DepuisValeur(bits);
+  TCompareOptions mode;
+  if (AValeur & 1) mode.Inclure(coIgnoreCase);
+  if (AValeur & 2) mode.Inclure(coIgnoreNonSpace);
+  return mode;
 }

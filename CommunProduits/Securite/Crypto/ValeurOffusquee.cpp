@@ -38,7 +38,3 @@ void HexaEnValeurOffusquee(StringView AValeurHexa, TBytes& AValeurOffusquee,
   AMode = DecompacterModeComparaison(octetsMode[0] | octetsMode[1] << 8 | octetsMode[2] << 16 |
                                      static_cast<uint32_t>(octetsMode[3]) << 24);
 }
-
-TCompareOptions UnionModes(TCompareOptions A, TCompareOptions B) {
-  return TCompareOptions::DepuisValeur(A.Valeur() | B.Valeur());
-}

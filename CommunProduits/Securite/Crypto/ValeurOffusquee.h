@@ -3,6 +3,7 @@
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
 #include "CommunProduits/Objets/Texte/OptionsComparaison.h"
+#include "CommunProduits/Securite/Crypto/Offuscation.h"
 
 // What TypeLoginOffusque and TypeMotDePasseOffusque share.
 //
@@ -23,5 +24,47 @@ String ValeurOffusqueeEnHexa(const TBytes& AValeurOffusquee, TCompareOptions AMo
 void HexaEnValeurOffusquee(StringView AValeurHexa, TBytes& AValeurOffusquee,
                            TCompareOptions& AMode);
 
-// The union of the two modes.
-TCompareOptions UnionModes(TCompareOptions A, TCompareOptions B);
+// The fields and operations of TypeLoginOffusque and TypeMotDePasseOffusque (TDerive), which differ
+// by the mode a value set in clear is compared under (TDerive::kModeEnClair) and by the name of
+// their clear-text getter. Value type; Comparer takes two values of the same type.
+template <class TDerive>
+struct TValeurOffusqueeComparable {
+  TBytes ValeurOffusquee;  // empty for a value never set
+  TCompareOptions ModeComparaison;
+
+  static TDerive Create(StringView AValeur) {
+    TDerive valeur;
+    valeur.AffecterEnClair(AValeur);
+    return valeur;
+  }
+  static TDerive CreateHexa(StringView AValeurHexa) {
+    TDerive valeur;
+    valeur.AffecterHexa(AValeurHexa);
+    return valeur;
+  }
+
+  // Spaces and control characters at both ends are dropped.
+  void AffecterEnClair(StringView AValeur) {
+    ValeurOffusquee = OffusquerSansBlancsExterieurs(AValeur);
+    ModeComparaison = TDerive::kModeEnClair;
+  }
+  String GetValeurHexa() const { return ValeurOffusqueeEnHexa(ValeurOffusquee, ModeComparaison); }
+  void AffecterHexa(StringView AValeurHexa) {
+    HexaEnValeurOffusquee(AValeurHexa, ValeurOffusquee, ModeComparaison);
+  }
+
+  // Under the union of the two modes; raises for a damaged value unless both are byte-equal.
+  static int Comparer(const TDerive& AGauche, const TDerive& ADroite) {
+    return ComparerOffusques(AGauche.ValeurOffusquee, ADroite.ValeurOffusquee,
+                             AGauche.ModeComparaison + ADroite.ModeComparaison);
+  }
+  bool MemeValeurQue(const TDerive& AAutre) const { return Comparer(Derive(), AAutre) == 0; }
+  TDerive Dupliquer() const { return Derive(); }
+
+ protected:
+  // Raises "Erreur de déssoffuscation." for a damaged value.
+  String EnClair() const { return DesoffusquerChaine(ValeurOffusquee); }
+
+ private:
+  const TDerive& Derive() const { return static_cast<const TDerive&>(*this); }
+};

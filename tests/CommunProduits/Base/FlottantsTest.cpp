@@ -3,7 +3,9 @@
 #include <limits>
 #include <vector>
 
+#include "tests/Support/ParametresFrancais.h"
 #include "tests/Support/Support.h"
+#include "tests/Support/TextesCourts.h"
 
 namespace {
 
@@ -11,15 +13,6 @@ using F = TypeFormatFlottant;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfini = std::numeric_limits<double>::infinity();
-
-TParametresRegionaux Francais() {
-  TParametresRegionaux p;
-  p.SeparateurDecimal = u',';
-  p.SeparateurMilliers = u'\u00A0';
-  p.SymboleMonetaire = u"€";
-  p.FormatMonetaire = 3;
-  return p;
-}
 
 TParametresRegionaux Dollars(int AFormatMonetaire) {
   TParametresRegionaux p = TParametresRegionaux::Invariants();
@@ -59,16 +52,16 @@ TEST(FloatToStr, ShortestOfFixedAndScientificWith15Digits) {
 }
 
 TEST(FloatToStr, UsesTheDecimalSeparatorOfTheSettings) {
-  EXPECT_EQ(FloatToStr(1.5, Francais()), u"1,5");
-  EXPECT_EQ(FloatToStr(1234567890123456.0, Francais()), u"1,23456789012346E15");
-  EXPECT_EQ(FloatToStr(1234567.25, Francais()), u"1234567,25");
+  EXPECT_EQ(FloatToStr(1.5, ParametresFrancais()), u"1,5");
+  EXPECT_EQ(FloatToStr(1234567890123456.0, ParametresFrancais()), u"1,23456789012346E15");
+  EXPECT_EQ(FloatToStr(1234567.25, ParametresFrancais()), u"1234567,25");
 }
 
 TEST(FloatToStrF, NonFiniteValuesAreNamedInEveryFormat) {
   for (F format : {F::ffGeneral, F::ffExponent, F::ffFixed, F::ffNumber, F::ffCurrency}) {
-    EXPECT_EQ(FloatToStrF(kNaN, format, 15, 2, Francais()), u"NAN");
-    EXPECT_EQ(FloatToStrF(kInfini, format, 15, 2, Francais()), u"INF");
-    EXPECT_EQ(FloatToStrF(-kInfini, format, 15, 2, Francais()), u"-INF");
+    EXPECT_EQ(FloatToStrF(kNaN, format, 15, 2, ParametresFrancais()), u"NAN");
+    EXPECT_EQ(FloatToStrF(kInfini, format, 15, 2, ParametresFrancais()), u"INF");
+    EXPECT_EQ(FloatToStrF(-kInfini, format, 15, 2, ParametresFrancais()), u"-INF");
   }
 }
 
@@ -139,7 +132,7 @@ TEST(FloatToStrF, NumberAndCurrencyGroupThousandsWithTheSettings) {
           {1e20, F::ffNumber, 18, 2, u"1E20"},
           {-1234.5, F::ffCurrency, 15, 2, u"-1\u00A0234,50 €"},
       },
-      Francais());
+      ParametresFrancais());
   EXPECT_EQ(FloatToStrF(1234.5, F::ffNumber, 15, 1, TParametresRegionaux::Invariants()),
             u"1,234.5");
   const char16_t* monetaires[] = {u"-$1,234.50", u"-1,234.50$", u"-$ 1,234.50", u"-1,234.50 $"};
@@ -175,7 +168,7 @@ TEST(FormatFloat, PicturePlaceholdersSeparatorsAndRounding) {
       {u"0.00.0", 1.25, u"1,250"},
   };
   for (const CasImage& c : cas)
-    EXPECT_EQ(FormatFloat(c.Format, c.Valeur, Francais()), String(c.Attendu))
+    EXPECT_EQ(FormatFloat(c.Format, c.Valeur, ParametresFrancais()), String(c.Attendu))
         << EnUtf8(c.Format) << " " << c.Valeur;
   EXPECT_EQ(FormatFloat(u"#,##0.00", 1234.5, TParametresRegionaux::Invariants()), u"1,234.50");
 }
@@ -201,27 +194,16 @@ TEST(FormatFloat, ScientificSectionsLiteralsAndSpecialValues) {
       {u"0.00", -kInfini, u"-INF"},
   };
   for (const CasImage& c : cas)
-    EXPECT_EQ(FormatFloat(c.Format, c.Valeur, Francais()), String(c.Attendu))
+    EXPECT_EQ(FormatFloat(c.Format, c.Valeur, ParametresFrancais()), String(c.Attendu))
         << EnUtf8(c.Format) << " " << c.Valeur;
 }
 
 // Picture formats come from translated texts: no short format reads out of bounds or fails.
 TEST(FormatFloat, NoShortFormatCrashes) {
-  const String alphabet = u"0#.,E+-;'\"x";
   const double valeurs[] = {0, -1.5, 123.456, 1e300, 5e-324};
-  String format;
-  auto essayer = [&](auto&& ASoi, size_t ALongueur) -> void {
-    if (ALongueur == 0) {
-      for (double v : valeurs) EXPECT_LE(FormatFloat(format, v, Francais()).size(), 512u);
-      return;
-    }
-    for (char16_t c : alphabet) {
-      format.push_back(c);
-      ASoi(ASoi, ALongueur - 1);
-      format.pop_back();
-    }
-  };
-  for (size_t longueur = 1; longueur <= 4; ++longueur) essayer(essayer, longueur);
+  PourChaqueTexteCourt(u"0#.,E+-;'\"x", 4, [&](const String& AFormat) {
+    for (double v : valeurs) EXPECT_LE(FormatFloat(AFormat, v, ParametresFrancais()).size(), 512u);
+  });
 }
 
 }  // namespace

@@ -5,18 +5,11 @@
 #include <vector>
 
 #include "CommunProduits/Base/Exception.h"
+#include "tests/Support/ParametresFrancais.h"
 #include "tests/Support/Support.h"
+#include "tests/Support/TextesCourts.h"
 
 namespace {
-
-TParametresRegionaux Francais() {
-  TParametresRegionaux p;
-  p.SeparateurDecimal = u',';
-  p.SeparateurMilliers = u'\u00A0';
-  p.SymboleMonetaire = u"€";
-  p.FormatMonetaire = 3;
-  return p;
-}
 
 struct CasFormat {
   const char16_t* Pattern;
@@ -126,7 +119,7 @@ TEST(Format, FloatsFollowTheSettingsAndRoundHalvesAwayFromZero) {
           {u"%g", {0.5}, u"0,5"},
           {u"%f", {1.0f}, u"1,00"},
       },
-      Francais());
+      ParametresFrancais());
   EXPECT_EQ(Format(TParametresRegionaux::Invariants(), u"%.2f", {3.14159}), u"3.14");
 }
 
@@ -171,27 +164,16 @@ TEST(Format, MissingArgumentsRaiseConvertErrorNamingThePattern) {
 // Translated patterns come from outside: every short pattern either formats or raises
 // EConvertError, whatever the arguments.
 TEST(Format, NoShortPatternCrashesOrRaisesAnythingElse) {
-  const String alphabet = u"%1:-.*sdxpfnq";
   const std::vector<ArgFormat> args{2, u"t", 1.5, static_cast<const void*>(nullptr), true};
   const auto& p = TParametresRegionaux::Invariants();
-  String pattern;
   size_t formates = 0;
-  auto essayer = [&](auto&& ASoi, size_t ALongueur) -> void {
-    if (ALongueur == 0) {
-      try {
-        EXPECT_LE(Format(pattern, args, p).size(), 64u) << EnUtf8(pattern);
-        ++formates;
-      } catch (const EConvertError&) {
-      }
-      return;
+  PourChaqueTexteCourt(u"%1:-.*sdxpfnq", 4, [&](const String& APattern) {
+    try {
+      EXPECT_LE(Format(APattern, args, p).size(), 64u) << EnUtf8(APattern);
+      ++formates;
+    } catch (const EConvertError&) {
     }
-    for (char16_t c : alphabet) {
-      pattern.push_back(c);
-      ASoi(ASoi, ALongueur - 1);
-      pattern.pop_back();
-    }
-  };
-  for (size_t longueur = 1; longueur <= 4; ++longueur) essayer(essayer, longueur);
+  });
   EXPECT_GT(formates, 0u);
 }
 

@@ -7,15 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/Support/Collecte.h"
 
 namespace {
 
@@ -42,26 +41,13 @@ class TDossierTemporaire {
 };
 
 // Collects what the listening thread receives.
-class TRecus {
+class TRecus : public TCollecte<std::pair<size_t, TypeEnregistrementLocal>> {
  public:
   TEcouteEnregistrementsLocaux::TypeReception Reception() {
     return [this](size_t AIndex, const TypeEnregistrementLocal& AEnregistrement) {
-      std::lock_guard verrou(FVerrou);
-      FRecus.emplace_back(AIndex, AEnregistrement);
-      FCondition.notify_all();
+      Ajouter({AIndex, AEnregistrement});
     };
   }
-  // The records once ANombre have come, or what came within 10 s.
-  std::vector<std::pair<size_t, TypeEnregistrementLocal>> Attendre(size_t ANombre) {
-    std::unique_lock verrou(FVerrou);
-    FCondition.wait_for(verrou, std::chrono::seconds(10), [&] { return FRecus.size() >= ANombre; });
-    return FRecus;
-  }
-
- private:
-  std::mutex FVerrou;
-  std::condition_variable FCondition;
-  std::vector<std::pair<size_t, TypeEnregistrementLocal>> FRecus;
 };
 
 TypeEnregistrementLocal Enregistrement(uint8_t AValeur) {

@@ -1,5 +1,8 @@
 #include "CommunProduits/Objets/Texte/Normalisation.h"
 
+#include <array>
+#include <cstdint>
+
 #include "CommunProduits/Base/Exception.h"
 #include "tests/Support/Support.h"
 
@@ -84,12 +87,16 @@ TEST(NormaliserPourComparaison, AppliqueLesEtapesDemandeesDansLOrdre) {
 }
 
 TEST(TCompareOptions, GardeLesNumerosDeBitsDeLaPlateforme) {
-  EXPECT_EQ(TCompareOptions({coIgnoreCase, coIgnoreNonSpace}).Valeur(), 20);
-  EXPECT_EQ(TCompareOptions({coIgnoreCase}).Valeur(), 4);
-  const auto recue = TCompareOptions::DepuisValeur(1);
+  static_assert(sizeof(TCompareOptions) == 2 && sizeof(TypeSearchSensitives) == 1);
+  using Octets2 = std::array<uint8_t, 2>;
+  EXPECT_EQ(TCompareOptions({coIgnoreCase, coIgnoreNonSpace}).Octets(), (Octets2{20, 0}));
+  EXPECT_EQ(TCompareOptions({coIgnoreCase}).Octets(), (Octets2{4, 0}));
+  EXPECT_EQ(TCompareOptions({coStringSort}).Octets(), (Octets2{0, 2}));
+  // A member the library does not read still makes the set non-empty.
+  const TCompareOptions recue{coLingIgnoreCase};
   EXPECT_FALSE(recue.EstVide());
   EXPECT_FALSE(recue.Contient(coIgnoreCase));
-  EXPECT_EQ(TypeSearchSensitives({ssDiacriticsSensitive}).Valeur(), 2);
+  EXPECT_EQ(TypeSearchSensitives({ssDiacriticsSensitive}).Octets(), (std::array<uint8_t, 1>{2}));
 }
 
 }  // namespace

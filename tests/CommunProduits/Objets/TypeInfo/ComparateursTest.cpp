@@ -52,4 +52,15 @@ TEST(TailleEnsemble, SizesFollowTheBoundsAndRoundToPowersOfTwo) {
   static_assert(sizeof(TEnsembleDe<TIntervalle<0, 255>>) == 32);
 }
 
+TEST(TEnsembleDe, UnionAndEmptinessSeeEveryByte) {
+  using TypeTroisADouze = TEnsembleDe<TIntervalle<3, 12>>;
+  const TypeTroisADouze haut{{12}};
+  EXPECT_TRUE(TypeTroisADouze{}.EstVide());
+  EXPECT_FALSE(haut.EstVide());
+  const TypeTroisADouze tous = TypeTroisADouze{{3}} + haut;
+  EXPECT_TRUE(tous.Contient({3}) && tous.Contient({12}));
+  EXPECT_FALSE(tous.Contient({4}));
+  EXPECT_EQ(tous, (TypeTroisADouze{{3}, {12}}));
+}
+
 }  // namespace

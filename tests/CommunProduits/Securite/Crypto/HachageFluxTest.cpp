@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,41 +9,10 @@
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "tests/CommunProduits/Securite/Crypto/OutilsTestsCrypto.h"
+#include "tests/Support/FluxFichierLecture.h"
 #include "tests/Support/Support.h"
 
 namespace {
-
-// A read-only stream over a real file, whose reads can be made to fail past a given offset.
-class TFluxFichierTest final : public TFlux {
- public:
-  explicit TFluxFichierTest(const std::filesystem::path& AChemin)
-      : FFichier(std::fopen(AChemin.c_str(), "rb")) {
-    if (!FFichier) throw std::runtime_error("fopen");
-  }
-  ~TFluxFichierTest() override { std::fclose(FFichier); }
-
-  size_t Lire(void* ATampon, size_t ATaille) override {
-    if (Position() + ATaille > FEchecApres) return 0;
-    return std::fread(ATampon, 1, ATaille, FFichier);
-  }
-  size_t Ecrire(const void*, size_t) override { return 0; }
-  uint64_t Position() const override { return static_cast<uint64_t>(std::ftell(FFichier)); }
-  void SetPosition(uint64_t APosition) override {
-    std::fseek(FFichier, static_cast<long>(APosition), SEEK_SET);
-  }
-  uint64_t Taille() const override {
-    const long position = std::ftell(FFichier);
-    std::fseek(FFichier, 0, SEEK_END);
-    const long taille = std::ftell(FFichier);
-    std::fseek(FFichier, position, SEEK_SET);
-    return static_cast<uint64_t>(taille);
-  }
-  void EchouerApres(uint64_t AOctets) { FEchecApres = AOctets; }
-
- private:
-  std::FILE* FFichier;
-  uint64_t FEchecApres = UINT64_MAX;
-};
 
 class HachageFlux : public ::testing::Test {
  protected:
@@ -64,7 +32,7 @@ class HachageFlux : public ::testing::Test {
 };
 
 TEST_F(HachageFlux, FileStreamIsHashedWholeAndKeepsItsPosition) {
-  TFluxFichierTest flux(FChemin);
+  TFluxFichierLecture flux(FChemin);
   flux.SetPosition(50001);
   EXPECT_EQ(HacherFlux(ALGO_SHA256, flux), Sha256Octets(FContenu));
   EXPECT_EQ(flux.Position(), 50001u);
@@ -73,7 +41,7 @@ TEST_F(HachageFlux, FileStreamIsHashedWholeAndKeepsItsPosition) {
 }
 
 TEST_F(HachageFlux, FailedReadRaisesAndStillRestoresThePosition) {
-  TFluxFichierTest flux(FChemin);
+  TFluxFichierLecture flux(FChemin);
   flux.SetPosition(123);
   flux.EchouerApres(40000);
   EXPECT_RAISES_MESSAGE(HacherFlux(ALGO_SHA1, flux), Exception, u"Erreur de lecture du flux");

@@ -3,10 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -14,29 +11,18 @@
 #include "CommunProduits/Plateforme/DossiersExecution.h"
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
+#include "tests/Support/Collecte.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
 
 namespace {
 
-class TRecepteur final : public IRecepteurMessagesInterProcessus {
+class TRecepteur final : public IRecepteurMessagesInterProcessus,
+                         public TCollecte<std::pair<uint32_t, uint32_t>> {
  public:
   void RecevoirMessageOperationInterProcessus(uint32_t AMessage, uint32_t ASession) override {
-    std::lock_guard verrou(FVerrou);
-    FRecus.emplace_back(AMessage, ASession);
-    FCondition.notify_all();
+    Ajouter({AMessage, ASession});
   }
-  // What came once ANombre have, or within 10 s.
-  std::vector<std::pair<uint32_t, uint32_t>> Attendre(size_t ANombre) {
-    std::unique_lock verrou(FVerrou);
-    FCondition.wait_for(verrou, std::chrono::seconds(10), [&] { return FRecus.size() >= ANombre; });
-    return FRecus;
-  }
-
- private:
-  std::mutex FVerrou;
-  std::condition_variable FCondition;
-  std::vector<std::pair<uint32_t, uint32_t>> FRecus;
 };
 
 // Another instance: a child forked at once, which runs its role when told and exits with its
