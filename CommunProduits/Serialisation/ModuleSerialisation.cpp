@@ -1,5 +1,6 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 
+#include "CommunProduits/Serialisation/Descriptions/MetaInfoDescriptions.h"
 #include "CommunProduits/Serialisation/ExceptionSerialisable.h"
 #include "CommunProduits/Serialisation/FormatsSerialisation.h"
 #include "CommunProduits/Serialisation/InfosGlobales.h"
@@ -13,6 +14,7 @@ void InitialiserSerialisation() {
   EnregistrerMetaInfoObjetSerialisable();
   EnregistrerMetaInfoExceptionsSerialisables();
   EnregistrerMetaInfoResultats();
+  EnregistrerMetaInfoDescriptions();
   TInfosGlobalesComparateurs::Initialiser();
   TInfosGlobalesSerialiseurs::Initialiser();
   TInfosGlobalesStringRepr::Initialiser();
