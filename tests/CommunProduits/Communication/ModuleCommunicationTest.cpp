@@ -1,0 +1,38 @@
+#include "CommunProduits/Communication/ModuleCommunication.h"
+
+#include <gtest/gtest.h>
+
+#include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
+#include "CommunProduits/Objets/Modele/SingletonMetaInfo.h"
+#include "CommunProduits/Securite/ModuleSecurite.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+
+namespace {
+
+TEST(ModuleCommunication, ProgramModulesInOrderMakeTheRemoteCallClassesReadableByName) {
+  const char16_t* const noms[] = {
+      u"TProxyGeneriqueServiceInvocable",      u"TSerialisateurParametreFlottant",
+      u"TSerialisateurParametreInterface",     u"TSerialisateurParametreObject",
+      u"TSerialisateurParametreRaw",           u"TSerialisateurParametreRecord",
+      u"TSerialisateurParametreString",        u"TSerialisateurParametreTableauDynamique",
+      u"TSerialisateurParametreTableauOuvert", u"TSerialisateurParametreTableauTailleFixe",
+      u"TSerialisateurParametreTickCountRel",  u"TGestionDonneesAnnexesComposee"};
+  {
+    TModulesProgramme modules{ModuleSerialisation, ModuleSecurite, ModuleCommunication};
+    for (const char16_t* nom : noms) {
+      SCOPED_TRACE(EnUtf8(nom));
+      IPtr<IMetaInfo> metaInfo = TSingletonMetaInfo::GetMetaInfoParNom(nom);
+      ASSERT_TRUE(metaInfo);
+      EXPECT_TRUE(Supports<IMetaInfoClasse>(metaInfo));
+    }
+    EXPECT_TRUE(TRegistreServicesInvocables::Chercher(IServiceGestionProxies::IID));
+    EXPECT_TRUE(
+        TRegistreServicesInvocables::Chercher(IServiceVerificationContraintesApplicatives::IID));
+  }
+  EXPECT_FALSE(TRegistreServicesInvocables::Chercher(IServiceGestionProxies::IID));
+  EXPECT_FALSE(
+      TRegistreServicesInvocables::Chercher(IServiceVerificationContraintesApplicatives::IID));
+}
+
+}  // namespace
