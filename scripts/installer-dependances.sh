@@ -6,6 +6,7 @@ paquets=(
   build-essential cmake ninja-build ccache clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev zlib1g-dev libssl-dev netbase
+  libxml2-dev nlohmann-json3-dev libpcre2-dev
 )
 
 manquants=()

@@ -22,6 +22,28 @@ constexpr uint32_t kEvenementsSortie = EPOLLOUT | EPOLLHUP | EPOLLERR;
 
 bool DoitAttendre(int AErrno) { return AErrno == EAGAIN || AErrno == EWOULDBLOCK; }
 
+// Records above this size may not fit the default send buffer.
+constexpr uint64_t kTailleEnregistrementSansAjustement = 32768;
+// What a record costs the send buffer beyond its bytes (the system refuses a record longer than
+// the buffer less this).
+constexpr uint64_t kSurcoutEnregistrement = 32;
+
+// A message-mode record must fit the sender's buffer whole, or the system refuses it at once: the
+// buffer is raised to fit it. The system caps the buffer (twice net.core.wmem_max, a record beyond
+// failing with 10040) and the record itself (4 MiB and 17 pages on x86-64, beyond: 10055).
+void AjusterTamponEnvoi(const TObjetHandle& AObjet, uint64_t ATaille) {
+  const int fd = AObjet.Fd();
+  if (!AObjet.ModeMessage() || fd < 0 || ATaille <= kTailleEnregistrementSansAjustement) return;
+  int actuelle = 0;
+  socklen_t longueur = sizeof actuelle;
+  if (getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &actuelle, &longueur) != 0) return;
+  const uint64_t voulue = ATaille + kSurcoutEnregistrement;
+  if (static_cast<uint64_t>(actuelle) >= voulue) return;
+  // The system doubles the value it is given.
+  const int demandee = static_cast<int>(std::min<uint64_t>((voulue + 1) / 2, INT_MAX));
+  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &demandee, sizeof demandee);
+}
+
 }  // namespace
 
 uint32_t TCoeurPortTerminaison::Creer(std::shared_ptr<TCoeurPortTerminaison>& ACoeur) {
@@ -319,6 +341,7 @@ uint32_t TCoeurPortTerminaison::Ecrire(const TObjetHandle& AObjet,
     total += ATampons[i].Taille;
   }
   if (total > UINT32_MAX) return CodesErreur::ParametreIncorrect;
+  AjusterTamponEnvoi(AObjet, total);
   std::lock_guard verrou(FVerrou);
   TEtatHandle* etat = Etat(AObjet.Handle());
   if (!etat) return CodesErreur::HandleInvalide;

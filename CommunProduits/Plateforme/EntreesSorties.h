@@ -26,7 +26,10 @@ struct TTamponEcriture {
 };
 
 // The buffers are written in order as one stream of bytes (one message in message mode); the
-// write ends only when every byte is sent. A closed peer gives an error, never a signal.
+// write ends only when every byte is sent. A closed peer gives an error, never a signal. In
+// message mode the send buffer is raised to fit the message; one above the system's caps fails:
+// 10040 beyond twice net.core.wmem_max less 32 bytes, 10055 beyond the kernel's largest record
+// (4 MiB and 17 pages on x86-64).
 uint32_t EcrireFichier(THandle AHandle, std::span<const TTamponEcriture> ATampons,
                        TOverlapped* AOverlapped, uint32_t& ANbOctets);
 

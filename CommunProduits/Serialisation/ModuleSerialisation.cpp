@@ -6,6 +6,8 @@
 #include "CommunProduits/Serialisation/InfosGlobales.h"
 #include "CommunProduits/Serialisation/ObjetSerialisable.h"
 #include "CommunProduits/Serialisation/Resultats.h"
+#include "CommunProduits/Serialisation/Textes/FSFichierCommandes.h"
+#include "CommunProduits/Serialisation/Textes/SerialisationXml.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ void InitialiserSerialisation() {
   EnregistrerMetaInfoObjetSerialisable();
   EnregistrerMetaInfoExceptionsSerialisables();
   EnregistrerMetaInfoResultats();
+  EnregistrerMetaInfoSerialisationXml();
+  EnregistrerMetaInfoFSFichierCommandes();
   EnregistrerMetaInfoDescriptions();
   TInfosGlobalesComparateurs::Initialiser();
   TInfosGlobalesSerialiseurs::Initialiser();

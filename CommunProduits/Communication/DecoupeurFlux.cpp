@@ -1,0 +1,138 @@
+#include "CommunProduits/Communication/DecoupeurFlux.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace {
+
+using EnTeteFlux::kTaille;
+
+size_t Arrondir(size_t ATaille) {
+  constexpr size_t k = TDecoupeurFlux::kTailleLecture;
+  return (ATaille + k - 1) / k * k;
+}
+
+// The read-size rule: what is missing, raised to whole reads, but never more than what the message
+// already holds (at least one read), so that memory follows the bytes really received.
+size_t TailleBornee(size_t AManquant, size_t ADejaRecus) {
+  return std::min(Arrondir(AManquant),
+                  std::max<size_t>(TDecoupeurFlux::kTailleLecture, ADejaRecus));
+}
+
+}  // namespace
+
+std::span<uint8_t> TDecoupeurFlux::ZoneLecture() {
+  if (FCorpsEnCours) {
+    const size_t manquant = FLongueurCorps - FRecusCorps;
+    if (FMorceaux.empty() || FMorceaux.back().Rempli == FMorceaux.back().Capacite)
+      AjouterMorceau(std::min(manquant, TailleBornee(manquant, kTaille + FRecusCorps)));
+    TMorceau& morceau = FMorceaux.back();
+    return {morceau.Octets.get() + morceau.Rempli, morceau.Capacite - morceau.Rempli};
+  }
+  PreparerTampon();
+  return {FTampon.get() + FFin, std::min(FCapacite - FFin, FTailleSuivante)};
+}
+
+void TDecoupeurFlux::PreparerTampon() {
+  const size_t retenus = Retenus();
+  // Moving what is left costs no more than the bytes cut since the last move.
+  if (FCapacite - FFin < FTailleSuivante && FDebut > 0 && FDebut >= retenus) {
+    std::memmove(FTampon.get(), FTampon.get() + FDebut, retenus);
+    FDebut = 0;
+    FFin = retenus;
+  }
+  if (FFin < FCapacite) return;
+  const size_t capacite = retenus + FTailleSuivante;
+  auto tampon = std::make_unique_for_overwrite<uint8_t[]>(capacite);
+  if (retenus > 0) std::memcpy(tampon.get(), FTampon.get() + FDebut, retenus);
+  FTampon = std::move(tampon);
+  FCapacite = capacite;
+  FDebut = 0;
+  FFin = retenus;
+}
+
+void TDecoupeurFlux::Recevoir(size_t ANbOctets) {
+  if (FCorpsEnCours) {
+    TMorceau& morceau = FMorceaux.back();
+    assert(ANbOctets <= morceau.Capacite - morceau.Rempli);
+    morceau.Rempli += ANbOctets;
+    FRecusCorps += ANbOctets;
+  } else {
+    assert(ANbOctets <= FCapacite - FFin);
+    FFin += ANbOctets;
+  }
+}
+
+TDecoupeurFlux::TypeDecoupe TDecoupeurFlux::Extraire(TBytes& AMessage) {
+  if (FCorpsEnCours) {
+    if (FRecusCorps < FLongueurCorps) return TypeDecoupe::Incomplet;
+    AssemblerCorps(AMessage);
+    return TypeDecoupe::Message;
+  }
+  const size_t retenus = Retenus();
+  if (retenus <= kTaille) return TypeDecoupe::Incomplet;
+  const uint8_t* debut = FTampon.get() + FDebut;
+  uint32_t longueur = 0;
+  FRefus = LireEnTeteFlux(debut, longueur);
+  if (FRefus == TypeControleEnTeteFlux::cefValide && longueur > FTailleMaxMessage)
+    FRefus = TypeControleEnTeteFlux::cefLongueurIncorrecte;
+  if (FRefus != TypeControleEnTeteFlux::cefValide) return TypeDecoupe::Refuse;
+  const size_t total = kTaille + longueur;
+  if (retenus >= total) {
+    AMessage.assign(debut + kTaille, debut + total);
+    FDebut += total;
+    if (FDebut == FFin) FDebut = FFin = 0;
+    FTailleSuivante = kTailleLecture;
+    return TypeDecoupe::Message;
+  }
+  if (longueur > kTailleLecture)
+    CommencerCorps(longueur);
+  else
+    FTailleSuivante = TailleBornee(total - retenus, retenus);
+  return TypeDecoupe::Incomplet;
+}
+
+void TDecoupeurFlux::AjouterMorceau(size_t ACapacite) {
+  FMorceaux.push_back({std::make_unique_for_overwrite<uint8_t[]>(ACapacite), ACapacite, 0});
+}
+
+void TDecoupeurFlux::CommencerCorps(uint32_t ALongueur) {
+  // The buffer holds this message's header and the start of its body, nothing else.
+  const size_t recus = Retenus() - kTaille;
+  FCorpsEnCours = true;
+  FLongueurCorps = ALongueur;
+  FRecusCorps = recus;
+  AjouterMorceau(recus +
+                 std::min(ALongueur - recus, TailleBornee(ALongueur - recus, kTaille + recus)));
+  std::memcpy(FMorceaux.back().Octets.get(), FTampon.get() + FDebut + kTaille, recus);
+  FMorceaux.back().Rempli = recus;
+  FDebut = FFin = 0;
+  FTailleSuivante = kTailleLecture;
+  // A buffer grown for a previous message is not kept for the length of this one.
+  if (FCapacite > kTailleLecture) {
+    FTampon.reset();
+    FCapacite = 0;
+  }
+}
+
+void TDecoupeurFlux::AssemblerCorps(TBytes& AMessage) {
+  AMessage.clear();
+  AMessage.reserve(FLongueurCorps);
+  for (const TMorceau& morceau : FMorceaux)
+    AMessage.insert(AMessage.end(), morceau.Octets.get(), morceau.Octets.get() + morceau.Rempli);
+  FMorceaux.clear();
+  FCorpsEnCours = false;
+  FLongueurCorps = 0;
+  FRecusCorps = 0;
+}
+
+std::span<const uint8_t> TDecoupeurFlux::DebutRecu() const {
+  return {FTampon.get() + FDebut, std::min(kTaille, Retenus())};
+}
+
+size_t TDecoupeurFlux::OctetsRetenus() const {
+  size_t total = FCapacite;
+  for (const TMorceau& morceau : FMorceaux) total += morceau.Capacite;
+  return total;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "CommunProduits/Communication/EnTeteFlux.h"
+#include "CommunProduits/Objets/Nombres/Octets.h"
+
+// Cuts the bytes of one framed channel into messages, whatever the read boundaries.
+//
+// Memory grows only as bytes arrive. Reads go into the tail of one receive buffer, and messages
+// are cut from it at a read offset (no copy of what is left after each message). A read asks for
+// the missing bytes of the message under way raised to a multiple of kTailleLecture, but never
+// more than max(kTailleLecture, bytes of that message already held); a message longer than
+// kTailleLecture is received into pieces of those sizes and joined once, when complete. So a
+// channel holds at most about twice what its peer really sent plus a few reads, whatever the
+// header announces; a header announcing more than the cap is refused.
+//
+// Calling order: ZoneLecture, read at most its size into it, Recevoir(bytes read), then Extraire
+// until it answers Incomplet (or Refuse: the channel is then given up). One thread.
+class TDecoupeurFlux {
+ public:
+  static constexpr uint32_t kTailleLecture = 16384;
+
+  enum class TypeDecoupe { Message, Incomplet, Refuse };
+
+  explicit TDecoupeurFlux(uint32_t ATailleMaxMessage) : FTailleMaxMessage(ATailleMaxMessage) {}
+  TDecoupeurFlux(const TDecoupeurFlux&) = delete;
+  TDecoupeurFlux& operator=(const TDecoupeurFlux&) = delete;
+
+  // Where the next read goes; its size is the next read's size (never 0).
+  std::span<uint8_t> ZoneLecture();
+  // ANbOctets (at most the size of the last ZoneLecture) were written at its start.
+  void Recevoir(size_t ANbOctets);
+  // The next whole message, without its header. A header is examined only once more than 16
+  // bytes are held (a header announcing an empty message waits for the next bytes).
+  TypeDecoupe Extraire(TBytes& AMessage);
+
+  // After Refuse: why, the version byte received, and the first bytes received (at most 16).
+  TypeControleEnTeteFlux Refus() const { return FRefus; }
+  uint8_t VersionRecue() const { return FTampon[FDebut + EnTeteFlux::kOffsetVersion]; }
+  std::span<const uint8_t> DebutRecu() const;
+
+  // Bytes of memory held for the channel.
+  size_t OctetsRetenus() const;
+
+ private:
+  struct TMorceau {
+    std::unique_ptr<uint8_t[]> Octets;
+    size_t Capacite;
+    size_t Rempli;
+  };
+
+  size_t Retenus() const { return FFin - FDebut; }
+  void PreparerTampon();
+  void AjouterMorceau(size_t ACapacite);
+  void CommencerCorps(uint32_t ALongueur);
+  void AssemblerCorps(TBytes& AMessage);
+
+  const uint32_t FTailleMaxMessage;
+  // The receive buffer: bytes [FDebut, FFin) are received and not yet cut.
+  std::unique_ptr<uint8_t[]> FTampon;
+  size_t FCapacite = 0;
+  size_t FDebut = 0;
+  size_t FFin = 0;
+  size_t FTailleSuivante = kTailleLecture;
+  // A long message under way: its body comes in pieces, the receive buffer then being empty.
+  bool FCorpsEnCours = false;
+  uint32_t FLongueurCorps = 0;
+  size_t FRecusCorps = 0;
+  std::vector<TMorceau> FMorceaux;
+  TypeControleEnTeteFlux FRefus = TypeControleEnTeteFlux::cefValide;
+};

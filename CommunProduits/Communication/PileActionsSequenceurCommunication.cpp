@@ -1,0 +1,84 @@
+#include "CommunProduits/Communication/PileActionsSequenceurCommunication.h"
+
+#include <utility>
+
+#include "CommunProduits/Communication/SequenceurCommunication.h"
+
+namespace {
+
+constexpr char16_t kTexteCommunicationInterrompue[] = u"La communication a dû être interrompue.";
+
+class TActionDemanderEnvoiDonnees final : public TActionSequenceurCommunication {
+ public:
+  KZ_CLASSE(TActionDemanderEnvoiDonnees, TActionSequenceurCommunication)
+  TActionDemanderEnvoiDonnees(uint64_t ACanal, TBytes ADonnees, int32_t AIdEchange)
+      : FCanal(ACanal), FDonnees(std::move(ADonnees)), FIdEchange(AIdEchange) {}
+
+  void Executer(TSequenceurCommunication& ASequenceur) override {
+    ASequenceur.DemanderEnvoiDonnees(FCanal, std::move(FDonnees), FIdEchange);
+  }
+  // Someone waits for this exchange: tell it the data never left.
+  void Annuler(IAbonneCommunication& AAbonne) override {
+    if (FIdEchange != 0)
+      AAbonne.TraiterErreur(FCanal, kTexteCommunicationInterrompue, gecPonctuelle);
+  }
+
+ private:
+  const uint64_t FCanal;
+  TBytes FDonnees;
+  const int32_t FIdEchange;
+};
+
+class TActionDemanderFermetureCanal final : public TActionSequenceurCommunication {
+ public:
+  KZ_CLASSE(TActionDemanderFermetureCanal, TActionSequenceurCommunication)
+  TActionDemanderFermetureCanal(uint64_t ACanal, String ARaison,
+                                TypeGraviteErreurCommunication AGravite)
+      : FCanal(ACanal), FRaison(std::move(ARaison)), FGravite(AGravite) {}
+
+  void Executer(TSequenceurCommunication& ASequenceur) override {
+    ASequenceur.DemanderFermetureCanal(FCanal, FRaison, FGravite);
+  }
+
+ private:
+  const uint64_t FCanal;
+  const String FRaison;
+  const TypeGraviteErreurCommunication FGravite;
+};
+
+class TActionDemanderArret final : public TActionSequenceurCommunication {
+ public:
+  KZ_CLASSE(TActionDemanderArret, TActionSequenceurCommunication)
+  explicit TActionDemanderArret(bool AForcerFermeture) : FForcerFermeture(AForcerFermeture) {}
+
+  void Executer(TSequenceurCommunication& ASequenceur) override {
+    ASequenceur.DemanderArret(FForcerFermeture);
+  }
+
+ private:
+  const bool FForcerFermeture;
+};
+
+}  // namespace
+
+void TProxySequenceurCommunication::DemanderEnvoiDonnees(uint64_t ACanal, const TBytes& ADonnees,
+                                                         int32_t AIdEchange) {
+  FAvecPile->EmpilerAction(
+      std::make_unique<TActionDemanderEnvoiDonnees>(ACanal, ADonnees, AIdEchange));
+}
+
+void TProxySequenceurCommunication::DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees,
+                                                         int32_t AIdEchange) {
+  FAvecPile->EmpilerAction(
+      std::make_unique<TActionDemanderEnvoiDonnees>(ACanal, std::move(ADonnees), AIdEchange));
+}
+
+void TProxySequenceurCommunication::DemanderFermetureCanal(
+    uint64_t ACanal, const String& ARaison, TypeGraviteErreurCommunication AGravite) {
+  FAvecPile->EmpilerAction(
+      std::make_unique<TActionDemanderFermetureCanal>(ACanal, ARaison, AGravite));
+}
+
+void TProxySequenceurCommunication::DemanderArret(bool AForcerFermeture) {
+  FAvecPile->EmpilerAction(std::make_unique<TActionDemanderArret>(AForcerFermeture));
+}

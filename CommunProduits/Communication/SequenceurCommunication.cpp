@@ -1,0 +1,378 @@
+#include "CommunProduits/Communication/SequenceurCommunication.h"
+
+#include <cassert>
+#include <utility>
+#include <vector>
+
+#include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
+#include "CommunProduits/Objets/Nombres/Hexa.h"
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
+#include "CommunProduits/Plateforme/EntreesSorties.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
+
+namespace {
+
+constexpr uint32_t kNbCanauxProvisionnes = 10;
+constexpr uint32_t kTailleLecture = TDecoupeurFlux::kTailleLecture;
+
+constexpr char16_t kTexteVerrouille[] =
+    u"Impossible d'accéder aux mêmes canaux de communication depuis plusieurs threads.";
+constexpr char16_t kPatternCommunicationImpossible[] =
+    u"Communication impossible (0x%0:.8x) : %1:s";
+constexpr char16_t kPatternFinIncorrecte[] =
+    u"La communication ne s'est pas terminée correctement (0x%0:.8x) : %1:s";
+constexpr char16_t kPatternErreurConnexion[] = u"Erreur de connexion (0x%0:.8x) : %1:s";
+constexpr char16_t kPatternErreurLecture[] = u"Erreur de lecture (ReadFile, 0x%0:.8x) : %1:s";
+constexpr char16_t kPatternErreurEcriture[] = u"Erreur d'écriture (WriteFile, 0x%0:.8x) : %1:s";
+constexpr char16_t kPatternErreurDeconnexion[] = u"Erreur de déconnexion (0x%0:.8x) : %1:s";
+constexpr char16_t kTexteNbOctetsIncorrect[] = u"Le nombre d'octets reçus n'est pas correct.";
+constexpr char16_t kTexteCanalFerme[] = u"Impossible d'accéder à un canal de communication fermé.";
+constexpr char16_t kPatternApplicationInconnue[] =
+    u"Tentative de connexion à une application inconnue (%s).";
+constexpr char16_t kPatternVersionObsolete[] =
+    u"Tentative de connexion à une version qui n'est plus prise en charge (%d).";
+constexpr char16_t kPatternVersionRecente[] =
+    u"Tentative de connexion à une version plus récente (%d).";
+constexpr char16_t kTexteEnTeteIncorrect[] = u"En-tête de message incorrect.";
+constexpr char16_t kTracePrefixeProvisionnement[] =
+    u"Provisionnement d'un nouveau canal de communication CN_";
+constexpr char16_t kPatternCanauxAlloues[] = u"%d canaux de communication alloués";
+constexpr char16_t kTraceSignalementInattendu[] =
+    u"Signalement inattendu de fin d'opération overlapped";
+
+std::unique_ptr<IPortTerminaison> PortOuNouveau(std::unique_ptr<IPortTerminaison> APort) {
+  if (!APort)
+    if (const uint32_t code = CreerPortTerminaison(APort))
+      RaiserErreurSysteme(u"CreateIoCompletionPort", code);
+  return APort;
+}
+
+}  // namespace
+
+TParamOuvertureCanal::TParamOuvertureCanal(TSequenceurCommunication& ASequenceur, uint64_t ACanal)
+    : TParamCommunication(ASequenceur, ACanal, INVALID_HANDLE_VALUE),
+      FTampon(std::make_unique_for_overwrite<uint8_t[]>(kTailleTampon)) {}
+
+void TParamOuvertureCanal::TraiterTerminaison(uint32_t ACode, uint32_t) {
+  FSequenceur.TraiterFinOuvertureCanal(FCanal, FHandle, ACode);
+}
+
+TParamReadFile::TParamReadFile(TSequenceurCommunication& ASequenceur, uint64_t ACanal,
+                               THandle AHandle, TReceptionCanal AReception,
+                               uint32_t ATailleTamponReception)
+    : TParamCommunication(ASequenceur, ACanal, AHandle), FReception(std::move(AReception)) {
+  if (FReception.Decoupeur) {
+    FZone = FReception.Decoupeur->ZoneLecture();
+  } else {
+    TBytes& donnees = FReception.DonneesDejaRecues;
+    const size_t dejaRecus = donnees.size();
+    donnees.resize(dejaRecus + ATailleTamponReception);
+    FZone = {donnees.data() + dejaRecus, ATailleTamponReception};
+  }
+}
+
+void TParamReadFile::TraiterTerminaison(uint32_t ACode, uint32_t ANbOctets) {
+  FSequenceur.TraiterFinLecture(FCanal, FHandle, FReception, FZone, ACode, ANbOctets);
+}
+
+TParamWriteFile::TParamWriteFile(TSequenceurCommunication& ASequenceur, uint64_t ACanal,
+                                 THandle AHandle, TBytes ADonnees, int32_t AIdEchange,
+                                 bool AEncapsuler)
+    : TParamCommunication(ASequenceur, ACanal, AHandle),
+      FDonnees(std::move(ADonnees)),
+      FIdEchange(AIdEchange),
+      FNbTampons(0) {
+  // The header goes as a buffer of its own: the message is not copied to make room for it.
+  if (AEncapsuler) {
+    EcrireEnTeteFlux(static_cast<uint32_t>(FDonnees.size()), FEnTete);
+    FTampons[FNbTampons++] = {FEnTete, EnTeteFlux::kTaille};
+  }
+  FTampons[FNbTampons++] = {FDonnees.data(), static_cast<uint32_t>(FDonnees.size())};
+}
+
+void TParamWriteFile::TraiterTerminaison(uint32_t ACode, uint32_t) {
+  FSequenceur.TraiterFinEcriture(FCanal, FHandle, ACode, FIdEchange);
+}
+
+TSequenceurCommunication::TSequenceurCommunication(
+    const IPtr<IPointDAttacheCanauxCommunication>& APointDAttache,
+    const IPtr<IAbonneCommunication>& AAbonne, bool AEncapsulerMessagesEnModeFlux,
+    std::unique_ptr<IPortTerminaison> APort)
+    : TSequenceurOperationsOverlapped(PortOuNouveau(std::move(APort))),
+      FAbonne(AAbonne),
+      FPointDAttache(APointDAttache),
+      FEncapsulerMessages(AEncapsulerMessagesEnModeFlux && !APointDAttache->EstModeMessage()),
+      FTailleMaxMessage(OptionsLibrairies().Interlocuteur.TailleMaxMessage) {
+  if (FPointDAttache->GetVerrouille()) throw Exception(kTexteVerrouille);
+  FPointDAttache->SetVerrouille(true);
+}
+
+TSequenceurCommunication::~TSequenceurCommunication() { FPointDAttache->SetVerrouille(false); }
+
+String TSequenceurCommunication::FormaterErreur(StringView APattern, uint32_t ACode) {
+  String texte = FormaterErreurWindows(APattern, ACode, u"");
+  FPointDAttache->CompleterMessageErreur(texte, ACode);
+  return texte;
+}
+
+TypeGraviteErreurCommunication TSequenceurCommunication::GraviteErreur(uint32_t ACode) {
+  return FPointDAttache->EstErreurSignificative(ACode) ? gecFatale : gecPonctuelle;
+}
+
+void TSequenceurCommunication::SignalerErreur(uint64_t ACanal, THandle AHandle,
+                                              const String& ATexte,
+                                              TypeGraviteErreurCommunication AGravite,
+                                              bool AFermer) {
+  if (!ATexte.empty()) FAbonne->TraiterErreur(ACanal, ATexte, AGravite);
+  if (AFermer && ACanal != kCanalService) FermerCanal(ACanal, AHandle, true);
+}
+
+void TSequenceurCommunication::TracerCanauxAlloues() {
+  FAbonne->TraiterTrace(Format(kPatternCanauxAlloues, {FCanaux.size()}));
+}
+
+void TSequenceurCommunication::Initialiser() {
+  FThreadBoucle = std::this_thread::get_id();
+  if (const uint32_t code = FPointDAttache->Ouvrir(PortTerminaison())) {
+    SignalerErreur(kCanalService, INVALID_HANDLE_VALUE,
+                   FormaterErreur(kPatternCommunicationImpossible, code), gecPonctuelle, false);
+    return;
+  }
+  for (uint32_t i = 0; i < kNbCanauxProvisionnes; ++i) ProvisionnerCanal();
+  FAbonne->TraiterActivation();
+}
+
+void TSequenceurCommunication::Finaliser() {
+  assert(SurThreadBoucle());
+  // The attach point is closed and the deactivation told also when closing the channels raised.
+  std::exception_ptr erreur;
+  try {
+    FermerCanaux(true);
+  } catch (...) {
+    erreur = std::current_exception();
+  }
+  if (const uint32_t code = FPointDAttache->Fermer())
+    SignalerErreur(kCanalService, INVALID_HANDLE_VALUE, FormaterErreur(kPatternFinIncorrecte, code),
+                   gecPonctuelle, false);
+  FAbonne->TraiterDesactivation();
+  if (erreur) std::rethrow_exception(erreur);
+}
+
+void TSequenceurCommunication::DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees,
+                                                    int32_t AIdEchange) {
+  assert(SurThreadBoucle());
+  auto canal = FCanaux.find(ACanal);
+  if (canal == FCanaux.end()) {
+    SignalerErreur(ACanal, INVALID_HANDLE_VALUE, kTexteCanalFerme, gecPonctuelle, false);
+    return;
+  }
+  LancerEcriture(ACanal, canal->second, std::move(ADonnees), AIdEchange);
+}
+
+void TSequenceurCommunication::DemanderFermetureCanal(uint64_t ACanal, const String& ARaison,
+                                                      TypeGraviteErreurCommunication AGravite) {
+  assert(SurThreadBoucle());
+  auto canal = FCanaux.find(ACanal);
+  if (canal == FCanaux.end()) return;
+  SignalerErreur(ACanal, canal->second, ARaison, AGravite, true);
+}
+
+void TSequenceurCommunication::DemanderArret(bool AForcerFermeture) {
+  assert(SurThreadBoucle());
+  FermerCanaux(AForcerFermeture);
+}
+
+void TSequenceurCommunication::TraiterOverlappedInconnu(TOverlapped*, uint32_t, uint32_t) {
+  FAbonne->TraiterTrace(kTraceSignalementInattendu);
+}
+
+void TSequenceurCommunication::ProvisionnerCanal() {
+  const uint64_t canal = ++FCompteurIdCanaux;
+  TParamOuvertureCanal& operation =
+      AjouterParamOperation(std::make_unique<TParamOuvertureCanal>(*this, canal));
+  THandle& handle = operation.HandleAOuvrir();
+  // Without a handle (a client's one channel is already made) the operation ends with its start
+  // code, and does nothing when that code is 0.
+  operation.SetCodeDebut(FPointDAttache->PreparerCanal(PortTerminaison(), operation.PtrOverlapped(),
+                                                       operation.Tampon(), handle));
+  if (handle == INVALID_HANDLE_VALUE) return;
+  FCanaux[canal] = handle;
+  FAbonne->TraiterTrace(kTracePrefixeProvisionnement + Format(u"%d", {canal}));
+}
+
+void TSequenceurCommunication::TraiterFinOuvertureCanal(uint64_t ACanal, THandle AHandle,
+                                                        uint32_t ACode) {
+  assert(SurThreadBoucle());
+  if (ACode != 0) {
+    SignalerErreur(ACanal, AHandle, FormaterErreur(kPatternErreurConnexion, ACode), gecPonctuelle,
+                   true);
+    return;
+  }
+  if (AHandle == INVALID_HANDLE_VALUE) return;
+  // As many channels as before keep waiting for a peer.
+  ProvisionnerCanal();
+  String nom;
+  if (!FPointDAttache->FinaliserOuvertureCanal(ACanal, AHandle, nom)) {
+    FCanaux.erase(ACanal);
+    FPointDAttache->FermerCanal(AHandle);
+    return;
+  }
+  FAbonne->TraiterOuvertureCanal(ACanal, nom);
+  TReceptionCanal reception;
+  if (FEncapsulerMessages)
+    reception.Decoupeur = std::make_unique<TDecoupeurFlux>(FTailleMaxMessage);
+  LancerLecture(ACanal, AHandle, std::move(reception), kTailleLecture);
+  TracerCanauxAlloues();
+}
+
+void TSequenceurCommunication::LancerLecture(uint64_t ACanal, THandle AHandle,
+                                             TReceptionCanal AReception, uint32_t ATaille) {
+  TParamReadFile& operation = AjouterParamOperation(
+      std::make_unique<TParamReadFile>(*this, ACanal, AHandle, std::move(AReception), ATaille));
+  const std::span<uint8_t> zone = operation.Zone();
+  uint32_t nbOctets = 0;
+  operation.SetCodeDebut(LireFichier(AHandle, zone.data(), static_cast<uint32_t>(zone.size()),
+                                     operation.PtrOverlapped(), nbOctets));
+  operation.SetNbOctetsDebut(nbOctets);
+}
+
+void TSequenceurCommunication::TraiterFinLecture(uint64_t ACanal, THandle AHandle,
+                                                 TReceptionCanal& AReception,
+                                                 std::span<uint8_t> AZone, uint32_t ACode,
+                                                 uint32_t ANbOctets) {
+  assert(SurThreadBoucle());
+  // The end of the stream, or a peer gone, ends the channel quietly.
+  if ((ACode == 0 && ANbOctets == 0) || ACode == CodesErreur::TubeNonConnecte ||
+      ACode == CodesErreur::TubeCasse) {
+    FermerCanal(ACanal, AHandle, true);
+    return;
+  }
+  if (ACode != 0 && ACode != CodesErreur::DonneesSupplementaires) {
+    SignalerErreur(ACanal, AHandle, FormaterErreur(kPatternErreurLecture, ACode),
+                   GraviteErreur(ACode), true);
+    return;
+  }
+  if (ANbOctets > AZone.size()) {
+    SignalerErreur(ACanal, AHandle, kTexteNbOctetsIncorrect, gecFatale, true);
+    return;
+  }
+  // With 234 (a message longer than the buffer) the whole buffer is taken and reading goes on.
+  const bool suite = ACode == CodesErreur::DonneesSupplementaires;
+  const size_t recus = suite ? AZone.size() : ANbOctets;
+  if (AReception.Decoupeur) {
+    AReception.Decoupeur->Recevoir(recus);
+    if (!suite && !ExtraireMessages(ACanal, AHandle, *AReception.Decoupeur)) return;
+  } else {
+    TBytes& donnees = AReception.DonneesDejaRecues;
+    donnees.resize(donnees.size() - AZone.size() + recus);
+    if (!suite) {
+      FAbonne->TraiterReceptionDonnees(ACanal, donnees);
+      // Delivered: the next read starts afresh (the subscriber's proxy takes the array anyway).
+      donnees.clear();
+    }
+  }
+  if (!FCanaux.contains(ACanal)) return;
+  LancerLecture(ACanal, AHandle, std::move(AReception), static_cast<uint32_t>(AZone.size()));
+}
+
+bool TSequenceurCommunication::ExtraireMessages(uint64_t ACanal, THandle AHandle,
+                                                TDecoupeurFlux& ADecoupeur) {
+  for (;;) {
+    TBytes message;
+    switch (ADecoupeur.Extraire(message)) {
+      case TDecoupeurFlux::TypeDecoupe::Message:
+        FAbonne->TraiterReceptionDonnees(ACanal, message);
+        break;
+      case TDecoupeurFlux::TypeDecoupe::Incomplet:
+        return true;
+      case TDecoupeurFlux::TypeDecoupe::Refuse: {
+        String texte;
+        TypeGraviteErreurCommunication gravite = gecIncompatibilite;
+        switch (ADecoupeur.Refus()) {
+          case TypeControleEnTeteFlux::cefApplicationInconnue: {
+            const std::span<const uint8_t> debut = ADecoupeur.DebutRecu();
+            texte = Format(kPatternApplicationInconnue,
+                           {BufferEnHexa(debut.data(), static_cast<int64_t>(debut.size()), false)});
+            break;
+          }
+          case TypeControleEnTeteFlux::cefVersionObsolete:
+            texte = Format(kPatternVersionObsolete, {ADecoupeur.VersionRecue()});
+            gravite = gecProtocoleCommunicationVeskObsolete;
+            break;
+          case TypeControleEnTeteFlux::cefVersionRecente:
+            texte = Format(kPatternVersionRecente, {ADecoupeur.VersionRecue()});
+            gravite = gecProtocoleCommunicationVeskNonEncoreSupporte;
+            break;
+          case TypeControleEnTeteFlux::cefValide:
+          case TypeControleEnTeteFlux::cefLongueurIncorrecte:
+            texte = kTexteEnTeteIncorrect;
+            break;
+        }
+        SignalerErreur(ACanal, AHandle, texte, gravite, true);
+        return false;
+      }
+    }
+  }
+}
+
+void TSequenceurCommunication::LancerEcriture(uint64_t ACanal, THandle AHandle, TBytes&& ADonnees,
+                                              int32_t AIdEchange) {
+  // Longer than a header can announce, or than one write can carry: refused as the system
+  // refuses a write of that size.
+  if (ADonnees.size() > EnTeteFlux::kLongueurMax) {
+    SignalerErreur(ACanal, AHandle,
+                   FormaterErreur(kPatternErreurEcriture, CodesErreur::ParametreIncorrect),
+                   GraviteErreur(CodesErreur::ParametreIncorrect), true);
+    return;
+  }
+  TParamWriteFile& operation = AjouterParamOperation(std::make_unique<TParamWriteFile>(
+      *this, ACanal, AHandle, std::move(ADonnees), AIdEchange, FEncapsulerMessages));
+  uint32_t nbOctets = 0;
+  operation.SetCodeDebut(
+      EcrireFichier(AHandle, operation.Tampons(), operation.PtrOverlapped(), nbOctets));
+  operation.SetNbOctetsDebut(nbOctets);
+}
+
+void TSequenceurCommunication::TraiterFinEcriture(uint64_t ACanal, THandle AHandle, uint32_t ACode,
+                                                  int32_t AIdEchange) {
+  assert(SurThreadBoucle());
+  if (ACode != 0) {
+    // 6: the handle is gone, and the channel with it.
+    SignalerErreur(ACanal, AHandle, FormaterErreur(kPatternErreurEcriture, ACode),
+                   GraviteErreur(ACode), ACode != CodesErreur::HandleInvalide);
+    return;
+  }
+  if (AIdEchange != 0) FAbonne->TraiterEnvoiDonnees(ACanal, AIdEchange);
+}
+
+void TSequenceurCommunication::FermerCanal(uint64_t ACanal, THandle AHandle, bool AForcer) {
+  std::vector<TParamCommunication*> operations;
+  bool empeche = false;
+  PourChaqueOperation([&](TParamOperationOverlapped& AOperation) {
+    auto& operation = static_cast<TParamCommunication&>(AOperation);
+    if (operation.Canal() != ACanal) return;
+    operations.push_back(&operation);
+    empeche = empeche || operation.EmpecheFermetureCanal();
+  });
+  if (!AForcer && empeche) return;
+  FCanaux.erase(ACanal);
+  FAbonne->TraiterFermetureCanal(ACanal);
+  // A channel whose opening made no handle has no I/O to cancel.
+  if (AHandle != INVALID_HANDLE_VALUE)
+    if (const uint32_t code = AnnulerES(AHandle))
+      SignalerErreur(ACanal, AHandle,
+                     FormaterErreurWindows(kPatternErreurInterne, code, u"CancelIo"), gecPonctuelle,
+                     false);
+  for (TParamCommunication* operation : operations) operation->SetOperationAnnulee(true);
+  if (const uint32_t code = FPointDAttache->FermerCanal(AHandle))
+    SignalerErreur(ACanal, AHandle, FormaterErreur(kPatternErreurDeconnexion, code), gecPonctuelle,
+                   false);
+  TracerCanauxAlloues();
+}
+
+void TSequenceurCommunication::FermerCanaux(bool AForcer) {
+  const std::vector<std::pair<uint64_t, THandle>> canaux(FCanaux.begin(), FCanaux.end());
+  for (const auto& [canal, handle] : canaux) FermerCanal(canal, handle, AForcer);
+}

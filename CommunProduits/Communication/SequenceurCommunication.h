@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "CommunProduits/Communication/AbonneCommunication.h"
+#include "CommunProduits/Communication/DecoupeurFlux.h"
+#include "CommunProduits/Plateforme/EntreesSorties.h"
+#include "CommunProduits/Transports/PointDAttacheCanauxCommunication.h"
+#include "CommunProduits/Transports/SequenceurOperationsOverlapped.h"
+
+class TSequenceurCommunication;
+
+// A pending operation of one channel.
+class TParamCommunication : public TParamOperationOverlapped {
+ public:
+  KZ_CLASSE(TParamCommunication, TParamOperationOverlapped)
+  TParamCommunication(TSequenceurCommunication& ASequenceur, uint64_t ACanal, THandle AHandle)
+      : FSequenceur(ASequenceur), FCanal(ACanal), FHandle(AHandle) {}
+
+  uint64_t Canal() const { return FCanal; }
+  THandle Handle() const { return FHandle; }
+  // True while the operation must keep its channel open against a stop that is not forced.
+  virtual bool EmpecheFermetureCanal() const { return false; }
+
+ protected:
+  TSequenceurCommunication& FSequenceur;
+  const uint64_t FCanal;
+  THandle FHandle;
+};
+
+// Opening one channel: the attach point fills the handle.
+class TParamOuvertureCanal final : public TParamCommunication {
+ public:
+  KZ_CLASSE(TParamOuvertureCanal, TParamCommunication)
+  static constexpr size_t kTailleTampon = 16384;
+
+  TParamOuvertureCanal(TSequenceurCommunication& ASequenceur, uint64_t ACanal);
+
+  std::span<uint8_t> Tampon() { return {FTampon.get(), kTailleTampon}; }
+  THandle& HandleAOuvrir() { return FHandle; }
+  void TraiterTerminaison(uint32_t ACode, uint32_t ANbOctets) override;
+
+ private:
+  std::unique_ptr<uint8_t[]> FTampon;
+};
+
+// What a channel has received and not yet delivered: a framed channel's cutter, or the bytes of
+// an unframed read (the pieces of one message on a message-mode channel).
+struct TReceptionCanal {
+  std::unique_ptr<TDecoupeurFlux> Decoupeur;  // null when unframed
+  TBytes DonneesDejaRecues;
+};
+
+// One read; it owns the channel's reception while it is pending.
+class TParamReadFile final : public TParamCommunication {
+ public:
+  KZ_CLASSE(TParamReadFile, TParamCommunication)
+  TParamReadFile(TSequenceurCommunication& ASequenceur, uint64_t ACanal, THandle AHandle,
+                 TReceptionCanal AReception, uint32_t ATailleTamponReception);
+
+  // Where the read goes.
+  std::span<uint8_t> Zone() const { return FZone; }
+  void TraiterTerminaison(uint32_t ACode, uint32_t ANbOctets) override;
+
+ private:
+  TReceptionCanal FReception;
+  std::span<uint8_t> FZone;
+};
+
+// One write of a whole message, with its header on a framed channel.
+class TParamWriteFile final : public TParamCommunication {
+ public:
+  KZ_CLASSE(TParamWriteFile, TParamCommunication)
+  TParamWriteFile(TSequenceurCommunication& ASequenceur, uint64_t ACanal, THandle AHandle,
+                  TBytes ADonnees, int32_t AIdEchange, bool AEncapsuler);
+
+  // The bytes to write, in order: the header (framed channels), then the message.
+  std::span<const TTamponEcriture> Tampons() const { return {FTampons, FNbTampons}; }
+  bool EmpecheFermetureCanal() const override { return true; }
+  void TraiterTerminaison(uint32_t ACode, uint32_t ANbOctets) override;
+
+ private:
+  TBytes FDonnees;
+  const int32_t FIdEchange;
+  uint8_t FEnTete[EnTeteFlux::kTaille];
+  TTamponEcriture FTampons[2];
+  size_t FNbTampons;
+};
+
+// The input and output of one attach point, on the communication thread: a pool of channels being
+// opened, one read pending on every open channel, the writes asked for, and every outcome told to
+// one subscriber as events. On byte streams (framing on) messages travel with the stream header.
+//
+// Thread: created and freed on the application thread while the communication thread does not
+// run; everything else on the communication thread (debug builds check it). The attach point's
+// lock keeps a second sequencer off its channels.
+class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
+ public:
+  KZ_CLASSE(TSequenceurCommunication, TSequenceurOperationsOverlapped)
+
+  // Framing is on when asked for and the attach point does not keep message boundaries. Raises
+  // "Impossible d'accéder aux mêmes canaux de communication depuis plusieurs threads." when the
+  // attach point is locked. Without APort, a new Linux completion port.
+  TSequenceurCommunication(const IPtr<IPointDAttacheCanauxCommunication>& APointDAttache,
+                           const IPtr<IAbonneCommunication>& AAbonne,
+                           bool AEncapsulerMessagesEnModeFlux,
+                           std::unique_ptr<IPortTerminaison> APort = nullptr);
+  ~TSequenceurCommunication() override;
+
+  // Before the loop: opens the attach point, provisions ten channels, tells the activation.
+  void Initialiser();
+  // After the loop, also when it raised: closes every channel and the attach point, tells the
+  // deactivation.
+  void Finaliser();
+
+  void DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees, int32_t AIdEchange);
+  // Reports ARaison (unless empty) on the channel, then closes it; unknown channels are ignored.
+  void DemanderFermetureCanal(uint64_t ACanal, const String& ARaison,
+                              TypeGraviteErreurCommunication AGravite);
+  // Closes every channel; unless forced, those with a write pending stay open.
+  void DemanderArret(bool AForcerFermeture);
+
+ protected:
+  void TraiterOverlappedInconnu(TOverlapped* APtrOverlapped, uint32_t ACode,
+                                uint32_t ANbOctets) override;
+
+ private:
+  friend class TParamOuvertureCanal;
+  friend class TParamReadFile;
+  friend class TParamWriteFile;
+
+  bool SurThreadBoucle() const { return std::this_thread::get_id() == FThreadBoucle; }
+  String FormaterErreur(StringView APattern, uint32_t ACode);
+  TypeGraviteErreurCommunication GraviteErreur(uint32_t ACode);
+  void SignalerErreur(uint64_t ACanal, THandle AHandle, const String& ATexte,
+                      TypeGraviteErreurCommunication AGravite, bool AFermer);
+  void TracerCanauxAlloues();
+  void ProvisionnerCanal();
+  void TraiterFinOuvertureCanal(uint64_t ACanal, THandle AHandle, uint32_t ACode);
+  void LancerLecture(uint64_t ACanal, THandle AHandle, TReceptionCanal AReception,
+                     uint32_t ATaille);
+  void TraiterFinLecture(uint64_t ACanal, THandle AHandle, TReceptionCanal& AReception,
+                         std::span<uint8_t> AZone, uint32_t ACode, uint32_t ANbOctets);
+  // Delivers every whole message; false when the channel was refused and closed.
+  bool ExtraireMessages(uint64_t ACanal, THandle AHandle, TDecoupeurFlux& ADecoupeur);
+  void LancerEcriture(uint64_t ACanal, THandle AHandle, TBytes&& ADonnees, int32_t AIdEchange);
+  void TraiterFinEcriture(uint64_t ACanal, THandle AHandle, uint32_t ACode, int32_t AIdEchange);
+  void FermerCanal(uint64_t ACanal, THandle AHandle, bool AForcer);
+  void FermerCanaux(bool AForcer);
+
+  const IPtr<IAbonneCommunication> FAbonne;
+  const IPtr<IPointDAttacheCanauxCommunication> FPointDAttache;
+  const bool FEncapsulerMessages;
+  const uint32_t FTailleMaxMessage;
+  // Every channel being opened or open: identifier → handle.
+  std::map<uint64_t, THandle> FCanaux;
+  uint64_t FCompteurIdCanaux = 0;
+  std::thread::id FThreadBoucle;
+};

@@ -1,0 +1,304 @@
+#include "CommunProduits/Plateforme/Fichiers.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+
+#include "CommunProduits/Plateforme/Acces.h"
+#include "CommunProduits/Plateforme/Descripteurs.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
+
+namespace {
+
+// A name made of letters only, for temporary files.
+std::string SuffixeAleatoire() {
+  static thread_local std::mt19937_64 generateur{std::random_device{}()};
+  std::string suffixe;
+  for (int i = 0; i < 12; ++i) suffixe += static_cast<char>('a' + generateur() % 26);
+  return suffixe;
+}
+
+bool EcrireTout(int AFd, const uint8_t* AOctets, size_t ATaille) {
+  while (ATaille > 0) {
+    const ssize_t n = write(AFd, AOctets, ATaille);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    AOctets += n;
+    ATaille -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+String TexteErreurFichier(uint32_t ACode) {
+  if (ACode == kErreurPartage)
+    return u"Le processus ne peut pas accéder au fichier car ce fichier est utilisé par un autre "
+           u"processus";
+  return MessageErreurSysteme(ACode);
+}
+
+std::unique_ptr<TFichier> TFichier::Ouvrir(StringView AChemin, TypeOuvertureFichier AOuverture,
+                                           TypePartageFichier APartage, uint32_t& AErreur,
+                                           uint32_t AModeCreation, bool ASuivreLien) {
+  AErreur = 0;
+  const std::string chemin = EnUtf8(AChemin);
+  int drapeaux = O_CLOEXEC | (ASuivreLien ? 0 : O_NOFOLLOW);
+  switch (AOuverture) {
+    case TypeOuvertureFichier::Lecture:
+      drapeaux |= O_RDONLY;
+      break;
+    case TypeOuvertureFichier::Ecriture:
+      drapeaux |= O_WRONLY;
+      break;
+    case TypeOuvertureFichier::LectureEcriture:
+      drapeaux |= O_RDWR;
+      break;
+    case TypeOuvertureFichier::Creation:
+      drapeaux |= O_RDWR | O_CREAT;
+      break;
+  }
+  if (chemin.empty() || chemin.find('\0') != std::string::npos) {
+    AErreur = CodesErreur::CheminIntrouvable;
+    return nullptr;
+  }
+  const int fd = open(chemin.c_str(), drapeaux, AModeCreation);
+  if (fd < 0) {
+    AErreur = !ASuivreLien && errno == ELOOP ? kErreurLienRefuse : DerniereErreurSysteme();
+    return nullptr;
+  }
+  std::unique_ptr<TFichier> fichier(new TFichier(fd));
+  struct stat etat;
+  if (fstat(fd, &etat) != 0) {
+    AErreur = DerniereErreurSysteme();
+    return nullptr;
+  }
+  if (S_ISDIR(etat.st_mode)) {
+    AErreur = CodesErreur::AccesRefuse;
+    return nullptr;
+  }
+  if (APartage != TypePartageFichier::Tout) {
+    const bool lecteur = AOuverture == TypeOuvertureFichier::Lecture &&
+                         APartage == TypePartageFichier::RefuserEcriture;
+    int resultat;
+    do {
+      resultat = flock(fd, (lecteur ? LOCK_SH : LOCK_EX) | LOCK_NB);
+    } while (resultat != 0 && errno == EINTR);
+    if (resultat != 0) {
+      AErreur = errno == EWOULDBLOCK ? kErreurPartage : DerniereErreurSysteme();
+      return nullptr;
+    }
+  }
+  // Truncated only once the lock is held, so that a refused opener changes nothing.
+  if (AOuverture == TypeOuvertureFichier::Creation && ftruncate(fd, 0) != 0) {
+    AErreur = DerniereErreurSysteme();
+    return nullptr;
+  }
+  return fichier;
+}
+
+TFichier::~TFichier() { FermerDescripteur(FFd); }
+
+size_t TFichier::Lire(void* ATampon, size_t ATaille) {
+  size_t lus = 0;
+  while (lus < ATaille) {
+    const ssize_t n = pread(FFd, static_cast<uint8_t*>(ATampon) + lus, ATaille - lus,
+                            static_cast<off_t>(FPosition + lus));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    lus += static_cast<size_t>(n);
+  }
+  FPosition += lus;
+  return lus;
+}
+
+size_t TFichier::Ecrire(const void* ATampon, size_t ATaille) {
+  size_t ecrits = 0;
+  while (ecrits < ATaille) {
+    const ssize_t n = pwrite(FFd, static_cast<const uint8_t*>(ATampon) + ecrits, ATaille - ecrits,
+                             static_cast<off_t>(FPosition + ecrits));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    ecrits += static_cast<size_t>(n);
+  }
+  FPosition += ecrits;
+  return ecrits;
+}
+
+uint64_t TFichier::Taille() const {
+  struct stat etat;
+  return fstat(FFd, &etat) == 0 ? static_cast<uint64_t>(etat.st_size) : 0;
+}
+
+uint32_t TFichier::Tronquer(uint64_t ATaille) {
+  return ftruncate(FFd, static_cast<off_t>(ATaille)) == 0 ? 0 : DerniereErreurSysteme();
+}
+
+uint32_t EcrireFichierAtomique(StringView AChemin, std::span<const uint8_t> AOctets,
+                               uint32_t AMode) {
+  const std::string chemin = EnUtf8(AChemin);
+  const size_t barre = chemin.rfind('/');
+  const std::string dossier = barre == std::string::npos ? "." : chemin.substr(0, barre + 1);
+  const std::string nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+  if (nom.empty()) return CodesErreur::NomInvalide;
+  std::string temporaire;
+  int fd = -1;
+  for (int essai = 0; essai < 16 && fd < 0; ++essai) {
+    temporaire = (barre == std::string::npos ? std::string() : dossier) + "." + nom + "." +
+                 SuffixeAleatoire() + ".tmp";
+    fd = open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno != EEXIST) return DerniereErreurSysteme();
+  }
+  if (fd < 0) return CodesErreur::DejaExistant;
+  uint32_t erreur = 0;
+  if (!EcrireTout(fd, AOctets.data(), AOctets.size()) || fchmod(fd, AMode) != 0 || fsync(fd) != 0)
+    erreur = DerniereErreurSysteme();
+  if (close(fd) != 0 && erreur == 0) erreur = DerniereErreurSysteme();
+  if (erreur == 0 && rename(temporaire.c_str(), chemin.c_str()) != 0)
+    erreur = DerniereErreurSysteme();
+  if (erreur != 0) {
+    unlink(temporaire.c_str());
+    return erreur;
+  }
+  // The rename itself reaches the disk with the folder.
+  const int fdDossier = open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fdDossier >= 0) {
+    fsync(fdDossier);
+    close(fdDossier);
+  }
+  return 0;
+}
+
+uint32_t LireFichierEntier(StringView AChemin, std::vector<uint8_t>& AOctets, uint64_t ATailleMax) {
+  AOctets.clear();
+  uint32_t erreur = 0;
+  std::unique_ptr<TFichier> fichier =
+      TFichier::Ouvrir(AChemin, TypeOuvertureFichier::Lecture, TypePartageFichier::Tout, erreur);
+  if (!fichier) return erreur;
+  const uint64_t taille = fichier->Taille();
+  if (taille > ATailleMax) return CodesErreur::MemoireInsuffisante;
+  AOctets.resize(static_cast<size_t>(taille));
+  AOctets.resize(fichier->Lire(AOctets.data(), AOctets.size()));
+  return 0;
+}
+
+uint32_t CreerDossiers(StringView AChemin, uint32_t AMode) {
+  std::string chemin = EnUtf8(AChemin);
+  while (chemin.size() > 1 && chemin.back() == '/') chemin.pop_back();
+  if (chemin.empty()) return CodesErreur::CheminIntrouvable;
+  struct stat etat;
+  if (stat(chemin.c_str(), &etat) == 0)
+    return S_ISDIR(etat.st_mode) ? 0 : CodesErreur::DejaExistant;
+  const size_t barre = chemin.rfind('/');
+  if (barre != std::string::npos && barre > 0)
+    if (const uint32_t erreur = CreerDossiers(DepuisUtf8(chemin.substr(0, barre)), AMode))
+      return erreur;
+  if (mkdir(chemin.c_str(), AMode) != 0 && errno != EEXIST) return DerniereErreurSysteme();
+  return 0;
+}
+
+uint32_t CreerDossiersPartages(StringView AChemin) {
+  String chemin(AChemin);
+  while (chemin.size() > 1 && chemin.back() == u'/') chemin.pop_back();
+  if (chemin.empty()) return CodesErreur::CheminIntrouvable;
+  if (DossierExiste(chemin)) return 0;
+  const size_t barre = chemin.rfind(u'/');
+  if (barre != String::npos && barre > 0)
+    if (const uint32_t erreur = CreerDossiersPartages(chemin.substr(0, barre))) return erreur;
+  if (mkdir(EnUtf8(chemin).c_str(), 0750) != 0) {
+    if (errno == EEXIST) return 0;
+    return DerniereErreurSysteme();
+  }
+  const uint32_t erreur = AccorderAccesGroupeAdministrateurs(chemin, true);
+  return erreur == CodesErreur::AucuneCorrespondance ? 0 : erreur;
+}
+
+bool FichierDeConfiance(const TFichier& AFichier, String& ARaison) {
+  struct stat etat;
+  if (fstat(AFichier.Descripteur(), &etat) != 0) {
+    ARaison = u"état du fichier illisible";
+    return false;
+  }
+  const TIdentiteLocale identite = IdentiteLocale();
+  const bool proprietaire =
+      etat.st_uid == 0 || etat.st_uid == identite.Uid ||
+      (identite.UtilisateurService && etat.st_uid == *identite.UtilisateurService);
+  if (!proprietaire) {
+    ARaison = DepuisUtf8("propriétaire " + std::to_string(etat.st_uid) + " non autorisé");
+    return false;
+  }
+  if ((etat.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    ARaison = u"modifiable par d'autres que son propriétaire";
+    return false;
+  }
+  return true;
+}
+
+bool FichierExiste(StringView AChemin) {
+  struct stat etat;
+  return stat(EnUtf8(AChemin).c_str(), &etat) == 0 && !S_ISDIR(etat.st_mode);
+}
+
+bool DossierExiste(StringView AChemin) {
+  struct stat etat;
+  return stat(EnUtf8(AChemin).c_str(), &etat) == 0 && S_ISDIR(etat.st_mode);
+}
+
+std::unique_ptr<TVerrouFichier> TVerrouFichier::Prendre(StringView AChemin, uint32_t& AErreur) {
+  AErreur = 0;
+  const int fd = open(EnUtf8(AChemin).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    AErreur = DerniereErreurSysteme();
+    return nullptr;
+  }
+  int resultat;
+  do {
+    resultat = flock(fd, LOCK_EX);
+  } while (resultat != 0 && errno == EINTR);
+  if (resultat != 0) {
+    AErreur = DerniereErreurSysteme();
+    close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<TVerrouFichier>(new TVerrouFichier(fd));
+}
+
+TVerrouFichier::~TVerrouFichier() { FermerDescripteur(FFd); }
+
+bool CorrespondAuMasque(StringView ANom, StringView AMasque) {
+  if (AMasque == u"*" || AMasque == u"*.*") return true;
+  return fnmatch(EnUtf8(AMasque).c_str(), EnUtf8(ANom).c_str(), FNM_CASEFOLD) == 0;
+}
+
+uint32_t ListerDossier(StringView AChemin, StringView AMasque,
+                       std::vector<TEntreeDossier>& AEntrees) {
+  AEntrees.clear();
+  DIR* dossier = opendir(EnUtf8(AChemin).c_str());
+  if (!dossier) return DerniereErreurSysteme();
+  const int fdDossier = dirfd(dossier);
+  errno = 0;
+  while (const dirent* entree = readdir(dossier)) {
+    const std::string nom = entree->d_name;
+    if (nom == "." || nom == "..") continue;
+    const String nomTexte = DepuisUtf8(nom);
+    if (!CorrespondAuMasque(nomTexte, AMasque)) continue;
+    bool estDossier = entree->d_type == DT_DIR;
+    if (entree->d_type == DT_UNKNOWN) {
+      struct stat etat;
+      estDossier =
+          fstatat(fdDossier, nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(etat.st_mode);
+    }
+    AEntrees.push_back({nomTexte, estDossier});
+    errno = 0;
+  }
+  const uint32_t erreur = errno != 0 ? DerniereErreurSysteme() : 0;
+  closedir(dossier);
+  return erreur;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "CommunProduits/Plateforme/Fichiers.h"
+#include "CommunProduits/Serialisation/Flux.h"
+
+// A file as a formatter's stream. Opening raises the platform's EFOpenError or EFCreateError.
+class TFluxFichier : public TFlux {
+ public:
+  TFluxFichier(StringView AChemin, TypeOuvertureFichier AOuverture, TypePartageFichier APartage);
+
+  size_t Lire(void* ATampon, size_t ATaille) override { return FFichier->Lire(ATampon, ATaille); }
+  size_t Ecrire(const void* ATampon, size_t ATaille) override {
+    return FFichier->Ecrire(ATampon, ATaille);
+  }
+  uint64_t Position() const override { return FFichier->Position(); }
+  void SetPosition(uint64_t APosition) override { FFichier->SetPosition(APosition); }
+  uint64_t Taille() const override { return FFichier->Taille(); }
+
+ private:
+  std::unique_ptr<TFichier> FFichier;
+};
