@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
 
@@ -110,7 +111,8 @@ TBytes TListeProxiesServicesInvocables::InvoquerService(
 }
 
 IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDistants(
-    const IPtr<IInvocateurService>& AInvocateur, TypeClasseFormatSerialisation AFormat) {
+    const IPtr<IInvocateurService>& AInvocateur, TypeClasseFormatSerialisation AFormat,
+    TGestionnaireInvocateursMultiplesCS* AInvocateursMultiples) {
   constexpr int32_t kAutorisationsGestionProxies = 0x8100;
   constexpr uint32_t kTypeClientGestionProxies = 0x80000000;
   TypeTableauProxies proxies;
@@ -141,6 +143,10 @@ IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDist
     proxy->SetInvocateur(AInvocateur);
     AjouterProxy(proxy);
   }
+  // They execute what the peer notifies: no invoker towards it.
+  if (AInvocateursMultiples)
+    for (IPtr<IProxyServiceInvocable>& proxy : proxiesNotif)
+      if (proxy) AInvocateursMultiples->AjouterProxy(std::move(proxy), apiProxyDelencheInvocateur);
   if (const IPtr<IServiceVerificationContraintesApplicatives> verification =
           TryGetService<IServiceVerificationContraintesApplicatives>())
     verification->VerifierContraintesApplicatives();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
+#include "CommunProduits/Objets/Modele/Instanciateur.h"
 #include "CommunProduits/Objets/Modele/SingletonMetaInfo.h"
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
@@ -25,6 +26,12 @@ TEST(ModuleCommunication, ProgramModulesInOrderMakeTheRemoteCallClassesReadableB
       IPtr<IMetaInfo> metaInfo = TSingletonMetaInfo::GetMetaInfoParNom(nom);
       ASSERT_TRUE(metaInfo);
       EXPECT_TRUE(Supports<IMetaInfoClasse>(metaInfo));
+    }
+    // Exceptions of the interlocutors are read back as themselves only once instanciable.
+    for (const char16_t* nom :
+         {u"ERoutageImpossible", u"ERoutageImpossibleSilencieux", u"EInterruptionAttenteReponse"}) {
+      SCOPED_TRACE(EnUtf8(nom));
+      EXPECT_TRUE(Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(nom)));
     }
     EXPECT_TRUE(TRegistreServicesInvocables::Chercher(IServiceGestionProxies::IID));
     EXPECT_TRUE(
