@@ -425,6 +425,8 @@ TEST_F(ServiceCommunication, SendsCloseAndUnknownChannels) {
   service->DemanderEnvoiDonnees(1, donnees, 2);
   EXPECT_EQ(donnees, (TBytes{4, 5}));
   EXPECT_EQ(EnHexa(LirePair(18)), "A0 4D 6F 72 76 6E 4C 78 EC E4 DE 9A 00 00 00 00 04 05");
+  // The send's completion may come after the peer has read the bytes.
+  AttendreQue([&] { return FAbonne->Compter("envoi") == 1; });
   // An unknown channel is reported and closes nothing.
   service->DemanderEnvoiDonnees(99, donnees, 0);
   AttendreQue([&] { return FAbonne->Compter("erreur") == 1; });
