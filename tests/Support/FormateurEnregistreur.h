@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Base/String.h"
+#include "CommunProduits/Objets/Modele/MetaInfo.h"
 #include "CommunProduits/Serialisation/Formateur.h"
 
 // An IFormatter that records each call as one line ("EcrireEntier32 5", "DebutElementEcriture
