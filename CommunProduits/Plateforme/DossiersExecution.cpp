@@ -6,15 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-String Variable(const char* ANom) {
+String VariableEnvironnement(const char* ANom) {
   const char* valeur = std::getenv(ANom);
   return valeur ? DepuisUtf8(valeur) : String();
 }
 
 String DossierPersonnel() {
-  String dossier = Variable("HOME");
+  String dossier = VariableEnvironnement("HOME");
   if (!dossier.empty()) return dossier;
   std::vector<char> tampon(16384);
   passwd entree{};
@@ -25,11 +23,9 @@ String DossierPersonnel() {
   return {};
 }
 
-}  // namespace
-
 const String& RacineSysteme() {
   static const String racine = [] {
-    String valeur = Variable("VEVEZOQOV_RACINE");
+    String valeur = VariableEnvironnement("VEVEZOQOV_RACINE");
     while (valeur.size() > 1 && valeur.back() == u'/') valeur.pop_back();
     return valeur;
   }();
@@ -43,7 +39,7 @@ String DossierExecutionMachine() { return CheminSysteme(u"/run/vevezoqov"); }
 String DossierExecutionUtilisateur() {
   if (!RacineSysteme().empty()) return RacineSysteme() + u"/home/.cache";
   for (const char* nom : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
-    const String dossier = Variable(nom);
+    const String dossier = VariableEnvironnement(nom);
     // XDG ignores relative paths.
     if (!dossier.empty() && dossier.front() == u'/') return dossier;
   }

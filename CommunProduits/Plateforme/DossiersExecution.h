@@ -6,6 +6,12 @@
 // folder comes from one root override, the environment variable "VEVEZOQOV_RACINE" (read once per
 // process): machine paths lie under it, users' folders under its "home".
 
+// An environment variable decoded from UTF-8, empty when unset.
+String VariableEnvironnement(const char* ANom);
+
+// The user's home folder: $HOME, else the password database's; empty when unknown.
+String DossierPersonnel();
+
 // The override, empty when unset.
 const String& RacineSysteme();
 
