@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Nombres/TexteNaturel.h"
 
 namespace {
 
@@ -77,34 +78,6 @@ String TexteCaractere(uint32_t ACaractere) {
   return {static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
 }
 
-// A decimal number, or a hexadecimal one after "x", "X", "$" or "0x", without overflow.
-bool LireNombre(StringView ATexte, uint64_t& AValeur) {
-  unsigned base = 10;
-  if (ATexte.size() > 1 && (ATexte[0] == u'x' || ATexte[0] == u'X' || ATexte[0] == u'$')) {
-    base = 16;
-    ATexte.remove_prefix(1);
-  } else if (ATexte.size() > 2 && ATexte[0] == u'0' && (ATexte[1] == u'x' || ATexte[1] == u'X')) {
-    base = 16;
-    ATexte.remove_prefix(2);
-  }
-  if (ATexte.empty()) return false;
-  AValeur = 0;
-  for (char16_t c : ATexte) {
-    unsigned chiffre;
-    if (c >= u'0' && c <= u'9')
-      chiffre = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f')
-      chiffre = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F')
-      chiffre = c - u'A' + 10;
-    else
-      return false;
-    if (AValeur > (UINT64_MAX - chiffre) / base) return false;
-    AValeur = AValeur * base + chiffre;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::unique_ptr<TEntitesHtml> TEntitesHtmlParDefaut::FEntites;
@@ -142,7 +115,7 @@ bool TEntitesSgml::TryChercherEntiteParNom(StringView ANom, IPtr<IEntiteSgml>& A
   AEntite = nullptr;
   if (!ANom.empty() && ANom.front() == u'#') {
     uint64_t valeur;
-    if (!LireNombre(ANom.substr(1), valeur) || !EstCaractere(valeur)) return false;
+    if (!LireNaturelTexte(ANom.substr(1), valeur) || !EstCaractere(valeur)) return false;
     AEntite = ChercherEntiteParCaractere(static_cast<uint32_t>(valeur));
     return true;
   }

@@ -8,6 +8,7 @@
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Flottants.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Nombres/TexteNaturel.h"
 #include "CommunProduits/Objets/Temps/DateSysteme.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Plateforme/Horloge.h"
@@ -15,34 +16,6 @@
 namespace {
 
 constexpr int64_t kMsParMinute = 60000;
-
-bool LireChiffres(StringView ATexte, uint64_t& AValeur) {
-  unsigned base = 10;
-  if (!ATexte.empty() && (ATexte[0] == u'$' || ATexte[0] == u'x' || ATexte[0] == u'X')) {
-    base = 16;
-    ATexte.remove_prefix(1);
-  } else if (ATexte.size() > 1 && ATexte[0] == u'0' && (ATexte[1] == u'x' || ATexte[1] == u'X')) {
-    base = 16;
-    ATexte.remove_prefix(2);
-  }
-  if (ATexte.empty()) return false;
-  uint64_t valeur = 0;
-  for (char16_t c : ATexte) {
-    unsigned chiffre;
-    if (c >= u'0' && c <= u'9')
-      chiffre = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f')
-      chiffre = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F')
-      chiffre = c - u'A' + 10;
-    else
-      return false;
-    if (valeur > (std::numeric_limits<uint64_t>::max() - chiffre) / base) return false;
-    valeur = valeur * base + chiffre;
-  }
-  AValeur = valeur;
-  return true;
-}
 
 [[noreturn]] void DateIncorrecte(StringView ATexte) {
   throw EConvertError(
@@ -58,7 +31,7 @@ bool TryTexteEnEntier64(StringView ATexte, int64_t& AValeur) {
     ATexte.remove_prefix(1);
   }
   uint64_t valeur;
-  if (!LireChiffres(ATexte, valeur)) return false;
+  if (!LireNaturelTexte(ATexte, valeur)) return false;
   const uint64_t limite = negatif ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
   if (valeur > limite) return false;
   AValeur = negatif ? static_cast<int64_t>(0 - valeur) : static_cast<int64_t>(valeur);
@@ -74,7 +47,7 @@ bool TryTexteEnEntier32(StringView ATexte, int32_t& AValeur) {
 
 bool TryTexteEnNaturel64(StringView ATexte, uint64_t& AValeur) {
   if (!ATexte.empty() && ATexte[0] == u'+') ATexte.remove_prefix(1);
-  return LireChiffres(ATexte, AValeur);
+  return LireNaturelTexte(ATexte, AValeur);
 }
 
 bool TryTexteEnReel(StringView ATexte, double& AValeur) {
