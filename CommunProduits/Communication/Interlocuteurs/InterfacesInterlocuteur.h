@@ -2,6 +2,8 @@
 
 // The interfaces through which the built-in services reach their interlocutor.
 
+#include <memory>
+
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
 
 // The annex-data manager of an interlocutor, as it stands when asked (it is replaced while the
@@ -12,4 +14,85 @@ class IAvecGestionDonneesAnnexes : public IInterface {
   using Parent = IInterface;
 
   virtual IPtr<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() = 0;
+};
+
+class TListeProxiesServicesInvocables;
+class TGestionnaireInvocateursMultiplesCS;
+class IGestionnaireReponsesServicesInvocables;
+class IRefJsonObject;
+
+// Every hop of a route: a channel's intermediary, or an interlocutor.
+class IIntermediaire : public IInterface {
+ public:
+  static constexpr TGUID IID{"{F524DF84-1632-4EFC-8012-9BCBD5F45606}"};
+  using Parent = IInterface;
+
+  virtual IPtr<IRefJsonObject> GetInfoProtection() = 0;
+  // AIntermediaire: the hop that hands the message over.
+  virtual void TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
+                              const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
+                              const TBytes& AOctets) = 0;
+};
+
+// The intermediary of a channel, as the interlocutor that owns the channel reaches it.
+class IIntermediaireCommunication : public IInterface {
+ public:
+  static constexpr TGUID IID{"{95F924F4-C372-4D35-AAC9-49350272DC39}"};
+  using Parent = IInterface;
+
+  virtual void SetCle(const TBytes& ACle) = 0;
+  // A negotiated close: the connector closes the channel.
+  virtual void Deconnecter() = 0;
+};
+
+// A peer endpoint of the remote-call protocol.
+class IInterlocuteur : public IIntermediaire {
+ public:
+  static constexpr TGUID IID{"{C9C09F2B-DEB1-4224-B008-D7852952F4A4}"};
+  using Parent = IIntermediaire;
+
+  virtual int32_t GetRoles() = 0;
+  virtual TListeProxiesServicesInvocables& GetListeProxies() = 0;
+  virtual TGestionnaireInvocateursMultiplesCS& GetGestionnaireInvocateursMultiples() = 0;
+  virtual IPtr<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() = 0;
+  virtual void SetGestionDonneesAnnexes(IPtr<IGestionDonneesAnnexes> AGestion) = 0;
+  virtual IPtr<IContexteSerialisation> GetContexteSerialisationParent() = 0;
+  virtual void SetContexteSerialisationParent(IPtr<IContexteSerialisation> AContexte) = 0;
+  // Holds the interlocutor under "Interlocuteur"; made on first use.
+  virtual IPtr<IContexteSerialisation> GetContexteSerialisation() = 0;
+  virtual bool EstActif() = 0;
+  virtual void SetActif(bool AActif) = 0;
+  virtual bool EstImage() = 0;
+  virtual TGUID GetIdentifiant() = 0;
+  virtual TGUID GetIdInterlocuteurOrig() = 0;
+  virtual TGUID GetIdInterlocuteurDeclarant() = 0;
+  virtual TGUID GetIdSourceRequeteEnCours() = 0;
+  virtual int32_t GetNumeroEchangeEnCours() = 0;
+  virtual IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() = 0;
+  virtual void TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                              int32_t AAutorisations, const TGUID& AGuidService,
+                              int32_t AIndiceMethode, const TBytes& AParametres,
+                              const TBytes& ADonneesAnnexes) = 0;
+  virtual void TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                              int32_t AAutorisations, uint8_t AStatut, const TBytes& ADonnees) = 0;
+  // A new key, or a close, for the channel AIdProprietaire uses to reach AIdCible.
+  virtual void EnvoyerCleCanal(const TGUID& AIdSource, const TGUID& AIdCible,
+                               const TGUID& AIdProprietaire, const TBytes& ACle) = 0;
+  virtual void EnvoyerFermetureCanal(const TGUID& AIdSource, const TGUID& AIdCible,
+                                     const TGUID& AIdProprietaire) = 0;
+  // Ends with a failure the wait of exchange ANumeroEchange of a request from AIdSource to
+  // AIdCible.
+  virtual void InterrompreAttente(const TGUID& AIdSource, const TGUID& AIdCible,
+                                  int32_t ANumeroEchange, int32_t AAutorisations,
+                                  const String& AMessage) = 0;
+  virtual TBytes ExceptionEnOctets(const std::exception& AException) = 0;
+  virtual std::unique_ptr<Exception> OctetsEnException(const TBytes& AOctets) = 0;
+  // Refuses AIdSource's requests for ADureeMinutes (0: until the interlocutor ends), with ARaison.
+  virtual void BloquerSource(const TGUID& AIdSource, int32_t ADureeMinutes,
+                             const String& ARaison) = 0;
+  virtual bool ProxiesCharges() = 0;
+  virtual void ViderNotificationsEnAttente() = 0;
+  virtual TBytes ConstruireDonneesAnnexes(int32_t AAutorisations) = 0;
+  // Breaks the cycles between the interlocutor, its services and its routes; idempotent.
+  virtual void Fermer() = 0;
 };

@@ -1,0 +1,355 @@
+#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+
+#include <limits>
+
+#include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/ServiceGestionProxies.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Serialisation/BinaryFormatter.h"
+
+namespace {
+
+const char16_t* const kCanalFerme = u"Le canal de communication a été fermé.";
+
+bool ReponseAttendue(int32_t ANumeroEchange, int32_t AAutorisations) {
+  return ANumeroEchange != 0 && (AAutorisations & kMessageSansReponse) == 0;
+}
+
+[[noreturn]] void LeverRoutageImpossible(const char16_t* AModele, const TGUID& AId,
+                                         bool ASilencieux) {
+  const String message = Format(AModele, {AId.Texte()});
+  if (ASilencieux) throw ERoutageImpossibleSilencieux(message);
+  throw ERoutageImpossible(message);
+}
+
+// The current request of an interlocutor, restored when its execution ends, however it ends.
+class TRequeteEnCours {
+ public:
+  TRequeteEnCours(TGUID& ASource, int32_t& ANumero, const TGUID& ANouvelleSource,
+                  int32_t ANouveauNumero)
+      : FSource(ASource), FNumero(ANumero), FSourceAvant(ASource), FNumeroAvant(ANumero) {
+    FSource = ANouvelleSource;
+    FNumero = ANouveauNumero;
+  }
+  TRequeteEnCours(const TRequeteEnCours&) = delete;
+  TRequeteEnCours& operator=(const TRequeteEnCours&) = delete;
+  ~TRequeteEnCours() {
+    FSource = FSourceAvant;
+    FNumero = FNumeroAvant;
+  }
+
+ private:
+  TGUID& FSource;
+  int32_t& FNumero;
+  TGUID FSourceAvant;
+  int32_t FNumeroAvant;
+};
+
+}  // namespace
+
+TInterlocuteur::TInterlocuteur(int32_t ARoles, const IPtr<IRefJsonObject>& AInfoProtection,
+                               bool AIsolation, const TGUID* PIdIsolation,
+                               TypeClasseFormatSerialisation AClasseFormat, bool AEstImage,
+                               const TGUID* PIdOrig, const TGUID* PIdDeclarant)
+    : TImplemente(true),
+      FRoles(ARoles),
+      FEstImage(AEstImage),
+      FIsolation(AIsolation),
+      FIdIsolation(PIdIsolation ? *PIdIsolation : TGUID()),
+      FClasseFormat(AClasseFormat ? AClasseFormat : TFSTout::Classe()),
+      FIdentifiant(NouveauGuid()),
+      FIdOrig(PIdOrig ? *PIdOrig : FIdentifiant),
+      FIdDeclarant(PIdDeclarant ? *PIdDeclarant : TGUID()),
+      FEtatProxies(AEstImage ? kProxiesNonCharges : kProxiesCharges),
+      FGestionnaireReponses(Creer<TGestionnaireReponsesServicesInvocables>()) {
+  if (FEstImage) {
+    FInfoProtection = AInfoProtection;
+  } else {
+    TJson description = AInfoProtection ? AInfoProtection->GetObjetJson() : TJson::object();
+    description["type"] = "endpoint";
+    description["id"] = FIdentifiant.TexteUtf8();
+    description["roles"] = FRoles;
+    FInfoProtection = NouveauRefJsonObject(std::move(description));
+  }
+  SetActif(true);
+}
+
+void TInterlocuteur::SetContexteSerialisationParent(IPtr<IContexteSerialisation> AContexte) {
+  FContexteParent = std::move(AContexte);
+  FContexte = nullptr;
+}
+
+IPtr<IContexteSerialisation> TInterlocuteur::GetContexteSerialisation() {
+  if (!FContexte) {
+    IPtr<IContexteSerialisation> contexte(Creer<TContexteSerialisation>(FContexteParent));
+    contexte->SetInterface(u"Interlocuteur", CommeInterface());
+    FContexte = std::move(contexte);
+  }
+  return FContexte;
+}
+
+void TInterlocuteur::SetActif(bool AActif) {
+  if (AActif == EstActif()) return;
+  // Emptying the routes and the lists may release the last outside reference.
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  if (AActif) {
+    FRoutes.Inserer(FIdentifiant, {garde, FIdIsolation, nullptr, false});
+    if (!FEstImage)
+      CreerServiceInvocable<TServiceGestionProxies>(
+          FListeProxies, &FGestInvocateursCS,
+          IPtr<IAvecGestionDonneesAnnexes>(static_cast<IAvecGestionDonneesAnnexes*>(this)),
+          FClasseFormat);
+    return;
+  }
+  FGestInvocateursCS.ViderListeProxies();
+  FListeProxies.Vider();
+  if (FEstImage) FEtatProxies = kProxiesNonCharges;
+  FContexte = nullptr;
+  FRoutes.Vider();
+  if (!FGestionnaireReponses->EstVide()) FGestionnaireReponses->Annuler(0, true, kCanalFerme);
+}
+
+void TInterlocuteur::Fermer() {
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  SetActif(false);
+  FGestionDonneesAnnexes = nullptr;
+}
+
+void TInterlocuteur::VerifierActif() const {
+  if (FRoutes.EstVide()) throw Exception(kCanalFerme);
+}
+
+void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
+                                    const TGUID& AIdSource, const TGUID& AIdCible,
+                                    int32_t ANumeroEchange, int32_t AAutorisations,
+                                    const TBytes& AOctets) {
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  if (AAutorisations & kMessageRequete) {
+    TypeMessageRequete requete = LireMessageRequete(AOctets);
+    try {
+      TraiterRequete(AIdSource, AIdCible, ANumeroEchange,
+                     (AAutorisations & ~kMessageRequete) | kMessageVenuDUnCanal,
+                     requete.GuidService, requete.IndiceMethode, requete.Parametres,
+                     requete.DonneesAnnexes);
+    } catch (const ERoutageImpossible& e) {
+      // Answered through the hop it came in on: there may be no route back.
+      AIntermediaire->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)),
+                                     AIdCible, AIdSource, ANumeroEchange,
+                                     (AAutorisations & ~kMessageRequete) | kMessageReponse,
+                                     EcrireMessageReponse(1, ExceptionEnOctets(e)));
+    }
+  } else if (AAutorisations & kMessageReponse) {
+    TypeMessageReponse reponse = LireMessageReponse(AOctets);
+    TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations & ~kMessageReponse,
+                   reponse.Statut, reponse.Donnees);
+  } else if (AAutorisations & kMessageCleCanal) {
+    TypeMessageCleCanal cle = LireMessageCleCanal(AOctets);
+    EnvoyerCleCanal(AIdSource, AIdCible, cle.IdProprietaire, cle.Cle);
+  } else if (AAutorisations & kMessageFermetureCanal) {
+    EnvoyerFermetureCanal(AIdSource, AIdCible, LireMessageFermetureCanal(AOctets));
+  } else {
+    throw EExceptionSerialisable(u"La requête a un format incorrect.");
+  }
+}
+
+void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible,
+                                    int32_t ANumeroEchange, int32_t AAutorisations,
+                                    const TGUID& AGuidService, int32_t AIndiceMethode,
+                                    const TBytes& AParametres, const TBytes& ADonneesAnnexes) {
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  VerifierActif();
+  const bool reponseAttendue = ReponseAttendue(ANumeroEchange, AAutorisations);
+  const bool silencieux = (AAutorisations & kMessageVenuDUnCanal) != 0;
+  if (reponseAttendue && !FRoutes.Contient(AIdSource))
+    LeverRoutageImpossible(u"Routage impossible depuis %s", AIdSource, silencieux);
+  uint8_t statut = 0;
+  TBytes reponse;
+  try {
+    const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutes.Chercher(AIdCible);
+    if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, silencieux);
+    if (route->Intermediaire) {
+      if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(route->Intermediaire))
+        suivant->TraiterRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AGuidService,
+                                AIndiceMethode, AParametres, ADonneesAnnexes);
+      else
+        route->Intermediaire->TraiterMessage(
+            IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource, AIdCible,
+            ANumeroEchange, AAutorisations | kMessageRequete,
+            EcrireMessageRequete(AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes));
+      return;
+    }
+    if (AIdCible != FIdentifiant)
+      LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, false);
+    if (AAutorisations & (kMessageNotification | kMessageRappel)) {
+      ExecuterLocalement(AIdSource, ANumeroEchange, AAutorisations, AGuidService, AIndiceMethode,
+                         AParametres, ADonneesAnnexes);
+      return;
+    }
+    reponse = ExecuterLocalement(AIdSource, ANumeroEchange, AAutorisations, AGuidService,
+                                 AIndiceMethode, AParametres, ADonneesAnnexes);
+  } catch (const std::exception& e) {
+    if (ArretCommunicationNecessaire(e)) throw;
+    if (!reponseAttendue) return;
+    statut = 1;
+    reponse = ExceptionEnOctets(e);
+  }
+  if (reponseAttendue)
+    TraiterReponse(AIdCible, AIdSource, ANumeroEchange, AAutorisations, statut, reponse);
+}
+
+TBytes TInterlocuteur::ExecuterLocalement(const TGUID& AIdSource, int32_t ANumeroEchange,
+                                          int32_t AAutorisations, const TGUID& AGuidService,
+                                          int32_t AIndiceMethode, const TBytes& AParametres,
+                                          const TBytes& ADonneesAnnexes) {
+  VerifierSourcesBloquees(AIdSource);
+  TRequeteEnCours enCours(FIdSourceRequeteEnCours, FNumeroEchangeEnCours, AIdSource,
+                          ANumeroEchange);
+  if (AAutorisations & kMessageNotification) {
+    if (FEtatProxies == kProxiesCharges)
+      FGestInvocateursCS.InvoquerService(AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes,
+                                         FGestionDonneesAnnexes.get(), FContexteParent,
+                                         AAutorisations);
+    else
+      FNotificationsEnAttente.push_back(
+          {AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes, AAutorisations});
+    return {};
+  }
+  if (AAutorisations & kMessageRappel) {
+    if (AIndiceMethode == -1)
+      FGestionnaireReponses->AnnulerDepuis(ANumeroEchange, AIdSource, false, String());
+    else
+      FGestionnaireReponses->SurReponse(ANumeroEchange, AIdSource, AIndiceMethode,
+                                        GetContexteSerialisation(), AParametres, AAutorisations);
+    return {};
+  }
+  return FListeProxies.InvoquerService(AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes,
+                                       FGestionDonneesAnnexes.get(), GetContexteSerialisation(),
+                                       AAutorisations);
+}
+
+void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible,
+                                    int32_t ANumeroEchange, int32_t AAutorisations, uint8_t AStatut,
+                                    const TBytes& ADonnees) {
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  VerifierActif();
+  // Nobody waits for the failure of an answer.
+  try {
+    const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutes.Chercher(AIdCible);
+    if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, true);
+    if (route->Intermediaire) {
+      if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(route->Intermediaire))
+        suivant->TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AStatut,
+                                ADonnees);
+      else
+        route->Intermediaire->TraiterMessage(
+            IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource, AIdCible,
+            ANumeroEchange, AAutorisations | kMessageReponse,
+            EcrireMessageReponse(AStatut, ADonnees));
+      return;
+    }
+    if (AIdCible != FIdentifiant)
+      LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, false);
+    if (AAutorisations & kMessageReponseRenvoyee)
+      TraiterReponse(AIdCible, AIdSource, ANumeroEchange, AAutorisations & ~kMessageReponseRenvoyee,
+                     AStatut, ADonnees);
+    else if (AStatut != 0)
+      FGestionnaireReponses->SurException(ANumeroEchange, AIdSource, OctetsEnException(ADonnees));
+    else
+      FGestionnaireReponses->SurReponse(ANumeroEchange, AIdSource, -1, GetContexteSerialisation(),
+                                        ADonnees, AAutorisations);
+  } catch (const std::exception&) {
+  }
+}
+
+IPtr<IIntermediaire> TInterlocuteur::EtapeVers(const TGUID& AIdCible) const {
+  const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutes.Chercher(AIdCible);
+  if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, true);
+  return route->Intermediaire;
+}
+
+void TInterlocuteur::EnvoyerCleCanal(const TGUID& AIdSource, const TGUID& AIdCible,
+                                     const TGUID& AIdProprietaire, const TBytes& ACle) {
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  VerifierActif();
+  const IPtr<IIntermediaire> etape = EtapeVers(AIdCible);
+  if (!etape) return;
+  if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
+    suivant->EnvoyerCleCanal(AIdSource, AIdCible, AIdProprietaire, ACle);
+  else if (AIdProprietaire == FIdentifiant)
+    As<IIntermediaireCommunication>(etape)->SetCle(ACle);
+  else
+    etape->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource,
+                          AIdCible, 0, kMessageCleCanal,
+                          EcrireMessageCleCanal(AIdProprietaire, ACle));
+}
+
+void TInterlocuteur::EnvoyerFermetureCanal(const TGUID& AIdSource, const TGUID& AIdCible,
+                                           const TGUID& AIdProprietaire) {
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  VerifierActif();
+  const IPtr<IIntermediaire> etape = EtapeVers(AIdCible);
+  if (!etape) return;
+  if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
+    suivant->EnvoyerFermetureCanal(AIdSource, AIdCible, AIdProprietaire);
+  else if (AIdProprietaire == FIdentifiant)
+    As<IIntermediaireCommunication>(etape)->Deconnecter();
+  else
+    etape->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource,
+                          AIdCible, 0, kMessageFermetureCanal,
+                          EcrireMessageFermetureCanal(AIdProprietaire));
+}
+
+void TInterlocuteur::InterrompreAttente(const TGUID& AIdSource, const TGUID& AIdCible,
+                                        int32_t ANumeroEchange, int32_t AAutorisations,
+                                        const String& AMessage) {
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  // Turned back at the request's target, it reaches the caller's pending exchange.
+  TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations | kMessageReponseRenvoyee, 1,
+                 ExceptionEnOctets(EInterruptionAttenteReponse(AMessage)));
+}
+
+void TInterlocuteur::BloquerSource(const TGUID& AIdSource, int32_t ADureeMinutes,
+                                   const String& ARaison) {
+  // In 64 bits: minutes beyond 35791 overflow 32-bit milliseconds.
+  const int64_t fin = ADureeMinutes == 0
+                          ? std::numeric_limits<int64_t>::max()
+                          : Horloge().Tick() + static_cast<int64_t>(ADureeMinutes) * 60000;
+  FSourcesBloquees.push_back({AIdSource, fin, ARaison});
+}
+
+void TInterlocuteur::VerifierSourcesBloquees(const TGUID& AIdSource) {
+  const int64_t maintenant = Horloge().Tick();
+  for (size_t i = FSourcesBloquees.size(); i-- > 0;) {
+    if (FSourcesBloquees[i].TickcountMax < maintenant)
+      FSourcesBloquees.erase(FSourcesBloquees.begin() + static_cast<std::ptrdiff_t>(i));
+    else if (FSourcesBloquees[i].IdSource == AIdSource)
+      throw Exception(FSourcesBloquees[i].Raison);
+  }
+}
+
+TBytes TInterlocuteur::ExceptionEnOctets(const std::exception& AException) {
+  return ::ExceptionEnOctets(AException, FContexteParent);
+}
+
+std::unique_ptr<Exception> TInterlocuteur::OctetsEnException(const TBytes& AOctets) {
+  return ::OctetsEnException(AOctets, FContexteParent);
+}
+
+TBytes TInterlocuteur::ConstruireDonneesAnnexes(int32_t AAutorisations) {
+  TBytes octets;
+  if (FGestionDonneesAnnexes) {
+    try {
+      TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+      IBinaryFormatter& formateur = *ecrivain;
+      FGestionDonneesAnnexes->EcrireDonneesAnnexes(formateur, AAutorisations);
+      octets = static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
+    } catch (const Exception& e) {
+      FGestionnaireReponses->AnnulerMarques(e.Message());
+      throw;
+    }
+  }
+  FGestionnaireReponses->OublierMarques();
+  return octets;
+}

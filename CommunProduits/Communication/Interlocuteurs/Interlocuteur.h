@@ -1,0 +1,133 @@
+#pragma once
+
+// A peer endpoint of the remote-call protocol: its GUID and roles, its routes, the services it
+// executes, its pending exchanges. It routes requests and answers between its hops, executes
+// those addressed to itself and completes its own exchanges. Thread: the application's.
+//
+// The interlocutor, its own route and its built-in service hold each other: every owner calls
+// Fermer, which breaks those cycles.
+
+#include <vector>
+
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
+#include "CommunProduits/Communication/Interlocuteurs/TableRoutageInterlocuteur.h"
+#include "CommunProduits/Communication/Services/GestionnaireReponses.h"
+#include "CommunProduits/Serialisation/Json/RefJsonObject.h"
+
+// A notification received before the proxies were loaded.
+struct TypeNotificationCSEnAttente {
+  TGUID GuidService;
+  int32_t IndiceMethode = 0;
+  TBytes Parametres;
+  TBytes DonneesAnnexes;
+  int32_t Autorisations = 0;
+};
+
+// A source whose requests are refused until the tick passes TickcountMax.
+struct TypeBlocageInterlocuteur {
+  TGUID IdSource;
+  int64_t TickcountMax = 0;
+  String Raison;
+};
+
+class TInterlocuteur
+    : public TImplemente<TObjetInterfacable, IAvecGestionDonneesAnnexes, IInterlocuteur> {
+ public:
+  KZ_CLASSE(TInterlocuteur, TObjetInterfacable)
+
+  // The pointers may be null: no isolation identifier, the own GUID as origin, no declarant.
+  TInterlocuteur(int32_t ARoles, const IPtr<IRefJsonObject>& AInfoProtection, bool AIsolation,
+                 const TGUID* PIdIsolation, TypeClasseFormatSerialisation AClasseFormat,
+                 bool AEstImage, const TGUID* PIdOrig, const TGUID* PIdDeclarant);
+
+  IPtr<IRefJsonObject> GetInfoProtection() override { return FInfoProtection; }
+  void TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
+                      const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
+                      const TBytes& AOctets) override;
+
+  int32_t GetRoles() override { return FRoles; }
+  TListeProxiesServicesInvocables& GetListeProxies() override { return FListeProxies; }
+  TGestionnaireInvocateursMultiplesCS& GetGestionnaireInvocateursMultiples() override {
+    return FGestInvocateursCS;
+  }
+  IPtr<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() override {
+    return FGestionDonneesAnnexes;
+  }
+  void SetGestionDonneesAnnexes(IPtr<IGestionDonneesAnnexes> AGestion) override {
+    FGestionDonneesAnnexes = std::move(AGestion);
+  }
+  IPtr<IContexteSerialisation> GetContexteSerialisationParent() override { return FContexteParent; }
+  void SetContexteSerialisationParent(IPtr<IContexteSerialisation> AContexte) override;
+  IPtr<IContexteSerialisation> GetContexteSerialisation() override;
+  bool EstActif() override { return !FRoutes.EstVide(); }
+  void SetActif(bool AActif) override;
+  bool EstImage() override { return FEstImage; }
+  TGUID GetIdentifiant() override { return FIdentifiant; }
+  TGUID GetIdInterlocuteurOrig() override { return FIdOrig; }
+  TGUID GetIdInterlocuteurDeclarant() override { return FIdDeclarant; }
+  TGUID GetIdSourceRequeteEnCours() override { return FIdSourceRequeteEnCours; }
+  int32_t GetNumeroEchangeEnCours() override { return FNumeroEchangeEnCours; }
+  IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() override {
+    return IPtr<IGestionnaireReponsesServicesInvocables>(FGestionnaireReponses.get());
+  }
+  void TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                      int32_t AAutorisations, const TGUID& AGuidService, int32_t AIndiceMethode,
+                      const TBytes& AParametres, const TBytes& ADonneesAnnexes) override;
+  void TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                      int32_t AAutorisations, uint8_t AStatut, const TBytes& ADonnees) override;
+  void EnvoyerCleCanal(const TGUID& AIdSource, const TGUID& AIdCible, const TGUID& AIdProprietaire,
+                       const TBytes& ACle) override;
+  void EnvoyerFermetureCanal(const TGUID& AIdSource, const TGUID& AIdCible,
+                             const TGUID& AIdProprietaire) override;
+  void InterrompreAttente(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                          int32_t AAutorisations, const String& AMessage) override;
+  TBytes ExceptionEnOctets(const std::exception& AException) override;
+  std::unique_ptr<Exception> OctetsEnException(const TBytes& AOctets) override;
+  void BloquerSource(const TGUID& AIdSource, int32_t ADureeMinutes, const String& ARaison) override;
+  bool ProxiesCharges() override { return FEtatProxies == kProxiesCharges; }
+  void ViderNotificationsEnAttente() override { FNotificationsEnAttente.clear(); }
+  TBytes ConstruireDonneesAnnexes(int32_t AAutorisations) override;
+  void Fermer() override;
+
+  // The routes, for the linking of interlocutors.
+  TTableRoutageInterlocuteur& GetTableRoutage() { return FRoutes; }
+  const std::vector<TypeNotificationCSEnAttente>& NotificationsEnAttente() const {
+    return FNotificationsEnAttente;
+  }
+
+ private:
+  static constexpr uint8_t kProxiesNonCharges = 0;
+  static constexpr uint8_t kProxiesCharges = 2;
+
+  void VerifierActif() const;
+  // The hop towards AIdCible (null for a local one); raises the silent routing failure.
+  IPtr<IIntermediaire> EtapeVers(const TGUID& AIdCible) const;
+  // Forgets the expired refusals; raises the reason of one that refuses AIdSource.
+  void VerifierSourcesBloquees(const TGUID& AIdSource);
+  // Runs a request addressed to this interlocutor; returns the answer bytes of a local service.
+  TBytes ExecuterLocalement(const TGUID& AIdSource, int32_t ANumeroEchange, int32_t AAutorisations,
+                            const TGUID& AGuidService, int32_t AIndiceMethode,
+                            const TBytes& AParametres, const TBytes& ADonneesAnnexes);
+
+  int32_t FRoles;
+  IPtr<IRefJsonObject> FInfoProtection;
+  bool FEstImage;
+  bool FIsolation;
+  TGUID FIdIsolation;
+  TypeClasseFormatSerialisation FClasseFormat;
+  TListeProxiesServicesInvocables FListeProxies;
+  TGestionnaireInvocateursMultiplesCS FGestInvocateursCS;
+  IPtr<IGestionDonneesAnnexes> FGestionDonneesAnnexes;
+  TGUID FIdentifiant;
+  TGUID FIdOrig;
+  TGUID FIdDeclarant;
+  TGUID FIdSourceRequeteEnCours;
+  uint8_t FEtatProxies;
+  std::vector<TypeNotificationCSEnAttente> FNotificationsEnAttente;
+  IPtr<IContexteSerialisation> FContexteParent;
+  IPtr<IContexteSerialisation> FContexte;
+  TTableRoutageInterlocuteur FRoutes;
+  IPtr<TGestionnaireReponsesServicesInvocables> FGestionnaireReponses;
+  int32_t FNumeroEchangeEnCours = 0;
+  std::vector<TypeBlocageInterlocuteur> FSourcesBloquees;
+};

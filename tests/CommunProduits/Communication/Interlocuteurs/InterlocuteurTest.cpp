@@ -1,0 +1,619 @@
+#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+
+#include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "tests/CommunProduits/Communication/Services/ServicesEssai.h"
+
+namespace {
+
+using namespace ServicesEssai;
+
+const String kCanalFerme = u"Le canal de communication a été fermé.";
+
+// The subscriber of one exchange, as an invoker registers it.
+class TAbonneEssai : public TImplemente<TObjetInterfacable, IAbonneReponseServiceInvocable> {
+ public:
+  KZ_CLASSE(TAbonneEssai, TObjetInterfacable)
+  TAbonneEssai() : TImplemente(true) {}
+
+  void SurReponse(int32_t ANumeroMethode, const IPtr<IContexteSerialisation>&,
+                  const TBytes& AOctets, int32_t) override {
+    if (ANumeroMethode == -1) {
+      Repondu = true;
+      Reponse = AOctets;
+    } else {
+      Rappels.push_back(ANumeroMethode);
+    }
+  }
+  void SurException(std::unique_ptr<Exception> AException) override {
+    Erreur = std::move(AException);
+  }
+  void Terminer(bool AAbandon, const String& AMessage) override {
+    Termine = true;
+    Abandon = AAbandon;
+    Message = AMessage;
+  }
+
+  bool Repondu = false;
+  TBytes Reponse;
+  std::vector<int32_t> Rappels;
+  std::unique_ptr<Exception> Erreur;
+  bool Termine = false;
+  bool Abandon = false;
+  String Message;
+};
+
+// Carries a call from the caller's interlocutor to another one and waits for its answer, which
+// comes back synchronously.
+class TInvocateurEssai : public TImplemente<TObjetInterfacable, IInvocateurService> {
+ public:
+  KZ_CLASSE(TInvocateurEssai, TObjetInterfacable)
+  TInvocateurEssai(IPtr<TInterlocuteur> AAppelant, const TGUID& ACible)
+      : TImplemente(true), FAppelant(std::move(AAppelant)), FCible(ACible) {}
+
+  uint32_t TypeDeClient() override { return kTypeClientTous; }
+  bool EstSansReponse() override { return false; }
+  IPtr<IContexteSerialisation> GetContexteSerialisation() override {
+    return FAppelant->GetContexteSerialisation();
+  }
+  TBytes Invoquer(const TGUID& AGuidService, int32_t ANumero, TBytes ABlocParametres,
+                  int32_t AAutorisations, bool) override {
+    IPtr<TAbonneEssai> abonne(Creer<TAbonneEssai>());
+    const int32_t numero = FAppelant->GetGestionnaireReponses()->Ajouter(
+        IPtr<IAbonneReponseServiceInvocable>(abonne.get()), FCible);
+    FAppelant->TraiterRequete(FAppelant->GetIdentifiant(), FCible, numero, AAutorisations,
+                              AGuidService, ANumero, ABlocParametres,
+                              FAppelant->ConstruireDonneesAnnexes(AAutorisations));
+    if (abonne->Erreur) {
+      const std::unique_ptr<Exception> erreur = std::move(abonne->Erreur);
+      if (auto* serialisable = dynamic_cast<EExceptionSerialisable*>(erreur.get()))
+        serialisable->Relancer();
+      throw Exception(erreur->Message());
+    }
+    EXPECT_TRUE(abonne->Repondu) << "the call came back without its answer";
+    return abonne->Reponse;
+  }
+
+ private:
+  IPtr<TInterlocuteur> FAppelant;
+  TGUID FCible;
+};
+
+// A channel's hop: records what it is given and hands it to the interlocutor on the other side.
+class TIntermediaireEssai
+    : public TImplemente<TObjetInterfacable, IIntermediaire, IIntermediaireCommunication> {
+ public:
+  KZ_CLASSE(TIntermediaireEssai, TObjetInterfacable)
+  TIntermediaireEssai() : TImplemente(true) {}
+
+  struct TMessage {
+    TGUID Source;
+    TGUID Cible;
+    int32_t NumeroEchange;
+    int32_t Autorisations;
+    TBytes Octets;
+  };
+
+  IPtr<IRefJsonObject> GetInfoProtection() override { return nullptr; }
+  void TraiterMessage(const IPtr<IIntermediaire>&, const TGUID& AIdSource, const TGUID& AIdCible,
+                      int32_t ANumeroEchange, int32_t AAutorisations,
+                      const TBytes& AOctets) override {
+    Messages.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets});
+    if (Autre)
+      Autre->TraiterMessage(IPtr<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
+                            AAutorisations, AOctets);
+  }
+
+  void SetCle(const TBytes& ACle) override { Cle = ACle; }
+  void Deconnecter() override { ++Deconnexions; }
+
+  std::vector<TMessage> Messages;
+  IPtr<IInterlocuteur> Autre;
+  TBytes Cle;
+  int Deconnexions = 0;
+};
+
+// An annex-data provider that fails on demand.
+class TGestionAnnexesEssai : public TImplemente<TObjetInterfacable, IGestionDonneesAnnexes> {
+ public:
+  KZ_CLASSE(TGestionAnnexesEssai, TObjetInterfacable)
+  TGestionAnnexesEssai() : TImplemente(true) {}
+  void EcrireDonneesAnnexes(IFormatter&, int32_t) override {
+    if (!Erreur.empty()) throw Exception(Erreur);
+  }
+  IPtr<ITransactionBackendServices> CreerTransaction(IFormatter&, int32_t) override {
+    return nullptr;
+  }
+  String Erreur;
+};
+
+// An exception that must end the communication rather than be answered.
+class EArretCommunicationEssai : public EExceptionSerialisable,
+                                 public IArretCommunicationNecessaire {
+ public:
+  using EExceptionSerialisable::EExceptionSerialisable;
+  KZ_EXCEPTION_SERIALISABLE(EArretCommunicationEssai, EExceptionSerialisable)
+  HRESULT QueryInterface(const TGUID& AIid, void** AObjet) override {
+    return EExceptionSerialisable::QueryInterface(AIid, AObjet);
+  }
+  int32_t _AddRef() override { return 1; }
+  int32_t _Release() override { return 1; }
+
+ protected:
+  bool TrouverInterface(const TGUID& AIid, void** AObjet) override {
+    if (AIid == IArretCommunicationNecessaire::IID) {
+      *AObjet = static_cast<IArretCommunicationNecessaire*>(this);
+      return true;
+    }
+    return EExceptionSerialisable::TrouverInterface(AIid, AObjet);
+  }
+};
+
+IPtr<TInterlocuteur> NouvelInterlocuteur(int32_t ARoles = 3,
+                                         const IPtr<IRefJsonObject>& AInfo = nullptr,
+                                         bool AEstImage = false) {
+  return IPtr<TInterlocuteur>(
+      Creer<TInterlocuteur>(ARoles, AInfo, false, nullptr, nullptr, AEstImage, nullptr, nullptr));
+}
+
+void Relier(const IPtr<TInterlocuteur>& AInterlocuteur, const IPtr<TInterlocuteur>& AAutre,
+            IPtr<IIntermediaire> AEtape) {
+  AInterlocuteur->GetTableRoutage().Inserer(
+      AAutre->GetIdentifiant(), {IPtr<IInterlocuteur>(AAutre.get()), TGUID(), std::move(AEtape)});
+}
+
+class Interlocuteurs : public TTestServices {
+ protected:
+  void SetUp() override {
+    TTestServices::SetUp();
+    Service = CreerServiceInvocable<TServiceEssai>(B->GetListeProxies());
+  }
+  void LibererTout() override {
+    Appel = nullptr;
+    Locale.Vider();
+    Service = nullptr;
+    A->Fermer();
+    B->Fermer();
+  }
+
+  // A and B call each other directly, each the other's hop.
+  void RelierDirectement() {
+    Relier(A, B, IPtr<IIntermediaire>(static_cast<IIntermediaire*>(B.get())));
+    Relier(B, A, IPtr<IIntermediaire>(static_cast<IIntermediaire*>(A.get())));
+  }
+  // A proxy of B's test service on A's side, over the interlocutors.
+  IPtr<IServiceEssai> AppelVersB() {
+    IPtr<IInfoServiceInvocable> info = DescriptionEssai();
+    info->ChercherMethode(u"Lever")->SetAutorisationsSpeciales(256);
+    IPtr<IProxyServiceInvocable> proxy =
+        TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(info, kTypeClientTous, false);
+    proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurEssai>(A, B->GetIdentifiant())));
+    Locale.AjouterProxy(proxy);
+    return Supports<IServiceEssai>(proxy);
+  }
+  IPtr<TAbonneEssai> Attendre(const IPtr<TInterlocuteur>& AInterlocuteur, const TGUID& ASource,
+                              int32_t& ANumero) {
+    IPtr<TAbonneEssai> abonne(Creer<TAbonneEssai>());
+    ANumero = AInterlocuteur->GetGestionnaireReponses()->Ajouter(
+        IPtr<IAbonneReponseServiceInvocable>(abonne.get()), ASource);
+    return abonne;
+  }
+
+  IPtr<TInterlocuteur> A = NouvelInterlocuteur();
+  IPtr<TInterlocuteur> B = NouvelInterlocuteur();
+  IPtr<TServiceEssai> Service;
+  TListeProxiesServicesInvocables Locale;
+  IPtr<IServiceEssai> Appel;
+};
+
+TEST_F(Interlocuteurs, ANewInterlocutorIsActiveWithItsOwnRouteAndDescribesItself) {
+  TJson donnee = TJson::object();
+  donnee["nom"] = "relais";
+  IPtr<TInterlocuteur> i = NouvelInterlocuteur(5, NouveauRefJsonObject(donnee));
+  EXPECT_TRUE(i->EstActif());
+  ASSERT_EQ(i->GetTableRoutage().Nombre(), 1u);
+  const auto route = i->GetTableRoutage().Chercher(i->GetIdentifiant());
+  ASSERT_TRUE(route);
+  EXPECT_EQ(route->Cible.get(), static_cast<IInterlocuteur*>(i.get()));
+  EXPECT_FALSE(route->Intermediaire);
+  EXPECT_EQ(i->GetIdInterlocuteurOrig(), i->GetIdentifiant());
+  EXPECT_EQ(i->GetInfoProtection()->GetObjetJson().dump(),
+            R"({"nom":"relais","type":"endpoint","id":")" + i->GetIdentifiant().TexteUtf8() +
+                R"(","roles":5})");
+  EXPECT_EQ(donnee.size(), 1u) << "the given object is copied, not changed";
+  EXPECT_TRUE(i->ProxiesCharges());
+  EXPECT_TRUE(i->GetListeProxies().ProxyRecense(IServiceGestionProxies::IID));
+  IPtr<IInterface> stocke;
+  ASSERT_TRUE(i->GetContexteSerialisation()->TryGetInterface(u"Interlocuteur", stocke));
+  EXPECT_EQ(stocke.get(), i->CommeInterface());
+
+  i->SetActif(true);
+  EXPECT_EQ(i->GetTableRoutage().Nombre(), 1u);
+  EXPECT_EQ(i->GetListeProxies().TableauProxies(kTypeClientTous).size(), 1u);
+  i->Fermer();
+  i->Fermer();
+  EXPECT_FALSE(i->EstActif());
+}
+
+TEST_F(Interlocuteurs, AnImageKeepsItsDescriptionAndQueuesNotificationsUntilItsProxiesLoad) {
+  IPtr<IRefJsonObject> info = NouveauRefJsonObject();
+  const TGUID orig = NouveauGuid();
+  IPtr<TInterlocuteur> image(
+      Creer<TInterlocuteur>(1, info, false, nullptr, nullptr, true, &orig, &orig));
+  EXPECT_EQ(image->GetInfoProtection().get(), info.get());
+  EXPECT_EQ(image->GetIdInterlocuteurOrig(), orig);
+  EXPECT_FALSE(image->ProxiesCharges());
+  EXPECT_FALSE(image->GetListeProxies().ProxyRecense(IServiceGestionProxies::IID));
+
+  image->TraiterRequete(orig, image->GetIdentifiant(), 0, kMessageNotification,
+                        INotificationEssai::IID, 0, TBytes{1}, {});
+  image->TraiterRequete(orig, image->GetIdentifiant(), 0, kMessageNotification,
+                        INotificationEssai::IID, 0, TBytes{2}, {});
+  ASSERT_EQ(image->NotificationsEnAttente().size(), 2u);
+  EXPECT_EQ(image->NotificationsEnAttente()[1].Parametres, TBytes{2});
+  image->ViderNotificationsEnAttente();
+  EXPECT_TRUE(image->NotificationsEnAttente().empty());
+  image->Fermer();
+}
+
+TEST_F(Interlocuteurs, ClosingCancelsThePendingExchangesAndRefusesWhatArrives) {
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> abonne = Attendre(A, B->GetIdentifiant(), numero);
+  A->Fermer();
+  EXPECT_TRUE(abonne->Termine);
+  EXPECT_TRUE(abonne->Abandon);
+  EXPECT_EQ(abonne->Message, kCanalFerme);
+  EXPECT_TRUE(A->GetListeProxies().TableauProxies(kTypeClientTous).empty());
+  EXPECT_RAISES_MESSAGE(A->TraiterRequete(A->GetIdentifiant(), A->GetIdentifiant(), 0, 0,
+                                          IServiceEssai::IID, 3, {}, {}),
+                        Exception, kCanalFerme);
+  EXPECT_RAISES_MESSAGE(A->TraiterReponse(A->GetIdentifiant(), A->GetIdentifiant(), 1, 0, 0, {}),
+                        Exception, kCanalFerme);
+}
+
+TEST_F(Interlocuteurs, ACallThroughLinkedInterlocutorsRunsTheServiceAndAnswersTheCaller) {
+  RelierDirectement();
+  Appel = AppelVersB();
+  String b = u"é";
+  double c = 0;
+  EXPECT_EQ(Appel->F(7, b, c), 9);
+  EXPECT_EQ(b, u"ok");
+  EXPECT_EQ(c, 2.5);
+  EXPECT_RAISES_MESSAGE(Appel->Lever(u"refusé"), EErreurEssai, u"refusé");
+  EXPECT_EQ(Service->Appels, 2);
+  EXPECT_TRUE(A->GetGestionnaireReponses()->EstVide());
+
+  // The peer's built-in service hands out B's proxies.
+  TListeProxiesServicesInvocables chargee;
+  chargee.ChargerProxiesDistants(
+      IPtr<IInvocateurService>(Creer<TInvocateurEssai>(A, B->GetIdentifiant())), TFSTout::Classe());
+  EXPECT_TRUE(chargee.ProxyRecense(IServiceEssai::IID));
+  chargee.Vider();
+}
+
+TEST_F(Interlocuteurs, TheServiceSeesItsRequestSourceAndExchangeRestoredAfterwards) {
+  RelierDirectement();
+  Appel = AppelVersB();
+  TGUID source;
+  int32_t numero = 0;
+  Service->PendantVider = [&] {
+    source = B->GetIdSourceRequeteEnCours();
+    numero = B->GetNumeroEchangeEnCours();
+  };
+  Appel->Vider();
+  EXPECT_EQ(source, A->GetIdentifiant());
+  EXPECT_NE(numero, 0);
+  EXPECT_EQ(B->GetIdSourceRequeteEnCours(), TGUID());
+  EXPECT_EQ(B->GetNumeroEchangeEnCours(), 0);
+}
+
+TEST_F(Interlocuteurs, AnUnknownServiceIsAnsweredAsAFailure) {
+  RelierDirectement();
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> abonne = Attendre(A, B->GetIdentifiant(), numero);
+  A->TraiterRequete(A->GetIdentifiant(), B->GetIdentifiant(), numero, 0, IServiceInconnu::IID, 3,
+                    {}, {});
+  ASSERT_TRUE(abonne->Erreur);
+  EXPECT_EQ(abonne->Erreur->Message(), u"Service non recensé " + IServiceInconnu::IID.Texte());
+}
+
+TEST_F(Interlocuteurs, AForeignFailureIsAnsweredAndOneThatStopsTheCommunicationPassesThrough) {
+  RelierDirectement();
+  Appel = AppelVersB();
+  Service->PendantVider = [] { throw std::out_of_range("hors limites"); };
+  try {
+    Appel->Vider();
+    ADD_FAILURE() << "nothing raised";
+  } catch (const EExceptionRendueSerialisable& e) {
+    EXPECT_EQ(e.Message(), u"hors limites");
+  }
+  Service->PendantVider = [] { throw EArretCommunicationEssai(u"arrêt"); };
+  EXPECT_RAISES_MESSAGE(Appel->Vider(), EArretCommunicationEssai, u"arrêt");
+  EXPECT_EQ(Service->Appels, 2);
+}
+
+TEST_F(Interlocuteurs, AForgedAnswerFromAThirdInterlocutorIsDroppedAndTheRealOneCompletes) {
+  RelierDirectement();
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> abonne = Attendre(A, B->GetIdentifiant(), numero);
+  A->TraiterReponse(NouveauGuid(), A->GetIdentifiant(), numero, 0, 0, TBytes{6});
+  EXPECT_FALSE(abonne->Repondu);
+  B->TraiterReponse(B->GetIdentifiant(), A->GetIdentifiant(), numero, 0, 0, TBytes{7});
+  EXPECT_TRUE(abonne->Repondu);
+  EXPECT_EQ(abonne->Reponse, TBytes{7});
+}
+
+TEST_F(Interlocuteurs, ABouncedAnswerTurnsBackAtItsTargetToTheWaitingCaller) {
+  RelierDirectement();
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> abonne = Attendre(A, B->GetIdentifiant(), numero);
+  const TBytes octets = A->ExceptionEnOctets(EInterruptionAttenteReponse(u"trop long"));
+  A->TraiterReponse(A->GetIdentifiant(), B->GetIdentifiant(), numero, kMessageReponseRenvoyee, 1,
+                    octets);
+  ASSERT_TRUE(abonne->Erreur);
+  EXPECT_TRUE(dynamic_cast<EInterruptionAttenteReponse*>(abonne->Erreur.get()));
+  EXPECT_EQ(abonne->Erreur->Message(), u"trop long");
+}
+
+TEST_F(Interlocuteurs, ACallBackIsDeliveredAndLeavesTheExchangePendingUntilMethodMinusOne) {
+  RelierDirectement();
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> abonne = Attendre(A, B->GetIdentifiant(), numero);
+  B->TraiterRequete(B->GetIdentifiant(), A->GetIdentifiant(), numero, kMessageRappel,
+                    IServiceEssai::IID, 4, {}, {});
+  EXPECT_EQ(abonne->Rappels, std::vector<int32_t>{4});
+  EXPECT_FALSE(abonne->Termine);
+  EXPECT_FALSE(A->GetGestionnaireReponses()->EstVide());
+  B->TraiterRequete(B->GetIdentifiant(), A->GetIdentifiant(), numero, kMessageRappel,
+                    IServiceEssai::IID, -1, {}, {});
+  EXPECT_TRUE(abonne->Termine);
+  EXPECT_FALSE(abonne->Abandon);
+  EXPECT_TRUE(A->GetGestionnaireReponses()->EstVide());
+}
+
+TEST_F(Interlocuteurs, AnInterruptionReachesTheWaitingExchangeAsItsOwnClass) {
+  RelierDirectement();
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> abonne = Attendre(A, B->GetIdentifiant(), numero);
+  A->InterrompreAttente(A->GetIdentifiant(), B->GetIdentifiant(), numero, 0, u"délai dépassé");
+  ASSERT_TRUE(abonne->Erreur);
+  EXPECT_TRUE(dynamic_cast<EInterruptionAttenteReponse*>(abonne->Erreur.get()));
+  EXPECT_EQ(abonne->Erreur->Message(), u"délai dépassé");
+}
+
+TEST_F(Interlocuteurs, ARefusedSourceGetsItsReasonUntilTheRefusalExpires) {
+  RelierDirectement();
+  THorlogeManuelle horloge(1000, 0);
+  TSubstitutionHorloge substitution(horloge);
+  Appel = AppelVersB();
+  B->BloquerSource(A->GetIdentifiant(), 1, u"trop d'appels");
+  B->BloquerSource(NouveauGuid(), 0, u"jamais");
+  horloge.Avancer(60000);
+  EXPECT_RAISES_MESSAGE(Appel->Vider(), Exception, u"trop d'appels");
+  horloge.Avancer(1);
+  Appel->Vider();
+  EXPECT_EQ(Service->Appels, 1);
+
+  // Without expiry, and beyond what 32-bit milliseconds hold.
+  B->BloquerSource(A->GetIdentifiant(), 0, u"pour toujours");
+  B->BloquerSource(A->GetIdentifiant(), 40000, u"longtemps");
+  horloge.Avancer(int64_t{40000} * 60000 + 1);
+  EXPECT_RAISES_MESSAGE(Appel->Vider(), Exception, u"pour toujours");
+  EXPECT_EQ(Service->Appels, 1);
+}
+
+// Tells when it ends.
+class TInterlocuteurCompte : public TInterlocuteur {
+ public:
+  explicit TInterlocuteurCompte(bool& ADetruit)
+      : TInterlocuteur(1, nullptr, false, nullptr, nullptr, false, nullptr, nullptr),
+        FDetruit(ADetruit) {}
+  ~TInterlocuteurCompte() override { FDetruit = true; }
+
+ private:
+  bool& FDetruit;
+};
+
+TEST_F(Interlocuteurs, AServiceMayCloseItsInterlocutorAndDropTheLastReference) {
+  bool detruit = false;
+  IPtr<IInterlocuteur> c(static_cast<IInterlocuteur*>(Creer<TInterlocuteurCompte>(detruit)));
+  IPtr<TServiceEssai> service = CreerServiceInvocable<TServiceEssai>(c->GetListeProxies());
+  IInterlocuteur* brut = c.get();
+  const TGUID idC = c->GetIdentifiant();
+  service->PendantVider = [&] {
+    c->Fermer();
+    c = nullptr;
+    EXPECT_FALSE(detruit) << "the running request holds its interlocutor";
+  };
+  brut->TraiterRequete(idC, idC, 0, 0, IServiceEssai::IID, 3, {}, {});
+  EXPECT_EQ(service->Appels, 1);
+  EXPECT_TRUE(detruit);
+}
+
+TEST_F(Interlocuteurs, AFailingAnnexDataProviderAbandonsTheExchangesMarkedSinceTheLastCall) {
+  IPtr<TGestionAnnexesEssai> gestion(Creer<TGestionAnnexesEssai>());
+  EXPECT_TRUE(A->ConstruireDonneesAnnexes(0).empty()) << "without a manager";
+  A->SetGestionDonneesAnnexes(IPtr<IGestionDonneesAnnexes>(gestion.get()));
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> avant = Attendre(A, B->GetIdentifiant(), numero);
+  EXPECT_TRUE(A->ConstruireDonneesAnnexes(0).empty());
+  IPtr<TAbonneEssai> apres = Attendre(A, B->GetIdentifiant(), numero);
+  gestion->Erreur = u"session perdue";
+  EXPECT_RAISES_MESSAGE(A->ConstruireDonneesAnnexes(0), Exception, u"session perdue");
+  EXPECT_FALSE(avant->Termine) << "forgotten by the success before";
+  EXPECT_TRUE(apres->Termine);
+  EXPECT_TRUE(apres->Abandon);
+  EXPECT_EQ(apres->Message, u"session perdue");
+}
+
+// B receives its messages from a channel's hop, which hands B's answers to A.
+class InterlocuteursParCanal : public Interlocuteurs {
+ protected:
+  void SetUp() override {
+    Interlocuteurs::SetUp();
+    Canal = IPtr<TIntermediaireEssai>(Creer<TIntermediaireEssai>());
+    Canal->Autre = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(A.get()));
+  }
+  void LibererTout() override {
+    Canal->Autre = nullptr;
+    Interlocuteurs::LibererTout();
+  }
+  // B's answer, read back.
+  std::unique_ptr<Exception> Echec(const TIntermediaireEssai::TMessage& AMessage) {
+    TypeMessageReponse reponse = LireMessageReponse(AMessage.Octets);
+    EXPECT_EQ(reponse.Statut, 1);
+    return A->OctetsEnException(reponse.Donnees);
+  }
+
+  IPtr<TIntermediaireEssai> Canal;
+};
+
+TEST_F(InterlocuteursParCanal, ACallCrossesTwoChannelHopsAsBytesAndComesBack) {
+  IPtr<TIntermediaireEssai> versB(Creer<TIntermediaireEssai>());
+  versB->Autre = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(B.get()));
+  Relier(A, B, IPtr<IIntermediaire>(versB.get()));
+  Relier(B, A, IPtr<IIntermediaire>(Canal.get()));
+  Appel = AppelVersB();
+  String b = u"é";
+  double c = 0;
+  EXPECT_EQ(Appel->F(7, b, c), 9);
+  EXPECT_EQ(b, u"ok");
+  ASSERT_EQ(versB->Messages.size(), 1u);
+  EXPECT_EQ(versB->Messages[0].Autorisations, 0x4);
+  EXPECT_EQ(versB->Messages[0].Source, A->GetIdentifiant());
+  EXPECT_EQ(
+      versB->Messages[0].Octets,
+      EcrireMessageRequete(IServiceEssai::IID, 4, OctetsHexa("07 00 00 00 02 00 00 00 C3 A9"), {}));
+  ASSERT_EQ(Canal->Messages.size(), 1u);
+  EXPECT_EQ(Canal->Messages[0].Autorisations, 0x1008);
+  EXPECT_EQ(Canal->Messages[0].NumeroEchange, versB->Messages[0].NumeroEchange);
+  EXPECT_TRUE(A->GetGestionnaireReponses()->EstVide());
+  versB->Autre = nullptr;
+}
+
+TEST_F(InterlocuteursParCanal, ARequestFromAnUnroutedSourceIsAnsweredThroughItsHop) {
+  const TGUID inconnu{"{00000001-0002-0003-0405-060708090A0B}"};
+  B->TraiterMessage(IPtr<IIntermediaire>(Canal.get()), inconnu, B->GetIdentifiant(), 5, 0x404,
+                    EcrireMessageRequete(IServiceEssai::IID, 3, {}, {}));
+  ASSERT_EQ(Canal->Messages.size(), 1u);
+  const auto& message = Canal->Messages[0];
+  EXPECT_EQ(message.Source, B->GetIdentifiant());
+  EXPECT_EQ(message.Cible, inconnu);
+  EXPECT_EQ(message.NumeroEchange, 5);
+  EXPECT_EQ(message.Autorisations, 0x408);
+  ASSERT_EQ(message.Octets.size(), 105u);
+  const std::string texte(message.Octets.begin(), message.Octets.end());
+  EXPECT_EQ(EnHexa(TBytes(message.Octets.begin(), message.Octets.begin() + 9)),
+            "01 64 00 00 00 1C 00 00 00");
+  EXPECT_EQ(texte.substr(9, 28), "EROUTAGEIMPOSSIBLESILENCIEUX");
+  EXPECT_EQ(texte.substr(37, 4), std::string("\x40\0\0\0", 4));
+  EXPECT_EQ(texte.substr(41), "Routage impossible depuis {00000001-0002-0003-0405-060708090A0B}");
+  std::unique_ptr<Exception> erreur = Echec(message);
+  EXPECT_TRUE(dynamic_cast<ERoutageImpossibleSilencieux*>(erreur.get()));
+  EXPECT_EQ(Service->Appels, 0);
+}
+
+TEST_F(InterlocuteursParCanal, ARequestForAnUnroutedTargetIsAnsweredByRoutingToItsSource) {
+  Relier(B, A, IPtr<IIntermediaire>(Canal.get()));
+  const TGUID inconnu = NouveauGuid();
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> abonne = Attendre(A, inconnu, numero);
+  B->TraiterMessage(IPtr<IIntermediaire>(Canal.get()), A->GetIdentifiant(), inconnu, numero, 0x404,
+                    EcrireMessageRequete(IServiceEssai::IID, 3, {}, {}));
+  ASSERT_EQ(Canal->Messages.size(), 1u);
+  EXPECT_EQ(Canal->Messages[0].Autorisations, 0x1408);
+  std::unique_ptr<Exception> erreur = Echec(Canal->Messages[0]);
+  EXPECT_TRUE(dynamic_cast<ERoutageImpossibleSilencieux*>(erreur.get()));
+  EXPECT_EQ(erreur->Message(), u"Routage impossible vers " + inconnu.Texte());
+  // A received the answer from the channel and gave it to its pending exchange.
+  ASSERT_TRUE(abonne->Erreur);
+  EXPECT_EQ(abonne->Erreur->Message(), erreur->Message());
+}
+
+TEST_F(InterlocuteursParCanal, ARequestWithoutExpectedAnswerFailsSilently) {
+  for (const auto& [numero, autorisations] : {std::pair{0, 0x404}, std::pair{9, 0x80404}}) {
+    SCOPED_TRACE(autorisations);
+    B->TraiterMessage(IPtr<IIntermediaire>(Canal.get()), NouveauGuid(), NouveauGuid(), numero,
+                      autorisations, EcrireMessageRequete(IServiceEssai::IID, 3, {}, {}));
+    B->TraiterMessage(IPtr<IIntermediaire>(Canal.get()), NouveauGuid(), B->GetIdentifiant(), numero,
+                      autorisations,
+                      EcrireMessageRequete(IServiceEssai::IID, 5, TBytes{0, 0, 0, 0}, {}));
+  }
+  EXPECT_TRUE(Canal->Messages.empty());
+}
+
+TEST_F(InterlocuteursParCanal, ALocalRequestFromTheChannelIsAnsweredThroughTheRoute) {
+  Relier(B, A, IPtr<IIntermediaire>(Canal.get()));
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> abonne = Attendre(A, B->GetIdentifiant(), numero);
+  B->TraiterMessage(IPtr<IIntermediaire>(Canal.get()), A->GetIdentifiant(), B->GetIdentifiant(),
+                    numero, 0x4, EcrireMessageRequete(IServiceEssai::IID, 3, {}, {}));
+  EXPECT_EQ(Service->Appels, 1);
+  ASSERT_EQ(Canal->Messages.size(), 1u);
+  EXPECT_EQ(Canal->Messages[0].Autorisations, 0x1008);
+  EXPECT_EQ(EnHexa(Canal->Messages[0].Octets), "00 00 00 00 00");
+  EXPECT_TRUE(abonne->Repondu);
+}
+
+TEST_F(InterlocuteursParCanal, KeyAndCloseReachTheOwnersHopOrTravelOnAsMessages) {
+  Relier(B, A, IPtr<IIntermediaire>(Canal.get()));
+  const TGUID idA = A->GetIdentifiant();
+  const TGUID idB = B->GetIdentifiant();
+  // At the owner, from a message and directly.
+  B->TraiterMessage(IPtr<IIntermediaire>(Canal.get()), NouveauGuid(), idA, 0, kMessageCleCanal,
+                    EcrireMessageCleCanal(idB, TBytes{1, 2, 3}));
+  EXPECT_EQ(Canal->Cle, (TBytes{1, 2, 3}));
+  B->EnvoyerFermetureCanal(idB, idA, idB);
+  EXPECT_EQ(Canal->Deconnexions, 1);
+  EXPECT_TRUE(Canal->Messages.empty());
+
+  // Elsewhere they travel on, and end at the target.
+  const TGUID proprietaire = NouveauGuid();
+  B->EnvoyerCleCanal(idB, idA, proprietaire, TBytes{9});
+  B->TraiterMessage(IPtr<IIntermediaire>(Canal.get()), idB, idA, 0, kMessageFermetureCanal,
+                    EcrireMessageFermetureCanal(proprietaire));
+  ASSERT_EQ(Canal->Messages.size(), 2u);
+  EXPECT_EQ(Canal->Messages[0].Autorisations, kMessageCleCanal);
+  EXPECT_EQ(Canal->Messages[0].NumeroEchange, 0);
+  EXPECT_EQ(Canal->Messages[0].Octets, EcrireMessageCleCanal(proprietaire, TBytes{9}));
+  EXPECT_EQ(Canal->Messages[1].Autorisations, kMessageFermetureCanal);
+  EXPECT_EQ(Canal->Messages[1].Octets, EcrireMessageFermetureCanal(proprietaire));
+  EXPECT_EQ(Canal->Cle, (TBytes{1, 2, 3}));
+
+  const TGUID inconnu = NouveauGuid();
+  EXPECT_RAISES_MESSAGE(B->EnvoyerCleCanal(idB, inconnu, idB, {}), ERoutageImpossibleSilencieux,
+                        u"Routage impossible vers " + inconnu.Texte());
+}
+
+TEST_F(InterlocuteursParCanal, MalformedMessagesAreRefusedWithTheirText) {
+  const String requete = u"La requête a un format incorrect.";
+  const String reponse = u"La réponse a un format incorrect.";
+  struct TCas {
+    int32_t Autorisations;
+    TBytes Octets;
+    String Message;
+  };
+  const TBytes requeteValide = EcrireMessageRequete(IServiceEssai::IID, 3, {}, {});
+  TBytes cleTropLongue = EcrireMessageCleCanal(B->GetIdentifiant(), TBytes{1, 2});
+  cleTropLongue.push_back(3);
+  const std::vector<TCas> cas = {
+      {0x4, TBytes(requeteValide.begin(), requeteValide.end() - 1), requete},
+      {0x4, TBytes(27, 0), requete},
+      {0x8, TBytes{0, 1, 0, 0, 0}, reponse},
+      {0x8, TBytes{0, 0, 0, 0}, reponse},
+      {0x20, requeteValide, requete},
+      {0x200000, TBytes(19, 0), reponse},
+      {0x200000, cleTropLongue, reponse},
+      {0x400000, TBytes(17, 0), reponse},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Autorisations);
+    EXPECT_RAISES_MESSAGE(B->TraiterMessage(IPtr<IIntermediaire>(Canal.get()), A->GetIdentifiant(),
+                                            B->GetIdentifiant(), 1, c.Autorisations, c.Octets),
+                          EExceptionSerialisable, c.Message);
+  }
+  EXPECT_EQ(Service->Appels, 0);
+}
+
+}  // namespace
