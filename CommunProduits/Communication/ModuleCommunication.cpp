@@ -1,7 +1,10 @@
 #include "CommunProduits/Communication/ModuleCommunication.h"
 
+#include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/ExceptionParametre.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
 #include "CommunProduits/Communication/Services/EnregistrementServicesInvocables.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 
 namespace {
 
@@ -9,9 +12,17 @@ void InitialiserCommunication() {
   EnregistrerClassesSerialisateursParametres();
   EnregistrerExceptionsRoutage();
   EnregistrerExceptionInterruptionAttente();
+  // Read from peers before this process ever writes one.
+  TObjetSerialisable::DeclarerMetaInfoClasse<TExceptionParametre>();
+  TRegistreServicesInvocables::Enregistrer<IAbonneInterlocuteur>();
+}
+
+void FinaliserCommunication() {
+  TRegistreServicesInvocables::Retirer(IAbonneInterlocuteur::IID);
+  RetirerDeclarationsServicesInvocables();
 }
 
 }  // namespace
 
 const TModule ModuleCommunication{"Communication", &InitialiserCommunication,
-                                  &RetirerDeclarationsServicesInvocables};
+                                  &FinaliserCommunication};

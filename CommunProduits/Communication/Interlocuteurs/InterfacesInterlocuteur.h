@@ -20,6 +20,7 @@ class TListeProxiesServicesInvocables;
 class TGestionnaireInvocateursMultiplesCS;
 class IGestionnaireReponsesServicesInvocables;
 class IRefJsonObject;
+class IInvocateurMultipleInterface;
 
 // Every hop of a route: a channel's intermediary, or an interlocutor.
 class IIntermediaire : public IInterface {
@@ -68,7 +69,12 @@ class IInterlocuteur : public IIntermediaire {
   virtual TGUID GetIdInterlocuteurDeclarant() = 0;
   virtual TGUID GetIdSourceRequeteEnCours() = 0;
   virtual int32_t GetNumeroEchangeEnCours() = 0;
+  // The only target allowed for notifications flagged 0x2000; null for none.
+  virtual TGUID GetIdCibleExclusive() = 0;
+  virtual void SetIdCibleExclusive(const TGUID& AId) = 0;
   virtual IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() = 0;
+  // The invoker of IAbonneInterlocuteur: subscribers add and remove themselves through it.
+  virtual IPtr<IInvocateurMultipleInterface> GetAbonnes() = 0;
   virtual void TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                               int32_t AAutorisations, const TGUID& AGuidService,
                               int32_t AIndiceMethode, const TBytes& AParametres,
@@ -80,6 +86,8 @@ class IInterlocuteur : public IIntermediaire {
                                const TGUID& AIdProprietaire, const TBytes& ACle) = 0;
   virtual void EnvoyerFermetureCanal(const TGUID& AIdSource, const TGUID& AIdCible,
                                      const TGUID& AIdProprietaire) = 0;
+  // Whether a notification to AIdCible may leave: the exclusive target, then the subscribers.
+  virtual bool AutoriserEnvoiNotification(const TGUID& AIdCible, int32_t AAutorisations) = 0;
   // Ends with a failure the wait of exchange ANumeroEchange of a request from AIdSource to
   // AIdCible.
   virtual void InterrompreAttente(const TGUID& AIdSource, const TGUID& AIdCible,
@@ -92,6 +100,9 @@ class IInterlocuteur : public IIntermediaire {
                              const String& ARaison) = 0;
   virtual bool ProxiesCharges() = 0;
   virtual void ViderNotificationsEnAttente() = 0;
+  // Asks the subscribers about the source of the current request; raises the exception one
+  // returns.
+  virtual void VerifierContraintesApplicatives() = 0;
   virtual TBytes ConstruireDonneesAnnexes(int32_t AAutorisations) = 0;
   // Breaks the cycles between the interlocutor, its services and its routes; idempotent.
   virtual void Fermer() = 0;

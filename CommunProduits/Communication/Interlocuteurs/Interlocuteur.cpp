@@ -6,6 +6,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/ServiceGestionProxies.h"
+#include "CommunProduits/Communication/Interlocuteurs/ServiceVerificationContraintesApplicatives.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
 
@@ -47,6 +48,14 @@ class TRequeteEnCours {
   int32_t FNumeroAvant;
 };
 
+// A failing subscriber does not keep the others from being told.
+IPtr<IInvocateurMultipleInterface> NouveauInvocateurAbonnes() {
+  const TEntreeServiceInvocable entree = EntreeServiceInvocable<IAbonneInterlocuteur>();
+  return IPtr<IInvocateurMultipleInterface>(Creer<TObjInvocateurMultipleInterface>(
+      entree, IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(*entree.Declaration, 0)),
+      geiPoursuivre));
+}
+
 }  // namespace
 
 TInterlocuteur::TInterlocuteur(int32_t ARoles, const IPtr<IRefJsonObject>& AInfoProtection,
@@ -63,7 +72,8 @@ TInterlocuteur::TInterlocuteur(int32_t ARoles, const IPtr<IRefJsonObject>& AInfo
       FIdOrig(PIdOrig ? *PIdOrig : FIdentifiant),
       FIdDeclarant(PIdDeclarant ? *PIdDeclarant : TGUID()),
       FEtatProxies(AEstImage ? kProxiesNonCharges : kProxiesCharges),
-      FGestionnaireReponses(Creer<TGestionnaireReponsesServicesInvocables>()) {
+      FGestionnaireReponses(Creer<TGestionnaireReponsesServicesInvocables>()),
+      FAbonnes(NouveauInvocateurAbonnes()) {
   if (FEstImage) {
     FInfoProtection = AInfoProtection;
   } else {
@@ -96,11 +106,13 @@ void TInterlocuteur::SetActif(bool AActif) {
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
   if (AActif) {
     FRoutes.Inserer(FIdentifiant, {garde, FIdIsolation, nullptr, false});
-    if (!FEstImage)
+    if (!FEstImage) {
       CreerServiceInvocable<TServiceGestionProxies>(
           FListeProxies, &FGestInvocateursCS,
           IPtr<IAvecGestionDonneesAnnexes>(static_cast<IAvecGestionDonneesAnnexes*>(this)),
           FClasseFormat);
+      CreerServiceInvocable<TServiceVerificationContraintesApplicatives>(FListeProxies, garde);
+    }
     return;
   }
   FGestInvocateursCS.ViderListeProxies();
@@ -115,6 +127,29 @@ void TInterlocuteur::Fermer() {
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
   SetActif(false);
   FGestionDonneesAnnexes = nullptr;
+  FAbonnes->Vider();
+}
+
+bool TInterlocuteur::AutoriserEnvoiNotification(const TGUID& AIdCible, int32_t AAutorisations) {
+  constexpr int32_t kNotificationCibleExclusive = 0x2000;
+  if ((AAutorisations & kNotificationCibleExclusive) && !FIdCibleExclusive.EstVide() &&
+      AIdCible != FIdCibleExclusive)
+    return false;
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  bool autoriser = true;
+  FAbonnes->GetInvocateurDe<IAbonneInterlocuteur>()->SurEnvoiNotification(
+      garde, AIdCible, AAutorisations, autoriser);
+  return autoriser;
+}
+
+void TInterlocuteur::VerifierContraintesApplicatives() {
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  // A subscriber may run a nested request, which changes the current source while it runs.
+  const TGUID source = FIdSourceRequeteEnCours;
+  TPossede<TExceptionParametre> exception;
+  FAbonnes->GetInvocateurDe<IAbonneInterlocuteur>()->SurVerificationContraintesApplicatives(
+      source, exception);
+  if (exception && exception->GetException()) exception->GetException()->Relancer();
 }
 
 void TInterlocuteur::VerifierActif() const {

@@ -4,11 +4,12 @@
 // executes, its pending exchanges. It routes requests and answers between its hops, executes
 // those addressed to itself and completes its own exchanges. Thread: the application's.
 //
-// The interlocutor, its own route and its built-in service hold each other: every owner calls
-// Fermer, which breaks those cycles.
+// The interlocutor, its own route, its built-in services and its subscribers hold each other:
+// every owner calls Fermer, which breaks those cycles.
 
 #include <vector>
 
+#include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Interlocuteurs/TableRoutageInterlocuteur.h"
 #include "CommunProduits/Communication/Services/GestionnaireReponses.h"
@@ -67,9 +68,12 @@ class TInterlocuteur
   TGUID GetIdInterlocuteurDeclarant() override { return FIdDeclarant; }
   TGUID GetIdSourceRequeteEnCours() override { return FIdSourceRequeteEnCours; }
   int32_t GetNumeroEchangeEnCours() override { return FNumeroEchangeEnCours; }
+  TGUID GetIdCibleExclusive() override { return FIdCibleExclusive; }
+  void SetIdCibleExclusive(const TGUID& AId) override { FIdCibleExclusive = AId; }
   IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() override {
     return IPtr<IGestionnaireReponsesServicesInvocables>(FGestionnaireReponses.get());
   }
+  IPtr<IInvocateurMultipleInterface> GetAbonnes() override { return FAbonnes; }
   void TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                       int32_t AAutorisations, const TGUID& AGuidService, int32_t AIndiceMethode,
                       const TBytes& AParametres, const TBytes& ADonneesAnnexes) override;
@@ -79,6 +83,7 @@ class TInterlocuteur
                        const TBytes& ACle) override;
   void EnvoyerFermetureCanal(const TGUID& AIdSource, const TGUID& AIdCible,
                              const TGUID& AIdProprietaire) override;
+  bool AutoriserEnvoiNotification(const TGUID& AIdCible, int32_t AAutorisations) override;
   void InterrompreAttente(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                           int32_t AAutorisations, const String& AMessage) override;
   TBytes ExceptionEnOctets(const std::exception& AException) override;
@@ -86,6 +91,7 @@ class TInterlocuteur
   void BloquerSource(const TGUID& AIdSource, int32_t ADureeMinutes, const String& ARaison) override;
   bool ProxiesCharges() override { return FEtatProxies == kProxiesCharges; }
   void ViderNotificationsEnAttente() override { FNotificationsEnAttente.clear(); }
+  void VerifierContraintesApplicatives() override;
   TBytes ConstruireDonneesAnnexes(int32_t AAutorisations) override;
   void Fermer() override;
 
@@ -122,12 +128,14 @@ class TInterlocuteur
   TGUID FIdOrig;
   TGUID FIdDeclarant;
   TGUID FIdSourceRequeteEnCours;
+  TGUID FIdCibleExclusive;
   uint8_t FEtatProxies;
   std::vector<TypeNotificationCSEnAttente> FNotificationsEnAttente;
   IPtr<IContexteSerialisation> FContexteParent;
   IPtr<IContexteSerialisation> FContexte;
   TTableRoutageInterlocuteur FRoutes;
   IPtr<TGestionnaireReponsesServicesInvocables> FGestionnaireReponses;
+  IPtr<IInvocateurMultipleInterface> FAbonnes;
   int32_t FNumeroEchangeEnCours = 0;
   std::vector<TypeBlocageInterlocuteur> FSourcesBloquees;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
 #include "CommunProduits/Objets/Modele/Instanciateur.h"
 #include "CommunProduits/Objets/Modele/SingletonMetaInfo.h"
@@ -12,13 +13,19 @@
 namespace {
 
 TEST(ModuleCommunication, ProgramModulesInOrderMakeTheRemoteCallClassesReadableByName) {
-  const char16_t* const noms[] = {
-      u"TProxyGeneriqueServiceInvocable",      u"TSerialisateurParametreFlottant",
-      u"TSerialisateurParametreInterface",     u"TSerialisateurParametreObject",
-      u"TSerialisateurParametreRaw",           u"TSerialisateurParametreRecord",
-      u"TSerialisateurParametreString",        u"TSerialisateurParametreTableauDynamique",
-      u"TSerialisateurParametreTableauOuvert", u"TSerialisateurParametreTableauTailleFixe",
-      u"TSerialisateurParametreTickCountRel",  u"TGestionDonneesAnnexesComposee"};
+  const char16_t* const noms[] = {u"TProxyGeneriqueServiceInvocable",
+                                  u"TSerialisateurParametreFlottant",
+                                  u"TSerialisateurParametreInterface",
+                                  u"TSerialisateurParametreObject",
+                                  u"TSerialisateurParametreRaw",
+                                  u"TSerialisateurParametreRecord",
+                                  u"TSerialisateurParametreString",
+                                  u"TSerialisateurParametreTableauDynamique",
+                                  u"TSerialisateurParametreTableauOuvert",
+                                  u"TSerialisateurParametreTableauTailleFixe",
+                                  u"TSerialisateurParametreTickCountRel",
+                                  u"TGestionDonneesAnnexesComposee",
+                                  u"TExceptionParametre"};
   {
     TModulesProgramme modules{ModuleSerialisation, ModuleSecurite, ModuleCommunication};
     for (const char16_t* nom : noms) {
@@ -36,7 +43,9 @@ TEST(ModuleCommunication, ProgramModulesInOrderMakeTheRemoteCallClassesReadableB
     EXPECT_TRUE(TRegistreServicesInvocables::Chercher(IServiceGestionProxies::IID));
     EXPECT_TRUE(
         TRegistreServicesInvocables::Chercher(IServiceVerificationContraintesApplicatives::IID));
+    EXPECT_TRUE(TRegistreServicesInvocables::Chercher(IAbonneInterlocuteur::IID));
   }
+  EXPECT_FALSE(TRegistreServicesInvocables::Chercher(IAbonneInterlocuteur::IID));
   EXPECT_FALSE(TRegistreServicesInvocables::Chercher(IServiceGestionProxies::IID));
   EXPECT_FALSE(
       TRegistreServicesInvocables::Chercher(IServiceVerificationContraintesApplicatives::IID));

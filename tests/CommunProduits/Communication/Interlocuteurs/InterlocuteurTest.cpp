@@ -3,6 +3,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
 #include "tests/CommunProduits/Communication/Services/ServicesEssai.h"
 
 namespace {
@@ -224,13 +225,14 @@ TEST_F(Interlocuteurs, ANewInterlocutorIsActiveWithItsOwnRouteAndDescribesItself
   EXPECT_EQ(donnee.size(), 1u) << "the given object is copied, not changed";
   EXPECT_TRUE(i->ProxiesCharges());
   EXPECT_TRUE(i->GetListeProxies().ProxyRecense(IServiceGestionProxies::IID));
+  EXPECT_TRUE(i->GetListeProxies().ProxyRecense(IServiceVerificationContraintesApplicatives::IID));
   IPtr<IInterface> stocke;
   ASSERT_TRUE(i->GetContexteSerialisation()->TryGetInterface(u"Interlocuteur", stocke));
   EXPECT_EQ(stocke.get(), i->CommeInterface());
 
   i->SetActif(true);
   EXPECT_EQ(i->GetTableRoutage().Nombre(), 1u);
-  EXPECT_EQ(i->GetListeProxies().TableauProxies(kTypeClientTous).size(), 1u);
+  EXPECT_EQ(i->GetListeProxies().TableauProxies(kTypeClientTous).size(), 2u);
   i->Fermer();
   i->Fermer();
   EXPECT_FALSE(i->EstActif());
@@ -245,6 +247,8 @@ TEST_F(Interlocuteurs, AnImageKeepsItsDescriptionAndQueuesNotificationsUntilItsP
   EXPECT_EQ(image->GetIdInterlocuteurOrig(), orig);
   EXPECT_FALSE(image->ProxiesCharges());
   EXPECT_FALSE(image->GetListeProxies().ProxyRecense(IServiceGestionProxies::IID));
+  EXPECT_FALSE(
+      image->GetListeProxies().ProxyRecense(IServiceVerificationContraintesApplicatives::IID));
 
   image->TraiterRequete(orig, image->GetIdentifiant(), 0, kMessageNotification,
                         INotificationEssai::IID, 0, TBytes{1}, {});
@@ -401,6 +405,43 @@ TEST_F(Interlocuteurs, ARefusedSourceGetsItsReasonUntilTheRefusalExpires) {
   horloge.Avancer(int64_t{40000} * 60000 + 1);
   EXPECT_RAISES_MESSAGE(Appel->Vider(), Exception, u"pour toujours");
   EXPECT_EQ(Service->Appels, 1);
+}
+
+TEST_F(Interlocuteurs, ThePeersVerificationAsksItsSubscribersAboutTheCallerAndAnswersTheRefusal) {
+  RelierDirectement();
+  IPtr<InterlocuteursEssai::TAbonneInterlocuteurEssai> abonne(
+      Creer<InterlocuteursEssai::TAbonneInterlocuteurEssai>());
+  B->GetAbonnes()->Ajouter(IPtr<IInterface>(abonne->CommeInterface()));
+  // The description B publishes, as a peer loads it: the method requires flag 256.
+  const IPtr<IProxyServiceInvocable> publie =
+      B->GetListeProxies().GetProxy(IServiceVerificationContraintesApplicatives::IID);
+  ASSERT_TRUE(publie);
+  EXPECT_EQ(publie->GetTypeClient(), kTypeClientTous);
+  auto verification = [&](int32_t AAutorisationsMethode) {
+    IPtr<IInfoServiceInvocable> info(Creer<TInfoServiceInvocableAuto>(
+        KzDeclarationDe<IServiceVerificationContraintesApplicatives>::Declaration(), 0));
+    info->ChercherMethode(u"VerifierContraintesApplicatives")
+        ->SetAutorisationsSpeciales(AAutorisationsMethode);
+    IPtr<IProxyServiceInvocable> proxy =
+        TProxyGeneriqueServiceInvocable::CreerPour<IServiceVerificationContraintesApplicatives>(
+            info, kTypeClientTous, false);
+    proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurEssai>(A, B->GetIdentifiant())));
+    return Supports<IServiceVerificationContraintesApplicatives>(proxy);
+  };
+
+  EXPECT_RAISES_MESSAGE(verification(0)->VerifierContraintesApplicatives(), Exception,
+                        u"Accès refusé, les options de sécurité de communication n'ont pas les "
+                        u"valeurs attendues.");
+  EXPECT_EQ(abonne->Appels, 0);
+
+  verification(256)->VerifierContraintesApplicatives();
+  EXPECT_EQ(abonne->Appels, 1);
+  EXPECT_EQ(abonne->Image, A->GetIdentifiant());
+
+  abonne->Refus = u"version trop ancienne";
+  EXPECT_RAISES_MESSAGE(verification(256)->VerifierContraintesApplicatives(), EErreurEssai,
+                        u"version trop ancienne");
+  EXPECT_TRUE(A->GetGestionnaireReponses()->EstVide());
 }
 
 // Tells when it ends.

@@ -1,0 +1,52 @@
+#pragma once
+
+// A subscriber of an interlocutor that records what it is asked and refuses when told to.
+
+#include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
+#include "tests/CommunProduits/Communication/Services/ServicesEssai.h"
+
+namespace InterlocuteursEssai {
+
+// Records what it is asked and answers as set.
+class TAbonneInterlocuteurEssai : public TImplemente<TObjetInterfacable, IAbonneInterlocuteur> {
+ public:
+  KZ_CLASSE(TAbonneInterlocuteurEssai, TObjetInterfacable)
+  TAbonneInterlocuteurEssai() : TImplemente(true) {}
+
+  void SurConnexion(const IPtr<IInterlocuteur>&) override {}
+  void SurDeconnexion(const IPtr<IInterlocuteur>&) override {}
+  void SurVerificationContraintesApplicatives(const TGUID& AIdInterlocuteurImage,
+                                              TPossede<TExceptionParametre>& AException) override {
+    ++Appels;
+    Image = AIdInterlocuteurImage;
+    if (!Refus.empty())
+      AException = TPossede<TExceptionParametre>(
+          Creer<TExceptionParametre>(ServicesEssai::EErreurEssai(Refus)));
+  }
+  void SurAjoutIdentifiantImage(const TGUID&) override {}
+  void SurSuppressionIdentifiantImage(const TGUID&) override {}
+  void SurTrace(const String&) override {}
+  void SurErreur(const IPtr<IInterlocuteur>&, const String&,
+                 TypeGenresErreurInterlocuteur) override {}
+  void SurEnvoiNotification(const IPtr<IInterlocuteur>& AInterlocuteur, const TGUID& AIdCible,
+                            int32_t AAutorisations, bool& AAutoriserEnvoi) override {
+    ++Appels;
+    Interlocuteur = AInterlocuteur.get();
+    Cible = AIdCible;
+    Autorisations = AAutorisations;
+    AutorisationRecue = AAutoriserEnvoi;
+    if (!Refus.empty()) AAutoriserEnvoi = false;
+  }
+  void SurActivationConnecteur() override {}
+  void SurDesactivationConnecteur() override {}
+
+  String Refus;
+  int Appels = 0;
+  TGUID Image;
+  IInterlocuteur* Interlocuteur = nullptr;
+  TGUID Cible;
+  int32_t Autorisations = 0;
+  bool AutorisationRecue = false;
+};
+
+}  // namespace InterlocuteursEssai
