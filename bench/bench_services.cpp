@@ -8,43 +8,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
 #include "CommunProduits/Serialisation/Descriptions/Marshalling.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
-
-namespace {
-
-std::atomic<int64_t> GAllocations{0};
-
-}  // namespace
-
-void* operator new(size_t ATaille) {
-  GAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(ATaille ? ATaille : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* APointeur) noexcept { std::free(APointeur); }
-void operator delete(void* APointeur, size_t) noexcept { std::free(APointeur); }
+#include "bench/CompteurAllocations.h"
+#include "bench/FicheEssai.h"
 
 namespace {
 
 using THorloge = std::chrono::steady_clock;
-
-struct TypeFiche {
-  String Nom;
-  String Prenom;
-  int32_t Age = 0;
-  int32_t Taille = 0;
-  int32_t Poids = 0;
-};
-KZ_ENREGISTREMENT_INVOCABLE(TypeFiche, 32, (Nom, 0), (Prenom, 8), (Age, 16), (Taille, 20),
-                            (Poids, 24))
 
 KZ_INTERFACE_INVOCABLE(IServiceBanc, "{7C41D0E2-3A5B-4F68-9E17-2B8C4D6A0F31}", IInterface,
                        (Rien, void), (Deux, int32_t, (Valeur, int32_t, A), (Const, String, B)),

@@ -69,7 +69,7 @@ void TInfoMethodeServiceInvocable::CalculerDisposition() {
 TInfoParametreServiceInvocable& TInfoMethodeServiceInvocable::GetInfoParametreParChemin(
     StringView AChemin) const {
   const std::vector<int32_t> chemin = FParametres.GetCheminParametre(AChemin);
-  for (int32_t indice : chemin) assert(indice >= 0 && "the path names no parameter");
+  for ([[maybe_unused]] int32_t indice : chemin) assert(indice >= 0 && "the path names no parameter");
   return *FParametres.GetTabInfoParametresTraverses(chemin).back();
 }
 
