@@ -3,6 +3,7 @@
 // The interfaces through which the built-in services reach their interlocutor.
 
 #include <memory>
+#include <vector>
 
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
 
@@ -46,6 +47,32 @@ class IIntermediaireCommunication : public IInterface {
   virtual void Deconnecter() = 0;
 };
 
+class IInterlocuteur;
+
+// Makes the invokers through which an interlocutor calls a peer.
+class IFabriqueInvocateursInterlocuteurs : public IInterface {
+ public:
+  static constexpr TGUID IID{"{D1558057-22F9-4E24-86F7-BAFECF3197DF}"};
+  using Parent = IInterface;
+
+  // ANumeroEchange 0: an invoker of AIdCible's services; otherwise one that calls back the
+  // pending exchange ANumeroEchange of AIdCible.
+  virtual IPtr<IInvocateurService> Instancier(const IPtr<IInterlocuteur>& AInterlocuteur,
+                                              const TGUID& AIdCible, int32_t ANumeroEchange,
+                                              int32_t AAutorisations) = 0;
+};
+
+// The channel side of an interlocutor.
+class IConnecteurInterlocuteur : public IInterface {
+ public:
+  static constexpr TGUID IID{"{0481516F-EE93-4486-9FBB-4D8C77DC26AC}"};
+  using Parent = IInterface;
+
+  virtual bool EstActif() = 0;
+  virtual void Activer(bool AActiver) = 0;
+  virtual IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() = 0;
+};
+
 // A peer endpoint of the remote-call protocol.
 class IInterlocuteur : public IIntermediaire {
  public:
@@ -63,6 +90,12 @@ class IInterlocuteur : public IIntermediaire {
   virtual IPtr<IContexteSerialisation> GetContexteSerialisation() = 0;
   virtual bool EstActif() = 0;
   virtual void SetActif(bool AActif) = 0;
+  // Null for an image.
+  virtual IPtr<IConnecteurInterlocuteur> GetConnecteur() = 0;
+  virtual bool EstConnecteurActif() = 0;
+  // Activates or deactivates the connector, then, when activating, the interlocutor.
+  virtual void ActiverConnecteur(bool AActiver) = 0;
+  virtual IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() = 0;
   virtual bool EstImage() = 0;
   virtual TGUID GetIdentifiant() = 0;
   virtual TGUID GetIdInterlocuteurOrig() = 0;
@@ -72,6 +105,9 @@ class IInterlocuteur : public IIntermediaire {
   // The only target allowed for notifications flagged 0x2000; null for none.
   virtual TGUID GetIdCibleExclusive() = 0;
   virtual void SetIdCibleExclusive(const TGUID& AId) = 0;
+  // The interlocutors reachable from here, and the GUIDs of the peers known through images.
+  virtual std::vector<IPtr<IInterlocuteur>> GetInterlocuteursAccessibles() = 0;
+  virtual std::vector<TGUID> GetIdentifiantsImages() = 0;
   virtual IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() = 0;
   // The invoker of IAbonneInterlocuteur: subscribers add and remove themselves through it.
   virtual IPtr<IInvocateurMultipleInterface> GetAbonnes() = 0;
@@ -98,6 +134,10 @@ class IInterlocuteur : public IIntermediaire {
   // Refuses AIdSource's requests for ADureeMinutes (0: until the interlocutor ends), with ARaison.
   virtual void BloquerSource(const TGUID& AIdSource, int32_t ADureeMinutes,
                              const String& ARaison) = 0;
+  // Loads the services the peer this image stands for offers, then runs the notifications
+  // received meanwhile; AGestionnaireParent, when given, subscribes the peer's notifications.
+  virtual void ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestionnaireParent) = 0;
+  virtual void DechargerProxies(TGestionnaireInvocateursMultiplesCS* AGestionnaireParent) = 0;
   virtual bool ProxiesCharges() = 0;
   virtual void ViderNotificationsEnAttente() = 0;
   // Asks the subscribers about the source of the current request; raises the exception one

@@ -58,12 +58,14 @@ IPtr<IInvocateurMultipleInterface> NouveauInvocateurAbonnes() {
 
 }  // namespace
 
-TInterlocuteur::TInterlocuteur(int32_t ARoles, const IPtr<IRefJsonObject>& AInfoProtection,
-                               bool AIsolation, const TGUID* PIdIsolation,
+TInterlocuteur::TInterlocuteur(int32_t ARoles, const IPtr<IInterface>& AConnecteur,
+                               const IPtr<IRefJsonObject>& AInfoProtection, bool AIsolation,
+                               const TGUID* PIdIsolation,
                                TypeClasseFormatSerialisation AClasseFormat, bool AEstImage,
                                const TGUID* PIdOrig, const TGUID* PIdDeclarant)
     : TImplemente(true),
       FRoles(ARoles),
+      FConnecteur(AConnecteur ? As<IConnecteurInterlocuteur>(AConnecteur) : nullptr),
       FEstImage(AEstImage),
       FIsolation(AIsolation),
       FIdIsolation(PIdIsolation ? *PIdIsolation : TGUID()),
@@ -115,17 +117,72 @@ void TInterlocuteur::SetActif(bool AActif) {
     }
     return;
   }
-  FGestInvocateursCS.ViderListeProxies();
-  FListeProxies.Vider();
+  ViderProxies();
   if (FEstImage) FEtatProxies = kProxiesNonCharges;
   FContexte = nullptr;
+  FAccessibles.clear();
+  FAccessiblesPrecedents.clear();
+  FIdentifiantsImages.clear();
+  FIdentifiantsImagesPrecedents.clear();
   FRoutes.Vider();
   if (!FGestionnaireReponses->EstVide()) FGestionnaireReponses->Annuler(0, true, kCanalFerme);
+  ActiverConnecteur(false);
+}
+
+void TInterlocuteur::ViderProxies() {
+  FGestInvocateursCS.ViderListeProxies();
+  FListeProxies.Vider();
+}
+
+void TInterlocuteur::ActiverConnecteur(bool AActiver) {
+  if (FConnecteur && !FEstImage) FConnecteur->Activer(AActiver);
+  if (AActiver) SetActif(true);
+}
+
+void TInterlocuteur::ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestionnaireParent) {
+  if (FEtatProxies != kProxiesNonCharges || !EstActif()) return;
+  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  FEtatProxies = kProxiesEnChargement;
+  try {
+    const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique = GetFabriqueInvocateurs();
+    if (!fabrique) throw Exception(kCanalFerme);
+    const IPtr<IInvocateurService> invocateur = fabrique->Instancier(garde, FIdOrig, 0, 0);
+    FGestionDonneesAnnexes = nullptr;
+    FGestionDonneesAnnexes =
+        FListeProxies.ChargerProxiesDistants(invocateur, FClasseFormat, &FGestInvocateursCS);
+    // The load waits for the peer, and waiting dispatches: a deactivation may have come.
+    if (FEtatProxies == kProxiesNonCharges) {
+      ViderProxies();
+      return;
+    }
+    FEtatProxies = kProxiesCharges;
+    if (AGestionnaireParent)
+      AGestionnaireParent->AbonnerProxies(FGestInvocateursCS, apiProxyDelencheInvocateur);
+    std::vector<TypeNotificationCSEnAttente> enAttente;
+    enAttente.swap(FNotificationsEnAttente);
+    for (const TypeNotificationCSEnAttente& notification : enAttente)
+      FGestInvocateursCS.InvoquerService(notification.GuidService, notification.IndiceMethode,
+                                         notification.Parametres, notification.DonneesAnnexes,
+                                         FGestionDonneesAnnexes.get(), FContexteParent,
+                                         notification.Autorisations);
+  } catch (...) {
+    FEtatProxies = kProxiesNonCharges;
+    ViderProxies();
+    throw;
+  }
+}
+
+void TInterlocuteur::DechargerProxies(TGestionnaireInvocateursMultiplesCS* AGestionnaireParent) {
+  if (!FEstImage) return;
+  if (AGestionnaireParent) AGestionnaireParent->DesabonnerProxies(FGestInvocateursCS);
+  FEtatProxies = kProxiesNonCharges;
+  ViderProxies();
 }
 
 void TInterlocuteur::Fermer() {
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
   SetActif(false);
+  FConnecteur = nullptr;
   FGestionDonneesAnnexes = nullptr;
   FAbonnes->Vider();
 }

@@ -7,6 +7,8 @@
 // The interlocutor, its own route, its built-in services and its subscribers hold each other:
 // every owner calls Fermer, which breaks those cycles.
 
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
@@ -36,8 +38,10 @@ class TInterlocuteur
  public:
   KZ_CLASSE(TInterlocuteur, TObjetInterfacable)
 
-  // The pointers may be null: no isolation identifier, the own GUID as origin, no declarant.
-  TInterlocuteur(int32_t ARoles, const IPtr<IRefJsonObject>& AInfoProtection, bool AIsolation,
+  // AConnecteur, when given, must offer IConnecteurInterlocuteur. The pointers may be null: no
+  // isolation identifier, the own GUID as origin, no declarant.
+  TInterlocuteur(int32_t ARoles, const IPtr<IInterface>& AConnecteur,
+                 const IPtr<IRefJsonObject>& AInfoProtection, bool AIsolation,
                  const TGUID* PIdIsolation, TypeClasseFormatSerialisation AClasseFormat,
                  bool AEstImage, const TGUID* PIdOrig, const TGUID* PIdDeclarant);
 
@@ -62,6 +66,16 @@ class TInterlocuteur
   IPtr<IContexteSerialisation> GetContexteSerialisation() override;
   bool EstActif() override { return !FRoutes.EstVide(); }
   void SetActif(bool AActif) override;
+  IPtr<IConnecteurInterlocuteur> GetConnecteur() override {
+    return FEstImage ? nullptr : FConnecteur;
+  }
+  bool EstConnecteurActif() override {
+    return !FEstImage && FConnecteur && FConnecteur->EstActif();
+  }
+  void ActiverConnecteur(bool AActiver) override;
+  IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() override {
+    return FConnecteur ? FConnecteur->GetFabriqueInvocateurs() : nullptr;
+  }
   bool EstImage() override { return FEstImage; }
   TGUID GetIdentifiant() override { return FIdentifiant; }
   TGUID GetIdInterlocuteurOrig() override { return FIdOrig; }
@@ -70,6 +84,12 @@ class TInterlocuteur
   int32_t GetNumeroEchangeEnCours() override { return FNumeroEchangeEnCours; }
   TGUID GetIdCibleExclusive() override { return FIdCibleExclusive; }
   void SetIdCibleExclusive(const TGUID& AId) override { FIdCibleExclusive = AId; }
+  std::vector<IPtr<IInterlocuteur>> GetInterlocuteursAccessibles() override {
+    return {FAccessibles.begin(), FAccessibles.end()};
+  }
+  std::vector<TGUID> GetIdentifiantsImages() override {
+    return {FIdentifiantsImages.begin(), FIdentifiantsImages.end()};
+  }
   IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() override {
     return IPtr<IGestionnaireReponsesServicesInvocables>(FGestionnaireReponses.get());
   }
@@ -89,6 +109,8 @@ class TInterlocuteur
   TBytes ExceptionEnOctets(const std::exception& AException) override;
   std::unique_ptr<Exception> OctetsEnException(const TBytes& AOctets) override;
   void BloquerSource(const TGUID& AIdSource, int32_t ADureeMinutes, const String& ARaison) override;
+  void ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestionnaireParent) override;
+  void DechargerProxies(TGestionnaireInvocateursMultiplesCS* AGestionnaireParent) override;
   bool ProxiesCharges() override { return FEtatProxies == kProxiesCharges; }
   void ViderNotificationsEnAttente() override { FNotificationsEnAttente.clear(); }
   void VerifierContraintesApplicatives() override;
@@ -103,7 +125,17 @@ class TInterlocuteur
 
  private:
   static constexpr uint8_t kProxiesNonCharges = 0;
+  static constexpr uint8_t kProxiesEnChargement = 1;
   static constexpr uint8_t kProxiesCharges = 2;
+
+  struct TParAdresse {
+    bool operator()(const IPtr<IInterlocuteur>& A, const IPtr<IInterlocuteur>& B) const {
+      return std::less<const void*>()(A.get(), B.get());
+    }
+  };
+  using TEnsembleInterlocuteurs = std::set<IPtr<IInterlocuteur>, TParAdresse>;
+
+  void ViderProxies();
 
   void VerifierActif() const;
   // The hop towards AIdCible (null for a local one); raises the silent routing failure.
@@ -116,6 +148,7 @@ class TInterlocuteur
                             const TBytes& AParametres, const TBytes& ADonneesAnnexes);
 
   int32_t FRoles;
+  IPtr<IConnecteurInterlocuteur> FConnecteur;
   IPtr<IRefJsonObject> FInfoProtection;
   bool FEstImage;
   bool FIsolation;
@@ -134,6 +167,10 @@ class TInterlocuteur
   IPtr<IContexteSerialisation> FContexteParent;
   IPtr<IContexteSerialisation> FContexte;
   TTableRoutageInterlocuteur FRoutes;
+  TEnsembleInterlocuteurs FAccessibles;
+  std::set<TGUID> FIdentifiantsImages;
+  TEnsembleInterlocuteurs FAccessiblesPrecedents;
+  std::set<TGUID> FIdentifiantsImagesPrecedents;
   IPtr<TGestionnaireReponsesServicesInvocables> FGestionnaireReponses;
   IPtr<IInvocateurMultipleInterface> FAbonnes;
   int32_t FNumeroEchangeEnCours = 0;

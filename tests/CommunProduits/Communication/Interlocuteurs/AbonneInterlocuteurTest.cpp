@@ -23,7 +23,7 @@ class AbonnesInterlocuteur : public TTestServices {
   }
 
   IPtr<TInterlocuteur> I = IPtr<TInterlocuteur>(
-      Creer<TInterlocuteur>(1, nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
+      Creer<TInterlocuteur>(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
 };
 
 TEST_F(AbonnesInterlocuteur, AnExclusiveTargetRefusesOtherTargetsWithoutAskingTheSubscribers) {

@@ -4,116 +4,11 @@
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
-#include "tests/CommunProduits/Communication/Services/ServicesEssai.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
 
 namespace {
 
-using namespace ServicesEssai;
-
-const String kCanalFerme = u"Le canal de communication a été fermé.";
-
-// The subscriber of one exchange, as an invoker registers it.
-class TAbonneEssai : public TImplemente<TObjetInterfacable, IAbonneReponseServiceInvocable> {
- public:
-  KZ_CLASSE(TAbonneEssai, TObjetInterfacable)
-  TAbonneEssai() : TImplemente(true) {}
-
-  void SurReponse(int32_t ANumeroMethode, const IPtr<IContexteSerialisation>&,
-                  const TBytes& AOctets, int32_t) override {
-    if (ANumeroMethode == -1) {
-      Repondu = true;
-      Reponse = AOctets;
-    } else {
-      Rappels.push_back(ANumeroMethode);
-    }
-  }
-  void SurException(std::unique_ptr<Exception> AException) override {
-    Erreur = std::move(AException);
-  }
-  void Terminer(bool AAbandon, const String& AMessage) override {
-    Termine = true;
-    Abandon = AAbandon;
-    Message = AMessage;
-  }
-
-  bool Repondu = false;
-  TBytes Reponse;
-  std::vector<int32_t> Rappels;
-  std::unique_ptr<Exception> Erreur;
-  bool Termine = false;
-  bool Abandon = false;
-  String Message;
-};
-
-// Carries a call from the caller's interlocutor to another one and waits for its answer, which
-// comes back synchronously.
-class TInvocateurEssai : public TImplemente<TObjetInterfacable, IInvocateurService> {
- public:
-  KZ_CLASSE(TInvocateurEssai, TObjetInterfacable)
-  TInvocateurEssai(IPtr<TInterlocuteur> AAppelant, const TGUID& ACible)
-      : TImplemente(true), FAppelant(std::move(AAppelant)), FCible(ACible) {}
-
-  uint32_t TypeDeClient() override { return kTypeClientTous; }
-  bool EstSansReponse() override { return false; }
-  IPtr<IContexteSerialisation> GetContexteSerialisation() override {
-    return FAppelant->GetContexteSerialisation();
-  }
-  TBytes Invoquer(const TGUID& AGuidService, int32_t ANumero, TBytes ABlocParametres,
-                  int32_t AAutorisations, bool) override {
-    IPtr<TAbonneEssai> abonne(Creer<TAbonneEssai>());
-    const int32_t numero = FAppelant->GetGestionnaireReponses()->Ajouter(
-        IPtr<IAbonneReponseServiceInvocable>(abonne.get()), FCible);
-    FAppelant->TraiterRequete(FAppelant->GetIdentifiant(), FCible, numero, AAutorisations,
-                              AGuidService, ANumero, ABlocParametres,
-                              FAppelant->ConstruireDonneesAnnexes(AAutorisations));
-    if (abonne->Erreur) {
-      const std::unique_ptr<Exception> erreur = std::move(abonne->Erreur);
-      if (auto* serialisable = dynamic_cast<EExceptionSerialisable*>(erreur.get()))
-        serialisable->Relancer();
-      throw Exception(erreur->Message());
-    }
-    EXPECT_TRUE(abonne->Repondu) << "the call came back without its answer";
-    return abonne->Reponse;
-  }
-
- private:
-  IPtr<TInterlocuteur> FAppelant;
-  TGUID FCible;
-};
-
-// A channel's hop: records what it is given and hands it to the interlocutor on the other side.
-class TIntermediaireEssai
-    : public TImplemente<TObjetInterfacable, IIntermediaire, IIntermediaireCommunication> {
- public:
-  KZ_CLASSE(TIntermediaireEssai, TObjetInterfacable)
-  TIntermediaireEssai() : TImplemente(true) {}
-
-  struct TMessage {
-    TGUID Source;
-    TGUID Cible;
-    int32_t NumeroEchange;
-    int32_t Autorisations;
-    TBytes Octets;
-  };
-
-  IPtr<IRefJsonObject> GetInfoProtection() override { return nullptr; }
-  void TraiterMessage(const IPtr<IIntermediaire>&, const TGUID& AIdSource, const TGUID& AIdCible,
-                      int32_t ANumeroEchange, int32_t AAutorisations,
-                      const TBytes& AOctets) override {
-    Messages.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets});
-    if (Autre)
-      Autre->TraiterMessage(IPtr<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
-                            AAutorisations, AOctets);
-  }
-
-  void SetCle(const TBytes& ACle) override { Cle = ACle; }
-  void Deconnecter() override { ++Deconnexions; }
-
-  std::vector<TMessage> Messages;
-  IPtr<IInterlocuteur> Autre;
-  TBytes Cle;
-  int Deconnexions = 0;
-};
+using namespace InterlocuteursEssai;
 
 // An annex-data provider that fails on demand.
 class TGestionAnnexesEssai : public TImplemente<TObjetInterfacable, IGestionDonneesAnnexes> {
@@ -151,63 +46,6 @@ class EArretCommunicationEssai : public EExceptionSerialisable,
   }
 };
 
-IPtr<TInterlocuteur> NouvelInterlocuteur(int32_t ARoles = 3,
-                                         const IPtr<IRefJsonObject>& AInfo = nullptr,
-                                         bool AEstImage = false) {
-  return IPtr<TInterlocuteur>(
-      Creer<TInterlocuteur>(ARoles, AInfo, false, nullptr, nullptr, AEstImage, nullptr, nullptr));
-}
-
-void Relier(const IPtr<TInterlocuteur>& AInterlocuteur, const IPtr<TInterlocuteur>& AAutre,
-            IPtr<IIntermediaire> AEtape) {
-  AInterlocuteur->GetTableRoutage().Inserer(
-      AAutre->GetIdentifiant(), {IPtr<IInterlocuteur>(AAutre.get()), TGUID(), std::move(AEtape)});
-}
-
-class Interlocuteurs : public TTestServices {
- protected:
-  void SetUp() override {
-    TTestServices::SetUp();
-    Service = CreerServiceInvocable<TServiceEssai>(B->GetListeProxies());
-  }
-  void LibererTout() override {
-    Appel = nullptr;
-    Locale.Vider();
-    Service = nullptr;
-    A->Fermer();
-    B->Fermer();
-  }
-
-  // A and B call each other directly, each the other's hop.
-  void RelierDirectement() {
-    Relier(A, B, IPtr<IIntermediaire>(static_cast<IIntermediaire*>(B.get())));
-    Relier(B, A, IPtr<IIntermediaire>(static_cast<IIntermediaire*>(A.get())));
-  }
-  // A proxy of B's test service on A's side, over the interlocutors.
-  IPtr<IServiceEssai> AppelVersB() {
-    IPtr<IInfoServiceInvocable> info = DescriptionEssai();
-    info->ChercherMethode(u"Lever")->SetAutorisationsSpeciales(256);
-    IPtr<IProxyServiceInvocable> proxy =
-        TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(info, kTypeClientTous, false);
-    proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurEssai>(A, B->GetIdentifiant())));
-    Locale.AjouterProxy(proxy);
-    return Supports<IServiceEssai>(proxy);
-  }
-  IPtr<TAbonneEssai> Attendre(const IPtr<TInterlocuteur>& AInterlocuteur, const TGUID& ASource,
-                              int32_t& ANumero) {
-    IPtr<TAbonneEssai> abonne(Creer<TAbonneEssai>());
-    ANumero = AInterlocuteur->GetGestionnaireReponses()->Ajouter(
-        IPtr<IAbonneReponseServiceInvocable>(abonne.get()), ASource);
-    return abonne;
-  }
-
-  IPtr<TInterlocuteur> A = NouvelInterlocuteur();
-  IPtr<TInterlocuteur> B = NouvelInterlocuteur();
-  IPtr<TServiceEssai> Service;
-  TListeProxiesServicesInvocables Locale;
-  IPtr<IServiceEssai> Appel;
-};
-
 TEST_F(Interlocuteurs, ANewInterlocutorIsActiveWithItsOwnRouteAndDescribesItself) {
   TJson donnee = TJson::object();
   donnee["nom"] = "relais";
@@ -242,7 +80,7 @@ TEST_F(Interlocuteurs, AnImageKeepsItsDescriptionAndQueuesNotificationsUntilItsP
   IPtr<IRefJsonObject> info = NouveauRefJsonObject();
   const TGUID orig = NouveauGuid();
   IPtr<TInterlocuteur> image(
-      Creer<TInterlocuteur>(1, info, false, nullptr, nullptr, true, &orig, &orig));
+      Creer<TInterlocuteur>(1, nullptr, info, false, nullptr, nullptr, true, &orig, &orig));
   EXPECT_EQ(image->GetInfoProtection().get(), info.get());
   EXPECT_EQ(image->GetIdInterlocuteurOrig(), orig);
   EXPECT_FALSE(image->ProxiesCharges());
@@ -448,7 +286,7 @@ TEST_F(Interlocuteurs, ThePeersVerificationAsksItsSubscribersAboutTheCallerAndAn
 class TInterlocuteurCompte : public TInterlocuteur {
  public:
   explicit TInterlocuteurCompte(bool& ADetruit)
-      : TInterlocuteur(1, nullptr, false, nullptr, nullptr, false, nullptr, nullptr),
+      : TInterlocuteur(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr),
         FDetruit(ADetruit) {}
   ~TInterlocuteurCompte() override { FDetruit = true; }
 

@@ -1,0 +1,190 @@
+#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+
+#include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
+
+namespace {
+
+using namespace InterlocuteursEssai;
+
+// The channel side of an interlocutor: its invoker factory calls the peer through A.
+class TConnecteurEssai : public TImplemente<TObjetInterfacable, IConnecteurInterlocuteur,
+                                            IFabriqueInvocateursInterlocuteurs> {
+ public:
+  KZ_CLASSE(TConnecteurEssai, TObjetInterfacable)
+  explicit TConnecteurEssai(IPtr<TInterlocuteur> AAppelant)
+      : TImplemente(true), FAppelant(std::move(AAppelant)) {}
+
+  bool EstActif() override { return Actif; }
+  void Activer(bool AActiver) override {
+    Actif = AActiver;
+    Activations.push_back(AActiver);
+  }
+  IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() override {
+    return IPtr<IFabriqueInvocateursInterlocuteurs>(this);
+  }
+  IPtr<IInvocateurService> Instancier(const IPtr<IInterlocuteur>& AInterlocuteur,
+                                      const TGUID& AIdCible, int32_t ANumeroEchange,
+                                      int32_t AAutorisations) override {
+    Demandeur = AInterlocuteur;
+    Cible = AIdCible;
+    EXPECT_EQ(ANumeroEchange, 0);
+    EXPECT_EQ(AAutorisations, 0);
+    if (!Erreur.empty()) throw Exception(Erreur);
+    return IPtr<IInvocateurService>(Creer<TInvocateurEssai>(FAppelant, AIdCible, AvantAppel));
+  }
+
+  bool Actif = false;
+  std::vector<bool> Activations;
+  IPtr<IInterlocuteur> Demandeur;
+  TGUID Cible;
+  String Erreur;
+  std::function<void()> AvantAppel;
+
+ private:
+  IPtr<TInterlocuteur> FAppelant;
+};
+
+// Records the values notified to it.
+class TNotifieEssai : public TImplemente<TObjetInterfacable, INotificationEssai> {
+ public:
+  KZ_CLASSE(TNotifieEssai, TObjetInterfacable)
+  TNotifieEssai() : TImplemente(true) {}
+  void Signaler(int32_t A) override { Valeurs.push_back(A); }
+  std::vector<int32_t> Valeurs;
+};
+
+TBytes ParametresSignaler(int32_t AValeur) { return {static_cast<uint8_t>(AValeur), 0, 0, 0}; }
+
+// Image is A's image of B, made with A's connector; B serves the test service and offers a
+// notification proxy.
+class ChargementProxies : public Interlocuteurs {
+ protected:
+  void SetUp() override {
+    Interlocuteurs::SetUp();
+    RelierDirectement();
+    B->GetGestionnaireInvocateursMultiples().AjouterProxy(
+        TProxyGeneriqueServiceInvocable::CreerPour<INotificationEssai>(
+            IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
+                KzDeclarationDe<INotificationEssai>::Declaration(), 0)),
+            kTypeClientTous, true),
+        apiInvocateurDelencheProxy);
+    Connecteur = IPtr<TConnecteurEssai>(Creer<TConnecteurEssai>(A));
+    const TGUID idB = B->GetIdentifiant();
+    Image = IPtr<TInterlocuteur>(
+        Creer<TInterlocuteur>(3, IPtr<IInterface>(Connecteur->CommeInterface()), nullptr, false,
+                              nullptr, nullptr, true, &idB, &idB));
+    Parent.GetInvocateur<INotificationEssai>()->Ajouter(
+        IPtr<IInterface>(static_cast<INotificationEssai*>(Notifie.get())));
+  }
+  void LibererTout() override {
+    Image->DechargerProxies(&Parent);
+    Image->Fermer();
+    Parent.ViderListeProxies();
+    Parent.GetInvocateur<INotificationEssai>()->Vider();
+    Connecteur->AvantAppel = nullptr;
+    Interlocuteurs::LibererTout();
+  }
+  void Notifier(int32_t AValeur) {
+    Image->TraiterRequete(B->GetIdentifiant(), Image->GetIdentifiant(), 0, kMessageNotification,
+                          INotificationEssai::IID, 3, ParametresSignaler(AValeur), {});
+  }
+  void VerifierNonCharge() {
+    EXPECT_FALSE(Image->ProxiesCharges());
+    EXPECT_TRUE(Image->GetListeProxies().TableauProxies(kTypeClientTous).empty());
+    EXPECT_TRUE(
+        Image->GetGestionnaireInvocateursMultiples().TableauProxies(kTypeClientTous).empty());
+  }
+
+  IPtr<TConnecteurEssai> Connecteur;
+  IPtr<TInterlocuteur> Image;
+  TGestionnaireInvocateursMultiplesCS Parent;
+  IPtr<TNotifieEssai> Notifie{Creer<TNotifieEssai>()};
+};
+
+TEST_F(ChargementProxies, TheImageLoadsThePeersServicesThenRunsWhatWasNotifiedMeanwhileInOrder) {
+  Notifier(1);
+  Notifier(2);
+  Image->ChargerProxies(&Parent);
+  EXPECT_TRUE(Image->ProxiesCharges());
+  EXPECT_EQ(Connecteur->Demandeur.get(), static_cast<IInterlocuteur*>(Image.get()));
+  EXPECT_EQ(Connecteur->Cible, B->GetIdentifiant()) << "the invoker goes to the image's origin";
+  EXPECT_TRUE(Image->GetListeProxies().ProxyRecense(IServiceEssai::IID));
+  EXPECT_TRUE(Image->NotificationsEnAttente().empty());
+  EXPECT_EQ(Notifie->Valeurs, (std::vector<int32_t>{1, 2}));
+
+  // Loaded: a notification runs at once, and a second load does nothing.
+  Notifier(3);
+  EXPECT_EQ(Notifie->Valeurs, (std::vector<int32_t>{1, 2, 3}));
+  Image->ChargerProxies(&Parent);
+  EXPECT_EQ(Service->Appels, 0);
+
+  Image->DechargerProxies(&Parent);
+  VerifierNonCharge();
+  Notifier(4);
+  EXPECT_EQ(Notifie->Valeurs, (std::vector<int32_t>{1, 2, 3})) << "unsubscribed from the parent";
+  EXPECT_EQ(Image->NotificationsEnAttente().size(), 1u);
+}
+
+TEST_F(ChargementProxies, AFailedLoadLeavesNothingLoadedAndKeepsTheQueue) {
+  Notifier(1);
+  Connecteur->Erreur = u"pas de canal";
+  EXPECT_RAISES_MESSAGE(Image->ChargerProxies(nullptr), Exception, u"pas de canal");
+  VerifierNonCharge();
+  EXPECT_EQ(Image->NotificationsEnAttente().size(), 1u);
+
+  // The peer's own refusal, from its verification of application constraints.
+  Connecteur->Erreur.clear();
+  IPtr<TAbonneInterlocuteurEssai> refus(Creer<TAbonneInterlocuteurEssai>());
+  refus->Refus = u"version trop ancienne";
+  B->GetAbonnes()->Ajouter(IPtr<IInterface>(refus->CommeInterface()));
+  EXPECT_RAISES_MESSAGE(Image->ChargerProxies(nullptr), EErreurEssai, u"version trop ancienne");
+  VerifierNonCharge();
+  EXPECT_TRUE(Notifie->Valeurs.empty());
+
+  B->GetAbonnes()->Vider();
+  Image->ChargerProxies(&Parent);
+  EXPECT_TRUE(Image->ProxiesCharges());
+  EXPECT_EQ(Notifie->Valeurs, std::vector<int32_t>{1});
+}
+
+TEST_F(ChargementProxies, ADeactivationDuringTheLoadEndsItWithNothingLoaded) {
+  Notifier(1);
+  Connecteur->AvantAppel = [this] { Image->SetActif(false); };
+  Image->ChargerProxies(&Parent);
+  EXPECT_FALSE(Image->EstActif());
+  VerifierNonCharge();
+  EXPECT_TRUE(Notifie->Valeurs.empty());
+  // Inactive: nothing is loaded.
+  Connecteur->AvantAppel = nullptr;
+  Image->ChargerProxies(&Parent);
+  EXPECT_FALSE(Image->ProxiesCharges());
+}
+
+TEST_F(ChargementProxies, TheConnectorIsDrivenByARealInterlocutorAndOnlyLentToItsImages) {
+  EXPECT_FALSE(Image->GetConnecteur());
+  EXPECT_FALSE(Image->EstConnecteurActif());
+  EXPECT_EQ(Image->GetFabriqueInvocateurs().get(),
+            static_cast<IFabriqueInvocateursInterlocuteurs*>(Connecteur.get()));
+  Image->ActiverConnecteur(true);
+  EXPECT_TRUE(Connecteur->Activations.empty());
+
+  IPtr<TInterlocuteur> reel(Creer<TInterlocuteur>(1, IPtr<IInterface>(Connecteur->CommeInterface()),
+                                                  nullptr, false, nullptr, nullptr, false, nullptr,
+                                                  nullptr));
+  EXPECT_EQ(reel->GetConnecteur().get(), static_cast<IConnecteurInterlocuteur*>(Connecteur.get()));
+  reel->SetActif(false);
+  reel->ActiverConnecteur(true);
+  EXPECT_TRUE(reel->EstConnecteurActif());
+  EXPECT_TRUE(reel->EstActif()) << "activating the connector activates the interlocutor";
+  reel->Fermer();
+  EXPECT_EQ(Connecteur->Activations, (std::vector<bool>{false, true, false}));
+  EXPECT_FALSE(reel->GetConnecteur());
+
+  EXPECT_THROW(Creer<TInterlocuteur>(1, IPtr<IInterface>(Notifie->CommeInterface()), nullptr, false,
+                                     nullptr, nullptr, false, nullptr, nullptr),
+               EIntfCastError);
+}
+
+}  // namespace
