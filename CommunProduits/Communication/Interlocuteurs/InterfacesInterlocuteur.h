@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
+#include "CommunProduits/Serialisation/Json/RefJsonObject.h"
 
 // The annex-data manager of an interlocutor, as it stands when asked (it is replaced while the
 // interlocutor links its peer).
@@ -20,7 +21,7 @@ class IAvecGestionDonneesAnnexes : public IInterface {
 class TListeProxiesServicesInvocables;
 class TGestionnaireInvocateursMultiplesCS;
 class IGestionnaireReponsesServicesInvocables;
-class IRefJsonObject;
+
 class IInvocateurMultipleInterface;
 
 // Every hop of a route: a channel's intermediary, or an interlocutor.
@@ -48,6 +49,34 @@ class IIntermediaireCommunication : public IInterface {
 };
 
 class IInterlocuteur;
+
+// One hop of an itinerary: an interlocutor, or the channel an intermediary stands for.
+struct TypeInfoEtapeItineraire {
+  // The channel's description; none for an interlocutor step.
+  IPtr<IRefJsonObject> InfoProtection_;
+  bool EstInterlocuteur = false;
+  // Null for a channel step.
+  TGUID IDInterlocuteur;
+  // The local object, when known.
+  IPtr<IInterlocuteur> Interlocuteur;
+
+  static TypeInfoEtapeItineraire DInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
+  static TypeInfoEtapeItineraire DeCanal(const IPtr<IIntermediaire>& AIntermediaire);
+  // The current description of a step that holds its interlocutor, else the stored one.
+  IPtr<IRefJsonObject> GetInfoProtection() const;
+};
+using TypeItineraire = std::vector<TypeInfoEtapeItineraire>;
+
+// A route as local interlocutors hand it to each other.
+struct TypeInfoInterlocuteurConnecte {
+  TGUID Identifiant;
+  // The local object that stands for the destination.
+  IPtr<IInterlocuteur> Cible;
+  TGUID IdIsolation;
+  TypeItineraire InfoItineraire;
+  bool InfoItineraireProvisoire = false;
+};
+using TypeInfosInterlocuteursConnectes = std::vector<TypeInfoInterlocuteurConnecte>;
 
 // Makes the invokers through which an interlocutor calls a peer.
 class IFabriqueInvocateursInterlocuteurs : public IInterface {
@@ -109,6 +138,20 @@ class IInterlocuteur : public IIntermediaire {
   virtual std::vector<IPtr<IInterlocuteur>> GetInterlocuteursAccessibles() = 0;
   virtual std::vector<TGUID> GetIdentifiantsImages() = 0;
   virtual IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() = 0;
+  // The routes, to hand to AIntermediaire (none: all of them), every one as final; with
+  // AAjouterEtape this interlocutor's step ends each itinerary.
+  virtual TypeInfosInterlocuteursConnectes GetInterlocuteursConnectes(
+      const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) = 0;
+  // Routes learnt through AIntermediaire; AControleCanal refuses a destination already reached
+  // through another channel.
+  virtual void AjouterInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
+                                              const IPtr<IIntermediaire>& AIntermediaire,
+                                              bool AControleCanal) = 0;
+  // Routes lost through AIntermediaire (none: whatever their hop).
+  virtual void RetirerInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
+                                              const IPtr<IIntermediaire>& AIntermediaire) = 0;
+  // Empty for an unknown or provisional destination.
+  virtual TypeItineraire GetItineraire(const TGUID& AId) = 0;
   // The invoker of IAbonneInterlocuteur: subscribers add and remove themselves through it.
   virtual IPtr<IInvocateurMultipleInterface> GetAbonnes() = 0;
   virtual void TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
@@ -147,3 +190,18 @@ class IInterlocuteur : public IIntermediaire {
   // Breaks the cycles between the interlocutor, its services and its routes; idempotent.
   virtual void Fermer() = 0;
 };
+
+inline TypeInfoEtapeItineraire TypeInfoEtapeItineraire::DInterlocuteur(
+    const IPtr<IInterlocuteur>& AInterlocuteur) {
+  return {nullptr, true, AInterlocuteur->GetIdentifiant(), AInterlocuteur};
+}
+
+inline TypeInfoEtapeItineraire TypeInfoEtapeItineraire::DeCanal(
+    const IPtr<IIntermediaire>& AIntermediaire) {
+  return {AIntermediaire->GetInfoProtection(), false, TGUID(), nullptr};
+}
+
+inline IPtr<IRefJsonObject> TypeInfoEtapeItineraire::GetInfoProtection() const {
+  if (EstInterlocuteur && Interlocuteur) return Interlocuteur->GetInfoProtection();
+  return InfoProtection_;
+}

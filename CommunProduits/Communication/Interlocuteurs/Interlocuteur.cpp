@@ -107,7 +107,7 @@ void TInterlocuteur::SetActif(bool AActif) {
   // Emptying the routes and the lists may release the last outside reference.
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
   if (AActif) {
-    FRoutes.Inserer(FIdentifiant, {garde, FIdIsolation, nullptr, false});
+    FRoutes.Inserer(FIdentifiant, {garde, FIdIsolation, nullptr, {}, false});
     if (!FEstImage) {
       CreerServiceInvocable<TServiceGestionProxies>(
           FListeProxies, &FGestInvocateursCS,
@@ -120,10 +120,9 @@ void TInterlocuteur::SetActif(bool AActif) {
   ViderProxies();
   if (FEstImage) FEtatProxies = kProxiesNonCharges;
   FContexte = nullptr;
+  RetirerInterlocuteursConnectes(GetInterlocuteursConnectes(nullptr, false), nullptr);
   FAccessibles.clear();
   FAccessiblesPrecedents.clear();
-  FIdentifiantsImages.clear();
-  FIdentifiantsImagesPrecedents.clear();
   FRoutes.Vider();
   if (!FGestionnaireReponses->EstVide()) FGestionnaireReponses->Annuler(0, true, kCanalFerme);
   ActiverConnecteur(false);
@@ -218,13 +217,35 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
                                     int32_t ANumeroEchange, int32_t AAutorisations,
                                     const TBytes& AOctets) {
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  if (AAutorisations & kMessageDeclarations) {
+    TraiterDeclarations(AIntermediaire, LireDeclarationsRoutage(AOctets));
+    return;
+  }
+  if (AAutorisations & kMessageRetraits) {
+    TraiterRetraits(AIntermediaire, LireDeclarationsRoutage(AOctets));
+    return;
+  }
+  if (AAutorisations & kMessageSondeCanal) {
+    TraiterSondeCanal(AIntermediaire, AIdSource, AIdCible, AAutorisations);
+    return;
+  }
+  // Nothing ties a source GUID to a channel but its route: a source that has one is believed
+  // only from the hop it leads to.
+  const bool sourceCroyable = SourceVenueDeSonEtape(AIdSource, AIntermediaire);
   if (AAutorisations & kMessageRequete) {
     TypeMessageRequete requete = LireMessageRequete(AOctets);
+    const int32_t autorisations = (AAutorisations & ~kMessageRequete) | kMessageVenuDUnCanal;
     try {
-      TraiterRequete(AIdSource, AIdCible, ANumeroEchange,
-                     (AAutorisations & ~kMessageRequete) | kMessageVenuDUnCanal,
-                     requete.GuidService, requete.IndiceMethode, requete.Parametres,
-                     requete.DonneesAnnexes);
+      if (!sourceCroyable) {
+        if (!ReponseAttendue(ANumeroEchange, autorisations)) {
+          Tracer(Format(u"Requête ignorée : la source %s n'est pas routée par ce canal",
+                        {AIdSource.Texte()}));
+          return;
+        }
+        LeverRoutageImpossible(u"Routage impossible depuis %s", AIdSource, true);
+      }
+      TraiterRequete(AIdSource, AIdCible, ANumeroEchange, autorisations, requete.GuidService,
+                     requete.IndiceMethode, requete.Parametres, requete.DonneesAnnexes);
     } catch (const ERoutageImpossible& e) {
       // Answered through the hop it came in on: there may be no route back.
       AIntermediaire->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)),
@@ -232,18 +253,25 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
                                      (AAutorisations & ~kMessageRequete) | kMessageReponse,
                                      EcrireMessageReponse(1, ExceptionEnOctets(e)));
     }
-  } else if (AAutorisations & kMessageReponse) {
+    return;
+  }
+  if (!(AAutorisations & (kMessageReponse | kMessageCleCanal | kMessageFermetureCanal)))
+    throw EExceptionSerialisable(u"La requête a un format incorrect.");
+  if (AAutorisations & kMessageReponse) {
     TypeMessageReponse reponse = LireMessageReponse(AOctets);
-    TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations & ~kMessageReponse,
-                   reponse.Statut, reponse.Donnees);
+    if (sourceCroyable)
+      TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations & ~kMessageReponse,
+                     reponse.Statut, reponse.Donnees);
   } else if (AAutorisations & kMessageCleCanal) {
     TypeMessageCleCanal cle = LireMessageCleCanal(AOctets);
-    EnvoyerCleCanal(AIdSource, AIdCible, cle.IdProprietaire, cle.Cle);
-  } else if (AAutorisations & kMessageFermetureCanal) {
-    EnvoyerFermetureCanal(AIdSource, AIdCible, LireMessageFermetureCanal(AOctets));
+    if (sourceCroyable) EnvoyerCleCanal(AIdSource, AIdCible, cle.IdProprietaire, cle.Cle);
   } else {
-    throw EExceptionSerialisable(u"La requête a un format incorrect.");
+    const TGUID proprietaire = LireMessageFermetureCanal(AOctets);
+    if (sourceCroyable) EnvoyerFermetureCanal(AIdSource, AIdCible, proprietaire);
   }
+  if (!sourceCroyable)
+    Tracer(Format(u"Message ignoré : la source %s n'est pas routée par ce canal",
+                  {AIdSource.Texte()}));
 }
 
 void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Interlocuteurs/TableRoutageInterlocuteur.h"
 #include "CommunProduits/Communication/Services/GestionnaireReponses.h"
@@ -93,6 +94,14 @@ class TInterlocuteur
   IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() override {
     return IPtr<IGestionnaireReponsesServicesInvocables>(FGestionnaireReponses.get());
   }
+  TypeInfosInterlocuteursConnectes GetInterlocuteursConnectes(
+      const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) override;
+  void AjouterInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
+                                      const IPtr<IIntermediaire>& AIntermediaire,
+                                      bool AControleCanal) override;
+  void RetirerInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
+                                      const IPtr<IIntermediaire>& AIntermediaire) override;
+  TypeItineraire GetItineraire(const TGUID& AId) override;
   IPtr<IInvocateurMultipleInterface> GetAbonnes() override { return FAbonnes; }
   void TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                       int32_t AAutorisations, const TGUID& AGuidService, int32_t AIndiceMethode,
@@ -117,11 +126,20 @@ class TInterlocuteur
   TBytes ConstruireDonneesAnnexes(int32_t AAutorisations) override;
   void Fermer() override;
 
-  // The routes, for the linking of interlocutors.
   TTableRoutageInterlocuteur& GetTableRoutage() { return FRoutes; }
   const std::vector<TypeNotificationCSEnAttente>& NotificationsEnAttente() const {
     return FNotificationsEnAttente;
   }
+
+ protected:
+  // The routing messages received from the hop AIntermediaire.
+  virtual void TraiterDeclarations(
+      const IPtr<IIntermediaire>& AIntermediaire,
+      const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage);
+  virtual void TraiterRetraits(const IPtr<IIntermediaire>& AIntermediaire,
+                               const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage);
+  virtual void TraiterSondeCanal(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
+                                 const TGUID& AIdCible, int32_t AAutorisations);
 
  private:
   static constexpr uint8_t kProxiesNonCharges = 0;
@@ -137,11 +155,34 @@ class TInterlocuteur
 
   void ViderProxies();
 
+  // Which routes may be declared to a hop, in isolation mode.
+  struct TFiltreEtape {
+    IPtr<IIntermediaire> Etape;
+    bool Ouvert = false;
+    std::vector<TGUID> Isolations;
+  };
+  // The filter of every hop of the table but AExclue, in the order the table first names them.
+  std::vector<TFiltreEtape> FiltresEtapes(const IPtr<IIntermediaire>& AExclue) const;
+  TypeInfosInterlocuteursConnectes Filtrer(const TFiltreEtape& AFiltre,
+                                           const TypeInfosInterlocuteursConnectes& AInfos) const;
+  void RecalculerEnsembles();
+  void NotifierConnexions();
+  void NotifierIdentifiantsImages();
+  void Tracer(const String& AMessage);
+  // A routing message to a channel's hop, with this interlocutor as declarant.
+  void EnvoyerRoutage(const IPtr<IIntermediaire>& AEtape, int32_t AAutorisations,
+                      const std::vector<TypeInfoInterlocuteurConnectePortable>& AEntrees);
+  // Whether a message from AIdSource may come through AIntermediaire: a routed source only
+  // through its own hop.
+  bool SourceVenueDeSonEtape(const TGUID& AIdSource, const IPtr<IIntermediaire>& AIntermediaire);
+
   void VerifierActif() const;
   // The hop towards AIdCible (null for a local one); raises the silent routing failure.
   IPtr<IIntermediaire> EtapeVers(const TGUID& AIdCible) const;
   // Forgets the expired refusals; raises the reason of one that refuses AIdSource.
   void VerifierSourcesBloquees(const TGUID& AIdSource);
+  // Forgets the expired refusals and those of sources that lost their route.
+  void PurgerSourcesBloquees();
   // Runs a request addressed to this interlocutor; returns the answer bytes of a local service.
   TBytes ExecuterLocalement(const TGUID& AIdSource, int32_t ANumeroEchange, int32_t AAutorisations,
                             const TGUID& AGuidService, int32_t AIndiceMethode,

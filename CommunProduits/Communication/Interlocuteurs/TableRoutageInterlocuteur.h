@@ -14,7 +14,8 @@ struct TypeInfoRoutageInterlocuteur {
   IPtr<IInterlocuteur> Cible;
   TGUID IdIsolation;
   IPtr<IIntermediaire> Intermediaire;
-  bool Provisoire = false;
+  TypeItineraire InfoItineraire;
+  bool InfoItineraireProvisoire = false;
 };
 
 class TTableRoutageInterlocuteur {
@@ -24,6 +25,11 @@ class TTableRoutageInterlocuteur {
     FRoutes.insert_or_assign(AId, std::move(ARoute));
   }
   bool Retirer(const TGUID& AId) { return FRoutes.erase(AId) != 0; }
+  // Null when absent; valid until the table changes.
+  TypeInfoRoutageInterlocuteur* Trouver(const TGUID& AId) {
+    auto it = FRoutes.find(AId);
+    return it == FRoutes.end() ? nullptr : &it->second;
+  }
   // A copy: the table may change while the hop is called.
   std::optional<TypeInfoRoutageInterlocuteur> Chercher(const TGUID& AId) const {
     auto it = FRoutes.find(AId);
@@ -37,6 +43,8 @@ class TTableRoutageInterlocuteur {
     for (const auto& [id, route] : FRoutes) ids.push_back(id);
     return ids;
   }
+  // In key order.
+  const std::map<TGUID, TypeInfoRoutageInterlocuteur>& Routes() const { return FRoutes; }
   bool EstVide() const { return FRoutes.empty(); }
   size_t Nombre() const { return FRoutes.size(); }
   // The routes leave the table before they are released: a released interlocutor may come back

@@ -13,8 +13,12 @@ class TAbonneInterlocuteurEssai : public TImplemente<TObjetInterfacable, IAbonne
   KZ_CLASSE(TAbonneInterlocuteurEssai, TObjetInterfacable)
   TAbonneInterlocuteurEssai() : TImplemente(true) {}
 
-  void SurConnexion(const IPtr<IInterlocuteur>&) override {}
-  void SurDeconnexion(const IPtr<IInterlocuteur>&) override {}
+  void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    Evenements.push_back("connexion " + AInterlocuteur->GetIdentifiant().TexteUtf8());
+  }
+  void SurDeconnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    Evenements.push_back("deconnexion " + AInterlocuteur->GetIdentifiant().TexteUtf8());
+  }
   void SurVerificationContraintesApplicatives(const TGUID& AIdInterlocuteurImage,
                                               TPossede<TExceptionParametre>& AException) override {
     ++Appels;
@@ -23,9 +27,13 @@ class TAbonneInterlocuteurEssai : public TImplemente<TObjetInterfacable, IAbonne
       AException = TPossede<TExceptionParametre>(
           Creer<TExceptionParametre>(ServicesEssai::EErreurEssai(Refus)));
   }
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const String&) override {}
+  void SurAjoutIdentifiantImage(const TGUID& AIdentifiant) override {
+    Evenements.push_back("ajout image " + AIdentifiant.TexteUtf8());
+  }
+  void SurSuppressionIdentifiantImage(const TGUID& AIdentifiant) override {
+    Evenements.push_back("suppression image " + AIdentifiant.TexteUtf8());
+  }
+  void SurTrace(const String& AMessage) override { Evenements.push_back(EnUtf8(AMessage)); }
   void SurErreur(const IPtr<IInterlocuteur>&, const String&,
                  TypeGenresErreurInterlocuteur) override {}
   void SurEnvoiNotification(const IPtr<IInterlocuteur>& AInterlocuteur, const TGUID& AIdCible,
@@ -41,6 +49,8 @@ class TAbonneInterlocuteurEssai : public TImplemente<TObjetInterfacable, IAbonne
   void SurDesactivationConnecteur() override {}
 
   String Refus;
+  // Connections, image identifiers and traces, in arrival order.
+  std::vector<std::string> Evenements;
   int Appels = 0;
   TGUID Image;
   IInterlocuteur* Interlocuteur = nullptr;

@@ -351,6 +351,9 @@ class InterlocuteursParCanal : public Interlocuteurs {
 TEST_F(InterlocuteursParCanal, ACallCrossesTwoChannelHopsAsBytesAndComesBack) {
   IPtr<TIntermediaireEssai> versB(Creer<TIntermediaireEssai>());
   versB->Autre = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(B.get()));
+  // The two ends of one channel: each delivers what comes in as arriving through its own end.
+  versB->Arrivee = IPtr<IIntermediaire>(Canal.get());
+  Canal->Arrivee = IPtr<IIntermediaire>(versB.get());
   Relier(A, B, IPtr<IIntermediaire>(versB.get()));
   Relier(B, A, IPtr<IIntermediaire>(Canal.get()));
   Appel = AppelVersB();
@@ -369,6 +372,8 @@ TEST_F(InterlocuteursParCanal, ACallCrossesTwoChannelHopsAsBytesAndComesBack) {
   EXPECT_EQ(Canal->Messages[0].NumeroEchange, versB->Messages[0].NumeroEchange);
   EXPECT_TRUE(A->GetGestionnaireReponses()->EstVide());
   versB->Autre = nullptr;
+  versB->Arrivee = nullptr;
+  Canal->Arrivee = nullptr;
 }
 
 TEST_F(InterlocuteursParCanal, ARequestFromAnUnroutedSourceIsAnsweredThroughItsHop) {
@@ -450,8 +455,8 @@ TEST_F(InterlocuteursParCanal, KeyAndCloseReachTheOwnersHopOrTravelOnAsMessages)
   // Elsewhere they travel on, and end at the target.
   const TGUID proprietaire = NouveauGuid();
   B->EnvoyerCleCanal(idB, idA, proprietaire, TBytes{9});
-  B->TraiterMessage(IPtr<IIntermediaire>(Canal.get()), idB, idA, 0, kMessageFermetureCanal,
-                    EcrireMessageFermetureCanal(proprietaire));
+  B->TraiterMessage(IPtr<IIntermediaire>(Canal.get()), NouveauGuid(), idA, 0,
+                    kMessageFermetureCanal, EcrireMessageFermetureCanal(proprietaire));
   ASSERT_EQ(Canal->Messages.size(), 2u);
   EXPECT_EQ(Canal->Messages[0].Autorisations, kMessageCleCanal);
   EXPECT_EQ(Canal->Messages[0].NumeroEchange, 0);
@@ -493,6 +498,52 @@ TEST_F(InterlocuteursParCanal, MalformedMessagesAreRefusedWithTheirText) {
                           EExceptionSerialisable, c.Message);
   }
   EXPECT_EQ(Service->Appels, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A third peer's channel names sources that are routed through other hops.
+TEST_F(InterlocuteursParCanal, ASourceIsBelievedOnlyFromTheHopItsRouteGoesThrough) {
+  IPtr<TIntermediaireEssai> versB(Creer<TIntermediaireEssai>());
+  IPtr<TIntermediaireEssai> tiers(Creer<TIntermediaireEssai>());
+  IPtr<TAbonneInterlocuteurEssai> trace(Creer<TAbonneInterlocuteurEssai>());
+  A->GetAbonnes()->Ajouter(IPtr<IInterface>(trace->CommeInterface()));
+  Relier(A, B, IPtr<IIntermediaire>(versB.get()));
+  Relier(B, A, IPtr<IIntermediaire>(Canal.get()));
+  const TGUID idA = A->GetIdentifiant();
+  const TGUID idB = B->GetIdentifiant();
+
+  // A request in A's name, from the third channel: refused as from an unrouted source.
+  B->TraiterMessage(IPtr<IIntermediaire>(tiers.get()), idA, idB, 7, 0x404,
+                    EcrireMessageRequete(IServiceEssai::IID, 3, {}, {}));
+  EXPECT_EQ(Service->Appels, 0);
+  ASSERT_EQ(tiers->Messages.size(), 1u);
+  EXPECT_EQ(tiers->Messages[0].Autorisations, 0x408);
+  std::unique_ptr<Exception> erreur = Echec(tiers->Messages[0]);
+  EXPECT_TRUE(dynamic_cast<ERoutageImpossibleSilencieux*>(erreur.get()));
+  EXPECT_EQ(erreur->Message(), u"Routage impossible depuis " + idA.Texte());
+  EXPECT_TRUE(Canal->Messages.empty());
+
+  // An answer and an end of call back in B's name, for A's pending call to B: ignored.
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> abonne = Attendre(A, idB, numero);
+  A->TraiterMessage(IPtr<IIntermediaire>(tiers.get()), idB, idA, numero, kMessageReponse,
+                    EcrireMessageReponse(0, TBytes{6}));
+  A->TraiterMessage(IPtr<IIntermediaire>(tiers.get()), idB, idA, numero,
+                    kMessageRequete | kMessageRappel | kMessageSansReponse,
+                    EcrireMessageRequete(TGUID(), -1, {}, {}));
+  EXPECT_FALSE(abonne->Repondu);
+  EXPECT_FALSE(abonne->Termine);
+  EXPECT_EQ(trace->Evenements.size(), 2u) << "each refusal is traced";
+
+  // B's real answer, from B's hop, completes the call.
+  A->TraiterMessage(IPtr<IIntermediaire>(versB.get()), idB, idA, numero, kMessageReponse,
+                    EcrireMessageReponse(0, TBytes{7}));
+  EXPECT_TRUE(abonne->Repondu);
+  EXPECT_EQ(abonne->Reponse, TBytes{7});
+  A->GetAbonnes()->Vider();
 }
 
 }  // namespace

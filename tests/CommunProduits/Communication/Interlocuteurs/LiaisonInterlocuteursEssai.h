@@ -110,10 +110,11 @@ class TIntermediaireEssai
   void TraiterMessage(const IPtr<IIntermediaire>&, const TGUID& AIdSource, const TGUID& AIdCible,
                       int32_t ANumeroEchange, int32_t AAutorisations,
                       const TBytes& AOctets) override {
+    if (!Erreur.empty()) throw Exception(Erreur);
     Messages.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets});
     if (Autre)
-      Autre->TraiterMessage(IPtr<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
-                            AAutorisations, AOctets);
+      Autre->TraiterMessage(Arrivee ? Arrivee : IPtr<IIntermediaire>(this), AIdSource, AIdCible,
+                            ANumeroEchange, AAutorisations, AOctets);
   }
 
   void SetCle(const TBytes& ACle) override { Cle = ACle; }
@@ -121,6 +122,10 @@ class TIntermediaireEssai
 
   std::vector<TMessage> Messages;
   IPtr<IInterlocuteur> Autre;
+  // The other side's end of the channel, through which Autre receives; this one by default.
+  IPtr<IIntermediaire> Arrivee;
+  // Raised by every message, when set: a channel that has failed.
+  String Erreur;
   TBytes Cle;
   int Deconnexions = 0;
 };
@@ -135,7 +140,8 @@ inline IPtr<TInterlocuteur> NouvelInterlocuteur(int32_t ARoles = 3,
 inline void Relier(const IPtr<TInterlocuteur>& AInterlocuteur, const IPtr<TInterlocuteur>& AAutre,
                    IPtr<IIntermediaire> AEtape) {
   AInterlocuteur->GetTableRoutage().Inserer(
-      AAutre->GetIdentifiant(), {IPtr<IInterlocuteur>(AAutre.get()), TGUID(), std::move(AEtape)});
+      AAutre->GetIdentifiant(),
+      {IPtr<IInterlocuteur>(AAutre.get()), TGUID(), std::move(AEtape), {}, false});
 }
 
 class Interlocuteurs : public TTestServices {
