@@ -10,71 +10,21 @@
 
 #include <chrono>
 
-#include "CommunProduits/Communication/ModuleCommunication.h"
-#include "CommunProduits/Communication/Services/ServiceInvocable.h"
 #include "CommunProduits/Serialisation/Descriptions/Marshalling.h"
-#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "bench/BancServices.h"
 #include "bench/CompteurAllocations.h"
-#include "bench/FicheEssai.h"
 
 namespace {
 
+using namespace BancServices;
+
 using THorloge = std::chrono::steady_clock;
-
-KZ_INTERFACE_INVOCABLE(IServiceBanc, "{7C41D0E2-3A5B-4F68-9E17-2B8C4D6A0F31}", IInterface,
-                       (Rien, void), (Deux, int32_t, (Valeur, int32_t, A), (Const, String, B)),
-                       (Texte, String, (Const, String, ATexte)),
-                       (Bloc, int32_t, (Const, TBytes, AOctets)),
-                       (Fiche, TypeFiche, (Const, TypeFiche, AFiche)));
-
-class TServiceBanc : public TImplemente<TServiceInvocable, IServiceBanc> {
- public:
-  KZ_CLASSE(TServiceBanc, TServiceInvocable)
-  explicit TServiceBanc(TListeProxiesServicesInvocables& AListe) : TImplemente(AListe) {}
-
-  void Rien() override { benchmark::ClobberMemory(); }
-  int32_t Deux(int32_t A, const String& B) override { return A + static_cast<int32_t>(B.size()); }
-  String Texte(const String& ATexte) override { return ATexte; }
-  int32_t Bloc(const TBytes& AOctets) override { return static_cast<int32_t>(AOctets.size()); }
-  TypeFiche Fiche(const TypeFiche& AFiche) override {
-    TypeFiche fiche = AFiche;
-    ++fiche.Age;
-    return fiche;
-  }
-
- protected:
-  void DeclarerProxy() override {
-    Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceBanc>(
-        DecrireService<IServiceBanc>(0), kTypeClientTous, false));
-  }
-};
-
-// Hands each call to the serving list, as an interlocutor does once the request has arrived.
-class TInvocateurDirect : public TImplemente<TObjetInterfacable, IInvocateurService> {
- public:
-  KZ_CLASSE(TInvocateurDirect, TObjetInterfacable)
-  explicit TInvocateurDirect(TListeProxiesServicesInvocables& AServeur)
-      : TImplemente(true), FServeur(AServeur) {}
-
-  uint32_t TypeDeClient() override { return kTypeClientTous; }
-  bool EstSansReponse() override { return false; }
-  IPtr<IContexteSerialisation> GetContexteSerialisation() override { return nullptr; }
-  TBytes Invoquer(const TGUID& AGuidService, int32_t ANumero, TBytes ABlocParametres,
-                  int32_t AAutorisations, bool) override {
-    return FServeur.InvoquerService(AGuidService, ANumero, std::move(ABlocParametres), {}, nullptr,
-                                    nullptr, AAutorisations);
-  }
-
- private:
-  TListeProxiesServicesInvocables& FServeur;
-};
 
 // The engines alone over the same implementation: no proxy, list or invoker.
 class TMarshallingSeul : public IAppelantMethodes {
  public:
   explicit TMarshallingSeul(IServiceBanc& AService)
-      : FDescription(
-            Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<IServiceBanc>::Declaration(), 0)),
+      : FDescription(DescriptionBanc()),
         FEntree(EntreeServiceInvocable<IServiceBanc>()),
         FCible(CibleAppel(FEntree, &AService)),
         FProxy(FEntree.CreerProxy(*this)),
@@ -102,41 +52,11 @@ class TMarshallingSeul : public IAppelantMethodes {
   IPtr<IServiceBanc> Proxy;
 };
 
-// A serving list with the service published, and a calling-side proxy over the invoker.
-struct TBanc {
-  TBanc() {
-    static const bool initialise =
-        (ModuleSerialisation.Initialiser(), ModuleCommunication.Initialiser(), true);
-    (void)initialise;
-    Service = CreerServiceInvocable<TServiceBanc>(Serveur);
-    IPtr<IProxyServiceInvocable> proxy = TProxyGeneriqueServiceInvocable::CreerPour<IServiceBanc>(
-        IPtr<IInfoServiceInvocable>(
-            Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<IServiceBanc>::Declaration(), 0)),
-        kTypeClientTous, false);
-    proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurDirect>(Serveur)));
-    Distant = Supports<IServiceBanc>(proxy);
-    Direct = Supports<IServiceBanc>(Service->CommeInterface());
-    Engins = std::make_unique<TMarshallingSeul>(*Direct);
-  }
-  ~TBanc() {
-    Engins.reset();
-    Distant = nullptr;
-    Direct = nullptr;
-    Service = nullptr;
-    Serveur.Vider();
-  }
-
-  TListeProxiesServicesInvocables Serveur;
-  IPtr<TServiceBanc> Service;
-  IPtr<IServiceBanc> Distant;
-  IPtr<IServiceBanc> Direct;
-  std::unique_ptr<TMarshallingSeul> Engins;
-};
-
 // Times AAppel(I) iterations times for I the full path, the direct call and the engines alone.
 template <class F>
 void Mesurer(benchmark::State& AEtat, F AAppel) {
   TBanc banc;
+  TMarshallingSeul marshalling(*banc.Direct);
   AAppel(*banc.Distant);
   int64_t allocations = GAllocations.load();
   const THorloge::time_point debut = THorloge::now();
@@ -154,7 +74,7 @@ void Mesurer(benchmark::State& AEtat, F AAppel) {
   };
   const double direct = chronometrer(*banc.Direct);
   allocations = GAllocations.load();
-  const double engins = chronometrer(*banc.Engins->Proxy);
+  const double engins = chronometrer(*marshalling.Proxy);
   AEtat.counters["allocs_marshalling"] =
       static_cast<double>(GAllocations.load() - allocations) / (appels + 1);
   AEtat.counters["x_direct"] = direct > 0 ? complet / direct : 0;

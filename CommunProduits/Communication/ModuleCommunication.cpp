@@ -1,5 +1,6 @@
 #include "CommunProduits/Communication/ModuleCommunication.h"
 
+#include "CommunProduits/Communication/Interlocuteurs/AbonneGestionRetablissementConnexion.h"
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionParametre.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
@@ -15,9 +16,11 @@ void InitialiserCommunication() {
   // Read from peers before this process ever writes one.
   TObjetSerialisable::DeclarerMetaInfoClasse<TExceptionParametre>();
   TRegistreServicesInvocables::Enregistrer<IAbonneInterlocuteur>();
+  TRegistreServicesInvocables::Enregistrer<IAbonneGestionRetablissementConnexion_>();
 }
 
 void FinaliserCommunication() {
+  TRegistreServicesInvocables::Retirer(IAbonneGestionRetablissementConnexion_::IID);
   TRegistreServicesInvocables::Retirer(IAbonneInterlocuteur::IID);
   RetirerDeclarationsServicesInvocables();
 }

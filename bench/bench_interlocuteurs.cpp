@@ -1,0 +1,252 @@
+// The interlocutor layer of a remote call, in process. Counters, measured in the same run for as
+// many iterations:
+// - BM_AppelSansParametre: a call from one interlocutor to a linked one and back (proxy,
+//   pending answers, TraiterRequete, route, proxy list, dispatcher, answer), against the loopback
+//   of bench_services (proxy, proxy list, dispatcher). x_boucle is the ratio, ns_couche the
+//   layer's own time per call, allocs_per_call and allocs_couche its allocations in all and of
+//   its own.
+// - BM_DecodageRequete28 and BM_TraiterMessageRequete28: a 28-byte request decoded, and handed
+//   to TraiterMessage of a relaying interlocutor that passes it on to the next hop; x_memcpy is
+//   the time over that of a memcpy of the 28 bytes.
+// - BM_Multidiffusion/N: one call of a multicast invoker with N subscribers, against a loop of
+//   direct virtual calls on the same subscribers; ns_par_abonne and ns_direct_par_abonne.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "bench/BancServices.h"
+#include "bench/CompteurAllocations.h"
+
+namespace {
+
+using namespace BancServices;
+
+using THorloge = std::chrono::steady_clock;
+
+template <class F>
+double Chronometrer(benchmark::IterationCount AFois, F AAppel) {
+  AAppel();
+  const THorloge::time_point depart = THorloge::now();
+  for (benchmark::IterationCount i = 0; i < AFois; ++i) AAppel();
+  return std::chrono::duration<double>(THorloge::now() - depart).count();
+}
+
+// The waiting side of one synchronous exchange.
+class TAbonneSynchrone : public TImplemente<TObjetInterfacable, IAbonneReponseServiceInvocable> {
+ public:
+  KZ_CLASSE(TAbonneSynchrone, TObjetInterfacable)
+  TAbonneSynchrone() : TImplemente(true) {}
+
+  void SurReponse(int32_t ANumeroMethode, const IPtr<IContexteSerialisation>&,
+                  const TBytes& AOctets, int32_t) override {
+    if (ANumeroMethode == -1) Reponse = AOctets;
+  }
+  void SurException(std::unique_ptr<Exception> AException) override {
+    Erreur = std::move(AException);
+  }
+  void Terminer(bool, const String&) override {}
+
+  TBytes Reponse;
+  std::unique_ptr<Exception> Erreur;
+};
+
+// Registers the exchange and hands the request to the calling interlocutor; a linked interlocutor
+// answers before TraiterRequete returns, so nothing waits.
+class TInvocateurLie : public TImplemente<TObjetInterfacable, IInvocateurService> {
+ public:
+  KZ_CLASSE(TInvocateurLie, TObjetInterfacable)
+  TInvocateurLie(IPtr<TInterlocuteur> AAppelant, const TGUID& ACible)
+      : TImplemente(true), FAppelant(std::move(AAppelant)), FCible(ACible) {}
+
+  uint32_t TypeDeClient() override { return kTypeClientTous; }
+  bool EstSansReponse() override { return false; }
+  IPtr<IContexteSerialisation> GetContexteSerialisation() override {
+    return FAppelant->GetContexteSerialisation();
+  }
+  TBytes Invoquer(const TGUID& AGuidService, int32_t ANumero, TBytes ABlocParametres,
+                  int32_t AAutorisations, bool) override {
+    IPtr<TAbonneSynchrone> abonne(Creer<TAbonneSynchrone>());
+    const int32_t numero = FAppelant->GetGestionnaireReponses()->Ajouter(
+        IPtr<IAbonneReponseServiceInvocable>(abonne.get()), FCible);
+    FAppelant->TraiterRequete(FAppelant->GetIdentifiant(), FCible, numero, AAutorisations,
+                              AGuidService, ANumero, ABlocParametres,
+                              FAppelant->ConstruireDonneesAnnexes(AAutorisations));
+    if (abonne->Erreur) throw Exception(abonne->Erreur->Message());
+    return std::move(abonne->Reponse);
+  }
+
+ private:
+  IPtr<TInterlocuteur> FAppelant;
+  TGUID FCible;
+};
+
+// A channel's hop that drops what it is given.
+class TIntermediaireMuet : public TImplemente<TObjetInterfacable, IIntermediaire> {
+ public:
+  KZ_CLASSE(TIntermediaireMuet, TObjetInterfacable)
+  TIntermediaireMuet() : TImplemente(true) {}
+
+  IPtr<IRefJsonObject> GetInfoProtection() override { return nullptr; }
+  void TraiterMessage(const IPtr<IIntermediaire>&, const TGUID&, const TGUID&, int32_t, int32_t,
+                      const TBytes& AOctets) override {
+    benchmark::DoNotOptimize(AOctets.data());
+  }
+};
+
+IPtr<TInterlocuteur> NouvelInterlocuteur() {
+  return IPtr<TInterlocuteur>(
+      Creer<TInterlocuteur>(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
+}
+
+void Relier(const IPtr<TInterlocuteur>& AInterlocuteur, const TGUID& AId,
+            const IPtr<TInterlocuteur>& ACible, IPtr<IIntermediaire> AEtape) {
+  AInterlocuteur->GetTableRoutage().Inserer(
+      AId, {IPtr<IInterlocuteur>(ACible.get()), TGUID(), std::move(AEtape), {}, false});
+}
+
+// A calls B's service through the two interlocutors, each the other's hop.
+struct TBancInterlocuteurs {
+  TBancInterlocuteurs() {
+    InitialiserModules();
+    Relier(A, B->GetIdentifiant(), B, IPtr<IIntermediaire>(static_cast<IIntermediaire*>(B.get())));
+    Relier(B, A->GetIdentifiant(), A, IPtr<IIntermediaire>(static_cast<IIntermediaire*>(A.get())));
+    Service = CreerServiceInvocable<TServiceBanc>(B->GetListeProxies());
+    IPtr<IProxyServiceInvocable> proxy = TProxyGeneriqueServiceInvocable::CreerPour<IServiceBanc>(
+        DescriptionBanc(), kTypeClientTous, false);
+    proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurLie>(A, B->GetIdentifiant())));
+    Distant = Supports<IServiceBanc>(proxy);
+  }
+  ~TBancInterlocuteurs() {
+    Distant = nullptr;
+    Service = nullptr;
+    A->Fermer();
+    B->Fermer();
+  }
+
+  IPtr<TInterlocuteur> A = NouvelInterlocuteur();
+  IPtr<TInterlocuteur> B = NouvelInterlocuteur();
+  IPtr<TServiceBanc> Service;
+  IPtr<IServiceBanc> Distant;
+};
+
+void BM_AppelSansParametre(benchmark::State& AEtat) {
+  TBancInterlocuteurs interlocuteurs;
+  TBanc boucle;
+  interlocuteurs.Distant->Rien();
+  int64_t allocations = GAllocations.load();
+  const THorloge::time_point debut = THorloge::now();
+  for (auto _ : AEtat) interlocuteurs.Distant->Rien();
+  const double lie = std::chrono::duration<double>(THorloge::now() - debut).count();
+  const auto appels = static_cast<double>(AEtat.iterations());
+  const double allocsLie = static_cast<double>(GAllocations.load() - allocations) / appels;
+
+  allocations = GAllocations.load();
+  const double direct = Chronometrer(AEtat.iterations(), [&] { boucle.Distant->Rien(); });
+  const double allocsBoucle = static_cast<double>(GAllocations.load() - allocations) / (appels + 1);
+  AEtat.counters["x_boucle"] = direct > 0 ? lie / direct : 0;
+  AEtat.counters["ns_couche"] = (lie - direct) / appels * 1e9;
+  AEtat.counters["allocs_per_call"] = allocsLie;
+  AEtat.counters["allocs_couche"] = allocsLie - allocsBoucle;
+}
+BENCHMARK(BM_AppelSansParametre);
+
+const TGUID kServiceRequete{"{6C950DB9-78A1-4B34-A300-30CB0146D4B3}"};
+
+// The time of AAppel over that of a memcpy of AOctets, for as many iterations.
+template <class F>
+void ComparerAMemcpy(benchmark::State& AEtat, const TBytes& AOctets, F AAppel) {
+  int64_t allocations = GAllocations.load();
+  const THorloge::time_point debut = THorloge::now();
+  for (auto _ : AEtat) AAppel();
+  const double duree = std::chrono::duration<double>(THorloge::now() - debut).count();
+  const auto fois = static_cast<double>(AEtat.iterations());
+  AEtat.counters["allocs_per_call"] = static_cast<double>(GAllocations.load() - allocations) / fois;
+
+  uint8_t copie[28];
+  const double copie28 = Chronometrer(AEtat.iterations(), [&] {
+    benchmark::DoNotOptimize(AOctets.data());
+    std::memcpy(copie, AOctets.data(), sizeof copie);
+    benchmark::DoNotOptimize(copie);
+  });
+  AEtat.counters["x_memcpy"] = copie28 > 0 ? duree / copie28 : 0;
+}
+
+void BM_DecodageRequete28(benchmark::State& AEtat) {
+  const TBytes octets = EcrireMessageRequete(kServiceRequete, 3, {}, {});
+  ComparerAMemcpy(AEtat, octets,
+                  [&] { benchmark::DoNotOptimize(LireMessageRequete(octets).IndiceMethode); });
+}
+BENCHMARK(BM_DecodageRequete28);
+
+// A relay's step: the request comes in from the source's hop and goes on to the target's.
+void BM_TraiterMessageRequete28(benchmark::State& AEtat) {
+  InitialiserModules();
+  const IPtr<TInterlocuteur> relais = NouvelInterlocuteur();
+  const IPtr<TInterlocuteur> source = NouvelInterlocuteur();
+  const IPtr<TInterlocuteur> cible = NouvelInterlocuteur();
+  const IPtr<IIntermediaire> entree(Creer<TIntermediaireMuet>());
+  const IPtr<IIntermediaire> sortie(Creer<TIntermediaireMuet>());
+  Relier(relais, source->GetIdentifiant(), source, entree);
+  Relier(relais, cible->GetIdentifiant(), cible, sortie);
+  const TBytes octets = EcrireMessageRequete(kServiceRequete, 3, {}, {});
+  const TGUID idSource = source->GetIdentifiant();
+  const TGUID idCible = cible->GetIdentifiant();
+  ComparerAMemcpy(AEtat, octets, [&] {
+    relais->TraiterMessage(entree, idSource, idCible, 0, kMessageRequete, octets);
+  });
+  for (const IPtr<TInterlocuteur>& i : {relais, source, cible}) i->Fermer();
+}
+BENCHMARK(BM_TraiterMessageRequete28);
+
+KZ_INTERFACE_INVOCABLE(INotificationBanc, "{2E5B7A90-4C1D-4F83-9A6E-0B7D3C8F1E42}", IInterface,
+                       (Signaler, void, (Valeur, int32_t, A)));
+
+class TAbonneBanc : public TImplemente<TObjetInterfacable, INotificationBanc> {
+ public:
+  KZ_CLASSE(TAbonneBanc, TObjetInterfacable)
+  TAbonneBanc() : TImplemente(true) {}
+  void Signaler(int32_t A) override {
+    Total += A;
+    benchmark::ClobberMemory();
+  }
+  int64_t Total = 0;
+};
+
+void BM_Multidiffusion(benchmark::State& AEtat) {
+  InitialiserModules();
+  const auto nombre = static_cast<size_t>(AEtat.range(0));
+  TGestionnaireInvocateursMultiples gestionnaire(geiAbandonner);
+  const IPtr<IInvocateurMultipleInterface> invocateur =
+      gestionnaire.GetInvocateur<INotificationBanc>();
+  std::vector<IPtr<INotificationBanc>> abonnes;
+  for (size_t i = 0; i < nombre; ++i) {
+    abonnes.emplace_back(Creer<TAbonneBanc>());
+    invocateur->Ajouter(IPtr<IInterface>(abonnes.back().get()));
+  }
+  const IPtr<INotificationBanc> multiple = invocateur->GetInvocateurDe<INotificationBanc>();
+
+  multiple->Signaler(1);
+  const int64_t allocations = GAllocations.load();
+  const THorloge::time_point debut = THorloge::now();
+  for (auto _ : AEtat) multiple->Signaler(1);
+  const double diffuse = std::chrono::duration<double>(THorloge::now() - debut).count();
+  const auto appels = static_cast<double>(AEtat.iterations());
+  AEtat.counters["allocs_per_call"] =
+      static_cast<double>(GAllocations.load() - allocations) / appels;
+
+  const double direct = Chronometrer(AEtat.iterations(), [&] {
+    for (const IPtr<INotificationBanc>& abonne : abonnes) abonne->Signaler(1);
+  });
+  const double parAbonne = appels * static_cast<double>(nombre);
+  AEtat.counters["ns_par_abonne"] = diffuse / parAbonne * 1e9;
+  AEtat.counters["ns_direct_par_abonne"] = direct / parAbonne * 1e9;
+  AEtat.counters["x_direct"] = direct > 0 ? diffuse / direct : 0;
+  invocateur->Vider();
+}
+BENCHMARK(BM_Multidiffusion)->Arg(1)->Arg(10)->Arg(100);
+
+}  // namespace
