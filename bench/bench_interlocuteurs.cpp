@@ -10,16 +10,24 @@
 //   the time over that of a memcpy of the 28 bytes.
 // - BM_Multidiffusion/N: one call of a multicast invoker with N subscribers, against a loop of
 //   direct virtual calls on the same subscribers; ns_par_abonne and ns_direct_par_abonne.
+// - BM_ChangementRoute/N/isolation: an interlocutor that already stands for N remote peers (one
+//   image and two routes each, declared through one channel) learns one more peer and loses it
+//   again: two route changes, with their images, linking and notices. octets_par_pair is the heap
+//   that one peer costs, from glibc's counters while the table is filled.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 
+#include <malloc.h>
+
+#include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "bench/BancServices.h"
 #include "bench/CompteurAllocations.h"
+#include "tests/Support/CanalInterlocuteursMemoire.h"
 
 namespace {
 
@@ -248,5 +256,57 @@ void BM_Multidiffusion(benchmark::State& AEtat) {
   invocateur->Vider();
 }
 BENCHMARK(BM_Multidiffusion)->Arg(1)->Arg(10)->Arg(100);
+
+// A remote peer that declares itself through the channel, as a client of the relay does.
+TBytes DeclarationPair(const TGUID& APair) {
+  TypeInfoInterlocuteurConnectePortable entree{APair,   APair,
+                                               APair,   TGUID(),
+                                               1,       NouveauRefJsonObject(),
+                                               TGUID(), {{nullptr, true, APair, nullptr}}};
+  return EcrireDeclarationsRoutage({APair, {entree}});
+}
+
+void BM_ChangementRoute(benchmark::State& AEtat) {
+  const auto n = static_cast<size_t>(AEtat.range(0));
+  const bool isolation = AEtat.range(1) != 0;
+  const TGUID idIsolation = NouveauGuid();
+  IPtr<TInterlocuteur> relais(Creer<TInterlocuteur>(1, nullptr, nullptr, isolation, &idIsolation,
+                                                    nullptr, false, nullptr, nullptr));
+  // Nothing goes out: the channel's end is closed to sending.
+  IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
+  canal->Ouvert = false;
+  const IPtr<IIntermediaire> etape(static_cast<IIntermediaire*>(canal.get()));
+  auto recevoir = [&](int32_t AAutorisations, const TGUID& APair, const TBytes& AOctets) {
+    relais->TraiterMessage(etape, APair, kCibleDeclarationsRoutage, 0, AAutorisations, AOctets);
+    canal->Envoyes.clear();
+  };
+  const size_t tasAvant = mallinfo2().uordblks;
+  for (size_t i = 0; i < n; ++i) {
+    const TGUID pair = NouveauGuid();
+    recevoir(kAutorisationsDeclarations, pair, DeclarationPair(pair));
+  }
+  const size_t tasApres = mallinfo2().uordblks;
+  const TGUID nouveau = NouveauGuid();
+  const TBytes declaration = DeclarationPair(nouveau);
+  for (auto _ : AEtat) {
+    recevoir(kAutorisationsDeclarations, nouveau, declaration);
+    recevoir(kAutorisationsRetraits, nouveau, declaration);
+  }
+  if (relais->GetTableRoutage().Nombre() < 2 * n) AEtat.SkipWithError("the peers were not routed");
+  AEtat.counters["octets_par_pair"] =
+      n ? static_cast<double>(tasApres - tasAvant) / static_cast<double>(n) : 0;
+  AEtat.counters["changements"] =
+      benchmark::Counter(static_cast<double>(2 * AEtat.iterations()), benchmark::Counter::kIsRate);
+  relais->Fermer();
+}
+// Without isolation every image receives the whole table: filling 10000 peers would take
+// 10^8 route copies, so that case stops at 1000.
+BENCHMARK(BM_ChangementRoute)
+    ->Args({10, 0})
+    ->Args({1000, 0})
+    ->Args({10, 1})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,8 +7,6 @@
 // The interlocutor, its own route, its built-in services and its subscribers hold each other:
 // every owner calls Fermer, which breaks those cycles.
 
-#include <functional>
-#include <set>
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
@@ -85,12 +83,8 @@ class TInterlocuteur
   int32_t GetNumeroEchangeEnCours() override { return FNumeroEchangeEnCours; }
   TGUID GetIdCibleExclusive() override { return FIdCibleExclusive; }
   void SetIdCibleExclusive(const TGUID& AId) override { FIdCibleExclusive = AId; }
-  std::vector<IPtr<IInterlocuteur>> GetInterlocuteursAccessibles() override {
-    return {FAccessibles.begin(), FAccessibles.end()};
-  }
-  std::vector<TGUID> GetIdentifiantsImages() override {
-    return {FIdentifiantsImages.begin(), FIdentifiantsImages.end()};
-  }
+  std::vector<IPtr<IInterlocuteur>> GetInterlocuteursAccessibles() override { return FAccessibles; }
+  std::vector<TGUID> GetIdentifiantsImages() override { return FIdentifiantsImages; }
   IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() override {
     return IPtr<IGestionnaireReponsesServicesInvocables>(FGestionnaireReponses.get());
   }
@@ -146,12 +140,9 @@ class TInterlocuteur
   static constexpr uint8_t kProxiesEnChargement = 1;
   static constexpr uint8_t kProxiesCharges = 2;
 
-  struct TParAdresse {
-    bool operator()(const IPtr<IInterlocuteur>& A, const IPtr<IInterlocuteur>& B) const {
-      return std::less<const void*>()(A.get(), B.get());
-    }
-  };
-  using TEnsembleInterlocuteurs = std::set<IPtr<IInterlocuteur>, TParAdresse>;
+  // Sorted by address, without duplicates: rebuilt after every route change, so kept in one
+  // block rather than one node per element.
+  using TEnsembleInterlocuteurs = std::vector<IPtr<IInterlocuteur>>;
 
   void ViderProxies();
 
@@ -163,6 +154,7 @@ class TInterlocuteur
   };
   // The filter of every hop of the table but AExclue, in the order the table first names them.
   std::vector<TFiltreEtape> FiltresEtapes(const IPtr<IIntermediaire>& AExclue) const;
+  bool Laisse(const TFiltreEtape& AFiltre, const TGUID& AIdIsolation) const;
   TypeInfosInterlocuteursConnectes Filtrer(const TFiltreEtape& AFiltre,
                                            const TypeInfosInterlocuteursConnectes& AInfos) const;
   void RecalculerEnsembles();
@@ -209,9 +201,10 @@ class TInterlocuteur
   IPtr<IContexteSerialisation> FContexte;
   TTableRoutageInterlocuteur FRoutes;
   TEnsembleInterlocuteurs FAccessibles;
-  std::set<TGUID> FIdentifiantsImages;
+  // Sorted.
+  std::vector<TGUID> FIdentifiantsImages;
   TEnsembleInterlocuteurs FAccessiblesPrecedents;
-  std::set<TGUID> FIdentifiantsImagesPrecedents;
+  std::vector<TGUID> FIdentifiantsImagesPrecedents;
   IPtr<TGestionnaireReponsesServicesInvocables> FGestionnaireReponses;
   IPtr<IInvocateurMultipleInterface> FAbonnes;
   int32_t FNumeroEchangeEnCours = 0;

@@ -2,6 +2,8 @@
 // them, the images it makes of remote interlocutors, and the notices that follow.
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
@@ -19,11 +21,17 @@ void AjouterEtape(TypeInfosInterlocuteursConnectes& AInfos, const TypeInfoEtapeI
   for (TypeInfoInterlocuteurConnecte& info : AInfos) info.InfoItineraire.push_back(AEtape);
 }
 
+bool AvantParAdresse(const IPtr<IInterlocuteur>& A, const IPtr<IInterlocuteur>& B) {
+  return std::less<const void*>()(A.get(), B.get());
+}
+
+// What ADans holds and AHors does not; both sorted by AAvant.
 template <class T, class Comparer>
-std::vector<T> Manquants(const std::set<T, Comparer>& ADans, const std::set<T, Comparer>& AHors) {
+std::vector<T> Manquants(const std::vector<T>& ADans, const std::vector<T>& AHors,
+                         Comparer AAvant) {
   std::vector<T> resultat;
   std::set_difference(ADans.begin(), ADans.end(), AHors.begin(), AHors.end(),
-                      std::back_inserter(resultat), Comparer());
+                      std::back_inserter(resultat), AAvant);
   return resultat;
 }
 
@@ -32,14 +40,15 @@ std::vector<T> Manquants(const std::set<T, Comparer>& ADans, const std::set<T, C
 std::vector<TInterlocuteur::TFiltreEtape> TInterlocuteur::FiltresEtapes(
     const IPtr<IIntermediaire>& AExclue) const {
   std::vector<TFiltreEtape> filtres;
+  // A relay has a hop per connected client: one lookup per route, not a walk of the hops.
+  std::unordered_map<const void*, size_t> positions;
   for (const auto& entree : FRoutes.Routes()) {
     const TypeInfoRoutageInterlocuteur& route = entree.second;
     if (!route.Intermediaire || MemeObjet(route.Intermediaire, AExclue)) continue;
-    auto filtre = std::find_if(filtres.begin(), filtres.end(), [&](const TFiltreEtape& AFiltre) {
-      return MemeObjet(AFiltre.Etape, route.Intermediaire);
-    });
-    if (filtre == filtres.end())
-      filtre = filtres.insert(filtres.end(), {route.Intermediaire, false, {}});
+    const auto [position, nouvelle] =
+        positions.try_emplace(static_cast<const void*>(route.Intermediaire.get()), filtres.size());
+    if (nouvelle) filtres.push_back({route.Intermediaire, false, {}});
+    TFiltreEtape* filtre = &filtres[position->second];
     if (!FIsolation || route.IdIsolation.EstVide())
       filtre->Ouvert = true;
     else if (std::find(filtre->Isolations.begin(), filtre->Isolations.end(), route.IdIsolation) ==
@@ -49,26 +58,26 @@ std::vector<TInterlocuteur::TFiltreEtape> TInterlocuteur::FiltresEtapes(
   return filtres;
 }
 
+bool TInterlocuteur::Laisse(const TFiltreEtape& AFiltre, const TGUID& AIdIsolation) const {
+  return AFiltre.Ouvert || AIdIsolation.EstVide() || AIdIsolation == FIdIsolation ||
+         std::find(AFiltre.Isolations.begin(), AFiltre.Isolations.end(), AIdIsolation) !=
+             AFiltre.Isolations.end();
+}
+
 TypeInfosInterlocuteursConnectes TInterlocuteur::Filtrer(
     const TFiltreEtape& AFiltre, const TypeInfosInterlocuteursConnectes& AInfos) const {
   if (AFiltre.Ouvert) return AInfos;
   TypeInfosInterlocuteursConnectes gardes;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos)
-    if (info.IdIsolation.EstVide() || info.IdIsolation == FIdIsolation ||
-        std::find(AFiltre.Isolations.begin(), AFiltre.Isolations.end(), info.IdIsolation) !=
-            AFiltre.Isolations.end())
-      gardes.push_back(info);
+    if (Laisse(AFiltre, info.IdIsolation)) gardes.push_back(info);
   return gardes;
 }
 
 TypeInfosInterlocuteursConnectes TInterlocuteur::GetInterlocuteursConnectes(
     const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) {
-  TypeInfosInterlocuteursConnectes infos;
-  infos.reserve(FRoutes.Nombre());
-  for (const auto& [id, route] : FRoutes.Routes())
-    infos.push_back({id, route.Cible, route.IdIsolation, route.InfoItineraire, false});
-  if (FIsolation && AIntermediaire) {
-    TFiltreEtape filtre{AIntermediaire, false, {}};
+  // Filtered before the copy: the table of a relay is large, what one hop may learn is not.
+  TFiltreEtape filtre{AIntermediaire, !FIsolation || !AIntermediaire, {}};
+  if (!filtre.Ouvert)
     for (const auto& [id, route] : FRoutes.Routes()) {
       if (!MemeObjet(route.Intermediaire, AIntermediaire)) continue;
       if (route.IdIsolation.EstVide())
@@ -76,8 +85,10 @@ TypeInfosInterlocuteursConnectes TInterlocuteur::GetInterlocuteursConnectes(
       else
         filtre.Isolations.push_back(route.IdIsolation);
     }
-    infos = Filtrer(filtre, infos);
-  }
+  TypeInfosInterlocuteursConnectes infos;
+  for (const auto& [id, route] : FRoutes.Routes())
+    if (Laisse(filtre, route.IdIsolation))
+      infos.push_back({id, route.Cible, route.IdIsolation, route.InfoItineraire, false});
   if (AAjouterEtape)
     AjouterEtape(infos, TypeInfoEtapeItineraire::DInterlocuteur(
                             IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(this))));
@@ -152,17 +163,19 @@ void TInterlocuteur::RetirerInterlocuteursConnectes(const TypeInfosInterlocuteur
   }
   // Routes of images whose remote origin is gone, and of those images' own images.
   for (bool encore = !retires.empty(); encore;) {
-    encore = false;
-    for (const TGUID& id : FRoutes.Identifiants()) {
-      const TypeInfoRoutageInterlocuteur route = *FRoutes.Chercher(id);
+    std::vector<TGUID> orphelines;
+    for (const auto& [id, route] : FRoutes.Routes()) {
       const bool cibleLocale = route.Cible.get() == static_cast<IInterlocuteur*>(this);
-      if (route.Cible->EstActif() &&
-          (cibleLocale || FRoutes.Contient(route.Cible->GetIdInterlocuteurOrig())))
-        continue;
+      if (!route.Cible->EstActif() ||
+          (!cibleLocale && !FRoutes.Contient(route.Cible->GetIdInterlocuteurOrig())))
+        orphelines.push_back(id);
+    }
+    encore = !orphelines.empty();
+    for (const TGUID& id : orphelines) {
+      TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(id);
+      retires.push_back({id, route->Cible, route->IdIsolation, {}, false});
+      enleves.push_back(std::move(*route));
       FRoutes.Retirer(id);
-      retires.push_back({id, route.Cible, route.IdIsolation, {}, false});
-      enleves.push_back(route);
-      encore = true;
     }
   }
   if (retires.empty()) return;
@@ -206,15 +219,20 @@ void TInterlocuteur::RecalculerEnsembles() {
   const IInterlocuteur* moi = static_cast<IInterlocuteur*>(this);
   for (const auto& [id, route] : FRoutes.Routes()) {
     if (route.Cible.get() != moi)
-      FAccessibles.insert(route.Cible);
+      FAccessibles.push_back(route.Cible);
     else if (id != FIdentifiant)
-      FIdentifiantsImages.insert(id);
+      FIdentifiantsImages.push_back(id);
   }
+  // The routes come in GUID order: the identifiers are sorted already.
+  std::sort(FAccessibles.begin(), FAccessibles.end(), AvantParAdresse);
+  FAccessibles.erase(std::unique(FAccessibles.begin(), FAccessibles.end()), FAccessibles.end());
 }
 
 void TInterlocuteur::NotifierConnexions() {
-  const std::vector<IPtr<IInterlocuteur>> partis = Manquants(FAccessiblesPrecedents, FAccessibles);
-  const std::vector<IPtr<IInterlocuteur>> venus = Manquants(FAccessibles, FAccessiblesPrecedents);
+  const std::vector<IPtr<IInterlocuteur>> partis =
+      Manquants(FAccessiblesPrecedents, FAccessibles, AvantParAdresse);
+  const std::vector<IPtr<IInterlocuteur>> venus =
+      Manquants(FAccessibles, FAccessiblesPrecedents, AvantParAdresse);
   FAccessiblesPrecedents = FAccessibles;
   const IPtr<IInterlocuteur> moi(static_cast<IInterlocuteur*>(this));
   for (const IPtr<IInterlocuteur>& x : partis)
@@ -224,8 +242,10 @@ void TInterlocuteur::NotifierConnexions() {
 }
 
 void TInterlocuteur::NotifierIdentifiantsImages() {
-  const std::vector<TGUID> partis = Manquants(FIdentifiantsImagesPrecedents, FIdentifiantsImages);
-  const std::vector<TGUID> venus = Manquants(FIdentifiantsImages, FIdentifiantsImagesPrecedents);
+  const std::vector<TGUID> partis =
+      Manquants(FIdentifiantsImagesPrecedents, FIdentifiantsImages, std::less<TGUID>());
+  const std::vector<TGUID> venus =
+      Manquants(FIdentifiantsImages, FIdentifiantsImagesPrecedents, std::less<TGUID>());
   FIdentifiantsImagesPrecedents = FIdentifiantsImages;
   if (partis.empty() && venus.empty()) return;
   const IPtr<IInvocateurMultipleInterface> abonnes = FAbonnes;
