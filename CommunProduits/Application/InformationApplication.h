@@ -6,6 +6,7 @@
 #include "CommunProduits/Objets/Declarations/PaysDistribution.h"
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
+#include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
 #include "CommunProduits/Systeme/Versions.h"
 
 // What a program is: product, kind, version, platform, distribution country and deployment
@@ -30,6 +31,11 @@ enum class TypeGenreApplicationVesk : uint8_t {
   GAI_AdminClientEchangeData,
   GAI_ClientEchangeData
 };
+KZ_DECRIRE_ENUMERATION(TypeGenreApplicationVesk, GAI_Monoposte, GAI_Client, GAI_ServeurDonnees,
+                       GAI_Vevezo, GAI_ServeurHttp, GAI_Controleur, GAI_ServiceWeb,
+                       GAI_AdminServeurDonnees, GAI_AdminVevezo, GAI_AdminServeurHttp,
+                       GAI_AdminControleur, GAI_AdminServiceWeb, GAI_Talvi, GAI_Indefini,
+                       GAI_Surveillant, GAI_AdminClientEchangeData, GAI_ClientEchangeData)
 
 enum class TypeEnvironnementDeploiement : uint8_t {
   ED_Production,

@@ -75,6 +75,7 @@ KZ_DECRIRE_ENREGISTREMENT_ATTRIBUTS(TypeVersion, (DefaultComparer(&KComparerVers
                                     KZ_CHAMP(Numeros))
 
 enum class TypePlateforme : uint8_t { win32, win64, osx64 };
+KZ_DECRIRE_ENUMERATION(TypePlateforme, win32, win64, osx64)
 
 // The version that the ELF note (owner "Morvane", type 1, four 32-bit little-endian numbers) of
 // AFichier carries, trailing zeros removed. Raises "Impossible de lire les informations de version

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "CommunProduits/Base/String.h"
+
+// Replaces a whole file so that a reader, or the next start after a crash, finds the old content
+// or the new one, never a part: a hidden file is written in the same folder, flushed, given the
+// old file's access, renamed over it, and the folder is flushed.
+
+// The system calls of the writing, replaceable by tests to make one of them fail. Each answers as
+// the system call does: -1 with errno set on failure.
+class IAppelsRemplacementFichier {
+ public:
+  virtual ~IAppelsRemplacementFichier() = default;
+  virtual ssize_t Ecrire(int ADescripteur, const void* ATampon, size_t ATaille) = 0;  // write
+  virtual int Synchroniser(int ADescripteur) = 0;                                     // fsync
+  virtual int Renommer(const char* AAncien, const char* ANouveau) = 0;                // rename
+};
+
+// Makes AAppels the calls of every later replacement (null: the system's again) and returns the
+// previous ones, null for the system's. AAppels must outlive its use; set it while no replacement
+// runs.
+IAppelsRemplacementFichier* DefinirAppelsRemplacementFichier(IAppelsRemplacementFichier* AAppels);
+
+// The file gets the mode and group of the file it replaces (its owner too when running as root,
+// who alone may give a file away; an owner or group that cannot be kept is no error), never write
+// access for others; a new file gets AModeNouveau. The folder must exist. 0, or the Windows code
+// of the failure, the old file then being untouched and the hidden file gone.
+uint32_t RemplacerFichier(StringView AChemin, std::span<const uint8_t> AOctets,
+                          uint32_t AModeNouveau);
+
+// The mode of a new file of the programs' own at AChemin: 0660 where the folder lets its group
+// write (the administrators' folders), else 0600.
+uint32_t ModeNouveauFichier(StringView AChemin);
