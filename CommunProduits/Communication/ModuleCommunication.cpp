@@ -4,6 +4,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionParametre.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
+#include "CommunProduits/Communication/Rappels/EnregistrementRappels.h"
 #include "CommunProduits/Communication/Services/EnregistrementServicesInvocables.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 void InitialiserCommunication() {
   EnregistrerClassesSerialisateursParametres();
+  EnregistrerClassesRappels();
   EnregistrerExceptionsRoutage();
   EnregistrerExceptionInterruptionAttente();
   // Read from peers before this process ever writes one.

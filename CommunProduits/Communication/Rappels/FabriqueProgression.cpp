@@ -1,0 +1,13 @@
+#include "CommunProduits/Communication/Rappels/FabriqueProgression.h"
+
+#include "CommunProduits/Communication/Rappels/ProgressionFabriqueAsync.h"
+
+IPtr<IProgression> TFabriqueProgression::Creer(TKzPatienceOptions AOptions,
+                                               const String& ACaption) {
+  return CreerProgressionFabriqueAsync(FFabriqueAsync, AOptions, ACaption);
+}
+
+IPtr<IFabriqueProgression> CreerFabriqueProgression(
+    IPtr<IFabriqueProgressionAsync> AFabriqueAsync) {
+  return IPtr<IFabriqueProgression>(::Creer<TFabriqueProgression>(std::move(AFabriqueAsync)));
+}
