@@ -24,6 +24,7 @@
 
 #include "CommunProduits/Communication/AttenteApplicationConsole.h"
 #include "CommunProduits/Communication/DecoupeurFlux.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
 #include "CommunProduits/Communication/ServicesApplication.h"
 #include "CommunProduits/Plateforme/EntreesSorties.h"
@@ -145,6 +146,13 @@ IPtr<IConditionFinDAttente> Condition(std::function<bool()> AAtteinte) {
   return IPtr<IConditionFinDAttente>(Creer<TCondition>(std::move(AAtteinte)));
 }
 
+// The subscribers' invoker a connector would give the service, with AAbonne subscribed.
+void Abonner(const IPtr<IServiceCommunication>& AService, IInterface* AAbonne) {
+  TGestionnaireInvocateursMultiples invocateurs(geiAbandonner);
+  AService->SetAbonnes(invocateurs.GetInvocateur<IAbonneCommunication>());
+  AService->GetAbonnes()->Ajouter(IPtr<IInterface>(AAbonne));
+}
+
 IPtr<IServiceCommunication> ServiceSurHandle(THandle AHandle, const IPtr<IAttente>& AAttente) {
   IPtr<IServiceCommunication> service = CreerServiceCommPointDAttache(
       IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheHandle>(AHandle)), AAttente,
@@ -164,8 +172,8 @@ void BM_AllerRetourServices(benchmark::State& AEtat) {
     IPtr<IServiceCommunication> echo = ServiceSurHandle(b, attente);
     const IPtr<TAbonneEcho> abonneClient(Creer<TAbonneEcho>(client.get(), false));
     const IPtr<TAbonneEcho> abonneEcho(Creer<TAbonneEcho>(echo.get(), true));
-    client->GetAbonnes().Ajouter(IPtr<IAbonneCommunication>(abonneClient.get()));
-    echo->GetAbonnes().Ajouter(IPtr<IAbonneCommunication>(abonneEcho.get()));
+    Abonner(client, abonneClient->CommeInterface());
+    Abonner(echo, abonneEcho->CommeInterface());
     client->Activer(true);
     echo->Activer(true);
     attente->Attendre(Condition([&] { return abonneClient->Ouvert && abonneEcho->Ouvert; }), 0);
@@ -295,7 +303,7 @@ void BM_CanauxInactifs(benchmark::State& AEtat) {
      private:
       int& FOuverts;
     };
-    service->GetAbonnes().Ajouter(IPtr<IAbonneCommunication>(Creer<TCompteOuvertures>(ouverts)));
+    Abonner(service, Creer<TCompteOuvertures>(ouverts)->CommeInterface());
     service->Activer(true);
     malloc_trim(0);
     const int64_t residenteAvant = MemoireResidente();

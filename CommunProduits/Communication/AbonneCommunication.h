@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "CommunProduits/Base/String.h"
-#include "CommunProduits/Objets/Modele/Interfaces.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
+#include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
+#include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 
 // The events of a communication service, and what its subscribers are told.
 
@@ -19,27 +20,27 @@ enum TypeGraviteErreurCommunication : uint8_t {
   gecProtocoleCommunicationVeskObsolete,           // the peer's stream version is older
   gecProtocoleCommunicationVeskNonEncoreSupporte,  // the peer's stream version is newer
 };
+KZ_DECRIRE_ENUMERATION(TypeGraviteErreurCommunication, gecPonctuelle, gecFatale, gecIncompatibilite,
+                       gecProtocoleCommunicationVeskObsolete,
+                       gecProtocoleCommunicationVeskNonEncoreSupporte)
 
 // Events are delivered on the application thread, in the order the communication thread made
-// them.
-class IAbonneCommunication : public IInterface {
- public:
-  static constexpr TGUID IID{"{0BB182BD-AF95-47E5-8BDC-2413E9C9DD7E}"};
-  using Parent = IInterface;
-
-  // The attach point is open and its first channels provisioned.
-  virtual void TraiterActivation() = 0;
-  // The communication thread has stopped.
-  virtual void TraiterDesactivation() = 0;
-  // ANomCanal: the channel's one-line JSON description, as its attach point gives it.
-  virtual void TraiterOuvertureCanal(uint64_t ACanal, const String& ANomCanal) = 0;
-  virtual void TraiterFermetureCanal(uint64_t ACanal) = 0;
-  // A whole message was written for an exchange other than 0.
-  virtual void TraiterEnvoiDonnees(uint64_t ACanal, int32_t AIdEchange) = 0;
-  // One message (or, unframed, one read's bytes); the subscriber may take the array.
-  virtual void TraiterReceptionDonnees(uint64_t ACanal, TBytes& ADonnees) = 0;
-  // On a channel, or on kCanalService for the whole service.
-  virtual void TraiterErreur(uint64_t ACanal, const String& AMessage,
-                             TypeGraviteErreurCommunication AGravite) = 0;
-  virtual void TraiterTrace(const String& ATrace) = 0;
-};
+// them; invocable, so that a multicast invoker serves them.
+//   TraiterActivation: the attach point is open and its first channels provisioned.
+//   TraiterDesactivation: the communication thread has stopped.
+//   TraiterOuvertureCanal: ANomCanal is the channel's one-line JSON description, as its attach
+//     point gives it.
+//   TraiterEnvoiDonnees: a whole message was written for an exchange other than 0.
+//   TraiterReceptionDonnees: one message (or, unframed, one read's bytes); a subscriber may take
+//     the array.
+//   TraiterErreur: on a channel, or on kCanalService for the whole service.
+KZ_INTERFACE_INVOCABLE(
+    IAbonneCommunication, "{0BB182BD-AF95-47E5-8BDC-2413E9C9DD7E}", IInterface,
+    (TraiterActivation, void), (TraiterDesactivation, void),
+    (TraiterOuvertureCanal, void, (Valeur, uint64_t, ACanal), (Const, String, ANomCanal)),
+    (TraiterFermetureCanal, void, (Valeur, uint64_t, ACanal)),
+    (TraiterEnvoiDonnees, void, (Valeur, uint64_t, ACanal), (Valeur, int32_t, AIdEchange)),
+    (TraiterReceptionDonnees, void, (Valeur, uint64_t, ACanal), (Var, TBytes, ADonnees)),
+    (TraiterErreur, void, (Valeur, uint64_t, ACanal), (Const, String, AMessage),
+     (Valeur, TypeGraviteErreurCommunication, AGravite)),
+    (TraiterTrace, void, (Const, String, ATrace)));

@@ -217,6 +217,7 @@ void TSequenceurCommunication::TraiterFinOuvertureCanal(uint64_t ACanal, THandle
   if (!FPointDAttache->FinaliserOuvertureCanal(ACanal, AHandle, nom)) {
     FCanaux.erase(ACanal);
     FPointDAttache->FermerCanal(AHandle);
+    FAbonne->TraiterTrace(Format(u"Canal %d refusé : pair non autorisé", {ACanal}));
     return;
   }
   FAbonne->TraiterOuvertureCanal(ACanal, nom);

@@ -73,9 +73,8 @@ void TServiceCommPointDAttache::Arreter() {
       } catch (const std::exception& e) {
         message = MessageException(e);
       }
-      FAbonnes.Invoquer([&](IAbonneCommunication& AAbonne) {
-        AAbonne.TraiterErreur(kCanalService, message, gecPonctuelle);
-      });
+      if (const IPtr<IAbonneCommunication> abonnes = DiffusionAbonnes())
+        abonnes->TraiterErreur(kCanalService, message, gecPonctuelle);
     }
     // Its commands never run are cancelled now; their events come at the next turn.
     thread.reset();

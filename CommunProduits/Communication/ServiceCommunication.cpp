@@ -27,29 +27,29 @@ class TDelegueAbonneCommunication final
   void TraiterActivation() override { FService.TraiterActivation(); }
   void TraiterDesactivation() override { FService.Arreter(); }
   void TraiterOuvertureCanal(uint64_t ACanal, const String& ANomCanal) override {
-    FService.GetAbonnes().Invoquer(
-        [&](IAbonneCommunication& AAbonne) { AAbonne.TraiterOuvertureCanal(ACanal, ANomCanal); });
+    if (const IPtr<IAbonneCommunication> abonnes = FService.DiffusionAbonnes())
+      abonnes->TraiterOuvertureCanal(ACanal, ANomCanal);
   }
   void TraiterFermetureCanal(uint64_t ACanal) override {
-    FService.GetAbonnes().Invoquer(
-        [&](IAbonneCommunication& AAbonne) { AAbonne.TraiterFermetureCanal(ACanal); });
+    if (const IPtr<IAbonneCommunication> abonnes = FService.DiffusionAbonnes())
+      abonnes->TraiterFermetureCanal(ACanal);
   }
   void TraiterEnvoiDonnees(uint64_t ACanal, int32_t AIdEchange) override {
-    FService.GetAbonnes().Invoquer(
-        [&](IAbonneCommunication& AAbonne) { AAbonne.TraiterEnvoiDonnees(ACanal, AIdEchange); });
+    if (const IPtr<IAbonneCommunication> abonnes = FService.DiffusionAbonnes())
+      abonnes->TraiterEnvoiDonnees(ACanal, AIdEchange);
   }
   void TraiterReceptionDonnees(uint64_t ACanal, TBytes& ADonnees) override {
-    FService.GetAbonnes().Invoquer(
-        [&](IAbonneCommunication& AAbonne) { AAbonne.TraiterReceptionDonnees(ACanal, ADonnees); });
+    if (const IPtr<IAbonneCommunication> abonnes = FService.DiffusionAbonnes())
+      abonnes->TraiterReceptionDonnees(ACanal, ADonnees);
   }
   void TraiterErreur(uint64_t ACanal, const String& AMessage,
                      TypeGraviteErreurCommunication AGravite) override {
-    FService.GetAbonnes().Invoquer(
-        [&](IAbonneCommunication& AAbonne) { AAbonne.TraiterErreur(ACanal, AMessage, AGravite); });
+    if (const IPtr<IAbonneCommunication> abonnes = FService.DiffusionAbonnes())
+      abonnes->TraiterErreur(ACanal, AMessage, AGravite);
   }
   void TraiterTrace(const String& ATrace) override {
-    FService.GetAbonnes().Invoquer(
-        [&](IAbonneCommunication& AAbonne) { AAbonne.TraiterTrace(ATrace); });
+    if (const IPtr<IAbonneCommunication> abonnes = FService.DiffusionAbonnes())
+      abonnes->TraiterTrace(ATrace);
   }
 
  private:
@@ -142,6 +142,18 @@ void TServiceCommunication::SetActif(bool AActif) {
         IPtr<IConditionFinDAttente>(Creer<TConditionAttenteArretServiceCommunication>(this)), 0);
 }
 
+void TServiceCommunication::SetAbonnes(const IPtr<IInvocateurMultipleInterface>& AAbonnes) {
+  FDiffusionAbonnes = AAbonnes ? AAbonnes->GetInvocateurDe<IAbonneCommunication>() : nullptr;
+  FAbonnes = AAbonnes;
+}
+
+void TServiceCommunication::SetAbonnesDemandesDifferees(
+    const IPtr<IInvocateurMultipleInterface>& AAbonnes) {
+  FDiffusionDemandesDifferees =
+      AAbonnes ? AAbonnes->GetInvocateurDe<IAbonneServiceAvecDemandesDifferees>() : nullptr;
+  FAbonnesDemandesDifferees = AAbonnes;
+}
+
 bool TServiceCommunication::EntrerNonReentrant() {
   ++FNbEntrees;
   return true;
@@ -149,19 +161,18 @@ bool TServiceCommunication::EntrerNonReentrant() {
 
 bool TServiceCommunication::Executer() {
   assert(EstThreadPrincipal());
-  auto executerDemandes = [this](TypeOptionExecutionDemandeDiffereeService AOption) {
+  // Counted for the turn: a subscriber may replace the invokers meanwhile.
+  const IPtr<IAbonneServiceAvecDemandesDifferees> differees = FDiffusionDemandesDifferees;
+  auto executerDemandes = [&](TypeOptionExecutionDemandeDiffereeService AOption) {
     if (!FDemandesDifferees[AOption]) return;
     FDemandesDifferees[AOption] = false;
-    FAbonnesDemandesDifferees.Invoquer([AOption](IAbonneServiceAvecDemandesDifferees& AAbonne) {
-      AAbonne.ExecuterDemandesDifferees(AOption);
-    });
+    if (differees) differees->ExecuterDemandesDifferees(AOption);
   };
+  if (FPileInvocations) FPileInvocations->Traiter();
   executerDemandes(oedExecuterAvantTraitements);
   TraiterActions();
   executerDemandes(oedExecuterApresTraitements);
-  if (FVerifierInactivite)
-    FAbonnesDemandesDifferees.Invoquer(
-        [](IAbonneServiceAvecDemandesDifferees& AAbonne) { AAbonne.VerifierInactivite(); });
+  if (FVerifierInactivite && differees) differees->VerifierInactivite();
   return !ATraitementsEnAttente();
 }
 
@@ -175,13 +186,16 @@ void TServiceCommunication::Activer(bool AActiver) {
   if (AActiver == FActive) return;
   const IPtr<TConditionAttenteActivationServiceCommunication> condition(
       Creer<TConditionAttenteActivationServiceCommunication>(AActiver));
-  const IPtr<IAbonneCommunication> abonne(condition.get());
-  FAbonnes.Ajouter(abonne);
+  // The connector gives the invokers before anything activates the service.
+  assert(FAbonnes);
+  const IPtr<IInvocateurMultipleInterface> abonnes = FAbonnes;
+  const IPtr<IInterface> abonne(static_cast<IAbonneCommunication*>(condition.get()));
+  abonnes->Ajouter(abonne);
   struct TRetrait {
-    TListeAbonnes<IAbonneCommunication>& Abonnes;
-    const IPtr<IAbonneCommunication>& Abonne;
-    ~TRetrait() { Abonnes.Retirer(Abonne); }
-  } retrait{FAbonnes, abonne};
+    const IPtr<IInvocateurMultipleInterface>& Abonnes;
+    const IPtr<IInterface>& Abonne;
+    ~TRetrait() { Abonnes->Retirer(Abonne); }
+  } retrait{abonnes, abonne};
   const IPtr<IConditionFinDAttente> fin(condition.get());
   if (AActiver) {
     Demarrer();
@@ -219,7 +233,7 @@ void TServiceCommunication::TraiterActivation() {
   // Before the subscribers: one that raises must not leave Arreter a wake-up to undo that was
   // never asked for.
   if (FVerifierInactivite) FAttente->ActiverReveilSurInactiviteLongue();
-  FAbonnes.Invoquer([](IAbonneCommunication& AAbonne) { AAbonne.TraiterActivation(); });
+  if (const IPtr<IAbonneCommunication> abonnes = FDiffusionAbonnes) abonnes->TraiterActivation();
 }
 
 void TServiceCommunication::Arreter() {
@@ -227,5 +241,5 @@ void TServiceCommunication::Arreter() {
     if (FVerifierInactivite) FAttente->DesactiverReveilSurInactiviteLongue();
     FActive = false;
   }
-  FAbonnes.Invoquer([](IAbonneCommunication& AAbonne) { AAbonne.TraiterDesactivation(); });
+  if (const IPtr<IAbonneCommunication> abonnes = FDiffusionAbonnes) abonnes->TraiterDesactivation();
 }

@@ -6,29 +6,31 @@
 
 #include "CommunProduits/Communication/AbonneCommunication.h"
 #include "CommunProduits/Communication/Attente.h"
-#include "CommunProduits/Communication/ListeAbonnes.h"
+#include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/Communication/PileActionsAbonneCommunication.h"
 #include "CommunProduits/Communication/ServiceVesk.h"
 
 // A communication service: the application-thread side of one attach point. Its communication
 // thread moves the bytes; the service hands the thread the application's requests, replays the
 // thread's events to its subscribers on the application thread, and runs as an idle application
-// service so that the application loop gives it time.
+// service so that the application loop gives it time. Its subscribers are the multicast invokers
+// and the invocation queue that its connector gives it; without them its events reach nobody.
 
 enum TypeOptionExecutionDemandeDiffereeService : uint8_t {
   oedExecuterAvantTraitements,  // at the next turn, before the queued events
   oedExecuterApresTraitements,  // at the next turn, after them
 };
 
-class IAbonneServiceAvecDemandesDifferees : public IInterface {
- public:
-  static constexpr TGUID IID{"{581B698A-882A-4299-B450-C270CD3C26DA}"};
-  using Parent = IInterface;
+KZ_DECRIRE_ENUMERATION(TypeOptionExecutionDemandeDiffereeService, oedExecuterAvantTraitements,
+                       oedExecuterApresTraitements)
 
-  virtual void ExecuterDemandesDifferees(TypeOptionExecutionDemandeDiffereeService AOption) = 0;
-  // On every turn of a socket service; each subscriber measures its own delays.
-  virtual void VerifierInactivite() = 0;
-};
+// VerifierInactivite runs on every turn of a socket service; each subscriber measures its own
+// delays.
+KZ_INTERFACE_INVOCABLE(IAbonneServiceAvecDemandesDifferees,
+                       "{581B698A-882A-4299-B450-C270CD3C26DA}", IInterface,
+                       (ExecuterDemandesDifferees, void,
+                        (Valeur, TypeOptionExecutionDemandeDiffereeService, AOption)),
+                       (VerifierInactivite, void));
 
 // Thread: application thread, every operation.
 class IServiceCommunication : public IServiceVesk {
@@ -36,8 +38,15 @@ class IServiceCommunication : public IServiceVesk {
   static constexpr TGUID IID{"{C1889DB8-5827-4BF3-9903-218C72D56BB0}"};
   using Parent = IServiceVesk;
 
-  virtual TListeAbonnes<IAbonneCommunication>& GetAbonnes() = 0;
-  virtual TListeAbonnes<IAbonneServiceAvecDemandesDifferees>& GetAbonnesDemandesDifferees() = 0;
+  // Drained at the start of each turn; not owned, it outlives the service's use of it.
+  virtual TPileInvocationsMultiples* GetPileInvocations() = 0;
+  virtual void SetPileInvocations(TPileInvocationsMultiples* APile) = 0;
+  // The multicast invokers of IAbonneCommunication and of IAbonneServiceAvecDemandesDifferees;
+  // null for none.
+  virtual IPtr<IInvocateurMultipleInterface> GetAbonnes() = 0;
+  virtual void SetAbonnes(const IPtr<IInvocateurMultipleInterface>& AAbonnes) = 0;
+  virtual IPtr<IInvocateurMultipleInterface> GetAbonnesDemandesDifferees() = 0;
+  virtual void SetAbonnesDemandesDifferees(const IPtr<IInvocateurMultipleInterface>& AAbonnes) = 0;
   // From the activation event to the deactivation event.
   virtual bool EstCommunicationActive() = 0;
   // Activates or stops, and waits for the outcome. A failed activation raises Exception with the
@@ -145,10 +154,14 @@ class TServiceCommunication : public TImplemente<TObjetInterfacable, IServiceCom
   bool EntrerNonReentrant() override;
   void SortirNonReentrant() override { --FNbEntrees; }
 
-  TListeAbonnes<IAbonneCommunication>& GetAbonnes() override { return FAbonnes; }
-  TListeAbonnes<IAbonneServiceAvecDemandesDifferees>& GetAbonnesDemandesDifferees() override {
+  TPileInvocationsMultiples* GetPileInvocations() override { return FPileInvocations; }
+  void SetPileInvocations(TPileInvocationsMultiples* APile) override { FPileInvocations = APile; }
+  IPtr<IInvocateurMultipleInterface> GetAbonnes() override { return FAbonnes; }
+  void SetAbonnes(const IPtr<IInvocateurMultipleInterface>& AAbonnes) override;
+  IPtr<IInvocateurMultipleInterface> GetAbonnesDemandesDifferees() override {
     return FAbonnesDemandesDifferees;
   }
+  void SetAbonnesDemandesDifferees(const IPtr<IInvocateurMultipleInterface>& AAbonnes) override;
   bool EstCommunicationActive() override { return FActive; }
   void Activer(bool AActiver) override;
   // Raises "Arrêt de l'application en cours..." when the idle services are stopping.
@@ -162,6 +175,8 @@ class TServiceCommunication : public TImplemente<TObjetInterfacable, IServiceCom
   virtual void Arreter();
   // Any thread: queues an event of the communication thread.
   virtual void EmpilerAction(std::unique_ptr<TActionAbonneCommunication> AAction) = 0;
+  // The multicast object of the subscribers' invoker; null without one.
+  IPtr<IAbonneCommunication> DiffusionAbonnes() const { return FDiffusionAbonnes; }
 
  protected:
   ~TServiceCommunication() override;
@@ -173,8 +188,12 @@ class TServiceCommunication : public TImplemente<TObjetInterfacable, IServiceCom
   const IPtr<IAttente> FAttente;
   bool FActive;
   const bool FVerifierInactivite;
-  TListeAbonnes<IAbonneCommunication> FAbonnes;
-  TListeAbonnes<IAbonneServiceAvecDemandesDifferees> FAbonnesDemandesDifferees;
+  TPileInvocationsMultiples* FPileInvocations = nullptr;
+  IPtr<IInvocateurMultipleInterface> FAbonnes;
+  IPtr<IInvocateurMultipleInterface> FAbonnesDemandesDifferees;
+  // The invokers' multicast objects, kept beside them.
+  IPtr<IAbonneCommunication> FDiffusionAbonnes;
+  IPtr<IAbonneServiceAvecDemandesDifferees> FDiffusionDemandesDifferees;
   int32_t FDernierIdEchange = 0;
   int32_t FNbEntrees = 0;
   std::array<bool, 2> FDemandesDifferees{};

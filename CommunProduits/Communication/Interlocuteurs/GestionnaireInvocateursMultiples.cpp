@@ -8,10 +8,7 @@ IPtr<IInvocateurMultipleInterface> TGestionnaireInvocateursMultiples::Invocateur
     const TEntreeServiceInvocable& AEntree) {
   auto it = FDictParGuid.find(AEntree.Guid());
   if (it != FDictParGuid.end()) return it->second;
-  IPtr<IInvocateurMultipleInterface> invocateur(Creer<TObjInvocateurMultipleInterface>(
-      AEntree,
-      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(*AEntree.Declaration, 0)),
-      FGestion));
+  IPtr<IInvocateurMultipleInterface> invocateur = InstancierInvocateurMultiple(AEntree, FGestion);
   if (!AEntree.Guid().EstVide()) FDictParGuid.emplace(AEntree.Guid(), invocateur);
   return invocateur;
 }

@@ -50,10 +50,8 @@ class TRequeteEnCours {
 
 // A failing subscriber does not keep the others from being told.
 IPtr<IInvocateurMultipleInterface> NouveauInvocateurAbonnes() {
-  const TEntreeServiceInvocable entree = EntreeServiceInvocable<IAbonneInterlocuteur>();
-  return IPtr<IInvocateurMultipleInterface>(Creer<TObjInvocateurMultipleInterface>(
-      entree, IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(*entree.Declaration, 0)),
-      geiPoursuivre));
+  return InstancierInvocateurMultiple(EntreeServiceInvocable<IAbonneInterlocuteur>(),
+                                      geiPoursuivre);
 }
 
 }  // namespace

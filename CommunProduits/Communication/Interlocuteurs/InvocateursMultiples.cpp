@@ -101,3 +101,12 @@ void TObjInvocateurMultipleInterface::InvoquerMethode(int32_t ANumero, void* con
       Pile().Empiler(new TInvocation(AException, *this, abonne, ANumero, AArguments));
   });
 }
+
+IPtr<IInvocateurMultipleInterface> InstancierInvocateurMultiple(
+    const TEntreeServiceInvocable& AEntree, TypeGestionExceptionInvocationMultiple AGestion,
+    TPileInvocationsMultiples* APile) {
+  return IPtr<IInvocateurMultipleInterface>(Creer<TObjInvocateurMultipleInterface>(
+      AEntree,
+      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(*AEntree.Declaration, 0)),
+      AGestion, APile, false));
+}

@@ -153,6 +153,12 @@ class TObjInvocateurMultipleInterface
   std::unique_ptr<TConcentrateur> FConcentrateur;
 };
 
+// A new invoker of AEntree's interface, with the declaration's own description; over APile, which
+// it does not own, when given, else over a queue of its own.
+IPtr<IInvocateurMultipleInterface> InstancierInvocateurMultiple(
+    const TEntreeServiceInvocable& AEntree, TypeGestionExceptionInvocationMultiple AGestion,
+    TPileInvocationsMultiples* APile = nullptr);
+
 template <class S>
 class TObjInvocateurMultiplePtrMethode;
 

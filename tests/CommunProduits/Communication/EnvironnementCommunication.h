@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/AttenteApplicationConsole.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
 #include "CommunProduits/Communication/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Horloge.h"
@@ -141,7 +142,8 @@ inline IPtr<IConditionFinDAttente> ConditionEssai(std::function<bool()> AAtteint
 }
 
 // An application life per test with the test clock and the counting console wait. Services made
-// by Service are registered at idle time (not activated) with FAbonne subscribed.
+// by Service get the fixture's invokers, as a connector gives its own, and are registered at idle
+// time (not activated) with FAbonne subscribed.
 class TEnvironnementCommunication : public testing::Test {
  protected:
   TEnvironnementCommunication() { TServicesApplication::Reinitialiser(); }
@@ -159,8 +161,12 @@ class TEnvironnementCommunication : public testing::Test {
                                       const IPtr<TAbonneJournal>& AAbonne = nullptr) {
     IPtr<IServiceCommunication> service =
         CreerServiceCommPointDAttache(APoint, FAttente, AEncapsuler);
-    service->GetAbonnes().Ajouter(
-        IPtr<IAbonneCommunication>(AAbonne ? AAbonne.get() : FAbonne.get()));
+    // One invoker per service, as one connector per service.
+    TGestionnaireInvocateursMultiples invocateurs(geiAbandonner);
+    service->SetAbonnes(invocateurs.GetInvocateur<IAbonneCommunication>());
+    service->SetAbonnesDemandesDifferees(
+        invocateurs.GetInvocateur<IAbonneServiceAvecDemandesDifferees>());
+    service->GetAbonnes()->Ajouter((AAbonne ? AAbonne : FAbonne)->CommeInterface());
     TServicesApplication::Ajouter(IPtr<IServiceVesk>(service.get()), dsiIdle, psiIndifferent,
                                   false);
     return service;

@@ -461,8 +461,7 @@ TEST_F(ServiceCommunication, InactivityChecksAndTheLongWakeBelongToSocketService
   } const kCas[] = {{Service(ClientTcp(ecoute.Port())), true}, {ServicePaire(), false}};
   for (const Cas& cas : kCas) {
     IPtr<TAbonneDiffere> differe(Creer<TAbonneDiffere>());
-    cas.Service->GetAbonnesDemandesDifferees().Ajouter(
-        IPtr<IAbonneServiceAvecDemandesDifferees>(differe.get()));
+    cas.Service->GetAbonnesDemandesDifferees()->Ajouter(differe->CommeInterface());
     cas.Service->Activer(true);
     EXPECT_EQ(FAttenteEssai->ReveilsInactivite, cas.Socket ? 1 : 0);
     differe->Verifications = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CommunProduits/Communication/AttenteBloquante.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/Support/Support.h"
 
@@ -99,6 +100,66 @@ TEST(ServiceCommunicationBase, ExchangeNumbersSkipZeroWhenTheyWrap) {
   service->SetDernierIdEchange(2147483646);
   EXPECT_EQ(service->NouvelIdEchange(), 2147483647);
   EXPECT_EQ(service->NouvelIdEchange(), 1);
+}
+
+// Notes when it runs, as a multicast call queued while another was running.
+class TInvocationNotee final : public TInvocationMultiple {
+ public:
+  explicit TInvocationNotee(std::vector<std::string>& ATrace)
+      : TInvocationMultiple(nullptr), FTrace(ATrace) {}
+
+ protected:
+  void Executer() override { FTrace.push_back("invocation"); }
+
+ private:
+  std::vector<std::string>& FTrace;
+};
+
+// Notes the deferred executions it is asked for.
+class TAbonneDiffereNote final
+    : public TImplemente<TObjetInterfacable, IAbonneServiceAvecDemandesDifferees> {
+ public:
+  KZ_CLASSE(TAbonneDiffereNote, TObjetInterfacable)
+  explicit TAbonneDiffereNote(std::vector<std::string>& ATrace)
+      : TImplemente(true), FTrace(ATrace) {}
+  void ExecuterDemandesDifferees(TypeOptionExecutionDemandeDiffereeService AOption) override {
+    FTrace.push_back("différée " + std::to_string(AOption));
+  }
+  void VerifierInactivite() override {}
+
+ private:
+  std::vector<std::string>& FTrace;
+};
+
+TEST(ServiceCommunicationBase, ATurnRunsTheQueuedInvocationsFirstThenTheDeferredExecutions) {
+  TServiceSeul* service = Creer<TServiceSeul>(IPtr<IAttente>(Creer<TAttenteBloquante>()));
+  const IPtr<IServiceCommunication> reference(service);
+  TPileInvocationsMultiples pile;
+  std::vector<std::string> trace;
+  TGestionnaireInvocateursMultiples invocateurs(geiAbandonner);
+  service->SetPileInvocations(&pile);
+  service->SetAbonnesDemandesDifferees(
+      invocateurs.GetInvocateur<IAbonneServiceAvecDemandesDifferees>());
+  service->GetAbonnesDemandesDifferees()->Ajouter(
+      IPtr<IInterface>(Creer<TAbonneDiffereNote>(trace)->CommeInterface()));
+  service->DemanderExecutionDifferee(oedExecuterAvantTraitements);
+  pile.Empiler(new TInvocationNotee(trace));
+  EXPECT_TRUE(service->Executer());
+  EXPECT_EQ(trace, (std::vector<std::string>{"invocation", "différée 0"}));
+  EXPECT_EQ(service->GetPileInvocations(), &pile);
+  service->SetPileInvocations(nullptr);
+}
+
+TEST(ServiceCommunicationBase, WithoutInvokersItsEventsReachNobody) {
+  TServiceSeul* service = Creer<TServiceSeul>(IPtr<IAttente>(Creer<TAttenteBloquante>()));
+  const IPtr<IServiceCommunication> reference(service);
+  EXPECT_TRUE(service->GetAbonnes() == nullptr);
+  service->DemanderExecutionDifferee(oedExecuterApresTraitements);
+  EXPECT_TRUE(service->Executer());
+  service->TraiterActivation();
+  EXPECT_TRUE(service->EstCommunicationActive());
+  service->Arreter();
+  EXPECT_FALSE(service->EstCommunicationActive());
 }
 
 }  // namespace
