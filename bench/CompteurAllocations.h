@@ -10,10 +10,12 @@
 
 inline std::atomic<int64_t> GAllocations{0};
 
-void* operator new(size_t ATaille) {
+// Not inlined, neither side: the optimiser would otherwise pair a malloc or free it sees with the
+// standard operator it knows and report a mismatch that the replacement makes impossible.
+[[gnu::noinline]] void* operator new(size_t ATaille) {
   GAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(ATaille ? ATaille : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* APointeur) noexcept { std::free(APointeur); }
-void operator delete(void* APointeur, size_t) noexcept { std::free(APointeur); }
+[[gnu::noinline]] void operator delete(void* APointeur) noexcept { std::free(APointeur); }
+[[gnu::noinline]] void operator delete(void* APointeur, size_t) noexcept { std::free(APointeur); }

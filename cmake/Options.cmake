@@ -7,6 +7,11 @@ endif()
 add_compile_options(-Wall -Wextra)
 if(KZ_WERROR)
   add_compile_options(-Werror)
+  # GCC 12's optimiser reports overlaps inside std::string copies that cannot happen (its bug
+  # 105329): kept visible, not fatal.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-error=restrict)
+  endif()
 endif()
 if(KZ_SANITIZERS)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
