@@ -1,0 +1,34 @@
+#pragma once
+
+// zlib streams (RFC 1950, default level) kept for the life of an intermediary: each block is
+// deflated or inflated from a reset stream, which gives the bytes of a fresh stream without the
+// cost of making one. The deflate stream holds about 256 KiB, so each is made on first use.
+// Thread: its owner's.
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "CommunProduits/Objets/Nombres/Octets.h"
+
+struct z_stream_s;
+
+class TCompressionTrames {
+ public:
+  TCompressionTrames();
+  ~TCompressionTrames();
+  TCompressionTrames(const TCompressionTrames&) = delete;
+  TCompressionTrames& operator=(const TCompressionTrames&) = delete;
+
+  // One Z_FINISH of the whole block.
+  TBytes Compresser(std::span<const uint8_t> AClair);
+  // A damaged stream, or one that would give more than ATailleMax bytes, raises Exception
+  // "Les données reçues ont un format incorrect" without growing past the bound. Bytes after the
+  // stream's end are ignored.
+  TBytes Decompresser(std::span<const uint8_t> ACompresse, size_t ATailleMax);
+
+ private:
+  struct TFlux;
+  std::unique_ptr<TFlux> FDeflate;
+  std::unique_ptr<TFlux> FInflate;
+};

@@ -1,0 +1,147 @@
+#include "CommunProduits/Communication/Intermediaires/FormatTrames.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "CommunProduits/Base/Exception.h"
+
+namespace {
+
+[[noreturn]] void LeverFormatIncorrect() { throw Exception(kMessageFormatIncorrect); }
+
+uint8_t* PoserEntier(uint8_t* ADestination, int32_t AValeur) {
+  const auto valeur = static_cast<uint32_t>(AValeur);
+  for (int i = 0; i < 4; ++i) ADestination[i] = static_cast<uint8_t>(valeur >> (8 * i));
+  return ADestination + 4;
+}
+
+uint8_t* PoserGuid(uint8_t* ADestination, const TGUID& AGuid) {
+  const std::array<uint8_t, 16> octets = AGuid.Octets();
+  return std::copy(octets.begin(), octets.end(), ADestination);
+}
+
+int32_t Longueur(size_t ATaille) {
+  if (ATaille > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+    throw ERangeError(u"Bloc trop long pour un message");
+  return static_cast<int32_t>(ATaille);
+}
+
+}  // namespace
+
+int32_t LireEntierTrame(std::span<const uint8_t> AOctets, size_t APosition) {
+  uint32_t valeur = 0;
+  for (int i = 0; i < 4; ++i) valeur |= uint32_t{AOctets[APosition + i]} << (8 * i);
+  return static_cast<int32_t>(valeur);
+}
+
+TBytes ConstruireTrame(int32_t AVersion, std::span<const TypeSousMessage> ASousMessages) {
+  size_t taille = kTailleEnTeteTrame;
+  for (const TypeSousMessage& sousMessage : ASousMessages) taille += 8 + sousMessage.Chiffre.size();
+  TBytes trame(taille);
+  uint8_t* position = PoserEntier(trame.data(), AVersion);
+  position = PoserEntier(position, Longueur(ASousMessages.size()));
+  for (const TypeSousMessage& sousMessage : ASousMessages) {
+    position = PoserEntier(position, Longueur(4 + sousMessage.Chiffre.size()));
+    position = PoserEntier(position, sousMessage.Autorisations);
+    position = std::copy(sousMessage.Chiffre.begin(), sousMessage.Chiffre.end(), position);
+  }
+  return trame;
+}
+
+std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATrame) {
+  if (ATrame.size() < kTailleEnTeteTrame) LeverFormatIncorrect();
+  size_t reste = ATrame.size() - kTailleEnTeteTrame;
+  const int32_t nombre = LireEntierTrame(ATrame, 4);
+  if (nombre < 0 || static_cast<size_t>(nombre) > reste / 4) LeverFormatIncorrect();
+  std::vector<std::span<const uint8_t>> sousMessages;
+  sousMessages.reserve(static_cast<size_t>(nombre));
+  size_t position = kTailleEnTeteTrame;
+  for (int32_t i = 0; i < nombre; ++i) {
+    if (reste < 4) LeverFormatIncorrect();
+    const int32_t longueur = LireEntierTrame(ATrame, position);
+    position += 4;
+    reste -= 4;
+    if (longueur < 0 || static_cast<size_t>(longueur) > reste) LeverFormatIncorrect();
+    sousMessages.push_back(ATrame.subspan(position, static_cast<size_t>(longueur)));
+    position += static_cast<size_t>(longueur);
+    reste -= static_cast<size_t>(longueur);
+  }
+  if (reste != 0) LeverFormatIncorrect();
+  return sousMessages;
+}
+
+TBytes EcrireBlocClair(int32_t AAutorisations, const TGUID& AIdSource, const TGUID& AIdCible,
+                       int32_t AIdEchange, std::span<const uint8_t> ADonnees) {
+  TBytes bloc(kTailleEnTeteBlocClair + ADonnees.size());
+  uint8_t* position = PoserEntier(bloc.data(), AAutorisations);
+  position = PoserGuid(position, AIdSource);
+  position = PoserGuid(position, AIdCible);
+  position = PoserEntier(position, AIdEchange);
+  position = PoserEntier(position, Longueur(ADonnees.size()));
+  std::copy(ADonnees.begin(), ADonnees.end(), position);
+  return bloc;
+}
+
+TypeBlocClair LireBlocClair(std::span<const uint8_t> ABloc, int32_t AAutorisations) {
+  if (ABloc.size() < kTailleEnTeteBlocClair || LireEntierTrame(ABloc, 0) != AAutorisations)
+    LeverFormatIncorrect();
+  const int32_t longueur = LireEntierTrame(ABloc, 40);
+  if (longueur < 0 || static_cast<size_t>(longueur) != ABloc.size() - kTailleEnTeteBlocClair)
+    LeverFormatIncorrect();
+  return {TGUID::DepuisOctets(ABloc.data() + 4), TGUID::DepuisOctets(ABloc.data() + 20),
+          LireEntierTrame(ABloc, 36), ABloc.subspan(kTailleEnTeteBlocClair)};
+}
+
+void EcrireEnTeteAncien(TBytes& AMessage, int32_t AAutorisations, int32_t AIdEchange,
+                        uint8_t AGenre, size_t ALongueur) {
+  uint8_t enTete[kTailleEnTeteAncien] = {};
+  uint8_t* position = PoserEntier(enTete, kVersionAncienne);
+  position = PoserEntier(position, AAutorisations);
+  position = PoserEntier(position, AIdEchange);
+  position = PoserEntier(position, Longueur(ALongueur));
+  *position = AGenre;
+  PoserGuid(enTete + 20, kGuidEnTeteAncien);
+  AMessage.insert(AMessage.end(), std::begin(enTete), std::end(enTete));
+}
+
+TypeEnTeteAncien LireMessageAncien(std::span<const uint8_t> AMessage) {
+  if (AMessage.size() < kTailleEnTeteAncien) LeverFormatIncorrect();
+  const int32_t longueur = LireEntierTrame(AMessage, 12);
+  if (longueur < 0 || static_cast<size_t>(longueur) != AMessage.size() - kTailleEnTeteAncien)
+    LeverFormatIncorrect();
+  return {LireEntierTrame(AMessage, 4), LireEntierTrame(AMessage, 8), AMessage[kOffsetGenreAncien],
+          AMessage.subspan(kTailleEnTeteAncien)};
+}
+
+TBytes CorpsRequeteAncien(std::span<const uint8_t> ARequete) {
+  TBytes corps(16 + ARequete.size());
+  std::copy(ARequete.begin(), ARequete.end(), PoserGuid(corps.data(), kGuidRequeteAncienne));
+  return corps;
+}
+
+TBytes CorpsReponseAncien(std::span<const uint8_t> AReponse) {
+  if (AReponse.size() < kTailleMinReponse) LeverFormatIncorrect();
+  TBytes corps(AReponse.size() + 3);
+  std::copy(AReponse.begin() + 1, AReponse.begin() + 5, corps.begin());
+  corps[4] = AReponse[0];
+  std::copy(AReponse.begin() + 5, AReponse.end(), corps.begin() + 8);
+  return corps;
+}
+
+TBytes RequeteDepuisCorpsAncien(std::span<const uint8_t> ACorps) {
+  if (ACorps.size() < 16) LeverFormatIncorrect();
+  return TBytes(ACorps.begin() + 16, ACorps.end());
+}
+
+TBytes ReponseDepuisCorpsAncien(std::span<const uint8_t> ACorps) {
+  if (ACorps.size() < kTailleMinReponse) LeverFormatIncorrect();
+  const size_t debutDonnees = std::min<size_t>(ACorps.size(), 8);
+  TBytes reponse;
+  reponse.reserve(5 + ACorps.size() - debutDonnees);
+  reponse.push_back(ACorps[4]);
+  reponse.insert(reponse.end(), ACorps.begin(), ACorps.begin() + 4);
+  reponse.insert(reponse.end(), ACorps.begin() + static_cast<std::ptrdiff_t>(debutDonnees),
+                 ACorps.end());
+  return reponse;
+}

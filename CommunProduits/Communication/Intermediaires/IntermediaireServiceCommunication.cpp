@@ -1,0 +1,371 @@
+#include "CommunProduits/Communication/Intermediaires/IntermediaireServiceCommunication.h"
+
+#include <algorithm>
+
+#include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
+#include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "CommunProduits/Communication/Intermediaires/CleInterneTrames.h"
+#include "CommunProduits/Communication/Intermediaires/DeleguesServiceCommunication.h"
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Securite/Crypto/Effacement.h"
+#include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
+#include "CommunProduits/Securite/Crypto/Offuscation.h"
+
+namespace {
+
+// With 0x10: a notification dropped at sending while the channel has no session key.
+constexpr int32_t kMessageAvecCleSeulement = 0x1000000;
+
+constexpr char16_t kCanalFerme[] = u"Le canal de communication a été fermé.";
+constexpr char16_t kCleNonDefinie[] = u"Clé de chiffrement non définie.";
+constexpr char16_t kConnexionRejetee[] =
+    u"Le processus distant a rejeté la connexion (le canal de communication a été ouvert et "
+    u"fermé aussitôt).";
+constexpr char16_t kFermetureNegociee[] = u"Fermeture négociée du canal de communication.";
+
+IPtr<IChiffreur> ChiffreurInterne() {
+  TBytes cle = Desoffusquer(CleInterneTramesOffusquee());
+  IPtr<IChiffreur> chiffreur = CreerChiffreurAES(cle, std::nullopt);
+  Effacer(cle);
+  return chiffreur;
+}
+
+}  // namespace
+
+TIntermediaireServiceCommunication::TIntermediaireServiceCommunication(
+    const IPtr<IInterlocuteur>& AInterlocuteur, TListeIntermediaires& AListe,
+    const IPtr<IConnecteurServiceCommunication>& AConnecteur, uint64_t ACanal,
+    const String& ANomCanal)
+    : TImplemente(true),
+      FVersionProtocole(AConnecteur->GetVersionProtocole()),
+      FInterlocuteur(AInterlocuteur),
+      FListeNonConfirmes(&AListe),
+      FConnecteur(AConnecteur),
+      FCanal(ACanal),
+      FInfoProtection(ANomCanal.empty() ? nullptr : RefJsonObjectDepuisChaine(ANomCanal)),
+      FChiffreurInterne(ChiffreurInterne()) {
+  if (FVersionProtocole == kVersionAncienne) {
+    FIdInterlocuteur = AInterlocuteur->GetIdentifiant();
+    FIdPairAncien = NouveauGuid();
+  }
+  FReference = IPtr<IReferenceIndirecte<TIntermediaireServiceCommunication>>(
+      Creer<TReferenceIndirecte<TIntermediaireServiceCommunication>>(this));
+  FAbonneCommunication =
+      IPtr<IAbonneCommunication>(Creer<TDelegueAbonneCommunicationPourIntermediaire>(FReference));
+  FAbonneDemandesDifferees = IPtr<IAbonneServiceAvecDemandesDifferees>(
+      Creer<TDelegueAbonneDemandesDiffereesPourIntermediaire>(FReference));
+  // Joins the list last: nothing may hold an object whose construction fails.
+  try {
+    FConnecteur->GetAbonnes()->Ajouter(FAbonneCommunication);
+    FConnecteur->GetAbonnesDemandesDifferees()->Ajouter(FAbonneDemandesDifferees);
+    AListe.push_back(CommeIntermediaire());
+  } catch (...) {
+    FReference->SetObjet(nullptr);
+    FConnecteur->GetAbonnes()->Retirer(FAbonneCommunication);
+    FConnecteur->GetAbonnesDemandesDifferees()->Retirer(FAbonneDemandesDifferees);
+    throw;
+  }
+}
+
+TIntermediaireServiceCommunication::~TIntermediaireServiceCommunication() {
+  try {
+    Deconnecter();
+    Fermer();
+  } catch (const std::exception&) {
+    // A destructor has nobody to tell.
+  }
+}
+
+void TIntermediaireServiceCommunication::Fermer() {
+  if (FCanal == kCanalService) return;
+  const IPtr<IIntermediaire> garde = CommeIntermediaire();
+  FCanal = kCanalService;
+  FSousMessagesEnAttente.clear();
+  FEchangesARenvoyer.clear();
+  FConnecteur->GetAbonnesDemandesDifferees()->Retirer(FAbonneDemandesDifferees);
+  FConnecteur->GetAbonnes()->Retirer(FAbonneCommunication);
+  FReference->SetObjet(nullptr);
+  FAbonneDemandesDifferees = nullptr;
+  FAbonneCommunication = nullptr;
+  FConnecteur = nullptr;
+  const IPtr<IInterlocuteur> interlocuteur = std::move(FInterlocuteur);
+  interlocuteur->RetirerInterlocuteursConnectes(
+      interlocuteur->GetInterlocuteursConnectes(nullptr, false), garde);
+  if (!FNonConfirme) return;
+  // Leaves the list while the interlocutor, which owns it, is still held.
+  QuitterListeNonConfirmes();
+  FNonConfirme = false;
+  interlocuteur->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurErreur(
+      interlocuteur, kConnexionRejetee, {});
+}
+
+void TIntermediaireServiceCommunication::QuitterListeNonConfirmes() {
+  const auto position =
+      std::find(FListeNonConfirmes->begin(), FListeNonConfirmes->end(), CommeIntermediaire());
+  if (position == FListeNonConfirmes->end()) return;
+  // Released once the list is consistent.
+  const IPtr<IIntermediaire> retire = std::move(*position);
+  FListeNonConfirmes->erase(position);
+}
+
+void TIntermediaireServiceCommunication::NoterActivite() {
+  if (FDerniereActivite != 0) FDerniereActivite = Horloge().Tick();
+}
+
+void TIntermediaireServiceCommunication::TraiterMessage(
+    const IPtr<IIntermediaire>&, const TGUID& AIdSource, const TGUID& AIdCible,
+    int32_t ANumeroEchange, int32_t AAutorisations, const TBytes& AOctets) {
+  const IPtr<IIntermediaire> garde = CommeIntermediaire();
+  if (FCanal == kCanalService) {
+    if (AAutorisations & kMessageRetraits) return;
+    throw Exception(kCanalFerme);
+  }
+  if (!FChiffreurSession && (AAutorisations & kMessageNotification) &&
+      (AAutorisations & kMessageAvecCleSeulement))
+    return;
+  if (AAutorisations & kMessageReponseRenvoyee) {
+    FEchangesARenvoyer.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets});
+    FConnecteur->DemanderExecutionDifferee(oedExecuterApresTraitements);
+    return;
+  }
+  TBytes message;
+  if (FVersionProtocole == kVersionTrames) {
+    bool enAttente = false;
+    message =
+        MessageVersion17(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets, enAttente);
+    if (enAttente) return;
+  } else if (FVersionProtocole == kVersionAncienne) {
+    std::optional<TBytes> ancien =
+        MessageVersion3(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets);
+    if (!ancien) return;
+    message = std::move(*ancien);
+  } else {
+    throw Exception(kMessageFormatIncorrect);
+  }
+  NoterActivite();
+  // Only a channel close may ask for the close on completion: an exchange number of -1 that a
+  // peer chose must not close a channel it does not own.
+  int32_t echange = ANumeroEchange == -1 ? 0 : ANumeroEchange;
+  if (AAutorisations & kMessageFermetureCanal) echange = -1;
+  FConnecteur->DemanderEnvoiDonnees(FCanal, message, echange);
+}
+
+TBytes TIntermediaireServiceCommunication::MessageVersion17(
+    const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
+    const TBytes& AOctets, bool& AEnAttente) {
+  TypeSousMessage sousMessage{
+      AAutorisations, CompresserChiffrer(EcrireBlocClair(AAutorisations, AIdSource, AIdCible,
+                                                         ANumeroEchange, AOctets),
+                                         AAutorisations)};
+  FSousMessagesEnAttente.push_back(std::move(sousMessage));
+  if (AAutorisations & kMessageGroupable) {
+    AEnAttente = true;
+    FConnecteur->DemanderExecutionDifferee(oedExecuterAvantTraitements);
+    return {};
+  }
+  // The batch leaves in front of the message, in the same frame.
+  std::vector<TypeSousMessage> lot = std::move(FSousMessagesEnAttente);
+  FSousMessagesEnAttente.clear();
+  return ConstruireTrame(kVersionTrames, lot);
+}
+
+std::optional<TBytes> TIntermediaireServiceCommunication::MessageVersion3(const TGUID& AIdSource,
+                                                                          const TGUID& AIdCible,
+                                                                          int32_t ANumeroEchange,
+                                                                          int32_t AAutorisations,
+                                                                          const TBytes& AOctets) {
+  uint8_t genre;
+  TBytes corps;
+  if (AAutorisations & kMessageDeclarations) {
+    // The legacy peer declares nothing: it is declared here, under a GUID made up for it.
+    TypeInfoInterlocuteurConnectePortable pair;
+    pair.Identifiant = pair.IdCible = pair.IdInterlocuteurOrig = FIdPairAncien;
+    FInterlocuteur->TraiterMessage(CommeIntermediaire(), FIdPairAncien, AIdCible, ANumeroEchange,
+                                   AAutorisations,
+                                   EcrireDeclarationsRoutage({FIdPairAncien, {pair}}));
+    return std::nullopt;
+  }
+  if (AAutorisations & kMessageRequete) {
+    genre = kGenreRequeteAncien;
+    corps = CorpsRequeteAncien(AOctets);
+    FIdSourceDerniereRequete = AIdSource;
+  } else if (AAutorisations & kMessageReponse) {
+    genre = kGenreReponseAncien;
+    corps = CorpsReponseAncien(AOctets);
+  } else if (AAutorisations & kMessageRetraits) {
+    return std::nullopt;
+  } else {
+    throw Exception(kMessageFormatIncorrect);
+  }
+  const TBytes chiffre = CompresserChiffrer(corps, AAutorisations);
+  TBytes message;
+  message.reserve(kTailleEnTeteAncien + chiffre.size());
+  EcrireEnTeteAncien(message, AAutorisations, ANumeroEchange, genre, chiffre.size());
+  message.insert(message.end(), chiffre.begin(), chiffre.end());
+  return message;
+}
+
+TBytes TIntermediaireServiceCommunication::CompresserChiffrer(std::span<const uint8_t> ADonnees,
+                                                              int32_t AAutorisations) {
+  IChiffreur* chiffreur = (AAutorisations & kMessageChiffrementInterne) ? FChiffreurInterne.get()
+                                                                        : FChiffreurSession.get();
+  if (!chiffreur) throw Exception(kCleNonDefinie);
+  if (!(AAutorisations & kMessageACompresser))
+    return chiffreur->Chiffrer(ADonnees.data(), ADonnees.size());
+  const TBytes compresse = FCompression.Compresser(ADonnees);
+  return chiffreur->Chiffrer(compresse.data(), compresse.size());
+}
+
+std::optional<TBytes> TIntermediaireServiceCommunication::DechiffrerDecompresser(
+    std::span<const uint8_t> ADonnees, int32_t AAutorisations) {
+  IChiffreur* chiffreur = (AAutorisations & kMessageChiffrementInterne) ? FChiffreurInterne.get()
+                                                                        : FChiffreurSession.get();
+  if (!chiffreur) {
+    if (AAutorisations & kMessageNotification) return std::nullopt;
+    throw Exception(kCleNonDefinie);
+  }
+  TBytes clair = chiffreur->Dechiffrer(ADonnees.data(), ADonnees.size());
+  if (!(AAutorisations & kMessageACompresser)) return clair;
+  return FCompression.Decompresser(clair, OptionsLibrairies().Interlocuteur.TailleMaxMessage);
+}
+
+void TIntermediaireServiceCommunication::SetCle(const TBytes& ACle) {
+  FChiffreurSession = ACle.empty() ? nullptr : ChiffreurDepuisSecret(ACle);
+}
+
+void TIntermediaireServiceCommunication::Deconnecter() {
+  if (FCanal != kCanalService) FConnecteur->DemanderFermetureCanal(FCanal, String(), gecPonctuelle);
+}
+
+void TIntermediaireServiceCommunication::TraiterFermetureCanal(uint64_t ACanal) {
+  if (ACanal == FCanal) Fermer();
+}
+
+void TIntermediaireServiceCommunication::TraiterEnvoiDonnees(uint64_t ACanal, int32_t AIdEchange) {
+  if (ACanal != FCanal || FCanal == kCanalService || AIdEchange != -1) return;
+  FConnecteur->DemanderFermetureCanal(FCanal, kFermetureNegociee, gecPonctuelle);
+  Fermer();
+}
+
+void TIntermediaireServiceCommunication::TraiterReceptionDonnees(uint64_t ACanal,
+                                                                 TBytes& ADonnees) {
+  if (ACanal != FCanal || FCanal == kCanalService) return;
+  const IPtr<IIntermediaire> garde = CommeIntermediaire();
+  NoterActivite();
+  if (FNonConfirme) {
+    FNonConfirme = false;
+    QuitterListeNonConfirmes();
+  }
+  const TBytes donnees = std::move(ADonnees);
+  ADonnees.clear();
+  try {
+    if (donnees.size() < 4 || LireEntierTrame(donnees, 0) != FVersionProtocole)
+      throw Exception(kMessageFormatIncorrect);
+    if (FVersionProtocole == kVersionTrames)
+      RecevoirVersion17(donnees);
+    else if (FVersionProtocole == kVersionAncienne)
+      RecevoirVersion3(donnees);
+  } catch (const std::exception& e) {
+    if (FCanal == kCanalService) return;
+    FConnecteur->DemanderFermetureCanal(FCanal, MessageException(e), gecIncompatibilite);
+    Fermer();
+  }
+}
+
+void TIntermediaireServiceCommunication::RecevoirVersion17(std::span<const uint8_t> ATrame) {
+  for (const std::span<const uint8_t> sousMessage : DecouperTrame(ATrame)) {
+    // What an earlier sub-message did may have closed the channel.
+    if (FCanal == kCanalService) return;
+    if (sousMessage.size() < kTailleMinSousMessage) throw Exception(kMessageFormatIncorrect);
+    const int32_t autorisations = LireEntierTrame(sousMessage, 0);
+    const std::optional<TBytes> bloc =
+        DechiffrerDecompresser(sousMessage.subspan(4), autorisations);
+    if (!bloc) {
+      // Keys are installed at both ends one after the other: a notification may come first.
+      FInterlocuteur->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurTrace(
+          u"Notification ignorée : clé de chiffrement non définie.");
+      continue;
+    }
+    const TypeBlocClair clair = LireBlocClair(*bloc, autorisations);
+    Dispatcher(clair.IdSource, clair.IdCible, clair.IdEchange, autorisations,
+               TBytes(clair.Donnees.begin(), clair.Donnees.end()));
+  }
+}
+
+void TIntermediaireServiceCommunication::RecevoirVersion3(std::span<const uint8_t> AMessage) {
+  const TypeEnTeteAncien message = LireMessageAncien(AMessage);
+  // A legacy message is always under the built-in key.
+  int32_t autorisations = message.Autorisations | kMessageChiffrementInterne;
+  const TBytes corps = *DechiffrerDecompresser(message.Corps, autorisations);
+  if (message.Genre == kGenreRequeteAncien) {
+    autorisations |= kMessageRequete;
+    Dispatcher(FIdPairAncien, FIdInterlocuteur, message.IdEchange, autorisations,
+               RequeteDepuisCorpsAncien(corps));
+  } else {
+    autorisations |= kMessageReponse;
+    Dispatcher(FIdPairAncien, FIdSourceDerniereRequete, message.IdEchange, autorisations,
+               ReponseDepuisCorpsAncien(corps));
+  }
+}
+
+void TIntermediaireServiceCommunication::Dispatcher(const TGUID& AIdSource, const TGUID& AIdCible,
+                                                    int32_t AIdEchange, int32_t AAutorisations,
+                                                    const TBytes& AOctets) {
+  const IPtr<IInterlocuteur> interlocuteur = FInterlocuteur;
+  interlocuteur->TraiterMessage(CommeIntermediaire(), AIdSource, AIdCible, AIdEchange,
+                                AAutorisations, AOctets);
+}
+
+void TIntermediaireServiceCommunication::EnvoyerLot() {
+  try {
+    std::vector<TypeSousMessage> lot = std::move(FSousMessagesEnAttente);
+    FSousMessagesEnAttente.clear();
+    TBytes trame = ConstruireTrame(FVersionProtocole, lot);
+    NoterActivite();
+    FConnecteur->DemanderEnvoiDonnees(FCanal, trame, 0);
+  } catch (const std::exception&) {
+    // The batch is lost with the channel that refused it.
+  }
+}
+
+void TIntermediaireServiceCommunication::ExecuterDemandesDifferees(
+    TypeOptionExecutionDemandeDiffereeService AOption) {
+  if (FCanal == kCanalService) return;
+  const IPtr<IIntermediaire> garde = CommeIntermediaire();
+  if (AOption == oedExecuterAvantTraitements) {
+    if (!FSousMessagesEnAttente.empty()) EnvoyerLot();
+    return;
+  }
+  std::vector<TypeParamEchangeARenvoyer> echanges = std::move(FEchangesARenvoyer);
+  FEchangesARenvoyer.clear();
+  for (const TypeParamEchangeARenvoyer& echange : echanges) {
+    if (!FInterlocuteur) return;
+    try {
+      Dispatcher(echange.IdCible, echange.IdSource, echange.IdEchange,
+                 echange.Autorisations & ~kMessageReponseRenvoyee, echange.Donnees);
+    } catch (const std::exception&) {
+      // One failed hand-back does not keep the next from going.
+    }
+  }
+}
+
+void TIntermediaireServiceCommunication::VerifierInactivite() {
+  if (FCanal == kCanalService) return;
+  const IPtr<IIntermediaire> garde = CommeIntermediaire();
+  const int64_t maintenant = Horloge().Tick();
+  if (FDerniereActivite == 0) {
+    FDerniereActivite = maintenant;
+    return;
+  }
+  if (maintenant < FDerniereActivite + DelaiInactivite) return;
+  FDerniereActivite = maintenant;
+  if (FNonConfirme) {
+    Deconnecter();
+    Fermer();
+    return;
+  }
+  // A legacy peer would reject the 8-byte frame.
+  if (FVersionProtocole == kVersionTrames) EnvoyerLot();
+}

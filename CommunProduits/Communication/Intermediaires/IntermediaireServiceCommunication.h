@@ -1,0 +1,118 @@
+#pragma once
+
+// The hop between an interlocutor's messages and the bytes of one channel of a connector: it
+// wraps each message in a clear block, deflates and ciphers it, batches it into version 17
+// frames (or speaks legacy version 3), and reads the channel's frames back into messages for its
+// interlocutor. It keeps a silent channel alive, and closes one that never received anything.
+// Formats: FormatTrames.h.
+//
+// Lifetime: from its channel's opening until its first received bytes, the owner's list of
+// unconfirmed intermediaries holds it; afterwards the routes through it do. The connector's
+// subscriber lists hold only its delegates, which reach it through its indirect reference.
+// Fermer breaks every path to it; its destruction closes the channel.
+//
+// Thread: the application's, every operation (the connector's events come on it).
+
+#include <optional>
+#include <vector>
+
+#include "CommunProduits/Communication/Connecteurs/InterfacesConnecteurs.h"
+#include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
+#include "CommunProduits/Communication/Intermediaires/FormatTrames.h"
+#include "CommunProduits/Communication/Intermediaires/ReferenceIndirecte.h"
+#include "CommunProduits/Securite/Crypto/InterfaceChiffreur.h"
+
+// The owner's intermediaries that have not received anything yet.
+using TListeIntermediaires = std::vector<IPtr<IIntermediaire>>;
+
+// A bounced message waiting to go back to its own interlocutor.
+struct TypeParamEchangeARenvoyer {
+  TGUID IdSource;
+  TGUID IdCible;
+  int32_t IdEchange = 0;
+  int32_t Autorisations = 0;
+  TBytes Donnees;
+};
+
+class TIntermediaireServiceCommunication
+    : public TImplemente<TObjetInterfacable, IIntermediaire, IIntermediaireCommunication> {
+ public:
+  KZ_CLASSE(TIntermediaireServiceCommunication, TObjetInterfacable)
+
+  static constexpr int64_t DelaiInactivite = 30000;
+
+  // Joins the end of AListe, which must outlive every use the intermediary makes of it (it does
+  // so until its first received bytes or its close, both of which leave the list).
+  TIntermediaireServiceCommunication(const IPtr<IInterlocuteur>& AInterlocuteur,
+                                     TListeIntermediaires& AListe,
+                                     const IPtr<IConnecteurServiceCommunication>& AConnecteur,
+                                     uint64_t ACanal, const String& ANomCanal);
+
+  IPtr<IRefJsonObject> GetInfoProtection() override { return FInfoProtection; }
+  // Sending. "Le canal de communication a été fermé." once closed (a withdrawal is dropped);
+  // "Clé de chiffrement non définie." for a message without 0x100 and no session key.
+  void TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
+                      const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
+                      const TBytes& AOctets) override;
+  // An empty key removes the session cipher.
+  void SetCle(const TBytes& ACle) override;
+  void Deconnecter() override;
+
+  // Once; later calls do nothing.
+  void Fermer();
+
+  // The connector's events, for every channel: each acts on its own channel only.
+  void TraiterFermetureCanal(uint64_t ACanal);
+  void TraiterEnvoiDonnees(uint64_t ACanal, int32_t AIdEchange);
+  // Takes the bytes: no later subscriber sees them.
+  void TraiterReceptionDonnees(uint64_t ACanal, TBytes& ADonnees);
+
+  void ExecuterDemandesDifferees(TypeOptionExecutionDemandeDiffereeService AOption);
+  void VerifierInactivite();
+
+  uint64_t GetCanal() const { return FCanal; }
+
+ protected:
+  ~TIntermediaireServiceCommunication() override;
+
+ private:
+  TBytes CompresserChiffrer(std::span<const uint8_t> ADonnees, int32_t AAutorisations);
+  // Empty for a notification without session key (it is skipped).
+  std::optional<TBytes> DechiffrerDecompresser(std::span<const uint8_t> ADonnees,
+                                               int32_t AAutorisations);
+  TBytes MessageVersion17(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                          int32_t AAutorisations, const TBytes& AOctets, bool& AEnAttente);
+  // Empty when nothing is to be written.
+  std::optional<TBytes> MessageVersion3(const TGUID& AIdSource, const TGUID& AIdCible,
+                                        int32_t ANumeroEchange, int32_t AAutorisations,
+                                        const TBytes& AOctets);
+  void RecevoirVersion17(std::span<const uint8_t> ATrame);
+  void RecevoirVersion3(std::span<const uint8_t> AMessage);
+  void Dispatcher(const TGUID& AIdSource, const TGUID& AIdCible, int32_t AIdEchange,
+                  int32_t AAutorisations, const TBytes& AOctets);
+  void NoterActivite();
+  // Sends the batch (the keep-alive when empty) with exchange 0; failures are swallowed.
+  void EnvoyerLot();
+  void QuitterListeNonConfirmes();
+  IPtr<IIntermediaire> CommeIntermediaire() { return IPtr<IIntermediaire>(this); }
+
+  const int32_t FVersionProtocole;
+  IPtr<IInterlocuteur> FInterlocuteur;
+  TListeIntermediaires* FListeNonConfirmes;
+  bool FNonConfirme = true;
+  IPtr<IConnecteurServiceCommunication> FConnecteur;
+  uint64_t FCanal;
+  IPtr<IRefJsonObject> FInfoProtection;
+  IPtr<IAbonneCommunication> FAbonneCommunication;
+  IPtr<IAbonneServiceAvecDemandesDifferees> FAbonneDemandesDifferees;
+  IPtr<IReferenceIndirecte<TIntermediaireServiceCommunication>> FReference;
+  IPtr<IChiffreur> FChiffreurSession;
+  IPtr<IChiffreur> FChiffreurInterne;
+  TGUID FIdInterlocuteur;
+  TGUID FIdSourceDerniereRequete;
+  TGUID FIdPairAncien;
+  std::vector<TypeSousMessage> FSousMessagesEnAttente;
+  std::vector<TypeParamEchangeARenvoyer> FEchangesARenvoyer;
+  int64_t FDerniereActivite = 0;
+  TCompressionTrames FCompression;
+};
