@@ -8,6 +8,7 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "tests/CommunProduits/Communication/Services/ServicesEssai.h"
+#include "tests/Support/CanalInterlocuteursMemoire.h"
 
 namespace InterlocuteursEssai {
 
@@ -49,17 +50,20 @@ class TAbonneEssai : public TImplemente<TObjetInterfacable, IAbonneReponseServic
 };
 
 // Carries a call from the caller's interlocutor to another one and waits for its answer, which
-// comes back synchronously.
+// comes back synchronously, or, with AAttendre, once AAttendre has run the channels until the
+// condition it is given holds (or given up).
 class TInvocateurEssai : public TImplemente<TObjetInterfacable, IInvocateurService> {
  public:
   KZ_CLASSE(TInvocateurEssai, TObjetInterfacable)
+  using TypeAttente = std::function<void(const std::function<bool()>&)>;
   // AAvantAppel, when set, runs before each call is sent, as a wait would let it.
   TInvocateurEssai(IPtr<TInterlocuteur> AAppelant, const TGUID& ACible,
-                   std::function<void()> AAvantAppel = nullptr)
+                   std::function<void()> AAvantAppel = nullptr, TypeAttente AAttendre = nullptr)
       : TImplemente(true),
         FAppelant(std::move(AAppelant)),
         FCible(ACible),
-        FAvantAppel(std::move(AAvantAppel)) {}
+        FAvantAppel(std::move(AAvantAppel)),
+        FAttendre(std::move(AAttendre)) {}
 
   uint32_t TypeDeClient() override { return kTypeClientTous; }
   bool EstSansReponse() override { return false; }
@@ -75,12 +79,10 @@ class TInvocateurEssai : public TImplemente<TObjetInterfacable, IInvocateurServi
     FAppelant->TraiterRequete(FAppelant->GetIdentifiant(), FCible, numero, AAutorisations,
                               AGuidService, ANumero, ABlocParametres,
                               FAppelant->ConstruireDonneesAnnexes(AAutorisations));
-    if (abonne->Erreur) {
-      const std::unique_ptr<Exception> erreur = std::move(abonne->Erreur);
-      if (auto* serialisable = dynamic_cast<EExceptionSerialisable*>(erreur.get()))
-        serialisable->Relancer();
-      throw Exception(erreur->Message());
-    }
+    if (FAttendre) FAttendre([&] { return abonne->Repondu || abonne->Erreur || abonne->Termine; });
+    if (abonne->Erreur) abonne->Erreur->Relancer();
+    if (!abonne->Repondu && FAttendre)
+      throw Exception(abonne->Termine ? abonne->Message : u"aucune réponse");
     EXPECT_TRUE(abonne->Repondu) << "the call came back without its answer";
     return abonne->Reponse;
   }
@@ -89,6 +91,7 @@ class TInvocateurEssai : public TImplemente<TObjetInterfacable, IInvocateurServi
   IPtr<TInterlocuteur> FAppelant;
   TGUID FCible;
   std::function<void()> FAvantAppel;
+  TypeAttente FAttendre;
 };
 
 // A channel's hop: records what it is given and hands it to the interlocutor on the other side.
@@ -98,13 +101,7 @@ class TIntermediaireEssai
   KZ_CLASSE(TIntermediaireEssai, TObjetInterfacable)
   TIntermediaireEssai() : TImplemente(true) {}
 
-  struct TMessage {
-    TGUID Source;
-    TGUID Cible;
-    int32_t NumeroEchange;
-    int32_t Autorisations;
-    TBytes Octets;
-  };
+  using TMessage = TBoutCanalMemoire::TMessage;
 
   IPtr<IRefJsonObject> GetInfoProtection() override { return nullptr; }
   void TraiterMessage(const IPtr<IIntermediaire>&, const TGUID& AIdSource, const TGUID& AIdCible,
