@@ -1,0 +1,314 @@
+// Synchronous remote calls between a client and a server interlocutor of this process, over a
+// real local socket and over TCP loopback, each beside a plain ping-pong of the same bytes over
+// the same kind of socket pair. Counters: p50_us and p99_us of the calls, paire_p50_us of the
+// plain round trip, x_paire_p50 their ratio; for the 1 MiB echoes, aes_4_us (two encryptions and
+// two decryptions of the payload under AES-256-CBC) and, with 0x400, zlib_us (deflating at the
+// default level and inflating the payload, both ways) and copies_par_sens (allocations of at
+// least the payload's size per call and direction, both sides together: each buffer that size
+// receives one whole copy of the payload); canaux: channels open on the server's connector.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Communication/AttenteApplicationConsole.h"
+#include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
+#include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
+#include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
+#include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Communication/ServiceCommPointDAttache.h"
+#include "CommunProduits/Communication/Services/ServiceInvocable.h"
+#include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
+#include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "tests/Support/PointDAttacheEcouteTcpEssai.h"
+#include "tools/appels/BoucleAppels.h"
+#include "tools/appels/MesuresAppels.h"
+
+// Counts the allocations of at least 1 MiB. Not inlined, neither side: the optimiser would
+// otherwise pair a malloc or free it sees with the standard operator it knows.
+inline std::atomic<int64_t> GGrandesAllocations{0};
+[[gnu::noinline]] void* operator new(size_t ATaille) {
+  if (ATaille >= 1024 * 1024) GGrandesAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(ATaille ? ATaille : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* APointeur) noexcept { std::free(APointeur); }
+[[gnu::noinline]] void operator delete(void* APointeur, size_t) noexcept { std::free(APointeur); }
+
+namespace {
+
+// Sockets and locks under a folder of the run, never the machine's.
+const std::string kRacine = "/tmp/kz-bench-" + std::to_string(getpid());
+const bool kRacineDefinie = [] {
+  setenv("VEVEZOQOV_RACINE", kRacine.c_str(), 1);
+  std::atexit([] {
+    std::error_code erreur;
+    std::filesystem::remove_all(kRacine, erreur);
+  });
+  return true;
+}();
+
+constexpr int32_t kCleInterne = 0x100;
+constexpr int32_t kCompression = 0x400;
+constexpr size_t kTailleGrande = 1024 * 1024;
+// The frame's and the call's headers, added to the payload in the plain round trip.
+constexpr size_t kEnTetes = 128;
+
+KZ_INTERFACE_INVOCABLE(IServiceBancAppels, "{742B4725-D0BA-4F0F-A7C6-6472FCADD322}", IInterface,
+                       (Rien, void), (Echo, TBytes, (Const, TBytes, AOctets)),
+                       (RienCleInterne, void), (EchoCleInterne, TBytes, (Const, TBytes, AOctets)),
+                       (EchoCompresse, TBytes, (Const, TBytes, AOctets)));
+
+class TServiceBancAppels : public TImplemente<TServiceInvocable, IServiceBancAppels> {
+ public:
+  KZ_CLASSE(TServiceBancAppels, TServiceInvocable)
+  using TImplemente::TImplemente;
+
+  void Rien() override {}
+  TBytes Echo(const TBytes& AOctets) override { return AOctets; }
+  void RienCleInterne() override {}
+  TBytes EchoCleInterne(const TBytes& AOctets) override { return AOctets; }
+  TBytes EchoCompresse(const TBytes& AOctets) override { return AOctets; }
+
+ protected:
+  void DeclarerProxy() override {
+    IPtr<IInfoServiceInvocable> info = DecrireService<IServiceBancAppels>(0);
+    info->ChercherMethode(u"RienCleInterne")->SetAutorisationsSpeciales(kCleInterne);
+    info->ChercherMethode(u"EchoCleInterne")->SetAutorisationsSpeciales(kCleInterne);
+    info->ChercherMethode(u"EchoCompresse")->SetAutorisationsSpeciales(kCompression);
+    Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceBancAppels>(info, kTypeClientTous,
+                                                                           false));
+  }
+};
+
+IPtr<IInterlocuteur> PremiereImage(TInterlocuteur& AInterlocuteur) {
+  for (const IPtr<IInterlocuteur>& interlocuteur : AInterlocuteur.GetInterlocuteursAccessibles())
+    if (interlocuteur->EstImage()) return interlocuteur;
+  return nullptr;
+}
+
+// A server on a local socket and a TCP listener, a client on one of them, the channel under a
+// session key, on this process's application thread.
+class TBancAppels {
+ public:
+  explicit TBancAppels(bool ATcp) {
+    static const bool initialise = [] {
+      ModuleSerialisation.Initialiser();
+      ModuleCommunication.Initialiser();
+      TRegistreServicesInvocables::Enregistrer<IServiceBancAppels>();
+      // Room for a thousand channels, both ends in this process.
+      rlimit limite;
+      if (getrlimit(RLIMIT_NOFILE, &limite) == 0) {
+        limite.rlim_cur = limite.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limite);
+      }
+      return true;
+    }();
+    (void)initialise;
+    FNomTube = u"\\\\.\\pipe\\Morvane\\Banc\\Appels\\" + DepuisUtf8(std::to_string(++GNumero));
+    const uint8_t bouclage[4] = {127, 0, 0, 1};
+    const IPtr<TPointDAttacheEcouteTcpEssai> ecoute(
+        Creer<TPointDAttacheEcouteTcpEssai>(bouclage, uint16_t{0}));
+    IPtr<IConnecteurServiceCommunication> connecteurServeur;
+    IPtr<IConnecteurServiceCommunication> connecteurClient;
+    if (ATcp) {
+      const IPtr<TConnecteurServiceCommunication> connecteur(
+          Creer<TConnecteurServiceCommunication>(FFabrique, 17));
+      connecteur->SetServiceCommunication(CreerServiceCommPointDAttache(
+          IPtr<IPointDAttacheCanauxCommunication>(ecoute.get()), FAttente, true));
+      connecteurServeur = IPtr<IConnecteurServiceCommunication>(connecteur.get());
+      TAdresseSocket adresse;
+      ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(std::to_string(ecoute->Port())),
+                            kFamilleIPv4, adresse);
+      connecteurClient = IPtr<IConnecteurServiceCommunication>(
+          Creer<TConnecteurClientSocket>(FAttente, adresse, FFabrique, 17));
+    } else {
+      connecteurServeur = IPtr<IConnecteurServiceCommunication>(
+          Creer<TConnecteurServeurTubesNommes>(FAttente, FNomTube, FFabrique, 17, 0x40080003, 0));
+      connecteurClient = IPtr<IConnecteurServiceCommunication>(
+          Creer<TConnecteurClientTubeNomme>(FAttente, FNomTube, FFabrique, 17, 0xC0000000, 0));
+    }
+    FServeur = Interlocuteur(connecteurServeur);
+    FService = CreerServiceInvocable<TServiceBancAppels>(FServeur->GetListeProxies());
+    FServeur->ActiverConnecteur(true);
+    FClient = Interlocuteur(connecteurClient);
+    FClient->ActiverConnecteur(true);
+    AttendreQue(FAttente, [&] { return PremiereImage(*FClient) && PremiereImage(*FServeur); });
+    FImage = PremiereImage(*FClient);
+    FImage->ChargerProxies(nullptr);
+    Distant = FImage->GetListeProxies().TryGetService<IServiceBancAppels>();
+    const TBytes cle(32, 0x17);
+    DefinirCleCanalOuErreur(PremiereImage(*FServeur), cle);
+    DefinirCleCanalOuErreur(FImage, cle);
+  }
+  ~TBancAppels() {
+    for (int fd : FCanauxMuets) close(fd);
+    Distant = nullptr;
+    FService = nullptr;
+    FImage->DechargerProxies(nullptr);
+    FImage = nullptr;
+    for (const auto& interlocuteur : {FClient, FServeur}) {
+      const IPtr<IConnecteurInterlocuteur> connecteur = interlocuteur->GetConnecteur();
+      interlocuteur->Fermer();
+      if (const auto service = Supports<IConnecteurServiceCommunication>(connecteur))
+        service->Detacher();
+    }
+  }
+
+  // Silent channels on the server's local socket, up to ANombre channels in all on its connector.
+  void OuvrirCanauxMuets(int ANombre) {
+    String chemin;
+    CheminSocketLocal(FNomTube, chemin);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::strncpy(adresse.sun_path, EnUtf8(chemin).c_str(), sizeof adresse.sun_path - 1);
+    for (int i = 1; i < ANombre; ++i) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (connect(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0) {
+        close(fd);
+        break;
+      }
+      FCanauxMuets.push_back(fd);
+    }
+    AttendreQue(FAttente,
+                [&] { return FServeur->GetListeIntermediaires().size() >= FCanauxMuets.size(); });
+  }
+
+  IPtr<IServiceBancAppels> Distant;
+
+ private:
+  IPtr<TInterlocuteurServiceCommunication> Interlocuteur(
+      const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
+    return IPtr<TInterlocuteurServiceCommunication>(Creer<TInterlocuteurServiceCommunication>(
+        3, AConnecteur, nullptr, false, nullptr, nullptr));
+  }
+
+  static inline int GNumero = 0;
+  // One for the process: its end stops the application's idle services for good.
+  static inline const IPtr<IAttente> FAttente{Creer<TAttenteApplicationConsole>()};
+  IPtr<IFabriqueInvocateursInterlocuteurs> FFabrique{
+      Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientTous, FAttente, nullptr)};
+  String FNomTube;
+  IPtr<TInterlocuteurServiceCommunication> FServeur;
+  IPtr<TInterlocuteurServiceCommunication> FClient;
+  IPtr<TServiceBancAppels> FService;
+  IPtr<IInterlocuteur> FImage;
+  std::vector<int> FCanauxMuets;
+};
+
+TBytes OctetsAleatoires(size_t ATaille) {
+  std::mt19937 generateur(12345);
+  TBytes octets(ATaille);
+  for (uint8_t& octet : octets) octet = static_cast<uint8_t>(generateur());
+  return octets;
+}
+
+// The calls, timed one by one, then as many plain round trips of the payload plus the headers.
+template <class F>
+void Mesurer(benchmark::State& AEtat, bool ATcp, size_t ATaille, F AAppel) {
+  AAppel();
+  std::vector<double> durees;
+  durees.reserve(1 << 20);
+  const int64_t grandes = GGrandesAllocations.load();
+  for (auto _ : AEtat) {
+    const auto debut = std::chrono::steady_clock::now();
+    AAppel();
+    durees.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - debut)
+            .count());
+  }
+  AEtat.SetItemsProcessed(AEtat.iterations());
+  if (ATaille >= kTailleGrande)
+    AEtat.counters["copies_par_sens"] = static_cast<double>(GGrandesAllocations.load() - grandes) /
+                                        static_cast<double>(2 * AEtat.iterations());
+  const TStatistiques appels = Statistiques(durees);
+  const TStatistiques paire = Statistiques(PingPongBrut(
+      ATcp, ATaille + kEnTetes, static_cast<int>(std::min<size_t>(durees.size(), 2000)), false));
+  AEtat.counters["p50_us"] = appels.P50Us;
+  AEtat.counters["p99_us"] = appels.P99Us;
+  AEtat.counters["paire_p50_us"] = paire.P50Us;
+  AEtat.counters["x_paire_p50"] = paire.P50Us > 0 ? appels.P50Us / paire.P50Us : 0;
+}
+
+double MicrosecondesDe(const std::function<void()>& ATravail) {
+  return Statistiques(Chronometrer(5, ATravail)).P50Us;
+}
+
+// Arguments: 1 for TCP, 0 for the local socket.
+void BM_AppelVide(benchmark::State& AEtat) {
+  TBancAppels banc(AEtat.range(0));
+  Mesurer(AEtat, AEtat.range(0), 0, [&] { banc.Distant->Rien(); });
+}
+BENCHMARK(BM_AppelVide)->Arg(0)->Arg(1);
+
+void BM_AppelVideCleInterne(benchmark::State& AEtat) {
+  TBancAppels banc(AEtat.range(0));
+  Mesurer(AEtat, AEtat.range(0), 0, [&] { banc.Distant->RienCleInterne(); });
+}
+BENCHMARK(BM_AppelVideCleInterne)->Arg(0)->Arg(1);
+
+void BM_Echo64(benchmark::State& AEtat) {
+  TBancAppels banc(AEtat.range(0));
+  const TBytes octets = OctetsAleatoires(64);
+  Mesurer(AEtat, AEtat.range(0), octets.size(), [&] { banc.Distant->Echo(octets); });
+}
+BENCHMARK(BM_Echo64)->Arg(0)->Arg(1);
+
+void BM_Echo1Mio(benchmark::State& AEtat) {
+  TBancAppels banc(AEtat.range(0));
+  const TBytes octets = OctetsAleatoires(kTailleGrande);
+  Mesurer(AEtat, AEtat.range(0), octets.size(), [&] { banc.Distant->Echo(octets); });
+  const IPtr<IChiffreur> chiffreur = CreerChiffreurAES(TBytes(32, 1), TBytes(16, 2));
+  AEtat.counters["aes_4_us"] = MicrosecondesDe([&] {
+    for (int i = 0; i < 2; ++i)
+      benchmark::DoNotOptimize(chiffreur->Dechiffrer(chiffreur->Chiffrer(octets)));
+  });
+}
+BENCHMARK(BM_Echo1Mio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Echo1MioCleInterne(benchmark::State& AEtat) {
+  TBancAppels banc(AEtat.range(0));
+  const TBytes octets = OctetsAleatoires(kTailleGrande);
+  Mesurer(AEtat, AEtat.range(0), octets.size(), [&] { banc.Distant->EchoCleInterne(octets); });
+}
+BENCHMARK(BM_Echo1MioCleInterne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Echo1MioCompresse(benchmark::State& AEtat) {
+  TBancAppels banc(AEtat.range(0));
+  const TBytes octets = OctetsAleatoires(kTailleGrande);
+  Mesurer(AEtat, AEtat.range(0), octets.size(), [&] { banc.Distant->EchoCompresse(octets); });
+  TCompressionTrames compression;
+  AEtat.counters["zlib_us"] = MicrosecondesDe([&] {
+    for (int i = 0; i < 2; ++i)
+      benchmark::DoNotOptimize(
+          compression.Decompresser(compression.Compresser(octets), 2 * kTailleGrande));
+  });
+}
+BENCHMARK(BM_Echo1MioCompresse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Cost of one call with that many channels open on the server's connector.
+void BM_AppelVideCanauxOuverts(benchmark::State& AEtat) {
+  TBancAppels banc(false);
+  banc.OuvrirCanauxMuets(static_cast<int>(AEtat.range(0)));
+  Mesurer(AEtat, false, 0, [&] { banc.Distant->Rien(); });
+  AEtat.counters["canaux"] = static_cast<double>(AEtat.range(0));
+}
+BENCHMARK(BM_AppelVideCanauxOuverts)->Arg(1)->Arg(100)->Arg(1000);
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "tools/appels/ServicesAppels.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
+#include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Communication/Rappels/EnregistrementRappels.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+
+void EnregistrerServicesAppels() {
+  static const bool enregistre = [] {
+    ModuleSerialisation.Initialiser();
+    ModuleCommunication.Initialiser();
+    EnregistrerClassesRappels();
+    EExceptionSerialisable::DeclarerMetaInfoClasse<EErreurAppels>();
+    TRegistreServicesInvocables::Enregistrer<IServiceAppels>();
+    TRegistreServicesInvocables::Enregistrer<INotificationAppels>();
+    return true;
+  }();
+  (void)enregistre;
+}
+
+IPtr<IInfoServiceInvocable> DescriptionServiceAppels() {
+  IPtr<IInfoServiceInvocable> info(
+      Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<IServiceAppels>::Declaration(), 0));
+  info->ChercherMethode(u"InstallerCle")->SetAutorisationsSpeciales(kAutorisationsCleInterne);
+  return info;
+}
+
+void DeclarerNotificationsAppels(TInterlocuteur& AServeur) {
+  const IPtr<IProxyServiceInvocable> proxy =
+      TProxyGeneriqueServiceInvocable::CreerPour<INotificationAppels>(
+          IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
+              KzDeclarationDe<INotificationAppels>::Declaration(), 0)),
+          kTypeClientTous, true);
+  proxy->SetInvocateur(InstancierInvocateurNotification(
+      IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(&AServeur)), kTypeClientTous));
+  AServeur.GetGestionnaireInvocateursMultiples().AjouterProxy(proxy, apiInvocateurDelencheProxy);
+}
+
+TServiceAppels::TServiceAppels(TInterlocuteur& AServeur)
+    : TImplemente(AServeur.GetListeProxies()), FServeur(AServeur) {}
+
+void TServiceAppels::DeclarerProxy() {
+  Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceAppels>(DescriptionServiceAppels(),
+                                                                     kTypeClientTous, false));
+}
+
+void TServiceAppels::Echouer(const String& AMessage) { throw EErreurAppels(AMessage); }
+
+void TServiceAppels::EchouerEtranger(const String& AMessage) {
+  throw std::out_of_range(EnUtf8(AMessage));
+}
+
+void TServiceAppels::InstallerCle(const TBytes& ACle) {
+  // The caller may be one of the client's images: its route shares its hop with the route to the
+  // client's origin, and this side's image of that origin leads to the channel.
+  TTableRoutageInterlocuteur& routes = FServeur.GetTableRoutage();
+  const auto routeSource = routes.Chercher(FServeur.GetIdSourceRequeteEnCours());
+  if (routeSource && routeSource->Intermediaire)
+    for (const IPtr<IInterlocuteur>& interlocuteur : FServeur.GetInterlocuteursAccessibles()) {
+      if (!interlocuteur->EstImage()) continue;
+      const auto route = routes.Chercher(interlocuteur->GetIdInterlocuteurOrig());
+      if (route && route->Intermediaire == routeSource->Intermediaire) {
+        DefinirCleCanalOuErreur(interlocuteur, ACle);
+        return;
+      }
+    }
+  DefinirCleCanalOuErreur(IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(&FServeur)), ACle);
+}
+
+void TServiceAppels::Notifier(int32_t ANombre) {
+  const IPtr<INotificationAppels> tous = FServeur.GetGestionnaireInvocateursMultiples()
+                                             .GetInvocateur<INotificationAppels>()
+                                             ->GetInvocateurDe<INotificationAppels>();
+  for (int32_t i = 1; i <= ANombre; ++i) tous->Signaler(i);
+}
+
+void TServiceAppels::Lancer(const IPtr<ICallbackStatutOperation>& ACallback,
+                            const IPtr<IFabriqueProgression>& AFabrique) {
+  // The work is done after the answer, as an asynchronous service does it: the callback and the
+  // factory are proxies of the caller's objects, released when the work ends.
+  FTravaux.push_back([ACallback, AFabrique] {
+    if (AFabrique) {
+      const IPtr<IProgression> jauge = AFabrique->Creer({}, u"Travail");
+      jauge->SetValeurMin(0);
+      jauge->SetValeurMax(100);
+      jauge->SetValeur(100);
+    }
+    if (ACallback) ACallback->SignalerSucces();
+  });
+}
+
+void TServiceAppels::Mourir() {
+  // The server dies with the call unanswered, as a killed process does.
+  kill(getpid(), SIGKILL);
+  _exit(137);
+}
+
+void TServiceAppels::Travailler() {
+  std::vector<std::function<void()>> travaux;
+  travaux.swap(FTravaux);
+  for (const std::function<void()>& travail : travaux) travail();
+}

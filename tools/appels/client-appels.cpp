@@ -1,0 +1,387 @@
+// client-appels: connects to serveur-appels, runs the scenarios of a remote call between two
+// processes and measures calls, writing one JSON line per result on its standard output.
+//
+//   client-appels (--tube <pipe name> | --tcp <port>) [--scenarios] [--charge N] [--attendre]
+//                 [--mourir]
+//
+// --scenarios: proxy loading, session key, synchronous calls, exceptions, refused flags,
+// notifications, asynchronous call ({"scenario":...,"ok":...,"detail":...}).
+// --charge N: N empty calls, N 64-byte echoes and N / 20 (at least 10) 1 MiB echoes under the
+// session key, each beside a plain ping-pong of the same bytes over the same kind of socket
+// between this process and a child ({"mesure":...,"appels_par_s":...,"p50_us":...,...}).
+// --attendre: then {"attente":true}, the channel kept until the end of the standard input, and
+// one more call under the session key ("apres_attente").
+// --mourir, last: a call during which the server dies must end with the channel's closing.
+// The exit code is 0 when every scenario succeeded.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Communication/AttenteApplicationConsole.h"
+#include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
+#include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
+#include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
+#include "CommunProduits/Communication/Rappels/CallbackAvecAttente.h"
+#include "CommunProduits/Communication/Rappels/FabriqueProgression.h"
+#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Serialisation/ExceptionSerialisable.h"
+#include "tools/appels/BoucleAppels.h"
+#include "tools/appels/MesuresAppels.h"
+#include "tools/appels/ServicesAppels.h"
+
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+constexpr int64_t kDelaiConnexionMs = 10000;
+constexpr size_t kTaillePetite = 64;
+constexpr size_t kTailleGrande = 1024 * 1024;
+
+void Ecrire(const TJson& ALigne) {
+  std::printf("%s\n", ALigne.dump().c_str());
+  std::fflush(stdout);
+}
+
+// Records, in one journal, the notifications its subscribers receive: "<name><value>".
+class TAbonneNotifications final : public TImplemente<TObjetInterfacable, INotificationAppels> {
+ public:
+  KZ_CLASSE(TAbonneNotifications, TObjetInterfacable)
+  TAbonneNotifications(std::string ANom, std::vector<std::string>& AJournal)
+      : TImplemente(true), FNom(std::move(ANom)), FJournal(AJournal) {}
+
+  void Signaler(int32_t AValeur) override { FJournal.push_back(FNom + std::to_string(AValeur)); }
+
+ private:
+  const std::string FNom;
+  std::vector<std::string>& FJournal;  // the client's, which outlives its subscribers
+};
+
+// A wait-window factory of this process that records the calls that reach it.
+class TFenetresEnregistrees final
+    : public TImplemente<TObjetInterfacable, IFabriqueProgressionAsync> {
+ public:
+  KZ_CLASSE(TFenetresEnregistrees, TObjetInterfacable)
+  TFenetresEnregistrees() : TImplemente(true) {}
+
+  void Instancier(const TGUID&, TKzPatienceOptions, const String& ACaption) override {
+    Appels.push_back("Instancier " + EnUtf8(ACaption));
+  }
+  void Liberer(const TGUID&) override { Appels.push_back("Liberer"); }
+  void Afficher(const TGUID&) override { Appels.push_back("Afficher"); }
+  void Masquer(const TGUID&) override { Appels.push_back("Masquer"); }
+  void SetChangeTitre(const TGUID&, const String&) override {}
+  void SetTexteInfo(const TGUID&, const String&) override {}
+  void SetValeur(const TGUID&, int32_t AValeur) override {
+    Appels.push_back("SetValeur " + std::to_string(AValeur));
+  }
+  void SetValeurMin(const TGUID&, int32_t AValeur) override {
+    Appels.push_back("SetValeurMin " + std::to_string(AValeur));
+  }
+  void SetValeurMax(const TGUID&, int32_t AValeur) override {
+    Appels.push_back("SetValeurMax " + std::to_string(AValeur));
+  }
+  void SetOptions(const TGUID&, TKzPatienceOptions) override {}
+
+  std::vector<std::string> Appels;
+};
+
+class TClientAppels {
+ public:
+  TClientAppels(bool ATcp, const std::string& ACible) : FTcp(ATcp) {
+    EnregistrerServicesAppels();
+    FFabrique = IPtr<IFabriqueInvocateursInterlocuteurs>(
+        Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientTous, FAttente, nullptr));
+    if (ATcp) {
+      TAdresseSocket adresse;
+      if (ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(ACible), kFamilleIPv4, adresse) != 0)
+        throw Exception(u"port incorrect");
+      FConnecteur = IPtr<IConnecteurServiceCommunication>(
+          Creer<TConnecteurClientSocket>(FAttente, adresse, FFabrique, 17));
+    } else {
+      FConnecteur = IPtr<IConnecteurServiceCommunication>(Creer<TConnecteurClientTubeNomme>(
+          FAttente, DepuisUtf8(ACible), FFabrique, 17, 0xC0000000, 0));
+    }
+    FClient = IPtr<TInterlocuteurServiceCommunication>(Creer<TInterlocuteurServiceCommunication>(
+        3, FConnecteur, nullptr, false, nullptr, nullptr));
+    FClient->ActiverConnecteur(true);
+    const int64_t limite = Horloge().Tick() + kDelaiConnexionMs;
+    AttendreQue(
+        FAttente, [&] { return (FImage = ImageServeur()) || Horloge().Tick() > limite; }, 100);
+    if (!FImage) throw Exception(u"aucun serveur n'a déclaré son image");
+  }
+
+  ~TClientAppels() {
+    FService = nullptr;
+    for (const IPtr<TAbonneNotifications>& abonne : FAbonnes)
+      FParent.GetInvocateur<INotificationAppels>()->Retirer(
+          IPtr<IInterface>(abonne->CommeInterface()));
+    if (FImage) FImage->DechargerProxies(&FParent);
+    FImage = nullptr;
+    FClient->Fermer();
+    FConnecteur->Detacher();
+    TServicesApplication::Arreter(dsiIdle);
+  }
+
+  int Scenarios() {
+    Scenario("proxies", [&] {
+      ChargerProxies();
+      return Verdict(FService != nullptr, "IServiceAppels chargé");
+    });
+    if (!FService) return 1;
+    Scenario("sans_cle",
+             [&] { return Erreur([&] { FService->Rien(); }, u"Clé de chiffrement non définie."); });
+    Scenario("cle_de_canal", [&] {
+      InstallerCle();
+      FService->Rien();
+      return Verdict(true, "appel sous la clé de session");
+    });
+    Scenario("synchrone", [&] {
+      TBytes octets(1000);
+      for (size_t i = 0; i < octets.size(); ++i) octets[i] = static_cast<uint8_t>(i * 7);
+      const String texte = u"Été \"guillemets\" \u20AC";
+      return Verdict(FService->Echo(octets) == octets && FService->EchoTexte(texte) == texte,
+                     "échos identiques");
+    });
+    Scenario("exception_enregistree", [&]() -> TJson {
+      try {
+        FService->Echouer(u"refus du service");
+      } catch (const EErreurAppels& e) {
+        return Verdict(e.Message() == u"refus du service", EnUtf8(e.Message()));
+      }
+      return Verdict(false, "pas d'EErreurAppels");
+    });
+    Scenario("exception_etrangere", [&]() -> TJson {
+      try {
+        FService->EchouerEtranger(u"hors limites");
+      } catch (const EExceptionRendueSerialisable& e) {
+        return Verdict(
+            e.Message() == u"hors limites" && e.NomClasseExceptionOrigine() == u"ERangeError",
+            EnUtf8(e.Message() + u" / " + e.NomClasseExceptionOrigine()));
+      }
+      return Verdict(false, "pas d'EExceptionRendueSerialisable");
+    });
+    Scenario("drapeaux_refuses", [&] {
+      return Erreur(
+          [&] {
+            ServiceDrapeauxForces()->Echo({1, 2, 3});
+          },
+          u"Accès refusé, les options de sécurité de communication n'ont pas les "
+          u"valeurs attendues.");
+    });
+    Scenario("notifications", [&] {
+      FJournal.clear();
+      FService->Notifier(3);
+      const std::vector<std::string> attendu = {"A1", "B1", "A2", "B2", "A3", "B3"};
+      AttendreOuDelai([&] { return FJournal.size() >= attendu.size(); });
+      std::string detail;
+      for (const std::string& entree : FJournal) detail += entree + " ";
+      return Verdict(FJournal == attendu, detail);
+    });
+    Scenario("asynchrone", [&] {
+      const IPtr<TFenetresEnregistrees> fenetres(Creer<TFenetresEnregistrees>());
+      const IPtr<ICallbackStatutOperationResult> callback = CreerCallbackAvecAttente();
+      FService->Lancer(callback,
+                       CreerFabriqueProgression(IPtr<IFabriqueProgressionAsync>(fenetres.get())));
+      callback->Attendre(FAttente, nullptr, static_cast<int32_t>(kDelaiConnexionMs));
+      // The factory's proxy goes with the server's work: its release comes after the success.
+      AttendreOuDelai(
+          [&] { return !fenetres->Appels.empty() && fenetres->Appels.back() == "Liberer"; });
+      std::string detail;
+      for (const std::string& appel : fenetres->Appels) detail += appel + "; ";
+      return Verdict(callback->EstUnSucces() && !fenetres->Appels.empty() &&
+                         fenetres->Appels.front() == "Instancier Travail" &&
+                         fenetres->Appels.back() == "Liberer",
+                     detail);
+    });
+    return FEchecs == 0 ? 0 : 1;
+  }
+
+  int Attendre() {
+    Preparer();
+    Ecrire({{"attente", true}});
+    AttendreQue(FAttente, EntreeStandardFermee, 100);
+    Scenario("apres_attente", [&] {
+      const TBytes octets{1, 2, 3};
+      return Verdict(FService->Echo(octets) == octets, "écho sous la clé de session");
+    });
+    return FEchecs == 0 ? 0 : 1;
+  }
+
+  int MortDuServeur() {
+    Preparer();
+    Scenario("mort_du_serveur", [&] {
+      return Erreur([&] { FService->Mourir(); }, u"Le canal de communication a été fermé.");
+    });
+    return FEchecs == 0 ? 0 : 1;
+  }
+
+  void Charge(int ANombre) {
+    Preparer();
+    const TBytes petit(kTaillePetite, 0x33);
+    const TBytes grand(kTailleGrande, 0x44);
+    const int nombreGrands = std::max(10, ANombre / 20);
+    Mesurer("appel_vide", 0, ANombre, [&] { FService->Rien(); });
+    Mesurer("echo_64", kTaillePetite, ANombre, [&] { FService->Echo(petit); });
+    Mesurer("echo_1mio", kTailleGrande, nombreGrands, [&] { FService->Echo(grand); });
+  }
+
+ private:
+  // The server declares itself, and also the other clients it knows: its own image is the one
+  // it declared.
+  IPtr<IInterlocuteur> ImageServeur() {
+    for (const IPtr<IInterlocuteur>& interlocuteur : FClient->GetInterlocuteursAccessibles())
+      if (interlocuteur->EstImage() &&
+          interlocuteur->GetIdInterlocuteurDeclarant() == interlocuteur->GetIdInterlocuteurOrig())
+        return interlocuteur;
+    return nullptr;
+  }
+
+  void Preparer() {
+    if (FService) return;
+    ChargerProxies();
+    if (!FService) throw Exception(u"le serveur n'offre pas IServiceAppels");
+    InstallerCle();
+  }
+
+  void ChargerProxies() {
+    for (const char* nom : {"A", "B"}) {
+      FAbonnes.push_back(IPtr<TAbonneNotifications>(Creer<TAbonneNotifications>(nom, FJournal)));
+      FParent.GetInvocateur<INotificationAppels>()->Ajouter(
+          IPtr<IInterface>(FAbonnes.back()->CommeInterface()));
+    }
+    FImage->ChargerProxies(&FParent);
+    FService = FImage->GetListeProxies().TryGetService<IServiceAppels>();
+  }
+
+  // The key goes to the server under the built-in key, then this side installs it.
+  void InstallerCle() {
+    std::random_device aleatoire;
+    TBytes cle(32);
+    for (uint8_t& octet : cle) octet = static_cast<uint8_t>(aleatoire());
+    FService->InstallerCle(cle);
+    DefinirCleCanalOuErreur(FImage, cle);
+  }
+
+  // A proxy whose Echo carries 0x100, which the server's description does not give it.
+  IPtr<IServiceAppels> ServiceDrapeauxForces() {
+    const IPtr<IInfoServiceInvocable> info = DescriptionServiceAppels();
+    info->ChercherMethode(u"Echo")->SetAutorisationsSpeciales(kAutorisationsCleInterne);
+    const IPtr<IProxyServiceInvocable> proxy =
+        TProxyGeneriqueServiceInvocable::CreerPour<IServiceAppels>(info, kTypeClientTous, false);
+    proxy->SetInvocateur(FFabrique->Instancier(FImage, FImage->GetIdInterlocuteurOrig(), 0, 0));
+    FProxiesLocaux.AjouterProxy(proxy);
+    return Supports<IServiceAppels>(proxy);
+  }
+
+  void AttendreOuDelai(const std::function<bool()>& AAtteinte) {
+    const int64_t limite = Horloge().Tick() + kDelaiConnexionMs;
+    AttendreQue(
+        FAttente, [&] { return AAtteinte() || Horloge().Tick() > limite; }, 100);
+  }
+
+  TJson Verdict(bool AOk, const std::string& ADetail) { return {{"ok", AOk}, {"detail", ADetail}}; }
+  TJson Erreur(const std::function<void()>& AAppel, StringView AMessage) {
+    try {
+      AAppel();
+    } catch (const Exception& e) {
+      return Verdict(e.Message() == AMessage, EnUtf8(e.Message()));
+    }
+    return Verdict(false, "aucune exception");
+  }
+
+  void Scenario(const char* ANom, const std::function<TJson()>& AScenario) {
+    TJson ligne = {{"scenario", ANom}};
+    try {
+      ligne.update(AScenario());
+    } catch (const std::exception& e) {
+      ligne.update(Verdict(false, EnUtf8(MessageException(e))));
+    }
+    FEchecs += !ligne["ok"].get<bool>();
+    Ecrire(ligne);
+  }
+
+  void Mesurer(const char* ANom, size_t ATaille, int ANombre, const std::function<void()>& AAppel) {
+    AAppel();  // the first call warms the buffers up
+    const TStatistiques appels = Statistiques(Chronometrer(ANombre, AAppel));
+    // The plain pair carries the payload both ways, plus the frame's and the call's headers.
+    const std::vector<double> brut = PingPongBrut(FTcp, ATaille + 128, ANombre, true);
+    const TStatistiques paire = brut.empty() ? TStatistiques{0, 0, 0} : Statistiques(brut);
+    Ecrire({{"mesure", ANom},
+            {"transport", FTcp ? "tcp" : "tube"},
+            {"appels", ANombre},
+            {"appels_par_s", appels.AppelsParSeconde},
+            {"p50_us", appels.P50Us},
+            {"p99_us", appels.P99Us},
+            {"paire_p50_us", paire.P50Us},
+            {"paire_p99_us", paire.P99Us},
+            {"rapport_p50", paire.P50Us > 0 ? appels.P50Us / paire.P50Us : 0}});
+  }
+
+  const bool FTcp;
+  IPtr<IAttente> FAttente{Creer<TAttenteApplicationConsole>()};
+  IPtr<IFabriqueInvocateursInterlocuteurs> FFabrique;
+  IPtr<IConnecteurServiceCommunication> FConnecteur;
+  IPtr<TInterlocuteurServiceCommunication> FClient;
+  IPtr<IInterlocuteur> FImage;
+  TGestionnaireInvocateursMultiplesCS FParent;
+  TListeProxiesServicesInvocables FProxiesLocaux;
+  std::vector<std::string> FJournal;
+  std::vector<IPtr<TAbonneNotifications>> FAbonnes;
+  IPtr<IServiceAppels> FService;
+  int FEchecs = 0;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: client-appels (--tube <nom> | --tcp <port>) [--scenarios] [--charge N] "
+               "[--attendre] [--mourir]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string cible;
+  bool tcp = false, scenarios = false, attendre = false, mourir = false;
+  int charge = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if ((argument == "--tube" || argument == "--tcp") && i + 1 < argc) {
+      tcp = argument == "--tcp";
+      cible = argv[++i];
+    } else if (argument == "--charge" && i + 1 < argc) {
+      charge = std::atoi(argv[++i]);
+      if (charge <= 0) return Usage();
+    } else if (argument == "--scenarios") {
+      scenarios = true;
+    } else if (argument == "--attendre") {
+      attendre = true;
+    } else if (argument == "--mourir") {
+      mourir = true;
+    } else {
+      return Usage();
+    }
+  }
+  if (cible.empty()) return Usage();
+  try {
+    TClientAppels client(tcp, cible);
+    int code = scenarios ? client.Scenarios() : 0;
+    if (charge > 0) client.Charge(charge);
+    if (attendre) code |= client.Attendre();
+    if (mourir) code |= client.MortDuServeur();
+    return code;
+  } catch (const std::exception& e) {
+    Ecrire({{"erreur", EnUtf8(MessageException(e))}});
+    return 1;
+  }
+}
