@@ -13,7 +13,8 @@ TInterlocuteurServiceCommunication::TInterlocuteurServiceCommunication(
                      false, nullptr, nullptr),
       FConnecteur(AConnecteur),
       FReference(Creer<TReferenceIndirecte<TInterlocuteurServiceCommunication>>(this)),
-      FDelegueAbonne(Creer<TDelegueAbonneCommunicationPourInterlocuteur>(FReference)) {
+      FDelegueAbonne(Creer<TDelegueAbonneCommunicationPourInterlocuteur>(FReference)),
+      FAiguillage(Creer<TAiguillageIntermediaires>(AConnecteur)) {
   // Subscribed before any of its intermediaries: its delegate sees every event first.
   FConnecteur->GetAbonnes()->Ajouter(FDelegueAbonne);
 }
@@ -49,8 +50,9 @@ void TInterlocuteurServiceCommunication::TraiterOuvertureCanal(uint64_t ACanal,
   if (!EstActif()) return;
   IPtr<IIntermediaire> intermediaire;
   try {
-    intermediaire = IPtr<IIntermediaire>(Creer<TIntermediaireServiceCommunication>(
-        IPtr<IInterlocuteur>(this), FListeIntermediaires, FConnecteur, ACanal, ANomCanal));
+    intermediaire = IPtr<IIntermediaire>(
+        Creer<TIntermediaireServiceCommunication>(IPtr<IInterlocuteur>(this), FListeIntermediaires,
+                                                  FConnecteur, FAiguillage, ACanal, ANomCanal));
     DeclarerInterlocuteursConnectes(*this, intermediaire);
   } catch (const std::exception& e) {
     const auto position =

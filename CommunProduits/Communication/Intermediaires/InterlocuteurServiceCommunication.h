@@ -39,6 +39,7 @@ class TInterlocuteurServiceCommunication : public TInterlocuteur {
   TListeIntermediaires FListeIntermediaires;
   IPtr<IReferenceIndirecte<TInterlocuteurServiceCommunication>> FReference;
   IPtr<IAbonneCommunication> FDelegueAbonne;
+  IPtr<TAiguillageIntermediaires> FAiguillage;
 };
 
 // The error kinds that subscribers hear for an error of the gravity.

@@ -1,6 +1,7 @@
 #include "CommunProduits/Communication/Intermediaires/IntermediaireServiceCommunication.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
@@ -36,13 +37,14 @@ IPtr<IChiffreur> ChiffreurInterne() {
 
 TIntermediaireServiceCommunication::TIntermediaireServiceCommunication(
     const IPtr<IInterlocuteur>& AInterlocuteur, TListeIntermediaires& AListe,
-    const IPtr<IConnecteurServiceCommunication>& AConnecteur, uint64_t ACanal,
-    const String& ANomCanal)
+    const IPtr<IConnecteurServiceCommunication>& AConnecteur,
+    const IPtr<TAiguillageIntermediaires>& AAiguillage, uint64_t ACanal, const String& ANomCanal)
     : TImplemente(true),
       FVersionProtocole(AConnecteur->GetVersionProtocole()),
       FInterlocuteur(AInterlocuteur),
       FListeNonConfirmes(&AListe),
       FConnecteur(AConnecteur),
+      FAiguillage(AAiguillage),
       FCanal(ACanal),
       FInfoProtection(ANomCanal.empty() ? nullptr : RefJsonObjectDepuisChaine(ANomCanal)),
       FChiffreurInterne(ChiffreurInterne()) {
@@ -58,13 +60,11 @@ TIntermediaireServiceCommunication::TIntermediaireServiceCommunication(
       Creer<TDelegueAbonneDemandesDiffereesPourIntermediaire>(FReference));
   // Joins the list last: nothing may hold an object whose construction fails.
   try {
-    FConnecteur->GetAbonnes()->Ajouter(FAbonneCommunication);
-    FConnecteur->GetAbonnesDemandesDifferees()->Ajouter(FAbonneDemandesDifferees);
+    FAiguillage->Inscrire(FCanal, FAbonneCommunication, FAbonneDemandesDifferees);
     AListe.push_back(CommeIntermediaire());
   } catch (...) {
     FReference->SetObjet(nullptr);
-    FConnecteur->GetAbonnes()->Retirer(FAbonneCommunication);
-    FConnecteur->GetAbonnesDemandesDifferees()->Retirer(FAbonneDemandesDifferees);
+    FAiguillage->Desinscrire(FCanal);
     throw;
   }
 }
@@ -81,11 +81,10 @@ TIntermediaireServiceCommunication::~TIntermediaireServiceCommunication() {
 void TIntermediaireServiceCommunication::Fermer() {
   if (FCanal == kCanalService) return;
   const IPtr<IIntermediaire> garde = CommeIntermediaire();
-  FCanal = kCanalService;
+  const uint64_t canal = std::exchange(FCanal, kCanalService);
   FSousMessagesEnAttente.clear();
   FEchangesARenvoyer.clear();
-  FConnecteur->GetAbonnesDemandesDifferees()->Retirer(FAbonneDemandesDifferees);
-  FConnecteur->GetAbonnes()->Retirer(FAbonneCommunication);
+  FAiguillage->Desinscrire(canal);
   FReference->SetObjet(nullptr);
   FAbonneDemandesDifferees = nullptr;
   FAbonneCommunication = nullptr;
@@ -111,7 +110,12 @@ void TIntermediaireServiceCommunication::QuitterListeNonConfirmes() {
 }
 
 void TIntermediaireServiceCommunication::NoterActivite() {
-  if (FDerniereActivite != 0) FDerniereActivite = Horloge().Tick();
+  if (FDerniereActivite != 0) DefinirDerniereActivite(Horloge().Tick());
+}
+
+void TIntermediaireServiceCommunication::DefinirDerniereActivite(int64_t ATick) {
+  FDerniereActivite = ATick;
+  FAiguillage->DefinirEcheanceInactivite(FCanal, ATick + DelaiInactivite);
 }
 
 void TIntermediaireServiceCommunication::TraiterMessage(
@@ -127,7 +131,7 @@ void TIntermediaireServiceCommunication::TraiterMessage(
     return;
   if (AAutorisations & kMessageReponseRenvoyee) {
     FEchangesARenvoyer.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets});
-    FConnecteur->DemanderExecutionDifferee(oedExecuterApresTraitements);
+    FAiguillage->DemanderExecutionDifferee(FCanal, oedExecuterApresTraitements);
     return;
   }
   TBytes message;
@@ -162,7 +166,7 @@ TBytes TIntermediaireServiceCommunication::MessageVersion17(
   FSousMessagesEnAttente.push_back(std::move(sousMessage));
   if (AAutorisations & kMessageGroupable) {
     AEnAttente = true;
-    FConnecteur->DemanderExecutionDifferee(oedExecuterAvantTraitements);
+    FAiguillage->DemanderExecutionDifferee(FCanal, oedExecuterAvantTraitements);
     return {};
   }
   // The batch leaves in front of the message, in the same frame.
@@ -356,11 +360,11 @@ void TIntermediaireServiceCommunication::VerifierInactivite() {
   const IPtr<IIntermediaire> garde = CommeIntermediaire();
   const int64_t maintenant = Horloge().Tick();
   if (FDerniereActivite == 0) {
-    FDerniereActivite = maintenant;
+    DefinirDerniereActivite(maintenant);
     return;
   }
   if (maintenant < FDerniereActivite + DelaiInactivite) return;
-  FDerniereActivite = maintenant;
+  DefinirDerniereActivite(maintenant);
   if (FNonConfirme) {
     Deconnecter();
     Fermer();

@@ -7,8 +7,9 @@
 // Formats: FormatTrames.h.
 //
 // Lifetime: from its channel's opening until its first received bytes, the owner's list of
-// unconfirmed intermediaries holds it; afterwards the routes through it do. The connector's
-// subscriber lists hold only its delegates, which reach it through its indirect reference.
+// unconfirmed intermediaries holds it; afterwards the routes through it do. The connector's events
+// reach it through its owner's dispatcher, which holds only its delegates, and they reach it
+// through its indirect reference.
 // Fermer breaks every path to it; its destruction closes the channel.
 //
 // Thread: the application's, every operation (the connector's events come on it).
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Connecteurs/InterfacesConnecteurs.h"
+#include "CommunProduits/Communication/Intermediaires/AiguillageIntermediaires.h"
 #include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
 #include "CommunProduits/Communication/Intermediaires/FormatTrames.h"
 #include "CommunProduits/Communication/Intermediaires/ReferenceIndirecte.h"
@@ -42,10 +44,12 @@ class TIntermediaireServiceCommunication
   static constexpr int64_t DelaiInactivite = 30000;
 
   // Joins the end of AListe, which must outlive every use the intermediary makes of it (it does
-  // so until its first received bytes or its close, both of which leave the list).
+  // so until its first received bytes or its close, both of which leave the list), and
+  // AAiguillage, the dispatcher of AConnecteur's events.
   TIntermediaireServiceCommunication(const IPtr<IInterlocuteur>& AInterlocuteur,
                                      TListeIntermediaires& AListe,
                                      const IPtr<IConnecteurServiceCommunication>& AConnecteur,
+                                     const IPtr<TAiguillageIntermediaires>& AAiguillage,
                                      uint64_t ACanal, const String& ANomCanal);
 
   IPtr<IRefJsonObject> GetInfoProtection() override { return FInfoProtection; }
@@ -91,6 +95,8 @@ class TIntermediaireServiceCommunication
   void Dispatcher(const TGUID& AIdSource, const TGUID& AIdCible, int32_t AIdEchange,
                   int32_t AAutorisations, const TBytes& AOctets);
   void NoterActivite();
+  // Also tells the dispatcher when the next inactivity check is due.
+  void DefinirDerniereActivite(int64_t ATick);
   // Sends the batch (the keep-alive when empty) with exchange 0; failures are swallowed.
   void EnvoyerLot();
   void QuitterListeNonConfirmes();
@@ -101,6 +107,7 @@ class TIntermediaireServiceCommunication
   TListeIntermediaires* FListeNonConfirmes;
   bool FNonConfirme = true;
   IPtr<IConnecteurServiceCommunication> FConnecteur;
+  IPtr<TAiguillageIntermediaires> FAiguillage;
   uint64_t FCanal;
   IPtr<IRefJsonObject> FInfoProtection;
   IPtr<IAbonneCommunication> FAbonneCommunication;

@@ -176,7 +176,7 @@ TEST_F(Intermediaire, UneTrameMalFormeeFermeLeCanalSansDispatcherLaSuite) {
     SCOPED_TRACE(c.Cas);
     TearDown();
     Interlocuteur = IPtr<TInterlocuteurEnregistreur>(Creer<TInterlocuteurEnregistreur>());
-    Connecteur = IPtr<TConnecteurEssai>(Creer<TConnecteurEssai>());
+    RemplacerConnecteur(17);
     SetUp();
     Abonne->Erreurs.clear();
     Connecteur->Recevoir(kCanal, c.Trame);
@@ -281,7 +281,7 @@ TEST_F(Intermediaire, SaDestructionFermeLeCanal) {
   Intermediaire_ =
       IPtr<TIntermediaireServiceCommunication>(Creer<TIntermediaireServiceCommunication>(
           IPtr<IInterlocuteur>(Interlocuteur.get()), Liste,
-          IPtr<IConnecteurServiceCommunication>(Connecteur.get()), kCanal, u""));
+          IPtr<IConnecteurServiceCommunication>(Connecteur.get()), Aiguillage, kCanal, u""));
   EXPECT_EQ(Intermediaire_->GetInfoProtection(), nullptr);
 }
 

@@ -112,7 +112,7 @@ TEST_F(IntermediaireAncien, UnMessageAncienMalFormeFermeLeCanal) {
   for (const TBytes& message : cas) {
     TearDown();
     Interlocuteur = IPtr<TInterlocuteurEnregistreur>(Creer<TInterlocuteurEnregistreur>());
-    Connecteur = IPtr<TConnecteurEssai>(Creer<TConnecteurEssai>(3));
+    RemplacerConnecteur(3);
     SetUp();
     Connecteur->Recevoir(kCanal, message);
     ASSERT_EQ(Connecteur->Fermetures.size(), 1u);

@@ -93,7 +93,7 @@ class Intermediaire : public ::testing::Test {
     Intermediaire_ =
         IPtr<TIntermediaireServiceCommunication>(Creer<TIntermediaireServiceCommunication>(
             IPtr<IInterlocuteur>(Interlocuteur.get()), Liste,
-            IPtr<IConnecteurServiceCommunication>(Connecteur.get()), kCanal,
+            IPtr<IConnecteurServiceCommunication>(Connecteur.get()), Aiguillage, kCanal,
             u"{\"type\":\"essai\"}"));
   }
   void TearDown() override {
@@ -126,10 +126,18 @@ class Intermediaire : public ::testing::Test {
     return Connecteur->Recevoir(kCanal, ConstruireTrame(17, ASousMessages));
   }
   bool EstFerme() { return Intermediaire_->GetCanal() == kCanalService; }
+  // A fresh connector, with its dispatcher, for the next SetUp.
+  void RemplacerConnecteur(int32_t AVersion) {
+    Connecteur = IPtr<TConnecteurEssai>(Creer<TConnecteurEssai>(AVersion));
+    Aiguillage = IPtr<TAiguillageIntermediaires>(
+        Creer<TAiguillageIntermediaires>(IPtr<IConnecteurServiceCommunication>(Connecteur.get())));
+  }
 
   THorlogeManuelle Horloge_{1000000, 13349793600000};
   TSubstitutionHorloge Substitution{Horloge_};
   IPtr<TConnecteurEssai> Connecteur;
+  IPtr<TAiguillageIntermediaires> Aiguillage{
+      Creer<TAiguillageIntermediaires>(IPtr<IConnecteurServiceCommunication>(Connecteur.get()))};
   IPtr<TInterlocuteurEnregistreur> Interlocuteur{Creer<TInterlocuteurEnregistreur>()};
   IPtr<TAbonneErreurs> Abonne{Creer<TAbonneErreurs>()};
   TListeIntermediaires Liste;
