@@ -69,6 +69,10 @@ class TConnecteurServiceCommunicationDe : public TImplemente<TObjetInterfacable,
     if (FServiceCommunication)
       FServiceCommunication->DemanderEnvoiDonnees(ACanal, ADonnees, AIdEchange);
   }
+  void DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees, int32_t AIdEchange) override {
+    if (FServiceCommunication)
+      FServiceCommunication->DemanderEnvoiDonnees(ACanal, std::move(ADonnees), AIdEchange);
+  }
   void DemanderExecutionDifferee(TypeOptionExecutionDemandeDiffereeService AOption) override {
     if (FServiceCommunication) FServiceCommunication->DemanderExecutionDifferee(AOption);
   }

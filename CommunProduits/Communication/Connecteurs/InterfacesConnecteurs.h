@@ -22,6 +22,8 @@ class IConnecteurServiceCommunication : public IConnecteurInterlocuteur {
   // Forwarded to the attached service; nothing without one.
   virtual void Demarrer() = 0;
   virtual void DemanderEnvoiDonnees(uint64_t ACanal, TBytes& ADonnees, int32_t AIdEchange) = 0;
+  // The same, for a caller that gives its bytes up: they are not copied.
+  virtual void DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees, int32_t AIdEchange) = 0;
   virtual void DemanderExecutionDifferee(TypeOptionExecutionDemandeDiffereeService AOption) = 0;
   virtual void DemanderFermetureCanal(uint64_t ACanal, const String& ARaison,
                                       TypeGraviteErreurCommunication AGravite) = 0;

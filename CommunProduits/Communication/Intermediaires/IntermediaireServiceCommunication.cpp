@@ -153,7 +153,7 @@ void TIntermediaireServiceCommunication::TraiterMessage(
   // peer chose must not close a channel it does not own.
   int32_t echange = ANumeroEchange == -1 ? 0 : ANumeroEchange;
   if (AAutorisations & kMessageFermetureCanal) echange = -1;
-  FConnecteur->DemanderEnvoiDonnees(FCanal, message, echange);
+  FConnecteur->DemanderEnvoiDonnees(FCanal, std::move(message), echange);
 }
 
 TBytes TIntermediaireServiceCommunication::MessageVersion17(
@@ -328,7 +328,7 @@ void TIntermediaireServiceCommunication::EnvoyerLot() {
     FSousMessagesEnAttente.clear();
     TBytes trame = ConstruireTrame(FVersionProtocole, lot);
     NoterActivite();
-    FConnecteur->DemanderEnvoiDonnees(FCanal, trame, 0);
+    FConnecteur->DemanderEnvoiDonnees(FCanal, std::move(trame), 0);
   } catch (const std::exception&) {
     // The batch is lost with the channel that refused it.
   }

@@ -82,6 +82,9 @@ class TConnecteurEssai : public TImplemente<TObjetInterfacable, IConnecteurServi
     if (!ErreurEnvoi.empty()) throw Exception(ErreurEnvoi);
     Envois.push_back({ACanal, ADonnees, AIdEchange});
   }
+  void DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees, int32_t AIdEchange) override {
+    DemanderEnvoiDonnees(ACanal, ADonnees, AIdEchange);
+  }
   void DemanderExecutionDifferee(TypeOptionExecutionDemandeDiffereeService AOption) override {
     Differees.push_back(AOption);
   }
