@@ -1,46 +1,50 @@
 #include "CommunProduits/Plateforme/Lancement.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <thread>
 
-extern char** environ;
+#include "CommunProduits/Plateforme/Processus.h"
+#include "CommunProduits/Plateforme/RecolteProcessus.h"
 
 namespace {
 
 bool Blanc(char16_t c) { return c == u' ' || c == u'\t'; }
 
-bool Lancer(const std::string& AProgramme, const std::vector<std::string>& AArguments,
-            const std::string& ADossier, bool AChercherDansPath) {
-  std::vector<char*> argv;
-  for (const std::string& argument : AArguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
-  bool pret = true;
-  if (!ADossier.empty())
-    pret = posix_spawn_file_actions_addchdir_np(&actions, ADossier.c_str()) == 0;
-  pid_t pid = 0;
-  const int erreur =
-      !pret ? -1
-      : AChercherDansPath
-          ? posix_spawnp(&pid, AProgramme.c_str(), &actions, nullptr, argv.data(), environ)
-          : posix_spawn(&pid, AProgramme.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (erreur != 0) return false;
-  std::thread([pid] {
-    int etat;
-    while (waitpid(pid, &etat, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+bool EstLettre(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// An address starts with its scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
+bool EstAdresse(StringView ATexte) {
+  const size_t deuxPoints = ATexte.find(u':');
+  if (deuxPoints == StringView::npos || deuxPoints < 2 || !EstLettre(ATexte[0])) return false;
+  for (size_t i = 1; i < deuxPoints; ++i) {
+    const char16_t c = ATexte[i];
+    if (!EstLettre(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.')
+      return false;
+  }
+  return true;
+}
+
+bool EstVerbe(StringView AVerbe, std::string_view AMinuscules) {
+  if (AVerbe.size() != AMinuscules.size()) return false;
+  for (size_t i = 0; i < AVerbe.size(); ++i)
+    if ((EstLettre(AVerbe[i]) ? AVerbe[i] | 0x20 : AVerbe[i]) != AMinuscules[i]) return false;
+  return true;
+}
+
+int DemarrerAvecBureau(StringView ATexte) {
+  // xdg-open would take a leading "-" for one of its options.
+  const String argument =
+      !ATexte.empty() && ATexte.front() == u'-' ? u"./" + String(ATexte) : String(ATexte);
+  return DemarrerProcessus(u"xdg-open", {u"xdg-open", argument}, u"", true);
+}
+
+bool Confier(int APidfd) {
+  if (APidfd < 0) return false;
+  ConfierProcessus(APidfd);
   return true;
 }
 
@@ -97,20 +101,33 @@ bool EstFichierExecutable(StringView AChemin) {
 
 bool LancerProgramme(StringView AProgramme, const std::vector<String>& AArguments,
                      StringView ADossierTravail) {
-  const std::string programme = EnUtf8(AProgramme);
-  std::vector<std::string> arguments{programme};
-  for (const String& argument : AArguments) arguments.push_back(EnUtf8(argument));
-  for (const std::string& argument : arguments)
-    if (argument.find('\0') != std::string::npos) return false;
-  return Lancer(programme, arguments, EnUtf8(ADossierTravail), false);
+  std::vector<String> arguments{String(AProgramme)};
+  arguments.insert(arguments.end(), AArguments.begin(), AArguments.end());
+  return Confier(DemarrerProcessus(AProgramme, arguments, ADossierTravail, false));
 }
 
 bool OuvrirAvecBureau(StringView ATexte) {
-  const std::string texte = EnUtf8(ATexte);
-  if (texte.empty() || texte.find('\0') != std::string::npos) return false;
-  // xdg-open would take a leading "-" for one of its options.
-  return Lancer("xdg-open", {"xdg-open", texte.front() == '-' ? "./" + texte : texte},
-                std::string(), true);
+  return !ATexte.empty() && Confier(DemarrerAvecBureau(ATexte));
+}
+
+int LancerSelonVerbe(StringView AFichier, StringView AVerbe, const std::vector<String>& AArguments,
+                     StringView ADossierTravail) {
+  const bool explorer = EstVerbe(AVerbe, "explore");
+  if (!explorer && !AVerbe.empty() && !EstVerbe(AVerbe, "open")) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (!explorer && EstFichierExecutable(AFichier)) {
+    std::vector<String> arguments{String(AFichier)};
+    arguments.insert(arguments.end(), AArguments.begin(), AArguments.end());
+    return DemarrerProcessus(AFichier, arguments, ADossierTravail, false);
+  }
+  struct stat etat;
+  if (!EstAdresse(AFichier) && stat(EnUtf8(AFichier).c_str(), &etat) != 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  return DemarrerAvecBureau(AFichier);
 }
 
 bool DebogueurPresent() {

@@ -2,8 +2,8 @@
 
 #include <openssl/sha.h>
 
-#include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/DossiersExecution.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
 
 namespace {
 

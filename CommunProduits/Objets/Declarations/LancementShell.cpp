@@ -1,17 +1,17 @@
 #include "CommunProduits/Objets/Declarations/LancementShell.h"
 
-#include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Lancement.h"
+#include "CommunProduits/Plateforme/RecolteProcessus.h"
 
 bool LancerShellExecute(StringView AFichier, StringView AOperation, StringView AParametres,
                         StringView ADossier, bool ACache) {
   (void)ACache;
-  const String verbe = MinusculesInvariantes(AOperation);
-  if (verbe != u"open" && !verbe.empty() && verbe != u"explore") return false;
-  if (verbe != u"explore" && EstFichierExecutable(AFichier))
-    return LancerProgramme(AFichier, DecouperLigneDeCommande(AParametres), ADossier);
-  return OuvrirAvecBureau(AFichier);
+  const int pidfd =
+      LancerSelonVerbe(AFichier, AOperation, DecouperLigneDeCommande(AParametres), ADossier);
+  if (pidfd < 0) return false;
+  ConfierProcessus(pidfd);
+  return true;
 }
 
 std::vector<String> ListerEntreesDossier(StringView ADossier, StringView AMasque,

@@ -1,0 +1,128 @@
+#include "CommunProduits/Application/ApplicationVeskVcl.h"
+
+#include <cstdio>
+
+#include "CommunProduits/Application/ApplicationVeskConsole.h"
+#include "CommunProduits/Application/AttenteApplicationVcl.h"
+#include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
+#include "CommunProduits/Application/MessageSimple.h"
+#include "CommunProduits/Base/ParametresRegionaux.h"
+#include "CommunProduits/Communication/ConditionAttenteBouclePrincipale.h"
+#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
+#include "CommunProduits/Plateforme/CodesSortie.h"
+
+namespace {
+
+constexpr char16_t kPatternEchecBoucle[] = u"Erreur interne (%2:s, 0x%0:.8x) : %1:s";
+
+// A failure nobody will see: standard error (which the journal keeps) and the exit code, unless
+// the program already set one.
+void SignalerEchecSansFenetre(StringView APrefixe, StringView AClasse, StringView AMessage,
+                              int32_t ACode) {
+  if (ServiceMessageSimple()) return;
+  std::fprintf(stderr, "%s\n", EnUtf8(LigneEchecEtape(APrefixe, AClasse, AMessage)).c_str());
+  std::fflush(stderr);
+  if (CodeSortieProcessus() == 0) DefinirCodeSortieProcessus(ACode);
+}
+
+size_t Position(StringView ATexte, char16_t ALettre) {
+  const size_t position = ATexte.find(ALettre);
+  return position == StringView::npos ? 0 : position + 1;
+}
+
+}  // namespace
+
+String MasqueAffichageDate(StringView AFormatCourt) {
+  String format(AFormatCourt);
+  for (char16_t& c : format)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  const size_t d = Position(format, u'D'), m = Position(format, u'M'), y = Position(format, u'Y');
+  if (y < m && m < d) return u"yyyy/mm/dd";
+  if (d < m && m < y) return u"dd/mm/yyyy";
+  return u"mm/dd/yyyy";
+}
+
+TApplicationVeskVcl::~TApplicationVeskVcl() = default;
+
+void TApplicationVeskVcl::DefinirBouclePrincipale(std::unique_ptr<IBouclePrincipale> ABoucle) {
+  FBoucle = std::move(ABoucle);
+}
+
+void TApplicationVeskVcl::AppliquerFormatDateSysteme() {
+  TParametresRegionaux parametres = ParametresRegionaux();
+  parametres.FormatDateCourte = MasqueAffichageDate(parametres.FormatDateCourte);
+  DefinirParametresRegionaux(parametres);
+}
+
+void TApplicationVeskVcl::Initialiser() {
+  TApplicationVesk::Initialiser();
+  AppliquerFormatDateSysteme();
+  if (!FBoucle) {
+    std::unique_ptr<ISourcesBouclePrincipale> sources;
+    if (const uint32_t code = CreerSourcesBouclePrincipale(sources))
+      throw CreerExceptionErreurWindows(kPatternEchecBoucle, code, u"epoll");
+    FBoucle = std::make_unique<TBouclePrincipaleSansFenetre>(std::move(sources));
+  }
+  FBoucle->SetSurInactivite(
+      [](bool& ADone) { ADone = TServicesApplication::Invoquer(dsiIdle) && ADone; });
+  FBoucle->SetSurQuitter([this] { SurQuitterBouclePrincipale(); });
+  AjouterExtension(IAttente::IID, IPtr<IAttente>(Creer<TAttenteApplicationVcl>(*FBoucle)));
+  TServicesApplication::SetBouclePrincipaleActive(true);
+}
+
+void TApplicationVeskVcl::Executer() {
+  const auto arreterServices = [this] {
+    TServicesApplication::Arreter(dsiBouclePrincApp);
+    TServicesApplication::SetBouclePrincipaleActive(false);
+    try {
+      Arreter();
+    } catch (...) {
+      TServicesApplication::Arreter(dsiIdle);
+      throw;
+    }
+    TServicesApplication::Arreter(dsiIdle);
+  };
+  try {
+    bool demarre = false;
+    try {
+      Demarrer();
+      demarre = true;
+    } catch (const EAbort&) {
+      FBoucle->Terminer();
+    } catch (const std::exception& e) {
+      const String message = MessageException(e);
+      SignalerEchecSansFenetre(u"Échec - ", NomClasseException(e), message, 2);
+      if (!message.empty()) ErreurSimple(message);
+      FBoucle->Terminer();
+    }
+    if (demarre) {
+      IPtr<IConditionFinDAttente> condition = CreerConditionAttenteBouclePrincipale();
+      FBoucle->Executer(condition);
+      condition->EstAtteinte(true, true);
+    }
+  } catch (...) {
+    arreterServices();
+    throw;
+  }
+  arreterServices();
+}
+
+void TApplicationVeskVcl::Finaliser() {
+  SupprimerExtension(IAttente::IID);
+  TApplicationVesk::Finaliser();
+}
+
+void TApplicationVeskVcl::SurEchecInitialisation(StringView AClasse, StringView AMessage) {
+  SignalerEchecSansFenetre(u"Échec à l'initialisation - ", AClasse, AMessage, 1);
+  if (!AMessage.empty()) InformationSimple(AMessage, u"");
+}
+
+void TApplicationVeskVcl::SurEchecExecution(StringView AClasse, StringView AMessage) {
+  SignalerEchecSansFenetre(u"Échec - ", AClasse, AMessage, 2);
+  if (!AMessage.empty()) InformationSimple(AMessage, u"");
+}
+
+void TApplicationVeskVcl::SurEchecFinalisation(StringView AClasse, StringView AMessage) {
+  SignalerEchecSansFenetre(u"Échec à la finalisation - ", AClasse, AMessage, 3);
+}

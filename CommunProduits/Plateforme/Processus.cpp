@@ -1,0 +1,212 @@
+#include "CommunProduits/Plateforme/Processus.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "CommunProduits/Plateforme/Descripteurs.h"
+
+// glibc 2.36 declares these without C linkage (mended in 2.37).
+extern "C" {
+#include <sys/pidfd.h>
+}
+
+extern char** environ;
+
+namespace {
+
+// What every child starts with (see DemarrerProcessus).
+class TPreparationLancement {
+ public:
+  explicit TPreparationLancement(const std::string& ADossier) {
+    if ((FErreur = posix_spawnattr_init(&FAttributs)) != 0) return;
+    FAttributsPrets = true;
+    if ((FErreur = posix_spawn_file_actions_init(&FActions)) != 0) return;
+    FActionsPretes = true;
+    sigset_t vide;
+    sigemptyset(&vide);
+    sigset_t defaut;
+    sigemptyset(&defaut);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) sigaddset(&defaut, signal);
+    // Descriptors are opened close-on-exec, but one that a library opened otherwise must not leak.
+    if ((FErreur = posix_spawnattr_setsigmask(&FAttributs, &vide)) == 0 &&
+        (FErreur = posix_spawnattr_setsigdefault(&FAttributs, &defaut)) == 0 &&
+        (FErreur = posix_spawnattr_setflags(&FAttributs,
+                                            POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)) == 0 &&
+        (FErreur = posix_spawn_file_actions_addclosefrom_np(&FActions, 3)) == 0 &&
+        !ADossier.empty())
+      FErreur = posix_spawn_file_actions_addchdir_np(&FActions, ADossier.c_str());
+  }
+  ~TPreparationLancement() {
+    if (FActionsPretes) posix_spawn_file_actions_destroy(&FActions);
+    if (FAttributsPrets) posix_spawnattr_destroy(&FAttributs);
+  }
+  TPreparationLancement(const TPreparationLancement&) = delete;
+  TPreparationLancement& operator=(const TPreparationLancement&) = delete;
+
+  // 0 or the error number.
+  int Lancer(pid_t& APid, const std::string& AProgramme, char* const* AArgv,
+             bool AChercherDansPath) const {
+    if (FErreur != 0) return FErreur;
+    return AChercherDansPath
+               ? posix_spawnp(&APid, AProgramme.c_str(), &FActions, &FAttributs, AArgv, environ)
+               : posix_spawn(&APid, AProgramme.c_str(), &FActions, &FAttributs, AArgv, environ);
+  }
+
+ private:
+  posix_spawnattr_t FAttributs;
+  posix_spawn_file_actions_t FActions;
+  bool FAttributsPrets = false;
+  bool FActionsPretes = false;
+  int FErreur;
+};
+
+int Echec(int AErreur) {
+  errno = AErreur;
+  return kDescripteurInvalide;
+}
+
+std::string CheminProc(int APid, const char* AEntree) {
+  return "/proc/" + std::to_string(APid) + "/" + AEntree;
+}
+
+bool MemeProgramme(int APid, const struct stat& AProgramme, const std::string& AChemin) {
+  const std::string exe = CheminProc(APid, "exe");
+  struct stat etat;
+  if (stat(exe.c_str(), &etat) == 0 && etat.st_dev == AProgramme.st_dev &&
+      etat.st_ino == AProgramme.st_ino)
+    return true;
+  char lien[PATH_MAX];
+  const ssize_t longueur = readlink(exe.c_str(), lien, sizeof lien);
+  return longueur > 0 &&
+         std::string_view(lien, static_cast<size_t>(longueur)) == AChemin + " (deleted)";
+}
+
+}  // namespace
+
+int DemarrerProcessus(StringView AProgramme, const std::vector<String>& AArguments,
+                      StringView ADossierTravail, bool AChercherDansPath) {
+  const std::string programme = EnUtf8(AProgramme);
+  const std::string dossier = EnUtf8(ADossierTravail);
+  std::vector<std::string> arguments;
+  for (const String& argument : AArguments) arguments.push_back(EnUtf8(argument));
+  if (programme.empty() || arguments.empty()) return Echec(EINVAL);
+  for (const std::string& texte : arguments)
+    if (texte.find('\0') != std::string::npos) return Echec(EINVAL);
+  if (programme.find('\0') != std::string::npos || dossier.find('\0') != std::string::npos)
+    return Echec(EINVAL);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int erreur =
+      TPreparationLancement(dossier).Lancer(pid, programme, argv.data(), AChercherDansPath);
+  if (erreur != 0) return Echec(erreur);
+  // The child stays a zombie until reaped, so its number cannot be reused before this open.
+  const int pidfd = pidfd_open(pid, 0);
+  if (pidfd < 0) {
+    const int erreurPidfd = errno;
+    kill(pid, SIGKILL);
+    int etat;
+    while (waitpid(pid, &etat, 0) < 0 && errno == EINTR) {
+    }
+    return Echec(erreurPidfd);
+  }
+  return pidfd;
+}
+
+int DemanderArretProcessus(int APidfd) {
+  return pidfd_send_signal(APidfd, SIGTERM, nullptr, 0) == 0 ? 0 : errno;
+}
+
+int TuerProcessus(int APidfd) {
+  return pidfd_send_signal(APidfd, SIGKILL, nullptr, 0) == 0 ? 0 : errno;
+}
+
+bool AttendreFinProcessus(int APidfd, int64_t ADelaiMs) {
+  using THorlogeMonotone = std::chrono::steady_clock;
+  const THorlogeMonotone::time_point echeance =
+      THorlogeMonotone::now() + std::chrono::milliseconds(ADelaiMs < 0 ? 0 : ADelaiMs);
+  while (true) {
+    int delai = -1;
+    if (ADelaiMs >= 0) {
+      const auto reste =
+          std::chrono::ceil<std::chrono::milliseconds>(echeance - THorlogeMonotone::now());
+      delai = static_cast<int>(std::clamp<int64_t>(reste.count(), 0, INT_MAX));
+    }
+    pollfd attente{APidfd, POLLIN, 0};
+    const int resultat = poll(&attente, 1, delai);
+    if (resultat > 0) return true;
+    if (resultat == 0) {
+      if (delai == 0 || THorlogeMonotone::now() >= echeance) return false;
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+int RecolterProcessus(int APidfd, bool AAttendre, TFinProcessus& AFin) {
+  siginfo_t info{};
+  int resultat;
+  while ((resultat = waitid(P_PIDFD, static_cast<id_t>(APidfd), &info,
+                            WEXITED | (AAttendre ? 0 : WNOHANG))) < 0 &&
+         errno == EINTR) {
+  }
+  if (resultat < 0) return errno;
+  AFin = {};
+  if (info.si_pid == 0) return 0;  // still running
+  AFin.Terminee = true;
+  AFin.CodeSortie =
+      static_cast<uint32_t>(info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status);
+  return 0;
+}
+
+int NumeroProcessus(int APidfd) {
+  const std::string chemin = "/proc/self/fdinfo/" + std::to_string(APidfd);
+  FILE* fichier = std::fopen(chemin.c_str(), "re");
+  if (!fichier) return -1;
+  char ligne[256];
+  int pid = -1;
+  while (std::fgets(ligne, sizeof ligne, fichier))
+    if (std::sscanf(ligne, "Pid: %d", &pid) == 1) break;
+  std::fclose(fichier);
+  return pid;
+}
+
+std::vector<int> OuvrirProcessusDuProgramme(StringView AChemin) {
+  std::vector<int> processus;
+  const std::string chemin = EnUtf8(AChemin);
+  struct stat programme;
+  if (chemin.empty() || stat(chemin.c_str(), &programme) != 0) return processus;
+  DIR* proc = opendir("/proc");
+  if (!proc) return processus;
+  const pid_t nous = getpid();
+  while (const dirent* entree = readdir(proc)) {
+    char* fin = nullptr;
+    const long numero = std::strtol(entree->d_name, &fin, 10);
+    if (*fin != '\0' || numero <= 0 || numero > INT_MAX || numero == nous) continue;
+    const int pid = static_cast<int>(numero);
+    const int pidfd = pidfd_open(pid, 0);
+    if (pidfd < 0) continue;
+    // Still running after the check: the number named this very process throughout.
+    if (MemeProgramme(pid, programme, chemin) && !AttendreFinProcessus(pidfd, 0))
+      processus.push_back(pidfd);
+    else
+      FermerDescripteur(pidfd);
+  }
+  closedir(proc);
+  return processus;
+}

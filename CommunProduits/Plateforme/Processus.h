@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "CommunProduits/Base/String.h"
+
+// Processes known by a pidfd: a descriptor that names one process for as long as it is open, so
+// that a signal or a wait never reaches another process that has taken its number since.
+
+// Starts AProgramme with the argument vector AArguments (argv[0] first), in ADossierTravail unless
+// it is empty, looked up in PATH when AChercherDansPath and the name holds no "/". Never through a
+// shell. The child starts with an empty signal mask, SIGTERM, SIGINT, SIGHUP and SIGPIPE at their
+// default actions (the loop blocks the first three, and a child keeping them blocked would outlive
+// every stop), and descriptors 0 to 2 only. Returns the child's pidfd (close-on-exec), or -1 with
+// errno set (an exec failure included).
+int DemarrerProcessus(StringView AProgramme, const std::vector<String>& AArguments,
+                      StringView ADossierTravail, bool AChercherDansPath);
+
+// SIGTERM and SIGKILL through the pidfd: 0, or errno (ESRCH once the process has ended, EPERM when
+// the kernel does not let this process signal it).
+int DemanderArretProcessus(int APidfd);
+int TuerProcessus(int APidfd);
+
+// Waits until the process has ended (the pidfd becomes readable), at most ADelaiMs ms (negative:
+// no limit). Any process, a child or not. True when it has ended.
+bool AttendreFinProcessus(int APidfd, int64_t ADelaiMs);
+
+// How a child ended.
+struct TFinProcessus {
+  bool Terminee = false;
+  // Its exit status; killed by signal N: 128 + N, as shells show it.
+  uint32_t CodeSortie = 0;
+};
+
+// Reaps a child of this process (waitid on its pidfd), waiting for its end when AAttendre; a
+// running child, without AAttendre, gives Terminee false. A child is reaped once: later calls
+// fail. 0, or errno.
+int RecolterProcessus(int APidfd, bool AAttendre, TFinProcessus& AFin);
+
+// The number of the process (its Pid in /proc/self/fdinfo); -1 when unknown.
+int NumeroProcessus(int APidfd);
+
+// The pidfds of the other processes whose executable is the file AChemin: the same file (device
+// and inode), or, for a process that started from a file since replaced, the text AChemin followed
+// by " (deleted)". Each identity is checked after its pidfd is open and while it still runs, so
+// a number reused meanwhile cannot slip in. Processes that this one may not inspect are left
+// out; this process never counts. The caller closes the pidfds.
+std::vector<int> OuvrirProcessusDuProgramme(StringView AChemin);

@@ -1,0 +1,126 @@
+// The headless main loop. Wake-up: a worker thread queues a call for the main thread and waits
+// for its answer; the loop wakes, serves the call in its idle step and answers (one round trip per
+// iteration). Counter x_eventfd: that time over a bare ping-pong of two eventfd events between the
+// same two threads. Idle step: one pass of the loop (idle services, queued calls, main-loop
+// condition, a sleep on the in-memory sources) with 10 or 100 services answering True; counter
+// x_virtuel: that time over plain virtual calls to the same services.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "CommunProduits/Application/AppelsThreadPrincipal.h"
+#include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
+#include "CommunProduits/Communication/ConditionAttenteBouclePrincipale.h"
+#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Plateforme/Evenement.h"
+
+namespace {
+
+using THorloge = std::chrono::steady_clock;
+
+double Secondes(THorloge::duration ADuree) { return std::chrono::duration<double>(ADuree).count(); }
+
+// A bare round trip: each side sets the other's event and waits on its own.
+double PingPongEventfd(int64_t ANombre) {
+  TEvenement aller, retour;
+  std::thread autre([&] {
+    for (int64_t i = 0; i < ANombre; ++i) {
+      aller.Attendre(0);
+      retour.Signaler();
+    }
+  });
+  const auto debut = THorloge::now();
+  for (int64_t i = 0; i < ANombre; ++i) {
+    aller.Signaler();
+    retour.Attendre(0);
+  }
+  const auto duree = THorloge::now() - debut;
+  autre.join();
+  return Secondes(duree);
+}
+
+void BM_ReveilAppelThreadPrincipal(benchmark::State& AEtat) {
+  TServicesApplication::Reinitialiser();
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  if (CreerSourcesBouclePrincipale(sources) != 0) {
+    AEtat.SkipWithError("epoll");
+    return;
+  }
+  TBouclePrincipaleSansFenetre boucle(std::move(sources));
+  std::atomic<int64_t> servis{0};
+  std::atomic<bool> fin{false}, termine{false};
+  TEvenement reponse;
+  std::thread travailleur([&] {
+    while (!fin.load()) {
+      PosterAppelThreadPrincipal([&] {
+        servis.fetch_add(1);
+        reponse.Signaler();
+      });
+      reponse.Attendre(0);
+    }
+    termine.store(true);
+    boucle.Reveiller();
+  });
+  const IPtr<IConditionFinDAttente> sansCondition;
+  int64_t attendus = 0;
+  const auto debut = THorloge::now();
+  for (auto _ : AEtat) {
+    ++attendus;
+    while (servis.load() < attendus) boucle.TraiterMessage(sansCondition);
+  }
+  const auto duree = THorloge::now() - debut;
+  fin.store(true);
+  while (!termine.load()) boucle.TraiterMessage(sansCondition);
+  travailleur.join();
+  const int64_t nombre = AEtat.iterations();
+  AEtat.counters["appels_par_s"] =
+      benchmark::Counter(static_cast<double>(nombre) / Secondes(duree));
+  AEtat.counters["x_eventfd"] = Secondes(duree) / PingPongEventfd(nombre);
+  AbandonnerAppelsThreadPrincipal();
+}
+BENCHMARK(BM_ReveilAppelThreadPrincipal)->UseRealTime();
+
+class TServiceBanc final : public TServiceVeskNonReentrant {
+ public:
+  TServiceBanc() : TServiceVeskNonReentrant(true) {}
+  bool Executer() override {
+    benchmark::ClobberMemory();
+    return true;
+  }
+};
+
+void BM_EtapeInactivite(benchmark::State& AEtat) {
+  TServicesApplication::Reinitialiser();
+  THorlogeManuelle horloge(0, 0);
+  auto memoire = std::make_unique<TSourcesBouclePrincipaleMemoire>(horloge);
+  TSourcesBouclePrincipaleMemoire* sources = memoire.get();
+  sources->SetSurSommeilSansFin([sources] { sources->Reveiller(); });
+  TBouclePrincipaleSansFenetre boucle(std::move(memoire));
+  boucle.SetSurInactivite(
+      [](bool& ADone) { ADone = TServicesApplication::Invoquer(dsiIdle) && ADone; });
+  TServicesApplication::SetBouclePrincipaleActive(true);
+  std::vector<TServiceBanc*> services;
+  for (int64_t i = 0; i < AEtat.range(0); ++i) {
+    services.push_back(Creer<TServiceBanc>());
+    TServicesApplication::Ajouter(IPtr<IServiceVesk>(services.back()), dsiIdle, psiIndifferent,
+                                  true);
+  }
+  const IPtr<IConditionFinDAttente> condition = CreerConditionAttenteBouclePrincipale();
+  const auto debut = THorloge::now();
+  for (auto _ : AEtat) boucle.TraiterMessage(condition);
+  const auto duree = THorloge::now() - debut;
+
+  const auto debutDirect = THorloge::now();
+  for (int64_t i = 0; i < AEtat.iterations(); ++i)
+    for (TServiceBanc* service : services)
+      benchmark::DoNotOptimize(static_cast<IServiceVesk*>(service)->Executer());
+  const auto dureeDirect = THorloge::now() - debutDirect;
+  AEtat.counters["x_virtuel"] = Secondes(duree) / Secondes(dureeDirect);
+  TServicesApplication::Reinitialiser();
+}
+BENCHMARK(BM_EtapeInactivite)->Arg(10)->Arg(100);
+
+}  // namespace
