@@ -39,9 +39,7 @@ void TAttenteApplicationVcl::Attendre(const IPtr<IConditionFinDAttente>& ACondit
                                       int64_t ADelaiMaxAvantVerif) {
   assert(EstThreadPrincipal());
   const int64_t delaiMaxSauve = FDelaiMaxAvantVerif;
-  if (ADelaiMaxAvantVerif != 0 &&
-      (FDelaiMaxAvantVerif == 0 || FDelaiMaxAvantVerif > ADelaiMaxAvantVerif))
-    FDelaiMaxAvantVerif = ADelaiMaxAvantVerif;
+  FDelaiMaxAvantVerif = DelaiMaxImbrique(FDelaiMaxAvantVerif, ADelaiMaxAvantVerif);
   CalculerIntervalleTimer();
   ++FCompteurAttentesEnCours;
   struct Restauration {

@@ -48,5 +48,11 @@ class IAttente : public IReveilThread {
   virtual void ReactiverFenetres(void* AFenetres) = 0;
 };
 
+// The limit between two checks of a nested wait: it may shorten the enclosing wait's, never
+// lengthen it (0: none).
+inline int64_t DelaiMaxImbrique(int64_t AEnglobant, int64_t AImbrique) {
+  return AImbrique != 0 && (AEnglobant == 0 || AEnglobant > AImbrique) ? AImbrique : AEnglobant;
+}
+
 // The longest sleep while a long-inactivity wake-up is requested.
 inline constexpr int64_t DelaiReveilSurInactiviteLongue = 60000;

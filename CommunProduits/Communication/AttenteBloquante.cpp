@@ -41,9 +41,7 @@ void TAttenteBloquante::Attendre(const IPtr<IConditionFinDAttente>& ACondition,
   // A nested wait may shorten the sleep, never lengthen it; the outer limit comes back after it,
   // also when it raised.
   const int64_t delaiMaxSauve = FDelaiMaxAvantVerif;
-  if (ADelaiMaxAvantVerif != 0 &&
-      (FDelaiMaxAvantVerif == 0 || FDelaiMaxAvantVerif > ADelaiMaxAvantVerif))
-    FDelaiMaxAvantVerif = ADelaiMaxAvantVerif;
+  FDelaiMaxAvantVerif = DelaiMaxImbrique(FDelaiMaxAvantVerif, ADelaiMaxAvantVerif);
   ++FCompteurAttentesEnCours;
   struct Restauration {
     TAttenteBloquante& Attente;
