@@ -203,10 +203,12 @@ TEST_F(ProgrammeApplication, IdleAndMainLoopServicesRunAndTimerTicksBeforeTheSto
 
 TEST_F(ProgrammeApplication, SignalDuringWaitingDemarrerEndsWaitAndProgramInOrder) {
   TProgramme programme({"attente"});
+  // The wait runs the idle service once before it sleeps: the signal comes after that.
   ASSERT_TRUE(programme.Jusqua("attente"));
+  ASSERT_TRUE(programme.Jusqua("idle"));
   programme.Signaler(SIGTERM);
   EXPECT_EQ(programme.Fin(), 0);
-  EXPECT_EQ(programme.Depuis("attente"), Concatener({"attente"}, kArret));
+  EXPECT_EQ(programme.Depuis("attente"), Concatener({"attente", "idle"}, kArret));
   EXPECT_EQ(programme.Erreurs(), "") << "EAbort is silent";
 }
 
