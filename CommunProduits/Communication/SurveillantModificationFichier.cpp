@@ -17,6 +17,10 @@ TThreadNotificationsFichier::TThreadNotificationsFichier(StringView ANomFichier,
                                                          uint32_t AFlagNotifications)
     : TKzThread(nullptr, false), FNomFichier(ANomFichier), FFlagNotifications(AFlagNotifications) {
   if (const uint32_t erreur = FSurveillance.CodeErreurCreation()) RaiserEchec(erreur, u"eventfd");
+  // Watched before the worker starts: a write made once its creator goes on is never missed.
+  const size_t barre = FNomFichier.rfind(u'/');
+  const String dossier = barre == String::npos ? String(u".") : FNomFichier.substr(0, barre + 1);
+  FErreurSurveillance = FSurveillance.Surveiller(dossier, FFlagNotifications, FAppelSurveillance);
 }
 
 void TThreadNotificationsFichier::Arreter() {
@@ -35,11 +39,9 @@ void TThreadNotificationsFichier::Execute() {
     TSurveillanceDossier& Surveillance;
     ~TFermeture() { Surveillance.FermerSurveillance(); }
   } fermeture{FSurveillance};
+  // A watch that could not be made fails the worker, which its owner restarts later.
+  if (FErreurSurveillance) RaiserEchec(FErreurSurveillance, FAppelSurveillance);
   StringView appel;
-  const size_t barre = FNomFichier.rfind(u'/');
-  const String dossier = barre == String::npos ? String(u".") : FNomFichier.substr(0, barre + 1);
-  if (const uint32_t erreur = FSurveillance.Surveiller(dossier, FFlagNotifications, appel))
-    RaiserEchec(erreur, appel);
   for (;;) {
     uint32_t erreur = 0;
     switch (FSurveillance.Attendre(erreur, appel)) {

@@ -57,6 +57,8 @@ class TThreadNotificationsFichier : public TKzThread {
   std::atomic<bool> FFichierModifie{false};
   std::optional<TEmpreinteFichier> FLastWriteTime;  // worker only; none before the first notice
   const uint32_t FFlagNotifications;
+  uint32_t FErreurSurveillance = 0;
+  StringView FAppelSurveillance;
 };
 
 // Registered by its creator (the settings files: at idle time, psiIndifferent, active). Main
@@ -96,4 +98,6 @@ class TSurveillantModificationFichier
   const String FNomFichier;
   int64_t FProchainRedemarrage = 0;
   const uint32_t FFlagNotifications;
+  uint32_t FErreurSurveillance = 0;
+  StringView FAppelSurveillance;
 };
