@@ -8,6 +8,7 @@
 #include "CommunProduits/Serialisation/ContexteSerialisation.h"
 #include "tests/CommunProduits/Communication/Rappels/ProgressionsEssai.h"
 #include "tests/CommunProduits/Communication/Rappels/RappelsEssai.h"
+#include "tests/CommunProduits/Communication/Services/ProxiesEnOctetsEssai.h"
 
 namespace {
 
@@ -272,27 +273,11 @@ TEST_F(SerialisateurCallback, TheTraceFormNamesClassInterfaceThenTheDescription)
   EXPECT_EQ(f.LireChaine(), u"ICallbackStatutOperation");
 }
 
-TBytes EcrireProxy(IInterface* AProxy) {
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
-  IBinaryFormatter& formateur = *ecrivain;
-  TFSTout::Classe()->Serialiser(AProxy, formateur);
-  return static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
-}
-
-IPtr<TProxyGeneriqueServiceInvocable> LireProxy(const TBytes& AOctets) {
-  IPtr<TProxyGeneriqueServiceInvocable> proxy(
-      Creer<TProxyGeneriqueServiceInvocable>(TCreationVirtuelle{true}));
-  TPossede<TBinaryFormatter> lecteur(
-      Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(AOctets), true));
-  IBinaryFormatter& formateur = *lecteur;
-  TFSTout::Classe()->Deserialiser(proxy->CommeInterface(), formateur);
-  return proxy;
-}
-
 TEST_F(SerialisateurCallback, AReceivedDescriptionRebuildsItsCallbackSerialisersAndConcords) {
   const IPtr<IProxyServiceInvocable> local =
       B->GetListeProxies().GetProxy(IServiceRappelsEssai::IID);
-  const IPtr<TProxyGeneriqueServiceInvocable> relu = LireProxy(EcrireProxy(local.get()));
+  const IPtr<TProxyGeneriqueServiceInvocable> relu =
+      ServicesEssai::LireProxy(ServicesEssai::EcrireObjet(local.get()));
   EXPECT_EQ(relu->GetEtatRecu(), eprConcorde) << EnUtf8(relu->GetDifferenceRecue());
 
   IInfoServiceInvocable& recue = *relu->GetInfoRecue();

@@ -1,28 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "tests/CommunProduits/Communication/Services/ProxiesEnOctetsEssai.h"
 #include "tests/CommunProduits/Communication/Services/ServicesEssai.h"
 #include "tests/Support/PairGestionProxies.h"
 
 namespace {
 
 using namespace ServicesEssai;
-
-TBytes Ecrire(IInterface* AObjet, TypeClasseFormatSerialisation AFormat = TFSTout::Classe()) {
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
-  IBinaryFormatter& formateur = *ecrivain;
-  AFormat->Serialiser(AObjet, formateur);
-  return static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
-}
-
-IPtr<TProxyGeneriqueServiceInvocable> Lire(const TBytes& AOctets) {
-  IPtr<TProxyGeneriqueServiceInvocable> proxy(
-      Creer<TProxyGeneriqueServiceInvocable>(TCreationVirtuelle{true}));
-  TPossede<TBinaryFormatter> lecteur(
-      Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(AOctets), true));
-  IBinaryFormatter& formateur = *lecteur;
-  TFSTout::Classe()->Deserialiser(proxy->CommeInterface(), formateur);
-  return proxy;
-}
 
 class ProxiesRecus : public TTestServices {
  protected:
@@ -39,13 +23,13 @@ TEST_F(ProxiesRecus, AProxyTravelsAsGuidAsynchronousFlagThenItsDescription) {
   IPtr<IInfoServiceInvocable> info = DescriptionEssai(0x10);
   IPtr<IProxyServiceInvocable> proxy =
       TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(info, 64, true);
-  const TBytes octets = Ecrire(proxy.get());
-  const TBytes description = Ecrire(info.get());
+  const TBytes octets = EcrireObjet(proxy.get());
+  const TBytes description = EcrireObjet(info.get());
   EXPECT_EQ(EnHexa(std::span(octets).first(17)),
             "21 3E 0C 5A 4B 8F 6A 4D B1 C2 3D 4E 5F 60 71 82 01");
   EXPECT_EQ(TBytes(octets.begin() + 17, octets.end()), description);
 
-  IPtr<TProxyGeneriqueServiceInvocable> relu = Lire(octets);
+  IPtr<TProxyGeneriqueServiceInvocable> relu = LireProxy(octets);
   EXPECT_EQ(relu->GetGuidService(), IServiceEssai::IID);
   EXPECT_TRUE(relu->GetAsynchronePossible());
   EXPECT_EQ(relu->GetTypeClient(), 0xFFFFFFFFu);
@@ -59,7 +43,7 @@ TEST_F(ProxiesRecus, AProxyTravelsAsGuidAsynchronousFlagThenItsDescription) {
 TEST_F(ProxiesRecus, TheTraceFormNamesClassServiceAndFlag) {
   IPtr<IProxyServiceInvocable> proxy =
       TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(DescriptionEssai(), 1, false);
-  const TBytes trace = Ecrire(proxy.get(), TFSPourTrace::Classe());
+  const TBytes trace = EcrireObjet(proxy.get(), TFSPourTrace::Classe());
   // Binary elements carry no names: class name, GUID, flag.
   TPossede<TBinaryFormatter> lecteur(
       Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(trace), true));
@@ -72,13 +56,14 @@ TEST_F(ProxiesRecus, TheTraceFormNamesClassServiceAndFlag) {
 TEST_F(ProxiesRecus, AReceivedDescriptionConcordsIsOpaqueOrIsRefused) {
   IPtr<IInfoServiceInvocable> info = DescriptionEssai();
   const TBytes origine =
-      Ecrire(TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(info, 1, false).get());
+      EcrireObjet(TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(info, 1, false).get());
   // F's parameter C (out double) is parameter 3 of method 4: its modes byte, and the serialiser
   // size of the double, are found by rewriting the description with them changed.
   auto avec = [&](const std::function<void(TInfoServiceInvocable&)>& AChanger) {
     IPtr<IInfoServiceInvocable> autre = DescriptionEssai();
     AChanger(static_cast<TInfoServiceInvocable&>(*autre));
-    return Ecrire(TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(autre, 1, false).get());
+    return EcrireObjet(
+        TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(autre, 1, false).get());
   };
   struct TCas {
     const char* Nom;
@@ -102,7 +87,7 @@ TEST_F(ProxiesRecus, AReceivedDescriptionConcordsIsOpaqueOrIsRefused) {
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
-    IPtr<TProxyGeneriqueServiceInvocable> relu = Lire(c.Octets);
+    IPtr<TProxyGeneriqueServiceInvocable> relu = LireProxy(c.Octets);
     EXPECT_EQ(relu->GetEtatRecu(), c.Etat) << EnUtf8(relu->GetDifferenceRecue());
     EXPECT_EQ(static_cast<bool>(Supports<IServiceEssai>(relu->CommeInterface())),
               c.Etat == eprConcorde);
@@ -110,8 +95,8 @@ TEST_F(ProxiesRecus, AReceivedDescriptionConcordsIsOpaqueOrIsRefused) {
   // A GUID this process does not declare.
   IPtr<IInfoServiceInvocable> inconnu(
       Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<IServiceInconnu>::Declaration(), 0));
-  IPtr<TProxyGeneriqueServiceInvocable> opaque = Lire(
-      Ecrire(TProxyGeneriqueServiceInvocable::CreerPour<IServiceInconnu>(inconnu, 1, false).get()));
+  IPtr<TProxyGeneriqueServiceInvocable> opaque = LireProxy(EcrireObjet(
+      TProxyGeneriqueServiceInvocable::CreerPour<IServiceInconnu>(inconnu, 1, false).get()));
   EXPECT_EQ(opaque->GetEtatRecu(), eprOpaque);
   Local.AjouterProxy(IPtr<IProxyServiceInvocable>(opaque.get()));
   IPtr<IInterface> service;
