@@ -111,9 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   IPtr<TInterlocuteur> interlocuteur(
       Creer<TInterlocuteur>(3, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
   TListeIntermediaires liste;
+  const IPtr<IConnecteurServiceCommunication> commeConnecteur(connecteur.get());
   IPtr<TIntermediaireServiceCommunication> intermediaire(Creer<TIntermediaireServiceCommunication>(
-      IPtr<IInterlocuteur>(interlocuteur.get()), liste,
-      IPtr<IConnecteurServiceCommunication>(connecteur.get()), kCanal, u"{\"type\":\"fuzz\"}"));
+      IPtr<IInterlocuteur>(interlocuteur.get()), liste, commeConnecteur,
+      IPtr<TAiguillageIntermediaires>(Creer<TAiguillageIntermediaires>(commeConnecteur)), kCanal,
+      u"{\"type\":\"fuzz\"}"));
   intermediaire->SetCle(CleSession());
   connecteur->Recevoir(kCanal, std::move(message));
   connecteur->Tour();
