@@ -8,35 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <string>
 
 #include "CommunProduits/Plateforme/Acces.h"
 #include "CommunProduits/Plateforme/Descripteurs.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
-
-namespace {
-
-// A name made of letters only, for temporary files.
-std::string SuffixeAleatoire() {
-  static thread_local std::mt19937_64 generateur{std::random_device{}()};
-  std::string suffixe;
-  for (int i = 0; i < 12; ++i) suffixe += static_cast<char>('a' + generateur() % 26);
-  return suffixe;
-}
-
-bool EcrireTout(int AFd, const uint8_t* AOctets, size_t ATaille) {
-  while (ATaille > 0) {
-    const ssize_t n = write(AFd, AOctets, ATaille);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    AOctets += n;
-    ATaille -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
+#include "CommunProduits/Plateforme/RemplacementFichier.h"
 
 String TexteErreurFichier(uint32_t ACode) {
   if (ACode == kErreurPartage)
@@ -143,37 +120,9 @@ uint32_t TFichier::Tronquer(uint64_t ATaille) {
 
 uint32_t EcrireFichierAtomique(StringView AChemin, std::span<const uint8_t> AOctets,
                                uint32_t AMode) {
-  const std::string chemin = EnUtf8(AChemin);
-  const size_t barre = chemin.rfind('/');
-  const std::string dossier = barre == std::string::npos ? "." : chemin.substr(0, barre + 1);
-  const std::string nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
-  if (nom.empty()) return CodesErreur::NomInvalide;
-  std::string temporaire;
-  int fd = -1;
-  for (int essai = 0; essai < 16 && fd < 0; ++essai) {
-    temporaire = (barre == std::string::npos ? std::string() : dossier) + "." + nom + "." +
-                 SuffixeAleatoire() + ".tmp";
-    fd = open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0 && errno != EEXIST) return DerniereErreurSysteme();
-  }
-  if (fd < 0) return CodesErreur::DejaExistant;
-  uint32_t erreur = 0;
-  if (!EcrireTout(fd, AOctets.data(), AOctets.size()) || fchmod(fd, AMode) != 0 || fsync(fd) != 0)
-    erreur = DerniereErreurSysteme();
-  if (close(fd) != 0 && erreur == 0) erreur = DerniereErreurSysteme();
-  if (erreur == 0 && rename(temporaire.c_str(), chemin.c_str()) != 0)
-    erreur = DerniereErreurSysteme();
-  if (erreur != 0) {
-    unlink(temporaire.c_str());
-    return erreur;
-  }
-  // The rename itself reaches the disk with the folder.
-  const int fdDossier = open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdDossier >= 0) {
-    fsync(fdDossier);
-    close(fdDossier);
-  }
-  return 0;
+  return RemplacerFichierAvecAcces(AChemin, AOctets, [AMode](int ADescripteur) {
+    return fchmod(ADescripteur, AMode) == 0 ? uint32_t{0} : DerniereErreurSysteme();
+  });
 }
 
 uint32_t LireFichierEntier(StringView AChemin, std::vector<uint8_t>& AOctets, uint64_t ATailleMax) {

@@ -78,24 +78,22 @@ IAppelsRemplacementFichier* DefinirAppelsRemplacementFichier(IAppelsRemplacement
   return FAppels.exchange(AAppels);
 }
 
-uint32_t RemplacerFichier(StringView AChemin, std::span<const uint8_t> AOctets,
-                          uint32_t AModeNouveau) {
+uint32_t RemplacerFichierAvecAcces(StringView AChemin, std::span<const uint8_t> AOctets,
+                                   const std::function<uint32_t(int ADescripteur)>& AAcces) {
   const std::string chemin = EnUtf8(AChemin);
   const size_t barre = chemin.rfind('/');
   const std::string dossier = DossierDe(chemin);
   const std::string nom = chemin.substr(barre == std::string::npos ? 0 : barre + 1);
   if (nom.empty() || chemin.find('\0') != std::string::npos) return CodesErreur::NomInvalide;
   std::string temporaire = chemin.substr(0, chemin.size() - nom.size()) + "." + nom + ".XXXXXX";
-  // 0600 until the access of the old file is given: nobody else opens it half-written.
+  // 0600 until its access is given: nobody else opens it half-written.
   const int descripteur = mkostemp(temporaire.data(), O_CLOEXEC);
   if (descripteur < 0) return DerniereErreurSysteme();
   uint32_t erreur = 0;
-  if (!EcrireTout(descripteur, AOctets.data(), AOctets.size())) {
+  if (!EcrireTout(descripteur, AOctets.data(), AOctets.size()))
     erreur = DerniereErreurSysteme();
-  } else {
-    DonnerAcces(descripteur, chemin, AModeNouveau);
-    if (Appels().Synchroniser(descripteur) != 0) erreur = DerniereErreurSysteme();
-  }
+  else if ((erreur = AAcces(descripteur)) == 0 && Appels().Synchroniser(descripteur) != 0)
+    erreur = DerniereErreurSysteme();
   if (close(descripteur) != 0 && erreur == 0) erreur = DerniereErreurSysteme();
   if (erreur == 0 && Appels().Renommer(temporaire.c_str(), chemin.c_str()) != 0)
     erreur = DerniereErreurSysteme();
@@ -110,6 +108,15 @@ uint32_t RemplacerFichier(StringView AChemin, std::span<const uint8_t> AOctets,
     FermerDescripteur(descripteurDossier);
   }
   return 0;
+}
+
+uint32_t RemplacerFichier(StringView AChemin, std::span<const uint8_t> AOctets,
+                          uint32_t AModeNouveau) {
+  const std::string chemin = EnUtf8(AChemin);
+  return RemplacerFichierAvecAcces(AChemin, AOctets, [&](int ADescripteur) {
+    DonnerAcces(ADescripteur, chemin, AModeNouveau);
+    return uint32_t{0};
+  });
 }
 
 uint32_t ModeNouveauFichier(StringView AChemin) {

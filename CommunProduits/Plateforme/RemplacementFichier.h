@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "CommunProduits/Base/String.h"
@@ -26,6 +27,12 @@ class IAppelsRemplacementFichier {
 // previous ones, null for the system's. AAppels must outlive its use; set it while no replacement
 // runs.
 IAppelsRemplacementFichier* DefinirAppelsRemplacementFichier(IAppelsRemplacementFichier* AAppels);
+
+// The replacement itself: AAcces gives the hidden file its access before it is flushed, and
+// answers 0 or the Windows code of a failure, which abandons the replacement. 0, or the Windows
+// code of the failure, the old file then being untouched and the hidden file gone.
+uint32_t RemplacerFichierAvecAcces(StringView AChemin, std::span<const uint8_t> AOctets,
+                                   const std::function<uint32_t(int ADescripteur)>& AAcces);
 
 // The file gets the mode and group of the file it replaces (its owner too when running as root,
 // who alone may give a file away; an owner or group that cannot be kept is no error), never write
