@@ -83,12 +83,12 @@ TPersistanceInfosServeursAdministres::TPersistanceInfosServeursAdministres(
                      u"ListeServeursAdministrables.xml", true);
 }
 
-std::unique_ptr<TVerrouFichierPartage> TPersistanceInfosServeursAdministres::Verrouiller() const {
+std::unique_ptr<TVerrouFichier> TPersistanceInfosServeursAdministres::Verrouiller() const {
   const String chemin =
       FNomFichier.substr(0, FNomFichier.rfind(u'/') + 1) + u"ListeServeursAdministrables.lock";
   uint32_t erreur = 0;
-  std::unique_ptr<TVerrouFichierPartage> verrou =
-      TVerrouFichierPartage::Prendre(chemin, ModeNouveauFichier(chemin), erreur);
+  std::unique_ptr<TVerrouFichier> verrou =
+      TVerrouFichier::Prendre(chemin, ModeNouveauFichier(chemin), erreur);
   if (!verrou) RaiserErreurOuverture(chemin, erreur, true);
   return verrou;
 }
@@ -132,13 +132,13 @@ TypeInfosServeurs TPersistanceInfosServeursAdministres::LireInfos(
 }
 
 TypeInfosServeurs TPersistanceInfosServeursAdministres::GetInfosServeursAdministres() {
-  const std::unique_ptr<TVerrouFichierPartage> verrou = Verrouiller();
+  const std::unique_ptr<TVerrouFichier> verrou = Verrouiller();
   return LireInfos(*Ouvrir());
 }
 
 bool TPersistanceInfosServeursAdministres::AjouterInfosServeur(
     const TypeInfosServeurAdministre& AInfos, TypeVersion& AAncienneVersion) {
-  const std::unique_ptr<TVerrouFichierPartage> verrou = Verrouiller();
+  const std::unique_ptr<TVerrouFichier> verrou = Verrouiller();
   const IPtr<IPersistanceParametresApplicatif> document = Ouvrir();
   const TypeInfosServeurs infos = LireInfos(*document);
   AAncienneVersion = {};
@@ -172,7 +172,7 @@ bool TPersistanceInfosServeursAdministres::AjouterInfosServeur(
 
 void TPersistanceInfosServeursAdministres::MettreAJourVersionInstallation(
     StringView ACheminCompletExe, const TypeVersion& ANouvelleVersion) {
-  const std::unique_ptr<TVerrouFichierPartage> verrou = Verrouiller();
+  const std::unique_ptr<TVerrouFichier> verrou = Verrouiller();
   const IPtr<IPersistanceParametresApplicatif> document = Ouvrir();
   const TNoeudXml executables = SousNoeud(*document, kExecutables);
   for (const TNoeudXml& executable : SelectionnerNoeuds(executables, kExecutable))
@@ -197,7 +197,7 @@ void TPersistanceInfosServeursAdministres::MettreAJourVersionInstallation(
 }
 
 bool TPersistanceInfosServeursAdministres::SupprimerServeur(StringView AIdentifiantServiceWindows) {
-  const std::unique_ptr<TVerrouFichierPartage> verrou = Verrouiller();
+  const std::unique_ptr<TVerrouFichier> verrou = Verrouiller();
   const IPtr<IPersistanceParametresApplicatif> document = Ouvrir();
   const TNoeudXml serveur = TrouverServeur(*document, AIdentifiantServiceWindows);
   if (!serveur) return false;

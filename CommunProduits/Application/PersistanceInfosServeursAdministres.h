@@ -6,7 +6,7 @@
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Application/PersistanceParametresApplicatif.h"
-#include "CommunProduits/Application/VerrouFichierPartage.h"
+#include "CommunProduits/Plateforme/Fichiers.h"
 
 // "ListeServeursAdministrables.xml": the servers installed on the machine record themselves there
 // (pipe name, service identifier, executable, version...), and the console reads it to find the
@@ -69,7 +69,7 @@ class TPersistanceInfosServeursAdministres : public TObject {
   const String& GetNomFichier() const { return FNomFichier; }
 
  private:
-  std::unique_ptr<TVerrouFichierPartage> Verrouiller() const;
+  std::unique_ptr<TVerrouFichier> Verrouiller() const;
   IPtr<IPersistanceParametresApplicatif> Ouvrir() const;
   TypeInfosServeurs LireInfos(IPersistanceParametresApplicatif& ADocument) const;
 

@@ -9,7 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include "CommunProduits/Application/VerrouFichierPartage.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/LigneDeCommande.h"
 #include "CommunProduits/Communication/ServicesApplication.h"
@@ -247,8 +246,8 @@ void TPersistanceParametresApplicatif::LireFichier() {
   uint32_t erreur = 0;
   // Without write access to the folder and without a lock file, the file is read unlocked: each
   // write replaces it whole, so the read still sees one version of it.
-  const std::unique_ptr<TVerrouFichierPartage> verrou =
-      TVerrouFichierPartage::Prendre(CheminVerrou(), ModeNouveauFichier(FChemin), erreur);
+  const std::unique_ptr<TVerrouFichier> verrou =
+      TVerrouFichier::Prendre(CheminVerrou(), ModeNouveauFichier(FChemin), erreur);
   FCorrompu = FichierExiste(CheminCorrompu());
   struct stat etat;
   if (stat(EnUtf8(FChemin).c_str(), &etat) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
@@ -265,8 +264,8 @@ bool TPersistanceParametresApplicatif::EcrireFichier() {
     TXMLUtils::AffecterAttribut(racine, kAttributVersion, FVersion);
   CreerDossierDe(FChemin);
   uint32_t erreur = 0;
-  std::unique_ptr<TVerrouFichierPartage> verrou =
-      TVerrouFichierPartage::Prendre(CheminVerrou(), ModeNouveauFichier(FChemin), erreur);
+  std::unique_ptr<TVerrouFichier> verrou =
+      TVerrouFichier::Prendre(CheminVerrou(), ModeNouveauFichier(FChemin), erreur);
   if (!verrou) RaiserErreurOuverture(CheminVerrou(), erreur, true);
   TEmpreinteFichier empreinte;
   if ((erreur = LireEmpreinteFichier(FChemin, empreinte)) != 0)

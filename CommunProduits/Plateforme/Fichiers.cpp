@@ -200,9 +200,18 @@ bool DossierExiste(StringView AChemin) {
   return stat(EnUtf8(AChemin).c_str(), &etat) == 0 && S_ISDIR(etat.st_mode);
 }
 
-std::unique_ptr<TVerrouFichier> TVerrouFichier::Prendre(StringView AChemin, uint32_t& AErreur) {
+std::unique_ptr<TVerrouFichier> TVerrouFichier::Prendre(StringView AChemin, uint32_t AMode,
+                                                        uint32_t& AErreur) {
   AErreur = 0;
-  const int fd = open(EnUtf8(AChemin).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const std::string chemin = EnUtf8(AChemin);
+  int fd = open(chemin.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, AMode & 0770);
+  if (fd >= 0) {
+    // Created here: the umask does not choose who shares it.
+    fchmod(fd, AMode & 0770);
+  } else if (errno == EEXIST) {
+    fd = open(chemin.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == EACCES) fd = open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  }
   if (fd < 0) {
     AErreur = DerniereErreurSysteme();
     return nullptr;
@@ -213,7 +222,7 @@ std::unique_ptr<TVerrouFichier> TVerrouFichier::Prendre(StringView AChemin, uint
   } while (resultat != 0 && errno == EINTR);
   if (resultat != 0) {
     AErreur = DerniereErreurSysteme();
-    close(fd);
+    FermerDescripteur(fd);
     return nullptr;
   }
   return std::unique_ptr<TVerrouFichier>(new TVerrouFichier(fd));

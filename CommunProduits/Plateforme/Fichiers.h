@@ -81,11 +81,18 @@ bool FichierDeConfiance(const TFichier& AFichier, String& ARaison);
 bool FichierExiste(StringView AChemin);
 bool DossierExiste(StringView AChemin);
 
-// A cross-process lock on the file "<path>", created when missing (0600): held while the object
-// lives. The wait is blocking.
+// A lock shared by the processes that use one file: an flock on a lock file beside it, held while
+// the object lives. The lock file is created when missing, with AMode, and never deleted, so that
+// every process locks the same inode; its descriptor is closed on exec, so that a child never
+// keeps the lock. Two locks on one lock file block each other also within one process: never nest
+// them.
 class TVerrouFichier {
  public:
-  static std::unique_ptr<TVerrouFichier> Prendre(StringView AChemin, uint32_t& AErreur);
+  // Blocks until held. A process that may not write in the folder opens an existing lock file
+  // read-only, which flock accepts. Null when the file can be neither created nor opened, with
+  // the Windows code.
+  static std::unique_ptr<TVerrouFichier> Prendre(StringView AChemin, uint32_t AMode,
+                                                 uint32_t& AErreur);
   ~TVerrouFichier();
   TVerrouFichier(const TVerrouFichier&) = delete;
   TVerrouFichier& operator=(const TVerrouFichier&) = delete;

@@ -243,7 +243,8 @@ uint32_t ModifierRuche(TypeRucheCles ARuche, Changement AChangement) {
   const String dossier = chemin.substr(0, chemin.rfind(u'/'));
   if (const uint32_t erreur = CreerDossiers(dossier, machine ? 0755 : 0700)) return erreur;
   uint32_t erreur = 0;
-  const std::unique_ptr<TVerrouFichier> verrou = TVerrouFichier::Prendre(chemin + u".lock", erreur);
+  const std::unique_ptr<TVerrouFichier> verrou =
+      TVerrouFichier::Prendre(chemin + u".lock", 0600, erreur);
   if (!verrou) return erreur;
   Json document;
   if (LireRuche(ARuche, document, erreur) == EtatRuche::Endommagee) return erreur;
