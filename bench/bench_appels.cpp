@@ -2,7 +2,8 @@
 // real local socket and over TCP loopback, each beside a plain ping-pong of the same bytes over
 // the same kind of socket pair. Counters: p50_us and p99_us of the calls, paire_p50_us of the
 // plain round trip, x_paire_p50 their ratio; for the 1 MiB echoes, aes_4_us (two encryptions and
-// two decryptions of the payload under AES-256-CBC) and, with 0x400, zlib_us (deflating at the
+// two decryptions of the payload under AES-256-CBC), x_objectif (p50 over 1.5 times the plain round
+// trip plus aes_4_us: at most 1 is the bound) and, with 0x400, zlib_us (deflating at the
 // default level and inflating the payload, both ways) and copies_par_sens (allocations of at
 // least the payload's size per call and direction, both sides together: each buffer that size
 // receives one whole copy of the payload); canaux: channels open on the server's connector.
@@ -279,6 +280,10 @@ void BM_Echo1Mio(benchmark::State& AEtat) {
     for (int i = 0; i < 2; ++i)
       benchmark::DoNotOptimize(chiffreur->Dechiffrer(chiffreur->Chiffrer(octets)));
   });
+  // The bound set for this case: 1.5 times the plain round trip plus the four AES passes.
+  AEtat.counters["x_objectif"] =
+      AEtat.counters["p50_us"] /
+      (1.5 * (AEtat.counters["paire_p50_us"] + AEtat.counters["aes_4_us"]));
 }
 BENCHMARK(BM_Echo1Mio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

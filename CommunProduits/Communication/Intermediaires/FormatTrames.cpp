@@ -21,6 +21,12 @@ uint8_t* PoserGuid(uint8_t* ADestination, const TGUID& AGuid) {
   return std::copy(octets.begin(), octets.end(), ADestination);
 }
 
+void AjouterEntier(TBytes& AOctets, int32_t AValeur) {
+  uint8_t octets[4];
+  PoserEntier(octets, AValeur);
+  AOctets.insert(AOctets.end(), std::begin(octets), std::end(octets));
+}
+
 int32_t Longueur(size_t ATaille) {
   if (ATaille > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
     throw ERangeError(u"Bloc trop long pour un message");
@@ -35,16 +41,27 @@ int32_t LireEntierTrame(std::span<const uint8_t> AOctets, size_t APosition) {
   return static_cast<int32_t>(valeur);
 }
 
-TBytes ConstruireTrame(int32_t AVersion, std::span<const TypeSousMessage> ASousMessages) {
+TBytes ConstruireTrame(int32_t AVersion, std::vector<TypeSousMessage> ASousMessages) {
+  if (ASousMessages.size() == 1 && ASousMessages[0].Debut == kPlaceEnTeteSousMessage) {
+    TypeSousMessage& seul = ASousMessages[0];
+    uint8_t* position = PoserEntier(seul.Chiffre.data(), AVersion);
+    position = PoserEntier(position, 1);
+    position = PoserEntier(position, Longueur(seul.Chiffre.size() - seul.Debut + 4));
+    PoserEntier(position, seul.Autorisations);
+    return std::move(seul.Chiffre);
+  }
   size_t taille = kTailleEnTeteTrame;
-  for (const TypeSousMessage& sousMessage : ASousMessages) taille += 8 + sousMessage.Chiffre.size();
-  TBytes trame(taille);
-  uint8_t* position = PoserEntier(trame.data(), AVersion);
-  position = PoserEntier(position, Longueur(ASousMessages.size()));
+  for (const TypeSousMessage& sousMessage : ASousMessages)
+    taille += 8 + sousMessage.Chiffre.size() - sousMessage.Debut;
+  TBytes trame;
+  trame.reserve(taille);
+  AjouterEntier(trame, AVersion);
+  AjouterEntier(trame, Longueur(ASousMessages.size()));
   for (const TypeSousMessage& sousMessage : ASousMessages) {
-    position = PoserEntier(position, Longueur(4 + sousMessage.Chiffre.size()));
-    position = PoserEntier(position, sousMessage.Autorisations);
-    position = std::copy(sousMessage.Chiffre.begin(), sousMessage.Chiffre.end(), position);
+    const auto chiffre = sousMessage.Chiffre.begin() + static_cast<std::ptrdiff_t>(sousMessage.Debut);
+    AjouterEntier(trame, Longueur(static_cast<size_t>(sousMessage.Chiffre.end() - chiffre) + 4));
+    AjouterEntier(trame, sousMessage.Autorisations);
+    trame.insert(trame.end(), chiffre, sousMessage.Chiffre.end());
   }
   return trame;
 }
@@ -71,15 +88,27 @@ std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATr
   return sousMessages;
 }
 
-TBytes EcrireBlocClair(int32_t AAutorisations, const TGUID& AIdSource, const TGUID& AIdCible,
-                       int32_t AIdEchange, std::span<const uint8_t> ADonnees) {
-  TBytes bloc(kTailleEnTeteBlocClair + ADonnees.size());
-  uint8_t* position = PoserEntier(bloc.data(), AAutorisations);
+std::array<uint8_t, kTailleEnTeteBlocClair> EnTeteBlocClair(int32_t AAutorisations,
+                                                            const TGUID& AIdSource,
+                                                            const TGUID& AIdCible,
+                                                            int32_t AIdEchange, size_t ALongueur) {
+  std::array<uint8_t, kTailleEnTeteBlocClair> enTete;
+  uint8_t* position = PoserEntier(enTete.data(), AAutorisations);
   position = PoserGuid(position, AIdSource);
   position = PoserGuid(position, AIdCible);
   position = PoserEntier(position, AIdEchange);
-  position = PoserEntier(position, Longueur(ADonnees.size()));
-  std::copy(ADonnees.begin(), ADonnees.end(), position);
+  PoserEntier(position, Longueur(ALongueur));
+  return enTete;
+}
+
+TBytes EcrireBlocClair(int32_t AAutorisations, const TGUID& AIdSource, const TGUID& AIdCible,
+                       int32_t AIdEchange, std::span<const uint8_t> ADonnees) {
+  const auto enTete =
+      EnTeteBlocClair(AAutorisations, AIdSource, AIdCible, AIdEchange, ADonnees.size());
+  TBytes bloc;
+  bloc.reserve(enTete.size() + ADonnees.size());
+  bloc.insert(bloc.end(), enTete.begin(), enTete.end());
+  bloc.insert(bloc.end(), ADonnees.begin(), ADonnees.end());
   return bloc;
 }
 

@@ -37,6 +37,7 @@
 // (flag 0x100: declarations 0x521, loading proxies 0x8100, the constraints check, all of version
 // 3) is obfuscated, not protected: every program and peer holds that key.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -50,6 +51,8 @@ inline constexpr int32_t kVersionAncienne = 3;
 inline constexpr size_t kTailleEnTeteTrame = 8;
 inline constexpr size_t kTailleMinSousMessage = 5;
 inline constexpr size_t kTailleEnTeteBlocClair = 44;
+// AES's block: the most that padding adds.
+inline constexpr size_t kTailleBlocAES = 16;
 inline constexpr size_t kTailleEnTeteAncien = 36;
 inline constexpr size_t kOffsetGenreAncien = 16;
 inline constexpr size_t kTailleMinReponse = 5;
@@ -60,20 +63,32 @@ inline constexpr uint8_t kGenreReponseAncien = 1;
 
 inline constexpr char16_t kMessageFormatIncorrect[] = u"Les données reçues ont un format incorrect";
 
-// A sub-message waiting for its frame: flags in clear, and the ciphered clear block.
+// A sub-message waiting for its frame: flags in clear, and the ciphered clear block, which starts
+// at Chiffre[Debut].
 struct TypeSousMessage {
   int32_t Autorisations = 0;
   TBytes Chiffre;
+  size_t Debut = 0;
 };
 
-// One allocation of the frame's exact size.
-TBytes ConstruireTrame(int32_t AVersion, std::span<const TypeSousMessage> ASousMessages);
+// The room to keep in front of a ciphered block (Debut) for its sub-message to become a frame of
+// its own in place: the frame's head, then the sub-message's length and flags.
+inline constexpr size_t kPlaceEnTeteSousMessage = kTailleEnTeteTrame + 8;
+
+// A lone sub-message with that room becomes the frame without a copy; otherwise one allocation of
+// the frame's exact size.
+TBytes ConstruireTrame(int32_t AVersion, std::vector<TypeSousMessage> ASousMessages);
 
 // The sub-messages of a frame (flags included), as views into it. Counts and lengths are checked
 // against the bytes left before anything is reserved; anything but a whole frame raises Exception
 // kMessageFormatIncorrect. The version field is not read.
 std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATrame);
 
+// The head of a clear block whose payload has ALongueur bytes.
+std::array<uint8_t, kTailleEnTeteBlocClair> EnTeteBlocClair(int32_t AAutorisations,
+                                                            const TGUID& AIdSource,
+                                                            const TGUID& AIdCible,
+                                                            int32_t AIdEchange, size_t ALongueur);
 TBytes EcrireBlocClair(int32_t AAutorisations, const TGUID& AIdSource, const TGUID& AIdCible,
                        int32_t AIdEchange, std::span<const uint8_t> ADonnees);
 

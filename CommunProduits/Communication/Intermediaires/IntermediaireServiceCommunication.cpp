@@ -159,10 +159,15 @@ void TIntermediaireServiceCommunication::TraiterMessage(
 TBytes TIntermediaireServiceCommunication::MessageVersion17(
     const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
     const TBytes& AOctets, bool& AEnAttente) {
-  TypeSousMessage sousMessage{
-      AAutorisations, CompresserChiffrer(EcrireBlocClair(AAutorisations, AIdSource, AIdCible,
-                                                         ANumeroEchange, AOctets),
-                                         AAutorisations)};
+  // Ciphered straight after the room for the frame's head: a lone message leaves without a copy.
+  TypeSousMessage sousMessage{AAutorisations, {}, kPlaceEnTeteSousMessage};
+  sousMessage.Chiffre.reserve(kPlaceEnTeteSousMessage + kTailleEnTeteBlocClair + AOctets.size() +
+                              kTailleBlocAES);
+  sousMessage.Chiffre.resize(kPlaceEnTeteSousMessage);
+  const auto enTete =
+      EnTeteBlocClair(AAutorisations, AIdSource, AIdCible, ANumeroEchange, AOctets.size());
+  const std::span<const uint8_t> morceaux[] = {enTete, AOctets};
+  CompresserChiffrer(morceaux, AAutorisations, sousMessage.Chiffre);
   FSousMessagesEnAttente.push_back(std::move(sousMessage));
   if (AAutorisations & kMessageGroupable) {
     AEnAttente = true;
@@ -172,7 +177,7 @@ TBytes TIntermediaireServiceCommunication::MessageVersion17(
   // The batch leaves in front of the message, in the same frame.
   std::vector<TypeSousMessage> lot = std::move(FSousMessagesEnAttente);
   FSousMessagesEnAttente.clear();
-  return ConstruireTrame(kVersionTrames, lot);
+  return ConstruireTrame(kVersionTrames, std::move(lot));
 }
 
 std::optional<TBytes> TIntermediaireServiceCommunication::MessageVersion3(const TGUID& AIdSource,
@@ -203,7 +208,9 @@ std::optional<TBytes> TIntermediaireServiceCommunication::MessageVersion3(const 
   } else {
     throw Exception(kMessageFormatIncorrect);
   }
-  const TBytes chiffre = CompresserChiffrer(corps, AAutorisations);
+  TBytes chiffre;
+  const std::span<const uint8_t> morceaux[] = {corps};
+  CompresserChiffrer(morceaux, AAutorisations, chiffre);
   TBytes message;
   message.reserve(kTailleEnTeteAncien + chiffre.size());
   EcrireEnTeteAncien(message, AAutorisations, ANumeroEchange, genre, chiffre.size());
@@ -211,15 +218,21 @@ std::optional<TBytes> TIntermediaireServiceCommunication::MessageVersion3(const 
   return message;
 }
 
-TBytes TIntermediaireServiceCommunication::CompresserChiffrer(std::span<const uint8_t> ADonnees,
-                                                              int32_t AAutorisations) {
+void TIntermediaireServiceCommunication::CompresserChiffrer(
+    std::span<const std::span<const uint8_t>> AMorceaux, int32_t AAutorisations, TBytes& ASortie) {
   IChiffreur* chiffreur = (AAutorisations & kMessageChiffrementInterne) ? FChiffreurInterne.get()
                                                                         : FChiffreurSession.get();
   if (!chiffreur) throw Exception(kCleNonDefinie);
-  if (!(AAutorisations & kMessageACompresser))
-    return chiffreur->Chiffrer(ADonnees.data(), ADonnees.size());
-  const TBytes compresse = FCompression.Compresser(ADonnees);
-  return chiffreur->Chiffrer(compresse.data(), compresse.size());
+  if (!(AAutorisations & kMessageACompresser)) {
+    chiffreur->ChiffrerALaSuite(AMorceaux, ASortie);
+    return;
+  }
+  TBytes clair;
+  for (const std::span<const uint8_t> morceau : AMorceaux)
+    clair.insert(clair.end(), morceau.begin(), morceau.end());
+  const TBytes compresse = FCompression.Compresser(clair);
+  const std::span<const uint8_t> morceaux[] = {compresse};
+  chiffreur->ChiffrerALaSuite(morceaux, ASortie);
 }
 
 std::optional<TBytes> TIntermediaireServiceCommunication::DechiffrerDecompresser(
@@ -326,7 +339,7 @@ void TIntermediaireServiceCommunication::EnvoyerLot() {
   try {
     std::vector<TypeSousMessage> lot = std::move(FSousMessagesEnAttente);
     FSousMessagesEnAttente.clear();
-    TBytes trame = ConstruireTrame(FVersionProtocole, lot);
+    TBytes trame = ConstruireTrame(FVersionProtocole, std::move(lot));
     NoterActivite();
     FConnecteur->DemanderEnvoiDonnees(FCanal, std::move(trame), 0);
   } catch (const std::exception&) {

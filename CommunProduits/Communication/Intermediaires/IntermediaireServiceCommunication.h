@@ -80,7 +80,9 @@ class TIntermediaireServiceCommunication
   ~TIntermediaireServiceCommunication() override;
 
  private:
-  TBytes CompresserChiffrer(std::span<const uint8_t> ADonnees, int32_t AAutorisations);
+  // Appends to ASortie the pieces, joined, deflated with 0x400, then ciphered.
+  void CompresserChiffrer(std::span<const std::span<const uint8_t>> AMorceaux,
+                          int32_t AAutorisations, TBytes& ASortie);
   // Empty for a notification without session key (it is skipped).
   std::optional<TBytes> DechiffrerDecompresser(std::span<const uint8_t> ADonnees,
                                                int32_t AAutorisations);

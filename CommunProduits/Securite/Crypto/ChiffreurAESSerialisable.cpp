@@ -65,6 +65,11 @@ TBytes TChiffreurAESSerialisable::Chiffrer(const TBytes& AClair) {
   return Interne().Chiffrer(AClair);
 }
 
+void TChiffreurAESSerialisable::ChiffrerALaSuite(
+    std::span<const std::span<const uint8_t>> AMorceaux, TBytes& ASortie) {
+  Interne().ChiffrerALaSuite(AMorceaux, ASortie);
+}
+
 bool TChiffreurAESSerialisable::PeutDechiffrer() { return Interne().PeutDechiffrer(); }
 
 bool TChiffreurAESSerialisable::EssayerDechiffrer(const void* AAdresse, size_t ATaille,

@@ -27,6 +27,8 @@ class TChiffreurAESSerialisable : public TImplemente<TObjetSerialisable, IChiffr
 
   TBytes Chiffrer(const void* AAdresse, size_t ATaille) override;
   TBytes Chiffrer(const TBytes& AClair) override;
+  void ChiffrerALaSuite(std::span<const std::span<const uint8_t>> AMorceaux,
+                        TBytes& ASortie) override;
   bool PeutDechiffrer() override;
   bool EssayerDechiffrer(const void* AAdresse, size_t ATaille, TBytes& AClair) override;
   bool EssayerDechiffrer(const TBytes& AChiffre, TBytes& AClair) override;

@@ -91,38 +91,59 @@ TChiffreurSymetriqueCng::~TChiffreurSymetriqueCng() {
 }
 
 TBytes TChiffreurSymetriqueCng::Chiffrer(const void* AAdresse, size_t ATaille) {
-  const auto* entree = static_cast<const uint8_t*>(AAdresse);
-  const size_t longueurChiffre =
-      FTailleBloc != 0 ? FTailleBloc * (ATaille / FTailleBloc + 1) : ATaille;
-  TBytes sortie(FTailleNonce + longueurChiffre + FTailleTag);
-
-  const uint8_t* vecteur = FVecteurInitial.data();
-  if (EstAuthentifie()) {
-    const uint64_t maintenant = static_cast<uint64_t>(MaintenantUTCMs());
-    for (size_t i = 0; i < kTailleHorodatageNonce; ++i)
-      sortie[i] = static_cast<uint8_t>(maintenant >> (8 * i));
-    GenererOctetsAleatoires(sortie.data() + kTailleHorodatageNonce,
-                            FTailleNonce - kTailleHorodatageNonce);
-    vecteur = sortie.data();
-  }
-  VerifierOpenSsl(EVP_CipherInit_ex2(FContexteChiffrement, nullptr, nullptr, vecteur, 1, nullptr),
-                  kAppelChiffrement, u"EVP_CipherInit_ex2");
-
-  uint8_t* chiffre = sortie.data() + FTailleNonce;
-  size_t produit = 0;
-  if (!Alimenter(FContexteChiffrement, entree, ATaille, chiffre, produit))
-    RaiserEchecOpenSsl(kAppelChiffrement, u"EVP_CipherUpdate");
-  int dernier = 0;
-  VerifierOpenSsl(EVP_CipherFinal_ex(FContexteChiffrement, chiffre + produit, &dernier),
-                  kAppelChiffrement, u"EVP_CipherFinal_ex");
-  produit += static_cast<size_t>(dernier);
-  if (produit != longueurChiffre) throw EExceptionChiffrement();
-
-  if (EstAuthentifie())
-    VerifierOpenSsl(EVP_CIPHER_CTX_ctrl(FContexteChiffrement, EVP_CTRL_AEAD_GET_TAG,
-                                        static_cast<int>(FTailleTag), chiffre + produit),
-                    kAppelChiffrement, u"EVP_CIPHER_CTX_ctrl");
+  const std::span<const uint8_t> clair(static_cast<const uint8_t*>(AAdresse), ATaille);
+  TBytes sortie;
+  ChiffrerALaSuite(std::span(&clair, 1), sortie);
   return sortie;
+}
+
+void TChiffreurSymetriqueCng::ChiffrerALaSuite(std::span<const std::span<const uint8_t>> AMorceaux,
+                                               TBytes& ASortie) {
+  size_t taille = 0;
+  for (const std::span<const uint8_t> morceau : AMorceaux) taille += morceau.size();
+  const size_t longueurChiffre =
+      FTailleBloc != 0 ? FTailleBloc * (taille / FTailleBloc + 1) : taille;
+  const size_t debut = ASortie.size();
+  ASortie.resize(debut + FTailleNonce + longueurChiffre + FTailleTag);
+  // Nothing half-written stays behind a failure.
+  try {
+    uint8_t* sortie = ASortie.data() + debut;
+    const uint8_t* vecteur = FVecteurInitial.data();
+    if (EstAuthentifie()) {
+      const uint64_t maintenant = static_cast<uint64_t>(MaintenantUTCMs());
+      for (size_t i = 0; i < kTailleHorodatageNonce; ++i)
+        sortie[i] = static_cast<uint8_t>(maintenant >> (8 * i));
+      GenererOctetsAleatoires(sortie + kTailleHorodatageNonce,
+                              FTailleNonce - kTailleHorodatageNonce);
+      vecteur = sortie;
+    }
+    VerifierOpenSsl(
+        EVP_CipherInit_ex2(FContexteChiffrement, nullptr, nullptr, vecteur, 1, nullptr),
+        kAppelChiffrement, u"EVP_CipherInit_ex2");
+
+    uint8_t* chiffre = sortie + FTailleNonce;
+    size_t produit = 0;
+    for (const std::span<const uint8_t> morceau : AMorceaux) {
+      size_t produitMorceau = 0;
+      if (!Alimenter(FContexteChiffrement, morceau.data(), morceau.size(), chiffre + produit,
+                     produitMorceau))
+        RaiserEchecOpenSsl(kAppelChiffrement, u"EVP_CipherUpdate");
+      produit += produitMorceau;
+    }
+    int dernier = 0;
+    VerifierOpenSsl(EVP_CipherFinal_ex(FContexteChiffrement, chiffre + produit, &dernier),
+                    kAppelChiffrement, u"EVP_CipherFinal_ex");
+    produit += static_cast<size_t>(dernier);
+    if (produit != longueurChiffre) throw EExceptionChiffrement();
+
+    if (EstAuthentifie())
+      VerifierOpenSsl(EVP_CIPHER_CTX_ctrl(FContexteChiffrement, EVP_CTRL_AEAD_GET_TAG,
+                                          static_cast<int>(FTailleTag), chiffre + produit),
+                      kAppelChiffrement, u"EVP_CIPHER_CTX_ctrl");
+  } catch (...) {
+    ASortie.resize(debut);
+    throw;
+  }
 }
 
 bool TChiffreurSymetriqueCng::EssayerDechiffrer(const void* AAdresse, size_t ATaille,

@@ -32,6 +32,8 @@ class TChiffreurSymetriqueCng : public TChiffreur {
   using TChiffreur::Chiffrer;
   using TChiffreur::EssayerDechiffrer;
   TBytes Chiffrer(const void* AAdresse, size_t ATaille) override;
+  void ChiffrerALaSuite(std::span<const std::span<const uint8_t>> AMorceaux,
+                        TBytes& ASortie) override;
   bool PeutDechiffrer() override { return true; }
   bool EssayerDechiffrer(const void* AAdresse, size_t ATaille, TBytes& AClair) override;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "CommunProduits/Objets/Modele/Interfaces.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
@@ -14,6 +16,10 @@ class IChiffreur : public IInterface {
 
   virtual TBytes Chiffrer(const void* AAdresse, size_t ATaille) = 0;
   virtual TBytes Chiffrer(const TBytes& AClair) = 0;
+  // Ciphers the pieces, one after the other, as one message, and appends it to ASortie: what
+  // Chiffrer gives for their concatenation, without joining them first.
+  virtual void ChiffrerALaSuite(std::span<const std::span<const uint8_t>> AMorceaux,
+                                TBytes& ASortie) = 0;
   virtual bool PeutDechiffrer() = 0;
   // False, with an empty output, for data that does not decipher (wrong key, damaged padding, short
   // input): never raises for bad data.

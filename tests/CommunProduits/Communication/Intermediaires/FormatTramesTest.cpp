@@ -44,6 +44,21 @@ TEST(FormatTrames, UneTrameSeRelitEnSesSousMessagesDansLOrdre) {
   EXPECT_EQ(TBytes(lus[2].begin(), lus[2].end()), Concatener({Entier(8), {9}}));
 }
 
+TEST(FormatTrames, UnSousMessageSeulAvecSaPlaceDevientSaTrameSurPlace) {
+  TypeSousMessage avecPlace{0x104, TBytes(kPlaceEnTeteSousMessage, 0xEE), kPlaceEnTeteSousMessage};
+  avecPlace.Chiffre.insert(avecPlace.Chiffre.end(), {1, 2, 3});
+  const uint8_t* octets = avecPlace.Chiffre.data();
+  std::vector<TypeSousMessage> seul;
+  seul.push_back(std::move(avecPlace));
+  const TBytes trame = ConstruireTrame(17, std::move(seul));
+  EXPECT_EQ(trame, ConstruireTrame(17, {{0x104, {1, 2, 3}}}));
+  EXPECT_EQ(trame.data(), octets) << "the lone sub-message was copied";
+  // Beside others, the room is skipped.
+  const TypeSousMessage place{0x8, Concatener({TBytes(kPlaceEnTeteSousMessage, 0xEE), {9}}),
+                              kPlaceEnTeteSousMessage};
+  EXPECT_EQ(ConstruireTrame(17, {{0x20, {1}}, place}), ConstruireTrame(17, {{0x20, {1}}, {0x8, {9}}}));
+}
+
 TEST(FormatTrames, LaTrameVideFaitHuitOctetsEtNeDonneRien) {
   EXPECT_EQ(ConstruireTrame(17, {}), Concatener({Entier(17), Entier(0)}));
   EXPECT_TRUE(DecouperTrame(ConstruireTrame(17, {})).empty());

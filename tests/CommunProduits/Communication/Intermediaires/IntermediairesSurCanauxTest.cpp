@@ -88,7 +88,7 @@ class IntermediairesSurCanaux : public TEnvironnementCommunication {
     const TypeSousMessage sousMessage{
         kAutorisationsDeclarations,
         CreerChiffreurAES(CleInterneEssai(), std::nullopt)->Chiffrer(compression.Compresser(bloc))};
-    return ConstruireTrame(kVersionTrames, std::span(&sousMessage, 1));
+    return ConstruireTrame(kVersionTrames, {sousMessage});
   }
   static TBytes EnFlux(const TBytes& AMessage) {
     uint8_t enTete[EnTeteFlux::kTaille];

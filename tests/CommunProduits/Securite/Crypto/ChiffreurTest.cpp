@@ -186,6 +186,40 @@ TEST(Chiffreur, LongMessagesRoundTrip) {
   EXPECT_EQ(chiffreur->Dechiffrer(chiffre), clair);
 }
 
+TEST(Chiffreur, PiecesCipherAsTheirConcatenationAfterWhatTheOutputHolds) {
+  const IPtr<IChiffreur> chiffreur = CreerChiffreurAES(kCleNist, kVecteurNist);
+  TBytes clair(100);
+  for (size_t i = 0; i < clair.size(); ++i) clair[i] = static_cast<uint8_t>(i);
+  const std::span<const uint8_t> tout(clair);
+  // Cuts inside a block, on a block boundary, empty pieces, one piece.
+  for (const std::vector<size_t>& coupures : std::vector<std::vector<size_t>>{
+           {}, {5}, {16, 32}, {0, 44, 44, 100}, {99}}) {
+    std::vector<std::span<const uint8_t>> morceaux;
+    size_t debut = 0;
+    for (size_t fin : coupures) {
+      morceaux.push_back(tout.subspan(debut, fin - debut));
+      debut = fin;
+    }
+    morceaux.push_back(tout.subspan(debut));
+    TBytes sortie{0xAA, 0xBB};
+    chiffreur->ChiffrerALaSuite(morceaux, sortie);
+    ASSERT_EQ(sortie.size(), 2 + 112u);
+    EXPECT_EQ(TBytes(sortie.begin(), sortie.begin() + 2), (TBytes{0xAA, 0xBB}));
+    EXPECT_EQ(TBytes(sortie.begin() + 2, sortie.end()), chiffreur->Chiffrer(clair))
+        << coupures.size();
+  }
+}
+
+TEST(Chiffreur, PiecesThatFailToCipherLeaveTheOutputAsItWas) {
+  const IPtr<IChiffreur> chiffreur =
+      CreerChiffreurSymetrique(ALGO_AES_RUZ, kCleNist, std::nullopt, 0, 0, 0);
+  const TBytes partiel(5, 9);
+  const std::span<const uint8_t> morceaux[] = {partiel};
+  TBytes sortie{1, 2, 3};
+  EXPECT_THROW(chiffreur->ChiffrerALaSuite(morceaux, sortie), EExceptionChiffrement);
+  EXPECT_EQ(sortie, (TBytes{1, 2, 3}));
+}
+
 TEST(Chiffreur, RandomCiphersDiffer) {
   const TBytes clair{1};
   EXPECT_NE(ChiffreurAESAleatoire()->Chiffrer(clair), ChiffreurAESAleatoire()->Chiffrer(clair));
