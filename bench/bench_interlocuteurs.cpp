@@ -49,9 +49,9 @@ class TAbonneSynchrone : public TImplemente<TObjetInterfacable, IAbonneReponseSe
   KZ_CLASSE(TAbonneSynchrone, TObjetInterfacable)
   TAbonneSynchrone() : TImplemente(true) {}
 
-  void SurReponse(int32_t ANumeroMethode, const IPtr<IContexteSerialisation>&,
-                  const TBytes& AOctets, int32_t) override {
-    if (ANumeroMethode == -1) Reponse = AOctets;
+  void SurReponse(int32_t ANumeroMethode, const IPtr<IContexteSerialisation>&, TBytes AOctets,
+                  int32_t) override {
+    if (ANumeroMethode == -1) Reponse = std::move(AOctets);
   }
   void SurException(std::unique_ptr<Exception> AException) override {
     Erreur = std::move(AException);
@@ -100,7 +100,7 @@ class TIntermediaireMuet : public TImplemente<TObjetInterfacable, IIntermediaire
 
   IPtr<IRefJsonObject> GetInfoProtection() override { return nullptr; }
   void TraiterMessage(const IPtr<IIntermediaire>&, const TGUID&, const TGUID&, int32_t, int32_t,
-                      const TBytes& AOctets) override {
+                      std::span<const uint8_t> AOctets) override {
     benchmark::DoNotOptimize(AOctets.data());
   }
 };

@@ -26,8 +26,9 @@ class TBoutCanalMemoire
   IPtr<IRefJsonObject> GetInfoProtection() override { return FInfo; }
   void TraiterMessage(const IPtr<IIntermediaire>&, const TGUID& AIdSource, const TGUID& AIdCible,
                       int32_t ANumeroEchange, int32_t AAutorisations,
-                      const TBytes& AOctets) override {
-    const TMessage message{AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets};
+                      std::span<const uint8_t> AOctets) override {
+    const TMessage message{AIdSource, AIdCible, ANumeroEchange, AAutorisations,
+                           TBytes(AOctets.begin(), AOctets.end())};
     Envoyes.push_back(message);
     if (Ouvert) FFile.push_back(message);
   }

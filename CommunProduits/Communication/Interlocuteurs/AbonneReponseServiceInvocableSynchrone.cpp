@@ -11,12 +11,12 @@ bool TAbonneReponseServiceInvocableSynchrone::EstAtteinte(bool AArretDemande,
 }
 
 void TAbonneReponseServiceInvocableSynchrone::SurReponse(
-    int32_t ANumeroMethode, const IPtr<IContexteSerialisation>& AContexte, const TBytes& AOctets,
+    int32_t ANumeroMethode, const IPtr<IContexteSerialisation>& AContexte, TBytes AOctets,
     int32_t AAutorisations) {
   (void)ANumeroMethode;
   (void)AContexte;
   (void)AAutorisations;
-  FReponse = AOctets;
+  FReponse = std::move(AOctets);
 }
 
 void TAbonneReponseServiceInvocableSynchrone::Terminer(bool AAbandon, const String& AMessage) {

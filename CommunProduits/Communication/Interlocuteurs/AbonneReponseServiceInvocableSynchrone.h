@@ -32,7 +32,7 @@ class TAbonneReponseServiceInvocableSynchrone
   bool EstAtteinte(bool AArretDemande, bool AApresTraitements) override;
 
   void SurReponse(int32_t ANumeroMethode, const IPtr<IContexteSerialisation>& AContexte,
-                  const TBytes& AOctets, int32_t AAutorisations) override;
+                  TBytes AOctets, int32_t AAutorisations) override;
   void SurException(std::unique_ptr<Exception> AException) override {
     FExceptionRecue = std::move(AException);
   }

@@ -3,6 +3,7 @@
 // The interfaces through which the built-in services reach their interlocutor.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
@@ -34,7 +35,7 @@ class IIntermediaire : public IInterface {
   // AIntermediaire: the hop that hands the message over.
   virtual void TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
                               const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
-                              const TBytes& AOctets) = 0;
+                              std::span<const uint8_t> AOctets) = 0;
 };
 
 // The intermediary of a channel, as the interlocutor that owns the channel reaches it.
@@ -154,12 +155,14 @@ class IInterlocuteur : public IIntermediaire {
   virtual TypeItineraire GetItineraire(const TGUID& AId) = 0;
   // The invoker of IAbonneInterlocuteur: subscribers add and remove themselves through it.
   virtual IPtr<IInvocateurMultipleInterface> GetAbonnes() = 0;
+  // The bytes are taken: a request or an answer for this process ends in the service or the
+  // exchange that reads them.
   virtual void TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                               int32_t AAutorisations, const TGUID& AGuidService,
-                              int32_t AIndiceMethode, const TBytes& AParametres,
-                              const TBytes& ADonneesAnnexes) = 0;
+                              int32_t AIndiceMethode, TBytes AParametres,
+                              TBytes ADonneesAnnexes) = 0;
   virtual void TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
-                              int32_t AAutorisations, uint8_t AStatut, const TBytes& ADonnees) = 0;
+                              int32_t AAutorisations, uint8_t AStatut, TBytes ADonnees) = 0;
   // A new key, or a close, for the channel AIdProprietaire uses to reach AIdCible.
   virtual void EnvoyerCleCanal(const TGUID& AIdSource, const TGUID& AIdCible,
                                const TGUID& AIdProprietaire, const TBytes& ACle) = 0;

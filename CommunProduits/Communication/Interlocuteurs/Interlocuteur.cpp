@@ -213,7 +213,7 @@ void TInterlocuteur::VerifierActif() const {
 void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
                                     const TGUID& AIdSource, const TGUID& AIdCible,
                                     int32_t ANumeroEchange, int32_t AAutorisations,
-                                    const TBytes& AOctets) {
+                                    std::span<const uint8_t> AOctets) {
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
   if (AAutorisations & kMessageDeclarations) {
     TraiterDeclarations(AIntermediaire, LireDeclarationsRoutage(AOctets));
@@ -243,7 +243,8 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
         LeverRoutageImpossible(u"Routage impossible depuis %s", AIdSource, true);
       }
       TraiterRequete(AIdSource, AIdCible, ANumeroEchange, autorisations, requete.GuidService,
-                     requete.IndiceMethode, requete.Parametres, requete.DonneesAnnexes);
+                     requete.IndiceMethode, std::move(requete.Parametres),
+                     std::move(requete.DonneesAnnexes));
     } catch (const ERoutageImpossible& e) {
       // Answered through the hop it came in on: there may be no route back.
       AIntermediaire->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)),
@@ -259,7 +260,7 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
     TypeMessageReponse reponse = LireMessageReponse(AOctets);
     if (sourceCroyable)
       TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations & ~kMessageReponse,
-                     reponse.Statut, reponse.Donnees);
+                     reponse.Statut, std::move(reponse.Donnees));
   } else if (AAutorisations & kMessageCleCanal) {
     TypeMessageCleCanal cle = LireMessageCleCanal(AOctets);
     if (sourceCroyable) EnvoyerCleCanal(AIdSource, AIdCible, cle.IdProprietaire, cle.Cle);
@@ -275,7 +276,7 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
 void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible,
                                     int32_t ANumeroEchange, int32_t AAutorisations,
                                     const TGUID& AGuidService, int32_t AIndiceMethode,
-                                    const TBytes& AParametres, const TBytes& ADonneesAnnexes) {
+                                    TBytes AParametres, TBytes ADonneesAnnexes) {
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
   VerifierActif();
   const bool reponseAttendue = ReponseAttendue(ANumeroEchange, AAutorisations);
@@ -290,7 +291,7 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
     if (route->Intermediaire) {
       if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(route->Intermediaire))
         suivant->TraiterRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AGuidService,
-                                AIndiceMethode, AParametres, ADonneesAnnexes);
+                                AIndiceMethode, std::move(AParametres), std::move(ADonneesAnnexes));
       else
         route->Intermediaire->TraiterMessage(
             IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource, AIdCible,
@@ -302,11 +303,11 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
       LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, false);
     if (AAutorisations & (kMessageNotification | kMessageRappel)) {
       ExecuterLocalement(AIdSource, ANumeroEchange, AAutorisations, AGuidService, AIndiceMethode,
-                         AParametres, ADonneesAnnexes);
+                         std::move(AParametres), ADonneesAnnexes);
       return;
     }
     reponse = ExecuterLocalement(AIdSource, ANumeroEchange, AAutorisations, AGuidService,
-                                 AIndiceMethode, AParametres, ADonneesAnnexes);
+                                 AIndiceMethode, std::move(AParametres), ADonneesAnnexes);
   } catch (const std::exception& e) {
     if (ArretCommunicationNecessaire(e)) throw;
     if (!reponseAttendue) return;
@@ -314,24 +315,24 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
     reponse = ExceptionEnOctets(e);
   }
   if (reponseAttendue)
-    TraiterReponse(AIdCible, AIdSource, ANumeroEchange, AAutorisations, statut, reponse);
+    TraiterReponse(AIdCible, AIdSource, ANumeroEchange, AAutorisations, statut, std::move(reponse));
 }
 
 TBytes TInterlocuteur::ExecuterLocalement(const TGUID& AIdSource, int32_t ANumeroEchange,
                                           int32_t AAutorisations, const TGUID& AGuidService,
-                                          int32_t AIndiceMethode, const TBytes& AParametres,
+                                          int32_t AIndiceMethode, TBytes AParametres,
                                           const TBytes& ADonneesAnnexes) {
   VerifierSourcesBloquees(AIdSource);
   TRequeteEnCours enCours(FIdSourceRequeteEnCours, FNumeroEchangeEnCours, AIdSource,
                           ANumeroEchange);
   if (AAutorisations & kMessageNotification) {
     if (FEtatProxies == kProxiesCharges)
-      FGestInvocateursCS.InvoquerService(AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes,
-                                         FGestionDonneesAnnexes.get(), FContexteParent,
-                                         AAutorisations);
+      FGestInvocateursCS.InvoquerService(AGuidService, AIndiceMethode, std::move(AParametres),
+                                         ADonneesAnnexes, FGestionDonneesAnnexes.get(),
+                                         FContexteParent, AAutorisations);
     else
       FNotificationsEnAttente.push_back(
-          {AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes, AAutorisations});
+          {AGuidService, AIndiceMethode, std::move(AParametres), ADonneesAnnexes, AAutorisations});
     return {};
   }
   if (AAutorisations & kMessageRappel) {
@@ -339,17 +340,18 @@ TBytes TInterlocuteur::ExecuterLocalement(const TGUID& AIdSource, int32_t ANumer
       FGestionnaireReponses->AnnulerDepuis(ANumeroEchange, AIdSource, false, String());
     else
       FGestionnaireReponses->SurReponse(ANumeroEchange, AIdSource, AIndiceMethode,
-                                        GetContexteSerialisation(), AParametres, AAutorisations);
+                                        GetContexteSerialisation(), std::move(AParametres),
+                                        AAutorisations);
     return {};
   }
-  return FListeProxies.InvoquerService(AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes,
-                                       FGestionDonneesAnnexes.get(), GetContexteSerialisation(),
-                                       AAutorisations);
+  return FListeProxies.InvoquerService(AGuidService, AIndiceMethode, std::move(AParametres),
+                                       ADonneesAnnexes, FGestionDonneesAnnexes.get(),
+                                       GetContexteSerialisation(), AAutorisations);
 }
 
 void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible,
                                     int32_t ANumeroEchange, int32_t AAutorisations, uint8_t AStatut,
-                                    const TBytes& ADonnees) {
+                                    TBytes ADonnees) {
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
   VerifierActif();
   // Nobody waits for the failure of an answer.
@@ -359,7 +361,7 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
     if (route->Intermediaire) {
       if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(route->Intermediaire))
         suivant->TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AStatut,
-                                ADonnees);
+                                std::move(ADonnees));
       else
         route->Intermediaire->TraiterMessage(
             IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource, AIdCible,
@@ -371,12 +373,12 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
       LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, false);
     if (AAutorisations & kMessageReponseRenvoyee)
       TraiterReponse(AIdCible, AIdSource, ANumeroEchange, AAutorisations & ~kMessageReponseRenvoyee,
-                     AStatut, ADonnees);
+                     AStatut, std::move(ADonnees));
     else if (AStatut != 0)
       FGestionnaireReponses->SurException(ANumeroEchange, AIdSource, OctetsEnException(ADonnees));
     else
       FGestionnaireReponses->SurReponse(ANumeroEchange, AIdSource, -1, GetContexteSerialisation(),
-                                        ADonnees, AAutorisations);
+                                        std::move(ADonnees), AAutorisations);
   } catch (const std::exception&) {
   }
 }

@@ -47,7 +47,7 @@ class TInterlocuteur
   IPtr<IRefJsonObject> GetInfoProtection() override { return FInfoProtection; }
   void TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
                       const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
-                      const TBytes& AOctets) override;
+                      std::span<const uint8_t> AOctets) override;
 
   int32_t GetRoles() override { return FRoles; }
   TListeProxiesServicesInvocables& GetListeProxies() override { return FListeProxies; }
@@ -99,9 +99,9 @@ class TInterlocuteur
   IPtr<IInvocateurMultipleInterface> GetAbonnes() override { return FAbonnes; }
   void TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                       int32_t AAutorisations, const TGUID& AGuidService, int32_t AIndiceMethode,
-                      const TBytes& AParametres, const TBytes& ADonneesAnnexes) override;
+                      TBytes AParametres, TBytes ADonneesAnnexes) override;
   void TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
-                      int32_t AAutorisations, uint8_t AStatut, const TBytes& ADonnees) override;
+                      int32_t AAutorisations, uint8_t AStatut, TBytes ADonnees) override;
   void EnvoyerCleCanal(const TGUID& AIdSource, const TGUID& AIdCible, const TGUID& AIdProprietaire,
                        const TBytes& ACle) override;
   void EnvoyerFermetureCanal(const TGUID& AIdSource, const TGUID& AIdCible,
@@ -177,8 +177,8 @@ class TInterlocuteur
   void PurgerSourcesBloquees();
   // Runs a request addressed to this interlocutor; returns the answer bytes of a local service.
   TBytes ExecuterLocalement(const TGUID& AIdSource, int32_t ANumeroEchange, int32_t AAutorisations,
-                            const TGUID& AGuidService, int32_t AIndiceMethode,
-                            const TBytes& AParametres, const TBytes& ADonneesAnnexes);
+                            const TGUID& AGuidService, int32_t AIndiceMethode, TBytes AParametres,
+                            const TBytes& ADonneesAnnexes);
 
   int32_t FRoles;
   IPtr<IConnecteurInterlocuteur> FConnecteur;

@@ -120,7 +120,7 @@ void TIntermediaireServiceCommunication::DefinirDerniereActivite(int64_t ATick) 
 
 void TIntermediaireServiceCommunication::TraiterMessage(
     const IPtr<IIntermediaire>&, const TGUID& AIdSource, const TGUID& AIdCible,
-    int32_t ANumeroEchange, int32_t AAutorisations, const TBytes& AOctets) {
+    int32_t ANumeroEchange, int32_t AAutorisations, std::span<const uint8_t> AOctets) {
   const IPtr<IIntermediaire> garde = CommeIntermediaire();
   if (FCanal == kCanalService) {
     if (AAutorisations & kMessageRetraits) return;
@@ -130,7 +130,8 @@ void TIntermediaireServiceCommunication::TraiterMessage(
       (AAutorisations & kMessageAvecCleSeulement))
     return;
   if (AAutorisations & kMessageReponseRenvoyee) {
-    FEchangesARenvoyer.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets});
+    FEchangesARenvoyer.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations,
+                                  TBytes(AOctets.begin(), AOctets.end())});
     FAiguillage->DemanderExecutionDifferee(FCanal, oedExecuterApresTraitements);
     return;
   }
@@ -158,7 +159,7 @@ void TIntermediaireServiceCommunication::TraiterMessage(
 
 TBytes TIntermediaireServiceCommunication::MessageVersion17(
     const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
-    const TBytes& AOctets, bool& AEnAttente) {
+    std::span<const uint8_t> AOctets, bool& AEnAttente) {
   // Ciphered straight after the room for the frame's head: a lone message leaves without a copy.
   TypeSousMessage sousMessage{AAutorisations, {}, kPlaceEnTeteSousMessage};
   sousMessage.Chiffre.reserve(kPlaceEnTeteSousMessage + kTailleEnTeteBlocClair + AOctets.size() +
@@ -180,11 +181,9 @@ TBytes TIntermediaireServiceCommunication::MessageVersion17(
   return ConstruireTrame(kVersionTrames, std::move(lot));
 }
 
-std::optional<TBytes> TIntermediaireServiceCommunication::MessageVersion3(const TGUID& AIdSource,
-                                                                          const TGUID& AIdCible,
-                                                                          int32_t ANumeroEchange,
-                                                                          int32_t AAutorisations,
-                                                                          const TBytes& AOctets) {
+std::optional<TBytes> TIntermediaireServiceCommunication::MessageVersion3(
+    const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
+    std::span<const uint8_t> AOctets) {
   uint8_t genre;
   TBytes corps;
   if (AAutorisations & kMessageDeclarations) {
@@ -306,8 +305,7 @@ void TIntermediaireServiceCommunication::RecevoirVersion17(std::span<const uint8
       continue;
     }
     const TypeBlocClair clair = LireBlocClair(*bloc, autorisations);
-    Dispatcher(clair.IdSource, clair.IdCible, clair.IdEchange, autorisations,
-               TBytes(clair.Donnees.begin(), clair.Donnees.end()));
+    Dispatcher(clair.IdSource, clair.IdCible, clair.IdEchange, autorisations, clair.Donnees);
   }
 }
 
@@ -329,7 +327,7 @@ void TIntermediaireServiceCommunication::RecevoirVersion3(std::span<const uint8_
 
 void TIntermediaireServiceCommunication::Dispatcher(const TGUID& AIdSource, const TGUID& AIdCible,
                                                     int32_t AIdEchange, int32_t AAutorisations,
-                                                    const TBytes& AOctets) {
+                                                    std::span<const uint8_t> AOctets) {
   const IPtr<IInterlocuteur> interlocuteur = FInterlocuteur;
   interlocuteur->TraiterMessage(CommeIntermediaire(), AIdSource, AIdCible, AIdEchange,
                                 AAutorisations, AOctets);

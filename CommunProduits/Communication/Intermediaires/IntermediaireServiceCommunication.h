@@ -57,7 +57,7 @@ class TIntermediaireServiceCommunication
   // "Clé de chiffrement non définie." for a message without 0x100 and no session key.
   void TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
                       const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
-                      const TBytes& AOctets) override;
+                      std::span<const uint8_t> AOctets) override;
   // An empty key removes the session cipher.
   void SetCle(const TBytes& ACle) override;
   void Deconnecter() override;
@@ -87,15 +87,16 @@ class TIntermediaireServiceCommunication
   std::optional<TBytes> DechiffrerDecompresser(std::span<const uint8_t> ADonnees,
                                                int32_t AAutorisations);
   TBytes MessageVersion17(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
-                          int32_t AAutorisations, const TBytes& AOctets, bool& AEnAttente);
+                          int32_t AAutorisations, std::span<const uint8_t> AOctets,
+                          bool& AEnAttente);
   // Empty when nothing is to be written.
   std::optional<TBytes> MessageVersion3(const TGUID& AIdSource, const TGUID& AIdCible,
                                         int32_t ANumeroEchange, int32_t AAutorisations,
-                                        const TBytes& AOctets);
+                                        std::span<const uint8_t> AOctets);
   void RecevoirVersion17(std::span<const uint8_t> ATrame);
   void RecevoirVersion3(std::span<const uint8_t> AMessage);
   void Dispatcher(const TGUID& AIdSource, const TGUID& AIdCible, int32_t AIdEchange,
-                  int32_t AAutorisations, const TBytes& AOctets);
+                  int32_t AAutorisations, std::span<const uint8_t> AOctets);
   void NoterActivite();
   // Also tells the dispatcher when the next inactivity check is due.
   void DefinirDerniereActivite(int64_t ATick);

@@ -6,11 +6,11 @@
 
 void TAbonneReponseCallback::SurReponse(int32_t ANumeroMethode,
                                         const IPtr<IContexteSerialisation>& AContexte,
-                                        const TBytes& AOctets, int32_t AAutorisations) {
+                                        TBytes AOctets, int32_t AAutorisations) {
   // The call back may end the exchange, and this subscriber with it.
   const IPtr<IAbonneReponseServiceInvocable> garde(this);
   if (const IPtr<IProxyServiceInvocable> proxy = FProxy)
-    proxy->ExecuterAppel(ANumeroMethode, AContexte, AOctets, AAutorisations, nullptr);
+    proxy->ExecuterAppel(ANumeroMethode, AContexte, std::move(AOctets), AAutorisations, nullptr);
 }
 
 void TAbonneReponseCallback::Terminer(bool AAbandon, const String& AMessage) {

@@ -16,7 +16,7 @@ class TAbonneReponseCallback
 
   // Runs method ANumeroMethode of the callback object; its result bytes are dropped.
   void SurReponse(int32_t ANumeroMethode, const IPtr<IContexteSerialisation>& AContexte,
-                  const TBytes& AOctets, int32_t AAutorisations) override;
+                  TBytes AOctets, int32_t AAutorisations) override;
   void SurException(std::unique_ptr<Exception> AException) override { (void)AException; }
   // Tells a callback object that offers ICallbackServiceAsynchrone, then lets go of it, also when
   // it raises.

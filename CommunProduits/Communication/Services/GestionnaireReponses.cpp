@@ -43,15 +43,15 @@ IPtr<IAbonneReponseServiceInvocable> TGestionnaireReponsesServicesInvocables::Re
 
 void TGestionnaireReponsesServicesInvocables::SurReponse(
     int32_t ANumeroEchange, const TGUID& ASource, int32_t ANumeroMethode,
-    const IPtr<IContexteSerialisation>& AContexte, const TBytes& AOctets, int32_t AAutorisations) {
+    const IPtr<IContexteSerialisation>& AContexte, TBytes AOctets, int32_t AAutorisations) {
   const IPtr<IAbonneReponseServiceInvocable> abonne = AbonneDe(ANumeroEchange, ASource);
   if (!abonne) return;
   if (ANumeroMethode != -1) {
-    abonne->SurReponse(ANumeroMethode, AContexte, AOctets, AAutorisations);
+    abonne->SurReponse(ANumeroMethode, AContexte, std::move(AOctets), AAutorisations);
     return;
   }
   Retirer(ANumeroEchange);
-  abonne->SurReponse(-1, AContexte, AOctets, AAutorisations);
+  abonne->SurReponse(-1, AContexte, std::move(AOctets), AAutorisations);
   abonne->Terminer(false, String());
 }
 

@@ -14,7 +14,7 @@ class IAbonneReponseServiceInvocable : public IInterface {
 
   // ANumeroMethode -1: the answer; any other: a call back, whose parameters are AOctets.
   virtual void SurReponse(int32_t ANumeroMethode, const IPtr<IContexteSerialisation>& AContexte,
-                          const TBytes& AOctets, int32_t AAutorisations) = 0;
+                          TBytes AOctets, int32_t AAutorisations) = 0;
   virtual void SurException(std::unique_ptr<Exception> AException) = 0;
   // After the answer or the exception (false, empty), or on a cancellation.
   virtual void Terminer(bool AAbandon, const String& AMessage) = 0;
@@ -30,7 +30,7 @@ class IGestionnaireReponsesServicesInvocables : public IInterface {
   virtual void OublierMarques() = 0;
   virtual void AnnulerMarques(const String& AMessage) = 0;
   virtual void SurReponse(int32_t ANumeroEchange, const TGUID& ASource, int32_t ANumeroMethode,
-                          const IPtr<IContexteSerialisation>& AContexte, const TBytes& AOctets,
+                          const IPtr<IContexteSerialisation>& AContexte, TBytes AOctets,
                           int32_t AAutorisations) = 0;
   virtual void SurException(int32_t ANumeroEchange, const TGUID& ASource,
                             std::unique_ptr<Exception> AException) = 0;
@@ -56,7 +56,7 @@ class TGestionnaireReponsesServicesInvocables
   void OublierMarques() override { FMarques.clear(); }
   void AnnulerMarques(const String& AMessage) override;
   void SurReponse(int32_t ANumeroEchange, const TGUID& ASource, int32_t ANumeroMethode,
-                  const IPtr<IContexteSerialisation>& AContexte, const TBytes& AOctets,
+                  const IPtr<IContexteSerialisation>& AContexte, TBytes AOctets,
                   int32_t AAutorisations) override;
   void SurException(int32_t ANumeroEchange, const TGUID& ASource,
                     std::unique_ptr<Exception> AException) override;

@@ -22,11 +22,11 @@ class TAbonneEssai : public TImplemente<TObjetInterfacable, IAbonneReponseServic
   KZ_CLASSE(TAbonneEssai, TObjetInterfacable)
   TAbonneEssai() : TImplemente(true) {}
 
-  void SurReponse(int32_t ANumeroMethode, const IPtr<IContexteSerialisation>&,
-                  const TBytes& AOctets, int32_t) override {
+  void SurReponse(int32_t ANumeroMethode, const IPtr<IContexteSerialisation>&, TBytes AOctets,
+                  int32_t) override {
     if (ANumeroMethode == -1) {
       Repondu = true;
-      Reponse = AOctets;
+      Reponse = std::move(AOctets);
     } else {
       Rappels.push_back(ANumeroMethode);
     }
@@ -106,9 +106,10 @@ class TIntermediaireEssai
   IPtr<IRefJsonObject> GetInfoProtection() override { return nullptr; }
   void TraiterMessage(const IPtr<IIntermediaire>&, const TGUID& AIdSource, const TGUID& AIdCible,
                       int32_t ANumeroEchange, int32_t AAutorisations,
-                      const TBytes& AOctets) override {
+                      std::span<const uint8_t> AOctets) override {
     if (!Erreur.empty()) throw Exception(Erreur);
-    Messages.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets});
+    Messages.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations,
+                        TBytes(AOctets.begin(), AOctets.end())});
     if (Autre)
       Autre->TraiterMessage(Arrivee ? Arrivee : IPtr<IIntermediaire>(this), AIdSource, AIdCible,
                             ANumeroEchange, AAutorisations, AOctets);

@@ -41,8 +41,9 @@ class TInterlocuteurEnregistreur : public TInterlocuteur {
 
   void TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
                       const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
-                      const TBytes& AOctets) override {
-    Recus.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets});
+                      std::span<const uint8_t> AOctets) override {
+    Recus.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations,
+                     TBytes(AOctets.begin(), AOctets.end())});
     Hop = AIntermediaire.get();
     if (!Erreur.empty()) throw Exception(Erreur);
   }

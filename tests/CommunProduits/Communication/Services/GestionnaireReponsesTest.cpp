@@ -19,8 +19,7 @@ class TAbonneEssai : public TImplemente<TObjetInterfacable, IAbonneReponseServic
   KZ_CLASSE(TAbonneEssai, TObjetInterfacable)
   explicit TAbonneEssai(std::vector<std::string>& AJournal, std::string ANom)
       : TImplemente(true), FJournal(AJournal), FNom(std::move(ANom)) {}
-  void SurReponse(int32_t AMethode, const IPtr<IContexteSerialisation>&, const TBytes&,
-                  int32_t) override {
+  void SurReponse(int32_t AMethode, const IPtr<IContexteSerialisation>&, TBytes, int32_t) override {
     FJournal.push_back(FNom + " reponse " + std::to_string(AMethode));
   }
   void SurException(std::unique_ptr<Exception> AException) override {
@@ -162,8 +161,7 @@ class TAbonneModele : public TImplemente<TObjetInterfacable, IAbonneReponseServi
         FId(++AJournal.Identifiants),
         FReaction(AReaction),
         FCible(ACible) {}
-  void SurReponse(int32_t AMethode, const IPtr<IContexteSerialisation>&, const TBytes&,
-                  int32_t) override {
+  void SurReponse(int32_t AMethode, const IPtr<IContexteSerialisation>&, TBytes, int32_t) override {
     Noter("reponse " + std::to_string(AMethode));
   }
   void SurException(std::unique_ptr<Exception> AException) override {
