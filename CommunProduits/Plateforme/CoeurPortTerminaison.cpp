@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "CommunProduits/Plateforme/Horloge.h"
 
@@ -114,12 +116,28 @@ void TCoeurPortTerminaison::RetirerEpoll(TEtatHandle& AEtat) {
   AEtat.Lisible = AEtat.Inscriptible = true;
 }
 
+class TCoeurPortTerminaison::TVerrouAvecReveil {
+ public:
+  explicit TVerrouAvecReveil(TCoeurPortTerminaison& ACoeur)
+      : FCoeur(ACoeur), FVerrou(ACoeur.FVerrou) {}
+  ~TVerrouAvecReveil() {
+    const bool reveiller = std::exchange(FCoeur.FReveilDu, false);
+    FVerrou.unlock();
+    if (!reveiller) return;
+    const uint64_t un = 1;
+    // A full counter already wakes the waiting thread.
+    [[maybe_unused]] const ssize_t n = write(FCoeur.FEvenement, &un, sizeof un);
+  }
+
+ private:
+  TCoeurPortTerminaison& FCoeur;
+  std::unique_lock<std::mutex> FVerrou;
+};
+
 void TCoeurPortTerminaison::Terminer(TOverlapped* AOverlapped, uint32_t ACode, uint32_t ANbOctets) {
   FTerminaisons.push_back({AOverlapped, ACode, ANbOctets});
   if (FEnAttente) {
-    const uint64_t un = 1;
-    // A full counter already wakes the waiting thread.
-    [[maybe_unused]] const ssize_t n = write(FEvenement, &un, sizeof un);
+    FReveilDu = true;
     FEnAttente = false;
   }
 }
@@ -424,7 +442,7 @@ void TCoeurPortTerminaison::AnnulerOperations(THandle AHandle, TEtatHandle& AEta
 }
 
 void TCoeurPortTerminaison::Fermer(THandle AHandle) {
-  std::lock_guard verrou(FVerrou);
+  TVerrouAvecReveil verrou(*this);
   auto it = FEtats.find(AHandle);
   if (it == FEtats.end()) return;
   RetirerEpoll(it->second);
@@ -433,7 +451,7 @@ void TCoeurPortTerminaison::Fermer(THandle AHandle) {
 }
 
 void TCoeurPortTerminaison::Annuler(THandle AHandle) {
-  std::lock_guard verrou(FVerrou);
+  TVerrouAvecReveil verrou(*this);
   TEtatHandle* etat = Etat(AHandle);
   if (!etat) return;
   RetirerEpoll(*etat);
@@ -441,7 +459,7 @@ void TCoeurPortTerminaison::Annuler(THandle AHandle) {
 }
 
 void TCoeurPortTerminaison::Poster(const TPaquetTerminaison& APaquet) {
-  std::lock_guard verrou(FVerrou);
+  TVerrouAvecReveil verrou(*this);
   if (!FFerme) Terminer(APaquet.Overlapped, APaquet.Code, APaquet.NbOctets);
 }
 

@@ -99,11 +99,16 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
   void Terminer(TOverlapped* AOverlapped, uint32_t ACode, uint32_t ANbOctets);
   TEtatHandle* Etat(THandle AHandle);
 
+  // The lock of the calls that queue completions from other threads: the waiting thread is woken
+  // once it is released, so that it does not wake only to wait for it.
+  class TVerrouAvecReveil;
+
   std::mutex FVerrou;
   const int FEpoll;
   const int FEvenement;
   bool FFerme = false;
   bool FEnAttente = false;  // the waiting thread sleeps in epoll_wait: posts must wake it
+  bool FReveilDu = false;   // a completion was queued for it: wake it when the lock is released
   std::deque<TPaquetTerminaison> FTerminaisons;
   std::unordered_map<THandle, TEtatHandle> FEtats;
 };
