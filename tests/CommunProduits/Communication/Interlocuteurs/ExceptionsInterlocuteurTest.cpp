@@ -6,6 +6,7 @@
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Resultats.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/ArretCommunicationEssai.h"
 #include "tests/Support/Support.h"
 
 namespace {
@@ -91,28 +92,9 @@ TEST_F(TExceptionsInterlocuteur, OctetsIllisiblesDonnentUneExceptionSimple) {
 }
 
 KZ_DECLARER_EXCEPTION_SERIALISABLE(EArretEssai, EExceptionSerialisable);
-class EArretNecessaireEssai : public EExceptionSerialisable, public IArretCommunicationNecessaire {
- public:
-  using EExceptionSerialisable::EExceptionSerialisable;
-  KZ_EXCEPTION_SERIALISABLE(EArretNecessaireEssai, EExceptionSerialisable)
-  HRESULT QueryInterface(const TGUID& AIid, void** AObjet) override {
-    return EExceptionSerialisable::QueryInterface(AIid, AObjet);
-  }
-  int32_t _AddRef() override { return 1; }
-  int32_t _Release() override { return 1; }
-
- protected:
-  bool TrouverInterface(const TGUID& AIid, void** AObjet) override {
-    if (AIid == IArretCommunicationNecessaire::IID) {
-      *AObjet = static_cast<IArretCommunicationNecessaire*>(this);
-      return true;
-    }
-    return EExceptionSerialisable::TrouverInterface(AIid, AObjet);
-  }
-};
 
 TEST_F(TExceptionsInterlocuteur, ArretNecessaireReconnuParInterface) {
-  EXPECT_TRUE(ArretCommunicationNecessaire(EArretNecessaireEssai(u"")));
+  EXPECT_TRUE(ArretCommunicationNecessaire(InterlocuteursEssai::EArretCommunicationEssai(u"")));
   EXPECT_FALSE(ArretCommunicationNecessaire(EArretEssai(u"")));
   EXPECT_FALSE(ArretCommunicationNecessaire(std::runtime_error("")));
 }

@@ -4,6 +4,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/ArretCommunicationEssai.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
 
 namespace {
@@ -22,28 +23,6 @@ class TGestionAnnexesEssai : public TImplemente<TObjetInterfacable, IGestionDonn
     return nullptr;
   }
   String Erreur;
-};
-
-// An exception that must end the communication rather than be answered.
-class EArretCommunicationEssai : public EExceptionSerialisable,
-                                 public IArretCommunicationNecessaire {
- public:
-  using EExceptionSerialisable::EExceptionSerialisable;
-  KZ_EXCEPTION_SERIALISABLE(EArretCommunicationEssai, EExceptionSerialisable)
-  HRESULT QueryInterface(const TGUID& AIid, void** AObjet) override {
-    return EExceptionSerialisable::QueryInterface(AIid, AObjet);
-  }
-  int32_t _AddRef() override { return 1; }
-  int32_t _Release() override { return 1; }
-
- protected:
-  bool TrouverInterface(const TGUID& AIid, void** AObjet) override {
-    if (AIid == IArretCommunicationNecessaire::IID) {
-      *AObjet = static_cast<IArretCommunicationNecessaire*>(this);
-      return true;
-    }
-    return EExceptionSerialisable::TrouverInterface(AIid, AObjet);
-  }
 };
 
 TEST_F(Interlocuteurs, ANewInterlocutorIsActiveWithItsOwnRouteAndDescribesItself) {
