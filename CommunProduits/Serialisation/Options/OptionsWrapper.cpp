@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "CommunProduits/Base/Flottants.h"
 #include "CommunProduits/Base/Format.h"
@@ -88,60 +89,48 @@ const TAutreInfo* TOptionsWrapper::Info(StringView APath) const {
   return nullptr;
 }
 
-void TOptionsWrapper::DeclarerInteger(StringView APath, int32_t& AVariable, int32_t ADefaut,
-                                      StringView ADescription, bool ARedeclaration) {
+template <class T>
+void TOptionsWrapper::DeclarerValeur(StringView APath, T& AVariable, T ADefaut,
+                                     StringView ADescription, bool ARedeclaration) {
   FProps.Lier(APath, AVariable, ModeLiaison(ARedeclaration));
   if (ARedeclaration) return;
   FDefauts.Lier(APath, ADefaut, TProprietes::sEcrire);
   AjouterInfo(APath, ADescription);
+}
+
+void TOptionsWrapper::DeclarerInteger(StringView APath, int32_t& AVariable, int32_t ADefaut,
+                                      StringView ADescription, bool ARedeclaration) {
+  DeclarerValeur(APath, AVariable, std::move(ADefaut), ADescription, ARedeclaration);
 }
 
 void TOptionsWrapper::DeclarerCardinal(StringView APath, uint32_t& AVariable, uint32_t ADefaut,
                                        StringView ADescription, bool ARedeclaration) {
-  FProps.Lier(APath, AVariable, ModeLiaison(ARedeclaration));
-  if (ARedeclaration) return;
-  FDefauts.Lier(APath, ADefaut, TProprietes::sEcrire);
-  AjouterInfo(APath, ADescription);
+  DeclarerValeur(APath, AVariable, std::move(ADefaut), ADescription, ARedeclaration);
 }
 
 void TOptionsWrapper::DeclarerInt64(StringView APath, int64_t& AVariable, int64_t ADefaut,
                                     StringView ADescription, bool ARedeclaration) {
-  FProps.Lier(APath, AVariable, ModeLiaison(ARedeclaration));
-  if (ARedeclaration) return;
-  FDefauts.Lier(APath, ADefaut, TProprietes::sEcrire);
-  AjouterInfo(APath, ADescription);
+  DeclarerValeur(APath, AVariable, std::move(ADefaut), ADescription, ARedeclaration);
 }
 
 void TOptionsWrapper::DeclarerDouble(StringView APath, double& AVariable, double ADefaut,
                                      StringView ADescription, bool ARedeclaration) {
-  FProps.Lier(APath, AVariable, ModeLiaison(ARedeclaration));
-  if (ARedeclaration) return;
-  FDefauts.Lier(APath, ADefaut, TProprietes::sEcrire);
-  AjouterInfo(APath, ADescription);
+  DeclarerValeur(APath, AVariable, std::move(ADefaut), ADescription, ARedeclaration);
 }
 
 void TOptionsWrapper::DeclarerTDateTime(StringView APath, TDateTime& AVariable, TDateTime ADefaut,
                                         StringView ADescription, bool ARedeclaration) {
-  FProps.Lier(APath, AVariable, ModeLiaison(ARedeclaration));
-  if (ARedeclaration) return;
-  FDefauts.Lier(APath, ADefaut, TProprietes::sEcrire);
-  AjouterInfo(APath, ADescription);
+  DeclarerValeur(APath, AVariable, std::move(ADefaut), ADescription, ARedeclaration);
 }
 
 void TOptionsWrapper::DeclarerString(StringView APath, String& AVariable, String ADefaut,
                                      StringView ADescription, bool ARedeclaration) {
-  FProps.Lier(APath, AVariable, ModeLiaison(ARedeclaration));
-  if (ARedeclaration) return;
-  FDefauts.Lier(APath, ADefaut, TProprietes::sEcrire);
-  AjouterInfo(APath, ADescription);
+  DeclarerValeur(APath, AVariable, std::move(ADefaut), ADescription, ARedeclaration);
 }
 
 void TOptionsWrapper::DeclarerBoolean(StringView APath, bool& AVariable, bool ADefaut,
                                       StringView ADescription, bool ARedeclaration) {
-  FProps.Lier(APath, AVariable, ModeLiaison(ARedeclaration));
-  if (ARedeclaration) return;
-  FDefauts.Lier(APath, ADefaut, TProprietes::sEcrire);
-  AjouterInfo(APath, ADescription);
+  DeclarerValeur(APath, AVariable, std::move(ADefaut), ADescription, ARedeclaration);
 }
 
 void TOptionsWrapper::DeclarerEnum(StringView APath, uint8_t& AVariable, uint8_t ADefaut,

@@ -124,6 +124,10 @@ class TOptionsWrapper : public TObject {
 
  private:
   TAutreInfo& AjouterInfo(StringView APath, StringView ADescription);
+  // Binds AVariable; at the first declaration, also records its default and description.
+  template <class T>
+  void DeclarerValeur(StringView APath, T& AVariable, T ADefaut, StringView ADescription,
+                      bool ARedeclaration);
   const TAutreInfo* Info(StringView APath) const;
   // The leaf at a position, raising as GetPropNumero does past the end.
   TProprietes::TypeCoupleEnumere Option(int32_t AIndice) const;

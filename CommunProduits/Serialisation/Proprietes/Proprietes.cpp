@@ -304,39 +304,39 @@ bool TProprietes::GetSet(StringView APathProp, void* ASet, uint32_t ATaille) con
   return true;
 }
 
-void TProprietes::Lier(StringView APathProp, int32_t& AVal, TypeSensLiaison AMode) {
+template <class T, class R>
+void TProprietes::LierValeur(StringView APathProp, T& AVal, TypeSensLiaison AMode,
+                             R (TValeurPropriete::*ALire)() const) {
   if (AMode == sEcrire) return Ajouter(APathProp, AVal);
-  if (const TypeValeurProp* valeur = TrouverValeur(APathProp)) AVal = valeur->VInteger();
+  if (const TypeValeurProp* valeur = TrouverValeur(APathProp)) AVal = (valeur->*ALire)();
+}
+
+void TProprietes::Lier(StringView APathProp, int32_t& AVal, TypeSensLiaison AMode) {
+  LierValeur(APathProp, AVal, AMode, &TValeurPropriete::VInteger);
 }
 
 void TProprietes::Lier(StringView APathProp, uint32_t& AVal, TypeSensLiaison AMode) {
-  if (AMode == sEcrire) return Ajouter(APathProp, AVal);
-  if (const TypeValeurProp* valeur = TrouverValeur(APathProp)) AVal = valeur->VCardinal();
+  LierValeur(APathProp, AVal, AMode, &TValeurPropriete::VCardinal);
 }
 
 void TProprietes::Lier(StringView APathProp, int64_t& AVal, TypeSensLiaison AMode) {
-  if (AMode == sEcrire) return Ajouter(APathProp, AVal);
-  if (const TypeValeurProp* valeur = TrouverValeur(APathProp)) AVal = valeur->VInt64();
+  LierValeur(APathProp, AVal, AMode, &TValeurPropriete::VInt64);
 }
 
 void TProprietes::Lier(StringView APathProp, double& AVal, TypeSensLiaison AMode) {
-  if (AMode == sEcrire) return Ajouter(APathProp, AVal);
-  if (const TypeValeurProp* valeur = TrouverValeur(APathProp)) AVal = valeur->VDouble();
+  LierValeur(APathProp, AVal, AMode, &TValeurPropriete::VDouble);
 }
 
 void TProprietes::Lier(StringView APathProp, TDateTime& AVal, TypeSensLiaison AMode) {
-  if (AMode == sEcrire) return Ajouter(APathProp, AVal);
-  if (const TypeValeurProp* valeur = TrouverValeur(APathProp)) AVal = valeur->VTDateTime();
+  LierValeur(APathProp, AVal, AMode, &TValeurPropriete::VTDateTime);
 }
 
 void TProprietes::Lier(StringView APathProp, String& AVal, TypeSensLiaison AMode) {
-  if (AMode == sEcrire) return Ajouter(APathProp, AVal);
-  if (const TypeValeurProp* valeur = TrouverValeur(APathProp)) AVal = valeur->VString();
+  LierValeur(APathProp, AVal, AMode, &TValeurPropriete::VString);
 }
 
 void TProprietes::Lier(StringView APathProp, bool& AVal, TypeSensLiaison AMode) {
-  if (AMode == sEcrire) return Ajouter(APathProp, AVal);
-  if (const TypeValeurProp* valeur = TrouverValeur(APathProp)) AVal = valeur->VBoolean();
+  LierValeur(APathProp, AVal, AMode, &TValeurPropriete::VBoolean);
 }
 
 void TProprietes::LierEnum(StringView APathProp, uint8_t& AVal, TypeSensLiaison AMode) {

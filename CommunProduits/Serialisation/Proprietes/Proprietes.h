@@ -200,6 +200,10 @@ class TProprietes {
     TypeValeurProp Valeur;
   };
 
+  // Writes AVal, or reads it with ALire where the path holds a value.
+  template <class T, class R>
+  void LierValeur(StringView APathProp, T& AVal, TypeSensLiaison AMode,
+                  R (TValeurPropriete::*ALire)() const);
   // The position of ANom, or where it would go (ATrouve false).
   size_t Chercher(StringView ANom, bool& ATrouve) const;
   void VerifierNumero(int32_t ANumero) const;
