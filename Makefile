@@ -23,7 +23,8 @@ check-asan: deps
 # The thread tests again under ThreadSanitizer (waits, wake-ups, worker threads).
 check-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_TSAN=ON -DKZ_WERROR=ON
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target tests_communication
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target tests_execution tests_communication
+	$(BUILD_TSAN)/tests/tests_execution
 	$(BUILD_TSAN)/tests/tests_communication
 
 bench: deps

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "CommunProduits/Communication/AttenteApplicationConsole.h"
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
@@ -34,6 +33,7 @@
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
+#include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"

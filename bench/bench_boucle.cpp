@@ -13,8 +13,8 @@
 
 #include "CommunProduits/Application/AppelsThreadPrincipal.h"
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
-#include "CommunProduits/Communication/ConditionAttenteBouclePrincipale.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/ConditionAttenteBouclePrincipale.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Evenement.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "CommunProduits/Communication/AttenteBloquante.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/AttenteBloquante.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Evenement.h"
 
 namespace {

@@ -11,12 +11,12 @@
 
 #include <chrono>
 
-#include "CommunProduits/Communication/AttenteBloquante.h"
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/TimeoutInterlocuteur.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/AttenteBloquante.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "bench/BancServices.h"
 #include "bench/CompteurAllocations.h"
 

@@ -22,11 +22,11 @@
 #include <thread>
 #include <vector>
 
-#include "CommunProduits/Communication/AttenteApplicationConsole.h"
 #include "CommunProduits/Communication/DecoupeurFlux.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/AttenteApplicationConsole.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/EntreesSorties.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
 #include "CommunProduits/Transports/PointDAttacheTubesNommes.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <mutex>
 
-#include "CommunProduits/Communication/ReveilThreadPrincipal.h"
+#include "CommunProduits/Execution/ReveilThreadPrincipal.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "CommunProduits/Application/ContexteExecution.h"
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/GestionGlobaleEvenements.h"
 #include "CommunProduits/Application/InformationApplication.h"
-#include "CommunProduits/Communication/ContexteExecution.h"
 #include "CommunProduits/Objets/Modele/DictionnaireExtensions.h"
 #include "CommunProduits/Systeme/SurchargeRepertoiresWindows.h"
 

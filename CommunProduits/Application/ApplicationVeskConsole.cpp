@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "CommunProduits/Communication/AttenteApplicationConsole.h"
+#include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ParametresRegionaux.h"
-#include "CommunProduits/Communication/ConditionAttenteBouclePrincipale.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/ConditionAttenteBouclePrincipale.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "CommunProduits/Communication/ReveilThreadPrincipal.h"
+#include "CommunProduits/Execution/ReveilThreadPrincipal.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 
 TAttenteApplicationVcl::TAttenteApplicationVcl(IBouclePrincipale& ABoucle)

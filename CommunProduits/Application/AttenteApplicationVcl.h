@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "CommunProduits/Application/BouclePrincipale.h"
-#include "CommunProduits/Communication/TimerBoucle.h"
+#include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 
 // The wait of a program that runs a main loop, registered as IAttente by the GUI application

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "CommunProduits/Communication/Attente.h"
+#include "CommunProduits/Execution/Attente.h"
 
 // The application's main loop as the GUI application base drives it (the toolkit's Run and
 // HandleMessage with a wait condition). The relay runs a headless one; the console's runs over

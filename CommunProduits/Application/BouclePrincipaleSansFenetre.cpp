@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "CommunProduits/Application/AppelsThreadPrincipal.h"
-#include "CommunProduits/Communication/ReveilThreadPrincipal.h"
-#include "CommunProduits/Communication/TimerBoucle.h"
+#include "CommunProduits/Execution/ReveilThreadPrincipal.h"
+#include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Plateforme/RecolteProcessus.h"

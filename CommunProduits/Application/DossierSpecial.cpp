@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
 #include "CommunProduits/Plateforme/DossiersUtilisateur.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Application/ContexteExecution.h"
 #include "CommunProduits/Application/InformationApplication.h"
-#include "CommunProduits/Communication/ContexteExecution.h"
 #include "CommunProduits/Systeme/SurchargeRepertoiresWindows.h"
 
 // The folders where a program keeps its data: a base folder, "Morvane", the product, the kind,

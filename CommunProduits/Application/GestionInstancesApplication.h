@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Application/ContexteExecution.h"
 #include "CommunProduits/Application/InformationApplication.h"
-#include "CommunProduits/Communication/ContexteExecution.h"
 
 // How many instances of an application may run: each instance holds one of N slots named after
 // the application. A slot is an flock on "instance-<MD5 of its name>.lock" in the machine's

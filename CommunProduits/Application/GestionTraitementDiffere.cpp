@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 
 namespace {
 

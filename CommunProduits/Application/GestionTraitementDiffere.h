@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "CommunProduits/Application/TraitementDiffere.h"
-#include "CommunProduits/Communication/ServiceVesk.h"
-#include "CommunProduits/Communication/TimerBoucle.h"
+#include "CommunProduits/Execution/ServiceVesk.h"
+#include "CommunProduits/Execution/TimerBoucle.h"
 
 // Two queues of deferred processings, each served by an application service of its own (dsiIdle
 // and dsiBouclePrincApp, first priority). A pass runs at most one processing; a processing not

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Objets/Fichiers/Encodages.h"
 #include "CommunProduits/Objets/Fichiers/FluxTexte.h"
 #include "CommunProduits/Objets/Fichiers/KzPath.h"

@@ -1,6 +1,6 @@
 #include "CommunProduits/Application/JournalEvenements.h"
 
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 
 TJournalEvenementsWindows::TJournalEvenementsWindows(
     IInformationApplication& AInformationApplication)

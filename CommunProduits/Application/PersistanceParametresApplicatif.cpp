@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Communication/LigneDeCommande.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Fichiers/ErreursFlux.h"
 #include "CommunProduits/Objets/Temps/DateSysteme.h"
 #include "CommunProduits/Objets/Texte/Casse.h"

@@ -4,7 +4,7 @@
 
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/InformationApplication.h"
-#include "CommunProduits/Communication/SurveillantModificationFichier.h"
+#include "CommunProduits/Execution/SurveillantModificationFichier.h"
 #include "CommunProduits/Plateforme/DocumentXml.h"
 #include "CommunProduits/Plateforme/EmpreinteFichier.h"
 

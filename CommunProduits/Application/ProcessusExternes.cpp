@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Communication/ArretApplication.h"
+#include "CommunProduits/Execution/ArretApplication.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/Lancement.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "CommunProduits/Communication/Attente.h"
+#include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/Securite/Systeme/Handle.h"
 
 // Starting other programs, documents, folders and addresses as the Windows shell would, never

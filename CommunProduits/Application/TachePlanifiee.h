@@ -3,9 +3,9 @@
 #include <exception>
 #include <memory>
 
-#include "CommunProduits/Communication/ServiceTachesPlanifiees.h"
-#include "CommunProduits/Communication/ServiceVesk.h"
-#include "CommunProduits/Communication/TimerBoucle.h"
+#include "CommunProduits/Execution/ServiceTachesPlanifiees.h"
+#include "CommunProduits/Execution/ServiceVesk.h"
+#include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 
 // Work run at a start date, then every period or once. Dates and periods are date-times in days

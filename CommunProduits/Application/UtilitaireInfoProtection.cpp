@@ -5,7 +5,7 @@
 #include <string>
 
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"

@@ -3,8 +3,8 @@
 #include <cassert>
 #include <climits>
 
-#include "CommunProduits/Communication/ArretApplication.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/ArretApplication.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "CommunProduits/Communication/AbonneCommunication.h"
-#include "CommunProduits/Communication/Attente.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/Communication/PileActionsAbonneCommunication.h"
-#include "CommunProduits/Communication/ServiceVesk.h"
+#include "CommunProduits/Execution/Attente.h"
+#include "CommunProduits/Execution/ServiceVesk.h"
 
 // A communication service: the application-thread side of one attach point. Its communication
 // thread moves the bytes; the service hands the thread the application's requests, replays the

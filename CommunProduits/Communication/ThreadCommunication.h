@@ -3,9 +3,9 @@
 #include <memory>
 #include <mutex>
 
-#include "CommunProduits/Communication/KzThread.h"
 #include "CommunProduits/Communication/PileActionsSequenceurCommunication.h"
 #include "CommunProduits/Communication/SequenceurCommunication.h"
+#include "CommunProduits/Execution/KzThread.h"
 
 // The communication thread of one communication service: it owns the sequencer and spends its
 // life in the sequencer's completion-port loop. The application thread reaches it only by queued

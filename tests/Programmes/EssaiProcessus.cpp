@@ -19,7 +19,7 @@
 #include <string>
 
 #include "CommunProduits/Application/ApplicationFermetureApplicationSoeurs.h"
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "CommunProduits/Plateforme/Descripteurs.h"
 #include "CommunProduits/Plateforme/Executable.h"

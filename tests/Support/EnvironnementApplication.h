@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CommunProduits/Communication/ServiceTachesPlanifiees.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/ServiceTachesPlanifiees.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 
 // A fresh application life per test: no service registered, no trigger stopped, no main loop, no

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "CommunProduits/Communication/Attente.h"
+#include "CommunProduits/Execution/Attente.h"
 
 // Runs the application through AAttente until AAtteinte holds, checking at least every
 // ADelaiMaxMs milliseconds (0: only when something wakes the wait).

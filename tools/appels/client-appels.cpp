@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "CommunProduits/Communication/AttenteApplicationConsole.h"
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
@@ -32,7 +31,8 @@
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
 #include "CommunProduits/Communication/Rappels/CallbackAvecAttente.h"
 #include "CommunProduits/Communication/Rappels/FabriqueProgression.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/AttenteApplicationConsole.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Serialisation/ExceptionSerialisable.h"
 #include "tools/appels/BoucleAppels.h"

@@ -16,13 +16,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "CommunProduits/Communication/AttenteApplicationConsole.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
 #include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/AttenteApplicationConsole.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
 #include "tests/Support/PointDAttacheEcouteTcpEssai.h"
 #include "tools/appels/BoucleAppels.h"

@@ -1,6 +1,6 @@
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServiceCommunication.h"
 
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 
 void DetacherServiceCommunication(const IPtr<IServiceCommunication>& AService) {
   while (AService->GetActif()) AService->SetActif(false);

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "CommunProduits/Communication/Attente.h"
 #include "CommunProduits/Communication/Services/GestionnaireReponses.h"
+#include "CommunProduits/Execution/Attente.h"
 
 class IAbonneReponseServiceInvocableSynchrone : public IAbonneReponseServiceInvocable {
  public:

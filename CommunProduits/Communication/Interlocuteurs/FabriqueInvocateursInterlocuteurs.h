@@ -3,8 +3,8 @@
 // The invoker factory a connector holds: service invokers for the peer's proxies, callback
 // invokers for the callback parameters read from the peer's calls.
 
-#include "CommunProduits/Communication/Attente.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionAttenteMaxInterlocuteur.h"
+#include "CommunProduits/Execution/Attente.h"
 
 class TFabriqueInvocateursInterlocuteurs
     : public TImplemente<TObjetInterfacable, IFabriqueInvocateursInterlocuteurs> {

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <exception>
 
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 
 void TInfoEchangeInterlocuteur::Interrompre(const String& AMessage) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
-#include "CommunProduits/Communication/ServiceVesk.h"
+#include "CommunProduits/Execution/ServiceVesk.h"
 
 class IGestionAttenteMaxInterlocuteur : public IInterface {
  public:

@@ -3,9 +3,9 @@
 // The invoker of one peer's services: sends each call as a request and, unless it is
 // asynchronous, waits for its answer on the application thread, under the optional maximum wait.
 
-#include "CommunProduits/Communication/Attente.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionAttenteMaxInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "CommunProduits/Execution/Attente.h"
 
 // In a call's flags: the application's stop does not end the wait for the answer.
 inline constexpr int32_t kAttenteNonInterruptibleParArret = 0x40000000;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "CommunProduits/Communication/Attente.h"
 #include "CommunProduits/Communication/Rappels/InterfacesProgression.h"
+#include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 
 // Methods 3, 4, 5: these numbers travel in calls back.

@@ -10,7 +10,7 @@
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Base/ParametresRegionaux.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "tests/Support/EnvironnementApplication.h"
 

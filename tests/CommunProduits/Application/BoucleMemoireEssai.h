@@ -6,8 +6,8 @@
 
 #include "CommunProduits/Application/AppelsThreadPrincipal.h"
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
-#include "CommunProduits/Communication/ConditionAttenteBouclePrincipale.h"
-#include "tests/CommunProduits/Communication/ServicesScriptes.h"
+#include "CommunProduits/Execution/ConditionAttenteBouclePrincipale.h"
+#include "tests/Support/ServicesScriptes.h"
 
 // The headless loop on the in-memory sources, wired as the GUI application base wires it; each
 // sleep without limit is journalled and ended by a wake-up.

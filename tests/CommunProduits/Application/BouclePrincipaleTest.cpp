@@ -13,7 +13,7 @@
 
 #include "CommunProduits/Application/AppelsThreadPrincipal.h"
 #include "CommunProduits/Application/AttenteApplicationVcl.h"
-#include "CommunProduits/Communication/TimerBoucle.h"
+#include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/Plateforme/RecolteProcessus.h"
 #include "tests/CommunProduits/Application/BoucleMemoireEssai.h"
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "tests/Support/RacineTests.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Executable.h"

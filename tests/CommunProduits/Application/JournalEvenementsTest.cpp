@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Plateforme/JournalSysteme.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "tests/Support/RacineTests.h"
 

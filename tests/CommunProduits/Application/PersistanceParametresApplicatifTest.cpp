@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Objets/Fichiers/ErreursFlux.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Plateforme/Fichiers.h"

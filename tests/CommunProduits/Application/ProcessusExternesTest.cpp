@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "CommunProduits/Communication/ArretApplication.h"
+#include "CommunProduits/Execution/ArretApplication.h"
 #include "CommunProduits/Plateforme/RecolteProcessus.h"
 #include "tests/Support/BureauEssai.h"
 #include "tests/Support/EnvironnementApplication.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CommunProduits/Communication/LigneDeCommande.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Plateforme/Executable.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "CommunProduits/Communication/AttenteApplicationConsole.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
-#include "CommunProduits/Communication/ServicesApplication.h"
+#include "CommunProduits/Execution/AttenteApplicationConsole.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "CommunProduits/Communication/ArretApplication.h"
+#include "CommunProduits/Execution/ArretApplication.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Plateforme/EntreesSorties.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "CommunProduits/Communication/AttenteBloquante.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
+#include "CommunProduits/Execution/AttenteBloquante.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/Support/Support.h"
 

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "CommunProduits/Communication/ArretApplication.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
+#include "CommunProduits/Execution/ArretApplication.h"
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"

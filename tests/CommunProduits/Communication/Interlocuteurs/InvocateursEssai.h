@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "CommunProduits/Communication/Attente.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "CommunProduits/Execution/Attente.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 #include "tests/Support/EnvironnementApplication.h"

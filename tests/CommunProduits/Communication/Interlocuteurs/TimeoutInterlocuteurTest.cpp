@@ -1,11 +1,11 @@
 #include "CommunProduits/Communication/Interlocuteurs/TimeoutInterlocuteur.h"
 
-#include "CommunProduits/Communication/AttenteApplicationConsole.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
+#include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/InvocateursEssai.h"
-#include "tests/CommunProduits/Communication/ServicesScriptes.h"
+#include "tests/Support/ServicesScriptes.h"
 
 namespace {
 

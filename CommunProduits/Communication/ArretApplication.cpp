@@ -1,3 +1,0 @@
-#include "CommunProduits/Communication/ArretApplication.h"
-
-EAbort CreerExceptionArretApplication() { return EAbort(kTexteArretApplication); }

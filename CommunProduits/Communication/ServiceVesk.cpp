@@ -1,7 +1,0 @@
-#include "CommunProduits/Communication/ServiceVesk.h"
-
-bool TServiceVeskNonReentrant::EntrerNonReentrant() {
-  if (FCompteurReentrance != 0) return false;
-  FCompteurReentrance = 1;
-  return true;
-}

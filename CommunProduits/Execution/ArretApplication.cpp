@@ -1,0 +1,3 @@
+#include "CommunProduits/Execution/ArretApplication.h"
+
+EAbort CreerExceptionArretApplication() { return EAbort(kTexteArretApplication); }

@@ -1,0 +1,191 @@
+#include "CommunProduits/Execution/SurveillantModificationFichier.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CommunProduits/Execution/ReveilThreadPrincipal.h"
+#include "tests/Support/EnvironnementApplication.h"
+#include "tests/Support/RacineTests.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts the worker's wake-ups of the main thread.
+class TReveilCompteur : public TImplemente<TObjetInterfacable, IReveilThread> {
+ public:
+  KZ_CLASSE(TReveilCompteur, TObjetInterfacable)
+  TReveilCompteur() : TImplemente(false) {}
+  void Reveiller(TObject*) override {
+    std::lock_guard verrou(FVerrou);
+    ++FNombre;
+    FCondition.notify_all();
+  }
+  void ActiverReveilSurInactiviteLongue() override {}
+  void DesactiverReveilSurInactiviteLongue() override {}
+
+  // Once ANombre wake-ups have come (at most ADelai), then a moment for any extra one.
+  int Attendre(int ANombre, std::chrono::milliseconds ADelai = std::chrono::seconds(10)) {
+    std::unique_lock verrou(FVerrou);
+    FCondition.wait_for(verrou, ADelai, [&] { return FNombre >= ANombre; });
+    FCondition.wait_for(verrou, std::chrono::milliseconds(50), [&] { return FNombre > ANombre; });
+    return FNombre;
+  }
+
+  // The count once no wake-up came for 100 ms.
+  int Calme() {
+    std::unique_lock verrou(FVerrou);
+    for (int avant = -1; avant != FNombre;) {
+      avant = FNombre;
+      FCondition.wait_for(verrou, std::chrono::milliseconds(100), [&] { return FNombre > avant; });
+    }
+    return FNombre;
+  }
+
+ private:
+  std::mutex FVerrou;
+  std::condition_variable FCondition;
+  int FNombre = 0;
+};
+
+class TGestionnaireEssai
+    : public TImplemente<TObjetInterfacable, ITraitementSurModificationFichier> {
+ public:
+  KZ_CLASSE(TGestionnaireEssai, TObjetInterfacable)
+  TGestionnaireEssai() : TImplemente(true) {}
+  void SurModificationFichier(StringView ANomFichier) override {
+    Modifications.emplace_back(ANomFichier);
+  }
+  void SurEchecSurveillance(StringView ANomFichier, const Exception& AException) override {
+    Echecs.push_back(String(ANomFichier) + u" | " + AException.Message());
+  }
+  std::vector<String> Modifications;
+  std::vector<String> Echecs;
+};
+
+class SurveillantModificationFichier : public TEnvironnementApplication {
+ protected:
+  void SetUp() override {
+    FDossier = RacineTests() / ("surveillance-" + std::to_string(++FNumero));
+    fs::create_directories(FDossier);
+    FFichier = FDossier / "config.xcfg";
+    FReveil = Creer<TReveilCompteur>();
+    InstallerReveilThreadPrincipal(FReveil);
+  }
+  void TearDown() override {
+    FSurveillant.Vider();
+    InstallerReveilThreadPrincipal(nullptr);
+    Detruire(FReveil);
+  }
+  void Surveiller(const fs::path& AFichier) {
+    FSurveillant = Creer<TSurveillantModificationFichier>(
+        DepuisUtf8(AFichier.string()), FGestionnaire, FILE_NOTIFY_CHANGE_LAST_WRITE);
+  }
+  static void Ecrire(const fs::path& AChemin, const std::string& AContenu) {
+    std::ofstream(AChemin, std::ios::binary) << AContenu;
+  }
+  // A new worker has no start signal: writes until it has seen one, so that it is watching.
+  int EcrireJusquAuReveil(const fs::path& AChemin, int ANombre) {
+    for (int i = 0; i < 100; ++i) {
+      Ecrire(AChemin, std::to_string(i));
+      if (FReveil->Attendre(ANombre, std::chrono::milliseconds(100)) >= ANombre) break;
+    }
+    return FReveil->Attendre(ANombre);
+  }
+  // Idle passes until the handler hears of a failure (the worker ends on its own).
+  void AttendreEchec(size_t ANombre) {
+    for (int i = 0; i < 1000 && FGestionnaire->Echecs.size() < ANombre; ++i) {
+      EXPECT_TRUE(FSurveillant->Executer());
+      if (FGestionnaire->Echecs.size() < ANombre) usleep(10000);
+    }
+    ASSERT_EQ(FGestionnaire->Echecs.size(), ANombre);
+  }
+
+  fs::path FDossier;
+  fs::path FFichier;
+  TReveilCompteur* FReveil = nullptr;
+  IPtr<TGestionnaireEssai> FGestionnaire{Creer<TGestionnaireEssai>()};
+  IPtr<TSurveillantModificationFichier> FSurveillant;
+  static inline int FNumero = 0;
+};
+
+TEST_F(SurveillantModificationFichier, OneNoticePerPassAndNoneForAnotherFileAfterTheFirst) {
+  Surveiller(FFichier);
+  const String nom = DepuisUtf8(FFichier.string());
+  ASSERT_EQ(EcrireJusquAuReveil(FDossier / "autre.txt", 1), 1);
+  EXPECT_TRUE(FSurveillant->Executer());
+  EXPECT_EQ(FGestionnaire->Modifications, std::vector<String>{nom})
+      << "the first notification of a worker always counts";
+
+  Ecrire(FDossier / "autre.txt", "b");
+  Ecrire(FDossier / "autre.txt", "c");
+  EXPECT_EQ(FReveil->Calme(), 1) << "the other file woke nobody";
+  EXPECT_TRUE(FSurveillant->Executer());
+  EXPECT_EQ(FGestionnaire->Modifications.size(), 1u);
+
+  Ecrire(FFichier, "un");
+  Ecrire(FFichier, "deux");
+  const int reveils = FReveil->Calme();
+  EXPECT_GT(reveils, 1);
+  EXPECT_TRUE(FSurveillant->Executer());
+  EXPECT_TRUE(FSurveillant->Executer());
+  EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom}))
+      << "two rewrites before a pass give one notice";
+
+  FSurveillant->OublierGestionnaire();
+  Ecrire(FFichier, "trois");
+  EXPECT_GT(FReveil->Calme(), reveils) << "the worker still runs";
+  EXPECT_TRUE(FSurveillant->Executer());
+  EXPECT_EQ(FGestionnaire->Modifications.size(), 2u);
+  EXPECT_TRUE(FGestionnaire->Echecs.empty());
+}
+
+TEST_F(SurveillantModificationFichier, AFailedWorkerIsToldThenRestartedAMinuteAfterTheNextPass) {
+  const fs::path dossier = FDossier / "absent";
+  const fs::path fichier = dossier / "config.xcfg";
+  Surveiller(fichier);
+  AttendreEchec(1);
+  EXPECT_EQ(FGestionnaire->Echecs[0],
+            DepuisUtf8(fichier.string()) +
+                u" | Erreur interne (inotify_add_watch, 0x00000002) : No such file or directory");
+
+  FHorloge.Avancer(5000);
+  EXPECT_TRUE(FSurveillant->Executer()) << "the minute starts at this pass";
+  fs::create_directories(dossier);
+  FHorloge.Avancer(59999);
+  EXPECT_TRUE(FSurveillant->Executer());
+  Ecrire(dossier / "autre.txt", "a");
+  EXPECT_EQ(FReveil->Attendre(1, std::chrono::milliseconds(100)), 0) << "no worker yet";
+  FHorloge.Avancer(1);
+  EXPECT_TRUE(FSurveillant->Executer());
+  ASSERT_EQ(EcrireJusquAuReveil(dossier / "autre.txt", 1), 1) << "the new worker watches";
+  EXPECT_TRUE(FSurveillant->Executer());
+  EXPECT_EQ(FGestionnaire->Modifications, std::vector<String>{DepuisUtf8(fichier.string())})
+      << "a restarted worker's first notification counts";
+
+  fs::remove_all(dossier);
+  AttendreEchec(2);
+  EXPECT_EQ(FGestionnaire->Echecs[1],
+            DepuisUtf8(fichier.string()) +
+                u" | Erreur interne (read, 0x00000002) : No such file or directory")
+      << "the folder's removal ends the worker";
+}
+
+TEST_F(SurveillantModificationFichier, DestructionStopsAWaitingWorker) {
+  Surveiller(FFichier);
+  IPtr<IServiceVeskSurveillantModificationFichier> service = FSurveillant;
+  FSurveillant.Vider();
+  service.Vider();
+  SUCCEED() << "the worker asleep in its wait was woken and joined";
+}
+
+}  // namespace
