@@ -56,12 +56,17 @@ class TGestionnaireInvocateursMultiples {
 };
 
 // Holds notification proxies and binds them to its invokers; always geiAbandonner.
-class TGestionnaireInvocateursMultiplesCS : public TGestionnaireInvocateursMultiples {
+class TGestionnaireInvocateursMultiplesCS : public TGestionnaireInvocateursMultiples,
+                                            public TRecepteurProxiesNotification {
  public:
   TGestionnaireInvocateursMultiplesCS() : TGestionnaireInvocateursMultiples(geiAbandonner) {}
   ~TGestionnaireInvocateursMultiplesCS() override;
 
   void AjouterProxy(IPtr<IProxyServiceInvocable> AProxy, TypeAssocProxyInvocateurMultiple AAssoc);
+  // The peer's notification proxies execute what it notifies: they trigger the invokers.
+  void RecevoirProxyNotification(IPtr<IProxyServiceInvocable> AProxy) override {
+    AjouterProxy(std::move(AProxy), apiProxyDelencheInvocateur);
+  }
   TypeTableauProxies TableauProxies(uint32_t AMasque) const {
     return FListeProxies.TableauProxies(AMasque);
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
 
@@ -112,7 +111,7 @@ TBytes TListeProxiesServicesInvocables::InvoquerService(
 
 IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDistants(
     const IPtr<IInvocateurService>& AInvocateur, TypeClasseFormatSerialisation AFormat,
-    TGestionnaireInvocateursMultiplesCS* AInvocateursMultiples) {
+    TRecepteurProxiesNotification* ARecepteur) {
   constexpr int32_t kAutorisationsGestionProxies = 0x8100;
   constexpr uint32_t kTypeClientGestionProxies = 0x80000000;
   TypeTableauProxies proxies;
@@ -144,9 +143,9 @@ IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDist
     AjouterProxy(proxy);
   }
   // They execute what the peer notifies: no invoker towards it.
-  if (AInvocateursMultiples)
+  if (ARecepteur)
     for (IPtr<IProxyServiceInvocable>& proxy : proxiesNotif)
-      if (proxy) AInvocateursMultiples->AjouterProxy(std::move(proxy), apiProxyDelencheInvocateur);
+      if (proxy) ARecepteur->RecevoirProxyNotification(std::move(proxy));
   if (const IPtr<IServiceVerificationContraintesApplicatives> verification =
           TryGetService<IServiceVerificationContraintesApplicatives>())
     verification->VerifierContraintesApplicatives();

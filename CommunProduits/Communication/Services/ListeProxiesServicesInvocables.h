@@ -8,7 +8,15 @@
 // A trace line of the remote-call layer; the default traces nothing.
 using TypeTraceServices = std::function<void(const String& ALigne)>;
 
-class TGestionnaireInvocateursMultiplesCS;
+// Where ChargerProxiesDistants hands the peer's notification proxies: the interlocutor's invokers,
+// which bind them to the local subscribers.
+class TRecepteurProxiesNotification {
+ public:
+  virtual void RecevoirProxyNotification(IPtr<IProxyServiceInvocable> AProxy) = 0;
+
+ protected:
+  ~TRecepteurProxiesNotification() = default;
+};
 
 // The proxies of one interlocutor by service GUID: executes the requests addressed to its own
 // services, and hands out the peer's services loaded from it. Thread: the application's.
@@ -50,12 +58,12 @@ class TListeProxiesServicesInvocables {
                          const IPtr<IContexteSerialisation>& AContexte, int32_t AAutorisations);
 
   // Loads the proxies the peer behind AInvocateur offers, gives them AInvocateur and registers
-  // them; the peer's notification proxies go to AInvocateursMultiples, when given, so that what the
+  // them; the peer's notification proxies go to ARecepteur, when given, so that what the
   // peer notifies reaches the local subscribers. Then runs the peer's verification of application
   // constraints when it offers one. Returns the peer's annex-data manager.
   IPtr<IGestionDonneesAnnexes> ChargerProxiesDistants(
       const IPtr<IInvocateurService>& AInvocateur, TypeClasseFormatSerialisation AFormat,
-      TGestionnaireInvocateursMultiplesCS* AInvocateursMultiples = nullptr);
+      TRecepteurProxiesNotification* ARecepteur = nullptr);
 
   IPtr<IJournalInvocationsServices> GetJournalInvocations() const { return FJournal; }
   void SetJournalInvocations(IPtr<IJournalInvocationsServices> AJournal) {
