@@ -16,6 +16,7 @@ deps:
 check: check-asan check-tsan fuzz-smoke
 
 check-asan: deps
+	python3 scripts/verifier-dependances.py
 	cmake -S . -B $(BUILD_CHECK) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZERS=ON -DKZ_WERROR=ON
 	cmake --build $(BUILD_CHECK) -j $(JOBS)
 	cd $(BUILD_CHECK) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Checks the include graph of the libraries.
+
+Reads the includes of every source under the library trees, maps each file to its library and
+folder, and fails, naming the file, on an include of a library that its own does not build on, or
+on a circle between the folders of one library.
+
+    scripts/verifier-dependances.py [root] [--liste]
+
+--liste also prints the library and folder dependencies found.
+"""
+
+import collections
+import os
+import re
+import sys
+
+# The libraries, lowest first: folder, name and the libraries it builds on directly. A library
+# may include its own files and those of every library below the ones it names, nothing else.
+# A new library, or a new tree under relay/ or console/, takes its place here first.
+BIBLIOTHEQUES = [
+    ("CommunProduits/Base", "kz_base", []),
+    ("CommunProduits/Plateforme", "kz_plateforme", ["kz_base"]),
+    ("CommunProduits/Objets", "kz_objets", ["kz_plateforme"]),
+    ("CommunProduits/Serialisation", "kz_serialisation", ["kz_objets"]),
+    ("CommunProduits/Execution", "kz_execution", ["kz_objets"]),
+    ("CommunProduits/Xi", "kz_xi", ["kz_serialisation"]),
+    ("CommunProduits/Systeme", "kz_systeme", ["kz_serialisation"]),
+    ("CommunProduits/Securite", "kz_securite", ["kz_serialisation"]),
+    ("CommunProduits/Transports", "kz_transports", ["kz_objets"]),
+    ("CommunProduits/Communication", "kz_communication",
+     ["kz_execution", "kz_transports", "kz_systeme", "kz_securite"]),
+    ("CommunProduits/Application", "kz_application", ["kz_communication"]),
+]
+
+# Circles between folders known when this check came, each admitted as one unit until it is broken.
+# A folder that joins one, or a new circle, is refused.
+CERCLES_ADMIS = [
+    {"CommunProduits/Objets/Comparaisons", "CommunProduits/Objets/Modele", "CommunProduits/Objets/Nombres",
+     "CommunProduits/Objets/Texte", "CommunProduits/Objets/TypeInfo"},
+    {"CommunProduits/Serialisation", "CommunProduits/Serialisation/Descriptions",
+     "CommunProduits/Serialisation/Textes"},
+]
+
+# The trees whose every source belongs to a library of the table.
+ARBRES = ["CommunProduits", "relay", "console"]
+
+EXTENSIONS = (".h", ".hpp", ".cpp", ".cc")
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.MULTILINE)
+
+
+def Utilisables(ABibliotheques):
+    """Each library's own name and those of every library below it."""
+    directes = {nom: set(dessous) for _, nom, dessous in ABibliotheques}
+    resultat = {}
+
+    def Parcourir(ANom):
+        if ANom not in resultat:
+            resultat[ANom] = {ANom}
+            for dessous in directes.get(ANom, ()):
+                resultat[ANom] |= Parcourir(dessous)
+        return resultat[ANom]
+
+    for nom in directes:
+        Parcourir(nom)
+    return resultat
+
+
+def Bibliotheque(AChemin, ABibliotheques):
+    """The library holding AChemin (the longest folder that contains it) and that folder."""
+    meilleure = None
+    for dossier, nom, _ in ABibliotheques:
+        if AChemin.startswith(dossier + "/") and (meilleure is None or len(dossier) > len(meilleure[0])):
+            meilleure = (dossier, nom)
+    return meilleure
+
+
+def Sources(ARacine):
+    for arbre in ARBRES:
+        for dossier, _, fichiers in os.walk(os.path.join(ARacine, arbre)):
+            for fichier in fichiers:
+                if fichier.endswith(EXTENSIONS):
+                    chemin = os.path.join(dossier, fichier)
+                    yield os.path.relpath(chemin, ARacine).replace(os.sep, "/"), chemin
+
+
+def Includes(AChemin):
+    with open(AChemin, encoding="utf-8", errors="replace") as fichier:
+        texte = fichier.read()
+    for correspondance in INCLUDE.finditer(texte):
+        yield texte.count("\n", 0, correspondance.start()) + 1, correspondance.group(1)
+
+
+def Circuit(AGraphe, ADepart, AComposante):
+    """The shortest circle through ADepart inside the strongly connected AComposante."""
+    parents, file = {ADepart: None}, collections.deque([ADepart])
+    while file:
+        noeud = file.popleft()
+        for suivant in sorted(AGraphe[noeud]):
+            if suivant == ADepart:
+                chemin = [ADepart]
+                while noeud is not None:
+                    chemin.append(noeud)
+                    noeud = parents[noeud]
+                return chemin[::-1]
+            if suivant in AComposante and suivant not in parents:
+                parents[suivant] = noeud
+                file.append(suivant)
+    raise AssertionError(f"{ADepart} hors de sa composante")
+
+
+def Composantes(AGraphe):
+    """The strongly connected components of more than one folder (Tarjan, iterative)."""
+    index, bas, pile, sur_pile, resultat = {}, {}, [], set(), []
+    for depart in sorted(AGraphe):
+        if depart in index:
+            continue
+        travail = [(depart, iter(sorted(AGraphe[depart])))]
+        index[depart] = bas[depart] = len(index)
+        pile.append(depart)
+        sur_pile.add(depart)
+        while travail:
+            noeud, voisins = travail[-1]
+            voisin = next(voisins, None)
+            if voisin is not None:
+                if voisin not in index:
+                    index[voisin] = bas[voisin] = len(index)
+                    pile.append(voisin)
+                    sur_pile.add(voisin)
+                    travail.append((voisin, iter(sorted(AGraphe.get(voisin, ())))))
+                elif voisin in sur_pile:
+                    bas[noeud] = min(bas[noeud], index[voisin])
+                continue
+            travail.pop()
+            if travail:
+                bas[travail[-1][0]] = min(bas[travail[-1][0]], bas[noeud])
+            if bas[noeud] == index[noeud]:
+                composante = set()
+                while True:
+                    membre = pile.pop()
+                    sur_pile.discard(membre)
+                    composante.add(membre)
+                    if membre == noeud:
+                        break
+                if len(composante) > 1:
+                    resultat.append(composante)
+    return resultat
+
+
+def Verifier(ARacine, ABibliotheques=BIBLIOTHEQUES, ACerclesAdmis=CERCLES_ADMIS, AListe=False):
+    """The faults found under ARacine, one text each; prints the dependencies when AListe."""
+    utilisables = Utilisables(ABibliotheques)
+    fautes = []
+    dependances = {}  # library -> libraries it includes
+    dossiers = {}  # folder -> folders of the same library it includes
+    exemples = {}  # (folder, folder) -> the first include that makes the edge
+    for relatif, chemin in sorted(Sources(ARacine)):
+        source = Bibliotheque(relatif, ABibliotheques)
+        if source is None:
+            fautes.append(f"{relatif} : dossier absent de la table des bibliothèques")
+            continue
+        dossier_source = os.path.dirname(relatif)
+        dossiers.setdefault(dossier_source, set())
+        for ligne, inclus in Includes(chemin):
+            cible = Bibliotheque(inclus, ABibliotheques)
+            if cible is None:
+                continue
+            if cible[1] not in utilisables[source[1]]:
+                fautes.append(f"{relatif}:{ligne} : inclut {inclus}, mais {source[1]} "
+                              f"ne peut pas utiliser {cible[1]}")
+                continue
+            if cible[1] != source[1]:
+                dependances.setdefault(source[1], set()).add(cible[1])
+                continue
+            dossier_cible = os.path.dirname(inclus)
+            if dossier_cible != dossier_source:
+                dossiers[dossier_source].add(dossier_cible)
+                dossiers.setdefault(dossier_cible, set())
+                exemples.setdefault((dossier_source, dossier_cible), f"{relatif}:{ligne} inclut {inclus}")
+    for composante in Composantes(dossiers):
+        if any(composante <= admis for admis in ACerclesAdmis):
+            continue
+        # Through a folder that no admitted circle holds, when there is one: that is the news.
+        nouveaux = composante.difference(*ACerclesAdmis)
+        circuit = Circuit(dossiers, min(nouveaux or composante), composante)
+        texte = " -> ".join(circuit)
+        details = "".join(f"\n    {exemples[(a, b)]}" for a, b in zip(circuit, circuit[1:]))
+        fautes.append(f"cercle entre dossiers : {texte}{details}")
+    if AListe:
+        for nom in sorted(dependances):
+            print(f"{nom} -> {', '.join(sorted(dependances[nom]))}")
+        for dossier in sorted(dossiers):
+            if dossiers[dossier]:
+                print(f"{dossier} -> {', '.join(sorted(dossiers[dossier]))}")
+    return fautes
+
+
+def main(AArguments):
+    liste = "--liste" in AArguments
+    autres = [a for a in AArguments if a != "--liste"]
+    racine = autres[0] if autres else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    fautes = Verifier(racine, AListe=liste)
+    for faute in fautes:
+        print(faute, file=sys.stderr)
+    return 1 if fautes else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
