@@ -17,14 +17,17 @@
 //   EcrireEntier32 / Naturel32        4          also EcrireEntier / EcrireCardinal
 //   EcrireEntier64 / Naturel64        8
 //   EcrireReelSimple / EcrireReel     4 / 8      IEEE 754
-//   EcrireDateHeure                   8          the day count as a double; the UTC flag is not
-//   kept EcrireCaractere                   2          one UTF-16 code unit EcrireGuid 16 Windows
-//   memory layout EcrireOctets / EcrireChaine       4 + n      count n (signed), then the n bytes
+//   EcrireDateHeure                   8          the day count as a double; the UTC flag is
+//                                                not kept
+//   EcrireCaractere                   2          one UTF-16 code unit
+//   EcrireGuid                        16         Windows memory layout
+//   EcrireOctets / EcrireChaine       4 + n      count n (signed), then the n bytes
 //   EcrireTableauEntiers / Cardinaux  4 + 4n     count, then each element
 //   EcrireTampon                      size       the area as it stands, no count
 //   meta-information, class           string     its name, "NIL" for none
 //   object                            string...  its class meta-information's name, then its
-//   members element operations                0
+//                                                members
+//   element operations                0
 // By type description: an enumeration is its ordinal on 4 bytes, a set its n bit bytes (no count),
 // a dynamic array its count then each element; with ParNom enumerations and sets take the base's
 // forms by name.
