@@ -7,14 +7,10 @@
 
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
-#include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/Rappels/EnregistrementRappels.h"
-#include "CommunProduits/Serialisation/ModuleSerialisation.h"
 
 void EnregistrerServicesAppels() {
   static const bool enregistre = [] {
-    ModuleSerialisation.Initialiser();
-    ModuleCommunication.Initialiser();
     EnregistrerClassesRappels();
     EExceptionSerialisable::DeclarerMetaInfoClasse<EErreurAppels>();
     TRegistreServicesInvocables::Enregistrer<IServiceAppels>();

@@ -29,12 +29,18 @@
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/Rappels/CallbackAvecAttente.h"
 #include "CommunProduits/Communication/Rappels/FabriqueProgression.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ExceptionSerialisable.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "tools/appels/BoucleAppels.h"
 #include "tools/appels/MesuresAppels.h"
 #include "tools/appels/ServicesAppels.h"
@@ -374,6 +380,11 @@ int main(int argc, char** argv) {
   }
   if (cible.empty()) return Usage();
   try {
+    // Every module in start-up order, finalised in reverse once the program's objects are gone.
+    const TModulesProgramme modules{
+        ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
+        ModuleOptions, ModuleSecurite,   ModuleCommunication,
+    };
     TClientAppels client(tcp, cible);
     int code = scenarios ? client.Scenarios() : 0;
     if (charge > 0) client.Charge(charge);

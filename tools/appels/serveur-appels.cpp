@@ -20,10 +20,16 @@
 #include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
+#include "CommunProduits/Securite/ModuleSecurite.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "tests/Support/PointDAttacheEcouteTcpEssai.h"
 #include "tools/appels/BoucleAppels.h"
 #include "tools/appels/ServicesAppels.h"
@@ -128,6 +134,11 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
   try {
+    // Every module in start-up order, finalised in reverse once the program's objects are gone.
+    const TModulesProgramme modules{
+        ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
+        ModuleOptions, ModuleSecurite,   ModuleCommunication,
+    };
     return Servir(static_cast<uint16_t>(port));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "serveur-appels: %s\n", e.what());
