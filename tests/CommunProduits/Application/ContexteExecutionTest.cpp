@@ -2,20 +2,12 @@
 
 #include <vector>
 
-#include "CommunProduits/Execution/LigneDeCommande.h"
-#include "CommunProduits/Plateforme/Executable.h"
+#include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/Support.h"
 
 namespace {
 
-// The context's name comes from the command line: each test sets it and the real one comes back.
-class ContexteExecution : public ::testing::Test {
- protected:
-  ~ContexteExecution() override { TLigneDeCommande::DefinirArguments({CheminExecutable()}); }
-  static void Arguments(std::vector<String> AArguments) {
-    TLigneDeCommande::DefinirArguments(std::move(AArguments));
-  }
-};
+class ContexteExecution : public TAvecArguments {};
 
 TEST_F(ContexteExecution, DefaultContextNameIsTheMd5OfTheUpperCasedPathAsAGuid) {
   Arguments({u"/opt/vevezoqov/bin/VevezoQov"});

@@ -3,17 +3,12 @@
 #include <vector>
 
 #include "CommunProduits/Plateforme/Executable.h"
+#include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/Support.h"
 
 namespace {
 
-class LigneDeCommande : public ::testing::Test {
- protected:
-  ~LigneDeCommande() override { TLigneDeCommande::DefinirArguments({CheminExecutable()}); }
-  static void Arguments(std::vector<String> AArguments) {
-    TLigneDeCommande::DefinirArguments(std::move(AArguments));
-  }
-};
+class LigneDeCommande : public TAvecArguments {};
 
 TEST_F(LigneDeCommande, SwitchesAreExactAndCaseSensitiveWithEitherLeadingCharacter) {
   Arguments({u"/opt/prog", u"-maj", u"/Serveur"});
