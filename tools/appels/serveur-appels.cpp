@@ -24,6 +24,7 @@
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
 #include "CommunProduits/Communication/ServicesApplication.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
+#include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "tests/Support/PointDAttacheEcouteTcpEssai.h"
 #include "tools/appels/BoucleAppels.h"
 #include "tools/appels/ServicesAppels.h"
@@ -109,6 +110,7 @@ int Servir(uint16_t APort) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppliquerPolitiqueMemoire();
   unsigned long port = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
