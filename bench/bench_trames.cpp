@@ -15,7 +15,8 @@
 #include <span>
 #include <string>
 
-#include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
+#include "CommunProduits/Base/TamponsFil.h"
+#include "CommunProduits/Communication/Intermediaires/CodageTrames.h"
 #include "CommunProduits/Communication/Intermediaires/FormatTrames.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 
@@ -98,31 +99,28 @@ class TReference {
 };
 
 // The frame codec as an intermediary runs it: the ciphered sub-message after room for its
-// frame's head, in a new buffer each time.
+// frame's head, in a new buffer each time; the clear block read in a scratch buffer.
 class TCodec {
  public:
   TBytes Coder(std::span<const uint8_t> AClair) {
-    const auto enTete = EnTeteBlocClair(kAutorisations, {}, {}, 1, AClair.size());
+    const auto enTete = EnTeteBlocClair(0x400, {}, {}, 1, AClair.size());
     const std::span<const uint8_t> morceaux[] = {enTete, AClair};
-    TBytes sortie(kPlaceEnTeteSousMessage);
-    TBytes clair;
-    for (const std::span<const uint8_t> morceau : morceaux)
-      clair.insert(clair.end(), morceau.begin(), morceau.end());
-    const TBytes compresse = FCompression.Compresser(clair);
-    const std::span<const uint8_t> compresses[] = {compresse};
-    FChiffreur->ChiffrerALaSuite(compresses, sortie);
+    TBytes sortie;
+    sortie.reserve(kPlaceEnTeteSousMessage + kTailleEnTeteBlocClair + AClair.size() + 16);
+    sortie.resize(kPlaceEnTeteSousMessage);
+    FCodage.CompresserChiffrer(*FChiffreur, morceaux, true, sortie);
     return sortie;
   }
 
   size_t Decoder(std::span<const uint8_t> AChiffre) {
-    const TBytes clair = FChiffreur->Dechiffrer(AChiffre.data(), AChiffre.size());
-    return FCompression.Decompresser(clair, kTailleMax).size();
+    TTamponFil clair;
+    FCodage.DechiffrerDecompresser(*FChiffreur, AChiffre, true, kTailleMax, *clair);
+    return clair->size();
   }
 
  private:
-  static constexpr int32_t kAutorisations = 0x400;
   IPtr<IChiffreur> FChiffreur = CreerChiffreurAES(kCle, kVecteur);
-  TCompressionTrames FCompression;
+  TCodageTrames FCodage;
 };
 
 double Secondes(THorloge::time_point ADebut) {

@@ -13,7 +13,7 @@
 // server; the 1 MiB echo adds aes_4_us (two encryptions and two decryptions of the payload) and
 // x_objectif, its p50 over 1.5 × (plain round trip + aes_4_us), at most 1 meeting the bound. The
 // plain pair's echoing child runs on core --coeur-paire (that of the server, to compare like
-// placements; by default this process's); a first line gives the placements.
+// placements; by default this process's); each line gives the cores of both.
 // --attendre: then {"attente":true}, the channel kept until the end of the standard input, and
 // one more call under the session key ("apres_attente").
 // --mourir, last: a call during which the server dies must end with the channel's closing.
@@ -240,12 +240,6 @@ class TClientAppels {
     const TBytes petit(kTaillePetite, 0x33);
     const TBytes grand(kTailleGrande, 0x44);
     const int nombreGrands = std::max(10, ANombre / 20);
-    Ecrire({{"placement",
-             {{"transport", FTcp ? "tcp" : "tube"},
-              {"client", CoeursDe(0)},
-              {"serveur", FServeur > 0 ? CoeursDe(FServeur) : ""},
-              {"paire_client", CoeursDe(0)},
-              {"paire_echo", FCoeurPaire >= 0 ? std::to_string(FCoeurPaire) : CoeursDe(0)}}}});
     Mesurer("appel_vide", 0, ANombre, [&] { FService->Rien(); });
     Mesurer("echo_64", kTaillePetite, ANombre, [&] { FService->Echo(petit); });
     TJson ligne = Mesurer("echo_1mio", kTailleGrande, nombreGrands, [&] { FService->Echo(grand); });
@@ -358,6 +352,10 @@ class TClientAppels {
         {"paire_p50_us", paire.P50Us},
         {"paire_p99_us", paire.P99Us},
         {"rapport_p50", paire.P50Us > 0 ? appels.P50Us / paire.P50Us : 0},
+        // The cores of the calls' two ends, then of the plain pair's (its client is this process).
+        {"coeurs_client", CoeursDe(0)},
+        {"coeurs_serveur", FServeur > 0 ? CoeursDe(FServeur) : ""},
+        {"coeurs_paire_echo", FCoeurPaire >= 0 ? std::to_string(FCoeurPaire) : CoeursDe(0)},
         {"fautes_client", parAppel(client.FautesMineures, clientApres.FautesMineures)},
         {"commutations_client",
          parAppel(client.ChangementsContexte, clientApres.ChangementsContexte)}};

@@ -1,9 +1,9 @@
 #!/bin/sh
 # The two-process measure: serveur-appels and client-appels of a build, each pinned to a core of
 # its own when there are two, under a root folder of the run; every step bounded in time. Writes
-# the client's JSON lines (the placements, then calls/s, p50/p99, faults and context switches per
-# call of each side, the plain pair beside them) for TCP, then the local socket. The plain pair
-# runs on the same two cores as the calls: its echoing end on the server's.
+# the client's JSON lines (calls/s, p50/p99, faults and context switches per call of each side,
+# the cores of each end, the plain pair beside them) for TCP, then the local socket. The plain
+# pair runs on the same two cores as the calls: its echoing end on the server's.
 #
 #   tools/appels/mesurer-appels.sh [build folder] [calls] [server core] [client core]
 #   (default: build/release 2000 0 1)
