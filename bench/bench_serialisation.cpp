@@ -1,5 +1,5 @@
 // Costs of the binary formatter, each beside memcpy of the same bytes: the counter x_memcpy is the
-// time of the formatter's work divided by that of memcpy, both measured in the same run.
+// time of the formatter's work divided by that of memcpy, both measured in the same run, in turns.
 
 #include <benchmark/benchmark.h>
 
@@ -19,25 +19,33 @@ void Initialiser() {
   (void)initialise;
 }
 
-// Runs ATravail for each iteration, then memcpy of AOctets bytes as many times, and reports the
-// ratio of their times and the bytes processed.
+// Runs ATravail then memcpy of AOctets bytes, in blocks of as many calls timed together, each
+// going first every other block so that the machine's load weighs on both alike; reports the ratio
+// of their times and the bytes processed.
 template <class F>
 void MesurerContreMemcpy(benchmark::State& AEtat, size_t AOctets, F ATravail) {
-  const THorloge::time_point debut = THorloge::now();
-  for (auto _ : AEtat) ATravail();
-  const double travail = std::chrono::duration<double>(THorloge::now() - debut).count();
-
+  constexpr int kBloc = 64;
   std::vector<uint8_t> source(AOctets, 0x5A);
   std::vector<uint8_t> cible(AOctets);
-  const THorloge::time_point debutCopie = THorloge::now();
-  for (benchmark::IterationCount i = 0; i < AEtat.iterations(); ++i) {
+  const auto Copier = [&] {
     std::memcpy(cible.data(), source.data(), AOctets);
     benchmark::DoNotOptimize(cible.data());
     benchmark::ClobberMemory();
+  };
+  double travail = 0, copie = 0;
+  bool travailDAbord = true;
+  for (auto _ : AEtat) {
+    for (int tour = 0; tour < 2; ++tour) {
+      const bool estTravail = (tour == 0) == travailDAbord;
+      const THorloge::time_point debut = THorloge::now();
+      for (int i = 0; i < kBloc; ++i) estTravail ? ATravail() : Copier();
+      (estTravail ? travail : copie) +=
+          std::chrono::duration<double>(THorloge::now() - debut).count();
+    }
+    travailDAbord = !travailDAbord;
   }
-  const double copie = std::chrono::duration<double>(THorloge::now() - debutCopie).count();
   AEtat.counters["x_memcpy"] = copie > 0 ? travail / copie : 0;
-  AEtat.SetBytesProcessed(AEtat.iterations() * static_cast<int64_t>(AOctets));
+  AEtat.SetBytesProcessed(AEtat.iterations() * kBloc * static_cast<int64_t>(AOctets));
 }
 
 TPossede<TBinaryFormatter> Formateur(TBytes AOctets = {}) {

@@ -69,6 +69,9 @@ void TBinaryFormatter::EcrireOctets(std::span<const uint8_t> AValeur) {
 
 TBytes TBinaryFormatter::LireOctets() {
   const uint32_t longueur = LireNombreOctets();
+  // One copy, without zeroing the array first.
+  if (const uint8_t* enPlace = Flux().LireSurPlace(longueur))
+    return TBytes(enPlace, enPlace + longueur);
   TBytes octets(longueur);
   LireTampon(octets.data(), longueur);
   return octets;

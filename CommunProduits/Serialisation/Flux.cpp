@@ -31,6 +31,13 @@ void TFluxMemoire::ReserverCapacite(uint64_t ATaille) {
   if (ATaille > FOctets.capacity()) FOctets.reserve(ATaille);
 }
 
+const uint8_t* TFluxMemoire::LireSurPlace(size_t ATaille) {
+  if (FPosition > FOctets.size() || ATaille > FOctets.size() - FPosition) return nullptr;
+  const uint8_t* octets = FOctets.data() + FPosition;
+  FPosition += ATaille;
+  return octets;
+}
+
 TBytes TFluxMemoire::Detacher() {
   FPosition = 0;
   return std::exchange(FOctets, TBytes());

@@ -23,6 +23,14 @@ class TFlux {
   // streams without a capacity ignore it.
   virtual void ReserverCapacite(uint64_t ATaille) { (void)ATaille; }
 
+  // The next ATaille bytes where they lie, the position moved past them, for a reader that copies
+  // them once into what it returns; nullptr, the position unchanged, when fewer are left or the
+  // stream does not hold its bytes in memory (Lire then copies them).
+  virtual const uint8_t* LireSurPlace(size_t ATaille) {
+    (void)ATaille;
+    return nullptr;
+  }
+
   uint64_t OctetsRestants() const {
     const uint64_t position = Position();
     const uint64_t taille = Taille();
@@ -44,6 +52,7 @@ class TFluxMemoire : public TFlux {
   void SetPosition(uint64_t APosition) override { FPosition = APosition; }
   uint64_t Taille() const override { return FOctets.size(); }
   void ReserverCapacite(uint64_t ATaille) override;
+  const uint8_t* LireSurPlace(size_t ATaille) override;
 
   const TBytes& Octets() const { return FOctets; }
   TBytes Detacher();

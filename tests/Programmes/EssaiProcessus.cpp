@@ -23,6 +23,7 @@
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "CommunProduits/Plateforme/Descripteurs.h"
 #include "CommunProduits/Plateforme/Executable.h"
+#include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Plateforme/Processus.h"
 
 namespace {
@@ -89,6 +90,7 @@ int Fermer(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppliquerPolitiqueMemoire();
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "ecrire" && argc > 2) return Ecrire(argc, argv);
   if (mode == "sortir" && argc > 2) return std::atoi(argv[2]);

@@ -32,6 +32,7 @@
 #include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
+#include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 
 namespace {
@@ -252,6 +253,7 @@ class TApplicationConsoleEssai final : public TApplicationVeskConsole {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppliquerPolitiqueMemoire();
   BloquerSignauxArret();
   if (argc > 1 && std::string(argv[1]) == "FERMETUREAPPSOEURS") {
     {

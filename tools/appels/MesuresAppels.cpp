@@ -1,7 +1,9 @@
 #include "tools/appels/MesuresAppels.h"
 
+#include <dirent.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -92,7 +96,8 @@ std::vector<double> Chronometrer(int ANombre, const std::function<void()>& AAppe
   return durees;
 }
 
-std::vector<double> PingPongBrut(bool ATcp, size_t ATaille, int ANombre, bool AAutreProcessus) {
+std::vector<double> PingPongBrut(bool ATcp, size_t ATaille, int ANombre, bool AAutreProcessus,
+                                 int ACoeurEcho) {
   int fds[2];
   if (!PaireSockets(ATcp, fds)) return {};
   pid_t enfant = -1;
@@ -101,6 +106,12 @@ std::vector<double> PingPongBrut(bool ATcp, size_t ATaille, int ANombre, bool AA
     enfant = fork();
     if (enfant == 0) {
       close(fds[0]);
+      if (ACoeurEcho >= 0) {
+        cpu_set_t coeurs;
+        CPU_ZERO(&coeurs);
+        CPU_SET(ACoeurEcho, &coeurs);
+        sched_setaffinity(0, sizeof coeurs, &coeurs);
+      }
       Renvoyer(fds[1], ATaille);
       _exit(0);
     }
@@ -123,4 +134,41 @@ std::vector<double> PingPongBrut(bool ATcp, size_t ATaille, int ANombre, bool AA
     close(fds[1]);
   }
   return durees;
+}
+
+TCompteursProcessus CompteursProcessus(pid_t APid) {
+  TCompteursProcessus compteurs;
+  const std::string dossier = "/proc/" + std::to_string(APid);
+  // Field 10 of stat, counted after the command's closing parenthesis (the name may hold spaces).
+  std::ifstream stat(dossier + "/stat");
+  std::string ligne;
+  if (std::getline(stat, ligne)) {
+    const size_t fin = ligne.rfind(')');
+    if (fin != std::string::npos) {
+      std::istringstream champs(ligne.substr(fin + 1));
+      std::string champ;
+      for (int i = 3; i <= 10 && champs >> champ; ++i)
+        if (i == 10) compteurs.FautesMineures = std::stoull(champ);
+    }
+  }
+  if (DIR* taches = opendir((dossier + "/task").c_str())) {
+    while (const dirent* tache = readdir(taches)) {
+      if (tache->d_name[0] == '.') continue;
+      std::ifstream statut(dossier + "/task/" + tache->d_name + "/status");
+      while (std::getline(statut, ligne))
+        if (ligne.find("ctxt_switches:") != std::string::npos)
+          compteurs.ChangementsContexte += std::stoull(ligne.substr(ligne.find(':') + 1));
+    }
+    closedir(taches);
+  }
+  return compteurs;
+}
+
+std::string CoeursDe(pid_t APid) {
+  cpu_set_t coeurs;
+  if (sched_getaffinity(APid, sizeof coeurs, &coeurs) != 0) return {};
+  std::string texte;
+  for (int coeur = 0; coeur < CPU_SETSIZE; ++coeur)
+    if (CPU_ISSET(coeur, &coeurs)) texte += (texte.empty() ? "" : ",") + std::to_string(coeur);
+  return texte;
 }

@@ -2,17 +2,24 @@
 // processes and measures calls, writing one JSON line per result on its standard output.
 //
 //   client-appels (--tube <pipe name> | --tcp <port>) [--scenarios] [--charge N] [--attendre]
-//                 [--mourir]
+//                 [--mourir] [--serveur-pid PID] [--coeur-paire N]
 //
 // --scenarios: proxy loading, session key, synchronous calls, exceptions, refused flags,
 // notifications, asynchronous call ({"scenario":...,"ok":...,"detail":...}).
 // --charge N: N empty calls, N 64-byte echoes and N / 20 (at least 10) 1 MiB echoes under the
 // session key, each beside a plain ping-pong of the same bytes over the same kind of socket
-// between this process and a child ({"mesure":...,"appels_par_s":...,"p50_us":...,...}).
+// between this process and a child ({"mesure":...,"appels_par_s":...,"p50_us":...,...}), with
+// minor faults and context switches per call of this process and, given --serveur-pid, of the
+// server; the 1 MiB echo adds aes_4_us (two encryptions and two decryptions of the payload) and
+// x_objectif, its p50 over 1.5 × (plain round trip + aes_4_us), at most 1 meeting the bound. The
+// plain pair's echoing child runs on core --coeur-paire (that of the server, to compare like
+// placements; by default this process's); each line gives the cores of both.
 // --attendre: then {"attente":true}, the channel kept until the end of the standard input, and
 // one more call under the session key ("apres_attente").
 // --mourir, last: a call during which the server dies must end with the channel's closing.
 // The exit code is 0 when every scenario succeeded.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +44,8 @@
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Plateforme/PolitiqueMemoire.h"
+#include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ExceptionSerialisable.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
@@ -103,7 +112,8 @@ class TFenetresEnregistrees final
 
 class TClientAppels {
  public:
-  TClientAppels(bool ATcp, const std::string& ACible) : FTcp(ATcp) {
+  TClientAppels(bool ATcp, const std::string& ACible, pid_t AServeur, int ACoeurPaire)
+      : FTcp(ATcp), FServeur(AServeur), FCoeurPaire(ACoeurPaire) {
     EnregistrerServicesAppels();
     FFabrique = IPtr<IFabriqueInvocateursInterlocuteurs>(
         Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientTous, FAttente, nullptr));
@@ -238,7 +248,15 @@ class TClientAppels {
     const int nombreGrands = std::max(10, ANombre / 20);
     Mesurer("appel_vide", 0, ANombre, [&] { FService->Rien(); });
     Mesurer("echo_64", kTaillePetite, ANombre, [&] { FService->Echo(petit); });
-    Mesurer("echo_1mio", kTailleGrande, nombreGrands, [&] { FService->Echo(grand); });
+    TJson ligne = Mesurer("echo_1mio", kTailleGrande, nombreGrands, [&] { FService->Echo(grand); });
+    const IPtr<IChiffreur> chiffreur = CreerChiffreurAES(TBytes(32, 1), TBytes(16, 2));
+    const double aes = Statistiques(Chronometrer(5, [&] {
+                         for (int i = 0; i < 2; ++i) chiffreur->Dechiffrer(chiffreur->Chiffrer(grand));
+                       })).P50Us;
+    ligne["aes_4_us"] = aes;
+    ligne["x_objectif"] = ligne["p50_us"].get<double>() /
+                          (1.5 * (ligne["paire_p50_us"].get<double>() + aes));
+    Ecrire(ligne);
   }
 
  private:
@@ -316,24 +334,49 @@ class TClientAppels {
     Ecrire(ligne);
   }
 
-  void Mesurer(const char* ANom, size_t ATaille, int ANombre, const std::function<void()>& AAppel) {
+  // Writes the line of the small measures; gives the large one's, to be completed.
+  TJson Mesurer(const char* ANom, size_t ATaille, int ANombre, const std::function<void()>& AAppel) {
     AAppel();  // the first call warms the buffers up
+    const TCompteursProcessus client = CompteursProcessus(getpid());
+    const TCompteursProcessus serveur = CompteursProcessus(FServeur);
     const TStatistiques appels = Statistiques(Chronometrer(ANombre, AAppel));
+    const TCompteursProcessus clientApres = CompteursProcessus(getpid());
+    const TCompteursProcessus serveurApres = CompteursProcessus(FServeur);
     // The plain pair carries the payload both ways, plus the frame's and the call's headers.
-    const std::vector<double> brut = PingPongBrut(FTcp, ATaille + 128, ANombre, true);
+    const std::vector<double> brut = PingPongBrut(FTcp, ATaille + 128, ANombre, true, FCoeurPaire);
     const TStatistiques paire = brut.empty() ? TStatistiques{0, 0, 0} : Statistiques(brut);
-    Ecrire({{"mesure", ANom},
-            {"transport", FTcp ? "tcp" : "tube"},
-            {"appels", ANombre},
-            {"appels_par_s", appels.AppelsParSeconde},
-            {"p50_us", appels.P50Us},
-            {"p99_us", appels.P99Us},
-            {"paire_p50_us", paire.P50Us},
-            {"paire_p99_us", paire.P99Us},
-            {"rapport_p50", paire.P50Us > 0 ? appels.P50Us / paire.P50Us : 0}});
+    const auto parAppel = [&](uint64_t AAvant, uint64_t AApres) {
+      return static_cast<double>(AApres - AAvant) / ANombre;
+    };
+    TJson ligne = {
+        {"mesure", ANom},
+        {"transport", FTcp ? "tcp" : "tube"},
+        {"appels", ANombre},
+        {"appels_par_s", appels.AppelsParSeconde},
+        {"p50_us", appels.P50Us},
+        {"p99_us", appels.P99Us},
+        {"paire_p50_us", paire.P50Us},
+        {"paire_p99_us", paire.P99Us},
+        {"rapport_p50", paire.P50Us > 0 ? appels.P50Us / paire.P50Us : 0},
+        // The cores of the calls' two ends, then of the plain pair's (its client is this process).
+        {"coeurs_client", CoeursDe(0)},
+        {"coeurs_serveur", FServeur > 0 ? CoeursDe(FServeur) : ""},
+        {"coeurs_paire_echo", FCoeurPaire >= 0 ? std::to_string(FCoeurPaire) : CoeursDe(0)},
+        {"fautes_client", parAppel(client.FautesMineures, clientApres.FautesMineures)},
+        {"commutations_client",
+         parAppel(client.ChangementsContexte, clientApres.ChangementsContexte)}};
+    if (FServeur > 0) {
+      ligne["fautes_serveur"] = parAppel(serveur.FautesMineures, serveurApres.FautesMineures);
+      ligne["commutations_serveur"] =
+          parAppel(serveur.ChangementsContexte, serveurApres.ChangementsContexte);
+    }
+    if (ATaille < kTailleGrande) Ecrire(ligne);
+    return ligne;
   }
 
   const bool FTcp;
+  const pid_t FServeur;  // 0: unknown
+  const int FCoeurPaire;
   IPtr<IAttente> FAttente{Creer<TAttenteApplicationConsole>()};
   IPtr<IFabriqueInvocateursInterlocuteurs> FFabrique;
   IPtr<IConnecteurServiceCommunication> FConnecteur;
@@ -350,16 +393,19 @@ class TClientAppels {
 int Usage() {
   std::fprintf(stderr,
                "usage: client-appels (--tube <nom> | --tcp <port>) [--scenarios] [--charge N] "
-               "[--attendre] [--mourir]\n");
+               "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppliquerPolitiqueMemoire();
   std::string cible;
   bool tcp = false, scenarios = false, attendre = false, mourir = false;
   int charge = 0;
+  pid_t serveur = 0;
+  int coeurPaire = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if ((argument == "--tube" || argument == "--tcp") && i + 1 < argc) {
@@ -368,6 +414,10 @@ int main(int argc, char** argv) {
     } else if (argument == "--charge" && i + 1 < argc) {
       charge = std::atoi(argv[++i]);
       if (charge <= 0) return Usage();
+    } else if (argument == "--serveur-pid" && i + 1 < argc) {
+      serveur = static_cast<pid_t>(std::atoi(argv[++i]));
+    } else if (argument == "--coeur-paire" && i + 1 < argc) {
+      coeurPaire = std::atoi(argv[++i]);
     } else if (argument == "--scenarios") {
       scenarios = true;
     } else if (argument == "--attendre") {
@@ -385,7 +435,7 @@ int main(int argc, char** argv) {
         ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
         ModuleOptions, ModuleSecurite,   ModuleCommunication,
     };
-    TClientAppels client(tcp, cible);
+    TClientAppels client(tcp, cible, serveur, coeurPaire);
     int code = scenarios ? client.Scenarios() : 0;
     if (charge > 0) client.Charge(charge);
     if (attendre) code |= client.Attendre();

@@ -27,6 +27,7 @@
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
+#include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
@@ -115,6 +116,7 @@ int Servir(uint16_t APort) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppliquerPolitiqueMemoire();
   unsigned long port = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 
+#include "CommunProduits/Base/TamponOctets.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
 
 struct z_stream_s;
@@ -20,11 +21,16 @@ class TCompressionTrames {
   TCompressionTrames(const TCompressionTrames&) = delete;
   TCompressionTrames& operator=(const TCompressionTrames&) = delete;
 
-  // One Z_FINISH of the whole block.
-  TBytes Compresser(std::span<const uint8_t> AClair);
+  // One stream of the pieces, one after the other (the bytes of one deflate of their
+  // concatenation), into ASortie.
+  void Compresser(std::span<const std::span<const uint8_t>> AMorceaux, TTamponOctets& ASortie);
   // A damaged stream, or one that would give more than ATailleMax bytes, raises Exception
   // "Les données reçues ont un format incorrect" without growing past the bound. Bytes after the
-  // stream's end are ignored.
+  // stream's end are ignored. ASortie's room grows from what the stream has given so far for the
+  // input it has read, never zeroed first; its capacity is used as it stands.
+  void Decompresser(std::span<const uint8_t> ACompresse, size_t ATailleMax, TTamponOctets& ASortie);
+
+  TBytes Compresser(std::span<const uint8_t> AClair);
   TBytes Decompresser(std::span<const uint8_t> ACompresse, size_t ATailleMax);
 
  private:

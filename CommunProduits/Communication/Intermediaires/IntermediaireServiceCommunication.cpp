@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CommunProduits/Base/TamponsFil.h"
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
@@ -222,29 +223,21 @@ void TIntermediaireServiceCommunication::CompresserChiffrer(
   IChiffreur* chiffreur = (AAutorisations & kMessageChiffrementInterne) ? FChiffreurInterne.get()
                                                                         : FChiffreurSession.get();
   if (!chiffreur) throw Exception(kCleNonDefinie);
-  if (!(AAutorisations & kMessageACompresser)) {
-    chiffreur->ChiffrerALaSuite(AMorceaux, ASortie);
-    return;
-  }
-  TBytes clair;
-  for (const std::span<const uint8_t> morceau : AMorceaux)
-    clair.insert(clair.end(), morceau.begin(), morceau.end());
-  const TBytes compresse = FCompression.Compresser(clair);
-  const std::span<const uint8_t> morceaux[] = {compresse};
-  chiffreur->ChiffrerALaSuite(morceaux, ASortie);
+  FCodage.CompresserChiffrer(*chiffreur, AMorceaux, AAutorisations & kMessageACompresser, ASortie);
 }
 
-std::optional<TBytes> TIntermediaireServiceCommunication::DechiffrerDecompresser(
-    std::span<const uint8_t> ADonnees, int32_t AAutorisations) {
+bool TIntermediaireServiceCommunication::DechiffrerDecompresser(std::span<const uint8_t> ADonnees,
+                                                                int32_t AAutorisations,
+                                                                TTamponOctets& AClair) {
   IChiffreur* chiffreur = (AAutorisations & kMessageChiffrementInterne) ? FChiffreurInterne.get()
                                                                         : FChiffreurSession.get();
   if (!chiffreur) {
-    if (AAutorisations & kMessageNotification) return std::nullopt;
+    if (AAutorisations & kMessageNotification) return false;
     throw Exception(kCleNonDefinie);
   }
-  TBytes clair = chiffreur->Dechiffrer(ADonnees.data(), ADonnees.size());
-  if (!(AAutorisations & kMessageACompresser)) return clair;
-  return FCompression.Decompresser(clair, OptionsLibrairies().Interlocuteur.TailleMaxMessage);
+  FCodage.DechiffrerDecompresser(*chiffreur, ADonnees, AAutorisations & kMessageACompresser,
+                                 OptionsLibrairies().Interlocuteur.TailleMaxMessage, AClair);
+  return true;
 }
 
 void TIntermediaireServiceCommunication::SetCle(const TBytes& ACle) {
@@ -296,15 +289,14 @@ void TIntermediaireServiceCommunication::RecevoirVersion17(std::span<const uint8
     if (FCanal == kCanalService) return;
     if (sousMessage.size() < kTailleMinSousMessage) throw Exception(kMessageFormatIncorrect);
     const int32_t autorisations = LireEntierTrame(sousMessage, 0);
-    const std::optional<TBytes> bloc =
-        DechiffrerDecompresser(sousMessage.subspan(4), autorisations);
-    if (!bloc) {
+    TTamponFil bloc;
+    if (!DechiffrerDecompresser(sousMessage.subspan(4), autorisations, *bloc)) {
       // Keys are installed at both ends one after the other: a notification may come first.
       FInterlocuteur->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurTrace(
           u"Notification ignorée : clé de chiffrement non définie.");
       continue;
     }
-    const TypeBlocClair clair = LireBlocClair(*bloc, autorisations);
+    const TypeBlocClair clair = LireBlocClair(std::span<const uint8_t>(*bloc), autorisations);
     Dispatcher(clair.IdSource, clair.IdCible, clair.IdEchange, autorisations, clair.Donnees);
   }
 }
@@ -313,7 +305,9 @@ void TIntermediaireServiceCommunication::RecevoirVersion3(std::span<const uint8_
   const TypeEnTeteAncien message = LireMessageAncien(AMessage);
   // A legacy message is always under the built-in key.
   int32_t autorisations = message.Autorisations | kMessageChiffrementInterne;
-  const TBytes corps = *DechiffrerDecompresser(message.Corps, autorisations);
+  TTamponFil tampon;
+  DechiffrerDecompresser(message.Corps, autorisations, *tampon);
+  const std::span<const uint8_t> corps(*tampon);
   if (message.Genre == kGenreRequeteAncien) {
     autorisations |= kMessageRequete;
     Dispatcher(FIdPairAncien, FIdInterlocuteur, message.IdEchange, autorisations,

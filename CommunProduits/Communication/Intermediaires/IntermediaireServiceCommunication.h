@@ -19,7 +19,7 @@
 
 #include "CommunProduits/Communication/Connecteurs/InterfacesConnecteurs.h"
 #include "CommunProduits/Communication/Intermediaires/AiguillageIntermediaires.h"
-#include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
+#include "CommunProduits/Communication/Intermediaires/CodageTrames.h"
 #include "CommunProduits/Communication/Intermediaires/FormatTrames.h"
 #include "CommunProduits/Communication/Intermediaires/ReferenceIndirecte.h"
 #include "CommunProduits/Securite/Crypto/InterfaceChiffreur.h"
@@ -80,12 +80,12 @@ class TIntermediaireServiceCommunication
   ~TIntermediaireServiceCommunication() override;
 
  private:
-  // Appends to ASortie the pieces, joined, deflated with 0x400, then ciphered.
+  // Appends to ASortie the pieces as one block, deflated with 0x400, then ciphered.
   void CompresserChiffrer(std::span<const std::span<const uint8_t>> AMorceaux,
                           int32_t AAutorisations, TBytes& ASortie);
-  // Empty for a notification without session key (it is skipped).
-  std::optional<TBytes> DechiffrerDecompresser(std::span<const uint8_t> ADonnees,
-                                               int32_t AAutorisations);
+  // The clear block into AClair; false for a notification without session key (it is skipped).
+  bool DechiffrerDecompresser(std::span<const uint8_t> ADonnees, int32_t AAutorisations,
+                              TTamponOctets& AClair);
   TBytes MessageVersion17(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                           int32_t AAutorisations, std::span<const uint8_t> AOctets,
                           bool& AEnAttente);
@@ -124,5 +124,5 @@ class TIntermediaireServiceCommunication
   std::vector<TypeSousMessage> FSousMessagesEnAttente;
   std::vector<TypeParamEchangeARenvoyer> FEchangesARenvoyer;
   int64_t FDerniereActivite = 0;
-  TCompressionTrames FCompression;
+  TCodageTrames FCodage;
 };

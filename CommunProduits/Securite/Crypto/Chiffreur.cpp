@@ -10,6 +10,13 @@ bool TChiffreur::EssayerDechiffrer(const TBytes& AChiffre, TBytes& AClair) {
   return EssayerDechiffrer(AChiffre.data(), AChiffre.size(), AClair);
 }
 
+bool TChiffreur::EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTamponOctets& AClair) {
+  TBytes clair;
+  const bool reussi = EssayerDechiffrer(AChiffre.data(), AChiffre.size(), clair);
+  AClair.assign(clair.begin(), clair.end());
+  return reussi;
+}
+
 TBytes TChiffreur::Dechiffrer(const void* AAdresse, size_t ATaille) {
   if (!PeutDechiffrer()) throw Exception(u"Ce chiffreur ne permet pas le déchiffrement.");
   TBytes clair;

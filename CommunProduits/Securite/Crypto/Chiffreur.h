@@ -15,6 +15,8 @@ class TChiffreur : public TImplemente<TObjetInterfacable, IChiffreur> {
   using IChiffreur::EssayerDechiffrer;
   TBytes Chiffrer(const TBytes& AClair) override;
   bool EssayerDechiffrer(const TBytes& AChiffre, TBytes& AClair) override;
+  // Through EssayerDechiffrer and a copy; ciphers that can override it.
+  bool EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTamponOctets& AClair) override;
   TBytes Dechiffrer(const void* AAdresse, size_t ATaille) override;
   TBytes Dechiffrer(const TBytes& AChiffre) override;
   bool EstChiffrementDe(const TBytes& AClair, const TBytes& AChiffre) override;

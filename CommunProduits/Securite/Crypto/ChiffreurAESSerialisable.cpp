@@ -81,6 +81,11 @@ bool TChiffreurAESSerialisable::EssayerDechiffrer(const TBytes& AChiffre, TBytes
   return Interne().EssayerDechiffrer(AChiffre, AClair);
 }
 
+bool TChiffreurAESSerialisable::EssayerDechiffrerDans(std::span<const uint8_t> AChiffre,
+                                                      TTamponOctets& AClair) {
+  return Interne().EssayerDechiffrerDans(AChiffre, AClair);
+}
+
 TBytes TChiffreurAESSerialisable::Dechiffrer(const void* AAdresse, size_t ATaille) {
   return Interne().Dechiffrer(AAdresse, ATaille);
 }

@@ -32,6 +32,7 @@ class TChiffreurAESSerialisable : public TImplemente<TObjetSerialisable, IChiffr
   bool PeutDechiffrer() override;
   bool EssayerDechiffrer(const void* AAdresse, size_t ATaille, TBytes& AClair) override;
   bool EssayerDechiffrer(const TBytes& AChiffre, TBytes& AClair) override;
+  bool EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTamponOctets& AClair) override;
   TBytes Dechiffrer(const void* AAdresse, size_t ATaille) override;
   TBytes Dechiffrer(const TBytes& AChiffre) override;
   bool EstChiffrementDe(const TBytes& AClair, const TBytes& AChiffre) override;

@@ -148,18 +148,34 @@ void TChiffreurSymetriqueCng::ChiffrerALaSuite(std::span<const std::span<const u
 
 bool TChiffreurSymetriqueCng::EssayerDechiffrer(const void* AAdresse, size_t ATaille,
                                                 TBytes& AClair) {
+  // A buffer of its own: the input may lie in AClair.
+  TBytes clair;
+  const bool reussi =
+      DechiffrerVers(std::span(static_cast<const uint8_t*>(AAdresse), ATaille), clair);
+  AClair = std::move(clair);
+  return reussi;
+}
+
+bool TChiffreurSymetriqueCng::EssayerDechiffrerDans(std::span<const uint8_t> AChiffre,
+                                                    TTamponOctets& AClair) {
+  return DechiffrerVers(AChiffre, AClair);
+}
+
+// AClair is sized for the output, then cut to what was produced; its content only counts on true.
+template <class TTampon>
+bool TChiffreurSymetriqueCng::DechiffrerVers(std::span<const uint8_t> AChiffre, TTampon& AClair) {
   AClair.clear();
-  const auto* entree = static_cast<const uint8_t*>(AAdresse);
-  if (ATaille < FTailleNonce + FTailleTag) return false;
-  const size_t longueurChiffre = ATaille - FTailleNonce - FTailleTag;
+  const uint8_t* entree = AChiffre.data();
+  if (AChiffre.size() < FTailleNonce + FTailleTag) return false;
+  const size_t longueurChiffre = AChiffre.size() - FTailleNonce - FTailleTag;
   const uint8_t* vecteur = EstAuthentifie() ? entree : FVecteurInitial.data();
 
-  TBytes clair(longueurChiffre + FTailleBloc);
+  AClair.resize(longueurChiffre + FTailleBloc);
   size_t produit = 0;
   int dernier = 0;
   bool reussi =
       EVP_CipherInit_ex2(FContexteDechiffrement, nullptr, nullptr, vecteur, 0, nullptr) == 1 &&
-      Alimenter(FContexteDechiffrement, entree + FTailleNonce, longueurChiffre, clair.data(),
+      Alimenter(FContexteDechiffrement, entree + FTailleNonce, longueurChiffre, AClair.data(),
                 produit);
   if (reussi && EstAuthentifie()) {
     // The tag is only read by OpenSSL; the cast is its interface's.
@@ -168,13 +184,13 @@ bool TChiffreurSymetriqueCng::EssayerDechiffrer(const void* AAdresse, size_t ATa
                                  static_cast<int>(FTailleTag), tag) == 1;
   }
   reussi =
-      reussi && EVP_CipherFinal_ex(FContexteDechiffrement, clair.data() + produit, &dernier) == 1;
+      reussi && EVP_CipherFinal_ex(FContexteDechiffrement, AClair.data() + produit, &dernier) == 1;
   if (!reussi) {
-    OPENSSL_cleanse(clair.data(), clair.size());
+    OPENSSL_cleanse(AClair.data(), AClair.size());
+    AClair.clear();
     OublierErreursOpenSsl();
     return false;
   }
-  clair.resize(produit + static_cast<size_t>(dernier));
-  AClair = std::move(clair);
+  AClair.resize(produit + static_cast<size_t>(dernier));
   return true;
 }

@@ -36,12 +36,16 @@ class TChiffreurSymetriqueCng : public TChiffreur {
                         TBytes& ASortie) override;
   bool PeutDechiffrer() override { return true; }
   bool EssayerDechiffrer(const void* AAdresse, size_t ATaille, TBytes& AClair) override;
+  // Without zeroing AClair's room first.
+  bool EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTamponOctets& AClair) override;
 
  protected:
   ~TChiffreurSymetriqueCng() override;
 
  private:
   bool EstAuthentifie() const { return FTailleNonce != 0 || FTailleTag != 0; }
+  template <class TTampon>
+  bool DechiffrerVers(std::span<const uint8_t> AChiffre, TTampon& AClair);
 
   EVP_CIPHER_CTX* FContexteChiffrement = nullptr;
   EVP_CIPHER_CTX* FContexteDechiffrement = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "CommunProduits/Base/TamponOctets.h"
 #include "CommunProduits/Objets/Modele/Interfaces.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
 
@@ -25,6 +26,10 @@ class IChiffreur : public IInterface {
   // input): never raises for bad data.
   virtual bool EssayerDechiffrer(const void* AAdresse, size_t ATaille, TBytes& AClair) = 0;
   virtual bool EssayerDechiffrer(const TBytes& AChiffre, TBytes& AClair) = 0;
+  // The same into a buffer that keeps its capacity from one message to the next (a scratch
+  // buffer): AClair is resized to the clear bytes, or emptied on false. AChiffre must not lie in
+  // AClair.
+  virtual bool EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTamponOctets& AClair) = 0;
   // Raise EExceptionChiffrement "Échec de l'opération de chiffrement" where EssayerDechiffrer
   // gives false.
   virtual TBytes Dechiffrer(const void* AAdresse, size_t ATaille) = 0;

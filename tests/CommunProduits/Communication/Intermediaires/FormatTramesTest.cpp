@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
 #include "tests/Support/OctetsHexa.h"
@@ -165,6 +168,35 @@ TEST(CompressionTrames, UnFluxReutiliseDonneLesOctetsDUnFluxNeuf) {
   // Python's zlib.compress(b"abc"), the default level.
   EXPECT_EQ(reutilise.Compresser(TBytes{'a', 'b', 'c'}), OctetsHexa("789C4B4C4A0600024D0127"));
   EXPECT_EQ(reutilise.Decompresser(reutilise.Compresser(second), 500), second);
+}
+
+// The pieces are deflated as one stream: the bytes of the stream of their concatenation, however
+// they are cut. Inflating grows its output from what the stream gave so far: a block that expands
+// a thousandfold comes back whole, and its exact size is still the bound.
+TEST(CompressionTrames, DesMorceauxDonnentLeFluxDeLeurConcatenationEtReviennentEntiers) {
+  TBytes texte;
+  for (int i = 0; i < 200000; ++i) texte.push_back(static_cast<uint8_t>("salle 12 "[i % 9]));
+  TBytes aleatoire(70000);
+  std::mt19937 generateur(7);
+  for (uint8_t& octet : aleatoire) octet = static_cast<uint8_t>(generateur());
+  const TBytes zeros(1 << 20, 0);
+  for (const TBytes* clair : {&std::as_const(texte), &std::as_const(aleatoire), &zeros}) {
+    SCOPED_TRACE(clair->size());
+    TCompressionTrames compression;
+    const TBytes attendu = compression.Compresser(*clair);
+    const std::span<const uint8_t> tout(*clair);
+    const std::span<const uint8_t> morceaux[] = {tout.first(44), tout.subspan(44, 0),
+                                                 tout.subspan(44, 1000), tout.subspan(1044)};
+    TTamponOctets compresse;
+    compression.Compresser(morceaux, compresse);
+    EXPECT_EQ(TBytes(compresse.begin(), compresse.end()), attendu);
+    TTamponOctets lu;
+    compression.Decompresser(attendu, clair->size(), lu);
+    EXPECT_TRUE(TBytes(lu.begin(), lu.end()) == *clair);
+    TTamponOctets court;
+    EXPECT_RAISES_MESSAGE(compression.Decompresser(attendu, clair->size() - 1, court), Exception,
+                          kFormatIncorrect);
+  }
 }
 
 TEST(CompressionTrames, LaDecompressionSArreteALaTailleMaximale) {
