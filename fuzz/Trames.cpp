@@ -5,7 +5,8 @@
 //      clear-block reader, the inflation bound and the interlocutor's dispatch are reached;
 //   1  version 3: [flags 4][exchange 4][kind 1][body]; the body is ciphered under the built-in
 //      key behind a legacy head;
-//   2  the rest as a raw version 17 channel message (the frame reader, the ciphers' failures).
+//   2  the rest as a raw version 17 channel message (the frame reader, the ciphers' failures);
+//   3  the rest as a raw version 3 channel message (the legacy head's reader).
 // The interlocutor behind the intermediary is reset between inputs.
 // Integers are little-endian.
 
@@ -102,13 +103,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   if (ATaille < 1) return 0;
   TLecteur lecteur(AOctets + 1, ATaille - 1);
-  const uint8_t mode = AOctets[0] % 3;
+  const uint8_t mode = AOctets[0] % 4;
   TBytes message = mode == 0   ? MessageVersion17(lecteur)
                    : mode == 1 ? MessageVersion3(lecteur)
                                : lecteur.Tout();
 
   const IPtr<IntermediairesEssai::TConnecteurEssai> connecteur(
-      Creer<IntermediairesEssai::TConnecteurEssai>(mode == 1 ? kVersionAncienne : kVersionTrames));
+      Creer<IntermediairesEssai::TConnecteurEssai>(mode % 2 ? kVersionAncienne : kVersionTrames));
   IPtr<TInterlocuteur> interlocuteur(&InterlocuteurReutilise());
   ReinitialiserInterlocuteur(*interlocuteur);
   TListeIntermediaires liste;
