@@ -39,7 +39,7 @@ clean:
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDES seconds on its seed corpus
 # (fuzz/corpus/<target>/); the inputs it finds go to $(BUILD_FUZZ)/corpus/<target>/. A longer
-# campaign: make fuzz-smoke FUZZ_SECONDES=3600.
+# campaign: make fuzz-campagne.
 fuzz-smoke: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_FUZZ=ON -DKZ_TESTS=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_tout
