@@ -8,7 +8,7 @@ BUILD_FUZZ ?= build/fuzz
 FUZZ_SECONDES ?= 15
 BUILD_TSAN ?= build/tsan
 
-.PHONY: check check-asan check-tsan deps bench format clean fuzz-smoke
+.PHONY: check check-asan check-tsan deps bench format clean fuzz-smoke fuzz-campagne
 
 deps:
 	bash scripts/installer-dependances.sh
@@ -41,7 +41,7 @@ clean:
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDES seconds on its seed corpus
 # (fuzz/corpus/<target>/); the inputs it finds go to $(BUILD_FUZZ)/corpus/<target>/. A longer
-# campaign: make fuzz-smoke FUZZ_SECONDES=3600.
+# campaign: make fuzz-campagne.
 fuzz-smoke: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_FUZZ=ON -DKZ_TESTS=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_tout
@@ -49,3 +49,12 @@ fuzz-smoke: deps
 	  n=$$(basename $$f); n=$${n#fuzz_}; mkdir -p $(BUILD_FUZZ)/corpus/$$n; \
 	  $$f -max_total_time=$(FUZZ_SECONDES) $(BUILD_FUZZ)/corpus/$$n fuzz/corpus/$$n; \
 	done
+
+# Every fuzz target at once for FUZZ_SECONDES seconds, FUZZ_JOBS at a time (the machine's cores),
+# each with its options (fuzz/options/), then runs, exec/s and findings per target; what they find
+# goes to $(BUILD_FUZZ)/campagne/. An hour: make fuzz-campagne FUZZ_SECONDES=3600.
+FUZZ_JOBS ?= $(JOBS)
+fuzz-campagne: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_FUZZ=ON -DKZ_TESTS=OFF
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_tout
+	fuzz/campagne.sh $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDES) $(FUZZ_JOBS) $(BUILD_FUZZ)/campagne

@@ -1,10 +1,13 @@
-// Reads objects and values from arbitrary bytes with the binary formatter, every class of the
-// serialisation library registered: the first byte chooses how, the rest is the stream.
+// Reads objects and values from arbitrary bytes with the binary formatter, every serialisable
+// class of the library registered (results, exceptions, parameter serialisers, callbacks,
+// proxies, annex data, the AES cipher): the first byte chooses how, the rest is the stream.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
+#include "CommunProduits/Securite/Crypto/ChiffreurAESSerialisable.h"
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Resultats.h"
@@ -33,6 +36,8 @@ void LireValeurs(IBinaryFormatter& AFormateur, OptionsValeur AOptions) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ModuleSerialisation.Initialiser();
+  ModuleCommunication.Initialiser();
+  EnregistrerMetaInfoChiffreurAESSerialisable();
   TObjetSerialisable::DeclarerMetaInfoClasse<TResultat>();
   TObjetSerialisable::DeclarerMetaInfoClasse<TErreur_>();
   return 0;

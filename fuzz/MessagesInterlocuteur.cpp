@@ -1,13 +1,14 @@
 // Hands arbitrary bytes to a live interlocutor as a message from a routed peer: the first 4
 // bytes are the flags word (little-endian), the rest the payload. Requests, answers, keys,
-// closes, declarations, withdrawals and probes all go through the one decoding entry.
+// closes, declarations, withdrawals and probes all go through the one decoding entry. The
+// interlocutor is reset between inputs.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "fuzz/InterlocuteurReutilise.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 
 namespace {
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   const int32_t autorisations = static_cast<int32_t>(
       uint32_t{AOctets[0]} | uint32_t{AOctets[1]} << 8 | uint32_t{AOctets[2]} << 16 |
       uint32_t{AOctets[3]} << 24);
-  IPtr<TInterlocuteur> interlocuteur(Creer<TInterlocuteur>(3, nullptr, nullptr, false, nullptr,
-                                                           nullptr, false, nullptr, nullptr));
+  IPtr<TInterlocuteur> interlocuteur(&InterlocuteurReutilise());
+  ReinitialiserInterlocuteur(*interlocuteur);
   IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
   const IPtr<IIntermediaire> etape(static_cast<IIntermediaire*>(canal.get()));
   interlocuteur->GetTableRoutage().Inserer(
@@ -39,6 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
                                   TBytes(AOctets + 4, AOctets + ATaille));
   } catch (const std::exception&) {
   }
-  interlocuteur->Fermer();
   return 0;
 }

@@ -5,13 +5,14 @@
 //      clear-block reader, the inflation bound and the interlocutor's dispatch are reached;
 //   1  version 3: [flags 4][exchange 4][kind 1][body]; the body is ciphered under the built-in
 //      key behind a legacy head;
-//   2  the rest as a raw version 17 channel message (the frame reader, the ciphers' failures).
+//   2  the rest as a raw version 17 channel message (the frame reader, the ciphers' failures);
+//   3  the rest as a raw version 3 channel message (the legacy head's reader).
+// The interlocutor behind the intermediary is reset between inputs.
 // Integers are little-endian.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Intermediaires/CleInterneTrames.h"
 #include "CommunProduits/Communication/Intermediaires/IntermediaireServiceCommunication.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
@@ -19,6 +20,7 @@
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "fuzz/InterlocuteurReutilise.h"
 #include "tests/CommunProduits/Communication/Intermediaires/ConnecteurEssai.h"
 
 namespace {
@@ -101,15 +103,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   if (ATaille < 1) return 0;
   TLecteur lecteur(AOctets + 1, ATaille - 1);
-  const uint8_t mode = AOctets[0] % 3;
+  const uint8_t mode = AOctets[0] % 4;
   TBytes message = mode == 0   ? MessageVersion17(lecteur)
                    : mode == 1 ? MessageVersion3(lecteur)
                                : lecteur.Tout();
 
   const IPtr<IntermediairesEssai::TConnecteurEssai> connecteur(
-      Creer<IntermediairesEssai::TConnecteurEssai>(mode == 1 ? kVersionAncienne : kVersionTrames));
-  IPtr<TInterlocuteur> interlocuteur(
-      Creer<TInterlocuteur>(3, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
+      Creer<IntermediairesEssai::TConnecteurEssai>(mode % 2 ? kVersionAncienne : kVersionTrames));
+  IPtr<TInterlocuteur> interlocuteur(&InterlocuteurReutilise());
+  ReinitialiserInterlocuteur(*interlocuteur);
   TListeIntermediaires liste;
   const IPtr<IConnecteurServiceCommunication> commeConnecteur(connecteur.get());
   IPtr<TIntermediaireServiceCommunication> intermediaire(Creer<TIntermediaireServiceCommunication>(
@@ -122,6 +124,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   intermediaire->Fermer();
   intermediaire = nullptr;
   liste.clear();
-  interlocuteur->Fermer();
   return 0;
 }

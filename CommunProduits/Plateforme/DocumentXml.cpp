@@ -1,6 +1,7 @@
 #include "CommunProduits/Plateforme/DocumentXml.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "CommunProduits/Base/ProfondeurArbres.h"
 #include "CommunProduits/Base/Format.h"
 
 namespace {
@@ -47,6 +49,9 @@ void PreparerLibxml() {
   static std::once_flag une;
   std::call_once(une, [] {
     xmlInitParser();
+    // libxml2 refuses an element once more than this many are open: the deepest document it
+    // takes is one level more, the library's limit.
+    xmlParserMaxDepth = kProfondeurArbresMax - 1;
     xmlSetExternalEntityLoader(&RefuserEntiteExterne);
     xmlThrDefSetGenericErrorFunc(nullptr, &Silence);
     xmlThrDefSetStructuredErrorFunc(nullptr, &SilenceStructure);

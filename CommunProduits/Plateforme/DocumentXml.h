@@ -14,7 +14,7 @@
 //
 // Documents from files and peers are parsed without loading a DTD, without substituting entities
 // and without network access; an external entity is never fetched, and an input larger than
-// kTailleDocumentXmlMax bytes is refused. After parsing, text nodes made only of blanks (space,
+// kTailleDocumentXmlMax bytes or nested deeper than kProfondeurArbresMax elements is refused. After parsing, text nodes made only of blanks (space,
 // tab, CR, LF) are removed, as the system's readers expect.
 //
 // A document is shared by its holders (IDocumentXml); a node handle keeps its document alive.

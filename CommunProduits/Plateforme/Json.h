@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "CommunProduits/Base/ProfondeurArbres.h"
+
 // JSON read from files and peers. The writer of the library recurses once per level, so a text
 // nested deeper than kProfondeurJsonMax levels is refused before it is parsed.
-inline constexpr int kProfondeurJsonMax = 512;
+inline constexpr int kProfondeurJsonMax = kProfondeurArbresMax;
 
 // Whether the arrays and objects of AText nest deeper than AProfondeurMax (strings skipped, their
 // escapes included). Linear, no allocation.

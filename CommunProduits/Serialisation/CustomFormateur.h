@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "CommunProduits/Base/ProfondeurArbres.h"
 #include "CommunProduits/Objets/Modele/MetaInfo.h"
 #include "CommunProduits/Serialisation/Formateur.h"
 
@@ -73,7 +74,7 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
   void ReserverCapacite(uint64_t ATaille) override;
 
   // Objects nest as deep as their members say; a read nested deeper fails.
-  static constexpr int kProfondeurObjetsMax = 256;
+  static constexpr int kProfondeurObjetsMax = kProfondeurArbresMax;
 
  protected:
   ~TCustomFormateur() override;

@@ -1,6 +1,6 @@
 #include "CommunProduits/Objets/Fichiers/FluxTexte.h"
 
-#include <climits>
+#include <cstdint>
 #include <mutex>
 
 #include "CommunProduits/Base/Format.h"
@@ -23,7 +23,7 @@ TRessources& Ressources() {
 
 int32_t LireContenuTexte(std::span<const uint8_t> AOctets, String& AContenu,
                          const TEncodageTexte& AEncodageParDefaut) {
-  if (AOctets.size() > INT32_MAX) RaiserErreurLecture();
+  if (AOctets.size() > kTailleTexteMax) RaiserErreurLecture();
   const TEncodageTexte* encodage = nullptr;
   const int32_t marque = DetecterEncodageTampon(AOctets, encodage, AEncodageParDefaut);
   AContenu = encodage->Decoder(AOctets.subspan(static_cast<size_t>(marque)));
@@ -50,7 +50,7 @@ std::unique_ptr<TFichier> OuvrirFichier(StringView AChemin, TypeOuvertureFichier
 
 int32_t TFichierTexte::LireContenu(String& AContenu, const TEncodageTexte& AEncodageParDefaut) {
   const uint64_t taille = FFichier->Taille();
-  if (taille > INT32_MAX) RaiserErreurLecture();
+  if (taille > kTailleTexteMax) RaiserErreurLecture();
   TBytes octets(static_cast<size_t>(taille));
   FFichier->SetPosition(0);
   if (FFichier->Lire(octets.data(), octets.size()) != octets.size()) RaiserErreurLecture();

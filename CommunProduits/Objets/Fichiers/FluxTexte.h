@@ -13,7 +13,11 @@
 // Whole texts with an explicit encoding. Reading detects the encoding from the byte-order mark and
 // falls back to the default given; writing puts the encoding's mark first.
 
-// The text of AOctets (decoded after the mark); returns the number of bytes, mark included.
+// The largest text read whole, the library's cap on a message or a file in memory.
+inline constexpr size_t kTailleTexteMax = size_t{64} << 20;
+
+// The text of AOctets (decoded after the mark); returns the number of bytes, mark included. More
+// than kTailleTexteMax bytes raise the platform's read error.
 int32_t LireContenuTexte(std::span<const uint8_t> AOctets, String& AContenu,
                          const TEncodageTexte& AEncodageParDefaut);
 // The encoding's mark then the encoded text; nothing for an empty text.
@@ -30,7 +34,8 @@ class TFichierTexte {
                 TypePartageFichier APartage = TypePartageFichier::Tout)
       : FFichier(OuvrirFichier(AChemin, AOuverture, APartage)) {}
 
-  // The whole file from its start.
+  // The whole file from its start; a file of more than kTailleTexteMax bytes raises the platform's
+  // read error before anything is read.
   int32_t LireContenu(String& AContenu, const TEncodageTexte& AEncodageParDefaut);
   // Truncates the file, then writes the mark and the text in one write (nothing for an empty
   // text); returns the number of bytes written.

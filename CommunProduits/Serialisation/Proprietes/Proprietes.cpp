@@ -180,9 +180,18 @@ bool operator==(const TValeurPropriete& A, const TValeurPropriete& B) {
 // Trees
 
 TProprietes::TProprietes() = default;
-TProprietes::TProprietes(const TProprietes& AAutre) = default;
+TProprietes::TProprietes(const TProprietes& AAutre) : FProps(AAutre.FProps) {}
+// Moving a map keeps its nodes where they are, so the ranks stay valid.
 TProprietes::TProprietes(TProprietes&& AAutre) noexcept = default;
-TProprietes& TProprietes::operator=(const TProprietes& AAutre) = default;
+
+TProprietes& TProprietes::operator=(const TProprietes& AAutre) {
+  if (this != &AAutre) {
+    FProps = AAutre.FProps;
+    FParNumero.clear();
+  }
+  return *this;
+}
+
 TProprietes& TProprietes::operator=(TProprietes&& AAutre) noexcept = default;
 
 // Nested levels are released level by level, without recursion, whatever their depth.
@@ -190,35 +199,44 @@ TProprietes::~TProprietes() { Vider(); }
 
 void TProprietes::Vider() {
   std::vector<std::unique_ptr<TProprietes>> aLiberer;
-  const auto detacher = [&aLiberer](std::vector<TEntree>& AEntrees) {
-    for (TEntree& entree : AEntrees)
-      if (entree.Valeur.TypeProp() == tvProprietes)
-        aLiberer.push_back(std::make_unique<TProprietes>(std::move(entree.Valeur.VProprietes())));
-    AEntrees.clear();
+  const auto detacher = [&aLiberer](TProprietes& ANiveau) {
+    for (auto& [nom, valeur] : ANiveau.FProps)
+      if (valeur.TypeProp() == tvProprietes)
+        aLiberer.push_back(std::make_unique<TProprietes>(std::move(valeur.VProprietes())));
+    ANiveau.FProps.clear();
+    ANiveau.FParNumero.clear();
   };
-  detacher(FProps);
+  detacher(*this);
   while (!aLiberer.empty()) {
     std::unique_ptr<TProprietes> niveau = std::move(aLiberer.back());
     aLiberer.pop_back();
-    detacher(niveau->FProps);
+    detacher(*niveau);
   }
 }
 
-size_t TProprietes::Chercher(StringView ANom, bool& ATrouve) const {
-  size_t bas = 0;
-  size_t haut = FProps.size();
-  while (bas < haut) {
-    const size_t milieu = (bas + haut) / 2;
-    if (Comparer(FProps[milieu].Nom, ANom) < 0)
-      bas = milieu + 1;
-    else
-      haut = milieu;
-  }
-  ATrouve = bas < FProps.size() && Comparer(FProps[bas].Nom, ANom) == 0;
-  return bas;
+bool TProprietes::TOrdreNoms::operator()(StringView A, StringView B) const {
+  return Comparer(A, B) < 0;
+}
+
+TProprietes::TEntrees::iterator TProprietes::Chercher(StringView ANom, bool& ATrouve) {
+  const auto position = FProps.lower_bound(ANom);
+  ATrouve = position != FProps.end() && Comparer(position->first, ANom) == 0;
+  return position;
+}
+
+TProprietes::TEntrees::const_iterator TProprietes::Chercher(StringView ANom, bool& ATrouve) const {
+  return const_cast<TProprietes*>(this)->Chercher(ANom, ATrouve);
+}
+
+int32_t TProprietes::NombreNiveaux(StringView APathProp) {
+  if (!APathProp.empty() && APathProp.back() == kSeparateur) APathProp.remove_suffix(1);
+  return 1 + static_cast<int32_t>(std::count(APathProp.begin(), APathProp.end(), kSeparateur));
 }
 
 void TProprietes::SetValeur(StringView APathProp, TypeValeurProp AValeur, bool AModifiable) {
+  if (NombreNiveaux(APathProp) > kProfondeurArbresMax)
+    throw EExceptionProprietePathInvalide(
+        Format(u"Path invalide : plus de %d niveaux", {int32_t{kProfondeurArbresMax}}));
   TProprietes* niveau = this;
   StringView chemin = APathProp;
   for (;;) {
@@ -226,26 +244,27 @@ void TProprietes::SetValeur(StringView APathProp, TypeValeurProp AValeur, bool A
     StringView reste;
     DecouperChemin(chemin, tete, reste);
     bool trouve;
-    const size_t position = niveau->Chercher(tete, trouve);
+    auto position = niveau->Chercher(tete, trouve);
     if (reste.empty()) {
-      if (trouve && AModifiable)
-        niveau->FProps[position].Valeur = std::move(AValeur);
-      else if (trouve)
+      if (trouve && AModifiable) {
+        position->second = std::move(AValeur);
+      } else if (trouve) {
         ErreurDoublon();
-      else
-        niveau->FProps.insert(niveau->FProps.begin() + static_cast<ptrdiff_t>(position),
-                              TEntree{String(tete), std::move(AValeur)});
+      } else {
+        niveau->FProps.emplace_hint(position, String(tete), std::move(AValeur));
+        niveau->FParNumero.clear();
+      }
       return;
     }
     if (!trouve) {
-      niveau->FProps.insert(niveau->FProps.begin() + static_cast<ptrdiff_t>(position),
-                            TEntree{String(tete), TypeValeurProp(TProprietes())});
-    } else if (niveau->FProps[position].Valeur.TypeProp() != tvProprietes) {
+      position = niveau->FProps.emplace_hint(position, String(tete), TypeValeurProp(TProprietes()));
+      niveau->FParNumero.clear();
+    } else if (position->second.TypeProp() != tvProprietes) {
       throw EExceptionProprietePathInvalide(
           Format(u"Path invalide : sous-propriete de type %d et non %d (tvProprietes)",
-                 {int32_t(niveau->FProps[position].Valeur.TypeProp()), int32_t(tvProprietes)}));
+                 {int32_t(position->second.TypeProp()), int32_t(tvProprietes)}));
     }
-    niveau = &niveau->FProps[position].Valeur.VProprietes();
+    niveau = &position->second.VProprietes();
     chemin = reste;
   }
 }
@@ -258,9 +277,9 @@ const TProprietes::TypeValeurProp* TProprietes::TrouverValeur(StringView APathPr
     StringView reste;
     DecouperChemin(chemin, tete, reste);
     bool trouve;
-    const size_t position = niveau->Chercher(tete, trouve);
+    const auto position = niveau->Chercher(tete, trouve);
     if (!trouve) return nullptr;
-    const TypeValeurProp& valeur = niveau->FProps[position].Valeur;
+    const TypeValeurProp& valeur = position->second;
     if (reste.empty()) return &valeur;
     if (valeur.TypeProp() != tvProprietes)
       throw EExceptionProprietePathInvalide(
@@ -279,10 +298,10 @@ bool TProprietes::ProprieteExiste(StringView APathProp) const {
     StringView reste;
     DecouperChemin(chemin, tete, reste);
     bool trouve;
-    const size_t position = niveau->Chercher(tete, trouve);
+    const auto position = niveau->Chercher(tete, trouve);
     if (!trouve) return false;
     if (reste.empty()) return true;
-    const TypeValeurProp& valeur = niveau->FProps[position].Valeur;
+    const TypeValeurProp& valeur = position->second;
     if (valeur.TypeProp() != tvProprietes) return false;
     niveau = &valeur.VProprietes();
     chemin = reste;
@@ -350,25 +369,29 @@ void TProprietes::LierSet(StringView APathProp, void* AVal, uint32_t ATaille,
   GetSet(APathProp, AVal, ATaille);
 }
 
-void TProprietes::VerifierNumero(int32_t ANumero) const {
+const TProprietes::TEntree& TProprietes::EntreeNumero(int32_t ANumero) const {
   if (ANumero < 0 || ANumero >= NbProprietes())
     throw EExceptionProprieteInexistante(Format(u"Index propriété hors limites (%d)", {ANumero}));
+  if (FParNumero.size() != FProps.size()) {
+    FParNumero.clear();
+    FParNumero.reserve(FProps.size());
+    for (const TEntree& entree : FProps) FParNumero.push_back(&entree);
+  }
+  return *FParNumero[static_cast<size_t>(ANumero)];
 }
 
 void TProprietes::GetPropNumero(int32_t ANumero, String& ANom, TypeValeurProp& AValeur) const {
-  VerifierNumero(ANumero);
-  ANom = FProps[static_cast<size_t>(ANumero)].Nom;
-  AValeur = FProps[static_cast<size_t>(ANumero)].Valeur;
+  const TEntree& entree = EntreeNumero(ANumero);
+  ANom = entree.first;
+  AValeur = entree.second;
 }
 
 const String& TProprietes::NomNumero(int32_t ANumero) const {
-  VerifierNumero(ANumero);
-  return FProps[static_cast<size_t>(ANumero)].Nom;
+  return EntreeNumero(ANumero).first;
 }
 
 const TProprietes::TypeValeurProp& TProprietes::ValeurNumero(int32_t ANumero) const {
-  VerifierNumero(ANumero);
-  return FProps[static_cast<size_t>(ANumero)].Valeur;
+  return EntreeNumero(ANumero).second;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -385,10 +408,10 @@ bool TProprietes::TEnumerateurProprietes::MoveNext() {
   }
   while (FIndice < FProps->NbProprietes() - 1) {
     ++FIndice;
-    const TEntree& entree = FProps->FProps[static_cast<size_t>(FIndice)];
-    if (entree.Valeur.TypeProp() != tvProprietes) return true;
-    const String prefixe = FPrefixe.empty() ? entree.Nom : FPrefixe + u"." + entree.Nom;
-    FFils = std::make_unique<TEnumerateurProprietes>(entree.Valeur.VProprietes(), prefixe);
+    const TEntree& entree = FProps->EntreeNumero(FIndice);
+    if (entree.second.TypeProp() != tvProprietes) return true;
+    const String prefixe = FPrefixe.empty() ? entree.first : FPrefixe + u"." + entree.first;
+    FFils = std::make_unique<TEnumerateurProprietes>(entree.second.VProprietes(), prefixe);
     if (FFils->MoveNext()) return true;
     FFils.reset();
   }
@@ -397,6 +420,6 @@ bool TProprietes::TEnumerateurProprietes::MoveNext() {
 
 TProprietes::TypeCoupleEnumere TProprietes::TEnumerateurProprietes::Current() const {
   if (FFils) return FFils->Current();
-  const TEntree& entree = FProps->FProps[static_cast<size_t>(FIndice)];
-  return {FPrefixe.empty() ? entree.Nom : FPrefixe + u"." + entree.Nom, entree.Valeur};
+  const TEntree& entree = FProps->EntreeNumero(FIndice);
+  return {FPrefixe.empty() ? entree.first : FPrefixe + u"." + entree.first, entree.second};
 }

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <variant>
 #include <vector>
 
+#include "CommunProduits/Base/ProfondeurArbres.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
@@ -18,7 +20,9 @@
 //
 // Each level is ordered by ICU's root collation at secondary strength: names are compared without
 // regard to case (accents count), the same on every machine, and a level refuses two names that
-// compare equal. The tree owns its values; copies copy whole sub-trees. One thread at a time.
+// compare equal; an entry is added in logarithmic time in any order. A tree nests at most
+// kProfondeurArbresMax levels through paths. The tree owns its values; copies copy whole sub-trees.
+// One thread at a time.
 
 KZ_DECLARER_EXCEPTION(EExceptionPropriete, Exception);
 KZ_DECLARER_EXCEPTION(EExceptionProprieteTypeMismatch, EExceptionPropriete);
@@ -142,11 +146,14 @@ class TProprietes {
   void Vider();
 
   // Stores a value at a path, creating the missing intermediate levels. A path beginning with "."
-  // (at any level) raises EExceptionProprietePathInvalide "Séparateur "%s" mal placé dans "%s"";
+  // (at any level) raises EExceptionProprietePathInvalide "Séparateur "%s" mal placé dans "%s"",
+  // a path of more than kProfondeurArbresMax names "Path invalide : plus de %d niveaux";
   // a write through a leaf raises "Path invalide : sous-propriete de type %d et non %d
   // (tvProprietes)". An existing leaf is replaced when AModifiable, else the list's EListError
   // "La liste de chaînes n'autorise pas les doublons".
   void SetValeur(StringView APathProp, TypeValeurProp AValeur, bool AModifiable);
+  // The levels a path goes down: its names, a trailing separator aside.
+  static int32_t NombreNiveaux(StringView APathProp);
   // Adds (an existing name raises the duplicate error).
   void Ajouter(StringView APathProp, TypeValeurProp AVal) {
     SetValeur(APathProp, std::move(AVal), false);
@@ -195,20 +202,26 @@ class TProprietes {
   TEnumerateurProprietes GetEnumerator() const { return TEnumerateurProprietes(*this); }
 
  private:
-  struct TEntree {
-    String Nom;
-    TypeValeurProp Valeur;
+  struct TOrdreNoms {
+    using is_transparent = void;
+    bool operator()(StringView A, StringView B) const;
   };
+  using TEntrees = std::map<String, TypeValeurProp, TOrdreNoms>;
+  using TEntree = TEntrees::value_type;
 
   // Writes AVal, or reads it with ALire where the path holds a value.
   template <class T, class R>
   void LierValeur(StringView APathProp, T& AVal, TypeSensLiaison AMode,
                   R (TValeurPropriete::*ALire)() const);
-  // The position of ANom, or where it would go (ATrouve false).
-  size_t Chercher(StringView ANom, bool& ATrouve) const;
-  void VerifierNumero(int32_t ANumero) const;
+  // The entry named ANom, or where it would go (ATrouve false).
+  TEntrees::iterator Chercher(StringView ANom, bool& ATrouve);
+  TEntrees::const_iterator Chercher(StringView ANom, bool& ATrouve) const;
+  // The entry of rank ANumero in the level's order, checked.
+  const TEntree& EntreeNumero(int32_t ANumero) const;
 
-  std::vector<TEntree> FProps;
+  TEntrees FProps;
+  // The entries by rank, rebuilt on the first access by number after the level changed.
+  mutable std::vector<const TEntree*> FParNumero;
 };
 
 using TypeValeurProp = TValeurPropriete;

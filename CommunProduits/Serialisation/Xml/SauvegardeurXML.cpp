@@ -1,6 +1,7 @@
 #include "CommunProduits/Serialisation/Xml/SauvegardeurXML.h"
 
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
@@ -33,7 +34,48 @@ void LireHexa(StringView ATexte, uint8_t* AOctets, size_t ATaille) {
   }
 }
 
-TypeValeurProp LireValeur(TypeTypeProp AType, const TNoeudXml& AElement) {
+// The value of an element and its attributes; a nested level's elements are written apart.
+void EcrireAttributs(const TypeValeurProp& AValeur, StringView ANom, TNoeudXml& AElement) {
+  String val;
+  switch (AValeur.TypeProp()) {
+    case tvInteger:
+      val = Decimal(AValeur.VInteger());
+      break;
+    case tvCardinal:
+      val = Decimal(AValeur.VCardinal());
+      break;
+    case tvInt64:
+      val = Decimal(AValeur.VInt64());
+      break;
+    case tvDouble:
+      val = ReelEnTexte(AValeur.VDouble());
+      break;
+    case tvTDateTime:
+      val = ReelEnTexte(AValeur.VTDateTime());
+      break;
+    case tvBoolean:
+      val = AValeur.VBoolean() ? u"-1" : u"0";
+      break;
+    case tvString:
+      TXMLUtils::AffecterTexte(AElement, AValeur.VString());
+      break;
+    case tvSet:
+      TXMLUtils::AffecterTexte(AElement,
+                               BufferEnHexa(AValeur.VSet().data(), AValeur.VSet().size(), true));
+      break;
+    case tvBlob:
+      TXMLUtils::AffecterTexte(AElement, OctetsEnHexa(AValeur.VBlob(), true));
+      break;
+    case tvProprietes:
+      break;
+  }
+  TXMLUtils::AffecterAttribut(AElement, u"nom", ANom);
+  TXMLUtils::AffecterAttribut(AElement, u"val", val);
+}
+
+void LireNiveau(TProprietes& AProps, const TNoeudXml& ANode, int AProfondeur);
+
+TypeValeurProp LireValeur(TypeTypeProp AType, const TNoeudXml& AElement, int AProfondeur) {
   const auto val = [&AElement] { return AElement.Attribut(u"val"); };
   switch (AType) {
     case tvInteger:
@@ -53,7 +95,7 @@ TypeValeurProp LireValeur(TypeTypeProp AType, const TNoeudXml& AElement) {
                                 TypeStyleFinDeLigne::CRLF);
     case tvProprietes: {
       TProprietes sousNiveau;
-      TSauvegardeurXML::LireXML(sousNiveau, AElement);
+      LireNiveau(sousNiveau, AElement, AProfondeur);
       return TypeValeurProp(std::move(sousNiveau));
     }
     case tvSet: {
@@ -73,57 +115,47 @@ TypeValeurProp LireValeur(TypeTypeProp AType, const TNoeudXml& AElement) {
   return {};
 }
 
-}  // namespace
-
-void TSauvegardeurXML::Ecrire(const TProprietes& AProps) {
-  for (int32_t i = 0; i < AProps.NbProprietes(); ++i) {
-    const TypeValeurProp& valeur = AProps.ValeurNumero(i);
-    TNoeudXml element = TXMLUtils::AjouterNoeudFils(FNode, kBalises[valeur.TypeProp()]);
-    String val;
-    switch (valeur.TypeProp()) {
-      case tvInteger:
-        val = Decimal(valeur.VInteger());
-        break;
-      case tvCardinal:
-        val = Decimal(valeur.VCardinal());
-        break;
-      case tvInt64:
-        val = Decimal(valeur.VInt64());
-        break;
-      case tvDouble:
-        val = ReelEnTexte(valeur.VDouble());
-        break;
-      case tvTDateTime:
-        val = ReelEnTexte(valeur.VTDateTime());
-        break;
-      case tvBoolean:
-        val = valeur.VBoolean() ? u"-1" : u"0";
-        break;
-      case tvString:
-        TXMLUtils::AffecterTexte(element, valeur.VString());
-        break;
-      case tvSet:
-        TXMLUtils::AffecterTexte(element,
-                                 BufferEnHexa(valeur.VSet().data(), valeur.VSet().size(), true));
-        break;
-      case tvBlob:
-        TXMLUtils::AffecterTexte(element, OctetsEnHexa(valeur.VBlob(), true));
-        break;
-      case tvProprietes:
-        EcrireXML(valeur.VProprietes(), element);
-        break;
-    }
-    TXMLUtils::AffecterAttribut(element, u"nom", AProps.NomNumero(i));
-    TXMLUtils::AffecterAttribut(element, u"val", val);
+// AProfondeur: the levels of the tree above ANode's entries. Elements nest within the parser's
+// limit, but each name may add levels of its own: the sum is what is bounded.
+void LireNiveau(TProprietes& AProps, const TNoeudXml& ANode, int AProfondeur) {
+  for (const TNoeudXml& fils : ANode.Fils()) {
+    const TypeTypeProp type = TypePropDepuisBalise(fils.NomLocal());
+    const String nom = fils.Attribut(u"nom");
+    const int profondeur = AProfondeur + TProprietes::NombreNiveaux(nom);
+    if (profondeur > kProfondeurArbresMax)
+      throw EExceptionSauvegardeurXML(
+          Format(u"Propriétés imbriquées sur plus de %d niveaux", {int32_t{kProfondeurArbresMax}}));
+    AProps.SetValeur(nom, LireValeur(type, fils, profondeur), false);
   }
 }
 
+// Writes the levels with an explicit stack: a tree built in memory has no depth limit.
+void EcrireNiveaux(const TProprietes& AProps, const TNoeudXml& ANode) {
+  struct TNiveauAEcrire {
+    const TProprietes* Props;
+    TNoeudXml Noeud;
+  };
+  std::vector<TNiveauAEcrire> aEcrire{{&AProps, ANode}};
+  while (!aEcrire.empty()) {
+    const TNiveauAEcrire niveau = std::move(aEcrire.back());
+    aEcrire.pop_back();
+    const TProprietes& props = *niveau.Props;
+    for (int32_t i = 0; i < props.NbProprietes(); ++i) {
+      const TypeValeurProp& valeur = props.ValeurNumero(i);
+      TNoeudXml element = TXMLUtils::AjouterNoeudFils(niveau.Noeud, kBalises[valeur.TypeProp()]);
+      if (valeur.TypeProp() == tvProprietes) aEcrire.push_back({&valeur.VProprietes(), element});
+      EcrireAttributs(valeur, props.NomNumero(i), element);
+    }
+  }
+}
+
+}  // namespace
+
+void TSauvegardeurXML::Ecrire(const TProprietes& AProps) { EcrireNiveaux(AProps, FNode); }
+
 int32_t TSauvegardeurXML::Lire(TProprietes& AProps) {
   AProps.Vider();
-  for (const TNoeudXml& fils : FNode.Fils()) {
-    const TypeTypeProp type = TypePropDepuisBalise(fils.NomLocal());
-    AProps.SetValeur(fils.Attribut(u"nom"), LireValeur(type, fils), false);
-  }
+  LireNiveau(AProps, FNode, 0);
   return 0;
 }
 

@@ -22,8 +22,11 @@ KZ_DECLARER_EXCEPTION(EExceptionSauvegardeurXML, EExceptionSauvegardeur);
 //   tvTDateTime   "TDateTime"    the day count, as Double
 //
 // Reading accepts "Extended" for "Double"; any other element name, and any node that is not an
-// element, raises EExceptionSauvegardeurXML "Tag de type inconnu : %s". A missing or invalid
-// "val" raises the platform's conversion error; what was read before stays in the tree.
+// element, raises EExceptionSauvegardeurXML "Tag de type inconnu : %s"; an entry deeper than
+// kProfondeurArbresMax levels, counting the levels that dotted names add, raises it with
+// "Propriétés imbriquées sur plus de %d niveaux". A missing or invalid "val" raises the
+// platform's conversion error; what was read before stays in the tree. Writing walks the tree
+// without recursion.
 class TSauvegardeurXML : public TSauvegardeur {
  public:
   explicit TSauvegardeurXML(TNoeudXml ANode) : FNode(std::move(ANode)) {}

@@ -1,8 +1,12 @@
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Base/ProfondeurArbres.h"
 #include "CommunProduits/Objets/Fichiers/ErreursFlux.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
@@ -14,10 +18,121 @@ namespace {
 constexpr char16_t kDeclarationUtf8[] = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr char16_t kFinDeLigne[] = u"\r\n";
 
-StringView Rogner(StringView ATexte) {
-  while (!ATexte.empty() && ATexte.front() <= u' ') ATexte.remove_prefix(1);
-  while (!ATexte.empty() && ATexte.back() <= u' ') ATexte.remove_suffix(1);
+template <class Car>
+std::basic_string_view<Car> Rogner(std::basic_string_view<Car> ATexte) {
+  // Unsigned, so that the bytes of a UTF-8 sequence are never taken for blanks.
+  const auto blanc = [](Car c) { return std::make_unsigned_t<Car>(c) <= ' '; };
+  while (!ATexte.empty() && blanc(ATexte.front())) ATexte.remove_prefix(1);
+  while (!ATexte.empty() && blanc(ATexte.back())) ATexte.remove_suffix(1);
   return ATexte;
+}
+
+// Where the pretty-printer writes: a first pass only counts, so that the second one writes into
+// text allocated once at its final size.
+template <class Car>
+class TSortieFormat {
+ public:
+  explicit TSortieFormat(std::basic_string<Car>* ATexte) : FTexte(ATexte) {}
+  void Ajouter(std::basic_string_view<Car> ATexte) {
+    FTaille += ATexte.size();
+    if (FTexte) FTexte->append(ATexte);
+  }
+  // Levels deeper than any parsed document keep the deepest indentation, so that the text stays
+  // linear in its input.
+  void NouvelleLigne(size_t ANiveau) {
+    const size_t tabulations = std::min(ANiveau, size_t{kProfondeurArbresMax});
+    FTaille += 2 + tabulations;
+    if (!FTexte) return;
+    FTexte->append({Car('\r'), Car('\n')});
+    FTexte->append(tabulations, Car('\t'));
+  }
+  size_t Taille() const { return FTaille; }
+
+ private:
+  std::basic_string<Car>* FTexte;
+  size_t FTaille = 0;
+};
+
+// True when ATexte holds AAscii at APosition.
+template <class Car>
+bool Suit(std::basic_string_view<Car> ATexte, size_t APosition, std::string_view AAscii) {
+  if (APosition > ATexte.size() || ATexte.size() - APosition < AAscii.size()) return false;
+  for (size_t i = 0; i < AAscii.size(); ++i)
+    if (ATexte[APosition + i] != Car(AAscii[i])) return false;
+  return true;
+}
+
+template <class Car>
+size_t Trouver(std::basic_string_view<Car> ATexte, std::string_view AAscii, size_t ADepart) {
+  const Car motif[3] = {Car(AAscii[0]), AAscii.size() > 1 ? Car(AAscii[1]) : Car(0),
+                        AAscii.size() > 2 ? Car(AAscii[2]) : Car(0)};
+  return ATexte.find(std::basic_string_view<Car>(motif, AAscii.size()), ADepart);
+}
+
+// The one pass of FormaterXML, on UTF-16 or UTF-8 alike: every mark it looks for is ASCII.
+template <class Car>
+void Formater(std::basic_string_view<Car> AContenu, TSortieFormat<Car>& ASortie) {
+  constexpr size_t npos = std::basic_string_view<Car>::npos;
+  size_t niveau = 0;
+  size_t position = 0;
+  bool ouvrant = false;
+  for (;;) {
+    size_t balise = AContenu.find(Car('<'), position);
+    // A CDATA section is text: the next tag is the first "<" after its end.
+    while (balise != npos && Suit(AContenu, balise + 1, "![")) {
+      const size_t fin = Trouver(AContenu, "]]>", balise);
+      if (fin == npos) throw Exception(u"Balise non fermée");
+      balise = AContenu.find(Car('<'), fin + 3);
+    }
+    ASortie.Ajouter(
+        Rogner(AContenu.substr(position, balise == npos ? npos : balise - position)));
+    if (balise == npos) break;
+    size_t finBalise;
+    if (Suit(AContenu, balise + 1, "!-")) {
+      const size_t fin = Trouver(AContenu, "->", balise + 3);
+      if (fin == npos) throw Exception(u"Commentaire non fermé");
+      finBalise = fin + 2;
+    } else if (Suit(AContenu, balise + 1, "?")) {
+      // A processing instruction may hold ">" before its "?>".
+      const size_t fin = Trouver(AContenu, "?>", balise + 2);
+      if (fin == npos) throw Exception(u"Balise non fermée");
+      finBalise = fin + 2;
+    } else {
+      const size_t fin = AContenu.find(Car('>'), balise);
+      if (fin == npos) throw Exception(u"Balise non fermée");
+      finBalise = fin + 1;
+    }
+    const std::basic_string_view<Car> texteBalise = AContenu.substr(balise, finBalise - balise);
+    position = finBalise;
+    const Car avantFin = texteBalise[texteBalise.size() - 2];
+    if (texteBalise.size() > 1 && texteBalise[1] == Car('/')) {
+      if (niveau == 0) throw Exception(u"Trop de balises fermantes");
+      --niveau;
+      if (ouvrant)
+        ouvrant = false;
+      else
+        ASortie.NouvelleLigne(niveau);
+    } else if (avantFin == Car('?') || avantFin == Car('-') || avantFin == Car('/')) {
+      if (ASortie.Taille() != 0) ASortie.NouvelleLigne(niveau);
+      ouvrant = false;
+    } else {
+      if (ASortie.Taille() != 0) ASortie.NouvelleLigne(niveau);
+      ++niveau;
+      ouvrant = true;
+    }
+    ASortie.Ajouter(texteBalise);
+  }
+}
+
+// Appends the pretty-printed AContenu to ATexte, reserving AMarge more for what follows.
+template <class Car>
+void AjouterFormate(std::basic_string_view<Car> AContenu, std::basic_string<Car>& ATexte,
+                    size_t AMarge) {
+  TSortieFormat<Car> compte(nullptr);
+  Formater(AContenu, compte);
+  ATexte.reserve(ATexte.size() + compte.Taille() + AMarge);
+  TSortieFormat<Car> sortie(&ATexte);
+  Formater(AContenu, sortie);
 }
 
 bool Blanc(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -62,79 +177,52 @@ IDocumentXml TXMLUtils::NouveauDocumentAvecRacine(StringView ARacine) {
 }
 
 String TXMLUtils::DocumentEnChaine(const IDocumentXml& ADocument, bool AFormater) {
-  const String texte = DepuisUtf8(ADocument->EnTexteUtf8());
-  return AssurerDeclarationUtf8(AFormater ? FormaterXML(texte) : texte);
+  return DepuisUtf8(DocumentEnUtf8(ADocument, AFormater));
+}
+
+std::string TXMLUtils::DocumentEnUtf8(const IDocumentXml& ADocument, bool AFormater,
+                                      std::string_view APrefixe) {
+  // Room for the declaration's repair, so that it is made in place.
+  constexpr size_t kMargeDeclaration = 64;
+  std::string resultat(APrefixe);
+  {
+    const std::string texte = ADocument->EnTexteUtf8();
+    if (AFormater) {
+      AjouterFormate(std::string_view(texte), resultat, kMargeDeclaration);
+    } else {
+      resultat.reserve(resultat.size() + texte.size() + kMargeDeclaration);
+      resultat += texte;
+    }
+  }
+  // The declaration, or its place, is all that AssurerDeclarationUtf8 may change.
+  const std::string_view contenu = std::string_view(resultat).substr(APrefixe.size());
+  size_t tete = 0;
+  if (contenu.starts_with("<?")) {
+    const size_t fin = contenu.find("?>", 3);
+    if (fin == std::string_view::npos) return resultat;
+    tete = fin + 2;
+  }
+  resultat.replace(APrefixe.size(), tete,
+                   EnUtf8(AssurerDeclarationUtf8(DepuisUtf8(contenu.substr(0, tete)))));
+  return resultat;
 }
 
 void TXMLUtils::SauverDocument(const IDocumentXml& ADocument, StringView AFichier, uint32_t AMode) {
-  const std::string texte = "\xEF\xBB\xBF" + EnUtf8(DocumentEnChaine(ADocument, true));
+  const std::string texte = DocumentEnUtf8(ADocument, true, "\xEF\xBB\xBF");
   if (const uint32_t erreur = EcrireFichierAtomique(
           AFichier, std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()), AMode))
     RaiserErreurOuverture(AFichier, erreur, true);
 }
 
 void TXMLUtils::SauverDocument(const IDocumentXml& ADocument, TFlux& AFlux, bool AFormater) {
-  const std::string texte = EnUtf8(DocumentEnChaine(ADocument, AFormater));
+  const std::string texte = DocumentEnUtf8(ADocument, AFormater);
   if (AFlux.Ecrire(texte.data(), texte.size()) != texte.size()) ErreurEcritureFlux();
 }
 
 String TXMLUtils::FormaterXML(StringView AContenu) {
-  String resultat;
-  resultat.reserve(AContenu.size() + AContenu.size() / 4);
-  size_t niveau = 0;
-  size_t position = 0;
-  bool ouvrant = false;
-  const auto nouvelleLigne = [&] {
-    resultat += kFinDeLigne;
-    resultat.append(niveau, u'\t');
-  };
-  for (;;) {
-    size_t balise = AContenu.find(u'<', position);
-    // A CDATA section is text: the next tag is the first "<" after its end.
-    while (balise != StringView::npos && AContenu.substr(balise + 1, 2) == u"![") {
-      const size_t fin = AContenu.find(u"]]>", balise);
-      if (fin == StringView::npos) throw Exception(u"Balise non fermée");
-      balise = AContenu.find(u'<', fin + 3);
-    }
-    resultat += Rogner(AContenu.substr(
-        position, balise == StringView::npos ? StringView::npos : balise - position));
-    if (balise == StringView::npos) break;
-    size_t finBalise;
-    if (AContenu.substr(balise + 1, 2) == u"!-") {
-      const size_t fin = AContenu.find(u"->", balise + 3);
-      if (fin == StringView::npos) throw Exception(u"Commentaire non fermé");
-      finBalise = fin + 2;
-    } else if (AContenu.substr(balise + 1, 1) == u"?") {
-      // A processing instruction may hold ">" before its "?>".
-      const size_t fin = AContenu.find(u"?>", balise + 2);
-      if (fin == StringView::npos) throw Exception(u"Balise non fermée");
-      finBalise = fin + 2;
-    } else {
-      const size_t fin = AContenu.find(u'>', balise);
-      if (fin == StringView::npos) throw Exception(u"Balise non fermée");
-      finBalise = fin + 1;
-    }
-    const StringView texteBalise = AContenu.substr(balise, finBalise - balise);
-    position = finBalise;
-    const char16_t avantFin = texteBalise[texteBalise.size() - 2];
-    if (texteBalise.size() > 1 && texteBalise[1] == u'/') {
-      if (niveau == 0) throw Exception(u"Trop de balises fermantes");
-      --niveau;
-      if (ouvrant)
-        ouvrant = false;
-      else
-        nouvelleLigne();
-    } else if (avantFin == u'?' || avantFin == u'-' || avantFin == u'/') {
-      if (!resultat.empty()) nouvelleLigne();
-      ouvrant = false;
-    } else {
-      if (!resultat.empty()) nouvelleLigne();
-      ++niveau;
-      ouvrant = true;
-    }
-    resultat += texteBalise;
-  }
-  return resultat;
+  String texte;
+  AjouterFormate(AContenu, texte, 0);
+  return texte;
 }
 
 String TXMLUtils::AssurerDeclarationUtf8(StringView AContenu) {

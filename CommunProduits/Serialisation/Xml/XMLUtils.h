@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommunProduits/Objets/Modele/ClasseFinalisable.h"
@@ -19,6 +21,10 @@ class TXMLUtils : public TClasseNonInstanciable {
 
   // The document's text, pretty-printed by FormaterXML on request, declaring UTF-8.
   static String DocumentEnChaine(const IDocumentXml& ADocument, bool AFormater);
+  // The same in UTF-8 after APrefixe, built in one allocation of its final size: memory stays
+  // within the document's text and the result.
+  static std::string DocumentEnUtf8(const IDocumentXml& ADocument, bool AFormater,
+                                    std::string_view APrefixe = {});
   // The UTF-8 byte-order mark and the pretty-printed text, replacing the file atomically (the
   // file gets AMode). Failure raises EFCreateError.
   static void SauverDocument(const IDocumentXml& ADocument, StringView AFichier,
@@ -26,9 +32,10 @@ class TXMLUtils : public TClasseNonInstanciable {
   // The text in UTF-8 without mark at the stream's position.
   static void SauverDocument(const IDocumentXml& ADocument, TFlux& AFlux, bool AFormater);
 
-  // Pretty-prints XML text in one pass: one tab per level, CR LF, the text of an element without
-  // child elements kept on its line, texts between tags trimmed; comments, CDATA sections and
-  // processing instructions are taken whole. Checks the tags: an Exception
+  // Pretty-prints XML text: one tab per level (at most kProfondeurArbresMax, the deepest a parsed
+  // document nests, so that the text stays linear in its input), CR LF, the text of an element
+  // without child elements kept on its line, texts between tags trimmed; comments, CDATA sections
+  // and processing instructions are taken whole. Checks the tags: an Exception
   // "Balise non fermée" (a tag or CDATA section never closed), "Commentaire non fermé", "Trop de
   // balises fermantes"; opening tags left open at the end are no error.
   static String FormaterXML(StringView AContenu);

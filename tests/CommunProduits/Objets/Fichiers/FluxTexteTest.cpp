@@ -66,6 +66,24 @@ TEST_F(FluxTexte, AMissingFileRaisesThePlatformsOpenError) {
                EFCreateError);
 }
 
+TEST_F(FluxTexte, ATextAboveTheCapIsRefusedBeforeItIsRead) {
+  // Sparse: the size is what counts, nothing of it is on disk.
+  Ecrire("enorme.txt", {});
+  fs::resize_file(FDossier / "enorme.txt", uintmax_t{2} << 30);
+  String texte;
+  EXPECT_RAISES_MESSAGE(TFichierTexte(Chemin("enorme.txt"), TypeOuvertureFichier::Lecture)
+                            .LireContenu(texte, TEncodageTexte::UTF8()),
+                        Exception, u"Erreur de lecture du flux");
+  fs::resize_file(FDossier / "enorme.txt", kTailleTexteMax);
+  EXPECT_EQ(TFichierTexte(Chemin("enorme.txt"), TypeOuvertureFichier::Lecture)
+                .LireContenu(texte, TEncodageTexte::ANSI()),
+            int32_t{kTailleTexteMax});
+  EXPECT_EQ(texte.size(), kTailleTexteMax);
+  const TBytes auDela(kTailleTexteMax + 1, 'x');
+  EXPECT_RAISES_MESSAGE(LireContenuTexte(auDela, texte, TEncodageTexte::ANSI()), Exception,
+                        u"Erreur de lecture du flux");
+}
+
 TEST_F(FluxTexte, ResourcesAreFoundByName) {
   static const uint8_t kOctets[] = {0xFF, 0xFE, 'o', 0, 'k', 0};
   TRessourceTexte::Enregistrer(u"ESSAI_RESSOURCE", kOctets);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CommunProduits/Base/ProfondeurArbres.h"
 #include "tests/Support/Support.h"
 
 namespace {
@@ -116,7 +117,8 @@ TEST(JSONUtilitaire, ParseRefusesWhatIsNotAnObjectAndHostileNesting) {
   EXPECT_FALSE(TJSONUtilitaire::Parse(u"{\"a\": "));
   const std::u16string profond = u"{\"a\":" + String(100000, u'[') + String(100000, u']') + u"}";
   EXPECT_FALSE(TJSONUtilitaire::Parse(profond));
-  const std::u16string limite = u"{\"a\":" + String(511, u'[') + String(511, u']') + u"}";
+  const size_t n = kProfondeurArbresMax - 1;
+  const std::u16string limite = u"{\"a\":" + String(n, u'[') + String(n, u']') + u"}";
   EXPECT_TRUE(TJSONUtilitaire::Parse(limite));
 }
 

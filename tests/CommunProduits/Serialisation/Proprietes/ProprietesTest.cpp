@@ -90,6 +90,31 @@ TEST(Proprietes, EnumerationYieldsLeavesDepthFirstAndNothingForAnEmptyLevel) {
   EXPECT_EQ(props.NbProprietes(), 3);
 }
 
+TEST(Proprietes, ALevelHasOneOrderWhateverTheOrderItsEntriesArriveIn) {
+  const std::vector<String> noms{u"a", u"B", u"c10", u"c2", u"é", u"e", u"Z", u"z9"};
+  const auto rangs = [](const TProprietes& AProps) {
+    std::vector<String> rangs;
+    for (int32_t i = 0; i < AProps.NbProprietes(); ++i) rangs.push_back(AProps.NomNumero(i));
+    return rangs;
+  };
+  TProprietes montant;
+  TProprietes descendant;
+  TProprietes croise;
+  for (size_t i = 0; i < noms.size(); ++i) {
+    montant.Ajouter(noms[i], int32_t(i));
+    descendant.Ajouter(noms[noms.size() - 1 - i], int32_t(i));
+    // Numbers read between additions must follow them.
+    croise.Ajouter(noms[(3 * i) % noms.size()], int32_t(i));
+    EXPECT_EQ(croise.NbProprietes(), int32_t(i + 1));
+    EXPECT_EQ(croise.NomNumero(0), i < 3 ? noms[0] : rangs(croise)[0]);
+  }
+  EXPECT_EQ(rangs(montant), (std::vector<String>{u"a", u"B", u"c10", u"c2", u"e", u"é", u"Z",
+                                                 u"z9"}));
+  EXPECT_EQ(rangs(descendant), rangs(montant));
+  EXPECT_EQ(rangs(croise), rangs(montant));
+  EXPECT_EQ(montant.ValeurNumero(5).VInteger(), 4);
+}
+
 TEST(Proprietes, EqualityComparesKindsAndValuesWithoutConsumingThem) {
   const std::vector<std::pair<TypeValeurProp, TypeValeurProp>> egaux{
       {TypeValeurProp::Blob(TBytes{1, 2}), TypeValeurProp::Blob(TBytes{1, 2})},

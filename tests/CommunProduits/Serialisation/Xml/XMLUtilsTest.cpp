@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "CommunProduits/Base/ProfondeurArbres.h"
 #include "tests/Support/FuseauHoraire.h"
 #include "tests/Support/Support.h"
 
@@ -34,6 +37,34 @@ TEST(XMLUtils, FormaterXmlIndentsByTabsKeepsLeafTextsOnTheirLineAndChecksTags) {
                         u"Balise non fermée");
   EXPECT_RAISES_MESSAGE(TXMLUtils::FormaterXML(u"<a><!-- x </a>"), Exception,
                         u"Commentaire non fermé");
+}
+
+TEST(XMLUtils, FormaterXmlIndentsNoDeeperThanAParsedDocumentNests) {
+  const size_t n = kProfondeurArbresMax + 50;
+  String entree;
+  for (size_t i = 0; i < n; ++i) entree += u"<a>";
+  String attendu = u"<a>";
+  for (size_t i = 1; i < n; ++i)
+    attendu += u"\r\n" + String(std::min(i, size_t{kProfondeurArbresMax}), u'\t') + u"<a>";
+  EXPECT_EQ(TXMLUtils::FormaterXML(entree), attendu);
+}
+
+TEST(XMLUtils, DocumentsInUtf8AreTheirTextsFormattedAfterThePrefix) {
+  for (const char* texte :
+       {"<r a=\"é\"><e>t é</e><!-- c --><f><g/><![CDATA[<x>]]></f><?p x > y?></r>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>", "<r/>"}) {
+    SCOPED_TRACE(texte);
+    const IDocumentXml document = Charger(texte);
+    ASSERT_TRUE(document);
+    const String brut = DepuisUtf8(document->EnTexteUtf8());
+    for (bool formater : {false, true}) {
+      const String attendu =
+          TXMLUtils::AssurerDeclarationUtf8(formater ? TXMLUtils::FormaterXML(brut) : brut);
+      EXPECT_EQ(TXMLUtils::DocumentEnChaine(document, formater), attendu);
+      EXPECT_EQ(TXMLUtils::DocumentEnUtf8(document, formater, "\xEF\xBB\xBF"),
+                "\xEF\xBB\xBF" + EnUtf8(attendu));
+    }
+  }
 }
 
 TEST(XMLUtils, TheDeclarationAlwaysSaysUtf8) {
