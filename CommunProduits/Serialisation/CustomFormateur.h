@@ -71,6 +71,13 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
   void EcrireObjet(TObject* AObjet, TypeClasseFormatSerialisation AFormat) override;
   TObjetPossede LireObjet(TypeClasseFormatSerialisation AFormat) override;
   void ReserverCapacite(uint64_t ATaille) override;
+  // A counter per read: the stream's size is looked at again only when what is left of the
+  // budget last computed does not cover ATaille (the stream may have grown since).
+  void ImputerAllocation(uint64_t ATaille) override {
+    if (ATaille > FBudgetRestant) RenouvelerBudget(ATaille);
+    FBudgetRestant -= ATaille;
+    FImpute += ATaille;
+  }
 
   // Objects nest as deep as their members say; a read nested deeper fails.
   static constexpr int kProfondeurObjetsMax = 256;
@@ -91,6 +98,7 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
 
  private:
   TObjetPossede LireNouvelObjet(TypeClasseFormatSerialisation AFormat);
+  void RenouvelerBudget(uint64_t ATaille);
   void EcrireEnsembleParNoms(const void* AValeur, const TTypeInfo& AType);
   void LireEnsembleParNoms(void* AValeur, OptionsValeur AOptions, const TTypeInfo& AType);
 
@@ -100,6 +108,8 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
   const TEncodage* FEncodage;
   IPtr<IContexteSerialisation> FContexte;
   int FProfondeurObjets = 0;
+  uint64_t FImpute = 0;         // counted by the reads so far
+  uint64_t FBudgetRestant = 0;  // of the budget last computed
   // Objects read through LireObjetInterface whose interfaces do not own them (serialisable
   // exceptions): they live as long as the formatter.
   std::vector<TObjetPossede> FObjetsSansCompteur;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
@@ -294,7 +295,6 @@ void TIntermediaireServiceCommunication::RecevoirVersion17(std::span<const uint8
   for (const std::span<const uint8_t> sousMessage : DecouperTrame(ATrame)) {
     // What an earlier sub-message did may have closed the channel.
     if (FCanal == kCanalService) return;
-    if (sousMessage.size() < kTailleMinSousMessage) throw Exception(kMessageFormatIncorrect);
     const int32_t autorisations = LireEntierTrame(sousMessage, 0);
     const std::optional<TBytes> bloc =
         DechiffrerDecompresser(sousMessage.subspan(4), autorisations);
@@ -334,14 +334,18 @@ void TIntermediaireServiceCommunication::Dispatcher(const TGUID& AIdSource, cons
 }
 
 void TIntermediaireServiceCommunication::EnvoyerLot() {
+  std::vector<TypeSousMessage> lot = std::move(FSousMessagesEnAttente);
+  FSousMessagesEnAttente.clear();
+  const size_t nombre = lot.size();
   try {
-    std::vector<TypeSousMessage> lot = std::move(FSousMessagesEnAttente);
-    FSousMessagesEnAttente.clear();
     TBytes trame = ConstruireTrame(FVersionProtocole, std::move(lot));
     NoterActivite();
     FConnecteur->DemanderEnvoiDonnees(FCanal, std::move(trame), 0);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The batch is lost with the channel that refused it.
+    if (FInterlocuteur)
+      FInterlocuteur->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurTrace(
+          Format(u"Lot de %d message(s) perdu : %s", {nombre, MessageException(e)}));
   }
 }
 
