@@ -313,7 +313,10 @@ void TIntermediaireServiceCommunication::RecevoirVersion3(std::span<const uint8_
   const TypeEnTeteAncien message = LireMessageAncien(AMessage);
   // A legacy message is always under the built-in key.
   int32_t autorisations = message.Autorisations | kMessageChiffrementInterne;
-  const TBytes corps = *DechiffrerDecompresser(message.Corps, autorisations);
+  // The built-in cipher always exists: a body deciphers or raises, never comes back empty.
+  const std::optional<TBytes> dechiffre = DechiffrerDecompresser(message.Corps, autorisations);
+  if (!dechiffre) throw Exception(kMessageFormatIncorrect);
+  const TBytes& corps = *dechiffre;
   if (message.Genre == kGenreRequeteAncien) {
     autorisations |= kMessageRequete;
     Dispatcher(FIdPairAncien, FIdInterlocuteur, message.IdEchange, autorisations,
