@@ -27,8 +27,8 @@ void* operator new(size_t ATaille) {
   enTete->Compte = GMesure;
   if (GMesure) {
     if (ATaille > GPlusGrande) GPlusGrande = ATaille;
-    const std::ptrdiff_t enCours =
-        GEnCours.fetch_add(static_cast<std::ptrdiff_t>(ATaille)) + static_cast<std::ptrdiff_t>(ATaille);
+    const std::ptrdiff_t enCours = GEnCours.fetch_add(static_cast<std::ptrdiff_t>(ATaille)) +
+                                   static_cast<std::ptrdiff_t>(ATaille);
     if (enCours > 0 && static_cast<size_t>(enCours) > GPic) GPic = static_cast<size_t>(enCours);
   }
   return enTete + 1;

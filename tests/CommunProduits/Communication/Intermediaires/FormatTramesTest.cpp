@@ -62,7 +62,8 @@ TEST(FormatTrames, UnSousMessageSeulAvecSaPlaceDevientSaTrameSurPlace) {
   // Beside others, the room is skipped.
   const TypeSousMessage place{0x8, Concatener({TBytes(kPlaceEnTeteSousMessage, 0xEE), {9}}),
                               kPlaceEnTeteSousMessage};
-  EXPECT_EQ(ConstruireTrame(17, {{0x20, {1}}, place}), ConstruireTrame(17, {{0x20, {1}}, {0x8, {9}}}));
+  EXPECT_EQ(ConstruireTrame(17, {{0x20, {1}}, place}),
+            ConstruireTrame(17, {{0x20, {1}}, {0x8, {9}}}));
 }
 
 TEST(FormatTrames, LaTrameVideFaitHuitOctetsEtNeDonneRien) {
@@ -84,8 +85,9 @@ TEST(FormatTrames, UneTrameIncompleteOuTropLongueEstRefusee) {
       {"longueur négative", Concatener({Entier(17), Entier(1), Entier(-4), TBytes(5, 0)})},
       {"longueur 0", Concatener({Entier(17), Entier(1), Entier(0), TBytes(5, 0)})},
       {"longueur 4, les drapeaux seuls", Concatener({Entier(17), Entier(1), Entier(4), Entier(0)})},
-      {"longueurs 1 à 3", Concatener({Entier(17), Entier(3), Entier(1), {0}, Entier(2), {0, 0},
-                                      Entier(3), {0, 0, 0}})},
+      {"longueurs 1 à 3",
+       Concatener(
+           {Entier(17), Entier(3), Entier(1), {0}, Entier(2), {0, 0}, Entier(3), {0, 0, 0}})},
       {"longueur au-delà de la fin",
        Concatener({Entier(17), Entier(1), Entier(6), {1, 2, 3, 4, 5}})},
       {"octet après le dernier", Concatener({Entier(17), Entier(1), Entier(5), TBytes(5, 1), {2}})},
@@ -227,8 +229,7 @@ TEST(CompressionTrames, DesZerosQuiSeDecompressentAuPlafondEnChainesVidesTiennen
     IBinaryFormatter& formateur = *lecteur;
     formateur.GetMethodesParametrees().Lire<std::vector<String>>();
   };
-  EXPECT_RAISES_MESSAGE(MesurerAllocations(mesure, lire),
-                        Exception, u"Erreur de lecture du flux");
+  EXPECT_RAISES_MESSAGE(MesurerAllocations(mesure, lire), Exception, u"Erreur de lecture du flux");
   EXPECT_LE(mesure.Pic, kFacteurBudgetLecture * taille + kMargeBudgetLecture);
 }
 
