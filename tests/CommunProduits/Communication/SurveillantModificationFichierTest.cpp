@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -33,11 +34,10 @@ class TReveilCompteur : public TImplemente<TObjetInterfacable, IReveilThread> {
   void ActiverReveilSurInactiviteLongue() override {}
   void DesactiverReveilSurInactiviteLongue() override {}
 
-  // Once ANombre wake-ups have come (at most ADelai), then a moment for any extra one.
+  // The count once ANombre wake-ups have come, or after ADelai.
   int Attendre(int ANombre, std::chrono::milliseconds ADelai = std::chrono::seconds(10)) {
     std::unique_lock verrou(FVerrou);
     FCondition.wait_for(verrou, ADelai, [&] { return FNombre >= ANombre; });
-    FCondition.wait_for(verrou, std::chrono::milliseconds(50), [&] { return FNombre > ANombre; });
     return FNombre;
   }
 
@@ -128,24 +128,26 @@ TEST_F(SurveillantModificationFichier, OneNoticePerPassAndNoneForAnotherFileAfte
 
   Ecrire(FDossier / "autre.txt", "b");
   Ecrire(FDossier / "autre.txt", "c");
-  EXPECT_EQ(FReveil->Calme(), 1) << "the other file woke nobody";
-  EXPECT_TRUE(FSurveillant->Executer());
-  EXPECT_EQ(FGestionnaire->Modifications.size(), 1u);
-
+  // The watched file's notice comes after any that the other file could wrongly give.
   Ecrire(FFichier, "un");
+  EXPECT_EQ(FReveil->Attendre(2), 2) << "the other file woke nobody";
+  EXPECT_TRUE(FSurveillant->Executer());
+  EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom}));
+
   Ecrire(FFichier, "deux");
+  Ecrire(FFichier, "trois");
   const int reveils = FReveil->Calme();
-  EXPECT_GT(reveils, 1);
+  EXPECT_GT(reveils, 2);
   EXPECT_TRUE(FSurveillant->Executer());
   EXPECT_TRUE(FSurveillant->Executer());
-  EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom}))
+  EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom, nom}))
       << "two rewrites before a pass give one notice";
 
   FSurveillant->OublierGestionnaire();
-  Ecrire(FFichier, "trois");
+  Ecrire(FFichier, "quatre");
   EXPECT_GT(FReveil->Calme(), reveils) << "the worker still runs";
   EXPECT_TRUE(FSurveillant->Executer());
-  EXPECT_EQ(FGestionnaire->Modifications.size(), 2u);
+  EXPECT_EQ(FGestionnaire->Modifications.size(), 3u);
   EXPECT_TRUE(FGestionnaire->Echecs.empty());
 }
 
@@ -181,11 +183,24 @@ TEST_F(SurveillantModificationFichier, AFailedWorkerIsToldThenRestartedAMinuteAf
 }
 
 TEST_F(SurveillantModificationFichier, DestructionStopsAWaitingWorker) {
+  const auto threads = [] {
+    return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+  };
+  const auto avant = threads();
   Surveiller(FFichier);
+  ASSERT_EQ(EcrireJusquAuReveil(FFichier, 1), 1) << "the worker is in its wait";
+  EXPECT_EQ(threads(), avant + 1);
   IPtr<IServiceVeskSurveillantModificationFichier> service = FSurveillant;
   FSurveillant.Vider();
-  service.Vider();
-  SUCCEED() << "the worker asleep in its wait was woken and joined";
+  std::future<void> destruction =
+      std::async(std::launch::async, [&service] { service.Vider(); });
+  ASSERT_EQ(destruction.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "the worker asleep in its wait was not woken";
+  destruction.get();
+  // The helper thread of the destruction leaves the task list on its own time.
+  for (int i = 0; i < 1000 && threads() > avant; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(threads(), avant) << "the worker was joined";
 }
 
 }  // namespace
