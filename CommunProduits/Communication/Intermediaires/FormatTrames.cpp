@@ -58,7 +58,8 @@ TBytes ConstruireTrame(int32_t AVersion, std::vector<TypeSousMessage> ASousMessa
   AjouterEntier(trame, AVersion);
   AjouterEntier(trame, Longueur(ASousMessages.size()));
   for (const TypeSousMessage& sousMessage : ASousMessages) {
-    const auto chiffre = sousMessage.Chiffre.begin() + static_cast<std::ptrdiff_t>(sousMessage.Debut);
+    const auto chiffre =
+        sousMessage.Chiffre.begin() + static_cast<std::ptrdiff_t>(sousMessage.Debut);
     AjouterEntier(trame, Longueur(static_cast<size_t>(sousMessage.Chiffre.end() - chiffre) + 4));
     AjouterEntier(trame, sousMessage.Autorisations);
     trame.insert(trame.end(), chiffre, sousMessage.Chiffre.end());

@@ -20,11 +20,11 @@ struct TClasse {
 };
 
 // Declares the class descriptor of a class; place it in the class's public section.
-#define KZ_CLASSE(Nom, ClasseParente)                                                        \
-  static const TClasse& Classe() {                                                           \
-    static const TClasse classe{u"" #Nom, &ClasseParente::Classe(), sizeof(Nom)};            \
-    return classe;                                                                           \
-  }                                                                                          \
+#define KZ_CLASSE(Nom, ClasseParente)                                             \
+  static const TClasse& Classe() {                                                \
+    static const TClasse classe{u"" #Nom, &ClasseParente::Classe(), sizeof(Nom)}; \
+    return classe;                                                                \
+  }                                                                               \
   const TClasse& ClasseType() const override { return Classe(); }
 
 // Root of the classes that have a class descriptor.

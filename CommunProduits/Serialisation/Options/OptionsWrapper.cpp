@@ -323,7 +323,8 @@ void TOptionsWrapper::Sauvegarder() {
   } catch (const std::exception& e) {
     raison = MessageException(e);
   }
-  if (!raison.empty()) GTrace(Format(u"Fichier d'options \"%s\" non enregistré : %s", {fichier, raison}));
+  if (!raison.empty())
+    GTrace(Format(u"Fichier d'options \"%s\" non enregistré : %s", {fichier, raison}));
 }
 
 bool TOptionsWrapper::LireFichier(StringView AFichier) {

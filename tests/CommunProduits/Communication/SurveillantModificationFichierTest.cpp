@@ -6,8 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <future>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -192,8 +192,7 @@ TEST_F(SurveillantModificationFichier, DestructionStopsAWaitingWorker) {
   EXPECT_EQ(threads(), avant + 1);
   IPtr<IServiceVeskSurveillantModificationFichier> service = FSurveillant;
   FSurveillant.Vider();
-  std::future<void> destruction =
-      std::async(std::launch::async, [&service] { service.Vider(); });
+  std::future<void> destruction = std::async(std::launch::async, [&service] { service.Vider(); });
   ASSERT_EQ(destruction.wait_for(std::chrono::seconds(10)), std::future_status::ready)
       << "the worker asleep in its wait was not woken";
   destruction.get();
