@@ -153,9 +153,12 @@ TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerLecture(TEtatHand
     const ssize_t n =
         AppelsSockets().Recevoir(fd, AOperation.Tampon, AOperation.Taille, MSG_DONTWAIT);
     if (n >= 0) {
-      // A short read drained the stream: what comes next raises a new edge. (Not so at the end
-      // of the stream, which raises none and must read again at once.)
-      if (n > 0 && static_cast<size_t>(n) < AOperation.Taille) AEtat.Lisible = false;
+      // A short read of TCP drained the stream: what comes next raises a new edge. (Not so at
+      // the end of the stream, which raises none and must read again at once.) A local stream
+      // stops a read where the writer changes with bytes still queued, and reads on to EAGAIN.
+      if (n > 0 && static_cast<size_t>(n) < AOperation.Taille &&
+          objet.GenreCanal() == TypeGenreCanal::Tcp)
+        AEtat.Lisible = false;
       return {false, 0, static_cast<uint32_t>(n)};
     }
     if (errno == EINTR) continue;

@@ -34,10 +34,11 @@ class TReveilCompteur : public TImplemente<TObjetInterfacable, IReveilThread> {
   void ActiverReveilSurInactiviteLongue() override {}
   void DesactiverReveilSurInactiviteLongue() override {}
 
-  // The count once ANombre wake-ups have come, or after ADelai.
+  // Once ANombre wake-ups have come (at most ADelai), then a moment for any extra one.
   int Attendre(int ANombre, std::chrono::milliseconds ADelai = std::chrono::seconds(10)) {
     std::unique_lock verrou(FVerrou);
     FCondition.wait_for(verrou, ADelai, [&] { return FNombre >= ANombre; });
+    FCondition.wait_for(verrou, std::chrono::milliseconds(50), [&] { return FNombre > ANombre; });
     return FNombre;
   }
 
@@ -128,26 +129,24 @@ TEST_F(SurveillantModificationFichier, OneNoticePerPassAndNoneForAnotherFileAfte
 
   Ecrire(FDossier / "autre.txt", "b");
   Ecrire(FDossier / "autre.txt", "c");
-  // The watched file's notice comes after any that the other file could wrongly give.
-  Ecrire(FFichier, "un");
-  EXPECT_EQ(FReveil->Attendre(2), 2) << "the other file woke nobody";
+  EXPECT_EQ(FReveil->Calme(), 1) << "the other file woke nobody";
   EXPECT_TRUE(FSurveillant->Executer());
-  EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom}));
+  EXPECT_EQ(FGestionnaire->Modifications.size(), 1u);
 
+  Ecrire(FFichier, "un");
   Ecrire(FFichier, "deux");
-  Ecrire(FFichier, "trois");
   const int reveils = FReveil->Calme();
-  EXPECT_GT(reveils, 2);
+  EXPECT_GT(reveils, 1);
   EXPECT_TRUE(FSurveillant->Executer());
   EXPECT_TRUE(FSurveillant->Executer());
-  EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom, nom}))
+  EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom}))
       << "two rewrites before a pass give one notice";
 
   FSurveillant->OublierGestionnaire();
-  Ecrire(FFichier, "quatre");
+  Ecrire(FFichier, "trois");
   EXPECT_GT(FReveil->Calme(), reveils) << "the worker still runs";
   EXPECT_TRUE(FSurveillant->Executer());
-  EXPECT_EQ(FGestionnaire->Modifications.size(), 3u);
+  EXPECT_EQ(FGestionnaire->Modifications.size(), 2u);
   EXPECT_TRUE(FGestionnaire->Echecs.empty());
 }
 
