@@ -53,13 +53,13 @@ void TBinaryFormatter::EcrireChaine(StringView AValeur) {
 
 String TBinaryFormatter::LireChaine() {
   const uint32_t longueur = LireNombreOctets();
-  // Each byte decodes to at most one character.
-  if (longueur > kCaracteresDansLaChaine)
-    TCustomFormateur::ImputerAllocation((uint64_t{longueur} + 1) * sizeof(char16_t));
-  if (FTampon.size() < longueur) {
-    TCustomFormateur::ImputerAllocation(longueur - FTampon.size());
-    FTampon.resize(longueur);
-  }
+  // Each byte decodes to at most one character; the buffer grows to the longest string. One
+  // count for both.
+  const uint64_t caracteres =
+      longueur > kCaracteresDansLaChaine ? (uint64_t{longueur} + 1) * sizeof(char16_t) : 0;
+  const uint64_t croissance = FTampon.size() < longueur ? longueur - FTampon.size() : 0;
+  if (caracteres + croissance > 0) TCustomFormateur::ImputerAllocation(caracteres + croissance);
+  if (croissance > 0) FTampon.resize(longueur);
   if (Flux().Lire(FTampon.data(), longueur) != longueur) ErreurLectureFlux();
   return GetEncodage().Decoder(std::span<const uint8_t>(FTampon.data(), longueur));
 }
