@@ -13,6 +13,7 @@
 #include <mutex>
 #include <utility>
 
+#include "CommunProduits/Plateforme/AppelsSockets.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 
 namespace {
@@ -149,11 +150,15 @@ TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerLecture(TEtatHand
   const int fd = objet.Fd();
   if (fd < 0) return {false, CodeErreurCanal(ENOTCONN, objet.GenreCanal(), false), 0};
   for (;;) {
-    const ssize_t n = recv(fd, AOperation.Tampon, AOperation.Taille, MSG_DONTWAIT);
+    const ssize_t n =
+        AppelsSockets().Recevoir(fd, AOperation.Tampon, AOperation.Taille, MSG_DONTWAIT);
     if (n >= 0) {
-      // A short read drained the stream: what comes next raises a new edge. (Not so at the end
-      // of the stream, which raises none and must read again at once.)
-      if (n > 0 && static_cast<size_t>(n) < AOperation.Taille) AEtat.Lisible = false;
+      // A short read of TCP drained the stream: what comes next raises a new edge. (Not so at
+      // the end of the stream, which raises none and must read again at once.) A local stream
+      // stops a read where the writer changes with bytes still queued, and reads on to EAGAIN.
+      if (n > 0 && static_cast<size_t>(n) < AOperation.Taille &&
+          objet.GenreCanal() == TypeGenreCanal::Tcp)
+        AEtat.Lisible = false;
       return {false, 0, static_cast<uint32_t>(n)};
     }
     if (errno == EINTR) continue;
@@ -169,7 +174,7 @@ TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerLectureMessage(
     const int fd = objet.Fd();
     if (fd < 0) return {false, CodeErreurCanal(ENOTCONN, objet.GenreCanal(), false), 0};
     ssize_t taille;
-    do taille = recv(fd, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+    do taille = AppelsSockets().Recevoir(fd, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
     while (taille < 0 && errno == EINTR);
     if (taille < 0) {
       if (DoitAttendre(errno)) return {true, 0, 0};
@@ -178,19 +183,19 @@ TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerLectureMessage(
     if (static_cast<size_t>(taille) > objet.TailleMaxMessage()) {
       // Reading one byte of a record drops the rest of it.
       uint8_t octet;
-      recv(fd, &octet, 1, MSG_DONTWAIT);
+      AppelsSockets().Recevoir(fd, &octet, 1, MSG_DONTWAIT);
       return {false, CodeErreurCanal(EMSGSIZE, objet.GenreCanal(), false), 0};
     }
     if (static_cast<size_t>(taille) <= AOperation.Taille) {
       ssize_t n;
-      do n = recv(fd, AOperation.Tampon, AOperation.Taille, MSG_DONTWAIT);
+      do n = AppelsSockets().Recevoir(fd, AOperation.Tampon, AOperation.Taille, MSG_DONTWAIT);
       while (n < 0 && errno == EINTR);
       if (n < 0) return {false, CodeErreurCanal(errno, objet.GenreCanal(), false), 0};
       return {false, 0, static_cast<uint32_t>(n)};
     }
     AEtat.Message.resize(static_cast<size_t>(taille));
     ssize_t n;
-    do n = recv(fd, AEtat.Message.data(), AEtat.Message.size(), MSG_DONTWAIT);
+    do n = AppelsSockets().Recevoir(fd, AEtat.Message.data(), AEtat.Message.size(), MSG_DONTWAIT);
     while (n < 0 && errno == EINTR);
     if (n < 0) {
       AEtat.Message.clear();
@@ -218,7 +223,7 @@ TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::Envoyer(const TObjetHand
     msghdr m{};
     m.msg_iov = AMorceaux + APremier;
     m.msg_iovlen = std::min<size_t>(ANombre - APremier, IOV_MAX);
-    const ssize_t n = sendmsg(fd, &m, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n = AppelsSockets().EnvoyerMessage(fd, &m, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (DoitAttendre(errno)) return {true, 0, 0};
@@ -245,7 +250,7 @@ TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerAcceptation(TEtat
   TEtatHandle* instance = Etat(AOperation.Instance);
   if (!instance) return {false, CodesErreur::OperationAnnulee, 0};
   for (;;) {
-    const int fd = accept4(AEcoute.Objet->Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int fd = AppelsSockets().Accepter(AEcoute.Objet->Fd(), SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       // A client gone before being accepted leaves the instance waiting for the next one.
       if (errno == EINTR || errno == ECONNABORTED) continue;

@@ -9,6 +9,7 @@
 
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/String.h"
+#include "CommunProduits/Plateforme/TailleMaxMessage.h"
 
 // XML documents (DOM and XPath 1.0) on libxml2, for every XML file and message of the programs.
 //
@@ -21,7 +22,7 @@
 // Nodes removed from the tree stay valid, detached, until the document goes. A document and its
 // nodes belong to one thread at a time.
 
-inline constexpr size_t kTailleDocumentXmlMax = size_t{64} << 20;
+inline constexpr size_t kTailleDocumentXmlMax = kTailleMaxMessageParDefaut;
 
 // DOM calls that fail.
 KZ_DECLARER_EXCEPTION(EDOMError, Exception);

@@ -10,6 +10,7 @@
 namespace {
 
 std::atomic<int> GFacilite{LOG_USER};
+std::atomic<TypeSortieSyslog> GSortie{nullptr};
 
 class TEcrivainSyslog final : public IEcrivainJournalSysteme {
  public:
@@ -21,6 +22,10 @@ class TEcrivainSyslog final : public IEcrivainJournalSysteme {
       const std::lock_guard<std::mutex> verrou(FVerrou);
       // openlog keeps the pointer: each ident lives as long as the process.
       const std::string& ident = *FIdents.insert(source).first;
+      if (const TypeSortieSyslog sortie = GSortie.load()) {
+        sortie(ident.c_str(), facilite, PrioriteJournalSysteme(AType), "%s", texte.c_str());
+        return;
+      }
       if (&ident != FIdentOuvert || facilite != FFaciliteOuverte) {
         openlog(ident.c_str(), LOG_PID, facilite);
         FIdentOuvert = &ident;
@@ -74,3 +79,5 @@ IEcrivainJournalSysteme& EcrivainJournalSysteme() {
 IEcrivainJournalSysteme* DefinirEcrivainJournalSysteme(IEcrivainJournalSysteme* AEcrivain) {
   return GEcrivain.exchange(AEcrivain);
 }
+
+TypeSortieSyslog DefinirSortieSyslog(TypeSortieSyslog ASortie) { return GSortie.exchange(ASortie); }

@@ -38,3 +38,10 @@ IEcrivainJournalSysteme& EcrivainJournalSysteme();
 // Makes AEcrivain the writer (null: syslog again) and returns the previous one, null when it was
 // syslog. AEcrivain must outlive its use.
 IEcrivainJournalSysteme* DefinirEcrivainJournalSysteme(IEcrivainJournalSysteme* AEcrivain);
+
+// Where the syslog writer's entries go: the ident and facility of openlog, then the priority, the
+// format and its one argument of syslog. Tests replace it to read back what was written.
+using TypeSortieSyslog = void (*)(const char* AIdent, int AFacilite, int APriorite,
+                                  const char* AFormat, const char* ATexte);
+// Makes ASortie the sink (null: syslog(3) again) and returns the previous one, null for syslog.
+TypeSortieSyslog DefinirSortieSyslog(TypeSortieSyslog ASortie);

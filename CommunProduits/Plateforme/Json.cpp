@@ -23,7 +23,8 @@ bool ProfondeurJsonDepasse(std::string_view ATexte, int AProfondeurMax) {
 
 bool AnalyserJson(std::string_view ATexte, nlohmann::ordered_json& ADocument) {
   ADocument = nullptr;
-  if (ProfondeurJsonDepasse(ATexte, kProfondeurJsonMax)) return false;
+  if (ATexte.size() > kTailleTexteJsonMax || ProfondeurJsonDepasse(ATexte, kProfondeurJsonMax))
+    return false;
   ADocument = nlohmann::ordered_json::parse(ATexte, nullptr, false);
   if (ADocument.is_discarded()) {
     ADocument = nullptr;

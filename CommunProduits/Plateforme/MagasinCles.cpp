@@ -11,13 +11,14 @@
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Json.h"
+#include "CommunProduits/Plateforme/TailleMaxMessage.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 // Hives are small: a larger file is not one of ours.
-constexpr uint64_t kTailleRucheMax = 64u << 20;
+constexpr uint64_t kTailleRucheMax = kTailleMaxMessageParDefaut;
 
 constexpr struct {
   TypeValeurCles Type;

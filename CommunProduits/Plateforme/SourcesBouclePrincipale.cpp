@@ -10,10 +10,18 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Plateforme/Descripteurs.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 
 namespace {
+
+// The refusal of a call of the loop's sources, raised at the caller that asked for it.
+[[noreturn]] void LeverErreurAppel(const char16_t* AAppel) {
+  const uint32_t code = DerniereErreurSysteme();
+  throw EOSError(Format(u"%s : erreur système %d, %s", {AAppel, code, MessageErreurSysteme(code)}));
+}
 
 sigset_t SignauxArret() {
   sigset_t signaux;
@@ -63,13 +71,16 @@ class TSourcesBouclePrincipaleLinux final : public ISourcesBouclePrincipale {
       valeur.it_value.tv_nsec = (delai % 1000) * 1000000;
       if (delai == 0) valeur.it_value.tv_nsec = 1;  // 0 would disarm it
     }
-    timerfd_settime(FTimer, 0, &valeur, nullptr);
+    if (timerfd_settime(FTimer, 0, &valeur, nullptr) != 0) LeverErreurAppel(u"timerfd_settime");
   }
 
-  void Surveiller(int ADescripteur) override { Ajouter(ADescripteur); }
+  void Surveiller(int ADescripteur) override {
+    if (!Ajouter(ADescripteur)) LeverErreurAppel(u"epoll_ctl(EPOLL_CTL_ADD)");
+  }
 
   void NePlusSurveiller(int ADescripteur) override {
-    epoll_ctl(FEpoll, EPOLL_CTL_DEL, ADescripteur, nullptr);
+    if (epoll_ctl(FEpoll, EPOLL_CTL_DEL, ADescripteur, nullptr) != 0)
+      LeverErreurAppel(u"epoll_ctl(EPOLL_CTL_DEL)");
   }
 
   TypeSourcesPretes Attendre(bool ABloquer) override {

@@ -31,7 +31,9 @@ class ISourcesBouclePrincipale {
   virtual void Reveiller() = 0;
   // The tick at which Echeance becomes ready; none: no deadline.
   virtual void ArmerEcheance(std::optional<int64_t> AEcheance) = 0;
-  // A descriptor that stays open until NePlusSurveiller.
+  // A descriptor that stays open until NePlusSurveiller. A descriptor the system cannot watch
+  // (closed, already watched, or one epoll refuses) raises EOSError, as does a deadline it
+  // cannot arm or a descriptor it was not watching.
   virtual void Surveiller(int ADescripteur) = 0;
   virtual void NePlusSurveiller(int ADescripteur) = 0;
   // Collects what is ready; when ABloquer and nothing is, sleeps until something is.

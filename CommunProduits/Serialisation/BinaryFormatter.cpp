@@ -8,6 +8,9 @@
 
 namespace {
 
+// The characters a string object holds without allocating.
+constexpr size_t kCaracteresDansLaChaine = String().capacity();
+
 void EffacerHorsBornes(uint8_t* AOctets, uint32_t ATaille, const TTypeInfo& AElement) {
   const int64_t base = AElement.Min - AElement.Min % 8;
   for (uint32_t j = 0; j < ATaille; ++j)
@@ -50,7 +53,13 @@ void TBinaryFormatter::EcrireChaine(StringView AValeur) {
 
 String TBinaryFormatter::LireChaine() {
   const uint32_t longueur = LireNombreOctets();
-  if (FTampon.size() < longueur) FTampon.resize(longueur);
+  // Each byte decodes to at most one character; the buffer grows to the longest string. One
+  // count for both.
+  const uint64_t caracteres =
+      longueur > kCaracteresDansLaChaine ? (uint64_t{longueur} + 1) * sizeof(char16_t) : 0;
+  const uint64_t croissance = FTampon.size() < longueur ? longueur - FTampon.size() : 0;
+  if (caracteres + croissance > 0) TCustomFormateur::ImputerAllocation(caracteres + croissance);
+  if (croissance > 0) FTampon.resize(longueur);
   if (Flux().Lire(FTampon.data(), longueur) != longueur) ErreurLectureFlux();
   return GetEncodage().Decoder(std::span<const uint8_t>(FTampon.data(), longueur));
 }
@@ -69,6 +78,7 @@ void TBinaryFormatter::EcrireOctets(std::span<const uint8_t> AValeur) {
 
 TBytes TBinaryFormatter::LireOctets() {
   const uint32_t longueur = LireNombreOctets();
+  TCustomFormateur::ImputerAllocation(longueur);
   // One copy, without zeroing the array first.
   if (const uint8_t* enPlace = Flux().LireSurPlace(longueur))
     return TBytes(enPlace, enPlace + longueur);
@@ -103,6 +113,7 @@ void TBinaryFormatter::LireContenuFlux(TFlux& ACible) {
   const uint32_t taille = LireFixe<uint32_t>();
   // A count beyond the bytes left fails before the target is touched.
   if (taille > Flux().OctetsRestants()) ErreurLectureFlux();
+  TCustomFormateur::ImputerAllocation(taille);
   TBytes morceau(std::min<uint64_t>(taille, kTailleMorceauCopie));
   for (uint64_t reste = taille; reste > 0;) {
     const size_t n = std::min<uint64_t>(reste, kTailleMorceauCopie);
@@ -250,6 +261,7 @@ void TBinaryFormatter::LireValeur(void* AValeur, OptionsValeur AOptions, const T
       VerifierNombreElements(longueur, tailleMinimale.value_or(0));
       // An element this form cannot read fails as the first element would, before any sizing.
       if (!tailleMinimale && longueur > 0) ErreurLectureGenre(element);
+      TCustomFormateur::ImputerAllocation(uint64_t(longueur) * element.Taille);
       AType.Tableau->Redimensionner(AValeur, static_cast<size_t>(longueur));
       for (int32_t i = 0; i < longueur; ++i)
         LireValeur(AType.Tableau->Element(AValeur, static_cast<size_t>(i)), AOptions, element);

@@ -102,6 +102,9 @@ class TBinaryFormatter : public TImplemente<TCustomFormateur, IBinaryFormatter> 
     return TCustomFormateur::LireObjet(AFormat);
   }
   void ReserverCapacite(uint64_t ATaille) override { TCustomFormateur::ReserverCapacite(ATaille); }
+  void ImputerAllocation(uint64_t ATaille) override {
+    TCustomFormateur::ImputerAllocation(ATaille);
+  }
 
   void EcrireValeur(const void* AValeur, OptionsValeur AOptions, const TTypeInfo& AType) override;
   void LireValeur(void* AValeur, OptionsValeur AOptions, const TTypeInfo& AType) override;

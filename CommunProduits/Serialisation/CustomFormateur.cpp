@@ -290,6 +290,7 @@ void TCustomFormateur::EcrireTableauEntiers(std::span<const int32_t> AValeur) {
 std::vector<int32_t> TCustomFormateur::LireTableauEntiers() {
   const int32_t nombre = LireEntier();
   VerifierNombreElements(nombre, sizeof(int32_t));
+  TCustomFormateur::ImputerAllocation(uint64_t(nombre) * sizeof(int32_t));
   std::vector<int32_t> valeurs(static_cast<size_t>(nombre));
   for (int32_t& valeur : valeurs) valeur = LireEntier();
   return valeurs;
@@ -304,9 +305,16 @@ void TCustomFormateur::EcrireTableauCardinaux(std::span<const uint32_t> AValeur)
 std::vector<uint32_t> TCustomFormateur::LireTableauCardinaux() {
   const int32_t nombre = LireEntier();
   VerifierNombreElements(nombre, sizeof(uint32_t));
+  TCustomFormateur::ImputerAllocation(uint64_t(nombre) * sizeof(uint32_t));
   std::vector<uint32_t> valeurs(static_cast<size_t>(nombre));
   for (uint32_t& valeur : valeurs) valeur = LireCardinal();
   return valeurs;
+}
+
+void TCustomFormateur::RenouvelerBudget(uint64_t ATaille) {
+  const uint64_t budget = kFacteurBudgetLecture * FFlux->Taille() + kMargeBudgetLecture;
+  if (FImpute > budget || ATaille > budget - FImpute) ErreurLectureFlux();
+  FBudgetRestant = budget - FImpute;
 }
 
 void TCustomFormateur::VerifierNombreElements(int64_t ANombre, uint64_t AOctetsParElement) {
@@ -365,6 +373,8 @@ TObjetPossede TCustomFormateur::LireNouvelObjet(TypeClasseFormatSerialisation AF
       objet = TObjetPossede(instanciateur->Instancier());
     }
   }
+  // An object's size is known once it is made: the budget is passed by one object at most.
+  if (objet) TCustomFormateur::ImputerAllocation(objet->ClasseType().TailleInstance);
   if (objet) {
     void* interface = nullptr;
     if (!objet->GetInterface(IInterface::IID, &interface))

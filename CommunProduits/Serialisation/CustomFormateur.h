@@ -72,6 +72,19 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
   void EcrireObjet(TObject* AObjet, TypeClasseFormatSerialisation AFormat) override;
   TObjetPossede LireObjet(TypeClasseFormatSerialisation AFormat) override;
   void ReserverCapacite(uint64_t ATaille) override;
+  // A counter per read: the stream's size is looked at again only when what is left of the
+  // budget last computed does not cover ATaille (the stream may have grown since). Every count
+  // follows the bytes that size it, so a position that has not moved on since the last count
+  // means the stream is read again (a reader reused over the same bytes): another message, whose
+  // budget starts afresh. The bytes read never move the position back.
+  void ImputerAllocation(uint64_t ATaille) override {
+    const uint64_t position = FFlux->Position();
+    if (position <= FPositionImputation) FImpute = FBudgetRestant = 0;
+    FPositionImputation = position;
+    if (ATaille > FBudgetRestant) RenouvelerBudget(ATaille);
+    FBudgetRestant -= ATaille;
+    FImpute += ATaille;
+  }
 
   // Objects nest as deep as their members say; a read nested deeper fails.
   static constexpr int kProfondeurObjetsMax = kProfondeurArbresMax;
@@ -92,6 +105,7 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
 
  private:
   TObjetPossede LireNouvelObjet(TypeClasseFormatSerialisation AFormat);
+  void RenouvelerBudget(uint64_t ATaille);
   void EcrireEnsembleParNoms(const void* AValeur, const TTypeInfo& AType);
   void LireEnsembleParNoms(void* AValeur, OptionsValeur AOptions, const TTypeInfo& AType);
 
@@ -101,6 +115,9 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
   const TEncodage* FEncodage;
   IPtr<IContexteSerialisation> FContexte;
   int FProfondeurObjets = 0;
+  uint64_t FImpute = 0;              // counted by the reads so far
+  uint64_t FBudgetRestant = 0;       // of the budget last computed
+  uint64_t FPositionImputation = 0;  // the stream's position at the last count
   // Objects read through LireObjetInterface whose interfaces do not own them (serialisable
   // exceptions): they live as long as the formatter.
   std::vector<TObjetPossede> FObjetsSansCompteur;

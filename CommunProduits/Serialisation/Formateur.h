@@ -17,6 +17,14 @@
 
 class IFormatter;
 
+// What the reads of one message may allocate in all: kFacteurBudgetLecture times the size of the
+// formatter's stream, plus kMargeBudgetLecture. Each read counts what it sizes in memory for what it reads: a
+// string its characters (beyond those the string object holds itself), a byte block its bytes, a
+// dynamic array its elements at their size in memory, an object its instance; the value holding
+// each (an array element, a record field, a parameter) is counted by whoever sized it.
+inline constexpr uint64_t kFacteurBudgetLecture = 4;
+inline constexpr uint64_t kMargeBudgetLecture = 64 * 1024;
+
 // Options of the values written by type description (EcrireValeur / LireValeur).
 enum class OptionsValeur : uint8_t {
   Aucune = 0,
@@ -149,4 +157,7 @@ class IFormatter : public IInterface {
   virtual TObjetPossede LireObjet(TypeClasseFormatSerialisation AFormat) = 0;
   // Room in the stream for ATaille more bytes.
   virtual void ReserverCapacite(uint64_t ATaille) = 0;
+  // Counts ATaille bytes that a read is about to allocate against the formatter's budget (above);
+  // one that would pass it raises Exception "Erreur de lecture du flux" instead.
+  virtual void ImputerAllocation(uint64_t ATaille) = 0;
 };

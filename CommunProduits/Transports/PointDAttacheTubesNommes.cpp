@@ -1,8 +1,16 @@
 #include "CommunProduits/Transports/PointDAttacheTubesNommes.h"
 
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
 #include "CommunProduits/Transports/DescriptionsCanaux.h"
+
+namespace {
+
+// The cap of the channels opened from now on: the option as it stands at the opening.
+uint32_t TailleMaxMessage() { return OptionsLibrairies().Interlocuteur.TailleMaxMessage; }
+
+}  // namespace
 
 TPointDAttacheServeurTubesNommes::TPointDAttacheServeurTubesNommes(
     StringView ANom, uint32_t AModeOuverture, uint32_t AModeDonnees, uint32_t ANbInstancesMax,
@@ -32,7 +40,7 @@ uint32_t TPointDAttacheServeurTubesNommes::Ecouter(IPortTerminaison& APort) {
   Fermer();
   String chemin;
   if (const uint32_t code = CheminSocketLocal(FNom, chemin)) return code;
-  if (const uint32_t code = FEcoute.Ouvrir(chemin, EstModeMessage(), FTailleMaxMessage, FAcces))
+  if (const uint32_t code = FEcoute.Ouvrir(chemin, EstModeMessage(), TailleMaxMessage(), FAcces))
     return code;
   if (const uint32_t code = APort.Attacher(FEcoute.Handle())) {
     FEcoute.Fermer();
@@ -84,7 +92,7 @@ uint32_t TPointDAttacheClientTubeNomme::PreparerCanal(IPortTerminaison& APort, T
   String chemin;
   if (const uint32_t code = CheminSocketLocal(FNom, chemin)) return code;
   if (const uint32_t code =
-          ConnecterCanalLocal(chemin, EstModeMessage(), FTailleMaxMessage, AHandle))
+          ConnecterCanalLocal(chemin, EstModeMessage(), TailleMaxMessage(), AHandle))
     return code;
   if (const uint32_t code = APort.Attacher(AHandle)) return code;
   TIdentitePair serveur;

@@ -9,14 +9,13 @@
 
 // Named pipes on local channels. The pipe settings (open and pipe modes, instance count, buffer
 // sizes, time-out) are kept as the callers give them; only the message mode means something here:
-// PIPE_TYPE_MESSAGE (4) in a server's pipe mode, PIPE_READMODE_MESSAGE (2) in a client's.
+// PIPE_TYPE_MESSAGE (4) in a server's pipe mode, PIPE_READMODE_MESSAGE (2) in a client's. A
+// message-mode channel refuses messages longer than the option Interlocuteur.TailleMaxMessage as
+// it stands when the name is bound (server) or the connection made (client).
 
 inline constexpr uint32_t FILE_FLAG_FIRST_PIPE_INSTANCE = 0x00080000;
 inline constexpr uint32_t PIPE_TYPE_MESSAGE = 4;
 inline constexpr uint32_t PIPE_READMODE_MESSAGE = 2;
-
-// The largest message a message-mode channel reads, unless set otherwise.
-inline constexpr uint32_t kTailleMaxMessageParDefaut = 64 * 1024 * 1024;
 
 // Listens on a pipe name and accepts any number of clients. The first PreparerCanal binds the
 // name (5 when another listener holds it); each call starts one accept into a new handle. Fermer
@@ -32,7 +31,6 @@ class TPointDAttacheServeurTubesNommes : public TPointDAttacheVerrouillable {
 
   // Who may reach the name, and the mode of the folders made for it. Read at the next binding.
   void SetAcces(const TAccesCanalLocal& AAcces) { FAcces = AAcces; }
-  void SetTailleMaxMessage(uint32_t ATaille) { FTailleMaxMessage = ATaille; }
   uint32_t ModeOuverture() const { return FModeOuverture; }
   uint32_t ModeDonnees() const { return FModeDonnees; }
   uint32_t NbInstancesMax() const { return FNbInstancesMax; }
@@ -63,7 +61,6 @@ class TPointDAttacheServeurTubesNommes : public TPointDAttacheVerrouillable {
   uint32_t FTimeoutParDefaut;
   IPtr<IDroitsWindows> FDroits;
   TAccesCanalLocal FAcces;
-  uint32_t FTailleMaxMessage = kTailleMaxMessageParDefaut;
   TEcouteCanalLocal FEcoute;
   IPortTerminaison* FPortEcoute = nullptr;  // the port the listener is attached to
 };
@@ -75,7 +72,6 @@ class TPointDAttacheClientTubeNomme : public TPointDAttacheVerrouillable {
  public:
   TPointDAttacheClientTubeNomme(StringView ANom, uint32_t AAccesDesire, uint32_t AMode);
 
-  void SetTailleMaxMessage(uint32_t ATaille) { FTailleMaxMessage = ATaille; }
   uint32_t AccesDesire() const { return FAccesDesire; }
 
   bool EstSocket() override { return false; }
@@ -93,5 +89,4 @@ class TPointDAttacheClientTubeNomme : public TPointDAttacheVerrouillable {
   uint32_t FAccesDesire;
   uint32_t FMode;
   bool FCanalOuvert = false;
-  uint32_t FTailleMaxMessage = kTailleMaxMessageParDefaut;
 };

@@ -138,6 +138,8 @@ class TFormateurEnregistreur : public TImplemente<TObjetInterfacable, IFormatter
   void ReserverCapacite(uint64_t ATaille) override {
     Noter("ReserverCapacite", std::to_string(ATaille));
   }
+  // Reads are only recorded here: nothing is allocated against a budget.
+  void ImputerAllocation(uint64_t) override {}
 
  protected:
   ~TFormateurEnregistreur() override = default;

@@ -354,7 +354,7 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
                                     TBytes ADonnees) {
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
   VerifierActif();
-  // Nobody waits for the failure of an answer.
+  // Nobody waits for the failure of an answer: it is traced and dropped.
   try {
     const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutes.Chercher(AIdCible);
     if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, true);
@@ -379,7 +379,9 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
     else
       FGestionnaireReponses->SurReponse(ANumeroEchange, AIdSource, -1, GetContexteSerialisation(),
                                         std::move(ADonnees), AAutorisations);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Tracer(Format(u"Réponse perdue : échange %d de %s vers %s, %s",
+                  {ANumeroEchange, AIdSource.Texte(), AIdCible.Texte(), MessageException(e)}));
   }
 }
 

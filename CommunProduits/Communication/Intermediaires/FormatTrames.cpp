@@ -58,7 +58,8 @@ TBytes ConstruireTrame(int32_t AVersion, std::vector<TypeSousMessage> ASousMessa
   AjouterEntier(trame, AVersion);
   AjouterEntier(trame, Longueur(ASousMessages.size()));
   for (const TypeSousMessage& sousMessage : ASousMessages) {
-    const auto chiffre = sousMessage.Chiffre.begin() + static_cast<std::ptrdiff_t>(sousMessage.Debut);
+    const auto chiffre =
+        sousMessage.Chiffre.begin() + static_cast<std::ptrdiff_t>(sousMessage.Debut);
     AjouterEntier(trame, Longueur(static_cast<size_t>(sousMessage.Chiffre.end() - chiffre) + 4));
     AjouterEntier(trame, sousMessage.Autorisations);
     trame.insert(trame.end(), chiffre, sousMessage.Chiffre.end());
@@ -70,7 +71,10 @@ std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATr
   if (ATrame.size() < kTailleEnTeteTrame) LeverFormatIncorrect();
   size_t reste = ATrame.size() - kTailleEnTeteTrame;
   const int32_t nombre = LireEntierTrame(ATrame, 4);
-  if (nombre < 0 || static_cast<size_t>(nombre) > reste / 4) LeverFormatIncorrect();
+  // Each sub-message takes its length and at least the smallest sub-message: no more views are
+  // reserved than the frame can hold.
+  if (nombre < 0 || static_cast<size_t>(nombre) > reste / (4 + kTailleMinSousMessage))
+    LeverFormatIncorrect();
   std::vector<std::span<const uint8_t>> sousMessages;
   sousMessages.reserve(static_cast<size_t>(nombre));
   size_t position = kTailleEnTeteTrame;
@@ -79,7 +83,9 @@ std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATr
     const int32_t longueur = LireEntierTrame(ATrame, position);
     position += 4;
     reste -= 4;
-    if (longueur < 0 || static_cast<size_t>(longueur) > reste) LeverFormatIncorrect();
+    if (longueur < static_cast<int32_t>(kTailleMinSousMessage) ||
+        static_cast<size_t>(longueur) > reste)
+      LeverFormatIncorrect();
     sousMessages.push_back(ATrame.subspan(position, static_cast<size_t>(longueur)));
     position += static_cast<size_t>(longueur);
     reste -= static_cast<size_t>(longueur);

@@ -80,7 +80,8 @@ inline constexpr size_t kPlaceEnTeteSousMessage = kTailleEnTeteTrame + 8;
 TBytes ConstruireTrame(int32_t AVersion, std::vector<TypeSousMessage> ASousMessages);
 
 // The sub-messages of a frame (flags included), as views into it. Counts and lengths are checked
-// against the bytes left before anything is reserved; anything but a whole frame raises Exception
+// against the bytes left before anything is reserved, each length being at least
+// kTailleMinSousMessage; anything but a whole frame of such sub-messages raises Exception
 // kMessageFormatIncorrect. The version field is not read.
 std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATrame);
 

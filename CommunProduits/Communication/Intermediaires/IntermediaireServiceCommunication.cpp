@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Base/TamponsFil.h"
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
@@ -287,7 +288,6 @@ void TIntermediaireServiceCommunication::RecevoirVersion17(std::span<const uint8
   for (const std::span<const uint8_t> sousMessage : DecouperTrame(ATrame)) {
     // What an earlier sub-message did may have closed the channel.
     if (FCanal == kCanalService) return;
-    if (sousMessage.size() < kTailleMinSousMessage) throw Exception(kMessageFormatIncorrect);
     const int32_t autorisations = LireEntierTrame(sousMessage, 0);
     TTamponFil bloc;
     if (!DechiffrerDecompresser(sousMessage.subspan(4), autorisations, *bloc)) {
@@ -305,8 +305,10 @@ void TIntermediaireServiceCommunication::RecevoirVersion3(std::span<const uint8_
   const TypeEnTeteAncien message = LireMessageAncien(AMessage);
   // A legacy message is always under the built-in key.
   int32_t autorisations = message.Autorisations | kMessageChiffrementInterne;
+  // The built-in cipher always exists: a body deciphers or raises, never comes back empty.
   TTamponFil tampon;
-  DechiffrerDecompresser(message.Corps, autorisations, *tampon);
+  if (!DechiffrerDecompresser(message.Corps, autorisations, *tampon))
+    throw Exception(kMessageFormatIncorrect);
   const std::span<const uint8_t> corps(*tampon);
   if (message.Genre == kGenreRequeteAncien) {
     autorisations |= kMessageRequete;
@@ -328,14 +330,18 @@ void TIntermediaireServiceCommunication::Dispatcher(const TGUID& AIdSource, cons
 }
 
 void TIntermediaireServiceCommunication::EnvoyerLot() {
+  std::vector<TypeSousMessage> lot = std::move(FSousMessagesEnAttente);
+  FSousMessagesEnAttente.clear();
+  const size_t nombre = lot.size();
   try {
-    std::vector<TypeSousMessage> lot = std::move(FSousMessagesEnAttente);
-    FSousMessagesEnAttente.clear();
     TBytes trame = ConstruireTrame(FVersionProtocole, std::move(lot));
     NoterActivite();
     FConnecteur->DemanderEnvoiDonnees(FCanal, std::move(trame), 0);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The batch is lost with the channel that refused it.
+    if (FInterlocuteur)
+      FInterlocuteur->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurTrace(
+          Format(u"Lot de %d message(s) perdu : %s", {nombre, MessageException(e)}));
   }
 }
 

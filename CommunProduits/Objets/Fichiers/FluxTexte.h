@@ -9,12 +9,13 @@
 #include "CommunProduits/Objets/Fichiers/Encodages.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
+#include "CommunProduits/Plateforme/TailleMaxMessage.h"
 
 // Whole texts with an explicit encoding. Reading detects the encoding from the byte-order mark and
 // falls back to the default given; writing puts the encoding's mark first.
 
-// The largest text read whole, the library's cap on a message or a file in memory.
-inline constexpr size_t kTailleTexteMax = size_t{64} << 20;
+// The largest text read whole: the library's cap on a file in memory.
+inline constexpr size_t kTailleTexteMax = kTailleMaxMessageParDefaut;
 
 // The text of AOctets (decoded after the mark); returns the number of bytes, mark included. More
 // than kTailleTexteMax bytes raise the platform's read error.

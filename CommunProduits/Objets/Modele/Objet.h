@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "CommunProduits/Base/Guid.h"
 #include "CommunProduits/Base/String.h"
 
@@ -8,6 +10,7 @@
 struct TClasse {
   const char16_t* Nom;
   const TClasse* Parent;  // null for the root, TObject
+  size_t TailleInstance;  // the C++ object's size, which readers count against their budget
 
   bool HeriteDe(const TClasse& AAncetre) const {
     for (const TClasse* c = this; c; c = c->Parent)
@@ -17,11 +20,11 @@ struct TClasse {
 };
 
 // Declares the class descriptor of a class; place it in the class's public section.
-#define KZ_CLASSE(Nom, ClasseParente)                                                        \
-  static const TClasse& Classe() {                                                           \
-    static const TClasse classe{u"" #Nom, &ClasseParente::Classe()};                         \
-    return classe;                                                                           \
-  }                                                                                          \
+#define KZ_CLASSE(Nom, ClasseParente)                                             \
+  static const TClasse& Classe() {                                                \
+    static const TClasse classe{u"" #Nom, &ClasseParente::Classe(), sizeof(Nom)}; \
+    return classe;                                                                \
+  }                                                                               \
   const TClasse& ClasseType() const override { return Classe(); }
 
 // Root of the classes that have a class descriptor.
@@ -37,7 +40,7 @@ class TObject {
   }
 
   static const TClasse& Classe() {
-    static const TClasse classe{u"TObject", nullptr};
+    static const TClasse classe{u"TObject", nullptr, sizeof(TObject)};
     return classe;
   }
   virtual const TClasse& ClasseType() const { return Classe(); }

@@ -5,6 +5,7 @@
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/TypeInfo/Attributs.h"
 #include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
+#include "CommunProduits/Plateforme/TailleMaxMessage.h"
 
 // The library's developer and support options ("Options Librairies"), one process-wide record read
 // by code all over the program. Nested records group options; their names are the first parts of
@@ -64,7 +65,7 @@ struct TypeOptionsLibrairies {
   struct TypeInterlocuteur {
     int32_t DelaiAttenteMax = 300000;
     // The longest message, frame or inflated block accepted from a peer, in bytes.
-    uint32_t TailleMaxMessage = 67108864;
+    uint32_t TailleMaxMessage = kTailleMaxMessageParDefaut;
   } Interlocuteur;
   struct TypeGestionTransfertFlux {
     bool CalculEmpreinteFluxComplet = false;

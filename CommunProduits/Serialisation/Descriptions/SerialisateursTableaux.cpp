@@ -101,6 +101,7 @@ void TSerialisateurParametreTableau::VerifierNombre(IFormatter& AFormateur, int6
     ErreurLectureFlux();
   VerifierNombreLu(AFormateur, ANombre,
                    SousParametreElements().Serialisateur()->TailleMinimaleForme(AEnPlace));
+  AFormateur.ImputerAllocation(static_cast<uint64_t>(ANombre) * FPas);
 }
 
 String TSerialisateurParametreTableau::Difference(ISerialisateurParametre& AAutre) {

@@ -9,8 +9,9 @@
 // containers get one sub-container of each.
 //
 // Counts read are refused with "Erreur de lecture du flux" before anything is allocated when
-// negative, when the elements' Taille in all exceeds four times the stream, or when the elements
-// cannot fit in the bytes left, each taking at least its smallest form.
+// negative, when the elements' Taille in all exceeds four times the stream, when the elements
+// cannot fit in the bytes left, each taking at least its smallest form, or when their size in
+// memory passes the formatter's budget.
 class TSerialisateurParametreTableau
     : public TImplemente<TSerialisateurParametre, IFSSerialisationGeneriqueV1,
                          ISerialisateurAvecSousParametres> {

@@ -15,6 +15,7 @@
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
+#include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "CommunProduits/Plateforme/SurchargeDossiers.h"
 #include "CommunProduits/Serialisation/Xml/SauvegardeurXML.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr uint64_t kTailleFichierOptionsMax = kTailleDocumentXmlMax;
+constexpr uint32_t kModeNouveauFichierOptions = 0640;
+constexpr char kMarqueUtf8[] = "\xEF\xBB\xBF";
 
 std::vector<TypeClasseOptionsWrapper>& ClassesOptions() {
   static std::vector<TypeClasseOptionsWrapper>& classes =
@@ -302,14 +305,26 @@ String TOptionsWrapper::NomFichier() const {
 }
 
 void TOptionsWrapper::Sauvegarder() {
+  String fichier;
+  String raison;
   try {
     const IDocumentXml document = TXMLUtils::NouveauDocumentAvecRacine(u"Options");
     TSauvegardeurXML::EcrireXML(FProps, document->Racine());
-    const String fichier = NomFichier();
-    if (CreerDossiersPartages(fichier.substr(0, fichier.rfind(u'/'))) != 0) return;
-    TXMLUtils::SauverDocument(document, fichier, 0644);
-  } catch (const std::exception&) {
+    fichier = NomFichier();
+    uint32_t erreur = CreerDossiersPartages(fichier.substr(0, fichier.rfind(u'/')));
+    if (erreur == 0) {
+      TFluxMemoire texte;
+      texte.Ecrire(kMarqueUtf8, sizeof kMarqueUtf8 - 1);
+      TXMLUtils::SauverDocument(document, texte, true);
+      // An existing file keeps its mode and group.
+      erreur = RemplacerFichier(fichier, texte.Octets(), kModeNouveauFichierOptions);
+    }
+    if (erreur != 0) raison = Format(u"%d : %s", {erreur, TexteErreurFichier(erreur)});
+  } catch (const std::exception& e) {
+    raison = MessageException(e);
   }
+  if (!raison.empty())
+    GTrace(Format(u"Fichier d'options \"%s\" non enregistré : %s", {fichier, raison}));
 }
 
 bool TOptionsWrapper::LireFichier(StringView AFichier) {

@@ -100,7 +100,8 @@ class TOptionsWrapper : public TObject {
   // <program's internal folder>/<name>.xml.
   String NomFichier() const;
   // Writes the current values to NomFichier (root "Options", pretty-printed, UTF-8 with mark),
-  // creating the folders for the administrators (02770) and the file 0644; failures are dropped.
+  // creating the folders for the administrators (02770); an existing file keeps its mode and
+  // group, a new one is 0640. A failure is traced, the file then being untouched.
   void Sauvegarder();
   // Reads the current values from the file (NomFichier when empty), then RedeclarerOptions. False
   // when the file is missing, when the question hook answers No, or when the file is not one to
@@ -159,7 +160,7 @@ void InstallerLectureOptionsAuDemarrage();
 // parameters (the GUI layer installs it then): true to read. Without one, files are read.
 using TypeQuestionOptions = bool (*)(StringView AQuestion);
 void DefinirQuestionOptions(TypeQuestionOptions AQuestion);
-// Where the reasons for leaving a file unread go; stderr by default.
+// Where the reasons for leaving a file unread or unsaved go; stderr by default.
 using TypeTraceOptions = void (*)(StringView ATexte);
 void DefinirTraceOptions(TypeTraceOptions ATrace);
 

@@ -41,10 +41,16 @@ pid_t LancerSoeur(const std::filesystem::path& AProgramme, const char* AMode) {
   return pid;
 }
 
-// The signal that ended the sibling, 0 while it runs (it is then killed and reaped).
-int SignalDeFin(pid_t APid) {
+// The signal that ended the sibling, 0 while it runs (it is then killed and reaped). A signal
+// sent to it takes effect on the system's time: AEnFin waits up to 10 s for its end.
+int SignalDeFin(pid_t APid, bool AEnFin = false) {
   int etat = 0;
-  if (waitpid(APid, &etat, WNOHANG) == 0) {
+  pid_t fini = waitpid(APid, &etat, WNOHANG);
+  for (int i = 0; AEnFin && fini == 0 && i < 1000; ++i) {
+    usleep(10000);
+    fini = waitpid(APid, &etat, WNOHANG);
+  }
+  if (fini == 0) {
     kill(APid, SIGKILL);
     waitpid(APid, &etat, 0);
     return 0;
@@ -82,8 +88,8 @@ TEST(FermetureApplicationSoeurs, ClosingStopsAnHonouringSiblingKillsAnIgnoringOn
   ASSERT_GT(ailleurs, 0);
   // The mode runs from the same file and never stops itself.
   EXPECT_EQ(StatutMode(programme, {}), 1u);
-  EXPECT_EQ(SignalDeFin(docile), SIGTERM);
-  EXPECT_EQ(SignalDeFin(sourde), SIGKILL);
+  EXPECT_EQ(SignalDeFin(docile, true), SIGTERM);
+  EXPECT_EQ(SignalDeFin(sourde, true), SIGKILL);
   EXPECT_EQ(SignalDeFin(ailleurs), 0);
   EXPECT_EQ(StatutMode(programme, {}), 1u);
 }

@@ -1,6 +1,7 @@
 #include "CommunProduits/Execution/ReveilThreadPrincipal.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <latch>
 #include <thread>
@@ -67,8 +68,21 @@ TEST_F(ReveilReel, ReveillerFromAnotherThreadEndsAnUnlimitedSleep) {
     fin = true;
     cible->Reveiller(nullptr);
   });
+  // Should the wake-up be lost, a second one 10 s later ends the sleep and fails the test.
+  std::atomic<bool> finie = false;
+  std::atomic<bool> delaiDepasse = false;
+  std::thread garde([&, cible = attente.get()] {
+    for (int i = 0; i < 1000 && !finie; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (finie) return;
+    delaiDepasse = true;
+    cible->Reveiller(nullptr);
+  });
   attente->Attendre(QuandFin(fin, depart), 0);
+  finie = true;
   reveilleur.join();
+  garde.join();
+  EXPECT_FALSE(delaiDepasse) << "the wake-up was lost";
 }
 
 TEST_F(ReveilReel, ReveillerBeforeTheWaitIsNotLost) {

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -181,11 +182,23 @@ TEST_F(SurveillantModificationFichier, AFailedWorkerIsToldThenRestartedAMinuteAf
 }
 
 TEST_F(SurveillantModificationFichier, DestructionStopsAWaitingWorker) {
+  const auto threads = [] {
+    return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+  };
+  const auto avant = threads();
   Surveiller(FFichier);
+  ASSERT_EQ(EcrireJusquAuReveil(FFichier, 1), 1) << "the worker is in its wait";
+  EXPECT_EQ(threads(), avant + 1);
   IPtr<IServiceVeskSurveillantModificationFichier> service = FSurveillant;
   FSurveillant.Vider();
-  service.Vider();
-  SUCCEED() << "the worker asleep in its wait was woken and joined";
+  std::future<void> destruction = std::async(std::launch::async, [&service] { service.Vider(); });
+  ASSERT_EQ(destruction.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "the worker asleep in its wait was not woken";
+  destruction.get();
+  // The helper thread of the destruction leaves the task list on its own time.
+  for (int i = 0; i < 1000 && threads() > avant; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(threads(), avant) << "the worker was joined";
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <functional>
 #include <thread>
 
+#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 
 namespace {
@@ -73,6 +75,26 @@ TEST(SourcesBouclePrincipale, WatchedDescriptorIsReportedUntilDropped) {
   EXPECT_EQ(sources->Attendre(true).Descripteurs, std::vector<int>{tube[0]});
   sources->NePlusSurveiller(tube[0]);
   EXPECT_TRUE(sources->Attendre(false).Vide());
+  close(tube[0]);
+  close(tube[1]);
+}
+
+TEST(SourcesBouclePrincipale, ADescriptorThatCannotBeWatchedRaisesAtTheCall) {
+  auto sources = SourcesLinux();
+  int tube[2];
+  ASSERT_EQ(pipe2(tube, O_CLOEXEC), 0);
+  const int fichier = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fichier, 0);
+  sources->Surveiller(tube[0]);
+  const std::pair<const char*, std::function<void()>> cas[] = {
+      {"a regular file", [&] { sources->Surveiller(fichier); }},
+      {"a closed descriptor", [&] { sources->Surveiller(1 << 20); }},
+      {"one already watched", [&] { sources->Surveiller(tube[0]); }},
+      {"dropping one not watched", [&] { sources->NePlusSurveiller(tube[1]); }},
+  };
+  for (const auto& [nom, appel] : cas) EXPECT_THROW(appel(), EOSError) << nom;
+  sources->NePlusSurveiller(tube[0]);
+  close(fichier);
   close(tube[0]);
   close(tube[1]);
 }

@@ -165,6 +165,18 @@ TEST_F(Interlocuteurs, AForgedAnswerFromAThirdInterlocutorIsDroppedAndTheRealOne
   EXPECT_EQ(abonne->Reponse, TBytes{7});
 }
 
+TEST_F(Interlocuteurs, AnAnswerThatCannotBeRoutedIsTracedOnceAndDropped) {
+  IPtr<TAbonneInterlocuteurEssai> trace(Creer<TAbonneInterlocuteurEssai>());
+  A->GetAbonnes()->Ajouter(IPtr<IInterface>(trace->CommeInterface()));
+  const TGUID inconnu{"{0A0B0C0D-0E0F-1011-1213-141516171819}"};
+  A->TraiterReponse(A->GetIdentifiant(), inconnu, 12, 0, 0, TBytes{6});
+  ASSERT_EQ(trace->Evenements.size(), 1u);
+  EXPECT_EQ(trace->Evenements[0],
+            "Réponse perdue : échange 12 de " + A->GetIdentifiant().TexteUtf8() + " vers " +
+                inconnu.TexteUtf8() + ", Routage impossible vers " + inconnu.TexteUtf8());
+  A->GetAbonnes()->Vider();
+}
+
 TEST_F(Interlocuteurs, ABouncedAnswerTurnsBackAtItsTargetToTheWaitingCaller) {
   RelierDirectement();
   int32_t numero = 0;

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
+#include "CommunProduits/Serialisation/BinaryFormatter.h"
+#include "tests/Support/MesureAllocations.h"
 #include "tests/Support/OctetsHexa.h"
 #include "tests/Support/Support.h"
 
@@ -27,15 +31,16 @@ TBytes Concatener(std::initializer_list<TBytes> AParties) {
 }
 
 TEST(FormatTrames, UneTrameSeRelitEnSesSousMessagesDansLOrdre) {
-  const std::vector<TypeSousMessage> sousMessages{{0x20, {1, 2, 3}}, {0x4, {}}, {0x8, {9}}};
+  const std::vector<TypeSousMessage> sousMessages{{0x20, {1, 2, 3}}, {0x4, {6}}, {0x8, {9}}};
   const TBytes trame = ConstruireTrame(17, sousMessages);
   const TBytes attendue = Concatener({Entier(17),
                                       Entier(3),
                                       Entier(7),
                                       Entier(0x20),
                                       {1, 2, 3},
+                                      Entier(5),
                                       Entier(4),
-                                      Entier(4),
+                                      {6},
                                       Entier(5),
                                       Entier(8),
                                       {9}});
@@ -43,7 +48,7 @@ TEST(FormatTrames, UneTrameSeRelitEnSesSousMessagesDansLOrdre) {
   const auto lus = DecouperTrame(trame);
   ASSERT_EQ(lus.size(), 3u);
   EXPECT_EQ(TBytes(lus[0].begin(), lus[0].end()), Concatener({Entier(0x20), {1, 2, 3}}));
-  EXPECT_EQ(TBytes(lus[1].begin(), lus[1].end()), Entier(4));
+  EXPECT_EQ(TBytes(lus[1].begin(), lus[1].end()), Concatener({Entier(4), {6}}));
   EXPECT_EQ(TBytes(lus[2].begin(), lus[2].end()), Concatener({Entier(8), {9}}));
 }
 
@@ -59,7 +64,8 @@ TEST(FormatTrames, UnSousMessageSeulAvecSaPlaceDevientSaTrameSurPlace) {
   // Beside others, the room is skipped.
   const TypeSousMessage place{0x8, Concatener({TBytes(kPlaceEnTeteSousMessage, 0xEE), {9}}),
                               kPlaceEnTeteSousMessage};
-  EXPECT_EQ(ConstruireTrame(17, {{0x20, {1}}, place}), ConstruireTrame(17, {{0x20, {1}}, {0x8, {9}}}));
+  EXPECT_EQ(ConstruireTrame(17, {{0x20, {1}}, place}),
+            ConstruireTrame(17, {{0x20, {1}}, {0x8, {9}}}));
 }
 
 TEST(FormatTrames, LaTrameVideFaitHuitOctetsEtNeDonneRien) {
@@ -74,17 +80,40 @@ TEST(FormatTrames, UneTrameIncompleteOuTropLongueEstRefusee) {
   } cas[] = {
       {"moins de 8 octets", {17, 0, 0, 0, 0, 0, 0}},
       {"un octet après la trame vide", Concatener({Entier(17), Entier(0), {0}})},
-      {"N au-delà de (longueur - 8) / 4", Concatener({Entier(17), Entier(2), Entier(0)})},
+      {"N au-delà de (longueur - 8) / 9",
+       Concatener({Entier(17), Entier(2), Entier(5), TBytes(9, 0)})},
       {"N négatif", Concatener({Entier(17), Entier(-1)})},
       {"N immense sans les octets", Concatener({Entier(17), Entier(0x7FFFFFFF), Entier(0)})},
-      {"longueur négative", Concatener({Entier(17), Entier(1), Entier(-4)})},
-      {"longueur au-delà de la fin", Concatener({Entier(17), Entier(1), Entier(5), {1, 2, 3, 4}})},
-      {"octet après le dernier", Concatener({Entier(17), Entier(1), Entier(1), {1}, {2}})},
+      {"longueur négative", Concatener({Entier(17), Entier(1), Entier(-4), TBytes(5, 0)})},
+      {"longueur 0", Concatener({Entier(17), Entier(1), Entier(0), TBytes(5, 0)})},
+      {"longueur 4, les drapeaux seuls", Concatener({Entier(17), Entier(1), Entier(4), Entier(0)})},
+      {"longueurs 1 à 3",
+       Concatener(
+           {Entier(17), Entier(3), Entier(1), {0}, Entier(2), {0, 0}, Entier(3), {0, 0, 0}})},
+      {"longueur au-delà de la fin",
+       Concatener({Entier(17), Entier(1), Entier(6), {1, 2, 3, 4, 5}})},
+      {"octet après le dernier", Concatener({Entier(17), Entier(1), Entier(5), TBytes(5, 1), {2}})},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Cas);
     EXPECT_RAISES_MESSAGE(DecouperTrame(c.Trame), Exception, kFormatIncorrect);
   }
+}
+
+TEST(FormatTrames, UneTrameDeSousMessagesTropCourtsEstRefuseeSansRienReserver) {
+  // 1 MiB of 4-byte sub-messages: each view would take 16 bytes, four times the frame.
+  TBytes trame = Concatener({Entier(17), Entier(0)});
+  const int32_t nombre = 131071;
+  for (int32_t i = 0; i < nombre; ++i) {
+    const TBytes sousMessage = Concatener({Entier(4), Entier(0x20)});
+    trame.insert(trame.end(), sousMessage.begin(), sousMessage.end());
+  }
+  const TBytes compte = Entier(nombre);
+  std::copy(compte.begin(), compte.end(), trame.begin() + 4);
+  TMesureAllocations mesure;
+  EXPECT_RAISES_MESSAGE(MesurerAllocations(mesure, [&] { DecouperTrame(trame); }), Exception,
+                        kFormatIncorrect);
+  EXPECT_LT(mesure.Pic, 1024u);
 }
 
 TEST(FormatTrames, LeBlocClairPorteSesChampsEtRefuseCeQuiNeConcordePas) {
@@ -212,6 +241,27 @@ TEST(CompressionTrames, LaDecompressionSArreteALaTailleMaximale) {
   EXPECT_RAISES_MESSAGE(compression.Decompresser(abime, 200000), Exception, kFormatIncorrect);
   // Still usable after a failure.
   EXPECT_EQ(compression.Decompresser(compresse, 100000), clair);
+}
+
+TEST(CompressionTrames, DesZerosQuiSeDecompressentAuPlafondEnChainesVidesTiennentLeBudget) {
+  // 64 MiB of zeros read as an array of empty strings: its count, then each string's count.
+  const size_t taille = OptionsLibrairies().Interlocuteur.TailleMaxMessage;
+  TBytes clair(taille, 0);
+  const TBytes compte = Entier(static_cast<int32_t>((taille - 4) / 4));
+  std::copy(compte.begin(), compte.end(), clair.begin());
+  TCompressionTrames compression;
+  const TBytes compresse = compression.Compresser(clair);
+  clair = TBytes();
+  EXPECT_LT(compresse.size(), 70000u);
+  TMesureAllocations mesure;
+  const auto lire = [&] {
+    TPossede<TBinaryFormatter> lecteur(Creer<TBinaryFormatter>(
+        TEncodage::UTF8(), new TFluxMemoire(compression.Decompresser(compresse, taille)), true));
+    IBinaryFormatter& formateur = *lecteur;
+    formateur.GetMethodesParametrees().Lire<std::vector<String>>();
+  };
+  EXPECT_RAISES_MESSAGE(MesurerAllocations(mesure, lire), Exception, u"Erreur de lecture du flux");
+  EXPECT_LE(mesure.Pic, kFacteurBudgetLecture * taille + kMargeBudgetLecture);
 }
 
 }  // namespace

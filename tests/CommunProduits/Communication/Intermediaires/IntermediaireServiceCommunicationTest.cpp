@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "tests/CommunProduits/Communication/Intermediaires/IntermediairesEssai.h"
 #include "tests/Support/OctetsHexa.h"
@@ -293,6 +295,9 @@ TEST_F(Intermediaire, UnEchecDEnvoiDuLotOuDuMaintienEnVieEstAvale) {
   Connecteur->ErreurEnvoi.clear();
   Connecteur->Tour();
   EXPECT_TRUE(Connecteur->Envois.empty()) << "the failed batch was kept";
+  EXPECT_EQ(std::count(Abonne->Evenements.begin(), Abonne->Evenements.end(),
+                       "Lot de 1 message(s) perdu : panne"),
+            1);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class TFeuille : public TIntermediaire {
   KZ_CLASSE(TFeuille, TIntermediaire)
 };
 // Same name as TFeuille, another class.
-const TClasse kHomonyme{u"TFeuille", &TObject::Classe()};
+const TClasse kHomonyme{u"TFeuille", &TObject::Classe(), sizeof(TObject)};
 
 TEST(ListeMetaInfo, SameGuidGivesTheSameObjectAndIgnoresTheSecondName) {
   TListeMetaInfo liste;
@@ -120,9 +120,9 @@ class TObjetSimple : public TObject {
   std::string& FJournal;
   char FNom;
 };
-const TClasse kClasseA{u"TA", &TObject::Classe()};
-const TClasse kClasseB{u"TB", &TObject::Classe()};
-const TClasse kClasseC{u"TC", &TObject::Classe()};
+const TClasse kClasseA{u"TA", &TObject::Classe(), sizeof(TObject)};
+const TClasse kClasseB{u"TB", &TObject::Classe(), sizeof(TObject)};
+const TClasse kClasseC{u"TC", &TObject::Classe(), sizeof(TObject)};
 
 TEST(DictionnaireObjetParClasse, OwnedObjectsAreFreedLastRegisteredFirstAndOthersSurvive) {
   std::string journal;

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
 #include "CommunProduits/Serialisation/Xml/SauvegardeurXML.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
@@ -87,13 +89,51 @@ TEST_F(OptionsWrapper, SavedValuesAreReadBackIntoTheLiveRecord) {
   options.Sauvegarder();
   struct stat etat;
   ASSERT_EQ(stat(Fichier().c_str(), &etat), 0);
-  EXPECT_EQ(etat.st_mode & 0777, 0644u);
+  EXPECT_EQ(etat.st_mode & 0777, 0640u);
   EXPECT_EQ(stat(fs::path(Fichier()).parent_path().c_str(), &etat), 0);
   EXPECT_EQ(etat.st_mode & 0007, 0u);
   EXPECT_EQ(OptionsEssai().Niveau, 1);
   EXPECT_TRUE(TOptionsWrapperEssai().LireFichier());
   EXPECT_EQ(OptionsEssai().Niveau, 7);
   EXPECT_EQ(OptionsEssai().Nom, u"lu");
+}
+
+// Makes the renaming of every file replacement fail.
+class TRenommageRefuse final : public IAppelsRemplacementFichier {
+ public:
+  ssize_t Ecrire(int ADescripteur, const void* ATampon, size_t ATaille) override {
+    return write(ADescripteur, ATampon, ATaille);
+  }
+  int Synchroniser(int ADescripteur) override { return fsync(ADescripteur); }
+  int Renommer(const char*, const char*) override {
+    errno = EXDEV;
+    return -1;
+  }
+};
+
+TEST_F(OptionsWrapper, ASavedFileKeepsItsModeAndAFailedSaveIsTracedOnce) {
+  EcrireFichier("<Options/>");
+  chmod(Fichier().c_str(), 0600);
+  TOptionsWrapperEssai options;
+  options.Reinitialiser();
+  options.Sauvegarder();
+  struct stat etat;
+  ASSERT_EQ(stat(Fichier().c_str(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 0777, 0600u);
+  EXPECT_TRUE(GTraces.empty());
+
+  std::ifstream lu(Fichier());
+  const std::string avant{std::istreambuf_iterator<char>(lu), {}};
+  options.Props().Affecter(u"Niveau", 9);
+  TRenommageRefuse refus;
+  IAppelsRemplacementFichier* precedents = DefinirAppelsRemplacementFichier(&refus);
+  options.Sauvegarder();
+  DefinirAppelsRemplacementFichier(precedents);
+  ASSERT_EQ(GTraces.size(), 1u);
+  EXPECT_NE(GTraces[0].find("non enregistré"), std::string::npos) << GTraces[0];
+  EXPECT_NE(GTraces[0].find("Options Essai.xml"), std::string::npos) << GTraces[0];
+  std::ifstream apres(Fichier());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(apres), {}), avant);
 }
 
 TEST_F(OptionsWrapper, AFileOfWrongKindsOrBadXmlIsDeleted) {

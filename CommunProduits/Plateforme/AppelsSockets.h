@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sys/socket.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+// The socket calls of the completion port's channels, replaceable by tests to make them fail as a
+// system may: a short read or write, EAGAIN, ECONNRESET at the Nth call, EMFILE on accept. Each
+// answers as the system call does: -1 with errno set on failure.
+class IAppelsSockets {
+ public:
+  virtual ~IAppelsSockets() = default;
+  virtual ssize_t Recevoir(int ADescripteur, void* ATampon, size_t ATaille,
+                           int AFlags) = 0;  // recv
+  virtual ssize_t EnvoyerMessage(int ADescripteur, const msghdr* AMessage,
+                                 int AFlags) = 0;  // sendmsg
+  // accept4 without the peer's address.
+  virtual int Accepter(int ADescripteur, int AFlags) = 0;
+};
+
+// The system's calls, for a replacement to pass calls on to.
+IAppelsSockets& AppelsSocketsSysteme();
+
+// Makes AAppels the calls of every channel from now on (null: the system's again) and returns the
+// previous ones, null for the system's. AAppels must outlive its use; set it while no channel
+// runs.
+IAppelsSockets* DefinirAppelsSockets(IAppelsSockets* AAppels);
+
+// The calls in force.
+IAppelsSockets& AppelsSockets();
