@@ -108,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
 
   const IPtr<IntermediairesEssai::TConnecteurEssai> connecteur(
       Creer<IntermediairesEssai::TConnecteurEssai>(mode == 1 ? kVersionAncienne : kVersionTrames));
-  IPtr<TInterlocuteur> interlocuteur(
-      Creer<TInterlocuteur>(3, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
+  IPtr<TInterlocuteur> interlocuteur(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 3}));
   TListeIntermediaires liste;
   const IPtr<IConnecteurServiceCommunication> commeConnecteur(connecteur.get());
   IPtr<TIntermediaireServiceCommunication> intermediaire(Creer<TIntermediaireServiceCommunication>(

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/ItineraireInterlocuteur.h"
 
 struct TypeInfoRoutageInterlocuteur {
   IPtr<IInterlocuteur> Cible;
   TGUID IdIsolation;
   IPtr<IIntermediaire> Intermediaire;
-  TypeItineraire InfoItineraire;
+  // Shared with the routes learnt from it.
+  TItineraire InfoItineraire;
   bool InfoItineraireProvisoire = false;
 };
 
@@ -27,6 +29,10 @@ class TTableRoutageInterlocuteur {
   bool Retirer(const TGUID& AId) { return FRoutes.erase(AId) != 0; }
   // Null when absent; valid until the table changes.
   TypeInfoRoutageInterlocuteur* Trouver(const TGUID& AId) {
+    auto it = FRoutes.find(AId);
+    return it == FRoutes.end() ? nullptr : &it->second;
+  }
+  const TypeInfoRoutageInterlocuteur* Trouver(const TGUID& AId) const {
     auto it = FRoutes.find(AId);
     return it == FRoutes.end() ? nullptr : &it->second;
   }

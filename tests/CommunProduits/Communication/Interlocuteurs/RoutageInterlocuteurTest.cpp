@@ -22,8 +22,8 @@ IPtr<IIntermediaire> CommeEtape(const IPtr<TBoutCanalMemoire>& ABout) {
 std::string Id(const TGUID& AId) { return AId.TexteUtf8(); }
 
 IPtr<TInterlocuteur> NouvelInterlocuteurIsole(const TGUID& AIsolation) {
-  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(1, nullptr, nullptr, true, &AIsolation, nullptr,
-                                                    false, nullptr, nullptr));
+  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(
+      TypeOptionsInterlocuteur{.Roles = 1, .Isolation = true, .IdIsolation = AIsolation}));
 }
 
 // Keeps its subscriber on an interlocutor for the test's time.
