@@ -110,6 +110,7 @@ void TRoutageInterlocuteur::Desactiver() {
 std::vector<TRoutageInterlocuteur::TFiltreEtape> TRoutageInterlocuteur::FiltresEtapes(
     const IPtr<IIntermediaire>& AExclue) const {
   std::vector<TFiltreEtape> filtres;
+  if (!FRoutes.PasseParAutreEtapeQue(AExclue.get())) return filtres;
   // A relay has a hop per connected client: one lookup per route, not a walk of the hops.
   std::unordered_map<const void*, size_t> positions;
   for (const auto& entree : FRoutes.Routes()) {
@@ -222,10 +223,9 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
   std::vector<TypeInfoRoutageInterlocuteur> enleves;
   TypeInfosInterlocuteursConnectes retires;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
-    std::optional<TypeInfoRoutageInterlocuteur> route = FRoutes.Chercher(info.Identifiant);
+    const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route || (AIntermediaire && !MemeObjet(route->Intermediaire, AIntermediaire))) continue;
-    FRoutes.Retirer(info.Identifiant);
-    enleves.push_back(std::move(*route));
+    enleves.push_back(*FRoutes.Extraire(info.Identifiant));
     retires.push_back(info);
   }
   // Routes of images whose remote origin is gone, and of those images' own images.
@@ -239,10 +239,9 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
     }
     encore = !orphelines.empty();
     for (const TGUID& id : orphelines) {
-      TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(id);
-      retires.push_back({id, route->Cible, route->IdIsolation, {}, false});
-      enleves.push_back(std::move(*route));
-      FRoutes.Retirer(id);
+      TypeInfoRoutageInterlocuteur route = *FRoutes.Extraire(id);
+      retires.push_back({id, route.Cible, route.IdIsolation, {}, false});
+      enleves.push_back(std::move(route));
     }
   }
   if (retires.empty()) return;
@@ -385,9 +384,7 @@ void TRoutageInterlocuteur::TraiterDeclarations(
   try {
     if (!refus.empty()) EnvoyerRoutage(AIntermediaire, kAutorisationsRetraits, refus);
     if (!routes.empty()) {
-      bool premiere = true;
-      for (const auto& [id, route] : FRoutes.Routes())
-        if (MemeObjet(route.Intermediaire, AIntermediaire)) premiere = false;
+      const bool premiere = FRoutes.NombrePar(AIntermediaire.get()) == 0;
       AjouterEtape(routes, TypeInfoEtapeItineraire::DeCanal(AIntermediaire));
       AjouterInterlocuteursConnectes(routes, AIntermediaire, premiere);
     }
