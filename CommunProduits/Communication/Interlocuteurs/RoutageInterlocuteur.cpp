@@ -398,7 +398,7 @@ void TRoutageInterlocuteur::TraiterDeclarations(
     }
   } catch (const std::exception& e) {
     FHote.Tracer(
-        Format(u"Déclarations de %s refusées (%d entrées) : %s",
+        Format(u"Déclarations de %s ignorées (%d entrée(s)) : %s",
                {AMessage.IdInterlocuteurDeclarant.Texte(),
                 static_cast<int32_t>(AMessage.InfoConnectes.size()), MessageException(e)}));
     for (const IPtr<IInterlocuteur>& image : images) image->SetActif(false);

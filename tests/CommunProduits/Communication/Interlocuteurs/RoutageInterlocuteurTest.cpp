@@ -1,9 +1,12 @@
+#include <malloc.h>
+
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/DeclarationsEssai.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 
@@ -369,6 +372,98 @@ TEST_F(Routage, ARefusedSourceIsForgottenWhenItLosesItsRoute) {
   ConnecterInterlocuteurs(Comme(a), Comme(b));
   a->TraiterRequete(a->GetIdentifiant(), b->GetIdentifiant(), 0, 0, IServiceEssai::IID, 3, {}, {});
   EXPECT_EQ(service->Appels, 1);
+}
+
+TEST_F(Routage, ARefusedDeclarationLeavesOneTraceSayingWhatWasDroppedAndWhy) {
+  IPtr<TInterlocuteur> c = Nouveau();
+  IPtr<TIntermediaireEssai> ancien(Creer<TIntermediaireEssai>());
+  IPtr<TIntermediaireEssai> nouveau(Creer<TIntermediaireEssai>());
+  const TGUID x = NouveauGuid();
+  Recevoir(c, IPtr<IIntermediaire>(ancien.get()), kAutorisationsDeclarations, x,
+           {Entree(x, x, UneEtape(x))});
+  TEcoute ecoute(c);
+
+  Recevoir(c, IPtr<IIntermediaire>(nouveau.get()), kAutorisationsDeclarations, x,
+           {Entree(x, x, UneEtape(x))});
+  EXPECT_EQ(ecoute.Evenements(),
+            std::vector<std::string>{
+                "Déclarations de " + Id(x) +
+                " ignorées (1 entrée(s)) : Le canal de communication utilisé précédemment n'est "
+                "pas encore fermé. Veuillez retenter de vous connecter ultérieurement."});
+}
+
+TEST_F(Routage, AnItineraryLongerThanTheInterlocutorsBoundRefusesItsMessage) {
+  TypeOptionsInterlocuteur options{.Roles = 1};
+  options.EtapesItineraireMax = 2;
+  IPtr<TInterlocuteur> c = Nouveau(IPtr<TInterlocuteur>(Creer<TInterlocuteur>(options)));
+  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  const TGUID x = NouveauGuid();
+  TypeItineraire troisEtapes = UneEtape(x);
+  troisEtapes.insert(troisEtapes.end(), 2, troisEtapes[0]);
+  EXPECT_RAISES_MESSAGE(Recevoir(c, IPtr<IIntermediaire>(canal.get()), kAutorisationsDeclarations,
+                                 x, {Entree(x, x, troisEtapes)}),
+                        Exception, u"Les informations de routage ont un format incorrect");
+  EXPECT_EQ(c->GetTableRoutage().Nombre(), 1u);
+
+  troisEtapes.pop_back();
+  Recevoir(c, IPtr<IIntermediaire>(canal.get()), kAutorisationsDeclarations, x,
+           {Entree(x, x, troisEtapes)});
+  EXPECT_TRUE(c->GetTableRoutage().Contient(x));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Heap in use, from the allocator's counters.
+size_t Tas() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(Routage, ImagesShareTheItinerariesTheyLearnWhateverTheirLength) {
+  // What n peers declared in one message cost, with itineraries of AEtapes steps: every image
+  // learns every route, so a copied itinerary would cost n times its length per peer.
+  constexpr size_t n = 32;
+  auto coutParPair = [&](size_t AEtapes) {
+    IPtr<TInterlocuteur> c = Nouveau();
+    IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+    TypeInfoInterlocuteursConnectesPortableEtDeclarant message = DeclarationsEssai::MessagePairs(n);
+    for (TypeInfoInterlocuteurConnectePortable& entree : message.InfoConnectes)
+      entree.InfoItineraire.resize(AEtapes, entree.InfoItineraire[0]);
+    const TBytes octets = EcrireDeclarationsRoutage(message);
+    const size_t avant = Tas();
+    c->TraiterMessage(IPtr<IIntermediaire>(canal.get()), DeclarationsEssai::kDeclarant,
+                      kCibleDeclarationsRoutage, 0, kAutorisationsDeclarations, octets);
+    const size_t apres = Tas();
+    EXPECT_EQ(c->GetInterlocuteursAccessibles().size(), n);
+    const auto image = c->GetInterlocuteursAccessibles()[0];
+    EXPECT_EQ(image->GetItineraire(message.InfoConnectes[1].Identifiant).size(), AEtapes + 2);
+    c->Fermer();
+    return static_cast<double>(apres - avant) / n;
+  };
+  const double court = coutParPair(2);
+  const double long_ = coutParPair(60);
+  // The route's own copy, a few hundred bytes per step at most; a copy per image would be 32.
+  EXPECT_LT(long_ - court, 58 * 400.0);
+}
+
+TEST_F(Routage, OneMessageOfManyPeersIsTakenInOnePass) {
+  // Each image used to be linked, and every set re-sorted, once per entry: 300 entries took
+  // minutes.
+  constexpr size_t n = 300;
+  IPtr<TInterlocuteur> c = Nouveau();
+  IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
+  canal->Ouvert = false;
+  c->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(canal.get())),
+                    DeclarationsEssai::kDeclarant, kCibleDeclarationsRoutage, 0,
+                    kAutorisationsDeclarations, DeclarationsEssai::DeclarationsPairs(n));
+  EXPECT_EQ(c->GetInterlocuteursAccessibles().size(), n);
+  EXPECT_EQ(c->GetTableRoutage().Nombre(), 2 * n + 1);
+  EXPECT_EQ(canal->Envoyes.size(), n) << "each image's own identifier declared back";
 }
 
 }  // namespace
