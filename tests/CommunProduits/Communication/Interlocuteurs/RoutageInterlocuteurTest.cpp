@@ -8,6 +8,7 @@
 #include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/DeclarationsEssai.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/RoutageEssai.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 
 namespace {
@@ -464,6 +465,148 @@ TEST_F(Routage, OneMessageOfManyPeersIsTakenInOnePass) {
   EXPECT_EQ(c->GetInterlocuteursAccessibles().size(), n);
   EXPECT_EQ(c->GetTableRoutage().Nombre(), 2 * n + 1);
   EXPECT_EQ(canal->Envoyes.size(), n) << "each image's own identifier declared back";
+}
+
+// The routing without its interlocutor: the owner records what it is asked, the hops what they
+// are given.
+class RoutageSeul : public TTestServices {
+ protected:
+  void TearDown() override {
+    for (const IPtr<RoutageEssai::TProprietaireRoutage>& p : AFermer) p->Fermer();
+    AFermer.clear();
+    TTestServices::TearDown();
+  }
+  IPtr<RoutageEssai::TProprietaireRoutage> Nouveau(bool AIsolation = false,
+                                                   const TGUID& AIdIsolation = TGUID(),
+                                                   std::optional<TGUID> AIdOrig = std::nullopt) {
+    const TGUID id = NouveauGuid();
+    IPtr<RoutageEssai::TProprietaireRoutage> p(Creer<RoutageEssai::TProprietaireRoutage>(
+        TypeIdentiteRoutage{id, AIdOrig.value_or(id), AIsolation, AIdIsolation}));
+    AFermer.push_back(p);
+    return p;
+  }
+  static TypeInfoInterlocuteursConnectesPortableEtDeclarant Message(
+      const TGUID& ADeclarant, std::vector<TypeInfoInterlocuteurConnectePortable> AEntrees) {
+    return {ADeclarant, std::move(AEntrees)};
+  }
+  static TypeInfoInterlocuteurConnectePortable Entree(const TGUID& AId, const TGUID& AOrig) {
+    return {AId,     AId,
+            AOrig,   TGUID(),
+            1,       NouveauRefJsonObject(),
+            TGUID(), {{nullptr, true, AOrig, nullptr}}};
+  }
+  static IPtr<IIntermediaire> Etape(const IPtr<TIntermediaireEssai>& AEtape) {
+    return IPtr<IIntermediaire>(AEtape.get());
+  }
+
+  std::vector<IPtr<RoutageEssai::TProprietaireRoutage>> AFermer;
+};
+
+TEST_F(RoutageSeul, ADeclarationMakesOneImagePerOriginAndDeclaresItsIdentifierBack) {
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
+  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  const TGUID x = NouveauGuid();
+  const TGUID y = NouveauGuid();
+  const TGUID autreDeX = NouveauGuid();
+  p->Routage.TraiterDeclarations(Etape(canal),
+                                 Message(x, {Entree(x, x), Entree(autreDeX, x), Entree(y, y)}));
+
+  ASSERT_EQ(p->Images.size(), 2u);
+  EXPECT_EQ(p->Images[0]->GetIdInterlocuteurOrig(), x);
+  EXPECT_EQ(p->Images[0]->GetIdInterlocuteurDeclarant(), x);
+  EXPECT_EQ(p->Routage.Table().Trouver(autreDeX)->Cible, p->Images[0]);
+  EXPECT_EQ(p->Routage.Table().Trouver(y)->Cible, p->Images[1]);
+  EXPECT_EQ(p->Routage.Table().Trouver(y)->Intermediaire.get(), Etape(canal).get());
+  EXPECT_EQ(p->Routage.Accessibles().size(), 2u);
+  // Each image, linked, is declared on the channel the peers came through.
+  ASSERT_EQ(canal->Messages.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(canal->Messages[i].Autorisations, kAutorisationsDeclarations);
+    const auto declaration = LireDeclarationsRoutage(canal->Messages[i].Octets);
+    ASSERT_EQ(declaration.InfoConnectes.size(), 1u);
+    EXPECT_EQ(declaration.InfoConnectes[0].Identifiant, p->Images[i]->GetIdentifiant());
+  }
+  EXPECT_TRUE(p->Images[1]->GetInterlocuteursAccessibles().size() >= 2u)
+      << "an image reaches its owner and the other image";
+  EXPECT_TRUE(p->Traces.empty());
+}
+
+TEST_F(RoutageSeul, AWithdrawalCascadesToTheImagesAndLeavesTheOwnersOriginAlone) {
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
+  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  const TGUID x = NouveauGuid();
+  p->Routage.TraiterDeclarations(Etape(canal), Message(x, {Entree(x, x)}));
+  ASSERT_EQ(p->Images.size(), 1u);
+  canal->Messages.clear();
+
+  p->Routage.TraiterRetraits(Etape(canal), Message(x, {Entree(x, x)}));
+  EXPECT_FALSE(p->Images[0]->EstActif()) << "its origin is gone";
+  EXPECT_EQ(p->Routage.Table().Nombre(), 1u);
+  EXPECT_TRUE(p->Routage.Accessibles().empty());
+  EXPECT_EQ(p->OriginesRetirees, 0);
+  EXPECT_GE(p->Retraits, 1);
+  EXPECT_TRUE(canal->Messages.empty()) << "nothing goes back to where the withdrawal came from";
+}
+
+TEST_F(RoutageSeul, AnOwnerThatStandsForAnotherEndsWhenItsOriginIsWithdrawn) {
+  const TGUID origine = NouveauGuid();
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau(false, TGUID(), origine);
+  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  p->Routage.Table().Inserer(origine, {p->InterlocuteurRoute(), TGUID(), Etape(canal), {}, false});
+  p->Routage.TraiterRetraits(Etape(canal), Message(origine, {Entree(origine, origine)}));
+  EXPECT_EQ(p->OriginesRetirees, 1);
+}
+
+TEST_F(RoutageSeul, AProbeGoesToTheDestinationsHopOrIsAnsweredByAWithdrawal) {
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
+  IPtr<TIntermediaireEssai> entree(Creer<TIntermediaireEssai>());
+  IPtr<TIntermediaireEssai> sortie(Creer<TIntermediaireEssai>());
+  const TGUID d = NouveauGuid();
+  p->Routage.Table().Inserer(d, {p->InterlocuteurRoute(), TGUID(), Etape(sortie), {}, false});
+  const TGUID sondeur = NouveauGuid();
+
+  p->Routage.TraiterSondeCanal(Etape(entree), sondeur, d, kAutorisationsSondeCanal);
+  ASSERT_EQ(sortie->Messages.size(), 1u);
+  EXPECT_EQ(sortie->Messages[0].Source, sondeur);
+  EXPECT_EQ(sortie->Messages[0].Autorisations, kAutorisationsSondeCanal);
+
+  const TGUID inconnu = NouveauGuid();
+  p->Routage.TraiterSondeCanal(Etape(entree), sondeur, inconnu, kAutorisationsSondeCanal);
+  ASSERT_EQ(entree->Messages.size(), 1u);
+  EXPECT_EQ(entree->Messages[0].Autorisations, kAutorisationsRetraits);
+  EXPECT_EQ(LireDeclarationsRoutage(entree->Messages[0].Octets).InfoConnectes[0].Identifiant,
+            inconnu);
+}
+
+TEST_F(RoutageSeul, InIsolationAHopLearnsOnlyRoutesOfItsOwnGroups) {
+  const TGUID propre = NouveauGuid();
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau(true, propre);
+  IPtr<TIntermediaireEssai> h1(Creer<TIntermediaireEssai>());
+  IPtr<TIntermediaireEssai> h2(Creer<TIntermediaireEssai>());
+  const TGUID i1 = NouveauGuid();
+  const TGUID d1 = NouveauGuid();
+  const TGUID d2 = NouveauGuid();
+  const TGUID commun = NouveauGuid();
+  p->Routage.Table().Inserer(d1, {p->InterlocuteurRoute(), i1, Etape(h1), {}, false});
+  p->Routage.Table().Inserer(d2, {p->InterlocuteurRoute(), NouveauGuid(), Etape(h2), {}, false});
+  p->Routage.Table().Inserer(commun, {p->InterlocuteurRoute(), propre, Etape(h2), {}, false});
+  std::set<TGUID> ids;
+  for (const auto& info : p->Routage.InterlocuteursConnectes(Etape(h1), false))
+    ids.insert(info.Identifiant);
+  EXPECT_EQ(ids, (std::set<TGUID>{p->GetIdentifiant(), d1, commun}));
+}
+
+TEST_F(RoutageSeul, ARefusedDeclarationIsWithdrawnWholeAndTracedOnce) {
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
+  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  canal->Erreur = u"canal en panne";
+  const TGUID x = NouveauGuid();
+  p->Routage.TraiterDeclarations(Etape(canal), Message(x, {Entree(x, x)}));
+  EXPECT_EQ(p->Routage.Table().Nombre(), 1u);
+  ASSERT_EQ(p->Images.size(), 1u);
+  EXPECT_FALSE(p->Images[0]->EstActif());
+  EXPECT_EQ(p->Traces, std::vector<String>{u"Déclarations de " + x.Texte() +
+                                           u" ignorées (1 entrée(s)) : canal en panne"});
 }
 
 }  // namespace
