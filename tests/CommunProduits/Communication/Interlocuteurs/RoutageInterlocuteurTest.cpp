@@ -256,9 +256,16 @@ TEST_F(Routage, ASecondChannelDeclaringWhatAnOlderOneStillCarriesIsRefusedAfterA
            {Entree(x, x, UneEtape(x))});
   const size_t routes = c->GetTableRoutage().Nombre();
   ancien->Messages.clear();
+  TEcoute ecoute(c);
 
   Recevoir(c, IPtr<IIntermediaire>(nouveau.get()), kAutorisationsDeclarations, x,
            {Entree(x, x, UneEtape(x))});
+  // Dropped, and said once: what and why.
+  EXPECT_EQ(ecoute.Evenements(),
+            std::vector<std::string>{
+                "Déclarations de " + Id(x) +
+                " ignorées (1 entrée(s)) : Le canal de communication utilisé précédemment n'est "
+                "pas encore fermé. Veuillez retenter de vous connecter ultérieurement."});
   ASSERT_EQ(ancien->Messages.size(), 1u);
   EXPECT_EQ(ancien->Messages[0].Autorisations, 0x4100);
   EXPECT_EQ(ancien->Messages[0].Cible, x);
@@ -373,24 +380,6 @@ TEST_F(Routage, ARefusedSourceIsForgottenWhenItLosesItsRoute) {
   ConnecterInterlocuteurs(Comme(a), Comme(b));
   a->TraiterRequete(a->GetIdentifiant(), b->GetIdentifiant(), 0, 0, IServiceEssai::IID, 3, {}, {});
   EXPECT_EQ(service->Appels, 1);
-}
-
-TEST_F(Routage, ARefusedDeclarationLeavesOneTraceSayingWhatWasDroppedAndWhy) {
-  IPtr<TInterlocuteur> c = Nouveau();
-  IPtr<TIntermediaireEssai> ancien(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> nouveau(Creer<TIntermediaireEssai>());
-  const TGUID x = NouveauGuid();
-  Recevoir(c, IPtr<IIntermediaire>(ancien.get()), kAutorisationsDeclarations, x,
-           {Entree(x, x, UneEtape(x))});
-  TEcoute ecoute(c);
-
-  Recevoir(c, IPtr<IIntermediaire>(nouveau.get()), kAutorisationsDeclarations, x,
-           {Entree(x, x, UneEtape(x))});
-  EXPECT_EQ(ecoute.Evenements(),
-            std::vector<std::string>{
-                "Déclarations de " + Id(x) +
-                " ignorées (1 entrée(s)) : Le canal de communication utilisé précédemment n'est "
-                "pas encore fermé. Veuillez retenter de vous connecter ultérieurement."});
 }
 
 TEST_F(Routage, AnItineraryLongerThanTheInterlocutorsBoundRefusesItsMessage) {
