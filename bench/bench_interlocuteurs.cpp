@@ -106,8 +106,7 @@ class TIntermediaireMuet : public TImplemente<TObjetInterfacable, IIntermediaire
 };
 
 IPtr<TInterlocuteur> NouvelInterlocuteur() {
-  return IPtr<TInterlocuteur>(
-      Creer<TInterlocuteur>(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
+  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1}));
 }
 
 void Relier(const IPtr<TInterlocuteur>& AInterlocuteur, const TGUID& AId,
@@ -270,8 +269,8 @@ void BM_ChangementRoute(benchmark::State& AEtat) {
   const auto n = static_cast<size_t>(AEtat.range(0));
   const bool isolation = AEtat.range(1) != 0;
   const TGUID idIsolation = NouveauGuid();
-  IPtr<TInterlocuteur> relais(Creer<TInterlocuteur>(1, nullptr, nullptr, isolation, &idIsolation,
-                                                    nullptr, false, nullptr, nullptr));
+  IPtr<TInterlocuteur> relais(Creer<TInterlocuteur>(
+      TypeOptionsInterlocuteur{.Roles = 1, .Isolation = isolation, .IdIsolation = idIsolation}));
   // Nothing goes out: the channel's end is closed to sending.
   IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
   canal->Ouvert = false;

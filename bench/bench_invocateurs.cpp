@@ -31,8 +31,7 @@ IPtr<IInterlocuteur> Comme(const IPtr<TInterlocuteur>& AInterlocuteur) {
 }
 
 IPtr<TInterlocuteur> NouvelInterlocuteur() {
-  return IPtr<TInterlocuteur>(
-      Creer<TInterlocuteur>(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
+  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1}));
 }
 
 // A calls B's service through a service invoker; A and B are linked, each the other's hop.

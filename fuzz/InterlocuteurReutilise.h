@@ -8,10 +8,9 @@
 inline TInterlocuteur& InterlocuteurReutilise() {
   // Its reference is kept for the whole run.
   static TInterlocuteur* const interlocuteur =
-      static_cast<TInterlocuteur*>(IPtr<TInterlocuteur>(Creer<TInterlocuteur>(
-                                                            3, nullptr, nullptr, false, nullptr,
-                                                            nullptr, false, nullptr, nullptr))
-                                       .Detacher());
+      static_cast<TInterlocuteur*>(
+          IPtr<TInterlocuteur>(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 3}))
+              .Detacher());
   return *interlocuteur;
 }
 

@@ -33,8 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
   const IPtr<IIntermediaire> etape(static_cast<IIntermediaire*>(canal.get()));
   interlocuteur->GetTableRoutage().Inserer(
-      kPair, {IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(interlocuteur.get())), TGUID(),
-              etape, {}, false});
+      kPair, {IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(interlocuteur.get())),
+              TGUID(),
+              etape,
+              {},
+              false});
   try {
     interlocuteur->TraiterMessage(etape, kPair, interlocuteur->GetIdentifiant(), 1, autorisations,
                                   TBytes(AOctets + 4, AOctets + ATaille));

@@ -30,7 +30,7 @@ void DeclarerInterlocuteursConnectes(TInterlocuteur& AInterlocuteur,
   const TypeInfoEtapeItineraire canal = TypeInfoEtapeItineraire::DeCanal(AIntermediaire);
   TypeInfoInterlocuteursConnectesPortableEtDeclarant message{AInterlocuteur.GetIdentifiant(), {}};
   for (TypeInfoInterlocuteurConnecte& info : infos) {
-    info.InfoItineraire.push_back(canal);
+    info.InfoItineraire.Ajouter(canal);
     message.InfoConnectes.push_back(EnPortable(info));
   }
   AIntermediaire->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(

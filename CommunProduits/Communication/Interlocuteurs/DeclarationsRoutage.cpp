@@ -42,7 +42,7 @@ TypeInfoInterlocuteurConnectePortable EnPortable(const TypeInfoInterlocuteurConn
           cible->GetRoles(),
           cible->GetInfoProtection(),
           AInfo.IdIsolation,
-          AInfo.InfoItineraireProvisoire ? TypeItineraire() : AInfo.InfoItineraire};
+          AInfo.InfoItineraireProvisoire ? TypeItineraire() : AInfo.InfoItineraire.Etapes()};
 }
 
 TBytes EcrireDeclarationsRoutage(
@@ -71,7 +71,7 @@ TBytes EcrireDeclarationsRoutage(
 }
 
 TypeInfoInterlocuteursConnectesPortableEtDeclarant LireDeclarationsRoutage(
-    std::span<const uint8_t> AOctets) {
+    std::span<const uint8_t> AOctets, size_t AEtapesMax) {
   TypeInfoInterlocuteursConnectesPortableEtDeclarant message;
   try {
     TPossede<TBinaryFormatter> lecteur(Creer<TBinaryFormatter>(
@@ -91,6 +91,7 @@ TypeInfoInterlocuteursConnectesPortableEtDeclarant LireDeclarationsRoutage(
       entree.InfoProtection = LireJson(f);
       entree.IdIsolation = f.LireGuid();
       const size_t etapes = LireNombre(f, kTailleMinimaleEtape);
+      if (etapes > AEtapesMax) FormatIncorrect();
       entree.InfoItineraire.reserve(etapes);
       for (size_t j = 0; j < etapes; ++j) {
         TypeInfoEtapeItineraire& etape = entree.InfoItineraire.emplace_back();

@@ -30,6 +30,9 @@ inline constexpr int32_t kAutorisationsDeclarations = 0x521;
 inline constexpr int32_t kAutorisationsRetraits = 0x122;
 // Channel probe, built-in cipher.
 inline constexpr int32_t kAutorisationsSondeCanal = 0x4100;
+// The longest itinerary read by default: real ones have two to four steps, and every route a
+// relay passes on keeps its itinerary.
+inline constexpr size_t kEtapesItineraireMaxParDefaut = 64;
 
 // A route as it crosses a channel: the destination's local object is replaced by what
 // describes it.
@@ -56,6 +59,7 @@ TypeInfoInterlocuteurConnectePortable EnPortable(const TypeInfoInterlocuteurConn
 TBytes EcrireDeclarationsRoutage(
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage);
 // Exception "Les informations de routage ont un format incorrect" for anything else than a
-// whole version 2 payload; reserves nothing beyond what the bytes can hold.
+// whole version 2 payload, or an itinerary of more than AEtapesMax steps; reserves nothing beyond
+// what the bytes can hold.
 TypeInfoInterlocuteursConnectesPortableEtDeclarant LireDeclarationsRoutage(
-    std::span<const uint8_t> AOctets);
+    std::span<const uint8_t> AOctets, size_t AEtapesMax = kEtapesItineraireMaxParDefaut);

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "CommunProduits/Communication/Interlocuteurs/ItineraireInterlocuteur.h"
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
 
@@ -74,7 +75,7 @@ struct TypeInfoInterlocuteurConnecte {
   // The local object that stands for the destination.
   IPtr<IInterlocuteur> Cible;
   TGUID IdIsolation;
-  TypeItineraire InfoItineraire;
+  TItineraire InfoItineraire;
   bool InfoItineraireProvisoire = false;
 };
 using TypeInfosInterlocuteursConnectes = std::vector<TypeInfoInterlocuteurConnecte>;

@@ -54,32 +54,33 @@ IPtr<IInvocateurMultipleInterface> NouveauInvocateurAbonnes() {
                                       geiPoursuivre);
 }
 
+TypeIdentiteRoutage IdentiteRoutage(const TypeOptionsInterlocuteur& AOptions) {
+  const TGUID identifiant = NouveauGuid();
+  return {identifiant, AOptions.IdOrig.value_or(identifiant), AOptions.Isolation,
+          AOptions.IdIsolation, AOptions.EtapesItineraireMax};
+}
+
 }  // namespace
 
-TInterlocuteur::TInterlocuteur(int32_t ARoles, const IPtr<IInterface>& AConnecteur,
-                               const IPtr<IRefJsonObject>& AInfoProtection, bool AIsolation,
-                               const TGUID* PIdIsolation,
-                               TypeClasseFormatSerialisation AClasseFormat, bool AEstImage,
-                               const TGUID* PIdOrig, const TGUID* PIdDeclarant)
+TInterlocuteur::TInterlocuteur(const TypeOptionsInterlocuteur& AOptions)
     : TImplemente(true),
-      FRoles(ARoles),
-      FConnecteur(AConnecteur ? As<IConnecteurInterlocuteur>(AConnecteur) : nullptr),
-      FEstImage(AEstImage),
-      FIsolation(AIsolation),
-      FIdIsolation(PIdIsolation ? *PIdIsolation : TGUID()),
-      FClasseFormat(AClasseFormat ? AClasseFormat : TFSTout::Classe()),
-      FIdentifiant(NouveauGuid()),
-      FIdOrig(PIdOrig ? *PIdOrig : FIdentifiant),
-      FIdDeclarant(PIdDeclarant ? *PIdDeclarant : TGUID()),
-      FEtatProxies(AEstImage ? kProxiesNonCharges : kProxiesCharges),
+      FRoles(AOptions.Roles),
+      FConnecteur(AOptions.Connecteur ? As<IConnecteurInterlocuteur>(AOptions.Connecteur)
+                                      : nullptr),
+      FEstImage(AOptions.EstImage),
+      FClasseFormat(AOptions.ClasseFormat ? AOptions.ClasseFormat : TFSTout::Classe()),
+      FIdDeclarant(AOptions.IdDeclarant),
+      FEtatProxies(AOptions.EstImage ? kProxiesNonCharges : kProxiesCharges),
+      FRoutage(*this, IdentiteRoutage(AOptions)),
       FGestionnaireReponses(Creer<TGestionnaireReponsesServicesInvocables>()),
       FAbonnes(NouveauInvocateurAbonnes()) {
   if (FEstImage) {
-    FInfoProtection = AInfoProtection;
+    FInfoProtection = AOptions.InfoProtection;
   } else {
-    TJson description = AInfoProtection ? AInfoProtection->GetObjetJson() : TJson::object();
+    TJson description =
+        AOptions.InfoProtection ? AOptions.InfoProtection->GetObjetJson() : TJson::object();
     description["type"] = "endpoint";
-    description["id"] = FIdentifiant.TexteUtf8();
+    description["id"] = GetIdentifiant().TexteUtf8();
     description["roles"] = FRoles;
     FInfoProtection = NouveauRefJsonObject(std::move(description));
   }
@@ -105,7 +106,7 @@ void TInterlocuteur::SetActif(bool AActif) {
   // Emptying the routes and the lists may release the last outside reference.
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
   if (AActif) {
-    FRoutes.Inserer(FIdentifiant, {garde, FIdIsolation, nullptr, {}, false});
+    FRoutage.Activer();
     if (!FEstImage) {
       CreerServiceInvocable<TServiceGestionProxies>(
           FListeProxies, &FGestInvocateursCS,
@@ -118,10 +119,7 @@ void TInterlocuteur::SetActif(bool AActif) {
   ViderProxies();
   if (FEstImage) FEtatProxies = kProxiesNonCharges;
   FContexte = nullptr;
-  RetirerInterlocuteursConnectes(GetInterlocuteursConnectes(nullptr, false), nullptr);
-  FAccessibles.clear();
-  FAccessiblesPrecedents.clear();
-  FRoutes.Vider();
+  FRoutage.Desactiver();
   if (!FGestionnaireReponses->EstVide()) FGestionnaireReponses->Annuler(0, true, kCanalFerme);
   ActiverConnecteur(false);
 }
@@ -143,7 +141,8 @@ void TInterlocuteur::ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestio
   try {
     const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique = GetFabriqueInvocateurs();
     if (!fabrique) throw Exception(kCanalFerme);
-    const IPtr<IInvocateurService> invocateur = fabrique->Instancier(garde, FIdOrig, 0, 0);
+    const IPtr<IInvocateurService> invocateur =
+        fabrique->Instancier(garde, GetIdInterlocuteurOrig(), 0, 0);
     FGestionDonneesAnnexes = nullptr;
     FGestionDonneesAnnexes =
         FListeProxies.ChargerProxiesDistants(invocateur, FClasseFormat, &FGestInvocateursCS);
@@ -206,8 +205,36 @@ void TInterlocuteur::VerifierContraintesApplicatives() {
   if (exception && exception->GetException()) exception->GetException()->Relancer();
 }
 
+IPtr<IInterlocuteur> TInterlocuteur::CreerImage(int32_t ARoles,
+                                                const IPtr<IRefJsonObject>& AInfoProtection,
+                                                const TGUID& AIdIsolation, const TGUID& AIdOrig,
+                                                const TGUID& AIdDeclarant) {
+  TypeOptionsInterlocuteur options;
+  options.Roles = ARoles;
+  options.Connecteur = FConnecteur ? IPtr<IInterface>(FConnecteur.get()) : nullptr;
+  options.InfoProtection = AInfoProtection;
+  options.IdIsolation = AIdIsolation;
+  options.ClasseFormat = FClasseFormat;
+  options.EstImage = true;
+  options.IdOrig = AIdOrig;
+  options.IdDeclarant = AIdDeclarant;
+  options.EtapesItineraireMax = FRoutage.Identite().EtapesItineraireMax;
+  return IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(Creer<TInterlocuteur>(options)));
+}
+
+void TInterlocuteur::Tracer(const String& AMessage) {
+  FAbonnes->GetInvocateurDe<IAbonneInterlocuteur>()->SurTrace(AMessage);
+}
+
+void TInterlocuteur::PurgerSourcesBloquees() {
+  const int64_t maintenant = Horloge().Tick();
+  std::erase_if(FSourcesBloquees, [&](const TypeBlocageInterlocuteur& ABlocage) {
+    return ABlocage.TickcountMax < maintenant || !FRoutage.Table().Contient(ABlocage.IdSource);
+  });
+}
+
 void TInterlocuteur::VerifierActif() const {
-  if (FRoutes.EstVide()) throw Exception(kCanalFerme);
+  if (FRoutage.Table().EstVide()) throw Exception(kCanalFerme);
 }
 
 void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
@@ -216,20 +243,21 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
                                     std::span<const uint8_t> AOctets) {
   IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
   if (AAutorisations & kMessageDeclarations) {
-    TraiterDeclarations(AIntermediaire, LireDeclarationsRoutage(AOctets));
+    FRoutage.TraiterDeclarations(
+        AIntermediaire, LireDeclarationsRoutage(AOctets, FRoutage.Identite().EtapesItineraireMax));
     return;
   }
   if (AAutorisations & kMessageRetraits) {
-    TraiterRetraits(AIntermediaire, LireDeclarationsRoutage(AOctets));
+    FRoutage.TraiterRetraits(AIntermediaire, LireDeclarationsRoutage(AOctets));
     return;
   }
   if (AAutorisations & kMessageSondeCanal) {
-    TraiterSondeCanal(AIntermediaire, AIdSource, AIdCible, AAutorisations);
+    FRoutage.TraiterSondeCanal(AIntermediaire, AIdSource, AIdCible, AAutorisations);
     return;
   }
   // Nothing ties a source GUID to a channel but its route: a source that has one is believed
   // only from the hop it leads to.
-  const bool sourceCroyable = SourceVenueDeSonEtape(AIdSource, AIntermediaire);
+  const bool sourceCroyable = FRoutage.SourceVenueDeSonEtape(AIdSource, AIntermediaire);
   if (AAutorisations & kMessageRequete) {
     TypeMessageRequete requete = LireMessageRequete(AOctets);
     const int32_t autorisations = (AAutorisations & ~kMessageRequete) | kMessageVenuDUnCanal;
@@ -281,12 +309,12 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
   VerifierActif();
   const bool reponseAttendue = ReponseAttendue(ANumeroEchange, AAutorisations);
   const bool silencieux = (AAutorisations & kMessageVenuDUnCanal) != 0;
-  if (reponseAttendue && !FRoutes.Contient(AIdSource))
+  if (reponseAttendue && !FRoutage.Table().Contient(AIdSource))
     LeverRoutageImpossible(u"Routage impossible depuis %s", AIdSource, silencieux);
   uint8_t statut = 0;
   TBytes reponse;
   try {
-    const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutes.Chercher(AIdCible);
+    const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutage.Table().Chercher(AIdCible);
     if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, silencieux);
     if (route->Intermediaire) {
       if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(route->Intermediaire))
@@ -299,7 +327,7 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
             EcrireMessageRequete(AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes));
       return;
     }
-    if (AIdCible != FIdentifiant)
+    if (AIdCible != GetIdentifiant())
       LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, false);
     if (AAutorisations & (kMessageNotification | kMessageRappel)) {
       ExecuterLocalement(AIdSource, ANumeroEchange, AAutorisations, AGuidService, AIndiceMethode,
@@ -356,7 +384,7 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
   VerifierActif();
   // Nobody waits for the failure of an answer: it is traced and dropped.
   try {
-    const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutes.Chercher(AIdCible);
+    const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutage.Table().Chercher(AIdCible);
     if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, true);
     if (route->Intermediaire) {
       if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(route->Intermediaire))
@@ -369,7 +397,7 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
             EcrireMessageReponse(AStatut, ADonnees));
       return;
     }
-    if (AIdCible != FIdentifiant)
+    if (AIdCible != GetIdentifiant())
       LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, false);
     if (AAutorisations & kMessageReponseRenvoyee)
       TraiterReponse(AIdCible, AIdSource, ANumeroEchange, AAutorisations & ~kMessageReponseRenvoyee,
@@ -386,7 +414,7 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
 }
 
 IPtr<IIntermediaire> TInterlocuteur::EtapeVers(const TGUID& AIdCible) const {
-  const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutes.Chercher(AIdCible);
+  const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutage.Table().Chercher(AIdCible);
   if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, true);
   return route->Intermediaire;
 }
@@ -399,7 +427,7 @@ void TInterlocuteur::EnvoyerCleCanal(const TGUID& AIdSource, const TGUID& AIdCib
   if (!etape) return;
   if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
     suivant->EnvoyerCleCanal(AIdSource, AIdCible, AIdProprietaire, ACle);
-  else if (AIdProprietaire == FIdentifiant)
+  else if (AIdProprietaire == GetIdentifiant())
     As<IIntermediaireCommunication>(etape)->SetCle(ACle);
   else
     etape->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource,
@@ -415,7 +443,7 @@ void TInterlocuteur::EnvoyerFermetureCanal(const TGUID& AIdSource, const TGUID& 
   if (!etape) return;
   if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
     suivant->EnvoyerFermetureCanal(AIdSource, AIdCible, AIdProprietaire);
-  else if (AIdProprietaire == FIdentifiant)
+  else if (AIdProprietaire == GetIdentifiant())
     As<IIntermediaireCommunication>(etape)->Deconnecter();
   else
     etape->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource,

@@ -7,12 +7,13 @@
 // The interlocutor, its own route, its built-in services and its subscribers hold each other:
 // every owner calls Fermer, which breaks those cycles.
 
+#include <optional>
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
-#include "CommunProduits/Communication/Interlocuteurs/TableRoutageInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/RoutageInterlocuteur.h"
 #include "CommunProduits/Communication/Services/GestionnaireReponses.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
 
@@ -32,17 +33,34 @@ struct TypeBlocageInterlocuteur {
   String Raison;
 };
 
+// What an interlocutor is made with.
+struct TypeOptionsInterlocuteur {
+  int32_t Roles = 0;
+  // Must offer IConnecteurInterlocuteur; none for an interlocutor without a channel.
+  IPtr<IInterface> Connecteur{};
+  // Completed with the interlocutor's own description, except for an image.
+  IPtr<IRefJsonObject> InfoProtection{};
+  // Routes reach a hop only within the isolation identifiers it carries.
+  bool Isolation = false;
+  TGUID IdIsolation{};
+  // None: everything the library knows.
+  TypeClasseFormatSerialisation ClasseFormat = nullptr;
+  // Stands for a remote interlocutor, IdOrig, as IdDeclarant declared it.
+  bool EstImage = false;
+  // None: its own GUID.
+  std::optional<TGUID> IdOrig{};
+  TGUID IdDeclarant{};
+  // The longest itinerary a channel may declare; a longer one refuses its message.
+  size_t EtapesItineraireMax = kEtapesItineraireMaxParDefaut;
+};
+
 class TInterlocuteur
-    : public TImplemente<TObjetInterfacable, IAvecGestionDonneesAnnexes, IInterlocuteur> {
+    : public TImplemente<TObjetInterfacable, IAvecGestionDonneesAnnexes, IInterlocuteur>,
+      private IHoteRoutage {
  public:
   KZ_CLASSE(TInterlocuteur, TObjetInterfacable)
 
-  // AConnecteur, when given, must offer IConnecteurInterlocuteur. The pointers may be null: no
-  // isolation identifier, the own GUID as origin, no declarant.
-  TInterlocuteur(int32_t ARoles, const IPtr<IInterface>& AConnecteur,
-                 const IPtr<IRefJsonObject>& AInfoProtection, bool AIsolation,
-                 const TGUID* PIdIsolation, TypeClasseFormatSerialisation AClasseFormat,
-                 bool AEstImage, const TGUID* PIdOrig, const TGUID* PIdDeclarant);
+  explicit TInterlocuteur(const TypeOptionsInterlocuteur& AOptions);
 
   IPtr<IRefJsonObject> GetInfoProtection() override { return FInfoProtection; }
   void TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
@@ -63,7 +81,7 @@ class TInterlocuteur
   IPtr<IContexteSerialisation> GetContexteSerialisationParent() override { return FContexteParent; }
   void SetContexteSerialisationParent(IPtr<IContexteSerialisation> AContexte) override;
   IPtr<IContexteSerialisation> GetContexteSerialisation() override;
-  bool EstActif() override { return !FRoutes.EstVide(); }
+  bool EstActif() override { return FRoutage.EstActif(); }
   void SetActif(bool AActif) override;
   IPtr<IConnecteurInterlocuteur> GetConnecteur() override {
     return FEstImage ? nullptr : FConnecteur;
@@ -76,26 +94,34 @@ class TInterlocuteur
     return FConnecteur ? FConnecteur->GetFabriqueInvocateurs() : nullptr;
   }
   bool EstImage() override { return FEstImage; }
-  TGUID GetIdentifiant() override { return FIdentifiant; }
-  TGUID GetIdInterlocuteurOrig() override { return FIdOrig; }
+  TGUID GetIdentifiant() override { return FRoutage.Identite().Identifiant; }
+  TGUID GetIdInterlocuteurOrig() override { return FRoutage.Identite().IdOrig; }
   TGUID GetIdInterlocuteurDeclarant() override { return FIdDeclarant; }
   TGUID GetIdSourceRequeteEnCours() override { return FIdSourceRequeteEnCours; }
   int32_t GetNumeroEchangeEnCours() override { return FNumeroEchangeEnCours; }
   TGUID GetIdCibleExclusive() override { return FIdCibleExclusive; }
   void SetIdCibleExclusive(const TGUID& AId) override { FIdCibleExclusive = AId; }
-  std::vector<IPtr<IInterlocuteur>> GetInterlocuteursAccessibles() override { return FAccessibles; }
-  std::vector<TGUID> GetIdentifiantsImages() override { return FIdentifiantsImages; }
+  std::vector<IPtr<IInterlocuteur>> GetInterlocuteursAccessibles() override {
+    return FRoutage.Accessibles();
+  }
+  std::vector<TGUID> GetIdentifiantsImages() override { return FRoutage.IdentifiantsImages(); }
   IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() override {
     return IPtr<IGestionnaireReponsesServicesInvocables>(FGestionnaireReponses.get());
   }
   TypeInfosInterlocuteursConnectes GetInterlocuteursConnectes(
-      const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) override;
+      const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) override {
+    return FRoutage.InterlocuteursConnectes(AIntermediaire, AAjouterEtape);
+  }
   void AjouterInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
                                       const IPtr<IIntermediaire>& AIntermediaire,
-                                      bool AControleCanal) override;
+                                      bool AControleCanal) override {
+    FRoutage.AjouterInterlocuteursConnectes(AInfos, AIntermediaire, AControleCanal);
+  }
   void RetirerInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
-                                      const IPtr<IIntermediaire>& AIntermediaire) override;
-  TypeItineraire GetItineraire(const TGUID& AId) override;
+                                      const IPtr<IIntermediaire>& AIntermediaire) override {
+    FRoutage.RetirerInterlocuteursConnectes(AInfos, AIntermediaire);
+  }
+  TypeItineraire GetItineraire(const TGUID& AId) override { return FRoutage.Itineraire(AId); }
   IPtr<IInvocateurMultipleInterface> GetAbonnes() override { return FAbonnes; }
   void TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                       int32_t AAutorisations, const TGUID& AGuidService, int32_t AIndiceMethode,
@@ -120,53 +146,28 @@ class TInterlocuteur
   TBytes ConstruireDonneesAnnexes(int32_t AAutorisations) override;
   void Fermer() override;
 
-  TTableRoutageInterlocuteur& GetTableRoutage() { return FRoutes; }
+  TTableRoutageInterlocuteur& GetTableRoutage() { return FRoutage.Table(); }
   const std::vector<TypeNotificationCSEnAttente>& NotificationsEnAttente() const {
     return FNotificationsEnAttente;
   }
-
- protected:
-  // The routing messages received from the hop AIntermediaire.
-  virtual void TraiterDeclarations(
-      const IPtr<IIntermediaire>& AIntermediaire,
-      const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage);
-  virtual void TraiterRetraits(const IPtr<IIntermediaire>& AIntermediaire,
-                               const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage);
-  virtual void TraiterSondeCanal(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
-                                 const TGUID& AIdCible, int32_t AAutorisations);
 
  private:
   static constexpr uint8_t kProxiesNonCharges = 0;
   static constexpr uint8_t kProxiesEnChargement = 1;
   static constexpr uint8_t kProxiesCharges = 2;
 
-  // Sorted by address, without duplicates: rebuilt after every route change, so kept in one
-  // block rather than one node per element.
-  using TEnsembleInterlocuteurs = std::vector<IPtr<IInterlocuteur>>;
-
   void ViderProxies();
 
-  // Which routes may be declared to a hop, in isolation mode.
-  struct TFiltreEtape {
-    IPtr<IIntermediaire> Etape;
-    bool Ouvert = false;
-    std::vector<TGUID> Isolations;
-  };
-  // The filter of every hop of the table but AExclue, in the order the table first names them.
-  std::vector<TFiltreEtape> FiltresEtapes(const IPtr<IIntermediaire>& AExclue) const;
-  bool Laisse(const TFiltreEtape& AFiltre, const TGUID& AIdIsolation) const;
-  TypeInfosInterlocuteursConnectes Filtrer(const TFiltreEtape& AFiltre,
-                                           const TypeInfosInterlocuteursConnectes& AInfos) const;
-  void RecalculerEnsembles();
-  void NotifierConnexions();
-  void NotifierIdentifiantsImages();
-  void Tracer(const String& AMessage);
-  // A routing message to a channel's hop, with this interlocutor as declarant.
-  void EnvoyerRoutage(const IPtr<IIntermediaire>& AEtape, int32_t AAutorisations,
-                      const std::vector<TypeInfoInterlocuteurConnectePortable>& AEntrees);
-  // Whether a message from AIdSource may come through AIntermediaire: a routed source only
-  // through its own hop.
-  bool SourceVenueDeSonEtape(const TGUID& AIdSource, const IPtr<IIntermediaire>& AIntermediaire);
+  // IHoteRoutage
+  IPtr<IInterlocuteur> InterlocuteurRoute() override {
+    return IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(this));
+  }
+  IPtr<IInterlocuteur> CreerImage(int32_t ARoles, const IPtr<IRefJsonObject>& AInfoProtection,
+                                  const TGUID& AIdIsolation, const TGUID& AIdOrig,
+                                  const TGUID& AIdDeclarant) override;
+  void SurOrigineRetiree() override { SetActif(false); }
+  void SurRoutesRetirees() override { PurgerSourcesBloquees(); }
+  void Tracer(const String& AMessage) override;
 
   void VerifierActif() const;
   // The hop towards AIdCible (null for a local one); raises the silent routing failure.
@@ -184,14 +185,10 @@ class TInterlocuteur
   IPtr<IConnecteurInterlocuteur> FConnecteur;
   IPtr<IRefJsonObject> FInfoProtection;
   bool FEstImage;
-  bool FIsolation;
-  TGUID FIdIsolation;
   TypeClasseFormatSerialisation FClasseFormat;
   TListeProxiesServicesInvocables FListeProxies;
   TGestionnaireInvocateursMultiplesCS FGestInvocateursCS;
   IPtr<IGestionDonneesAnnexes> FGestionDonneesAnnexes;
-  TGUID FIdentifiant;
-  TGUID FIdOrig;
   TGUID FIdDeclarant;
   TGUID FIdSourceRequeteEnCours;
   TGUID FIdCibleExclusive;
@@ -199,12 +196,7 @@ class TInterlocuteur
   std::vector<TypeNotificationCSEnAttente> FNotificationsEnAttente;
   IPtr<IContexteSerialisation> FContexteParent;
   IPtr<IContexteSerialisation> FContexte;
-  TTableRoutageInterlocuteur FRoutes;
-  TEnsembleInterlocuteurs FAccessibles;
-  // Sorted.
-  std::vector<TGUID> FIdentifiantsImages;
-  TEnsembleInterlocuteurs FAccessiblesPrecedents;
-  std::vector<TGUID> FIdentifiantsImagesPrecedents;
+  TRoutageInterlocuteur FRoutage;
   IPtr<TGestionnaireReponsesServicesInvocables> FGestionnaireReponses;
   IPtr<IInvocateurMultipleInterface> FAbonnes;
   int32_t FNumeroEchangeEnCours = 0;

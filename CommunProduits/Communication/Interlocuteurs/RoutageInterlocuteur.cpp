@@ -1,15 +1,16 @@
-// The routes of an interlocutor: what it declares to its hops, what it learns and loses from
-// them, the images it makes of remote interlocutors, and the notices that follow.
+#include "CommunProduits/Communication/Interlocuteurs/RoutageInterlocuteur.h"
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <unordered_map>
 
+#include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
-#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
-#include "CommunProduits/Plateforme/Horloge.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool MemeObjet(const IPtr<IIntermediaire>& A, const IPtr<IIntermediaire>& B) {
 }
 
 void AjouterEtape(TypeInfosInterlocuteursConnectes& AInfos, const TypeInfoEtapeItineraire& AEtape) {
-  for (TypeInfoInterlocuteurConnecte& info : AInfos) info.InfoItineraire.push_back(AEtape);
+  for (TypeInfoInterlocuteurConnecte& info : AInfos) info.InfoItineraire.Ajouter(AEtape);
 }
 
 bool AvantParAdresse(const IPtr<IInterlocuteur>& A, const IPtr<IInterlocuteur>& B) {
@@ -35,11 +36,81 @@ std::vector<T> Manquants(const std::vector<T>& ADans, const std::vector<T>& AHor
   return resultat;
 }
 
+IPtr<IIntermediaire> CommeEtape(const IPtr<IInterlocuteur>& AInterlocuteur) {
+  return IPtr<IIntermediaire>(AInterlocuteur.get());
+}
+
 }  // namespace
 
-std::vector<TInterlocuteur::TFiltreEtape> TInterlocuteur::FiltresEtapes(
+// Holds back the sets and notices of every routing a declarations message changes until the
+// message is taken: its images are made and linked one by one, and each linking changes the
+// declaring interlocutor and every image linked before. One per thread at a time; a nested one
+// leaves the work to the outer.
+class TRoutageInterlocuteur::TPublicationDifferee {
+ public:
+  TPublicationDifferee() : FExterne(GOuverte) {
+    if (!FExterne) GOuverte = this;
+  }
+  TPublicationDifferee(const TPublicationDifferee&) = delete;
+  TPublicationDifferee& operator=(const TPublicationDifferee&) = delete;
+  ~TPublicationDifferee() {
+    // Only when a failure leaves: a failing subscriber must not end the process here.
+    try {
+      Publier();
+    } catch (...) {
+    }
+  }
+
+  static bool Ouverte() { return GOuverte != nullptr; }
+  static void Inscrire(TRoutageInterlocuteur& ARoutage) {
+    ARoutage.FPublicationEnAttente = true;
+    GOuverte->FEnAttente.emplace_back(ARoutage.FHote.InterlocuteurRoute(), &ARoutage);
+  }
+  // Recomputes and tells, once per routing, in the order they changed.
+  void Publier() {
+    if (FExterne || GOuverte != this) return;
+    GOuverte = nullptr;
+    std::vector<std::pair<IPtr<IInterlocuteur>, TRoutageInterlocuteur*>> enAttente;
+    enAttente.swap(FEnAttente);
+    for (const auto& [garde, routage] : enAttente) {
+      routage->FPublicationEnAttente = false;
+      routage->RecalculerEnsembles();
+    }
+    for (const auto& [garde, routage] : enAttente) routage->Notifier();
+  }
+
+ private:
+  static thread_local TPublicationDifferee* GOuverte;
+  const bool FExterne;
+  // The owner is held: the routing lives in it.
+  std::vector<std::pair<IPtr<IInterlocuteur>, TRoutageInterlocuteur*>> FEnAttente;
+};
+
+thread_local TRoutageInterlocuteur::TPublicationDifferee*
+    TRoutageInterlocuteur::TPublicationDifferee::GOuverte = nullptr;
+
+void TRoutageInterlocuteur::Activer() {
+  const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
+  FRoutes.Inserer(FIdentite.Identifiant, {moi, FIdentite.IdIsolation, nullptr, {}, false});
+}
+
+void TRoutageInterlocuteur::Desactiver() {
+  RetirerInterlocuteursConnectes(InterlocuteursConnectes(nullptr, false), nullptr);
+  // Told now: what follows forgets what was reachable.
+  if (FPublicationEnAttente) {
+    RecalculerEnsembles();
+    NotifierConnexions();
+    NotifierIdentifiantsImages();
+  }
+  FAccessibles.clear();
+  FAccessiblesPrecedents.clear();
+  FRoutes.Vider();
+}
+
+std::vector<TRoutageInterlocuteur::TFiltreEtape> TRoutageInterlocuteur::FiltresEtapes(
     const IPtr<IIntermediaire>& AExclue) const {
   std::vector<TFiltreEtape> filtres;
+  if (!FRoutes.PasseParAutreEtapeQue(AExclue.get())) return filtres;
   // A relay has a hop per connected client: one lookup per route, not a walk of the hops.
   std::unordered_map<const void*, size_t> positions;
   for (const auto& entree : FRoutes.Routes()) {
@@ -49,7 +120,7 @@ std::vector<TInterlocuteur::TFiltreEtape> TInterlocuteur::FiltresEtapes(
         positions.try_emplace(static_cast<const void*>(route.Intermediaire.get()), filtres.size());
     if (nouvelle) filtres.push_back({route.Intermediaire, false, {}});
     TFiltreEtape* filtre = &filtres[position->second];
-    if (!FIsolation || route.IdIsolation.EstVide())
+    if (!FIdentite.Isolation || route.IdIsolation.EstVide())
       filtre->Ouvert = true;
     else if (std::find(filtre->Isolations.begin(), filtre->Isolations.end(), route.IdIsolation) ==
              filtre->Isolations.end())
@@ -58,13 +129,13 @@ std::vector<TInterlocuteur::TFiltreEtape> TInterlocuteur::FiltresEtapes(
   return filtres;
 }
 
-bool TInterlocuteur::Laisse(const TFiltreEtape& AFiltre, const TGUID& AIdIsolation) const {
-  return AFiltre.Ouvert || AIdIsolation.EstVide() || AIdIsolation == FIdIsolation ||
+bool TRoutageInterlocuteur::Laisse(const TFiltreEtape& AFiltre, const TGUID& AIdIsolation) const {
+  return AFiltre.Ouvert || AIdIsolation.EstVide() || AIdIsolation == FIdentite.IdIsolation ||
          std::find(AFiltre.Isolations.begin(), AFiltre.Isolations.end(), AIdIsolation) !=
              AFiltre.Isolations.end();
 }
 
-TypeInfosInterlocuteursConnectes TInterlocuteur::Filtrer(
+TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::Filtrer(
     const TFiltreEtape& AFiltre, const TypeInfosInterlocuteursConnectes& AInfos) const {
   if (AFiltre.Ouvert) return AInfos;
   TypeInfosInterlocuteursConnectes gardes;
@@ -73,10 +144,10 @@ TypeInfosInterlocuteursConnectes TInterlocuteur::Filtrer(
   return gardes;
 }
 
-TypeInfosInterlocuteursConnectes TInterlocuteur::GetInterlocuteursConnectes(
-    const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) {
+TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::InterlocuteursConnectes(
+    const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) const {
   // Filtered before the copy: the table of a relay is large, what one hop may learn is not.
-  TFiltreEtape filtre{AIntermediaire, !FIsolation || !AIntermediaire, {}};
+  TFiltreEtape filtre{AIntermediaire, !FIdentite.Isolation || !AIntermediaire, {}};
   if (!filtre.Ouvert)
     for (const auto& [id, route] : FRoutes.Routes()) {
       if (!MemeObjet(route.Intermediaire, AIntermediaire)) continue;
@@ -90,16 +161,15 @@ TypeInfosInterlocuteursConnectes TInterlocuteur::GetInterlocuteursConnectes(
     if (Laisse(filtre, route.IdIsolation))
       infos.push_back({id, route.Cible, route.IdIsolation, route.InfoItineraire, false});
   if (AAjouterEtape)
-    AjouterEtape(infos, TypeInfoEtapeItineraire::DInterlocuteur(
-                            IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(this))));
+    AjouterEtape(infos, TypeInfoEtapeItineraire::DInterlocuteur(FHote.InterlocuteurRoute()));
   return infos;
 }
 
-void TInterlocuteur::AjouterInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
-                                                    const IPtr<IIntermediaire>& AIntermediaire,
-                                                    bool AControleCanal) {
+void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
+    const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AIntermediaire,
+    bool AControleCanal) {
   if (!EstActif()) return;
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
   const std::vector<TFiltreEtape> filtres = FiltresEtapes(AIntermediaire);
   TypeInfosInterlocuteursConnectes nouveaux;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
@@ -115,8 +185,8 @@ void TInterlocuteur::AjouterInterlocuteursConnectes(const TypeInfosInterlocuteur
     } else if (AControleCanal && route->Intermediaire &&
                !MemeObjet(route->Intermediaire, AIntermediaire)) {
       const IPtr<IIntermediaire> ancien = route->Intermediaire;
-      ancien->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), FIdentifiant,
-                             info.Identifiant, 0, kAutorisationsSondeCanal, {});
+      ancien->TraiterMessage(CommeEtape(garde), FIdentite.Identifiant, info.Identifiant, 0,
+                             kAutorisationsSondeCanal, {});
       throw ERoutageImpossibleSilencieux(
           u"Le canal de communication utilisé précédemment n'est pas encore fermé. Veuillez "
           u"retenter de vous connecter ultérieurement.");
@@ -124,14 +194,13 @@ void TInterlocuteur::AjouterInterlocuteursConnectes(const TypeInfosInterlocuteur
   }
   if (nouveaux.empty()) return;
   try {
-    RecalculerEnsembles();
+    Recalculer();
     for (const TFiltreEtape& filtre : filtres) {
       TypeInfosInterlocuteursConnectes infos = Filtrer(filtre, nouveaux);
       if (infos.empty()) continue;
       AjouterEtape(infos, TypeInfoEtapeItineraire::DInterlocuteur(garde));
       if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(filtre.Etape)) {
-        suivant->AjouterInterlocuteursConnectes(
-            infos, IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), false);
+        suivant->AjouterInterlocuteursConnectes(infos, CommeEtape(garde), false);
       } else {
         AjouterEtape(infos, TypeInfoEtapeItineraire::DeCanal(filtre.Etape));
         std::vector<TypeInfoInterlocuteurConnectePortable> entrees;
@@ -139,53 +208,49 @@ void TInterlocuteur::AjouterInterlocuteursConnectes(const TypeInfosInterlocuteur
         EnvoyerRoutage(filtre.Etape, kAutorisationsDeclarations, entrees);
       }
     }
-    NotifierConnexions();
-    NotifierIdentifiantsImages();
+    Notifier();
   } catch (...) {
     RetirerInterlocuteursConnectes(nouveaux, AIntermediaire);
     throw;
   }
 }
 
-void TInterlocuteur::RetirerInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
-                                                    const IPtr<IIntermediaire>& AIntermediaire) {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
+    const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AIntermediaire) {
+  const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
   const std::vector<TFiltreEtape> filtres = FiltresEtapes(AIntermediaire);
   // Released once the tables are final: a route may hold the last reference of an image.
   std::vector<TypeInfoRoutageInterlocuteur> enleves;
   TypeInfosInterlocuteursConnectes retires;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
-    std::optional<TypeInfoRoutageInterlocuteur> route = FRoutes.Chercher(info.Identifiant);
+    const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route || (AIntermediaire && !MemeObjet(route->Intermediaire, AIntermediaire))) continue;
-    FRoutes.Retirer(info.Identifiant);
-    enleves.push_back(std::move(*route));
+    enleves.push_back(*FRoutes.Extraire(info.Identifiant));
     retires.push_back(info);
   }
   // Routes of images whose remote origin is gone, and of those images' own images.
   for (bool encore = !retires.empty(); encore;) {
     std::vector<TGUID> orphelines;
     for (const auto& [id, route] : FRoutes.Routes()) {
-      const bool cibleLocale = route.Cible.get() == static_cast<IInterlocuteur*>(this);
+      const bool cibleLocale = route.Cible == garde;
       if (!route.Cible->EstActif() ||
           (!cibleLocale && !FRoutes.Contient(route.Cible->GetIdInterlocuteurOrig())))
         orphelines.push_back(id);
     }
     encore = !orphelines.empty();
     for (const TGUID& id : orphelines) {
-      TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(id);
-      retires.push_back({id, route->Cible, route->IdIsolation, {}, false});
-      enleves.push_back(std::move(*route));
-      FRoutes.Retirer(id);
+      TypeInfoRoutageInterlocuteur route = *FRoutes.Extraire(id);
+      retires.push_back({id, route.Cible, route.IdIsolation, {}, false});
+      enleves.push_back(std::move(route));
     }
   }
   if (retires.empty()) return;
-  RecalculerEnsembles();
+  Recalculer();
   for (const TFiltreEtape& filtre : filtres) {
     const TypeInfosInterlocuteursConnectes infos = Filtrer(filtre, retires);
     if (infos.empty()) continue;
     if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(filtre.Etape)) {
-      suivant->RetirerInterlocuteursConnectes(
-          infos, IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)));
+      suivant->RetirerInterlocuteursConnectes(infos, CommeEtape(garde));
     } else if (AIntermediaire) {
       std::vector<TypeInfoInterlocuteurConnectePortable> entrees;
       for (const TypeInfoInterlocuteurConnecte& info : infos) entrees.push_back(EnPortable(info));
@@ -196,31 +261,45 @@ void TInterlocuteur::RetirerInterlocuteursConnectes(const TypeInfosInterlocuteur
       }
     }
   }
-  if (!FRoutes.Contient(FIdOrig)) SetActif(false);
-  PurgerSourcesBloquees();
-  NotifierConnexions();
-  NotifierIdentifiantsImages();
+  if (!FRoutes.Contient(FIdentite.IdOrig)) FHote.SurOrigineRetiree();
+  FHote.SurRoutesRetirees();
+  Notifier();
 }
 
-TypeItineraire TInterlocuteur::GetItineraire(const TGUID& AId) {
-  TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(AId);
+TypeItineraire TRoutageInterlocuteur::Itineraire(const TGUID& AId) const {
+  const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(AId);
   if (!route || route->InfoItineraireProvisoire) return {};
-  for (TypeInfoEtapeItineraire& etape : route->InfoItineraire) {
+  TypeItineraire etapes = route->InfoItineraire.Etapes();
+  for (TypeInfoEtapeItineraire& etape : etapes) {
     if (!etape.EstInterlocuteur || etape.Interlocuteur) continue;
     if (const TypeInfoRoutageInterlocuteur* vers = FRoutes.Trouver(etape.IDInterlocuteur))
       etape.Interlocuteur = vers->Cible;
   }
-  return route->InfoItineraire;
+  return etapes;
 }
 
-void TInterlocuteur::RecalculerEnsembles() {
+void TRoutageInterlocuteur::Recalculer() {
+  if (FPublicationEnAttente) return;
+  if (TPublicationDifferee::Ouverte())
+    TPublicationDifferee::Inscrire(*this);
+  else
+    RecalculerEnsembles();
+}
+
+void TRoutageInterlocuteur::Notifier() {
+  if (FPublicationEnAttente) return;
+  NotifierConnexions();
+  NotifierIdentifiantsImages();
+}
+
+void TRoutageInterlocuteur::RecalculerEnsembles() {
   FAccessibles.clear();
   FIdentifiantsImages.clear();
-  const IInterlocuteur* moi = static_cast<IInterlocuteur*>(this);
+  const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
   for (const auto& [id, route] : FRoutes.Routes()) {
-    if (route.Cible.get() != moi)
+    if (route.Cible != moi)
       FAccessibles.push_back(route.Cible);
-    else if (id != FIdentifiant)
+    else if (id != FIdentite.Identifiant)
       FIdentifiantsImages.push_back(id);
   }
   // The routes come in GUID order: the identifiers are sorted already.
@@ -228,76 +307,65 @@ void TInterlocuteur::RecalculerEnsembles() {
   FAccessibles.erase(std::unique(FAccessibles.begin(), FAccessibles.end()), FAccessibles.end());
 }
 
-void TInterlocuteur::NotifierConnexions() {
+void TRoutageInterlocuteur::NotifierConnexions() {
   const std::vector<IPtr<IInterlocuteur>> partis =
       Manquants(FAccessiblesPrecedents, FAccessibles, AvantParAdresse);
   const std::vector<IPtr<IInterlocuteur>> venus =
       Manquants(FAccessibles, FAccessiblesPrecedents, AvantParAdresse);
   FAccessiblesPrecedents = FAccessibles;
-  const IPtr<IInterlocuteur> moi(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
   for (const IPtr<IInterlocuteur>& x : partis)
     x->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurDeconnexion(moi);
   for (const IPtr<IInterlocuteur>& x : venus)
     x->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurConnexion(moi);
 }
 
-void TInterlocuteur::NotifierIdentifiantsImages() {
+void TRoutageInterlocuteur::NotifierIdentifiantsImages() {
   const std::vector<TGUID> partis =
       Manquants(FIdentifiantsImagesPrecedents, FIdentifiantsImages, std::less<TGUID>());
   const std::vector<TGUID> venus =
       Manquants(FIdentifiantsImages, FIdentifiantsImagesPrecedents, std::less<TGUID>());
   FIdentifiantsImagesPrecedents = FIdentifiantsImages;
   if (partis.empty() && venus.empty()) return;
-  const IPtr<IInvocateurMultipleInterface> abonnes = FAbonnes;
+  const IPtr<IInvocateurMultipleInterface> abonnes = FHote.InterlocuteurRoute()->GetAbonnes();
   IAbonneInterlocuteur* tous = abonnes->GetInvocateurDe<IAbonneInterlocuteur>().get();
   for (const TGUID& id : partis) tous->SurSuppressionIdentifiantImage(id);
   for (const TGUID& id : venus) tous->SurAjoutIdentifiantImage(id);
 }
 
-void TInterlocuteur::Tracer(const String& AMessage) {
-  FAbonnes->GetInvocateurDe<IAbonneInterlocuteur>()->SurTrace(AMessage);
-}
-
-void TInterlocuteur::PurgerSourcesBloquees() {
-  const int64_t maintenant = Horloge().Tick();
-  std::erase_if(FSourcesBloquees, [&](const TypeBlocageInterlocuteur& ABlocage) {
-    return ABlocage.TickcountMax < maintenant || !FRoutes.Contient(ABlocage.IdSource);
-  });
-}
-
-void TInterlocuteur::EnvoyerRoutage(
+void TRoutageInterlocuteur::EnvoyerRoutage(
     const IPtr<IIntermediaire>& AEtape, int32_t AAutorisations,
     const std::vector<TypeInfoInterlocuteurConnectePortable>& AEntrees) {
-  AEtape->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), FIdentifiant,
+  AEtape->TraiterMessage(CommeEtape(FHote.InterlocuteurRoute()), FIdentite.Identifiant,
                          kCibleDeclarationsRoutage, 0, AAutorisations,
-                         EcrireDeclarationsRoutage({FIdentifiant, AEntrees}));
+                         EcrireDeclarationsRoutage({FIdentite.Identifiant, AEntrees}));
 }
 
-void TInterlocuteur::TraiterDeclarations(
+void TRoutageInterlocuteur::TraiterDeclarations(
     const IPtr<IIntermediaire>& AIntermediaire,
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
-  std::vector<IPtr<TInterlocuteur>> images;
+  const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
+  TPublicationDifferee publication;
+  std::vector<IPtr<IInterlocuteur>> images;
+  // The images by the origin they stand for.
+  std::map<TGUID, IPtr<IInterlocuteur>> imagesParOrigine;
   std::vector<TypeInfoInterlocuteurConnectePortable> refus;
   TypeInfosInterlocuteursConnectes routes;
   for (const TypeInfoInterlocuteurConnectePortable& p : AMessage.InfoConnectes) {
     TGUID isolation = p.IdIsolation;
-    if (FIsolation && isolation.EstVide()) isolation = AMessage.IdInterlocuteurDeclarant;
+    if (FIdentite.Isolation && isolation.EstVide()) isolation = AMessage.IdInterlocuteurDeclarant;
     IPtr<IInterlocuteur> cible;
-    if (p.IdInterlocuteurOrig == FIdOrig) {
+    if (p.IdInterlocuteurOrig == FIdentite.IdOrig) {
       cible = garde;
-    } else if (auto route = FRoutes.Chercher(p.IdCible)) {
+    } else if (const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(p.IdCible)) {
       cible = route->Cible;
-    } else if (auto routeOrig = FRoutes.Chercher(p.IdInterlocuteurOrig)) {
+    } else if (const TypeInfoRoutageInterlocuteur* routeOrig =
+                   FRoutes.Trouver(p.IdInterlocuteurOrig)) {
       cible = routeOrig->Cible;
-    } else if (auto image = std::find_if(images.begin(), images.end(),
-                                         [&](const IPtr<TInterlocuteur>& AImage) {
-                                           return AImage->GetIdInterlocuteurOrig() ==
-                                                  p.IdInterlocuteurOrig;
-                                         });
-               image != images.end()) {
-      cible = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(image->get()));
-    } else if (p.IdInterlocuteurDeclarant == FIdentifiant) {
+    } else if (const auto image = imagesParOrigine.find(p.IdInterlocuteurOrig);
+               image != imagesParOrigine.end()) {
+      cible = image->second;
+    } else if (p.IdInterlocuteurDeclarant == FIdentite.Identifiant) {
       // Its own declaration come back for an origin it cannot place.
       TypeInfoInterlocuteurConnectePortable retrait;
       retrait.Identifiant = p.IdInterlocuteurOrig;
@@ -305,12 +373,10 @@ void TInterlocuteur::TraiterDeclarations(
       refus.push_back(std::move(retrait));
       continue;
     } else {
-      IPtr<TInterlocuteur> image(Creer<TInterlocuteur>(
-          p.Roles, FConnecteur ? IPtr<IInterface>(FConnecteur.get()) : nullptr, p.InfoProtection,
-          false, &isolation, FClasseFormat, true, &p.IdInterlocuteurOrig,
-          &AMessage.IdInterlocuteurDeclarant));
-      images.push_back(image);
-      cible = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(image.get()));
+      cible = FHote.CreerImage(p.Roles, p.InfoProtection, isolation, p.IdInterlocuteurOrig,
+                               AMessage.IdInterlocuteurDeclarant);
+      images.push_back(cible);
+      imagesParOrigine.emplace(p.IdInterlocuteurOrig, cible);
     }
     routes.push_back({p.Identifiant, cible, isolation, p.InfoItineraire, p.InfoItineraire.empty()});
     routes.push_back({p.IdInterlocuteurOrig, cible, isolation, {}, true});
@@ -318,45 +384,47 @@ void TInterlocuteur::TraiterDeclarations(
   try {
     if (!refus.empty()) EnvoyerRoutage(AIntermediaire, kAutorisationsRetraits, refus);
     if (!routes.empty()) {
-      bool premiere = true;
-      for (const auto& [id, route] : FRoutes.Routes())
-        if (MemeObjet(route.Intermediaire, AIntermediaire)) premiere = false;
+      const bool premiere = FRoutes.NombrePar(AIntermediaire.get()) == 0;
       AjouterEtape(routes, TypeInfoEtapeItineraire::DeCanal(AIntermediaire));
       AjouterInterlocuteursConnectes(routes, AIntermediaire, premiere);
     }
-    for (const IPtr<TInterlocuteur>& image : images) {
+    for (const IPtr<IInterlocuteur>& image : images) {
       if (!image->EstActif()) continue;
-      const auto route = FRoutes.Chercher(image->GetIdInterlocuteurOrig());
-      const IPtr<IInterlocuteur> commeInterlocuteur(static_cast<IInterlocuteur*>(image.get()));
-      if (route && route->Cible == commeInterlocuteur)
-        ConnecterInterlocuteurs(garde, commeInterlocuteur);
+      const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(image->GetIdInterlocuteurOrig());
+      if (route && route->Cible == image)
+        ConnecterInterlocuteurs(garde, image);
       else
         image->SetActif(false);
     }
-  } catch (const std::exception&) {
-    for (const IPtr<TInterlocuteur>& image : images) image->SetActif(false);
+  } catch (const std::exception& e) {
+    FHote.Tracer(
+        Format(u"Déclarations de %s ignorées (%d entrée(s)) : %s",
+               {AMessage.IdInterlocuteurDeclarant.Texte(),
+                static_cast<int32_t>(AMessage.InfoConnectes.size()), MessageException(e)}));
+    for (const IPtr<IInterlocuteur>& image : images) image->SetActif(false);
     RetirerInterlocuteursConnectes(routes, AIntermediaire);
   }
+  publication.Publier();
 }
 
-void TInterlocuteur::TraiterRetraits(
+void TRoutageInterlocuteur::TraiterRetraits(
     const IPtr<IIntermediaire>& AIntermediaire,
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) {
   TypeInfosInterlocuteursConnectes retraits;
   for (const TypeInfoInterlocuteurConnectePortable& p : AMessage.InfoConnectes)
-    if (const auto route = FRoutes.Chercher(p.Identifiant))
+    if (const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(p.Identifiant))
       retraits.push_back({p.Identifiant, route->Cible, route->IdIsolation, {}, false});
   if (!retraits.empty()) RetirerInterlocuteursConnectes(retraits, AIntermediaire);
 }
 
-void TInterlocuteur::TraiterSondeCanal(const IPtr<IIntermediaire>& AIntermediaire,
-                                       const TGUID& AIdSource, const TGUID& AIdCible,
-                                       int32_t AAutorisations) {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+void TRoutageInterlocuteur::TraiterSondeCanal(const IPtr<IIntermediaire>& AIntermediaire,
+                                              const TGUID& AIdSource, const TGUID& AIdCible,
+                                              int32_t AAutorisations) {
+  const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
   if (const auto route = FRoutes.Chercher(AIdCible)) {
     if (route->Intermediaire)
-      route->Intermediaire->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)),
-                                           AIdSource, AIdCible, 0, AAutorisations, {});
+      route->Intermediaire->TraiterMessage(CommeEtape(garde), AIdSource, AIdCible, 0,
+                                           AAutorisations, {});
     return;
   }
   TypeInfoInterlocuteurConnectePortable retrait;
@@ -365,8 +433,8 @@ void TInterlocuteur::TraiterSondeCanal(const IPtr<IIntermediaire>& AIntermediair
   EnvoyerRoutage(AIntermediaire, kAutorisationsRetraits, {retrait});
 }
 
-bool TInterlocuteur::SourceVenueDeSonEtape(const TGUID& AIdSource,
-                                           const IPtr<IIntermediaire>& AIntermediaire) {
+bool TRoutageInterlocuteur::SourceVenueDeSonEtape(
+    const TGUID& AIdSource, const IPtr<IIntermediaire>& AIntermediaire) const {
   const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(AIdSource);
   return !route || MemeObjet(route->Intermediaire, AIntermediaire);
 }

@@ -70,8 +70,8 @@ class ClesCanaux : public ::testing::Test {
   }
 
   const TGUID kOrigine{"{22222222-0000-0000-0000-000000000000}"};
-  IPtr<TInterlocuteur> Interlocuteur{Creer<TInterlocuteur>(3, nullptr, nullptr, false, nullptr,
-                                                           nullptr, false, &kOrigine, nullptr)};
+  IPtr<TInterlocuteur> Interlocuteur{
+      Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 3, .IdOrig = kOrigine})};
   IPtr<TInterlocuteur> Autre = NouvelInterlocuteur();
   IPtr<TIntermediaireEssai> Etape{Creer<TIntermediaireEssai>()};
 };

@@ -22,8 +22,8 @@ class AbonnesInterlocuteur : public TTestServices {
     return abonne;
   }
 
-  IPtr<TInterlocuteur> I = IPtr<TInterlocuteur>(
-      Creer<TInterlocuteur>(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
+  IPtr<TInterlocuteur> I =
+      IPtr<TInterlocuteur>(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1}));
 };
 
 TEST_F(AbonnesInterlocuteur, AnExclusiveTargetRefusesOtherTargetsWithoutAskingTheSubscribers) {

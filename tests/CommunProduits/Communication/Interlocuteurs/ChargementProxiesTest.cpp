@@ -72,9 +72,12 @@ class ChargementProxies : public Interlocuteurs {
         apiInvocateurDelencheProxy);
     Connecteur = IPtr<TConnecteurEssai>(Creer<TConnecteurEssai>(A));
     const TGUID idB = B->GetIdentifiant();
-    Image = IPtr<TInterlocuteur>(
-        Creer<TInterlocuteur>(3, IPtr<IInterface>(Connecteur->CommeInterface()), nullptr, false,
-                              nullptr, nullptr, true, &idB, &idB));
+    Image = IPtr<TInterlocuteur>(Creer<TInterlocuteur>(
+        TypeOptionsInterlocuteur{.Roles = 3,
+                                 .Connecteur = IPtr<IInterface>(Connecteur->CommeInterface()),
+                                 .EstImage = true,
+                                 .IdOrig = idB,
+                                 .IdDeclarant = idB}));
     Parent.GetInvocateur<INotificationEssai>()->Ajouter(
         IPtr<IInterface>(static_cast<INotificationEssai*>(Notifie.get())));
   }
@@ -170,9 +173,8 @@ TEST_F(ChargementProxies, TheConnectorIsDrivenByARealInterlocutorAndOnlyLentToIt
   Image->ActiverConnecteur(true);
   EXPECT_TRUE(Connecteur->Activations.empty());
 
-  IPtr<TInterlocuteur> reel(Creer<TInterlocuteur>(1, IPtr<IInterface>(Connecteur->CommeInterface()),
-                                                  nullptr, false, nullptr, nullptr, false, nullptr,
-                                                  nullptr));
+  IPtr<TInterlocuteur> reel(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{
+      .Roles = 1, .Connecteur = IPtr<IInterface>(Connecteur->CommeInterface())}));
   EXPECT_EQ(reel->GetConnecteur().get(), static_cast<IConnecteurInterlocuteur*>(Connecteur.get()));
   reel->SetActif(false);
   reel->ActiverConnecteur(true);
@@ -182,8 +184,8 @@ TEST_F(ChargementProxies, TheConnectorIsDrivenByARealInterlocutorAndOnlyLentToIt
   EXPECT_EQ(Connecteur->Activations, (std::vector<bool>{false, true, false}));
   EXPECT_FALSE(reel->GetConnecteur());
 
-  EXPECT_THROW(Creer<TInterlocuteur>(1, IPtr<IInterface>(Notifie->CommeInterface()), nullptr, false,
-                                     nullptr, nullptr, false, nullptr, nullptr),
+  EXPECT_THROW(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{
+                   .Roles = 1, .Connecteur = IPtr<IInterface>(Notifie->CommeInterface())}),
                EIntfCastError);
 }
 

@@ -86,4 +86,34 @@ TEST(DeclarationsRoutage, AnythingButAWholeVersion2PayloadIsRefused) {
   }
 }
 
+// X's entry with AEtapes steps of its own before the channel's.
+TBytes ExempleXAvecEtapes(size_t AEtapes) {
+  TypeInfoInterlocuteursConnectesPortableEtDeclarant message = ExempleX();
+  TypeItineraire& itineraire = message.InfoConnectes[0].InfoItineraire;
+  itineraire.insert(itineraire.begin(), AEtapes - 1, itineraire[0]);
+  return EcrireDeclarationsRoutage(message);
+}
+
+TEST(DeclarationsRoutage, AnItineraryLongerThanTheBoundIsRefusedAsMalformed) {
+  struct TCas {
+    size_t Etapes;
+    size_t Borne;
+    bool Lu;
+  };
+  const TCas cas[] = {{63, kEtapesItineraireMaxParDefaut, true},
+                      {64, kEtapesItineraireMaxParDefaut, false},
+                      {100000, kEtapesItineraireMaxParDefaut, false},
+                      {1, 2, true},
+                      {2, 2, false}};
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Etapes);
+    const TBytes octets = ExempleXAvecEtapes(c.Etapes);
+    if (c.Lu)
+      EXPECT_EQ(LireDeclarationsRoutage(octets, c.Borne).InfoConnectes[0].InfoItineraire.size(),
+                c.Etapes + 1);
+    else
+      EXPECT_RAISES_MESSAGE(LireDeclarationsRoutage(octets, c.Borne), Exception, kFormatIncorrect);
+  }
+}
+
 }  // namespace

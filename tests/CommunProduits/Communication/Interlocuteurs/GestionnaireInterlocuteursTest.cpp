@@ -49,9 +49,8 @@ class GestionnaireInterlocuteurs : public TTestServices {
   IPtr<TInterlocuteur> Nouvel(int32_t ARoles, const String& ANom = u"") {
     IPtr<TConnecteurEssai> connecteur(Creer<TConnecteurEssai>(Journal, ANom));
     Connecteurs.push_back(connecteur);
-    Crees.emplace_back(Creer<TInterlocuteur>(ARoles, IPtr<IInterface>(connecteur->CommeInterface()),
-                                             nullptr, false, nullptr, nullptr, false, nullptr,
-                                             nullptr));
+    Crees.emplace_back(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{
+        .Roles = ARoles, .Connecteur = IPtr<IInterface>(connecteur->CommeInterface())}));
     return Crees.back();
   }
   static IPtr<IInterlocuteur> I(const IPtr<TInterlocuteur>& AInterlocuteur) {

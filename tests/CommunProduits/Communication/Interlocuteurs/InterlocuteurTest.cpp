@@ -58,8 +58,8 @@ TEST_F(Interlocuteurs, ANewInterlocutorIsActiveWithItsOwnRouteAndDescribesItself
 TEST_F(Interlocuteurs, AnImageKeepsItsDescriptionAndQueuesNotificationsUntilItsProxiesLoad) {
   IPtr<IRefJsonObject> info = NouveauRefJsonObject();
   const TGUID orig = NouveauGuid();
-  IPtr<TInterlocuteur> image(
-      Creer<TInterlocuteur>(1, nullptr, info, false, nullptr, nullptr, true, &orig, &orig));
+  IPtr<TInterlocuteur> image(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{
+      .Roles = 1, .InfoProtection = info, .EstImage = true, .IdOrig = orig, .IdDeclarant = orig}));
   EXPECT_EQ(image->GetInfoProtection().get(), info.get());
   EXPECT_EQ(image->GetIdInterlocuteurOrig(), orig);
   EXPECT_FALSE(image->ProxiesCharges());
@@ -277,8 +277,7 @@ TEST_F(Interlocuteurs, ThePeersVerificationAsksItsSubscribersAboutTheCallerAndAn
 class TInterlocuteurCompte : public TInterlocuteur {
  public:
   explicit TInterlocuteurCompte(bool& ADetruit)
-      : TInterlocuteur(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr),
-        FDetruit(ADetruit) {}
+      : TInterlocuteur(TypeOptionsInterlocuteur{.Roles = 1}), FDetruit(ADetruit) {}
   ~TInterlocuteurCompte() override { FDetruit = true; }
 
  private:

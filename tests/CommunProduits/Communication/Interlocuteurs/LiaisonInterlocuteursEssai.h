@@ -131,8 +131,8 @@ class TIntermediaireEssai
 inline IPtr<TInterlocuteur> NouvelInterlocuteur(int32_t ARoles = 3,
                                                 const IPtr<IRefJsonObject>& AInfo = nullptr,
                                                 bool AEstImage = false) {
-  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(ARoles, nullptr, AInfo, false, nullptr, nullptr,
-                                                    AEstImage, nullptr, nullptr));
+  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(
+      TypeOptionsInterlocuteur{.Roles = ARoles, .InfoProtection = AInfo, .EstImage = AEstImage}));
 }
 
 inline void Relier(const IPtr<TInterlocuteur>& AInterlocuteur, const IPtr<TInterlocuteur>& AAutre,

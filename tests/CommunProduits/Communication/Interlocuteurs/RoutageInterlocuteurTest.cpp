@@ -1,10 +1,14 @@
+#include <malloc.h>
+
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/DeclarationsEssai.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/RoutageEssai.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 
 namespace {
@@ -22,8 +26,8 @@ IPtr<IIntermediaire> CommeEtape(const IPtr<TBoutCanalMemoire>& ABout) {
 std::string Id(const TGUID& AId) { return AId.TexteUtf8(); }
 
 IPtr<TInterlocuteur> NouvelInterlocuteurIsole(const TGUID& AIsolation) {
-  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(1, nullptr, nullptr, true, &AIsolation, nullptr,
-                                                    false, nullptr, nullptr));
+  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(
+      TypeOptionsInterlocuteur{.Roles = 1, .Isolation = true, .IdIsolation = AIsolation}));
 }
 
 // Keeps its subscriber on an interlocutor for the test's time.
@@ -252,9 +256,16 @@ TEST_F(Routage, ASecondChannelDeclaringWhatAnOlderOneStillCarriesIsRefusedAfterA
            {Entree(x, x, UneEtape(x))});
   const size_t routes = c->GetTableRoutage().Nombre();
   ancien->Messages.clear();
+  TEcoute ecoute(c);
 
   Recevoir(c, IPtr<IIntermediaire>(nouveau.get()), kAutorisationsDeclarations, x,
            {Entree(x, x, UneEtape(x))});
+  // Dropped, and said once: what and why.
+  EXPECT_EQ(ecoute.Evenements(),
+            std::vector<std::string>{
+                "Déclarations de " + Id(x) +
+                " ignorées (1 entrée(s)) : Le canal de communication utilisé précédemment n'est "
+                "pas encore fermé. Veuillez retenter de vous connecter ultérieurement."});
   ASSERT_EQ(ancien->Messages.size(), 1u);
   EXPECT_EQ(ancien->Messages[0].Autorisations, 0x4100);
   EXPECT_EQ(ancien->Messages[0].Cible, x);
@@ -369,6 +380,222 @@ TEST_F(Routage, ARefusedSourceIsForgottenWhenItLosesItsRoute) {
   ConnecterInterlocuteurs(Comme(a), Comme(b));
   a->TraiterRequete(a->GetIdentifiant(), b->GetIdentifiant(), 0, 0, IServiceEssai::IID, 3, {}, {});
   EXPECT_EQ(service->Appels, 1);
+}
+
+TEST_F(Routage, AnItineraryLongerThanTheInterlocutorsBoundRefusesItsMessage) {
+  TypeOptionsInterlocuteur options{.Roles = 1};
+  options.EtapesItineraireMax = 2;
+  IPtr<TInterlocuteur> c = Nouveau(IPtr<TInterlocuteur>(Creer<TInterlocuteur>(options)));
+  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  const TGUID x = NouveauGuid();
+  TypeItineraire troisEtapes = UneEtape(x);
+  troisEtapes.insert(troisEtapes.end(), 2, troisEtapes[0]);
+  EXPECT_RAISES_MESSAGE(Recevoir(c, IPtr<IIntermediaire>(canal.get()), kAutorisationsDeclarations,
+                                 x, {Entree(x, x, troisEtapes)}),
+                        Exception, u"Les informations de routage ont un format incorrect");
+  EXPECT_EQ(c->GetTableRoutage().Nombre(), 1u);
+
+  troisEtapes.pop_back();
+  Recevoir(c, IPtr<IIntermediaire>(canal.get()), kAutorisationsDeclarations, x,
+           {Entree(x, x, troisEtapes)});
+  EXPECT_TRUE(c->GetTableRoutage().Contient(x));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Heap in use, from the allocator's counters.
+size_t Tas() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(Routage, ImagesShareTheItinerariesTheyLearnWhateverTheirLength) {
+  // What n peers declared in one message cost, with itineraries of AEtapes steps: every image
+  // learns every route, so a copied itinerary would cost n times its length per peer.
+  constexpr size_t n = 32;
+  auto coutParPair = [&](size_t AEtapes) {
+    IPtr<TInterlocuteur> c = Nouveau();
+    IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+    TypeInfoInterlocuteursConnectesPortableEtDeclarant message = DeclarationsEssai::MessagePairs(n);
+    for (TypeInfoInterlocuteurConnectePortable& entree : message.InfoConnectes)
+      entree.InfoItineraire.resize(AEtapes, entree.InfoItineraire[0]);
+    const TBytes octets = EcrireDeclarationsRoutage(message);
+    const size_t avant = Tas();
+    c->TraiterMessage(IPtr<IIntermediaire>(canal.get()), DeclarationsEssai::kDeclarant,
+                      kCibleDeclarationsRoutage, 0, kAutorisationsDeclarations, octets);
+    const size_t apres = Tas();
+    EXPECT_EQ(c->GetInterlocuteursAccessibles().size(), n);
+    const auto image = c->GetInterlocuteursAccessibles()[0];
+    EXPECT_EQ(image->GetItineraire(message.InfoConnectes[1].Identifiant).size(), AEtapes + 2);
+    c->Fermer();
+    return static_cast<double>(apres - avant) / n;
+  };
+  const double court = coutParPair(2);
+  const double long_ = coutParPair(60);
+  // The route's own copy, a few hundred bytes per step at most; a copy per image would be 32.
+  EXPECT_LT(long_ - court, 58 * 400.0);
+}
+
+TEST_F(Routage, OneMessageOfManyPeersIsTakenInOnePass) {
+  // Each image used to be linked, and every set re-sorted, once per entry: 300 entries took
+  // minutes.
+  constexpr size_t n = 300;
+  IPtr<TInterlocuteur> c = Nouveau();
+  IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
+  canal->Ouvert = false;
+  c->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(canal.get())),
+                    DeclarationsEssai::kDeclarant, kCibleDeclarationsRoutage, 0,
+                    kAutorisationsDeclarations, DeclarationsEssai::DeclarationsPairs(n));
+  EXPECT_EQ(c->GetInterlocuteursAccessibles().size(), n);
+  EXPECT_EQ(c->GetTableRoutage().Nombre(), 2 * n + 1);
+  EXPECT_EQ(canal->Envoyes.size(), n) << "each image's own identifier declared back";
+}
+
+// The routing without its interlocutor: the owner records what it is asked, the hops what they
+// are given.
+class RoutageSeul : public TTestServices {
+ protected:
+  void TearDown() override {
+    for (const IPtr<RoutageEssai::TProprietaireRoutage>& p : AFermer) p->Fermer();
+    AFermer.clear();
+    TTestServices::TearDown();
+  }
+  IPtr<RoutageEssai::TProprietaireRoutage> Nouveau(bool AIsolation = false,
+                                                   const TGUID& AIdIsolation = TGUID(),
+                                                   std::optional<TGUID> AIdOrig = std::nullopt) {
+    const TGUID id = NouveauGuid();
+    IPtr<RoutageEssai::TProprietaireRoutage> p(Creer<RoutageEssai::TProprietaireRoutage>(
+        TypeIdentiteRoutage{id, AIdOrig.value_or(id), AIsolation, AIdIsolation}));
+    AFermer.push_back(p);
+    return p;
+  }
+  static TypeInfoInterlocuteursConnectesPortableEtDeclarant Message(
+      const TGUID& ADeclarant, std::vector<TypeInfoInterlocuteurConnectePortable> AEntrees) {
+    return {ADeclarant, std::move(AEntrees)};
+  }
+  static TypeInfoInterlocuteurConnectePortable Entree(const TGUID& AId, const TGUID& AOrig) {
+    return {AId,     AId,
+            AOrig,   TGUID(),
+            1,       NouveauRefJsonObject(),
+            TGUID(), {{nullptr, true, AOrig, nullptr}}};
+  }
+  static IPtr<IIntermediaire> Etape(const IPtr<TIntermediaireEssai>& AEtape) {
+    return IPtr<IIntermediaire>(AEtape.get());
+  }
+
+  std::vector<IPtr<RoutageEssai::TProprietaireRoutage>> AFermer;
+};
+
+TEST_F(RoutageSeul, ADeclarationMakesOneImagePerOriginAndDeclaresItsIdentifierBack) {
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
+  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  const TGUID x = NouveauGuid();
+  const TGUID y = NouveauGuid();
+  const TGUID autreDeX = NouveauGuid();
+  p->Routage.TraiterDeclarations(Etape(canal),
+                                 Message(x, {Entree(x, x), Entree(autreDeX, x), Entree(y, y)}));
+
+  ASSERT_EQ(p->Images.size(), 2u);
+  EXPECT_EQ(p->Images[0]->GetIdInterlocuteurOrig(), x);
+  EXPECT_EQ(p->Images[0]->GetIdInterlocuteurDeclarant(), x);
+  EXPECT_EQ(p->Routage.Table().Trouver(autreDeX)->Cible, p->Images[0]);
+  EXPECT_EQ(p->Routage.Table().Trouver(y)->Cible, p->Images[1]);
+  EXPECT_EQ(p->Routage.Table().Trouver(y)->Intermediaire.get(), Etape(canal).get());
+  EXPECT_EQ(p->Routage.Accessibles().size(), 2u);
+  // Each image, linked, is declared on the channel the peers came through.
+  ASSERT_EQ(canal->Messages.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(canal->Messages[i].Autorisations, kAutorisationsDeclarations);
+    const auto declaration = LireDeclarationsRoutage(canal->Messages[i].Octets);
+    ASSERT_EQ(declaration.InfoConnectes.size(), 1u);
+    EXPECT_EQ(declaration.InfoConnectes[0].Identifiant, p->Images[i]->GetIdentifiant());
+  }
+  EXPECT_TRUE(p->Images[1]->GetInterlocuteursAccessibles().size() >= 2u)
+      << "an image reaches its owner and the other image";
+  EXPECT_TRUE(p->Traces.empty());
+}
+
+TEST_F(RoutageSeul, AWithdrawalCascadesToTheImagesAndLeavesTheOwnersOriginAlone) {
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
+  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  const TGUID x = NouveauGuid();
+  p->Routage.TraiterDeclarations(Etape(canal), Message(x, {Entree(x, x)}));
+  ASSERT_EQ(p->Images.size(), 1u);
+  canal->Messages.clear();
+
+  p->Routage.TraiterRetraits(Etape(canal), Message(x, {Entree(x, x)}));
+  EXPECT_FALSE(p->Images[0]->EstActif()) << "its origin is gone";
+  EXPECT_EQ(p->Routage.Table().Nombre(), 1u);
+  EXPECT_TRUE(p->Routage.Accessibles().empty());
+  EXPECT_EQ(p->OriginesRetirees, 0);
+  EXPECT_GE(p->Retraits, 1);
+  EXPECT_TRUE(canal->Messages.empty()) << "nothing goes back to where the withdrawal came from";
+}
+
+TEST_F(RoutageSeul, AnOwnerThatStandsForAnotherEndsWhenItsOriginIsWithdrawn) {
+  const TGUID origine = NouveauGuid();
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau(false, TGUID(), origine);
+  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  p->Routage.Table().Inserer(origine, {p->InterlocuteurRoute(), TGUID(), Etape(canal), {}, false});
+  p->Routage.TraiterRetraits(Etape(canal), Message(origine, {Entree(origine, origine)}));
+  EXPECT_EQ(p->OriginesRetirees, 1);
+}
+
+TEST_F(RoutageSeul, AProbeGoesToTheDestinationsHopOrIsAnsweredByAWithdrawal) {
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
+  IPtr<TIntermediaireEssai> entree(Creer<TIntermediaireEssai>());
+  IPtr<TIntermediaireEssai> sortie(Creer<TIntermediaireEssai>());
+  const TGUID d = NouveauGuid();
+  p->Routage.Table().Inserer(d, {p->InterlocuteurRoute(), TGUID(), Etape(sortie), {}, false});
+  const TGUID sondeur = NouveauGuid();
+
+  p->Routage.TraiterSondeCanal(Etape(entree), sondeur, d, kAutorisationsSondeCanal);
+  ASSERT_EQ(sortie->Messages.size(), 1u);
+  EXPECT_EQ(sortie->Messages[0].Source, sondeur);
+  EXPECT_EQ(sortie->Messages[0].Autorisations, kAutorisationsSondeCanal);
+
+  const TGUID inconnu = NouveauGuid();
+  p->Routage.TraiterSondeCanal(Etape(entree), sondeur, inconnu, kAutorisationsSondeCanal);
+  ASSERT_EQ(entree->Messages.size(), 1u);
+  EXPECT_EQ(entree->Messages[0].Autorisations, kAutorisationsRetraits);
+  EXPECT_EQ(LireDeclarationsRoutage(entree->Messages[0].Octets).InfoConnectes[0].Identifiant,
+            inconnu);
+}
+
+TEST_F(RoutageSeul, InIsolationAHopLearnsOnlyRoutesOfItsOwnGroups) {
+  const TGUID propre = NouveauGuid();
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau(true, propre);
+  IPtr<TIntermediaireEssai> h1(Creer<TIntermediaireEssai>());
+  IPtr<TIntermediaireEssai> h2(Creer<TIntermediaireEssai>());
+  const TGUID i1 = NouveauGuid();
+  const TGUID d1 = NouveauGuid();
+  const TGUID d2 = NouveauGuid();
+  const TGUID commun = NouveauGuid();
+  p->Routage.Table().Inserer(d1, {p->InterlocuteurRoute(), i1, Etape(h1), {}, false});
+  p->Routage.Table().Inserer(d2, {p->InterlocuteurRoute(), NouveauGuid(), Etape(h2), {}, false});
+  p->Routage.Table().Inserer(commun, {p->InterlocuteurRoute(), propre, Etape(h2), {}, false});
+  std::set<TGUID> ids;
+  for (const auto& info : p->Routage.InterlocuteursConnectes(Etape(h1), false))
+    ids.insert(info.Identifiant);
+  EXPECT_EQ(ids, (std::set<TGUID>{p->GetIdentifiant(), d1, commun}));
+}
+
+TEST_F(RoutageSeul, ARefusedDeclarationIsWithdrawnWholeAndTracedOnce) {
+  IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
+  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  canal->Erreur = u"canal en panne";
+  const TGUID x = NouveauGuid();
+  p->Routage.TraiterDeclarations(Etape(canal), Message(x, {Entree(x, x)}));
+  EXPECT_EQ(p->Routage.Table().Nombre(), 1u);
+  ASSERT_EQ(p->Images.size(), 1u);
+  EXPECT_FALSE(p->Images[0]->EstActif());
+  EXPECT_EQ(p->Traces, std::vector<String>{u"Déclarations de " + x.Texte() +
+                                           u" ignorées (1 entrée(s)) : canal en panne"});
 }
 
 }  // namespace

@@ -36,8 +36,7 @@ struct TMessageRecu {
 class TInterlocuteurEnregistreur : public TInterlocuteur {
  public:
   KZ_CLASSE(TInterlocuteurEnregistreur, TInterlocuteur)
-  TInterlocuteurEnregistreur()
-      : TInterlocuteur(3, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr) {}
+  TInterlocuteurEnregistreur() : TInterlocuteur(TypeOptionsInterlocuteur{.Roles = 3}) {}
 
   void TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
                       const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,

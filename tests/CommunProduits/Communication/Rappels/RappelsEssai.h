@@ -109,8 +109,8 @@ class Rappels : public Invocateurs {
                                                           int64_t) {
           return ACondition.EstAtteinte(false, true);
         }))->CommeInterface());
-    return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(3, connecteur, nullptr, false, nullptr,
-                                                      nullptr, false, nullptr, nullptr));
+    return IPtr<TInterlocuteur>(
+        Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 3, .Connecteur = connecteur}));
   }
 
   IPtr<TIntermediaireEssai> Etape{Creer<TIntermediaireEssai>()};
