@@ -11,8 +11,8 @@ endfunction()
 set(KZ_LOT_UNITY 8 CACHE STRING "Test files compiled together in one unity batch")
 
 # kz_tests(NOM DOSSIER [DEPENDANCES...]): one GoogleTest executable per subsystem, registered with CTest.
-# Its files compile in unity batches over a precompiled header of the heavy third-party headers;
-# scripts/fichiers-seuls.py compiles each of them alone, so neither hides a missing include.
+# Its files compile in unity batches; scripts/fichiers-seuls.py compiles each of them alone, so that a
+# batch hides no missing include.
 function(kz_tests nom dossier)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dossier}/*.cpp)
   if(NOT sources)
@@ -21,10 +21,5 @@ function(kz_tests nom dossier)
   add_executable(${nom} ${sources})
   target_link_libraries(${nom} PRIVATE ${ARGN} kz_support_tests GTest::gtest_main GTest::gmock)
   set_target_properties(${nom} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KZ_LOT_UNITY})
-  target_precompile_headers(${nom} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <openssl/evp.h>)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # Without its time stamp the header's bytes depend on its inputs only, as ccache needs.
-    target_compile_options(${nom} PRIVATE -Xclang -fno-pch-timestamp)
-  endif()
   gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

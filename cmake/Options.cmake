@@ -1,11 +1,10 @@
 # Compiler switches shared by every target.
 # ccache: paths taken relative to the clone and the build folder left out of the key, so that
-# clones in other folders share their hits; precompiled headers are cached only with the sloppiness
-# below (their macros and time stamps are checked by the compiler itself).
+# clones in other folders share their hits.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
-      CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
+      ${CCACHE_PROGRAM})
 endif()
 
 # lld links the sanitized test programs several times faster than ld.bfd.
