@@ -21,5 +21,10 @@ function(kz_tests nom dossier)
   add_executable(${nom} ${sources})
   target_link_libraries(${nom} PRIVATE ${ARGN} kz_support_tests GTest::gtest_main GTest::gmock)
   set_target_properties(${nom} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KZ_LOT_UNITY})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every test file counts as included, and GCC would take its fixtures in an anonymous
+    # namespace, bases of its tests, for a header's.
+    target_compile_options(${nom} PRIVATE -Wno-subobject-linkage)
+  endif()
   gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
