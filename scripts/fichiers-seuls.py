@@ -57,9 +57,20 @@ def verifications(dossier_build):
             yield membre, entree["directory"], lanceur + commande_seule(arguments, fichier, membre)
 
 
-def compiler(verification):
+def environnement_ccache(dossier_build):
+    """ccache keyed as the build keys it (cmake/Options.cmake): paths relative to the sources."""
+    environnement = dict(os.environ, CCACHE_NOHASHDIR="true")
+    with open(os.path.join(dossier_build, "CMakeCache.txt"), encoding="utf-8") as f:
+        for ligne in f:
+            if ligne.startswith("CMAKE_HOME_DIRECTORY:"):
+                environnement["CCACHE_BASEDIR"] = ligne.split("=", 1)[1].strip()
+    return environnement
+
+
+def compiler(verification, environnement):
     membre, dossier, commande = verification
-    resultat = subprocess.run(commande, cwd=dossier, capture_output=True, text=True, check=False)
+    resultat = subprocess.run(commande, cwd=dossier, env=environnement, capture_output=True,
+                              text=True, check=False)
     return membre, resultat.returncode, resultat.stdout + resultat.stderr
 
 
@@ -72,7 +83,8 @@ def main():
     liste = list(verifications(options.dossier_build))
     echecs = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as executeur:
-        for membre, code, sortie in executeur.map(compiler, liste):
+        environnement = environnement_ccache(options.dossier_build)
+        for membre, code, sortie in executeur.map(lambda v: compiler(v, environnement), liste):
             if code != 0:
                 echecs.append(membre)
                 print(f"{membre} ne compile pas seul :\n{sortie}", file=sys.stderr)
