@@ -1,35 +1,53 @@
-# Entry points: `make check` installs what is missing, builds with the sanitizers and runs every test
-# (AddressSanitizer and UndefinedBehaviorSanitizer, then the thread tests under ThreadSanitizer, then a
-# short run of each fuzz target); `make bench` builds the benchmarks in Release and runs them.
+# Entry points: `make check` installs what is missing and runs every stage of CI through .ci/run, each
+# timed, closing on the test count: the clang build with AddressSanitizer, UndefinedBehaviorSanitizer
+# and libFuzzer's instrumentation (test programs and fuzz targets from the same objects) and its tests,
+# the single-file check of the unity batches, a short run of each fuzz target, then the thread tests
+# under ThreadSanitizer (GCC). `make bench` builds the benchmarks in Release with GCC and runs them.
 JOBS ?= $(shell nproc)
 BUILD_CHECK ?= build/check
+BUILD_TSAN ?= build/tsan
 BUILD_BENCH ?= build/bench
 BUILD_FUZZ ?= build/fuzz
-FUZZ_SECONDES ?= 15
-BUILD_TSAN ?= build/tsan
+FUZZ_SECONDES ?= 8
 
-.PHONY: check check-asan check-tsan deps bench format clean fuzz-smoke fuzz-campagne
+.PHONY: check check-asan build-asan test-asan check-seuls check-tsan build-tsan test-tsan deps bench \
+        format clean fuzz-smoke fuzz-campagne
 
 deps:
 	bash scripts/installer-dependances.sh
 
-check: check-asan check-tsan fuzz-smoke
+check:
+	JOBS=$(JOBS) FUZZ_SECONDES=$(FUZZ_SECONDES) bash .ci/run
 
-check-asan: deps
+check-asan: build-asan test-asan
+
+build-asan: deps
 	python3 scripts/verifier-dependances.py
-	cmake -S . -B $(BUILD_CHECK) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZERS=ON -DKZ_WERROR=ON
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_CHECK) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZERS=ON \
+	  -DKZ_FUZZ=ON -DKZ_WERROR=ON
 	cmake --build $(BUILD_CHECK) -j $(JOBS)
+
+test-asan:
 	cd $(BUILD_CHECK) && ctest --output-on-failure -j $(JOBS)
 
-# The thread tests again under ThreadSanitizer (waits, wake-ups, worker threads).
-check-tsan: deps
+# Each file of a unity batch compiled alone (see scripts/fichiers-seuls.py).
+check-seuls:
+	python3 scripts/fichiers-seuls.py $(BUILD_CHECK) -j $(JOBS)
+
+# The test programs that start threads (KZ_TESTS_FILS in tests/CMakeLists.txt) again under
+# ThreadSanitizer, each run whole; a race report fails its program.
+check-tsan: build-tsan test-tsan
+
+build-tsan: deps
 	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_TSAN=ON -DKZ_WERROR=ON
-	cmake --build $(BUILD_TSAN) -j $(JOBS) --target tests_execution tests_communication
-	$(BUILD_TSAN)/tests/tests_execution
-	$(BUILD_TSAN)/tests/tests_communication
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target tests_fils
+
+test-tsan:
+	statut=0; while read -r programme; do "$$programme" || statut=1; done < $(BUILD_TSAN)/tests_fils.txt; \
+	exit $$statut
 
 bench: deps
-	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BENCH=ON -DKZ_TESTS=OFF
+	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BENCH=ON -DKZ_TESTS=OFF -DKZ_WERROR=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	for b in $(BUILD_BENCH)/bench/bench_*; do $$b; done
 
@@ -39,16 +57,12 @@ format:
 clean:
 	rm -rf build
 
-# Builds the fuzz targets with clang and runs each for FUZZ_SECONDES seconds on its seed corpus
-# (fuzz/corpus/<target>/); the inputs it finds go to $(BUILD_FUZZ)/corpus/<target>/. A longer
-# campaign: make fuzz-campagne.
-fuzz-smoke: deps
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_FUZZ=ON -DKZ_TESTS=OFF
-	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_tout
-	set -e; for f in $(BUILD_FUZZ)/fuzz/fuzz_*; do \
-	  n=$$(basename $$f); n=$${n#fuzz_}; mkdir -p $(BUILD_FUZZ)/corpus/$$n; \
-	  $$f -max_total_time=$(FUZZ_SECONDES) $(BUILD_FUZZ)/corpus/$$n fuzz/corpus/$$n; \
-	done
+# Every fuzz target of the sanitizer build for FUZZ_SECONDES seconds, JOBS at a time, each with its
+# options, on its seed corpus; a finding fails it (see fuzz/campagne.sh). A longer campaign in an
+# optimised build: make fuzz-campagne.
+fuzz-smoke: build-asan
+	rm -rf $(BUILD_CHECK)/fuzz-smoke
+	fuzz/campagne.sh $(BUILD_CHECK)/fuzz $(FUZZ_SECONDES) $(JOBS) $(BUILD_CHECK)/fuzz-smoke
 
 # Every fuzz target at once for FUZZ_SECONDES seconds, FUZZ_JOBS at a time (the machine's cores),
 # each with its options (fuzz/options/), then runs, exec/s and findings per target; what they find

@@ -1,7 +1,17 @@
 # Compiler switches shared by every target.
+# ccache: paths taken relative to the clone and the build folder left out of the key, so that
+# clones in other folders share their hits.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
+      ${CCACHE_PROGRAM})
+endif()
+
+# lld links the sanitized test programs several times faster than ld.bfd.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KZ_LLD)
+if(KZ_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 add_compile_options(-Wall -Wextra)
@@ -13,13 +23,13 @@ if(KZ_WERROR)
     add_compile_options(-Wno-error=restrict)
   endif()
 endif()
-if(KZ_SANITIZERS)
+if(KZ_SANITIZERS OR KZ_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(KZ_TSAN)
-  if(KZ_SANITIZERS)
-    message(FATAL_ERROR "KZ_TSAN and KZ_SANITIZERS cannot be combined")
+  if(KZ_SANITIZERS OR KZ_FUZZ)
+    message(FATAL_ERROR "KZ_TSAN cannot be combined with KZ_SANITIZERS or KZ_FUZZ")
   endif()
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

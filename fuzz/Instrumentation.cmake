@@ -1,5 +1,7 @@
-# Every target of the fuzz configuration is instrumented for libFuzzer and the sanitizers; only the
+# Every target of the fuzz configuration is instrumented for libFuzzer (on top of the sanitizers of
+# cmake/Options.cmake), so the test programs and the fuzz targets link the same objects; only the
 # fuzz targets link libFuzzer's main.
-add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                    -fno-omit-frame-pointer)
-add_link_options(-fsanitize=address,undefined)
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "The fuzz targets need clang (CC=clang CXX=clang++)")
+endif()
+add_compile_options(-fsanitize=fuzzer-no-link)

@@ -2,7 +2,8 @@
 # Runs every fuzz target of a build at once for a given time, at most JOBS at a time, each with its
 # options (options/<target>.options: max_len, dict), its seeds (corpus/<target>/) and the corpus
 # it grows (<out>/corpus/<target>/); then prints per target the runs, exec/s and findings (the
-# crash, leak, timeout and out-of-memory inputs kept in <out>/artefacts/<target>/).
+# crash, leak, timeout and out-of-memory inputs kept in <out>/artefacts/<target>/), and fails when
+# any target found one, after showing the end of its log.
 # Usage: campagne.sh <build folder of the fuzz targets> <seconds> <jobs> <out>
 set -euo pipefail
 binaires=$1
@@ -34,10 +35,22 @@ export secondes sortie sources
 ls "$binaires"/fuzz_* | xargs -P "$jobs" -I{} bash -c 'lancer {}'
 
 printf '%-26s %12s %10s %9s\n' cible runs exec/s trouvailles
+total=0
 for journal in "$sortie"/*.log; do
   nom=$(basename "$journal" .log)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$journal" | tail -1)
   debit=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$journal" | tail -1)
   trouvailles=$(find "$sortie/artefacts/$nom" -type f | wc -l)
   printf '%-26s %12s %10s %9s\n' "$nom" "${runs:-?}" "${debit:-?}" "$trouvailles"
+  total=$((total + trouvailles))
 done
+if [ "$total" -gt 0 ]; then
+  for journal in "$sortie"/*.log; do
+    nom=$(basename "$journal" .log)
+    if [ -n "$(find "$sortie/artefacts/$nom" -type f)" ]; then
+      echo "=== $nom"
+      tail -n 40 "$journal"
+    fi
+  done
+  exit 1
+fi

@@ -57,7 +57,6 @@ class TBouclePrincipaleSansFenetre final : public IBouclePrincipale {
   // Messages read from the sources, not processed yet.
   std::deque<int> FSignaux;
   std::deque<int> FDescripteursPrets;
-  bool FEcheance = false;
   bool FQuitterPoste = false;
   bool FTerminee = false;
 };

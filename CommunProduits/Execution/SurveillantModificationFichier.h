@@ -98,6 +98,4 @@ class TSurveillantModificationFichier
   const String FNomFichier;
   int64_t FProchainRedemarrage = 0;
   const uint32_t FFlagNotifications;
-  uint32_t FErreurSurveillance = 0;
-  StringView FAppelSurveillance;
 };

@@ -103,7 +103,8 @@
       KZM_POUR_CHAQUE_(KZ_METHODE_NUMERO_, Nom, __VA_ARGS__) KzNombrePropres                    \
     };                                                                                          \
     static constexpr int32_t NombreHerites = KzDeclarationDe<InterfaceParente>::NombreMethodes; \
-    static constexpr int32_t NombreMethodes = NombreHerites + KzNombrePropres;                  \
+    /* Read by the interfaces derived from this one, if any. */                                 \
+    [[maybe_unused]] static constexpr int32_t NombreMethodes = NombreHerites + KzNombrePropres; \
     template <class Base>                                                                       \
     class Proxy : public KzDeclarationDe<InterfaceParente>::template Proxy<Base> {              \
       using KzBase = typename KzDeclarationDe<InterfaceParente>::template Proxy<Base>;          \

@@ -56,7 +56,8 @@ TEST_F(CompteursHostiles, CountsAreCheckedBeforeAnythingIsSized) {
     for (int32_t compte : {-1, INT32_MIN, 7, INT32_MAX}) {
       TPossede<TBinaryFormatter> lecteur = FormateurSur(DixOctets(compte));
       try {
-        PlusGrandeAllocation([&] { lire(Binaire(lecteur)); });
+        // clang 14 cannot capture a structured binding: captured through an init-capture.
+        PlusGrandeAllocation([&, &lire = lire] { lire(Binaire(lecteur)); });
         ADD_FAILURE() << nom << " " << compte << " read";
       } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), u"Erreur de lecture du flux") << nom << " " << compte;

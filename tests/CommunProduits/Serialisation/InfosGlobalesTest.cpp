@@ -76,9 +76,10 @@ TEST_F(InfosGlobales, ComparersFollowTheTypeThenItsKindAndSize) {
   EXPECT_EQ(Comparer(TIntervalle<0, 3000000000>{3000000000}, TIntervalle<0, 3000000000>{1}), 1)
       << "4-byte unsigned";
   EXPECT_EQ(Comparer(String(u"abc"), String(u"ABD")), -1) << "texts ignore case";
-  EXPECT_EQ(Comparer(TGUID{"{00000100-0000-0000-0000-000000000000}"},
-                     TGUID{"{00000001-0000-0000-0000-000000000000}"}),
-            -1)
+  // Named constants: clang 14 crashes on a consteval constructor written in the call.
+  constexpr TGUID kGuid100{"{00000100-0000-0000-0000-000000000000}"};
+  constexpr TGUID kGuid1{"{00000001-0000-0000-0000-000000000000}"};
+  EXPECT_EQ(Comparer(kGuid100, kGuid1), -1)
       << "GUIDs as their 16 bytes in memory, first field little-endian";
   TObject a[2];
   EXPECT_EQ(Comparer<TObject*>(&a[0], &a[1]), -1);
