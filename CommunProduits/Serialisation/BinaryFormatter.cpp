@@ -9,7 +9,7 @@
 namespace {
 
 // The characters a string object holds without allocating.
-constexpr size_t kCaracteresDansLaChaine = String().capacity();
+const size_t kCaracteresDansLaChaine = String().capacity();
 
 void EffacerHorsBornes(uint8_t* AOctets, uint32_t ATaille, const TTypeInfo& AElement) {
   const int64_t base = AElement.Min - AElement.Min % 8;
