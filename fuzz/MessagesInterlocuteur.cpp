@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   const int32_t autorisations = static_cast<int32_t>(
       uint32_t{AOctets[0]} | uint32_t{AOctets[1]} << 8 | uint32_t{AOctets[2]} << 16 |
       uint32_t{AOctets[3]} << 24);
-  IPtr<TInterlocuteur> interlocuteur(Creer<TInterlocuteur>(3, nullptr, nullptr, false, nullptr,
-                                                           nullptr, false, nullptr, nullptr));
-  IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
+  auto interlocuteur = CreerReference<TInterlocuteur>(3, nullptr, nullptr, false, nullptr, nullptr,
+                                                      false, nullptr, nullptr);
+  auto canal = CreerReference<TBoutCanalMemoire>(TJson::object());
   const IPtr<IIntermediaire> etape(static_cast<IIntermediaire*>(canal.get()));
   interlocuteur->GetTableRoutage().Inserer(
       kPair, {IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(interlocuteur.get())), TGUID(),

@@ -44,7 +44,7 @@ void TResultat::Deserialiser(IFormatter& AFormateur, TypeClasseFormatSerialisati
 }
 
 void TErreur_::AjouterAResultat(IPtr<IResultat>& AResultat, const String& AMessage) {
-  if (!AResultat) AResultat = IPtr<IResultat>(static_cast<IErreur*>(Creer<TErreur>(AMessage)));
+  if (!AResultat) AResultat = CreerReference<IErreur, TErreur>(AMessage);
   AjouterA(AResultat.get());
 }
 

@@ -168,8 +168,8 @@ class TInstanciateurEResultat : public TInstanciateurExceptionSerialisable {
 
 template <class T>
 void EResultat::EnregistrerInstanciateurs(IMetaInfoClasse& AMetaInfo) {
-  const IPtr<IAvecConteneur> instanciateur(Creer<TInstanciateurEResultat>(
-      T::Classe(), []() -> EExceptionSerialisable* { return new T(IPtr<IResultat>()); }));
+  const auto instanciateur = CreerReference<IAvecConteneur, TInstanciateurEResultat>(
+      T::Classe(), []() -> EExceptionSerialisable* { return new T(IPtr<IResultat>()); });
   AMetaInfo.AjouterInterfaceDeleguee(IInstanciateur::IID, instanciateur.get());
 }
 

@@ -99,20 +99,21 @@ class TClientAppels {
  public:
   TClientAppels(bool ATcp, const std::string& ACible) : FTcp(ATcp) {
     EnregistrerServicesAppels();
-    FFabrique = IPtr<IFabriqueInvocateursInterlocuteurs>(
-        Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientTous, FAttente, nullptr));
+    FFabrique =
+        CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+            kTypeClientTous, FAttente, nullptr);
     if (ATcp) {
       TAdresseSocket adresse;
       if (ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(ACible), kFamilleIPv4, adresse) != 0)
         throw Exception(u"port incorrect");
-      FConnecteur = IPtr<IConnecteurServiceCommunication>(
-          Creer<TConnecteurClientSocket>(FAttente, adresse, FFabrique, 17));
+      FConnecteur = CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
+          FAttente, adresse, FFabrique, 17);
     } else {
-      FConnecteur = IPtr<IConnecteurServiceCommunication>(Creer<TConnecteurClientTubeNomme>(
-          FAttente, DepuisUtf8(ACible), FFabrique, 17, 0xC0000000, 0));
+      FConnecteur = CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
+          FAttente, DepuisUtf8(ACible), FFabrique, 17, 0xC0000000, 0);
     }
-    FClient = IPtr<TInterlocuteurServiceCommunication>(Creer<TInterlocuteurServiceCommunication>(
-        3, FConnecteur, nullptr, false, nullptr, nullptr));
+    FClient = CreerReference<TInterlocuteurServiceCommunication>(3, FConnecteur, nullptr, false,
+                                                                 nullptr, nullptr);
     FClient->ActiverConnecteur(true);
     const int64_t limite = Horloge().Tick() + kDelaiConnexionMs;
     AttendreQue(
@@ -188,7 +189,7 @@ class TClientAppels {
       return Verdict(FJournal == attendu, detail);
     });
     Scenario("asynchrone", [&] {
-      const IPtr<TFenetresEnregistrees> fenetres(Creer<TFenetresEnregistrees>());
+      const auto fenetres = CreerReference<TFenetresEnregistrees>();
       const IPtr<ICallbackStatutOperationResult> callback = CreerCallbackAvecAttente();
       FService->Lancer(callback,
                        CreerFabriqueProgression(IPtr<IFabriqueProgressionAsync>(fenetres.get())));
@@ -255,7 +256,7 @@ class TClientAppels {
 
   void ChargerProxies() {
     for (const char* nom : {"A", "B"}) {
-      FAbonnes.push_back(IPtr<TAbonneNotifications>(Creer<TAbonneNotifications>(nom, FJournal)));
+      FAbonnes.push_back(CreerReference<TAbonneNotifications>(nom, FJournal));
       FParent.GetInvocateur<INotificationAppels>()->Ajouter(
           IPtr<IInterface>(FAbonnes.back()->CommeInterface()));
     }
@@ -328,7 +329,7 @@ class TClientAppels {
   }
 
   const bool FTcp;
-  IPtr<IAttente> FAttente{Creer<TAttenteApplicationConsole>()};
+  IPtr<IAttente> FAttente{CreerReference<IAttente, TAttenteApplicationConsole>()};
   IPtr<IFabriqueInvocateursInterlocuteurs> FFabrique;
   IPtr<IConnecteurServiceCommunication> FConnecteur;
   IPtr<TInterlocuteurServiceCommunication> FClient;

@@ -72,7 +72,7 @@ TInterlocuteur::TInterlocuteur(int32_t ARoles, const IPtr<IInterface>& AConnecte
       FIdOrig(PIdOrig ? *PIdOrig : FIdentifiant),
       FIdDeclarant(PIdDeclarant ? *PIdDeclarant : TGUID()),
       FEtatProxies(AEstImage ? kProxiesNonCharges : kProxiesCharges),
-      FGestionnaireReponses(Creer<TGestionnaireReponsesServicesInvocables>()),
+      FGestionnaireReponses(CreerReference<TGestionnaireReponsesServicesInvocables>()),
       FAbonnes(NouveauInvocateurAbonnes()) {
   if (FEstImage) {
     FInfoProtection = AInfoProtection;
@@ -93,7 +93,7 @@ void TInterlocuteur::SetContexteSerialisationParent(IPtr<IContexteSerialisation>
 
 IPtr<IContexteSerialisation> TInterlocuteur::GetContexteSerialisation() {
   if (!FContexte) {
-    IPtr<IContexteSerialisation> contexte(Creer<TContexteSerialisation>(FContexteParent));
+    auto contexte = CreerReference<IContexteSerialisation, TContexteSerialisation>(FContexteParent);
     contexte->SetInterface(u"Interlocuteur", CommeInterface());
     FContexte = std::move(contexte);
   }
@@ -461,7 +461,7 @@ TBytes TInterlocuteur::ConstruireDonneesAnnexes(int32_t AAutorisations) {
   TBytes octets;
   if (FGestionDonneesAnnexes) {
     try {
-      TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+      auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
       IBinaryFormatter& formateur = *ecrivain;
       FGestionDonneesAnnexes->EcrireDonneesAnnexes(formateur, AAutorisations);
       octets = static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();

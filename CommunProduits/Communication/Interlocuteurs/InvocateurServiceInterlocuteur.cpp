@@ -27,9 +27,8 @@ TBytes TInvocateurServiceInterlocuteur::Invoquer(const TGUID& AGuidService, int3
     return {};
   }
 
-  const IPtr<TAbonneReponseServiceInvocableSynchrone> abonne(
-      Creer<TAbonneReponseServiceInvocableSynchrone>(
-          (AAutorisations & kAttenteNonInterruptibleParArret) == 0));
+  const auto abonne = CreerReference<TAbonneReponseServiceInvocableSynchrone>(
+      (AAutorisations & kAttenteNonInterruptibleParArret) == 0);
   const IPtr<IGestionnaireReponsesServicesInvocables> reponses =
       interlocuteur->GetGestionnaireReponses();
   const int32_t numero = reponses->Ajouter(abonne, FIdCible);

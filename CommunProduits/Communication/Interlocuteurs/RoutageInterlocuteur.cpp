@@ -305,10 +305,10 @@ void TInterlocuteur::TraiterDeclarations(
       refus.push_back(std::move(retrait));
       continue;
     } else {
-      IPtr<TInterlocuteur> image(Creer<TInterlocuteur>(
+      auto image = CreerReference<TInterlocuteur>(
           p.Roles, FConnecteur ? IPtr<IInterface>(FConnecteur.get()) : nullptr, p.InfoProtection,
           false, &isolation, FClasseFormat, true, &p.IdInterlocuteurOrig,
-          &AMessage.IdInterlocuteurDeclarant));
+          &AMessage.IdInterlocuteurDeclarant);
       images.push_back(image);
       cible = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(image.get()));
     }

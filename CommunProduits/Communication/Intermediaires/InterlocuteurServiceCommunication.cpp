@@ -12,9 +12,9 @@ TInterlocuteurServiceCommunication::TInterlocuteurServiceCommunication(
     : TInterlocuteur(ARoles, AConnecteur, AInfoProtection, AIsolation, PIdIsolation, AClasseFormat,
                      false, nullptr, nullptr),
       FConnecteur(AConnecteur),
-      FReference(Creer<TReferenceIndirecte<TInterlocuteurServiceCommunication>>(this)),
-      FDelegueAbonne(Creer<TDelegueAbonneCommunicationPourInterlocuteur>(FReference)),
-      FAiguillage(Creer<TAiguillageIntermediaires>(AConnecteur)) {
+      FReference(CreerReference<TReferenceIndirecte<TInterlocuteurServiceCommunication>>(this)),
+      FDelegueAbonne(CreerReference<TDelegueAbonneCommunicationPourInterlocuteur>(FReference)),
+      FAiguillage(CreerReference<TAiguillageIntermediaires>(AConnecteur)) {
   // Subscribed before any of its intermediaries: its delegate sees every event first.
   FConnecteur->GetAbonnes()->Ajouter(FDelegueAbonne);
 }
@@ -50,9 +50,9 @@ void TInterlocuteurServiceCommunication::TraiterOuvertureCanal(uint64_t ACanal,
   if (!EstActif()) return;
   IPtr<IIntermediaire> intermediaire;
   try {
-    intermediaire = IPtr<IIntermediaire>(
-        Creer<TIntermediaireServiceCommunication>(IPtr<IInterlocuteur>(this), FListeIntermediaires,
-                                                  FConnecteur, FAiguillage, ACanal, ANomCanal));
+    intermediaire = CreerReference<IIntermediaire, TIntermediaireServiceCommunication>(
+        IPtr<IInterlocuteur>(this), FListeIntermediaires, FConnecteur, FAiguillage, ACanal,
+        ANomCanal);
     DeclarerInterlocuteursConnectes(*this, intermediaire);
   } catch (const std::exception& e) {
     const auto position =

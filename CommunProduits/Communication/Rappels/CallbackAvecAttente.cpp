@@ -66,5 +66,5 @@ void TCallbackAvecAttente::SurErreurServiceAsynchrone(bool AAbandon, const Strin
 }
 
 IPtr<ICallbackStatutOperationResult> CreerCallbackAvecAttente() {
-  return IPtr<ICallbackStatutOperationResult>(Creer<TCallbackAvecAttente>());
+  return CreerReference<ICallbackStatutOperationResult, TCallbackAvecAttente>();
 }

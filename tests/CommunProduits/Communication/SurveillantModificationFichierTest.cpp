@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/ReveilThreadPrincipal.h"
+#include "CommunProduits/Objets/Modele/Possede.h"
 #include "tests/Support/EnvironnementApplication.h"
 #include "tests/Support/RacineTests.h"
 
@@ -78,16 +79,16 @@ class SurveillantModificationFichier : public TEnvironnementApplication {
     FDossier = RacineTests() / ("surveillance-" + std::to_string(++FNumero));
     fs::create_directories(FDossier);
     FFichier = FDossier / "config.xcfg";
-    FReveil = Creer<TReveilCompteur>();
-    InstallerReveilThreadPrincipal(FReveil);
+    FReveil = CreerPossede<TReveilCompteur>();
+    InstallerReveilThreadPrincipal(FReveil.get());
   }
   void TearDown() override {
     FSurveillant.Vider();
     InstallerReveilThreadPrincipal(nullptr);
-    Detruire(FReveil);
+    FReveil.Vider();
   }
   void Surveiller(const fs::path& AFichier) {
-    FSurveillant = Creer<TSurveillantModificationFichier>(
+    FSurveillant = CreerReference<TSurveillantModificationFichier>(
         DepuisUtf8(AFichier.string()), FGestionnaire, FILE_NOTIFY_CHANGE_LAST_WRITE);
   }
   static void Ecrire(const fs::path& AChemin, const std::string& AContenu) {
@@ -112,8 +113,8 @@ class SurveillantModificationFichier : public TEnvironnementApplication {
 
   fs::path FDossier;
   fs::path FFichier;
-  TReveilCompteur* FReveil = nullptr;
-  IPtr<TGestionnaireEssai> FGestionnaire{Creer<TGestionnaireEssai>()};
+  TPossede<TReveilCompteur> FReveil;
+  IPtr<TGestionnaireEssai> FGestionnaire{CreerReference<TGestionnaireEssai>()};
   IPtr<TSurveillantModificationFichier> FSurveillant;
   static inline int FNumero = 0;
 };

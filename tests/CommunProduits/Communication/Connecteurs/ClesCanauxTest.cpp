@@ -70,10 +70,10 @@ class ClesCanaux : public ::testing::Test {
   }
 
   const TGUID kOrigine{"{22222222-0000-0000-0000-000000000000}"};
-  IPtr<TInterlocuteur> Interlocuteur{Creer<TInterlocuteur>(3, nullptr, nullptr, false, nullptr,
-                                                           nullptr, false, &kOrigine, nullptr)};
+  IPtr<TInterlocuteur> Interlocuteur = CreerReference<TInterlocuteur>(
+      3, nullptr, nullptr, false, nullptr, nullptr, false, &kOrigine, nullptr);
   IPtr<TInterlocuteur> Autre = NouvelInterlocuteur();
-  IPtr<TIntermediaireEssai> Etape{Creer<TIntermediaireEssai>()};
+  IPtr<TIntermediaireEssai> Etape = CreerReference<TIntermediaireEssai>();
 };
 
 TEST_F(ClesCanaux, AKeyForOurOwnChannelIsInstalledOnItsHopAndAnEmptyOneRemovesIt) {

@@ -32,7 +32,7 @@ class TConnecteurEssai : public TImplemente<TObjetInterfacable, IConnecteurInter
     EXPECT_EQ(ANumeroEchange, 0);
     EXPECT_EQ(AAutorisations, 0);
     if (!Erreur.empty()) throw Exception(Erreur);
-    return IPtr<IInvocateurService>(Creer<TInvocateurEssai>(FAppelant, AIdCible, AvantAppel));
+    return CreerReference<IInvocateurService, TInvocateurEssai>(FAppelant, AIdCible, AvantAppel);
   }
 
   bool Actif = false;
@@ -66,15 +66,14 @@ class ChargementProxies : public Interlocuteurs {
     RelierDirectement();
     B->GetGestionnaireInvocateursMultiples().AjouterProxy(
         TProxyGeneriqueServiceInvocable::CreerPour<INotificationEssai>(
-            IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-                KzDeclarationDe<INotificationEssai>::Declaration(), 0)),
+            CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+                KzDeclarationDe<INotificationEssai>::Declaration(), 0),
             kTypeClientTous, true),
         apiInvocateurDelencheProxy);
-    Connecteur = IPtr<TConnecteurEssai>(Creer<TConnecteurEssai>(A));
+    Connecteur = CreerReference<TConnecteurEssai>(A);
     const TGUID idB = B->GetIdentifiant();
-    Image = IPtr<TInterlocuteur>(
-        Creer<TInterlocuteur>(3, IPtr<IInterface>(Connecteur->CommeInterface()), nullptr, false,
-                              nullptr, nullptr, true, &idB, &idB));
+    Image = CreerReference<TInterlocuteur>(3, IPtr<IInterface>(Connecteur->CommeInterface()),
+                                           nullptr, false, nullptr, nullptr, true, &idB, &idB);
     Parent.GetInvocateur<INotificationEssai>()->Ajouter(
         IPtr<IInterface>(static_cast<INotificationEssai*>(Notifie.get())));
   }
@@ -100,7 +99,7 @@ class ChargementProxies : public Interlocuteurs {
   IPtr<TConnecteurEssai> Connecteur;
   IPtr<TInterlocuteur> Image;
   TGestionnaireInvocateursMultiplesCS Parent;
-  IPtr<TNotifieEssai> Notifie{Creer<TNotifieEssai>()};
+  IPtr<TNotifieEssai> Notifie = CreerReference<TNotifieEssai>();
 };
 
 TEST_F(ChargementProxies, TheImageLoadsThePeersServicesThenRunsWhatWasNotifiedMeanwhileInOrder) {
@@ -136,7 +135,7 @@ TEST_F(ChargementProxies, AFailedLoadLeavesNothingLoadedAndKeepsTheQueue) {
 
   // The peer's own refusal, from its verification of application constraints.
   Connecteur->Erreur.clear();
-  IPtr<TAbonneInterlocuteurEssai> refus(Creer<TAbonneInterlocuteurEssai>());
+  auto refus = CreerReference<TAbonneInterlocuteurEssai>();
   refus->Refus = u"version trop ancienne";
   B->GetAbonnes()->Ajouter(IPtr<IInterface>(refus->CommeInterface()));
   EXPECT_RAISES_MESSAGE(Image->ChargerProxies(nullptr), EErreurEssai, u"version trop ancienne");
@@ -170,9 +169,9 @@ TEST_F(ChargementProxies, TheConnectorIsDrivenByARealInterlocutorAndOnlyLentToIt
   Image->ActiverConnecteur(true);
   EXPECT_TRUE(Connecteur->Activations.empty());
 
-  IPtr<TInterlocuteur> reel(Creer<TInterlocuteur>(1, IPtr<IInterface>(Connecteur->CommeInterface()),
-                                                  nullptr, false, nullptr, nullptr, false, nullptr,
-                                                  nullptr));
+  auto reel =
+      CreerReference<TInterlocuteur>(1, IPtr<IInterface>(Connecteur->CommeInterface()), nullptr,
+                                     false, nullptr, nullptr, false, nullptr, nullptr);
   EXPECT_EQ(reel->GetConnecteur().get(), static_cast<IConnecteurInterlocuteur*>(Connecteur.get()));
   reel->SetActif(false);
   reel->ActiverConnecteur(true);
@@ -182,9 +181,10 @@ TEST_F(ChargementProxies, TheConnectorIsDrivenByARealInterlocutorAndOnlyLentToIt
   EXPECT_EQ(Connecteur->Activations, (std::vector<bool>{false, true, false}));
   EXPECT_FALSE(reel->GetConnecteur());
 
-  EXPECT_THROW(Creer<TInterlocuteur>(1, IPtr<IInterface>(Notifie->CommeInterface()), nullptr, false,
+  EXPECT_THROW(
+      CreerReference<TInterlocuteur>(1, IPtr<IInterface>(Notifie->CommeInterface()), nullptr, false,
                                      nullptr, nullptr, false, nullptr, nullptr),
-               EIntfCastError);
+      EIntfCastError);
 }
 
 }  // namespace

@@ -47,11 +47,11 @@ class GestionnaireInterlocuteurs : public TTestServices {
   }
 
   IPtr<TInterlocuteur> Nouvel(int32_t ARoles, const String& ANom = u"") {
-    IPtr<TConnecteurEssai> connecteur(Creer<TConnecteurEssai>(Journal, ANom));
+    auto connecteur = CreerReference<TConnecteurEssai>(Journal, ANom);
     Connecteurs.push_back(connecteur);
-    Crees.emplace_back(Creer<TInterlocuteur>(ARoles, IPtr<IInterface>(connecteur->CommeInterface()),
-                                             nullptr, false, nullptr, nullptr, false, nullptr,
-                                             nullptr));
+    Crees.emplace_back(
+        CreerReference<TInterlocuteur>(ARoles, IPtr<IInterface>(connecteur->CommeInterface()),
+                                       nullptr, false, nullptr, nullptr, false, nullptr, nullptr));
     return Crees.back();
   }
   static IPtr<IInterlocuteur> I(const IPtr<TInterlocuteur>& AInterlocuteur) {
@@ -66,7 +66,7 @@ class GestionnaireInterlocuteurs : public TTestServices {
   std::vector<IPtr<TConnecteurEssai>> Connecteurs;
   std::vector<IPtr<TInterlocuteur>> Crees;
   IPtr<IGestionnaireInterlocuteurs> Gestionnaire =
-      IPtr<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
+      CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
 };
 
 TEST_F(GestionnaireInterlocuteurs, ASharedRoleBitIsRefusedAndTheLookupTakesTheFirstPublished) {

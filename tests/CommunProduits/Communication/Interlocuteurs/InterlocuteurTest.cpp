@@ -58,8 +58,8 @@ TEST_F(Interlocuteurs, ANewInterlocutorIsActiveWithItsOwnRouteAndDescribesItself
 TEST_F(Interlocuteurs, AnImageKeepsItsDescriptionAndQueuesNotificationsUntilItsProxiesLoad) {
   IPtr<IRefJsonObject> info = NouveauRefJsonObject();
   const TGUID orig = NouveauGuid();
-  IPtr<TInterlocuteur> image(
-      Creer<TInterlocuteur>(1, nullptr, info, false, nullptr, nullptr, true, &orig, &orig));
+  auto image =
+      CreerReference<TInterlocuteur>(1, nullptr, info, false, nullptr, nullptr, true, &orig, &orig);
   EXPECT_EQ(image->GetInfoProtection().get(), info.get());
   EXPECT_EQ(image->GetIdInterlocuteurOrig(), orig);
   EXPECT_FALSE(image->ProxiesCharges());
@@ -108,7 +108,8 @@ TEST_F(Interlocuteurs, ACallThroughLinkedInterlocutorsRunsTheServiceAndAnswersTh
   // The peer's built-in service hands out B's proxies.
   TListeProxiesServicesInvocables chargee;
   chargee.ChargerProxiesDistants(
-      IPtr<IInvocateurService>(Creer<TInvocateurEssai>(A, B->GetIdentifiant())), TFSTout::Classe());
+      CreerReference<IInvocateurService, TInvocateurEssai>(A, B->GetIdentifiant()),
+      TFSTout::Classe());
   EXPECT_TRUE(chargee.ProxyRecense(IServiceEssai::IID));
   chargee.Vider();
 }
@@ -226,8 +227,7 @@ TEST_F(Interlocuteurs, ARefusedSourceGetsItsReasonUntilTheRefusalExpires) {
 
 TEST_F(Interlocuteurs, ThePeersVerificationAsksItsSubscribersAboutTheCallerAndAnswersTheRefusal) {
   RelierDirectement();
-  IPtr<InterlocuteursEssai::TAbonneInterlocuteurEssai> abonne(
-      Creer<InterlocuteursEssai::TAbonneInterlocuteurEssai>());
+  auto abonne = CreerReference<InterlocuteursEssai::TAbonneInterlocuteurEssai>();
   B->GetAbonnes()->Ajouter(IPtr<IInterface>(abonne->CommeInterface()));
   // The description B publishes, as a peer loads it: the method requires flag 256.
   const IPtr<IProxyServiceInvocable> publie =
@@ -235,14 +235,15 @@ TEST_F(Interlocuteurs, ThePeersVerificationAsksItsSubscribersAboutTheCallerAndAn
   ASSERT_TRUE(publie);
   EXPECT_EQ(publie->GetTypeClient(), kTypeClientTous);
   auto verification = [&](int32_t AAutorisationsMethode) {
-    IPtr<IInfoServiceInvocable> info(Creer<TInfoServiceInvocableAuto>(
-        KzDeclarationDe<IServiceVerificationContraintesApplicatives>::Declaration(), 0));
+    auto info = CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+        KzDeclarationDe<IServiceVerificationContraintesApplicatives>::Declaration(), 0);
     info->ChercherMethode(u"VerifierContraintesApplicatives")
         ->SetAutorisationsSpeciales(AAutorisationsMethode);
     IPtr<IProxyServiceInvocable> proxy =
         TProxyGeneriqueServiceInvocable::CreerPour<IServiceVerificationContraintesApplicatives>(
             info, kTypeClientTous, false);
-    proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurEssai>(A, B->GetIdentifiant())));
+    proxy->SetInvocateur(
+        CreerReference<IInvocateurService, TInvocateurEssai>(A, B->GetIdentifiant()));
     return Supports<IServiceVerificationContraintesApplicatives>(proxy);
   };
 
@@ -275,7 +276,7 @@ class TInterlocuteurCompte : public TInterlocuteur {
 
 TEST_F(Interlocuteurs, AServiceMayCloseItsInterlocutorAndDropTheLastReference) {
   bool detruit = false;
-  IPtr<IInterlocuteur> c(static_cast<IInterlocuteur*>(Creer<TInterlocuteurCompte>(detruit)));
+  IPtr<IInterlocuteur> c(CreerReference<IInterlocuteur, TInterlocuteurCompte>(detruit));
   IPtr<TServiceEssai> service = CreerServiceInvocable<TServiceEssai>(c->GetListeProxies());
   IInterlocuteur* brut = c.get();
   const TGUID idC = c->GetIdentifiant();
@@ -290,7 +291,7 @@ TEST_F(Interlocuteurs, AServiceMayCloseItsInterlocutorAndDropTheLastReference) {
 }
 
 TEST_F(Interlocuteurs, AFailingAnnexDataProviderAbandonsTheExchangesMarkedSinceTheLastCall) {
-  IPtr<TGestionAnnexesEssai> gestion(Creer<TGestionAnnexesEssai>());
+  auto gestion = CreerReference<TGestionAnnexesEssai>();
   EXPECT_TRUE(A->ConstruireDonneesAnnexes(0).empty()) << "without a manager";
   A->SetGestionDonneesAnnexes(IPtr<IGestionDonneesAnnexes>(gestion.get()));
   int32_t numero = 0;
@@ -310,7 +311,7 @@ class InterlocuteursParCanal : public Interlocuteurs {
  protected:
   void SetUp() override {
     Interlocuteurs::SetUp();
-    Canal = IPtr<TIntermediaireEssai>(Creer<TIntermediaireEssai>());
+    Canal = CreerReference<TIntermediaireEssai>();
     Canal->Autre = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(A.get()));
   }
   void LibererTout() override {
@@ -328,7 +329,7 @@ class InterlocuteursParCanal : public Interlocuteurs {
 };
 
 TEST_F(InterlocuteursParCanal, ACallCrossesTwoChannelHopsAsBytesAndComesBack) {
-  IPtr<TIntermediaireEssai> versB(Creer<TIntermediaireEssai>());
+  auto versB = CreerReference<TIntermediaireEssai>();
   versB->Autre = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(B.get()));
   // The two ends of one channel: each delivers what comes in as arriving through its own end.
   versB->Arrivee = IPtr<IIntermediaire>(Canal.get());
@@ -485,9 +486,9 @@ namespace {
 
 // A third peer's channel names sources that are routed through other hops.
 TEST_F(InterlocuteursParCanal, ASourceIsBelievedOnlyFromTheHopItsRouteGoesThrough) {
-  IPtr<TIntermediaireEssai> versB(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> tiers(Creer<TIntermediaireEssai>());
-  IPtr<TAbonneInterlocuteurEssai> trace(Creer<TAbonneInterlocuteurEssai>());
+  auto versB = CreerReference<TIntermediaireEssai>();
+  auto tiers = CreerReference<TIntermediaireEssai>();
+  auto trace = CreerReference<TAbonneInterlocuteurEssai>();
   A->GetAbonnes()->Ajouter(IPtr<IInterface>(trace->CommeInterface()));
   Relier(A, B, IPtr<IIntermediaire>(versB.get()));
   Relier(B, A, IPtr<IIntermediaire>(Canal.get()));

@@ -22,8 +22,8 @@ IPtr<IIntermediaire> CommeEtape(const IPtr<TBoutCanalMemoire>& ABout) {
 std::string Id(const TGUID& AId) { return AId.TexteUtf8(); }
 
 IPtr<TInterlocuteur> NouvelInterlocuteurIsole(const TGUID& AIsolation) {
-  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(1, nullptr, nullptr, true, &AIsolation, nullptr,
-                                                    false, nullptr, nullptr));
+  return CreerReference<TInterlocuteur>(1, nullptr, nullptr, true, &AIsolation, nullptr, false,
+                                        nullptr, nullptr);
 }
 
 // Keeps its subscriber on an interlocutor for the test's time.
@@ -35,7 +35,7 @@ struct TEcoute {
   std::vector<std::string>& Evenements() { return Abonne->Evenements; }
 
   IPtr<TInterlocuteur> Interlocuteur;
-  IPtr<TAbonneInterlocuteurEssai> Abonne{Creer<TAbonneInterlocuteurEssai>()};
+  IPtr<TAbonneInterlocuteurEssai> Abonne = CreerReference<TAbonneInterlocuteurEssai>();
 };
 
 class Routage : public TTestServices {
@@ -135,7 +135,7 @@ TEST_F(Routage, AProvisionalRouteTakesALaterItineraryAndAFinalOneIgnoresRepeats)
   IPtr<TInterlocuteur> voisin = Nouveau();
   ConnecterInterlocuteurs(Comme(c), Comme(voisin));
   TEcoute ecouteVoisin(voisin);
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  auto canal = CreerReference<TIntermediaireEssai>();
   const IPtr<IIntermediaire> etape(canal.get());
   const TGUID d = NouveauGuid();
   const TGUID o = NouveauGuid();
@@ -168,7 +168,7 @@ TEST_F(Routage, AProvisionalRouteTakesALaterItineraryAndAFinalOneIgnoresRepeats)
 TEST_F(Routage, EntriesSharingAnOriginShareOneImageAndAnOwnOriginRoutesHere) {
   IPtr<TInterlocuteur> c = Nouveau();
   TEcoute ecoute(c);
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  auto canal = CreerReference<TIntermediaireEssai>();
   const TGUID o = NouveauGuid();
   const TGUID d1 = NouveauGuid();
   const TGUID d2 = NouveauGuid();
@@ -192,7 +192,7 @@ TEST_F(Routage, EntriesSharingAnOriginShareOneImageAndAnOwnOriginRoutesHere) {
 
 TEST_F(Routage, ItsOwnDeclarationComingBackForAnUnknownOriginIsAnsweredByAWithdrawal) {
   IPtr<TInterlocuteur> c = Nouveau();
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  auto canal = CreerReference<TIntermediaireEssai>();
   const TGUID o = NouveauGuid();
   TypeInfoInterlocuteurConnectePortable entree = Entree(NouveauGuid(), o, UneEtape(o));
   entree.IdInterlocuteurDeclarant = c->GetIdentifiant();
@@ -210,8 +210,8 @@ TEST_F(Routage, ItsOwnDeclarationComingBackForAnUnknownOriginIsAnsweredByAWithdr
 
 TEST_F(Routage, AProbeTravelsToTheDestinationsHopEndsThereOrIsAnsweredByAWithdrawal) {
   IPtr<TInterlocuteur> c = Nouveau();
-  IPtr<TIntermediaireEssai> entree(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> sortie(Creer<TIntermediaireEssai>());
+  auto entree = CreerReference<TIntermediaireEssai>();
+  auto sortie = CreerReference<TIntermediaireEssai>();
   const TGUID d = NouveauGuid();
   Recevoir(c, IPtr<IIntermediaire>(sortie.get()), kAutorisationsDeclarations, d,
            {Entree(d, d, UneEtape(d))});
@@ -245,8 +245,8 @@ TEST_F(Routage, AProbeTravelsToTheDestinationsHopEndsThereOrIsAnsweredByAWithdra
 
 TEST_F(Routage, ASecondChannelDeclaringWhatAnOlderOneStillCarriesIsRefusedAfterAProbe) {
   IPtr<TInterlocuteur> c = Nouveau();
-  IPtr<TIntermediaireEssai> ancien(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> nouveau(Creer<TIntermediaireEssai>());
+  auto ancien = CreerReference<TIntermediaireEssai>();
+  auto nouveau = CreerReference<TIntermediaireEssai>();
   const TGUID x = NouveauGuid();
   Recevoir(c, IPtr<IIntermediaire>(ancien.get()), kAutorisationsDeclarations, x,
            {Entree(x, x, UneEtape(x))});
@@ -276,9 +276,9 @@ TEST_F(Routage, InIsolationARouteReachesAHopOnlyWithinItsIsolationIdentifiers) {
   const TGUID i1 = NouveauGuid();
   const TGUID i2 = NouveauGuid();
   IPtr<TInterlocuteur> c = Nouveau(NouvelInterlocuteurIsole(propre));
-  IPtr<TIntermediaireEssai> h1(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> h2(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> vide(Creer<TIntermediaireEssai>());
+  auto h1 = CreerReference<TIntermediaireEssai>();
+  auto h2 = CreerReference<TIntermediaireEssai>();
+  auto vide = CreerReference<TIntermediaireEssai>();
   auto declarer = [&](const IPtr<TIntermediaireEssai>& AEtape, const TGUID& AIsolation) {
     const TGUID d = NouveauGuid();
     TypeInfoInterlocuteurConnectePortable entree = Entree(d, d, UneEtape(d));
@@ -333,7 +333,7 @@ TEST_F(Routage, LinkingNeedsBothSidesActiveAndAFailedSecondDirectionUndoesTheFir
 
   // The second side cannot pass A's routes on: its channel fails.
   IPtr<TInterlocuteur> refusant = Nouveau();
-  IPtr<TIntermediaireEssai> panne(Creer<TIntermediaireEssai>());
+  auto panne = CreerReference<TIntermediaireEssai>();
   panne->Erreur = u"canal en panne";
   refusant->GetTableRoutage().Inserer(
       NouveauGuid(), {Comme(refusant), TGUID(), IPtr<IIntermediaire>(panne.get()), {}, false});

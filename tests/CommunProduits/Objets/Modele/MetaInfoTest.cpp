@@ -89,7 +89,7 @@ TObject* TInstanciateurProbe::Instancier() { return FRien ? nullptr : Creer<TPro
 
 TEST(SingletonMetaInfo, FactoryAttachedToAMetaInfoCreatesObjectsReadByName) {
   IPtr<IMetaInfo> meta = TSingletonMetaInfo::GetMetaInfo(kGuidX, u"Produit");
-  IPtr<IAvecConteneur> fabrique(Creer<TInstanciateurProbe>(&TProduit::Classe(), false));
+  auto fabrique = CreerReference<IAvecConteneur, TInstanciateurProbe>(&TProduit::Classe(), false);
   EXPECT_TRUE(meta->AjouterInterfaceDeleguee(IInstanciateur::IID, fabrique.get()));
   fabrique.Vider();
 
@@ -106,7 +106,7 @@ TEST(SingletonMetaInfo, FactoryAttachedToAMetaInfoCreatesObjectsReadByName) {
 }
 
 TEST(SingletonMetaInfo, FactoryGivingNothingGivesNoInterface) {
-  IPtr<IInstanciateur> fabrique(Creer<TInstanciateurProbe>(&TProduit::Classe(), true));
+  auto fabrique = CreerReference<IInstanciateur, TInstanciateurProbe>(&TProduit::Classe(), true);
   EXPECT_FALSE(fabrique->InstancierInterface());
 }
 
