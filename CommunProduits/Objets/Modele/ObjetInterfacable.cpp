@@ -22,12 +22,6 @@ TEchecThreadProprietaire DefinirEchecThreadProprietaire(TEchecThreadProprietaire
   return GEchecThreadProprietaire.exchange(AEchec ? AEchec : &AbandonnerThreadProprietaire);
 }
 
-void TObjetInterfacable::TransfererAuThread() {
-#ifndef NDEBUG
-  FThreadProprietaire.store(std::this_thread::get_id(), std::memory_order_relaxed);
-#endif
-}
-
 #ifndef NDEBUG
 void TObjetInterfacable::VerifierThread() {
   const std::thread::id courant = std::this_thread::get_id();

@@ -28,7 +28,7 @@ class IAvecConteneur : public IInterface {
 //
 // Thread: counts are plain integers, kept by the thread that first counts the object (checked in
 // debug builds: see DefinirEchecThreadProprietaire); TObjetInterfacableAtomique for the few shared
-// between threads. An object handed whole to another thread says so with TransfererAuThread.
+// between threads.
 class TObjetInterfacable : public TObject, public IAvecConteneur {
  public:
   KZ_CLASSE(TObjetInterfacable, TObject)
@@ -47,8 +47,6 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
 
   int32_t CompteurReferences() const { return FCompteurReferences; }
 
-  // The calling thread becomes the one that counts the object (a hand-over between threads).
-  void TransfererAuThread();
   bool EstEnDestruction() const { return FEnDestruction; }
 
   // The object's own IInterface (the one of its first interface).

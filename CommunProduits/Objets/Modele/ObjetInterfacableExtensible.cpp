@@ -41,8 +41,8 @@ bool TObjetInterfacableExtensible::AjouterInterfaceDeleguee(const TGUID& AGuid,
     return false;
   ADelegue->SetConteneur(CommeInterface(), true);
   FInterfacesDeleguees->emplace(
-      AGuid, IPtr<IAccesseurInterfaceDeleguee>(
-                 Creer<TAccesseurInterfaceDeleguee>(temporaire.get(), ADelegue)));
+      AGuid, CreerReference<IAccesseurInterfaceDeleguee, TAccesseurInterfaceDeleguee>(
+                 temporaire.get(), ADelegue));
   return true;
 }
 
