@@ -18,7 +18,7 @@ std::vector<IPtr<IResultat>> TResultat::GetTousLesSousResultats() {
 }
 
 std::unique_ptr<EResultat> TResultat::CreerException() {
-  IPtr<IResultat> resultat(this);
+  auto resultat = ReferenceVers<IResultat>(this);
   if (EstAnnulation()) return std::make_unique<EResultatAnnulation>(std::move(resultat));
   return std::make_unique<EResultat>(std::move(resultat));
 }

@@ -59,7 +59,7 @@ void TGestionAttenteMaxInterlocuteur::RetirerEchange(const IPtr<IInterlocuteur>&
 void TGestionAttenteMaxInterlocuteur::Interrompre(const String& AMessage) {
   assert(EstThreadPrincipal());
   if (FInterruptionEnCours) return;
-  IPtr<IGestionAttenteMaxInterlocuteur> garde(this);
+  auto garde = ReferenceVers<IGestionAttenteMaxInterlocuteur>(this);
   FInterruptionEnCours = true;
   // Interrupted callers withdraw their exchanges while this walk goes on.
   const std::vector<IPtr<IInfoEchangeInterlocuteur>> echanges = FEchanges;

@@ -25,7 +25,7 @@ TInterlocuteurServiceCommunication::~TInterlocuteurServiceCommunication() {
 }
 
 void TInterlocuteurServiceCommunication::Fermer() {
-  const IPtr<IInterlocuteur> garde(this);
+  const auto garde = ReferenceVers<IInterlocuteur>(this);
   TInterlocuteur::Fermer();
   if (FDelegueAbonne) {
     if (FConnecteur) FConnecteur->GetAbonnes()->Retirer(FDelegueAbonne);
@@ -51,7 +51,7 @@ void TInterlocuteurServiceCommunication::TraiterOuvertureCanal(uint64_t ACanal,
   IPtr<IIntermediaire> intermediaire;
   try {
     intermediaire = CreerReference<IIntermediaire, TIntermediaireServiceCommunication>(
-        IPtr<IInterlocuteur>(this), FListeIntermediaires, FConnecteur, FAiguillage, ACanal,
+        ReferenceVers<IInterlocuteur>(this), FListeIntermediaires, FConnecteur, FAiguillage, ACanal,
         ANomCanal);
     DeclarerInterlocuteursConnectes(*this, intermediaire);
   } catch (const std::exception& e) {
@@ -65,7 +65,8 @@ void TInterlocuteurServiceCommunication::TraiterOuvertureCanal(uint64_t ACanal,
 
 void TInterlocuteurServiceCommunication::TraiterErreur(const String& AMessage,
                                                        TypeGraviteErreurCommunication AGravite) {
-  Abonnes()->SurErreur(IPtr<IInterlocuteur>(this), AMessage, GenresErreurDeGravite(AGravite));
+  Abonnes()->SurErreur(ReferenceVers<IInterlocuteur>(this), AMessage,
+                       GenresErreurDeGravite(AGravite));
 }
 
 TypeGenresErreurInterlocuteur GenresErreurDeGravite(TypeGraviteErreurCommunication AGravite) {

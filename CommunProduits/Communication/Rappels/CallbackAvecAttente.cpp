@@ -32,7 +32,7 @@ void TCallbackAvecAttente::Attendre(const IPtr<IAttente>& AAttente,
   FMomentAffichage = maintenant + kDelaiAffichageProgression;
   FProgression = AProgression;
   try {
-    AAttente->Attendre(IPtr<IConditionFinDAttente>(this), 0);
+    AAttente->Attendre(ReferenceVers<IConditionFinDAttente>(this), 0);
     if (FEchec) throw Exception(FErreur);
   } catch (...) {
     if (const IPtr<IProgression> progression = std::exchange(FProgression, nullptr))

@@ -22,7 +22,7 @@ class TConnecteurEssai : public TImplemente<TObjetInterfacable, IConnecteurInter
     Activations.push_back(AActiver);
   }
   IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() override {
-    return IPtr<IFabriqueInvocateursInterlocuteurs>(this);
+    return ReferenceVers<IFabriqueInvocateursInterlocuteurs>(this);
   }
   IPtr<IInvocateurService> Instancier(const IPtr<IInterlocuteur>& AInterlocuteur,
                                       const TGUID& AIdCible, int32_t ANumeroEchange,

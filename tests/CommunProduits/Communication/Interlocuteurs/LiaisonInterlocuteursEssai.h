@@ -111,8 +111,8 @@ class TIntermediaireEssai
     Messages.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations,
                         TBytes(AOctets.begin(), AOctets.end())});
     if (Autre)
-      Autre->TraiterMessage(Arrivee ? Arrivee : IPtr<IIntermediaire>(this), AIdSource, AIdCible,
-                            ANumeroEchange, AAutorisations, AOctets);
+      Autre->TraiterMessage(Arrivee ? Arrivee : ReferenceVers<IIntermediaire>(this), AIdSource,
+                            AIdCible, ANumeroEchange, AAutorisations, AOctets);
   }
 
   void SetCle(const TBytes& ACle) override { Cle = ACle; }
