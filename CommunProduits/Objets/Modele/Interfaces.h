@@ -29,7 +29,9 @@ class IInterface {
 };
 
 template <class I>
-concept Interface = std::is_base_of_v<IInterface, I> && requires { I::IID; };
+concept Interface = std::is_base_of_v<IInterface, I> && requires {
+  I::IID;
+};
 
 // What an IPtr may hold: an interface, or a class implementing some, held whole.
 template <class T>
@@ -37,12 +39,13 @@ concept Compte = std::is_base_of_v<IInterface, T>;
 
 // Counted reference to an interface (the platform's interface variable). Taking one from a raw
 // pointer is spelt out (ReferenceVers), so that a new object's owner is never left unsaid. The
-// constructors hold the constraint, so that the type may be named while I is only declared.
+// constructors hold the constraint, so that the type may be named while I is only declared; the
+// empty one is a template, since a special member's constraint is checked with the class.
 template <class I>
 class IPtr {
  public:
-  IPtr() requires Compte<I>
-  = default;
+  template <class J = I>
+  requires Compte<J> IPtr() {}
   IPtr(std::nullptr_t) requires Compte<I> {}
   explicit IPtr(I* APtr) requires Compte<I> : FPtr(APtr) {
     if (FPtr) FPtr->_AddRef();
@@ -50,11 +53,11 @@ class IPtr {
   IPtr(const IPtr& AAutre) : IPtr(AAutre.FPtr) {}
   IPtr(IPtr&& AAutre) noexcept : FPtr(std::exchange(AAutre.FPtr, nullptr)) {}
   template <class J>
-    requires std::is_convertible_v<J*, I*>
-  IPtr(const IPtr<J>& AAutre) : IPtr(static_cast<I*>(AAutre.get())) {}
+  requires std::is_convertible_v<J*, I*> IPtr(const IPtr<J>& AAutre)
+      : IPtr(static_cast<I*>(AAutre.get())) {}
   template <class J>
-    requires std::is_convertible_v<J*, I*>
-  IPtr(IPtr<J>&& AAutre) noexcept : FPtr(static_cast<I*>(AAutre.Detacher())) {}
+  requires std::is_convertible_v<J*, I*> IPtr(IPtr<J>&& AAutre)
+  noexcept : FPtr(static_cast<I*>(AAutre.Detacher())) {}
   ~IPtr() { Vider(); }
 
   IPtr& operator=(IPtr AAutre) noexcept {
