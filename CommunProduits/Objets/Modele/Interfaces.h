@@ -39,15 +39,19 @@ concept Compte = std::is_base_of_v<IInterface, T>;
 
 // Counted reference to an interface (the platform's interface variable). Taking one from a raw
 // pointer is spelt out (ReferenceVers), so that a new object's owner is never left unsaid. The
-// constructors hold the constraint, so that the type may be named while I is only declared; the
-// empty one is a template, since a special member's constraint is checked with the class.
+// constructors hold the constraint, as templates so that it is checked where an IPtr is made
+// (compilers may check a plain member's constraint with the class), and the type may be named
+// while I is only declared.
 template <class I>
 class IPtr {
  public:
   template <class J = I>
   requires Compte<J> IPtr() {}
-  IPtr(std::nullptr_t) requires Compte<I> {}
-  explicit IPtr(I* APtr) requires Compte<I> : FPtr(APtr) {
+  template <class J = I>
+  requires Compte<J> IPtr(std::nullptr_t) {}
+  template <class J = I>
+  requires Compte<J>
+  explicit IPtr(I* APtr) : FPtr(APtr) {
     if (FPtr) FPtr->_AddRef();
   }
   IPtr(const IPtr& AAutre) : IPtr(AAutre.FPtr) {}
