@@ -28,8 +28,8 @@ inline void InitialiserModules() {
 }
 
 inline IPtr<IInfoServiceInvocable> DescriptionBanc() {
-  return IPtr<IInfoServiceInvocable>(
-      Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<IServiceBanc>::Declaration(), 0));
+  return CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+      KzDeclarationDe<IServiceBanc>::Declaration(), 0);
 }
 
 class TServiceBanc : public TImplemente<TServiceInvocable, IServiceBanc> {
@@ -80,7 +80,7 @@ struct TBanc {
     Service = CreerServiceInvocable<TServiceBanc>(Serveur);
     IPtr<IProxyServiceInvocable> proxy = TProxyGeneriqueServiceInvocable::CreerPour<IServiceBanc>(
         DescriptionBanc(), kTypeClientTous, false);
-    proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurDirect>(Serveur)));
+    proxy->SetInvocateur(CreerReference<IInvocateurService, TInvocateurDirect>(Serveur));
     Distant = Supports<IServiceBanc>(proxy);
     Direct = Supports<IServiceBanc>(Service->CommeInterface());
   }

@@ -124,26 +124,26 @@ class TBancAppels {
     (void)initialise;
     FNomTube = u"\\\\.\\pipe\\Morvane\\Banc\\Appels\\" + DepuisUtf8(std::to_string(++GNumero));
     const uint8_t bouclage[4] = {127, 0, 0, 1};
-    const IPtr<TPointDAttacheEcouteTcpEssai> ecoute(
-        Creer<TPointDAttacheEcouteTcpEssai>(bouclage, uint16_t{0}));
+    const auto ecoute = CreerReference<TPointDAttacheEcouteTcpEssai>(bouclage, uint16_t{0});
     IPtr<IConnecteurServiceCommunication> connecteurServeur;
     IPtr<IConnecteurServiceCommunication> connecteurClient;
     if (ATcp) {
-      const IPtr<TConnecteurServiceCommunication> connecteur(
-          Creer<TConnecteurServiceCommunication>(FFabrique, 17));
+      const auto connecteur = CreerReference<TConnecteurServiceCommunication>(FFabrique, 17);
       connecteur->SetServiceCommunication(CreerServiceCommPointDAttache(
           IPtr<IPointDAttacheCanauxCommunication>(ecoute.get()), FAttente, true));
       connecteurServeur = IPtr<IConnecteurServiceCommunication>(connecteur.get());
       TAdresseSocket adresse;
       ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(std::to_string(ecoute->Port())),
                             kFamilleIPv4, adresse);
-      connecteurClient = IPtr<IConnecteurServiceCommunication>(
-          Creer<TConnecteurClientSocket>(FAttente, adresse, FFabrique, 17));
+      connecteurClient = CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
+          FAttente, adresse, FFabrique, 17);
     } else {
-      connecteurServeur = IPtr<IConnecteurServiceCommunication>(
-          Creer<TConnecteurServeurTubesNommes>(FAttente, FNomTube, FFabrique, 17, 0x40080003, 0));
-      connecteurClient = IPtr<IConnecteurServiceCommunication>(
-          Creer<TConnecteurClientTubeNomme>(FAttente, FNomTube, FFabrique, 17, 0xC0000000, 0));
+      connecteurServeur =
+          CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
+              FAttente, FNomTube, FFabrique, 17, 0x40080003, 0);
+      connecteurClient =
+          CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
+              FAttente, FNomTube, FFabrique, 17, 0xC0000000, 0);
     }
     FServeur = Interlocuteur(connecteurServeur);
     FService = CreerServiceInvocable<TServiceBancAppels>(FServeur->GetListeProxies());
@@ -196,15 +196,17 @@ class TBancAppels {
  private:
   IPtr<TInterlocuteurServiceCommunication> Interlocuteur(
       const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
-    return IPtr<TInterlocuteurServiceCommunication>(Creer<TInterlocuteurServiceCommunication>(
-        3, AConnecteur, nullptr, false, nullptr, nullptr));
+    return CreerReference<TInterlocuteurServiceCommunication>(3, AConnecteur, nullptr, false,
+                                                              nullptr, nullptr);
   }
 
   static inline int GNumero = 0;
   // One for the process: its end stops the application's idle services for good.
-  static inline const IPtr<IAttente> FAttente{Creer<TAttenteApplicationConsole>()};
+  static inline const IPtr<IAttente> FAttente{
+      CreerReference<IAttente, TAttenteApplicationConsole>()};
   IPtr<IFabriqueInvocateursInterlocuteurs> FFabrique{
-      Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientTous, FAttente, nullptr)};
+      CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+          kTypeClientTous, FAttente, nullptr)};
   String FNomTube;
   IPtr<TInterlocuteurServiceCommunication> FServeur;
   IPtr<TInterlocuteurServiceCommunication> FClient;

@@ -104,7 +104,7 @@ void BM_EtapeInactivite(benchmark::State& AEtat) {
   TServicesApplication::SetBouclePrincipaleActive(true);
   std::vector<TServiceBanc*> services;
   for (int64_t i = 0; i < AEtat.range(0); ++i) {
-    services.push_back(Creer<TServiceBanc>());
+    services.push_back(CreerReference<TServiceBanc>());
     TServicesApplication::Ajouter(IPtr<IServiceVesk>(services.back()), dsiIdle, psiIndifferent,
                                   true);
   }

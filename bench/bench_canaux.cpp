@@ -18,8 +18,8 @@ struct TCanauxOuverts {
     static const bool initialise =
         (ModuleSerialisation.Initialiser(), ModuleCommunication.Initialiser(), true);
     (void)initialise;
-    Interlocuteur = IPtr<TInterlocuteurServiceCommunication>(
-        Creer<TInterlocuteurServiceCommunication>(1, Connecteur, nullptr, false, nullptr, nullptr));
+    Interlocuteur = CreerReference<TInterlocuteurServiceCommunication>(1, Connecteur, nullptr,
+                                                                       false, nullptr, nullptr);
     for (int64_t canal = 1; canal <= ANombre; ++canal)
       Evenements()->TraiterOuvertureCanal(static_cast<uint64_t>(canal), u"{}");
   }
@@ -28,8 +28,8 @@ struct TCanauxOuverts {
     return Connecteur->GetAbonnes()->GetInvocateurDe<IAbonneCommunication>();
   }
 
-  IPtr<IConnecteurServiceCommunication> Connecteur{
-      Creer<TConnecteurServiceCommunication>(nullptr, 17)};
+  auto Connecteur =
+      CreerReference<IConnecteurServiceCommunication, TConnecteurServiceCommunication>(nullptr, 17);
   IPtr<TInterlocuteurServiceCommunication> Interlocuteur;
 };
 

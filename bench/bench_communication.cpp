@@ -32,7 +32,7 @@ std::vector<IPtr<IServiceVesk>> EnregistrerServices(int64_t ANombre) {
   TServicesApplication::Reinitialiser();
   std::vector<IPtr<IServiceVesk>> services;
   for (int64_t i = 0; i < ANombre; ++i) {
-    services.emplace_back(Creer<TServiceVide>());
+    services.emplace_back(CreerReference<TServiceVide>());
     TServicesApplication::Ajouter(services.back(), dsiIdle, psiIndifferent, true);
   }
   return services;
@@ -87,7 +87,7 @@ class TConditionDrapeau : public TImplemente<TObjetInterfacable, IConditionFinDA
 
 // Another thread's Reveiller to the return of Attendre.
 void BM_ReveilAttendre(benchmark::State& AEtat) {
-  const IPtr<IAttente> attente(Creer<TAttenteBloquante>());
+  const auto attente = CreerReference<IAttente, TAttenteBloquante>();
   IAttente* const cible = attente.get();
   std::atomic<int64_t> depart = 0;  // send time in ns, 0 while not sent
   std::atomic<int> tours = 0;
@@ -102,7 +102,7 @@ void BM_ReveilAttendre(benchmark::State& AEtat) {
       cible->Reveiller(nullptr);
     }
   });
-  const IPtr<IConditionFinDAttente> condition(Creer<TConditionDrapeau>(depart));
+  const auto condition = CreerReference<IConditionFinDAttente, TConditionDrapeau>(depart);
   std::vector<int64_t> latences;
   for (auto _ : AEtat) {
     depart = 0;

@@ -19,9 +19,9 @@ using THorloge = std::chrono::steady_clock;
 
 // Seconds that a fresh relay takes to route the message AOctets; its closing is not counted.
 double Recevoir(const TBytes& AOctets) {
-  IPtr<TInterlocuteur> relais(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1}));
+  auto relais = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1});
   // Nothing goes out: the channel's end is closed to sending.
-  IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
+  auto canal = CreerReference<TBoutCanalMemoire>(TJson::object());
   canal->Ouvert = false;
   const IPtr<IIntermediaire> etape(static_cast<IIntermediaire*>(canal.get()));
   const THorloge::time_point debut = THorloge::now();

@@ -45,8 +45,8 @@ class TServiceMesure : public TImplemente<TObjetInterfacable, IServiceMesure> {
 class TBoucle : public IAppelantMethodes {
  public:
   TBoucle()
-      : FDescription(
-            Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<IServiceMesure>::Declaration(), 0)),
+      : FDescription(CreerReference<TInfoServiceInvocableAuto>(
+            KzDeclarationDe<IServiceMesure>::Declaration(), 0)),
         FEntree(EntreeServiceInvocable<IServiceMesure>()),
         FCible(CibleAppel(FEntree, FService->CommeInterface())),
         FProxy(FEntree.CreerProxy(*this)),
@@ -72,7 +72,7 @@ class TBoucle : public IAppelantMethodes {
 
  private:
   IPtr<IInfoServiceInvocable> FDescription;
-  TPossede<TServiceMesure> FService{Creer<TServiceMesure>()};
+  TPossede<TServiceMesure> FService{CreerPossede<TServiceMesure>()};
   TEntreeServiceInvocable FEntree;
   TCibleAppel FCible;
   TPossede<TObjetInterfacable> FProxy;

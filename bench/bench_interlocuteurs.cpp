@@ -77,7 +77,7 @@ class TInvocateurLie : public TImplemente<TObjetInterfacable, IInvocateurService
   }
   TBytes Invoquer(const TGUID& AGuidService, int32_t ANumero, TBytes ABlocParametres,
                   int32_t AAutorisations, bool) override {
-    IPtr<TAbonneSynchrone> abonne(Creer<TAbonneSynchrone>());
+    auto abonne = CreerReference<TAbonneSynchrone>();
     const int32_t numero = FAppelant->GetGestionnaireReponses()->Ajouter(
         IPtr<IAbonneReponseServiceInvocable>(abonne.get()), FCible);
     FAppelant->TraiterRequete(FAppelant->GetIdentifiant(), FCible, numero, AAutorisations,
@@ -106,7 +106,7 @@ class TIntermediaireMuet : public TImplemente<TObjetInterfacable, IIntermediaire
 };
 
 IPtr<TInterlocuteur> NouvelInterlocuteur() {
-  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1}));
+  return CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1});
 }
 
 void Relier(const IPtr<TInterlocuteur>& AInterlocuteur, const TGUID& AId,
@@ -124,7 +124,8 @@ struct TBancInterlocuteurs {
     Service = CreerServiceInvocable<TServiceBanc>(B->GetListeProxies());
     IPtr<IProxyServiceInvocable> proxy = TProxyGeneriqueServiceInvocable::CreerPour<IServiceBanc>(
         DescriptionBanc(), kTypeClientTous, false);
-    proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurLie>(A, B->GetIdentifiant())));
+    proxy->SetInvocateur(
+        CreerReference<IInvocateurService, TInvocateurLie>(A, B->GetIdentifiant()));
     Distant = Supports<IServiceBanc>(proxy);
   }
   ~TBancInterlocuteurs() {
@@ -195,8 +196,8 @@ void BM_TraiterMessageRequete28(benchmark::State& AEtat) {
   const IPtr<TInterlocuteur> relais = NouvelInterlocuteur();
   const IPtr<TInterlocuteur> source = NouvelInterlocuteur();
   const IPtr<TInterlocuteur> cible = NouvelInterlocuteur();
-  const IPtr<IIntermediaire> entree(Creer<TIntermediaireMuet>());
-  const IPtr<IIntermediaire> sortie(Creer<TIntermediaireMuet>());
+  const auto entree = CreerReference<IIntermediaire, TIntermediaireMuet>();
+  const auto sortie = CreerReference<IIntermediaire, TIntermediaireMuet>();
   Relier(relais, source->GetIdentifiant(), source, entree);
   Relier(relais, cible->GetIdentifiant(), cible, sortie);
   const TBytes octets = EcrireMessageRequete(kServiceRequete, 3, {}, {});
@@ -231,7 +232,7 @@ void BM_Multidiffusion(benchmark::State& AEtat) {
       gestionnaire.GetInvocateur<INotificationBanc>();
   std::vector<IPtr<INotificationBanc>> abonnes;
   for (size_t i = 0; i < nombre; ++i) {
-    abonnes.emplace_back(Creer<TAbonneBanc>());
+    abonnes.emplace_back(CreerReference<TAbonneBanc>());
     invocateur->Ajouter(IPtr<IInterface>(abonnes.back().get()));
   }
   const IPtr<INotificationBanc> multiple = invocateur->GetInvocateurDe<INotificationBanc>();
@@ -269,10 +270,10 @@ void BM_ChangementRoute(benchmark::State& AEtat) {
   const auto n = static_cast<size_t>(AEtat.range(0));
   const bool isolation = AEtat.range(1) != 0;
   const TGUID idIsolation = NouveauGuid();
-  IPtr<TInterlocuteur> relais(Creer<TInterlocuteur>(
-      TypeOptionsInterlocuteur{.Roles = 1, .Isolation = isolation, .IdIsolation = idIsolation}));
+  auto relais = CreerReference<TInterlocuteur>(
+      TypeOptionsInterlocuteur{.Roles = 1, .Isolation = isolation, .IdIsolation = idIsolation});
   // Nothing goes out: the channel's end is closed to sending.
-  IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
+  auto canal = CreerReference<TBoutCanalMemoire>(TJson::object());
   canal->Ouvert = false;
   const IPtr<IIntermediaire> etape(static_cast<IIntermediaire*>(canal.get()));
   auto recevoir = [&](int32_t AAutorisations, const TGUID& APair, const TBytes& AOctets) {

@@ -31,7 +31,7 @@ IPtr<IInterlocuteur> Comme(const IPtr<TInterlocuteur>& AInterlocuteur) {
 }
 
 IPtr<TInterlocuteur> NouvelInterlocuteur() {
-  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1}));
+  return CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1});
 }
 
 // A calls B's service through a service invoker; A and B are linked, each the other's hop.
@@ -42,9 +42,10 @@ struct TBancInvocateurs {
     Service = CreerServiceInvocable<TServiceBanc>(B->GetListeProxies());
     IPtr<IGestionAttenteMaxInterlocuteur> gestion;
     if (AAttenteMax)
-      gestion = IPtr<IGestionAttenteMaxInterlocuteur>(Creer<TTimeoutInterlocuteur>(60000));
-    IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(Creer<TFabriqueInvocateursInterlocuteurs>(
-        kTypeClientTous, IPtr<IAttente>(Creer<TAttenteBloquante>()), gestion));
+      gestion = CreerReference<IGestionAttenteMaxInterlocuteur, TTimeoutInterlocuteur>(60000);
+    auto fabrique =
+        CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+            kTypeClientTous, CreerReference<IAttente, TAttenteBloquante>(), gestion);
     IPtr<IProxyServiceInvocable> proxy = TProxyGeneriqueServiceInvocable::CreerPour<IServiceBanc>(
         DescriptionBanc(), kTypeClientTous, false);
     proxy->SetInvocateur(fabrique->Instancier(Comme(A), B->GetIdentifiant(), 0, 0));

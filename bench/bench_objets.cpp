@@ -48,7 +48,7 @@ struct TSimple {
 
 // One _AddRef and one _Release per iteration.
 void BM_IPtr_Copie(benchmark::State& AEtat) {
-  const IPtr<IPremiere> objet(Creer<TTroisInterfaces>());
+  const auto objet = CreerReference<IPremiere, TTroisInterfaces>();
   for (auto _ : AEtat) {
     IPtr<IPremiere> copie(objet);
     benchmark::DoNotOptimize(copie);
@@ -67,7 +67,7 @@ BENCHMARK(BM_SharedPtr_Copie);
 
 // The last of the three interfaces: the longest hit.
 void BM_Supports_Troisieme(benchmark::State& AEtat) {
-  const IPtr<IPremiere> objet(Creer<TTroisInterfaces>());
+  const auto objet = CreerReference<IPremiere, TTroisInterfaces>();
   for (auto _ : AEtat) {
     IPtr<ITroisieme> troisieme = Supports<ITroisieme>(objet);
     benchmark::DoNotOptimize(troisieme);

@@ -143,7 +143,7 @@ IPtr<IConditionFinDAttente> Condition(std::function<bool()> AAtteinte) {
    private:
     std::function<bool()> FAtteinte;
   };
-  return IPtr<IConditionFinDAttente>(Creer<TCondition>(std::move(AAtteinte)));
+  return CreerReference<IConditionFinDAttente, TCondition>(std::move(AAtteinte));
 }
 
 // The subscribers' invoker a connector would give the service, with AAbonne subscribed.
@@ -155,7 +155,7 @@ void Abonner(const IPtr<IServiceCommunication>& AService, IInterface* AAbonne) {
 
 IPtr<IServiceCommunication> ServiceSurHandle(THandle AHandle, const IPtr<IAttente>& AAttente) {
   IPtr<IServiceCommunication> service = CreerServiceCommPointDAttache(
-      IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheHandle>(AHandle)), AAttente,
+      CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheHandle>(AHandle), AAttente,
       true);
   TServicesApplication::Ajouter(IPtr<IServiceVesk>(service.get()), dsiIdle, psiIndifferent, false);
   return service;
@@ -165,13 +165,13 @@ void BM_AllerRetourServices(benchmark::State& AEtat) {
   const size_t taille = static_cast<size_t>(AEtat.range(0));
   TServicesApplication::Reinitialiser();
   {
-    const IPtr<IAttente> attente(Creer<TAttenteApplicationConsole>());
+    const auto attente = CreerReference<IAttente, TAttenteApplicationConsole>();
     THandle a, b;
     CreerPaireCanauxLocaux(false, 64 << 20, a, b);
     IPtr<IServiceCommunication> client = ServiceSurHandle(a, attente);
     IPtr<IServiceCommunication> echo = ServiceSurHandle(b, attente);
-    const IPtr<TAbonneEcho> abonneClient(Creer<TAbonneEcho>(client.get(), false));
-    const IPtr<TAbonneEcho> abonneEcho(Creer<TAbonneEcho>(echo.get(), true));
+    const auto abonneClient = CreerReference<TAbonneEcho>(client.get(), false);
+    const auto abonneEcho = CreerReference<TAbonneEcho>(echo.get(), true);
     Abonner(client, abonneClient->CommeInterface());
     Abonner(echo, abonneEcho->CommeInterface());
     client->Activer(true);
@@ -279,11 +279,11 @@ void BM_CanauxInactifs(benchmark::State& AEtat) {
   CheminSocketLocal(nom, chemin);
   for (auto _ : AEtat) {
     TServicesApplication::Reinitialiser();
-    TAttenteComptee* attenteComptee = Creer<TAttenteComptee>();
+    IPtr<TAttenteComptee> attenteComptee = CreerReference<TAttenteComptee>();
     const IPtr<IAttente> attente(attenteComptee);
     IPtr<IServiceCommunication> service = CreerServiceCommPointDAttache(
-        IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheServeurTubesNommes>(
-            nom, 0x40080003, 0, 255, 65536, 65536, 50, u"")),
+        CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheServeurTubesNommes>(
+            nom, 0x40080003, 0, 255, 65536, 65536, 50, u""),
         attente, true);
     TServicesApplication::Ajouter(IPtr<IServiceVesk>(service.get()), dsiIdle, psiIndifferent,
                                   false);
@@ -303,7 +303,7 @@ void BM_CanauxInactifs(benchmark::State& AEtat) {
      private:
       int& FOuverts;
     };
-    Abonner(service, Creer<TCompteOuvertures>(ouverts)->CommeInterface());
+    Abonner(service, CreerReference<TCompteOuvertures>(ouverts)->CommeInterface());
     service->Activer(true);
     malloc_trim(0);
     const int64_t residenteAvant = MemoireResidente();

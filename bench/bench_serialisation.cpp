@@ -49,8 +49,8 @@ void MesurerContreMemcpy(benchmark::State& AEtat, size_t AOctets, F ATravail) {
 }
 
 TPossede<TBinaryFormatter> Formateur(TBytes AOctets = {}) {
-  return TPossede<TBinaryFormatter>(
-      Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(std::move(AOctets)), true));
+  return CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
+                                        std::make_unique<TFluxMemoire>(std::move(AOctets)));
 }
 
 // 1e6 values of 1, 2, 4 and 8 bytes in turn, written then read through IFormatter: one stream
@@ -143,9 +143,9 @@ BENCHMARK(BM_Formateur_LireChaine)->Arg(16)->Arg(1024)->Arg(64 << 10)->Arg(1 << 
 void BM_Formateur_ArbreErreurs(benchmark::State& AEtat) {
   Initialiser();
   constexpr int kSousResultats = 1000;
-  IPtr<IErreur> racine(Creer<TErreur>(u"racine"));
+  auto racine = CreerReference<IErreur, TErreur>(u"racine");
   for (int i = 0; i < kSousResultats; ++i)
-    racine->AjouterSousResultat(static_cast<IErreur*>(Creer<TErreur>(u"sous-résultat")));
+    racine->AjouterSousResultat(CreerReference<IErreur, TErreur>(u"sous-résultat"));
   for (auto _ : AEtat) {
     TPossede<TBinaryFormatter> ecrivain = Formateur();
     static_cast<IBinaryFormatter&>(*ecrivain).EcrireObjetInterface(racine.get(), TFSTout::Classe());

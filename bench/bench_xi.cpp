@@ -53,9 +53,8 @@ int ParGroupe(const TypeArticleBench& A, const TypeArticleBench& B) {
 
 // A table freed at the end of the scope.
 struct TTableBench {
-  TTable* T = Creer<TTable>();
-  ~TTableBench() { T->Liberer(); }
-  TTable* operator->() const { return T; }
+  TPossede<TTable> T = CreerPossede<TTable>();
+  TTable* operator->() const { return T.get(); }
 };
 
 uint32_t Hasard(std::mt19937& AAlea, int64_t ANombre) {

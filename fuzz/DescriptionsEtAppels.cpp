@@ -30,14 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
       default: {
         const TypeClasseFormatSerialisation format =
             AOctets[0] % 3 == 1 ? TFSTout::Classe() : TFSSerialisationGeneriqueV1::Classe();
-        const IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocable>(0));
-        TPossede<TBinaryFormatter> lecteur(Creer<TBinaryFormatter>(
-            TEncodage::UTF8(), new TFluxMemoire(TBytes(AOctets + 1, AOctets + ATaille)), true));
+        const auto description = CreerReference<IInfoServiceInvocable, TInfoServiceInvocable>(0);
+        auto lecteur = CreerPossede<TBinaryFormatter>(
+            TEncodage::UTF8(),
+            std::make_unique<TFluxMemoire>(TBytes(AOctets + 1, AOctets + ATaille)));
         IBinaryFormatter& formateur = *lecteur;
         format->Deserialiser(description.get(), formateur);
         // What is read is compared, traced and written back, never used to marshal.
         DifferenceMarshalling(*description, *boucle.Description);
-        TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+        auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
         IBinaryFormatter& sortie = *ecrivain;
         format->Serialiser(description.get(), sortie);
         TFSPourTrace::Classe()->Serialiser(description.get(), sortie);

@@ -8,9 +8,7 @@
 inline TInterlocuteur& InterlocuteurReutilise() {
   // Its reference is kept for the whole run.
   static TInterlocuteur* const interlocuteur =
-      static_cast<TInterlocuteur*>(
-          IPtr<TInterlocuteur>(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 3}))
-              .Detacher());
+      CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 3}).Detacher();
   return *interlocuteur;
 }
 

@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   if (ATaille == 0) return 0;
   const uint8_t mode = AOctets[0];
-  TPossede<TBinaryFormatter> formateur(Creer<TBinaryFormatter>(
-      TEncodage::UTF8(), new TFluxMemoire(TBytes(AOctets + 1, AOctets + ATaille)), true));
+  auto formateur = CreerPossede<TBinaryFormatter>(
+      TEncodage::UTF8(), std::make_unique<TFluxMemoire>(TBytes(AOctets + 1, AOctets + ATaille)));
   IBinaryFormatter& lecteur = *formateur;
   try {
     switch (mode % 4) {

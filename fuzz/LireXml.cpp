@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   const std::span<const uint8_t> octets(AOctets, ATaille);
   try {
     TFluxMemoire flux(TBytes(octets.begin(), octets.end()));
-    TPossede<TFormateurXml> formateur(Creer<TFormateurXml>(&flux, false));
+    auto formateur = CreerPossede<TFormateurXml>(flux);
     formateur->LireObjet(TFSTout::Classe());
   } catch (const Exception&) {
   }

@@ -25,12 +25,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   if (ATaille < 4) return 0;
-  const int32_t autorisations = static_cast<int32_t>(
-      uint32_t{AOctets[0]} | uint32_t{AOctets[1]} << 8 | uint32_t{AOctets[2]} << 16 |
-      uint32_t{AOctets[3]} << 24);
-  IPtr<TInterlocuteur> interlocuteur(&InterlocuteurReutilise());
+  const int32_t autorisations =
+      static_cast<int32_t>(uint32_t{AOctets[0]} | uint32_t{AOctets[1]} << 8 |
+                           uint32_t{AOctets[2]} << 16 | uint32_t{AOctets[3]} << 24);
+  IPtr<TInterlocuteur> interlocuteur = ReferenceVers<TInterlocuteur>(&InterlocuteurReutilise());
   ReinitialiserInterlocuteur(*interlocuteur);
-  IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
+  auto canal = CreerReference<TBoutCanalMemoire>(TJson::object());
   const IPtr<IIntermediaire> etape(static_cast<IIntermediaire*>(canal.get()));
   interlocuteur->GetTableRoutage().Inserer(
       kPair, {IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(interlocuteur.get())),

@@ -108,16 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
                    : mode == 1 ? MessageVersion3(lecteur)
                                : lecteur.Tout();
 
-  const IPtr<IntermediairesEssai::TConnecteurEssai> connecteur(
-      Creer<IntermediairesEssai::TConnecteurEssai>(mode % 2 ? kVersionAncienne : kVersionTrames));
-  IPtr<TInterlocuteur> interlocuteur(&InterlocuteurReutilise());
+  const auto connecteur = CreerReference<IntermediairesEssai::TConnecteurEssai>(
+      mode % 2 ? kVersionAncienne : kVersionTrames);
+  IPtr<TInterlocuteur> interlocuteur = ReferenceVers<TInterlocuteur>(&InterlocuteurReutilise());
   ReinitialiserInterlocuteur(*interlocuteur);
   TListeIntermediaires liste;
   const IPtr<IConnecteurServiceCommunication> commeConnecteur(connecteur.get());
-  IPtr<TIntermediaireServiceCommunication> intermediaire(Creer<TIntermediaireServiceCommunication>(
+  auto intermediaire = CreerReference<TIntermediaireServiceCommunication>(
       IPtr<IInterlocuteur>(interlocuteur.get()), liste, commeConnecteur,
-      IPtr<TAiguillageIntermediaires>(Creer<TAiguillageIntermediaires>(commeConnecteur)), kCanal,
-      u"{\"type\":\"fuzz\"}"));
+      CreerReference<TAiguillageIntermediaires>(commeConnecteur), kCanal, u"{\"type\":\"fuzz\"}");
   intermediaire->SetCle(CleSession());
   connecteur->Recevoir(kCanal, std::move(message));
   connecteur->Tour();

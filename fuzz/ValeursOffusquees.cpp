@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "CommunProduits/Securite/Crypto/ChiffreurAESSerialisable.h"
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   if (ATaille == 0) return 0;
   try {
     if (AOctets[0] % 2 == 0) {
-      const String hexa = DepuisUtf8(
-          std::string_view(reinterpret_cast<const char*>(AOctets + 1), ATaille - 1));
+      const String hexa =
+          DepuisUtf8(std::string_view(reinterpret_cast<const char*>(AOctets + 1), ATaille - 1));
       TBytes valeur;
       TCompareOptions mode;
       HexaEnValeurOffusquee(hexa, valeur, mode);
@@ -31,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
       HexaEnValeurOffusquee(ValeurOffusqueeEnHexa(valeur, mode), relue, modeRelu);
       if (relue != valeur || modeRelu != mode) __builtin_trap();
     } else {
-      TPossede<TBinaryFormatter> formateur(Creer<TBinaryFormatter>(
-          TEncodage::UTF8(), new TFluxMemoire(TBytes(AOctets + 1, AOctets + ATaille)), true));
-      IPtr<TChiffreurAESSerialisable> chiffreur(
-          Creer<TChiffreurAESSerialisable>(TCreationVirtuelle{true}));
+      auto formateur = CreerPossede<TBinaryFormatter>(
+          TEncodage::UTF8(),
+          std::make_unique<TFluxMemoire>(TBytes(AOctets + 1, AOctets + ATaille)));
+      auto chiffreur = CreerReference<TChiffreurAESSerialisable>(TCreationVirtuelle{true});
       IBinaryFormatter& lecteur = *formateur;
       chiffreur->Deserialiser(lecteur, TFSTout::Classe());
       if (chiffreur->PeutDechiffrer()) {

@@ -23,11 +23,11 @@ void TApplicationCommuneVesk::Initialiser() {
         u"La bibliothèque ICU (International Components for Unicode) n'est pas chargée.");
   if (information->GetInstallationIncorrecte()) throw Exception(u"Installation incorrecte.");
   AjouterExtension(IGestionnaireInterlocuteurs::IID,
-                   IPtr<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>()));
+                   CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>());
   if (FFabriqueAdminJournalEvenement)
     AjouterExtension(IAdminJournalEvenement::IID, FFabriqueAdminJournalEvenement(dossierSpecial));
   AjouterExtension(IJournalEvenements::IID,
-                   IPtr<IJournalEvenements>(Creer<TJournalEvenementsWindows>(*information)));
+                   CreerReference<IJournalEvenements, TJournalEvenementsWindows>(*information));
 }
 
 void TApplicationCommuneVesk::Finaliser() {

@@ -32,7 +32,7 @@ TApplicationVesk::TApplicationVesk(const IPtr<IInformationApplication>& AInforma
     if (AContexteExecution) AjouterExtension(IContexteExecution::IID, AContexteExecution);
   }
   AjouterExtension(ISurchargeRepertoiresWindows::IID,
-                   IPtr<ISurchargeRepertoiresWindows>(Creer<TSurchargeRepertoireWindows>()));
+                   CreerReference<ISurchargeRepertoiresWindows, TSurchargeRepertoireWindows>());
 }
 
 TApplicationVesk::~TApplicationVesk() {
@@ -120,15 +120,15 @@ void TApplicationVesk::Initialiser() {
   const IPtr<ISurchargeRepertoiresWindows> surcharges = GetSurchargeRepertoiresWindows(false);
   // The main thread keeps its name: renaming it would rename the process that ps and systemd
   // show. There is no user-model identifier nor console to allocate here.
-  AjouterExtension(IGestionIcu::IID, IPtr<IGestionIcu>(Creer<TGestionIcu>()));
+  AjouterExtension(IGestionIcu::IID, CreerReference<IGestionIcu, TGestionIcu>());
   AjouterExtension(IGestionGlobaleEvenements::IID,
-                   IPtr<IGestionGlobaleEvenements>(Creer<TGestionGlobaleEvenements>()));
+                   CreerReference<IGestionGlobaleEvenements, TGestionGlobaleEvenements>());
   if (information && !dossierSpecial)
-    AjouterExtension(IDossierSpecial::IID, IPtr<IDossierSpecial>(Creer<TDossierSpecial>(
-                                               information, contexte, surcharges)));
-  AjouterExtension(
-      IListePersistanceParametresApplicatif::IID,
-      IPtr<IListePersistanceParametresApplicatif>(Creer<TListePersistanceParametresApplicatif>()));
+    AjouterExtension(IDossierSpecial::IID, CreerReference<IDossierSpecial, TDossierSpecial>(
+                                               information, contexte, surcharges));
+  AjouterExtension(IListePersistanceParametresApplicatif::IID,
+                   CreerReference<IListePersistanceParametresApplicatif,
+                                  TListePersistanceParametresApplicatif>());
 }
 
 void TApplicationVesk::Finaliser() {

@@ -25,7 +25,7 @@ String LigneEchecEtape(StringView APrefixe, StringView AClasse, StringView AMess
 
 void TApplicationVeskConsole::Initialiser() {
   TApplicationVesk::Initialiser();
-  AjouterExtension(IAttente::IID, IPtr<IAttente>(Creer<TAttenteApplicationConsole>()));
+  AjouterExtension(IAttente::IID, CreerReference<IAttente, TAttenteApplicationConsole>());
 }
 
 void TApplicationVeskConsole::Finaliser() {

@@ -67,7 +67,7 @@ void TApplicationVeskVcl::Initialiser() {
   FBoucle->SetSurInactivite(
       [](bool& ADone) { ADone = TServicesApplication::Invoquer(dsiIdle) && ADone; });
   FBoucle->SetSurQuitter([this] { SurQuitterBouclePrincipale(); });
-  AjouterExtension(IAttente::IID, IPtr<IAttente>(Creer<TAttenteApplicationVcl>(*FBoucle)));
+  AjouterExtension(IAttente::IID, CreerReference<IAttente, TAttenteApplicationVcl>(*FBoucle));
   TServicesApplication::SetBouclePrincipaleActive(true);
 }
 

@@ -32,7 +32,7 @@ class TBouclePrincipaleSansFenetre::TReveil final
 
 TBouclePrincipaleSansFenetre::TBouclePrincipaleSansFenetre(
     std::unique_ptr<ISourcesBouclePrincipale> ASources)
-    : FSources(std::move(ASources)), FReveil(Creer<TReveil>(*FSources)) {
+    : FSources(std::move(ASources)), FReveil(CreerReference<TReveil>(*FSources)) {
   InstallerReveilThreadPrincipal(FReveil.get());
   // Children nobody waits for are reaped when their pidfd becomes readable.
   DefinirSurveillantProcessus([this](int APidfd) {

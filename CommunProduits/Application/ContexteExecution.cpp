@@ -27,5 +27,5 @@ IPtr<IContexteExecution> InstancierContexteExecution(StringView aCommutateur, ui
           u"ATTENTION !!! L'application a été lancée sans les paramètres d'éxécution !");
     }
   }
-  return IPtr<IContexteExecution>(Creer<TContexteExecution>(AGenre, std::move(nom)));
+  return CreerReference<IContexteExecution, TContexteExecution>(AGenre, std::move(nom));
 }

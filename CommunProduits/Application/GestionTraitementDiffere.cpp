@@ -70,9 +70,9 @@ class TGestionTraitementDiffere::TServiceTraitementDiffere final
 TGestionTraitementDiffere::TGestionTraitementDiffere(std::function<bool()> ATerminaisonEnCours)
     : TImplemente(true), FTerminaisonEnCours(std::move(ATerminaisonEnCours)), FTimer([] {}) {
   FTimer.SetIntervalle(kIntervalleTimer);
-  FServiceIdle = IPtr<IServiceVesk>(Creer<TServiceTraitementDiffere>(*this, false));
+  FServiceIdle = CreerReference<IServiceVesk, TServiceTraitementDiffere>(*this, false);
   TServicesApplication::Ajouter(FServiceIdle, dsiIdle, psiEnPremier, true);
-  FServiceBouclePrincipale = IPtr<IServiceVesk>(Creer<TServiceTraitementDiffere>(*this, true));
+  FServiceBouclePrincipale = CreerReference<IServiceVesk, TServiceTraitementDiffere>(*this, true);
   TServicesApplication::Ajouter(FServiceBouclePrincipale, dsiBouclePrincApp, psiEnPremier, true);
 }
 
@@ -85,8 +85,8 @@ void TGestionTraitementDiffere::ActiverTimer(bool AActif) {
 
 bool TGestionTraitementDiffere::AjouterNotifyEvent(const TNotifyEvent& AEvenement, TObject* ASender,
                                                    bool ALibererSender, bool ABouclePrincipale) {
-  return Ajouter(IPtr<ITraitementDiffere>(
-                     Creer<TTraitementDiffereNotifyEvent>(AEvenement, ASender, ALibererSender)),
+  return Ajouter(CreerReference<ITraitementDiffere, TTraitementDiffereNotifyEvent>(
+                     AEvenement, ASender, ALibererSender),
                  ABouclePrincipale);
 }
 
@@ -108,8 +108,9 @@ bool TGestionTraitementDiffere::Ajouter(const IPtr<ITraitementDiffere>& ATraitem
 
 bool TGestionTraitementDiffere::AjouterCallback(std::function<void()> ACallback,
                                                 bool ABouclePrincipale) {
-  return Ajouter(IPtr<ITraitementDiffere>(Creer<TTraitementDiffereCallback>(std::move(ACallback))),
-                 ABouclePrincipale);
+  return Ajouter(
+      CreerReference<ITraitementDiffere, TTraitementDiffereCallback>(std::move(ACallback)),
+      ABouclePrincipale);
 }
 
 bool TGestionTraitementDiffere::GetTraitementsEnAttente() {

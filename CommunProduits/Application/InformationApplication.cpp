@@ -192,11 +192,12 @@ TInformationApplication::TInformationApplication(StringView ANom, TypeProduitMor
   ResoudreEnvironnement();
 }
 
-TInformationApplication* TInformationApplication::CreateVersionCourante(
+IPtr<TInformationApplication> TInformationApplication::CreateVersionCourante(
     StringView ANom, TypeProduitMorvane AProduit, TypeGenreApplicationVesk AGenre,
     TypePaysDistribution APays, uint8_t ASourceEnvironnement) {
-  return Creer<TInformationApplication>(ANom, AProduit, AGenre, VersionExecutable(),
-                                        PlateformeExecutable(), APays, ASourceEnvironnement);
+  return CreerReference<TInformationApplication>(ANom, AProduit, AGenre, VersionExecutable(),
+                                                 PlateformeExecutable(), APays,
+                                                 ASourceEnvironnement);
 }
 
 void TInformationApplication::ResoudreEnvironnement() {
@@ -348,9 +349,9 @@ bool TryGetInformationApplication(IPtr<IInformationApplication>& AInformation) {
 }
 
 IPtr<IInformationApplication> CreerInformationApplicationConsole() {
-  return IPtr<IInformationApplication>(Creer<TInformationApplicationCommuneVesk>(
+  return CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
       TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, true,
-      TypePaysDistribution::FRANCE, kSourceEnvironnementAucune));
+      TypePaysDistribution::FRANCE, kSourceEnvironnementAucune);
 }
 
 String ConstruireLienDocumentation(IInformationApplication& AInformation, StringView APage,

@@ -94,11 +94,11 @@ class TInformationApplication : public TImplemente<TObjetInterfacable, IInformat
                           TypePlateforme APlateforme, TypePaysDistribution APays,
                           uint8_t ASourceEnvironnement);
   // The running program's version and platform.
-  static TInformationApplication* CreateVersionCourante(StringView ANom,
-                                                        TypeProduitMorvane AProduit,
-                                                        TypeGenreApplicationVesk AGenre,
-                                                        TypePaysDistribution APays,
-                                                        uint8_t ASourceEnvironnement);
+  static IPtr<TInformationApplication> CreateVersionCourante(StringView ANom,
+                                                             TypeProduitMorvane AProduit,
+                                                             TypeGenreApplicationVesk AGenre,
+                                                             TypePaysDistribution APays,
+                                                             uint8_t ASourceEnvironnement);
 
   TypeVersion GetVersionApplication() override { return FVersion; }
   String GetLibelleProduit() override { return FLibelleProduit; }

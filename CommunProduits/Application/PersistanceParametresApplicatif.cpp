@@ -126,39 +126,40 @@ TPersistanceParametresApplicatif::~TPersistanceParametresApplicatif() {
   SetAvecServiceVeskSurveillance(false);
 }
 
-TPersistanceParametresApplicatif* TPersistanceParametresApplicatif::CreateAvecVersion(
+IPtr<TPersistanceParametresApplicatif> TPersistanceParametresApplicatif::CreateAvecVersion(
     StringView AChemin, IPtr<IRecuperateurConfiguration> ARecuperateur, StringView AVersion) {
-  return Creer<TPersistanceParametresApplicatif>(TypeNiveauDossierSpecial::NDS_Societe,
-                                                 CheminParDefaut(AChemin), std::move(ARecuperateur),
-                                                 AVersion);
+  return CreerReference<TPersistanceParametresApplicatif>(TypeNiveauDossierSpecial::NDS_Societe,
+                                                          CheminParDefaut(AChemin),
+                                                          std::move(ARecuperateur), AVersion);
 }
 
-TPersistanceParametresApplicatif* TPersistanceParametresApplicatif::CreateFichier(
+IPtr<TPersistanceParametresApplicatif> TPersistanceParametresApplicatif::CreateFichier(
     IInformationApplication& AInformation, StringView AChemin,
     IPtr<IRecuperateurConfiguration> ARecuperateur) {
   return CreateAvecVersion(AChemin, std::move(ARecuperateur),
                            AInformation.GetVersionApplication().EnChaine(u"."));
 }
 
-TPersistanceParametresApplicatif* TPersistanceParametresApplicatif::Create(
+IPtr<TPersistanceParametresApplicatif> TPersistanceParametresApplicatif::Create(
     IInformationApplication& AInformation, IDossierSpecial& ADossierSpecial,
     TypeNiveauDossierSpecial ANiveau, StringView ASousDossier,
     IPtr<IRecuperateurConfiguration> ARecuperateur) {
   const String dossier = ADossierSpecial.CheminDossier(TypeBaseDossierSpecial::bdsDonneesCommunes,
                                                        ANiveau, odsCreer | odsPays, ASousDossier);
-  return Creer<TPersistanceParametresApplicatif>(
+  return CreerReference<TPersistanceParametresApplicatif>(
       ANiveau, dossier + u"config.xcfg", std::move(ARecuperateur),
       AInformation.GetVersionApplication().EnChaine(u"."));
 }
 
-TPersistanceParametresApplicatif* TPersistanceParametresApplicatif::CreateDansDossierApplication(
+IPtr<TPersistanceParametresApplicatif>
+TPersistanceParametresApplicatif::CreateDansDossierApplication(
     IInformationApplication& AInformation, IDossierSpecial& ADossierSpecial,
     IPtr<IRecuperateurConfiguration> ARecuperateur) {
   String nom = Decouper(CheminProgramme()).Base;
   String suffixe;
   if (TLigneDeCommande::ValeurParam(u"ForcerSuffixeXFCGApp", suffixe) && !suffixe.empty())
     nom = Format(u"%s_%s", {nom, suffixe});
-  return Creer<TPersistanceParametresApplicatif>(
+  return CreerReference<TPersistanceParametresApplicatif>(
       TypeNiveauDossierSpecial::NDS_Application,
       ADossierSpecial.GetDossierApplication() + nom + u".xcfg", std::move(ARecuperateur),
       AInformation.GetVersionApplication().EnChaine(u"."));
@@ -358,10 +359,11 @@ void TPersistanceParametresApplicatif::VerifierModifExterne() {
 void TPersistanceParametresApplicatif::SetAvecServiceVeskSurveillance(bool AAvecServiceVesk) {
   if (AAvecServiceVesk == (FSurveillant != nullptr)) return;
   if (AAvecServiceVesk) {
-    IPtr<ITraitementSurModificationFichier> traitement(
-        Creer<TTraitementModifExternePersistanceApplicatif>(*this));
-    IPtr<IServiceVeskSurveillantModificationFichier> surveillant(
-        Creer<TSurveillantModificationFichier>(FChemin, traitement, FILE_NOTIFY_CHANGE_LAST_WRITE));
+    auto traitement = CreerReference<ITraitementSurModificationFichier,
+                                     TTraitementModifExternePersistanceApplicatif>(*this);
+    auto surveillant =
+        CreerReference<IServiceVeskSurveillantModificationFichier, TSurveillantModificationFichier>(
+            FChemin, traitement, FILE_NOTIFY_CHANGE_LAST_WRITE);
     TServicesApplication::Ajouter(surveillant, dsiIdle, psiIndifferent, true);
     FSurveillant = std::move(surveillant);
     return;

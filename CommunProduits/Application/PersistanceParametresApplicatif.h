@@ -105,23 +105,22 @@ class TPersistanceParametresApplicatif
                                    StringView AVersion);
   ~TPersistanceParametresApplicatif() override;
 
-  // The constructors of the system's files, made with Creer. An empty path stands for the
+  // The constructors of the system's files. An empty path stands for the
   // executable's path with the extension ".xcfg"; a folder (ending with "/") for the
   // executable's name with that extension in it.
-  static TPersistanceParametresApplicatif* CreateAvecVersion(
+  static IPtr<TPersistanceParametresApplicatif> CreateAvecVersion(
       StringView AChemin, IPtr<IRecuperateurConfiguration> ARecuperateur, StringView AVersion);
-  static TPersistanceParametresApplicatif* CreateFichier(
+  static IPtr<TPersistanceParametresApplicatif> CreateFichier(
       IInformationApplication& AInformation, StringView AChemin,
       IPtr<IRecuperateurConfiguration> ARecuperateur);
   // "config.xcfg" in the common data folder of the level (created, with the country).
-  static TPersistanceParametresApplicatif* Create(IInformationApplication& AInformation,
-                                                  IDossierSpecial& ADossierSpecial,
-                                                  TypeNiveauDossierSpecial ANiveau,
-                                                  StringView ASousDossier,
-                                                  IPtr<IRecuperateurConfiguration> ARecuperateur);
+  static IPtr<TPersistanceParametresApplicatif> Create(
+      IInformationApplication& AInformation, IDossierSpecial& ADossierSpecial,
+      TypeNiveauDossierSpecial ANiveau, StringView ASousDossier,
+      IPtr<IRecuperateurConfiguration> ARecuperateur);
   // "<executable's name>.xcfg" in the application's folder, or "<name>_<suffix>.xcfg" with the
   // switch "ForcerSuffixeXFCGApp" and its value.
-  static TPersistanceParametresApplicatif* CreateDansDossierApplication(
+  static IPtr<TPersistanceParametresApplicatif> CreateDansDossierApplication(
       IInformationApplication& AInformation, IDossierSpecial& ADossierSpecial,
       IPtr<IRecuperateurConfiguration> ARecuperateur);
 

@@ -123,13 +123,14 @@ bool LancerProcessusExterneEtAttendre(StringView AFichier, const std::vector<Str
     }
   } fenetres{AAttente.get(), AAttente ? AAttente->DesactiverFenetres() : nullptr};
 
-  const IPtr<IHandle> processus(Creer<THandleProcessusAttendu>());
+  const auto processus = CreerReference<IHandle, THandleProcessusAttendu>();
   if (!LancerProcessusExterne(AFichier, AParametres, ADossierTravail, AVerbe, AAvecParametres,
                               AModeAffichage, ALeverException, AControle, processus.get()))
     return false;
   if (AAttente) {
-    const IPtr<IConditionAttenteFinProcessus> condition(
-        Creer<TConditionAttenteFinProcessus>(processus, ADelaiMax));
+    const auto condition =
+        CreerReference<IConditionAttenteFinProcessus, TConditionAttenteFinProcessus>(processus,
+                                                                                     ADelaiMax);
     AAttente->Attendre(condition, 1000);
     bool delaiDepasse = false;
     bool arrete = false;

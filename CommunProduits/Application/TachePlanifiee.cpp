@@ -37,7 +37,7 @@ TTachePlanifiee::TTachePlanifiee(bool AViaServicesTaches, bool ALibererAZero,
       FViaServicesTaches(AViaServicesTaches) {
   assert(EstThreadPrincipal());
   if (FViaServicesTaches) {
-    FDelegue = Creer<TDelegueTachePlanifieeMin>(this);
+    FDelegue = CreerReference<TDelegueTachePlanifieeMin>(this);
     TSingletonTachesPlanifiees::Ajouter(FDelegue, FDeclenchement);
   } else {
     FTimer = std::make_unique<TTimerBoucle>([this] { SurTimer(); });

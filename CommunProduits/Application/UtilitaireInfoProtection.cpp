@@ -165,6 +165,6 @@ IPtr<IInformationApplication> TUtilitaireInfoProtection::LireInfoApp(
       if (texte.find(u"/maj") != String::npos) AOptions |= kOptionInfoAppMaj;
     }
   }
-  return IPtr<IInformationApplication>(
-      Creer<TInformationApplication>(nom, produit, genre, version, plateforme, pays, 0));
+  return CreerReference<IInformationApplication, TInformationApplication>(
+      nom, produit, genre, version, plateforme, pays, 0);
 }

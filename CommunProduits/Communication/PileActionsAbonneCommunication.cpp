@@ -135,5 +135,5 @@ class TProxyAbonneCommunication final
 
 IPtr<IAbonneCommunication> CreerProxyAbonneCommunication(
     const IPtr<IAvecPileActionsAbonneCommunication>& AAvecPile) {
-  return IPtr<IAbonneCommunication>(Creer<TProxyAbonneCommunication>(AAvecPile));
+  return CreerReference<IAbonneCommunication, TProxyAbonneCommunication>(AAvecPile);
 }

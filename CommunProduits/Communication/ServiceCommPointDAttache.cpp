@@ -125,6 +125,6 @@ bool TServiceCommPointDAttache::ATraitementsEnAttente() {
 IPtr<IServiceCommunication> CreerServiceCommPointDAttache(
     const IPtr<IPointDAttacheCanauxCommunication>& APointDAttache, const IPtr<IAttente>& AAttente,
     bool AEncapsulerMessagesEnModeFlux) {
-  return IPtr<IServiceCommunication>(
-      Creer<TServiceCommPointDAttache>(APointDAttache, AAttente, AEncapsulerMessagesEnModeFlux));
+  return CreerReference<IServiceCommunication, TServiceCommPointDAttache>(
+      APointDAttache, AAttente, AEncapsulerMessagesEnModeFlux);
 }

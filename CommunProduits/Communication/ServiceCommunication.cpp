@@ -128,8 +128,8 @@ TServiceCommunication::TServiceCommunication(const IPtr<IAttente>& AAttente, boo
       FAttente(AAttente),
       FActive(AActif),
       FVerifierInactivite(AVerifierInactivite),
-      FDelegueAbonne(Creer<TDelegueAbonneCommunication>(*this)),
-      FDelegueAvecPile(Creer<TDelegueAvecPileActions>(*this)) {}
+      FDelegueAbonne(CreerReference<TDelegueAbonneCommunication>(*this)),
+      FDelegueAvecPile(CreerReference<TDelegueAvecPileActions>(*this)) {}
 
 TServiceCommunication::~TServiceCommunication() = default;
 
@@ -139,7 +139,9 @@ void TServiceCommunication::SetActif(bool AActif) {
   Activer(AActif);
   if (!AActif && ATraitementsEnAttente())
     FAttente->Attendre(
-        IPtr<IConditionFinDAttente>(Creer<TConditionAttenteArretServiceCommunication>(this)), 0);
+        CreerReference<IConditionFinDAttente, TConditionAttenteArretServiceCommunication>(
+            ReferenceVers<IServiceCommunication>(this)),
+        0);
 }
 
 void TServiceCommunication::SetAbonnes(const IPtr<IInvocateurMultipleInterface>& AAbonnes) {
@@ -184,8 +186,7 @@ bool TServiceCommunication::ATraitementsEnAttente() {
 void TServiceCommunication::Activer(bool AActiver) {
   assert(EstThreadPrincipal());
   if (AActiver == FActive) return;
-  const IPtr<TConditionAttenteActivationServiceCommunication> condition(
-      Creer<TConditionAttenteActivationServiceCommunication>(AActiver));
+  const auto condition = CreerReference<TConditionAttenteActivationServiceCommunication>(AActiver);
   // The connector gives the invokers before anything activates the service.
   assert(FAbonnes);
   const IPtr<IInvocateurMultipleInterface> abonnes = FAbonnes;

@@ -52,7 +52,7 @@ TThreadCommunication::TThreadCommunication(
       FAbonneCommunication(AAbonneCommunication) {
   FSequenceur->SetParamCommandes(std::make_unique<TParamCommandeTraiterActions>(*this));
   FProxySequenceur = std::make_unique<TProxySequenceurCommunication>(
-      IPtr<IAvecPileActionsSequenceurCommunication>(Creer<TDelegueAvecPileActions>(*this)));
+      CreerReference<IAvecPileActionsSequenceurCommunication, TDelegueAvecPileActions>(*this));
 }
 
 TThreadCommunication::~TThreadCommunication() {

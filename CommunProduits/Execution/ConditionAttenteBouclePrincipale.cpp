@@ -9,5 +9,5 @@ bool TConditionAttenteBouclePrincipale::EstAtteinte(bool AArretDemande, bool AAp
 }
 
 IPtr<IConditionFinDAttente> CreerConditionAttenteBouclePrincipale() {
-  return IPtr<IConditionFinDAttente>(Creer<TConditionAttenteBouclePrincipale>());
+  return CreerReference<IConditionFinDAttente, TConditionAttenteBouclePrincipale>();
 }

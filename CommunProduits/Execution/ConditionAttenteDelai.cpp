@@ -26,6 +26,6 @@ bool TConditionAttenteDelai::EstAtteinte(bool AArretDemande, bool AApresTraiteme
 
 void AttendreDelai(const IPtr<IAttente>& AAttente, int64_t ADelai, int64_t APeriode) {
   if (ADelai == 0) return;
-  AAttente->Attendre(IPtr<IConditionFinDAttente>(Creer<TConditionAttenteDelai>(ADelai)),
+  AAttente->Attendre(CreerReference<IConditionFinDAttente, TConditionAttenteDelai>(ADelai),
                      APeriode != 0 ? APeriode : ADelai);
 }

@@ -39,7 +39,7 @@ void TServiceTachesPlanifiees::EnleverTache(ITachePlanifieeMin* ATache) {
 TServicesTachesPlanifiees::TServicesTachesPlanifiees() {
   try {
     for (TypeDeclenchementServiceVesk declenchement : {dsiBouclePrincApp, dsiIdle}) {
-      FServices[declenchement] = Creer<TServiceTachesPlanifiees>();
+      FServices[declenchement] = CreerReference<TServiceTachesPlanifiees>();
       TServicesApplication::Ajouter(FServices[declenchement], declenchement, psiIndifferent, true);
     }
   } catch (...) {

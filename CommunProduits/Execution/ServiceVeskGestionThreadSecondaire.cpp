@@ -7,7 +7,7 @@ TServiceTraitementLongBloquantThreadSecondaire::~TServiceTraitementLongBloquantT
 
 void TServiceTraitementLongBloquantThreadSecondaire::Enregistrer(TKzThread* AThread) {
   FThread.reset(AThread);
-  TServicesApplication::Ajouter(IPtr<IServiceVesk>(this), dsiIdle, psiIndifferent, true);
+  TServicesApplication::Ajouter(ReferenceVers<IServiceVesk>(this), dsiIdle, psiIndifferent, true);
 }
 
 void TServiceTraitementLongBloquantThreadSecondaire::SetActif(bool AActif) {
@@ -18,7 +18,7 @@ void TServiceTraitementLongBloquantThreadSecondaire::SetActif(bool AActif) {
 bool TServiceTraitementLongBloquantThreadSecondaire::Executer() {
   if (!FThread || !FThread->GetFini()) return true;
   // The registry may hold the last reference.
-  const IPtr<IServiceVesk> garde(this);
+  const auto garde = ReferenceVers<IServiceVesk>(this);
   TServicesApplication::Enlever(this);
   FThread->AttendreFin();
   try {

@@ -105,14 +105,14 @@ void TMethodesParametreesCustomFormateur::LireValeur(void* AValeur, OptionsValeu
   FFormateur.LireValeur(AValeur, AOptions, AType);
 }
 
-TCustomFormateur::TCustomFormateur(const TEncodage& AEncodage, TFlux* AFlux, bool APossedeFlux)
+TCustomFormateur::TCustomFormateur(const TEncodage& AEncodage, TFluxFormateur AFlux)
     : TImplemente(false),
-      FFluxPossede(APossedeFlux ? AFlux : nullptr),
-      FFlux(AFlux),
+      FFluxPossede(std::move(AFlux.Possede)),
+      FFlux(AFlux.Flux),
       FEncodage(&AEncodage) {}
 
 TCustomFormateur::TCustomFormateur(const TEncodage& AEncodage)
-    : TCustomFormateur(AEncodage, new TFluxMemoire(), true) {}
+    : TCustomFormateur(AEncodage, std::make_unique<TFluxMemoire>()) {}
 
 TCustomFormateur::~TCustomFormateur() = default;
 

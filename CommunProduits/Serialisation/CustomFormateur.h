@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,16 @@
 #include "CommunProduits/Serialisation/Formateur.h"
 
 class TCustomFormateur;
+
+// The stream a formatter works on: borrowed (it must then outlive the formatter) or owned.
+struct TFluxFormateur {
+  TFluxFormateur(TFlux& AFlux) : Flux(&AFlux) {}
+  template <std::derived_from<TFlux> F>
+  TFluxFormateur(std::unique_ptr<F> AFlux) : Possede(std::move(AFlux)), Flux(Possede.get()) {}
+
+  std::unique_ptr<TFlux> Possede;
+  TFlux* Flux;
+};
 
 // Forwards the typed helpers to the formatter's own EcrireValeur / LireValeur, so that a
 // descendant's forms apply to them too.
@@ -35,9 +46,8 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
  public:
   KZ_CLASSE(TCustomFormateur, TObjetInterfacable)
 
-  // Over AFlux, freed with the formatter when APossedeFlux; without a stream, over a new
-  // in-memory stream of its own.
-  TCustomFormateur(const TEncodage& AEncodage, TFlux* AFlux, bool APossedeFlux);
+  // Over AFlux; without a stream, over a new in-memory stream of its own.
+  TCustomFormateur(const TEncodage& AEncodage, TFluxFormateur AFlux);
   explicit TCustomFormateur(const TEncodage& AEncodage);
 
   TFlux& GetFlux() override { return *FFlux; }
@@ -111,7 +121,7 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
 
   TMethodesParametreesCustomFormateur FMethodesParametrees{*this};
   std::unique_ptr<TFlux> FFluxPossede;
-  TFlux* FFlux;
+  TFlux* FFlux;  // FFluxPossede's, or borrowed
   const TEncodage* FEncodage;
   IPtr<IContexteSerialisation> FContexte;
   int FProfondeurObjets = 0;

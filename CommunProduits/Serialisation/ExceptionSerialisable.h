@@ -88,8 +88,8 @@ class TInstanciateurExceptionSerialisable : public TCustomInstanciateur {
 
 template <class T>
 void EExceptionSerialisable::EnregistrerInstanciateurs(IMetaInfoClasse& AMetaInfo) {
-  const IPtr<IAvecConteneur> instanciateur(Creer<TInstanciateurExceptionSerialisable>(
-      T::Classe(), []() -> EExceptionSerialisable* { return new T(String()); }));
+  const auto instanciateur = CreerReference<IAvecConteneur, TInstanciateurExceptionSerialisable>(
+      T::Classe(), []() -> EExceptionSerialisable* { return new T(String()); });
   AMetaInfo.AjouterInterfaceDeleguee(IInstanciateur::IID, instanciateur.get());
 }
 

@@ -7,13 +7,13 @@
 
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Modele/Objet.h"
+#include "CommunProduits/Objets/Modele/Possede.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
 #include "CommunProduits/Serialisation/ContexteSerialisation.h"
 #include "CommunProduits/Serialisation/Encodage.h"
 #include "CommunProduits/Serialisation/Flux.h"
-#include "CommunProduits/Serialisation/ObjetPossede.h"
 
 class IFormatter;
 

@@ -5,7 +5,7 @@
 namespace {
 
 IPtr<IComparateurNonType> Comparateur(TypeFoncComparaisonNonType AFonction) {
-  return IPtr<IComparateurNonType>(Creer<TComparateurNonTypeFoncComparaison>(AFonction));
+  return CreerReference<IComparateurNonType, TComparateurNonTypeFoncComparaison>(AFonction);
 }
 
 TypeFoncComparaisonNonType FonctionComparaison(const TTypeInfo& AType, uint32_t ATaille) {
@@ -67,7 +67,7 @@ IPtr<IComparateurNonType> TInfosGlobalesComparateurs::CreerInfo(const TTypeInfo*
   if (TypeFoncComparaisonNonType fonction = FonctionComparaison(*AType, ATaille))
     return Comparateur(fonction);
   if (AType->Genre == TypeGenre::tkSet)
-    return IPtr<IComparateurNonType>(Creer<TComparateurEnsemble>(static_cast<int32_t>(ATaille)));
+    return CreerReference<IComparateurNonType, TComparateurEnsemble>(static_cast<int32_t>(ATaille));
   return nullptr;
 }
 

@@ -15,8 +15,8 @@ void TObjetSerialisable::DeclarerInstanciateurs(IMetaInfoClasse& AMetaInfo, cons
                                                 TypeFabriqueObjetSerialisable AFabrique) {
   // Held while attached, so that one refused is freed.
   for (const TGUID& guid : {IInstanciateur::IID, IInstanciateurObjetSerialisable::IID}) {
-    const IPtr<IAvecConteneur> instanciateur(
-        Creer<TInstanciateurObjetSerialisable>(AClasse, AFabrique));
+    const auto instanciateur =
+        CreerReference<IAvecConteneur, TInstanciateurObjetSerialisable>(AClasse, AFabrique);
     AMetaInfo.AjouterInterfaceDeleguee(guid, instanciateur.get());
   }
 }

@@ -18,7 +18,7 @@ std::vector<IPtr<IResultat>> TResultat::GetTousLesSousResultats() {
 }
 
 std::unique_ptr<EResultat> TResultat::CreerException() {
-  IPtr<IResultat> resultat(this);
+  auto resultat = ReferenceVers<IResultat>(this);
   if (EstAnnulation()) return std::make_unique<EResultatAnnulation>(std::move(resultat));
   return std::make_unique<EResultat>(std::move(resultat));
 }
@@ -44,7 +44,7 @@ void TResultat::Deserialiser(IFormatter& AFormateur, TypeClasseFormatSerialisati
 }
 
 void TErreur_::AjouterAResultat(IPtr<IResultat>& AResultat, const String& AMessage) {
-  if (!AResultat) AResultat = IPtr<IResultat>(static_cast<IErreur*>(Creer<TErreur>(AMessage)));
+  if (!AResultat) AResultat = CreerReference<IErreur, TErreur>(AMessage);
   AjouterA(AResultat.get());
 }
 

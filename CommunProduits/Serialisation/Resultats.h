@@ -124,7 +124,9 @@ class IExceptionAvecResultat : public IInterface {
   virtual IPtr<IResultat> GetResultat() = 0;
 };
 
-// A result raised after all. Its message is the result's.
+// A result raised after all. Its message is the result's. As every serialisable exception, its
+// interfaces are not counted (adding and releasing a reference answer 1): an IPtr to it holds no
+// count, and it lives as long as the exception.
 class EResultat : public EExceptionSerialisable, public IExceptionAvecResultat {
  public:
   explicit EResultat(IPtr<IResultat> AResultat);
@@ -168,8 +170,8 @@ class TInstanciateurEResultat : public TInstanciateurExceptionSerialisable {
 
 template <class T>
 void EResultat::EnregistrerInstanciateurs(IMetaInfoClasse& AMetaInfo) {
-  const IPtr<IAvecConteneur> instanciateur(Creer<TInstanciateurEResultat>(
-      T::Classe(), []() -> EExceptionSerialisable* { return new T(IPtr<IResultat>()); }));
+  const auto instanciateur = CreerReference<IAvecConteneur, TInstanciateurEResultat>(
+      T::Classe(), []() -> EExceptionSerialisable* { return new T(IPtr<IResultat>()); });
   AMetaInfo.AjouterInterfaceDeleguee(IInstanciateur::IID, instanciateur.get());
 }
 

@@ -11,6 +11,6 @@ String ResultatEnTexte(IResultat& AResultat, StringView ASeparateur) {
 
 void CumulerDansErreur(IResultat* AResultat, IPtr<IErreur>& AAccumulateur, const String& AMessage) {
   if (!AResultat) return;
-  if (!AAccumulateur) AAccumulateur = IPtr<IErreur>(Creer<TErreur>(AMessage));
+  if (!AAccumulateur) AAccumulateur = CreerReference<IErreur, TErreur>(AMessage);
   AAccumulateur->AjouterSousResultat(AResultat);
 }

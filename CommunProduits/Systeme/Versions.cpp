@@ -166,11 +166,11 @@ TypeVersion TypeVersion::VersionMillesime() const {
 }
 
 IPtr<IComparateurNonType> TComparerVersion::GetComparateur() const {
-  return IPtr<IComparateurNonType>(
-      Creer<TComparateurNonTypeFoncComparaison>([](const void* A, const void* B) {
+  return CreerReference<IComparateurNonType, TComparateurNonTypeFoncComparaison>(
+      [](const void* A, const void* B) {
         return ComparerVersion(*static_cast<const TypeVersion*>(A),
                                *static_cast<const TypeVersion*>(B));
-      }));
+      });
 }
 
 namespace {

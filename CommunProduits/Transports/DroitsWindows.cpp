@@ -201,7 +201,7 @@ IPtr<IDroitsWindows> CreerDroitsWindows(StringView ASddl, bool AHeriterHandles) 
     throw CreerExceptionErreurWindows(
         u"Le descripteur de sécurité n'a pas pu être créé [0x%0:.8x] : %1:s",
         CodesErreur::ParametreIncorrect, u"");
-  return Creer<TDroitsWindows>(ASddl, AHeriterHandles);
+  return CreerReference<TDroitsWindows>(ASddl, AHeriterHandles);
 }
 
 uint32_t AccorderControleTotalUtilisateurs(StringView AChemin, bool AForcer) {

@@ -218,28 +218,28 @@ void TCalculChampBoolAvecParente::Recalculer() {
 
 IPtr<IChampTri> CreerChampTri(TCustomXi* ATable, StringView AChampRang,
                               TComparaisonContenus AComparaison) {
-  return IPtr<IChampTri>(
-      Creer<TChampTri>(ATable, ChampEntier(ATable, AChampRang), std::move(AComparaison)));
+  return CreerReference<IChampTri, TChampTri>(ATable, ChampEntier(ATable, AChampRang),
+                                              std::move(AComparaison));
 }
 
 IPtr<IChampTri> CreerChampTriAvecParente(TCustomXi* ATable, StringView AChampRang,
                                          StringView AChampParent,
                                          TComparaisonContenus AComparaison) {
-  return IPtr<IChampTri>(Creer<TChampTriAvecParente>(ATable, ChampEntier(ATable, AChampRang),
-                                                     ChampEntier(ATable, AChampParent),
-                                                     std::move(AComparaison)));
+  return CreerReference<IChampTri, TChampTriAvecParente>(ATable, ChampEntier(ATable, AChampRang),
+                                                         ChampEntier(ATable, AChampParent),
+                                                         std::move(AComparaison));
 }
 
 IPtr<IMajChampBool> CreerCalculChampBool(TCustomXi* ATable, StringView AChampBool,
                                          TFonctionArticle ACalcul) {
-  return IPtr<IMajChampBool>(
-      Creer<TCalculChampBool>(ATable, ChampBooleen(ATable, AChampBool), std::move(ACalcul)));
+  return CreerReference<IMajChampBool, TCalculChampBool>(ATable, ChampBooleen(ATable, AChampBool),
+                                                         std::move(ACalcul));
 }
 
 IPtr<IMajChampBool> CreerCalculChampBoolAvecParente(TCustomXi* ATable, StringView AChampBool,
                                                     StringView AChampParent,
                                                     TFonctionArticle ACalcul) {
-  return IPtr<IMajChampBool>(
-      Creer<TCalculChampBoolAvecParente>(ATable, ChampBooleen(ATable, AChampBool),
-                                         ChampEntier(ATable, AChampParent), std::move(ACalcul)));
+  return CreerReference<IMajChampBool, TCalculChampBoolAvecParente>(
+      ATable, ChampBooleen(ATable, AChampBool), ChampEntier(ATable, AChampParent),
+      std::move(ACalcul));
 }

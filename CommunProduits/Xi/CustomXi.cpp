@@ -48,15 +48,17 @@ TCustomXi::TCustomXi(const TypeDescriptionContenu& ADescription)
       FDescription.OperationsArticle, NbBackupsPremierBloc, FDescription.DestructeurNecessaire);
   FAllocTampons = std::make_unique<TAllocateurRawObjects>(FDescription.OperationsContenu,
                                                           NbTamponsPremierBloc, false);
-  FIndexCreation = Creer<TIndexCreation_>(this);
+  FIndexCreation = CreerPossede<TIndexCreation_>(this);
   void* vide = ::operator new(static_cast<size_t>(FDescription.OperationsArticle.Taille));
   FDescription.ConstruireArticle(vide);
   FArticleVide = static_cast<TArticleXi_*>(vide);
 }
 
+TIndexCreation_* TCustomXi::IndexCreation() const { return FIndexCreation.get(); }
+
 TCustomXi::~TCustomXi() {
   while (FEtat.FInfosTransaction) AnnulerTransaction();
-  FIndexCreation->Liberer();
+  FIndexCreation.Vider();
   for (int32_t i = FHooks.Nombre - 1; i >= 0; --i) FHooks.Elements[i]->Liberer();
   FAllocArticles.reset();
   FAllocBackups.reset();

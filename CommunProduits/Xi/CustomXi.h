@@ -11,6 +11,7 @@
 #include "CommunProduits/Objets/Conteneurs/EnsembleTransactionnel.h"
 #include "CommunProduits/Objets/Conteneurs/TypeListe.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
+#include "CommunProduits/Objets/Modele/Possede.h"
 #include "CommunProduits/Xi/ArticleXi.h"
 #include "CommunProduits/Xi/HookXi.h"
 
@@ -128,7 +129,7 @@ class TCustomXi : public TObjetInterfacable {
   virtual bool AutorisationTable();
   THookXi* HookRefus() const { return FHookRefus; }
   int32_t Resultat() const { return FResultat; }
-  TIndexCreation_* IndexCreation() const { return FIndexCreation; }
+  TIndexCreation_* IndexCreation() const;
 
   // Transactions.
   virtual TCustomXi* DebutTransaction();
@@ -178,7 +179,7 @@ class TCustomXi : public TObjetInterfacable {
   TArticleXi_* FArticleVide = nullptr;
   TEnsemble_Transactionnel FNumerosLibres;
   std::unique_ptr<TInfosChamps> FInfosChamps;
-  TIndexCreation_* FIndexCreation = nullptr;  // owned
+  TPossede<TIndexCreation_> FIndexCreation;
   THookXi* FHookRefus = nullptr;
   int32_t FResultat = 0;
 };

@@ -92,7 +92,7 @@ void Lever(const TOptions& AOptions, const char* AEtape) {
 }
 
 IPtr<IContexteExecution> ContexteEssai() {
-  return IPtr<IContexteExecution>(Creer<TContexteExecution>(uint8_t{0}, u"Essai"));
+  return CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"Essai");
 }
 
 class TObjetEssai final : public TImplemente<TObjetInterfacable, IServiceEssaiA, IServiceEssaiB,
@@ -148,10 +148,10 @@ class TApplicationEssai final : public TApplicationCommuneVesk {
         ->GetInvocateur<TNotifFermetureApplication>()
         ->Ajouter(TNotifFermetureApplication(this, &TApplicationEssai::SurFermeture));
     for (const TGUID& guid : {IServiceEssaiA::IID, IServiceEssaiB::IID, IServiceEssaiC::IID})
-      AjouterExtension(guid, IPtr<IInterface>(static_cast<IServiceEssaiA*>(Creer<TObjetEssai>())));
-    TServicesApplication::Ajouter(IPtr<IServiceVesk>(Creer<TServiceEssai>("idle", FQuitte)),
+      AjouterExtension(guid, IPtr<IInterface>(CreerReference<IServiceEssaiA, TObjetEssai>()));
+    TServicesApplication::Ajouter(CreerReference<IServiceVesk, TServiceEssai>("idle", FQuitte),
                                   dsiIdle, psiIndifferent, true);
-    TServicesApplication::Ajouter(IPtr<IServiceVesk>(Creer<TServiceEssai>("boucle", FQuitte)),
+    TServicesApplication::Ajouter(CreerReference<IServiceVesk, TServiceEssai>("boucle", FQuitte),
                                   dsiBouclePrincApp, psiIndifferent, true);
     Lever(FOptions, "initialisation");
   }
@@ -164,7 +164,7 @@ class TApplicationEssai final : public TApplicationCommuneVesk {
     if (FOptions.Appel) FLecteur = std::thread([] { LireAppels(); });
     if (FOptions.Attente) {
       Ligne("attente");
-      GetAttente()->Attendre(IPtr<IConditionFinDAttente>(Creer<TConditionArret>()), 0);
+      GetAttente()->Attendre(CreerReference<IConditionFinDAttente, TConditionArret>(), 0);
     }
     Ligne("pret");
   }
@@ -206,7 +206,7 @@ class TApplicationEssai final : public TApplicationCommuneVesk {
 
   std::string Refus(TypeDeclenchementServiceVesk ADeclenchement) {
     try {
-      TServicesApplication::Ajouter(IPtr<IServiceVesk>(Creer<TServiceEssai>("tard", FQuitte)),
+      TServicesApplication::Ajouter(CreerReference<IServiceVesk, TServiceEssai>("tard", FQuitte),
                                     ADeclenchement, psiIndifferent, true);
       return "accepté";
     } catch (const Exception& e) {
@@ -275,9 +275,10 @@ int main(int argc, char** argv) {
   TApplicationVesk::DefinirObservateurExtensions(
       [](bool AAjout, const TGUID& AGuid) { Ligne((AAjout ? "+ " : "- ") + NomInterface(AGuid)); });
   if (options.Code) DefinirCodeSortieProcessus(options.Code);
-  const IPtr<IInformationApplication> information(Creer<TInformationApplicationCommuneVesk>(
-      TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, options.Distrib,
-      TypePaysDistribution::FRANCE, uint8_t{0}));
+  const auto information =
+      CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+          TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, options.Distrib,
+          TypePaysDistribution::FRANCE, uint8_t{0});
   try {
     if (options.Console) {
       TApplicationConsoleEssai application(options, information);
@@ -285,7 +286,7 @@ int main(int argc, char** argv) {
     } else {
       TApplicationEssai application(options, information);
       application.DefinirFabriqueAdminJournalEvenement([](const IPtr<IDossierSpecial>&) {
-        return IPtr<IAdminJournalEvenement>(Creer<TObjetEssai>());
+        return CreerReference<IAdminJournalEvenement, TObjetEssai>();
       });
       application.Execute();
     }

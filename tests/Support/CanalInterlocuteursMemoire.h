@@ -65,8 +65,8 @@ class TBoutCanalMemoire
 struct TCanalInterlocuteursMemoire {
   TCanalInterlocuteursMemoire(const IPtr<IInterlocuteur>& AGauche, TJson AInfoGauche,
                               const IPtr<IInterlocuteur>& ADroite, TJson AInfoDroite)
-      : Gauche(Creer<TBoutCanalMemoire>(std::move(AInfoGauche))),
-        Droite(Creer<TBoutCanalMemoire>(std::move(AInfoDroite))) {
+      : Gauche(CreerReference<TBoutCanalMemoire>(std::move(AInfoGauche))),
+        Droite(CreerReference<TBoutCanalMemoire>(std::move(AInfoDroite))) {
     Gauche->Proprietaire = AGauche;
     Droite->Proprietaire = ADroite;
     Gauche->AutreBout = Droite.get();

@@ -29,7 +29,7 @@ class TInvocateurBoucle : public TImplemente<TObjetInterfacable, IInvocateurServ
     Asynchrone = AAsynchrone;
     TBytes annexes;
     if (GestionAppelant) {
-      TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+      auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
       IBinaryFormatter& formateur = *ecrivain;
       GestionAppelant->EcrireDonneesAnnexes(formateur, AAutorisations);
       annexes = static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
@@ -41,14 +41,14 @@ class TInvocateurBoucle : public TImplemente<TObjetInterfacable, IInvocateurServ
                                        GestionServeur.get(), Contexte,
                                        AAutorisations | AutorisationsAjoutees);
     } catch (const std::exception& e) {
-      TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+      auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
       IBinaryFormatter& formateur = *ecrivain;
       EcrireExceptionPourTransport(formateur, e);
       exception = static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
     }
     if (!exception.empty()) {
-      TPossede<TBinaryFormatter> lecteur(
-          Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(exception), true));
+      auto lecteur = CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
+                                                    std::make_unique<TFluxMemoire>(exception));
       IBinaryFormatter& formateur = *lecteur;
       TObjetPossede objet = formateur.LireObjet(TFSTout::Classe());
       CommeExceptionSerialisable(objet.get())->Relancer();

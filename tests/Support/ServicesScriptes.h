@@ -46,10 +46,10 @@ inline TServiceScripte* AjouterScripte(std::vector<std::string>& AJournal, std::
                                        TypeDeclenchementServiceVesk ADeclenchement,
                                        TypePrioriteServiceVesk APriorite = psiIndifferent,
                                        std::function<bool()> AExecuter = nullptr) {
-  TServiceScripte* service =
-      Creer<TServiceScripte>(AJournal, std::move(ANom), std::move(AExecuter));
-  TServicesApplication::Ajouter(IPtr<IServiceVesk>(service), ADeclenchement, APriorite, true);
-  return service;
+  const auto service =
+      CreerReference<TServiceScripte>(AJournal, std::move(ANom), std::move(AExecuter));
+  TServicesApplication::Ajouter(service, ADeclenchement, APriorite, true);
+  return service.get();
 }
 
 // The journal without the destructions, for tests where their order does not matter.

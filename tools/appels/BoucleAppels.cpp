@@ -25,8 +25,8 @@ class TConditionFonction final : public TImplemente<TObjetInterfacable, IConditi
 
 void AttendreQue(const IPtr<IAttente>& AAttente, std::function<bool()> AAtteinte,
                  int64_t ADelaiMaxMs) {
-  AAttente->Attendre(IPtr<IConditionFinDAttente>(Creer<TConditionFonction>(std::move(AAtteinte))),
-                     ADelaiMaxMs);
+  AAttente->Attendre(
+      CreerReference<IConditionFinDAttente, TConditionFonction>(std::move(AAtteinte)), ADelaiMaxMs);
 }
 
 bool EntreeStandardFermee() {

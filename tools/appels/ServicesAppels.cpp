@@ -21,8 +21,8 @@ void EnregistrerServicesAppels() {
 }
 
 IPtr<IInfoServiceInvocable> DescriptionServiceAppels() {
-  IPtr<IInfoServiceInvocable> info(
-      Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<IServiceAppels>::Declaration(), 0));
+  auto info = CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+      KzDeclarationDe<IServiceAppels>::Declaration(), 0);
   info->ChercherMethode(u"InstallerCle")->SetAutorisationsSpeciales(kAutorisationsCleInterne);
   return info;
 }
@@ -30,8 +30,8 @@ IPtr<IInfoServiceInvocable> DescriptionServiceAppels() {
 void DeclarerNotificationsAppels(TInterlocuteur& AServeur) {
   const IPtr<IProxyServiceInvocable> proxy =
       TProxyGeneriqueServiceInvocable::CreerPour<INotificationAppels>(
-          IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-              KzDeclarationDe<INotificationAppels>::Declaration(), 0)),
+          CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+              KzDeclarationDe<INotificationAppels>::Declaration(), 0),
           kTypeClientTous, true);
   proxy->SetInvocateur(InstancierInvocateurNotification(
       IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(&AServeur)), kTypeClientTous));

@@ -115,20 +115,21 @@ class TClientAppels {
   TClientAppels(bool ATcp, const std::string& ACible, pid_t AServeur, int ACoeurPaire)
       : FTcp(ATcp), FServeur(AServeur), FCoeurPaire(ACoeurPaire) {
     EnregistrerServicesAppels();
-    FFabrique = IPtr<IFabriqueInvocateursInterlocuteurs>(
-        Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientTous, FAttente, nullptr));
+    FFabrique =
+        CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+            kTypeClientTous, FAttente, nullptr);
     if (ATcp) {
       TAdresseSocket adresse;
       if (ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(ACible), kFamilleIPv4, adresse) != 0)
         throw Exception(u"port incorrect");
-      FConnecteur = IPtr<IConnecteurServiceCommunication>(
-          Creer<TConnecteurClientSocket>(FAttente, adresse, FFabrique, 17));
+      FConnecteur = CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
+          FAttente, adresse, FFabrique, 17);
     } else {
-      FConnecteur = IPtr<IConnecteurServiceCommunication>(Creer<TConnecteurClientTubeNomme>(
-          FAttente, DepuisUtf8(ACible), FFabrique, 17, 0xC0000000, 0));
+      FConnecteur = CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
+          FAttente, DepuisUtf8(ACible), FFabrique, 17, 0xC0000000, 0);
     }
-    FClient = IPtr<TInterlocuteurServiceCommunication>(Creer<TInterlocuteurServiceCommunication>(
-        3, FConnecteur, nullptr, false, nullptr, nullptr));
+    FClient = CreerReference<TInterlocuteurServiceCommunication>(3, FConnecteur, nullptr, false,
+                                                                 nullptr, nullptr);
     FClient->ActiverConnecteur(true);
     const int64_t limite = Horloge().Tick() + kDelaiConnexionMs;
     AttendreQue(
@@ -204,7 +205,7 @@ class TClientAppels {
       return Verdict(FJournal == attendu, detail);
     });
     Scenario("asynchrone", [&] {
-      const IPtr<TFenetresEnregistrees> fenetres(Creer<TFenetresEnregistrees>());
+      const auto fenetres = CreerReference<TFenetresEnregistrees>();
       const IPtr<ICallbackStatutOperationResult> callback = CreerCallbackAvecAttente();
       FService->Lancer(callback,
                        CreerFabriqueProgression(IPtr<IFabriqueProgressionAsync>(fenetres.get())));
@@ -251,11 +252,12 @@ class TClientAppels {
     TJson ligne = Mesurer("echo_1mio", kTailleGrande, nombreGrands, [&] { FService->Echo(grand); });
     const IPtr<IChiffreur> chiffreur = CreerChiffreurAES(TBytes(32, 1), TBytes(16, 2));
     const double aes = Statistiques(Chronometrer(5, [&] {
-                         for (int i = 0; i < 2; ++i) chiffreur->Dechiffrer(chiffreur->Chiffrer(grand));
+                         for (int i = 0; i < 2; ++i)
+                           chiffreur->Dechiffrer(chiffreur->Chiffrer(grand));
                        })).P50Us;
     ligne["aes_4_us"] = aes;
-    ligne["x_objectif"] = ligne["p50_us"].get<double>() /
-                          (1.5 * (ligne["paire_p50_us"].get<double>() + aes));
+    ligne["x_objectif"] =
+        ligne["p50_us"].get<double>() / (1.5 * (ligne["paire_p50_us"].get<double>() + aes));
     Ecrire(ligne);
   }
 
@@ -279,7 +281,7 @@ class TClientAppels {
 
   void ChargerProxies() {
     for (const char* nom : {"A", "B"}) {
-      FAbonnes.push_back(IPtr<TAbonneNotifications>(Creer<TAbonneNotifications>(nom, FJournal)));
+      FAbonnes.push_back(CreerReference<TAbonneNotifications>(nom, FJournal));
       FParent.GetInvocateur<INotificationAppels>()->Ajouter(
           IPtr<IInterface>(FAbonnes.back()->CommeInterface()));
     }
@@ -335,7 +337,8 @@ class TClientAppels {
   }
 
   // Writes the line of the small measures; gives the large one's, to be completed.
-  TJson Mesurer(const char* ANom, size_t ATaille, int ANombre, const std::function<void()>& AAppel) {
+  TJson Mesurer(const char* ANom, size_t ATaille, int ANombre,
+                const std::function<void()>& AAppel) {
     AAppel();  // the first call warms the buffers up
     const TCompteursProcessus client = CompteursProcessus(getpid());
     const TCompteursProcessus serveur = CompteursProcessus(FServeur);
@@ -377,7 +380,7 @@ class TClientAppels {
   const bool FTcp;
   const pid_t FServeur;  // 0: unknown
   const int FCoeurPaire;
-  IPtr<IAttente> FAttente{Creer<TAttenteApplicationConsole>()};
+  IPtr<IAttente> FAttente{CreerReference<IAttente, TAttenteApplicationConsole>()};
   IPtr<IFabriqueInvocateursInterlocuteurs> FFabrique;
   IPtr<IConnecteurServiceCommunication> FConnecteur;
   IPtr<TInterlocuteurServiceCommunication> FClient;

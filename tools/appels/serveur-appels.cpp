@@ -49,8 +49,8 @@ struct TPointServi {
 
   explicit TPointServi(IPtr<IConnecteurServiceCommunication> AConnecteur)
       : Connecteur(std::move(AConnecteur)),
-        Interlocuteur(Creer<TInterlocuteurServiceCommunication>(3, Connecteur, nullptr, false,
-                                                                nullptr, nullptr)) {
+        Interlocuteur(CreerReference<TInterlocuteurServiceCommunication>(3, Connecteur, nullptr,
+                                                                         false, nullptr, nullptr)) {
     Service = CreerServiceInvocable<TServiceAppels>(*Interlocuteur);
     DeclarerNotificationsAppels(*Interlocuteur);
     Interlocuteur->ActiverConnecteur(true);
@@ -66,22 +66,21 @@ struct TPointServi {
 
 int Servir(uint16_t APort) {
   EnregistrerServicesAppels();
-  const IPtr<IAttente> attente(Creer<TAttenteApplicationConsole>());
-  const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(
-      Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientTous, attente, nullptr));
+  const auto attente = CreerReference<IAttente, TAttenteApplicationConsole>();
+  const auto fabrique =
+      CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+          kTypeClientTous, attente, nullptr);
 
   const String nom =
       NomTubeLocal(u"Essais", u"Appels", DepuisUtf8(std::to_string(getpid())), TypeVersion{1, 0});
   String chemin;
   CheminSocketLocal(nom, chemin);
-  TPointServi tube(IPtr<IConnecteurServiceCommunication>(
-      Creer<TConnecteurServeurTubesNommes>(attente, nom, fabrique, 17, 0x40080003, 0)));
+  TPointServi tube(CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
+      attente, nom, fabrique, 17, 0x40080003, 0));
 
   const uint8_t bouclage[4] = {127, 0, 0, 1};
-  const IPtr<TPointDAttacheEcouteTcpEssai> ecoute(
-      Creer<TPointDAttacheEcouteTcpEssai>(bouclage, APort));
-  const IPtr<TConnecteurServiceCommunication> connecteurTcp(
-      Creer<TConnecteurServiceCommunication>(fabrique, 17));
+  const auto ecoute = CreerReference<TPointDAttacheEcouteTcpEssai>(bouclage, APort);
+  const auto connecteurTcp = CreerReference<TConnecteurServiceCommunication>(fabrique, 17);
   connecteurTcp->SetServiceCommunication(CreerServiceCommPointDAttache(
       IPtr<IPointDAttacheCanauxCommunication>(ecoute.get()), attente, true));
   TPointServi tcp{IPtr<IConnecteurServiceCommunication>(connecteurTcp.get())};

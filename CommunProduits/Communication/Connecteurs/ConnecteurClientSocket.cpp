@@ -18,6 +18,6 @@ void TConnecteurClientSocket::SetAdresse(const TAdresseSocket& AAdresse) {
     return;
   }
   SetServiceCommunication(CreerServiceCommPointDAttache(
-      IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheClientSocket>(FAdresse)),
+      CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheClientSocket>(FAdresse),
       FAttente, true));
 }

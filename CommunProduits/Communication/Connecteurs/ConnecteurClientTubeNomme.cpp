@@ -10,7 +10,7 @@ TConnecteurClientTubeNomme::TConnecteurClientTubeNomme(
     : TConnecteurServiceCommunication(AFabriqueInvocateurs, AVersionProtocole) {
   if (ANom.empty()) return;
   SetServiceCommunication(CreerServiceCommPointDAttache(
-      IPtr<IPointDAttacheCanauxCommunication>(
-          Creer<TPointDAttacheClientTubeNomme>(ANom, AAccesDesire, AModeLecture)),
+      CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheClientTubeNomme>(
+          ANom, AAccesDesire, AModeLecture),
       AAttente, true));
 }

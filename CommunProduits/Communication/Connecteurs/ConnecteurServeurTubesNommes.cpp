@@ -20,8 +20,8 @@ TConnecteurServeurTubesNommes::TConnecteurServeurTubesNommes(
   if (ANom.empty()) return;
   // No descriptor opening the pipe to every local account: the local channels' access stands.
   SetServiceCommunication(CreerServiceCommPointDAttache(
-      IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheServeurTubesNommes>(
+      CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheServeurTubesNommes>(
           ANom, AModeOuverture, AModeTube, kNbInstancesMax, kTailleTampon, kTailleTampon,
-          kTimeoutParDefaut, u"")),
+          kTimeoutParDefaut, u""),
       AAttente, true));
 }

@@ -27,7 +27,7 @@ void TAbonneReponseServiceInvocableSynchrone::Terminer(bool AAbandon, const Stri
 
 TBytes TAbonneReponseServiceInvocableSynchrone::Attendre(const IPtr<IAttente>& AAttente,
                                                          int64_t ADelaiMaxAvantVerif) {
-  IPtr<IConditionFinDAttente> condition(this);
+  auto condition = ReferenceVers<IConditionFinDAttente>(this);
   AAttente->Attendre(condition, ADelaiMaxAvantVerif);
   if (FExceptionRecue) {
     const std::unique_ptr<Exception> exception = std::move(FExceptionRecue);

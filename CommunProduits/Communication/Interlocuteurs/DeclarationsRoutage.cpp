@@ -47,7 +47,7 @@ TypeInfoInterlocuteurConnectePortable EnPortable(const TypeInfoInterlocuteurConn
 
 TBytes EcrireDeclarationsRoutage(
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) {
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
   IBinaryFormatter& f = *ecrivain;
   f.EcrireEntier32(kVersionDeclarationsRoutage);
   f.EcrireGuid(AMessage.IdInterlocuteurDeclarant);
@@ -74,8 +74,8 @@ TypeInfoInterlocuteursConnectesPortableEtDeclarant LireDeclarationsRoutage(
     std::span<const uint8_t> AOctets, size_t AEtapesMax) {
   TypeInfoInterlocuteursConnectesPortableEtDeclarant message;
   try {
-    TPossede<TBinaryFormatter> lecteur(Creer<TBinaryFormatter>(
-        TEncodage::UTF8(), new TFluxMemoire(TBytes(AOctets.begin(), AOctets.end())), true));
+    auto lecteur = CreerPossede<TBinaryFormatter>(
+        TEncodage::UTF8(), std::make_unique<TFluxMemoire>(TBytes(AOctets.begin(), AOctets.end())));
     IBinaryFormatter& f = *lecteur;
     if (f.LireEntier32() != kVersionDeclarationsRoutage) FormatIncorrect();
     message.IdInterlocuteurDeclarant = f.LireGuid();

@@ -15,7 +15,7 @@ bool ArretCommunicationNecessaire(const std::exception& AException) {
 
 TBytes ExceptionEnOctets(const std::exception& AException,
                          const IPtr<IContexteSerialisation>& AContexte) {
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
   IBinaryFormatter& formateur = *ecrivain;
   formateur.SetContexte(AContexte);
   EcrireExceptionPourTransport(formateur, AException);
@@ -26,8 +26,8 @@ std::unique_ptr<Exception> OctetsEnException(std::span<const uint8_t> AOctets,
                                              const IPtr<IContexteSerialisation>& AContexte) {
   String erreur;
   try {
-    TPossede<TBinaryFormatter> lecteur(Creer<TBinaryFormatter>(
-        TEncodage::UTF8(), new TFluxMemoire(TBytes(AOctets.begin(), AOctets.end())), true));
+    auto lecteur = CreerPossede<TBinaryFormatter>(
+        TEncodage::UTF8(), std::make_unique<TFluxMemoire>(TBytes(AOctets.begin(), AOctets.end())));
     IBinaryFormatter& formateur = *lecteur;
     formateur.SetContexte(AContexte);
     // An object read that is not an exception is freed with `objet`.

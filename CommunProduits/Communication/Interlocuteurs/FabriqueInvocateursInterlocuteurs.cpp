@@ -8,14 +8,14 @@ IPtr<IInvocateurService> TFabriqueInvocateursInterlocuteurs::Instancier(
     const IPtr<IInterlocuteur>& AInterlocuteur, const TGUID& AIdCible, int32_t ANumeroEchange,
     int32_t AAutorisations) {
   if (ANumeroEchange != 0)
-    return IPtr<IInvocateurService>(Creer<TInvocateurCallbackInterlocuteur>(
-        AInterlocuteur, FTypeClient, AIdCible, ANumeroEchange, AAutorisations));
-  return IPtr<IInvocateurService>(Creer<TInvocateurServiceInterlocuteur>(
-      AInterlocuteur, FTypeClient, AIdCible, FAttente, FGestionAttenteMax));
+    return CreerReference<IInvocateurService, TInvocateurCallbackInterlocuteur>(
+        AInterlocuteur, FTypeClient, AIdCible, ANumeroEchange, AAutorisations);
+  return CreerReference<IInvocateurService, TInvocateurServiceInterlocuteur>(
+      AInterlocuteur, FTypeClient, AIdCible, FAttente, FGestionAttenteMax);
 }
 
 IPtr<IInvocateurService> InstancierInvocateurNotification(
     const IPtr<IInterlocuteur>& AInterlocuteur, uint32_t ATypeClient) {
-  return IPtr<IInvocateurService>(
-      Creer<TInvocateurNotificationInterlocuteur>(AInterlocuteur, ATypeClient));
+  return CreerReference<IInvocateurService, TInvocateurNotificationInterlocuteur>(AInterlocuteur,
+                                                                                  ATypeClient);
 }

@@ -20,7 +20,7 @@ bool TServiceAttenteMaxInterlocuteur::Executer() {
 }
 
 TGestionAttenteMaxInterlocuteur::TGestionAttenteMaxInterlocuteur()
-    : TImplemente(true), FService(Creer<TServiceAttenteMaxInterlocuteur>(this)) {
+    : TImplemente(true), FService(CreerReference<TServiceAttenteMaxInterlocuteur>(this)) {
   TServicesApplication::Ajouter(IPtr<IServiceVesk>(FService.get()), dsiIdle, psiIndifferent, false);
 }
 
@@ -36,8 +36,8 @@ void TGestionAttenteMaxInterlocuteur::AjouterEchange(const IPtr<IInterlocuteur>&
                                                      int32_t AAutorisations) {
   assert(EstThreadPrincipal());
   if (FInterruptionEnCours) throw Exception(u"Interruption en cours.");
-  FEchanges.emplace_back(Creer<TInfoEchangeInterlocuteur>(AInterlocuteur, AIdSource, AIdCible,
-                                                          ANumeroEchange, AAutorisations));
+  FEchanges.emplace_back(CreerReference<TInfoEchangeInterlocuteur>(
+      AInterlocuteur, AIdSource, AIdCible, ANumeroEchange, AAutorisations));
   if (FEchanges.size() == 1) DebutSurveillance();
 }
 
@@ -59,7 +59,7 @@ void TGestionAttenteMaxInterlocuteur::RetirerEchange(const IPtr<IInterlocuteur>&
 void TGestionAttenteMaxInterlocuteur::Interrompre(const String& AMessage) {
   assert(EstThreadPrincipal());
   if (FInterruptionEnCours) return;
-  IPtr<IGestionAttenteMaxInterlocuteur> garde(this);
+  auto garde = ReferenceVers<IGestionAttenteMaxInterlocuteur>(this);
   FInterruptionEnCours = true;
   // Interrupted callers withdraw their exchanges while this walk goes on.
   const std::vector<IPtr<IInfoEchangeInterlocuteur>> echanges = FEchanges;

@@ -35,8 +35,9 @@ class TGestionnaireInvocateursMultiples {
     if constexpr (Interface<T>)
       invocateur = InvocateurInterface(EntreeServiceInvocable<T>());
     else
-      invocateur = IPtr<IInvocateurMultiple<T>>(
-          Creer<TObjInvocateurMultiplePtrMethode<typename T::Signature>>(FGestion));
+      invocateur =
+          CreerReference<IInvocateurMultiple<T>,
+                         TObjInvocateurMultiplePtrMethode<typename T::Signature>>(FGestion);
     // Every invoker interface is an IInterface at the same address.
     FDictParType.emplace(&cle, IPtr<IInterface>(invocateur.get()));
     return invocateur;

@@ -72,7 +72,7 @@ TInterlocuteur::TInterlocuteur(const TypeOptionsInterlocuteur& AOptions)
       FIdDeclarant(AOptions.IdDeclarant),
       FEtatProxies(AOptions.EstImage ? kProxiesNonCharges : kProxiesCharges),
       FRoutage(*this, IdentiteRoutage(AOptions)),
-      FGestionnaireReponses(Creer<TGestionnaireReponsesServicesInvocables>()),
+      FGestionnaireReponses(CreerReference<TGestionnaireReponsesServicesInvocables>()),
       FAbonnes(NouveauInvocateurAbonnes()) {
   if (FEstImage) {
     FInfoProtection = AOptions.InfoProtection;
@@ -94,7 +94,7 @@ void TInterlocuteur::SetContexteSerialisationParent(IPtr<IContexteSerialisation>
 
 IPtr<IContexteSerialisation> TInterlocuteur::GetContexteSerialisation() {
   if (!FContexte) {
-    IPtr<IContexteSerialisation> contexte(Creer<TContexteSerialisation>(FContexteParent));
+    auto contexte = CreerReference<IContexteSerialisation, TContexteSerialisation>(FContexteParent);
     contexte->SetInterface(u"Interlocuteur", CommeInterface());
     FContexte = std::move(contexte);
   }
@@ -104,14 +104,13 @@ IPtr<IContexteSerialisation> TInterlocuteur::GetContexteSerialisation() {
 void TInterlocuteur::SetActif(bool AActif) {
   if (AActif == EstActif()) return;
   // Emptying the routes and the lists may release the last outside reference.
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   if (AActif) {
     FRoutage.Activer();
     if (!FEstImage) {
-      CreerServiceInvocable<TServiceGestionProxies>(
-          FListeProxies, &FGestInvocateursCS,
-          IPtr<IAvecGestionDonneesAnnexes>(static_cast<IAvecGestionDonneesAnnexes*>(this)),
-          FClasseFormat);
+      CreerServiceInvocable<TServiceGestionProxies>(FListeProxies, &FGestInvocateursCS,
+                                                    ReferenceVers<IAvecGestionDonneesAnnexes>(this),
+                                                    FClasseFormat);
       CreerServiceInvocable<TServiceVerificationContraintesApplicatives>(FListeProxies, garde);
     }
     return;
@@ -136,7 +135,7 @@ void TInterlocuteur::ActiverConnecteur(bool AActiver) {
 
 void TInterlocuteur::ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestionnaireParent) {
   if (FEtatProxies != kProxiesNonCharges || !EstActif()) return;
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   FEtatProxies = kProxiesEnChargement;
   try {
     const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique = GetFabriqueInvocateurs();
@@ -176,7 +175,7 @@ void TInterlocuteur::DechargerProxies(TGestionnaireInvocateursMultiplesCS* AGest
 }
 
 void TInterlocuteur::Fermer() {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   SetActif(false);
   FConnecteur = nullptr;
   FGestionDonneesAnnexes = nullptr;
@@ -188,7 +187,7 @@ bool TInterlocuteur::AutoriserEnvoiNotification(const TGUID& AIdCible, int32_t A
   if ((AAutorisations & kNotificationCibleExclusive) && !FIdCibleExclusive.EstVide() &&
       AIdCible != FIdCibleExclusive)
     return false;
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   bool autoriser = true;
   FAbonnes->GetInvocateurDe<IAbonneInterlocuteur>()->SurEnvoiNotification(
       garde, AIdCible, AAutorisations, autoriser);
@@ -196,7 +195,7 @@ bool TInterlocuteur::AutoriserEnvoiNotification(const TGUID& AIdCible, int32_t A
 }
 
 void TInterlocuteur::VerifierContraintesApplicatives() {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   // A subscriber may run a nested request, which changes the current source while it runs.
   const TGUID source = FIdSourceRequeteEnCours;
   TPossede<TExceptionParametre> exception;
@@ -219,7 +218,7 @@ IPtr<IInterlocuteur> TInterlocuteur::CreerImage(int32_t ARoles,
   options.IdOrig = AIdOrig;
   options.IdDeclarant = AIdDeclarant;
   options.EtapesItineraireMax = FRoutage.Identite().EtapesItineraireMax;
-  return IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(Creer<TInterlocuteur>(options)));
+  return CreerReference<IInterlocuteur, TInterlocuteur>(options);
 }
 
 void TInterlocuteur::Tracer(const String& AMessage) {
@@ -241,7 +240,7 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
                                     const TGUID& AIdSource, const TGUID& AIdCible,
                                     int32_t ANumeroEchange, int32_t AAutorisations,
                                     std::span<const uint8_t> AOctets) {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   if (AAutorisations & kMessageDeclarations) {
     FRoutage.TraiterDeclarations(
         AIntermediaire, LireDeclarationsRoutage(AOctets, FRoutage.Identite().EtapesItineraireMax));
@@ -275,8 +274,8 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
                      std::move(requete.DonneesAnnexes));
     } catch (const ERoutageImpossible& e) {
       // Answered through the hop it came in on: there may be no route back.
-      AIntermediaire->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)),
-                                     AIdCible, AIdSource, ANumeroEchange,
+      AIntermediaire->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdCible, AIdSource,
+                                     ANumeroEchange,
                                      (AAutorisations & ~kMessageRequete) | kMessageReponse,
                                      EcrireMessageReponse(1, ExceptionEnOctets(e)));
     }
@@ -305,7 +304,7 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
                                     int32_t ANumeroEchange, int32_t AAutorisations,
                                     const TGUID& AGuidService, int32_t AIndiceMethode,
                                     TBytes AParametres, TBytes ADonneesAnnexes) {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   VerifierActif();
   const bool reponseAttendue = ReponseAttendue(ANumeroEchange, AAutorisations);
   const bool silencieux = (AAutorisations & kMessageVenuDUnCanal) != 0;
@@ -322,8 +321,8 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
                                 AIndiceMethode, std::move(AParametres), std::move(ADonneesAnnexes));
       else
         route->Intermediaire->TraiterMessage(
-            IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource, AIdCible,
-            ANumeroEchange, AAutorisations | kMessageRequete,
+            ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
+            AAutorisations | kMessageRequete,
             EcrireMessageRequete(AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes));
       return;
     }
@@ -380,7 +379,7 @@ TBytes TInterlocuteur::ExecuterLocalement(const TGUID& AIdSource, int32_t ANumer
 void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible,
                                     int32_t ANumeroEchange, int32_t AAutorisations, uint8_t AStatut,
                                     TBytes ADonnees) {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   VerifierActif();
   // Nobody waits for the failure of an answer: it is traced and dropped.
   try {
@@ -392,9 +391,8 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
                                 std::move(ADonnees));
       else
         route->Intermediaire->TraiterMessage(
-            IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource, AIdCible,
-            ANumeroEchange, AAutorisations | kMessageReponse,
-            EcrireMessageReponse(AStatut, ADonnees));
+            ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
+            AAutorisations | kMessageReponse, EcrireMessageReponse(AStatut, ADonnees));
       return;
     }
     if (AIdCible != GetIdentifiant())
@@ -421,7 +419,7 @@ IPtr<IIntermediaire> TInterlocuteur::EtapeVers(const TGUID& AIdCible) const {
 
 void TInterlocuteur::EnvoyerCleCanal(const TGUID& AIdSource, const TGUID& AIdCible,
                                      const TGUID& AIdProprietaire, const TBytes& ACle) {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   VerifierActif();
   const IPtr<IIntermediaire> etape = EtapeVers(AIdCible);
   if (!etape) return;
@@ -430,14 +428,13 @@ void TInterlocuteur::EnvoyerCleCanal(const TGUID& AIdSource, const TGUID& AIdCib
   else if (AIdProprietaire == GetIdentifiant())
     As<IIntermediaireCommunication>(etape)->SetCle(ACle);
   else
-    etape->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource,
-                          AIdCible, 0, kMessageCleCanal,
-                          EcrireMessageCleCanal(AIdProprietaire, ACle));
+    etape->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, 0,
+                          kMessageCleCanal, EcrireMessageCleCanal(AIdProprietaire, ACle));
 }
 
 void TInterlocuteur::EnvoyerFermetureCanal(const TGUID& AIdSource, const TGUID& AIdCible,
                                            const TGUID& AIdProprietaire) {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   VerifierActif();
   const IPtr<IIntermediaire> etape = EtapeVers(AIdCible);
   if (!etape) return;
@@ -446,15 +443,14 @@ void TInterlocuteur::EnvoyerFermetureCanal(const TGUID& AIdSource, const TGUID& 
   else if (AIdProprietaire == GetIdentifiant())
     As<IIntermediaireCommunication>(etape)->Deconnecter();
   else
-    etape->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(this)), AIdSource,
-                          AIdCible, 0, kMessageFermetureCanal,
-                          EcrireMessageFermetureCanal(AIdProprietaire));
+    etape->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, 0,
+                          kMessageFermetureCanal, EcrireMessageFermetureCanal(AIdProprietaire));
 }
 
 void TInterlocuteur::InterrompreAttente(const TGUID& AIdSource, const TGUID& AIdCible,
                                         int32_t ANumeroEchange, int32_t AAutorisations,
                                         const String& AMessage) {
-  IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(this));
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   // Turned back at the request's target, it reaches the caller's pending exchange.
   TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations | kMessageReponseRenvoyee, 1,
                  ExceptionEnOctets(EInterruptionAttenteReponse(AMessage)));
@@ -491,7 +487,7 @@ TBytes TInterlocuteur::ConstruireDonneesAnnexes(int32_t AAutorisations) {
   TBytes octets;
   if (FGestionDonneesAnnexes) {
     try {
-      TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+      auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
       IBinaryFormatter& formateur = *ecrivain;
       FGestionDonneesAnnexes->EcrireDonneesAnnexes(formateur, AAutorisations);
       octets = static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();

@@ -159,9 +159,7 @@ class TInterlocuteur
   void ViderProxies();
 
   // IHoteRoutage
-  IPtr<IInterlocuteur> InterlocuteurRoute() override {
-    return IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(this));
-  }
+  IPtr<IInterlocuteur> InterlocuteurRoute() override { return ReferenceVers<IInterlocuteur>(this); }
   IPtr<IInterlocuteur> CreerImage(int32_t ARoles, const IPtr<IRefJsonObject>& AInfoProtection,
                                   const TGUID& AIdIsolation, const TGUID& AIdOrig,
                                   const TGUID& AIdDeclarant) override;

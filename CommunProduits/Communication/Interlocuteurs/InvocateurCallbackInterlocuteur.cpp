@@ -19,7 +19,7 @@ TInvocateurCallbackInterlocuteur::TInvocateurCallbackInterlocuteur(
       FIdCible(AIdCible),
       FNumeroEchange(ANumeroEchange),
       FAutorisations(AAutorisations | kMessageSansReponse | kMessageVenuDUnCanal),
-      FAbonne(Creer<TAbonneInterlocuteurPourCallback>(this)) {
+      FAbonne(CreerReference<TAbonneInterlocuteurPourCallback>(this)) {
   GetInterlocuteur()->GetAbonnes()->Ajouter(IPtr<IInterface>(FAbonne->CommeInterface()), true);
 }
 

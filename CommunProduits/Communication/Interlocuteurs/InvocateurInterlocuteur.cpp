@@ -29,8 +29,8 @@ IPtr<IContexteSerialisation> TInvocateurInterlocuteur::ContexteVers(const TGUID&
   // The interlocutor makes a new context when its parent changes or it deactivates.
   IPtr<IContexteSerialisation> parent = FInterlocuteur->GetContexteSerialisation();
   if (!FContexteCible || parent.get() != FContexteInterlocuteur.get()) {
-    IPtr<IContexteSerialisation> contexte(Creer<TContexteSerialisation>(parent));
-    IPtr<ICibleAppelInterlocuteur> cible(Creer<TCibleAppelInterlocuteur>(AIdCible));
+    auto contexte = CreerReference<IContexteSerialisation, TContexteSerialisation>(parent);
+    auto cible = CreerReference<ICibleAppelInterlocuteur, TCibleAppelInterlocuteur>(AIdCible);
     contexte->SetInterface(kNomCibleContexte, cible.get());
     FContexteInterlocuteur = std::move(parent);
     FContexteCible = std::move(contexte);

@@ -17,7 +17,7 @@ TBytes TInvocateurServiceInterlocuteur::Invoquer(const TGUID& AGuidService, int3
                                                  bool AAsynchrone) {
   assert(EstThreadPrincipal());
   // The wait runs the application, which may release this invoker or its interlocutor.
-  const IPtr<IInvocateurService> garde(this);
+  const auto garde = ReferenceVers<IInvocateurService>(this);
   const IPtr<IInterlocuteur> interlocuteur = GetInterlocuteur();
   const TGUID source = interlocuteur->GetIdentifiant();
   const TBytes annexes = interlocuteur->ConstruireDonneesAnnexes(AAutorisations);
@@ -27,9 +27,8 @@ TBytes TInvocateurServiceInterlocuteur::Invoquer(const TGUID& AGuidService, int3
     return {};
   }
 
-  const IPtr<TAbonneReponseServiceInvocableSynchrone> abonne(
-      Creer<TAbonneReponseServiceInvocableSynchrone>(
-          (AAutorisations & kAttenteNonInterruptibleParArret) == 0));
+  const auto abonne = CreerReference<TAbonneReponseServiceInvocableSynchrone>(
+      (AAutorisations & kAttenteNonInterruptibleParArret) == 0);
   const IPtr<IGestionnaireReponsesServicesInvocables> reponses =
       interlocuteur->GetGestionnaireReponses();
   const int32_t numero = reponses->Ajouter(abonne, FIdCible);

@@ -41,10 +41,9 @@ class TObjInvocateurMultipleInterface::TInvocation : public TInvocationMultiple 
 
 TObjInvocateurMultipleInterface::TObjInvocateurMultipleInterface(
     const TEntreeServiceInvocable& AEntree, IPtr<IInfoServiceInvocable> AInfo,
-    TypeGestionExceptionInvocationMultiple AGestion, TPileInvocationsMultiples* APile,
-    bool APossedePile)
+    TypeGestionExceptionInvocationMultiple AGestion, TPileInvocationsMultiples* APile)
     : TImplemente(true),
-      TBaseInvocateurMultiple(AGestion, APile, APossedePile),
+      TBaseInvocateurMultiple(AGestion, APile),
       FGuid(AEntree.Guid()),
       FInfo(AInfo),
       FConcentrateur(std::make_unique<TConcentrateur>(*this)) {
@@ -105,8 +104,8 @@ void TObjInvocateurMultipleInterface::InvoquerMethode(int32_t ANumero, void* con
 IPtr<IInvocateurMultipleInterface> InstancierInvocateurMultiple(
     const TEntreeServiceInvocable& AEntree, TypeGestionExceptionInvocationMultiple AGestion,
     TPileInvocationsMultiples* APile) {
-  return IPtr<IInvocateurMultipleInterface>(Creer<TObjInvocateurMultipleInterface>(
+  return CreerReference<IInvocateurMultipleInterface, TObjInvocateurMultipleInterface>(
       AEntree,
-      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(*AEntree.Declaration, 0)),
-      AGestion, APile, false));
+      CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(*AEntree.Declaration, 0),
+      AGestion, APile);
 }

@@ -119,8 +119,7 @@ class TObjInvocateurMultipleInterface
   TObjInvocateurMultipleInterface(const TEntreeServiceInvocable& AEntree,
                                   IPtr<IInfoServiceInvocable> AInfo,
                                   TypeGestionExceptionInvocationMultiple AGestion,
-                                  TPileInvocationsMultiples* APile = nullptr,
-                                  bool APossedePile = false);
+                                  TPileInvocationsMultiples* APile = nullptr);
   ~TObjInvocateurMultipleInterface() override;
 
   TGUID GetGuid() override { return FGuid; }
@@ -171,10 +170,9 @@ class TObjInvocateurMultiplePtrMethode<void(A...)>
   using TypeDelegue = TDelegue<void(A...)>;
 
   explicit TObjInvocateurMultiplePtrMethode(TypeGestionExceptionInvocationMultiple AGestion,
-                                            TPileInvocationsMultiples* APile = nullptr,
-                                            bool APossedePile = false)
+                                            TPileInvocationsMultiples* APile = nullptr)
       : TImplemente<TObjetInterfacable, IInvocateurMultipleDelegue<void(A...)>>(true),
-        TBaseInvocateurMultiple(AGestion, APile, APossedePile) {}
+        TBaseInvocateurMultiple(AGestion, APile) {}
 
   TypeDelegue GetInvocateur() override {
     return TypeDelegue(this, &TObjInvocateurMultiplePtrMethode::Invoquer);

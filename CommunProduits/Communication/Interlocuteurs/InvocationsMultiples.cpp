@@ -25,12 +25,7 @@ void TPileInvocationsMultiples::Traiter() {
 }
 
 TBaseInvocateurMultiple::TBaseInvocateurMultiple(TypeGestionExceptionInvocationMultiple AGestion,
-                                                 TPileInvocationsMultiples* APile,
-                                                 bool APossedePile)
+                                                 TPileInvocationsMultiples* APile)
     : FGestion(AGestion),
-      FPile(APile ? APile : new TPileInvocationsMultiples),
-      FPossedePile(APile ? APossedePile : true) {}
-
-TBaseInvocateurMultiple::~TBaseInvocateurMultiple() {
-  if (FPossedePile) delete FPile;
-}
+      FPilePropre(APile ? nullptr : std::make_unique<TPileInvocationsMultiples>()),
+      FPile(APile ? APile : FPilePropre.get()) {}

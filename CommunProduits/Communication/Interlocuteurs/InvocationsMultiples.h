@@ -5,6 +5,7 @@
 // drain behind the invocations still pending, in one drain. Thread: the application's.
 
 #include <exception>
+#include <memory>
 
 #include "CommunProduits/Objets/Modele/PileObjetsEmpilables.h"
 
@@ -42,11 +43,11 @@ class TPileInvocationsMultiples : public TPileObjetsEmpilables {
 // multicast call.
 class TBaseInvocateurMultiple {
  public:
+  // Runs through APile, borrowed, or without one through a queue of its own.
   TBaseInvocateurMultiple(TypeGestionExceptionInvocationMultiple AGestion,
-                          TPileInvocationsMultiples* APile, bool APossedePile);
+                          TPileInvocationsMultiples* APile);
   TBaseInvocateurMultiple(const TBaseInvocateurMultiple&) = delete;
   TBaseInvocateurMultiple& operator=(const TBaseInvocateurMultiple&) = delete;
-  ~TBaseInvocateurMultiple();
 
   TypeGestionExceptionInvocationMultiple GetGestionException() const { return FGestion; }
   bool EstSuspendu() const { return FSuspensions > 0; }
@@ -70,7 +71,7 @@ class TBaseInvocateurMultiple {
 
  private:
   TypeGestionExceptionInvocationMultiple FGestion;
-  TPileInvocationsMultiples* FPile;
-  bool FPossedePile;
+  std::unique_ptr<TPileInvocationsMultiples> FPilePropre;
+  TPileInvocationsMultiples* FPile;  // FPilePropre's, or borrowed
   int32_t FSuspensions = 0;
 };

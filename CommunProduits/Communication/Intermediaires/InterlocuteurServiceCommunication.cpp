@@ -16,9 +16,9 @@ TInterlocuteurServiceCommunication::TInterlocuteurServiceCommunication(
                                               .IdIsolation = PIdIsolation ? *PIdIsolation : TGUID(),
                                               .ClasseFormat = AClasseFormat}),
       FConnecteur(AConnecteur),
-      FReference(Creer<TReferenceIndirecte<TInterlocuteurServiceCommunication>>(this)),
-      FDelegueAbonne(Creer<TDelegueAbonneCommunicationPourInterlocuteur>(FReference)),
-      FAiguillage(Creer<TAiguillageIntermediaires>(AConnecteur)) {
+      FReference(CreerReference<TReferenceIndirecte<TInterlocuteurServiceCommunication>>(this)),
+      FDelegueAbonne(CreerReference<TDelegueAbonneCommunicationPourInterlocuteur>(FReference)),
+      FAiguillage(CreerReference<TAiguillageIntermediaires>(AConnecteur)) {
   // Subscribed before any of its intermediaries: its delegate sees every event first.
   FConnecteur->GetAbonnes()->Ajouter(FDelegueAbonne);
 }
@@ -29,7 +29,7 @@ TInterlocuteurServiceCommunication::~TInterlocuteurServiceCommunication() {
 }
 
 void TInterlocuteurServiceCommunication::Fermer() {
-  const IPtr<IInterlocuteur> garde(this);
+  const auto garde = ReferenceVers<IInterlocuteur>(this);
   TInterlocuteur::Fermer();
   if (FDelegueAbonne) {
     if (FConnecteur) FConnecteur->GetAbonnes()->Retirer(FDelegueAbonne);
@@ -54,9 +54,9 @@ void TInterlocuteurServiceCommunication::TraiterOuvertureCanal(uint64_t ACanal,
   if (!EstActif()) return;
   IPtr<IIntermediaire> intermediaire;
   try {
-    intermediaire = IPtr<IIntermediaire>(
-        Creer<TIntermediaireServiceCommunication>(IPtr<IInterlocuteur>(this), FListeIntermediaires,
-                                                  FConnecteur, FAiguillage, ACanal, ANomCanal));
+    intermediaire = CreerReference<IIntermediaire, TIntermediaireServiceCommunication>(
+        ReferenceVers<IInterlocuteur>(this), FListeIntermediaires, FConnecteur, FAiguillage, ACanal,
+        ANomCanal);
     DeclarerInterlocuteursConnectes(*this, intermediaire);
   } catch (const std::exception& e) {
     const auto position =
@@ -69,7 +69,8 @@ void TInterlocuteurServiceCommunication::TraiterOuvertureCanal(uint64_t ACanal,
 
 void TInterlocuteurServiceCommunication::TraiterErreur(const String& AMessage,
                                                        TypeGraviteErreurCommunication AGravite) {
-  Abonnes()->SurErreur(IPtr<IInterlocuteur>(this), AMessage, GenresErreurDeGravite(AGravite));
+  Abonnes()->SurErreur(ReferenceVers<IInterlocuteur>(this), AMessage,
+                       GenresErreurDeGravite(AGravite));
 }
 
 TypeGenresErreurInterlocuteur GenresErreurDeGravite(TypeGraviteErreurCommunication AGravite) {

@@ -54,12 +54,14 @@ TIntermediaireServiceCommunication::TIntermediaireServiceCommunication(
     FIdInterlocuteur = AInterlocuteur->GetIdentifiant();
     FIdPairAncien = NouveauGuid();
   }
-  FReference = IPtr<IReferenceIndirecte<TIntermediaireServiceCommunication>>(
-      Creer<TReferenceIndirecte<TIntermediaireServiceCommunication>>(this));
+  FReference = CreerReference<IReferenceIndirecte<TIntermediaireServiceCommunication>,
+                              TReferenceIndirecte<TIntermediaireServiceCommunication>>(this);
   FAbonneCommunication =
-      IPtr<IAbonneCommunication>(Creer<TDelegueAbonneCommunicationPourIntermediaire>(FReference));
-  FAbonneDemandesDifferees = IPtr<IAbonneServiceAvecDemandesDifferees>(
-      Creer<TDelegueAbonneDemandesDiffereesPourIntermediaire>(FReference));
+      CreerReference<IAbonneCommunication, TDelegueAbonneCommunicationPourIntermediaire>(
+          FReference);
+  FAbonneDemandesDifferees =
+      CreerReference<IAbonneServiceAvecDemandesDifferees,
+                     TDelegueAbonneDemandesDiffereesPourIntermediaire>(FReference);
   // Joins the list last: nothing may hold an object whose construction fails.
   try {
     FAiguillage->Inscrire(FCanal, FAbonneCommunication, FAbonneDemandesDifferees);

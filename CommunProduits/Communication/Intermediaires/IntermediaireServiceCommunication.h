@@ -103,7 +103,7 @@ class TIntermediaireServiceCommunication
   // Sends the batch (the keep-alive when empty) with exchange 0; failures are swallowed.
   void EnvoyerLot();
   void QuitterListeNonConfirmes();
-  IPtr<IIntermediaire> CommeIntermediaire() { return IPtr<IIntermediaire>(this); }
+  IPtr<IIntermediaire> CommeIntermediaire() { return ReferenceVers<IIntermediaire>(this); }
 
   const int32_t FVersionProtocole;
   IPtr<IInterlocuteur> FInterlocuteur;

@@ -8,7 +8,7 @@ void TAbonneReponseCallback::SurReponse(int32_t ANumeroMethode,
                                         const IPtr<IContexteSerialisation>& AContexte,
                                         TBytes AOctets, int32_t AAutorisations) {
   // The call back may end the exchange, and this subscriber with it.
-  const IPtr<IAbonneReponseServiceInvocable> garde(this);
+  const auto garde = ReferenceVers<IAbonneReponseServiceInvocable>(this);
   if (const IPtr<IProxyServiceInvocable> proxy = FProxy)
     proxy->ExecuterAppel(ANumeroMethode, AContexte, std::move(AOctets), AAutorisations, nullptr);
 }

@@ -32,7 +32,7 @@ void TCallbackAvecAttente::Attendre(const IPtr<IAttente>& AAttente,
   FMomentAffichage = maintenant + kDelaiAffichageProgression;
   FProgression = AProgression;
   try {
-    AAttente->Attendre(IPtr<IConditionFinDAttente>(this), 0);
+    AAttente->Attendre(ReferenceVers<IConditionFinDAttente>(this), 0);
     if (FEchec) throw Exception(FErreur);
   } catch (...) {
     if (const IPtr<IProgression> progression = std::exchange(FProgression, nullptr))
@@ -66,5 +66,5 @@ void TCallbackAvecAttente::SurErreurServiceAsynchrone(bool AAbandon, const Strin
 }
 
 IPtr<ICallbackStatutOperationResult> CreerCallbackAvecAttente() {
-  return IPtr<ICallbackStatutOperationResult>(Creer<TCallbackAvecAttente>());
+  return CreerReference<ICallbackStatutOperationResult, TCallbackAvecAttente>();
 }

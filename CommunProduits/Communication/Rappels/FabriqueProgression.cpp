@@ -9,5 +9,5 @@ IPtr<IProgression> TFabriqueProgression::Creer(TKzPatienceOptions AOptions,
 
 IPtr<IFabriqueProgression> CreerFabriqueProgression(
     IPtr<IFabriqueProgressionAsync> AFabriqueAsync) {
-  return IPtr<IFabriqueProgression>(::Creer<TFabriqueProgression>(std::move(AFabriqueAsync)));
+  return CreerReference<IFabriqueProgression, TFabriqueProgression>(std::move(AFabriqueAsync));
 }

@@ -125,6 +125,6 @@ void TProgressionFabriqueAsync::Masquer() {
 IPtr<IProgression> CreerProgressionFabriqueAsync(IPtr<IFabriqueProgressionAsync> AFabriqueAsync,
                                                  TKzPatienceOptions AOptions,
                                                  const String& ACaption) {
-  return IPtr<IProgression>(
-      Creer<TProgressionFabriqueAsync>(std::move(AFabriqueAsync), AOptions, ACaption));
+  return CreerReference<IProgression, TProgressionFabriqueAsync>(std::move(AFabriqueAsync),
+                                                                 AOptions, ACaption);
 }

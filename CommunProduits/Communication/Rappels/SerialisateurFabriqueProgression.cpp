@@ -19,15 +19,15 @@ TSerialisateurFabriqueProgression::TSerialisateurFabriqueProgression(
     IPtr<IFabriqueInvocateursInterlocuteurs> AFabrique, int32_t AAutorisationsSpeciales)
     : TSerialisateurParametreCallback(
           EntreeServiceInvocable<IFabriqueProgressionAsync>(),
-          IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-              KzDeclarationDe<IFabriqueProgressionAsync>::Declaration(), AAutorisationsSpeciales)),
+          CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+              KzDeclarationDe<IFabriqueProgressionAsync>::Declaration(), AAutorisationsSpeciales),
           std::move(AFabrique),
-          IPtr<IConvertisseurInterfaceAsync>(Creer<TConvertisseurFabriqueProgression>()),
+          CreerReference<IConvertisseurInterfaceAsync, TConvertisseurFabriqueProgression>(),
           KOperationsValeur<IPtr<IFabriqueProgression>>,
           KOperationsInterface<IFabriqueProgression>) {}
 
 IPtr<IConvertisseurInterfaceAsync> TSerialisateurFabriqueProgression::CreerConvertisseur() {
-  return IPtr<IConvertisseurInterfaceAsync>(Creer<TConvertisseurFabriqueProgression>());
+  return CreerReference<IConvertisseurInterfaceAsync, TConvertisseurFabriqueProgression>();
 }
 
 template <>
@@ -37,5 +37,5 @@ IPtr<ISerialisateurParametre> ChoisirSerialisateur<IPtr<IFabriqueProgression>>(
     if (IPtr<ISerialisateurParametre> propose =
             AFournisseur->SerialisateurPour(TypeParametreDe<IPtr<IFabriqueProgression>>()))
       return propose;
-  return IPtr<ISerialisateurParametre>(Creer<TSerialisateurFabriqueProgression>(nullptr, 0));
+  return CreerReference<ISerialisateurParametre, TSerialisateurFabriqueProgression>(nullptr, 0);
 }

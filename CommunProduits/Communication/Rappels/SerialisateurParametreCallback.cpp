@@ -56,8 +56,8 @@ TSerialisateurParametreCallback::TSerialisateurParametreCallback(
 
 IPtr<IProxyServiceInvocable> TSerialisateurParametreCallback::NouveauProxy() {
   assert(FEntree && "a serialiser read from a peer only describes");
-  return IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(
-      *FEntree, FDescription, kTypeClientCallback, true, nullptr));
+  return CreerReference<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(
+      *FEntree, FDescription, kTypeClientCallback, true, nullptr);
 }
 
 void TSerialisateurParametreCallback::Serialiser(TConteneurParametre& AConteneur,
@@ -74,7 +74,7 @@ void TSerialisateurParametreCallback::Serialiser(TConteneurParametre& AConteneur
     const IPtr<IProxyServiceInvocable> proxy = NouveauProxy();
     proxy->SetImplementation(FConvertisseur ? FConvertisseur->VersAsync(valeur) : valeur);
     numero = contexte.Interlocuteur->GetGestionnaireReponses()->Ajouter(
-        IPtr<IAbonneReponseServiceInvocable>(Creer<TAbonneReponseCallback>(proxy)),
+        CreerReference<IAbonneReponseServiceInvocable, TAbonneReponseCallback>(proxy),
         IdCibleContexte(*contexte.Contexte));
   }
   AFormateur.EcrireEntier32(numero);
@@ -99,8 +99,8 @@ void TSerialisateurParametreCallback::Deserialiser(TConteneurParametre& AContene
     // An interlocutor without a connector (one linked in process) still calls back.
     proxy->SetInvocateur(
         fabrique ? fabrique->Instancier(interlocuteur, source, numero, autorisations)
-                 : IPtr<IInvocateurService>(Creer<TInvocateurCallbackInterlocuteur>(
-                       interlocuteur, kTypeClientCallback, source, numero, autorisations)));
+                 : CreerReference<IInvocateurService, TInvocateurCallbackInterlocuteur>(
+                       interlocuteur, kTypeClientCallback, source, numero, autorisations));
     const IPtr<IInterface> service = IPtr<IInterface>::Adopter(
         static_cast<IInterface*>(InterfaceDe(proxy, FDescription->GetGuidService())));
     valeur = FConvertisseur ? FConvertisseur->DepuisAsync(service) : service;
@@ -133,7 +133,7 @@ void TSerialisateurParametreCallback::Serialiser(IFormatter& AFormateur,
 void TSerialisateurParametreCallback::Deserialiser(IFormatter& AFormateur,
                                                    TypeClasseFormatSerialisation AFormat) {
   TSerialisateurParametreInterface::Deserialiser(AFormateur, AFormat);
-  const IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocable>(0));
+  const auto description = CreerReference<IInfoServiceInvocable, TInfoServiceInvocable>(0);
   AFormat->Deserialiser(description.get(), AFormateur);
   FDescription = description;
   // Never called through: no factory is taken from the reading context.

@@ -102,9 +102,9 @@ class TSerialisateurParametreCallback : public TSerialisateurParametreInterface 
 template <class I>
 IPtr<ISerialisateurParametre> CreerSerialisateurParametreCallback(
     IPtr<IFabriqueInvocateursInterlocuteurs> AFabrique, int32_t AAutorisationsSpeciales) {
-  return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreCallback>(
+  return CreerReference<ISerialisateurParametre, TSerialisateurParametreCallback>(
       EntreeServiceInvocable<I>(),
-      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-          KzDeclarationDe<I>::Declaration(), AAutorisationsSpeciales)),
-      std::move(AFabrique), KOperationsValeur<IPtr<I>>, KOperationsInterface<I>));
+      CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+          KzDeclarationDe<I>::Declaration(), AAutorisationsSpeciales),
+      std::move(AFabrique), KOperationsValeur<IPtr<I>>, KOperationsInterface<I>);
 }

@@ -19,9 +19,9 @@ constexpr uint64_t kOctetsMinimumGestion = 4;
 
 IPtr<IGestionDonneesAnnexes> TGestionDonneesAnnexesComposee::CreerAvec(
     TypeTableauGestionsDonneesAnnexes AGestions) {
-  auto* composee = Creer<TGestionDonneesAnnexesComposee>(TCreationVirtuelle{true});
+  auto composee = CreerReference<TGestionDonneesAnnexesComposee>(TCreationVirtuelle{true});
   composee->FGestions = std::move(AGestions);
-  return IPtr<IGestionDonneesAnnexes>(composee);
+  return composee;
 }
 
 IPtr<IGestionDonneesAnnexes> ComposerGestionsDonneesAnnexes(
@@ -52,8 +52,8 @@ IPtr<ITransactionBackendServices> TGestionDonneesAnnexesComposee::ComposerTransa
   std::vector<IPtr<ITransactionBackendServices>> transactions = SansNuls(std::move(ATransactions));
   if (transactions.empty()) return nullptr;
   if (transactions.size() == 1) return transactions.front();
-  return IPtr<ITransactionBackendServices>(
-      Creer<TTransactionBackendServicesComposee>(std::move(transactions)));
+  return CreerReference<ITransactionBackendServices, TTransactionBackendServicesComposee>(
+      std::move(transactions));
 }
 
 void TGestionDonneesAnnexesComposee::Serialiser(IFormatter& AFormateur,

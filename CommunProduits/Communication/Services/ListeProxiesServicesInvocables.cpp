@@ -78,8 +78,8 @@ TBytes TListeProxiesServicesInvocables::InvoquerService(
   const IPtr<IJournalInvocationsServices> journal = FJournal;
   IPtr<ITransactionBackendServices> transaction;
   if (AGestion && (AAutorisations & kSansDonneesAnnexes) == 0) {
-    TPossede<TBinaryFormatter> lecteur(
-        Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(ADonneesAnnexes), true));
+    auto lecteur = CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
+                                                  std::make_unique<TFluxMemoire>(ADonneesAnnexes));
     IBinaryFormatter& formateur = *lecteur;
     transaction = AGestion->CreerTransaction(formateur, AAutorisations);
   }
@@ -120,9 +120,9 @@ IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDist
   {
     const IPtr<IProxyServiceInvocable> proxyGestion =
         TProxyGeneriqueServiceInvocable::CreerPour<IServiceGestionProxies>(
-            IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
+            CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
                 KzDeclarationDe<IServiceGestionProxies>::Declaration(),
-                kAutorisationsGestionProxies)),
+                kAutorisationsGestionProxies),
             kTypeClientGestionProxies, false, AFormat);
     proxyGestion->SetInvocateur(AInvocateur);
     Supports<IServiceGestionProxies>(proxyGestion)

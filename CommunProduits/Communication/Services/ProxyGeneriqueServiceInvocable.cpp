@@ -100,7 +100,7 @@ void TProxyGeneriqueServiceInvocable::Deserialiser(IFormatter& AFormateur,
                                                    TypeClasseFormatSerialisation AFormat) {
   assert(!FEntree && "a proxy is read back only once, empty");
   TProxyServiceInvocable::Deserialiser(AFormateur, AFormat);
-  const IPtr<IInfoServiceInvocable> recue(Creer<TInfoServiceInvocable>(0));
+  const auto recue = CreerReference<IInfoServiceInvocable, TInfoServiceInvocable>(0);
   AFormat->Deserialiser(recue.get(), AFormateur);
   FInfoRecue = recue;
   FInfoService = recue;
@@ -111,8 +111,8 @@ void TProxyGeneriqueServiceInvocable::Deserialiser(IFormatter& AFormateur,
     FEtat = eprOpaque;
     return;
   }
-  IPtr<IInfoServiceInvocable> locale(
-      Creer<TInfoServiceInvocableAuto>(*entree->Declaration, recue->GetAutorisationsSpeciales()));
+  auto locale = CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+      *entree->Declaration, recue->GetAutorisationsSpeciales());
   FDifference = recue->GetGuidService() == FGuidService
                     ? DifferenceMarshalling(*recue, *locale)
                     : String(u"GuidService ") + recue->GetGuidService().Texte();

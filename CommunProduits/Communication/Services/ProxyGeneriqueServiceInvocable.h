@@ -51,8 +51,8 @@ class TProxyGeneriqueServiceInvocable
   static IPtr<IProxyServiceInvocable> CreerPour(IPtr<IInfoServiceInvocable> AInfo,
                                                 uint32_t ATypeClient, bool AAsynchrone,
                                                 TypeClasseFormatSerialisation AFormat = nullptr) {
-    return IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(
-        EntreeServiceInvocable<I>(), std::move(AInfo), ATypeClient, AAsynchrone, AFormat));
+    return CreerReference<IProxyServiceInvocable, TProxyGeneriqueServiceInvocable>(
+        EntreeServiceInvocable<I>(), std::move(AInfo), ATypeClient, AAsynchrone, AFormat);
   }
 
   // The description calls are marshalled with (the received one for an opaque or refused proxy).

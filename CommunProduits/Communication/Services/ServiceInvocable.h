@@ -21,8 +21,8 @@ class TServiceInvocable : public TObjetInterfacable {
 
   template <class I>
   static IPtr<IInfoServiceInvocable> DecrireService(int32_t AAutorisationsSpeciales) {
-    return IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-        KzDeclarationDe<I>::Declaration(), AAutorisationsSpeciales));
+    return CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+        KzDeclarationDe<I>::Declaration(), AAutorisationsSpeciales);
   }
   // The proxy gets this object as its implementation and is registered, replacing one of the
   // same GUID.
@@ -40,7 +40,7 @@ class TServiceInvocable : public TObjetInterfacable {
 // and the service is freed.
 template <class T, class... A>
 IPtr<T> CreerServiceInvocable(A&&... AArgs) {
-  IPtr<T> service(Creer<T>(std::forward<A>(AArgs)...));
+  auto service = CreerReference<T>(std::forward<A>(AArgs)...);
   static_cast<TServiceInvocable&>(*service).DeclarerProxy();
   static_cast<TServiceInvocable&>(*service).FListe = nullptr;
   return service;

@@ -100,7 +100,7 @@ TEntitesSgml::TEntitesSgml() {
 void TEntitesSgml::AjouterEntite(uint32_t ACaractere, StringView ANom) {
   if (FDictParCaractere.contains(ACaractere) || FDictParNom.contains(String(ANom)))
     throw EListError(u"Doublons non autorisés");
-  IPtr<IEntiteSgml> entite(Creer<TEntiteSgml>(ACaractere, ANom));
+  auto entite = CreerReference<IEntiteSgml, TEntiteSgml>(ACaractere, ANom);
   FDictParCaractere.emplace(ACaractere, entite);
   FDictParNom.emplace(String(ANom), std::move(entite));
 }
@@ -108,7 +108,7 @@ void TEntitesSgml::AjouterEntite(uint32_t ACaractere, StringView ANom) {
 IPtr<IEntiteSgml> TEntitesSgml::ChercherEntiteParCaractere(uint32_t ACaractere) const {
   const auto it = FDictParCaractere.find(ACaractere);
   if (it != FDictParCaractere.end()) return it->second;
-  return IPtr<IEntiteSgml>(Creer<TEntiteSgml>(ACaractere, StringView()));
+  return CreerReference<IEntiteSgml, TEntiteSgml>(ACaractere, StringView());
 }
 
 bool TEntitesSgml::TryChercherEntiteParNom(StringView ANom, IPtr<IEntiteSgml>& AEntite) const {

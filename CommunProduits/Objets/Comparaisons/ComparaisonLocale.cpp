@@ -92,7 +92,9 @@ int32_t ComparerParIcu(LCID ALocale, uint32_t AOptions, StringView A, StringView
 
 }  // namespace
 
-IPtr<IIntercepteurCompareString> IntercepteurCompareString() { return Intercepteur.load(); }
+IPtr<IIntercepteurCompareString> IntercepteurCompareString() {
+  return ReferenceVers<IIntercepteurCompareString>(Intercepteur.load());
+}
 
 void DefinirIntercepteurCompareString(const IPtr<IIntercepteurCompareString>& AIntercepteur) {
   IPtr<IIntercepteurCompareString> nouveau = AIntercepteur;

@@ -29,25 +29,39 @@ class IInterface {
 };
 
 template <class I>
-concept Interface = std::is_base_of_v<IInterface, I> && requires { I::IID; };
+concept Interface = std::is_base_of_v<IInterface, I> && requires {
+  I::IID;
+};
 
-// Counted reference to an interface (the platform's interface variable).
+// What an IPtr may hold: an interface, or a class implementing some, held whole.
+template <class T>
+concept Compte = std::is_base_of_v<IInterface, T>;
+
+// Counted reference to an interface (the platform's interface variable). Taking one from a raw
+// pointer is spelt out (ReferenceVers), so that a new object's owner is never left unsaid. The
+// constructors hold the constraint, as templates so that it is checked where an IPtr is made
+// (compilers may check a plain member's constraint with the class), and the type may be named
+// while I is only declared.
 template <class I>
 class IPtr {
  public:
-  IPtr() = default;
-  IPtr(std::nullptr_t) {}
-  IPtr(I* APtr) : FPtr(APtr) {
+  template <class J = I>
+  requires Compte<J> IPtr() {}
+  template <class J = I>
+  requires Compte<J> IPtr(std::nullptr_t) {}
+  template <class J = I>
+  requires Compte<J>
+  explicit IPtr(I* APtr) : FPtr(APtr) {
     if (FPtr) FPtr->_AddRef();
   }
   IPtr(const IPtr& AAutre) : IPtr(AAutre.FPtr) {}
   IPtr(IPtr&& AAutre) noexcept : FPtr(std::exchange(AAutre.FPtr, nullptr)) {}
   template <class J>
-    requires std::is_convertible_v<J*, I*>
-  IPtr(const IPtr<J>& AAutre) : IPtr(static_cast<I*>(AAutre.get())) {}
+  requires std::is_convertible_v<J*, I*> IPtr(const IPtr<J>& AAutre)
+      : IPtr(static_cast<I*>(AAutre.get())) {}
   template <class J>
-    requires std::is_convertible_v<J*, I*>
-  IPtr(IPtr<J>&& AAutre) noexcept : FPtr(static_cast<I*>(AAutre.Detacher())) {}
+  requires std::is_convertible_v<J*, I*> IPtr(IPtr<J>&& AAutre)
+  noexcept : FPtr(static_cast<I*>(AAutre.Detacher())) {}
   ~IPtr() { Vider(); }
 
   IPtr& operator=(IPtr AAutre) noexcept {
@@ -82,6 +96,12 @@ class IPtr {
  private:
   I* FPtr = nullptr;
 };
+
+// A new counted reference to an object already alive, such as a class handing itself out.
+template <class I, class T>
+requires Compte<I> && std::is_convertible_v<T*, I*> IPtr<I> ReferenceVers(T* AObjet) {
+  return IPtr<I>(static_cast<I*>(AObjet));
+}
 
 // The IInterface view of any interface pointer (same address, see above).
 template <class I>

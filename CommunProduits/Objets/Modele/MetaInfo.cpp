@@ -24,7 +24,7 @@ IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfo(const TGUID& AGuid, const String& AN
                                             std::initializer_list<String> AAutresNoms) {
   auto existant = FAssocGuidInterface.find(AGuid);
   if (existant != FAssocGuidInterface.end()) return existant->second;
-  IPtr<IMetaInfo> meta(Creer<TMetaInfo>(AGuid, true, ANom));
+  auto meta = CreerReference<IMetaInfo, TMetaInfo>(AGuid, true, ANom);
   FAssocGuidInterface.emplace(AGuid, meta);
   FAssocStringInterface[Cle(ANom)].push_back(meta);
   for (const String& nom : AAutresNoms) FAssocStringInterface[Cle(nom)].push_back(meta);
@@ -39,7 +39,8 @@ IPtr<IMetaInfoClasse> TListeMetaInfo::GetMetaInfoClasse(const TClasse* AClasse) 
     if (metaClasse && metaClasse->GetClasse() == AClasse) return metaClasse;
   }
   IPtr<IMetaInfoClasse> parent = GetMetaInfoClasse(AClasse->Parent);
-  IPtr<IMetaInfoClasse> metaClasse(Creer<TMetaInfoClasse>(cle, AClasse, std::move(parent)));
+  auto metaClasse =
+      CreerReference<IMetaInfoClasse, TMetaInfoClasse>(cle, AClasse, std::move(parent));
   FAssocStringInterface[cle].push_back(metaClasse);
   return metaClasse;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "CommunProduits/Objets/Modele/Interfaces.h"
 #include "CommunProduits/Objets/Modele/Objet.h"
@@ -18,13 +19,16 @@ class IAvecConteneur : public IInterface {
 
 // Reference-counted base of every object handed out as an interface.
 //
-// Lifetime: objects are made by Creer<T>(...) so that references taken inside the constructor never
-// free them, and end through Detruire (explicit free), Liberer (free by an owner) or the last
-// _Release of a self-freeing object. The count may be handed over to a container (SetConteneur),
-// so that a part lives as long as the aggregate that exposes it.
+// Lifetime: the creation call says it. CreerReference<I, T>(...) hands out a counted IPtr<I> to a
+// self-freeing object, which ends at its last _Release; CreerPossede<T>(...) (Possede.h) hands out
+// its one owner, which frees it through Liberer. The raw Creer<T> is for the object model itself.
+// Either way references taken inside the constructor never free the object. The count may be
+// handed over to a container (SetConteneur), so that a part lives as long as the aggregate that
+// exposes it.
 //
-// Thread: counts are plain integers; an object is used by one thread at a time
-// (TObjetInterfacableAtomique for the few shared between threads).
+// Thread: counts are plain integers, kept by the thread that first counts the object (checked in
+// debug builds: see DefinirEchecThreadProprietaire); TObjetInterfacableAtomique for the few shared
+// between threads.
 class TObjetInterfacable : public TObject, public IAvecConteneur {
  public:
   KZ_CLASSE(TObjetInterfacable, TObject)
@@ -42,6 +46,7 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
   void Liberer();
 
   int32_t CompteurReferences() const { return FCompteurReferences; }
+
   bool EstEnDestruction() const { return FEnDestruction; }
 
   // The object's own IInterface (the one of its first interface).
@@ -76,6 +81,9 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
     }
   }
 
+  // The count itself, without the owning-thread check.
+  int32_t AjouterReference();
+  int32_t RetirerReference();
   // Frees a self-freeing, constructed object whose count has just fallen to ACompteur = 0.
   int32_t ApresRelease(int32_t ACompteur);
   bool CompteDelegue() const { return FConteneur != nullptr; }
@@ -85,6 +93,13 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
  private:
   template <class T, class... A>
   friend T* Creer(A&&... AArgs);
+
+#ifdef NDEBUG
+  void VerifierThread() {}
+#else
+  void VerifierThread();
+  std::atomic<std::thread::id> FThreadProprietaire{};  // none until first counted
+#endif
 
   IInterface* FConteneur = nullptr;  // not counted
   bool FDelegerQueryInterface = false;
@@ -114,13 +129,24 @@ class TImplemente : public Base, public Is... {
 };
 
 // Creation of every interfaced object: the object counts as constructed only once its constructor
-// has returned. The result is not counted: assign it to an IPtr, or keep it as its owner.
+// has returned. The result is not counted: the object model's own form, behind the two below.
 template <class T, class... A>
 T* Creer(A&&... AArgs) {
   T* objet = new T(std::forward<A>(AArgs)...);
   static_cast<TObjetInterfacable*>(objet)->FConstruit = true;
   return objet;
 }
+
+// A new self-freeing object, counted as its interface I (T itself when I is not given).
+template <class I, class T = I, class... A>
+requires std::is_convertible_v<T*, I*> IPtr<I> CreerReference(A&&... AArgs) {
+  return IPtr<I>(Creer<T>(std::forward<A>(AArgs)...));
+}
+
+// Called, in debug builds, when an object counted by one thread is counted by another; aborts
+// with a message until a test puts its own. Returns the previous one.
+using TEchecThreadProprietaire = void (*)(const TObjetInterfacable& AObjet);
+TEchecThreadProprietaire DefinirEchecThreadProprietaire(TEchecThreadProprietaire AEchec);
 
 // Twin whose count is atomic, for objects shared between threads. The container hand-over is still
 // meant for one thread.

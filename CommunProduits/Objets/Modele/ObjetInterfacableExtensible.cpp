@@ -34,15 +34,16 @@ bool TObjetInterfacableExtensible::AjouterInterfaceDeleguee(const TGUID& AGuid,
                                                             IAvecConteneur* ADelegue) {
   void* interface = nullptr;
   if (!ADelegue || ADelegue->QueryInterface(AGuid, &interface) != S_OK) return false;
-  const IPtr<IInterface> temporaire = IPtr<IInterface>::Adopter(static_cast<IInterface*>(interface));
+  const IPtr<IInterface> temporaire =
+      IPtr<IInterface>::Adopter(static_cast<IInterface*>(interface));
   if (!FInterfacesDeleguees)
     FInterfacesDeleguees = std::make_unique<Delegations>();
   else if (FInterfacesDeleguees->contains(AGuid))
     return false;
   ADelegue->SetConteneur(CommeInterface(), true);
   FInterfacesDeleguees->emplace(
-      AGuid, IPtr<IAccesseurInterfaceDeleguee>(
-                 Creer<TAccesseurInterfaceDeleguee>(temporaire.get(), ADelegue)));
+      AGuid, CreerReference<IAccesseurInterfaceDeleguee, TAccesseurInterfaceDeleguee>(
+                 temporaire.get(), ADelegue));
   return true;
 }
 

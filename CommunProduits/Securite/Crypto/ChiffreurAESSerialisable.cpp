@@ -104,10 +104,9 @@ void TChiffreurAESSerialisable::VerifierChiffrementDe(const TBytes& AClair,
 }
 
 IPtr<IChiffreur> CreerChiffreurAESSerialisable(const TBytes& ACle, const TBytes& AVecteurInitial) {
-  TChiffreurAESSerialisable* chiffreur = Creer<TChiffreurAESSerialisable>(TCreationVirtuelle{true});
-  IPtr<IChiffreur> reference = chiffreur;
+  auto chiffreur = CreerReference<TChiffreurAESSerialisable>(TCreationVirtuelle{true});
   chiffreur->Affecter(ACle, AVecteurInitial);
-  return reference;
+  return chiffreur;
 }
 
 void EnregistrerMetaInfoChiffreurAESSerialisable() {

@@ -21,8 +21,8 @@ constexpr size_t kTailleVecteurDerive = 16;
 IPtr<IChiffreur> CreerChiffreurSymetrique(TypeAlgorithmeCrypto AAlgorithme, const TBytes& ACle,
                                           const std::optional<TBytes>& AVecteurInitial,
                                           int ATailleBloc, int ATailleNonce, int ATailleTag) {
-  return Creer<TChiffreurSymetriqueCng>(AAlgorithme, ACle, AVecteurInitial, ATailleBloc,
-                                        ATailleNonce, ATailleTag);
+  return CreerReference<TChiffreurSymetriqueCng>(AAlgorithme, ACle, AVecteurInitial, ATailleBloc,
+                                                 ATailleNonce, ATailleTag);
 }
 
 IPtr<IChiffreur> CreerChiffreurAES(const TBytes& ACle,

@@ -8,4 +8,4 @@ void TObjHandle::SetHandle(int AHandle) {
 
 TObjHandle::~TObjHandle() { SetHandle(kDescripteurInvalide); }
 
-IPtr<IHandle> CreerHandle(int AHandle) { return Creer<TObjHandle>(AHandle); }
+IPtr<IHandle> CreerHandle(int AHandle) { return CreerReference<TObjHandle>(AHandle); }

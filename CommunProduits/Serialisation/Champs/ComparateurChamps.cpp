@@ -34,8 +34,8 @@ std::unique_ptr<TComparateurChamps> TComparateurChamps::CreerDepuisChamps(
                  {nom}));
     IPtr<IComparateurNonType> fonction;
     if (sansCasse && EstChaine(*champ))
-      fonction = IPtr<IComparateurNonType>(
-          Creer<TComparateurNonTypeFoncComparaison>(&ComparerTexteSansCasseNiAccents));
+      fonction = CreerReference<IComparateurNonType, TComparateurNonTypeFoncComparaison>(
+          &ComparerTexteSansCasseNiAccents);
     else
       fonction = champ->Comparateur();
     if (!fonction)

@@ -95,7 +95,7 @@ String TexteValeur(const TTypeInfo& AType, const void* AAdresse) {
 }
 
 IPtr<IComparateurNonType> ComparateurFonction(TypeFoncComparaisonNonType AFonction) {
-  return IPtr<IComparateurNonType>(Creer<TComparateurNonTypeFoncComparaison>(AFonction));
+  return CreerReference<IComparateurNonType, TComparateurNonTypeFoncComparaison>(AFonction);
 }
 
 void DecrireEnregistrement(TInfosChamps& AInfos, const TTypeInfo& AType, const TChamp* AParent,

@@ -111,7 +111,7 @@ int32_t TypeListeInfoParametresServiceInvocable::CreerInfoParametres(int32_t ANo
   const int32_t premier = Nombre();
   FInfoParametres.reserve(FInfoParametres.size() + static_cast<size_t>(ANombre));
   for (int32_t i = 0; i < ANombre; ++i)
-    FInfoParametres.emplace_back(Creer<TInfoParametreServiceInvocable>(premier + i));
+    FInfoParametres.emplace_back(CreerPossede<TInfoParametreServiceInvocable>(premier + i));
   return premier;
 }
 

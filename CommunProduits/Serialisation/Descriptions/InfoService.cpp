@@ -22,7 +22,8 @@ void TInfoServiceInvocable::SetNombreMethodes(int32_t ANombre) {
   const size_t nombre = static_cast<size_t>(ANombre < 0 ? 0 : ANombre);
   if (nombre < FMethodes.size()) FMethodes.resize(nombre);
   FMethodes.reserve(nombre);
-  while (FMethodes.size() < nombre) FMethodes.emplace_back(Creer<TInfoMethodeServiceInvocable>());
+  while (FMethodes.size() < nombre)
+    FMethodes.emplace_back(CreerPossede<TInfoMethodeServiceInvocable>());
 }
 
 void TInfoServiceInvocable::EcrireMethodes(IFormatter& AFormateur,

@@ -67,7 +67,7 @@ class TConteneursAppel {
 class TFormateurBloc {
  public:
   TFormateurBloc(TFlux& AFlux, const IPtr<IContexteSerialisation>& AContexte)
-      : FFormateur(Creer<TBinaryFormatter>(TEncodage::UTF8(), &AFlux, false)) {
+      : FFormateur(CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), AFlux)) {
     Formateur().SetContexte(AContexte);
   }
   IBinaryFormatter& Formateur() { return *FFormateur; }

@@ -8,7 +8,8 @@
 // its generated proxy, and its dispatcher.
 struct TEntreeServiceInvocable {
   const TDeclarationService* Declaration = nullptr;
-  // A generated proxy whose calls go to AAppelant, owned by the caller.
+  // A generated proxy whose calls go to AAppelant, owned by the caller; raw, since its owner may
+  // hand its count over to an aggregate (SetConteneur) before freeing it with Liberer.
   TObjetInterfacable* (*CreerProxy)(IAppelantMethodes& AAppelant) = nullptr;
   TypeExecuteurMethodes Executer = nullptr;
 

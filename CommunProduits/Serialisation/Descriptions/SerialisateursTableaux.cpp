@@ -15,7 +15,7 @@ TSerialisateurParametreTableau::TSerialisateurParametreTableau(TCreationVirtuell
   SousParametreIndices().SetNom(u"Elements.@Indice");
   SousParametreIndices().SetPlusieursParametres(true);
   SousParametreIndices().SetSerialisateur(
-      Creer<TSerialisateurParametreRaw>(4, -1, KOperationsValeur<int32_t>));
+      CreerReference<TSerialisateurParametreRaw>(4, -1, KOperationsValeur<int32_t>));
 }
 
 TConteneurParametre* TSerialisateurParametreTableau::CreerConteneur(StringView ANom) {

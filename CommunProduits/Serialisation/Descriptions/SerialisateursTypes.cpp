@@ -9,12 +9,11 @@ IPtr<ISerialisateurParametre> CreerSerialisateurEnregistrement(
       const int32_t alignementChamp = champ.Choisir(AFournisseur)->Alignement();
       if (alignementChamp > alignement) alignement = alignementChamp;
     }
-    return Creer<TSerialisateurParametreRaw>(AEnregistrement.TailleTotale, alignement,
-                                             *AEnregistrement.Operations);
+    return CreerReference<TSerialisateurParametreRaw>(AEnregistrement.TailleTotale, alignement,
+                                                      *AEnregistrement.Operations);
   }
 
-  auto* record = Creer<TSerialisateurParametreRecord>(*AEnregistrement.Operations);
-  IPtr<ISerialisateurParametre> garde(record);
+  auto record = CreerReference<TSerialisateurParametreRecord>(*AEnregistrement.Operations);
   for (const TChampEnregistrementInvocable& champ : champs)
     record->AjouterChamp(String(champ.Nom), champ.Choisir(AFournisseur), champ.Adresse);
   record->CalculerDisposition();
@@ -29,7 +28,7 @@ IPtr<ISerialisateurParametre> CreerSerialisateurEnregistrement(
     if (record->InfoChamps()[static_cast<int32_t>(i)].Offset() != champs[i].Offset)
       throw Exception(u"Le décalage du champ " + String(AEnregistrement.Nom) + u"." +
                       String(champs[i].Nom) + u" n'a pas la valeur attendue.");
-  return garde;
+  return record;
 }
 
 void VerifierTailleTableauFixe(int32_t ATaille, int32_t AAttendue) {

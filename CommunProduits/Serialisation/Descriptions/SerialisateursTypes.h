@@ -28,12 +28,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "CommunProduits/Objets/Modele/Possede.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
 #include "CommunProduits/Serialisation/Descriptions/SerialisateurRecord.h"
 #include "CommunProduits/Serialisation/Descriptions/SerialisateursTableaux.h"
 #include "CommunProduits/Serialisation/Descriptions/SerialisateursValeurs.h"
-#include "CommunProduits/Serialisation/ObjetPossede.h"
 
 // A C++ type as a provider sees it: one object per type, whose address identifies it.
 struct TTypeParametre {
@@ -335,50 +335,48 @@ IPtr<ISerialisateurParametre> CreerEnregistrement(IFournisseurSerialisateurs* AF
 template <class T>
 IPtr<ISerialisateurParametre> CreerSerialisateur(IFournisseurSerialisateurs* AFournisseur) {
   if constexpr (std::is_same_v<T, bool>) {
-    return Creer<TSerialisateurParametreRaw>(1, -1, KOperationsValeur<bool>, true);
+    return CreerReference<TSerialisateurParametreRaw>(1, -1, KOperationsValeur<bool>, true);
   } else if constexpr (Entier<T>) {
-    return Creer<TSerialisateurParametreRaw>(int32_t(sizeof(T)), -1, KOperationsValeur<T>);
+    return CreerReference<TSerialisateurParametreRaw>(int32_t(sizeof(T)), -1, KOperationsValeur<T>);
   } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double> ||
                        std::is_same_v<T, TDateTime>) {
-    return Creer<TSerialisateurParametreFlottant>(int32_t(sizeof(T)), -1, KOperationsValeur<T>);
+    return CreerReference<TSerialisateurParametreFlottant>(int32_t(sizeof(T)), -1,
+                                                           KOperationsValeur<T>);
   } else if constexpr (TEnsemble<T>::value) {
-    return Creer<TSerialisateurParametreRaw>(int32_t(T::Taille), 1, KOperationsValeur<T>);
+    return CreerReference<TSerialisateurParametreRaw>(int32_t(T::Taille), 1, KOperationsValeur<T>);
   } else if constexpr (std::is_same_v<T, String>) {
-    return Creer<TSerialisateurParametreString>();
+    return CreerReference<TSerialisateurParametreString>();
   } else if constexpr (TInterface<T>::value) {
     using I = typename TInterface<T>::Type;
-    return Creer<TSerialisateurParametreInterface>(I::IID, KOperationsValeur<T>,
-                                                   KOperationsInterface<I>);
+    return CreerReference<TSerialisateurParametreInterface>(I::IID, KOperationsValeur<T>,
+                                                            KOperationsInterface<I>);
   } else if constexpr (Objet<T>) {
-    return Creer<TSerialisateurParametreObject>(
+    return CreerReference<TSerialisateurParametreObject>(
         KOperationsValeur<T>, &TConteneurParametreObjetDe<std::remove_pointer_t<T>, false>::Creer);
   } else if constexpr (TPossedeObjet<T>::value) {
-    return Creer<TSerialisateurParametreObject>(
+    return CreerReference<TSerialisateurParametreObject>(
         KOperationsValeur<T>,
         &TConteneurParametreObjetDe<typename TPossedeObjet<T>::Classe, true>::Creer);
   } else if constexpr (TVecteur<T>::value) {
     using E = typename TVecteur<T>::Element;
     static_assert(!std::is_same_v<E, bool>, "std::vector<bool> is not an array of its elements");
-    auto* tableau = Creer<TSerialisateurParametreTableauDynamique>(
+    auto tableau = CreerReference<TSerialisateurParametreTableauDynamique>(
         KOperationsValeur<T>, TOperationsVecteur<E>::Operations, sizeof(E));
-    IPtr<ISerialisateurParametre> garde(tableau);
     tableau->SetSerialisateurElements(ChoisirSerialisateurImbrique<E>(AFournisseur));
-    return garde;
+    return tableau;
   } else if constexpr (TVue<T>::value) {
     using E = std::remove_const_t<typename TVue<T>::Element>;
-    auto* tableau = Creer<TSerialisateurParametreTableauOuvert>(
+    auto tableau = CreerReference<TSerialisateurParametreTableauOuvert>(
         KOperationsValeur<std::span<E>>, &TConteneurParametreTableauOuvertDe<E>::Creer, sizeof(E));
-    IPtr<ISerialisateurParametre> garde(tableau);
     tableau->SetSerialisateurElements(ChoisirSerialisateurImbrique<E>(AFournisseur));
-    return garde;
+    return tableau;
   } else if constexpr (TTableauFixe<T>::value) {
     using E = typename TTableauFixe<T>::Element;
-    auto* tableau = Creer<TSerialisateurParametreTableauTailleFixe>(
+    auto tableau = CreerReference<TSerialisateurParametreTableauTailleFixe>(
         int32_t(TTableauFixe<T>::Nombre), KOperationsValeur<T>, sizeof(E));
-    IPtr<ISerialisateurParametre> garde(tableau);
     tableau->SetSerialisateurElements(ChoisirSerialisateurImbrique<E>(AFournisseur));
     VerifierTailleTableauFixe(tableau->Taille(), TaillePlateforme<T>());
-    return garde;
+    return tableau;
   } else if constexpr (EnregistrementInvocable<T>) {
     return CreerEnregistrement<T>(AFournisseur);
   } else {

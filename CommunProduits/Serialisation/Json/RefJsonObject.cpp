@@ -8,11 +8,11 @@ TRefJsonObject::TRefJsonObject(std::unique_ptr<TJson> AObjet)
 TRefJsonObject::TRefJsonObject(TJson* AObjet) : TImplemente(true), FObjet(AObjet) {}
 
 IPtr<IRefJsonObject> NouveauRefJsonObject(TJson AObjet) {
-  return IPtr<IRefJsonObject>(Creer<TRefJsonObject>(std::make_unique<TJson>(std::move(AObjet))));
+  return CreerReference<IRefJsonObject, TRefJsonObject>(std::make_unique<TJson>(std::move(AObjet)));
 }
 
 IPtr<IRefJsonObject> NouveauRefJsonObjectNonPossede(TJson& AObjet) {
-  return IPtr<IRefJsonObject>(Creer<TRefJsonObject>(&AObjet));
+  return CreerReference<IRefJsonObject, TRefJsonObject>(&AObjet);
 }
 
 IPtr<IRefJsonObject> RefJsonObjectDepuisOctets(std::span<const uint8_t> AOctets) {

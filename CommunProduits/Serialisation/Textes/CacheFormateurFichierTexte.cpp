@@ -17,8 +17,8 @@ IFormatter& TCacheFormateurFichierTexte::GetFormateur(StringView ANomFichier) {
                                           TypePartageFichier::RefuserEcriture);
   }
   flux->SetPosition(flux->Taille());
-  FFormateur = TPossede<TFormateurTexte>(
-      Creer<TFormateurTexte>(TEncodage::UTF8(), flux.release(), true, FEntete, String(u"  ")));
+  FFormateur =
+      CreerPossede<TFormateurTexte>(TEncodage::UTF8(), std::move(flux), FEntete, String(u"  "));
   FNomFichier = ANomFichier;
   return *FFormateur;
 }

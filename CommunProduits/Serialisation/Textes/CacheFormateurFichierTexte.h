@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommunProduits/Serialisation/ObjetPossede.h"
+#include "CommunProduits/Objets/Modele/Possede.h"
 #include "CommunProduits/Serialisation/Textes/FormateurTexte.h"
 
 // Keeps one text formatter open on one file and hands it out as long as the same file is asked

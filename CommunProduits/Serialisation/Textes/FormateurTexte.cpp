@@ -19,9 +19,9 @@ constexpr size_t kLongueurLigneBase64 = 76;
 // ------------------------------------------------------------------------------------------------
 // TCustomFormateurTexte
 
-TCustomFormateurTexte::TCustomFormateurTexte(const TEncodage& AEncodage, TFlux* AFlux,
-                                             bool APossedeFlux, String AEntete)
-    : TCustomFormateur(AEncodage, AFlux, APossedeFlux), FEntete(std::move(AEntete)) {}
+TCustomFormateurTexte::TCustomFormateurTexte(const TEncodage& AEncodage, TFluxFormateur AFlux,
+                                             String AEntete)
+    : TCustomFormateur(AEncodage, std::move(AFlux)), FEntete(std::move(AEntete)) {}
 
 void TCustomFormateurTexte::EcrireTexte(StringView AJeton) {
   if (AJeton.empty()) return;
@@ -130,9 +130,9 @@ void TCustomFormateurTexte::LireTampon(void* AAdresse, size_t ATaille) {
 // ------------------------------------------------------------------------------------------------
 // TFormateurTexte
 
-TFormateurTexte::TFormateurTexte(const TEncodage& AEncodage, TFlux* AFlux, bool APossedeFlux,
-                                 String AEntete, String AUniteIndentation)
-    : TCustomFormateurTexte(AEncodage, AFlux, APossedeFlux, std::move(AEntete)),
+TFormateurTexte::TFormateurTexte(const TEncodage& AEncodage, TFluxFormateur AFlux, String AEntete,
+                                 String AUniteIndentation)
+    : TCustomFormateurTexte(AEncodage, std::move(AFlux), std::move(AEntete)),
       FUniteIndentation(std::move(AUniteIndentation)) {}
 
 void TFormateurTexte::EcrireTexte(StringView AJeton) {
@@ -165,8 +165,8 @@ void TFormateurTexte::FinElementLecture() { Desindenter(); }
 // ------------------------------------------------------------------------------------------------
 // TFormateurXml
 
-TFormateurXml::TFormateurXml(TFlux* AFlux, bool APossedeFlux)
-    : TCustomFormateurTexte(TEncodage::UTF8(), AFlux, APossedeFlux, kEntete) {}
+TFormateurXml::TFormateurXml(TFluxFormateur AFlux)
+    : TCustomFormateurTexte(TEncodage::UTF8(), std::move(AFlux), kEntete) {}
 
 void TFormateurXml::EcrireChaine(StringView AValeur) {
   EcrireTexte(EchapperTexteXml(AValeur, false));

@@ -27,8 +27,7 @@ class TCustomFormateurTexte : public TCustomFormateur {
   KZ_CLASSE(TCustomFormateurTexte, TCustomFormateur)
 
   // AEntete is written once in front of the first token when the stream is at position 0.
-  TCustomFormateurTexte(const TEncodage& AEncodage, TFlux* AFlux, bool APossedeFlux,
-                        String AEntete);
+  TCustomFormateurTexte(const TEncodage& AEncodage, TFluxFormateur AFlux, String AEntete);
 
   // An empty token writes nothing; otherwise the token (with the header at position 0) in one
   // write that must take every byte, else "Erreur d'écriture dans le flux".
@@ -97,7 +96,7 @@ class TFormateurTexte : public TCustomFormateurTexte {
  public:
   KZ_CLASSE(TFormateurTexte, TCustomFormateurTexte)
 
-  TFormateurTexte(const TEncodage& AEncodage, TFlux* AFlux, bool APossedeFlux, String AEntete,
+  TFormateurTexte(const TEncodage& AEncodage, TFluxFormateur AFlux, String AEntete,
                   String AUniteIndentation);
 
   void EcrireTexte(StringView AJeton) override;
@@ -131,7 +130,7 @@ class TFormateurXml : public TCustomFormateurTexte {
   // U+FEFF and the declaration, without line break.
   static constexpr char16_t kEntete[] = u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-  TFormateurXml(TFlux* AFlux, bool APossedeFlux);
+  explicit TFormateurXml(TFluxFormateur AFlux);
 
   String LireTexte() override;
   void EcrireChaine(StringView AValeur) override;

@@ -1,8 +1,8 @@
 #include "CommunProduits/Serialisation/Textes/SerialisationXml.h"
 
 #include "CommunProduits/Objets/Modele/Instanciateur.h"
+#include "CommunProduits/Objets/Modele/Possede.h"
 #include "CommunProduits/Objets/Modele/SingletonMetaInfo.h"
-#include "CommunProduits/Serialisation/ObjetPossede.h"
 
 namespace {
 

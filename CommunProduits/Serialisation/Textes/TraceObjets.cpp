@@ -7,10 +7,9 @@
 namespace {
 
 template <class Formateur, class Ecriture>
-String Tracer(Formateur* AFormateur, TFluxMemoireTexte& AFlux, Ecriture AEcriture) {
-  const TPossede<Formateur> formateur(AFormateur);
+String Tracer(const TPossede<Formateur>& AFormateur, TFluxMemoireTexte& AFlux, Ecriture AEcriture) {
   try {
-    AEcriture(*formateur);
+    AEcriture(*AFormateur);
   } catch (const Exception& e) {
     return e.Message();
   }
@@ -19,8 +18,8 @@ String Tracer(Formateur* AFormateur, TFluxMemoireTexte& AFlux, Ecriture AEcritur
   return texte;
 }
 
-TFormateurTexte* NouveauFormateurTexte(TFlux& AFlux) {
-  return Creer<TFormateurTexte>(TEncodage::UTF8(), &AFlux, false, String(), String(u"  "));
+TPossede<TFormateurTexte> NouveauFormateurTexte(TFlux& AFlux) {
+  return CreerPossede<TFormateurTexte>(TEncodage::UTF8(), AFlux, String(), String(u"  "));
 }
 
 }  // namespace
@@ -41,14 +40,14 @@ String TexteTraceObjet(TObject* AObjet) {
 
 String XmlTraceObjetInterface(IInterface* AInstance) {
   TFluxMemoireTexte flux;
-  return Tracer(Creer<TFormateurXml>(&flux, false), flux, [AInstance](IFormatter& AFormateur) {
+  return Tracer(CreerPossede<TFormateurXml>(flux), flux, [AInstance](IFormatter& AFormateur) {
     AFormateur.EcrireObjetInterface(AInstance, TFSPourTrace::Classe());
   });
 }
 
 String XmlTraceObjet(TObject* AObjet) {
   TFluxMemoireTexte flux;
-  return Tracer(Creer<TFormateurXml>(&flux, false), flux, [AObjet](IFormatter& AFormateur) {
+  return Tracer(CreerPossede<TFormateurXml>(flux), flux, [AObjet](IFormatter& AFormateur) {
     AFormateur.EcrireObjet(AObjet, TFSPourTrace::Classe());
   });
 }

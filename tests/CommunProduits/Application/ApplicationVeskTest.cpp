@@ -37,13 +37,13 @@ std::string Nom(const TGUID& AGuid) {
 }
 
 IPtr<IInformationApplication> Information(bool ALireDistrib = false) {
-  return IPtr<IInformationApplication>(Creer<TInformationApplicationCommuneVesk>(
+  return CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
       TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, ALireDistrib,
-      TypePaysDistribution::FRANCE, uint8_t{0}));
+      TypePaysDistribution::FRANCE, uint8_t{0});
 }
 
 IPtr<IContexteExecution> Contexte() {
-  return IPtr<IContexteExecution>(Creer<TContexteExecution>(uint8_t{0}, u"Essai"));
+  return CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"Essai");
 }
 
 // Which steps raise (an EConvertError "échec <step>"), and what the test records.

@@ -84,21 +84,21 @@ TEST_F(BouclePrincipaleTest, LateTimerFiresOnceAsOneMessageThenSleepsToItsNextDe
 
 TEST_F(BouclePrincipaleTest, WaitWithLimitChecksAtLeastEveryLimitWithoutMainLoopServices) {
   Service("boucle", dsiBouclePrincApp);
-  IPtr<IAttente> attente(Creer<TAttenteApplicationVcl>(*FBoucle));
+  auto attente = CreerReference<IAttente, TAttenteApplicationVcl>(*FBoucle);
   const int64_t depart = FHorloge.Tick();
-  attente->Attendre(IPtr<IConditionFinDAttente>(Creer<TConditionEcheance>(FJournal, depart + 1600)),
-                    500);
+  attente->Attendre(
+      CreerReference<IConditionFinDAttente, TConditionEcheance>(FJournal, depart + 1600), 500);
   EXPECT_EQ(FSources->Sommeils(), (std::vector<int64_t>{500, 500, 500, 500}));
   EXPECT_EQ(FJournal, Journal{});
   EXPECT_FALSE(attente->GetAttenteEnCours());
 }
 
 TEST_F(BouclePrincipaleTest, LongInactivityRequestCapsUnlimitedSleepsAt60000) {
-  IPtr<IAttente> attente(Creer<TAttenteApplicationVcl>(*FBoucle));
+  auto attente = CreerReference<IAttente, TAttenteApplicationVcl>(*FBoucle);
   attente->ActiverReveilSurInactiviteLongue();
   const int64_t depart = FHorloge.Tick();
   attente->Attendre(
-      IPtr<IConditionFinDAttente>(Creer<TConditionEcheance>(FJournal, depart + 120000)), 0);
+      CreerReference<IConditionFinDAttente, TConditionEcheance>(FJournal, depart + 120000), 0);
   EXPECT_EQ(FSources->Sommeils(), (std::vector<int64_t>{60000, 60000}));
   attente->DesactiverReveilSurInactiviteLongue();
   // Once the wait is over and no request remains, the loop sleeps without limit again.
@@ -107,9 +107,10 @@ TEST_F(BouclePrincipaleTest, LongInactivityRequestCapsUnlimitedSleepsAt60000) {
 }
 
 TEST_F(BouclePrincipaleTest, SignalInsideNestedWaitEndsItAndQuitHookRunsOnce) {
-  IPtr<IAttente> attente(Creer<TAttenteApplicationVcl>(*FBoucle));
+  auto attente = CreerReference<IAttente, TAttenteApplicationVcl>(*FBoucle);
   FSources->SimulerSignal(SIGTERM);
-  attente->Attendre(IPtr<IConditionFinDAttente>(Creer<TConditionEcheance>(FJournal, INT64_MAX)), 0);
+  attente->Attendre(CreerReference<IConditionFinDAttente, TConditionEcheance>(FJournal, INT64_MAX),
+                    0);
   EXPECT_TRUE(FBoucle->GetTerminaisonEnCours());
   FSources->SimulerSignal(SIGHUP);
   FBoucle->Executer(FCondition);

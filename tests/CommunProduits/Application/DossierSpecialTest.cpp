@@ -34,10 +34,10 @@ class DossierSpecial : public ::testing::Test {
   static IPtr<IDossierSpecial> Dossiers(TypeGenreApplicationVesk AGenre,
                                         TypeVersion AVersion = {2026, 2, 6},
                                         const IPtr<IContexteExecution>& AContexte = {}) {
-    IPtr<IInformationApplication> information(Creer<TInformationApplicationCommuneVesk>(
+    auto information = CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
         TypeProduitMorvane::PKW_QOV, AGenre, AVersion, TypePlateforme::win64,
-        TypePaysDistribution::FRANCE));
-    return IPtr<IDossierSpecial>(Creer<TDossierSpecial>(information, AContexte));
+        TypePaysDistribution::FRANCE);
+    return CreerReference<IDossierSpecial, TDossierSpecial>(information, AContexte);
   }
 };
 
@@ -94,7 +94,7 @@ TEST_F(DossierSpecial, ContextFoldersCreateOnlyTheVersionFolder) {
       {3, u"X", version},
   };
   for (const auto& c : cas) {
-    IPtr<IContexteExecution> contexte(Creer<TContexteExecution>(c.Genre, c.Nom));
+    auto contexte = CreerReference<IContexteExecution, TContexteExecution>(c.Genre, c.Nom);
     IPtr<IDossierSpecial> dossiers =
         Dossiers(TypeGenreApplicationVesk::GAI_AdminVevezo, {2026, 2, 6}, contexte);
     EXPECT_EQ(dossiers->GetDossierApplication(), c.Attendu);

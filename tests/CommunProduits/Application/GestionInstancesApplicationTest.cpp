@@ -14,15 +14,14 @@ extern char** environ;
 namespace {
 
 IPtr<IInformationApplication> Console(TypePaysDistribution APays) {
-  return IPtr<IInformationApplication>(Creer<TInformationApplicationCommuneVesk>(
+  return CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
       TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo,
-      TypeVersion{2026, 2, 6}, TypePlateforme::win64, APays));
+      TypeVersion{2026, 2, 6}, TypePlateforme::win64, APays);
 }
 
 IPtr<TGestionInstancesApplication> Gestion(
     TypePaysDistribution APays = TypePaysDistribution::FRANCE, StringView ASuffixe = u"LOCAL") {
-  return IPtr<TGestionInstancesApplication>(
-      Creer<TGestionInstancesApplication>(*Console(APays), false, 4, ASuffixe));
+  return CreerReference<TGestionInstancesApplication>(*Console(APays), false, 4, ASuffixe);
 }
 
 // Runs AAction in a child process and gives its exit code.
@@ -37,12 +36,12 @@ int DansUnAutreProcessus(F AAction) {
 
 TEST(GestionInstancesApplication, NamesOfTheConsoleAndOfTheRelay) {
   EXPECT_EQ(Gestion()->GetNomInstance(), u"Local\\Administration Vevezo QOV2026.2.6.0FRLOCAL");
-  IPtr<IInformationApplication> relais(Creer<TInformationApplicationCommuneVesk>(
+  auto relais = CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
       TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, TypeVersion{2026, 2, 6},
-      TypePlateforme::win64, TypePaysDistribution::FRANCE));
-  IPtr<IContexteExecution> contexte(Creer<TContexteExecution>(0, u"{C1}"));
-  IPtr<IGestionInstancesApplication> gestion(
-      Creer<TGestionInstancesApplication>(*relais, *contexte, true, 1, u""));
+      TypePlateforme::win64, TypePaysDistribution::FRANCE);
+  auto contexte = CreerReference<IContexteExecution, TContexteExecution>(0, u"{C1}");
+  auto gestion = CreerReference<IGestionInstancesApplication, TGestionInstancesApplication>(
+      *relais, *contexte, true, 1, u"");
   EXPECT_EQ(gestion->GetNomInstance(), u"Global\\Vevezo QOV 2026 {C1}");
 }
 

@@ -42,16 +42,15 @@ class TTraitementEssai final : public TTraitementDiffere {
 class GestionTraitementDiffereTest : public TBoucleMemoireEssai {
  protected:
   GestionTraitementDiffereTest()
-      : FGestion(
-            Creer<TGestionTraitementDiffere>([this] { return FBoucle->GetTerminaisonEnCours(); })) {
-  }
+      : FGestion(CreerReference<TGestionTraitementDiffere>(
+            [this] { return FBoucle->GetTerminaisonEnCours(); })) {}
   ~GestionTraitementDiffereTest() override { FGestion->Arreter(); }
 
   template <class... A>
   void Ajouter(bool ABouclePrincipale, A&&... AArguments) {
-    FGestion->Ajouter(
-        IPtr<ITraitementDiffere>(Creer<TTraitementEssai>(FJournal, std::forward<A>(AArguments)...)),
-        ABouclePrincipale);
+    FGestion->Ajouter(CreerReference<ITraitementDiffere, TTraitementEssai>(
+                          FJournal, std::forward<A>(AArguments)...),
+                      ABouclePrincipale);
   }
 
   IPtr<TGestionTraitementDiffere> FGestion;

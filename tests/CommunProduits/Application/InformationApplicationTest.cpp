@@ -20,9 +20,9 @@ using E = TypeEnvironnementDeploiement;
 IPtr<IInformationApplication> Information(P AProduit, G AGenre, TypeVersion AVersion,
                                           uint8_t ASource = kSourceEnvironnementAucune,
                                           StringView ANom = u"QOV") {
-  return IPtr<IInformationApplication>(
-      Creer<TInformationApplication>(ANom, AProduit, AGenre, AVersion, TypePlateforme::win64,
-                                     TypePaysDistribution::FRANCE, ASource));
+  return CreerReference<IInformationApplication, TInformationApplication>(
+      ANom, AProduit, AGenre, AVersion, TypePlateforme::win64, TypePaysDistribution::FRANCE,
+      ASource);
 }
 
 // Each test gives its own command line; none keeps a switch for the next.
@@ -201,8 +201,8 @@ TEST_F(InformationApplication, DistribFileBesideTheExecutableOrTheFlag) {
 
 TEST_F(InformationApplication, SameApplicationComparesTheFirstNumbers) {
   auto info = [](TypeVersion AVersion) {
-    return IPtr<IInformationApplication>(Creer<TInformationApplicationCommuneVesk>(
-        P::PKW_QOV, G::GAI_Vevezo, AVersion, TypePlateforme::win64, TypePaysDistribution::FRANCE));
+    return CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+        P::PKW_QOV, G::GAI_Vevezo, AVersion, TypePlateforme::win64, TypePaysDistribution::FRANCE);
   };
   EXPECT_TRUE(EstMemeApplication(*info({2026, 2, 6}), *info({2026, 2}), 2));
   EXPECT_FALSE(EstMemeApplication(*info({2026, 2}), *info({2026, 3}), 2));

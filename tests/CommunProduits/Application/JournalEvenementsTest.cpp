@@ -30,12 +30,12 @@ class JournalEvenements : public ::testing::Test, public IEcrivainJournalSysteme
 };
 
 TEST_F(JournalEvenements, TheKindComparedExactlyGivesTheTypeTheTextHasOneLineADetail) {
-  IPtr<IInformationApplication> information(Creer<TInformationApplication>(
+  auto information = CreerReference<IInformationApplication, TInformationApplication>(
       u"QOV", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo,
       TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
-      kSourceEnvironnementAucune));
+      kSourceEnvironnementAucune);
   TLigneDeCommande::DefinirArguments({u"/opt/vevezo/AdminVevezoQov"});
-  const IPtr<IJournalEvenements> journal(Creer<TJournalEvenementsWindows>(*information));
+  const auto journal = CreerReference<IJournalEvenements, TJournalEvenementsWindows>(*information);
   const String source = u"AdminVevezoQov " + information->GetMillesime();
   const struct {
     const char16_t* Categorie;

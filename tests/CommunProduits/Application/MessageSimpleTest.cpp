@@ -40,7 +40,7 @@ class MessageSimpleTest : public TEnvironnementApplication {
     TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
   }
   IPtr<IPileGestionMessageSimple> Enregistrer(const IPtr<IGestionMessageSimple>& AService) {
-    IPtr<IPileGestionMessageSimple> pile(Creer<TPileGestionMessageSimple>(AService));
+    auto pile = CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(AService);
     TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID, pile);
     return pile;
   }
@@ -53,7 +53,7 @@ TEST_F(MessageSimpleTest, WithoutStackEverythingAnswersYes) {
 }
 
 TEST_F(MessageSimpleTest, WorkerThreadGetsYesWithoutReachingTheService) {
-  TServiceMessageEssai* service = Creer<TServiceMessageEssai>(7);
+  IPtr<TServiceMessageEssai> service = CreerReference<TServiceMessageEssai>(7);
   Enregistrer(IPtr<IGestionMessageSimple>(service));
   int32_t reponse = 0;
   std::thread([&] { reponse = ConfirmationSimple(u"Continuer ?", u""); }).join();
@@ -65,8 +65,8 @@ TEST_F(MessageSimpleTest, WorkerThreadGetsYesWithoutReachingTheService) {
 }
 
 TEST_F(MessageSimpleTest, TopOfStackDisplaysAndEmptyStackGivesSixAndZero) {
-  TServiceMessageEssai* premier = Creer<TServiceMessageEssai>(1);
-  TServiceMessageEssai* second = Creer<TServiceMessageEssai>(2);
+  IPtr<TServiceMessageEssai> premier = CreerReference<TServiceMessageEssai>(1);
+  IPtr<TServiceMessageEssai> second = CreerReference<TServiceMessageEssai>(2);
   const IPtr<IPileGestionMessageSimple> pile = Enregistrer(IPtr<IGestionMessageSimple>(premier));
   pile->Empiler(IPtr<IGestionMessageSimple>(second));
   EXPECT_EQ(InformationSimple(u"haut", u""), 2);

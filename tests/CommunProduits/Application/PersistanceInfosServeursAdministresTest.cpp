@@ -31,10 +31,10 @@ class PersistanceInfosServeursAdministres : public ::testing::Test {
     TLigneDeCommande::DefinirArguments({CheminExecutable()});
     FBinaires = RacineTests() / ("binaires-" + std::to_string(++FNumero));
     fs::create_directories(FBinaires);
-    IPtr<IInformationApplication> information(Creer<TInformationApplicationCommuneVesk>(
+    auto information = CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
         TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, TypeVersion{2026, 2, 6},
-        TypePlateforme::win64, TypePaysDistribution::FRANCE));
-    IPtr<IDossierSpecial> dossiers(Creer<TDossierSpecial>(information));
+        TypePlateforme::win64, TypePaysDistribution::FRANCE);
+    auto dossiers = CreerReference<IDossierSpecial, TDossierSpecial>(information);
     FListe = std::make_unique<TPersistanceInfosServeursAdministres>(
         information, *dossiers, DepuisUtf8("SERVEURS" + std::to_string(FNumero)));
   }

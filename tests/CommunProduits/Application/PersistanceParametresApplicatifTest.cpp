@@ -48,9 +48,9 @@ std::set<std::string> Noms(const fs::path& ADossier) {
 }
 
 IPtr<IInformationApplication> Relais() {
-  return IPtr<IInformationApplication>(Creer<TInformationApplicationCommuneVesk>(
+  return CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
       TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, TypeVersion{2026, 2, 6},
-      TypePlateforme::win64, TypePaysDistribution::FRANCE));
+      TypePlateforme::win64, TypePaysDistribution::FRANCE);
 }
 
 using PtrPersistance = IPtr<IPersistanceParametresApplicatifPartages>;
@@ -220,7 +220,7 @@ TEST_F(PersistanceParametresApplicatif, AFileThatCannotBeOpenedRaisesAndIsLeftAl
 
 TEST_F(PersistanceParametresApplicatif, AForeignWriteRefusesTheNextWriteOnceWhenAHandlerIsSet) {
   PtrPersistance persistance = Ouvrir();
-  IPtr<TTraitementEssai> traitement(Creer<TTraitementEssai>());
+  auto traitement = CreerReference<TTraitementEssai>();
   persistance->SetTraitementModifExterne(traitement);
   ASSERT_TRUE(persistance->EcrireFichier());
 
@@ -247,7 +247,7 @@ TEST_F(PersistanceParametresApplicatif, AForeignWriteRefusesTheNextWriteOnceWhen
 TEST_F(PersistanceParametresApplicatif, ModelNodesAndRecreatedNodes) {
   IDocumentXml modele = TXMLUtils::NouveauDocumentAvecRacine(u"ROOT");
   TXMLUtils::AjouterNoeudTexte(modele->Racine(), u"Defauts", u"42");
-  IPtr<TRecuperateurEssai> recuperateur(Creer<TRecuperateurEssai>(modele));
+  auto recuperateur = CreerReference<TRecuperateurEssai>(modele);
   Ecrire(FChemin, "<ROOT><A VERSION=\"2\"><X/></A><B/></ROOT>");
   const std::string avant = Contenu(FChemin);
   PtrPersistance persistance = Ouvrir(recuperateur);
@@ -344,7 +344,7 @@ TEST_F(PersistanceParametresApplicatif, NamesOfTheApplicationsFiles) {
   TLigneDeCommande::DefinirArguments(
       {u"/opt/vevezoqov/bin/VevezoQov", u"-ForcerSuffixeXFCGApp", u"test"});
   IPtr<IInformationApplication> information = Relais();
-  IPtr<IDossierSpecial> dossiers(Creer<TDossierSpecial>(information));
+  auto dossiers = CreerReference<IDossierSpecial, TDossierSpecial>(information);
   PtrPersistance application(TPersistanceParametresApplicatif::CreateDansDossierApplication(
       *information, *dossiers, nullptr));
   EXPECT_EQ(static_cast<TPersistanceParametresApplicatif*>(application.get())->GetChemin(),
@@ -379,7 +379,7 @@ TEST_F(PersistanceParametresApplicatif, NamesOfTheApplicationsFiles) {
 
 TEST_F(PersistanceParametresApplicatif, TheWatcherReportsAnotherWriterAtIdleTime) {
   PtrPersistance persistance = Ouvrir();
-  IPtr<TTraitementEssai> traitement(Creer<TTraitementEssai>());
+  auto traitement = CreerReference<TTraitementEssai>();
   persistance->SetTraitementModifExterne(traitement);
   ASSERT_TRUE(persistance->EcrireFichier());
   persistance->SetAvecServiceVeskSurveillance(true);
@@ -407,7 +407,7 @@ TEST_F(PersistanceParametresApplicatif, TheWatcherReportsAnotherWriterAtIdleTime
 int Ecrivain(const fs::path& AChemin, const char16_t* ACompteur, int ANombre) {
   PtrPersistance persistance(TPersistanceParametresApplicatif::CreateAvecVersion(
       DepuisUtf8(AChemin.string()), nullptr, u"1"));
-  persistance->SetTraitementModifExterne(IPtr<TTraitementEssai>(Creer<TTraitementEssai>(true)));
+  persistance->SetTraitementModifExterne(CreerReference<TTraitementEssai>(true));
   for (int i = 1; i <= ANombre; ++i) {
     do {
       TNoeudXml noeud = persistance->AjouterNoeud(ACompteur, 0, false);

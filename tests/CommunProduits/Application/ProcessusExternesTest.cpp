@@ -156,7 +156,7 @@ TEST_F(ProcessusExternes, TheHolderGetsThePidfdWithoutHolderTheChildIsConfidedTo
 }
 
 TEST_F(ProcessusExternes, ThroughTheWaitTheChildsEndIsCheckedAtLeastEverySecond) {
-  const IPtr<TAttenteEssai> attente(Creer<TAttenteEssai>(FHorloge, false));
+  const auto attente = CreerReference<TAttenteEssai>(FHorloge, false);
   uint32_t code = 99;
   EXPECT_TRUE(Lancer({u"sortir", u"5"}, code, attente, 0));
   EXPECT_EQ(code, 5u);
@@ -166,7 +166,7 @@ TEST_F(ProcessusExternes, ThroughTheWaitTheChildsEndIsCheckedAtLeastEverySecond)
 }
 
 TEST_F(ProcessusExternes, TheTimeLimitKillsTheChildAndGivesFalseAnd1460) {
-  const IPtr<TAttenteEssai> attente(Creer<TAttenteEssai>(FHorloge, false));
+  const auto attente = CreerReference<TAttenteEssai>(FHorloge, false);
   uint32_t code = 0;
   EXPECT_FALSE(Lancer({u"attendre"}, code, attente, 5000));
   EXPECT_EQ(code, 1460u);
@@ -181,7 +181,7 @@ TEST_F(ProcessusExternes, TheTimeLimitKillsTheChildAndGivesFalseAnd1460) {
 }
 
 TEST_F(ProcessusExternes, TheApplicationsStopKillsTheChildAndRaisesTheStopException) {
-  const IPtr<TAttenteEssai> attente(Creer<TAttenteEssai>(FHorloge, true));
+  const auto attente = CreerReference<TAttenteEssai>(FHorloge, true);
   uint32_t code = 0;
   EXPECT_RAISES_MESSAGE(Lancer({u"attendre"}, code, attente, 0), EAbort,
                         u"Arrêt de l'application en cours...");

@@ -49,8 +49,8 @@ class TachePlanifiee : public TEnvironnementApplication {
 
   IPtr<TTacheTest> Tache(bool AViaServicesTaches, std::string ANom = "t",
                          std::function<void()> AAction = nullptr) {
-    return IPtr<TTacheTest>(
-        Creer<TTacheTest>(AViaServicesTaches, FJournal, std::move(ANom), std::move(AAction)));
+    return CreerReference<TTacheTest>(AViaServicesTaches, FJournal, std::move(ANom),
+                                      std::move(AAction));
   }
   static TDateTime Maintenant() { return UTCMsEnDateTime(MaintenantUTCMs(), false); }
   // The interval the running timer was armed for.

@@ -24,9 +24,9 @@ TSourcesInfoPoste Sources() {
 }
 
 IPtr<IInformationApplication> Console() {
-  return IPtr<IInformationApplication>(Creer<TInformationApplicationCommuneVesk>(
+  return CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
       TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo,
-      TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE));
+      TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE);
 }
 
 std::string Texte(const IPtr<IRefJsonObject>& AObjet) { return AObjet->GetObjetJson().dump(); }

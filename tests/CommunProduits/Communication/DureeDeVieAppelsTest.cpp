@@ -29,14 +29,13 @@ class DureeDeVieAppels : public TEnvironnementCommunication {
 
   // An interlocutor on a connector whose service runs on one end of the pair.
   IPtr<TInterlocuteurServiceCommunication> InterlocuteurSur(THandle AHandle) {
-    const IPtr<TConnecteurServiceCommunication> connecteur(
-        Creer<TConnecteurServiceCommunication>(Fabrique, 17));
+    const auto connecteur = CreerReference<TConnecteurServiceCommunication>(Fabrique, 17);
     connecteur->SetServiceCommunication(CreerServiceCommPointDAttache(
-        IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheHandle>(AHandle)), FAttente,
+        CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheHandle>(AHandle), FAttente,
         true));
-    return IPtr<TInterlocuteurServiceCommunication>(Creer<TInterlocuteurServiceCommunication>(
+    return CreerReference<TInterlocuteurServiceCommunication>(
         3, IPtr<IConnecteurServiceCommunication>(connecteur.get()), nullptr, false, nullptr,
-        nullptr));
+        nullptr);
   }
   static int32_t References(IInterface* AObjet) {
     return dynamic_cast<TObjetInterfacable&>(*AObjet).CompteurReferences();
@@ -48,8 +47,9 @@ class DureeDeVieAppels : public TEnvironnementCommunication {
     return nullptr;
   }
 
-  IPtr<IFabriqueInvocateursInterlocuteurs> Fabrique{
-      Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientTous, FAttente, nullptr)};
+  IPtr<IFabriqueInvocateursInterlocuteurs> Fabrique =
+      CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+          kTypeClientTous, FAttente, nullptr);
 };
 
 TEST_F(DureeDeVieAppels, ClosingBothInterlocutorsAfterCallsLeavesNothingBehind) {

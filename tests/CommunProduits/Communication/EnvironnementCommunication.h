@@ -138,7 +138,7 @@ inline IPtr<IConditionFinDAttente> ConditionEssai(std::function<bool()> AAtteint
    private:
     std::function<bool()> FAtteinte;
   };
-  return IPtr<IConditionFinDAttente>(Creer<TCondition>(std::move(AAtteinte)));
+  return CreerReference<IConditionFinDAttente, TCondition>(std::move(AAtteinte));
 }
 
 // An application life per test with the test clock and the counting console wait. Services made
@@ -166,7 +166,8 @@ class TEnvironnementCommunication : public testing::Test {
     service->SetAbonnes(invocateurs.GetInvocateur<IAbonneCommunication>());
     service->SetAbonnesDemandesDifferees(
         invocateurs.GetInvocateur<IAbonneServiceAvecDemandesDifferees>());
-    service->GetAbonnes()->Ajouter((AAbonne ? AAbonne : FAbonne)->CommeInterface());
+    service->GetAbonnes()->Ajouter(
+        ReferenceVers<IInterface>((AAbonne ? AAbonne : FAbonne)->CommeInterface()));
     TServicesApplication::Ajouter(IPtr<IServiceVesk>(service.get()), dsiIdle, psiIndifferent,
                                   false);
     return service;
@@ -191,9 +192,9 @@ class TEnvironnementCommunication : public testing::Test {
 
   THorlogeEssai FHorloge;
   TSubstitutionHorloge FSubstitution{FHorloge};
-  TAttenteEssai* FAttenteEssai = Creer<TAttenteEssai>();
+  IPtr<TAttenteEssai> FAttenteEssai = CreerReference<TAttenteEssai>();
   IPtr<IAttente> FAttente{FAttenteEssai};
-  IPtr<TAbonneJournal> FAbonne{Creer<TAbonneJournal>()};
+  IPtr<TAbonneJournal> FAbonne{CreerReference<TAbonneJournal>()};
 };
 
 // A plain socket of the test, blocking with 10-second time-outs, closed at the end.

@@ -38,8 +38,8 @@ class PannesSockets : public TEnvironnementCommunication {
   void SetUp() override {
     FDescripteurs = DescripteursOuverts();
     FService =
-        Service(IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheServeurTubesNommes>(
-            NomTube(), 0x40080003, 0, 255, 65536, 65536, 50, u"")));
+        Service(CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheServeurTubesNommes>(
+            NomTube(), 0x40080003, 0, 255, 65536, 65536, 50, u""));
     FAbonne->SurReception = [this](uint64_t ACanal, TBytes& ADonnees) {
       FService->DemanderEnvoiDonnees(ACanal, ADonnees, 7);
     };

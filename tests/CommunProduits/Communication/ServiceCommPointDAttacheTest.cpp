@@ -49,22 +49,22 @@ Octets EnTeteEtUnOctet(uint8_t AVersion, uint64_t AChamp) {
 class ServiceCommunication : public TEnvironnementCommunication {
  protected:
   IPtr<IPointDAttacheCanauxCommunication> ServeurLocal(uint32_t AModeDonnees = 0) {
-    return IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheServeurTubesNommes>(
-        NomTube(), kModeOuvertureServeur, AModeDonnees, 255, 65536, 65536, 50, u""));
+    return CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheServeurTubesNommes>(
+        NomTube(), kModeOuvertureServeur, AModeDonnees, 255, 65536, 65536, 50, u"");
   }
   IPtr<IPointDAttacheCanauxCommunication> ClientTcp(uint16_t APort) {
     TAdresseSocket adresse;
     EXPECT_EQ(ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(std::to_string(APort)), kFamilleIPv4,
                                     adresse),
               0u);
-    return IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheClientSocket>(adresse));
+    return CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheClientSocket>(adresse);
   }
   // A service on one end of a pair of local channels; the other end is FPair.
   IPtr<IServiceCommunication> ServicePaire(bool AModeMessage = false) {
     THandle handle;
     EXPECT_EQ(CreerPaireCanauxLocaux(AModeMessage, 1 << 20, handle, FPair), 0u);
-    return Service(
-        IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheHandle>(handle, AModeMessage)));
+    return Service(CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheHandle>(
+        handle, AModeMessage));
   }
   ~ServiceCommunication() override {
     if (FPair != INVALID_HANDLE_VALUE) FermerHandle(FPair);
@@ -232,12 +232,12 @@ TEST_F(ServiceCommunication, RefusedConnectionsArriveAfterAnActivationThatSuccee
     std::string Erreur;
   } const kCas[] = {
       {ClientTcp(ferme.Port()), "erreur 1 0 Erreur de connexion (0x0000274D) : Connection refused"},
-      {IPtr<IPointDAttacheCanauxCommunication>(
-           Creer<TPointDAttacheClientTubeNomme>(NomTube("Absent"), 0xC0000000, 0)),
+      {CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheClientTubeNomme>(
+           NomTube("Absent"), 0xC0000000, 0),
        "erreur 1 0 Erreur de connexion (0x00000002) : No such file or directory"},
   };
   for (const Cas& cas : kCas) {
-    IPtr<TAbonneJournal> abonne(Creer<TAbonneJournal>());
+    auto abonne = CreerReference<TAbonneJournal>();
     IPtr<IServiceCommunication> service = Service(cas.Point, true, abonne);
     service->Activer(true);
     AttendreQue([&] { return !service->GetActif(); });
@@ -264,8 +264,8 @@ TEST_F(ServiceCommunication, ActivationRaisesWhatWentWrongBeforeIt) {
       {0, u"panne", u"panne"},
   };
   for (const Cas& cas : kCas) {
-    IPtr<TAbonneJournal> abonne(Creer<TAbonneJournal>());
-    IPtr<TPointDAttacheDefaillant> point(Creer<TPointDAttacheDefaillant>(ServeurLocal()));
+    auto abonne = CreerReference<TAbonneJournal>();
+    auto point = CreerReference<TPointDAttacheDefaillant>(ServeurLocal());
     point->CodeOuvrir = cas.Code;
     point->ExceptionOuvrir = cas.Exception;
     IPtr<IServiceCommunication> service =
@@ -292,7 +292,7 @@ TEST_F(ServiceCommunication, OneAttachPointServesOneSequencerAtATime) {
   const IPtr<IPointDAttacheCanauxCommunication> point = ServeurLocal();
   IPtr<IServiceCommunication> premier = Service(point);
   premier->Activer(true);
-  IPtr<TAbonneJournal> abonne(Creer<TAbonneJournal>());
+  auto abonne = CreerReference<TAbonneJournal>();
   IPtr<IServiceCommunication> second = Service(point, true, abonne);
   EXPECT_RAISES_MESSAGE(
       second->Activer(true), Exception,
@@ -460,8 +460,9 @@ TEST_F(ServiceCommunication, InactivityChecksAndTheLongWakeBelongToSocketService
     bool Socket;
   } const kCas[] = {{Service(ClientTcp(ecoute.Port())), true}, {ServicePaire(), false}};
   for (const Cas& cas : kCas) {
-    IPtr<TAbonneDiffere> differe(Creer<TAbonneDiffere>());
-    cas.Service->GetAbonnesDemandesDifferees()->Ajouter(differe->CommeInterface());
+    auto differe = CreerReference<TAbonneDiffere>();
+    cas.Service->GetAbonnesDemandesDifferees()->Ajouter(
+        ReferenceVers<IInterface>(differe->CommeInterface()));
     cas.Service->Activer(true);
     EXPECT_EQ(FAttenteEssai->ReveilsInactivite, cas.Socket ? 1 : 0);
     differe->Verifications = 0;

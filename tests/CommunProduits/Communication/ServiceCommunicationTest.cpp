@@ -49,7 +49,7 @@ TEST(ConditionAttenteActivation, EndsAndRecordsAsItsEventsSay) {
   };
   for (size_t i = 0; i < std::size(kCas); ++i) {
     const Cas& cas = kCas[i];
-    const IPtr<TCondition> condition(Creer<TCondition>(cas.Activation));
+    const auto condition = CreerReference<TCondition>(cas.Activation);
     for (const Etape& etape : cas.Etapes) etape(*condition);
     EXPECT_EQ(condition->EstAtteinte(false, true), cas.Terminee) << i;
     EXPECT_EQ(Erreur(*condition), cas.Erreur) << i;
@@ -59,7 +59,7 @@ TEST(ConditionAttenteActivation, EndsAndRecordsAsItsEventsSay) {
 TEST(ConditionAttenteActivation, DeadlineIsStrictAndZeroRemovesIt) {
   THorlogeManuelle horloge(1000000, 0);
   TSubstitutionHorloge substitution(horloge);
-  const IPtr<TCondition> condition(Creer<TCondition>(false));
+  const auto condition = CreerReference<TCondition>(false);
   condition->SetDelaiMax(3000);
   horloge.Avancer(3000);
   EXPECT_FALSE(condition->EstAtteinte(false, false));
@@ -93,7 +93,8 @@ class TServiceSeul final : public TServiceCommunication {
 };
 
 TEST(ServiceCommunicationBase, ExchangeNumbersSkipZeroWhenTheyWrap) {
-  TServiceSeul* service = Creer<TServiceSeul>(IPtr<IAttente>(Creer<TAttenteBloquante>()));
+  IPtr<TServiceSeul> service =
+      CreerReference<TServiceSeul>(CreerReference<IAttente, TAttenteBloquante>());
   const IPtr<IServiceCommunication> reference(service);
   EXPECT_EQ(service->NouvelIdEchange(), 1);
   EXPECT_EQ(service->NouvelIdEchange(), 2);
@@ -132,7 +133,8 @@ class TAbonneDiffereNote final
 };
 
 TEST(ServiceCommunicationBase, ATurnRunsTheQueuedInvocationsFirstThenTheDeferredExecutions) {
-  TServiceSeul* service = Creer<TServiceSeul>(IPtr<IAttente>(Creer<TAttenteBloquante>()));
+  IPtr<TServiceSeul> service =
+      CreerReference<TServiceSeul>(CreerReference<IAttente, TAttenteBloquante>());
   const IPtr<IServiceCommunication> reference(service);
   TPileInvocationsMultiples pile;
   std::vector<std::string> trace;
@@ -141,7 +143,7 @@ TEST(ServiceCommunicationBase, ATurnRunsTheQueuedInvocationsFirstThenTheDeferred
   service->SetAbonnesDemandesDifferees(
       invocateurs.GetInvocateur<IAbonneServiceAvecDemandesDifferees>());
   service->GetAbonnesDemandesDifferees()->Ajouter(
-      IPtr<IInterface>(Creer<TAbonneDiffereNote>(trace)->CommeInterface()));
+      IPtr<IInterface>(CreerReference<TAbonneDiffereNote>(trace)->CommeInterface()));
   service->DemanderExecutionDifferee(oedExecuterAvantTraitements);
   pile.Empiler(new TInvocationNotee(trace));
   EXPECT_TRUE(service->Executer());
@@ -151,7 +153,8 @@ TEST(ServiceCommunicationBase, ATurnRunsTheQueuedInvocationsFirstThenTheDeferred
 }
 
 TEST(ServiceCommunicationBase, WithoutInvokersItsEventsReachNobody) {
-  TServiceSeul* service = Creer<TServiceSeul>(IPtr<IAttente>(Creer<TAttenteBloquante>()));
+  IPtr<TServiceSeul> service =
+      CreerReference<TServiceSeul>(CreerReference<IAttente, TAttenteBloquante>());
   const IPtr<IServiceCommunication> reference(service);
   EXPECT_TRUE(service->GetAbonnes() == nullptr);
   service->DemanderExecutionDifferee(oedExecuterApresTraitements);

@@ -112,7 +112,7 @@ class ThreadCommunication : public testing::Test {
  protected:
   ThreadCommunication() {
     EXPECT_EQ(CreerPaireCanauxLocaux(false, 1 << 20, FHandle, FPair), 0u);
-    FPoint = Creer<TPointDAttacheHandle>(FHandle);
+    FPoint = CreerReference<TPointDAttacheHandle>(FHandle);
   }
   ~ThreadCommunication() override {
     FermerHandle(FHandle);
@@ -144,7 +144,7 @@ class ThreadCommunication : public testing::Test {
   THandle FHandle = INVALID_HANDLE_VALUE;
   THandle FPair = INVALID_HANDLE_VALUE;
   IPtr<IPointDAttacheCanauxCommunication> FPoint;
-  IPtr<TAbonneThread> FAbonne{Creer<TAbonneThread>()};
+  IPtr<TAbonneThread> FAbonne{CreerReference<TAbonneThread>()};
 };
 
 TEST_F(ThreadCommunication, ABurstOfCommandsTakesOnePostAndRunsInOrder) {

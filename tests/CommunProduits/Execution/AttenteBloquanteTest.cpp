@@ -32,7 +32,7 @@ class TConditionScriptee : public TImplemente<TObjetInterfacable, IConditionFinD
 };
 
 IPtr<IConditionFinDAttente> Condition(std::function<bool(bool, bool)> AScript) {
-  return IPtr<IConditionFinDAttente>(Creer<TConditionScriptee>(std::move(AScript)));
+  return CreerReference<IConditionFinDAttente, TConditionScriptee>(std::move(AScript));
 }
 
 // Counts the processing steps of the base wait.
@@ -55,7 +55,7 @@ class AttenteBloquante : public TEnvironnementServices {
     return Condition([this, ANombre](bool, bool) { return FHorloge.Sommeils().size() >= ANombre; });
   }
 
-  TAttenteComptee* FAttente = Creer<TAttenteComptee>();
+  IPtr<TAttenteComptee> FAttente = CreerReference<TAttenteComptee>();
   const IPtr<IAttente> FIAttente{FAttente};
 };
 
@@ -87,11 +87,11 @@ TEST_F(AttenteBloquante, ConditionAlreadyHoldingReturnsBeforeAnyStep) {
 }
 
 TEST_F(AttenteBloquante, DelayConditionIsStrictAndLatchesOnceStopWasAsked) {
-  const IPtr<IConditionFinDAttente> condition(Creer<TConditionAttenteDelai>(100));
+  const auto condition = CreerReference<IConditionFinDAttente, TConditionAttenteDelai>(100);
   FHorloge.Avancer(100);
   EXPECT_FALSE(condition->EstAtteinte(false, true));
   EXPECT_TRUE(condition->EstAtteinte(true, false));
-  const IPtr<IConditionFinDAttente> arretee(Creer<TConditionAttenteDelai>(100));
+  const auto arretee = CreerReference<IConditionFinDAttente, TConditionAttenteDelai>(100);
   EXPECT_TRUE(arretee->EstAtteinte(true, false));
   EXPECT_TRUE(arretee->EstAtteinte(false, false));
   FHorloge.Avancer(1);
@@ -160,7 +160,7 @@ TEST_F(AttenteBloquante, RefusedEventRaisesTheCreateEventText) {
   // What opens files when first used (the locale settings, the sanitizers' checks of each
   // dynamic type) is used once before no file can be opened.
   ParametresRegionaux();
-  IPtr<IAttente>(Creer<TAttenteBloquante>()).Vider();
+  CreerReference<IAttente, TAttenteBloquante>().Vider();
   try {
     throw CreerExceptionErreurWindows(u"%0:d %1:s", 4, u"");
   } catch (const Exception&) {
@@ -172,7 +172,7 @@ TEST_F(AttenteBloquante, RefusedEventRaisesTheCreateEventText) {
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &aucune), 0);
   String message;
   try {
-    Creer<TAttenteBloquante>();
+    CreerReference<TAttenteBloquante>();
   } catch (const Exception& e) {
     message = e.Message();
   }
@@ -189,7 +189,7 @@ class AttenteApplicationConsole : public TEnvironnementServices {
     TServicesApplication::Reinitialiser();
   }
 
-  IPtr<IAttente> FAttente{Creer<TAttenteApplicationConsole>()};
+  IPtr<IAttente> FAttente{CreerReference<IAttente, TAttenteApplicationConsole>()};
   std::string FVerifications;  // "FF": plain check, "FT": check after processing
   IPtr<IConditionFinDAttente> Journalisee(std::function<bool()> AAtteinte) {
     return Condition([this, AAtteinte](bool AArret, bool AApres) {

@@ -30,7 +30,7 @@ class TConditionScriptee : public TImplemente<TObjetInterfacable, IConditionFinD
 };
 
 IPtr<IConditionFinDAttente> Condition(std::function<bool()> AScript) {
-  return IPtr<IConditionFinDAttente>(Creer<TConditionScriptee>(std::move(AScript)));
+  return CreerReference<IConditionFinDAttente, TConditionScriptee>(std::move(AScript));
 }
 
 // Holds once AFin is set; its first check releases ADepart, so that the other thread acts while
@@ -60,7 +60,7 @@ class ReveilReel : public ::testing::Test {
 };
 
 TEST_F(ReveilReel, ReveillerFromAnotherThreadEndsAnUnlimitedSleep) {
-  const IPtr<IAttente> attente(Creer<TAttenteBloquante>());
+  const auto attente = CreerReference<IAttente, TAttenteBloquante>();
   std::atomic<bool> fin = false;
   std::latch depart(1);
   std::thread reveilleur([&, cible = attente.get()] {
@@ -86,7 +86,7 @@ TEST_F(ReveilReel, ReveillerFromAnotherThreadEndsAnUnlimitedSleep) {
 }
 
 TEST_F(ReveilReel, ReveillerBeforeTheWaitIsNotLost) {
-  const IPtr<IAttente> attente(Creer<TAttenteBloquante>());
+  const auto attente = CreerReference<IAttente, TAttenteBloquante>();
   std::thread([cible = attente.get()] { cible->Reveiller(nullptr); }).join();
   // The first check fails: the wait sleeps without limit, on the wake-up already sent.
   int verifications = 0;
@@ -95,7 +95,7 @@ TEST_F(ReveilReel, ReveillerBeforeTheWaitIsNotLost) {
 }
 
 TEST_F(ReveilReel, ThreadWithoutControllerWakesTheConsoleWaitThroughTheHook) {
-  const IPtr<IAttente> attente(Creer<TAttenteApplicationConsole>());
+  const auto attente = CreerReference<IAttente, TAttenteApplicationConsole>();
   std::atomic<bool> fin = false;
   std::latch depart(1);
   PtrThreadScripte thread = DemarrerThread(nullptr, false, [&](TThreadScripte& AThread) {
@@ -107,7 +107,7 @@ TEST_F(ReveilReel, ThreadWithoutControllerWakesTheConsoleWaitThroughTheHook) {
 }
 
 TEST_F(ReveilReel, ThreadWakesItsControllerWithItselfAsSender) {
-  TReveilEspion* espion = Creer<TReveilEspion>();
+  IPtr<TReveilEspion> espion = CreerReference<TReveilEspion>();
   const IPtr<IReveilThread> controleur(espion);
   PtrThreadScripte thread = DemarrerThread(
       controleur, false, [](TThreadScripte& AThread) { AThread.ReveillerThreadPrincipal(); });
@@ -122,7 +122,7 @@ TEST_F(ReveilReel, HookClearedWhileWorkersCallItNeverReachesAFreedWait) {
     reveilleurs.emplace_back([&] {
       while (!arret) ReveillerThreadPrincipal(nullptr);
     });
-  for (int i = 0; i < 200; ++i) IPtr<IAttente>(Creer<TAttenteApplicationConsole>()).Vider();
+  for (int i = 0; i < 200; ++i) CreerReference<IAttente, TAttenteApplicationConsole>().Vider();
   arret = true;
   for (std::thread& t : reveilleurs) t.join();
 }

@@ -30,7 +30,7 @@ class TTacheComptee : public TImplemente<TObjetInterfacable, ITachePlanifieeMin>
 class TachesPlanifiees : public TEnvironnementServices {
  protected:
   IPtr<ITachePlanifieeMin> Tache(std::string ANom, std::function<void()> AAction = nullptr) {
-    return IPtr<ITachePlanifieeMin>(Creer<TTacheComptee>(FJournal, std::move(ANom), AAction));
+    return CreerReference<ITachePlanifieeMin, TTacheComptee>(FJournal, std::move(ANom), AAction);
   }
 };
 

@@ -40,10 +40,10 @@ class ServiceTraitementLong : public TEnvironnementServices {
  protected:
   // A registered service whose worker waits for FFinTravail; the registry holds the service.
   TServiceLong* Lancer(bool ALeverDansTraiterFinThread) {
-    TServiceLong* service = Creer<TServiceLong>(FJournal, ALeverDansTraiterFinThread);
+    IPtr<TServiceLong> service = CreerReference<TServiceLong>(FJournal, ALeverDansTraiterFinThread);
     service->Enregistrer(
         DemarrerThread(nullptr, false, [this](TThreadScripte&) { FFinTravail.wait(); }).release());
-    return service;
+    return service.get();
   }
   void TerminerTravail(TServiceLong* AService) {
     FFinTravail.count_down();
@@ -85,11 +85,12 @@ TEST_F(ServiceTraitementLong, RaisingTraiterFinThreadStillFreesTheWorkerButSkips
 
 TEST_F(ServiceTraitementLong, StoppingIdleWaitsForTheWorkerAndDropsItsResult) {
   std::atomic<bool> corpsTermine = false;
-  TServiceLong* service = Creer<TServiceLong>(FJournal, false);
+  IPtr<TServiceLong> service = CreerReference<TServiceLong>(FJournal, false);
   service->Enregistrer(DemarrerThread(nullptr, false, [&](TThreadScripte& AThread) {
                          while (!AThread.GetTerminated()) std::this_thread::yield();
                          corpsTermine = true;
                        }).release());
+  service.Vider();  // the registry holds the only reference
   TServicesApplication::Arreter(dsiIdle);
   EXPECT_TRUE(corpsTermine);
   EXPECT_EQ(FJournal, Journal{"détruit"});

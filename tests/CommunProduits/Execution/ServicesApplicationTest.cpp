@@ -37,7 +37,7 @@ TEST_F(ServicesApplication, PassRunsActiveServicesByPriorityThenOrderAndAndsThei
 
 TEST_F(ServicesApplication, AjouterAgainMovesTheServiceToItsNewTriggerAndPriority) {
   TServicesApplication::SetBouclePrincipaleActive(true);
-  const IPtr<IServiceVesk> service(Creer<TServiceScripte>(FJournal, "s"));
+  const auto service = CreerReference<IServiceVesk, TServiceScripte>(FJournal, "s");
   AjouterScripte(FJournal, "autre", dsiBouclePrincApp, psiEnDernier);
   EXPECT_TRUE(TServicesApplication::Ajouter(service, dsiIdle, psiIndifferent, true));
   EXPECT_FALSE(TServicesApplication::Ajouter(service, dsiBouclePrincApp, psiEnPremier, false));
@@ -160,7 +160,7 @@ TEST_F(ServicesApplication, ArreterDeactivatesEachServiceOnceInOrderAndEmptiesTh
 
 TEST_F(ServicesApplication, AfterArreterAjouterIsRefusedUnlessTheMainLoopTriggerStillRuns) {
   TServicesApplication::Arreter(dsiIdle);
-  const IPtr<IServiceVesk> refuse(Creer<TServiceScripte>(FJournal, "refusé"));
+  const auto refuse = CreerReference<IServiceVesk, TServiceScripte>(FJournal, "refusé");
   EXPECT_RAISES_MESSAGE(TServicesApplication::Ajouter(refuse, dsiIdle, psiIndifferent, true),
                         Exception, u"Arrêt de l'application en cours...");
   EXPECT_FALSE(refuse->GetActif());

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "CommunProduits/Execution/ReveilThreadPrincipal.h"
+#include "CommunProduits/Objets/Modele/Possede.h"
 #include "tests/Support/EnvironnementApplication.h"
 #include "tests/Support/RacineTests.h"
 
@@ -79,16 +82,16 @@ class SurveillantModificationFichier : public TEnvironnementApplication {
     FDossier = RacineTests() / ("surveillance-" + std::to_string(++FNumero));
     fs::create_directories(FDossier);
     FFichier = FDossier / "config.xcfg";
-    FReveil = Creer<TReveilCompteur>();
-    InstallerReveilThreadPrincipal(FReveil);
+    FReveil = CreerPossede<TReveilCompteur>();
+    InstallerReveilThreadPrincipal(FReveil.get());
   }
   void TearDown() override {
     FSurveillant.Vider();
     InstallerReveilThreadPrincipal(nullptr);
-    Detruire(FReveil);
+    FReveil.Vider();
   }
   void Surveiller(const fs::path& AFichier) {
-    FSurveillant = Creer<TSurveillantModificationFichier>(
+    FSurveillant = CreerReference<TSurveillantModificationFichier>(
         DepuisUtf8(AFichier.string()), FGestionnaire, FILE_NOTIFY_CHANGE_LAST_WRITE);
   }
   static void Ecrire(const fs::path& AChemin, const std::string& AContenu) {
@@ -113,8 +116,8 @@ class SurveillantModificationFichier : public TEnvironnementApplication {
 
   fs::path FDossier;
   fs::path FFichier;
-  TReveilCompteur* FReveil = nullptr;
-  IPtr<TGestionnaireEssai> FGestionnaire{Creer<TGestionnaireEssai>()};
+  TPossede<TReveilCompteur> FReveil;
+  IPtr<TGestionnaireEssai> FGestionnaire{CreerReference<TGestionnaireEssai>()};
   IPtr<TSurveillantModificationFichier> FSurveillant;
   static inline int FNumero = 0;
 };
@@ -189,12 +192,16 @@ TEST_F(SurveillantModificationFichier, DestructionStopsAWaitingWorker) {
   Surveiller(FFichier);
   ASSERT_EQ(EcrireJusquAuReveil(FFichier, 1), 1) << "the worker is in its wait";
   EXPECT_EQ(threads(), avant + 1);
-  IPtr<IServiceVeskSurveillantModificationFichier> service = FSurveillant;
+  // The watcher belongs to this thread, so it is freed here; a watchdog ends the run if that hangs.
+  std::promise<void> detruit;
+  std::future<void> chien = std::async(std::launch::async, [fin = detruit.get_future()] {
+    if (fin.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return;
+    std::fputs("the worker asleep in its wait was not woken\n", stderr);
+    std::abort();
+  });
   FSurveillant.Vider();
-  std::future<void> destruction = std::async(std::launch::async, [&service] { service.Vider(); });
-  ASSERT_EQ(destruction.wait_for(std::chrono::seconds(10)), std::future_status::ready)
-      << "the worker asleep in its wait was not woken";
-  destruction.get();
+  detruit.set_value();
+  chien.get();
   // The helper thread of the destruction leaves the task list on its own time.
   for (int i = 0; i < 1000 && threads() > avant; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -404,8 +404,8 @@ TEST(BinaryFormatter, BlocksBeyondTheirCountSizeAreRefused) {
 }
 
 TEST(BinaryFormatter, AShortWriteFails) {
-  TPossede<TBinaryFormatter> formateur(
-      Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxPlein(3), true));
+  auto formateur =
+      CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxPlein>(3));
   EXPECT_RAISES_MESSAGE(formateur->EcrireEntier(1), Exception, u"Erreur d'écriture dans le flux");
   EXPECT_RAISES_MESSAGE(formateur->EcrireChaine(u"abcdef"), Exception,
                         u"Erreur d'écriture dans le flux");

@@ -87,27 +87,27 @@ class TSansMarqueur : public TImplemente<TObjetInterfacable, IAvecMetaInfoClasse
 
 template <class T>
 IPtr<IInterface> Nouveau() {
-  return IPtr<IInterface>(Creer<T>(TCreationVirtuelle{true})->CommeInterface());
+  return IPtr<IInterface>(CreerReference<T>(TCreationVirtuelle{true})->CommeInterface());
 }
 
 class FormatsSerialisation : public TTestObjets {
  protected:
   TAppels Ecrire(IInterface* AInstance, TypeClasseFormatSerialisation AFormat) {
-    TPossede<TFormateurEnregistreur> enregistreur(Creer<TFormateurEnregistreur>());
+    auto enregistreur = CreerPossede<TFormateurEnregistreur>();
     enregistreur->EcrireObjetInterface(AInstance, AFormat);
     return enregistreur->Appels;
   }
   TAppels Lire(IInterface* AInstance, TypeClasseFormatSerialisation AFormat) {
-    TPossede<TFormateurEnregistreur> enregistreur(Creer<TFormateurEnregistreur>());
+    auto enregistreur = CreerPossede<TFormateurEnregistreur>();
     AFormat->Deserialiser(AInstance, *enregistreur);
     return enregistreur->Appels;
   }
 };
 
 TEST_F(FormatsSerialisation, ATraceOfACompleteFormTracesItsSubObjects) {
-  auto* parent = Creer<TToutSeul>(TCreationVirtuelle{true});
+  auto parent = CreerReference<TToutSeul>(TCreationVirtuelle{true});
   IPtr<IFSTout> garde(parent);
-  parent->Sous = IPtr<IFSTout>(Creer<TAvecTrace>(TCreationVirtuelle{true}));
+  parent->Sous = CreerReference<IFSTout, TAvecTrace>(TCreationVirtuelle{true});
 
   EXPECT_EQ(Ecrire(garde.get(), TFSPourTrace::Classe()),
             (TAppels{"Objet TTOUTSEUL", "EcrireEntier 1", "Objet TAVECTRACE", "EcrireChaine trace",
@@ -119,7 +119,7 @@ TEST_F(FormatsSerialisation, ATraceOfACompleteFormTracesItsSubObjects) {
 }
 
 TEST_F(FormatsSerialisation, TracesAreNeverRead) {
-  auto* objet = Creer<TToutSeul>(TCreationVirtuelle{true});
+  auto objet = CreerReference<TToutSeul>(TCreationVirtuelle{true});
   IPtr<IFSTout> garde(objet);
   EXPECT_TRUE(Lire(garde.get(), TFSPourTrace::Classe()).empty());
   EXPECT_EQ(objet->FormatRecu, nullptr);
@@ -161,7 +161,7 @@ TEST_F(FormatsSerialisation, OlderFormsFallBackAlongTheirChain) {
 }
 
 TEST_F(FormatsSerialisation, AnObjectWithoutMarkersWritesOnlyItsMetaInformation) {
-  IPtr<IAvecMetaInfoClasse> sansMarqueur(Creer<TSansMarqueur>());
+  auto sansMarqueur = CreerReference<IAvecMetaInfoClasse, TSansMarqueur>();
   EXPECT_EQ(Ecrire(sansMarqueur.get(), TFSTout::Classe()),
             (TAppels{"Objet TSANSMARQUEUR", "FinObjet"}));
   TPossede<TBinaryFormatter> binaire = NouveauFormateur();
@@ -171,15 +171,14 @@ TEST_F(FormatsSerialisation, AnObjectWithoutMarkersWritesOnlyItsMetaInformation)
 
 TEST_F(FormatsSerialisation, ObjectsWithoutInterfacesAreSkipped) {
   TObject simple;
-  TPossede<TFormateurEnregistreur> enregistreur(Creer<TFormateurEnregistreur>());
+  auto enregistreur = CreerPossede<TFormateurEnregistreur>();
   TFSTout::Classe()->SerialiserObjet(&simple, *enregistreur);
   TFSTout::Classe()->DeserialiserObjet(&simple, *enregistreur);
   EXPECT_TRUE(enregistreur->Appels.empty());
 
-  auto* objet = Creer<TToutSeul>(TCreationVirtuelle{false});
-  TFSTout::Classe()->SerialiserObjet(objet, *enregistreur);
+  auto objet = CreerPossede<TToutSeul>(TCreationVirtuelle{false});
+  TFSTout::Classe()->SerialiserObjet(objet.get(), *enregistreur);
   EXPECT_EQ(enregistreur->Appels, TAppels{"EcrireEntier 1"});
-  Detruire(objet);
 }
 
 }  // namespace

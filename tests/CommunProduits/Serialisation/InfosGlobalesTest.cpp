@@ -19,8 +19,8 @@ KZ_DECRIRE_ENUMERATION(TypeTrois, Un, Deux, Trois)
 class TComparerInverse : public TComparerDecl {
  public:
   IPtr<IComparateurNonType> GetComparateur() const override {
-    return IPtr<IComparateurNonType>(Creer<TComparateurNonTypeFoncComparaison>(
-        [](const void* A, const void* B) { return TBaseComparer::ComparerByte(B, A); }));
+    return CreerReference<IComparateurNonType, TComparateurNonTypeFoncComparaison>(
+        [](const void* A, const void* B) { return TBaseComparer::ComparerByte(B, A); });
   }
 };
 const TComparerInverse KComparerInverse;

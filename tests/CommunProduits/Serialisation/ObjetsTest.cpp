@@ -75,10 +75,10 @@ class ObjetsSerialisables : public TTestObjets {
 };
 
 TEST_F(ObjetsSerialisables, AnErrorIsItsClassNameItsSubResultsThenItsMessage) {
-  auto* erreur = Creer<TErreur>(u"m");
+  auto erreur = CreerReference<TErreur>(u"m");
   const IPtr<IErreur> garde(erreur);
   TPossede<TBinaryFormatter> ecrivain = NouveauFormateur();
-  Binaire(ecrivain).EcrireObjet(erreur, TFSTout::Classe());
+  Binaire(ecrivain).EcrireObjet(erreur.get(), TFSTout::Classe());
   EXPECT_EQ(EnHexa(OctetsEcrits(Binaire(ecrivain))),
             "07 00 00 00 54 45 52 52 45 55 52 00 00 00 00 01 00 00 00 6D");
 
@@ -152,7 +152,7 @@ TEST_F(ObjetsSerialisables, AResultExceptionKeepsItsMessageOrTakesItsResults) {
   sansResultat.SetMessage(u"seul");
   Binaire(ecrivain).EcrireObjet(&sansResultat, TFSTout::Classe());
   EResultatAnnulation avecResultat(
-      IPtr<IResultat>(static_cast<IErreur*>(Creer<TErreurAnnulation>(u"annulé"))));
+      IPtr<IResultat>(CreerReference<IErreur, TErreurAnnulation>(u"annulé")));
   Binaire(ecrivain).EcrireObjet(&avecResultat, TFSTout::Classe());
 
   TPossede<TBinaryFormatter> lecteur = FormateurSur(OctetsEcrits(Binaire(ecrivain)));
@@ -260,7 +260,7 @@ TEST_F(ObjetsSerialisables, MetaInformationThatCannotMakeObjectsIsRefused) {
 
   IPtr<IMetaInfoClasse> metaInfo =
       TSingletonMetaInfo::GetMetaInfoClasse(&TNonInterfacable::Classe());
-  const IPtr<IAvecConteneur> instanciateur(Creer<TInstanciateurNonInterfacable>());
+  const auto instanciateur = CreerReference<IAvecConteneur, TInstanciateurNonInterfacable>();
   metaInfo->AjouterInterfaceDeleguee(IInstanciateur::IID, instanciateur.get());
   EXPECT_RAISES_MESSAGE(
       FormateurSur(OctetsHexa(HexaNom("TNONINTERFACABLE")))->LireObjet(TFSTout::Classe()),
@@ -272,7 +272,7 @@ TEST_F(ObjetsSerialisables, WritingNeedsInterfacesAndMetaInformation) {
   TNonInterfacable simple;
   EXPECT_RAISES_MESSAGE(NouveauFormateur()->EcrireObjet(&simple, TFSTout::Classe()), Exception,
                         u"La classe TNonInterfacable n'implémente pas IInterface");
-  IPtr<IContexteSerialisation> contexte(Creer<TContexteSerialisation>(nullptr));
+  auto contexte = CreerReference<IContexteSerialisation, TContexteSerialisation>(nullptr);
   EXPECT_RAISES_MESSAGE(NouveauFormateur()->EcrireObjetInterface(contexte.get(), TFSTout::Classe()),
                         Exception, u"L'interface ne supporte pas IAvecMetaInfoClasse");
 }
@@ -300,7 +300,7 @@ TEST_F(ObjetsSerialisables, InstanciatorsAreRegisteredOnceAndKeepTheirClassRule)
 }
 
 TEST_F(ObjetsSerialisables, AClassThatWritesNothingStillRoundTrips) {
-  IPtr<IFSTout> muet(Creer<TMuet>(TCreationVirtuelle{true}));
+  auto muet = CreerReference<IFSTout, TMuet>(TCreationVirtuelle{true});
   TPossede<TBinaryFormatter> ecrivain = NouveauFormateur();
   Binaire(ecrivain).EcrireObjetInterface(muet.get(), TFSTout::Classe());
   TObjetPossede lu = FormateurSur(OctetsEcrits(Binaire(ecrivain)))->LireObjet(TFSTout::Classe());

@@ -12,12 +12,12 @@
 
 // A binary formatter over a stream of its own, and one over given bytes.
 inline TPossede<TBinaryFormatter> NouveauFormateur() {
-  return TPossede<TBinaryFormatter>(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  return CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
 }
 
 inline TPossede<TBinaryFormatter> FormateurSur(TBytes AOctets) {
-  return TPossede<TBinaryFormatter>(
-      Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(std::move(AOctets)), true));
+  return CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
+                                        std::make_unique<TFluxMemoire>(std::move(AOctets)));
 }
 
 // TBinaryFormatter has two IFormatter bases (its own and that of IBinaryFormatter): its users

@@ -16,7 +16,7 @@ IPtr<IResultat> LireArbre(StringView& ATexte) {
   size_t fin = 0;
   while (fin < ATexte.size() && ATexte[fin] != u'(' && ATexte[fin] != u',' && ATexte[fin] != u')')
     ++fin;
-  IPtr<IResultat> resultat(static_cast<IErreur*>(Creer<TErreur>(String(ATexte.substr(0, fin)))));
+  IPtr<IResultat> resultat(CreerReference<IErreur, TErreur>(String(ATexte.substr(0, fin))));
   ATexte.remove_prefix(fin);
   if (!ATexte.empty() && ATexte.front() == u'(') {
     do {
@@ -73,9 +73,9 @@ TEST_F(Resultats, TreesAreWalkedDepthFirstAndWrittenWhole) {
 }
 
 TEST_F(Resultats, KindsAndExceptionsFollowTheClass) {
-  IPtr<IResultat> resultat(Creer<TResultat>());
-  IPtr<IResultat> erreur(static_cast<IErreur*>(Creer<TErreur>(u"e")));
-  IPtr<IResultat> annulation(static_cast<IErreur*>(Creer<TErreurAnnulation>(u"a")));
+  auto resultat = CreerReference<IResultat, TResultat>();
+  IPtr<IResultat> erreur(CreerReference<IErreur, TErreur>(u"e"));
+  IPtr<IResultat> annulation(CreerReference<IErreur, TErreurAnnulation>(u"a"));
   EXPECT_FALSE(resultat->EstErreur());
   EXPECT_TRUE(erreur->EstErreur() && !erreur->EstAnnulation());
   EXPECT_TRUE(annulation->EstErreur() && annulation->EstAnnulation());
@@ -89,17 +89,17 @@ TEST_F(Resultats, KindsAndExceptionsFollowTheClass) {
 }
 
 TEST_F(Resultats, NullSubResultsAreIgnored) {
-  IPtr<IResultat> resultat(Creer<TResultat>());
+  auto resultat = CreerReference<IResultat, TResultat>();
   resultat->AjouterSousResultat(nullptr);
   resultat->AjouterA(nullptr);
   EXPECT_EQ(resultat->NombreSousResultats(), 0);
-  IPtr<IResultat> parent(Creer<TResultat>());
+  auto parent = CreerReference<IResultat, TResultat>();
   resultat->AjouterA(parent.get());
   EXPECT_EQ(Identite(parent->GetSousResultats().front()), Identite(resultat));
 }
 
 TEST_F(Resultats, AnErrorAddedToAnEmptyVariableGetsAParentOfTheMessage) {
-  IPtr<IErreur> erreur(Creer<TErreur>(u"détail"));
+  auto erreur = CreerReference<IErreur, TErreur>(u"détail");
   IPtr<IResultat> variable;
   erreur->AjouterAResultat(variable, u"m");
   ASSERT_TRUE(variable);
@@ -108,7 +108,7 @@ TEST_F(Resultats, AnErrorAddedToAnEmptyVariableGetsAParentOfTheMessage) {
   ASSERT_EQ(variable->NombreSousResultats(), 1);
   EXPECT_EQ(Identite(variable->GetSousResultats().front()), Identite(erreur));
 
-  IPtr<IErreur> seconde(Creer<TErreur>(u"autre"));
+  auto seconde = CreerReference<IErreur, TErreur>(u"autre");
   seconde->AjouterAResultat(variable, u"ignoré");
   EXPECT_EQ(Messages(variable->GetSousResultats()), u"détailautre");
 }
@@ -139,7 +139,7 @@ TEST_F(Resultats, ReadingAppendsResultsAndDropsOtherObjects) {
       Supports<IResultat>(FormateurSur(octets)->LireObjetInterface(TFSTout::Classe()));
   EXPECT_EQ(Messages(lu->GetSousResultats()), u"x");
 
-  auto* existant = Creer<TResultat>();
+  auto existant = CreerReference<TResultat>();
   IPtr<IResultat> garde(existant);
   existant->AjouterSousResultat(Arbre(u"déjà").get());
   TPossede<TBinaryFormatter> lecteur = FormateurSur(OctetsHexa("01 00 00 00 03 00 00 00 4E 49 4C"));
@@ -163,8 +163,8 @@ TEST(ContexteSerialisation, ChildrenAnswerTheirOwnNamesElseTheirParents) {
       {{}, u"s", nullptr},
   };
   for (const auto& c : cas) {
-    IPtr<IContexteSerialisation> parent(Creer<TContexteSerialisation>(nullptr));
-    IPtr<IContexteSerialisation> enfant(Creer<TContexteSerialisation>(parent));
+    auto parent = CreerReference<IContexteSerialisation, TContexteSerialisation>(nullptr);
+    auto enfant = CreerReference<IContexteSerialisation, TContexteSerialisation>(parent);
     for (const auto& [surEnfant, nom, objet] : c.Entrees)
       (surEnfant ? enfant : parent)->SetObjet(nom, objet);
     if (c.Attendu) {
@@ -179,9 +179,9 @@ TEST(ContexteSerialisation, ChildrenAnswerTheirOwnNamesElseTheirParents) {
 }
 
 TEST(ContexteSerialisation, InterfacesAreCountedAndFoundAlongTheChain) {
-  IPtr<IContexteSerialisation> parent(Creer<TContexteSerialisation>(nullptr));
-  IPtr<IContexteSerialisation> enfant(Creer<TContexteSerialisation>(parent));
-  IPtr<IResultat> session(Creer<TResultat>());
+  auto parent = CreerReference<IContexteSerialisation, TContexteSerialisation>(nullptr);
+  auto enfant = CreerReference<IContexteSerialisation, TContexteSerialisation>(parent);
+  auto session = CreerReference<IResultat, TResultat>();
   parent->SetInterface(u"Session", session.get());
   EXPECT_EQ(enfant->GetInterface(u"Session"), session);
   EXPECT_RAISES_MESSAGE(enfant->GetInterface(u"session"), Exception, u"Élément introuvable");

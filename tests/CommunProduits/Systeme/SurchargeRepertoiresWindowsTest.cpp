@@ -11,7 +11,7 @@ namespace {
 
 TEST(SurchargeRepertoiresWindows, APresentNameIsNotReplacedAndTheOverridesAreStored) {
   std::filesystem::remove(EnUtf8(TMagasinCles::CheminRuche(TypeRucheCles::HKLM)));
-  auto* surcharges = Creer<TSurchargeRepertoireWindows>();
+  auto surcharges = CreerReference<TSurchargeRepertoireWindows>();
   const IPtr<ISurchargeRepertoiresWindows> garde(surcharges);
   EXPECT_TRUE(surcharges->AjouterSurcharge(u"CSIDL_COMMON_APPDATA", u"/donnees"));
   EXPECT_FALSE(surcharges->AjouterSurcharge(u"CSIDL_COMMON_APPDATA", u"/autre"));

@@ -305,7 +305,7 @@ TEST(FusionnerBlocsIp, MergesKeepExactlyTheAddressesOfBothLists) {
   std::mt19937 alea(99);
   for (int essai = 0; essai < 500; ++essai) {
     const auto a = ListeAleatoire(alea), b = ListeAleatoire(alea);
-    IPtr<TArbitreTable> arbitre = Creer<TArbitreTable>(alea());
+    IPtr<TArbitreTable> arbitre = CreerReference<TArbitreTable>(alea());
     std::vector<int32_t> origines;
     for (IArbitreFusionBlocsIp* avec : {static_cast<IArbitreFusionBlocsIp*>(nullptr),
                                         static_cast<IArbitreFusionBlocsIp*>(arbitre.get())}) {
@@ -324,7 +324,7 @@ TEST(FusionnerBlocsIp, WhereTheArbiterRefusesBKeepsTheOverlap) {
   std::mt19937 alea(7);
   for (int essai = 0; essai < 500; ++essai) {
     const auto a = ListeAleatoire(alea), b = ListeAleatoire(alea);
-    IPtr<TArbitreTable> arbitre = Creer<TArbitreTable>(0);
+    IPtr<TArbitreTable> arbitre = CreerReference<TArbitreTable>(0);
     arbitre->FRefuserTout = true;
     std::vector<int32_t> origines;
     const auto fusion = FusionnerBlocsIpAvecArbitre(a, b, arbitre.get(), origines);

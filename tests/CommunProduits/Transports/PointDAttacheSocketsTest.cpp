@@ -102,7 +102,8 @@ class ClientSocket : public testing::Test {
 
 TEST_F(ClientSocket, ConnectionToALoopbackListenerCompletesAndIsDescribed) {
   TEcouteTcp ecoute;
-  IPtr<TPointDAttacheClientSocket> point = Creer<TPointDAttacheClientSocket>(Boucle(ecoute.Port()));
+  IPtr<TPointDAttacheClientSocket> point =
+      CreerReference<TPointDAttacheClientSocket>(Boucle(ecoute.Port()));
   THandle handle;
   ASSERT_EQ(Connecter(*point, handle), 0u);
   const uint16_t portLocal = ecoute.Accepter();
@@ -121,7 +122,8 @@ TEST_F(ClientSocket, ConnectionToALoopbackListenerCompletesAndIsDescribed) {
 
 TEST_F(ClientSocket, OneChannelPerOuvrir) {
   TEcouteTcp ecoute;
-  IPtr<TPointDAttacheClientSocket> point = Creer<TPointDAttacheClientSocket>(Boucle(ecoute.Port()));
+  IPtr<TPointDAttacheClientSocket> point =
+      CreerReference<TPointDAttacheClientSocket>(Boucle(ecoute.Port()));
   THandle handle;
   ASSERT_EQ(Connecter(*point, handle), 0u);
   THandle second = INVALID_HANDLE_VALUE;
@@ -138,7 +140,8 @@ TEST_F(ClientSocket, LocalAddressIsBoundWhenGiven) {
     TEcouteTcp libre;  // a free port, once this listener is closed
     portLocal = libre.Port();
   }
-  IPtr<TPointDAttacheClientSocket> point = Creer<TPointDAttacheClientSocket>(Boucle(ecoute.Port()));
+  IPtr<TPointDAttacheClientSocket> point =
+      CreerReference<TPointDAttacheClientSocket>(Boucle(ecoute.Port()));
   point->SetAdresseLocale(Boucle(portLocal));
   THandle handle;
   const uint32_t code = Connecter(*point, handle);
@@ -153,7 +156,7 @@ TEST_F(ClientSocket, ClosedPortCompletesWith10061) {
     TEcouteTcp ferme;
     port = ferme.Port();
   }
-  IPtr<TPointDAttacheClientSocket> point = Creer<TPointDAttacheClientSocket>(Boucle(port));
+  IPtr<TPointDAttacheClientSocket> point = CreerReference<TPointDAttacheClientSocket>(Boucle(port));
   THandle handle;
   EXPECT_EQ(Connecter(*point, handle), CodesErreur::WsaConnexionRefusee);
 }
@@ -162,7 +165,8 @@ TEST_F(ClientSocket, ClosingWhileConnectingCompletesWith995) {
   // A full backlog drops the handshake: the connection stays pending.
   TEcouteTcp ecoute(0);
   for (int i = 0; i < 2; ++i) ecoute.Remplir();
-  IPtr<TPointDAttacheClientSocket> point = Creer<TPointDAttacheClientSocket>(Boucle(ecoute.Port()));
+  IPtr<TPointDAttacheClientSocket> point =
+      CreerReference<TPointDAttacheClientSocket>(Boucle(ecoute.Port()));
   THandle handle = INVALID_HANDLE_VALUE;
   TOverlapped o;
   uint8_t tampon[16];
@@ -177,7 +181,8 @@ TEST_F(ClientSocket, ClosingWhileConnectingCompletesWith995) {
 
 TEST_F(ClientSocket, ConnectedSocketHasNoDelay) {
   TEcouteTcp ecoute;
-  IPtr<TPointDAttacheClientSocket> point = Creer<TPointDAttacheClientSocket>(Boucle(ecoute.Port()));
+  IPtr<TPointDAttacheClientSocket> point =
+      CreerReference<TPointDAttacheClientSocket>(Boucle(ecoute.Port()));
   THandle handle;
   ASSERT_EQ(Connecter(*point, handle), 0u);
   // Observed from the descriptor the handle stands for: the only TCP socket of this test.
@@ -200,7 +205,7 @@ TEST_F(ClientSocket, ConnectedSocketHasNoDelay) {
 }
 
 TEST(ClientSocketErreurs, SignificanceOfEachTcpRowOfTheErrorTable) {
-  IPtr<TPointDAttacheClientSocket> point = Creer<TPointDAttacheClientSocket>(Boucle(1));
+  IPtr<TPointDAttacheClientSocket> point = CreerReference<TPointDAttacheClientSocket>(Boucle(1));
   const struct {
     int Errno;
     bool EnConnexion;

@@ -42,11 +42,11 @@ class TubesNommes : public testing::Test {
   }
 
   IPtr<TPointDAttacheServeurTubesNommes> Serveur(uint32_t AModeDonnees = 0) {
-    return Creer<TPointDAttacheServeurTubesNommes>(FNom, kModeOuvertureConsole, AModeDonnees, 255,
-                                                   65536, 65536, 50, kSddlTubes);
+    return CreerReference<TPointDAttacheServeurTubesNommes>(
+        FNom, kModeOuvertureConsole, AModeDonnees, 255, 65536, 65536, 50, kSddlTubes);
   }
   IPtr<TPointDAttacheClientTubeNomme> Client(uint32_t AMode = 0) {
-    return Creer<TPointDAttacheClientTubeNomme>(FNom, 0xC0000000, AMode);
+    return CreerReference<TPointDAttacheClientTubeNomme>(FNom, 0xC0000000, AMode);
   }
 
   uint32_t Preparer(IPointDAttacheCanauxCommunication& APoint, TOverlapped* AOverlapped,
@@ -281,7 +281,8 @@ TEST_F(TubesNommes, MessageModeKeepsBoundariesAndDeliversLargeMessagesWhole) {
 
 TEST_F(TubesNommes, InvalidSddlRaisesFromTheConstructor) {
   EXPECT_RAISES_MESSAGE(
-      Creer<TPointDAttacheServeurTubesNommes>(FNom, 3, 0, 255, 0, 0, 50, u"D:(X;;"), Exception,
+      CreerReference<TPointDAttacheServeurTubesNommes>(FNom, 3, 0, 255, 0, 0, 50, u"D:(X;;"),
+      Exception,
       u"Le descripteur de sécurité n'a pas pu être créé [0x00000057] : "
       u"Invalid argument");
   auto serveur = Serveur();

@@ -28,16 +28,15 @@ inline TypePersonne Personne(StringView ANom, int32_t AAge = 0, bool AActif = fa
 template <class T>
 class TTableTest {
  public:
-  TTableTest() : FTable(Creer<TXi<T>>()) {}
-  ~TTableTest() { FTable->Liberer(); }
+  TTableTest() : FTable(CreerPossede<TXi<T>>()) {}
   TTableTest(const TTableTest&) = delete;
   TTableTest& operator=(const TTableTest&) = delete;
 
-  TXi<T>* operator->() const { return FTable; }
-  TXi<T>* get() const { return FTable; }
+  TXi<T>* operator->() const { return FTable.get(); }
+  TXi<T>* get() const { return FTable.get(); }
 
  private:
-  TXi<T>* FTable;
+  TPossede<TXi<T>> FTable;
 };
 
 // Restores the library options a test changed.

@@ -70,10 +70,10 @@ class ClesCanaux : public ::testing::Test {
   }
 
   const TGUID kOrigine{"{22222222-0000-0000-0000-000000000000}"};
-  IPtr<TInterlocuteur> Interlocuteur{
-      Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 3, .IdOrig = kOrigine})};
+  IPtr<TInterlocuteur> Interlocuteur =
+      CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 3, .IdOrig = kOrigine});
   IPtr<TInterlocuteur> Autre = NouvelInterlocuteur();
-  IPtr<TIntermediaireEssai> Etape{Creer<TIntermediaireEssai>()};
+  IPtr<TIntermediaireEssai> Etape = CreerReference<TIntermediaireEssai>();
 };
 
 TEST_F(ClesCanaux, AKeyForOurOwnChannelIsInstalledOnItsHopAndAnEmptyOneRemovesIt) {

@@ -34,12 +34,12 @@ class TAbonneDiffere final
 class Connecteurs : public TEnvironnementCommunication {
  protected:
   IPtr<TConnecteurServeurTubesNommes> Serveur(const String& ANom) {
-    return IPtr<TConnecteurServeurTubesNommes>(Creer<TConnecteurServeurTubesNommes>(
-        FAttente, ANom, nullptr, 17, kModeOuvertureServeur, 0));
+    return CreerReference<TConnecteurServeurTubesNommes>(FAttente, ANom, nullptr, 17,
+                                                         kModeOuvertureServeur, 0);
   }
   IPtr<TConnecteurClientTubeNomme> Client(const String& ANom) {
-    return IPtr<TConnecteurClientTubeNomme>(
-        Creer<TConnecteurClientTubeNomme>(FAttente, ANom, nullptr, 17, kAccesLectureEcriture, 0));
+    return CreerReference<TConnecteurClientTubeNomme>(FAttente, ANom, nullptr, 17,
+                                                      kAccesLectureEcriture, 0);
   }
   static void Abonner(IConnecteurServiceCommunication& AConnecteur, TAbonneJournal& AAbonne) {
     ASSERT_TRUE(AConnecteur.GetAbonnes()->Ajouter(IPtr<IInterface>(AAbonne.CommeInterface())));
@@ -56,7 +56,7 @@ class Connecteurs : public TEnvironnementCommunication {
 TEST_F(Connecteurs, PipeServerAndClientOpenAChannelAndCarryWhatTheClientSends) {
   const IPtr<TConnecteurServeurTubesNommes> serveur = Serveur(NomTube());
   const IPtr<TConnecteurClientTubeNomme> client = Client(NomTube());
-  const IPtr<TAbonneJournal> abonneClient(Creer<TAbonneJournal>());
+  const auto abonneClient = CreerReference<TAbonneJournal>();
   Abonner(*serveur, *FAbonne);
   Abonner(*client, *abonneClient);
   EXPECT_EQ(serveur->GetVersionProtocole(), 17);
@@ -120,7 +120,7 @@ TEST_F(Connecteurs, ASecondServerOnALiveNameIsRefusedAndTheFirstKeepsServing) {
   Abonner(*premier, *FAbonne);
   premier->Activer(true);
   const IPtr<TConnecteurServeurTubesNommes> second = Serveur(NomTube());
-  const IPtr<TAbonneJournal> abonneSecond(Creer<TAbonneJournal>());
+  const auto abonneSecond = CreerReference<TAbonneJournal>();
   Abonner(*second, *abonneSecond);
   second->Activer(true);
   AttendreQue([&] { return abonneSecond->Compter("erreur") > 0; });
@@ -141,8 +141,7 @@ TEST_F(Connecteurs, ActivationRaisesWhatTheServiceRaises) {
 TEST_F(Connecteurs, TheSameSocketAddressAgainStillReplacesTheServiceAndStopsTheOldOne) {
   TEcouteTcpBrute ecoute;
   const TAdresseSocket adresse = Boucle(ecoute.Port());
-  const IPtr<TConnecteurClientSocket> connecteur(
-      Creer<TConnecteurClientSocket>(FAttente, adresse, nullptr, 17));
+  const auto connecteur = CreerReference<TConnecteurClientSocket>(FAttente, adresse, nullptr, 17);
   const IPtr<IConnecteurSockets> sockets =
       As<IConnecteurSockets>(IPtr<IInterface>(connecteur->CommeInterface()));
   EXPECT_EQ(sockets->GetAdresse(), adresse);
@@ -178,7 +177,7 @@ TEST_F(Connecteurs, TheSameSocketAddressAgainStillReplacesTheServiceAndStopsTheO
 
 TEST_F(Connecteurs, DeferredExecutionsReachTheSubscribersThroughTheConnectorsInvoker) {
   const IPtr<TConnecteurClientTubeNomme> connecteur = Client(NomTube());
-  const IPtr<TAbonneDiffere> differe(Creer<TAbonneDiffere>());
+  const auto differe = CreerReference<TAbonneDiffere>();
   connecteur->GetAbonnesDemandesDifferees()->Ajouter(IPtr<IInterface>(differe->CommeInterface()));
   connecteur->DemanderExecutionDifferee(oedExecuterApresTraitements);
   connecteur->DemanderExecutionDifferee(oedExecuterAvantTraitements);

@@ -44,7 +44,7 @@ class TAbonneEssai : public TAbonneGestionRetablissementConnexion {
 class AbonnesRetablissementConnexion : public TTestServices {
  protected:
   IPtr<TAbonneEssai> Abonne(const std::string& ANom) {
-    return IPtr<TAbonneEssai>(Creer<TAbonneEssai>(Source, Journal, ANom));
+    return CreerReference<TAbonneEssai>(Source, Journal, ANom);
   }
   IPtr<IAbonneGestionRetablissementConnexion_> Notifier() {
     return Source->GetInvocateurDe<IAbonneGestionRetablissementConnexion_>();
@@ -60,7 +60,7 @@ TEST_F(AbonnesRetablissementConnexion, ACreatedSubscriberJoinsAtTheEndAndGetsBot
   const IPtr<TAbonneEssai> a = Abonne("a");
   const IPtr<TAbonneEssai> b = Abonne("b");
   EXPECT_EQ(Source->Nombre(), 2);
-  const IPtr<IInfosRetablissementConnexion> infos(Creer<TInfosEssai>());
+  const auto infos = CreerReference<IInfosRetablissementConnexion, TInfosEssai>();
   Notifier()->SurEntreeModeRetablissementConnexion(infos, 90);
   Notifier()->SurSortieModeRetablissementConnexion(
       TypeRaisonSortieModeRetablissementConnexion::RSMRC_AbandonUtilisateur, infos);
@@ -84,7 +84,7 @@ TEST_F(AbonnesRetablissementConnexion, DesabonnerLeavesOnceAndTheOthersStillHear
 }
 
 TEST_F(AbonnesRetablissementConnexion, WithoutASourceNothingIsJoined) {
-  const IPtr<TAbonneEssai> seul(Creer<TAbonneEssai>(nullptr, Journal, "seul"));
+  const auto seul = CreerReference<TAbonneEssai>(nullptr, Journal, "seul");
   seul->Desabonner();
   EXPECT_EQ(seul->CompteurReferences(), 1);
   EXPECT_EQ(Source->Nombre(), 0);

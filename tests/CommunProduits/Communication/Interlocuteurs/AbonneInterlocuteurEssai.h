@@ -24,8 +24,7 @@ class TAbonneInterlocuteurEssai : public TImplemente<TObjetInterfacable, IAbonne
     ++Appels;
     Image = AIdInterlocuteurImage;
     if (!Refus.empty())
-      AException = TPossede<TExceptionParametre>(
-          Creer<TExceptionParametre>(ServicesEssai::EErreurEssai(Refus)));
+      AException = CreerPossede<TExceptionParametre>(ServicesEssai::EErreurEssai(Refus));
   }
   void SurAjoutIdentifiantImage(const TGUID& AIdentifiant) override {
     Evenements.push_back("ajout image " + AIdentifiant.TexteUtf8());

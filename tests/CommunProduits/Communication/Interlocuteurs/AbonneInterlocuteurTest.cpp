@@ -17,13 +17,12 @@ class AbonnesInterlocuteur : public TTestServices {
   void LibererTout() override { I->Fermer(); }
 
   IPtr<TAbonneInterlocuteurEssai> Abonner() {
-    IPtr<TAbonneInterlocuteurEssai> abonne(Creer<TAbonneInterlocuteurEssai>());
+    auto abonne = CreerReference<TAbonneInterlocuteurEssai>();
     I->GetAbonnes()->Ajouter(IPtr<IInterface>(abonne->CommeInterface()));
     return abonne;
   }
 
-  IPtr<TInterlocuteur> I =
-      IPtr<TInterlocuteur>(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1}));
+  IPtr<TInterlocuteur> I = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1});
 };
 
 TEST_F(AbonnesInterlocuteur, AnExclusiveTargetRefusesOtherTargetsWithoutAskingTheSubscribers) {
@@ -86,12 +85,12 @@ TEST_F(AbonnesInterlocuteur, ClosingLetsGoOfTheSubscribers) {
 
 // The wrapper written then read back by the binary formatter: the exception read, if any.
 std::unique_ptr<Exception> AllerRetour(TExceptionParametre& AObjet) {
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
   IBinaryFormatter& formateur = *ecrivain;
   formateur.EcrireObjet(&AObjet, TFSTout::Classe());
-  TPossede<TBinaryFormatter> lecteur(Creer<TBinaryFormatter>(
-      TEncodage::UTF8(), new TFluxMemoire(static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets()),
-      true));
+  auto lecteur = CreerPossede<TBinaryFormatter>(
+      TEncodage::UTF8(),
+      std::make_unique<TFluxMemoire>(static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets()));
   IBinaryFormatter& entree = *lecteur;
   TObjetPossede objet = entree.LireObjet(TFSTout::Classe());
   auto* lu = dynamic_cast<TExceptionParametre*>(objet.get());
@@ -119,18 +118,18 @@ TEST_F(AbonnesInterlocuteur, TheExceptionParameterCrossesAsItsClassOrAsARendered
 TEST_F(AbonnesInterlocuteur, TheInOutParametersCrossTheMarshallingBothWays) {
   auto proxy = [] {
     return TProxyGeneriqueServiceInvocable::CreerPour<IAbonneInterlocuteur>(
-        IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-            KzDeclarationDe<IAbonneInterlocuteur>::Declaration(), 0)),
+        CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+            KzDeclarationDe<IAbonneInterlocuteur>::Declaration(), 0),
         kTypeClientTous, false);
   };
-  IPtr<TAbonneInterlocuteurEssai> abonne(Creer<TAbonneInterlocuteurEssai>());
+  auto abonne = CreerReference<TAbonneInterlocuteurEssai>();
   TListeProxiesServicesInvocables serveur;
   IPtr<IProxyServiceInvocable> cote = proxy();
   cote->SetImplementation(IPtr<IInterface>(abonne->CommeInterface()));
   serveur.AjouterProxy(cote);
   IPtr<IProxyServiceInvocable> appelant = proxy();
   appelant->SetInvocateur(
-      IPtr<IInvocateurService>(Creer<TInvocateurBoucle>(serveur, kTypeClientTous)));
+      CreerReference<IInvocateurService, TInvocateurBoucle>(serveur, kTypeClientTous));
   const IPtr<IAbonneInterlocuteur> distant = Supports<IAbonneInterlocuteur>(appelant);
 
   const TGUID image = NouveauGuid();

@@ -14,7 +14,7 @@ const String kAttenteInterrompue = u"L'attente a été interrompue avant d'obten
 // What happens to the subscriber while it waits; the wait ends as soon as its condition holds
 // after a round, the application stopping at the first check when AArret.
 String Issue(bool AInterruptible, bool AArret, const std::function<void(TAbonne&)>& AEvenements) {
-  IPtr<TAbonne> abonne(Creer<TAbonne>(AInterruptible));
+  auto abonne = CreerReference<TAbonne>(AInterruptible);
   bool premier = true;
   IPtr<IAttente> attente = AttenteScriptee([&](IConditionFinDAttente& ACondition, int64_t) {
     if (premier && ACondition.EstAtteinte(AArret, false)) return true;
@@ -69,7 +69,7 @@ TEST(AbonneReponseServiceInvocableSynchrone, TheWaitEndsWithWhatEndedTheExchange
 }
 
 TEST(AbonneReponseServiceInvocableSynchrone, TheStopDoesNotInterruptAnEndedExchange) {
-  IPtr<TAbonne> abonne(Creer<TAbonne>(true));
+  auto abonne = CreerReference<TAbonne>(true);
   abonne->Terminer(false, String());
   EXPECT_TRUE(abonne->EstAtteinte(true, false));
   EXPECT_FALSE(abonne->EstInterrompue());

@@ -22,7 +22,7 @@ class TConnecteurEssai : public TImplemente<TObjetInterfacable, IConnecteurInter
     Activations.push_back(AActiver);
   }
   IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() override {
-    return IPtr<IFabriqueInvocateursInterlocuteurs>(this);
+    return ReferenceVers<IFabriqueInvocateursInterlocuteurs>(this);
   }
   IPtr<IInvocateurService> Instancier(const IPtr<IInterlocuteur>& AInterlocuteur,
                                       const TGUID& AIdCible, int32_t ANumeroEchange,
@@ -32,7 +32,7 @@ class TConnecteurEssai : public TImplemente<TObjetInterfacable, IConnecteurInter
     EXPECT_EQ(ANumeroEchange, 0);
     EXPECT_EQ(AAutorisations, 0);
     if (!Erreur.empty()) throw Exception(Erreur);
-    return IPtr<IInvocateurService>(Creer<TInvocateurEssai>(FAppelant, AIdCible, AvantAppel));
+    return CreerReference<IInvocateurService, TInvocateurEssai>(FAppelant, AIdCible, AvantAppel);
   }
 
   bool Actif = false;
@@ -66,18 +66,18 @@ class ChargementProxies : public Interlocuteurs {
     RelierDirectement();
     B->GetGestionnaireInvocateursMultiples().AjouterProxy(
         TProxyGeneriqueServiceInvocable::CreerPour<INotificationEssai>(
-            IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-                KzDeclarationDe<INotificationEssai>::Declaration(), 0)),
+            CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+                KzDeclarationDe<INotificationEssai>::Declaration(), 0),
             kTypeClientTous, true),
         apiInvocateurDelencheProxy);
-    Connecteur = IPtr<TConnecteurEssai>(Creer<TConnecteurEssai>(A));
+    Connecteur = CreerReference<TConnecteurEssai>(A);
     const TGUID idB = B->GetIdentifiant();
-    Image = IPtr<TInterlocuteur>(Creer<TInterlocuteur>(
+    Image = CreerReference<TInterlocuteur>(
         TypeOptionsInterlocuteur{.Roles = 3,
                                  .Connecteur = IPtr<IInterface>(Connecteur->CommeInterface()),
                                  .EstImage = true,
                                  .IdOrig = idB,
-                                 .IdDeclarant = idB}));
+                                 .IdDeclarant = idB});
     Parent.GetInvocateur<INotificationEssai>()->Ajouter(
         IPtr<IInterface>(static_cast<INotificationEssai*>(Notifie.get())));
   }
@@ -103,7 +103,7 @@ class ChargementProxies : public Interlocuteurs {
   IPtr<TConnecteurEssai> Connecteur;
   IPtr<TInterlocuteur> Image;
   TGestionnaireInvocateursMultiplesCS Parent;
-  IPtr<TNotifieEssai> Notifie{Creer<TNotifieEssai>()};
+  IPtr<TNotifieEssai> Notifie = CreerReference<TNotifieEssai>();
 };
 
 TEST_F(ChargementProxies, TheImageLoadsThePeersServicesThenRunsWhatWasNotifiedMeanwhileInOrder) {
@@ -139,7 +139,7 @@ TEST_F(ChargementProxies, AFailedLoadLeavesNothingLoadedAndKeepsTheQueue) {
 
   // The peer's own refusal, from its verification of application constraints.
   Connecteur->Erreur.clear();
-  IPtr<TAbonneInterlocuteurEssai> refus(Creer<TAbonneInterlocuteurEssai>());
+  auto refus = CreerReference<TAbonneInterlocuteurEssai>();
   refus->Refus = u"version trop ancienne";
   B->GetAbonnes()->Ajouter(IPtr<IInterface>(refus->CommeInterface()));
   EXPECT_RAISES_MESSAGE(Image->ChargerProxies(nullptr), EErreurEssai, u"version trop ancienne");
@@ -173,8 +173,8 @@ TEST_F(ChargementProxies, TheConnectorIsDrivenByARealInterlocutorAndOnlyLentToIt
   Image->ActiverConnecteur(true);
   EXPECT_TRUE(Connecteur->Activations.empty());
 
-  IPtr<TInterlocuteur> reel(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{
-      .Roles = 1, .Connecteur = IPtr<IInterface>(Connecteur->CommeInterface())}));
+  auto reel = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{
+      .Roles = 1, .Connecteur = IPtr<IInterface>(Connecteur->CommeInterface())});
   EXPECT_EQ(reel->GetConnecteur().get(), static_cast<IConnecteurInterlocuteur*>(Connecteur.get()));
   reel->SetActif(false);
   reel->ActiverConnecteur(true);
@@ -184,7 +184,7 @@ TEST_F(ChargementProxies, TheConnectorIsDrivenByARealInterlocutorAndOnlyLentToIt
   EXPECT_EQ(Connecteur->Activations, (std::vector<bool>{false, true, false}));
   EXPECT_FALSE(reel->GetConnecteur());
 
-  EXPECT_THROW(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{
+  EXPECT_THROW(CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{
                    .Roles = 1, .Connecteur = IPtr<IInterface>(Notifie->CommeInterface())}),
                EIntfCastError);
 }

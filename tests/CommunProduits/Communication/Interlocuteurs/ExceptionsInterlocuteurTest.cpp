@@ -75,9 +75,9 @@ TEST_F(TExceptionsInterlocuteur, OctetsIllisiblesDonnentUneExceptionSimple) {
   TBytes classeInconnue = bonnes;
   // The class name follows its 4-byte length: "ERoutageImpossible" becomes "XRoutage...".
   classeInconnue[4] = 'X';
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
   IBinaryFormatter& formateur = *ecrivain;
-  const IPtr<IResultat> resultat(Creer<TResultat>());
+  const auto resultat = CreerReference<IResultat, TResultat>();
   formateur.EcrireObjet(static_cast<TResultat*>(resultat.get()), TFSTout::Classe());
   const TBytes pasUneException = static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
 

@@ -18,8 +18,9 @@ T* Objet(const IPtr<IInvocateurService>& AInvocateur) {
 
 TEST_F(FabriqueInvocateurs, AnExchangeNumberGivesACallbackInvokerAndZeroAServiceInvoker) {
   IPtr<IAttente> attente = AttenteScriptee([](IConditionFinDAttente&, int64_t) { return true; });
-  IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(
-      Creer<TFabriqueInvocateursInterlocuteurs>(128u, attente, nullptr));
+  auto fabrique =
+      CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+          128u, attente, nullptr);
   const TGUID idB = B->GetIdentifiant();
 
   const IPtr<IInvocateurService> service = fabrique->Instancier(IA(), idB, 0, 0x100);

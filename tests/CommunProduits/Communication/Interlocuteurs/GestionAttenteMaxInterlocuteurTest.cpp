@@ -40,8 +40,8 @@ class GestionAttenteMax : public Invocateurs {
   }
   bool ServiceActif() { return Gestion->GetService()->GetActif(); }
 
-  IPtr<TIntermediaireEssai> Etape{Creer<TIntermediaireEssai>()};
-  IPtr<TGestionEssai> Gestion{Creer<TGestionEssai>()};
+  IPtr<TIntermediaireEssai> Etape = CreerReference<TIntermediaireEssai>();
+  IPtr<TGestionEssai> Gestion = CreerReference<TGestionEssai>();
 };
 
 TEST_F(GestionAttenteMax, TheIdleCheckRunsExactlyWhileExchangesAreRegistered) {
@@ -121,7 +121,8 @@ TEST_F(GestionAttenteMax, AnInterruptionWithNothingRegisteredLeavesRegistrations
 
 TEST_F(GestionAttenteMax, NoManagerStartsOnceTheIdleServicesHaveStopped) {
   TServicesApplication::Arreter(dsiIdle);
-  EXPECT_RAISES_MESSAGE(Creer<TGestionEssai>(), Exception, u"Arrêt de l'application en cours...");
+  EXPECT_RAISES_MESSAGE(CreerReference<TGestionEssai>(), Exception,
+                        u"Arrêt de l'application en cours...");
 }
 
 }  // namespace

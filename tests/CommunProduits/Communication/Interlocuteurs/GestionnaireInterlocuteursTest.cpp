@@ -47,9 +47,9 @@ class GestionnaireInterlocuteurs : public TTestServices {
   }
 
   IPtr<TInterlocuteur> Nouvel(int32_t ARoles, const String& ANom = u"") {
-    IPtr<TConnecteurEssai> connecteur(Creer<TConnecteurEssai>(Journal, ANom));
+    auto connecteur = CreerReference<TConnecteurEssai>(Journal, ANom);
     Connecteurs.push_back(connecteur);
-    Crees.emplace_back(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{
+    Crees.emplace_back(CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{
         .Roles = ARoles, .Connecteur = IPtr<IInterface>(connecteur->CommeInterface())}));
     return Crees.back();
   }
@@ -65,7 +65,7 @@ class GestionnaireInterlocuteurs : public TTestServices {
   std::vector<IPtr<TConnecteurEssai>> Connecteurs;
   std::vector<IPtr<TInterlocuteur>> Crees;
   IPtr<IGestionnaireInterlocuteurs> Gestionnaire =
-      IPtr<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
+      CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
 };
 
 TEST_F(GestionnaireInterlocuteurs, ASharedRoleBitIsRefusedAndTheLookupTakesTheFirstPublished) {

@@ -10,8 +10,8 @@ namespace {
 
 IPtr<IProxyServiceInvocable> ProxyNotification() {
   return TProxyGeneriqueServiceInvocable::CreerPour<INotificationMultiple>(
-      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-          KzDeclarationDe<INotificationMultiple>::Declaration(), 0)),
+      CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+          KzDeclarationDe<INotificationMultiple>::Declaration(), 0),
       512, true);
 }
 
@@ -25,11 +25,11 @@ class TGestionnaireCS : public ::testing::Test {
     TRegistreServicesInvocables::Enregistrer<INotificationMultiple>();
   }
   void SetUp() override {
-    Boucle = IPtr<TInvocateurBoucle>(Creer<TInvocateurBoucle>(Liaison, 512));
+    Boucle = CreerReference<TInvocateurBoucle>(Liaison, 512);
     ProxyB = ProxyNotification();
     B.AjouterProxy(ProxyB, apiProxyDelencheInvocateur);
     Liaison.AjouterProxy(ProxyB);
-    Abonne = IPtr<TAbonneEssai>(Creer<TAbonneEssai>(Journal, "b"));
+    Abonne = CreerReference<TAbonneEssai>(Journal, "b");
     B.GetInvocateur<INotificationMultiple>()->Ajouter(
         IPtr<IInterface>(static_cast<INotificationMultiple*>(Abonne.get())));
   }
@@ -122,7 +122,7 @@ TEST_F(TGestionnaireCS, ChargerProxiesDistantsLieLesNotificationsDuPairAuxAbonne
   TListeProxiesServicesInvocables pair;
   TListeProxiesServicesInvocables locale;
   CreerServiceInvocable<TGestionProxiesNotifiante>(pair, nullptr);
-  IPtr<TInvocateurBoucle> versPair(Creer<TInvocateurBoucle>(pair, 512));
+  auto versPair = CreerReference<TInvocateurBoucle>(pair, 512);
 
   // Without a manager the notification proxies are not kept.
   locale.ChargerProxiesDistants(versPair, TFSTout::Classe());

@@ -58,8 +58,8 @@ TEST_F(Interlocuteurs, ANewInterlocutorIsActiveWithItsOwnRouteAndDescribesItself
 TEST_F(Interlocuteurs, AnImageKeepsItsDescriptionAndQueuesNotificationsUntilItsProxiesLoad) {
   IPtr<IRefJsonObject> info = NouveauRefJsonObject();
   const TGUID orig = NouveauGuid();
-  IPtr<TInterlocuteur> image(Creer<TInterlocuteur>(TypeOptionsInterlocuteur{
-      .Roles = 1, .InfoProtection = info, .EstImage = true, .IdOrig = orig, .IdDeclarant = orig}));
+  auto image = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{
+      .Roles = 1, .InfoProtection = info, .EstImage = true, .IdOrig = orig, .IdDeclarant = orig});
   EXPECT_EQ(image->GetInfoProtection().get(), info.get());
   EXPECT_EQ(image->GetIdInterlocuteurOrig(), orig);
   EXPECT_FALSE(image->ProxiesCharges());
@@ -108,7 +108,8 @@ TEST_F(Interlocuteurs, ACallThroughLinkedInterlocutorsRunsTheServiceAndAnswersTh
   // The peer's built-in service hands out B's proxies.
   TListeProxiesServicesInvocables chargee;
   chargee.ChargerProxiesDistants(
-      IPtr<IInvocateurService>(Creer<TInvocateurEssai>(A, B->GetIdentifiant())), TFSTout::Classe());
+      CreerReference<IInvocateurService, TInvocateurEssai>(A, B->GetIdentifiant()),
+      TFSTout::Classe());
   EXPECT_TRUE(chargee.ProxyRecense(IServiceEssai::IID));
   chargee.Vider();
 }
@@ -166,7 +167,7 @@ TEST_F(Interlocuteurs, AForgedAnswerFromAThirdInterlocutorIsDroppedAndTheRealOne
 }
 
 TEST_F(Interlocuteurs, AnAnswerThatCannotBeRoutedIsTracedOnceAndDropped) {
-  IPtr<TAbonneInterlocuteurEssai> trace(Creer<TAbonneInterlocuteurEssai>());
+  auto trace = CreerReference<TAbonneInterlocuteurEssai>();
   A->GetAbonnes()->Ajouter(IPtr<IInterface>(trace->CommeInterface()));
   const TGUID inconnu{"{0A0B0C0D-0E0F-1011-1213-141516171819}"};
   A->TraiterReponse(A->GetIdentifiant(), inconnu, 12, 0, 0, TBytes{6});
@@ -238,8 +239,7 @@ TEST_F(Interlocuteurs, ARefusedSourceGetsItsReasonUntilTheRefusalExpires) {
 
 TEST_F(Interlocuteurs, ThePeersVerificationAsksItsSubscribersAboutTheCallerAndAnswersTheRefusal) {
   RelierDirectement();
-  IPtr<InterlocuteursEssai::TAbonneInterlocuteurEssai> abonne(
-      Creer<InterlocuteursEssai::TAbonneInterlocuteurEssai>());
+  auto abonne = CreerReference<InterlocuteursEssai::TAbonneInterlocuteurEssai>();
   B->GetAbonnes()->Ajouter(IPtr<IInterface>(abonne->CommeInterface()));
   // The description B publishes, as a peer loads it: the method requires flag 256.
   const IPtr<IProxyServiceInvocable> publie =
@@ -247,14 +247,15 @@ TEST_F(Interlocuteurs, ThePeersVerificationAsksItsSubscribersAboutTheCallerAndAn
   ASSERT_TRUE(publie);
   EXPECT_EQ(publie->GetTypeClient(), kTypeClientTous);
   auto verification = [&](int32_t AAutorisationsMethode) {
-    IPtr<IInfoServiceInvocable> info(Creer<TInfoServiceInvocableAuto>(
-        KzDeclarationDe<IServiceVerificationContraintesApplicatives>::Declaration(), 0));
+    auto info = CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+        KzDeclarationDe<IServiceVerificationContraintesApplicatives>::Declaration(), 0);
     info->ChercherMethode(u"VerifierContraintesApplicatives")
         ->SetAutorisationsSpeciales(AAutorisationsMethode);
     IPtr<IProxyServiceInvocable> proxy =
         TProxyGeneriqueServiceInvocable::CreerPour<IServiceVerificationContraintesApplicatives>(
             info, kTypeClientTous, false);
-    proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurEssai>(A, B->GetIdentifiant())));
+    proxy->SetInvocateur(
+        CreerReference<IInvocateurService, TInvocateurEssai>(A, B->GetIdentifiant()));
     return Supports<IServiceVerificationContraintesApplicatives>(proxy);
   };
 
@@ -286,7 +287,7 @@ class TInterlocuteurCompte : public TInterlocuteur {
 
 TEST_F(Interlocuteurs, AServiceMayCloseItsInterlocutorAndDropTheLastReference) {
   bool detruit = false;
-  IPtr<IInterlocuteur> c(static_cast<IInterlocuteur*>(Creer<TInterlocuteurCompte>(detruit)));
+  IPtr<IInterlocuteur> c(CreerReference<IInterlocuteur, TInterlocuteurCompte>(detruit));
   IPtr<TServiceEssai> service = CreerServiceInvocable<TServiceEssai>(c->GetListeProxies());
   IInterlocuteur* brut = c.get();
   const TGUID idC = c->GetIdentifiant();
@@ -301,7 +302,7 @@ TEST_F(Interlocuteurs, AServiceMayCloseItsInterlocutorAndDropTheLastReference) {
 }
 
 TEST_F(Interlocuteurs, AFailingAnnexDataProviderAbandonsTheExchangesMarkedSinceTheLastCall) {
-  IPtr<TGestionAnnexesEssai> gestion(Creer<TGestionAnnexesEssai>());
+  auto gestion = CreerReference<TGestionAnnexesEssai>();
   EXPECT_TRUE(A->ConstruireDonneesAnnexes(0).empty()) << "without a manager";
   A->SetGestionDonneesAnnexes(IPtr<IGestionDonneesAnnexes>(gestion.get()));
   int32_t numero = 0;
@@ -321,7 +322,7 @@ class InterlocuteursParCanal : public Interlocuteurs {
  protected:
   void SetUp() override {
     Interlocuteurs::SetUp();
-    Canal = IPtr<TIntermediaireEssai>(Creer<TIntermediaireEssai>());
+    Canal = CreerReference<TIntermediaireEssai>();
     Canal->Autre = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(A.get()));
   }
   void LibererTout() override {
@@ -339,7 +340,7 @@ class InterlocuteursParCanal : public Interlocuteurs {
 };
 
 TEST_F(InterlocuteursParCanal, ACallCrossesTwoChannelHopsAsBytesAndComesBack) {
-  IPtr<TIntermediaireEssai> versB(Creer<TIntermediaireEssai>());
+  auto versB = CreerReference<TIntermediaireEssai>();
   versB->Autre = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(B.get()));
   // The two ends of one channel: each delivers what comes in as arriving through its own end.
   versB->Arrivee = IPtr<IIntermediaire>(Canal.get());
@@ -496,9 +497,9 @@ namespace {
 
 // A third peer's channel names sources that are routed through other hops.
 TEST_F(InterlocuteursParCanal, ASourceIsBelievedOnlyFromTheHopItsRouteGoesThrough) {
-  IPtr<TIntermediaireEssai> versB(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> tiers(Creer<TIntermediaireEssai>());
-  IPtr<TAbonneInterlocuteurEssai> trace(Creer<TAbonneInterlocuteurEssai>());
+  auto versB = CreerReference<TIntermediaireEssai>();
+  auto tiers = CreerReference<TIntermediaireEssai>();
+  auto trace = CreerReference<TAbonneInterlocuteurEssai>();
   A->GetAbonnes()->Ajouter(IPtr<IInterface>(trace->CommeInterface()));
   Relier(A, B, IPtr<IIntermediaire>(versB.get()));
   Relier(B, A, IPtr<IIntermediaire>(Canal.get()));

@@ -15,15 +15,15 @@ class InvocateurCallback : public Invocateurs {
     Relier(B, A, IPtr<IIntermediaire>(Etape.get()));
   }
   IPtr<IInvocateurService> Rappel(int32_t AAutorisations = 0) {
-    return IPtr<IInvocateurService>(Creer<TInvocateurCallbackInterlocuteur>(
-        IB(), 512u, A->GetIdentifiant(), 7, AAutorisations));
+    return CreerReference<IInvocateurService, TInvocateurCallbackInterlocuteur>(
+        IB(), 512u, A->GetIdentifiant(), 7, AAutorisations);
   }
   void ImageSupprimee(const TGUID& AIdentifiant) {
     B->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurSuppressionIdentifiantImage(
         AIdentifiant);
   }
 
-  IPtr<TIntermediaireEssai> Etape{Creer<TIntermediaireEssai>()};
+  IPtr<TIntermediaireEssai> Etape = CreerReference<TIntermediaireEssai>();
 };
 
 TEST_F(InvocateurCallback, ACallGoesOneWayUnderThePeersExchangeAndReleaseEndsTheCallback) {
@@ -62,11 +62,11 @@ TEST_F(InvocateurCallback, NothingIsSentOnceThePeersImageIsGone) {
 
 TEST_F(InvocateurCallback, TheCallerReceivesTheCallsBackThenTheEndOfItsExchange) {
   RelierDirectement();
-  IPtr<TAbonneEssai> abonne(Creer<TAbonneEssai>());
+  auto abonne = CreerReference<TAbonneEssai>();
   const int32_t numero = A->GetGestionnaireReponses()->Ajouter(
       IPtr<IAbonneReponseServiceInvocable>(abonne.get()), B->GetIdentifiant());
-  IPtr<IInvocateurService> rappel(Creer<TInvocateurCallbackInterlocuteur>(
-      IB(), 512u, A->GetIdentifiant(), numero, kMessageRappel));
+  auto rappel = CreerReference<IInvocateurService, TInvocateurCallbackInterlocuteur>(
+      IB(), 512u, A->GetIdentifiant(), numero, kMessageRappel);
   rappel->Invoquer(IServiceEssai::IID, 4, {}, 0, false);
   rappel->Invoquer(IServiceEssai::IID, 5, {}, 0, false);
   EXPECT_EQ(abonne->Rappels, (std::vector<int32_t>{4, 5}));

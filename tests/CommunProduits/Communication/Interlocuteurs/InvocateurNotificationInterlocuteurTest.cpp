@@ -24,12 +24,12 @@ class TGestionAnnexesEnEchec : public TImplemente<TObjetInterfacable, IGestionDo
 class InvocateurNotification : public Invocateurs {
  protected:
   IPtr<IInvocateurService> Notification() {
-    return IPtr<IInvocateurService>(Creer<TInvocateurNotificationInterlocuteur>(IA(), 512u));
+    return CreerReference<IInvocateurService, TInvocateurNotificationInterlocuteur>(IA(), 512u);
   }
 };
 
 TEST_F(InvocateurNotification, WithoutAKnownPeerNothingIsSentAndTheExclusiveTargetIsReset) {
-  IPtr<TIntermediaireEssai> etape(Creer<TIntermediaireEssai>());
+  auto etape = CreerReference<TIntermediaireEssai>();
   Relier(A, B, IPtr<IIntermediaire>(etape.get()));
   IPtr<IInvocateurService> notification = Notification();
   EXPECT_TRUE(notification->EstSansReponse());
@@ -47,7 +47,7 @@ TEST_F(InvocateurNotification, WithoutAKnownPeerNothingIsSentAndTheExclusiveTarg
 }
 
 TEST_F(InvocateurNotification, TheExclusiveTargetIsResetAlsoWhenTheNotificationFails) {
-  A->SetGestionDonneesAnnexes(IPtr<IGestionDonneesAnnexes>(Creer<TGestionAnnexesEnEchec>()));
+  A->SetGestionDonneesAnnexes(CreerReference<IGestionDonneesAnnexes, TGestionAnnexesEnEchec>());
   A->SetIdCibleExclusive(B->GetIdentifiant());
   EXPECT_RAISES_MESSAGE(Notification()->Invoquer(INotificationEssai::IID, 3, {}, 0x2000, false),
                         Exception, u"session perdue");
@@ -79,7 +79,7 @@ TEST_F(InvocateurNotification, EveryKnownPeerTheSubscribersAllowGetsTheNotificat
       if (AIdCible == Refuse) AAutoriserEnvoi = false;
     }
   };
-  IPtr<TRefusUnique> refus(Creer<TRefusUnique>());
+  auto refus = CreerReference<TRefusUnique>();
   refus->Refuse = images[0];
   A->GetAbonnes()->Ajouter(IPtr<IInterface>(refus->CommeInterface()));
   Notification()->Invoquer(INotificationEssai::IID, 3, TBytes{5, 0, 0, 0}, 0, false);

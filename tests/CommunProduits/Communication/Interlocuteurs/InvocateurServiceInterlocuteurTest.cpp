@@ -16,17 +16,17 @@ class InvocateurService : public Invocateurs {
       const IPtr<IAttente>& AAttente,
       const IPtr<IGestionAttenteMaxInterlocuteur>& AGestion = nullptr,
       const TGUID* PIdCible = nullptr) {
-    return IPtr<TInvocateurServiceInterlocuteur>(Creer<TInvocateurServiceInterlocuteur>(
-        IA(), 32u, PIdCible ? *PIdCible : B->GetIdentifiant(), AAttente, AGestion));
+    return CreerReference<TInvocateurServiceInterlocuteur>(
+        IA(), 32u, PIdCible ? *PIdCible : B->GetIdentifiant(), AAttente, AGestion);
   }
   // A wait that delivers what the channels hold, then checks; AArret: the application stops.
   IPtr<TAttenteScriptee> AttenteQuiPompe(bool AArret = false) {
-    return IPtr<TAttenteScriptee>(
-        Creer<TAttenteScriptee>([this, AArret](IConditionFinDAttente& ACondition, int64_t) {
+    return CreerReference<TAttenteScriptee>(
+        [this, AArret](IConditionFinDAttente& ACondition, int64_t) {
           if (ACondition.EstAtteinte(AArret, false)) return true;
           Pomper();
           return ACondition.EstAtteinte(false, true);
-        }));
+        });
   }
   IPtr<IAttente> AttenteInterdite() {
     return AttenteScriptee([](IConditionFinDAttente&, int64_t) {
@@ -37,7 +37,7 @@ class InvocateurService : public Invocateurs {
 };
 
 TEST_F(InvocateurService, AnAsynchronousCallSendsExchangeZeroAndReturnsAtOnce) {
-  IPtr<TIntermediaireEssai> etape(Creer<TIntermediaireEssai>());
+  auto etape = CreerReference<TIntermediaireEssai>();
   Relier(A, B, IPtr<IIntermediaire>(etape.get()));
   IPtr<TInvocateurServiceInterlocuteur> invocateur = Invocateur(AttenteInterdite());
   EXPECT_EQ(invocateur->TypeDeClient(), 32u);
@@ -77,7 +77,7 @@ TEST_F(InvocateurService, TheApplicationsStopEndsTheWaitUnlessTheCallForbidsIt) 
       CreerServiceInvocable<TServiceEssai>(c->GetListeProxies(), kAttenteNonInterruptibleParArret);
   TCanalInterlocuteursMemoire& versC = RelierParCanal(A, c);
   RelierParCanal();
-  IPtr<TTimeoutInterlocuteur> timeout(Creer<TTimeoutInterlocuteur>(0));
+  auto timeout = CreerReference<TTimeoutInterlocuteur>(0);
   const IPtr<IAttente> attente(AttenteQuiPompe(true).get());
 
   Appel = ProxyEssai(Invocateur(attente, IPtr<IGestionAttenteMaxInterlocuteur>(timeout.get())));
@@ -101,7 +101,7 @@ TEST_F(InvocateurService, TheApplicationsStopEndsTheWaitUnlessTheCallForbidsIt) 
 TEST_F(InvocateurService, UnderAMaximumWaitTheConditionIsCheckedAtLeastEvery500Ms) {
   RelierParCanal();
   IPtr<TAttenteScriptee> attente = AttenteQuiPompe();
-  IPtr<TTimeoutInterlocuteur> timeout(Creer<TTimeoutInterlocuteur>(1000));
+  auto timeout = CreerReference<TTimeoutInterlocuteur>(1000);
   Appel = ProxyEssai(Invocateur(IPtr<IAttente>(attente.get()),
                                 IPtr<IGestionAttenteMaxInterlocuteur>(timeout.get())));
   Appel->Vider();
@@ -112,7 +112,7 @@ TEST_F(InvocateurService, UnderAMaximumWaitTheConditionIsCheckedAtLeastEvery500M
 
 TEST_F(InvocateurService, ACallLeavingWithoutWaitingLeavesNoPendingExchange) {
   TCanalInterlocuteursMemoire& canal = RelierParCanal();
-  IPtr<TTimeoutInterlocuteur> timeout(Creer<TTimeoutInterlocuteur>(1000));
+  auto timeout = CreerReference<TTimeoutInterlocuteur>(1000);
   // An interruption under way: its exchange is still registered.
   timeout->AjouterEchange(IA(), A->GetIdentifiant(), B->GetIdentifiant(), 999, 0);
   timeout->Interrompre(u"trop long");
@@ -125,9 +125,9 @@ TEST_F(InvocateurService, ACallLeavingWithoutWaitingLeavesNoPendingExchange) {
   // A request its interlocutor refuses to send.
   IPtr<TInterlocuteur> ferme = NouvelInterlocuteur();
   ferme->Fermer();
-  IPtr<IInvocateurService> invocateur(Creer<TInvocateurServiceInterlocuteur>(
+  auto invocateur = CreerReference<IInvocateurService, TInvocateurServiceInterlocuteur>(
       IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(ferme.get())), 32u, B->GetIdentifiant(),
-      AttenteInterdite(), nullptr));
+      AttenteInterdite(), nullptr);
   EXPECT_RAISES_MESSAGE(invocateur->Invoquer(IServiceEssai::IID, 3, {}, 0, false), Exception,
                         kCanalFerme);
   EXPECT_TRUE(ferme->GetGestionnaireReponses()->EstVide());
@@ -156,7 +156,7 @@ TEST_F(InvocateurService, AnAnswerFromAnotherPeerLeavesTheCallWaitingForItsTarge
 
 TEST_F(InvocateurService, AnInvokerReleasedDuringItsWaitFinishesTheCall) {
   RelierParCanal();
-  IPtr<TTimeoutInterlocuteur> timeout(Creer<TTimeoutInterlocuteur>(1000));
+  auto timeout = CreerReference<TTimeoutInterlocuteur>(1000);
   IPtr<IInvocateurService> invocateur;
   IPtr<IAttente> attente = AttenteScriptee([&](IConditionFinDAttente& ACondition, int64_t) {
     invocateur = nullptr;
@@ -179,7 +179,7 @@ TEST_F(InvocateurService, ItsContextHoldsTheTargetBelowTheInterlocutorsContext) 
   EXPECT_EQ(IdCibleContexte(*A->GetContexteSerialisation()), TGUID());
 
   A->SetContexteSerialisationParent(
-      IPtr<IContexteSerialisation>(Creer<TContexteSerialisation>(nullptr)));
+      CreerReference<IContexteSerialisation, TContexteSerialisation>(nullptr));
   const IPtr<IContexteSerialisation> nouveau = invocateur->GetContexteSerialisation();
   EXPECT_NE(nouveau.get(), contexte.get()) << "follows the interlocutor's new context";
   EXPECT_EQ(IdCibleContexte(*nouveau), B->GetIdentifiant());

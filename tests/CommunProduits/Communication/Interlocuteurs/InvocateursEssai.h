@@ -44,7 +44,7 @@ class TAttenteScriptee : public TImplemente<TObjetInterfacable, IAttente> {
 };
 
 inline IPtr<IAttente> AttenteScriptee(TAttenteScriptee::TTour ATour) {
-  return IPtr<IAttente>(Creer<TAttenteScriptee>(std::move(ATour)));
+  return CreerReference<IAttente, TAttenteScriptee>(std::move(ATour));
 }
 
 // A and B (B serving the test service) in an application life of their own, with the manual

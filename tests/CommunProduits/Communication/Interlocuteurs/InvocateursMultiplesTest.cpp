@@ -17,14 +17,14 @@ class TInvocateursMultiples : public ::testing::Test {
 
   IPtr<IInvocateurMultipleInterface> NouvelInvocateur(
       TypeGestionExceptionInvocationMultiple AGestion, TPileInvocationsMultiples* APile = nullptr) {
-    return IPtr<IInvocateurMultipleInterface>(Creer<TObjInvocateurMultipleInterface>(
+    return CreerReference<IInvocateurMultipleInterface, TObjInvocateurMultipleInterface>(
         EntreeServiceInvocable<INotificationMultiple>(),
-        IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-            KzDeclarationDe<INotificationMultiple>::Declaration(), 0)),
-        AGestion, APile));
+        CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+            KzDeclarationDe<INotificationMultiple>::Declaration(), 0),
+        AGestion, APile);
   }
   IPtr<TAbonneEssai> Abonne(const std::string& ANom) {
-    return IPtr<TAbonneEssai>(Creer<TAbonneEssai>(Journal, ANom));
+    return CreerReference<TAbonneEssai>(Journal, ANom);
   }
   static IPtr<IInterface> I(const IPtr<TAbonneEssai>& AAbonne) {
     return IPtr<IInterface>(static_cast<INotificationMultiple*>(AAbonne.get()));
@@ -48,7 +48,7 @@ TEST_F(TInvocateursMultiples, AjoutEnTeteDoublonEtRetrait) {
   Journal.clear();
   invocateur->GetInvocateurDe<INotificationMultiple>()->Signaler(2, u"");
   EXPECT_EQ(Journal, (std::vector<std::string>{"c:2", "b:2"}));
-  EXPECT_THROW(invocateur->Ajouter(IPtr<IInterface>(Creer<TObjetInterfacable>(true))),
+  EXPECT_THROW(invocateur->Ajouter(CreerReference<IInterface, TObjetInterfacable>(true)),
                EIntfCastError);
 }
 
@@ -150,8 +150,9 @@ struct TRecepteur {
 using TDelegueEssai = TDelegue<void(int32_t, const String&)>;
 
 TEST_F(TInvocateursMultiples, DeleguesComparesParObjetEtMethode) {
-  IPtr<IInvocateurMultiple<TDelegueEssai>> invocateur(
-      Creer<TObjInvocateurMultiplePtrMethode<void(int32_t, const String&)>>(geiAbandonner));
+  auto invocateur =
+      CreerReference<IInvocateurMultiple<TDelegueEssai>,
+                     TObjInvocateurMultiplePtrMethode<void(int32_t, const String&)>>(geiAbandonner);
   TRecepteur r1{&Journal, "r1", {}}, r2{&Journal, "r2", {}};
   EXPECT_TRUE(invocateur->Ajouter(TDelegueEssai(&r1, &TRecepteur::Recevoir)));
   EXPECT_FALSE(invocateur->Ajouter(TDelegueEssai(&r1, &TRecepteur::Recevoir)));
@@ -172,8 +173,9 @@ TEST_F(TInvocateursMultiples, UnInvocateurParTypeParGestionnaire) {
   TGestionnaireInvocateursMultiples gestionnaire(geiPoursuivre);
   const auto parType = gestionnaire.GetInvocateur<INotificationMultiple>();
   EXPECT_EQ(parType, gestionnaire.GetInvocateur<INotificationMultiple>());
-  const auto parGuid = gestionnaire.GetInvocateurDeService(IPtr<IInfoServiceInvocable>(
-      Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<INotificationMultiple>::Declaration(), 7)));
+  const auto parGuid = gestionnaire.GetInvocateurDeService(
+      CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+          KzDeclarationDe<INotificationMultiple>::Declaration(), 7));
   EXPECT_EQ(parType, parGuid);
   const auto delegue = gestionnaire.GetInvocateur<TDelegueEssai>();
   EXPECT_EQ(delegue, gestionnaire.GetInvocateur<TDelegueEssai>());

@@ -73,7 +73,7 @@ class TInvocateurEssai : public TImplemente<TObjetInterfacable, IInvocateurServi
   TBytes Invoquer(const TGUID& AGuidService, int32_t ANumero, TBytes ABlocParametres,
                   int32_t AAutorisations, bool) override {
     if (FAvantAppel) FAvantAppel();
-    IPtr<TAbonneEssai> abonne(Creer<TAbonneEssai>());
+    auto abonne = CreerReference<TAbonneEssai>();
     const int32_t numero = FAppelant->GetGestionnaireReponses()->Ajouter(
         IPtr<IAbonneReponseServiceInvocable>(abonne.get()), FCible);
     FAppelant->TraiterRequete(FAppelant->GetIdentifiant(), FCible, numero, AAutorisations,
@@ -111,8 +111,8 @@ class TIntermediaireEssai
     Messages.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations,
                         TBytes(AOctets.begin(), AOctets.end())});
     if (Autre)
-      Autre->TraiterMessage(Arrivee ? Arrivee : IPtr<IIntermediaire>(this), AIdSource, AIdCible,
-                            ANumeroEchange, AAutorisations, AOctets);
+      Autre->TraiterMessage(Arrivee ? Arrivee : ReferenceVers<IIntermediaire>(this), AIdSource,
+                            AIdCible, ANumeroEchange, AAutorisations, AOctets);
   }
 
   void SetCle(const TBytes& ACle) override { Cle = ACle; }
@@ -131,8 +131,8 @@ class TIntermediaireEssai
 inline IPtr<TInterlocuteur> NouvelInterlocuteur(int32_t ARoles = 3,
                                                 const IPtr<IRefJsonObject>& AInfo = nullptr,
                                                 bool AEstImage = false) {
-  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(
-      TypeOptionsInterlocuteur{.Roles = ARoles, .InfoProtection = AInfo, .EstImage = AEstImage}));
+  return CreerReference<TInterlocuteur>(
+      TypeOptionsInterlocuteur{.Roles = ARoles, .InfoProtection = AInfo, .EstImage = AEstImage});
 }
 
 inline void Relier(const IPtr<TInterlocuteur>& AInterlocuteur, const IPtr<TInterlocuteur>& AAutre,
@@ -167,13 +167,14 @@ class Interlocuteurs : public TTestServices {
     info->ChercherMethode(u"Lever")->SetAutorisationsSpeciales(256);
     IPtr<IProxyServiceInvocable> proxy =
         TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(info, kTypeClientTous, false);
-    proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<TInvocateurEssai>(A, B->GetIdentifiant())));
+    proxy->SetInvocateur(
+        CreerReference<IInvocateurService, TInvocateurEssai>(A, B->GetIdentifiant()));
     Locale.AjouterProxy(proxy);
     return Supports<IServiceEssai>(proxy);
   }
   IPtr<TAbonneEssai> Attendre(const IPtr<TInterlocuteur>& AInterlocuteur, const TGUID& ASource,
                               int32_t& ANumero) {
-    IPtr<TAbonneEssai> abonne(Creer<TAbonneEssai>());
+    auto abonne = CreerReference<TAbonneEssai>();
     ANumero = AInterlocuteur->GetGestionnaireReponses()->Ajouter(
         IPtr<IAbonneReponseServiceInvocable>(abonne.get()), ASource);
     return abonne;

@@ -24,19 +24,17 @@ class TProprietaireRoutage : public TImplemente<TObjetInterfacable, IInterlocute
   }
 
   // IHoteRoutage
-  IPtr<IInterlocuteur> InterlocuteurRoute() override {
-    return IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(this));
-  }
+  IPtr<IInterlocuteur> InterlocuteurRoute() override { return ReferenceVers<IInterlocuteur>(this); }
   IPtr<IInterlocuteur> CreerImage(int32_t ARoles, const IPtr<IRefJsonObject>& AInfoProtection,
                                   const TGUID& AIdIsolation, const TGUID& AIdOrig,
                                   const TGUID& AIdDeclarant) override {
-    IPtr<IInterlocuteur> image(static_cast<IInterlocuteur*>(
-        Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = ARoles,
-                                                       .InfoProtection = AInfoProtection,
-                                                       .IdIsolation = AIdIsolation,
-                                                       .EstImage = true,
-                                                       .IdOrig = AIdOrig,
-                                                       .IdDeclarant = AIdDeclarant})));
+    IPtr<IInterlocuteur> image = CreerReference<IInterlocuteur, TInterlocuteur>(
+        TypeOptionsInterlocuteur{.Roles = ARoles,
+                                 .InfoProtection = AInfoProtection,
+                                 .IdIsolation = AIdIsolation,
+                                 .EstImage = true,
+                                 .IdOrig = AIdOrig,
+                                 .IdDeclarant = AIdDeclarant});
     Images.push_back(image);
     return image;
   }

@@ -26,8 +26,8 @@ IPtr<IIntermediaire> CommeEtape(const IPtr<TBoutCanalMemoire>& ABout) {
 std::string Id(const TGUID& AId) { return AId.TexteUtf8(); }
 
 IPtr<TInterlocuteur> NouvelInterlocuteurIsole(const TGUID& AIsolation) {
-  return IPtr<TInterlocuteur>(Creer<TInterlocuteur>(
-      TypeOptionsInterlocuteur{.Roles = 1, .Isolation = true, .IdIsolation = AIsolation}));
+  return CreerReference<TInterlocuteur>(
+      TypeOptionsInterlocuteur{.Roles = 1, .Isolation = true, .IdIsolation = AIsolation});
 }
 
 // Keeps its subscriber on an interlocutor for the test's time.
@@ -39,7 +39,7 @@ struct TEcoute {
   std::vector<std::string>& Evenements() { return Abonne->Evenements; }
 
   IPtr<TInterlocuteur> Interlocuteur;
-  IPtr<TAbonneInterlocuteurEssai> Abonne{Creer<TAbonneInterlocuteurEssai>()};
+  IPtr<TAbonneInterlocuteurEssai> Abonne = CreerReference<TAbonneInterlocuteurEssai>();
 };
 
 class Routage : public TTestServices {
@@ -139,7 +139,7 @@ TEST_F(Routage, AProvisionalRouteTakesALaterItineraryAndAFinalOneIgnoresRepeats)
   IPtr<TInterlocuteur> voisin = Nouveau();
   ConnecterInterlocuteurs(Comme(c), Comme(voisin));
   TEcoute ecouteVoisin(voisin);
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  auto canal = CreerReference<TIntermediaireEssai>();
   const IPtr<IIntermediaire> etape(canal.get());
   const TGUID d = NouveauGuid();
   const TGUID o = NouveauGuid();
@@ -172,7 +172,7 @@ TEST_F(Routage, AProvisionalRouteTakesALaterItineraryAndAFinalOneIgnoresRepeats)
 TEST_F(Routage, EntriesSharingAnOriginShareOneImageAndAnOwnOriginRoutesHere) {
   IPtr<TInterlocuteur> c = Nouveau();
   TEcoute ecoute(c);
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  auto canal = CreerReference<TIntermediaireEssai>();
   const TGUID o = NouveauGuid();
   const TGUID d1 = NouveauGuid();
   const TGUID d2 = NouveauGuid();
@@ -196,7 +196,7 @@ TEST_F(Routage, EntriesSharingAnOriginShareOneImageAndAnOwnOriginRoutesHere) {
 
 TEST_F(Routage, ItsOwnDeclarationComingBackForAnUnknownOriginIsAnsweredByAWithdrawal) {
   IPtr<TInterlocuteur> c = Nouveau();
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  auto canal = CreerReference<TIntermediaireEssai>();
   const TGUID o = NouveauGuid();
   TypeInfoInterlocuteurConnectePortable entree = Entree(NouveauGuid(), o, UneEtape(o));
   entree.IdInterlocuteurDeclarant = c->GetIdentifiant();
@@ -214,8 +214,8 @@ TEST_F(Routage, ItsOwnDeclarationComingBackForAnUnknownOriginIsAnsweredByAWithdr
 
 TEST_F(Routage, AProbeTravelsToTheDestinationsHopEndsThereOrIsAnsweredByAWithdrawal) {
   IPtr<TInterlocuteur> c = Nouveau();
-  IPtr<TIntermediaireEssai> entree(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> sortie(Creer<TIntermediaireEssai>());
+  auto entree = CreerReference<TIntermediaireEssai>();
+  auto sortie = CreerReference<TIntermediaireEssai>();
   const TGUID d = NouveauGuid();
   Recevoir(c, IPtr<IIntermediaire>(sortie.get()), kAutorisationsDeclarations, d,
            {Entree(d, d, UneEtape(d))});
@@ -249,8 +249,8 @@ TEST_F(Routage, AProbeTravelsToTheDestinationsHopEndsThereOrIsAnsweredByAWithdra
 
 TEST_F(Routage, ASecondChannelDeclaringWhatAnOlderOneStillCarriesIsRefusedAfterAProbe) {
   IPtr<TInterlocuteur> c = Nouveau();
-  IPtr<TIntermediaireEssai> ancien(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> nouveau(Creer<TIntermediaireEssai>());
+  auto ancien = CreerReference<TIntermediaireEssai>();
+  auto nouveau = CreerReference<TIntermediaireEssai>();
   const TGUID x = NouveauGuid();
   Recevoir(c, IPtr<IIntermediaire>(ancien.get()), kAutorisationsDeclarations, x,
            {Entree(x, x, UneEtape(x))});
@@ -287,9 +287,9 @@ TEST_F(Routage, InIsolationARouteReachesAHopOnlyWithinItsIsolationIdentifiers) {
   const TGUID i1 = NouveauGuid();
   const TGUID i2 = NouveauGuid();
   IPtr<TInterlocuteur> c = Nouveau(NouvelInterlocuteurIsole(propre));
-  IPtr<TIntermediaireEssai> h1(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> h2(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> vide(Creer<TIntermediaireEssai>());
+  auto h1 = CreerReference<TIntermediaireEssai>();
+  auto h2 = CreerReference<TIntermediaireEssai>();
+  auto vide = CreerReference<TIntermediaireEssai>();
   auto declarer = [&](const IPtr<TIntermediaireEssai>& AEtape, const TGUID& AIsolation) {
     const TGUID d = NouveauGuid();
     TypeInfoInterlocuteurConnectePortable entree = Entree(d, d, UneEtape(d));
@@ -344,7 +344,7 @@ TEST_F(Routage, LinkingNeedsBothSidesActiveAndAFailedSecondDirectionUndoesTheFir
 
   // The second side cannot pass A's routes on: its channel fails.
   IPtr<TInterlocuteur> refusant = Nouveau();
-  IPtr<TIntermediaireEssai> panne(Creer<TIntermediaireEssai>());
+  auto panne = CreerReference<TIntermediaireEssai>();
   panne->Erreur = u"canal en panne";
   refusant->GetTableRoutage().Inserer(
       NouveauGuid(), {Comme(refusant), TGUID(), IPtr<IIntermediaire>(panne.get()), {}, false});
@@ -385,8 +385,8 @@ TEST_F(Routage, ARefusedSourceIsForgottenWhenItLosesItsRoute) {
 TEST_F(Routage, AnItineraryLongerThanTheInterlocutorsBoundRefusesItsMessage) {
   TypeOptionsInterlocuteur options{.Roles = 1};
   options.EtapesItineraireMax = 2;
-  IPtr<TInterlocuteur> c = Nouveau(IPtr<TInterlocuteur>(Creer<TInterlocuteur>(options)));
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  IPtr<TInterlocuteur> c = Nouveau(CreerReference<TInterlocuteur>(options));
+  auto canal = CreerReference<TIntermediaireEssai>();
   const TGUID x = NouveauGuid();
   TypeItineraire troisEtapes = UneEtape(x);
   troisEtapes.insert(troisEtapes.end(), 2, troisEtapes[0]);
@@ -420,7 +420,7 @@ TEST_F(Routage, ImagesShareTheItinerariesTheyLearnWhateverTheirLength) {
   constexpr size_t n = 32;
   auto coutParPair = [&](size_t AEtapes) {
     IPtr<TInterlocuteur> c = Nouveau();
-    IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+    auto canal = CreerReference<TIntermediaireEssai>();
     TypeInfoInterlocuteursConnectesPortableEtDeclarant message = DeclarationsEssai::MessagePairs(n);
     for (TypeInfoInterlocuteurConnectePortable& entree : message.InfoConnectes)
       entree.InfoItineraire.resize(AEtapes, entree.InfoItineraire[0]);
@@ -446,7 +446,7 @@ TEST_F(Routage, OneMessageOfManyPeersIsTakenInOnePass) {
   // minutes.
   constexpr size_t n = 300;
   IPtr<TInterlocuteur> c = Nouveau();
-  IPtr<TBoutCanalMemoire> canal(Creer<TBoutCanalMemoire>(TJson::object()));
+  auto canal = CreerReference<TBoutCanalMemoire>(TJson::object());
   canal->Ouvert = false;
   c->TraiterMessage(IPtr<IIntermediaire>(static_cast<IIntermediaire*>(canal.get())),
                     DeclarationsEssai::kDeclarant, kCibleDeclarationsRoutage, 0,
@@ -469,8 +469,8 @@ class RoutageSeul : public TTestServices {
                                                    const TGUID& AIdIsolation = TGUID(),
                                                    std::optional<TGUID> AIdOrig = std::nullopt) {
     const TGUID id = NouveauGuid();
-    IPtr<RoutageEssai::TProprietaireRoutage> p(Creer<RoutageEssai::TProprietaireRoutage>(
-        TypeIdentiteRoutage{id, AIdOrig.value_or(id), AIsolation, AIdIsolation}));
+    auto p = CreerReference<RoutageEssai::TProprietaireRoutage>(
+        TypeIdentiteRoutage{id, AIdOrig.value_or(id), AIsolation, AIdIsolation});
     AFermer.push_back(p);
     return p;
   }
@@ -493,7 +493,7 @@ class RoutageSeul : public TTestServices {
 
 TEST_F(RoutageSeul, ADeclarationMakesOneImagePerOriginAndDeclaresItsIdentifierBack) {
   IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  auto canal = CreerReference<TIntermediaireEssai>();
   const TGUID x = NouveauGuid();
   const TGUID y = NouveauGuid();
   const TGUID autreDeX = NouveauGuid();
@@ -522,7 +522,7 @@ TEST_F(RoutageSeul, ADeclarationMakesOneImagePerOriginAndDeclaresItsIdentifierBa
 
 TEST_F(RoutageSeul, AWithdrawalCascadesToTheImagesAndLeavesTheOwnersOriginAlone) {
   IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  auto canal = CreerReference<TIntermediaireEssai>();
   const TGUID x = NouveauGuid();
   p->Routage.TraiterDeclarations(Etape(canal), Message(x, {Entree(x, x)}));
   ASSERT_EQ(p->Images.size(), 1u);
@@ -540,7 +540,7 @@ TEST_F(RoutageSeul, AWithdrawalCascadesToTheImagesAndLeavesTheOwnersOriginAlone)
 TEST_F(RoutageSeul, AnOwnerThatStandsForAnotherEndsWhenItsOriginIsWithdrawn) {
   const TGUID origine = NouveauGuid();
   IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau(false, TGUID(), origine);
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  auto canal = CreerReference<TIntermediaireEssai>();
   p->Routage.Table().Inserer(origine, {p->InterlocuteurRoute(), TGUID(), Etape(canal), {}, false});
   p->Routage.TraiterRetraits(Etape(canal), Message(origine, {Entree(origine, origine)}));
   EXPECT_EQ(p->OriginesRetirees, 1);
@@ -548,8 +548,8 @@ TEST_F(RoutageSeul, AnOwnerThatStandsForAnotherEndsWhenItsOriginIsWithdrawn) {
 
 TEST_F(RoutageSeul, AProbeGoesToTheDestinationsHopOrIsAnsweredByAWithdrawal) {
   IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
-  IPtr<TIntermediaireEssai> entree(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> sortie(Creer<TIntermediaireEssai>());
+  auto entree = CreerReference<TIntermediaireEssai>();
+  auto sortie = CreerReference<TIntermediaireEssai>();
   const TGUID d = NouveauGuid();
   p->Routage.Table().Inserer(d, {p->InterlocuteurRoute(), TGUID(), Etape(sortie), {}, false});
   const TGUID sondeur = NouveauGuid();
@@ -570,8 +570,8 @@ TEST_F(RoutageSeul, AProbeGoesToTheDestinationsHopOrIsAnsweredByAWithdrawal) {
 TEST_F(RoutageSeul, InIsolationAHopLearnsOnlyRoutesOfItsOwnGroups) {
   const TGUID propre = NouveauGuid();
   IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau(true, propre);
-  IPtr<TIntermediaireEssai> h1(Creer<TIntermediaireEssai>());
-  IPtr<TIntermediaireEssai> h2(Creer<TIntermediaireEssai>());
+  auto h1 = CreerReference<TIntermediaireEssai>();
+  auto h2 = CreerReference<TIntermediaireEssai>();
   const TGUID i1 = NouveauGuid();
   const TGUID d1 = NouveauGuid();
   const TGUID d2 = NouveauGuid();
@@ -587,7 +587,7 @@ TEST_F(RoutageSeul, InIsolationAHopLearnsOnlyRoutesOfItsOwnGroups) {
 
 TEST_F(RoutageSeul, ARefusedDeclarationIsWithdrawnWholeAndTracedOnce) {
   IPtr<RoutageEssai::TProprietaireRoutage> p = Nouveau();
-  IPtr<TIntermediaireEssai> canal(Creer<TIntermediaireEssai>());
+  auto canal = CreerReference<TIntermediaireEssai>();
   canal->Erreur = u"canal en panne";
   const TGUID x = NouveauGuid();
   p->Routage.TraiterDeclarations(Etape(canal), Message(x, {Entree(x, x)}));

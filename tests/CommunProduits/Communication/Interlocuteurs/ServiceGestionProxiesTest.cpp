@@ -9,8 +9,8 @@ namespace {
 
 IPtr<IProxyServiceInvocable> ProxyNotification(uint32_t ATypeClient) {
   return TProxyGeneriqueServiceInvocable::CreerPour<INotificationMultiple>(
-      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-          KzDeclarationDe<INotificationMultiple>::Declaration(), 0)),
+      CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+          KzDeclarationDe<INotificationMultiple>::Declaration(), 0),
       ATypeClient, true);
 }
 
@@ -45,14 +45,14 @@ class TServiceGestionProxiesTest : public ::testing::Test {
 
 TEST_F(TServiceGestionProxiesTest,
        APeerLoadsTheProxiesOfItsKindTheCurrentManagerAndTheNotifications) {
-  IPtr<TAvecGestionEssai> avec(Creer<TAvecGestionEssai>());
+  auto avec = CreerReference<TAvecGestionEssai>();
   CreerServiceInvocable<TServiceGestionProxies>(
       Pair, &NotifsPair, IPtr<IAvecGestionDonneesAnnexes>(avec.get()), TFSTout::Classe());
   Pair.AjouterProxy(ProxyNotification(512));
   NotifsPair.AjouterProxy(ProxyNotification(512), apiInvocateurDelencheProxy);
   // Read when asked, not when the service was made.
   avec->Gestion = TGestionDonneesAnnexesComposee::CreerAvec({});
-  IPtr<TInvocateurBoucle> boucle(Creer<TInvocateurBoucle>(Pair, 512));
+  auto boucle = CreerReference<TInvocateurBoucle>(Pair, 512);
 
   IPtr<IGestionDonneesAnnexes> recue = Locale.ChargerProxiesDistants(boucle, TFSTout::Classe(), &B);
   EXPECT_TRUE(dynamic_cast<TGestionDonneesAnnexesComposee*>(recue.get()));

@@ -30,11 +30,11 @@ class TimeoutInterlocuteur : public Invocateurs {
     return Etape->Messages.size();
   }
 
-  IPtr<TIntermediaireEssai> Etape{Creer<TIntermediaireEssai>()};
+  IPtr<TIntermediaireEssai> Etape = CreerReference<TIntermediaireEssai>();
 };
 
 TEST_F(TimeoutInterlocuteur, CallsStartedApartAreInterruptedTogetherAfterTheFirstOnesDelay) {
-  IPtr<TTimeoutInterlocuteur> timeout(Creer<TTimeoutInterlocuteur>(1000));
+  auto timeout = CreerReference<TTimeoutInterlocuteur>(1000);
   Ajouter(timeout, 1);
   FHorloge.Avancer(600);
   Ajouter(timeout, 2);
@@ -47,7 +47,7 @@ TEST_F(TimeoutInterlocuteur, CallsStartedApartAreInterruptedTogetherAfterTheFirs
 }
 
 TEST_F(TimeoutInterlocuteur, ANewDeadlineIsArmedOnlyWhenTheListFillsAgain) {
-  IPtr<TTimeoutInterlocuteur> timeout(Creer<TTimeoutInterlocuteur>(1000));
+  auto timeout = CreerReference<TTimeoutInterlocuteur>(1000);
   Ajouter(timeout, 1);
   FHorloge.Avancer(900);
   timeout->RetirerEchange(IA(), 1);
@@ -58,7 +58,7 @@ TEST_F(TimeoutInterlocuteur, ANewDeadlineIsArmedOnlyWhenTheListFillsAgain) {
 
 TEST_F(TimeoutInterlocuteur, ADelayOfZeroOrLessNeverInterrupts) {
   for (const int32_t delai : {0, -5}) {
-    IPtr<TTimeoutInterlocuteur> timeout(Creer<TTimeoutInterlocuteur>(delai));
+    auto timeout = CreerReference<TTimeoutInterlocuteur>(delai);
     EXPECT_EQ(timeout->GetDelai(), 0);
     Ajouter(timeout, 1);
     EXPECT_EQ(VerifierA(int64_t{1} << 40), 0u) << delai;
@@ -68,9 +68,9 @@ TEST_F(TimeoutInterlocuteur, ADelayOfZeroOrLessNeverInterrupts) {
 
 TEST_F(TimeoutInterlocuteur, TheDefaultDelayIsTheLibraryOptionReadAtCreation) {
   int32_t& option = OptionsLibrairies().Interlocuteur.DelaiAttenteMax;
-  EXPECT_EQ(IPtr<TTimeoutInterlocuteur>(Creer<TTimeoutInterlocuteur>())->GetDelai(), 300000);
+  EXPECT_EQ(CreerReference<TTimeoutInterlocuteur>()->GetDelai(), 300000);
   const int32_t avant = std::exchange(option, 1234);
-  IPtr<TTimeoutInterlocuteur> timeout(Creer<TTimeoutInterlocuteur>());
+  auto timeout = CreerReference<TTimeoutInterlocuteur>();
   option = avant;
   EXPECT_EQ(timeout->GetDelai(), 1234);
 }
@@ -85,10 +85,11 @@ TEST_F(TimeoutInterlocuteur, ACallThatGetsNoAnswerEndsWithTheTimeoutAndLeavesThe
     Pomper();
     return true;
   });
-  IPtr<TTimeoutInterlocuteur> timeout(Creer<TTimeoutInterlocuteur>(1000));
-  IPtr<IAttente> attente(Creer<TAttenteApplicationConsole>());
-  IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(Creer<TFabriqueInvocateursInterlocuteurs>(
-      kTypeClientTous, attente, IPtr<IGestionAttenteMaxInterlocuteur>(timeout.get())));
+  auto timeout = CreerReference<TTimeoutInterlocuteur>(1000);
+  auto attente = CreerReference<IAttente, TAttenteApplicationConsole>();
+  auto fabrique =
+      CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+          kTypeClientTous, attente, IPtr<IGestionAttenteMaxInterlocuteur>(timeout.get()));
   Appel = ProxyEssai(fabrique->Instancier(IA(), B->GetIdentifiant(), 0, 0));
 
   EXPECT_RAISES_MESSAGE(Appel->Vider(), EInterruptionAttenteReponse, kDureeDepassee);

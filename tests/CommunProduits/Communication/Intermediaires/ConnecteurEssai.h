@@ -55,8 +55,9 @@ class TConnecteurEssai : public TImplemente<TObjetInterfacable, IConnecteurServi
   explicit TConnecteurEssai(int32_t AVersion = 17)
       : TImplemente(true),
         Version(AVersion),
-        AbonnesCommunication(Creer<TListeAbonnesEssai>(IAbonneCommunication::IID)),
-        AbonnesDifferes(Creer<TListeAbonnesEssai>(IAbonneServiceAvecDemandesDifferees::IID)) {}
+        AbonnesCommunication(CreerReference<TListeAbonnesEssai>(IAbonneCommunication::IID)),
+        AbonnesDifferes(
+            CreerReference<TListeAbonnesEssai>(IAbonneServiceAvecDemandesDifferees::IID)) {}
 
   struct TEnvoi {
     uint64_t Canal;

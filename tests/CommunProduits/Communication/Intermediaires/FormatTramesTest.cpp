@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -255,8 +256,9 @@ TEST(CompressionTrames, DesZerosQuiSeDecompressentAuPlafondEnChainesVidesTiennen
   EXPECT_LT(compresse.size(), 70000u);
   TMesureAllocations mesure;
   const auto lire = [&] {
-    TPossede<TBinaryFormatter> lecteur(Creer<TBinaryFormatter>(
-        TEncodage::UTF8(), new TFluxMemoire(compression.Decompresser(compresse, taille)), true));
+    auto lecteur = CreerPossede<TBinaryFormatter>(
+        TEncodage::UTF8(),
+        std::make_unique<TFluxMemoire>(compression.Decompresser(compresse, taille)));
     IBinaryFormatter& formateur = *lecteur;
     formateur.GetMethodesParametrees().Lire<std::vector<String>>();
   };

@@ -15,9 +15,9 @@ using ServicesEssai::TServiceEssai;
 
 IPtr<TInterlocuteurServiceCommunication> NouvelInterlocuteur(
     const IPtr<TConnecteurEssai>& AConnecteur) {
-  return IPtr<TInterlocuteurServiceCommunication>(Creer<TInterlocuteurServiceCommunication>(
+  return CreerReference<TInterlocuteurServiceCommunication>(
       3, IPtr<IConnecteurServiceCommunication>(AConnecteur.get()), nullptr, false, nullptr,
-      nullptr));
+      nullptr);
 }
 
 class InterlocuteurServiceCommunication : public ServicesEssai::TTestServices {
@@ -66,11 +66,11 @@ class InterlocuteurServiceCommunication : public ServicesEssai::TTestServices {
                       {{AMethode0x100.c_str(), 256}});
   }
 
-  IPtr<TConnecteurEssai> ConnecteurA{Creer<TConnecteurEssai>()};
-  IPtr<TConnecteurEssai> ConnecteurB{Creer<TConnecteurEssai>()};
+  IPtr<TConnecteurEssai> ConnecteurA = CreerReference<TConnecteurEssai>();
+  IPtr<TConnecteurEssai> ConnecteurB = CreerReference<TConnecteurEssai>();
   IPtr<TInterlocuteurServiceCommunication> A = NouvelInterlocuteur(ConnecteurA);
   IPtr<TInterlocuteurServiceCommunication> B = NouvelInterlocuteur(ConnecteurB);
-  IPtr<TAbonneErreurs> AbonneA{Creer<TAbonneErreurs>()};
+  IPtr<TAbonneErreurs> AbonneA = CreerReference<TAbonneErreurs>();
   IPtr<TServiceEssai> Service;
   TListeProxiesServicesInvocables Locale;
   IPtr<IServiceEssai> Appel;

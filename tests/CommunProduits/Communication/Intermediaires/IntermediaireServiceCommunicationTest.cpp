@@ -177,7 +177,7 @@ TEST_F(Intermediaire, UneTrameMalFormeeFermeLeCanalSansDispatcherLaSuite) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Cas);
     TearDown();
-    Interlocuteur = IPtr<TInterlocuteurEnregistreur>(Creer<TInterlocuteurEnregistreur>());
+    Interlocuteur = CreerReference<TInterlocuteurEnregistreur>();
     RemplacerConnecteur(17);
     SetUp();
     Abonne->Erreurs.clear();
@@ -280,10 +280,9 @@ TEST_F(Intermediaire, SaDestructionFermeLeCanal) {
   ASSERT_EQ(Connecteur->Fermetures.size(), 1u);
   EXPECT_EQ(Connecteur->Fermetures[0].Canal, kCanal);
   EXPECT_TRUE(Connecteur->AbonnesCommunication->Abonnes.empty());
-  Intermediaire_ =
-      IPtr<TIntermediaireServiceCommunication>(Creer<TIntermediaireServiceCommunication>(
-          IPtr<IInterlocuteur>(Interlocuteur.get()), Liste,
-          IPtr<IConnecteurServiceCommunication>(Connecteur.get()), Aiguillage, kCanal, u""));
+  Intermediaire_ = CreerReference<TIntermediaireServiceCommunication>(
+      IPtr<IInterlocuteur>(Interlocuteur.get()), Liste,
+      IPtr<IConnecteurServiceCommunication>(Connecteur.get()), Aiguillage, kCanal, u"");
   EXPECT_EQ(Intermediaire_->GetInfoProtection(), nullptr);
 }
 

@@ -111,7 +111,7 @@ TEST_F(IntermediaireAncien, UnMessageAncienMalFormeFermeLeCanal) {
   };
   for (const TBytes& message : cas) {
     TearDown();
-    Interlocuteur = IPtr<TInterlocuteurEnregistreur>(Creer<TInterlocuteurEnregistreur>());
+    Interlocuteur = CreerReference<TInterlocuteurEnregistreur>();
     RemplacerConnecteur(3);
     SetUp();
     Connecteur->Recevoir(kCanal, message);

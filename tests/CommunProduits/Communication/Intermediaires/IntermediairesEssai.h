@@ -85,16 +85,16 @@ inline const TGUID kCible{"{CCCCCCCC-DDDD-EEEE-FF00-112233445566}"};
 
 class Intermediaire : public ::testing::Test {
  protected:
-  explicit Intermediaire(int32_t AVersion = 17) : Connecteur(Creer<TConnecteurEssai>(AVersion)) {}
+  explicit Intermediaire(int32_t AVersion = 17)
+      : Connecteur(CreerReference<TConnecteurEssai>(AVersion)) {}
 
   void SetUp() override {
     DefinirCleInterneTramesOffusquee(Offusquer(CleInterneEssai()));
     Interlocuteur->GetAbonnes()->Ajouter(IPtr<IInterface>(Abonne->CommeInterface()));
-    Intermediaire_ =
-        IPtr<TIntermediaireServiceCommunication>(Creer<TIntermediaireServiceCommunication>(
-            IPtr<IInterlocuteur>(Interlocuteur.get()), Liste,
-            IPtr<IConnecteurServiceCommunication>(Connecteur.get()), Aiguillage, kCanal,
-            u"{\"type\":\"essai\"}"));
+    Intermediaire_ = CreerReference<TIntermediaireServiceCommunication>(
+        IPtr<IInterlocuteur>(Interlocuteur.get()), Liste,
+        IPtr<IConnecteurServiceCommunication>(Connecteur.get()), Aiguillage, kCanal,
+        u"{\"type\":\"essai\"}");
   }
   void TearDown() override {
     Intermediaire_->Fermer();
@@ -128,18 +128,18 @@ class Intermediaire : public ::testing::Test {
   bool EstFerme() { return Intermediaire_->GetCanal() == kCanalService; }
   // A fresh connector, with its dispatcher, for the next SetUp.
   void RemplacerConnecteur(int32_t AVersion) {
-    Connecteur = IPtr<TConnecteurEssai>(Creer<TConnecteurEssai>(AVersion));
-    Aiguillage = IPtr<TAiguillageIntermediaires>(
-        Creer<TAiguillageIntermediaires>(IPtr<IConnecteurServiceCommunication>(Connecteur.get())));
+    Connecteur = CreerReference<TConnecteurEssai>(AVersion);
+    Aiguillage = CreerReference<TAiguillageIntermediaires>(
+        IPtr<IConnecteurServiceCommunication>(Connecteur.get()));
   }
 
   THorlogeManuelle Horloge_{1000000, 13349793600000};
   TSubstitutionHorloge Substitution{Horloge_};
   IPtr<TConnecteurEssai> Connecteur;
-  IPtr<TAiguillageIntermediaires> Aiguillage{
-      Creer<TAiguillageIntermediaires>(IPtr<IConnecteurServiceCommunication>(Connecteur.get()))};
-  IPtr<TInterlocuteurEnregistreur> Interlocuteur{Creer<TInterlocuteurEnregistreur>()};
-  IPtr<TAbonneErreurs> Abonne{Creer<TAbonneErreurs>()};
+  IPtr<TAiguillageIntermediaires> Aiguillage = CreerReference<TAiguillageIntermediaires>(
+      IPtr<IConnecteurServiceCommunication>(Connecteur.get()));
+  IPtr<TInterlocuteurEnregistreur> Interlocuteur = CreerReference<TInterlocuteurEnregistreur>();
+  IPtr<TAbonneErreurs> Abonne = CreerReference<TAbonneErreurs>();
   TListeIntermediaires Liste;
   IPtr<TIntermediaireServiceCommunication> Intermediaire_;
   TCompressionTrames Compression;

@@ -27,8 +27,8 @@ using ServicesEssai::TServiceEssai;
 
 IPtr<TInterlocuteurServiceCommunication> InterlocuteurSur(
     const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
-  return IPtr<TInterlocuteurServiceCommunication>(
-      Creer<TInterlocuteurServiceCommunication>(3, AConnecteur, nullptr, false, nullptr, nullptr));
+  return CreerReference<TInterlocuteurServiceCommunication>(3, AConnecteur, nullptr, false, nullptr,
+                                                            nullptr);
 }
 
 // Interlocutors on real connectors, in this process: their channels are local sockets and TCP.
@@ -66,8 +66,9 @@ class IntermediairesSurCanaux : public TEnvironnementCommunication {
     EXPECT_EQ(ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(std::to_string(AEcoute.Port())),
                                     kFamilleIPv4, adresse),
               0u);
-    return Garder(InterlocuteurSur(IPtr<IConnecteurServiceCommunication>(
-        Creer<TConnecteurClientSocket>(FAttente, adresse, nullptr, 17))));
+    return Garder(
+        InterlocuteurSur(CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
+            FAttente, adresse, nullptr, 17)));
   }
   // The length a stream header announces.
   static uint32_t Longueur(const TBytes& AEnTete) {
@@ -109,10 +110,12 @@ class IntermediairesSurCanaux : public TEnvironnementCommunication {
 };
 
 TEST_F(IntermediairesSurCanaux, UnClientEtUnServeurSurUnCanalLocalSAppellentSousLaCleDeCanal) {
-  const IPtr<IConnecteurServiceCommunication> connecteurServeur(
-      Creer<TConnecteurServeurTubesNommes>(FAttente, NomTube(), nullptr, 17, 0x40080003, 0));
-  const IPtr<IConnecteurServiceCommunication> connecteurClient(
-      Creer<TConnecteurClientTubeNomme>(FAttente, NomTube(), nullptr, 17, 0xC0000000, 0));
+  const auto connecteurServeur =
+      CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
+          FAttente, NomTube(), nullptr, 17, 0x40080003, 0);
+  const auto connecteurClient =
+      CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
+          FAttente, NomTube(), nullptr, 17, 0xC0000000, 0);
   const auto serveur = Garder(InterlocuteurSur(connecteurServeur));
   const auto client = Garder(InterlocuteurSur(connecteurClient));
   serveur->ActiverConnecteur(true);
@@ -178,7 +181,7 @@ TEST_F(IntermediairesSurCanaux, UnCanalTcpMuetEnvoieLeMaintienEnVieDeHuitOctets)
 TEST_F(IntermediairesSurCanaux, UnCanalTcpQuiNeRecoitRienEstDeconnecteEtRejete) {
   TEcouteTcpBrute ecoute;
   const auto client = ClientTcp(ecoute);
-  const IPtr<TAbonneErreurs> abonne(Creer<TAbonneErreurs>());
+  const auto abonne = CreerReference<TAbonneErreurs>();
   client->GetAbonnes()->Ajouter(IPtr<IInterface>(abonne->CommeInterface()));
   client->ActiverConnecteur(true);
   TSocketBrute pair = ecoute.Accepter();
@@ -212,8 +215,9 @@ class TPairAncien {
 
 TEST_F(IntermediairesSurCanaux, UnPairAncienSurUnCanalEnModeMessageRecoitEtRendDesMessagesV3) {
   TPairAncien ancien(CheminTube(NomTube()));
-  const auto client = Garder(InterlocuteurSur(IPtr<IConnecteurServiceCommunication>(
-      Creer<TConnecteurClientTubeNomme>(FAttente, NomTube(), nullptr, 3, 0xC0000000, 2))));
+  const auto client = Garder(
+      InterlocuteurSur(CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
+          FAttente, NomTube(), nullptr, 3, 0xC0000000, 2)));
   client->ActiverConnecteur(true);
   TSocketBrute pair = ancien.Accepter();
   // The declarations are not written: the peer is declared locally under a made-up GUID.

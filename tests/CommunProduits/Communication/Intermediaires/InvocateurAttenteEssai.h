@@ -20,8 +20,8 @@ inline IPtr<ServicesEssai::IServiceEssai> ProxyEssai(
   IPtr<IProxyServiceInvocable> proxy =
       TProxyGeneriqueServiceInvocable::CreerPour<ServicesEssai::IServiceEssai>(
           info, kTypeClientTous, false);
-  proxy->SetInvocateur(IPtr<IInvocateurService>(Creer<InterlocuteursEssai::TInvocateurEssai>(
-      std::move(AAppelant), ACible, nullptr, std::move(AAttendre))));
+  proxy->SetInvocateur(CreerReference<IInvocateurService, InterlocuteursEssai::TInvocateurEssai>(
+      std::move(AAppelant), ACible, nullptr, std::move(AAttendre)));
   ALocale.AjouterProxy(proxy);
   return Supports<ServicesEssai::IServiceEssai>(proxy);
 }

@@ -73,11 +73,10 @@ TEST_F(TamponsTrames, AucunOctetDesTamponsNAtteintLaTrameNiLaValeurLue) {
 // one a peer makes for that message alone.
 TEST_F(TamponsTrames, UnCanalNeLaissePasSesOctetsDansLaTrameDUnAutre) {
   constexpr uint64_t kAutreCanal = 5;
-  const auto autre = IPtr<TIntermediaireServiceCommunication>(
-      Creer<TIntermediaireServiceCommunication>(
-          IPtr<IInterlocuteur>(Interlocuteur.get()), Liste,
-          IPtr<IConnecteurServiceCommunication>(Connecteur.get()), Aiguillage, kAutreCanal,
-          u"{\"type\":\"essai\"}"));
+  const auto autre = CreerReference<TIntermediaireServiceCommunication>(
+      IPtr<IInterlocuteur>(Interlocuteur.get()), Liste,
+      IPtr<IConnecteurServiceCommunication>(Connecteur.get()), Aiguillage, kAutreCanal,
+      u"{\"type\":\"essai\"}");
   Intermediaire_->SetCle(CleSessionEssai());
   autre->SetCle(CleSessionEssai());
   struct TEnvoiEssai {
@@ -86,7 +85,7 @@ TEST_F(TamponsTrames, UnCanalNeLaissePasSesOctetsDansLaTrameDUnAutre) {
     TBytes Charge;
   };
   const std::vector<TEnvoiEssai> envois = {
-      {Intermediaire_.get(), 0x404, Texte(300000)}, {autre.get(), 0x404, {7}},
+      {Intermediaire_.get(), 0x404, Texte(300000)},   {autre.get(), 0x404, {7}},
       {Intermediaire_.get(), 0x4, Aleatoires(70000)}, {autre.get(), 0x4, {8, 9}},
       {autre.get(), 0x504, Aleatoires(1000)},         {Intermediaire_.get(), 0x104, {}}};
   int32_t echange = 1;

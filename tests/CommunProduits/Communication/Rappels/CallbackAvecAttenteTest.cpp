@@ -20,8 +20,8 @@ class CallbackAvecAttente : public ::testing::Test {
 
   THorlogeManuelle Horloge{5000000, 13349793600000};
   TSubstitutionHorloge Substitution{Horloge};
-  IPtr<TCallbackAvecAttente> Callback{Creer<TCallbackAvecAttente>()};
-  IPtr<TProgressionEssai> Progression{Creer<TProgressionEssai>()};
+  IPtr<TCallbackAvecAttente> Callback = CreerReference<TCallbackAvecAttente>();
+  IPtr<TProgressionEssai> Progression = CreerReference<TProgressionEssai>();
   int Tours = 0;
 };
 
@@ -47,7 +47,7 @@ TEST_F(CallbackAvecAttente, AnAsynchronousFailureCountsOnlyWhilePending) {
   EXPECT_EQ(Callback->CodeErreur(), 2u);
   EXPECT_EQ(Callback->Erreur(), u"service perdu");
 
-  IPtr<TCallbackAvecAttente> reussi(Creer<TCallbackAvecAttente>());
+  auto reussi = CreerReference<TCallbackAvecAttente>();
   reussi->SignalerSucces();
   reussi->SurErreurServiceAsynchrone(true, u"trop tard");
   EXPECT_TRUE(reussi->EstUnSucces());
@@ -60,7 +60,7 @@ TEST_F(CallbackAvecAttente, ASignalBeforeTheWaitEndsItAtTheFirstCheckWithoutShow
   EXPECT_EQ(Tours, 1);
   EXPECT_EQ(Progression->Appels, (std::vector<std::string>{"Masquer"}));
 
-  IPtr<TCallbackAvecAttente> echoue(Creer<TCallbackAvecAttente>());
+  auto echoue = CreerReference<TCallbackAvecAttente>();
   echoue->SignalerEchec(u"refusé");
   EXPECT_RAISES_MESSAGE(echoue->Attendre(Attente([](int) {}), nullptr, 10000), Exception,
                         u"refusé");
@@ -79,8 +79,8 @@ TEST_F(CallbackAvecAttente, EachWayOfEndingTheWaitRaisesItsCodeAndText) {
                          Cas{"user", false, true, 0, 4, u"Interrompu par l'utilisateur"},
                          Cas{"time-out", false, false, 1001, 5, u"Délai d'attente dépassé"}}) {
     SCOPED_TRACE(cas.Nom);
-    IPtr<TCallbackAvecAttente> callback(Creer<TCallbackAvecAttente>());
-    IPtr<TProgressionEssai> progression(Creer<TProgressionEssai>());
+    auto callback = CreerReference<TCallbackAvecAttente>();
+    auto progression = CreerReference<TProgressionEssai>();
     progression->Interrompue = cas.Interrompue;
     EXPECT_RAISES_MESSAGE(
         callback->Attendre(Attente([&](int) { Horloge.Avancer(cas.Avance); }, cas.Arret),

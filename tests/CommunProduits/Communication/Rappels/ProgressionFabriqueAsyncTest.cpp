@@ -17,7 +17,7 @@ class ProgressionFabriqueAsync : public ::testing::Test {
   // A gauge over a remote-like factory (AFabriqueLocale false) or one of this process; the
   // factory's calls recorded from now on.
   IPtr<IProgression> Jauge(TKzPatienceOptions AOptions = {}, bool AFabriqueLocale = false) {
-    Fabrique = IPtr<TFabriqueAsyncEssai>(Creer<TFabriqueAsyncEssai>(AFabriqueLocale));
+    Fabrique = CreerReference<TFabriqueAsyncEssai>(AFabriqueLocale);
     IPtr<IProgression> jauge =
         CreerFabriqueProgression(IPtr<IFabriqueProgressionAsync>(Fabrique.get()))
             ->Creer(AOptions, u"Calcul");
@@ -31,7 +31,7 @@ class ProgressionFabriqueAsync : public ::testing::Test {
 };
 
 TEST_F(ProgressionFabriqueAsync, TheWindowLivesFromCreationToReleaseUnderOneIdentifier) {
-  IPtr<TFabriqueAsyncEssai> fabrique(Creer<TFabriqueAsyncEssai>(true));
+  auto fabrique = CreerReference<TFabriqueAsyncEssai>(true);
   IPtr<IProgression> jauge = CreerProgressionFabriqueAsync(
       IPtr<IFabriqueProgressionAsync>(fabrique.get()), kAvecInterruption, u"Copie é");
   jauge->SetTexteInfo(u"fichier 1");

@@ -45,8 +45,8 @@ class TConnecteurRappelsEssai : public TImplemente<TObjetInterfacable, IConnecte
   KZ_CLASSE(TConnecteurRappelsEssai, TObjetInterfacable)
   explicit TConnecteurRappelsEssai(IPtr<IAttente> AAttente)
       : TImplemente(true),
-        FFabrique(Creer<TFabriqueInvocateursInterlocuteurs>(kTypeClientTous, std::move(AAttente),
-                                                            nullptr)) {}
+        FFabrique(CreerReference<TFabriqueInvocateursInterlocuteurs>(
+            kTypeClientTous, std::move(AAttente), nullptr)) {}
 
   bool EstActif() override { return true; }
   void Activer(bool) override {}
@@ -75,8 +75,8 @@ class Rappels : public Invocateurs {
     Relier(B, A, IPtr<IIntermediaire>(static_cast<IIntermediaire*>(A.get())));
     IPtr<IProxyServiceInvocable> proxy =
         TProxyGeneriqueServiceInvocable::CreerPour<IServiceRappelsEssai>(
-            IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-                KzDeclarationDe<IServiceRappelsEssai>::Declaration(), 0)),
+            CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+                KzDeclarationDe<IServiceRappelsEssai>::Declaration(), 0),
             kTypeClientTous, false);
     proxy->SetInvocateur(A->GetFabriqueInvocateurs()->Instancier(IA(), B->GetIdentifiant(), 0, 0));
     Locale.AjouterProxy(proxy);
@@ -104,16 +104,16 @@ class Rappels : public Invocateurs {
   }
 
   IPtr<TInterlocuteur> AvecConnecteur() {
-    IPtr<IInterface> connecteur(
-        Creer<TConnecteurRappelsEssai>(AttenteScriptee([](IConditionFinDAttente& ACondition,
-                                                          int64_t) {
-          return ACondition.EstAtteinte(false, true);
-        }))->CommeInterface());
-    return IPtr<TInterlocuteur>(
-        Creer<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 3, .Connecteur = connecteur}));
+    IPtr<IInterface> connecteur(CreerReference<TConnecteurRappelsEssai>(
+                                    AttenteScriptee([](IConditionFinDAttente& ACondition, int64_t) {
+                                      return ACondition.EstAtteinte(false, true);
+                                    }))
+                                    ->CommeInterface());
+    return CreerReference<TInterlocuteur>(
+        TypeOptionsInterlocuteur{.Roles = 3, .Connecteur = connecteur});
   }
 
-  IPtr<TIntermediaireEssai> Etape{Creer<TIntermediaireEssai>()};
+  IPtr<TIntermediaireEssai> Etape = CreerReference<TIntermediaireEssai>();
   IPtr<TServiceRappelsEssai> ServiceRappels;
   IPtr<IServiceRappelsEssai> Proxy;
 };

@@ -46,7 +46,7 @@ class TCallbackEssai
 class CallbacksEnAppel : public Rappels {
  protected:
   IPtr<ICallbackStatutOperation> CallbackEssai() {
-    return IPtr<ICallbackStatutOperation>(Creer<TCallbackEssai>(Journal));
+    return CreerReference<ICallbackStatutOperation, TCallbackEssai>(Journal);
   }
 
   // Outlives the callbacks, which B may still hold when the test ends.
@@ -62,8 +62,8 @@ TEST_F(CallbacksEnAppel, ANilCallbackTravelsAsExchangeZeroAndArrivesNil) {
 }
 
 TEST_F(CallbacksEnAppel, TwoCallbacksGetTwoExchangesAndEachCallBackReachesItsOwnObject) {
-  IPtr<TCallbackAvecAttente> premier(Creer<TCallbackAvecAttente>());
-  IPtr<TCallbackAvecAttente> second(Creer<TCallbackAvecAttente>());
+  auto premier = CreerReference<TCallbackAvecAttente>();
+  auto second = CreerReference<TCallbackAvecAttente>();
   Proxy->Lancer(IPtr<ICallbackStatutOperation>(premier.get()),
                 IPtr<ICallbackStatutOperation>(second.get()));
   const std::vector<int32_t> numeros = NumerosEnvoyes();
@@ -103,7 +103,7 @@ TEST_F(CallbacksEnAppel, ReleasingTheProxyEndsTheExchangeThenTheCallbackObjectIs
   EXPECT_TRUE(A->GetGestionnaireReponses()->EstVide());
 
   // A status callback already done ignores the end.
-  IPtr<TCallbackAvecAttente> fait(Creer<TCallbackAvecAttente>());
+  auto fait = CreerReference<TCallbackAvecAttente>();
   Proxy->Lancer(IPtr<ICallbackStatutOperation>(fait.get()), nullptr);
   ServiceRappels->Callbacks[0]->SignalerSucces();
   ServiceRappels->Callbacks.clear();
@@ -131,7 +131,7 @@ TEST_F(CallbacksEnAppel, CancellingTheCallersExchangesTellsTheCallbackWhichThenH
 }
 
 TEST_F(CallbacksEnAppel, AnAsynchronousCallReportsThroughACallbackWithWaitAndAProgressFactory) {
-  IPtr<TFabriqueAsyncEssai> fenetres(Creer<TFabriqueAsyncEssai>(true));
+  auto fenetres = CreerReference<TFabriqueAsyncEssai>(true);
   Proxy->Progresser(CreerFabriqueProgression(IPtr<IFabriqueProgressionAsync>(fenetres.get())));
   const IPtr<ICallbackStatutOperationResult> callback = CreerCallbackAvecAttente();
   Proxy->Lancer(callback, nullptr);
@@ -178,7 +178,7 @@ class SerialisateurCallback : public Rappels {
   // The exchange number written for ACallback with AContexte.
   TBytes Ecrire(const IPtr<ICallbackStatutOperation>& ACallback,
                 const IPtr<IContexteSerialisation>& AContexte) {
-    TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+    auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
     IBinaryFormatter& formateur = *ecrivain;
     formateur.SetContexte(AContexte);
     IPtr<ISerialisateurParametre> serialisateur =
@@ -197,8 +197,8 @@ class SerialisateurCallback : public Rappels {
   // The callback read from AOctets with AContexte.
   IPtr<ICallbackStatutOperation> Lire(const TBytes& AOctets,
                                       const IPtr<IContexteSerialisation>& AContexte) {
-    TPossede<TBinaryFormatter> lecteur(
-        Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(AOctets), true));
+    auto lecteur =
+        CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxMemoire>(AOctets));
     IBinaryFormatter& formateur = *lecteur;
     formateur.SetContexte(AContexte);
     IPtr<ISerialisateurParametre> serialisateur =
@@ -216,12 +216,12 @@ class SerialisateurCallback : public Rappels {
     return lu;
   }
   IPtr<ICallbackStatutOperation> Callback() {
-    return IPtr<ICallbackStatutOperation>(Creer<TCallbackAvecAttente>());
+    return CreerReference<ICallbackStatutOperation, TCallbackAvecAttente>();
   }
 };
 
 TEST_F(SerialisateurCallback, WithoutATargetInTheContextAnySourceMayCallBack) {
-  IPtr<TCallbackAvecAttente> callback(Creer<TCallbackAvecAttente>());
+  auto callback = CreerReference<TCallbackAvecAttente>();
   const TBytes octets =
       Ecrire(IPtr<ICallbackStatutOperation>(callback.get()), A->GetContexteSerialisation());
   ASSERT_EQ(octets.size(), 4u);
@@ -234,9 +234,9 @@ TEST_F(SerialisateurCallback, WithoutATargetInTheContextAnySourceMayCallBack) {
 TEST_F(SerialisateurCallback, AContextWithoutItsInterlocutorRefusesTheCallback) {
   EXPECT_EQ(Ecrire(nullptr, nullptr), TBytes(4, 0)) << "a nil callback needs no interlocutor";
   EXPECT_RAISES_MESSAGE(Ecrire(Callback(), nullptr), Exception, u"Élément introuvable");
-  IPtr<IContexteSerialisation> vide(Creer<TContexteSerialisation>(nullptr));
+  auto vide = CreerReference<IContexteSerialisation, TContexteSerialisation>(nullptr);
   EXPECT_RAISES_MESSAGE(Ecrire(Callback(), vide), Exception, u"Élément introuvable");
-  IPtr<IContexteSerialisation> autre(Creer<TContexteSerialisation>(nullptr));
+  auto autre = CreerReference<IContexteSerialisation, TContexteSerialisation>(nullptr);
   autre->SetInterface(u"Interlocuteur", vide.get());
   EXPECT_THROW(Ecrire(Callback(), autre), EIntfCastError);
   EXPECT_TRUE(A->GetGestionnaireReponses()->EstVide());
@@ -258,14 +258,14 @@ TEST_F(SerialisateurCallback, AnInterlocutorWithoutConnectorStillCallsBack) {
 }
 
 TEST_F(SerialisateurCallback, TheTraceFormNamesClassInterfaceThenTheDescription) {
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
   IBinaryFormatter& formateur = *ecrivain;
   TFSPourTrace::Classe()->Serialiser(
       ChoisirSerialisateur<IPtr<ICallbackStatutOperation>>(nullptr).get(), formateur);
   // Binary elements carry no names.
-  TPossede<TBinaryFormatter> lecteur(Creer<TBinaryFormatter>(
-      TEncodage::UTF8(), new TFluxMemoire(static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets()),
-      true));
+  auto lecteur = CreerPossede<TBinaryFormatter>(
+      TEncodage::UTF8(),
+      std::make_unique<TFluxMemoire>(static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets()));
   IBinaryFormatter& f = *lecteur;
   EXPECT_EQ(f.LireChaine(), u"TSerialisateurParametreCallback");
   EXPECT_EQ(f.LireGuid(), ICallbackStatutOperation::IID);

@@ -12,7 +12,7 @@ class AppelsServices : public TTestServices {
   void SetUp() override {
     TTestServices::SetUp();
     Service = CreerServiceInvocable<TServiceEssai>(Serveur, 0x10);
-    Boucle = IPtr<TInvocateurBoucle>(Creer<TInvocateurBoucle>(Serveur, kTypeClientTous));
+    Boucle = CreerReference<TInvocateurBoucle>(Serveur, kTypeClientTous);
     Client = ProxyClient(false);
     Appel = Supports<IServiceEssai>(Client);
   }
@@ -81,8 +81,8 @@ TEST_F(AppelsServices, ServiceSansSortieIsTheStrictForm) {
   EXPECT_FALSE(proxy->ServiceSansSortie());
   IPtr<IProxyServiceInvocable> notification =
       TProxyGeneriqueServiceInvocable::CreerPour<INotificationEssai>(
-          IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-              KzDeclarationDe<INotificationEssai>::Declaration(), 0)),
+          CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+              KzDeclarationDe<INotificationEssai>::Declaration(), 0),
           kTypeClientTous, true);
   EXPECT_TRUE(
       static_cast<TProxyGeneriqueServiceInvocable*>(notification.get())->ServiceSansSortie());

@@ -39,18 +39,17 @@ class TAbonneEssai : public TImplemente<TObjetInterfacable, IAbonneReponseServic
 class Reponses : public ::testing::Test {
  protected:
   IPtr<TAbonneEssai> Abonne(std::string ANom) {
-    return IPtr<TAbonneEssai>(Creer<TAbonneEssai>(Journal, std::move(ANom)));
+    return CreerReference<TAbonneEssai>(Journal, std::move(ANom));
   }
   std::vector<std::string> Journal;
-  IPtr<TGestionnaireReponsesServicesInvocables> Gestion{
-      Creer<TGestionnaireReponsesServicesInvocables>()};
+  IPtr<TGestionnaireReponsesServicesInvocables> Gestion =
+      CreerReference<TGestionnaireReponsesServicesInvocables>();
 };
 
 TEST_F(Reponses, NumbersStartAt1AndWrapFromTheLargestTo1) {
   EXPECT_EQ(Gestion->Ajouter(Abonne("a"), kPair), 1);
   EXPECT_EQ(Gestion->Ajouter(Abonne("b"), kPair), 2);
-  IPtr<TGestionnaireReponsesServicesInvocables> fin(
-      Creer<TGestionnaireReponsesServicesInvocables>(2147483646));
+  auto fin = CreerReference<TGestionnaireReponsesServicesInvocables>(2147483646);
   EXPECT_EQ(fin->Ajouter(Abonne("c"), kPair), 2147483647);
   EXPECT_EQ(fin->Ajouter(Abonne("d"), kPair), 1);
   EXPECT_EQ(fin->Marques(), (std::vector<int32_t>{2147483647, 1}));
@@ -123,7 +122,7 @@ class TGestionnaireRembobine : public TGestionnaireReponsesServicesInvocables {
 };
 
 TEST_F(Reponses, ANumberStillPendingAfterAFullCycleIsADuplicateAndChangesNothing) {
-  IPtr<TGestionnaireRembobine> gestion(Creer<TGestionnaireRembobine>(2147483646));
+  auto gestion = CreerReference<TGestionnaireRembobine>(2147483646);
   EXPECT_EQ(gestion->Ajouter(Abonne("a"), kPair), 2147483647);
   EXPECT_EQ(gestion->Ajouter(Abonne("b"), kPair), 1);
   gestion->Rembobiner(2147483646);
@@ -172,8 +171,8 @@ class TAbonneModele : public TImplemente<TObjetInterfacable, IAbonneReponseServi
     FTermine = true;
     Noter(std::string("terminer ") + (AAbandon ? "abandon " : "") + EnUtf8(AMessage));
     if (FReaction == rAjoute)
-      FGestion.Ajouter(IPtr<IAbonneReponseServiceInvocable>(
-                           Creer<TAbonneModele>(FJournal, FGestion, rAucune, 0)),
+      FGestion.Ajouter(CreerReference<IAbonneReponseServiceInvocable, TAbonneModele>(
+                           FJournal, FGestion, rAucune, 0),
                        kPair);
     else if (FReaction == rAnnule)
       FGestion.Annuler(FCible, false, u"réaction");
@@ -274,8 +273,7 @@ TEST(ReponsesModele, RandomExchangesMatchTheModelAndEachEndsOnce) {
     // Half the runs start near the largest number, so that numbering wraps to 1.
     const int32_t depart = graine % 2 ? 0 : std::numeric_limits<int32_t>::max() - 40;
     TJournalModele journal;
-    IPtr<TGestionnaireReponsesServicesInvocables> gestion(
-        Creer<TGestionnaireReponsesServicesInvocables>(depart));
+    auto gestion = CreerReference<TGestionnaireReponsesServicesInvocables>(depart);
     TModeleReponses modele(depart);
 
     // A pending number most of the time, else any nearby one.
@@ -304,8 +302,8 @@ TEST(ReponsesModele, RandomExchangesMatchTheModelAndEachEndsOnce) {
         const int32_t cible = numero();
         operation = "ajouter";
         const int32_t attendu = modele.Ajouter(src, reaction, cible);
-        EXPECT_EQ(gestion->Ajouter(IPtr<IAbonneReponseServiceInvocable>(
-                                       Creer<TAbonneModele>(journal, *gestion, reaction, cible)),
+        EXPECT_EQ(gestion->Ajouter(CreerReference<IAbonneReponseServiceInvocable, TAbonneModele>(
+                                       journal, *gestion, reaction, cible),
                                    src),
                   attendu);
       } else if (choix < 65) {

@@ -63,8 +63,8 @@ class TGestionEssai : public TImplemente<TObjetSerialisable, IGestionDonneesAnne
     const int32_t valeur = AFormateur.LireEntier();
     FRegistre->Noter("lu " + std::to_string(valeur));
     if (valeur == 0) return nullptr;
-    return IPtr<ITransactionBackendServices>(
-        Creer<TTransactionEssai>(*FRegistre, std::to_string(valeur), valeur < 0));
+    return CreerReference<ITransactionBackendServices, TTransactionEssai>(
+        *FRegistre, std::to_string(valeur), valeur < 0);
   }
   void Serialiser(IFormatter& AFormateur, TypeClasseFormatSerialisation) override {
     AFormateur.EcrireEntier(FValeur);
@@ -78,7 +78,7 @@ class TGestionEssai : public TImplemente<TObjetSerialisable, IGestionDonneesAnne
 };
 
 IPtr<IGestionDonneesAnnexes> Gestion(TRegistre& ARegistre, int32_t AValeur) {
-  return IPtr<IGestionDonneesAnnexes>(Creer<TGestionEssai>(&ARegistre, AValeur));
+  return CreerReference<IGestionDonneesAnnexes, TGestionEssai>(&ARegistre, AValeur);
 }
 
 class ListeProxies : public TTestServices {
@@ -86,7 +86,7 @@ class ListeProxies : public TTestServices {
   void LibererTout() override { Liste.Vider(); }
 
   TBytes Annexes(int32_t AValeur) {
-    TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+    auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
     IBinaryFormatter& formateur = *ecrivain;
     formateur.EcrireEntier(AValeur);
     return static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
@@ -170,7 +170,7 @@ TEST_F(ListeProxies, TableauProxiesKeepsFirstRegistrationOrderAndSkipsMaskZero) 
 TEST_F(ListeProxies, TryGetServiceDeGuidAnswersFalseForAnImplementationWithoutIt) {
   IPtr<IProxyServiceInvocable> proxy = TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(
       DescriptionEssai(), kTypeClientTous, false);
-  IPtr<IInterface> etranger(Creer<TJournalEssai>(Registre)->CommeInterface());
+  IPtr<IInterface> etranger(CreerReference<TJournalEssai>(Registre)->CommeInterface());
   proxy->SetImplementation(etranger);
   Liste.AjouterProxy(proxy);
   IPtr<IInterface> service;
@@ -192,7 +192,7 @@ TEST_F(ListeProxies, AnUnknownGuidIsRefusedBeforeAnything) {
 
 TEST_F(ListeProxies, TheTransactionBracketsEachExecution) {
   IPtr<TServiceEssai> service = CreerServiceInvocable<TServiceEssai>(Liste);
-  Liste.SetJournalInvocations(IPtr<IJournalInvocationsServices>(Creer<TJournalEssai>(Registre)));
+  Liste.SetJournalInvocations(CreerReference<IJournalInvocationsServices, TJournalEssai>(Registre));
   struct TCas {
     const char* Nom;
     int32_t Numero;
@@ -265,20 +265,20 @@ TEST_F(ListeProxies, ComposingDropsNilsAndKeepsASingleProviderItself) {
   EXPECT_FALSE(ComposerGestionsDonneesAnnexes({nullptr, nullptr}));
   EXPECT_EQ(ComposerGestionsDonneesAnnexes({nullptr, p}), p);
   EXPECT_EQ(TGestionDonneesAnnexesComposee::ComposerTransactions({nullptr}), nullptr);
-  IPtr<ITransactionBackendServices> t(Creer<TTransactionEssai>(Registre, "t"));
+  auto t = CreerReference<ITransactionBackendServices, TTransactionEssai>(Registre, "t");
   EXPECT_EQ(TGestionDonneesAnnexesComposee::ComposerTransactions({nullptr, t}), t);
 }
 
 TEST_F(ListeProxies, ACompositeWritesEachPartInOrderAndReadsThemBackIntoOneBracket) {
   IPtr<IGestionDonneesAnnexes> composee = ComposerGestionsDonneesAnnexes(
       {Gestion(Registre, 1), Gestion(Registre, 0), Gestion(Registre, 3)});
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
   IBinaryFormatter& formateur = *ecrivain;
   composee->EcrireDonneesAnnexes(formateur, 0);
   const TBytes octets = static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
   EXPECT_EQ(EnHexa(octets), "01 00 00 00 00 00 00 00 03 00 00 00");
-  TPossede<TBinaryFormatter> lecteur(
-      Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(octets), true));
+  auto lecteur =
+      CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxMemoire>(octets));
   IBinaryFormatter& lu = *lecteur;
   IPtr<ITransactionBackendServices> transaction = composee->CreerTransaction(lu, 0);
   transaction->Debuter(nullptr);
@@ -292,7 +292,7 @@ TEST_F(ListeProxies, AFailingStartClosesOnlyTheOpenedTransactionsAndSkipsTheCall
   IPtr<TServiceEssai> service = CreerServiceInvocable<TServiceEssai>(Liste);
   IPtr<IGestionDonneesAnnexes> composee = ComposerGestionsDonneesAnnexes(
       {Gestion(Registre, 1), Gestion(Registre, -2), Gestion(Registre, 3)});
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
   IBinaryFormatter& formateur = *ecrivain;
   composee->EcrireDonneesAnnexes(formateur, 0);
   EXPECT_RAISES_MESSAGE(
@@ -309,13 +309,13 @@ TEST_F(ListeProxies, TheCompositeTravelsAsACountThenEachProviderWithItsClass) {
   TObjetSerialisable::DeclarerMetaInfoClasse<TGestionEssai>();
   IPtr<IGestionDonneesAnnexes> composee =
       ComposerGestionsDonneesAnnexes({Gestion(Registre, 1), Gestion(Registre, 2)});
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
   IBinaryFormatter& formateur = *ecrivain;
   formateur.EcrireObjetInterface(composee.get(), TFSTout::Classe());
   const TBytes octets = static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
 
-  TPossede<TBinaryFormatter> lecteur(
-      Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(octets), true));
+  auto lecteur =
+      CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxMemoire>(octets));
   IBinaryFormatter& lu = *lecteur;
   IPtr<IGestionDonneesAnnexes> relue =
       As<IGestionDonneesAnnexes>(lu.LireObjetInterface(TFSTout::Classe()));
@@ -325,24 +325,24 @@ TEST_F(ListeProxies, TheCompositeTravelsAsACountThenEachProviderWithItsClass) {
   EXPECT_EQ(static_cast<TGestionEssai*>(composite->Gestions()[1].get())->FValeur, 2);
 
   // A count larger than the bytes left, and an object that is not a provider.
-  IPtr<IGestionDonneesAnnexes> vide(
-      Creer<TGestionDonneesAnnexesComposee>(TCreationVirtuelle{true}));
+  auto vide = CreerReference<IGestionDonneesAnnexes, TGestionDonneesAnnexesComposee>(
+      TCreationVirtuelle{true});
   for (const TBytes& forme : {OctetsHexa("FF FF FF 7F"), OctetsHexa("FF FF FF FF")}) {
-    TPossede<TBinaryFormatter> l(
-        Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(forme), true));
+    auto l =
+        CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxMemoire>(forme));
     IBinaryFormatter& f = *l;
     EXPECT_RAISES_MESSAGE(Supports<IFSTout>(vide)->Deserialiser(f, TFSTout::Classe()), Exception,
                           u"Erreur de lecture du flux");
   }
   TObjetSerialisable::DeclarerMetaInfoClasse<TResultat>();
-  TPossede<TBinaryFormatter> e2(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  auto e2 = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
   IBinaryFormatter& f2 = *e2;
   f2.EcrireEntier(1);
-  IPtr<IInterface> resultat(Creer<TResultat>()->CommeInterface());
+  IPtr<IInterface> resultat(CreerReference<TResultat>()->CommeInterface());
   f2.EcrireObjetInterface(resultat.get(), TFSTout::Classe());
-  TPossede<TBinaryFormatter> l2(Creer<TBinaryFormatter>(
-      TEncodage::UTF8(), new TFluxMemoire(static_cast<TFluxMemoire&>(f2.GetFlux()).Octets()),
-      true));
+  auto l2 = CreerPossede<TBinaryFormatter>(
+      TEncodage::UTF8(),
+      std::make_unique<TFluxMemoire>(static_cast<TFluxMemoire&>(f2.GetFlux()).Octets()));
   IBinaryFormatter& lu2 = *l2;
   EXPECT_RAISES_MESSAGE(Supports<IFSTout>(vide)->Deserialiser(lu2, TFSTout::Classe()),
                         EIntfCastError, u"Interface non supportée");

@@ -10,17 +10,16 @@ namespace ServicesEssai {
 
 inline TBytes EcrireObjet(IInterface* AObjet,
                           TypeClasseFormatSerialisation AFormat = TFSTout::Classe()) {
-  TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
   IBinaryFormatter& formateur = *ecrivain;
   AFormat->Serialiser(AObjet, formateur);
   return static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
 }
 
 inline IPtr<TProxyGeneriqueServiceInvocable> LireProxy(const TBytes& AOctets) {
-  IPtr<TProxyGeneriqueServiceInvocable> proxy(
-      Creer<TProxyGeneriqueServiceInvocable>(TCreationVirtuelle{true}));
-  TPossede<TBinaryFormatter> lecteur(
-      Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(AOctets), true));
+  auto proxy = CreerReference<TProxyGeneriqueServiceInvocable>(TCreationVirtuelle{true});
+  auto lecteur =
+      CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxMemoire>(AOctets));
   IBinaryFormatter& formateur = *lecteur;
   TFSTout::Classe()->Deserialiser(proxy->CommeInterface(), formateur);
   return proxy;

@@ -45,8 +45,8 @@ TEST_F(ProxiesRecus, TheTraceFormNamesClassServiceAndFlag) {
       TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(DescriptionEssai(), 1, false);
   const TBytes trace = EcrireObjet(proxy.get(), TFSPourTrace::Classe());
   // Binary elements carry no names: class name, GUID, flag.
-  TPossede<TBinaryFormatter> lecteur(
-      Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(trace), true));
+  auto lecteur =
+      CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxMemoire>(trace));
   IBinaryFormatter& f = *lecteur;
   EXPECT_EQ(f.LireChaine(), u"TProxyGeneriqueServiceInvocable");
   EXPECT_EQ(f.LireGuid(), IServiceEssai::IID);
@@ -93,8 +93,8 @@ TEST_F(ProxiesRecus, AReceivedDescriptionConcordsIsOpaqueOrIsRefused) {
               c.Etat == eprConcorde);
   }
   // A GUID this process does not declare.
-  IPtr<IInfoServiceInvocable> inconnu(
-      Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<IServiceInconnu>::Declaration(), 0));
+  auto inconnu = CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+      KzDeclarationDe<IServiceInconnu>::Declaration(), 0);
   IPtr<TProxyGeneriqueServiceInvocable> opaque = LireProxy(EcrireObjet(
       TProxyGeneriqueServiceInvocable::CreerPour<IServiceInconnu>(inconnu, 1, false).get()));
   EXPECT_EQ(opaque->GetEtatRecu(), eprOpaque);
@@ -110,7 +110,7 @@ TEST_F(ProxiesRecus, LoadingAPeerRegistersItsProxiesWithTheInvokerAndVerifies) {
   IPtr<TServiceEssai> essai = CreerServiceInvocable<TServiceEssai>(Pair, 0, 1u);
   IPtr<TServiceVerificationEssai> verification =
       CreerServiceInvocable<TServiceVerificationEssai>(Pair, u"contraintes non respectées");
-  IPtr<TInvocateurBoucle> boucle(Creer<TInvocateurBoucle>(Pair, 1u));
+  auto boucle = CreerReference<TInvocateurBoucle>(Pair, 1u);
   std::vector<String> traces;
   Local.SetTrace([&](const String& ALigne) { traces.push_back(ALigne); });
 
@@ -149,14 +149,14 @@ TEST_F(ProxiesRecus, ARefusedProxyIsTracedAndSkippedWhileTheOthersOfTheAnswerLoa
   Pair.AjouterProxy(
       TProxyGeneriqueServiceInvocable::CreerPour<IServiceEssai>(amputee, kTypeClientTous, false));
   Pair.AjouterProxy(TProxyGeneriqueServiceInvocable::CreerPour<IServiceInconnu>(
-      IPtr<IInfoServiceInvocable>(
-          Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<IServiceInconnu>::Declaration(), 0)),
+      CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+          KzDeclarationDe<IServiceInconnu>::Declaration(), 0),
       kTypeClientTous, false));
   Pair.AjouterProxy(TProxyGeneriqueServiceInvocable::CreerPour<INotificationEssai>(
-      IPtr<IInfoServiceInvocable>(
-          Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<INotificationEssai>::Declaration(), 0)),
+      CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+          KzDeclarationDe<INotificationEssai>::Declaration(), 0),
       kTypeClientTous, false));
-  IPtr<TInvocateurBoucle> boucle(Creer<TInvocateurBoucle>(Pair, kTypeClientTous));
+  auto boucle = CreerReference<TInvocateurBoucle>(Pair, kTypeClientTous);
   std::vector<String> traces;
   Local.SetTrace([&](const String& ALigne) { traces.push_back(ALigne); });
 

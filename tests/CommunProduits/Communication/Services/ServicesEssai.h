@@ -94,8 +94,8 @@ class TTestServices : public ::testing::Test {
 };
 
 inline IPtr<IInfoServiceInvocable> DescriptionEssai(int32_t AAutorisations = 0) {
-  return IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-      KzDeclarationDe<IServiceEssai>::Declaration(), AAutorisations));
+  return CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+      KzDeclarationDe<IServiceEssai>::Declaration(), AAutorisations);
 }
 
 }  // namespace ServicesEssai

@@ -88,7 +88,7 @@ class Intercepteur : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(IntercepteurCompareString()) << "the slot must be empty by default";
-    FIntercepteur = Creer<TIntercepteurFixe>(CSTR_GREATER_THAN);
+    FIntercepteur = CreerReference<TIntercepteurFixe>(CSTR_GREATER_THAN);
     DefinirIntercepteurCompareString(FIntercepteur);
   }
   void TearDown() override { DefinirIntercepteurCompareString(nullptr); }

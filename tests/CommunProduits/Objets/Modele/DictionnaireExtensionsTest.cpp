@@ -49,7 +49,7 @@ class DictionnaireExtensions : public ::testing::Test {
  protected:
   int FReleases = 0;
   int FDetruits = 0;
-  IPtr<IServiceA> FService{Creer<TServiceProbe>(FReleases, FDetruits)};
+  IPtr<IServiceA> FService{CreerReference<IServiceA, TServiceProbe>(FReleases, FDetruits)};
   TDictionnaireExtensions FDictionnaire;
 };
 
@@ -95,7 +95,7 @@ TEST_F(DictionnaireExtensions, LookupsAskTheRegisteredObjectForTheGuid) {
 TEST_F(DictionnaireExtensions, DuplicateGuidRaisesAndKeepsTheFirstAndEarlierGuids) {
   FDictionnaire.AjouterExtension(IServiceB::IID, FService);
   int releases = 0, detruits = 0;
-  IPtr<IServiceA> autre(Creer<TServiceProbe>(releases, detruits));
+  auto autre = CreerReference<IServiceA, TServiceProbe>(releases, detruits);
   const TGUID guids[] = {IServiceA::IID, IServiceB::IID, kGuidC};
   EXPECT_THROW(FDictionnaire.AjouterExtensions(guids, autre), EListError);
   EXPECT_EQ(FDictionnaire.Get<IServiceA>()->A(), 1);

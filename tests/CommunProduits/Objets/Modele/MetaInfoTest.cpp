@@ -69,7 +69,8 @@ TEST(ListeMetaInfo, ClassChainIsCreatedOnceUpToTheRoot) {
 class TInstanciateurProbe : public TCustomInstanciateur {
  public:
   KZ_CLASSE(TInstanciateurProbe, TCustomInstanciateur)
-  TInstanciateurProbe(const TClasse* AClasse, bool ARien) : TCustomInstanciateur(AClasse), FRien(ARien) {}
+  TInstanciateurProbe(const TClasse* AClasse, bool ARien)
+      : TCustomInstanciateur(AClasse), FRien(ARien) {}
   TObject* Instancier() override;
 
  private:
@@ -89,11 +90,12 @@ TObject* TInstanciateurProbe::Instancier() { return FRien ? nullptr : Creer<TPro
 
 TEST(SingletonMetaInfo, FactoryAttachedToAMetaInfoCreatesObjectsReadByName) {
   IPtr<IMetaInfo> meta = TSingletonMetaInfo::GetMetaInfo(kGuidX, u"Produit");
-  IPtr<IAvecConteneur> fabrique(Creer<TInstanciateurProbe>(&TProduit::Classe(), false));
+  auto fabrique = CreerReference<IAvecConteneur, TInstanciateurProbe>(&TProduit::Classe(), false);
   EXPECT_TRUE(meta->AjouterInterfaceDeleguee(IInstanciateur::IID, fabrique.get()));
   fabrique.Vider();
 
-  IPtr<IInstanciateur> trouvee = Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(u"PRODUIT"));
+  IPtr<IInstanciateur> trouvee =
+      Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(u"PRODUIT"));
   ASSERT_TRUE(trouvee);
   IPtr<IInterface> produit = trouvee->InstancierInterface();
   IPtr<IAvecMetaInfoClasse> avecMeta = Supports<IAvecMetaInfoClasse>(produit);
@@ -106,7 +108,7 @@ TEST(SingletonMetaInfo, FactoryAttachedToAMetaInfoCreatesObjectsReadByName) {
 }
 
 TEST(SingletonMetaInfo, FactoryGivingNothingGivesNoInterface) {
-  IPtr<IInstanciateur> fabrique(Creer<TInstanciateurProbe>(&TProduit::Classe(), true));
+  auto fabrique = CreerReference<IInstanciateur, TInstanciateurProbe>(&TProduit::Classe(), true);
   EXPECT_FALSE(fabrique->InstancierInterface());
 }
 

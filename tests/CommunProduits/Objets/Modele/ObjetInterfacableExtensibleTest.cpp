@@ -38,9 +38,9 @@ class TExtensible : public TObjetInterfacableExtensible {
 
 TEST(ObjetInterfacableExtensible, DelegateLivesAndDiesWithTheExtensibleObject) {
   int fabriquesDetruites = 0, extensiblesDetruits = 0;
-  IPtr<IInterfaceExtensible> extensible(Creer<TExtensible>(extensiblesDetruits));
+  auto extensible = CreerReference<IInterfaceExtensible, TExtensible>(extensiblesDetruits);
   {
-    IPtr<IAvecConteneur> fabrique(Creer<TFabrique>(fabriquesDetruites));
+    auto fabrique = CreerReference<IAvecConteneur, TFabrique>(fabriquesDetruites);
     EXPECT_TRUE(extensible->AjouterInterfaceDeleguee(IFabrique::IID, fabrique.get()));
     // A query on the delegate is answered by the extensible object, and the other way round.
     EXPECT_TRUE(Supports<IInterfaceExtensible>(fabrique));
@@ -58,8 +58,8 @@ TEST(ObjetInterfacableExtensible, DelegateLivesAndDiesWithTheExtensibleObject) {
 
 TEST(ObjetInterfacableExtensible, AReferenceOnTheDelegateKeepsTheWholeAlive) {
   int fabriquesDetruites = 0, extensiblesDetruits = 0;
-  IPtr<IInterfaceExtensible> extensible(Creer<TExtensible>(extensiblesDetruits));
-  IPtr<IAvecConteneur> fabrique(Creer<TFabrique>(fabriquesDetruites));
+  auto extensible = CreerReference<IInterfaceExtensible, TExtensible>(extensiblesDetruits);
+  auto fabrique = CreerReference<IAvecConteneur, TFabrique>(fabriquesDetruites);
   extensible->AjouterInterfaceDeleguee(IFabrique::IID, fabrique.get());
   IPtr<IFabrique> gardee = Supports<IFabrique>(extensible);
   fabrique.Vider();
@@ -73,9 +73,9 @@ TEST(ObjetInterfacableExtensible, AReferenceOnTheDelegateKeepsTheWholeAlive) {
 
 TEST(ObjetInterfacableExtensible, RefusesADelegateWithoutTheGuidOrASecondOne) {
   int detruits = 0;
-  IPtr<IInterfaceExtensible> extensible(Creer<TExtensible>(detruits));
-  IPtr<IAvecConteneur> premiere(Creer<TFabrique>(detruits));
-  IPtr<IAvecConteneur> seconde(Creer<TFabrique>(detruits));
+  auto extensible = CreerReference<IInterfaceExtensible, TExtensible>(detruits);
+  auto premiere = CreerReference<IAvecConteneur, TFabrique>(detruits);
+  auto seconde = CreerReference<IAvecConteneur, TFabrique>(detruits);
   EXPECT_FALSE(extensible->AjouterInterfaceDeleguee(IInterfaceExtensible::IID, premiere.get()));
   EXPECT_FALSE(premiere->GetConteneur());
   EXPECT_TRUE(extensible->AjouterInterfaceDeleguee(IFabrique::IID, premiere.get()));

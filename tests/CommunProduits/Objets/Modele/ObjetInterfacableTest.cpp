@@ -1,5 +1,6 @@
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -172,5 +173,47 @@ TEST(ObjetInterfacable, AtomicTwinSurvivesConcurrentCopiesAndFreesOnce) {
   partage.Vider();
   EXPECT_EQ(detruits, 1);
 }
+
+TEST(ObjetInterfacable, CreerReferenceHandsOutTheOnlyCount) {
+  int detruits = 0;
+  IPtr<IProbe> probe = CreerReference<IAutreProbe, TProbe>(true, detruits, true);
+  EXPECT_EQ(static_cast<TProbe*>(probe.get())->CompteurReferences(), 1);
+  probe.Vider();
+  EXPECT_EQ(detruits, 1);
+}
+
+#ifndef NDEBUG
+// Counts the failures of the owning-thread check in place of the abort.
+class EchecsThreadProprietaire {
+ public:
+  EchecsThreadProprietaire() : FPrecedent(DefinirEchecThreadProprietaire(&Noter)) { Nombre = 0; }
+  ~EchecsThreadProprietaire() { DefinirEchecThreadProprietaire(FPrecedent); }
+
+  static inline std::atomic<int> Nombre = 0;
+
+ private:
+  static void Noter(const TObjetInterfacable&) { ++Nombre; }
+  TEchecThreadProprietaire FPrecedent;
+};
+
+TEST(ObjetInterfacable, APlainCountTakenOnASecondThreadFailsTheOwningThreadCheck) {
+  EchecsThreadProprietaire echecs;
+  int detruits = 0;
+  const auto simple = CreerReference<IProbe, TProbe>(true, detruits);
+  std::thread([&simple] { IPtr<IProbe> copie(simple); }).join();
+  EXPECT_EQ(echecs.Nombre, 2) << "its _AddRef and its _Release there";
+
+  const auto atomique = CreerReference<IProbe, TAtomique>(detruits);
+  std::thread([&atomique] { IPtr<IProbe> copie(atomique); }).join();
+  EXPECT_EQ(echecs.Nombre, 2) << "the atomic twin is meant to be shared";
+}
+
+TEST(ObjetInterfacableDeathTest, TheOwningThreadCheckAbortsWithTheClassName) {
+  int detruits = 0;
+  const auto simple = CreerReference<IProbe, TProbe>(true, detruits);
+  EXPECT_DEATH(std::thread([&simple] { IPtr<IProbe> copie(simple); }).join(),
+               "objet de classe TProbe compté par un autre thread");
+}
+#endif
 
 }  // namespace

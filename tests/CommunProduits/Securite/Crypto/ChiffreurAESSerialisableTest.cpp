@@ -21,8 +21,8 @@ class ChiffreurAESSerialisable : public ::testing::Test {
   static void SetUpTestSuite() { ModuleSecurite.Initialiser(); }
 
   static TPossede<TBinaryFormatter> Formateur(TBytes AOctets = {}) {
-    return TPossede<TBinaryFormatter>(
-        Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(std::move(AOctets)), true));
+    return CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
+                                          std::make_unique<TFluxMemoire>(std::move(AOctets)));
   }
   static const TBytes& Ecrits(TPossede<TBinaryFormatter>& AFormateur) {
     return static_cast<TFluxMemoire&>(AFormateur->GetFlux()).Octets();
@@ -107,7 +107,8 @@ TEST_F(ChiffreurAESSerialisable, DamagedBlocksFailOnReading) {
 }
 
 TEST_F(ChiffreurAESSerialisable, EmptyCipherRaisesInsteadOfCallingNothing) {
-  TChiffreurAESSerialisable* vide = Creer<TChiffreurAESSerialisable>(TCreationVirtuelle{true});
+  IPtr<TChiffreurAESSerialisable> vide =
+      CreerReference<TChiffreurAESSerialisable>(TCreationVirtuelle{true});
   const IPtr<IChiffreur> chiffreur = vide;
   EXPECT_RAISES_MESSAGE(chiffreur->Chiffrer(TBytes{1}), EExceptionChiffrement,
                         u"Échec de l'opération de chiffrement");

@@ -109,7 +109,7 @@ TEST_F(Appels, OpenArraysSendTheirHighestIndexAndAVarOneComesBackIntoTheCallersE
 TEST_F(Appels, ObjectsByValueComeBackInPlaceAndObjectsReadBelongToTheCaller) {
   TObjetTest enPlace(1);
   TObjetTest constante(5);
-  TPossede<TObjetTest> modifie(Creer<TObjetTest>(21));
+  auto modifie = CreerPossede<TObjetTest>(21);
   TPossede<TObjetTest> sortie;
   TPossede<TObjetTest> resultat = FBoucle.Proxy->Objets(&enPlace, &constante, modifie, sortie);
   EXPECT_EQ(enPlace.Valeur, 2);
@@ -137,9 +137,10 @@ TEST_F(Appels, ObjectsByValueComeBackInPlaceAndObjectsReadBelongToTheCaller) {
 }
 
 TEST_F(Appels, InterfacesTravelWithTheirMetaInformationOrAsNil) {
-  IPtr<IRappel> enPlace(Creer<TRappelTest>(1));
+  auto enPlace = CreerReference<IRappel, TRappelTest>(1);
   IPtr<IRappel> sortie;
-  IPtr<IRappel> resultat = FBoucle.Proxy->Interfaces(enPlace, Creer<TRappelTest>(7), sortie);
+  IPtr<IRappel> resultat =
+      FBoucle.Proxy->Interfaces(enPlace, CreerReference<TRappelTest>(7), sortie);
   EXPECT_EQ(enPlace->GetValeur(), 2);
   EXPECT_EQ(sortie->GetValeur(), 8);
   EXPECT_EQ(resultat->GetValeur(), 7);
@@ -162,7 +163,7 @@ TEST_F(Appels, AnImplementationsExceptionReachesTheCallerAsItsOwnClassAndFreesTh
   EXPECT_RAISES_MESSAGE(FBoucle.Proxy->Lever(u"échec"), EErreurServiceTest, u"échec");
   TObjetTest enPlace(1);
   TObjetTest negatif(-7);
-  TPossede<TObjetTest> modifie(Creer<TObjetTest>(3));
+  auto modifie = CreerPossede<TObjetTest>(3);
   TPossede<TObjetTest> sortie;
   // Raised once the objects read and made are in the serving side's containers.
   EXPECT_RAISES_MESSAGE(FBoucle.Proxy->Objets(&enPlace, &negatif, modifie, sortie),
@@ -233,11 +234,11 @@ TEST_F(AppelsHostiles, EveryTruncationOfEachBlockIsRefusedWithoutCallingTheImple
   FBoucle.Proxy->Ouverts(valeurs, textes);
   garder(u"Ouverts");
   TObjetTest enPlace(1);
-  TPossede<TObjetTest> modifie(Creer<TObjetTest>(3));
+  auto modifie = CreerPossede<TObjetTest>(3);
   TPossede<TObjetTest> sortie;
   FBoucle.Proxy->Objets(&enPlace, &enPlace, modifie, sortie);
   garder(u"Objets");
-  IPtr<IRappel> rappel(Creer<TRappelTest>(1));
+  auto rappel = CreerReference<IRappel, TRappelTest>(1);
   IPtr<IRappel> rappelSortie;
   FBoucle.Proxy->Interfaces(rappel, rappel, rappelSortie);
   garder(u"Interfaces");
@@ -260,7 +261,7 @@ TEST_F(AppelsHostiles, EveryTruncationOfEachBlockIsRefusedWithoutCallingTheImple
 
 TEST_F(AppelsHostiles, EveryTruncationOfAnAnswerIsRefusedAndLeavesTheCallersObjects) {
   TObjetTest enPlace(1);
-  TPossede<TObjetTest> modifie(Creer<TObjetTest>(3));
+  auto modifie = CreerPossede<TObjetTest>(3);
   TPossede<TObjetTest> sortie;
   FBoucle.Proxy->Objets(&enPlace, &enPlace, modifie, sortie);
   const TBytes reponse = FBoucle.BlocReponse;

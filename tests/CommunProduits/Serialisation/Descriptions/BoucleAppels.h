@@ -67,10 +67,10 @@ class TServiceTest : public TImplemente<TObjetInterfacable, IServiceTest> {
     ++Appels;
     if (AEnPlace) AEnPlace->Valeur = Ajouter(AEnPlace->Valeur, 1);
     const int32_t modifie = AModifie ? AModifie->Valeur : -1;
-    AModifie = TPossede<TObjetTest>(Creer<TObjetTest>(Ajouter(modifie, modifie)));
-    ASortie = TPossede<TObjetTest>(Creer<TObjetTest>(99));
+    AModifie = CreerPossede<TObjetTest>(Ajouter(modifie, modifie));
+    ASortie = CreerPossede<TObjetTest>(99);
     if (AConstante && AConstante->Valeur < 0) throw EErreurServiceTest(u"négatif");
-    return TPossede<TObjetTest>(AConstante ? Creer<TObjetTest>(AConstante->Valeur) : nullptr);
+    return AConstante ? CreerPossede<TObjetTest>(AConstante->Valeur) : TPossede<TObjetTest>();
   }
   IPtr<IRappel> Interfaces(const IPtr<IRappel>& AEnPlace, const IPtr<IRappel>& AConstante,
                            IPtr<IRappel>& ASortie) override {
@@ -79,7 +79,7 @@ class TServiceTest : public TImplemente<TObjetInterfacable, IServiceTest> {
       auto* rappel = static_cast<TRappelTest*>(AEnPlace.get());
       rappel->Valeur = Ajouter(rappel->Valeur, 1);
     }
-    ASortie = AConstante ? IPtr<IRappel>(Creer<TRappelTest>(Ajouter(AConstante->GetValeur(), 1)))
+    ASortie = AConstante ? CreerReference<IRappel, TRappelTest>(Ajouter(AConstante->GetValeur(), 1))
                          : nullptr;
     return AConstante;
   }
@@ -97,8 +97,8 @@ class TServiceTest : public TImplemente<TObjetInterfacable, IServiceTest> {
 class TBoucleAppels : public IAppelantMethodes {
  public:
   explicit TBoucleAppels(int32_t AAutorisations = 0)
-      : Description(IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(
-            KzDeclarationDe<IServiceTest>::Declaration(), AAutorisations))),
+      : Description(CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+            KzDeclarationDe<IServiceTest>::Declaration(), AAutorisations)),
         FEntree(EntreeServiceInvocable<IServiceTest>()),
         FCible(CibleAppel(FEntree, FService->CommeInterface())),
         FProxy(FEntree.CreerProxy(*this)),
@@ -132,13 +132,13 @@ class TBoucleAppels : public IAppelantMethodes {
                            AutorisationsImposees.value_or(AAutorisations), nullptr,
                            TFSTout::Classe());
     } catch (const std::exception& e) {
-      TPossede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncodage::UTF8()));
+      auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
       IBinaryFormatter& formateur = *ecrivain;
       EcrireExceptionPourTransport(formateur, e);
       exception = static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
     }
-    TPossede<TBinaryFormatter> lecteur(
-        Creer<TBinaryFormatter>(TEncodage::UTF8(), new TFluxMemoire(exception), true));
+    auto lecteur = CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
+                                                  std::make_unique<TFluxMemoire>(exception));
     IBinaryFormatter& formateur = *lecteur;
     TObjetPossede objet = formateur.LireObjet(TFSTout::Classe());
     CommeExceptionSerialisable(objet.get())->Relancer();
@@ -153,7 +153,7 @@ class TBoucleAppels : public IAppelantMethodes {
   std::optional<TBytes> ReponseImposee;
 
  private:
-  TPossede<TServiceTest> FService{Creer<TServiceTest>()};
+  TPossede<TServiceTest> FService{CreerPossede<TServiceTest>()};
   TEntreeServiceInvocable FEntree;
   TCibleAppel FCible;
   TPossede<TObjetInterfacable> FProxy;

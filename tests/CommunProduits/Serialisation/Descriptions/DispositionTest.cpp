@@ -14,7 +14,7 @@ using namespace InterfacesTest;
 TPossede<TInfoMethodeServiceInvocable> Methode(
     bool AFonction,
     std::initializer_list<std::pair<TypeModesParametre, IPtr<ISerialisateurParametre>>> AParams) {
-  TPossede<TInfoMethodeServiceInvocable> methode(Creer<TInfoMethodeServiceInvocable>());
+  auto methode = CreerPossede<TInfoMethodeServiceInvocable>();
   methode->SetAvecValeurRetour(AFonction);
   int32_t i = methode->CreerInfoParametres(static_cast<int32_t>(AParams.size()));
   for (const auto& [modes, serialisateur] : AParams) {
@@ -270,7 +270,7 @@ class TFournisseurTrois : public IFournisseurSerialisateurs {
  public:
   IPtr<ISerialisateurParametre> SerialisateurPour(const TTypeParametre& AType) override {
     if (&AType != &TypeParametreDe<TypeTrois>()) return nullptr;
-    return Creer<TSerialisateurParametreRaw>(3, -1, KOperationsValeur<uint32_t>);
+    return CreerReference<TSerialisateurParametreRaw>(3, -1, KOperationsValeur<uint32_t>);
   }
 };
 

@@ -62,7 +62,7 @@ class FormesDescription : public TTestDescriptions {
   }
   static IPtr<IInfoServiceInvocable> Lire(const TBytes& AOctets,
                                           TypeClasseFormatSerialisation AFormat) {
-    IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocable>(0));
+    auto description = CreerReference<IInfoServiceInvocable, TInfoServiceInvocable>(0);
     TPossede<TBinaryFormatter> formateur = FormateurSur(AOctets);
     AFormat->Deserialiser(description.get(), Binaire(formateur));
     EXPECT_EQ(Binaire(formateur).GetFlux().OctetsRestants(), 0u);
@@ -155,7 +155,7 @@ TEST_F(FormesDescription, AReadDescriptionNoLongerMatchesOnceOneSizeOrOneModeCha
 }
 
 TEST_F(FormesDescription, TracesShowTheElementsInTheirOrder) {
-  TPossede<TFormateurEnregistreur> enregistreur(Creer<TFormateurEnregistreur>());
+  auto enregistreur = CreerPossede<TFormateurEnregistreur>();
   TFSPourTrace::Classe()->Serialiser(FLocale.get(), *enregistreur);
   std::vector<std::string> elements;
   for (const std::string& appel : enregistreur->Appels)
@@ -207,7 +207,7 @@ TEST_F(FormesDescription, VersionOneTakesOnlyAFirstParameterNamedExactlyResultFo
     TAttendu octets;
     octets.Chaine("M").Entier(32).Octet(0).Entier(0).Entier(16).Entier(1);
     octets.Chaine(nom).Entier(0).Octet(0x02).Chaine(kRaw).Entier(4).Octet(0).Octet(0);
-    TPossede<TInfoMethodeServiceInvocable> methode(Creer<TInfoMethodeServiceInvocable>());
+    auto methode = CreerPossede<TInfoMethodeServiceInvocable>();
     TPossede<TBinaryFormatter> formateur = FormateurSur(octets.Octets());
     TFSSerialisationGeneriqueV1::Classe()->Deserialiser(methode->CommeInterface(),
                                                         Binaire(formateur));
@@ -216,7 +216,7 @@ TEST_F(FormesDescription, VersionOneTakesOnlyAFirstParameterNamedExactlyResultFo
 }
 
 TEST_F(FormesDescription, PathsAndMethodsAreFoundByNameWhateverTheCase) {
-  TPossede<TInfoMethodeServiceInvocable> methode(Creer<TInfoMethodeServiceInvocable>());
+  auto methode = CreerPossede<TInfoMethodeServiceInvocable>();
   methode->SetNom(u"GetNom");
   methode->CreerInfoParametres(2);
   methode->GetParametre(0).SetNom(u"A");
@@ -234,7 +234,7 @@ TEST_F(FormesDescription, PathsAndMethodsAreFoundByNameWhateverTheCase) {
 }
 
 TEST_F(FormesDescription, ReplacingASerialiserByAnIncompatibleOneRaisesAndKeepsTheOld) {
-  TPossede<TInfoMethodeServiceInvocable> methode(Creer<TInfoMethodeServiceInvocable>());
+  auto methode = CreerPossede<TInfoMethodeServiceInvocable>();
   methode->CreerInfoParametres(2);
   TInfoParametreServiceInvocable& rappel = methode->GetParametre(0);
   rappel.SetSerialisateur(SerialisateurDe<IPtr<IRappel>>());

@@ -14,8 +14,8 @@ IPtr<ISerialisateurParametre> SerialisateurDe() {
 // The local description of a declared interface.
 template <class I>
 IPtr<IInfoServiceInvocable> DescriptionDe(int32_t AAutorisations = 0) {
-  return IPtr<IInfoServiceInvocable>(
-      Creer<TInfoServiceInvocableAuto>(KzDeclarationDe<I>::Declaration(), AAutorisations));
+  return CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+      KzDeclarationDe<I>::Declaration(), AAutorisations);
 }
 
 inline std::string Modes(TypeModesParametre AModes) {

@@ -41,8 +41,8 @@ class TConteneurTest {
 class Serialisateurs : public TTestDescriptions {};
 
 TEST_F(Serialisateurs, ARawValueOfThreeUsefulBytesIsStoredInFourAndReadIntoThreeThenZeroed) {
-  const IPtr<ISerialisateurParametre> raw(
-      Creer<TSerialisateurParametreRaw>(3, -1, KOperationsValeur<uint32_t>));
+  const auto raw = CreerReference<ISerialisateurParametre, TSerialisateurParametreRaw>(
+      3, -1, KOperationsValeur<uint32_t>);
   EXPECT_EQ(raw->Taille(), 4);
   EXPECT_EQ(raw->Alignement(), 3);
   TConteneurTest conteneur(raw);
@@ -67,7 +67,7 @@ TEST_F(Serialisateurs, EmptyArraysAndNullInterfacesHaveTheirOwnForms) {
   TConteneurTest interface(SerialisateurDe<IPtr<IRappel>>());
   EXPECT_EQ(interface.Ecrire(), "03 00 00 00 4E 49 4C");
   EXPECT_EQ(interface.Ecrire(true), "");
-  interface.Valeur<IPtr<IRappel>>() = Creer<TRappelTest>(1);
+  interface.Valeur<IPtr<IRappel>>() = CreerReference<TRappelTest>(1);
   interface.Lire("03 00 00 00 4E 49 4C");
   EXPECT_FALSE(interface.Valeur<IPtr<IRappel>>());
 }

@@ -13,8 +13,9 @@ constexpr int64_t kUTC = 13'300'000'000'000;
 // One tick value written on a sender's clock and read on a receiver's.
 int64_t Transmettre(TypeGenreConversionTickCountRel AGenre, int64_t APrecision, int64_t ATick,
                     THorlogeManuelle& AEmetteur, THorlogeManuelle& ARecepteur) {
-  const IPtr<ISerialisateurParametre> serialisateur(
-      Creer<TSerialisateurParametreTickCountRel>(AGenre, APrecision));
+  const auto serialisateur =
+      CreerReference<ISerialisateurParametre, TSerialisateurParametreTickCountRel>(AGenre,
+                                                                                   APrecision);
   TConteneurParametre* conteneur = serialisateur->CreerConteneur(u"Echeance");
   *static_cast<int64_t*>(conteneur->AdresseValeur()) = ATick;
   TPossede<TBinaryFormatter> ecrivain = NouveauFormateur();
@@ -75,8 +76,9 @@ TEST(TickCount, AnUnknownGenreTravelsAndReadsAsZero) {
 class TickCountDescription : public TTestDescriptions {};
 
 TEST_F(TickCountDescription, TheRawFormThenTheGenreOnFourBytesThenThePrecisionOnEight) {
-  const IPtr<ISerialisateurParametre> serialisateur(
-      Creer<TSerialisateurParametreTickCountRel>(gctRelatifAMaintenant, 1000));
+  const auto serialisateur =
+      CreerReference<ISerialisateurParametre, TSerialisateurParametreTickCountRel>(
+          gctRelatifAMaintenant, 1000);
   TPossede<TBinaryFormatter> ecrivain = NouveauFormateur();
   Binaire(ecrivain).EcrireObjetInterface(serialisateur.get(), TFSTout::Classe());
   const TBytes& octets = OctetsEcrits(Binaire(ecrivain));

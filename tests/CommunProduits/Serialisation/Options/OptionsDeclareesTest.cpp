@@ -92,7 +92,7 @@ TEST_F(OptionsDeclarees, ChangedOptionsReachTheLiveRecordOnlyWhenRedeclared) {
 TEST_F(OptionsDeclarees, OtherKindsGoThroughTheEditorWithTheirCaption) {
   TOptionsWrapperTest options;
   options.Reinitialiser();
-  auto* editeur = Creer<TEditeur>();
+  auto editeur = CreerReference<TEditeur>();
   options.SetSaisie(IPtr<IOptionSaisiesDiverses>(editeur));
   const int32_t chaine = Indice(options, u"MesOptions.MaChaine");
   options.ModifierOption(chaine, nullptr);

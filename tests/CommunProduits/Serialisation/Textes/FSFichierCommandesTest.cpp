@@ -26,8 +26,8 @@ class TDeuxFormes : public TImplemente<TObjetInterfacable, IFSTout, IFSFichierCo
 };
 
 TEST(FSFichierCommandes, TheCommandFormWinsOverTheCompleteOneOnlyForItsOwnClass) {
-  const IPtr<IInterface> objet(Creer<TDeuxFormes>()->CommeInterface());
-  TPossede<TFormateurEnregistreur> enregistreur(Creer<TFormateurEnregistreur>());
+  const IPtr<IInterface> objet(CreerReference<TDeuxFormes>()->CommeInterface());
+  auto enregistreur = CreerPossede<TFormateurEnregistreur>();
   TFSFichierCommandes::Classe()->Serialiser(objet.get(), *enregistreur);
   TFSTout::Classe()->Serialiser(objet.get(), *enregistreur);
   TFSFichierCommandes::Classe()->Deserialiser(objet.get(), *enregistreur);

@@ -17,13 +17,10 @@ std::string Texte(const TFluxMemoire& AFlux) {
 }
 
 TPossede<TFormateurTexte> FormateurTexte(TFlux& AFlux, String AEntete = {}) {
-  return TPossede<TFormateurTexte>(
-      Creer<TFormateurTexte>(TEncodage::UTF8(), &AFlux, false, std::move(AEntete), u"  "));
+  return CreerPossede<TFormateurTexte>(TEncodage::UTF8(), AFlux, std::move(AEntete), u"  ");
 }
 
-TPossede<TFormateurXml> FormateurXml(TFlux& AFlux) {
-  return TPossede<TFormateurXml>(Creer<TFormateurXml>(&AFlux, false));
-}
+TPossede<TFormateurXml> FormateurXml(TFlux& AFlux) { return CreerPossede<TFormateurXml>(AFlux); }
 
 // XML written inside one element, as a reader needs a root.
 std::string Xml(const std::function<void(IFormatter&)>& AEcrire) {

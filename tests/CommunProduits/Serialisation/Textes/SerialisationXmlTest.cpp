@@ -26,7 +26,7 @@ class SerialisationXml : public TTestObjets {
 
 TEST_F(SerialisationXml, AnObjectGoesIntoAnElementAndComesBack) {
   const IDocumentXml document = TDocumentXml::NouveauAvecRacine(u"e");
-  auto* objet = Creer<TEnXml>(TCreationVirtuelle{true});
+  auto objet = CreerReference<TEnXml>(TCreationVirtuelle{true});
   const IPtr<IInterface> garde(objet->CommeInterface());
   objet->Valeur = u"été";
   TFSSerialisationXml::SerialiserDansXml(document->Racine(), garde.get());

@@ -30,18 +30,18 @@ class TEchec : public TObjetSerialisable {
 class TracesObjets : public TTestObjets {};
 
 TEST_F(TracesObjets, TheTextTraceIndentsTheObjectsElements) {
-  const IPtr<IInterface> objet(Creer<N>(TCreationVirtuelle{true})->CommeInterface());
+  const IPtr<IInterface> objet(CreerReference<N>(TCreationVirtuelle{true})->CommeInterface());
   EXPECT_EQ(TexteTraceObjetInterface(objet.get()), u"Objet\r\n  NomMetaInfo\r\n    N\r\n  7\r\n");
 }
 
 TEST_F(TracesObjets, TheXmlTraceHasTheHeaderInItsStreamButNotInItsText) {
-  TPossede<N> objet(Creer<N>(TCreationVirtuelle{false}));
+  auto objet = CreerPossede<N>(TCreationVirtuelle{false});
   EXPECT_EQ(
       XmlTraceObjet(objet.get()),
       u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Objet><NomMetaInfo>N</NomMetaInfo>7</Objet>");
   TFluxMemoireTexte flux;
   {
-    TPossede<TFormateurXml> formateur(Creer<TFormateurXml>(&flux, false));
+    auto formateur = CreerPossede<TFormateurXml>(flux);
     formateur->EcrireObjet(objet.get(), TFSPourTrace::Classe());
   }
   const std::string octets(flux.Octets().begin(), flux.Octets().end());
@@ -51,7 +51,7 @@ TEST_F(TracesObjets, TheXmlTraceHasTheHeaderInItsStreamButNotInItsText) {
 }
 
 TEST_F(TracesObjets, ATraceThatRaisesIsTheExceptionsMessage) {
-  TPossede<TEchec> objet(Creer<TEchec>(TCreationVirtuelle{false}));
+  auto objet = CreerPossede<TEchec>(TCreationVirtuelle{false});
   EXPECT_EQ(TexteTraceObjet(objet.get()), u"échec de l'écriture");
   EXPECT_EQ(XmlTraceObjet(objet.get()), u"échec de l'écriture");
 }

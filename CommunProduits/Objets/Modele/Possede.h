@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
@@ -11,6 +12,7 @@
 // other object (a serialisable exception) is freed by Detruire.
 //
 // To keep a new object as an interface, take the interface, then let the holder go.
+// CreerPossede<T>(...) makes an object straight into its holder.
 class TPossedeBase {
  public:
   TPossedeBase(const TPossedeBase&) = delete;
@@ -42,6 +44,9 @@ class TPossede : public TPossedeBase {
   explicit TPossede(T* AObjet) : TPossedeBase(AObjet) {}
   TPossede(TPossede&&) noexcept = default;
   TPossede& operator=(TPossede&&) noexcept = default;
+  template <class D>
+  requires std::is_convertible_v<D*, T*> TPossede(TPossede<D>&& AAutre)
+  noexcept : TPossedeBase(std::move(AAutre)) {}
 
   T* get() const { return static_cast<T*>(FObjet); }
   T* operator->() const { return get(); }
@@ -49,3 +54,11 @@ class TPossede : public TPossedeBase {
 };
 
 using TObjetPossede = TPossede<TObject>;
+
+template <class T, class... A>
+TPossede<T> CreerPossede(A&&... AArgs) {
+  if constexpr (std::is_base_of_v<TObjetInterfacable, T>)
+    return TPossede<T>(Creer<T>(std::forward<A>(AArgs)...));
+  else
+    return TPossede<T>(new T(std::forward<A>(AArgs)...));
+}

@@ -1,4 +1,4 @@
-#include "CommunProduits/Serialisation/ObjetPossede.h"
+#include "CommunProduits/Objets/Modele/Possede.h"
 
 namespace {
 
