@@ -12,7 +12,8 @@ struct TPasInterface {
 
 class ITest : public IInterface {
  public:
-  static constexpr TGUID IID{"{3D2A5C41-7E06-4B9F-A1D8-52C6E0F9B374}"};
+  // Named only to make ITest an interface.
+  [[maybe_unused]] static constexpr TGUID IID{"{3D2A5C41-7E06-4B9F-A1D8-52C6E0F9B374}"};
   using Parent = IInterface;
 };
 
