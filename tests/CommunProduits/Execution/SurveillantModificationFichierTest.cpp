@@ -190,7 +190,8 @@ TEST_F(SurveillantModificationFichier, DestructionStopsAWaitingWorker) {
   };
   const auto avant = threads();
   Surveiller(FFichier);
-  ASSERT_EQ(EcrireJusquAuReveil(FFichier, 1), 1) << "the worker is in its wait";
+  // One write may wake it more than once.
+  ASSERT_GE(EcrireJusquAuReveil(FFichier, 1), 1) << "the worker is in its wait";
   EXPECT_EQ(threads(), avant + 1);
   // The watcher belongs to this thread, so it is freed here; a watchdog ends the run if that hangs.
   std::promise<void> detruit;
