@@ -2,7 +2,8 @@
 # timed, closing on the test count: the clang build with AddressSanitizer, UndefinedBehaviorSanitizer
 # and libFuzzer's instrumentation (test programs and fuzz targets from the same objects) and its tests,
 # the single-file check of the unity batches, a short run of each fuzz target, then the thread tests
-# under ThreadSanitizer (GCC). `make bench` builds the benchmarks in Release with GCC and runs them.
+# under ThreadSanitizer (GCC), then the Release build of the benchmarks (GCC). `make bench` builds
+# them and runs them.
 JOBS ?= $(shell nproc)
 BUILD_CHECK ?= build/check
 BUILD_TSAN ?= build/tsan
@@ -10,7 +11,7 @@ BUILD_BENCH ?= build/bench
 BUILD_FUZZ ?= build/fuzz
 FUZZ_SECONDES ?= 8
 
-.PHONY: check check-asan build-asan test-asan check-seuls check-tsan build-tsan test-tsan deps bench \
+.PHONY: check check-asan build-asan test-asan check-seuls check-tsan build-tsan test-tsan deps bench build-bench \
         format clean fuzz-smoke fuzz-campagne
 
 deps:
@@ -46,9 +47,12 @@ test-tsan:
 	statut=0; while read -r programme; do "$$programme" || statut=1; done < $(BUILD_TSAN)/tests_fils.txt; \
 	exit $$statut
 
-bench: deps
+# The Release build of the benchmarks with GCC (CI builds it, so that it keeps building).
+build-bench: deps
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BENCH=ON -DKZ_TESTS=OFF -DKZ_WERROR=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
+
+bench: build-bench
 	for b in $(BUILD_BENCH)/bench/bench_*; do $$b; done
 
 format:

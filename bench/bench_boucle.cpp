@@ -104,9 +104,9 @@ void BM_EtapeInactivite(benchmark::State& AEtat) {
   TServicesApplication::SetBouclePrincipaleActive(true);
   std::vector<TServiceBanc*> services;
   for (int64_t i = 0; i < AEtat.range(0); ++i) {
-    services.push_back(CreerReference<TServiceBanc>());
-    TServicesApplication::Ajouter(IPtr<IServiceVesk>(services.back()), dsiIdle, psiIndifferent,
-                                  true);
+    const IPtr<TServiceBanc> service = CreerReference<TServiceBanc>();
+    services.push_back(service.get());
+    TServicesApplication::Ajouter(IPtr<IServiceVesk>(service), dsiIdle, psiIndifferent, true);
   }
   const IPtr<IConditionFinDAttente> condition = CreerConditionAttenteBouclePrincipale();
   const auto debut = THorloge::now();

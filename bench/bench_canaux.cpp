@@ -28,7 +28,7 @@ struct TCanauxOuverts {
     return Connecteur->GetAbonnes()->GetInvocateurDe<IAbonneCommunication>();
   }
 
-  auto Connecteur =
+  IPtr<IConnecteurServiceCommunication> Connecteur =
       CreerReference<IConnecteurServiceCommunication, TConnecteurServiceCommunication>(nullptr, 17);
   IPtr<TInterlocuteurServiceCommunication> Interlocuteur;
 };

@@ -145,7 +145,7 @@ void BM_Formateur_ArbreErreurs(benchmark::State& AEtat) {
   constexpr int kSousResultats = 1000;
   auto racine = CreerReference<IErreur, TErreur>(u"racine");
   for (int i = 0; i < kSousResultats; ++i)
-    racine->AjouterSousResultat(CreerReference<IErreur, TErreur>(u"sous-résultat"));
+    racine->AjouterSousResultat(CreerReference<IErreur, TErreur>(u"sous-résultat").get());
   for (auto _ : AEtat) {
     TPossede<TBinaryFormatter> ecrivain = Formateur();
     static_cast<IBinaryFormatter&>(*ecrivain).EcrireObjetInterface(racine.get(), TFSTout::Classe());

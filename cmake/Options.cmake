@@ -17,10 +17,10 @@ endif()
 add_compile_options(-Wall -Wextra)
 if(KZ_WERROR)
   add_compile_options(-Werror)
-  # GCC 12's optimiser reports overlaps inside std::string copies that cannot happen (its bug
-  # 105329): kept visible, not fatal.
+  # GCC 12's optimiser reports overlaps inside std::string copies, and overflows of vector inserts
+  # into a reserved block, that cannot happen (its bugs 105329 and 106199): kept visible, not fatal.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-error=restrict)
+    add_compile_options(-Wno-error=restrict -Wno-error=stringop-overflow)
   endif()
 endif()
 if(KZ_SANITIZERS OR KZ_FUZZ)

@@ -9,7 +9,7 @@ mkdir -p "$tmp/.ci"
 cp "$racine/.ci/run" "$tmp/.ci/run"
 # ECHEC names the stage that fails; test-asan then reports one failed test of its five.
 cat > "$tmp/Makefile" <<'FIN'
-deps build-asan check-seuls fuzz-smoke build-tsan:
+deps build-asan check-seuls fuzz-smoke build-tsan build-bench:
 	@echo $@
 	@test "$(ECHEC)" != $@
 test-asan:
@@ -45,5 +45,6 @@ check-seuls 9_passed,_1_failed 1
 fuzz-smoke 9_passed,_1_failed 1
 build-tsan 5_passed,_1_failed 1
 test-tsan 9_passed,_1_failed 1
+build-bench 9_passed,_1_failed 1
 CAS
 exit $((echecs > 0))
