@@ -1,8 +1,9 @@
 #pragma once
 
 // Counts the allocations of a benchmark program by replacing the global allocation functions:
-// include it from exactly one file of the program. Also keeps the bytes held and their peak, so
-// that a benchmark can bound the memory a call needs (MesurerPic).
+// include it from exactly one file of the program. While MesurerPic runs, also keeps the bytes held
+// and their peak, so that a benchmark can bound the memory a call needs; otherwise a block costs no
+// more than its count, so that timed benchmarks measure the code, not the counter.
 
 #include <malloc.h>
 
@@ -12,21 +13,26 @@
 #include <new>
 
 inline std::atomic<int64_t> GAllocations{0};
+inline std::atomic<bool> GMesurePic{false};
 inline std::atomic<int64_t> GOctetsTenus{0};
 inline std::atomic<int64_t> GOctetsPic{0};
 
-// The most bytes held at once while AAppel runs, beyond those held before it.
+// The most bytes held at once while AAppel runs, beyond those held before it (blocks freed while it
+// runs count against it, whenever they were made).
 template <class Appel>
 int64_t MesurerPic(Appel&& AAppel) {
-  const int64_t avant = GOctetsTenus.load();
-  GOctetsPic.store(avant);
+  GOctetsTenus.store(0);
+  GOctetsPic.store(0);
+  GMesurePic.store(true);
   AAppel();
-  return GOctetsPic.load() - avant;
+  GMesurePic.store(false);
+  return GOctetsPic.load();
 }
 
 namespace DetailCompteur {
 
 inline void* Tenir(void* APointeur) {
+  if (!GMesurePic.load(std::memory_order_relaxed)) return APointeur;
   const int64_t tenus = GOctetsTenus.fetch_add(int64_t(malloc_usable_size(APointeur))) +
                         int64_t(malloc_usable_size(APointeur));
   int64_t pic = GOctetsPic.load(std::memory_order_relaxed);
@@ -36,7 +42,8 @@ inline void* Tenir(void* APointeur) {
 }
 
 inline void Rendre(void* APointeur) {
-  if (APointeur) GOctetsTenus.fetch_sub(int64_t(malloc_usable_size(APointeur)));
+  if (APointeur && GMesurePic.load(std::memory_order_relaxed))
+    GOctetsTenus.fetch_sub(int64_t(malloc_usable_size(APointeur)));
   std::free(APointeur);
 }
 
