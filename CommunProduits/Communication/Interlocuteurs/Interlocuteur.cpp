@@ -313,14 +313,13 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
   uint8_t statut = 0;
   TBytes reponse;
   try {
-    const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutage.Table().Chercher(AIdCible);
-    if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, silencieux);
-    if (route->Intermediaire) {
-      if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(route->Intermediaire))
+    const IPtr<IIntermediaire> etape = EtapeVers(AIdCible, silencieux);
+    if (etape) {
+      if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
         suivant->TraiterRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AGuidService,
                                 AIndiceMethode, std::move(AParametres), std::move(ADonneesAnnexes));
       else
-        route->Intermediaire->TraiterMessage(
+        etape->TraiterMessage(
             ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
             AAutorisations | kMessageRequete,
             EcrireMessageRequete(AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes));
@@ -383,14 +382,13 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
   VerifierActif();
   // Nobody waits for the failure of an answer: it is traced and dropped.
   try {
-    const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutage.Table().Chercher(AIdCible);
-    if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, true);
-    if (route->Intermediaire) {
-      if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(route->Intermediaire))
+    const IPtr<IIntermediaire> etape = EtapeVers(AIdCible);
+    if (etape) {
+      if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
         suivant->TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AStatut,
                                 std::move(ADonnees));
       else
-        route->Intermediaire->TraiterMessage(
+        etape->TraiterMessage(
             ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
             AAutorisations | kMessageReponse, EcrireMessageReponse(AStatut, ADonnees));
       return;
@@ -411,9 +409,10 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
   }
 }
 
-IPtr<IIntermediaire> TInterlocuteur::EtapeVers(const TGUID& AIdCible) const {
-  const std::optional<TypeInfoRoutageInterlocuteur> route = FRoutage.Table().Chercher(AIdCible);
-  if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, true);
+IPtr<IIntermediaire> TInterlocuteur::EtapeVers(const TGUID& AIdCible, bool ASilencieux) const {
+  // Only the hop is kept: copying the whole route would count its itinerary on every message.
+  const TypeInfoRoutageInterlocuteur* route = FRoutage.Table().Trouver(AIdCible);
+  if (!route) LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, ASilencieux);
   return route->Intermediaire;
 }
 

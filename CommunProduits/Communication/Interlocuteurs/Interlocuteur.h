@@ -168,8 +168,9 @@ class TInterlocuteur
   void Tracer(const String& AMessage) override;
 
   void VerifierActif() const;
-  // The hop towards AIdCible (null for a local one); raises the silent routing failure.
-  IPtr<IIntermediaire> EtapeVers(const TGUID& AIdCible) const;
+  // The hop towards AIdCible (null for a local one); raises the routing failure, silent unless
+  // told otherwise.
+  IPtr<IIntermediaire> EtapeVers(const TGUID& AIdCible, bool ASilencieux = true) const;
   // Forgets the expired refusals; raises the reason of one that refuses AIdSource.
   void VerifierSourcesBloquees(const TGUID& AIdSource);
   // Forgets the expired refusals and those of sources that lost their route.
