@@ -47,9 +47,11 @@ test-tsan:
 	statut=0; while read -r programme; do "$$programme" || statut=1; done < $(BUILD_TSAN)/tests_fils.txt; \
 	exit $$statut
 
-# The Release build of the benchmarks with GCC (CI builds it, so that it keeps building).
+# The Release build of the benchmarks with GCC (CI builds it, so that it keeps building), in unity
+# batches: the sanitizer build already compiles every file alone.
 build-bench: deps
-	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BENCH=ON -DKZ_TESTS=OFF -DKZ_WERROR=ON
+	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BENCH=ON -DKZ_TESTS=OFF -DKZ_WERROR=ON \
+	  -DCMAKE_UNITY_BUILD=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 
 bench: build-bench
