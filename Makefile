@@ -36,11 +36,12 @@ check-seuls:
 	python3 scripts/fichiers-seuls.py $(BUILD_CHECK) -j $(JOBS)
 
 # The test programs that start threads (KZ_TESTS_FILS in tests/CMakeLists.txt) again under
-# ThreadSanitizer, each run whole; a race report fails its program.
+# ThreadSanitizer, each run whole; a race report fails its program. Libraries in unity batches too,
+# which halves this build: the sanitizer build already compiles every library file alone.
 check-tsan: build-tsan test-tsan
 
 build-tsan: deps
-	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_TSAN=ON -DKZ_WERROR=ON
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_TSAN=ON -DKZ_WERROR=ON -DCMAKE_UNITY_BUILD=ON
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target tests_fils
 
 test-tsan:
