@@ -95,32 +95,33 @@ inline std::string Verifier(IServiceASAuthentification& AService) {
   donnees = {7};
   const TypeReponseIdentificationASUtilisateur identification =
       AService.IdentifierUtilisateur(donnees, TBytes(5, 0xEE));
-  if (donnees != TBytes{7, 5} || identification.ModeComparaisonLogin != TCompareOptions{coIgnoreCase} ||
+  if (donnees != TBytes{7, 5} ||
+      identification.ModeComparaisonLogin != TCompareOptions{coIgnoreCase} ||
       !identification.ModeComparaisonMotDePasse.EstVide() ||
       identification.AleaPourEmpreinteMotDePasse.ValeurOffusquee != Alea() ||
       !identification.AleaPourEmpreinteMotDePasse.ModeComparaison.EstVide())
     return "IdentifierUtilisateur";
   TypeReponseAuthentificationASUtilisateur authentification;
   if (!LireReponseAuthentification(AService.AuthentifierUtilisateur(donnees, {9, 8}),
-                                    authentification) ||
+                                   authentification) ||
       donnees != TBytes{0xAD} || authentification.IdentUtilisateur != kIdent ||
       !authentification.NecessiteCreationSuperAdministrateur ||
       authentification.SecretChiffrement != TBytes{9, 8})
     return "AuthentifierUtilisateur";
   TypeJetonLogin jeton{};
   String refus = u"avant";
-  if (!AService.SeLoguer({1}, jeton, refus) || jeton != kJeton || !refus.empty())
-    return "SeLoguer";
-  if (AService.SeLoguer({}, jeton, refus) || refus != u"Connexion refusée") return "SeLoguer refusé";
+  if (!AService.SeLoguer({1}, jeton, refus) || jeton != kJeton || !refus.empty()) return "SeLoguer";
+  if (AService.SeLoguer({}, jeton, refus) || refus != u"Connexion refusée")
+    return "SeLoguer refusé";
   if (AService.GetModeDeverrouillageSpecialHebergement() != MDSH_Academie)
     return "GetModeDeverrouillageSpecialHebergement";
   if (AService.BaseUtilisateursPrete() != EBUP_EnAttente) return "BaseUtilisateursPrete";
 
-  const std::string echec = MessageDe<ESAEchecAuthentification>(
-      [&] { AService.IdentifierUtilisateur(donnees, {}); });
+  const std::string echec =
+      MessageDe<ESAEchecAuthentification>([&] { AService.IdentifierUtilisateur(donnees, {}); });
   if (echec != "Identifiant ou mot de passe incorrect") return "ESAEchecAuthentification: " + echec;
-  const std::string nonAutorise = MessageDe<ESANonAutorise>(
-      [&] { AService.AuthentifierUtilisateur(donnees, {}); });
+  const std::string nonAutorise =
+      MessageDe<ESANonAutorise>([&] { AService.AuthentifierUtilisateur(donnees, {}); });
   if (nonAutorise != "Vos droits sont insuffisants.") return "ESANonAutorise: " + nonAutorise;
   const std::string droits = MessageDe<EExceptionDroitsInsuffisants>(
       [&] { AService.SeLoguer(kDonneesSansDroits, jeton, refus); });

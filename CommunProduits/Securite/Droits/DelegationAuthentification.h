@@ -142,8 +142,12 @@ class TDelegationAuthentificationASDe : public TImplemente<TDelegationAuthentifi
  public:
   using Base::Base;
 
-  TypeDelegationAuthentification GetGenre() override { return TDelegationAuthentificationAS::GetGenre(); }
-  TypeModesDeLogin GetModesDeLogin() override { return TDelegationAuthentificationAS::GetModesDeLogin(); }
+  TypeDelegationAuthentification GetGenre() override {
+    return TDelegationAuthentificationAS::GetGenre();
+  }
+  TypeModesDeLogin GetModesDeLogin() override {
+    return TDelegationAuthentificationAS::GetModesDeLogin();
+  }
   TypeOrdinauxEspaces GetEspaces() override { return TDelegationAuthentificationAS::GetEspaces(); }
   bool GetIndicateur1() override { return TDelegationAuthentificationAS::GetIndicateur1(); }
   const std::vector<TypeParametresASDelegation>& GetParametres() override {

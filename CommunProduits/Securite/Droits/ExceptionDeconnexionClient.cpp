@@ -10,8 +10,8 @@ void EExceptionDeconnexionClient::Serialiser(IFormatter& AFormateur,
 void EExceptionDeconnexionClient::Deserialiser(IFormatter& AFormateur,
                                                TypeClasseFormatSerialisation AFormat) {
   EExceptionSerialisable::Deserialiser(AFormateur, AFormat);
-  FModeDeconnexion = static_cast<TypeModeDeconnexionApplicatif>(
-      static_cast<uint8_t>(AFormateur.LireEntier8()));
+  FModeDeconnexion =
+      static_cast<TypeModeDeconnexionApplicatif>(static_cast<uint8_t>(AFormateur.LireEntier8()));
   FTitre = AFormateur.LireChaine();
 }
 

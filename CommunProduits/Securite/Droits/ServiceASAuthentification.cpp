@@ -8,11 +8,12 @@ TypeReponseAuthentificationASUtilisateur::~TypeReponseAuthentificationASUtilisat
 }
 
 String TypeReponseAuthentificationASUtilisateur::TexteTrace() const {
-  return Format(u"IdentUtilisateur=%d NecessiteCreationSuperAdministrateur=%s "
-                u"SecretChiffrement=(%d octets)",
-                {static_cast<int64_t>(IdentUtilisateur),
-                 String(NecessiteCreationSuperAdministrateur ? u"True" : u"False"),
-                 static_cast<int64_t>(SecretChiffrement.size())});
+  return Format(
+      u"IdentUtilisateur=%d NecessiteCreationSuperAdministrateur=%s "
+      u"SecretChiffrement=(%d octets)",
+      {static_cast<int64_t>(IdentUtilisateur),
+       String(NecessiteCreationSuperAdministrateur ? u"True" : u"False"),
+       static_cast<int64_t>(SecretChiffrement.size())});
 }
 
 bool LireReponseAuthentification(std::span<const uint8_t> AOctets,
@@ -22,10 +23,9 @@ bool LireReponseAuthentification(std::span<const uint8_t> AOctets,
   AReponse.IdentUtilisateur = 0;
   AReponse.NecessiteCreationSuperAdministrateur = false;
   if (AOctets.size() < kTailleEnTeteReponseAuthentification) return false;
-  AReponse.IdentUtilisateur = static_cast<uint32_t>(AOctets[0]) |
-                              static_cast<uint32_t>(AOctets[1]) << 8 |
-                              static_cast<uint32_t>(AOctets[2]) << 16 |
-                              static_cast<uint32_t>(AOctets[3]) << 24;
+  AReponse.IdentUtilisateur =
+      static_cast<uint32_t>(AOctets[0]) | static_cast<uint32_t>(AOctets[1]) << 8 |
+      static_cast<uint32_t>(AOctets[2]) << 16 | static_cast<uint32_t>(AOctets[3]) << 24;
   AReponse.NecessiteCreationSuperAdministrateur = AOctets[4] != 0;
   AReponse.SecretChiffrement.assign(AOctets.begin() + kTailleEnTeteReponseAuthentification,
                                     AOctets.end());
@@ -38,8 +38,7 @@ TBytes ReponseAuthentificationEnOctets(const TypeReponseAuthentificationASUtilis
   for (int decalage = 0; decalage < 32; decalage += 8)
     octets.push_back(static_cast<uint8_t>(AReponse.IdentUtilisateur >> decalage));
   octets.push_back(AReponse.NecessiteCreationSuperAdministrateur ? 1 : 0);
-  octets.insert(octets.end(), AReponse.SecretChiffrement.begin(),
-                AReponse.SecretChiffrement.end());
+  octets.insert(octets.end(), AReponse.SecretChiffrement.begin(), AReponse.SecretChiffrement.end());
   return octets;
 }
 

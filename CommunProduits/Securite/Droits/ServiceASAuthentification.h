@@ -17,7 +17,10 @@
 using TypeJetonLogin = TGUID;
 
 enum TypeModeDeverrouillageSpecialHebergement : uint8_t { MDSH_Aucun, MDSH_Vesk, MDSH_Academie };
+KZ_DECRIRE_ENUMERATION(TypeModeDeverrouillageSpecialHebergement, MDSH_Aucun, MDSH_Vesk,
+                       MDSH_Academie)
 enum TypeEtatBaseUtilisateurPrete : uint8_t { EBUP_Prete, EBUP_NonConnecte, EBUP_EnAttente };
+KZ_DECRIRE_ENUMERATION(TypeEtatBaseUtilisateurPrete, EBUP_Prete, EBUP_NonConnecte, EBUP_EnAttente)
 
 // How the client normalises the login before deriving its key, and the password before digesting
 // it (empty: as typed), and the user's salt.

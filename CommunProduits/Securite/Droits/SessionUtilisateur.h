@@ -19,10 +19,10 @@ using TypeIdSession = TGUID;
 // What a session is created with, the five values in this order.
 struct TypeDescripteurSession {
   uint8_t Code = 0;
-  uint8_t Statut = 0;              // the user's connection status
-  uint8_t CodeInstanciation = 0;   // handed to the identity instantiators
-  uint32_t IdentUtilisateur = 0;   // handed to the identity instantiators
-  uint8_t CodeListage = 0;         // an HTTP-client session is listed and counted only at 4
+  uint8_t Statut = 0;             // the user's connection status
+  uint8_t CodeInstanciation = 0;  // handed to the identity instantiators
+  uint32_t IdentUtilisateur = 0;  // handed to the identity instantiators
+  uint8_t CodeListage = 0;        // an HTTP-client session is listed and counted only at 4
 
   friend bool operator==(const TypeDescripteurSession&, const TypeDescripteurSession&) = default;
 };

@@ -26,8 +26,7 @@ bool IdentAdministrateur(ISessionUtilisateur& ASession, uint32_t& AIdent) {
 
 bool TInstanciateurQuiAdministratifAS::Accepte(TypeGenreSession AGenre,
                                                const TypeIdSession& AIdSession,
-                                               const void* AComplement,
-                                               uint8_t ACodeInstanciation,
+                                               const void* AComplement, uint8_t ACodeInstanciation,
                                                uint32_t AIdentUtilisateur) {
   (void)AIdSession;
   (void)AComplement;
@@ -77,9 +76,9 @@ bool TRemplisseurSessionAdministratifAS::Accepte(ISessionUtilisateur& ASession) 
 }
 
 void TRemplisseurSessionAdministratifAS::Remplir(ISessionUtilisateur& ASession) {
-  ASession.AjouterExtension(
-      IDroitAdministrationServeur::IID,
-      CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeurSuperAdministrateur>());
+  ASession.AjouterExtension(IDroitAdministrationServeur::IID,
+                            CreerReference<IDroitAdministrationServeur,
+                                           TDroitAdministrationServeurSuperAdministrateur>());
 }
 
 bool TRemplisseurSessionAdminServeurAnonyme::Accepte(ISessionUtilisateur& ASession) {
@@ -88,7 +87,8 @@ bool TRemplisseurSessionAdminServeurAnonyme::Accepte(ISessionUtilisateur& ASessi
 }
 
 void TRemplisseurSessionAdminServeurAnonyme::Remplir(ISessionUtilisateur& ASession) {
-  ASession.AjouterExtension(IDroitAdministrationServeur::IID,
-                            CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(
-                                kDroitPeutAdministrerApplicatif));
+  ASession.AjouterExtension(
+      IDroitAdministrationServeur::IID,
+      CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(
+          kDroitPeutAdministrerApplicatif));
 }

@@ -42,8 +42,8 @@ enum TypeModePremiereConnexion : uint8_t {
   mpcDoubleAuth,
   mpcRefuserAcces
 };
-KZ_DECRIRE_ENUMERATION(TypeModePremiereConnexion, mpcChercherParIdentite,
-                       mpcChercherParIdProduit, mpcDoubleAuth, mpcRefuserAcces)
+KZ_DECRIRE_ENUMERATION(TypeModePremiereConnexion, mpcChercherParIdentite, mpcChercherParIdProduit,
+                       mpcDoubleAuth, mpcRefuserAcces)
 
 // The parts of ATexte between ";", without the spaces and control characters at their ends,
 // empty ones dropped, once each, in the order of the string sets (TypeEnsemble<String>).

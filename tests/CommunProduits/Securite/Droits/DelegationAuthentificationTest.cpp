@@ -120,9 +120,9 @@ TEST_F(DelegationAuthentification, AKindOrSetOutsideItsTypeIsAReadingError) {
   const TBytes octets = Ecrire(CasSansEntree().get());
   const size_t positionGenre = 4 + 16;
   const size_t positionModes = positionGenre + 4;
-  for (const auto& [position, valeur] :
-       {std::pair<size_t, uint8_t>{positionGenre, 6}, {positionGenre + 3, 0x80},
-        {positionModes, 0x08}}) {
+  for (const auto& [position, valeur] : {std::pair<size_t, uint8_t>{positionGenre, 6},
+                                         {positionGenre + 3, 0x80},
+                                         {positionModes, 0x08}}) {
     TBytes altere = octets;
     altere[position] = valeur;
     EXPECT_RAISES_MESSAGE(Lire(altere), Exception, u"Erreur de lecture du flux");

@@ -21,8 +21,8 @@ TEST(DroitAdministrationServeur, EachOperationReadsItsOwnBit) {
 }
 
 TEST(DroitAdministrationServeur, TheSuperAdministratorHasTheFirstFourRightsOnly) {
-  const auto droit = CreerReference<IDroitAdministrationServeur,
-                                    TDroitAdministrationServeurSuperAdministrateur>();
+  const auto droit =
+      CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeurSuperAdministrateur>();
   EXPECT_EQ(Reponses(*droit), 0xFu);
 }
 

@@ -60,9 +60,9 @@ TEST_F(ExceptionsDroits, LoginAndRightsExceptionsComeBackAsTheirOwnClasses) {
                     EnHexa(OctetsHexa("44 72 6F 69 74 73 20 69 6E 73 75 66 66 69 73 61 6E 74 73"))},
       {&echec, HexaNom("ESAECHECAUTHENTIFICATION") + " 25 00 00 00 " +
                    EnHexa(TBytes(echec.Message().begin(), echec.Message().end()))},
-      {&nonAutorise, HexaNom("ESANONAUTORISE") + " 1D 00 00 00 " +
-                         EnHexa(TBytes(nonAutorise.Message().begin(),
-                                       nonAutorise.Message().end()))},
+      {&nonAutorise,
+       HexaNom("ESANONAUTORISE") + " 1D 00 00 00 " +
+           EnHexa(TBytes(nonAutorise.Message().begin(), nonAutorise.Message().end()))},
   };
   for (const auto& c : cas) {
     const TBytes octets = Ecrire(c.Exception);

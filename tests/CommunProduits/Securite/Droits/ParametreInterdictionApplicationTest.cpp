@@ -10,10 +10,10 @@ namespace {
 const auto kHorsEnumeration = static_cast<TypeParametreSecuriteClientServeur>(200);
 
 const std::vector<TypeParametreSecuriteClientServeur> kGenres = {
-    ParametreSecurite_AdresseControlee,   ParametreSecurite_AdressePrivilegiee,
-    ParametreSecurite_AdresseInterdite,   ParametreSecurite_AdresseServeur,
-    ParametreSecurite_AdresseServeurHttp, ParametreSecurite_AdresseVevezo,
-    ParametreSecurite_AdresseServiceWeb,  ParametreSecurite_AdresseClient,
+    ParametreSecurite_AdresseControlee,         ParametreSecurite_AdressePrivilegiee,
+    ParametreSecurite_AdresseInterdite,         ParametreSecurite_AdresseServeur,
+    ParametreSecurite_AdresseServeurHttp,       ParametreSecurite_AdresseVevezo,
+    ParametreSecurite_AdresseServiceWeb,        ParametreSecurite_AdresseClient,
     ParametreSecurite_AdresseClientEchangeData, kHorsEnumeration};
 
 // The bit of a pair, written from the table: the server kinds without a row of their own (server,

@@ -118,8 +118,8 @@ TEST(ServiceASAuthentification, TheIdentificationAnswerHoldsTheOpaqueDataThenThe
   boucle.Proxy->IdentifierUtilisateur(donnees, {0xE1, 0xE2});
   EXPECT_EQ(EnHexa(boucle.BlocParametres), "01 00 00 00 07 02 00 00 00 E1 E2");
   const TBytes alea = AuthentificationScriptee::Alea();
-  EXPECT_EQ(EnHexa(boucle.BlocReponse), "02 00 00 00 07 02 04 00 00 00 14 00 00 00 " +
-                                            EnHexa(alea) + " 00 00");
+  EXPECT_EQ(EnHexa(boucle.BlocReponse),
+            "02 00 00 00 07 02 04 00 00 00 14 00 00 00 " + EnHexa(alea) + " 00 00");
 }
 
 TEST(ServiceASAuthentification, EveryCallGetsTheScriptsAnswersAndExceptions) {

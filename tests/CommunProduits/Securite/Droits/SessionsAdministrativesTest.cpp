@@ -37,8 +37,8 @@ TEST(InstanciateursQuiAdministratifs, AcceptOnlyAdministrativeLoginsOfClientsWit
   for (TypeGenreSession genre : kGenresEssayes)
     for (uint8_t code : {0, 1})
       for (uint32_t ident : kIdentsEssayes) {
-        SCOPED_TRACE(testing::Message() << "genre " << int(genre) << ", code " << int(code)
-                                        << ", identité " << ident);
+        SCOPED_TRACE(testing::Message()
+                     << "genre " << int(genre) << ", code " << int(code) << ", identité " << ident);
         const bool client = genre == gsClientExecutable || genre == gsClientHttp;
         const bool reserve =
             ident == kIdentAdministrateurAnonyme || ident == kIdentSuperAdministrateurACreer;

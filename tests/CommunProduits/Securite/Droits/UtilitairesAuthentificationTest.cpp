@@ -97,10 +97,9 @@ TVerification Verifier(int32_t ATailleMin, TypeOptionsGenerationMotDePasse AOpti
   // Outputs set before the call must all be overwritten.
   v.Manquants = {tcNum, tcLet, tcMin, tcMaj, tcSpe};
   v.TropCourt = v.Repetitions = v.Chaines = true;
-  v.Resultat = TUtilitaireMotDePasse::VerifContrainte(ATailleMin, AOptions, AMotDePasse,
-                                                      AInterdites, AInterdireIdentique, AIdentique,
-                                                      v.Manquants, v.TropCourt, v.Repetitions,
-                                                      v.Chaines);
+  v.Resultat = TUtilitaireMotDePasse::VerifContrainte(
+      ATailleMin, AOptions, AMotDePasse, AInterdites, AInterdireIdentique, AIdentique, v.Manquants,
+      v.TropCourt, v.Repetitions, v.Chaines);
   return v;
 }
 
@@ -111,39 +110,50 @@ TEST(VerifContrainte, EachRuleReportsItsOwnFailure) {
     TVerification Attendu;
   } cas[] = {
       {"aucune règle", Verifier(0, {}, u"aa", {}), {true, {}, false, false, false}},
-      {"lettre", Verifier(0, {OGMDP_AvecAuMoinsUneLettre}, u"1234", {}),
+      {"lettre",
+       Verifier(0, {OGMDP_AvecAuMoinsUneLettre}, u"1234", {}),
        {false, {tcLet}, false, false, false}},
-      {"chiffre", Verifier(0, {OGMDP_AvecAuMoinsUnChiffre}, u"abcd", {}),
+      {"chiffre",
+       Verifier(0, {OGMDP_AvecAuMoinsUnChiffre}, u"abcd", {}),
        {false, {tcNum}, false, false, false}},
-      {"spécial", Verifier(0, {OGMDP_AvecAuMoinsUnCaractereSpecial}, u"abc1", {}),
+      {"spécial",
+       Verifier(0, {OGMDP_AvecAuMoinsUnCaractereSpecial}, u"abc1", {}),
        {false, {tcSpe}, false, false, false}},
-      {"mélange, minuscules", Verifier(0, {OGMDP_AvecMelangeMinusculeMajuscule}, u"abcdef", {}),
+      {"mélange, minuscules",
+       Verifier(0, {OGMDP_AvecMelangeMinusculeMajuscule}, u"abcdef", {}),
        {false, {tcMaj}, false, false, false}},
-      {"mélange, majuscules", Verifier(0, {OGMDP_AvecMelangeMinusculeMajuscule}, u"ABC", {}),
+      {"mélange, majuscules",
+       Verifier(0, {OGMDP_AvecMelangeMinusculeMajuscule}, u"ABC", {}),
        {false, {tcMin}, false, false, false}},
-      {"identifiant", Verifier(0, {OGMDP_AvecControleIdentifiantDifferent}, u"a", {}),
+      {"identifiant",
+       Verifier(0, {OGMDP_AvecControleIdentifiantDifferent}, u"a", {}),
        {true, {}, false, false, false}},
-      {"tout", Verifier(0,
-                        {OGMDP_AvecAuMoinsUneLettre, OGMDP_AvecAuMoinsUnChiffre,
-                         OGMDP_AvecAuMoinsUnCaractereSpecial, OGMDP_AvecMelangeMinusculeMajuscule},
-                        u"aB3!", {}),
+      {"tout",
+       Verifier(0,
+                {OGMDP_AvecAuMoinsUneLettre, OGMDP_AvecAuMoinsUnChiffre,
+                 OGMDP_AvecAuMoinsUnCaractereSpecial, OGMDP_AvecMelangeMinusculeMajuscule},
+                u"aB3!", {}),
        {true, {}, false, false, false}},
       {"trop court", Verifier(8, {}, u"abc", {}), {false, {}, true, false, false}},
       {"longueur atteinte", Verifier(3, {}, u"abc", {}), {true, {}, false, false, false}},
       {"répétitions permises", Verifier(0, {}, u"aaaa", {}), {true, {}, false, false, false}},
-      {"interdite, casse", Verifier(0, {}, u"SeCrEt", {u"secret"}),
+      {"interdite, casse",
+       Verifier(0, {}, u"SeCrEt", {u"secret"}),
        {false, {}, false, false, true}},
-      {"interdite en double", Verifier(0, {}, u"Y", {u"x", u"y", u"x", u"y"}),
+      {"interdite en double",
+       Verifier(0, {}, u"Y", {u"x", u"y", u"x", u"y"}),
        {false, {}, false, false, true}},
-      {"contient une interdite", Verifier(0, {}, u"secret1", {u"secret"}),
+      {"contient une interdite",
+       Verifier(0, {}, u"secret1", {u"secret"}),
        {true, {}, false, false, false}},
       {"interdite vide", Verifier(0, {}, u"a", {u""}), {true, {}, false, false, false}},
-      {"identique interdit", Verifier(8, {}, u"abcdefgh", {}, true, true),
+      {"identique interdit",
+       Verifier(8, {}, u"abcdefgh", {}, true, true),
        {false, {}, false, false, false}},
-      {"identique permis", Verifier(8, {}, u"abcdefgh", {}, false, true),
+      {"identique permis",
+       Verifier(8, {}, u"abcdefgh", {}, false, true),
        {true, {}, false, false, false}},
-      {"différent", Verifier(8, {}, u"abcdefgh", {}, true, false),
-       {true, {}, false, false, false}},
+      {"différent", Verifier(8, {}, u"abcdefgh", {}, true, false), {true, {}, false, false, false}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Nom);
