@@ -3,7 +3,7 @@
 namespace {
 
 // The position of a kind in the table; every kind without one is at 0.
-int Position(TypeParametreSecuriteClientServeur AGenre) {
+int PositionDansTable(TypeParametreSecuriteClientServeur AGenre) {
   switch (AGenre) {
     case ParametreSecurite_AdresseServeurHttp:
       return 1;
@@ -34,7 +34,7 @@ constexpr uint32_t kBits[6][6] = {
 
 uint32_t TypeParametreInterdictionApplication::Bit(TypeParametreSecuriteClientServeur AConnectant,
                                                    TypeParametreSecuriteClientServeur AServeur) {
-  return kBits[Position(AServeur)][Position(AConnectant)];
+  return kBits[PositionDansTable(AServeur)][PositionDansTable(AConnectant)];
 }
 
 bool TypeParametreInterdictionApplication::EstInterdit(

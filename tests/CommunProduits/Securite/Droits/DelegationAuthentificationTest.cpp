@@ -52,7 +52,7 @@ TEST_F(DelegationAuthentification, ACasObjectIsItsKindModesSpacesIndicatorsEntri
   TPossede<TDelegationCASAS> cas = CasSansEntree();
   const TBytes octets = Ecrire(cas.get());
   // The spaces: bit 0 of the first byte and bit 7 of the last of 32.
-  const std::string espaces = "01" + EnHexa(TBytes(30, 0)).insert(0, " ") + " 80";
+  const std::string espaces = "01 " + EnHexa(TBytes(30, 0)) + " 80";
   EXPECT_EQ(EnHexa(octets), HexaNom("TDELEGATIONCASAS") + " 01 00 00 00 01 " + espaces +
                                 " 01 00 00 00 00 00 01 00 00 00 78");
 
