@@ -1,6 +1,5 @@
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
 
-#include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
 #include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 
 namespace {
@@ -8,34 +7,23 @@ namespace {
 constexpr uint8_t kCodeInstanciationAdministratif = 0;
 constexpr uint8_t kDrapeauSessionExclue = 0x1;
 
-bool SessionAdministrative(TypeGenreSession AGenre, uint8_t ACodeInstanciation) {
-  return (AGenre == gsClientExecutable || AGenre == gsClientHttp) &&
-         ACodeInstanciation == kCodeInstanciationAdministratif;
-}
-
-// The identity number of a session held by a server administrator whose flag 0 is clear.
-bool IdentAdministrateur(ISessionUtilisateur& ASession, uint32_t& AIdent) {
-  TQui* qui = ASession.GetQui();
-  if (!EstQuiAdminServeur(qui) || (ASession.GetDrapeaux() & kDrapeauSessionExclue) != 0)
-    return false;
-  AIdent = qui->GetIdent();
-  return true;
+bool IdentReserve(uint32_t AIdent) {
+  return AIdent == kIdentAdministrateurAnonyme || AIdent == kIdentSuperAdministrateurACreer;
 }
 
 }  // namespace
 
-bool TInstanciateurQuiAdministratifAS::Accepte(TypeGenreSession AGenre,
-                                               const TypeIdSession& AIdSession,
-                                               const void* AComplement, uint8_t ACodeInstanciation,
-                                               uint32_t AIdentUtilisateur) {
+bool TInstanciateurQuiAdminServeur::Accepte(TypeGenreSession AGenre,
+                                            const TypeIdSession& AIdSession,
+                                            const void* AComplement, uint8_t ACodeInstanciation,
+                                            uint32_t AIdentUtilisateur) {
   (void)AIdSession;
   (void)AComplement;
-  return SessionAdministrative(AGenre, ACodeInstanciation) &&
-         AIdentUtilisateur != kIdentAdministrateurAnonyme &&
-         AIdentUtilisateur != kIdentSuperAdministrateurACreer;
+  return (AGenre == gsClientExecutable || AGenre == gsClientHttp) &&
+         ACodeInstanciation == kCodeInstanciationAdministratif && AccepteIdent(AIdentUtilisateur);
 }
 
-TPossede<TQui> TInstanciateurQuiAdministratifAS::Instancier(
+TPossede<TQui> TInstanciateurQuiAdminServeur::Instancier(
     TypeGenreSession AGenre, const TypeIdSession& AIdSession, const void* AComplement,
     uint8_t ACodeInstanciation, uint32_t AIdentUtilisateur, int32_t AValeurAssociee) {
   (void)AGenre;
@@ -43,52 +31,46 @@ TPossede<TQui> TInstanciateurQuiAdministratifAS::Instancier(
   (void)AComplement;
   (void)ACodeInstanciation;
   (void)AValeurAssociee;
-  return CreerPossede<TQuiAdminServeur>(AIdentUtilisateur);
+  return CreerPossede<TQuiAdminServeur>(IdentInstancie(AIdentUtilisateur));
 }
 
-bool TInstanciateurQuiAdminServeurAnonyme::Accepte(TypeGenreSession AGenre,
-                                                   const TypeIdSession& AIdSession,
-                                                   const void* AComplement,
-                                                   uint8_t ACodeInstanciation,
-                                                   uint32_t AIdentUtilisateur) {
-  (void)AIdSession;
-  (void)AComplement;
-  return SessionAdministrative(AGenre, ACodeInstanciation) &&
-         AIdentUtilisateur == kIdentAdministrateurAnonyme;
+bool TInstanciateurQuiAdministratifAS::AccepteIdent(uint32_t AIdentUtilisateur) {
+  return !IdentReserve(AIdentUtilisateur);
 }
 
-TPossede<TQui> TInstanciateurQuiAdminServeurAnonyme::Instancier(
-    TypeGenreSession AGenre, const TypeIdSession& AIdSession, const void* AComplement,
-    uint8_t ACodeInstanciation, uint32_t AIdentUtilisateur, int32_t AValeurAssociee) {
-  (void)AGenre;
-  (void)AIdSession;
-  (void)AComplement;
-  (void)ACodeInstanciation;
+bool TInstanciateurQuiAdminServeurAnonyme::AccepteIdent(uint32_t AIdentUtilisateur) {
+  return AIdentUtilisateur == kIdentAdministrateurAnonyme;
+}
+
+uint32_t TInstanciateurQuiAdminServeurAnonyme::IdentInstancie(uint32_t AIdentUtilisateur) {
   (void)AIdentUtilisateur;
-  (void)AValeurAssociee;
-  return CreerPossede<TQuiAdminServeur>(kIdentAdministrateurAnonyme);
+  return kIdentAdministrateurAnonyme;
 }
 
-bool TRemplisseurSessionAdministratifAS::Accepte(ISessionUtilisateur& ASession) {
-  uint32_t ident;
-  return IdentAdministrateur(ASession, ident) && ident != 0 &&
-         ident != kIdentAdministrateurAnonyme && ident != kIdentSuperAdministrateurACreer;
+bool TRemplisseurSessionAdminServeur::Accepte(ISessionUtilisateur& ASession) {
+  TQui* qui = ASession.GetQui();
+  return EstQuiAdminServeur(qui) && (ASession.GetDrapeaux() & kDrapeauSessionExclue) == 0 &&
+         AccepteIdent(qui->GetIdent());
 }
 
-void TRemplisseurSessionAdministratifAS::Remplir(ISessionUtilisateur& ASession) {
-  ASession.AjouterExtension(IDroitAdministrationServeur::IID,
-                            CreerReference<IDroitAdministrationServeur,
-                                           TDroitAdministrationServeurSuperAdministrateur>());
+void TRemplisseurSessionAdminServeur::Remplir(ISessionUtilisateur& ASession) {
+  ASession.AjouterExtension(IDroitAdministrationServeur::IID, CreerDroit());
 }
 
-bool TRemplisseurSessionAdminServeurAnonyme::Accepte(ISessionUtilisateur& ASession) {
-  uint32_t ident;
-  return IdentAdministrateur(ASession, ident) && ident == kIdentAdministrateurAnonyme;
+bool TRemplisseurSessionAdministratifAS::AccepteIdent(uint32_t AIdent) {
+  return AIdent != 0 && !IdentReserve(AIdent);
 }
 
-void TRemplisseurSessionAdminServeurAnonyme::Remplir(ISessionUtilisateur& ASession) {
-  ASession.AjouterExtension(
-      IDroitAdministrationServeur::IID,
-      CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(
-          kDroitPeutAdministrerApplicatif));
+IPtr<IDroitAdministrationServeur> TRemplisseurSessionAdministratifAS::CreerDroit() {
+  return CreerReference<IDroitAdministrationServeur,
+                        TDroitAdministrationServeurSuperAdministrateur>();
+}
+
+bool TRemplisseurSessionAdminServeurAnonyme::AccepteIdent(uint32_t AIdent) {
+  return AIdent == kIdentAdministrateurAnonyme;
+}
+
+IPtr<IDroitAdministrationServeur> TRemplisseurSessionAdminServeurAnonyme::CreerDroit() {
+  return CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(
+      kDroitPeutAdministrerApplicatif);
 }

@@ -2,28 +2,22 @@
 
 #include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
 #include "CommunProduits/Securite/Droits/DroitsApi.h"
+#include "tests/CommunProduits/Securite/Droits/MasqueDroits.h"
 
 namespace {
-
-// The five operations in their order, as a mask of their answers.
-uint32_t Reponses(IDroitAdministrationServeur& ADroit) {
-  return (ADroit.Droit0() ? 1u : 0) | (ADroit.Droit1() ? 2u : 0) |
-         (ADroit.PeutConfigurerCommunication() ? 4u : 0) |
-         (ADroit.PeutAdministrerApplicatif() ? 8u : 0) | (ADroit.Droit4() ? 16u : 0);
-}
 
 TEST(DroitAdministrationServeur, EachOperationReadsItsOwnBit) {
   for (uint32_t masque : {0u, 1u, 2u, 4u, 8u, 16u, 0x1Fu, 0xFFFFFFE0u, 0xFFFFFFFFu}) {
     const auto droit =
         CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(masque);
-    EXPECT_EQ(Reponses(*droit), masque & 0x1F) << masque;
+    EXPECT_EQ(MasqueDroits(*droit), masque & 0x1F) << masque;
   }
 }
 
 TEST(DroitAdministrationServeur, TheSuperAdministratorHasTheFirstFourRightsOnly) {
   const auto droit =
       CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeurSuperAdministrateur>();
-  EXPECT_EQ(Reponses(*droit), 0xFu);
+  EXPECT_EQ(MasqueDroits(*droit), 0xFu);
 }
 
 TEST(DroitsApi, GetDroitsGivesACopy) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
 #include "CommunProduits/Securite/Droits/InformationsSession.h"
 #include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
+#include "tests/CommunProduits/Securite/Droits/MasqueDroits.h"
 #include "tests/Support/SessionUtilisateurEssai.h"
 
 namespace {
@@ -65,9 +65,7 @@ int64_t DroitsDonnes(IRemplisseurSessionUtilisateur& ARemplisseur, TPossede<TQui
   ARemplisseur.Remplir(*session);
   const auto droit = session->Extensions.Get<IDroitAdministrationServeur>(true);
   if (!droit) return 0;
-  return (droit->Droit0() ? 1 : 0) | (droit->Droit1() ? 2 : 0) |
-         (droit->PeutConfigurerCommunication() ? 4 : 0) |
-         (droit->PeutAdministrerApplicatif() ? 8 : 0) | (droit->Droit4() ? 16 : 0);
+  return MasqueDroits(*droit);
 }
 
 TEST(RemplisseursSessionsAdministratives, GiveTheirRightsToTheirAdministratorsWhileFlag0IsClear) {
