@@ -20,21 +20,23 @@ int PositionDansTable(TypeParametreSecuriteClientServeur AGenre) {
   }
 }
 
-// Row: the server kind's position; column: the connecting kind's.
-constexpr uint32_t kBits[6][6] = {
+// Row: the server kind's position; column: the connecting kind's. A client has a column but no
+// row: as server kind it reads the first row, with the kinds that have no row of their own.
+constexpr uint32_t kBits[5][6] = {
     {0, 0x1, 0x2, 0x4, 0x80, 0x8},  //
     {0, 0, 0, 0, 0, 0x10},          //
     {0, 0, 0, 0, 0, 0x20},          //
     {0, 0, 0, 0, 0, 0x40},          //
     {0, 0, 0, 0, 0, 0x100},         //
-    {0, 0, 0, 0, 0, 0},             //
 };
 
 }  // namespace
 
 uint32_t TypeParametreInterdictionApplication::Bit(TypeParametreSecuriteClientServeur AConnectant,
                                                    TypeParametreSecuriteClientServeur AServeur) {
-  return kBits[PositionDansTable(AServeur)][PositionDansTable(AConnectant)];
+  const int ligne =
+      AServeur == ParametreSecurite_AdresseClient ? 0 : PositionDansTable(AServeur);
+  return kBits[ligne][PositionDansTable(AConnectant)];
 }
 
 bool TypeParametreInterdictionApplication::EstInterdit(

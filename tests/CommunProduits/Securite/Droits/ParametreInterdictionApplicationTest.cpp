@@ -17,8 +17,7 @@ const std::vector<TypeParametreSecuriteClientServeur> kGenres = {
     ParametreSecurite_AdresseClientEchangeData, kHorsEnumeration};
 
 // The bit of a pair, written from the table: the server kinds without a row of their own (server,
-// the three kinds of controlled addresses, an unknown kind) share the first row; a client as
-// server kind has no bit.
+// the three kinds of controlled addresses, a client, an unknown kind) share the first row.
 uint32_t BitAttendu(TypeParametreSecuriteClientServeur AConnectant,
                     TypeParametreSecuriteClientServeur AServeur) {
   struct TCase {
@@ -38,7 +37,6 @@ uint32_t BitAttendu(TypeParametreSecuriteClientServeur AConnectant,
     case ParametreSecurite_AdresseVevezo:
     case ParametreSecurite_AdresseServiceWeb:
     case ParametreSecurite_AdresseClientEchangeData:
-    case ParametreSecurite_AdresseClient:
       return 0;
     default:
       break;
