@@ -1,6 +1,7 @@
 // Reads objects and values from arbitrary bytes with the binary formatter, every serialisable
 // class of the library registered (results, exceptions, parameter serialisers, callbacks,
-// proxies, annex data, the AES cipher): the first byte chooses how, the rest is the stream.
+// proxies, annex data, the AES cipher, the session and login exceptions, the delegated-
+// authentication settings): the first byte chooses how, the rest is the stream.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,10 @@
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
 #include "CommunProduits/Securite/Crypto/ChiffreurAESSerialisable.h"
+#include "CommunProduits/Securite/Droits/DelegationAuthentification.h"
+#include "CommunProduits/Securite/Droits/ExceptionDeconnexionClient.h"
+#include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
+#include "CommunProduits/Securite/Droits/SessionUtilisateur.h"
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Resultats.h"
@@ -38,6 +43,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ModuleSerialisation.Initialiser();
   ModuleCommunication.Initialiser();
   EnregistrerMetaInfoChiffreurAESSerialisable();
+  EnregistrerExceptionDroitsInsuffisants();
+  EnregistrerExceptionDeconnexionClient();
+  EnregistrerExceptionsAuthentification();
+  EnregistrerMetaInfoDelegationsAuthentification();
   TObjetSerialisable::DeclarerMetaInfoClasse<TResultat>();
   TObjetSerialisable::DeclarerMetaInfoClasse<TErreur_>();
   return 0;

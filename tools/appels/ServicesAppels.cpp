@@ -8,6 +8,7 @@
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Rappels/EnregistrementRappels.h"
+#include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
 
 void EnregistrerServicesAppels() {
   static const bool enregistre = [] {
@@ -15,6 +16,7 @@ void EnregistrerServicesAppels() {
     EExceptionSerialisable::DeclarerMetaInfoClasse<EErreurAppels>();
     TRegistreServicesInvocables::Enregistrer<IServiceAppels>();
     TRegistreServicesInvocables::Enregistrer<INotificationAppels>();
+    TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
     return true;
   }();
   (void)enregistre;

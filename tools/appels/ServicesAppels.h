@@ -31,7 +31,8 @@ KZ_INTERFACE_INVOCABLE(INotificationAppels, "{64A7251C-72C9-4F92-870C-CB574F89CD
 
 inline constexpr int32_t kAutorisationsCleInterne = 0x100;
 
-// The exception classes and service declarations, once per process, on either side, after the
+// The exception classes and service declarations (the scripted login service's too), once per
+// process, on either side, after the
 // program's modules.
 void EnregistrerServicesAppels();
 

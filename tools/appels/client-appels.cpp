@@ -5,7 +5,8 @@
 //                 [--mourir] [--serveur-pid PID] [--coeur-paire N]
 //
 // --scenarios: proxy loading, session key, synchronous calls, exceptions, refused flags,
-// notifications, asynchronous call ({"scenario":...,"ok":...,"detail":...}).
+// notifications, asynchronous call, every slot of the scripted login service
+// ({"scenario":...,"ok":...,"detail":...}).
 // --charge N: N empty calls, N 64-byte echoes and N / 20 (at least 10) 1 MiB echoes under the
 // session key, each beside a plain ping-pong of the same bytes over the same kind of socket
 // between this process and a child ({"mesure":...,"appels_par_s":...,"p50_us":...,...}), with
@@ -50,6 +51,7 @@
 #include "CommunProduits/Serialisation/ExceptionSerialisable.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
+#include "tests/Support/AuthentificationScriptee.h"
 #include "tools/appels/BoucleAppels.h"
 #include "tools/appels/MesuresAppels.h"
 #include "tools/appels/ServicesAppels.h"
@@ -219,6 +221,13 @@ class TClientAppels {
                          fenetres->Appels.front() == "Instancier Travail" &&
                          fenetres->Appels.back() == "Liberer",
                      detail);
+    });
+    Scenario("authentification", [&] {
+      const IPtr<IServiceASAuthentification> service =
+          FImage->GetListeProxies().TryGetService<IServiceASAuthentification>();
+      if (!service) return Verdict(false, "IServiceASAuthentification non chargé");
+      const std::string ecart = AuthentificationScriptee::Verifier(*service);
+      return Verdict(ecart.empty(), ecart.empty() ? "réponses du script" : ecart);
     });
     return FEchecs == 0 ? 0 : 1;
   }

@@ -33,6 +33,7 @@
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "tests/Support/PointDAttacheEcouteTcpEssai.h"
 #include "tools/appels/BoucleAppels.h"
+#include "tools/appels/ServiceAuthentificationAppels.h"
 #include "tools/appels/ServicesAppels.h"
 
 namespace {
@@ -46,17 +47,21 @@ struct TPointServi {
   IPtr<IConnecteurServiceCommunication> Connecteur;
   IPtr<TInterlocuteurServiceCommunication> Interlocuteur;
   IPtr<TServiceAppels> Service;
+  IPtr<TServiceAuthentificationAppels> Authentification;
 
   explicit TPointServi(IPtr<IConnecteurServiceCommunication> AConnecteur)
       : Connecteur(std::move(AConnecteur)),
         Interlocuteur(CreerReference<TInterlocuteurServiceCommunication>(3, Connecteur, nullptr,
                                                                          false, nullptr, nullptr)) {
     Service = CreerServiceInvocable<TServiceAppels>(*Interlocuteur);
+    Authentification =
+        CreerServiceInvocable<TServiceAuthentificationAppels>(Interlocuteur->GetListeProxies());
     DeclarerNotificationsAppels(*Interlocuteur);
     Interlocuteur->ActiverConnecteur(true);
   }
   void Fermer() {
     Service = nullptr;
+    Authentification = nullptr;
     Interlocuteur->GetGestionnaireInvocateursMultiples().ViderListeProxies();
     Interlocuteur->GetListeProxies().Vider();
     Interlocuteur->Fermer();

@@ -2,19 +2,8 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Securite/Droits/ModeDeconnexionApplicatif.h"
 #include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
-
-// Why a server disconnects an application; one byte on the wire. 2, 7, 8, 10 and 12 are reserved.
-enum TypeModeDeconnexionApplicatif : uint8_t {
-  MDA_Aucun = 0,
-  MDA_DeconnexionParAdministrateur = 1,
-  MDA_ArretFonctionServeur = 3,
-  MDA_AdresseIpInterditeACeTypeDeClient = 4,
-  MDA_AdresseIpBlacklistee = 5,
-  MDA_DeconnexionParAdministrateurAvantRedemarrage = 6,
-  MDA_ServeurNonConnecteAuControleur = 9,
-  MDA_BaseProduitNonExposee = 11,
-};
 
 // What a remote call that withdraws a published server is given: the reason, and whether it must
 // check the exclusive mode and the connected clients. Three bytes on the wire, in this order.

@@ -3,6 +3,7 @@
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Texte/OptionsComparaison.h"
 #include "CommunProduits/Securite/Crypto/ValeurOffusquee.h"
+#include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
 
 // A password held obfuscated, compared exactly.
 struct TypeMotDePasseOffusque : TValeurOffusqueeComparable<TypeMotDePasseOffusque> {
@@ -11,3 +12,5 @@ struct TypeMotDePasseOffusque : TValeurOffusqueeComparable<TypeMotDePasseOffusqu
   // Raises "Erreur de déssoffuscation." for a damaged value.
   String GetMotDePasseEnClair() const { return EnClair(); }
 };
+// In remote calls: the obfuscated bytes, then the comparison mode.
+KZ_ENREGISTREMENT_INVOCABLE(TypeMotDePasseOffusque, 16, (ValeurOffusquee, 0), (ModeComparaison, 8))

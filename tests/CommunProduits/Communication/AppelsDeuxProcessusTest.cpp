@@ -25,7 +25,8 @@ const std::vector<std::string> kScenarios = {"proxies",
                                              "exception_etrangere",
                                              "drapeaux_refuses",
                                              "notifications",
-                                             "asynchrone"};
+                                             "asynchrone",
+                                             "authentification"};
 
 // A server per test, over the transport of the parameter; its root folder is the test program's,
 // inherited with the environment.
