@@ -10,8 +10,8 @@
 namespace {
 
 constexpr double kJeudi12Mars2026 = 46093;
-constexpr double kHeure = 1.0 / 24;
-constexpr double kMinute = kHeure / 60;
+constexpr double kHeureEnJours = 1.0 / 24;
+constexpr double kMinuteEnJours = kHeureEnJours / 60;
 
 class TextesHeuresFrancais : public ::testing::Test {
  protected:
@@ -63,7 +63,7 @@ TEST_F(TextesHeuresFrancais, ConversionsOfMinutesAndCentihours) {
   EXPECT_EQ(TCustomTime::GrouperMilliersEspace(999), u"999");
   EXPECT_EQ(TCustomTime::GrouperMilliersEspace(-1234567), u"-1 234 567");
   EXPECT_EQ(TCustomTime::GrouperMilliersEspace(INT64_MIN), u"-9 223 372 036 854 775 808");
-  EXPECT_EQ(TCustomTime::FormatHeure(kJeudi12Mars2026 + 9 * kHeure + 5 * kMinute), u"09h05");
+  EXPECT_EQ(TCustomTime::FormatHeure(kJeudi12Mars2026 + 9 * kHeureEnJours + 5 * kMinuteEnJours), u"09h05");
 }
 
 TEST_F(TextesHeuresAnglais, DecimalSeparatorIsTheLocalesAtInitialisation) {
@@ -114,20 +114,20 @@ TEST_F(TextesHeuresFrancais, TypedDatesAreReadInTheLocalesOrder) {
 }
 
 TEST_F(TextesHeuresFrancais, DateTextsAndIntervals) {
-  const double debut = kJeudi12Mars2026 + 8 * kHeure;
+  const double debut = kJeudi12Mars2026 + 8 * kHeureEnJours;
   EXPECT_EQ(DateEnChaine(debut, 0), u"12/03");
   EXPECT_EQ(DateEnChaine(debut, dfAnnee4Digits), u"12/03/2026");
   EXPECT_EQ(DateEnChaine(debut, dfAnnee2Digits | dfPrefixeNomJour), u"jeu. 12/03/26");
   EXPECT_EQ(DateEnChaine(debut, dfPrefixeNomJourLong | dfAvecHeures), u"jeudi 12/03 à 08:00");
   EXPECT_EQ(DateEnChaine(debut, dfAvecSecondes), u"12/03 à 08:00:00");
-  EXPECT_EQ(IntervalleDatesEnChaine(debut, debut + 2.5 * kHeure, dfAvecHeures),
+  EXPECT_EQ(IntervalleDatesEnChaine(debut, debut + 2.5 * kHeureEnJours, dfAvecHeures),
             u"12/03 de 08:00 à 10:30");
   EXPECT_EQ(IntervalleDatesEnChaine(debut, debut + 2, 0), u"du 12/03 au 14/03");
   EXPECT_EQ(IntervalleDatesEnChaine(debut, debut, dfAvecHeures), u"12/03 à 08:00");
-  EXPECT_EQ(IntervalleDatesEnChaine(debut, debut + kHeure, 0), u"12/03");
-  EXPECT_EQ(HeuresCumuleesEnChaine(1 + kHeure + 3 * kMinute + 7 * kMinute / 60, dfAvecSecondes),
+  EXPECT_EQ(IntervalleDatesEnChaine(debut, debut + kHeureEnJours, 0), u"12/03");
+  EXPECT_EQ(HeuresCumuleesEnChaine(1 + kHeureEnJours + 3 * kMinuteEnJours + 7 * kMinuteEnJours / 60, dfAvecSecondes),
             u"25h03mn07s");
-  EXPECT_EQ(HeuresCumuleesEnChaine(1 + kHeure + 3 * kMinute, 0), u"25h03");
+  EXPECT_EQ(HeuresCumuleesEnChaine(1 + kHeureEnJours + 3 * kMinuteEnJours, 0), u"25h03");
 }
 
 TEST_F(TextesHeuresFrancais, YearFirstFormatDropsTheYearBeforeTheSeparator) {
