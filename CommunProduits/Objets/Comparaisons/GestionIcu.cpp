@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t kErreurParametreIncorrect = 87;
 
-int32_t Signe(int64_t AValeur) { return AValeur < 0 ? -1 : (AValeur > 0 ? 1 : 0); }
+int32_t SigneComparaison(int64_t AValeur) { return AValeur < 0 ? -1 : (AValeur > 0 ? 1 : 0); }
 
 std::string EnNomIcu(StringView ANomLocale) {
   std::string nom;
@@ -68,7 +68,7 @@ class TComparateurChainesIcu final
   int32_t ComparerTampons(const char16_t* A, int32_t ALongueurA, const char16_t* B,
                           int32_t ALongueurB) override {
     if (ALongueurA == 0 || ALongueurB == 0 || A == B)
-      return Signe(int64_t{ALongueurA} - ALongueurB);
+      return SigneComparaison(int64_t{ALongueurA} - ALongueurB);
     const int32_t resultat = ucol_strcoll(FCollationneur.get(), A, ALongueurA, B, ALongueurB);
     if (resultat != 0 || ALongueurA == ALongueurB || !FComparateurNatif) return resultat;
     return FComparateurNatif->ComparerTampons(A, ALongueurA, B, ALongueurB);
@@ -128,8 +128,8 @@ class TIntercepteurCompareStringIcu final
   static int32_t Comparer(const TJeuComparateursChaines& AJeu, uint32_t AOptions, StringView A,
                           StringView B) {
     if (A.empty() || B.empty() || A.data() == B.data())
-      return CSTR_EQUAL + Signe(static_cast<int64_t>(A.size()) - static_cast<int64_t>(B.size()));
-    return CSTR_EQUAL + Signe(AJeu.GetComparateur(AOptions).Compare(A, B));
+      return CSTR_EQUAL + SigneComparaison(static_cast<int64_t>(A.size()) - static_cast<int64_t>(B.size()));
+    return CSTR_EQUAL + SigneComparaison(AJeu.GetComparateur(AOptions).Compare(A, B));
   }
 
   std::string FLocaleUtilisateur;

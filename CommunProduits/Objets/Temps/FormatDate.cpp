@@ -14,12 +14,12 @@ constexpr char16_t kPatternDuAu[] = u"du %s au %s";
 constexpr char16_t kPatternDeA[] = u"%s de %s à %s";
 
 // 1-based position of a letter in a text, 0 when absent.
-size_t Position(StringView ATexte, char16_t ALettre) {
+size_t PositionLettre(StringView ATexte, char16_t ALettre) {
   const size_t position = ATexte.find(ALettre);
   return position == StringView::npos ? 0 : position + 1;
 }
 
-String Casse(StringView ATexte, bool AMajuscules) {
+String ChangerCasse(StringView ATexte, bool AMajuscules) {
   String texte(ATexte);
   for (char16_t& c : texte) {
     if (AMajuscules && c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
@@ -29,7 +29,7 @@ String Casse(StringView ATexte, bool AMajuscules) {
 }
 
 // An optional sign and digits, within 32 bits.
-bool LireEntier(StringView ATexte, int32_t& AValeur) {
+bool LireEntierSaisi(StringView ATexte, int32_t& AValeur) {
   size_t i = 0;
   const bool negatif = !ATexte.empty() && ATexte[0] == u'-';
   if (!ATexte.empty() && (ATexte[0] == u'-' || ATexte[0] == u'+')) i = 1;
@@ -46,7 +46,7 @@ bool LireEntier(StringView ATexte, int32_t& AValeur) {
   return true;
 }
 
-void Remplacer(String& ATexte, StringView AAncien, StringView ANouveau, bool ATous) {
+void RemplacerDansFormat(String& ATexte, StringView AAncien, StringView ANouveau, bool ATous) {
   for (size_t position = ATexte.find(AAncien); position != String::npos;
        position = ATexte.find(AAncien, position + ANouveau.size())) {
     ATexte.replace(position, AAncien.size(), ANouveau);
@@ -57,8 +57,8 @@ void Remplacer(String& ATexte, StringView AAncien, StringView ANouveau, bool ATo
 }  // namespace
 
 TMasquesSaisieDate MasquesSaisieDate(const TParametresRegionaux& AParametres) {
-  const String format = Casse(AParametres.FormatDateCourte, true);
-  const size_t d = Position(format, u'D'), m = Position(format, u'M'), y = Position(format, u'Y');
+  const String format = ChangerCasse(AParametres.FormatDateCourte, true);
+  const size_t d = PositionLettre(format, u'D'), m = PositionLettre(format, u'M'), y = PositionLettre(format, u'Y');
   const String s(1, AParametres.SeparateurDate);
   if (y < m && m < d)
     return {u"yyyy/mm/dd", Format(u"!0000\\%s90\\%s90;1;0", {s, s}),
@@ -76,7 +76,7 @@ bool DecoderDateSaisie(StringView ATexte, int32_t& AAnnee, int32_t& AMois, int32
     // The last number takes the rest, separators included.
     const bool dernier = &nombre == &nombres[2] || separateur == StringView::npos;
     const StringView partie = dernier ? reste : reste.substr(0, separateur);
-    if (!LireEntier(partie, nombre)) {
+    if (!LireEntierSaisi(partie, nombre)) {
       nombre = 0;
       break;
     }
@@ -84,8 +84,8 @@ bool DecoderDateSaisie(StringView ATexte, int32_t& AAnnee, int32_t& AMois, int32
     reste.remove_prefix(separateur + 1);
   }
   if (nombres[0] == 0) return false;
-  const String format = Casse(AParametres.FormatDateCourte, false);
-  const size_t d = Position(format, u'd'), m = Position(format, u'm'), y = Position(format, u'y');
+  const String format = ChangerCasse(AParametres.FormatDateCourte, false);
+  const size_t d = PositionLettre(format, u'd'), m = PositionLettre(format, u'm'), y = PositionLettre(format, u'y');
   int32_t annee, mois, jour;
   if (y < m && m < d) {
     annee = nombres[0], mois = nombres[1], jour = nombres[2];
@@ -107,13 +107,13 @@ String DateEnChaine(double ADate, uint8_t AFlags) {
   else if (AFlags & dfPrefixeNomJourLong)
     format = u"dddd " + format;
   if (AFlags & dfAnnee2Digits) {
-    Remplacer(format, u"yyyy", u"yy", true);
+    RemplacerDansFormat(format, u"yyyy", u"yy", true);
   } else if (!(AFlags & dfAnnee4Digits)) {
     // The format writes "/" for the date separator, whatever the locale's is.
     if (format.find(u"/yyyy") != String::npos)
-      Remplacer(format, u"/yyyy", u"", false);
+      RemplacerDansFormat(format, u"/yyyy", u"", false);
     else
-      Remplacer(format, u"yyyy/", u"", false);
+      RemplacerDansFormat(format, u"yyyy/", u"", false);
   }
   const String date = FormatDateTime(format, ADate);
   if (AFlags & (dfAvecHeures | dfAvecSecondes))
