@@ -424,7 +424,8 @@ bool TryTexteEnFlottant(StringView ATexte, char16_t ASeparateurDecimal, double& 
   if (ALecture.InfinisEtNaN) {
     String mot;
     for (size_t j = i; j < ATexte.size(); ++j)
-      mot += ATexte[j] >= u'a' && ATexte[j] <= u'z' ? static_cast<char16_t>(ATexte[j] - 32) : ATexte[j];
+      mot += ATexte[j] >= u'a' && ATexte[j] <= u'z' ? static_cast<char16_t>(ATexte[j] - 32)
+                                                    : ATexte[j];
     const bool negatif = !ascii.empty();
     if (mot == u"INF" || mot == u"INFINITY") {
       AValeur = negatif ? -std::numeric_limits<double>::infinity()

@@ -25,7 +25,9 @@ void JoursEnDate(int64_t AJours, int32_t& AAnnee, int32_t& AMois, int32_t& AJour
   AAnnee = static_cast<int32_t>(anneeEre + ere * 400 + (AMois <= 2 ? 1 : 0));
 }
 
-char16_t Minuscule(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+char16_t Minuscule(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
 
 void EcrireNombre(String& ATexte, int32_t AValeur, int AChiffres) {
   String chiffres;
@@ -83,7 +85,8 @@ String FormatDateTime(StringView AFormat, double ADateTime,
         if (nombre <= 2)
           EcrireNombre(texte, c.Jour, static_cast<int>(nombre));
         else
-          texte += (nombre == 3 ? AParametres.NomsJoursCourts : AParametres.NomsJoursLongs)[static_cast<size_t>(c.JourSemaine)];
+          texte += (nombre == 3 ? AParametres.NomsJoursCourts
+                                : AParametres.NomsJoursLongs)[static_cast<size_t>(c.JourSemaine)];
         break;
       case u'm':
         nombre = std::min<size_t>(nombre, 2);

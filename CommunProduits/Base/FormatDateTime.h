@@ -9,8 +9,8 @@
 // day), proleptic Gregorian calendar; milliseconds rounded to the nearest.
 struct TChampsDateTime {
   int32_t Annee = 0;
-  int32_t Mois = 0;      // 1 to 12
-  int32_t Jour = 0;      // 1 to 31
+  int32_t Mois = 0;         // 1 to 12
+  int32_t Jour = 0;         // 1 to 31
   int32_t JourSemaine = 0;  // 0 Sunday to 6 Saturday
   int32_t Heure = 0;
   int32_t Minute = 0;

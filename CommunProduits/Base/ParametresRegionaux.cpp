@@ -2,8 +2,8 @@
 
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
-#include <unicode/dtfmtsym.h>
 #include <unicode/decimfmt.h>
+#include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 

@@ -12,7 +12,8 @@ inline TParametresRegionaux ParametresFrancais() {
   p.FormatMonetaire = 3;
   p.FormatDateCourte = u"dd/MM/yyyy";
   p.NomsJoursCourts = {u"dim.", u"lun.", u"mar.", u"mer.", u"jeu.", u"ven.", u"sam."};
-  p.NomsJoursLongs = {u"dimanche", u"lundi", u"mardi", u"mercredi", u"jeudi", u"vendredi", u"samedi"};
+  p.NomsJoursLongs = {u"dimanche", u"lundi",    u"mardi", u"mercredi",
+                      u"jeudi",    u"vendredi", u"samedi"};
   return p;
 }
 

@@ -1,7 +1,7 @@
 #include "CommunProduits/Objets/Comparaisons/GestionIcu.h"
 
-#include <unicode/ucol.h>
 #include <unicode/uclean.h>
+#include <unicode/ucol.h>
 #include <unicode/uloc.h>
 
 #include <string>
@@ -113,22 +113,23 @@ class TIntercepteurCompareStringIcu final
         FJeuComparateursInvariant(std::string()) {}
 
   int32_t CompareStringW(LCID ALocale, uint32_t AOptions, StringView A, StringView B) override {
-    return Comparer(ALocale == LOCALE_INVARIANT ? FJeuComparateursInvariant
-                                                : FJeuComparateursUtilisateur,
-                    AOptions, A, B);
+    return Comparer(
+        ALocale == LOCALE_INVARIANT ? FJeuComparateursInvariant : FJeuComparateursUtilisateur,
+        AOptions, A, B);
   }
   int32_t CompareStringEx(std::optional<StringView> ANomLocale, uint32_t AOptions, StringView A,
                           StringView B) override {
-    return Comparer(ANomLocale && ANomLocale->empty() ? FJeuComparateursInvariant
-                                                      : FJeuComparateursUtilisateur,
-                    AOptions, A, B);
+    return Comparer(
+        ANomLocale && ANomLocale->empty() ? FJeuComparateursInvariant : FJeuComparateursUtilisateur,
+        AOptions, A, B);
   }
 
  private:
   static int32_t Comparer(const TJeuComparateursChaines& AJeu, uint32_t AOptions, StringView A,
                           StringView B) {
     if (A.empty() || B.empty() || A.data() == B.data())
-      return CSTR_EQUAL + SigneComparaison(static_cast<int64_t>(A.size()) - static_cast<int64_t>(B.size()));
+      return CSTR_EQUAL +
+             SigneComparaison(static_cast<int64_t>(A.size()) - static_cast<int64_t>(B.size()));
     return CSTR_EQUAL + SigneComparaison(AJeu.GetComparateur(AOptions).Compare(A, B));
   }
 

@@ -55,7 +55,8 @@ String TypeDefinitionsFiltre::ConstruireChaineFiltre() const {
       const String groupe = joindre(i, &definition.TitreRegroupement);
       filtre += Format(kPatternGroupe, {definition.TitreRegroupement, groupe, groupe});
     }
-    filtre += Format(kPatternDefinition, {definition.Titre, definition.Extension, definition.Extension});
+    filtre +=
+        Format(kPatternDefinition, {definition.Titre, definition.Extension, definition.Extension});
     if (i < nombre - 1) filtre += u'|';
   }
   return filtre;

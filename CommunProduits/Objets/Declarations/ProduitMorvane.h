@@ -52,9 +52,9 @@ enum class TypeStatutConnexion : uint8_t {
   DemandeAdmin,
   DemandeAutomatique
 };
-KZ_DECRIRE_ENUMERATION(TypeStatutConnexion, AutoriseModif, AutoriseModifRestreinte,
-                       AutoriseConsult, DemandeModif, DemandeModifRestreinte, DemandeConsult,
-                       NonAutorise, DemandeInvite, DemandeAdmin, DemandeAutomatique)
+KZ_DECRIRE_ENUMERATION(TypeStatutConnexion, AutoriseModif, AutoriseModifRestreinte, AutoriseConsult,
+                       DemandeModif, DemandeModifRestreinte, DemandeConsult, NonAutorise,
+                       DemandeInvite, DemandeAdmin, DemandeAutomatique)
 
 // "Connecté en modification", "Connecté en consultation", or "Connexion en cours" for every state
 // of a connection being asked for.

@@ -10,8 +10,8 @@ namespace {
 constexpr size_t kChiffresNumeroMaximum = 12;
 bool EstChiffreTelephone(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool EstPositionMasque(char16_t c) {
-  return c == u'9' || c == u'0' || c == u'#' || c == u'L' || c == u'l' || c == u'A' ||
-         c == u'a' || c == u'C' || c == u'c';
+  return c == u'9' || c == u'0' || c == u'#' || c == u'L' || c == u'l' || c == u'A' || c == u'a' ||
+         c == u'C' || c == u'c';
 }
 
 }  // namespace
@@ -50,8 +50,8 @@ String FormaterAvecMasque(StringView AValeur, StringView AMasque) {
   }
   // Characters of the value beyond the positions are dropped from the side the mask fills last.
   if (AValeur.size() > positions)
-    AValeur = depuisLaDroite ? AValeur.substr(AValeur.size() - positions)
-                             : AValeur.substr(0, positions);
+    AValeur =
+        depuisLaDroite ? AValeur.substr(AValeur.size() - positions) : AValeur.substr(0, positions);
   size_t blancs = depuisLaDroite ? positions - AValeur.size() : 0;
   size_t suivant = 0;
   String texte;

@@ -31,12 +31,12 @@ const std::array<TFormeTicket, 3>& FormesTicket() {
       int erreur = 0;
       PCRE2_SIZE position = 0;
       TFormeTicket code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(AMotif), PCRE2_ZERO_TERMINATED,
-                               PCRE2_DOLLAR_ENDONLY, &erreur, &position, nullptr));
+                                      PCRE2_DOLLAR_ENDONLY, &erreur, &position, nullptr));
       if (!code) throw Exception(u"Expression des numéros de ticket incorrecte");
       return code;
     };
     return std::array<TFormeTicket, 3>{compiler(u"^[1-9][0-9]{0,18}-[ACG][1-9][0-9]{0,18}$"),
-                                compiler(u"^#[0-9]+$"), compiler(u"^[0-9]+$")};
+                                       compiler(u"^#[0-9]+$"), compiler(u"^[0-9]+$")};
   }();
   return formes;
 }

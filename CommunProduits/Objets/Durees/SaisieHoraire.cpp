@@ -35,8 +35,7 @@ TSaisieHoraire::TypeErreurSaisieHoraire TSaisieHoraire::ValiderSaisie(
   ADureeSaisie = 0;
   size_t i = 0;
   while (i < AChaine.size() && EstBlanc(AChaine[i])) ++i;
-  if (i == AChaine.size() ||
-      !(AChaine[i] == u'+' || AChaine[i] == u'-' || EstChiffre(AChaine[i])))
+  if (i == AChaine.size() || !(AChaine[i] == u'+' || AChaine[i] == u'-' || EstChiffre(AChaine[i])))
     return esFormatInvalide;
   const char16_t premier = AChaine[i];
   if (premier == u'+' || premier == u'-') {
@@ -51,8 +50,7 @@ TSaisieHoraire::TypeErreurSaisieHoraire TSaisieHoraire::ValiderSaisie(
   if (AOptionSaisieDuree.Contient(SD_EnSequence) || AOptionSaisieDuree.Contient(SD_EnCentieme)) {
     const char16_t locale = ParametresRegionaux().SeparateurDecimal;
     char16_t separateur = locale;
-    if (i < AChaine.size() &&
-        (AChaine[i] == u',' || AChaine[i] == u'.' || AChaine[i] == locale))
+    if (i < AChaine.size() && (AChaine[i] == u',' || AChaine[i] == u'.' || AChaine[i] == locale))
       separateur = AChaine[i];
     double valeur;
     if (!TryTexteEnFlottant(AChaine.substr(debutNombre), separateur, valeur))
@@ -62,10 +60,9 @@ TSaisieHoraire::TypeErreurSaisieHoraire TSaisieHoraire::ValiderSaisie(
     int64_t heures, minutes = 0;
     SauterNonChiffres(AChaine, i);
     if (i == AChaine.size()) {
-      const bool heuresSeules =
-          AChaine[debutNombre] != u'0' &&
-          (nombre < 100 ||
-           nombre < TMethodesMathematique::DoubleEnEntier(ADureeMax * 24, rmNearest));
+      const bool heuresSeules = AChaine[debutNombre] != u'0' &&
+                                (nombre < 100 || nombre < TMethodesMathematique::DoubleEnEntier(
+                                                              ADureeMax * 24, rmNearest));
       heures = heuresSeules ? nombre : nombre / 100;
       minutes = heuresSeules ? 0 : nombre % 100;
     } else {

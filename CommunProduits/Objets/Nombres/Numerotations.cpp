@@ -21,7 +21,8 @@ String TNumerotation::IntToTypeNumerotation(int32_t AValue, TypeNumerotation AFo
   switch (AFormat) {
     case TypeNumerotation::n123: {
       const String signe = AValue < 0 ? u"-" : u"";
-      uint32_t valeur = AValue < 0 ? 0u - static_cast<uint32_t>(AValue) : static_cast<uint32_t>(AValue);
+      uint32_t valeur =
+          AValue < 0 ? 0u - static_cast<uint32_t>(AValue) : static_cast<uint32_t>(AValue);
       String chiffres;
       do {
         chiffres.insert(chiffres.begin(), static_cast<char16_t>(u'0' + valeur % 10));

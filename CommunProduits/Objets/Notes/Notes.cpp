@@ -59,24 +59,26 @@ bool NoteSuperieure(TypeNote A, TypeNote B, bool ADefaut) {
   return EstNoteValide(A) && EstNoteValide(B) ? A.Valeur > B.Valeur : ADefaut;
 }
 
-String TUtilitaireNoteString::NoteToStr(TypeNote ANote, bool AAvecZero,
-                                        int32_t ANbDecimalesASaisir, double ABaremeGeneral,
-                                        bool AAvecFelicitations, bool AAuFormatIDNB,
-                                        bool AAfficherDecimale, bool AAuFormatSIDI) {
+String TUtilitaireNoteString::NoteToStr(TypeNote ANote, bool AAvecZero, int32_t ANbDecimalesASaisir,
+                                        double ABaremeGeneral, bool AAvecFelicitations,
+                                        bool AAuFormatIDNB, bool AAfficherDecimale,
+                                        bool AAuFormatSIDI) {
   if (Est(ANote, NoteAbsent)) return AAuFormatIDNB ? kAbsentIdnb : kAbsent;
   if (Est(ANote, NoteDispense)) return AAuFormatIDNB ? kDispenseIdnb : kDispense;
   if (Est(ANote, NoteNonNotee))
     return AAuFormatIDNB ? kNonNoteIdnb : (AAuFormatSIDI ? kNonNoteeSidi : kNonNotee);
   if (Est(ANote, NoteInapte)) return AAuFormatIDNB ? kDispenseIdnb : kInapte;
   if (Est(ANote, NoteNonRendue)) return AAuFormatIDNB ? kNonNoteIdnb : kNonRendue;
-  if (Est(ANote, NoteAbsentZero)) return AAuFormatIDNB ? String(kAbsentIdnb) : kAbsent + String(kZero);
+  if (Est(ANote, NoteAbsentZero))
+    return AAuFormatIDNB ? String(kAbsentIdnb) : kAbsent + String(kZero);
   if (Est(ANote, NoteNonRendueZero))
     return AAuFormatIDNB ? String(kNonNoteIdnb) : kNonRendue + String(kZero);
   if (Est(ANote, NoteFelicitations))
     return Formater(ABaremeGeneral, false, ANbDecimalesASaisir, true) +
            (AAvecFelicitations ? u"+" : u"");
   if (Est(ANote, NoteMasquee)) return kMasque;
-  if (EstNoteValide(ANote)) return Formater(ANote, AAvecZero, ANbDecimalesASaisir, AAfficherDecimale);
+  if (EstNoteValide(ANote))
+    return Formater(ANote, AAvecZero, ANbDecimalesASaisir, AAfficherDecimale);
   return {};
 }
 
@@ -92,7 +94,8 @@ String TUtilitaireNoteString::NoteToStrBareme(TypeNote ANote, double ABareme,
 
 String TUtilitaireNoteString::CoefficientToStr(TypeCoefficient ACoefficient, bool AAvecZero,
                                                int32_t ANbDecimalesASaisir) {
-  if (EstNoteValide(ACoefficient)) return Formater(ACoefficient, AAvecZero, ANbDecimalesASaisir, true);
+  if (EstNoteValide(ACoefficient))
+    return Formater(ACoefficient, AAvecZero, ANbDecimalesASaisir, true);
   return Est(ACoefficient, NoteMasquee) ? kMasque : u"";
 }
 

@@ -58,7 +58,8 @@ void RemplacerDansFormat(String& ATexte, StringView AAncien, StringView ANouveau
 
 TMasquesSaisieDate MasquesSaisieDate(const TParametresRegionaux& AParametres) {
   const String format = ChangerCasse(AParametres.FormatDateCourte, true);
-  const size_t d = PositionLettre(format, u'D'), m = PositionLettre(format, u'M'), y = PositionLettre(format, u'Y');
+  const size_t d = PositionLettre(format, u'D'), m = PositionLettre(format, u'M'),
+               y = PositionLettre(format, u'Y');
   const String s(1, AParametres.SeparateurDate);
   if (y < m && m < d)
     return {u"yyyy/mm/dd", Format(u"!0000\\%s90\\%s90;1;0", {s, s}),
@@ -85,7 +86,8 @@ bool DecoderDateSaisie(StringView ATexte, int32_t& AAnnee, int32_t& AMois, int32
   }
   if (nombres[0] == 0) return false;
   const String format = ChangerCasse(AParametres.FormatDateCourte, false);
-  const size_t d = PositionLettre(format, u'd'), m = PositionLettre(format, u'm'), y = PositionLettre(format, u'y');
+  const size_t d = PositionLettre(format, u'd'), m = PositionLettre(format, u'm'),
+               y = PositionLettre(format, u'y');
   int32_t annee, mois, jour;
   if (y < m && m < d) {
     annee = nombres[0], mois = nombres[1], jour = nombres[2];

@@ -42,7 +42,7 @@ String TCustomTime::HeureEnChaine(int32_t AHeureCentieme, bool AEnCentiemes, boo
                                   StringView ACarSepar) {
   String separateur;
   if (AFormat)
-    separateur = AEnCentiemes ? SeparateurDecimal
+    separateur = AEnCentiemes        ? SeparateurDecimal
                  : ACarSepar.empty() ? SeparateurHeure
                                      : String(ACarSepar);
   const int64_t valeur = std::llabs(static_cast<int64_t>(AHeureCentieme));
@@ -74,8 +74,8 @@ String TCustomTime::CentihourToString(int32_t ACentihours, bool AMinimiser) {
   if (!AMinimiser)
     texte += SeparateurDecimal + DeuxChiffres(fraction);
   else if (fraction != 0)
-    texte += SeparateurDecimal +
-             (fraction % 10 == 0 ? Naturel(static_cast<uint64_t>(fraction / 10)) : DeuxChiffres(fraction));
+    texte += SeparateurDecimal + (fraction % 10 == 0 ? Naturel(static_cast<uint64_t>(fraction / 10))
+                                                     : DeuxChiffres(fraction));
   return texte;
 }
 

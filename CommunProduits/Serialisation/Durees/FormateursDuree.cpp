@@ -1,7 +1,7 @@
 #include "CommunProduits/Serialisation/Durees/FormateursDuree.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -212,8 +212,9 @@ String InsererSeparateurMilliers(StringView ATexte, StringView ASeparateur, char
   return texte + String(ATexte.substr(finEntier));
 }
 
-TFormateurDureeEnHeuresEtMinutes::TFormateurDureeEnHeuresEtMinutes(
-    StringView AUniteHeures, StringView AUniteMinutes, StringView ASeparateurMilliers)
+TFormateurDureeEnHeuresEtMinutes::TFormateurDureeEnHeuresEtMinutes(StringView AUniteHeures,
+                                                                   StringView AUniteMinutes,
+                                                                   StringView ASeparateurMilliers)
     : FUniteHeures(AUniteHeures),
       FUniteMinutes(AUniteMinutes),
       FSeparateurMilliers(ASeparateurMilliers),
@@ -224,8 +225,8 @@ String TFormateurDureeEnHeuresEtMinutes::DureeEnChaine(TypeDuree ADuree) {
   if (NonFinie(ADuree)) return {};
   const uint64_t minutes = Magnitude(DureeEnNombreEntier(ADuree, kMinutesParJour));
   const String texte =
-      InsererSeparateurMilliers(Naturel(minutes / 60), FSeparateurMilliers, u'\0') +
-      FUniteHeures + DeuxChiffresDuree(minutes % 60) + FUniteMinutes;
+      InsererSeparateurMilliers(Naturel(minutes / 60), FSeparateurMilliers, u'\0') + FUniteHeures +
+      DeuxChiffresDuree(minutes % 60) + FUniteMinutes;
   return DureeNegative(ADuree) ? Format(kPatternNegatif, {texte}) : texte;
 }
 
@@ -259,8 +260,8 @@ String TFormateurDureeEnHeuresEtMinutesEtSecondes::DureeEnChaine(TypeDuree ADure
 
 IPtr<IErreur> TFormateurDureeEnHeuresEtMinutesEtSecondes::TryChaineEnDuree(StringView AChaine,
                                                                            TypeDuree& ADuree) {
-  TAnalyseHoraire analyse(AChaine, FUniteHeures, FUniteMinutes, FUniteSecondes, true,
-                          FMasqueUnites, FMasqueSeparateurMilliers);
+  TAnalyseHoraire analyse(AChaine, FUniteHeures, FUniteMinutes, FUniteSecondes, true, FMasqueUnites,
+                          FMasqueSeparateurMilliers);
   int64_t secondes;
   if (!analyse.Analyser(secondes)) return Erreur(AChaine, ADuree, analyse.Detail());
   ADuree = static_cast<double>(secondes) / kSecondesParJour;
@@ -353,8 +354,7 @@ String TFormateurDureePourDebogage::DureeEnChaine(TypeDuree ADuree) {
   return texte;
 }
 
-IPtr<IErreur> TFormateurDureePourDebogage::TryChaineEnDuree(StringView AChaine,
-                                                            TypeDuree& ADuree) {
+IPtr<IErreur> TFormateurDureePourDebogage::TryChaineEnDuree(StringView AChaine, TypeDuree& ADuree) {
   if (AChaine == kNaN) {
     ADuree = std::numeric_limits<double>::quiet_NaN();
     return nullptr;

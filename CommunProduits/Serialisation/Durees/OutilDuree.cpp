@@ -62,7 +62,9 @@ TCustomFormateurDuree& TOutilDuree::Formateur(TypeFormatDureeEnChaine AFormat) {
   }
 }
 
-String TOutilDuree::DureeEnChaine(TypeDuree ADuree) { return Formateur(FFormat).DureeEnChaine(ADuree); }
+String TOutilDuree::DureeEnChaine(TypeDuree ADuree) {
+  return Formateur(FFormat).DureeEnChaine(ADuree);
+}
 
 IPtr<IErreur> TOutilDuree::TryChaineEnDuree(StringView AChaine, TypeDuree& ADuree) {
   return Formateur(FFormat).TryChaineEnDuree(AChaine, ADuree);
@@ -197,7 +199,8 @@ int32_t TOutilDuree::DureeEnUnites(TypeDuree ADuree, int32_t AUnitesParHeure) {
 }
 
 int32_t TOutilDuree::DeuxFoisNombreDePas(double AHeures, TypeDuree APas) {
-  const TypeDuree arrondie = ArrondirAuPas(AHeures / 24, APas, kPasAuMoinsUn | kPasArrondiInferieur);
+  const TypeDuree arrondie =
+      ArrondirAuPas(AHeures / 24, APas, kPasAuMoinsUn | kPasArrondiInferieur);
   return Saturer32(2 * int64_t{NombreDePeriodes(arrondie, APas)});
 }
 

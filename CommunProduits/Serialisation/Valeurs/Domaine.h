@@ -57,10 +57,9 @@ inline const TComparerDomaine KComparerDomaine;
 inline const TSerializerDomaine KSerializerDomaine;
 inline const TStringReprDomaine KStringReprDomaine;
 
-KZ_DECRIRE_ENREGISTREMENT_ATTRIBUTS(TypeDomaine,
-                                    (DefaultComparer(&KComparerDomaine),
-                                     DefaultSerializer(&KSerializerDomaine),
-                                     DefaultStringRepr(&KStringReprDomaine)))
+KZ_DECRIRE_ENREGISTREMENT_ATTRIBUTS(TypeDomaine, (DefaultComparer(&KComparerDomaine),
+                                                  DefaultSerializer(&KSerializerDomaine),
+                                                  DefaultStringRepr(&KStringReprDomaine)))
 
 // Weekdays, declared for other modules.
 using TypeJourSemaine = TIntervalle<0, 6>;

@@ -41,7 +41,8 @@ class TCompareIntervalDateTimeDynArray
   explicit TCompareIntervalDateTimeDynArray(bool ADecroissant)
       : TImplemente(true), FDecroissant(ADecroissant) {}
 
-  int Compare(const TIntervalDatetimeDynArray& ALeft, const TIntervalDatetimeDynArray& ARight) const {
+  int Compare(const TIntervalDatetimeDynArray& ALeft,
+              const TIntervalDatetimeDynArray& ARight) const {
     return ComparerTableaux(ALeft, ARight, FDecroissant);
   }
   int Comparer(const void* A, const void* B) override;

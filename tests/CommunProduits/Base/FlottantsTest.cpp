@@ -216,11 +216,11 @@ TEST(TryTexteEnFlottant, ReadsTheGivenSeparatorOnly) {
     bool Lu;
     double Valeur;
   } cas[] = {
-      {u"1,5", u',', true, 1.5},      {u" -1,5e2 ", u',', true, -150},  {u"+,5", u',', true, 0.5},
-      {u"5,", u',', true, 5},         {u"1.5", u',', false, 0},         {u"1,5", u'.', false, 0},
-      {u"1 000", u',', false, 0},     {u"", u',', false, 0},            {u",", u',', false, 0},
-      {u"1e", u',', false, 0},        {u"--1", u',', false, 0},         {u"1e999", u'.', false, 0},
-      {u"INF", u'.', false, 0},       {u"1,5x", u',', false, 0},
+      {u"1,5", u',', true, 1.5},  {u" -1,5e2 ", u',', true, -150}, {u"+,5", u',', true, 0.5},
+      {u"5,", u',', true, 5},     {u"1.5", u',', false, 0},        {u"1,5", u'.', false, 0},
+      {u"1 000", u',', false, 0}, {u"", u',', false, 0},           {u",", u',', false, 0},
+      {u"1e", u',', false, 0},    {u"--1", u',', false, 0},        {u"1e999", u'.', false, 0},
+      {u"INF", u'.', false, 0},   {u"1,5x", u',', false, 0},
   };
   for (const auto& c : cas) {
     double valeur = 0;

@@ -24,7 +24,8 @@ TEST_F(GestionIcu, StrengthsOfTheFrenchComparers) {
   ASSERT_TRUE(icu->IcuChargee());
   const IPtr<IComparateurChaines> primaire = icu->CreerComparateurLocale(kForcePrimaire, u"fr-FR");
   const IPtr<IComparateurChaines> secondaire = icu->CreerComparateur(kForceSecondaire, 0x040C);
-  const IPtr<IComparateurChaines> identique = icu->CreerComparateurLocale(kForceIdentique, u"fr-FR");
+  const IPtr<IComparateurChaines> identique =
+      icu->CreerComparateurLocale(kForceIdentique, u"fr-FR");
   EXPECT_EQ(primaire->Compare(u"élève", u"ELEVE"), 0);
   EXPECT_EQ(secondaire->Compare(u"Élève", u"élève"), 0);
   EXPECT_NE(secondaire->Compare(u"élève", u"eleve"), 0);

@@ -18,8 +18,10 @@ TEST(FiltresFichiers, FilterTextsOfTheDialogs) {
                 .ConstruireChaineFiltre(),
             u"Tous les fichiers (*.xml;*.json)|*.xml;*.json|Données (*.xml;*.json)|*.xml;*.json|"
             u"XML (*.xml)|*.xml|JSON (*.json)|*.json");
-  EXPECT_EQ(Definitions({{u"XML", u".xml", u""}, {u"Texte", u".txt", u"T"},
-                         {u"CSV", u".csv", u""}, {u"Log", u".log", u"T"}},
+  EXPECT_EQ(Definitions({{u"XML", u".xml", u""},
+                         {u"Texte", u".txt", u"T"},
+                         {u"CSV", u".csv", u""},
+                         {u"Log", u".log", u"T"}},
                         false)
                 .ConstruireChaineFiltre(),
             u"XML (*.xml)|*.xml|T (*.txt;*.log)|*.txt;*.log|Texte (*.txt)|*.txt|CSV (*.csv)|*.csv|"

@@ -30,11 +30,21 @@ TEST(Telephone, SupportTicketForms) {
     bool Obligatoire;
     bool Valide;
   } cas[] = {
-      {u"", false, true},           {u"  ", false, true},        {u"", true, false},
-      {u"1234-A564", true, true},   {u" 1-G9 ", true, true},     {u"1-C9", true, true},
-      {u"#42", true, true},         {u"42", true, true},         {u"0-A5", true, false},
-      {u"12-B5", true, false},      {u"12-a5", true, false},     {u"12-A05", true, false},
-      {u"#", true, false},          {u"12\n3", true, false},     {u"1234567890123456789-A1", true, true},
+      {u"", false, true},
+      {u"  ", false, true},
+      {u"", true, false},
+      {u"1234-A564", true, true},
+      {u" 1-G9 ", true, true},
+      {u"1-C9", true, true},
+      {u"#42", true, true},
+      {u"42", true, true},
+      {u"0-A5", true, false},
+      {u"12-B5", true, false},
+      {u"12-a5", true, false},
+      {u"12-A05", true, false},
+      {u"#", true, false},
+      {u"12\n3", true, false},
+      {u"1234567890123456789-A1", true, true},
       {u"12345678901234567890-A1", true, false},
   };
   for (const auto& c : cas) {
@@ -45,8 +55,9 @@ TEST(Telephone, SupportTicketForms) {
   }
   String message;
   EXPECT_FALSE(VerifierNumeroTicket(u"12-B5", u"00123", false, message));
-  EXPECT_EQ(message,
-            u"Le format du numéro de ticket est incorrect (exemple : 123-A564 ou #12356 ou 12356).");
+  EXPECT_EQ(
+      message,
+      u"Le format du numéro de ticket est incorrect (exemple : 123-A564 ou #12356 ou 12356).");
   VerifierNumeroTicket(u"x", u"12a", false, message);
   EXPECT_NE(message.find(u"16335-A564"), String::npos);
   VerifierNumeroTicket(u"x", u"000", false, message);

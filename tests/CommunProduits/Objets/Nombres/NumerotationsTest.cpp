@@ -19,12 +19,26 @@ TEST(Numerotations, LettersAndRomanNumerals) {
     const char16_t* Lettres;
     const char16_t* Romain;
   } cas[] = {
-      {1, u"A", u"I"},       {4, u"D", u"IV"},        {9, u"I", u"IX"},       {14, u"N", u"XIV"},
-      {26, u"Z", u"XXVI"},   {27, u"AA", u"XXVII"},   {28, u"AB", u"XXVIII"}, {40, u"AN", u"XL"},
-      {52, u"AZ", u"LII"},   {53, u"BA", u"LIII"},    {90, u"CL", u"XC"},     {400, u"OJ", u"CD"},
-      {702, u"ZZ", u"DCCII"}, {703, u"AAA", u"DCCIII"}, {944, u"AJH", u"CMXLIV"},
-      {999, u"ALK", u"CMXCIX"}, {1944, u"BVT", u"MCMXLIV"}, {3000, u"DKJ", u"MMM"},
-      {0, u"", u""},         {-5, u"", u""},
+      {1, u"A", u"I"},
+      {4, u"D", u"IV"},
+      {9, u"I", u"IX"},
+      {14, u"N", u"XIV"},
+      {26, u"Z", u"XXVI"},
+      {27, u"AA", u"XXVII"},
+      {28, u"AB", u"XXVIII"},
+      {40, u"AN", u"XL"},
+      {52, u"AZ", u"LII"},
+      {53, u"BA", u"LIII"},
+      {90, u"CL", u"XC"},
+      {400, u"OJ", u"CD"},
+      {702, u"ZZ", u"DCCII"},
+      {703, u"AAA", u"DCCIII"},
+      {944, u"AJH", u"CMXLIV"},
+      {999, u"ALK", u"CMXCIX"},
+      {1944, u"BVT", u"MCMXLIV"},
+      {3000, u"DKJ", u"MMM"},
+      {0, u"", u""},
+      {-5, u"", u""},
   };
   for (const auto& c : cas) {
     EXPECT_EQ(EnUtf8(Numero(c.Valeur, TypeNumerotation::nABC)), EnUtf8(c.Lettres)) << c.Valeur;

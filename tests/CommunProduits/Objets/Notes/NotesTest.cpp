@@ -31,18 +31,22 @@ TEST_F(Notes, TextsOfNumericAndSpecialMarks) {
     const char16_t* Normal;
     const char16_t* Idnb;
   } speciales[] = {
-      {NoteNonRendue, u"N.Rdu", u"NN"},      {NoteAbsent, u"Abs", u"AB"},
-      {NoteInapte, u"Inap", u"DI"},          {NoteDispense, u"Disp", u"DI"},
-      {NoteNonNotee, u"N.Not", u"NN"},       {NoteNonRendueZero, u"N.Rdu*", u"NN"},
-      {NoteAbsentZero, u"Abs*", u"AB"},      {NoteMasquee, u"xx,xx", u"xx,xx"},
-      {NoteFelicitations, u"20,00", u"20,00"}, {kInfini, u"", u""},
+      {NoteNonRendue, u"N.Rdu", u"NN"},
+      {NoteAbsent, u"Abs", u"AB"},
+      {NoteInapte, u"Inap", u"DI"},
+      {NoteDispense, u"Disp", u"DI"},
+      {NoteNonNotee, u"N.Not", u"NN"},
+      {NoteNonRendueZero, u"N.Rdu*", u"NN"},
+      {NoteAbsentZero, u"Abs*", u"AB"},
+      {NoteMasquee, u"xx,xx", u"xx,xx"},
+      {NoteFelicitations, u"20,00", u"20,00"},
+      {kInfini, u"", u""},
       {std::numeric_limits<double>::quiet_NaN(), u"", u""},
   };
   for (const auto& s : speciales) {
     EXPECT_EQ(EnUtf8(U::NoteToStr(s.Note, false, 2, 20, false, false, true, false)),
               EnUtf8(s.Normal));
-    EXPECT_EQ(EnUtf8(U::NoteToStr(s.Note, false, 2, 20, false, true, true, false)),
-              EnUtf8(s.Idnb));
+    EXPECT_EQ(EnUtf8(U::NoteToStr(s.Note, false, 2, 20, false, true, true, false)), EnUtf8(s.Idnb));
   }
   EXPECT_EQ(U::NoteToStr(NoteNonNotee, false, 2, 20, false, false, true, true), u"NC");
   EXPECT_EQ(U::NoteToStr(NoteFelicitations, false, 2, 20, true, false, true, false), u"20,00+");
@@ -91,9 +95,8 @@ TEST(NotesOrdre, ListsAndSetsOfMarksSortInTheMarksOrder) {
   notes.push_back(NoteNonRendueZero);
   notes.push_back(NoteFelicitations);
   std::shuffle(notes.begin(), notes.end(), hasard);
-  std::sort(notes.begin(), notes.end(), [](TypeNote A, TypeNote B) {
-    return TypeListe<TypeNote>::Comparateur(A, B) < 0;
-  });
+  std::sort(notes.begin(), notes.end(),
+            [](TypeNote A, TypeNote B) { return TypeListe<TypeNote>::Comparateur(A, B) < 0; });
   // Specials first in their order, then -∞; numeric marks ascending with the Zero marks at 0;
   // NoteFelicitations and +∞ last.
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(notes[i].Bits(), attendu[i].Bits()) << i;

@@ -36,10 +36,10 @@ TEST_F(TextesHeuresFrancais, HundredthsAndMinutesWithTheirSeparators) {
     const char16_t* Separateur;
     const char16_t* Attendu;
   } cas[] = {
-      {150, false, true, u"", u"1h30"},  {150, true, true, u"", u"1,50"},
-      {-5, true, true, u"", u"-0,05"},   {-5, false, true, u"", u"-0h03"},
-      {-1, false, true, u"", u"-0h01"},  {-1, true, false, u"", u"-001"},
-      {199, false, false, u"", u"159"},  {150, false, true, u":", u"1:30"},
+      {150, false, true, u"", u"1h30"},   {150, true, true, u"", u"1,50"},
+      {-5, true, true, u"", u"-0,05"},    {-5, false, true, u"", u"-0h03"},
+      {-1, false, true, u"", u"-0h01"},   {-1, true, false, u"", u"-001"},
+      {199, false, false, u"", u"159"},   {150, false, true, u":", u"1:30"},
       {-100, false, true, u"", u"-1h00"}, {INT32_MIN, true, true, u"", u"-21474836,48"},
   };
   for (const auto& c : cas)
@@ -63,7 +63,8 @@ TEST_F(TextesHeuresFrancais, ConversionsOfMinutesAndCentihours) {
   EXPECT_EQ(TCustomTime::GrouperMilliersEspace(999), u"999");
   EXPECT_EQ(TCustomTime::GrouperMilliersEspace(-1234567), u"-1 234 567");
   EXPECT_EQ(TCustomTime::GrouperMilliersEspace(INT64_MIN), u"-9 223 372 036 854 775 808");
-  EXPECT_EQ(TCustomTime::FormatHeure(kJeudi12Mars2026 + 9 * kHeureEnJours + 5 * kMinuteEnJours), u"09h05");
+  EXPECT_EQ(TCustomTime::FormatHeure(kJeudi12Mars2026 + 9 * kHeureEnJours + 5 * kMinuteEnJours),
+            u"09h05");
 }
 
 TEST_F(TextesHeuresAnglais, DecimalSeparatorIsTheLocalesAtInitialisation) {
@@ -92,11 +93,11 @@ TEST_F(TextesHeuresFrancais, TypedDatesAreReadInTheLocalesOrder) {
     bool Lu;
     int32_t Jour, Mois, Annee;
   } cas[] = {
-      {u"3/4", true, 3, 4, 0},           {u"45/13/2024", true, 31, 12, 2024},
-      {u"x/4", false, -1, -1, -1},       {u"0/4", false, -1, -1, -1},
-      {u"", false, -1, -1, -1},          {u"7", true, 7, 0, 0},
-      {u"7/x/2024", true, 7, 0, 0},      {u"7/2/20/24", true, 7, 2, 0},
-      {u"-3/-4", true, 1, 1, 0},         {u"99999999999/1", false, -1, -1, -1},
+      {u"3/4", true, 3, 4, 0},      {u"45/13/2024", true, 31, 12, 2024},
+      {u"x/4", false, -1, -1, -1},  {u"0/4", false, -1, -1, -1},
+      {u"", false, -1, -1, -1},     {u"7", true, 7, 0, 0},
+      {u"7/x/2024", true, 7, 0, 0}, {u"7/2/20/24", true, 7, 2, 0},
+      {u"-3/-4", true, 1, 1, 0},    {u"99999999999/1", false, -1, -1, -1},
   };
   for (const auto& c : cas) {
     int32_t annee = -1, mois = -1, jour = -1;
@@ -125,7 +126,8 @@ TEST_F(TextesHeuresFrancais, DateTextsAndIntervals) {
   EXPECT_EQ(IntervalleDatesEnChaine(debut, debut + 2, 0), u"du 12/03 au 14/03");
   EXPECT_EQ(IntervalleDatesEnChaine(debut, debut, dfAvecHeures), u"12/03 à 08:00");
   EXPECT_EQ(IntervalleDatesEnChaine(debut, debut + kHeureEnJours, 0), u"12/03");
-  EXPECT_EQ(HeuresCumuleesEnChaine(1 + kHeureEnJours + 3 * kMinuteEnJours + 7 * kMinuteEnJours / 60, dfAvecSecondes),
+  EXPECT_EQ(HeuresCumuleesEnChaine(1 + kHeureEnJours + 3 * kMinuteEnJours + 7 * kMinuteEnJours / 60,
+                                   dfAvecSecondes),
             u"25h03mn07s");
   EXPECT_EQ(HeuresCumuleesEnChaine(1 + kHeureEnJours + 3 * kMinuteEnJours, 0), u"25h03");
 }

@@ -20,7 +20,8 @@ class FormateursDuree : public ::testing::Test {
 };
 
 // Parses AChaine: the minutes read, or the message of the error.
-std::string Lire(TCustomFormateurDuree& AFormateur, StringView AChaine, double AUnite = kMinuteDuree) {
+std::string Lire(TCustomFormateurDuree& AFormateur, StringView AChaine,
+                 double AUnite = kMinuteDuree) {
   double duree = 0;
   const IPtr<IErreur> erreur = AFormateur.TryChaineEnDuree(AChaine, duree);
   if (erreur) {
@@ -71,7 +72,8 @@ TEST_F(FormateursDuree, HoursAndMinutesParses) {
       {u"- 1h05", Minutes(-65)},
       {u"+-1h05", Minutes(65)},
       {u"1.234h", Minutes(1234 * 60)},
-      {u"65", "Impossible de convertir en durée la chaîne \"65\". Nombre de minutes incorrect \"65\"."},
+      {u"65",
+       "Impossible de convertir en durée la chaîne \"65\". Nombre de minutes incorrect \"65\"."},
       {u"2h3h", "Impossible de convertir en durée la chaîne \"2h3h\"."},
       {u"5 2h", "Impossible de convertir en durée la chaîne \"5 2h\"."},
       {u"", "Impossible de convertir en durée la chaîne \"\"."},
@@ -111,8 +113,10 @@ TEST_F(FormateursDuree, HoursMinutesAndSecondsParses) {
   EXPECT_EQ(Lire(hms, u"60s", seconde),
             "Impossible de convertir en durée la chaîne \"60s\". Nombre de secondes incorrect "
             "\"60\".");
-  EXPECT_EQ(Lire(hms, u"5s 1mn", seconde), "Impossible de convertir en durée la chaîne \"5s 1mn\".");
-  EXPECT_EQ(Lire(hms, u"1mn 2h", seconde), "Impossible de convertir en durée la chaîne \"1mn 2h\".");
+  EXPECT_EQ(Lire(hms, u"5s 1mn", seconde),
+            "Impossible de convertir en durée la chaîne \"5s 1mn\".");
+  EXPECT_EQ(Lire(hms, u"1mn 2h", seconde),
+            "Impossible de convertir en durée la chaîne \"1mn 2h\".");
   EXPECT_EQ(Lire(hms, u"1 sm", seconde),
             "Impossible de convertir en durée la chaîne \"1 sm\". Unité inconnue \"sm\", les "
             "unités connues sont \"h\", \"mn\" et \"s\".");

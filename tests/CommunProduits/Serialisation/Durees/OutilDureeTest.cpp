@@ -66,8 +66,8 @@ TEST_F(OutilDuree, StepsPeriodsSumsAndSorts) {
   EXPECT_EQ(FOutil->NombreDePas(70 * kMinuteOutil, m30, 0), 2);
   EXPECT_EQ(FOutil->NombreDePas(70 * kMinuteOutil, m30, kPasArrondiSuperieur), 3);
   EXPECT_EQ(FOutil->NombreDePas(70 * kMinuteOutil, m30, kPasArrondiInferieur), 2);
-  EXPECT_EQ(FOutil->NombreDePas(70 * kMinuteOutil, m30, kPasArrondiSuperieur | kPasArrondiInferieur),
-            2);
+  EXPECT_EQ(
+      FOutil->NombreDePas(70 * kMinuteOutil, m30, kPasArrondiSuperieur | kPasArrondiInferieur), 2);
   EXPECT_EQ(FOutil->NombreDePas(20 * kMinuteOutil, m30, kPasAuMoinsUn), 1);
   EXPECT_EQ(FOutil->NombreDePas(20 * kMinuteOutil, m30, 0), 0);
   for (int32_t options : {0, 1, 2, 8, 11})

@@ -67,8 +67,9 @@ TEST_F(Domaines, SerialisedFormsAndRoundTrips) {
             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
   // A cycle above 63 without the mark: the mark is written, so the cycle is kept.
   const TypeDomaine cent = Domaine({7, 100});
-  EXPECT_EQ(Serialise(cent), "81 00 00 00 00 00 00 00 00 00 00 00 10 00 00 00 "
-                             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(Serialise(cent),
+            "81 00 00 00 00 00 00 00 00 00 00 00 10 00 00 00 "
+            "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
   EXPECT_EQ(Relu(cent).ToString(), u"[7,100]");
   EXPECT_EQ(TypeDomaine::Comparer(Relu(cent), cent), 0);
   EXPECT_EQ(Relu(Domaine({208}, true)).Valeur, Domaine({208}, true).Valeur);
@@ -133,9 +134,8 @@ TEST_F(Domaines, IntervalsAndTheirArrays) {
   EXPECT_EQ(decroissant->Comparer(&vide, &un), 1);
   EXPECT_EQ(deux[0].DateDebut, 0.5) << "the arrays themselves stay as they are";
   EXPECT_EQ(TypeListe<TIntervalDatetimeDynArray>::Comparateur(autre, un), 1);
-  const IPtr<IComparateurNonType> declare =
-      TInfosGlobalesComparateurs::GetInfo(&TypeInfoDe<TIntervalDatetimeDynArray>(),
-                                          sizeof(TIntervalDatetimeDynArray));
+  const IPtr<IComparateurNonType> declare = TInfosGlobalesComparateurs::GetInfo(
+      &TypeInfoDe<TIntervalDatetimeDynArray>(), sizeof(TIntervalDatetimeDynArray));
   ASSERT_TRUE(declare);
   EXPECT_EQ(declare->Comparer(&un, &autre), -1);
   EXPECT_EQ(TypeInfoDe<TIntervalDatetimeDynArray>().Nom, u"TIntervalDatetimeDynArray");
