@@ -75,17 +75,23 @@ void BM_ComparaisonsParForce(benchmark::State& AEtat) {
   const uint32_t options = static_cast<uint32_t>(AEtat.range(0));
   const std::vector<String> mots = MotsFrancais(10000);
   const TCollationneur collationneur = OuvrirCollationneur("fr_FR", ForceCollation(options));
+  const auto parIntercepteur = [options](const String& A, const String& B) {
+    return ComparerChainesLocale(LOCALE_USER_DEFAULT, options, A, B);
+  };
+  const auto parUcol = [&](const String& A, const String& B) {
+    return static_cast<int>(ucol_strcoll(collationneur.get(), A.data(),
+                                         static_cast<int32_t>(A.size()), B.data(),
+                                         static_cast<int32_t>(B.size())));
+  };
+  const auto parUnites = [](const String& A, const String& B) { return A.compare(B); };
+  // Collators and words in the caches before anything is timed.
+  Mesurer(mots, parIntercepteur);
+  Mesurer(mots, parUcol);
   double intercepteur = 0, direct = 0, unites = 0;
   for (auto _ : AEtat) {
-    intercepteur += Mesurer(mots, [options](const String& A, const String& B) {
-      return ComparerChainesLocale(LOCALE_USER_DEFAULT, options, A, B);
-    });
-    direct += Mesurer(mots, [&](const String& A, const String& B) {
-      return static_cast<int>(ucol_strcoll(collationneur.get(), A.data(),
-                                           static_cast<int32_t>(A.size()), B.data(),
-                                           static_cast<int32_t>(B.size())));
-    });
-    unites += Mesurer(mots, [](const String& A, const String& B) { return A.compare(B); });
+    intercepteur += Mesurer(mots, parIntercepteur);
+    direct += Mesurer(mots, parUcol);
+    unites += Mesurer(mots, parUnites);
   }
   const double comparaisons = static_cast<double>(AEtat.iterations()) * (mots.size() - 1);
   AEtat.counters["ns_intercepteur"] = intercepteur / comparaisons * 1e9;
@@ -101,7 +107,7 @@ BENCHMARK(BM_ComparaisonsParForce)
     ->Arg(NORM_IGNORECASE)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(100);
 
 void BM_TriListeChaines(benchmark::State& AEtat) {
   Service();

@@ -4,6 +4,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 
+#include <iterator>
 #include <string>
 
 #include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
@@ -58,15 +59,23 @@ class TComparateurChainesIcu final
           CreerReference<IComparateurChaines, TComparateurChainesNatif>(ALocale, AForce);
   }
 
-  int32_t Compare(StringView A, StringView B) override {
-    if (A.size() > INT32_MAX || B.size() > INT32_MAX)
-      LeverErreurIcu(U_ILLEGAL_ARGUMENT_ERROR, u"ucol_strcoll");
-    return ComparerTampons(A.data(), static_cast<int32_t>(A.size()), B.data(),
-                           static_cast<int32_t>(B.size()));
-  }
-
+  int32_t Compare(StringView A, StringView B) override { return ComparerVues(A, B); }
   int32_t ComparerTampons(const char16_t* A, int32_t ALongueurA, const char16_t* B,
                           int32_t ALongueurB) override {
+    return ComparerIcu(A, ALongueurA, B, ALongueurB);
+  }
+
+  // The interceptor's path, without the interface's indirection.
+  int32_t ComparerVues(StringView A, StringView B) {
+    if (A.size() > INT32_MAX || B.size() > INT32_MAX)
+      LeverErreurIcu(U_ILLEGAL_ARGUMENT_ERROR, u"ucol_strcoll");
+    return ComparerIcu(A.data(), static_cast<int32_t>(A.size()), B.data(),
+                       static_cast<int32_t>(B.size()));
+  }
+
+ private:
+  int32_t ComparerIcu(const char16_t* A, int32_t ALongueurA, const char16_t* B,
+                      int32_t ALongueurB) {
     if (ALongueurA == 0 || ALongueurB == 0 || A == B)
       return SigneComparaison(int64_t{ALongueurA} - ALongueurB);
     const int32_t resultat = ucol_strcoll(FCollationneur.get(), A, ALongueurA, B, ALongueurB);
@@ -74,32 +83,32 @@ class TComparateurChainesIcu final
     return FComparateurNatif->ComparerTampons(A, ALongueurA, B, ALongueurB);
   }
 
- private:
   TCollationneur FCollationneur;
   IPtr<IComparateurChaines> FComparateurNatif;
 };
 
-// The three strengths of one locale.
-struct TJeuComparateursChaines {
-  explicit TJeuComparateursChaines(const std::string& ALocale)
-      : FComparateurPrimaire(Creer(ALocale, kForcePrimaire)),
-        FComparateurSecondaire(Creer(ALocale, kForceSecondaire)),
-        FComparateurIdentique(Creer(ALocale, kForceIdentique)) {}
+// The three strengths of one locale, owned.
+class TJeuComparateursChaines {
+ public:
+  explicit TJeuComparateursChaines(const std::string& ALocale) {
+    for (size_t i = 0; i < std::size(kForces); ++i) {
+      IPtr<IComparateurChaines> comparateur =
+          CreerReference<IComparateurChaines, TComparateurChainesIcu>(ALocale, kForces[i]);
+      FComparateurs[i] = static_cast<TComparateurChainesIcu*>(comparateur.get());
+      FReferences[i] = std::move(comparateur);
+    }
+  }
 
-  IComparateurChaines& GetComparateur(uint32_t AOptions) const {
-    if (AOptions & NORM_IGNORENONSPACE) return *FComparateurPrimaire;
-    if (AOptions & NORM_IGNORECASE) return *FComparateurSecondaire;
-    return *FComparateurIdentique;
+  TComparateurChainesIcu& GetComparateur(uint32_t AOptions) const {
+    if (AOptions & NORM_IGNORENONSPACE) return *FComparateurs[0];
+    if (AOptions & NORM_IGNORECASE) return *FComparateurs[1];
+    return *FComparateurs[2];
   }
 
  private:
-  static IPtr<IComparateurChaines> Creer(const std::string& ALocale, int32_t AForce) {
-    return CreerReference<IComparateurChaines, TComparateurChainesIcu>(ALocale, AForce);
-  }
-
-  IPtr<IComparateurChaines> FComparateurPrimaire;
-  IPtr<IComparateurChaines> FComparateurSecondaire;
-  IPtr<IComparateurChaines> FComparateurIdentique;
+  static constexpr int32_t kForces[] = {kForcePrimaire, kForceSecondaire, kForceIdentique};
+  IPtr<IComparateurChaines> FReferences[3];
+  TComparateurChainesIcu* FComparateurs[3] = {};
 };
 
 class TIntercepteurCompareStringIcu final
@@ -130,7 +139,7 @@ class TIntercepteurCompareStringIcu final
     if (A.empty() || B.empty() || A.data() == B.data())
       return CSTR_EQUAL +
              SigneComparaison(static_cast<int64_t>(A.size()) - static_cast<int64_t>(B.size()));
-    return CSTR_EQUAL + SigneComparaison(AJeu.GetComparateur(AOptions).Compare(A, B));
+    return CSTR_EQUAL + SigneComparaison(AJeu.GetComparateur(AOptions).ComparerVues(A, B));
   }
 
   std::string FLocaleUtilisateur;
