@@ -2,24 +2,15 @@
 
 #include <cstdlib>
 
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Base/FormatDateTime.h"
 #include "CommunProduits/Base/ParametresRegionaux.h"
 
 namespace {
 
-String Naturel(uint64_t AValeur) {
-  String chiffres;
-  do {
-    chiffres.insert(chiffres.begin(), static_cast<char16_t>(u'0' + AValeur % 10));
-    AValeur /= 10;
-  } while (AValeur > 0);
-  return chiffres;
-}
+String Naturel(uint64_t AValeur) { return Format(u"%d", {AValeur}); }
 
-String DeuxChiffres(int64_t AValeur) {
-  return AValeur < 10 ? u"0" + Naturel(static_cast<uint64_t>(AValeur))
-                      : Naturel(static_cast<uint64_t>(AValeur));
-}
+String DeuxChiffres(int64_t AValeur) { return Format(u"%.2d", {AValeur}); }
 
 bool EgalSansCasse(StringView A, StringView B) {
   if (A.size() != B.size()) return false;

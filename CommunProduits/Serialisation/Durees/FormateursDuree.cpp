@@ -39,11 +39,9 @@ String MinusculesEtMajuscules(StringView ATexte) {
   return MinusculesInvariantes(ATexte) + MajusculesInvariantes(ATexte);
 }
 
-String Naturel(uint64_t AValeur) { return DepuisLatin1(std::to_string(AValeur)); }
+String Naturel(uint64_t AValeur) { return Format(u"%d", {AValeur}); }
 
-String DeuxChiffresDuree(uint64_t AValeur) {
-  return AValeur < 10 ? u"0" + Naturel(AValeur) : Naturel(AValeur);
-}
+String DeuxChiffresDuree(uint64_t AValeur) { return Format(u"%.2d", {AValeur}); }
 
 uint64_t Magnitude(int64_t AValeur) {
   return AValeur < 0 ? 0 - static_cast<uint64_t>(AValeur) : static_cast<uint64_t>(AValeur);
