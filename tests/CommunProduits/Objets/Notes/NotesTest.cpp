@@ -26,6 +26,7 @@ TEST_F(Notes, TextsOfNumericAndSpecialMarks) {
   EXPECT_EQ(U::NoteToStr(12.5, false, 2, 20, false, false, false, false), u"12,5");
   EXPECT_EQ(U::NoteToStr(5.5, true, 2, 20, false, false, false, false), u"05,5");
   EXPECT_EQ(U::NoteToStr(12, false, 2, 20, false, false, false, false), u"12");
+  EXPECT_EQ(U::NoteToStr(12.5, false, 0, 20, false, false, true, false), u"13");
   const struct {
     TypeNote Note;
     const char16_t* Normal;
