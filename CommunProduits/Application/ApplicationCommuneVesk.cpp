@@ -18,7 +18,7 @@ void TApplicationCommuneVesk::Initialiser() {
     FAutoTestXml->Verifier();
   else
     TAutoTestXml().Verifier();
-  if (information->GetVersionApplication() > TypeVersion{2025} && !icu->GetIcuCharge())
+  if (information->GetVersionApplication() > TypeVersion{2025} && !icu->IcuChargee())
     throw Exception(
         u"La bibliothèque ICU (International Components for Unicode) n'est pas chargée.");
   if (information->GetInstallationIncorrecte()) throw Exception(u"Installation incorrecte.");

@@ -3,7 +3,7 @@
 #include "CommunProduits/Application/AdminJournalEvenement.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/AutoTestXml.h"
-#include "CommunProduits/Application/GestionIcu.h"
+#include "CommunProduits/Objets/Comparaisons/GestionIcu.h"
 
 // The application object that the console's and the relay's derive from. Its start step refuses a
 // broken platform (an XML library that fails its self-test, an incorrect installation) and

@@ -2,10 +2,11 @@
 
 #include <exception>
 
-#include "CommunProduits/Application/GestionIcu.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
+#include "CommunProduits/Objets/Comparaisons/GestionIcu.h"
 #include "CommunProduits/Objets/Modele/ClasseFinalisable.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 
 namespace {
@@ -120,7 +121,8 @@ void TApplicationVesk::Initialiser() {
   const IPtr<ISurchargeRepertoiresWindows> surcharges = GetSurchargeRepertoiresWindows(false);
   // The main thread keeps its name: renaming it would rename the process that ps and systemd
   // show. There is no user-model identifier nor console to allocate here.
-  AjouterExtension(IGestionIcu::IID, CreerReference<IGestionIcu, TGestionIcu>());
+  AjouterExtension(IGestionIcu::IID, CreerReference<IGestionIcu, TGestionIcu>(
+                                         OptionsLibrairies().ComparaisonsParIcu));
   AjouterExtension(IGestionGlobaleEvenements::IID,
                    CreerReference<IGestionGlobaleEvenements, TGestionGlobaleEvenements>());
   if (information && !dossierSpecial)

@@ -10,6 +10,7 @@
 #include "CommunProduits/Execution/ConditionAttenteBouclePrincipale.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
+#include "CommunProduits/Objets/Temps/FormatDate.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 
 namespace {
@@ -26,22 +27,7 @@ void SignalerEchecSansFenetre(StringView APrefixe, StringView AClasse, StringVie
   if (CodeSortieProcessus() == 0) DefinirCodeSortieProcessus(ACode);
 }
 
-size_t Position(StringView ATexte, char16_t ALettre) {
-  const size_t position = ATexte.find(ALettre);
-  return position == StringView::npos ? 0 : position + 1;
-}
-
 }  // namespace
-
-String MasqueAffichageDate(StringView AFormatCourt) {
-  String format(AFormatCourt);
-  for (char16_t& c : format)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  const size_t d = Position(format, u'D'), m = Position(format, u'M'), y = Position(format, u'Y');
-  if (y < m && m < d) return u"yyyy/mm/dd";
-  if (d < m && m < y) return u"dd/mm/yyyy";
-  return u"mm/dd/yyyy";
-}
 
 TApplicationVeskVcl::~TApplicationVeskVcl() = default;
 
@@ -51,7 +37,7 @@ void TApplicationVeskVcl::DefinirBouclePrincipale(std::unique_ptr<IBouclePrincip
 
 void TApplicationVeskVcl::AppliquerFormatDateSysteme() {
   TParametresRegionaux parametres = ParametresRegionaux();
-  parametres.FormatDateCourte = MasqueAffichageDate(parametres.FormatDateCourte);
+  parametres.FormatDateCourte = MasquesSaisieDate(parametres).Format;
   DefinirParametresRegionaux(parametres);
 }
 

@@ -41,7 +41,3 @@ class TApplicationVeskVcl : public TApplicationVesk {
  private:
   std::unique_ptr<IBouclePrincipale> FBoucle;
 };
-
-// The display format of a short date format, by the first positions of D, M and Y (upper-cased):
-// "yyyy/mm/dd" when Y < M < D, "dd/mm/yyyy" when D < M < Y, else "mm/dd/yyyy".
-String MasqueAffichageDate(StringView AFormatCourt);

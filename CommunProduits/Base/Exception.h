@@ -56,6 +56,7 @@ KZ_DECLARER_EXCEPTION(EOutOfMemory, Exception);
 KZ_DECLARER_EXCEPTION(EIntOverflow, Exception);
 KZ_DECLARER_EXCEPTION(EOSError, Exception);
 KZ_DECLARER_EXCEPTION(ENotSupportedException, Exception);
+KZ_DECLARER_EXCEPTION(EZeroDivide, Exception);
 
 // Class name and message of any exception: ours give their own, the standard library's map to the
 // platform's names in one table.

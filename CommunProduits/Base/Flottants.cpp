@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -400,4 +402,60 @@ String FormatFloat(StringView AFormat, double AValeur, const TParametresRegionau
           EcrireSection(section, abs, negatif && !sectionNegative, !zero.empty(), AParametres))
     return *texte;
   return *EcrireSection(zero, 0, false, false, AParametres);
+}
+
+bool TryTexteEnFlottant(StringView ATexte, char16_t ASeparateurDecimal, double& AValeur,
+                        TLectureFlottant ALecture) {
+  const auto blanc = [](char16_t c) { return c == u' ' || c == u'\t'; };
+  if (ALecture.Blancs) {
+    while (!ATexte.empty() && blanc(ATexte.front())) ATexte.remove_prefix(1);
+    while (!ATexte.empty() && blanc(ATexte.back())) ATexte.remove_suffix(1);
+  }
+  std::string ascii;
+  size_t i = 0;
+  if (i < ATexte.size() && (ATexte[i] == u'+' || ATexte[i] == u'-'))
+    if (ATexte[i++] == u'-') ascii += '-';
+  const auto chiffres = [&] {
+    const size_t debut = i;
+    while (i < ATexte.size() && ATexte[i] >= u'0' && ATexte[i] <= u'9')
+      ascii += static_cast<char>(ATexte[i++]);
+    return i - debut;
+  };
+  if (ALecture.InfinisEtNaN) {
+    String mot;
+    for (size_t j = i; j < ATexte.size(); ++j)
+      mot += ATexte[j] >= u'a' && ATexte[j] <= u'z' ? static_cast<char16_t>(ATexte[j] - 32)
+                                                    : ATexte[j];
+    const bool negatif = !ascii.empty();
+    if (mot == u"INF" || mot == u"INFINITY") {
+      AValeur = negatif ? -std::numeric_limits<double>::infinity()
+                        : std::numeric_limits<double>::infinity();
+      return true;
+    }
+    if (mot == u"NAN") {
+      AValeur = std::numeric_limits<double>::quiet_NaN();
+      return true;
+    }
+  }
+  size_t nombreChiffres = chiffres();
+  if (i < ATexte.size() && ATexte[i] == ASeparateurDecimal) {
+    ++i;
+    ascii += '.';
+    nombreChiffres += chiffres();
+  }
+  if (nombreChiffres == 0) return false;
+  if (i < ATexte.size() && (ATexte[i] == u'e' || ATexte[i] == u'E')) {
+    ++i;
+    ascii += 'e';
+    if (i < ATexte.size() && (ATexte[i] == u'+' || ATexte[i] == u'-'))
+      ascii += static_cast<char>(ATexte[i++]);
+    if (chiffres() == 0) return false;
+  }
+  if (i != ATexte.size()) return false;
+  double valeur;
+  const auto [fin, erreur] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), valeur,
+                                             std::chars_format::general);
+  if (erreur != std::errc() || fin != ascii.data() + ascii.size()) return false;
+  AValeur = valeur;
+  return true;
 }

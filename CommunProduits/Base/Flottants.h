@@ -17,3 +17,15 @@ String FloatToStr(double AValeur, const TParametresRegionaux& AParametres = Para
 // Picture formats: "0", "#", ".", ",", "E+00", quoted literals and up to three ";" sections.
 String FormatFloat(StringView AFormat, double AValeur,
                    const TParametresRegionaux& AParametres = ParametresRegionaux());
+
+// What a text read as a float may hold besides the number itself.
+struct TLectureFlottant {
+  bool Blancs = true;         // spaces and tabs around the number
+  bool InfinisEtNaN = false;  // "INF", "-INF", "NAN" in any case, as FloatToStr writes them
+};
+
+// Optional sign, digits, at most one ASeparateurDecimal followed by digits, optional exponent ("e"
+// or "E", sign, digits); no thousands separators. False, AValeur untouched, for anything else or a
+// value beyond the double range.
+bool TryTexteEnFlottant(StringView ATexte, char16_t ASeparateurDecimal, double& AValeur,
+                        TLectureFlottant ALecture = {});

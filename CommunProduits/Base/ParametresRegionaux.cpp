@@ -3,6 +3,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
+#include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
@@ -54,6 +55,16 @@ TParametresRegionaux TParametresRegionaux::DepuisLocale(const char* ALocale) {
         break;
       }
     }
+  }
+  statut = U_ZERO_ERROR;
+  const icu::DateFormatSymbols jours(locale, statut);
+  if (U_SUCCESS(statut)) {
+    int32_t nombre = 0;
+    // ICU numbers the days from 1 (Sunday); its first entry is empty.
+    const icu::UnicodeString* courts = jours.getShortWeekdays(nombre);
+    for (int32_t i = 1; i < nombre && i <= 7; ++i) p.NomsJoursCourts[i - 1] = EnString(courts[i]);
+    const icu::UnicodeString* longs = jours.getWeekdays(nombre);
+    for (int32_t i = 1; i < nombre && i <= 7; ++i) p.NomsJoursLongs[i - 1] = EnString(longs[i]);
   }
   statut = U_ZERO_ERROR;
   std::unique_ptr<icu::NumberFormat> monetaire(icu::NumberFormat::createCurrencyInstance(locale, statut));

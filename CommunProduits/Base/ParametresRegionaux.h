@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "CommunProduits/Base/String.h"
 
 // What texts shown to users take from the locale (the platform's format settings). Files, traces
@@ -10,6 +12,10 @@ struct TParametresRegionaux {
   char16_t SeparateurDate = u'/';
   char16_t SeparateurHeure = u':';
   String FormatDateCourte = u"MM/dd/yyyy";
+  // Day names, Sunday first (the platform's ShortDayNames and LongDayNames).
+  std::array<String, 7> NomsJoursCourts{u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
+  std::array<String, 7> NomsJoursLongs{u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                       u"Thursday", u"Friday", u"Saturday"};
   String SymboleMonetaire = u"\u00A4";
   // Position of the currency symbol: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $" (the platform's CurrencyFormat).
   int FormatMonetaire = 0;

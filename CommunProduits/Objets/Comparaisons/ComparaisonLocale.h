@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Modele/Interfaces.h"
+
+struct UCollator;
 
 // Locale-aware comparison of texts: every one of the program goes through ComparerChainesLocale.
 
@@ -49,3 +53,29 @@ void DefinirIntercepteurCompareString(const IPtr<IIntercepteurCompareString>& AI
 // NORM_IGNORECASE case only, no flag compares down to the code points). Unknown LCIDs compare as
 // the invariant locale. Raises Exception when ICU fails.
 int32_t ComparerChainesLocale(LCID ALocale, uint32_t AOptions, StringView A, StringView B);
+
+// The comparison of ComparerChainesLocale without the interceptor: ICU's collation of ANomLocale
+// (an ICU locale name or a language tag, "fr_FR" or "fr-FR"; "" for the root collation) at the
+// strength that AOptions give, with a collator of the calling thread.
+int32_t ComparerChainesLocaleNatif(const std::string& ANomLocale, uint32_t AOptions, StringView A,
+                                   StringView B);
+
+// The ICU locale name whose collation answers for an LCID: ICU's name of it, the user's locale for
+// LOCALE_USER_DEFAULT, LOCALE_SYSTEM_DEFAULT and LOCALE_NEUTRAL, "" (the root collation) for the
+// invariant locale, the C locale and any LCID ICU does not know.
+std::string NomLocaleIcu(LCID ALocale);
+
+// ICU's strengths: 0 primary (letters only), 1 secondary (accents count), 15 identical.
+inline constexpr int32_t kForcePrimaire = 0;
+inline constexpr int32_t kForceSecondaire = 1;
+inline constexpr int32_t kForceIdentique = 15;
+int32_t ForceCollation(uint32_t AOptions);
+
+// The one way to open a collator: ucol_open of ANomLocale ("" the root collation), then its
+// strength. Raises "Erreur dans le composant ICU (%1:s, code %0:d)" naming the failed call.
+struct TFermetureCollationneur {
+  void operator()(UCollator* ACollationneur) const;
+};
+using TCollationneur = std::unique_ptr<UCollator, TFermetureCollationneur>;
+TCollationneur OuvrirCollationneur(const std::string& ANomLocale, int32_t AForce);
+[[noreturn]] void LeverErreurIcu(int32_t AStatut, const char16_t* AAppel);

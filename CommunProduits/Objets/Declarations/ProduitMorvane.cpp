@@ -23,6 +23,10 @@ constexpr const char16_t* kCodes[] = {u"",
                                       u"CONSOLEHEBQOV",
                                       u"CONSOLEHEBKJ"};
 
+constexpr char16_t kConnecteEnModification[] = u"Connecté en modification";
+constexpr char16_t kConnecteEnConsultation[] = u"Connecté en consultation";
+constexpr char16_t kConnexionEnCours[] = u"Connexion en cours";
+
 }  // namespace
 
 String CodeProduit(TypeProduitMorvane AProduit) {
@@ -38,5 +42,17 @@ String LibelleProduit(TypeProduitMorvane AProduit) {
       return u"VORNET Primaire";
     default:
       return CodeProduit(AProduit);
+  }
+}
+
+String LibelleStatutConnexion(TypeStatutConnexion AStatut) {
+  switch (AStatut) {
+    case TypeStatutConnexion::AutoriseModif:
+    case TypeStatutConnexion::AutoriseModifRestreinte:
+      return kConnecteEnModification;
+    case TypeStatutConnexion::AutoriseConsult:
+      return kConnecteEnConsultation;
+    default:
+      return kConnexionEnCours;
   }
 }

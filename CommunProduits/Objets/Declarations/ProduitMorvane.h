@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "CommunProduits/Base/String.h"
+#include "CommunProduits/Objets/TypeInfo/Ensembles.h"
 #include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
 
 // The maker's products, in their stored order (one byte on the wire and in files).
@@ -36,3 +37,25 @@ KZ_DECRIRE_ENUMERATION(TypeProduitMorvane, PKW_NONASSIGNE, PKW_BRIMEX, PKW_QOV, 
 String CodeProduit(TypeProduitMorvane AProduit);
 // The display name: the code word, except for the two products that have a name of their own.
 String LibelleProduit(TypeProduitMorvane AProduit);
+using TypeProduitsMorvane = TEnsembleDe<TypeProduitMorvane>;
+
+// The state of a client's connection, in its stored order (one byte).
+enum class TypeStatutConnexion : uint8_t {
+  AutoriseModif,
+  AutoriseModifRestreinte,
+  AutoriseConsult,
+  DemandeModif,
+  DemandeModifRestreinte,
+  DemandeConsult,
+  NonAutorise,
+  DemandeInvite,
+  DemandeAdmin,
+  DemandeAutomatique
+};
+KZ_DECRIRE_ENUMERATION(TypeStatutConnexion, AutoriseModif, AutoriseModifRestreinte, AutoriseConsult,
+                       DemandeModif, DemandeModifRestreinte, DemandeConsult, NonAutorise,
+                       DemandeInvite, DemandeAdmin, DemandeAutomatique)
+
+// "Connecté en modification", "Connecté en consultation", or "Connexion en cours" for every state
+// of a connection being asked for.
+String LibelleStatutConnexion(TypeStatutConnexion AStatut);

@@ -3,13 +3,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "CommunProduits/Objets/Texte/Decoupage.h"
 
-StringView Rogner(StringView ATexte) {
-  while (!ATexte.empty() && ATexte.front() <= u' ') ATexte.remove_prefix(1);
-  while (!ATexte.empty() && ATexte.back() <= u' ') ATexte.remove_suffix(1);
-  return ATexte;
-}
+namespace {
 
 // Each part is what precedes a separator in the text trimmed again at each step: blanks just
 // before a separator stay in the part before it.

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Objets/Texte/Recherche.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Plateforme/Lancement.h"
@@ -17,12 +18,6 @@ bool FinitPar(StringView ATexte, StringView AFin) {
   return ATexte.size() >= AFin.size() &&
          MinusculesInvariantes(ATexte.substr(ATexte.size() - AFin.size())) ==
              MinusculesInvariantes(AFin);
-}
-
-StringView Rogner(StringView ATexte) {
-  while (!ATexte.empty() && ATexte.front() <= u' ') ATexte.remove_prefix(1);
-  while (!ATexte.empty() && ATexte.back() <= u' ') ATexte.remove_suffix(1);
-  return ATexte;
 }
 
 bool CaractereSchema(char16_t c, bool APremier) {

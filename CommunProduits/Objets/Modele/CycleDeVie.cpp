@@ -4,10 +4,13 @@
 
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Objets/Modele/ClasseFinalisable.h"
+#include "CommunProduits/Objets/Temps/Heures.h"
 
 namespace {
 
 TypeProcedureInitialisation GInitialisationDifferee = nullptr;
+
+void InitialiserModuleObjets() { TCustomTime::InitialiserParametres(); }
 
 void FinaliserModuleObjets() {
   TClasseFinalisable::FinaliserTout(cfFinalisationTardive);
@@ -17,7 +20,7 @@ void FinaliserModuleObjets() {
 
 }  // namespace
 
-const TModule ModuleObjets{"Objets", nullptr, &FinaliserModuleObjets};
+const TModule ModuleObjets{"Objets", &InitialiserModuleObjets, &FinaliserModuleObjets};
 
 TypeProcedureInitialisation InstallerInitialisationDifferee(TypeProcedureInitialisation AProcedure) {
   return std::exchange(GInitialisationDifferee, AProcedure);

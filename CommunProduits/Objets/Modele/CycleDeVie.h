@@ -37,5 +37,6 @@ class TTamponEvaluationsDebogueur {
   static bool FDetruit;
 };
 
-// The module of this library: its finalisation runs the late finalisation phase.
+// The module of this library: its initialisation reads the class settings of TCustomTime from
+// the locale settings; its finalisation runs the late finalisation phase.
 extern const TModule ModuleObjets;

@@ -1,6 +1,8 @@
 #include "CommunProduits/Objets/Nombres/KzDouble.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -43,3 +45,12 @@ int ComparerDoubles(double A, double B) {
 }
 
 bool DoublesEgaux(double A, double B) { return ComparerDoubles(A, B) == 0; }
+
+bool MemeValeur(double A, double B) {
+  return std::fabs(A - B) <= std::max(std::min(std::fabs(A), std::fabs(B)) * 1e-12, 1e-12);
+}
+
+int ComparerValeurs(double A, double B) {
+  if (MemeValeur(A, B)) return 0;
+  return A < B ? -1 : 1;
+}

@@ -17,3 +17,9 @@ int ClasseDouble(double AValeur);
 // the farther from the infinity the farther out.
 int ComparerDoubles(double A, double B);
 bool DoublesEgaux(double A, double B);
+
+// The platform's SameValue with its default tolerance: A and B differ by at most
+// max(1e-12 × the smaller magnitude, 1e-12). False when either is NaN.
+bool MemeValeur(double A, double B);
+// The platform's CompareValue with that tolerance: 0 for values MemeValeur finds equal, else -1 or 1.
+int ComparerValeurs(double A, double B);

@@ -2,15 +2,11 @@
 
 #include "CommunProduits/Base/Exception.h"
 
-namespace {
-
 StringView Rogner(StringView ATexte) {
   while (!ATexte.empty() && ATexte.front() <= u' ') ATexte.remove_prefix(1);
   while (!ATexte.empty() && ATexte.back() <= u' ') ATexte.remove_suffix(1);
   return ATexte;
 }
-
-}  // namespace
 
 std::vector<String> DecouperChaine(StringView ATexte, StringView ASeparateur, int AMaximum,
                                    bool ARogner) {

@@ -5,6 +5,9 @@
 
 #include "CommunProduits/Base/String.h"
 
+// ATexte without its leading and trailing characters up to code 32 (the platform's Trim).
+StringView Rogner(StringView ATexte);
+
 // Parts of ATexte between separators, in order. AMaximum 0 gives no part, a negative AMaximum no
 // limit; the last allowed part takes the whole rest, separators included. Empty parts between two
 // separators are kept, but a separator at the very end adds no empty part, and an empty text

@@ -3,18 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Objets/Texte/FinsDeLigne.h"
 #include "CommunProduits/Plateforme/Json.h"
 
 namespace {
 
 constexpr int32_t kTailleMaxParDefaut = 10000;
-
-StringView Rogner(StringView ATexte) {
-  while (!ATexte.empty() && ATexte.front() <= u' ') ATexte.remove_prefix(1);
-  while (!ATexte.empty() && ATexte.back() <= u' ') ATexte.remove_suffix(1);
-  return ATexte;
-}
 
 std::vector<std::string> Segments(StringView AChemin) {
   std::vector<std::string> segments;

@@ -3,12 +3,12 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <mutex>
 
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
+#include "CommunProduits/Objets/Nombres/KzDouble.h"
 
 namespace {
 
@@ -149,11 +149,8 @@ TypeByteSet TValeurPropriete::Charge() const {
 bool operator==(const TValeurPropriete& A, const TValeurPropriete& B) {
   if (A.TypeProp() != B.TypeProp()) return false;
   switch (A.TypeProp()) {
-    case tvDouble: {
-      const double a = A.VDouble();
-      const double b = B.VDouble();
-      return std::fabs(a - b) <= std::max(std::min(std::fabs(a), std::fabs(b)) * 1E-12, 1E-12);
-    }
+    case tvDouble:
+      return MemeValeur(A.VDouble(), B.VDouble());
     case tvString:
       return ComparerChainesLocale(LOCALE_USER_DEFAULT, 0, A.VString(), B.VString()) == CSTR_EQUAL;
     case tvProprietes:

@@ -1,6 +1,5 @@
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -51,19 +50,7 @@ bool TryTexteEnNaturel64(StringView ATexte, uint64_t& AValeur) {
 }
 
 bool TryTexteEnReel(StringView ATexte, double& AValeur) {
-  std::string ascii;
-  for (char16_t c : ATexte) {
-    if (c > 0x7F) return false;
-    ascii += static_cast<char>(c);
-  }
-  if (!ascii.empty() && ascii[0] == '+') ascii.erase(0, 1);
-  if (ascii.empty() || ascii[0] == '+') return false;
-  double valeur;
-  const auto [fin, erreur] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), valeur,
-                                             std::chars_format::general);
-  if (erreur != std::errc() || fin != ascii.data() + ascii.size()) return false;
-  AValeur = valeur;
-  return true;
+  return TryTexteEnFlottant(ATexte, u'.', AValeur, {.Blancs = false, .InfinisEtNaN = true});
 }
 
 int32_t TexteEnEntier32(StringView ATexte) {

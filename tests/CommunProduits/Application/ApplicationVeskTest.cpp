@@ -5,12 +5,13 @@
 #include "CommunProduits/Application/ApplicationCommuneVesk.h"
 #include "CommunProduits/Application/ApplicationVeskConsole.h"
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
-#include "CommunProduits/Application/GestionIcu.h"
 #include "CommunProduits/Application/JournalEvenements.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Base/ParametresRegionaux.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Comparaisons/GestionIcu.h"
+#include "CommunProduits/Objets/Temps/FormatDate.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "tests/Support/EnvironnementApplication.h"
 
@@ -276,8 +277,11 @@ TEST(FormatDateSysteme, DisplayFormatFollowsTheLocaleOrder) {
       {u"d.M.yy", u"dd/mm/yyyy"},     {u"yyyy-MM-dd", u"yyyy/mm/dd"}, {u"M/d/yyyy", u"mm/dd/yyyy"},
       {u"dd/MM/yyyy", u"dd/mm/yyyy"}, {u"", u"mm/dd/yyyy"},
   };
-  for (const auto& [format, attendu] : table)
-    EXPECT_EQ(EnUtf8(MasqueAffichageDate(format)), EnUtf8(attendu)) << EnUtf8(format);
+  for (const auto& [format, attendu] : table) {
+    TParametresRegionaux parametres;
+    parametres.FormatDateCourte = format;
+    EXPECT_EQ(EnUtf8(MasquesSaisieDate(parametres).Format), EnUtf8(attendu)) << EnUtf8(format);
+  }
 }
 
 }  // namespace

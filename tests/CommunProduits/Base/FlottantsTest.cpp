@@ -1,5 +1,6 @@
 #include "CommunProduits/Base/Flottants.h"
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -207,3 +208,29 @@ TEST(FormatFloat, NoShortFormatCrashes) {
 }
 
 }  // namespace
+
+TEST(TryTexteEnFlottant, ReadsTheGivenSeparatorOnly) {
+  const struct {
+    const char16_t* Texte;
+    char16_t Separateur;
+    bool Lu;
+    double Valeur;
+  } cas[] = {
+      {u"1,5", u',', true, 1.5},  {u" -1,5e2 ", u',', true, -150}, {u"+,5", u',', true, 0.5},
+      {u"5,", u',', true, 5},     {u"1.5", u',', false, 0},        {u"1,5", u'.', false, 0},
+      {u"1 000", u',', false, 0}, {u"", u',', false, 0},           {u",", u',', false, 0},
+      {u"1e", u',', false, 0},    {u"--1", u',', false, 0},        {u"1e999", u'.', false, 0},
+      {u"INF", u'.', false, 0},   {u"1,5x", u',', false, 0},
+  };
+  for (const auto& c : cas) {
+    double valeur = 0;
+    EXPECT_EQ(TryTexteEnFlottant(c.Texte, c.Separateur, valeur), c.Lu) << EnUtf8(c.Texte);
+    EXPECT_EQ(valeur, c.Valeur) << EnUtf8(c.Texte);
+  }
+  double valeur = 0;
+  EXPECT_FALSE(TryTexteEnFlottant(u" 1", u'.', valeur, {.Blancs = false}));
+  ASSERT_TRUE(TryTexteEnFlottant(u"-inf", u'.', valeur, {.InfinisEtNaN = true}));
+  EXPECT_EQ(valeur, -kInfini);
+  ASSERT_TRUE(TryTexteEnFlottant(u"NAN", u'.', valeur, {.InfinisEtNaN = true}));
+  EXPECT_TRUE(std::isnan(valeur));
+}
