@@ -1,0 +1,119 @@
+#include "CommunProduits/Affichage/Plateforme/Controles.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
+
+namespace {
+
+QColor EnQColor(TColor ACouleur) {
+  const TColor rgb = CouleurEnRGB(ACouleur);
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+}  // namespace
+
+void THoteFenetre::closeEvent(QCloseEvent* AEvenement) {
+  // The control decides: a closed main form ends the application, another hides.
+  AEvenement->ignore();
+  FControle.Perform(WM_CLOSE);
+}
+
+TControl::TControl(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {}
+
+void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  FBounds = Bounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TControl::SetClientWidth(int32_t AWidth) {
+  SetBounds(GetLeft(), GetTop(), GetWidth() - GetClientWidth() + AWidth, GetHeight());
+}
+
+void TControl::SetClientHeight(int32_t AHeight) {
+  SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight() - GetClientHeight() + AHeight);
+}
+
+void TControl::SetCaption(StringView ACaption) { FCaption = String(ACaption); }
+
+void TControl::SetColor(TColor AColor) { FColor = AColor; }
+
+void TControl::SetVisible(bool AVisible) { FVisible = AVisible; }
+
+LRESULT TControl::Perform(UINT AMessage, WPARAM AWParam, LPARAM ALParam) {
+  TMessage message{AMessage, AWParam, ALParam, 0};
+  WndProc(message);
+  return message.Result;
+}
+
+void TControl::WndProc(TMessage& AMessage) {
+  AMessage.Result = DefWindowProc(0, AMessage.Msg, AMessage.WParam, AMessage.LParam);
+}
+
+TWinControl::TWinControl(TCleComposant ACle, TComponent* AOwner) : TControl(ACle, AOwner) {}
+
+TWinControl::~TWinControl() { DestroyHandle(); }
+
+HWND TWinControl::GetHandle() {
+  if (!FHandle) CreateHandle();
+  return FHandle;
+}
+
+void TWinControl::CreateHandle() {
+  FHote = new THoteFenetre(*this);
+  FHote->setAutoFillBackground(true);
+  FHote->setGeometry(FBounds.Left, FBounds.Top, FBounds.Width(), FBounds.Height());
+  FHote->setWindowTitle(EnQString(FCaption));
+  SetColor(FColor);
+  FHandle = CreerFenetre(ClassName(), [this](TMessage& AMessage) { WndProc(AMessage); });
+}
+
+void TWinControl::DestroyHandle() {
+  DetruireFenetre(FHandle);
+  FHandle = 0;
+  delete FHote;
+  FHote = nullptr;
+}
+
+void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (FHote) FHote->setGeometry(ALeft, ATop, AWidth, AHeight);
+}
+
+void TWinControl::SetCaption(StringView ACaption) {
+  TControl::SetCaption(ACaption);
+  if (FHote) FHote->setWindowTitle(EnQString(ACaption));
+}
+
+void TWinControl::SetColor(TColor AColor) {
+  TControl::SetColor(AColor);
+  if (!FHote) return;
+  QPalette palette = FHote->palette();
+  palette.setColor(QPalette::Window, EnQColor(AColor));
+  FHote->setPalette(palette);
+}
+
+void TWinControl::SetVisible(bool AVisible) {
+  TControl::SetVisible(AVisible);
+  if (AVisible) GetHandle();
+  if (FHote) FHote->setVisible(AVisible);
+}
+
+bool EnregistrerCapturePng(TWinControl& AControle, StringView AChemin) {
+  AControle.GetHandle();
+  return AControle.Hote()->grab().save(EnQString(AChemin), "PNG");
+}
+
+int32_t NombreEcrans() { return static_cast<int32_t>(QGuiApplication::screens().size()); }
+
+TRect RectangleEcran(int32_t AIndex) {
+  const QRect r = QGuiApplication::screens().at(AIndex)->geometry();
+  return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+String NomEcran(int32_t AIndex) {
+  return DepuisQString(QGuiApplication::screens().at(AIndex)->name());
+}
