@@ -1,6 +1,8 @@
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 
 #include <QCloseEvent>
+
+#include <algorithm>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -107,13 +109,32 @@ bool EnregistrerCapturePng(TWinControl& AControle, StringView AChemin) {
   return AControle.Hote()->grab().save(EnQString(AChemin), "PNG");
 }
 
+namespace {
+
+// The screen at the desktop's origin first, as on the platform the program comes from, then the
+// others from left to right and top to bottom: Qt's own order depends on the platform plugin.
+QList<QScreen*> Ecrans() {
+  QList<QScreen*> ecrans = QGuiApplication::screens();
+  std::stable_sort(ecrans.begin(), ecrans.end(), [](QScreen* A, QScreen* B) {
+    const QRect a = A->geometry(), b = B->geometry();
+    if (a.contains(0, 0) != b.contains(0, 0)) return a.contains(0, 0);
+    return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y();
+  });
+  return ecrans;
+}
+
+}  // namespace
+
 int32_t NombreEcrans() { return static_cast<int32_t>(QGuiApplication::screens().size()); }
 
 TRect RectangleEcran(int32_t AIndex) {
-  const QRect r = QGuiApplication::screens().at(AIndex)->geometry();
+  const QRect r = Ecrans().at(AIndex)->geometry();
   return Bounds(r.x(), r.y(), r.width(), r.height());
 }
 
-String NomEcran(int32_t AIndex) {
-  return DepuisQString(QGuiApplication::screens().at(AIndex)->name());
+String NomEcran(int32_t AIndex) { return DepuisQString(Ecrans().at(AIndex)->name()); }
+
+int32_t EcranDuControle(TWinControl& AControle) {
+  AControle.GetHandle();
+  return static_cast<int32_t>(Ecrans().indexOf(AControle.Hote()->screen()));
 }

@@ -91,3 +91,5 @@ bool EnregistrerCapturePng(TWinControl& AControle, StringView AChemin);
 int32_t NombreEcrans();
 TRect RectangleEcran(int32_t AIndex);
 String NomEcran(int32_t AIndex);
+// The index of the screen the platform shows the control's window on.
+int32_t EcranDuControle(TWinControl& AControle);

@@ -1,0 +1,157 @@
+#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "tests/Support/TableBouclePrincipale.h"
+
+namespace {
+
+struct TFabriqueBoucleQt {
+  static std::unique_ptr<TBouclePrincipaleSources> Creer(
+      std::unique_ptr<ISourcesBouclePrincipale> ASources) {
+    return Application()->CreerBouclePrincipale(std::move(ASources));
+  }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, TableBouclePrincipale, TFabriqueBoucleQt);
+
+class MessagesQtTest : public TBoucleMemoireEssaiDe<TFabriqueBoucleQt> {};
+
+TEST_F(MessagesQtTest, PostersKeepTheirOrderAndAPostedMessageComesBeforeADueTimer) {
+  std::vector<std::string> recus;
+  const HWND fenetre = CreerFenetre(u"TEssai", [&recus](TMessage& AMessage) {
+    recus.push_back(std::to_string(AMessage.Msg) + ":" + std::to_string(AMessage.WParam) + ":" +
+                    std::to_string(AMessage.LParam));
+  });
+  SetTimer(fenetre, 1, 100);
+  FHorloge.Avancer(100);
+  constexpr int kParPosteur = 50;
+  const auto poster = [fenetre](WPARAM APosteur) {
+    for (int i = 0; i < kParPosteur; ++i) PostMessage(fenetre, WM_USER, APosteur, i);
+  };
+  std::thread premier(poster, 1), second(poster, 2);
+  poster(0);
+  premier.join();
+  second.join();
+  for (int i = 0; i < 1000 && recus.size() < 3 * kParPosteur + 1; ++i) Passe();
+  ASSERT_EQ(recus.size(), 3u * kParPosteur + 1);
+  EXPECT_EQ(recus.back(), "275:1:0") << "the timer after every posted message";
+  LPARAM suivant[3] = {0, 0, 0};
+  for (size_t i = 0; i + 1 < recus.size(); ++i) {
+    const WPARAM posteur = std::stoull(recus[i].substr(5, 1));
+    EXPECT_EQ(recus[i], "1024:" + std::to_string(posteur) + ":" + std::to_string(suivant[posteur]++));
+  }
+  DetruireFenetre(fenetre);
+}
+
+// The Qt loop on the Linux sources; each test's guard wakes a loop that does not wake by itself
+// within 30 s, and says so.
+class BoucleQtReelleTest : public ::testing::Test {
+ protected:
+  BoucleQtReelleTest() {
+    TServicesApplication::Reinitialiser();
+    std::unique_ptr<ISourcesBouclePrincipale> sources;
+    EXPECT_EQ(CreerSourcesBouclePrincipale(sources), 0u);
+    FBoucle = Application()->CreerBouclePrincipale(std::move(sources));
+    FGarde = std::thread([this] {
+      std::unique_lock attente(FVerrou);
+      if (!FFin.wait_for(attente, std::chrono::seconds(30), [this] { return FTermine; })) {
+        FExpire = true;
+        FBoucle->Reveiller();
+      }
+    });
+  }
+  ~BoucleQtReelleTest() override {
+    {
+      std::lock_guard bloc(FVerrou);
+      FTermine = true;
+    }
+    FFin.notify_one();
+    FGarde.join();
+    EXPECT_FALSE(FExpire) << "a sleep that nothing ended";
+    AbandonnerAppelsThreadPrincipal();
+  }
+  // Turns of the loop until AFait holds, at most AToursMax.
+  void TournerJusqua(const std::function<bool()>& AFait, int AToursMax) {
+    for (int tours = 0; !AFait() && !FExpire && tours < AToursMax; ++tours)
+      FBoucle->TraiterMessage(IPtr<IConditionFinDAttente>());
+  }
+
+  std::unique_ptr<TBouclePrincipaleQt> FBoucle;
+  std::thread FGarde;
+  std::mutex FVerrou;
+  std::condition_variable FFin;
+  bool FTermine = false;
+  std::atomic<bool> FExpire{false};
+};
+
+TEST_F(BoucleQtReelleTest, WorkersPostMessageEndsASleepInQtsWait) {
+  bool recu = false;
+  const HWND fenetre = CreerFenetre(u"TEssai", [&recu](TMessage&) { recu = true; });
+  // The loop sleeps first: nothing is ready.
+  std::thread travailleur([fenetre] { PostMessage(fenetre, WM_USER, 0, 0); });
+  TournerJusqua([&] { return recu; }, 20);
+  travailleur.join();
+  EXPECT_TRUE(recu);
+  DetruireFenetre(fenetre);
+}
+
+TEST_F(BoucleQtReelleTest, LoopTimerEndsARealSleep) {
+  bool declenche = false;
+  TTimerBoucle timer([&declenche] { declenche = true; });
+  timer.SetIntervalle(50);
+  timer.SetActif(true);
+  TournerJusqua([&] { return declenche; }, 20);
+  EXPECT_TRUE(declenche);
+  EXPECT_LT(FBoucle->PassesQt(), 20u) << "the notifier left readable: a spinning loop";
+}
+
+TEST_F(BoucleQtReelleTest, SelectionOnAUdpSocketPostsOnceABurstAndTheHandlerReadsIt) {
+  const int socket_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(socket_, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(socket_, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  socklen_t taille = sizeof adresse;
+  getsockname(socket_, reinterpret_cast<sockaddr*>(&adresse), &taille);
+  std::vector<std::string> lus;
+  int messages = 0;
+  const HWND fenetre = AllocateHWnd([&](TMessage& AMessage) {
+    ++messages;
+    EXPECT_EQ(AMessage.Msg, 1025u);
+    EXPECT_EQ(AMessage.LParam, 1);
+    char tampon[64];
+    // The whole burst, as a handler does: the watch resumes once it returns.
+    for (ssize_t n; (n = recvfrom(static_cast<int>(AMessage.WParam), tampon, sizeof tampon,
+                                  MSG_DONTWAIT, nullptr, nullptr)) > 0;)
+      lus.emplace_back(tampon, static_cast<size_t>(n));
+  });
+  ASSERT_EQ(SelectionAsynchrone(socket_, fenetre, 1025, FD_READ), 0);
+  const int envoi = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const auto envoyer = [&](const char* ATexte) {
+    sendto(envoi, ATexte, strlen(ATexte), 0, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+  };
+  envoyer("un");
+  envoyer("deux");
+  TournerJusqua([&] { return lus.size() == 2; }, 20);
+  EXPECT_EQ(lus, (std::vector<std::string>{"un", "deux"}));
+  EXPECT_EQ(messages, 1);
+  envoyer("trois");
+  TournerJusqua([&] { return lus.size() == 3; }, 20);
+  EXPECT_EQ(messages, 2);
+  EXPECT_LT(FBoucle->PassesQt(), 20u);
+  DeallocateHWnd(fenetre);
+  close(envoi);
+  close(socket_);
+}
+
+}  // namespace
