@@ -1,7 +1,8 @@
 // The GUI layer's demo (never shipped): an empty main form on the application base of GUI
 // programs, each step of its life written as one line on standard output.
-//   --capture <folder>   grabs the form on each screen ("demo-Ecran96.png", "demo-Ecran144.png",
-//                        the second after moving it onto that screen), then closes it
+//   --capture <folder>   grabs the form on the first screen ("demo-Ecran96.png") and, when there is
+//                        one, on the second after moving it there ("demo-Ecran144.png"), then
+//                        closes it
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
 #include <cstdio>
 #include <string>
@@ -43,7 +44,7 @@ class TFicheDemo final : public TForm {
     Ligne("pret");
     if (DossierCaptures.empty()) return;
     Capturer(0, "demo-Ecran96.png");
-    Capturer(1, "demo-Ecran144.png");
+    if (NombreEcrans() > 1) Capturer(1, "demo-Ecran144.png");
     PostMessage(GetHandle(), WM_CLOSE, 0, 0);
   }
 

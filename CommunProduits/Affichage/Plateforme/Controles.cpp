@@ -128,11 +128,16 @@ QList<QScreen*> Ecrans() {
 int32_t NombreEcrans() { return static_cast<int32_t>(QGuiApplication::screens().size()); }
 
 TRect RectangleEcran(int32_t AIndex) {
-  const QRect r = Ecrans().at(AIndex)->geometry();
+  const QList<QScreen*> ecrans = Ecrans();
+  if (AIndex < 0 || AIndex >= ecrans.size()) return {};
+  const QRect r = ecrans[AIndex]->geometry();
   return Bounds(r.x(), r.y(), r.width(), r.height());
 }
 
-String NomEcran(int32_t AIndex) { return DepuisQString(Ecrans().at(AIndex)->name()); }
+String NomEcran(int32_t AIndex) {
+  const QList<QScreen*> ecrans = Ecrans();
+  return AIndex < 0 || AIndex >= ecrans.size() ? String() : DepuisQString(ecrans[AIndex]->name());
+}
 
 int32_t EcranDuControle(TWinControl& AControle) {
   AControle.GetHandle();

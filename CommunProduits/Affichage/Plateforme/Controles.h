@@ -87,9 +87,10 @@ class TScrollingWinControl : public TWinControl {
 // Saves what the control shows as a PNG file; false when it cannot be written.
 bool EnregistrerCapturePng(TWinControl& AControle, StringView AChemin);
 
-// The screens, in the platform's order: their count and rectangles in desktop pixels.
+// The screens, the one at the desktop's origin first: their count, rectangles in desktop pixels and
+// names (empty for an index out of range).
 int32_t NombreEcrans();
 TRect RectangleEcran(int32_t AIndex);
 String NomEcran(int32_t AIndex);
-// The index of the screen the platform shows the control's window on.
+// The index of the screen the platform shows the control's window on; -1 when unknown.
 int32_t EcranDuControle(TWinControl& AControle);

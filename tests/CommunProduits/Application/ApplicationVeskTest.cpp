@@ -11,6 +11,7 @@
 #include "CommunProduits/Base/ParametresRegionaux.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "tests/Support/EnvironnementApplication.h"
 
@@ -206,6 +207,23 @@ TEST_F(ApplicationVeskTest, ConsoleFailuresPrintTheirLineAndLastCodeWins) {
     // The stop step ran whatever failed: the services of the start step are all gone.
     EXPECT_EQ(FScenario.Journal.back(), "-Information") << c.Echecs;
     EXPECT_EQ(std::count(FScenario.Journal.begin(), FScenario.Journal.end(), "fermeture"), 1);
+  }
+}
+
+TEST_F(ApplicationVeskTest, DeferredInitialisationRunsOnceBeforeTheFirstServiceInBothFlavours) {
+  static Lignes* journal;
+  journal = &FScenario.Journal;
+  for (const bool console : {false, true}) {
+    FScenario.Journal.clear();
+    InstallerInitialisationDifferee([] { journal->push_back("différée"); });
+    if (console)
+      Vie<TApplicationConsoleEssai>(Information());
+    else
+      Vie<TApplicationSansFenetreEssai>(FHorloge);
+    ASSERT_GE(FScenario.Journal.size(), 5u);
+    EXPECT_EQ(FScenario.Journal[3], "différée") << console;
+    EXPECT_EQ(FScenario.Journal[4], "+Icu") << console;
+    EXPECT_EQ(std::count(FScenario.Journal.begin(), FScenario.Journal.end(), "différée"), 1);
   }
 }
 
