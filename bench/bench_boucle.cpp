@@ -16,31 +16,11 @@
 #include "CommunProduits/Execution/ConditionAttenteBouclePrincipale.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Evenement.h"
+#include "bench/BancBoucle.h"
 
 namespace {
 
-using THorloge = std::chrono::steady_clock;
-
-double Secondes(THorloge::duration ADuree) { return std::chrono::duration<double>(ADuree).count(); }
-
-// A bare round trip: each side sets the other's event and waits on its own.
-double PingPongEventfd(int64_t ANombre) {
-  TEvenement aller, retour;
-  std::thread autre([&] {
-    for (int64_t i = 0; i < ANombre; ++i) {
-      aller.Attendre(0);
-      retour.Signaler();
-    }
-  });
-  const auto debut = THorloge::now();
-  for (int64_t i = 0; i < ANombre; ++i) {
-    aller.Signaler();
-    retour.Attendre(0);
-  }
-  const auto duree = THorloge::now() - debut;
-  autre.join();
-  return Secondes(duree);
-}
+using namespace BancBoucle;
 
 void BM_ReveilAppelThreadPrincipal(benchmark::State& AEtat) {
   TServicesApplication::Reinitialiser();

@@ -96,7 +96,9 @@ TEST_F(MessagesFenetresTest, PostedMessagesTimersAndHandlesFollowTheirRules) {
 TEST_F(MessagesFenetresTest, KillTimerInsideItsOwnTimerMessageStopsIt) {
   HWND fenetre = 0;
   fenetre = Fenetre("t", [&fenetre](TMessage& AMessage) {
-    if (AMessage.Msg == WM_TIMER) EXPECT_TRUE(KillTimer(fenetre, AMessage.WParam));
+    if (AMessage.Msg == WM_TIMER) {
+      EXPECT_TRUE(KillTimer(fenetre, AMessage.WParam));
+    }
   });
   SetTimer(fenetre, 9, 10);
   FHorloge.Avancer(10);
