@@ -3,6 +3,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
+
+#include <cassert>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 
@@ -25,7 +28,12 @@ TBouclePrincipaleQt::TBouclePrincipaleQt(TApplication& AApplication,
     : TBouclePrincipaleFenetres(std::move(ASources)), FApplication(AApplication) {
   FApplication.FBoucle = this;
   if (const int descripteur = Sources().DescripteurAttente(); descripteur >= 0)
-    FNotificateur = new TNotificateurSources(descripteur, [this] { Collecter(false); });
+    FNotificateur = new TNotificateurSources(descripteur, [this] {
+      Collecter(false);
+      // A Qt event loop that runs anyway (none of the layer's) keeps the sources served, without
+      // idle step.
+      if (QThread::currentThread()->loopLevel() > 0) TraiterMessagesPrets();
+    });
   // The toolkit's hooks: its events components, and Qt's deferred deletions at each idle step.
   SetSurInactivite([](bool& ADone) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -49,6 +57,8 @@ IApplicationBoiteAOutils* TBouclePrincipaleQt::GetApplicationBoiteAOutils() {
 }
 
 bool TBouclePrincipaleQt::PasseQt(bool AAttendre) {
+  // Modal forms, menus and drags turn this loop: a Qt event loop would run without the sources.
+  assert(QThread::currentThread()->loopLevel() == 0);
   const bool traite = QAbstractEventDispatcher::instance()->processEvents(
       AAttendre ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
   if (traite) ++FPassesQt;
@@ -56,7 +66,9 @@ bool TBouclePrincipaleQt::PasseQt(bool AAttendre) {
 }
 
 bool TBouclePrincipaleQt::PrendreMessageSupplementaire() {
-  return TBouclePrincipaleFenetres::PrendreMessageSupplementaire() || PasseQt(false);
+  if (TBouclePrincipaleFenetres::PrendreMessageSupplementaire()) return true;
+  // Inside a Qt event loop, Qt runs its own events.
+  return QThread::currentThread()->loopLevel() == 0 && PasseQt(false);
 }
 
 void TBouclePrincipaleQt::Dormir(std::optional<int64_t> AEcheance) {

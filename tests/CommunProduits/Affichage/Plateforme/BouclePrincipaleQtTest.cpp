@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -152,6 +155,31 @@ TEST_F(BoucleQtReelleTest, SelectionOnAUdpSocketPostsOnceABurstAndTheHandlerRead
   DeallocateHWnd(fenetre);
   close(envoi);
   close(socket_);
+}
+
+TEST_F(BoucleQtReelleTest, AQtEventLoopThatRunsAnywayKeepsTheSourcesServed) {
+  QEventLoop boucleQt;
+  // Guard of the nested loop only.
+  QTimer::singleShot(30000, &boucleQt, [&boucleQt] {
+    ADD_FAILURE() << "the posted message was not served inside the Qt loop";
+    boucleQt.quit();
+  });
+  std::vector<UINT> recus;
+  std::thread posteur;
+  const HWND fenetre = CreerFenetre(u"TEssai", [&](TMessage& AMessage) {
+    recus.push_back(AMessage.Msg);
+    if (AMessage.Msg == WM_USER) {
+      posteur = std::thread([fenetre = AMessage.WParam] { PostMessage(fenetre, WM_USER + 1, 0, 0); });
+      boucleQt.exec();
+    } else {
+      boucleQt.quit();
+    }
+  });
+  PostMessage(fenetre, WM_USER, fenetre, 0);
+  TournerJusqua([&] { return recus.size() == 2; }, 20);
+  posteur.join();
+  EXPECT_EQ(recus, (std::vector<UINT>{WM_USER, WM_USER + 1}));
+  DetruireFenetre(fenetre);
 }
 
 }  // namespace
