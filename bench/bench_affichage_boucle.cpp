@@ -27,47 +27,20 @@ void BM_PostMessageQt(benchmark::State& AEtat) {
   }
   const std::unique_ptr<TBouclePrincipaleQt> boucle =
       Application()->CreerBouclePrincipale(std::move(sources));
-  std::atomic<int64_t> servis{0};
-  std::atomic<bool> fin{false}, termine{false};
-  TEvenement reponse;
-  const HWND fenetre = AllocateHWnd([&](TMessage&) {
-    servis.fetch_add(1);
-    reponse.Signaler();
-  });
-  std::thread travailleur([&] {
-    while (!fin.load()) {
-      PostMessage(fenetre, WM_USER, 0, 0);
-      reponse.Attendre(0);
-    }
-    termine.store(true);
-    boucle->Reveiller();
-  });
-  const IPtr<IConditionFinDAttente> sansCondition;
-  int64_t attendus = 0;
-  const auto debut = THorloge::now();
-  for (auto _ : AEtat) {
-    ++attendus;
-    while (servis.load() < attendus) boucle->TraiterMessage(sansCondition);
-  }
-  const double secondes = Secondes(THorloge::now() - debut);
-  fin.store(true);
-  while (!termine.load()) boucle->TraiterMessage(sansCondition);
-  travailleur.join();
+  // Set by the worker before it posts: the queue's lock orders it before the procedure reads it.
+  const std::function<void()>* repondre = nullptr;
+  const HWND fenetre = AllocateHWnd([&repondre](TMessage&) { (*repondre)(); });
+  const double secondes =
+      TournerReveils(AEtat, *boucle, [&](const std::function<void()>& ARepondre) {
+        repondre = &ARepondre;
+        PostMessage(fenetre, WM_USER, 0, 0);
+      });
   DeallocateHWnd(fenetre);
   const int64_t nombre = AEtat.iterations();
   AEtat.counters["x_sans_fenetre"] = secondes / AllersRetoursSansFenetre(nombre);
   AEtat.counters["x_eventfd"] = secondes / PingPongEventfd(nombre);
 }
 BENCHMARK(BM_PostMessageQt)->UseRealTime();
-
-class TServiceBanc final : public TServiceVeskNonReentrant {
- public:
-  TServiceBanc() : TServiceVeskNonReentrant(true) {}
-  bool Executer() override {
-    benchmark::ClobberMemory();
-    return true;
-  }
-};
 
 // AIterations idle steps of the loop on the in-memory sources with AServices idle services.
 double EtapesInactivite(std::unique_ptr<TBouclePrincipaleSources> (*ACreer)(

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "tests/Support/Affichage/PosteursEssai.h"
 #include "tests/Support/TableBouclePrincipale.h"
 
 namespace {
@@ -129,23 +130,13 @@ TEST_F(MessagesFenetresTest, SendMessageAnswersSynchronouslyAndTheHookMayKeepAMe
 }
 
 TEST_F(MessagesFenetresTest, PostersFromThreeThreadsKeepTheirOwnOrder) {
-  std::vector<std::pair<WPARAM, LPARAM>> recus;
-  const HWND fenetre = CreerFenetre(u"TEssai", [&recus](TMessage& AMessage) {
-    recus.emplace_back(AMessage.WParam, AMessage.LParam);
-  });
-  FFenetres.push_back(fenetre);
-  constexpr int kParPosteur = 500;
-  const auto poster = [fenetre](WPARAM APosteur) {
-    for (int i = 0; i < kParPosteur; ++i) PostMessage(fenetre, WM_USER, APosteur, i);
-  };
-  std::thread premier(poster, 1), second(poster, 2);
-  poster(0);
-  premier.join();
-  second.join();
+  std::vector<TMessageRecu> recus;
+  FFenetres.push_back(CreerFenetre(u"TEssai", [&recus](TMessage& AMessage) {
+    recus.push_back({AMessage.Msg, AMessage.WParam, AMessage.LParam});
+  }));
+  PosterDeTroisThreads(FFenetres.back(), 500);
   Vider();
-  ASSERT_EQ(recus.size(), 3u * kParPosteur);
-  LPARAM suivant[3] = {0, 0, 0};
-  for (const auto& [posteur, numero] : recus) EXPECT_EQ(numero, suivant[posteur]++);
+  VerifierOrdreDesPosteurs(recus, 500);
 }
 
 TEST_F(MessagesFenetresTest, AsynchronousSelectionPostsOnceABurstUntilItsMessageIsProcessed) {

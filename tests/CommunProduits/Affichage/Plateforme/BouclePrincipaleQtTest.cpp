@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "tests/Support/Affichage/PosteursEssai.h"
 #include "tests/Support/TableBouclePrincipale.h"
 
 namespace {
@@ -29,29 +30,19 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Qt, TableBouclePrincipale, TFabriqueBoucleQt);
 class MessagesQtTest : public TBoucleMemoireEssaiDe<TFabriqueBoucleQt> {};
 
 TEST_F(MessagesQtTest, PostersKeepTheirOrderAndAPostedMessageComesBeforeADueTimer) {
-  std::vector<std::string> recus;
+  std::vector<TMessageRecu> recus;
   const HWND fenetre = CreerFenetre(u"TEssai", [&recus](TMessage& AMessage) {
-    recus.push_back(std::to_string(AMessage.Msg) + ":" + std::to_string(AMessage.WParam) + ":" +
-                    std::to_string(AMessage.LParam));
+    recus.push_back({AMessage.Msg, AMessage.WParam, AMessage.LParam});
   });
   SetTimer(fenetre, 1, 100);
   FHorloge.Avancer(100);
   constexpr int kParPosteur = 50;
-  const auto poster = [fenetre](WPARAM APosteur) {
-    for (int i = 0; i < kParPosteur; ++i) PostMessage(fenetre, WM_USER, APosteur, i);
-  };
-  std::thread premier(poster, 1), second(poster, 2);
-  poster(0);
-  premier.join();
-  second.join();
+  PosterDeTroisThreads(fenetre, kParPosteur);
   for (int i = 0; i < 1000 && recus.size() < 3 * kParPosteur + 1; ++i) Passe();
   ASSERT_EQ(recus.size(), 3u * kParPosteur + 1);
-  EXPECT_EQ(recus.back(), "275:1:0") << "the timer after every posted message";
-  LPARAM suivant[3] = {0, 0, 0};
-  for (size_t i = 0; i + 1 < recus.size(); ++i) {
-    const WPARAM posteur = std::stoull(recus[i].substr(5, 1));
-    EXPECT_EQ(recus[i], "1024:" + std::to_string(posteur) + ":" + std::to_string(suivant[posteur]++));
-  }
+  EXPECT_EQ(recus.back().Msg, WM_TIMER) << "the timer after every posted message";
+  recus.pop_back();
+  VerifierOrdreDesPosteurs(recus, kParPosteur);
   DetruireFenetre(fenetre);
 }
 
