@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
@@ -19,16 +20,13 @@
 
 namespace {
 
-// Warnings that say nothing about the program, each with its reason.
-constexpr const char* kAvertissementsAdmis[] = {
-    // The offscreen platform has no window manager to pass size hints to.
-    "This plugin does not support propagateSizeHints()",
-};
+// Warnings that say nothing about the program, each with its reason; none so far.
+const std::vector<std::string> kAvertissementsAdmis = {};
 
 void SurMessageQt(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {
   const std::string texte = AMessage.toStdString();
   if (AType == QtDebugMsg || AType == QtInfoMsg) return;
-  for (const char* admis : kAvertissementsAdmis)
+  for (const std::string& admis : kAvertissementsAdmis)
     if (texte.find(admis) != std::string::npos) return;
   ADD_FAILURE() << "Qt: " << texte;
 }

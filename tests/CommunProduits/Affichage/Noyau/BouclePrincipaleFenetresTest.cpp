@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "CommunProduits/Affichage/Noyau/Timer.h"
 #include "tests/Support/Affichage/PosteursEssai.h"
 #include "tests/Support/TableBouclePrincipale.h"
 
@@ -165,6 +166,32 @@ TEST_F(MessagesFenetresTest, AsynchronousSelectionPostsOnceABurstUntilItsMessage
   EXPECT_EQ(messages, 2) << "0 events ends the selection";
   EXPECT_EQ(SelectionAsynchrone(kDescripteur, fenetre + 1000, 1025, FD_READ), -1);
   EXPECT_EQ(GetLastError(), 1400u);
+}
+
+TEST_F(MessagesFenetresTest, TimerComponentFiresEveryIntervalWhileEnabled) {
+  TTimer* timer = CreerComposant<TTimer>(nullptr);
+  EXPECT_TRUE(timer->GetEnabled());
+  EXPECT_EQ(timer->GetInterval(), 1000u);
+  struct TCompteur {
+    int Tops = 0;
+    TObject* Emetteur = nullptr;
+    void SurTimer(TObject* ASender) {
+      ++Tops;
+      Emetteur = ASender;
+    }
+  } compteur;
+  timer->OnTimer = TNotifyEvent(&compteur, &TCompteur::SurTimer);
+  timer->SetInterval(250);
+  Passe();  // sleeps 250 ms, then fires
+  Passe();
+  EXPECT_EQ(compteur.Tops, 1);
+  EXPECT_EQ(compteur.Emetteur, timer);
+  EXPECT_EQ(FSources->Sommeils(), std::vector<int64_t>{250});
+  timer->SetEnabled(false);
+  Passe();
+  EXPECT_EQ(compteur.Tops, 1);
+  EXPECT_EQ(FJournal, std::vector<std::string>{"sommeil"});
+  Detruire(timer);
 }
 
 TEST(MessagesEnregistres, OneNumberPerNameIgnoringCase) {

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -28,6 +29,10 @@ TEST(Ecrans, TheTwoOffscreenScreensHaveTheirGeometryAndLogicalDpi) {
   EXPECT_EQ(RectangleEcran(0), (TRect{0, 0, 1920, 1080}));
   EXPECT_EQ(RectangleEcran(1), (TRect{1920, 0, 3200, 800}));
   EXPECT_EQ(EnUtf8(NomEcran(1)), "Ecran144");
+}
+
+TEST(Ecrans, AQtWarningFailsTheRunningTest) {
+  EXPECT_NONFATAL_FAILURE(qWarning("avertissement d'essai"), "Qt: avertissement d'essai");
 }
 
 }  // namespace
