@@ -68,18 +68,18 @@ void TComponent::Notification(TComponent* AComponent, TOperation AOperation) {
   (void)AComponent, (void)AOperation;
 }
 
-void TComponent::ValiderNom(StringView AName) const {
+void TComponent::ValiderNom(StringView AName, const TComponent* AOwner) const {
   if (AName.empty()) return;
   if (!EstIdentifiant(AName))
     throw EComponentError(Format(u"%s n'est pas un nom de composant valide.", {String(AName)}));
-  if (FOwner)
-    if (TComponent* autre = FOwner->FindComponent(AName); autre && autre != this)
+  if (AOwner)
+    if (TComponent* autre = AOwner->FindComponent(AName); autre && autre != this)
       throw EComponentError(Format(u"Un composant nommé %s existe déjà.", {String(AName)}));
 }
 
 void TComponent::SetName(StringView AName) {
   if (AName == FName) return;
-  ValiderNom(AName);
+  ValiderNom(AName, FOwner);
   FName = String(AName);
 }
 
@@ -105,7 +105,7 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
-  AComponent->ValiderNom(AComponent->FName);
+  AComponent->ValiderNom(AComponent->FName, this);
   if (AComponent->FOwner && AComponent->FOwner != this) AComponent->FOwner->Retirer(AComponent);
   AComponent->FOwner = this;
   if (std::find(FComponents.begin(), FComponents.end(), AComponent) == FComponents.end())

@@ -77,7 +77,8 @@ class TComponent : public TObjetInterfacable {
 
   // The owner's list without notification.
   void Retirer(TComponent* AComponent);
-  void ValiderNom(StringView AName) const;
+  // A valid identifier, no other component of AOwner named so.
+  void ValiderNom(StringView AName, const TComponent* AOwner) const;
 
   TComponent* FOwner = nullptr;
   String FName;

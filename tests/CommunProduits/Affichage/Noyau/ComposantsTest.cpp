@@ -89,6 +89,12 @@ TEST_F(ComposantsTest, NamesAreIdentifiersUniqueAmongTheOwnersComponentsIgnoring
   // A second "Bouton1" fails in its creation: it is freed and its owner keeps one.
   EXPECT_THROW(Composant(forme, "Bouton1"), EComponentError);
   EXPECT_EQ(forme->GetComponentCount(), 2);
+  // Nor may one come from another owner under a name taken here.
+  auto* ailleurs = Composant(nullptr, "Ailleurs");
+  auto* homonyme = Composant(ailleurs, "bouton1");
+  EXPECT_THROW(forme->InsertComponent(homonyme), EComponentError);
+  EXPECT_EQ(homonyme->GetOwner(), ailleurs);
+  Detruire(ailleurs);
   Detruire(forme);
 }
 

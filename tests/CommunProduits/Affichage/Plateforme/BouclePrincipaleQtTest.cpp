@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -18,9 +19,15 @@
 
 namespace {
 
+// The events Qt still holds (the screens' start, the windows of earlier tests) are processed
+// first, so that each pass of the table sees only what the test makes.
 struct TFabriqueBoucleQt {
   static std::unique_ptr<TBouclePrincipaleSources> Creer(
       std::unique_ptr<ISourcesBouclePrincipale> ASources) {
+    for (int i = 0; i < 100 && QAbstractEventDispatcher::instance()->processEvents(
+                                   QEventLoop::AllEvents);
+         ++i) {
+    }
     return Application()->CreerBouclePrincipale(std::move(ASources));
   }
 };
