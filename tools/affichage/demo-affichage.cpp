@@ -76,6 +76,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   }
   void Demarrer() override {
     Ligne("Demarrer");
+    Application()->SetTitle(u"Démo affichage");
     CreerFiche(FFiche);
     FFiche->SetCaption(u"Démo affichage");
     FFiche->SetClientWidth(640);

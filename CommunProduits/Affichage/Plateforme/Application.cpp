@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ TApplicationProgramme::~TApplicationProgramme() {
 TApplication::TApplication(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {}
 
 TApplication::~TApplication() = default;
+
+void TApplication::SetTitle(StringView ATitle) {
+  FTitle = String(ATitle);
+  QGuiApplication::setApplicationDisplayName(EnQString(ATitle));
+}
 
 void TApplication::Terminate() {
   if (FBoucle) FBoucle->Terminer();

@@ -26,7 +26,9 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   void HandleMessage();
   // The messages ready now, without idle step.
   void ProcessMessages();
-  String Title;
+  // The name the desktop shows for the application.
+  const String& GetTitle() const { return FTitle; }
+  void SetTitle(StringView ATitle);
 
   // The form made through CreerComposantDans (AReference set before its creation code), owned by
   // the application; the first one is the main form. The skin styling hook then runs on it.
@@ -60,6 +62,7 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   void SurInactivite(TObject* ASender, bool& ADone);
   void SurMessage(TMsg& AMessage, bool& AHandled);
 
+  String FTitle;
   TCustomForm* FMainForm = nullptr;
   TBouclePrincipaleQt* FBoucle = nullptr;
   TApplicationEvents* FApplicationEvents = nullptr;  // owned

@@ -1,6 +1,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -29,6 +32,18 @@ TEST(Ecrans, TheTwoOffscreenScreensHaveTheirGeometryAndLogicalDpi) {
   EXPECT_EQ(RectangleEcran(0), (TRect{0, 0, 1920, 1080}));
   EXPECT_EQ(RectangleEcran(1), (TRect{1920, 0, 3200, 800}));
   EXPECT_EQ(EnUtf8(NomEcran(1)), "Ecran144");
+}
+
+// Only the project's fonts, Arial and Courier New standing for Liberation Sans and Mono: text
+// renders alike on every machine.
+TEST(Ecrans, FontsAreTheProjectsOnly) {
+  // Qt lists fontconfig's generic names beside the real families.
+  const QStringList generiques = {"Monospace", "Sans Serif", "Serif"};
+  for (const QString& famille : QFontDatabase::families())
+    EXPECT_TRUE(famille.startsWith("Liberation") || generiques.contains(famille))
+        << famille.toStdString();
+  EXPECT_EQ(QFontInfo(QFont("Arial")).family().toStdString(), "Liberation Sans");
+  EXPECT_EQ(QFontInfo(QFont("Courier New")).family().toStdString(), "Liberation Mono");
 }
 
 TEST(Ecrans, AQtWarningFailsTheRunningTest) {
