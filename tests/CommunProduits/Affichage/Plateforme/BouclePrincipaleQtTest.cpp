@@ -14,8 +14,7 @@
 #include <thread>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
-#include "tests/Support/Affichage/PosteursEssai.h"
-#include "tests/Support/TableBouclePrincipale.h"
+#include "tests/Support/Affichage/TableMessagesFenetres.h"
 
 namespace {
 
@@ -34,24 +33,7 @@ struct TFabriqueBoucleQt {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, TableBouclePrincipale, TFabriqueBoucleQt);
 
-class MessagesQtTest : public TBoucleMemoireEssaiDe<TFabriqueBoucleQt> {};
-
-TEST_F(MessagesQtTest, PostersKeepTheirOrderAndAPostedMessageComesBeforeADueTimer) {
-  std::vector<TMessageRecu> recus;
-  const HWND fenetre = CreerFenetre(u"TEssai", [&recus](TMessage& AMessage) {
-    recus.push_back({AMessage.Msg, AMessage.WParam, AMessage.LParam});
-  });
-  SetTimer(fenetre, 1, 100);
-  FHorloge.Avancer(100);
-  constexpr int kParPosteur = 50;
-  PosterDeTroisThreads(fenetre, kParPosteur);
-  for (int i = 0; i < 1000 && recus.size() < 3 * kParPosteur + 1; ++i) Passe();
-  ASSERT_EQ(recus.size(), 3u * kParPosteur + 1);
-  EXPECT_EQ(recus.back().Msg, WM_TIMER) << "the timer after every posted message";
-  recus.pop_back();
-  VerifierOrdreDesPosteurs(recus, kParPosteur);
-  DetruireFenetre(fenetre);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, TableMessagesFenetres, TFabriqueBoucleQt);
 
 // The Qt loop on the Linux sources; each test's guard wakes a loop that does not wake by itself
 // within 30 s, and says so.
