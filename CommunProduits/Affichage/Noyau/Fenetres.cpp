@@ -12,6 +12,7 @@
 #include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 
 namespace {
@@ -212,7 +213,11 @@ int SelectionAsynchrone(int ADescripteur, HWND AFenetre, UINT AMessage, int32_t 
     Refuser();
     return -1;
   }
-  assert(GBoucle && "no windows loop");
+  if (!GBoucle) {
+    // No loop watches descriptors yet.
+    GDerniereErreur = CodesErreur::WsaArgumentInvalide;
+    return -1;
+  }
   GSelections[ADescripteur] = {++GDerniereSelection, AFenetre, AMessage, true};
   try {
     Surveiller(ADescripteur);

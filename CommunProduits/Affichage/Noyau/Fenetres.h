@@ -53,7 +53,7 @@ bool KillTimer(HWND AFenetre, UINT_PTR AId);
 // posted to AFenetre with WParam the descriptor and LParam 1 when it becomes readable; the watch
 // then pauses until that message's procedure has returned, so that one readable burst gives one
 // message. AEvenements 0 ends it, as does the window's end. 0, or -1 and the error (1400 for an
-// invalid handle, the watch's refusal otherwise).
+// invalid handle, 10022 without a windows loop); a descriptor the loop cannot watch raises.
 inline constexpr int32_t FD_READ = 1;
 int SelectionAsynchrone(int ADescripteur, HWND AFenetre, UINT AMessage, int32_t AEvenements);
 
