@@ -73,6 +73,36 @@ TEST(CreerFiche, CreationThatRaisesLeavesTheReferenceNullAndNoWindow) {
   EXPECT_EQ(Application()->GetMainForm(), nullptr);
 }
 
+TEST(Fiches, AnEmptyFormShowsItsBoundsCaptionAndColourWithoutAFrame) {
+  TFicheJournal* fiche = nullptr;
+  CreerFiche(fiche);
+  fiche->SetCaption(u"Démo");
+  fiche->SetBounds(100, 50, 320, 200);
+  fiche->SetColor(0x00336699);
+  fiche->Show();
+  EXPECT_EQ(EnUtf8(GetClassName(fiche->GetHandle())), "TFicheJournal");
+  QWidget* fenetre = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) fenetre = w;
+  ASSERT_NE(fenetre, nullptr);
+  EXPECT_EQ(fenetre->windowTitle().toStdString(), "Démo");
+  EXPECT_EQ(fenetre->geometry(), QRect(100, 50, 320, 200));
+  EXPECT_EQ(fenetre->frameGeometry(), fenetre->geometry()) << "windowFrameMargins false";
+  const QImage image = fenetre->grab().toImage();
+  EXPECT_EQ(image.pixel(10, 10) & 0xFFFFFF, 0x996633u) << "TColor is 0x00BBGGRR";
+  fiche->Hide();
+  EXPECT_FALSE(fenetre->isVisible());
+  const HWND handle = fiche->GetHandle();
+  fiche->Release();
+  EXPECT_TRUE(IsWindow(handle)) << "freed once CM_RELEASE is taken from the queue";
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  ASSERT_EQ(CreerSourcesBouclePrincipale(sources), 0u);
+  const auto boucle = Application()->CreerBouclePrincipale(std::move(sources));
+  Application()->ProcessMessages();
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(Application()->GetComponentCount(), 0);
+}
+
 // The GUI flavour on the Qt loop: its messages go through SurMessageApplication.
 class TApplicationMessagesEssai final : public TApplicationVeskVcl {
  public:
