@@ -31,6 +31,8 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Communication", "kz_communication",
      ["kz_execution", "kz_transports", "kz_systeme", "kz_securite"]),
     ("CommunProduits/Application", "kz_application", ["kz_communication"]),
+    ("CommunProduits/Affichage/Noyau", "kz_affichage_noyau", ["kz_application"]),
+    ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
 ]
 
 # Circles between folders known when this check came, each admitted as one unit until it is broken.

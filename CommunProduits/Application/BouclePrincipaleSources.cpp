@@ -1,4 +1,4 @@
-#include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
+#include "CommunProduits/Application/BouclePrincipaleSources.h"
 
 #include <cassert>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "CommunProduits/Plateforme/RecolteProcessus.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 
-class TBouclePrincipaleSansFenetre::TReveil final
+class TBouclePrincipaleSources::TReveil final
     : public TImplemente<TObjetInterfacable, IReveilThread> {
  public:
   KZ_CLASSE(TReveil, TObjetInterfacable)
@@ -30,7 +30,7 @@ class TBouclePrincipaleSansFenetre::TReveil final
   ISourcesBouclePrincipale& FSources;
 };
 
-TBouclePrincipaleSansFenetre::TBouclePrincipaleSansFenetre(
+TBouclePrincipaleSources::TBouclePrincipaleSources(
     std::unique_ptr<ISourcesBouclePrincipale> ASources)
     : FSources(std::move(ASources)), FReveil(CreerReference<TReveil>(*FSources)) {
   InstallerReveilThreadPrincipal(FReveil.get());
@@ -43,12 +43,12 @@ TBouclePrincipaleSansFenetre::TBouclePrincipaleSansFenetre(
   });
 }
 
-TBouclePrincipaleSansFenetre::~TBouclePrincipaleSansFenetre() {
+TBouclePrincipaleSources::~TBouclePrincipaleSources() {
   DefinirSurveillantProcessus(nullptr);
   InstallerReveilThreadPrincipal(nullptr);
 }
 
-void TBouclePrincipaleSansFenetre::Executer(const IPtr<IConditionFinDAttente>& ACondition) {
+void TBouclePrincipaleSources::Executer(const IPtr<IConditionFinDAttente>& ACondition) {
   while (!FTerminee) {
     try {
       TraiterMessage(ACondition);
@@ -62,24 +62,30 @@ void TBouclePrincipaleSansFenetre::Executer(const IPtr<IConditionFinDAttente>& A
   }
 }
 
-void TBouclePrincipaleSansFenetre::TraiterMessage(const IPtr<IConditionFinDAttente>& ACondition) {
+void TBouclePrincipaleSources::TraiterMessage(const IPtr<IConditionFinDAttente>& ACondition) {
   assert(EstThreadPrincipal());
   if (!PrendreMessage()) Inactivite(ACondition);
 }
 
-void TBouclePrincipaleSansFenetre::SurveillerDescripteur(int ADescripteur,
+void TBouclePrincipaleSources::TraiterMessagesPrets() {
+  assert(EstThreadPrincipal());
+  while (PrendreMessage()) {
+  }
+}
+
+void TBouclePrincipaleSources::SurveillerDescripteur(int ADescripteur,
                                                          std::function<void()> ASurPret) {
   FDescripteurs[ADescripteur] = std::move(ASurPret);
   FSources->Surveiller(ADescripteur);
 }
 
-void TBouclePrincipaleSansFenetre::NePlusSurveillerDescripteur(int ADescripteur) {
+void TBouclePrincipaleSources::NePlusSurveillerDescripteur(int ADescripteur) {
   FSources->NePlusSurveiller(ADescripteur);
   FDescripteurs.erase(ADescripteur);
   std::erase(FDescripteursPrets, ADescripteur);
 }
 
-void TBouclePrincipaleSansFenetre::Collecter(bool ABloquer) {
+void TBouclePrincipaleSources::Collecter(bool ABloquer) {
   TypeSourcesPretes prets = FSources->Attendre(ABloquer);
   FSignaux.insert(FSignaux.end(), prets.Signaux.begin(), prets.Signaux.end());
   for (const int descripteur : prets.Descripteurs)
@@ -89,7 +95,7 @@ void TBouclePrincipaleSansFenetre::Collecter(bool ABloquer) {
       FDescripteursPrets.push_back(descripteur);
 }
 
-bool TBouclePrincipaleSansFenetre::PrendreMessage() {
+bool TBouclePrincipaleSources::PrendreMessage() {
   Collecter(false);
   if (!FSignaux.empty()) {
     const int signal = FSignaux.front();
@@ -109,6 +115,7 @@ bool TBouclePrincipaleSansFenetre::PrendreMessage() {
     if (surPret) surPret();
     return true;
   }
+  if (PrendreMessageSupplementaire()) return true;
   int64_t echeance;
   if (TTimerBoucle::ProchaineEcheance(echeance) && echeance <= MaintenantTick()) {
     TTimerBoucle::DeclencherEchus();
@@ -125,7 +132,7 @@ bool TBouclePrincipaleSansFenetre::PrendreMessage() {
   return false;
 }
 
-void TBouclePrincipaleSansFenetre::Inactivite(const IPtr<IConditionFinDAttente>& ACondition) {
+void TBouclePrincipaleSources::Inactivite(const IPtr<IConditionFinDAttente>& ACondition) {
   bool fini = true;
   if (FSurInactivite) FSurInactivite(fini);
   if (ServirAppelsThreadPrincipal()) fini = false;
@@ -134,6 +141,10 @@ void TBouclePrincipaleSansFenetre::Inactivite(const IPtr<IConditionFinDAttente>&
   std::optional<int64_t> echeance;
   int64_t prochaine;
   if (TTimerBoucle::ProchaineEcheance(prochaine)) echeance = prochaine;
-  FSources->ArmerEcheance(echeance);
+  Dormir(echeance);
+}
+
+void TBouclePrincipaleSources::Dormir(std::optional<int64_t> AEcheance) {
+  FSources->ArmerEcheance(AEcheance);
   Collecter(true);
 }
