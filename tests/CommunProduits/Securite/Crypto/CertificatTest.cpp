@@ -13,8 +13,6 @@
 
 namespace {
 
-const TPkiEssai& Pki() { return TPkiEssai::Instance(); }
-
 int64_t EnUTCMs(time_t AInstant) { return static_cast<int64_t>(AInstant) * 1000 + kEcartMs1601A1970; }
 
 // The digits of "openssl x509 -fingerprint", without colons.

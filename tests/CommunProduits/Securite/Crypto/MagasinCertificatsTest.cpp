@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const TPkiEssai& Pki() { return TPkiEssai::Instance(); }
-
 fs::path DossierMachine(const char* ANom) {
   return fs::path(EnUtf8(DossierConfigurationMachine())) / "Morvane/Certificats" / ANom;
 }

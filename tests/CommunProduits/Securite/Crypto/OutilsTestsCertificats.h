@@ -35,6 +35,8 @@ inline std::string SortieCommande(const std::string& ACommande) {
   return sortie;
 }
 
+inline const TPkiEssai& Pki() { return TPkiEssai::Instance(); }
+
 // A certificate of the test PKI, with its private key when AAvecCle.
 inline IPtr<ICertificat> CertificatEssai(const TPkiEssai::TEntite& AEntite, bool AAvecCle = true) {
   return AAvecCle ? ChargerCertificatAvecCle(AEntite.PemAvecCle(), u"")
