@@ -33,13 +33,13 @@ String DateCourte(int64_t AHeureLocaleMs) {
     size_t n = 1;
     while (i + n < format.size() && format[i + n] == lettre) ++n;
     i += n;
-    const bool long_ = n >= 2;
+    const bool deuxChiffres = n >= 2;
     switch (lettre) {
       case u'd':
-        texte += Format(long_ ? u"%.2d" : u"%d", {champs.tm_mday});
+        texte += Format(deuxChiffres ? u"%.2d" : u"%d", {champs.tm_mday});
         break;
       case u'M':
-        texte += Format(long_ ? u"%.2d" : u"%d", {champs.tm_mon + 1});
+        texte += Format(deuxChiffres ? u"%.2d" : u"%d", {champs.tm_mon + 1});
         break;
       case u'y':
         texte += n >= 3 ? Format(u"%.4d", {champs.tm_year + 1900})
