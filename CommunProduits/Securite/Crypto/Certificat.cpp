@@ -35,13 +35,6 @@ constexpr char kOidClient[] = "1.3.6.1.5.5.7.3.2";
 constexpr char kOidServeur[] = "1.3.6.1.5.5.7.3.1";
 constexpr char kOidCarteAPuce[] = "1.3.6.1.4.1.311.20.2.2";
 
-std::string Oid(const ASN1_OBJECT* AObjet) {
-  char texte[128];
-  const int longueur = OBJ_obj2txt(texte, sizeof texte, AObjet, 1);
-  return longueur > 0 && static_cast<size_t>(longueur) < sizeof texte ? std::string(texte)
-                                                                       : std::string();
-}
-
 int64_t InstantEnUTCMs(const ASN1_TIME* AInstant) {
   struct tm champs {};
   if (ASN1_TIME_to_tm(AInstant, &champs) != 1)
@@ -55,12 +48,17 @@ TBytes OctetsAsn1(const ASN1_STRING* AChaine) {
   return TBytes(debut, debut + ASN1_STRING_length(AChaine));
 }
 
-// The extension decoded, null when the certificate has none; a damaged one raises.
+// The extension decoded, null when the certificate has none; a damaged one raises unless
+// AOuNulle, which takes it as missing.
 template <class T, auto ALiberer>
-std::unique_ptr<T, TLiberationOpenSsl<ALiberer>> Extension(const X509* ACertificat, int ANid) {
+std::unique_ptr<T, TLiberationOpenSsl<ALiberer>> Extension(const X509* ACertificat, int ANid,
+                                                           bool AOuNulle = false) {
   int critique = 0;
   void* valeur = X509_get_ext_d2i(ACertificat, ANid, &critique, nullptr);
-  if (!valeur && critique != -1) RaiserEchecOpenSsl(kAppelDecodage, u"X509_get_ext_d2i");
+  if (!valeur && critique != -1) {
+    if (!AOuNulle) RaiserEchecOpenSsl(kAppelDecodage, u"X509_get_ext_d2i");
+    OublierErreursOpenSsl();
+  }
   return std::unique_ptr<T, TLiberationOpenSsl<ALiberer>>(static_cast<T*>(valeur));
 }
 
@@ -139,11 +137,12 @@ class TCertificat : public TImplemente<TObjetInterfacable, ICertificat> {
 
   TypeUsagesEtendus GetUsagesEtendus() override {
     TypeUsagesEtendus usages;
-    const auto liste =
-        Extension<EXTENDED_KEY_USAGE, EXTENDED_KEY_USAGE_free>(Certificat(), NID_ext_key_usage);
+    // As the platform's call: an extension that does not decode gives none.
+    const auto liste = Extension<EXTENDED_KEY_USAGE, EXTENDED_KEY_USAGE_free>(
+        Certificat(), NID_ext_key_usage, true);
     if (!liste) return usages;
     for (int i = 0; i < sk_ASN1_OBJECT_num(liste.get()); ++i) {
-      const std::string oid = Oid(sk_ASN1_OBJECT_value(liste.get(), i));
+      const std::string oid = TexteOid(sk_ASN1_OBJECT_value(liste.get(), i));
       if (oid == kOidClient) usages.Inclure(ueAuthentificationClient);
       if (oid == kOidServeur) usages.Inclure(ueAuthentificationServeur);
       if (oid == kOidCarteAPuce) usages.Inclure(ueConnexionCarteAPuce);

@@ -43,15 +43,8 @@ constexpr uint32_t kErreurNomInvalide = 0x80092023;
 
 constexpr uint32_t kMasqueType = 0xFFFF;
 
-std::string Oid(const ASN1_OBJECT* AObjet) {
-  char texte[128];
-  const int longueur = OBJ_obj2txt(texte, sizeof texte, AObjet, 1);
-  return longueur > 0 && static_cast<size_t>(longueur) < sizeof texte ? std::string(texte)
-                                                                       : std::string();
-}
-
 String Cle(const ASN1_OBJECT* AObjet, uint32_t ATypeTexte) {
-  const std::string oid = Oid(AObjet);
+  const std::string oid = TexteOid(AObjet);
   if ((ATypeTexte & kMasqueType) == CERT_X500_NAME_STR)
     for (const TypeNomCourt& n : kNomsCourts)
       if (oid == n.Oid) return n.Nom;
@@ -158,20 +151,39 @@ std::vector<TypeAttribut> Analyser(StringView ATexte, uint32_t ADrapeaux) {
   return attributs;
 }
 
+// Whether PrintableString can hold the value.
+bool EstImprimable(const std::string& AValeur) {
+  return std::all_of(AValeur.begin(), AValeur.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           std::string_view(" '()+,-./:=?").find(c) != std::string_view::npos;
+  });
+}
+
 ASN1_OBJECT* ObjetDeCle(StringView ACle) {
   const String majuscules = MajusculesInvariantes(ACle);
   for (const TypeNomCourt& n : kNomsCourts)
     if (majuscules == n.Nom) return OBJ_txt2obj(n.Oid, 1);
   StringView oid = ACle;
   if (majuscules.starts_with(u"OID.")) oid.remove_prefix(4);
-  if (oid.empty() || !std::all_of(oid.begin(), oid.end(), [](char16_t c) {
-        return (c >= u'0' && c <= u'9') || c == u'.';
-      }))
+  // Dotted numbers, none empty.
+  if (oid.empty() || oid.front() == u'.' || oid.back() == u'.' ||
+      oid.find(u"..") != StringView::npos ||
+      !std::all_of(oid.begin(), oid.end(),
+                   [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.'; }))
     return nullptr;
   return OBJ_txt2obj(EnUtf8(oid).c_str(), 1);
 }
 
 }  // namespace
+
+std::string TexteOid(const ASN1_OBJECT* AObjet) {
+  const int longueur = OBJ_obj2txt(nullptr, 0, AObjet, 1);
+  if (longueur <= 0) return {};
+  std::string texte(static_cast<size_t>(longueur) + 1, '\0');
+  OBJ_obj2txt(texte.data(), longueur + 1, AObjet, 1);
+  texte.resize(static_cast<size_t>(longueur));
+  return texte;
+}
 
 String NomX500EnTexte(const X509_NAME* ANom, uint32_t ATypeTexte) {
   std::vector<std::vector<String>> rdns;
@@ -235,7 +247,8 @@ TBytes EncoderNomX500(StringView ATexte, uint32_t ATypeTexte) {
     std::unique_ptr<ASN1_OBJECT, TLiberationOpenSsl<ASN1_OBJECT_free>> objet(ObjetDeCle(a.Cle));
     if (!objet) RaiserNomInvalide();
     const std::string valeur = EnUtf8(a.Valeur);
-    const int genre = Oid(objet.get()) == kOidPays ? V_ASN1_PRINTABLESTRING : V_ASN1_UTF8STRING;
+    const int genre = TexteOid(objet.get()) == kOidPays && EstImprimable(valeur) ? V_ASN1_PRINTABLESTRING
+                                                                            : V_ASN1_UTF8STRING;
     const bool premier = X509_NAME_entry_count(nom.get()) == 0;
     VerifierOpenSsl(
         X509_NAME_add_entry_by_OBJ(nom.get(), objet.get(), genre,

@@ -3,6 +3,7 @@
 #include <openssl/types.h>
 
 #include <cstdint>
+#include <string>
 
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
@@ -31,6 +32,9 @@ String NomX500EnTexte(const TBytes& ANomDer, uint32_t ATypeTexte);
 
 // Reads a text of the forms above (short names or object identifiers, "OID." allowed before one;
 // RDNs separated by "," or ";", values of one RDN by "+") into the DER bytes of the name: values as
-// UTF8String, the country as PrintableString, in text order unless reversed by the flag. A text
+// UTF8String, the country as PrintableString when it can, in text order unless reversed by the flag. A text
 // that is no name raises kAppelEncodageNom's message.
 TBytes EncoderNomX500(StringView ATexte, uint32_t ATypeTexte);
+
+// An object identifier in dotted numbers.
+std::string TexteOid(const ASN1_OBJECT* AObjet);
