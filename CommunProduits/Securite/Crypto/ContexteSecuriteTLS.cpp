@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <exception>
 #include <initializer_list>
 #include <utility>
@@ -21,6 +22,81 @@ constexpr char16_t kPatternEchecTls[] = u"Impossible de sécuriser l'échange av
 
 // Deciphered data are read straight into the queue, this much room at a time.
 constexpr size_t kTailleLecture = 16384;
+
+// Bytes of a record beyond its data, at most (header, IV, MAC, padding), for reserving.
+constexpr size_t kSurcoutEnregistrement = 128;
+constexpr size_t kTailleEnregistrement = 16384;
+
+// The received bytes not yet read by OpenSSL, where they lie.
+struct TEntreeTLS {
+  const uint8_t* Debut = nullptr;
+  size_t Reste = 0;
+};
+
+// The queues as BIOs: OpenSSL reads the received bytes where they lie and writes its records
+// straight into the queue of bytes to send, so a message is copied once each way.
+int LireEntree(BIO* ABio, char* ATampon, size_t ATaille, size_t* ALus) {
+  auto* entree = static_cast<TEntreeTLS*>(BIO_get_data(ABio));
+  BIO_clear_retry_flags(ABio);
+  *ALus = std::min(ATaille, entree->Reste);
+  if (*ALus == 0) {
+    BIO_set_retry_read(ABio);
+    return 0;
+  }
+  std::copy_n(entree->Debut, *ALus, ATampon);
+  entree->Debut += *ALus;
+  entree->Reste -= *ALus;
+  return 1;
+}
+
+long ControlerEntree(BIO* ABio, int ACommande, long, void*) {
+  if (ACommande == BIO_CTRL_PENDING)
+    return static_cast<long>(static_cast<TEntreeTLS*>(BIO_get_data(ABio))->Reste);
+  return ACommande == BIO_CTRL_FLUSH ? 1 : 0;
+}
+
+int EcrireSortie(BIO* ABio, const char* AOctets, size_t ATaille, size_t* AEcrits) {
+  auto* sortie = static_cast<TBytes*>(BIO_get_data(ABio));
+  sortie->insert(sortie->end(), AOctets, AOctets + ATaille);
+  *AEcrits = ATaille;
+  return 1;
+}
+
+long ControlerSortie(BIO*, int ACommande, long, void*) { return ACommande == BIO_CTRL_FLUSH ? 1 : 0; }
+
+int InitialiserFile(BIO* ABio) {
+  BIO_set_init(ABio, 1);
+  return 1;
+}
+
+// Made once, kept for the process.
+const BIO_METHOD* MethodeFile(bool AEntree) {
+  static BIO_METHOD* const kMethodes[2] = {[] {
+                                             BIO_METHOD* m = BIO_meth_new(
+                                                 BIO_get_new_index() | BIO_TYPE_SOURCE_SINK,
+                                                 "sortie TLS");
+                                             BIO_meth_set_write_ex(m, EcrireSortie);
+                                             BIO_meth_set_ctrl(m, ControlerSortie);
+                                             BIO_meth_set_create(m, InitialiserFile);
+                                             return m;
+                                           }(),
+                                           [] {
+                                             BIO_METHOD* m = BIO_meth_new(
+                                                 BIO_get_new_index() | BIO_TYPE_SOURCE_SINK,
+                                                 "entree TLS");
+                                             BIO_meth_set_read_ex(m, LireEntree);
+                                             BIO_meth_set_ctrl(m, ControlerEntree);
+                                             BIO_meth_set_create(m, InitialiserFile);
+                                             return m;
+                                           }()};
+  return kMethodes[AEntree];
+}
+
+// Room for AEnPlus more bytes, growing geometrically so that many small additions stay linear.
+void Reserver(TBytes& AFile, size_t AEnPlus) {
+  const size_t besoin = AFile.size() + AEnPlus;
+  if (besoin > AFile.capacity()) AFile.reserve(std::max(besoin, 2 * AFile.capacity()));
+}
 
 // The TLS error of the first error queued by OpenSSL, with the verification's text when the
 // peer's certificate was refused.
@@ -209,7 +285,6 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
         const int resultat = FIdentification->PoursuivreEchange(FSession.get());
         VerifierEtape(resultat);
       }
-      RecupererSortie();
     });
   }
 
@@ -226,6 +301,8 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
   void Abandonner() override {
     FEtat = kEtatTLSEchec;
     FSession.reset();
+    FEntree = {};
+    FRecus.clear();
     FAEmettre.clear();
   }
 
@@ -233,13 +310,14 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
     Proteger([&] {
       VerifierEtat({kEtatTLSEtabli});
       if (AOctets.empty()) return;
+      Reserver(FAEmettre, AOctets.size() + (AOctets.size() / kTailleEnregistrement + 1) *
+                                               kSurcoutEnregistrement);
       size_t ecrits = 0;
       if (SSL_write_ex(FSession.get(), AOctets.data(), AOctets.size(), &ecrits) != 1 ||
           ecrits != AOctets.size()) {
         RaiserSiRappelEchoue();
         RaiserEchecTls(FSession.get());
       }
-      RecupererSortie();
     });
   }
 
@@ -252,18 +330,25 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
       if (FEtat == kEtatTLSFerme) return;
       VerifierEtat({kEtatTLSNegociation, kEtatTLSEtabli});
       if (AOctets.empty()) return;
-      BIO* lecture = SSL_get_rbio(FSession.get());
-      size_t ecrits = 0;
-      if (BIO_write_ex(lecture, AOctets.data(), AOctets.size(), &ecrits) != 1 ||
-          ecrits != AOctets.size())
-        RaiserEchecTls();
+      // Read where they lie unless earlier bytes wait before them.
+      const bool dansLaFile = !FRecus.empty();
+      if (dansLaFile) FRecus.insert(FRecus.end(), AOctets.begin(), AOctets.end());
+      FEntree = dansLaFile ? TEntreeTLS{FRecus.data(), FRecus.size()}
+                           : TEntreeTLS{AOctets.data(), AOctets.size()};
       resultat = Traiter();
+      // What OpenSSL has not read waits for the next bytes, unless the exchange has ended.
+      if (!FSession)
+        FRecus.clear();
+      else if (dansLaFile)
+        FRecus.erase(FRecus.begin(), FRecus.end() - static_cast<ptrdiff_t>(FEntree.Reste));
+      else
+        FRecus.assign(FEntree.Debut, FEntree.Debut + FEntree.Reste);
+      FEntree = {};
     });
     return resultat;
   }
 
   TBytes ExtraireDonneesAEmettre() override {
-    if (FSession) RecupererSortie();
     return std::exchange(FAEmettre, TBytes());
   }
 
@@ -340,23 +425,24 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
 
   void OuvrirSession() {
     FSession.reset(FIdentification->CreerSession());
-    BIO* lecture = BIO_new(BIO_s_mem());
-    BIO* ecriture = BIO_new(BIO_s_mem());
+    FRecus.clear();
+    BIO* lecture = BIO_new(MethodeFile(true));
+    BIO* ecriture = BIO_new(MethodeFile(false));
     if (!lecture || !ecriture) {
       BIO_free(lecture);
       BIO_free(ecriture);
       RaiserEchecTls();
     }
-    // An empty input asks for more bytes rather than ending the stream.
-    BIO_set_mem_eof_return(lecture, -1);
+    BIO_set_data(lecture, &FEntree);
+    BIO_set_data(ecriture, &FAEmettre);
     SSL_set_bio(FSession.get(), lecture, ecriture);
     SSL_set_app_data(FSession.get(), this);
   }
 
   // The session ends: what it still has to send is kept.
   void FermerSession() {
-    RecupererSortie();
     FSession.reset();
+    FRecus.clear();
     FEtat = kEtatTLSFerme;
   }
 
@@ -378,8 +464,9 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
   // Runs the session on the bytes received until it needs more; every pass consumes bytes or
   // changes state. False when only part of a record came and nothing else happened.
   bool Traiter() {
-    BIO* ecriture = SSL_get_wbio(FSession.get());
-    const size_t sortieAvant = BIO_pending(ecriture) + FAEmettre.size();
+    const size_t sortieAvant = FAEmettre.size();
+    // The clear text is never longer than the records: one allocation for all of them.
+    Reserver(FDechiffres, FEntree.Reste);
     bool produit = false;
     for (;;) {
       if (FEtat == kEtatTLSNegociation) {
@@ -407,24 +494,15 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
       }
       RaiserEchecTls(FSession.get());
     }
-    RecupererSortie();
-    const bool incomplet =
-        BIO_pending(SSL_get_rbio(FSession.get())) > 0 || SSL_has_pending(FSession.get());
+    const bool incomplet = FEntree.Reste > 0 || SSL_has_pending(FSession.get());
     return produit || FAEmettre.size() > sortieAvant || !incomplet;
-  }
-
-  void RecupererSortie() {
-    BIO* ecriture = SSL_get_wbio(FSession.get());
-    char* debut = nullptr;
-    const long taille = BIO_get_mem_data(ecriture, &debut);
-    if (taille <= 0) return;
-    FAEmettre.insert(FAEmettre.end(), debut, debut + taille);
-    (void)BIO_reset(ecriture);
   }
 
   IPtr<IInfoIdentificationTLS> FIdentification;
   uint8_t FEtat = kEtatTLSNouveau;
-  TPtrSsl FSession;  // its read BIO is the queue of bytes received and not yet processed
+  TPtrSsl FSession;  // reads FEntree, writes into FAEmettre
+  TEntreeTLS FEntree;  // during RecevoirDonnees only
+  TBytes FRecus;       // received bytes that OpenSSL has not read yet
   TBytes FAEmettre;
   TBytes FDechiffres;
   std::exception_ptr FEchecRappel;
