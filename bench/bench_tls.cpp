@@ -2,9 +2,8 @@
 // run: a message ciphered by a client and deciphered by a server (TLS 1.3, AES-256-GCM) at 64 B,
 // 16 KiB and 1 MiB, and a whole handshake. x_brut_sur_notre is raw time over ours (1 = no cost
 // added); x_objectif that ratio over the aim of 0.9 for messages (from 16 KiB), of 0.8 for the
-// handshake. At 1 MiB the context's results are fresh arrays that the caller owns, and glibc hands
-// such memory back to the system when freed: the page faults of the next ones dominate (run with
-// MALLOC_TRIM_THRESHOLD_ and MALLOC_MMAP_THRESHOLD_ set high to see the queues alone).
+// handshake. Under the programs' memory policy, as the results are fresh arrays that the caller
+// owns.
 
 #include <benchmark/benchmark.h>
 #include <openssl/ssl.h>
@@ -16,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Securite/Crypto/ContexteSecuriteTLS.h"
 #include "CommunProduits/Securite/Crypto/MagasinCertificats.h"
 #include "CommunProduits/Securite/Crypto/VerificationCertificatServeur.h"
@@ -207,6 +207,7 @@ BENCHMARK(BM_NegociationTLS)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppliquerPolitiqueMemoire();
   setenv("VEVEZOQOV_RACINE", Racine().c_str(), 1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -21,7 +21,6 @@
 #include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
 #include "CommunProduits/Securite/Crypto/PointeursOpenSsl.h"
-#include "CommunProduits/Securite/Systeme/Utilisateur.h"
 #include "CommunProduits/Transports/DroitsWindows.h"
 
 namespace {
@@ -370,14 +369,8 @@ class TCertificat : public TImplemente<TObjetInterfacable, ICertificat> {
 
   bool CorrespondA(StringView AEmetteur, const TBytes& ANumeroSerie) override {
     X509* certificat = Certificat();
-    const TBytes serie = NumeroSerie(certificat);
-    if (ANumeroSerie.size() > serie.size()) return false;
-    TBytes complete = ANumeroSerie;
-    complete.resize(serie.size(), 0);
-    if (complete != serie) return false;
-    return EncoderNomX500(AEmetteur, CERT_OID_NAME_STR) ==
-           EncoderNomX500(NomX500EnTexte(X509_get_issuer_name(certificat), CERT_X500_NAME_STR),
-                          CERT_OID_NAME_STR);
+    return NumeroSerieCorrespond(certificat, ANumeroSerie) &&
+           EmetteurCorrespond(certificat, EncoderNomX500(AEmetteur, CERT_OID_NAME_STR));
   }
 
   IPtr<ICertificat> Dupliquer() override {
@@ -396,8 +389,8 @@ class TCertificat : public TImplemente<TObjetInterfacable, ICertificat> {
 
   void VerifierClePrivee() override {
     if (!AClePrivee())
-      throw EExceptionChiffrement(u"Impossible d'accéder à la clé privée du certificat." +
-                                  AvertissementControleurDomaineLectureSeule());
+      // The platform adds its read-only domain controller warning, which is always empty here.
+      throw EExceptionChiffrement(u"Impossible d'accéder à la clé privée du certificat.");
   }
 
  private:
@@ -522,4 +515,18 @@ TBytes NumeroSerie(const X509* ACertificat) {
   OPENSSL_free(der);
   std::reverse(serie.begin(), serie.end());
   return serie;
+}
+
+bool NumeroSerieCorrespond(const X509* ACertificat, const TBytes& ANumeroSerie) {
+  const TBytes serie = NumeroSerie(ACertificat);
+  if (ANumeroSerie.size() > serie.size()) return false;
+  TBytes complete = ANumeroSerie;
+  complete.resize(serie.size(), 0);
+  return complete == serie;
+}
+
+bool EmetteurCorrespond(const X509* ACertificat, const TBytes& AEmetteurDer) {
+  return AEmetteurDer ==
+         EncoderNomX500(NomX500EnTexte(X509_get_issuer_name(ACertificat), CERT_X500_NAME_STR),
+                        CERT_OID_NAME_STR);
 }

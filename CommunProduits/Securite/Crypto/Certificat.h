@@ -150,3 +150,8 @@ IPtr<ICertificat> ChargerCertificatAvecCle(const TBytes& AOctets, String AMotDeP
 
 // The serial number of a certificate as the interface gives it: the DER content bytes reversed.
 TBytes NumeroSerie(const X509* ACertificat);
+// Whether the serial is ANumeroSerie (as above), which may lack trailing zero bytes.
+bool NumeroSerieCorrespond(const X509* ACertificat, const TBytes& ANumeroSerie);
+// Whether the issuer, written in X.500 form and read back in object-identifier form, is the
+// name AEmetteurDer (EncoderNomX500's bytes), as the platform compares names.
+bool EmetteurCorrespond(const X509* ACertificat, const TBytes& AEmetteurDer);

@@ -256,14 +256,8 @@ class TMagasinCertificats : public TImplemente<TObjetInterfacable, IMagasinCerti
       const TBytes emetteur = EncoderNomX500(AEmetteur, CERT_OID_NAME_STR | drapeaux);
       for (const IPtr<ICertificat>& certificat : certificats) {
         const X509* x509 = certificat->GetContexte(false).Certificat();
-        const TBytes sien = EncoderNomX500(
-            NomX500EnTexte(X509_get_issuer_name(x509), CERT_X500_NAME_STR), CERT_OID_NAME_STR);
-        if (sien != emetteur) continue;
-        const TBytes serie = NumeroSerie(x509);
-        if (ANumeroSerie.size() > serie.size()) continue;
-        TBytes complete = ANumeroSerie;
-        complete.resize(serie.size(), 0);
-        if (complete == serie) return certificat;
+        if (EmetteurCorrespond(x509, emetteur) && NumeroSerieCorrespond(x509, ANumeroSerie))
+          return certificat;
       }
     }
     return {};

@@ -247,6 +247,29 @@ TEST_F(ContexteSecuriteTLS, CertificatClientTrouveDansLeMagasinDeLUtilisateur) {
   EXPECT_EQ(autre->GetEtat(), kEtatTLSEtabli);
 }
 
+TEST_F(ContexteSecuriteTLS, CertificatClientApresNegociationEnTLS13) {
+  TPairOpenSsl serveur(true, TLS1_3_VERSION, &Pki().Serveur);
+  STACK_OF(X509_NAME)* autorites = sk_X509_NAME_new_null();
+  sk_X509_NAME_push(autorites, X509_NAME_dup(X509_get_subject_name(Pki().Racine.Certificat.get())));
+  SSL_set_client_CA_list(serveur.Session(), autorites);
+  SSL_set_verify(serveur.Session(), SSL_VERIFY_PEER | SSL_VERIFY_POST_HANDSHAKE, nullptr);
+  const IPtr<IContexteSecuriteTLS> client =
+      CreerContexteSecuriteTLS(CreerIdentificationTLSClient(u"localhost", false, nullptr, 0x801C));
+  client->Demarrer();
+  Pomper(*client, serveur);
+  ASSERT_EQ(client->GetEtat(), kEtatTLSEtabli);
+  // The first request is answered without certificate.
+  ASSERT_EQ(SSL_verify_client_post_handshake(serveur.Session()), 1);
+  SSL_do_handshake(serveur.Session());
+  Pomper(*client, serveur, serveur.Sortie());
+  EXPECT_EQ(client->GetEtat(), kEtatTLSEtabli);
+  ASSERT_EQ(SSL_verify_client_post_handshake(serveur.Session()), 1);
+  SSL_do_handshake(serveur.Session());
+  EXPECT_EQ(MessageLeve([&] { Pomper(*client, serveur, serveur.Sortie()); }),
+            "Impossible de trouver un certificat client pour poursuivre l'échange TLS - Autorité de "
+            "certification : C=FR, O=Morvane Essais, CN=Racine Essai");
+}
+
 TEST_F(ContexteSecuriteTLS, IdentificationsRefusees) {
   EXPECT_EQ(MessageLeve([] { CreerIdentificationTLSServeur(CertificatEssai(Pki().Serveur, false), false, 0); }),
             "EExceptionChiffrement: Impossible d'accéder à la clé privée du certificat.");
