@@ -20,6 +20,9 @@ namespace {
 
 constexpr char16_t kPatternEchecTls[] = u"Impossible de sécuriser l'échange avec TLS (0x%0:8x - %1:s)";
 
+// SEC_E_TARGET_UNKNOWN.
+constexpr uint32_t kErreurNomCibleInconnu = 0x80090303;
+
 // Deciphered data are read straight into the queue, this much room at a time.
 constexpr size_t kTailleLecture = 16384;
 
@@ -35,7 +38,7 @@ struct TEntreeTLS {
 
 // The queues as BIOs: OpenSSL reads the received bytes where they lie and writes its records
 // straight into the queue of bytes to send, so a message is copied once each way.
-int LireEntree(BIO* ABio, char* ATampon, size_t ATaille, size_t* ALus) {
+int LireFileEntree(BIO* ABio, char* ATampon, size_t ATaille, size_t* ALus) {
   auto* entree = static_cast<TEntreeTLS*>(BIO_get_data(ABio));
   BIO_clear_retry_flags(ABio);
   *ALus = std::min(ATaille, entree->Reste);
@@ -49,20 +52,20 @@ int LireEntree(BIO* ABio, char* ATampon, size_t ATaille, size_t* ALus) {
   return 1;
 }
 
-long ControlerEntree(BIO* ABio, int ACommande, long, void*) {
+long ControlerFileEntree(BIO* ABio, int ACommande, long, void*) {
   if (ACommande == BIO_CTRL_PENDING)
     return static_cast<long>(static_cast<TEntreeTLS*>(BIO_get_data(ABio))->Reste);
   return ACommande == BIO_CTRL_FLUSH ? 1 : 0;
 }
 
-int EcrireSortie(BIO* ABio, const char* AOctets, size_t ATaille, size_t* AEcrits) {
+int EcrireFileSortie(BIO* ABio, const char* AOctets, size_t ATaille, size_t* AEcrits) {
   auto* sortie = static_cast<TBytes*>(BIO_get_data(ABio));
   sortie->insert(sortie->end(), AOctets, AOctets + ATaille);
   *AEcrits = ATaille;
   return 1;
 }
 
-long ControlerSortie(BIO*, int ACommande, long, void*) { return ACommande == BIO_CTRL_FLUSH ? 1 : 0; }
+long ControlerFileSortie(BIO*, int ACommande, long, void*) { return ACommande == BIO_CTRL_FLUSH ? 1 : 0; }
 
 int InitialiserFile(BIO* ABio) {
   BIO_set_init(ABio, 1);
@@ -75,8 +78,8 @@ const BIO_METHOD* MethodeFile(bool AEntree) {
                                              BIO_METHOD* m = BIO_meth_new(
                                                  BIO_get_new_index() | BIO_TYPE_SOURCE_SINK,
                                                  "sortie TLS");
-                                             BIO_meth_set_write_ex(m, EcrireSortie);
-                                             BIO_meth_set_ctrl(m, ControlerSortie);
+                                             BIO_meth_set_write_ex(m, EcrireFileSortie);
+                                             BIO_meth_set_ctrl(m, ControlerFileSortie);
                                              BIO_meth_set_create(m, InitialiserFile);
                                              return m;
                                            }(),
@@ -84,8 +87,8 @@ const BIO_METHOD* MethodeFile(bool AEntree) {
                                              BIO_METHOD* m = BIO_meth_new(
                                                  BIO_get_new_index() | BIO_TYPE_SOURCE_SINK,
                                                  "entree TLS");
-                                             BIO_meth_set_read_ex(m, LireEntree);
-                                             BIO_meth_set_ctrl(m, ControlerEntree);
+                                             BIO_meth_set_read_ex(m, LireFileEntree);
+                                             BIO_meth_set_ctrl(m, ControlerFileEntree);
                                              BIO_meth_set_create(m, InitialiserFile);
                                              return m;
                                            }()};
@@ -184,15 +187,13 @@ class TInfoIdentificationTLS : public TImplemente<TObjetInterfacable, IInfoIdent
     TPtrSsl session(SSL_new(FContexte.get()));
     if (!session) RaiserEchecTls();
     if (FClient) {
-      if (!FNomServeur.empty()) {
-        const std::string nom = EnUtf8(FNomServeur);
-        // An address is checked against the certificate's addresses and sent as no name.
-        if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(session.get()), nom.c_str()) != 1) {
-          ERR_clear_error();
-          if (SSL_set1_host(session.get(), nom.c_str()) != 1 ||
-              SSL_set_tlsext_host_name(session.get(), nom.c_str()) != 1)
-            RaiserEchecTls();
-        }
+      const std::string nom = EnUtf8(FNomServeur);
+      // An address is checked against the certificate's addresses and sent as no name.
+      if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(session.get()), nom.c_str()) != 1) {
+        ERR_clear_error();
+        if (SSL_set1_host(session.get(), nom.c_str()) != 1 ||
+            SSL_set_tlsext_host_name(session.get(), nom.c_str()) != 1)
+          RaiserEchecTls();
       }
       SSL_set_post_handshake_auth(session.get(), 1);
       SSL_set_connect_state(session.get());
@@ -519,6 +520,9 @@ IPtr<IInfoIdentificationTLS> CreerIdentificationTLSClient(StringView ANomServeur
                                                           bool AVersionsAnciennes,
                                                           const IPtr<ICertificat>& ACertificat,
                                                           uint32_t ADrapeaux) {
+  // Without a name the server's certificate could not be checked against it.
+  if (ANomServeur.empty())
+    throw Exception(Format(kPatternEchecTls, {kErreurNomCibleInconnu, u"nom du serveur absent"}));
   const TPtrSslCtx contexte = CreerContexteSsl(true, AVersionsAnciennes, ACertificat);
   return CreerReference<IInfoIdentificationTLS, TInfoIdentificationTLS>(
       true, String(ANomServeur), ACertificat, ADrapeaux, contexte.get());

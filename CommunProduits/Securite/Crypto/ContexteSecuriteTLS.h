@@ -71,8 +71,8 @@ class IContexteSecuriteTLS : public IInterface {
 };
 
 // Failures raise "Impossible de sécuriser l'échange avec TLS (0x%0:8x - %1:s)", with ": " and the
-// verification's text when the peer's certificate was refused. A server certificate must have
-// its private key.
+// verification's text when the peer's certificate was refused. A client needs the server's name
+// (or address) to check its certificate against; a server certificate must have its private key.
 IPtr<IInfoIdentificationTLS> CreerIdentificationTLSClient(StringView ANomServeur,
                                                           bool AVersionsAnciennes,
                                                           const IPtr<ICertificat>& ACertificat,

@@ -190,10 +190,11 @@ TEST(Certificat, SignerPuisVerifierRsaEtEc) {
 }
 
 TEST(Certificat, SignatureDeLaCommandeOpenSslVerifiee) {
+  const std::string cle = Pki().Serveur.FichierCle();  // the PKI's folder made first
   const std::filesystem::path donnees = TPkiEssai::Dossier() / "donnees.txt";
   const std::filesystem::path signature = TPkiEssai::Dossier() / "donnees.sig";
   std::ofstream(donnees) << "Coucou";
-  SortieCommande("openssl dgst -sha256 -sign " + Pki().Serveur.FichierCle() + " -out " +
+  SortieCommande("openssl dgst -sha256 -sign " + cle + " -out " +
                  signature.string() + " " + donnees.string());
   std::ifstream lecteur(signature, std::ios::binary);
   TBytes octets((std::istreambuf_iterator<char>(lecteur)), std::istreambuf_iterator<char>());

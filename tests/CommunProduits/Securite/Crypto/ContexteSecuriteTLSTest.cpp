@@ -273,6 +273,8 @@ TEST_F(ContexteSecuriteTLS, CertificatClientApresNegociationEnTLS13) {
 TEST_F(ContexteSecuriteTLS, IdentificationsRefusees) {
   EXPECT_EQ(MessageLeve([] { CreerIdentificationTLSServeur(CertificatEssai(Pki().Serveur, false), false, 0); }),
             "EExceptionChiffrement: Impossible d'accéder à la clé privée du certificat.");
+  EXPECT_EQ(MessageLeve([] { CreerIdentificationTLSClient(u"", false, nullptr, 0x801C); }),
+            "Impossible de sécuriser l'échange avec TLS (0x80090303 - nom du serveur absent)");
   EXPECT_EQ(MessageLeve([] { CreerIdentificationTLSServeur(nullptr, false, 0); }),
             "EExceptionChiffrement: Impossible d'accéder à la clé privée du certificat.");
   EXPECT_EQ(MessageLeve([] {
