@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "CommunProduits/Securite/Crypto/ContexteSecuriteTLS.h"
 #include "CommunProduits/Securite/Crypto/MagasinCertificats.h"
 #include "CommunProduits/Securite/Crypto/VerificationCertificatServeur.h"
+#include "tests/Support/CertificatAutoSigne.h"
 
 namespace {
 
@@ -38,25 +38,12 @@ struct TCertificatBanc {
 
 const TCertificatBanc& CertificatBanc() {
   static const TCertificatBanc banc = [] {
-    EVP_PKEY* cle = EVP_RSA_gen(2048);
-    X509* x = X509_new();
-    X509_set_version(x, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
-    X509_gmtime_adj(X509_getm_notBefore(x), -86400);
-    X509_gmtime_adj(X509_getm_notAfter(x), 86400L * 30);
-    X509_NAME_add_entry_by_txt(X509_get_subject_name(x), "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
-    X509_set_issuer_name(x, X509_get_subject_name(x));
-    X509_set_pubkey(x, cle);
-    X509V3_CTX contexte;
-    X509V3_set_ctx(&contexte, x, x, nullptr, nullptr, 0);
-    X509_EXTENSION* noms = X509V3_EXT_conf_nid(nullptr, &contexte, NID_subject_alt_name, "DNS:localhost");
-    X509_add_ext(x, noms, -1);
-    X509_EXTENSION_free(noms);
-    X509_sign(x, cle, EVP_sha256());
+    const TContexteCertificat contexte = CertificatAutoSigneLocalhost(EVP_RSA_gen(2048));
+    X509* x = contexte.Certificat();
+    EVP_PKEY* cle = contexte.ClePrivee();
     X509_up_ref(x);
     EVP_PKEY_up_ref(cle);
-    TCertificatBanc resultat{x, cle, CertificatDepuisContexte(TContexteCertificat(x, cle))};
+    TCertificatBanc resultat{x, cle, CertificatDepuisContexte(contexte)};
     OuvrirMagasinSysteme(u"ROOT", true)->Ajouter(*resultat.Interface, u"");
     return resultat;
   }();

@@ -3,7 +3,6 @@
 // the TLS error and state 5, never in a crash, a hang or an endless loop.
 
 #include <openssl/evp.h>
-#include <openssl/x509v3.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "CommunProduits/Securite/Crypto/MagasinCertificats.h"
 #include "CommunProduits/Securite/Crypto/VerificationCertificatServeur.h"
 #include "fuzz/RacineFuzz.h"
+#include "tests/Support/CertificatAutoSigne.h"
 
 namespace {
 
@@ -21,35 +21,11 @@ IPtr<ICertificat>& Certificat() {
   return certificat;
 }
 
-// A self-signed EC certificate for "localhost", trusted by the machine.
-IPtr<ICertificat> CreerCertificat() {
-  EVP_PKEY* cle = EVP_EC_gen("P-256");
-  X509* x = X509_new();
-  X509_set_version(x, 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
-  X509_gmtime_adj(X509_getm_notBefore(x), -86400);
-  X509_gmtime_adj(X509_getm_notAfter(x), 86400L * 3650);
-  X509_NAME_add_entry_by_txt(X509_get_subject_name(x), "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
-  X509_set_issuer_name(x, X509_get_subject_name(x));
-  X509_set_pubkey(x, cle);
-  X509V3_CTX contexte;
-  X509V3_set_ctx(&contexte, x, x, nullptr, nullptr, 0);
-  for (auto [nid, valeur] : {std::pair{NID_subject_alt_name, "DNS:localhost"},
-                             std::pair{NID_ext_key_usage, "serverAuth"}}) {
-    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &contexte, nid, valeur);
-    X509_add_ext(x, extension, -1);
-    X509_EXTENSION_free(extension);
-  }
-  X509_sign(x, cle, EVP_sha256());
-  return CertificatDepuisContexte(TContexteCertificat(x, cle));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RacineFuzz();
-  Certificat() = CreerCertificat();
+  Certificat() = CertificatDepuisContexte(CertificatAutoSigneLocalhost(EVP_EC_gen("P-256")));
   OuvrirMagasinSysteme(u"ROOT", true)->Ajouter(*Certificat(), u"");
   return 0;
 }
