@@ -170,7 +170,9 @@ TEST(Certificat, SignerPuisVerifierRsaEtEc) {
     const IPtr<ICertificat> certificat = CertificatEssai(*entite);
     for (TypeAlgorithmeCrypto algorithme : {ALGO_SHA1, ALGO_SHA256, ALGO_SHA384}) {
       TBytes signature = certificat->Signer(donnees, algorithme);
-      if (entite == &Pki().ServeurEc) EXPECT_EQ(signature.size(), 64u);
+      if (entite == &Pki().ServeurEc) {
+        EXPECT_EQ(signature.size(), 64u);
+      }
       // The public key alone verifies.
       const IPtr<ICertificat> publique = CertificatEssai(*entite, false);
       EXPECT_EQ(MessageLeve([&] { publique->VerifierSignature(donnees, signature, algorithme); }),
