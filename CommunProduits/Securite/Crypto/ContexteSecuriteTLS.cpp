@@ -317,6 +317,11 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
       if (SSL_write_ex(FSession.get(), AOctets.data(), AOctets.size(), &ecrits) != 1 ||
           ecrits != AOctets.size()) {
         RaiserSiRappelEchoue();
+        // A renegotiation asked by the peer is under way: the platform is in its handshake state.
+        if (SSL_get_error(FSession.get(), 0) == SSL_ERROR_WANT_READ) {
+          ERR_clear_error();
+          RaiserEtat(kEtatTLSNegociation);
+        }
         RaiserEchecTls(FSession.get());
       }
     });
@@ -418,10 +423,14 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
   void VerifierEtat(std::initializer_list<uint8_t> AEtats) {
     for (uint8_t etat : AEtats)
       if (etat == FEtat) return;
+    RaiserEtat(FEtat);
+  }
+
+  [[noreturn]] static void RaiserEtat(uint8_t AEtat) {
     throw Exception(Format(
         u"L'échange ne peut pas être sécurisé avec TLS car le contexte de sécurité SChannel n'est "
         u"pas dans l'état attendu (%d).",
-        {FEtat}));
+        {AEtat}));
   }
 
   void OuvrirSession() {

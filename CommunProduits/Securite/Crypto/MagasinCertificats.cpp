@@ -93,8 +93,9 @@ std::vector<TContexteCertificat> LireCertificatsPem(const TBytes& AOctets) {
   return certificats;
 }
 
-TBytes EcrirePem(auto AEcrire) {
-  TPtrBio ecrivain(BIO_new(BIO_s_mem()));
+// A key goes through memory that OpenSSL clears when freed (ASecret).
+TBytes EcrirePem(auto AEcrire, bool ASecret = false) {
+  TPtrBio ecrivain(BIO_new(ASecret ? BIO_s_secmem() : BIO_s_mem()));
   if (!ecrivain || AEcrire(ecrivain.get()) != 1) RaiserEchecOpenSsl(kAppelDecodage, u"PEM_write_bio");
   char* debut = nullptr;
   const long longueur = BIO_get_mem_data(ecrivain.get(), &debut);
@@ -193,12 +194,13 @@ class TMagasinCertificats : public TImplemente<TObjetInterfacable, IMagasinCerti
     const String base = FDossier + u'/' + OctetsEnHexa(ACertificat.GetEmpreinte(ALGO_SHA1), true);
     // The key first: a reader that finds the certificate finds its key.
     if (EVP_PKEY* cle = contexte.ClePrivee()) {
-      const TBytes pem = EcrirePem([cle](BIO* ABio) {
-        return PEM_write_bio_PKCS8PrivateKey(ABio, cle, nullptr, nullptr, 0, nullptr, nullptr);
-      });
+      TBytes pem = EcrirePem(
+          [cle](BIO* ABio) {
+            return PEM_write_bio_PKCS8PrivateKey(ABio, cle, nullptr, nullptr, 0, nullptr, nullptr);
+          },
+          true);
       const uint32_t erreur = EcrireFichierAtomique(base + u".key", pem, 0600);
-      TBytes copie = pem;
-      Effacer(copie);
+      Effacer(pem);
       if (erreur) RaiserAjout(erreur);
     }
     X509* certificat = contexte.Certificat();

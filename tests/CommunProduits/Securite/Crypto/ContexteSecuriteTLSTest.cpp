@@ -166,6 +166,11 @@ TEST_F(ContexteSecuriteTLS, RenegociationEtMiseAJourDesCles) {
   serveur12.Ecrire("apres");
   Pomper(*client, serveur12, serveur12.Sortie());
   EXPECT_EQ(Texte(client->ExtraireDonneesRecues()), "apres");
+  // Nothing can be ciphered while a renegotiation runs, as the platform is in its handshake then.
+  SSL_renegotiate(serveur12.Session());
+  SSL_do_handshake(serveur12.Session());
+  client->RecevoirDonnees(serveur12.Sortie());
+  EXPECT_EQ(MessageLeve([&] { client->Chiffrer(Octets("pendant")); }), kEtatAttendu + "1).");
   // TLS 1.3: a key update that asks for ours.
   TPairOpenSsl serveur13(true, TLS1_3_VERSION, &Pki().Serveur);
   const IPtr<IContexteSecuriteTLS> client13 =
