@@ -22,16 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   certificat->GetUsagesEtendus();
   certificat->GetUsagesCle();
   certificat->GetNomConvivial();
-  for (auto operation : {+[](ICertificat& C) { C.GetEmpreinte(ALGO_SHA256); },
-                         +[](ICertificat& C) { NumeroSerie(C.GetContexte(false).Certificat()); },+[](ICertificat& C) { C.GetDebutValidite(); },
-                         +[](ICertificat& C) { C.GetFinValidite(); },
-                         +[](ICertificat& C) { C.GetNomsDns(); },
-                         +[](ICertificat& C) { C.GetIdentifiantCleSujet(); },
-                         +[](ICertificat& C) { C.GetIdentifiantCleAutorite(); },
-                         +[](ICertificat& C) { C.GetUrlEmetteur(); },
-                         +[](ICertificat& C) {
-                           C.CorrespondA(C.GetNomEmetteur(CERT_X500_NAME_STR), {1});
-                         }}) {
+  for (auto operation :
+       {+[](ICertificat& C) { C.GetEmpreinte(ALGO_SHA256); },
+        +[](ICertificat& C) { NumeroSerie(C.GetContexte(false).Certificat()); },
+        +[](ICertificat& C) { C.GetDebutValidite(); }, +[](ICertificat& C) { C.GetFinValidite(); },
+        +[](ICertificat& C) { C.GetNomsDns(); },
+        +[](ICertificat& C) { C.GetIdentifiantCleSujet(); },
+        +[](ICertificat& C) { C.GetIdentifiantCleAutorite(); },
+        +[](ICertificat& C) { C.GetUrlEmetteur(); },
+        +[](ICertificat& C) { C.CorrespondA(C.GetNomEmetteur(CERT_X500_NAME_STR), {1}); }}) {
     try {
       operation(*certificat);
     } catch (const Exception&) {

@@ -10,8 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   if (ATaille == 0) return 0;
-  static constexpr uint32_t kDrapeaux[] = {0, CERT_NAME_STR_REVERSE_FLAG,
-                                           CERT_NAME_STR_SEMICOLON_FLAG, CERT_NAME_STR_CRLF_FLAG,
+  static constexpr uint32_t kDrapeaux[] = {0,
+                                           CERT_NAME_STR_REVERSE_FLAG,
+                                           CERT_NAME_STR_SEMICOLON_FLAG,
+                                           CERT_NAME_STR_CRLF_FLAG,
                                            CERT_NAME_STR_NO_PLUS_FLAG,
                                            CERT_NAME_STR_NO_QUOTING_FLAG};
   const uint32_t type = 1 + AOctets[0] % 3;

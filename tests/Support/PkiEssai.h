@@ -76,7 +76,7 @@ class TPkiEssai {
     time_t Debut;
     time_t Fin;
     bool Ac = false;
-    const char* Usages = nullptr;    // extended key usage
+    const char* Usages = nullptr;  // extended key usage
     const char* UsagesCle = "critical,digitalSignature,keyEncipherment";
     const char* Alternatifs = nullptr;
   };
@@ -92,13 +92,15 @@ class TPkiEssai {
     Racine = Emettre({"racine", "Racine Essai", "01", maintenant - jour, maintenant + 3650 * jour,
                       true, nullptr, "critical,keyCertSign,cRLSign"},
                      FCleRacine, nullptr, FCleRacine);
-    Intermediaire = Emettre({"intermediaire", "Intermédiaire Essai", "02", maintenant - jour,
-                             maintenant + 3650 * jour, true, nullptr, "critical,keyCertSign,cRLSign"},
-                            FCleIntermediaire, &Racine, FCleRacine);
+    Intermediaire =
+        Emettre({"intermediaire", "Intermédiaire Essai", "02", maintenant - jour,
+                 maintenant + 3650 * jour, true, nullptr, "critical,keyCertSign,cRLSign"},
+                FCleIntermediaire, &Racine, FCleRacine);
     const char* noms = "DNS:localhost,DNS:serveur.exemple.test,IP:127.0.0.1";
-    Serveur = Emettre({"serveur", "localhost", kSerieServeur, maintenant - jour, maintenant + 365 * jour,
-                       false, "serverAuth", "critical,digitalSignature,keyEncipherment", noms},
-                      FCleFeuille, &Intermediaire, FCleIntermediaire);
+    Serveur =
+        Emettre({"serveur", "localhost", kSerieServeur, maintenant - jour, maintenant + 365 * jour,
+                 false, "serverAuth", "critical,digitalSignature,keyEncipherment", noms},
+                FCleFeuille, &Intermediaire, FCleIntermediaire);
     Client = Emettre({"client", "Client Essai", "10", maintenant - jour, maintenant + 365 * jour,
                       false, "clientAuth"},
                      FCleFeuille, &Intermediaire, FCleIntermediaire);
@@ -108,17 +110,20 @@ class TPkiEssai {
     PasEncoreValide = Emettre({"pas-encore-valide", "localhost", "12", maintenant + jour,
                                maintenant + 30 * jour, false, "serverAuth"},
                               FCleFeuille, &Intermediaire, FCleIntermediaire);
-    SansUsage = Emettre({"sans-usage", "Sans Usage", "13", maintenant - jour, maintenant + 365 * jour,
-                         false, nullptr, nullptr},
+    SansUsage = Emettre({"sans-usage", "Sans Usage", "13", maintenant - jour,
+                         maintenant + 365 * jour, false, nullptr, nullptr},
                         FCleFeuille, &Intermediaire, FCleIntermediaire);
-    ServeurEc = Emettre({"serveur-ec", "localhost", "14", maintenant - jour, maintenant + 365 * jour,
-                         false, "serverAuth", "critical,digitalSignature", noms},
-                        FCleEc, &Intermediaire, FCleIntermediaire);
-    Annee2026 = Emettre({"annee-2026", "localhost", "15", kDebut2026, kFin2026, false, "serverAuth"},
-                        FCleFeuille, &Intermediaire, FCleIntermediaire);
-    AutoSigne = Emettre({"auto-signe", "localhost", "16", maintenant - jour, maintenant + 365 * jour,
-                         false, "serverAuth", "critical,digitalSignature,keyEncipherment", noms},
-                        FCleFeuille, nullptr, FCleFeuille);
+    ServeurEc =
+        Emettre({"serveur-ec", "localhost", "14", maintenant - jour, maintenant + 365 * jour, false,
+                 "serverAuth", "critical,digitalSignature", noms},
+                FCleEc, &Intermediaire, FCleIntermediaire);
+    Annee2026 =
+        Emettre({"annee-2026", "localhost", "15", kDebut2026, kFin2026, false, "serverAuth"},
+                FCleFeuille, &Intermediaire, FCleIntermediaire);
+    AutoSigne =
+        Emettre({"auto-signe", "localhost", "16", maintenant - jour, maintenant + 365 * jour, false,
+                 "serverAuth", "critical,digitalSignature,keyEncipherment", noms},
+                FCleFeuille, nullptr, FCleFeuille);
   }
 
   static EVP_PKEY* CleRsa() { return EVP_RSA_gen(2048); }
@@ -126,7 +131,8 @@ class TPkiEssai {
   static void Ajouter(X509* ACertificat, X509* AEmetteur, int ANid, const char* AValeur) {
     if (!AValeur) return;
     X509V3_CTX contexte;
-    X509V3_set_ctx(&contexte, AEmetteur ? AEmetteur : ACertificat, ACertificat, nullptr, nullptr, 0);
+    X509V3_set_ctx(&contexte, AEmetteur ? AEmetteur : ACertificat, ACertificat, nullptr, nullptr,
+                   0);
     X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &contexte, ANid, AValeur);
     X509_add_ext(ACertificat, extension, -1);
     X509_EXTENSION_free(extension);
@@ -156,8 +162,8 @@ class TPkiEssai {
     ASN1_TIME_set(X509_getm_notBefore(x), ADescription.Debut);
     ASN1_TIME_set(X509_getm_notAfter(x), ADescription.Fin);
     X509_set_subject_name(x, Nom(ADescription.Sujet).get());
-    X509_set_issuer_name(
-        x, AEmetteur ? X509_get_subject_name(AEmetteur->Certificat.get()) : X509_get_subject_name(x));
+    X509_set_issuer_name(x, AEmetteur ? X509_get_subject_name(AEmetteur->Certificat.get())
+                                      : X509_get_subject_name(x));
     X509_set_pubkey(x, ACle);
     X509* emetteur = AEmetteur ? AEmetteur->Certificat.get() : nullptr;
     Ajouter(x, emetteur, NID_basic_constraints, ADescription.Ac ? "critical,CA:TRUE" : "CA:FALSE");

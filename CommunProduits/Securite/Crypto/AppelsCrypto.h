@@ -44,8 +44,8 @@ inline constexpr TypeAppelCrypto kAppelHachage{kPatternEchecHachage, false};
 // RAND_bytes.
 inline constexpr TypeAppelCrypto kAppelAleatoire{kPatternErreurInterne, false};
 // Signing with a private key.
-inline constexpr TypeAppelCrypto kAppelSignature{
-    u"Signature impossible (%2:s, 0x%0:.8x) : %1:s", true};
+inline constexpr TypeAppelCrypto kAppelSignature{u"Signature impossible (%2:s, 0x%0:.8x) : %1:s",
+                                                 true};
 // Verifying a signature with a public key.
 inline constexpr TypeAppelCrypto kAppelVerificationSignature{
     u"La vérification de la signature a échoué (%2:s, 0x%0:.8x) : %1:s", true};

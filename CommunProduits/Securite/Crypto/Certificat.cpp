@@ -72,8 +72,8 @@ TBytes SignatureDerEnBrute(const TBytes& ADer, size_t ATailleCourbe) {
       d2i_ECDSA_SIG(nullptr, &p, static_cast<long>(ADer.size())));
   if (!signature) RaiserEchecOpenSsl(kAppelSignature, u"d2i_ECDSA_SIG");
   TBytes brute(2 * ATailleCourbe);
-  if (BN_bn2binpad(ECDSA_SIG_get0_r(signature.get()), brute.data(), static_cast<int>(ATailleCourbe)) <
-          0 ||
+  if (BN_bn2binpad(ECDSA_SIG_get0_r(signature.get()), brute.data(),
+                   static_cast<int>(ATailleCourbe)) < 0 ||
       BN_bn2binpad(ECDSA_SIG_get0_s(signature.get()), brute.data() + ATailleCourbe,
                    static_cast<int>(ATailleCourbe)) < 0)
     RaiserEchecOpenSsl(kAppelSignature, u"BN_bn2binpad");
@@ -101,7 +101,9 @@ TBytes SignatureBruteEnDer(const TBytes& ABrute, size_t ATailleCourbe) {
   return octets;
 }
 
-size_t TailleCourbe(EVP_PKEY* ACle) { return (static_cast<size_t>(EVP_PKEY_get_bits(ACle)) + 7) / 8; }
+size_t TailleCourbe(EVP_PKEY* ACle) {
+  return (static_cast<size_t>(EVP_PKEY_get_bits(ACle)) + 7) / 8;
+}
 
 void ChoisirRemplissage(EVP_PKEY_CTX* AContexte, TypeRemplissageRsa ARemplissage,
                         const TypeAppelCrypto& AAppel) {
@@ -157,10 +159,10 @@ class TCertificat : public TImplemente<TObjetInterfacable, ICertificat> {
     if (bits == UINT32_MAX) return usages;
     // The members in the order of the first byte's bits, lowest first.
     static constexpr std::pair<uint8_t, TypeUsageCle> kBits[] = {
-        {0x01, ucChiffrementSeul},     {0x02, ucSignatureCrlHorsLigne},
-        {0x02, ucSignatureCrl},        {0x04, ucSignatureCertificat},
-        {0x08, ucAccordCle},           {0x10, ucChiffrementDonnees},
-        {0x20, ucChiffrementCle},      {0x40, ucNonRepudiation},
+        {0x01, ucChiffrementSeul},   {0x02, ucSignatureCrlHorsLigne},
+        {0x02, ucSignatureCrl},      {0x04, ucSignatureCertificat},
+        {0x08, ucAccordCle},         {0x10, ucChiffrementDonnees},
+        {0x20, ucChiffrementCle},    {0x40, ucNonRepudiation},
         {0x80, ucSignatureNumerique}};
     for (const auto& [bit, usage] : kBits)
       if (bits & bit) usages.Inclure(usage);
@@ -176,8 +178,9 @@ class TCertificat : public TImplemente<TObjetInterfacable, ICertificat> {
       throw Exception(kMessageFonctionnaliteNonImplementee);
     TBytes empreinte(EVP_MAX_MD_SIZE);
     unsigned int taille = 0;
-    VerifierOpenSsl(X509_digest(certificat, AlgorithmeHachage(AAlgorithme), empreinte.data(), &taille),
-                    kAppelEmpreinte, u"X509_digest");
+    VerifierOpenSsl(
+        X509_digest(certificat, AlgorithmeHachage(AAlgorithme), empreinte.data(), &taille),
+        kAppelEmpreinte, u"X509_digest");
     empreinte.resize(taille);
     return empreinte;
   }
@@ -199,8 +202,8 @@ class TCertificat : public TImplemente<TObjetInterfacable, ICertificat> {
         const GENERAL_NAME* nom = sk_GENERAL_NAME_value(liste.get(), i);
         if (nom->type != GEN_DNS) continue;
         const TBytes octets = OctetsAsn1(nom->d.dNSName);
-        noms.push_back(DepuisUtf8(std::string_view(reinterpret_cast<const char*>(octets.data()),
-                                                   octets.size())));
+        noms.push_back(DepuisUtf8(
+            std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size())));
       }
       FNomsDns = std::move(noms);
     }
@@ -210,10 +213,9 @@ class TCertificat : public TImplemente<TObjetInterfacable, ICertificat> {
   TBytes GetIdentifiantCleSujet() override {
     X509* certificat = Certificat();
     if (!FIdentifiantCleSujet)
-      FIdentifiantCleSujet = OctetsAsn1(
-          Extension<ASN1_OCTET_STRING, ASN1_OCTET_STRING_free>(certificat,
-                                                               NID_subject_key_identifier)
-              .get());
+      FIdentifiantCleSujet = OctetsAsn1(Extension<ASN1_OCTET_STRING, ASN1_OCTET_STRING_free>(
+                                            certificat, NID_subject_key_identifier)
+                                            .get());
     return *FIdentifiantCleSujet;
   }
 
@@ -294,8 +296,9 @@ class TCertificat : public TImplemente<TObjetInterfacable, ICertificat> {
     VerifierOpenSsl(EVP_DigestSignInit(contexte.get(), nullptr, hachage, nullptr, cle),
                     kAppelSignature, u"EVP_DigestSignInit");
     size_t taille = 0;
-    VerifierOpenSsl(EVP_DigestSign(contexte.get(), nullptr, &taille, ADonnees.data(), ADonnees.size()),
-                    kAppelSignature, u"EVP_DigestSign");
+    VerifierOpenSsl(
+        EVP_DigestSign(contexte.get(), nullptr, &taille, ADonnees.data(), ADonnees.size()),
+        kAppelSignature, u"EVP_DigestSign");
     TBytes signature(taille);
     VerifierOpenSsl(
         EVP_DigestSign(contexte.get(), signature.data(), &taille, ADonnees.data(), ADonnees.size()),
@@ -501,7 +504,8 @@ IPtr<ICertificat> ChargerCertificatAvecCle(const TBytes& AOctets, String AMotDeP
     OublierErreursOpenSsl();
     contexte = LirePem(AOctets, motDePasse);
   }
-  if (!contexte.ClePrivee() || X509_check_private_key(contexte.Certificat(), contexte.ClePrivee()) != 1)
+  if (!contexte.ClePrivee() ||
+      X509_check_private_key(contexte.Certificat(), contexte.ClePrivee()) != 1)
     RaiserEchecOpenSsl(kAppelChargement, u"X509_check_private_key");
   return CertificatDepuisContexte(std::move(contexte));
 }

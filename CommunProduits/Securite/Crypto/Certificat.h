@@ -17,7 +17,8 @@
 // X.509 certificates on OpenSSL: names, dates, usages, thumbprints, extensions, and the keys that
 // sign, verify, cipher and decipher. One thread at a time per object.
 
-inline constexpr char16_t kMessageFonctionnaliteNonImplementee[] = u"Fonctionnalité non implémentée";
+inline constexpr char16_t kMessageFonctionnaliteNonImplementee[] =
+    u"Fonctionnalité non implémentée";
 
 // Extended usages, read from the extended-key-usage extension only (none without it).
 enum TypeUsageEtendu : uint8_t {
@@ -32,15 +33,15 @@ using TypeUsagesEtendus = TEnsembleDe<TypeUsageEtendu>;
 // Key usages from the first byte of the key-usage bits (none without the extension); CRL signing
 // (0x02) gives both of its members.
 enum TypeUsageCle : uint8_t {
-  ucChiffrementSeul,       // 0x01
-  ucSignatureCrlHorsLigne, // 0x02
-  ucSignatureCrl,          // 0x02
-  ucSignatureCertificat,   // 0x04
-  ucAccordCle,             // 0x08
-  ucChiffrementDonnees,    // 0x10
-  ucChiffrementCle,        // 0x20
-  ucNonRepudiation,        // 0x40
-  ucSignatureNumerique,    // 0x80
+  ucChiffrementSeul,        // 0x01
+  ucSignatureCrlHorsLigne,  // 0x02
+  ucSignatureCrl,           // 0x02
+  ucSignatureCertificat,    // 0x04
+  ucAccordCle,              // 0x08
+  ucChiffrementDonnees,     // 0x10
+  ucChiffrementCle,         // 0x20
+  ucNonRepudiation,         // 0x40
+  ucSignatureNumerique,     // 0x80
 };
 KZ_DECRIRE_ENUMERATION(TypeUsageCle, ucChiffrementSeul, ucSignatureCrlHorsLigne, ucSignatureCrl,
                        ucSignatureCertificat, ucAccordCle, ucChiffrementDonnees, ucChiffrementCle,

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr char16_t kPatternEchecTls[] = u"Impossible de sécuriser l'échange avec TLS (0x%0:8x - %1:s)";
+constexpr char16_t kPatternEchecTls[] =
+    u"Impossible de sécuriser l'échange avec TLS (0x%0:8x - %1:s)";
 
 // SEC_E_TARGET_UNKNOWN.
 constexpr uint32_t kErreurNomCibleInconnu = 0x80090303;
@@ -65,33 +66,32 @@ int EcrireFileSortie(BIO* ABio, const char* AOctets, size_t ATaille, size_t* AEc
   return 1;
 }
 
-long ControlerFileSortie(BIO*, int ACommande, long, void*) { return ACommande == BIO_CTRL_FLUSH ? 1 : 0; }
+long ControlerFileSortie(BIO*, int ACommande, long, void*) {
+  return ACommande == BIO_CTRL_FLUSH ? 1 : 0;
+}
 
 int InitialiserFile(BIO* ABio) {
   BIO_set_init(ABio, 1);
   return 1;
 }
 
-// Made once, kept for the process.
+// The two methods, made once and kept for the process.
+BIO_METHOD* CreerMethodeFile(bool AEntree) {
+  BIO_METHOD* methode = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK,
+                                     AEntree ? "entree TLS" : "sortie TLS");
+  if (AEntree) {
+    BIO_meth_set_read_ex(methode, LireFileEntree);
+    BIO_meth_set_ctrl(methode, ControlerFileEntree);
+  } else {
+    BIO_meth_set_write_ex(methode, EcrireFileSortie);
+    BIO_meth_set_ctrl(methode, ControlerFileSortie);
+  }
+  BIO_meth_set_create(methode, InitialiserFile);
+  return methode;
+}
+
 const BIO_METHOD* MethodeFile(bool AEntree) {
-  static BIO_METHOD* const kMethodes[2] = {[] {
-                                             BIO_METHOD* m = BIO_meth_new(
-                                                 BIO_get_new_index() | BIO_TYPE_SOURCE_SINK,
-                                                 "sortie TLS");
-                                             BIO_meth_set_write_ex(m, EcrireFileSortie);
-                                             BIO_meth_set_ctrl(m, ControlerFileSortie);
-                                             BIO_meth_set_create(m, InitialiserFile);
-                                             return m;
-                                           }(),
-                                           [] {
-                                             BIO_METHOD* m = BIO_meth_new(
-                                                 BIO_get_new_index() | BIO_TYPE_SOURCE_SINK,
-                                                 "entree TLS");
-                                             BIO_meth_set_read_ex(m, LireFileEntree);
-                                             BIO_meth_set_ctrl(m, ControlerFileEntree);
-                                             BIO_meth_set_create(m, InitialiserFile);
-                                             return m;
-                                           }()};
+  static BIO_METHOD* const kMethodes[2] = {CreerMethodeFile(false), CreerMethodeFile(true)};
   return kMethodes[AEntree];
 }
 
@@ -210,13 +210,14 @@ class TInfoIdentificationTLS : public TImplemente<TObjetInterfacable, IInfoIdent
       throw Exception(u"On ne gère pas encore côté serveur la présence d'un certificat client.");
     const STACK_OF(X509_NAME)* autorites = SSL_get0_peer_CA_list(ASession);
     if (FCertificat || (FDrapeaux & ISC_REQ_USE_SUPPLIED_CREDS)) {
-      const String autorite = sk_X509_NAME_num(autorites) > 0
-                                  ? NomX500EnTexte(sk_X509_NAME_value(autorites, 0),
-                                                   CERT_X500_NAME_STR)
-                                  : String();
-      throw Exception(u"Impossible de trouver un certificat client pour poursuivre l'échange TLS - "
-                      u"Autorité de certification : " +
-                      autorite);
+      const String autorite =
+          sk_X509_NAME_num(autorites) > 0
+              ? NomX500EnTexte(sk_X509_NAME_value(autorites, 0), CERT_X500_NAME_STR)
+              : String();
+      throw Exception(
+          u"Impossible de trouver un certificat client pour poursuivre l'échange TLS - "
+          u"Autorité de certification : " +
+          autorite);
     }
     IPtr<ICertificat> certificat = CertificatClient(autorites);
     const uint32_t drapeaux = certificat ? FDrapeaux : FDrapeaux | ISC_REQ_USE_SUPPLIED_CREDS;
@@ -354,9 +355,7 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
     return resultat;
   }
 
-  TBytes ExtraireDonneesAEmettre() override {
-    return std::exchange(FAEmettre, TBytes());
-  }
+  TBytes ExtraireDonneesAEmettre() override { return std::exchange(FAEmettre, TBytes()); }
 
   String DecrireConnexion(bool& AVersionAncienne) override {
     if (!FSession) {
@@ -510,7 +509,7 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
 
   IPtr<IInfoIdentificationTLS> FIdentification;
   uint8_t FEtat = kEtatTLSNouveau;
-  TPtrSsl FSession;  // reads FEntree, writes into FAEmettre
+  TPtrSsl FSession;    // reads FEntree, writes into FAEmettre
   TEntreeTLS FEntree;  // during RecevoirDonnees only
   TBytes FRecus;       // received bytes that OpenSSL has not read yet
   TBytes FAEmettre;

@@ -39,8 +39,9 @@ bool EstComposantSimple(StringView ANom) {
 void Tracer(const String& ATexte) { std::fprintf(stderr, "%s\n", EnUtf8(ATexte).c_str()); }
 
 [[noreturn]] void RaiserOuverture(StringView ANom, uint32_t ACode) {
-  throw Exception(Format(u"Impossible d'ouvrir le magasin de certificats \"%0:s\" [0x%1:.8x] : %2:s",
-                         {ANom, ACode, TexteErreurFichier(ACode)}));
+  throw Exception(
+      Format(u"Impossible d'ouvrir le magasin de certificats \"%0:s\" [0x%1:.8x] : %2:s",
+             {ANom, ACode, TexteErreurFichier(ACode)}));
 }
 
 [[noreturn]] void RaiserAjout(uint32_t ACode) {
@@ -96,7 +97,8 @@ std::vector<TContexteCertificat> LireCertificatsPem(const TBytes& AOctets) {
 // A key goes through memory that OpenSSL clears when freed (ASecret).
 TBytes EcrirePem(auto AEcrire, bool ASecret = false) {
   TPtrBio ecrivain(BIO_new(ASecret ? BIO_s_secmem() : BIO_s_mem()));
-  if (!ecrivain || AEcrire(ecrivain.get()) != 1) RaiserEchecOpenSsl(kAppelDecodage, u"PEM_write_bio");
+  if (!ecrivain || AEcrire(ecrivain.get()) != 1)
+    RaiserEchecOpenSsl(kAppelDecodage, u"PEM_write_bio");
   char* debut = nullptr;
   const long longueur = BIO_get_mem_data(ecrivain.get(), &debut);
   return TBytes(debut, debut + longueur);
@@ -110,45 +112,45 @@ String DossierMagasin(StringView ANom, bool AMachineLocale) {
 
 // The certificate of "<ABase>.pem" with the key of "<ABase>.key" when there is one.
 TContexteCertificat LireEntree(const String& ABase) {
-    const std::vector<TContexteCertificat> certificats =
-        LireCertificatsPem(LireFichierDeConfiance(ABase + u".pem", kTailleEntreeMax));
-    if (certificats.empty()) return {};
-    TBytes pemCle = LireFichierDeConfiance(ABase + u".key", kTailleEntreeMax);
-    EVP_PKEY* cle = nullptr;
-    if (!pemCle.empty()) {
-      TPtrBio lecteur = Lecteur(pemCle);
-      cle = PEM_read_bio_PrivateKey(lecteur.get(), nullptr, nullptr, nullptr);
-      Effacer(pemCle);
-      if (cle && X509_check_private_key(certificats.front().Certificat(), cle) != 1) {
-        EVP_PKEY_free(cle);
-        cle = nullptr;
-      }
-      OublierErreursOpenSsl();
+  const std::vector<TContexteCertificat> certificats =
+      LireCertificatsPem(LireFichierDeConfiance(ABase + u".pem", kTailleEntreeMax));
+  if (certificats.empty()) return {};
+  TBytes pemCle = LireFichierDeConfiance(ABase + u".key", kTailleEntreeMax);
+  EVP_PKEY* cle = nullptr;
+  if (!pemCle.empty()) {
+    TPtrBio lecteur = Lecteur(pemCle);
+    cle = PEM_read_bio_PrivateKey(lecteur.get(), nullptr, nullptr, nullptr);
+    Effacer(pemCle);
+    if (cle && X509_check_private_key(certificats.front().Certificat(), cle) != 1) {
+      EVP_PKEY_free(cle);
+      cle = nullptr;
     }
-    X509* certificat = certificats.front().Certificat();
-    X509_up_ref(certificat);
-    return TContexteCertificat(certificat, cle);
+    OublierErreursOpenSsl();
+  }
+  X509* certificat = certificats.front().Certificat();
+  X509_up_ref(certificat);
+  return TContexteCertificat(certificat, cle);
 }
 
 std::vector<TContexteCertificat> ContextesDossier(const String& ADossier) {
-    std::vector<TContexteCertificat> contextes;
-    if (ADossier.empty() || !DossierExiste(ADossier)) return contextes;
-    String raison;
-    if (!DossierDeConfiance(ADossier, raison)) {
-      Tracer(Format(u"Magasin de certificats \"%s\" non lu : %s", {ADossier, raison}));
-      return contextes;
-    }
-    std::vector<TEntreeDossier> entrees;
-    if (ListerDossier(ADossier, u"*.pem", entrees) != 0) return contextes;
-    std::sort(entrees.begin(), entrees.end(),
-              [](const TEntreeDossier& A, const TEntreeDossier& B) { return A.Nom < B.Nom; });
-    for (const TEntreeDossier& entree : entrees) {
-      if (entree.EstDossier) continue;
-      TContexteCertificat contexte =
-          LireEntree(ADossier + u'/' + entree.Nom.substr(0, entree.Nom.size() - 4));
-      if (contexte) contextes.push_back(std::move(contexte));
-    }
+  std::vector<TContexteCertificat> contextes;
+  if (ADossier.empty() || !DossierExiste(ADossier)) return contextes;
+  String raison;
+  if (!DossierDeConfiance(ADossier, raison)) {
+    Tracer(Format(u"Magasin de certificats \"%s\" non lu : %s", {ADossier, raison}));
     return contextes;
+  }
+  std::vector<TEntreeDossier> entrees;
+  if (ListerDossier(ADossier, u"*.pem", entrees) != 0) return contextes;
+  std::sort(entrees.begin(), entrees.end(),
+            [](const TEntreeDossier& A, const TEntreeDossier& B) { return A.Nom < B.Nom; });
+  for (const TEntreeDossier& entree : entrees) {
+    if (entree.EstDossier) continue;
+    TContexteCertificat contexte =
+        LireEntree(ADossier + u'/' + entree.Nom.substr(0, entree.Nom.size() - 4));
+    if (contexte) contextes.push_back(std::move(contexte));
+  }
+  return contextes;
 }
 
 std::vector<TContexteCertificat> ContextesMagasin(const String& ANom, const String& ADossier,
@@ -156,10 +158,9 @@ std::vector<TContexteCertificat> ContextesMagasin(const String& ANom, const Stri
   std::vector<TContexteCertificat> contextes = ContextesDossier(ADossier);
   if (ANom == u"ROOT") {
     std::vector<TContexteCertificat> autres =
-        AMachineLocale
-            ? LireCertificatsPem(LireFichierDeConfiance(CheminSysteme(kBundleSysteme),
-                                                        kTailleBundleMax))
-            : ContextesMagasin(ANom, DossierMagasin(ANom, true), true);
+        AMachineLocale ? LireCertificatsPem(LireFichierDeConfiance(CheminSysteme(kBundleSysteme),
+                                                                   kTailleBundleMax))
+                       : ContextesMagasin(ANom, DossierMagasin(ANom, true), true);
     std::move(autres.begin(), autres.end(), std::back_inserter(contextes));
   }
   return contextes;
@@ -206,7 +207,8 @@ class TMagasinCertificats : public TImplemente<TObjetInterfacable, IMagasinCerti
     X509* certificat = contexte.Certificat();
     const TBytes pem =
         EcrirePem([certificat](BIO* ABio) { return PEM_write_bio_X509_AUX(ABio, certificat); });
-    if (const uint32_t erreur = EcrireFichierAtomique(base + u".pem", pem, 0644)) RaiserAjout(erreur);
+    if (const uint32_t erreur = EcrireFichierAtomique(base + u".pem", pem, 0644))
+      RaiserAjout(erreur);
     IPtr<ICertificat> stocke = Lire(base);
     if (!stocke) RaiserAjout(CodesErreur::FichierIntrouvable);
     return stocke;
@@ -216,7 +218,8 @@ class TMagasinCertificats : public TImplemente<TObjetInterfacable, IMagasinCerti
     const TContexteCertificat contexte = ACertificat.GetContexte(true);
     if (!contexte) throw EExceptionChiffrement();
     const String base =
-        FDossier + u'/' + OctetsEnHexa(CertificatDepuisContexte(contexte)->GetEmpreinte(ALGO_SHA1), true);
+        FDossier + u'/' +
+        OctetsEnHexa(CertificatDepuisContexte(contexte)->GetEmpreinte(ALGO_SHA1), true);
     if (const uint32_t erreur = DetruireFichier(base + u".pem")) RaiserSuppression(erreur);
     const uint32_t erreur = DetruireFichier(base + u".key");
     if (erreur && erreur != CodesErreur::FichierIntrouvable) RaiserSuppression(erreur);

@@ -167,9 +167,9 @@ ASN1_OBJECT* ObjetDeCle(StringView ACle) {
   if (majuscules.starts_with(u"OID.")) oid.remove_prefix(4);
   // Dotted numbers, none empty.
   if (oid.empty() || oid.front() == u'.' || oid.back() == u'.' ||
-      oid.find(u"..") != StringView::npos ||
-      !std::all_of(oid.begin(), oid.end(),
-                   [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.'; }))
+      oid.find(u"..") != StringView::npos || !std::all_of(oid.begin(), oid.end(), [](char16_t c) {
+        return (c >= u'0' && c <= u'9') || c == u'.';
+      }))
     return nullptr;
   return OBJ_txt2obj(EnUtf8(oid).c_str(), 1);
 }
@@ -247,14 +247,14 @@ TBytes EncoderNomX500(StringView ATexte, uint32_t ATypeTexte) {
     std::unique_ptr<ASN1_OBJECT, TLiberationOpenSsl<ASN1_OBJECT_free>> objet(ObjetDeCle(a.Cle));
     if (!objet) RaiserNomInvalide();
     const std::string valeur = EnUtf8(a.Valeur);
-    const int genre = TexteOid(objet.get()) == kOidPays && EstImprimable(valeur) ? V_ASN1_PRINTABLESTRING
-                                                                            : V_ASN1_UTF8STRING;
+    const int genre = TexteOid(objet.get()) == kOidPays && EstImprimable(valeur)
+                          ? V_ASN1_PRINTABLESTRING
+                          : V_ASN1_UTF8STRING;
     const bool premier = X509_NAME_entry_count(nom.get()) == 0;
     VerifierOpenSsl(
-        X509_NAME_add_entry_by_OBJ(nom.get(), objet.get(), genre,
-                                   reinterpret_cast<const unsigned char*>(valeur.data()),
-                                   static_cast<int>(valeur.size()), -1,
-                                   a.NouvelRdn || premier ? 0 : -1),
+        X509_NAME_add_entry_by_OBJ(
+            nom.get(), objet.get(), genre, reinterpret_cast<const unsigned char*>(valeur.data()),
+            static_cast<int>(valeur.size()), -1, a.NouvelRdn || premier ? 0 : -1),
         kAppelEncodageNom, u"X509_NAME_add_entry_by_OBJ");
   }
   unsigned char* der = nullptr;

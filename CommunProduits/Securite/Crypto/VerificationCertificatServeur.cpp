@@ -93,9 +93,9 @@ void VerifierCertificatServeur(const IPtr<ICertificat>& ACertificat) {
   const int64_t debut = ACertificat->GetDebutValidite();
   const int64_t fin = ACertificat->GetFinValidite();
   if (maintenant < debut || maintenant > fin)
-    throw Exception(Format(u"Le certificat n'est valide que du %0:s au %1:s.",
-                           {DateCourte(UTCMsEnHeureLocale(debut)),
-                            DateCourte(UTCMsEnHeureLocale(fin))}));
+    throw Exception(
+        Format(u"Le certificat n'est valide que du %0:s au %1:s.",
+               {DateCourte(UTCMsEnHeureLocale(debut)), DateCourte(UTCMsEnHeureLocale(fin))}));
 
   // The chain as far as the machine's stores lead, trusted or not: only a chain that cannot be
   // built at all fails here; the trust itself is not asked.
@@ -106,7 +106,8 @@ void VerifierCertificatServeur(const IPtr<ICertificat>& ACertificat) {
   while (X509* c = sk_X509_shift(personnels.get()))
     if (!sk_X509_push(nonSurs.get(), c)) X509_free(c);
   TPtrContexteMagasinX509 contexte(X509_STORE_CTX_new());
-  if (!contexte || X509_STORE_CTX_init(contexte.get(), racines.get(), certificat, nonSurs.get()) != 1)
+  if (!contexte ||
+      X509_STORE_CTX_init(contexte.get(), racines.get(), certificat, nonSurs.get()) != 1)
     RaiserEchecOpenSsl(kAppelChaine, u"CertGetCertificateChain");
   X509_STORE_CTX_set_time(contexte.get(), 0,
                           static_cast<time_t>((maintenant - kEcartMs1601A1970) / 1000));

@@ -13,7 +13,9 @@
 
 namespace {
 
-int64_t EnUTCMs(time_t AInstant) { return static_cast<int64_t>(AInstant) * 1000 + kEcartMs1601A1970; }
+int64_t EnUTCMs(time_t AInstant) {
+  return static_cast<int64_t>(AInstant) * 1000 + kEcartMs1601A1970;
+}
 
 // The digits of "openssl x509 -fingerprint", without colons.
 std::u16string EmpreinteOpenSsl(const TPkiEssai::TEntite& AEntite, const char* AAlgorithme) {
@@ -42,13 +44,16 @@ TEST(Certificat, UsagesDesCertificatsDeLaPki) {
 
 TEST(Certificat, EmpreintesEgalesACellesDOpenSsl) {
   const IPtr<ICertificat> certificat = CertificatEssai(Pki().Serveur, false);
-  EXPECT_EQ(OctetsEnHexa(certificat->GetEmpreinte(ALGO_MD5), true), EmpreinteOpenSsl(Pki().Serveur, "md5"));
-  EXPECT_EQ(OctetsEnHexa(certificat->GetEmpreinte(ALGO_SHA1), true), EmpreinteOpenSsl(Pki().Serveur, "sha1"));
+  EXPECT_EQ(OctetsEnHexa(certificat->GetEmpreinte(ALGO_MD5), true),
+            EmpreinteOpenSsl(Pki().Serveur, "md5"));
+  EXPECT_EQ(OctetsEnHexa(certificat->GetEmpreinte(ALGO_SHA1), true),
+            EmpreinteOpenSsl(Pki().Serveur, "sha1"));
   EXPECT_EQ(OctetsEnHexa(certificat->GetEmpreinte(ALGO_SHA256), true),
             EmpreinteOpenSsl(Pki().Serveur, "sha256"));
   EXPECT_EQ(certificat->GetPropriete(CERT_SHA1_HASH_PROP_ID), certificat->GetEmpreinte(ALGO_SHA1));
   EXPECT_EQ(certificat->GetPropriete(CERT_MD5_HASH_PROP_ID), certificat->GetEmpreinte(ALGO_MD5));
-  EXPECT_EQ(certificat->GetPropriete(CERT_SHA256_HASH_PROP_ID), certificat->GetEmpreinte(ALGO_SHA256));
+  EXPECT_EQ(certificat->GetPropriete(CERT_SHA256_HASH_PROP_ID),
+            certificat->GetEmpreinte(ALGO_SHA256));
   EXPECT_EQ(MessageLeve([&] { certificat->GetEmpreinte(ALGO_SHA384); }),
             "Fonctionnalité non implémentée");
   EXPECT_TRUE(certificat->GetPropriete(999).empty());
@@ -83,7 +88,8 @@ TEST(Certificat, NomsDansLesTroisFormesEtAvecChaqueDrapeau) {
       {CERT_X500_NAME_STR | CERT_NAME_STR_CRLF_FLAG, u"C=FR\r\nO=Morvane Essais\r\nCN=localhost"},
   };
   for (const auto& c : cas) EXPECT_EQ(serveur->GetNomSujet(c.Type), c.Attendu) << c.Type;
-  EXPECT_EQ(serveur->GetNomEmetteur(CERT_X500_NAME_STR), u"C=FR, O=Morvane Essais, CN=Intermédiaire Essai");
+  EXPECT_EQ(serveur->GetNomEmetteur(CERT_X500_NAME_STR),
+            u"C=FR, O=Morvane Essais, CN=Intermédiaire Essai");
 }
 
 TEST(Certificat, EncodageDesNomsEgalAuxNomsDesCertificats) {
@@ -93,9 +99,9 @@ TEST(Certificat, EncodageDesNomsEgalAuxNomsDesCertificats) {
   const TBytes attendu(der, der + longueur);
   OPENSSL_free(der);
   EXPECT_EQ(EncoderNomX500(u"C=FR, O=Morvane Essais, CN=localhost", CERT_X500_NAME_STR), attendu);
-  EXPECT_EQ(EncoderNomX500(u"2.5.4.6=FR; OID.2.5.4.10=Morvane Essais;cn = localhost ",
-                           CERT_OID_NAME_STR),
-            attendu);
+  EXPECT_EQ(
+      EncoderNomX500(u"2.5.4.6=FR; OID.2.5.4.10=Morvane Essais;cn = localhost ", CERT_OID_NAME_STR),
+      attendu);
   EXPECT_EQ(EncoderNomX500(u"CN=localhost, O=Morvane Essais, C=FR",
                            CERT_X500_NAME_STR | CERT_NAME_STR_REVERSE_FLAG),
             attendu);
@@ -125,11 +131,12 @@ TEST(Certificat, GuillemetsEtValeursMultiplesFontLAllerRetour) {
 }
 
 TEST(Certificat, TextesQuiNeSontPasDesNoms) {
-  for (const char16_t* texte : {u"CN", u"=x", u"CN=\"ouvert", u"XX=1", u"CN=a,", u"1.2.x=3",
-                                u"CN=\"a\"b"}) {
-    EXPECT_EQ(MessageLeve([&] { EncoderNomX500(texte, CERT_X500_NAME_STR); }),
-              "Impossible d'obtenir le nom du certificat (EncoderNomX500, 0x80092023) : Chaîne X.500 "
-              "non valide")
+  for (const char16_t* texte :
+       {u"CN", u"=x", u"CN=\"ouvert", u"XX=1", u"CN=a,", u"1.2.x=3", u"CN=\"a\"b"}) {
+    EXPECT_EQ(
+        MessageLeve([&] { EncoderNomX500(texte, CERT_X500_NAME_STR); }),
+        "Impossible d'obtenir le nom du certificat (EncoderNomX500, 0x80092023) : Chaîne X.500 "
+        "non valide")
         << EnUtf8(texte);
   }
 }
@@ -160,8 +167,9 @@ TEST(Certificat, CorrespondAvecNumeroSansZerosDeFin) {
   EXPECT_FALSE(serveur->CorrespondA(emetteur, OctetsHexa("00 01 8A 00 00")));
   EXPECT_FALSE(serveur->CorrespondA(emetteur, OctetsHexa("00 01 8B")));
   EXPECT_FALSE(serveur->CorrespondA(u"CN=Autre", OctetsHexa("00 01 8A 00")));
-  EXPECT_TRUE(serveur->CorrespondA(u"2.5.4.6=FR, 2.5.4.10=Morvane Essais, 2.5.4.3=Intermédiaire Essai",
-                                   OctetsHexa("00 01 8A 00")));
+  EXPECT_TRUE(
+      serveur->CorrespondA(u"2.5.4.6=FR, 2.5.4.10=Morvane Essais, 2.5.4.3=Intermédiaire Essai",
+                           OctetsHexa("00 01 8A 00")));
 }
 
 TEST(Certificat, SignerPuisVerifierRsaEtEc) {
@@ -187,8 +195,9 @@ TEST(Certificat, SignerPuisVerifierRsaEtEc) {
   }
   EXPECT_EQ(MessageLeve([&] { CertificatEssai(Pki().Serveur)->Signer(donnees, 0x99); }),
             "Le pseudo-handle cryptographique 99 n'est pas géré sur ce système");
-  EXPECT_EQ(MessageLeve([&] { CertificatEssai(Pki().Serveur, false)->Signer(donnees, ALGO_SHA256); }),
-            "EExceptionChiffrement: Impossible d'accéder à la clé privée du certificat.");
+  EXPECT_EQ(
+      MessageLeve([&] { CertificatEssai(Pki().Serveur, false)->Signer(donnees, ALGO_SHA256); }),
+      "EExceptionChiffrement: Impossible d'accéder à la clé privée du certificat.");
 }
 
 TEST(Certificat, SignatureDeLaCommandeOpenSslVerifiee) {
@@ -196,17 +205,19 @@ TEST(Certificat, SignatureDeLaCommandeOpenSslVerifiee) {
   const std::filesystem::path donnees = TPkiEssai::Dossier() / "donnees.txt";
   const std::filesystem::path signature = TPkiEssai::Dossier() / "donnees.sig";
   std::ofstream(donnees) << "Coucou";
-  SortieCommande("openssl dgst -sha256 -sign " + cle + " -out " +
-                 signature.string() + " " + donnees.string());
+  SortieCommande("openssl dgst -sha256 -sign " + cle + " -out " + signature.string() + " " +
+                 donnees.string());
   std::ifstream lecteur(signature, std::ios::binary);
   TBytes octets((std::istreambuf_iterator<char>(lecteur)), std::istreambuf_iterator<char>());
   ASSERT_EQ(octets.size(), 256u);
   const IPtr<ICertificat> certificat = CertificatEssai(Pki().Serveur, false);
   const TBytes texte = {'C', 'o', 'u', 'c', 'o', 'u'};
-  EXPECT_EQ(MessageLeve([&] { certificat->VerifierSignature(texte, octets, ALGO_SHA256); }), "(rien)");
+  EXPECT_EQ(MessageLeve([&] { certificat->VerifierSignature(texte, octets, ALGO_SHA256); }),
+            "(rien)");
   octets[100] ^= 0x40;
   EXPECT_EQ(MessageLeve([&] { certificat->VerifierSignature(texte, octets, ALGO_SHA256); })
-                .rfind("EExceptionChiffrement: La vérification de la signature a échoué (EVP_DigestVerify, 0x",
+                .rfind("EExceptionChiffrement: La vérification de la signature a échoué "
+                       "(EVP_DigestVerify, 0x",
                        0),
             0u);
 }
@@ -246,21 +257,25 @@ TEST(Certificat, ApresDetachementPlusRienSaufGetContexte) {
 }
 
 TEST(Certificat, ChargementsRefuses) {
-  EXPECT_EQ(MessageLeve([] { ChargerCertificat(TBytes{0x30, 0x03, 0x02, 0x01}); }).rfind(
-                "Impossible de charger le certificat [0x", 0),
+  EXPECT_EQ(MessageLeve([] {
+              ChargerCertificat(TBytes{0x30, 0x03, 0x02, 0x01});
+            }).rfind("Impossible de charger le certificat [0x", 0),
             0u);
   // A key that is not the certificate's.
   TBytes pem = Pki().Racine.PemAvecCle();
   const TBytes autre = Pki().Serveur.PemAvecCle();
-  const TBytes certificatSeul(pem.begin(), pem.begin() + static_cast<long>(
-                                                              std::string(pem.begin(), pem.end())
-                                                                  .find("-----BEGIN PRIVATE KEY")));
+  const TBytes certificatSeul(
+      pem.begin(),
+      pem.begin() +
+          static_cast<long>(std::string(pem.begin(), pem.end()).find("-----BEGIN PRIVATE KEY")));
   TBytes melange = certificatSeul;
   const std::string texteAutre(autre.begin(), autre.end());
-  melange.insert(melange.end(), autre.begin() + static_cast<long>(texteAutre.find("-----BEGIN PRIVATE KEY")),
+  melange.insert(melange.end(),
+                 autre.begin() + static_cast<long>(texteAutre.find("-----BEGIN PRIVATE KEY")),
                  autre.end());
-  EXPECT_EQ(MessageLeve([&] { ChargerCertificatAvecCle(melange, u""); })
-                .rfind("Impossible de charger le certificat [0x", 0),
+  EXPECT_EQ(MessageLeve([&] {
+              ChargerCertificatAvecCle(melange, u"");
+            }).rfind("Impossible de charger le certificat [0x", 0),
             0u);
 }
 

@@ -17,7 +17,8 @@ struct TPaire {
   IPtr<IContexteSecuriteTLS> Serveur;
 
   explicit TPaire(const TPkiEssai::TEntite& ACertificat, StringView ANom = u"localhost")
-      : Client(CreerContexteSecuriteTLS(CreerIdentificationTLSClient(ANom, false, nullptr, 0x801C))),
+      : Client(
+            CreerContexteSecuriteTLS(CreerIdentificationTLSClient(ANom, false, nullptr, 0x801C))),
         Serveur(CreerContexteSecuriteTLS(
             CreerIdentificationTLSServeur(CertificatEssai(ACertificat), false, 0x1001C))) {}
 
@@ -34,9 +35,11 @@ class ContexteSecuriteTLS : public ::testing::Test {
 };
 
 TEST_F(ContexteSecuriteTLS, EchangeEnMemoireEtFermetureDesDeuxCotes) {
-  EXPECT_EQ(MessageLeve([] { TesterCertificatServeurTLS(u"localhost", CertificatEssai(Pki().Serveur)); }),
-            "(rien)");
-  EXPECT_EQ(MessageLeve([] { TesterCertificatServeurTLS(u"localhost", CertificatEssai(Pki().ServeurEc)); }),
+  EXPECT_EQ(
+      MessageLeve([] { TesterCertificatServeurTLS(u"localhost", CertificatEssai(Pki().Serveur)); }),
+      "(rien)");
+  EXPECT_EQ(MessageLeve(
+                [] { TesterCertificatServeurTLS(u"localhost", CertificatEssai(Pki().ServeurEc)); }),
             "(rien)");
   TPaire paire(Pki().Serveur);
   paire.Negocier();
@@ -89,7 +92,8 @@ TEST_F(ContexteSecuriteTLS, ErreursDEtat) {
   paire.Client->Terminer();
   EXPECT_EQ(paire.Client->GetEtat(), kEtatTLSEchec);
   EXPECT_EQ(MessageLeve([&] { paire.Client->Demarrer(); }), kEtatAttendu + "5).");
-  EXPECT_EQ(MessageLeve([&] { paire.Serveur->RecevoirDonnees(Octets("x")); }), kEtatAttendu + "0).");
+  EXPECT_EQ(MessageLeve([&] { paire.Serveur->RecevoirDonnees(Octets("x")); }),
+            kEtatAttendu + "0).");
   TPaire autre(Pki().Serveur);
   autre.Client->Demarrer();
   EXPECT_EQ(MessageLeve([&] { autre.Client->Terminer(); }), kEtatAttendu + "1).");
@@ -129,8 +133,9 @@ TEST_F(ContexteSecuriteTLS, CertificatsRefusesParLeClient) {
   // Without the root among the machine's anchors.
   std::filesystem::remove_all(RacineTests() / "etc/Morvane/Certificats/ROOT");
   TPaire inconnue(Pki().Serveur);
-  EXPECT_NE(MessageLeve([&] { inconnue.Negocier(); }).find(": unable to get local issuer certificate"),
-            std::string::npos);
+  EXPECT_NE(
+      MessageLeve([&] { inconnue.Negocier(); }).find(": unable to get local issuer certificate"),
+      std::string::npos);
 }
 
 TEST_F(ContexteSecuriteTLS, DescriptionDeLaConnexion) {
@@ -197,8 +202,9 @@ class TServeurExigeant : public TPairOpenSsl {
  public:
   TServeurExigeant() : TPairOpenSsl(true, TLS1_2_VERSION, &TPkiEssai::Instance().Serveur) {
     STACK_OF(X509_NAME)* autorites = sk_X509_NAME_new_null();
-    sk_X509_NAME_push(autorites,
-                      X509_NAME_dup(X509_get_subject_name(TPkiEssai::Instance().Racine.Certificat.get())));
+    sk_X509_NAME_push(
+        autorites,
+        X509_NAME_dup(X509_get_subject_name(TPkiEssai::Instance().Racine.Certificat.get())));
     SSL_set_client_CA_list(Session(), autorites);
     SSL_set_verify(Session(), SSL_VERIFY_PEER, nullptr);
     static const unsigned char kContexteSession[] = "essai";
@@ -221,15 +227,16 @@ TEST_F(ContexteSecuriteTLS, CertificatClientSansCandidatPuisSecondeDemande) {
   ASSERT_EQ(client->GetEtat(), kEtatTLSEtabli);
   EXPECT_EQ(SSL_get0_peer_certificate(serveur.Session()), nullptr);
   serveur.Redemander();
-  EXPECT_EQ(MessageLeve([&] { Pomper(*client, serveur, serveur.Sortie()); }),
-            "Impossible de trouver un certificat client pour poursuivre l'échange TLS - Autorité de "
-            "certification : C=FR, O=Morvane Essais, CN=Racine Essai");
+  EXPECT_EQ(
+      MessageLeve([&] { Pomper(*client, serveur, serveur.Sortie()); }),
+      "Impossible de trouver un certificat client pour poursuivre l'échange TLS - Autorité de "
+      "certification : C=FR, O=Morvane Essais, CN=Racine Essai");
   EXPECT_EQ(client->GetEtat(), kEtatTLSEchec);
 }
 
 TEST_F(ContexteSecuriteTLS, CertificatClientTrouveDansLeMagasinDeLUtilisateur) {
   const IPtr<IMagasinCertificats> personnel = OuvrirMagasinSysteme(u"MY", false);
-  personnel->Ajouter(*CertificatEssai(Pki().Serveur), u"");  // no client usage
+  personnel->Ajouter(*CertificatEssai(Pki().Serveur), u"");        // no client usage
   personnel->Ajouter(*CertificatEssai(Pki().Client, false), u"");  // no key
   TServeurExigeant sansCle;
   const IPtr<IContexteSecuriteTLS> client =
@@ -245,7 +252,8 @@ TEST_F(ContexteSecuriteTLS, CertificatClientTrouveDansLeMagasinDeLUtilisateur) {
   Pomper(*autre, serveur);
   ASSERT_EQ(autre->GetEtat(), kEtatTLSEtabli);
   ASSERT_NE(SSL_get0_peer_certificate(serveur.Session()), nullptr);
-  EXPECT_EQ(X509_cmp(SSL_get0_peer_certificate(serveur.Session()), Pki().Client.Certificat.get()), 0);
+  EXPECT_EQ(X509_cmp(SSL_get0_peer_certificate(serveur.Session()), Pki().Client.Certificat.get()),
+            0);
   // Asked again: the same certificate goes.
   serveur.Redemander();
   Pomper(*autre, serveur, serveur.Sortie());
@@ -270,13 +278,16 @@ TEST_F(ContexteSecuriteTLS, CertificatClientApresNegociationEnTLS13) {
   EXPECT_EQ(client->GetEtat(), kEtatTLSEtabli);
   ASSERT_EQ(SSL_verify_client_post_handshake(serveur.Session()), 1);
   SSL_do_handshake(serveur.Session());
-  EXPECT_EQ(MessageLeve([&] { Pomper(*client, serveur, serveur.Sortie()); }),
-            "Impossible de trouver un certificat client pour poursuivre l'échange TLS - Autorité de "
-            "certification : C=FR, O=Morvane Essais, CN=Racine Essai");
+  EXPECT_EQ(
+      MessageLeve([&] { Pomper(*client, serveur, serveur.Sortie()); }),
+      "Impossible de trouver un certificat client pour poursuivre l'échange TLS - Autorité de "
+      "certification : C=FR, O=Morvane Essais, CN=Racine Essai");
 }
 
 TEST_F(ContexteSecuriteTLS, IdentificationsRefusees) {
-  EXPECT_EQ(MessageLeve([] { CreerIdentificationTLSServeur(CertificatEssai(Pki().Serveur, false), false, 0); }),
+  EXPECT_EQ(MessageLeve([] {
+              CreerIdentificationTLSServeur(CertificatEssai(Pki().Serveur, false), false, 0);
+            }),
             "EExceptionChiffrement: Impossible d'accéder à la clé privée du certificat.");
   EXPECT_EQ(MessageLeve([] { CreerIdentificationTLSClient(u"", false, nullptr, 0x801C); }),
             "Impossible de sécuriser l'échange avec TLS (0x80090303 - nom du serveur absent)");

@@ -85,7 +85,8 @@ TEST_F(MagasinCertificats, RecherchesParEmpreinteSujetEtEmetteur) {
     magasin->Ajouter(*CertificatEssai(*e, false), u"");
   const IPtr<ICertificat> serveur = CertificatEssai(Pki().Serveur, false);
   for (TypeAlgorithmeCrypto algorithme : {ALGO_MD5, ALGO_SHA1, ALGO_SHA256}) {
-    const IPtr<ICertificat> trouve = magasin->TrouverParEmpreinte(serveur->GetEmpreinte(algorithme));
+    const IPtr<ICertificat> trouve =
+        magasin->TrouverParEmpreinte(serveur->GetEmpreinte(algorithme));
     ASSERT_TRUE(trouve) << algorithme;
     EXPECT_EQ(trouve->GetContexte(false).Octets(), Pki().Serveur.Der());
   }
@@ -100,8 +101,8 @@ TEST_F(MagasinCertificats, RecherchesParEmpreinteSujetEtEmetteur) {
       u"CN=Intermédiaire Essai, O=Morvane Essais, C=FR", OctetsHexa("00 01 8A"));
   ASSERT_TRUE(parEmetteur);
   EXPECT_EQ(parEmetteur->GetContexte(false).Octets(), Pki().Serveur.Der());
-  EXPECT_FALSE(magasin->TrouverParEmetteurEtNumero(u"CN=Intermédiaire Essai, O=Morvane Essais, C=FR",
-                                                   OctetsHexa("00 01 8A 00 00")));
+  EXPECT_FALSE(magasin->TrouverParEmetteurEtNumero(
+      u"CN=Intermédiaire Essai, O=Morvane Essais, C=FR", OctetsHexa("00 01 8A 00 00")));
   EXPECT_EQ(TrouverCertificatDansMagasin(u"CA", serveur->GetEmpreinte(ALGO_SHA1),
                                          {ucSignatureNumerique}, true)
                 ->GetContexte(false)
@@ -127,7 +128,9 @@ TEST_F(MagasinCertificats, RacinesDuSystemeEtDeLaMachine) {
   const TPtrMagasinX509 confiance = MagasinConfianceMachine();
   EXPECT_EQ(sk_X509_OBJECT_num(X509_STORE_get0_objects(confiance.get())), 2);
   // "CA" and "MY" never hold anchors.
-  EXPECT_EQ(CertificatsMagasinMachine(u"CA") ? sk_X509_num(CertificatsMagasinMachine(u"CA").get()) : -1, 0);
+  EXPECT_EQ(
+      CertificatsMagasinMachine(u"CA") ? sk_X509_num(CertificatsMagasinMachine(u"CA").get()) : -1,
+      0);
 }
 
 TEST_F(MagasinCertificats, DossiersEtEntreesNonSursIgnores) {
@@ -155,10 +158,10 @@ TEST_F(MagasinCertificats, OuvertureDesNoms) {
   fs::create_directories(DossierMachine("AUTRE"));
   EXPECT_TRUE(OuvrirMagasinSysteme(u"Autre", true)->GetCertificats().empty());
   for (const char16_t* nom : {u"../MY", u"", u"..", u"a/b"})
-    EXPECT_EQ(MessageLeve([&] { OuvrirMagasinSysteme(nom, true); }).rfind(
-                  "Impossible d'ouvrir le magasin de certificats \"" + EnUtf8(nom) +
-                      "\" [0x0000007B] : ",
-                  0),
+    EXPECT_EQ(MessageLeve([&] { OuvrirMagasinSysteme(nom, true); })
+                  .rfind("Impossible d'ouvrir le magasin de certificats \"" + EnUtf8(nom) +
+                             "\" [0x0000007B] : ",
+                         0),
               0u)
         << EnUtf8(nom);
 }

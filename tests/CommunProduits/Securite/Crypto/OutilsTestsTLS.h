@@ -11,14 +11,17 @@
 #include "tests/CommunProduits/Securite/Crypto/OutilsTestsCertificats.h"
 
 inline TBytes Octets(const std::string& ATexte) { return TBytes(ATexte.begin(), ATexte.end()); }
-inline std::string Texte(const TBytes& AOctets) { return std::string(AOctets.begin(), AOctets.end()); }
+inline std::string Texte(const TBytes& AOctets) {
+  return std::string(AOctets.begin(), AOctets.end());
+}
 
 // Stores of a machine that trusts the test PKI's root and keeps its intermediate in "CA"; no
 // user store.
 inline void InstallerPkiMachine() {
   std::filesystem::remove_all(RacineTests() / "etc");
   std::filesystem::remove_all(RacineTests() / "home");
-  OuvrirMagasinSysteme(u"ROOT", true)->Ajouter(*CertificatEssai(TPkiEssai::Instance().Racine, false), u"");
+  OuvrirMagasinSysteme(u"ROOT", true)
+      ->Ajouter(*CertificatEssai(TPkiEssai::Instance().Racine, false), u"");
   OuvrirMagasinSysteme(u"CA", true)
       ->Ajouter(*CertificatEssai(TPkiEssai::Instance().Intermediaire, false), u"");
 }
@@ -76,7 +79,9 @@ class TPairOpenSsl {
     return octets;
   }
 
-  void Ecrire(const std::string& ATexte) { SSL_write(FSession, ATexte.data(), static_cast<int>(ATexte.size())); }
+  void Ecrire(const std::string& ATexte) {
+    SSL_write(FSession, ATexte.data(), static_cast<int>(ATexte.size()));
+  }
 
   std::string Recus;
 

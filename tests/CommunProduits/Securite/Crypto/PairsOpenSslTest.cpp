@@ -53,8 +53,8 @@ bool Pomper(IContexteSecuriteTLS& AContexte, int ASocket, F AFini) {
   const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDelaiMs);
   while (std::chrono::steady_clock::now() < limite) {
     const TBytes sortie = AContexte.ExtraireDonneesAEmettre();
-    if (!sortie.empty() &&
-        send(ASocket, sortie.data(), sortie.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(sortie.size()))
+    if (!sortie.empty() && send(ASocket, sortie.data(), sortie.size(), MSG_NOSIGNAL) !=
+                               static_cast<ssize_t>(sortie.size()))
       return false;
     if (AFini()) return true;
     pollfd attente{ASocket, POLLIN, 0};
@@ -84,10 +84,12 @@ TEST_F(PairsOpenSsl, NotreClientContreSServer) {
       {{"-tls1", "-cipher", "DEFAULT@SECLEVEL=0"}, true, u"TLS 1.0, ", true},
   };
   for (const auto& c : cas) {
-    std::vector<std::string> arguments = {"s_server", "-accept", "127.0.0.1:0", "-naccept", "1",
-                                          "-rev",     "-cert",   Pki().Serveur.FichierCertificat(),
-                                          "-key",     Pki().Serveur.FichierCle(), "-cert_chain",
-                                          Pki().Intermediaire.FichierCertificat()};
+    std::vector<std::string> arguments = {"s_server",    "-accept",
+                                          "127.0.0.1:0", "-naccept",
+                                          "1",           "-rev",
+                                          "-cert",       Pki().Serveur.FichierCertificat(),
+                                          "-key",        Pki().Serveur.FichierCle(),
+                                          "-cert_chain", Pki().Intermediaire.FichierCertificat()};
     arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
     TProgrammeEnfantEssai serveur("/usr/bin/openssl", arguments);
     ASSERT_TRUE(serveur.Lance());
@@ -95,14 +97,16 @@ TEST_F(PairsOpenSsl, NotreClientContreSServer) {
     while ((ligne = serveur.LireLigne(kDelaiMs)) && ligne->rfind("ACCEPT", 0) != 0) {
     }
     ASSERT_TRUE(ligne);
-    const TSocketEssai socket(Connecter(static_cast<uint16_t>(std::stoi(ligne->substr(ligne->rfind(':') + 1)))));
+    const TSocketEssai socket(
+        Connecter(static_cast<uint16_t>(std::stoi(ligne->substr(ligne->rfind(':') + 1)))));
     ASSERT_GE(socket.Fd(), 0);
     const IPtr<IContexteSecuriteTLS> client = CreerContexteSecuriteTLS(
         CreerIdentificationTLSClient(u"localhost", c.Anciennes, nullptr, 0x801C));
     client->Demarrer();
     ASSERT_TRUE(Pomper(*client, socket.Fd(), [&] { return client->GetEtat() == kEtatTLSEtabli; }));
     bool ancienne = !c.Ancienne;
-    EXPECT_EQ(client->DecrireConnexion(ancienne).rfind(c.Debut, 0), 0u) << EnUtf8(client->DecrireConnexion(ancienne));
+    EXPECT_EQ(client->DecrireConnexion(ancienne).rfind(c.Debut, 0), 0u)
+        << EnUtf8(client->DecrireConnexion(ancienne));
     EXPECT_EQ(ancienne, c.Ancienne);
     client->Chiffrer(Octets("Coucou serveur !\n"));
     std::string recu;
@@ -125,9 +129,9 @@ TEST_F(PairsOpenSsl, NotreServeurContreSClient) {
   getsockname(ecoute.Fd(), reinterpret_cast<sockaddr*>(&adresse), &longueur);
   TProgrammeEnfantEssai client(
       "/usr/bin/openssl",
-      {"s_client", "-connect", "127.0.0.1:" + std::to_string(ntohs(adresse.sin_port)), "-servername",
-       "localhost", "-verify_hostname", "localhost", "-verify_return_error", "-CAfile",
-       Pki().Racine.FichierCertificat(), "-quiet"});
+      {"s_client", "-connect", "127.0.0.1:" + std::to_string(ntohs(adresse.sin_port)),
+       "-servername", "localhost", "-verify_hostname", "localhost", "-verify_return_error",
+       "-CAfile", Pki().Racine.FichierCertificat(), "-quiet"});
   ASSERT_TRUE(client.Lance());
   pollfd attente{ecoute.Fd(), POLLIN, 0};
   ASSERT_EQ(poll(&attente, 1, kDelaiMs), 1);
