@@ -142,6 +142,14 @@ TPtrPileX509 CandidatsChaines() {
   return candidats;
 }
 
+// The certificates that lead from ACertificat towards a root, the root itself excepted: sent with
+// it, so that peers need not have them.
+std::vector<X509*> Intermediaires(X509* ACertificat, STACK_OF(X509) * ACandidats) {
+  std::vector<X509*> intermediaires = Emetteurs(ACertificat, ACandidats);
+  std::erase_if(intermediaires, [](X509* A) { return X509_check_issued(A, A) == X509_V_OK; });
+  return intermediaires;
+}
+
 bool EstAutorite(const X509_NAME* ANom, const STACK_OF(X509_NAME) * AAutorites) {
   for (int i = 0; i < sk_X509_NAME_num(AAutorites); ++i)
     if (X509_NAME_cmp(ANom, sk_X509_NAME_value(AAutorites, i)) == 0) return true;
@@ -252,12 +260,9 @@ TPtrSslCtx CreerContexteSsl(bool AClient, bool AVersionsAnciennes,
     if (SSL_CTX_use_certificate(c, certificat.Certificat()) != 1 ||
         SSL_CTX_use_PrivateKey(c, certificat.ClePrivee()) != 1)
       RaiserEchecTls();
-    // The intermediates go with it, so that peers need not have them.
     const TPtrPileX509 candidats = CandidatsChaines();
-    for (X509* emetteur : Emetteurs(certificat.Certificat(), candidats.get()))
-      if (X509_check_issued(emetteur, emetteur) != X509_V_OK &&
-          SSL_CTX_add1_chain_cert(c, emetteur) != 1)
-        RaiserEchecTls();
+    for (X509* intermediaire : Intermediaires(certificat.Certificat(), candidats.get()))
+      if (SSL_CTX_add1_chain_cert(c, intermediaire) != 1) RaiserEchecTls();
   }
   if (AClient) {
     SSL_CTX_set_verify(c, SSL_VERIFY_PEER, nullptr);
@@ -397,6 +402,13 @@ class TContexteSecuriteTLS : public TImplemente<TObjetInterfacable, IContexteSec
       const IPtr<ICertificat> certificat = FIdentification->GetCertificat();
       if (!certificat) return 0;
       const TContexteCertificat contexte = certificat->GetContexte(false);
+      // Set here, where its intermediates can join it; OpenSSL sets the same pair again.
+      if (SSL_use_certificate(ASession, contexte.Certificat()) != 1 ||
+          SSL_use_PrivateKey(ASession, contexte.ClePrivee()) != 1)
+        RaiserEchecTls();
+      const TPtrPileX509 candidats = CandidatsChaines();
+      for (X509* intermediaire : Intermediaires(contexte.Certificat(), candidats.get()))
+        if (SSL_add1_chain_cert(ASession, intermediaire) != 1) RaiserEchecTls();
       X509_up_ref(contexte.Certificat());
       EVP_PKEY_up_ref(contexte.ClePrivee());
       *ACertificat = contexte.Certificat();

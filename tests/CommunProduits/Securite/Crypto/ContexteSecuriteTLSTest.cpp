@@ -254,6 +254,10 @@ TEST_F(ContexteSecuriteTLS, CertificatClientTrouveDansLeMagasinDeLUtilisateur) {
   ASSERT_NE(SSL_get0_peer_certificate(serveur.Session()), nullptr);
   EXPECT_EQ(X509_cmp(SSL_get0_peer_certificate(serveur.Session()), Pki().Client.Certificat.get()),
             0);
+  // With its intermediate, from the machine's "CA" store.
+  const STACK_OF(X509)* chaine = SSL_get_peer_cert_chain(serveur.Session());
+  ASSERT_EQ(sk_X509_num(chaine), 1);
+  EXPECT_EQ(X509_cmp(sk_X509_value(chaine, 0), Pki().Intermediaire.Certificat.get()), 0);
   // Asked again: the same certificate goes.
   serveur.Redemander();
   Pomper(*autre, serveur, serveur.Sortie());
