@@ -3,7 +3,8 @@
 // 16 KiB and 1 MiB, and a whole handshake. x_brut_sur_notre is raw time over ours (1 = no cost
 // added); x_objectif that ratio over the aim of 0.9 for messages (from 16 KiB), of 0.8 for the
 // handshake. Under the programs' memory policy, as the results are fresh arrays that the caller
-// owns.
+// owns. Then what a client's identification costs with the system's roots (no bound: a figure to
+// watch).
 
 #include <benchmark/benchmark.h>
 #include <openssl/ssl.h>
@@ -191,11 +192,24 @@ void BM_NegociationTLS(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_NegociationTLS)->Unit(benchmark::kMillisecond);
 
+// A client's identification, with the system's bundle of roots among the machine's anchors: what
+// each new secured connection of a client pays before its handshake.
+void BM_IdentificationClientTLS(benchmark::State& AEtat) {
+  CertificatBanc();
+  for (auto _ : AEtat)
+    benchmark::DoNotOptimize(CreerIdentificationTLSClient(u"localhost", false, nullptr, 0x801C));
+}
+BENCHMARK(BM_IdentificationClientTLS)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   AppliquerPolitiqueMemoire();
   setenv("VEVEZOQOV_RACINE", Racine().c_str(), 1);
+  std::error_code erreurCopie;
+  std::filesystem::create_directories(Racine() / "etc/ssl/certs", erreurCopie);
+  std::filesystem::copy_file("/etc/ssl/certs/ca-certificates.crt",
+                             Racine() / "etc/ssl/certs/ca-certificates.crt", erreurCopie);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
