@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <mutex>
 
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
@@ -132,24 +133,29 @@ TContexteCertificat LireEntree(const String& ABase) {
   return TContexteCertificat(certificat, cle);
 }
 
-std::vector<TContexteCertificat> ContextesDossier(const String& ADossier) {
-  std::vector<TContexteCertificat> contextes;
-  if (ADossier.empty() || !DossierExiste(ADossier)) return contextes;
+// The entries of a store's folder in name order, each "<folder>/<name>" without its ".pem"; none
+// when the folder may not be trusted.
+std::vector<String> EntreesDossier(const String& ADossier) {
+  std::vector<String> bases;
+  if (ADossier.empty() || !DossierExiste(ADossier)) return bases;
   String raison;
   if (!DossierDeConfiance(ADossier, raison)) {
     Tracer(Format(u"Magasin de certificats \"%s\" non lu : %s", {ADossier, raison}));
-    return contextes;
+    return bases;
   }
   std::vector<TEntreeDossier> entrees;
-  if (ListerDossier(ADossier, u"*.pem", entrees) != 0) return contextes;
-  std::sort(entrees.begin(), entrees.end(),
-            [](const TEntreeDossier& A, const TEntreeDossier& B) { return A.Nom < B.Nom; });
-  for (const TEntreeDossier& entree : entrees) {
-    if (entree.EstDossier) continue;
-    TContexteCertificat contexte =
-        LireEntree(ADossier + u'/' + entree.Nom.substr(0, entree.Nom.size() - 4));
-    if (contexte) contextes.push_back(std::move(contexte));
-  }
+  if (ListerDossier(ADossier, u"*.pem", entrees) != 0) return bases;
+  for (const TEntreeDossier& entree : entrees)
+    if (!entree.EstDossier)
+      bases.push_back(ADossier + u'/' + entree.Nom.substr(0, entree.Nom.size() - 4));
+  std::sort(bases.begin(), bases.end());
+  return bases;
+}
+
+std::vector<TContexteCertificat> ContextesDossier(const String& ADossier) {
+  std::vector<TContexteCertificat> contextes;
+  for (const String& base : EntreesDossier(ADossier))
+    if (TContexteCertificat contexte = LireEntree(base)) contextes.push_back(std::move(contexte));
   return contextes;
 }
 
@@ -316,12 +322,48 @@ TPtrPileX509 CertificatsMagasinMachine(StringView ANom) {
   return pile;
 }
 
+// The anchors last read, kept while the files they came from read the same: parsing the system's
+// bundle costs far more than reading it.
+struct TRacinesLues {
+  std::mutex Verrou;
+  TBytes Empreinte;               // of the files read, guarded by Verrou
+  X509_STORE* Magasin = nullptr;  // guarded by Verrou; kept for the process
+};
+
 TPtrMagasinX509 MagasinConfianceMachine() {
-  TPtrMagasinX509 magasin(X509_STORE_new());
-  if (!magasin) RaiserEchecOpenSsl(kAppelOuvertureAlgorithme, u"X509_STORE_new");
-  const TPtrPileX509 racines = CertificatsMagasinMachine(u"ROOT");
-  for (int i = 0; i < sk_X509_num(racines.get()); ++i)
-    X509_STORE_add_cert(magasin.get(), sk_X509_value(racines.get(), i));
-  OublierErreursOpenSsl();
-  return magasin;
+  // The machine's "ROOT" folder (the first certificate of each entry) then the bundle, as its
+  // store lists them.
+  std::vector<TBytes> fichiers;
+  for (const String& base : EntreesDossier(DossierMagasin(u"ROOT", true)))
+    fichiers.push_back(LireFichierDeConfiance(base + u".pem", kTailleEntreeMax));
+  const TBytes bundle = LireFichierDeConfiance(CheminSysteme(kBundleSysteme), kTailleBundleMax);
+  TBytes lus;
+  for (const TBytes& fichier : fichiers) {
+    const uint64_t taille = fichier.size();
+    lus.insert(lus.end(), reinterpret_cast<const uint8_t*>(&taille),
+               reinterpret_cast<const uint8_t*>(&taille) + sizeof taille);
+    lus.insert(lus.end(), fichier.begin(), fichier.end());
+  }
+  lus.insert(lus.end(), bundle.begin(), bundle.end());
+  const TBytes empreinte = HacherOctets(ALGO_SHA256, lus);
+
+  static TRacinesLues racines;
+  std::lock_guard verrou(racines.Verrou);
+  if (!racines.Magasin || racines.Empreinte != empreinte) {
+    TPtrMagasinX509 magasin(X509_STORE_new());
+    if (!magasin) RaiserEchecOpenSsl(kAppelOuvertureAlgorithme, u"X509_STORE_new");
+    for (const TBytes& fichier : fichiers) {
+      const std::vector<TContexteCertificat> certificats = LireCertificatsPem(fichier);
+      if (!certificats.empty())
+        X509_STORE_add_cert(magasin.get(), certificats.front().Certificat());
+    }
+    for (const TContexteCertificat& racine : LireCertificatsPem(bundle))
+      X509_STORE_add_cert(magasin.get(), racine.Certificat());
+    OublierErreursOpenSsl();
+    X509_STORE_free(racines.Magasin);
+    racines.Magasin = magasin.release();
+    racines.Empreinte = empreinte;
+  }
+  X509_STORE_up_ref(racines.Magasin);
+  return TPtrMagasinX509(racines.Magasin);
 }

@@ -57,7 +57,8 @@ IPtr<ICertificat> TrouverCertificatDansMagasin(StringView ANom,
                                                TypeUsagesCle AUsagesRequis, bool AMachineLocale);
 
 // The machine's trust anchors (its "ROOT" store) for OpenSSL's verifications; the TLS clients
-// trust these.
+// trust these. The files are read at each call, parsed again only when they changed; the store is
+// shared, read-only. Any thread.
 TPtrMagasinX509 MagasinConfianceMachine();
 
 // The certificates of the machine's store ANom as OpenSSL objects, for chains.

@@ -127,6 +127,10 @@ TEST_F(MagasinCertificats, RacinesDuSystemeEtDeLaMachine) {
   EXPECT_EQ(Sujets(*utilisateur).size(), 3u);
   const TPtrMagasinX509 confiance = MagasinConfianceMachine();
   EXPECT_EQ(sk_X509_OBJECT_num(X509_STORE_get0_objects(confiance.get())), 2);
+  // Read again only when its files change.
+  EXPECT_EQ(MagasinConfianceMachine().get(), confiance.get());
+  machine->Ajouter(*CertificatEssai(Pki().Client, false), u"");
+  EXPECT_EQ(sk_X509_OBJECT_num(X509_STORE_get0_objects(MagasinConfianceMachine().get())), 3);
   // "CA" and "MY" never hold anchors.
   EXPECT_EQ(
       CertificatsMagasinMachine(u"CA") ? sk_X509_num(CertificatsMagasinMachine(u"CA").get()) : -1,
