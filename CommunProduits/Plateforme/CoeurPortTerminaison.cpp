@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -46,6 +47,28 @@ void AjusterTamponEnvoi(const TObjetHandle& AObjet, uint64_t ATaille) {
   const int demandee = static_cast<int>(std::min<uint64_t>((voulue + 1) / 2, INT_MAX));
   setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &demandee, sizeof demandee);
 }
+
+// The pieces of one write as the system takes them; on the stack up to eight.
+struct TMorceaux {
+  explicit TMorceaux(std::span<const TTamponEcriture> ATampons) : Nombre(ATampons.size()) {
+    if (Nombre > std::size(SurPile)) {
+      SurTas.resize(Nombre);
+      Debut = SurTas.data();
+    }
+    for (size_t i = 0; i < Nombre; ++i) {
+      Debut[i] = {const_cast<void*>(ATampons[i].Donnees), ATampons[i].Taille};
+      Total += ATampons[i].Taille;
+    }
+  }
+  TMorceaux(const TMorceaux&) = delete;
+  TMorceaux& operator=(const TMorceaux&) = delete;
+
+  iovec SurPile[8];
+  std::vector<iovec> SurTas;
+  iovec* Debut = SurPile;
+  const size_t Nombre;
+  uint64_t Total = 0;
+};
 
 }  // namespace
 
@@ -349,29 +372,16 @@ uint32_t TCoeurPortTerminaison::Ecrire(const TObjetHandle& AObjet,
                                        std::span<const TTamponEcriture> ATampons,
                                        TOverlapped* AOverlapped, uint32_t& ANbOctets) {
   ANbOctets = 0;
-  // A write done at once needs no allocation: its pieces stay on the stack.
-  constexpr size_t kSurPile = 8;
-  iovec surPile[kSurPile];
-  std::vector<iovec> surTas;
-  iovec* morceaux = surPile;
-  if (ATampons.size() > kSurPile) {
-    surTas.resize(ATampons.size());
-    morceaux = surTas.data();
-  }
-  uint64_t total = 0;
-  for (size_t i = 0; i < ATampons.size(); ++i) {
-    morceaux[i] = {const_cast<void*>(ATampons[i].Donnees), ATampons[i].Taille};
-    total += ATampons[i].Taille;
-  }
-  if (total > UINT32_MAX) return CodesErreur::ParametreIncorrect;
+  TMorceaux morceaux(ATampons);
+  if (morceaux.Total > UINT32_MAX) return CodesErreur::ParametreIncorrect;
+  const auto total = static_cast<uint32_t>(morceaux.Total);
   AjusterTamponEnvoi(AObjet, total);
   std::lock_guard verrou(FVerrou);
   TEtatHandle* etat = Etat(AObjet.Handle());
   if (!etat) return CodesErreur::HandleInvalide;
   size_t premier = 0;
   if (etat->Sorties.empty() && etat->Inscriptible) {
-    const TResultat r =
-        Envoyer(AObjet, morceaux, ATampons.size(), premier, static_cast<uint32_t>(total));
+    const TResultat r = Envoyer(AObjet, morceaux.Debut, morceaux.Nombre, premier, total);
     if (!r.Attente) {
       ANbOctets = r.NbOctets;
       return r.Code;
@@ -380,10 +390,36 @@ uint32_t TCoeurPortTerminaison::Ecrire(const TObjetHandle& AObjet,
   }
   if (const uint32_t code = SurveillerEpoll(*etat)) return code;
   TOperation operation(AOverlapped, TypeOperation::Ecriture);
-  operation.Morceaux.assign(morceaux + premier, morceaux + ATampons.size());
-  operation.Total = static_cast<uint32_t>(total);
+  operation.Morceaux.assign(morceaux.Debut + premier, morceaux.Debut + morceaux.Nombre);
+  operation.Total = total;
   etat->Sorties.push_back(std::move(operation));
   return CodesErreur::EnCours;
+}
+
+uint32_t TCoeurPortTerminaison::EcrireImmediat(const TObjetHandle& AObjet,
+                                               std::span<const TTamponEcriture> ATampons,
+                                               uint32_t& ANbOctets) {
+  ANbOctets = 0;
+  TMorceaux morceaux(ATampons);
+  if (morceaux.Total > UINT32_MAX) return CodesErreur::ParametreIncorrect;
+  const auto total = static_cast<uint32_t>(morceaux.Total);
+  AjusterTamponEnvoi(AObjet, total);
+  std::lock_guard verrou(FVerrou);
+  TEtatHandle* etat = Etat(AObjet.Handle());
+  if (!etat) return CodesErreur::HandleInvalide;
+  // Bytes queued before these go first.
+  if (!etat->Sorties.empty() || !etat->Inscriptible) return 0;
+  size_t premier = 0;
+  const TResultat r = Envoyer(AObjet, morceaux.Debut, morceaux.Nombre, premier, total);
+  if (r.Attente) etat->Inscriptible = false;
+  if (!r.Attente && r.Code == 0) {
+    ANbOctets = total;
+    return 0;
+  }
+  uint64_t reste = 0;
+  for (size_t i = premier; i < morceaux.Nombre; ++i) reste += morceaux.Debut[i].iov_len;
+  ANbOctets = static_cast<uint32_t>(total - reste);
+  return r.Code;
 }
 
 uint32_t TCoeurPortTerminaison::Accepter(const TObjetHandle& AEcoute, THandle AInstance,
