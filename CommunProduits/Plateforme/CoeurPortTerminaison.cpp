@@ -20,7 +20,9 @@
 namespace {
 
 constexpr uint64_t kCleEvenement = 0;  // handles start at 1
-constexpr uint32_t kEvenementsSurveilles = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+// Writability is watched only while a write or a connection waits: a local socket would
+// otherwise raise an edge at every read of its peer, each a wake-up for nothing.
+constexpr uint32_t kEvenementsSurveilles = EPOLLIN | EPOLLRDHUP | EPOLLET;
 constexpr uint32_t kEvenementsEntree = EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR;
 constexpr uint32_t kEvenementsSortie = EPOLLOUT | EPOLLHUP | EPOLLERR;
 
@@ -119,23 +121,35 @@ uint32_t TCoeurPortTerminaison::Attacher(const std::shared_ptr<TObjetHandle>& AO
   return code;
 }
 
-uint32_t TCoeurPortTerminaison::SurveillerEpoll(TEtatHandle& AEtat) {
+uint32_t TCoeurPortTerminaison::SurveillerEpoll(TEtatHandle& AEtat, bool ASorties) {
   const int fd = AEtat.Objet->Fd();
-  if (AEtat.DansEpoll || fd < 0) return 0;
+  if (fd < 0 || (AEtat.DansEpoll && (AEtat.SortiesSurveillees || !ASorties))) return 0;
   epoll_event e{};
-  e.events = kEvenementsSurveilles;
+  e.events = kEvenementsSurveilles | (ASorties ? EPOLLOUT : 0);
   e.data.u64 = AEtat.Objet->Handle();
-  if (epoll_ctl(FEpoll, EPOLL_CTL_ADD, fd, &e) != 0) return DerniereErreurSysteme();
+  // Modified, the descriptor reports at once what is ready under the new mask.
+  if (epoll_ctl(FEpoll, AEtat.DansEpoll ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &e) != 0)
+    return DerniereErreurSysteme();
+  AEtat.SortiesSurveillees = ASorties;
+  if (AEtat.DansEpoll) return 0;
   AEtat.DansEpoll = true;
   // Whatever is ready now comes as a first event; until then, calls are worth trying.
   AEtat.Lisible = AEtat.Inscriptible = true;
   return 0;
 }
 
+void TCoeurPortTerminaison::OublierSorties(TEtatHandle& AEtat) {
+  if (!AEtat.DansEpoll || !AEtat.SortiesSurveillees || !AEtat.Sorties.empty()) return;
+  epoll_event e{};
+  e.events = kEvenementsSurveilles;
+  e.data.u64 = AEtat.Objet->Handle();
+  if (epoll_ctl(FEpoll, EPOLL_CTL_MOD, AEtat.Objet->Fd(), &e) == 0) AEtat.SortiesSurveillees = false;
+}
+
 void TCoeurPortTerminaison::RetirerEpoll(TEtatHandle& AEtat) {
   if (!AEtat.DansEpoll) return;
   epoll_ctl(FEpoll, EPOLL_CTL_DEL, AEtat.Objet->Fd(), nullptr);
-  AEtat.DansEpoll = false;
+  AEtat.DansEpoll = AEtat.SortiesSurveillees = false;
   // Out of the set, no edge will tell: readiness is unknown again.
   AEtat.Lisible = AEtat.Inscriptible = true;
 }
@@ -339,7 +353,7 @@ uint32_t TCoeurPortTerminaison::Demarrer(TEtatHandle& AEtat, std::deque<TOperati
     }
     pret = false;
   }
-  const uint32_t code = SurveillerEpoll(AEtat);
+  const uint32_t code = SurveillerEpoll(AEtat, &AFile == &AEtat.Sorties);
   if (code != 0) return code;
   AFile.push_back(std::move(AOperation));
   return CodesErreur::EnCours;
@@ -388,7 +402,7 @@ uint32_t TCoeurPortTerminaison::Ecrire(const TObjetHandle& AObjet,
     }
     etat->Inscriptible = false;
   }
-  if (const uint32_t code = SurveillerEpoll(*etat)) return code;
+  if (const uint32_t code = SurveillerEpoll(*etat, true)) return code;
   TOperation operation(AOverlapped, TypeOperation::Ecriture);
   operation.Morceaux.assign(morceaux.Debut + premier, morceaux.Debut + morceaux.Nombre);
   operation.Total = total;
@@ -453,7 +467,7 @@ uint32_t TCoeurPortTerminaison::Connecter(const TObjetHandle& AObjet, const sock
   // Interrupted, the connection goes on by itself, as one in progress.
   if (errno != EINPROGRESS && errno != EINTR)
     return CodeErreurCanal(errno, AObjet.GenreCanal(), true);
-  const uint32_t code = SurveillerEpoll(*etat);
+  const uint32_t code = SurveillerEpoll(*etat, true);
   if (code != 0) return code;
   etat->Sorties.emplace_back(AOverlapped, TypeOperation::Connexion);
   return CodesErreur::EnCours;
@@ -522,6 +536,7 @@ void TCoeurPortTerminaison::TraiterEvenement(THandle AHandle, uint32_t AEvenemen
   if (AEvenements & kEvenementsSortie) {
     etat->Inscriptible = true;
     Servir(*etat, etat->Sorties);
+    OublierSorties(*etat);
   }
 }
 
