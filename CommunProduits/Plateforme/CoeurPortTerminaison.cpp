@@ -125,7 +125,7 @@ uint32_t TCoeurPortTerminaison::SurveillerEpoll(TEtatHandle& AEtat, bool ASortie
   const int fd = AEtat.Objet->Fd();
   if (fd < 0 || (AEtat.DansEpoll && (AEtat.SortiesSurveillees || !ASorties))) return 0;
   epoll_event e{};
-  e.events = kEvenementsSurveilles | (ASorties ? EPOLLOUT : 0);
+  e.events = kEvenementsSurveilles | (ASorties ? uint32_t{EPOLLOUT} : 0u);
   e.data.u64 = AEtat.Objet->Handle();
   // Modified, the descriptor reports at once what is ready under the new mask.
   if (epoll_ctl(FEpoll, AEtat.DansEpoll ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &e) != 0)
