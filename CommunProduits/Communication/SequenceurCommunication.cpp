@@ -186,8 +186,7 @@ void TSequenceurCommunication::DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& AD
   LancerEcriture(ACanal, canal->second, std::move(ADonnees), AIdEchange, ADejaEcrits);
 }
 
-bool TSequenceurCommunication::EcrireSansAttente(uint64_t ACanal,
-                                                 std::span<const uint8_t> AMessage,
+bool TSequenceurCommunication::EcrireSansAttente(uint64_t ACanal, std::span<const uint8_t> AMessage,
                                                  size_t& AEnvoyes) {
   AEnvoyes = 0;
   // Too long for a header: the write refuses it on the communication thread.

@@ -143,7 +143,8 @@ void TCoeurPortTerminaison::OublierSorties(TEtatHandle& AEtat) {
   epoll_event e{};
   e.events = kEvenementsSurveilles;
   e.data.u64 = AEtat.Objet->Handle();
-  if (epoll_ctl(FEpoll, EPOLL_CTL_MOD, AEtat.Objet->Fd(), &e) == 0) AEtat.SortiesSurveillees = false;
+  if (epoll_ctl(FEpoll, EPOLL_CTL_MOD, AEtat.Objet->Fd(), &e) == 0)
+    AEtat.SortiesSurveillees = false;
 }
 
 void TCoeurPortTerminaison::RetirerEpoll(TEtatHandle& AEtat) {

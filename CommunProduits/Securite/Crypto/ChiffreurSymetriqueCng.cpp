@@ -123,9 +123,8 @@ void TChiffreurSymetriqueCng::ChiffrerALaSuite(std::span<const std::span<const u
       ASortie.insert(ASortie.end(), tampon, tampon + FTailleNonce);
       vecteur = ASortie.data() + debut;
     }
-    VerifierOpenSsl(
-        EVP_CipherInit_ex2(FContexteChiffrement, nullptr, nullptr, vecteur, 1, nullptr),
-        kAppelChiffrement, u"EVP_CipherInit_ex2");
+    VerifierOpenSsl(EVP_CipherInit_ex2(FContexteChiffrement, nullptr, nullptr, vecteur, 1, nullptr),
+                    kAppelChiffrement, u"EVP_CipherInit_ex2");
 
     size_t produit = 0;
     for (std::span<const uint8_t> morceau : AMorceaux) {

@@ -196,8 +196,8 @@ TEST(Chiffreur, PiecesCipherAsTheirConcatenationAfterWhatTheOutputHolds) {
   for (size_t i = 0; i < clair.size(); ++i) clair[i] = static_cast<uint8_t>(i);
   const std::span<const uint8_t> tout(clair);
   // Cuts inside a block, on a block boundary, empty pieces, one piece.
-  for (const std::vector<size_t>& coupures : std::vector<std::vector<size_t>>{
-           {}, {5}, {16, 32}, {0, 44, 44, 100}, {99}}) {
+  for (const std::vector<size_t>& coupures :
+       std::vector<std::vector<size_t>>{{}, {5}, {16, 32}, {0, 44, 44, 100}, {99}}) {
     std::vector<std::span<const uint8_t>> morceaux;
     size_t debut = 0;
     for (size_t fin : coupures) {
@@ -222,9 +222,8 @@ TEST(Chiffreur, LongPiecesCipherAsOpenSslDoesTheirConcatenation) {
   uint8_t attendu[50000 + 16];
   int n1 = 0, n2 = 0;
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  ASSERT_EQ(EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, kCleNist.data(),
-                               kVecteurNist.data()),
-            1);
+  ASSERT_EQ(
+      EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, kCleNist.data(), kVecteurNist.data()), 1);
   ASSERT_EQ(EVP_EncryptUpdate(ctx, attendu, &n1, clair.data(), static_cast<int>(clair.size())), 1);
   ASSERT_EQ(EVP_EncryptFinal_ex(ctx, attendu + n1, &n2), 1);
   EVP_CIPHER_CTX_free(ctx);
@@ -232,8 +231,8 @@ TEST(Chiffreur, LongPiecesCipherAsOpenSslDoesTheirConcatenation) {
   const IPtr<IChiffreur> cbc = CreerChiffreurAES(kCleNist, kVecteurNist);
   const IPtr<IChiffreur> authentifie =
       CreerChiffreurSymetrique(ALGO_CHACHA20_POLY1305, TBytes(32, 0x5A), std::nullopt, 0, 12, 16);
-  for (const std::vector<size_t>& coupures : std::vector<std::vector<size_t>>{
-           {}, {16383, 16385}, {16384, 32768, 32769}, {3, 49999}}) {
+  for (const std::vector<size_t>& coupures :
+       std::vector<std::vector<size_t>>{{}, {16383, 16385}, {16384, 32768, 32769}, {3, 49999}}) {
     std::vector<std::span<const uint8_t>> morceaux;
     size_t debut = 0;
     for (size_t fin : coupures) {
