@@ -161,6 +161,11 @@ void TSequenceurCommunication::Initialiser() {
 
 void TSequenceurCommunication::Finaliser() {
   assert(SurThreadBoucle());
+  // No thread writes straight to a channel any more, also when closing one raises.
+  {
+    std::lock_guard verrou(FVerrouCanauxOuverts);
+    FCanauxOuverts.clear();
+  }
   // The attach point is closed and the deactivation told also when closing the channels raised.
   std::exception_ptr erreur;
   try {

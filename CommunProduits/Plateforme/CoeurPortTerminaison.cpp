@@ -65,6 +65,13 @@ struct TMorceaux {
   TMorceaux(const TMorceaux&) = delete;
   TMorceaux& operator=(const TMorceaux&) = delete;
 
+  // The bytes not sent from piece APremier on.
+  uint64_t Reste(size_t APremier) const {
+    uint64_t reste = 0;
+    for (size_t i = APremier; i < Nombre; ++i) reste += Debut[i].iov_len;
+    return reste;
+  }
+
   iovec SurPile[8];
   std::vector<iovec> SurTas;
   iovec* Debut = SurPile;
@@ -395,13 +402,20 @@ uint32_t TCoeurPortTerminaison::Ecrire(const TObjetHandle& AObjet,
   TEtatHandle* etat = Etat(AObjet.Handle());
   if (!etat) return CodesErreur::HandleInvalide;
   size_t premier = 0;
+  TResultat r{true, 0, 0};
+  // Bytes queued before these go first.
   if (etat->Sorties.empty() && etat->Inscriptible) {
-    const TResultat r = Envoyer(AObjet, morceaux.Debut, morceaux.Nombre, premier, total);
-    if (!r.Attente) {
-      ANbOctets = r.NbOctets;
-      return r.Code;
-    }
-    etat->Inscriptible = false;
+    r = Envoyer(AObjet, morceaux.Debut, morceaux.Nombre, premier, total);
+    if (r.Attente) etat->Inscriptible = false;
+  }
+  // Without a block, what went is told and nothing is queued.
+  if (!AOverlapped) {
+    ANbOctets = total - static_cast<uint32_t>(morceaux.Reste(premier));
+    return r.Code;
+  }
+  if (!r.Attente) {
+    ANbOctets = r.NbOctets;
+    return r.Code;
   }
   if (const uint32_t code = SurveillerEpoll(*etat, true)) return code;
   TOperation operation(AOverlapped, TypeOperation::Ecriture);
@@ -409,32 +423,6 @@ uint32_t TCoeurPortTerminaison::Ecrire(const TObjetHandle& AObjet,
   operation.Total = total;
   etat->Sorties.push_back(std::move(operation));
   return CodesErreur::EnCours;
-}
-
-uint32_t TCoeurPortTerminaison::EcrireImmediat(const TObjetHandle& AObjet,
-                                               std::span<const TTamponEcriture> ATampons,
-                                               uint32_t& ANbOctets) {
-  ANbOctets = 0;
-  TMorceaux morceaux(ATampons);
-  if (morceaux.Total > UINT32_MAX) return CodesErreur::ParametreIncorrect;
-  const auto total = static_cast<uint32_t>(morceaux.Total);
-  AjusterTamponEnvoi(AObjet, total);
-  std::lock_guard verrou(FVerrou);
-  TEtatHandle* etat = Etat(AObjet.Handle());
-  if (!etat) return CodesErreur::HandleInvalide;
-  // Bytes queued before these go first.
-  if (!etat->Sorties.empty() || !etat->Inscriptible) return 0;
-  size_t premier = 0;
-  const TResultat r = Envoyer(AObjet, morceaux.Debut, morceaux.Nombre, premier, total);
-  if (r.Attente) etat->Inscriptible = false;
-  if (!r.Attente && r.Code == 0) {
-    ANbOctets = total;
-    return 0;
-  }
-  uint64_t reste = 0;
-  for (size_t i = premier; i < morceaux.Nombre; ++i) reste += morceaux.Debut[i].iov_len;
-  ANbOctets = static_cast<uint32_t>(total - reste);
-  return r.Code;
 }
 
 uint32_t TCoeurPortTerminaison::Accepter(const TObjetHandle& AEcoute, THandle AInstance,

@@ -28,11 +28,10 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
   uint32_t Attacher(const std::shared_ptr<TObjetHandle>& AObjet);
   uint32_t Lire(const TObjetHandle& AObjet, void* ATampon, uint32_t ATaille,
                 TOverlapped* AOverlapped, uint32_t& ANbOctets);
+  // Without AOverlapped, sends what the socket takes now unless a write of the handle is queued,
+  // tells what went in ANbOctets and never queues (EcrireFichierImmediat).
   uint32_t Ecrire(const TObjetHandle& AObjet, std::span<const TTamponEcriture> ATampons,
                   TOverlapped* AOverlapped, uint32_t& ANbOctets);
-  // Sends what the socket takes now, unless a write of the handle is queued; never queues.
-  uint32_t EcrireImmediat(const TObjetHandle& AObjet, std::span<const TTamponEcriture> ATampons,
-                          uint32_t& ANbOctets);
   // The connection accepted on AEcoute goes to the handle AInstance, attached to this port too.
   uint32_t Accepter(const TObjetHandle& AEcoute, THandle AInstance, TOverlapped* AOverlapped);
   uint32_t Connecter(const TObjetHandle& AObjet, const sockaddr* AAdresse, socklen_t ALongueur,

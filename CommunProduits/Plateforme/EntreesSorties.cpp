@@ -41,7 +41,7 @@ uint32_t EcrireFichierImmediat(THandle AHandle, std::span<const TTamponEcriture>
   std::shared_ptr<TObjetHandle> objet;
   TCoeurPortTerminaison* port;
   if (const uint32_t code = PortDe(AHandle, objet, port)) return code;
-  return port->EcrireImmediat(*objet, ATampons, ANbOctets);
+  return port->Ecrire(*objet, ATampons, nullptr, ANbOctets);
 }
 
 uint32_t CreerPaireCanauxLocaux(bool AModeMessage, uint32_t ATailleMaxMessage, THandle& AHandle1,

@@ -190,6 +190,19 @@ TEST(Chiffreur, LongMessagesRoundTrip) {
   EXPECT_EQ(chiffreur->Dechiffrer(chiffre), clair);
 }
 
+// AOctets cut before each of ACoupures.
+std::vector<std::span<const uint8_t>> Couper(std::span<const uint8_t> AOctets,
+                                             const std::vector<size_t>& ACoupures) {
+  std::vector<std::span<const uint8_t>> morceaux;
+  size_t debut = 0;
+  for (size_t fin : ACoupures) {
+    morceaux.push_back(AOctets.subspan(debut, fin - debut));
+    debut = fin;
+  }
+  morceaux.push_back(AOctets.subspan(debut));
+  return morceaux;
+}
+
 TEST(Chiffreur, PiecesCipherAsTheirConcatenationAfterWhatTheOutputHolds) {
   const IPtr<IChiffreur> chiffreur = CreerChiffreurAES(kCleNist, kVecteurNist);
   TBytes clair(100);
@@ -198,13 +211,7 @@ TEST(Chiffreur, PiecesCipherAsTheirConcatenationAfterWhatTheOutputHolds) {
   // Cuts inside a block, on a block boundary, empty pieces, one piece.
   for (const std::vector<size_t>& coupures :
        std::vector<std::vector<size_t>>{{}, {5}, {16, 32}, {0, 44, 44, 100}, {99}}) {
-    std::vector<std::span<const uint8_t>> morceaux;
-    size_t debut = 0;
-    for (size_t fin : coupures) {
-      morceaux.push_back(tout.subspan(debut, fin - debut));
-      debut = fin;
-    }
-    morceaux.push_back(tout.subspan(debut));
+    const std::vector<std::span<const uint8_t>> morceaux = Couper(tout, coupures);
     TBytes sortie{0xAA, 0xBB};
     chiffreur->ChiffrerALaSuite(morceaux, sortie);
     ASSERT_EQ(sortie.size(), 2 + 112u);
@@ -233,13 +240,7 @@ TEST(Chiffreur, LongPiecesCipherAsOpenSslDoesTheirConcatenation) {
       CreerChiffreurSymetrique(ALGO_CHACHA20_POLY1305, TBytes(32, 0x5A), std::nullopt, 0, 12, 16);
   for (const std::vector<size_t>& coupures :
        std::vector<std::vector<size_t>>{{}, {16383, 16385}, {16384, 32768, 32769}, {3, 49999}}) {
-    std::vector<std::span<const uint8_t>> morceaux;
-    size_t debut = 0;
-    for (size_t fin : coupures) {
-      morceaux.push_back(tout.subspan(debut, fin - debut));
-      debut = fin;
-    }
-    morceaux.push_back(tout.subspan(debut));
+    const std::vector<std::span<const uint8_t>> morceaux = Couper(tout, coupures);
     TBytes sortie{0xAA};
     cbc->ChiffrerALaSuite(morceaux, sortie);
     ASSERT_EQ(sortie.size(), 1 + static_cast<size_t>(n1 + n2)) << coupures.size();
