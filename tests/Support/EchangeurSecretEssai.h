@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "relay/base/GestionChiffrementAsym.h"
 
@@ -93,6 +94,7 @@ class TEchangeurSecretEssai
     VerifierTailles(ATailleCles, ATailleIV);
     VerifierVersion(AVersion);
     TBytes clair = FChiffreurPropre->Dechiffrer(AContenuChiffre);
+    if (clair.size() != kTailleSecret + sizeof(double)) throw EExceptionChiffrement();
     clair.resize(kTailleSecret);
     AChiffreurs = Chiffreurs(clair);
   }
@@ -134,7 +136,9 @@ class TEchangeurSecretEssai
     if (AVersion != 1) throw std::logic_error("unexpected block version");
   }
 
+  // A block that deciphers to another length is refused as a damaged one.
   static TypeTableauChiffreurs Chiffreurs(const TBytes& ASecret) {
+    if (ASecret.size() != kTailleSecret) throw EExceptionChiffrement();
     const auto morceau = [&](size_t ADebut, size_t ATaille) {
       return TBytes(ASecret.begin() + static_cast<ptrdiff_t>(ADebut),
                     ASecret.begin() + static_cast<ptrdiff_t>(ADebut + ATaille));
