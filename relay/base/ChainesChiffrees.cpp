@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
-#include <string>
-#include <string_view>
 
 #include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Base/TamponOctets.h"
 #include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
+#include "CommunProduits/Serialisation/Encodage.h"
 
 namespace {
 
@@ -28,29 +29,44 @@ StringView SansBlancsExterieurs(StringView ATexte) {
   return ATexte;
 }
 
-// The text of a deciphered value, which is wiped.
-String TexteDuClair(TBytes& AClair) {
-  TEffacementEnFin effacement(AClair);
-  return DepuisUtf8(std::string_view(reinterpret_cast<const char*>(AClair.data()) + kTaillePrefixe,
-                                     AClair.size() - kTaillePrefixe));
-}
+// The system's generator drawn a block at a time.
+class TSourceTamponnee final : public ISourceOctetsAleatoires {
+ public:
+  void Remplir(uint8_t* AAdresse, size_t ATaille) override {
+    while (ATaille > 0) {
+      if (FLus == FTampon.size()) {
+        GenererOctetsAleatoires(FTampon.data(), FTampon.size());
+        FLus = 0;
+      }
+      const size_t pris = std::min(ATaille, FTampon.size() - FLus);
+      std::memcpy(AAdresse, FTampon.data() + FLus, pris);
+      FLus += pris;
+      AAdresse += pris;
+      ATaille -= pris;
+    }
+  }
+
+ private:
+  std::array<uint8_t, 256> FTampon{};
+  size_t FLus = FTampon.size();
+};
 
 int32_t ComparerTextes(StringView A, StringView B) {
   return ComparerChainesLocale(LOCALE_USER_DEFAULT, NORM_IGNORECASE, A, B) - CSTR_EQUAL;
 }
 
-// What a comparer that must not raise makes of a value: true with its text, or false.
-bool EssayerTexte(const TBytes& AOctets, IChiffreur* AChiffreur, String& ATexte) {
+// The text of a value: false for bytes that do not decipher or decipher to fewer than the prefix.
+// The clear bytes pass through this thread's scratch buffer, wiped after each use.
+bool EssayerTexte(const TBytes& AOctets, IChiffreur& AChiffreur, String& ATexte) {
   ATexte.clear();
   if (AOctets.empty()) return true;
-  TBytes clair;
-  if (!AChiffreur || !AChiffreur->EssayerDechiffrer(AOctets, clair)) return false;
-  if (clair.size() < kTaillePrefixe) {
-    Effacer(clair);
-    return false;
-  }
-  ATexte = TexteDuClair(clair);
-  return true;
+  thread_local TTamponOctets clair;
+  const bool dechiffre = AChiffreur.EssayerDechiffrerDans(AOctets, clair);
+  const std::span<uint8_t> octets(clair.data(), clair.size());
+  if (dechiffre && octets.size() >= kTaillePrefixe)
+    ATexte = TEncodage::UTF8().Decoder(octets.subspan(kTaillePrefixe));
+  Effacer(octets);
+  return dechiffre && octets.size() >= kTaillePrefixe;
 }
 
 // The value under the writing cipher, after the check that the library options may ask for.
@@ -71,30 +87,26 @@ TBytes Rechiffrer(const TBytes& AOctets, IChiffreur* ALecture, IChiffreur* AEcri
 
 }  // namespace
 
+ISourceOctetsAleatoires& SourcePrefixesChiffrement() {
+  thread_local TSourceTamponnee source;
+  return source;
+}
+
 TBytes ChiffrerTexte(StringView ATexte, IChiffreur* AChiffreur, ISourceOctetsAleatoires& ASource) {
   IChiffreur& chiffreur = ChiffreurAssigne(AChiffreur);
   const StringView texte = SansBlancsExterieurs(ATexte);
   if (texte.empty()) return TBytes();
-  std::array<uint8_t, kTaillePrefixe> prefixe;
-  ASource.Remplir(prefixe.data(), prefixe.size());
-  std::string utf8 = EnUtf8(texte);
-  TEffacementEnFin effacement(utf8);
-  const std::span<const uint8_t> morceaux[] = {
-      prefixe, {reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()}};
-  TBytes chiffre;
-  chiffreur.ChiffrerALaSuite(morceaux, chiffre);
-  return chiffre;
+  TBytes clair(kTaillePrefixe + TEncodage::TailleMaximale(texte.size()));
+  TEffacementEnFin effacement(clair);
+  ASource.Remplir(clair.data(), kTaillePrefixe);
+  clair.resize(kTaillePrefixe + TEncodage::UTF8().Encoder(texte, clair.data() + kTaillePrefixe));
+  return chiffreur.Chiffrer(clair);
 }
 
 String DechiffrerTexte(const TBytes& AOctets, IChiffreur* AChiffreur) {
-  IChiffreur& chiffreur = ChiffreurAssigne(AChiffreur);
-  if (AOctets.empty()) return String();
-  TBytes clair = chiffreur.Dechiffrer(AOctets);
-  if (clair.size() < kTaillePrefixe) {
-    Effacer(clair);
-    throw EExceptionChiffrement();
-  }
-  return TexteDuClair(clair);
+  String texte;
+  if (!EssayerTexte(AOctets, ChiffreurAssigne(AChiffreur), texte)) throw EExceptionChiffrement();
+  return texte;
 }
 
 int32_t ComparerChainesChiffrees(const TBytes& A, const TBytes& B, IChiffreur* AChiffreur) {
@@ -168,8 +180,8 @@ int TComparateurChaineChiffree_::Compare(const TypeChaineChiffree& A, const Type
   String texteA;
   String texteB;
   TEffacementEnFin effacement(texteA, texteB);
-  const bool lisibleA = EssayerTexte(A.FValeurChiffree, chiffreur.get(), texteA);
-  const bool lisibleB = EssayerTexte(B.FValeurChiffree, chiffreur.get(), texteB);
+  const bool lisibleA = chiffreur && EssayerTexte(A.FValeurChiffree, *chiffreur, texteA);
+  const bool lisibleB = chiffreur && EssayerTexte(B.FValeurChiffree, *chiffreur, texteB);
   if (lisibleA && lisibleB) return ComparerTextes(texteA, texteB);
   if (lisibleA != lisibleB) return lisibleA ? -1 : 1;
   return std::lexicographical_compare(A.FValeurChiffree.begin(), A.FValeurChiffree.end(),

@@ -16,9 +16,13 @@
 // text is an empty array. No integrity tag: a damaged value fails to decipher or deciphers to
 // another text.
 
+// The prefixes' source: the system's generator, drawn 256 bytes at a time so that a prefix costs a
+// copy rather than a call to the generator. One per thread.
+ISourceOctetsAleatoires& SourcePrefixesChiffrement();
+
 // kMessageChiffreurNonAssigne for a null cipher. ASource gives the prefix.
 TBytes ChiffrerTexte(StringView ATexte, IChiffreur* AChiffreur,
-                     ISourceOctetsAleatoires& ASource = SourceOctetsSysteme());
+                     ISourceOctetsAleatoires& ASource = SourcePrefixesChiffrement());
 // "" for an empty array; the cipher's error (EExceptionChiffrement) for bytes that do not
 // decipher or decipher to fewer than 4 bytes; kMessageChiffreurNonAssigne for a null cipher.
 String DechiffrerTexte(const TBytes& AOctets, IChiffreur* AChiffreur);
