@@ -134,7 +134,8 @@ void BM_TrierChiffreesContreClair(benchmark::State& AEtat) {
     auto debut = THorlogeBanc::now();
     std::sort(ordre.begin(), ordre.end(), [&](int A, int B) {
       ++comparaisons;
-      return comparateur->Compare(valeurs[size_t(A)], valeurs[size_t(B)]) < 0;
+      return comparateur->Compare(valeurs[size_t(A)].FValeurChiffree,
+                                  valeurs[size_t(B)].FValeurChiffree) < 0;
     });
     chiffre += THorlogeBanc::now() - debut;
     std::iota(ordre.begin(), ordre.end(), 0);

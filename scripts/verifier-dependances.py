@@ -31,7 +31,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Communication", "kz_communication",
      ["kz_execution", "kz_transports", "kz_systeme", "kz_securite"]),
     ("CommunProduits/Application", "kz_application", ["kz_communication"]),
-    ("relay/base", "kz_relais_base", ["kz_communication"]),
+    ("relay/base", "kz_relais_base", ["kz_communication", "kz_xi"]),
 ]
 
 # Circles between folders known when this check came, each admitted as one unit until it is broken.

@@ -174,20 +174,17 @@ TypeNetChaineChiffreeSensible CopierChaineChiffreeSensibleNet(
   return {AValeur.FValeurChiffree};
 }
 
-int TComparateurChaineChiffree_::Compare(const TypeChaineChiffree& A, const TypeChaineChiffree& B) {
-  if (A.FValeurChiffree == B.FValeurChiffree) return 0;
+int TComparateurChaineChiffree_::Compare(const TBytes& A, const TBytes& B) {
+  if (A == B) return 0;
   const IPtr<IChiffreur> chiffreur = Chiffreur();
   String texteA;
   String texteB;
   TEffacementEnFin effacement(texteA, texteB);
-  const bool lisibleA = chiffreur && EssayerTexte(A.FValeurChiffree, *chiffreur, texteA);
-  const bool lisibleB = chiffreur && EssayerTexte(B.FValeurChiffree, *chiffreur, texteB);
+  const bool lisibleA = chiffreur && EssayerTexte(A, *chiffreur, texteA);
+  const bool lisibleB = chiffreur && EssayerTexte(B, *chiffreur, texteB);
   if (lisibleA && lisibleB) return ComparerTextes(texteA, texteB);
   if (lisibleA != lisibleB) return lisibleA ? -1 : 1;
-  return std::lexicographical_compare(A.FValeurChiffree.begin(), A.FValeurChiffree.end(),
-                                      B.FValeurChiffree.begin(), B.FValeurChiffree.end())
-             ? -1
-             : 1;
+  return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end()) ? -1 : 1;
 }
 
 IPtr<IChiffreur> TFournisseurChiffreurNormale::ChiffreurSensible(bool) {

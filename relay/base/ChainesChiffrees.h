@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "CommunProduits/Objets/TypeInfo/Comparateurs.h"
 #include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
@@ -32,6 +33,7 @@ int32_t ComparerChainesChiffrees(const TBytes& A, const TBytes& B, IChiffreur* A
 
 // In memory, under the database's writing ciphers. The reading flag asks for the cipher of the
 // file as read instead (IFournisseurChiffreurs).
+// Standard layout with the bytes first: comparers reach them from the value's address.
 struct TypeChaineChiffree {
   TBytes FValeurChiffree;
 
@@ -47,6 +49,8 @@ struct TypeChaineChiffreeSensible {
   String EnTexte(IFournisseurChiffreurs& AFournisseur, bool ALecture) const;
 };
 KZ_DECRIRE_ENREGISTREMENT(TypeChaineChiffreeSensible, KZ_CHAMP(FValeurChiffree))
+static_assert(std::is_standard_layout_v<TypeChaineChiffree> &&
+              std::is_standard_layout_v<TypeChaineChiffreeSensible>);
 
 // As stored in the records of the file.
 struct TypeNetChaineChiffree {
@@ -86,7 +90,7 @@ TypeNetChaineChiffree CopierChaineChiffreeNet(const TypeChaineChiffree& AValeur)
 TypeNetChaineChiffreeSensible CopierChaineChiffreeSensibleNet(
     const TypeChaineChiffreeSensible& AValeur);
 
-// Orders TypeChaineChiffree values for the views of a table, which give the cipher (the writing
+// Orders ciphered values for the views of a table, which give the cipher (the writing
 // one: values in memory are under it). It never raises for a damaged value, so that a view stays
 // whole: a value that does not decipher sorts after every one that does, two such values by their
 // bytes. Counted.
@@ -98,11 +102,11 @@ class TComparateurChaineChiffree_ : public TImplemente<TObjetInterfacable, IComp
 
   virtual IPtr<IChiffreur> Chiffreur() = 0;
 
-  int Compare(const TypeChaineChiffree& A, const TypeChaineChiffree& B);
-  // Of two TypeChaineChiffree given by address.
+  int Compare(const TBytes& A, const TBytes& B);
+  // Of two TypeChaineChiffree, or two TypeChaineChiffreeSensible, given by address: their one
+  // field is at their address.
   int Comparer(const void* A, const void* B) override {
-    return Compare(*static_cast<const TypeChaineChiffree*>(A),
-                   *static_cast<const TypeChaineChiffree*>(B));
+    return Compare(*static_cast<const TBytes*>(A), *static_cast<const TBytes*>(B));
   }
 };
 

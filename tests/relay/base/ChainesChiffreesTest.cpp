@@ -20,16 +20,6 @@ IPtr<IChiffreur> Chiffreur(uint8_t AOctet) {
   return CreerChiffreurAES(TBytes(16, AOctet), TBytes(16, static_cast<uint8_t>(AOctet + 1)));
 }
 
-// Restores the library options a test changed.
-class TOptionsRestaurees {
- public:
-  TOptionsRestaurees() : FSauvegarde(OptionsLibrairies()) {}
-  ~TOptionsRestaurees() { OptionsLibrairies() = FSauvegarde; }
-
- private:
-  TypeOptionsLibrairies FSauvegarde;
-};
-
 class ChainesChiffrees : public TEssaiNetBase {
  protected:
   IPtr<IChiffreur> FChiffreur = Chiffreur(1);
@@ -180,33 +170,33 @@ class TComparateurEssai : public TComparateurChaineChiffree_ {
   IPtr<IChiffreur> FChiffreur;
 };
 
-struct TypeContactEssai {
+struct TypeFicheEssai {
   TypeChaineChiffree Nom;
   int32_t Rang = 0;
 };
-KZ_DECRIRE_ENREGISTREMENT(TypeContactEssai, KZ_CHAMP(Nom), KZ_CHAMP(Rang))
+KZ_DECRIRE_ENREGISTREMENT(TypeFicheEssai, KZ_CHAMP(Nom), KZ_CHAMP(Rang))
 
 int ParNom(void* AContexte, const void* A, const void* B, int32_t) {
   return static_cast<TComparateurEssai*>(AContexte)->Comparer(
-      &static_cast<const TypeContactEssai*>(A)->Nom, &static_cast<const TypeContactEssai*>(B)->Nom);
+      &static_cast<const TypeFicheEssai*>(A)->Nom, &static_cast<const TypeFicheEssai*>(B)->Nom);
 }
 
 TEST_F(ChainesChiffrees, ASortedViewStaysOrderedAroundADamagedValue) {
   const auto comparateur = CreerReference<TComparateurEssai>(FChiffreur);
-  TPossede<TXi<TypeContactEssai>> table = CreerPossede<TXi<TypeContactEssai>>();
+  TPossede<TXi<TypeFicheEssai>> table = CreerPossede<TXi<TypeFicheEssai>>();
   TIndexComparaison_* index = Creer<TIndexComparaison_>(
       table.get(), nullptr, TComparateurContenu_{&ParNom, comparateur.get()},
       std::vector<const TInfoChamp*>{}, TAuxDeclIndex::ModeTousArticles(true), nullptr);
   const auto contact = [&](StringView ANom, int32_t ARang) {
-    return TypeContactEssai{{ChiffrerTexte(ANom, FChiffreur.get(), FSource)}, ARang};
+    return TypeFicheEssai{{ChiffrerTexte(ANom, FChiffreur.get(), FSource)}, ARang};
   };
-  TypeContactEssai abime = contact(u"Zoé", 5);
+  TypeFicheEssai abime = contact(u"Zoé", 5);
   abime.Nom.FValeurChiffree.back() ^= 0xFF;
-  TypeContactEssai autreCle = contact(u"Zoé", 6);
+  TypeFicheEssai autreCle = contact(u"Zoé", 6);
   autreCle.Nom = {ChiffrerTexte(u"Zoé", Chiffreur(7).get(), FSource)};
   EXPECT_THROW(DechiffrerTexte(abime.Nom.FValeurChiffree, FChiffreur.get()), EExceptionChiffrement);
 
-  for (const TypeContactEssai& c : {contact(u"Charlie", 1), abime, contact(u"alice", 2),
+  for (const TypeFicheEssai& c : {contact(u"Charlie", 1), abime, contact(u"alice", 2),
                                     contact(u"", 3), autreCle, contact(u"Bob", 4)})
     EXPECT_NE(table->AjouterArticle(c), 0u);
   std::vector<int32_t> rangs;
@@ -217,7 +207,7 @@ TEST_F(ChainesChiffrees, ASortedViewStaysOrderedAroundADamagedValue) {
   EXPECT_EQ(rangs, (std::vector<int32_t>{3, 2, 4, 1, abimesDansLOrdre[0], abimesDansLOrdre[1]}));
   // Uniqueness ignores case and the random prefix.
   EXPECT_EQ(table->AjouterArticle(contact(u"ALICE", 7)), 0u);
-  TypeContactEssai cle = contact(u"bob", 0);
+  TypeFicheEssai cle = contact(u"bob", 0);
   EXPECT_EQ(table->Contenu(index->Chercher(&cle))->Rang, 4);
 }
 

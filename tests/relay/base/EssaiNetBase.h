@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "relay/base/ModuleNetBase.h"
 
@@ -13,4 +14,14 @@ class TEssaiNetBase : public ::testing::Test {
     ModuleSerialisation.Initialiser();
     ModuleNetBase.Initialiser();
   }
+};
+
+// Restores the library options a test changed.
+class TOptionsRestaurees {
+ public:
+  TOptionsRestaurees() : FSauvegarde(OptionsLibrairies()) {}
+  ~TOptionsRestaurees() { OptionsLibrairies() = FSauvegarde; }
+
+ private:
+  TypeOptionsLibrairies FSauvegarde;
 };
