@@ -93,9 +93,9 @@ ISourceOctetsAleatoires& SourcePrefixesChiffrement() {
 }
 
 TBytes ChiffrerTexte(StringView ATexte, IChiffreur* AChiffreur, ISourceOctetsAleatoires& ASource) {
-  IChiffreur& chiffreur = ChiffreurAssigne(AChiffreur);
   const StringView texte = SansBlancsExterieurs(ATexte);
   if (texte.empty()) return TBytes();
+  IChiffreur& chiffreur = ChiffreurAssigne(AChiffreur);
   TBytes clair(kTaillePrefixe + TEncodage::TailleMaximale(texte.size()));
   TEffacementEnFin effacement(clair);
   ASource.Remplir(clair.data(), kTaillePrefixe);
@@ -105,6 +105,7 @@ TBytes ChiffrerTexte(StringView ATexte, IChiffreur* AChiffreur, ISourceOctetsAle
 
 String DechiffrerTexte(const TBytes& AOctets, IChiffreur* AChiffreur) {
   String texte;
+  if (AOctets.empty()) return texte;
   if (!EssayerTexte(AOctets, ChiffreurAssigne(AChiffreur), texte)) throw EExceptionChiffrement();
   return texte;
 }

@@ -21,10 +21,11 @@
 // copy rather than a call to the generator. One per thread.
 ISourceOctetsAleatoires& SourcePrefixesChiffrement();
 
-// kMessageChiffreurNonAssigne for a null cipher. ASource gives the prefix.
+// kMessageChiffreurNonAssigne for a null cipher (a blank text needs none). ASource gives the
+// prefix.
 TBytes ChiffrerTexte(StringView ATexte, IChiffreur* AChiffreur,
                      ISourceOctetsAleatoires& ASource = SourcePrefixesChiffrement());
-// "" for an empty array; the cipher's error (EExceptionChiffrement) for bytes that do not
+// "" for an empty array, with or without cipher; the cipher's error (EExceptionChiffrement) for bytes that do not
 // decipher or decipher to fewer than 4 bytes; kMessageChiffreurNonAssigne for a null cipher.
 String DechiffrerTexte(const TBytes& AOctets, IChiffreur* AChiffreur);
 // -1, 0 or 1: equal arrays are equal; else the two texts compared in the user's locale, case

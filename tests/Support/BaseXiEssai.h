@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "CommunProduits/Objets/Modele/Possede.h"
+#include "relay/base/BaseXi.h"
 #include "relay/base/XiClientServeurType.h"
 
-// Tables of the object database for tests, with every kind of reference: TXiEnfant refers to a
+// A database of tables for tests, with every kind of reference: TXiEnfant refers to a
 // parent (simple reference Cible, 0 allowed) and to a parent or a node after its kind (Objet by
 // Genre, 0 refused; the third kind has no table); TXiNoeud refers to itself; TXiContact holds a
 // ciphered name.
@@ -77,28 +78,34 @@ class TXiContact : public TXiClientServeur<TypeContactEssai> {
   KZ_CLASSE(TXiContact, TXiClientServeur<TypeContactEssai>)
 };
 
-// The four tables set up in a database's order: the ciphers and the association of kinds, then
-// the references of every table, then their restrictions.
-struct TBaseXiEssai {
-  TBaseXiEssai() {
-    for (TXiClientServeur_* table : Tables()) {
-      table->SetChiffreur(Chiffreur);
-      table->SetAssocGenres(&Assoc);
-    }
-    Assoc.Associer(TypeGenreObjetEssai::goParent, Parent.get());
-    Assoc.Associer(TypeGenreObjetEssai::goNoeud, Noeud.get());
-    for (TXiClientServeur_* table : Tables()) table->DeclarerReferencements();
-    for (TXiClientServeur_* table : Tables()) table->RestreindreReferencements();
+// A database of the four tables, in this order: parent, node, child, contact; kinds associated,
+// references declared and restricted.
+class TBaseXiEssai : public TBaseXi {
+ public:
+  KZ_CLASSE(TBaseXiEssai, TBaseXi)
+
+  TBaseXiEssai() : TBaseXi(7, u"Base Xi essai") {}
+
+  void CreerTables() override {
+    Parent = AjouterTable(CreerTableXi<TXiParent>());
+    Noeud = AjouterTable(CreerTableXi<TXiNoeud>());
+    Enfant = AjouterTable(CreerTableXi<TXiEnfant>(Parent));
+    Contact = AjouterTable(CreerTableXi<TXiContact>());
+  }
+  void AssocierGenres() override {
+    AssocGenres().Associer(TypeGenreObjetEssai::goParent, Parent);
+    AssocGenres().Associer(TypeGenreObjetEssai::goNoeud, Noeud);
   }
 
-  std::array<TXiClientServeur_*, 4> Tables() const {
-    return {Parent.get(), Noeud.get(), Enfant.get(), Contact.get()};
-  }
-
-  IPtr<TChiffreurBase> Chiffreur = CreerReference<TChiffreurBase>();
-  TAssocParGenreValeurEtTable Assoc;
-  TPossede<TXiParent> Parent = CreerTableXi<TXiParent>();
-  TPossede<TXiNoeud> Noeud = CreerTableXi<TXiNoeud>();
-  TPossede<TXiEnfant> Enfant = CreerTableXi<TXiEnfant>(Parent.get());
-  TPossede<TXiContact> Contact = CreerTableXi<TXiContact>();
+  TXiParent* Parent = nullptr;
+  TXiNoeud* Noeud = nullptr;
+  TXiEnfant* Enfant = nullptr;
+  TXiContact* Contact = nullptr;
 };
+
+// A database as its database object leaves it: set up and restricted.
+inline TPossede<TBaseXiEssai> CreerBaseXiEssai() {
+  TPossede<TBaseXiEssai> base = CreerBaseXi<TBaseXiEssai>();
+  base->RestreindreReferencements();
+  return base;
+}
