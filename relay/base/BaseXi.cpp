@@ -115,6 +115,7 @@ TBaseXi::~TBaseXi() {
   // The services go first, the tables after the objects and query objects that use them.
   FExtensions.Vider();
   FObjetsParClasse.Vider();
+  FGestionnairesArticlesInitiaux.clear();
   FRequetes.clear();
   FTablesParClasse.clear();
   FTables.clear();
@@ -153,6 +154,42 @@ void TBaseXi::AjouterObjetsTransactionnels(std::span<TObjetTransactionnel* const
 TXiClientServeur_* TBaseXi::TableDeClasse(const TClasse& AClasse) const {
   const auto trouve = FTablesParClasse.find(&AClasse);
   return trouve == FTablesParClasse.end() ? nullptr : trouve->second;
+}
+
+void TBaseXi::AjouterGestionnaireArticlesInitiaux(
+    const TClasse& AClasse, IPtr<IGestionnaireArticlesInitiaux> AGestionnaire) {
+  const auto [entree, ajoute] = FGestionnairesArticlesInitiaux.emplace(&AClasse, AGestionnaire);
+  if (!ajoute) throw EListError(u"Doublons non autorisés");
+  entree->second->SetFournisseur(FFournisseurArticlesInitiaux);
+}
+
+void TBaseXi::SetFournisseurArticlesInitiaux(IPtr<IInterface> AFournisseur) {
+  FFournisseurArticlesInitiaux = std::move(AFournisseur);
+  for (const auto& [classe, gestionnaire] : FGestionnairesArticlesInitiaux)
+    gestionnaire->SetFournisseur(FFournisseurArticlesInitiaux);
+}
+
+void TBaseXi::CreerArticlesInitiaux(const TClasse* AClasse, bool ASansCreation) {
+  if (!AClasse) {
+    for (const TPossede<TXiClientServeur_>& table : FTables)
+      CreerArticlesInitiaux(&table->ClasseTable(), ASansCreation);
+    return;
+  }
+  const auto gestionnaire = FGestionnairesArticlesInitiaux.find(AClasse);
+  TXiClientServeur_* table = TableDeClasse(*AClasse);
+  if (gestionnaire == FGestionnairesArticlesInitiaux.end() || !table) return;
+  const int32_t nombreAvant = table->NombreArticles();
+  auto* notes = FObjetsParClasse.Get<TGestionArticlesInitiauxEtCommandes>(true);
+  const std::vector<int32_t> compteurs = notes ? notes->CompterArticles() : std::vector<int32_t>();
+  const IPtr<IGestionnaireArticlesInitiaux> courant = gestionnaire->second;
+  try {
+    courant->PreparerArticlesInitiaux(ASansCreation);
+    courant->CreerArticlesInitiaux(ASansCreation);
+    if (!ASansCreation) courant->TerminerArticlesInitiaux(nombreAvant);
+  } catch (const std::exception&) {
+    // A failed manager ends its pass; what it created stays.
+  }
+  if (notes) notes->NoterArticlesCrees(compteurs);
 }
 
 void TBaseXi::PreparerReferencements() {

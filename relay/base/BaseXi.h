@@ -10,6 +10,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Objets/Modele/DictionnaireExtensions.h"
 #include "CommunProduits/Objets/Modele/DictionnaireObjetParClasse.h"
+#include "relay/base/ArticlesInitiaux.h"
 #include "relay/base/ObjetsTransactionnels.h"
 #include "relay/base/Publisher.h"
 #include "relay/base/XiClientServeur.h"
@@ -174,6 +175,16 @@ class TBaseXi : public TObject {
     return static_cast<T*>(TableDeClasse(T::Classe()));
   }
 
+  // Initial articles. A class registered twice raises EListError "Doublons non autorisés"; the
+  // manager receives the current provider.
+  void AjouterGestionnaireArticlesInitiaux(const TClasse& AClasse,
+                                           IPtr<IGestionnaireArticlesInitiaux> AGestionnaire);
+  // Given to every manager, now and later; null clears it.
+  void SetFournisseurArticlesInitiaux(IPtr<IInterface> AFournisseur);
+  // For the table of AClasse (null: every table, in order): a pass of its manager, whose
+  // exceptions are discarded. During a read, the tables that gained articles are noted.
+  void CreerArticlesInitiaux(const TClasse* AClasse, bool ASansCreation);
+
   void PreparerReferencements();
   void RestreindreReferencements();
   void ViderTables();
@@ -214,8 +225,10 @@ class TBaseXi : public TObject {
   IPtr<IInterlocuteur> FInterlocuteur;
   TDictionnaireExtensions FExtensions;
   TDictionnaireObjetParClasse FObjetsParClasse{true};
+  std::map<const TClasse*, IPtr<IGestionnaireArticlesInitiaux>> FGestionnairesArticlesInitiaux;
   std::map<const TClasse*, TXiClientServeur_*> FTablesParClasse;
   int32_t FEtatChargement = 0;
+  IPtr<IInterface> FFournisseurArticlesInitiaux;
   String FNom;
   uint32_t FNumeroBase;
   String FIdentifiant;
