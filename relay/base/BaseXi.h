@@ -12,6 +12,7 @@
 #include "CommunProduits/Objets/Modele/DictionnaireObjetParClasse.h"
 #include "relay/base/ArticlesInitiaux.h"
 #include "relay/base/ObjetsTransactionnels.h"
+#include "relay/base/ParametresBase.h"
 #include "relay/base/Publisher.h"
 #include "relay/base/XiClientServeur.h"
 
@@ -165,6 +166,12 @@ class TBaseXi : public TObject {
     return requetes;
   }
   void AjouterObjetsTransactionnels(std::span<TObjetTransactionnel* const> AObjets);
+  // Owns the set.
+  TParametresBase* AjouterParametresBase(TPossede<TParametresBase> AParametres) {
+    FParametres.push_back(std::move(AParametres));
+    return FParametres.back().get();
+  }
+  const std::vector<TPossede<TParametresBase>>& ParametresBase() const { return FParametres; }
 
   int32_t NombreTables() const { return static_cast<int32_t>(FTables.size()); }
   TXiClientServeur_* Tables(int32_t AIndice) const { return FTables.at(size_t(AIndice)).get(); }
@@ -234,6 +241,7 @@ class TBaseXi : public TObject {
   String FIdentifiant;
   IPtr<IBaseTrans> FBaseTrans;
   TListeObjetsTransactionnels FObjetsTransactionnels;
+  std::vector<TPossede<TParametresBase>> FParametres;
   std::vector<TPossede<TXiClientServeur_>> FTables;
   std::vector<TPossede<TRequetesXi>> FRequetes;
   TAssocParGenreValeurEtTable FAssocGenres;

@@ -21,6 +21,41 @@ void TFSElements::Deserialiser(IInterface* AInstance, IFormatter& AFormateur) co
     Lire(AInstance, AFormateur, this);
 }
 
+TypeClasseFormatSerialisation TFSRollbackTransaction::Classe() {
+  static const TFSRollbackTransaction classe;
+  return &classe;
+}
+
+void TFSRollbackTransaction::Serialiser(IInterface* AInstance, IFormatter& AFormateur) const {
+  if (IPtr<IFSRollbackTransaction> rollback = Supports<IFSRollbackTransaction>(AInstance))
+    rollback->SerialiserRollback(AFormateur, this);
+  else
+    Ecrire(AInstance, AFormateur, this);
+}
+
+void TFSRollbackTransaction::Deserialiser(IInterface* AInstance, IFormatter& AFormateur) const {
+  if (IPtr<IFSRollbackTransaction> rollback = Supports<IFSRollbackTransaction>(AInstance))
+    rollback->DeserialiserRollback(AFormateur, this);
+  else
+    Lire(AInstance, AFormateur, this);
+}
+
+TypeClasseFormatSerialisation TFSPersistanceParametresBase::Classe() {
+  static const TFSPersistanceParametresBase classe;
+  return &classe;
+}
+
+void TFSPersistanceParametresBase::Deserialiser(IInterface* AInstance,
+                                                IFormatter& AFormateur) const {
+  if (auto persistance = Supports<IFSPersistanceParametresBase>(AInstance))
+    persistance->DeserialiserPersistance(AFormateur, this);
+  else
+    Lire(AInstance, AFormateur, this);
+}
+
 void EnregistrerMetaInfoFormatsNetBase() {
   TSingletonMetaInfo::GetMetaInfo(IFSElements::IID, u"IFSElements");
+  TSingletonMetaInfo::GetMetaInfo(IFSRollbackTransaction::IID, u"IFSRollbackTransaction");
+  TSingletonMetaInfo::GetMetaInfo(IFSPersistanceParametresBase::IID,
+                                  u"IFSPersistanceParametresBase");
 }
