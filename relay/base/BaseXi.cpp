@@ -1,6 +1,7 @@
 #include "relay/base/BaseXi.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
 #include "CommunProduits/Communication/Services/ListeProxiesServicesInvocables.h"
@@ -131,6 +132,7 @@ void TBaseXi::ApresConstruction() {
 }
 
 void TBaseXi::AjouterTable_(TPossede<TXiClientServeur_> ATable) {
+  assert(SurThreadProprietaire());
   TXiClientServeur_* table = ATable.get();
   if (!FTablesParClasse.emplace(&table->ClasseTable(), table).second)
     throw EListError(u"Doublons non autorisés");
@@ -203,6 +205,7 @@ void TBaseXi::RestreindreReferencements() {
 }
 
 void TBaseXi::ViderTables() {
+  assert(SurThreadProprietaire());
   for (const TPossede<TXiClientServeur_>& table : FTables) table->Vider();
   FObjetsTransactionnels.Vider();
 }
@@ -234,6 +237,7 @@ void TBaseXi::PurgerArticlesNonReferences() {
 }
 
 void TSetupBaseXi::DemarrerTransaction(TypeTransactionBaseXi& ATransaction, TBaseXi& ABase) {
+  assert(ABase.SurThreadProprietaire());
   ATransaction.Tables.clear();
   for (const TPossede<TXiClientServeur_>& table : ABase.FTables)
     ATransaction.Tables.push_back(table->DebutTransaction());

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
@@ -226,9 +227,12 @@ class TBaseXi : public TObject {
   friend struct TSetupBaseXi;
 
   void ApresConstruction();
+  // Debug builds check that the database stays on the thread that made it.
+  bool SurThreadProprietaire() const { return std::this_thread::get_id() == FThread; }
   void AjouterTable_(TPossede<TXiClientServeur_> ATable);
   void AjouterRequetes_(TPossede<TRequetesXi> ARequetes);
 
+  std::thread::id FThread = std::this_thread::get_id();
   IPtr<IInterlocuteur> FInterlocuteur;
   TDictionnaireExtensions FExtensions;
   TDictionnaireObjetParClasse FObjetsParClasse{true};

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "relay/base/ModuleNetBase.h"
+#include "tests/Support/OptionsRestaurees.h"
 
 // Tests of the engine run with the start-up registrations of the libraries it builds on and its
 // own.
@@ -14,14 +14,4 @@ class TEssaiNetBase : public ::testing::Test {
     ModuleSerialisation.Initialiser();
     ModuleNetBase.Initialiser();
   }
-};
-
-// Restores the library options a test changed.
-class TOptionsRestaurees {
- public:
-  TOptionsRestaurees() : FSauvegarde(OptionsLibrairies()) {}
-  ~TOptionsRestaurees() { OptionsLibrairies() = FSauvegarde; }
-
- private:
-  TypeOptionsLibrairies FSauvegarde;
 };
