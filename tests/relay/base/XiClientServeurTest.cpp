@@ -392,17 +392,32 @@ TEST_F(XiClientServeur, ACipheredViewFindsAndRefusesDuplicatesAcrossSecretChange
   EXPECT_EQ(FBase->Contact->DechiffrerChaineSensible(sensible), u"a@b.fr");
 }
 
-// Random changes inside nested transactions against a plain model: contents, Idents, the counter
-// and the references must come back exactly on every rollback. Numbers are shifted away from
-// Idents so that one is never taken for the other.
+struct TypeEtatCompteur {
+  int32_t Valeur = 0;
+};
+
+class TCompteurEssai : public TObjetTransactionnelAvecEtat<TypeEtatCompteur> {
+ public:
+  TCompteurEssai() : TObjetTransactionnelAvecEtat(false) {}
+  void Changer(int32_t AValeur) { EtatAModifier().Valeur = AValeur; }
+};
+
+// Random changes inside nested whole-database transactions against a plain model: contents,
+// Idents, the counter, the references and a transactional object must come back exactly on every
+// rollback. Numbers are shifted away from Idents so that one is never taken for the other.
 TEST_F(XiClientServeur, NestedTransactionsBringEverythingBackOnRollback) {
   OptionsLibrairies().xi.decalagenumeros = TypeOptionDecalage::cDecalageFixe;
   TPossede<TBaseXiEssai> base = CreerBaseXiEssai();
+  TCompteurEssai compteur;
+  TObjetTransactionnel* objets[] = {&compteur};
+  base->AjouterObjetsTransactionnels(objets);
   struct TModele {
     std::map<uint32_t, uint32_t> SuivantParIdent;  // Ident -> Ident of the next node, 0 none
     uint32_t DernierIdent = 0;
+    int32_t Compteur = 0;
   };
   const auto verifier = [&](const TModele& AModele) {
+    EXPECT_EQ(compteur.Etat().Valeur, AModele.Compteur);
     ASSERT_EQ(base->Noeud->NombreArticles(), static_cast<int32_t>(AModele.SuivantParIdent.size()));
     EXPECT_EQ(base->Noeud->DernierIdent(), AModele.DernierIdent);
     std::vector<uint32_t> idents;
@@ -425,7 +440,7 @@ TEST_F(XiClientServeur, NestedTransactionsBringEverythingBackOnRollback) {
   };
 
   std::mt19937 hasard(4);
-  std::vector<std::pair<TCustomXi*, TModele>> niveaux;
+  std::vector<std::pair<TypeTransactionBaseXi, TModele>> niveaux;
   TModele modele;
   for (int pas = 0; pas < 600; ++pas) {
     const int choix = static_cast<int>(hasard() % 10);
@@ -435,12 +450,13 @@ TEST_F(XiClientServeur, NestedTransactionsBringEverythingBackOnRollback) {
       return idents.empty() ? 0 : idents[hasard() % idents.size()];
     };
     if (choix == 0 && niveaux.size() < 4) {
-      niveaux.emplace_back(base->Noeud->DebutTransaction(), modele);
+      niveaux.emplace_back(TypeTransactionBaseXi(), modele);
+      TSetupBaseXi::DemarrerTransaction(niveaux.back().first, *base);
     } else if (choix == 1 && !niveaux.empty()) {
-      TCustomXi::ValiderEtOublier(niveaux.back().first);
+      niveaux.back().first.Valider();
       niveaux.pop_back();
     } else if (choix == 2 && !niveaux.empty()) {
-      TCustomXi::AnnulerEtOublier(niveaux.back().first);
+      niveaux.back().first.Annuler();
       modele = niveaux.back().second;
       niveaux.pop_back();
     } else if (choix <= 5) {
@@ -450,6 +466,8 @@ TEST_F(XiClientServeur, NestedTransactionsBringEverythingBackOnRollback) {
           TypeNoeudEssai{ident, base->Noeud->NumeroArticleParIdent(suivant)});
       modele.SuivantParIdent[ident] = suivant;
       modele.DernierIdent = ident;
+      compteur.Changer(pas);
+      modele.Compteur = pas;
     } else if (choix <= 7 && !idents.empty()) {
       const uint32_t ident = identAuHasard();
       const uint32_t suivant = identAuHasard();
@@ -475,7 +493,7 @@ TEST_F(XiClientServeur, NestedTransactionsBringEverythingBackOnRollback) {
     if (HasFatalFailure() || HasFailure()) break;
   }
   while (!niveaux.empty()) {
-    TCustomXi::AnnulerEtOublier(niveaux.back().first);
+    niveaux.back().first.Annuler();
     modele = niveaux.back().second;
     niveaux.pop_back();
     verifier(modele);
