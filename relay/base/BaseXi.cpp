@@ -120,6 +120,7 @@ TBaseXi::~TBaseXi() {
   FRequetes.clear();
   FTablesParClasse.clear();
   FTables.clear();
+  FParametres.clear();
 }
 
 void TBaseXi::ApresConstruction() {
