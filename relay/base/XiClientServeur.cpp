@@ -104,6 +104,24 @@ void TXiClientServeur_::ApresConstruction() {
   }
 }
 
+TIndexComparaison_* TXiClientServeur_::CreerVueSurCardinal(const TInfoChamp* AChamp, bool AUnique) {
+  if (!AChamp) return nullptr;
+  // The field's offset travels as the comparison's context.
+  const auto comparer = [](void* AContexte, const void* A, const void* B, int32_t) {
+    const auto offset = reinterpret_cast<uintptr_t>(AContexte);
+    uint32_t a;
+    uint32_t b;
+    std::memcpy(&a, static_cast<const char*>(A) + offset, sizeof a);
+    std::memcpy(&b, static_cast<const char*>(B) + offset, sizeof b);
+    return a < b ? -1 : (a > b ? 1 : 0);
+  };
+  return Creer<TIndexComparaison_>(
+      this, nullptr,
+      TComparateurContenu_{comparer,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(AChamp->Offset()))},
+      std::vector<const TInfoChamp*>{AChamp}, TAuxDeclIndex::ModeTousArticles(AUnique), nullptr);
+}
+
 uint32_t TXiClientServeur_::IdentDeContenu(const void* AContenu) const {
   if (!FVueIdent) return 0;
   uint32_t ident;

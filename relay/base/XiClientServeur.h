@@ -245,6 +245,9 @@ class TXiClientServeur_ : public TImplemente<TCustomXi, IXiClientServeur> {
   // The after-construction steps: the Ident view the table asks for, and the comparers of its
   // ciphered string fields.
   virtual void ApresConstruction();
+  // A view of every article on one Cardinal field, compared directly (the view on the field's
+  // name would compare the same through the field comparers); null for a null field.
+  TIndexComparaison_* CreerVueSurCardinal(const TInfoChamp* AChamp, bool AUnique);
 
   // The counter of Idents is part of the state a transaction level saves.
   struct TSauvegardeXiClientServeur : TSauvegardeXi {

@@ -52,9 +52,7 @@ class TXiClientServeur : public TXiClientServeur_ {
     return DeclarerIndexChampsXi(this, AUnique, AChamps, AFiltre);
   }
   TIndexComparaison_* CreerVueIdent(bool AUnique) override {
-    if (!ChampIdent()) return nullptr;
-    const String champs[] = {u"Ident"};
-    FVueIdentType = CreerVue(AUnique, champs);
+    FVueIdentType = CreerVueSurCardinal(ChampIdent(), AUnique);
     return FVueIdentType;
   }
   TIndexComparaison_* VueIdentType() const { return FVueIdentType; }
