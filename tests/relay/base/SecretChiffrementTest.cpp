@@ -208,28 +208,31 @@ TEST_F(SecretChiffrement, RenewalHappensOnlyWhenTheModeAndTheExchangerAskForIt) 
     int32_t AgeMaximum;
     int64_t Age;
     uint8_t Mode;
-    bool Courant;  // the current manager holds the same secret
+    int Courant;  // current manager: 0 none, 1 of the same secret, 2 of another
     std::vector<int> Appels;
   };
   const TCas cas[] = {
-      {"relay answer, mode 2", false, 0, 0, 2, false, {1, 0, 1, 0, 0, 0, 0, 0}},
-      {"relay answer, old, mode 1", false, 0, 999999, 1, false, {1, 0, 1, 0, 0, 0, 0, 0}},
-      {"allowed, mode 2", true, 0, 0, 2, false, {1, 1, 1, 0, 0, 0, 0, 0}},
-      {"allowed, mode 0, old", true, 10, 11, 0, false, {1, 0, 1, 0, 0, 0, 0, 0}},
-      {"allowed, mode 1, old", true, 10, 11, 1, false, {1, 1, 1, 0, 0, 0, 0, 0}},
-      {"allowed, mode 1, at the age", true, 10, 10, 1, false, {1, 0, 1, 0, 0, 0, 0, 0}},
-      {"allowed, mode 1, no age limit", true, 0, 999999, 1, false, {1, 0, 1, 0, 0, 0, 0, 0}},
-      {"forbidden, mode 1, old", false, 10, 11, 1, false, {1, 0, 1, 0, 0, 0, 0, 0}},
-      {"current, mode 0", true, 10, 11, 0, true, {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"current, mode 1, old", true, 10, 11, 1, true, {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"current, mode 2", true, 10, 11, 2, true, {1, 1, 0, 0, 0, 0, 0, 0}},
+      {"relay answer, mode 2", false, 0, 0, 2, 0, {1, 0, 1, 0, 0, 0, 0, 0}},
+      {"relay answer, old, mode 1", false, 0, 999999, 1, 0, {1, 0, 1, 0, 0, 0, 0, 0}},
+      {"allowed, mode 2", true, 0, 0, 2, 0, {1, 1, 1, 0, 0, 0, 0, 0}},
+      {"allowed, mode 0, old", true, 10, 11, 0, 0, {1, 0, 1, 0, 0, 0, 0, 0}},
+      {"allowed, mode 1, old", true, 10, 11, 1, 0, {1, 1, 1, 0, 0, 0, 0, 0}},
+      {"allowed, mode 1, at the age", true, 10, 10, 1, 0, {1, 0, 1, 0, 0, 0, 0, 0}},
+      {"allowed, mode 1, no age limit", true, 0, 999999, 1, 0, {1, 0, 1, 0, 0, 0, 0, 0}},
+      {"forbidden, mode 1, old", false, 10, 11, 1, 0, {1, 0, 1, 0, 0, 0, 0, 0}},
+      {"current, mode 0", true, 10, 11, 0, 1, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"current, mode 1, old", true, 10, 11, 1, 1, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"current, mode 2", true, 10, 11, 2, 1, {1, 1, 0, 0, 0, 0, 0, 0}},
+      {"another current, mode 1, old", true, 10, 11, 1, 2, {1, 1, 1, 0, 0, 0, 0, 0}},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
     FEchangeur = CreerReference<TEchangeurSecretEssai>();
     FEchangeur->DateSecret = kDateSecret;
     const TBytes bloc = Nouveau()->ConstruireBloc(0, 2, false);
-    const auto courant = c.Courant ? DepuisBloc(bloc) : nullptr;
+    const auto courant = c.Courant == 0   ? nullptr
+                         : c.Courant == 1 ? DepuisBloc(bloc)
+                                          : DepuisBloc(Nouveau()->ConstruireBloc(0, 2, false));
     FEchangeur->RenouvellementAutorise = c.Autorise;
     FEchangeur->AgeMaximum = c.AgeMaximum;
     Vieillir(c.Age);
