@@ -33,6 +33,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Application", "kz_application", ["kz_communication"]),
     ("CommunProduits/Affichage/Noyau", "kz_affichage_noyau", ["kz_application"]),
     ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
+    ("relay/base", "kz_relais_base", ["kz_communication", "kz_xi"]),
 ]
 
 # Circles between folders known when this check came, each admitted as one unit until it is broken.
