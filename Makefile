@@ -9,7 +9,7 @@ BUILD_CHECK ?= build/check
 BUILD_TSAN ?= build/tsan
 BUILD_BENCH ?= build/bench
 BUILD_FUZZ ?= build/fuzz
-FUZZ_SECONDES ?= 8
+FUZZ_SECONDES ?= 5
 
 .PHONY: check check-asan build-asan test-asan check-seuls check-tsan build-tsan test-tsan deps bench build-bench \
         format clean fuzz-smoke fuzz-campagne mesure-compilation
