@@ -6,7 +6,8 @@ paquets=(
   build-essential cmake ninja-build ccache clang libclang-rt-14-dev clang-format lld python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev zlib1g-dev libssl-dev netbase
-  libxml2-dev nlohmann-json3-dev libpcre2-dev
+  libxml2-dev nlohmann-json3-dev libpcre2-dev libcurl4-openssl-dev
+  nginx-light tinyproxy  # the HTTP tests' origin server and proxy, started by their fixtures
 )
 
 manquants=()

@@ -30,6 +30,8 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Transports", "kz_transports", ["kz_objets"]),
     ("CommunProduits/Communication", "kz_communication",
      ["kz_execution", "kz_transports", "kz_systeme", "kz_securite"]),
+    ("CommunProduits/Http", "kz_http", ["kz_communication"]),
+    ("CommunProduits/GestionServices", "kz_gestionservices", ["kz_communication"]),
     ("CommunProduits/Application", "kz_application", ["kz_communication"]),
 ]
 
