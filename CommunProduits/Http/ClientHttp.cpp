@@ -265,9 +265,9 @@ void TRequeteHttp::Envoyer(const TBytes& ADonnees, std::vector<std::string> AEnt
 void TRequeteHttp::Travailler() {
   FResultat = ExecuterTransfertHttp(FClient.Session().Partage(), FOptions, *this);
   TypeNotificationCallbackWinHttp fin;
-  // A proxy refusing CONNECT answers like any response: its 407 is read by the caller.
-  const bool reponse =
-      FEchec == 0 && (FResultat.CodeCurl == 0 || FResultat.StatutConnect == 407);
+  // A proxy refusing CONNECT, or a redirect not followed, answers like any response.
+  const bool reponse = FEchec == 0 && (FResultat.CodeCurl == 0 || FResultat.StatutConnect == 407 ||
+                                       FResultat.RedirectionRefusee);
   if (reponse) {
     fin.Genre = NotificationsHttp::LectureTerminee;
   } else {

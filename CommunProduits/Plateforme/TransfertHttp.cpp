@@ -264,6 +264,10 @@ TResultatTransfertHttp ExecuterTransfertHttp(TPartageHttp& APartage,
       resultat.StatutConnect = valeur;
     if (curl_easy_getinfo(easy.get(), CURLINFO_PROXYAUTH_AVAIL, &valeur) == CURLE_OK)
       resultat.SchemasProxy = SchemasDepuisCurl(valeur);
+    resultat.RedirectionRefusee =
+        code == CURLE_UNSUPPORTED_PROTOCOL &&
+        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &valeur) == CURLE_OK &&
+        valeur >= 300 && valeur < 400;
   }
   resultat.CodeCurl = code;
   if (code != CURLE_OK) {

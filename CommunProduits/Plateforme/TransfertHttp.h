@@ -89,6 +89,8 @@ struct TResultatTransfertHttp {
   // Not empty when the transfer could not be set up: the WinHTTP call the failure stands for.
   String Appel;
   long StatutConnect = 0;   // the proxy's answer to CONNECT, 0 when none was made
+  // A redirect to a scheme not allowed (https to http) was not followed: its 3xx is the answer.
+  bool RedirectionRefusee = false;
   uint32_t SchemasProxy = 0;  // SchemasAuthHttp bits the proxy offered
 };
 
