@@ -42,7 +42,8 @@ bool LireTexteUnite(StringView AIdent, String& ATexte) {
 
 bool EcrireTexteUnite(StringView AIdent, StringView ATexte) {
   const std::string utf8 = EnUtf8(ATexte);
-  return EcrireFichierAtomique(CheminUnite(AIdent),
+  return CreerDossiers(CheminSysteme(u"/etc/systemd/system"), 0755) == 0 &&
+         EcrireFichierAtomique(CheminUnite(AIdent),
                                std::span(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()),
                                0644) == 0;
 }
@@ -131,8 +132,10 @@ bool TServiceControlManager::InstallerServiceNT(
 
 bool TServiceControlManager::DesinstallerServiceNT(StringView AIdentService) {
   IGestionnaireSystemd& systemd = GestionnaireSystemd();
-  if (!systemd.Disponible() || !systemd.Administrateur() || !EstNomUniteValide(AIdentService) ||
-      !ServiceNTEstInstalle(AIdentService) || !Commande({u"disable", NomUnite(AIdentService)}))
+  if (!systemd.Disponible() || !systemd.Administrateur() || !EstNomUniteValide(AIdentService))
+    return false;
+  // A unit that systemd has not loaded yet has nothing to disable.
+  if (ServiceNTEstInstalle(AIdentService) && !Commande({u"disable", NomUnite(AIdentService)}))
     return false;
   return unlink(EnUtf8(CheminUnite(AIdentService)).c_str()) == 0 && Commande({u"daemon-reload"});
 }
