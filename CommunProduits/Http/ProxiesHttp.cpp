@@ -26,7 +26,9 @@ bool EgauxSansCasse(StringView A, StringView B) {
 }  // namespace
 
 String ProxyHttpEnTexte(const TypeProxyHttp& AProxy) {
-  return AProxy.Protocole.empty() ? AProxy.Adresse : AProxy.Protocole + u"=" + AProxy.Adresse;
+  // An address holding "=" keeps its empty protocol, so that it reads back whole.
+  if (AProxy.Protocole.empty() && AProxy.Adresse.find(u'=') == String::npos) return AProxy.Adresse;
+  return AProxy.Protocole + u"=" + AProxy.Adresse;
 }
 
 TypeProxyHttp TexteEnProxyHttp(StringView ATexte) {

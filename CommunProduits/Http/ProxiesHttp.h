@@ -5,7 +5,8 @@
 
 #include "CommunProduits/Base/String.h"
 
-// One proxy of a per-protocol list, written protocol=host:port, or host:port for any protocol.
+// One proxy of a per-protocol list, written protocol=host:port, or host:port for any protocol
+// ("=" first when the address itself holds one).
 struct TypeProxyHttp {
   String Protocole;  // "http", "https", or empty for any
   String Adresse;    // host:port

@@ -72,7 +72,9 @@ uint32_t Decomposer(StringView AUrl, TypeUrlDecomposee& AParties) {
     port = autorite.substr(deuxPoints + 1);
     if (port.empty()) return kUrlInvalide;
   }
-  if (hote.empty()) return kUrlInvalide;
+  // Only a bracketed host may hold a ":".
+  if (hote.empty() || (!autorite.starts_with(u'[') && hote.find(u':') != StringView::npos))
+    return kUrlInvalide;
   AParties.PortTcp = AParties.Https ? kPortHttps : kPortHttp;
   if (!port.empty() && !LirePort(port, AParties.PortTcp)) return kUrlInvalide;
   AParties.NomServeur = String(hote);
@@ -95,7 +97,7 @@ uint32_t DecomposerAvecProtocole(StringView AUrl, TypeUrlDecomposee& AParties) {
   }
   size_t fin = 0;
   while (fin < AUrl.size() && EstAlphanumerique(AUrl[fin])) ++fin;
-  if (fin == AUrl.size() || AUrl[fin] != u':') return Decomposer(AUrl, AParties);
+  if (fin == 0 || fin == AUrl.size() || AUrl[fin] != u':') return Decomposer(AUrl, AParties);
   const String protocole(AUrl.substr(0, fin));
   const uint32_t code = Decomposer(u"http" + String(AUrl.substr(fin)), AParties);
   AParties.Protocole = protocole;

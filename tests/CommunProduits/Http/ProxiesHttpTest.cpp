@@ -18,7 +18,7 @@ TEST(ProxiesHttp, TexteEnListe) {
   EXPECT_EQ(TexteEnProxiesHttp(u"  ;; p:3128 ; ;"), (L{{u"", u"p:3128"}}));
   EXPECT_EQ(TexteEnProxiesHttp(u""), L{});
   EXPECT_EQ(TexteEnProxyHttp(u"a=b=c"), (TypeProxyHttp{u"a", u"b=c"}));
-  EXPECT_EQ(ProxiesHttpEnTexte(L{{u"http", u"a:1"}, {u"", u"b:2"}}), u"http=a:1;b:2");
+  EXPECT_EQ(ProxiesHttpEnTexte(L{{u"http", u"a:1"}, {u"", u"b:2"}, {u"", u"c=d"}}), u"http=a:1;b:2;=c=d");
 }
 
 TEST(ProxiesHttp, AdressePourProtocoleEtFusionHttpHttps) {

@@ -51,7 +51,7 @@ TEST(UrlDecomposee, DecoupeEtReconstruit) {
 TEST(UrlDecomposee, RefuseCeQuiNeSeDecoupePas) {
   for (const char16_t* texte : {u"h/x", u"", u"http:h", u"http://", u"http://:80/", u"http://h:0/",
                                 u"http://h:65536/", u"http://h:/", u"http://h:8a/", u"ht-tp://h/",
-                                u"http://[::1/"}) {
+                                u"http://[::1/", u"http://a:b:80/", u"http://[::1]x/", u"://h/"}) {
     TypeUrlDecomposee url;
     url.NomServeur = u"garde";
     EXPECT_FALSE(url.TrySetUrlComplete(texte)) << EnUtf8(texte);
