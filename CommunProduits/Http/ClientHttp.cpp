@@ -288,10 +288,11 @@ void TRequeteHttp::Travailler() {
   FAttente->Reveiller(nullptr);
 }
 
-void TRequeteHttp::Poster(TypeNotificationCallbackWinHttp ANotification) {
+void TRequeteHttp::Poster(TypeNotificationCallbackWinHttp ANotification, bool AReveiller) {
   {
     std::lock_guard verrou(FSectionCritique);
     FNotifications.push_back(std::move(ANotification));
+    if (!AReveiller) return;
     FNotificationEnAttente = true;
   }
   FAttente->Reveiller(nullptr);
@@ -408,7 +409,8 @@ bool TRequeteHttp::EnteteRecu(std::string_view ALigne) noexcept {
       taille = taille * 10 + (c - u'0');
     }
     if (lisible && taille <= kReservationMax && FCorps.empty()) FCorps.reserve(taille);
-    Poster(Notification(NotificationsHttp::EntetesDisponibles));
+    // Nothing waits for it: it goes with the next record instead of waking the thread.
+    Poster(Notification(NotificationsHttp::EntetesDisponibles), false);
   }
   return true;
 }

@@ -176,7 +176,7 @@ class TRequeteHttp : private IRappelsTransfertHttp {
   // One run of the transfer on the worker; the last record it queues is FermetureHandle.
   void Envoyer(const TBytes& ADonnees, std::vector<std::string> AEntetes, uint64_t ATailleTotale);
   void Travailler();
-  void Poster(TypeNotificationCallbackWinHttp ANotification);
+  void Poster(TypeNotificationCallbackWinHttp ANotification, bool AReveiller = true);
   std::vector<TypeNotificationCallbackWinHttp> Attendre(bool AAvecInterruption);
   void Rejoindre();
   // The proxy's answer asked for credentials: true when the session gave some to try.

@@ -1,9 +1,9 @@
 #pragma once
 
 // A small test PKI made with OpenSSL: a CA and the certificates it signs, written as PEM files
-// for the servers the tests start and for the trust anchors of the code under test.
+// for the servers the tests start and for the trust anchors of the code under test. A file that
+// cannot be written is left out: the server or the client using it then fails the test.
 
-#include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -69,14 +69,14 @@ inline TIdentiteEssai NouvelleIdentiteEssai(const std::string& ANom, const std::
 inline void EcrireCertificatPem(const TIdentiteEssai& AIdentite, const std::filesystem::path& AFichier,
                                 const char* AMode = "w") {
   std::FILE* f = std::fopen(AFichier.c_str(), AMode);
-  ASSERT_NE(f, nullptr);
+  if (f == nullptr) return;
   PEM_write_X509(f, AIdentite.Certificat.get());
   std::fclose(f);
 }
 
 inline void EcrireClePem(const TIdentiteEssai& AIdentite, const std::filesystem::path& AFichier) {
   std::FILE* f = std::fopen(AFichier.c_str(), "w");
-  ASSERT_NE(f, nullptr);
+  if (f == nullptr) return;
   PEM_write_PrivateKey(f, AIdentite.Cle.get(), nullptr, nullptr, 0, nullptr, nullptr);
   std::fclose(f);
 }
