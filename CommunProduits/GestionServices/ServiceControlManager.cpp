@@ -154,7 +154,7 @@ void TServiceControlManager::DesinstallerServicesVesk(StringView ACritereTitre,
       u"Le service %s est suspendu ...",
   };
   AMessage.clear();
-  for (const TypeInfosServiceNT& infos : ListerServicesVesk(ACritereTitre, u"")) {
+  for (const TypeInfosServiceNT& infos : ListerServicesVesk(ACritereTitre, u"", true)) {
     DesinstallerServiceNT(infos.Ident);
     AttendreDelai(AAttente, kPause, 0);
     if (infos.Etat >= std::size(kLignes)) continue;
@@ -164,7 +164,7 @@ void TServiceControlManager::DesinstallerServicesVesk(StringView ACritereTitre,
 }
 
 bool TServiceControlManager::GetInfosServiceNT(StringView AIdentifiantServiceNT,
-                                               TypeInfosServiceNT& AInfos) {
+                                               TypeInfosServiceNT& AInfos, bool AAvecVersion) {
   AInfos = {};
   String texte;
   if (!LireTexteUnite(AIdentifiantServiceNT, texte)) return false;
@@ -174,13 +174,21 @@ bool TServiceControlManager::GetInfosServiceNT(StringView AIdentifiantServiceNT,
   AInfos.Titre = unite.Titre;
   AInfos.Description = unite.Description;
   AInfos.Executable = LigneDeCommandeAffichee(unite.LigneDeCommande);
+  if (AAvecVersion && !unite.LigneDeCommande.empty()) {
+    try {
+      AInfos.Version = VersionFichier(unite.LigneDeCommande.front());
+    } catch (const Exception&) {
+      AInfos.Version = {};
+    }
+  }
   AInfos.Etat = LireEtat(AIdentifiantServiceNT, etat);
   AInfos.ModeDemarrage = etat.Trouvee ? ModeDepuisSystemd(etat) : 5;
   return true;
 }
 
 std::vector<TypeInfosServiceNT> TServiceControlManager::ListerServicesVesk(StringView ACritereTitre,
-                                                                           StringView AFichierExe) {
+                                                                           StringView AFichierExe,
+                                                                           bool AAvecVersionExe) {
   std::vector<TypeInfosServiceNT> services;
   std::vector<TEntreeDossier> entrees;
   ListerDossier(CheminSysteme(u"/etc/systemd/system"), u"*.service", entrees);
@@ -188,7 +196,9 @@ std::vector<TypeInfosServiceNT> TServiceControlManager::ListerServicesVesk(Strin
     if (entree.EstDossier || !entree.Nom.ends_with(u".service")) continue;
     TypeInfosServiceNT infos;
     const String ident = entree.Nom.substr(0, entree.Nom.size() - 8);
-    if (!GetInfosServiceNT(ident, infos) || !infos.Titre.starts_with(kPrefixeServicesVesk)) continue;
+    if (!GetInfosServiceNT(ident, infos, AAvecVersionExe) ||
+        !infos.Titre.starts_with(kPrefixeServicesVesk))
+      continue;
     if (!ACritereTitre.empty() && infos.Titre.find(ACritereTitre) == String::npos &&
         infos.Ident.find(ACritereTitre) == String::npos)
       continue;

@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Execution/Attente.h"
+#include "CommunProduits/Systeme/Versions.h"
 
 // The maker's services as systemd units in /etc/systemd/system (under the root override): install,
 // list, start, stop and remove them. The maker's services are those whose display name begins
@@ -24,7 +25,8 @@ struct TypeInfosServiceNT {
   String Ident;
   String Titre;
   String Description;
-  String Executable;  // the command line as shown
+  TypeVersion Version;  // of the executable, when asked and readable
+  String Executable;    // the command line as shown
   uint32_t Etat = 0;
   uint32_t ModeDemarrage = 5;  // 2 automatic, 3 manual, 4 disabled, 5 unknown
 };
@@ -56,9 +58,13 @@ class TServiceControlManager {
   // Removes every maker's service matching the criterion, one line of AMessage per service.
   static void DesinstallerServicesVesk(StringView ACritereTitre, const IPtr<IAttente>& AAttente,
                                        String& AMessage);
-  static bool GetInfosServiceNT(StringView AIdentifiantServiceNT, TypeInfosServiceNT& AInfos);
+  static bool GetInfosServiceNT(StringView AIdentifiantServiceNT, TypeInfosServiceNT& AInfos,
+                                bool AAvecVersion = true);
+  // Sorted by display name; ACritereTitre (case-sensitive) in the display or service name,
+  // AFichierExe (case ignored) the start of the executable's path.
   static std::vector<TypeInfosServiceNT> ListerServicesVesk(StringView ACritereTitre,
-                                                           StringView AFichierExe);
+                                                           StringView AFichierExe,
+                                                           bool AAvecVersionExe);
   static bool ServiceNTEstInstalle(StringView AIdentService);
   static uint32_t EtatDuServiceNT(StringView AIdentService);
   // AEtatDemande: 4 started, 1 stopped, 0 deleted. Raises "Erreur interne (%2:s, 0x%0:.8x) :

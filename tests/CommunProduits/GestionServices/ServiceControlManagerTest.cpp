@@ -79,11 +79,23 @@ TEST_F(ServiceControlManager, UniteDeReferenceOctetPourOctet) {
   EXPECT_EQ(infos.Description, u"Service du Vevezo QOV");
   EXPECT_EQ(infos.Executable, u"\"/usr/lib/vevezoqov/VevezoQov\" -Serveur C6 -svc");
   EXPECT_EQ(infos.Etat, EtatsServiceNT::Arrete);
+  EXPECT_TRUE(infos.Version.Numeros.empty());  // no such program here
   EXPECT_EQ(infos.ModeDemarrage, 2u);
   EXPECT_TRUE(TServiceControlManager::ChangerDescriptionServiceNT(kIdent, u"Nouvelle"));
   ASSERT_TRUE(TServiceControlManager::GetInfosServiceNT(kIdent, infos));
   EXPECT_EQ(infos.Description, u"Nouvelle");
   EXPECT_FALSE(TServiceControlManager::ChangerDescriptionServiceNT(u"absent", u"x"));
+}
+
+TEST_F(ServiceControlManager, VersionDeLExecutable) {
+  const String programme = DepuisUtf8(fs::read_symlink("/proc/self/exe").string());
+  ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(u"Essai", u"Essai", u"", programme, u"",
+                                                         u"", u"", {}, true, false));
+  TypeInfosServiceNT infos;
+  ASSERT_TRUE(TServiceControlManager::GetInfosServiceNT(u"Essai", infos));
+  EXPECT_EQ(infos.Version, VersionFichier(programme));
+  ASSERT_TRUE(TServiceControlManager::GetInfosServiceNT(u"Essai", infos, false));
+  EXPECT_TRUE(infos.Version.Numeros.empty());
 }
 
 TEST_F(ServiceControlManager, InstallationRefuseeNEcritRien) {
@@ -174,14 +186,14 @@ TEST_F(ServiceControlManager, ListeEtDesinstallationDesServicesVesk) {
   FSystemd.Unites.at(u"S3").DureeArretMs = -1;
   FSystemd.Unites.erase(u"S0");  // its unit is there, systemd does not know it
   std::vector<String> titres;
-  for (const TypeInfosServiceNT& infos : TServiceControlManager::ListerServicesVesk(u"", u""))
+  for (const TypeInfosServiceNT& infos : TServiceControlManager::ListerServicesVesk(u"", u"", false))
     titres.push_back(infos.Titre);
   EXPECT_EQ(titres, (std::vector<String>{u"Vesk - A inconnu", u"Vesk - B arrete", u"Vesk - C demarre",
                                          u"Vesk - D lance", u"Vesk - E s'arrete"}));
-  EXPECT_EQ(TServiceControlManager::ListerServicesVesk(u"S1", u"").size(), 1u);
-  EXPECT_EQ(TServiceControlManager::ListerServicesVesk(u"s1", u"").size(), 0u);
-  EXPECT_EQ(TServiceControlManager::ListerServicesVesk(u"", u"/USR/LIB/vevezoqov").size(), 5u);
-  EXPECT_EQ(TServiceControlManager::ListerServicesVesk(u"", u"/opt").size(), 0u);
+  EXPECT_EQ(TServiceControlManager::ListerServicesVesk(u"S1", u"", false).size(), 1u);
+  EXPECT_EQ(TServiceControlManager::ListerServicesVesk(u"s1", u"", false).size(), 0u);
+  EXPECT_EQ(TServiceControlManager::ListerServicesVesk(u"", u"/USR/LIB/vevezoqov", true).size(), 5u);
+  EXPECT_EQ(TServiceControlManager::ListerServicesVesk(u"", u"/opt", false).size(), 0u);
   String message;
   TServiceControlManager::DesinstallerServicesVesk(u"", FAttente, message);
   EXPECT_EQ(message,
@@ -192,7 +204,7 @@ TEST_F(ServiceControlManager, ListeEtDesinstallationDesServicesVesk) {
             u"Le service Vesk - C demarre est en cours de démarrage ...\r\n"
             u"Le service Vesk - D lance est lancé ...\r\n"
             u"Le service Vesk - E s'arrete est en cours d'arrêt ...");
-  EXPECT_TRUE(TServiceControlManager::ListerServicesVesk(u"", u"").empty());
+  EXPECT_TRUE(TServiceControlManager::ListerServicesVesk(u"", u"", false).empty());
   EXPECT_TRUE(fs::exists(Dossier() / "Autre.service"));
 }
 
