@@ -1,20 +1,19 @@
 #include "CommunProduits/GestionServices/GestionnaireSystemd.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <string>
 
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/Systemctl.h"
+#include "CommunProduits/Transports/DroitsWindows.h"
 
 namespace {
 
 class TGestionnaireSystemctl final : public IGestionnaireSystemd {
  public:
   bool Disponible() override { return SystemctlDisponible(); }
-  bool Administrateur() override { return geteuid() == 0; }
+  bool Administrateur() override { return EstMembreAdministrateurs(); }
 
   uint32_t Commande(const std::vector<String>& AArguments, String& AErreur) override {
     AErreur.clear();
