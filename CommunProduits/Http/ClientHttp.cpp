@@ -141,15 +141,18 @@ TRequeteHttp::TRequeteHttp(TClientHttp& AClient, const IPtr<IAttente>& AAttente,
 }
 
 TRequeteHttp::~TRequeteHttp() {
-  if (FTravailleur.joinable()) {
-    Interrompre();
-    bool fermee = false;
-    while (!fermee)
-      for (const TypeNotificationCallbackWinHttp& n : Attendre(false))
-        fermee = fermee || n.Genre == NotificationsHttp::FermetureHandle;
-    Rejoindre();
-  }
+  ArreterTravailleur();
   FClient.Deverrouiller();
+}
+
+void TRequeteHttp::ArreterTravailleur() {
+  if (!FTravailleur.joinable()) return;
+  Interrompre();
+  bool fermee = false;
+  while (!fermee)
+    for (const TypeNotificationCallbackWinHttp& n : Attendre(false))
+      fermee = fermee || n.Genre == NotificationsHttp::FermetureHandle;
+  Rejoindre();
 }
 
 void TRequeteHttp::SetInfoAuthProxy(const TypeInfoAuthHttp& AInfoAuthProxy) {
@@ -316,6 +319,8 @@ void TRequeteHttp::Rejoindre() {
 void TRequeteHttp::Executer(const TBytes& ADonnees, StringView AEntetesSupplementaires,
                             bool AVerifierVersionHttp, uint64_t ATailleTotale,
                             const TGetDonneesAEnvoyer& ADonneesAEnvoyerCallback) {
+  // A transfer left running by an Executer that raised ends first; the request stays interrupted.
+  ArreterTravailleur();
   const uint64_t total = ATailleTotale != 0 ? ATailleTotale : ADonnees.size();
   const std::vector<std::string> entetes = LignesEntetes(AEntetesSupplementaires);
   Envoyer(ADonnees, entetes, total);

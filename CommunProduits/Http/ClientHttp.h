@@ -179,6 +179,8 @@ class TRequeteHttp : private IRappelsTransfertHttp {
   void Poster(TypeNotificationCallbackWinHttp ANotification, bool AReveiller = true);
   std::vector<TypeNotificationCallbackWinHttp> Attendre(bool AAvecInterruption);
   void Rejoindre();
+  // Interrupts a running transfer and waits (ignoring the application's stop) for its end.
+  void ArreterTravailleur();
   // The proxy's answer asked for credentials: true when the session gave some to try.
   bool RepondreAuthProxy();
   void VerifierVersion();

@@ -101,6 +101,9 @@ TEST(ClientHttpScripte, InterruptionDepuisUnAutreFilPuisDestruction) {
   EXPECT_EQ(Message([&] { r->Requete.Executer({}, u"", false, 0, nullptr); }),
             u"La requête HTTP a été interrompue.");
   interrupteur.join();
+  // Executed again, it stays interrupted instead of starting a second worker over the first.
+  EXPECT_EQ(Message([&] { r->Requete.Executer({}, u"", false, 0, nullptr); }),
+            u"La requête HTTP a été interrompue.");
   r.reset();  // waits for the worker: ASan and TSan see any callback reaching a freed request
 }
 

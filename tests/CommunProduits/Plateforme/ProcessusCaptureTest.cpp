@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "CommunProduits/Plateforme/Processus.h"
-#include "CommunProduits/Plateforme/Systemctl.h"
 
 namespace {
 
