@@ -30,6 +30,8 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Securite", "kz_securite", ["kz_serialisation", "kz_transports"]),
     ("CommunProduits/Communication", "kz_communication",
      ["kz_execution", "kz_transports", "kz_systeme", "kz_securite"]),
+    ("CommunProduits/Http", "kz_http", ["kz_communication"]),
+    ("CommunProduits/GestionServices", "kz_gestionservices", ["kz_communication"]),
     ("CommunProduits/Application", "kz_application", ["kz_communication"]),
     ("CommunProduits/Affichage/Noyau", "kz_affichage_noyau", ["kz_application"]),
     ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
