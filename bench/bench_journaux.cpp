@@ -67,7 +67,8 @@ void BM_FormatterEtTracerInactif(benchmark::State& AEtat) {
   auto journal = Journal(false);
   ICustomJournal& interface = *journal;
   const THorloge::time_point debut = THorloge::now();
-  for (auto _ : AEtat) interface.FormatterEtTracer(u"Connexion refusée de %s:%d", {u"203.0.113.7", 51234});
+  for (auto _ : AEtat)
+    interface.FormatterEtTracer(u"Connexion refusée de %s:%d", {u"203.0.113.7", 51234});
   const double travail = Secondes(debut);
   const THorloge::time_point debutAppel = THorloge::now();
   for (benchmark::IterationCount i = 0; i < AEtat.iterations(); ++i)

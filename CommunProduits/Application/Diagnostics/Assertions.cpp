@@ -55,9 +55,9 @@ void AssertionEnDialogue(StringView AMessage, StringView AFichier, int32_t ALign
     if (AssertionsIgnorees().contains(CleAssertion(AAdresse))) return;
   }
   if (DebogueurPresent())
-    std::fprintf(stderr, "%s\n",
-                 EnUtf8(Format(u"Assertion non valide %s(%d) :%s", {AFichier, ALigne, AMessage}))
-                     .c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        EnUtf8(Format(u"Assertion non valide %s(%d) :%s", {AFichier, ALigne, AMessage})).c_str());
   const String emplacement = Format(u"%s (ligne %d)", {NomSansDossier(AFichier), ALigne});
   String texte(AMessage);
   String titre;
@@ -162,8 +162,8 @@ int32_t DialogueAssertion(StringView ATitre, StringView ATexte, StringView AConf
   noms[kReponseNon - 1] = u"Continuer";
   noms[kReponseAnnuler - 1] = u"Tjs ignorer";
   for (;;) {
-    switch (MessageBoxBoutonsNommes(ATitre, ATexte, kBoiteOuiNonAnnuler | kBoiteIconeErreur,
-                                    noms)) {
+    switch (
+        MessageBoxBoutonsNommes(ATitre, ATexte, kBoiteOuiNonAnnuler | kBoiteIconeErreur, noms)) {
       case kReponseAnnuler:
         if (MessageBoxStandard(u"Confirmation",
                                String(AConfirmation) +

@@ -31,8 +31,8 @@ TypeRoutineAssertion DefinirRoutineAssertion(TypeRoutineAssertion ARoutine);
 [[gnu::noinline]] void EchecAssertion(StringView AMessage, const char* AFichier, int32_t ALigne);
 
 // An assertion of the programs: ACondition false calls the routine with AMessage.
-#define KZ_ASSERTION(ACondition, AMessage) \
-  do {                                     \
+#define KZ_ASSERTION(ACondition, AMessage)                             \
+  do {                                                                 \
     if (!(ACondition)) ::EchecAssertion(AMessage, __FILE__, __LINE__); \
   } while (false)
 #define KZ_ASSERTION_SANS_TEXTE(ACondition) KZ_ASSERTION(ACondition, kMessageAssertionSansTexte)

@@ -87,8 +87,8 @@ std::vector<TypeInfosFichier> TCustomJournal::ListerFichiers() {
     if (stat(EnUtf8(CombinerChemin(dossier, entree.Nom, false)).c_str(), &etat) != 0 ||
         !S_ISREG(etat.st_mode))
       continue;
-    const int64_t ms = kEcartMs1601A1970 + int64_t(etat.st_mtim.tv_sec) * 1000 +
-                       etat.st_mtim.tv_nsec / 1000000;
+    const int64_t ms =
+        kEcartMs1601A1970 + int64_t(etat.st_mtim.tv_sec) * 1000 + etat.st_mtim.tv_nsec / 1000000;
     TFichierTrie fichier{{entree.Nom, UTCMsEnDateTime(ms, false), int64_t(etat.st_size)},
                          etat.st_mtim};
     // In front of any file that compares equal.

@@ -23,14 +23,13 @@ String DateHeureLocaleIso8601(int64_t AUTCMs) {
   const int64_t minutes = (locale - AUTCMs) / 60000;
   if (minutes == 0) return horodatage;
   const int64_t absolues = std::llabs(minutes);
-  return Format(u"%s%s%.02d:%.02d", {StringView(horodatage).substr(0, horodatage.size() - 1),
-                                     minutes > 0 ? u"+" : u"-", int32_t(absolues / 60),
-                                     int32_t(absolues % 60)});
+  return Format(u"%s%s%.02d:%.02d",
+                {StringView(horodatage).substr(0, horodatage.size() - 1), minutes > 0 ? u"+" : u"-",
+                 int32_t(absolues / 60), int32_t(absolues % 60)});
 }
 
 uint32_t CreerDossierDiagnostics(StringView ADossier) {
-  const String maison =
-      RacineSysteme().empty() ? DossierPersonnel() : RacineSysteme() + u"/home";
+  const String maison = RacineSysteme().empty() ? DossierPersonnel() : RacineSysteme() + u"/home";
   if (!maison.empty() && ADossier.starts_with(maison + u"/")) return CreerDossiers(ADossier, 0700);
   return CreerDossiersPartages(ADossier);
 }

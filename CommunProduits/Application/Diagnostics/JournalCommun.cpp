@@ -4,9 +4,9 @@
 #include "CommunProduits/Serialisation/Formateur.h"
 
 TJournalHttpPeriodiqueSimple::TJournalHttpPeriodiqueSimple(
-    StringView ANom, StringView AModele, bool ALibererAZero, bool AQuotidien,
-    uint8_t AModePrefixe, bool ATracesControle, int32_t ATailleMaxMo,
-    bool AIndicateurAdministration, StringView ASuffixeControle)
+    StringView ANom, StringView AModele, bool ALibererAZero, bool AQuotidien, uint8_t AModePrefixe,
+    bool ATracesControle, int32_t ATailleMaxMo, bool AIndicateurAdministration,
+    StringView ASuffixeControle)
     : TCustomJournal(ANom, AModele, 0, ALibererAZero, false, ATailleMaxMo,
                      AIndicateurAdministration),
       FModePrefixe(AModePrefixe),

@@ -15,8 +15,12 @@ enum class TDebugType : uint8_t { dtCaracteresIcones, dtImagesRessources, dtText
 // Main thread, which paints.
 class TDebuggerListeImage : public TClasseNonInstanciable {
  public:
-  static void TracePlimFontChar(StringView AChars) { Tracer(TDebugType::dtCaracteresIcones, AChars); }
-  static void TraceImgRessource(StringView AImgRes) { Tracer(TDebugType::dtImagesRessources, AImgRes); }
+  static void TracePlimFontChar(StringView AChars) {
+    Tracer(TDebugType::dtCaracteresIcones, AChars);
+  }
+  static void TraceImgRessource(StringView AImgRes) {
+    Tracer(TDebugType::dtImagesRessources, AImgRes);
+  }
   static void TraceTexteBrut(StringView ATexte) { Tracer(TDebugType::dtTextesBruts, ATexte); }
   static void Reset();
 

@@ -81,7 +81,8 @@ void TTraceSimple::Activer(StringView ANomTrace, int32_t ANiveau) {
 
 void TTraceSimple::Tracer(StringView ANomTrace, StringView ATrace, int32_t ANiveau) {
   std::lock_guard verrou(TListeTracesSimples::Verrou());
-  if (TTraceSimple* trace = TListeTracesSimples::Chercher(ANomTrace)) trace->Tracer(ATrace, ANiveau);
+  if (TTraceSimple* trace = TListeTracesSimples::Chercher(ANomTrace))
+    trace->Tracer(ATrace, ANiveau);
 }
 
 void TTraceSimple::FormatterEtTracer(StringView ANomTrace, StringView AFormatTrace,
@@ -149,10 +150,9 @@ void TTraceSimple::EcrireLigne(StringView ATrace) {
     if (!f) return;
     f->SetPosition(f->Taille());
     const String indentation(static_cast<size_t>(std::max(FNiveauIndentation, 0)), u' ');
-    const String ligne =
-        FTraceDatee ? DateHeureLocale(u"dd/mm/yyyy hh:nn:ss:zzz") + u" : " + indentation +
-                          String(ATrace) + u"\r\n"
-                    : indentation + String(ATrace) + u"\r\n";
+    const String ligne = FTraceDatee ? DateHeureLocale(u"dd/mm/yyyy hh:nn:ss:zzz") + u" : " +
+                                           indentation + String(ATrace) + u"\r\n"
+                                     : indentation + String(ATrace) + u"\r\n";
     const std::string octets = EnUtf8(ligne);
     f->Ecrire(octets.data(), octets.size());
   } catch (const std::exception&) {

@@ -27,8 +27,7 @@ TBytes OctetsContenuTexte(StringView AContenu, const TEncodageTexte& AEncodage);
 // Opens a file or raises the platform's EFOpenError (EFCreateError for a creation). AModeCreation
 // is the mode of a created file, as TFichier::Ouvrir takes it.
 std::unique_ptr<TFichier> OuvrirFichier(StringView AChemin, TypeOuvertureFichier AOuverture,
-                                        TypePartageFichier APartage,
-                                        uint32_t AModeCreation = 0666);
+                                        TypePartageFichier APartage, uint32_t AModeCreation = 0666);
 
 // A text file opened by name. Errors are the platform's stream errors.
 class TFichierTexte {

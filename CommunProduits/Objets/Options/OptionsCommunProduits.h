@@ -250,16 +250,16 @@ struct TypeOptionsCommunProduits {
 };
 
 using TypeOptionsCommunProduitsApiNotifMail = TypeOptionsCommunProduits::TypeApiNotifMail;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsApiNotifMail,
-    KZ_CHAMP(urlunsubtestactive, DeclOption(u"utiliser l'adresse de test du désabonnement")),
-    KZ_CHAMP(urlunsubtest, DeclOption(u"adresse de test du désabonnement")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsApiNotifMail,
+                          KZ_CHAMP(urlunsubtestactive,
+                                   DeclOption(u"utiliser l'adresse de test du désabonnement")),
+                          KZ_CHAMP(urlunsubtest, DeclOption(u"adresse de test du désabonnement")))
 using TypeOptionsCommunProduitsGestionAppelAideEnLigne =
     TypeOptionsCommunProduits::TypeGestionAppelAideEnLigne;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsGestionAppelAideEnLigne,
-    KZ_CHAMP(urldevactive, DeclOption(u"utiliser l'adresse de développement")),
-    KZ_CHAMP(urldev, DeclOption(u"adresse de développement")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsGestionAppelAideEnLigne,
+                          KZ_CHAMP(urldevactive,
+                                   DeclOption(u"utiliser l'adresse de développement")),
+                          KZ_CHAMP(urldev, DeclOption(u"adresse de développement")))
 using TypeOptionsCommunProduitsTracetacheauto = TypeOptionsCommunProduits::TypeTracetacheauto;
 KZ_DECRIRE_ENREGISTREMENT(
     TypeOptionsCommunProduitsTracetacheauto,
@@ -267,26 +267,26 @@ KZ_DECRIRE_ENREGISTREMENT(
     KZ_CHAMP(niveauarchivagebase, DeclOption(u"niveau de trace de l'archivage de la base")),
     KZ_CHAMP(niveausauvegardebase, DeclOption(u"niveau de trace de la sauvegarde de la base")))
 using TypeOptionsCommunProduitsSMS = TypeOptionsCommunProduits::TypeSMS;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsSMS,
-    KZ_CHAMP(EnvoiServeur, DeclOption(u"envoi des SMS par le serveur")),
-    KZ_CHAMP(Envoyer, DeclOption(u"envoie réellement les SMS")),
-    KZ_CHAMP(TracerEnvoi, DeclOption(u"trace les envois")),
-    KZ_CHAMP(TracerReponse, DeclOption(u"trace les réponses")),
-    KZ_CHAMP(ModeTest, DeclOption(u"utiliser le serveur de test")),
-    KZ_CHAMP(NomServeurTest, DeclOption(u"nom du serveur de test")),
-    KZ_CHAMP(PortServeurTest, DeclOption(u"port du serveur de test")),
-    KZ_CHAMP(RacineServeurTest, DeclOption(u"racine du serveur de test")),
-    KZ_CHAMP(NbSMSEnvoyesParPaquet, DeclOption(u"nombre de SMS envoyés par paquet")),
-    KZ_CHAMP(NbSMSIDEnvoyesParPaquet,
-             DeclOption(u"nombre d'identifiants de SMS envoyés par paquet")),
-    KZ_CHAMP(RappelsParSMSSansVerifDate,
-             DeclOption(u"rappels par SMS sans vérification de la date")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsSMS,
+                          KZ_CHAMP(EnvoiServeur, DeclOption(u"envoi des SMS par le serveur")),
+                          KZ_CHAMP(Envoyer, DeclOption(u"envoie réellement les SMS")),
+                          KZ_CHAMP(TracerEnvoi, DeclOption(u"trace les envois")),
+                          KZ_CHAMP(TracerReponse, DeclOption(u"trace les réponses")),
+                          KZ_CHAMP(ModeTest, DeclOption(u"utiliser le serveur de test")),
+                          KZ_CHAMP(NomServeurTest, DeclOption(u"nom du serveur de test")),
+                          KZ_CHAMP(PortServeurTest, DeclOption(u"port du serveur de test")),
+                          KZ_CHAMP(RacineServeurTest, DeclOption(u"racine du serveur de test")),
+                          KZ_CHAMP(NbSMSEnvoyesParPaquet,
+                                   DeclOption(u"nombre de SMS envoyés par paquet")),
+                          KZ_CHAMP(NbSMSIDEnvoyesParPaquet,
+                                   DeclOption(u"nombre d'identifiants de SMS envoyés par paquet")),
+                          KZ_CHAMP(RappelsParSMSSansVerifDate,
+                                   DeclOption(u"rappels par SMS sans vérification de la date")))
 using TypeOptionsCommunProduitsServeurhttp = TypeOptionsCommunProduits::TypeServeurhttp;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsServeurhttp,
-    KZ_CHAMP(TracesThreadEcoute, DeclOption(u"trace le thread d'écoute")),
-    KZ_CHAMP(SddlListeReservationsUrl, DeclOption(u"liste les réservations d'adresses")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsServeurhttp,
+                          KZ_CHAMP(TracesThreadEcoute, DeclOption(u"trace le thread d'écoute")),
+                          KZ_CHAMP(SddlListeReservationsUrl,
+                                   DeclOption(u"liste les réservations d'adresses")))
 using TypeOptionsCommunProduitsSauvegardeserveur = TypeOptionsCommunProduits::TypeSauvegardeserveur;
 KZ_DECRIRE_ENREGISTREMENT(
     TypeOptionsCommunProduitsSauvegardeserveur,
@@ -295,76 +295,78 @@ KZ_DECRIRE_ENREGISTREMENT(
                         u"clientes")),
     KZ_CHAMP(enminutes, DeclOption(u"périodes de sauvegarde en minutes")))
 using TypeOptionsCommunProduitsTestsCharge = TypeOptionsCommunProduits::TypeTestsCharge;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsTestsCharge,
-    KZ_CHAMP(SeuilValidationME, DeclOption(u"seuil de validation (pourcentage)")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsTestsCharge,
+                          KZ_CHAMP(SeuilValidationME,
+                                   DeclOption(u"seuil de validation (pourcentage)")))
 using TypeOptionsCommunProduitsApiMaileva = TypeOptionsCommunProduits::TypeApiMaileva;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsApiMaileva,
-    KZ_CHAMP(serveurAPIMailevaTest, DeclOption(u"utiliser le serveur de test")),
-    KZ_CHAMP(urltest, DeclOption(u"adresse de test")),
-    KZ_CHAMP(Archivage, DeclOption(u"archivage")),
-    KZ_CHAMP(AfficherFonctionnalite, DeclOption(u"affiche la fonctionnalité")),
-    KZ_CHAMP(EnvoyerAMaileva, DeclOption(u"envoie réellement les courriers")),
-    KZ_CHAMP(NiveauTrace, DeclOption(u"niveau de trace")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsApiMaileva,
+                          KZ_CHAMP(serveurAPIMailevaTest,
+                                   DeclOption(u"utiliser le serveur de test")),
+                          KZ_CHAMP(urltest, DeclOption(u"adresse de test")),
+                          KZ_CHAMP(Archivage, DeclOption(u"archivage")),
+                          KZ_CHAMP(AfficherFonctionnalite,
+                                   DeclOption(u"affiche la fonctionnalité")),
+                          KZ_CHAMP(EnvoyerAMaileva, DeclOption(u"envoie réellement les courriers")),
+                          KZ_CHAMP(NiveauTrace, DeclOption(u"niveau de trace")))
 using TypeOptionsCommunProduitsImpression = TypeOptionsCommunProduits::TypeImpression;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsImpression, KZ_CHAMP(TraceCadre, DeclOption(u"trace les cadres")),
-    KZ_CHAMP(TraceRectCanvas, DeclOption(u"trace les rectangles de dessin")),
-    KZ_CHAMP(ExportMdPDebug, DeclOption(u"export des mots de passe en debug")),
-    KZ_CHAMP(ImportONDECorrection, DeclOption(u"correction à l'import ONDE")),
-    KZ_CHAMP(ImportExportTest, DeclOption(u"import et export de test")),
-    KZ_CHAMP(NbMaxEMails, DeclOption(u"nombre maximal de courriels")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsImpression,
+                          KZ_CHAMP(TraceCadre, DeclOption(u"trace les cadres")),
+                          KZ_CHAMP(TraceRectCanvas, DeclOption(u"trace les rectangles de dessin")),
+                          KZ_CHAMP(ExportMdPDebug,
+                                   DeclOption(u"export des mots de passe en debug")),
+                          KZ_CHAMP(ImportONDECorrection, DeclOption(u"correction à l'import ONDE")),
+                          KZ_CHAMP(ImportExportTest, DeclOption(u"import et export de test")),
+                          KZ_CHAMP(NbMaxEMails, DeclOption(u"nombre maximal de courriels")))
 using TypeOptionsCommunProduitsSignatureElec = TypeOptionsCommunProduits::TypeSignatureElec;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsSignatureElec, KZ_CHAMP(ModeOTP, DeclOption(u"mode OTP")),
-    KZ_CHAMP(FastActu, DeclOption(u"actualisation rapide")),
-    KZ_CHAMP(ForcerDateExpiration, DeclOption(u"force la date d'expiration")),
-    KZ_CHAMP(NbJourDateExpirationForcee, DeclOption(u"jours avant la date d'expiration forcée")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsSignatureElec,
+                          KZ_CHAMP(ModeOTP, DeclOption(u"mode OTP")),
+                          KZ_CHAMP(FastActu, DeclOption(u"actualisation rapide")),
+                          KZ_CHAMP(ForcerDateExpiration, DeclOption(u"force la date d'expiration")),
+                          KZ_CHAMP(NbJourDateExpirationForcee,
+                                   DeclOption(u"jours avant la date d'expiration forcée")))
 using TypeOptionsCommunProduitsSiteWebStatistiquesHeberges =
     TypeOptionsCommunProduits::TypeSiteWebStatistiquesHeberges;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsSiteWebStatistiquesHeberges,
-    KZ_CHAMP(url, DeclOption(u"adresse du site")),
-    KZ_CHAMP(urlServiceClientCAS, DeclOption(u"adresse du service client CAS")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsSiteWebStatistiquesHeberges,
+                          KZ_CHAMP(url, DeclOption(u"adresse du site")),
+                          KZ_CHAMP(urlServiceClientCAS,
+                                   DeclOption(u"adresse du service client CAS")))
 using TypeOptionsCommunProduitsKiosquesRessourcesNumeriques =
     TypeOptionsCommunProduits::TypeKiosquesRessourcesNumeriques;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsKiosquesRessourcesNumeriques,
-    KZ_CHAMP(RepertoirePersistanceXMLCatalogueClient,
-             DeclOption(u"dossier de persistance XML du catalogue client")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsKiosquesRessourcesNumeriques,
+                          KZ_CHAMP(RepertoirePersistanceXMLCatalogueClient,
+                                   DeclOption(u"dossier de persistance XML du catalogue client")))
 using TypeOptionsCommunProduitsPartenaires = TypeOptionsCommunProduits::TypePartenaires;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsPartenaires, KZ_CHAMP(debugWidget, DeclOption(u"debug des widgets")),
-    KZ_CHAMP(forcerSansConfig, DeclOption(u"force l'absence de configuration")),
-    KZ_CHAMP(repertoireFichiers, DeclOption(u"dossier des fichiers")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsPartenaires,
+                          KZ_CHAMP(debugWidget, DeclOption(u"debug des widgets")),
+                          KZ_CHAMP(forcerSansConfig,
+                                   DeclOption(u"force l'absence de configuration")),
+                          KZ_CHAMP(repertoireFichiers, DeclOption(u"dossier des fichiers")))
 using TypeOptionsCommunProduitsCourrierAssistance =
     TypeOptionsCommunProduits::TypeCourrierAssistance;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsCourrierAssistance,
-    KZ_CHAMP(urltestactive, DeclOption(u"utiliser l'adresse de test")),
-    KZ_CHAMP(urltest, DeclOption(u"adresse de test")),
-    KZ_CHAMP(emaildestinataire, DeclOption(u"adresse électronique du destinataire")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsCourrierAssistance,
+                          KZ_CHAMP(urltestactive, DeclOption(u"utiliser l'adresse de test")),
+                          KZ_CHAMP(urltest, DeclOption(u"adresse de test")),
+                          KZ_CHAMP(emaildestinataire,
+                                   DeclOption(u"adresse électronique du destinataire")))
 using TypeOptionsCommunProduitsServeurCAS = TypeOptionsCommunProduits::TypeServeurCAS;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsServeurCAS,
-    KZ_CHAMP(DureeVieTicketService, DeclOption(u"durée de vie d'un ticket de service (secondes)")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsServeurCAS,
+                          KZ_CHAMP(DureeVieTicketService,
+                                   DeclOption(u"durée de vie d'un ticket de service (secondes)")))
 using TypeOptionsCommunProduitsClientCASTest = TypeOptionsCommunProduits::TypeClientCASTest;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsClientCASTest,
-    KZ_CHAMP(declarationactive, DeclOption(u"déclaration active")),
-    KZ_CHAMP(urlservice, DeclOption(u"adresse du service")),
-    KZ_CHAMP(nompartenaire, DeclOption(u"nom du partenaire")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsClientCASTest,
+                          KZ_CHAMP(declarationactive, DeclOption(u"déclaration active")),
+                          KZ_CHAMP(urlservice, DeclOption(u"adresse du service")),
+                          KZ_CHAMP(nompartenaire, DeclOption(u"nom du partenaire")))
 using TypeOptionsCommunProduitsNotifPushMobile = TypeOptionsCommunProduits::TypeNotifPushMobile;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsNotifPushMobile, KZ_CHAMP(envoiRapide, DeclOption(u"envoi rapide")),
-    KZ_CHAMP(frequence, DeclOption(u"fréquence (minutes)")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsNotifPushMobile,
+                          KZ_CHAMP(envoiRapide, DeclOption(u"envoi rapide")),
+                          KZ_CHAMP(frequence, DeclOption(u"fréquence (minutes)")))
 using TypeOptionsCommunProduitsRecuperationDonneesARD =
     TypeOptionsCommunProduits::TypeRecuperationDonneesARD;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsRecuperationDonneesARD,
-    KZ_CHAMP(Activer, DeclOption(u"active la récupération")),
-    KZ_CHAMP(UtiliserPartenaireTest, DeclOption(u"utiliser le partenaire de test")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsRecuperationDonneesARD,
+                          KZ_CHAMP(Activer, DeclOption(u"active la récupération")),
+                          KZ_CHAMP(UtiliserPartenaireTest,
+                                   DeclOption(u"utiliser le partenaire de test")))
 using TypeOptionsCommunProduitsConsulationEmailEnvoye =
     TypeOptionsCommunProduits::TypeConsulationEmailEnvoye;
 KZ_DECRIRE_ENREGISTREMENT(
@@ -377,42 +379,43 @@ KZ_DECRIRE_ENREGISTREMENT(
              DeclOption(u"bouton de la liste des destinataires seulement si nécessaire")),
     KZ_CHAMP(AfficheColonnePieceJointe, DeclOption(u"affiche la colonne des pièces jointes")))
 using TypeOptionsCommunProduitsCloud = TypeOptionsCommunProduits::TypeCloud;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsCloud,
-    KZ_CHAMP(TraceDetailleeApi, DeclOption(u"trace détaillée de l'API")),
-    KZ_CHAMP(SimulerAccident, DeclOption(u"simule un accident")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsCloud,
+                          KZ_CHAMP(TraceDetailleeApi, DeclOption(u"trace détaillée de l'API")),
+                          KZ_CHAMP(SimulerAccident, DeclOption(u"simule un accident")))
 using TypeOptionsCommunProduitsPersonnalisationBasesExemples =
     TypeOptionsCommunProduits::TypePersonnalisationBasesExemples;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsPersonnalisationBasesExemples,
-    KZ_CHAMP(MesBasesExemples, DeclOption(u"dossier de mes bases exemples")),
-    KZ_CHAMP(IgnorerBasesOfficielles, DeclOption(u"ignore les bases officielles")),
-    KZ_CHAMP(LRepertoireSaveAs, DeclOption(u"dossier d'enregistrement")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsPersonnalisationBasesExemples,
+                          KZ_CHAMP(MesBasesExemples, DeclOption(u"dossier de mes bases exemples")),
+                          KZ_CHAMP(IgnorerBasesOfficielles,
+                                   DeclOption(u"ignore les bases officielles")),
+                          KZ_CHAMP(LRepertoireSaveAs, DeclOption(u"dossier d'enregistrement")))
 using TypeOptionsCommunProduitsHubDelegationAuthentification =
     TypeOptionsCommunProduits::TypeHubDelegationAuthentification;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsHubDelegationAuthentification,
-    KZ_CHAMP(urlTestsActives, DeclOption(u"adresses de test actives")),
-    KZ_CHAMP(urlTestConfiance, DeclOption(u"adresse de test de confiance")),
-    KZ_CHAMP(urlTestHub, DeclOption(u"adresse de test du hub")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsHubDelegationAuthentification,
+                          KZ_CHAMP(urlTestsActives, DeclOption(u"adresses de test actives")),
+                          KZ_CHAMP(urlTestConfiance, DeclOption(u"adresse de test de confiance")),
+                          KZ_CHAMP(urlTestHub, DeclOption(u"adresse de test du hub")))
 using TypeOptionsCommunProduitsAideContextuelleDyn =
     TypeOptionsCommunProduits::TypeAideContextuelleDyn;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsAideContextuelleDyn,
-    KZ_CHAMP(ProduitsActifs, DeclOption(u"produits actifs")),
-    KZ_CHAMP(PaysDistributionActifs, DeclOption(u"pays de distribution actifs")),
-    KZ_CHAMP(urltestactive, DeclOption(u"utiliser l'adresse de test")),
-    KZ_CHAMP(Url, DeclOption(u"adresse de test")), KZ_CHAMP(ApiKey, DeclOption(u"clé de l'API")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsAideContextuelleDyn,
+                          KZ_CHAMP(ProduitsActifs, DeclOption(u"produits actifs")),
+                          KZ_CHAMP(PaysDistributionActifs,
+                                   DeclOption(u"pays de distribution actifs")),
+                          KZ_CHAMP(urltestactive, DeclOption(u"utiliser l'adresse de test")),
+                          KZ_CHAMP(Url, DeclOption(u"adresse de test")),
+                          KZ_CHAMP(ApiKey, DeclOption(u"clé de l'API")))
 using TypeOptionsCommunProduitsVisioBigBlueButton =
     TypeOptionsCommunProduits::TypeVisioBigBlueButton;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsVisioBigBlueButton, KZ_CHAMP(Active, DeclOption(u"active")),
-    KZ_CHAMP(UrlAPI, DeclOption(u"adresse de l'API")), KZ_CHAMP(Cle, DeclOption(u"clé de l'API")),
-    KZ_CHAMP(TraceBasNiveauActive, DeclOption(u"trace de bas niveau")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsVisioBigBlueButton,
+                          KZ_CHAMP(Active, DeclOption(u"active")),
+                          KZ_CHAMP(UrlAPI, DeclOption(u"adresse de l'API")),
+                          KZ_CHAMP(Cle, DeclOption(u"clé de l'API")),
+                          KZ_CHAMP(TraceBasNiveauActive, DeclOption(u"trace de bas niveau")))
 using TypeOptionsCommunProduitsApiCPRO = TypeOptionsCommunProduits::TypeApiCPRO;
-KZ_DECRIRE_ENREGISTREMENT(
-    TypeOptionsCommunProduitsApiCPRO, KZ_CHAMP(urlApiCPRO, DeclOption(u"adresse de l'API")),
-    KZ_CHAMP(TracerEchangeCPROJournauxRest, DeclOption(u"trace les échanges dans les journaux")))
+KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsApiCPRO,
+                          KZ_CHAMP(urlApiCPRO, DeclOption(u"adresse de l'API")),
+                          KZ_CHAMP(TracerEchangeCPROJournauxRest,
+                                   DeclOption(u"trace les échanges dans les journaux")))
 using TypeOptionsCommunProduitsApiDemandeAutorisationAssitanceTest =
     TypeOptionsCommunProduits::TypeApiDemandeAutorisationAssitanceTest;
 KZ_DECRIRE_ENREGISTREMENT(TypeOptionsCommunProduitsApiDemandeAutorisationAssitanceTest,
@@ -471,17 +474,16 @@ KZ_DECRIRE_ENREGISTREMENT_ATTRIBUTS(
     KZ_CHAMP(PropositionAmeliorationTest), KZ_CHAMP(RapportErreurTest),
     KZ_CHAMP(IdentiteNumeroClientTest), KZ_CHAMP(WebServiceRGPD), KZ_CHAMP(ApiNotifMail),
     KZ_CHAMP(GestionAppelAideEnLigne), KZ_CHAMP(tracetacheauto), KZ_CHAMP(SMS),
-    KZ_CHAMP(serveurhttp), KZ_CHAMP(sauvegardeserveur), KZ_CHAMP(TestsCharge),
-    KZ_CHAMP(ApiMaileva), KZ_CHAMP(Impression), KZ_CHAMP(SignatureElec),
-    KZ_CHAMP(SiteWebStatistiquesHeberges), KZ_CHAMP(KiosquesRessourcesNumeriques),
-    KZ_CHAMP(Partenaires), KZ_CHAMP(CourrierAssistance), KZ_CHAMP(DemandeAccesETS),
-    KZ_CHAMP(DemandeAccesForum), KZ_CHAMP(ServeurCAS), KZ_CHAMP(ClientCASTest),
-    KZ_CHAMP(NotifAdressesServeursConstatees), KZ_CHAMP(RechercheAdressesServeurs),
-    KZ_CHAMP(NotifPushMobile), KZ_CHAMP(RecuperationDonneesARD),
-    KZ_CHAMP(ConsulationEmailEnvoye), KZ_CHAMP(Cloud), KZ_CHAMP(PersonnalisationBasesExemples),
-    KZ_CHAMP(HubDelegationAuthentification), KZ_CHAMP(AideContextuelleDyn),
-    KZ_CHAMP(VisioBigBlueButton), KZ_CHAMP(ApiCPRO), KZ_CHAMP(ApiDemandeAutorisationAssitanceTest),
-    KZ_CHAMP(FluxModelesConfigurationENT),
+    KZ_CHAMP(serveurhttp), KZ_CHAMP(sauvegardeserveur), KZ_CHAMP(TestsCharge), KZ_CHAMP(ApiMaileva),
+    KZ_CHAMP(Impression), KZ_CHAMP(SignatureElec), KZ_CHAMP(SiteWebStatistiquesHeberges),
+    KZ_CHAMP(KiosquesRessourcesNumeriques), KZ_CHAMP(Partenaires), KZ_CHAMP(CourrierAssistance),
+    KZ_CHAMP(DemandeAccesETS), KZ_CHAMP(DemandeAccesForum), KZ_CHAMP(ServeurCAS),
+    KZ_CHAMP(ClientCASTest), KZ_CHAMP(NotifAdressesServeursConstatees),
+    KZ_CHAMP(RechercheAdressesServeurs), KZ_CHAMP(NotifPushMobile),
+    KZ_CHAMP(RecuperationDonneesARD), KZ_CHAMP(ConsulationEmailEnvoye), KZ_CHAMP(Cloud),
+    KZ_CHAMP(PersonnalisationBasesExemples), KZ_CHAMP(HubDelegationAuthentification),
+    KZ_CHAMP(AideContextuelleDyn), KZ_CHAMP(VisioBigBlueButton), KZ_CHAMP(ApiCPRO),
+    KZ_CHAMP(ApiDemandeAutorisationAssitanceTest), KZ_CHAMP(FluxModelesConfigurationENT),
     KZ_CHAMP(ControlerPays, DeclOption(u"contrôle le pays des interlocuteurs")),
     KZ_CHAMP(VerifRegistreMenuVesk,
              DeclOption(u"Spécifie s'il faut vérifier dans le registre Windows qu'on peut "

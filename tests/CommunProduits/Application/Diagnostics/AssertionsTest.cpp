@@ -44,14 +44,14 @@ class AssertionsTest : public ::testing::Test {
   }
   void BoiteScriptee(std::deque<int32_t> AReponses) {
     FReponses = std::move(AReponses);
-    DefinirBoiteMessageAssertions(
-        [this](StringView ATitre, StringView ATexte, uint32_t AStyle, const TypeNomsBoutons& ANoms) {
-          FBoites.push_back({String(ATitre), String(ATexte), AStyle, ANoms});
-          if (FReponses.empty()) return kReponseNon;
-          const int32_t reponse = FReponses.front();
-          FReponses.pop_front();
-          return reponse;
-        });
+    DefinirBoiteMessageAssertions([this](StringView ATitre, StringView ATexte, uint32_t AStyle,
+                                         const TypeNomsBoutons& ANoms) {
+      FBoites.push_back({String(ATitre), String(ATexte), AStyle, ANoms});
+      if (FReponses.empty()) return kReponseNon;
+      const int32_t reponse = FReponses.front();
+      FReponses.pop_front();
+      return reponse;
+    });
   }
 
   std::deque<int32_t> FReponses;
@@ -65,7 +65,8 @@ TEST_F(AssertionsTest, IgnoringAlwaysSilencesThatSiteOnly) {
   const int32_t ligne = SiteA(u"valeur négative");
   ASSERT_EQ(FBoites.size(), 4u);
   EXPECT_EQ(FBoites[0].Titre, u"Assertion non valide : valeur négative");
-  const String emplacement = u"AssertionsTest.cpp (ligne " + DepuisUtf8(std::to_string(ligne)) + u")";
+  const String emplacement =
+      u"AssertionsTest.cpp (ligne " + DepuisUtf8(std::to_string(ligne)) + u")";
   EXPECT_EQ(FBoites[0].Texte, emplacement + u"\r\n\r\nvaleur négative");
   EXPECT_EQ(FBoites[0].Style, kBoiteOuiNonAnnuler | kBoiteIconeErreur | kBoiteModaleTache);
   EXPECT_EQ(FBoites[0].Noms[kReponseOui - 1], u"Arrêter (INT3)");
@@ -179,8 +180,7 @@ TEST(AidesDeveloppeur, DetailOfSubResults) {
   resultat->AjouterSousResultat(Creer<TMessage>(u"deux"));
   EXPECT_EQ(TexteErreurAvecDetail(*resultat, kDetailSurUneLigne),
             u"Échec (Détail : un - un.un - deux)");
-  EXPECT_EQ(TexteErreurAvecDetail(*resultat, 0),
-            u"Échec\r\n\r\nDétail :\r\nun\r\nun.un\r\ndeux");
+  EXPECT_EQ(TexteErreurAvecDetail(*resultat, 0), u"Échec\r\n\r\nDétail :\r\nun\r\nun.un\r\ndeux");
   TSearchPathUses recherche;
   recherche.FilePath = u"ancien";
   EXPECT_FALSE(RechercherUniteDansProjet(u"Unite", recherche, true));

@@ -11,8 +11,8 @@ class JournalCommunTest : public TEssaiDiagnostics {
   IPtr<TJournalHttpPeriodiqueSimple> Journal(uint8_t AMode, bool AControle, int32_t ATailleMaxMo,
                                              bool AQuotidien = true) {
     return IPtr<TJournalHttpPeriodiqueSimple>(Creer<TJournalHttpPeriodiqueSimple>(
-        u"Essai", Chemin("Journaux/Essai/*.log"), true, AQuotidien, AMode, AControle,
-        ATailleMaxMo, false, u" (essai)"));
+        u"Essai", Chemin("Journaux/Essai/*.log"), true, AQuotidien, AMode, AControle, ATailleMaxMo,
+        false, u" (essai)"));
   }
   // A sparse file: its size uses no disk.
   void Fichier(const std::string& ANom, int64_t ATaille) {
@@ -35,13 +35,12 @@ TEST_F(JournalCommunTest, DaysChangeFilesAndTheNewFileIsPurgedFor) {
   auto journal = Journal(TJournalHttpPeriodiqueSimple::kHorodatageLocal, false, 10);
   journal->SetActif(true);
   journal->Tracer(u"avant minuit");
-  EXPECT_EQ(Noms(*journal), (std::vector<std::string>{"2026-12-11.log", "2026-12-12.log",
-                                                      "2026-12-13.log"}));
+  EXPECT_EQ(Noms(*journal),
+            (std::vector<std::string>{"2026-12-11.log", "2026-12-12.log", "2026-12-13.log"}));
   FHorloge.Avancer(200);
   journal->Indenter();
   journal->Tracer(u"après minuit");
-  EXPECT_EQ(Contenu("Journaux/Essai/2026-12-13.log"),
-            "13/12/2026 23:59:59:900 : avant minuit\r\n");
+  EXPECT_EQ(Contenu("Journaux/Essai/2026-12-13.log"), "13/12/2026 23:59:59:900 : avant minuit\r\n");
   EXPECT_EQ(Contenu("Journaux/Essai/2026-12-14.log"),
             "14/12/2026 00:00:00:100 :   après minuit\r\n");
   EXPECT_EQ(Noms(*journal), (std::vector<std::string>{"2026-12-11.log", "2026-12-12.log",
@@ -54,10 +53,10 @@ TEST_F(JournalCommunTest, PurgeLimits) {
     int64_t TailleFichiers;
     size_t Restants;
   } cas[] = {
-      {10, 4 * kMo, 3},           // the two newest and today's
-      {0, 4 * kMo, 4},            // no purge
-      {5000, 1536 * kMo, 4},      // 4.5 GiB kept: the limit is not 32-bit
-      {1, 4 * kMo, 1},            // only today's
+      {10, 4 * kMo, 3},       // the two newest and today's
+      {0, 4 * kMo, 4},        // no purge
+      {5000, 1536 * kMo, 4},  // 4.5 GiB kept: the limit is not 32-bit
+      {1, 4 * kMo, 1},        // only today's
   };
   for (const auto& c : cas) {
     std::filesystem::remove_all(FDossier / "Journaux");
@@ -155,8 +154,8 @@ TEST_F(JournalCommunTest, DeletingTheOpenFileAndHostileNames) {
   journal->SetEntete(u"ENTETE");
   journal->SetActif(true);
   journal->Tracer(u"un");
-  const StringView hostiles[] = {u"../dehors", u"", u".", u"..", u"a/garde",
-                                 StringView(u"garde\0", 6)};
+  const StringView hostiles[] = {u"../dehors", u"",        u".",
+                                 u"..",        u"a/garde", StringView(u"garde\0", 6)};
   for (const StringView nom : hostiles) {
     EXPECT_EQ(journal->GetCheminFichier(nom), u"");
     journal->SupprimerFichier(nom);

@@ -37,9 +37,7 @@ TEST_F(TraceurTest, ContinuationLinesAreIndentedLikeTheFirst) {
 
 TEST_F(TraceurTest, PropertiesAreClamped) {
   TCustomTraceur traceur(u"");
-  const struct {
-    int32_t Ecrite, Lue;
-  } tailles[] = {{0, 1}, {-5, 1}, {9, 8}, {100, 8}, {4, 4}};
+  const struct { int32_t Ecrite, Lue; } tailles[] = {{0, 1}, {-5, 1}, {9, 8}, {100, 8}, {4, 4}};
   for (const auto& t : tailles) {
     traceur.SetTailleIndent(t.Ecrite);
     EXPECT_EQ(traceur.TailleIndent(), t.Lue) << t.Ecrite;
