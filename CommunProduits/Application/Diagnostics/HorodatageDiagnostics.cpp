@@ -10,7 +10,11 @@
 #include "CommunProduits/Plateforme/Fichiers.h"
 
 String DateHeureLocale(StringView AFormat) {
-  return FormatDateTime(AFormat, UTCMsEnDateTime(Horloge().UTCMs(), false),
+  return FormaterHeureLocale(AFormat, UTCMsEnHeureLocale(Horloge().UTCMs()));
+}
+
+String FormaterHeureLocale(StringView AFormat, int64_t AHeureLocaleMs) {
+  return FormatDateTime(AFormat, UTCMsEnDateTime(AHeureLocaleMs, true),
                         TParametresRegionaux::Invariants());
 }
 

@@ -9,6 +9,8 @@
 
 // The current local date-time in a FormatDateTime pattern, with "/" and ":" whatever the locale.
 String DateHeureLocale(StringView AFormat);
+// The same for a local time (UTCMsEnHeureLocale's).
+String FormaterHeureLocale(StringView AFormat, int64_t AHeureLocaleMs);
 
 // AUTCMs as local time in ISO 8601 with milliseconds: "yyyy-mm-ddThh:nn:ss.zzz", then "Z" when
 // the local offset is zero, else the offset as "+hh:mm" or "-hh:mm".

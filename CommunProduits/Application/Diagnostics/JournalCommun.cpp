@@ -15,7 +15,15 @@ TJournalHttpPeriodiqueSimple::TJournalHttpPeriodiqueSimple(
       FSuffixeControle(ASuffixeControle) {}
 
 String TJournalHttpPeriodiqueSimple::GetNomFichierCourant() {
-  return GetCheminFichier(DateHeureLocale(FQuotidien ? u"yyyy-mm-dd" : u"yyyy-mm"));
+  constexpr int64_t kMsParJour = 86400000;
+  const int64_t heureLocale = UTCMsEnHeureLocale(Horloge().UTCMs());
+  const int64_t jour = heureLocale / kMsParJour;
+  if (jour != FJourChemin) {
+    FChemin = GetCheminFichier(
+        FormaterHeureLocale(FQuotidien ? u"yyyy-mm-dd" : u"yyyy-mm", heureLocale));
+    FJourChemin = jour;
+  }
+  return FChemin;
 }
 
 void TJournalHttpPeriodiqueSimple::TracerLigne(StringView ATexte) {

@@ -32,4 +32,7 @@ class TJournalHttpPeriodiqueSimple : public TCustomJournal {
   bool FTracesControle;
   bool FQuotidien;
   String FSuffixeControle;
+  // The path of the local day FJourChemin (days since 1601), computed once a day.
+  int64_t FJourChemin = -1;
+  String FChemin;
 };
