@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "CommunProduits/Objets/Modele/ClasseFinalisable.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "tests/CommunProduits/Application/Diagnostics/EssaiDiagnostics.h"
 
@@ -78,6 +79,18 @@ TEST_F(TraceSimpleTest, LockedFileLosesTheLineWithoutRaising) {
   verrou.reset();
   trace->Tracer(u"deux", 0);
   EXPECT_EQ(Contenu("a/b/t.traces"), "un\r\ndeux\r\n");
+}
+
+TEST_F(TraceSimpleTest, LateFinalisationDestroysTheTracesLeft) {
+  // In a child: the late finalisation ends the process's class holders.
+  EXPECT_EXIT(
+      {
+        TTraceSimple::Creer(u"Restante", Chemin("a/b/t.traces"), false, 1, true)->Activer(1);
+        TClasseFinalisable::FinaliserTout(cfFinalisationTardive);
+        TTraceSimple::Tracer(u"Restante", u"après", 0);
+        std::exit(Contenu("a/b/t.traces") == "Trace activée (1).\r\nTrace désactivée.\r\n" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Writers by name on two threads while the main thread creates and destroys traces: under
