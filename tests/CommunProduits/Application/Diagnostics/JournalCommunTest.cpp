@@ -127,13 +127,14 @@ TEST_F(JournalCommunTest, Iso8601StampsCarryTheLocalOffset) {
 TEST_F(JournalCommunTest, ControlLinesAndInactivity) {
   auto journal = Journal(TJournalHttpPeriodiqueSimple::kSansHorodatage, true, 0);
   journal->Tracer(u"inactif");
-  journal->FormatterEtTracer(u"%d", {u"pas un nombre"});  // would raise if formatted
+  journal->FormatterEtTracer(u"%s", {u"inactif"});
   journal->TracerJson(nlohmann::ordered_json{{"perdu", 1}});
   EXPECT_FALSE(std::filesystem::exists(FDossier / "Journaux"));
   journal->SetActif(true);
   journal->SetActif(true);
   journal->TracerJson(nlohmann::ordered_json{{"b", 1}, {"a", "\xFF"}});
   journal->FormatterEtTracer(u"%s-%d", {u"n", 2});
+  EXPECT_NO_THROW(journal->FormatterEtTracer(u"%d", {u"pas un nombre"}));  // the line is lost
   journal->SetActif(false);
   journal->Tracer(u"inactif");
   EXPECT_EQ(Contenu("Journaux/Essai/2026-12-13.log"),
