@@ -94,7 +94,8 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
   // against the budget of the reads before).
   void RelireDepuis(uint64_t APosition) {
     FFlux->SetPosition(APosition);
-    FImpute = FBudgetRestant = 0;
+    FImpute = 0;
+    FBudgetRestant = kFacteurBudgetLecture * FFlux->Taille() + kMargeBudgetLecture;
   }
 
   // Objects nest as deep as their members say; a read nested deeper fails.
