@@ -51,8 +51,8 @@ class TReveilCompteur : public TImplemente<TObjetInterfacable, IReveilThread> {
   }
 
   // What the wake-ups from the ADepuis-th on saw, once one of them saw AContenu (at most 10 s).
-  // The worker takes the folder's events in order and wakes only when the file's stamp changed,
-  // so after one wake-up has seen the file's last content no other comes.
+  // The worker takes the folder's events in order and wakes only when the file's stamp changed:
+  // once a wake-up has seen the file's last rewrite, no other comes until the next.
   std::vector<std::string> VusJusquA(size_t ADepuis, const std::string& AContenu) {
     std::unique_lock verrou(FVerrou);
     FCondition.wait_for(verrou, std::chrono::seconds(10), [&] {
@@ -158,20 +158,19 @@ TEST_F(SurveillantModificationFichier, OneNoticePerPassAndNoneForAnotherFileAfte
   EXPECT_TRUE(FSurveillant->Executer());
   EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom}));
 
+  // Each rewrite waits for its wake-up, so that each wake-up sees its own rewrite.
   Remplacer("deux");
+  EXPECT_EQ(FReveil->VusJusquA(2, "deux"), std::vector<std::string>{"deux"});
   Remplacer("trois");
-  const std::vector<std::string> vus = FReveil->VusJusquA(2, "trois");
-  ASSERT_FALSE(vus.empty());
-  EXPECT_EQ(vus.back(), "trois");
+  EXPECT_EQ(FReveil->VusJusquA(3, "trois"), std::vector<std::string>{"trois"});
   EXPECT_TRUE(FSurveillant->Executer());
   EXPECT_TRUE(FSurveillant->Executer());
   EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom, nom}))
       << "two rewrites before a pass give one notice";
 
   FSurveillant->OublierGestionnaire();
-  const size_t reveils = 2 + vus.size();
   Remplacer("quatre");
-  EXPECT_EQ(FReveil->VusJusquA(reveils, "quatre"), std::vector<std::string>{"quatre"})
+  EXPECT_EQ(FReveil->VusJusquA(4, "quatre"), std::vector<std::string>{"quatre"})
       << "the worker still runs";
   EXPECT_TRUE(FSurveillant->Executer());
   EXPECT_EQ(FGestionnaire->Modifications.size(), 3u);
