@@ -172,12 +172,10 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
   const std::vector<TFiltreEtape> filtres = FiltresEtapes(AIntermediaire);
   TypeInfosInterlocuteursConnectes nouveaux;
-  // Routes come in identifier order when they are another table's.
-  TTableRoutageInterlocuteur::TCurseur curseur(FRoutes);
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
-    TypeInfoRoutageInterlocuteur* route = curseur.Trouver(info.Identifiant);
+    TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route) {
-      curseur.Inserer(info.Identifiant, {info.Cible, info.IdIsolation, AIntermediaire,
+      FRoutes.Inserer(info.Identifiant, {info.Cible, info.IdIsolation, AIntermediaire,
                                          info.InfoItineraire, info.InfoItineraireProvisoire});
       nouveaux.push_back(info);
     } else if (route->InfoItineraireProvisoire) {

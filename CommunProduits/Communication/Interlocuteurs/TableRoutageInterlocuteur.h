@@ -30,44 +30,6 @@ class TTableRoutageInterlocuteur {
     Compter(ARoute.Intermediaire.get());
     it->second = std::move(ARoute);
   }
-  // Where a batch of identifiers in increasing order stands in the table (a declarations message,
-  // another table's routes): each lookup goes on from the last, so that such a batch costs a step
-  // per entry rather than a search. Any other order still finds, at a search's cost. Valid while
-  // no route is removed.
-  class TCurseur {
-   public:
-    explicit TCurseur(TTableRoutageInterlocuteur& ATable)
-        : FTable(ATable), FPosition(ATable.FRoutes.begin()) {}
-    // The route of AId, or null.
-    TypeInfoRoutageInterlocuteur* Trouver(const TGUID& AId) {
-      Placer(AId);
-      return FPosition != FTable.FRoutes.end() && FPosition->first == AId ? &FPosition->second
-                                                                          : nullptr;
-    }
-    // Adds AId, which the last Trouver did not find.
-    void Inserer(const TGUID& AId, TypeInfoRoutageInterlocuteur ARoute) {
-      FTable.Compter(ARoute.Intermediaire.get());
-      FPosition = std::next(FTable.FRoutes.emplace_hint(FPosition, AId, std::move(ARoute)));
-    }
-
-   private:
-    // On the first route not before AId.
-    void Placer(const TGUID& AId) {
-      auto& routes = FTable.FRoutes;
-      for (int pas = 0; FPosition != routes.end() && FPosition->first < AId; ++pas, ++FPosition)
-        if (pas == kPasMax) {
-          FPosition = routes.lower_bound(AId);
-          return;
-        }
-      if (FPosition != routes.begin() && !(std::prev(FPosition)->first < AId))
-        FPosition = routes.lower_bound(AId);
-    }
-    static constexpr int kPasMax = 4;
-
-    TTableRoutageInterlocuteur& FTable;
-    std::map<TGUID, TypeInfoRoutageInterlocuteur>::iterator FPosition;
-  };
-
   bool Retirer(const TGUID& AId) { return Extraire(AId).has_value(); }
   // Removes the route and hands it over.
   std::optional<TypeInfoRoutageInterlocuteur> Extraire(const TGUID& AId) {
