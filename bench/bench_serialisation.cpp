@@ -98,7 +98,7 @@ void BM_Formateur_LireOctets(benchmark::State& AEtat) {
       Formateur(static_cast<TFluxMemoire&>(ecrivain->GetFlux()).Detacher());
   IBinaryFormatter& l = *lecteur;
   MesurerContreMemcpy(AEtat, static_cast<size_t>(AEtat.range(0)), [&] {
-    l.GetFlux().SetPosition(0);
+    lecteur->RelireDepuis(0);
     TBytes octets = l.LireOctets();
     benchmark::DoNotOptimize(octets.data());
   });
@@ -131,7 +131,7 @@ void BM_Formateur_LireChaine(benchmark::State& AEtat) {
       Formateur(static_cast<TFluxMemoire&>(ecrivain->GetFlux()).Detacher());
   IBinaryFormatter& l = *lecteur;
   MesurerContreMemcpy(AEtat, texte.size() * 2, [&] {
-    l.GetFlux().SetPosition(0);
+    lecteur->RelireDepuis(0);
     String lu = l.LireChaine();
     benchmark::DoNotOptimize(lu.data());
   });

@@ -83,17 +83,19 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
   TObjetPossede LireObjet(TypeClasseFormatSerialisation AFormat) override;
   void ReserverCapacite(uint64_t ATaille) override;
   // A counter per read: the stream's size is looked at again only when what is left of the
-  // budget last computed does not cover ATaille (the stream may have grown since). Every count
-  // follows the bytes that size it, so a position that has not moved on since the last count
-  // means the stream is read again (a reader reused over the same bytes): another message, whose
-  // budget starts afresh. The bytes read never move the position back.
+  // budget last computed does not cover ATaille (the stream may have grown since).
   void ImputerAllocation(uint64_t ATaille) override {
-    const uint64_t position = FFlux->Position();
-    if (position <= FPositionImputation) FImpute = FBudgetRestant = 0;
-    FPositionImputation = position;
     if (ATaille > FBudgetRestant) RenouvelerBudget(ATaille);
     FBudgetRestant -= ATaille;
     FImpute += ATaille;
+  }
+  // Reads the stream again from APosition as another message, with a budget of its own: the way
+  // to reuse a reader over the same bytes (setting the stream's position alone keeps counting
+  // against the budget of the reads before).
+  void RelireDepuis(uint64_t APosition) {
+    FFlux->SetPosition(APosition);
+    FImpute = 0;
+    FBudgetRestant = kFacteurBudgetLecture * FFlux->Taille() + kMargeBudgetLecture;
   }
 
   // Objects nest as deep as their members say; a read nested deeper fails.
@@ -125,9 +127,8 @@ class TCustomFormateur : public TImplemente<TObjetInterfacable, IFormatter> {
   const TEncodage* FEncodage;
   IPtr<IContexteSerialisation> FContexte;
   int FProfondeurObjets = 0;
-  uint64_t FImpute = 0;              // counted by the reads so far
-  uint64_t FBudgetRestant = 0;       // of the budget last computed
-  uint64_t FPositionImputation = 0;  // the stream's position at the last count
+  uint64_t FImpute = 0;         // counted by the reads so far
+  uint64_t FBudgetRestant = 0;  // of the budget last computed
   // Objects read through LireObjetInterface whose interfaces do not own them (serialisable
   // exceptions): they live as long as the formatter.
   std::vector<TObjetPossede> FObjetsSansCompteur;

@@ -17,8 +17,9 @@
 
 class IFormatter;
 
-// What the reads of one message may allocate in all: kFacteurBudgetLecture times the size of the
-// formatter's stream, plus kMargeBudgetLecture. Each read counts what it sizes in memory for what it reads: a
+// What the reads of one formatter may allocate in all (one message: a reader reused over the same
+// bytes restarts with TCustomFormateur::RelireDepuis): kFacteurBudgetLecture times the size of its
+// stream, plus kMargeBudgetLecture. Each read counts what it sizes in memory for what it reads: a
 // string its characters (beyond those the string object holds itself), a byte block its bytes, a
 // dynamic array its elements at their size in memory, an object its instance; the value holding
 // each (an array element, a record field, a parameter) is counted by whoever sized it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,14 +26,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts the worker's wake-ups of the main thread.
+// Counts the worker's wake-ups of the main thread, and keeps what the watched file held at each
+// (read on the worker's thread, right after the worker saw the file's stamp change).
 class TReveilCompteur : public TImplemente<TObjetInterfacable, IReveilThread> {
  public:
   KZ_CLASSE(TReveilCompteur, TObjetInterfacable)
-  TReveilCompteur() : TImplemente(false) {}
+  explicit TReveilCompteur(fs::path AFichier) : TImplemente(false), FFichier(std::move(AFichier)) {}
   void Reveiller(TObject*) override {
+    std::ostringstream contenu;
+    contenu << std::ifstream(FFichier, std::ios::binary).rdbuf();
     std::lock_guard verrou(FVerrou);
-    ++FNombre;
+    FContenus.push_back(contenu.str());
     FCondition.notify_all();
   }
   void ActiverReveilSurInactiviteLongue() override {}
@@ -40,25 +45,30 @@ class TReveilCompteur : public TImplemente<TObjetInterfacable, IReveilThread> {
   // Once ANombre wake-ups have come (at most ADelai), then a moment for any extra one.
   int Attendre(int ANombre, std::chrono::milliseconds ADelai = std::chrono::seconds(10)) {
     std::unique_lock verrou(FVerrou);
-    FCondition.wait_for(verrou, ADelai, [&] { return FNombre >= ANombre; });
-    FCondition.wait_for(verrou, std::chrono::milliseconds(50), [&] { return FNombre > ANombre; });
-    return FNombre;
+    FCondition.wait_for(verrou, ADelai, [&] { return Nombre() >= ANombre; });
+    FCondition.wait_for(verrou, std::chrono::milliseconds(50), [&] { return Nombre() > ANombre; });
+    return Nombre();
   }
 
-  // The count once no wake-up came for 100 ms.
-  int Calme() {
+  // What the wake-ups from the ADepuis-th on saw, once one of them saw AContenu (at most 10 s).
+  // The worker takes the folder's events in order and wakes only when the file's stamp changed:
+  // once a wake-up has seen the file's last rewrite, no other comes until the next.
+  std::vector<std::string> VusJusquA(size_t ADepuis, const std::string& AContenu) {
     std::unique_lock verrou(FVerrou);
-    for (int avant = -1; avant != FNombre;) {
-      avant = FNombre;
-      FCondition.wait_for(verrou, std::chrono::milliseconds(100), [&] { return FNombre > avant; });
-    }
-    return FNombre;
+    FCondition.wait_for(verrou, std::chrono::seconds(10), [&] {
+      return std::find(FContenus.begin() + std::min(ADepuis, FContenus.size()), FContenus.end(),
+                       AContenu) != FContenus.end();
+    });
+    return {FContenus.begin() + std::min(ADepuis, FContenus.size()), FContenus.end()};
   }
 
  private:
+  int Nombre() const { return static_cast<int>(FContenus.size()); }
+
+  const fs::path FFichier;
   std::mutex FVerrou;
   std::condition_variable FCondition;
-  int FNombre = 0;
+  std::vector<std::string> FContenus;
 };
 
 class TGestionnaireEssai
@@ -82,7 +92,7 @@ class SurveillantModificationFichier : public TEnvironnementApplication {
     FDossier = RacineTests() / ("surveillance-" + std::to_string(++FNumero));
     fs::create_directories(FDossier);
     FFichier = FDossier / "config.xcfg";
-    FReveil = CreerPossede<TReveilCompteur>();
+    FReveil = CreerPossede<TReveilCompteur>(FFichier);
     InstallerReveilThreadPrincipal(FReveil.get());
   }
   void TearDown() override {
@@ -96,6 +106,13 @@ class SurveillantModificationFichier : public TEnvironnementApplication {
   }
   static void Ecrire(const fs::path& AChemin, const std::string& AContenu) {
     std::ofstream(AChemin, std::ios::binary) << AContenu;
+  }
+  // As the settings files are saved: written aside, then renamed over the file, so that the
+  // file's stamp changes once.
+  void Remplacer(const std::string& AContenu) {
+    const fs::path provisoire = FDossier / "config.xcfg.tmp";
+    Ecrire(provisoire, AContenu);
+    fs::rename(provisoire, FFichier);
   }
   // A new worker has no start signal: writes until it has seen one, so that it is watching.
   int EcrireJusquAuReveil(const fs::path& AChemin, int ANombre) {
@@ -130,26 +147,33 @@ TEST_F(SurveillantModificationFichier, OneNoticePerPassAndNoneForAnotherFileAfte
   EXPECT_EQ(FGestionnaire->Modifications, std::vector<String>{nom})
       << "the first notification of a worker always counts";
 
+  // The worker takes the folder's events in order: a wake-up for the other file (or for the
+  // rewrite's file written aside) would come before the rewrite's, having seen the file missing.
   Ecrire(FDossier / "autre.txt", "b");
   Ecrire(FDossier / "autre.txt", "c");
-  EXPECT_EQ(FReveil->Calme(), 1) << "the other file woke nobody";
+  Remplacer("un");
+  EXPECT_EQ(FReveil->VusJusquA(1, "un"), std::vector<std::string>{"un"})
+      << "the other file woke nobody";
   EXPECT_TRUE(FSurveillant->Executer());
-  EXPECT_EQ(FGestionnaire->Modifications.size(), 1u);
+  EXPECT_TRUE(FSurveillant->Executer());
+  EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom}));
 
-  Ecrire(FFichier, "un");
-  Ecrire(FFichier, "deux");
-  const int reveils = FReveil->Calme();
-  EXPECT_GT(reveils, 1);
+  // Each rewrite waits for its wake-up, so that each wake-up sees its own rewrite.
+  Remplacer("deux");
+  EXPECT_EQ(FReveil->VusJusquA(2, "deux"), std::vector<std::string>{"deux"});
+  Remplacer("trois");
+  EXPECT_EQ(FReveil->VusJusquA(3, "trois"), std::vector<std::string>{"trois"});
   EXPECT_TRUE(FSurveillant->Executer());
   EXPECT_TRUE(FSurveillant->Executer());
-  EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom}))
+  EXPECT_EQ(FGestionnaire->Modifications, (std::vector<String>{nom, nom, nom}))
       << "two rewrites before a pass give one notice";
 
   FSurveillant->OublierGestionnaire();
-  Ecrire(FFichier, "trois");
-  EXPECT_GT(FReveil->Calme(), reveils) << "the worker still runs";
+  Remplacer("quatre");
+  EXPECT_EQ(FReveil->VusJusquA(4, "quatre"), std::vector<std::string>{"quatre"})
+      << "the worker still runs";
   EXPECT_TRUE(FSurveillant->Executer());
-  EXPECT_EQ(FGestionnaire->Modifications.size(), 2u);
+  EXPECT_EQ(FGestionnaire->Modifications.size(), 3u);
   EXPECT_TRUE(FGestionnaire->Echecs.empty());
 }
 

@@ -201,4 +201,25 @@ TEST_F(BudgetLecture, AHostileMessageAllocatesAtMostItsBudgetAndALegitimateOneRe
   }
 }
 
+// One string of the whole message costs twice its size (its characters): a reader rewound over it
+// keeps counting and runs out by the third read; one restarted as another message reads it again
+// and again.
+TEST_F(BudgetLecture, ARewoundReaderKeepsItsBudgetAndARestartedOneGetsAFreshOne) {
+  TPossede<TBinaryFormatter> lecteur = FormateurSur(Repete(0, {'a'}));
+  for (int lecture = 0; lecture < 8; ++lecture) {
+    lecteur->RelireDepuis(0);
+    EXPECT_EQ(lecteur->LireChaine().size(), kTailleMessage - 4) << lecture;
+  }
+  lecteur->RelireDepuis(0);
+  try {
+    for (int lecture = 0; lecture < 3; ++lecture) {
+      lecteur->GetFlux().SetPosition(0);
+      lecteur->LireChaine();
+    }
+    ADD_FAILURE() << "read three times within one budget";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Erreur de lecture du flux");
+  }
+}
+
 }  // namespace
