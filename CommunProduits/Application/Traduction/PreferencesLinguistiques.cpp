@@ -1,0 +1,90 @@
+#include "CommunProduits/Application/Traduction/PreferencesLinguistiques.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "CommunProduits/Base/ParametresRegionaux.h"
+#include "CommunProduits/Objets/Comparaisons/GestionIcu.h"
+
+namespace {
+
+thread_local TypeListeLangues LanguesThread;
+
+std::mutex VerrouProcessus;
+TypeListeLangues LanguesProcessus;  // guarded by VerrouProcessus
+
+void AjouterAvecNeutre(TypeListeLangues& AListe, TypeLangue ALangue) {
+  for (const TypeLangue langue : {ALangue, LangueNeutre(ALangue)})
+    if (std::find(AListe.begin(), AListe.end(), langue) == AListe.end()) AListe.push_back(langue);
+}
+
+void RetirerSansPartiePrimaire(TypeListeLangues& AListe) {
+  std::erase_if(AListe, [](TypeLangue ALangue) { return LangueNeutre(ALangue) == 0; });
+}
+
+int ValeurHexa(char16_t ACaractere) {
+  if (ACaractere >= u'0' && ACaractere <= u'9') return ACaractere - u'0';
+  if (ACaractere >= u'A' && ACaractere <= u'F') return ACaractere - u'A' + 10;
+  if (ACaractere >= u'a' && ACaractere <= u'f') return ACaractere - u'a' + 10;
+  return 0;
+}
+
+}  // namespace
+
+TypeListeLangues GetLanguesPreferees() {
+  TypeListeLangues processus;
+  {
+    std::lock_guard verrou(VerrouProcessus);
+    processus = LanguesProcessus;
+  }
+  const TParametresRegionaux& parametres = ParametresRegionaux();
+  TypeListeLangues resultat;
+  for (const TypeListeLangues* liste :
+       std::initializer_list<const TypeListeLangues*>{&LanguesThread, &processus,
+                                                       &parametres.LanguesUtilisateur})
+    for (const TypeLangue langue : *liste) AjouterAvecNeutre(resultat, langue);
+  if (parametres.LangueUtilisateurParDefaut != 0)
+    AjouterAvecNeutre(resultat, parametres.LangueUtilisateurParDefaut);
+  RetirerSansPartiePrimaire(resultat);
+  return resultat;
+}
+
+TypeListeLangues GetLanguesPrefereesThread() { return LanguesThread; }
+
+void DefinirLanguesPrefereesThread(const TypeListeLangues& ALangues) { LanguesThread = ALangues; }
+
+void DefinirLanguesPreferees(const TypeListeLangues& ALangues) {
+  std::lock_guard verrou(VerrouProcessus);
+  LanguesProcessus = ALangues;
+}
+
+std::vector<String> GetNomsLanguesPreferees() {
+  std::vector<String> noms;
+  for (const TypeLangue langue : GetLanguesPreferees()) noms.push_back(LCIDEnNomLocale(langue));
+  while (!noms.empty() && noms.back().empty()) noms.pop_back();
+  return noms;
+}
+
+String EncoderListeLangues(const TypeListeLangues& ALangues) {
+  static constexpr char16_t kChiffres[] = u"0123456789ABCDEF";
+  String texte;
+  for (const TypeLangue langue : ALangues) {
+    for (int decalage = 12; decalage >= 0; decalage -= 4) texte += kChiffres[(langue >> decalage) & 0xF];
+    texte += u'\0';
+  }
+  if (ALangues.empty()) texte += u'\0';
+  texte += u'\0';
+  return texte;
+}
+
+TypeListeLangues DecoderListeLangues(StringView ATexte, int32_t ANombre) {
+  TypeListeLangues langues;
+  for (int32_t k = 0; k < ANombre && static_cast<size_t>(5 * k + 4) <= ATexte.size(); ++k) {
+    TypeLangue langue = 0;
+    for (size_t i = 0; i < 4; ++i)
+      langue = static_cast<TypeLangue>(langue << 4 | ValeurHexa(ATexte[5 * k + i]));
+    langues.push_back(langue);
+  }
+  RetirerSansPartiePrimaire(langues);
+  return langues;
+}
