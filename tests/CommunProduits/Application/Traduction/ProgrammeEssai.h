@@ -6,6 +6,7 @@
 
 #include "CommunProduits/Application/Traduction/ChangementDeLangue.h"
 #include "CommunProduits/Application/Traduction/ListeModules.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Plateforme/MagasinCles.h"
