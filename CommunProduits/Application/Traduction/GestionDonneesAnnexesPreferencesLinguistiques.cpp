@@ -10,7 +10,8 @@ IPtr<IGestionDonneesAnnexes> TGestionDonneesAnnexesPreferencesLinguistiques::Cre
 void TGestionDonneesAnnexesPreferencesLinguistiques::EcrireDonneesAnnexes(IFormatter& AFormateur,
                                                                           int32_t AAutorisations) {
   if (AAutorisations & kMessageNotification) return;
-  const TypeListeLangues langues = GetLanguesPreferees();
+  thread_local TypeListeLangues langues;
+  GetLanguesPreferees(langues);
   AFormateur.EcrireEntier(static_cast<int32_t>(langues.size()));
   for (const TypeLangue langue : langues) AFormateur.EcrireNaturel16(langue);
 }
@@ -27,13 +28,13 @@ IPtr<ITransactionBackendServices> TGestionDonneesAnnexesPreferencesLinguistiques
                         TTransactionBackendServicesPreferencesLinguistiques>(std::move(langues));
 }
 
+// The caller's list and the thread's previous one change places, twice: nothing is copied.
 void TTransactionBackendServicesPreferencesLinguistiques::Debuter(IJournalInvocationsServices*) {
-  FLanguesPrecedentes = GetLanguesPrefereesThread();
-  DefinirLanguesPrefereesThread(FLangues);
+  EchangerLanguesPrefereesThread(FLangues);
 }
 
 void TTransactionBackendServicesPreferencesLinguistiques::Terminer(bool) {
-  DefinirLanguesPrefereesThread(FLanguesPrecedentes);
+  EchangerLanguesPrefereesThread(FLangues);
 }
 
 void EnregistrerGestionDonneesAnnexesPreferencesLinguistiques() {

@@ -43,8 +43,8 @@ class TTransactionBackendServicesPreferencesLinguistiques
   void Terminer(bool ASucces) override;
 
  private:
+  // The caller's list, and during the call the thread's previous one.
   TypeListeLangues FLangues;
-  TypeListeLangues FLanguesPrecedentes;
 };
 
 // Declares the provider's class, so that a peer's composed annex data can name it.

@@ -32,26 +32,31 @@ int ValeurHexa(char16_t ACaractere) {
 }  // namespace
 
 TypeListeLangues GetLanguesPreferees() {
-  TypeListeLangues processus;
+  TypeListeLangues resultat;
+  resultat.reserve(16);
+  GetLanguesPreferees(resultat);
+  return resultat;
+}
+
+void GetLanguesPreferees(TypeListeLangues& AResultat) {
+  const TParametresRegionaux& parametres = ParametresRegionaux();
+  AResultat.clear();
+  for (const TypeLangue langue : LanguesThread) AjouterAvecNeutre(AResultat, langue);
   {
     std::lock_guard verrou(VerrouProcessus);
-    processus = LanguesProcessus;
+    for (const TypeLangue langue : LanguesProcessus) AjouterAvecNeutre(AResultat, langue);
   }
-  const TParametresRegionaux& parametres = ParametresRegionaux();
-  TypeListeLangues resultat;
-  for (const TypeListeLangues* liste :
-       std::initializer_list<const TypeListeLangues*>{&LanguesThread, &processus,
-                                                       &parametres.LanguesUtilisateur})
-    for (const TypeLangue langue : *liste) AjouterAvecNeutre(resultat, langue);
+  for (const TypeLangue langue : parametres.LanguesUtilisateur) AjouterAvecNeutre(AResultat, langue);
   if (parametres.LangueUtilisateurParDefaut != 0)
-    AjouterAvecNeutre(resultat, parametres.LangueUtilisateurParDefaut);
-  RetirerSansPartiePrimaire(resultat);
-  return resultat;
+    AjouterAvecNeutre(AResultat, parametres.LangueUtilisateurParDefaut);
+  RetirerSansPartiePrimaire(AResultat);
 }
 
 TypeListeLangues GetLanguesPrefereesThread() { return LanguesThread; }
 
 void DefinirLanguesPrefereesThread(const TypeListeLangues& ALangues) { LanguesThread = ALangues; }
+
+void EchangerLanguesPrefereesThread(TypeListeLangues& ALangues) { LanguesThread.swap(ALangues); }
 
 void DefinirLanguesPreferees(const TypeListeLangues& ALangues) {
   std::lock_guard verrou(VerrouProcessus);

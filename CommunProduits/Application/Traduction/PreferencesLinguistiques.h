@@ -18,9 +18,13 @@ constexpr TypeLangue LangueNeutre(TypeLangue ALangue) { return ALangue & 0x3FF; 
 // remains: the user's default language and its neutral, when it has a primary part.
 // Thread: any. The process list is guarded; the thread list is the calling thread's own.
 TypeListeLangues GetLanguesPreferees();
+// The same into AResultat, whose storage is reused: for the paths run at every call.
+void GetLanguesPreferees(TypeListeLangues& AResultat);
 // The calling thread's own list alone, as set by DefinirLanguesPrefereesThread.
 TypeListeLangues GetLanguesPrefereesThread();
 void DefinirLanguesPrefereesThread(const TypeListeLangues& ALangues);
+// Exchanges the calling thread's own list with ALangues, without copying either.
+void EchangerLanguesPrefereesThread(TypeListeLangues& ALangues);
 // The process's list, read by every thread; set at start-up by the language switching.
 void DefinirLanguesPreferees(const TypeListeLangues& ALangues);
 // GetLanguesPreferees as language tags ("fr-FR" for 0x040C, "fr" for 0x000C).

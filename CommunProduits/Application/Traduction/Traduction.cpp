@@ -102,7 +102,9 @@ String TChaineMultilingue::GetTraduction(const TypeListeLangues& ALangues,
                                          bool AAjouterPrefixe) const {
   if (ALangues.size() == 1) return FTraductions[0];
   const String* texte = &FTraductions[AIndiceLangueParDefaut];
-  for (const TypeLangue langue : GetLanguesPreferees())
+  thread_local TypeListeLangues preferees;
+  GetLanguesPreferees(preferees);
+  for (const TypeLangue langue : preferees)
     if (const auto i = IndiceLangue(langue, ALangues); i && FDefinies[*i]) {
       texte = &FTraductions[*i];
       break;
