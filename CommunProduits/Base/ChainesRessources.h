@@ -12,10 +12,11 @@
 //   KZ_CHAINE_RESSOURCE(FrameBandeauVevezo, LabelConnexionEnCours, u"Connexion en cours ...");
 //   ... ChargerChaine(FrameBandeauVevezo_RS_LabelConnexionEnCours) ...
 //
-// The key is the unit, "_RS_" and the name. The build scans the sources for this macro (one u"..."
-// literal; escapes \\ \" \r \n \t and \uXXXX only), numbers the keys of each program and compiles a
-// table key -> identifier into it, which main registers first thing. ChargerChaine is the one path
-// to the text: it goes through the loader that the translation sets, or gives the French text.
+// The key is the unit, "_RS_" and the name. The build scans the sources for this macro (u"..."
+// literals, adjacent ones joined; escapes \\ \" \r \n \t and \uXXXX only), numbers the keys of
+// each program and compiles a table key -> identifier into it, which main registers first thing.
+// ChargerChaine is the one path to the text: it goes through the loader that the translation
+// sets, or gives the French text.
 struct TChaineRessource {
   const char16_t* Cle;
   const char16_t* Texte;

@@ -86,7 +86,10 @@ class TLecture {
     ATexte += DepuisUtf8(utf8);
     ALitteral = FSource.substr(debut, FPosition - debut);
   }
-  size_t Position() const { return FPosition; }
+  bool LitteralSuit() {
+    Blancs();
+    return FSource.compare(FPosition, 2, "u\"") == 0;
+  }
 
  private:
   const std::string& FSource;
@@ -128,6 +131,12 @@ std::vector<TDeclarationChaine> ExtraireDeclarations(const std::string& ASource,
     const std::string nom = lecture.Identifiant();
     lecture.Attendre(',');
     lecture.Litteral(declaration.Litteral, declaration.Texte);
+    // The formatter splits long texts into adjacent literals.
+    while (lecture.LitteralSuit()) {
+      std::string suite;
+      lecture.Litteral(suite, declaration.Texte);
+      declaration.Litteral += " " + suite;
+    }
     lecture.Attendre(')');
     declaration.Cle = unite + "_RS_" + nom;
     declaration.Origine = origine;

@@ -13,7 +13,7 @@
 
 struct TDeclarationChaine {
   std::string Cle;       // Unite_RS_Nom
-  std::string Litteral;  // the u"..." literal as written
+  std::string Litteral;  // the u"..." literals as written
   String Texte;          // its value
   std::string Origine;   // file:line, for messages
 };
@@ -24,7 +24,7 @@ class EDeclarationChaine : public std::runtime_error {
 };
 
 // Every KZ_CHAINE_RESSOURCE(Unite, Nom, u"...") use of ASource, outside comments and the macro's
-// own definition. Raises EDeclarationChaine on a malformed use or escape.
+// own definition; the text may be split into adjacent u"..." literals. Raises EDeclarationChaine on a malformed use or escape.
 std::vector<TDeclarationChaine> ExtraireDeclarations(const std::string& ASource,
                                                      const std::string& AFichier);
 
