@@ -18,19 +18,24 @@ namespace {
 
 using THorloge = std::chrono::steady_clock;
 
-String Nom(size_t I) { return u"Unite" + DepuisLatin1(std::to_string(I % 97)) + u"_RS_Chaine" +
-                              DepuisLatin1(std::to_string(I)); }
+String Nom(size_t I) {
+  return u"Unite" + DepuisLatin1(std::to_string(I % 97)) + u"_RS_Chaine" +
+         DepuisLatin1(std::to_string(I));
+}
 
 // AEntrees keys in French, English and German, texts of about 110 bytes each language.
 TSourcesTraductionsEssai Sources(size_t AEntrees) {
   TSourcesTraductionsEssai sources;
   std::vector<std::pair<String, String>> drc;
-  for (const auto& [langue, mot] : {std::pair<TypeLangue, std::string>{12, "Fran\xC3\xA7" "ais"},
-                                    {9, "English"}, {7, "Deutsch"}}) {
+  for (const auto& [langue, mot] : {std::pair<TypeLangue, std::string>{12,
+                                                                       "Fran\xC3\xA7"
+                                                                       "ais"},
+                                    {9, "English"},
+                                    {7, "Deutsch"}}) {
     std::string texte;
     for (size_t i = 0; i < AEntrees; ++i)
-      texte += "<chaine numero=\"" + std::to_string(i) + "\" cle=\"" + EnUtf8(Nom(i)) + "\">" + mot +
-               " : un texte de longueur moyenne, avec &amp; entit\xC3\xA9 n\xC2\xB0 " +
+      texte += "<chaine numero=\"" + std::to_string(i) + "\" cle=\"" + EnUtf8(Nom(i)) + "\">" +
+               mot + " : un texte de longueur moyenne, avec &amp; entit\xC3\xA9 n\xC2\xB0 " +
                std::to_string(i) + "</chaine>\r\n";
     sources.ChainesParLangue.emplace_back(langue, std::move(texte));
   }
@@ -54,7 +59,7 @@ void BM_ChargementChaine(benchmark::State& AEtat) {
   std::unordered_map<String, String> map;
   for (size_t i = 0; i < 3000; ++i)
     map.emplace(Nom(i), dictionnaire->GetTraductionParRessource(kHandleModuleProgramme,
-                                                                 65535 - static_cast<int32_t>(i)));
+                                                                65535 - static_cast<int32_t>(i)));
   int32_t i = 0;
   const THorloge::time_point debut = THorloge::now();
   for (auto _ : AEtat) {

@@ -22,11 +22,11 @@ int32_t IdentifiantChaineRessource(const TChaineRessource& AChaine) {
   const std::span table(DebutTable.load(), TailleTable.load());
   if (table.empty()) return 0;  // not cached: a table registered later still counts
   const StringView cle(AChaine.Cle);
-  const auto ligne = std::lower_bound(
-      table.begin(), table.end(), cle,
-      [](const TIdentifiantChaineRessource& ALigne, StringView ACle) {
-        return StringView(ALigne.Cle) < ACle;
-      });
+  const auto ligne =
+      std::lower_bound(table.begin(), table.end(), cle,
+                       [](const TIdentifiantChaineRessource& ALigne, StringView ACle) {
+                         return StringView(ALigne.Cle) < ACle;
+                       });
   const int32_t identifiant = ligne != table.end() && ligne->Cle == cle ? ligne->Identifiant : 0;
   AChaine.Identifiant.store(identifiant, std::memory_order_relaxed);
   return identifiant;

@@ -27,8 +27,10 @@ struct TChaineRessource {
       : Cle(ACle), Texte(ATexte) {}
 };
 
-#define KZ_CHAINE_RESSOURCE(Unite, Nom, Texte) \
-  [[maybe_unused]] static constinit TChaineRessource Unite##_RS_##Nom{u"" #Unite "_RS_" #Nom, Texte}
+#define KZ_CHAINE_RESSOURCE(Unite, Nom, Texte)                          \
+  [[maybe_unused]] static constinit TChaineRessource Unite##_RS_##Nom { \
+    u"" #Unite "_RS_" #Nom, Texte                                       \
+  }
 
 // The handle of the program's own module: statically linked, a program is one module.
 inline constexpr uintptr_t kHandleModuleProgramme = 1;

@@ -28,7 +28,8 @@ class TLecture {
     throw EDeclarationChaine(FOrigine + ": " + AQuoi);
   }
   void Blancs() {
-    while (FPosition < FSource.size() && std::isspace(static_cast<unsigned char>(FSource[FPosition])))
+    while (FPosition < FSource.size() &&
+           std::isspace(static_cast<unsigned char>(FSource[FPosition])))
       ++FPosition;
   }
   void Attendre(char ACaractere) {
@@ -62,11 +63,21 @@ class TLecture {
       if (FPosition >= FSource.size()) Echec("littéral non terminé");
       const char e = FSource[FPosition++];
       switch (e) {
-        case '\\': utf8 += '\\'; break;
-        case '"': utf8 += '"'; break;
-        case 'r': utf8 += '\r'; break;
-        case 'n': utf8 += '\n'; break;
-        case 't': utf8 += '\t'; break;
+        case '\\':
+          utf8 += '\\';
+          break;
+        case '"':
+          utf8 += '"';
+          break;
+        case 'r':
+          utf8 += '\r';
+          break;
+        case 'n':
+          utf8 += '\n';
+          break;
+        case 't':
+          utf8 += '\t';
+          break;
         case 'u': {
           unsigned code = 0;
           if (FPosition + 4 > FSource.size() ||
@@ -80,7 +91,8 @@ class TLecture {
           FPosition += 4;
           break;
         }
-        default: Echec(std::string("échappement \\") + e + " non admis");
+        default:
+          Echec(std::string("échappement \\") + e + " non admis");
       }
     }
     ATexte += DepuisUtf8(utf8);
@@ -161,9 +173,12 @@ std::map<std::string, TDeclarationChaine> TrierDeclarations(
 
 std::string EcrireDrc(const std::map<std::string, TDeclarationChaine>& AChaines,
                       const std::string& AProgramme) {
-  std::string defines = "/****************************************************************\n"
-                        "   Resource strings of " + AProgramme + ", written by the build.\n"
-                        "****************************************************************/\n\n";
+  std::string defines =
+      "/****************************************************************\n"
+      "   Resource strings of " +
+      AProgramme +
+      ", written by the build.\n"
+      "****************************************************************/\n\n";
   std::string lignes = "STRINGTABLE\nBEGIN\n";
   int32_t identifiant = kPremierIdentifiant;
   for (const auto& [cle, declaration] : AChaines) {
@@ -171,11 +186,21 @@ std::string EcrireDrc(const std::map<std::string, TDeclarationChaine>& AChaines,
     std::string valeur;
     for (const char16_t c : declaration.Texte) {
       switch (c) {
-        case u'\r': valeur += "\\r"; break;
-        case u'\n': valeur += "\\n"; break;
-        case u'\t': valeur += "\\t"; break;
-        case u'"': valeur += "\\\""; break;
-        case u'\\': valeur += "\\\\"; break;
+        case u'\r':
+          valeur += "\\r";
+          break;
+        case u'\n':
+          valeur += "\\n";
+          break;
+        case u'\t':
+          valeur += "\\t";
+          break;
+        case u'"':
+          valeur += "\\\"";
+          break;
+        case u'\\':
+          valeur += "\\\\";
+          break;
         default:
           if (c >= 0x20 && c <= 0x7E)
             valeur += static_cast<char>(c);

@@ -132,8 +132,8 @@ int main(int AArgc, char** AArgv) {
     Ecrire(arguments.Bin / (arguments.Programme + ".ressources"),
            std::string(module.begin(), module.end()));
     Ecrire(arguments.Bin / (arguments.Programme + ".lng"),
-           "[Configuration]\nCheminMiseAJour=\n\n[Module_Defaut]\nFichier=" +
-               arguments.Programme + ".ressources\nLangues=12\nLangueParDefaut=\n");
+           "[Configuration]\nCheminMiseAJour=\n\n[Module_Defaut]\nFichier=" + arguments.Programme +
+               ".ressources\nLangues=12\nLangueParDefaut=\n");
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "generateur-chaines: %s\n", e.what());

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Objets/Balisage/EntiteSgml.h"
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
+#include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Objets/Texte/FinsDeLigne.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
@@ -12,13 +13,6 @@ constexpr StringView kNumero = u"numero=\"";
 constexpr StringView kCle = u"cle=\"";
 constexpr StringView kFin = u"</chaine>";
 constexpr StringView kDefine = u"#define ";
-
-int ValeurHexa(char16_t ACaractere) {
-  if (ACaractere >= u'0' && ACaractere <= u'9') return ACaractere - u'0';
-  if (ACaractere >= u'a' && ACaractere <= u'f') return ACaractere - u'a' + 10;
-  if (ACaractere >= u'A' && ACaractere <= u'F') return ACaractere - u'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -50,7 +44,8 @@ void AnalyserChaines(StringView ATexte, const TypeEntreeChaines& AEntree) {
       const size_t debut = q + 2;
       const size_t fin = debut <= ATexte.size() ? ATexte.find(kFin, debut) : StringView::npos;
       if (fin == StringView::npos) return;
-      texte = String(Rogner(decoder(AjusterFinsDeLigneParDefaut(ATexte.substr(debut, fin - debut)))));
+      texte =
+          String(Rogner(decoder(AjusterFinsDeLigneParDefaut(ATexte.substr(debut, fin - debut)))));
       p = fin + kFin.size();
     }
     AEntree(nom, texte, prefixe);
@@ -92,15 +87,23 @@ String TLecteurDrc::LireValeur(StringView ANom) {
     const char16_t echappe = FTexte[barre + 1];
     r = barre + 2;
     switch (echappe) {
-      case u'r': valeur += u'\r'; break;
-      case u'n': valeur += u'\n'; break;
-      case u't': valeur += u'\t'; break;
+      case u'r':
+        valeur += u'\r';
+        break;
+      case u'n':
+        valeur += u'\n';
+        break;
+      case u't':
+        valeur += u'\t';
+        break;
       case u'x': {
         int code = 0;
-        for (size_t i = 0; i < 4 && code >= 0; ++i)
-          code = barre + 2 + i < FTexte.size() && ValeurHexa(FTexte[barre + 2 + i]) >= 0
-                     ? code * 16 + ValeurHexa(FTexte[barre + 2 + i])
-                     : -1;
+        for (size_t i = 0; i < 4 && code >= 0; ++i) {
+          uint8_t chiffre = 0;
+          const bool valide =
+              barre + 2 + i < FTexte.size() && ChiffreHexa(FTexte[barre + 2 + i], chiffre);
+          code = valide ? code * 16 + chiffre : -1;
+        }
         if (code < 0) {
           valeur += u'x';  // not a code unit: the letter itself
         } else {
@@ -109,7 +112,8 @@ String TLecteurDrc::LireValeur(StringView ANom) {
         }
         break;
       }
-      default: valeur += echappe;
+      default:
+        valeur += echappe;
     }
   }
 }

@@ -134,7 +134,8 @@ TChangementDeLangue::TChangementDeLangue(const TEmplacementProgramme& AEmplaceme
       FNomFichierDll = fichier;
     }
   }
-  if (choisie == sections.size()) throw Exception(ChargerChaine(ChangementDeLangue_RS_ModuleIntrouvable));
+  if (choisie == sections.size())
+    throw Exception(ChargerChaine(ChangementDeLangue_RS_ModuleIntrouvable));
 
   if (const String langues = lng.Valeur(choisie, u"Langues"); !langues.empty())
     for (const String& partie : DecouperChaine(langues, u",", -1, false))
@@ -170,8 +171,8 @@ bool TChangementDeLangue::ChargerModuleDeRessources() {
   } else {
     const std::unique_ptr<TModuleLangue> contenu = TModuleLangue::Lire(FNomFichierDll);
     const TypeVersion version = contenu ? contenu->Version() : TypeVersion();
-    if (version != TypeVersion{1} && TypeVersion(version, 3, true) !=
-                                         TypeVersion(FEmplacement.Version, 3, true) &&
+    if (version != TypeVersion{1} &&
+        TypeVersion(version, 3, true) != TypeVersion(FEmplacement.Version, 3, true) &&
         !MettreAJourDllInterdite())
       return false;
   }
@@ -240,8 +241,7 @@ void ConstruireDefinitionsLanguesProcessus(const TypeListeLangues& ALanguesCharg
 }
 
 TypeDefinitionsLangues DefinitionsLangues() {
-  return ChangementProcessus ? ChangementProcessus->DefinitionsLangues()
-                             : TypeDefinitionsLangues();
+  return ChangementProcessus ? ChangementProcessus->DefinitionsLangues() : TypeDefinitionsLangues();
 }
 
 void EnregistrerLangueDemarrage(bool ARoot, StringView AProgramme, TypeLangue ALangue) {

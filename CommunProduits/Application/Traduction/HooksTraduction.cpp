@@ -24,7 +24,8 @@ THandleModule ChercherModuleDeRessources(StringView ANomFichier) {
 }
 
 String ChargerChaineRessourceTraduite(const TChaineRessource& AChaine) {
-  return ChargerChaineRessource(AChaine, kHandleModuleProgramme, IdentifiantChaineRessource(AChaine));
+  return ChargerChaineRessource(AChaine, kHandleModuleProgramme,
+                                IdentifiantChaineRessource(AChaine));
 }
 
 void DefinirLecteurComposant(TypeLecteurComposant ALecteur) { LecteurComposant.store(ALecteur); }

@@ -9,7 +9,8 @@ TypeRechercheModuleRessources Recherche = nullptr;
 }  // namespace
 
 std::vector<TEnregistrementModule>& ListeModules() {
-  static std::vector<TEnregistrementModule> modules{{kHandleModuleProgramme, 0, CheminExecutable()}};
+  static std::vector<TEnregistrementModule> modules{
+      {kHandleModuleProgramme, 0, CheminExecutable()}};
   return modules;
 }
 

@@ -11,7 +11,8 @@
 namespace {
 
 uint32_t Lire32(const std::vector<uint8_t>& AOctets, size_t APosition) {
-  return static_cast<uint32_t>(AOctets[APosition]) | static_cast<uint32_t>(AOctets[APosition + 1]) << 8 |
+  return static_cast<uint32_t>(AOctets[APosition]) |
+         static_cast<uint32_t>(AOctets[APosition + 1]) << 8 |
          static_cast<uint32_t>(AOctets[APosition + 2]) << 16 |
          static_cast<uint32_t>(AOctets[APosition + 3]) << 24;
 }

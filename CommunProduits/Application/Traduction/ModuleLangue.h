@@ -69,7 +69,7 @@ class TModuleLangue {
 // What the build and the tests pack into a module.
 struct TContenuModuleLangue {
   TypeVersionModule Version{1, 0, 0, 0};
-  std::vector<std::pair<TypeLangue, std::string>> Chaines;     // UTF-8 texts
+  std::vector<std::pair<TypeLangue, std::string>> Chaines;       // UTF-8 texts
   std::vector<std::pair<String, std::vector<uint8_t>>> Donnees;  // named blobs
 };
 std::vector<uint8_t> EcrireModuleLangue(const TContenuModuleLangue& AContenu);

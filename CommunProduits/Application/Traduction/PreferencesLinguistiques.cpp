@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Base/ParametresRegionaux.h"
 #include "CommunProduits/Objets/Comparaisons/GestionIcu.h"
+#include "CommunProduits/Objets/Nombres/Hexa.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ void AjouterAvecNeutre(TypeListeLangues& AListe, TypeLangue ALangue) {
 
 void RetirerSansPartiePrimaire(TypeListeLangues& AListe) {
   std::erase_if(AListe, [](TypeLangue ALangue) { return LangueNeutre(ALangue) == 0; });
-}
-
-int ValeurHexa(char16_t ACaractere) {
-  if (ACaractere >= u'0' && ACaractere <= u'9') return ACaractere - u'0';
-  if (ACaractere >= u'A' && ACaractere <= u'F') return ACaractere - u'A' + 10;
-  if (ACaractere >= u'a' && ACaractere <= u'f') return ACaractere - u'a' + 10;
-  return 0;
 }
 
 }  // namespace
@@ -46,7 +40,8 @@ void GetLanguesPreferees(TypeListeLangues& AResultat) {
     std::lock_guard verrou(VerrouProcessus);
     for (const TypeLangue langue : LanguesProcessus) AjouterAvecNeutre(AResultat, langue);
   }
-  for (const TypeLangue langue : parametres.LanguesUtilisateur) AjouterAvecNeutre(AResultat, langue);
+  for (const TypeLangue langue : parametres.LanguesUtilisateur)
+    AjouterAvecNeutre(AResultat, langue);
   if (parametres.LangueUtilisateurParDefaut != 0)
     AjouterAvecNeutre(AResultat, parametres.LangueUtilisateurParDefaut);
   RetirerSansPartiePrimaire(AResultat);
@@ -74,7 +69,8 @@ String EncoderListeLangues(const TypeListeLangues& ALangues) {
   static constexpr char16_t kChiffres[] = u"0123456789ABCDEF";
   String texte;
   for (const TypeLangue langue : ALangues) {
-    for (int decalage = 12; decalage >= 0; decalage -= 4) texte += kChiffres[(langue >> decalage) & 0xF];
+    for (int decalage = 12; decalage >= 0; decalage -= 4)
+      texte += kChiffres[(langue >> decalage) & 0xF];
     texte += u'\0';
   }
   if (ALangues.empty()) texte += u'\0';
@@ -86,8 +82,11 @@ TypeListeLangues DecoderListeLangues(StringView ATexte, int32_t ANombre) {
   TypeListeLangues langues;
   for (int32_t k = 0; k < ANombre && static_cast<size_t>(5 * k + 4) <= ATexte.size(); ++k) {
     TypeLangue langue = 0;
-    for (size_t i = 0; i < 4; ++i)
-      langue = static_cast<TypeLangue>(langue << 4 | ValeurHexa(ATexte[5 * k + i]));
+    for (size_t i = 0; i < 4; ++i) {
+      uint8_t chiffre = 0;  // 0 for a character that is no digit
+      ChiffreHexa(ATexte[5 * k + i], chiffre);
+      langue = static_cast<TypeLangue>(langue << 4 | chiffre);
+    }
     langues.push_back(langue);
   }
   RetirerSansPartiePrimaire(langues);

@@ -30,9 +30,8 @@ TEST(ExtractionChaines, MalformedUsesAndDuplicatesFailTheBuild) {
         "KZ_CHAINE_RESSOURCE(U, A, u\"\\u00g9\");", "KZ_CHAINE_RESSOURCE(U, A, u\"ouvert);\n",
         "KZ_CHAINE_RESSOURCE(U, , u\"x\");", "KZ_CHAINE_RESSOURCE(U, A, u\"x\" \"y\");"})
     EXPECT_THROW(ExtraireDeclarations(source, "f.cpp"), EDeclarationChaine) << source;
-  const auto deux =
-      ExtraireDeclarations("KZ_CHAINE_RESSOURCE(U, A, u\"x\");\nKZ_CHAINE_RESSOURCE(U, A, u\"y\");",
-                           "f.cpp");
+  const auto deux = ExtraireDeclarations(
+      "KZ_CHAINE_RESSOURCE(U, A, u\"x\");\nKZ_CHAINE_RESSOURCE(U, A, u\"y\");", "f.cpp");
   EXPECT_THROW(TrierDeclarations(deux), EDeclarationChaine);
 }
 

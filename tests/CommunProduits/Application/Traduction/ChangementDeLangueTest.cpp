@@ -95,8 +95,8 @@ TEST_F(ChangementDeLangue, DefinitionsNameEachLanguageInItselfWithTheRegionWhenN
   std::vector<String> descriptions;
   for (const TypeDefinitionLangue& d : changement.DefinitionsLangues())
     descriptions.push_back(d.Description);
-  EXPECT_EQ(descriptions, (std::vector<String>{u"English", u"Français (Belgique)",
-                                               u"Français (France)"}));
+  EXPECT_EQ(descriptions,
+            (std::vector<String>{u"English", u"Français (Belgique)", u"Français (France)"}));
   EXPECT_TRUE(changement.DefinitionsLangues()[0].SeuleLangueDeCetteLangueNeutre);
   EXPECT_EQ(changement.DefinitionsLangues()[2].IdLangueNeutre, 12);
 }

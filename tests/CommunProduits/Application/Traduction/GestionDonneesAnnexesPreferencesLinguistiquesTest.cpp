@@ -21,8 +21,8 @@ class DonneesAnnexesLangues : public LanguesPrefereesInjectees {
   // The transaction read from AOctets, and how many bytes the read left.
   IPtr<ITransactionBackendServices> Lire(const TBytes& AOctets, int32_t AAutorisations,
                                          uint64_t* ARestants = nullptr) {
-    auto lecteur = CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
-                                                   std::make_unique<TFluxMemoire>(AOctets));
+    auto lecteur =
+        CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxMemoire>(AOctets));
     IBinaryFormatter& formateur = *lecteur;
     IPtr<ITransactionBackendServices> transaction =
         FGestion->CreerTransaction(formateur, AAutorisations);
@@ -57,11 +57,11 @@ TEST_F(DonneesAnnexesLangues, TheCallRunsWithTheCallersListAndThePreviousOneCome
 }
 
 TEST_F(DonneesAnnexesLangues, AHostileCountRaisesTheReadErrorBeforeAllocating) {
-  for (const char* hexa : {"E8 03 00 00 09 04 09 04", "FF FF FF FF", "03 00 00 00 09 04 09 04",
-                           "01 00 00 00 09"}) {
+  for (const char* hexa :
+       {"E8 03 00 00 09 04 09 04", "FF FF FF FF", "03 00 00 00 09 04 09 04", "01 00 00 00 09"}) {
     TMesureAllocations mesure;
-    EXPECT_RAISES_MESSAGE(MesurerAllocations(mesure, [&] { Lire(OctetsHexa(hexa), 0); }),
-                          Exception, u"Erreur de lecture du flux");
+    EXPECT_RAISES_MESSAGE(MesurerAllocations(mesure, [&] { Lire(OctetsHexa(hexa), 0); }), Exception,
+                          u"Erreur de lecture du flux");
     EXPECT_LT(mesure.PlusGrande, 1000u) << hexa;
   }
 }

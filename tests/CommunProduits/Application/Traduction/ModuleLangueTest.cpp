@@ -19,7 +19,8 @@ std::string Texte(std::optional<std::span<const uint8_t>> AOctets) {
 }
 
 TEST(ModuleLangue, WhatIsWrittenReadsBack) {
-  const std::unique_ptr<TModuleLangue> module = TModuleLangue::Analyser(EcrireModuleLangue(Contenu()));
+  const std::unique_ptr<TModuleLangue> module =
+      TModuleLangue::Analyser(EcrireModuleLangue(Contenu()));
   ASSERT_TRUE(module);
   EXPECT_EQ(module->Version(), (TypeVersion{2026, 2}));
   EXPECT_EQ(module->LanguesChaines(), (TypeListeLangues{12, 0x0409}));
@@ -36,12 +37,15 @@ TEST(ModuleLangue, AFileFailingAnyCheckIsNoModule) {
     size_t Position;
     uint8_t Valeur;
   };
-  const Cas cas[] = {
-      {"signature", 7, '2'},           {"reserved word", 28, 1},
-      {"entry count", 24, 4},          {"kind", 32, 3},
-      {"kind 1 with a name", 44, 1},   {"kind 2 with a LANGID", 66, 1},
-      {"offset past the end", 39, 1},  {"length past the end", 43, 1},
-      {"name longer than blob", 76, 15}};
+  const Cas cas[] = {{"signature", 7, '2'},
+                     {"reserved word", 28, 1},
+                     {"entry count", 24, 4},
+                     {"kind", 32, 3},
+                     {"kind 1 with a name", 44, 1},
+                     {"kind 2 with a LANGID", 66, 1},
+                     {"offset past the end", 39, 1},
+                     {"length past the end", 43, 1},
+                     {"name longer than blob", 76, 15}};
   for (const Cas& c : cas) {
     std::vector<uint8_t> octets = bon;
     octets[c.Position] = c.Valeur;

@@ -9,9 +9,15 @@
 namespace {
 
 TEST(PreferencesLinguistiques, TheSystemFormHasFourUpperCaseDigitsAndANulPerLanguage) {
-  EXPECT_EQ(EncoderListeLangues({0x040C, 0x0409}), String(u"040C\0" u"0409\0\0", 11));
+  EXPECT_EQ(EncoderListeLangues({0x040C, 0x0409}), String(u"040C\0"
+                                                          u"0409\0\0",
+                                                          11));
   EXPECT_EQ(EncoderListeLangues({}), String(u"\0\0", 2));
-  EXPECT_EQ(DecoderListeLangues(String(u"040c\0" u"0400\0" u"0409\0\0", 16), 3),
+  EXPECT_EQ(DecoderListeLangues(String(u"040c\0"
+                                       u"0400\0"
+                                       u"0409\0\0",
+                                       16),
+                                3),
             (TypeListeLangues{0x040C, 0x0409}));
   EXPECT_TRUE(DecoderListeLangues(u"04", 1).empty()) << "a cut list reads no further";
 }

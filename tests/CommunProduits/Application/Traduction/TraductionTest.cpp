@@ -97,7 +97,8 @@ class AjoutPoint final : public TImplemente<TObjetInterfacable, IPersonnalisatio
 TEST_F(Dictionnaire, CustomisingTwiceStartsFromTheLoadedText) {
   Sources.ChainesParLangue = {{12, kFrancais}, {0x0409, kAnglais}};
   IPtr<IDictionnaireTraductions> d = Creer();
-  IPtr<IPersonnalisationTraductions> ajout = CreerReference<IPersonnalisationTraductions, AjoutPoint>();
+  IPtr<IPersonnalisationTraductions> ajout =
+      CreerReference<IPersonnalisationTraductions, AjoutPoint>();
   d->PersonnaliserTraductions(ajout.get(), 0x040C);
   d->PersonnaliserTraductions(ajout.get(), 0x040C);
   EXPECT_EQ(Textes(*d), (std::vector<String>{u"été chaînes!", u"b drc!", u"12!"}));
@@ -111,8 +112,9 @@ TEST_F(Dictionnaire, ANameDefinedTwiceFailsTheCreationAndTheStartUpCheck) {
   EXPECT_RAISES_MESSAGE(Creer(), Exception, u"La clé de traduction UNITE_RS_A est en doublon.");
   TSingletonDictionnaireTraductions::Reinitialiser(&Sources);
   EXPECT_FALSE(TSingletonDictionnaireTraductions::GetDictionnaire());
-  EXPECT_RAISES_MESSAGE(VerifierDictionnaireAuDemarrage(), Exception,
-                        u"Installation incorrecte : impossible de charger le module de ressources.");
+  EXPECT_RAISES_MESSAGE(
+      VerifierDictionnaireAuDemarrage(), Exception,
+      u"Installation incorrecte : impossible de charger le module de ressources.");
   Sources.Drc.pop_back();
   EXPECT_FALSE(TSingletonDictionnaireTraductions::GetDictionnaire()) << "never retried";
 }
@@ -122,8 +124,9 @@ TEST_F(Dictionnaire, TheSingletonIsMadeOnTheMainThreadAndServesEveryThread) {
   TSingletonDictionnaireTraductions::Reinitialiser(&Sources);
   static const TChaineRessource chaine{u"Unite_RS_A", u"compilé"};
   String ouvrier;
-  std::thread([&] { ouvrier = ChargerChaineRessource(chaine, kHandleModuleProgramme, 65535); })
-      .join();
+  std::thread([&] {
+    ouvrier = ChargerChaineRessource(chaine, kHandleModuleProgramme, 65535);
+  }).join();
   EXPECT_EQ(ouvrier, u"compilé") << "no creation on another thread";
   EXPECT_NO_THROW(VerifierDictionnaireAuDemarrage());
   EXPECT_EQ(ChargerChaineRessource(chaine, kHandleModuleProgramme, 65535), u"été chaînes");
