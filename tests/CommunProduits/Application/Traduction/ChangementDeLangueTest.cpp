@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CommunProduits/Application/Traduction/HooksTraduction.h"
 #include "tests/CommunProduits/Application/Traduction/ProgrammeEssai.h"
 #include "tests/Support/Support.h"
 
@@ -113,6 +114,26 @@ TEST_F(ChangementDeLangue, PurgingRemovesValuesOfDeletedProgramsThenTheEmptyKey)
   PurgerLanguesDemarrage(false);
   EXPECT_EQ(TMagasinCles::OuvrirCle(TypeRucheCles::HKCU, u"Software\\Morvane\\Locales"),
             CodesErreur::FichierIntrouvable);
+}
+
+void LireTexte(std::span<const uint8_t> AOctets, void* AComposant) {
+  *static_cast<std::string*>(AComposant) = std::string(AOctets.begin(), AOctets.end());
+}
+
+TEST_F(ChangementDeLangue, FormsAreReadFromTheAttachedModuleThroughTheGuiReader) {
+  TContenuModuleLangue contenu;
+  contenu.Donnees = {{u"TFormeChoixLangue", {'o', 'k'}}};
+  EcrireModule("m.ressources", contenu);
+  Ecrire("Programme.lng", "[Module_A]\nFichier=m.ressources\n");
+  ASSERT_TRUE(TChangementDeLangue(Emplacement()).ChargerModuleDeRessources());
+  std::string composant = "intact";
+  EXPECT_FALSE(LireComposantRessource(u"TFormeChoixLangue", 0, &composant)) << "no reader";
+  DefinirLecteurComposant(&LireTexte);
+  EXPECT_FALSE(LireComposantRessource(u"TAutreForme", 0, &composant));
+  EXPECT_EQ(composant, "intact");
+  EXPECT_TRUE(LireComposantRessource(u"TFormeChoixLangue", 12345, &composant));
+  EXPECT_EQ(composant, "ok");
+  DefinirLecteurComposant(nullptr);
 }
 
 }  // namespace
