@@ -39,6 +39,10 @@ TEST_F(ChangementDeLangue, NoUsableSectionOrABadNumberRaises) {
   EXPECT_THROW(TChangementDeLangue{Emplacement()}, EConvertError);
   Ecrire("Programme.lng", "[Module_A]\nFichier=m.ressources\nLangueParDefaut=douze\n");
   EXPECT_THROW(TChangementDeLangue{Emplacement()}, EConvertError);
+  // A file over 1 MiB reads as missing.
+  Ecrire("Programme.lng", "[Module_A]\nFichier=m.ressources\n;" + std::string(1 << 20, 'x'));
+  EXPECT_RAISES_MESSAGE(TChangementDeLangue{Emplacement()}, Exception,
+                        u"Module de ressource introuvable");
 }
 
 TEST_F(ChangementDeLangue, TheSwitchWinsOverTheUserTheMachineAndTheFile) {
