@@ -1,6 +1,7 @@
 #include "CommunProduits/Application/Traduction/Traduction.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "CommunProduits/Application/Traduction/AnalyseTraductions.h"
 #include "CommunProduits/Application/Traduction/ChangementDeLangue.h"
@@ -70,11 +71,11 @@ class TSourcesTraductionsProcessus final : public ISourcesTraductions {
   std::shared_ptr<const TModuleLangue> FModule;
 };
 
-// The singleton's state. The reference is read from any thread; the flags only on the main thread.
+// The singleton's state: written on the main thread only, read from any thread.
 std::mutex VerrouSingleton;
 IPtr<IDictionnaireTraductions> Dictionnaire;  // guarded by VerrouSingleton
-bool CreationTentee = false;
-bool CreationEnCours = false;
+std::atomic<bool> CreationTentee = false;
+std::atomic<bool> CreationEnCours = false;
 ISourcesTraductions* SourcesEssai = nullptr;
 
 TypeProcedureInitialisation ProcedurePrecedente = nullptr;
