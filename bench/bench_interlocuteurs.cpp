@@ -180,6 +180,8 @@ class TGestionVide : public TImplemente<TObjetInterfacable, IGestionDonneesAnnex
 };
 
 void BM_AppelAvecLangues(benchmark::State& AEtat) {
+  // A caller in French: two languages travel with each call.
+  DefinirLanguesPreferees({0x040C});
   TBancInterlocuteurs avec;
   const IPtr<IGestionDonneesAnnexes> langues =
       TGestionDonneesAnnexesPreferencesLinguistiques::Creer();
@@ -199,6 +201,7 @@ void BM_AppelAvecLangues(benchmark::State& AEtat) {
   AEtat.counters["x_langues"] = reference > 0 ? duree / reference : 0;
   AEtat.counters["x_fournisseur"] = fournisseur > 0 ? duree / fournisseur : 0;
   AEtat.counters["x_objectif"] = fournisseur > 0 ? duree / fournisseur / 1.1 : 0;
+  DefinirLanguesPreferees({});
 }
 BENCHMARK(BM_AppelAvecLangues);
 
