@@ -5,6 +5,11 @@
 //   of bench_services (proxy, proxy list, dispatcher). x_boucle is the ratio, ns_couche the
 //   layer's own time per call, allocs_per_call and allocs_couche its allocations in all and of
 //   its own.
+// - BM_AppelAvecLangues: the same call with the callers' languages as annex data (written by A,
+//   read and set around the execution by B), against the call without (x_langues) and against
+//   the call with a provider that writes and reads nothing (x_fournisseur: what the languages
+//   themselves cost, apart from the annex-data formatters that any provider brings); x_objectif is
+//   x_fournisseur over the bound of 1.1.
 // - BM_DecodageRequete28 and BM_TraiterMessageRequete28: a 28-byte request decoded, and handed
 //   to TraiterMessage of a relaying interlocutor that passes it on to the next hop; x_memcpy is
 //   the time over that of a memcpy of the 28 bytes.
@@ -22,6 +27,7 @@
 
 #include <malloc.h>
 
+#include "CommunProduits/Application/Traduction/GestionDonneesAnnexesPreferencesLinguistiques.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
@@ -161,6 +167,43 @@ void BM_AppelSansParametre(benchmark::State& AEtat) {
   AEtat.counters["allocs_couche"] = allocsLie - allocsBoucle;
 }
 BENCHMARK(BM_AppelSansParametre);
+
+// Annex data that are nothing: the cost of having a provider at all.
+class TGestionVide : public TImplemente<TObjetInterfacable, IGestionDonneesAnnexes> {
+ public:
+  KZ_CLASSE(TGestionVide, TObjetInterfacable)
+  TGestionVide() : TImplemente(true) {}
+  void EcrireDonneesAnnexes(IFormatter&, int32_t) override {}
+  IPtr<ITransactionBackendServices> CreerTransaction(IFormatter&, int32_t) override {
+    return nullptr;
+  }
+};
+
+void BM_AppelAvecLangues(benchmark::State& AEtat) {
+  // A caller in French: two languages travel with each call.
+  DefinirLanguesPreferees({0x040C});
+  TBancInterlocuteurs avec;
+  const IPtr<IGestionDonneesAnnexes> langues =
+      TGestionDonneesAnnexesPreferencesLinguistiques::Creer();
+  avec.A->SetGestionDonneesAnnexes(langues);
+  avec.B->SetGestionDonneesAnnexes(langues);
+  TBancInterlocuteurs vide;
+  const IPtr<IGestionDonneesAnnexes> rien = CreerReference<IGestionDonneesAnnexes, TGestionVide>();
+  vide.A->SetGestionDonneesAnnexes(rien);
+  vide.B->SetGestionDonneesAnnexes(rien);
+  TBancInterlocuteurs sans;
+  avec.Distant->Rien();
+  const THorloge::time_point debut = THorloge::now();
+  for (auto _ : AEtat) avec.Distant->Rien();
+  const double duree = std::chrono::duration<double>(THorloge::now() - debut).count();
+  const double reference = Chronometrer(AEtat.iterations(), [&] { sans.Distant->Rien(); });
+  const double fournisseur = Chronometrer(AEtat.iterations(), [&] { vide.Distant->Rien(); });
+  AEtat.counters["x_langues"] = reference > 0 ? duree / reference : 0;
+  AEtat.counters["x_fournisseur"] = fournisseur > 0 ? duree / fournisseur : 0;
+  AEtat.counters["x_objectif"] = fournisseur > 0 ? duree / fournisseur / 1.1 : 0;
+  DefinirLanguesPreferees({});
+}
+BENCHMARK(BM_AppelAvecLangues);
 
 const TGUID kServiceRequete{"{6C950DB9-78A1-4B34-A300-30CB0146D4B3}"};
 

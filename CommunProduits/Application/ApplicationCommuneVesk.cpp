@@ -1,8 +1,11 @@
 #include "CommunProduits/Application/ApplicationCommuneVesk.h"
 
 #include "CommunProduits/Application/JournalEvenements.h"
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+
+KZ_CHAINE_RESSOURCE(ApplicationCommuneVesk, InstallationIncorrecte, u"Installation incorrecte.");
 
 IPtr<IGestionIcu> TApplicationCommuneVesk::GetGestionIcu(bool AAutoriserNil) {
   return TSingletonDictionnaireExtensions::Get<IGestionIcu>(AAutoriserNil);
@@ -21,7 +24,8 @@ void TApplicationCommuneVesk::Initialiser() {
   if (information->GetVersionApplication() > TypeVersion{2025} && !icu->IcuChargee())
     throw Exception(
         u"La bibliothèque ICU (International Components for Unicode) n'est pas chargée.");
-  if (information->GetInstallationIncorrecte()) throw Exception(u"Installation incorrecte.");
+  if (information->GetInstallationIncorrecte())
+    throw Exception(ChargerChaine(ApplicationCommuneVesk_RS_InstallationIncorrecte));
   AjouterExtension(IGestionnaireInterlocuteurs::IID,
                    CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>());
   if (FFabriqueAdminJournalEvenement)

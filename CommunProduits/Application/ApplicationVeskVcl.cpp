@@ -6,6 +6,7 @@
 #include "CommunProduits/Application/AttenteApplicationVcl.h"
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Application/MessageSimple.h"
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/ParametresRegionaux.h"
 #include "CommunProduits/Execution/ConditionAttenteBouclePrincipale.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
@@ -13,9 +14,9 @@
 #include "CommunProduits/Objets/Temps/FormatDate.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 
-namespace {
+KZ_CHAINE_RESSOURCE(ApplicationVeskVcl, EchecBoucle, u"Erreur interne (%2:s, 0x%0:.8x) : %1:s");
 
-constexpr char16_t kPatternEchecBoucle[] = u"Erreur interne (%2:s, 0x%0:.8x) : %1:s";
+namespace {
 
 // The exit code of a failed step, unless the program already set one; standard error (which the
 // journal keeps) when no window can show the failure.
@@ -46,7 +47,8 @@ void TApplicationVeskVcl::Initialiser() {
   if (!FBoucle) {
     std::unique_ptr<ISourcesBouclePrincipale> sources;
     if (const uint32_t code = CreerSourcesBouclePrincipale(sources))
-      throw CreerExceptionErreurWindows(kPatternEchecBoucle, code, u"epoll");
+      throw CreerExceptionErreurWindows(ChargerChaine(ApplicationVeskVcl_RS_EchecBoucle), code,
+                                        u"epoll");
     FBoucle = std::make_unique<TBouclePrincipaleSansFenetre>(std::move(sources));
   }
   auto surInactivite = [](bool& ADone) {

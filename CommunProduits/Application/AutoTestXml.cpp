@@ -1,6 +1,10 @@
 #include "CommunProduits/Application/AutoTestXml.h"
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
+
+KZ_CHAINE_RESSOURCE(AutoTestXml, EnteteManquant, u"Entête XML manquant");
+KZ_CHAINE_RESSOURCE(AutoTestXml, ErreurSelection, u"Erreur IDOMNodeSelect");
 
 namespace {
 
@@ -29,18 +33,18 @@ void TAutoTestXml::Verifier() {
     const std::string octets = Enregistrer(document);
     if (octets.size() <= 5 || octets.compare(0, 5, "<?xml") != 0) {
       code = 1;
-      throw Exception(u"Entête XML manquant");
+      throw Exception(ChargerChaine(AutoTestXml_RS_EnteteManquant));
     }
     document->SetEspacesNomsSelection(String(u"xmlns:truc='") + kEspaceNomsAutoTest + u"'");
     TNoeudXml texte = Selectionner(document->Noeud(), u"//truc:element/text()");
     if (!texte || texte.Valeur() != u"valeur") {
       code = 2;
-      throw Exception(u"Erreur IDOMNodeSelect");
+      throw Exception(ChargerChaine(AutoTestXml_RS_ErreurSelection));
     }
     texte = Selectionner(document->Noeud(), u"//*[name()=\"element\"]/text()");
     if (!texte || texte.Valeur() != u"valeur") {
       code = 3;
-      throw Exception(u"Erreur IDOMNodeSelect");
+      throw Exception(ChargerChaine(AutoTestXml_RS_ErreurSelection));
     }
     code = 4;
     (void)element.AAttribut(u"xmlns");

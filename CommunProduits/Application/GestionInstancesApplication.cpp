@@ -5,12 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Plateforme/DossiersExecution.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "CommunProduits/Securite/Systeme/MessagesInterProcessus.h"
+
+KZ_CHAINE_RESSOURCE(GestionInstancesApplication, UneSeuleInstance,
+                    u"Cette application ne peut être lancée qu'une seule fois sur ce poste.");
+KZ_CHAINE_RESSOURCE(GestionInstancesApplication, NombreInstancesMax,
+                    u"Cette application ne peut être lancée que %d fois sur ce poste.");
 
 namespace {
 
@@ -98,10 +104,10 @@ bool TGestionInstancesApplication::VerifierInstanceUnique(int32_t ANombreMax, St
     AMessage.clear();
     return true;
   }
-  AMessage = ANombreMax == 1
-                 ? String(u"Cette application ne peut être lancée qu'une seule fois sur ce poste.")
-                 : Format(u"Cette application ne peut être lancée que %d fois sur ce poste.",
-                          {ANombreMax});
+  AMessage =
+      ANombreMax == 1
+          ? ChargerChaine(GestionInstancesApplication_RS_UneSeuleInstance)
+          : Format(ChargerChaine(GestionInstancesApplication_RS_NombreInstancesMax), {ANombreMax});
   if (ADiffuser && FMessageInstance != 0)
     DiffuserMessageOperationInterProcessus(FMessageInstance, true);
   return false;

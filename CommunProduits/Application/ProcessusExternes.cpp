@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Execution/ArretApplication.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
@@ -10,6 +11,9 @@
 #include "CommunProduits/Plateforme/Lancement.h"
 #include "CommunProduits/Plateforme/Processus.h"
 #include "CommunProduits/Plateforme/RecolteProcessus.h"
+
+KZ_CHAINE_RESSOURCE(ProcessusExternes, LancementImpossible,
+                    u"Impossible de lancer %0:s (%1:d - %2:s).");
 
 namespace {
 
@@ -98,7 +102,7 @@ bool LancerProcessusExterne(StringView AFichier, const std::vector<String>& APar
   if (pidfd < 0) {
     const uint32_t code = CodeErreurDepuisErrno(errno);
     if (!ALeverException) return false;
-    throw Exception(Format(u"Impossible de lancer %0:s (%1:d - %2:s).",
+    throw Exception(Format(ChargerChaine(ProcessusExternes_RS_LancementImpossible),
                            {AFichier, code, MessageErreurSysteme(code)}));
   }
   if (AProcessus)

@@ -6,8 +6,12 @@
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/uloc.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -19,10 +23,30 @@ String EnString(const icu::UnicodeString& ATexte) {
   return String(reinterpret_cast<const char16_t*>(ATexte.getBuffer()), ATexte.length());
 }
 
-TParametresRegionaux& Courants() {
-  static TParametresRegionaux parametres =
+TParametresRegionaux DuProcessus() {
+  TParametresRegionaux parametres =
       TParametresRegionaux::DepuisLocale(icu::Locale::getDefault().getName());
+  parametres.LireLanguesEnvironnement(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                      std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   return parametres;
+}
+
+TParametresRegionaux& Courants() {
+  static TParametresRegionaux parametres = DuProcessus();
+  return parametres;
+}
+
+bool Defini(const char* AValeur) { return AValeur && *AValeur; }
+
+// "fr_FR.UTF-8@euro" -> "fr_FR".
+std::string NomSansCodage(std::string_view ANom) {
+  return std::string(ANom.substr(0, ANom.find_first_of(".@")));
+}
+
+uint16_t LangueDeNom(std::string_view ANom) {
+  const std::string nom = NomSansCodage(ANom);
+  if (nom.empty() || nom == "C" || nom == "POSIX") return 0;
+  return static_cast<uint16_t>(uloc_getLCID(nom.c_str()));
 }
 
 }  // namespace
@@ -82,6 +106,23 @@ TParametresRegionaux TParametresRegionaux::DepuisLocale(const char* ALocale) {
     p.DecimalesMonetaires = decimal->getMinimumFractionDigits();
   }
   return p;
+}
+
+void TParametresRegionaux::LireLanguesEnvironnement(const char* ALanguage, const char* ALcAll,
+                                                    const char* ALcMessages, const char* ALang) {
+  LanguesUtilisateur.clear();
+  LangueUtilisateurParDefaut = 0;
+  const char* locale = Defini(ALcAll) ? ALcAll : Defini(ALcMessages) ? ALcMessages : ALang;
+  const std::string nomLocale = Defini(locale) ? NomSansCodage(locale) : "C";
+  LangueUtilisateurParDefaut = LangueDeNom(nomLocale);
+  if (!Defini(ALanguage) || nomLocale == "C" || nomLocale == "POSIX") return;
+  const std::string_view liste(ALanguage);
+  for (size_t debut = 0; debut <= liste.size();) {
+    const size_t fin = std::min(liste.find(':', debut), liste.size());
+    if (const uint16_t langue = LangueDeNom(liste.substr(debut, fin - debut)); langue != 0)
+      LanguesUtilisateur.push_back(langue);
+    debut = fin + 1;
+  }
 }
 
 const TParametresRegionaux& ParametresRegionaux() { return Courants(); }

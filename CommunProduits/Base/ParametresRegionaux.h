@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "CommunProduits/Base/String.h"
 
@@ -20,10 +22,20 @@ struct TParametresRegionaux {
   // Position of the currency symbol: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $" (the platform's CurrencyFormat).
   int FormatMonetaire = 0;
   int DecimalesMonetaires = 2;
+  // The user's preferred languages (LANGIDs, most wanted first) and default language (0: none),
+  // as the environment gives them.
+  std::vector<uint16_t> LanguesUtilisateur;
+  uint16_t LangueUtilisateurParDefaut = 0;
 
   static const TParametresRegionaux& Invariants();
   // Settings of a locale known to ICU ("fr_FR", "en_US", ...).
   static TParametresRegionaux DepuisLocale(const char* ALocale);
+  // Fills the two language fields from the variables LANGUAGE, LC_ALL, LC_MESSAGES and LANG (null
+  // when unset). The default language is the first set of the last three; LANGUAGE's
+  // colon-separated entries count only when that locale is not C or POSIX. Names are reduced to
+  // language and region ("fr_FR.UTF-8@euro" is fr_FR); names ICU does not know are dropped.
+  void LireLanguesEnvironnement(const char* ALanguage, const char* ALcAll, const char* ALcMessages,
+                                const char* ALang);
 };
 
 // The process-wide settings used for users' texts: the user's locale until a test or the

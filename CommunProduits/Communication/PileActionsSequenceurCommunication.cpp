@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Communication/SequenceurCommunication.h"
 
 namespace {
 
-constexpr char16_t kTexteCommunicationInterrompue[] = u"La communication a dû être interrompue.";
+KZ_CHAINE_RESSOURCE(PileActionsSequenceurCommunication, TexteCommunicationInterrompue,
+                    u"La communication a dû être interrompue.");
 
 class TActionDemanderEnvoiDonnees final : public TActionSequenceurCommunication {
  public:
@@ -24,7 +26,10 @@ class TActionDemanderEnvoiDonnees final : public TActionSequenceurCommunication 
   // Someone waits for this exchange: tell it the data never left.
   void Annuler(IAbonneCommunication& AAbonne) override {
     if (FIdEchange != 0)
-      AAbonne.TraiterErreur(FCanal, kTexteCommunicationInterrompue, gecPonctuelle);
+      AAbonne.TraiterErreur(
+          FCanal,
+          ChargerChaine(PileActionsSequenceurCommunication_RS_TexteCommunicationInterrompue),
+          gecPonctuelle);
   }
 
  private:

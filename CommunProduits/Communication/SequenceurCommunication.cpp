@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
@@ -17,25 +18,33 @@ namespace {
 constexpr uint32_t kNbCanauxProvisionnes = 10;
 constexpr uint32_t kTailleLecture = TDecoupeurFlux::kTailleLecture;
 
-constexpr char16_t kTexteVerrouille[] =
-    u"Impossible d'accéder aux mêmes canaux de communication depuis plusieurs threads.";
-constexpr char16_t kPatternCommunicationImpossible[] =
-    u"Communication impossible (0x%0:.8x) : %1:s";
-constexpr char16_t kPatternFinIncorrecte[] =
-    u"La communication ne s'est pas terminée correctement (0x%0:.8x) : %1:s";
-constexpr char16_t kPatternErreurConnexion[] = u"Erreur de connexion (0x%0:.8x) : %1:s";
-constexpr char16_t kPatternErreurLecture[] = u"Erreur de lecture (ReadFile, 0x%0:.8x) : %1:s";
-constexpr char16_t kPatternErreurEcriture[] = u"Erreur d'écriture (WriteFile, 0x%0:.8x) : %1:s";
-constexpr char16_t kPatternErreurDeconnexion[] = u"Erreur de déconnexion (0x%0:.8x) : %1:s";
-constexpr char16_t kTexteNbOctetsIncorrect[] = u"Le nombre d'octets reçus n'est pas correct.";
-constexpr char16_t kTexteCanalFerme[] = u"Impossible d'accéder à un canal de communication fermé.";
-constexpr char16_t kPatternApplicationInconnue[] =
-    u"Tentative de connexion à une application inconnue (%s).";
-constexpr char16_t kPatternVersionObsolete[] =
-    u"Tentative de connexion à une version qui n'est plus prise en charge (%d).";
-constexpr char16_t kPatternVersionRecente[] =
-    u"Tentative de connexion à une version plus récente (%d).";
-constexpr char16_t kTexteEnTeteIncorrect[] = u"En-tête de message incorrect.";
+KZ_CHAINE_RESSOURCE(
+    SequenceurCommunication, TexteVerrouille,
+    u"Impossible d'accéder aux mêmes canaux de communication depuis plusieurs threads.");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternCommunicationImpossible,
+                    u"Communication impossible (0x%0:.8x) : %1:s");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternFinIncorrecte,
+                    u"La communication ne s'est pas terminée correctement (0x%0:.8x) : %1:s");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternErreurConnexion,
+                    u"Erreur de connexion (0x%0:.8x) : %1:s");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternErreurLecture,
+                    u"Erreur de lecture (ReadFile, 0x%0:.8x) : %1:s");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternErreurEcriture,
+                    u"Erreur d'écriture (WriteFile, 0x%0:.8x) : %1:s");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternErreurDeconnexion,
+                    u"Erreur de déconnexion (0x%0:.8x) : %1:s");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, TexteNbOctetsIncorrect,
+                    u"Le nombre d'octets reçus n'est pas correct.");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, TexteCanalFerme,
+                    u"Impossible d'accéder à un canal de communication fermé.");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternApplicationInconnue,
+                    u"Tentative de connexion à une application inconnue (%s).");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternVersionObsolete,
+                    u"Tentative de connexion à une version qui n'est plus prise en charge (%d).");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternVersionRecente,
+                    u"Tentative de connexion à une version plus récente (%d).");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, TexteEnTeteIncorrect,
+                    u"En-tête de message incorrect.");
 constexpr char16_t kTracePrefixeProvisionnement[] =
     u"Provisionnement d'un nouveau canal de communication CN_";
 constexpr char16_t kPatternCanauxAlloues[] = u"%d canaux de communication alloués";
@@ -120,7 +129,8 @@ TSequenceurCommunication::TSequenceurCommunication(
       FPointDAttache(APointDAttache),
       FEncapsulerMessages(AEncapsulerMessagesEnModeFlux && !APointDAttache->EstModeMessage()),
       FTailleMaxMessage(OptionsLibrairies().Interlocuteur.TailleMaxMessage) {
-  if (FPointDAttache->GetVerrouille()) throw Exception(kTexteVerrouille);
+  if (FPointDAttache->GetVerrouille())
+    throw Exception(ChargerChaine(SequenceurCommunication_RS_TexteVerrouille));
   FPointDAttache->SetVerrouille(true);
 }
 
@@ -151,8 +161,11 @@ void TSequenceurCommunication::TracerCanauxAlloues() {
 void TSequenceurCommunication::Initialiser() {
   FThreadBoucle = std::this_thread::get_id();
   if (const uint32_t code = FPointDAttache->Ouvrir(PortTerminaison())) {
-    SignalerErreur(kCanalService, INVALID_HANDLE_VALUE,
-                   FormaterErreur(kPatternCommunicationImpossible, code), gecPonctuelle, false);
+    SignalerErreur(
+        kCanalService, INVALID_HANDLE_VALUE,
+        FormaterErreur(ChargerChaine(SequenceurCommunication_RS_PatternCommunicationImpossible),
+                       code),
+        gecPonctuelle, false);
     return;
   }
   for (uint32_t i = 0; i < kNbCanauxProvisionnes; ++i) ProvisionnerCanal();
@@ -174,8 +187,10 @@ void TSequenceurCommunication::Finaliser() {
     erreur = std::current_exception();
   }
   if (const uint32_t code = FPointDAttache->Fermer())
-    SignalerErreur(kCanalService, INVALID_HANDLE_VALUE, FormaterErreur(kPatternFinIncorrecte, code),
-                   gecPonctuelle, false);
+    SignalerErreur(
+        kCanalService, INVALID_HANDLE_VALUE,
+        FormaterErreur(ChargerChaine(SequenceurCommunication_RS_PatternFinIncorrecte), code),
+        gecPonctuelle, false);
   FAbonne->TraiterDesactivation();
   if (erreur) std::rethrow_exception(erreur);
 }
@@ -185,7 +200,8 @@ void TSequenceurCommunication::DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& AD
   assert(SurThreadBoucle());
   auto canal = FCanaux.find(ACanal);
   if (canal == FCanaux.end()) {
-    SignalerErreur(ACanal, INVALID_HANDLE_VALUE, kTexteCanalFerme, gecPonctuelle, false);
+    SignalerErreur(ACanal, INVALID_HANDLE_VALUE,
+                   ChargerChaine(SequenceurCommunication_RS_TexteCanalFerme), gecPonctuelle, false);
     return;
   }
   LancerEcriture(ACanal, canal->second, std::move(ADonnees), AIdEchange, ADejaEcrits);
@@ -253,8 +269,10 @@ void TSequenceurCommunication::TraiterFinOuvertureCanal(uint64_t ACanal, THandle
                                                         uint32_t ACode) {
   assert(SurThreadBoucle());
   if (ACode != 0) {
-    SignalerErreur(ACanal, AHandle, FormaterErreur(kPatternErreurConnexion, ACode), gecPonctuelle,
-                   true);
+    SignalerErreur(
+        ACanal, AHandle,
+        FormaterErreur(ChargerChaine(SequenceurCommunication_RS_PatternErreurConnexion), ACode),
+        gecPonctuelle, true);
     return;
   }
   if (AHandle == INVALID_HANDLE_VALUE) return;
@@ -299,12 +317,16 @@ void TSequenceurCommunication::TraiterFinLecture(uint64_t ACanal, THandle AHandl
     return;
   }
   if (ACode != 0 && ACode != CodesErreur::DonneesSupplementaires) {
-    SignalerErreur(ACanal, AHandle, FormaterErreur(kPatternErreurLecture, ACode),
-                   GraviteErreur(ACode), true);
+    SignalerErreur(
+        ACanal, AHandle,
+        FormaterErreur(ChargerChaine(SequenceurCommunication_RS_PatternErreurLecture), ACode),
+        GraviteErreur(ACode), true);
     return;
   }
   if (ANbOctets > AZone.size()) {
-    SignalerErreur(ACanal, AHandle, kTexteNbOctetsIncorrect, gecFatale, true);
+    SignalerErreur(ACanal, AHandle,
+                   ChargerChaine(SequenceurCommunication_RS_TexteNbOctetsIncorrect), gecFatale,
+                   true);
     return;
   }
   // With 234 (a message longer than the buffer) the whole buffer is taken and reading goes on.
@@ -342,21 +364,23 @@ bool TSequenceurCommunication::ExtraireMessages(uint64_t ACanal, THandle AHandle
         switch (ADecoupeur.Refus()) {
           case TypeControleEnTeteFlux::cefApplicationInconnue: {
             const std::span<const uint8_t> debut = ADecoupeur.DebutRecu();
-            texte = Format(kPatternApplicationInconnue,
+            texte = Format(ChargerChaine(SequenceurCommunication_RS_PatternApplicationInconnue),
                            {BufferEnHexa(debut.data(), static_cast<int64_t>(debut.size()), false)});
             break;
           }
           case TypeControleEnTeteFlux::cefVersionObsolete:
-            texte = Format(kPatternVersionObsolete, {ADecoupeur.VersionRecue()});
+            texte = Format(ChargerChaine(SequenceurCommunication_RS_PatternVersionObsolete),
+                           {ADecoupeur.VersionRecue()});
             gravite = gecProtocoleCommunicationVeskObsolete;
             break;
           case TypeControleEnTeteFlux::cefVersionRecente:
-            texte = Format(kPatternVersionRecente, {ADecoupeur.VersionRecue()});
+            texte = Format(ChargerChaine(SequenceurCommunication_RS_PatternVersionRecente),
+                           {ADecoupeur.VersionRecue()});
             gravite = gecProtocoleCommunicationVeskNonEncoreSupporte;
             break;
           case TypeControleEnTeteFlux::cefValide:
           case TypeControleEnTeteFlux::cefLongueurIncorrecte:
-            texte = kTexteEnTeteIncorrect;
+            texte = ChargerChaine(SequenceurCommunication_RS_TexteEnTeteIncorrect);
             break;
         }
         SignalerErreur(ACanal, AHandle, texte, gravite, true);
@@ -372,7 +396,8 @@ void TSequenceurCommunication::LancerEcriture(uint64_t ACanal, THandle AHandle, 
   // refuses a write of that size.
   if (ADonnees.size() > EnTeteFlux::kLongueurMax) {
     SignalerErreur(ACanal, AHandle,
-                   FormaterErreur(kPatternErreurEcriture, CodesErreur::ParametreIncorrect),
+                   FormaterErreur(ChargerChaine(SequenceurCommunication_RS_PatternErreurEcriture),
+                                  CodesErreur::ParametreIncorrect),
                    GraviteErreur(CodesErreur::ParametreIncorrect), true);
     return;
   }
@@ -389,8 +414,10 @@ void TSequenceurCommunication::TraiterFinEcriture(uint64_t ACanal, THandle AHand
   assert(SurThreadBoucle());
   if (ACode != 0) {
     // 6: the handle is gone, and the channel with it.
-    SignalerErreur(ACanal, AHandle, FormaterErreur(kPatternErreurEcriture, ACode),
-                   GraviteErreur(ACode), ACode != CodesErreur::HandleInvalide);
+    SignalerErreur(
+        ACanal, AHandle,
+        FormaterErreur(ChargerChaine(SequenceurCommunication_RS_PatternErreurEcriture), ACode),
+        GraviteErreur(ACode), ACode != CodesErreur::HandleInvalide);
     return;
   }
   if (AIdEchange != 0) FAbonne->TraiterEnvoiDonnees(ACanal, AIdEchange);
@@ -417,8 +444,10 @@ void TSequenceurCommunication::FermerCanal(uint64_t ACanal, THandle AHandle, boo
                      false);
   for (TParamCommunication* operation : operations) operation->SetOperationAnnulee(true);
   if (const uint32_t code = FPointDAttache->FermerCanal(AHandle))
-    SignalerErreur(ACanal, AHandle, FormaterErreur(kPatternErreurDeconnexion, code), gecPonctuelle,
-                   false);
+    SignalerErreur(
+        ACanal, AHandle,
+        FormaterErreur(ChargerChaine(SequenceurCommunication_RS_PatternErreurDeconnexion), code),
+        gecPonctuelle, false);
   TracerCanauxAlloues();
 }
 

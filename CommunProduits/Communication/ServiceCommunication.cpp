@@ -3,6 +3,7 @@
 #include <cassert>
 #include <climits>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Execution/ArretApplication.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
@@ -11,9 +12,10 @@
 namespace {
 
 constexpr int64_t kDelaiArret = 3000;
-constexpr char16_t kTexteEchecOuverture[] = u"Échec de l'ouverture du canal de communication.";
-constexpr char16_t kTexteDelaiDepasse[] =
-    u"Le délai maximal pour l'ouverture du canal de communication est dépassé.";
+KZ_CHAINE_RESSOURCE(ServiceCommunication, TexteEchecOuverture,
+                    u"Échec de l'ouverture du canal de communication.");
+KZ_CHAINE_RESSOURCE(ServiceCommunication, TexteDelaiDepasse,
+                    u"Le délai maximal pour l'ouverture du canal de communication est dépassé.");
 
 // The events' target: the activation and the deactivation go to the service, the rest to its
 // subscribers. Application thread; does not count the service, which owns it.
@@ -87,7 +89,8 @@ void TConditionAttenteActivationServiceCommunication::TraiterActivation() {
 
 void TConditionAttenteActivationServiceCommunication::TraiterDesactivation() {
   if (FTerminee) return;
-  if (FActivation && !FEnErreur) EnregistrerErreur(kTexteEchecOuverture);
+  if (FActivation && !FEnErreur)
+    EnregistrerErreur(ChargerChaine(ServiceCommunication_RS_TexteEchecOuverture));
   FTerminee = true;
 }
 
@@ -99,10 +102,10 @@ void TConditionAttenteActivationServiceCommunication::TraiterErreur(
 bool TConditionAttenteActivationServiceCommunication::EstAtteinte(bool AArretDemande, bool) {
   if (FTerminee) return true;
   if (AArretDemande && FActivation) {
-    EnregistrerErreur(kTexteArretApplication);
+    EnregistrerErreur(TexteArretApplication());
     FTerminee = true;
   } else if (FEcheance != INT64_MAX && MaintenantTick() > FEcheance) {
-    EnregistrerErreur(kTexteDelaiDepasse);
+    EnregistrerErreur(ChargerChaine(ServiceCommunication_RS_TexteDelaiDepasse));
     FTerminee = true;
   }
   return FTerminee;
@@ -216,7 +219,7 @@ void TServiceCommunication::Activer(bool AActiver) {
 }
 
 void TServiceCommunication::Demarrer() {
-  if (TServicesApplication::GetArretEnCours(dsiIdle)) throw Exception(kTexteArretApplication);
+  if (TServicesApplication::GetArretEnCours(dsiIdle)) throw Exception(TexteArretApplication());
 }
 
 void TServiceCommunication::DemanderExecutionDifferee(

@@ -1,3 +1,9 @@
 #include "CommunProduits/Execution/ArretApplication.h"
 
-EAbort CreerExceptionArretApplication() { return EAbort(kTexteArretApplication); }
+#include "CommunProduits/Base/ChainesRessources.h"
+
+KZ_CHAINE_RESSOURCE(ArretApplication, TexteArretApplication, u"Arrêt de l'application en cours...");
+
+String TexteArretApplication() { return ChargerChaine(ArretApplication_RS_TexteArretApplication); }
+
+EAbort CreerExceptionArretApplication() { return EAbort(TexteArretApplication()); }

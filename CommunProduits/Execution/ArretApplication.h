@@ -3,7 +3,7 @@
 #include "CommunProduits/Base/Exception.h"
 
 // The message of every refusal caused by the application stopping.
-inline constexpr char16_t kTexteArretApplication[] = u"Arrêt de l'application en cours...";
+String TexteArretApplication();
 
 // The silent exception that unwinds a wait given up because the application stops; the caller
 // raises it.

@@ -3,8 +3,11 @@
 #include <cassert>
 #include <utility>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Execution/ReveilThreadPrincipal.h"
+
+KZ_CHAINE_RESSOURCE(KzThread, AucunMessage, u"Aucun message");
 
 TKzThread::TKzThread(const IPtr<IReveilThread>& AReveilThreadControle, bool AAvecInitialisation)
     : FReveilThreadControle(AReveilThreadControle), FAvecInitialisation(AAvecInitialisation) {}
@@ -52,7 +55,7 @@ void TKzThread::AttendreFinInitialisation() {
     verrou.unlock();
     std::rethrow_exception(exceptionFin);
   }
-  throw Exception(u"Aucun message");
+  throw Exception(ChargerChaine(KzThread_RS_AucunMessage));
 }
 
 void TKzThread::Terminer() { FTerminated = true; }

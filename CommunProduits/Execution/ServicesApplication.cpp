@@ -30,7 +30,7 @@ bool TServicesApplication::Ajouter(const IPtr<IServiceVesk>& AServiceVesk,
                                    TypeDeclenchementServiceVesk ADeclenchement,
                                    TypePrioriteServiceVesk APriorite, bool AActiverService) {
   assert(EstThreadPrincipal());
-  if (FArretEnCours[ADeclenchement]) throw Exception(kTexteArretApplication);
+  if (FArretEnCours[ADeclenchement]) throw Exception(TexteArretApplication());
   Listes& listes = CreerListes();
   const bool trouve = Enlever(AServiceVesk.get());
   listes[Effectif(ADeclenchement)][APriorite].push_back(AServiceVesk);

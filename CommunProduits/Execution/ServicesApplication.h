@@ -22,7 +22,7 @@
 class TServicesApplication : public TClasseFinalisable {
  public:
   // Registers the service, or moves it when it was registered (then False). Raises Exception
-  // kTexteArretApplication, changing nothing, when ADeclenchement (as given) was stopped.
+  // TexteArretApplication(), changing nothing, when ADeclenchement (as given) was stopped.
   static bool Ajouter(const IPtr<IServiceVesk>& AServiceVesk,
                       TypeDeclenchementServiceVesk ADeclenchement,
                       TypePrioriteServiceVesk APriorite, bool AActiverService);

@@ -362,3 +362,37 @@ uint32_t TMagasinCles::EcrireValeur(TypeRucheCles ARuche, StringView ACle, Strin
   const TValeurNommeeCles valeur{String(ANom), AValeur};
   return EcrireValeurs(ARuche, ACle, std::span(&valeur, 1));
 }
+
+uint32_t TMagasinCles::SupprimerValeurs(TypeRucheCles ARuche, StringView ACle,
+                                        std::span<const String> ANoms, bool ASupprimerCleVide) {
+  return ModifierRuche(ARuche, [&](Json& ADocument) -> uint32_t {
+    Json* cle = TrouverCle(ADocument, ACle, false);
+    if (!cle) return CodesErreur::FichierIntrouvable;
+    if (Json* valeurs = Valeurs(*cle, false))
+      for (const String& nom : ANoms) {
+        const String replie = Replier(nom);
+        for (auto it = valeurs->begin(); it != valeurs->end(); ++it)
+          if (MemeNom(it.key(), replie)) {
+            valeurs->erase(it);
+            break;
+          }
+      }
+    const Json* valeurs = Valeurs(*cle, false);
+    const Json* sousCles = SousCles(*cle, false);
+    if (!ASupprimerCleVide || (valeurs && !valeurs->empty()) || (sousCles && !sousCles->empty()))
+      return 0;
+    std::vector<String> segments = Segments(ACle);
+    if (segments.empty()) return 0;  // the hive's root stays
+    const String derniere = Replier(segments.back());
+    segments.pop_back();
+    String parent;
+    for (const String& segment : segments) parent += segment + u"\\";
+    Json* cles = SousCles(*TrouverCle(ADocument, parent, false), false);
+    for (auto it = cles->begin(); it != cles->end(); ++it)
+      if (MemeNom(it.key(), derniere)) {
+        cles->erase(it);
+        break;
+      }
+    return 0;
+  });
+}

@@ -77,4 +77,8 @@ class TMagasinCles {
                                 std::span<const TValeurNommeeCles> AValeurs);
   static uint32_t EcrireValeur(TypeRucheCles ARuche, StringView ACle, StringView ANom,
                                const TValeurCles& AValeur);
+  // Deletes each named value of an existing key in one change of the file (a missing value is no
+  // error), then, with ASupprimerCleVide, the key itself when it holds no value and no subkey.
+  static uint32_t SupprimerValeurs(TypeRucheCles ARuche, StringView ACle,
+                                   std::span<const String> ANoms, bool ASupprimerCleVide);
 };

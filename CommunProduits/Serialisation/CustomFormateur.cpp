@@ -7,9 +7,19 @@
 #include <optional>
 #include <string>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Modele/Instanciateur.h"
 #include "CommunProduits/Objets/Modele/SingletonMetaInfo.h"
+
+KZ_CHAINE_RESSOURCE(CustomFormateur, ErreurEcriture, u"Erreur d'écriture dans le flux");
+KZ_CHAINE_RESSOURCE(CustomFormateur, ErreurLecture, u"Erreur de lecture du flux");
+KZ_CHAINE_RESSOURCE(CustomFormateur, TailleElements,
+                    u"Les éléments de plus de %d Go ne sont pas gérés.");
+KZ_CHAINE_RESSOURCE(CustomFormateur, EcritureImpossible,
+                    u"%s.Write () ne sait pas écrire une donnée de type %s");
+KZ_CHAINE_RESSOURCE(CustomFormateur, LectureImpossible,
+                    u"%s.Read () ne sait pas lire une donnée de type %s");
 
 namespace {
 
@@ -57,10 +67,10 @@ void Stocker(void* AValeur, T AContenu) {
 
 }  // namespace
 
-void ErreurEcritureFlux() { throw Exception(u"Erreur d'écriture dans le flux"); }
-void ErreurLectureFlux() { throw Exception(u"Erreur de lecture du flux"); }
+void ErreurEcritureFlux() { throw Exception(ChargerChaine(CustomFormateur_RS_ErreurEcriture)); }
+void ErreurLectureFlux() { throw Exception(ChargerChaine(CustomFormateur_RS_ErreurLecture)); }
 void ErreurTailleElements(int AGigaOctets) {
-  throw Exception(Format(u"Les éléments de plus de %d Go ne sont pas gérés.", {AGigaOctets}));
+  throw Exception(Format(ChargerChaine(CustomFormateur_RS_TailleElements), {AGigaOctets}));
 }
 
 int64_t LireOrdinal(const void* AValeur, uint32_t ATaille) {
@@ -117,12 +127,12 @@ TCustomFormateur::TCustomFormateur(const TEncodage& AEncodage)
 TCustomFormateur::~TCustomFormateur() = default;
 
 void TCustomFormateur::ErreurEcritureGenre(const TTypeInfo& AType) {
-  throw Exception(Format(u"%s.Write () ne sait pas écrire une donnée de type %s",
+  throw Exception(Format(ChargerChaine(CustomFormateur_RS_EcritureImpossible),
                          {ClassName(), NomGenre(AType.Genre)}));
 }
 
 void TCustomFormateur::ErreurLectureGenre(const TTypeInfo& AType) {
-  throw Exception(Format(u"%s.Read () ne sait pas lire une donnée de type %s",
+  throw Exception(Format(ChargerChaine(CustomFormateur_RS_LectureImpossible),
                          {ClassName(), NomGenre(AType.Genre)}));
 }
 
@@ -149,7 +159,7 @@ void TCustomFormateur::EcrireValeur(const void* AValeur, OptionsValeur AOptions,
     case TypeGenre::tkEnumeration: {
       const int64_t ordinal = LireOrdinal(AValeur, AType.Taille);
       if (ordinal < AType.Min || ordinal > AType.Max)
-        throw ERangeError(u"Erreur d'écriture dans le flux");
+        throw ERangeError(ChargerChaine(CustomFormateur_RS_ErreurEcriture));
       return EcrireChaine(NomElement(AType, ordinal));
     }
     case TypeGenre::tkFloat:
@@ -185,7 +195,7 @@ void TCustomFormateur::LireValeur(void* AValeur, OptionsValeur AOptions, const T
     case TypeGenre::tkEnumeration: {
       const std::optional<int64_t> ordinal = ChercherElement(AType, LireChaine());
       if (!ordinal && !Contient(AOptions, OptionsValeur::Tolerant))
-        throw ERangeError(u"Erreur de lecture du flux");
+        throw ERangeError(ChargerChaine(CustomFormateur_RS_ErreurLecture));
       return EcrireOrdinal(AValeur, AType.Taille, ordinal.value_or(AType.Min));
     }
     case TypeGenre::tkFloat:
@@ -210,7 +220,7 @@ void TCustomFormateur::EcrireEnsembleParNoms(const void* AValeur, const TTypeInf
   const TTypeInfo& element = AType.Element();
   const auto* octets = static_cast<const uint8_t*>(AValeur);
   if (EnsembleHorsBornes(octets, AType.Taille, element))
-    throw ERangeError(u"Erreur d'écriture dans le flux");
+    throw ERangeError(ChargerChaine(CustomFormateur_RS_ErreurEcriture));
   const int64_t base = element.Min - element.Min % 8;
   auto contient = [&](int64_t AOrdinal) {
     const int64_t bit = AOrdinal - base;
@@ -237,7 +247,7 @@ void TCustomFormateur::LireEnsembleParNoms(void* AValeur, OptionsValeur AOptions
       const int64_t bit = *ordinal - base;
       octets[bit / 8] = static_cast<uint8_t>(octets[bit / 8] | 1u << (bit % 8));
     } else if (!Contient(AOptions, OptionsValeur::Tolerant)) {
-      throw ERangeError(u"Erreur de lecture du flux");
+      throw ERangeError(ChargerChaine(CustomFormateur_RS_ErreurLecture));
     }
   }
 }
@@ -318,7 +328,7 @@ void TCustomFormateur::RenouvelerBudget(uint64_t ATaille) {
 }
 
 void TCustomFormateur::VerifierNombreElements(int64_t ANombre, uint64_t AOctetsParElement) {
-  if (ANombre < 0) throw ERangeError(u"Erreur de lecture du flux");
+  if (ANombre < 0) throw ERangeError(ChargerChaine(CustomFormateur_RS_ErreurLecture));
   if (static_cast<uint64_t>(ANombre) * AOctetsParElement > FFlux->OctetsRestants())
     ErreurLectureFlux();
 }

@@ -7,10 +7,14 @@
 
 #include <filesystem>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Guid.h"
 #include "CommunProduits/Objets/Fichiers/FluxTexte.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
+
+KZ_CHAINE_RESSOURCE(OperationsFichiers, NiFichierNiDossier,
+                    u"Le chemin n'est ni un fichier ni un dossier : ");
 
 bool CreerDossierEtVerifier(StringView AChemin) {
   if (AChemin.empty()) return false;
@@ -44,7 +48,7 @@ bool ViderDossierOuvert(int ADossierFd, const String& AChemin, StringView AMasqu
     const String chemin = AChemin + u"/" + DepuisUtf8(nom);
     struct stat etat;
     if (fstatat(ADossierFd, nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0)
-      throw Exception(u"Le chemin n'est ni un fichier ni un dossier : " + chemin);
+      throw Exception(ChargerChaine(OperationsFichiers_RS_NiFichierNiDossier) + chemin);
     if (S_ISDIR(etat.st_mode)) {
       const int sousDossier =
           openat(ADossierFd, nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

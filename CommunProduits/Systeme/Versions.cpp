@@ -9,11 +9,17 @@
 #include <cstring>
 #include <limits>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Serialisation/Formateur.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
+
+KZ_CHAINE_RESSOURCE(Versions, NumerosInvalides, u"Numéros de version invalides.");
+KZ_CHAINE_RESSOURCE(Versions, EntierIncorrect, u"'%s' n'est pas une valeur entière correcte");
+KZ_CHAINE_RESSOURCE(Versions, LectureImpossible,
+                    u"Impossible de lire les informations de version du fichier %s\r\n%s (%d)");
 
 #define KZ_TEXTE_(X) #X
 #define KZ_TEXTE(X) KZ_TEXTE_(X)
@@ -117,7 +123,7 @@ TypeVersion TypeVersion::DepuisOctets(const TBytes& AOctets) {
     version.Numeros.assign(AOctets.begin(), AOctets.end());
     return version;
   }
-  if ((AOctets.size() - 1) % 4 != 0) throw Exception(u"Numéros de version invalides.");
+  if ((AOctets.size() - 1) % 4 != 0) throw Exception(ChargerChaine(Versions_RS_NumerosInvalides));
   for (size_t i = 1; i < AOctets.size(); i += 4) {
     version.Numeros.push_back(static_cast<uint32_t>(AOctets[i]) << 24 |
                               static_cast<uint32_t>(AOctets[i + 1]) << 16 |
@@ -154,7 +160,7 @@ void TypeVersion::DeserialiserDepuisXml(const TNoeudXml& ANoeud) {
     const String valeur = texte.Valeur();
     uint64_t numero = 0;
     if (!TryTexteEnNaturel64(valeur, numero) || numero > std::numeric_limits<uint32_t>::max())
-      throw EConvertError(Format(u"'%s' n'est pas une valeur entière correcte", {valeur}));
+      throw EConvertError(Format(ChargerChaine(Versions_RS_EntierIncorrect), {valeur}));
     Numeros.push_back(static_cast<uint32_t>(numero));
   }
 }
@@ -177,7 +183,7 @@ namespace {
 
 [[noreturn]] void LeverErreurVersion(StringView AFichier, int AErrno) {
   const uint32_t code = CodeErreurDepuisErrno(AErrno);
-  throw Exception(Format(u"Impossible de lire les informations de version du fichier %s\r\n%s (%d)",
+  throw Exception(Format(ChargerChaine(Versions_RS_LectureImpossible),
                          {AFichier, MessageErreurSysteme(code), static_cast<int64_t>(code)}));
 }
 

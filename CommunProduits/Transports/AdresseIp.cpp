@@ -2,16 +2,22 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Comparaisons/TypesCommuns.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 
+KZ_CHAINE_RESSOURCE(AdresseIp, TexteInvalide, u"\"%s\" n'est pas une adresse IP valide.");
+KZ_CHAINE_RESSOURCE(AdresseIp, PlageVide, u"Plage d'adresses IP vide.");
+
 namespace {
 
-constexpr char16_t kAdresseInvalide[] = u"Adresse IP invalide.";
+KZ_CHAINE_RESSOURCE(AdresseIp, AdresseInvalide, u"Adresse IP invalide.");
 
-[[noreturn]] void RaiserAdresseInvalide() { throw Exception(kAdresseInvalide); }
+[[noreturn]] void RaiserAdresseInvalide() {
+  throw Exception(ChargerChaine(AdresseIp_RS_AdresseInvalide));
+}
 
 void VerifierMemeTaille(const TypePlageIp& APlage) {
   if (APlage.Debut.size() != APlage.Fin.size()) RaiserAdresseInvalide();
@@ -217,7 +223,7 @@ bool EssayerTexteEnAdresseIp(StringView ATexte, TBytes& AOctets) {
 TBytes TexteEnAdresseIp(StringView ATexte) {
   TBytes octets;
   if (!EssayerTexteEnAdresseIp(ATexte, octets))
-    throw EConvertError(Format(u"\"%s\" n'est pas une adresse IP valide.", {ATexte}));
+    throw EConvertError(Format(ChargerChaine(AdresseIp_RS_TexteInvalide), {ATexte}));
   return octets;
 }
 
@@ -304,7 +310,7 @@ std::vector<TypeBlocIp> PlageEnBlocsIp(const TypePlageIp& APlage) {
       blocs.push_back(Bloc(courante, static_cast<int32_t>(bits)));
       return blocs;
     }
-    if (fin[i] < courante[i]) throw Exception(u"Plage d'adresses IP vide.");
+    if (fin[i] < courante[i]) throw Exception(ChargerChaine(AdresseIp_RS_PlageVide));
     size_t p = i * 8;
     while (Bit(courante, p) == Bit(fin, p)) ++p;
     size_t dernierBit = 0;

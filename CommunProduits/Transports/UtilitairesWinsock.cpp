@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
@@ -11,11 +12,12 @@ namespace {
 
 bool gWinsockDemarre = false;
 
-constexpr char16_t kFamilleInvalide[] =
-    u"L'adresse n'est pas une adresse valide pour ce protocole.";
+KZ_CHAINE_RESSOURCE(UtilitairesWinsock, FamilleInvalide,
+                    u"L'adresse n'est pas une adresse valide pour ce protocole.");
 
 const TAdresseSocket& VerifierFamille(const TAdresseSocket& AAdresse, uint16_t AFamille) {
-  if (AAdresse.Famille != AFamille) throw Exception(kFamilleInvalide);
+  if (AAdresse.Famille != AFamille)
+    throw Exception(ChargerChaine(UtilitairesWinsock_RS_FamilleInvalide));
   return AAdresse;
 }
 

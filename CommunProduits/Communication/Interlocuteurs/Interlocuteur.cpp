@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-const char16_t* const kCanalFerme = u"Le canal de communication a été fermé.";
+KZ_CHAINE_RESSOURCE(Interlocuteur, CanalFerme, u"Le canal de communication a été fermé.");
 
 bool ReponseAttendue(int32_t ANumeroEchange, int32_t AAutorisations) {
   return ANumeroEchange != 0 && (AAutorisations & kMessageSansReponse) == 0;
@@ -119,7 +120,8 @@ void TInterlocuteur::SetActif(bool AActif) {
   if (FEstImage) FEtatProxies = kProxiesNonCharges;
   FContexte = nullptr;
   FRoutage.Desactiver();
-  if (!FGestionnaireReponses->EstVide()) FGestionnaireReponses->Annuler(0, true, kCanalFerme);
+  if (!FGestionnaireReponses->EstVide())
+    FGestionnaireReponses->Annuler(0, true, ChargerChaine(Interlocuteur_RS_CanalFerme));
   ActiverConnecteur(false);
 }
 
@@ -139,7 +141,7 @@ void TInterlocuteur::ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestio
   FEtatProxies = kProxiesEnChargement;
   try {
     const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique = GetFabriqueInvocateurs();
-    if (!fabrique) throw Exception(kCanalFerme);
+    if (!fabrique) throw Exception(ChargerChaine(Interlocuteur_RS_CanalFerme));
     const IPtr<IInvocateurService> invocateur =
         fabrique->Instancier(garde, GetIdInterlocuteurOrig(), 0, 0);
     FGestionDonneesAnnexes = nullptr;
@@ -233,7 +235,7 @@ void TInterlocuteur::PurgerSourcesBloquees() {
 }
 
 void TInterlocuteur::VerifierActif() const {
-  if (FRoutage.Table().EstVide()) throw Exception(kCanalFerme);
+  if (FRoutage.Table().EstVide()) throw Exception(ChargerChaine(Interlocuteur_RS_CanalFerme));
 }
 
 void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
@@ -388,9 +390,9 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
         suivant->TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AStatut,
                                 std::move(ADonnees));
       else
-        etape->TraiterMessage(
-            ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
-            AAutorisations | kMessageReponse, EcrireMessageReponse(AStatut, ADonnees));
+        etape->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible,
+                              ANumeroEchange, AAutorisations | kMessageReponse,
+                              EcrireMessageReponse(AStatut, ADonnees));
       return;
     }
     if (AIdCible != GetIdentifiant())

@@ -2,12 +2,13 @@
 
 #include <limits>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Serialisation/ExceptionSerialisable.h"
 
 namespace {
 
-constexpr char16_t kRequeteIncorrecte[] = u"La requête a un format incorrect.";
-constexpr char16_t kReponseIncorrecte[] = u"La réponse a un format incorrect.";
+KZ_CHAINE_RESSOURCE(MessagesInterlocuteur, RequeteIncorrecte, u"La requête a un format incorrect.");
+KZ_CHAINE_RESSOURCE(MessagesInterlocuteur, ReponseIncorrecte, u"La réponse a un format incorrect.");
 
 void AjouterEntier(TBytes& AOctets, uint32_t AValeur, int ATaille) {
   for (int i = 0; i < ATaille; ++i) AOctets.push_back(static_cast<uint8_t>(AValeur >> (8 * i)));
@@ -43,9 +44,11 @@ int32_t Longueur(size_t ATaille) {
   return static_cast<int32_t>(ATaille);
 }
 
-int32_t LireLongueur(std::span<const uint8_t> AOctets, size_t APosition, const char16_t* AErreur) {
+// AErreur is loaded only on failure: messages are read at every call.
+int32_t LireLongueur(std::span<const uint8_t> AOctets, size_t APosition,
+                     const TChaineRessource& AErreur) {
   const auto longueur = static_cast<int32_t>(LireEntier(AOctets, APosition, 4));
-  if (longueur < 0) throw EExceptionSerialisable(AErreur);
+  if (longueur < 0) throw EExceptionSerialisable(ChargerChaine(AErreur));
   return longueur;
 }
 
@@ -73,11 +76,12 @@ TBytes EcrireMessageRequete(const TGUID& AGuidService, int32_t AIndiceMethode,
 }
 
 TypeMessageRequete LireMessageRequete(std::span<const uint8_t> AOctets) {
-  if (AOctets.size() < 28) throw EExceptionSerialisable(kRequeteIncorrecte);
-  const int32_t p = LireLongueur(AOctets, 20, kRequeteIncorrecte);
-  const int32_t a = LireLongueur(AOctets, 24, kRequeteIncorrecte);
+  if (AOctets.size() < 28)
+    throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_RequeteIncorrecte));
+  const int32_t p = LireLongueur(AOctets, 20, MessagesInterlocuteur_RS_RequeteIncorrecte);
+  const int32_t a = LireLongueur(AOctets, 24, MessagesInterlocuteur_RS_RequeteIncorrecte);
   if (AOctets.size() != 28 + uint64_t{static_cast<uint32_t>(p)} + static_cast<uint32_t>(a))
-    throw EExceptionSerialisable(kRequeteIncorrecte);
+    throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_RequeteIncorrecte));
   return {LireGuid(AOctets, 0), static_cast<int32_t>(LireEntier(AOctets, 16, 4)),
           Bloc(AOctets, 28, p), Bloc(AOctets, 28 + static_cast<size_t>(p), a)};
 }
@@ -93,10 +97,11 @@ TBytes EcrireMessageReponse(uint8_t AStatut, std::span<const uint8_t> ADonnees) 
 }
 
 TypeMessageReponse LireMessageReponse(std::span<const uint8_t> AOctets) {
-  if (AOctets.size() < 5) throw EExceptionSerialisable(kReponseIncorrecte);
-  const int32_t n = LireLongueur(AOctets, 1, kReponseIncorrecte);
+  if (AOctets.size() < 5)
+    throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_ReponseIncorrecte));
+  const int32_t n = LireLongueur(AOctets, 1, MessagesInterlocuteur_RS_ReponseIncorrecte);
   if (AOctets.size() != 5 + uint64_t{static_cast<uint32_t>(n)})
-    throw EExceptionSerialisable(kReponseIncorrecte);
+    throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_ReponseIncorrecte));
   return {AOctets[0], Bloc(AOctets, 5, n)};
 }
 
@@ -111,10 +116,11 @@ TBytes EcrireMessageCleCanal(const TGUID& AIdProprietaire, std::span<const uint8
 }
 
 TypeMessageCleCanal LireMessageCleCanal(std::span<const uint8_t> AOctets) {
-  if (AOctets.size() < 20) throw EExceptionSerialisable(kReponseIncorrecte);
-  const int32_t k = LireLongueur(AOctets, 16, kReponseIncorrecte);
+  if (AOctets.size() < 20)
+    throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_ReponseIncorrecte));
+  const int32_t k = LireLongueur(AOctets, 16, MessagesInterlocuteur_RS_ReponseIncorrecte);
   if (AOctets.size() != 20 + uint64_t{static_cast<uint32_t>(k)})
-    throw EExceptionSerialisable(kReponseIncorrecte);
+    throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_ReponseIncorrecte));
   return {LireGuid(AOctets, 0), Bloc(AOctets, 20, k)};
 }
 
@@ -126,6 +132,7 @@ TBytes EcrireMessageFermetureCanal(const TGUID& AIdProprietaire) {
 }
 
 TGUID LireMessageFermetureCanal(std::span<const uint8_t> AOctets) {
-  if (AOctets.size() != 16) throw EExceptionSerialisable(kReponseIncorrecte);
+  if (AOctets.size() != 16)
+    throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_ReponseIncorrecte));
   return LireGuid(AOctets, 0);
 }

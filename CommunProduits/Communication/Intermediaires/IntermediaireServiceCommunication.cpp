@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Base/TamponsFil.h"
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
@@ -21,12 +22,15 @@ namespace {
 // With 0x10: a notification dropped at sending while the channel has no session key.
 constexpr int32_t kMessageAvecCleSeulement = 0x1000000;
 
-constexpr char16_t kCanalFerme[] = u"Le canal de communication a été fermé.";
-constexpr char16_t kCleNonDefinie[] = u"Clé de chiffrement non définie.";
-constexpr char16_t kConnexionRejetee[] =
-    u"Le processus distant a rejeté la connexion (le canal de communication a été ouvert et "
-    u"fermé aussitôt).";
-constexpr char16_t kFermetureNegociee[] = u"Fermeture négociée du canal de communication.";
+KZ_CHAINE_RESSOURCE(IntermediaireServiceCommunication, CanalFerme,
+                    u"Le canal de communication a été fermé.");
+KZ_CHAINE_RESSOURCE(IntermediaireServiceCommunication, CleNonDefinie,
+                    u"Clé de chiffrement non définie.");
+KZ_CHAINE_RESSOURCE(IntermediaireServiceCommunication, ConnexionRejetee,
+                    u"Le processus distant a rejeté la connexion (le canal de communication a été "
+                    u"ouvert et fermé aussitôt).");
+KZ_CHAINE_RESSOURCE(IntermediaireServiceCommunication, FermetureNegociee,
+                    u"Fermeture négociée du canal de communication.");
 
 IPtr<IChiffreur> ChiffreurInterne() {
   TBytes cle = Desoffusquer(CleInterneTramesOffusquee());
@@ -101,7 +105,7 @@ void TIntermediaireServiceCommunication::Fermer() {
   QuitterListeNonConfirmes();
   FNonConfirme = false;
   interlocuteur->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurErreur(
-      interlocuteur, kConnexionRejetee, {});
+      interlocuteur, ChargerChaine(IntermediaireServiceCommunication_RS_ConnexionRejetee), {});
 }
 
 void TIntermediaireServiceCommunication::QuitterListeNonConfirmes() {
@@ -128,7 +132,7 @@ void TIntermediaireServiceCommunication::TraiterMessage(
   const IPtr<IIntermediaire> garde = CommeIntermediaire();
   if (FCanal == kCanalService) {
     if (AAutorisations & kMessageRetraits) return;
-    throw Exception(kCanalFerme);
+    throw Exception(ChargerChaine(IntermediaireServiceCommunication_RS_CanalFerme));
   }
   if (!FChiffreurSession && (AAutorisations & kMessageNotification) &&
       (AAutorisations & kMessageAvecCleSeulement))
@@ -225,7 +229,8 @@ void TIntermediaireServiceCommunication::CompresserChiffrer(
     std::span<const std::span<const uint8_t>> AMorceaux, int32_t AAutorisations, TBytes& ASortie) {
   IChiffreur* chiffreur = (AAutorisations & kMessageChiffrementInterne) ? FChiffreurInterne.get()
                                                                         : FChiffreurSession.get();
-  if (!chiffreur) throw Exception(kCleNonDefinie);
+  if (!chiffreur)
+    throw Exception(ChargerChaine(IntermediaireServiceCommunication_RS_CleNonDefinie));
   FCodage.CompresserChiffrer(*chiffreur, AMorceaux, AAutorisations & kMessageACompresser, ASortie);
 }
 
@@ -236,7 +241,7 @@ bool TIntermediaireServiceCommunication::DechiffrerDecompresser(std::span<const 
                                                                         : FChiffreurSession.get();
   if (!chiffreur) {
     if (AAutorisations & kMessageNotification) return false;
-    throw Exception(kCleNonDefinie);
+    throw Exception(ChargerChaine(IntermediaireServiceCommunication_RS_CleNonDefinie));
   }
   FCodage.DechiffrerDecompresser(*chiffreur, ADonnees, AAutorisations & kMessageACompresser,
                                  OptionsLibrairies().Interlocuteur.TailleMaxMessage, AClair);
@@ -257,7 +262,8 @@ void TIntermediaireServiceCommunication::TraiterFermetureCanal(uint64_t ACanal) 
 
 void TIntermediaireServiceCommunication::TraiterEnvoiDonnees(uint64_t ACanal, int32_t AIdEchange) {
   if (ACanal != FCanal || FCanal == kCanalService || AIdEchange != -1) return;
-  FConnecteur->DemanderFermetureCanal(FCanal, kFermetureNegociee, gecPonctuelle);
+  FConnecteur->DemanderFermetureCanal(
+      FCanal, ChargerChaine(IntermediaireServiceCommunication_RS_FermetureNegociee), gecPonctuelle);
   Fermer();
 }
 

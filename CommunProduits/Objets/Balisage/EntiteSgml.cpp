@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Nombres/TexteNaturel.h"
+
+KZ_CHAINE_RESSOURCE(EntiteSgml, EntiteInconnue, u"L'entité '%s' est inconnue");
 
 namespace {
 
@@ -128,7 +131,7 @@ bool TEntitesSgml::TryChercherEntiteParNom(StringView ANom, IPtr<IEntiteSgml>& A
 IPtr<IEntiteSgml> TEntitesSgml::ChercherEntiteParNom(StringView ANom) const {
   IPtr<IEntiteSgml> entite;
   if (!TryChercherEntiteParNom(ANom, entite))
-    throw Exception(Format(u"L'entité '%s' est inconnue", {ANom}));
+    throw Exception(Format(ChargerChaine(EntiteSgml_RS_EntiteInconnue), {ANom}));
   return entite;
 }
 

@@ -8,7 +8,12 @@
 #include <optional>
 #include <unordered_map>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
+
+KZ_CHAINE_RESSOURCE(FragmentSgml, EntiteNonTerminee,
+                    u"Une entité n'est pas terminée dans la chaîne \"%0:s\".");
+KZ_CHAINE_RESSOURCE(FragmentSgml, ExpressionIncorrecte, u"Expression des balises incorrecte");
 
 namespace {
 
@@ -41,7 +46,7 @@ const pcre2_code* ExpressionBalise() {
         pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kMotif), PCRE2_ZERO_TERMINATED, 0, &erreur,
                       &position, nullptr));
   }();
-  if (!code) throw Exception(u"Expression des balises incorrecte");
+  if (!code) throw Exception(ChargerChaine(FragmentSgml_RS_ExpressionIncorrecte));
   return code.get();
 }
 
@@ -93,7 +98,7 @@ String DecoderEntitesNommees(StringView ATexte, const TEntitesSgml& AEntites,
   for (size_t esperluette; (esperluette = ATexte.find(u'&', debut)) != StringView::npos;) {
     const size_t pointVirgule = ATexte.find(u';', esperluette + 1);
     if (pointVirgule == StringView::npos)
-      throw Exception(Format(u"Une entité n'est pas terminée dans la chaîne \"%0:s\".", {ATexte}));
+      throw Exception(Format(ChargerChaine(FragmentSgml_RS_EntiteNonTerminee), {ATexte}));
     const StringView nom = ATexte.substr(esperluette + 1, pointVirgule - esperluette - 1);
     auto it = noms.find(String(nom));
     if (it == noms.end()) {

@@ -10,7 +10,11 @@
 #include <map>
 #include <utility>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
+
+KZ_CHAINE_RESSOURCE(ComparaisonLocale, ErreurIcu,
+                    u"Erreur dans le composant ICU (%1:s, code %0:d)");
 
 namespace {
 
@@ -32,7 +36,7 @@ void TFermetureCollationneur::operator()(UCollator* ACollationneur) const {
 }
 
 void LeverErreurIcu(int32_t AStatut, const char16_t* AAppel) {
-  throw Exception(Format(u"Erreur dans le composant ICU (%1:s, code %0:d)", {AStatut, AAppel}));
+  throw Exception(Format(ChargerChaine(ComparaisonLocale_RS_ErreurIcu), {AStatut, AAppel}));
 }
 
 TCollationneur OuvrirCollationneur(const std::string& ANomLocale, int32_t AForce) {

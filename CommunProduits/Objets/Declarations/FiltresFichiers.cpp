@@ -2,12 +2,13 @@
 
 #include <set>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 
 namespace {
 
-constexpr char16_t kTousLesFichiers[] = u"Tous les fichiers";
+KZ_CHAINE_RESSOURCE(FiltresFichiers, TousLesFichiers, u"Tous les fichiers");
 constexpr char16_t kPatternGroupe[] = u"%s (%s)|%s|";
 constexpr char16_t kPatternDefinition[] = u"%s (*%s)|*%s";
 
@@ -45,7 +46,8 @@ String TypeDefinitionsFiltre::ConstruireChaineFiltre() const {
   String filtre;
   if (FAvecFiltreTous && nombre > 1) {
     const String tous = joindre(0, nullptr);
-    filtre = Format(kPatternGroupe, {kTousLesFichiers, tous, tous});
+    filtre =
+        Format(kPatternGroupe, {ChargerChaine(FiltresFichiers_RS_TousLesFichiers), tous, tous});
   }
   std::set<String> groupesVus;
   for (int32_t i = 0; i < nombre; ++i) {

@@ -1,5 +1,7 @@
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
 
+#include "CommunProduits/Base/ChainesRessources.h"
+
 #include <iterator>
 
 namespace {
@@ -23,9 +25,9 @@ constexpr const char16_t* kCodes[] = {u"",
                                       u"CONSOLEHEBQOV",
                                       u"CONSOLEHEBKJ"};
 
-constexpr char16_t kConnecteEnModification[] = u"Connecté en modification";
-constexpr char16_t kConnecteEnConsultation[] = u"Connecté en consultation";
-constexpr char16_t kConnexionEnCours[] = u"Connexion en cours";
+KZ_CHAINE_RESSOURCE(ProduitMorvane, ConnecteEnModification, u"Connecté en modification");
+KZ_CHAINE_RESSOURCE(ProduitMorvane, ConnecteEnConsultation, u"Connecté en consultation");
+KZ_CHAINE_RESSOURCE(ProduitMorvane, ConnexionEnCours, u"Connexion en cours");
 
 }  // namespace
 
@@ -49,10 +51,10 @@ String LibelleStatutConnexion(TypeStatutConnexion AStatut) {
   switch (AStatut) {
     case TypeStatutConnexion::AutoriseModif:
     case TypeStatutConnexion::AutoriseModifRestreinte:
-      return kConnecteEnModification;
+      return ChargerChaine(ProduitMorvane_RS_ConnecteEnModification);
     case TypeStatutConnexion::AutoriseConsult:
-      return kConnecteEnConsultation;
+      return ChargerChaine(ProduitMorvane_RS_ConnecteEnConsultation);
     default:
-      return kConnexionEnCours;
+      return ChargerChaine(ProduitMorvane_RS_ConnexionEnCours);
   }
 }

@@ -10,7 +10,10 @@
 #include <memory>
 #include <mutex>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
+
+KZ_CHAINE_RESSOURCE(Encodages, ErreurConversion, u"Erreur de conversion de texte");
 
 namespace {
 
@@ -33,7 +36,7 @@ TConvertisseur Ouvrir(const std::string& ANom) {
   return convertisseur;
 }
 
-[[noreturn]] void ErreurIcu() { throw Exception(u"Erreur de conversion de texte"); }
+[[noreturn]] void ErreurIcu() { throw Exception(ChargerChaine(Encodages_RS_ErreurConversion)); }
 
 String EnAsciiApproche(StringView ATexte) {
   UErrorCode statut = U_ZERO_ERROR;

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
+
+KZ_CHAINE_RESSOURCE(DictionnaireExtensions, ExtensionNonRecensee, u"Extension non recensée %s");
 
 void TDictionnaireExtensions::Vider() {
   // Releasing an extension may run code that looks at the dictionary: empty it first.
@@ -52,6 +55,6 @@ IPtr<IInterface> TDictionnaireExtensions::GetNonType(const TGUID& AGuid, bool AA
   IPtr<IInterface> extension;
   if (!TryGetNonType(AGuid, extension) && !AAutoriserNil)
     throw EExtensionNonSupportee_GraveNePasIgnorer(
-        Format(u"Extension non recensée %s", {AGuid.Texte()}));
+        Format(ChargerChaine(DictionnaireExtensions_RS_ExtensionNonRecensee), {AGuid.Texte()}));
   return extension;
 }

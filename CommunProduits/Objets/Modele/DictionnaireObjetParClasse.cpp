@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
+
+KZ_CHAINE_RESSOURCE(DictionnaireObjetParClasse, ClasseNonRecensee, u"Classe non recensée %s");
 
 TDictionnaireObjetParClasse::~TDictionnaireObjetParClasse() { Vider(); }
 
@@ -24,7 +27,8 @@ bool TDictionnaireObjetParClasse::TryGet_(const TClasse& AClassType, TObject*& A
 TObject* TDictionnaireObjetParClasse::Get_(const TClasse& AClassType, bool AGetPermissif) const {
   TObject* objet = nullptr;
   if (!TryGet_(AClassType, objet) && !FGetPermissif && !AGetPermissif)
-    throw Exception(Format(u"Classe non recensée %s", {AClassType.Nom}));
+    throw Exception(
+        Format(ChargerChaine(DictionnaireObjetParClasse_RS_ClasseNonRecensee), {AClassType.Nom}));
   return objet;
 }
 

@@ -1,5 +1,10 @@
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 
+#include "CommunProduits/Base/ChainesRessources.h"
+
+KZ_CHAINE_RESSOURCE(SingletonDictionnaireExtensions, PlusieursThreads,
+                    u"On ne doit pas accéder aux extensions plusieurs threads.");
+
 std::unique_ptr<TDictionnaireExtensions> TSingletonDictionnaireExtensions::FDictionnaire;
 std::atomic<std::thread::id> TSingletonDictionnaireExtensions::FThread;
 
@@ -7,7 +12,7 @@ TDictionnaireExtensions& TSingletonDictionnaireExtensions::GetDictionnaireExtens
   const std::thread::id appelant = std::this_thread::get_id();
   std::thread::id attendu{};
   if (!FThread.compare_exchange_strong(attendu, appelant) && attendu != appelant)
-    throw Exception(u"On ne doit pas accéder aux extensions plusieurs threads.");
+    throw Exception(ChargerChaine(SingletonDictionnaireExtensions_RS_PlusieursThreads));
   if (!FDictionnaire) {
     FDictionnaire = std::make_unique<TDictionnaireExtensions>();
     EnregistrerPourFinalisation<TSingletonDictionnaireExtensions>(cfFinalisationPrecoce);

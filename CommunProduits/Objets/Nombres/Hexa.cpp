@@ -1,6 +1,9 @@
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
+
+KZ_CHAINE_RESSOURCE(Hexa, ValeurIncorrecte, u"Valeur héxadécimale incorrecte");
 
 namespace {
 
@@ -49,7 +52,7 @@ bool TryHexaEnBuffer(StringView ATexte, uint8_t* ABuffer, int64_t ATaille) {
 
 void HexaEnBuffer(StringView ATexte, uint8_t* ABuffer, int64_t ATaille) {
   if (!TryHexaEnBuffer(ATexte, ABuffer, ATaille))
-    throw EConvertError(u"Valeur héxadécimale incorrecte");
+    throw EConvertError(ChargerChaine(Hexa_RS_ValeurIncorrecte));
 }
 
 bool TryHexaEnOctets(StringView ATexte, TBytes& AOctets) {

@@ -3,9 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Temps/DateSysteme.h"
+
+KZ_CHAINE_RESSOURCE(Horodatage, DateHeureIncorrecte,
+                    u"'%s' ne correspond pas à une date et une heure correctes");
+KZ_CHAINE_RESSOURCE(Horodatage, EntierIncorrect, u"'%s' n'est pas une valeur entière correcte");
 
 namespace {
 
@@ -21,7 +26,7 @@ int64_t AjouterSature(int64_t AValeur, int64_t AAjout) {
 }
 
 [[noreturn]] void DateIncorrecte(StringView ATexte) {
-  throw Exception(Format(u"'%s' ne correspond pas à une date et une heure correctes", {ATexte}));
+  throw Exception(Format(ChargerChaine(Horodatage_RS_DateHeureIncorrecte), {ATexte}));
 }
 
 bool SeparateursIso8601Corrects(StringView ATexte) {
@@ -43,7 +48,7 @@ uint16_t ChampIso8601(StringView ATexte, size_t APosition, size_t ALongueur) {
   uint16_t valeur = 0;
   for (char16_t c : champ) {
     if (c < u'0' || c > u'9')
-      throw EConvertError(Format(u"'%s' n'est pas une valeur entière correcte", {champ}));
+      throw EConvertError(Format(ChargerChaine(Horodatage_RS_EntierIncorrect), {champ}));
     valeur = static_cast<uint16_t>(valeur * 10 + (c - u'0'));
   }
   return valeur;

@@ -1,6 +1,9 @@
 #include "CommunProduits/Objets/Texte/Decoupage.h"
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
+
+KZ_CHAINE_RESSOURCE(Decoupage, ChaineTronquee, u"Chaîne de caractères tronquée");
 
 StringView Rogner(StringView ATexte) {
   while (!ATexte.empty() && ATexte.front() <= u' ') ATexte.remove_prefix(1);
@@ -50,7 +53,7 @@ std::vector<String> DecouperAvecEchappement(StringView ATexte, char16_t ASeparat
   for (size_t i = 0; i < ATexte.size(); ++i) {
     const char16_t c = ATexte[i];
     if (c == AEchappement) {
-      if (++i == ATexte.size()) throw Exception(u"Chaîne de caractères tronquée");
+      if (++i == ATexte.size()) throw Exception(ChargerChaine(Decoupage_RS_ChaineTronquee));
       enCours.push_back(ATexte[i]);
     } else if (c == ASeparateur) {
       elements.push_back(std::move(enCours));
@@ -59,6 +62,6 @@ std::vector<String> DecouperAvecEchappement(StringView ATexte, char16_t ASeparat
       enCours.push_back(c);
     }
   }
-  if (!enCours.empty()) throw Exception(u"Chaîne de caractères tronquée");
+  if (!enCours.empty()) throw Exception(ChargerChaine(Decoupage_RS_ChaineTronquee));
   return elements;
 }

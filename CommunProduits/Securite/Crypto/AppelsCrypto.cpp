@@ -7,9 +7,13 @@
 #include <iterator>
 #include <mutex>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
+
+KZ_CHAINE_RESSOURCE(AppelsCrypto, PseudoHandleNonGere,
+                    u"Le pseudo-handle cryptographique %x n'est pas géré sur ce système");
 
 namespace {
 
@@ -42,8 +46,7 @@ std::atomic<void*> Charges[kNombreAlgorithmes];
 std::mutex VerrouCharges;
 
 [[noreturn]] void RaiserPseudoHandleNonGere(TypeAlgorithmeCrypto AAlgorithme) {
-  throw Exception(
-      Format(u"Le pseudo-handle cryptographique %x n'est pas géré sur ce système", {AAlgorithme}));
+  throw Exception(Format(ChargerChaine(AppelsCrypto_RS_PseudoHandleNonGere), {AAlgorithme}));
 }
 
 bool EstNumeroConnu(TypeAlgorithmeCrypto AAlgorithme) {

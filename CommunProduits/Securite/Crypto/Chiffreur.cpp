@@ -1,7 +1,11 @@
 #include "CommunProduits/Securite/Crypto/Chiffreur.h"
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
+
+KZ_CHAINE_RESSOURCE(Chiffreur, DechiffrementImpossible,
+                    u"Ce chiffreur ne permet pas le déchiffrement.");
 
 TBytes TChiffreur::Chiffrer(const TBytes& AClair) { return Chiffrer(AClair.data(), AClair.size()); }
 
@@ -18,7 +22,7 @@ bool TChiffreur::EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTampo
 }
 
 TBytes TChiffreur::Dechiffrer(const void* AAdresse, size_t ATaille) {
-  if (!PeutDechiffrer()) throw Exception(u"Ce chiffreur ne permet pas le déchiffrement.");
+  if (!PeutDechiffrer()) throw Exception(ChargerChaine(Chiffreur_RS_DechiffrementImpossible));
   TBytes clair;
   if (!EssayerDechiffrer(AAdresse, ATaille, clair)) throw EExceptionChiffrement();
   return clair;

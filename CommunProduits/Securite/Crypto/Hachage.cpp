@@ -7,8 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
+
+KZ_CHAINE_RESSOURCE(Hachage, ErreurIcu, u"Erreur dans le composant ICU (%1:s, code %0:d)");
 
 namespace {
 
@@ -22,8 +25,8 @@ struct TFermetureConvertisseur {
 };
 
 [[noreturn]] void RaiserErreurIcu(UErrorCode AStatut, const char16_t* AAppel) {
-  throw Exception(Format(u"Erreur dans le composant ICU (%1:s, code %0:d)",
-                         {static_cast<int32_t>(AStatut), AAppel}));
+  throw Exception(
+      Format(ChargerChaine(Hachage_RS_ErreurIcu), {static_cast<int32_t>(AStatut), AAppel}));
 }
 
 std::string EnAnsi(StringView ATexte) {

@@ -1,8 +1,11 @@
 #include "CommunProduits/Securite/Crypto/ValeurOffusquee.h"
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
+
+KZ_CHAINE_RESSOURCE(ValeurOffusquee, HexadecimalIncorrect, u"Valeur héxadécimale incorrecte");
 
 namespace {
 
@@ -27,7 +30,7 @@ String ValeurOffusqueeEnHexa(const TBytes& AValeurOffusquee, TCompareOptions AMo
 void HexaEnValeurOffusquee(StringView AValeurHexa, TBytes& AValeurOffusquee,
                            TCompareOptions& AMode) {
   if (AValeurHexa.size() < kChiffresMode || AValeurHexa.size() % 2 != 0)
-    throw EConvertError(u"Valeur héxadécimale incorrecte");
+    throw EConvertError(ChargerChaine(ValeurOffusquee_RS_HexadecimalIncorrect));
   const size_t chiffresValeur = AValeurHexa.size() - kChiffresMode;
   TBytes valeur(chiffresValeur / 2);
   HexaEnBuffer(AValeurHexa.substr(0, chiffresValeur), valeur.data(),

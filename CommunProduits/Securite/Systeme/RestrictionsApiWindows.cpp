@@ -9,10 +9,6 @@ TypeRestrictionsApiWindows Restrictions;
 void CalculerRestrictionsApiWindows() {
   if (Restrictions.Definies) return;
   Restrictions.Definies = true;
-  // No such system functions here: the program keeps its own process language setting.
-  Restrictions.SansPreferencesLinguistiquesSysteme = true;
-  Restrictions.SansPreferencesLinguistiquesUtilisateur = true;
-  Restrictions.SansPreferencesLinguistiquesProcessus = true;
   // Facilities that have no counterpart on Linux. OpenSSL, libcurl and the GUI layer provide the
   // others; a layer that finds one missing sets its flag here, in this one function.
   Restrictions.SansThemeZoneNCFenetres = true;

@@ -6,9 +6,14 @@
 #include <cstring>
 #include <mutex>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
 #include "CommunProduits/Objets/Nombres/KzDouble.h"
+
+KZ_CHAINE_RESSOURCE(Proprietes, SeparateurMalPlace, u"Séparateur \"%s\" mal placé dans \"%s\"");
+KZ_CHAINE_RESSOURCE(Proprietes, ProprieteNonTrouvee, u"Propriété non trouvée : %s");
+KZ_CHAINE_RESSOURCE(Proprietes, IndexHorsLimites, u"Index propriété hors limites (%d)");
 
 namespace {
 
@@ -42,7 +47,7 @@ void DecouperChemin(StringView AChemin, StringView& ATete, StringView& AReste) {
   }
   if (position == 0)
     throw EExceptionProprietePathInvalide(
-        Format(u"Séparateur \"%s\" mal placé dans \"%s\"", {StringView(u"."), AChemin}));
+        Format(ChargerChaine(Proprietes_RS_SeparateurMalPlace), {StringView(u"."), AChemin}));
   ATete = AChemin.substr(0, position);
   AReste = AChemin.substr(position + 1);
 }
@@ -308,7 +313,8 @@ bool TProprietes::ProprieteExiste(StringView APathProp) const {
 TProprietes::TypeValeurProp TProprietes::GetAvecException(StringView APathProp) const {
   const TypeValeurProp* valeur = TrouverValeur(APathProp);
   if (!valeur)
-    throw EExceptionProprieteInexistante(Format(u"Propriété non trouvée : %s", {APathProp}));
+    throw EExceptionProprieteInexistante(
+        Format(ChargerChaine(Proprietes_RS_ProprieteNonTrouvee), {APathProp}));
   return *valeur;
 }
 
@@ -368,7 +374,8 @@ void TProprietes::LierSet(StringView APathProp, void* AVal, uint32_t ATaille,
 
 const TProprietes::TEntree& TProprietes::EntreeNumero(int32_t ANumero) const {
   if (ANumero < 0 || ANumero >= NbProprietes())
-    throw EExceptionProprieteInexistante(Format(u"Index propriété hors limites (%d)", {ANumero}));
+    throw EExceptionProprieteInexistante(
+        Format(ChargerChaine(Proprietes_RS_IndexHorsLimites), {ANumero}));
   if (FParNumero.size() != FProps.size()) {
     FParNumero.clear();
     FParNumero.reserve(FProps.size());

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Flottants.h"
 #include "CommunProduits/Base/Format.h"
@@ -12,13 +13,21 @@
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 
+KZ_CHAINE_RESSOURCE(ConversionsTexte, DateHeureIncorrecte,
+                    u"'%s' ne correspond pas à une date et une heure correctes");
+KZ_CHAINE_RESSOURCE(ConversionsTexte, EntierIncorrect,
+                    u"'%s' n'est pas une valeur entière correcte");
+KZ_CHAINE_RESSOURCE(ConversionsTexte, ReelIncorrect,
+                    u"'%s' n'est pas une valeur en virgule flottante correcte");
+KZ_CHAINE_RESSOURCE(ConversionsTexte, BooleenIncorrect,
+                    u"'%s' n'est pas une valeur booléenne correcte");
+
 namespace {
 
 constexpr int64_t kMsParMinute = 60000;
 
 [[noreturn]] void DateIncorrecte(StringView ATexte) {
-  throw EConvertError(
-      Format(u"'%s' ne correspond pas à une date et une heure correctes", {ATexte}));
+  throw EConvertError(Format(ChargerChaine(ConversionsTexte_RS_DateHeureIncorrecte), {ATexte}));
 }
 
 }  // namespace
@@ -56,22 +65,21 @@ bool TryTexteEnReel(StringView ATexte, double& AValeur) {
 int32_t TexteEnEntier32(StringView ATexte) {
   int32_t valeur;
   if (!TryTexteEnEntier32(ATexte, valeur))
-    throw EConvertError(Format(u"'%s' n'est pas une valeur entière correcte", {ATexte}));
+    throw EConvertError(Format(ChargerChaine(ConversionsTexte_RS_EntierIncorrect), {ATexte}));
   return valeur;
 }
 
 int64_t TexteEnEntier64(StringView ATexte) {
   int64_t valeur;
   if (!TryTexteEnEntier64(ATexte, valeur))
-    throw EConvertError(Format(u"'%s' n'est pas une valeur entière correcte", {ATexte}));
+    throw EConvertError(Format(ChargerChaine(ConversionsTexte_RS_EntierIncorrect), {ATexte}));
   return valeur;
 }
 
 double TexteEnReel(StringView ATexte) {
   double valeur;
   if (!TryTexteEnReel(ATexte, valeur))
-    throw EConvertError(
-        Format(u"'%s' n'est pas une valeur en virgule flottante correcte", {ATexte}));
+    throw EConvertError(Format(ChargerChaine(ConversionsTexte_RS_ReelIncorrect), {ATexte}));
   return valeur;
 }
 
@@ -81,7 +89,7 @@ bool TexteEnBooleen(StringView ATexte) {
   const String minuscules = MinusculesInvariantes(ATexte);
   if (minuscules == u"true") return true;
   if (minuscules == u"false") return false;
-  throw EConvertError(Format(u"'%s' n'est pas une valeur booléenne correcte", {ATexte}));
+  throw EConvertError(Format(ChargerChaine(ConversionsTexte_RS_BooleenIncorrect), {ATexte}));
 }
 
 String ReelEnTexte(double AValeur) {

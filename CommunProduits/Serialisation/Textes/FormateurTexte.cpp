@@ -3,16 +3,31 @@
 #include <cstring>
 #include <string>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
 #include "CommunProduits/Serialisation/Textes/Base64.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 
+KZ_CHAINE_RESSOURCE(FormateurTexte, Debordement, u"Débordement d'entier");
+KZ_CHAINE_RESSOURCE(FormateurTexte, ErreurLecture, u"Erreur de lecture du flux");
+KZ_CHAINE_RESSOURCE(FormateurTexte, BooleenIncorrect, u"'%s' n'est pas une valeur booléenne");
+KZ_CHAINE_RESSOURCE(FormateurTexte, EntierIncorrect, u"'%s' n'est pas une valeur entière correcte");
+KZ_CHAINE_RESSOURCE(FormateurTexte, LongueurExpression,
+                    u"L'expression \"%s\" n'a pas le nombre de caractères attendu.");
+KZ_CHAINE_RESSOURCE(FormateurTexte, GuidIncorrect, u"'%s' n'est pas un GUID correct");
+KZ_CHAINE_RESSOURCE(FormateurTexte, BalisesDiscordantes,
+                    u"Des balises XML ouvrantes et fermantes ne concordent pas.");
+KZ_CHAINE_RESSOURCE(FormateurTexte, XmlMalForme, u"XML mal formé");
+KZ_CHAINE_RESSOURCE(FormateurTexte, TypeNoeudInattendu, u"Type de noeud inattendu");
+
 namespace {
 
 constexpr size_t kLongueurLigneBase64 = 76;
 
-[[noreturn]] void ErreurDebordement() { throw EIntOverflow(u"Débordement d'entier"); }
+[[noreturn]] void ErreurDebordement() {
+  throw EIntOverflow(ChargerChaine(FormateurTexte_RS_Debordement));
+}
 
 }  // namespace
 
@@ -38,7 +53,7 @@ String TCustomFormateurTexte::LireTexte() { return {}; }
 
 void TCustomFormateurTexte::VerifierNombreElements(int64_t ANombre, uint64_t AOctetsParElement) {
   (void)AOctetsParElement;
-  if (ANombre < 0) throw ERangeError(u"Erreur de lecture du flux");
+  if (ANombre < 0) throw ERangeError(ChargerChaine(FormateurTexte_RS_ErreurLecture));
   if (ANombre > 0) ErreurLectureFlux();
 }
 
@@ -50,7 +65,7 @@ bool TCustomFormateurTexte::LireBooleen() {
   const String jeton = LireTexte();
   if (jeton == u"true") return true;
   if (jeton == u"false") return false;
-  throw EConvertError(Format(u"'%s' n'est pas une valeur booléenne", {jeton}));
+  throw EConvertError(Format(ChargerChaine(FormateurTexte_RS_BooleenIncorrect), {jeton}));
 }
 
 void TCustomFormateurTexte::EcrireEntierSigne(int64_t AValeur) {
@@ -71,7 +86,7 @@ uint64_t TCustomFormateurTexte::LireNaturel(uint64_t AMax) {
   const String jeton = LireTexte();
   uint64_t valeur;
   if (!TryTexteEnNaturel64(jeton, valeur))
-    throw EConvertError(Format(u"'%s' n'est pas une valeur entière correcte", {jeton}));
+    throw EConvertError(Format(ChargerChaine(FormateurTexte_RS_EntierIncorrect), {jeton}));
   if (valeur > AMax) ErreurDebordement();
   return valeur;
 }
@@ -97,8 +112,7 @@ void TCustomFormateurTexte::EcrireCaractere(char16_t AValeur) {
 char16_t TCustomFormateurTexte::LireCaractere() {
   const String jeton = LireTexte();
   if (jeton.size() != 1)
-    throw EConvertError(
-        Format(u"L'expression \"%s\" n'a pas le nombre de caractères attendu.", {jeton}));
+    throw EConvertError(Format(ChargerChaine(FormateurTexte_RS_LongueurExpression), {jeton}));
   return jeton[0];
 }
 
@@ -107,7 +121,7 @@ void TCustomFormateurTexte::EcrireGuid(const TGUID& AValeur) { EcrireTexte(AVale
 TGUID TCustomFormateurTexte::LireGuid() {
   const String jeton = LireTexte();
   const std::optional<TGUID> guid = TGUID::Analyser(jeton);
-  if (!guid) throw EConvertError(Format(u"'%s' n'est pas un GUID correct", {jeton}));
+  if (!guid) throw EConvertError(Format(ChargerChaine(FormateurTexte_RS_GuidIncorrect), {jeton}));
   return *guid;
 }
 
@@ -183,7 +197,7 @@ void TFormateurXml::DebutElementEcriture(StringView ANom) {
 
 void TFormateurXml::FinElementEcriture() {
   if (FElementsOuverts.empty())
-    throw Exception(u"Des balises XML ouvrantes et fermantes ne concordent pas.");
+    throw Exception(ChargerChaine(FormateurTexte_RS_BalisesDiscordantes));
   const String nom = std::move(FElementsOuverts.back());
   FElementsOuverts.pop_back();
   EcrireTexte(u"</" + nom + u">");
@@ -192,12 +206,13 @@ void TFormateurXml::FinElementEcriture() {
 void TFormateurXml::ChargerDocument() {
   if (FDocument) return;
   TFlux& flux = Flux();
-  if (flux.Taille() > kTailleDocumentXmlMax) throw Exception(u"XML mal formé");
+  if (flux.Taille() > kTailleDocumentXmlMax)
+    throw Exception(ChargerChaine(FormateurTexte_RS_XmlMalForme));
   TBytes octets(static_cast<size_t>(flux.Taille()));
   flux.SetPosition(0);
   if (flux.Lire(octets.data(), octets.size()) != octets.size()) ErreurLectureFlux();
   FDocument = TDocumentXml::Charger(octets);
-  if (!FDocument) throw Exception(u"XML mal formé");
+  if (!FDocument) throw Exception(ChargerChaine(FormateurTexte_RS_XmlMalForme));
   FNoeuds = FDocument->Noeud().Selectionner(u"//*|//text()");
   FCurseur = 0;
 }
@@ -206,7 +221,7 @@ void TFormateurXml::DebutElementLecture(StringView ANom) {
   ChargerDocument();
   if (FCurseur >= FNoeuds.size() || FNoeuds[FCurseur].Type() != TypeNoeudXml::Element ||
       FNoeuds[FCurseur].Nom() != ANom)
-    throw Exception(u"Type de noeud inattendu");
+    throw Exception(ChargerChaine(FormateurTexte_RS_TypeNoeudInattendu));
   ++FCurseur;
 }
 
@@ -219,6 +234,6 @@ String TFormateurXml::LireTexte() {
 void TFormateurXml::VerifierNombreElements(int64_t ANombre, uint64_t AOctetsParElement) {
   (void)AOctetsParElement;
   ChargerDocument();
-  if (ANombre < 0) throw ERangeError(u"Erreur de lecture du flux");
+  if (ANombre < 0) throw ERangeError(ChargerChaine(FormateurTexte_RS_ErreurLecture));
   if (static_cast<uint64_t>(ANombre) > FNoeuds.size() - FCurseur) ErreurLectureFlux();
 }

@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Objets/Texte/FinsDeLigne.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
+
+KZ_CHAINE_RESSOURCE(SauvegardeurXML, TagInconnu, u"Tag de type inconnu : %s");
+KZ_CHAINE_RESSOURCE(SauvegardeurXML, ProprietesTropImbriquees,
+                    u"Propriétés imbriquées sur plus de %d niveaux");
 
 namespace {
 
@@ -19,7 +24,7 @@ TypeTypeProp TypePropDepuisBalise(StringView ABalise) {
   if (ABalise == u"Extended") return tvDouble;
   for (size_t i = 0; i < std::size(kBalises); ++i)
     if (ABalise == kBalises[i]) return static_cast<TypeTypeProp>(i);
-  throw EExceptionSauvegardeurXML(Format(u"Tag de type inconnu : %s", {ABalise}));
+  throw EExceptionSauvegardeurXML(Format(ChargerChaine(SauvegardeurXML_RS_TagInconnu), {ABalise}));
 }
 
 String Decimal(auto AValeur) { return DepuisLatin1(std::to_string(AValeur)); }
@@ -124,7 +129,8 @@ void LireNiveau(TProprietes& AProps, const TNoeudXml& ANode, int AProfondeur) {
     const int profondeur = AProfondeur + TProprietes::NombreNiveaux(nom);
     if (profondeur > kProfondeurArbresMax)
       throw EExceptionSauvegardeurXML(
-          Format(u"Propriétés imbriquées sur plus de %d niveaux", {int32_t{kProfondeurArbresMax}}));
+          Format(ChargerChaine(SauvegardeurXML_RS_ProprietesTropImbriquees),
+                 {int32_t{kProfondeurArbresMax}}));
     AProps.SetValeur(nom, LireValeur(type, fils, profondeur), false);
   }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Base/ProfondeurArbres.h"
 #include "CommunProduits/Objets/Fichiers/ErreursFlux.h"
@@ -12,6 +13,13 @@
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
+
+KZ_CHAINE_RESSOURCE(XMLUtils, BaliseNonFermee, u"Balise non fermée");
+KZ_CHAINE_RESSOURCE(XMLUtils, CommentaireNonFerme, u"Commentaire non fermé");
+KZ_CHAINE_RESSOURCE(XMLUtils, TropDeBalisesFermantes, u"Trop de balises fermantes");
+KZ_CHAINE_RESSOURCE(XMLUtils, NoeudSansParent, u"Le noeud n'a pas de parent");
+KZ_CHAINE_RESSOURCE(XMLUtils, BooleenXsdIncorrect,
+                    u"%s n'est pas une valeur correcte pour un type xsd:boolean.");
 
 namespace {
 
@@ -81,7 +89,7 @@ void Formater(std::basic_string_view<Car> AContenu, TSortieFormat<Car>& ASortie)
     // A CDATA section is text: the next tag is the first "<" after its end.
     while (balise != npos && Suit(AContenu, balise + 1, "![")) {
       const size_t fin = Trouver(AContenu, "]]>", balise);
-      if (fin == npos) throw Exception(u"Balise non fermée");
+      if (fin == npos) throw Exception(ChargerChaine(XMLUtils_RS_BaliseNonFermee));
       balise = AContenu.find(Car('<'), fin + 3);
     }
     ASortie.Ajouter(
@@ -90,23 +98,23 @@ void Formater(std::basic_string_view<Car> AContenu, TSortieFormat<Car>& ASortie)
     size_t finBalise;
     if (Suit(AContenu, balise + 1, "!-")) {
       const size_t fin = Trouver(AContenu, "->", balise + 3);
-      if (fin == npos) throw Exception(u"Commentaire non fermé");
+      if (fin == npos) throw Exception(ChargerChaine(XMLUtils_RS_CommentaireNonFerme));
       finBalise = fin + 2;
     } else if (Suit(AContenu, balise + 1, "?")) {
       // A processing instruction may hold ">" before its "?>".
       const size_t fin = Trouver(AContenu, "?>", balise + 2);
-      if (fin == npos) throw Exception(u"Balise non fermée");
+      if (fin == npos) throw Exception(ChargerChaine(XMLUtils_RS_BaliseNonFermee));
       finBalise = fin + 2;
     } else {
       const size_t fin = AContenu.find(Car('>'), balise);
-      if (fin == npos) throw Exception(u"Balise non fermée");
+      if (fin == npos) throw Exception(ChargerChaine(XMLUtils_RS_BaliseNonFermee));
       finBalise = fin + 1;
     }
     const std::basic_string_view<Car> texteBalise = AContenu.substr(balise, finBalise - balise);
     position = finBalise;
     const Car avantFin = texteBalise[texteBalise.size() - 2];
     if (texteBalise.size() > 1 && texteBalise[1] == Car('/')) {
-      if (niveau == 0) throw Exception(u"Trop de balises fermantes");
+      if (niveau == 0) throw Exception(ChargerChaine(XMLUtils_RS_TropDeBalisesFermantes));
       --niveau;
       if (ouvrant)
         ouvrant = false;
@@ -383,7 +391,7 @@ TNoeudXml TXMLUtils::AjouterNoeudBool(TNoeudXml ANoeudPere, StringView ANomFils,
 
 void TXMLUtils::SupprimerNoeud(TNoeudXml ANoeud) {
   TNoeudXml parent = ANoeud.Parent();
-  if (!parent) throw EDOMError(u"Le noeud n'a pas de parent");
+  if (!parent) throw EDOMError(ChargerChaine(XMLUtils_RS_NoeudSansParent));
   parent.SupprimerFils(ANoeud);
 }
 
@@ -402,8 +410,7 @@ bool NoeudExiste(const TNoeudXml& ANoeud, StringView AXPath) {
 bool XsdBooleanEnBool(StringView ATexte) {
   if (ATexte == u"true" || ATexte == u"1") return true;
   if (ATexte == u"false" || ATexte == u"0") return false;
-  throw EConvertError(
-      Format(u"%s n'est pas une valeur correcte pour un type xsd:boolean.", {ATexte}));
+  throw EConvertError(Format(ChargerChaine(XMLUtils_RS_BooleenXsdIncorrect), {ATexte}));
 }
 
 void TExtensionsMsxml::SetSelectionNamespaces(const IDocumentXml& ADocument, StringView AValeur) {

@@ -309,7 +309,7 @@ TEST_F(ServiceCommunication, OneAttachPointServesOneSequencerAtATime) {
 TEST_F(ServiceCommunication, ActivationRefusedWhenTheApplicationStops) {
   IPtr<IServiceCommunication> service = Service(ServeurLocal());
   TServicesApplication::Arreter(dsiIdle);
-  EXPECT_RAISES_MESSAGE(service->Activer(true), Exception, kTexteArretApplication);
+  EXPECT_RAISES_MESSAGE(service->Activer(true), Exception, TexteArretApplication());
   EXPECT_TRUE(FAbonne->Journal.empty());
   EXPECT_TRUE(FAbonne->Traces.empty());
 }

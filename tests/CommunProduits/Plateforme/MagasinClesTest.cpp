@@ -76,12 +76,37 @@ TEST_F(MagasinCles, TheUserHiveIsPrivateToItsOwner) {
   EXPECT_EQ(etat.st_mode & 0777, 0600u);
 }
 
+TEST_F(MagasinCles, DeletingValuesThenTheEmptyKeyKeepsItsParentAndSiblings) {
+  constexpr TypeRucheCles hkcu = TypeRucheCles::HKCU;
+  const TValeurNommeeCles valeurs[] = {{u"a", TValeurCles::Chaine(u"1")},
+                                       {u"b", TValeurCles::Chaine(u"2")}};
+  ASSERT_EQ(TMagasinCles::EcrireValeurs(hkcu, u"Software\\Morvane\\Locales", valeurs), 0u);
+  ASSERT_EQ(TMagasinCles::CreerCle(hkcu, u"Software\\Morvane\\Autre"), 0u);
+  const String noms[] = {u"A", u"absente"};
+  EXPECT_EQ(TMagasinCles::SupprimerValeurs(hkcu, u"software\\morvane\\locales", noms, true), 0u);
+  std::vector<TValeurNommeeCles> restantes;
+  ASSERT_EQ(TMagasinCles::ListerValeurs(hkcu, u"Software\\Morvane\\Locales", restantes), 0u);
+  ASSERT_EQ(restantes.size(), 1u);
+  EXPECT_EQ(restantes[0].first, u"b") << "a key with a value left stays";
+  const String derniere[] = {u"b"};
+  EXPECT_EQ(TMagasinCles::SupprimerValeurs(hkcu, u"Software\\Morvane\\Locales", derniere, true),
+            0u);
+  EXPECT_EQ(TMagasinCles::OuvrirCle(hkcu, u"Software\\Morvane\\Locales"),
+            CodesErreur::FichierIntrouvable);
+  EXPECT_EQ(TMagasinCles::OuvrirCle(hkcu, u"Software\\Morvane\\Autre"), 0u);
+  EXPECT_EQ(TMagasinCles::SupprimerValeurs(hkcu, u"Software\\Morvane\\Locales", derniere, true),
+            CodesErreur::FichierIntrouvable);
+}
+
 TEST_F(MagasinCles, ADamagedHiveReadsEmptyAndIsNeverOverwritten) {
   const std::string chemin = EnUtf8(TMagasinCles::CheminRuche(TypeRucheCles::HKLM));
   fs::create_directories(fs::path(chemin).parent_path());
   std::ofstream(chemin) << "{\"format\": 1, \"cle\": {\"cles\": {\"A\": ";
   EXPECT_EQ(TMagasinCles::OuvrirCle(TypeRucheCles::HKLM, u"A"), CodesErreur::FichierIntrouvable);
   EXPECT_EQ(TMagasinCles::EcrireValeur(TypeRucheCles::HKLM, u"A", u"v", TValeurCles::Chaine(u"x")),
+            kErreurRucheEndommagee);
+  const String nom[] = {u"v"};
+  EXPECT_EQ(TMagasinCles::SupprimerValeurs(TypeRucheCles::HKLM, u"A", nom, true),
             kErreurRucheEndommagee);
   std::ifstream relu(chemin);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(relu), {}),

@@ -134,7 +134,7 @@ TEST_F(Connecteurs, ASecondServerOnALiveNameIsRefusedAndTheFirstKeepsServing) {
 TEST_F(Connecteurs, ActivationRaisesWhatTheServiceRaises) {
   const IPtr<TConnecteurClientTubeNomme> connecteur = Client(NomTube());
   TServicesApplication::Arreter(dsiIdle);
-  EXPECT_RAISES_MESSAGE(connecteur->Activer(true), Exception, kTexteArretApplication);
+  EXPECT_RAISES_MESSAGE(connecteur->Activer(true), Exception, TexteArretApplication());
   EXPECT_FALSE(connecteur->EstActif());
 }
 

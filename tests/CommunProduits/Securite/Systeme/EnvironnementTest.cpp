@@ -34,13 +34,13 @@ TEST(Environnement, LinuxProfileOfTheRestrictions) {
   const TypeRestrictionsApiWindows& r = RestrictionsApiWindows();
   EXPECT_TRUE(r.Definies);
   for (bool vrai :
-       {r.SansPreferencesLinguistiquesSysteme, r.SansPreferencesLinguistiquesUtilisateur,
-        r.SansPreferencesLinguistiquesProcessus, r.SansThemeZoneNCFenetres,
-        r.SansSupportITaskBarList234, r.SansSupportHttpApi, r.SansSupportSni, r.ServicesSansConsole,
+       {r.SansThemeZoneNCFenetres, r.SansSupportITaskBarList234, r.SansSupportHttpApi, r.SansSupportSni, r.ServicesSansConsole,
         r.SansMasterkeyDPAPI})
     EXPECT_TRUE(vrai);
   for (bool faux :
-       {r.UtiliserVersionsTLSDuSysteme, r.WinhttpSansSupportTls1_3, r.SansSupportDragImageList,
+       {r.SansPreferencesLinguistiquesSysteme, r.SansPreferencesLinguistiquesUtilisateur,
+        r.SansPreferencesLinguistiquesProcessus, r.UtiliserVersionsTLSDuSysteme,
+        r.WinhttpSansSupportTls1_3, r.SansSupportDragImageList,
         r.TactilePartiel, r.BitmapScalerNonSupporte, r.SpellCheckerFactoryNonRecense,
         r.SpellCheckerFactoryErreurCOM, r.SansSupportPseudoHandlesBCrypt, r.SansBCryptHash,
         r.SansSupportChaCha20, r.SansSupportCngOuverturePfx, r.SansSupportPropEtenduesOuverturePfx,
