@@ -7,7 +7,7 @@ paquets=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev zlib1g-dev libssl-dev netbase
   libxml2-dev nlohmann-json3-dev libpcre2-dev
-  qt6-base-dev fonts-liberation2
+  qt6-base-dev fonts-liberation2 fonts-crosextra-carlito fonts-wine
 )
 
 manquants=()

@@ -1,0 +1,132 @@
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
+
+namespace {
+
+QImage::Format FormatQt(TPixelFormat AFormat) {
+  return AFormat == pf24bit ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+}
+
+}  // namespace
+
+TGraphic::TGraphic() : FSurface(std::make_unique<TSurface>()) {}
+
+TGraphic::~TGraphic() = default;
+
+int32_t TGraphic::GetWidth() const { return FSurface->Image.width(); }
+int32_t TGraphic::GetHeight() const { return FSurface->Image.height(); }
+bool TGraphic::GetEmpty() const { return FSurface->Image.isNull(); }
+
+void TGraphic::LoadFromStream(TFlux& AFlux) {
+  QByteArray octets(static_cast<qsizetype>(AFlux.OctetsRestants()), Qt::Uninitialized);
+  octets.resize(static_cast<qsizetype>(AFlux.Lire(octets.data(), static_cast<size_t>(octets.size()))));
+  QImage image;
+  if (!image.loadFromData(octets))
+    throw EInvalidGraphic(u"Image non valide (" + DepuisLatin1(Format()) + u" attendu)");
+  FSurface->Image = std::move(image);
+  Adopter();
+}
+
+void TGraphic::SaveToStream(TFlux& AFlux) const {
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  if (GetEmpty() || !FSurface->Image.save(&tampon, Format(), Qualite()))
+    throw EInvalidGraphic(u"Impossible d'écrire l'image " + DepuisLatin1(Format()));
+  AFlux.Ecrire(octets.constData(), static_cast<size_t>(octets.size()));
+}
+
+void TGraphic::LoadFromFile(StringView AChemin) {
+  QFile fichier(EnQString(AChemin));
+  if (!fichier.open(QIODevice::ReadOnly))
+    throw EInvalidGraphic(u"Impossible d'ouvrir le fichier " + String(AChemin));
+  const QByteArray octets = fichier.readAll();
+  TFluxMemoire flux(TBytes(octets.begin(), octets.end()));
+  LoadFromStream(flux);
+}
+
+void TGraphic::SaveToFile(StringView AChemin) const {
+  TFluxMemoire flux;
+  SaveToStream(flux);
+  QFile fichier(EnQString(AChemin));
+  const auto& octets = flux.Octets();
+  if (!fichier.open(QIODevice::WriteOnly) ||
+      fichier.write(reinterpret_cast<const char*>(octets.data()), static_cast<qint64>(octets.size())) !=
+          static_cast<qint64>(octets.size()))
+    throw EInvalidGraphic(u"Impossible d'écrire le fichier " + String(AChemin));
+}
+
+void TGraphic::Assign(const TGraphic& ASource) {
+  FSurface->Image = ASource.FSurface->Image;
+  FTransparent = ASource.FTransparent;
+  Adopter();
+}
+
+class TBitmap::TCanvasBitmap final : public TCanvas {
+ public:
+  explicit TCanvasBitmap(TSurface& ASurface) { SetSurface(&ASurface); }
+};
+
+TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvasBitmap>(Surface())) {}
+
+TBitmap::~TBitmap() = default;
+
+TCanvas* TBitmap::GetCanvas() { return FCanvas.get(); }
+
+void TBitmap::SetPixelFormat(TPixelFormat AFormat) {
+  FPixelFormat = AFormat;
+  if (!GetEmpty()) Surface().Image.convertTo(FormatQt(FPixelFormat));
+}
+
+void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
+  QImage& image = Surface().Image;
+  if (AWidth <= 0 || AHeight <= 0) {
+    image = QImage();
+    return;
+  }
+  QImage nouvelle(AWidth, AHeight, FormatQt(FPixelFormat));
+  nouvelle.fill(Qt::white);
+  QPainter(&nouvelle).drawImage(0, 0, image);
+  image = std::move(nouvelle);
+}
+
+uint8_t* TBitmap::ScanLine(int32_t AY) {
+  QImage& image = Surface().Image;
+  return AY >= 0 && AY < image.height() ? image.scanLine(AY) : nullptr;
+}
+
+TColor TBitmap::GetTransparentColor() const {
+  if (FTransparentColor != clDefault || GetEmpty()) return FTransparentColor;
+  return DepuisQRgb(Surface().Image.pixel(0, GetHeight() - 1));
+}
+
+const TSurface& TBitmap::SurfaceAffichee() const {
+  if (!GetTransparent() || GetEmpty()) return Surface();
+  if (!FMasquee) FMasquee = std::make_unique<TSurface>();
+  const QRgb transparente = EnQColor(GetTransparentColor()).rgb();
+  QImage& image = FMasquee->Image;
+  image = Surface().Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((ligne[x] | 0xFF000000u) == transparente) ligne[x] = 0;
+  }
+  return *FMasquee;
+}
+
+void TBitmap::Adopter() {
+  QImage& image = Surface().Image;
+  if (image.isNull()) return;
+  // A picture with alpha makes a 32-bit bitmap, as the platform's DIB does.
+  FPixelFormat = image.hasAlphaChannel() ? pf32bit : pf24bit;
+  image.convertTo(FormatQt(FPixelFormat));
+}
+
+void TPngImage::Adopter() { Surface().Image.convertTo(QImage::Format_ARGB32_Premultiplied); }
+
+void TJPEGImage::Adopter() { Surface().Image.convertTo(QImage::Format_RGB32); }

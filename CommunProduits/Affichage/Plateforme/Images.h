@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "CommunProduits/Affichage/Plateforme/Canevas.h"
+#include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Serialisation/Flux.h"
+
+// A picture that does not decode, or a file that cannot be read or written.
+KZ_DECLARER_EXCEPTION(EInvalidGraphic, Exception);
+
+// A picture in memory, read from and written to its file format.
+//
+// Thread: one at a time.
+class TGraphic {
+ public:
+  TGraphic();
+  virtual ~TGraphic();
+  TGraphic(const TGraphic&) = delete;
+  TGraphic& operator=(const TGraphic&) = delete;
+
+  int32_t GetWidth() const;
+  int32_t GetHeight() const;
+  bool GetEmpty() const;
+  bool GetTransparent() const { return FTransparent; }
+  virtual void SetTransparent(bool ATransparent) { FTransparent = ATransparent; }
+
+  // The rest of the stream is the file; EInvalidGraphic when it does not decode.
+  void LoadFromStream(TFlux& AFlux);
+  void SaveToStream(TFlux& AFlux) const;
+  void LoadFromFile(StringView AChemin);
+  void SaveToFile(StringView AChemin) const;
+  // The pixels of any graphic, converted to this one's.
+  virtual void Assign(const TGraphic& ASource);
+
+  // Inside the layer: the pixels, and those drawn (transparency applied).
+  TSurface& Surface() const { return *FSurface; }
+  virtual const TSurface& SurfaceAffichee() const { return *FSurface; }
+
+ protected:
+  // The format written ("PNG", "BMP", "JPG") and the quality given to the writer (-1: its own).
+  virtual const char* Format() const = 0;
+  virtual int Qualite() const { return -1; }
+  // The decoded pixels into this graphic's pixel format.
+  virtual void Adopter() = 0;
+
+ private:
+  std::unique_ptr<TSurface> FSurface;
+  bool FTransparent = false;
+};
+
+enum TPixelFormat : uint8_t { pf24bit, pf32bit };
+enum TAlphaFormat : uint8_t { afIgnored, afDefined, afPremultiplied };
+
+// A bitmap with its canvas. pf24bit rows are four bytes a pixel (B, G, R, 255), the toolkit's
+// raster operations needing them so; pf32bit rows are B, G, R, A, premultiplied.
+class TBitmap final : public TGraphic {
+ public:
+  TBitmap();
+  ~TBitmap() override;
+
+  TCanvas* GetCanvas();
+  TPixelFormat GetPixelFormat() const { return FPixelFormat; }
+  void SetPixelFormat(TPixelFormat AFormat);
+  TAlphaFormat GetAlphaFormat() const { return FAlphaFormat; }
+  void SetAlphaFormat(TAlphaFormat AFormat) { FAlphaFormat = AFormat; }
+  // New pixels are white.
+  void SetSize(int32_t AWidth, int32_t AHeight);
+  void SetWidth(int32_t AWidth) { SetSize(AWidth, GetHeight()); }
+  void SetHeight(int32_t AHeight) { SetSize(GetWidth(), AHeight); }
+  // Row y from the top; null outside the bitmap.
+  uint8_t* ScanLine(int32_t AY);
+  // The bottom-left pixel unless fixed with SetTransparentColor.
+  TColor GetTransparentColor() const;
+  void SetTransparentColor(TColor AColor) { FTransparentColor = AColor; }
+
+  const TSurface& SurfaceAffichee() const override;
+
+ protected:
+  const char* Format() const override { return "BMP"; }
+  void Adopter() override;
+
+ private:
+  class TCanvasBitmap;
+  std::unique_ptr<TCanvasBitmap> FCanvas;
+  TPixelFormat FPixelFormat = pf24bit;
+  TAlphaFormat FAlphaFormat = afIgnored;
+  TColor FTransparentColor = clDefault;
+  mutable std::unique_ptr<TSurface> FMasquee;
+};
+
+// A PNG picture, its alpha and palette transparency kept.
+class TPngImage final : public TGraphic {
+ protected:
+  const char* Format() const override { return "PNG"; }
+  void Adopter() override;
+};
+
+class TJPEGImage final : public TGraphic {
+ public:
+  int GetCompressionQuality() const { return FQualite; }
+  void SetCompressionQuality(int AQualite) { FQualite = AQualite; }
+
+ protected:
+  const char* Format() const override { return "JPG"; }
+  int Qualite() const override { return FQualite; }
+  void Adopter() override;
+
+ private:
+  int FQualite = 90;
+};

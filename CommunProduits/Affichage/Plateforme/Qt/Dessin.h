@@ -1,0 +1,71 @@
+#pragma once
+
+// Included only by the layer's .cpp files: what the canvas, its fonts and its images share.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include <optional>
+
+#include "CommunProduits/Affichage/Plateforme/Canevas.h"
+
+// A device's pixels: ARGB32 premultiplied, or RGB32 for 24-bit bitmaps.
+struct TSurface {
+  QImage Image;
+};
+
+struct TRegion {
+  QRegion Region;
+};
+
+struct TEtatGdi {
+  std::optional<QRegion> Clip;  // device coordinates; none: the whole device
+  QPoint OrigineFenetre;
+  QPoint OrigineVue;
+  int ModeFond = OPAQUE;
+  TColor CouleurFond = clWhite;
+  TColor CouleurTexte = clWindowText;
+  int ModeEtirement = COLORONCOLOR;
+  int ModeRemplissage = ALTERNATE;
+
+  // Logical to device coordinates.
+  QPoint Decalage() const { return OrigineVue - OrigineFenetre; }
+};
+
+struct TCanvas::TEtatSauve {
+  TEtatGdi Etat;
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+  TPoint PenPos;
+};
+
+struct TPoliceQt {
+  QFont Police;
+  QFontMetricsF Avances;
+  TTextMetric Metriques;
+};
+
+QColor EnQColor(TColor AColor);
+TColor DepuisQRgb(QRgb APixel);
+
+// The width of a run: its characters' advances summed, rounded up once.
+int32_t LargeurTexte(const TPoliceQt& APolice, StringView ATexte);
+// Draws a run with its cell's top-left at AX, AY in logical coordinates, in the text colour, the
+// cell filled first when the background mode is opaque.
+void DessinerTexte(TCanvas& ACanvas, int32_t AX, int32_t AY, StringView ATexte,
+                   const QRegion* AClipLogique = nullptr);
+
+// A painter on the canvas's device with its clip and origins; pixels as GDI sets them (no
+// anti-aliasing).
+class TPeintre {
+ public:
+  explicit TPeintre(const TCanvas& ACanvas);
+  QPainter* operator->() { return &FPainter; }
+  QPainter& operator*() { return FPainter; }
+
+ private:
+  QPainter FPainter;
+};
