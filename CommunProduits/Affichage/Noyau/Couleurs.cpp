@@ -118,16 +118,13 @@ String ColorToString(TColor AColor) {
 TColor StringToColor(StringView ATexte) {
   TColor couleur = 0;
   if (IdentToColor(ATexte, couleur)) return couleur;
+  // Another character than ASCII fails the number's reading below.
   std::string ascii;
-  for (const char16_t c : ATexte) {
-    if (c > 0x7F) ascii.clear();
-    if (c > 0x7F) break;
-    ascii += static_cast<char>(c);
-  }
+  for (const char16_t c : ATexte) ascii += c < 0x80 ? static_cast<char>(c) : '?';
   const bool hexa = !ascii.empty() && ascii[0] == '$';
   const char* debut = ascii.data() + (hexa ? 1 : 0);
   const char* fin = ascii.data() + ascii.size();
-  bool valide = ascii.size() == ATexte.size() && debut != fin;
+  bool valide = debut != fin;
   if (valide && hexa) {
     uint32_t valeur = 0;
     const auto [fait, erreur] = std::from_chars(debut, fin, valeur, 16);

@@ -250,8 +250,12 @@ void TCanvas::Polygon(std::span<const TPoint> APoints) {
   if (!FSurface || APoints.size() < 2) return;
   std::vector<QPoint> points = EnQPoints(APoints);
   TPeintre peintre(*this);
-  peintre->setPen(Qt::NoPen);
-  peintre->setBrush(PinceauQt(FBrush, *FEtat));
+  const QBrush pinceau = PinceauQt(FBrush, *FEtat);
+  // Under an outline, the fill reaches it: the pixels between Qt's fill and the outline's take
+  // the brush.
+  peintre->setPen(PlumeVisible(FPen) && pinceau.style() != Qt::NoBrush ? QPen(pinceau, 0)
+                                                                        : QPen(Qt::NoPen));
+  peintre->setBrush(pinceau);
   peintre->drawPolygon(points.data(), static_cast<int>(points.size()),
                        FEtat->ModeRemplissage == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   points.push_back(points.front());

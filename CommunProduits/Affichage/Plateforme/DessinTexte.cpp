@@ -200,9 +200,8 @@ int DrawTextW(HDC ADc, StringView ATexte, TRect& ARect, uint32_t AFormat) {
         TPeintre peintre(*ADc);
         if (decoupe) peintre->setClipRegion(*decoupe, Qt::IntersectClip);
         const int32_t epaisseur = std::max(1, static_cast<int>(police.Avances.lineWidth() + 0.5));
-        peintre->fillRect(QRect(x + debut, y + police.Metriques.tmAscent +
-                                               static_cast<int>(police.Avances.underlinePos() + 0.5),
-                                fin - debut, epaisseur),
+        // One pixel below the baseline, where the descent leaves room at every size.
+        peintre->fillRect(QRect(x + debut, y + police.Metriques.tmAscent + 1, fin - debut, epaisseur),
                           EnQColor(ADc->Etat().CouleurTexte));
       }
       y += hauteurLigne;
