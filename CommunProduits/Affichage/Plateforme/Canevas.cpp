@@ -146,8 +146,6 @@ TPeintre::TPeintre(const TCanvas& ACanvas) : FPainter(&ACanvas.Surface()->Image)
   FPainter.setBrushOrigin(-etat.Decalage());
 }
 
-namespace {
-
 // The brush as the toolkit's: hatches as 8x8 patterns in the brush colour over the background
 // colour, or over nothing when the background mode is transparent. Qt::NoBrush when clear.
 QBrush PinceauQt(TBrush& ABrush, const TEtatGdi& AEtat) {
@@ -162,6 +160,8 @@ QBrush PinceauQt(TBrush& ABrush, const TEtatGdi& AEtat) {
       if (lignes[y] & (0x80 >> x)) motif.setPixelColor(x, y, couleur);
   return QBrush(motif);
 }
+
+namespace {
 
 bool PlumeVisible(TPen& APen) { return APen.GetStyle() != psClear; }
 
@@ -190,17 +190,25 @@ TCanvas::TCanvas() : FEtat(std::make_unique<TEtatGdi>()) {
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::MoveTo(int32_t AX, int32_t AY) { FPenPos = {AX, AY}; }
+void TCanvas::MoveTo(int32_t AX, int32_t AY) {
+  FPenPos = {AX, AY};
+  if (FEtat->Chemin.Ouvert) FEtat->Chemin.Figures.push_back({QPolygonF{QPointF(AX, AY)}, false});
+}
 
 void TCanvas::LineTo(int32_t AX, int32_t AY) {
-  Polyline(std::array<TPoint, 2>{FPenPos, TPoint{AX, AY}});
+  TCheminGdi& chemin = FEtat->Chemin;
+  if (chemin.Ouvert) {
+    if (chemin.Figures.empty() || chemin.Figures.back().Fermee)
+      chemin.Figures.push_back({QPolygonF{QPointF(FPenPos.X, FPenPos.Y)}, false});
+    chemin.Figures.back().Points << QPointF(AX, AY);
+  } else {
+    Polyline(std::array<TPoint, 2>{FPenPos, TPoint{AX, AY}});
+  }
   FPenPos = {AX, AY};
 }
 
-namespace {
-
-// The outline of APoints, each segment without its end pixel; styled pens continue their
-// pattern from one segment to the next, their gaps in the background colour when it is opaque.
+// Styled pens continue their pattern from one segment to the next, their gaps in the background
+// colour when it is opaque.
 void TracerContour(TCanvas& ACanvas, QPainter& APainter, std::span<const QPoint> APoints) {
   TPen& plume = *ACanvas.GetPen();
   if (!PlumeVisible(plume) || APoints.size() < 2) return;
@@ -231,6 +239,8 @@ void TracerContour(TCanvas& ACanvas, QPainter& APainter, std::span<const QPoint>
     });
 }
 
+namespace {
+
 std::vector<QPoint> EnQPoints(std::span<const TPoint> APoints) {
   std::vector<QPoint> points;
   points.reserve(APoints.size());
@@ -240,14 +250,24 @@ std::vector<QPoint> EnQPoints(std::span<const TPoint> APoints) {
 
 }  // namespace
 
+namespace {
+
+QPolygonF EnPolygone(std::span<const TPoint> APoints) {
+  QPolygonF polygone;
+  for (const TPoint& point : APoints) polygone << QPointF(point.X, point.Y);
+  return polygone;
+}
+
+}  // namespace
+
 void TCanvas::Polyline(std::span<const TPoint> APoints) {
-  if (!FSurface) return;
+  if (AjouterAuChemin(*this, EnPolygone(APoints), false) || !FSurface) return;
   TPeintre peintre(*this);
   TracerContour(*this, *peintre, EnQPoints(APoints));
 }
 
 void TCanvas::Polygon(std::span<const TPoint> APoints) {
-  if (!FSurface || APoints.size() < 2) return;
+  if (AjouterAuChemin(*this, EnPolygone(APoints), true) || !FSurface || APoints.size() < 2) return;
   std::vector<QPoint> points = EnQPoints(APoints);
   TPeintre peintre(*this);
   const QBrush pinceau = PinceauQt(FBrush, *FEtat);
@@ -263,8 +283,10 @@ void TCanvas::Polygon(std::span<const TPoint> APoints) {
 }
 
 void TCanvas::Rectangle(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom) {
-  if (!FSurface) return;
   const TRect boite = Normaliser(ALeft, ATop, ARight, ABottom);
+  if (AjouterAuChemin(*this, QPolygonF(QRectF(EnQRect(boite).adjusted(0, 0, -1, -1))), true) ||
+      !FSurface)
+    return;
   TPeintre peintre(*this);
   const QBrush pinceau = PinceauQt(FBrush, *FEtat);
   if (!PlumeVisible(FPen)) {
@@ -375,8 +397,14 @@ void DessinerSecteur(TCanvas& ACanvas, TFormeCourbe AForme, int32_t ALeft, int32
 }  // namespace
 
 void TCanvas::Ellipse(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom) {
-  if (FSurface)
-    DessinerCourbe(*this, TFormeCourbe::Ellipse, Normaliser(ALeft, ATop, ARight, ABottom), 0, 360);
+  const TRect boite = Normaliser(ALeft, ATop, ARight, ABottom);
+  if (FEtat->Chemin.Ouvert) {
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(EnQRect(boite).adjusted(0, 0, -1, -1)));
+    for (const QPolygonF& figure : ellipse.toSubpathPolygons()) AjouterAuChemin(*this, figure, true);
+  } else if (FSurface) {
+    DessinerCourbe(*this, TFormeCourbe::Ellipse, boite, 0, 360);
+  }
 }
 
 void TCanvas::RoundRect(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom,
@@ -445,7 +473,19 @@ void DessinerTexte(TCanvas& ACanvas, int32_t AX, int32_t AY, StringView ATexte,
 }
 
 void TCanvas::TextOut(int32_t AX, int32_t AY, StringView ATexte) {
-  if (FSurface) DessinerTexte(*this, AX, AY, ATexte);
+  if (FEtat->Chemin.Ouvert) {
+    // The glyphs' outlines at the baseline, turned with the font.
+    const TPoliceQt& police = FFont.Police();
+    QPainterPath texte;
+    texte.addText(QPointF(0, police.Metriques.tmAscent), police.Police, EnQString(ATexte));
+    QTransform placement;
+    placement.translate(AX, AY);
+    placement.rotate(-FFont.GetOrientation() / 10.0);
+    for (const QPolygonF& figure : placement.map(texte).toSubpathPolygons())
+      AjouterAuChemin(*this, figure, true);
+  } else if (FSurface) {
+    DessinerTexte(*this, AX, AY, ATexte);
+  }
   FPenPos = {AX + TextWidth(ATexte), AY};
 }
 

@@ -5,9 +5,11 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <QRegion>
 
 #include <optional>
+#include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 
@@ -20,6 +22,16 @@ struct TRegion {
   QRegion Region;
 };
 
+// The figures of a path, curves and glyphs already flattened, in logical coordinates.
+struct TCheminGdi {
+  struct TFigure {
+    QPolygonF Points;
+    bool Fermee = false;
+  };
+  std::vector<TFigure> Figures;
+  bool Ouvert = false;
+};
+
 struct TEtatGdi {
   std::optional<QRegion> Clip;  // device coordinates; none: the whole device
   QPoint OrigineFenetre;
@@ -29,6 +41,7 @@ struct TEtatGdi {
   TColor CouleurTexte = clWindowText;
   int ModeEtirement = COLORONCOLOR;
   int ModeRemplissage = ALTERNATE;
+  TCheminGdi Chemin;
 
   // Logical to device coordinates.
   QPoint Decalage() const { return OrigineVue - OrigineFenetre; }
@@ -57,6 +70,14 @@ int32_t LargeurTexte(const TPoliceQt& APolice, StringView ATexte);
 // cell filled first when the background mode is opaque.
 void DessinerTexte(TCanvas& ACanvas, int32_t AX, int32_t AY, StringView ATexte,
                    const QRegion* AClipLogique = nullptr);
+
+// The brush as the toolkit's (Qt::NoBrush when clear); the outline of APoints as GDI draws it,
+// each segment without its end pixel.
+QBrush PinceauQt(TBrush& ABrush, const TEtatGdi& AEtat);
+void TracerContour(TCanvas& ACanvas, QPainter& APainter, std::span<const QPoint> APoints);
+
+// While a path is open, what is drawn goes to it: true when AFigure was taken.
+bool AjouterAuChemin(TCanvas& ACanvas, const QPolygonF& AFigure, bool AFermee);
 
 // A painter on the canvas's device with its clip and origins; pixels as GDI sets them (no
 // anti-aliasing).

@@ -1,4 +1,5 @@
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+#include "CommunProduits/Affichage/Plateforme/Chemins.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,52 @@ TEST(DessinTexte, RotatedTextTurnsAroundItsReferencePoint) {
   TPngImage png;
   png.Assign(feuille.Bitmap);
   png.SaveToFile(String((DossierCaptures() / "texte-tourne.png").u16string()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DessinTexte, TextInAPathGivesItsGlyphOutlines) {
+  TFeuilleTexte f;
+  const HDC dc = f.Canvas.GetHandle();
+  const TSize cellule = f.Canvas.TextExtent(u"M");
+  for (const auto& [texte, vide] : {std::pair{u"M", false}, std::pair{u"   ", true}}) {
+    ASSERT_TRUE(BeginPath(dc));
+    f.Canvas.TextOut(10, 20, texte);
+    ASSERT_TRUE(EndPath(dc));
+    ASSERT_TRUE(FlattenPath(dc));
+    const int nombre = GetPath(dc, nullptr, nullptr, 0);
+    EXPECT_EQ(nombre == 0, vide) << EnUtf8(texte);
+    std::vector<TPoint> points(nombre);
+    std::vector<uint8_t> types(nombre);
+    ASSERT_EQ(GetPath(dc, points.data(), types.data(), nombre), nombre);
+    for (const TPoint& point : points) {
+      EXPECT_GE(point.X, 10);
+      EXPECT_LE(point.X, 10 + cellule.cx);
+      EXPECT_GE(point.Y, 20);
+      EXPECT_LE(point.Y, 20 + cellule.cy);
+    }
+    if (!vide) {
+      EXPECT_EQ(types.front(), PT_MOVETO);
+      EXPECT_EQ(types.back() & PT_CLOSEFIGURE, PT_CLOSEFIGURE);
+    }
+    EXPECT_TRUE(AbortPath(dc));
+  }
+  EXPECT_EQ(f.Encre(), TRect{}) << "nothing was painted";
+  // A stroked and filled path paints, then is gone.
+  BeginPath(dc);
+  f.Canvas.MoveTo(5, 5);
+  f.Canvas.LineTo(25, 5);
+  f.Canvas.LineTo(25, 25);
+  CloseFigure(dc);
+  EndPath(dc);
+  f.Canvas.GetBrush()->SetStyle(bsSolid);
+  f.Canvas.GetBrush()->SetColor(clRed);
+  ASSERT_TRUE(StrokeAndFillPath(dc));
+  EXPECT_EQ(f.Encre(), (TRect{5, 5, 26, 26}));
+  EXPECT_EQ(f.Canvas.GetPixel(20, 8), clRed);
+  EXPECT_EQ(GetPath(dc, nullptr, nullptr, 0), 0);
 }
 
 }  // namespace
