@@ -3,8 +3,11 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
+
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
+#include "CommunProduits/Affichage/Plateforme/Reechantillonnage.h"
 
 namespace {
 
@@ -130,3 +133,26 @@ void TBitmap::Adopter() {
 void TPngImage::Adopter() { Surface().Image.convertTo(QImage::Format_ARGB32_Premultiplied); }
 
 void TJPEGImage::Adopter() { Surface().Image.convertTo(QImage::Format_RGB32); }
+
+void TWICImage::Adopter() { Surface().Image.convertTo(QImage::Format_ARGB32_Premultiplied); }
+
+HRESULT TWICImage::Redimensionner(int32_t ALargeur, int32_t AHauteur, int AMode) {
+  constexpr int32_t kCoteMaximal = 32767;
+  if (GetEmpty() || ALargeur <= 0 || AHauteur <= 0 || ALargeur > kCoteMaximal ||
+      AHauteur > kCoteMaximal || AMode < 0 || AMode > 4)
+    return E_INVALIDARG;
+  // The resampler's working rows: 16 bytes a pixel at the larger of both sizes.
+  constexpr int64_t kOctetsMaximum = int64_t{1} << 30;
+  if (int64_t{std::max(ALargeur, GetWidth())} * std::max(AHauteur, GetHeight()) * 16 > kOctetsMaximum)
+    return E_OUTOFMEMORY;
+  QImage cible(ALargeur, AHauteur, QImage::Format_ARGB32_Premultiplied);
+  if (cible.isNull()) return E_OUTOFMEMORY;
+  const QImage& source = Surface().Image;
+  // Rows of both images are whole pixels with no padding at 32 bits.
+  Reechantillonner({reinterpret_cast<const uint32_t*>(source.constBits()), source.width(), source.height()},
+                   std::span<uint32_t>(reinterpret_cast<uint32_t*>(cible.bits()),
+                                       static_cast<size_t>(ALargeur) * AHauteur),
+                   ALargeur, AHauteur, static_cast<TModeInterpolation>(AMode));
+  Surface().Image = std::move(cible);
+  return S_OK;
+}

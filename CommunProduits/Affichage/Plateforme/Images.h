@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 #include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Objets/Modele/Interfaces.h"
 #include "CommunProduits/Serialisation/Flux.h"
 
 // A picture that does not decode, or a file that cannot be read or written.
@@ -109,4 +110,20 @@ class TJPEGImage final : public TGraphic {
 
  private:
   int FQualite = 90;
+};
+
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+
+// Any of the pictures above, with the imaging component's scaler.
+class TWICImage final : public TGraphic {
+ public:
+  // Resized with the layer's resampler, AMode one of the imaging component's interpolation
+  // numbers (0 to 4). E_INVALIDARG for an empty image, a side of 0 or above 32767 or an unknown
+  // mode, E_OUTOFMEMORY when the pixels cannot be had; the image is unchanged then.
+  HRESULT Redimensionner(int32_t ALargeur, int32_t AHauteur, int AMode);
+
+ protected:
+  const char* Format() const override { return "PNG"; }
+  void Adopter() override;
 };

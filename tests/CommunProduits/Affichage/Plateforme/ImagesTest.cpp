@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
@@ -87,6 +88,84 @@ TEST(Images, TransparentBitmapLeavesItsTransparentColour) {
   fond.GetCanvas()->Draw(1, 1, &motif);
   EXPECT_EQ(fond.GetCanvas()->GetPixel(1, 1), clBlue);
   EXPECT_EQ(fond.GetCanvas()->GetPixel(2, 1), clRed);
+}
+
+}  // namespace
+
+namespace {
+
+// A 32x16 premultiplied gradient, its right half at half opacity.
+void RemplirDegrade(TBitmap& ABitmap, int32_t ALargeur, int32_t AHauteur) {
+  ABitmap.SetPixelFormat(pf32bit);
+  ABitmap.SetSize(ALargeur, AHauteur);
+  for (int y = 0; y < AHauteur; ++y) {
+    uint8_t* ligne = ABitmap.ScanLine(y);
+    for (int x = 0; x < ALargeur; ++x) {
+      const int alpha = x < ALargeur / 2 ? 255 : 128;
+      const uint8_t pixel[4] = {static_cast<uint8_t>(128 * alpha / 255),
+                                static_cast<uint8_t>((y * 16 % 256) * alpha / 255),
+                                static_cast<uint8_t>((x * 8 % 256) * alpha / 255),
+                                static_cast<uint8_t>(alpha)};
+      std::memcpy(ligne + 4 * x, pixel, 4);
+    }
+  }
+}
+
+uint64_t EmpreintePixels(const TGraphic& AImage) {
+  TBitmap pixels;
+  pixels.Assign(AImage);
+  pixels.SetPixelFormat(pf32bit);
+  uint64_t empreinte = 1469598103934665603ull;
+  for (int y = 0; y < pixels.GetHeight(); ++y)
+    for (int i = 0; i < 4 * pixels.GetWidth(); ++i) empreinte = (empreinte ^ pixels.ScanLine(y)[i]) * 1099511628211ull;
+  return empreinte;
+}
+
+TEST(Images, ScalerModesOnTinyImagesAndTheirEdges) {
+  TBitmap degrade;
+  RemplirDegrade(degrade, 32, 16);
+  // Enlarging, the high-quality cubic is the cubic.
+  const uint64_t attendues[5] = {0, 13544089497938592423ull, 14264246744245041764ull,
+                                 7533625316622389635ull, 14264246744245041764ull};
+  for (int mode = 0; mode <= 4; ++mode) {
+    TWICImage image;
+    image.Assign(degrade);
+    ASSERT_EQ(image.Redimensionner(64, 32, mode), S_OK);
+    EXPECT_EQ(image.GetWidth(), 64);
+    EXPECT_EQ(image.GetHeight(), 32);
+    if (mode == 0) {
+      TBitmap grand;
+      grand.Assign(image);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+          ASSERT_EQ(std::memcmp(grand.ScanLine(y) + 4 * x, degrade.ScanLine(y / 2) + 4 * (x / 2), 4), 0)
+              << x << "," << y;
+    } else {
+      EXPECT_EQ(EmpreintePixels(image), attendues[mode]) << "mode " << mode;
+    }
+  }
+  // One-pixel rows and columns, as sources and as targets.
+  for (const auto& [largeur, hauteur, cibleL, cibleH] :
+       {std::array{1, 9, 3, 4}, std::array{9, 1, 4, 3}, std::array{8, 8, 1, 5}, std::array{8, 8, 5, 1}})
+    for (int mode = 0; mode <= 4; ++mode) {
+      TBitmap source;
+      RemplirDegrade(source, largeur, hauteur);
+      TWICImage image;
+      image.Assign(source);
+      ASSERT_EQ(image.Redimensionner(cibleL, cibleH, mode), S_OK);
+      EXPECT_EQ(image.GetWidth(), cibleL);
+      EXPECT_EQ(image.GetHeight(), cibleH);
+    }
+  // An invalid size fails as the imaging component does and changes nothing.
+  TWICImage image;
+  EXPECT_EQ(image.Redimensionner(4, 4, 2), E_INVALIDARG) << "empty";
+  image.Assign(degrade);
+  const uint64_t avant = EmpreintePixels(image);
+  for (const auto& [largeur, hauteur, mode] :
+       {std::array{0, 4, 2}, std::array{4, 0, 2}, std::array{32768, 4, 2}, std::array{4, 4, 5}})
+    EXPECT_EQ(image.Redimensionner(largeur, hauteur, mode), static_cast<HRESULT>(0x80070057u));
+  EXPECT_EQ(EmpreintePixels(image), avant);
+  EXPECT_EQ(image.GetWidth(), 32);
 }
 
 }  // namespace
