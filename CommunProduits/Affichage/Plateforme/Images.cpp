@@ -64,6 +64,11 @@ void TGraphic::SaveToFile(StringView AChemin) const {
     throw EInvalidGraphic(u"Impossible d'écrire le fichier " + String(AChemin));
 }
 
+void TGraphic::LoadFromResourceName(HINSTANCE AInstance, StringView ANom) {
+  TResourceStream flux(AInstance, ANom, TypeRessource());
+  LoadFromStream(flux);
+}
+
 void TGraphic::Assign(const TGraphic& ASource) {
   FSurface->Image = ASource.FSurface->Image;
   FTransparent = ASource.FTransparent;

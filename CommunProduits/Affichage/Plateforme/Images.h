@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "CommunProduits/Affichage/Noyau/Ressources.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Objets/Modele/Interfaces.h"
@@ -32,6 +33,9 @@ class TGraphic {
   void SaveToStream(TFlux& AFlux) const;
   void LoadFromFile(StringView AChemin);
   void SaveToFile(StringView AChemin) const;
+  // The program's resource of this graphic's type (BITMAP, JPEG, else RCDATA); EResNotFound
+  // when there is none.
+  void LoadFromResourceName(HINSTANCE AInstance, StringView ANom);
   // The pixels of any graphic, converted to this one's.
   virtual void Assign(const TGraphic& ASource);
 
@@ -43,6 +47,7 @@ class TGraphic {
   // The format written ("PNG", "BMP", "JPG") and the quality given to the writer (-1: its own).
   virtual const char* Format() const = 0;
   virtual int Qualite() const { return -1; }
+  virtual StringView TypeRessource() const { return u"RCDATA"; }
   // The decoded pixels into this graphic's pixel format.
   virtual void Adopter() = 0;
 
@@ -80,6 +85,7 @@ class TBitmap final : public TGraphic {
 
  protected:
   const char* Format() const override { return "BMP"; }
+  StringView TypeRessource() const override { return u"BITMAP"; }
   void Adopter() override;
 
  private:
@@ -105,6 +111,7 @@ class TJPEGImage final : public TGraphic {
 
  protected:
   const char* Format() const override { return "JPG"; }
+  StringView TypeRessource() const override { return u"JPEG"; }
   int Qualite() const override { return FQualite; }
   void Adopter() override;
 

@@ -169,3 +169,19 @@ TEST(Images, ScalerModesOnTinyImagesAndTheirEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Images, GraphicsLoadTheProgramsResources) {
+  TPngImage png;
+  png.LoadFromResourceName(HInstance, u"IMAGE16");
+  EXPECT_EQ(png.GetWidth(), 16);
+  TBitmap bitmap;
+  bitmap.Assign(png);
+  EXPECT_EQ(bitmap.GetPixelFormat(), pf32bit);
+  EXPECT_EQ((std::vector<uint8_t>(bitmap.ScanLine(0), bitmap.ScanLine(0) + 4)),
+            (std::vector<uint8_t>{0, 0, 255, 255}));
+  EXPECT_THROW(bitmap.LoadFromResourceName(HInstance, u"Image16"), EResNotFound) << "not a BITMAP";
+}
+
+}  // namespace
