@@ -8,21 +8,12 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "CommunProduits/Affichage/Plateforme/GdiPlus.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 
 namespace {
-
-// The six hatches, row by row, bit 7 the leftmost pixel; aligned on the device's origin.
-constexpr std::array<std::array<uint8_t, 8>, 6> kHachures = {{
-    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF},  // bsHorizontal
-    {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01},  // bsVertical
-    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // bsFDiagonal
-    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // bsBDiagonal
-    {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF},  // bsCross
-    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // bsDiagCross
-}};
 
 // On and off lengths of the styled one-pixel pens; our own for the dashes.
 std::span<const int> MotifStyle(TPenStyle AStyle) {
@@ -154,7 +145,8 @@ QBrush PinceauQt(TBrush& ABrush, const TEtatGdi& AEtat) {
   if (ABrush.GetStyle() == bsSolid) return couleur;
   QImage motif(8, 8, QImage::Format_ARGB32_Premultiplied);
   motif.fill(AEtat.ModeFond == OPAQUE ? EnQColor(AEtat.CouleurFond) : QColor(Qt::transparent));
-  const auto& lignes = kHachures[ABrush.GetStyle() - bsHorizontal];
+  // The six hatches are the first styles of the anti-aliased object's.
+  const std::span<const uint8_t, 8> lignes = MotifHachure(ABrush.GetStyle() - bsHorizontal);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
       if (lignes[y] & (0x80 >> x)) motif.setPixelColor(x, y, couleur);
