@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -160,4 +161,108 @@ HRESULT TWICImage::Redimensionner(int32_t ALargeur, int32_t AHauteur, int AMode)
                    ALargeur, AHauteur, static_cast<TModeInterpolation>(AMode));
   Surface().Image = std::move(cible);
   return S_OK;
+}
+
+void TIcon::Adopter() { Surface().Image.convertTo(QImage::Format_ARGB32_Premultiplied); }
+
+TPicture::TPicture() = default;
+
+TPicture::~TPicture() = default;
+
+void TPicture::LoadFromFile(StringView AChemin) {
+  const QString extension = QFileInfo(EnQString(AChemin)).suffix().toLower();
+  std::unique_ptr<TGraphic> graphique;
+  if (extension == "bmp")
+    graphique = std::make_unique<TBitmap>();
+  else if (extension == "png")
+    graphique = std::make_unique<TPngImage>();
+  else if (extension == "jpg" || extension == "jpeg")
+    graphique = std::make_unique<TJPEGImage>();
+  else if (extension == "ico")
+    graphique = std::make_unique<TIcon>();
+  else
+    throw EInvalidGraphic(u"Extension de fichier image inconnue (" + DepuisQString(extension) + u")");
+  graphique->LoadFromFile(AChemin);
+  FGraphic = std::move(graphique);
+}
+
+void TPicture::SaveToFile(StringView AChemin) const {
+  if (!FGraphic) throw EInvalidGraphic(u"Image vide");
+  FGraphic->SaveToFile(AChemin);
+}
+
+TImageList::TImageList(int32_t AWidth, int32_t AHeight) : FWidth(AWidth), FHeight(AHeight) {}
+
+TImageList::~TImageList() = default;
+
+void TImageList::Clear() { FImages.clear(); }
+
+void TImageList::SetSize(int32_t AWidth, int32_t AHeight) {
+  FWidth = AWidth;
+  FHeight = AHeight;
+  Clear();
+}
+
+namespace {
+
+QImage PartieDeTaille(const TBitmap& AImage, int32_t ALargeur, int32_t AHauteur) {
+  QImage image(ALargeur, AHauteur, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter(&image).drawImage(0, 0, AImage.Surface().Image);
+  return image;
+}
+
+}  // namespace
+
+int32_t TImageList::Add(TBitmap* AImage, TBitmap* AMask) {
+  if (!AImage || AImage->GetEmpty()) return -1;
+  QImage image = PartieDeTaille(*AImage, FWidth, FHeight);
+  if (AMask && !AMask->GetEmpty())
+    for (int y = 0; y < std::min(FHeight, AMask->GetHeight()); ++y)
+      for (int x = 0; x < std::min(FWidth, AMask->GetWidth()); ++x)
+        if ((AMask->Surface().Image.pixel(x, y) & 0xFFFFFF) != 0) image.setPixel(x, y, 0);
+  FImages.push_back(std::make_unique<TSurface>(TSurface{std::move(image)}));
+  return GetCount() - 1;
+}
+
+int32_t TImageList::AddMasked(TBitmap* AImage, TColor AMaskColor) {
+  if (!AImage || AImage->GetEmpty()) return -1;
+  QImage image = PartieDeTaille(*AImage, FWidth, FHeight);
+  const QRgb masque = EnQColor(AMaskColor).rgb();
+  for (int y = 0; y < image.height(); ++y) {
+    auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (ligne[x] == masque) ligne[x] = 0;
+  }
+  FImages.push_back(std::make_unique<TSurface>(TSurface{std::move(image)}));
+  return GetCount() - 1;
+}
+
+void TImageList::Draw(TCanvas* ACanvas, int32_t AX, int32_t AY, int32_t AIndex, bool AEnabled) const {
+  if (!ACanvas || !ACanvas->HandleAllocated() || AIndex < 0 || AIndex >= GetCount()) return;
+  const QImage& image = FImages[static_cast<size_t>(AIndex)]->Image;
+  TPeintre peintre(*ACanvas);
+  if (AEnabled) {
+    peintre->drawImage(QPoint(AX, AY), image);
+    return;
+  }
+  // Disabled: the luminance, at half opacity; the alpha kept.
+  QImage gris = image.copy();
+  for (int y = 0; y < gris.height(); ++y) {
+    auto* ligne = reinterpret_cast<QRgb*>(gris.scanLine(y));
+    for (int x = 0; x < gris.width(); ++x) {
+      const QRgb p = ligne[x];
+      const int l = (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114 + 500) / 1000;
+      ligne[x] = qRgba(l, l, l, qAlpha(p));
+    }
+  }
+  peintre->setOpacity(0.5);
+  peintre->drawImage(QPoint(AX, AY), gris);
+}
+
+bool TDragImageList::SetDragImage(int32_t AIndex, int32_t AHotSpotX, int32_t AHotSpotY) {
+  if (AIndex < 0 || AIndex >= GetCount()) return false;
+  FIndex = AIndex;
+  FPointChaud = {AHotSpotX, AHotSpotY};
+  return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "CommunProduits/Affichage/Noyau/Ressources.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
@@ -133,4 +134,68 @@ class TWICImage final : public TGraphic {
  protected:
   const char* Format() const override { return "PNG"; }
   void Adopter() override;
+};
+
+// An icon from an ICO or PNG file, with its alpha.
+class TIcon final : public TGraphic {
+ protected:
+  const char* Format() const override { return "ICO"; }
+  void Adopter() override;
+};
+
+// A graphic of the class its file names: .bmp, .png, .jpg or .jpeg, .ico.
+class TPicture {
+ public:
+  TPicture();
+  ~TPicture();
+  // Null while empty.
+  TGraphic* GetGraphic() const { return FGraphic.get(); }
+  int32_t GetWidth() const { return FGraphic ? FGraphic->GetWidth() : 0; }
+  int32_t GetHeight() const { return FGraphic ? FGraphic->GetHeight() : 0; }
+  // EInvalidGraphic for another extension or a file that does not decode; the picture keeps its
+  // graphic then.
+  void LoadFromFile(StringView AChemin);
+  void SaveToFile(StringView AChemin) const;
+
+ private:
+  std::unique_ptr<TGraphic> FGraphic;
+};
+
+// Images of one size drawn by index; a disabled image is drawn as its luminance at half opacity.
+class TImageList {
+ public:
+  TImageList(int32_t AWidth = 16, int32_t AHeight = 16);
+  virtual ~TImageList();
+  TImageList(const TImageList&) = delete;
+  TImageList& operator=(const TImageList&) = delete;
+
+  int32_t GetWidth() const { return FWidth; }
+  int32_t GetHeight() const { return FHeight; }
+  // Clears the list.
+  void SetSize(int32_t AWidth, int32_t AHeight);
+  int32_t GetCount() const { return static_cast<int32_t>(FImages.size()); }
+  // The image's top-left part of the list's size; where AMask is not black, transparent. Its index.
+  int32_t Add(TBitmap* AImage, TBitmap* AMask);
+  // Pixels of AMaskColor transparent.
+  int32_t AddMasked(TBitmap* AImage, TColor AMaskColor);
+  void Clear();
+  void Draw(TCanvas* ACanvas, int32_t AX, int32_t AY, int32_t AIndex, bool AEnabled = true) const;
+
+ private:
+  int32_t FWidth;
+  int32_t FHeight;
+  std::vector<std::unique_ptr<TSurface>> FImages;
+};
+
+// The image dragged and the point under the cursor.
+class TDragImageList final : public TImageList {
+ public:
+  using TImageList::TImageList;
+  bool SetDragImage(int32_t AIndex, int32_t AHotSpotX, int32_t AHotSpotY);
+  int32_t GetDragIndex() const { return FIndex; }
+  TPoint GetHotSpot() const { return FPointChaud; }
+
+ private:
+  int32_t FIndex = -1;
+  TPoint FPointChaud;
 };

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Images.h"
@@ -268,6 +270,32 @@ TEST(Canevas, AlphaBlendAndTranslucentFillGiveTheSamePixels) {
   EXPECT_EQ((melange >> 8) & 0xFF, 0);
   EXPECT_NEAR((melange >> 16) & 0xFF, 127, 1);
   EXPECT_EQ(fond.GetCanvas()->GetPixel(3, 3), melange);
+}
+
+}  // namespace
+
+namespace {
+
+// Two threads draw in turn on one canvas, each holding its lock: neither sees the other's brush.
+TEST(Canevas, ThreadsDrawInTurnUnderTheCanvasLock) {
+  TBitmap bitmap;
+  bitmap.SetSize(16, 16);
+  TCanvas& canvas = *bitmap.GetCanvas();
+  std::atomic<int> melanges{0};
+  const auto dessiner = [&](TColor ACouleur) {
+    for (int i = 0; i < 300; ++i) {
+      canvas.Lock();
+      canvas.GetBrush()->SetColor(ACouleur);
+      canvas.FillRect({0, 0, 16, 16});
+      canvas.Rectangle(2, 2, 14, 14);
+      if (canvas.GetPixel(8, 8) != ACouleur || canvas.GetPixel(0, 15) != ACouleur) ++melanges;
+      canvas.Unlock();
+    }
+  };
+  std::thread rouge(dessiner, clRed), bleu(dessiner, clBlue);
+  rouge.join();
+  bleu.join();
+  EXPECT_EQ(melanges, 0);
 }
 
 }  // namespace

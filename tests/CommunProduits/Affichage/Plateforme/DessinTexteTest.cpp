@@ -210,6 +210,12 @@ TEST(DessinTexte, FontsInPixelsAndTheirFaces) {
   tahoma.Canvas.GetFont()->SetName(u"Tahoma");
   EXPECT_NE(tahoma.Canvas.TextWidth(u"Horaires de la semaine"), sans.Canvas.TextWidth(u"Horaires de la semaine"))
       << "Tahoma is the wine face, not Liberation Sans";
+  TFeuilleTexte petite, petiteSans;
+  for (TFeuilleTexte* f : {&petite, &petiteSans}) f->Canvas.GetFont()->SetHeight(-8);
+  petite.Canvas.GetFont()->SetName(u"Small Fonts");
+  EXPECT_NE(petite.Canvas.TextWidth(u"Horaires de la semaine"),
+            petiteSans.Canvas.TextWidth(u"Horaires de la semaine"))
+      << "the wine folder's small face, usable from 6 to 10 pixels";
 
   // A font from memory answers its family and draws.
   QFile fichier("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");

@@ -185,3 +185,58 @@ TEST(Images, GraphicsLoadTheProgramsResources) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Images, ImageListsDrawMaskedAndDisabledImages) {
+  TBitmap image;
+  image.SetSize(4, 4);
+  image.GetCanvas()->GetBrush()->SetColor(clRed);
+  image.GetCanvas()->FillRect({0, 0, 4, 4});
+  image.GetCanvas()->SetPixel(0, 0, clLime);
+  TDragImageList liste(4, 4);
+  EXPECT_EQ(liste.AddMasked(&image, clLime), 0);
+  EXPECT_EQ(liste.GetCount(), 1);
+  TBitmap fond;
+  fond.SetSize(10, 4);
+  fond.GetCanvas()->GetBrush()->SetColor(clBlue);
+  fond.GetCanvas()->FillRect({0, 0, 10, 4});
+  liste.Draw(fond.GetCanvas(), 0, 0, 0);
+  liste.Draw(fond.GetCanvas(), 5, 0, 0, false);
+  EXPECT_EQ(fond.GetCanvas()->GetPixel(0, 0), clBlue) << "masked";
+  EXPECT_EQ(fond.GetCanvas()->GetPixel(1, 1), clRed);
+  // Red's luminance (76) at half opacity over blue.
+  const TColor gris = fond.GetCanvas()->GetPixel(6, 1);
+  EXPECT_NEAR(gris & 0xFF, 38, 1);
+  EXPECT_NEAR((gris >> 8) & 0xFF, 38, 1);
+  EXPECT_NEAR((gris >> 16) & 0xFF, 166, 1);
+  EXPECT_TRUE(liste.SetDragImage(0, 2, 3));
+  EXPECT_EQ(liste.GetHotSpot(), (TPoint{2, 3}));
+  EXPECT_FALSE(liste.SetDragImage(1, 0, 0));
+}
+
+TEST(Images, PicturesTakeTheClassOfTheirFile) {
+  TBitmap source;
+  source.SetSize(3, 2);
+  const std::filesystem::path png = DossierCaptures() / "image.png";
+  TPngImage enregistree;
+  enregistree.Assign(source);
+  enregistree.SaveToFile(String(png.u16string()));
+  TPicture image;
+  image.LoadFromFile(String(png.u16string()));
+  ASSERT_NE(image.GetGraphic(), nullptr);
+  EXPECT_NE(dynamic_cast<TPngImage*>(image.GetGraphic()), nullptr);
+  EXPECT_EQ(image.GetWidth(), 3);
+  const std::filesystem::path ico = DossierCaptures() / "icone.ico";
+  TIcon icone;
+  icone.Assign(source);
+  icone.SaveToFile(String(ico.u16string()));
+  TPicture icone2;
+  icone2.LoadFromFile(String(ico.u16string()));
+  EXPECT_NE(dynamic_cast<TIcon*>(icone2.GetGraphic()), nullptr);
+  EXPECT_EQ(icone2.GetHeight(), 2);
+  EXPECT_THROW(image.LoadFromFile(u"image.gif"), EInvalidGraphic);
+  EXPECT_EQ(image.GetWidth(), 3) << "kept";
+}
+
+}  // namespace
