@@ -299,3 +299,29 @@ TEST(Canevas, ThreadsDrawInTurnUnderTheCanvasLock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Canevas, CopiesAndStretchesFollowTheirModes) {
+  TFeuilleGrille source, cible;
+  source.Canvas.FillRect({0, 0, 2, 1});
+  source.Canvas.SetPixel(1, 0, clBlack);
+  TBitmap petite;
+  petite.SetSize(2, 1);
+  petite.GetCanvas()->CopyRect({0, 0, 2, 1}, &source.Canvas, {0, 0, 2, 1});
+  // Nearest pixel: each source pixel becomes a 2x2 block.
+  cible.Canvas.StretchDraw({0, 0, 4, 2}, &petite);
+  EXPECT_EQ(cible.Grille()[0].substr(0, 4), "rr##");
+  cible.Canvas.CopyRect({0, 4, 2, 5}, &source.Canvas, {0, 0, 2, 1});
+  EXPECT_EQ(cible.Grille()[4].substr(0, 3), "r#.");
+  cible.Canvas.SetCopyMode(cmSrcInvert);
+  cible.Canvas.CopyRect({0, 4, 2, 5}, &source.Canvas, {0, 0, 2, 1});
+  EXPECT_EQ(cible.Grille()[4].substr(0, 3), "##.") << "a copy xored with itself";
+  TBitmap demi;
+  demi.SetSize(1, 1);
+  demi.GetCanvas()->SetPixel(0, 0, clBlack);
+  cible.Canvas.Draw(7, 7, &demi, 128);
+  EXPECT_NEAR(cible.Canvas.GetPixel(7, 7) & 0xFF, 127, 1);
+}
+
+}  // namespace

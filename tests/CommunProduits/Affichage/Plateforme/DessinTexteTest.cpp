@@ -301,3 +301,65 @@ TEST(DessinTexte, TextInAPathGivesItsGlyphOutlines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DessinTexte, TextRectTabsAndOpaqueBackgrounds) {
+  TFeuilleTexte f(120, 40);
+  TCanvas& c = f.Canvas;
+  // An opaque brush fills the text's cell behind it.
+  c.GetBrush()->SetStyle(bsSolid);
+  c.GetBrush()->SetColor(clYellow);
+  c.TextOut(2, 2, u"Lu");
+  EXPECT_EQ(c.GetPixel(2 + c.TextWidth(u"Lu") - 1, 2 + c.TextHeight(u"Lu") - 1), clYellow);
+  EXPECT_EQ(c.GetPixel(2 + c.TextWidth(u"Lu"), 2), clWhite);
+  EXPECT_EQ(c.GetPenPos(), (TPoint{2 + c.TextWidth(u"Lu"), 2}));
+  // TextRect fills its rectangle and clips the text to it.
+  f.Effacer();
+  c.GetBrush()->SetStyle(bsSolid);
+  c.GetBrush()->SetColor(clAqua);
+  c.TextRect({10, 10, 20, 30}, 12, 12, u"Mercredi");
+  EXPECT_EQ(f.Encre(), (TRect{10, 10, 20, 30}));
+  // Tabs stop every 8 average character widths.
+  f.Effacer();
+  TTextMetric tm;
+  GetTextMetrics(c.GetHandle(), &tm);
+  TRect rect{0, 0, 120, 40};
+  DrawTextW(c.GetHandle(), u"a\tb", rect, DT_EXPANDTABS | DT_CALCRECT);
+  EXPECT_EQ(rect.Right, 8 * tm.tmAveCharWidth + c.TextWidth(u"b"));
+}
+
+// Faces, sizes, styles, alignments and ellipses; within a few levels, the glyphs being pinned.
+TEST(DessinTexte, TextSheetMatchesItsGoldenImage) {
+  TFeuilleTexte f(320, 200);
+  TCanvas& c = f.Canvas;
+  int y = 4;
+  for (const char16_t* face : {u"Arial", u"Tahoma", u"Calibri", u"Courier New", u"Times New Roman"})
+    for (const int hauteur : {-11, -16}) {
+      c.GetFont()->SetName(face);
+      c.GetFont()->SetHeight(hauteur);
+      c.GetFont()->SetStyle(hauteur == -16 ? fsBold | fsUnderline : fsItalic);
+      c.TextOut(4, y, String(face) + u" : Emploi du temps, salle 12 & 13");
+      y += c.TextHeight(u"E");
+    }
+  c.GetFont()->SetName(u"Arial");
+  c.GetFont()->SetHeight(-12);
+  c.GetFont()->SetStyle(0);
+  const uint32_t formats[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+  for (int i = 0; i < 3; ++i) {
+    TRect rect{4 + i * 105, y + 2, 104 + i * 105, y + 40};
+    c.GetBrush()->SetStyle(bsSolid);
+    c.GetBrush()->SetColor(clSilver);
+    c.FrameRect(rect);
+    c.GetBrush()->SetStyle(bsClear);
+    DrawTextW(c.GetHandle(), u"&Fichier des salles et des classes", rect,
+              formats[i] | DT_WORDBREAK | DT_END_ELLIPSIS);
+  }
+  TPngImage png;
+  png.Assign(f.Bitmap);
+  const std::filesystem::path capture = DossierCaptures() / "feuille-texte.png";
+  png.SaveToFile(String(capture.u16string()));
+  EXPECT_EQ(ComparerImageReference(capture, "feuille-texte.png", 8), "");
+}
+
+}  // namespace
