@@ -42,7 +42,8 @@ std::vector<String> Textes(int ANombre, int ALongueur) {
 }
 
 QString EnQ(const String& ATexte) {
-  return QString(reinterpret_cast<const QChar*>(ATexte.data()), static_cast<qsizetype>(ATexte.size()));
+  return QString(reinterpret_cast<const QChar*>(ATexte.data()),
+                 static_cast<qsizetype>(ATexte.size()));
 }
 
 QFont PoliceQt() {
@@ -68,7 +69,8 @@ void BM_TextExtent(benchmark::State& AEtat) {
       for (const String& texte : textes) somme += canvas.TextExtent(texte).cx;
     });
     qt += Chronometrer([&] {
-      for (const String& texte : textes) somme += static_cast<int64_t>(metriques.horizontalAdvance(EnQ(texte)));
+      for (const String& texte : textes)
+        somme += static_cast<int64_t>(metriques.horizontalAdvance(EnQ(texte)));
     });
   }
   benchmark::DoNotOptimize(somme);
@@ -180,7 +182,8 @@ void BM_MiseALEchelleCubique(benchmark::State& AEtat) {
       image.Redimensionner(384, 384, 2);
     });
     qt += Chronometrer([&] {
-      benchmark::DoNotOptimize(qsource.scaled(384, 384, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      benchmark::DoNotOptimize(
+          qsource.scaled(384, 384, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     });
   }
   AEtat.counters["x_qt"] = couche / qt;

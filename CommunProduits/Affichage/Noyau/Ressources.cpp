@@ -31,7 +31,8 @@ const TRessource* TrouverEntreeRessource(StringView AType, StringView ANom) {
   const TRessource* debut = kz_table_ressources->Ressources;
   const TRessource* fin = debut + kz_table_ressources->Nombre;
   const TRessource* trouvee = std::lower_bound(
-      debut, fin, 0, [&](const TRessource& ARessource, int) { return Comparer(ARessource, AType, ANom) < 0; });
+      debut, fin, 0,
+      [&](const TRessource& ARessource, int) { return Comparer(ARessource, AType, ANom) < 0; });
   return trouvee != fin && Comparer(*trouvee, AType, ANom) == 0 ? trouvee : nullptr;
 }
 

@@ -170,6 +170,14 @@ QPen PlumeQt(TPen& APen) {
 
 }  // namespace
 
+struct TCanvas::TEtatSauve {
+  TEtatGdi Etat;
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+  TPoint PenPos;
+};
+
 TCanvas::TCanvas() : FEtat(std::make_unique<TEtatGdi>()) {
   FBrush.OnChange = [this] {
     // As the toolkit: a solid brush gives the text its opaque background.
@@ -266,7 +274,7 @@ void TCanvas::Polygon(std::span<const TPoint> APoints) {
   // Under an outline, the fill reaches it: the pixels between Qt's fill and the outline's take
   // the brush.
   peintre->setPen(PlumeVisible(FPen) && pinceau.style() != Qt::NoBrush ? QPen(pinceau, 0)
-                                                                        : QPen(Qt::NoPen));
+                                                                       : QPen(Qt::NoPen));
   peintre->setBrush(pinceau);
   peintre->drawPolygon(points.data(), static_cast<int>(points.size()),
                        FEtat->ModeRemplissage == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
@@ -291,13 +299,15 @@ void TCanvas::Rectangle(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABo
   // The pen's band: inside the box for psInsideFrame, else centred on the one-pixel outline.
   const int avant = FPen.GetStyle() == psInsideFrame ? 0 : (largeur - 1) / 2;
   const int apres = FPen.GetStyle() == psInsideFrame ? 0 : 1 + avant - largeur;
-  const QRect exterieur = EnQRect({boite.Left - avant, boite.Top - avant,
-                                   boite.Right - apres, boite.Bottom - apres});
+  const QRect exterieur =
+      EnQRect({boite.Left - avant, boite.Top - avant, boite.Right - apres, boite.Bottom - apres});
   const QRect interieur = exterieur.adjusted(largeur, largeur, -largeur, -largeur);
   if (interieur.isValid()) peintre->fillRect(interieur, pinceau);
   if (!pleine) {
-    const QPoint coins[] = {{boite.Left, boite.Top}, {boite.Right - 1, boite.Top},
-                            {boite.Right - 1, boite.Bottom - 1}, {boite.Left, boite.Bottom - 1},
+    const QPoint coins[] = {{boite.Left, boite.Top},
+                            {boite.Right - 1, boite.Top},
+                            {boite.Right - 1, boite.Bottom - 1},
+                            {boite.Left, boite.Bottom - 1},
                             {boite.Left, boite.Top}};
     TracerContour(*this, *peintre, coins);
     return;
@@ -393,7 +403,8 @@ void TCanvas::Ellipse(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABott
   if (FEtat->Chemin.Ouvert) {
     QPainterPath ellipse;
     ellipse.addEllipse(QRectF(EnQRect(boite).adjusted(0, 0, -1, -1)));
-    for (const QPolygonF& figure : ellipse.toSubpathPolygons()) AjouterAuChemin(*this, figure, true);
+    for (const QPolygonF& figure : ellipse.toSubpathPolygons())
+      AjouterAuChemin(*this, figure, true);
   } else if (FSurface) {
     DessinerCourbe(*this, TFormeCourbe::Ellipse, boite, 0, 360);
   }
@@ -445,7 +456,8 @@ void TCanvas::SetPixel(int32_t AX, int32_t AY, TColor AColor) {
 int32_t LargeurTexte(const TPoliceQt& APolice, StringView ATexte) {
   if (ATexte.empty()) return 0;
   // A thousandth of a pixel absorbs the sum's rounding noise.
-  return static_cast<int32_t>(std::ceil(APolice.Avances.horizontalAdvance(EnQString(ATexte)) - 1e-3));
+  return static_cast<int32_t>(
+      std::ceil(APolice.Avances.horizontalAdvance(EnQString(ATexte)) - 1e-3));
 }
 
 void DessinerTexte(TCanvas& ACanvas, int32_t AX, int32_t AY, StringView ATexte,
@@ -512,8 +524,8 @@ void TCanvas::StretchDraw(const TRect& ARect, TGraphic* AGraphic) {
 void TCanvas::CopyRect(const TRect& ADestination, TCanvas* ASource, const TRect& ASourceRect) {
   if (!FSurface || !ASource || !ASource->FSurface) return;
   // A copy first: the source may be this canvas.
-  const QImage source = ASource->FSurface->Image.copy(
-      EnQRect(OffsetRect(ASourceRect, ASource->FEtat->Decalage().x(), ASource->FEtat->Decalage().y())));
+  const QImage source = ASource->FSurface->Image.copy(EnQRect(
+      OffsetRect(ASourceRect, ASource->FEtat->Decalage().x(), ASource->FEtat->Decalage().y())));
   TPeintre peintre(*this);
   static constexpr QPainter::CompositionMode kModes[] = {
       QPainter::CompositionMode_Source, QPainter::RasterOp_SourceAndDestination,

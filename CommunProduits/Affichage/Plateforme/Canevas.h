@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "CommunProduits/Affichage/Noyau/ContexteGdi.h"
 #include "CommunProduits/Affichage/Plateforme/ObjetsGraphiques.h"
 #include "CommunProduits/Base/Geometrie.h"
 
@@ -20,16 +21,6 @@ using HDC = TCanvas*;
 using HRGN = TRegion*;
 
 enum TCopyMode : uint8_t { cmSrcCopy, cmSrcAnd, cmSrcPaint, cmSrcInvert };
-
-struct TTextMetric {
-  int32_t tmHeight = 0;
-  int32_t tmAscent = 0;
-  int32_t tmDescent = 0;
-  int32_t tmInternalLeading = 0;
-  int32_t tmExternalLeading = 0;
-  int32_t tmAveCharWidth = 0;
-  int32_t tmMaxCharWidth = 0;
-};
 
 // Draws with GDI's rules on a device's pixels: without anti-aliasing (glyphs apart), rectangles
 // and ellipses inside [Left, Right - 1] x [Top, Bottom - 1], lines without their end pixel,
@@ -62,7 +53,9 @@ class TCanvas {
   virtual void Polyline(std::span<const TPoint> APoints);
   virtual void Polygon(std::span<const TPoint> APoints);
   virtual void Rectangle(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom);
-  void Rectangle(const TRect& ARect) { Rectangle(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom); }
+  void Rectangle(const TRect& ARect) {
+    Rectangle(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+  }
   virtual void FillRect(const TRect& ARect);
   virtual void FrameRect(const TRect& ARect);
   // Inverts a dotted one-pixel frame: a second call with the same rectangle removes it.
@@ -129,19 +122,6 @@ class TCanvas {
 };
 
 // The device context's functions on a canvas.
-inline constexpr int TRANSPARENT = 1;
-inline constexpr int OPAQUE = 2;
-inline constexpr int ALTERNATE = 1;
-inline constexpr int WINDING = 2;
-inline constexpr int COLORONCOLOR = 3;
-inline constexpr int HALFTONE = 4;
-inline constexpr int RGN_AND = 1;
-inline constexpr int RGN_OR = 2;
-inline constexpr int RGN_DIFF = 4;
-inline constexpr int RGN_ERROR = 0;
-inline constexpr int NULLREGION = 1;
-inline constexpr int SIMPLEREGION = 2;
-inline constexpr int COMPLEXREGION = 3;
 
 // The level of the saved state, from 1; 0 on failure.
 int SaveDC(HDC ADc);

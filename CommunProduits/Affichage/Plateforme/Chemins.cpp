@@ -16,7 +16,8 @@ QPolygonF SansRetour(const TCheminGdi::TFigure& AFigure) {
 }
 
 QPoint Arrondi(const QPointF& APoint) {
-  return QPoint(static_cast<int>(std::lround(APoint.x())), static_cast<int>(std::lround(APoint.y())));
+  return QPoint(static_cast<int>(std::lround(APoint.x())),
+                static_cast<int>(std::lround(APoint.y())));
 }
 
 bool Peindre(HDC ADc, bool ATracer, bool ARemplir) {

@@ -69,7 +69,8 @@ TLigne SansPrefixes(StringView ATexte) {
       continue;
     }
     if (++i == ATexte.size()) break;
-    if (ATexte[i] != u'&' && ligne.Souligne < 0) ligne.Souligne = static_cast<int>(ligne.Texte.size());
+    if (ATexte[i] != u'&' && ligne.Souligne < 0)
+      ligne.Souligne = static_cast<int>(ligne.Texte.size());
     ligne.Texte += ATexte[i];
   }
   return ligne;
@@ -103,13 +104,15 @@ void Couper(const TLigne& AParagraphe, const TMesureur& AMesureur, int32_t ALarg
       size_t mot = fin;
       while (mot < n && Blanc(texte[mot])) ++mot;
       while (mot < n && !Blanc(texte[mot])) ++mot;
-      const bool tient = AMesureur.Largeur(StringView(texte).substr(debut, mot - debut)) <= ALargeur;
+      const bool tient =
+          AMesureur.Largeur(StringView(texte).substr(debut, mot - debut)) <= ALargeur;
       if (!tient && fin > debut) break;
       fin = mot;
       if (!tient || mot == n) break;
     }
     TLigne ligne{texte.substr(debut, fin - debut), -1};
-    if (AParagraphe.Souligne >= static_cast<int>(debut) && AParagraphe.Souligne < static_cast<int>(fin))
+    if (AParagraphe.Souligne >= static_cast<int>(debut) &&
+        AParagraphe.Souligne < static_cast<int>(fin))
       ligne.Souligne = AParagraphe.Souligne - static_cast<int>(debut);
     ALignes.push_back(std::move(ligne));
     debut = fin;
@@ -172,7 +175,8 @@ int DrawTextW(HDC ADc, StringView ATexte, TRect& ARect, uint32_t AFormat) {
   const int32_t hauteur = hauteurLigne * static_cast<int32_t>(lignes.size());
   if (AFormat & DT_CALCRECT) {
     int32_t plusLarge = 0;
-    for (const TLigne& ligne : lignes) plusLarge = std::max(plusLarge, mesureur.Largeur(ligne.Texte));
+    for (const TLigne& ligne : lignes)
+      plusLarge = std::max(plusLarge, mesureur.Largeur(ligne.Texte));
     ARect.Right = ARect.Left + plusLarge;
     ARect.Bottom = ARect.Top + hauteur;
     return hauteur;
@@ -201,8 +205,9 @@ int DrawTextW(HDC ADc, StringView ATexte, TRect& ARect, uint32_t AFormat) {
         if (decoupe) peintre->setClipRegion(*decoupe, Qt::IntersectClip);
         const int32_t epaisseur = std::max(1, static_cast<int>(police.Avances.lineWidth() + 0.5));
         // One pixel below the baseline, where the descent leaves room at every size.
-        peintre->fillRect(QRect(x + debut, y + police.Metriques.tmAscent + 1, fin - debut, epaisseur),
-                          EnQColor(ADc->Etat().CouleurTexte));
+        peintre->fillRect(
+            QRect(x + debut, y + police.Metriques.tmAscent + 1, fin - debut, epaisseur),
+            EnQColor(ADc->Etat().CouleurTexte));
       }
       y += hauteurLigne;
     }

@@ -40,44 +40,53 @@ constexpr std::array<TMotif, HatchStyleMax + 1> kMotifs = {{
     {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // backward diagonal
     {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0xFF},  // cross
     {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal cross
-    Pourcentage(5), Pourcentage(10), Pourcentage(20), Pourcentage(25), Pourcentage(30),
-    Pourcentage(40), Pourcentage(50), Pourcentage(60), Pourcentage(70), Pourcentage(75),
-    Pourcentage(80), Pourcentage(90),
-    Motif([](int x, int y) { return Module(x - y, 4) == 0; }),  // light downward diagonal
-    Motif([](int x, int y) { return (x + y) % 4 == 0; }),       // light upward diagonal
-    Motif([](int x, int y) { return Module(x - y, 4) < 2; }),   // dark downward diagonal
-    Motif([](int x, int y) { return (x + y) % 4 < 2; }),        // dark upward diagonal
-    Motif([](int x, int y) { return Module(x - y, 8) < 3; }),   // wide downward diagonal
-    Motif([](int x, int y) { return (x + y) % 8 < 3; }),        // wide upward diagonal
-    Motif([](int x, int) { return x % 4 == 0; }),               // light vertical
-    Motif([](int, int y) { return y % 4 == 0; }),               // light horizontal
-    Motif([](int x, int) { return x % 2 == 0; }),               // narrow vertical
-    Motif([](int, int y) { return y % 2 == 0; }),               // narrow horizontal
-    Motif([](int x, int) { return x % 4 < 2; }),                // dark vertical
-    Motif([](int, int y) { return y % 4 < 2; }),                // dark horizontal
+    Pourcentage(5),
+    Pourcentage(10),
+    Pourcentage(20),
+    Pourcentage(25),
+    Pourcentage(30),
+    Pourcentage(40),
+    Pourcentage(50),
+    Pourcentage(60),
+    Pourcentage(70),
+    Pourcentage(75),
+    Pourcentage(80),
+    Pourcentage(90),
+    Motif([](int x, int y) { return Module(x - y, 4) == 0; }),           // light downward diagonal
+    Motif([](int x, int y) { return (x + y) % 4 == 0; }),                // light upward diagonal
+    Motif([](int x, int y) { return Module(x - y, 4) < 2; }),            // dark downward diagonal
+    Motif([](int x, int y) { return (x + y) % 4 < 2; }),                 // dark upward diagonal
+    Motif([](int x, int y) { return Module(x - y, 8) < 3; }),            // wide downward diagonal
+    Motif([](int x, int y) { return (x + y) % 8 < 3; }),                 // wide upward diagonal
+    Motif([](int x, int) { return x % 4 == 0; }),                        // light vertical
+    Motif([](int, int y) { return y % 4 == 0; }),                        // light horizontal
+    Motif([](int x, int) { return x % 2 == 0; }),                        // narrow vertical
+    Motif([](int, int y) { return y % 2 == 0; }),                        // narrow horizontal
+    Motif([](int x, int) { return x % 4 < 2; }),                         // dark vertical
+    Motif([](int, int y) { return y % 4 < 2; }),                         // dark horizontal
     Motif([](int x, int y) { return Module(x - y, 4) == 0 && y < 4; }),  // dashed downward diagonal
     Motif([](int x, int y) { return (x + y) % 4 == 0 && y < 4; }),       // dashed upward diagonal
     Motif([](int x, int y) { return y % 4 == 0 && (x + y) % 8 < 4; }),   // dashed horizontal
     Motif([](int x, int y) { return x % 4 == 0 && (x + y) % 8 < 4; }),   // dashed vertical
-    {0x80, 0x08, 0x40, 0x02, 0x10, 0x01, 0x20, 0x04},  // small confetti
-    {0xB1, 0x30, 0x03, 0x1B, 0xD8, 0xC0, 0x0C, 0x8D},  // large confetti
-    {0x81, 0x42, 0x24, 0x18, 0x81, 0x42, 0x24, 0x18},  // zigzag
-    {0x00, 0x18, 0xA4, 0x03, 0x00, 0x18, 0xA4, 0x03},  // wave
-    {0x01, 0x02, 0x04, 0x08, 0x18, 0x24, 0x42, 0x81},  // diagonal brick
-    {0xFF, 0x01, 0x01, 0x01, 0xFF, 0x10, 0x10, 0x10},  // horizontal brick
-    {0x88, 0x54, 0x22, 0x45, 0x88, 0x14, 0x22, 0x51},  // weave
-    {0xAA, 0x55, 0xAA, 0x55, 0xF0, 0xF0, 0xF0, 0xF0},  // plaid
-    {0x00, 0x10, 0x08, 0x10, 0x00, 0x01, 0x80, 0x01},  // divot
-    {0xAA, 0x00, 0x80, 0x00, 0x80, 0x00, 0x80, 0x00},  // dotted grid
-    {0x80, 0x00, 0x22, 0x00, 0x08, 0x00, 0x22, 0x00},  // dotted diamond
-    {0x03, 0x84, 0x48, 0x30, 0x0C, 0x02, 0x01, 0x01},  // shingle
-    {0xFF, 0x66, 0xFF, 0x99, 0xFF, 0x66, 0xFF, 0x99},  // trellis
-    {0x77, 0x89, 0x8F, 0x8F, 0x77, 0x98, 0xF8, 0xF8},  // sphere
-    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // small grid
-    {0x99, 0x66, 0x66, 0x99, 0x99, 0x66, 0x66, 0x99},  // small checker board
-    {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F},  // large checker board
-    {0x82, 0x44, 0x28, 0x10, 0x28, 0x44, 0x82, 0x01},  // outlined diamond
-    {0x10, 0x38, 0x7C, 0xFE, 0x7C, 0x38, 0x10, 0x00},  // solid diamond
+    {0x80, 0x08, 0x40, 0x02, 0x10, 0x01, 0x20, 0x04},                    // small confetti
+    {0xB1, 0x30, 0x03, 0x1B, 0xD8, 0xC0, 0x0C, 0x8D},                    // large confetti
+    {0x81, 0x42, 0x24, 0x18, 0x81, 0x42, 0x24, 0x18},                    // zigzag
+    {0x00, 0x18, 0xA4, 0x03, 0x00, 0x18, 0xA4, 0x03},                    // wave
+    {0x01, 0x02, 0x04, 0x08, 0x18, 0x24, 0x42, 0x81},                    // diagonal brick
+    {0xFF, 0x01, 0x01, 0x01, 0xFF, 0x10, 0x10, 0x10},                    // horizontal brick
+    {0x88, 0x54, 0x22, 0x45, 0x88, 0x14, 0x22, 0x51},                    // weave
+    {0xAA, 0x55, 0xAA, 0x55, 0xF0, 0xF0, 0xF0, 0xF0},                    // plaid
+    {0x00, 0x10, 0x08, 0x10, 0x00, 0x01, 0x80, 0x01},                    // divot
+    {0xAA, 0x00, 0x80, 0x00, 0x80, 0x00, 0x80, 0x00},                    // dotted grid
+    {0x80, 0x00, 0x22, 0x00, 0x08, 0x00, 0x22, 0x00},                    // dotted diamond
+    {0x03, 0x84, 0x48, 0x30, 0x0C, 0x02, 0x01, 0x01},                    // shingle
+    {0xFF, 0x66, 0xFF, 0x99, 0xFF, 0x66, 0xFF, 0x99},                    // trellis
+    {0x77, 0x89, 0x8F, 0x8F, 0x77, 0x98, 0xF8, 0xF8},                    // sphere
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},                    // small grid
+    {0x99, 0x66, 0x66, 0x99, 0x99, 0x66, 0x66, 0x99},                    // small checker board
+    {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F},                    // large checker board
+    {0x82, 0x44, 0x28, 0x10, 0x28, 0x44, 0x82, 0x01},                    // outlined diamond
+    {0x10, 0x38, 0x7C, 0xFE, 0x7C, 0x38, 0x10, 0x00},                    // solid diamond
 }};
 
 constexpr TMotif kPlein = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -94,7 +103,8 @@ QBrush PinceauGdiPlus(const TGPBrush& ABrush) {
   const QRgb devant = EnQColorArgb(hachure.GetForegroundColor()).rgba();
   const QRgb fond = EnQColorArgb(hachure.GetBackgroundColor()).rgba();
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) motif.setPixel(x, y, qPremultiply(lignes[y] & (0x80 >> x) ? devant : fond));
+    for (int x = 0; x < 8; ++x)
+      motif.setPixel(x, y, qPremultiply(lignes[y] & (0x80 >> x) ? devant : fond));
   return QBrush(motif);
 }
 
@@ -124,7 +134,9 @@ QPen PlumeGdiPlus(const TGPPen& APen) {
   return plume;
 }
 
-QRectF Boite(float AX, float AY, float AWidth, float AHeight) { return QRectF(AX, AY, AWidth, AHeight); }
+QRectF Boite(float AX, float AY, float AWidth, float AHeight) {
+  return QRectF(AX, AY, AWidth, AHeight);
+}
 
 QPolygonF EnPolygone(std::span<const TGPPointF> APoints) {
   QPolygonF polygone;
@@ -227,13 +239,15 @@ void TGPGraphics::DrawLine(const TGPPen& APen, float AX1, float AY1, float AX2, 
   });
 }
 
-void TGPGraphics::DrawRectangle(const TGPPen& APen, float AX, float AY, float AWidth, float AHeight) {
+void TGPGraphics::DrawRectangle(const TGPPen& APen, float AX, float AY, float AWidth,
+                                float AHeight) {
   TGPGraphicsPath chemin;
   chemin.AddRectangle(AX, AY, AWidth, AHeight);
   DrawPath(APen, chemin);
 }
 
-void TGPGraphics::FillRectangle(const TGPBrush& ABrush, float AX, float AY, float AWidth, float AHeight) {
+void TGPGraphics::FillRectangle(const TGPBrush& ABrush, float AX, float AY, float AWidth,
+                                float AHeight) {
   TGPGraphicsPath chemin;
   chemin.AddRectangle(AX, AY, AWidth, AHeight);
   FillPath(ABrush, chemin);
@@ -245,7 +259,8 @@ void TGPGraphics::DrawEllipse(const TGPPen& APen, float AX, float AY, float AWid
   DrawPath(APen, chemin);
 }
 
-void TGPGraphics::FillEllipse(const TGPBrush& ABrush, float AX, float AY, float AWidth, float AHeight) {
+void TGPGraphics::FillEllipse(const TGPBrush& ABrush, float AX, float AY, float AWidth,
+                              float AHeight) {
   TGPGraphicsPath chemin;
   chemin.AddEllipse(AX, AY, AWidth, AHeight);
   FillPath(ABrush, chemin);

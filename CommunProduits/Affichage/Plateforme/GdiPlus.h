@@ -35,7 +35,13 @@ enum PixelOffsetMode : int {
   PixelOffsetModeHalf = 4
 };
 enum CompositingQuality : int { CompositingQualityDefault = 0, CompositingQualityHighQuality = 2 };
-enum DashStyle : int { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot };
+enum DashStyle : int {
+  DashStyleSolid,
+  DashStyleDash,
+  DashStyleDot,
+  DashStyleDashDot,
+  DashStyleDashDotDot
+};
 enum LineJoin : int { LineJoinMiter, LineJoinBevel, LineJoinRound, LineJoinMiterClipped };
 // Styles 0 to 52 by their numbers; 21 is the dark upward diagonal.
 using HatchStyle = int;
@@ -110,9 +116,11 @@ class TGPGraphicsPath {
   TGPGraphicsPath& operator=(const TGPGraphicsPath&) = delete;
 
   void AddLine(float AX1, float AY1, float AX2, float AY2);
-  void AddArc(float AX, float AY, float AWidth, float AHeight, float AStartAngle, float ASweepAngle);
+  void AddArc(float AX, float AY, float AWidth, float AHeight, float AStartAngle,
+              float ASweepAngle);
   void AddEllipse(float AX, float AY, float AWidth, float AHeight);
-  void AddPie(float AX, float AY, float AWidth, float AHeight, float AStartAngle, float ASweepAngle);
+  void AddPie(float AX, float AY, float AWidth, float AHeight, float AStartAngle,
+              float ASweepAngle);
   void AddRectangle(float AX, float AY, float AWidth, float AHeight);
   void AddPolygon(std::span<const TGPPointF> APoints);
   void StartFigure();

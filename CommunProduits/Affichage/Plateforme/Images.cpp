@@ -28,7 +28,8 @@ bool TGraphic::GetEmpty() const { return FSurface->Image.isNull(); }
 
 void TGraphic::LoadFromStream(TFlux& AFlux) {
   QByteArray octets(static_cast<qsizetype>(AFlux.OctetsRestants()), Qt::Uninitialized);
-  octets.resize(static_cast<qsizetype>(AFlux.Lire(octets.data(), static_cast<size_t>(octets.size()))));
+  octets.resize(
+      static_cast<qsizetype>(AFlux.Lire(octets.data(), static_cast<size_t>(octets.size()))));
   QImage image;
   if (!image.loadFromData(octets))
     throw EInvalidGraphic(u"Image non valide (" + DepuisLatin1(Format()) + u" attendu)");
@@ -60,8 +61,8 @@ void TGraphic::SaveToFile(StringView AChemin) const {
   QFile fichier(EnQString(AChemin));
   const auto& octets = flux.Octets();
   if (!fichier.open(QIODevice::WriteOnly) ||
-      fichier.write(reinterpret_cast<const char*>(octets.data()), static_cast<qint64>(octets.size())) !=
-          static_cast<qint64>(octets.size()))
+      fichier.write(reinterpret_cast<const char*>(octets.data()),
+                    static_cast<qint64>(octets.size())) != static_cast<qint64>(octets.size()))
     throw EInvalidGraphic(u"Impossible d'écrire le fichier " + String(AChemin));
 }
 
@@ -149,16 +150,18 @@ HRESULT TWICImage::Redimensionner(int32_t ALargeur, int32_t AHauteur, int AMode)
     return E_INVALIDARG;
   // The resampler's working rows: 16 bytes a pixel at the larger of both sizes.
   constexpr int64_t kOctetsMaximum = int64_t{1} << 30;
-  if (int64_t{std::max(ALargeur, GetWidth())} * std::max(AHauteur, GetHeight()) * 16 > kOctetsMaximum)
+  if (int64_t{std::max(ALargeur, GetWidth())} * std::max(AHauteur, GetHeight()) * 16 >
+      kOctetsMaximum)
     return E_OUTOFMEMORY;
   QImage cible(ALargeur, AHauteur, QImage::Format_ARGB32_Premultiplied);
   if (cible.isNull()) return E_OUTOFMEMORY;
   const QImage& source = Surface().Image;
   // Rows of both images are whole pixels with no padding at 32 bits.
-  Reechantillonner({reinterpret_cast<const uint32_t*>(source.constBits()), source.width(), source.height()},
-                   std::span<uint32_t>(reinterpret_cast<uint32_t*>(cible.bits()),
-                                       static_cast<size_t>(ALargeur) * AHauteur),
-                   ALargeur, AHauteur, static_cast<TModeInterpolation>(AMode));
+  Reechantillonner(
+      {reinterpret_cast<const uint32_t*>(source.constBits()), source.width(), source.height()},
+      std::span<uint32_t>(reinterpret_cast<uint32_t*>(cible.bits()),
+                          static_cast<size_t>(ALargeur) * AHauteur),
+      ALargeur, AHauteur, static_cast<TModeInterpolation>(AMode));
   Surface().Image = std::move(cible);
   return S_OK;
 }
@@ -181,7 +184,8 @@ void TPicture::LoadFromFile(StringView AChemin) {
   else if (extension == "ico")
     graphique = std::make_unique<TIcon>();
   else
-    throw EInvalidGraphic(u"Extension de fichier image inconnue (" + DepuisQString(extension) + u")");
+    throw EInvalidGraphic(u"Extension de fichier image inconnue (" + DepuisQString(extension) +
+                          u")");
   graphique->LoadFromFile(AChemin);
   FGraphic = std::move(graphique);
 }
@@ -238,7 +242,8 @@ int32_t TImageList::AddMasked(TBitmap* AImage, TColor AMaskColor) {
   return GetCount() - 1;
 }
 
-void TImageList::Draw(TCanvas* ACanvas, int32_t AX, int32_t AY, int32_t AIndex, bool AEnabled) const {
+void TImageList::Draw(TCanvas* ACanvas, int32_t AX, int32_t AY, int32_t AIndex,
+                      bool AEnabled) const {
   if (!ACanvas || !ACanvas->HandleAllocated() || AIndex < 0 || AIndex >= GetCount()) return;
   const QImage& image = FImages[static_cast<size_t>(AIndex)]->Image;
   TPeintre peintre(*ACanvas);

@@ -146,8 +146,8 @@ const TPoliceQt& TFont::Police() const {
   InstallerSubstitutions();
   QFont police(EnQString(FName));
   // Grey glyphs without hinting, and a text's advance the sum of its characters'.
-  police.setStyleStrategy(
-      QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias | QFont::PreferNoShaping));
+  police.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias |
+                                               QFont::PreferNoShaping));
   police.setHintingPreference(QFont::PreferNoHinting);
   police.setKerning(false);
   police.setBold((FStyle & fsBold) != 0);

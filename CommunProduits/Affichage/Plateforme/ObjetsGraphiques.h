@@ -13,11 +13,25 @@
 // Thread: the canvas's (main thread, or a worker holding the canvas's Lock).
 
 enum TPenStyle : uint8_t {
-  psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psAlternate
+  psSolid,
+  psDash,
+  psDot,
+  psDashDot,
+  psDashDotDot,
+  psClear,
+  psInsideFrame,
+  psAlternate
 };
 enum TPenMode : uint8_t { pmCopy, pmXor, pmNot, pmNotXor };
 enum TBrushStyle : uint8_t {
-  bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross
 };
 
 class TObjetGraphique {

@@ -20,7 +20,8 @@ float CatmullRom(float AX) {
 }
 
 // The weights of each target index along an axis of ASource pixels; they sum to 1.
-std::vector<TContributions> Contributions(int32_t ASource, int32_t ACible, TModeInterpolation AMode) {
+std::vector<TContributions> Contributions(int32_t ASource, int32_t ACible,
+                                          TModeInterpolation AMode) {
   std::vector<TContributions> resultat(static_cast<size_t>(ACible));
   const double echelle = static_cast<double>(ASource) / ACible;
   for (int32_t i = 0; i < ACible; ++i) {
@@ -36,7 +37,8 @@ std::vector<TContributions> Contributions(int32_t ASource, int32_t ACible, TMode
       const double debut = i * echelle, fin = (i + 1) * echelle;
       c.Premier = static_cast<int32_t>(std::floor(debut));
       for (int32_t s = c.Premier; s < fin; ++s)
-        c.Poids.push_back(static_cast<float>(std::min<double>(fin, s + 1) - std::max<double>(debut, s)));
+        c.Poids.push_back(
+            static_cast<float>(std::min<double>(fin, s + 1) - std::max<double>(debut, s)));
     } else {
       const bool cubique = AMode != TModeInterpolation::Bilineaire;
       const double rayon = cubique ? 2 : 1;
@@ -56,10 +58,12 @@ std::vector<TContributions> Contributions(int32_t ASource, int32_t ACible, TMode
 
 uint32_t Pixel(const float* ACanaux) {
   // Overshoot of the cubic kernel clamped; colour never above alpha, as premultiplied pixels are.
-  const auto octet = [](float v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+  const auto octet = [](float v) {
+    return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L));
+  };
   const uint32_t a = octet(ACanaux[3]);
-  return (a << 24) | (std::min(a, octet(ACanaux[2])) << 16) | (std::min(a, octet(ACanaux[1])) << 8) |
-         std::min(a, octet(ACanaux[0]));
+  return (a << 24) | (std::min(a, octet(ACanaux[2])) << 16) |
+         (std::min(a, octet(ACanaux[1])) << 8) | std::min(a, octet(ACanaux[0]));
 }
 
 // One separable pass: AEntree (largeur x hauteur, 4 floats a pixel) along x, or along y.
@@ -75,9 +79,9 @@ std::vector<float> Passe(const std::vector<float>& AEntree, int32_t ALargeur, in
       float* cible = &sortie[(static_cast<size_t>(y) * largeur + x) * 4];
       for (size_t k = 0; k < c.Poids.size(); ++k) {
         const int32_t s = std::clamp(c.Premier + static_cast<int32_t>(k), 0, ASourceAxe - 1);
-        const float* source =
-            &AEntree[(AHorizontale ? static_cast<size_t>(y) * ALargeur + s
-                                   : static_cast<size_t>(s) * ALargeur + x) * 4];
+        const float* source = &AEntree[(AHorizontale ? static_cast<size_t>(y) * ALargeur + s
+                                                     : static_cast<size_t>(s) * ALargeur + x) *
+                                       4];
         for (int canal = 0; canal < 4; ++canal) cible[canal] += source[canal] * c.Poids[k];
       }
     }
@@ -95,11 +99,11 @@ void Reechantillonner(TPixelsArgb ASource, std::span<uint32_t> ACible, int32_t A
   int32_t largeur = ASource.Largeur, hauteur = ASource.Hauteur;
   const auto redimensionner = [&](int32_t ANouvelleLargeur, int32_t ANouvelleHauteur,
                                   TModeInterpolation AModeAxe) {
-    canaux = Passe(canaux, largeur, hauteur, Contributions(largeur, ANouvelleLargeur, AModeAxe), true,
-                   largeur);
+    canaux = Passe(canaux, largeur, hauteur, Contributions(largeur, ANouvelleLargeur, AModeAxe),
+                   true, largeur);
     largeur = ANouvelleLargeur;
-    canaux = Passe(canaux, largeur, hauteur, Contributions(hauteur, ANouvelleHauteur, AModeAxe), false,
-                   hauteur);
+    canaux = Passe(canaux, largeur, hauteur, Contributions(hauteur, ANouvelleHauteur, AModeAxe),
+                   false, hauteur);
     hauteur = ANouvelleHauteur;
   };
   if (AMode == TModeInterpolation::CubiqueHauteQualite) {
@@ -112,5 +116,6 @@ void Reechantillonner(TPixelsArgb ASource, std::span<uint32_t> ACible, int32_t A
     AMode = TModeInterpolation::Cubique;
   }
   redimensionner(ALargeur, AHauteur, AMode);
-  for (size_t i = 0; i < ACible.size() && i * 4 < canaux.size(); ++i) ACible[i] = Pixel(&canaux[i * 4]);
+  for (size_t i = 0; i < ACible.size() && i * 4 < canaux.size(); ++i)
+    ACible[i] = Pixel(&canaux[i * 4]);
 }

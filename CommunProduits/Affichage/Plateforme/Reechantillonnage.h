@@ -7,8 +7,8 @@
 enum class TModeInterpolation : int {
   PlusProche = 0,
   Bilineaire = 1,
-  Cubique = 2,  // Catmull-Rom
-  Fant = 3,     // area average
+  Cubique = 2,             // Catmull-Rom
+  Fant = 3,                // area average
   CubiqueHauteQualite = 4  // cubic after an area average when shrinking
 };
 

@@ -65,7 +65,8 @@ std::string ComparerImageReference(const std::filesystem::path& APng, const std:
     std::filesystem::copy_file(APng, reference, std::filesystem::copy_options::overwrite_existing);
     return {};
   }
-  const QImage image = QImage(QString::fromStdString(APng.string())).convertToFormat(QImage::Format_RGB32);
+  const QImage image =
+      QImage(QString::fromStdString(APng.string())).convertToFormat(QImage::Format_RGB32);
   const QImage attendue =
       QImage(QString::fromStdString(reference.string())).convertToFormat(QImage::Format_RGB32);
   if (attendue.isNull()) return "no golden image " + reference.string();
@@ -83,7 +84,10 @@ std::string ComparerImageReference(const std::filesystem::path& APng, const std:
                              std::abs(qGreen(a) - qGreen(b)) > ATolerance ||
                              std::abs(qBlue(a) - qBlue(b)) > ATolerance;
       differents += different;
-      difference.setPixel(x, y, different ? qRgb(255, 0, 0) : qRgb(128 + qGray(a) / 2, 128 + qGray(a) / 2, 128 + qGray(a) / 2));
+      difference.setPixel(x, y,
+                          different
+                              ? qRgb(255, 0, 0)
+                              : qRgb(128 + qGray(a) / 2, 128 + qGray(a) / 2, 128 + qGray(a) / 2));
     }
   if (differents == 0) return {};
   std::filesystem::path cheminDifference = APng;

@@ -9,9 +9,15 @@
 #include <QRegion>
 
 #include <optional>
+#include <span>
 #include <vector>
 
-#include "CommunProduits/Affichage/Plateforme/Canevas.h"
+#include "CommunProduits/Affichage/Noyau/ContexteGdi.h"
+#include "CommunProduits/Affichage/Noyau/Couleurs.h"
+#include "CommunProduits/Base/String.h"
+
+class TBrush;
+class TCanvas;
 
 // A device's pixels: ARGB32 premultiplied, or RGB32 for 24-bit bitmaps.
 struct TSurface {
@@ -47,13 +53,6 @@ struct TEtatGdi {
   QPoint Decalage() const { return OrigineVue - OrigineFenetre; }
 };
 
-struct TCanvas::TEtatSauve {
-  TEtatGdi Etat;
-  TPen Pen;
-  TBrush Brush;
-  TFont Font;
-  TPoint PenPos;
-};
 
 struct TPoliceQt {
   QFont Police;

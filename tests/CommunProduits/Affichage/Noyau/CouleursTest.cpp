@@ -8,10 +8,9 @@ namespace {
 
 TEST(Couleurs, NamesAndHexadecimalTextsReadBack) {
   const std::pair<TColor, const char16_t*> cas[] = {
-      {clBtnFace, u"clBtnFace"},   {0x5F33B9, u"$005F33B9"}, {clGray, u"clGray"},
-      {clMenuBar, u"clMenuBar"},   {clNone, u"clNone"},      {clDefault, u"clDefault"},
-      {clSkyBlue, u"clSkyBlue"},   {clScrollBar, u"clScrollBar"},
-      {CouleurSysteme(25), u"$FF000019"}};
+      {clBtnFace, u"clBtnFace"}, {0x5F33B9, u"$005F33B9"},      {clGray, u"clGray"},
+      {clMenuBar, u"clMenuBar"}, {clNone, u"clNone"},           {clDefault, u"clDefault"},
+      {clSkyBlue, u"clSkyBlue"}, {clScrollBar, u"clScrollBar"}, {CouleurSysteme(25), u"$FF000019"}};
   for (const auto& [couleur, texte] : cas) {
     EXPECT_EQ(ColorToString(couleur), texte);
     EXPECT_EQ(StringToColor(texte), couleur) << EnUtf8(texte);

@@ -60,10 +60,20 @@ TEST(Canevas, GdiPixelRules) {
          c.Rectangle(2, 2, 6, 5);
        },
        Grille({{2, "..rrr..."}, {3, "..rrr..."}})},
-      {"FillRect fills [L, R) x [T, B)", [](TCanvas& c) { c.FillRect({2, 2, 6, 5}); },
+      {"FillRect fills [L, R) x [T, B)",
+       [](TCanvas& c) {
+         c.FillRect({2, 2, 6, 5});
+       },
        Grille({{2, "..rrrr.."}, {3, "..rrrr.."}, {4, "..rrrr.."}})},
-      {"FillRect of an empty rectangle", [](TCanvas& c) { c.FillRect({5, 2, 5, 6}); }, kVide},
-      {"FrameRect draws inside in the brush colour", [](TCanvas& c) { c.FrameRect({2, 2, 6, 6}); },
+      {"FillRect of an empty rectangle",
+       [](TCanvas& c) {
+         c.FillRect({5, 2, 5, 6});
+       },
+       kVide},
+      {"FrameRect draws inside in the brush colour",
+       [](TCanvas& c) {
+         c.FrameRect({2, 2, 6, 6});
+       },
        Grille({{2, "..rrrr.."}, {3, "..r..r.."}, {4, "..r..r.."}, {5, "..rrrr.."}})},
       {"LineTo leaves its end pixel",
        [](TCanvas& c) {
@@ -78,16 +88,26 @@ TEST(Canevas, GdiPixelRules) {
          c.GetPen()->SetWidth(3);
          c.Rectangle(1, 1, 7, 7);
        },
-       Grille({{0, "########"}, {1, "########"}, {2, "########"}, {3, "###rr###"},
-               {4, "###rr###"}, {5, "########"}, {6, "########"}, {7, "########"}})},
+       Grille({{0, "########"},
+               {1, "########"},
+               {2, "########"},
+               {3, "###rr###"},
+               {4, "###rr###"},
+               {5, "########"},
+               {6, "########"},
+               {7, "########"}})},
       {"psInsideFrame keeps the pen inside the box",
        [](TCanvas& c) {
          c.GetPen()->SetWidth(2);
          c.GetPen()->SetStyle(psInsideFrame);
          c.Rectangle(1, 1, 7, 7);
        },
-       Grille({{1, ".######."}, {2, ".######."}, {3, ".##rr##."}, {4, ".##rr##."},
-               {5, ".######."}, {6, ".######."}})},
+       Grille({{1, ".######."},
+               {2, ".######."},
+               {3, ".##rr##."},
+               {4, ".##rr##."},
+               {5, ".######."},
+               {6, ".######."}})},
       {"psDot alternates, its gaps in the opaque background",
        [](TCanvas& c) {
          c.GetPen()->SetStyle(psDot);
@@ -173,11 +193,12 @@ TEST(Canevas, ClippingOriginsAndSavedStates) {
   EXPECT_TRUE(RestoreDC(dc, 1));
   EXPECT_FALSE(RestoreDC(dc, 1)) << "level 1 went with its restore";
   EXPECT_EQ(feuille.Canvas.GetBrush()->GetColor(), clRed);
-  EXPECT_EQ(feuille.Grille(), (std::vector<std::string>{"........", ".######.", ".######.",
-                                                        ".##..##.", ".##..##.", ".######.",
-                                                        ".######.", "........"}));
+  EXPECT_EQ(feuille.Grille(),
+            (std::vector<std::string>{"........", ".######.", ".######.", ".##..##.", ".##..##.",
+                                      ".######.", ".######.", "........"}));
   // Rectangle regions combined, then selected in device coordinates.
-  const HRGN a = CreateRectRgn(0, 0, 4, 8), b = CreateRectRgn(2, 0, 8, 2), c = CreateRectRgn(0, 0, 0, 0);
+  const HRGN a = CreateRectRgn(0, 0, 4, 8), b = CreateRectRgn(2, 0, 8, 2),
+             c = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(CombineRgn(c, a, b, RGN_AND), SIMPLEREGION);
   EXPECT_EQ(CombineRgn(c, a, b, RGN_DIFF), COMPLEXREGION);
   EXPECT_EQ(SelectClipRgn(dc, c), COMPLEXREGION);

@@ -1,5 +1,5 @@
-#include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Chemins.h"
+#include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ namespace {
 struct TFeuilleTexte {
   TBitmap Bitmap;
   TCanvas& Canvas;
-  explicit TFeuilleTexte(int32_t ALargeur = 300, int32_t AHauteur = 120) : Canvas(*Bitmap.GetCanvas()) {
+  explicit TFeuilleTexte(int32_t ALargeur = 300, int32_t AHauteur = 120)
+      : Canvas(*Bitmap.GetCanvas()) {
     Bitmap.SetSize(ALargeur, AHauteur);
     Canvas.GetFont()->SetName(u"Arial");
     Canvas.GetFont()->SetHeight(-13);
@@ -29,7 +30,8 @@ struct TFeuilleTexte {
   TRect Encre() const {
     TRect encre{Bitmap.GetWidth(), Bitmap.GetHeight(), 0, 0};
     for (int y = 0; y < Bitmap.GetHeight(); ++y) {
-      const auto* ligne = reinterpret_cast<const uint32_t*>(const_cast<TBitmap&>(Bitmap).ScanLine(y));
+      const auto* ligne =
+          reinterpret_cast<const uint32_t*>(const_cast<TBitmap&>(Bitmap).ScanLine(y));
       for (int x = 0; x < Bitmap.GetWidth(); ++x)
         if ((ligne[x] & 0xFFFFFF) != 0xFFFFFF) {
           encre.Left = std::min(encre.Left, x);
@@ -113,9 +115,9 @@ TEST(DessinTexte, PrefixesEllipsesAndBreaksFollowTheWidthsOfTextWidth) {
   // A word wider than the rectangle stays whole on its line (clipped to the rectangle).
   f.Effacer();
   TRect etroite{10, 10, 30, 100};
-  EXPECT_EQ(DrawTextW(c.GetHandle(), u"a Anticonstitutionnellement", etroite,
-                      DT_WORDBREAK | DT_NOCLIP),
-            2 * hauteur);
+  EXPECT_EQ(
+      DrawTextW(c.GetHandle(), u"a Anticonstitutionnellement", etroite, DT_WORDBREAK | DT_NOCLIP),
+      2 * hauteur);
   EXPECT_GE(f.Encre().Right, 10 + c.TextWidth(u"Anticonstitutionnellement") - 2);
 
   // DT_VCENTER and DT_BOTTOM, and what they return.
@@ -164,7 +166,8 @@ TEST(DessinTexte, MeasuredRectangleHoldsAllTheInkAndNeedsNoEllipsis) {
           // Anti-aliased glyphs with a negative left bearing ("j") spill up to two pixels left.
           EXPECT_GE(encre.Left, rect.Left - 2) << EnUtf8(texte) << " " << dpi;
           EXPECT_GE(encre.Top, rect.Top) << EnUtf8(texte);
-          EXPECT_LE(encre.Right, rect.Right + marge + 1) << EnUtf8(texte) << " " << dpi << " " << int(style);
+          EXPECT_LE(encre.Right, rect.Right + marge + 1)
+              << EnUtf8(texte) << " " << dpi << " " << int(style);
           EXPECT_LE(encre.Bottom, rect.Bottom) << EnUtf8(texte) << " " << dpi;
           // No ellipsis: drawing with DT_END_ELLIPSIS gives the same pixels.
           const TRect sans = encre;
@@ -195,9 +198,9 @@ TEST(DessinTexte, FontsInPixelsAndTheirFaces) {
   EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
 
   // Each face draws as its substitute: the same ink as the free face asked by name.
-  for (const auto& [demande, libre] : {std::pair{u"Arial", u"Liberation Sans"},
-                                       std::pair{u"Calibri", u"Carlito"},
-                                       std::pair{u"Times New Roman", u"Liberation Serif"}}) {
+  for (const auto& [demande, libre] :
+       {std::pair{u"Arial", u"Liberation Sans"}, std::pair{u"Calibri", u"Carlito"},
+        std::pair{u"Times New Roman", u"Liberation Serif"}}) {
     TFeuilleTexte a, b;
     a.Canvas.GetFont()->SetName(demande);
     b.Canvas.GetFont()->SetName(libre);
@@ -208,7 +211,8 @@ TEST(DessinTexte, FontsInPixelsAndTheirFaces) {
   }
   TFeuilleTexte tahoma, sans;
   tahoma.Canvas.GetFont()->SetName(u"Tahoma");
-  EXPECT_NE(tahoma.Canvas.TextWidth(u"Horaires de la semaine"), sans.Canvas.TextWidth(u"Horaires de la semaine"))
+  EXPECT_NE(tahoma.Canvas.TextWidth(u"Horaires de la semaine"),
+            sans.Canvas.TextWidth(u"Horaires de la semaine"))
       << "Tahoma is the wine face, not Liberation Sans";
   TFeuilleTexte petite, petiteSans;
   for (TFeuilleTexte* f : {&petite, &petiteSans}) f->Canvas.GetFont()->SetHeight(-8);
@@ -222,7 +226,8 @@ TEST(DessinTexte, FontsInPixelsAndTheirFaces) {
   ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
   const QByteArray octets = fichier.readAll();
   std::vector<String> familles;
-  const intptr_t fonte = AddFontMemResource(octets.constData(), static_cast<size_t>(octets.size()), &familles);
+  const intptr_t fonte =
+      AddFontMemResource(octets.constData(), static_cast<size_t>(octets.size()), &familles);
   ASSERT_NE(fonte, 0);
   EXPECT_EQ(familles, std::vector<String>{u"Liberation Sans"});
   EXPECT_EQ(AddFontMemResource("pas une police", 14, nullptr), 0);

@@ -38,8 +38,8 @@ TEST(Ecrans, TheTwoOffscreenScreensHaveTheirGeometryAndLogicalDpi) {
 // and Courier New standing for Liberation Sans and Mono: text renders alike on every machine.
 TEST(Ecrans, FontsAreTheProjectsOnly) {
   // Qt lists fontconfig's generic names beside the real families.
-  const QStringList generiques = {"Monospace", "Sans Serif", "Serif", "Carlito", "Tahoma",
-                                  "Small Fonts"};
+  const QStringList generiques = {"Monospace", "Sans Serif", "Serif",
+                                  "Carlito",   "Tahoma",     "Small Fonts"};
   for (const QString& famille : QFontDatabase::families())
     EXPECT_TRUE(famille.startsWith("Liberation") || generiques.contains(famille))
         << famille.toStdString();

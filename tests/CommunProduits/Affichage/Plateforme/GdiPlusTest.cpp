@@ -16,7 +16,8 @@ constexpr ARGB kBlanc = MakeColor(255, 255, 255, 255);
 struct TFeuilleGdiPlus {
   TBitmap Bitmap;
   TGPGraphics Graphics;
-  TFeuilleGdiPlus(int32_t ALargeur, int32_t AHauteur) : Graphics((Bitmap.SetSize(ALargeur, AHauteur), Bitmap.GetCanvas()->GetHandle())) {}
+  TFeuilleGdiPlus(int32_t ALargeur, int32_t AHauteur)
+      : Graphics((Bitmap.SetSize(ALargeur, AHauteur), Bitmap.GetCanvas()->GetHandle())) {}
   // The red channel of a pixel: 0 black, 255 white.
   int Rouge(int32_t AX, int32_t AY) { return Bitmap.GetCanvas()->GetPixel(AX, AY) & 0xFF; }
 };
@@ -33,13 +34,15 @@ TEST(GdiPlus, AnAntiAliasedEllipseIsSymmetricAboutBothAxes) {
       if (f.Rouge(10 - k, y) % 255 != 0) ++gris;
     }
   for (int x = 0; x < 21; ++x)
-    for (int k = 0; k <= 8; ++k) EXPECT_NEAR(f.Rouge(x, 8 - k), f.Rouge(x, 8 + k), 1) << x << "," << k;
+    for (int k = 0; k <= 8; ++k)
+      EXPECT_NEAR(f.Rouge(x, 8 - k), f.Rouge(x, 8 + k), 1) << x << "," << k;
   EXPECT_GT(gris, 0) << "anti-aliased";
 }
 
 TEST(GdiPlus, PixelOffsetModesDifferByHalfAPixel) {
   TFeuilleGdiPlus entier(10, 10), moitie(10, 10);
-  for (TFeuilleGdiPlus* f : {&entier, &moitie}) f->Graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  for (TFeuilleGdiPlus* f : {&entier, &moitie})
+    f->Graphics.SetSmoothingMode(SmoothingModeAntiAlias);
   moitie.Graphics.SetPixelOffsetMode(PixelOffsetModeHalf);
   entier.Graphics.FillRectangle(TGPSolidBrush(kNoir), 2, 2, 4, 4);
   moitie.Graphics.FillRectangle(TGPSolidBrush(kNoir), 2, 2, 4, 4);

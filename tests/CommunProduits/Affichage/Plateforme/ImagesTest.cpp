@@ -117,7 +117,8 @@ uint64_t EmpreintePixels(const TGraphic& AImage) {
   pixels.SetPixelFormat(pf32bit);
   uint64_t empreinte = 1469598103934665603ull;
   for (int y = 0; y < pixels.GetHeight(); ++y)
-    for (int i = 0; i < 4 * pixels.GetWidth(); ++i) empreinte = (empreinte ^ pixels.ScanLine(y)[i]) * 1099511628211ull;
+    for (int i = 0; i < 4 * pixels.GetWidth(); ++i)
+      empreinte = (empreinte ^ pixels.ScanLine(y)[i]) * 1099511628211ull;
   return empreinte;
 }
 
@@ -138,7 +139,8 @@ TEST(Images, ScalerModesOnTinyImagesAndTheirEdges) {
       grand.Assign(image);
       for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 64; ++x)
-          ASSERT_EQ(std::memcmp(grand.ScanLine(y) + 4 * x, degrade.ScanLine(y / 2) + 4 * (x / 2), 4), 0)
+          ASSERT_EQ(
+              std::memcmp(grand.ScanLine(y) + 4 * x, degrade.ScanLine(y / 2) + 4 * (x / 2), 4), 0)
               << x << "," << y;
     } else {
       EXPECT_EQ(EmpreintePixels(image), attendues[mode]) << "mode " << mode;
@@ -146,7 +148,8 @@ TEST(Images, ScalerModesOnTinyImagesAndTheirEdges) {
   }
   // One-pixel rows and columns, as sources and as targets.
   for (const auto& [largeur, hauteur, cibleL, cibleH] :
-       {std::array{1, 9, 3, 4}, std::array{9, 1, 4, 3}, std::array{8, 8, 1, 5}, std::array{8, 8, 5, 1}})
+       {std::array{1, 9, 3, 4}, std::array{9, 1, 4, 3}, std::array{8, 8, 1, 5},
+        std::array{8, 8, 5, 1}})
     for (int mode = 0; mode <= 4; ++mode) {
       TBitmap source;
       RemplirDegrade(source, largeur, hauteur);
