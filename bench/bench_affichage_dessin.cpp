@@ -54,13 +54,21 @@ QFont PoliceQt() {
   return police;
 }
 
+// A small bitmap whose canvas writes in the face of PoliceQt.
+struct TBitmapTexte {
+  TBitmap Bitmap;
+  TCanvas& Canvas;
+  TBitmapTexte() : Canvas(*Bitmap.GetCanvas()) {
+    Bitmap.SetSize(10, 10);
+    Canvas.GetFont()->SetName(u"Arial");
+    Canvas.GetFont()->SetHeight(-13);
+  }
+};
+
 void BM_TextExtent(benchmark::State& AEtat) {
   const std::vector<String> textes = Textes(1000, 20);
-  TBitmap bitmap;
-  bitmap.SetSize(10, 10);
-  TCanvas& canvas = *bitmap.GetCanvas();
-  canvas.GetFont()->SetName(u"Arial");
-  canvas.GetFont()->SetHeight(-13);
+  TBitmapTexte bitmap;
+  TCanvas& canvas = bitmap.Canvas;
   const QFontMetricsF metriques(PoliceQt());
   double couche = 0, qt = 0;
   int64_t somme = 0;
@@ -80,11 +88,8 @@ BENCHMARK(BM_TextExtent);
 
 void BM_DrawTextMesure(benchmark::State& AEtat) {
   const std::vector<String> textes = Textes(50, 200);
-  TBitmap bitmap;
-  bitmap.SetSize(10, 10);
-  TCanvas& canvas = *bitmap.GetCanvas();
-  canvas.GetFont()->SetName(u"Arial");
-  canvas.GetFont()->SetHeight(-13);
+  TBitmapTexte bitmap;
+  TCanvas& canvas = bitmap.Canvas;
   const QFontMetrics metriques(PoliceQt());
   double couche = 0, qt = 0;
   int64_t somme = 0;

@@ -218,26 +218,26 @@ TEST(Images, ImageListsDrawMaskedAndDisabledImages) {
   EXPECT_FALSE(liste.SetDragImage(1, 0, 0));
 }
 
-TEST(Images, PicturesTakeTheClassOfTheirFile) {
+// Saves a 3x2 picture as a T under ANom, then reads it back through a TPicture.
+template <class T>
+void VerifierClasseDuFichier(TPicture& AImage, const char* ANom) {
   TBitmap source;
   source.SetSize(3, 2);
-  const std::filesystem::path png = DossierCaptures() / "image.png";
-  TPngImage enregistree;
+  const std::filesystem::path chemin = DossierCaptures() / ANom;
+  T enregistree;
   enregistree.Assign(source);
-  enregistree.SaveToFile(String(png.u16string()));
+  enregistree.SaveToFile(String(chemin.u16string()));
+  AImage.LoadFromFile(String(chemin.u16string()));
+  EXPECT_NE(dynamic_cast<T*>(AImage.GetGraphic()), nullptr) << ANom;
+  EXPECT_EQ(AImage.GetWidth(), 3);
+  EXPECT_EQ(AImage.GetHeight(), 2);
+}
+
+TEST(Images, PicturesTakeTheClassOfTheirFile) {
   TPicture image;
-  image.LoadFromFile(String(png.u16string()));
-  ASSERT_NE(image.GetGraphic(), nullptr);
-  EXPECT_NE(dynamic_cast<TPngImage*>(image.GetGraphic()), nullptr);
-  EXPECT_EQ(image.GetWidth(), 3);
-  const std::filesystem::path ico = DossierCaptures() / "icone.ico";
-  TIcon icone;
-  icone.Assign(source);
-  icone.SaveToFile(String(ico.u16string()));
-  TPicture icone2;
-  icone2.LoadFromFile(String(ico.u16string()));
-  EXPECT_NE(dynamic_cast<TIcon*>(icone2.GetGraphic()), nullptr);
-  EXPECT_EQ(icone2.GetHeight(), 2);
+  VerifierClasseDuFichier<TIcon>(image, "icone.ico");
+  VerifierClasseDuFichier<TJPEGImage>(image, "image.jpeg");
+  VerifierClasseDuFichier<TPngImage>(image, "image.png");
   EXPECT_THROW(image.LoadFromFile(u"image.gif"), EInvalidGraphic);
   EXPECT_EQ(image.GetWidth(), 3) << "kept";
 }
