@@ -7,7 +7,7 @@ paquets=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   libicu-dev zlib1g-dev libssl-dev ca-certificates openssl netbase
   libxml2-dev nlohmann-json3-dev libpcre2-dev libcurl4-openssl-dev
-  qt6-base-dev fonts-liberation2
+  qt6-base-dev fonts-liberation2 fonts-crosextra-carlito fonts-wine
   nginx-light tinyproxy  # the HTTP tests' origin server and proxy, started by their fixtures
 )
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "CommunProduits/Affichage/Noyau/Composants.h"
+#include "CommunProduits/Affichage/Noyau/Couleurs.h"
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Base/Geometrie.h"
-#include "CommunProduits/Objets/Declarations/CouleursSysteme.h"
-
-using TColor = TypeCouleur;
-inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 
 class TWinControl;
 class THoteFenetre;  // the Qt widget behind a windowed control, inside the layer

@@ -12,6 +12,6 @@ std::filesystem::path DossierCaptures();
 // Compares a PNG with the golden image ANom of the test folder's Images/, pixel by pixel: each
 // channel may differ by ATolerance (0: exact, for images without text). KZ_MAJ_IMAGES=1 writes
 // the PNG over the golden image instead, for review. An empty text when they match, else what
-// differs.
+// differs; the differing pixels are then drawn in red into "<capture>-difference.png".
 std::string ComparerImageReference(const std::filesystem::path& APng, const std::string& ANom,
                                    int ATolerance);

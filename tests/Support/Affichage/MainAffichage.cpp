@@ -65,7 +65,8 @@ std::string ComparerImageReference(const std::filesystem::path& APng, const std:
     std::filesystem::copy_file(APng, reference, std::filesystem::copy_options::overwrite_existing);
     return {};
   }
-  const QImage image = QImage(QString::fromStdString(APng.string())).convertToFormat(QImage::Format_RGB32);
+  const QImage image =
+      QImage(QString::fromStdString(APng.string())).convertToFormat(QImage::Format_RGB32);
   const QImage attendue =
       QImage(QString::fromStdString(reference.string())).convertToFormat(QImage::Format_RGB32);
   if (attendue.isNull()) return "no golden image " + reference.string();
@@ -74,14 +75,25 @@ std::string ComparerImageReference(const std::filesystem::path& APng, const std:
            ", expected " + std::to_string(attendue.width()) + "x" +
            std::to_string(attendue.height());
   int differents = 0;
+  // The differing pixels in red over a pale copy of the capture, written beside it.
+  QImage difference = image.copy();
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const QRgb a = image.pixel(x, y), b = attendue.pixel(x, y);
-      if (std::abs(qRed(a) - qRed(b)) > ATolerance || std::abs(qGreen(a) - qGreen(b)) > ATolerance ||
-          std::abs(qBlue(a) - qBlue(b)) > ATolerance)
-        ++differents;
+      const bool different = std::abs(qRed(a) - qRed(b)) > ATolerance ||
+                             std::abs(qGreen(a) - qGreen(b)) > ATolerance ||
+                             std::abs(qBlue(a) - qBlue(b)) > ATolerance;
+      differents += different;
+      difference.setPixel(x, y,
+                          different
+                              ? qRgb(255, 0, 0)
+                              : qRgb(128 + qGray(a) / 2, 128 + qGray(a) / 2, 128 + qGray(a) / 2));
     }
-  return differents == 0 ? std::string() : std::to_string(differents) + " pixels differ";
+  if (differents == 0) return {};
+  std::filesystem::path cheminDifference = APng;
+  cheminDifference.replace_filename(APng.stem().string() + "-difference.png");
+  difference.save(QString::fromStdString(cheminDifference.string()));
+  return std::to_string(differents) + " pixels differ, see " + cheminDifference.string();
 }
 
 int main(int argc, char** argv) {

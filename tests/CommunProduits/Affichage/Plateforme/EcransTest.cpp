@@ -34,11 +34,12 @@ TEST(Ecrans, TheTwoOffscreenScreensHaveTheirGeometryAndLogicalDpi) {
   EXPECT_EQ(EnUtf8(NomEcran(1)), "Ecran144");
 }
 
-// Only the project's fonts, Arial and Courier New standing for Liberation Sans and Mono: text
-// renders alike on every machine.
+// Only the project's fonts (Liberation, Carlito, the wine folder's Tahoma and small face), Arial
+// and Courier New standing for Liberation Sans and Mono: text renders alike on every machine.
 TEST(Ecrans, FontsAreTheProjectsOnly) {
   // Qt lists fontconfig's generic names beside the real families.
-  const QStringList generiques = {"Monospace", "Sans Serif", "Serif"};
+  const QStringList generiques = {"Monospace", "Sans Serif", "Serif",
+                                  "Carlito",   "Tahoma",     "Small Fonts"};
   for (const QString& famille : QFontDatabase::families())
     EXPECT_TRUE(famille.startsWith("Liberation") || generiques.contains(famille))
         << famille.toStdString();

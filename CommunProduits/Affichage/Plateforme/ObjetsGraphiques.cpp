@@ -1,0 +1,193 @@
+#include "CommunProduits/Affichage/Plateforme/ObjetsGraphiques.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+
+#include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
+
+namespace {
+
+constexpr const char* kDossierWine = "/usr/share/wine/fonts/";
+
+// The platform's faces by the free ones drawn in their place. Tahoma and the small face live in
+// the wine folder, outside the default font path: registered from their files when present.
+void InstallerSubstitutions() {
+  static std::once_flag fait;
+  std::call_once(fait, [] {
+    const QStringList familles = QFontDatabase::families();
+    for (const char* fichier : {"tahoma.ttf", "tahomabd.ttf", "small_fonts.ttf"}) {
+      const QString chemin = QString(kDossierWine) + fichier;
+      if (QFile::exists(chemin) && !familles.contains(fichier[0] == 't' ? "Tahoma" : "Small Fonts"))
+        QFontDatabase::addApplicationFont(chemin);
+    }
+    QFont::insertSubstitution("Arial", "Liberation Sans");
+    QFont::insertSubstitution("Courier New", "Liberation Mono");
+    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+    QFont::insertSubstitution("Calibri", "Carlito");
+    if (!QFontDatabase::isSmoothlyScalable("Small Fonts"))
+      QFont::insertSubstitution("Small Fonts", "Liberation Sans");
+  });
+}
+
+int32_t PixelsPerInchEcran() {
+  const QScreen* ecran = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+  return ecran ? static_cast<int32_t>(std::lround(ecran->logicalDotsPerInchY())) : 96;
+}
+
+QFont PoliceDePixels(QFont APolice, int APixels) {
+  APolice.setPixelSize(std::max(1, APixels));
+  return APolice;
+}
+
+}  // namespace
+
+int32_t MulDiv(int32_t ANombre, int32_t ANumerateur, int32_t ADenominateur) {
+  if (ADenominateur == 0) return -1;
+  const int64_t produit = int64_t{ANombre} * ANumerateur;
+  const int64_t moitie = std::abs(int64_t{ADenominateur}) / 2;
+  const bool negatif = (produit < 0) != (ADenominateur < 0);
+  const int64_t quotient = (std::abs(produit) + moitie) / std::abs(int64_t{ADenominateur});
+  return static_cast<int32_t>(negatif ? -quotient : quotient);
+}
+
+void TPen::SetColor(TColor AColor) {
+  FColor = AColor;
+  Changed();
+}
+void TPen::SetWidth(int32_t AWidth) {
+  FWidth = std::max(0, AWidth);
+  Changed();
+}
+void TPen::SetStyle(TPenStyle AStyle) {
+  FStyle = AStyle;
+  Changed();
+}
+void TPen::SetMode(TPenMode AMode) {
+  FMode = AMode;
+  Changed();
+}
+void TPen::Assign(const TPen& ASource) {
+  FColor = ASource.FColor;
+  FWidth = ASource.FWidth;
+  FStyle = ASource.FStyle;
+  FMode = ASource.FMode;
+  Changed();
+}
+
+void TBrush::SetColor(TColor AColor) {
+  FColor = AColor;
+  Changed();
+}
+void TBrush::SetStyle(TBrushStyle AStyle) {
+  FStyle = AStyle;
+  Changed();
+}
+void TBrush::Assign(const TBrush& ASource) {
+  FColor = ASource.FColor;
+  FStyle = ASource.FStyle;
+  Changed();
+}
+
+TFont::TFont() : FPixelsPerInch(PixelsPerInchEcran()) {}
+
+TFont::~TFont() = default;
+
+void TFont::SetName(StringView AName) {
+  FName = String(AName);
+  Modifie();
+}
+void TFont::SetHeight(int32_t AHeight) {
+  FHeight = AHeight;
+  Modifie();
+}
+int32_t TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
+void TFont::SetSize(int32_t ASize) { SetHeight(-MulDiv(ASize, FPixelsPerInch, 72)); }
+void TFont::SetPixelsPerInch(int32_t APixelsPerInch) {
+  if (APixelsPerInch > 0) FPixelsPerInch = APixelsPerInch;
+}
+void TFont::SetStyle(TFontStyles AStyle) {
+  FStyle = AStyle;
+  Modifie();
+}
+void TFont::SetColor(TColor AColor) {
+  FColor = AColor;
+  Changed();
+}
+void TFont::SetOrientation(int32_t AOrientation) {
+  FOrientation = AOrientation;
+  Changed();
+}
+void TFont::Assign(const TFont& ASource) {
+  FName = ASource.FName;
+  FHeight = ASource.FHeight;
+  FPixelsPerInch = ASource.FPixelsPerInch;
+  FStyle = ASource.FStyle;
+  FColor = ASource.FColor;
+  FOrientation = ASource.FOrientation;
+  FCharset = ASource.FCharset;
+  FPitch = ASource.FPitch;
+  Modifie();
+}
+
+void TFont::Modifie() {
+  FPolice.reset();
+  Changed();
+}
+
+const TPoliceQt& TFont::Police() const {
+  if (FPolice) return *FPolice;
+  InstallerSubstitutions();
+  QFont police(EnQString(FName));
+  // Grey glyphs without hinting, and a text's advance the sum of its characters'.
+  police.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias |
+                                               QFont::PreferNoShaping));
+  police.setHintingPreference(QFont::PreferNoHinting);
+  police.setKerning(false);
+  police.setBold((FStyle & fsBold) != 0);
+  police.setItalic((FStyle & fsItalic) != 0);
+  police.setUnderline((FStyle & fsUnderline) != 0);
+  police.setStrikeOut((FStyle & fsStrikeOut) != 0);
+  int pixels = FHeight < 0 ? -FHeight : MulDiv(8, FPixelsPerInch, 72);
+  if (FHeight > 0) {
+    // The cell height: the largest size whose ascent and descent fit in it.
+    pixels = FHeight;
+    while (pixels > 1) {
+      const QFontMetrics metriques(PoliceDePixels(police, pixels));
+      if (metriques.ascent() + metriques.descent() <= FHeight) break;
+      --pixels;
+    }
+  }
+  police = PoliceDePixels(police, pixels);
+  const QFontMetrics metriques(police);
+  TTextMetric tm;
+  tm.tmAscent = metriques.ascent();
+  tm.tmDescent = metriques.descent();
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = tm.tmHeight - pixels;
+  tm.tmExternalLeading = std::max(0, metriques.leading());
+  tm.tmAveCharWidth = metriques.averageCharWidth();
+  tm.tmMaxCharWidth = metriques.maxWidth();
+  FPolice.reset(new TPoliceQt{police, QFontMetricsF(police), tm});
+  return *FPolice;
+}
+
+intptr_t AddFontMemResource(const void* AOctets, size_t ATaille, std::vector<String>* AFamilles) {
+  const int id = QFontDatabase::addApplicationFontFromData(
+      QByteArray(static_cast<const char*>(AOctets), static_cast<qsizetype>(ATaille)));
+  if (id < 0) return 0;
+  if (AFamilles)
+    for (const QString& famille : QFontDatabase::applicationFontFamilies(id))
+      AFamilles->push_back(DepuisQString(famille));
+  return id + 1;
+}
+
+bool RemoveFontMemResource(intptr_t AFonte) {
+  return AFonte > 0 && QFontDatabase::removeApplicationFont(static_cast<int>(AFonte - 1));
+}

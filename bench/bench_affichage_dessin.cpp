@@ -1,0 +1,208 @@
+// The canvas, its text and its images against the bare Qt calls they stand on, each pair timed in
+// the same run; counter x_qt: the layer's time over Qt's. TextExtent of 1,000 strings against
+// QFontMetricsF::horizontalAdvance (aim: at most 1.5); DrawTextW measuring wrapped 200-character
+// paragraphs against QFontMetrics::boundingRect with word wrap; 10,000 FillRect, Rectangle and
+// LineTo calls against the same QPainter calls on one painter; decoding a 16x16 PNG against
+// QImage::loadFromData; the cubic scaler from 256x256 to 384x384 against QImage::scaled, smooth.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <random>
+#include <vector>
+
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+
+namespace {
+
+using THorloge = std::chrono::steady_clock;
+
+template <class F>
+double Chronometrer(F AFaire) {
+  const auto debut = THorloge::now();
+  AFaire();
+  return std::chrono::duration<double>(THorloge::now() - debut).count();
+}
+
+std::vector<String> Textes(int ANombre, int ALongueur) {
+  std::mt19937 hasard(1);
+  static const String kCaracteres = u"abcdefghijklmnopqrstuvwxyzéèàç ABCDE 0123456789";
+  std::vector<String> textes(ANombre);
+  for (String& texte : textes)
+    for (int i = 0; i < ALongueur; ++i) texte += kCaracteres[hasard() % kCaracteres.size()];
+  return textes;
+}
+
+QString EnQ(const String& ATexte) {
+  return QString(reinterpret_cast<const QChar*>(ATexte.data()),
+                 static_cast<qsizetype>(ATexte.size()));
+}
+
+QFont PoliceQt() {
+  QFont police("Liberation Sans");
+  police.setPixelSize(13);
+  police.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
+  police.setKerning(false);
+  return police;
+}
+
+// A small bitmap whose canvas writes in the face of PoliceQt.
+struct TBitmapTexte {
+  TBitmap Bitmap;
+  TCanvas& Canvas;
+  TBitmapTexte() : Canvas(*Bitmap.GetCanvas()) {
+    Bitmap.SetSize(10, 10);
+    Canvas.GetFont()->SetName(u"Arial");
+    Canvas.GetFont()->SetHeight(-13);
+  }
+};
+
+void BM_TextExtent(benchmark::State& AEtat) {
+  const std::vector<String> textes = Textes(1000, 20);
+  TBitmapTexte bitmap;
+  TCanvas& canvas = bitmap.Canvas;
+  const QFontMetricsF metriques(PoliceQt());
+  double couche = 0, qt = 0;
+  int64_t somme = 0;
+  for (auto _ : AEtat) {
+    couche += Chronometrer([&] {
+      for (const String& texte : textes) somme += canvas.TextExtent(texte).cx;
+    });
+    qt += Chronometrer([&] {
+      for (const String& texte : textes)
+        somme += static_cast<int64_t>(metriques.horizontalAdvance(EnQ(texte)));
+    });
+  }
+  benchmark::DoNotOptimize(somme);
+  AEtat.counters["x_qt"] = couche / qt;
+}
+BENCHMARK(BM_TextExtent);
+
+void BM_DrawTextMesure(benchmark::State& AEtat) {
+  const std::vector<String> textes = Textes(50, 200);
+  TBitmapTexte bitmap;
+  TCanvas& canvas = bitmap.Canvas;
+  const QFontMetrics metriques(PoliceQt());
+  double couche = 0, qt = 0;
+  int64_t somme = 0;
+  for (auto _ : AEtat) {
+    couche += Chronometrer([&] {
+      for (const String& texte : textes) {
+        TRect rect{0, 0, 300, 0};
+        somme += DrawTextW(canvas.GetHandle(), texte, rect, DT_CALCRECT | DT_WORDBREAK);
+      }
+    });
+    qt += Chronometrer([&] {
+      for (const String& texte : textes)
+        somme += metriques.boundingRect(QRect(0, 0, 300, 0), Qt::TextWordWrap, EnQ(texte)).height();
+    });
+  }
+  benchmark::DoNotOptimize(somme);
+  AEtat.counters["x_qt"] = couche / qt;
+}
+BENCHMARK(BM_DrawTextMesure);
+
+void BM_Primitives(benchmark::State& AEtat) {
+  TBitmap bitmap;
+  bitmap.SetSize(200, 200);
+  TCanvas& canvas = *bitmap.GetCanvas();
+  QImage image(200, 200, QImage::Format_RGB32);
+  double couche = 0, qt = 0;
+  for (auto _ : AEtat) {
+    couche += Chronometrer([&] {
+      for (int i = 0; i < 10000; ++i) {
+        const int x = i % 150;
+        canvas.FillRect({x, x, x + 40, x + 30});
+        canvas.Rectangle(x, x, x + 40, x + 30);
+        canvas.MoveTo(x, 0);
+        canvas.LineTo(x + 40, 199);
+      }
+    });
+    qt += Chronometrer([&] {
+      QPainter painter(&image);
+      painter.setPen(Qt::black);
+      painter.setBrush(Qt::white);
+      for (int i = 0; i < 10000; ++i) {
+        const int x = i % 150;
+        painter.fillRect(QRect(x, x, 40, 30), Qt::white);
+        painter.drawRect(QRect(x, x, 39, 29));
+        painter.drawLine(x, 0, x + 40, 199);
+      }
+    });
+  }
+  AEtat.counters["x_qt"] = couche / qt;
+}
+BENCHMARK(BM_Primitives);
+
+void BM_DecodagePng(benchmark::State& AEtat) {
+  QImage source(16, 16, QImage::Format_ARGB32);
+  source.fill(QColor(200, 100, 50, 128));
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  source.save(&tampon, "PNG");
+  const TBytes png(octets.begin(), octets.end());
+  double couche = 0, qt = 0;
+  for (auto _ : AEtat) {
+    couche += Chronometrer([&] {
+      for (int i = 0; i < 1000; ++i) {
+        TFluxMemoire flux(png);
+        TPngImage image;
+        image.LoadFromStream(flux);
+      }
+    });
+    qt += Chronometrer([&] {
+      for (int i = 0; i < 1000; ++i) {
+        QImage image;
+        image.loadFromData(octets);
+        benchmark::DoNotOptimize(image);
+      }
+    });
+  }
+  AEtat.counters["x_qt"] = couche / qt;
+}
+BENCHMARK(BM_DecodagePng);
+
+void BM_MiseALEchelleCubique(benchmark::State& AEtat) {
+  TBitmap source;
+  source.SetPixelFormat(pf32bit);
+  source.SetSize(256, 256);
+  source.GetCanvas()->GetBrush()->SetStyle(bsDiagCross);
+  source.GetCanvas()->FillRect({0, 0, 256, 256});
+  QImage qsource(256, 256, QImage::Format_ARGB32_Premultiplied);
+  qsource.fill(Qt::red);
+  double couche = 0, qt = 0;
+  for (auto _ : AEtat) {
+    couche += Chronometrer([&] {
+      TWICImage image;
+      image.Assign(source);
+      image.Redimensionner(384, 384, 2);
+    });
+    qt += Chronometrer([&] {
+      benchmark::DoNotOptimize(
+          qsource.scaled(384, 384, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    });
+  }
+  AEtat.counters["x_qt"] = couche / qt;
+}
+BENCHMARK(BM_MiseALEchelleCubique);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BloquerSignauxArret();
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const TApplicationProgramme application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
