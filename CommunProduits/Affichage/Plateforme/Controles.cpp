@@ -8,16 +8,8 @@
 #include <QScreen>
 
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
-
-namespace {
-
-QColor EnQColor(TColor ACouleur) {
-  const TColor rgb = CouleurEnRGB(ACouleur);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-}  // namespace
 
 void THoteFenetre::closeEvent(QCloseEvent* AEvenement) {
   // The control decides: a closed main form ends the application, another hides.
