@@ -136,8 +136,7 @@ void TMethodesDomaine_::Serialiser(const TypeDomaine& AValeur, IFormatter& AForm
                                    TypeClasseFormatSerialisation) {
   AValeur.Serialiser(AFormateur);
 }
-TypeDomaine TMethodesDomaine_::Deserialiser(IFormatter& AFormateur,
-                                            TypeClasseFormatSerialisation) {
+TypeDomaine TMethodesDomaine_::Deserialiser(IFormatter& AFormateur, TypeClasseFormatSerialisation) {
   TypeDomaine valeur;
   valeur.Deserialiser(AFormateur);
   return valeur;
