@@ -3,6 +3,7 @@
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatsNetBase.h"
 #include "relay/base/Parametres.h"
+#include "relay/base/ResultatsTables.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ void InitialiserNetBase() {
   EnregistrerExceptionsNet();
   EnregistrerMetaInfoFormatsNetBase();
   EnregistrerMetaInfoParametres();
+  EnregistrerResultatsTables();
 }
 
 }  // namespace
