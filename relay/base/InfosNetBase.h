@@ -18,6 +18,8 @@ inline constexpr uint8_t kNombreGenresApplication = 17;
 // States of a database the file layer looks at.
 inline constexpr int32_t kEtatNetBaseLectureFlux = 7;
 inline constexpr int32_t kEtatNetBaseSauvegardeFlux = 10;
+// The file holds articles that were not written; the next full write clears it.
+inline constexpr int32_t kEtatNetBaseArticlesNonEcrits = 14;
 
 // One data section of a database file as the file layer sees it: a persisted table or another
 // data item. It writes and reads its payload only; the section around it is the formatter's.
@@ -55,6 +57,7 @@ class IInfosNetBase : public IInterface {
   virtual uint32_t GetFlags() = 0;
   virtual void SetFlags(uint32_t AFlags) = 0;
   virtual int32_t GetEtat() = 0;
+  virtual void EntrerEtat(int32_t AEtat) = 0;
   // Called while reading from a stream, once the header is known.
   virtual void PreparerContenu() = 0;
   virtual IPtr<IGestionSecretChiffrementSymetrique> GetGestionSecret() = 0;

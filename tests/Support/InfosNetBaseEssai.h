@@ -51,6 +51,7 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   uint32_t Flags = 0;
   int32_t Etat = 0;
   int32_t Preparations = 0;
+  std::vector<int32_t> EtatsEntres;
   IPtr<IGestionSecretChiffrementSymetrique> Gestion;
   std::vector<IPtr<TNetDonneeEssai>> Donnees;
   TBytes Parametres;
@@ -67,6 +68,7 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   uint32_t GetFlags() override { return Flags; }
   void SetFlags(uint32_t AFlags) override { Flags = AFlags; }
   int32_t GetEtat() override { return Etat; }
+  void EntrerEtat(int32_t AEtat) override { EtatsEntres.push_back(AEtat); }
   void PreparerContenu() override { ++Preparations; }
   IPtr<IGestionSecretChiffrementSymetrique> GetGestionSecret() override { return Gestion; }
   void SetGestionSecret(IPtr<IGestionSecretChiffrementSymetrique> AGestion) override {
