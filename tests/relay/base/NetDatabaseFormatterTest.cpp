@@ -17,6 +17,7 @@
 #include "relay/base/FormatFichierNet.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/Support/InfosNetBaseEssai.h"
+#include "tests/Support/MesureAllocations.h"
 #include "tests/Support/OctetsHexa.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/SourceOctetsFixe.h"
@@ -290,6 +291,35 @@ TEST_F(NetDatabaseFormatter, TheCountOfSectionsMustBeTheHeadersAndUnknownOnesAre
                                  u"La netdonnee Table2 est écrite dans le fichier mais n'est "
                                  u"plus connue (peut-être normal)"}));
   EXPECT_EQ(base->Donnees[0]->Contenu, (TBytes{4}));
+}
+
+TEST_F(NetDatabaseFormatter, ACutOrFlippedFileFailsCleanlyWithinItsOwnSize) {
+  FBase->Parametres = {1, 2, 3, 4};
+  const TBytes fichier = Ecrire(*FBase);
+  // Reads AOctets: true when read whole, false when refused with the library's exception.
+  const auto lire = [&](const TBytes& AOctets) {
+    TMesureAllocations mesure;
+    bool lu = false;
+    try {
+      MesurerAllocations(mesure, [&] {
+        const auto base = BaseVide();
+        base->Parametres.resize(4);
+        Lire(AOctets, *base);
+      });
+      lu = true;
+    } catch (const Exception&) {
+    }
+    EXPECT_LE(mesure.PlusGrande, 4 * fichier.size() + 64 * 1024);
+    return lu;
+  };
+  for (size_t longueur = 0; longueur < fichier.size(); ++longueur)
+    EXPECT_FALSE(lire(TBytes(fichier.begin(), fichier.begin() + long(longueur)))) << longueur;
+  for (size_t position = 0; position < fichier.size(); ++position) {
+    TBytes modifie = fichier;
+    modifie[position] ^= 0xA5;
+    lire(modifie);
+  }
+  EXPECT_TRUE(lire(fichier));
 }
 
 TEST_F(NetDatabaseFormatter, OlderHeadersGiveTheirIdentityAndBuiltInSecret) {
