@@ -9,6 +9,7 @@
 #include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatFichierNet.h"
+#include "relay/base/PersistanceIdentsAuto.h"
 #include "tests/Support/BaseXiEssai.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/Support/InfosNetBaseEssai.h"
@@ -205,6 +206,35 @@ TEST_F(NetXi, ADroppedConversionLeavesNoTraceAndATableWithoutMemoryStaysAligned)
   Lire(*Persistance<TNetXiFiltre>(FLue->Parent), bloc);
   EXPECT_EQ(Noms(*FLue->Parent), (std::vector<String>{u"y"}));
   Lire(*Persistance(nullptr), bloc);
+}
+
+// Refuses every addition.
+class TRefus : public THookXi {
+ public:
+  using THookXi::THookXi;
+  bool AvantAjout(uint32_t, const void*) override { return false; }
+  std::unique_ptr<TObject> OuvrirTransactionHook() override { return nullptr; }
+  void AnnulerTransactionHook(TObject*) override {}
+  void ValiderTransactionHook(TObject*) override {}
+};
+
+TEST_F(NetXi, ATableThatIsNotPersistedStillHandsOutIdents) {
+  TXiParent& table = *FEcrite->Parent;
+  const auto persistance = CreerReference<TPersistanceBidonPourIdentsAuto>(&table);
+  EXPECT_EQ(persistance->NomPersistance(), u"TXiParent_tmp");
+  TypeParentEssai contenu{0, u"a"};
+  const uint32_t numero = persistance->CreerArticle(&contenu);
+  EXPECT_EQ(table.IdentParNumeroArticle(numero), 1u);
+  contenu.Nom = u"b";
+  EXPECT_TRUE(persistance->ModifierArticle(numero, &contenu));
+  EXPECT_EQ(Noms(table), (std::vector<String>{u"b"}));
+
+  table.AjouterHook(Creer<TRefus>(&table));
+  EXPECT_THROW(persistance->CreerArticle(&contenu), EExceptionCreationImpossible);
+  EXPECT_EQ(table.DernierIdent(), 1u);
+  EXPECT_TRUE(persistance->SupprimerArticles(std::vector<uint32_t>{numero}));
+  EXPECT_THROW(persistance->SupprimerArticles(std::vector<uint32_t>{numero}),
+               EExceptionArticleInexistant);
 }
 
 }  // namespace
