@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "relay/base/ModuleNetBase.h"
 #include "relay/base/NetDatabaseFormatter.h"
@@ -15,8 +14,6 @@
 #include "tests/Support/BaseXiEssai.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/Support/InfosNetBaseEssai.h"
-
-KZ_ENREGISTREMENT_INVOCABLE(TypeParentEssai, 16, (Ident, 0), (Nom, 8))
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatsNetBase.h"
 #include "relay/base/Parametres.h"
+#include "relay/base/RapportVerificationListeNumeros.h"
 #include "relay/base/ResultatsTables.h"
 
 namespace {
@@ -12,6 +13,7 @@ void InitialiserNetBase() {
   EnregistrerMetaInfoFormatsNetBase();
   EnregistrerMetaInfoParametres();
   EnregistrerResultatsTables();
+  EnregistrerRapportsVerification();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "CommunProduits/Plateforme/Horloge.h"
-#include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatFichierNet.h"
 #include "relay/base/PersistanceIdentsAuto.h"
@@ -17,8 +16,6 @@
 #include "tests/Support/SourceOctetsFixe.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/base/EssaiNetBase.h"
-
-KZ_ENREGISTREMENT_INVOCABLE(TypeParentEssai, 16, (Ident, 0), (Nom, 8))
 
 namespace {
 
