@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Securite/Crypto/Effacement.h"
+#include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "relay/base/AccumulationErreurs.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatFichierNet.h"
@@ -155,7 +156,7 @@ IPtr<IResultat> TNetXi::LireEntete(IBinaryFormatter& AFormateur) {
   const auto nombre = static_cast<int32_t>(entete[1]);
   // Each entry takes at least its marker.
   if (nombre < 0 || static_cast<uint64_t>(nombre) > AFormateur.GetFlux().OctetsRestants() / 4)
-    throw Exception(u"Erreur de lecture du flux");
+    ErreurLectureFlux();
   if (FTable) {
     if (nombre != 0 && FTable->NombreArticles() > 0)
       throw EExceptionLectureFichier(
