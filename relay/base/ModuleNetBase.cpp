@@ -3,6 +3,8 @@
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatsNetBase.h"
 #include "relay/base/Parametres.h"
+#include "relay/base/RapportVerificationListeNumeros.h"
+#include "relay/base/ResultatsTables.h"
 
 namespace {
 
@@ -10,6 +12,8 @@ void InitialiserNetBase() {
   EnregistrerExceptionsNet();
   EnregistrerMetaInfoFormatsNetBase();
   EnregistrerMetaInfoParametres();
+  EnregistrerResultatsTables();
+  EnregistrerRapportsVerification();
 }
 
 }  // namespace

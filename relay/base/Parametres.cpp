@@ -132,6 +132,16 @@ TDateTime TMethodesDateTime::Deserialiser(IFormatter& AFormateur, TypeClasseForm
   return AFormateur.LireDateHeure(false);
 }
 
+void TMethodesDomaine_::Serialiser(const TypeDomaine& AValeur, IFormatter& AFormateur,
+                                   TypeClasseFormatSerialisation) {
+  AValeur.Serialiser(AFormateur);
+}
+TypeDomaine TMethodesDomaine_::Deserialiser(IFormatter& AFormateur, TypeClasseFormatSerialisation) {
+  TypeDomaine valeur;
+  valeur.Deserialiser(AFormateur);
+  return valeur;
+}
+
 void TMethodesDouble::Serialiser(const double& AValeur, IFormatter& AFormateur,
                                  TypeClasseFormatSerialisation) {
   AFormateur.EcrireReel(AValeur);
@@ -188,6 +198,7 @@ void EnregistrerMetaInfoParametres() {
   DeclarerParametre<TMethodesBytes>();
   DeclarerParametre<TMethodesCardinal>();
   DeclarerParametre<TMethodesDateTime>();
+  DeclarerParametre<TMethodesDomaine_>();
   DeclarerParametre<TMethodesDouble>();
   DeclarerParametre<TMethodesInt64>();
   DeclarerParametre<TMethodesInteger>();

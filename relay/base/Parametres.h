@@ -8,6 +8,7 @@
 #include "CommunProduits/Objets/Modele/SingletonMetaInfo.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Serialisation/ObjetSerialisable.h"
+#include "CommunProduits/Serialisation/Valeurs/Domaine.h"
 #include "relay/base/FormatsNetBase.h"
 
 // Typed parameters: a named value of one fixed type, serialisable whole (name, release flag,
@@ -139,6 +140,10 @@ KZ_METHODES_PARAMETRE_(TMethodesCardinal, uint32_t, u"Cardinal",
 KZ_METHODES_PARAMETRE_(TMethodesDateTime, TDateTime, u"DateTime",
                        "{4BE75FF8-C12C-42F6-83D8-71A45509477F}",
                        "{C975B4F3-007D-4FC7-BC86-0EF14028FD5D}", u"TDateTime");
+// The domain's own form: its first word, then the three others when its extended mark is set.
+KZ_METHODES_PARAMETRE_(TMethodesDomaine_, TypeDomaine, u"Domaine",
+                       "{742F9B42-144F-47D7-BAAB-1C2BE4046756}",
+                       "{FD21BE7B-9DA5-4D7D-B227-617B58CCAEBF}", u"TypeDomaineCycle");
 KZ_METHODES_PARAMETRE_(TMethodesDouble, double, u"Double", "{5D8B95CA-9F89-477D-84F2-416E4BBA9F0E}",
                        "{D7216D02-09B3-4B38-9C83-F7435A77B025}", u"DOUBLE", u"REAL");
 KZ_METHODES_PARAMETRE_(TMethodesInt64, int64_t, u"Int64", "{5B2A8738-BB69-4192-A5CF-2179D99F5F71}",
@@ -236,6 +241,7 @@ using IParametreByte = IParametre<TMethodesByte>;
 using IParametreBytes = IParametre<TMethodesBytes>;
 using IParametreCardinal = IParametre<TMethodesCardinal>;
 using IParametreDateTime = IParametre<TMethodesDateTime>;
+using IParametreDomaine = IParametre<TMethodesDomaine_>;
 using IParametreDouble = IParametre<TMethodesDouble>;
 using IParametreInt64 = IParametre<TMethodesInt64>;
 using IParametreInteger = IParametre<TMethodesInteger>;
@@ -247,6 +253,7 @@ using TParametreByte = TParametre<TMethodesByte>;
 using TParametreBytes = TParametre<TMethodesBytes>;
 using TParametreCardinal = TParametre<TMethodesCardinal>;
 using TParametreDateTime = TParametre<TMethodesDateTime>;
+using TParametreDomaine = TParametre<TMethodesDomaine_>;
 using TParametreDouble = TParametre<TMethodesDouble>;
 using TParametreInt64 = TParametre<TMethodesInt64>;
 using TParametreInteger = TParametre<TMethodesInteger>;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "CommunProduits/Objets/Modele/Possede.h"
+#include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
 #include "relay/base/BaseXi.h"
 #include "relay/base/XiClientServeurType.h"
 
@@ -20,6 +21,8 @@ struct TypeParentEssai {
   String Nom;
 };
 KZ_DECRIRE_ENREGISTREMENT(TypeParentEssai, KZ_CHAMP(Ident), KZ_CHAMP(Nom))
+// Its record serialiser, for the tables that persist it.
+KZ_ENREGISTREMENT_INVOCABLE(TypeParentEssai, 16, (Ident, 0), (Nom, 8))
 
 struct TypeEnfantEssai {
   uint32_t Ident = 0;

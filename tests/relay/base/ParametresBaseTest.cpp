@@ -10,7 +10,7 @@
 
 namespace {
 
-IPtr<ICustomParametre> Entier(int32_t AValeur) {
+IPtr<ICustomParametre> ParametreEntier(int32_t AValeur) {
   auto parametre = CreerReference<TParametreInteger>();
   parametre->SetValeur(AValeur);
   return IPtr<ICustomParametre>(static_cast<IParametreInteger*>(parametre.get()));
@@ -18,10 +18,10 @@ IPtr<ICustomParametre> Entier(int32_t AValeur) {
 
 TEST(DictionnaireParametres, NamesAreExactAndADuplicateChangesNothing) {
   TDictionnaireParametres dictionnaire;
-  dictionnaire.Ajouter(u"b", Entier(1));
-  dictionnaire.Ajouter(u"B", Entier(2));
-  dictionnaire.Ajouter(u"a", Entier(3));
-  EXPECT_RAISES_MESSAGE(dictionnaire.Ajouter(u"b", Entier(4)), EListError,
+  dictionnaire.Ajouter(u"b", ParametreEntier(1));
+  dictionnaire.Ajouter(u"B", ParametreEntier(2));
+  dictionnaire.Ajouter(u"a", ParametreEntier(3));
+  EXPECT_RAISES_MESSAGE(dictionnaire.Ajouter(u"b", ParametreEntier(4)), EListError,
                         u"Doublons non autorisés");
   EXPECT_EQ(dictionnaire.Nombre(), 3);
   IPtr<ICustomParametre> trouve;

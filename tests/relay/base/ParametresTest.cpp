@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -13,6 +14,19 @@
 #include "tests/relay/base/EssaiNetBase.h"
 
 namespace {
+
+template <class T>
+bool ValeursEgales(const T& A, const T& B) {
+  return A == B;
+}
+bool ValeursEgales(const TypeDomaine& A, const TypeDomaine& B) { return A.Valeur == B.Valeur; }
+
+TypeDomaine Domaine(std::initializer_list<int32_t> ACycles, bool AMarqueEtendue) {
+  TypeDomaine domaine;
+  for (const int32_t cycle : ACycles) domaine.InclureCycle(cycle);
+  domaine.SetMarqueEtendue(AMarqueEtendue);
+  return domaine;
+}
 
 class Parametres : public TEssaiNetBase {
  protected:
@@ -69,7 +83,7 @@ TEST_F(Parametres, EveryKindRoundTripsInEachFormAndRefusesTruncatedBytes) {
     return TCas{ANom, [AParametre] { return IPtr<TCustomParametre>(AParametre); },
                 [] { return IPtr<TCustomParametre>(CreerReference<T>()); }, std::move(AHexa),
                 [](TCustomParametre& A, TCustomParametre& B) {
-                  return static_cast<T&>(A).GetValeur() == static_cast<T&>(B).GetValeur();
+                  return ValeursEgales(static_cast<T&>(A).GetValeur(), static_cast<T&>(B).GetValeur());
                 }};
   };
   const TCas cas[] = {
@@ -79,6 +93,10 @@ TEST_F(Parametres, EveryKindRoundTripsInEachFormAndRefusesTruncatedBytes) {
       cas_("Cardinal", Parametre<TMethodesCardinal>(u"b", 0xFFFFFFFEu), "FE FF FF FF"),
       cas_("DateTime", Parametre<TMethodesDateTime>(u"b", TDateTime(2.5)),
            "00 00 00 00 00 00 04 40"),
+      cas_("Domaine", Parametre<TMethodesDomaine_>(u"b", Domaine({3}, false)), "08 00 00 00 00 00 00 00"),
+      cas_("DomaineEtendu", Parametre<TMethodesDomaine_>(u"b", Domaine({1, 100}, true)),
+           "03 00 00 00 00 00 00 00 00 00 00 00 10 00 00 00 "
+           "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
       cas_("Double", Parametre<TMethodesDouble>(u"b", -1.0), "00 00 00 00 00 00 F0 BF"),
       cas_("Int64", Parametre<TMethodesInt64>(u"b", -2), "FE FF FF FF FF FF FF FF"),
       cas_("Integer", Parametre<TMethodesInteger>(u"b", -3), "FD FF FF FF"),

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+
+#include "relay/base/NetFormatter.h"
+
+// Messages of the reads that fail (EExceptionLectureStream) or skip a section (non-fatal).
+inline constexpr char16_t kMessageSignatureInconnue[] = u"Erreur lecture Entete Signature inconnue";
+inline constexpr char16_t kMessageCanaryBloc[] = u"Canary bloc chiffrement non vérifié";
+inline constexpr char16_t kMessageVersionNonRaisonnable[] =
+    u"Erreur lecture Entete version non raisonnable";
+inline constexpr char16_t kMessageSignatureParametres[] = u"Signature parametres incorrecte";
+inline constexpr char16_t kMessageTailleParametres[] = u"Problème taille lue et écrite";
+inline constexpr char16_t kMessageTailleNetDonnee[] =
+    u"Différence de taille écrite et lue de la netdonnee %s";
+inline constexpr char16_t kMessageNombreTables[] =
+    u"Nombre de tables lues inférieur au nombre de tables écrites";
+inline constexpr char16_t kMessageNetDonneeInconnue[] =
+    u"La netdonnee %s est écrite dans le fichier mais n'est plus connue (peut-être normal)";
+
+// The format of database files (FormatFichierNet.h): writes version 1.6, reads 1.0 to 1.6. Every
+// section's payload is read through a window of its declared length, so that nothing inside
+// reaches the next section and every count inside is bounded by the section.
+class TNetDatabaseFormatter : public TNetFormatter {
+ public:
+  KZ_CLASSE(TNetDatabaseFormatter, TNetFormatter)
+
+  // The format's class reference.
+  static const TNetFormatterClass& Format();
+
+  using TNetFormatter::TNetFormatter;
+
+  IPtr<IResultat> LireEnteteFichier(uint8_t AModeRenouvellement, bool AEnteteSeulement) override;
+  // True when a "DATA" section follows (its marker consumed); at the end of the sections, the
+  // count of those read must be the header's.
+  bool DonneeSuivante() override;
+  IPtr<IResultat> LireDonnee(IPtr<INetDonnee>& ADonnee) override;
+  IPtr<IResultat> EcrireEntete(uint8_t AMode, TDateTime ADateLimite) override;
+  IPtr<IResultat> EcrireDonnee(INetDonnee& ADonnee) override;
+  bool InfosEntete(TypeVersion& AVersion,
+                   IPtr<IGestionSecretChiffrementSymetrique>& AGestion) override;
+
+  TypeProduitMorvane ProduitLu() const { return FProduit; }
+  uint8_t GenreLu() const { return FGenre; }
+  TypePaysDistribution PaysLu() const { return FPays; }
+  uint32_t FlagsLus() const { return FFlags; }
+  const String& IdentifiantLu() const { return FIdentifiant; }
+  int32_t NombreNetDonneesLu() const { return FNombreNetDonnees; }
+
+ protected:
+  ~TNetDatabaseFormatter() override = default;
+
+ private:
+  void LireAncienneIdentite();
+  void LireIdentite();
+  void LireEnteteNetBase(size_t ATaille);
+  void LireParametres();
+  // Reads ATaille bytes from the position with ALire through a window, then checks they were all
+  // read and moves past them; any failure inside raises AMessageTaille.
+  template <class F>
+  void LireSection(int32_t ATaille, const String& AMessageTaille, F&& ALire);
+
+  uint8_t FSousVersion = 0;
+  TypeProduitMorvane FProduit = TypeProduitMorvane::PKW_NONASSIGNE;
+  uint8_t FGenre = kGenreApplicationIndefini;
+  TypePaysDistribution FPays = TypePaysDistribution::FRANCE;
+  TypeVersion FVersion;
+  int32_t FNombreNetDonnees = 0;
+  uint32_t FFlags = 0;
+  String FIdentifiant;
+  IPtr<IGestionSecretChiffrementSymetrique> FGestion;
+  int32_t FNombreDonneesLues = 0;
+};

@@ -1,0 +1,8 @@
+#include "relay/base/NetDonneeNotification.h"
+
+void TNetDonneeNotification::ExecuterCommande(IInterface* ACommande) {
+  const IPtr<ICommandeNotification> commande =
+      Supports<ICommandeNotification>(IPtr<IInterface>(ACommande));
+  if (!commande) throw EIntfCastError(u"Interface non supportée");
+  commande->Executer(FEnvironnement);
+}

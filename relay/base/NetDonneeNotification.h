@@ -1,0 +1,37 @@
+#pragma once
+
+#include "relay/base/NetDonnee.h"
+
+// Where notification commands run: given by the receiving side (the peer's GUID, its annex data,
+// serialisation context and pending answers belong to it).
+class IEnvironnementNotification : public IInterface {
+ public:
+  static constexpr TGUID IID{"{1E4B7441-41A8-40AD-8FF6-3118FDB07A69}"};
+  using Parent = IInterface;
+};
+
+// A command that runs in a notification environment.
+class ICommandeNotification : public IInterface {
+ public:
+  static constexpr TGUID IID{"{CE4B2A32-5860-4353-BA07-A85862CD9B63}"};
+  using Parent = IInterface;
+
+  virtual void Executer(IEnvironnementNotification& AEnvironnement) = 0;
+};
+
+// The data item "NOTIFICATIONS": no content of its own, it gives notification commands a data item
+// to run against.
+class TNetDonneeNotification : public TCustomNetDonnee {
+ public:
+  KZ_CLASSE(TNetDonneeNotification, TCustomNetDonnee)
+
+  // AEnvironnement outlives the item.
+  TNetDonneeNotification(IInfosNetBase* ABase, IEnvironnementNotification& AEnvironnement)
+      : TCustomNetDonnee(ABase, u"NOTIFICATIONS"), FEnvironnement(AEnvironnement) {}
+
+  // A command without ICommandeNotification raises EIntfCastError.
+  void ExecuterCommande(IInterface* ACommande);
+
+ private:
+  IEnvironnementNotification& FEnvironnement;
+};

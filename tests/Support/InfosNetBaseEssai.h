@@ -1,0 +1,92 @@
+#pragma once
+
+#include <vector>
+
+#include "CommunProduits/Serialisation/BinaryFormatter.h"
+#include "relay/base/InfosNetBase.h"
+
+// A data item whose payload is bytes: written as they are, read back by reading ALire bytes (all
+// of the section by default), so that a test can make it read short or long.
+class TNetDonneeEssai : public TImplemente<TObjetInterfacable, INetDonnee> {
+ public:
+  KZ_CLASSE(TNetDonneeEssai, TObjetInterfacable)
+
+  TNetDonneeEssai(String ANom, TBytes AContenu)
+      : TImplemente(true), Nom(std::move(ANom)), Contenu(std::move(AContenu)) {}
+
+  String Nom;
+  TBytes Contenu;
+  bool Ignoree = false;
+  int64_t ALire = -1;  // bytes the next read takes, -1: all of the section
+  bool Lue = false;
+
+  String GetNomDonnee() override { return Nom; }
+  String GetNomDeLaClasse() override { return u"TNetDonneeEssai"; }
+  bool EstIgnoree() override { return Ignoree; }
+  void Serialiser(IBinaryFormatter& AFormateur) override {
+    AFormateur.EcrireTampon(Contenu.data(), Contenu.size());
+  }
+  void Deserialiser(IBinaryFormatter& AFormateur) override {
+    const uint64_t taille =
+        ALire < 0 ? AFormateur.GetFlux().OctetsRestants() : static_cast<uint64_t>(ALire);
+    Contenu.assign(taille, 0);
+    AFormateur.LireTampon(Contenu.data(), Contenu.size());
+    Lue = true;
+  }
+};
+
+// A database as the file layer sees it, its values set by the test. Its base parameters are
+// bytes, read back into Parametres at its current size, as a reader of a fixed layout would.
+class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase> {
+ public:
+  KZ_CLASSE(TInfosNetBaseEssai, TObjetInterfacable)
+
+  TInfosNetBaseEssai() : TImplemente(true) {}
+
+  TypeVersion Version{14};
+  TypeProduitMorvane Produit = TypeProduitMorvane::PKW_QOV;
+  uint8_t Genre = kGenreApplicationClient;
+  TypePaysDistribution Pays = TypePaysDistribution::FRANCE;
+  String Identifiant;
+  uint32_t Flags = 0;
+  int32_t Etat = 0;
+  int32_t Preparations = 0;
+  std::vector<int32_t> EtatsEntres;
+  IPtr<IGestionSecretChiffrementSymetrique> Gestion;
+  std::vector<IPtr<TNetDonneeEssai>> Donnees;
+  TBytes Parametres;
+
+  TypeVersion GetVersion() override { return Version; }
+  void AffecterVersion(const TypeVersion& AVersion) override { Version = AVersion; }
+  TypeProduitMorvane GetProduit() override { return Produit; }
+  void SetProduit(TypeProduitMorvane AProduit) override { Produit = AProduit; }
+  uint8_t GetGenreApplication() override { return Genre; }
+  TypePaysDistribution GetPays() override { return Pays; }
+  void SetPays(TypePaysDistribution APays) override { Pays = APays; }
+  String GetIdentifiant() override { return Identifiant; }
+  void SetIdentifiant(const String& AIdentifiant) override { Identifiant = AIdentifiant; }
+  uint32_t GetFlags() override { return Flags; }
+  void SetFlags(uint32_t AFlags) override { Flags = AFlags; }
+  int32_t GetEtat() override { return Etat; }
+  void EntrerEtat(int32_t AEtat) override { EtatsEntres.push_back(AEtat); }
+  void PreparerContenu() override { ++Preparations; }
+  IPtr<IGestionSecretChiffrementSymetrique> GetGestionSecret() override { return Gestion; }
+  void SetGestionSecret(IPtr<IGestionSecretChiffrementSymetrique> AGestion) override {
+    Gestion = std::move(AGestion);
+  }
+  int32_t NombreNetDonnees() override { return static_cast<int32_t>(Donnees.size()); }
+  IPtr<INetDonnee> GetNetDonnee(int32_t AIndex) override {
+    return Donnees.at(static_cast<size_t>(AIndex));
+  }
+  IPtr<INetDonnee> NetDonneeParNom(StringView ANom) override {
+    for (const auto& donnee : Donnees)
+      if (donnee->Nom == ANom) return donnee;
+    return nullptr;
+  }
+  void EcrireParametres(IBinaryFormatter& AFormateur) override {
+    AFormateur.EcrireTampon(Parametres.data(), Parametres.size());
+  }
+  void LireParametres(IBinaryFormatter& AFormateur) override {
+    AFormateur.LireTampon(Parametres.data(), Parametres.size());
+  }
+};
