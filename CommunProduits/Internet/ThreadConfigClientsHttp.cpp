@@ -9,6 +9,7 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 
+KZ_CHAINE_RESSOURCE(ThreadConfigClientsHttp, AucunMessage, u"Aucun message");
 KZ_CHAINE_RESSOURCE(ThreadConfigClientsHttp, NomServeurAvecBarre,
                     u"Un nom de serveur ne doit pas contenir le caractère \"/\"");
 
@@ -296,7 +297,7 @@ void TThreadConfigClientsHttp::VerifierEnVie() {
     exception = FExceptionFin;
   }
   if (exception) std::rethrow_exception(exception);
-  throw Exception(u"Aucun message");
+  throw Exception(ChargerChaine(ThreadConfigClientsHttp_RS_AucunMessage));
 }
 
 void TThreadConfigClientsHttp::LireDocument(IPersistanceParametresApplicatif& APersistance) {

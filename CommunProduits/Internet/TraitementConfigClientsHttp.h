@@ -21,13 +21,17 @@ class ITraitementConfigClientsHttp : public IInterface {
   virtual void ReveillerAttente() = 0;
 };
 
-// An automatic-proxy treatment: the proxy it found for one request, empty for direct.
-class ITraitementAutoProxy : public IInterface {
+// The proxy of one request from a PAC file, or from one detected when the address is empty.
+class ITraitementAutoProxy : public ITraitementConfigClientsHttp {
  public:
   static constexpr TGUID IID{"{6531AF96-4641-4B9F-BA30-1C1E578FBC43}"};
-  using Parent = IInterface;
+  using Parent = ITraitementConfigClientsHttp;
 
+  virtual String GetUrl() = 0;
+  virtual bool GetSucces() = 0;
+  // The first proxy of the PAC file's answer; empty for direct or after a failure.
   virtual String GetProxy() = 0;
+  virtual String GetTraces() = 0;
 };
 
 // Base of the treatments: the done flag, and the waiter's wake-up, shared across threads.

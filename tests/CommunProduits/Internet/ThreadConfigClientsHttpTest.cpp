@@ -13,6 +13,7 @@
 
 #include "CommunProduits/Execution/AttenteBloquante.h"
 #include "CommunProduits/Http/ExceptionWinhttp.h"
+#include "CommunProduits/Internet/ThreadTraitementConfigClientsHttp.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -249,6 +250,51 @@ TEST_F(ThreadConfigClientsHttp, ArretApresLesTraitementsEnCours) {
   thread->AttendreFin();
   EXPECT_TRUE(thread->GetFini());
   EXPECT_EQ(thread->PrendreExceptionFin(), nullptr);
+}
+
+class TOuvrierEssai final : public TThreadTraitementConfigClientsHttp {
+ public:
+  using TThreadTraitementConfigClientsHttp::TThreadTraitementConfigClientsHttp;
+  String Resultat;
+
+ protected:
+  void Travailler() override { Resultat = u"trouvé"; }
+};
+
+// Collected by the watcher's pass that the end of its worker starts.
+class TTraitementAvecOuvrier final : public TTraitementConfigClientsHttp {
+ public:
+  TTraitementAvecOuvrier(IPtr<IReveilThread> AReveil, TThreadConfigClientsHttp& AThreadConfig)
+      : TTraitementConfigClientsHttp(std::move(AReveil)), FOuvrier(new TOuvrierEssai(AThreadConfig)) {}
+  ~TTraitementAvecOuvrier() override {
+    FOuvrier->AttendreFin();
+    Detruire(FOuvrier);
+  }
+  void Demarrer() { FOuvrier->Demarrer(); }
+
+  void Traiter(TypeConfigClientsHttp& AConfig) override {
+    if (!FOuvrier->GetTermine()) return;
+    AConfig.AjouterUrlTest(u"https://" + FOuvrier->Resultat + u"/");
+    Achever();
+  }
+
+ private:
+  TOuvrierEssai* const FOuvrier;
+};
+
+TEST_F(ThreadConfigClientsHttp, TraitementAvecOuvrier) {
+  TThreadPtr thread = Demarrer();
+  const auto attente = CreerReference<IAttente, TAttenteBloquante>();
+  const auto traitement = CreerReference<TTraitementAvecOuvrier>(attente, *thread);
+  thread->AjouterTraitement(traitement);
+  traitement->Demarrer();
+  attente->Attendre(
+      CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
+          *thread, traitement),
+      0);
+  TypeConfigClientsHttp copie;
+  thread->VerifierChangementConfig(copie, false);
+  EXPECT_TRUE(copie.UrlTestPresente(u"https://trouvé/"));
 }
 
 // The watcher's death wakes every waiter, on any thread, with one and the same error.
