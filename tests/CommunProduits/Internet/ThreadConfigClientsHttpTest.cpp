@@ -4,15 +4,14 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "CommunProduits/Execution/AttenteBloquante.h"
 #include "CommunProduits/Http/ExceptionWinhttp.h"
+#include "CommunProduits/Internet/AttenteThreadSecondaire.h"
 #include "CommunProduits/Internet/ThreadTraitementConfigClientsHttp.h"
 #include "tests/Support/RacineTests.h"
 
@@ -50,38 +49,6 @@ class TTraitementEssai final : public TTraitementConfigClientsHttp {
  private:
   const bool FPanne;
   std::atomic<bool> FTerminer{false};
-};
-
-// A worker thread's wait without time limit: only a wake-up ends a sleep.
-class TAttenteOuvrier final : public TImplemente<TObjetInterfacable, IAttente> {
- public:
-  KZ_CLASSE(TAttenteOuvrier, TObjetInterfacable)
-  TAttenteOuvrier() : TImplemente(true) {}
-
-  void Reveiller(TObject*) override {
-    {
-      std::lock_guard verrou(FVerrou);
-      FReveil = true;
-    }
-    FCondition.notify_all();
-  }
-  void ActiverReveilSurInactiviteLongue() override {}
-  void DesactiverReveilSurInactiviteLongue() override {}
-  void Attendre(const IPtr<IConditionFinDAttente>& ACondition, int64_t) override {
-    while (!ACondition->EstAtteinte(false, false)) {
-      std::unique_lock verrou(FVerrou);
-      FCondition.wait(verrou, [this] { return FReveil; });
-      FReveil = false;
-    }
-  }
-  bool GetAttenteEnCours() override { return false; }
-  void* DesactiverFenetres() override { return nullptr; }
-  void ReactiverFenetres(void*) override {}
-
- private:
-  std::mutex FVerrou;
-  std::condition_variable FCondition;
-  bool FReveil = false;
 };
 
 struct TDetruireThread {
@@ -300,7 +267,7 @@ TEST_F(ThreadConfigClientsHttp, TraitementAvecOuvrier) {
 // The watcher's death wakes every waiter, on any thread, with one and the same error.
 TEST_F(ThreadConfigClientsHttp, MortDuThreadReveilleChaqueAttente) {
   TThreadPtr thread = Demarrer();
-  const auto attenteOuvrier = CreerReference<IAttente, TAttenteOuvrier>();
+  const auto attenteOuvrier = CreerReference<IAttente, TAttenteThreadSecondaire>();
   const auto enAttente = CreerReference<TTraitementEssai>(attenteOuvrier, false);
   thread->AjouterTraitement(enAttente);
   String messageOuvrier;
