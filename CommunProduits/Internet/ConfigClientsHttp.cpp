@@ -43,6 +43,12 @@ bool TypeConfigClientsHttp::ChangerTexte(String& AChamp, StringView AValeur) {
   return true;
 }
 
+bool TypeConfigClientsHttp::ChangerProxy(String& AChamp, StringView AValeur) {
+  if (!ChangerTexte(AChamp, AValeur)) return false;
+  AjouterProxyConnu(AChamp);
+  return true;
+}
+
 bool TypeConfigClientsHttp::ChangerBooleen(bool& AChamp, bool AValeur) {
   if (AChamp == AValeur) return false;
   AChamp = AValeur;
@@ -85,27 +91,19 @@ bool TypeConfigClientsHttp::SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp 
 }
 
 bool TypeConfigClientsHttp::SetProxyHttpSysteme(StringView AValeur) {
-  if (!ChangerTexte(FProxyHttpSysteme, AValeur)) return false;
-  AjouterProxyConnu(FProxyHttpSysteme);
-  return true;
+  return ChangerProxy(FProxyHttpSysteme, AValeur);
 }
 
 bool TypeConfigClientsHttp::SetProxyHttpsSysteme(StringView AValeur) {
-  if (!ChangerTexte(FProxyHttpsSysteme, AValeur)) return false;
-  AjouterProxyConnu(FProxyHttpsSysteme);
-  return true;
+  return ChangerProxy(FProxyHttpsSysteme, AValeur);
 }
 
 bool TypeConfigClientsHttp::SetProxyHttpVesk(StringView AValeur) {
-  if (!ChangerTexte(FProxyHttpVesk, AValeur)) return false;
-  AjouterProxyConnu(FProxyHttpVesk);
-  return true;
+  return ChangerProxy(FProxyHttpVesk, AValeur);
 }
 
 bool TypeConfigClientsHttp::SetProxyHttpsVesk(StringView AValeur) {
-  if (!ChangerTexte(FProxyHttpsVesk, AValeur)) return false;
-  AjouterProxyConnu(FProxyHttpsVesk);
-  return true;
+  return ChangerProxy(FProxyHttpsVesk, AValeur);
 }
 
 bool TypeConfigClientsHttp::SetUrlConfigProxies(StringView AValeur) {
@@ -276,7 +274,8 @@ void TypeConfigClientsHttp::CopierSansInfoAuth(TypeConfigClientsHttp& ADest) con
   ADest.FTabInfoAuth.clear();
 }
 
-TypeInfoProxyHttp TypeConfigClientsHttp::GetInfoProxy(TypeGenreConfigProxyClientsHttp AGenre) const {
+TypeInfoProxyHttp TypeConfigClientsHttp::GetInfoProxy(
+    TypeGenreConfigProxyClientsHttp AGenre) const {
   std::vector<TypeProxyHttp> proxies;
   const TEnsembleChainesTrie* exceptions = nullptr;
   if (AGenre == gcpConfigSysteme) {
@@ -305,8 +304,8 @@ bool TypeConfigClientsHttp::ResoudreProxy(StringView AHote, bool AHttps, String&
       AProxy = GetProxySysteme(AHote, AHttps);
       return true;
     case gcpConfigVesk:
-      AProxy = ProxyPourHote(AHote, AHttps, FProxyHttpVesk, FProxyHttpsVesk,
-                             FTabExceptionsProxiesVesk);
+      AProxy =
+          ProxyPourHote(AHote, AHttps, FProxyHttpVesk, FProxyHttpsVesk, FTabExceptionsProxiesVesk);
       return true;
     case gcpUrlConfig:
       AUrlConfig = FUrlConfigProxies;
@@ -334,8 +333,8 @@ void TypeConfigClientsHttp::AppliquerConfigSysteme(const TypeInfoProxyHttp& AInf
   SetProxyHttpSysteme(AdresseProxyPourProtocole(proxies, u"http"));
   SetProxyHttpsSysteme(AdresseProxyPourProtocole(proxies, u"https"));
   String exceptions = AInfoProxy.PasDeProxyPour;
-  std::replace_if(exceptions.begin(), exceptions.end(),
-                  [](char16_t c) { return c <= u' '; }, u';');
+  std::replace_if(
+      exceptions.begin(), exceptions.end(), [](char16_t c) { return c <= u' '; }, u';');
   SetTabExceptionsProxiesSysteme(DecouperChaine(exceptions, u";", -1, false));
 }
 

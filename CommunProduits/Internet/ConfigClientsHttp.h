@@ -28,7 +28,9 @@ class TypeConfigClientsHttp {
   TypeGenreConfigProxyClientsHttp GenreConfigProxy() const { return FGenreConfigProxy; }
   const String& ProxyHttpSysteme() const { return FProxyHttpSysteme; }
   const String& ProxyHttpsSysteme() const { return FProxyHttpsSysteme; }
-  const TEnsembleChainesTrie& TabExceptionsProxiesSysteme() const { return FTabExceptionsProxiesSysteme; }
+  const TEnsembleChainesTrie& TabExceptionsProxiesSysteme() const {
+    return FTabExceptionsProxiesSysteme;
+  }
   const String& ProxyHttpVesk() const { return FProxyHttpVesk; }
   const String& ProxyHttpsVesk() const { return FProxyHttpsVesk; }
   const TEnsembleChainesTrie& TabExceptionsProxiesVesk() const { return FTabExceptionsProxiesVesk; }
@@ -115,6 +117,8 @@ class TypeConfigClientsHttp {
 
  private:
   bool ChangerTexte(String& AChamp, StringView AValeur);
+  // A new proxy value also joins the known proxies.
+  bool ChangerProxy(String& AChamp, StringView AValeur);
   bool ChangerBooleen(bool& AChamp, bool AValeur);
   void RemplacerEnsemble(TEnsembleChainesTrie& AEnsemble, std::span<const String> AValeurs);
   void AjouterAEnsemble(TEnsembleChainesTrie& AEnsemble, StringView AValeur);

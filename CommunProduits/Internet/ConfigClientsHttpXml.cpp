@@ -41,8 +41,7 @@ String Texte(const TNoeudXml& ANoeud) {
   return ANoeud ? TXMLUtils::ValeurTexte(ANoeud, {}, {}) : String();
 }
 
-std::vector<String> TextesDesFils(const TNoeudXml& AParent, StringView AElement,
-                                  StringView AFils) {
+std::vector<String> TextesDesFils(const TNoeudXml& AParent, StringView AElement, StringView AFils) {
   std::vector<String> textes;
   for (const TNoeudXml& fils : FilsNommes(Fils(AParent, AElement), AFils))
     textes.push_back(Texte(fils));

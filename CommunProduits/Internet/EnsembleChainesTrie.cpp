@@ -10,9 +10,10 @@ int ComparerClesConfigHttp(StringView A, StringView B) {
 }
 
 bool TEnsembleChainesTrie::Chercher(StringView AValeur, size_t& AIndice) const {
-  const auto position = std::lower_bound(
-      FElements.begin(), FElements.end(), AValeur,
-      [](const String& AElement, StringView ACle) { return ComparerClesConfigHttp(AElement, ACle) < 0; });
+  const auto position = std::lower_bound(FElements.begin(), FElements.end(), AValeur,
+                                         [](const String& AElement, StringView ACle) {
+                                           return ComparerClesConfigHttp(AElement, ACle) < 0;
+                                         });
   AIndice = static_cast<size_t>(position - FElements.begin());
   return position != FElements.end() && ComparerClesConfigHttp(*position, AValeur) == 0;
 }

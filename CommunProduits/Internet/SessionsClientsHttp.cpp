@@ -22,9 +22,9 @@ std::vector<String> UrlsTestPubliques() {
 }
 
 String DossierCommun(IDossierSpecial& ADossierSpecial) {
-  String dossier = ADossierSpecial.CheminDossier(TypeBaseDossierSpecial::bdsDonneesCommunes,
-                                                 TypeNiveauDossierSpecial::NDS_Societe, odsCreer,
-                                                 u"Commun");
+  String dossier =
+      ADossierSpecial.CheminDossier(TypeBaseDossierSpecial::bdsDonneesCommunes,
+                                    TypeNiveauDossierSpecial::NDS_Societe, odsCreer, u"Commun");
   if (dossier.empty() || dossier.back() != u'/') dossier += u'/';
   return dossier;
 }

@@ -103,8 +103,8 @@ class ISessionsClientsHttp : public IConfigClientsHttp {
 // proxy discovery registers it. Without one, such requests go direct.
 using TFabriqueTraitementAutoProxy = std::function<IPtr<ITraitementAutoProxy>(
     const IPtr<IReveilThread>& AReveil, TThreadConfigClientsHttp& AThreadConfig,
-    TSessionClientsHttp& ASession, StringView AUrlConfig, StringView ANomServeur,
-    uint16_t APortTcp, bool AHttps)>;
+    TSessionClientsHttp& ASession, StringView AUrlConfig, StringView ANomServeur, uint16_t APortTcp,
+    bool AHttps)>;
 // At start-up, before any request.
 void DefinirFabriqueTraitementAutoProxy(TFabriqueTraitementAutoProxy AFabrique);
 
@@ -169,7 +169,9 @@ class TSessionsClientsHttp : public TImplemente<TObjetInterfacable, ISessionsCli
   void SetTabExceptionsProxiesVesk(std::span<const String> AValeurs) override;
   String GetUrlConfigProxies() override { return FConfig.UrlConfigProxies(); }
   void SetUrlConfigProxies(StringView AUrl) override;
-  std::vector<String> GetTabProxiesConnus() override { return FConfig.TabProxiesConnus().Elements(); }
+  std::vector<String> GetTabProxiesConnus() override {
+    return FConfig.TabProxiesConnus().Elements();
+  }
   std::vector<String> GetTabExceptionsProxiesConnues() override {
     return FConfig.TabExceptionsProxiesConnues().Elements();
   }

@@ -26,8 +26,7 @@ void VerifierNomServeur(StringView ANom) {
     throw Exception(ChargerChaine(ThreadConfigClientsHttp_RS_NomServeurAvecBarre));
 }
 
-class TSourceProxyParDefautSysteme
-    : public TImplemente<TObjetInterfacable, ISourceProxyParDefaut> {
+class TSourceProxyParDefautSysteme : public TImplemente<TObjetInterfacable, ISourceProxyParDefaut> {
  public:
   KZ_CLASSE(TSourceProxyParDefautSysteme, TObjetInterfacable)
   TSourceProxyParDefautSysteme() : TImplemente(true) {}
@@ -61,9 +60,9 @@ IPtr<ISourceProxyParDefaut> SourceProxyParDefautSysteme() {
   return CreerReference<ISourceProxyParDefaut, TSourceProxyParDefautSysteme>();
 }
 
-TThreadConfigClientsHttp::TThreadConfigClientsHttp(StringView ADossier, StringView AUserAgent,
-                                                   std::span<const String> AUrlsTestPubliques,
-                                                   IPtr<ISourceProxyParDefaut> ASourceProxyParDefaut)
+TThreadConfigClientsHttp::TThreadConfigClientsHttp(
+    StringView ADossier, StringView AUserAgent, std::span<const String> AUrlsTestPubliques,
+    IPtr<ISourceProxyParDefaut> ASourceProxyParDefaut)
     : TKzThread(nullptr, true),
       FNomDossierASurveiller(ADossier),
       FSourceProxyParDefaut(std::move(ASourceProxyParDefaut)) {
@@ -133,12 +132,14 @@ bool TThreadConfigClientsHttp::VerifierChangementConfig(TypeConfigClientsHttp& A
 
 bool TThreadConfigClientsHttp::SetAnciennesVersionsTLS(bool AValeur,
                                                        TypeConfigClientsHttp& AConfig) {
-  return ChangementGarde(AConfig, [&](TypeConfigClientsHttp& c) { c.SetAnciennesVersionsTLS(AValeur); });
+  return ChangementGarde(AConfig,
+                         [&](TypeConfigClientsHttp& c) { c.SetAnciennesVersionsTLS(AValeur); });
 }
 
 bool TThreadConfigClientsHttp::SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AValeur,
                                                    TypeConfigClientsHttp& AConfig) {
-  return ChangementGarde(AConfig, [&](TypeConfigClientsHttp& c) { c.SetGenreConfigProxy(AValeur); });
+  return ChangementGarde(AConfig,
+                         [&](TypeConfigClientsHttp& c) { c.SetGenreConfigProxy(AValeur); });
 }
 
 bool TThreadConfigClientsHttp::SetProxyHttpVesk(StringView AProxy, TypeConfigClientsHttp& AConfig) {
@@ -152,15 +153,17 @@ bool TThreadConfigClientsHttp::SetProxyHttpsVesk(StringView AProxy,
 
 bool TThreadConfigClientsHttp::SetTabExceptionsProxiesVesk(std::span<const String> AValeurs,
                                                            TypeConfigClientsHttp& AConfig) {
-  return ChangementGarde(AConfig,
-                         [&](TypeConfigClientsHttp& c) { c.SetTabExceptionsProxiesVesk(AValeurs); });
+  return ChangementGarde(
+      AConfig, [&](TypeConfigClientsHttp& c) { c.SetTabExceptionsProxiesVesk(AValeurs); });
 }
 
-bool TThreadConfigClientsHttp::SetUrlConfigProxies(StringView AUrl, TypeConfigClientsHttp& AConfig) {
+bool TThreadConfigClientsHttp::SetUrlConfigProxies(StringView AUrl,
+                                                   TypeConfigClientsHttp& AConfig) {
   return ChangementGarde(AConfig, [&](TypeConfigClientsHttp& c) { c.SetUrlConfigProxies(AUrl); });
 }
 
-bool TThreadConfigClientsHttp::AjouterProxyConnu(StringView AProxy, TypeConfigClientsHttp& AConfig) {
+bool TThreadConfigClientsHttp::AjouterProxyConnu(StringView AProxy,
+                                                 TypeConfigClientsHttp& AConfig) {
   VerifierNomServeur(AProxy);
   return ChangementGarde(AConfig, [&](TypeConfigClientsHttp& c) { c.AjouterProxyConnu(AProxy); });
 }
@@ -218,8 +221,8 @@ bool TThreadConfigClientsHttp::RenommerUrlConfigProxiesConnue(StringView AAvant,
   });
 }
 
-bool TThreadConfigClientsHttp::SupprimerTabUrlConfigProxiesConnues(
-    std::span<const String> AValeurs, TypeConfigClientsHttp& AConfig) {
+bool TThreadConfigClientsHttp::SupprimerTabUrlConfigProxiesConnues(std::span<const String> AValeurs,
+                                                                   TypeConfigClientsHttp& AConfig) {
   return ChangementGarde(AConfig, [&](TypeConfigClientsHttp& c) {
     for (const String& url : AValeurs) c.SupprimerUrlConfigProxiesConnue(url);
   });
@@ -259,8 +262,7 @@ bool TThreadConfigClientsHttp::AppliquerPropositionModifConfig(
 }
 
 bool TThreadConfigClientsHttp::TryGetInfoAuthProxy(StringView AProxy, uint32_t ASchemas,
-                                                   uint32_t APremierSchema,
-                                                   uint32_t& ASchemaRetenu,
+                                                   uint32_t APremierSchema, uint32_t& ASchemaRetenu,
                                                    TypeInfoAuthHttp& AInfoAuth) {
   std::lock_guard verrou(FSectionCritique);
   const int32_t revision = FConfig.Revision();
@@ -385,8 +387,7 @@ void TThreadConfigClientsHttp::TraiterEvenement(IPersistanceParametresApplicatif
     const std::vector<IPtr<ITraitementConfigClientsHttp>> traitements = FTraitementsEnCours;
     for (const IPtr<ITraitementConfigClientsHttp>& traitement : traitements) {
       traitement->Traiter(FConfig);
-      if (traitement->GetAcheve())
-        std::erase(FTraitementsEnCours, traitement);
+      if (traitement->GetAcheve()) std::erase(FTraitementsEnCours, traitement);
     }
     if (FConfig.Revision() != FRevisionDerniereEcriture) {
       FConfig.EcrireXml(APersistance.GetNodeRoot());

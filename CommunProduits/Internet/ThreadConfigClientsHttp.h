@@ -62,7 +62,8 @@ class TThreadConfigClientsHttp : public TKzThread {
   bool SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AValeur, TypeConfigClientsHttp& AConfig);
   bool SetProxyHttpVesk(StringView AProxy, TypeConfigClientsHttp& AConfig);
   bool SetProxyHttpsVesk(StringView AProxy, TypeConfigClientsHttp& AConfig);
-  bool SetTabExceptionsProxiesVesk(std::span<const String> AValeurs, TypeConfigClientsHttp& AConfig);
+  bool SetTabExceptionsProxiesVesk(std::span<const String> AValeurs,
+                                   TypeConfigClientsHttp& AConfig);
   bool SetUrlConfigProxies(StringView AUrl, TypeConfigClientsHttp& AConfig);
   // Proxy and exception names holding "/" raise before anything is changed.
   bool AjouterProxyConnu(StringView AProxy, TypeConfigClientsHttp& AConfig);

@@ -91,9 +91,10 @@ TEST(ConfigClientsHttp, ProxyPourHote) {
     bool Https;
     StringView Attendu;
   };
-  for (const Cas& cas : {Cas{u"serveur", false, u""}, Cas{u"a.b", false, u"h:1"},
-                         Cas{u"a.b", true, u"s:2"}, Cas{u"x.interne", false, u"h:1"},
-                         Cas{u"direct.example", true, u""}, Cas{u"sub.direct.example", true, u"s:2"}})
+  for (const Cas& cas :
+       {Cas{u"serveur", false, u""}, Cas{u"a.b", false, u"h:1"}, Cas{u"a.b", true, u"s:2"},
+        Cas{u"x.interne", false, u"h:1"}, Cas{u"direct.example", true, u""},
+        Cas{u"sub.direct.example", true, u"s:2"}})
     EXPECT_EQ(ProxyPourHote(cas.Hote, cas.Https, u"h:1", u"s:2", exceptions), cas.Attendu);
   EXPECT_EQ(ProxyPourHote(u"a.b", true, u"h:1", u"", exceptions), u"");
 }
@@ -128,7 +129,8 @@ TEST(ConfigClientsHttp, ResoudreProxy) {
 TEST(ConfigClientsHttp, InfoProxyDesSessions) {
   TypeConfigClientsHttp config;
   config.SetGenreConfigProxy(gcpConfigVesk);
-  EXPECT_EQ(config.GetInfoProxyCourante(), (TypeInfoProxyHttp{GenresConfigProxyHttp::Aucun, {}, {}}));
+  EXPECT_EQ(config.GetInfoProxyCourante(),
+            (TypeInfoProxyHttp{GenresConfigProxyHttp::Aucun, {}, {}}));
   config.SetProxyHttpVesk(u"p:1");
   config.SetProxyHttpsVesk(u"p:1");
   config.SetTabExceptionsProxiesVesk(Tab{u"b", u"a"});

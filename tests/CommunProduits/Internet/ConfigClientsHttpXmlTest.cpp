@@ -27,9 +27,8 @@ TypeConfigClientsHttp ConfigRemplie() {
   config.SetTabExceptionsProxiesVesk(Tab{u"e.f"});
   config.SetUrlConfigProxies(u"http://pac/");
   config.AjouterUrlTest(u"https://t/");
-  config.SetInfoAuthProxy(
-      u"h:1", {SchemasAuthHttp::Digest, TypeLoginOffusque::Create(u"jean"),
-               TypeMotDePasseOffusque::Create(u"MotSecret")});
+  config.SetInfoAuthProxy(u"h:1", {SchemasAuthHttp::Digest, TypeLoginOffusque::Create(u"jean"),
+                                   TypeMotDePasseOffusque::Create(u"MotSecret")});
   // The system fields are not written; their values join the known lists, which are.
   config.AppliquerConfigSysteme({GenresConfigProxyHttp::Nomme, u"sys:9", u"sys.local"});
   return config;
@@ -52,7 +51,8 @@ TEST(ConfigClientsHttpXml, EcritureDansLOrdreSansValeursEnClair) {
             u"true");
   EXPECT_EQ(TXMLUtils::ValeurTexte(Racine(document), u"Version1/GenreConfigProxy", {}),
             u"gcpConfigVesk");
-  EXPECT_EQ(TXMLUtils::ValeurTexte(Racine(document), u"Version1/InfoAuthProxies/InfoAuthProxy/Schema", {}),
+  EXPECT_EQ(TXMLUtils::ValeurTexte(Racine(document),
+                                   u"Version1/InfoAuthProxies/InfoAuthProxy/Schema", {}),
             u"8");
   EXPECT_EQ(texte.find(u"jean"), String::npos);
   EXPECT_EQ(texte.find(u"MotSecret"), String::npos);
@@ -111,15 +111,17 @@ TEST(ConfigClientsHttpXml, LectureIndulgente) {
       u"<Version1><UtiliserVersionsTLSDuSysteme>oui</UtiliserVersionsTLSDuSysteme>"
       u"<GenreConfigProxy>gcpInconnu</GenreConfigProxy><ProxyHttpVesk>p:1</ProxyHttpVesk>"
       u"<InfoAuthProxies>"
-      u"<InfoAuthProxy Proxy=\"a:1\"><Schema>x</Schema><Identifiant>" + login +
-      u"</Identifiant><MotDePasse>" + mdp + u"</MotDePasse></InfoAuthProxy>"
-      u"<InfoAuthProxy><Schema>1</Schema><Identifiant>" + login + u"</Identifiant><MotDePasse>" +
-      mdp + u"</MotDePasse></InfoAuthProxy>"
-      u"<InfoAuthProxy Proxy=\"b:1\"><Schema>1</Schema><Identifiant>" + login +
+      u"<InfoAuthProxy Proxy=\"a:1\"><Schema>x</Schema><Identifiant>" +
+      login + u"</Identifiant><MotDePasse>" + mdp +
+      u"</MotDePasse></InfoAuthProxy>"
+      u"<InfoAuthProxy><Schema>1</Schema><Identifiant>" +
+      login + u"</Identifiant><MotDePasse>" + mdp +
+      u"</MotDePasse></InfoAuthProxy>"
+      u"<InfoAuthProxy Proxy=\"b:1\"><Schema>1</Schema><Identifiant>" +
+      login +
       u"</Identifiant></InfoAuthProxy>"
       u"<InfoAuthProxy Proxy=\"c:1\"><Schema>1</Schema><Identifiant>zz</Identifiant><MotDePasse>" +
-      mdp + u"</MotDePasse></InfoAuthProxy>" + bon +
-      u"</InfoAuthProxies></Version1>";
+      mdp + u"</MotDePasse></InfoAuthProxy>" + bon + u"</InfoAuthProxies></Version1>";
   TypeConfigClientsHttp config;
   config.SetAnciennesVersionsTLS(true);
   config.SetGenreConfigProxy(gcpWpad);
@@ -129,9 +131,9 @@ TEST(ConfigClientsHttpXml, LectureIndulgente) {
   EXPECT_EQ(config.ProxyHttpVesk(), u"p:1");
   EXPECT_EQ(config.GetTabProxiesAvecInfoAuth(), Tab{u"ok:1"});
 
-  config.LireXml(Racine(Document(
-      u"<Version1><UtiliserVersionsTLSDuSysteme>0</UtiliserVersionsTLSDuSysteme>"
-      u"<GenreConfigProxy>GCPURLCONFIG</GenreConfigProxy></Version1>")));
+  config.LireXml(
+      Racine(Document(u"<Version1><UtiliserVersionsTLSDuSysteme>0</UtiliserVersionsTLSDuSysteme>"
+                      u"<GenreConfigProxy>GCPURLCONFIG</GenreConfigProxy></Version1>")));
   EXPECT_FALSE(config.AnciennesVersionsTLS());
   EXPECT_EQ(config.GenreConfigProxy(), gcpUrlConfig);
 }

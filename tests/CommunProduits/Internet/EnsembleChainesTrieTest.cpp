@@ -8,7 +8,7 @@ TEST(EnsembleChainesTrie, RognageCasseEtOrdre) {
   TEnsembleChainesTrie ensemble;
   EXPECT_TRUE(ensemble.Ajouter(u"  Proxy:80\t"));
   EXPECT_FALSE(ensemble.Ajouter(u"PROXY:80"));  // same value in another case
-  EXPECT_FALSE(ensemble.Ajouter(u" \x01 "));     // empty once trimmed
+  EXPECT_FALSE(ensemble.Ajouter(u" \x01 "));    // empty once trimmed
   EXPECT_TRUE(ensemble.Ajouter(u"b"));
   EXPECT_TRUE(ensemble.Ajouter(u"A"));
   EXPECT_TRUE(ensemble.Ajouter(u"é"));  // accents kept: not equal to "e"

@@ -9,6 +9,7 @@
 #include "CommunProduits/Http/ExceptionWinhttp.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/ServeurScripteHttp.h"
+#include "tests/Support/ServeursHttpEssai.h"
 #include "tests/Support/ServicesScriptes.h"
 
 namespace {
@@ -31,8 +32,9 @@ class TServiceEssai final : public TServiceRequeteHttpThreadSecondaire {
   void TraiterReponse(const TBytes& AReponse, StringView ATypeMime,
                       const TypeTabEntetesReponse& AEntetesReponse,
                       std::exception_ptr AException) override {
-    TReponseRecue recue{DepuisUtf8({reinterpret_cast<const char*>(AReponse.data()), AReponse.size()}),
-                        String(ATypeMime), AEntetesReponse, std::nullopt, false};
+    TReponseRecue recue{
+        DepuisUtf8({reinterpret_cast<const char*>(AReponse.data()), AReponse.size()}),
+        String(ATypeMime), AEntetesReponse, std::nullopt, false};
     if (AException) {
       try {
         std::rethrow_exception(AException);
@@ -126,15 +128,7 @@ TEST_F(RequeteHttpThreadSecondaire, StatutsEnEchecDonnentLeTexteDuStatut) {
 }
 
 TEST_F(RequeteHttpThreadSecondaire, ConnexionRefuseeTransmiseTelleQuelle) {
-  const int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in adresse{};
-  adresse.sin_family = AF_INET;
-  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t taille = sizeof adresse;
-  bind(sock, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
-  getsockname(sock, reinterpret_cast<sockaddr*>(&adresse), &taille);
-  const uint16_t port = ntohs(adresse.sin_port);
-  close(sock);  // nobody listens there
+  const uint16_t port = PortLibreEssai();  // nobody listens there
   const TReponseRecue reponse =
       Executer(DepuisUtf8("http://127.0.0.1:" + std::to_string(port) + "/"));
   EXPECT_TRUE(reponse.Erreur.has_value());

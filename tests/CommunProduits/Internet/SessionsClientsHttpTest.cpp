@@ -56,15 +56,15 @@ class TSessionsScriptees final : public TSessionsClientsHttp {
 
 class SessionsClientsHttp : public ::testing::Test {
  protected:
-  IPtr<TSessionsScriptees> Creer(TypeInfoProxyHttp AProxySysteme = {GenresConfigProxyHttp::Aucun,
-                                                                    {}, {}}) {
+  IPtr<TSessionsScriptees> Creer(TypeInfoProxyHttp AProxySysteme = {
+                                     GenresConfigProxyHttp::Aucun, {}, {}}) {
     static int numero = 0;
     const std::filesystem::path dossier = RacineTests() / ("sessions-" + std::to_string(++numero));
     std::filesystem::create_directories(dossier);
     const Tab urls{u"https://public.test/"};
-    return CreerReference<TSessionsScriptees>(DepuisUtf8(dossier.string() + "/"), u"UA/1", urls,
-                                              CreerReference<ISourceProxyParDefaut, TSourceProxyFixe>(
-                                                  std::move(AProxySysteme)));
+    return CreerReference<TSessionsScriptees>(
+        DepuisUtf8(dossier.string() + "/"), u"UA/1", urls,
+        CreerReference<ISourceProxyParDefaut, TSourceProxyFixe>(std::move(AProxySysteme)));
   }
 };
 

@@ -51,6 +51,12 @@ class TTraitementEssai final : public TTraitementConfigClientsHttp {
   std::atomic<bool> FTerminer{false};
 };
 
+IPtr<IConditionFinDAttente> Condition(TThreadConfigClientsHttp& AThread,
+                                      IPtr<ITraitementConfigClientsHttp> ATraitement) {
+  return CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
+      AThread, std::move(ATraitement));
+}
+
 struct TDetruireThread {
   void operator()(TThreadConfigClientsHttp* AThread) const {
     AThread->DemanderArret();
@@ -71,8 +77,8 @@ class ThreadConfigClientsHttp : public ::testing::Test {
 
   TThreadPtr Demarrer() {
     const Tab urls{u"https://public.test/"};
-    TThreadPtr thread(new TThreadConfigClientsHttp(DepuisUtf8(FDossier.string() + "/"), u"UA/1",
-                                                   urls, FSource));
+    TThreadPtr thread(
+        new TThreadConfigClientsHttp(DepuisUtf8(FDossier.string() + "/"), u"UA/1", urls, FSource));
     thread->Demarrer();
     thread->AttendreFinInitialisation();
     return thread;
@@ -210,10 +216,7 @@ TEST_F(ThreadConfigClientsHttp, ArretApresLesTraitementsEnCours) {
   EXPECT_FALSE(thread->GetFini());
   traitement->Terminer();
   thread->SignalerEvenement();
-  attente->Attendre(
-      CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
-          *thread, traitement),
-      0);
+  attente->Attendre(Condition(*thread, traitement), 0);
   thread->AttendreFin();
   EXPECT_TRUE(thread->GetFini());
   EXPECT_EQ(thread->PrendreExceptionFin(), nullptr);
@@ -232,7 +235,8 @@ class TOuvrierEssai final : public TThreadTraitementConfigClientsHttp {
 class TTraitementAvecOuvrier final : public TTraitementConfigClientsHttp {
  public:
   TTraitementAvecOuvrier(IPtr<IReveilThread> AReveil, TThreadConfigClientsHttp& AThreadConfig)
-      : TTraitementConfigClientsHttp(std::move(AReveil)), FOuvrier(new TOuvrierEssai(AThreadConfig)) {}
+      : TTraitementConfigClientsHttp(std::move(AReveil)),
+        FOuvrier(new TOuvrierEssai(AThreadConfig)) {}
   ~TTraitementAvecOuvrier() override {
     FOuvrier->AttendreFin();
     Detruire(FOuvrier);
@@ -255,10 +259,7 @@ TEST_F(ThreadConfigClientsHttp, TraitementAvecOuvrier) {
   const auto traitement = CreerReference<TTraitementAvecOuvrier>(attente, *thread);
   thread->AjouterTraitement(traitement);
   traitement->Demarrer();
-  attente->Attendre(
-      CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
-          *thread, traitement),
-      0);
+  attente->Attendre(Condition(*thread, traitement), 0);
   TypeConfigClientsHttp copie;
   thread->VerifierChangementConfig(copie, false);
   EXPECT_TRUE(copie.UrlTestPresente(u"https://trouvé/"));
@@ -273,10 +274,7 @@ TEST_F(ThreadConfigClientsHttp, MortDuThreadReveilleChaqueAttente) {
   String messageOuvrier;
   std::thread ouvrier([&] {
     try {
-      attenteOuvrier->Attendre(
-          CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
-              *thread, enAttente),
-          0);
+      attenteOuvrier->Attendre(Condition(*thread, enAttente), 0);
     } catch (const Exception& e) {
       messageOuvrier = e.Message();
     }
@@ -287,10 +285,7 @@ TEST_F(ThreadConfigClientsHttp, MortDuThreadReveilleChaqueAttente) {
   thread->AjouterTraitement(enPanne);
   String message;
   try {
-    attente->Attendre(
-        CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
-            *thread, enPanne),
-        0);
+    attente->Attendre(Condition(*thread, enPanne), 0);
   } catch (const Exception& e) {
     message = e.Message();
   }

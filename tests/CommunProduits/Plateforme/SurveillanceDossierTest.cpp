@@ -15,10 +15,10 @@ TEST(SurveillanceDossier, AttenteLimiteeArretEtNotification) {
   TSurveillanceDossier surveillance;
   ASSERT_EQ(surveillance.CodeErreurCreation(), 0u);
   StringView appel;
-  ASSERT_EQ(surveillance.Surveiller(DepuisUtf8(dossier.string()),
-                                    FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_FILE_NAME,
-                                    appel),
-            0u);
+  ASSERT_EQ(
+      surveillance.Surveiller(DepuisUtf8(dossier.string()),
+                              FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_FILE_NAME, appel),
+      0u);
   uint32_t erreur = 0;
   EXPECT_EQ(surveillance.Attendre(0, erreur, appel), TypeReveilSurveillance::Delai);
   EXPECT_EQ(surveillance.Attendre(5, erreur, appel), TypeReveilSurveillance::Delai);
