@@ -83,6 +83,29 @@ TEST(UserAgentClientsHttp, Motif) {
   EXPECT_EQ(UserAgentClientsHttp(*information, true), debut + u"; " + NomCompletMachine() + u")");
 }
 
+class TSourceProxyEnPanne final : public TImplemente<TObjetInterfacable, ISourceProxyParDefaut> {
+ public:
+  KZ_CLASSE(TSourceProxyEnPanne, TObjetInterfacable)
+  TSourceProxyEnPanne() : TImplemente(true) {}
+  TypeInfoProxyHttp Lire() override { throw Exception(u"Magasin illisible"); }
+  void Ecrire(const TypeInfoProxyHttp&) override {}
+};
+
+// The watcher fails in its first read: the facade's creation raises its error.
+TEST_F(SessionsClientsHttp, EchecDuThreadAvantSonInitialisation) {
+  const std::filesystem::path dossier = RacineTests() / "sessions-panne";
+  std::filesystem::create_directories(dossier);
+  const Tab urls;
+  try {
+    CreerReference<TSessionsScriptees>(
+        DepuisUtf8(dossier.string() + "/"), u"UA/1", urls,
+        CreerReference<ISourceProxyParDefaut, TSourceProxyEnPanne>());
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Magasin illisible");
+  }
+}
+
 TEST_F(SessionsClientsHttp, AbonnesEtRenommages) {
   const IPtr<TSessionsScriptees> sessions = Creer();
   std::vector<int> journal;
