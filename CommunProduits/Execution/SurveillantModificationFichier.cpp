@@ -50,6 +50,7 @@ void TThreadNotificationsFichier::Execute() {
       case TypeReveilSurveillance::Echec:
         RaiserEchec(erreur, appel);
       case TypeReveilSurveillance::Notification:
+      case TypeReveilSurveillance::Delai:  // not asked for: no limit
         break;
     }
     TEmpreinteFichier empreinte;

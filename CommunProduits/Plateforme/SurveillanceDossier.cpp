@@ -5,10 +5,13 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include "CommunProduits/Plateforme/Descripteurs.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 
 uint32_t MasqueInotify(uint32_t AFiltre) {
   uint32_t masque = 0;
@@ -57,9 +60,23 @@ uint32_t TSurveillanceDossier::Surveiller(StringView ADossier, uint32_t AFiltre,
 }
 
 TypeReveilSurveillance TSurveillanceDossier::Attendre(uint32_t& AErreur, StringView& AAppel) {
+  return Attendre(-1, AErreur, AAppel);
+}
+
+TypeReveilSurveillance TSurveillanceDossier::Attendre(int64_t ADelaiMs, uint32_t& AErreur,
+                                                      StringView& AAppel) {
+  const int64_t echeance = ADelaiMs < 0 ? 0 : Horloge().Tick() + ADelaiMs;
   for (;;) {
+    int delai = -1;
+    if (ADelaiMs >= 0) {
+      const int64_t reste = echeance - Horloge().Tick();
+      if (reste <= 0) return TypeReveilSurveillance::Delai;
+      delai = static_cast<int>(std::min<int64_t>(reste, std::numeric_limits<int>::max()));
+    }
     pollfd attentes[2] = {{FArret, POLLIN, 0}, {FInotify, POLLIN, 0}};
-    if (poll(attentes, 2, -1) < 0) {
+    const int prets = poll(attentes, 2, delai);
+    if (prets == 0) continue;
+    if (prets < 0) {
       if (errno == EINTR) continue;
       AAppel = u"poll";
       AErreur = DerniereErreurSysteme();

@@ -16,7 +16,7 @@ inline constexpr uint32_t FILE_NOTIFY_CHANGE_SECURITY = 0x100;
 // The inotify events of a filter.
 uint32_t MasqueInotify(uint32_t AFiltre);
 
-enum class TypeReveilSurveillance : uint8_t { Notification, Arret, Echec };
+enum class TypeReveilSurveillance : uint8_t { Notification, Arret, Echec, Delai };
 
 // Failures give the Windows code and the Linux call that failed ("eventfd", "inotify_init1",
 // "inotify_add_watch", "poll", "read").
@@ -38,6 +38,8 @@ class TSurveillanceDossier {
   // Worker: waits without limit. The stop comes first; a notification consumes every event
   // queued (an overflow of the queue counts as one); the folder's removal is a failure.
   TypeReveilSurveillance Attendre(uint32_t& AErreur, StringView& AAppel);
+  // The same for at most ADelaiMs of Horloge().Tick() (negative: no limit), then Delai.
+  TypeReveilSurveillance Attendre(int64_t ADelaiMs, uint32_t& AErreur, StringView& AAppel);
   // Worker: stops watching; the stop stays usable.
   void FermerSurveillance();
 

@@ -1,0 +1,297 @@
+#include "CommunProduits/Internet/ThreadConfigClientsHttp.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "CommunProduits/Execution/AttenteBloquante.h"
+#include "CommunProduits/Http/ExceptionWinhttp.h"
+#include "CommunProduits/Internet/AttenteThreadSecondaire.h"
+#include "CommunProduits/Internet/ThreadTraitementConfigClientsHttp.h"
+#include "tests/Support/RacineTests.h"
+
+namespace {
+
+using Tab = std::vector<String>;
+
+class TSourceProxyEssai final : public TImplemente<TObjetInterfacable, ISourceProxyParDefaut> {
+ public:
+  KZ_CLASSE(TSourceProxyEssai, TObjetInterfacable)
+  TSourceProxyEssai() : TImplemente(true) {}
+
+  TypeInfoProxyHttp Lire() override { return Info; }
+  void Ecrire(const TypeInfoProxyHttp& AInfo) override {
+    if (Refuser) throw EExceptionWinhttp(5, u"WinHttpSetDefaultProxyConfiguration");
+    Info = AInfo;
+  }
+
+  TypeInfoProxyHttp Info{GenresConfigProxyHttp::Aucun, {}, {}};
+  bool Refuser = false;
+};
+
+// A treatment the test ends, or that fails the watcher at its first pass.
+class TTraitementEssai final : public TTraitementConfigClientsHttp {
+ public:
+  TTraitementEssai(IPtr<IReveilThread> AReveil, bool APanne)
+      : TTraitementConfigClientsHttp(std::move(AReveil)), FPanne(APanne) {}
+
+  void Traiter(TypeConfigClientsHttp&) override {
+    if (FPanne) throw Exception(u"Panne du traitement");
+    if (FTerminer.load()) Achever();
+  }
+  void Terminer() { FTerminer.store(true); }
+
+ private:
+  const bool FPanne;
+  std::atomic<bool> FTerminer{false};
+};
+
+IPtr<IConditionFinDAttente> Condition(TThreadConfigClientsHttp& AThread,
+                                      IPtr<ITraitementConfigClientsHttp> ATraitement) {
+  return CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
+      AThread, std::move(ATraitement));
+}
+
+struct TDetruireThread {
+  void operator()(TThreadConfigClientsHttp* AThread) const {
+    AThread->DemanderArret();
+    AThread->AttendreFin();
+    Detruire(AThread);
+  }
+};
+using TThreadPtr = std::unique_ptr<TThreadConfigClientsHttp, TDetruireThread>;
+
+class ThreadConfigClientsHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int numero = 0;
+    FDossier = RacineTests() / ("commun-" + std::to_string(++numero));
+    std::filesystem::create_directories(FDossier);
+    FSource = CreerReference<TSourceProxyEssai>();
+  }
+
+  TThreadPtr Demarrer() {
+    const Tab urls{u"https://public.test/"};
+    TThreadPtr thread(
+        new TThreadConfigClientsHttp(DepuisUtf8(FDossier.string() + "/"), u"UA/1", urls, FSource));
+    thread->Demarrer();
+    thread->AttendreFinInitialisation();
+    return thread;
+  }
+
+  std::filesystem::path Fichier() const { return FDossier / "ConfigClientsHttp.xcfg"; }
+  std::string LireFichier() const {
+    std::ifstream flux(Fichier(), std::ios::binary);
+    std::stringstream texte;
+    texte << flux.rdbuf();
+    return texte.str();
+  }
+
+  std::filesystem::path FDossier;
+  IPtr<TSourceProxyEssai> FSource;
+};
+
+TEST_F(ThreadConfigClientsHttp, ChangementsGardesParRevision) {
+  TThreadPtr thread = Demarrer();
+  TypeConfigClientsHttp a, b;
+  EXPECT_TRUE(thread->VerifierChangementConfig(a, false));
+  EXPECT_EQ(a.UserAgent(), u"UA/1");
+  EXPECT_TRUE(a.UrlTestPresente(u"https://public.test/"));
+  EXPECT_FALSE(thread->VerifierChangementConfig(a, false));
+  thread->VerifierChangementConfig(b, false);
+
+  EXPECT_TRUE(thread->SetProxyHttpVesk(u"p:1", a));
+  EXPECT_EQ(a.ProxyHttpVesk(), u"p:1");
+  // A stale copy: the change is not applied, the copy gets the newer configuration.
+  EXPECT_TRUE(thread->SetProxyHttpsVesk(u"s:2", b));
+  EXPECT_EQ(b.ProxyHttpVesk(), u"p:1");
+  EXPECT_EQ(b.ProxyHttpsVesk(), u"");
+  EXPECT_FALSE(thread->VerifierChangementConfig(a, false));
+  // A change that changes nothing keeps the copy.
+  EXPECT_FALSE(thread->SetProxyHttpVesk(u"p:1", a));
+
+  const int32_t revision = a.Revision();
+  try {
+    thread->AjouterProxyConnu(u"a/b", a);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Un nom de serveur ne doit pas contenir le caractère \"/\"");
+  }
+  EXPECT_THROW(thread->RenommerExceptionProxiesConnue(u"x", u"y/z", a), Exception);
+  EXPECT_FALSE(thread->VerifierChangementConfig(a, false));
+  EXPECT_EQ(a.Revision(), revision);
+  EXPECT_TRUE(thread->AjouterUrlConfigProxiesConnue(u"/", a));
+  EXPECT_TRUE(a.TabUrlConfigProxiesConnues().Contient(u"/"));
+}
+
+TEST_F(ThreadConfigClientsHttp, ProxyParDefautDuSysteme) {
+  FSource->Info = {GenresConfigProxyHttp::Nomme, u"sys:8080", u""};
+  TThreadPtr thread = Demarrer();
+  TypeConfigClientsHttp copie;
+  thread->VerifierChangementConfig(copie, false);
+  EXPECT_EQ(copie.ProxyHttpSysteme(), u"sys:8080");
+
+  FSource->Info = {GenresConfigProxyHttp::Nomme, u"autre:3128", u""};
+  EXPECT_FALSE(thread->VerifierChangementConfig(copie, false));
+  EXPECT_TRUE(thread->VerifierChangementConfig(copie, true));
+  EXPECT_EQ(copie.ProxyHttpSysteme(), u"autre:3128");
+
+  // The system's own proxy cannot be removed: renaming it only adds the new name.
+  EXPECT_TRUE(thread->RenommerProxyConnu(u"autre:3128", u"neuf:1", copie));
+  EXPECT_TRUE(copie.TabProxiesConnus().Contient(u"autre:3128"));
+  EXPECT_TRUE(copie.TabProxiesConnus().Contient(u"neuf:1"));
+
+  thread->SetProxyHttpVesk(u"moi:1", copie);
+  thread->SetGenreConfigProxy(gcpConfigVesk, copie);
+  FSource->Refuser = true;
+  EXPECT_THROW(thread->CopierConfigVeskVersConfigSysteme(copie), EExceptionWinhttp);
+  thread->VerifierChangementConfig(copie, false);
+  EXPECT_EQ(copie.GenreConfigProxy(), gcpConfigVesk);
+  FSource->Refuser = false;
+  EXPECT_TRUE(thread->CopierConfigVeskVersConfigSysteme(copie));
+  EXPECT_EQ(copie.GenreConfigProxy(), gcpConfigSysteme);
+  EXPECT_EQ(copie.ProxyHttpSysteme(), u"moi:1");
+}
+
+TEST_F(ThreadConfigClientsHttp, FichierEcritSansNomsAvecBarreNiSecretsEnClair) {
+  {
+    TThreadPtr thread = Demarrer();
+    TypeConfigClientsHttp copie;
+    thread->VerifierChangementConfig(copie, false);
+    thread->SetProxyHttpVesk(u"ok:1", copie);
+    thread->SetInfoAuthProxy(u"ok:1", {SchemasAuthHttp::Basic, TypeLoginOffusque::Create(u"jean"),
+                                       TypeMotDePasseOffusque::Create(u"MotSecret")});
+  }  // the stop writes what is pending
+  std::string texte = LireFichier();
+  EXPECT_EQ(texte.find("MotSecret"), std::string::npos);
+  const std::string proxy = "<Proxy>ok:1</Proxy>";
+  const size_t position = texte.find(proxy);
+  ASSERT_NE(position, std::string::npos);
+  texte.insert(position, "<Proxy>a/b</Proxy>");
+  std::ofstream(Fichier(), std::ios::binary | std::ios::trunc) << texte;
+
+  {
+    TThreadPtr thread = Demarrer();
+    TypeConfigClientsHttp copie;
+    thread->VerifierChangementConfig(copie, false);
+    EXPECT_EQ(copie.TabProxiesConnus().Elements(), Tab{u"ok:1"});
+    EXPECT_EQ(thread->GetTabProxiesAvecInfoAuth(), Tab{u"ok:1"});
+  }
+  EXPECT_EQ(LireFichier().find("a/b"), std::string::npos);
+}
+
+TEST_F(ThreadConfigClientsHttp, ModificationParUnAutreProgrammeRelueSansReecriture) {
+  TThreadPtr lecteur = Demarrer();
+  TThreadPtr auteur = Demarrer();
+  TypeConfigClientsHttp copieAuteur, copieLecteur;
+  auteur->VerifierChangementConfig(copieAuteur, false);
+  lecteur->VerifierChangementConfig(copieLecteur, false);
+  auteur->SetProxyHttpVesk(u"partage:1", copieAuteur);
+  auteur.reset();  // written by the stop
+  TEmpreinteFichier ecrite;
+  ASSERT_EQ(LireEmpreinteFichier(DepuisUtf8(Fichier().string()), ecrite), 0u);
+
+  while (copieLecteur.ProxyHttpVesk() != u"partage:1") {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    lecteur->VerifierChangementConfig(copieLecteur, false);
+  }
+  lecteur.reset();
+  TEmpreinteFichier finale;
+  ASSERT_EQ(LireEmpreinteFichier(DepuisUtf8(Fichier().string()), finale), 0u);
+  EXPECT_EQ(finale, ecrite);
+}
+
+TEST_F(ThreadConfigClientsHttp, ArretApresLesTraitementsEnCours) {
+  TThreadPtr thread = Demarrer();
+  const auto attente = CreerReference<IAttente, TAttenteBloquante>();
+  const auto traitement = CreerReference<TTraitementEssai>(attente, false);
+  thread->AjouterTraitement(traitement);
+  thread->DemanderArret();
+  thread->SignalerEvenement();
+  EXPECT_FALSE(thread->GetFini());
+  traitement->Terminer();
+  thread->SignalerEvenement();
+  attente->Attendre(Condition(*thread, traitement), 0);
+  thread->AttendreFin();
+  EXPECT_TRUE(thread->GetFini());
+  EXPECT_EQ(thread->PrendreExceptionFin(), nullptr);
+}
+
+class TOuvrierEssai final : public TThreadTraitementConfigClientsHttp {
+ public:
+  using TThreadTraitementConfigClientsHttp::TThreadTraitementConfigClientsHttp;
+  String Resultat;
+
+ protected:
+  void Travailler() override { Resultat = u"trouvé"; }
+};
+
+// Collected by the watcher's pass that the end of its worker starts.
+class TTraitementAvecOuvrier final : public TTraitementConfigClientsHttp {
+ public:
+  TTraitementAvecOuvrier(IPtr<IReveilThread> AReveil, TThreadConfigClientsHttp& AThreadConfig)
+      : TTraitementConfigClientsHttp(std::move(AReveil)),
+        FOuvrier(new TOuvrierEssai(AThreadConfig)) {}
+  ~TTraitementAvecOuvrier() override {
+    FOuvrier->AttendreFin();
+    Detruire(FOuvrier);
+  }
+  void Demarrer() { FOuvrier->Demarrer(); }
+
+  void Traiter(TypeConfigClientsHttp& AConfig) override {
+    if (!FOuvrier->GetTermine()) return;
+    AConfig.AjouterUrlTest(u"https://" + FOuvrier->Resultat + u"/");
+    Achever();
+  }
+
+ private:
+  TOuvrierEssai* const FOuvrier;
+};
+
+TEST_F(ThreadConfigClientsHttp, TraitementAvecOuvrier) {
+  TThreadPtr thread = Demarrer();
+  const auto attente = CreerReference<IAttente, TAttenteBloquante>();
+  const auto traitement = CreerReference<TTraitementAvecOuvrier>(attente, *thread);
+  thread->AjouterTraitement(traitement);
+  traitement->Demarrer();
+  attente->Attendre(Condition(*thread, traitement), 0);
+  TypeConfigClientsHttp copie;
+  thread->VerifierChangementConfig(copie, false);
+  EXPECT_TRUE(copie.UrlTestPresente(u"https://trouvé/"));
+}
+
+// The watcher's death wakes every waiter, on any thread, with one and the same error.
+TEST_F(ThreadConfigClientsHttp, MortDuThreadReveilleChaqueAttente) {
+  TThreadPtr thread = Demarrer();
+  const auto attenteOuvrier = CreerReference<IAttente, TAttenteThreadSecondaire>();
+  const auto enAttente = CreerReference<TTraitementEssai>(attenteOuvrier, false);
+  thread->AjouterTraitement(enAttente);
+  String messageOuvrier;
+  std::thread ouvrier([&] {
+    try {
+      attenteOuvrier->Attendre(Condition(*thread, enAttente), 0);
+    } catch (const Exception& e) {
+      messageOuvrier = e.Message();
+    }
+  });
+
+  const auto attente = CreerReference<IAttente, TAttenteBloquante>();
+  const auto enPanne = CreerReference<TTraitementEssai>(attente, true);
+  thread->AjouterTraitement(enPanne);
+  String message;
+  try {
+    attente->Attendre(Condition(*thread, enPanne), 0);
+  } catch (const Exception& e) {
+    message = e.Message();
+  }
+  ouvrier.join();
+  EXPECT_EQ(message, u"Panne du traitement");
+  EXPECT_EQ(messageOuvrier, message);
+}
+
+}  // namespace
