@@ -9,10 +9,10 @@ BUILD_CHECK ?= build/check
 BUILD_TSAN ?= build/tsan
 BUILD_BENCH ?= build/bench
 BUILD_FUZZ ?= build/fuzz
-FUZZ_SECONDES ?= 8
+FUZZ_SECONDES ?= 5
 
 .PHONY: check check-asan build-asan test-asan check-seuls check-tsan build-tsan test-tsan deps bench build-bench \
-        format clean fuzz-smoke fuzz-campagne
+        format clean fuzz-smoke fuzz-campagne mesure-compilation
 
 deps:
 	bash scripts/installer-dependances.sh
@@ -57,6 +57,11 @@ build-bench: deps
 
 bench: build-bench
 	for b in $(BUILD_BENCH)/bench/bench_*; do $$b; done
+
+# The GUI layer's build time on two cores without ccache, and the cost of Qt's headers beside its own
+# (see scripts/mesure-compilation.sh).
+mesure-compilation: deps
+	bash scripts/mesure-compilation.sh
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

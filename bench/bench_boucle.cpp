@@ -16,31 +16,11 @@
 #include "CommunProduits/Execution/ConditionAttenteBouclePrincipale.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Evenement.h"
+#include "bench/BancBoucle.h"
 
 namespace {
 
-using THorloge = std::chrono::steady_clock;
-
-double Secondes(THorloge::duration ADuree) { return std::chrono::duration<double>(ADuree).count(); }
-
-// A bare round trip: each side sets the other's event and waits on its own.
-double PingPongEventfd(int64_t ANombre) {
-  TEvenement aller, retour;
-  std::thread autre([&] {
-    for (int64_t i = 0; i < ANombre; ++i) {
-      aller.Attendre(0);
-      retour.Signaler();
-    }
-  });
-  const auto debut = THorloge::now();
-  for (int64_t i = 0; i < ANombre; ++i) {
-    aller.Signaler();
-    retour.Attendre(0);
-  }
-  const auto duree = THorloge::now() - debut;
-  autre.join();
-  return Secondes(duree);
-}
+using namespace BancBoucle;
 
 void BM_ReveilAppelThreadPrincipal(benchmark::State& AEtat) {
   TServicesApplication::Reinitialiser();
@@ -50,47 +30,15 @@ void BM_ReveilAppelThreadPrincipal(benchmark::State& AEtat) {
     return;
   }
   TBouclePrincipaleSansFenetre boucle(std::move(sources));
-  std::atomic<int64_t> servis{0};
-  std::atomic<bool> fin{false}, termine{false};
-  TEvenement reponse;
-  std::thread travailleur([&] {
-    while (!fin.load()) {
-      PosterAppelThreadPrincipal([&] {
-        servis.fetch_add(1);
-        reponse.Signaler();
-      });
-      reponse.Attendre(0);
-    }
-    termine.store(true);
-    boucle.Reveiller();
+  const double secondes = TournerReveils(AEtat, boucle, [](const std::function<void()>& ARepondre) {
+    PosterAppelThreadPrincipal([&ARepondre] { ARepondre(); });
   });
-  const IPtr<IConditionFinDAttente> sansCondition;
-  int64_t attendus = 0;
-  const auto debut = THorloge::now();
-  for (auto _ : AEtat) {
-    ++attendus;
-    while (servis.load() < attendus) boucle.TraiterMessage(sansCondition);
-  }
-  const auto duree = THorloge::now() - debut;
-  fin.store(true);
-  while (!termine.load()) boucle.TraiterMessage(sansCondition);
-  travailleur.join();
   const int64_t nombre = AEtat.iterations();
-  AEtat.counters["appels_par_s"] =
-      benchmark::Counter(static_cast<double>(nombre) / Secondes(duree));
-  AEtat.counters["x_eventfd"] = Secondes(duree) / PingPongEventfd(nombre);
+  AEtat.counters["appels_par_s"] = benchmark::Counter(static_cast<double>(nombre) / secondes);
+  AEtat.counters["x_eventfd"] = secondes / PingPongEventfd(nombre);
   AbandonnerAppelsThreadPrincipal();
 }
 BENCHMARK(BM_ReveilAppelThreadPrincipal)->UseRealTime();
-
-class TServiceBanc final : public TServiceVeskNonReentrant {
- public:
-  TServiceBanc() : TServiceVeskNonReentrant(true) {}
-  bool Executer() override {
-    benchmark::ClobberMemory();
-    return true;
-  }
-};
 
 void BM_EtapeInactivite(benchmark::State& AEtat) {
   TServicesApplication::Reinitialiser();

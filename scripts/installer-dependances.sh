@@ -4,9 +4,11 @@ set -euo pipefail
 
 paquets=(
   build-essential cmake ninja-build ccache clang libclang-rt-14-dev clang-format lld python3
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev zlib1g-dev libssl-dev netbase
-  libxml2-dev nlohmann-json3-dev libpcre2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  libicu-dev zlib1g-dev libssl-dev ca-certificates openssl netbase
+  libxml2-dev nlohmann-json3-dev libpcre2-dev libcurl4-openssl-dev
+  qt6-base-dev fonts-liberation2
+  nginx-light tinyproxy  # the HTTP tests' origin server and proxy, started by their fixtures
 )
 
 manquants=()

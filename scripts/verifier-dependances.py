@@ -26,11 +26,16 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Execution", "kz_execution", ["kz_objets"]),
     ("CommunProduits/Xi", "kz_xi", ["kz_serialisation"]),
     ("CommunProduits/Systeme", "kz_systeme", ["kz_serialisation"]),
-    ("CommunProduits/Securite", "kz_securite", ["kz_serialisation"]),
     ("CommunProduits/Transports", "kz_transports", ["kz_objets"]),
+    ("CommunProduits/Securite", "kz_securite", ["kz_serialisation", "kz_transports"]),
     ("CommunProduits/Communication", "kz_communication",
      ["kz_execution", "kz_transports", "kz_systeme", "kz_securite"]),
+    ("CommunProduits/Http", "kz_http", ["kz_communication"]),
+    ("CommunProduits/GestionServices", "kz_gestionservices", ["kz_communication"]),
     ("CommunProduits/Application", "kz_application", ["kz_communication"]),
+    ("CommunProduits/Affichage/Noyau", "kz_affichage_noyau", ["kz_application"]),
+    ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
+    ("relay/base", "kz_relais_base", ["kz_communication", "kz_xi"]),
 ]
 
 # Circles between folders known when this check came, each admitted as one unit until it is broken.

@@ -5,6 +5,7 @@
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Objets/Comparaisons/GestionIcu.h"
 #include "CommunProduits/Objets/Modele/ClasseFinalisable.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
@@ -119,6 +120,8 @@ void TApplicationVesk::Initialiser() {
   const IPtr<IDossierSpecial> dossierSpecial = GetDossierSpecial(true);
   const IPtr<IInformationApplication> information = GetInformationApplication(true);
   const IPtr<ISurchargeRepertoiresWindows> surcharges = GetSurchargeRepertoiresWindows(false);
+  // The unit start-ups the library chained onto the hook run before any service is registered.
+  ExecuterInitialisationDifferee();
   // The main thread keeps its name: renaming it would rename the process that ps and systemd
   // show. There is no user-model identifier nor console to allocate here.
   AjouterExtension(IGestionIcu::IID, CreerReference<IGestionIcu, TGestionIcu>(

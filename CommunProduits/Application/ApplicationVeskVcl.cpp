@@ -18,14 +18,13 @@ KZ_CHAINE_RESSOURCE(ApplicationVeskVcl, EchecBoucle, u"Erreur interne (%2:s, 0x%
 
 namespace {
 
-// A failure nobody will see: standard error (which the journal keeps) and the exit code, unless
-// the program already set one.
-void SignalerEchecSansFenetre(StringView APrefixe, StringView AClasse, StringView AMessage,
-                              int32_t ACode) {
+// The exit code of a failed step, unless the program already set one; standard error (which the
+// journal keeps) when no window can show the failure.
+void SignalerEchec(StringView APrefixe, StringView AClasse, StringView AMessage, int32_t ACode) {
+  if (CodeSortieProcessus() == 0) DefinirCodeSortieProcessus(ACode);
   if (ServiceMessageSimple()) return;
   std::fprintf(stderr, "%s\n", EnUtf8(LigneEchecEtape(APrefixe, AClasse, AMessage)).c_str());
   std::fflush(stderr);
-  if (CodeSortieProcessus() == 0) DefinirCodeSortieProcessus(ACode);
 }
 
 }  // namespace
@@ -52,9 +51,19 @@ void TApplicationVeskVcl::Initialiser() {
                                         u"epoll");
     FBoucle = std::make_unique<TBouclePrincipaleSansFenetre>(std::move(sources));
   }
-  FBoucle->SetSurInactivite(
-      [](bool& ADone) { ADone = TServicesApplication::Invoquer(dsiIdle) && ADone; });
-  FBoucle->SetSurQuitter([this] { SurQuitterBouclePrincipale(); });
+  auto surInactivite = [](bool& ADone) {
+    ADone = TServicesApplication::Invoquer(dsiIdle) && ADone;
+  };
+  auto surQuitter = [this] { SurQuitterBouclePrincipale(); };
+  if (IApplicationBoiteAOutils* boiteAOutils = FBoucle->GetApplicationBoiteAOutils())
+    boiteAOutils->Initialiser(
+        surInactivite,
+        [this](TMsg& AMessage, bool& AHandled) { SurMessageApplication(AMessage, AHandled); },
+        surQuitter);
+  else {
+    FBoucle->SetSurInactivite(surInactivite);
+    FBoucle->SetSurQuitter(surQuitter);
+  }
   AjouterExtension(IAttente::IID, CreerReference<IAttente, TAttenteApplicationVcl>(*FBoucle));
   TServicesApplication::SetBouclePrincipaleActive(true);
 }
@@ -80,7 +89,7 @@ void TApplicationVeskVcl::Executer() {
       FBoucle->Terminer();
     } catch (const std::exception& e) {
       const String message = MessageException(e);
-      SignalerEchecSansFenetre(u"Échec - ", NomClasseException(e), message, 2);
+      SignalerEchec(u"Échec - ", NomClasseException(e), message, 2);
       if (!message.empty()) ErreurSimple(message);
       FBoucle->Terminer();
     }
@@ -96,21 +105,31 @@ void TApplicationVeskVcl::Executer() {
   arreterServices();
 }
 
+void TApplicationVeskVcl::SurMessageApplication(TMsg& AMessage, bool& AHandled) {
+  if (AMessage.message == WM_ENDSESSION)
+    AHandled = true;
+  else if (AMessage.message == WM_SETTINGCHANGE)
+    AppliquerFormatDateSysteme();
+}
+
 void TApplicationVeskVcl::Finaliser() {
   SupprimerExtension(IAttente::IID);
+  if (FBoucle)
+    if (IApplicationBoiteAOutils* boiteAOutils = FBoucle->GetApplicationBoiteAOutils())
+      boiteAOutils->Finaliser();
   TApplicationVesk::Finaliser();
 }
 
 void TApplicationVeskVcl::SurEchecInitialisation(StringView AClasse, StringView AMessage) {
-  SignalerEchecSansFenetre(u"Échec à l'initialisation - ", AClasse, AMessage, 1);
+  SignalerEchec(u"Échec à l'initialisation - ", AClasse, AMessage, 1);
   if (!AMessage.empty()) InformationSimple(AMessage, u"");
 }
 
 void TApplicationVeskVcl::SurEchecExecution(StringView AClasse, StringView AMessage) {
-  SignalerEchecSansFenetre(u"Échec - ", AClasse, AMessage, 2);
+  SignalerEchec(u"Échec - ", AClasse, AMessage, 2);
   if (!AMessage.empty()) InformationSimple(AMessage, u"");
 }
 
 void TApplicationVeskVcl::SurEchecFinalisation(StringView AClasse, StringView AMessage) {
-  SignalerEchecSansFenetre(u"Échec à la finalisation - ", AClasse, AMessage, 3);
+  SignalerEchec(u"Échec à la finalisation - ", AClasse, AMessage, 3);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "CommunProduits/Application/ApplicationBoiteAOutils.h"
 #include "CommunProduits/Execution/Attente.h"
 
 // The application's main loop as the GUI application base drives it (the toolkit's Run and
@@ -37,4 +38,7 @@ class IBouclePrincipale {
   // Each readable descriptor is one message, whose processing calls ASurPret.
   virtual void SurveillerDescripteur(int ADescripteur, std::function<void()> ASurPret) = 0;
   virtual void NePlusSurveillerDescripteur(int ADescripteur) = 0;
+
+  // The toolkit's application object when the loop runs over one (not owned); null headless.
+  virtual IApplicationBoiteAOutils* GetApplicationBoiteAOutils() { return nullptr; }
 };

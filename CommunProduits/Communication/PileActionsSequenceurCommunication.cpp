@@ -13,11 +13,15 @@ KZ_CHAINE_RESSOURCE(PileActionsSequenceurCommunication, TexteCommunicationInterr
 class TActionDemanderEnvoiDonnees final : public TActionSequenceurCommunication {
  public:
   KZ_CLASSE(TActionDemanderEnvoiDonnees, TActionSequenceurCommunication)
-  TActionDemanderEnvoiDonnees(uint64_t ACanal, TBytes ADonnees, int32_t AIdEchange)
-      : FCanal(ACanal), FDonnees(std::move(ADonnees)), FIdEchange(AIdEchange) {}
+  TActionDemanderEnvoiDonnees(uint64_t ACanal, TBytes ADonnees, int32_t AIdEchange,
+                              size_t ADejaEcrits)
+      : FCanal(ACanal),
+        FDonnees(std::move(ADonnees)),
+        FIdEchange(AIdEchange),
+        FDejaEcrits(ADejaEcrits) {}
 
   void Executer(TSequenceurCommunication& ASequenceur) override {
-    ASequenceur.DemanderEnvoiDonnees(FCanal, std::move(FDonnees), FIdEchange);
+    ASequenceur.DemanderEnvoiDonnees(FCanal, std::move(FDonnees), FIdEchange, FDejaEcrits);
   }
   // Someone waits for this exchange: tell it the data never left.
   void Annuler(IAbonneCommunication& AAbonne) override {
@@ -32,6 +36,7 @@ class TActionDemanderEnvoiDonnees final : public TActionSequenceurCommunication 
   const uint64_t FCanal;
   TBytes FDonnees;
   const int32_t FIdEchange;
+  const size_t FDejaEcrits;
 };
 
 class TActionDemanderFermetureCanal final : public TActionSequenceurCommunication {
@@ -66,16 +71,22 @@ class TActionDemanderArret final : public TActionSequenceurCommunication {
 
 }  // namespace
 
+std::unique_ptr<TActionSequenceurCommunication> CreerActionEnvoiDonnees(uint64_t ACanal,
+                                                                        TBytes ADonnees,
+                                                                        int32_t AIdEchange,
+                                                                        size_t ADejaEcrits) {
+  return std::make_unique<TActionDemanderEnvoiDonnees>(ACanal, std::move(ADonnees), AIdEchange,
+                                                       ADejaEcrits);
+}
+
 void TProxySequenceurCommunication::DemanderEnvoiDonnees(uint64_t ACanal, const TBytes& ADonnees,
                                                          int32_t AIdEchange) {
-  FAvecPile->EmpilerAction(
-      std::make_unique<TActionDemanderEnvoiDonnees>(ACanal, ADonnees, AIdEchange));
+  FAvecPile->EmpilerAction(CreerActionEnvoiDonnees(ACanal, ADonnees, AIdEchange, 0));
 }
 
 void TProxySequenceurCommunication::DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees,
                                                          int32_t AIdEchange) {
-  FAvecPile->EmpilerAction(
-      std::make_unique<TActionDemanderEnvoiDonnees>(ACanal, std::move(ADonnees), AIdEchange));
+  FAvecPile->EmpilerAction(CreerActionEnvoiDonnees(ACanal, std::move(ADonnees), AIdEchange, 0));
 }
 
 void TProxySequenceurCommunication::DemanderFermetureCanal(

@@ -32,6 +32,13 @@ class IAvecPileActionsSequenceurCommunication : public IInterface {
   virtual void EmpilerAction(std::unique_ptr<TActionSequenceurCommunication> AAction) = 0;
 };
 
+// The command that sends ADonnees on ACanal, less its first ADejaEcrits bytes (header included)
+// already sent.
+std::unique_ptr<TActionSequenceurCommunication> CreerActionEnvoiDonnees(uint64_t ACanal,
+                                                                        TBytes ADonnees,
+                                                                        int32_t AIdEchange,
+                                                                        size_t ADejaEcrits);
+
 // Turns the requests of a communication service into commands. Texts and arrays are copied into
 // the command (or moved, when the caller gives its array up): nothing is shared with the thread.
 class TProxySequenceurCommunication {

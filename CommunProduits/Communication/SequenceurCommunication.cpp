@@ -86,20 +86,35 @@ void TParamReadFile::TraiterTerminaison(uint32_t ACode, uint32_t ANbOctets) {
   FSequenceur.TraiterFinLecture(FCanal, FHandle, FReception, FZone, ACode, ANbOctets);
 }
 
+TMorceauxMessage::TMorceauxMessage(std::span<const uint8_t> AMessage, bool AEncapsuler,
+                                   size_t ADejaEcrits) {
+  // The header goes as a buffer of its own: the message is not copied to make room for it.
+  if (AEncapsuler) {
+    EcrireEnTeteFlux(static_cast<uint32_t>(AMessage.size()), FEnTete);
+    FTampons[FNbTampons++] = {FEnTete, EnTeteFlux::kTaille};
+  }
+  FTampons[FNbTampons++] = {AMessage.data(), static_cast<uint32_t>(AMessage.size())};
+  while (FPremier < FNbTampons && ADejaEcrits > 0 && ADejaEcrits >= FTampons[FPremier].Taille)
+    ADejaEcrits -= FTampons[FPremier++].Taille;
+  if (FPremier == FNbTampons || ADejaEcrits == 0) return;
+  TTamponEcriture& partiel = FTampons[FPremier];
+  partiel.Donnees = static_cast<const uint8_t*>(partiel.Donnees) + ADejaEcrits;
+  partiel.Taille -= static_cast<uint32_t>(ADejaEcrits);
+}
+
+size_t TMorceauxMessage::Taille() const {
+  size_t taille = 0;
+  for (const TTamponEcriture& tampon : Tampons()) taille += tampon.Taille;
+  return taille;
+}
+
 TParamWriteFile::TParamWriteFile(TSequenceurCommunication& ASequenceur, uint64_t ACanal,
                                  THandle AHandle, TBytes ADonnees, int32_t AIdEchange,
-                                 bool AEncapsuler)
+                                 bool AEncapsuler, size_t ADejaEcrits)
     : TParamCommunication(ASequenceur, ACanal, AHandle),
       FDonnees(std::move(ADonnees)),
       FIdEchange(AIdEchange),
-      FNbTampons(0) {
-  // The header goes as a buffer of its own: the message is not copied to make room for it.
-  if (AEncapsuler) {
-    EcrireEnTeteFlux(static_cast<uint32_t>(FDonnees.size()), FEnTete);
-    FTampons[FNbTampons++] = {FEnTete, EnTeteFlux::kTaille};
-  }
-  FTampons[FNbTampons++] = {FDonnees.data(), static_cast<uint32_t>(FDonnees.size())};
-}
+      FMorceaux(FDonnees, AEncapsuler, ADejaEcrits) {}
 
 void TParamWriteFile::TraiterTerminaison(uint32_t ACode, uint32_t) {
   FSequenceur.TraiterFinEcriture(FCanal, FHandle, ACode, FIdEchange);
@@ -159,6 +174,11 @@ void TSequenceurCommunication::Initialiser() {
 
 void TSequenceurCommunication::Finaliser() {
   assert(SurThreadBoucle());
+  // No thread writes straight to a channel any more, also when closing one raises.
+  {
+    std::lock_guard verrou(FVerrouCanauxOuverts);
+    FCanauxOuverts.clear();
+  }
   // The attach point is closed and the deactivation told also when closing the channels raised.
   std::exception_ptr erreur;
   try {
@@ -176,7 +196,7 @@ void TSequenceurCommunication::Finaliser() {
 }
 
 void TSequenceurCommunication::DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees,
-                                                    int32_t AIdEchange) {
+                                                    int32_t AIdEchange, size_t ADejaEcrits) {
   assert(SurThreadBoucle());
   auto canal = FCanaux.find(ACanal);
   if (canal == FCanaux.end()) {
@@ -184,7 +204,34 @@ void TSequenceurCommunication::DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& AD
                    ChargerChaine(SequenceurCommunication_RS_TexteCanalFerme), gecPonctuelle, false);
     return;
   }
-  LancerEcriture(ACanal, canal->second, std::move(ADonnees), AIdEchange);
+  LancerEcriture(ACanal, canal->second, std::move(ADonnees), AIdEchange, ADejaEcrits);
+}
+
+bool TSequenceurCommunication::EcrireSansAttente(uint64_t ACanal, std::span<const uint8_t> AMessage,
+                                                 size_t& AEnvoyes) {
+  AEnvoyes = 0;
+  // Too long for a header: the write refuses it on the communication thread.
+  if (AMessage.size() > EnTeteFlux::kLongueurMax) return false;
+  THandle handle;
+  {
+    std::lock_guard verrou(FVerrouCanauxOuverts);
+    auto canal = FCanauxOuverts.find(ACanal);
+    if (canal == FCanauxOuverts.end()) return false;
+    handle = canal->second;
+  }
+  const TMorceauxMessage morceaux(AMessage, FEncapsulerMessages, 0);
+  uint32_t envoyes = 0;
+  const uint32_t code = EcrireFichierImmediat(handle, morceaux.Tampons(), envoyes);
+  AEnvoyes = envoyes;
+  return code == 0 && envoyes == morceaux.Taille();
+}
+
+void TSequenceurCommunication::PublierCanal(uint64_t ACanal, THandle AHandle) {
+  std::lock_guard verrou(FVerrouCanauxOuverts);
+  if (AHandle == INVALID_HANDLE_VALUE)
+    FCanauxOuverts.erase(ACanal);
+  else
+    FCanauxOuverts[ACanal] = AHandle;
 }
 
 void TSequenceurCommunication::DemanderFermetureCanal(uint64_t ACanal, const String& ARaison,
@@ -238,6 +285,7 @@ void TSequenceurCommunication::TraiterFinOuvertureCanal(uint64_t ACanal, THandle
     FAbonne->TraiterTrace(Format(u"Canal %d refusé : pair non autorisé", {ACanal}));
     return;
   }
+  PublierCanal(ACanal, AHandle);
   FAbonne->TraiterOuvertureCanal(ACanal, nom);
   TReceptionCanal reception;
   if (FEncapsulerMessages)
@@ -343,7 +391,7 @@ bool TSequenceurCommunication::ExtraireMessages(uint64_t ACanal, THandle AHandle
 }
 
 void TSequenceurCommunication::LancerEcriture(uint64_t ACanal, THandle AHandle, TBytes&& ADonnees,
-                                              int32_t AIdEchange) {
+                                              int32_t AIdEchange, size_t ADejaEcrits) {
   // Longer than a header can announce, or than one write can carry: refused as the system
   // refuses a write of that size.
   if (ADonnees.size() > EnTeteFlux::kLongueurMax) {
@@ -354,7 +402,7 @@ void TSequenceurCommunication::LancerEcriture(uint64_t ACanal, THandle AHandle, 
     return;
   }
   TParamWriteFile& operation = AjouterParamOperation(std::make_unique<TParamWriteFile>(
-      *this, ACanal, AHandle, std::move(ADonnees), AIdEchange, FEncapsulerMessages));
+      *this, ACanal, AHandle, std::move(ADonnees), AIdEchange, FEncapsulerMessages, ADejaEcrits));
   uint32_t nbOctets = 0;
   operation.SetCodeDebut(
       EcrireFichier(AHandle, operation.Tampons(), operation.PtrOverlapped(), nbOctets));
@@ -386,6 +434,7 @@ void TSequenceurCommunication::FermerCanal(uint64_t ACanal, THandle AHandle, boo
   });
   if (!AForcer && empeche) return;
   FCanaux.erase(ACanal);
+  PublierCanal(ACanal, INVALID_HANDLE_VALUE);
   FAbonne->TraiterFermetureCanal(ACanal);
   // A channel whose opening made no handle has no I/O to cancel.
   if (AHandle != INVALID_HANDLE_VALUE)

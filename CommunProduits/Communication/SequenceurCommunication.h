@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <thread>
+#include <unordered_map>
 
 #include "CommunProduits/Communication/AbonneCommunication.h"
 #include "CommunProduits/Communication/DecoupeurFlux.h"
+#include "CommunProduits/Communication/EnTeteFlux.h"
 #include "CommunProduits/Plateforme/EntreesSorties.h"
 #include "CommunProduits/Transports/PointDAttacheCanauxCommunication.h"
 #include "CommunProduits/Transports/SequenceurOperationsOverlapped.h"
@@ -70,24 +74,44 @@ class TParamReadFile final : public TParamCommunication {
   std::span<uint8_t> FZone;
 };
 
-// One write of a whole message, with its header on a framed channel.
+// The pieces of one message on the wire: the stream header on a framed channel, then the
+// message, less the first bytes already sent. Points into itself and into the message.
+class TMorceauxMessage {
+ public:
+  TMorceauxMessage(std::span<const uint8_t> AMessage, bool AEncapsuler, size_t ADejaEcrits);
+  TMorceauxMessage(const TMorceauxMessage&) = delete;
+  TMorceauxMessage& operator=(const TMorceauxMessage&) = delete;
+
+  std::span<const TTamponEcriture> Tampons() const {
+    return {FTampons + FPremier, FNbTampons - FPremier};
+  }
+  // The bytes left to send.
+  size_t Taille() const;
+
+ private:
+  uint8_t FEnTete[EnTeteFlux::kTaille];
+  TTamponEcriture FTampons[2];
+  size_t FNbTampons = 0;
+  size_t FPremier = 0;  // the pieces before it went out whole
+};
+
+// One write of a message, with its header on a framed channel; the first ADejaEcrits bytes of
+// both went out before.
 class TParamWriteFile final : public TParamCommunication {
  public:
   KZ_CLASSE(TParamWriteFile, TParamCommunication)
   TParamWriteFile(TSequenceurCommunication& ASequenceur, uint64_t ACanal, THandle AHandle,
-                  TBytes ADonnees, int32_t AIdEchange, bool AEncapsuler);
+                  TBytes ADonnees, int32_t AIdEchange, bool AEncapsuler, size_t ADejaEcrits);
 
   // The bytes to write, in order: the header (framed channels), then the message.
-  std::span<const TTamponEcriture> Tampons() const { return {FTampons, FNbTampons}; }
+  std::span<const TTamponEcriture> Tampons() const { return FMorceaux.Tampons(); }
   bool EmpecheFermetureCanal() const override { return true; }
   void TraiterTerminaison(uint32_t ACode, uint32_t ANbOctets) override;
 
  private:
-  TBytes FDonnees;
+  const TBytes FDonnees;
   const int32_t FIdEchange;
-  uint8_t FEnTete[EnTeteFlux::kTaille];
-  TTamponEcriture FTampons[2];
-  size_t FNbTampons;
+  const TMorceauxMessage FMorceaux;
 };
 
 // The input and output of one attach point, on the communication thread: a pool of channels being
@@ -95,8 +119,8 @@ class TParamWriteFile final : public TParamCommunication {
 // one subscriber as events. On byte streams (framing on) messages travel with the stream header.
 //
 // Thread: created and freed on the application thread while the communication thread does not
-// run; everything else on the communication thread (debug builds check it). The attach point's
-// lock keeps a second sequencer off its channels.
+// run; EcrireSansAttente from any thread; everything else on the communication thread (debug
+// builds check it). The attach point's lock keeps a second sequencer off its channels.
 class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
  public:
   KZ_CLASSE(TSequenceurCommunication, TSequenceurOperationsOverlapped)
@@ -116,7 +140,14 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   // deactivation.
   void Finaliser();
 
-  void DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees, int32_t AIdEchange);
+  // The first ADejaEcrits bytes (header included) went out by EcrireSansAttente.
+  void DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees, int32_t AIdEchange,
+                            size_t ADejaEcrits = 0);
+  // Any thread, while no command waits or runs: sends at once what the open channel's socket
+  // takes of AMessage (with its header on a framed channel) when no write of it waits. True when
+  // everything went; else AEnvoyes bytes did, and DemanderEnvoiDonnees must send the rest before
+  // any other write of the channel. Nothing is reported: the rest's write meets any failure.
+  bool EcrireSansAttente(uint64_t ACanal, std::span<const uint8_t> AMessage, size_t& AEnvoyes);
   // Reports ARaison (unless empty) on the channel, then closes it; unknown channels are ignored.
   void DemanderFermetureCanal(uint64_t ACanal, const String& ARaison,
                               TypeGraviteErreurCommunication AGravite);
@@ -146,7 +177,9 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
                          std::span<uint8_t> AZone, uint32_t ACode, uint32_t ANbOctets);
   // Delivers every whole message; false when the channel was refused and closed.
   bool ExtraireMessages(uint64_t ACanal, THandle AHandle, TDecoupeurFlux& ADecoupeur);
-  void LancerEcriture(uint64_t ACanal, THandle AHandle, TBytes&& ADonnees, int32_t AIdEchange);
+  void LancerEcriture(uint64_t ACanal, THandle AHandle, TBytes&& ADonnees, int32_t AIdEchange,
+                      size_t ADejaEcrits);
+  void PublierCanal(uint64_t ACanal, THandle AHandle);
   void TraiterFinEcriture(uint64_t ACanal, THandle AHandle, uint32_t ACode, int32_t AIdEchange);
   void FermerCanal(uint64_t ACanal, THandle AHandle, bool AForcer);
   void FermerCanaux(bool AForcer);
@@ -159,4 +192,7 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   std::map<uint64_t, THandle> FCanaux;
   uint64_t FCompteurIdCanaux = 0;
   std::thread::id FThreadBoucle;
+  // The open channels that other threads may write to (INVALID_HANDLE_VALUE removes one).
+  std::mutex FVerrouCanauxOuverts;
+  std::unordered_map<uint64_t, THandle> FCanauxOuverts;
 };

@@ -43,7 +43,7 @@ void TServiceCommPointDAttache::DemanderEnvoiDonnees(uint64_t ACanal, TBytes& AD
                                                      int32_t AIdEchange) {
   assert(EstThreadPrincipal());
   if (FThread)
-    FThread->ProxySequenceur().DemanderEnvoiDonnees(ACanal, std::as_const(ADonnees), AIdEchange);
+    FThread->DemanderEnvoiDonnees(ACanal, TBytes(ADonnees), AIdEchange);
   else
     ADonnees.clear();
 }
@@ -51,8 +51,7 @@ void TServiceCommPointDAttache::DemanderEnvoiDonnees(uint64_t ACanal, TBytes& AD
 void TServiceCommPointDAttache::DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees,
                                                      int32_t AIdEchange) {
   assert(EstThreadPrincipal());
-  if (FThread)
-    FThread->ProxySequenceur().DemanderEnvoiDonnees(ACanal, std::move(ADonnees), AIdEchange);
+  if (FThread) FThread->DemanderEnvoiDonnees(ACanal, std::move(ADonnees), AIdEchange);
 }
 
 void TServiceCommPointDAttache::DemanderFermetureCanal(uint64_t ACanal, const String& ARaison,

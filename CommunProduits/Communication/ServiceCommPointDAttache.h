@@ -12,9 +12,10 @@
 // The communication service of one attach point: it owns the communication thread and the queue
 // of the thread's events. Inactivity checks run for socket attach points only.
 //
-// Thread: application thread, except EmpilerAction, which the communication thread calls. The
-// events' chain is guarded by FSectionCritique, held only to append or to take the whole chain,
-// never while an event runs.
+// Thread: application thread, except EmpilerAction, which the communication thread calls (and a
+// thread that wrote a message straight to its socket, for its sent event). The events' chain is
+// guarded by FSectionCritique, held only to append or to take the whole chain, never while an
+// event runs.
 class TServiceCommPointDAttache final : public TServiceCommunication {
  public:
   KZ_CLASSE(TServiceCommPointDAttache, TServiceCommunication)

@@ -79,13 +79,38 @@ void TThreadCommunication::EmpilerAction(std::unique_ptr<TActionSequenceurCommun
   if (etaitVide) FSequenceur->SignalerCommandes();
 }
 
+void TThreadCommunication::DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees,
+                                                int32_t AIdEchange) {
+  bool envoye;
+  bool signaler = false;
+  {
+    std::lock_guard verrou(FSectionCritique);
+    // With commands queued or running, the message would overtake them.
+    size_t envoyes = 0;
+    envoye = FPileExterne.EstVide() && !FCommandesEnCours &&
+             FSequenceur->EcrireSansAttente(ACanal, ADonnees, envoyes);
+    // The rest is queued before the lock goes: no other write may come between the two parts.
+    if (!envoye) {
+      signaler = FPileExterne.EstVide();
+      FPileExterne.Empiler(
+          CreerActionEnvoiDonnees(ACanal, std::move(ADonnees), AIdEchange, envoyes).release());
+    }
+  }
+  if (signaler) FSequenceur->SignalerCommandes();
+  if (envoye && AIdEchange != 0 && FAbonneCommunication)
+    FAbonneCommunication->TraiterEnvoiDonnees(ACanal, AIdEchange);
+}
+
 void TThreadCommunication::TraiterActions() {
   {
     std::lock_guard verrou(FSectionCritique);
     FPileInterne.TransfererDepuis(FPileExterne);
+    FCommandesEnCours = !FPileInterne.EstVide();
   }
   while (std::unique_ptr<TActionSequenceurCommunication> action = Prendre(FPileInterne))
     action->Executer(*FSequenceur);
+  std::lock_guard verrou(FSectionCritique);
+  FCommandesEnCours = false;
 }
 
 void TThreadCommunication::Execute() {

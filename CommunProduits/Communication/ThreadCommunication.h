@@ -8,12 +8,15 @@
 #include "CommunProduits/Execution/KzThread.h"
 
 // The communication thread of one communication service: it owns the sequencer and spends its
-// life in the sequencer's completion-port loop. The application thread reaches it only by queued
-// commands (ProxySequenceur); one post to the port serves a burst of them.
+// life in the sequencer's completion-port loop. The application thread reaches it by queued
+// commands (ProxySequenceur), one post to the port serving a burst of them; a message to an idle
+// channel goes straight to its socket from the sending thread (DemanderEnvoiDonnees), which
+// saves the thread a wake-up per message.
 //
 // Thread: created, started and freed (with Detruire, after it has ended) on the application
-// thread; EmpilerAction from any thread; the rest on the communication thread. The commands
-// chain is guarded by FSectionCritique, held only to append or to take the whole chain.
+// thread; EmpilerAction and DemanderEnvoiDonnees from any thread; the rest on the communication
+// thread. FSectionCritique guards the commands chain and FCommandesEnCours, held to append, to
+// take the whole chain, and across a straight write with the queuing of what it left.
 class TThreadCommunication : public TKzThread {
  public:
   KZ_CLASSE(TThreadCommunication, TKzThread)
@@ -30,6 +33,11 @@ class TThreadCommunication : public TKzThread {
 
   // Any thread: queues the command, and wakes the loop when the chain was empty.
   void EmpilerAction(std::unique_ptr<TActionSequenceurCommunication> AAction);
+  // Any thread: sends ADonnees on ACanal. When no command waits or runs and no write of the
+  // channel waits, the sending thread writes what the socket takes at once and tells a sent
+  // exchange (AIdEchange not 0) to the subscriber itself; the rest, or the whole message
+  // otherwise, is queued as a command. Messages keep on each socket the order of the calls.
+  void DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees, int32_t AIdEchange);
   // Communication thread: runs the queued commands, in order. The exception of one frees it and
   // leaves the loop.
   void TraiterActions();
@@ -47,6 +55,7 @@ class TThreadCommunication : public TKzThread {
   std::mutex FSectionCritique;
   TPileObjetsEmpilables FPileInterne;  // communication thread
   TPileObjetsEmpilables FPileExterne;  // guarded by FSectionCritique
+  bool FCommandesEnCours = false;      // taken from the chain and not all run yet; guarded too
   std::unique_ptr<TProxySequenceurCommunication> FProxySequenceur;
   const IPtr<IAbonneCommunication> FAbonneCommunication;
 };

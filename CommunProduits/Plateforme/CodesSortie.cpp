@@ -29,3 +29,9 @@ int StatutSortieProcessus(int32_t ACode) {
   assert(!"exit code without a row");
   return 255;
 }
+
+int32_t CodeDepuisStatutSortie(int AStatut) {
+  for (const TypeLigneCodeSortie& ligne : kTableCodesSortie)
+    if (ligne.Statut == AStatut) return ligne.Code;
+  return AStatut;
+}

@@ -11,3 +11,7 @@ void DefinirCodeSortieProcessus(int32_t ACode);
 // above that range or below 0 (1000-1002 of the service host, -500 to -502 of the closing of
 // sibling instances). Any other code is a fault of ours: asserted, 255 in release builds.
 int StatutSortieProcessus(int32_t ACode);
+
+// The reverse, over the same rows: the documented code of a status (100 gives 1000); a status
+// without a row is its own code.
+int32_t CodeDepuisStatutSortie(int AStatut);

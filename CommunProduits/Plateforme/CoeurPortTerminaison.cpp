@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -19,7 +20,9 @@
 namespace {
 
 constexpr uint64_t kCleEvenement = 0;  // handles start at 1
-constexpr uint32_t kEvenementsSurveilles = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+// Writability is watched only while a write or a connection waits: a local socket would
+// otherwise raise an edge at every read of its peer, each a wake-up for nothing.
+constexpr uint32_t kEvenementsSurveilles = EPOLLIN | EPOLLRDHUP | EPOLLET;
 constexpr uint32_t kEvenementsEntree = EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR;
 constexpr uint32_t kEvenementsSortie = EPOLLOUT | EPOLLHUP | EPOLLERR;
 
@@ -46,6 +49,35 @@ void AjusterTamponEnvoi(const TObjetHandle& AObjet, uint64_t ATaille) {
   const int demandee = static_cast<int>(std::min<uint64_t>((voulue + 1) / 2, INT_MAX));
   setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &demandee, sizeof demandee);
 }
+
+// The pieces of one write as the system takes them; on the stack up to eight.
+struct TMorceaux {
+  explicit TMorceaux(std::span<const TTamponEcriture> ATampons) : Nombre(ATampons.size()) {
+    if (Nombre > std::size(SurPile)) {
+      SurTas.resize(Nombre);
+      Debut = SurTas.data();
+    }
+    for (size_t i = 0; i < Nombre; ++i) {
+      Debut[i] = {const_cast<void*>(ATampons[i].Donnees), ATampons[i].Taille};
+      Total += ATampons[i].Taille;
+    }
+  }
+  TMorceaux(const TMorceaux&) = delete;
+  TMorceaux& operator=(const TMorceaux&) = delete;
+
+  // The bytes not sent from piece APremier on.
+  uint64_t Reste(size_t APremier) const {
+    uint64_t reste = 0;
+    for (size_t i = APremier; i < Nombre; ++i) reste += Debut[i].iov_len;
+    return reste;
+  }
+
+  iovec SurPile[8];
+  std::vector<iovec> SurTas;
+  iovec* Debut = SurPile;
+  const size_t Nombre;
+  uint64_t Total = 0;
+};
 
 }  // namespace
 
@@ -96,23 +128,36 @@ uint32_t TCoeurPortTerminaison::Attacher(const std::shared_ptr<TObjetHandle>& AO
   return code;
 }
 
-uint32_t TCoeurPortTerminaison::SurveillerEpoll(TEtatHandle& AEtat) {
+uint32_t TCoeurPortTerminaison::SurveillerEpoll(TEtatHandle& AEtat, bool ASorties) {
   const int fd = AEtat.Objet->Fd();
-  if (AEtat.DansEpoll || fd < 0) return 0;
+  if (fd < 0 || (AEtat.DansEpoll && (AEtat.SortiesSurveillees || !ASorties))) return 0;
   epoll_event e{};
-  e.events = kEvenementsSurveilles;
+  e.events = kEvenementsSurveilles | (ASorties ? uint32_t{EPOLLOUT} : 0u);
   e.data.u64 = AEtat.Objet->Handle();
-  if (epoll_ctl(FEpoll, EPOLL_CTL_ADD, fd, &e) != 0) return DerniereErreurSysteme();
+  // Modified, the descriptor reports at once what is ready under the new mask.
+  if (epoll_ctl(FEpoll, AEtat.DansEpoll ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &e) != 0)
+    return DerniereErreurSysteme();
+  AEtat.SortiesSurveillees = ASorties;
+  if (AEtat.DansEpoll) return 0;
   AEtat.DansEpoll = true;
   // Whatever is ready now comes as a first event; until then, calls are worth trying.
   AEtat.Lisible = AEtat.Inscriptible = true;
   return 0;
 }
 
+void TCoeurPortTerminaison::OublierSorties(TEtatHandle& AEtat) {
+  if (!AEtat.DansEpoll || !AEtat.SortiesSurveillees || !AEtat.Sorties.empty()) return;
+  epoll_event e{};
+  e.events = kEvenementsSurveilles;
+  e.data.u64 = AEtat.Objet->Handle();
+  if (epoll_ctl(FEpoll, EPOLL_CTL_MOD, AEtat.Objet->Fd(), &e) == 0)
+    AEtat.SortiesSurveillees = false;
+}
+
 void TCoeurPortTerminaison::RetirerEpoll(TEtatHandle& AEtat) {
   if (!AEtat.DansEpoll) return;
   epoll_ctl(FEpoll, EPOLL_CTL_DEL, AEtat.Objet->Fd(), nullptr);
-  AEtat.DansEpoll = false;
+  AEtat.DansEpoll = AEtat.SortiesSurveillees = false;
   // Out of the set, no edge will tell: readiness is unknown again.
   AEtat.Lisible = AEtat.Inscriptible = true;
 }
@@ -316,7 +361,7 @@ uint32_t TCoeurPortTerminaison::Demarrer(TEtatHandle& AEtat, std::deque<TOperati
     }
     pret = false;
   }
-  const uint32_t code = SurveillerEpoll(AEtat);
+  const uint32_t code = SurveillerEpoll(AEtat, &AFile == &AEtat.Sorties);
   if (code != 0) return code;
   AFile.push_back(std::move(AOperation));
   return CodesErreur::EnCours;
@@ -349,39 +394,33 @@ uint32_t TCoeurPortTerminaison::Ecrire(const TObjetHandle& AObjet,
                                        std::span<const TTamponEcriture> ATampons,
                                        TOverlapped* AOverlapped, uint32_t& ANbOctets) {
   ANbOctets = 0;
-  // A write done at once needs no allocation: its pieces stay on the stack.
-  constexpr size_t kSurPile = 8;
-  iovec surPile[kSurPile];
-  std::vector<iovec> surTas;
-  iovec* morceaux = surPile;
-  if (ATampons.size() > kSurPile) {
-    surTas.resize(ATampons.size());
-    morceaux = surTas.data();
-  }
-  uint64_t total = 0;
-  for (size_t i = 0; i < ATampons.size(); ++i) {
-    morceaux[i] = {const_cast<void*>(ATampons[i].Donnees), ATampons[i].Taille};
-    total += ATampons[i].Taille;
-  }
-  if (total > UINT32_MAX) return CodesErreur::ParametreIncorrect;
+  TMorceaux morceaux(ATampons);
+  if (morceaux.Total > UINT32_MAX) return CodesErreur::ParametreIncorrect;
+  const auto total = static_cast<uint32_t>(morceaux.Total);
   AjusterTamponEnvoi(AObjet, total);
   std::lock_guard verrou(FVerrou);
   TEtatHandle* etat = Etat(AObjet.Handle());
   if (!etat) return CodesErreur::HandleInvalide;
   size_t premier = 0;
+  TResultat r{true, 0, 0};
+  // Bytes queued before these go first.
   if (etat->Sorties.empty() && etat->Inscriptible) {
-    const TResultat r =
-        Envoyer(AObjet, morceaux, ATampons.size(), premier, static_cast<uint32_t>(total));
-    if (!r.Attente) {
-      ANbOctets = r.NbOctets;
-      return r.Code;
-    }
-    etat->Inscriptible = false;
+    r = Envoyer(AObjet, morceaux.Debut, morceaux.Nombre, premier, total);
+    if (r.Attente) etat->Inscriptible = false;
   }
-  if (const uint32_t code = SurveillerEpoll(*etat)) return code;
+  // Without a block, what went is told and nothing is queued.
+  if (!AOverlapped) {
+    ANbOctets = total - static_cast<uint32_t>(morceaux.Reste(premier));
+    return r.Code;
+  }
+  if (!r.Attente) {
+    ANbOctets = r.NbOctets;
+    return r.Code;
+  }
+  if (const uint32_t code = SurveillerEpoll(*etat, true)) return code;
   TOperation operation(AOverlapped, TypeOperation::Ecriture);
-  operation.Morceaux.assign(morceaux + premier, morceaux + ATampons.size());
-  operation.Total = static_cast<uint32_t>(total);
+  operation.Morceaux.assign(morceaux.Debut + premier, morceaux.Debut + morceaux.Nombre);
+  operation.Total = total;
   etat->Sorties.push_back(std::move(operation));
   return CodesErreur::EnCours;
 }
@@ -417,7 +456,7 @@ uint32_t TCoeurPortTerminaison::Connecter(const TObjetHandle& AObjet, const sock
   // Interrupted, the connection goes on by itself, as one in progress.
   if (errno != EINPROGRESS && errno != EINTR)
     return CodeErreurCanal(errno, AObjet.GenreCanal(), true);
-  const uint32_t code = SurveillerEpoll(*etat);
+  const uint32_t code = SurveillerEpoll(*etat, true);
   if (code != 0) return code;
   etat->Sorties.emplace_back(AOverlapped, TypeOperation::Connexion);
   return CodesErreur::EnCours;
@@ -486,6 +525,7 @@ void TCoeurPortTerminaison::TraiterEvenement(THandle AHandle, uint32_t AEvenemen
   if (AEvenements & kEvenementsSortie) {
     etat->Inscriptible = true;
     Servir(*etat, etat->Sorties);
+    OublierSorties(*etat);
   }
 }
 

@@ -16,7 +16,8 @@
 
 // Inside the platform layer only: the completion port on epoll. Each attached descriptor is
 // registered edge-triggered under its handle number (so an event for a closed handle finds
-// nothing); an eventfd wakes the waiting thread for packets queued from elsewhere. Readiness is
+// nothing), for writability only while a write waits; an eventfd wakes the waiting thread for
+// packets queued from elsewhere. Readiness is
 // turned into completions on the waiting thread, which performs the I/O. Every member is
 // guarded by FVerrou, so any thread may start, cancel or close I/O while the port is waited on.
 class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerminaison> {
@@ -27,6 +28,8 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
   uint32_t Attacher(const std::shared_ptr<TObjetHandle>& AObjet);
   uint32_t Lire(const TObjetHandle& AObjet, void* ATampon, uint32_t ATaille,
                 TOverlapped* AOverlapped, uint32_t& ANbOctets);
+  // Without AOverlapped, sends what the socket takes now unless a write of the handle is queued,
+  // tells what went in ANbOctets and never queues (EcrireFichierImmediat).
   uint32_t Ecrire(const TObjetHandle& AObjet, std::span<const TTamponEcriture> ATampons,
                   TOverlapped* AOverlapped, uint32_t& ANbOctets);
   // The connection accepted on AEcoute goes to the handle AInstance, attached to this port too.
@@ -62,6 +65,7 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
     std::deque<TOperation> Entrees;  // reads and accepts
     std::deque<TOperation> Sorties;  // writes and the connection
     bool DansEpoll = false;
+    bool SortiesSurveillees = false;  // EPOLLOUT in its mask
     // False from an EAGAIN to the next edge of that direction: a call would only fail.
     bool Lisible = true;
     bool Inscriptible = true;
@@ -93,7 +97,10 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
                     uint32_t& ANbOctets);
   void Servir(TEtatHandle& AEtat, std::deque<TOperation>& AFile);
   void TraiterEvenement(THandle AHandle, uint32_t AEvenements);
-  uint32_t SurveillerEpoll(TEtatHandle& AEtat);
+  // Registers the descriptor, watching writability too when ASorties (kept until OublierSorties).
+  uint32_t SurveillerEpoll(TEtatHandle& AEtat, bool ASorties = false);
+  // Stops watching writability once no write or connection waits.
+  void OublierSorties(TEtatHandle& AEtat);
   void RetirerEpoll(TEtatHandle& AEtat);
   void AnnulerOperations(THandle AHandle, TEtatHandle& AEtat);
   void Terminer(TOverlapped* AOverlapped, uint32_t ACode, uint32_t ANbOctets);

@@ -35,6 +35,15 @@ uint32_t EcrireFichier(THandle AHandle, std::span<const TTamponEcriture> ATampon
   return port->Ecrire(*objet, ATampons, AOverlapped, ANbOctets);
 }
 
+uint32_t EcrireFichierImmediat(THandle AHandle, std::span<const TTamponEcriture> ATampons,
+                               uint32_t& ANbOctets) {
+  ANbOctets = 0;
+  std::shared_ptr<TObjetHandle> objet;
+  TCoeurPortTerminaison* port;
+  if (const uint32_t code = PortDe(AHandle, objet, port)) return code;
+  return port->Ecrire(*objet, ATampons, nullptr, ANbOctets);
+}
+
 uint32_t CreerPaireCanauxLocaux(bool AModeMessage, uint32_t ATailleMaxMessage, THandle& AHandle1,
                                 THandle& AHandle2) {
   AHandle1 = AHandle2 = INVALID_HANDLE_VALUE;

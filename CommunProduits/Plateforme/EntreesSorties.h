@@ -33,6 +33,13 @@ struct TTamponEcriture {
 uint32_t EcrireFichier(THandle AHandle, std::span<const TTamponEcriture> ATampons,
                        TOverlapped* AOverlapped, uint32_t& ANbOctets);
 
+// Without a completion: sends at once what the handle takes without waiting, unless a write of
+// it is still queued. 0 with every byte sent, or with some or none when the handle takes no more
+// now (ANbOctets: those sent); else the failure, after ANbOctets bytes. The caller writes the rest
+// with EcrireFichier before any other write of the handle.
+uint32_t EcrireFichierImmediat(THandle AHandle, std::span<const TTamponEcriture> ATampons,
+                               uint32_t& ANbOctets);
+
 // Two connected local channels (an anonymous pipe made of a socket pair), byte or message mode;
 // messages above ATailleMaxMessage bytes are refused by reads.
 uint32_t CreerPaireCanauxLocaux(bool AModeMessage, uint32_t ATailleMaxMessage, THandle& AHandle1,

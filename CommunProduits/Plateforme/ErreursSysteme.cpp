@@ -94,6 +94,15 @@ constexpr Correspondance kTableResolution[] = {
 
 constexpr uint32_t kEchecResolution = 11003;  // WSANO_RECOVERY
 
+// libcurl's results (CURLcode numbers) as the WinHTTP codes that callers test.
+constexpr Correspondance kTableCurl[] = {
+    {6, 12007},  {5, 12007},  {7, 12029},  {28, 12002}, {35, 12157}, {60, 12175},
+    {3, 12005},  {1, 12006},  {42, 12017}, {52, 12030}, {55, 12030}, {56, 12030},
+    {8, 12152},  {47, 12156}, {27, 8},
+};
+
+constexpr uint32_t kErreurInterneWinhttp = 12004;
+
 struct TexteSansErrno {
   uint32_t Code;
   const char16_t* Texte;
@@ -144,6 +153,13 @@ uint32_t CodeErreurResolution(int AEai, int AErrno) {
   for (const auto& c : kTableResolution)
     if (c.Errno == AEai) return c.Code;
   return kEchecResolution;
+}
+
+uint32_t CodeErreurCurl(int ACodeCurl) {
+  if (ACodeCurl == 0) return 0;
+  for (const auto& c : kTableCurl)
+    if (c.Errno == ACodeCurl) return c.Code;
+  return kErreurInterneWinhttp;
 }
 
 String MessageErreurSysteme(uint32_t ACode) {

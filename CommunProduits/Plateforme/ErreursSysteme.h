@@ -62,6 +62,10 @@ uint32_t CodeErreurCanal(int AErrno, TypeGenreCanal AGenre, bool AEnConnexion);
 // The Windows code of a getaddrinfo/getnameinfo result (EAI_SYSTEM takes AErrno's code).
 uint32_t CodeErreurResolution(int AEai, int AErrno);
 
+// The WinHTTP code of a libcurl result (CURLcode): 0 for success, 12004 (ERROR_WINHTTP_INTERNAL_ERROR)
+// for a result without a row.
+uint32_t CodeErreurCurl(int ACodeCurl);
+
 // The system's text for a Windows code (strerror of the matching errno, gai_strerror for the
 // name-resolution codes, or the text of the few codes with no errno twin); empty for an unknown
 // code.

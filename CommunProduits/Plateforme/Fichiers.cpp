@@ -169,9 +169,11 @@ uint32_t CreerDossiersPartages(StringView AChemin) {
   return erreur == CodesErreur::AucuneCorrespondance ? 0 : erreur;
 }
 
-bool FichierDeConfiance(const TFichier& AFichier, String& ARaison) {
+namespace {
+
+bool EtatDeConfiance(int ADescripteur, String& ARaison) {
   struct stat etat;
-  if (fstat(AFichier.Descripteur(), &etat) != 0) {
+  if (fstat(ADescripteur, &etat) != 0) {
     ARaison = u"état du fichier illisible";
     return false;
   }
@@ -190,9 +192,30 @@ bool FichierDeConfiance(const TFichier& AFichier, String& ARaison) {
   return true;
 }
 
+}  // namespace
+
+bool FichierDeConfiance(const TFichier& AFichier, String& ARaison) {
+  return EtatDeConfiance(AFichier.Descripteur(), ARaison);
+}
+
+bool DossierDeConfiance(StringView AChemin, String& ARaison) {
+  const int fd = open(EnUtf8(AChemin).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    ARaison = u"ouverture impossible : " + MessageErreurSysteme(DerniereErreurSysteme());
+    return false;
+  }
+  const bool confiance = EtatDeConfiance(fd, ARaison);
+  FermerDescripteur(fd);
+  return confiance;
+}
+
 bool FichierExiste(StringView AChemin) {
   struct stat etat;
   return stat(EnUtf8(AChemin).c_str(), &etat) == 0 && !S_ISDIR(etat.st_mode);
+}
+
+uint32_t DetruireFichier(StringView AChemin) {
+  return unlink(EnUtf8(AChemin).c_str()) == 0 ? 0 : DerniereErreurSysteme();
 }
 
 bool DossierExiste(StringView AChemin) {

@@ -77,8 +77,12 @@ uint32_t CreerDossiersPartages(StringView AChemin);
 // Whether an open file may be trusted as configuration: owned by root, by the service user or by
 // this process's user, and writable by no one but its owner. ARaison says why not.
 bool FichierDeConfiance(const TFichier& AFichier, String& ARaison);
+// The same rule for a folder, opened without following a link.
+bool DossierDeConfiance(StringView AChemin, String& ARaison);
 
 bool FichierExiste(StringView AChemin);
+// Removes a file (a link itself, not its target); 0 or the Windows code.
+uint32_t DetruireFichier(StringView AChemin);
 bool DossierExiste(StringView AChemin);
 
 // A lock shared by the processes that use one file: an flock on a lock file beside it, held while

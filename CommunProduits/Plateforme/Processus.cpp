@@ -1,6 +1,7 @@
 #include "CommunProduits/Plateforme/Processus.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -30,7 +31,9 @@ namespace {
 // What every child starts with (see DemarrerProcessus).
 class TPreparationLancement {
  public:
-  explicit TPreparationLancement(const std::string& ADossier) {
+  // ASortie, AErreurs: descriptors that become the child's 1 and 2 (-1: inherited).
+  explicit TPreparationLancement(const std::string& ADossier, int ASortie = -1,
+                                 int AErreurs = -1) {
     if ((FErreur = posix_spawnattr_init(&FAttributs)) != 0) return;
     FAttributsPrets = true;
     if ((FErreur = posix_spawn_file_actions_init(&FActions)) != 0) return;
@@ -45,6 +48,9 @@ class TPreparationLancement {
         (FErreur = posix_spawnattr_setsigdefault(&FAttributs, &defaut)) == 0 &&
         (FErreur = posix_spawnattr_setflags(&FAttributs,
                                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)) == 0 &&
+        (ASortie < 0 || (FErreur = posix_spawn_file_actions_adddup2(&FActions, ASortie, 1)) == 0) &&
+        (AErreurs < 0 ||
+         (FErreur = posix_spawn_file_actions_adddup2(&FActions, AErreurs, 2)) == 0) &&
         (FErreur = posix_spawn_file_actions_addclosefrom_np(&FActions, 3)) == 0 &&
         !ADossier.empty())
       FErreur = posix_spawn_file_actions_addchdir_np(&FActions, ADossier.c_str());
@@ -94,10 +100,8 @@ bool MemeProgramme(int APid, const struct stat& AProgramme, const std::string& A
          std::string_view(lien, static_cast<size_t>(longueur)) == AChemin + " (deleted)";
 }
 
-}  // namespace
-
-int DemarrerProcessus(StringView AProgramme, const std::vector<String>& AArguments,
-                      StringView ADossierTravail, bool AChercherDansPath) {
+int Demarrer(StringView AProgramme, const std::vector<String>& AArguments,
+             StringView ADossierTravail, bool AChercherDansPath, int ASortie, int AErreurs) {
   const std::string programme = EnUtf8(AProgramme);
   const std::string dossier = EnUtf8(ADossierTravail);
   std::vector<std::string> arguments;
@@ -112,8 +116,8 @@ int DemarrerProcessus(StringView AProgramme, const std::vector<String>& AArgumen
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  const int erreur =
-      TPreparationLancement(dossier).Lancer(pid, programme, argv.data(), AChercherDansPath);
+  const int erreur = TPreparationLancement(dossier, ASortie, AErreurs)
+                         .Lancer(pid, programme, argv.data(), AChercherDansPath);
   if (erreur != 0) return Echec(erreur);
   // The child stays a zombie until reaped, so its number cannot be reused before this open.
   const int pidfd = pidfd_open(pid, 0);
@@ -126,6 +130,58 @@ int DemarrerProcessus(StringView AProgramme, const std::vector<String>& AArgumen
     return Echec(erreurPidfd);
   }
   return pidfd;
+}
+
+// Reads what is there into ATexte, keeping at most AMax bytes; false at the end of the pipe.
+bool LireTube(int ADescripteur, std::string& ATexte, size_t AMax) {
+  char tampon[4096];
+  const ssize_t n = read(ADescripteur, tampon, sizeof tampon);
+  if (n < 0) return errno == EINTR || errno == EAGAIN;
+  if (n == 0) return false;
+  const size_t garde = std::min(static_cast<size_t>(n), AMax - std::min(AMax, ATexte.size()));
+  ATexte.append(tampon, garde);
+  return true;
+}
+
+}  // namespace
+
+int DemarrerProcessus(StringView AProgramme, const std::vector<String>& AArguments,
+                      StringView ADossierTravail, bool AChercherDansPath) {
+  return Demarrer(AProgramme, AArguments, ADossierTravail, AChercherDansPath, -1, -1);
+}
+
+int ExecuterProcessusCapture(StringView AProgramme, const std::vector<String>& AArguments,
+                             bool AChercherDansPath, size_t AMaxOctets, TSortiesProcessus& ASorties) {
+  ASorties = {};
+  int sortie[2];
+  int erreurs[2];
+  if (pipe2(sortie, O_CLOEXEC) != 0) return errno;
+  if (pipe2(erreurs, O_CLOEXEC) != 0) {
+    const int erreur = errno;
+    close(sortie[0]);
+    close(sortie[1]);
+    return erreur;
+  }
+  const int pidfd = Demarrer(AProgramme, AArguments, u"", AChercherDansPath, sortie[1], erreurs[1]);
+  const int erreurDemarrage = errno;
+  close(sortie[1]);
+  close(erreurs[1]);
+  if (pidfd >= 0) {
+    pollfd tubes[2] = {{sortie[0], POLLIN, 0}, {erreurs[0], POLLIN, 0}};
+    std::string* textes[2] = {&ASorties.Sortie, &ASorties.Erreurs};
+    while (tubes[0].fd >= 0 || tubes[1].fd >= 0) {
+      if (poll(tubes, 2, -1) < 0 && errno != EINTR) break;
+      for (int i = 0; i < 2; ++i)
+        if (tubes[i].fd >= 0 && tubes[i].revents != 0 && !LireTube(tubes[i].fd, *textes[i], AMaxOctets))
+          tubes[i].fd = -1;
+    }
+  }
+  close(sortie[0]);
+  close(erreurs[0]);
+  if (pidfd < 0) return erreurDemarrage;
+  const int erreur = RecolterProcessus(pidfd, true, ASorties.Fin);
+  close(pidfd);
+  return erreur;
 }
 
 int DemanderArretProcessus(int APidfd) {

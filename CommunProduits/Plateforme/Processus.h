@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CommunProduits/Base/String.h"
@@ -47,3 +49,17 @@ int NumeroProcessus(int APidfd);
 // a number reused meanwhile cannot slip in. Processes that this one may not inspect are left
 // out; this process never counts. The caller closes the pidfds.
 std::vector<int> OuvrirProcessusDuProgramme(StringView AChemin);
+
+// What a program run to its end wrote on its standard output and error (each kept up to a bound,
+// the rest read and dropped), and how it ended.
+struct TSortiesProcessus {
+  TFinProcessus Fin;
+  std::string Sortie;
+  std::string Erreurs;
+};
+
+// Starts the program as DemarrerProcessus does, but with its standard output and error on pipes,
+// reads both to their end, keeping at most AMaxOctets of each, and reaps it. 0, or errno (the
+// start's, or ENOENT when the program was not found).
+int ExecuterProcessusCapture(StringView AProgramme, const std::vector<String>& AArguments,
+                             bool AChercherDansPath, size_t AMaxOctets, TSortiesProcessus& ASorties);

@@ -110,6 +110,8 @@ class TSourcesBouclePrincipaleLinux final : public ISourcesBouclePrincipale {
     return prets;
   }
 
+  int DescripteurAttente() const override { return FEpoll; }
+
  private:
   bool Ajouter(int ADescripteur) {
     epoll_event evenement{};

@@ -38,6 +38,9 @@ class ISourcesBouclePrincipale {
   virtual void NePlusSurveiller(int ADescripteur) = 0;
   // Collects what is ready; when ABloquer and nothing is, sleeps until something is.
   virtual TypeSourcesPretes Attendre(bool ABloquer) = 0;
+  // A descriptor readable whenever a source is ready, for a loop that sleeps in another wait
+  // (a GUI toolkit's); -1 when the sources have none.
+  virtual int DescripteurAttente() const = 0;
 };
 
 // The Linux sources: one epoll set holding an eventfd, a timerfd on CLOCK_BOOTTIME, a signalfd
@@ -63,6 +66,7 @@ class TSourcesBouclePrincipaleMemoire final : public ISourcesBouclePrincipale {
   void Surveiller(int ADescripteur) override;
   void NePlusSurveiller(int ADescripteur) override;
   TypeSourcesPretes Attendre(bool ABloquer) override;
+  int DescripteurAttente() const override { return -1; }
 
   void SimulerSignal(int ASignal);
   // Ignored for a descriptor that is not watched.

@@ -44,8 +44,7 @@ void TResultat::Deserialiser(IFormatter& AFormateur, TypeClasseFormatSerialisati
 }
 
 void TErreur_::AjouterAResultat(IPtr<IResultat>& AResultat, const String& AMessage) {
-  if (!AResultat) AResultat = CreerReference<IErreur, TErreur>(AMessage);
-  AjouterA(AResultat.get());
+  AjouterSousEntete(static_cast<TResultat*>(this), AResultat, [&] { return AMessage; });
 }
 
 void TErreur::Serialiser(IFormatter& AFormateur, TypeClasseFormatSerialisation AFormat) {

@@ -108,6 +108,16 @@ class TErreur : public TErreur_ {
   String FMessage;
 };
 
+// Adds AResultat under the result in ACible. An empty ACible first receives a new TErreur whose
+// message AEntete gives, asked only then (a pattern is formatted only for a new heading). A null
+// AResultat changes nothing.
+template <class FEntete>
+void AjouterSousEntete(IResultat* AResultat, IPtr<IResultat>& ACible, FEntete&& AEntete) {
+  if (!AResultat) return;
+  if (!ACible) ACible = CreerReference<IErreur, TErreur>(AEntete());
+  ACible->AjouterSousResultat(AResultat);
+}
+
 class TErreurAnnulation : public TErreur {
  public:
   KZ_OBJET_SERIALISABLE(TErreurAnnulation, TErreur)

@@ -166,7 +166,10 @@ bool EstAcl(StringView ATexte) {
   return true;
 }
 
-bool EstSddl(StringView ATexte) {
+// Calls AVisiteur(section, content) for each section of the text ("OGDS".find of its letter); false
+// for a text that is not a sequence of sections, each at most once.
+template <typename V>
+bool ParcourirSections(StringView ATexte, V&& AVisiteur) {
   bool vues[4] = {};
   constexpr StringView kSections = u"OGDS";
   while (!ATexte.empty()) {
@@ -187,21 +190,120 @@ bool EstSddl(StringView ATexte) {
         break;
       ++fin;
     }
-    const StringView contenu = ATexte.substr(0, fin);
-    if (section < 2 ? !EstSid(contenu) : !EstAcl(contenu)) return false;
+    if (!AVisiteur(section, ATexte.substr(0, fin))) return false;
     ATexte.remove_prefix(fin);
   }
   return true;
 }
 
+bool EstSddl(StringView ATexte) {
+  return ParcourirSections(ATexte, [](size_t ASection, StringView AContenu) {
+    return ASection < 2 ? EstSid(AContenu) : EstAcl(AContenu);
+  });
+}
+
+// The numbers of kTypesAce, in its order.
+constexpr uint8_t kNumerosTypesAce[] = {0, 1, 5, 6, 2, 3, 7, 8, 0x11, 9, 10, 11, 13, 0x12, 0x13, 0x14};
+static_assert(std::size(kNumerosTypesAce) == std::size(kTypesAce));
+
+// The masks of kDroits, in its order.
+constexpr uint32_t kMasquesDroits[] = {
+    0x10000000, 0x80000000, 0x40000000, 0x20000000, 0x20000, 0x10000, 0x40000,
+    0x80000,    0x10,       0x20,       0x1,        0x2,     0x4,     0x8,
+    0x80,       0x40,       0x100,      0x1F01FF,   0x120089, 0x120116, 0x1200A0,
+    0xF003F,    0x20019,    0x20006,    0x20019,    0x1,     0x2,     0x4};
+static_assert(std::size(kMasquesDroits) == std::size(kDroits));
+
+struct TSidConnu {
+  StringView Alias;
+  StringView Sid;
+};
+
+constexpr TSidConnu kSidsConnus[] = {
+    {u"WD", u"S-1-1-0"},      {u"CO", u"S-1-3-0"},      {u"CG", u"S-1-3-1"},
+    {u"NU", u"S-1-5-2"},      {u"IU", u"S-1-5-4"},      {u"SU", u"S-1-5-6"},
+    {u"AN", u"S-1-5-7"},      {u"ED", u"S-1-5-9"},      {u"PS", u"S-1-5-10"},
+    {u"AU", u"S-1-5-11"},     {u"RC", u"S-1-5-12"},     {u"SY", u"S-1-5-18"},
+    {u"LS", u"S-1-5-19"},     {u"NS", u"S-1-5-20"},     {u"BA", u"S-1-5-32-544"},
+    {u"BU", u"S-1-5-32-545"}, {u"BG", u"S-1-5-32-546"}, {u"PU", u"S-1-5-32-547"},
+    {u"AO", u"S-1-5-32-548"}, {u"SO", u"S-1-5-32-549"}, {u"PO", u"S-1-5-32-550"},
+    {u"BO", u"S-1-5-32-551"}, {u"RE", u"S-1-5-32-552"}, {u"RU", u"S-1-5-32-554"},
+    {u"RD", u"S-1-5-32-555"}, {u"NO", u"S-1-5-32-556"}, {u"MU", u"S-1-5-32-558"},
+    {u"LU", u"S-1-5-32-559"}, {u"IS", u"S-1-5-32-568"}, {u"CY", u"S-1-5-32-569"},
+    {u"ER", u"S-1-5-32-573"}, {u"AC", u"S-1-15-2-1"},   {u"LW", u"S-1-16-4096"},
+    {u"ME", u"S-1-16-8192"},  {u"MP", u"S-1-16-8448"},  {u"HI", u"S-1-16-12288"},
+    {u"SI", u"S-1-16-16384"},
+};
+
+String SidEnClair(StringView ACompte) {
+  for (const TSidConnu& sid : kSidsConnus)
+    if (sid.Alias == ACompte) return String(sid.Sid);
+  return String(ACompte);
+}
+
+uint32_t ValeurNombre(StringView ATexte) {
+  const bool hexa = ATexte.size() > 2 && ATexte[0] == u'0' && (ATexte[1] | 0x20) == u'x';
+  uint32_t valeur = 0;
+  for (char16_t c : hexa ? ATexte.substr(2) : ATexte)
+    valeur = valeur * (hexa ? 16 : 10) + (EstChiffre(c) ? c - u'0' : (c | 0x20) - u'a' + 10);
+  return valeur;
+}
+
+// An ACE already checked by EstAce.
+TypeAceDroits LireAce(StringView AContenu) {
+  StringView champs[6];
+  for (StringView& champ : champs) {
+    const size_t fin = AContenu.find(u';');
+    champ = AContenu.substr(0, fin);
+    AContenu.remove_prefix(fin == StringView::npos ? AContenu.size() : fin + 1);
+  }
+  TypeAceDroits ace;
+  ace.Type = kNumerosTypesAce[std::find(std::begin(kTypesAce), std::end(kTypesAce), champs[0]) -
+                              std::begin(kTypesAce)];
+  if (EstNombre(champs[2])) {
+    ace.Masque = ValeurNombre(champs[2]);
+  } else {
+    for (size_t i = 0; i < champs[2].size(); i += 2)
+      ace.Masque |= kMasquesDroits[std::find(std::begin(kDroits), std::end(kDroits),
+                                             champs[2].substr(i, 2)) -
+                                   std::begin(kDroits)];
+  }
+  ace.Compte = SidEnClair(champs[5]);
+  return ace;
+}
+
+[[noreturn]] void RefuserSddl() {
+  throw CreerExceptionErreurWindows(
+      u"Le descripteur de sécurité n'a pas pu être créé [0x%0:.8x] : %1:s",
+      CodesErreur::ParametreIncorrect, u"");
+}
+
 }  // namespace
 
 IPtr<IDroitsWindows> CreerDroitsWindows(StringView ASddl, bool AHeriterHandles) {
-  if (!EstSddl(ASddl))
-    throw CreerExceptionErreurWindows(
-        u"Le descripteur de sécurité n'a pas pu être créé [0x%0:.8x] : %1:s",
-        CodesErreur::ParametreIncorrect, u"");
+  if (!EstSddl(ASddl)) RefuserSddl();
   return CreerReference<TDroitsWindows>(ASddl, AHeriterHandles);
+}
+
+TypeDaclDroits LireDaclSddl(StringView ASddl) {
+  if (!EstSddl(ASddl)) RefuserSddl();
+  TypeDaclDroits dacl;
+  ParcourirSections(ASddl, [&](size_t ASection, StringView AContenu) {
+    if (ASection != 2) return true;
+    dacl.Presente = true;
+    size_t i = 0;
+    while (i < AContenu.size() && AContenu[i] != u'(') {
+      if (AContenu.substr(i).starts_with(u"NO_ACCESS_CONTROL")) dacl.Nulle = true;
+      ++i;
+    }
+    while (i < AContenu.size()) {
+      const size_t fin = FinAce(AContenu, i);
+      dacl.Aces.push_back(LireAce(AContenu.substr(i + 1, fin - i - 1)));
+      i = fin + 1;
+    }
+    return true;
+  });
+  return dacl;
 }
 
 uint32_t AccorderControleTotalUtilisateurs(StringView AChemin, bool AForcer) {

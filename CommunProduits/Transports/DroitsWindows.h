@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Modele/Interfaces.h"
@@ -22,6 +23,24 @@ class IDroitsWindows : public IInterface {
 // object GUIDs and account, SID aliases and S-1- forms, "D:NO_ACCESS_CONTROL"). A malformed text
 // raises "Le descripteur de sécurité n'a pas pu être créé [0x00000057] : ...".
 IPtr<IDroitsWindows> CreerDroitsWindows(StringView ASddl, bool AHeriterHandles);
+
+// One ACE of a DACL: its type (0 allowed, 1 denied, ACE types numbered as the system numbers them),
+// its access mask, and its account as a SID's string form ("S-1-1-0"; an alias with no fixed SID,
+// such as "DA", stays as written).
+struct TypeAceDroits {
+  uint8_t Type = 0;
+  uint32_t Masque = 0;
+  String Compte;
+};
+
+struct TypeDaclDroits {
+  bool Presente = false;  // the SDDL has a "D:" section
+  bool Nulle = false;     // "D:NO_ACCESS_CONTROL": everything allowed
+  std::vector<TypeAceDroits> Aces;
+};
+
+// The DACL of an SDDL; raises as CreerDroitsWindows on a malformed text.
+TypeDaclDroits LireDaclSddl(StringView ASddl);
 
 // Gives the administrators' group read, write and search on a file or folder (setgid on a
 // folder), never anything to others; what "full control for Users" becomes here. Unless forced, a

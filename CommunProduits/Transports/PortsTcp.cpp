@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Base/EntiersDecimaux.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Plateforme/Sockets.h"
@@ -9,21 +10,8 @@
 namespace {
 
 constexpr char16_t kPortInvalideTexte[] = u"%s n'est pas un numéro de port valide.";
-
-// An optional sign and digits; the value saturates past the port range.
-bool LireNombre(StringView ATexte, int64_t& AValeur) {
-  size_t i = 0;
-  const bool negatif = !ATexte.empty() && ATexte[0] == u'-';
-  if (!ATexte.empty() && (ATexte[0] == u'-' || ATexte[0] == u'+')) i = 1;
-  if (i == ATexte.size()) return false;
-  int64_t valeur = 0;
-  for (; i < ATexte.size(); ++i) {
-    if (ATexte[i] < u'0' || ATexte[i] > u'9') return false;
-    valeur = std::min<int64_t>(valeur * 10 + (ATexte[i] - u'0'), 1000000);
-  }
-  AValeur = negatif ? -valeur : valeur;
-  return true;
-}
+// Past the port range, a read value only needs to stay out of it.
+constexpr int64_t kPlafondLecturePort = 1000000;
 
 }  // namespace
 
@@ -38,7 +26,7 @@ TypeCategoriePort AnalyserTextePort(StringView ATexte, uint16_t& APort) {
   APort = 0;
   if (ATexte.empty()) return cpNul;
   int64_t valeur;
-  if (LireNombre(ATexte, valeur)) {
+  if (LireEntierDecimal(ATexte, kPlafondLecturePort, valeur)) {
     if (valeur < 0 || valeur > 65535) return cpHorsLimites;
     APort = static_cast<uint16_t>(valeur);
     return ClasserPort(APort);

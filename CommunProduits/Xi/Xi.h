@@ -28,6 +28,28 @@ class TWrapperCompare : public TObjetDecrit {
   TFonction FFonction;
 };
 
+// What typed tables share (TXi and the tables of the object database).
+
+// An index on named fields ("!" descending, "^" strings without case or accents), optionally
+// restricted by a Boolean field (AFiltre, "!" for the articles where it is false).
+inline TIndexComparaison_* DeclarerIndexChampsXi(TCustomXi* ATable, bool AUnique,
+                                                 std::span<const String> AChamps,
+                                                 StringView AFiltre) {
+  auto comparateur = TComparateurChamps::CreerDepuisChamps(AChamps, *ATable->InfosChamps());
+  TProcModeIndex_ mode;
+  std::unique_ptr<TFiltreChampBool> filtre;
+  ModeIndexDepuisFiltre(ATable, AFiltre, AUnique, mode, filtre);
+  return Creer<TIndexComparaison_>(ATable, std::move(comparateur), mode, std::move(filtre));
+}
+
+// A typed comparison of contents as an untyped one.
+template <class T>
+TComparaisonContenus ComparaisonContenusTypee(int (*AComparaison)(const T&, const T&)) {
+  return [AComparaison](const void* A, const void* B) {
+    return AComparaison(*static_cast<const T*>(A), *static_cast<const T*>(B));
+  };
+}
+
 // A table of records T. T is described (KZ_DECRIRE_ENREGISTREMENT) so that its fields can be
 // reached by name.
 template <class T>
@@ -65,29 +87,18 @@ class TXi : public TCustomXi {
                                      TAuxDeclIndex::ModeTousArticles(AUnique), nullptr);
   }
 
-  // An index on named fields ("!" descending, "^" strings without case or accents), optionally
-  // restricted by a Boolean field (AFiltre, "!" for the articles where it is false).
+  // DeclarerIndexChampsXi on this table.
   TIndexComparaison_* DeclarerIndexChamps(bool AUnique, std::span<const String> AChamps,
                                           StringView AFiltre = {}) {
-    auto comparateur = TComparateurChamps::CreerDepuisChamps(AChamps, *InfosChamps());
-    TProcModeIndex_ mode;
-    std::unique_ptr<TFiltreChampBool> filtre;
-    ModeIndexDepuisFiltre(this, AFiltre, AUnique, mode, filtre);
-    return Creer<TIndexComparaison_>(this, std::move(comparateur), mode, std::move(filtre));
+    return DeclarerIndexChampsXi(this, AUnique, AChamps, AFiltre);
   }
 
   IPtr<IChampTri> CreerChampTri(StringView AChampRang, int (*AComparaison)(const T&, const T&)) {
-    return ::CreerChampTri(this, AChampRang, Adapter(AComparaison));
+    return ::CreerChampTri(this, AChampRang, ComparaisonContenusTypee(AComparaison));
   }
   IPtr<IChampTri> CreerChampTriAvecParente(StringView AChampRang, StringView AChampParent,
                                            int (*AComparaison)(const T&, const T&)) {
-    return ::CreerChampTriAvecParente(this, AChampRang, AChampParent, Adapter(AComparaison));
-  }
-
- private:
-  static TComparaisonContenus Adapter(int (*AComparaison)(const T&, const T&)) {
-    return [AComparaison](const void* A, const void* B) {
-      return AComparaison(*static_cast<const T*>(A), *static_cast<const T*>(B));
-    };
+    return ::CreerChampTriAvecParente(this, AChampRang, AChampParent,
+                                      ComparaisonContenusTypee(AComparaison));
   }
 };

@@ -15,3 +15,11 @@ struct TMesureAllocations {
 // Runs AAction on this thread and measures its allocations, whether it returns or throws (the
 // exception then goes on, AMesure filled).
 void MesurerAllocations(TMesureAllocations& AMesure, const std::function<void()>& AAction);
+
+// The largest allocation made by AAction, also left in AMesure when it throws (the watch of a
+// hostile count: nothing may be sized before the count is checked).
+inline size_t PlusGrandeAllocation(TMesureAllocations& AMesure,
+                                   const std::function<void()>& AAction) {
+  MesurerAllocations(AMesure, AAction);
+  return AMesure.PlusGrande;
+}

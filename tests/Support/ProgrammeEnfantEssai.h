@@ -63,6 +63,11 @@ class TProgrammeEnfantEssai {
     FEntree = -1;
   }
   void Signaler(int ASignal) { kill(FPid, ASignal); }
+  // Writes to its standard input; false when it took less.
+  bool Ecrire(const std::string& ATexte) {
+    return FEntree >= 0 &&
+           write(FEntree, ATexte.data(), ATexte.size()) == static_cast<ssize_t>(ATexte.size());
+  }
 
   // The next line of its output, without its end; none at the end of the output or after
   // ADelaiMs milliseconds.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Base/Geometrie.h"
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
 #include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
@@ -26,16 +27,6 @@ KZ_DECRIRE_ENUMERATION(TKzPatienceOption, KzPOAvecInterruption, KzPOInfinie, KzP
                        KzPOAfficherRestant, KzPOForcerProcessMessage)
 // One byte, bit n for the n-th option.
 using TKzPatienceOptions = TEnsembleDe<TKzPatienceOption>;
-
-// A screen rectangle, in pixels.
-struct TRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-
-  friend bool operator==(const TRect&, const TRect&) = default;
-};
 
 KZ_INTERFACE_INVOCABLE(
     IFabriqueProgressionAsync, "{894EF628-A664-48B0-9B11-8D16CFE8ECC8}", IInterface,

@@ -40,9 +40,10 @@ TBytes OctetsContenuTexte(StringView AContenu, const TEncodageTexte& AEncodage) 
 }
 
 std::unique_ptr<TFichier> OuvrirFichier(StringView AChemin, TypeOuvertureFichier AOuverture,
-                                        TypePartageFichier APartage) {
+                                        TypePartageFichier APartage, uint32_t AModeCreation) {
   uint32_t erreur = 0;
-  std::unique_ptr<TFichier> fichier = TFichier::Ouvrir(AChemin, AOuverture, APartage, erreur);
+  std::unique_ptr<TFichier> fichier =
+      TFichier::Ouvrir(AChemin, AOuverture, APartage, erreur, AModeCreation);
   if (!fichier)
     RaiserErreurOuverture(AChemin, erreur, AOuverture == TypeOuvertureFichier::Creation);
   return fichier;

@@ -24,9 +24,10 @@ int32_t LireContenuTexte(std::span<const uint8_t> AOctets, String& AContenu,
 // The encoding's mark then the encoded text; nothing for an empty text.
 TBytes OctetsContenuTexte(StringView AContenu, const TEncodageTexte& AEncodage);
 
-// Opens a file or raises the platform's EFOpenError (EFCreateError for a creation).
+// Opens a file or raises the platform's EFOpenError (EFCreateError for a creation). AModeCreation
+// is the mode of a created file, as TFichier::Ouvrir takes it.
 std::unique_ptr<TFichier> OuvrirFichier(StringView AChemin, TypeOuvertureFichier AOuverture,
-                                        TypePartageFichier APartage);
+                                        TypePartageFichier APartage, uint32_t AModeCreation = 0666);
 
 // A text file opened by name. Errors are the platform's stream errors.
 class TFichierTexte {

@@ -1,5 +1,6 @@
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "CommunProduits/Base/Exception.h"
@@ -47,10 +48,18 @@ int32_t TTamponEvaluationsDebogueur::AjouterEvaluation(const String& AEvaluation
   return numero;
 }
 
-String TTamponEvaluationsDebogueur::Evaluation(int32_t ANumero) {
+String TTamponEvaluationsDebogueur::GetEvaluation(int32_t ANumero) {
+  if (ANumero == 0) return String();
   std::lock_guard verrou(FVerrou);
+  if (FDetruit) throw Exception(u"Le tampon d'évaluations a déjà été détruit.");
   auto it = FEvaluations.find(ANumero);
-  return it == FEvaluations.end() ? String() : it->second;
+  if (it == FEvaluations.end()) throw EListError(u"Élément introuvable");
+  return it->second;
+}
+
+int32_t TTamponEvaluationsDebogueur::TailleEvaluation(int32_t ANumero) {
+  const String texte = GetEvaluation(ANumero);
+  return static_cast<int32_t>(texte.size() + std::count(texte.begin(), texte.end(), u'\'') + 2);
 }
 
 void TTamponEvaluationsDebogueur::Detruire() {

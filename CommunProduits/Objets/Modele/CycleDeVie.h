@@ -26,7 +26,11 @@ class TTamponEvaluationsDebogueur {
  public:
   // 0 for an empty text, else the number under which the text is kept.
   static int32_t AjouterEvaluation(const String& AEvaluation);
-  static String Evaluation(int32_t ANumero);
+  // "" for 0; a number never given raises EListError.
+  static String GetEvaluation(int32_t ANumero);
+  // The length of the text as the debugger shows it, a quoted literal: an apostrophe at each
+  // end, inner apostrophes doubled.
+  static int32_t TailleEvaluation(int32_t ANumero);
   // At program finalisation; adding afterwards raises.
   static void Detruire();
 

@@ -1,7 +1,9 @@
 #include "CommunProduits/Objets/Temps/FormatDate.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "CommunProduits/Base/EntiersDecimaux.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Base/FormatDateTime.h"
 #include "CommunProduits/Objets/Temps/Heures.h"
@@ -30,18 +32,10 @@ String ChangerCasse(StringView ATexte, bool AMajuscules) {
 
 // An optional sign and digits, within 32 bits.
 bool LireEntierSaisi(StringView ATexte, int32_t& AValeur) {
-  size_t i = 0;
-  const bool negatif = !ATexte.empty() && ATexte[0] == u'-';
-  if (!ATexte.empty() && (ATexte[0] == u'-' || ATexte[0] == u'+')) i = 1;
-  if (i == ATexte.size()) return false;
-  int64_t valeur = 0;
-  for (; i < ATexte.size(); ++i) {
-    if (ATexte[i] < u'0' || ATexte[i] > u'9') return false;
-    valeur = valeur * 10 + (ATexte[i] - u'0');
-    if (valeur > int64_t{INT32_MAX} + 1) return false;
-  }
-  if (negatif) valeur = -valeur;
-  if (valeur > INT32_MAX) return false;
+  int64_t valeur;
+  // Saturating beyond INT32_MIN's magnitude keeps any longer text out of range, either sign.
+  if (!LireEntierDecimal(ATexte, int64_t{INT32_MAX} + 2, valeur)) return false;
+  if (valeur < INT32_MIN || valeur > INT32_MAX) return false;
   AValeur = static_cast<int32_t>(valeur);
   return true;
 }

@@ -43,6 +43,17 @@ inline constexpr TypeAppelCrypto kAppelChiffrement{
 inline constexpr TypeAppelCrypto kAppelHachage{kPatternEchecHachage, false};
 // RAND_bytes.
 inline constexpr TypeAppelCrypto kAppelAleatoire{kPatternErreurInterne, false};
+// Signing with a private key.
+inline constexpr TypeAppelCrypto kAppelSignature{u"Signature impossible (%2:s, 0x%0:.8x) : %1:s",
+                                                 true};
+// Verifying a signature with a public key.
+inline constexpr TypeAppelCrypto kAppelVerificationSignature{
+    u"La vérification de la signature a échoué (%2:s, 0x%0:.8x) : %1:s", true};
+// Decoding a certificate's extension.
+inline constexpr TypeAppelCrypto kAppelDecodage{kPatternErreurInterne, false};
+// Encoding an X.500 name from its text.
+inline constexpr TypeAppelCrypto kAppelEncodageNom{
+    u"Impossible d'obtenir le nom du certificat (%2:s, 0x%0:.8x) : %1:s", false};
 
 // Raises the row's exception for the failed OpenSSL function AFonction, with the first error of
 // the thread's OpenSSL queue, and empties the queue.

@@ -18,6 +18,9 @@ constexpr size_t kTailleHorodatageNonce = 8;
 
 // EVP's lengths are int: long messages go through in slices.
 constexpr size_t kTailleTrancheMax = size_t{1} << 30;
+// What the output buffer of ChiffrerALaSuite takes per call: in the first level of cache. A call
+// gives at most one block more than its input.
+constexpr size_t kTailleTrancheSortie = 16384;
 
 // Feeds ATaille bytes to the context; false on the first failure.
 bool Alimenter(EVP_CIPHER_CTX* AContexte, const uint8_t* AEntree, size_t ATaille, uint8_t* ASortie,
@@ -104,42 +107,50 @@ void TChiffreurSymetriqueCng::ChiffrerALaSuite(std::span<const std::span<const u
   const size_t longueurChiffre =
       FTailleBloc != 0 ? FTailleBloc * (taille / FTailleBloc + 1) : taille;
   const size_t debut = ASortie.size();
-  ASortie.resize(debut + FTailleNonce + longueurChiffre + FTailleTag);
+  // ASortie grows only by what is written: the cipher fills a small buffer of its own, appended
+  // tranche after tranche, and the output is never zero-filled first.
+  ASortie.reserve(debut + FTailleNonce + longueurChiffre + FTailleTag);
+  uint8_t tampon[kTailleTrancheSortie + EVP_MAX_BLOCK_LENGTH];
   // Nothing half-written stays behind a failure.
   try {
-    uint8_t* sortie = ASortie.data() + debut;
     const uint8_t* vecteur = FVecteurInitial.data();
     if (EstAuthentifie()) {
       const uint64_t maintenant = static_cast<uint64_t>(MaintenantUTCMs());
       for (size_t i = 0; i < kTailleHorodatageNonce; ++i)
-        sortie[i] = static_cast<uint8_t>(maintenant >> (8 * i));
-      GenererOctetsAleatoires(sortie + kTailleHorodatageNonce,
+        tampon[i] = static_cast<uint8_t>(maintenant >> (8 * i));
+      GenererOctetsAleatoires(tampon + kTailleHorodatageNonce,
                               FTailleNonce - kTailleHorodatageNonce);
-      vecteur = sortie;
+      ASortie.insert(ASortie.end(), tampon, tampon + FTailleNonce);
+      vecteur = ASortie.data() + debut;
     }
-    VerifierOpenSsl(
-        EVP_CipherInit_ex2(FContexteChiffrement, nullptr, nullptr, vecteur, 1, nullptr),
-        kAppelChiffrement, u"EVP_CipherInit_ex2");
+    VerifierOpenSsl(EVP_CipherInit_ex2(FContexteChiffrement, nullptr, nullptr, vecteur, 1, nullptr),
+                    kAppelChiffrement, u"EVP_CipherInit_ex2");
 
-    uint8_t* chiffre = sortie + FTailleNonce;
     size_t produit = 0;
-    for (const std::span<const uint8_t> morceau : AMorceaux) {
-      size_t produitMorceau = 0;
-      if (!Alimenter(FContexteChiffrement, morceau.data(), morceau.size(), chiffre + produit,
-                     produitMorceau))
-        RaiserEchecOpenSsl(kAppelChiffrement, u"EVP_CipherUpdate");
-      produit += produitMorceau;
+    for (std::span<const uint8_t> morceau : AMorceaux) {
+      while (!morceau.empty()) {
+        const size_t tranche = std::min(morceau.size(), kTailleTrancheSortie);
+        size_t produitTranche = 0;
+        if (!Alimenter(FContexteChiffrement, morceau.data(), tranche, tampon, produitTranche))
+          RaiserEchecOpenSsl(kAppelChiffrement, u"EVP_CipherUpdate");
+        ASortie.insert(ASortie.end(), tampon, tampon + produitTranche);
+        produit += produitTranche;
+        morceau = morceau.subspan(tranche);
+      }
     }
     int dernier = 0;
-    VerifierOpenSsl(EVP_CipherFinal_ex(FContexteChiffrement, chiffre + produit, &dernier),
-                    kAppelChiffrement, u"EVP_CipherFinal_ex");
+    VerifierOpenSsl(EVP_CipherFinal_ex(FContexteChiffrement, tampon, &dernier), kAppelChiffrement,
+                    u"EVP_CipherFinal_ex");
+    ASortie.insert(ASortie.end(), tampon, tampon + dernier);
     produit += static_cast<size_t>(dernier);
     if (produit != longueurChiffre) throw EExceptionChiffrement();
 
-    if (EstAuthentifie())
+    if (EstAuthentifie()) {
       VerifierOpenSsl(EVP_CIPHER_CTX_ctrl(FContexteChiffrement, EVP_CTRL_AEAD_GET_TAG,
-                                          static_cast<int>(FTailleTag), chiffre + produit),
+                                          static_cast<int>(FTailleTag), tampon),
                       kAppelChiffrement, u"EVP_CIPHER_CTX_ctrl");
+      ASortie.insert(ASortie.end(), tampon, tampon + FTailleTag);
+    }
   } catch (...) {
     ASortie.resize(debut);
     throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -9,6 +10,8 @@
 // Wiping of key copies, digests and revealed clear texts once they are used (OPENSSL_cleanse: not
 // optimised away). The storage is overwritten, its length kept.
 void Effacer(TBytes& AOctets);
+// Any bytes in place (a scratch buffer that keeps its capacity).
+void Effacer(std::span<uint8_t> AOctets);
 void Effacer(String& ATexte);
 void Effacer(std::string& ATexte);
 

@@ -1,6 +1,7 @@
 #include "CommunProduits/Serialisation/Textes/CacheFormateurFichierTexte.h"
 
 #include "CommunProduits/Objets/Fichiers/ErreursFlux.h"
+#include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "CommunProduits/Serialisation/Textes/FluxFichier.h"
 
 IFormatter& TCacheFormateurFichierTexte::GetFormateur(StringView ANomFichier) {
@@ -14,7 +15,8 @@ IFormatter& TCacheFormateurFichierTexte::GetFormateur(StringView ANomFichier) {
   } catch (const EFOpenError&) {
     if (FichierExiste(ANomFichier)) throw;
     flux = std::make_unique<TFluxFichier>(ANomFichier, TypeOuvertureFichier::Creation,
-                                          TypePartageFichier::RefuserEcriture);
+                                          TypePartageFichier::RefuserEcriture,
+                                          ModeNouveauFichier(ANomFichier));
   }
   flux->SetPosition(flux->Taille());
   FFormateur =

@@ -5,8 +5,9 @@
 
 // Keeps one text formatter open on one file and hands it out as long as the same file is asked
 // for, so that a journal appends entry after entry without reopening its file. The file is
-// opened for writing at its end, others may read it but not write it; the header is written only
-// at the top of an empty file. One thread at a time.
+// opened for writing at its end, others may read it but not write it; a missing one is created
+// with the programs' mode of a new file; the header is written only at the top of an empty file.
+// One thread at a time.
 class TCacheFormateurFichierTexte {
  public:
   explicit TCacheFormateurFichierTexte(String AEntete) : FEntete(std::move(AEntete)) {}

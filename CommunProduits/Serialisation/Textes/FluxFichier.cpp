@@ -3,5 +3,5 @@
 #include "CommunProduits/Objets/Fichiers/FluxTexte.h"
 
 TFluxFichier::TFluxFichier(StringView AChemin, TypeOuvertureFichier AOuverture,
-                           TypePartageFichier APartage)
-    : FFichier(OuvrirFichier(AChemin, AOuverture, APartage)) {}
+                           TypePartageFichier APartage, uint32_t AModeCreation)
+    : FFichier(OuvrirFichier(AChemin, AOuverture, APartage, AModeCreation)) {}

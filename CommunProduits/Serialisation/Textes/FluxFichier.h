@@ -5,10 +5,12 @@
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Serialisation/Flux.h"
 
-// A file as a formatter's stream. Opening raises the platform's EFOpenError or EFCreateError.
+// A file as a formatter's stream. Opening raises the platform's EFOpenError or EFCreateError;
+// AModeCreation is the mode of a created file.
 class TFluxFichier : public TFlux {
  public:
-  TFluxFichier(StringView AChemin, TypeOuvertureFichier AOuverture, TypePartageFichier APartage);
+  TFluxFichier(StringView AChemin, TypeOuvertureFichier AOuverture, TypePartageFichier APartage,
+               uint32_t AModeCreation = 0666);
 
   size_t Lire(void* ATampon, size_t ATaille) override { return FFichier->Lire(ATampon, ATaille); }
   size_t Ecrire(const void* ATampon, size_t ATaille) override {

@@ -7,10 +7,13 @@
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Application/JournalEvenements.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
+#include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ParametresRegionaux.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Comparaisons/GestionIcu.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Objets/Temps/FormatDate.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "tests/Support/EnvironnementApplication.h"
@@ -210,6 +213,23 @@ TEST_F(ApplicationVeskTest, ConsoleFailuresPrintTheirLineAndLastCodeWins) {
   }
 }
 
+TEST_F(ApplicationVeskTest, DeferredInitialisationRunsOnceBeforeTheFirstServiceInBothFlavours) {
+  static Lignes* journal;
+  journal = &FScenario.Journal;
+  for (const bool console : {false, true}) {
+    FScenario.Journal.clear();
+    InstallerInitialisationDifferee([] { journal->push_back("différée"); });
+    if (console)
+      Vie<TApplicationConsoleEssai>(Information());
+    else
+      Vie<TApplicationSansFenetreEssai>(FHorloge);
+    ASSERT_GE(FScenario.Journal.size(), 5u);
+    EXPECT_EQ(FScenario.Journal[3], "différée") << console;
+    EXPECT_EQ(FScenario.Journal[4], "+Icu") << console;
+    EXPECT_EQ(std::count(FScenario.Journal.begin(), FScenario.Journal.end(), "différée"), 1);
+  }
+}
+
 TEST_F(ApplicationVeskTest, ExceptionOutsideTheFamilyLeavesExecuteAfterTheStopStep) {
   FScenario.Echecs = "autre";
   {
@@ -254,6 +274,23 @@ TEST_F(ApplicationVeskTest, HeadlessFailuresGoToStandardErrorAndNeverEndWithZero
     const bool demarrer = std::find(FScenario.Journal.begin(), FScenario.Journal.end(),
                                     "Demarrer") != FScenario.Journal.end();
     EXPECT_EQ(demarrer, c.Echecs.find("initialisation") == std::string::npos) << c.Echecs;
+  }
+}
+
+TEST_F(ApplicationVeskTest, FailureShownInAWindowStillSetsTheExitCode) {
+  const std::pair<const char*, int32_t> cas[] = {
+      {"initialisation", 1}, {"execution", 2}, {"demarrer", 2}, {"finalisation", 3}};
+  for (const auto& [echec, code] : cas) {
+    TServicesApplication::Reinitialiser();
+    DefinirCodeSortieProcessus(0);
+    FScenario = {echec, {}};
+    // The message service: what shows the failure (a window in the console).
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(nullptr));
+    const auto [sortie, erreurs] = Vie<TApplicationSansFenetreEssai>(FHorloge);
+    EXPECT_EQ(erreurs, "") << echec;
+    EXPECT_EQ(CodeSortieProcessus(), code) << echec;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -128,6 +129,30 @@ TEST_F(Fichiers, OnlyFilesOfATrustedOwnerWritableByTheirOwnerAloneAreTrusted) {
         *TFichier::Ouvrir(chemin, TypeOuvertureFichier::Lecture, TypePartageFichier::Tout, erreur),
         raison));
   }
+}
+
+TEST_F(Fichiers, AFolderFollowsTheSameTrustRuleAndALinkToOneIsRefused) {
+  const fs::path dossier = FDossier / "magasin";
+  fs::create_directory(dossier);
+  String raison;
+  fs::permissions(dossier, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_TRUE(DossierDeConfiance(DepuisUtf8(dossier.string()), raison));
+  fs::permissions(dossier, fs::perms::group_write, fs::perm_options::add);
+  EXPECT_FALSE(DossierDeConfiance(DepuisUtf8(dossier.string()), raison));
+  EXPECT_EQ(raison, u"modifiable par d'autres que son propriétaire");
+  fs::permissions(dossier, fs::perms::group_write, fs::perm_options::remove);
+  fs::create_directory_symlink(dossier, FDossier / "lien");
+  EXPECT_FALSE(DossierDeConfiance(Chemin("lien"), raison));
+  EXPECT_FALSE(DossierDeConfiance(Chemin("absent"), raison));
+}
+
+TEST_F(Fichiers, DestructionOfAFileOrALinkItself) {
+  std::ofstream(EnUtf8(Chemin("cible.txt"))) << "x";
+  fs::create_symlink(FDossier / "cible.txt", FDossier / "lien.txt");
+  EXPECT_EQ(DetruireFichier(Chemin("lien.txt")), 0u);
+  EXPECT_TRUE(fs::exists(FDossier / "cible.txt"));
+  EXPECT_EQ(DetruireFichier(Chemin("cible.txt")), 0u);
+  EXPECT_EQ(DetruireFichier(Chemin("cible.txt")), CodesErreur::FichierIntrouvable);
 }
 
 TEST_F(Fichiers, ALinkIsRefusedWhenLinksAreNotFollowed) {

@@ -16,12 +16,6 @@ namespace {
 
 TMesureAllocations GMesure;
 
-// The largest allocation made by AAction, also left in GMesure when it throws.
-size_t PlusGrandeAllocation(const std::function<void()>& AAction) {
-  MesurerAllocations(GMesure, AAction);
-  return GMesure.PlusGrande;
-}
-
 // Ten bytes: a count, then six bytes.
 TBytes DixOctets(int32_t ACompte) {
   TBytes octets(10, 0x41);
@@ -57,7 +51,7 @@ TEST_F(CompteursHostiles, CountsAreCheckedBeforeAnythingIsSized) {
       TPossede<TBinaryFormatter> lecteur = FormateurSur(DixOctets(compte));
       try {
         // clang 14 cannot capture a structured binding: captured through an init-capture.
-        PlusGrandeAllocation([&, &lire = lire] { lire(Binaire(lecteur)); });
+        PlusGrandeAllocation(GMesure, [&, &lire = lire] { lire(Binaire(lecteur)); });
         ADD_FAILURE() << nom << " " << compte << " read";
       } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), u"Erreur de lecture du flux") << nom << " " << compte;
@@ -74,7 +68,7 @@ TEST_F(CompteursHostiles, AStreamBlockLongerThanTheBytesLeftLeavesTheTargetUncha
   TFluxMemoire cible(TBytes{1, 2});
   TPossede<TBinaryFormatter> lecteur = FormateurSur(DixOctets(-1));
   try {
-    PlusGrandeAllocation([&] { lecteur->LireContenuFlux(cible); });
+    PlusGrandeAllocation(GMesure, [&] { lecteur->LireContenuFlux(cible); });
     ADD_FAILURE() << "4 GiB announced, 6 bytes left";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), u"Erreur de lecture du flux");
@@ -87,7 +81,7 @@ TEST_F(CompteursHostiles, AResultAnnouncingMillionsOfSubResultsFailsOnTheFirstMi
   TBytes octets = OctetsHexa("09 00 00 00 54 52 45 53 55 4C 54 41 54 FF FF FF 7F");
   TPossede<TBinaryFormatter> lecteur = FormateurSur(octets);
   try {
-    PlusGrandeAllocation([&] { Binaire(lecteur).LireObjet(TFSTout::Classe()); });
+    PlusGrandeAllocation(GMesure, [&] { Binaire(lecteur).LireObjet(TFSTout::Classe()); });
     ADD_FAILURE() << "no sub-result follows";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), u"Erreur de lecture du flux");

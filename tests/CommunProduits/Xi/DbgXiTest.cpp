@@ -21,10 +21,10 @@ TEST(DbgXi, DumpsNameTheFieldsAndShowTheArticles) {
 
   const int32_t champs = TDbgXi::EvaluerChampsDbg(table.get());
   EXPECT_NE(champs, 0);
-  EXPECT_EQ(TTamponEvaluationsDebogueur::Evaluation(champs).substr(0, 22),
+  EXPECT_EQ(TTamponEvaluationsDebogueur::GetEvaluation(champs).substr(0, 22),
             u"Numero @0 : tkInteger;");
   const int32_t articles = TDbgXi::EvaluerArticlesDbg(table.get(), nullptr, 1, 1);
-  EXPECT_EQ(TTamponEvaluationsDebogueur::Evaluation(articles),
+  EXPECT_EQ(TTamponEvaluationsDebogueur::GetEvaluation(articles),
             u"1\\;a\\\\\\;b\\;3\\;True\\;0\\;0\\;;");
   EXPECT_EQ(TDbgXi::EvaluerArticlesDbg(table.get(), nullptr, 1, 0), 0);
   EXPECT_EQ(TDbgXi::EvaluerChampsDbg(nullptr), 0);

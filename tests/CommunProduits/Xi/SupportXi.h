@@ -6,6 +6,7 @@
 
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Xi/Xi.h"
+#include "tests/Support/OptionsRestaurees.h"
 #include "tests/Support/Support.h"
 
 // The content of the test tables: a name, a Boolean filter, a parent and a sort-order field.
@@ -39,14 +40,6 @@ class TTableTest {
   TPossede<TXi<T>> FTable;
 };
 
-// Restores the library options a test changed.
-class TOptionsXi {
- public:
-  TOptionsXi() : FSauvegarde(OptionsLibrairies()) {}
-  ~TOptionsXi() { OptionsLibrairies() = FSauvegarde; }
-
- private:
-  TypeOptionsLibrairies FSauvegarde;
-};
+using TOptionsXi = TOptionsRestaurees;
 
 inline std::vector<uint32_t> Numeros(std::initializer_list<uint32_t> ANumeros) { return ANumeros; }

@@ -48,7 +48,12 @@ TEST(TamponEvaluationsDebogueur, KeepsTextsByNumberAndRefusesThemOnceDestroyed) 
   const int32_t second = TTamponEvaluationsDebogueur::AjouterEvaluation(u"index: 2");
   EXPECT_GT(premier, 0);
   EXPECT_EQ(second, premier + 1);
-  EXPECT_EQ(TTamponEvaluationsDebogueur::Evaluation(premier), u"table: 3 articles");
+  EXPECT_EQ(TTamponEvaluationsDebogueur::GetEvaluation(premier), u"table: 3 articles");
+  EXPECT_EQ(TTamponEvaluationsDebogueur::GetEvaluation(0), u"");
+  EXPECT_THROW(TTamponEvaluationsDebogueur::GetEvaluation(second + 1000), EListError);
+  EXPECT_EQ(TTamponEvaluationsDebogueur::TailleEvaluation(
+                TTamponEvaluationsDebogueur::AjouterEvaluation(u"It's")),
+            7);
 
   // Destruction is for the program's end: check it in a child process.
   EXPECT_EXIT(

@@ -2,6 +2,10 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Plateforme/Horloge.h"
@@ -186,27 +190,66 @@ TEST(Chiffreur, LongMessagesRoundTrip) {
   EXPECT_EQ(chiffreur->Dechiffrer(chiffre), clair);
 }
 
+// AOctets cut before each of ACoupures.
+std::vector<std::span<const uint8_t>> Couper(std::span<const uint8_t> AOctets,
+                                             const std::vector<size_t>& ACoupures) {
+  std::vector<std::span<const uint8_t>> morceaux;
+  size_t debut = 0;
+  for (size_t fin : ACoupures) {
+    morceaux.push_back(AOctets.subspan(debut, fin - debut));
+    debut = fin;
+  }
+  morceaux.push_back(AOctets.subspan(debut));
+  return morceaux;
+}
+
 TEST(Chiffreur, PiecesCipherAsTheirConcatenationAfterWhatTheOutputHolds) {
   const IPtr<IChiffreur> chiffreur = CreerChiffreurAES(kCleNist, kVecteurNist);
   TBytes clair(100);
   for (size_t i = 0; i < clair.size(); ++i) clair[i] = static_cast<uint8_t>(i);
   const std::span<const uint8_t> tout(clair);
   // Cuts inside a block, on a block boundary, empty pieces, one piece.
-  for (const std::vector<size_t>& coupures : std::vector<std::vector<size_t>>{
-           {}, {5}, {16, 32}, {0, 44, 44, 100}, {99}}) {
-    std::vector<std::span<const uint8_t>> morceaux;
-    size_t debut = 0;
-    for (size_t fin : coupures) {
-      morceaux.push_back(tout.subspan(debut, fin - debut));
-      debut = fin;
-    }
-    morceaux.push_back(tout.subspan(debut));
+  for (const std::vector<size_t>& coupures :
+       std::vector<std::vector<size_t>>{{}, {5}, {16, 32}, {0, 44, 44, 100}, {99}}) {
+    const std::vector<std::span<const uint8_t>> morceaux = Couper(tout, coupures);
     TBytes sortie{0xAA, 0xBB};
     chiffreur->ChiffrerALaSuite(morceaux, sortie);
     ASSERT_EQ(sortie.size(), 2 + 112u);
     EXPECT_EQ(TBytes(sortie.begin(), sortie.begin() + 2), (TBytes{0xAA, 0xBB}));
     EXPECT_EQ(TBytes(sortie.begin() + 2, sortie.end()), chiffreur->Chiffrer(clair))
         << coupures.size();
+  }
+}
+
+// Longer than the cipher's output tranche, cut across its boundaries: the same bytes as OpenSSL
+// gives for the whole; authenticated, a message that deciphers whole behind what the output held.
+TEST(Chiffreur, LongPiecesCipherAsOpenSslDoesTheirConcatenation) {
+  TBytes clair(50000);
+  for (size_t i = 0; i < clair.size(); ++i) clair[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  uint8_t attendu[50000 + 16];
+  int n1 = 0, n2 = 0;
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  ASSERT_EQ(
+      EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, kCleNist.data(), kVecteurNist.data()), 1);
+  ASSERT_EQ(EVP_EncryptUpdate(ctx, attendu, &n1, clair.data(), static_cast<int>(clair.size())), 1);
+  ASSERT_EQ(EVP_EncryptFinal_ex(ctx, attendu + n1, &n2), 1);
+  EVP_CIPHER_CTX_free(ctx);
+  const std::span<const uint8_t> tout(clair);
+  const IPtr<IChiffreur> cbc = CreerChiffreurAES(kCleNist, kVecteurNist);
+  const IPtr<IChiffreur> authentifie =
+      CreerChiffreurSymetrique(ALGO_CHACHA20_POLY1305, TBytes(32, 0x5A), std::nullopt, 0, 12, 16);
+  for (const std::vector<size_t>& coupures :
+       std::vector<std::vector<size_t>>{{}, {16383, 16385}, {16384, 32768, 32769}, {3, 49999}}) {
+    const std::vector<std::span<const uint8_t>> morceaux = Couper(tout, coupures);
+    TBytes sortie{0xAA};
+    cbc->ChiffrerALaSuite(morceaux, sortie);
+    ASSERT_EQ(sortie.size(), 1 + static_cast<size_t>(n1 + n2)) << coupures.size();
+    EXPECT_TRUE(std::equal(sortie.begin() + 1, sortie.end(), attendu)) << coupures.size();
+    sortie = {0xAA};
+    authentifie->ChiffrerALaSuite(morceaux, sortie);
+    TBytes dechiffre;
+    ASSERT_TRUE(authentifie->EssayerDechiffrer(sortie.data() + 1, sortie.size() - 1, dechiffre));
+    EXPECT_EQ(dechiffre, clair) << coupures.size();
   }
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Application/ApplicationBoiteAOutils.h"
+#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+
+class TBouclePrincipaleQt;
+
+// The toolkit's application object, one per process (Application()): it owns the forms, knows the
+// main form, and carries the application base's idle and message hooks through its
+// TApplicationEvents. Made by TApplicationProgramme. Thread: main thread.
+class TApplication final : public TComponent, public IApplicationBoiteAOutils {
+ public:
+  KZ_CLASSE(TApplication, TComponent)
+  explicit TApplication(TCleComposant ACle, TComponent* AOwner);
+  ~TApplication() override;
+
+  // The first form made by CreateForm; null when none or once it has gone.
+  TCustomForm* GetMainForm() const { return FMainForm; }
+  void Terminate();
+  // One message, or the idle step when none is there.
+  void HandleMessage();
+  // The messages ready now, without idle step.
+  void ProcessMessages();
+  // The name the desktop shows for the application.
+  const String& GetTitle() const { return FTitle; }
+  void SetTitle(StringView ATitle);
+
+  // The form made through CreerComposantDans (AReference set before its creation code), owned by
+  // the application; the first one is the main form. The skin styling hook then runs on it.
+  template <class T>
+  void CreateForm(T*& AReference) {
+    CreerComposantDans(AReference, this);
+    if constexpr (std::is_base_of_v<TCustomForm, T>) ApresCreationFiche(*AReference);
+  }
+
+  // The loop over Qt on these sources; the application keeps it (not owned) as its loop.
+  std::unique_ptr<TBouclePrincipaleQt> CreerBouclePrincipale(
+      std::unique_ptr<ISourcesBouclePrincipale> ASources);
+  TBouclePrincipaleQt* GetBouclePrincipale() const { return FBoucle; }
+
+  // The skin's colour and style elements applied to each new form; null: none.
+  void SetStyleSkin(std::function<void(TCustomForm& AForm)> AStyleSkin) {
+    FStyleSkin = std::move(AStyleSkin);
+  }
+
+  void Initialiser(TypeSurInactivite ASurInactivite, TypeSurMessage ASurMessage,
+                   std::function<void()> ASurQuitter) override;
+  void Finaliser() override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
+
+ private:
+  friend class TBouclePrincipaleQt;
+
+  void ApresCreationFiche(TCustomForm& AFiche);
+  void SurInactivite(TObject* ASender, bool& ADone);
+  void SurMessage(TMsg& AMessage, bool& AHandled);
+
+  String FTitle;
+  TCustomForm* FMainForm = nullptr;
+  TBouclePrincipaleQt* FBoucle = nullptr;
+  TApplicationEvents* FApplicationEvents = nullptr;  // owned
+  TypeSurInactivite FSurInactivite;
+  TypeSurMessage FSurMessage;
+  std::function<void(TCustomForm&)> FStyleSkin;
+};
+
+// Null before TApplicationProgramme and after it.
+TApplication* Application();
+
+// For main, right after BloquerSignauxArret (Qt starts threads that must inherit the blocked
+// signals) and before the application object: one pixel of Qt is one device pixel (no Qt
+// scaling), the X11 platform unless one is asked (the program places its windows itself, which
+// Wayland clients cannot), then Qt's application and the toolkit's. Both go with it.
+class TApplicationProgramme {
+ public:
+  TApplicationProgramme(int& AArgc, char** AArgv);
+  ~TApplicationProgramme();
+  TApplicationProgramme(const TApplicationProgramme&) = delete;
+  TApplicationProgramme& operator=(const TApplicationProgramme&) = delete;
+};
+
+// The layer's form creation (Application()->CreateForm): AReference holds the form during its
+// creation code, and is null again when that raises (the form destroyed).
+template <class T>
+void CreerFiche(T*& AReference) {
+  Application()->CreateForm(AReference);
+}

@@ -1,0 +1,33 @@
+#include "CommunProduits/Plateforme/Systemctl.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+#include "CommunProduits/Plateforme/DossiersExecution.h"
+
+namespace {
+
+// systemctl says little; more is read and dropped.
+constexpr size_t kSortieMax = 1 << 20;
+
+}  // namespace
+
+bool SystemctlDisponible() {
+  const std::string chemins = EnUtf8(VariableEnvironnement("PATH"));
+  std::string_view reste = chemins;
+  while (!reste.empty()) {
+    const size_t fin = reste.find(':');
+    const std::string dossier(reste.substr(0, fin));
+    if (!dossier.empty() && access((dossier + "/systemctl").c_str(), X_OK) == 0) return true;
+    reste.remove_prefix(fin == std::string_view::npos ? reste.size() : fin + 1);
+  }
+  return false;
+}
+
+int ExecuterSystemctl(const std::vector<String>& AArguments, TSortiesProcessus& ASorties) {
+  std::vector<String> arguments{u"systemctl"};
+  arguments.insert(arguments.end(), AArguments.begin(), AArguments.end());
+  return ExecuterProcessusCapture(u"systemctl", arguments, true, kSortieMax, ASorties);
+}

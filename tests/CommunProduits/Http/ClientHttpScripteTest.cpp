@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "CommunProduits/Execution/ArretApplication.h"
+#include "CommunProduits/Http/ClientHttp.h"
+#include "CommunProduits/Http/ExceptionWinhttp.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "tests/Support/AttenteEssai.h"
+#include "tests/Support/ServeurScripteHttp.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A request on the scripted server, in its own session.
+struct TRequeteScriptee {
+  explicit TRequeteScriptee(uint16_t APort, const IPtr<IAttente>& AAttente,
+                            StringView AMethode = u"GET")
+      : Client(Session, u"127.0.0.1", APort),
+        Requete(Client, AAttente, AMethode, u"/x", false, false, u"HTTP/1.1") {}
+
+  TSessionClientsHttp Session{{u"essai", {1, u"", u""}, false, false, false}};
+  TClientHttp Client;
+  TRequeteHttp Requete;
+};
+
+String Message(const std::function<void()>& AAction) {
+  try {
+    AAction();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return u"(rien)";
+}
+
+TEST(ClientHttpScripte, NtlmSurProxyHttp10SelonLaVersionDeSquid) {
+  const std::string entetesCommuns =
+      "Proxy-Authenticate: NTLM\r\nContent-Length: 0\r\nConnection: close\r\n";
+  struct TCas {
+    std::string Serveur;
+    std::u16string Attendu;
+  };
+  const TCas cas[] = {
+      {"Server: x\r\nVia: 1.0 p (squid/2.6.STABLE18)\r\n",
+       u"L'authentification Windows a échoué car vous utilisez la version 2.6 de Squid qui ne gère "
+       u"pas HTTP version 1.1\r\nEntêtes HTTP :\r\nHTTP/1.0 407 Proxy Authentication Required\r\n"},
+      {"Via: 1.0 p (squid/3.1.20)\r\n",
+       u"L'authentification Windows a échoué car vous utilisez la version 3.1 de Squid"},
+      {"Via: 1.0 p (squid/4.0)\r\n",
+       u"L'authentification Windows a échoué car vous utilisez un proxy qui ne gère pas HTTP "
+       u"version 1.1\r\nEntêtes HTTP :\r\nHTTP/1.0 407"},
+  };
+  for (const TCas& c : cas) {
+    TServeurScripteHttp serveur([&](TServeurScripteHttp&, int ASocket, const std::string&) {
+      TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.0 407 Proxy Authentication Required\r\n" +
+                                               c.Serveur + entetesCommuns + "\r\n");
+    });
+    TRequeteScriptee r(serveur.Port, CreerReference<IAttente, TAttenteEssai>());
+    const String message = Message([&] { r.Requete.Executer({}, u"", true, 0, nullptr); });
+    EXPECT_TRUE(message.starts_with(c.Attendu)) << EnUtf8(message);
+    EXPECT_NE(message.find(u"Proxy-Authenticate: NTLM\r\n"), String::npos);
+    // Without the check, the 407 is an answer like any other.
+    TRequeteScriptee sansVerification(serveur.Port, CreerReference<IAttente, TAttenteEssai>());
+    sansVerification.Requete.Executer({}, u"", false, 0, nullptr);
+    EXPECT_EQ(sansVerification.Requete.StatutReponse(), u"407");
+  }
+}
+
+TEST(ClientHttpScripte, CorpsQuiNeVientPlusDonneLeDelaiDeReception) {
+  THorlogeManuelle horloge(1000000, 0);
+  TSubstitutionHorloge substitution(horloge);
+  TServeurScripteHttp serveur([](TServeurScripteHttp& AServeur, int ASocket, const std::string&) {
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\ndebut");
+    AServeur.AttendreFermeture(ASocket, 20000);
+  });
+  // Each sleep of the wait moves the clock by 1 s: the 30 s pass in a few real milliseconds.
+  TRequeteScriptee r(serveur.Port, CreerReference<IAttente, TAttenteEssai>(&horloge, 1000));
+  try {
+    r.Requete.Executer({}, u"", false, 0, nullptr);
+    FAIL();
+  } catch (const EExceptionWinhttp& e) {
+    EXPECT_EQ(e.Code(), CodesWinhttp::DelaiDepasse);
+    EXPECT_NE(e.Message().find(u"API_READ_DATA"), String::npos) << EnUtf8(e.Message());
+  }
+}
+
+TEST(ClientHttpScripte, InterruptionDepuisUnAutreFilPuisDestruction) {
+  TServeurScripteHttp serveur([](TServeurScripteHttp& AServeur, int ASocket, const std::string&) {
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n");
+    while (!AServeur.Arrete() && TServeurScripteHttp::Ecrire(ASocket, "lent"))
+      std::this_thread::sleep_for(2ms);
+  });
+  auto r = std::make_unique<TRequeteScriptee>(serveur.Port, CreerReference<IAttente, TAttenteEssai>());
+  std::thread interrupteur([&] {
+    std::this_thread::sleep_for(50ms);
+    r->Requete.Interrompre();
+  });
+  EXPECT_EQ(Message([&] { r->Requete.Executer({}, u"", false, 0, nullptr); }),
+            u"La requête HTTP a été interrompue.");
+  interrupteur.join();
+  // Executed again, it stays interrupted instead of starting a second worker over the first.
+  EXPECT_EQ(Message([&] { r->Requete.Executer({}, u"", false, 0, nullptr); }),
+            u"La requête HTTP a été interrompue.");
+  r.reset();  // waits for the worker: ASan and TSan see any callback reaching a freed request
+}
+
+TEST(ClientHttpScripte, ArretDeLApplicationPendantLaRequete) {
+  TServeurScripteHttp serveur([](TServeurScripteHttp& AServeur, int ASocket, const std::string&) {
+    AServeur.AttendreFermeture(ASocket, 20000);
+  });
+  const IPtr<TAttenteEssai> attente = CreerReference<TAttenteEssai, TAttenteEssai>();
+  TRequeteScriptee r(serveur.Port, attente);
+  std::thread arret([&] {
+    std::this_thread::sleep_for(50ms);
+    attente->Arreter();
+  });
+  try {
+    r.Requete.Executer({}, u"", false, 0, nullptr);
+    ADD_FAILURE();
+  } catch (const EAbort& e) {
+    EXPECT_EQ(e.Message(), kTexteArretApplication);
+  }
+  arret.join();
+}
+
+TEST(ClientHttpScripte, EnvoiParMorceauxOctetPourOctet) {
+  TServeurScripteHttp serveur([](TServeurScripteHttp&, int ASocket, const std::string&) {
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok");
+  });
+  const TBytes tete = {'T', 'E', 'T', 'E'};
+  constexpr uint64_t kTotal = 300000;
+  std::vector<uint64_t> offsets;
+  const auto morceau = [&](uint64_t AOffset) {
+    offsets.push_back(AOffset);
+    TBytes octets(std::min<uint64_t>(70000, kTotal - AOffset));
+    for (size_t i = 0; i < octets.size(); ++i) octets[i] = static_cast<uint8_t>((AOffset + i) % 251);
+    return octets;
+  };
+  TRequeteScriptee r(serveur.Port, CreerReference<IAttente, TAttenteEssai>(), u"PUT");
+  r.Requete.Executer(tete, u"X-Essai: 1\r\nContent-Type: application/octet-stream", false, kTotal,
+                     morceau);
+  EXPECT_EQ(r.Requete.StatutReponse(), u"201");
+  EXPECT_EQ(offsets, (std::vector<uint64_t>{4, 70004, 140004, 210004, 280004}));
+  const std::vector<std::string> requetes = serveur.Requetes();
+  ASSERT_EQ(requetes.size(), 1u);
+  const std::string& requete = requetes[0];
+  EXPECT_TRUE(requete.starts_with("PUT /x HTTP/1.1\r\n"));
+  EXPECT_NE(requete.find("Content-Length: 300000\r\n"), std::string::npos);
+  EXPECT_NE(requete.find("X-Essai: 1\r\n"), std::string::npos);
+  EXPECT_EQ(requete.find("Expect:"), std::string::npos);
+  const std::string corps = requete.substr(requete.find("\r\n\r\n") + 4);
+  ASSERT_EQ(corps.size(), kTotal);
+  EXPECT_EQ(corps.substr(0, 4), "TETE");
+  for (size_t i = 4; i < corps.size(); ++i)
+    ASSERT_EQ(static_cast<uint8_t>(corps[i]), i % 251) << i;
+}
+
+}  // namespace

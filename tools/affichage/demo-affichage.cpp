@@ -1,0 +1,117 @@
+// The GUI layer's demo (never shipped): an empty main form on the application base of GUI
+// programs, each step of its life written as one line on standard output.
+//   --capture <folder>   grabs the form on the first screen ("demo-Ecran96.png") and, when there is
+//                        one, on the second after moving it there ("demo-Ecran144.png"), then
+//                        closes it
+// "pret" is written once the form shows; SIGTERM then ends it as a close does.
+#include <cstdio>
+#include <string>
+
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Application/ApplicationVeskVcl.h"
+#include "CommunProduits/Application/GestionGlobaleEvenements.h"
+#include "CommunProduits/Base/ModulesProgramme.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Plateforme/CodesSortie.h"
+#include "CommunProduits/Plateforme/PolitiqueMemoire.h"
+#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+
+namespace {
+
+constexpr UINT WM_DEMO_PRETE = WM_USER + 1;
+
+void Ligne(const std::string& ALigne) {
+  std::fputs((ALigne + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+class TFicheDemo final : public TForm {
+ public:
+  KZ_CLASSE(TFicheDemo, TForm)
+  using TForm::TForm;
+
+  std::string DossierCaptures;
+
+ protected:
+  void AvantDestruction() override {
+    TForm::AvantDestruction();
+    Ligne("fiche détruite");
+  }
+
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg != WM_DEMO_PRETE) return TForm::WndProc(AMessage);
+    Ligne("pret");
+    if (DossierCaptures.empty()) return;
+    Capturer(0, "demo-Ecran96.png");
+    if (NombreEcrans() > 1) Capturer(1, "demo-Ecran144.png");
+    PostMessage(GetHandle(), WM_CLOSE, 0, 0);
+  }
+
+ private:
+  void Capturer(int32_t AEcran, const std::string& AFichier) {
+    const TRect ecran = RectangleEcran(AEcran);
+    SetBounds(ecran.Left + 100, ecran.Top + 100, GetWidth(), GetHeight());
+    Application()->ProcessMessages();
+    const bool ecrite =
+        EnregistrerCapturePng(*this, DepuisUtf8(DossierCaptures + "/" + AFichier));
+    Ligne("capture " + AFichier + (ecrite ? " sur " : " impossible sur ") +
+          EnUtf8(NomEcran(EcranDuControle(*this))));
+  }
+};
+
+class TApplicationDemo final : public TApplicationVeskVcl {
+ public:
+  explicit TApplicationDemo(std::string ADossierCaptures)
+      : TApplicationVeskVcl(nullptr, nullptr, false), FDossierCaptures(std::move(ADossierCaptures)) {}
+
+ protected:
+  void Initialiser() override {
+    TApplicationVeskVcl::Initialiser();
+    GetGestionGlobaleEvenements(false)
+        ->GetGestionnaireInvocateurs()
+        ->GetInvocateur<TNotifFermetureApplication>()
+        ->Ajouter(TNotifFermetureApplication(this, &TApplicationDemo::SurFermeture));
+    Ligne("Initialiser");
+  }
+  void Demarrer() override {
+    Ligne("Demarrer");
+    Application()->SetTitle(u"Démo affichage");
+    CreerFiche(FFiche);
+    FFiche->SetCaption(u"Démo affichage");
+    FFiche->SetClientWidth(640);
+    FFiche->SetClientHeight(480);
+    FFiche->DossierCaptures = FDossierCaptures;
+    PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
+  }
+  void SurQuitterBouclePrincipale() override { Ligne("quitter"); }
+  void Arreter() override { Ligne("Arreter"); }
+
+ private:
+  void SurFermeture() { Ligne("étape d'arrêt de base"); }
+
+  std::string FDossierCaptures;
+  TFicheDemo* FFiche = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AppliquerPolitiqueMemoire();
+  BloquerSignauxArret();
+  const TApplicationProgramme boiteAOutils(argc, argv);
+  std::string captures;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--capture") captures = argv[i + 1];
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  if (const uint32_t code = CreerSourcesBouclePrincipale(sources)) {
+    Ligne("sources : erreur " + std::to_string(code));
+    return 1;
+  }
+  {
+    TApplicationDemo application(captures);
+    application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
+    application.Execute();
+  }
+  return StatutSortieProcessus(CodeSortieProcessus());
+}
