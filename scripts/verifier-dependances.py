@@ -31,6 +31,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Communication", "kz_communication",
      ["kz_execution", "kz_transports", "kz_systeme", "kz_securite"]),
     ("CommunProduits/Http", "kz_http", ["kz_communication"]),
+    ("CommunProduits/Internet", "kz_internet", ["kz_securite", "kz_systeme"]),
     ("CommunProduits/GestionServices", "kz_gestionservices", ["kz_communication"]),
     ("CommunProduits/Application", "kz_application", ["kz_communication"]),
     ("CommunProduits/Affichage/Noyau", "kz_affichage_noyau", ["kz_application"]),
