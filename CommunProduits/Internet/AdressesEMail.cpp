@@ -26,10 +26,10 @@ const pcre2_code* ExpressionAdresse() {
     PCRE2_SIZE position = 0;
     static constexpr char16_t kMotif[] =
         u"^([^\\s@\\.]+\\.)*[^\\s@\\.]+@([^\\s@\\.]+\\.)+[^\\s@\\.]+$";
-    return std::unique_ptr<pcre2_code, TLiberationCode>(pcre2_compile(
-        reinterpret_cast<PCRE2_SPTR>(kMotif), PCRE2_ZERO_TERMINATED,
-        PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY, &erreur,
-        &position, nullptr));
+    return std::unique_ptr<pcre2_code, TLiberationCode>(
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kMotif), PCRE2_ZERO_TERMINATED,
+                      PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY,
+                      &erreur, &position, nullptr));
   }();
   if (!code) throw Exception(u"Expression des adresses e-mail incorrecte");
   return code.get();
@@ -55,7 +55,8 @@ String TypeNomEtAdresseEMail::EnChaine() const {
 std::vector<String> NomsEtAdressesEnChaines(const TypeNomsEtAdressesEMail& ANomsEtAdresses) {
   std::vector<String> resultat;
   resultat.reserve(ANomsEtAdresses.size());
-  for (const TypeNomEtAdresseEMail& element : ANomsEtAdresses) resultat.push_back(element.EnChaine());
+  for (const TypeNomEtAdresseEMail& element : ANomsEtAdresses)
+    resultat.push_back(element.EnChaine());
   return resultat;
 }
 
@@ -71,9 +72,8 @@ bool TOutilsAdresseMail::EstCorrectementFormee(StringView AAdresseMail) {
   std::unique_ptr<pcre2_match_data, TLiberationCorrespondances> correspondances(
       pcre2_match_data_create_from_pattern(code, nullptr));
   if (!correspondances) throw std::bad_alloc();
-  return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(AAdresseMail.data()),
-                     AAdresseMail.size(), 0, PCRE2_NOTEMPTY, correspondances.get(),
-                     nullptr) >= 0;
+  return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(AAdresseMail.data()), AAdresseMail.size(),
+                     0, PCRE2_NOTEMPTY, correspondances.get(), nullptr) >= 0;
 }
 
 bool TOutilsAdresseMail::SontCorrectementFormees(StringView AAdresseMail) {

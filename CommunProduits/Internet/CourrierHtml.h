@@ -11,7 +11,6 @@ class TCourrierHtml {
                                                StringView AEmail,
                                                TypeNomsEtAdressesEMail& ANomsEtAdresses);
   // The same, raising an Exception that names the whole field when it is malformed.
-  static TypeNomsEtAdressesEMail ConstruireNomsEtAdressesEMail(StringView APrenom,
-                                                               StringView ANom,
+  static TypeNomsEtAdressesEMail ConstruireNomsEtAdressesEMail(StringView APrenom, StringView ANom,
                                                                StringView AEmail);
 };

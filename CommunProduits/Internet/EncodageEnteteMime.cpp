@@ -17,7 +17,7 @@ constexpr int64_t kBordsMot = 12;
 // RFC 2047: an encoded word has at most 75 characters.
 constexpr size_t kLongueurMaxMot = 75;
 // Beyond this many gaps a quoted name is optimised by the closed form.
-constexpr size_t kLacunesMaxRechercheLitterale = 16;
+constexpr size_t kLacunesMaxRechercheLitterale = 8;
 
 bool EstBlanc(char AOctet) { return AOctet == ' ' || AOctet == '\t'; }
 

@@ -84,8 +84,7 @@ TObjetMime& TObjetMime::AjouterSection(StringView ATypeMedia, StringView ACodage
 }
 
 TObjetMime& TObjetMime::GetSection(int AIndice) const {
-  if (AIndice < 0 || AIndice >= NombreSections())
-    throw std::out_of_range("TObjetMime::GetSection");
+  if (AIndice < 0 || AIndice >= NombreSections()) throw std::out_of_range("TObjetMime::GetSection");
   return *FSections[static_cast<size_t>(AIndice)];
 }
 
@@ -98,8 +97,7 @@ String TObjetMime::CorpsEnChaine(String& AEnteteCodage) const {
   return DepuisLatin1(EncoderQuotedPrintable(octets));
 }
 
-String TObjetMime::EnChaine(std::span<const String> AEntetesSuplementaires,
-                            bool AConteneur) const {
+String TObjetMime::EnChaine(std::span<const String> AEntetesSuplementaires, bool AConteneur) const {
   if (FSections.size() == 1 && FReduireSiUneSeuleSection)
     return FSections.front()->EnChaine(AEntetesSuplementaires, AConteneur);
   std::vector<String> entetes = FEntetes;
@@ -114,7 +112,8 @@ String TObjetMime::EnChaine(std::span<const String> AEntetesSuplementaires,
   std::vector<String> lignes;
   if (AConteneur) lignes.emplace_back(u"MIME-Version: 1.0");
   for (const String& entete : entetes) PlierEntete(entete, lignes);
-  for (const String& entete : AEntetesSuplementaires) PlierEntete(NeutraliserControles(entete), lignes);
+  for (const String& entete : AEntetesSuplementaires)
+    PlierEntete(NeutraliserControles(entete), lignes);
   String resultat;
   for (const String& ligne : lignes) {
     resultat += TEncodageEnteteMime::EncoderEntete(ligne, false);

@@ -14,7 +14,8 @@ void EncoderLigne(std::string_view ALigne, std::string& ASortie) {
   for (size_t i = 0; i < ALigne.size(); ++i) {
     const auto octet = static_cast<uint8_t>(ALigne[i]);
     const bool dernier = i + 1 == ALigne.size();
-    const bool telQuel = EstImprimableTelQuel(octet) && !(dernier && (octet == ' ' || octet == '\t'));
+    const bool telQuel =
+        EstImprimableTelQuel(octet) && !(dernier && (octet == ' ' || octet == '\t'));
     const size_t taille = telQuel ? 1 : 3;
     // The soft break's "=" must fit too, unless this is the line's last character.
     if (longueurLigne + taille > (dernier ? kLongueurLigneMax : kLongueurLigneMax - 1)) {

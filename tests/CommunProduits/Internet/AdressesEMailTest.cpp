@@ -7,24 +7,17 @@ TEST(AdressesEMail, EstCorrectementFormee) {
     const char16_t* Adresse;
     bool Attendu;
   } cas[] = {
-      {u"a.b@c.d.fr", true},
-      {u"a@b.fr", true},
-      {u"élève@école.fr", true},
-      {u"a.@b.fr", false},
-      {u".a@b.fr", false},
-      {u"a@@b.fr", false},
-      {u"a b@c.fr", false},
-      {u"a@b", false},
-      {u"a@b.fr.", false},
-      {u"", false},
-      {u" a@b.fr", false},
-      {u"a@b.fr\n", false},
+      {u"a.b@c.d.fr", true},     {u"a@b.fr", true},
+      {u"élève@école.fr", true}, {u"a.@b.fr", false},
+      {u".a@b.fr", false},       {u"a@@b.fr", false},
+      {u"a b@c.fr", false},      {u"a@b", false},
+      {u"a@b.fr.", false},       {u"", false},
+      {u" a@b.fr", false},       {u"a@b.fr\n", false},
       {u"a\u3000b@c.fr", false},  // full-width blank is white space
       {u"a\u00A0b@c.fr", false},
   };
   for (const auto& c : cas)
-    EXPECT_EQ(TOutilsAdresseMail::EstCorrectementFormee(c.Adresse), c.Attendu)
-        << EnUtf8(c.Adresse);
+    EXPECT_EQ(TOutilsAdresseMail::EstCorrectementFormee(c.Adresse), c.Attendu) << EnUtf8(c.Adresse);
 }
 
 TEST(AdressesEMail, SurrogatIsoleJamaisBienForme) {

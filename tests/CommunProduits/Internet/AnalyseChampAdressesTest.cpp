@@ -5,10 +5,10 @@
 
 TEST(AnalyseChampAdresses, DeuxAdressesMemeNom) {
   TypeNomsEtAdressesEMail resultat;
-  ASSERT_TRUE(TCourrierHtml::TryConstruireNomsEtAdressesEMail(u" Jean ", u"Dupont", u"a@b.fr; c@d.fr",
-                                                              resultat));
-  EXPECT_EQ(resultat, (TypeNomsEtAdressesEMail{{u"Jean Dupont", u"a@b.fr"},
-                                               {u"Jean Dupont", u"c@d.fr"}}));
+  ASSERT_TRUE(TCourrierHtml::TryConstruireNomsEtAdressesEMail(u" Jean ", u"Dupont",
+                                                              u"a@b.fr; c@d.fr", resultat));
+  EXPECT_EQ(resultat,
+            (TypeNomsEtAdressesEMail{{u"Jean Dupont", u"a@b.fr"}, {u"Jean Dupont", u"c@d.fr"}}));
 }
 
 TEST(AnalyseChampAdresses, Table) {

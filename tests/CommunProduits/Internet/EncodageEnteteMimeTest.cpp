@@ -59,7 +59,8 @@ String DecoderEntete(StringView ALigne) {
   while (i < ligne.size()) {
     const size_t debut = ligne.find("=?utf-8?Q?", i);
     std::string entre = ligne.substr(i, debut == std::string::npos ? std::string::npos : debut - i);
-    if (!(apresMot && debut != std::string::npos && entre.find_first_not_of(" \t\r\n") == std::string::npos))
+    if (!(apresMot && debut != std::string::npos &&
+          entre.find_first_not_of(" \t\r\n") == std::string::npos))
       resultat += entre;
     if (debut == std::string::npos) break;
     const size_t fin = ligne.find("?=", debut + 10);
@@ -68,7 +69,8 @@ String DecoderEntete(StringView ALigne) {
       if (ligne[j] == '=') {
         uint8_t fort = 0;
         uint8_t faible = 0;
-        EXPECT_TRUE(ChiffreHexa(char16_t(ligne[j + 1]), fort) && ChiffreHexa(char16_t(ligne[j + 2]), faible));
+        EXPECT_TRUE(ChiffreHexa(char16_t(ligne[j + 1]), fort) &&
+                    ChiffreHexa(char16_t(ligne[j + 2]), faible));
         octet = uint8_t(fort << 4 | faible);
         j += 2;
       } else {
@@ -107,7 +109,8 @@ TEST(EncodageEnteteMime, Exemples) {
        u"Subject: =?utf-8?Q?=C3=A9t=C3=A9?= puis un long passage sans accent entre les deux "
        u"mots =?utf-8?Q?voil=C3=A0?="},
       {u"Subject: a_b=c? é", false, u"Subject: a_b=c? =?utf-8?Q?=C3=A9?="},
-      {u"\"Hélène Dupré\" <h@d.fr>", true, u"=?utf-8?Q?=22H=C3=A9l=C3=A8ne=20Dupr=C3=A9=22?= <h@d.fr>"},
+      {u"\"Hélène Dupré\" <h@d.fr>", true,
+       u"=?utf-8?Q?=22H=C3=A9l=C3=A8ne=20Dupr=C3=A9=22?= <h@d.fr>"},
       // An encoded quote pulls every quote and parenthesis into words.
       {u"\"Zoé\" (a) a=b=c=d=e=f=g \"b\"", true,
        u"=?utf-8?Q?=22Zo=C3=A9=22=20=28a=29?= a=b=c=d=e=f=g =?utf-8?Q?=22b=22?="},
@@ -123,7 +126,8 @@ TEST(EncodageEnteteMime, LongSujetCoupeEnMotsCourts) {
   String sujet;
   while (sujet.size() < 500) sujet += u"éàü ";
   sujet.resize(500);
-  for (const String& ligne : {u"Subject: " + sujet, u"Subject: x" + String(70, u'é') + u"€\U0001F600"}) {
+  for (const String& ligne :
+       {u"Subject: " + sujet, u"Subject: x" + String(70, u'é') + u"€\U0001F600"}) {
     const String encode = TEncodageEnteteMime::EncoderEntete(ligne, false);
     VerifierMotsCourts(encode);
     EXPECT_EQ(DecoderEntete(encode), ligne);
@@ -139,8 +143,9 @@ TEST(EncodageEnteteMime, LongSujetCoupeEnMotsCourts) {
 
 TEST(EncodageEnteteMime, SelectionEgaleALaRechercheLitterale) {
   std::mt19937 aleatoire(20261214);
-  const StringView mots[] = {u"abc", u"é", u"crème", u"\"x\"", u"(y)", u"\"à", u"b)", u"le",
-                             u"=?", u"ü_ü", u"a\"b", u"très-long-mot-sans-accent"};
+  const StringView mots[] = {u"abc", u"é",   u"crème", u"\"x\"",
+                             u"(y)", u"\"à", u"b)",    u"le",
+                             u"=?",  u"ü_ü", u"a\"b",  u"très-long-mot-sans-accent"};
   const StringView blancs[] = {u" ", u"  ", u"\t", u" \t "};
   int comparees = 0;
   for (int essai = 0; essai < 1500; ++essai) {

@@ -17,7 +17,8 @@ std::string LuParPython(const String& AMessage) {
       "python3 -c 'import email,sys\n"
       "m=email.message_from_binary_file(open(sys.argv[1],\"rb\"))\n"
       "for p in m.walk():\n"
-      " print(p.get_content_type(), p.keys(), repr(p.get_payload(decode=True)))' " + chemin;
+      " print(p.get_content_type(), p.keys(), repr(p.get_payload(decode=True)))' " +
+      chemin;
   std::string sortie;
   if (FILE* flux = popen(commande.c_str(), "r")) {
     char tampon[4096];
@@ -92,7 +93,8 @@ TEST(ObjetMime, CorpsAFinsDeLigneIsoleesEtLigneLongue) {
   }
   EXPECT_EQ(LuParPython(texte),
             "text/html ['MIME-Version', 'Content-Type', 'Content-Transfer-Encoding'] "
-            "b'a\\nb\\nc\\n.\\n" + std::string(5000, 'x') + " =\\n'\n");
+            "b'a\\nb\\nc\\n.\\n" +
+                std::string(5000, 'x') + " =\\n'\n");
 
   TObjetMime courte(u"text/html", u"7bit");
   courte.SetContenu(u"a\nb");
