@@ -121,7 +121,7 @@ TEST(ClientHttpScripte, ArretDeLApplicationPendantLaRequete) {
     r.Requete.Executer({}, u"", false, 0, nullptr);
     ADD_FAILURE();
   } catch (const EAbort& e) {
-    EXPECT_EQ(e.Message(), kTexteArretApplication);
+    EXPECT_EQ(e.Message(), TexteArretApplication());
   }
   arret.join();
 }

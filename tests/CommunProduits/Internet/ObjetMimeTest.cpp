@@ -11,7 +11,9 @@ namespace {
 
 // What Python's own e-mail parser reads of a part: its structure and decoded bodies.
 std::string LuParPython(const String& AMessage) {
-  const std::string chemin = testing::TempDir() + "objet_mime_python.eml";
+  // One file per test: ctest runs the tests of this program side by side.
+  const std::string chemin =
+      testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + ".eml";
   std::ofstream(chemin, std::ios::binary) << EnUtf8(AMessage);
   const std::string commande =
       "python3 -c 'import email,sys\n"
