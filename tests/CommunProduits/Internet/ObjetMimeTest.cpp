@@ -9,18 +9,19 @@ using namespace std::string_literals;
 
 namespace {
 
-// What Python's own e-mail parser reads of a part: its structure and decoded bodies.
-std::string LuParPython(const String& AMessage) {
+// What Python's own e-mail parser reads of a part: by default its structure and decoded bodies.
+std::string LuParPython(const String& AMessage, const char* AScript =
+                                                    "for p in m.walk():\n"
+                                                    " print(p.get_content_type(), p.keys(), "
+                                                    "repr(p.get_payload(decode=True)))") {
   // One file per test: ctest runs the tests of this program side by side.
   const std::string chemin =
       testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + ".eml";
   std::ofstream(chemin, std::ios::binary) << EnUtf8(AMessage);
   const std::string commande =
-      "python3 -c 'import email,sys\n"
-      "m=email.message_from_binary_file(open(sys.argv[1],\"rb\"))\n"
-      "for p in m.walk():\n"
-      " print(p.get_content_type(), p.keys(), repr(p.get_payload(decode=True)))' " +
-      chemin;
+      "python3 -c 'import email,email.header,sys\n"
+      "m=email.message_from_binary_file(open(sys.argv[1],\"rb\"))\n" +
+      std::string(AScript) + "' " + chemin;
   std::string sortie;
   if (FILE* flux = popen(commande.c_str(), "r")) {
     char tampon[4096];
@@ -102,4 +103,25 @@ TEST(ObjetMime, CorpsAFinsDeLigneIsoleesEtLigneLongue) {
   courte.SetContenu(u"a\nb");
   EXPECT_EQ(courte.EnChaine({}, false),
             u"Content-Type: text/html\r\nContent-Transfer-Encoding: 7bit\r\n\r\na\r\nb\r\n");
+}
+
+TEST(ObjetMime, LongSujetAccentueLuParPython) {
+  String sujet;
+  while (sujet.size() < 500) sujet += u"Réunion «été» à 9 h ; ";
+  sujet.resize(500);
+  TObjetMime partie(u"text/plain", u"");
+  partie.SetContenu(u"x");
+  const std::vector<String> supplementaires = {u"Subject: " + sujet};
+  const String texte = partie.EnChaine(supplementaires, true);
+  for (size_t debut = 0, fin; debut < texte.size(); debut = fin + 2) {
+    fin = texte.find(u"\r\n", debut);
+    ASSERT_NE(fin, String::npos);
+    EXPECT_LE(EnUtf8(StringView(texte).substr(debut, fin - debut)).size(), 998u);
+  }
+  // The " ; " of the subject is no folding point: the semicolon follows a blank.
+  EXPECT_EQ(DepuisUtf8(LuParPython(
+                texte,
+                "sys.stdout.buffer.write(str(email.header.make_header(email.header.decode_header("
+                "m[\"Subject\"]))).encode())")),
+            sujet);
 }
