@@ -178,13 +178,18 @@ std::string Dossier() {
   return dossier;
 }
 
+// ANombre articles, Idents 1 to ANombre.
+void Remplir(TBasePersisteeBanc& ABase, int64_t ANombre) {
+  for (int64_t i = 1; i <= ANombre; ++i)
+    ABase.Base->Table->AjouterArticle(
+        TypeArticleFichierBanc{uint32_t(i), int32_t(i * 3), NomArticle(i)});
+}
+
 void BM_SauvegarderContreSqlite(benchmark::State& AEtat) {
   const int64_t nombre = AEtat.range(0);
   const auto echangeur = CreerReference<TEchangeurSecretEssai>();
   TBasePersisteeBanc base(echangeur);
-  for (int64_t i = 1; i <= nombre; ++i)
-    base.Base->Table->AjouterArticle(
-        TypeArticleFichierBanc{uint32_t(i), int32_t(i * 3), NomArticle(i)});
+  Remplir(base, nombre);
   base.Base->Table->SetDernierIdent(uint32_t(nombre));
   const std::string chemin = Dossier() + "/base.dat";
   const std::string cheminBorne = Dossier() + "/borne.dat";
@@ -225,9 +230,7 @@ void BM_ModifierUnArticleContreSqlite(benchmark::State& AEtat) {
   const int64_t nombre = AEtat.range(0);
   const auto echangeur = CreerReference<TEchangeurSecretEssai>();
   TBasePersisteeBanc base(echangeur);
-  for (int64_t i = 1; i <= nombre; ++i)
-    base.Base->Table->AjouterArticle(
-        TypeArticleFichierBanc{uint32_t(i), int32_t(i * 3), NomArticle(i)});
+  Remplir(base, nombre);
   const std::string chemin = Dossier() + "/modifiee.dat";
   TSqliteFichier peer(Dossier() + "/modifiee.sqlite");
   peer.Ecrire(nombre);
@@ -260,9 +263,7 @@ void BM_LireContreSqlite(benchmark::State& AEtat) {
   const int64_t nombre = AEtat.range(0);
   const auto echangeur = CreerReference<TEchangeurSecretEssai>();
   TBasePersisteeBanc source(echangeur);
-  for (int64_t i = 1; i <= nombre; ++i)
-    source.Base->Table->AjouterArticle(
-        TypeArticleFichierBanc{uint32_t(i), int32_t(i * 3), NomArticle(i)});
+  Remplir(source, nombre);
   const std::string chemin = Dossier() + "/lue.dat";
   RemplacerFichier(DepuisUtf8(chemin), Image(source, echangeur), 0600);
   const std::string cheminSqlite = Dossier() + "/lue.sqlite";
