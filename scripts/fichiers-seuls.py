@@ -3,8 +3,9 @@
 
 A unity batch lets a file use what an earlier file of its batch included; built alone, the file
 shows the include it lacks. Reads the build folder's compile_commands.json, checks each member of
-each Unity/unity_*.cxx with the batch's own command and -fsyntax-only (through ccache when present,
-so an unchanged file costs a cache hit), and fails when one does not compile.
+each Unity/unity_*.cxx but the first (the batch itself compiles that one with nothing before it)
+with the batch's own command and -fsyntax-only (through ccache when present, so an unchanged file
+costs a cache hit), and fails when one does not compile.
 
 Usage: fichiers-seuls.py BUILD_FOLDER [-j JOBS]
 """
@@ -53,7 +54,7 @@ def verifications(dossier_build):
         if not re.search(r"/Unity/unity_\d+_cxx\.cxx$", fichier):
             continue
         arguments = entree.get("arguments") or shlex.split(entree["command"])
-        for membre in membres_unity(fichier):
+        for membre in membres_unity(fichier)[1:]:
             yield membre, entree["directory"], lanceur + commande_seule(arguments, fichier, membre)
 
 
@@ -88,7 +89,7 @@ def main():
             if code != 0:
                 echecs.append(membre)
                 print(f"{membre} ne compile pas seul :\n{sortie}", file=sys.stderr)
-    print(f"{len(liste)} fichiers compilés seuls, {len(echecs)} en échec")
+    print(f"Fichiers compilés seuls : {len(liste)}, en échec : {len(echecs)}")
     return 1 if echecs else 0
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A planted file that compiles only inside its unity batch (it uses <map> without including it, after
 # a file of its batch that does): the test programs' unity build accepts it, the single-file check
-# names it, and accepts it once it includes what it uses.
+# names it, and accepts it once it includes what it uses; the batch's first file, which nothing
+# precedes, is not compiled again.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
@@ -37,4 +38,4 @@ grep -q "essais/A.cpp ne compile pas seul" "$tmp/journal" && echouer "A.cpp mis 
 printf '#include <map>\n\nstd::map<int, int> B;\n' > "$tmp/essais/B.cpp"
 python3 "$racine/scripts/fichiers-seuls.py" "$tmp/build" -j 2 > "$tmp/journal" 2>&1 ||
   { cat "$tmp/journal"; echouer "B.cpp complet refusé"; }
-grep -q "^2 fichiers compilés seuls, 0 en échec$" "$tmp/journal" || { cat "$tmp/journal"; echouer "compte faux"; }
+grep -q "^Fichiers compilés seuls : 1, en échec : 0$" "$tmp/journal" || { cat "$tmp/journal"; echouer "compte faux"; }
