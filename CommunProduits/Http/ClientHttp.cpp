@@ -86,6 +86,8 @@ std::vector<std::string> LignesEntetes(StringView ATexte) {
   return lignes;
 }
 
+[[noreturn]] void RaiserInterruption() { throw EAbort(u"La requête HTTP a été interrompue."); }
+
 }  // namespace
 
 // Session
@@ -328,7 +330,7 @@ void TRequeteHttp::Executer(const TBytes& ADonnees, StringView AEntetesSupplemen
   while (!termine) {
     const std::vector<TypeNotificationCallbackWinHttp> notifications = Attendre(true);
     if (notifications.empty()) {
-      if (FInterrompue) throw EAbort(u"La requête HTTP a été interrompue.");
+      if (FInterrompue) RaiserInterruption();
       throw CreerExceptionArretApplication();
     }
     for (const TypeNotificationCallbackWinHttp& n : notifications) {
@@ -347,6 +349,8 @@ void TRequeteHttp::Executer(const TBytes& ADonnees, StringView AEntetesSupplemen
         }
         case NotificationsHttp::ErreurRequete:
           Rejoindre();
+          // An interruption fails the transfer from the worker's callbacks: that failure is it.
+          if (FInterrompue) RaiserInterruption();
           throw EExceptionWinhttp(n.Code, n.Appel, n.Texte);
         case NotificationsHttp::FermetureHandle:
           Rejoindre();
