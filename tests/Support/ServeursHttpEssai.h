@@ -21,17 +21,27 @@
 #include "CommunProduits/Plateforme/Processus.h"
 #include "tests/Support/PkiHttpEssai.h"
 
-inline uint16_t PortLibreEssai() {
-  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in adresse{};
-  adresse.sin_family = AF_INET;
-  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t taille = sizeof adresse;
-  bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
-  getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &taille);
-  close(s);
-  return ntohs(adresse.sin_port);
+// ANombre distinct free loopback ports: every socket stays bound until all are chosen, so that the
+// system cannot hand the same port twice to one server's configuration.
+inline std::vector<uint16_t> PortsLibresEssai(size_t ANombre) {
+  std::vector<int> sockets;
+  std::vector<uint16_t> ports;
+  for (size_t i = 0; i < ANombre; ++i) {
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t taille = sizeof adresse;
+    bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+    getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &taille);
+    sockets.push_back(s);
+    ports.push_back(ntohs(adresse.sin_port));
+  }
+  for (const int s : sockets) close(s);
+  return ports;
 }
+
+inline uint16_t PortLibreEssai() { return PortsLibresEssai(1)[0]; }
 
 inline bool PortOuvertEssai(uint16_t APort) {
   const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -115,10 +125,11 @@ class TServeurNginxEssai {
     }
     EcrireFichierEssai(ADossier / "www" / "gros", CorpsGrosEssai(ATailleGros));
     EcrireFichierEssai(ADossier / "www" / "kio", std::string(1024, 'k'));
-    Http = PortLibreEssai();
-    Https = PortLibreEssai();
-    HttpsMalNomme = PortLibreEssai();
-    HttpsNonFiable = PortLibreEssai();
+    const std::vector<uint16_t> ports = PortsLibresEssai(4);
+    Http = ports[0];
+    Https = ports[1];
+    HttpsMalNomme = ports[2];
+    HttpsNonFiable = ports[3];
     const std::string d = ADossier.string();
     const std::string locations =
         "root " + d + "/www;\n"
