@@ -1,32 +1,20 @@
 #include "CommunProduits/Internet/AdressesEMail.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 16
-#include <pcre2.h>
-
-#include <memory>
-
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
+#include "CommunProduits/Objets/Texte/ExpressionsPcre.h"
 
 namespace {
-
-struct TLiberationCode {
-  void operator()(pcre2_code* ACode) const { pcre2_code_free(ACode); }
-};
-
-struct TLiberationCorrespondances {
-  void operator()(pcre2_match_data* ADonnees) const { pcre2_match_data_free(ADonnees); }
-};
 
 // Compiled once, shared between threads. "$" matches only at the very end: an address followed
 // by a line end must not pass into an SMTP command or a header.
 const pcre2_code* ExpressionAdresse() {
-  static const std::unique_ptr<pcre2_code, TLiberationCode> code = [] {
+  static const TPtrExpressionPcre code = [] {
     int erreur = 0;
     PCRE2_SIZE position = 0;
     static constexpr char16_t kMotif[] =
         u"^([^\\s@\\.]+\\.)*[^\\s@\\.]+@([^\\s@\\.]+\\.)+[^\\s@\\.]+$";
-    return std::unique_ptr<pcre2_code, TLiberationCode>(
+    return TPtrExpressionPcre(
         pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kMotif), PCRE2_ZERO_TERMINATED,
                       PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | PCRE2_DOLLAR_ENDONLY,
                       &erreur, &position, nullptr));
@@ -69,8 +57,7 @@ std::vector<String> DestinatairesEnChaines(const TypeDestinatairesEMail& ADestin
 
 bool TOutilsAdresseMail::EstCorrectementFormee(StringView AAdresseMail) {
   const pcre2_code* code = ExpressionAdresse();
-  std::unique_ptr<pcre2_match_data, TLiberationCorrespondances> correspondances(
-      pcre2_match_data_create_from_pattern(code, nullptr));
+  TPtrCorrespondancesPcre correspondances(pcre2_match_data_create_from_pattern(code, nullptr));
   if (!correspondances) throw std::bad_alloc();
   return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(AAdresseMail.data()), AAdresseMail.size(),
                      0, PCRE2_NOTEMPTY, correspondances.get(), nullptr) >= 0;

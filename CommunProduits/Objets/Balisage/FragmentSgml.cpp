@@ -1,15 +1,13 @@
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 16
-#include <pcre2.h>
 #include <unicode/utf16.h>
 
-#include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Texte/ExpressionsPcre.h"
 
 KZ_CHAINE_RESSOURCE(FragmentSgml, EntiteNonTerminee,
                     u"Une entité n'est pas terminée dans la chaîne \"%0:s\".");
@@ -30,29 +28,20 @@ String Remplacer(StringView ATexte, StringView ACherche, StringView ARemplacemen
   return resultat;
 }
 
-struct TLiberationCode {
-  void operator()(pcre2_code* ACode) const { pcre2_code_free(ACode); }
-};
-
 // The tag expression, compiled once; a compiled expression may be shared between threads. It
 // works on code units: no UTF mode, whose subject check on every search would cost the square of
 // the text's length.
 const pcre2_code* ExpressionBalise() {
-  static const std::unique_ptr<pcre2_code, TLiberationCode> code = [] {
+  static const TPtrExpressionPcre code = [] {
     int erreur = 0;
     PCRE2_SIZE position = 0;
     static constexpr char16_t kMotif[] = u"<\\/?\\w[^>]*>";
-    return std::unique_ptr<pcre2_code, TLiberationCode>(
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kMotif), PCRE2_ZERO_TERMINATED, 0, &erreur,
-                      &position, nullptr));
+    return TPtrExpressionPcre(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kMotif),
+                                            PCRE2_ZERO_TERMINATED, 0, &erreur, &position, nullptr));
   }();
   if (!code) throw Exception(ChargerChaine(FragmentSgml_RS_ExpressionIncorrecte));
   return code.get();
 }
-
-struct TLiberationCorrespondances {
-  void operator()(pcre2_match_data* ADonnees) const { pcre2_match_data_free(ADonnees); }
-};
 
 }  // namespace
 
@@ -144,8 +133,7 @@ String RemplacerCaracteresNonEncodables(StringView ATexte, const TEncodageTexte&
 
 String SupprimerBalises(StringView AFragment, bool ACompacter) {
   const pcre2_code* code = ExpressionBalise();
-  std::unique_ptr<pcre2_match_data, TLiberationCorrespondances> correspondances(
-      pcre2_match_data_create_from_pattern(code, nullptr));
+  TPtrCorrespondancesPcre correspondances(pcre2_match_data_create_from_pattern(code, nullptr));
   if (!correspondances) throw EOutOfMemory(u"Mémoire insuffisante");
   // No tag ends after the last ">": searching beyond it could only fail, at a cost growing with
   // the square of the text.

@@ -1,14 +1,11 @@
 #include "CommunProduits/Objets/Declarations/TicketAssistance.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 16
-#include <pcre2.h>
-
 #include <array>
-#include <memory>
 
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
+#include "CommunProduits/Objets/Texte/ExpressionsPcre.h"
 
 namespace {
 
@@ -16,33 +13,26 @@ constexpr char16_t kPatternTicketIncorrect[] =
     u"Le format du numéro de ticket est incorrect (exemple : %s-A564 ou #12356 ou 12356).";
 constexpr char16_t kNumeroExempleParDefaut[] = u"16335";
 
-struct TLiberationFormeTicket {
-  void operator()(pcre2_code* ACode) const { pcre2_code_free(ACode); }
-};
-struct TLiberationCorrespondancesTicket {
-  void operator()(pcre2_match_data* ADonnees) const { pcre2_match_data_free(ADonnees); }
-};
-using TFormeTicket = std::unique_ptr<pcre2_code, TLiberationFormeTicket>;
-
 // The ticket forms, compiled once; compiled expressions may be shared between threads.
-const std::array<TFormeTicket, 3>& FormesTicket() {
-  static const std::array<TFormeTicket, 3> formes = [] {
+const std::array<TPtrExpressionPcre, 3>& FormesTicket() {
+  static const std::array<TPtrExpressionPcre, 3> formes = [] {
     const auto compiler = [](const char16_t* AMotif) {
       int erreur = 0;
       PCRE2_SIZE position = 0;
-      TFormeTicket code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(AMotif), PCRE2_ZERO_TERMINATED,
-                                      PCRE2_DOLLAR_ENDONLY, &erreur, &position, nullptr));
+      TPtrExpressionPcre code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(AMotif),
+                                            PCRE2_ZERO_TERMINATED, PCRE2_DOLLAR_ENDONLY, &erreur,
+                                            &position, nullptr));
       if (!code) throw Exception(u"Expression des numéros de ticket incorrecte");
       return code;
     };
-    return std::array<TFormeTicket, 3>{compiler(u"^[1-9][0-9]{0,18}-[ACG][1-9][0-9]{0,18}$"),
-                                       compiler(u"^#[0-9]+$"), compiler(u"^[0-9]+$")};
+    return std::array<TPtrExpressionPcre, 3>{compiler(u"^[1-9][0-9]{0,18}-[ACG][1-9][0-9]{0,18}$"),
+                                             compiler(u"^#[0-9]+$"), compiler(u"^[0-9]+$")};
   }();
   return formes;
 }
 
 bool CorrespondAFormeTicket(const pcre2_code* ACode, StringView ATexte) {
-  const std::unique_ptr<pcre2_match_data, TLiberationCorrespondancesTicket> correspondances(
+  const TPtrCorrespondancesPcre correspondances(
       pcre2_match_data_create_from_pattern(ACode, nullptr));
   if (!correspondances) throw EOutOfMemory(u"Mémoire insuffisante");
   return pcre2_match(ACode, reinterpret_cast<PCRE2_SPTR>(ATexte.data()), ATexte.size(), 0, 0,
@@ -63,7 +53,7 @@ bool VerifierNumeroTicket(StringView ATicket, StringView ANumeroExemple, bool AO
   AMessage.clear();
   const StringView ticket = Rogner(ATicket);
   if (ticket.empty() && !AObligatoire) return true;
-  for (const TFormeTicket& forme : FormesTicket())
+  for (const TPtrExpressionPcre& forme : FormesTicket())
     if (CorrespondAFormeTicket(forme.get(), ticket)) return true;
   StringView exemple = Rogner(ANumeroExemple);
   String numero = kNumeroExempleParDefaut;
