@@ -3,8 +3,8 @@
 
 A unity batch lets a file use what an earlier file of its batch included; built alone, the file
 shows the include it lacks. Reads the build folder's compile_commands.json, checks each member of
-each Unity/unity_*.cxx but the first (the batch itself compiles that one with nothing before it)
-with the batch's own command and -fsyntax-only (through ccache when present, so an unchanged file
+each batch Unity/<target>/unity_*.cxx but the first (the batch itself compiles that one with nothing
+before it) with the batch's own command and -fsyntax-only (through ccache when present, so an unchanged file
 costs a cache hit), and fails when one does not compile.
 
 Usage: fichiers-seuls.py BUILD_FOLDER [-j JOBS]
@@ -24,8 +24,11 @@ INCLUSION_UNITY = re.compile(r'^#include "(.+)"$', re.MULTILINE)
 
 
 def membres_unity(fichier_unity):
+    """The batch's files, whose paths are relative to the batch (cmake/Bibliotheques.cmake)."""
     with open(fichier_unity, encoding="utf-8") as f:
-        return INCLUSION_UNITY.findall(f.read())
+        membres = INCLUSION_UNITY.findall(f.read())
+    dossier = os.path.dirname(fichier_unity)
+    return [os.path.normpath(os.path.join(dossier, membre)) for membre in membres]
 
 
 def commande_seule(arguments, fichier_unity, membre):
@@ -51,7 +54,7 @@ def verifications(dossier_build):
     lanceur = [shutil.which("ccache")] if shutil.which("ccache") else []
     for entree in entrees:
         fichier = entree["file"]
-        if not re.search(r"/Unity/unity_\d+_cxx\.cxx$", fichier):
+        if not re.search(r"/Unity/[^/]+/unity_\d+_cxx\.cxx$", fichier):
             continue
         arguments = entree.get("arguments") or shlex.split(entree["command"])
         for membre in membres_unity(fichier)[1:]:
