@@ -41,18 +41,18 @@ check-seuls:
 check-tsan: build-tsan test-tsan
 
 build-tsan: deps
-	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_TSAN=ON -DKZ_WERROR=ON -DCMAKE_UNITY_BUILD=ON
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_TSAN=ON -DKZ_WERROR=ON -DKZ_UNITY=ON
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target tests_fils
 
 test-tsan:
 	statut=0; while read -r programme; do "$$programme" || statut=1; done < $(BUILD_TSAN)/tests_fils.txt; \
 	exit $$statut
 
-# The Release build of the benchmarks with GCC (CI builds it, so that it keeps building), in unity
-# batches: the sanitizer build already compiles every file alone.
+# The Release build of the benchmarks with GCC (CI builds it, so that it keeps building), libraries
+# in unity batches: the sanitizer build already compiles every file alone.
 build-bench: deps
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BENCH=ON -DKZ_TESTS=OFF -DKZ_WERROR=ON \
-	  -DCMAKE_UNITY_BUILD=ON
+	  -DKZ_UNITY=ON
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 
 bench: build-bench

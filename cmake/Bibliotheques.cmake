@@ -46,13 +46,13 @@ function(kz_ecrire_lots_unity cible)
 endfunction()
 
 # kz_bibliotheque(NOM DOSSIER [DEPENDANCES...]): one static library per subsystem folder, in unity
-# batches when the build asks them (CMAKE_UNITY_BUILD).
+# batches when the build asks them (KZ_UNITY).
 function(kz_bibliotheque nom dossier)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dossier}/*.cpp)
   add_library(${nom} STATIC ${sources})
   target_include_directories(${nom} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${nom} PUBLIC ${ARGN})
-  if(CMAKE_UNITY_BUILD)
+  if(KZ_UNITY)
     kz_lots_unity(${nom})
   endif()
 endfunction()
