@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <thread>
-
 #include "CommunProduits/Application/InformationApplication.h"
-#include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
+#include "tests/CommunProduits/Internet/RapportErreur/EnvoiRapportErreurEssai.h"
 #include "tests/Support/FuseauHoraire.h"
-#include "tests/Support/RacineTests.h"
-#include "tests/Support/ServeurScripteHttp.h"
 #include "tests/Support/ServeursHttpEssai.h"
-#include "tests/Support/ServicesScriptes.h"
 
 namespace {
 
@@ -102,54 +95,28 @@ class TServiceRapportErreurObserve final : public TServiceRapportErreur {
   bool& FFini;
 };
 
-class EnvoiRapportErreur : public TEnvironnementServices {
+class EnvoiRapportErreur : public TEnvoiRapportErreurEssai {
  protected:
-  EnvoiRapportErreur()
-      : FServeur([](TServeurScripteHttp&, int ASocket, const std::string&) {
-          TServeurScripteHttp::Ecrire(ASocket,
-                                      "HTTP/1.1 500 Panne\r\nContent-Length: 0\r\n\r\n");
-        }) {
-    static int numero = 0;
-    const std::filesystem::path dossier =
-        RacineTests() / ("rapports-erreur-" + std::to_string(++numero));
-    std::filesystem::create_directories(dossier);
-    const std::vector<String> urls;
-    FSessions = CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
-        DepuisUtf8(dossier.string() + "/"), u"UA/1", urls, SourceProxyParDefautSysteme());
-  }
-  ~EnvoiRapportErreur() override { OptionsCommunProduits().RapportErreurTest = {}; }
+  EnvoiRapportErreur() : TEnvoiRapportErreurEssai("HTTP/1.1 500 Panne\r\nContent-Length: 0\r\n\r\n") {}
 
-  void UrlTest(const std::string& AUrl) {
-    OptionsCommunProduits().RapportErreurTest = {true, DepuisUtf8(AUrl)};
-  }
-  // Sends the fixed report and serves the idle step until its request was dealt with.
-  void Envoyer() {
+  // Sends the fixed report; true once its request was dealt with.
+  bool Envoyer() {
     bool fini = false;
     const auto service = CreerReference<TServiceRapportErreurObserve>(*FSessions, fini);
     service->Envoyer(Contexte());
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fini && std::chrono::steady_clock::now() < limite) {
-      TServicesApplication::Invoquer(dsiIdle);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(fini);
+    return ServirJusqua([&] { return fini; });
   }
-
-  TServeurScripteHttp FServeur;
-  IPtr<ISessionsClientsHttp> FSessions;
 };
 
 TEST_F(EnvoiRapportErreur, AdresseIntegreeSaufAdresseDeTestActivee) {
-  EXPECT_EQ(UrlRapportErreur(), u"https://rapports.morvane.invalid/rapport-erreur.php");
   OptionsCommunProduits().RapportErreurTest = {false, u"http://ailleurs/"};
-  EXPECT_EQ(UrlRapportErreur(), String(kUrlRapportErreur));
+  EXPECT_EQ(UrlRapportErreur(), u"https://rapports.morvane.invalid/rapport-erreur.php");
   UrlTest("http://ailleurs/x");
   EXPECT_EQ(UrlRapportErreur(), u"http://ailleurs/x");
 }
 
 TEST_F(EnvoiRapportErreur, PostDuDocumentALAdresseDeTestReponseIgnoree) {
-  UrlTest("http://127.0.0.1:" + std::to_string(FServeur.Port) + "/essai/rapport-erreur.php");
-  Envoyer();
+  ASSERT_TRUE(Envoyer());
   const std::vector<std::string> requetes = FServeur.Requetes();
   ASSERT_EQ(requetes.size(), 1u);
   const std::string& requete = requetes[0];
@@ -164,7 +131,7 @@ TEST_F(EnvoiRapportErreur, PostDuDocumentALAdresseDeTestReponseIgnoree) {
 
 TEST_F(EnvoiRapportErreur, ServeurAbsentRienNeLeve) {
   UrlTest("http://127.0.0.1:" + std::to_string(PortLibreEssai()) + "/rapport-erreur.php");
-  Envoyer();
+  EXPECT_TRUE(Envoyer());
 }
 
 }  // namespace
