@@ -81,14 +81,14 @@ class TConnexionEssai final
   String FErreur;
 };
 
-String Texte(const std::string& AXml, StringView AXPath) {
+String TexteDuRapport(const std::string& AXml, StringView AXPath) {
   const IDocumentXml document = TDocumentXml::Charger(
       std::span(reinterpret_cast<const uint8_t*>(AXml.data()), AXml.size()));
   if (!document) return u"(illisible)";
   return TXMLUtils::ValeurTexte(document->Racine(), AXPath, u"");
 }
 
-IPtr<IInformationApplication> Information(TypeGenreApplicationVesk AGenre) {
+IPtr<IInformationApplication> InformationRapportEssai(TypeGenreApplicationVesk AGenre) {
   return CreerReference<IInformationApplication, TInformationApplication>(
       u"VevezoQov", TypeProduitMorvane::PKW_QOV, AGenre, TypeVersion{2026, 1, 0, 7},
       TypePlateforme::win64, TypePaysDistribution::ITALIE, 0);
@@ -105,7 +105,7 @@ class GestionRapportErreur : public TEnvoiRapportErreurEssai {
       IPtr<IFournisseurQuiRapportErreur> AQui = nullptr,
       IPtr<IFournisseurConnexionRapportErreur> AConnexion = nullptr,
       TypeTabClassesExceptions AIgnorees = {}, TypeTabClassesExceptions AMessageSimple = {}) {
-    return CreerReference<TGestionRapportErreurEssai>(FBoucle, Information(AGenre), AQui,
+    return CreerReference<TGestionRapportErreurEssai>(FBoucle, InformationRapportEssai(AGenre), AQui,
                                                       AConnexion, FSessions, std::move(AIgnorees),
                                                       std::move(AMessageSimple));
   }
@@ -174,18 +174,18 @@ TEST_F(GestionRapportErreur, ExceptionEchappantALaBouclePosteeAvecSonContexte) {
                                                TypeClassementException::ceRapport}));
 
   const std::string xml = Corps(0);
-  EXPECT_EQ(Texte(xml, u"IdentificationErreur/Produit/@PaysDistrib"), u"IT");
-  EXPECT_EQ(Texte(xml, u"IdentificationErreur/Produit/@Plateforme"), u"64bit");
-  EXPECT_NE(Texte(xml, u"IdentificationErreur/Produit/AdresseErreur"), u"0000000000000000");
-  EXPECT_EQ(Texte(xml, u"IdentificationClient/IdMachine"), NomCompletMachine());
-  EXPECT_EQ(Texte(xml, u"ClassName"), u"EConvertError");
-  EXPECT_EQ(Texte(xml, u"CauseTechnique"), u"« x » n'est pas un entier");
-  EXPECT_EQ(Texte(xml, u"AffichageCourant"), u"Grille");
-  EXPECT_EQ(Texte(xml, u"FichesOuvertes"), u"&lt;F1&gt;");
-  EXPECT_EQ(Texte(xml, u"Moniteurs"), u"");
-  EXPECT_EQ(Texte(xml, u"TQui"), u"TQuiProfesseur");
-  EXPECT_EQ(Texte(xml, u"ModeConnexion"), LibelleStatutConnexion(TypeStatutConnexion::AutoriseConsult));
-  EXPECT_EQ(Texte(xml, u"Debug"), u"True");
+  EXPECT_EQ(TexteDuRapport(xml, u"IdentificationErreur/Produit/@PaysDistrib"), u"IT");
+  EXPECT_EQ(TexteDuRapport(xml, u"IdentificationErreur/Produit/@Plateforme"), u"64bit");
+  EXPECT_NE(TexteDuRapport(xml, u"IdentificationErreur/Produit/AdresseErreur"), u"0000000000000000");
+  EXPECT_EQ(TexteDuRapport(xml, u"IdentificationClient/IdMachine"), NomCompletMachine());
+  EXPECT_EQ(TexteDuRapport(xml, u"ClassName"), u"EConvertError");
+  EXPECT_EQ(TexteDuRapport(xml, u"CauseTechnique"), u"« x » n'est pas un entier");
+  EXPECT_EQ(TexteDuRapport(xml, u"AffichageCourant"), u"Grille");
+  EXPECT_EQ(TexteDuRapport(xml, u"FichesOuvertes"), u"&lt;F1&gt;");
+  EXPECT_EQ(TexteDuRapport(xml, u"Moniteurs"), u"");
+  EXPECT_EQ(TexteDuRapport(xml, u"TQui"), u"TQuiProfesseur");
+  EXPECT_EQ(TexteDuRapport(xml, u"ModeConnexion"), LibelleStatutConnexion(TypeStatutConnexion::AutoriseConsult));
+  EXPECT_EQ(TexteDuRapport(xml, u"Debug"), u"True");
   EXPECT_EQ(FServeur.Requetes().size(), 1u);
 }
 
@@ -228,8 +228,8 @@ TEST_F(GestionRapportErreur, UtilisateurEtModeDeConnexion) {
     Creer(c.Genre, c.Qui, c.Connexion)
         ->EnvoyerRapport(u"Exception", u"m", 0, FHorloge.UTCMs(), 1, u"", nullptr);
     const std::string xml = Corps(numero++);
-    EXPECT_EQ(Texte(xml, u"TQui"), c.TQui) << numero;
-    EXPECT_EQ(Texte(xml, u"ModeConnexion"), c.ModeConnexion) << numero;
+    EXPECT_EQ(TexteDuRapport(xml, u"TQui"), c.TQui) << numero;
+    EXPECT_EQ(TexteDuRapport(xml, u"ModeConnexion"), c.ModeConnexion) << numero;
   }
 }
 

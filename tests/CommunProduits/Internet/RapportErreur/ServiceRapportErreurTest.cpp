@@ -14,11 +14,11 @@ constexpr int64_t kHiverUTCMs = 13441607136123;
 // 13/07/2026 04:45:36.123 in Paris (summer).
 constexpr int64_t kEteUTCMs = 13428384336123;
 
-TypeIdentificationRapportErreur Identification() {
+TypeIdentificationRapportErreur IdentificationFixe() {
   return {u"VevezoQov", u"VEVEZO", u"FR", TypeVersion{2026, 1, 0, 7}, u"64bit", u"VevezoQov+1a2b"};
 }
 
-TypeContexteRapportErreur Contexte() {
+TypeContexteRapportErreur ContexteFixe() {
   TypeContexteRapportErreur contexte;
   contexte.IdClient = u"";
   contexte.IdMachine = u"hote.exemple.org";
@@ -42,7 +42,7 @@ TypeContexteRapportErreur Contexte() {
 TEST(ServiceRapportErreur, DocumentDUnContexteFixe) {
   const TFuseauHoraireTest paris(kFuseauParis);
   EXPECT_EQ(
-      ConstruireXmlRapportErreur(Identification(), Contexte()),
+      ConstruireXmlRapportErreur(IdentificationFixe(), ContexteFixe()),
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<RapportErreur version=\"1.0\">"
       "<IdentificationErreur><Produit NomProduit=\"VevezoQov\" NomComposant=\"VEVEZO\" "
@@ -75,9 +75,9 @@ TEST(ServiceRapportErreur, DateMachineAvecDecalageSaufEnUTC) {
              {"<-0330>3:30", kHiverUTCMs, "<DateMachine>2026-12-13T00:15:36.123-03:30<"}};
   for (const auto& c : cas) {
     const TFuseauHoraireTest fuseau(c.Fuseau);
-    TypeContexteRapportErreur contexte = Contexte();
+    TypeContexteRapportErreur contexte = ContexteFixe();
     contexte.DateMachineUTCMs = c.UTCMs;
-    const std::string xml = ConstruireXmlRapportErreur(Identification(), contexte);
+    const std::string xml = ConstruireXmlRapportErreur(IdentificationFixe(), contexte);
     EXPECT_NE(xml.find(c.Attendu), std::string::npos) << c.Fuseau << "\n" << xml;
   }
 }
@@ -86,7 +86,7 @@ TEST(ServiceRapportErreur, DateMachineAvecDecalageSaufEnUTC) {
 class TServiceRapportErreurObserve final : public TServiceRapportErreur {
  public:
   TServiceRapportErreurObserve(ISessionsClientsHttp& ASessionsHttp, bool& AFini)
-      : TServiceRapportErreur(ASessionsHttp, Identification()), FFini(AFini) {}
+      : TServiceRapportErreur(ASessionsHttp, IdentificationFixe()), FFini(AFini) {}
 
  protected:
   void ApresTraitement() override { FFini = true; }
@@ -103,7 +103,7 @@ class EnvoiRapportErreur : public TEnvoiRapportErreurEssai {
   bool Envoyer() {
     bool fini = false;
     const auto service = CreerReference<TServiceRapportErreurObserve>(*FSessions, fini);
-    service->Envoyer(Contexte());
+    service->Envoyer(ContexteFixe());
     return ServirJusqua([&] { return fini; });
   }
 };
@@ -126,7 +126,7 @@ TEST_F(EnvoiRapportErreur, PostDuDocumentALAdresseDeTestReponseIgnoree) {
       << requete;
   const size_t corps = requete.find("\r\n\r\n");
   ASSERT_NE(corps, std::string::npos);
-  EXPECT_EQ(requete.substr(corps + 4), ConstruireXmlRapportErreur(Identification(), Contexte()));
+  EXPECT_EQ(requete.substr(corps + 4), ConstruireXmlRapportErreur(IdentificationFixe(), ContexteFixe()));
 }
 
 TEST_F(EnvoiRapportErreur, ServeurAbsentRienNeLeve) {
