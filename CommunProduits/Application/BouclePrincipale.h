@@ -34,7 +34,8 @@ class IBouclePrincipale {
   virtual void SetSurQuitter(std::function<void()> ASurQuitter) = 0;
   // The application exception handler: every exception escaping a round of Executer but EAbort,
   // which stays silent. Null gives back the default, the message on standard error.
-  virtual void SetSurException(std::function<void(const std::exception& AException)> ASurException) = 0;
+  virtual void SetSurException(
+      std::function<void(const std::exception& AException)> ASurException) = 0;
 
   // Any thread: ends the current or next sleep (a wake-up is not a message).
   virtual void Reveiller() = 0;

@@ -55,11 +55,10 @@ String InformationRapportErreur(const TypeTabInformationsRapportErreur& AInforma
 String CommentaireRapportErreur(StringView ACommentaire, int32_t ANombreOccurrences,
                                 int64_t APremiereOccurrenceUTCMs) {
   if (ANombreOccurrences <= 1) return String(ACommentaire);
-  const String occurrences =
-      Format(u"Cette erreur est apparue %d fois depuis le %s",
-             {ANombreOccurrences,
-              FormaterHeureLocale(u"dd/mm/yyyy 'à' hh:nn:ss",
-                                  UTCMsEnHeureLocale(APremiereOccurrenceUTCMs))});
+  const String occurrences = Format(
+      u"Cette erreur est apparue %d fois depuis le %s",
+      {ANombreOccurrences, FormaterHeureLocale(u"dd/mm/yyyy 'à' hh:nn:ss",
+                                               UTCMsEnHeureLocale(APremiereOccurrenceUTCMs))});
   if (ACommentaire.empty()) return occurrences;
   return Format(u"%s (%s)", {ACommentaire, occurrences});
 }
@@ -109,13 +108,11 @@ void TGestionRapportErreur::EnvoyerRapport(StringView ANomClasse, StringView AMe
   try {
     IInformationApplication& information = *FInformationApplication;
     const auto service = CreerReference<TServiceRapportErreur>(
-        *FSessionsHttp,
-        TypeIdentificationRapportErreur{information.GetNomApplication(),
-                                        information.GetCodeGenreApplication(),
-                                        CodePaysDistribution(information.GetPaysDistribution()),
-                                        information.GetVersionApplication(),
-                                        NomPlateforme(information.GetPlateforme()),
-                                        AdresseExceptionEnTexte()});
+        *FSessionsHttp, TypeIdentificationRapportErreur{
+                            information.GetNomApplication(), information.GetCodeGenreApplication(),
+                            CodePaysDistribution(information.GetPaysDistribution()),
+                            information.GetVersionApplication(),
+                            NomPlateforme(information.GetPlateforme()), AdresseExceptionEnTexte()});
 
     TypeTabInformationsRapportErreur informations;
     FFournisseurs->GetInvocateurDe<IFournisseurInformationsRapportErreur>()->AjouterInformations(

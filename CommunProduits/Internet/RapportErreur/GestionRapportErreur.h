@@ -76,8 +76,10 @@ class IGestionRapportErreur : public IInterface {
   using Parent = IInterface;
 
   virtual void TraiterException(TObject* ASender, const std::exception& AException) = 0;
-  virtual void AjouterFournisseur(const IPtr<IFournisseurInformationsRapportErreur>& AFournisseur) = 0;
-  virtual void RetirerFournisseur(const IPtr<IFournisseurInformationsRapportErreur>& AFournisseur) = 0;
+  virtual void AjouterFournisseur(
+      const IPtr<IFournisseurInformationsRapportErreur>& AFournisseur) = 0;
+  virtual void RetirerFournisseur(
+      const IPtr<IFournisseurInformationsRapportErreur>& AFournisseur) = 0;
 };
 
 // The base that the console's dialog and the relay's own handling extend: it is the main loop's

@@ -36,19 +36,14 @@ String UrlRapportErreur() {
   return test.urlactive ? test.url : String(kUrlRapportErreur);
 }
 
-TServiceRapportErreur::TServiceRapportErreur(ISessionsClientsHttp& ASessionsHttp,
-                                             TypeIdentificationRapportErreur AIdentification)
-    : FSessionsHttp(&ASessionsHttp), FIdentification(std::move(AIdentification)) {}
-
 std::string ConstruireXmlRapportErreur(const TypeIdentificationRapportErreur& AIdentification,
                                        const TypeContexteRapportErreur& AContexte) {
   const IDocumentXml document = TXMLUtils::NouveauDocumentAvecRacine(u"RapportErreur");
   TNoeudXml racine = document->Racine();
   TXMLUtils::AffecterAttribut(racine, u"version", u"1.0");
 
-  TNoeudXml produit =
-      TXMLUtils::AjouterNoeudFils(TXMLUtils::AjouterNoeudFils(racine, u"IdentificationErreur"),
-                                  u"Produit");
+  TNoeudXml produit = TXMLUtils::AjouterNoeudFils(
+      TXMLUtils::AjouterNoeudFils(racine, u"IdentificationErreur"), u"Produit");
   TXMLUtils::AffecterAttribut(produit, u"NomProduit", AIdentification.NomProduit);
   TXMLUtils::AffecterAttribut(produit, u"NomComposant", AIdentification.NomComposant);
   TXMLUtils::AffecterAttribut(produit, u"PaysDistrib", AIdentification.CodePays);
@@ -67,11 +62,11 @@ std::string ConstruireXmlRapportErreur(const TypeIdentificationRapportErreur& AI
   TXMLUtils::AjouterNoeudTexte(racine, u"CauseTechnique", AContexte.CauseTechnique);
   TXMLUtils::AjouterNoeudTexte(racine, u"Commentaire",
                                CommentaireSansBalises(AContexte.Commentaire));
-  TXMLUtils::AjouterNoeudTexte(racine, u"FormatDecimal",
-                               StringView(&AContexte.FormatDecimal, 1));
+  TXMLUtils::AjouterNoeudTexte(racine, u"FormatDecimal", StringView(&AContexte.FormatDecimal, 1));
   TXMLUtils::AjouterNoeudTexte(racine, u"DateMachine", DateMachine(AContexte.DateMachineUTCMs));
-  // The service reads these three escaped once more than the document itself escapes them.
   TXMLUtils::AjouterNoeudTexte(racine, u"AffichageCourant", AContexte.AffichageCourant);
+  // The service reads the open forms, the monitors and the connection mode escaped once more than
+  // the document itself escapes them.
   TXMLUtils::AjouterNoeudTexte(racine, u"FichesOuvertes",
                                EchapperTexteXml(AContexte.FichesOuvertes, false));
   TXMLUtils::AjouterNoeudTexte(racine, u"Moniteurs", EchapperTexteXml(AContexte.Moniteurs, false));
@@ -84,12 +79,15 @@ std::string ConstruireXmlRapportErreur(const TypeIdentificationRapportErreur& AI
   return TXMLUtils::DocumentEnUtf8(document, false);
 }
 
+TServiceRapportErreur::TServiceRapportErreur(ISessionsClientsHttp& ASessionsHttp,
+                                             TypeIdentificationRapportErreur AIdentification)
+    : FSessionsHttp(&ASessionsHttp), FIdentification(std::move(AIdentification)) {}
+
 void TServiceRapportErreur::Envoyer(const TypeContexteRapportErreur& AContexte) {
   const std::string xml = ConstruireXmlRapportErreur(FIdentification, AContexte);
-  auto* thread = new TThreadRequeteHttp(
-      *FSessionsHttp, UrlRapportErreur(), u"POST",
-      u"Content-Type: application/xml; charset=\"utf-8\"", TBytes(xml.begin(), xml.end()), {}, 0,
-      60000, 30000, 30000);
+  auto* thread = new TThreadRequeteHttp(*FSessionsHttp, UrlRapportErreur(), u"POST",
+                                        u"Content-Type: application/xml; charset=\"utf-8\"",
+                                        TBytes(xml.begin(), xml.end()), {}, 0, 60000, 30000, 30000);
   try {
     thread->Demarrer();
   } catch (...) {

@@ -68,7 +68,10 @@ class TConnexionEssai final
     : public TImplemente<TObjetInterfacable, IFournisseurConnexionRapportErreur> {
  public:
   TConnexionEssai(bool AConnecte, bool AExclusif, String AErreur = {})
-      : TImplemente(true), FConnecte(AConnecte), FExclusif(AExclusif), FErreur(std::move(AErreur)) {}
+      : TImplemente(true),
+        FConnecte(AConnecte),
+        FExclusif(AExclusif),
+        FErreur(std::move(AErreur)) {}
   bool EstConnecte() override {
     if (!FErreur.empty()) throw Exception(FErreur);
     return FConnecte;
@@ -82,8 +85,8 @@ class TConnexionEssai final
 };
 
 String TexteDuRapport(const std::string& AXml, StringView AXPath) {
-  const IDocumentXml document = TDocumentXml::Charger(
-      std::span(reinterpret_cast<const uint8_t*>(AXml.data()), AXml.size()));
+  const IDocumentXml document =
+      TDocumentXml::Charger(std::span(reinterpret_cast<const uint8_t*>(AXml.data()), AXml.size()));
   if (!document) return u"(illisible)";
   return TXMLUtils::ValeurTexte(document->Racine(), AXPath, u"");
 }
@@ -105,18 +108,19 @@ class GestionRapportErreur : public TEnvoiRapportErreurEssai {
       IPtr<IFournisseurQuiRapportErreur> AQui = nullptr,
       IPtr<IFournisseurConnexionRapportErreur> AConnexion = nullptr,
       TypeTabClassesExceptions AIgnorees = {}, TypeTabClassesExceptions AMessageSimple = {}) {
-    return CreerReference<TGestionRapportErreurEssai>(FBoucle, InformationRapportEssai(AGenre), AQui,
-                                                      AConnexion, FSessions, std::move(AIgnorees),
-                                                      std::move(AMessageSimple));
+    return CreerReference<TGestionRapportErreurEssai>(
+        FBoucle, InformationRapportEssai(AGenre), AQui, AConnexion, FSessions, std::move(AIgnorees),
+        std::move(AMessageSimple));
   }
 
   TBouclePrincipaleSansFenetre FBoucle;
 };
 
 TEST_F(GestionRapportErreur, MessageSimpleAvantIgnoreeEtDescendantsCompris) {
-  const auto gestion = Creer(TypeGenreApplicationVesk::GAI_Vevezo, nullptr, nullptr,
-                             {ClasseException<EConvertError>(), ClasseException<EArgumentException>()},
-                             {ClasseException<EConvertError>(), ClasseException<EListError>()});
+  const auto gestion =
+      Creer(TypeGenreApplicationVesk::GAI_Vevezo, nullptr, nullptr,
+            {ClasseException<EConvertError>(), ClasseException<EArgumentException>()},
+            {ClasseException<EConvertError>(), ClasseException<EListError>()});
   using enum TypeClassementException;
   const struct {
     std::exception_ptr Exception;
@@ -126,7 +130,7 @@ TEST_F(GestionRapportErreur, MessageSimpleAvantIgnoreeEtDescendantsCompris) {
       {std::make_exception_ptr(EListError(u"")), ceMessageSimple},
       {std::make_exception_ptr(EArgumentException(u"")), ceIgnoree},
       {std::make_exception_ptr(EArgumentOutOfRangeException(u"")), ceIgnoree},  // descendant
-      {std::make_exception_ptr(Exception(u"")), ceRapport},                      // ancestor
+      {std::make_exception_ptr(Exception(u"")), ceRapport},                     // ancestor
       {std::make_exception_ptr(std::out_of_range("")), ceRapport},
   };
   for (const auto& c : cas) {
@@ -170,13 +174,14 @@ TEST_F(GestionRapportErreur, ExceptionEchappantALaBouclePosteeAvecSonContexte) {
     }
   });
   FBoucle.Executer(nullptr);
-  EXPECT_EQ(gestion->Classements, (std::vector{TypeClassementException::ceIgnoree,
-                                               TypeClassementException::ceRapport}));
+  EXPECT_EQ(gestion->Classements,
+            (std::vector{TypeClassementException::ceIgnoree, TypeClassementException::ceRapport}));
 
   const std::string xml = Corps(0);
   EXPECT_EQ(TexteDuRapport(xml, u"IdentificationErreur/Produit/@PaysDistrib"), u"IT");
   EXPECT_EQ(TexteDuRapport(xml, u"IdentificationErreur/Produit/@Plateforme"), u"64bit");
-  EXPECT_NE(TexteDuRapport(xml, u"IdentificationErreur/Produit/AdresseErreur"), u"0000000000000000");
+  EXPECT_NE(TexteDuRapport(xml, u"IdentificationErreur/Produit/AdresseErreur"),
+            u"0000000000000000");
   EXPECT_EQ(TexteDuRapport(xml, u"IdentificationClient/IdMachine"), NomCompletMachine());
   EXPECT_EQ(TexteDuRapport(xml, u"ClassName"), u"EConvertError");
   EXPECT_EQ(TexteDuRapport(xml, u"CauseTechnique"), u"« x » n'est pas un entier");
@@ -184,7 +189,8 @@ TEST_F(GestionRapportErreur, ExceptionEchappantALaBouclePosteeAvecSonContexte) {
   EXPECT_EQ(TexteDuRapport(xml, u"FichesOuvertes"), u"&lt;F1&gt;");
   EXPECT_EQ(TexteDuRapport(xml, u"Moniteurs"), u"");
   EXPECT_EQ(TexteDuRapport(xml, u"TQui"), u"TQuiProfesseur");
-  EXPECT_EQ(TexteDuRapport(xml, u"ModeConnexion"), LibelleStatutConnexion(TypeStatutConnexion::AutoriseConsult));
+  EXPECT_EQ(TexteDuRapport(xml, u"ModeConnexion"),
+            LibelleStatutConnexion(TypeStatutConnexion::AutoriseConsult));
   EXPECT_EQ(TexteDuRapport(xml, u"Debug"), u"True");
   EXPECT_EQ(FServeur.Requetes().size(), 1u);
 }
@@ -218,8 +224,7 @@ TEST_F(GestionRapportErreur, UtilisateurEtModeDeConnexion) {
       {GAI_Vevezo, nullptr, CreerReference<TConnexionEssai>(true, false), u"",
        u"ConsultTemporaire"},
       {GAI_Vevezo, nullptr, CreerReference<TConnexionEssai>(true, true), u"", u"Exclusif"},
-      {GAI_ServeurDonnees, nullptr, CreerReference<TConnexionEssai>(true, false), u"",
-       u"Exclusif"},
+      {GAI_ServeurDonnees, nullptr, CreerReference<TConnexionEssai>(true, false), u"", u"Exclusif"},
       // A client that reaches no data server, connected or not.
       {GAI_Client, nullptr, CreerReference<TConnexionEssai>(true, true), u"", u"Deconnecte"},
   };

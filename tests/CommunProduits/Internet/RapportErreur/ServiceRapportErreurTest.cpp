@@ -41,27 +41,26 @@ TypeContexteRapportErreur ContexteFixe() {
 
 TEST(ServiceRapportErreur, DocumentDUnContexteFixe) {
   const TFuseauHoraireTest paris(kFuseauParis);
-  EXPECT_EQ(
-      ConstruireXmlRapportErreur(IdentificationFixe(), ContexteFixe()),
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<RapportErreur version=\"1.0\">"
-      "<IdentificationErreur><Produit NomProduit=\"VevezoQov\" NomComposant=\"VEVEZO\" "
-      "PaysDistrib=\"FR\" Plateforme=\"64bit\"><TypeVersion><Numero>2026</Numero>"
-      "<Numero>1</Numero><Numero>0</Numero><Numero>7</Numero></TypeVersion>"
-      "<AdresseErreur>VevezoQov+1a2b</AdresseErreur></Produit></IdentificationErreur>"
-      "<IdentificationClient><IdClient/><IdMachine>hote.exemple.org</IdMachine>"
-      "<Os>Linux 6.1.0 Debian 12</Os></IdentificationClient>"
-      "<ClassName>EConvertError</ClassName>"
-      "<CauseTechnique>« 12a » n'est pas un entier &amp; &lt;rien&gt;</CauseTechnique>"
-      "<Commentaire>J ai cliqué  Envoyer  &amp; voilà</Commentaire>"
-      "<FormatDecimal>,</FormatDecimal>"
-      "<DateMachine>2026-12-13T04:45:36.123+01:00</DateMachine>"
-      "<AffichageCourant>Grille &lt;A&gt;</AffichageCourant>"
-      "<FichesOuvertes>Fiche&amp;lt;1&amp;gt; &amp;amp; Fiche2</FichesOuvertes>"
-      "<Moniteurs>1920x1080</Moniteurs><TQui>TQuiAdministrateur</TQui>"
-      "<ModeConnexion>Exclusif</ModeConnexion>"
-      "<Debug>True</Debug><DisqueDistant>False</DisqueDistant><Admin>True</Admin>"
-      "</RapportErreur>\n");
+  EXPECT_EQ(ConstruireXmlRapportErreur(IdentificationFixe(), ContexteFixe()),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<RapportErreur version=\"1.0\">"
+            "<IdentificationErreur><Produit NomProduit=\"VevezoQov\" NomComposant=\"VEVEZO\" "
+            "PaysDistrib=\"FR\" Plateforme=\"64bit\"><TypeVersion><Numero>2026</Numero>"
+            "<Numero>1</Numero><Numero>0</Numero><Numero>7</Numero></TypeVersion>"
+            "<AdresseErreur>VevezoQov+1a2b</AdresseErreur></Produit></IdentificationErreur>"
+            "<IdentificationClient><IdClient/><IdMachine>hote.exemple.org</IdMachine>"
+            "<Os>Linux 6.1.0 Debian 12</Os></IdentificationClient>"
+            "<ClassName>EConvertError</ClassName>"
+            "<CauseTechnique>« 12a » n'est pas un entier &amp; &lt;rien&gt;</CauseTechnique>"
+            "<Commentaire>J ai cliqué  Envoyer  &amp; voilà</Commentaire>"
+            "<FormatDecimal>,</FormatDecimal>"
+            "<DateMachine>2026-12-13T04:45:36.123+01:00</DateMachine>"
+            "<AffichageCourant>Grille &lt;A&gt;</AffichageCourant>"
+            "<FichesOuvertes>Fiche&amp;lt;1&amp;gt; &amp;amp; Fiche2</FichesOuvertes>"
+            "<Moniteurs>1920x1080</Moniteurs><TQui>TQuiAdministrateur</TQui>"
+            "<ModeConnexion>Exclusif</ModeConnexion>"
+            "<Debug>True</Debug><DisqueDistant>False</DisqueDistant><Admin>True</Admin>"
+            "</RapportErreur>\n");
 }
 
 TEST(ServiceRapportErreur, DateMachineAvecDecalageSaufEnUTC) {
@@ -97,7 +96,8 @@ class TServiceRapportErreurObserve final : public TServiceRapportErreur {
 
 class EnvoiRapportErreur : public TEnvoiRapportErreurEssai {
  protected:
-  EnvoiRapportErreur() : TEnvoiRapportErreurEssai("HTTP/1.1 500 Panne\r\nContent-Length: 0\r\n\r\n") {}
+  EnvoiRapportErreur()
+      : TEnvoiRapportErreurEssai("HTTP/1.1 500 Panne\r\nContent-Length: 0\r\n\r\n") {}
 
   // Sends the fixed report; true once its request was dealt with.
   bool Envoyer() {
@@ -126,7 +126,8 @@ TEST_F(EnvoiRapportErreur, PostDuDocumentALAdresseDeTestReponseIgnoree) {
       << requete;
   const size_t corps = requete.find("\r\n\r\n");
   ASSERT_NE(corps, std::string::npos);
-  EXPECT_EQ(requete.substr(corps + 4), ConstruireXmlRapportErreur(IdentificationFixe(), ContexteFixe()));
+  EXPECT_EQ(requete.substr(corps + 4),
+            ConstruireXmlRapportErreur(IdentificationFixe(), ContexteFixe()));
 }
 
 TEST_F(EnvoiRapportErreur, ServeurAbsentRienNeLeve) {
