@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 
 #include "CommunProduits/Application/ApplicationBoiteAOutils.h"
@@ -31,6 +32,10 @@ class IBouclePrincipale {
   virtual void SetSurInactivite(std::function<void(bool& ADone)> ASurInactivite) = 0;
   // Cleared before it is called.
   virtual void SetSurQuitter(std::function<void()> ASurQuitter) = 0;
+  // The application exception handler: every exception escaping a round of Executer but EAbort,
+  // which stays silent. Null gives back the default, the message on standard error.
+  virtual void SetSurException(
+      std::function<void(const std::exception& AException)> ASurException) = 0;
 
   // Any thread: ends the current or next sleep (a wake-up is not a message).
   virtual void Reveiller() = 0;

@@ -55,9 +55,13 @@ void TBouclePrincipaleSources::Executer(const IPtr<IConditionFinDAttente>& ACond
     } catch (const EAbort&) {
       // The silent exception, as the toolkit's handler treats it.
     } catch (const std::exception& e) {
-      // The toolkit's application exception handler, without a window to show it in.
-      std::fprintf(stderr, "%s\n", EnUtf8(MessageException(e)).c_str());
-      std::fflush(stderr);
+      if (FSurException) {
+        FSurException(e);
+      } else {
+        // The toolkit's default handler, without a window to show the message in.
+        std::fprintf(stderr, "%s\n", EnUtf8(MessageException(e)).c_str());
+        std::fflush(stderr);
+      }
     }
   }
 }

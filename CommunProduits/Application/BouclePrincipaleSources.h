@@ -34,6 +34,9 @@ class TBouclePrincipaleSources : public IBouclePrincipale {
   void SetSurQuitter(std::function<void()> ASurQuitter) override {
     FSurQuitter = std::move(ASurQuitter);
   }
+  void SetSurException(std::function<void(const std::exception&)> ASurException) override {
+    FSurException = std::move(ASurException);
+  }
   void Reveiller() override { FSources->Reveiller(); }
   void SurveillerDescripteur(int ADescripteur, std::function<void()> ASurPret) override;
   void NePlusSurveillerDescripteur(int ADescripteur) override;
@@ -67,6 +70,7 @@ class TBouclePrincipaleSources : public IBouclePrincipale {
   IPtr<IReveilThread> FReveil;
   std::function<void(bool&)> FSurInactivite;
   std::function<void()> FSurQuitter;
+  std::function<void(const std::exception&)> FSurException;
   std::function<void(int)> FSurSignal;
   std::unordered_map<int, std::function<void()>> FDescripteurs;
   // Messages read from the sources, not processed yet.

@@ -189,6 +189,9 @@ IPtr<IInformationApplication> CreerInformationApplicationConsole();
 
 // The maker's documentation host is not known yet: a name that reaches no server.
 inline constexpr char16_t kHoteDocumentation[] = u"documentation.morvane.invalid";
+// Nor is the host of its error-report service.
+inline constexpr char16_t kUrlRapportErreur[] =
+    u"https://rapports.morvane.invalid/rapport-erreur.php";
 String ConstruireLienDocumentation(IInformationApplication& AInformation, StringView APage,
                                    StringView ALangue, StringView AFlag);
 String LienDocumentationProduit(IInformationApplication& AInformation, StringView APage,
