@@ -11,6 +11,10 @@
 
 // Stand-ins of what a product gives the delegation settings.
 
+// A delegation's identifier and its source of user identifiers.
+inline constexpr TGUID kId{"{11111111-2222-3333-4444-555555555555}"};
+inline constexpr TGUID kSource{"{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}"};
+
 // Spaces named "E<ordinal>"; any other name raises.
 class TAccesseurEspacesEssai : public TImplemente<TObjetInterfacable, IAccesseurEspacesModesDeLogin> {
  public:

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr TGUID kId{"{11111111-2222-3333-4444-555555555555}"};
-constexpr TGUID kSource{"{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}"};
 
 IPtr<IParametresDelegationAuthentification> Oidc(
     IPtr<IAccesseurEspacesModesDeLogin> AAccesseur = nullptr) {
