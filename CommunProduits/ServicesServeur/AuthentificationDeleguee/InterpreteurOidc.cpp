@@ -9,11 +9,10 @@
 
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Objets/Fichiers/FluxTexte.h"
-#include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
 #include "CommunProduits/Serialisation/Json/JSONUtilitaire.h"
 #include "CommunProduits/Serialisation/Textes/Base64.h"
+#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/DocumentsFournisseur.h"
 
 KZ_CHAINE_RESSOURCE(InterpreteurOidc, AlgorithmeRefuse,
                     u"Algorithme de hachage refusé pour vérifier une signature (0x%0:.8x)");
@@ -82,17 +81,6 @@ IPtr<IJwk> ConstruireCle(TJson& ACle, StringView AKid) {
 }
 
 }  // namespace
-
-bool LireDocumentFournisseur(StringView ANomFichier, String& ATexte) {
-  std::vector<uint8_t> octets;
-  if (LireFichierEntier(ANomFichier, octets, kTailleTexteMax) != 0) return false;
-  try {
-    LireContenuTexte(octets, ATexte, TEncodageTexte::UTF8());
-  } catch (const Exception&) {
-    return false;
-  }
-  return true;
-}
 
 TJwkCertificat::TJwkCertificat(StringView AKid, bool AEstSignature,
                                IPtr<ICertificat> ACertificat)

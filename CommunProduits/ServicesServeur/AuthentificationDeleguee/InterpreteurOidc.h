@@ -82,7 +82,3 @@ class TInterpreteurOidc : public TClasseNonInstanciable {
   // Every key whose "use" is "sig", in document order; keys that cannot be built are left out.
   static std::vector<IPtr<IJwk>> InterpreterJwks(StringView ANomFichier, StringView AUrlJwks);
 };
-
-// The text of a provider's document, decoded from UTF-8 (a byte-order mark honoured); false when
-// the file cannot be read or passes the library's size cap.
-bool LireDocumentFournisseur(StringView ANomFichier, String& ATexte);

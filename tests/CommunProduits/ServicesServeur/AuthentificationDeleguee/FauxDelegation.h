@@ -161,3 +161,7 @@ inline std::string TexteXml(const TNoeudXml& ANoeud) {
   const size_t fin = texte.find("?>");
   return texte.substr(fin == std::string::npos ? 0 : texte.find('<', fin));
 }
+
+// The Base64 DER bytes of a self-signed certificate made once for the test program, in lines of
+// 76 characters.
+String CertificatEssaiBase64();

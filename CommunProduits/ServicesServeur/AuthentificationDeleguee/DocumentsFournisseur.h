@@ -1,0 +1,35 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "CommunProduits/Plateforme/DocumentXml.h"
+#include "CommunProduits/Securite/Crypto/Certificat.h"
+
+// Reading the local copies of identity providers' documents, which come from outside: the size
+// cap of every file read whole, and XML through the hardened parser (no DTD, no entity, no
+// network).
+
+inline constexpr char16_t kEspaceMetadataSaml[] = u"urn:oasis:names:tc:SAML:2.0:metadata";
+inline constexpr char16_t kEspaceAssertionSaml[] = u"urn:oasis:names:tc:SAML:2.0:assertion";
+inline constexpr char16_t kProtocoleSaml2[] = u"urn:oasis:names:tc:SAML:2.0:protocol";
+inline constexpr char16_t kEspaceDsig[] = u"http://www.w3.org/2000/09/xmldsig#";
+inline constexpr char16_t kEspaceXsi[] = u"http://www.w3.org/2001/XMLSchema-instance";
+inline constexpr char16_t kEspaceFed[] = u"http://docs.oasis-open.org/wsfed/federation/200706";
+inline constexpr char16_t kEspaceAuth[] = u"http://docs.oasis-open.org/wsfed/authorization/200706";
+inline constexpr char16_t kEspaceAdressage[] = u"http://www.w3.org/2005/08/addressing";
+
+// The text of a document, decoded from UTF-8 (a byte-order mark honoured); false when the file
+// cannot be read or passes the cap.
+bool LireDocumentFournisseur(StringView ANomFichier, String& ATexte);
+
+// The XML document of the file, its XPath prefixes declared; raises Exception "Erreur Lecture
+// Fichier XML" when the file cannot be read or parsed.
+IDocumentXml ChargerDocumentFournisseur(StringView ANomFichier,
+                                        std::initializer_list<std::pair<StringView, StringView>>
+                                            AEspacesNoms);
+
+// The certificates whose standard Base64 DER bytes are the texts of ANoeuds, in order; one that
+// cannot be decoded raises, after those before it were appended.
+void AjouterCertificats(const std::vector<TNoeudXml>& ANoeuds,
+                        std::vector<IPtr<ICertificat>>& ACertificats);
