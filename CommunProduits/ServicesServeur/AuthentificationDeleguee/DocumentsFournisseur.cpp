@@ -41,3 +41,12 @@ void AjouterCertificats(const std::vector<TNoeudXml>& ANoeuds,
   for (const TNoeudXml& noeud : ANoeuds)
     ACertificats.push_back(ChargerCertificat(DecoderBase64(noeud.Valeur())));
 }
+
+TNoeudXml RacineDocumentTransporte(StringView ATexte) {
+  const std::string texte = EnUtf8(ATexte);
+  String erreur;
+  const IDocumentXml document = TDocumentXml::Charger(
+      std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()), &erreur);
+  if (!document || !document->Racine()) throw EDOMError(erreur);
+  return document->Racine();
+}

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "CommunProduits/Plateforme/DocumentXml.h"
+#include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Securite/Crypto/Certificat.h"
+#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/TypesDelegation.h"
 
-// Reading the local copies of identity providers' documents, which come from outside: the size
-// cap of every file read whole, and XML through the hardened parser (no DTD, no entity, no
-// network).
+// Reading documents that come from outside (the local copies of identity providers' documents,
+// the record texts inside binary forms received from peers): the size cap of every file read
+// whole, and XML through the hardened parser (no DTD, no entity, no network).
 
 inline constexpr char16_t kEspaceMetadataSaml[] = u"urn:oasis:names:tc:SAML:2.0:metadata";
 inline constexpr char16_t kEspaceAssertionSaml[] = u"urn:oasis:names:tc:SAML:2.0:assertion";
@@ -33,3 +35,21 @@ IDocumentXml ChargerDocumentFournisseur(StringView ANomFichier,
 // cannot be decoded raises, after those before it were appended.
 void AjouterCertificats(const std::vector<TNoeudXml>& ANoeuds,
                         std::vector<IPtr<ICertificat>>& ACertificats);
+
+// The document element of a record's text carried in a binary form; EDOMError with the parser's
+// text when it is no XML document.
+TNoeudXml RacineDocumentTransporte(StringView ATexte);
+
+// Runs ALire on a provider's copy, never raising: scs_Inconnu without file name nor address,
+// scs_Erreur for a missing file or when ALire raises, else scs_Contacte.
+template <class F>
+TypeStatutContactServeur LireCopieFournisseur(StringView ANomFichier, StringView AUrl, F ALire) {
+  if (ANomFichier.empty() && AUrl.empty()) return scs_Inconnu;
+  if (!FichierExiste(ANomFichier)) return scs_Erreur;
+  try {
+    ALire();
+    return scs_Contacte;
+  } catch (const Exception&) {
+    return scs_Erreur;
+  }
+}

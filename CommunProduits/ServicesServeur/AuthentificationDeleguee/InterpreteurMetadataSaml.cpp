@@ -1,6 +1,5 @@
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/InterpreteurMetadataSaml.h"
 
-#include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/DocumentsFournisseur.h"
 
@@ -38,16 +37,7 @@ void Lire(StringView ANomFichier, TInterpreteurMetadataSaml::TResultatInterpreta
 TInterpreteurMetadataSaml::TResultatInterpretation TInterpreteurMetadataSaml::Interpreter(
     StringView ANomFichier, StringView AUrlMetadata) {
   TResultatInterpretation resultat;
-  if (ANomFichier.empty() && AUrlMetadata.empty()) return resultat;
-  if (!FichierExiste(ANomFichier)) {
-    resultat.ServeurWsFedContacte = scs_Erreur;
-    return resultat;
-  }
-  try {
-    Lire(ANomFichier, resultat);
-    resultat.ServeurWsFedContacte = scs_Contacte;
-  } catch (const Exception&) {
-    resultat.ServeurWsFedContacte = scs_Erreur;
-  }
+  resultat.ServeurWsFedContacte =
+      LireCopieFournisseur(ANomFichier, AUrlMetadata, [&] { Lire(ANomFichier, resultat); });
   return resultat;
 }

@@ -166,14 +166,15 @@ class TParametresDelegationAuthentification
                           const TGUID& AIdSourceIdentifiant);
   virtual void Supprimer() { FSupprime = true; }
 
- protected:
-  // The class meta-information of T, its instanciators added on first use.
+  // The class meta-information of the kind T, its instanciator added on first use.
   template <class T>
   static IPtr<IMetaInfoClasse> MetaInfoClasseDe() {
     IPtr<IMetaInfoClasse> metaInfo = TSingletonMetaInfo::GetMetaInfoClasse(&T::Classe());
     if (!Supports<IInstanciateur>(metaInfo)) T::RecenserInstanciateurs(*metaInfo);
     return metaInfo;
   }
+
+ protected:
 
   IPtr<IAccesseurEspacesModesDeLogin> FAccesseurEspaces;
   String FEntityIdForce;
