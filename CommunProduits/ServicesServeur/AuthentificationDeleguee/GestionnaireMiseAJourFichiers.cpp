@@ -36,3 +36,10 @@ void TLienGestionnaireMiseAJour::DemanderUrl(const TGUID& AIdentifiant, StringVi
 String TLienGestionnaireMiseAJour::Chemin(const TGUID& AIdentifiant) const {
   return FGestionnaire ? FGestionnaire->GetCheminFichierLocal(AIdentifiant) : String();
 }
+
+bool TLienGestionnaireMiseAJour::RelireChemin(const TGUID& AIdentifiant, bool AAMettreAJour,
+                                              String& ACheminCopie) const {
+  const bool premier = ACheminCopie.empty();
+  ACheminCopie = Chemin(AIdentifiant);
+  return premier || AAMettreAJour;
+}

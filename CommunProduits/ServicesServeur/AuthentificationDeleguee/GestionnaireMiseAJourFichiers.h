@@ -98,6 +98,9 @@ class TLienGestionnaireMiseAJour {
   void DemanderUrl(const TGUID& AIdentifiant, StringView AUrl) const;
   // The copy's path; empty without manager.
   String Chemin(const TGUID& AIdentifiant) const;
+  // On an answer of the manager: ACheminCopie takes the copy's path again; whether the copy is to
+  // be read (the first path known, or a changed copy).
+  bool RelireChemin(const TGUID& AIdentifiant, bool AAMettreAJour, String& ACheminCopie) const;
 
  private:
   IPtr<IGestionnaireMiseAjourFichiers> FGestionnaire;

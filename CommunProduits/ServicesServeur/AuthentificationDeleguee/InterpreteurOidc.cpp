@@ -82,11 +82,6 @@ IPtr<IJwk> ConstruireCle(TJson& ACle, StringView AKid) {
 
 }  // namespace
 
-TJwkCertificat::TJwkCertificat(StringView AKid, bool AEstSignature,
-                               IPtr<ICertificat> ACertificat)
-    : TImplemente(true), FKid(AKid), FEstSignature(AEstSignature),
-      FCertificat(std::move(ACertificat)) {}
-
 void TJwkCertificat::VerifierSignature(const TBytes& ADonnees, const TBytes& ASignature,
                                        TypeAlgorithmeCrypto AAlgorithmeHachage) {
   VerifierAlgorithme(AAlgorithmeHachage);
@@ -95,7 +90,7 @@ void TJwkCertificat::VerifierSignature(const TBytes& ADonnees, const TBytes& ASi
 
 TJwkKeyHandle::TJwkKeyHandle(StringView AKid, bool AEstSignature, const TBytes& AModule,
                              const TBytes& AExposant)
-    : TImplemente(true), FKid(AKid), FEstSignature(AEstSignature) {
+    : TJwk(AKid, AEstSignature) {
   const TPtrGrandNombre n = GrandNombre(AModule);
   const TPtrGrandNombre e = GrandNombre(AExposant);
   TPtrConstructeurParametres constructeur(OSSL_PARAM_BLD_new());

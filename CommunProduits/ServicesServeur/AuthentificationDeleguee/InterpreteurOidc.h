@@ -28,39 +28,47 @@ class IJwk : public IInterface {
                                  TypeAlgorithmeCrypto AAlgorithmeHachage) = 0;
 };
 
-// A key given by its certificate ("x5c").
-class TJwkCertificat : public TImplemente<TObjetInterfacable, IJwk> {
+// What both kinds of key hold: the kid and the use.
+class TJwk : public TImplemente<TObjetInterfacable, IJwk> {
  public:
-  KZ_CLASSE(TJwkCertificat, TObjetInterfacable)
-  TJwkCertificat(StringView AKid, bool AEstSignature, IPtr<ICertificat> ACertificat);
+  KZ_CLASSE(TJwk, TObjetInterfacable)
+  TJwk(StringView AKid, bool AEstSignature)
+      : TImplemente(true), FKid(AKid), FEstSignature(AEstSignature) {}
 
   bool EstSignature() override { return FEstSignature; }
   String GetKid() override { return FKid; }
-  void VerifierSignature(const TBytes& ADonnees, const TBytes& ASignature,
-                         TypeAlgorithmeCrypto AAlgorithmeHachage) override;
 
  private:
   String FKid;
   bool FEstSignature;
+};
+
+// A key given by its certificate ("x5c").
+class TJwkCertificat : public TJwk {
+ public:
+  KZ_CLASSE(TJwkCertificat, TJwk)
+  TJwkCertificat(StringView AKid, bool AEstSignature, IPtr<ICertificat> ACertificat)
+      : TJwk(AKid, AEstSignature), FCertificat(std::move(ACertificat)) {}
+
+  void VerifierSignature(const TBytes& ADonnees, const TBytes& ASignature,
+                         TypeAlgorithmeCrypto AAlgorithmeHachage) override;
+
+ private:
   IPtr<ICertificat> FCertificat;
 };
 
 // A key given by its RSA modulus and exponent ("n" and "e").
-class TJwkKeyHandle : public TImplemente<TObjetInterfacable, IJwk> {
+class TJwkKeyHandle : public TJwk {
  public:
-  KZ_CLASSE(TJwkKeyHandle, TObjetInterfacable)
-  // Raises EExceptionChiffrement when the numbers make no RSA key.
+  KZ_CLASSE(TJwkKeyHandle, TJwk)
+  // Raises when the numbers make no RSA key.
   TJwkKeyHandle(StringView AKid, bool AEstSignature, const TBytes& AModule,
                 const TBytes& AExposant);
 
-  bool EstSignature() override { return FEstSignature; }
-  String GetKid() override { return FKid; }
   void VerifierSignature(const TBytes& ADonnees, const TBytes& ASignature,
                          TypeAlgorithmeCrypto AAlgorithmeHachage) override;
 
  private:
-  String FKid;
-  bool FEstSignature;
   TPtrClePublique FCle;
 };
 

@@ -66,8 +66,14 @@ TGUID GuidDepuisTexte(StringView ATexte) {
 }
 
 TParametresDelegationAuthentification::TParametresDelegationAuthentification(
-    IPtr<IAccesseurEspacesModesDeLogin> AAccesseur)
-    : TImplemente(true), FAccesseurEspaces(std::move(AAccesseur)) {}
+    IPtr<IAccesseurEspacesModesDeLogin> AAccesseur, TypeDelegationAuthentification AProtocole,
+    const TGUID& AIdParametres, StringView ANom, const TGUID& AIdSourceIdentifiant)
+    : TImplemente(true),
+      FAccesseurEspaces(std::move(AAccesseur)),
+      FIdParametres(AIdParametres),
+      FProtocole(AProtocole),
+      FNom(ANom),
+      FIdSourceIdentifiant(AIdSourceIdentifiant) {}
 
 IPtr<IMetaInfoClasse> TParametresDelegationAuthentification::GetMetaInfoClasse() {
   return MetaInfoClasseDe<TParametresDelegationAuthentification>();
@@ -89,25 +95,14 @@ void TParametresDelegationAuthentification::AjouterDecoration(
   FDecorations.push_back(AIID);
 }
 
-void TParametresDelegationAuthentification::EcrireDecorations(TNoeudXml ANoeud) {
+template <class F>
+void TParametresDelegationAuthentification::PourChaqueDecoration(F AFaire) {
   for (const TGUID& guid : FDecorations) {
     void* interface = nullptr;
     if (QueryInterface(guid, &interface) != S_OK) continue;
     const IPtr<IInterface> decoration =
         IPtr<IInterface>::Adopter(static_cast<IInterface*>(interface));
-    if (auto d = Supports<IDecorationParametresDelegationAuthentification>(decoration))
-      d->EcrireXml(ANoeud);
-  }
-}
-
-void TParametresDelegationAuthentification::LireDecorations(TNoeudXml ANoeud) {
-  for (const TGUID& guid : FDecorations) {
-    void* interface = nullptr;
-    if (QueryInterface(guid, &interface) != S_OK) continue;
-    const IPtr<IInterface> decoration =
-        IPtr<IInterface>::Adopter(static_cast<IInterface*>(interface));
-    if (auto d = Supports<IDecorationParametresDelegationAuthentification>(decoration))
-      d->LireXml(ANoeud);
+    if (auto d = Supports<IDecorationParametresDelegationAuthentification>(decoration)) AFaire(*d);
   }
 }
 
@@ -136,7 +131,10 @@ void TParametresDelegationAuthentification::EcrireXml(TNoeudXml ANoeud, bool ACo
     if (FModes.Contient(static_cast<TypeModeDeLogin>(ordinal)))
       modes.push_back(IdentifiantValeur(static_cast<TypeModeDeLogin>(ordinal)));
   if (!modes.empty()) ANoeud.SetAttribut(u"Modes", Joindre(modes));
-  if (AComplet) EcrireDecorations(ANoeud);
+  if (AComplet)
+    PourChaqueDecoration([&](IDecorationParametresDelegationAuthentification& ADecoration) {
+      ADecoration.EcrireXml(ANoeud);
+    });
 }
 
 void TParametresDelegationAuthentification::LireXml(TNoeudXml ANoeud, int32_t AVersion) {
@@ -177,7 +175,9 @@ void TParametresDelegationAuthentification::LireXml(TNoeudXml ANoeud, int32_t AV
   }
   for (const String& nom : Mots(ANoeud.Attribut(u"Modes")))
     if (const auto mode = ValeurNommee<TypeModeDeLogin>(nom)) FModes.Inclure(*mode);
-  LireDecorations(ANoeud);
+  PourChaqueDecoration([&](IDecorationParametresDelegationAuthentification& ADecoration) {
+    ADecoration.LireXml(ANoeud);
+  });
 }
 
 bool TParametresDelegationAuthentification::VerifierProtocole(

@@ -127,7 +127,11 @@ class TParametresDelegationAuthentification
  public:
   KZ_CLASSE(TParametresDelegationAuthentification, TObjetInterfacableExtensible)
 
-  explicit TParametresDelegationAuthentification(IPtr<IAccesseurEspacesModesDeLogin> AAccesseur);
+  // A kind's object of protocol AProtocole with its identity.
+  TParametresDelegationAuthentification(IPtr<IAccesseurEspacesModesDeLogin> AAccesseur,
+                                        TypeDelegationAuthentification AProtocole,
+                                        const TGUID& AIdParametres, StringView ANom,
+                                        const TGUID& AIdSourceIdentifiant);
 
   IPtr<IMetaInfoClasse> GetMetaInfoClasse() override;
   // Nothing at this level: each kind adds its instanciator.
@@ -190,8 +194,9 @@ class TParametresDelegationAuthentification
   bool FSupprime = false;
 
  private:
-  void EcrireDecorations(TNoeudXml ANoeud);
-  void LireDecorations(TNoeudXml ANoeud);
+  // Each decoration, in order of addition.
+  template <class F>
+  void PourChaqueDecoration(F AFaire);
 };
 
 // A kind's class: answers its interface I (IParametresDelegationAuthentification or one that

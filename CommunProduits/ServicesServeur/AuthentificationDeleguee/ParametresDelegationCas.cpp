@@ -83,13 +83,10 @@ void LireParamAuthCas(const TNoeudXml& ANoeud, TypeParamAuthCas& AParam) {
 TParametresDelegationCas::TParametresDelegationCas(
     const TGUID& AIdParametres, StringView ANom, const TGUID& AIdSourceIdentifiant,
     IPtr<IAccesseurEspacesModesDeLogin> AAccesseurEspaces)
-    : TParametresDelegationDe(std::move(AAccesseurEspaces)),
+    : TParametresDelegationDe(std::move(AAccesseurEspaces), daCAS, AIdParametres, ANom,
+                              AIdSourceIdentifiant),
       FReconnaissance(
           CreerReference<IReconnaissancePremiereConnexion, TReconnaissancePremiereConnexion>()) {
-  FProtocole = daCAS;
-  FIdParametres = AIdParametres;
-  FNom = String(ANom);
-  FIdSourceIdentifiant = AIdSourceIdentifiant;
 }
 
 IPtr<IMetaInfoClasse> TParametresDelegationCas::GetMetaInfoClasse() {

@@ -29,11 +29,8 @@ TParametresDelegationEduConnect::TParametresDelegationEduConnect(
     const TGUID& AIdParametres, StringView ANom, const TGUID& AIdSourceIdentifiant,
     IPtr<IAccesseurEspacesModesDeLogin> AAccesseurEspaces,
     TypeEnvironnementDeploiement AEnvironnement)
-    : TParametresDelegationDe(std::move(AAccesseurEspaces)), FEnvironnement(AEnvironnement) {
-  FProtocole = daEduConnect;
-  FIdParametres = AIdParametres;
-  FNom = String(ANom);
-  FIdSourceIdentifiant = AIdSourceIdentifiant;
+    : TParametresDelegationDe(std::move(AAccesseurEspaces), daEduConnect, AIdParametres, ANom,
+                              AIdSourceIdentifiant), FEnvironnement(AEnvironnement) {
   FParametresCas = Supports<IParametresDelegationAuthentificationCAS>(
       TFabriqueDelegationAuthentification::InstancierParametres(daCAS, FIdParametres, FNom,
                                                                 FIdSourceIdentifiant));

@@ -13,15 +13,12 @@ TParametresDelegationOidc::TParametresDelegationOidc(
     const TGUID& AIdParametres, StringView ANom, const TGUID& AIdSourceIdentifiant,
     IPtr<IAccesseurEspacesModesDeLogin> AAccesseurEspaces,
     IPtr<IGestionnaireMiseAjourFichiers> AGestionnaire, IPtr<IDossierSpecial> ADossiersSpeciaux)
-    : TParametresDelegationDe(std::move(AAccesseurEspaces)),
+    : TParametresDelegationDe(std::move(AAccesseurEspaces), daOidc, AIdParametres, ANom,
+                              AIdSourceIdentifiant),
       FIdJwks(NouveauGuid()),
       FReconnaissancePremiereConnexion(
           CreerReference<IReconnaissancePremiereConnexion, TReconnaissancePremiereConnexion>()),
       FLien(std::move(AGestionnaire), std::move(ADossiersSpeciaux), this) {
-  FProtocole = daOidc;
-  FIdParametres = AIdParametres;
-  FNom = String(ANom);
-  FIdSourceIdentifiant = AIdSourceIdentifiant;
   InscrireCopies();
 }
 
@@ -73,16 +70,12 @@ void TParametresDelegationOidc::SetUrlWellKnown(StringView AUrl) {
 void TParametresDelegationOidc::SurReponseMiseAJour(const TGUID& AIdentifiant,
                                                     bool AAMettreAJour) {
   if (AIdentifiant == FIdParametres) {
-    const bool premiere = FCheminWellKnown.empty();
-    FCheminWellKnown = FLien.Chemin(FIdParametres);
-    if (premiere || AAMettreAJour)
+    if (FLien.RelireChemin(FIdParametres, AAMettreAJour, FCheminWellKnown))
       InterpreterWellKnown();
     else
       FStatutContactServeur = scs_Contacte;
   } else if (AIdentifiant == FIdJwks) {
-    const bool premiere = FCheminJwks.empty();
-    FCheminJwks = FLien.Chemin(FIdJwks);
-    if (premiere || AAMettreAJour) InterpreterJwks();
+    if (FLien.RelireChemin(FIdJwks, AAMettreAJour, FCheminJwks)) InterpreterJwks();
   }
 }
 

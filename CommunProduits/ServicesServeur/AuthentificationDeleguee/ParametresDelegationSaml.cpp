@@ -25,13 +25,10 @@ TParametresDelegationSaml::TParametresDelegationSaml(
     IPtr<IAccesseurEspacesModesDeLogin> AAccesseurEspaces, IPtr<IDossierSpecial> ADossiersSpeciaux,
     IPtr<IGestionnaireMiseAjourFichiers> AGestionnaire,
     IPtr<IFournisseurUrlsServeur> AFournisseurUrls)
-    : TParametresDelegationDe(std::move(AAccesseurEspaces)),
+    : TParametresDelegationDe(std::move(AAccesseurEspaces), daSAML, AIdParametres, ANom,
+                              AIdSourceIdentifiant),
       FFournisseurUrls(std::move(AFournisseurUrls)),
       FLien(std::move(AGestionnaire), std::move(ADossiersSpeciaux), this) {
-  FProtocole = daSAML;
-  FIdParametres = AIdParametres;
-  FNom = String(ANom);
-  FIdSourceIdentifiant = AIdSourceIdentifiant;
   FLien.Inscrire(FIdParametres, kFormatCopie, FIdParametres);
 }
 
@@ -68,9 +65,7 @@ void TParametresDelegationSaml::SetUrlMetadataServeur(StringView AUrl) {
 void TParametresDelegationSaml::SurReponseMiseAJour(const TGUID& AIdentifiant,
                                                     bool AAMettreAJour) {
   if (AIdentifiant != FIdParametres) return;
-  const bool premiere = FCheminMetadata.empty();
-  FCheminMetadata = FLien.Chemin(FIdParametres);
-  if (premiere || AAMettreAJour)
+  if (FLien.RelireChemin(FIdParametres, AAMettreAJour, FCheminMetadata))
     Interpreter();
   else
     FStatutContactServeur = scs_Contacte;

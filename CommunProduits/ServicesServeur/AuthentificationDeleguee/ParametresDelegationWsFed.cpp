@@ -15,13 +15,10 @@ TParametresDelegationWsFed::TParametresDelegationWsFed(
     IPtr<IAccesseurEspacesModesDeLogin> AAccesseurEspaces, IPtr<IDossierSpecial> ADossiersSpeciaux,
     IPtr<IGestionnaireMiseAjourFichiers> AGestionnaire,
     IPtr<IFournisseurUrlsServeur> AFournisseurUrls)
-    : TParametresDelegationDe(std::move(AAccesseurEspaces)),
+    : TParametresDelegationDe(std::move(AAccesseurEspaces), daWsFed, AIdParametres, ANom,
+                              AIdSourceIdentifiant),
       FFournisseurUrls(std::move(AFournisseurUrls)),
       FLien(std::move(AGestionnaire), std::move(ADossiersSpeciaux), this) {
-  FProtocole = daWsFed;
-  FIdParametres = AIdParametres;
-  FNom = String(ANom);
-  FIdSourceIdentifiant = AIdSourceIdentifiant;
   FLien.Inscrire(FIdParametres, kFormatCopie, FIdParametres);
 }
 
@@ -60,9 +57,7 @@ void TParametresDelegationWsFed::SetParamAuthWsFed(const TypeParamAuthWsFed& AVa
 void TParametresDelegationWsFed::SurReponseMiseAJour(const TGUID& AIdentifiant,
                                                      bool AAMettreAJour) {
   if (AIdentifiant != FIdParametres) return;
-  const bool premiere = FCheminMetadata.empty();
-  FCheminMetadata = FLien.Chemin(FIdParametres);
-  if (premiere || AAMettreAJour)
+  if (FLien.RelireChemin(FIdParametres, AAMettreAJour, FCheminMetadata))
     Interpreter();
   else
     FStatutContactServeur = scs_Contacte;

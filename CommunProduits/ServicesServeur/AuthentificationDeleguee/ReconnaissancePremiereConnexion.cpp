@@ -42,18 +42,6 @@ String NomParDefaut(size_t AAttribut) {
   return ChargerChaine(*kNoms[AAttribut]);
 }
 
-std::vector<String> Decouper(StringView ATexte) {
-  std::vector<String> valeurs;
-  size_t debut = 0;
-  while (true) {
-    const size_t fin = ATexte.find(u';', debut);
-    valeurs.emplace_back(ATexte.substr(debut, fin == StringView::npos ? StringView::npos
-                                                                        : fin - debut));
-    if (fin == StringView::npos) return valeurs;
-    debut = fin + 1;
-  }
-}
-
 uint8_t IntegrateurDepuisTexte(StringView ATexte) {
   return ATexte == kIntegrateurs[kIntegrateurKosmos] ? kIntegrateurKosmos : kIntegrateurAucun;
 }
@@ -88,12 +76,12 @@ bool MemesFiltres(const TypeFiltresCategories& A, const TypeFiltresCategories& B
 TReconnaissancePremiereConnexion::TReconnaissancePremiereConnexion() : TImplemente(true) {
   for (size_t attribut = 0; attribut < FNomsAttributs.size(); ++attribut)
     FNomsAttributs[attribut] = NomParDefaut(attribut);
-  FFiltresCategories[puProfesseurs].Valeurs = Decouper(u"National_3");
-  FFiltresCategories[puEleves].Valeurs = Decouper(u"National_1");
-  FFiltresCategories[puParents].Valeurs = Decouper(u"National_2");
-  FFiltresCategories[puInspecteurs].Valeurs = Decouper(u"National_7");
+  FFiltresCategories[puProfesseurs].Valeurs = DecouperListe(u"National_3");
+  FFiltresCategories[puEleves].Valeurs = DecouperListe(u"National_1");
+  FFiltresCategories[puParents].Valeurs = DecouperListe(u"National_2");
+  FFiltresCategories[puInspecteurs].Valeurs = DecouperListe(u"National_7");
   FFiltresCategories[puPersonnelsAdministratifs].Valeurs =
-      Decouper(u"National_4;National_5;National_6");
+      DecouperListe(u"National_4;National_5;National_6");
 }
 
 void TReconnaissancePremiereConnexion::SetNomsAttributs(const TypeNomsAttributs& AValeur) {

@@ -6,47 +6,14 @@
 #include <vector>
 
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
-#include "CommunProduits/Objets/TypeInfo/Ensembles.h"
 #include "CommunProduits/Plateforme/DocumentXml.h"
+#include "CommunProduits/Securite/Droits/UtilitaireAuthentification.h"
 #include "CommunProduits/Serialisation/FormatsSerialisation.h"
 
 // How a person logging in through a delegation for the first time is linked to a user of the
 // server's base: the mode, the provider's attribute names and the values telling each category.
 
-enum TypeModePremiereConnexion : uint8_t {
-  mpcChercherParIdentite,
-  mpcChercherParIdProduit,
-  mpcDoubleAuth,
-  mpcRefuserAcces
-};
-KZ_DECRIRE_ENUMERATION(TypeModePremiereConnexion, mpcChercherParIdentite, mpcChercherParIdProduit,
-                       mpcDoubleAuth, mpcRefuserAcces)
-
-enum TypeAttributUtilisateur : uint8_t {
-  auLogin,
-  auCategories,
-  auNom,
-  auPrenom,
-  auDateNaissance,
-  auCodePostal,
-  auIdProduit
-};
 using TypeNomsAttributs = std::array<String, auIdProduit + 1>;
-
-enum TypeProfilUtilisateur : uint8_t {
-  puInconnu,
-  puProfesseurs,
-  puEleves,
-  puParents,
-  puMaitresDeStage,
-  puInspecteurs,
-  puPersonnelsAdministratifs,
-  puPersonnelsTechniques
-};
-KZ_DECRIRE_ENUMERATION(TypeProfilUtilisateur, puInconnu, puProfesseurs, puEleves, puParents,
-                       puMaitresDeStage, puInspecteurs, puPersonnelsAdministratifs,
-                       puPersonnelsTechniques)
-using TypeProfilsUtilisateur = TEnsembleDe<TypeProfilUtilisateur>;
 
 struct TypeFiltreValeursAttribut {
   std::vector<String> Valeurs;
