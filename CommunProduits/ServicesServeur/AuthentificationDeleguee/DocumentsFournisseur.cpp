@@ -8,6 +8,20 @@
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 
 KZ_CHAINE_RESSOURCE(DocumentsFournisseur, ErreurLecture, u"Erreur Lecture Fichier XML");
+KZ_CHAINE_RESSOURCE(DocumentsFournisseur, DtdRefusee,
+                    u"Un document XML reçu ne peut pas déclarer de DTD");
+
+namespace {
+
+// The parser replaces the internal entities a DTD declares in attribute values; these documents
+// never need one, so a document that declares one is refused whole.
+bool DeclareUneDtd(const IDocumentXml& ADocument) {
+  for (const TNoeudXml& fils : ADocument->Noeud().Fils())
+    if (fils.Type() == TypeNoeudXml::TypeDocument) return true;
+  return false;
+}
+
+}  // namespace
 
 bool LireDocumentFournisseur(StringView ANomFichier, String& ATexte) {
   std::vector<uint8_t> octets;
@@ -26,7 +40,7 @@ IDocumentXml ChargerDocumentFournisseur(
   IDocumentXml document;
   if (LireFichierEntier(ANomFichier, octets, kTailleDocumentXmlMax) == 0)
     document = TDocumentXml::Charger(octets);
-  if (!document) throw Exception(ChargerChaine(DocumentsFournisseur_RS_ErreurLecture));
+  if (!document || DeclareUneDtd(document)) throw Exception(ChargerChaine(DocumentsFournisseur_RS_ErreurLecture));
   String declarations;
   for (const auto& [prefixe, espace] : AEspacesNoms) {
     if (!declarations.empty()) declarations += u' ';
@@ -48,5 +62,6 @@ TNoeudXml RacineDocumentTransporte(StringView ATexte) {
   const IDocumentXml document = TDocumentXml::Charger(
       std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()), &erreur);
   if (!document || !document->Racine()) throw EDOMError(erreur);
+  if (DeclareUneDtd(document)) throw EDOMError(ChargerChaine(DocumentsFournisseur_RS_DtdRefusee));
   return document->Racine();
 }

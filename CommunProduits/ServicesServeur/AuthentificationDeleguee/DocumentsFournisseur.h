@@ -10,7 +10,8 @@
 
 // Reading documents that come from outside (the local copies of identity providers' documents,
 // the record texts inside binary forms received from peers): the size cap of every file read
-// whole, and XML through the hardened parser (no DTD, no entity, no network).
+// whole, and XML through the hardened parser (no DTD loaded, no network), refused when it declares
+// a DTD, whose internal entities the parser would replace in attribute values.
 
 inline constexpr char16_t kEspaceMetadataSaml[] = u"urn:oasis:names:tc:SAML:2.0:metadata";
 inline constexpr char16_t kEspaceAssertionSaml[] = u"urn:oasis:names:tc:SAML:2.0:assertion";
@@ -26,7 +27,7 @@ inline constexpr char16_t kEspaceAdressage[] = u"http://www.w3.org/2005/08/addre
 bool LireDocumentFournisseur(StringView ANomFichier, String& ATexte);
 
 // The XML document of the file, its XPath prefixes declared; raises Exception "Erreur Lecture
-// Fichier XML" when the file cannot be read or parsed.
+// Fichier XML" when the file cannot be read or parsed, or declares a DTD.
 IDocumentXml ChargerDocumentFournisseur(StringView ANomFichier,
                                         std::initializer_list<std::pair<StringView, StringView>>
                                             AEspacesNoms);
@@ -37,7 +38,7 @@ void AjouterCertificats(const std::vector<TNoeudXml>& ANoeuds,
                         std::vector<IPtr<ICertificat>>& ACertificats);
 
 // The document element of a record's text carried in a binary form; EDOMError with the parser's
-// text when it is no XML document.
+// text when it is no XML document, or when it declares a DTD.
 TNoeudXml RacineDocumentTransporte(StringView ATexte);
 
 // Runs ALire on a provider's copy, never raising: scs_Inconnu without file name nor address,

@@ -67,10 +67,10 @@ void TParametresDelegationWsFed::AlimenterMetadata(TNoeudXml ANoeudPere,
                                                    const IPtr<ICertificat>& ACertificat) {
   TNoeudXml role =
       TXMLUtils::AjouterNoeudFilsNS(ANoeudPere, kEspaceMetadataSaml, u"RoleDescriptor");
-  role.SetAttribut(u"xmlns:xsi", kEspaceXsi);
-  role.SetAttribut(u"xmlns:fed", kEspaceFed);
   role.SetAttribut(u"xsi:type", u"fed:ApplicationServiceType");
+  role.SetAttribut(u"xmlns:fed", kEspaceFed);
   role.SetAttribut(u"protocolSupportEnumeration", kEspaceFed);
+  role.SetAttribut(u"xmlns:xsi", kEspaceXsi);
   for (const String& url : UrlsServeur(*this, FFournisseurUrls.get())) {
     // Each prefixed element declares its own namespace.
     TNoeudXml point =

@@ -89,20 +89,19 @@ TEST_F(InterpreteurMetadataSaml, UnCertificatIllisibleGardeCeQuiPrecede) {
 
 TEST_F(InterpreteurMetadataSaml, NiDtdNiEntites) {
   const String secret = FDossier.Ecrire("secret.txt", "texte-secret");
-  const std::string doctype =
-      "<!DOCTYPE md:EntityDescriptor [<!ENTITY f SYSTEM \"file://" + EnUtf8(secret) +
-      "\"><!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>";
-  std::string texte = Metadata(Descripteur(
-      "<md:SingleSignOnService Binding=\"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect\" "
-      "Location=\"https://idp/&f;&c;\"/>" + Attribut("urn:x", "&f;&c;")));
-  texte.insert(texte.find("?>") + 2, doctype);
-  const auto resultat = Lire(texte);
-  EXPECT_EQ(resultat.UrlLogin.find(u"texte-secret"), String::npos);
-  EXPECT_EQ(resultat.UrlLogin.find(u"aaaa"), String::npos);
-  for (const TypeClaim& claim : resultat.Claims) {
-    EXPECT_EQ(claim.Description.find(u"texte-secret"), String::npos);
-    EXPECT_LT(claim.Description.size(), 100u);
+  // A local file named by the DTD, then entities nested ten by ten, which the parser would expand
+  // in an attribute: a document declaring a DTD is refused.
+  for (const std::string& entites :
+       {"<!ENTITY f SYSTEM \"file://" + EnUtf8(secret) + "\">",
+        std::string("<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                    "<!ENTITY f \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">")}) {
+    std::string texte = Metadata(Descripteur(
+        "<md:SingleSignOnService Binding=\"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect\" "
+        "Location=\"https://idp/\"/>" + Attribut("urn:x", "&f;")));
+    texte.insert(texte.find("?>") + 2, "<!DOCTYPE md:EntityDescriptor [" + entites + "]>");
+    const auto resultat = Lire(texte);
+    EXPECT_EQ(resultat.ServeurWsFedContacte, scs_Erreur);
+    EXPECT_TRUE(resultat.Claims.empty());
   }
 }
 

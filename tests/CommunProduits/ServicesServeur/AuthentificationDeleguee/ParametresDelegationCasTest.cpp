@@ -166,9 +166,16 @@ TEST(ParametresDelegationCas, UnTexteQuiNEstPasDuXmlEstRefuse) {
   f.EcrireChaine(u"n");
   f.EcrireGuid(kSource);
   f.EcrireChaine(u"");
-  f.EcrireChaine(u"<Cas><LoginDirect>");
-  TPossede<TBinaryFormatter> lecteur = FormateurSur(OctetsEcrits(f));
-  EXPECT_THROW(As<IFSTout>(Cas())->Deserialiser(Binaire(lecteur), TFSTout::Classe()), EDOMError);
+  const TBytes debut = OctetsEcrits(f);
+  for (const char16_t* texte :
+       {u"<Cas><LoginDirect>", u"<!DOCTYPE Cas [<!ENTITY a \"1\">]><Cas><UrlServeurCas a=\"&a;\"/></Cas>"}) {
+    TPossede<TBinaryFormatter> ecrivainTexte = FormateurSur(debut);
+    Binaire(ecrivainTexte).GetFlux().SetPosition(debut.size());
+    Binaire(ecrivainTexte).EcrireChaine(texte);
+    TPossede<TBinaryFormatter> lecteur = FormateurSur(OctetsEcrits(Binaire(ecrivainTexte)));
+    EXPECT_THROW(As<IFSTout>(Cas())->Deserialiser(Binaire(lecteur), TFSTout::Classe()),
+                 EDOMError);
+  }
 }
 
 }  // namespace
