@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   auto formateur = CreerPossede<TBinaryFormatter>(
       TEncodage::UTF8(), std::make_unique<TFluxMemoire>(TBytes(AOctets + 1, AOctets + ATaille)));
   try {
-    As<IFSTout>(parametres)->Deserialiser(static_cast<IBinaryFormatter&>(*formateur),
-                                          TFSTout::Classe());
+    As<IFSTout>(parametres)
+        ->Deserialiser(static_cast<IBinaryFormatter&>(*formateur), TFSTout::Classe());
   } catch (const Exception&) {
     return 0;
   }

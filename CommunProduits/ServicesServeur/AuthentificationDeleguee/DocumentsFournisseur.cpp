@@ -40,7 +40,8 @@ IDocumentXml ChargerDocumentFournisseur(
   IDocumentXml document;
   if (LireFichierEntier(ANomFichier, octets, kTailleDocumentXmlMax) == 0)
     document = TDocumentXml::Charger(octets);
-  if (!document || DeclareUneDtd(document)) throw Exception(ChargerChaine(DocumentsFournisseur_RS_ErreurLecture));
+  if (!document || DeclareUneDtd(document))
+    throw Exception(ChargerChaine(DocumentsFournisseur_RS_ErreurLecture));
   String declarations;
   for (const auto& [prefixe, espace] : AEspacesNoms) {
     if (!declarations.empty()) declarations += u' ';

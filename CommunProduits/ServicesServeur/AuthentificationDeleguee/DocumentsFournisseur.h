@@ -28,9 +28,8 @@ bool LireDocumentFournisseur(StringView ANomFichier, String& ATexte);
 
 // The XML document of the file, its XPath prefixes declared; raises Exception "Erreur Lecture
 // Fichier XML" when the file cannot be read or parsed, or declares a DTD.
-IDocumentXml ChargerDocumentFournisseur(StringView ANomFichier,
-                                        std::initializer_list<std::pair<StringView, StringView>>
-                                            AEspacesNoms);
+IDocumentXml ChargerDocumentFournisseur(
+    StringView ANomFichier, std::initializer_list<std::pair<StringView, StringView>> AEspacesNoms);
 
 // The certificates whose standard Base64 DER bytes are the texts of ANoeuds, in order; one that
 // cannot be decoded raises, after those before it were appended.

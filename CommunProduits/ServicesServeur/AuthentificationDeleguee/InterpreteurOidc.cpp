@@ -31,8 +31,7 @@ using TPtrParametres = std::unique_ptr<OSSL_PARAM, TLiberationOpenSsl<OSSL_PARAM
 using TPtrGrandNombre = std::unique_ptr<BIGNUM, TLiberationOpenSsl<BN_free>>;
 
 TPtrGrandNombre GrandNombre(const TBytes& AOctets) {
-  TPtrGrandNombre nombre(
-      BN_bin2bn(AOctets.data(), static_cast<int>(AOctets.size()), nullptr));
+  TPtrGrandNombre nombre(BN_bin2bn(AOctets.data(), static_cast<int>(AOctets.size()), nullptr));
   if (!nombre) RaiserEchecOpenSsl(kAppelCreationCle, u"BN_bin2bn");
   return nombre;
 }
@@ -106,9 +105,8 @@ TJwkKeyHandle::TJwkKeyHandle(StringView AKid, bool AEstSignature, const TBytes& 
   VerifierOpenSsl(EVP_PKEY_fromdata_init(contexte.get()), kAppelCreationCle,
                   u"EVP_PKEY_fromdata_init");
   EVP_PKEY* cle = nullptr;
-  VerifierOpenSsl(
-      EVP_PKEY_fromdata(contexte.get(), &cle, EVP_PKEY_PUBLIC_KEY, parametres.get()),
-      kAppelCreationCle, u"EVP_PKEY_fromdata");
+  VerifierOpenSsl(EVP_PKEY_fromdata(contexte.get(), &cle, EVP_PKEY_PUBLIC_KEY, parametres.get()),
+                  kAppelCreationCle, u"EVP_PKEY_fromdata");
   FCle.reset(cle);
 }
 

@@ -60,8 +60,8 @@ std::unique_ptr<TableInstanciateurs> GTableInstanciateurs;
 TGUID GuidDepuisTexte(StringView ATexte) {
   const std::optional<TGUID> guid = TGUID::Analyser(ATexte);
   if (!guid)
-    throw EConvertError(Format(
-        ChargerChaine(ParametresDelegationAuthentification_RS_GuidIncorrect), {String(ATexte)}));
+    throw EConvertError(Format(ChargerChaine(ParametresDelegationAuthentification_RS_GuidIncorrect),
+                               {String(ATexte)}));
   return *guid;
 }
 
@@ -87,8 +87,8 @@ bool TParametresDelegationAuthentification::ForcerEntityId(StringView AEntityId)
   return FEntityIdForceActif;
 }
 
-void TParametresDelegationAuthentification::AjouterDecoration(
-    const TGUID& AIID, const IPtr<IInterface>& ADecoration) {
+void TParametresDelegationAuthentification::AjouterDecoration(const TGUID& AIID,
+                                                              const IPtr<IInterface>& ADecoration) {
   const IPtr<IAvecConteneur> avecConteneur = Supports<IAvecConteneur>(ADecoration);
   if (!avecConteneur) return;
   AjouterInterfaceDeleguee(AIID, avecConteneur.get());
@@ -198,8 +198,7 @@ void TParametresDelegationAuthentification::ReprendreEntityIdForce(
   ForcerEntityId(AAutre->GetEntityIdForce());
 }
 
-void TParametresDelegationAuthentification::Identifier(const TGUID& AIdParametres,
-                                                       StringView ANom,
+void TParametresDelegationAuthentification::Identifier(const TGUID& AIdParametres, StringView ANom,
                                                        const TGUID& AIdSourceIdentifiant) {
   FIdParametres = AIdParametres;
   FNom = String(ANom);
@@ -229,10 +228,9 @@ void AjouterInstanciateur(IMetaInfoClasse& AMetaInfo, const IPtr<IAvecConteneur>
 }
 
 IPtr<IParametresDelegationAuthentification>
-TFabriqueDelegationAuthentification::InstancierParametres(TypeDelegationAuthentification ADelegation,
-                                                          const TGUID& AIdParametres,
-                                                          StringView ANom,
-                                                          const TGUID& AIdSourceIdentifiant) {
+TFabriqueDelegationAuthentification::InstancierParametres(
+    TypeDelegationAuthentification ADelegation, const TGUID& AIdParametres, StringView ANom,
+    const TGUID& AIdSourceIdentifiant) {
   if (!GTableInstanciateurs || ADelegation > daOidc) return nullptr;
   const auto& instanciateur = (*GTableInstanciateurs)[ADelegation];
   if (!instanciateur) return nullptr;

@@ -179,7 +179,6 @@ class TParametresDelegationAuthentification
   }
 
  protected:
-
   IPtr<IAccesseurEspacesModesDeLogin> FAccesseurEspaces;
   String FEntityIdForce;
   bool FEntityIdForceActif = false;
@@ -272,8 +271,7 @@ class TInstanciateurParametresDelegation
 };
 
 // Adds a kind's instanciator to its class meta-information, under IInstanciateur.
-void AjouterInstanciateur(IMetaInfoClasse& AMetaInfo,
-                          const IPtr<IAvecConteneur>& AInstanciateur);
+void AjouterInstanciateur(IMetaInfoClasse& AMetaInfo, const IPtr<IAvecConteneur>& AInstanciateur);
 
 // The table of one instanciator per kind, empty unless a product fills it.
 class TFabriqueDelegationAuthentification : public TClasseNonInstanciable {

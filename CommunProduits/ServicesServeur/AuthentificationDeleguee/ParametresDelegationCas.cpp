@@ -1,7 +1,7 @@
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationCas.h"
 
-#include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/DocumentsFournisseur.h"
 
@@ -86,22 +86,20 @@ TParametresDelegationCas::TParametresDelegationCas(
     : TParametresDelegationDe(std::move(AAccesseurEspaces), daCAS, AIdParametres, ANom,
                               AIdSourceIdentifiant),
       FReconnaissance(
-          CreerReference<IReconnaissancePremiereConnexion, TReconnaissancePremiereConnexion>()) {
-}
+          CreerReference<IReconnaissancePremiereConnexion, TReconnaissancePremiereConnexion>()) {}
 
 IPtr<IMetaInfoClasse> TParametresDelegationCas::GetMetaInfoClasse() {
   return MetaInfoClasseDe<TParametresDelegationCas>();
 }
 
 void TParametresDelegationCas::RecenserInstanciateurs(IMetaInfoClasse& AMetaInfo) {
-  AjouterInstanciateur(AMetaInfo,
-                       CreerReference<IAvecConteneur, TInstanciateurParametresDelegationCas>(
-                           Classe(), nullptr));
+  AjouterInstanciateur(
+      AMetaInfo,
+      CreerReference<IAvecConteneur, TInstanciateurParametresDelegationCas>(Classe(), nullptr));
 }
 
 String TParametresDelegationCas::GetAttributLoginQualifie() {
-  return FParamAuthCas.UtiliserAttributLogin ? kEspaceCas + FParamAuthCas.AttributLogin
-                                             : String();
+  return FParamAuthCas.UtiliserAttributLogin ? kEspaceCas + FParamAuthCas.AttributLogin : String();
 }
 
 String TParametresDelegationCas::GetAttributQualifie(TypeAttributUtilisateur AAttribut) {
@@ -153,9 +151,8 @@ bool TParametresDelegationCas::VerifierProtocole(IParametresDelegationAuthentifi
          a.DirectPasDeReponse == b.DirectPasDeReponse && a.ConfigStandard == b.ConfigStandard &&
          a.UrlServeurCas == b.UrlServeurCas && a.UrlLoginCas == b.UrlLoginCas &&
          a.UrlValidationCas == b.UrlValidationCas &&
-         a.UtiliserAttributLogin == b.UtiliserAttributLogin &&
-         a.AttributLogin == b.AttributLogin && a.ActiverEMail == b.ActiverEMail &&
-         a.AdresseEMail == b.AdresseEMail;
+         a.UtiliserAttributLogin == b.UtiliserAttributLogin && a.AttributLogin == b.AttributLogin &&
+         a.ActiverEMail == b.ActiverEMail && a.AdresseEMail == b.AdresseEMail;
 }
 
 bool TParametresDelegationCas::EstMemeProtocole(IParametresDelegationAuthentification* AAutre) {

@@ -30,7 +30,8 @@ TParametresDelegationEduConnect::TParametresDelegationEduConnect(
     IPtr<IAccesseurEspacesModesDeLogin> AAccesseurEspaces,
     TypeEnvironnementDeploiement AEnvironnement)
     : TParametresDelegationDe(std::move(AAccesseurEspaces), daEduConnect, AIdParametres, ANom,
-                              AIdSourceIdentifiant), FEnvironnement(AEnvironnement) {
+                              AIdSourceIdentifiant),
+      FEnvironnement(AEnvironnement) {
   FParametresCas = Supports<IParametresDelegationAuthentificationCAS>(
       TFabriqueDelegationAuthentification::InstancierParametres(daCAS, FIdParametres, FNom,
                                                                 FIdSourceIdentifiant));

@@ -27,9 +27,9 @@ IPtr<IMetaInfoClasse> TParametresDelegationOidc::GetMetaInfoClasse() {
 }
 
 void TParametresDelegationOidc::RecenserInstanciateurs(IMetaInfoClasse& AMetaInfo) {
-  AjouterInstanciateur(AMetaInfo,
-                       CreerReference<IAvecConteneur, TInstanciateurParametresDelegationOidc>(
-                           Classe(), nullptr));
+  AjouterInstanciateur(
+      AMetaInfo,
+      CreerReference<IAvecConteneur, TInstanciateurParametresDelegationOidc>(Classe(), nullptr));
 }
 
 void TParametresDelegationOidc::InscrireCopies() {
@@ -67,8 +67,7 @@ void TParametresDelegationOidc::SetUrlWellKnown(StringView AUrl) {
   }
 }
 
-void TParametresDelegationOidc::SurReponseMiseAJour(const TGUID& AIdentifiant,
-                                                    bool AAMettreAJour) {
+void TParametresDelegationOidc::SurReponseMiseAJour(const TGUID& AIdentifiant, bool AAMettreAJour) {
   if (AIdentifiant == FIdParametres) {
     if (FLien.RelireChemin(FIdParametres, AAMettreAJour, FCheminWellKnown))
       InterpreterWellKnown();

@@ -10,8 +10,8 @@ constexpr char16_t kFormatCopie[] = u"saml_%s.xml";
 
 void AjouterServiceConsommateur(TNoeudXml ADescripteur, StringView ALiaison, StringView AUrl,
                                 int AIndex, bool AParDefaut) {
-  TNoeudXml service = TXMLUtils::AjouterNoeudFilsNS(ADescripteur, kEspaceMetadataSaml,
-                                                    u"AssertionConsumerService");
+  TNoeudXml service =
+      TXMLUtils::AjouterNoeudFilsNS(ADescripteur, kEspaceMetadataSaml, u"AssertionConsumerService");
   service.SetAttribut(u"Binding", ALiaison);
   service.SetAttribut(u"Location", AUrl);
   service.SetAttribut(u"index", Format(u"%d", {AIndex}));
@@ -37,9 +37,9 @@ IPtr<IMetaInfoClasse> TParametresDelegationSaml::GetMetaInfoClasse() {
 }
 
 void TParametresDelegationSaml::RecenserInstanciateurs(IMetaInfoClasse& AMetaInfo) {
-  AjouterInstanciateur(AMetaInfo,
-                       CreerReference<IAvecConteneur, TInstanciateurParametresDelegationSaml>(
-                           Classe(), nullptr));
+  AjouterInstanciateur(
+      AMetaInfo,
+      CreerReference<IAvecConteneur, TInstanciateurParametresDelegationSaml>(Classe(), nullptr));
 }
 
 void TParametresDelegationSaml::Interpreter() {
@@ -62,8 +62,7 @@ void TParametresDelegationSaml::SetUrlMetadataServeur(StringView AUrl) {
   }
 }
 
-void TParametresDelegationSaml::SurReponseMiseAJour(const TGUID& AIdentifiant,
-                                                    bool AAMettreAJour) {
+void TParametresDelegationSaml::SurReponseMiseAJour(const TGUID& AIdentifiant, bool AAMettreAJour) {
   if (AIdentifiant != FIdParametres) return;
   if (FLien.RelireChemin(FIdParametres, AAMettreAJour, FCheminMetadata))
     Interpreter();
@@ -79,11 +78,10 @@ void TParametresDelegationSaml::AlimenterMetadata(TNoeudXml ANoeudPere,
   descripteur.SetAttribut(u"WantAssertionsSigned", u"true");
   int index = 0;
   for (const String& url : UrlsServeur(*this, FFournisseurUrls.get())) {
-    AjouterServiceConsommateur(descripteur,
-                               u"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect", url, index,
-                               index == 0);
-    AjouterServiceConsommateur(descripteur, u"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-POST",
-                               url, index + 1, false);
+    AjouterServiceConsommateur(descripteur, u"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect",
+                               url, index, index == 0);
+    AjouterServiceConsommateur(descripteur, u"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-POST", url,
+                               index + 1, false);
     index += 2;
   }
   if (ACertificat) AjouterDescripteurCleChiffrement(descripteur, *ACertificat);

@@ -27,15 +27,14 @@ IPtr<IMetaInfoClasse> TParametresDelegationWsFed::GetMetaInfoClasse() {
 }
 
 void TParametresDelegationWsFed::RecenserInstanciateurs(IMetaInfoClasse& AMetaInfo) {
-  AjouterInstanciateur(AMetaInfo,
-                       CreerReference<IAvecConteneur, TInstanciateurParametresDelegationWsFed>(
-                           Classe(), nullptr));
+  AjouterInstanciateur(
+      AMetaInfo,
+      CreerReference<IAvecConteneur, TInstanciateurParametresDelegationWsFed>(Classe(), nullptr));
 }
 
 void TParametresDelegationWsFed::Interpreter() {
   TInterpreteurMetadataWsFed::TResultatInterpretation resultat =
-      TInterpreteurMetadataWsFed::Interpreter(FCheminMetadata,
-                                              FParamAuthWsFed.URLMetadataServeur);
+      TInterpreteurMetadataWsFed::Interpreter(FCheminMetadata, FParamAuthWsFed.URLMetadataServeur);
   FParamAuthWsFed.UrlLogin = std::move(resultat.ParamAuthWsFed.UrlLogin);
   FParamAuthWsFed.Claims = std::move(resultat.ParamAuthWsFed.Claims);
   FStatutContactServeur = resultat.ServeurWsFedContacte;
@@ -114,9 +113,10 @@ void TParametresDelegationWsFed::LireXml(TNoeudXml ANoeud, int32_t AVersion) {
   LireParamAuthWsFed(ANoeud, FParamAuthWsFed);
   if (AVersion == 2) FActif = TXMLUtils::ValeurBool(ANoeud, u"Actif", false);
   if (!FParamAuthWsFed.FEntityId.empty())
-    AjouterDecoration(IDecorationParametresAvecEntityId::IID,
-                      CreerReference<IDecorationParametresAvecEntityId,
-                                     TDecorationParametresAvecEntityId>(FParamAuthWsFed.FEntityId));
+    AjouterDecoration(
+        IDecorationParametresAvecEntityId::IID,
+        CreerReference<IDecorationParametresAvecEntityId, TDecorationParametresAvecEntityId>(
+            FParamAuthWsFed.FEntityId));
   const String& url = FParamAuthWsFed.URLMetadataServeur;
   if (url.empty() || !FLien.Gestionnaire()) return;
   FLien.Gestionnaire()->SetUrl(FIdParametres, url);

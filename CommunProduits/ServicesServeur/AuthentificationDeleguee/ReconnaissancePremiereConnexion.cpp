@@ -2,9 +2,9 @@
 
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
-#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/TypesDelegation.h"
 #include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
+#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/TypesDelegation.h"
 
 KZ_CHAINE_RESSOURCE(ReconnaissancePremiereConnexion, NomLogin, u"login");
 KZ_CHAINE_RESSOURCE(ReconnaissancePremiereConnexion, NomCategories, u"categories");
@@ -15,19 +15,23 @@ KZ_CHAINE_RESSOURCE(ReconnaissancePremiereConnexion, NomCodePostal, u"codePostal
 KZ_CHAINE_RESSOURCE(ReconnaissancePremiereConnexion, NomIdProduit, u"idVornet");
 
 const std::array<const char16_t*, puPersonnelsTechniques + 1> kElementsFiltresCategories = {
-    u"FiltresInconnu",         u"FiltresProfesseurs",
-    u"FiltresEleves",          u"FiltresParents",
-    u"FiltresMaitresDeStage",  u"FiltresInspecteurs",
-    u"FiltresPersonnelsAdministratifs", u"FiltresPersonnelsTechinques"};
+    u"FiltresInconnu",
+    u"FiltresProfesseurs",
+    u"FiltresEleves",
+    u"FiltresParents",
+    u"FiltresMaitresDeStage",
+    u"FiltresInspecteurs",
+    u"FiltresPersonnelsAdministratifs",
+    u"FiltresPersonnelsTechinques"};
 
 namespace {
 
 constexpr const char16_t* kModes[] = {u"ChercherParIdentite", u"ChercherParIdProduit",
                                       u"DoubleAuth", u"RefuserAcces"};
-constexpr const char16_t* kElementsNoms[] = {
-    u"NomAttributLogin",           u"NomAttributCategories", u"NomAttributNom",
-    u"NomAttributPrenom",          u"NomAttributDateNaissance",
-    u"NomAttributCodePostal",      u"NomAttributIdProduit"};
+constexpr const char16_t* kElementsNoms[] = {u"NomAttributLogin",         u"NomAttributCategories",
+                                             u"NomAttributNom",           u"NomAttributPrenom",
+                                             u"NomAttributDateNaissance", u"NomAttributCodePostal",
+                                             u"NomAttributIdProduit"};
 constexpr const char16_t* kIntegrateurs[] = {u"Aucun", u"Kosmos"};
 
 String NomParDefaut(size_t AAttribut) {
@@ -86,7 +90,8 @@ TReconnaissancePremiereConnexion::TReconnaissancePremiereConnexion() : TImplemen
 
 void TReconnaissancePremiereConnexion::SetNomsAttributs(const TypeNomsAttributs& AValeur) {
   for (size_t attribut = 0; attribut < FNomsAttributs.size(); ++attribut)
-    FNomsAttributs[attribut] = AValeur[attribut].empty() ? NomParDefaut(attribut) : AValeur[attribut];
+    FNomsAttributs[attribut] =
+        AValeur[attribut].empty() ? NomParDefaut(attribut) : AValeur[attribut];
 }
 
 void TReconnaissancePremiereConnexion::EcrireXml(TNoeudXml ANoeudPere) {

@@ -11,8 +11,7 @@
 
 // The outcome of the last contact with a provider's published document.
 enum TypeStatutContactServeur : uint8_t { scs_Inconnu, scs_Contacte, scs_EnCours, scs_Erreur };
-KZ_DECRIRE_ENUMERATION(TypeStatutContactServeur, scs_Inconnu, scs_Contacte, scs_EnCours,
-                       scs_Erreur)
+KZ_DECRIRE_ENUMERATION(TypeStatutContactServeur, scs_Inconnu, scs_Contacte, scs_EnCours, scs_Erreur)
 
 // One claim offered by an identity provider.
 struct TypeClaim {

@@ -32,9 +32,9 @@ const std::vector<TGenre>& Genres() {
   static const std::vector<TGenre> genres = {
       {u"TPARAMETRESDELEGATIONOIDC",
        [] {
-         auto p = CreerReference<IParametresDelegationAuthentificationOidc,
-                                 TParametresDelegationOidc>(kId, u"OIDC", kSource, nullptr,
-                                                            nullptr, nullptr);
+         auto p =
+             CreerReference<IParametresDelegationAuthentificationOidc, TParametresDelegationOidc>(
+                 kId, u"OIDC", kSource, nullptr, nullptr, nullptr);
          p->SetUrlWellKnown(u"https://idp/.well-known/openid-configuration");
          p->SetIDModeleConfig(7);
          p->SetLoginDirectPasDeReponse(true);
@@ -43,9 +43,9 @@ const std::vector<TGenre>& Genres() {
        }},
       {u"TPARAMETRESDELEGATIONSAML",
        [] {
-         auto p = CreerReference<IParametresDelegationAuthentificationSaml,
-                                 TParametresDelegationSaml>(kId, u"SAML", kSource, nullptr,
-                                                            nullptr, nullptr, nullptr);
+         auto p =
+             CreerReference<IParametresDelegationAuthentificationSaml, TParametresDelegationSaml>(
+                 kId, u"SAML", kSource, nullptr, nullptr, nullptr, nullptr);
          p->SetUrlMetadataServeur(u"https://idp/md");
          p->SetIdentifiantUnique(u"uid");
          p->SetAccesInviteSansDelegation(true);
@@ -53,9 +53,9 @@ const std::vector<TGenre>& Genres() {
        }},
       {u"TPARAMETRESDELEGATIONWSFED",
        [] {
-         auto p = CreerReference<IParametresDelegationAuthentificationWsFed,
-                                 TParametresDelegationWsFed>(kId, u"ADFS", kSource, nullptr,
-                                                             nullptr, nullptr, nullptr);
+         auto p =
+             CreerReference<IParametresDelegationAuthentificationWsFed, TParametresDelegationWsFed>(
+                 kId, u"ADFS", kSource, nullptr, nullptr, nullptr, nullptr);
          TypeParamAuthWsFed param;
          param.URLMetadataServeur = u"https://adfs/md";
          param.NamespacesAttributs[auwfPrenom] = u"urn:prenom";
@@ -66,8 +66,9 @@ const std::vector<TGenre>& Genres() {
        }},
       {u"TPARAMETRESDELEGATIONCAS",
        [] {
-         auto p = CreerReference<IParametresDelegationAuthentificationCAS,
-                                 TParametresDelegationCas>(kId, u"CAS", kSource, nullptr);
+         auto p =
+             CreerReference<IParametresDelegationAuthentificationCAS, TParametresDelegationCas>(
+                 kId, u"CAS", kSource, nullptr);
          TypeParamAuthCas param;
          param.UrlServeurCas = u"https://cas";
          param.ErreursAEnvoyer = {eCAS_TicketManquant, eEduConnect_ErreurVesk};
@@ -117,9 +118,10 @@ TEST_F(EnregistrementDelegations, UnSecondAppelNeChangeRien) {
   EnregistrerMetaInfoParametresDelegation();
   for (size_t i = 0; i < Genres().size(); ++i) {
     ASSERT_TRUE(avant[i]) << EnUtf8(Genres()[i].NomMetaInfo);
-    EXPECT_EQ(Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(Genres()[i].NomMetaInfo))
-                  .get(),
-              avant[i]);
+    EXPECT_EQ(
+        Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(Genres()[i].NomMetaInfo))
+            .get(),
+        avant[i]);
   }
 }
 

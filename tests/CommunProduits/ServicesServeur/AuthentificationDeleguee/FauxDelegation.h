@@ -16,7 +16,8 @@ inline constexpr TGUID kId{"{11111111-2222-3333-4444-555555555555}"};
 inline constexpr TGUID kSource{"{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}"};
 
 // Spaces named "E<ordinal>"; any other name raises.
-class TAccesseurEspacesEssai : public TImplemente<TObjetInterfacable, IAccesseurEspacesModesDeLogin> {
+class TAccesseurEspacesEssai
+    : public TImplemente<TObjetInterfacable, IAccesseurEspacesModesDeLogin> {
  public:
   KZ_CLASSE(TAccesseurEspacesEssai, TObjetInterfacable)
   TAccesseurEspacesEssai() : TImplemente(true) {}
@@ -32,7 +33,8 @@ class TAccesseurEspacesEssai : public TImplemente<TObjetInterfacable, IAccesseur
 class TDossierSpecialEssai : public TImplemente<TObjetInterfacable, IDossierSpecial> {
  public:
   KZ_CLASSE(TDossierSpecialEssai, TObjetInterfacable)
-  explicit TDossierSpecialEssai(String ADossier) : TImplemente(true), FDossier(std::move(ADossier)) {}
+  explicit TDossierSpecialEssai(String ADossier)
+      : TImplemente(true), FDossier(std::move(ADossier)) {}
 
   String CheminDossier(TypeBaseDossierSpecial, TypeNiveauDossierSpecial, uint8_t,
                        StringView) override {

@@ -6,7 +6,8 @@
 
 namespace {
 
-std::string Metadata(const std::string& ADescripteurs, const std::string& ARacine = "EntityDescriptor") {
+std::string Metadata(const std::string& ADescripteurs,
+                     const std::string& ARacine = "EntityDescriptor") {
   return "<?xml version=\"1.0\"?><md:" + ARacine +
          " xmlns:md=\"urn:oasis:names:tc:SAML:2.0:metadata\" "
          "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
@@ -21,9 +22,8 @@ std::string Descripteur(const std::string& AContenu,
 }
 
 std::string Certificat(const std::string& AUsage, const std::string& ATexte) {
-  return "<md:KeyDescriptor use=\"" + AUsage +
-         "\"><ds:KeyInfo><ds:X509Data><ds:X509Certificate>" + ATexte +
-         "</ds:X509Certificate></ds:X509Data></ds:KeyInfo></md:KeyDescriptor>";
+  return "<md:KeyDescriptor use=\"" + AUsage + "\"><ds:KeyInfo><ds:X509Data><ds:X509Certificate>" +
+         ATexte + "</ds:X509Certificate></ds:X509Data></ds:KeyInfo></md:KeyDescriptor>";
 }
 
 std::string Attribut(const std::string& ANom, const std::string& ADescription) {
@@ -49,8 +49,8 @@ TEST_F(InterpreteurMetadataSaml, UnDescripteurComplet) {
   const auto resultat = Lire(Metadata(Descripteur(
       std::string(kConnexions) + Certificat("encryption", "illisible") +
       Certificat("signing", certificat) + Attribut("urn:p", "Prenom") + Attribut("urn:n", "Nom") +
-      Attribut("urn:c", "Courriel") + Attribut("urn:m", "mail") + "<saml:Attribute FriendlyName=\"X\"/>" +
-      "<saml:Attribute Name=\"urn:sans\"/>")));
+      Attribut("urn:c", "Courriel") + Attribut("urn:m", "mail") +
+      "<saml:Attribute FriendlyName=\"X\"/>" + "<saml:Attribute Name=\"urn:sans\"/>")));
   EXPECT_EQ(resultat.ServeurWsFedContacte, scs_Contacte);
   EXPECT_EQ(resultat.UrlLogin, u"https://idp/redirect");
   EXPECT_EQ(resultat.CertificatsSignature.size(), 1u);
@@ -79,9 +79,8 @@ TEST_F(InterpreteurMetadataSaml, DocumentsSansDescripteurUtilisable) {
 }
 
 TEST_F(InterpreteurMetadataSaml, UnCertificatIllisibleGardeCeQuiPrecede) {
-  const auto resultat = Lire(Metadata(Descripteur(std::string(kConnexions) +
-                                                  Certificat("signing", "AAAA") +
-                                                  Attribut("urn:n", "Nom"))));
+  const auto resultat = Lire(Metadata(Descripteur(
+      std::string(kConnexions) + Certificat("signing", "AAAA") + Attribut("urn:n", "Nom"))));
   EXPECT_EQ(resultat.ServeurWsFedContacte, scs_Erreur);
   EXPECT_EQ(resultat.UrlLogin, u"https://idp/redirect");
   EXPECT_TRUE(resultat.Claims.empty());
@@ -97,7 +96,8 @@ TEST_F(InterpreteurMetadataSaml, NiDtdNiEntites) {
                     "<!ENTITY f \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">")}) {
     std::string texte = Metadata(Descripteur(
         "<md:SingleSignOnService Binding=\"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect\" "
-        "Location=\"https://idp/\"/>" + Attribut("urn:x", "&f;")));
+        "Location=\"https://idp/\"/>" +
+        Attribut("urn:x", "&f;")));
     texte.insert(texte.find("?>") + 2, "<!DOCTYPE md:EntityDescriptor [" + entites + "]>");
     const auto resultat = Lire(texte);
     EXPECT_EQ(resultat.ServeurWsFedContacte, scs_Erreur);

@@ -13,8 +13,8 @@ std::string Federation(const std::string& AType, const std::string& AContenu) {
          "xmlns:auth=\"http://docs.oasis-open.org/wsfed/authorization/200706\" "
          "xmlns:wsa=\"http://www.w3.org/2005/08/addressing\" "
          "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\">"
-         "<RoleDescriptor xsi:type=\"" + AType + "\">" + AContenu +
-         "</RoleDescriptor></EntityDescriptor>";
+         "<RoleDescriptor xsi:type=\"" +
+         AType + "\">" + AContenu + "</RoleDescriptor></EntityDescriptor>";
 }
 
 std::string Type(const std::string& AUri, const std::string& ADescription) {
@@ -27,8 +27,8 @@ constexpr char kPointDAcces[] =
     "</wsa:Address></wsa:EndpointReference></fed:PassiveRequestorEndpoint>";
 
 std::string Certificat(const std::string& ATexte) {
-  return "<KeyDescriptor use=\"signing\"><ds:KeyInfo><ds:X509Data><ds:X509Certificate>" +
-         ATexte + "</ds:X509Certificate></ds:X509Data></ds:KeyInfo></KeyDescriptor>";
+  return "<KeyDescriptor use=\"signing\"><ds:KeyInfo><ds:X509Data><ds:X509Certificate>" + ATexte +
+         "</ds:X509Certificate></ds:X509Data></ds:KeyInfo></KeyDescriptor>";
 }
 
 class InterpreteurMetadataWsFed : public ::testing::Test {
@@ -42,16 +42,16 @@ class InterpreteurMetadataWsFed : public ::testing::Test {
 TEST_F(InterpreteurMetadataWsFed, UnRoleDeServiceDeJetons) {
   const auto resultat = Lire(Federation(
       "fed:SecurityTokenServiceType",
-      kPointDAcces + Certificat(EnUtf8(CertificatEssaiBase64())) +
-          "<fed:ClaimTypesOffered>" + Type("urn:b", "b") + Type("urn:A", "A") +
-          Type("urn:a", "a") + "<auth:ClaimType><auth:Description>sans uri</auth:Description>"
+      kPointDAcces + Certificat(EnUtf8(CertificatEssaiBase64())) + "<fed:ClaimTypesOffered>" +
+          Type("urn:b", "b") + Type("urn:A", "A") + Type("urn:a", "a") +
+          "<auth:ClaimType><auth:Description>sans uri</auth:Description>"
           "</auth:ClaimType><auth:ClaimType Uri=\"urn:vide\"/></fed:ClaimTypesOffered>"));
   EXPECT_EQ(resultat.ServeurWsFedContacte, scs_Contacte);
   EXPECT_EQ(resultat.ParamAuthWsFed.UrlLogin, u"https://adfs/ls");
   EXPECT_EQ(resultat.CertificatsSignature.size(), 1u);
   EXPECT_EQ(resultat.ParamAuthWsFed.Claims,
-            (std::vector<TypeClaim>{{u"urn:vide", u""}, {u"urn:A", u"A"}, {u"urn:a", u"a"},
-                                    {u"urn:b", u"b"}}));
+            (std::vector<TypeClaim>{
+                {u"urn:vide", u""}, {u"urn:A", u"A"}, {u"urn:a", u"a"}, {u"urn:b", u"b"}}));
 }
 
 TEST_F(InterpreteurMetadataWsFed, CasSansResultat) {
@@ -66,8 +66,8 @@ TEST_F(InterpreteurMetadataWsFed, CasSansResultat) {
 }
 
 TEST_F(InterpreteurMetadataWsFed, UnCertificatIllisibleGardeLAdresse) {
-  const auto resultat = Lire(Federation("fed:SecurityTokenServiceType",
-                                        kPointDAcces + Certificat("@@pas du base64@@")));
+  const auto resultat = Lire(
+      Federation("fed:SecurityTokenServiceType", kPointDAcces + Certificat("@@pas du base64@@")));
   EXPECT_EQ(resultat.ServeurWsFedContacte, scs_Erreur);
   EXPECT_EQ(resultat.ParamAuthWsFed.UrlLogin, u"https://adfs/ls");
 }

@@ -54,7 +54,8 @@ class InterpreteurOidc : public ::testing::Test {
     FCles->Dossier = d;
     FDossierCles->Ecrire("donnees.txt", "en-tete.charge utile");
     const std::string commandes =
-        "cd '" + d + "' && openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 "
+        "cd '" + d +
+        "' && openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 "
         "-out k.pem 2>/dev/null && openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 "
         "-pkeyopt rsa_keygen_pubexp:3 -out k3.pem 2>/dev/null && "
         "openssl rsa -in k.pem -noout -modulus > n.txt && "
@@ -81,8 +82,7 @@ class InterpreteurOidc : public ::testing::Test {
   }
 
   std::string Cle(const std::string& AMembres) { return "{" + AMembres + "}"; }
-  std::string CleRsa(const std::string& AKid, const std::string& AUse,
-                     const std::string& AN = {}) {
+  std::string CleRsa(const std::string& AKid, const std::string& AUse, const std::string& AN = {}) {
     return Cle("\"kid\":\"" + AKid + "\",\"use\":\"" + AUse + "\",\"alg\":\"RS256\",\"n\":\"" +
                (AN.empty() ? FCles->N : AN) + "\",\"e\":\"AQAB\"");
   }
@@ -100,8 +100,9 @@ TDossierEssai* InterpreteurOidc::FDossierCles = nullptr;
 
 TEST_F(InterpreteurOidc, DocumentDeDecouverte) {
   EXPECT_EQ(TInterpreteurOidc::InterpreterWellKnown(u"", u"").ServeurContacte, scs_Inconnu);
-  EXPECT_EQ(TInterpreteurOidc::InterpreterWellKnown(FDossier.Chemin() + u"absent", u"").ServeurContacte,
-            scs_Erreur);
+  EXPECT_EQ(
+      TInterpreteurOidc::InterpreterWellKnown(FDossier.Chemin() + u"absent", u"").ServeurContacte,
+      scs_Erreur);
 
   const auto resultat = TInterpreteurOidc::InterpreterWellKnown(
       FDossier.Ecrire("wk.json",
@@ -122,8 +123,8 @@ TEST_F(InterpreteurOidc, DocumentDeDecouverte) {
     EXPECT_EQ(illisible.ServeurContacte, scs_Erreur) << texte;
     EXPECT_EQ(illisible.Issuer, u"");
   }
-  const auto sansClaims =
-      TInterpreteurOidc::InterpreterWellKnown(FDossier.Ecrire("c.json", "{\"claims_supported\":1}"), u"");
+  const auto sansClaims = TInterpreteurOidc::InterpreterWellKnown(
+      FDossier.Ecrire("c.json", "{\"claims_supported\":1}"), u"");
   EXPECT_EQ(sansClaims.ServeurContacte, scs_Contacte);
   EXPECT_TRUE(sansClaims.Claims.empty());
 }

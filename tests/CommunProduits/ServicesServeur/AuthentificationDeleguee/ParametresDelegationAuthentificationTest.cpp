@@ -9,7 +9,6 @@
 
 namespace {
 
-
 IPtr<IParametresDelegationAuthentification> Oidc(
     IPtr<IAccesseurEspacesModesDeLogin> AAccesseur = nullptr) {
   return CreerReference<IParametresDelegationAuthentification, TParametresDelegationOidc>(
@@ -28,7 +27,8 @@ TEST(ParametresDelegationAuthentification, UnResumeNEcritQueLesAttributsDansLeur
   parametres->SetModes({ML_RovOzozezad, ML_ModeAdministratif});
   parametres->AjouterDecoration(
       IDecorationParametresAvecEntityId::IID,
-      CreerReference<IDecorationParametresAvecEntityId, TDecorationParametresAvecEntityId>(u"urn:decoration"));
+      CreerReference<IDecorationParametresAvecEntityId, TDecorationParametresAvecEntityId>(
+          u"urn:decoration"));
 
   TNoeudXml noeud = NouvelElement();
   parametres->EcrireXml(noeud, false);
@@ -89,8 +89,8 @@ TEST(ParametresDelegationAuthentification, LectureDesAttributs) {
                  "Modes=\"ML_ModeEnseignant  x ML_RovOzozezad\"/>"),
       3);
   EXPECT_EQ(parametres->GetModes(), TypeModesDeLogin({ML_ModeEnseignant, ML_RovOzozezad}));
-  EXPECT_EQ(parametres->GetEspaces(), TypeOrdinauxEspaces({TypeOrdinalEspace{3},
-                                                           TypeOrdinalEspace{200}}));
+  EXPECT_EQ(parametres->GetEspaces(),
+            TypeOrdinauxEspaces({TypeOrdinalEspace{3}, TypeOrdinalEspace{200}}));
   EXPECT_TRUE(parametres->GetActif());
   EXPECT_EQ(parametres->GetProtocole(), daOidc);
 }
@@ -148,7 +148,8 @@ TEST(ParametresDelegationAuthentification, LaFormeBinaireCommenceParLesCinqValeu
 }
 
 TEST(ParametresDelegationAuthentification, LaFabriqueNeDonneQueCeQuiEstRecense) {
-  EXPECT_FALSE(TFabriqueDelegationAuthentification::InstancierParametres(daOidc, kId, u"x", kSource));
+  EXPECT_FALSE(
+      TFabriqueDelegationAuthentification::InstancierParametres(daOidc, kId, u"x", kSource));
   TFabriqueDelegationAuthentification::Recenser(
       daOidc, CreerReference<IInstanciateurParametresDelegationAuthentification,
                              TInstanciateurParametresDelegationOidc>(
@@ -159,14 +160,16 @@ TEST(ParametresDelegationAuthentification, LaFabriqueNeDonneQueCeQuiEstRecense) 
   ASSERT_TRUE(parametres);
   EXPECT_EQ(parametres->GetIdParametres(), kId);
   EXPECT_EQ(parametres->GetProtocole(), daOidc);
-  EXPECT_FALSE(TFabriqueDelegationAuthentification::InstancierParametres(daCAS, kId, u"x", kSource));
+  EXPECT_FALSE(
+      TFabriqueDelegationAuthentification::InstancierParametres(daCAS, kId, u"x", kSource));
 }
 
 TEST(ParametresDelegationAuthentification, UneDecorationRepondParLObjet) {
   const auto parametres = Oidc();
   parametres->AjouterDecoration(
       IDecorationParametresAvecEntityId::IID,
-      CreerReference<IDecorationParametresAvecEntityId, TDecorationParametresAvecEntityId>(u"urn:d"));
+      CreerReference<IDecorationParametresAvecEntityId, TDecorationParametresAvecEntityId>(
+          u"urn:d"));
   const auto decoration = Supports<IDecorationParametresAvecEntityId>(parametres);
   ASSERT_TRUE(decoration);
   EXPECT_EQ(decoration->GetEntityId(), u"urn:d");

@@ -56,8 +56,10 @@ TEST(ParametresDelegationCas, VersionDeuxEtAttributsQualifies) {
   const auto cas = Cas();
   const std::string attributs =
       "Protocole=\"daCAS\" Id=\"{11111111-2222-3333-4444-555555555555}\" Nom=\"n\"";
-  cas->LireXml(ElementXml("<D " + attributs + "><ActiverAuth>true</ActiverAuth>"
-                          "<AttributLogin>uid</AttributLogin></D>"), 2);
+  cas->LireXml(ElementXml("<D " + attributs +
+                          "><ActiverAuth>true</ActiverAuth>"
+                          "<AttributLogin>uid</AttributLogin></D>"),
+               2);
   EXPECT_TRUE(cas->GetActif());
   EXPECT_EQ(cas->GetAttributLoginQualifie(), u"");
   TypeParamAuthCas param = cas->GetParamAuthCas();
@@ -97,8 +99,9 @@ TEST(ParametresDelegationCas, MemeProtocole) {
     b->SetParamAuthCas(p);
     EXPECT_EQ(a->EstMemeProtocole(b.get()), c.Meme) << EnUtf8(c.ServeurA) << EnUtf8(c.LoginA);
   }
-  const auto oidc = CreerReference<IParametresDelegationAuthentification, TParametresDelegationOidc>(
-      kId, u"o", kSource, nullptr, nullptr, nullptr);
+  const auto oidc =
+      CreerReference<IParametresDelegationAuthentification, TParametresDelegationOidc>(
+          kId, u"o", kSource, nullptr, nullptr, nullptr);
   EXPECT_FALSE(Cas()->EstMemeProtocole(oidc.get()));
   EXPECT_THROW(Cas()->VerifierProtocole(oidc.get()), Exception);
 }
@@ -168,13 +171,13 @@ TEST(ParametresDelegationCas, UnTexteQuiNEstPasDuXmlEstRefuse) {
   f.EcrireChaine(u"");
   const TBytes debut = OctetsEcrits(f);
   for (const char16_t* texte :
-       {u"<Cas><LoginDirect>", u"<!DOCTYPE Cas [<!ENTITY a \"1\">]><Cas><UrlServeurCas a=\"&a;\"/></Cas>"}) {
+       {u"<Cas><LoginDirect>",
+        u"<!DOCTYPE Cas [<!ENTITY a \"1\">]><Cas><UrlServeurCas a=\"&a;\"/></Cas>"}) {
     TPossede<TBinaryFormatter> ecrivainTexte = FormateurSur(debut);
     Binaire(ecrivainTexte).GetFlux().SetPosition(debut.size());
     Binaire(ecrivainTexte).EcrireChaine(texte);
     TPossede<TBinaryFormatter> lecteur = FormateurSur(OctetsEcrits(Binaire(ecrivainTexte)));
-    EXPECT_THROW(As<IFSTout>(Cas())->Deserialiser(Binaire(lecteur), TFSTout::Classe()),
-                 EDOMError);
+    EXPECT_THROW(As<IFSTout>(Cas())->Deserialiser(Binaire(lecteur), TFSTout::Classe()), EDOMError);
   }
 }
 

@@ -18,7 +18,8 @@ IPtr<IParametresDelegationAuthentificationEduConnect> EduConnect(
 // A CAS instanciator in the factory for the test's life, and the hub option restored after.
 class ParametresDelegationEduConnect : public ::testing::Test {
  protected:
-  ParametresDelegationEduConnect() : FOption(OptionsCommunProduits().HubDelegationAuthentification) {
+  ParametresDelegationEduConnect()
+      : FOption(OptionsCommunProduits().HubDelegationAuthentification) {
     TFabriqueDelegationAuthentification::Recenser(
         daCAS, CreerReference<IInstanciateurParametresDelegationAuthentification,
                               TInstanciateurParametresDelegationCas>(

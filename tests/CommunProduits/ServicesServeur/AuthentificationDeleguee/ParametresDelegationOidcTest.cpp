@@ -6,7 +6,6 @@
 
 namespace {
 
-
 class ParametresDelegationOidc : public ::testing::Test {
  protected:
   ParametresDelegationOidc()
@@ -16,9 +15,9 @@ class ParametresDelegationOidc : public ::testing::Test {
   }
 
   IPtr<IParametresDelegationAuthentificationOidc> Nouveaux() {
-    auto parametres = CreerReference<IParametresDelegationAuthentificationOidc,
-                                     TParametresDelegationOidc>(kId, u"OIDC", kSource, nullptr,
-                                                                FGestionnaire, FDossiers);
+    auto parametres =
+        CreerReference<IParametresDelegationAuthentificationOidc, TParametresDelegationOidc>(
+            kId, u"OIDC", kSource, nullptr, FGestionnaire, FDossiers);
     // The key set's identifier, named as the registration shows it.
     const String& inscription = FGestionnaire->Appels.back();
     FGestionnaire->Noms[*TGUID::Analyser(inscription.substr(16, 38))] = u"jwks";
@@ -68,9 +67,10 @@ TEST_F(ParametresDelegationOidc, AdresseDeDecouverteEtNotifications) {
 
   // The first copy is read, and the key set's address handed over at once.
   FGestionnaire->Appels.clear();
-  FGestionnaire->Chemins[kId] = FDossier.Ecrire(
-      "wk.json", "{\"issuer\":\"https://idp\",\"jwks_uri\":\"https://idp/jwks\","
-                 "\"claims_supported\":[\"sub\"]}");
+  FGestionnaire->Chemins[kId] =
+      FDossier.Ecrire("wk.json",
+                      "{\"issuer\":\"https://idp\",\"jwks_uri\":\"https://idp/jwks\","
+                      "\"claims_supported\":[\"sub\"]}");
   FGestionnaire->Repondre(kId, false);
   EXPECT_EQ(parametres->GetIssuer(), u"https://idp");
   EXPECT_EQ(parametres->GetStatutContactServeur(), scs_Contacte);
@@ -96,7 +96,8 @@ TEST_F(ParametresDelegationOidc, ViderLAdresseOublieCeQuiAEteAppris) {
   const auto parametres = Nouveaux();
   parametres->SetUrlWellKnown(u"https://idp/wk");
   FGestionnaire->Chemins[kId] = FDossier.Ecrire(
-      "wk.json", "{\"issuer\":\"i\",\"jwks_uri\":\"https://idp/jwks\",\"claims_supported\":[\"a\"]}");
+      "wk.json",
+      "{\"issuer\":\"i\",\"jwks_uri\":\"https://idp/jwks\",\"claims_supported\":[\"a\"]}");
   FGestionnaire->Chemins[IdJwks()] = FDossier.Ecrire("jwks.json", "{\"keys\":[]}");
   FGestionnaire->Repondre(kId, true);
   FGestionnaire->Repondre(IdJwks(), true);

@@ -68,13 +68,13 @@ TEST_F(ParametresDelegationSaml, AppelsAuGestionnaire) {
   EXPECT_EQ(parametres->GetUrlLogin(), u"");
   EXPECT_EQ(parametres->GetStatutContactServeur(), scs_Inconnu);
   parametres.Vider();
-  EXPECT_EQ(FGestionnaire->Appels,
-            (std::vector<String>{
-                u"Abonner",
-                u"InscrireFichier id saml_{11111111-2222-3333-4444-555555555555}.xml " +
-                    FDossier.Chemin() + u" '' '' 0 1",
-                u"SetUrls id [https://idp/md]", u"MettreAJourMaintenant id", u"SetUrls id []",
-                u"Desabonner"}));
+  EXPECT_EQ(
+      FGestionnaire->Appels,
+      (std::vector<String>{u"Abonner",
+                           u"InscrireFichier id saml_{11111111-2222-3333-4444-555555555555}.xml " +
+                               FDossier.Chemin() + u" '' '' 0 1",
+                           u"SetUrls id [https://idp/md]", u"MettreAJourMaintenant id",
+                           u"SetUrls id []", u"Desabonner"}));
 }
 
 TEST_F(ParametresDelegationSaml, SansGestionnaireRienNEstDemande) {
@@ -97,10 +97,10 @@ TEST_F(ParametresDelegationSaml, XmlCompletEtResume) {
   parametres->EcrireXml(complet, true);
   std::vector<String> noms;
   for (const TNoeudXml& fils : complet.Fils()) noms.push_back(fils.Nom());
-  EXPECT_EQ(noms, (std::vector<String>{u"IdSourceIdentifiant", u"URLMetadataServeur",
-                                       u"LoginDirect", u"LoginDirectToutLeTemps",
-                                       u"LoginDirectPasDeReponse", u"IdentifiantUnique",
-                                       u"AccesInvite"}));
+  EXPECT_EQ(noms,
+            (std::vector<String>{u"IdSourceIdentifiant", u"URLMetadataServeur", u"LoginDirect",
+                                 u"LoginDirectToutLeTemps", u"LoginDirectPasDeReponse",
+                                 u"IdentifiantUnique", u"AccesInvite"}));
   const auto relus = Nouveaux();
   relus->LireXml(complet, 3);
   EXPECT_EQ(relus->GetIdentifiantUnique(), u"uid");
@@ -131,7 +131,8 @@ TEST_F(ParametresDelegationSaml, FragmentsDeMetadata) {
     EXPECT_EQ(services[i].Attribut(u"index"), i == 0 ? u"0" : u"1");
     EXPECT_EQ(services[i].Attribut(u"isDefault"), i == 0 ? u"true" : u"false");
   }
-  EXPECT_EQ(services[0].Attribut(u"Binding"), u"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect");
+  EXPECT_EQ(services[0].Attribut(u"Binding"),
+            u"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect");
   EXPECT_EQ(services[1].Attribut(u"Binding"), u"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-POST");
   const TNoeudXml cle = une.SelectionnerPremier(u"*/*[local-name()='KeyDescriptor']");
   ASSERT_TRUE(cle);

@@ -130,13 +130,14 @@ TEST_F(ParametresDelegationWsFed, CopieLocaleEtSuppression) {
   EXPECT_TRUE(wsfed->EstSupprime());
   EXPECT_FALSE(FichierExiste(copie));
   wsfed->Supprimer();
-  EXPECT_EQ(FGestionnaire->Appels,
-            (std::vector<String>{
-                u"Abonner",
-                u"InscrireFichier id federationmetadata_{11111111-2222-3333-4444-555555555555}.xml " +
-                    FDossier.Chemin() + u" '' '' 0 1",
-                u"SetUrls id [https://adfs/md]", u"MettreAJourMaintenant id",
-                u"DesinscrireFichier id", u"DesinscrireFichier id"}));
+  EXPECT_EQ(
+      FGestionnaire->Appels,
+      (std::vector<String>{
+          u"Abonner",
+          u"InscrireFichier id federationmetadata_{11111111-2222-3333-4444-555555555555}.xml " +
+              FDossier.Chemin() + u" '' '' 0 1",
+          u"SetUrls id [https://adfs/md]", u"MettreAJourMaintenant id", u"DesinscrireFichier id",
+          u"DesinscrireFichier id"}));
 }
 
 }  // namespace

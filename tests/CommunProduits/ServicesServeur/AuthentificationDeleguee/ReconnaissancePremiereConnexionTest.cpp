@@ -46,8 +46,9 @@ TEST(ReconnaissancePremiereConnexion, LectureDUnElementIncomplet) {
   EXPECT_EQ(filtres[puParents].Valeurs, (std::vector<String>{u"P1", u"P2"}));
   EXPECT_EQ(reconnaissance->GetIdentifiantIntegrateur(), kIntegrateurKosmos);
 
-  reconnaissance->LireXml(ElementXml("<D><ModePremiereConnexion>refuseracces</ModePremiereConnexion>"
-                                     "<IdentifiantIntegrateur>kosmos</IdentifiantIntegrateur></D>"));
+  reconnaissance->LireXml(
+      ElementXml("<D><ModePremiereConnexion>refuseracces</ModePremiereConnexion>"
+                 "<IdentifiantIntegrateur>kosmos</IdentifiantIntegrateur></D>"));
   EXPECT_EQ(reconnaissance->GetModePremiereConnexion(), mpcChercherParIdentite);
   EXPECT_EQ(reconnaissance->GetIdentifiantIntegrateur(), kIntegrateurAucun);
 }
@@ -78,8 +79,8 @@ TEST(ReconnaissancePremiereConnexion, EgaliteSymetrique) {
     std::vector<String> A, B;
     bool Egal;
   };
-  for (const Cas& cas : {Cas{{u"A", u"A"}, {u"A", u"B"}, false}, Cas{{u"A", u"B"}, {u"B", u"A"}, true},
-                         Cas{{u"A"}, {u"A", u"A"}, false}}) {
+  for (const Cas& cas : {Cas{{u"A", u"A"}, {u"A", u"B"}, false},
+                         Cas{{u"A", u"B"}, {u"B", u"A"}, true}, Cas{{u"A"}, {u"A", u"A"}, false}}) {
     const auto x = Nouvelle();
     const auto y = Nouvelle();
     TypeFiltresCategories filtres = x->GetFiltresCategories();
