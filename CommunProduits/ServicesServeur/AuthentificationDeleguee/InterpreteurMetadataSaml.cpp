@@ -5,7 +5,8 @@
 
 namespace {
 
-void Lire(StringView ANomFichier, TInterpreteurMetadataSaml::TResultatInterpretation& AResultat) {
+void LireMetadataSaml(StringView ANomFichier,
+                      TInterpreteurMetadataSaml::TResultatInterpretation& AResultat) {
   const IDocumentXml document = ChargerDocumentFournisseur(
       ANomFichier,
       {{u"m", kEspaceMetadataSaml}, {u"dsig", kEspaceDsig}, {u"s2", kEspaceAssertionSaml}});
@@ -36,7 +37,7 @@ void Lire(StringView ANomFichier, TInterpreteurMetadataSaml::TResultatInterpreta
 TInterpreteurMetadataSaml::TResultatInterpretation TInterpreteurMetadataSaml::Interpreter(
     StringView ANomFichier, StringView AUrlMetadata) {
   TResultatInterpretation resultat;
-  resultat.ServeurWsFedContacte =
-      LireCopieFournisseur(ANomFichier, AUrlMetadata, [&] { Lire(ANomFichier, resultat); });
+  resultat.ServeurWsFedContacte = LireCopieFournisseur(
+      ANomFichier, AUrlMetadata, [&] { LireMetadataSaml(ANomFichier, resultat); });
   return resultat;
 }

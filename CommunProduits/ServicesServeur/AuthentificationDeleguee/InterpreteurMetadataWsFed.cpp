@@ -5,7 +5,8 @@
 
 namespace {
 
-void Lire(StringView ANomFichier, TInterpreteurMetadataWsFed::TResultatInterpretation& AResultat) {
+void LireMetadataWsFed(StringView ANomFichier,
+                       TInterpreteurMetadataWsFed::TResultatInterpretation& AResultat) {
   const IDocumentXml document =
       ChargerDocumentFournisseur(ANomFichier, {{u"m", kEspaceMetadataSaml},
                                                {u"xsi", kEspaceXsi},
@@ -37,7 +38,7 @@ void Lire(StringView ANomFichier, TInterpreteurMetadataWsFed::TResultatInterpret
 TInterpreteurMetadataWsFed::TResultatInterpretation TInterpreteurMetadataWsFed::Interpreter(
     StringView ANomFichier, StringView AUrlMetadata) {
   TResultatInterpretation resultat;
-  resultat.ServeurWsFedContacte =
-      LireCopieFournisseur(ANomFichier, AUrlMetadata, [&] { Lire(ANomFichier, resultat); });
+  resultat.ServeurWsFedContacte = LireCopieFournisseur(
+      ANomFichier, AUrlMetadata, [&] { LireMetadataWsFed(ANomFichier, resultat); });
   return resultat;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr char16_t kFormatCopie[] = u"saml_%s.xml";
+constexpr char16_t kFormatCopieSaml[] = u"saml_%s.xml";
 
 void AjouterServiceConsommateur(TNoeudXml ADescripteur, StringView ALiaison, StringView AUrl,
                                 int AIndex, bool AParDefaut) {
@@ -29,7 +29,7 @@ TParametresDelegationSaml::TParametresDelegationSaml(
                               AIdSourceIdentifiant),
       FFournisseurUrls(std::move(AFournisseurUrls)),
       FLien(std::move(AGestionnaire), std::move(ADossiersSpeciaux), this) {
-  FLien.Inscrire(FIdParametres, kFormatCopie, FIdParametres);
+  FLien.Inscrire(FIdParametres, kFormatCopieSaml, FIdParametres);
 }
 
 IPtr<IMetaInfoClasse> TParametresDelegationSaml::GetMetaInfoClasse() {
@@ -141,7 +141,7 @@ void TParametresDelegationSaml::ReprendreEntityIdForce(
   const auto autre =
       As<IParametresDelegationAuthentificationSaml>(ReferenceVers<IInterface>(AAutre));
   TParametresDelegationAuthentification::ReprendreEntityIdForce(AAutre);
-  FLien.Inscrire(FIdParametres, kFormatCopie, FIdParametres);
+  FLien.Inscrire(FIdParametres, kFormatCopieSaml, FIdParametres);
   FUrlMetadataServeur = autre->GetUrlMetadataServeur();
   FIdentifiantUnique = autre->GetIdentifiantUnique();
   FLoginDirect = autre->GetLoginDirect();

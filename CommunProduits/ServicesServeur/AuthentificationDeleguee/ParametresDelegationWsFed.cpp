@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr char16_t kFormatCopie[] = u"federationmetadata_%s.xml";
+constexpr char16_t kFormatCopieFederation[] = u"federationmetadata_%s.xml";
 
 }  // namespace
 
@@ -19,7 +19,7 @@ TParametresDelegationWsFed::TParametresDelegationWsFed(
                               AIdSourceIdentifiant),
       FFournisseurUrls(std::move(AFournisseurUrls)),
       FLien(std::move(AGestionnaire), std::move(ADossiersSpeciaux), this) {
-  FLien.Inscrire(FIdParametres, kFormatCopie, FIdParametres);
+  FLien.Inscrire(FIdParametres, kFormatCopieFederation, FIdParametres);
 }
 
 IPtr<IMetaInfoClasse> TParametresDelegationWsFed::GetMetaInfoClasse() {
@@ -151,7 +151,7 @@ void TParametresDelegationWsFed::ReprendreEntityIdForce(
   const auto autre =
       As<IParametresDelegationAuthentificationWsFed>(ReferenceVers<IInterface>(AAutre));
   TParametresDelegationAuthentification::ReprendreEntityIdForce(AAutre);
-  FLien.Inscrire(FIdParametres, kFormatCopie, FIdParametres);
+  FLien.Inscrire(FIdParametres, kFormatCopieFederation, FIdParametres);
   FParamAuthWsFed = autre->GetParamAuthWsFed();
   FCheminMetadata.clear();
   if (!FParamAuthWsFed.URLMetadataServeur.empty() && FLien.Gestionnaire()) {

@@ -134,7 +134,9 @@ TEST_F(EnregistrementDelegations, AllerRetourXmlDeChaqueGenre) {
       ASSERT_TRUE(relu) << EnUtf8(genre.NomMetaInfo);
       relu->LireXml(ElementXml(texte), 3);
       EXPECT_EQ(Ecrit(*relu, complet), texte) << EnUtf8(genre.NomMetaInfo);
-      if (complet) EXPECT_TRUE(relu->VerifierProtocole(source.get())) << EnUtf8(genre.NomMetaInfo);
+      if (complet) {
+        EXPECT_TRUE(relu->VerifierProtocole(source.get())) << EnUtf8(genre.NomMetaInfo);
+      }
     }
   }
 }
