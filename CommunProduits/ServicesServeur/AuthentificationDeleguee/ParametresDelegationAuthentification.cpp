@@ -2,15 +2,16 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Modele/ClasseFinalisable.h"
-#include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Objets/Texte/Decoupage.h"
+#include "CommunProduits/Objets/Texte/TableauxChaines.h"
 #include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
+#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/TypesDelegation.h"
 
 KZ_CHAINE_RESSOURCE(ParametresDelegationAuthentification, ProtocoleIncorrect,
                     u"Protocole incorrect :%s <> %s");
@@ -19,36 +20,11 @@ KZ_CHAINE_RESSOURCE(ParametresDelegationAuthentification, GuidIncorrect,
 
 namespace {
 
-// The value of an enumeration named ANom, its names compared without regard to case.
-template <class T>
-std::optional<T> ValeurNommee(StringView ANom) {
-  const TTypeInfo& type = TypeInfoDe<T>();
-  const String nom = MajusculesInvariantes(ANom);
-  for (size_t rang = 0; rang < type.NomsValeurs.size(); ++rang)
-    if (MajusculesInvariantes(type.NomsValeurs[rang]) == nom)
-      return static_cast<T>(type.Min + static_cast<int64_t>(rang));
-  return std::nullopt;
-}
-
+// The words of an attribute, split at spaces.
 std::vector<String> Mots(StringView ATexte) {
-  std::vector<String> mots;
-  size_t debut = 0;
-  while (debut <= ATexte.size()) {
-    size_t fin = ATexte.find(u' ', debut);
-    if (fin == StringView::npos) fin = ATexte.size();
-    if (fin > debut) mots.emplace_back(ATexte.substr(debut, fin - debut));
-    debut = fin + 1;
-  }
+  std::vector<String> mots = DecouperChaine(ATexte, u" ", -1, false);
+  std::erase_if(mots, [](const String& AMot) { return AMot.empty(); });
   return mots;
-}
-
-String Joindre(const std::vector<String>& AMots) {
-  String texte;
-  for (const String& mot : AMots) {
-    if (!texte.empty()) texte += u' ';
-    texte += mot;
-  }
-  return texte;
 }
 
 using TableInstanciateurs =
@@ -123,14 +99,14 @@ void TParametresDelegationAuthentification::EcrireXml(TNoeudXml ANoeud, bool ACo
     for (int ordinal = 0; ordinal <= 255; ++ordinal)
       if (FEspaces.Contient(TypeOrdinalEspace{static_cast<uint8_t>(ordinal)}))
         espaces.push_back(FAccesseurEspaces->NomEspace(static_cast<uint8_t>(ordinal)));
-    const String texte = Joindre(espaces);
+    const String texte = JoindreNonVides(espaces, u" ");
     if (!texte.empty()) ANoeud.SetAttribut(u"Espaces", texte);
   }
   std::vector<String> modes;
   for (int ordinal = ML_ModeAdministratif; ordinal <= ML_RovOzozezad; ++ordinal)
     if (FModes.Contient(static_cast<TypeModeDeLogin>(ordinal)))
       modes.push_back(IdentifiantValeur(static_cast<TypeModeDeLogin>(ordinal)));
-  if (!modes.empty()) ANoeud.SetAttribut(u"Modes", Joindre(modes));
+  if (!modes.empty()) ANoeud.SetAttribut(u"Modes", JoindreNonVides(modes, u" "));
   if (AComplet)
     PourChaqueDecoration([&](IDecorationParametresDelegationAuthentification& ADecoration) {
       ADecoration.EcrireXml(ANoeud);

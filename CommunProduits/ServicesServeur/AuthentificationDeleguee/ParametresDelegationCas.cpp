@@ -1,23 +1,9 @@
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationCas.h"
 
-#include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/ServicesServeur/AuthentificationDeleguee/DocumentsFournisseur.h"
-
-namespace {
-
-// The error named ANom, names compared without regard to case as the type information does.
-std::optional<TypeErreurAuthentification> ErreurNommee(StringView ANom) {
-  const String nom = MajusculesInvariantes(ANom);
-  for (uint8_t ordinal = 0; ordinal <= eCAS_ErreurFormatDateNaissance; ++ordinal) {
-    const auto erreur = static_cast<TypeErreurAuthentification>(ordinal);
-    if (MajusculesInvariantes(IdentifiantValeur(erreur)) == nom) return erreur;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
+#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/TypesDelegation.h"
 
 TypeListeErreursAuthentification ErreursAEnvoyerParDefaut() {
   TypeListeErreursAuthentification erreurs;
@@ -77,7 +63,8 @@ void LireParamAuthCas(const TNoeudXml& ANoeud, TypeParamAuthCas& AParam) {
   if (textes.empty()) return;
   AParam.ErreursAEnvoyer = {};
   for (const TNoeudXml& texte : textes)
-    if (const auto erreur = ErreurNommee(texte.Valeur())) AParam.ErreursAEnvoyer.Inclure(*erreur);
+    if (const auto erreur = ValeurNommee<TypeErreurAuthentification>(texte.Valeur()))
+      AParam.ErreursAEnvoyer.Inclure(*erreur);
 }
 
 TParametresDelegationCas::TParametresDelegationCas(

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "CommunProduits/Base/Guid.h"
 #include "CommunProduits/Base/String.h"
+#include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
 
 // What the settings of delegated authentication learn from their providers' documents.
@@ -29,3 +31,15 @@ bool MemesValeurs(const std::vector<String>& A, const std::vector<String>& B);
 
 // A local copy's file name: AFormat's "%s" filled with the identifier in its registry form.
 String NomFichierCopie(StringView AFormat, const TGUID& AIdentifiant);
+
+// The value of an enumeration named ANom, names compared without regard to case as the type
+// information compares them; nothing for another name.
+template <class T>
+std::optional<T> ValeurNommee(StringView ANom) {
+  const TTypeInfo& type = TypeInfoDe<T>();
+  const String nom = MajusculesInvariantes(ANom);
+  for (size_t rang = 0; rang < type.NomsValeurs.size(); ++rang)
+    if (MajusculesInvariantes(type.NomsValeurs[rang]) == nom)
+      return static_cast<T>(type.Min + static_cast<int64_t>(rang));
+  return std::nullopt;
+}
