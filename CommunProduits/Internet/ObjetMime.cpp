@@ -98,8 +98,15 @@ String TObjetMime::CorpsEnChaine(String& AEnteteCodage) const {
 }
 
 String TObjetMime::EnChaine(std::span<const String> AEntetesSuplementaires, bool AConteneur) const {
+  std::vector<String> surs;
+  surs.reserve(AEntetesSuplementaires.size());
+  for (const String& entete : AEntetesSuplementaires) surs.push_back(NeutraliserControles(entete));
+  return EnChaineEntetesSurs(surs, AConteneur);
+}
+
+String TObjetMime::EnChaineEntetesSurs(std::span<const String> AEntetesSurs, bool AConteneur) const {
   if (FSections.size() == 1 && FReduireSiUneSeuleSection)
-    return FSections.front()->EnChaine(AEntetesSuplementaires, AConteneur);
+    return FSections.front()->EnChaineEntetesSurs(AEntetesSurs, AConteneur);
   std::vector<String> entetes = FEntetes;
   String corps;
   if (FSections.empty()) {
@@ -112,8 +119,7 @@ String TObjetMime::EnChaine(std::span<const String> AEntetesSuplementaires, bool
   std::vector<String> lignes;
   if (AConteneur) lignes.emplace_back(u"MIME-Version: 1.0");
   for (const String& entete : entetes) PlierEntete(entete, lignes);
-  for (const String& entete : AEntetesSuplementaires)
-    PlierEntete(NeutraliserControles(entete), lignes);
+  for (const String& entete : AEntetesSurs) PlierEntete(entete, lignes);
   String resultat;
   for (const String& ligne : lignes) {
     resultat += TEncodageEnteteMime::EncoderEntete(ligne, false);
@@ -133,7 +139,7 @@ String TObjetMime::EnChaine(std::span<const String> AEntetesSuplementaires, bool
   for (const std::unique_ptr<TObjetMime>& section : FSections) {
     resultat += kFinLigne;
     resultat += u"--" + FSeparateur + String(kFinLigne);
-    resultat += section->EnChaine({}, false);
+    resultat += section->EnChaineEntetesSurs({}, false);
   }
   resultat += kFinLigne;
   resultat += u"--" + FSeparateur + u"--" + String(kFinLigne);

@@ -47,6 +47,11 @@ class TObjetMime {
   // Base64 in lines of 76 characters separated by CR LF.
   static String EncoderEnBase64(std::span<const uint8_t> AContenu);
 
+ protected:
+  // EnChaine for supplementary lines whose values were neutralised already, and which may hold
+  // the folds of encoded words.
+  String EnChaineEntetesSurs(std::span<const String> AEntetesSurs, bool AConteneur) const;
+
  private:
   String CorpsEnChaine(String& AEnteteCodage) const;
 

@@ -2,37 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include "tests/CommunProduits/Internet/LecturePython.h"
 
 using namespace std::string_literals;
-
-namespace {
-
-// What Python's own e-mail parser reads of a part: by default its structure and decoded bodies.
-std::string LuParPython(const String& AMessage, const char* AScript =
-                                                    "for p in m.walk():\n"
-                                                    " print(p.get_content_type(), p.keys(), "
-                                                    "repr(p.get_payload(decode=True)))") {
-  // One file per test: ctest runs the tests of this program side by side.
-  const std::string chemin =
-      testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + ".eml";
-  std::ofstream(chemin, std::ios::binary) << EnUtf8(AMessage);
-  const std::string commande =
-      "python3 -c 'import email,email.header,sys\n"
-      "m=email.message_from_binary_file(open(sys.argv[1],\"rb\"))\n" +
-      std::string(AScript) + "' " + chemin;
-  std::string sortie;
-  if (FILE* flux = popen(commande.c_str(), "r")) {
-    char tampon[4096];
-    for (size_t lu; (lu = fread(tampon, 1, sizeof tampon, flux)) > 0;) sortie.append(tampon, lu);
-    pclose(flux);
-  }
-  std::remove(chemin.c_str());
-  return sortie;
-}
-
-}  // namespace
 
 TEST(ObjetMime, FeuillePlieEtRogne) {
   TObjetMime partie(u"text/html; charset=\"us-ascii\"", u"7bit");
