@@ -171,9 +171,9 @@ TCourrierHtml::TCourrierHtml(StringView ASeparateur)
   SetSeparateur(String(ASeparateur));
   SetReduireSiUneSeuleSection(true);
   const String separateurCorps = String(ASeparateur) + u"_Corps";
-  TObjetMime& corps = AjouterSection(
-      Format(u"multipart/related; type=\"%0:s\"; boundary=\"%1:s\"", {u"text/html", separateurCorps}),
-      u"");
+  TObjetMime& corps = AjouterSection(Format(u"multipart/related; type=\"%0:s\"; boundary=\"%1:s\"",
+                                            {u"text/html", separateurCorps}),
+                                     u"");
   corps.SetSeparateur(separateurCorps);
   corps.SetReduireSiUneSeuleSection(true);
   corps.AjouterSection(u"text/html; charset=\"us-ascii\"", u"7bit");

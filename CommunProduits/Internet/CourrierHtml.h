@@ -33,8 +33,7 @@ class TCourrierHtml : public TObjetMime {
   static String FinHTML();
 
   // An attachment part, its media type from the name's extension, its name made safe.
-  TObjetMime& AjouterPieceJointe(std::span<const uint8_t> APieceJointe,
-                                 StringView ANomPieceJointe);
+  TObjetMime& AjouterPieceJointe(std::span<const uint8_t> APieceJointe, StringView ANomPieceJointe);
   virtual void Finaliser(StringView ADateRfc822) { FDateRfc822 = String(ADateRfc822); }
   // The whole Internet message as sent for the account AInfoExpediteur.
   String EntetesEtContenu(const TypeInfoExpediteurSmtp& AInfoExpediteur) const;

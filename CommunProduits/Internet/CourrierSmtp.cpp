@@ -11,7 +11,8 @@ KZ_CHAINE_RESSOURCE(CourrierSmtp, SansDestinataire,
 std::vector<String> TypeCourrierSmtp::AdressesDestinataires() const {
   std::vector<String> adresses;
   for (const TypeNomsEtAdressesEMail& genre : Destinataires)
-    for (const TypeNomEtAdresseEMail& destinataire : genre) adresses.push_back(destinataire.Adresse);
+    for (const TypeNomEtAdresseEMail& destinataire : genre)
+      adresses.push_back(destinataire.Adresse);
   if (adresses.empty()) throw Exception(ChargerChaine(CourrierSmtp_RS_SansDestinataire));
   std::sort(adresses.begin(), adresses.end());
   adresses.erase(std::unique(adresses.begin(), adresses.end()), adresses.end());

@@ -104,7 +104,8 @@ String TObjetMime::EnChaine(std::span<const String> AEntetesSuplementaires, bool
   return EnChaineEntetesSurs(surs, AConteneur);
 }
 
-String TObjetMime::EnChaineEntetesSurs(std::span<const String> AEntetesSurs, bool AConteneur) const {
+String TObjetMime::EnChaineEntetesSurs(std::span<const String> AEntetesSurs,
+                                       bool AConteneur) const {
   if (FSections.size() == 1 && FReduireSiUneSeuleSection)
     return FSections.front()->EnChaineEntetesSurs(AEntetesSurs, AConteneur);
   std::vector<String> entetes = FEntetes;

@@ -106,9 +106,8 @@ bool TypeConfigOAuthSmtp::MemeValeurQue(const TypeConfigOAuthSmtp& AConfig) cons
 }
 
 bool TypeConfigOAuthSmtp::EstVide() const {
-  return PointTermAutorisation.empty() && PointTermJeton.empty() &&
-         PointTermPeripherique.empty() && Etendue.empty() && LoginVide(IdClient) &&
-         MotDePasseVide(SecretClient);
+  return PointTermAutorisation.empty() && PointTermJeton.empty() && PointTermPeripherique.empty() &&
+         Etendue.empty() && LoginVide(IdClient) && MotDePasseVide(SecretClient);
 }
 
 void TypeConfigSmtp::CompleterValeursParDefaut() {
@@ -143,7 +142,8 @@ bool TypeConfigSmtp::Equals(const TypeConfigSmtp& AConfig) const {
          AccepterAnciennesVersionsTLS == AConfig.AccepterAnciennesVersionsTLS &&
          PortTcpServeur == AConfig.PortTcpServeur && TimeOut == AConfig.TimeOut &&
          NomServeur == AConfig.NomServeur && NomClient == AConfig.NomClient &&
-         MemeSecret(Identifiant, AConfig.Identifiant) && MemeSecret(MotDePasse, AConfig.MotDePasse) &&
+         MemeSecret(Identifiant, AConfig.Identifiant) &&
+         MemeSecret(MotDePasse, AConfig.MotDePasse) &&
          ConfigOAuth.MemeValeurQue(AConfig.ConfigOAuth);
 }
 

@@ -97,7 +97,8 @@ void VerifierLignesCourtes(const String& ATexte) {
 // Python's reading of a message: top-level header names, then From, TO, CC and Subject decoded,
 // then each part's type and decoded body in hexadecimal.
 constexpr char kScriptCourrier[] =
-    "d=lambda h: str(email.header.make_header(email.header.decode_header(m[h]))) if m[h] else \"\"\n"
+    "d=lambda h: str(email.header.make_header(email.header.decode_header(m[h]))) if m[h] else "
+    "\"\"\n"
     "print(m.keys())\n"
     "for h in (\"From\",\"TO\",\"CC\",\"Subject\"): print(d(h))\n"
     "for p in m.walk():\n"
@@ -137,7 +138,8 @@ TEST(CourrierHtml, SansPieceJointeUneSeulePartieHtml) {
   const String texte = CourrierReference(u"simple")->EntetesEtContenu(CompteReference(u"simple"));
   EXPECT_TRUE(texte.starts_with(
       u"MIME-Version: 1.0\r\nContent-Type: text/html;\r\n\tcharset=\"us-ascii\"\r\n"
-      u"Content-Transfer-Encoding: 7bit\r\nFrom: =?utf-8?Q?=22Vie=20scolaire=20H=C3=A9l=C3=A8ne=22?="
+      u"Content-Transfer-Encoding: 7bit\r\nFrom: "
+      u"=?utf-8?Q?=22Vie=20scolaire=20H=C3=A9l=C3=A8ne=22?="
       u" <vie.scolaire@lycee.fr>\r\nTO: parent@famille.fr\r\nSubject: Conseil de classe\r\n"));
   EXPECT_EQ(LuParPython(texte, kScriptCourrier),
             "['MIME-Version', 'Content-Type', 'Content-Transfer-Encoding', 'From', 'TO', "
@@ -145,8 +147,7 @@ TEST(CourrierHtml, SansPieceJointeUneSeulePartieHtml) {
             "\"Vie scolaire Hélène\" <vie.scolaire@lycee.fr>\nparent@famille.fr\n\n"
             "Conseil de classe\n"
             "text/html None " +
-                kHtmlLuParPython +
-                "\n");
+                kHtmlLuParPython + "\n");
 }
 
 TEST(CourrierHtml, PdfEtDestinatairesLusParPython) {
@@ -158,8 +159,7 @@ TEST(CourrierHtml, PdfEtDestinatairesLusParPython) {
             "\nCompte rendu\n"
             "multipart/mixed None \n"
             "text/html None " +
-                kHtmlLuParPython +
-                "\napplication/pdf compte_rendu.pdf " + Hexa(Pdf()) + "\n");
+                kHtmlLuParPython + "\napplication/pdf compte_rendu.pdf " + Hexa(Pdf()) + "\n");
 
   const String destinataires =
       CourrierReference(u"destinataires")->EntetesEtContenu(CompteReference(u"destinataires"));
@@ -185,7 +185,8 @@ TEST(CourrierHtml, PiecesJointesTypeEtNom) {
       {u"compte.rendu.pdf", u"rendu.pdf",
        u"Content-Type: application/octet-stream; name=\"compte.rendu.pdf\""},
       {u"sans extension", u"", u"Content-Type: application/octet-stream; name=\"sans_extension\""},
-      {u"Œuvre \"finale\" <v2>.html", u"html", u"Content-Type: text/html; name=\"OEuvre_finale_v2.html\""},
+      {u"Œuvre \"finale\" <v2>.html", u"html",
+       u"Content-Type: text/html; name=\"OEuvre_finale_v2.html\""},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(EnUtf8(c.Nom));
@@ -239,10 +240,11 @@ TEST(CourrierHtml, LongSujetEtNomAccentues) {
   courrier->AjouterDestinataireDeGenre({long_, u"a@b.fr"}, TypeGenreDestinataireEMail::gdeDirect);
   const String texte = courrier->EntetesEtContenu(CompteEssai(u"x", u"x@b.fr"));
   VerifierLignesCourtes(texte);
-  EXPECT_EQ(DepuisUtf8(LuParPython(texte, "d=lambda h: str(email.header.make_header("
-                                          "email.header.decode_header(m[h])))\n"
-                                          "sys.stdout.buffer.write((d(\"Subject\")+\"|\"+d(\"TO\"))"
-                                          ".encode())")),
+  EXPECT_EQ(DepuisUtf8(LuParPython(texte,
+                                   "d=lambda h: str(email.header.make_header("
+                                   "email.header.decode_header(m[h])))\n"
+                                   "sys.stdout.buffer.write((d(\"Subject\")+\"|\"+d(\"TO\"))"
+                                   ".encode())")),
             long_ + u"|\"" + TypeNomEtAdresseEMail::RemplacerCaracteresIndesirables(long_) +
                 u"\" <a@b.fr>");
 }
