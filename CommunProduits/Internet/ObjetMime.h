@@ -53,7 +53,11 @@ class TObjetMime {
   String EnChaineEntetesSurs(std::span<const String> AEntetesSurs, bool AConteneur) const;
 
  private:
-  String CorpsEnChaine(String& AEnteteCodage) const;
+  // The normalised body of a "7bit" leaf, or its quoted-printable form, AEnteteCodage then
+  // saying so, when a line exceeds 998 octets.
+  String Corps7bit(String& AEnteteCodage) const;
+  size_t TailleContenus() const;
+  void Ecrire(std::span<const String> AEntetesSurs, bool AConteneur, String& ASortie) const;
 
   std::vector<String> FEntetes;
   String FContenu;

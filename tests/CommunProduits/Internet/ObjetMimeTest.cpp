@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "CommunProduits/Serialisation/Textes/Base64.h"
 #include "tests/CommunProduits/Internet/LecturePython.h"
 
 using namespace std::string_literals;
@@ -37,6 +40,17 @@ TEST(ObjetMime, Base64EnLignesDe76) {
   const String deux = TObjetMime::EncoderEnBase64(octets);
   EXPECT_EQ(deux.find(u"\r\n"), 76u);
   EXPECT_EQ(deux.size(), 76u + 2 + 4);
+  for (const size_t taille : {0u, 1u, 2u, 3u, 56u, 114u, 115u, 1000u}) {
+    SCOPED_TRACE(taille);
+    std::vector<uint8_t> donnees(taille);
+    for (size_t i = 0; i < taille; ++i) donnees[i] = static_cast<uint8_t>(i * 37 + 11);
+    const String texte = TObjetMime::EncoderEnBase64(donnees);
+    EXPECT_EQ(DecoderBase64(texte), donnees);
+    // Every line but the last holds 76 characters.
+    for (size_t debut = 0, fin; (fin = texte.find(u"\r\n", debut)) != String::npos; debut = fin + 2)
+      EXPECT_EQ(fin - debut, 76u);
+    EXPECT_LE(texte.size() - std::min(texte.size(), texte.rfind(u"\r\n") + 2), 76u);
+  }
 }
 
 TEST(ObjetMime, EntetesSansInjection) {
@@ -96,4 +110,26 @@ TEST(ObjetMime, LongSujetAccentueLuParPython) {
                 "sys.stdout.buffer.write(str(email.header.make_header(email.header.decode_header("
                 "m[\"Subject\"]))).encode())")),
             sujet);
+}
+
+TEST(ObjetMime, FinsDeLigneDUnCorpsNon7bit) {
+  const struct {
+    const char16_t* Contenu;
+    const char16_t* Corps;
+  } cas[] = {
+      {u"a\r\nb\r\n\r\nc", u"a\r\nb\r\n\r\nc"},
+      {u"a\r\rb", u"a\r\n\r\nb"},
+      {u"a\n\nb", u"a\r\n\r\nb"},
+      {u"a\r\n\nb\r", u"a\r\n\r\nb"},
+      {u"a\n\r\nb\rc", u"a\r\n\r\nb\r\nc"},
+      {u"\r\n\ra", u"a"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(EnUtf8(c.Contenu));
+    TObjetMime partie(u"text/plain", u"base64");
+    partie.SetContenu(c.Contenu);
+    EXPECT_EQ(partie.EnChaine({}, false),
+              u"Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                  String(c.Corps) + u"\r\n");
+  }
 }
