@@ -27,9 +27,7 @@ bool TexteVersEnum(StringView ATexte, const StringView (&ANoms)[N], TEnum& AVale
 // A secret never set holds no bytes: the obfuscated empty text, with an empty comparison mode.
 template <class TSecret>
 void CompleterSecret(TSecret& ASecret) {
-  if (!ASecret.ValeurOffusquee.empty()) return;
-  ASecret.AffecterEnClair(u"");
-  ASecret.ModeComparaison = {};
+  if (ASecret.ValeurOffusquee.empty()) AffecterSecretVide(ASecret);
 }
 
 template <class TSecret>

@@ -141,5 +141,12 @@ struct TypeInfosEnvoiMailServeur {
   bool DesactivationProtectionDomaineNonAutorise = false;
 };
 
+// The obfuscated empty text with an empty comparison mode: what a secret never set becomes.
+template <class TSecret>
+void AffecterSecretVide(TSecret& ASecret) {
+  ASecret.AffecterEnClair(u"");
+  ASecret.ModeComparaison = {};
+}
+
 // Raises the exception of incomplete sending parameters.
 [[noreturn]] void LeverParametresEnvoiIncomplets();
