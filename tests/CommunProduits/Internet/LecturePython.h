@@ -10,15 +10,14 @@
 
 // What Python's own e-mail parser reads of a message: by default each part's type, header names
 // and decoded body. AScript runs with the message in m.
-inline std::string LuParPython(const String& AMessage,
-                               const char* AScript =
-                                   "for p in m.walk():\n"
-                                   " print(p.get_content_type(), p.keys(), "
-                                   "repr(p.get_payload(decode=True)))") {
+inline std::string LuParPython(const String& AMessage, const char* AScript =
+                                                           "for p in m.walk():\n"
+                                                           " print(p.get_content_type(), p.keys(), "
+                                                           "repr(p.get_payload(decode=True)))") {
   // One file per test: ctest runs the tests of a program side by side.
   const testing::TestInfo* essai = testing::UnitTest::GetInstance()->current_test_info();
-  const std::string chemin = testing::TempDir() + essai->test_suite_name() + "." +
-                             essai->name() + ".eml";
+  const std::string chemin =
+      testing::TempDir() + essai->test_suite_name() + "." + essai->name() + ".eml";
   std::ofstream(chemin, std::ios::binary) << EnUtf8(AMessage);
   const std::string commande =
       "python3 -c 'import email,email.header,sys\n"

@@ -6,16 +6,16 @@
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
+#include "tests/CommunProduits/Internet/ParametresSmtpEssai.h"
 
 namespace {
 
 // A manual clock: tick and UTC conversions are exact.
 class ParametresSmtpXml : public testing::Test {
- public:
+ protected:
   static constexpr int64_t kTick = 7'200'000;
   static constexpr int64_t kUTCMs = 13'420'000'000'000;
 
- protected:
   THorlogeManuelle FHorloge{kTick, kUTCMs};
   TSubstitutionHorloge FSubstitution{FHorloge};
   IDocumentXml FDocument = TXMLUtils::NouveauDocumentAvecRacine(u"Parametres");
@@ -30,39 +30,11 @@ class ParametresSmtpXml : public testing::Test {
   }
 };
 
-TypeConfigSmtp ConfigOAuthAvecJetons() {
-  TypeConfigSmtp config;
-  config.NomServeur = u"smtp.lycee.fr";
-  config.PortTcpServeur = 465;
-  config.NomClient = u"poste.lycee.fr";
-  config.AvecAuthentification = true;
-  config.Identifiant.AffecterEnClair(u"IdentifiantClair");
-  config.GenreAuthentification = TypeGenreAuthentificationSmtp::gasOAuth;
-  config.MotDePasse.AffecterEnClair(u"MotDePasseClair");
-  TypeConfigOAuthSmtp& oauth = config.ConfigOAuth;
-  oauth.Scenario = TypeScenarioOAuth::soaDeviceGrant;
-  oauth.IdClient.AffecterEnClair(u"ClientClair");
-  oauth.SecretClient.AffecterEnClair(u"SecretClientClair");
-  oauth.PointTermAutorisation = u"https://idp/autoriser";
-  oauth.PointTermJeton = u"https://idp/jeton";
-  oauth.PointTermPeripherique = u"https://idp/peripherique";
-  oauth.Etendue = u"https://outlook.office.com/SMTP.Send offline_access";
-  oauth.Pkce = true;
-  oauth.AvecJetons = true;
-  oauth.JetonAcces.AffecterEnClair(u"JetonAccesClair");
-  oauth.JetonActualisation.AffecterEnClair(u"JetonActualisationClair");
-  oauth.ExpirationJetonAcces = ParametresSmtpXml::kTick + 3'600'000;
-  config.TLSImplicite = true;
-  config.AccepterAnciennesVersionsTLS = true;
-  config.TimeOut = 123'456'789'012;
-  config.Confirmes = true;
-  return config;
-}
-
 }  // namespace
 
 TEST_F(ParametresSmtpXml, ConfigAllerRetourSansSecretEnClair) {
-  const TypeConfigSmtp ecrite = ConfigOAuthAvecJetons();
+  TypeConfigSmtp ecrite = ConfigSmtpOAuthEssai(kTick + 3'600'000);
+  ecrite.TimeOut = 123'456'789'012;
   EcrireConfigSmtp(Racine(), ecrite);
   EXPECT_EQ(NomsDesElements(), (std::vector<String>{u"NomServeur",
                                                     u"PortIpServeur",
@@ -88,8 +60,7 @@ TEST_F(ParametresSmtpXml, ConfigAllerRetourSansSecretEnClair) {
   EXPECT_EQ(TXMLUtils::ValeurTexte(Racine(), u"JetonAcces/@Expiration", {}),
             UTCMsEnIso8601(kUTCMs + 3'600'000));
   const std::string octets = FDocument->EnTexteUtf8();
-  for (const char* clair : {"IdentifiantClair", "MotDePasseClair", "ClientClair",
-                            "SecretClientClair", "JetonAccesClair", "JetonActualisationClair"})
+  for (const char* clair : kSecretsEnClairEssai)
     EXPECT_EQ(octets.find(clair), std::string::npos) << clair;
 
   // Read later: the expiry stays one hour after the instant written.
@@ -104,7 +75,7 @@ TEST_F(ParametresSmtpXml, ConfigAllerRetourSansSecretEnClair) {
 }
 
 TEST_F(ParametresSmtpXml, SansJetonsNiChiffrementNiGenre) {
-  TypeConfigSmtp ecrite = ConfigOAuthAvecJetons();
+  TypeConfigSmtp ecrite = ConfigSmtpOAuthEssai(kTick + 3'600'000);
   ecrite.ConfigOAuth.AvecJetons = false;
   ecrite.ConfigOAuth.ExpirationJetonAcces = 0;
   ecrite.SansChiffrement = true;

@@ -12,11 +12,13 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/MagasinCles.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
+#include "tests/CommunProduits/Internet/ParametresSmtpEssai.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
 
 constexpr TypeRucheCles kHkcu = TypeRucheCles::HKCU;
+constexpr int64_t kTick = 7'200'000;
 
 class StrategiesRegistreSmtp : public testing::Test {
  protected:
@@ -37,37 +39,11 @@ class StrategiesRegistreSmtp : public testing::Test {
   }
 
   // Tick and UTC conversions exact.
-  THorlogeManuelle FHorloge{7'200'000, 13'420'000'000'000};
+  THorlogeManuelle FHorloge{kTick, 13'420'000'000'000};
   TSubstitutionHorloge FSubstitution{FHorloge};
   IPtr<IStrategieConfigSmtp> FConfig =
       CreerReference<IStrategieConfigSmtp, TStrategieConfigSmtpRegistre>();
 };
-
-TypeConfigSmtp ConfigOAuth() {
-  TypeConfigSmtp config;
-  config.NomServeur = u"smtp.lycee.fr";
-  config.PortTcpServeur = 465;
-  config.NomClient = u"poste.lycee.fr";
-  config.AvecAuthentification = true;
-  config.Identifiant.AffecterEnClair(u"IdentifiantClair");
-  config.GenreAuthentification = TypeGenreAuthentificationSmtp::gasOAuth;
-  config.MotDePasse.AffecterEnClair(u"MotDePasseClair");
-  TypeConfigOAuthSmtp& oauth = config.ConfigOAuth;
-  oauth.Scenario = TypeScenarioOAuth::soaDeviceGrant;
-  oauth.IdClient.AffecterEnClair(u"ClientClair");
-  oauth.SecretClient.AffecterEnClair(u"SecretClientClair");
-  oauth.PointTermJeton = u"https://idp/jeton";
-  oauth.PointTermPeripherique = u"https://idp/peripherique";
-  oauth.Etendue = u"smtp";
-  oauth.Pkce = true;
-  oauth.AvecJetons = true;
-  oauth.JetonAcces.AffecterEnClair(u"JetonAccesClair");
-  oauth.JetonActualisation.AffecterEnClair(u"JetonActualisationClair");
-  oauth.ExpirationJetonAcces = 7'200'000 + 3'600'000;
-  config.AccepterAnciennesVersionsTLS = true;
-  config.TimeOut = 30000;
-  return config;
-}
 
 std::string Hexa(std::string_view ATexte) {
   static constexpr char kChiffres[] = "0123456789ABCDEF";
@@ -93,7 +69,7 @@ TEST_F(StrategiesRegistreSmtp, MagasinVideDonneLesValeursParDefaut) {
 }
 
 TEST_F(StrategiesRegistreSmtp, AllerRetourSansSecretEnClair) {
-  const TypeConfigSmtp ecrite = ConfigOAuth();
+  const TypeConfigSmtp ecrite = ConfigSmtpOAuthEssai(kTick + 3'600'000);
   Ecrire(ecrite);
   FHorloge.Avancer(60'000);
   const TypeConfigSmtp lue = Lire();
@@ -108,16 +84,15 @@ TEST_F(StrategiesRegistreSmtp, AllerRetourSansSecretEnClair) {
   EXPECT_EQ(etat.st_mode & 0777, 0600u);
   std::ifstream flux(chemin, std::ios::binary);
   const std::string ruche(std::istreambuf_iterator<char>(flux), {});
-  for (const char* clair : {"IdentifiantClair", "MotDePasseClair", "ClientClair",
-                            "SecretClientClair", "JetonAccesClair", "JetonActualisationClair"}) {
+  for (const char* clair : kSecretsEnClairEssai) {
     EXPECT_EQ(ruche.find(clair), std::string::npos) << clair;
     EXPECT_EQ(ruche.find(Hexa(clair)), std::string::npos) << clair;
   }
 }
 
 TEST_F(StrategiesRegistreSmtp, EcritureSansJetonsEtTlsImplicite) {
-  Ecrire(ConfigOAuth());
-  TypeConfigSmtp sansJetons = ConfigOAuth();
+  Ecrire(ConfigSmtpOAuthEssai(kTick + 3'600'000));
+  TypeConfigSmtp sansJetons = ConfigSmtpOAuthEssai(kTick + 3'600'000);
   sansJetons.ConfigOAuth.AvecJetons = false;
   sansJetons.TLSImplicite = true;
   sansJetons.SansChiffrement = true;
@@ -168,7 +143,7 @@ TEST_F(StrategiesRegistreSmtp, ClesIncompletesOuAbimees) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Cas);
-    Ecrire(ConfigOAuth());
+    Ecrire(ConfigSmtpOAuthEssai(kTick + 3'600'000));
     c.Modifier();
     const TypeConfigSmtp lue = Lire();
     EXPECT_EQ(lue.NomServeur, c.NomServeur);
