@@ -1,12 +1,10 @@
 #include "CommunProduits/Internet/CourrierHtml.h"
 
-#include <array>
-#include <utility>
-
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Internet/EncodageEnteteMime.h"
+#include "CommunProduits/Internet/TypesMediaPiecesJointes.h"
 #include "CommunProduits/Objets/Balisage/EntiteSgml.h"
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
 #include "CommunProduits/Objets/Fichiers/Encodages.h"
@@ -24,74 +22,19 @@ constexpr StringView kJours[] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri",
 constexpr StringView kMois[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                 u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
 
-constexpr std::pair<StringView, StringView> kTypesMedia[] = {
-    {u"txt", u"text/plain"},
-    {u"htm", u"text/html"},
-    {u"html", u"text/html"},
-    {u"css", u"text/css"},
-    {u"png", u"image/png"},
-    {u"gif", u"image/gif"},
-    {u"jpg", u"image/jpeg"},
-    {u"jpeg", u"image/jpeg"},
-    {u"bmp", u"image/bmp"},
-    {u"tif", u"image/tiff"},
-    {u"bz2", u"application/x-bzip"},
-    {u"gz", u"application/x-gzip"},
-    {u"tar", u"application/x-tar"},
-    {u"zip", u"application/zip"},
-    {u"aif", u"audio/aiff"},
-    {u"aiff", u"audio/aiff"},
-    {u"mid", u"audio/mid"},
-    {u"midi", u"audio/mid"},
-    {u"mp3", u"audio/mpeg"},
-    {u"ogg", u"audio/ogg"},
-    {u"wav", u"audio/wav"},
-    {u"wma", u"audio/x-ms-wma"},
-    {u"asf", u"video/x-ms-asf"},
-    {u"asx", u"video/x-ms-asf"},
-    {u"avi", u"video/avi"},
-    {u"mpg", u"video/mpeg"},
-    {u"mpeg", u"video/mpeg"},
-    {u"wmv", u"video/x-ms-wmv"},
-    {u"wmx", u"video/x-ms-wmx"},
-    {u"xml", u"application/xml"},
-    {u"xsl", u"application/xslt+xml"},
-    {u"doc", u"application/msword"},
-    {u"rtf", u"application/msword"},
-    {u"xls", u"application/excel"},
-    {u"pps", u"application/vnd.ms-powerpoint"},
-    {u"ppt", u"application/vnd.ms-powerpoint"},
-    {u"pdf", u"application/pdf"},
-    {u"ai", u"application/postscript"},
-    {u"eps", u"application/postscript"},
-    {u"psd", u"image/psd"},
-    {u"swf", u"application/x-shockwave-flash"},
-    {u"ra", u"audio/vnd.rn-realaudio"},
-    {u"ram", u"audio/x-pn-realaudio"},
-    {u"rm", u"application/vnd.rn-realmedia"},
-    {u"rv", u"video/vnd.rn-realvideo"},
-    {u"exe", u"application/x-msdownload"},
-};
-
-// Exact and case-sensitive.
-StringView TypeMedia(StringView AExtension) {
-  for (const auto& [extension, type] : kTypesMedia)
-    if (extension == AExtension) return type;
-  return u"application/octet-stream";
-}
-
 // A recipient or sender as a header value: its text form, encoded with its quotes kept paired.
 String EnFormeEntete(const TypeNomEtAdresseEMail& ANomEtAdresse) {
   return TEncodageEnteteMime::EncoderEntete(NeutraliserControles(ANomEtAdresse.EnChaine()), true);
 }
 
 // "TO: first," then a TAB line for each further one, the last without its comma.
-void AjouterLignesDestinataires(StringView ANomEntete, const TypeNomsEtAdressesEMail& ALes,
+void AjouterLignesDestinataires(StringView ANomEntete,
+                                const TypeNomsEtAdressesEMail& ADestinataires,
                                 std::vector<String>& ALignes) {
-  for (size_t i = 0; i < ALes.size(); ++i) {
+  for (size_t i = 0; i < ADestinataires.size(); ++i) {
     String ligne = i == 0 ? String(ANomEntete) + u": " : String(u"\t");
-    ligne += EnFormeEntete(ALes[i]);
-    if (i + 1 < ALes.size()) ligne += u",";
+    ligne += EnFormeEntete(ADestinataires[i]);
+    if (i + 1 < ADestinataires.size()) ligne += u",";
     ALignes.push_back(std::move(ligne));
   }
 }
@@ -207,7 +150,7 @@ String TCourrierHtml::FinHTML() { return u"  </body>\r\n</html>"; }
 
 TObjetMime& TCourrierHtml::AjouterPieceJointe(std::span<const uint8_t> APieceJointe,
                                               StringView ANomPieceJointe) {
-  const StringView type = TypeMedia(ExtraireExtension(ANomPieceJointe));
+  const StringView type = TypeMediaPieceJointe(ExtraireExtension(ANomPieceJointe));
   const String nom = NormaliserNomFichierSansEspace(NeutraliserControles(ANomPieceJointe));
   TObjetMime& partie =
       AjouterSection(String(type) + u"; " + Format(u"name=\"%s\"", {nom}), u"base64");
