@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Plateforme/Horloge.h"
@@ -150,6 +151,32 @@ TEST_F(StrategiesRegistreSmtp, ClesIncompletesOuAbimees) {
     EXPECT_EQ(lue.Confirmes, c.Confirmes);
     EXPECT_EQ(lue.TimeOut, c.TimeOut);
   }
+}
+
+// The token values are deleted under the hive's lock: another writer of the same key meanwhile
+// loses nothing.
+TEST_F(StrategiesRegistreSmtp, SuppressionDesJetonsPendantUneAutreEcriture) {
+  constexpr int kEcritures = 25;
+  TypeConfigSmtp sansJetons = ConfigSmtpOAuthEssai(0);
+  sansJetons.ConfigOAuth.AvecJetons = false;
+  Ecrire(ConfigSmtpOAuthEssai(kTick));
+  std::thread strategie([&] {
+    const auto config = CreerReference<IStrategieConfigSmtp, TStrategieConfigSmtpRegistre>();
+    for (int i = 0; i < kEcritures; ++i) config->EcrireConfigSmtp(sansJetons);
+  });
+  std::thread autre([] {
+    for (int i = 0; i < kEcritures; ++i)
+      EXPECT_EQ(TMagasinCles::EcrireValeur(kHkcu, kCleParametresSmtp,
+                                           u"Autre" + DepuisLatin1(std::to_string(i)),
+                                           TValeurCles::Chaine(u"x")),
+                0u);
+  });
+  strategie.join();
+  autre.join();
+  for (int i = 0; i < kEcritures; ++i)
+    EXPECT_TRUE(Present(u"Autre" + DepuisLatin1(std::to_string(i))));
+  EXPECT_FALSE(Present(u"JetonAcces"));
+  EXPECT_TRUE(Lire().Equals(sansJetons));
 }
 
 TEST_F(StrategiesRegistreSmtp, ComptesExpediteur) {
