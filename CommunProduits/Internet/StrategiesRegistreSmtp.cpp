@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
@@ -9,6 +10,8 @@
 #include "CommunProduits/Plateforme/MagasinCles.h"
 #include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
+
+KZ_CHAINE_RESSOURCE(StrategiesRegistreSmtp, ErreurSysteme, u"%s : erreur système %d, %s");
 
 namespace {
 
@@ -163,8 +166,8 @@ TValeurCles Binaire(const TSecret& ASecret) {
 
 void VerifierEcriture(uint32_t ACode, StringView AAppel) {
   if (ACode != 0)
-    throw EOSError(
-        Format(u"%s : erreur système %d, %s", {AAppel, ACode, MessageErreurSysteme(ACode)}));
+    throw EOSError(Format(ChargerChaine(StrategiesRegistreSmtp_RS_ErreurSysteme),
+                          {AAppel, ACode, MessageErreurSysteme(ACode)}));
 }
 
 void Ecrire(std::span<const TValeurNommeeCles> AValeurs) {

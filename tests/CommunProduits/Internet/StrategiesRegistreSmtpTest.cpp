@@ -9,6 +9,7 @@
 #include <iterator>
 #include <thread>
 
+#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/MagasinCles.h"
@@ -151,6 +152,24 @@ TEST_F(StrategiesRegistreSmtp, ClesIncompletesOuAbimees) {
     EXPECT_EQ(lue.Confirmes, c.Confirmes);
     EXPECT_EQ(lue.TimeOut, c.TimeOut);
   }
+}
+
+TEST_F(StrategiesRegistreSmtp, RucheEndommagee) {
+  const std::string chemin = EnUtf8(TMagasinCles::CheminRuche(kHkcu));
+  std::filesystem::create_directories(std::filesystem::path(chemin).parent_path());
+  std::ofstream(chemin) << "{\"format\": 1, \"cle\": {";
+  EXPECT_EQ(Lire().PortTcpServeur, 587);
+  try {
+    Ecrire(ConfigSmtpOAuthEssai(kTick));
+    ADD_FAILURE() << "no exception";
+  } catch (const EOSError& AErreur) {
+    EXPECT_NE(AErreur.Message().find(u"1015"), String::npos);
+  }
+  const auto comptes =
+      CreerReference<IStrategieComptesExpediteur, TStrategieComptesExpediteurRegistre>();
+  EXPECT_THROW(comptes->EcrireComptesExpediteur({}), EOSError);
+  std::ifstream relu(chemin);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(relu), {}), "{\"format\": 1, \"cle\": {");
 }
 
 // The token values are deleted under the hive's lock: another writer of the same key meanwhile
