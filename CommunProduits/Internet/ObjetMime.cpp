@@ -28,21 +28,33 @@ void PlierEntete(StringView AEntete, std::vector<String>& ALignes) {
   PlierEntete(u"\t" + String(AEntete.substr(position + 2)), ALignes);
 }
 
+// Every CR is followed by LF and every LF follows a CR. Free of branches: a base64 body is
+// megabytes.
+bool FinsDeLigneNormales(StringView ATexte) {
+  if (ATexte.empty()) return true;
+  const char16_t* c = ATexte.data();
+  unsigned isolee = 0;
+  for (size_t i = 0; i + 1 < ATexte.size(); ++i)
+    isolee |= unsigned(c[i] == u'\r') ^ unsigned(c[i + 1] == u'\n');
+  return !isolee && ATexte.front() != u'\n' && ATexte.back() != u'\r';
+}
+
 // Bare CR and bare LF become CR LF.
-String NormaliserFinsDeLigne(StringView ATexte) {
-  String resultat;
-  resultat.reserve(ATexte.size());
-  for (size_t i = 0; i < ATexte.size(); ++i) {
-    if (ATexte[i] == u'\r') {
-      resultat += kFinLigne;
-      if (i + 1 < ATexte.size() && ATexte[i + 1] == u'\n') ++i;
-    } else if (ATexte[i] == u'\n') {
-      resultat += kFinLigne;
-    } else {
-      resultat += ATexte[i];
-    }
+void AjouterFinsDeLigneNormalisees(StringView ATexte, String& ASortie) {
+  if (FinsDeLigneNormales(ATexte)) {
+    ASortie += ATexte;
+    return;
   }
-  return resultat;
+  size_t debut = 0;
+  for (size_t i = 0; i < ATexte.size(); ++i) {
+    const char16_t c = ATexte[i];
+    if (c != u'\r' && c != u'\n') continue;
+    ASortie.append(ATexte.substr(debut, i - debut));
+    ASortie += kFinLigne;
+    if (c == u'\r' && i + 1 < ATexte.size() && ATexte[i + 1] == u'\n') ++i;
+    debut = i + 1;
+  }
+  ASortie.append(ATexte.substr(debut));
 }
 
 bool ALigneTropLongue(std::string_view AOctets) {
@@ -88,56 +100,76 @@ TObjetMime& TObjetMime::GetSection(int AIndice) const {
   return *FSections[static_cast<size_t>(AIndice)];
 }
 
-String TObjetMime::CorpsEnChaine(String& AEnteteCodage) const {
-  String corps = NormaliserFinsDeLigne(Rogner(FContenu));
-  if (!EstCodage7bit(AEnteteCodage)) return corps;
+String TObjetMime::Corps7bit(String& AEnteteCodage) const {
+  String corps;
+  AjouterFinsDeLigneNormalisees(Rogner(FContenu), corps);
   const std::string octets = EnUtf8(corps);
   if (!ALigneTropLongue(octets)) return corps;
   AEnteteCodage = String(kEnteteCodage) + u"quoted-printable";
   return DepuisLatin1(EncoderQuotedPrintable(octets));
 }
 
+size_t TObjetMime::TailleContenus() const {
+  size_t taille = FContenu.size();
+  for (const std::unique_ptr<TObjetMime>& section : FSections) taille += section->TailleContenus();
+  return taille;
+}
+
 String TObjetMime::EnChaine(std::span<const String> AEntetesSuplementaires, bool AConteneur) const {
+  std::vector<String> surs;
+  surs.reserve(AEntetesSuplementaires.size());
+  for (const String& entete : AEntetesSuplementaires) surs.push_back(NeutraliserControles(entete));
+  return EnChaineEntetesSurs(surs, AConteneur);
+}
+
+String TObjetMime::EnChaineEntetesSurs(std::span<const String> AEntetesSurs,
+                                       bool AConteneur) const {
+  String resultat;
+  // The bodies, their line ends and a little more for headers and boundaries.
+  resultat.reserve(TailleContenus() * 41 / 40 + 4096);
+  Ecrire(AEntetesSurs, AConteneur, resultat);
+  return resultat;
+}
+
+void TObjetMime::Ecrire(std::span<const String> AEntetesSurs, bool AConteneur,
+                        String& ASortie) const {
   if (FSections.size() == 1 && FReduireSiUneSeuleSection)
-    return FSections.front()->EnChaine(AEntetesSuplementaires, AConteneur);
+    return FSections.front()->Ecrire(AEntetesSurs, AConteneur, ASortie);
   std::vector<String> entetes = FEntetes;
-  String corps;
-  if (FSections.empty()) {
-    String* codage = nullptr;
-    for (String& entete : entetes)
-      if (entete.starts_with(kEnteteCodage)) codage = &entete;
-    String sansCodage;
-    corps = CorpsEnChaine(codage ? *codage : sansCodage);
-  }
+  String* codage = nullptr;
+  for (String& entete : entetes)
+    if (entete.starts_with(kEnteteCodage)) codage = &entete;
+  const bool feuille7bit = FSections.empty() && codage && EstCodage7bit(*codage);
+  const String corps7bit = feuille7bit ? Corps7bit(*codage) : String();
   std::vector<String> lignes;
   if (AConteneur) lignes.emplace_back(u"MIME-Version: 1.0");
   for (const String& entete : entetes) PlierEntete(entete, lignes);
-  for (const String& entete : AEntetesSuplementaires)
-    PlierEntete(NeutraliserControles(entete), lignes);
-  String resultat;
+  for (const String& entete : AEntetesSurs) PlierEntete(entete, lignes);
   for (const String& ligne : lignes) {
-    resultat += TEncodageEnteteMime::EncoderEntete(ligne, false);
-    resultat += kFinLigne;
+    ASortie += TEncodageEnteteMime::EncoderEntete(ligne, false);
+    ASortie += kFinLigne;
   }
   if (FSections.empty()) {
-    resultat += kFinLigne;
-    resultat += corps;
-    resultat += kFinLigne;
-    return resultat;
+    ASortie += kFinLigne;
+    if (feuille7bit)
+      ASortie += corps7bit;
+    else
+      AjouterFinsDeLigneNormalisees(Rogner(FContenu), ASortie);
+    ASortie += kFinLigne;
+    return;
   }
   if (AConteneur) {
-    resultat += kFinLigne;
-    resultat += u"This is a multi-part message in MIME format.";
-    resultat += kFinLigne;
+    ASortie += kFinLigne;
+    ASortie += u"This is a multi-part message in MIME format.";
+    ASortie += kFinLigne;
   }
   for (const std::unique_ptr<TObjetMime>& section : FSections) {
-    resultat += kFinLigne;
-    resultat += u"--" + FSeparateur + String(kFinLigne);
-    resultat += section->EnChaine({}, false);
+    ASortie += kFinLigne;
+    ASortie += u"--" + FSeparateur + String(kFinLigne);
+    section->Ecrire({}, false, ASortie);
   }
-  resultat += kFinLigne;
-  resultat += u"--" + FSeparateur + u"--" + String(kFinLigne);
-  return resultat;
+  ASortie += kFinLigne;
+  ASortie += u"--" + FSeparateur + u"--" + String(kFinLigne);
 }
 
 String TObjetMime::EncoderEnBase64(std::span<const uint8_t> AContenu) {

@@ -47,8 +47,17 @@ class TObjetMime {
   // Base64 in lines of 76 characters separated by CR LF.
   static String EncoderEnBase64(std::span<const uint8_t> AContenu);
 
+ protected:
+  // EnChaine for supplementary lines whose values were neutralised already, and which may hold
+  // the folds of encoded words.
+  String EnChaineEntetesSurs(std::span<const String> AEntetesSurs, bool AConteneur) const;
+
  private:
-  String CorpsEnChaine(String& AEnteteCodage) const;
+  // The normalised body of a "7bit" leaf, or its quoted-printable form, AEnteteCodage then
+  // saying so, when a line exceeds 998 octets.
+  String Corps7bit(String& AEnteteCodage) const;
+  size_t TailleContenus() const;
+  void Ecrire(std::span<const String> AEntetesSurs, bool AConteneur, String& ASortie) const;
 
   std::vector<String> FEntetes;
   String FContenu;

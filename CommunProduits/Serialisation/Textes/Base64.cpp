@@ -17,16 +17,19 @@ int Valeur(char16_t c) {
 }  // namespace
 
 String EncoderBase64(std::span<const uint8_t> AOctets, size_t ALongueurLigne) {
-  String texte;
   const size_t longueur = (AOctets.size() + 2) / 3 * 4;
-  texte.reserve(longueur + (ALongueurLigne ? longueur / ALongueurLigne * 2 : 0));
+  const size_t coupures = ALongueurLigne && longueur ? (longueur - 1) / ALongueurLigne : 0;
+  // Written in place: a mail attachment is megabytes.
+  String texte(longueur + 2 * coupures, u'\0');
+  char16_t* sortie = texte.data();
   size_t colonne = 0;
   const auto ajouter = [&](char16_t c) {
     if (ALongueurLigne && colonne == ALongueurLigne) {
-      texte += u"\r\n";
+      *sortie++ = u'\r';
+      *sortie++ = u'\n';
       colonne = 0;
     }
-    texte += c;
+    *sortie++ = c;
     ++colonne;
   };
   for (size_t i = 0; i < AOctets.size(); i += 3) {

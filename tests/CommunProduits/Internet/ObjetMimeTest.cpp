@@ -2,37 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <algorithm>
+
+#include "CommunProduits/Serialisation/Textes/Base64.h"
+#include "tests/CommunProduits/Internet/LecturePython.h"
 
 using namespace std::string_literals;
-
-namespace {
-
-// What Python's own e-mail parser reads of a part: by default its structure and decoded bodies.
-std::string LuParPython(const String& AMessage, const char* AScript =
-                                                    "for p in m.walk():\n"
-                                                    " print(p.get_content_type(), p.keys(), "
-                                                    "repr(p.get_payload(decode=True)))") {
-  // One file per test: ctest runs the tests of this program side by side.
-  const std::string chemin =
-      testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + ".eml";
-  std::ofstream(chemin, std::ios::binary) << EnUtf8(AMessage);
-  const std::string commande =
-      "python3 -c 'import email,email.header,sys\n"
-      "m=email.message_from_binary_file(open(sys.argv[1],\"rb\"))\n" +
-      std::string(AScript) + "' " + chemin;
-  std::string sortie;
-  if (FILE* flux = popen(commande.c_str(), "r")) {
-    char tampon[4096];
-    for (size_t lu; (lu = fread(tampon, 1, sizeof tampon, flux)) > 0;) sortie.append(tampon, lu);
-    pclose(flux);
-  }
-  std::remove(chemin.c_str());
-  return sortie;
-}
-
-}  // namespace
 
 TEST(ObjetMime, FeuillePlieEtRogne) {
   TObjetMime partie(u"text/html; charset=\"us-ascii\"", u"7bit");
@@ -65,6 +40,17 @@ TEST(ObjetMime, Base64EnLignesDe76) {
   const String deux = TObjetMime::EncoderEnBase64(octets);
   EXPECT_EQ(deux.find(u"\r\n"), 76u);
   EXPECT_EQ(deux.size(), 76u + 2 + 4);
+  for (const size_t taille : {0u, 1u, 2u, 3u, 56u, 114u, 115u, 1000u}) {
+    SCOPED_TRACE(taille);
+    std::vector<uint8_t> donnees(taille);
+    for (size_t i = 0; i < taille; ++i) donnees[i] = static_cast<uint8_t>(i * 37 + 11);
+    const String texte = TObjetMime::EncoderEnBase64(donnees);
+    EXPECT_EQ(DecoderBase64(texte), donnees);
+    // Every line but the last holds 76 characters.
+    for (size_t debut = 0, fin; (fin = texte.find(u"\r\n", debut)) != String::npos; debut = fin + 2)
+      EXPECT_EQ(fin - debut, 76u);
+    EXPECT_LE(texte.size() - std::min(texte.size(), texte.rfind(u"\r\n") + 2), 76u);
+  }
 }
 
 TEST(ObjetMime, EntetesSansInjection) {
@@ -124,4 +110,26 @@ TEST(ObjetMime, LongSujetAccentueLuParPython) {
                 "sys.stdout.buffer.write(str(email.header.make_header(email.header.decode_header("
                 "m[\"Subject\"]))).encode())")),
             sujet);
+}
+
+TEST(ObjetMime, FinsDeLigneDUnCorpsNon7bit) {
+  const struct {
+    const char16_t* Contenu;
+    const char16_t* Corps;
+  } cas[] = {
+      {u"a\r\nb\r\n\r\nc", u"a\r\nb\r\n\r\nc"},
+      {u"a\r\rb", u"a\r\n\r\nb"},
+      {u"a\n\nb", u"a\r\n\r\nb"},
+      {u"a\r\n\nb\r", u"a\r\n\r\nb"},
+      {u"a\n\r\nb\rc", u"a\r\n\r\nb\r\nc"},
+      {u"\r\n\ra", u"a"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(EnUtf8(c.Contenu));
+    TObjetMime partie(u"text/plain", u"base64");
+    partie.SetContenu(c.Contenu);
+    EXPECT_EQ(partie.EnChaine({}, false),
+              u"Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                  String(c.Corps) + u"\r\n");
+  }
 }
