@@ -52,3 +52,13 @@ class TTraitementConfigClientsHttp
   std::atomic<bool> FAcheve{false};
   const IPtr<IReveilThread> FReveilThread;
 };
+
+// A treatment that answers a derived interface I of ITraitementConfigClientsHttp.
+template <class I>
+class TTraitementConfigClientsHttpAvec : public TImplemente<TTraitementConfigClientsHttp, I> {
+ public:
+  using TImplemente<TTraitementConfigClientsHttp, I>::TImplemente;
+
+  bool GetAcheve() override { return TTraitementConfigClientsHttp::GetAcheve(); }
+  void ReveillerAttente() override { TTraitementConfigClientsHttp::ReveillerAttente(); }
+};
