@@ -11,8 +11,8 @@
 
 namespace {
 
-std::mutex GVerrou;
-TDetecteurWpad GDetecteur;  // guarded by GVerrou
+std::mutex GVerrouDetecteur;
+TDetecteurWpad GDetecteur;  // guarded by GVerrouDetecteur
 
 bool NomResolu(StringView ANom) {
   const std::string nom = EnUtf8(ANom);
@@ -65,13 +65,13 @@ String DetecterWpadDns(StringView ADomaine, const std::function<bool(StringView)
 String DetecterUrlWpad(uint32_t ACibles) {
   TDetecteurWpad detecteur;
   {
-    std::lock_guard verrou(GVerrou);
+    std::lock_guard verrou(GVerrouDetecteur);
     detecteur = GDetecteur;
   }
   return detecteur ? detecteur(ACibles) : DetecterSurLaMachine(ACibles);
 }
 
 void DefinirDetecteurWpad(TDetecteurWpad ADetecteur) {
-  std::lock_guard verrou(GVerrou);
+  std::lock_guard verrou(GVerrouDetecteur);
   GDetecteur = std::move(ADetecteur);
 }

@@ -31,9 +31,9 @@ struct TScriptCache {
   int64_t Tick = 0;
 };
 
-std::mutex GVerrou;
-String GCheminEvaluateur;                  // guarded by GVerrou
-std::map<String, TScriptCache> GScripts;  // guarded by GVerrou
+std::mutex GVerrouPac;
+String GCheminEvaluateur;                  // guarded by GVerrouPac
+std::map<String, TScriptCache> GScripts;  // guarded by GVerrouPac
 
 [[noreturn]] void Echouer(uint32_t ACode) { throw EExceptionWinhttp(ACode, kAppelAutoProxy); }
 
@@ -62,17 +62,17 @@ std::string Telecharger(const TypeInfoCreationSessionClientsHttp& AInfoSession, 
   return std::string(corps.begin(), corps.end());
 }
 
-std::string Script(const TypeInfoCreationSessionClientsHttp& AInfoSession, const IPtr<IAttente>& AAttente,
+std::string ScriptDeAdresse(const TypeInfoCreationSessionClientsHttp& AInfoSession, const IPtr<IAttente>& AAttente,
                    StringView AUrlConfig) {
   const String cle(AUrlConfig);
   {
-    std::lock_guard verrou(GVerrou);
+    std::lock_guard verrou(GVerrouPac);
     const auto trouve = GScripts.find(cle);
     if (trouve != GScripts.end() && CacheValide(trouve->second, Horloge().Tick()))
       return trouve->second.Texte;
   }
   std::string texte = Telecharger(AInfoSession, AAttente, AUrlConfig);
-  std::lock_guard verrou(GVerrou);
+  std::lock_guard verrou(GVerrouPac);
   const int64_t tick = Horloge().Tick();
   std::erase_if(GScripts, [tick](const auto& AEntree) { return !CacheValide(AEntree.second, tick); });
   GScripts[cle] = {texte, tick};
@@ -98,7 +98,7 @@ String HoteDeUrl(StringView AUrl) {
   return url.TrySetUrlComplete(AUrl) ? url.NomServeur : String();
 }
 
-std::string Evaluer(const std::string& AScript, StringView AUrl) {
+std::string ExecuterEvaluateur(const std::string& AScript, StringView AUrl) {
   TOptionsCapture options;
   options.Entree = AScript;
   options.Environnement = std::vector<String>{};
@@ -118,7 +118,7 @@ std::string Evaluer(const std::string& AScript, StringView AUrl) {
 
 String CheminEvaluateurPac() {
   {
-    std::lock_guard verrou(GVerrou);
+    std::lock_guard verrou(GVerrouPac);
     if (!GCheminEvaluateur.empty()) return GCheminEvaluateur;
   }
   char chemin[PATH_MAX];
@@ -130,12 +130,12 @@ String CheminEvaluateurPac() {
 }
 
 void DefinirCheminEvaluateurPac(StringView AChemin) {
-  std::lock_guard verrou(GVerrou);
+  std::lock_guard verrou(GVerrouPac);
   GCheminEvaluateur = String(AChemin);
 }
 
 void ViderCacheScriptsPac() {
-  std::lock_guard verrou(GVerrou);
+  std::lock_guard verrou(GVerrouPac);
   GScripts.clear();
 }
 
@@ -160,7 +160,7 @@ String ListeProxiesDeReponsePac(StringView AReponse) {
 
 String EvaluerProxiesPac(const TypeInfoCreationSessionClientsHttp& AInfoSession, const IPtr<IAttente>& AAttente,
                          StringView AUrlConfig, StringView AUrl) {
-  const std::string reponse = Evaluer(Script(AInfoSession, AAttente, AUrlConfig), AUrl);
+  const std::string reponse = ExecuterEvaluateur(ScriptDeAdresse(AInfoSession, AAttente, AUrlConfig), AUrl);
   const String texte = DepuisUtf8(reponse);
   if (Rogner(texte).empty())
     Echouer(CodesAutoProxy::ScriptEnEchec);

@@ -59,6 +59,116 @@ class TProxyRepondantEssai {
   }};
 };
 
+// A forward proxy whose behaviour the test chooses: plain requests answered by itself ("/absent"
+// 404, any other path 200; requests for ARefuses' host dropped), CONNECT relayed to one local
+// port, and Basic authentication asked (AUtilisateur "" for none; ASchema "NTLM" offers only
+// that). What it does not serve, it drops without an answer.
+struct TOptionsProxyScripte {
+  bool Ordinaire = false;
+  uint16_t PortConnect = 0;  // 0: CONNECT refused
+  std::string Schema = "Basic";
+  std::string AuthAttendue;  // "Basic ..." expected in Proxy-Authorization; empty: none asked
+  std::string HoteRefuse;
+};
+
+class TProxyScripteEssai {
+ public:
+  explicit TProxyScripteEssai(TOptionsProxyScripte AOptions) : FOptions(std::move(AOptions)) {}
+  String Adresse() const { return DepuisUtf8("127.0.0.1:" + std::to_string(FServeur.Port)); }
+  std::vector<std::string> Requetes() const { return FServeur.Requetes(); }
+
+ private:
+  static void Relayer(TServeurScripteHttp& AServeur, int AClient, uint16_t APort) {
+    const int origine = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    adresse.sin_port = htons(APort);
+    if (connect(origine, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0 &&
+        TServeurScripteHttp::Ecrire(AClient, "HTTP/1.1 200 Connection established\r\n\r\n")) {
+      pollfd bouts[2] = {{AClient, POLLIN, 0}, {origine, POLLIN, 0}};
+      char tampon[16384];
+      while (!AServeur.Arrete()) {
+        if (poll(bouts, 2, 50) <= 0) continue;
+        const int source = (bouts[0].revents != 0) ? 0 : 1;
+        const ssize_t n = recv(bouts[source].fd, tampon, sizeof tampon, 0);
+        if (n <= 0 ||
+            !TServeurScripteHttp::Ecrire(bouts[1 - source].fd,
+                                         std::string_view(tampon, static_cast<size_t>(n))))
+          break;
+      }
+    }
+    close(origine);
+  }
+
+  void Servir(TServeurScripteHttp& AServeur, int ASocket, const std::string& ARequete) {
+    if (!FOptions.AuthAttendue.empty() &&
+        ARequete.find("Proxy-Authorization: " + FOptions.AuthAttendue + "\r\n") ==
+            std::string::npos) {
+      TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                           "Proxy-Authenticate: " + FOptions.Schema +
+                                               (FOptions.Schema == "Basic" ? " realm=\"essai\"" : "") +
+                                               "\r\nContent-Length: 0\r\n\r\n");
+      return;
+    }
+    if (ARequete.rfind("CONNECT ", 0) == 0) {
+      if (FOptions.PortConnect != 0) Relayer(AServeur, ASocket, FOptions.PortConnect);
+      return;
+    }
+    const std::string ligne = ARequete.substr(0, ARequete.find("\r\n"));
+    if (!FOptions.Ordinaire ||
+        (!FOptions.HoteRefuse.empty() && ligne.find("//" + FOptions.HoteRefuse) != std::string::npos))
+      return;
+    const bool absent = ligne.find("/absent ") != std::string::npos;
+    TServeurScripteHttp::Ecrire(ASocket, absent ? "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"
+                                                : "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  }
+
+  TOptionsProxyScripte FOptions;
+  TServeurScripteHttp FServeur{[this](TServeurScripteHttp& AServeur, int ASocket,
+                                      const std::string& ARequete) { Servir(AServeur, ASocket, ARequete); }};
+};
+
+// The system's default proxy as the test sets it.
+class TSourceProxyEssai final : public TImplemente<TObjetInterfacable, ISourceProxyParDefaut> {
+ public:
+  KZ_CLASSE(TSourceProxyEssai, TObjetInterfacable)
+  TSourceProxyEssai() : TImplemente(true) {}
+  TypeInfoProxyHttp Lire() override {
+    std::lock_guard verrou(FVerrou);
+    return Info;
+  }
+  void Ecrire(const TypeInfoProxyHttp& AInfo) override {
+    std::lock_guard verrou(FVerrou);
+    Info = AInfo;
+  }
+  void Definir(const TypeInfoProxyHttp& AInfo) { Ecrire(AInfo); }
+
+ private:
+  std::mutex FVerrou;
+  TypeInfoProxyHttp Info{GenresConfigProxyHttp::Aucun, {}, {}};
+};
+
+// The credentials dialog answers from a list: one password per call ("visiteur" as login), empty
+// for a refusal.
+class TSessionsDialogueEssai final : public TSessionsClientsHttp {
+ public:
+  using TSessionsClientsHttp::TSessionsClientsHttp;
+  std::vector<std::string> Reponses;
+  std::vector<String> ProxiesDemandes;
+
+  bool DemanderInfoAuthProxy(StringView AProxy, TypeInfoAuthHttp& AInfoAuth) override {
+    const std::string reponse = ProxiesDemandes.size() < Reponses.size()
+                                    ? Reponses[ProxiesDemandes.size()]
+                                    : std::string();
+    ProxiesDemandes.emplace_back(AProxy);
+    if (reponse.empty()) return false;
+    AInfoAuth.Identifiant = TypeLoginOffusque::Create(u"visiteur");
+    AInfoAuth.MotDePasse = TypeMotDePasseOffusque::Create(DepuisUtf8(reponse));
+    return true;
+  }
+};
+
 class DecouverteProxiesEssai : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,9 +179,8 @@ class DecouverteProxiesEssai : public ::testing::Test {
     const std::filesystem::path dossier =
         RacineTests() / ("decouverte-" + std::to_string(++numero));
     std::filesystem::create_directories(dossier);
-    FSessions = CreerReference<TSessionsClientsHttp>(DepuisUtf8(dossier.string() + "/"), u"UA/1",
-                                                     std::vector<String>{},
-                                                     SourceProxyParDefautSysteme());
+    FSessions = CreerReference<TSessionsDialogueEssai>(DepuisUtf8(dossier.string() + "/"),
+                                                       u"UA/1", std::vector<String>{}, FSource);
   }
   void TearDown() override {
     FSessions.Vider();
@@ -82,12 +191,7 @@ class DecouverteProxiesEssai : public ::testing::Test {
   // Waits for a treatment handed to the watcher.
   template <class I>
   IPtr<I> Attendre(IPtr<I> ATraitement) {
-    TThreadConfigClientsHttp& thread = FSessions->ThreadConfig();
-    thread.AjouterTraitement(ATraitement);
-    FAttente->Attendre(
-        CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
-            thread, ATraitement),
-        0);
+    ExecuterTraitement(FSessions->ThreadConfig(), ATraitement, *FAttente);
     FSessions->VerifierChangementConfig(false);
     return ATraitement;
   }
@@ -105,6 +209,7 @@ class DecouverteProxiesEssai : public ::testing::Test {
     return std::string(requete.Reponse().begin(), requete.Reponse().end());
   }
 
-  IPtr<TSessionsClientsHttp> FSessions;
+  const IPtr<TSourceProxyEssai> FSource = CreerReference<TSourceProxyEssai>();
+  IPtr<TSessionsDialogueEssai> FSessions;
   IPtr<IAttente> FAttente = CreerReference<IAttente, TAttenteEssai>();
 };
