@@ -32,7 +32,7 @@ struct TScriptCache {
 };
 
 std::mutex GVerrouPac;
-String GCheminEvaluateur;                  // guarded by GVerrouPac
+String GCheminEvaluateur;                 // guarded by GVerrouPac
 std::map<String, TScriptCache> GScripts;  // guarded by GVerrouPac
 
 [[noreturn]] void Echouer(uint32_t ACode) { throw EExceptionWinhttp(ACode, kAppelAutoProxy); }
@@ -41,8 +41,8 @@ bool CacheValide(const TScriptCache& AScript, int64_t ATick) {
   return ATick - AScript.Tick < kDureeCacheMs;
 }
 
-std::string Telecharger(const TypeInfoCreationSessionClientsHttp& AInfoSession, const IPtr<IAttente>& AAttente,
-                        StringView AUrlConfig) {
+std::string Telecharger(const TypeInfoCreationSessionClientsHttp& AInfoSession,
+                        const IPtr<IAttente>& AAttente, StringView AUrlConfig) {
   TypeUrlDecomposee url;
   if (!url.TrySetUrlComplete(AUrlConfig)) Echouer(CodesAutoProxy::TelechargementImpossible);
   TypeInfoCreationSessionClientsHttp info = AInfoSession;
@@ -62,8 +62,8 @@ std::string Telecharger(const TypeInfoCreationSessionClientsHttp& AInfoSession, 
   return std::string(corps.begin(), corps.end());
 }
 
-std::string ScriptDeAdresse(const TypeInfoCreationSessionClientsHttp& AInfoSession, const IPtr<IAttente>& AAttente,
-                   StringView AUrlConfig) {
+std::string ScriptDeAdresse(const TypeInfoCreationSessionClientsHttp& AInfoSession,
+                            const IPtr<IAttente>& AAttente, StringView AUrlConfig) {
   const String cle(AUrlConfig);
   {
     std::lock_guard verrou(GVerrouPac);
@@ -74,7 +74,8 @@ std::string ScriptDeAdresse(const TypeInfoCreationSessionClientsHttp& AInfoSessi
   std::string texte = Telecharger(AInfoSession, AAttente, AUrlConfig);
   std::lock_guard verrou(GVerrouPac);
   const int64_t tick = Horloge().Tick();
-  std::erase_if(GScripts, [tick](const auto& AEntree) { return !CacheValide(AEntree.second, tick); });
+  std::erase_if(GScripts,
+                [tick](const auto& AEntree) { return !CacheValide(AEntree.second, tick); });
   GScripts[cle] = {texte, tick};
   return texte;
 }
@@ -158,11 +159,11 @@ String ListeProxiesDeReponsePac(StringView AReponse) {
   return liste;
 }
 
-String EvaluerProxiesPac(const TypeInfoCreationSessionClientsHttp& AInfoSession, const IPtr<IAttente>& AAttente,
-                         StringView AUrlConfig, StringView AUrl) {
-  const std::string reponse = ExecuterEvaluateur(ScriptDeAdresse(AInfoSession, AAttente, AUrlConfig), AUrl);
+String EvaluerProxiesPac(const TypeInfoCreationSessionClientsHttp& AInfoSession,
+                         const IPtr<IAttente>& AAttente, StringView AUrlConfig, StringView AUrl) {
+  const std::string reponse =
+      ExecuterEvaluateur(ScriptDeAdresse(AInfoSession, AAttente, AUrlConfig), AUrl);
   const String texte = DepuisUtf8(reponse);
-  if (Rogner(texte).empty())
-    Echouer(CodesAutoProxy::ScriptEnEchec);
+  if (Rogner(texte).empty()) Echouer(CodesAutoProxy::ScriptEnEchec);
   return ListeProxiesDeReponsePac(texte);
 }

@@ -33,5 +33,5 @@ String ListeProxiesDeReponsePac(StringView AReponse);
 
 // The proxy list for AUrl from the PAC file at AUrlConfig, downloaded with the user agent and
 // TLS choice of AInfoSession. Thread: any, with AAttente its own.
-String EvaluerProxiesPac(const TypeInfoCreationSessionClientsHttp& AInfoSession, const IPtr<IAttente>& AAttente,
-                         StringView AUrlConfig, StringView AUrl);
+String EvaluerProxiesPac(const TypeInfoCreationSessionClientsHttp& AInfoSession,
+                         const IPtr<IAttente>& AAttente, StringView AUrlConfig, StringView AUrl);

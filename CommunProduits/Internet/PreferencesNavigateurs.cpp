@@ -52,8 +52,7 @@ String AdresseProxyVariable(StringView AValeur) {
 
 void LirePreferencesProxyFirefox(StringView ATexte, TypeParamProxyNavigateurs& AParam) {
   size_t curseur = 0;
-  const String urlConfig =
-      Preference(ATexte, curseur, u"network.proxy.autoconfig_url", true, u'"');
+  const String urlConfig = Preference(ATexte, curseur, u"network.proxy.autoconfig_url", true, u'"');
   if (!urlConfig.empty()) AParam.UrlsConfig.push_back(urlConfig);
   const String http = Preference(ATexte, curseur, u"network.proxy.http", true, u'"');
   if (!http.empty()) {
@@ -80,13 +79,15 @@ void LireVariablesProxy(TLireVariable ALire, TypeParamProxyNavigateurs& AParam) 
 
 void LireProfilsFirefox(StringView AHome, TypeParamProxyNavigateurs& AParam) {
   if (AHome.empty()) return;
-  for (const StringView sousDossier : {u"/.mozilla/firefox/", u"/snap/firefox/common/.mozilla/firefox/"}) {
+  for (const StringView sousDossier :
+       {u"/.mozilla/firefox/", u"/snap/firefox/common/.mozilla/firefox/"}) {
     const String profils = String(AHome) + String(sousDossier);
     std::vector<TEntreeDossier> entrees;
     if (ListerDossier(profils, u"*.*", entrees) != 0) continue;
     for (const TEntreeDossier& entree : entrees) {
       std::vector<uint8_t> octets;
-      if (LireFichierEntier(profils + entree.Nom + u"/prefs.js", octets, kTailleMaxPreferences) != 0)
+      if (LireFichierEntier(profils + entree.Nom + u"/prefs.js", octets, kTailleMaxPreferences) !=
+          0)
         continue;
       const TEncodageTexte* encodage = nullptr;
       const int32_t marque = DetecterEncodageTampon(octets, encodage, TEncodageTexte::UTF8());

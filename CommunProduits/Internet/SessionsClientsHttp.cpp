@@ -3,11 +3,11 @@
 #include <mutex>
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Internet/DetectionWpad.h"
 #include "CommunProduits/Internet/TraitementRechercheAutresConfigClientsHttp.h"
 #include "CommunProduits/Internet/TraitementRechercheParamProxyNavigateurs.h"
 #include "CommunProduits/Internet/TraitementTestConfigClientsHttp.h"
 #include "CommunProduits/Internet/TraitementWpad.h"
-#include "CommunProduits/Internet/DetectionWpad.h"
 #include "CommunProduits/Securite/Systeme/InfoOS.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
@@ -243,7 +243,7 @@ TypeConfigClientsHttp TSessionsClientsHttp::ConfigDeTest() const {
 
 template <class I, class TFabrique>
 IPtr<I> TSessionsClientsHttp::ExecuterAvecIdentifiants(const IPtr<IAttente>& AAttente,
-                                                      TFabrique AFabrique) {
+                                                       TFabrique AFabrique) {
   while (true) {
     const IPtr<I> traitement = AFabrique();
     ExecuterTraitement(*FThreadConfig, traitement, *AAttente);
@@ -253,11 +253,13 @@ IPtr<I> TSessionsClientsHttp::ExecuterAvecIdentifiants(const IPtr<IAttente>& AAt
 
 TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterConfig(
     const TypeConfigClientsHttp& AConfig, const IPtr<IAttente>& AAttente) {
-  return ExecuterAvecIdentifiants<ITraitementTestConfigClientsHttp>(AAttente, [&] {
-           return CreerReference<ITraitementTestConfigClientsHttp,
-                                 TTraitementTestConfigClientsHttp>(AAttente, *FThreadConfig,
-                                                                   AConfig);
-         })
+  return ExecuterAvecIdentifiants<ITraitementTestConfigClientsHttp>(
+             AAttente,
+             [&] {
+               return CreerReference<ITraitementTestConfigClientsHttp,
+                                     TTraitementTestConfigClientsHttp>(AAttente, *FThreadConfig,
+                                                                       AConfig);
+             })
       ->GetTabResultats();
 }
 
@@ -286,13 +288,15 @@ TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::Tester(
 TypeTabPropositionsModifConfigClientsHttp TSessionsClientsHttp::RechercherAutresConfig(
     const IPtr<IAttente>& AAttente) {
   const TSessionClientsHttp& session = GetSession();
-  return ExecuterAvecIdentifiants<ITraitementRechercheAutresConfigClientsHttp>(AAttente, [&] {
-           TypeConfigClientsHttp configInit;
-           FConfig.CopierSansInfoAuth(configInit);
-           return CreerReference<ITraitementRechercheAutresConfigClientsHttp,
-                                 TTraitementRechercheAutresConfigClientsHttp>(
-               AAttente, *FThreadConfig, session, configInit);
-         })
+  return ExecuterAvecIdentifiants<ITraitementRechercheAutresConfigClientsHttp>(
+             AAttente,
+             [&] {
+               TypeConfigClientsHttp configInit;
+               FConfig.CopierSansInfoAuth(configInit);
+               return CreerReference<ITraitementRechercheAutresConfigClientsHttp,
+                                     TTraitementRechercheAutresConfigClientsHttp>(
+                   AAttente, *FThreadConfig, session, configInit);
+             })
       ->GetTabPropositions();
 }
 
@@ -313,9 +317,8 @@ void TSessionsClientsHttp::LancerRecherchesProxies() {
       CreerReference<ITraitementConfigClientsHttp, TTraitementRechercheParamProxyNavigateurs>(
           nullptr));
   for (const uint32_t cible : {CiblesWpad::Dhcp, CiblesWpad::Dns})
-    FThreadConfig->AjouterTraitement(
-        CreerReference<ITraitementConfigClientsHttp, TTraitementWpad>(nullptr, *FThreadConfig,
-                                                                      cible));
+    FThreadConfig->AjouterTraitement(CreerReference<ITraitementConfigClientsHttp, TTraitementWpad>(
+        nullptr, *FThreadConfig, cible));
 }
 
 void TSessionsClientsHttp::AppliquerPropositionModifConfig(

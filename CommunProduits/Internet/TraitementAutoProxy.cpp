@@ -95,11 +95,11 @@ void TTraitementAutoProxy::Traiter(TypeConfigClientsHttp& AConfig) {
 }
 
 void EnregistrerTraitementAutoProxy() {
-  DefinirFabriqueTraitementAutoProxy(
-      [](const IPtr<IReveilThread>& AReveil, TThreadConfigClientsHttp& AThreadConfig,
-         TSessionClientsHttp& ASession, StringView AUrlConfig, StringView ANomServeur,
-         uint16_t APortTcp, bool AHttps) {
-        return TTraitementAutoProxy::CreateCompUrl(AReveil, AThreadConfig, ASession, AUrlConfig,
-                                                   ANomServeur, APortTcp, AHttps);
-      });
+  DefinirFabriqueTraitementAutoProxy([](const IPtr<IReveilThread>& AReveil,
+                                        TThreadConfigClientsHttp& AThreadConfig,
+                                        TSessionClientsHttp& ASession, StringView AUrlConfig,
+                                        StringView ANomServeur, uint16_t APortTcp, bool AHttps) {
+    return TTraitementAutoProxy::CreateCompUrl(AReveil, AThreadConfig, ASession, AUrlConfig,
+                                               ANomServeur, APortTcp, AHttps);
+  });
 }

@@ -13,9 +13,9 @@ bool MemeTexte(StringView A, StringView B) { return ComparerClesConfigHttp(A, B)
 
 // The first entry of ATab equal to ATexte (case ignored); ATab.size() when none.
 size_t Indice(std::span<const String> ATab, StringView ATexte) {
-  return static_cast<size_t>(
-      std::find_if(ATab.begin(), ATab.end(), [&](const String& A) { return MemeTexte(A, ATexte); }) -
-      ATab.begin());
+  return static_cast<size_t>(std::find_if(ATab.begin(), ATab.end(),
+                                          [&](const String& A) { return MemeTexte(A, ATexte); }) -
+                             ATab.begin());
 }
 
 struct TUrlTest {
@@ -33,8 +33,9 @@ TTraitementsAutoProxyUrlConfigClientsHttp::TTraitementsAutoProxyUrlConfigClients
 bool TTraitementsAutoProxyUrlConfigClientsHttp::EffectuerTraitements(
     TypeConfigClientsHttp& AConfig, std::span<const String> ATabUrlTest) {
   for (const String& url : ATabUrlTest)
-    if (std::none_of(FTraitements.begin(), FTraitements.end(),
-                     [&](const auto& ATraitement) { return MemeTexte(ATraitement->GetUrl(), url); }))
+    if (std::none_of(FTraitements.begin(), FTraitements.end(), [&](const auto& ATraitement) {
+          return MemeTexte(ATraitement->GetUrl(), url);
+        }))
       FTraitements.push_back(CreerReference<ITraitementAutoProxy, TTraitementAutoProxy>(
           nullptr, FThreadConfig, FSession, FUrlConfig, url));
   bool tousAcheves = true;
@@ -49,9 +50,9 @@ std::vector<String> TTraitementsAutoProxyUrlConfigClientsHttp::GetProxiesTrouves
     std::span<const String> ATabUrlTest) const {
   std::vector<String> proxies;
   for (const String& url : ATabUrlTest) {
-    const auto trouve =
-        std::find_if(FTraitements.begin(), FTraitements.end(),
-                     [&](const auto& ATraitement) { return MemeTexte(ATraitement->GetUrl(), url); });
+    const auto trouve = std::find_if(
+        FTraitements.begin(), FTraitements.end(),
+        [&](const auto& ATraitement) { return MemeTexte(ATraitement->GetUrl(), url); });
     if (trouve == FTraitements.end() || !(*trouve)->GetSucces()) return {};
     proxies.push_back((*trouve)->GetProxy());
   }

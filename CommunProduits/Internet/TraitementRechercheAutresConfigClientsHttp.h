@@ -70,7 +70,9 @@ class TTraitementRechercheAutresConfigClientsHttp final
                                               const TypeConfigClientsHttp& AConfigInit);
 
   void Traiter(TypeConfigClientsHttp& AConfig) override;
-  TypeTabPropositionsModifConfigClientsHttp GetTabPropositions() override { return FTabPropositions; }
+  TypeTabPropositionsModifConfigClientsHttp GetTabPropositions() override {
+    return FTabPropositions;
+  }
   TypeTabDemandesAuthProxy GetTabDemandesAuthProxy() override { return FTabDemandesAuthProxy; }
 
  private:

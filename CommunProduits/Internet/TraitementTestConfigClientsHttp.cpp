@@ -23,9 +23,9 @@ bool TTraitementsTestsElemConfigClientsHttp::EffectuerTraitements(
     if (std::none_of(FTraitements.begin(), FTraitements.end(), [&](const auto& ATraitement) {
           return MemeCle(ATraitement->GetUrlTest(), url);
         }))
-      FTraitements.push_back(
-          CreerReference<ITraitementTestElemConfigClientsHttp,
-                         TTraitementTestElemConfigClientsHttp>(nullptr, FThreadConfig, FConfig, url));
+      FTraitements.push_back(CreerReference<ITraitementTestElemConfigClientsHttp,
+                                            TTraitementTestElemConfigClientsHttp>(
+          nullptr, FThreadConfig, FConfig, url));
   bool tousAcheves = true;
   for (const IPtr<ITraitementTestElemConfigClientsHttp>& traitement : FTraitements) {
     if (!traitement->GetAcheve()) traitement->Traiter(AConfig);
@@ -78,8 +78,8 @@ bool TTraitementsTestTabProxiesClientsHttp::EffectuerTraitements(
   return tousAcheves;
 }
 
-TypeTabResultatsTestsConfigClientsHttp TTraitementsTestTabProxiesClientsHttp::GetTabResultatsDeProxy(
-    StringView AProxy) const {
+TypeTabResultatsTestsConfigClientsHttp
+TTraitementsTestTabProxiesClientsHttp::GetTabResultatsDeProxy(StringView AProxy) const {
   for (const auto& groupe : FTraitements)
     if (MemeCle(groupe->Proxy(), AProxy)) return groupe->GetTabResultats();
   return {};

@@ -53,9 +53,8 @@ void TThreadTestElemConfigClientsHttp::Travailler() {
       FResultat.Etat = etcSucces;
     else if (FResultat.Etat != etcAuthProxyNecessaire)
       FResultat.Etat = statut == u"407" ? etcErreurComm : etcErreurServeur;
-    FResultat.InfoCompl =
-        Format(ChargerChaine(TraitementTestElemConfigClientsHttp_RS_CodeHttp),
-               {statut, requete.StrStatutReponse()});
+    FResultat.InfoCompl = Format(ChargerChaine(TraitementTestElemConfigClientsHttp_RS_CodeHttp),
+                                 {statut, requete.StrStatutReponse()});
   } catch (const Exception& e) {
     FResultat.Etat = etcErreurComm;
     FResultat.InfoCompl = e.Message();
@@ -63,9 +62,8 @@ void TThreadTestElemConfigClientsHttp::Travailler() {
 }
 
 bool TThreadTestElemConfigClientsHttp::ProxyPourServeur(TSessionClientsHttp& ASession,
-                                                        StringView ANomServeur,
-                                                        uint16_t APortTcp, bool AHttps,
-                                                        const IPtr<IAttente>& AAttente,
+                                                        StringView ANomServeur, uint16_t APortTcp,
+                                                        bool AHttps, const IPtr<IAttente>& AAttente,
                                                         String& AProxy) {
   String urlConfig;
   if (FConfig.ResoudreProxy(ANomServeur, AHttps, AProxy, urlConfig)) {

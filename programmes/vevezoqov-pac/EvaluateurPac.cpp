@@ -114,7 +114,9 @@ function timeRange() {
 }
 )JS";
 
-constexpr char kCleMoment[] = "\xff" "moment";
+constexpr char kCleMoment[] =
+    "\xff"
+    "moment";
 
 // The heap's allocations with their size in front, against one budget.
 struct TBudgetTas {
@@ -244,9 +246,7 @@ class THeap {
   duk_context* FContexte;
 };
 
-std::string MessageErreur(duk_context* AContexte) {
-  return duk_safe_to_string(AContexte, -1);
-}
+std::string MessageErreur(duk_context* AContexte) { return duk_safe_to_string(AContexte, -1); }
 
 }  // namespace
 
@@ -262,8 +262,8 @@ bool LireMomentPac(std::string_view ATexte, TMomentPac& AMoment) {
     int minutes = 0;
     char signe = 0;
     int lus = 0;
-    if (std::sscanf(fin, "%c%2d:%2d%n", &signe, &heures, &minutes, &lus) != 3 ||
-        fin[lus] != '\0' || (signe != '+' && signe != '-') || heures > 14 || minutes > 59)
+    if (std::sscanf(fin, "%c%2d:%2d%n", &signe, &heures, &minutes, &lus) != 3 || fin[lus] != '\0' ||
+        (signe != '+' && signe != '-') || heures > 14 || minutes > 59)
       return false;
     moment.DecalageUtcSecondes = (signe == '-' ? -1 : 1) * (heures * 3600L + minutes * 60L);
   }
@@ -271,9 +271,9 @@ bool LireMomentPac(std::string_view ATexte, TMomentPac& AMoment) {
   return true;
 }
 
-bool EvaluerFindProxyForUrl(std::string_view AScript, std::string_view AUrl,
-                            std::string_view AHote, const TMomentPac& AMoment,
-                            size_t AOctetsTasMax, std::string& AReponse, std::string& AErreur) {
+bool EvaluerFindProxyForUrl(std::string_view AScript, std::string_view AUrl, std::string_view AHote,
+                            const TMomentPac& AMoment, size_t AOctetsTasMax, std::string& AReponse,
+                            std::string& AErreur) {
   TBudgetTas budget{0, AOctetsTasMax};
   THeap heap(budget);
   duk_context* contexte = heap.Contexte();

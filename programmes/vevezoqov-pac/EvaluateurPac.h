@@ -21,6 +21,6 @@ bool LireMomentPac(std::string_view ATexte, TMomentPac& AMoment);
 // The answer of FindProxyForURL(AUrl, AHote) of AScript, in AReponse; false with the reason in
 // AErreur when the script does not compile, has no such function, raises, answers no string, or
 // goes past AOctetsTasMax bytes of heap.
-bool EvaluerFindProxyForUrl(std::string_view AScript, std::string_view AUrl,
-                            std::string_view AHote, const TMomentPac& AMoment,
-                            size_t AOctetsTasMax, std::string& AReponse, std::string& AErreur);
+bool EvaluerFindProxyForUrl(std::string_view AScript, std::string_view AUrl, std::string_view AHote,
+                            const TMomentPac& AMoment, size_t AOctetsTasMax, std::string& AReponse,
+                            std::string& AErreur);

@@ -31,16 +31,17 @@ class TServeurFichiersEssai {
 
  private:
   std::map<std::string, std::string> FFichiers;
-  TServeurScripteHttp FServeur{[this](TServeurScripteHttp&, int ASocket, const std::string& ARequete) {
+  TServeurScripteHttp FServeur{[this](TServeurScripteHttp&, int ASocket,
+                                      const std::string& ARequete) {
     const size_t debut = ARequete.find(' ') + 1;
     const auto trouve = FFichiers.find(ARequete.substr(debut, ARequete.find(' ', debut) - debut));
     if (trouve == FFichiers.end()) {
       TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
       return;
     }
-    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: " +
-                                             std::to_string(trouve->second.size()) + "\r\n\r\n" +
-                                             trouve->second);
+    TServeurScripteHttp::Ecrire(
+        ASocket, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(trouve->second.size()) +
+                     "\r\n\r\n" + trouve->second);
   }};
 };
 
@@ -92,9 +93,8 @@ class TProxyScripteEssai {
         if (poll(bouts, 2, 50) <= 0) continue;
         const int source = (bouts[0].revents != 0) ? 0 : 1;
         const ssize_t n = recv(bouts[source].fd, tampon, sizeof tampon, 0);
-        if (n <= 0 ||
-            !TServeurScripteHttp::Ecrire(bouts[1 - source].fd,
-                                         std::string_view(tampon, static_cast<size_t>(n))))
+        if (n <= 0 || !TServeurScripteHttp::Ecrire(
+                          bouts[1 - source].fd, std::string_view(tampon, static_cast<size_t>(n))))
           break;
       }
     }
@@ -105,10 +105,12 @@ class TProxyScripteEssai {
     if (!FOptions.AuthAttendue.empty() &&
         ARequete.find("Proxy-Authorization: " + FOptions.AuthAttendue + "\r\n") ==
             std::string::npos) {
-      TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 407 Proxy Authentication Required\r\n"
-                                           "Proxy-Authenticate: " + FOptions.Schema +
-                                               (FOptions.Schema == "Basic" ? " realm=\"essai\"" : "") +
-                                               "\r\nContent-Length: 0\r\n\r\n");
+      TServeurScripteHttp::Ecrire(ASocket,
+                                  "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                  "Proxy-Authenticate: " +
+                                      FOptions.Schema +
+                                      (FOptions.Schema == "Basic" ? " realm=\"essai\"" : "") +
+                                      "\r\nContent-Length: 0\r\n\r\n");
       return;
     }
     if (ARequete.rfind("CONNECT ", 0) == 0) {
@@ -116,17 +118,20 @@ class TProxyScripteEssai {
       return;
     }
     const std::string ligne = ARequete.substr(0, ARequete.find("\r\n"));
-    if (!FOptions.Ordinaire ||
-        (!FOptions.HoteRefuse.empty() && ligne.find("//" + FOptions.HoteRefuse) != std::string::npos))
+    if (!FOptions.Ordinaire || (!FOptions.HoteRefuse.empty() &&
+                                ligne.find("//" + FOptions.HoteRefuse) != std::string::npos))
       return;
     const bool absent = ligne.find("/absent ") != std::string::npos;
-    TServeurScripteHttp::Ecrire(ASocket, absent ? "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"
-                                                : "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    TServeurScripteHttp::Ecrire(ASocket, absent
+                                             ? "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"
+                                             : "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
   }
 
   TOptionsProxyScripte FOptions;
-  TServeurScripteHttp FServeur{[this](TServeurScripteHttp& AServeur, int ASocket,
-                                      const std::string& ARequete) { Servir(AServeur, ASocket, ARequete); }};
+  TServeurScripteHttp FServeur{
+      [this](TServeurScripteHttp& AServeur, int ASocket, const std::string& ARequete) {
+        Servir(AServeur, ASocket, ARequete);
+      }};
 };
 
 // The system's default proxy as the test sets it.
@@ -158,9 +163,8 @@ class TSessionsDialogueEssai final : public TSessionsClientsHttp {
   std::vector<String> ProxiesDemandes;
 
   bool DemanderInfoAuthProxy(StringView AProxy, TypeInfoAuthHttp& AInfoAuth) override {
-    const std::string reponse = ProxiesDemandes.size() < Reponses.size()
-                                    ? Reponses[ProxiesDemandes.size()]
-                                    : std::string();
+    const std::string reponse =
+        ProxiesDemandes.size() < Reponses.size() ? Reponses[ProxiesDemandes.size()] : std::string();
     ProxiesDemandes.emplace_back(AProxy);
     if (reponse.empty()) return false;
     AInfoAuth.Identifiant = TypeLoginOffusque::Create(u"visiteur");
@@ -179,8 +183,8 @@ class DecouverteProxiesEssai : public ::testing::Test {
     const std::filesystem::path dossier =
         RacineTests() / ("decouverte-" + std::to_string(++numero));
     std::filesystem::create_directories(dossier);
-    FSessions = CreerReference<TSessionsDialogueEssai>(DepuisUtf8(dossier.string() + "/"),
-                                                       u"UA/1", std::vector<String>{}, FSource);
+    FSessions = CreerReference<TSessionsDialogueEssai>(DepuisUtf8(dossier.string() + "/"), u"UA/1",
+                                                       std::vector<String>{}, FSource);
   }
   void TearDown() override {
     FSessions.Vider();

@@ -27,7 +27,8 @@ TEST(DetectionWpad, CandidatsJusquAuDomaineEnregistrable) {
       {u"lan", {}},
       {u"", {}},
   };
-  for (const TCasDomaine& c : cas) EXPECT_EQ(CandidatsWpad(c.Domaine), c.Candidats) << EnUtf8(c.Domaine);
+  for (const TCasDomaine& c : cas)
+    EXPECT_EQ(CandidatsWpad(c.Domaine), c.Candidats) << EnUtf8(c.Domaine);
 }
 
 TEST(DetectionWpad, PremierNomResolu) {
@@ -75,9 +76,8 @@ TEST_F(TraitementWpad, AdresseTrouvee) {
 // Kind gcpWpad: the detected PAC file chooses the proxy of every request.
 TEST_F(TraitementWpad, RequetesParLeProxyDetecte) {
   TProxyRepondantEssai proxy("detecte");
-  TServeurFichiersEssai pac{
-      {{"/wpad.dat", "function FindProxyForURL(u, h) { return 'PROXY " + EnUtf8(proxy.Adresse()) +
-                         "'; }"}}};
+  TServeurFichiersEssai pac{{{"/wpad.dat", "function FindProxyForURL(u, h) { return 'PROXY " +
+                                               EnUtf8(proxy.Adresse()) + "'; }"}}};
   DefinirDetecteurWpad([&](uint32_t) { return pac.Url("/wpad.dat"); });
   FSessions->SetGenreConfigProxy(gcpWpad);
   EXPECT_EQ(Obtenir(u"ailleurs.test", 80), "detecte");

@@ -14,10 +14,10 @@ TSortiesProcessus Evaluer(const std::string& AScript, StringView AMoment) {
   options.Entree = AScript;
   options.Environnement = std::vector<String>{};
   TSortiesProcessus sorties;
-  EXPECT_EQ(ExecuterProcessusCapture(DepuisUtf8(KZ_EVALUATEUR_PAC),
-                                     {u"vevezoqov-pac", u"http://www.example.com/", u"www.example.com",
-                                      String(AMoment)},
-                                     false, 65536, sorties, options),
+  EXPECT_EQ(ExecuterProcessusCapture(
+                DepuisUtf8(KZ_EVALUATEUR_PAC),
+                {u"vevezoqov-pac", u"http://www.example.com/", u"www.example.com", String(AMoment)},
+                false, 65536, sorties, options),
             0);
   return sorties;
 }
@@ -74,7 +74,8 @@ const TCasFonction kFonctions[] = {
 
 TEST(EvaluateurPac, FonctionsPacAuMomentDonne) {
   std::string script = "function FindProxyForURL(url, host) { return [";
-  for (const TCasFonction& cas : kFonctions) script += "String(" + std::string(cas.Expression) + "),";
+  for (const TCasFonction& cas : kFonctions)
+    script += "String(" + std::string(cas.Expression) + "),";
   script += "].join('|'); }";
   const TSortiesProcessus sorties = Evaluer(script, kMoment);
   ASSERT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Erreurs;
@@ -96,10 +97,10 @@ TEST(EvaluateurPac, LeScriptNeVoitQueLesFonctionsPac) {
 }
 
 TEST(EvaluateurPac, ScriptsEnEchec) {
-  for (const char* script : {"function FindProxyForURL( {", "var x = 1;",
-                             "function FindProxyForURL() { throw 'non'; }",
-                             "function FindProxyForURL() { return 3; }",
-                             "function FindProxyForURL() { var s = 'x'; while (true) s += s; }"}) {
+  for (const char* script :
+       {"function FindProxyForURL( {", "var x = 1;", "function FindProxyForURL() { throw 'non'; }",
+        "function FindProxyForURL() { return 3; }",
+        "function FindProxyForURL() { var s = 'x'; while (true) s += s; }"}) {
     const TSortiesProcessus sorties = Evaluer(script, kMoment);
     EXPECT_EQ(sorties.Fin.CodeSortie, 1u) << script;
     EXPECT_TRUE(sorties.Sortie.empty()) << script;
@@ -111,8 +112,7 @@ TEST(EvaluateurPac, ScriptsEnEchec) {
 // Its own processor limit ends an endless script: killed, well before the caller's 10 s.
 TEST(EvaluateurPac, BoucleSansFinTuee) {
   const auto debut = std::chrono::steady_clock::now();
-  const TSortiesProcessus sorties =
-      Evaluer("function FindProxyForURL() { for (;;) {} }", kMoment);
+  const TSortiesProcessus sorties = Evaluer("function FindProxyForURL() { for (;;) {} }", kMoment);
   EXPECT_EQ(sorties.Fin.CodeSortie, 128u + 9u);
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(9));
 }

@@ -38,12 +38,22 @@ TEST(PreferencesNavigateurs, FichierDeFirefox) {
       {"sans port", Pref("http", "\"ph.test\"") + Pref("ssl", "\"ps.test\""), {}, {}, {}},
       {"port sans hôte", Pref("http_port", "3128"), {}, {}, {}},
       // The cursor only moves forward: the host written after the port is read, the port not.
-      {"désordre", Pref("http_port", "3128") + Pref("http", "\"ph.test\"") + Pref("ssl", "\"ps.test\"") +
-                        Pref("ssl_port", "1"),
-       {}, {u"ps.test:1"}, {}},
-      {"tronqué", Pref("http", "\"ph.test\"") + "user_pref(\"network.proxy.http_port\", 31", {}, {}, {}},
-      {"octets nuls", std::string("\0\0", 2) + Pref("http", std::string("\"p\0h\"", 5)) + Pref("http_port", "1"),
-       {}, {DepuisUtf8(std::string("p\0h:1", 5))}, {}},
+      {"désordre",
+       Pref("http_port", "3128") + Pref("http", "\"ph.test\"") + Pref("ssl", "\"ps.test\"") +
+           Pref("ssl_port", "1"),
+       {},
+       {u"ps.test:1"},
+       {}},
+      {"tronqué",
+       Pref("http", "\"ph.test\"") + "user_pref(\"network.proxy.http_port\", 31",
+       {},
+       {},
+       {}},
+      {"octets nuls",
+       std::string("\0\0", 2) + Pref("http", std::string("\"p\0h\"", 5)) + Pref("http_port", "1"),
+       {},
+       {DepuisUtf8(std::string("p\0h:1", 5))},
+       {}},
       {"vide", "", {}, {}, {}},
   };
   for (const TCasPreferences& c : cas) {
@@ -88,7 +98,8 @@ TEST_F(RechercheParamProxyNavigateurs, ProfilsFirefox) {
   Ecrire(home / "snap/firefox/common/.mozilla/firefox/x.snap/prefs.js",
          "\xEF\xBB\xBF" + Pref("autoconfig_url", "\"http://snap.test/p.pac\""));
   std::filesystem::create_directories(home / ".mozilla/firefox/sans-fichier");
-  Ecrire(home / ".mozilla/firefox/illisible/prefs.js", Pref("http", "\"non.test\"") + Pref("http_port", "1"));
+  Ecrire(home / ".mozilla/firefox/illisible/prefs.js",
+         Pref("http", "\"non.test\"") + Pref("http_port", "1"));
   std::filesystem::permissions(home / ".mozilla/firefox/illisible/prefs.js",
                                std::filesystem::perms::none);
   const bool lisibleQuandMeme = geteuid() == 0;  // root reads it anyway

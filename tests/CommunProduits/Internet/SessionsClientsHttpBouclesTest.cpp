@@ -38,7 +38,8 @@ TEST_F(SessionsClientsHttpBoucles, PremierRefusArreteLesDemandes) {
 TEST_F(SessionsClientsHttpBoucles, RecherchesDeProxies) {
   const std::filesystem::path profil = RacineTests() / "home/.mozilla/firefox/p.default";
   std::filesystem::create_directories(profil);
-  std::ofstream(profil / "prefs.js") << "user_pref(\"network.proxy.no_proxies_on\", \"boucles.test\");\n";
+  std::ofstream(profil / "prefs.js")
+      << "user_pref(\"network.proxy.no_proxies_on\", \"boucles.test\");\n";
   DefinirDetecteurWpad([](uint32_t ACibles) {
     return ACibles == CiblesWpad::Dns ? String(u"http://wpad.boucles.test/wpad.dat") : String();
   });

@@ -21,8 +21,7 @@ class TraitementAutoProxy : public DecouverteProxiesEssai {
        "}"},
       {"/socks.pac", "function FindProxyForURL(u, h) { return 'SOCKS s.test:9'; }"},
       {"/syntaxe.pac", "function FindProxyForURL(u, h) { return 'PROXY"},
-      {"/memoire.pac",
-       "function FindProxyForURL(u, h) { var s = 'x'; for (;;) s += s; }"},
+      {"/memoire.pac", "function FindProxyForURL(u, h) { var s = 'x'; for (;;) s += s; }"},
   }};
 };
 
@@ -61,8 +60,7 @@ TEST_F(TraitementAutoProxy, ReponsesEtEchecs) {
     const IPtr<ITraitementAutoProxy> traitement = Resoudre(FPac.Url(c.Chemin), DepuisUtf8(c.Url));
     EXPECT_EQ(traitement->GetSucces(), c.Succes) << c.Chemin << " " << c.Url;
     EXPECT_EQ(traitement->GetProxy(), c.Proxy) << c.Chemin << " " << c.Url;
-    const bool appelNomme =
-        traitement->GetTraces().find(u"WinHttpGetProxyForUrl") != String::npos;
+    const bool appelNomme = traitement->GetTraces().find(u"WinHttpGetProxyForUrl") != String::npos;
     EXPECT_EQ(appelNomme, !c.Succes) << EnUtf8(traitement->GetTraces());
   }
   EXPECT_EQ(FSessions->GetTabProxiesConnus(), Tab{u"c.test:3"});
@@ -103,9 +101,10 @@ TEST_F(TraitementAutoProxy, DetectionAutomatique) {
 // The session's requests go through the proxy the script names for their URL.
 TEST_F(TraitementAutoProxy, RequetesParLeProxyDuScript) {
   TProxyRepondantEssai proxy("par-le-proxy");
-  TServeurFichiersEssai pac{{{"/p.pac", "function FindProxyForURL(u, h) { return h == "
-                                        "'site.test' ? 'PROXY " +
-                                            EnUtf8(proxy.Adresse()) + "' : 'DIRECT'; }"}}};
+  TServeurFichiersEssai pac{{{"/p.pac",
+                              "function FindProxyForURL(u, h) { return h == "
+                              "'site.test' ? 'PROXY " +
+                                  EnUtf8(proxy.Adresse()) + "' : 'DIRECT'; }"}}};
   TServeurFichiersEssai origine{{{"/", "en-direct"}}};
   FSessions->SetUrlConfigProxies(pac.Url("/p.pac"));
   FSessions->SetGenreConfigProxy(gcpUrlConfig);

@@ -40,7 +40,7 @@ class RechercheAutresConfig : public DecouverteProxiesEssai {
   }
 
   static TypePropositionModifConfigClientsHttp Paire(const String& AHttp, const String& AHttps,
-                                                    Tab AExceptions = {}) {
+                                                     Tab AExceptions = {}) {
     return {gcpConfigVesk, AHttp, AHttps, std::move(AExceptions), {}};
   }
 
@@ -58,8 +58,8 @@ std::unique_ptr<TServeurNginxEssai> RechercheAutresConfig::FOrigine;
 std::vector<std::string> Textes(const TypeTabPropositionsModifConfigClientsHttp& APropositions) {
   std::vector<std::string> textes;
   for (const TypePropositionModifConfigClientsHttp& p : APropositions) {
-    std::string texte = std::to_string(p.GenreConfigProxy) + " (" + EnUtf8(p.ProxyHttpVesk) +
-                        ", " + EnUtf8(p.ProxyHttpsVesk) + ") [";
+    std::string texte = std::to_string(p.GenreConfigProxy) + " (" + EnUtf8(p.ProxyHttpVesk) + ", " +
+                        EnUtf8(p.ProxyHttpsVesk) + ") [";
     for (const String& e : p.TabExceptionsProxiesVesk) texte += EnUtf8(e) + " ";
     textes.push_back(texte + "] " + EnUtf8(p.UrlConfigProxies));
   }
@@ -71,8 +71,7 @@ std::vector<std::string> Textes(const TypeTabPropositionsModifConfigClientsHttp&
 TEST_F(RechercheAutresConfig, PaireSepareeEtExceptions) {
   const auto propositions =
       Rechercher({FUrlHttps, FUrlHttp, FUrlDirecte}, {FX.Adresse(), FY.Adresse()});
-  EXPECT_EQ(Textes(propositions),
-            Textes({Paire(FY.Adresse(), FX.Adresse(), {u"localhost"})}));
+  EXPECT_EQ(Textes(propositions), Textes({Paire(FY.Adresse(), FX.Adresse(), {u"localhost"})}));
   // Every proxy asked once per URL, however many passes the search took.
   EXPECT_EQ(FY.Requetes().size(), 3u);
 }
@@ -89,8 +88,8 @@ TEST_F(RechercheAutresConfig, UrlsHttpsSeulementSansPaire) {
 
 // The system's own proxies work: proposed first, their pair not again.
 TEST_F(RechercheAutresConfig, ConfigurationDuSystemeEnPremier) {
-  FSource->Definir({GenresConfigProxyHttp::Nomme,
-                    u"http=" + FY.Adresse() + u";https=" + FX.Adresse(), {}});
+  FSource->Definir(
+      {GenresConfigProxyHttp::Nomme, u"http=" + FY.Adresse() + u";https=" + FX.Adresse(), {}});
   FSessions->VerifierChangementConfig(true);
   EXPECT_EQ(Textes(Rechercher({FUrlHttps, FUrlHttp}, {})),
             Textes({{gcpConfigSysteme, {}, {}, {}, {}}}));

@@ -29,8 +29,8 @@ TEST(ProcessusCapture, EntreeEtEnvironnementDonnes) {
   options.Entree = std::string(300000, 'e');
   options.Environnement = std::vector<String>{u"SEULE=valeur"};
   TSortiesProcessus sorties;
-  ASSERT_EQ(ExecuterProcessusCapture(u"/bin/sh", {u"sh", u"-c", u"wc -c; echo $SEULE ${HOME-sans}"}, false,
-                                     1000, sorties, options),
+  ASSERT_EQ(ExecuterProcessusCapture(u"/bin/sh", {u"sh", u"-c", u"wc -c; echo $SEULE ${HOME-sans}"},
+                                     false, 1000, sorties, options),
             0);
   EXPECT_EQ(sorties.Sortie, "300000\nvaleur sans\n");
   EXPECT_EQ(sorties.Fin.CodeSortie, 0u);
@@ -45,8 +45,8 @@ TEST(ProcessusCapture, TueApresSonDelai) {
   options.DelaiMs = 200;
   TSortiesProcessus sorties;
   const auto debut = std::chrono::steady_clock::now();
-  ASSERT_EQ(ExecuterProcessusCapture(u"/bin/sleep", {u"sleep", u"30"}, false, 1000, sorties, options),
-            0);
+  ASSERT_EQ(
+      ExecuterProcessusCapture(u"/bin/sleep", {u"sleep", u"30"}, false, 1000, sorties, options), 0);
   EXPECT_EQ(sorties.Fin.CodeSortie, 128u + 9u);
   EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
 }
