@@ -1,7 +1,6 @@
 #include "CommunProduits/Internet/TraitementConfigClientsHttp.h"
 
-TTraitementConfigClientsHttp::TTraitementConfigClientsHttp(
-    const IPtr<IReveilThread>& AReveilThread)
+TTraitementConfigClientsHttp::TTraitementConfigClientsHttp(const IPtr<IReveilThread>& AReveilThread)
     : TImplemente(true), FReveilThread(AReveilThread.get()) {}
 
 void TTraitementConfigClientsHttp::ReveillerAttente() {

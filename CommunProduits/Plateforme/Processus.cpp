@@ -131,10 +131,9 @@ int Demarrer(StringView AProgramme, const std::vector<String>& AArguments,
   if (AEnvironnement && !TextesExec(*AEnvironnement, variables, envp)) return Echec(EINVAL);
 
   pid_t pid = 0;
-  const int erreur =
-      TPreparationLancement(dossier, AEntree, ASortie, AErreurs)
-          .Lancer(pid, programme, argv.data(), AEnvironnement ? envp.data() : environ,
-                  AChercherDansPath);
+  const int erreur = TPreparationLancement(dossier, AEntree, ASortie, AErreurs)
+                         .Lancer(pid, programme, argv.data(),
+                                 AEnvironnement ? envp.data() : environ, AChercherDansPath);
   if (erreur != 0) return Echec(erreur);
   // The child stays a zombie until reaped, so its number cannot be reused before this open.
   const int pidfd = pidfd_open(pid, 0);
@@ -172,14 +171,13 @@ int ExecuterProcessusCapture(StringView AProgramme, const std::vector<String>& A
                              const TOptionsCapture& AOptions) {
   ASorties = {};
   int sortie[2];
-  int erreurs[2];
+  int erreurs[2] = {-1, -1};
   // A socket rather than a pipe for the input: a child that stops reading gives EPIPE to
   // send(MSG_NOSIGNAL), never a SIGPIPE to the whole program.
   int entree[2] = {-1, -1};
   if (pipe2(sortie, O_CLOEXEC) != 0) return errno;
   if (pipe2(erreurs, O_CLOEXEC) != 0 ||
-      (AOptions.Entree &&
-       socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, entree) != 0)) {
+      (AOptions.Entree && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, entree) != 0)) {
     const int erreur = errno;
     for (int descripteur : {sortie[0], sortie[1], erreurs[0], erreurs[1]})
       if (descripteur >= 0) close(descripteur);
