@@ -37,7 +37,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Noyau", "kz_affichage_noyau", ["kz_application"]),
     ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
     ("relay/base", "kz_relais_base", ["kz_communication", "kz_xi"]),
-    ("programmes/vevezoqov-pac", "kz_evaluateur_pac", ["kz_plateforme"]),
+    ("programmes/vevezoqov-pac", "kz_evaluateur_pac", []),
 ]
 
 # Circles between folders known when this check came, each admitted as one unit until it is broken.

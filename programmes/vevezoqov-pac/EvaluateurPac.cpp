@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <duktape.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#include "CommunProduits/Plateforme/InterfacesReseau.h"
 
 namespace {
 
@@ -183,25 +183,22 @@ duk_ret_t DnsResolve(duk_context* AContexte) {
   return 1;
 }
 
+// The first IPv4 address of the interfaces that are up, loopback excluded (the order and rule of
+// LireAdressesIPLocales, which this process does without: linking the platform library would load
+// ICU and the rest at every evaluation); else 127.0.0.1.
 duk_ret_t MyIpAddress(duk_context* AContexte) {
-  String adresses;
-  std::string premiere = "127.0.0.1";
-  if (LireAdressesIPLocales(adresses) == 0) {
-    const std::string texte = EnUtf8(adresses);
-    size_t debut = 0;
-    while (debut <= texte.size()) {
-      size_t fin = texte.find(", ", debut);
-      if (fin == std::string::npos) fin = texte.size();
-      const std::string adresse = texte.substr(debut, fin - debut);
-      in_addr ipv4;
-      if (inet_pton(AF_INET, adresse.c_str(), &ipv4) == 1) {
-        premiere = adresse;
+  char texte[INET_ADDRSTRLEN] = "127.0.0.1";
+  ifaddrs* liste = nullptr;
+  if (getifaddrs(&liste) == 0) {
+    for (const ifaddrs* i = liste; i; i = i->ifa_next)
+      if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && (i->ifa_flags & IFF_UP) &&
+          !(i->ifa_flags & IFF_LOOPBACK) &&
+          inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, texte,
+                    sizeof texte))
         break;
-      }
-      debut = fin + 2;
-    }
+    freeifaddrs(liste);
   }
-  duk_push_string(AContexte, premiere.c_str());
+  duk_push_string(AContexte, texte);
   return 1;
 }
 

@@ -15,26 +15,14 @@ namespace {
 constexpr size_t kScriptMax = 1024 * 1024;
 constexpr size_t kTasMax = 128 * 1024 * 1024;
 constexpr rlim_t kSecondesProcesseur = 5;
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KZ_EVALUATEUR_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KZ_EVALUATEUR_ASAN 1
-#endif
+constexpr rlim_t kEspaceAdressage = 256 * 1024 * 1024;
 
 bool Borner() {
   const rlimit processeur{kSecondesProcesseur, kSecondesProcesseur};
   const rlimit coeur{0, 0};
   if (setrlimit(RLIMIT_CPU, &processeur) != 0 || setrlimit(RLIMIT_CORE, &coeur) != 0) return false;
-#ifndef KZ_EVALUATEUR_ASAN
-  constexpr rlim_t kEspaceAdressage = 256 * 1024 * 1024;
-  // The sanitizers reserve terabytes of address space; there the heap's own budget bounds it.
   const rlimit espace{kEspaceAdressage, kEspaceAdressage};
-  if (setrlimit(RLIMIT_AS, &espace) != 0) return false;
-#endif
-  return true;
+  return setrlimit(RLIMIT_AS, &espace) == 0;
 }
 
 }  // namespace
