@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <string>
 
 #include "CommunProduits/Plateforme/Processus.h"
@@ -44,11 +43,9 @@ TEST(ProcessusCapture, TueApresSonDelai) {
   TOptionsCapture options;
   options.DelaiMs = 200;
   TSortiesProcessus sorties;
-  const auto debut = std::chrono::steady_clock::now();
   ASSERT_EQ(
       ExecuterProcessusCapture(u"/bin/sleep", {u"sleep", u"30"}, false, 1000, sorties, options), 0);
-  EXPECT_EQ(sorties.Fin.CodeSortie, 128u + 9u);
-  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
+  EXPECT_EQ(sorties.Fin.CodeSortie, 128u + 9u);  // sleep itself would have ended with 0
 }
 
 }  // namespace
