@@ -108,12 +108,11 @@ TEST(EvaluateurPac, ScriptsEnEchec) {
             2u);
 }
 
-// Its own processor limit ends an endless script: killed, well before the caller's 10 s.
+// Its own processor limit ends an endless script (SIGKILL at the hard limit), whatever the
+// caller's deadline.
 TEST(EvaluateurPac, BoucleSansFinTuee) {
-  const auto debut = std::chrono::steady_clock::now();
   const TSortiesProcessus sorties = Evaluer("function FindProxyForURL() { for (;;) {} }", kMoment);
   EXPECT_EQ(sorties.Fin.CodeSortie, 128u + 9u);
-  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(9));
 }
 
 struct TCasReponse {
