@@ -9,13 +9,12 @@
 
 namespace {
 
-bool MemeTexte(StringView A, StringView B) { return ComparerClesConfigHttp(A, B) == 0; }
-
 // The first entry of ATab equal to ATexte (case ignored); ATab.size() when none.
 size_t Indice(std::span<const String> ATab, StringView ATexte) {
-  return static_cast<size_t>(std::find_if(ATab.begin(), ATab.end(),
-                                          [&](const String& A) { return MemeTexte(A, ATexte); }) -
-                             ATab.begin());
+  return static_cast<size_t>(
+      std::find_if(ATab.begin(), ATab.end(),
+                   [&](const String& A) { return ClesConfigHttpEgales(A, ATexte); }) -
+      ATab.begin());
 }
 
 struct TUrlTest {
@@ -34,7 +33,7 @@ bool TTraitementsAutoProxyUrlConfigClientsHttp::EffectuerTraitements(
     TypeConfigClientsHttp& AConfig, std::span<const String> ATabUrlTest) {
   for (const String& url : ATabUrlTest)
     if (std::none_of(FTraitements.begin(), FTraitements.end(), [&](const auto& ATraitement) {
-          return MemeTexte(ATraitement->GetUrl(), url);
+          return ClesConfigHttpEgales(ATraitement->GetUrl(), url);
         }))
       FTraitements.push_back(CreerReference<ITraitementAutoProxy, TTraitementAutoProxy>(
           nullptr, FThreadConfig, FSession, FUrlConfig, url));
@@ -52,7 +51,7 @@ std::vector<String> TTraitementsAutoProxyUrlConfigClientsHttp::GetProxiesTrouves
   for (const String& url : ATabUrlTest) {
     const auto trouve = std::find_if(
         FTraitements.begin(), FTraitements.end(),
-        [&](const auto& ATraitement) { return MemeTexte(ATraitement->GetUrl(), url); });
+        [&](const auto& ATraitement) { return ClesConfigHttpEgales(ATraitement->GetUrl(), url); });
     if (trouve == FTraitements.end() || !(*trouve)->GetSucces()) return {};
     proxies.push_back((*trouve)->GetProxy());
   }
@@ -68,7 +67,7 @@ bool TTraitementsAutoProxyTabUrlConfigClientsHttp::EffectuerTraitements(
     TypeConfigClientsHttp& AConfig) {
   for (const String& urlConfig : ATabUrlConfig)
     if (std::none_of(FTraitements.begin(), FTraitements.end(), [&](const auto& AGroupe) {
-          return MemeTexte(AGroupe->UrlConfig(), urlConfig);
+          return ClesConfigHttpEgales(AGroupe->UrlConfig(), urlConfig);
         }))
       FTraitements.push_back(std::make_unique<TTraitementsAutoProxyUrlConfigClientsHttp>(
           FThreadConfig, FSession, urlConfig));
@@ -81,7 +80,8 @@ bool TTraitementsAutoProxyTabUrlConfigClientsHttp::EffectuerTraitements(
 std::vector<String> TTraitementsAutoProxyTabUrlConfigClientsHttp::GetProxiesTrouves(
     StringView AUrlConfig, std::span<const String> ATabUrlTest) const {
   for (const auto& groupe : FTraitements)
-    if (MemeTexte(groupe->UrlConfig(), AUrlConfig)) return groupe->GetProxiesTrouves(ATabUrlTest);
+    if (ClesConfigHttpEgales(groupe->UrlConfig(), AUrlConfig))
+      return groupe->GetProxiesTrouves(ATabUrlTest);
   return {};
 }
 
@@ -169,8 +169,8 @@ void TTraitementRechercheAutresConfigClientsHttp::Proposer(const TypeConfigClien
     for (size_t t = 0; t < ATabProxies.size(); ++t) {
       if (!utilisable[t][true]) continue;
       if (h != t && (utilisable[h][true] || utilisable[t][false])) continue;
-      if (systemeFonctionne && MemeTexte(ATabProxies[h], AConfig.ProxyHttpSysteme()) &&
-          MemeTexte(ATabProxies[t], AConfig.ProxyHttpsSysteme()))
+      if (systemeFonctionne && ClesConfigHttpEgales(ATabProxies[h], AConfig.ProxyHttpSysteme()) &&
+          ClesConfigHttpEgales(ATabProxies[t], AConfig.ProxyHttpsSysteme()))
         continue;
       TEnsembleChainesTrie exceptions;
       for (size_t u = 0; u < urls.size(); ++u)

@@ -5,12 +5,6 @@
 #include "CommunProduits/Internet/EnsembleChainesTrie.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 
-namespace {
-
-bool MemeCle(StringView A, StringView B) { return ComparerClesConfigHttp(A, B) == 0; }
-
-}  // namespace
-
 TTraitementsTestsElemConfigClientsHttp::TTraitementsTestsElemConfigClientsHttp(
     TThreadConfigClientsHttp& AThreadConfig, const TypeConfigClientsHttp& AConfig)
     : FThreadConfig(AThreadConfig) {
@@ -21,7 +15,7 @@ bool TTraitementsTestsElemConfigClientsHttp::EffectuerTraitements(
     TypeConfigClientsHttp& AConfig, std::span<const String> ATabUrlTest) {
   for (const String& url : ATabUrlTest)
     if (std::none_of(FTraitements.begin(), FTraitements.end(), [&](const auto& ATraitement) {
-          return MemeCle(ATraitement->GetUrlTest(), url);
+          return ClesConfigHttpEgales(ATraitement->GetUrlTest(), url);
         }))
       FTraitements.push_back(CreerReference<ITraitementTestElemConfigClientsHttp,
                                             TTraitementTestElemConfigClientsHttp>(
@@ -68,8 +62,9 @@ bool TTraitementsTestTabProxiesClientsHttp::EffectuerTraitements(
     std::span<const String> ATabProxies, std::span<const String> ATabUrlTest,
     TypeConfigClientsHttp& AConfig) {
   for (const String& proxy : ATabProxies)
-    if (std::none_of(FTraitements.begin(), FTraitements.end(),
-                     [&](const auto& AGroupe) { return MemeCle(AGroupe->Proxy(), proxy); }))
+    if (std::none_of(FTraitements.begin(), FTraitements.end(), [&](const auto& AGroupe) {
+          return ClesConfigHttpEgales(AGroupe->Proxy(), proxy);
+        }))
       FTraitements.push_back(
           std::make_unique<TTraitementsTestProxyClientsHttp>(FThreadConfig, FConfigInit, proxy));
   bool tousAcheves = true;
@@ -81,7 +76,7 @@ bool TTraitementsTestTabProxiesClientsHttp::EffectuerTraitements(
 TypeTabResultatsTestsConfigClientsHttp
 TTraitementsTestTabProxiesClientsHttp::GetTabResultatsDeProxy(StringView AProxy) const {
   for (const auto& groupe : FTraitements)
-    if (MemeCle(groupe->Proxy(), AProxy)) return groupe->GetTabResultats();
+    if (ClesConfigHttpEgales(groupe->Proxy(), AProxy)) return groupe->GetTabResultats();
   return {};
 }
 
