@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "tests/Support/DecouverteProxiesEssai.h"
@@ -167,6 +171,35 @@ TEST_F(TraitementTestConfigClientsHttp, GroupesDeProxies) {
   ASSERT_EQ(demandes.size(), 1u);
   EXPECT_EQ(demandes[0].Proxy, nomAuth);
   EXPECT_EQ(demandes[0].SchemaRetenu, SchemasAuthHttp::Basic);
+}
+
+// However many proxies and URLs, at most 16 test transfers at once.
+TEST_F(TraitementTestConfigClientsHttp, RequetesSimultaneesBornees) {
+  std::atomic<int> enCours{0};
+  std::atomic<int> maximum{0};
+  std::vector<std::unique_ptr<TServeurScripteHttp>> proxies;
+  std::vector<String> adresses;
+  for (int i = 0; i < 20; ++i) {
+    proxies.push_back(std::make_unique<TServeurScripteHttp>(
+        [&](TServeurScripteHttp&, int ASocket, const std::string&) {
+          const int n = ++enCours;
+          for (int m = maximum.load(); n > m && !maximum.compare_exchange_weak(m, n);) {
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          --enCours;
+          TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+        }));
+    adresses.push_back(DepuisUtf8("127.0.0.1:" + std::to_string(proxies.back()->Port)));
+  }
+  for (const char* chemin : {"/a", "/b", "/c"})
+    FSessions->AjouterUrlTest(FUrlOk + DepuisUtf8(chemin));
+  const auto groupes = Attendre(CreerReference<TTraitementGroupesEssai>(
+      FAttente, FSessions->ThreadConfig(), TypeConfigClientsHttp(), adresses));
+  for (const String& adresse : adresses)
+    for (const auto& r : groupes->Groupes.GetTabResultatsDeProxy(adresse))
+      EXPECT_EQ(r.Etat, etcSucces);
+  EXPECT_LE(maximum.load(), 16);
+  EXPECT_GE(maximum.load(), 2);
 }
 
 }  // namespace
