@@ -60,21 +60,22 @@ class TProxyRepondantEssai {
   }};
 };
 
-// A forward proxy whose behaviour the test chooses: plain requests answered by itself ("/absent"
-// 404, any other path 200; requests for ARefuses' host dropped), CONNECT relayed to one local
-// port, and Basic authentication asked (AUtilisateur "" for none; ASchema "NTLM" offers only
-// that). What it does not serve, it drops without an answer.
-struct TOptionsProxyScripte {
-  bool Ordinaire = false;
-  uint16_t PortConnect = 0;  // 0: CONNECT refused
-  std::string Schema = "Basic";
-  std::string AuthAttendue;  // "Basic ..." expected in Proxy-Authorization; empty: none asked
-  std::string HoteRefuse;
-};
-
+// A forward proxy whose behaviour the test chooses: plain requests (AOrdinaire) answered by itself
+// ("/absent" 404, any other path 200; those for AHoteRefuse dropped), CONNECT relayed to one local
+// port, and credentials asked under ASchema ("NTLM" offers only that). What it does not serve, it
+// drops without an answer.
 class TProxyScripteEssai {
  public:
-  explicit TProxyScripteEssai(TOptionsProxyScripte AOptions) : FOptions(std::move(AOptions)) {}
+  // APortConnect 0: CONNECT refused. AAuthAttendue: the Proxy-Authorization value expected, empty
+  // for none asked.
+  explicit TProxyScripteEssai(bool AOrdinaire, uint16_t APortConnect = 0,
+                              std::string AAuthAttendue = {}, std::string AHoteRefuse = {},
+                              std::string ASchema = "Basic")
+      : FOrdinaire(AOrdinaire),
+        FPortConnect(APortConnect),
+        FAuthAttendue(std::move(AAuthAttendue)),
+        FHoteRefuse(std::move(AHoteRefuse)),
+        FSchema(std::move(ASchema)) {}
   String Adresse() const { return DepuisUtf8("127.0.0.1:" + std::to_string(FServeur.Port)); }
   std::vector<std::string> Requetes() const { return FServeur.Requetes(); }
 
@@ -102,24 +103,22 @@ class TProxyScripteEssai {
   }
 
   void Servir(TServeurScripteHttp& AServeur, int ASocket, const std::string& ARequete) {
-    if (!FOptions.AuthAttendue.empty() &&
-        ARequete.find("Proxy-Authorization: " + FOptions.AuthAttendue + "\r\n") ==
-            std::string::npos) {
+    if (!FAuthAttendue.empty() &&
+        ARequete.find("Proxy-Authorization: " + FAuthAttendue + "\r\n") == std::string::npos) {
       TServeurScripteHttp::Ecrire(ASocket,
                                   "HTTP/1.1 407 Proxy Authentication Required\r\n"
                                   "Proxy-Authenticate: " +
-                                      FOptions.Schema +
-                                      (FOptions.Schema == "Basic" ? " realm=\"essai\"" : "") +
+                                      FSchema + (FSchema == "Basic" ? " realm=\"essai\"" : "") +
                                       "\r\nContent-Length: 0\r\n\r\n");
       return;
     }
     if (ARequete.rfind("CONNECT ", 0) == 0) {
-      if (FOptions.PortConnect != 0) Relayer(AServeur, ASocket, FOptions.PortConnect);
+      if (FPortConnect != 0) Relayer(AServeur, ASocket, FPortConnect);
       return;
     }
     const std::string ligne = ARequete.substr(0, ARequete.find("\r\n"));
-    if (!FOptions.Ordinaire || (!FOptions.HoteRefuse.empty() &&
-                                ligne.find("//" + FOptions.HoteRefuse) != std::string::npos))
+    if (!FOrdinaire ||
+        (!FHoteRefuse.empty() && ligne.find("//" + FHoteRefuse) != std::string::npos))
       return;
     const bool absent = ligne.find("/absent ") != std::string::npos;
     TServeurScripteHttp::Ecrire(ASocket, absent
@@ -127,7 +126,11 @@ class TProxyScripteEssai {
                                              : "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
   }
 
-  TOptionsProxyScripte FOptions;
+  const bool FOrdinaire;
+  const uint16_t FPortConnect;
+  const std::string FAuthAttendue;
+  const std::string FHoteRefuse;
+  const std::string FSchema;
   TServeurScripteHttp FServeur{
       [this](TServeurScripteHttp& AServeur, int ASocket, const std::string& ARequete) {
         Servir(AServeur, ASocket, ARequete);

@@ -45,8 +45,8 @@ class RechercheAutresConfig : public DecouverteProxiesEssai {
   }
 
   static std::unique_ptr<TServeurNginxEssai> FOrigine;
-  TProxyScripteEssai FX{{.PortConnect = FOrigine->Https}};
-  TProxyScripteEssai FY{{.Ordinaire = true, .HoteRefuse = "localhost"}};
+  TProxyScripteEssai FX{false, FOrigine->Https};
+  TProxyScripteEssai FY{true, 0, {}, "localhost"};
   String FUrlHttps;
   String FUrlHttp;
   String FUrlDirecte;
@@ -77,7 +77,7 @@ TEST_F(RechercheAutresConfig, PaireSepareeEtExceptions) {
 }
 
 TEST_F(RechercheAutresConfig, UnProxyPourLesDeuxSchemas) {
-  TProxyScripteEssai xy({.Ordinaire = true, .PortConnect = FOrigine->Https});
+  TProxyScripteEssai xy(true, FOrigine->Https);
   EXPECT_EQ(Textes(Rechercher({FUrlHttps, FUrlHttp}, {xy.Adresse()})),
             Textes({Paire(xy.Adresse(), xy.Adresse())}));
 }
@@ -123,7 +123,7 @@ TEST_F(RechercheAutresConfig, AdressesPacEtDetection) {
 
 // A proxy asking for credentials: the user gives them, the search runs again with them.
 TEST_F(RechercheAutresConfig, IdentifiantsDemandesPuisRecherchesDeNouveau) {
-  TProxyScripteEssai z({.Ordinaire = true, .AuthAttendue = "Basic dmlzaXRldXI6c2VjcmV0"});
+  TProxyScripteEssai z(true, 0, "Basic dmlzaXRldXI6c2VjcmV0");
   FSessions->Reponses = {"secret"};
   Rechercher({FUrlHttp}, {z.Adresse()});
   EXPECT_EQ(FSessions->ProxiesDemandes, Tab{z.Adresse()});

@@ -38,7 +38,7 @@ class TraitementTestConfigClientsHttp : public DecouverteProxiesEssai {
 };
 
 TEST_F(TraitementTestConfigClientsHttp, EtatsEtInformations) {
-  TProxyScripteEssai proxy({.Ordinaire = true});
+  TProxyScripteEssai proxy(true);
   FSessions->AjouterUrlTest(FUrlOk);
   FSessions->AjouterUrlTest(FUrlAbsente);
   FSessions->AjouterUrlTest(u"http://nom-absent.invalid/");
@@ -66,7 +66,7 @@ TEST_F(TraitementTestConfigClientsHttp, EtatsEtInformations) {
 
 // Without stored credentials: one request per URL, one credentials request per proxy.
 TEST_F(TraitementTestConfigClientsHttp, ProxyDemandantDesIdentifiants) {
-  TProxyScripteEssai proxy({.Ordinaire = true, .AuthAttendue = kAuthVisiteur});
+  TProxyScripteEssai proxy(true, 0, kAuthVisiteur);
   FSessions->AjouterUrlTest(FUrlOk);
   FSessions->AjouterUrlTest(FUrlAbsente);
   const TypeTabResultatsTestsConfigClientsHttp resultats =
@@ -88,7 +88,7 @@ TEST_F(TraitementTestConfigClientsHttp, ProxyDemandantDesIdentifiants) {
 }
 
 TEST_F(TraitementTestConfigClientsHttp, ProxyNtlmSeulement) {
-  TProxyScripteEssai proxy({.Ordinaire = true, .Schema = "NTLM", .AuthAttendue = "NTLM x"});
+  TProxyScripteEssai proxy(true, 0, "NTLM x", {}, "NTLM");
   FSessions->AjouterUrlTest(FUrlOk);
   const TypeTabResultatsTestsConfigClientsHttp resultats =
       FSessions->TesterProxy(proxy.Adresse(), FAttente);
@@ -99,7 +99,7 @@ TEST_F(TraitementTestConfigClientsHttp, ProxyNtlmSeulement) {
 }
 
 TEST_F(TraitementTestConfigClientsHttp, AdressePacTracesEtProxyUtilise) {
-  TProxyScripteEssai proxy({.Ordinaire = true});
+  TProxyScripteEssai proxy(true);
   TServeurFichiersEssai pac{{{"/p.pac", "function FindProxyForURL(u, h) { return 'PROXY " +
                                             EnUtf8(proxy.Adresse()) + "'; }"}}};
   FSessions->AjouterUrlTest(FUrlOk);
@@ -137,8 +137,8 @@ class TTraitementGroupesEssai final : public TTraitementConfigClientsHttp {
 // One group per proxy (case ignored), one test per URL however many passes, the initial
 // configuration's exceptions kept, and one credentials request per proxy.
 TEST_F(TraitementTestConfigClientsHttp, GroupesDeProxies) {
-  TProxyScripteEssai ordinaire({.Ordinaire = true});
-  TProxyScripteEssai authentifiant({.Ordinaire = true, .AuthAttendue = kAuthVisiteur});
+  TProxyScripteEssai ordinaire(true);
+  TProxyScripteEssai authentifiant(true, 0, kAuthVisiteur);
   TServeurFichiersEssai origine{{{"/", "direct"}}};
   const String urlDirecte = origine.Url("/");
   FSessions->AjouterUrlTest(urlDirecte);
