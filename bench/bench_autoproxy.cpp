@@ -83,7 +83,7 @@ void BM_ResolutionPac(benchmark::State& AEtat) {
   const auto resoudre = [&] {
     const IPtr<ITraitementAutoProxy> traitement =
         CreerReference<ITraitementAutoProxy, TTraitementAutoProxy>(
-            attente, sessions->ThreadConfig(), sessions->GetSession(), pac,
+            attente, sessions->ThreadConfig(), sessions->GetSession().InfoCreation(), pac,
             u"https://www.site.test/");
     ExecuterTraitement(sessions->ThreadConfig(), traitement, *attente);
     benchmark::DoNotOptimize(traitement->GetProxy());

@@ -51,18 +51,18 @@ void TThreadAutoProxy::Travailler() {
   }
 }
 
-TTraitementAutoProxy::TTraitementAutoProxy(IPtr<IReveilThread> AReveilThread,
+TTraitementAutoProxy::TTraitementAutoProxy(const IPtr<IReveilThread>& AReveilThread,
                                            TThreadConfigClientsHttp& AThreadConfig,
-                                           const TSessionClientsHttp& ASession,
+                                           const TypeInfoCreationSessionClientsHttp& AInfoSession,
                                            StringView AUrlConfig, StringView AUrl)
-    : TTraitementConfigClientsHttpAvec(std::move(AReveilThread)),
-      FThread(new TThreadAutoProxy(AThreadConfig, ASession.InfoCreation(), AUrlConfig, AUrl)),
+    : TTraitementConfigClientsHttpAvec(AReveilThread),
+      FThread(new TThreadAutoProxy(AThreadConfig, AInfoSession, AUrlConfig, AUrl)),
       FUrl(AUrl) {
   FThread->Demarrer();
 }
 
 IPtr<ITraitementAutoProxy> TTraitementAutoProxy::CreateCompUrl(
-    IPtr<IReveilThread> AReveilThread, TThreadConfigClientsHttp& AThreadConfig,
+    const IPtr<IReveilThread>& AReveilThread, TThreadConfigClientsHttp& AThreadConfig,
     const TSessionClientsHttp& ASession, StringView AUrlConfig, StringView ANomServeur,
     uint16_t APortTcp, bool AHttps) {
   TypeUrlDecomposee url;
@@ -71,7 +71,7 @@ IPtr<ITraitementAutoProxy> TTraitementAutoProxy::CreateCompUrl(
   url.NomServeur = String(ANomServeur);
   url.PortTcp = APortTcp;
   return CreerReference<ITraitementAutoProxy, TTraitementAutoProxy>(
-      std::move(AReveilThread), AThreadConfig, ASession, AUrlConfig, url.GetUrlComplete());
+      AReveilThread, AThreadConfig, ASession.InfoCreation(), AUrlConfig, url.GetUrlComplete());
 }
 
 TTraitementAutoProxy::~TTraitementAutoProxy() {

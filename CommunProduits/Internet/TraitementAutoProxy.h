@@ -39,11 +39,14 @@ class TThreadAutoProxy final : public TThreadTraitementConfigClientsHttp {
 class TTraitementAutoProxy final : public TTraitementConfigClientsHttpAvec<ITraitementAutoProxy> {
  public:
   KZ_CLASSE(TTraitementAutoProxy, TTraitementConfigClientsHttp)
-  // Starts the worker. AUrlConfig empty: automatic detection.
-  TTraitementAutoProxy(IPtr<IReveilThread> AReveilThread, TThreadConfigClientsHttp& AThreadConfig,
-                       const TSessionClientsHttp& ASession, StringView AUrlConfig, StringView AUrl);
+  // Starts the worker, which downloads with the user agent and TLS choice of AInfoSession.
+  // AUrlConfig empty: automatic detection.
+  TTraitementAutoProxy(const IPtr<IReveilThread>& AReveilThread,
+                       TThreadConfigClientsHttp& AThreadConfig,
+                       const TypeInfoCreationSessionClientsHttp& AInfoSession,
+                       StringView AUrlConfig, StringView AUrl);
   // The URL of a request to ANomServeur:APortTcp.
-  static IPtr<ITraitementAutoProxy> CreateCompUrl(IPtr<IReveilThread> AReveilThread,
+  static IPtr<ITraitementAutoProxy> CreateCompUrl(const IPtr<IReveilThread>& AReveilThread,
                                                   TThreadConfigClientsHttp& AThreadConfig,
                                                   const TSessionClientsHttp& ASession,
                                                   StringView AUrlConfig, StringView ANomServeur,

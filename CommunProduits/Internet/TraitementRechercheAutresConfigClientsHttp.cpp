@@ -25,9 +25,9 @@ struct TUrlTest {
 }  // namespace
 
 TTraitementsAutoProxyUrlConfigClientsHttp::TTraitementsAutoProxyUrlConfigClientsHttp(
-    TThreadConfigClientsHttp& AThreadConfig, const TSessionClientsHttp& ASession,
+    TThreadConfigClientsHttp& AThreadConfig, const TypeInfoCreationSessionClientsHttp& AInfoSession,
     StringView AUrlConfig)
-    : FThreadConfig(AThreadConfig), FSession(ASession), FUrlConfig(AUrlConfig) {}
+    : FThreadConfig(AThreadConfig), FInfoSession(AInfoSession), FUrlConfig(AUrlConfig) {}
 
 bool TTraitementsAutoProxyUrlConfigClientsHttp::EffectuerTraitements(
     TypeConfigClientsHttp& AConfig, std::span<const String> ATabUrlTest) {
@@ -36,7 +36,7 @@ bool TTraitementsAutoProxyUrlConfigClientsHttp::EffectuerTraitements(
           return ClesConfigHttpEgales(ATraitement->GetUrl(), url);
         }))
       FTraitements.push_back(CreerReference<ITraitementAutoProxy, TTraitementAutoProxy>(
-          nullptr, FThreadConfig, FSession, FUrlConfig, url));
+          nullptr, FThreadConfig, FInfoSession, FUrlConfig, url));
   bool tousAcheves = true;
   for (const IPtr<ITraitementAutoProxy>& traitement : FTraitements) {
     if (!traitement->GetAcheve()) traitement->Traiter(AConfig);
@@ -59,8 +59,8 @@ std::vector<String> TTraitementsAutoProxyUrlConfigClientsHttp::GetProxiesTrouves
 }
 
 TTraitementsAutoProxyTabUrlConfigClientsHttp::TTraitementsAutoProxyTabUrlConfigClientsHttp(
-    TThreadConfigClientsHttp& AThreadConfig, const TSessionClientsHttp& ASession)
-    : FThreadConfig(AThreadConfig), FSession(ASession) {}
+    TThreadConfigClientsHttp& AThreadConfig, const TypeInfoCreationSessionClientsHttp& AInfoSession)
+    : FThreadConfig(AThreadConfig), FInfoSession(AInfoSession) {}
 
 bool TTraitementsAutoProxyTabUrlConfigClientsHttp::EffectuerTraitements(
     std::span<const String> ATabUrlConfig, std::span<const String> ATabUrlTest,
@@ -70,7 +70,7 @@ bool TTraitementsAutoProxyTabUrlConfigClientsHttp::EffectuerTraitements(
           return ClesConfigHttpEgales(AGroupe->UrlConfig(), urlConfig);
         }))
       FTraitements.push_back(std::make_unique<TTraitementsAutoProxyUrlConfigClientsHttp>(
-          FThreadConfig, FSession, urlConfig));
+          FThreadConfig, FInfoSession, urlConfig));
   bool tousAcheves = true;
   for (const auto& groupe : FTraitements)
     tousAcheves = groupe->EffectuerTraitements(AConfig, ATabUrlTest) && tousAcheves;
@@ -89,7 +89,7 @@ TTraitementRechercheAutresConfigClientsHttp::TTraitementRechercheAutresConfigCli
     const IPtr<IReveilThread>& AReveilThread, TThreadConfigClientsHttp& AThreadConfig,
     const TSessionClientsHttp& ASession, const TypeConfigClientsHttp& AConfigInit)
     : TTraitementConfigClientsHttpAvec(AReveilThread),
-      FTraitementsAutoProxy(AThreadConfig, ASession),
+      FTraitementsAutoProxy(AThreadConfig, ASession.InfoCreation()),
       FTraitementsTest(AThreadConfig, AConfigInit) {}
 
 void TTraitementRechercheAutresConfigClientsHttp::Traiter(TypeConfigClientsHttp& AConfig) {

@@ -15,7 +15,7 @@
 class TTraitementsAutoProxyUrlConfigClientsHttp {
  public:
   TTraitementsAutoProxyUrlConfigClientsHttp(TThreadConfigClientsHttp& AThreadConfig,
-                                            const TSessionClientsHttp& ASession,
+                                            const TypeInfoCreationSessionClientsHttp& AInfoSession,
                                             StringView AUrlConfig);
 
   const String& UrlConfig() const { return FUrlConfig; }
@@ -28,15 +28,16 @@ class TTraitementsAutoProxyUrlConfigClientsHttp {
 
  private:
   TThreadConfigClientsHttp& FThreadConfig;
-  const TSessionClientsHttp& FSession;
+  const TypeInfoCreationSessionClientsHttp FInfoSession;
   const String FUrlConfig;
   std::vector<IPtr<ITraitementAutoProxy>> FTraitements;
 };
 
 class TTraitementsAutoProxyTabUrlConfigClientsHttp {
  public:
-  TTraitementsAutoProxyTabUrlConfigClientsHttp(TThreadConfigClientsHttp& AThreadConfig,
-                                               const TSessionClientsHttp& ASession);
+  TTraitementsAutoProxyTabUrlConfigClientsHttp(
+      TThreadConfigClientsHttp& AThreadConfig,
+      const TypeInfoCreationSessionClientsHttp& AInfoSession);
 
   bool EffectuerTraitements(std::span<const String> ATabUrlConfig,
                             std::span<const String> ATabUrlTest, TypeConfigClientsHttp& AConfig);
@@ -45,7 +46,7 @@ class TTraitementsAutoProxyTabUrlConfigClientsHttp {
 
  private:
   TThreadConfigClientsHttp& FThreadConfig;
-  const TSessionClientsHttp& FSession;
+  const TypeInfoCreationSessionClientsHttp FInfoSession;
   std::vector<std::unique_ptr<TTraitementsAutoProxyUrlConfigClientsHttp>> FTraitements;
 };
 
@@ -62,8 +63,8 @@ class TTraitementRechercheAutresConfigClientsHttp final
     : public TTraitementConfigClientsHttpAvec<ITraitementRechercheAutresConfigClientsHttp> {
  public:
   KZ_CLASSE(TTraitementRechercheAutresConfigClientsHttp, TTraitementConfigClientsHttp)
-  // AConfigInit: the caller's configuration, from which every proxy test derives its own.
-  // ASession, whose settings download the PAC files, outlives the treatment.
+  // AConfigInit: the caller's configuration, from which every proxy test derives its own. The
+  // PAC files download with the user agent and TLS choice of ASession.
   TTraitementRechercheAutresConfigClientsHttp(const IPtr<IReveilThread>& AReveilThread,
                                               TThreadConfigClientsHttp& AThreadConfig,
                                               const TSessionClientsHttp& ASession,

@@ -205,7 +205,8 @@ class DecouverteProxiesEssai : public ::testing::Test {
 
   IPtr<ITraitementAutoProxy> Resoudre(StringView AUrlConfig, StringView AUrl) {
     return Attendre(CreerReference<ITraitementAutoProxy, TTraitementAutoProxy>(
-        FAttente, FSessions->ThreadConfig(), FSessions->GetSession(), AUrlConfig, AUrl));
+        FAttente, FSessions->ThreadConfig(), FSessions->GetSession().InfoCreation(), AUrlConfig,
+        AUrl));
   }
 
   // The body of a GET of AUrl through the facade's session.

@@ -133,4 +133,21 @@ TEST_F(RechercheAutresConfig, IdentifiantsDemandesPuisRecherchesDeNouveau) {
   EXPECT_NE(requetes.back().find("Proxy-Authorization: Basic"), std::string::npos);
 }
 
+// The facade's end stops the watcher, which runs a pending search to its end: every worker ends
+// before the facade is gone (the leak check sees any left).
+TEST_F(RechercheAutresConfig, ArretPendantUneRecherche) {
+  FSessions->AjouterUrlTest(FUrlHttps);
+  FSessions->AjouterUrlTest(FUrlHttp);
+  FSessions->AjouterProxyConnu(FX.Adresse());
+  FSessions->AjouterProxyConnu(FY.Adresse());
+  const IPtr<ITraitementRechercheAutresConfigClientsHttp> recherche =
+      CreerReference<ITraitementRechercheAutresConfigClientsHttp,
+                     TTraitementRechercheAutresConfigClientsHttp>(
+          nullptr, FSessions->ThreadConfig(), FSessions->GetSession(), FSessions->Config());
+  FSessions->ThreadConfig().AjouterTraitement(recherche);
+  FSessions.Vider();
+  EXPECT_TRUE(recherche->GetAcheve());
+  EXPECT_EQ(recherche->GetTabPropositions().size(), 1u);
+}
+
 }  // namespace
