@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
+#include "CommunProduits/Plateforme/Descripteurs.h"
+#include "CommunProduits/Plateforme/Processus.h"
 #include "tests/Support/DecouverteProxiesEssai.h"
 
 namespace {
@@ -114,6 +120,44 @@ TEST_F(TraitementAutoProxy, RequetesParLeProxyDuScript) {
   const std::string url = EnUtf8(origine.Url("/"));
   EXPECT_EQ(Obtenir(u"127.0.0.1", static_cast<uint16_t>(std::stoi(url.substr(17)))), "en-direct");
   EXPECT_EQ(proxy.Requetes().size(), 1u);
+}
+
+// However many requests wait for a PAC answer, at most 8 evaluators run at once.
+TEST_F(TraitementAutoProxy, EvaluateursSimultanesBornes) {
+  TServeurFichiersEssai pac{{{"/lent.pac",
+                              "function FindProxyForURL(u, h) {\n"
+                              "  for (var debut = Date.now(); Date.now() - debut < 300;) {}\n"
+                              "  return 'DIRECT';\n"
+                              "}"}}};
+  std::atomic<bool> fini{false};
+  size_t maximum = 0;
+  std::thread observateur([&] {
+    while (!fini.load()) {
+      const std::vector<int> evaluateurs =
+          OuvrirProcessusDuProgramme(DepuisUtf8(KZ_EVALUATEUR_PAC));
+      maximum = std::max(maximum, evaluateurs.size());
+      for (int pidfd : evaluateurs) FermerDescripteur(pidfd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  std::vector<IPtr<ITraitementAutoProxy>> traitements;
+  for (int i = 0; i < 20; ++i) {
+    traitements.push_back(CreerReference<ITraitementAutoProxy, TTraitementAutoProxy>(
+        FAttente, FSessions->ThreadConfig(), FSessions->GetSession().InfoCreation(),
+        pac.Url("/lent.pac"), DepuisUtf8("http://site" + std::to_string(i) + ".test/")));
+    FSessions->ThreadConfig().AjouterTraitement(traitements.back());
+  }
+  for (const IPtr<ITraitementAutoProxy>& traitement : traitements) {
+    FAttente->Attendre(
+        CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
+            FSessions->ThreadConfig(), traitement),
+        0);
+    EXPECT_TRUE(traitement->GetSucces()) << EnUtf8(traitement->GetTraces());
+  }
+  fini.store(true);
+  observateur.join();
+  EXPECT_LE(maximum, 8u);
+  EXPECT_GE(maximum, 2u);
 }
 
 }  // namespace
