@@ -11,6 +11,7 @@
 
 #include "CommunProduits/Http/ExceptionWinhttp.h"
 #include "CommunProduits/Http/UrlDecomposee.h"
+#include "CommunProduits/Internet/PlaceLimitee.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Plateforme/Horloge.h"
@@ -107,10 +108,12 @@ std::string ExecuterEvaluateur(const std::string& AScript, StringView AUrl) {
   const std::vector<String> arguments{u"vevezoqov-pac", String(AUrl), HoteDeUrl(AUrl),
                                       MomentLocal()};
   TSortiesProcessus sorties;
-  GEvaluations.acquire();
-  const int erreur = ExecuterProcessusCapture(CheminEvaluateurPac(), arguments, false,
-                                              kTailleReponseMax, sorties, options);
-  GEvaluations.release();
+  int erreur;
+  {
+    const TPlaceLimitee place(GEvaluations);
+    erreur = ExecuterProcessusCapture(CheminEvaluateurPac(), arguments, false, kTailleReponseMax,
+                                      sorties, options);
+  }
   if (erreur != 0 || sorties.Fin.CodeSortie != 0) Echouer(CodesAutoProxy::ScriptEnEchec);
   return sorties.Sortie;
 }

@@ -6,6 +6,7 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Http/UrlDecomposee.h"
 #include "CommunProduits/Internet/AttenteThreadSecondaire.h"
+#include "CommunProduits/Internet/PlaceLimitee.h"
 #include "CommunProduits/Internet/TraitementAutoProxy.h"
 
 KZ_CHAINE_RESSOURCE(TraitementTestElemConfigClientsHttp, CodeHttp, u"Code HTTP %0:s (%1:s)");
@@ -16,14 +17,6 @@ namespace {
 // worker takes its slot only around the transfer, once its proxy is known, so that it never
 // holds one while it waits for an evaluation.
 std::counting_semaphore<16> GRequetesTest(16);
-
-class TPlaceRequeteTest {
- public:
-  TPlaceRequeteTest() { GRequetesTest.acquire(); }
-  ~TPlaceRequeteTest() { GRequetesTest.release(); }
-  TPlaceRequeteTest(const TPlaceRequeteTest&) = delete;
-  TPlaceRequeteTest& operator=(const TPlaceRequeteTest&) = delete;
-};
 
 }  // namespace
 
@@ -45,7 +38,7 @@ void TThreadTestElemConfigClientsHttp::Travailler() {
     TRequeteHttp requete(client, attente, u"GET", url.ParamUrl + url.ExtraInfo, url.Https, false,
                          u"HTTP/1.1");
     {
-      TPlaceRequeteTest place;
+      const TPlaceLimitee place(GRequetesTest);
       requete.Executer({}, u"Accept: text/html\r\nAccept-Language: fr-FR", true, 0, nullptr);
     }
     const String statut = requete.StatutReponse();
