@@ -9,6 +9,7 @@ paquets=(
   libxml2-dev nlohmann-json3-dev libpcre2-dev libcurl4-openssl-dev
   qt6-base-dev fonts-liberation2 fonts-crosextra-carlito fonts-wine
   nginx-light tinyproxy  # the HTTP tests' origin server and proxy, started by their fixtures
+  duktape-dev libpsl-dev  # the PAC evaluator's engine, the public suffixes of WPAD
 )
 
 manquants=()

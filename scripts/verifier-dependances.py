@@ -38,6 +38,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Noyau", "kz_affichage_noyau", ["kz_application"]),
     ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
     ("relay/base", "kz_relais_base", ["kz_communication", "kz_xi"]),
+    ("programmes/vevezoqov-pac", "kz_evaluateur_pac", []),
 ]
 
 # Circles between folders known when this check came, each admitted as one unit until it is broken.
@@ -50,7 +51,7 @@ CERCLES_ADMIS = [
 ]
 
 # The trees whose every source belongs to a library of the table.
-ARBRES = ["CommunProduits", "relay", "console"]
+ARBRES = ["CommunProduits", "relay", "console", "programmes"]
 
 EXTENSIONS = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.MULTILINE)

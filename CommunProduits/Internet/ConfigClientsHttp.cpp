@@ -8,8 +8,6 @@
 
 namespace {
 
-bool EgauxSansCasse(StringView A, StringView B) { return ComparerClesConfigHttp(A, B) == 0; }
-
 String Joindre(const TEnsembleChainesTrie& AEnsemble) {
   String texte;
   for (const String& element : AEnsemble.Elements()) {
@@ -147,15 +145,15 @@ bool TypeConfigClientsHttp::AjouterProxyConnu(StringView AProxy) {
 }
 
 bool TypeConfigClientsHttp::PeutSupprimerProxyConnu(StringView AProxy) const {
-  return !AProxy.empty() && !EgauxSansCasse(AProxy, FProxyHttpSysteme) &&
-         !EgauxSansCasse(AProxy, FProxyHttpsSysteme);
+  return !AProxy.empty() && !ClesConfigHttpEgales(AProxy, FProxyHttpSysteme) &&
+         !ClesConfigHttpEgales(AProxy, FProxyHttpsSysteme);
 }
 
 void TypeConfigClientsHttp::SupprimerProxyConnu(StringView AProxy) {
   if (!PeutSupprimerProxyConnu(AProxy)) return;
   if (FTabProxiesConnus.Supprimer(AProxy)) ++FRevision;
-  if (EgauxSansCasse(AProxy, FProxyHttpVesk)) ChangerTexte(FProxyHttpVesk, {});
-  if (EgauxSansCasse(AProxy, FProxyHttpsVesk)) ChangerTexte(FProxyHttpsVesk, {});
+  if (ClesConfigHttpEgales(AProxy, FProxyHttpVesk)) ChangerTexte(FProxyHttpVesk, {});
+  if (ClesConfigHttpEgales(AProxy, FProxyHttpsVesk)) ChangerTexte(FProxyHttpsVesk, {});
   SupprimerInfoAuthProxy(AProxy);
 }
 
@@ -179,7 +177,7 @@ void TypeConfigClientsHttp::AjouterUrlConfigProxiesConnue(StringView AUrl) {
 
 void TypeConfigClientsHttp::SupprimerUrlConfigProxiesConnue(StringView AUrl) {
   if (FTabUrlConfigProxiesConnues.Supprimer(AUrl)) ++FRevision;
-  if (EgauxSansCasse(Rogner(AUrl), FUrlConfigProxies)) ChangerTexte(FUrlConfigProxies, {});
+  if (ClesConfigHttpEgales(Rogner(AUrl), FUrlConfigProxies)) ChangerTexte(FUrlConfigProxies, {});
 }
 
 void TypeConfigClientsHttp::AjouterUrlTest(StringView AUrl) { AjouterAEnsemble(FTabUrlTest, AUrl); }

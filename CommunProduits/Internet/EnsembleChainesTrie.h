@@ -33,3 +33,7 @@ class TEnsembleChainesTrie {
 
 // -1, 0 or 1 under the order of TEnsembleChainesTrie.
 int ComparerClesConfigHttp(StringView A, StringView B);
+// Equal under that order: case ignored, accents kept.
+inline bool ClesConfigHttpEgales(StringView A, StringView B) {
+  return ComparerClesConfigHttp(A, B) == 0;
+}

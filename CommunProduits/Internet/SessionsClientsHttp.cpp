@@ -3,6 +3,11 @@
 #include <mutex>
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Internet/DetectionWpad.h"
+#include "CommunProduits/Internet/TraitementRechercheAutresConfigClientsHttp.h"
+#include "CommunProduits/Internet/TraitementRechercheParamProxyNavigateurs.h"
+#include "CommunProduits/Internet/TraitementTestConfigClientsHttp.h"
+#include "CommunProduits/Internet/TraitementWpad.h"
 #include "CommunProduits/Securite/Systeme/InfoOS.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
@@ -74,11 +79,7 @@ bool TSessionClientsHttpAvecGestionProxy::GetProxyPourServeur(StringView ANomSer
   TThreadConfigClientsHttp& threadConfig = FSessions.ThreadConfig();
   const IPtr<ITraitementAutoProxy> traitement =
       fabrique(AAttente, threadConfig, *this, urlConfig, ANomServeur, APortTcp, AHttps);
-  threadConfig.AjouterTraitement(traitement);
-  AAttente->Attendre(
-      CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
-          threadConfig, traitement),
-      0);
+  ExecuterTraitement(threadConfig, traitement, *AAttente);
   AProxy = traitement->GetProxy();
   return !AProxy.empty();
 }
@@ -229,6 +230,95 @@ void TSessionsClientsHttp::SupprimerTabUrlTest(std::span<const String> AValeurs)
 
 void TSessionsClientsHttp::CopierConfigVeskVersConfigSysteme() {
   Appliquer(FThreadConfig->CopierConfigVeskVersConfigSysteme(FConfig));
+}
+
+TypeConfigClientsHttp TSessionsClientsHttp::ConfigDeTest() const {
+  TypeConfigClientsHttp config;
+  config.SetUserAgent(FConfig.UserAgent());
+  config.SetUtiliserVersionsTLSDuSysteme(FConfig.UtiliserVersionsTLSDuSysteme());
+  config.SetSansSupportTls1_3(FConfig.SansSupportTls1_3());
+  config.SetAnciennesVersionsTLS(FConfig.AnciennesVersionsTLS());
+  return config;
+}
+
+template <class I, class TFabrique>
+IPtr<I> TSessionsClientsHttp::ExecuterAvecIdentifiants(const IPtr<IAttente>& AAttente,
+                                                       TFabrique AFabrique) {
+  while (true) {
+    const IPtr<I> traitement = AFabrique();
+    ExecuterTraitement(*FThreadConfig, traitement, *AAttente);
+    if (!DemanderInfosAuth(traitement->GetTabDemandesAuthProxy())) return traitement;
+  }
+}
+
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterConfig(
+    const TypeConfigClientsHttp& AConfig, const IPtr<IAttente>& AAttente) {
+  return ExecuterAvecIdentifiants<ITraitementTestConfigClientsHttp>(
+             AAttente,
+             [&] {
+               return CreerReference<ITraitementTestConfigClientsHttp,
+                                     TTraitementTestConfigClientsHttp>(AAttente, *FThreadConfig,
+                                                                       AConfig);
+             })
+      ->GetTabResultats();
+}
+
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterProxy(
+    StringView AProxy, const IPtr<IAttente>& AAttente) {
+  TypeConfigClientsHttp config = ConfigDeTest();
+  config.SetGenreConfigProxy(gcpConfigVesk);
+  config.SetProxyHttpVesk(AProxy);
+  config.SetProxyHttpsVesk(AProxy);
+  return TesterConfig(config, AAttente);
+}
+
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterUrlConfig(
+    StringView AUrl, const IPtr<IAttente>& AAttente) {
+  TypeConfigClientsHttp config = ConfigDeTest();
+  config.SetGenreConfigProxy(gcpUrlConfig);
+  config.SetUrlConfigProxies(AUrl);
+  return TesterConfig(config, AAttente);
+}
+
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::Tester(
+    const IPtr<IAttente>& AAttente) {
+  return TesterConfig(FConfig, AAttente);
+}
+
+TypeTabPropositionsModifConfigClientsHttp TSessionsClientsHttp::RechercherAutresConfig(
+    const IPtr<IAttente>& AAttente) {
+  const TSessionClientsHttp& session = GetSession();
+  return ExecuterAvecIdentifiants<ITraitementRechercheAutresConfigClientsHttp>(
+             AAttente,
+             [&] {
+               TypeConfigClientsHttp configInit;
+               FConfig.CopierSansInfoAuth(configInit);
+               return CreerReference<ITraitementRechercheAutresConfigClientsHttp,
+                                     TTraitementRechercheAutresConfigClientsHttp>(
+                   AAttente, *FThreadConfig, session, configInit);
+             })
+      ->GetTabPropositions();
+}
+
+bool TSessionsClientsHttp::DemanderInfosAuth(const TypeTabDemandesAuthProxy& ADemandes) {
+  bool stockees = false;
+  for (const TypeDemandeAuthProxy& demande : ADemandes) {
+    TypeInfoAuthHttp info;
+    if (!DemanderInfoAuthProxy(demande.Proxy, info)) break;
+    info.Schema = demande.SchemaRetenu;
+    FThreadConfig->SetInfoAuthProxy(demande.Proxy, info);
+    stockees = true;
+  }
+  return stockees;
+}
+
+void TSessionsClientsHttp::LancerRecherchesProxies() {
+  FThreadConfig->AjouterTraitement(
+      CreerReference<ITraitementConfigClientsHttp, TTraitementRechercheParamProxyNavigateurs>(
+          nullptr));
+  for (const uint32_t cible : {CiblesWpad::Dhcp, CiblesWpad::Dns})
+    FThreadConfig->AjouterTraitement(CreerReference<ITraitementConfigClientsHttp, TTraitementWpad>(
+        nullptr, *FThreadConfig, cible));
 }
 
 void TSessionsClientsHttp::AppliquerPropositionModifConfig(

@@ -10,6 +10,8 @@
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/Http/ClientHttp.h"
+#include "CommunProduits/Http/DemandeAuthProxy.h"
+#include "CommunProduits/Http/ResultatTestConfigClientsHttp.h"
 #include "CommunProduits/Internet/ConfigClientsHttp.h"
 #include "CommunProduits/Internet/ThreadConfigClientsHttp.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
@@ -76,6 +78,21 @@ class IConfigClientsHttp : public IInterface {
   virtual std::vector<String> GetTabProxiesAvecInfoAuth() = 0;
   virtual void SupprimerInfoAuthDeProxies(std::span<const String> AProxies) = 0;
   virtual void CopierConfigVeskVersConfigSysteme() = 0;
+  // The tests and the search run on the caller's thread, waiting through AAttente. After each
+  // pass the proxies that asked for credentials are asked of the user in turn
+  // (DemanderInfoAuthProxy); when some were given, a new pass starts from scratch. Each test
+  // result is one of the watcher's test URLs, in order.
+  // One proxy for both schemes, without exceptions.
+  virtual TypeTabResultatsTestsConfigClientsHttp TesterProxy(StringView AProxy,
+                                                             const IPtr<IAttente>& AAttente) = 0;
+  // One PAC address.
+  virtual TypeTabResultatsTestsConfigClientsHttp TesterUrlConfig(
+      StringView AUrl, const IPtr<IAttente>& AAttente) = 0;
+  // The configuration in force.
+  virtual TypeTabResultatsTestsConfigClientsHttp Tester(const IPtr<IAttente>& AAttente) = 0;
+  // Other configurations that reach every test URL.
+  virtual TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfig(
+      const IPtr<IAttente>& AAttente) = 0;
   virtual void AppliquerPropositionModifConfig(
       const TypePropositionModifConfigClientsHttp& AProposition) = 0;
   // Refreshes the copy (with AVerifierConfigSysteme, from the system's proxy read anew); nothing
@@ -207,6 +224,13 @@ class TSessionsClientsHttp : public TImplemente<TObjetInterfacable, ISessionsCli
     FThreadConfig->SupprimerInfoAuthDeProxies(AProxies);
   }
   void CopierConfigVeskVersConfigSysteme() override;
+  TypeTabResultatsTestsConfigClientsHttp TesterProxy(StringView AProxy,
+                                                     const IPtr<IAttente>& AAttente) override;
+  TypeTabResultatsTestsConfigClientsHttp TesterUrlConfig(StringView AUrl,
+                                                         const IPtr<IAttente>& AAttente) override;
+  TypeTabResultatsTestsConfigClientsHttp Tester(const IPtr<IAttente>& AAttente) override;
+  TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfig(
+      const IPtr<IAttente>& AAttente) override;
   void AppliquerPropositionModifConfig(
       const TypePropositionModifConfigClientsHttp& AProposition) override;
   void VerifierChangementConfig(bool AVerifierConfigSysteme) override;
@@ -222,6 +246,14 @@ class TSessionsClientsHttp : public TImplemente<TObjetInterfacable, ISessionsCli
   // console's dialog overrides it; this one asks nothing.
   virtual bool DemanderInfoAuthProxy(StringView AProxy, TypeInfoAuthHttp& AInfoAuth);
 
+  // Asks the credentials of each request in order, until the first refusal; each given one is
+  // stored with the request's scheme. True when at least one was stored.
+  bool DemanderInfosAuth(const TypeTabDemandesAuthProxy& ADemandes);
+
+  // Console: queues, without waiting, the search of the browsers' proxy settings and the two
+  // detections of a PAC address (DHCP, DNS); what they find joins the known ones.
+  void LancerRecherchesProxies();
+
  private:
   friend class TSessionClientsHttpAvecGestionProxy;
   struct TArretThread {
@@ -236,6 +268,13 @@ class TSessionsClientsHttp : public TImplemente<TObjetInterfacable, ISessionsCli
   }
   TSessionClientsHttp& Session(std::unique_ptr<TSessionClientsHttpAvecGestionProxy>& ASession,
                                bool AAnciennesVersionsTLS);
+  // A configuration holding only the copy's user agent and TLS choices.
+  TypeConfigClientsHttp ConfigDeTest() const;
+  TypeTabResultatsTestsConfigClientsHttp TesterConfig(const TypeConfigClientsHttp& AConfig,
+                                                      const IPtr<IAttente>& AAttente);
+  // Runs treatments made by AFabrique until a pass gets no new credentials; returns the last.
+  template <class I, class TFabrique>
+  IPtr<I> ExecuterAvecIdentifiants(const IPtr<IAttente>& AAttente, TFabrique AFabrique);
 
   std::unique_ptr<TThreadConfigClientsHttp, TArretThread> FThreadPossede;
   TThreadConfigClientsHttp* FThreadConfig;

@@ -426,3 +426,12 @@ bool TConditionFinDAttenteTraitementConfigClientsHttp::EstAtteinte(bool, bool) {
   FThread.VerifierEnVie();
   return false;
 }
+
+void ExecuterTraitement(TThreadConfigClientsHttp& AThread,
+                        const IPtr<ITraitementConfigClientsHttp>& ATraitement, IAttente& AAttente) {
+  AThread.AjouterTraitement(ATraitement);
+  AAttente.Attendre(
+      CreerReference<IConditionFinDAttente, TConditionFinDAttenteTraitementConfigClientsHttp>(
+          AThread, ATraitement),
+      0);
+}

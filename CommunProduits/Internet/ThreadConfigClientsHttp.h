@@ -144,3 +144,8 @@ class TConditionFinDAttenteTraitementConfigClientsHttp
   TThreadConfigClientsHttp& FThread;
   const IPtr<ITraitementConfigClientsHttp> FTraitement;
 };
+
+// Hands ATraitement to the watcher and waits through AAttente until it is done; raises the
+// watcher's error when the watcher ends first.
+void ExecuterTraitement(TThreadConfigClientsHttp& AThread,
+                        const IPtr<ITraitementConfigClientsHttp>& ATraitement, IAttente& AAttente);

@@ -1,7 +1,7 @@
 #include "CommunProduits/Internet/TraitementConfigClientsHttp.h"
 
-TTraitementConfigClientsHttp::TTraitementConfigClientsHttp(IPtr<IReveilThread> AReveilThread)
-    : TImplemente(true), FReveilThread(std::move(AReveilThread)) {}
+TTraitementConfigClientsHttp::TTraitementConfigClientsHttp(const IPtr<IReveilThread>& AReveilThread)
+    : TImplemente(true), FReveilThread(AReveilThread.get()) {}
 
 void TTraitementConfigClientsHttp::ReveillerAttente() {
   if (FReveilThread) FReveilThread->Reveiller(nullptr);

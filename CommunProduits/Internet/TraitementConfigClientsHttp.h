@@ -39,7 +39,8 @@ class TTraitementConfigClientsHttp
     : public TImplemente<TObjetInterfacableAtomique, ITraitementConfigClientsHttp> {
  public:
   KZ_CLASSE(TTraitementConfigClientsHttp, TObjetInterfacableAtomique)
-  explicit TTraitementConfigClientsHttp(IPtr<IReveilThread> AReveilThread);
+  // AReveilThread, when given, lives until the treatment is done.
+  explicit TTraitementConfigClientsHttp(const IPtr<IReveilThread>& AReveilThread);
 
   bool GetAcheve() override { return FAcheve.load(); }
   void ReveillerAttente() override;
@@ -50,5 +51,17 @@ class TTraitementConfigClientsHttp
 
  private:
   std::atomic<bool> FAcheve{false};
-  const IPtr<IReveilThread> FReveilThread;
+  // Not counted: the waiter's, which outlives its wait. The last reference to a treatment may be
+  // dropped on the watcher thread, which must not count the waiting thread's objects.
+  IReveilThread* const FReveilThread;
+};
+
+// A treatment that answers a derived interface I of ITraitementConfigClientsHttp.
+template <class I>
+class TTraitementConfigClientsHttpAvec : public TImplemente<TTraitementConfigClientsHttp, I> {
+ public:
+  using TImplemente<TTraitementConfigClientsHttp, I>::TImplemente;
+
+  bool GetAcheve() override { return TTraitementConfigClientsHttp::GetAcheve(); }
+  void ReveillerAttente() override { TTraitementConfigClientsHttp::ReveillerAttente(); }
 };

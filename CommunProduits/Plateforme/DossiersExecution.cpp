@@ -23,6 +23,10 @@ String DossierPersonnel() {
   return {};
 }
 
+String DossierPersonnelProgrammes() {
+  return RacineSysteme().empty() ? DossierPersonnel() : RacineSysteme() + u"/home";
+}
+
 const String& RacineSysteme() {
   static const String racine = [] {
     String valeur = VariableEnvironnement("VEVEZOQOV_RACINE");

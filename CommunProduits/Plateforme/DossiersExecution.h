@@ -12,6 +12,10 @@ String VariableEnvironnement(const char* ANom);
 // The user's home folder: $HOME, else the password database's; empty when unknown.
 String DossierPersonnel();
 
+// The user's home folder as the programs use it: under the override, <root>/home; else
+// DossierPersonnel().
+String DossierPersonnelProgrammes();
+
 // The override, empty when unset.
 const String& RacineSysteme();
 

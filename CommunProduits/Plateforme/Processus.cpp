@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,8 +32,8 @@ namespace {
 // What every child starts with (see DemarrerProcessus).
 class TPreparationLancement {
  public:
-  // ASortie, AErreurs: descriptors that become the child's 1 and 2 (-1: inherited).
-  explicit TPreparationLancement(const std::string& ADossier, int ASortie = -1,
+  // AEntree, ASortie, AErreurs: descriptors that become the child's 0, 1 and 2 (-1: inherited).
+  explicit TPreparationLancement(const std::string& ADossier, int AEntree = -1, int ASortie = -1,
                                  int AErreurs = -1) {
     if ((FErreur = posix_spawnattr_init(&FAttributs)) != 0) return;
     FAttributsPrets = true;
@@ -48,6 +49,7 @@ class TPreparationLancement {
         (FErreur = posix_spawnattr_setsigdefault(&FAttributs, &defaut)) == 0 &&
         (FErreur = posix_spawnattr_setflags(&FAttributs,
                                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)) == 0 &&
+        (AEntree < 0 || (FErreur = posix_spawn_file_actions_adddup2(&FActions, AEntree, 0)) == 0) &&
         (ASortie < 0 || (FErreur = posix_spawn_file_actions_adddup2(&FActions, ASortie, 1)) == 0) &&
         (AErreurs < 0 ||
          (FErreur = posix_spawn_file_actions_adddup2(&FActions, AErreurs, 2)) == 0) &&
@@ -63,12 +65,12 @@ class TPreparationLancement {
   TPreparationLancement& operator=(const TPreparationLancement&) = delete;
 
   // 0 or the error number.
-  int Lancer(pid_t& APid, const std::string& AProgramme, char* const* AArgv,
+  int Lancer(pid_t& APid, const std::string& AProgramme, char* const* AArgv, char* const* AEnvp,
              bool AChercherDansPath) const {
     if (FErreur != 0) return FErreur;
     return AChercherDansPath
-               ? posix_spawnp(&APid, AProgramme.c_str(), &FActions, &FAttributs, AArgv, environ)
-               : posix_spawn(&APid, AProgramme.c_str(), &FActions, &FAttributs, AArgv, environ);
+               ? posix_spawnp(&APid, AProgramme.c_str(), &FActions, &FAttributs, AArgv, AEnvp)
+               : posix_spawn(&APid, AProgramme.c_str(), &FActions, &FAttributs, AArgv, AEnvp);
   }
 
  private:
@@ -100,24 +102,38 @@ bool MemeProgramme(int APid, const struct stat& AProgramme, const std::string& A
          std::string_view(lien, static_cast<size_t>(longueur)) == AChemin + " (deleted)";
 }
 
+// The C form of texts for an exec; false when one holds a NUL.
+bool TextesExec(const std::vector<String>& ATextes, std::vector<std::string>& AStockage,
+                std::vector<char*>& APointeurs) {
+  for (const String& texte : ATextes) {
+    AStockage.push_back(EnUtf8(texte));
+    if (AStockage.back().find('\0') != std::string::npos) return false;
+  }
+  for (std::string& texte : AStockage) APointeurs.push_back(texte.data());
+  APointeurs.push_back(nullptr);
+  return true;
+}
+
+// AEnvironnement: none for the parent's.
 int Demarrer(StringView AProgramme, const std::vector<String>& AArguments,
-             StringView ADossierTravail, bool AChercherDansPath, int ASortie, int AErreurs) {
+             StringView ADossierTravail, bool AChercherDansPath, int AEntree, int ASortie,
+             int AErreurs, const std::optional<std::vector<String>>& AEnvironnement = {}) {
   const std::string programme = EnUtf8(AProgramme);
   const std::string dossier = EnUtf8(ADossierTravail);
   std::vector<std::string> arguments;
-  for (const String& argument : AArguments) arguments.push_back(EnUtf8(argument));
-  if (programme.empty() || arguments.empty()) return Echec(EINVAL);
-  for (const std::string& texte : arguments)
-    if (texte.find('\0') != std::string::npos) return Echec(EINVAL);
+  std::vector<char*> argv;
+  if (programme.empty() || AArguments.empty() || !TextesExec(AArguments, arguments, argv))
+    return Echec(EINVAL);
   if (programme.find('\0') != std::string::npos || dossier.find('\0') != std::string::npos)
     return Echec(EINVAL);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> variables;
+  std::vector<char*> envp;
+  if (AEnvironnement && !TextesExec(*AEnvironnement, variables, envp)) return Echec(EINVAL);
 
   pid_t pid = 0;
-  const int erreur = TPreparationLancement(dossier, ASortie, AErreurs)
-                         .Lancer(pid, programme, argv.data(), AChercherDansPath);
+  const int erreur = TPreparationLancement(dossier, AEntree, ASortie, AErreurs)
+                         .Lancer(pid, programme, argv.data(),
+                                 AEnvironnement ? envp.data() : environ, AChercherDansPath);
   if (erreur != 0) return Echec(erreur);
   // The child stays a zombie until reaped, so its number cannot be reused before this open.
   const int pidfd = pidfd_open(pid, 0);
@@ -147,35 +163,74 @@ bool LireTube(int ADescripteur, std::string& ATexte, size_t AMax) {
 
 int DemarrerProcessus(StringView AProgramme, const std::vector<String>& AArguments,
                       StringView ADossierTravail, bool AChercherDansPath) {
-  return Demarrer(AProgramme, AArguments, ADossierTravail, AChercherDansPath, -1, -1);
+  return Demarrer(AProgramme, AArguments, ADossierTravail, AChercherDansPath, -1, -1, -1);
 }
 
 int ExecuterProcessusCapture(StringView AProgramme, const std::vector<String>& AArguments,
-                             bool AChercherDansPath, size_t AMaxOctets, TSortiesProcessus& ASorties) {
+                             bool AChercherDansPath, size_t AMaxOctets, TSortiesProcessus& ASorties,
+                             const TOptionsCapture& AOptions) {
   ASorties = {};
   int sortie[2];
-  int erreurs[2];
+  int erreurs[2] = {-1, -1};
+  // A socket rather than a pipe for the input: a child that stops reading gives EPIPE to
+  // send(MSG_NOSIGNAL), never a SIGPIPE to the whole program.
+  int entree[2] = {-1, -1};
   if (pipe2(sortie, O_CLOEXEC) != 0) return errno;
-  if (pipe2(erreurs, O_CLOEXEC) != 0) {
+  if (pipe2(erreurs, O_CLOEXEC) != 0 ||
+      (AOptions.Entree && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, entree) != 0)) {
     const int erreur = errno;
-    close(sortie[0]);
-    close(sortie[1]);
+    for (int descripteur : {sortie[0], sortie[1], erreurs[0], erreurs[1]})
+      if (descripteur >= 0) close(descripteur);
     return erreur;
   }
-  const int pidfd = Demarrer(AProgramme, AArguments, u"", AChercherDansPath, sortie[1], erreurs[1]);
+  const int pidfd = Demarrer(AProgramme, AArguments, u"", AChercherDansPath, entree[1], sortie[1],
+                             erreurs[1], AOptions.Environnement);
   const int erreurDemarrage = errno;
   close(sortie[1]);
   close(erreurs[1]);
+  if (entree[1] >= 0) close(entree[1]);
   if (pidfd >= 0) {
-    pollfd tubes[2] = {{sortie[0], POLLIN, 0}, {erreurs[0], POLLIN, 0}};
+    using THorlogeMonotone = std::chrono::steady_clock;
+    const THorlogeMonotone::time_point echeance =
+        THorlogeMonotone::now() + std::chrono::milliseconds(std::max<int64_t>(AOptions.DelaiMs, 0));
+    size_t ecrits = 0;
+    if (entree[0] >= 0) fcntl(entree[0], F_SETFL, O_NONBLOCK);
+    pollfd tubes[3] = {{sortie[0], POLLIN, 0}, {erreurs[0], POLLIN, 0}, {entree[0], POLLOUT, 0}};
     std::string* textes[2] = {&ASorties.Sortie, &ASorties.Erreurs};
+    bool tue = false;
     while (tubes[0].fd >= 0 || tubes[1].fd >= 0) {
-      if (poll(tubes, 2, -1) < 0 && errno != EINTR) break;
+      if (tubes[2].fd >= 0 && ecrits == AOptions.Entree->size()) {
+        shutdown(tubes[2].fd, SHUT_WR);
+        tubes[2].fd = -1;
+      }
+      int delai = -1;
+      if (AOptions.DelaiMs >= 0 && !tue) {
+        const auto reste =
+            std::chrono::ceil<std::chrono::milliseconds>(echeance - THorlogeMonotone::now());
+        delai = static_cast<int>(std::clamp<int64_t>(reste.count(), 0, INT_MAX));
+      }
+      const int prets = poll(tubes, 3, delai);
+      if (prets < 0 && errno != EINTR) break;
+      if (prets == 0) {
+        // Past its time: killed, its pipes then end.
+        TuerProcessus(pidfd);
+        tue = true;
+        continue;
+      }
       for (int i = 0; i < 2; ++i)
         if (tubes[i].fd >= 0 && tubes[i].revents != 0 && !LireTube(tubes[i].fd, *textes[i], AMaxOctets))
           tubes[i].fd = -1;
+      if (tubes[2].fd >= 0 && tubes[2].revents != 0) {
+        const ssize_t n = send(tubes[2].fd, AOptions.Entree->data() + ecrits,
+                               AOptions.Entree->size() - ecrits, MSG_NOSIGNAL);
+        if (n > 0)
+          ecrits += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR && errno != EAGAIN)
+          tubes[2].fd = -1;  // the child closed its input: the rest is not wanted
+      }
     }
   }
+  if (entree[0] >= 0) close(entree[0]);
   close(sortie[0]);
   close(erreurs[0]);
   if (pidfd < 0) return erreurDemarrage;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,19 @@ struct TSortiesProcessus {
   std::string Erreurs;
 };
 
+// What a captured run may add to the start.
+struct TOptionsCapture {
+  // Written to the child's standard input, which then ends; none: the input is inherited.
+  std::optional<std::string> Entree;
+  // "NAME=value" entries, the whole environment of the child; none: the parent's.
+  std::optional<std::vector<String>> Environnement;
+  // Milliseconds of the monotonic clock after which the child is killed; negative: no limit.
+  int64_t DelaiMs = -1;
+};
+
 // Starts the program as DemarrerProcessus does, but with its standard output and error on pipes,
 // reads both to their end, keeping at most AMaxOctets of each, and reaps it. 0, or errno (the
 // start's, or ENOENT when the program was not found).
 int ExecuterProcessusCapture(StringView AProgramme, const std::vector<String>& AArguments,
-                             bool AChercherDansPath, size_t AMaxOctets, TSortiesProcessus& ASorties);
+                             bool AChercherDansPath, size_t AMaxOctets, TSortiesProcessus& ASorties,
+                             const TOptionsCapture& AOptions = {});
