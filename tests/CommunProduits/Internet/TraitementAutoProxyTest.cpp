@@ -2,19 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "CommunProduits/Plateforme/Descripteurs.h"
-#include "CommunProduits/Plateforme/Processus.h"
 #include "tests/Support/DecouverteProxiesEssai.h"
 
 namespace {
 
 using Tab = std::vector<String>;
+
+// Evaluators started by this process only: other test programs run their own at the same time.
+size_t NombreEvaluateursEnfants() {
+  size_t nombre = 0;
+  const std::string nous = std::to_string(getpid());
+  std::error_code erreur;
+  for (const auto& entree : std::filesystem::directory_iterator("/proc", erreur)) {
+    std::ifstream stat(entree.path() / "stat");
+    std::string pid, nom, etat, parent;
+    if (!(stat >> pid >> nom >> etat >> parent) || parent != nous) continue;
+    if (std::filesystem::read_symlink(entree.path() / "exe", erreur) == KZ_EVALUATEUR_PAC) ++nombre;
+  }
+  return nombre;
+}
 
 class TraitementAutoProxy : public DecouverteProxiesEssai {
  protected:
@@ -133,10 +151,7 @@ TEST_F(TraitementAutoProxy, EvaluateursSimultanesBornes) {
   size_t maximum = 0;
   std::thread observateur([&] {
     while (!fini.load()) {
-      const std::vector<int> evaluateurs =
-          OuvrirProcessusDuProgramme(DepuisUtf8(KZ_EVALUATEUR_PAC));
-      maximum = std::max(maximum, evaluateurs.size());
-      for (int pidfd : evaluateurs) FermerDescripteur(pidfd);
+      maximum = std::max(maximum, NombreEvaluateursEnfants());
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
