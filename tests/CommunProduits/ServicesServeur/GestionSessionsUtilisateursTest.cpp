@@ -11,6 +11,7 @@
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/EnvironnementApplication.h"
 #include "tests/Support/OctetsHexa.h"
+#include "tests/Support/Support.h"
 
 namespace {
 
@@ -77,13 +78,7 @@ class GestionSessionsUtilisateursTest : public TEnvironnementApplication {
     FNotifieurEvent =
         CreerReference<INotifieurEventImpactantSession, TNotifieurEventImpactantSession>();
     FNotifieur->GetInvocateur()->Ajouter(IPtr<IInterface>(FAbonne->CommeInterface()));
-    FGestion = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
-        CreerReference<IInformationApplication, TInformationApplication>(
-            u"QOV", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
-            TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
-            kSourceEnvironnementAucune),
-        CreerGestionSessionCourante(), FNotifieur, FNotifieurEvent, ARetention, FDeconnexions);
-    FGestion->AjouterInstanciateurQui(CreerReference<TInstanciateurEssai>(0u, 999u));
+    FGestion = CreerGestionSessionsEssai(FNotifieur, FNotifieurEvent, ARetention, FDeconnexions);
   }
 
   IPtr<ISessionUtilisateur> OuvrirClient(const TGUID& AId, const TGUID& AJeton,
@@ -104,15 +99,6 @@ class GestionSessionsUtilisateursTest : public TEnvironnementApplication {
     return FNotifieurEvent->GetInvocateur()->GetInvocateurDe<INotifImpactSessionsUtilisateur>();
   }
   std::vector<String> Evenements() { return std::exchange(FAbonne->Evenements, {}); }
-
-  static void AttendreErreur(const std::function<void()>& AAction, StringView AMessage) {
-    try {
-      AAction();
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), AMessage);
-    }
-  }
 
   IPtr<TAbonneSessionsEnregistreur> FAbonne = CreerReference<TAbonneSessionsEnregistreur>();
   IPtr<TGestionDeconnexionsEnregistreur> FDeconnexions =
@@ -144,24 +130,25 @@ TEST_F(GestionSessionsUtilisateursTest, LaSessionApplicativeEstCouranteAuNiveau0
   ASSERT_TRUE(courante->GetExtensions().TryGet(info));
   EXPECT_EQ(info->GetGenreApplication(), TypeGenreApplicationVesk::GAI_Vevezo);
   EXPECT_TRUE(FGestion->GetIdSessionCourante().EstVide());
-  AttendreErreur([&] { FGestion->GetSession(TGUID()); },
-                 u"Erreur interne ! Session applicative usurpée ?");
+  EXPECT_RAISES_MESSAGE(FGestion->GetSession(TGUID()), Exception,
+                        u"Erreur interne ! Session applicative usurpée ?");
 }
 
 TEST_F(GestionSessionsUtilisateursTest, ErreursDOuvertureEtDActivation) {
-  AttendreErreur([&] { OuvrirClient(kIdA, kJetonA, u"poste", TypeGenreApplicationVesk::GAI_Client,
-                                    false, 1000); },
-                 u"Aucun Qui trouvé pour cette session !");
+  EXPECT_RAISES_MESSAGE(
+      OuvrirClient(kIdA, kJetonA, u"poste", TypeGenreApplicationVesk::GAI_Client, false, 1000),
+      Exception, u"Aucun Qui trouvé pour cette session !");
   EXPECT_TRUE(FGestion->GetSessions({gsClientExecutable}).empty());
   EXPECT_TRUE(Evenements().empty());
   EXPECT_TRUE(FDeconnexions->Demandes.empty());
 
-  AttendreErreur([&] { FGestion->ActiverSession(kIdB, true); },
-                 u"Erreur. Session utilisateur " + kIdB.Texte() + u" invalide");
+  EXPECT_RAISES_MESSAGE(FGestion->ActiverSession(kIdB, true), Exception,
+                        u"Erreur. Session utilisateur " + kIdB.Texte() + u" invalide");
   EXPECT_EQ(FGestion->ActiverSession(kIdB, false), nullptr);
 
   FGestion->InterdireSessionCourante();
-  AttendreErreur([&] { FGestion->GetIdSessionCourante(); }, u"Impossible d'utiliser cette session");
+  EXPECT_RAISES_MESSAGE(FGestion->GetIdSessionCourante(), Exception,
+                        u"Impossible d'utiliser cette session");
   FGestion->AutoriserSessionCourante();
   EXPECT_TRUE(FGestion->GetIdSessionCourante().EstVide());
 }

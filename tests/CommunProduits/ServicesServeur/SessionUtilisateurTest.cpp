@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 
 #include "CommunProduits/ServicesServeur/InformationsSession.h"
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/EnvironnementApplication.h"
+#include "tests/Support/Support.h"
 
 namespace {
 
@@ -62,17 +62,11 @@ TEST_F(SessionUtilisateurTest, UneSessionInvalideeRepondAuxSeulesOperationsNonVe
   EXPECT_TRUE(session->EstInvalideeAvant(t + 1));
   FTraceur->Lignes.clear();
   IPtr<IInterface> extension;
-  for (const auto& operation : std::vector<std::function<void()>>{
-           [&] { session->GetGenre(); }, [&] { session->GetQui(); },
-           [&] { session->GetExtensions(); },
-           [&] { session->TryGetExtension(kGuidA, extension); }}) {
-    try {
-      operation();
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), u"Session invalide");
-    }
-  }
+  EXPECT_RAISES_MESSAGE(session->GetGenre(), Exception, u"Session invalide");
+  EXPECT_RAISES_MESSAGE(session->GetQui(), Exception, u"Session invalide");
+  EXPECT_RAISES_MESSAGE(session->GetExtensions(), Exception, u"Session invalide");
+  EXPECT_RAISES_MESSAGE(session->TryGetExtension(kGuidA, extension), Exception,
+                        u"Session invalide");
   EXPECT_EQ(FTraceur->Lignes.front(), u"AccesInvalide 11111111");
 }
 

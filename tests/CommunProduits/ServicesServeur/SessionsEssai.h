@@ -8,6 +8,7 @@
 
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Securite/Droits/RemplisseurSessionUtilisateur.h"
+#include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/TraceurSessionsUtilisateurs.h"
 
 class TQuiEssai final : public TQui {
@@ -129,3 +130,19 @@ class TTraceurEnregistreur final
  private:
   void Ajouter(String ALigne) { Lignes.push_back(std::move(ALigne)); }
 };
+
+// A relay's registry (QOV, GAI_Vevezo, 2026.2.6) whose one instantiator accepts identities 0 to 999.
+inline IPtr<IGestionSessionsUtilisateurs> CreerGestionSessionsEssai(
+    IPtr<INotifieurChangementSession> ANotifieur,
+    IPtr<INotifieurEventImpactantSession> ANotifieurEvent = nullptr, int64_t ARetention = 0,
+    IPtr<IGestionDeconnexions> ADeconnexions = nullptr) {
+  auto gestion = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
+      CreerReference<IInformationApplication, TInformationApplication>(
+          u"QOV", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
+          TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
+          kSourceEnvironnementAucune),
+      CreerGestionSessionCourante(), std::move(ANotifieur), std::move(ANotifieurEvent), ARetention,
+      std::move(ADeconnexions));
+  gestion->AjouterInstanciateurQui(CreerReference<TInstanciateurEssai>(0u, 999u));
+  return gestion;
+}
