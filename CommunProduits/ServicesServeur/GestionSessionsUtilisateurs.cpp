@@ -6,6 +6,7 @@
 #include "CommunProduits/Application/TachePlanifiee.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Options/OptionsCommunProduits.h"
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/Securite/Droits/DroitsApi.h"
@@ -131,7 +132,8 @@ TGestionSessionsUtilisateurs::TGestionSessionsUtilisateurs(
     IPtr<IAccesseurLectureEcritureSessionCourante> AAccesseurSessionCourante,
     IPtr<INotifieurChangementSession> ANotifieurChangementSession,
     IPtr<INotifieurEventImpactantSession> ANotifieurEventImpactantSession,
-    int64_t ADureeConservationGelees, IPtr<IGestionDeconnexions> AGestionDeconnexions)
+    int64_t ADureeConservationGelees, IPtr<IGestionDeconnexions> AGestionDeconnexions,
+    IPtr<IConfigurationTraceSessions> AConfigurationTrace)
     : TImplemente(true),
       FInformationApplication(std::move(AInformationApplication)),
       FAccesseur(std::move(AAccesseurSessionCourante)),
@@ -141,6 +143,11 @@ TGestionSessionsUtilisateurs::TGestionSessionsUtilisateurs(
       FGestionDeconnexions(std::move(AGestionDeconnexions)),
       FNomMachine(NomCompletMachine()),
       FDureeConservationGelees(ADureeConservationGelees) {
+  if (AConfigurationTrace) {
+    FTraceur = CreerReference<TTraceurSessionsUtilisateurs>(*AConfigurationTrace);
+    TSessionUtilisateur::DefinirTraceur(FTraceur);
+    FTraceur->SetActif(OptionsCommunProduits().TracesSessionsUtilisateurs);
+  }
   if (FGestionDeconnexions) {
     FAbonneDeconnexions = CreerReference<IAbonneDeconnexions, TAbonneDeconnexions>(*this);
     FGestionDeconnexions->GetAbonnesDeconnexions()->Ajouter(FAbonneDeconnexions);

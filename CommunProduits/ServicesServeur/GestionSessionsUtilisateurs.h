@@ -177,13 +177,16 @@ class TGestionSessionsUtilisateurs final
   KZ_CLASSE(TGestionSessionsUtilisateurs, TObjetInterfacable)
 
   // ADureeConservationGelees: milliseconds a closed session stays frozen; 0 never freezes.
-  // ANotifieurEventImpactantSession and AGestionDeconnexions may be null.
+  // ANotifieurEventImpactantSession, AGestionDeconnexions and AConfigurationTrace may be null;
+  // with a trace configuration, the registry keeps a trace journal, switched on by the library
+  // option TracesSessionsUtilisateurs.
   TGestionSessionsUtilisateurs(
       IPtr<IInformationApplication> AInformationApplication,
       IPtr<IAccesseurLectureEcritureSessionCourante> AAccesseurSessionCourante,
       IPtr<INotifieurChangementSession> ANotifieurChangementSession,
       IPtr<INotifieurEventImpactantSession> ANotifieurEventImpactantSession,
-      int64_t ADureeConservationGelees, IPtr<IGestionDeconnexions> AGestionDeconnexions);
+      int64_t ADureeConservationGelees, IPtr<IGestionDeconnexions> AGestionDeconnexions,
+      IPtr<IConfigurationTraceSessions> AConfigurationTrace = nullptr);
 
   IPtr<IAccesseurLectureEcritureSessionCourante> GetAccesseurSessionCourante() override {
     return FAccesseur;
@@ -335,6 +338,6 @@ class TGestionSessionsUtilisateurs final
   IPtr<ISessionUtilisateur> FSessionAFermer;
   const String FNomMachine;
   const int64_t FDureeConservationGelees;
-  IPtr<ITraceurSessionsUtilisateurs> FTraceur;
+  IPtr<TTraceurSessionsUtilisateurs> FTraceur;
   IPtr<TTacheAutoPurgeVieillesSessionsGelees> FTachePurge;
 };
