@@ -9,6 +9,9 @@
 
 namespace {
 
+// Above every 32-bit value, low enough that reading a digit more never overflows.
+constexpr int64_t kPlafondDecimal = int64_t{1} << 40;
+
 constexpr char16_t kNoeud[] = u"PARAMETRESCONNEXIONSCLIENT";
 constexpr char16_t kPort[] = u"PORTUDPSERVEUR";
 constexpr char16_t kGroupeV4[] = u"ADRESSEGROUPEMULTICASTV4";
@@ -56,7 +59,7 @@ void TParametresRechercheUDP::Charger() {
   if (!FPersistance->AtteindreNoeud(kNoeud, noeud, reecrire, version) || !noeud) return;
   if (String texte; LireTexte(noeud, kPort, texte)) {
     int64_t port = 0;
-    if (!LireEntierDecimal(texte, INT64_MAX, port) || port < INT32_MIN || port > INT32_MAX) {
+    if (!LireEntierDecimal(texte, kPlafondDecimal, port) || port < INT32_MIN || port > INT32_MAX) {
       // Not a number: the defaults, both groups included, and nothing more is read.
       FParametres = FDefauts;
       Sauver();

@@ -61,6 +61,8 @@ TEST_F(ParametresRechercheUDPTest, LectureDesValeursEtRefusDesGroupesHorsMultica
        "<ADRESSEGROUPEMULTICASTV4>239.1.2.3</ADRESSEGROUPEMULTICASTV4>",
        55300, {239, 1, 2, 3}, false},
       {"<PORTUDPSERVEUR>70000</PORTUDPSERVEUR>", 4464, {239, 192, 0, 48}, false},
+      {"<PORTUDPSERVEUR>99999999999999999999999</PORTUDPSERVEUR>", kPortConsole,
+       {239, 192, 0, 48}, true},
       // A port that is no number: the defaults, the group read before it included.
       {"<ADRESSEGROUPEMULTICASTV4>239.1.2.3</ADRESSEGROUPEMULTICASTV4>"
        "<PORTUDPSERVEUR>abc</PORTUDPSERVEUR>",
