@@ -213,7 +213,9 @@ void TGestionSessionsUtilisateurs::Enregistrer(const IPtr<ISessionUtilisateur>& 
     const IPtr<ISessionUtilisateur> tenue = *ancienne;
     Fermer(tenue, true);
   }
-  FSessionsGelees.Retirer(HachageJeton(ASession->GetJetonReconnexion()));
+  // The hash costs two digests: not when nothing is frozen.
+  if (!FSessionsGelees.EstVide())
+    FSessionsGelees.Retirer(HachageJeton(ASession->GetJetonReconnexion()));
   FSessionsOuvertes.Definir(id, ASession);
   if (FTraceur) FTraceur->TracerSessionMemorisee(id, NbOuvertes(), NbGelees());
 }
@@ -488,19 +490,19 @@ void TGestionSessionsUtilisateurs::FermerSessionsClientsHttp() {
 
 void TGestionSessionsUtilisateurs::FermerSessionClient(const TypeIdSession& AIdSession,
                                                        const IPtr<IInterlocuteur>& AInterlocuteur) {
-  for (const auto& session : SessionsOuvertes([&](const IPtr<ISessionUtilisateur>& ASession) {
-         const TypeGenreSession genre = ASession->GetGenre();
-         return (genre == gsClientExecutable || genre == gsClientHttp) &&
-                ASession->GetIdSession() == AIdSession;
-       }))
+  const IPtr<ISessionUtilisateur>* ouverte = FSessionsOuvertes.Chercher(AIdSession);
+  if (!ouverte) return;
+  const IPtr<ISessionUtilisateur> session = *ouverte;
+  const TypeGenreSession genre = session->GetGenre();
+  if (genre == gsClientExecutable || genre == gsClientHttp)
     FermerEtNePlusSurveiller(session, session->GetIdInterlocuteur(), AInterlocuteur, true);
 }
 
 void TGestionSessionsUtilisateurs::FermerSessionApi(const TypeIdSession& AIdSession) {
-  for (const auto& session : SessionsOuvertes([&](const IPtr<ISessionUtilisateur>& ASession) {
-         return ASession->GetGenre() == gsApi && ASession->GetIdSession() == AIdSession;
-       }))
-    Fermer(session, true);
+  const IPtr<ISessionUtilisateur>* ouverte = FSessionsOuvertes.Chercher(AIdSession);
+  if (!ouverte) return;
+  const IPtr<ISessionUtilisateur> session = *ouverte;
+  if (session->GetGenre() == gsApi) Fermer(session, true);
 }
 
 IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::ActiverSession(
