@@ -34,9 +34,9 @@
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
-#include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 #include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 #include "bench/BancServices.h"
+#include "bench/BancSessions.h"
 #include "bench/CompteurAllocations.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 
@@ -210,38 +210,12 @@ void BM_AppelAvecLangues(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_AppelAvecLangues);
 
-class TInstanciateurBanc final : public TImplemente<TObjetInterfacable, IInstanciateurQui> {
- public:
-  KZ_CLASSE(TInstanciateurBanc, TObjetInterfacable)
-  TInstanciateurBanc() : TImplemente(true) {}
-  bool Accepte(TypeGenreSession, const TypeIdSession&, const void*, uint8_t, uint32_t) override {
-    return true;
-  }
-  TPossede<TQui> Instancier(TypeGenreSession, const TypeIdSession&, const void*, uint8_t, uint32_t,
-                            int32_t) override {
-    return CreerPossede<TQuiAdminServeur>(1u);
-  }
-};
-
-IPtr<IGestionSessionsUtilisateurs> RegistreBanc() {
-  auto gestion = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
-      CreerReference<IInformationApplication, TInformationApplication>(
-          u"VevezoQov", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
-          TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
-          kSourceEnvironnementAucune),
-      CreerGestionSessionCourante(),
-      CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
-      nullptr);
-  gestion->AjouterInstanciateurQui(CreerReference<TInstanciateurBanc>());
-  gestion->OuvrirSessionApplicative();
-  return gestion;
-}
-
 void BM_AppelAvecSession(benchmark::State& AEtat) {
   TBancInterlocuteurs avec;
   const TGUID id = NouveauGuid();
-  const IPtr<IGestionSessionsUtilisateurs> client = RegistreBanc();
-  const IPtr<IGestionSessionsUtilisateurs> serveur = RegistreBanc();
+  const IPtr<IGestionSessionsUtilisateurs> client = BancSessions::RegistreBanc();
+  const IPtr<IGestionSessionsUtilisateurs> serveur = BancSessions::RegistreBanc();
+  serveur->OuvrirSessionApplicative();
   for (const auto& [registre, courante] : {std::pair{client, true}, std::pair{serveur, false}})
     registre->OuvrirSessionClientExecutable(
         TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, TypeVersion{2026},

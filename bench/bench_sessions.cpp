@@ -12,48 +12,12 @@
 
 #include <chrono>
 
-#include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
-#include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
+#include "bench/BancSessions.h"
 
 namespace {
 
+using namespace BancSessions;
 using THorloge = std::chrono::steady_clock;
-
-template <class F>
-double Chronometrer(benchmark::IterationCount AFois, F AAppel) {
-  AAppel();
-  const THorloge::time_point depart = THorloge::now();
-  for (benchmark::IterationCount i = 0; i < AFois; ++i) AAppel();
-  return std::chrono::duration<double>(THorloge::now() - depart).count();
-}
-
-class TQuiBanc final : public TQui {
- public:
-  KZ_CLASSE(TQuiBanc, TQui)
-  explicit TQuiBanc(uint32_t AIdent) : FIdent(AIdent) {}
-  uint32_t GetIdent() override { return FIdent; }
-  uint32_t GetNumero() override { return 0; }
-  uint8_t GetCategorie() override { return 1; }
-  String GetNom(uint8_t) override { return u"utilisateur"; }
-  TypeLoginOffusque GetLogin() override { return {}; }
-  TypeMotDePasseOffusque GetMotDePasse() override { return {}; }
-
- private:
-  const uint32_t FIdent;
-};
-
-class TInstanciateurBanc final : public TImplemente<TObjetInterfacable, IInstanciateurQui> {
- public:
-  KZ_CLASSE(TInstanciateurBanc, TObjetInterfacable)
-  TInstanciateurBanc() : TImplemente(true) {}
-  bool Accepte(TypeGenreSession, const TypeIdSession&, const void*, uint8_t, uint32_t) override {
-    return true;
-  }
-  TPossede<TQui> Instancier(TypeGenreSession, const TypeIdSession&, const void*, uint8_t,
-                            uint32_t AIdent, int32_t) override {
-    return CreerPossede<TQuiBanc>(AIdent);
-  }
-};
 
 using TCarte = TDictionnaireOrdonne<TypeIdSession, IPtr<ISessionUtilisateur>, HachageGuid>;
 
@@ -61,7 +25,6 @@ using TCarte = TDictionnaireOrdonne<TypeIdSession, IPtr<ISessionUtilisateur>, Ha
 // and a bare map of the same identifiers.
 struct TBancSessions {
   explicit TBancSessions(int64_t ANombre) {
-    Gestion->AjouterInstanciateurQui(CreerReference<TInstanciateurBanc>());
     const TGUID interlocuteur = NouveauGuid();
     for (int64_t i = 0; i < ANombre; ++i) {
       const TypeIdSession id = NouveauGuid();
@@ -79,15 +42,7 @@ struct TBancSessions {
   }
   ~TBancSessions() { Gestion->Arreter(); }
 
-  IPtr<IGestionSessionsUtilisateurs> Gestion =
-      CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
-          CreerReference<IInformationApplication, TInformationApplication>(
-              u"VevezoQov", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
-              TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
-              kSourceEnvironnementAucune),
-          CreerGestionSessionCourante(),
-          CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
-          nullptr);
+  IPtr<IGestionSessionsUtilisateurs> Gestion = RegistreBanc();
   std::vector<TypeIdSession> Ids;
   TCarte Carte;
 };

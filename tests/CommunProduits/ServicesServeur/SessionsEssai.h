@@ -135,14 +135,15 @@ class TTraceurEnregistreur final
 inline IPtr<IGestionSessionsUtilisateurs> CreerGestionSessionsEssai(
     IPtr<INotifieurChangementSession> ANotifieur,
     IPtr<INotifieurEventImpactantSession> ANotifieurEvent = nullptr, int64_t ARetention = 0,
-    IPtr<IGestionDeconnexions> ADeconnexions = nullptr) {
+    IPtr<IGestionDeconnexions> ADeconnexions = nullptr,
+    IPtr<IConfigurationTraceSessions> AConfigurationTrace = nullptr) {
   auto gestion = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
       CreerReference<IInformationApplication, TInformationApplication>(
           u"QOV", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
           TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
           kSourceEnvironnementAucune),
       CreerGestionSessionCourante(), std::move(ANotifieur), std::move(ANotifieurEvent), ARetention,
-      std::move(ADeconnexions));
+      std::move(ADeconnexions), std::move(AConfigurationTrace));
   gestion->AjouterInstanciateurQui(CreerReference<TInstanciateurEssai>(0u, 999u));
   return gestion;
 }

@@ -132,15 +132,9 @@ TEST_F(TraceurSessionsUtilisateursTest, EteintIlNEcritRienEtLeRegistreSuitLOptio
 
   for (const bool option : {false, true}) {
     OptionsCommunProduits().TracesSessionsUtilisateurs = option;
-    auto gestion = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
-        CreerReference<IInformationApplication, TInformationApplication>(
-            u"QOV", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
-            TypeVersion{2026}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
-            kSourceEnvironnementAucune),
-        CreerGestionSessionCourante(),
+    const auto gestion = CreerGestionSessionsEssai(
         CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
         nullptr, CreerReference<TConfigurationEssai>(Chemin("")));
-    gestion->AjouterInstanciateurQui(CreerReference<TInstanciateurEssai>());
     gestion->OuvrirSessionApplicative();
     gestion->Arreter();
     EXPECT_EQ(std::filesystem::exists(FDossier / kFichierTrace), option);
