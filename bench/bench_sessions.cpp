@@ -69,7 +69,8 @@ void BM_GetSession(benchmark::State& AEtat) {
   TBancSessions banc(AEtat.range(0));
   size_t i = 0;
   const THorloge::time_point debut = THorloge::now();
-  for (auto _ : AEtat) benchmark::DoNotOptimize(banc.Gestion->GetSession(banc.Ids[i++ % banc.Ids.size()]).get());
+  for (auto _ : AEtat)
+    benchmark::DoNotOptimize(banc.Gestion->GetSession(banc.Ids[i++ % banc.Ids.size()]).get());
   const double registre = std::chrono::duration<double>(THorloge::now() - debut).count();
   i = 0;
   const double carte = Chronometrer(AEtat.iterations(), [&] {

@@ -49,7 +49,8 @@ T ValeurNommee(StringView ANom) {
 
 bool LireEntier(StringView ATexte, int64_t AMin, int64_t AMax, int64_t& AValeur) {
   int64_t valeur = 0;
-  if (!LireEntierDecimal(ATexte, kPlafondDecimal, valeur) || valeur < AMin || valeur > AMax) return false;
+  if (!LireEntierDecimal(ATexte, kPlafondDecimal, valeur) || valeur < AMin || valeur > AMax)
+    return false;
   AValeur = valeur;
   return true;
 }
@@ -150,8 +151,7 @@ bool TEnvoiHost::DeserialiserDepuisXml(const TNoeudXml& ANoeud) {
     FGenreApplication = static_cast<uint8_t>(processus) == kValeurInconnue
                             ? static_cast<TypeGenreApplicationVesk>(kValeurInconnue)
                             : GenreApplicationDe(processus);
-  }
-  else
+  } else
     resultat = false;
   FVersion.Numeros.clear();
   for (const String& numero : Textes(ANoeud, u"NumeroVersion")) {
@@ -176,7 +176,8 @@ void TEnvoiHostServeurAncien::SerialiserDansXml(TNoeudXml ANoeudPere) const {
   TXMLUtils::AjouterNoeudTexte(ANoeudPere, u"IdentifiantBase", FIdentifiantBase);
   TXMLUtils::AjouterNoeudTexte(ANoeudPere, u"EstUneBaseClient",
                                FEstUneBaseClient ? u"true" : u"false");
-  for (const String& url : FUrlsEspaces) TXMLUtils::AjouterNoeudTexte(ANoeudPere, u"UrlEspace", url);
+  for (const String& url : FUrlsEspaces)
+    TXMLUtils::AjouterNoeudTexte(ANoeudPere, u"UrlEspace", url);
 }
 
 bool TEnvoiHostServeurAncien::DeserialiserDepuisXml(const TNoeudXml& ANoeud) {
@@ -207,8 +208,7 @@ std::string TEnvoiHostServeurAncien::EnXml() const {
 }
 
 bool TEnvoiHostServeurAncien::Deserialiser(std::span<const uint8_t> ABuffer) {
-  if (ABuffer.size() <= 2 || ABuffer[0] != '<' || ABuffer[1] != '?' ||
-      ABuffer.size() > kTailleMax)
+  if (ABuffer.size() <= 2 || ABuffer[0] != '<' || ABuffer[1] != '?' || ABuffer.size() > kTailleMax)
     return false;
   FVersionDeserialisation = TypeVersionHostServeur::VHS_HostServeur4;
   const IDocumentXml document = TDocumentXml::Charger(ABuffer);
@@ -257,8 +257,7 @@ TypeCompatibiliteApplications EvaluerCompatibiliteApplications(
     return CA_InstallationMillesimeObligatoire;
   }
   if (propre == AVersion) return CA_MiseAJourInutile;
-  const bool tolere =
-      DansTolerance(propre, AVersion, ANbNumeros, AEcartSuperieur, AEcartInferieur);
+  const bool tolere = DansTolerance(propre, AVersion, ANbNumeros, AEcartSuperieur, AEcartInferieur);
   if (propre < AVersion) {
     if (tolere) return CA_MiseAJourPossible;
     ARaison = 4;

@@ -45,9 +45,12 @@ bool LireGroupe(const TNoeudXml& ANoeud, StringView AElement, const TypeBlocIp& 
 
 }  // namespace
 
-TParametresRechercheUDP::TParametresRechercheUDP(IPtr<IPersistanceParametresApplicatif> APersistance,
-                                                 const TypeParametresRechercheUDPClient& ADefauts)
-    : TImplemente(true), FPersistance(std::move(APersistance)), FParametres(ADefauts),
+TParametresRechercheUDP::TParametresRechercheUDP(
+    IPtr<IPersistanceParametresApplicatif> APersistance,
+    const TypeParametresRechercheUDPClient& ADefauts)
+    : TImplemente(true),
+      FPersistance(std::move(APersistance)),
+      FParametres(ADefauts),
       FDefauts(ADefauts) {
   Charger();
 }

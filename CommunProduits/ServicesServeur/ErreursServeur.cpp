@@ -33,8 +33,8 @@ String MessageClientsConnectes(const TypeDecompteSessions& ADecompte,
   if (ADecompte.NbClientsLourd == 1)
     ajouter(ChargerChaine(ErreursServeur_RS_UnUtilisateurConnecte));
   else if (ADecompte.NbClientsLourd > 1)
-    ajouter(Format(ChargerChaine(ErreursServeur_RS_UtilisateursConnectes),
-                   {ADecompte.NbClientsLourd}));
+    ajouter(
+        Format(ChargerChaine(ErreursServeur_RS_UtilisateursConnectes), {ADecompte.NbClientsLourd}));
   struct TLigne {
     int32_t Nombre;
     TypeGenreApplicationVesk Genre;
@@ -71,14 +71,14 @@ void EErreurActivationDesactivationServeur::AfficherMessageDErreur() const {
 }
 
 void EErreurActivationDesactivationServeur::Serialiser(IFormatter& AFormateur,
-                                                      TypeClasseFormatSerialisation AFormat) {
+                                                       TypeClasseFormatSerialisation AFormat) {
   EExceptionSerialisable::Serialiser(AFormateur, AFormat);
   AFormateur.EcrireChaine(FTitre);
   AFormateur.EcrireBooleen(FRecuperable);
 }
 
 void EErreurActivationDesactivationServeur::Deserialiser(IFormatter& AFormateur,
-                                                        TypeClasseFormatSerialisation AFormat) {
+                                                         TypeClasseFormatSerialisation AFormat) {
   EExceptionSerialisable::Deserialiser(AFormateur, AFormat);
   FTitre = AFormateur.LireChaine();
   FRecuperable = AFormateur.LireBooleen();
@@ -90,7 +90,7 @@ bool EErreurActivationServeur::GererErreur(TypeContextePublication&, String&) co
 }
 
 bool EErreurMiseEnServiceEmplacementBaseInaproprie::GererErreur(TypeContextePublication& AContexte,
-                                                               String&) const {
+                                                                String&) const {
   AfficherMessageDErreur();
   AContexte.VerifierEmplacementBase = false;
   return true;
@@ -137,7 +137,7 @@ bool EErreurArretMiseEnServiceClientsConnectes::GererErreur(
 }
 
 void EErreurArretMiseEnServiceClientsConnectes::Serialiser(IFormatter& AFormateur,
-                                                          TypeClasseFormatSerialisation AFormat) {
+                                                           TypeClasseFormatSerialisation AFormat) {
   EErreurRecuperableDesactivationServeur::Serialiser(AFormateur, AFormat);
   AFormateur.EcrireChaine(FNomServeurDonnees);
   for (const int32_t nombre :
@@ -151,10 +151,9 @@ void EErreurArretMiseEnServiceClientsConnectes::Deserialiser(
   EErreurRecuperableDesactivationServeur::Deserialiser(AFormateur, AFormat);
   FNomServeurDonnees = AFormateur.LireChaine();
   FDecompteSessions = TypeDecompteSessions();
-  for (int32_t* nombre :
-       {&FDecompteSessions.NbClientsLourd, &FDecompteSessions.NbServeursHttp,
-        &FDecompteSessions.NbServicesWeb, &FDecompteSessions.NbVevezo,
-        &FDecompteSessions.NbServeurs})
+  for (int32_t* nombre : {&FDecompteSessions.NbClientsLourd, &FDecompteSessions.NbServeursHttp,
+                          &FDecompteSessions.NbServicesWeb, &FDecompteSessions.NbVevezo,
+                          &FDecompteSessions.NbServeurs})
     *nombre = AFormateur.LireEntier32();
 }
 
@@ -178,7 +177,8 @@ void EnregistrerErreursServeur() {
   EExceptionSerialisable::DeclarerMetaInfoClasse<EErreurMiseEnServiceArchiveOuverte>();
   EExceptionSerialisable::DeclarerMetaInfoClasse<EErreurMiseEnServiceServiceNTPresent>();
   EExceptionSerialisable::DeclarerMetaInfoClasse<EErreurMiseEnServiceServeurDonneesSansNomPublie>();
-  EExceptionSerialisable::DeclarerMetaInfoClasse<EErreurMiseEnServiceParametresSecuriteIncorrects>();
+  EExceptionSerialisable::DeclarerMetaInfoClasse<
+      EErreurMiseEnServiceParametresSecuriteIncorrects>();
   EExceptionSerialisable::DeclarerMetaInfoClasse<
       EErreurMiseEnServiceParametresDelegationsIncorrects>();
   EExceptionSerialisable::DeclarerMetaInfoClasse<EErreurArretMiseEnServiceClientEnModeExclusif>();

@@ -76,7 +76,8 @@ void TTransactionBackendServicesIdSession::Debuter(IJournalInvocationsServices* 
   }
   if (!refusee && FVerifierAuthentification) {
     IPtr<IGestionSecurisationCompteServeur> securisation;
-    refusee = session->GetExtensions().TryGet(securisation) && !securisation->EstCompteAuthentifie();
+    refusee =
+        session->GetExtensions().TryGet(securisation) && !securisation->EstCompteAuthentifie();
   }
   if (refusee) {
     registre->RestaurerSessionCourante(FSauvegarde);

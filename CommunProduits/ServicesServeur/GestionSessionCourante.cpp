@@ -31,6 +31,6 @@ void TGestionSessionCourante::SetSessionCourante(const IPtr<ISessionUtilisateur>
 }
 
 IPtr<IAccesseurLectureEcritureSessionCourante> CreerGestionSessionCourante() {
-  return CreerReference<IAccesseurLectureEcritureSessionCourante, TGestionSessionCourante>(
-      nullptr, nullptr);
+  return CreerReference<IAccesseurLectureEcritureSessionCourante, TGestionSessionCourante>(nullptr,
+                                                                                           nullptr);
 }

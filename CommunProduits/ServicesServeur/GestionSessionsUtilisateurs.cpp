@@ -15,7 +15,8 @@
 
 KZ_CHAINE_RESSOURCE(GestionSessionsUtilisateurs, SessionApplicativeUsurpee,
                     u"Erreur interne ! Session applicative usurpée ?");
-KZ_CHAINE_RESSOURCE(GestionSessionsUtilisateurs, AucunQui, u"Aucun Qui trouvé pour cette session !");
+KZ_CHAINE_RESSOURCE(GestionSessionsUtilisateurs, AucunQui,
+                    u"Aucun Qui trouvé pour cette session !");
 KZ_CHAINE_RESSOURCE(GestionSessionsUtilisateurs, SessionUtilisateurInvalide,
                     u"Erreur. Session utilisateur %s invalide");
 KZ_CHAINE_RESSOURCE(GestionSessionsUtilisateurs, SessionApplicativeInvalide,
@@ -162,7 +163,8 @@ TGestionSessionsUtilisateurs::TGestionSessionsUtilisateurs(
 }
 
 TGestionSessionsUtilisateurs::~TGestionSessionsUtilisateurs() {
-  if (FAbonneDeconnexions) FGestionDeconnexions->GetAbonnesDeconnexions()->Retirer(FAbonneDeconnexions);
+  if (FAbonneDeconnexions)
+    FGestionDeconnexions->GetAbonnesDeconnexions()->Retirer(FAbonneDeconnexions);
   if (FAbonneEventImpactant)
     FNotifieurEventImpactantSession->GetInvocateur()->Retirer(FAbonneEventImpactant);
   FTachePurge = nullptr;
@@ -225,9 +227,9 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::CreerEtEnregistrer(
     const TGUID& AIdInterlocuteur, const IPtr<IInterlocuteur>& AInterlocuteur,
     const TypeDescripteurSession& ADescripteur, int32_t AValeurAssociee, bool ALocale,
     bool ACourante) {
-  IPtr<ISessionUtilisateur> session = CreerSession(AGenre, AIdSession, AJetonReconnexion,
-                                                   AIdInterlocuteur, ADescripteur, {},
-                                                   AValeurAssociee, 0);
+  IPtr<ISessionUtilisateur> session =
+      CreerSession(AGenre, AIdSession, AJetonReconnexion, AIdInterlocuteur, ADescripteur, {},
+                   AValeurAssociee, 0);
   if (ALocale) {
     if (FTraceur) FTraceur->TracerSessionLocale(AIdSession);
     FIdSessionLocale = AIdSession;
@@ -281,8 +283,8 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::OuvrirSessionClientExecu
     const IPtr<IInterlocuteur>& AInterlocuteur, uint8_t ACode, uint8_t AStatut,
     uint8_t ACodeInstanciation, uint32_t AIdentUtilisateur, uint8_t ACodeListage,
     TypeModeDeLogin AModeDeLogin, bool ADevenirCourante, int32_t AValeurAssociee) {
-  const TypeDescripteurSession descripteur = CreerDescripteurSession(
-      ACode, AStatut, ACodeInstanciation, AIdentUtilisateur, ACodeListage);
+  const TypeDescripteurSession descripteur =
+      CreerDescripteurSession(ACode, AStatut, ACodeInstanciation, AIdentUtilisateur, ACodeListage);
   if (IPtr<ISessionUtilisateur> revecue = DegelerSession(
           AJetonReconnexion, AIdInterlocuteur, AInterlocuteur, AJetonReconnexion, descripteur))
     return revecue;
@@ -321,10 +323,9 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::OuvrirSessionApi(
       CreerSession(gsApi, AIdSession, NouveauGuid(), TGUID(),
                    CreerDescripteurSession(3, 0, ACodeInstanciation, AIdentUtilisateur, 0),
                    {IPtr<IInterface>(CreerDroitsApi(ADroitsApi))}, 0, 0);
-  session->AjouterExtension(
-      IInformationsSessionApi::IID,
-      CreerReference<IInformationsSessionApi, TInformationsSessionApi>(
-          static_cast<uint8_t>(FInformationApplication->GetProduit())));
+  session->AjouterExtension(IInformationsSessionApi::IID,
+                            CreerReference<IInformationsSessionApi, TInformationsSessionApi>(
+                                static_cast<uint8_t>(FInformationApplication->GetProduit())));
   Enregistrer(session);
   return session;
 }
@@ -362,13 +363,12 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::CopierSession(
       break;
     case gsClientExecutable:
       if (auto info = Information<IInformationsSessionClientExecutable>(ASession))
-        copie->AjouterExtension(
-            IInformationsSessionClientExecutable::IID,
-            CreerReference<IInformationsSessionClientExecutable,
-                           TInformationsSessionClientExecutable>(
-                info->GetGenreProduit(), info->GetGenreApplication(), info->GetVersion(),
-                info->GetModeDeLogin(), info->GetNomPoste(), info->GetConnexionDirecte(),
-                info->GetIdentifiantPasserelle()));
+        copie->AjouterExtension(IInformationsSessionClientExecutable::IID,
+                                CreerReference<IInformationsSessionClientExecutable,
+                                               TInformationsSessionClientExecutable>(
+                                    info->GetGenreProduit(), info->GetGenreApplication(),
+                                    info->GetVersion(), info->GetModeDeLogin(), info->GetNomPoste(),
+                                    info->GetConnexionDirecte(), info->GetIdentifiantPasserelle()));
       break;
     case gsClientHttp:
       if (auto info = Information<IInformationsSessionClientHttp>(ASession))
@@ -379,9 +379,9 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::CopierSession(
       break;
     case gsApi:
       if (auto info = Information<IInformationsSessionApi>(ASession))
-        copie->AjouterExtension(IInformationsSessionApi::IID,
-                                CreerReference<IInformationsSessionApi, TInformationsSessionApi>(
-                                    info->GetValeur()));
+        copie->AjouterExtension(
+            IInformationsSessionApi::IID,
+            CreerReference<IInformationsSessionApi, TInformationsSessionApi>(info->GetValeur()));
       break;
   }
   return copie;
@@ -567,7 +567,8 @@ void TGestionSessionsUtilisateurs::PurgerSessionsGelees(bool ASeulementExpirees)
   const int64_t limite = MaintenantTick() - FDureeConservationGelees + 1;
   std::vector<std::pair<TypeHachageJeton, IPtr<ISessionUtilisateur>>> parties;
   for (const auto& [cle, session] : FSessionsGelees)
-    if (!ASeulementExpirees || session->EstInvalideeAvant(limite)) parties.emplace_back(cle, session);
+    if (!ASeulementExpirees || session->EstInvalideeAvant(limite))
+      parties.emplace_back(cle, session);
   for (const auto& [cle, session] : parties) {
     FSessionsGelees.Retirer(cle);
     FDiffuseur->SuppressionSession(session);

@@ -292,14 +292,11 @@ class TGestionSessionsUtilisateurs final
                                          std::vector<IPtr<IInterface>> ADroits,
                                          int32_t AValeurAssociee, uint8_t ADrapeaux);
   void Enregistrer(const IPtr<ISessionUtilisateur>& ASession);
-  IPtr<ISessionUtilisateur> CreerEtEnregistrer(TypeGenreSession AGenre,
-                                               const TypeIdSession& AIdSession,
-                                               const TGUID& AJetonReconnexion,
-                                               const TGUID& AIdInterlocuteur,
-                                               const IPtr<IInterlocuteur>& AInterlocuteur,
-                                               const TypeDescripteurSession& ADescripteur,
-                                               int32_t AValeurAssociee, bool ALocale,
-                                               bool ACourante);
+  IPtr<ISessionUtilisateur> CreerEtEnregistrer(
+      TypeGenreSession AGenre, const TypeIdSession& AIdSession, const TGUID& AJetonReconnexion,
+      const TGUID& AIdInterlocuteur, const IPtr<IInterlocuteur>& AInterlocuteur,
+      const TypeDescripteurSession& ADescripteur, int32_t AValeurAssociee, bool ALocale,
+      bool ACourante);
   IPtr<ISessionUtilisateur> CreerSessionApplicative(int32_t AValeurAssociee);
   IPtr<ISessionUtilisateur> CreerSessionDerivee(const IPtr<ISessionUtilisateur>& ASource,
                                                 const TypeDescripteurSession& ADescripteur,

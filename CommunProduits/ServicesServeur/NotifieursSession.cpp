@@ -2,8 +2,8 @@
 
 TNotifieurChangementSession::TNotifieurChangementSession()
     : TImplemente(true),
-      FInvocateur(InstancierInvocateurMultiple(EntreeServiceInvocable<INotifSession>(),
-                                               geiPoursuivre)) {}
+      FInvocateur(
+          InstancierInvocateurMultiple(EntreeServiceInvocable<INotifSession>(), geiPoursuivre)) {}
 
 TNotifieurEventImpactantSession::TNotifieurEventImpactantSession()
     : TImplemente(true),

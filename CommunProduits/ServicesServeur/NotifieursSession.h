@@ -27,18 +27,15 @@ KZ_INTERFACE_INVOCABLE(INotifSession, "{B735F2A3-1154-4141-B0E6-FF63AF2F78BD}", 
                        (FermetureSession, void, (Const, IPtr<ISessionUtilisateur>, ASession)),
                        (SuppressionSession, void, (Const, IPtr<ISessionUtilisateur>, ASession)));
 
-KZ_INTERFACE_INVOCABLE(INotifImpactSessionsUtilisateur, "{37417EDD-CA17-4BDB-8828-6AA4A11216F2}",
-                       IInterface,
-                       (SurEvenementImpactantSessions, void,
-                        (Valeur, TypeEventImpactantSession, AEvenement)),
-                       (EntrerSectionImpersonnalisationEnTantQueApp, void,
-                        (Var, TypeContexteImpersonnalisation, AContexte)),
-                       (EntrerSectionImpersonnalisationEnTantQueClientLocale, void,
-                        (Var, TypeContexteImpersonnalisation, AContexte),
-                        (Valeur, bool, ATolererAbsenceSession)),
-                       (SortirSectionImpersonnalisation, void,
-                        (Const, TypeContexteImpersonnalisation, AContexte)),
-                       (BasculerSurLaSessionApplicative, void));
+KZ_INTERFACE_INVOCABLE(
+    INotifImpactSessionsUtilisateur, "{37417EDD-CA17-4BDB-8828-6AA4A11216F2}", IInterface,
+    (SurEvenementImpactantSessions, void, (Valeur, TypeEventImpactantSession, AEvenement)),
+    (EntrerSectionImpersonnalisationEnTantQueApp, void,
+     (Var, TypeContexteImpersonnalisation, AContexte)),
+    (EntrerSectionImpersonnalisationEnTantQueClientLocale, void,
+     (Var, TypeContexteImpersonnalisation, AContexte), (Valeur, bool, ATolererAbsenceSession)),
+    (SortirSectionImpersonnalisation, void, (Const, TypeContexteImpersonnalisation, AContexte)),
+    (BasculerSurLaSessionApplicative, void));
 
 class INotifieurChangementSession : public IInterface {
  public:

@@ -119,8 +119,8 @@ void TTraceurSessionsUtilisateurs::TracerRevalidation(ISessionUtilisateur* ASess
                      StringView(AJetonChange ? u"" : u" (inchangé)")});
 }
 
-void TTraceurSessionsUtilisateurs::TracerDegel(const TypeIdSession& AIdSession,
-                                               int32_t ANbOuvertes, int32_t ANbGelees) {
+void TTraceurSessionsUtilisateurs::TracerDegel(const TypeIdSession& AIdSession, int32_t ANbOuvertes,
+                                               int32_t ANbGelees) {
   FormatterEtTracer(
       u"La session %s est dégelée (nb sessions ouvertes : %d; nb sessions gelées : %d)",
       {AIdSession.Texte(), ANbOuvertes, ANbGelees});
@@ -133,8 +133,7 @@ void TTraceurSessionsUtilisateurs::TracerGel(const TypeIdSession& AIdSession, in
 }
 
 void TTraceurSessionsUtilisateurs::TracerDesenregistrement(const TypeIdSession& AIdSession,
-                                                           int32_t ANbOuvertes,
-                                                           int32_t ANbGelees) {
+                                                           int32_t ANbOuvertes, int32_t ANbGelees) {
   FormatterEtTracer(
       u"La session %s n'est plus enregistrée (nb sessions ouvertes : %d; nb sessions gelées : %d)",
       {AIdSession.Texte(), ANbOuvertes, ANbGelees});

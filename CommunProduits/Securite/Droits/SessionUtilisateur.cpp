@@ -8,7 +8,8 @@ TypeDescripteurSession CreerDescripteurSession(uint8_t ACode, uint8_t AStatut,
 
 std::vector<IPtr<IInterface>> TDictExtensionsParcourable::Values() const {
   std::vector<IPtr<IInterface>> valeurs;
-  Parcourir([&](const TGUID&, const IPtr<IInterface>& AExtension) { valeurs.push_back(AExtension); });
+  Parcourir(
+      [&](const TGUID&, const IPtr<IInterface>& AExtension) { valeurs.push_back(AExtension); });
   return valeurs;
 }
 

@@ -69,9 +69,9 @@ class ISessionUtilisateur : public IInterface {
   virtual void RelancerRemplisseurs() = 0;
   virtual TypeGenreSession GetGenre() = 0;  // checked
   virtual TypeIdSession GetIdSession() = 0;
-  virtual TGUID GetIdInterlocuteur() = 0;                   // checked
-  virtual void SetIdInterlocuteur(const TGUID& AId) = 0;    // checked
-  virtual TDateTime GetHeureCreation() = 0;                 // checked; local time
+  virtual TGUID GetIdInterlocuteur() = 0;                 // checked
+  virtual void SetIdInterlocuteur(const TGUID& AId) = 0;  // checked
+  virtual TDateTime GetHeureCreation() = 0;               // checked; local time
   // Invalid (not marked) since a tick before ATick.
   virtual bool EstInvalideeAvant(int64_t ATick) = 0;
   virtual int32_t GetValeurAssociee() = 0;  // checked
@@ -90,8 +90,8 @@ class ISessionUtilisateur : public IInterface {
   virtual void ViderExtensionsTemporaires() = 0;
   // The information object of the session's kind and its GUID; false with null when none.
   virtual bool GetInformations(TGUID& AGuid, IPtr<IInterface>& AInformations) = 0;
-  virtual TypeDescripteurSession GetDescripteur() = 0;        // checked
-  virtual std::vector<IPtr<IInterface>> GetDroits() = 0;      // checked
+  virtual TypeDescripteurSession GetDescripteur() = 0;    // checked
+  virtual std::vector<IPtr<IInterface>> GetDroits() = 0;  // checked
   virtual TGUID GetJetonReconnexion() = 0;
   // The impersonation stack: last in, first out; null when empty.
   virtual IPtr<ISessionUtilisateur> DepilerSession() = 0;

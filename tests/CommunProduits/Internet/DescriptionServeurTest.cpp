@@ -77,21 +77,32 @@ TEST(DescriptionServeur, Lecture) {
       {"<?xml version=\"1.0\"?><Root", false, GAI_Monoposte, {}},
       {Document("<GenreProduit>PKW_QOV</GenreProduit><GenreProcess>GP_Vevezo</GenreProcess>" +
                 kServeur),
-       true, GAI_Vevezo, {}},
+       true,
+       GAI_Vevezo,
+       {}},
       {Document("<GenreProduit>PKW_QOV</GenreProduit><GenreApplication>GAI_Client"
                 "</GenreApplication><NumeroVersion>2026</NumeroVersion><NumeroVersion>x"
-                "</NumeroVersion><NumeroVersion>6</NumeroVersion>" + kServeur),
-       false, GAI_Client, {2026, 0, 6}},
+                "</NumeroVersion><NumeroVersion>6</NumeroVersion>" +
+                kServeur),
+       false,
+       GAI_Client,
+       {2026, 0, 6}},
       {Document("<GenreProduit>PKW_QOV</GenreProduit><GenreApplication>GAI_Nouveau"
-                "</GenreApplication>" + kServeur),
-       true, static_cast<TypeGenreApplicationVesk>(255), {}},
+                "</GenreApplication>" +
+                kServeur),
+       true,
+       static_cast<TypeGenreApplicationVesk>(255),
+       {}},
       // No kind at all, and a server part missing.
       {Document("<GenreProduit>PKW_QOV</GenreProduit>"), false, GAI_Monoposte, {}},
       // A DOCTYPE: no valid description has one.
       {Document("<GenreProduit>PKW_QOV</GenreProduit><GenreApplication>GAI_Vevezo"
-                "</GenreApplication>" + kServeur,
+                "</GenreApplication>" +
+                    kServeur,
                 "<!DOCTYPE Root [<!ENTITY a \"b\">]>"),
-       false, GAI_Monoposte, {}},
+       false,
+       GAI_Monoposte,
+       {}},
   };
   for (const auto& c : cas) {
     TEnvoiHostServeurAncien description;
@@ -100,14 +111,15 @@ TEST(DescriptionServeur, Lecture) {
     EXPECT_EQ(description.FVersion, c.Version) << c.Texte;
   }
   TEnvoiHostServeurAncien serveur;
-  ASSERT_TRUE(serveur.Deserialiser(Octets(
-      Document("<GenreProduit>PKW_QOV</GenreProduit><GenreProcess>GP_Vevezo</GenreProcess>" +
-               kServeur + "<EstUneBaseClient>TRUE</EstUneBaseClient>"))));
+  ASSERT_TRUE(serveur.Deserialiser(
+      Octets(Document("<GenreProduit>PKW_QOV</GenreProduit><GenreProcess>GP_Vevezo</GenreProcess>" +
+                      kServeur + "<EstUneBaseClient>TRUE</EstUneBaseClient>"))));
   EXPECT_EQ(serveur.FPortTCP, 4464);  // kept to 16 bits
   EXPECT_EQ(serveur.FIdentServeurDonnees, 4294967295u);
   EXPECT_EQ(serveur.FNomPlanning, u"???");
   EXPECT_TRUE(serveur.FEstUneBaseClient);
-  EXPECT_FALSE(serveur.Deserialiser(std::vector<uint8_t>(TEnvoiHostServeurAncien::kTailleMax + 1, '<')));
+  EXPECT_FALSE(
+      serveur.Deserialiser(std::vector<uint8_t>(TEnvoiHostServeurAncien::kTailleMax + 1, '<')));
 }
 
 class CompatibiliteApplications : public ::testing::Test {
@@ -149,21 +161,33 @@ TEST_F(CompatibiliteApplications, ChaqueRegle) {
       {{2026, 256}, FRANCE, PKW_QOV, GAI_Vevezo, 0, true, CA_InstallationMillesimeObligatoire, 4},
       {{2027, 2, 6}, FRANCE, PKW_QOV, GAI_Vevezo, 0, true, CA_InstallationMillesimeObligatoire, 4},
       {{2026, 2, 6}, FRANCE, PKW_VORNET, GAI_Vevezo, 0, true, CA_ApplicationsIncompatibles, 1},
-      {{2026, 2, 6}, FRANCE, static_cast<TypeProduitMorvane>(255), GAI_Vevezo, 0, true,
-       CA_ApplicationsIncompatibles, 1},
+      {{2026, 2, 6},
+       FRANCE,
+       static_cast<TypeProduitMorvane>(255),
+       GAI_Vevezo,
+       0,
+       true,
+       CA_ApplicationsIncompatibles,
+       1},
       {{2026, 2, 6}, FRANCE, PKW_QOV, GAI_ServiceWeb, 0, true, CA_ApplicationsIncompatibles, 2},
-      {{2026, 2, 6}, FRANCE, PKW_QOV, static_cast<TypeGenreApplicationVesk>(255), 0, true,
-       CA_ApplicationsIncompatibles, 2},
+      {{2026, 2, 6},
+       FRANCE,
+       PKW_QOV,
+       static_cast<TypeGenreApplicationVesk>(255),
+       0,
+       true,
+       CA_ApplicationsIncompatibles,
+       2},
       {{2026, 2, 6}, BELGIQUE, PKW_QOV, GAI_Vevezo, 0, true, CA_ApplicationsIncompatibles, 3},
       {{2026, 2, 6}, BELGIQUE, PKW_QOV, GAI_Vevezo, 0, false, CA_MiseAJourInutile, 0},
   };
   for (const auto& c : cas) {
     OptionsCommunProduits().ControlerPays = c.ControlerPays;
     uint8_t raison = 0;
-    EXPECT_EQ(EvaluerCompatibiliteApplications(c.Version, c.Pays, c.Produit, c.Genre, 3,
-                                               c.EcartSuperieur, 0, {PKW_QOV},
-                                               {GAI_Vevezo, GAI_ServiceWeb}, raison),
-              c.Resultat)
+    EXPECT_EQ(
+        EvaluerCompatibiliteApplications(c.Version, c.Pays, c.Produit, c.Genre, 3, c.EcartSuperieur,
+                                         0, {PKW_QOV}, {GAI_Vevezo, GAI_ServiceWeb}, raison),
+        c.Resultat)
         << EnUtf8(c.Version.EnChaine());
     EXPECT_EQ(raison, c.Raison) << EnUtf8(c.Version.EnChaine());
   }

@@ -59,19 +59,29 @@ TEST_F(ParametresRechercheUDPTest, LectureDesValeursEtRefusDesGroupesHorsMultica
   } cas[] = {
       {"<PORTUDPSERVEUR>55300</PORTUDPSERVEUR>"
        "<ADRESSEGROUPEMULTICASTV4>239.1.2.3</ADRESSEGROUPEMULTICASTV4>",
-       55300, {239, 1, 2, 3}, false},
+       55300,
+       {239, 1, 2, 3},
+       false},
       {"<PORTUDPSERVEUR>70000</PORTUDPSERVEUR>", 4464, {239, 192, 0, 48}, false},
-      {"<PORTUDPSERVEUR>99999999999999999999999</PORTUDPSERVEUR>", kPortConsole,
-       {239, 192, 0, 48}, true},
+      {"<PORTUDPSERVEUR>99999999999999999999999</PORTUDPSERVEUR>",
+       kPortConsole,
+       {239, 192, 0, 48},
+       true},
       // A port that is no number: the defaults, the group read before it included.
       {"<ADRESSEGROUPEMULTICASTV4>239.1.2.3</ADRESSEGROUPEMULTICASTV4>"
        "<PORTUDPSERVEUR>abc</PORTUDPSERVEUR>",
-       kPortConsole, {239, 192, 0, 48}, true},
+       kPortConsole,
+       {239, 192, 0, 48},
+       true},
       {"<PORTUDPSERVEUR>55300</PORTUDPSERVEUR>"
        "<ADRESSEGROUPEMULTICASTV4>192.168.1.1</ADRESSEGROUPEMULTICASTV4>",
-       55300, {239, 192, 0, 48}, true},
-      {"<ADRESSEGROUPEMULTICASTV4>ff02::1</ADRESSEGROUPEMULTICASTV4>", kPortConsole,
-       {239, 192, 0, 48}, true},
+       55300,
+       {239, 192, 0, 48},
+       true},
+      {"<ADRESSEGROUPEMULTICASTV4>ff02::1</ADRESSEGROUPEMULTICASTV4>",
+       kPortConsole,
+       {239, 192, 0, 48},
+       true},
   };
   for (const auto& c : cas) {
     EcrireNoeud(c.Noeud);

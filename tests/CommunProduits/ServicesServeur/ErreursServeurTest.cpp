@@ -29,14 +29,14 @@ class TServiceMessageEnregistreur final
 
   int32_t AfficherMessage(bool, StringView AMessage, StringView ATitre, uint8_t AGenre, uint16_t,
                           void*, bool, bool, uint8_t, uint8_t) override {
-    Messages.push_back(Format(u"%d|0|%s|%s", {static_cast<int32_t>(AGenre), String(ATitre),
-                                               String(AMessage)}));
+    Messages.push_back(
+        Format(u"%d|0|%s|%s", {static_cast<int32_t>(AGenre), String(ATitre), String(AMessage)}));
     return Reponse;
   }
   int32_t AfficherMessageAvecDelai(StringView AMessage, StringView ATitre, int32_t ADelai,
                                    uint8_t AGenre, uint16_t, uint8_t, uint8_t, uint8_t) override {
-    Messages.push_back(Format(u"%d|%d|%s|%s", {static_cast<int32_t>(AGenre), ADelai,
-                                                String(ATitre), String(AMessage)}));
+    Messages.push_back(Format(
+        u"%d|%d|%s|%s", {static_cast<int32_t>(AGenre), ADelai, String(ATitre), String(AMessage)}));
     return 0;
   }
   bool GetOption() override { return false; }
@@ -107,7 +107,8 @@ TEST_F(ErreursServeurTest, ChaqueClasseRevientCommeElleMeme) {
                                                                String(u"b"), true),
        true},
       {u"EErreurMiseEnServiceEmplacementSauvegardeEnLectureSeule",
-       Fabrique<EErreurMiseEnServiceEmplacementSauvegardeEnLectureSeule>(String(u"t"), String(u"m")),
+       Fabrique<EErreurMiseEnServiceEmplacementSauvegardeEnLectureSeule>(String(u"t"),
+                                                                         String(u"m")),
        false},
       {u"EErreurMiseEnServiceEmplacementArchivageEnLectureSeule",
        Fabrique<EErreurMiseEnServiceEmplacementArchivageEnLectureSeule>(String(u"t"), String(u"m")),
@@ -141,15 +142,15 @@ TEST_F(ErreursServeurTest, ChaqueClasseRevientCommeElleMeme) {
        Fabrique<EErreurArretMiseEnServiceClientsConnectes>(String(u"s"), Decompte(1, 2, 3, 4, 5)),
        true},
       {u"EErreurArretMiseEnServiceClientsConnectesBrx",
-       Fabrique<EErreurArretMiseEnServiceClientsConnectesBrx>(
-           Decompte(1, 0, 0, 0, 0), TypeGenreApplicationVesk::GAI_Vevezo),
+       Fabrique<EErreurArretMiseEnServiceClientsConnectesBrx>(Decompte(1, 0, 0, 0, 0),
+                                                              TypeGenreApplicationVesk::GAI_Vevezo),
        true},
   };
   for (const auto& c : cas) {
     const std::unique_ptr<EErreurActivationDesactivationServeur> erreur = c.Creer();
     const TObjetPossede lu = Relire(Ecrire(*erreur));
-    auto* relue = dynamic_cast<EErreurActivationDesactivationServeur*>(
-        CommeExceptionSerialisable(lu.get()));
+    auto* relue =
+        dynamic_cast<EErreurActivationDesactivationServeur*>(CommeExceptionSerialisable(lu.get()));
     ASSERT_NE(relue, nullptr) << EnUtf8(c.Nom);
     EXPECT_EQ(relue->NomClasse(), c.Nom);
     EXPECT_EQ(relue->Message(), erreur->Message());
@@ -175,8 +176,8 @@ TEST_F(ErreursServeurTest, LesChampsPropresSuiventLaPartieCommune) {
                                                    TypeGenreApplicationVesk::GAI_Vevezo);
   const TBytes brxOctets = Ecrire(brx);
   // ... empty server name, then the five counts.
-  const TBytes compte = OctetsHexa(
-      "00 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 05 00 00 00");
+  const TBytes compte =
+      OctetsHexa("00 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 05 00 00 00");
   EXPECT_EQ(TBytes(brxOctets.end() - static_cast<ptrdiff_t>(compte.size()), brxOctets.end()),
             compte);
   const TObjetPossede brxLu = Relire(brxOctets);
@@ -240,7 +241,8 @@ TEST_F(ErreursServeurTest, GererErreurMontreEtLeveLesVerifications) {
   EXPECT_TRUE(clients.GererErreur(depublication));
   EXPECT_FALSE(depublication.VerifierClients);
   EXPECT_TRUE(depublication.VerifierModeExclusif);
-  EXPECT_FALSE(EErreurArretMiseEnServiceClientEnModeExclusif(u"t", u"x").GererErreur(depublication));
+  EXPECT_FALSE(
+      EErreurArretMiseEnServiceClientEnModeExclusif(u"t", u"x").GererErreur(depublication));
   EXPECT_EQ(FService->Messages.back(), u"3|0|t|x");
 }
 

@@ -85,7 +85,8 @@ class GestionDonneesAnnexesSessionTest : public TEnvironnementApplication {
       CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1});
 };
 
-TEST_F(GestionDonneesAnnexesSessionTest, LAppelSExecuteDansLaSessionDeLAppelantPuisLaPrecedenteRevient) {
+TEST_F(GestionDonneesAnnexesSessionTest,
+       LAppelSExecuteDansLaSessionDeLAppelantPuisLaPrecedenteRevient) {
   const TBytes octets = DonneesClient();
   ASSERT_EQ(octets.size(), 16u);
   EXPECT_EQ(TGUID::DepuisOctets(octets.data()), kIdClient);
@@ -113,7 +114,8 @@ TEST_F(GestionDonneesAnnexesSessionTest, LesAppelsSansSessionNEcriventNiNeLisent
 }
 
 TEST_F(GestionDonneesAnnexesSessionTest, SansSessionLAccesEstInterdit) {
-  const IPtr<IGestionDonneesAnnexes> gestion = TGestionDonneesAnnexesSession::Creer(FGestion, false);
+  const IPtr<IGestionDonneesAnnexes> gestion =
+      TGestionDonneesAnnexesSession::Creer(FGestion, false);
   // The application session's identifier is null: the calling side refuses.
   EXPECT_RAISES_MESSAGE(Ecrire(*gestion, 0), Exception, kAccesInterdit);
   EXPECT_RAISES_MESSAGE(Lire(*gestion, TBytes(16, 0), 0), Exception, kAccesInterdit);
@@ -128,8 +130,9 @@ TEST_F(GestionDonneesAnnexesSessionTest, SansSessionLAccesEstInterdit) {
 }
 
 TEST_F(GestionDonneesAnnexesSessionTest, UnCompteNonAuthentifieEstRefuseSaufSansVerification) {
-  FClient->AjouterExtension(IGestionSecurisationCompteServeur::IID,
-                            CreerReference<IGestionSecurisationCompteServeur, TSecurisationEssai>(false));
+  FClient->AjouterExtension(
+      IGestionSecurisationCompteServeur::IID,
+      CreerReference<IGestionSecurisationCompteServeur, TSecurisationEssai>(false));
   const TBytes octets = DonneesClient();
   struct TCas {
     bool Verifier;
@@ -157,9 +160,8 @@ TEST_F(GestionDonneesAnnexesSessionTest, UneSessionLieeAUnAutreInterlocuteurEstR
       TGestionDonneesAnnexesSession::Creer(FGestion, false, FInterlocuteur.get());
   // Outside any request the interlocutor executes, no source matches the bound image.
   const auto octets = liee->GetIdSession().Octets();
-  EXPECT_RAISES_MESSAGE(
-      Lire(*gestion, TBytes(octets.begin(), octets.end()), 0)->Debuter(nullptr), Exception,
-      kAccesInterdit);
+  EXPECT_RAISES_MESSAGE(Lire(*gestion, TBytes(octets.begin(), octets.end()), 0)->Debuter(nullptr),
+                        Exception, kAccesInterdit);
   EXPECT_EQ(Courante()->GetGenre(), gsApplicative);
   // A session bound to no interlocutor passes.
   const IPtr<ITransactionBackendServices> transaction = Lire(*gestion, DonneesClient(), 0);
@@ -190,9 +192,8 @@ TEST_F(GestionDonneesAnnexesSessionTest, UnFournisseurRecuSeLieAuRegistreDeSonCo
       TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Client, TypeVersion{2026}, u"p",
       false, TGUID(), false, kIdImage, TGUID(), TGUID(), nullptr, 1, 0, 0, 5, 0,
       ML_ModeAdministratif, true, 0);
-  const IPtr<IGestionDonneesAnnexes> liee =
-      Recevoir(CreerReference<IContexteSerialisation, TContexteSerialisationSessionUtilisateur>(
-          console));
+  const IPtr<IGestionDonneesAnnexes> liee = Recevoir(
+      CreerReference<IContexteSerialisation, TContexteSerialisationSessionUtilisateur>(console));
   const auto image = kIdImage.Octets();
   EXPECT_EQ(Ecrire(*liee, 0), TBytes(image.begin(), image.end()));
 
@@ -204,12 +205,13 @@ TEST_F(GestionDonneesAnnexesSessionTest, UnFournisseurRecuSeLieAuRegistreDeSonCo
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSessionsUtilisateurs::IID);
 
   // A received copy starts with the check off.
-  FClient->AjouterExtension(IGestionSecurisationCompteServeur::IID,
-                            CreerReference<IGestionSecurisationCompteServeur, TSecurisationEssai>(false));
-  const IPtr<ITransactionBackendServices> transaction =
-      Lire(*Recevoir(CreerReference<IContexteSerialisation, TContexteSerialisationSessionUtilisateur>(
-               FGestion)),
-           DonneesClient(), 0);
+  FClient->AjouterExtension(
+      IGestionSecurisationCompteServeur::IID,
+      CreerReference<IGestionSecurisationCompteServeur, TSecurisationEssai>(false));
+  const IPtr<ITransactionBackendServices> transaction = Lire(
+      *Recevoir(CreerReference<IContexteSerialisation, TContexteSerialisationSessionUtilisateur>(
+          FGestion)),
+      DonneesClient(), 0);
   transaction->Debuter(nullptr);
   transaction->Terminer(true);
 }

@@ -28,8 +28,8 @@ class TAbonneSessionsEnregistreur final : public TImplemente<TObjetInterfacable,
   }
   void ChangementSessionCourante(const IPtr<ISessionUtilisateur>& ASession,
                                  int32_t ANiveau) override {
-    Evenements.push_back(Format(u"Courante %s %d",
-                                {ASession ? Court(ASession->GetIdSession()) : u"nil", ANiveau}));
+    Evenements.push_back(
+        Format(u"Courante %s %d", {ASession ? Court(ASession->GetIdSession()) : u"nil", ANiveau}));
   }
   void FermetureSession(const IPtr<ISessionUtilisateur>& ASession) override {
     Evenements.push_back(u"Fermeture " + Court(ASession->GetIdSession()));
@@ -81,11 +81,10 @@ class GestionSessionsUtilisateursTest : public TEnvironnementApplication {
     FGestion = CreerGestionSessionsEssai(FNotifieur, FNotifieurEvent, ARetention, FDeconnexions);
   }
 
-  IPtr<ISessionUtilisateur> OuvrirClient(const TGUID& AId, const TGUID& AJeton,
-                                         StringView ANomPoste = u"poste",
-                                         TypeGenreApplicationVesk AGenre =
-                                             TypeGenreApplicationVesk::GAI_Client,
-                                         bool ALocale = false, uint32_t AIdent = 5) {
+  IPtr<ISessionUtilisateur> OuvrirClient(
+      const TGUID& AId, const TGUID& AJeton, StringView ANomPoste = u"poste",
+      TypeGenreApplicationVesk AGenre = TypeGenreApplicationVesk::GAI_Client, bool ALocale = false,
+      uint32_t AIdent = 5) {
     return FGestion->OuvrirSessionClientExecutable(
         TypeProduitMorvane::PKW_QOV, AGenre, TypeVersion{2026, 1}, ANomPoste, false, TGUID(),
         ALocale, AId, AJeton, kInterlocuteur, FInterlocuteurI, 1, 0, 0, AIdent, 0,
@@ -123,7 +122,8 @@ TEST(HachageJeton, JetonClientEtCleDeGel) {
 TEST_F(GestionSessionsUtilisateursTest, LaSessionApplicativeEstCouranteAuNiveau0) {
   FGestion->OuvrirSessionApplicative();
   EXPECT_EQ(Evenements(), (std::vector<String>{u"Nouvelle 00000000", u"Courante 00000000 0"}));
-  const IPtr<ISessionUtilisateur> courante = FGestion->GetAccesseurSessionCourante()->GetSessionCourante();
+  const IPtr<ISessionUtilisateur> courante =
+      FGestion->GetAccesseurSessionCourante()->GetSessionCourante();
   EXPECT_EQ(courante->GetGenre(), gsApplicative);
   EXPECT_EQ(courante->GetDrapeaux(), 0b1);
   IPtr<IInformationsSessionApplicative> info;
@@ -252,11 +252,13 @@ TEST_F(GestionSessionsUtilisateursTest, LeGestionnaireSurveilleEtNeSurveillePlus
   EXPECT_EQ(FDeconnexions->Demandes,
             (std::vector<String>{
                 u"Demarrer CCCCCCCC pour TGestionSessionsUtilisateurs (suite à une création de "
-                u"la session " + a + u")",
+                u"la session " +
+                    a + u")",
                 u"Demarrer BBBBBBBB pour TGestionSessionsUtilisateurs (suite au partage du jeton " +
                     a + u")",
                 u"Arreter BBBBBBBB pour TGestionSessionsUtilisateurs suite à la fermeture de la "
-                u"session " + a,
+                u"session " +
+                    a,
                 u"Demarrer CCCCCCCC Dégel de la session"}));
 }
 

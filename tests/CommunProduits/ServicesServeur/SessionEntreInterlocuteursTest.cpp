@@ -58,8 +58,8 @@ class SessionEntreInterlocuteurs : public Interlocuteurs {
     Service = CreerServiceInvocable<TServiceEssai>(B->GetListeProxies(), AFlags);
     // What the service sees: its current session and the level it was made current at.
     Service->PendantVider = [this] {
-      Vues.push_back(Format(u"%s %d",
-                            {TTraceurEnregistreur::Court(FServeur->GetIdSessionCourante()), GNiveau}));
+      Vues.push_back(Format(
+          u"%s %d", {TTraceurEnregistreur::Court(FServeur->GetIdSessionCourante()), GNiveau}));
     };
     IPtr<IInfoServiceInvocable> info = DescriptionEssai(AFlags);
     info->ChercherMethode(u"Lever")->SetAutorisationsSpeciales(256);
@@ -129,9 +129,9 @@ TEST_F(SessionEntreInterlocuteurs, LesDrapeauxEtLesRefus) {
                         u"Erreur. Session utilisateur " + inconnue.Texte() + u" invalide");
 
   // An account not authenticated: refused, unless the call skips the test.
-  session->AjouterExtension(IGestionSecurisationCompteServeur::IID,
-                            CreerReference<IGestionSecurisationCompteServeur,
-                                           TCompteNonAuthentifie>());
+  session->AjouterExtension(
+      IGestionSecurisationCompteServeur::IID,
+      CreerReference<IGestionSecurisationCompteServeur, TCompteNonAuthentifie>());
   FClient->ActiverSession(lie, true);
   EXPECT_RAISES_MESSAGE(Proxy(0)->Vider(), Exception, kInterdit);
   Proxy(0x20000)->Vider();

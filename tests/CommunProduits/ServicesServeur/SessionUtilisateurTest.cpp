@@ -16,9 +16,8 @@ constexpr TGUID kJeton{"{22222222-0000-0000-0000-000000000002}"};
 constexpr TGUID kGuidA{"{AAAAAAAA-0000-0000-0000-00000000000A}"};
 
 // An extension that hears database loads and notifications.
-class TExtensionEcoute final
-    : public TImplemente<TObjetInterfacable, IDroitAbonneChargementBase,
-                         IExtensionSessionNotifiable> {
+class TExtensionEcoute final : public TImplemente<TObjetInterfacable, IDroitAbonneChargementBase,
+                                                  IExtensionSessionNotifiable> {
  public:
   KZ_CLASSE(TExtensionEcoute, TObjetInterfacable)
   TExtensionEcoute() : TImplemente(true) {}
@@ -97,7 +96,8 @@ TEST_F(SessionUtilisateurTest, LExtensionTemporairePrimeEtLaPileEstLifo) {
                                       IPtr<IInterface>(temporaire->CommeInterface()));
   IPtr<IInterface> trouvee;
   ASSERT_TRUE(session->TryGetExtension(IExtensionSessionNotifiable::IID, trouvee));
-  EXPECT_EQ(trouvee.get(), CommeIInterface(static_cast<IExtensionSessionNotifiable*>(temporaire.get())));
+  EXPECT_EQ(trouvee.get(),
+            CommeIInterface(static_cast<IExtensionSessionNotifiable*>(temporaire.get())));
   session->NotifierExtensions();
   EXPECT_EQ(persistante->Notifications + temporaire->Notifications, 2);
   session->SupprimerExtensionTemporaire(temporaire->CommeInterface());
@@ -169,12 +169,13 @@ TEST_F(SessionUtilisateurTest, GetInformationsDeLExtensionDuGenreEtDestructionTr
     const IPtr<ISessionUtilisateur> session = Creer(kJeton);
     TGUID guid;
     IPtr<IInterface> informations;
-    EXPECT_THROW(session->GetInformations(guid, informations), EExtensionNonSupportee_GraveNePasIgnorer);
-    session->AjouterExtension(IInformationsSessionClientExecutable::IID,
-                              CreerReference<IInformationsSessionClientExecutable,
-                                             TInformationsSessionClientExecutable>(
-                                  TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Client,
-                                  TypeVersion{2026, 1}, ML_ModeEnseignant, u"poste", false, TGUID()));
+    EXPECT_THROW(session->GetInformations(guid, informations),
+                 EExtensionNonSupportee_GraveNePasIgnorer);
+    session->AjouterExtension(
+        IInformationsSessionClientExecutable::IID,
+        CreerReference<IInformationsSessionClientExecutable, TInformationsSessionClientExecutable>(
+            TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Client, TypeVersion{2026, 1},
+            ML_ModeEnseignant, u"poste", false, TGUID()));
     EXPECT_TRUE(session->GetInformations(guid, informations));
     EXPECT_EQ(guid, IInformationsSessionClientExecutable::IID);
   }

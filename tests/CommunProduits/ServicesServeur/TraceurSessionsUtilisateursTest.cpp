@@ -20,7 +20,8 @@ class TConfigurationEssai final
     : public TImplemente<TObjetInterfacable, IConfigurationTraceSessions> {
  public:
   KZ_CLASSE(TConfigurationEssai, TObjetInterfacable)
-  explicit TConfigurationEssai(String ADossier) : TImplemente(true), FDossier(std::move(ADossier)) {}
+  explicit TConfigurationEssai(String ADossier)
+      : TImplemente(true), FDossier(std::move(ADossier)) {}
   String GetDossierBase() override { return FDossier; }
 
  private:
@@ -45,11 +46,12 @@ class TraceurSessionsUtilisateursTest : public TEssaiDiagnostics {
     }
     return lignes;
   }
-  IPtr<ISessionUtilisateur> Session(std::vector<IPtr<IRemplisseurSessionUtilisateur>> ARemplisseurs) {
+  IPtr<ISessionUtilisateur> Session(
+      std::vector<IPtr<IRemplisseurSessionUtilisateur>> ARemplisseurs) {
     return CreerReference<ISessionUtilisateur, TSessionUtilisateur>(
         gsApi, kIdTrace, kJetonTrace, std::vector<IPtr<IInterface>>{}, TGUID(),
-        CreerPossede<TQuiEssai>(42u, uint8_t{7}), TypeDescripteurSession{}, std::move(ARemplisseurs),
-        0, uint8_t{0});
+        CreerPossede<TQuiEssai>(42u, uint8_t{7}), TypeDescripteurSession{},
+        std::move(ARemplisseurs), 0, uint8_t{0});
   }
 };
 
@@ -89,8 +91,8 @@ TEST_F(TraceurSessionsUtilisateursTest, ChaqueLigneDeLaTable) {
           " de l'utilisateur genre=7, ident=42 (il reste 1 remplisseurs à appeler)",
       "Fin du remplissage de la session " + kTexteIdTrace + " de l'utilisateur qui42/5",
       "La session " + kTexteIdTrace + " est invalide",
-      "La session " + kTexteIdTrace + " est à nouveau valide. Le token de reconnexion est " + empreinte +
-          " (inchangé)",
+      "La session " + kTexteIdTrace + " est à nouveau valide. Le token de reconnexion est " +
+          empreinte + " (inchangé)",
       "Remplissage de la session " + kTexteIdTrace + " (utilisateur : qui42/5)",
   };
   ASSERT_GE(lignes.size(), attendu.size() + 3);
@@ -106,8 +108,10 @@ TEST_F(TraceurSessionsUtilisateursTest, ChaqueLigneDeLaTable) {
                 "Nouvelle session mémorisée : " + kTexteIdTrace +
                     " (nb sessions ouvertes : 2; nb sessions gelées : 1)",
                 "Purge vieilles sessions gelées (nb sessions ouvertes : 2; nb sessions gelées : 0)",
-                "La session " + kTexteIdTrace + " est dégelée (nb sessions ouvertes : 3; nb sessions gelées : 0)",
-                "La session " + kTexteIdTrace + " est gelée (nb sessions ouvertes : 2; nb sessions gelées : 1)",
+                "La session " + kTexteIdTrace +
+                    " est dégelée (nb sessions ouvertes : 3; nb sessions gelées : 0)",
+                "La session " + kTexteIdTrace +
+                    " est gelée (nb sessions ouvertes : 2; nb sessions gelées : 1)",
                 "La session " + kTexteIdTrace +
                     " n'est plus enregistrée (nb sessions ouvertes : 1; nb sessions gelées : 1)",
                 "Session invalide : " + kTexteIdTrace}));
