@@ -10,6 +10,9 @@
 //   the call with a provider that writes and reads nothing (x_fournisseur: what the languages
 //   themselves cost, apart from the annex-data formatters that any provider brings); x_objectif is
 //   x_fournisseur over the bound of 1.1.
+// - BM_AppelAvecSession: the same call with the caller's session as annex data (written from A's
+//   registry, made current around the execution in B's, with the binding check), against the call
+//   without provider (x_session; x_objectif is the provider's extra time over half the bare call).
 // - BM_DecodageRequete28 and BM_TraiterMessageRequete28: a 28-byte request decoded, and handed
 //   to TraiterMessage of a relaying interlocutor that passes it on to the next hop; x_memcpy is
 //   the time over that of a memcpy of the 28 bytes.
@@ -31,7 +34,9 @@
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 #include "bench/BancServices.h"
+#include "bench/BancSessions.h"
 #include "bench/CompteurAllocations.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 
@@ -204,6 +209,35 @@ void BM_AppelAvecLangues(benchmark::State& AEtat) {
   DefinirLanguesPreferees({});
 }
 BENCHMARK(BM_AppelAvecLangues);
+
+void BM_AppelAvecSession(benchmark::State& AEtat) {
+  TBancInterlocuteurs avec;
+  const TGUID id = NouveauGuid();
+  const IPtr<IGestionSessionsUtilisateurs> client = BancSessions::RegistreBanc();
+  const IPtr<IGestionSessionsUtilisateurs> serveur = BancSessions::RegistreBanc();
+  serveur->OuvrirSessionApplicative();
+  for (const auto& [registre, courante] : {std::pair{client, true}, std::pair{serveur, false}})
+    registre->OuvrirSessionClientExecutable(
+        TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, TypeVersion{2026},
+        u"console", false, TGUID(), false, id, TGUID(), avec.A->GetIdentifiant(), nullptr, 1, 0, 0,
+        1, 0, ML_ModeAdministratif, courante, 0);
+  avec.A->SetGestionDonneesAnnexes(TGestionDonneesAnnexesSession::Creer(client, false));
+  avec.B->SetGestionDonneesAnnexes(
+      TGestionDonneesAnnexesSession::Creer(serveur, true, avec.B.get()));
+  TBancInterlocuteurs sans;
+  avec.Distant->Rien();
+  const THorloge::time_point debut = THorloge::now();
+  for (auto _ : AEtat) avec.Distant->Rien();
+  const double duree = std::chrono::duration<double>(THorloge::now() - debut).count();
+  const double reference = Chronometrer(AEtat.iterations(), [&] { sans.Distant->Rien(); });
+  AEtat.counters["x_session"] = reference > 0 ? duree / reference : 0;
+  AEtat.counters["x_objectif"] = reference > 0 ? (duree - reference) / (reference / 2) : 0;
+  avec.A->SetGestionDonneesAnnexes(nullptr);
+  avec.B->SetGestionDonneesAnnexes(nullptr);
+  client->Arreter();
+  serveur->Arreter();
+}
+BENCHMARK(BM_AppelAvecSession);
 
 const TGUID kServiceRequete{"{6C950DB9-78A1-4B34-A300-30CB0146D4B3}"};
 

@@ -1,7 +1,5 @@
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 
-#include <cstdio>
-
 #include "CommunProduits/Application/ApplicationVeskConsole.h"
 #include "CommunProduits/Application/AttenteApplicationVcl.h"
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
@@ -22,9 +20,7 @@ namespace {
 // journal keeps) when no window can show the failure.
 void SignalerEchec(StringView APrefixe, StringView AClasse, StringView AMessage, int32_t ACode) {
   if (CodeSortieProcessus() == 0) DefinirCodeSortieProcessus(ACode);
-  if (ServiceMessageSimple()) return;
-  std::fprintf(stderr, "%s\n", EnUtf8(LigneEchecEtape(APrefixe, AClasse, AMessage)).c_str());
-  std::fflush(stderr);
+  EcrireSansServiceMessage(LigneEchecEtape(APrefixe, AClasse, AMessage));
 }
 
 }  // namespace

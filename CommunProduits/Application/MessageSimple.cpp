@@ -1,5 +1,7 @@
 #include "CommunProduits/Application/MessageSimple.h"
 
+#include <cstdio>
+
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 
@@ -82,4 +84,11 @@ int32_t ErreurSimple(StringView AMessage, uint8_t AOptions) {
 int32_t ErreurSimpleAvecTitre(StringView AMessage, StringView ATitre, uint8_t AOptions) {
   return AfficherMessageSimple(true, AMessage, ATitre, kGenreMessageErreur, kBoutonFermer, nullptr,
                                false, true, 0, AOptions);
+}
+
+bool EcrireSansServiceMessage(StringView ALigne) {
+  if (ServiceMessageSimple()) return false;
+  std::fprintf(stderr, "%s\n", EnUtf8(ALigne).c_str());
+  std::fflush(stderr);
+  return true;
 }

@@ -83,3 +83,7 @@ int32_t ConfirmationSimple(StringView AMessage, StringView ATitre, uint8_t AOpti
 int32_t InformationSimple(StringView AMessage, StringView ATitre, uint8_t AOptions = 0);
 int32_t ErreurSimple(StringView AMessage, uint8_t AOptions = 0);
 int32_t ErreurSimpleAvecTitre(StringView AMessage, StringView ATitre, uint8_t AOptions = 0);
+
+// Without a message service (a program without windows), writes ALigne on standard error, which
+// the journal keeps; true when written.
+bool EcrireSansServiceMessage(StringView ALigne);

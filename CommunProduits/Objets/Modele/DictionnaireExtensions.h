@@ -28,6 +28,13 @@ class TDictionnaireExtensions {
   bool TryGetNonType(const TGUID& AGuid, IPtr<IInterface>& AExtension) const;
   IPtr<IInterface> GetNonType(const TGUID& AGuid, bool AAutoriserNil) const;
 
+  // Read-only walk: AVisiteur(guid, extension) for each registration, in no set order. The
+  // dictionary must not change during the walk.
+  template <class F>
+  void Parcourir(F&& AVisiteur) const {
+    for (const auto& [guid, extension] : FExtensions) AVisiteur(guid, extension);
+  }
+
   template <Interface I>
   IPtr<I> Get(bool AAutoriserNil = false) const {
     return IPtr<I>::Adopter(static_cast<I*>(GetNonType(I::IID, AAutoriserNil).Detacher()));

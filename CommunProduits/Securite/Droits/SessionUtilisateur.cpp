@@ -6,6 +6,13 @@ TypeDescripteurSession CreerDescripteurSession(uint8_t ACode, uint8_t AStatut,
   return {ACode, AStatut, ACodeInstanciation, AIdentUtilisateur, ACodeListage};
 }
 
+std::vector<IPtr<IInterface>> TDictExtensionsParcourable::Values() const {
+  std::vector<IPtr<IInterface>> valeurs;
+  Parcourir(
+      [&](const TGUID&, const IPtr<IInterface>& AExtension) { valeurs.push_back(AExtension); });
+  return valeurs;
+}
+
 void EnregistrerExceptionDroitsInsuffisants() {
   EExceptionSerialisable::DeclarerMetaInfoClasse<EExceptionDroitsInsuffisants>();
 }
