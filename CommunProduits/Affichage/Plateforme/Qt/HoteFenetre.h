@@ -1,19 +1,52 @@
 #pragma once
 
 // Included only by the layer's .cpp files.
+#include <QRegion>
 #include <QWidget>
+
+#include <memory>
+#include <mutex>
+
+#include "CommunProduits/Affichage/Noyau/Fenetres.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
+#include "CommunProduits/Base/Geometrie.h"
 
 class TWinControl;
 
-// The widget behind a windowed control: what Qt asks of the window comes back as the control's
-// messages (the window manager's close as WM_CLOSE).
+// A window's pixels, whole window. A worker's window canvas holds Verrou from GetDC to ReleaseDC;
+// the main thread holds it while it paints, resizes or copies to the screen.
+struct TSurfaceFenetre {
+  std::recursive_mutex Verrou;
+  TSurface Surface;           // guarded by Verrou
+  QRect Client;               // guarded by Verrou: the client area in the window
+};
+
+// The widget behind a windowed control: it shows the window's pixels, and what Qt asks of the
+// window comes back as the control's messages (the window manager's close as WM_CLOSE).
 class THoteFenetre final : public QWidget {
  public:
-  explicit THoteFenetre(TWinControl& AControle) : FControle(AControle) {}
+  THoteFenetre(TWinControl& AControle, QWidget* AParent);
+
+  TWinControl& Controle() const { return FControle; }
+  const std::shared_ptr<TSurfaceFenetre>& Surface() const { return FSurface; }
+  // The window's size or client rectangle changed: new pixels, all to paint.
+  void Redimensionner(int ALargeur, int AHauteur, const TRect& AClient);
+
+  // The update region in window coordinates, and what its painting must send.
+  QRegion Invalide;
+  bool Effacer = false;
+  bool Cadre = false;
+  bool Redessin = true;  // WM_SETREDRAW
 
  protected:
+  void paintEvent(QPaintEvent* AEvenement) override;
   void closeEvent(QCloseEvent* AEvenement) override;
 
  private:
   TWinControl& FControle;
+  std::shared_ptr<TSurfaceFenetre> FSurface = std::make_shared<TSurfaceFenetre>();
 };
+
+// The host's window is known to the painting from its creation to its end.
+void EnregistrerHote(HWND AFenetre, THoteFenetre* AHote);
+void RetirerHote(HWND AFenetre);
