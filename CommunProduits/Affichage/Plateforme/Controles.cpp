@@ -753,6 +753,13 @@ bool EnregistrerCapturePng(TWinControl& AControle, StringView AChemin) {
   return image.GetCanvas()->Surface()->Image.save(EnQString(AChemin), "PNG");
 }
 
+bool EnregistrerFenetrePng(TWinControl& AControle, StringView AChemin) {
+  AControle.GetHandle();
+  const std::shared_ptr<TSurfaceFenetre> surface = AControle.Hote()->Surface();
+  const std::lock_guard verrou(surface->Verrou);
+  return surface->Surface.Image.save(EnQString(AChemin), "PNG");
+}
+
 namespace {
 
 // The screen at the desktop's origin first, as on the platform the program comes from, then the

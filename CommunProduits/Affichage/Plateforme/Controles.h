@@ -234,7 +234,7 @@ class TControl : public TComponent {
   // The bounds and the parent's client size when they were last set by hand: anchors follow them.
   TRect FBoundsAncrage;
   TSize FTailleParentAncrage;
-  bool FParentColor = false;
+  bool FParentColor = true;
   bool FParentFont = true;
   String FHint;
   bool FShowHint = false;
@@ -374,8 +374,10 @@ class TScrollingWinControl : public TWinControl {
   using TWinControl::TWinControl;
 };
 
-// Saves what the control shows as a PNG file (through PaintTo); false when it cannot be written.
+// Saves the control painted afresh through PaintTo as a PNG file; false when it cannot be written.
 bool EnregistrerCapturePng(TWinControl& AControle, StringView AChemin);
+// Saves the window's pixels as they stand, what was drawn outside painting included.
+bool EnregistrerFenetrePng(TWinControl& AControle, StringView AChemin);
 
 // The screens, the one at the desktop's origin first: their count, rectangles in desktop pixels and
 // names (empty for an index out of range).
