@@ -48,6 +48,10 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
     FStyleSkin = std::move(AStyleSkin);
   }
 
+  // Input filters (Entrees.h), run in installation order; the number removes one.
+  int32_t AjouterFiltreEntrees(TFiltreEntrees AFiltre);
+  void RetirerFiltreEntrees(int32_t ANumero);
+
   void Initialiser(TypeSurInactivite ASurInactivite, TypeSurMessage ASurMessage,
                    std::function<void()> ASurQuitter) override;
   void Finaliser() override;

@@ -65,6 +65,7 @@ TControl::TControl(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AO
 }
 
 TControl::~TControl() {
+  OublierControleEntrees(this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -305,6 +306,9 @@ void TControl::Click() {
 void TControl::WndProc(TMessage& AMessage) { MessageParDefaut(AMessage); }
 
 void TControl::MessageParDefaut(TMessage& AMessage) {
+  if ((AMessage.Msg >= WM_MOUSEMOVE && AMessage.Msg <= WM_MBUTTONDBLCLK) ||
+      AMessage.Msg == WM_CAPTURECHANGED || AMessage.Msg == WM_CANCELMODE)
+    return MessageSouris(AMessage);
   switch (AMessage.Msg) {
     case CM_PARENTCOLORCHANGED:
       if (FParentColor && FParent) {
@@ -399,6 +403,8 @@ void TWinControl::DestroyWnd() {
     if (TControlCanvas* canevas = enfant->CanevasControle()) canevas->Attacher(nullptr);
   }
   if (TControlCanvas* canevas = CanevasControle()) canevas->Attacher(nullptr);
+  if (GetCapture() == FHandle) ReleaseCapture();
+  if (GetFocus() == FHandle) ::SetFocus(0);
   RetirerHote(FHandle);
   DetruireFenetre(FHandle);
   FHandle = 0;
@@ -648,7 +654,34 @@ void TWinControl::PaintTo(TCanvas* ACanvas, int32_t AX, int32_t AY) {
 }
 
 void TWinControl::WndProc(TMessage& AMessage) {
+  if (RouterSouris(AMessage)) return;
   switch (AMessage.Msg) {
+    case WM_NCHITTEST: {
+      if (!FHote) {
+        AMessage.Result = HTNOWHERE;
+        break;
+      }
+      const QPoint point = FHote->mapFromGlobal(
+          QPoint(GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)));
+      const TPoint p{point.x(), point.y()};
+      AMessage.Result = PtInRect(FClientFenetre, p)                          ? HTCLIENT
+                        : PtInRect(TRect{0, 0, GetWidth(), GetHeight()}, p) ? HTBORDER
+                                                                             : HTNOWHERE;
+      break;
+    }
+    case WM_MOUSEWHEEL:
+      // Unhandled, it goes up to the parent.
+      if (GetParent()) AMessage.Result = GetParent()->Perform(WM_MOUSEWHEEL, AMessage.WParam, AMessage.LParam);
+      break;
+    case CN_KEYDOWN:
+      TouchesDialogue(AMessage);
+      break;
+    case CM_DIALOGKEY:
+      if (!GetParent() && AMessage.WParam == VK_TAB) {
+        SelectNext(FindControl(GetFocus()), GetKeyState(VK_SHIFT) >= 0, true);
+        AMessage.Result = 1;
+      }
+      break;
     case WM_NCCALCSIZE: {
       auto* rectangle = reinterpret_cast<TRect*>(AMessage.LParam);
       const int32_t bord = FBorderWidth + ((FStyleFenetre & WS_BORDER) ? 1 : 0);

@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Noyau/EvenementNotify.h"
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Peinture.h"
 #include "CommunProduits/Base/Geometrie.h"
 
@@ -199,12 +200,18 @@ class TControl : public TComponent {
   // Nothing by default: the drag loop asks a control for its images.
   virtual TComponent* GetDragImages() { return nullptr; }
   virtual void Click();
+  // Captures the mouse for this control (a windowless one through its parent's window).
+  bool GetMouseCapture() const;
+  void SetMouseCapture(bool AValeur);
 
   TNotifyEvent OnClick;
 
  protected:
   friend class TWinControl;
   virtual void WndProc(TMessage& AMessage);
+  // The mouse messages' default: capture on a press with csCaptureMouse, Click on a release inside
+  // after a press with csClickEvents.
+  void MessageSouris(TMessage& AMessage);
   // The default answers of the control's own messages.
   void MessageParDefaut(TMessage& AMessage);
   // The canvas of painting controls; null for the others.
@@ -286,6 +293,15 @@ class TWinControl : public TControl {
   // The windowed children in TabOrder.
   const std::vector<TWinControl*>& TabList() const { return FTabList; }
 
+  // Visible and enabled up to the top-level window.
+  bool CanFocus() const;
+  bool Focused();
+  void SetFocus();
+  // The next (or previous) windowed descendant in tab order after ACurrent that can take the
+  // focus, with TabStop when ACheckTabStop; wraps around; null when none.
+  TWinControl* FindNextControl(TWinControl* ACurrent, bool AGoForward, bool ACheckTabStop);
+  void SelectNext(TWinControl* ACurrent, bool AGoForward, bool ACheckTabStop);
+
   void Broadcast(TMessage& AMessage);
   void NotifyControls(UINT AMessage);
   void Invalidate() override;
@@ -319,6 +335,12 @@ class TWinControl : public TControl {
   void InsertControl(TControl* AControl);
   void RemoveControl(TControl* AControl);
   void AlignerEnfants();
+  // Mouse messages to the windowless child under the pointer or holding the capture; true when
+  // one took it.
+  bool RouterSouris(TMessage& AMessage);
+  // CN_KEYDOWN: Tab, arrows, Enter and Escape go to the form unless the control wants them.
+  void TouchesDialogue(TMessage& AMessage);
+  void DescendantsTabulation(std::vector<TWinControl*>& AListe);
   void PlacerHote();
   void CalculerCadre();
   void DessinerCadre(HDC ADc);
@@ -331,6 +353,12 @@ class TWinControl : public TControl {
   bool FTabStop = false;
   uint32_t FStyleFenetre = 0;
   uint32_t FStyleClasse = 0;
+
+ public:
+  // Inside the layer: the class style the window was made with.
+  uint32_t StyleClasse() const { return FStyleClasse; }
+
+ private:
   TRect FClientFenetre;
   HWND FHandle = 0;
   THoteFenetre* FHote = nullptr;  // owned; deleted with the handle

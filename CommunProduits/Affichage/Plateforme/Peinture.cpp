@@ -24,12 +24,6 @@ std::vector<HWND> GAPeindre;
 std::mutex GVerrouSurfaces;
 std::map<HWND, std::weak_ptr<TSurfaceFenetre>> GSurfaces;  // guarded by GVerrouSurfaces
 
-THoteFenetre* TrouverHote(HWND AFenetre) {
-  assert(EstThreadPrincipal());
-  const auto it = GHotes.find(AFenetre);
-  return it == GHotes.end() ? nullptr : it->second;
-}
-
 QRect EnQRect(const TRect& ARect) {
   return {ARect.Left, ARect.Top, ARect.Width(), ARect.Height()};
 }
@@ -116,6 +110,8 @@ THoteFenetre::THoteFenetre(TWinControl& AControle, QWidget* AParent)
   // The pixels cover the whole widget: Qt fills nothing.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  // Moves without a button pressed too: enter, leave and hover come from them.
+  setMouseTracking(true);
 }
 
 void THoteFenetre::Redimensionner(int ALargeur, int AHauteur, const TRect& AClient) {
@@ -149,6 +145,12 @@ void EnregistrerHote(HWND AFenetre, THoteFenetre* AHote) {
   GHotes[AFenetre] = AHote;
   const std::lock_guard verrou(GVerrouSurfaces);
   GSurfaces[AFenetre] = AHote->Surface();
+}
+
+THoteFenetre* TrouverHote(HWND AFenetre) {
+  assert(EstThreadPrincipal());
+  const auto it = GHotes.find(AFenetre);
+  return it == GHotes.end() ? nullptr : it->second;
 }
 
 void RetirerHote(HWND AFenetre) {
@@ -237,4 +239,9 @@ bool PeindreFenetresInvalides() {
         GAPeindre.push_back(fenetre);  // hidden or with painting suspended: kept for later
     }
   return peinte;
+}
+
+TWinControl* FindControl(HWND AFenetre) {
+  THoteFenetre* hote = TrouverHote(AFenetre);
+  return hote ? &hote->Controle() : nullptr;
 }

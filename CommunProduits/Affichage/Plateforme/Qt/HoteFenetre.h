@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 #include "CommunProduits/Base/Geometrie.h"
 
+class TControl;
 class TWinControl;
 
 // A window's pixels, whole window. A worker's window canvas holds Verrou from GetDC to ReleaseDC;
@@ -41,6 +42,15 @@ class THoteFenetre final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* AEvenement) override;
   void closeEvent(QCloseEvent* AEvenement) override;
+  void mousePressEvent(QMouseEvent* AEvenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvenement) override;
+  void mouseReleaseEvent(QMouseEvent* AEvenement) override;
+  void mouseMoveEvent(QMouseEvent* AEvenement) override;
+  void wheelEvent(QWheelEvent* AEvenement) override;
+  void keyPressEvent(QKeyEvent* AEvenement) override;
+  void keyReleaseEvent(QKeyEvent* AEvenement) override;
+  void leaveEvent(QEvent* AEvenement) override;
+  bool focusNextPrevChild(bool) override { return false; }  // Tab is the layer's
 
  private:
   TWinControl& FControle;
@@ -50,3 +60,6 @@ class THoteFenetre final : public QWidget {
 // The host's window is known to the painting from its creation to its end.
 void EnregistrerHote(HWND AFenetre, THoteFenetre* AHote);
 void RetirerHote(HWND AFenetre);
+THoteFenetre* TrouverHote(HWND AFenetre);
+// A control that goes is no longer the one under the pointer or holding the capture.
+void OublierControleEntrees(TControl* AControle);
