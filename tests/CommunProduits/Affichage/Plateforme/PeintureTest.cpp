@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <atomic>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 
@@ -221,6 +224,100 @@ TEST_F(PeintureTest, AWorkersFramesReachTheWindowWholeWhileTheMainThreadRepaints
   for (int y = 0; y < 60; ++y)
     for (int x = 40; x < 120; ++x) autres += (image.pixel(x, y) & 0xFFFFFF) != 0xE00000u;
   EXPECT_EQ(autres, 0) << "both halves are frame 20's";
+}
+
+// An edit-like control: a border, a 16-pixel zone button in its non-client area, a white client
+// area, and a hover band drawn through a window canvas when the pointer comes in.
+class TEditZone final : public TCustomControl {
+ public:
+  KZ_CLASSE(TEditZone, TCustomControl)
+  using TCustomControl::TCustomControl;
+
+  static constexpr int32_t kZone = 16;
+  Journal* Traces = nullptr;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override {
+    TCustomControl::CreateParams(AParams);
+    AParams.Style |= WS_BORDER;
+  }
+  void WndProc(TMessage& AMessage) override {
+    TCustomControl::WndProc(AMessage);
+    switch (AMessage.Msg) {
+      case WM_NCCALCSIZE:
+        reinterpret_cast<TRect*>(AMessage.LParam)->Right -= kZone;
+        break;
+      case WM_NCPAINT: {
+        HDC dc = reinterpret_cast<HDC>(AMessage.WParam);
+        const TRect zone{GetWidth() - 1 - kZone, 1, GetWidth() - 1, GetHeight() - 1};
+        dc->GetBrush()->SetColor(clBtnFace);
+        dc->FillRect(zone);
+        dc->GetBrush()->SetColor(clBlack);
+        dc->GetPen()->SetColor(clBlack);
+        const int32_t x = zone.Left + kZone / 2, y = zone.Top + zone.Height() / 2;
+        const TPoint fleche[] = {{x - 4, y - 2}, {x + 4, y - 2}, {x, y + 2}};
+        dc->Polygon(fleche);
+        break;
+      }
+      case CM_MOUSEENTER: {
+        HDC dc = GetDC(GetHandle());
+        dc->GetBrush()->SetColor(clHighlight);
+        dc->FillRect(Bounds(0, GetClientHeight() - 3, GetClientWidth(), 3));
+        ReleaseDC(GetHandle(), dc);
+        break;
+      }
+      case WM_NCLBUTTONDOWN:
+        Traces->push_back("WM_NCLBUTTONDOWN " + std::to_string(AMessage.WParam));
+        break;
+      case WM_LBUTTONDOWN:
+        Traces->push_back("WM_LBUTTONDOWN " + std::to_string(GET_X_LPARAM(AMessage.LParam)));
+        break;
+      default:
+        break;
+    }
+  }
+  void Paint() override {
+    GetCanvas()->GetBrush()->SetColor(clWindow);
+    GetCanvas()->FillRect(GetClientRect());
+  }
+};
+
+TEST_F(PeintureTest, AZoneButtonInTheNonClientAreaIsPaintedThereAndTakesNonClientClicks) {
+  auto* edit = Placer<TEditZone>(Bounds(10, 10, 120, 24));
+  edit->Traces = &FTraces;
+  Tourner();
+  EXPECT_EQ(edit->RectangleClientFenetre(), (TRect{1, 1, 103, 23}));
+  EXPECT_EQ(edit->GetClientRect(), (TRect{0, 0, 102, 22}));
+  QWidget* hote = edit->Hote();
+  const auto souris = [hote](QEvent::Type AType, QPoint APoint) {
+    QMouseEvent evenement(AType, QPointF(APoint), QPointF(hote->mapToGlobal(APoint)),
+                          AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          AType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(hote, &evenement);
+  };
+  souris(QEvent::MouseMove, {50, 10});
+  Tourner();
+  const std::filesystem::path png = DossierCaptures() / "peinture-edit-zone.png";
+  ASSERT_TRUE(EnregistrerFenetrePng(*edit, DepuisUtf8(png.string())));
+  EXPECT_EQ(ComparerImageReference(png, "edit-zone.png", 0), "");
+
+  const struct {
+    QPoint Point;
+    LRESULT Zone;
+  } points[] = {{{110, 10}, HTBORDER}, {{0, 10}, HTBORDER}, {{50, 10}, HTCLIENT},
+                {{130, 10}, HTNOWHERE}};
+  for (const auto& point : points)
+    EXPECT_EQ(edit->Perform(WM_NCHITTEST, 0,
+                            MAKELPARAM(hote->mapToGlobal(point.Point).x(),
+                                       hote->mapToGlobal(point.Point).y())),
+              point.Zone)
+        << point.Point.x();
+  for (const QPoint point : {QPoint(110, 10), QPoint(50, 10)}) {
+    souris(QEvent::MouseButtonPress, point);
+    souris(QEvent::MouseButtonRelease, point);
+  }
+  EXPECT_EQ(FTraces, (Journal{"WM_NCLBUTTONDOWN 18", "WM_LBUTTONDOWN 49"}));
 }
 
 }  // namespace
