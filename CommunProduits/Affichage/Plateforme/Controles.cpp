@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
@@ -66,6 +67,7 @@ TControl::TControl(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AO
 
 TControl::~TControl() {
   OublierControleEntrees(this);
+  OublierIndication(this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -382,8 +384,11 @@ void TWinControl::CreateWnd() {
   FHote = new THoteFenetre(*this, parent);
   if (!parent) {
     // CS_DROPSHADOW and CS_SAVEBITS have no counterpart: the compositor draws shadows.
-    if (parametres.Style & WS_POPUP)
-      FHote->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // A pop-up never takes the activation from its form.
+    if (parametres.Style & WS_POPUP) {
+      FHote->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+      FHote->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     else if (parametres.ExStyle & WS_EX_TOOLWINDOW)
       FHote->setWindowFlags(Qt::Tool);
   }

@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 
@@ -137,7 +138,9 @@ void Souris(THoteFenetre& AHote, QMouseEvent& AEvenement, UINT AClient) {
   if (msg.message == WM_MOUSEMOVE) {
     TControl* dessous = CibleSouris(controle, {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)});
     ChangerControleSouris(dessous ? dessous : &controle);
+    IndicationsSurSouris(dessous ? dessous : &controle, {ecran.x(), ecran.y()});
   }
+  if (pression) IndicationsSurAction();
   TraiterMessage(msg);
 }
 
@@ -217,6 +220,7 @@ void Touche(THoteFenetre& AHote, QKeyEvent& AEvenement, bool AEnfoncee) {
   DefinirTouche(VK_MENU, alt);
   TWinControl& controle = CibleTouches(AHote);
   const HWND fenetre = controle.GetHandle();
+  if (AEnfoncee) IndicationsSurAction();
   const LPARAM lparam = 1 | (AEvenement.isAutoRepeat() ? (1LL << 30) : 0) |
                         (AEnfoncee ? 0 : (3LL << 30));
   const UINT message = AEnfoncee ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
@@ -279,8 +283,11 @@ void THoteFenetre::keyReleaseEvent(QKeyEvent* AEvenement) { Touche(*this, *AEven
 
 void THoteFenetre::leaveEvent(QEvent* AEvenement) {
   (void)AEvenement;
-  if (GControleSouris && (GControleSouris == &FControle || GControleSouris->GetParent() == &FControle))
+  if (GControleSouris && (GControleSouris == &FControle || GControleSouris->GetParent() == &FControle)) {
     ChangerControleSouris(nullptr);
+    const QPoint ecran = QCursor::pos();
+    IndicationsSurSouris(nullptr, {ecran.x(), ecran.y()});
+  }
 }
 
 // --- The layer's functions
