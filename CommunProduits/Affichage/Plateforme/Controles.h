@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Noyau/EvenementNotify.h"
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
+#include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Peinture.h"
 #include "CommunProduits/Base/Geometrie.h"
@@ -184,7 +185,9 @@ class TControl : public TComponent {
   void SetShowHint(bool AValeur);
   bool GetParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool AValeur);
-  int32_t Cursor = 0;  // crDefault
+  // Applies under the pointer unless WM_SETCURSOR is handled; a windowless child's crDefault
+  // shows its parent's.
+  TCursor Cursor = crDefault;
   TComponent* PopupMenu = nullptr;
 
   void BringToFront();

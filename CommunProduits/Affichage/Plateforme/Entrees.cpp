@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 
@@ -139,6 +140,12 @@ void Souris(THoteFenetre& AHote, QMouseEvent& AEvenement, UINT AClient) {
     TControl* dessous = CibleSouris(controle, {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)});
     ChangerControleSouris(dessous ? dessous : &controle);
     IndicationsSurSouris(dessous ? dessous : &controle, {ecran.x(), ecran.y()});
+    // Screen.Cursor overrides all through Qt's override cursor.
+    if (controle.Perform(WM_SETCURSOR, fenetre, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)) == 0) {
+      TCursor curseur = dessous ? dessous->Cursor : crDefault;
+      if (curseur == crDefault) curseur = controle.Cursor;
+      hote->setCursor(CurseurQt(curseur));
+    }
   }
   if (pression) IndicationsSurAction();
   TraiterMessage(msg);

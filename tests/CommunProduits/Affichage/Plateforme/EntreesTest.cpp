@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -13,6 +14,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 
@@ -306,6 +308,31 @@ TEST_F(EntreesTest, AnInputFilterSeesTheMessageWithItsTargetBeforeDispatchAndMay
   EXPECT_EQ(FTraces, (Journal{"C WM_LBUTTONDOWN 5,5", "C WM_LBUTTONUP 5,5", "C WM_CAPTURECHANGED",
                               "C Click"}))
       << "nothing reaches the control while the filter swallows";
+}
+
+TEST_F(EntreesTest, TheCursorUnderThePointerIsTheControlsUnlessTheScreensOverridesIt) {
+  auto* graphique = Ajouter<TGraphiqueEntrees>(u"G", Bounds(50, 0, 30, 30), FControle);
+  FControle->Cursor = crHSplit;
+  graphique->Cursor = crHandPoint;
+  Souris(*FControle, QEvent::MouseMove, {5, 40});
+  EXPECT_EQ(FControle->Hote()->cursor().shape(), Qt::SplitHCursor);
+  Souris(*FControle, QEvent::MouseMove, {60, 10});
+  EXPECT_EQ(FControle->Hote()->cursor().shape(), Qt::PointingHandCursor);
+  Screen()->SetCursor(crHourGlass);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  Screen()->SetCursor(crDefault);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  Screen()->SetCursors(1, LoadCursor(HInstance, u"fleche"));
+  ASSERT_NE(Screen()->GetCursors(1), nullptr);
+  EXPECT_EQ(Screen()->GetCursors(1)->Curseur.hotSpot(), QPoint(1, 2));
+  EXPECT_EQ(LoadCursor(HInstance, u"absent"), nullptr);
+  graphique->Cursor = 1;
+  Souris(*FControle, QEvent::MouseMove, {61, 10});
+  EXPECT_EQ(FControle->Hote()->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(FControle->Hote()->cursor().hotSpot(), QPoint(1, 2));
+  Screen()->SetCursors(1, nullptr);
 }
 
 }  // namespace
