@@ -64,9 +64,11 @@ void TWinControl::AlignControls(TControl* AControl, TRect& ARect) {
           left = controle->GetLeft(), top = controle->GetTop();
           CustomAlignPosition(controle, left, top, width, height, ARect);
       }
-      if (align == alBottom) top = ARect.Bottom - m.Bottom - height;
-      if (align == alRight) left = ARect.Right - m.Right - width;
+      // Bottom and right ones are placed from the edge with the size their constraints allow.
       controle->SetBounds(left, top, width, height);
+      if (align == alBottom) top = ARect.Bottom - m.Bottom - controle->GetHeight();
+      if (align == alRight) left = ARect.Right - m.Right - controle->GetWidth();
+      controle->SetBounds(left, top, controle->GetWidth(), controle->GetHeight());
       // What is left is measured with the size the constraints let the control take.
       const int32_t hauteur = controle->GetHeight() + m.Top + m.Bottom;
       const int32_t largeur = controle->GetWidth() + m.Left + m.Right;

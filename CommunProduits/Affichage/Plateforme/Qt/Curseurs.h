@@ -3,11 +3,11 @@
 // Included only by the layer's .cpp files.
 #include <QCursor>
 
-#include "CommunProduits/Affichage/Plateforme/Curseurs.h"
+#include <cstdint>
 
 struct TCurseurQt {
   QCursor Curseur;
 };
 
 // The toolkit's cursor of a number: a standard shape, one of the screen's cursors, else the arrow.
-QCursor CurseurQt(TCursor ACursor);
+QCursor CurseurQt(int16_t ACursor);

@@ -96,8 +96,14 @@ TEST(Alignement, ConstraintsClampEverySizeAndWhatIsLeftFollowsTheClampedSize) {
   client->SetConstraints({0, 0, 100, 0});
   client->SetAlign(alClient);
   client->SetParent(parent);
+  auto* bas = CreerComposant<TGraphicControl>(parent);
+  bas->SetConstraints({0, 0, 0, 15});
+  bas->SetBounds(0, 0, 10, 40);
+  bas->SetAlign(alBottom);
+  bas->SetParent(parent);
+  EXPECT_EQ(bas->GetBoundsRect(), Bounds(0, 85, 200, 15)) << "against the bottom edge";
   EXPECT_EQ(gauche->GetBoundsRect(), Bounds(0, 0, 30, 60)) << "MaxHeight";
-  EXPECT_EQ(client->GetBoundsRect(), Bounds(30, 0, 100, 100)) << "MaxWidth";
+  EXPECT_EQ(client->GetBoundsRect(), Bounds(30, 0, 100, 85)) << "MaxWidth";
   Detruire(parent);
 }
 
