@@ -202,16 +202,31 @@ void TControl::SetCaption(StringView ACaption) {
   Perform(CM_TEXTCHANGED);
 }
 
+namespace {
+
+// A property the control may take from its parent: set by hand, it no longer follows. True when
+// it changed.
+template <class T>
+bool Changer(T& AChamp, T AValeur, bool& ASuitParent) {
+  ASuitParent = false;
+  if (AChamp == AValeur) return false;
+  AChamp = AValeur;
+  return true;
+}
+
+}  // namespace
+
+void TControl::SuivreParent(bool& ASuit, bool AValeur, UINT ANotification) {
+  ASuit = AValeur;
+  if (AValeur) Perform(ANotification);
+}
+
 void TControl::SetColor(TColor AColor) {
-  FParentColor = false;
-  if (AColor == FColor) return;
-  FColor = AColor;
-  Perform(CM_COLORCHANGED);
+  if (Changer(FColor, AColor, FParentColor)) Perform(CM_COLORCHANGED);
 }
 
 void TControl::SetParentColor(bool AValeur) {
-  FParentColor = AValeur;
-  if (AValeur) Perform(CM_PARENTCOLORCHANGED);
+  SuivreParent(FParentColor, AValeur, CM_PARENTCOLORCHANGED);
 }
 
 void TControl::SurPoliceChangee() {
@@ -220,8 +235,7 @@ void TControl::SurPoliceChangee() {
 }
 
 void TControl::SetParentFont(bool AValeur) {
-  FParentFont = AValeur;
-  if (AValeur) Perform(CM_PARENTFONTCHANGED);
+  SuivreParent(FParentFont, AValeur, CM_PARENTFONTCHANGED);
 }
 
 void TControl::SetParentBackground(bool AValeur) {
@@ -250,34 +264,24 @@ void TControl::SetEnabled(bool AEnabled) {
 }
 
 void TControl::SetShowHint(bool AValeur) {
-  FParentShowHint = false;
-  if (AValeur == FShowHint) return;
-  FShowHint = AValeur;
-  Perform(CM_SHOWHINTCHANGED);
+  if (Changer(FShowHint, AValeur, FParentShowHint)) Perform(CM_SHOWHINTCHANGED);
 }
 
 void TControl::SetParentShowHint(bool AValeur) {
-  FParentShowHint = AValeur;
-  if (AValeur) Perform(CM_PARENTSHOWHINTCHANGED);
+  SuivreParent(FParentShowHint, AValeur, CM_PARENTSHOWHINTCHANGED);
 }
 
-void TControl::BringToFront() {
+void TControl::PlacerEnZ(bool ADevant) {
   if (!FParent) return;
   auto& liste = FParent->FControls;
   std::erase(liste, this);
-  liste.push_back(this);
-  if (auto* fenetre = dynamic_cast<TWinControl*>(this); fenetre && fenetre->FHote)
-    fenetre->FHote->raise();
-  Invalidate();
-}
-
-void TControl::SendToBack() {
-  if (!FParent) return;
-  auto& liste = FParent->FControls;
-  std::erase(liste, this);
-  liste.insert(liste.begin(), this);
-  if (auto* fenetre = dynamic_cast<TWinControl*>(this); fenetre && fenetre->FHote)
-    fenetre->FHote->lower();
+  liste.insert(ADevant ? liste.end() : liste.begin(), this);
+  if (auto* fenetre = dynamic_cast<TWinControl*>(this); fenetre && fenetre->FHote) {
+    if (ADevant)
+      fenetre->FHote->raise();
+    else
+      fenetre->FHote->lower();
+  }
   Invalidate();
 }
 

@@ -190,8 +190,8 @@ class TControl : public TComponent {
   TCursor Cursor = crDefault;
   TComponent* PopupMenu = nullptr;
 
-  void BringToFront();
-  void SendToBack();
+  void BringToFront() { PlacerEnZ(true); }
+  void SendToBack() { PlacerEnZ(false); }
 
   // The message through the control's procedure, synchronously.
   LRESULT Perform(UINT AMessage, WPARAM AWParam = 0, LPARAM ALParam = 0);
@@ -234,6 +234,8 @@ class TControl : public TComponent {
   void AncrerDans(TSize ATailleParent);
   void SurPoliceChangee();
   void RealignerParent();
+  void SuivreParent(bool& ASuit, bool AValeur, UINT ANotification);
+  void PlacerEnZ(bool ADevant);
 
   TWinControl* FParent = nullptr;
   TAlign FAlign = alNone;
