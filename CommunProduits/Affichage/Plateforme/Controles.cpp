@@ -786,6 +786,34 @@ void TCustomControl::PaintWindow(HDC ADc) {
   FCanvas.Attacher(nullptr);
 }
 
+bool SetWindowPos(HWND AFenetre, HWND AApres, int32_t AX, int32_t AY, int32_t ALargeur,
+                  int32_t AHauteur, UINT AFlags) {
+  (void)AApres;
+  TWinControl* controle = FindControl(AFenetre);
+  if (!controle) return false;
+  const TRect avant = controle->GetBoundsRect();
+  if (AFlags & SWP_NOMOVE) AX = avant.Left, AY = avant.Top;
+  if (AFlags & SWP_NOSIZE) ALargeur = avant.Width(), AHauteur = avant.Height();
+  controle->SetBounds(AX, AY, ALargeur, AHauteur);
+  if (AFlags & SWP_FRAMECHANGED) {
+    controle->CalculerCadre();
+    RedrawWindow(AFenetre, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    controle->Realign();
+  }
+  if (AFlags & SWP_SHOWWINDOW) ShowWindow(AFenetre, (AFlags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
+  if (AFlags & SWP_HIDEWINDOW) ShowWindow(AFenetre, SW_HIDE);
+  return true;
+}
+
+bool ShowWindow(HWND AFenetre, int ACommande) {
+  TWinControl* controle = FindControl(AFenetre);
+  if (!controle) return false;
+  const bool visible = controle->GetVisible();
+  if (ACommande == SW_SHOWNOACTIVATE) controle->Hote()->setAttribute(Qt::WA_ShowWithoutActivating);
+  controle->SetVisible(ACommande != SW_HIDE);
+  return visible;
+}
+
 // --- Captures and screens
 
 bool EnregistrerCapturePng(TWinControl& AControle, StringView AChemin) {

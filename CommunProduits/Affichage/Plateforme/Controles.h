@@ -349,6 +349,7 @@ class TWinControl : public TControl {
   void PlacerHote();
   void CalculerCadre();
   void DessinerCadre(HDC ADc);
+  friend bool SetWindowPos(HWND, HWND, int32_t, int32_t, int32_t, int32_t, UINT);
 
   std::vector<TControl*> FControls;  // not owned; z-order, back first
   std::vector<TWinControl*> FTabList;
@@ -422,3 +423,21 @@ int32_t EcranDuControle(TWinControl& AControle);
 
 // The control whose window is AFenetre; null when none.
 TWinControl* FindControl(HWND AFenetre);
+
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+// Moves and sizes the control's window (the z-order apart); SWP_FRAMECHANGED asks WM_NCCALCSIZE
+// again and repaints the frame; SWP_SHOWWINDOW shows it without activating it when SWP_NOACTIVATE.
+bool SetWindowPos(HWND AFenetre, HWND AApres, int32_t AX, int32_t AY, int32_t ALargeur,
+                  int32_t AHauteur, UINT AFlags);
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr int SW_SHOW = 5;
+// SW_SHOWNOACTIVATE shows the window without taking the focus from the active one.
+bool ShowWindow(HWND AFenetre, int ACommande);

@@ -233,7 +233,7 @@ class TEditZone final : public TCustomControl {
   KZ_CLASSE(TEditZone, TCustomControl)
   using TCustomControl::TCustomControl;
 
-  static constexpr int32_t kZone = 16;
+  int32_t Zone = 16;
   Journal* Traces = nullptr;
 
  protected:
@@ -245,16 +245,16 @@ class TEditZone final : public TCustomControl {
     TCustomControl::WndProc(AMessage);
     switch (AMessage.Msg) {
       case WM_NCCALCSIZE:
-        reinterpret_cast<TRect*>(AMessage.LParam)->Right -= kZone;
+        reinterpret_cast<TRect*>(AMessage.LParam)->Right -= Zone;
         break;
       case WM_NCPAINT: {
         HDC dc = reinterpret_cast<HDC>(AMessage.WParam);
-        const TRect zone{GetWidth() - 1 - kZone, 1, GetWidth() - 1, GetHeight() - 1};
+        const TRect zone{GetWidth() - 1 - Zone, 1, GetWidth() - 1, GetHeight() - 1};
         dc->GetBrush()->SetColor(clBtnFace);
         dc->FillRect(zone);
         dc->GetBrush()->SetColor(clBlack);
         dc->GetPen()->SetColor(clBlack);
-        const int32_t x = zone.Left + kZone / 2, y = zone.Top + zone.Height() / 2;
+        const int32_t x = zone.Left + Zone / 2, y = zone.Top + zone.Height() / 2;
         const TPoint fleche[] = {{x - 4, y - 2}, {x + 4, y - 2}, {x, y + 2}};
         dc->Polygon(fleche);
         break;
@@ -318,6 +318,13 @@ TEST_F(PeintureTest, AZoneButtonInTheNonClientAreaIsPaintedThereAndTakesNonClien
     souris(QEvent::MouseButtonRelease, point);
   }
   EXPECT_EQ(FTraces, (Journal{"WM_NCLBUTTONDOWN 18", "WM_LBUTTONDOWN 49"}));
+
+  edit->Zone = 30;
+  EXPECT_EQ(edit->RectangleClientFenetre(), (TRect{1, 1, 103, 23})) << "until the frame changes";
+  SetWindowPos(edit->GetHandle(), 0, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  EXPECT_EQ(edit->RectangleClientFenetre(), (TRect{1, 1, 89, 23}));
+  EXPECT_EQ(edit->GetBoundsRect(), Bounds(10, 10, 120, 24));
 }
 
 }  // namespace
