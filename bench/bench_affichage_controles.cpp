@@ -45,7 +45,9 @@ class TCarre final : public TGraphicControl {
   }
 };
 
-TRect Carre(int AIndex) { return Bounds(20 + (AIndex % 20) * 90, 20 + (AIndex / 20) * 100, 80, 80); }
+TRect Carre(int AIndex) {
+  return Bounds(20 + (AIndex % 20) * 90, 20 + (AIndex / 20) * 100, 80, 80);
+}
 
 void BM_PeintureFiche200Enfants(benchmark::State& AEtat) {
   auto* fiche = CreerComposant<TForm>(nullptr);

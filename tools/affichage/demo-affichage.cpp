@@ -57,8 +57,7 @@ class TFicheDemo final : public TForm {
     const TRect ecran = RectangleEcran(AEcran);
     SetBounds(ecran.Left + 100, ecran.Top + 100, GetWidth(), GetHeight());
     Application()->ProcessMessages();
-    const bool ecrite =
-        EnregistrerCapturePng(*this, DepuisUtf8(DossierCaptures + "/" + AFichier));
+    const bool ecrite = EnregistrerCapturePng(*this, DepuisUtf8(DossierCaptures + "/" + AFichier));
     Ligne("capture " + AFichier + (ecrite ? " sur " : " impossible sur ") +
           EnUtf8(NomEcran(EcranDuControle(*this))));
   }
@@ -92,7 +91,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
       CreerPageControles(*FFiche, [this](int ANombre) {
         Ligne("clic " + std::to_string(ANombre));
         const std::string fichier = FDossierControles + "/demo-controles.png";
-        if (EnregistrerCapturePng(*FFiche, DepuisUtf8(fichier))) Ligne("capture demo-controles.png");
+        if (EnregistrerCapturePng(*FFiche, DepuisUtf8(fichier)))
+          Ligne("capture demo-controles.png");
       });
     PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
   }

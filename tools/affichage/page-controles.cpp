@@ -9,7 +9,8 @@ constexpr TColor kCouleurEnfonce = 0x00C08040;
 
 void TexteCentre(TCanvas& ACanvas, StringView ATexte, TRect ARect) {
   ACanvas.GetBrush()->SetStyle(bsClear);
-  DrawTextW(ACanvas.GetHandle(), ATexte, ARect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(ACanvas.GetHandle(), ATexte, ARect,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   ACanvas.GetBrush()->SetStyle(bsSolid);
 }
 
@@ -128,7 +129,8 @@ void CreerPageControles(TWinControl& AParent, std::function<void(int ANombre)> A
   auto* bouton = Placer<TBoutonBascule>(AParent, u"Cliquer", Bounds(20, 20, 120, 32));
   bouton->SurClic = std::move(ASurClic);
   Placer<TEditZone>(AParent, u"Saisie", Bounds(20, 70, 200, 24));
-  auto* etiquette = Placer<TEtiquette>(AParent, u"Survoler pour l'info-bulle", Bounds(20, 110, 200, 18));
+  auto* etiquette =
+      Placer<TEtiquette>(AParent, u"Survoler pour l'info-bulle", Bounds(20, 110, 200, 18));
   etiquette->SetHint(u"Une info-bulle");
   etiquette->SetShowHint(true);
   Placer<TSurvol>(AParent, u"Survol", Bounds(20, 140, 200, 40));

@@ -42,7 +42,8 @@ void TWinControl::AlignControls(TControl* AControl, TRect& ARect) {
     std::stable_sort(controles.begin(), controles.end(),
                      [align](const TControl* A, const TControl* B) { return Avant(align, A, B); });
     for (TControl* controle : controles) {
-      const TMargins m = controle->GetAlignWithMargins() ? controle->GetMargins() : TMargins{0, 0, 0, 0};
+      const TMargins m =
+          controle->GetAlignWithMargins() ? controle->GetMargins() : TMargins{0, 0, 0, 0};
       const int32_t largeurReste = ARect.Width() - m.Left - m.Right;
       const int32_t hauteurReste = ARect.Height() - m.Top - m.Bottom;
       int32_t left = ARect.Left + m.Left, top = ARect.Top + m.Top;

@@ -1,8 +1,6 @@
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
@@ -14,10 +12,6 @@
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 
 namespace {
-
-TRect EnTRect(const QRect& ARect) {
-  return Bounds(ARect.x(), ARect.y(), ARect.width(), ARect.height());
-}
 
 WPARAM EnWParam(HDC ADc) { return reinterpret_cast<WPARAM>(ADc); }
 HDC EnHdc(WPARAM AWParam) { return reinterpret_cast<HDC>(AWParam); }
@@ -176,8 +170,8 @@ void Ancrer(bool ADebut, bool AFin, int32_t ATailleAvant, int32_t ATaille, int32
   else if (AFin)
     APosition += delta;
   else if (!ADebut && ATailleAvant > 0)
-    APosition = static_cast<int32_t>(
-        (APosition + ALongueur / 2.0) * ATaille / ATailleAvant - ALongueur / 2.0 + 0.5);
+    APosition = static_cast<int32_t>((APosition + ALongueur / 2.0) * ATaille / ATailleAvant -
+                                     ALongueur / 2.0 + 0.5);
 }
 
 }  // namespace
@@ -392,13 +386,12 @@ void TWinControl::CreateWnd() {
     if (parametres.Style & WS_POPUP) {
       FHote->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
       FHote->setAttribute(Qt::WA_ShowWithoutActivating);
-    }
-    else if (parametres.ExStyle & WS_EX_TOOLWINDOW)
+    } else if (parametres.ExStyle & WS_EX_TOOLWINDOW)
       FHote->setWindowFlags(Qt::Tool);
   }
   FHote->setWindowTitle(EnQString(parametres.Caption));
-  FHandle = CreerFenetre(parametres.WinClassName,
-                         [this](TMessage& AMessage) { WndProc(AMessage); });
+  FHandle =
+      CreerFenetre(parametres.WinClassName, [this](TMessage& AMessage) { WndProc(AMessage); });
   EnregistrerHote(FHandle, FHote);
   CalculerCadre();
   for (TControl* enfant : FControls)
@@ -673,14 +666,15 @@ void TWinControl::WndProc(TMessage& AMessage) {
       const QPoint point = FHote->mapFromGlobal(
           QPoint(GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)));
       const TPoint p{point.x(), point.y()};
-      AMessage.Result = PtInRect(FClientFenetre, p)                          ? HTCLIENT
+      AMessage.Result = PtInRect(FClientFenetre, p)                         ? HTCLIENT
                         : PtInRect(TRect{0, 0, GetWidth(), GetHeight()}, p) ? HTBORDER
-                                                                             : HTNOWHERE;
+                                                                            : HTNOWHERE;
       break;
     }
     case WM_MOUSEWHEEL:
       // Unhandled, it goes up to the parent.
-      if (GetParent()) AMessage.Result = GetParent()->Perform(WM_MOUSEWHEEL, AMessage.WParam, AMessage.LParam);
+      if (GetParent())
+        AMessage.Result = GetParent()->Perform(WM_MOUSEWHEEL, AMessage.WParam, AMessage.LParam);
       break;
     case CN_KEYDOWN:
       TouchesDialogue(AMessage);
@@ -750,8 +744,7 @@ void TWinControl::WndProc(TMessage& AMessage) {
 
 // --- TGraphicControl and TCustomControl
 
-TGraphicControl::TGraphicControl(TCleComposant ACle, TComponent* AOwner)
-    : TControl(ACle, AOwner) {}
+TGraphicControl::TGraphicControl(TCleComposant ACle, TComponent* AOwner) : TControl(ACle, AOwner) {}
 
 TCanvas* TGraphicControl::GetCanvas() {
   FCanvas.Preparer();
@@ -800,7 +793,8 @@ bool SetWindowPos(HWND AFenetre, HWND AApres, int32_t AX, int32_t AY, int32_t AL
     RedrawWindow(AFenetre, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     controle->Realign();
   }
-  if (AFlags & SWP_SHOWWINDOW) ShowWindow(AFenetre, (AFlags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
+  if (AFlags & SWP_SHOWWINDOW)
+    ShowWindow(AFenetre, (AFlags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
   if (AFlags & SWP_HIDEWINDOW) ShowWindow(AFenetre, SW_HIDE);
   return true;
 }
@@ -851,7 +845,7 @@ int32_t NombreEcrans() { return static_cast<int32_t>(QGuiApplication::screens().
 TRect RectangleEcran(int32_t AIndex) {
   const QList<QScreen*> ecrans = Ecrans();
   if (AIndex < 0 || AIndex >= ecrans.size()) return {};
-  return EnTRect(ecrans[AIndex]->geometry());
+  return RectCouche(ecrans[AIndex]->geometry());
 }
 
 String NomEcran(int32_t AIndex) {

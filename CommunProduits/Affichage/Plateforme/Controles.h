@@ -15,8 +15,8 @@
 
 class TControl;
 class TWinControl;
-class THoteFenetre;          // the Qt widget behind a windowed control, inside the layer
-struct TSurfaceFenetre;      // a window's pixels, inside the layer
+class THoteFenetre;      // the Qt widget behind a windowed control, inside the layer
+struct TSurfaceFenetre;  // a window's pixels, inside the layer
 
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -273,7 +273,8 @@ class TWinControl : public TControl {
   TControl* GetControls(int32_t AIndex) const { return FControls.at(AIndex); }
   bool ContainsControl(const TControl* AControl) const;
   // The visible, enabled child under the client point, the front one first; null when none.
-  TControl* ControlAtPos(TPoint APoint, bool AAllowDisabled = false, bool AAllowWinControls = false);
+  TControl* ControlAtPos(TPoint APoint, bool AAllowDisabled = false,
+                         bool AAllowWinControls = false);
 
   const TPadding& GetPadding() const { return FPadding; }
   void SetPadding(const TPadding& APadding);

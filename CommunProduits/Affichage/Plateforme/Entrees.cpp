@@ -85,7 +85,8 @@ void ChangerControleSouris(TControl* AControle) {
 // window.
 TControl* CibleSouris(TWinControl& AFenetre, TPoint APoint) {
   if (GCapture && GCapture == AFenetre.GetHandle())
-    return GControleCapture && GControleCapture->GetParent() == &AFenetre ? GControleCapture : nullptr;
+    return GControleCapture && GControleCapture->GetParent() == &AFenetre ? GControleCapture
+                                                                          : nullptr;
   return AFenetre.ControlAtPos(APoint);
 }
 
@@ -93,7 +94,8 @@ TControl* CibleSouris(TWinControl& AFenetre, TPoint APoint) {
 void ApercuTouche(TWinControl& AControle, const TMsg& AMessage) {
   TWinControl* fiche = &AControle;
   while (fiche->GetParent()) fiche = fiche->GetParent();
-  if (auto* form = dynamic_cast<TCustomForm*>(fiche); form && form != &AControle && form->KeyPreview)
+  if (auto* form = dynamic_cast<TCustomForm*>(fiche);
+      form && form != &AControle && form->KeyPreview)
     form->Perform(AMessage.message, AMessage.wParam, AMessage.lParam);
 }
 
@@ -120,8 +122,8 @@ void Souris(THoteFenetre& AHote, QMouseEvent& AEvenement, UINT AClient) {
                          std::abs(ecran.x() - derniere.Ecran.x()) <= kLargeurDoubleClic / 2 &&
                          std::abs(ecran.y() - derniere.Ecran.y()) <= kHauteurDoubleClic / 2;
     // A double click ends the pair: a third press starts again.
-    GDernierePression = double_ ? TDernierePression() : TDernierePression{fenetre, AClient, ecran,
-                                                                          maintenant};
+    GDernierePression =
+        double_ ? TDernierePression() : TDernierePression{fenetre, AClient, ecran, maintenant};
     if (double_) message = AClient + 2;
   }
   TMsg msg{fenetre, message, 0, 0, MaintenantTick(), {ecran.x(), ecran.y()}};
@@ -131,7 +133,8 @@ void Souris(THoteFenetre& AHote, QMouseEvent& AEvenement, UINT AClient) {
     msg.wParam = DrapeauxSouris(AEvenement.buttons(), AEvenement.modifiers());
     msg.lParam = MAKELPARAM(client.x() - origine.Left, client.y() - origine.Top);
   } else {
-    msg.message = message == WM_MOUSEMOVE ? WM_NCMOUSEMOVE : message - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN);
+    msg.message =
+        message == WM_MOUSEMOVE ? WM_NCMOUSEMOVE : message - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN);
     msg.wParam = static_cast<WPARAM>(zone);
     msg.lParam = MAKELPARAM(ecran.x(), ecran.y());
   }
@@ -196,14 +199,15 @@ uint16_t ToucheVirtuelle(const QKeyEvent& AEvenement) {
   }
   if (cle >= Qt::Key_A && cle <= Qt::Key_Z) return static_cast<uint16_t>('A' + (cle - Qt::Key_A));
   if (cle >= Qt::Key_0 && cle <= Qt::Key_9) return static_cast<uint16_t>('0' + (cle - Qt::Key_0));
-  if (cle >= Qt::Key_F1 && cle <= Qt::Key_F24) return static_cast<uint16_t>(VK_F1 + (cle - Qt::Key_F1));
+  if (cle >= Qt::Key_F1 && cle <= Qt::Key_F24)
+    return static_cast<uint16_t>(VK_F1 + (cle - Qt::Key_F1));
   static const std::map<int, uint16_t> kTable = {
-      {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},         {Qt::Key_Right, VK_RIGHT},
-      {Qt::Key_Down, VK_DOWN},     {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},
-      {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_Insert, VK_INSERT},
-      {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
-      {Qt::Key_Backtab, VK_TAB},   {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
-      {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},   {Qt::Key_Shift, VK_SHIFT},
+      {Qt::Key_Left, VK_LEFT},       {Qt::Key_Up, VK_UP},          {Qt::Key_Right, VK_RIGHT},
+      {Qt::Key_Down, VK_DOWN},       {Qt::Key_Home, VK_HOME},      {Qt::Key_End, VK_END},
+      {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},  {Qt::Key_Insert, VK_INSERT},
+      {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
+      {Qt::Key_Backtab, VK_TAB},     {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},
+      {Qt::Key_Escape, VK_ESCAPE},   {Qt::Key_Space, VK_SPACE},    {Qt::Key_Shift, VK_SHIFT},
       {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
   };
   const auto it = kTable.find(cle);
@@ -228,9 +232,10 @@ void Touche(THoteFenetre& AHote, QKeyEvent& AEvenement, bool AEnfoncee) {
   TWinControl& controle = CibleTouches(AHote);
   const HWND fenetre = controle.GetHandle();
   if (AEnfoncee) IndicationsSurAction();
-  const LPARAM lparam = 1 | (AEvenement.isAutoRepeat() ? (1LL << 30) : 0) |
-                        (AEnfoncee ? 0 : (3LL << 30));
-  const UINT message = AEnfoncee ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+  const LPARAM lparam =
+      1 | (AEvenement.isAutoRepeat() ? (1LL << 30) : 0) | (AEnfoncee ? 0 : (3LL << 30));
+  const UINT message =
+      AEnfoncee ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
   TMsg msg{fenetre, message, touche, lparam, MaintenantTick(), {}};
   if (Filtrer(msg)) return;
   // The control's own chance at dialog keys; a key it consumed gives no character.
@@ -243,7 +248,8 @@ void Touche(THoteFenetre& AHote, QKeyEvent& AEvenement, bool AEnfoncee) {
     if (unite.unicode() < 0x20 && touche != VK_RETURN && touche != VK_BACK && touche != VK_TAB &&
         touche != VK_ESCAPE)
       continue;
-    TMsg caractere{fenetre, alt ? WM_SYSCHAR : WM_CHAR, unite.unicode(), lparam, MaintenantTick(), {}};
+    TMsg caractere{fenetre, alt ? WM_SYSCHAR : WM_CHAR, unite.unicode(),
+                   lparam,  MaintenantTick(),           {}};
     if (Filtrer(caractere)) continue;
     ApercuTouche(controle, caractere);
     TraiterMessage(caractere);
@@ -277,10 +283,13 @@ void THoteFenetre::wheelEvent(QWheelEvent* AEvenement) {
   TWinControl& controle = CibleTouches(*this);
   const QPoint ecran = AEvenement->globalPosition().toPoint();
   const auto delta = static_cast<uint16_t>(static_cast<int16_t>(AEvenement->angleDelta().y()));
-  TMsg msg{controle.GetHandle(), WM_MOUSEWHEEL,
+  TMsg msg{controle.GetHandle(),
+           WM_MOUSEWHEEL,
            (static_cast<WPARAM>(delta) << 16) |
                DrapeauxSouris(AEvenement->buttons(), AEvenement->modifiers()),
-           MAKELPARAM(ecran.x(), ecran.y()), MaintenantTick(), {ecran.x(), ecran.y()}};
+           MAKELPARAM(ecran.x(), ecran.y()),
+           MaintenantTick(),
+           {ecran.x(), ecran.y()}};
   Distribuer(msg);
 }
 
@@ -290,7 +299,8 @@ void THoteFenetre::keyReleaseEvent(QKeyEvent* AEvenement) { Touche(*this, *AEven
 
 void THoteFenetre::leaveEvent(QEvent* AEvenement) {
   (void)AEvenement;
-  if (GControleSouris && (GControleSouris == &FControle || GControleSouris->GetParent() == &FControle)) {
+  if (GControleSouris &&
+      (GControleSouris == &FControle || GControleSouris->GetParent() == &FControle)) {
     ChangerControleSouris(nullptr);
     const QPoint ecran = QCursor::pos();
     IndicationsSurSouris(nullptr, {ecran.x(), ecran.y()});
@@ -314,7 +324,8 @@ UINT GetDoubleClickTime() { return kDelaiDoubleClic; }
 
 HWND SetCapture(HWND AFenetre) {
   const HWND ancienne = std::exchange(GCapture, AFenetre);
-  if (ancienne && ancienne != AFenetre) SendMessage(ancienne, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(AFenetre));
+  if (ancienne && ancienne != AFenetre)
+    SendMessage(ancienne, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(AFenetre));
   GControleCapture = nullptr;
   return ancienne;
 }
@@ -382,7 +393,8 @@ void OublierControleEntrees(TControl* AControle) {
 bool TControl::GetMouseCapture() const {
   if (GControleCapture) return GControleCapture == this;
   const auto* fenetre = dynamic_cast<const TWinControl*>(this);
-  return fenetre && fenetre->HandleAllocated() && GCapture == const_cast<TWinControl*>(fenetre)->GetHandle();
+  return fenetre && fenetre->HandleAllocated() &&
+         GCapture == const_cast<TWinControl*>(fenetre)->GetHandle();
 }
 
 void TControl::SetMouseCapture(bool AValeur) {

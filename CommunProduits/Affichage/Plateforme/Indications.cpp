@@ -85,7 +85,8 @@ class TGestionIndications {
       return;
     }
     if (AControle == FControle) return;
-    const bool enchainer = FFenetre && (FFenetre->GetVisible() || MaintenantTick() - FFin <= Pause(true));
+    const bool enchainer =
+        FFenetre && (FFenetre->GetVisible() || MaintenantTick() - FFin <= Pause(true));
     Masquer();
     FControle = AControle;
     FPause.SetActif(false);

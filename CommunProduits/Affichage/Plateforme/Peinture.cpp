@@ -24,14 +24,6 @@ std::vector<HWND> GAPeindre;
 std::mutex GVerrouSurfaces;
 std::map<HWND, std::weak_ptr<TSurfaceFenetre>> GSurfaces;  // guarded by GVerrouSurfaces
 
-QRect EnQRect(const TRect& ARect) {
-  return {ARect.Left, ARect.Top, ARect.Width(), ARect.Height()};
-}
-
-TRect EnTRect(const QRect& ARect) {
-  return Bounds(ARect.x(), ARect.y(), ARect.width(), ARect.height());
-}
-
 // A canvas on a window's pixels that holds them locked for its life.
 class TCanvasFenetre final : public TCanvas {
  public:
@@ -88,9 +80,9 @@ void Invalider(THoteFenetre& AHote, const QRegion& ARegion, bool AEffacer) {
 
 // ARect in client coordinates to the window's, the whole client area when null.
 QRegion RegionFenetre(THoteFenetre& AHote, const TRect* ARect) {
-  const QRect client = EnQRect(AHote.Controle().RectangleClientFenetre());
+  const QRect client = RectQt(AHote.Controle().RectangleClientFenetre());
   if (!ARect) return client;
-  return QRegion(EnQRect(*ARect).translated(client.topLeft())).intersected(client);
+  return QRegion(RectQt(*ARect).translated(client.topLeft())).intersected(client);
 }
 
 HDC CanvasFenetre(HWND AFenetre, bool AClient) {
@@ -120,7 +112,7 @@ void THoteFenetre::Redimensionner(int ALargeur, int AHauteur, const TRect& AClie
     QImage& image = FSurface->Surface.Image;
     if (image.width() != ALargeur || image.height() != AHauteur)
       image = QImage(std::max(ALargeur, 1), std::max(AHauteur, 1), QImage::Format_RGB32);
-    FSurface->Client = EnQRect(AClient);
+    FSurface->Client = RectQt(AClient);
   }
   Invalider(*this, QRegion(FSurface->Client), true);
   Cadre = true;
@@ -179,7 +171,7 @@ bool GetUpdateRect(HWND AFenetre, TRect* ARect, bool AEffacer) {
   if (!hote) return false;
   const TRect client = hote->Controle().RectangleClientFenetre();
   const QRect boite = hote->Invalide.boundingRect().translated(-client.Left, -client.Top);
-  if (ARect) *ARect = hote->Invalide.isEmpty() ? TRect() : EnTRect(boite);
+  if (ARect) *ARect = hote->Invalide.isEmpty() ? TRect() : RectCouche(boite);
   return !hote->Invalide.isEmpty();
 }
 

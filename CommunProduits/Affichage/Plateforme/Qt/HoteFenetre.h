@@ -18,8 +18,8 @@ class TWinControl;
 // the main thread holds it while it paints, resizes or copies to the screen.
 struct TSurfaceFenetre {
   std::recursive_mutex Verrou;
-  TSurface Surface;           // guarded by Verrou
-  QRect Client;               // guarded by Verrou: the client area in the window
+  TSurface Surface;  // guarded by Verrou
+  QRect Client;      // guarded by Verrou: the client area in the window
 };
 
 // The widget behind a windowed control: it shows the window's pixels, and what Qt asks of the
@@ -56,6 +56,14 @@ class THoteFenetre final : public QWidget {
   TWinControl& FControle;
   std::shared_ptr<TSurfaceFenetre> FSurface = std::make_shared<TSurfaceFenetre>();
 };
+
+// Rectangles between the layer and Qt.
+inline QRect RectQt(const TRect& ARect) {
+  return {ARect.Left, ARect.Top, ARect.Width(), ARect.Height()};
+}
+inline TRect RectCouche(const QRect& ARect) {
+  return Bounds(ARect.x(), ARect.y(), ARect.width(), ARect.height());
+}
 
 // The host's window is known to the painting from its creation to its end.
 void EnregistrerHote(HWND AFenetre, THoteFenetre* AHote);

@@ -104,7 +104,8 @@ TEST_F(PeintureTest, InvalidatingAnAreaErasesThenPaintsItAloneThenTheWindowlessC
     enfant->SetParent(controle);
   }
   Tourner();
-  EXPECT_EQ(FTraces, (Journal{"erase 0,0,100,80", "paint 0,0,100,80", "A 0,0,30,30", "B 0,0,30,30"}))
+  EXPECT_EQ(FTraces,
+            (Journal{"erase 0,0,100,80", "paint 0,0,100,80", "A 0,0,30,30", "B 0,0,30,30"}))
       << "the first painting covers the whole window";
 
   FTraces.clear();
@@ -114,15 +115,15 @@ TEST_F(PeintureTest, InvalidatingAnAreaErasesThenPaintsItAloneThenTheWindowlessC
   EXPECT_TRUE(GetUpdateRect(controle->GetHandle(), &attente, false));
   EXPECT_EQ(attente, zone);
   Tourner();
-  EXPECT_EQ(FTraces, (Journal{"erase 15,15,25,25", "paint 15,15,25,25", "A 15,15,25,25",
-                              "B 0,0,5,5"}));
+  EXPECT_EQ(FTraces,
+            (Journal{"erase 15,15,25,25", "paint 15,15,25,25", "A 15,15,25,25", "B 0,0,5,5"}));
   EXPECT_FALSE(GetUpdateRect(controle->GetHandle(), &attente, false));
 
   FTraces.clear();
   controle->GetControls(1)->SendToBack();
   controle->Update();
-  EXPECT_EQ(FTraces, (Journal{"erase 20,20,50,50", "paint 20,20,50,50", "B 0,0,30,30",
-                              "A 20,20,30,30"}))
+  EXPECT_EQ(FTraces,
+            (Journal{"erase 20,20,50,50", "paint 20,20,50,50", "B 0,0,30,30", "A 20,20,30,30"}))
       << "Update paints before returning; the child sent back is painted first";
 
   FTraces.clear();
@@ -305,8 +306,8 @@ TEST_F(PeintureTest, AZoneButtonInTheNonClientAreaIsPaintedThereAndTakesNonClien
   const struct {
     QPoint Point;
     LRESULT Zone;
-  } points[] = {{{110, 10}, HTBORDER}, {{0, 10}, HTBORDER}, {{50, 10}, HTCLIENT},
-                {{130, 10}, HTNOWHERE}};
+  } points[] = {
+      {{110, 10}, HTBORDER}, {{0, 10}, HTBORDER}, {{50, 10}, HTCLIENT}, {{130, 10}, HTNOWHERE}};
   for (const auto& point : points)
     EXPECT_EQ(edit->Perform(WM_NCHITTEST, 0,
                             MAKELPARAM(hote->mapToGlobal(point.Point).x(),
