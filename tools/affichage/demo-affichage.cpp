@@ -3,6 +3,9 @@
 //   --capture <folder>   grabs the form on the first screen ("demo-Ecran96.png") and, when there is
 //                        one, on the second after moving it there ("demo-Ecran144.png"), then
 //                        closes it
+//   --controles <folder> shows the page of painted controls; each click of "Cliquer" writes
+//                        "clic <n>" then the form to <folder>/demo-controles.png, and
+//                        "capture demo-controles.png"
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
 #include <cstdio>
 #include <string>
@@ -16,6 +19,7 @@
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+#include "tools/affichage/page-controles.h"
 
 namespace {
 
@@ -53,8 +57,7 @@ class TFicheDemo final : public TForm {
     const TRect ecran = RectangleEcran(AEcran);
     SetBounds(ecran.Left + 100, ecran.Top + 100, GetWidth(), GetHeight());
     Application()->ProcessMessages();
-    const bool ecrite =
-        EnregistrerCapturePng(*this, DepuisUtf8(DossierCaptures + "/" + AFichier));
+    const bool ecrite = EnregistrerCapturePng(*this, DepuisUtf8(DossierCaptures + "/" + AFichier));
     Ligne("capture " + AFichier + (ecrite ? " sur " : " impossible sur ") +
           EnUtf8(NomEcran(EcranDuControle(*this))));
   }
@@ -62,8 +65,10 @@ class TFicheDemo final : public TForm {
 
 class TApplicationDemo final : public TApplicationVeskVcl {
  public:
-  explicit TApplicationDemo(std::string ADossierCaptures)
-      : TApplicationVeskVcl(nullptr, nullptr, false), FDossierCaptures(std::move(ADossierCaptures)) {}
+  TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles)
+      : TApplicationVeskVcl(nullptr, nullptr, false),
+        FDossierCaptures(std::move(ADossierCaptures)),
+        FDossierControles(std::move(ADossierControles)) {}
 
  protected:
   void Initialiser() override {
@@ -82,6 +87,13 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     FFiche->SetClientWidth(640);
     FFiche->SetClientHeight(480);
     FFiche->DossierCaptures = FDossierCaptures;
+    if (!FDossierControles.empty())
+      CreerPageControles(*FFiche, [this](int ANombre) {
+        Ligne("clic " + std::to_string(ANombre));
+        const std::string fichier = FDossierControles + "/demo-controles.png";
+        if (EnregistrerCapturePng(*FFiche, DepuisUtf8(fichier)))
+          Ligne("capture demo-controles.png");
+      });
     PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
   }
   void SurQuitterBouclePrincipale() override { Ligne("quitter"); }
@@ -91,6 +103,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   void SurFermeture() { Ligne("étape d'arrêt de base"); }
 
   std::string FDossierCaptures;
+  std::string FDossierControles;
   TFicheDemo* FFiche = nullptr;
 };
 
@@ -100,16 +113,18 @@ int main(int argc, char** argv) {
   AppliquerPolitiqueMemoire();
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
-  std::string captures;
-  for (int i = 1; i + 1 < argc; ++i)
+  std::string captures, controles;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--capture") captures = argv[i + 1];
+    if (std::string(argv[i]) == "--controles") controles = argv[i + 1];
+  }
   std::unique_ptr<ISourcesBouclePrincipale> sources;
   if (const uint32_t code = CreerSourcesBouclePrincipale(sources)) {
     Ligne("sources : erreur " + std::to_string(code));
     return 1;
   }
   {
-    TApplicationDemo application(captures);
+    TApplicationDemo application(captures, controles);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

@@ -36,7 +36,7 @@ TApplicationProgramme::~TApplicationProgramme() {
 
 TApplication::TApplication(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {}
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication() { FinirIndications(); }
 
 void TApplication::SetTitle(StringView ATitle) {
   FTitle = String(ATitle);

@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "CommunProduits/Application/ApplicationBoiteAOutils.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 
@@ -48,6 +49,23 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
     FStyleSkin = std::move(AStyleSkin);
   }
 
+  // The hint manager (Indications.h): its settings, then what shows or hides the hint now.
+  bool ShowHint = true;
+  int32_t HintPause = 500;
+  int32_t HintShortPause = 50;
+  int32_t HintHidePause = 2500;
+  TColor HintColor = clInfoBk;
+  std::function<void(String& AHintStr, bool& ACanShow, THintInfo& AHintInfo)> OnShowHint;
+  void ActivateHint(TPoint ACursorPos);
+  void CancelHint();
+  void HideHint();
+  // The window of the hint shown or last shown; null when none.
+  THintWindow* FenetreIndication() const;
+
+  // Input filters (Entrees.h), run in installation order; the number removes one.
+  int32_t AjouterFiltreEntrees(TFiltreEntrees AFiltre);
+  void RetirerFiltreEntrees(int32_t ANumero);
+
   void Initialiser(TypeSurInactivite ASurInactivite, TypeSurMessage ASurMessage,
                    std::function<void()> ASurQuitter) override;
   void Finaliser() override;
@@ -59,6 +77,7 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   friend class TBouclePrincipaleQt;
 
   void ApresCreationFiche(TCustomForm& AFiche);
+  void FinirIndications();
   void SurInactivite(TObject* ASender, bool& ADone);
   void SurMessage(TMsg& AMessage, bool& AHandled);
 

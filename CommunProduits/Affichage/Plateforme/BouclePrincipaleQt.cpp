@@ -8,6 +8,7 @@
 #include <cassert>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Peinture.h"
 
 // Puts the sources' epoll descriptor in Qt's wait; when it fires, the sources are collected, which
 // empties the descriptor until a source is ready again.
@@ -67,8 +68,10 @@ bool TBouclePrincipaleQt::PasseQt(bool AAttendre) {
 
 bool TBouclePrincipaleQt::PrendreMessageSupplementaire() {
   if (TBouclePrincipaleFenetres::PrendreMessageSupplementaire()) return true;
-  // Inside a Qt event loop, Qt runs its own events.
-  return QThread::currentThread()->loopLevel() == 0 && PasseQt(false);
+  // Inside a Qt event loop, Qt runs its own events. Windows are painted after both, before the
+  // loop timers.
+  if (QThread::currentThread()->loopLevel() == 0 && PasseQt(false)) return true;
+  return PeindreFenetresInvalides();
 }
 
 void TBouclePrincipaleQt::Dormir(std::optional<int64_t> AEcheance) {

@@ -6,7 +6,8 @@ class TApplication;
 class TNotificateurSources;
 
 // The windows loop over Qt. A further message is one posted window message, else one non-blocking
-// pass of Qt's events (a message when it processed something). It sleeps in Qt's own wait, where
+// pass of Qt's events (a message when it processed something), else the painting of the windows
+// with a pending region. It sleeps in Qt's own wait, where
 // one socket notifier watches the sources' epoll descriptor, so that wake-ups, the deadline, stop
 // signals and watched descriptors end it; with sources that have no descriptor (the in-memory
 // twin), a non-blocking Qt pass then the sources' sleep. It never enters a Qt event loop.

@@ -1,54 +1,262 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "CommunProduits/Affichage/Noyau/Composants.h"
 #include "CommunProduits/Affichage/Noyau/Couleurs.h"
+#include "CommunProduits/Affichage/Noyau/EvenementNotify.h"
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
+#include "CommunProduits/Affichage/Plateforme/Canevas.h"
+#include "CommunProduits/Affichage/Plateforme/Curseurs.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Plateforme/Peinture.h"
 #include "CommunProduits/Base/Geometrie.h"
 
+class TControl;
 class TWinControl;
-class THoteFenetre;  // the Qt widget behind a windowed control, inside the layer
+class THoteFenetre;      // the Qt widget behind a windowed control, inside the layer
+struct TSurfaceFenetre;  // a window's pixels, inside the layer
 
-// The base of controls: bounds, caption, colour, visibility and the message procedure. What an
-// empty form needs; the control tree, painting and input come later.
+enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+using TAnchors = uint8_t;
+inline constexpr TAnchors akLeft = 1;
+inline constexpr TAnchors akTop = 2;
+inline constexpr TAnchors akRight = 4;
+inline constexpr TAnchors akBottom = 8;
+
+using TControlStyle = uint32_t;
+inline constexpr TControlStyle csAcceptsControls = 0x1;
+inline constexpr TControlStyle csCaptureMouse = 0x2;
+inline constexpr TControlStyle csClickEvents = 0x8;
+inline constexpr TControlStyle csOpaque = 0x20;
+inline constexpr TControlStyle csDoubleClicks = 0x40;
+inline constexpr TControlStyle csParentBackground = 0x100000;
+
+using TControlState = uint32_t;
+inline constexpr TControlState csLButtonDown = 0x1;
+inline constexpr TControlState csClicked = 0x2;
+inline constexpr TControlState csAlignmentNeeded = 0x10;
+inline constexpr TControlState csFocusing = 0x20;
+inline constexpr TControlState csCreating = 0x40;
+
+// The space kept around a control aligned with margins, or inside a parent (Padding).
+struct TMargins {
+  int32_t Left = 3;
+  int32_t Top = 3;
+  int32_t Right = 3;
+  int32_t Bottom = 3;
+};
+struct TPadding {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+};
+// 0: no bound.
+struct TSizeConstraints {
+  int32_t MinWidth = 0;
+  int32_t MinHeight = 0;
+  int32_t MaxWidth = 0;
+  int32_t MaxHeight = 0;
+};
+
+// Window styles, extended styles and class styles read when the window is made.
+inline constexpr uint32_t WS_POPUP = 0x80000000;
+inline constexpr uint32_t WS_CHILD = 0x40000000;
+inline constexpr uint32_t WS_VISIBLE = 0x10000000;
+inline constexpr uint32_t WS_CLIPCHILDREN = 0x02000000;
+inline constexpr uint32_t WS_BORDER = 0x00800000;
+inline constexpr uint32_t WS_TABSTOP = 0x00010000;
+inline constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080;
+inline constexpr uint32_t CS_DBLCLKS = 0x0008;
+inline constexpr uint32_t CS_SAVEBITS = 0x0800;
+inline constexpr uint32_t CS_DROPSHADOW = 0x00020000;
+
+struct TCreateParams {
+  String Caption;
+  uint32_t Style = 0;
+  uint32_t ExStyle = 0;
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  HWND WndParent = 0;
+  uint32_t ClassStyle = 0;
+  String WinClassName;
+};
+
+// The canvas of a control: during its painting the painting's device context, otherwise a window
+// canvas on its window (a windowless control: its parent's, clipped to its bounds), whose drawing
+// reaches the screen at the next turn of the loop. The window canvas is dropped when the control
+// moves or its window goes, and made again on the next use.
+class TControlCanvas final : public TCanvas {
+ public:
+  explicit TControlCanvas(TControl& AControle);
+  ~TControlCanvas() override;
+  // Inside the layer: the painting's context during a paint, nothing (null) after it.
+  void Attacher(HDC ADc);
+  // A window canvas when the canvas has no device; asks for the copy to the screen.
+  void Preparer();
+
+ private:
+  TControl& FControle;
+  std::shared_ptr<TSurfaceFenetre> FSurfaceFenetre;  // the window canvas's pixels
+};
+
+// The base of controls: bounds, parent, alignment, the properties their parents share with them,
+// and the message procedure.
 //
 // Thread: main thread.
 class TControl : public TComponent {
  public:
   KZ_CLASSE(TControl, TComponent)
   TControl(TCleComposant ACle, TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* GetParent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
 
   int32_t GetLeft() const { return FBounds.Left; }
   int32_t GetTop() const { return FBounds.Top; }
   int32_t GetWidth() const { return FBounds.Width(); }
   int32_t GetHeight() const { return FBounds.Height(); }
+  void SetLeft(int32_t ALeft) { SetBounds(ALeft, GetTop(), GetWidth(), GetHeight()); }
+  void SetTop(int32_t ATop) { SetBounds(GetLeft(), ATop, GetWidth(), GetHeight()); }
+  void SetWidth(int32_t AWidth) { SetBounds(GetLeft(), GetTop(), AWidth, GetHeight()); }
+  void SetHeight(int32_t AHeight) { SetBounds(GetLeft(), GetTop(), GetWidth(), AHeight); }
   TRect GetBoundsRect() const { return FBounds; }
+  void SetBoundsRect(const TRect& ARect) {
+    SetBounds(ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+  }
+  // Clamped by Constraints; realigns the parent when the control is aligned or anchored.
   virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
-  virtual int32_t GetClientWidth() const { return GetWidth(); }
-  virtual int32_t GetClientHeight() const { return GetHeight(); }
+  // The client rectangle from (0, 0).
+  virtual TRect GetClientRect() const;
+  int32_t GetClientWidth() const { return GetClientRect().Width(); }
+  int32_t GetClientHeight() const { return GetClientRect().Height(); }
   void SetClientWidth(int32_t AWidth);
   void SetClientHeight(int32_t AHeight);
+  // The client area's origin on the screen; ClientToScreen and ScreenToClient go through it.
+  virtual TPoint GetClientOrigin() const;
+  TPoint ClientToScreen(TPoint APoint) const;
+  TPoint ScreenToClient(TPoint APoint) const;
+
+  TAlign GetAlign() const { return FAlign; }
+  void SetAlign(TAlign AAlign);
+  TAnchors GetAnchors() const { return FAnchors; }
+  void SetAnchors(TAnchors AAnchors);
+  const TMargins& GetMargins() const { return FMargins; }
+  void SetMargins(const TMargins& AMargins);
+  bool GetAlignWithMargins() const { return FAlignWithMargins; }
+  void SetAlignWithMargins(bool AValeur);
+  const TSizeConstraints& GetConstraints() const { return FConstraints; }
+  void SetConstraints(const TSizeConstraints& AConstraints);
+
   const String& GetCaption() const { return FCaption; }
   virtual void SetCaption(StringView ACaption);
+  const String& GetText() const { return FCaption; }
+  void SetText(StringView AText) { SetCaption(AText); }
   TColor GetColor() const { return FColor; }
-  virtual void SetColor(TColor AColor);
+  void SetColor(TColor AColor);
+  bool GetParentColor() const { return FParentColor; }
+  void SetParentColor(bool AValeur);
+  TFont* GetFont() { return &FFont; }
+  void SetFont(const TFont& AFont) { FFont.Assign(AFont); }
+  bool GetParentFont() const { return FParentFont; }
+  void SetParentFont(bool AValeur);
+  bool GetParentBackground() const { return (ControlStyle & csParentBackground) != 0; }
+  void SetParentBackground(bool AValeur);
   bool GetVisible() const { return FVisible; }
-  virtual void SetVisible(bool AVisible);
+  void SetVisible(bool AVisible);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
+  // Visible with every parent up to a top-level window that is visible.
+  virtual bool Showing() const;
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool AEnabled);
+  TControlStyle ControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
+  TControlState ControlState = 0;
+
+  const String& GetHint() const { return FHint; }
+  void SetHint(StringView AHint) { FHint = String(AHint); }
+  bool GetShowHint() const { return FShowHint; }
+  void SetShowHint(bool AValeur);
+  bool GetParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool AValeur);
+  // Applies under the pointer unless WM_SETCURSOR is handled; a windowless child's crDefault
+  // shows its parent's.
+  TCursor Cursor = crDefault;
+  TComponent* PopupMenu = nullptr;
+
+  void BringToFront() { PlacerEnZ(true); }
+  void SendToBack() { PlacerEnZ(false); }
 
   // The message through the control's procedure, synchronously.
   LRESULT Perform(UINT AMessage, WPARAM AWParam = 0, LPARAM ALParam = 0);
 
+  virtual void Invalidate();
+  // Paints what is pending at once.
+  virtual void Update();
+  void Repaint();
+  // Nothing by default: the drag loop asks a control for its images.
+  virtual TComponent* GetDragImages() { return nullptr; }
+  virtual void Click();
+  // Captures the mouse for this control (a windowless one through its parent's window).
+  bool GetMouseCapture() const;
+  void SetMouseCapture(bool AValeur);
+
+  TNotifyEvent OnClick;
+
  protected:
+  friend class TWinControl;
   virtual void WndProc(TMessage& AMessage);
+  // The mouse messages' default: capture on a press with csCaptureMouse, Click on a release inside
+  // after a press with csClickEvents.
+  void MessageSouris(TMessage& AMessage);
+  // The default answers of the control's own messages.
+  void MessageParDefaut(TMessage& AMessage);
+  // The canvas of painting controls; null for the others.
+  virtual TControlCanvas* CanevasControle() { return nullptr; }
 
   TRect FBounds;
   String FCaption;
   TColor FColor = clBtnFace;
-  bool FVisible = false;
+  TFont FFont;
+  bool FVisible = true;
+  bool FEnabled = true;
+
+ private:
+  // The rectangle constrained, and the parent told when it must realign.
+  void AppliquerLimites(int32_t& AWidth, int32_t& AHeight) const;
+  void RetenirAncrage();
+  void AncrerDans(TSize ATailleParent);
+  void SurPoliceChangee();
+  void RealignerParent();
+  void SuivreParent(bool& ASuit, bool AValeur, UINT ANotification);
+  void PlacerEnZ(bool ADevant);
+
+  TWinControl* FParent = nullptr;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors = akLeft | akTop;
+  TMargins FMargins;
+  bool FAlignWithMargins = false;
+  TSizeConstraints FConstraints;
+  // The bounds and the parent's client size when they were last set by hand: anchors follow them.
+  TRect FBoundsAncrage;
+  TSize FTailleParentAncrage;
+  bool FParentColor = true;
+  bool FParentFont = true;
+  String FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  bool FPolicePropagee = false;
 };
 
-// A control with a window handle and a Qt widget behind it, made on first need.
+// A control with a window handle and a Qt widget behind it, made on first need. Children are held
+// in z-order (the first at the back); the windowless ones are painted by this control after its
+// own WM_PAINT.
 class TWinControl : public TControl {
  public:
   KZ_CLASSE(TWinControl, TControl)
@@ -57,22 +265,142 @@ class TWinControl : public TControl {
 
   HWND GetHandle();
   bool HandleAllocated() const { return FHandle != 0; }
+  void HandleNeeded() { GetHandle(); }
+  // Posted (CM_RECREATEWND): the window is made again from CreateParams at the next message.
+  void RecreateWnd();
 
+  int32_t GetControlCount() const { return static_cast<int32_t>(FControls.size()); }
+  TControl* GetControls(int32_t AIndex) const { return FControls.at(AIndex); }
+  bool ContainsControl(const TControl* AControl) const;
+  // The visible, enabled child under the client point, the front one first; null when none.
+  TControl* ControlAtPos(TPoint APoint, bool AAllowDisabled = false,
+                         bool AAllowWinControls = false);
+
+  const TPadding& GetPadding() const { return FPadding; }
+  void SetPadding(const TPadding& APadding);
+  int32_t GetBorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int32_t ABorderWidth);
+  TRect GetClientRect() const override;
+  TPoint GetClientOrigin() const override;
+  bool Showing() const override;
+  // The client rectangle inside the window (WM_NCCALCSIZE's answer).
+  TRect RectangleClientFenetre() const { return FClientFenetre; }
+
+  void DisableAlign();
+  void EnableAlign();
+  void Realign();
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
   void SetCaption(StringView ACaption) override;
-  void SetColor(TColor AColor) override;
-  void SetVisible(bool AVisible) override;
+
+  int32_t GetTabOrder() const;
+  void SetTabOrder(int32_t ATabOrder);
+  bool GetTabStop() const { return FTabStop; }
+  void SetTabStop(bool ATabStop);
+  // The windowed children in TabOrder.
+  const std::vector<TWinControl*>& TabList() const { return FTabList; }
+
+  // Visible and enabled up to the top-level window.
+  bool CanFocus() const;
+  bool Focused();
+  void SetFocus();
+  // The next (or previous) windowed descendant in tab order after ACurrent that can take the
+  // focus, with TabStop when ACheckTabStop; wraps around; null when none.
+  TWinControl* FindNextControl(TWinControl* ACurrent, bool AGoForward, bool ACheckTabStop);
+  void SelectNext(TWinControl* ACurrent, bool AGoForward, bool ACheckTabStop);
+
+  void Broadcast(TMessage& AMessage);
+  void NotifyControls(UINT AMessage);
+  void Invalidate() override;
+  void Update() override;
+  // The control and its children painted onto ACanvas with the window's corner at (AX, AY).
+  void PaintTo(TCanvas* ACanvas, int32_t AX, int32_t AY);
 
   // Inside the layer: the widget, made with the handle.
   THoteFenetre* Hote() const { return FHote; }
 
  protected:
-  virtual void CreateHandle();
-  virtual void DestroyHandle();
+  friend class TControl;
+  virtual void CreateParams(TCreateParams& AParams);
+  virtual void CreateWnd();
+  virtual void DestroyWnd();
+  void CreateHandle();
+  void DestroyHandle();
+  void WndProc(TMessage& AMessage) override;
+  // The client rectangle alignment shares out: less Padding.
+  virtual void AdjustClientRect(TRect& ARect);
+  virtual void AlignControls(TControl* AControl, TRect& ARect);
+  // Where an alCustom child goes; ARect is what is left to share.
+  virtual void CustomAlignPosition(TControl* AControl, int32_t& ALeft, int32_t& ATop,
+                                   int32_t& AWidth, int32_t& AHeight, TRect& ARect);
+  // The window's own painting, then its windowless children in z-order.
+  virtual void PaintWindow(HDC ADc);
+  void PaintControls(HDC ADc);
 
  private:
+  friend class THoteFenetre;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  void AlignerEnfants();
+  // Mouse messages to the windowless child under the pointer or holding the capture; true when
+  // one took it.
+  bool RouterSouris(TMessage& AMessage);
+  // CN_KEYDOWN: Tab, arrows, Enter and Escape go to the form unless the control wants them.
+  void TouchesDialogue(TMessage& AMessage);
+  void DescendantsTabulation(std::vector<TWinControl*>& AListe);
+  void PlacerHote();
+  void CalculerCadre();
+  void DessinerCadre(HDC ADc);
+  friend bool SetWindowPos(HWND, HWND, int32_t, int32_t, int32_t, int32_t, UINT);
+
+  std::vector<TControl*> FControls;  // not owned; z-order, back first
+  std::vector<TWinControl*> FTabList;
+  TPadding FPadding;
+  int32_t FBorderWidth = 0;
+  int32_t FAlignLevel = 0;
+  bool FTabStop = false;
+  uint32_t FStyleFenetre = 0;
+  uint32_t FStyleClasse = 0;
+
+ public:
+  // Inside the layer: the class style the window was made with.
+  uint32_t StyleClasse() const { return FStyleClasse; }
+
+ private:
+  TRect FClientFenetre;
   HWND FHandle = 0;
   THoteFenetre* FHote = nullptr;  // owned; deleted with the handle
+};
+
+// A windowless control, painted and fed by its parent.
+class TGraphicControl : public TControl {
+ public:
+  KZ_CLASSE(TGraphicControl, TControl)
+  TGraphicControl(TCleComposant ACle, TComponent* AOwner);
+  TCanvas* GetCanvas();
+
+ protected:
+  void WndProc(TMessage& AMessage) override;
+  virtual void Paint() {}
+  TControlCanvas* CanevasControle() override { return &FCanvas; }
+
+ private:
+  TControlCanvas FCanvas{*this};
+};
+
+// A windowed control that paints itself in Paint.
+class TCustomControl : public TWinControl {
+ public:
+  KZ_CLASSE(TCustomControl, TWinControl)
+  using TWinControl::TWinControl;
+  TCanvas* GetCanvas();
+
+ protected:
+  void PaintWindow(HDC ADc) override;
+  virtual void Paint() {}
+  TControlCanvas* CanevasControle() override { return &FCanvas; }
+
+ private:
+  TControlCanvas FCanvas{*this};
 };
 
 class TScrollingWinControl : public TWinControl {
@@ -81,8 +409,10 @@ class TScrollingWinControl : public TWinControl {
   using TWinControl::TWinControl;
 };
 
-// Saves what the control shows as a PNG file; false when it cannot be written.
+// Saves the control painted afresh through PaintTo as a PNG file; false when it cannot be written.
 bool EnregistrerCapturePng(TWinControl& AControle, StringView AChemin);
+// Saves the window's pixels as they stand, what was drawn outside painting included.
+bool EnregistrerFenetrePng(TWinControl& AControle, StringView AChemin);
 
 // The screens, the one at the desktop's origin first: their count, rectangles in desktop pixels and
 // names (empty for an index out of range).
@@ -91,3 +421,24 @@ TRect RectangleEcran(int32_t AIndex);
 String NomEcran(int32_t AIndex);
 // The index of the screen the platform shows the control's window on; -1 when unknown.
 int32_t EcranDuControle(TWinControl& AControle);
+
+// The control whose window is AFenetre; null when none.
+TWinControl* FindControl(HWND AFenetre);
+
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+// Moves and sizes the control's window (the z-order apart); SWP_FRAMECHANGED asks WM_NCCALCSIZE
+// again and repaints the frame; SWP_SHOWWINDOW shows it without activating it when SWP_NOACTIVATE.
+bool SetWindowPos(HWND AFenetre, HWND AApres, int32_t AX, int32_t AY, int32_t ALargeur,
+                  int32_t AHauteur, UINT AFlags);
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr int SW_SHOW = 5;
+// SW_SHOWNOACTIVATE shows the window without taking the focus from the active one.
+bool ShowWindow(HWND AFenetre, int ACommande);

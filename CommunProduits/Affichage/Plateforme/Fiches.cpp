@@ -3,7 +3,9 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 
 TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner)
-    : TScrollingWinControl(ACle, AOwner) {}
+    : TScrollingWinControl(ACle, AOwner) {
+  FVisible = false;
+}
 
 void TCustomForm::AfterConstruction() { DoCreate(); }
 

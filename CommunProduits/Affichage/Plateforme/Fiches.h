@@ -16,6 +16,8 @@ class TCustomForm : public TScrollingWinControl {
   void Close();
   void Release();
 
+  // The form sees the keys of its controls before them.
+  bool KeyPreview = false;
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
 

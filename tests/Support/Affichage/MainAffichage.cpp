@@ -20,8 +20,11 @@
 
 namespace {
 
-// Warnings that say nothing about the program, each with its reason; none so far.
-const std::vector<std::string> kAvertissementsAdmis = {};
+// Warnings that say nothing about the program, each with its reason.
+const std::vector<std::string> kAvertissementsAdmis = {
+    // The offscreen platform stacks no windows; tool-tip windows (hints) raise themselves.
+    "This plugin does not support raise()",
+};
 
 void SurMessageQt(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {
   const std::string texte = AMessage.toStdString();

@@ -39,7 +39,8 @@ class TFicheEchec final : public TForm {
   }
 };
 
-// Journals the messages its window procedure receives.
+// Journals the messages its window procedure receives, apart from the frame's calculation and the
+// control's own notifications (CM_), which its creation and showing send.
 class TFicheJournal final : public TForm {
  public:
   KZ_CLASSE(TFicheJournal, TForm)
@@ -49,7 +50,8 @@ class TFicheJournal final : public TForm {
 
  protected:
   void WndProc(TMessage& AMessage) override {
-    Messages.push_back(std::to_string(AMessage.Msg));
+    if (AMessage.Msg != WM_NCCALCSIZE && AMessage.Msg < CM_BASE)
+      Messages.push_back(std::to_string(AMessage.Msg));
     TForm::WndProc(AMessage);
   }
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "CommunProduits/Affichage/Noyau/Ressources.h"
+#include "CommunProduits/Base/String.h"
+
+// Cursors by the platform's numbers; the standard ones are the toolkit's shapes, the others come
+// from the resource table's CURSEUR entries (a PNG and its hot spot). Thread: main thread.
+
+using TCursor = int16_t;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crNone = -1;
+inline constexpr TCursor crArrow = -2;
+inline constexpr TCursor crCross = -3;
+inline constexpr TCursor crIBeam = -4;
+inline constexpr TCursor crSizeNESW = -6;
+inline constexpr TCursor crSizeNS = -7;
+inline constexpr TCursor crSizeNWSE = -8;
+inline constexpr TCursor crSizeWE = -9;
+inline constexpr TCursor crUpArrow = -10;
+inline constexpr TCursor crHourGlass = -11;
+inline constexpr TCursor crDrag = -12;
+inline constexpr TCursor crNoDrop = -13;
+inline constexpr TCursor crHSplit = -14;
+inline constexpr TCursor crVSplit = -15;
+inline constexpr TCursor crMultiDrag = -16;
+inline constexpr TCursor crSQLWait = -17;
+inline constexpr TCursor crNo = -18;
+inline constexpr TCursor crAppStart = -19;
+inline constexpr TCursor crHelp = -20;
+inline constexpr TCursor crHandPoint = -21;
+inline constexpr TCursor crSizeAll = -22;
+
+struct TCurseurQt;  // the toolkit's cursor, inside the layer
+using HCURSOR = TCurseurQt*;
+
+// The CURSEUR resource ANom as a cursor, owned by the caller until given to the screen; null when
+// there is none or its image cannot be read.
+HCURSOR LoadCursor(HINSTANCE AInstance, StringView ANom);
+
+// The screen's cursors: Cursor, when not crDefault, overrides every control's; Cursors holds the
+// program's own by number (it owns them).
+class TScreen {
+ public:
+  TScreen();
+  ~TScreen();
+  TScreen(const TScreen&) = delete;
+  TScreen& operator=(const TScreen&) = delete;
+
+  TCursor GetCursor() const { return FCursor; }
+  void SetCursor(TCursor ACursor);
+  // Null for a number without one.
+  HCURSOR GetCursors(TCursor ANumero) const;
+  void SetCursors(TCursor ANumero, HCURSOR ACurseur);
+
+ private:
+  TCursor FCursor = crDefault;
+  std::map<TCursor, HCURSOR> FCursors;  // owned
+};
+
+TScreen* Screen();

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Clicks "Cliquer" in the GUI demo as a person would: the demo on Qt's X11 platform under Xvfb with
+# openbox, found by its title, clicked by xdotool. Checks that the demo printed "clic 1" and that its
+# own capture shows the button down; keeps the root screenshot (xvfb-ecran.png) and the demo's
+# capture in the capture folder.
+#
+#   scenario-cliquer.sh <demo-affichage> <capture folder> [lsan suppressions]
+set -euo pipefail
+
+if [ "${1:-}" = "--dans-xvfb" ]; then
+  shift
+  demo=$1 dossier=$2
+  ici=$(cd "$(dirname "$0")" && pwd)
+  sortie="$dossier/demo-sortie.txt"
+  openbox --config-file "$ici/openbox-rc.xml" >"$dossier/openbox.txt" 2>&1 &
+  openbox_pid=$!
+  "$demo" --controles "$dossier" >"$sortie" 2>"$dossier/demo-erreurs.txt" &
+  demo_pid=$!
+  arreter() {
+    kill -TERM "$demo_pid" 2>/dev/null || true
+    wait "$demo_pid" 2>/dev/null || true
+    kill "$openbox_pid" 2>/dev/null || true
+    wait "$openbox_pid" 2>/dev/null || true
+  }
+  trap arreter EXIT
+  attendre_ligne() {
+    for _ in $(seq 1 100); do
+      grep -qx "$1" "$sortie" && return 0
+      sleep 0.1
+    done
+    echo "« $1 » absent de la sortie du démo :" >&2
+    cat "$sortie" "$dossier/demo-erreurs.txt" >&2
+    return 1
+  }
+  attendre_ligne pret
+  fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1)
+  # The window manager frames and places the window: the click is relative to its client area.
+  xdotool mousemove --window "$fenetre" 80 36 click 1
+  attendre_ligne "clic 1"
+  attendre_ligne "capture demo-controles.png"
+  import -window root "$dossier/xvfb-ecran.png"
+  # The face of the button, down: 0x00C08040 as RGB.
+  face=$(convert "$dossier/demo-controles.png" -format '%[hex:p{30,44}]' info:)
+  case "$face" in
+    4080C0*) ;;
+    *) echo "face du bouton : $face, attendu 4080C0" >&2; exit 1 ;;
+  esac
+  # SIGTERM ends the demo as a close does: status 0, nothing leaked.
+  kill -TERM "$demo_pid"
+  statut=0
+  wait "$demo_pid" || statut=$?
+  if [ "$statut" -ne 0 ]; then
+    echo "le démo finit avec le statut $statut :" >&2
+    cat "$dossier/demo-erreurs.txt" >&2
+    exit 1
+  fi
+  echo "clic 1, bouton enfoncé"
+  exit 0
+fi
+
+demo=$(realpath "$1")
+dossier=$2
+mkdir -p "$dossier"
+dossier=$(realpath "$dossier")
+rm -f "$dossier"/demo-controles.png "$dossier"/xvfb-ecran.png
+if [ -n "${3:-}" ]; then export LSAN_OPTIONS="suppressions=$3"; fi
+unset QT_QPA_PLATFORM
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" --dans-xvfb "$demo" "$dossier"

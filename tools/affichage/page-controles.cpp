@@ -1,0 +1,137 @@
+#include "tools/affichage/page-controles.h"
+
+#include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+
+namespace {
+
+// The face of the button once it is down.
+constexpr TColor kCouleurEnfonce = 0x00C08040;
+
+void TexteCentre(TCanvas& ACanvas, StringView ATexte, TRect ARect) {
+  ACanvas.GetBrush()->SetStyle(bsClear);
+  DrawTextW(ACanvas.GetHandle(), ATexte, ARect,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  ACanvas.GetBrush()->SetStyle(bsSolid);
+}
+
+class TBoutonBascule final : public TCustomControl {
+ public:
+  KZ_CLASSE(TBoutonBascule, TCustomControl)
+  using TCustomControl::TCustomControl;
+
+  std::function<void(int)> SurClic;
+
+  void Click() override {
+    FEnfonce = true;
+    ++FClics;
+    Invalidate();
+    if (SurClic) SurClic(FClics);
+  }
+
+ protected:
+  void Paint() override {
+    TCanvas& canvas = *GetCanvas();
+    const TRect client = GetClientRect();
+    canvas.GetBrush()->SetColor(FEnfonce ? kCouleurEnfonce : clBtnFace);
+    canvas.FillRect(client);
+    canvas.GetBrush()->SetColor(FEnfonce ? clBtnShadow : clBtnHighlight);
+    canvas.FrameRect(client);
+    canvas.GetFont()->SetColor(FEnfonce ? clWhite : clBtnText);
+    TexteCentre(canvas, GetCaption(), client);
+  }
+
+ private:
+  bool FEnfonce = false;
+  int FClics = 0;
+};
+
+class TEditZone final : public TCustomControl {
+ public:
+  KZ_CLASSE(TEditZone, TCustomControl)
+  using TCustomControl::TCustomControl;
+
+ protected:
+  static constexpr int32_t kZone = 18;
+
+  void CreateParams(TCreateParams& AParams) override {
+    TCustomControl::CreateParams(AParams);
+    AParams.Style |= WS_BORDER;
+  }
+  void WndProc(TMessage& AMessage) override {
+    TCustomControl::WndProc(AMessage);
+    if (AMessage.Msg == WM_NCCALCSIZE) reinterpret_cast<TRect*>(AMessage.LParam)->Right -= kZone;
+    if (AMessage.Msg != WM_NCPAINT) return;
+    TCanvas& dc = *reinterpret_cast<HDC>(AMessage.WParam);
+    const TRect zone{GetWidth() - 1 - kZone, 1, GetWidth() - 1, GetHeight() - 1};
+    dc.GetBrush()->SetColor(clBtnFace);
+    dc.FillRect(zone);
+    dc.GetFont()->SetColor(clBtnText);
+    TexteCentre(dc, u"…", zone);
+  }
+  void Paint() override {
+    GetCanvas()->GetBrush()->SetColor(clWindow);
+    GetCanvas()->FillRect(GetClientRect());
+    GetCanvas()->GetFont()->SetColor(clWindowText);
+    GetCanvas()->TextOut(3, 3, GetCaption());
+  }
+};
+
+class TEtiquette final : public TGraphicControl {
+ public:
+  KZ_CLASSE(TEtiquette, TGraphicControl)
+  using TGraphicControl::TGraphicControl;
+
+ protected:
+  void Paint() override {
+    GetCanvas()->GetFont()->SetColor(clWindowText);
+    GetCanvas()->GetBrush()->SetStyle(bsClear);
+    GetCanvas()->TextOut(0, 0, GetCaption());
+  }
+};
+
+// Its hover band is drawn through its canvas outside painting; leaving repaints it away.
+class TSurvol final : public TCustomControl {
+ public:
+  KZ_CLASSE(TSurvol, TCustomControl)
+  using TCustomControl::TCustomControl;
+
+ protected:
+  void WndProc(TMessage& AMessage) override {
+    TCustomControl::WndProc(AMessage);
+    if (AMessage.Msg == CM_MOUSEENTER) {
+      TCanvas* canvas = GetCanvas();
+      canvas->GetBrush()->SetColor(clHighlight);
+      canvas->FillRect(Bounds(0, GetClientHeight() - 4, GetClientWidth(), 4));
+    } else if (AMessage.Msg == CM_MOUSELEAVE) {
+      Invalidate();
+    }
+  }
+  void Paint() override {
+    GetCanvas()->GetBrush()->SetColor(clWindow);
+    GetCanvas()->FillRect(GetClientRect());
+    GetCanvas()->GetFont()->SetColor(clWindowText);
+    TexteCentre(*GetCanvas(), GetCaption(), GetClientRect());
+  }
+};
+
+template <class T>
+T* Placer(TWinControl& AParent, StringView ACaption, TRect ABounds) {
+  T* controle = CreerComposant<T>(&AParent);
+  controle->SetCaption(ACaption);
+  controle->SetBoundsRect(ABounds);
+  controle->SetParent(&AParent);
+  return controle;
+}
+
+}  // namespace
+
+void CreerPageControles(TWinControl& AParent, std::function<void(int ANombre)> ASurClic) {
+  auto* bouton = Placer<TBoutonBascule>(AParent, u"Cliquer", Bounds(20, 20, 120, 32));
+  bouton->SurClic = std::move(ASurClic);
+  Placer<TEditZone>(AParent, u"Saisie", Bounds(20, 70, 200, 24));
+  auto* etiquette =
+      Placer<TEtiquette>(AParent, u"Survoler pour l'info-bulle", Bounds(20, 110, 200, 18));
+  etiquette->SetHint(u"Une info-bulle");
+  etiquette->SetShowHint(true);
+  Placer<TSurvol>(AParent, u"Survol", Bounds(20, 140, 200, 40));
+}
