@@ -19,10 +19,11 @@ namespace {
 
 using Tab = std::vector<String>;
 
-class TSourceProxyEssai final : public TImplemente<TObjetInterfacable, ISourceProxyParDefaut> {
+// The default proxy as the test sets it, refusing writes on demand.
+class TSourceProxyRefusable final : public TImplemente<TObjetInterfacable, ISourceProxyParDefaut> {
  public:
-  KZ_CLASSE(TSourceProxyEssai, TObjetInterfacable)
-  TSourceProxyEssai() : TImplemente(true) {}
+  KZ_CLASSE(TSourceProxyRefusable, TObjetInterfacable)
+  TSourceProxyRefusable() : TImplemente(true) {}
 
   TypeInfoProxyHttp Lire() override { return Info; }
   void Ecrire(const TypeInfoProxyHttp& AInfo) override {
@@ -72,7 +73,7 @@ class ThreadConfigClientsHttp : public ::testing::Test {
     static int numero = 0;
     FDossier = RacineTests() / ("commun-" + std::to_string(++numero));
     std::filesystem::create_directories(FDossier);
-    FSource = CreerReference<TSourceProxyEssai>();
+    FSource = CreerReference<TSourceProxyRefusable>();
   }
 
   TThreadPtr Demarrer() {
@@ -93,7 +94,7 @@ class ThreadConfigClientsHttp : public ::testing::Test {
   }
 
   std::filesystem::path FDossier;
-  IPtr<TSourceProxyEssai> FSource;
+  IPtr<TSourceProxyRefusable> FSource;
 };
 
 TEST_F(ThreadConfigClientsHttp, ChangementsGardesParRevision) {
