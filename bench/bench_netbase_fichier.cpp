@@ -91,6 +91,8 @@ class TInfosBanc : public TImplemente<TObjetInterfacable, IInfosNetBase> {
   }
   void EcrireParametres(IBinaryFormatter&) override {}
   void LireParametres(IBinaryFormatter&) override {}
+  void FinLectureParametres() override {}
+  void TenirFormateurLecture(TNetFormatter*) override {}
 };
 
 // One database with its table and its persisted form.

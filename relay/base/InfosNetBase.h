@@ -8,6 +8,7 @@
 #include "relay/base/SecretChiffrement.h"
 
 class IBinaryFormatter;
+class TNetFormatter;
 
 // The application kinds a file names, by ordinal: the kinds' enumeration lives above this
 // library.
@@ -72,4 +73,9 @@ class IInfosNetBase : public IInterface {
   // The PARAM section's payload.
   virtual void EcrireParametres(IBinaryFormatter& AFormateur) = 0;
   virtual void LireParametres(IBinaryFormatter& AFormateur) = 0;
+
+  // A file's header and parameters are read: the database tells its subscribers.
+  virtual void FinLectureParametres() = 0;
+  // The formatter reading the database's file, null once the read ends.
+  virtual void TenirFormateurLecture(TNetFormatter* AFormateur) = 0;
 };

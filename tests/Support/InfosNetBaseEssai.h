@@ -55,6 +55,8 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   IPtr<IGestionSecretChiffrementSymetrique> Gestion;
   std::vector<IPtr<TNetDonneeEssai>> Donnees;
   TBytes Parametres;
+  int32_t FinsLectureParametres = 0;
+  std::vector<bool> FormateursTenus;  // one per hold: true for a formatter, false for its release
 
   TypeVersion GetVersion() override { return Version; }
   void AffecterVersion(const TypeVersion& AVersion) override { Version = AVersion; }
@@ -88,5 +90,9 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   }
   void LireParametres(IBinaryFormatter& AFormateur) override {
     AFormateur.LireTampon(Parametres.data(), Parametres.size());
+  }
+  void FinLectureParametres() override { ++FinsLectureParametres; }
+  void TenirFormateurLecture(TNetFormatter* AFormateur) override {
+    FormateursTenus.push_back(AFormateur != nullptr);
   }
 };

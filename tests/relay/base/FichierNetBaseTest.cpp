@@ -1,0 +1,328 @@
+#include "relay/base/FichierNetBase.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
+#include "CommunProduits/Plateforme/RemplacementFichier.h"
+#include "tests/Support/BaseFichierEssai.h"
+#include "tests/Support/Support.h"
+#include "tests/relay/base/DossierFichiersEssai.h"
+
+namespace {
+
+using enum TypeModeOuvertureFichier;
+
+// The messages of a result, its own first, then its descendants depth first.
+std::vector<String> Messages(IResultat* AResultat) {
+  std::vector<String> messages;
+  if (!AResultat) return messages;
+  messages.push_back(AResultat->GetMessage());
+  for (const IPtr<IResultat>& sous : AResultat->GetTousLesSousResultats())
+    messages.push_back(sous->GetMessage());
+  return messages;
+}
+
+TypeCommandeSerialisee Commande(const std::string& AOctets, bool AFichier) {
+  TypeCommandeSerialisee commande{TBytes(AOctets.begin(), AOctets.end()), {}};
+  if (AFichier) commande.Actions.Inclure(TypeActionCommandeSerialisee::ACS_EcritureDansFichier);
+  return commande;
+}
+
+// Fails the first AEchecs writes of replacements, counting them all.
+class TEcrituresEnEchec final : public IAppelsRemplacementFichier {
+ public:
+  explicit TEcrituresEnEchec(int AEchecs) : FEchecs(AEchecs) {}
+  ssize_t Ecrire(int ADescripteur, const void* ATampon, size_t ATaille) override {
+    if (++Ecritures <= FEchecs) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return write(ADescripteur, ATampon, ATaille);
+  }
+  int Synchroniser(int ADescripteur) override { return fsync(ADescripteur); }
+  int Renommer(const char* AAncien, const char* ANouveau) override {
+    return rename(AAncien, ANouveau);
+  }
+  int Ecritures = 0;
+
+ private:
+  int FEchecs;
+};
+
+class FichierNetBase : public TEssaiDossierFichiers {
+ protected:
+  // Saves a database whose table holds AContenu as "base".
+  void Sauver(const std::string& AContenu) {
+    TBaseFichierEssai base(Chemin("base"), TBytes(AContenu.begin(), AContenu.end()));
+    base.Fichier.Creer(GOF_LectureEcriture);
+    EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false), nullptr);
+  }
+  // The table that "base" holds, read back.
+  std::string Relire() {
+    TBaseFichierEssai base(Chemin("base"), {}, true);
+    EXPECT_EQ(base.Fichier.Ouvrir(GOF_LectureSeule, false), nullptr);
+    EXPECT_EQ(base.Fichier.Lire(0), nullptr);
+    return std::string(base.Table().begin(), base.Table().end());
+  }
+};
+
+TEST_F(FichierNetBase, TheNameTakesTheFilesExtensionOrGivesItItsOwn) {
+  struct TCas {
+    String Nom;
+    bool Adopter;
+    String NomAttendu;
+    String ExtensionAttendue;
+  } cas[] = {
+      {u"/x/base.dat", true, u"/x/base.dat", u".dat"},
+      {u"/x/base.dat", false, u"/x/base.profils", u".profils"},
+      {u"/x.y/base", true, u"/x.y/base.profils", u".profils"},
+      {u"", true, u"/avant.profils", u".profils"},
+  };
+  for (const TCas& c : cas) {
+    TBaseFichierEssai base(u"", {});
+    base.Fichier.SetExtension(u".profils");
+    base.Fichier.SetNomFichier(u"/avant.txt", false);
+    EXPECT_EQ(base.Fichier.SetNomFichier(c.Nom, c.Adopter), nullptr);
+    EXPECT_EQ(base.Fichier.GetNomFichier(), c.NomAttendu) << EnUtf8(c.Nom);
+    EXPECT_EQ(base.Fichier.GetExtension(), c.ExtensionAttendue) << EnUtf8(c.Nom);
+  }
+}
+
+TEST_F(FichierNetBase, ASavedDatabaseReadsBackAndTheReadTellsItsDatabase) {
+  Sauver("AAAA");
+  TBaseFichierEssai base(Chemin("base"), {}, true);
+  ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureSeule, false), nullptr);
+  EXPECT_EQ(base.Fichier.Lire(0), nullptr);
+  EXPECT_EQ(base.Table(), (TBytes{'A', 'A', 'A', 'A'}));
+  EXPECT_EQ(base.Infos->FinsLectureParametres, 1);
+  EXPECT_EQ(base.Infos->FormateursTenus, (std::vector<bool>{true, false}));
+  EXPECT_EQ(base.Fichier.GetTaille(), std::filesystem::file_size(FDossier / "base"));
+  EXPECT_EQ(Noms(), (std::set<std::string>{"base", "base.lock-r", "base.lock-w"}));
+}
+
+TEST_F(FichierNetBase, OpeningAMissingOrHeldFileGivesItsResult) {
+  TBaseFichierEssai base(Chemin("base"), {});
+  EXPECT_EQ(Messages(base.Fichier.Ouvrir(GOF_LectureSeule, false).get()),
+            (std::vector<String>{Format(kMessageFichierInexistant, {Chemin("base")})}));
+  EXPECT_FALSE(base.Fichier.GetFichierReseau());
+  Sauver("AAAA");
+  TFichierReseau detenteur(Chemin("base"), GOF_LectureEcritureExclusive, false, false, false);
+  EXPECT_EQ(Messages(base.Fichier.Ouvrir(GOF_LectureSeule, false).get()),
+            (std::vector<String>{Format(kMessageOuvertureFichier, {Chemin("base")})}));
+}
+
+TEST_F(FichierNetBase, AnUnknownOrDamagedFileRaisesItsReadError) {
+  Ecrire("base", "ZZ pas une base");
+  {
+    TBaseFichierEssai base(Chemin("base"), {}, true);
+    ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureSeule, false), nullptr);
+    EXPECT_RAISES_MESSAGE(base.Fichier.Lire(0), EExceptionFormatFichierInconnu,
+                          kMessageFormatInconnu);
+  }
+
+  Sauver("AAAA");
+  std::filesystem::resize_file(FDossier / "base",
+                               std::filesystem::file_size(FDossier / "base") - 2);
+  TBaseFichierEssai coupee(Chemin("base"), {}, true);
+  ASSERT_EQ(coupee.Fichier.Ouvrir(GOF_LectureSeule, false), nullptr);
+  try {
+    coupee.Fichier.Lire(0);
+    ADD_FAILURE();
+  } catch (EExceptionLectureFichier& e) {
+    EXPECT_EQ(e.GetResultat()->GetMessage(),
+              Format(u"TNetFichier.Lire : Erreur de lecture %s", {Chemin("base")}));
+  }
+  EXPECT_EQ(coupee.Infos->FormateursTenus, (std::vector<bool>{true, false}));
+}
+
+TEST_F(FichierNetBase, AFailedDiskWriteIsTriedExactlyOnceMoreWithTheRetryFlag) {
+  for (int echecs : {1, 2}) {
+    for (bool reessayer : {true, false}) {
+      SCOPED_TRACE(echecs * 10 + reessayer);
+      Sauver("AAAA");
+      TBaseFichierEssai base(Chemin("base"), {'B', 'B', 'B', 'B'});
+      ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureEcriture, false), nullptr);
+      TEcrituresEnEchec pannes(echecs);
+      IAppelsRemplacementFichier* precedents = DefinirAppelsRemplacementFichier(&pannes);
+      const bool reussit = echecs == 1 && reessayer;
+      if (reussit) {
+        EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, reessayer), nullptr);
+      } else {
+        try {
+          base.Fichier.Ecrire(nullptr, 0, 0, false, reessayer);
+          ADD_FAILURE();
+        } catch (EExceptionEcritureFichierPhysique& e) {
+          EXPECT_EQ(Messages(e.GetResultat().get()),
+                    (std::vector<String>{
+                        Format(u"TNetFichier.Ecrire : Erreur sur écriture %s", {Chemin("base")}),
+                        kMessageTailleEcrite}));
+        }
+      }
+      DefinirAppelsRemplacementFichier(precedents);
+      EXPECT_EQ(pannes.Ecritures, reessayer ? 2 : 1);
+      EXPECT_EQ(Relire(), reussit ? "BBBB" : "AAAA");
+      EXPECT_EQ(Noms(), (std::set<std::string>{"base", "base.lock-r", "base.lock-w"}));
+    }
+  }
+}
+
+TEST_F(FichierNetBase, AFileOpenToReadIsNeverWritten) {
+  Sauver("AAAA");
+  const std::string avant = Lire("base");
+  TBaseFichierEssai base(Chemin("base"), {'B', 'B', 'B', 'B'});
+  ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureSeule, false), nullptr);
+  const String refus = MessageErreurSysteme(CodesErreur::AccesRefuse);
+  try {
+    base.Fichier.Ecrire(nullptr, 0, 0, false, true);
+    ADD_FAILURE();
+  } catch (EExceptionEcritureFichier& e) {
+    EXPECT_EQ(Messages(e.GetResultat().get()).back(), refus);
+  }
+  const TypeCommandeSerialisee commande = Commande("CMD", true);
+  EXPECT_RAISES_MESSAGE(base.Fichier.EcrireCommandes(std::span(&commande, 1)),
+                        EExceptionEcritureFichier, refus);
+  EXPECT_EQ(Lire("base"), avant);
+}
+
+TEST_F(FichierNetBase, CommandsForTheFileAreAppendedInOrderAndTheFlagFollowsTheFlush) {
+  Sauver("AAAA");
+  const std::string avant = Lire("base");
+  TBaseFichierEssai base(Chemin("base"), {});
+  const TypeCommandeSerialisee aucune[] = {Commande("X", false)};
+  EXPECT_RAISES_MESSAGE(
+      base.Fichier.EcrireCommandes(aucune), EExceptionEcritureFichier,
+      Format(u"TNetFichier.EcrireCommandes : Erreur sur écriture commandes %s", {Chemin("base")}));
+  ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureEcriture, false), nullptr);
+  EXPECT_EQ(base.Fichier.EcrireCommandes(aucune), nullptr);
+  EXPECT_EQ(Lire("base"), avant);
+  EXPECT_TRUE(base.Fichier.CommandesEcrites());
+  base.Fichier.ViderTampons();
+  EXPECT_FALSE(base.Fichier.CommandesEcrites());
+  const TypeCommandeSerialisee commandes[] = {Commande("UN", true), Commande("X", false),
+                                              Commande("DEUX", true)};
+  EXPECT_EQ(base.Fichier.EcrireCommandes(commandes), nullptr);
+  EXPECT_EQ(Lire("base"), avant + "UNDEUX");
+  EXPECT_TRUE(base.Fichier.FichierOuvertValide());
+
+  base.Fichier.SetFichierReseau(
+      std::make_unique<TFichierReseau>(std::make_unique<TFluxMemoire>(TBytes{'A'})));
+  EXPECT_EQ(base.Fichier.EcrireCommandes(commandes), nullptr);
+  EXPECT_EQ(base.Fichier.GetFichierReseau()->Contenu(), (TBytes{'A', 'U', 'N', 'D', 'E', 'U', 'X'}))
+      << "a stream takes the commands at its end";
+}
+
+TEST_F(FichierNetBase, AFileGoneFromItsPathIsReopenedOnlyWhenAsked) {
+  Sauver("AAAA");
+  TBaseFichierEssai base(Chemin("base"), {'B', 'B', 'B', 'B'});
+  ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureEcriture, false), nullptr);
+  std::filesystem::rename(FDossier / "base", FDossier / "ailleurs");
+  EXPECT_FALSE(base.Fichier.FichierOuvertValide());
+  EXPECT_RAISES_MESSAGE(base.Fichier.VerifierOuverture(false), EExceptionEcritureFichier,
+                        kMessageFichierOuvertInvalide);
+  try {
+    base.Fichier.VerifierOuverture(true);
+    ADD_FAILURE();
+  } catch (EExceptionEcritureFichier& e) {
+    EXPECT_EQ(Messages(e.GetResultat().get()),
+              (std::vector<String>{kMessageReouverture,
+                                   Format(kMessageFichierInexistant, {Chemin("base")})}));
+  }
+  std::filesystem::rename(FDossier / "ailleurs", FDossier / "base");
+  base.Fichier.VerifierOuverture(true);
+  EXPECT_EQ(base.Fichier.GetModeOuverture(), GOF_LectureEcriture);
+  EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false), nullptr);
+  EXPECT_EQ(Relire(), "BBBB");
+}
+
+TEST_F(FichierNetBase, CopiesAndEmptyingsReplaceTheTargetOrLeaveItAsItWas) {
+  Sauver("AAAA");
+  TBaseFichierEssai base(Chemin("base"), {});
+  const String copie = Chemin("copie");
+  EXPECT_EQ(Messages(base.Fichier.CopierVers(copie, false).get()),
+            (std::vector<String>{Format(kMessageCopieFichier, {Chemin("base"), copie})}))
+      << "no open file to copy";
+  EXPECT_EQ(base.Fichier.CopierVers(copie, true), nullptr);
+  EXPECT_EQ(Lire("copie"), Lire("base"));
+
+  ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureSeule, false), nullptr);
+  Ecrire("copie", "ancienne");
+  {
+    TFichierReseau lecteur(copie, GOF_LectureSeule, false, false, false);
+    EXPECT_EQ(Messages(base.Fichier.CopierVers(copie, false).get()),
+              (std::vector<String>{Format(kMessageCopieFichier, {Chemin("base"), copie})}));
+    EXPECT_EQ(Messages(base.Fichier.ViderFichierCible(copie).get()),
+              (std::vector<String>{Format(kMessageCopieFichier, {Chemin("base"), copie})}));
+    EXPECT_EQ(Lire("copie"), "ancienne");
+  }
+  EXPECT_EQ(base.Fichier.CopierVers(copie, false), nullptr);
+  EXPECT_EQ(Lire("copie"), Lire("base"));
+  EXPECT_EQ(base.Fichier.ViderFichierCible(copie), nullptr);
+  EXPECT_EQ(Lire("copie"), "");
+  EXPECT_EQ(base.Fichier.ViderFichierCible(Chemin("absente")), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(FDossier / "absente"));
+
+  TFluxMemoire memoire;
+  const auto formateur = CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), memoire);
+  base.Fichier.CopierDansFlux(*formateur, true);
+  base.Fichier.CopierDansFlux(*formateur, false);
+  const std::string fichier = Lire("base");
+  const uint32_t taille = static_cast<uint32_t>(fichier.size());
+  std::string attendu(reinterpret_cast<const char*>(&taille), 4);
+  attendu += fichier + fichier;
+  EXPECT_EQ(std::string(memoire.Octets().begin(), memoire.Octets().end()), attendu);
+}
+
+TEST_F(FichierNetBase, CreatingReplacesAFileByAnEmptyOneAndLeavesNothingElse) {
+  Sauver("AAAA");
+  TBaseFichierEssai base(Chemin("base"), {});
+  EXPECT_EQ(base.Fichier.Creer(GOF_LectureEcriture), nullptr);
+  EXPECT_EQ(Lire("base"), "");
+  EXPECT_EQ(Noms(), (std::set<std::string>{"base", "base.lock-r", "base.lock-w"}));
+}
+
+// A child saves over the file and is killed at each system call of the replacement in turn; the
+// file then holds the old content or the new one, whole.
+TEST_F(FichierNetBase, ASaveKilledAtAnyCallLeavesTheOldContentOrTheNew) {
+  Sauver("AAAA");
+  const std::string ancien = Lire("base");
+  Ecrire("source", "contenu copié");
+  for (const std::string operation : {"ecrire", "commandes", "creer", "copier"}) {
+    SCOPED_TRACE(operation);
+    auto lancer = [&](int AAppelFatal) {
+      TProgrammeEnfantEssai enfant(KZ_ESSAI_FICHIER_NET,
+                                   {operation, EnUtf8(Chemin("base")), std::to_string(AAppelFatal),
+                                    EnUtf8(Chemin("source"))});
+      const std::vector<std::string> lignes = enfant.LireLignes(20000);
+      const std::optional<int> statut = enfant.AttendreFin(20000);
+      EXPECT_TRUE(statut);
+      if (AAppelFatal > 0)
+        EXPECT_TRUE(statut && WIFSIGNALED(*statut) && WTERMSIG(*statut) == SIGKILL);
+      return lignes.empty() ? 0 : std::atoi(lignes[0].c_str() + std::strlen("appels "));
+    };
+    const int appels = lancer(0);
+    ASSERT_GE(appels, 2) << "a flush and a rename at least";
+    const std::string nouveau = Lire("base");
+    ASSERT_NE(nouveau, ancien);
+    for (int appel = 1; appel <= appels; ++appel) {
+      SCOPED_TRACE(appel);
+      Ecrire("base", ancien);
+      lancer(appel);
+      const std::string contenu = Lire("base");
+      EXPECT_TRUE(contenu == ancien || contenu == nouveau);
+      if (operation == "ecrire") EXPECT_TRUE(Relire() == "AAAA" || Relire() == "BBBB");
+    }
+    Ecrire("base", ancien);
+  }
+  Sauver("AAAA");
+  EXPECT_EQ(Noms(), (std::set<std::string>{"base", "base.lock-r", "base.lock-w", "source",
+                                           "source.lock-r", "source.lock-w"}))
+      << "the next save removes what the killed ones left";
+}
+
+}  // namespace
