@@ -67,6 +67,8 @@ class TInfosBanc : public TImplemente<TObjetInterfacable, IInfosNetBase> {
   IPtr<IGestionSecretChiffrementSymetrique> Gestion;
 
   TypeVersion GetVersion() override { return {14}; }
+  TypeVersion VersionProgramme() override { return {14}; }
+  bool AccepteCommandesSurConversion() override { return false; }
   void AffecterVersion(const TypeVersion&) override {}
   TypeProduitMorvane GetProduit() override { return TypeProduitMorvane::PKW_QOV; }
   void SetProduit(TypeProduitMorvane) override {}

@@ -3,6 +3,8 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "relay/base/AccumulationErreurs.h"
+#include "relay/base/CommandeModification.h"
+#include "relay/base/NetDonnee.h"
 
 namespace {
 
@@ -219,6 +221,7 @@ IPtr<IResultat> TFichierNetBase::LireContenu(uint8_t AModeRenouvellement, const 
 
   TPossede<TNetFormatter> formateur = classe->Creer(flux, &FProprietaire, FFormats.GetSource());
   formateur->SetContexte(FContexte);
+  formateur->SetNomFichier(FNomFichier);
   FProprietaire.TenirFormateurLecture(formateur.get());
   struct TLiberation {
     IInfosNetBase& Proprietaire;
@@ -234,6 +237,32 @@ IPtr<IResultat> TFichierNetBase::LireContenu(uint8_t AModeRenouvellement, const 
     AccumulerErreur(formateur->LireDonnee(donnee).get(), donnees, u"Erreur de lecture donnees");
   }
   AccumulerErreur(donnees.get(), resultat, AEntete);
+  AccumulerErreur(LireCommandes(*formateur).get(), resultat, AEntete);
+  return resultat;
+}
+
+IPtr<IResultat> TFichierNetBase::LireCommandes(TNetFormatter& AFormateur) {
+  IPtr<IResultat> resultat;
+  bool premiere = true;
+  while (AFormateur.CommandeSuivante()) {
+    if (premiere) {
+      premiere = false;
+      // Commands were written against the file's version: they cannot follow its conversion
+      // unless the database says they may.
+      if (TypeVersion(FProprietaire.GetVersion(), 2, true) <
+              TypeVersion(FProprietaire.VersionProgramme(), 2, true) &&
+          !FProprietaire.AccepteCommandesSurConversion())
+        throw EExceptionLectureCommandesSurConversion(nullptr);
+      FProprietaire.EntrerEtat(kEtatNetBaseFichierPartiel);
+    }
+    TObjetPossede objet;
+    const String entete = Format(u"%s : Erreur de lecture", {FNomFichier});
+    AccumulerErreur(AFormateur.LireCommandeSuivante(objet).get(), resultat, entete);
+    if (auto* commande = dynamic_cast<TCommandeModification*>(objet.get());
+        commande && commande->GetCible())
+      AccumulerErreur(commande->GetCible()->ExecuterCommande(commande->CommeInterface()).get(),
+                      resultat, entete);
+  }
   return resultat;
 }
 

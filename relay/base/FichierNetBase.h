@@ -80,7 +80,8 @@ class TFichierNetBase {
 
   // Appends the commands asking ACS_EcritureDansFichier, all or none.
   IPtr<IResultat> EcrireCommandes(std::span<const TypeCommandeSerialisee> ACommandes);
-  // Reads the header, the parameters and every data section; non-fatal errors are returned.
+  // Reads the header, the parameters and every data section, then replays the appended commands;
+  // non-fatal errors are returned.
   IPtr<IResultat> Lire(uint8_t AModeRenouvellement);
   // Writes the whole database: over this file without ACible, else into ACible's stream at its
   // position, or as one block with ABloc. A failed write with AReessayer is tried once more.
@@ -89,6 +90,8 @@ class TFichierNetBase {
 
  private:
   IPtr<IResultat> LireContenu(uint8_t AModeRenouvellement, const String& AEntete);
+  // Replays the commands appended to the file on their data items.
+  IPtr<IResultat> LireCommandes(TNetFormatter& AFormateur);
   IPtr<IResultat> EcrireContenu(TFluxMemoire& AMemoire, uint8_t AMode, TDateTime ADateLimite,
                                 const String& AEntete);
   // Raises the write error of a read-only handle when this file is open to read only.

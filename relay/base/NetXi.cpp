@@ -6,6 +6,7 @@
 #include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "relay/base/AccumulationErreurs.h"
+#include "relay/base/CommandeModification.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatFichierNet.h"
 
@@ -181,7 +182,7 @@ IPtr<IResultat> TNetXi::LireDonnees(IBinaryFormatter& AFormateur) {
 IPtr<IResultat> TNetXi::LireArticle(IBinaryFormatter& AFormateur) {
   const int32_t marque = AFormateur.LireEntier32();
   if (marque == kMarqueArticleNonEcrit) {
-    if (Base()) Base()->EntrerEtat(kEtatNetBaseArticlesNonEcrits);
+    if (Base()) Base()->EntrerEtat(kEtatNetBaseFichierPartiel);
     return Erreur(Format(u"%s - Article non écrit", {GetNomDonnee()}));
   }
   if (marque != kMarqueArticle)
@@ -222,5 +223,11 @@ IPtr<IResultat> TNetXi::AjouterArticleLu(void* AContenu) {
     return Erreur(Format(
         u"LireArticle %s : Erreur de création - %s",
         {GetNomDonnee(), FTable->HookRefus() ? FTable->HookRefus()->ClassName() : String(u"?")}));
+  return nullptr;
+}
+
+IPtr<IResultat> TNetXi::ExecuterCommande(IInterface* ACommande) {
+  if (auto* commande = dynamic_cast<TCommandeModificationArticle*>(ACommande))
+    return commande->ExecuterSurTable(*this);
   return nullptr;
 }

@@ -22,5 +22,7 @@ struct TBaseFichierEssai {
   IPtr<TInfosNetBaseEssai> Infos = CreerReference<TInfosNetBaseEssai>();
   TListeNetFormatterClass Formats{
       TNetDatabaseFormatter::Format(), {&TNetDatabaseFormatter::Format()}, Echangeur};
-  TFichierNetBase Fichier{*Infos, Formats, nullptr};
+  // The names a read resolves (the targets of commands).
+  IPtr<TContexteSerialisation> Contexte = CreerReference<TContexteSerialisation>(nullptr);
+  TFichierNetBase Fichier{*Infos, Formats, Contexte};
 };

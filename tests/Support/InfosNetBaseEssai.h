@@ -44,6 +44,8 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   TInfosNetBaseEssai() : TImplemente(true) {}
 
   TypeVersion Version{14};
+  TypeVersion Programme{14};
+  bool CommandesSurConversion = false;
   TypeProduitMorvane Produit = TypeProduitMorvane::PKW_QOV;
   uint8_t Genre = kGenreApplicationClient;
   TypePaysDistribution Pays = TypePaysDistribution::FRANCE;
@@ -59,6 +61,8 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   std::vector<bool> FormateursTenus;  // one per hold: true for a formatter, false for its release
 
   TypeVersion GetVersion() override { return Version; }
+  TypeVersion VersionProgramme() override { return Programme; }
+  bool AccepteCommandesSurConversion() override { return CommandesSurConversion; }
   void AffecterVersion(const TypeVersion& AVersion) override { Version = AVersion; }
   TypeProduitMorvane GetProduit() override { return Produit; }
   void SetProduit(TypeProduitMorvane AProduit) override { Produit = AProduit; }

@@ -12,6 +12,7 @@
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "tests/Support/BaseFichierEssai.h"
 #include "tests/Support/Support.h"
+#include "tests/relay/base/CommandeEssai.h"
 #include "tests/relay/base/DossierFichiersEssai.h"
 
 namespace {
@@ -57,6 +58,23 @@ class TEcrituresEnEchec final : public IAppelsRemplacementFichier {
 
 class FichierNetBase : public TEssaiDossierFichiers {
  protected:
+  static void SetUpTestSuite() {
+    TEssaiDossierFichiers::SetUpTestSuite();
+    EnregistrerCommande<TCommandeEssai>();
+  }
+  // A command on the data item "Cible" as the file holds it.
+  static TypeCommandeSerialisee CommandeCible(int32_t AValeur) {
+    const auto infos = CreerReference<TInfosNetBaseEssai>();
+    const auto cible = CreerReference<TNetDonneeCible>(infos.get(), u"Cible");
+    const auto commande = CreerReference<TCommandeEssai>(TCreationVirtuelle{true});
+    commande->SetCible(cible.get());
+    commande->Valeur = AValeur;
+    TFluxMemoire flux;
+    TNetDatabaseFormatter::Format().Creer(flux, infos.get(), nullptr)->EcrireCommande(*commande);
+    TypeCommandeSerialisee serialisee{flux.Octets(), {}};
+    serialisee.Actions.Inclure(TypeActionCommandeSerialisee::ACS_EcritureDansFichier);
+    return serialisee;
+  }
   // Saves a database whose table holds AContenu as "base".
   void Sauver(const std::string& AContenu) {
     TBaseFichierEssai base(Chemin("base"), TBytes(AContenu.begin(), AContenu.end()));
@@ -215,6 +233,40 @@ TEST_F(FichierNetBase, CommandsForTheFileAreAppendedInOrderAndTheFlagFollowsTheF
   EXPECT_EQ(base.Fichier.EcrireCommandes(commandes), nullptr);
   EXPECT_EQ(base.Fichier.GetFichierReseau()->Contenu(), (TBytes{'A', 'U', 'N', 'D', 'E', 'U', 'X'}))
       << "a stream takes the commands at its end";
+}
+
+TEST_F(FichierNetBase, CommandsAppendedToAFileAreReplayedOnTheirTargetsWhenItIsRead) {
+  for (uint32_t versionFichier : {14u, 13u}) {
+    SCOPED_TRACE(versionFichier);
+    {
+      TBaseFichierEssai base(Chemin("base"), {'A'});
+      base.Infos->Version = {versionFichier};
+      ASSERT_EQ(base.Fichier.Creer(GOF_LectureEcriture), nullptr);
+      ASSERT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false), nullptr);
+      const TypeCommandeSerialisee commandes[] = {CommandeCible(5), CommandeCible(-2)};
+      ASSERT_EQ(base.Fichier.EcrireCommandes(commandes), nullptr);
+    }
+    for (bool surConversion : {false, true}) {
+      TBaseFichierEssai base(Chemin("base"), {}, true);
+      base.Infos->CommandesSurConversion = surConversion;
+      const auto cible = CreerReference<TNetDonneeCible>(base.Infos.get(), u"Cible");
+      base.Contexte->SetObjet(u"Cible", cible.get());
+      ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureSeule, false), nullptr);
+      if (versionFichier < 14 && !surConversion) {
+        EXPECT_THROW(base.Fichier.Lire(0), EExceptionLectureCommandesSurConversion);
+        EXPECT_TRUE(cible->Executees.empty());
+        continue;
+      }
+      const IPtr<IResultat> resultat = base.Fichier.Lire(0);
+      EXPECT_EQ(
+          Messages(resultat.get()),
+          (std::vector<String>{Format(u"TNetFichier.Lire : Erreur de lecture %s", {Chemin("base")}),
+                               Format(u"%s : Erreur de lecture", {Chemin("base")}), u"refusée"}));
+      EXPECT_EQ(cible->Executees, (std::vector<int32_t>{5, -2}));
+      EXPECT_EQ(base.Table(), (TBytes{'A'}));
+      EXPECT_EQ(base.Infos->EtatsEntres, (std::vector<int32_t>{kEtatNetBaseFichierPartiel}));
+    }
+  }
 }
 
 TEST_F(FichierNetBase, AFileGoneFromItsPathIsReopenedOnlyWhenAsked) {
