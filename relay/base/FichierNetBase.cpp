@@ -8,10 +8,6 @@
 
 namespace {
 
-IPtr<IResultat> Erreur(const String& AMessage) {
-  return CreerReference<IErreur, TErreur>(AMessage);
-}
-
 // The extension of a name: from the last "." of its last part, the dot included.
 size_t DebutExtension(const String& ANom) {
   const size_t point = ANom.rfind(u'.');
@@ -76,7 +72,7 @@ IPtr<IResultat> TFichierNetBase::ViderFichierCible(const String& AAutre) {
     TFichierReseau(AAutre, TypeModeOuvertureFichier::GOF_LectureEcriture, false, true, false);
     return nullptr;
   } catch (const Exception&) {
-    return Erreur(Format(kMessageCopieFichier, {FNomFichier, AAutre}));
+    return CreerErreur(Format(kMessageCopieFichier, {FNomFichier, AAutre}));
   }
 }
 
@@ -94,7 +90,7 @@ IPtr<IResultat> TFichierNetBase::CopierVers(const String& ACible, bool ACopieSys
     }
   } catch (const Exception&) {
   }
-  return Erreur(Format(kMessageCopieFichier, {FNomFichier, ACible}));
+  return CreerErreur(Format(kMessageCopieFichier, {FNomFichier, ACible}));
 }
 
 void TFichierNetBase::CopierDansFlux(IBinaryFormatter& AReceveur, bool ABloc) {
@@ -122,13 +118,13 @@ IPtr<IResultat> TFichierNetBase::Creer(TypeModeOuvertureFichier AMode) {
 
 IPtr<IResultat> TFichierNetBase::Ouvrir(TypeModeOuvertureFichier AMode, bool AReessayer) {
   if (FFichier) return nullptr;
-  if (!FichierExiste()) return Erreur(Format(kMessageFichierInexistant, {FNomFichier}));
+  if (!FichierExiste()) return CreerErreur(Format(kMessageFichierInexistant, {FNomFichier}));
   try {
     FFichier = std::make_unique<TFichierReseau>(FNomFichier, AMode, false, false, AReessayer);
     FMode = AMode;
     return nullptr;
   } catch (const Exception&) {
-    return Erreur(Format(kMessageOuvertureFichier, {FNomFichier}));
+    return CreerErreur(Format(kMessageOuvertureFichier, {FNomFichier}));
   }
 }
 
@@ -137,14 +133,14 @@ void TFichierNetBase::Fermer() { FFichier.reset(); }
 void TFichierNetBase::ViderTampons() {
   FCommandesEcrites = false;
   if (FFichier && FFichier->Synchroniser() != 0)
-    throw EExceptionEcritureFichierPhysique(Erreur(kMessageErreurFlush));
+    throw EExceptionEcritureFichierPhysique(CreerErreur(kMessageErreurFlush));
 }
 
 uint64_t TFichierNetBase::GetTaille() { return FFichier ? FFichier->Flux().Taille() : 0; }
 
 void TFichierNetBase::VerifierOuverture(bool AReouvrir) {
   if (FichierOuvertValide()) return;
-  if (!AReouvrir) throw EExceptionEcritureFichier(Erreur(kMessageFichierOuvertInvalide));
+  if (!AReouvrir) throw EExceptionEcritureFichier(CreerErreur(kMessageFichierOuvertInvalide));
   Fermer();
   if (IPtr<IResultat> erreur = Ouvrir(FMode, false)) {
     IPtr<IResultat> resultat;
@@ -155,13 +151,13 @@ void TFichierNetBase::VerifierOuverture(bool AReouvrir) {
 
 void TFichierNetBase::VerifierEcriture() {
   if (FFichier && FFichier->EstFichier() && !ModeEcriture(FFichier->Mode()))
-    throw EExceptionEcritureFichier(Erreur(MessageErreurSysteme(CodesErreur::AccesRefuse)));
+    throw EExceptionEcritureFichier(CreerErreur(MessageErreurSysteme(CodesErreur::AccesRefuse)));
 }
 
 IPtr<IResultat> TFichierNetBase::EcrireCommandes(
     std::span<const TypeCommandeSerialisee> ACommandes) {
   if (!FFichier)
-    throw EExceptionEcritureFichier(Erreur(
+    throw EExceptionEcritureFichier(CreerErreur(
         Format(u"TNetFichier.EcrireCommandes : Erreur sur écriture commandes %s", {FNomFichier})));
   VerifierEcriture();
   try {
@@ -173,18 +169,18 @@ IPtr<IResultat> TFichierNetBase::EcrireCommandes(
       TFlux& flux = FFichier->Flux();
       flux.SetPosition(flux.Taille());
       if (flux.Ecrire(contenu.data(), contenu.size()) != contenu.size())
-        throw EExceptionEcritureFichier(Erreur(kMessageTailleEcrite));
+        throw EExceptionEcritureFichier(CreerErreur(kMessageTailleEcrite));
     } else if (!contenu.empty()) {
       // The file and the batch replace the file whole: an append is all or nothing.
       TBytes fichier = FFichier->Contenu();
       fichier.insert(fichier.end(), contenu.begin(), contenu.end());
       if (FFichier->Remplacer(fichier) != 0)
-        throw EExceptionEcritureFichier(Erreur(kMessageTailleEcrite));
+        throw EExceptionEcritureFichier(CreerErreur(kMessageTailleEcrite));
     }
   } catch (const EExceptionNet&) {
     throw;
   } catch (const Exception& AErreur) {
-    throw EExceptionEcritureFichier(Erreur(AErreur.Message()));
+    throw EExceptionEcritureFichier(CreerErreur(AErreur.Message()));
   }
   FCommandesEcrites = true;
   return nullptr;
@@ -205,17 +201,17 @@ IPtr<IResultat> TFichierNetBase::Lire(uint8_t AModeRenouvellement) {
     AccumulerErreur(AErreur.GetResultat().get(), resultat, entete);
     throw EExceptionLectureFichier(resultat);
   } catch (const Exception& AErreur) {
-    AccumulerErreur(Erreur(AErreur.Message()).get(), resultat, entete);
+    AccumulerErreur(CreerErreur(AErreur.Message()).get(), resultat, entete);
     throw EExceptionLectureFichier(resultat);
   }
 }
 
 IPtr<IResultat> TFichierNetBase::LireContenu(uint8_t AModeRenouvellement, const String& AEntete) {
-  if (!FFichier) throw EExceptionLectureFichier(Erreur(kMessageFichierOuvertInvalide));
+  if (!FFichier) throw EExceptionLectureFichier(CreerErreur(kMessageFichierOuvertInvalide));
   TFlux& flux = FFichier->Flux();
   flux.SetPosition(0);
   const TNetFormatterClass* classe = FFormats.ClassePourFlux(flux);
-  if (!classe) throw EExceptionFormatFichierInconnu(Erreur(kMessageFormatInconnu));
+  if (!classe) throw EExceptionFormatFichierInconnu(CreerErreur(kMessageFormatInconnu));
   if (FProprietaire.GetEtat() == kEtatNetBaseLectureFlux)
     FProprietaire.SetProduit(classe->ProduitFormat());
 
@@ -279,13 +275,13 @@ IPtr<IResultat> TFichierNetBase::Ecrire(TFichierReseau* ACible, uint8_t AMode,
     resultat = EcrireContenu(memoire, AMode, ADateLimite, entete);
     if (!ACible) {
       if (FFichier->Remplacer(memoire.Octets()) != 0)
-        throw EExceptionEcritureFichierPhysique(Erreur(kMessageTailleEcrite));
+        throw EExceptionEcritureFichierPhysique(CreerErreur(kMessageTailleEcrite));
       ViderTampons();
     } else if (ABloc) {
       ACible->Formateur().EcrireContenuFlux(memoire);
     } else if (ACible->Flux().Ecrire(memoire.Octets().data(), memoire.Octets().size()) !=
                memoire.Octets().size()) {
-      throw EExceptionEcritureFichierPhysique(Erreur(kMessageTailleEcrite));
+      throw EExceptionEcritureFichierPhysique(CreerErreur(kMessageTailleEcrite));
     }
     return resultat;
   } catch (EExceptionEcritureFichierPhysique& AErreur) {
@@ -299,7 +295,7 @@ IPtr<IResultat> TFichierNetBase::Ecrire(TFichierReseau* ACible, uint8_t AMode,
     AccumulerErreur(AErreur.GetResultat().get(), resultat, entete);
     throw EExceptionEcritureFichier(resultat);
   } catch (const Exception& AErreur) {
-    AccumulerErreur(Erreur(AErreur.Message()).get(), resultat, entete);
+    AccumulerErreur(CreerErreur(AErreur.Message()).get(), resultat, entete);
     throw EExceptionEcritureFichier(resultat);
   }
 }

@@ -9,6 +9,7 @@
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
+#include "relay/base/AccumulationErreurs.h"
 #include "relay/base/CommandeModification.h"
 #include "relay/base/FluxSection.h"
 #include "relay/base/FormatFichierNet.h"
@@ -38,10 +39,6 @@ constexpr uint8_t kVecteurParDefaut[16] = {0x98, 0x3E, 0x51, 0x52, 0xA8, 0x31, 0
 
 [[noreturn]] void ErreurLecture(const String& AMessage) {
   throw EExceptionLectureStream(CreerReference<IErreur, TErreur>(AMessage));
-}
-
-IPtr<IResultat> Erreur(const String& AMessage) {
-  return CreerReference<IErreur, TErreur>(AMessage);
 }
 
 // A short string of the system's ANSI code page: its length byte, cut to ALongueurMax.
@@ -238,7 +235,7 @@ IPtr<IResultat> TNetDatabaseFormatter::LireDonnee(IPtr<INetDonnee>& ADonnee) {
     LireSection(taille, messageTaille, [taille](IBinaryFormatter& AFormateur) {
       AFormateur.GetFlux().SetPosition(static_cast<uint64_t>(taille));
     });
-    resultat = Erreur(::Format(kMessageNetDonneeInconnue, {nom}));
+    resultat = CreerErreur(::Format(kMessageNetDonneeInconnue, {nom}));
   } else {
     LireSection(taille, messageTaille, [&](IBinaryFormatter& AFormateur) {
       try {
