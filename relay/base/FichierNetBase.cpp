@@ -208,7 +208,10 @@ IPtr<IResultat> TFichierNetBase::Lire(uint8_t AModeRenouvellement) {
 
 IPtr<IResultat> TFichierNetBase::LireContenu(uint8_t AModeRenouvellement, const String& AEntete) {
   if (!FFichier) throw EExceptionLectureFichier(CreerErreur(kMessageFichierOuvertInvalide));
-  TFlux& flux = FFichier->Flux();
+  // A file is read from memory: the formatter's many small reads would each be a system call.
+  std::unique_ptr<TFluxMemoire> memoire;
+  if (FFichier->EstFichier()) memoire = std::make_unique<TFluxMemoire>(FFichier->Contenu());
+  TFlux& flux = memoire ? *memoire : FFichier->Flux();
   flux.SetPosition(0);
   const TNetFormatterClass* classe = FFormats.ClassePourFlux(flux);
   if (!classe) throw EExceptionFormatFichierInconnu(CreerErreur(kMessageFormatInconnu));
