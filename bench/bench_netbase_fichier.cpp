@@ -138,7 +138,7 @@ constexpr auto kEcriture = TypeModeOuvertureFichier::GOF_LectureEcriture;
 // The save of the file object: the image in memory, then the replacement of the file.
 bool Sauver(TBasePersisteeBanc& ABase, const std::string& AChemin) {
   try {
-    return !ABase.Fichier(AChemin, kEcriture).Ecrire(nullptr, 0, 0, false, false);
+    return !ABase.Fichier(AChemin, kEcriture).Ecrire(nullptr, 0, 0, false, false, false, false);
   } catch (const Exception&) {
     return false;
   }

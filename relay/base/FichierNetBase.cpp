@@ -177,6 +177,13 @@ IPtr<IResultat> TFichierNetBase::EcrireCommandes(
       if (FFichier->Remplacer(fichier) != 0)
         throw EExceptionEcritureFichier(CreerErreur(kMessageTailleEcrite));
     }
+    if (FObservateur) {
+      try {
+        FObservateur->SurCommandesAjoutees(contenu, *FFichier);
+      } catch (const Exception&) {
+        // An observer's failure is no failure of the append.
+      }
+    }
   } catch (const EExceptionNet&) {
     throw;
   } catch (const Exception& AErreur) {
@@ -266,7 +273,8 @@ IPtr<IResultat> TFichierNetBase::LireCommandes(TNetFormatter& AFormateur) {
 }
 
 IPtr<IResultat> TFichierNetBase::Ecrire(TFichierReseau* ACible, uint8_t AMode,
-                                        TDateTime ADateLimite, bool ABloc, bool AReessayer) {
+                                        TDateTime ADateLimite, bool ABloc, bool ANotifierAvant,
+                                        bool ANotifierApres, bool AReessayer) {
   const String entete = Format(u"TNetFichier.Ecrire : Erreur sur écriture %s", {FNomFichier});
   IPtr<IResultat> resultat;
   try {
@@ -274,11 +282,14 @@ IPtr<IResultat> TFichierNetBase::Ecrire(TFichierReseau* ACible, uint8_t AMode,
       VerifierOuverture(true);
       VerifierEcriture();
     }
+    if (!ACible && FObservateur && ANotifierAvant)
+      FObservateur->SurContenuFichier(FFichier->Flux());
     TFluxMemoire memoire;
     resultat = EcrireContenu(memoire, AMode, ADateLimite, entete);
     if (!ACible) {
       if (FFichier->Remplacer(memoire.Octets()) != 0)
         throw EExceptionEcritureFichierPhysique(CreerErreur(kMessageTailleEcrite));
+      if (FObservateur && ANotifierApres) FObservateur->SurContenuFichier(memoire);
       ViderTampons();
     } else if (ABloc) {
       ACible->Formateur().EcrireContenuFlux(memoire);
@@ -290,7 +301,7 @@ IPtr<IResultat> TFichierNetBase::Ecrire(TFichierReseau* ACible, uint8_t AMode,
   } catch (EExceptionEcritureFichierPhysique& AErreur) {
     if (AReessayer) {
       VerifierOuverture(true);
-      return Ecrire(ACible, AMode, ADateLimite, ABloc, false);
+      return Ecrire(ACible, AMode, ADateLimite, ABloc, ANotifierAvant, ANotifierApres, false);
     }
     AccumulerErreur(AErreur.GetResultat().get(), resultat, entete);
     throw EExceptionEcritureFichierPhysique(resultat);

@@ -20,6 +20,18 @@ struct TypeCommandeSerialisee {
   TypeActionsCommandeSerialisee Actions;
 };
 
+// Told what a database file's writes put in it (a debugging aid): before a save the file as it
+// was, after it the new content; after an append, the bytes appended and the file.
+class IDebugNetBase : public IInterface {
+ public:
+  static constexpr TGUID IID{"{AB1B0FD9-1226-4CF4-8A6A-4A78298636BD}"};
+  using Parent = IInterface;
+
+  virtual void SurContenuFichier(TFlux& AContenu) = 0;
+  virtual void SurCommandesAjoutees(std::span<const uint8_t> ACommandes,
+                                    TFichierReseau& AFichier) = 0;
+};
+
 inline constexpr char16_t kMessageFichierInexistant[] = u"Le fichier %s n'existe pas";
 inline constexpr char16_t kMessageOuvertureFichier[] = u"Impossible d'ouvrir le fichier %s";
 inline constexpr char16_t kMessageCopieFichier[] = u"Impossible de copier le fichier %s en %s";
@@ -84,9 +96,14 @@ class TFichierNetBase {
   // non-fatal errors are returned.
   IPtr<IResultat> Lire(uint8_t AModeRenouvellement);
   // Writes the whole database: over this file without ACible, else into ACible's stream at its
-  // position, or as one block with ABloc. A failed write with AReessayer is tried once more.
+  // position, or as one block with ABloc. Over this file, the observer is shown the old content
+  // with ANotifierAvant and the new one with ANotifierApres. A failed write with AReessayer is
+  // tried once more.
   IPtr<IResultat> Ecrire(TFichierReseau* ACible, uint8_t AMode, TDateTime ADateLimite, bool ABloc,
-                         bool AReessayer);
+                         bool ANotifierAvant, bool ANotifierApres, bool AReessayer);
+
+  IPtr<IDebugNetBase> GetObservateur() const { return FObservateur; }
+  void SetObservateur(IPtr<IDebugNetBase> AObservateur) { FObservateur = std::move(AObservateur); }
 
  private:
   IPtr<IResultat> LireContenu(uint8_t AModeRenouvellement, const String& AEntete);
@@ -105,4 +122,5 @@ class TFichierNetBase {
   TypeModeOuvertureFichier FMode = TypeModeOuvertureFichier::GOF_Aucun;
   std::unique_ptr<TFichierReseau> FFichier;
   bool FCommandesEcrites = false;
+  IPtr<IDebugNetBase> FObservateur;
 };

@@ -85,7 +85,7 @@ int Operer(const std::string& AOperation, const String& AChemin, int AAppelFatal
   } else {
     if (base.Fichier.Ouvrir(kMode, false)) return 2;
     if (AOperation == "ecrire") {
-      base.Fichier.Ecrire(nullptr, 0, 0, false, false);
+      base.Fichier.Ecrire(nullptr, 0, 0, false, false, false, false);
     } else {
       const TypeCommandeSerialisee commande{
           {'C', 'M', 'D', 'B'}, {TypeActionCommandeSerialisee::ACS_EcritureDansFichier}};

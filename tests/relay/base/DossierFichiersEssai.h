@@ -1,7 +1,10 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,9 +12,40 @@
 #include <set>
 #include <string>
 
+#include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/base/EssaiNetBase.h"
+
+// Fails the first AEchecs calls of one kind of the file replacements with AErrno, counting the
+// calls of that kind.
+class TAppelsEnEchec final : public IAppelsRemplacementFichier {
+ public:
+  enum class Genre { Ecriture, Synchronisation, Renommage };
+  TAppelsEnEchec(Genre AGenre, int AErrno, int AEchecs = 1)
+      : FGenre(AGenre), FErrno(AErrno), FEchecs(AEchecs) {}
+
+  ssize_t Ecrire(int ADescripteur, const void* ATampon, size_t ATaille) override {
+    return Echoue(Genre::Ecriture) ? -1 : write(ADescripteur, ATampon, ATaille);
+  }
+  int Synchroniser(int ADescripteur) override {
+    return Echoue(Genre::Synchronisation) ? -1 : fsync(ADescripteur);
+  }
+  int Renommer(const char* AAncien, const char* ANouveau) override {
+    return Echoue(Genre::Renommage) ? -1 : rename(AAncien, ANouveau);
+  }
+  int Appels = 0;
+
+ private:
+  bool Echoue(Genre AGenre) {
+    if (AGenre != FGenre || ++Appels > FEchecs) return false;
+    errno = FErrno;
+    return true;
+  }
+  Genre FGenre;
+  int FErrno;
+  int FEchecs;
+};
 
 // Tests of database files: a folder of their own under the test root, only its owner writing.
 class TEssaiDossierFichiers : public TEssaiNetBase {

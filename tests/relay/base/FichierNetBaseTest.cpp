@@ -35,25 +35,26 @@ TypeCommandeSerialisee Commande(const std::string& AOctets, bool AFichier) {
   return commande;
 }
 
-// Fails the first AEchecs writes of replacements, counting them all.
-class TEcrituresEnEchec final : public IAppelsRemplacementFichier {
+// Keeps what it is shown, as text; may fail when told of an append.
+class TObservateurEssai : public TImplemente<TObjetInterfacable, IDebugNetBase> {
  public:
-  explicit TEcrituresEnEchec(int AEchecs) : FEchecs(AEchecs) {}
-  ssize_t Ecrire(int ADescripteur, const void* ATampon, size_t ATaille) override {
-    if (++Ecritures <= FEchecs) {
-      errno = ENOSPC;
-      return -1;
-    }
-    return write(ADescripteur, ATampon, ATaille);
-  }
-  int Synchroniser(int ADescripteur) override { return fsync(ADescripteur); }
-  int Renommer(const char* AAncien, const char* ANouveau) override {
-    return rename(AAncien, ANouveau);
-  }
-  int Ecritures = 0;
+  KZ_CLASSE(TObservateurEssai, TObjetInterfacable)
+  TObservateurEssai() : TImplemente(true) {}
 
- private:
-  int FEchecs;
+  void SurContenuFichier(TFlux& AContenu) override {
+    std::string texte(AContenu.Taille(), '\0');
+    AContenu.SetPosition(0);
+    AContenu.Lire(texte.data(), texte.size());
+    Contenus.push_back(texte);
+  }
+  void SurCommandesAjoutees(std::span<const uint8_t> ACommandes, TFichierReseau&) override {
+    Commandes.emplace_back(ACommandes.begin(), ACommandes.end());
+    if (Echouer) throw Exception(u"observateur");
+  }
+
+  std::vector<std::string> Contenus;
+  std::vector<std::string> Commandes;
+  bool Echouer = false;
 };
 
 class FichierNetBase : public TEssaiDossierFichiers {
@@ -79,7 +80,7 @@ class FichierNetBase : public TEssaiDossierFichiers {
   void Sauver(const std::string& AContenu) {
     TBaseFichierEssai base(Chemin("base"), TBytes(AContenu.begin(), AContenu.end()));
     base.Fichier.Creer(GOF_LectureEcriture);
-    EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false), nullptr);
+    EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false, false, false), nullptr);
   }
   // The table that "base" holds, read back.
   std::string Relire() {
@@ -166,14 +167,14 @@ TEST_F(FichierNetBase, AFailedDiskWriteIsTriedExactlyOnceMoreWithTheRetryFlag) {
       Sauver("AAAA");
       TBaseFichierEssai base(Chemin("base"), {'B', 'B', 'B', 'B'});
       ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureEcriture, false), nullptr);
-      TEcrituresEnEchec pannes(echecs);
+      TAppelsEnEchec pannes(TAppelsEnEchec::Genre::Ecriture, ENOSPC, echecs);
       IAppelsRemplacementFichier* precedents = DefinirAppelsRemplacementFichier(&pannes);
       const bool reussit = echecs == 1 && reessayer;
       if (reussit) {
-        EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, reessayer), nullptr);
+        EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false, false, reessayer), nullptr);
       } else {
         try {
-          base.Fichier.Ecrire(nullptr, 0, 0, false, reessayer);
+          base.Fichier.Ecrire(nullptr, 0, 0, false, false, false, reessayer);
           ADD_FAILURE();
         } catch (EExceptionEcritureFichierPhysique& e) {
           EXPECT_EQ(Messages(e.GetResultat().get()),
@@ -183,7 +184,7 @@ TEST_F(FichierNetBase, AFailedDiskWriteIsTriedExactlyOnceMoreWithTheRetryFlag) {
         }
       }
       DefinirAppelsRemplacementFichier(precedents);
-      EXPECT_EQ(pannes.Ecritures, reessayer ? 2 : 1);
+      EXPECT_EQ(pannes.Appels, reessayer ? 2 : 1);
       EXPECT_EQ(Relire(), reussit ? "BBBB" : "AAAA");
       EXPECT_EQ(Noms(), (std::set<std::string>{"base", "base.lock-r", "base.lock-w"}));
     }
@@ -197,7 +198,7 @@ TEST_F(FichierNetBase, AFileOpenToReadIsNeverWritten) {
   ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureSeule, false), nullptr);
   const String refus = MessageErreurSysteme(CodesErreur::AccesRefuse);
   try {
-    base.Fichier.Ecrire(nullptr, 0, 0, false, true);
+    base.Fichier.Ecrire(nullptr, 0, 0, false, false, false, true);
     ADD_FAILURE();
   } catch (EExceptionEcritureFichier& e) {
     EXPECT_EQ(Messages(e.GetResultat().get()).back(), refus);
@@ -242,7 +243,7 @@ TEST_F(FichierNetBase, CommandsAppendedToAFileAreReplayedOnTheirTargetsWhenItIsR
       TBaseFichierEssai base(Chemin("base"), {'A'});
       base.Infos->Version = {versionFichier};
       ASSERT_EQ(base.Fichier.Creer(GOF_LectureEcriture), nullptr);
-      ASSERT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false), nullptr);
+      ASSERT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false, false, false), nullptr);
       const TypeCommandeSerialisee commandes[] = {CommandeCible(5), CommandeCible(-2)};
       ASSERT_EQ(base.Fichier.EcrireCommandes(commandes), nullptr);
     }
@@ -269,6 +270,27 @@ TEST_F(FichierNetBase, CommandsAppendedToAFileAreReplayedOnTheirTargetsWhenItIsR
   }
 }
 
+TEST_F(FichierNetBase, TheObserverSeesTheContentAroundASaveWhenAskedAndEveryAppend) {
+  Sauver("AAAA");
+  const std::string avant = Lire("base");
+  TBaseFichierEssai base(Chemin("base"), {'B', 'B', 'B', 'B'});
+  const auto observateur = CreerReference<TObservateurEssai>();
+  base.Fichier.SetObservateur(observateur);
+  ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureEcriture, false), nullptr);
+  EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false, false, false), nullptr);
+  EXPECT_TRUE(observateur->Contenus.empty());
+  const std::string apres = Lire("base");
+  EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, true, true, false), nullptr);
+  EXPECT_EQ(observateur->Contenus, (std::vector<std::string>{apres, Lire("base")}));
+  ASSERT_NE(avant, apres);
+
+  observateur->Echouer = true;
+  const TypeCommandeSerialisee commandes[] = {Commande("UN", true), Commande("X", false)};
+  EXPECT_EQ(base.Fichier.EcrireCommandes(commandes), nullptr);
+  EXPECT_EQ(observateur->Commandes, (std::vector<std::string>{"UN"}));
+  EXPECT_TRUE(base.Fichier.CommandesEcrites());
+}
+
 TEST_F(FichierNetBase, AFileGoneFromItsPathIsReopenedOnlyWhenAsked) {
   Sauver("AAAA");
   TBaseFichierEssai base(Chemin("base"), {'B', 'B', 'B', 'B'});
@@ -288,7 +310,7 @@ TEST_F(FichierNetBase, AFileGoneFromItsPathIsReopenedOnlyWhenAsked) {
   std::filesystem::rename(FDossier / "ailleurs", FDossier / "base");
   base.Fichier.VerifierOuverture(true);
   EXPECT_EQ(base.Fichier.GetModeOuverture(), GOF_LectureEcriture);
-  EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false), nullptr);
+  EXPECT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false, false, false), nullptr);
   EXPECT_EQ(Relire(), "BBBB");
 }
 

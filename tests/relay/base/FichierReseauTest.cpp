@@ -27,35 +27,6 @@ std::span<const uint8_t> Octets(const std::string& ATexte) {
 
 std::string Texte(const TBytes& AOctets) { return std::string(AOctets.begin(), AOctets.end()); }
 
-// Fails the chosen call of the replacement with AErrno, once.
-class TAppelEnEchec final : public IAppelsRemplacementFichier {
- public:
-  enum class Genre { Ecriture, Synchronisation, Renommage };
-  TAppelEnEchec(Genre AGenre, int AErrno) : FGenre(AGenre), FErrno(AErrno) {}
-
-  ssize_t Ecrire(int ADescripteur, const void* ATampon, size_t ATaille) override {
-    if (Echoue(Genre::Ecriture)) return -1;
-    return write(ADescripteur, ATampon, ATaille);
-  }
-  int Synchroniser(int ADescripteur) override {
-    return Echoue(Genre::Synchronisation) ? -1 : fsync(ADescripteur);
-  }
-  int Renommer(const char* AAncien, const char* ANouveau) override {
-    return Echoue(Genre::Renommage) ? -1 : rename(AAncien, ANouveau);
-  }
-
- private:
-  bool Echoue(Genre AGenre) {
-    if (AGenre != FGenre || FFait) return false;
-    FFait = true;
-    errno = FErrno;
-    return true;
-  }
-  Genre FGenre;
-  int FErrno;
-  bool FFait = false;
-};
-
 class FichierReseau : public TEssaiDossierFichiers {
  protected:
   bool Ouvrable(TypeModeOuvertureFichier AMode) {
@@ -152,7 +123,7 @@ TEST_F(FichierReseau, ASaveReplacesTheWholeFileRemovesWhatAKilledSaveLeftAndStay
 }
 
 TEST_F(FichierReseau, AFailedSaveLeavesTheOldFileOpenWholeAndNoTemporary) {
-  using Genre = TAppelEnEchec::Genre;
+  using Genre = TAppelsEnEchec::Genre;
   Ecrire("base", "avant");
   TFichierReseau fichier(Chemin("base"), GOF_LectureEcriture, false, false, false);
   const std::set<std::string> noms = Noms();
@@ -160,7 +131,7 @@ TEST_F(FichierReseau, AFailedSaveLeavesTheOldFileOpenWholeAndNoTemporary) {
        {std::pair{Genre::Ecriture, ENOSPC}, std::pair{Genre::Ecriture, EIO},
         std::pair{Genre::Synchronisation, EIO}, std::pair{Genre::Renommage, EIO}}) {
     SCOPED_TRACE(static_cast<int>(genre));
-    TAppelEnEchec echec(genre, code);
+    TAppelsEnEchec echec(genre, code);
     IAppelsRemplacementFichier* precedents = DefinirAppelsRemplacementFichier(&echec);
     EXPECT_EQ(fichier.Remplacer(Octets("après")), CodeErreurDepuisErrno(code));
     DefinirAppelsRemplacementFichier(precedents);
