@@ -16,15 +16,10 @@ size_t DebutExtension(const String& ANom) {
   return point;
 }
 
-bool ModeEcriture(TypeModeOuvertureFichier AMode) {
-  return AMode == TypeModeOuvertureFichier::GOF_LectureEcriture ||
-         AMode == TypeModeOuvertureFichier::GOF_LectureEcritureExclusive;
-}
-
-// The read's own failures, which its callers tell apart, pass through.
+// The read's own failures, which its callers tell apart, pass through as they are.
 template <class E>
 bool Relancer(const Exception& AErreur) {
-  if (const auto* erreur = dynamic_cast<const E*>(&AErreur)) throw *erreur;
+  if (dynamic_cast<const E*>(&AErreur)) AErreur.Relancer();
   return false;
 }
 
@@ -150,7 +145,7 @@ void TFichierNetBase::VerifierOuverture(bool AReouvrir) {
 }
 
 void TFichierNetBase::VerifierEcriture() {
-  if (FFichier && FFichier->EstFichier() && !ModeEcriture(FFichier->Mode()))
+  if (FFichier && FFichier->EstFichier() && !ModeAvecEcriture(FFichier->Mode()))
     throw EExceptionEcritureFichier(CreerErreur(MessageErreurSysteme(CodesErreur::AccesRefuse)));
 }
 

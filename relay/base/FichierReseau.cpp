@@ -22,11 +22,6 @@ constexpr int64_t kPauseEssaiMs = 200;
 // The random part mkostemp gives the hidden file of a replacement.
 constexpr size_t kLongueurSuffixeTemporaire = 6;
 
-bool AvecEcriture(TypeModeOuvertureFichier AMode) {
-  return AMode == TypeModeOuvertureFichier::GOF_LectureEcriture ||
-         AMode == TypeModeOuvertureFichier::GOF_LectureEcritureExclusive;
-}
-
 String DossierDe(const String& AChemin) {
   const size_t barre = AChemin.rfind(u'/');
   if (barre == String::npos) return u".";
@@ -89,7 +84,7 @@ uint32_t TFichierReseau::Ouvrir(bool ACreerSiAbsent, bool ARemplacer, const TByt
     if (const uint32_t erreur = CreerDossiers(dossier, 0770); erreur != 0) return erreur;
   if (DossierOuvertATous(dossier)) return CodesErreur::AccesRefuse;
 
-  const bool ecriture = AvecEcriture(FMode);
+  const bool ecriture = ModeAvecEcriture(FMode);
   const bool exclusif = FMode == TypeModeOuvertureFichier::GOF_LectureEcritureExclusive;
   uint32_t erreur = 0;
   if (remplacer) {
@@ -133,10 +128,11 @@ uint32_t TFichierReseau::Verrouiller(bool AExclusifR, bool AExclusifW, bool AAve
 
 uint32_t TFichierReseau::OuvrirDescripteur() {
   uint32_t erreur = 0;
-  std::unique_ptr<TFichier> fichier = TFichier::Ouvrir(
-      FChemin,
-      AvecEcriture(FMode) ? TypeOuvertureFichier::LectureEcriture : TypeOuvertureFichier::Lecture,
-      TypePartageFichier::Tout, erreur);
+  std::unique_ptr<TFichier> fichier =
+      TFichier::Ouvrir(FChemin,
+                       ModeAvecEcriture(FMode) ? TypeOuvertureFichier::LectureEcriture
+                                               : TypeOuvertureFichier::Lecture,
+                       TypePartageFichier::Tout, erreur);
   if (!fichier) return erreur;
   if (FFluxFichier) {
     FFluxFichier->ChangerFichier(std::move(fichier));
@@ -170,7 +166,7 @@ TBytes TFichierReseau::Contenu() {
 }
 
 uint32_t TFichierReseau::Remplacer(std::span<const uint8_t> AOctets) {
-  if (!FFluxFichier || !AvecEcriture(FMode)) return CodesErreur::AccesRefuse;
+  if (!FFluxFichier || !ModeAvecEcriture(FMode)) return CodesErreur::AccesRefuse;
   // Only a save holds the write lock: any hidden file of this one is what a killed save left.
   const String nom = NomDe(FChemin);
   const String prefixe = u"." + nom + u".";

@@ -19,6 +19,11 @@ enum class TypeModeOuvertureFichier : uint8_t {
   GOF_LectureSeuleExclusive
 };
 
+inline bool ModeAvecEcriture(TypeModeOuvertureFichier AMode) {
+  return AMode == TypeModeOuvertureFichier::GOF_LectureEcriture ||
+         AMode == TypeModeOuvertureFichier::GOF_LectureEcritureExclusive;
+}
+
 inline constexpr char16_t kMessageCreationFichier[] = u"Impossible de créer le fichier %s";
 
 // One open database file, or a stream in memory, behind a binary formatter (UTF-8 strings).

@@ -10,6 +10,7 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
+#include "relay/base/AccumulationErreurs.h"
 #include "tests/Support/BaseFichierEssai.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/base/CommandeEssai.h"
@@ -158,6 +159,23 @@ TEST_F(FichierNetBase, AnUnknownOrDamagedFileRaisesItsReadError) {
               Format(u"TNetFichier.Lire : Erreur de lecture %s", {Chemin("base")}));
   }
   EXPECT_EQ(coupee.Infos->FormateursTenus, (std::vector<bool>{true, false}));
+}
+
+// A data item that abandons the read for a later version.
+class TNetDonneeAbandon : public TNetDonneeEssai {
+ public:
+  using TNetDonneeEssai::TNetDonneeEssai;
+  void Deserialiser(IBinaryFormatter&) override {
+    throw EExceptionAbandonLectureVersionUlterieure(CreerErreur(u"plus récente"));
+  }
+};
+
+TEST_F(FichierNetBase, AnAbandonedReadPassesThroughAsItsOwnClass) {
+  Sauver("AAAA");
+  TBaseFichierEssai base(Chemin("base"), {}, true);
+  base.Infos->Donnees[0] = CreerReference<TNetDonneeAbandon>(u"Table1", TBytes{});
+  ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureSeule, false), nullptr);
+  EXPECT_THROW(base.Fichier.Lire(0), EExceptionAbandonLectureVersionUlterieure);
 }
 
 TEST_F(FichierNetBase, AFailedDiskWriteIsTriedExactlyOnceMoreWithTheRetryFlag) {
