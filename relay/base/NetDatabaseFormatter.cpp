@@ -312,15 +312,15 @@ bool TNetDatabaseFormatter::CommandeSuivante() { return TesterChaine(kMarqueComm
 
 IPtr<IResultat> TNetDatabaseFormatter::LireCommandeSuivante(TObjetPossede& ACommande) {
   ACommande = {};
+  const String message = ::Format(kMessageLectureCommande, {GetNomFichier()});
+  if (GetFlux().OctetsRestants() < sizeof(int32_t)) ErreurLecture(message);
   const int32_t taille = LireEntier32();
-  LireSection<TLecteurCommande>(taille, ::Format(kMessageLectureCommande, {GetNomFichier()}),
-                                [&](IBinaryFormatter& AFormateur) {
-                                  TObjetPossede commande =
-                                      AFormateur.LireObjet(TFSFichierCommandes::Classe());
-                                  if (!dynamic_cast<TCommandeModification*>(commande.get()))
-                                    throw EInvalidCast(u"Transtypage de classe invalide");
-                                  ACommande = std::move(commande);
-                                });
+  LireSection<TLecteurCommande>(taille, message, [&](IBinaryFormatter& AFormateur) {
+    TObjetPossede commande = AFormateur.LireObjet(TFSFichierCommandes::Classe());
+    if (!dynamic_cast<TCommandeModification*>(commande.get()))
+      throw EInvalidCast(u"Transtypage de classe invalide");
+    ACommande = std::move(commande);
+  });
   return nullptr;
 }
 

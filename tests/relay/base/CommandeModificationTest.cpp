@@ -8,6 +8,7 @@
 #include "relay/base/NetXi.h"
 #include "tests/Support/BaseXiEssai.h"
 #include "tests/Support/InfosNetBaseEssai.h"
+#include "tests/Support/MesureAllocations.h"
 #include "tests/relay/base/CommandeEssai.h"
 #include "tests/relay/base/ConstructeurOctets.h"
 #include "tests/relay/base/EssaiNetBase.h"
@@ -124,6 +125,37 @@ TEST_F(CommandeModification, ASectionNamingNoCommandOrReadShortOrLongFailsTheRea
   }
   EXPECT_EQ(TObjetNonCommande::Creations, 0);
   EXPECT_EQ(TCommandeEssai::Creations - creations, 2) << "only where the class was a command";
+}
+
+// Cut at every offset or with any byte flipped, command sections read whole or fail with the
+// engine's exception, and nothing is sized beyond the input.
+TEST_F(CommandeModification, ACutOrFlippedCommandSectionFailsCleanly) {
+  TBytes octets = Ecrire(7);
+  const TBytes seconde = Ecrire(8);
+  octets.insert(octets.end(), seconde.begin(), seconde.end());
+  const auto lire = [&](const TBytes& AOctets) {
+    TMesureAllocations mesure;
+    try {
+      MesurerAllocations(mesure, [&] {
+        TFluxMemoire flux(AOctets);
+        const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, FInfos.get(), nullptr);
+        formateur->SetContexte(FContexte);
+        while (formateur->CommandeSuivante()) {
+          TObjetPossede commande;
+          formateur->LireCommandeSuivante(commande);
+        }
+      });
+    } catch (const EExceptionNet&) {
+    }
+    EXPECT_LE(mesure.PlusGrande, 64u * 1024);
+  };
+  for (size_t longueur = 0; longueur < octets.size(); ++longueur)
+    lire(TBytes(octets.begin(), octets.begin() + long(longueur)));
+  for (size_t position = 0; position < octets.size(); ++position) {
+    TBytes modifie = octets;
+    modifie[position] ^= 0xA5;
+    lire(modifie);
+  }
 }
 
 TEST_F(CommandeModification, APersistedTableRunsArticleCommandsOnItself) {
