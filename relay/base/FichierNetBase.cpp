@@ -1,7 +1,10 @@
 #include "relay/base/FichierNetBase.h"
 
+#include <sys/stat.h>
+
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "relay/base/AccumulationErreurs.h"
 #include "relay/base/CommandeModification.h"
 #include "relay/base/NetDonnee.h"
@@ -102,6 +105,35 @@ void TFichierNetBase::CopierDansFlux(IBinaryFormatter& AReceveur, bool ABloc) {
   }
   const TBytes contenu = fichier->Contenu();
   AReceveur.EcrireTampon(contenu.data(), contenu.size());
+}
+
+bool TFichierNetBase::Archiver(IEcrivainArchiveNetBase& AEcrivain,
+                               ITransformateurArchiveNetBase* ATransformateur, uint8_t AMode,
+                               TDateTime ADateLimite, const String& ADossierBase) {
+  if (!FFichier || !FichierExiste()) return false;
+  TypeInfosArchive infos;
+  infos.Nom = FNomFichier;
+  if (!ADossierBase.empty() && FNomFichier.starts_with(ADossierBase + u"/"))
+    infos.Nom = FNomFichier.substr(ADossierBase.size() + 1);
+  if (ATransformateur &&
+      (ATransformateur->TransformationDemandee(AMode) || ADateLimite.Valeur != 0)) {
+    TFluxMemoire memoire;
+    FFichier->Flux().SetPosition(0);
+    ATransformateur->Transformer(FFichier->Flux(), memoire, AMode, ADateLimite);
+    infos.Taille = memoire.Taille();
+    memoire.SetPosition(0);
+    AEcrivain.AjouterFichier(FNomFichier, memoire, infos);
+  } else if (FFichier->EstFichier()) {
+    struct stat etat {};
+    if (stat(EnUtf8(FNomFichier).c_str(), &etat) == 0) {
+      infos.Taille = static_cast<uint64_t>(etat.st_size);
+      infos.ModificationUTCMs =
+          int64_t(etat.st_mtim.tv_sec) * 1000 + etat.st_mtim.tv_nsec / 1000000 + kEcartMs1601A1970;
+    }
+    FFichier->Flux().SetPosition(0);
+    AEcrivain.AjouterFichier(FNomFichier, FFichier->Flux(), infos);
+  }
+  return true;
 }
 
 IPtr<IResultat> TFichierNetBase::Creer(TypeModeOuvertureFichier AMode) {

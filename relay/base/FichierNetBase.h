@@ -32,6 +32,34 @@ class IDebugNetBase : public IInterface {
                                     TFichierReseau& AFichier) = 0;
 };
 
+// What an archive keeps of a database file besides its bytes.
+struct TypeInfosArchive {
+  String Nom;  // relative to the archive's base folder when the file lies under it
+  uint64_t Taille = 0;
+  int64_t ModificationUTCMs = 0;  // milliseconds since 1601-01-01 UTC; 0 for transformed content
+};
+
+// Receives the files of an archive.
+class IEcrivainArchiveNetBase : public IInterface {
+ public:
+  static constexpr TGUID IID{"{BF44C4BF-9D78-4756-8419-6D9607160887}"};
+  using Parent = IInterface;
+
+  virtual void AjouterFichier(const String& ANomFichier, TFlux& AContenu,
+                              const TypeInfosArchive& AInfos) = 0;
+};
+
+// Turns a database file into the content an archive keeps of it (an older form, a cut at a
+// date).
+class ITransformateurArchiveNetBase : public IInterface {
+ public:
+  static constexpr TGUID IID{"{E9BEBC80-F03F-4705-B723-2DCE735C2496}"};
+  using Parent = IInterface;
+
+  virtual bool TransformationDemandee(uint8_t AMode) = 0;
+  virtual void Transformer(TFlux& ASource, TFlux& ACible, uint8_t AMode, TDateTime ADateLimite) = 0;
+};
+
 inline constexpr char16_t kMessageFichierInexistant[] = u"Le fichier %s n'existe pas";
 inline constexpr char16_t kMessageOuvertureFichier[] = u"Impossible d'ouvrir le fichier %s";
 inline constexpr char16_t kMessageCopieFichier[] = u"Impossible de copier le fichier %s en %s";
@@ -77,6 +105,11 @@ class TFichierNetBase {
   IPtr<IResultat> CopierVers(const String& ACible, bool ACopieSysteme);
   // The whole file into AReceveur: as one block, or its bytes at the receiver's position.
   void CopierDansFlux(IBinaryFormatter& AReceveur, bool ABloc);
+  // Gives the open file to AEcrivain: transformed into memory when ATransformateur asks it for
+  // AMode or a date limit is given, else as it is. False when no file is open or it does not
+  // exist.
+  bool Archiver(IEcrivainArchiveNetBase& AEcrivain, ITransformateurArchiveNetBase* ATransformateur,
+                uint8_t AMode, TDateTime ADateLimite, const String& ADossierBase);
 
   // Creates the file empty (replacing it) and opens it in AMode; failures raise.
   virtual IPtr<IResultat> Creer(TypeModeOuvertureFichier AMode);

@@ -9,6 +9,7 @@
 
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "relay/base/AccumulationErreurs.h"
 #include "tests/Support/BaseFichierEssai.h"
@@ -56,6 +57,41 @@ class TObservateurEssai : public TImplemente<TObjetInterfacable, IDebugNetBase> 
   std::vector<std::string> Contenus;
   std::vector<std::string> Commandes;
   bool Echouer = false;
+};
+
+// Keeps the files it is given, as text.
+class TEcrivainArchiveEssai : public TImplemente<TObjetInterfacable, IEcrivainArchiveNetBase> {
+ public:
+  KZ_CLASSE(TEcrivainArchiveEssai, TObjetInterfacable)
+  TEcrivainArchiveEssai() : TImplemente(true) {}
+
+  void AjouterFichier(const String& ANomFichier, TFlux& AContenu,
+                      const TypeInfosArchive& AInfos) override {
+    std::string texte(AContenu.OctetsRestants(), '\0');
+    AContenu.Lire(texte.data(), texte.size());
+    Fichiers.push_back({ANomFichier, texte, AInfos});
+  }
+
+  struct TFichierRecu {
+    String Nom;
+    std::string Contenu;
+    TypeInfosArchive Infos;
+  };
+  std::vector<TFichierRecu> Fichiers;
+};
+
+// Transforms for mode 1 only: the content's first three bytes.
+class TTransformateurEssai : public TImplemente<TObjetInterfacable, ITransformateurArchiveNetBase> {
+ public:
+  KZ_CLASSE(TTransformateurEssai, TObjetInterfacable)
+  TTransformateurEssai() : TImplemente(true) {}
+
+  bool TransformationDemandee(uint8_t AMode) override { return AMode == 1; }
+  void Transformer(TFlux& ASource, TFlux& ACible, uint8_t, TDateTime) override {
+    std::string texte(ASource.OctetsRestants(), '\0');
+    ASource.Lire(texte.data(), texte.size());
+    ACible.Ecrire(texte.data(), 3);
+  }
 };
 
 class FichierNetBase : public TEssaiDossierFichiers {
@@ -307,6 +343,31 @@ TEST_F(FichierNetBase, TheObserverSeesTheContentAroundASaveWhenAskedAndEveryAppe
   EXPECT_EQ(base.Fichier.EcrireCommandes(commandes), nullptr);
   EXPECT_EQ(observateur->Commandes, (std::vector<std::string>{"UN"}));
   EXPECT_TRUE(base.Fichier.CommandesEcrites());
+}
+
+TEST_F(FichierNetBase, AnArchiveTakesTheFileAsItIsOrTransformed) {
+  Ecrire("base", "contenu");
+  TBaseFichierEssai base(Chemin("base"), {});
+  const auto ecrivain = CreerReference<TEcrivainArchiveEssai>();
+  const auto transformateur = CreerReference<TTransformateurEssai>();
+  EXPECT_FALSE(base.Fichier.Archiver(*ecrivain, nullptr, 0, 0, u"")) << "no open file";
+  ASSERT_EQ(base.Fichier.Ouvrir(GOF_LectureSeule, false), nullptr);
+  const String dossier = DepuisUtf8(FDossier.string());
+  EXPECT_TRUE(base.Fichier.Archiver(*ecrivain, transformateur.get(), 0, 0, dossier));
+  EXPECT_TRUE(base.Fichier.Archiver(*ecrivain, transformateur.get(), 1, 0, dossier));
+  EXPECT_TRUE(base.Fichier.Archiver(*ecrivain, transformateur.get(), 0, 46000.0, u"/ailleurs"));
+  ASSERT_EQ(ecrivain->Fichiers.size(), 3u);
+  EXPECT_EQ(ecrivain->Fichiers[0].Contenu, "contenu");
+  EXPECT_EQ(ecrivain->Fichiers[0].Infos.Nom, u"base");
+  EXPECT_EQ(ecrivain->Fichiers[0].Infos.Taille, 7u);
+  EXPECT_GT(ecrivain->Fichiers[0].Infos.ModificationUTCMs, kEcartMs1601A1970);
+  EXPECT_EQ(ecrivain->Fichiers[1].Contenu, "con");
+  EXPECT_EQ(ecrivain->Fichiers[1].Infos.Taille, 3u);
+  EXPECT_EQ(ecrivain->Fichiers[2].Contenu, "con") << "a date limit always transforms";
+  EXPECT_EQ(ecrivain->Fichiers[2].Infos.Nom, Chemin("base"));
+  for (const auto& fichier : ecrivain->Fichiers) EXPECT_EQ(fichier.Nom, Chemin("base"));
+  std::filesystem::remove(FDossier / "base");
+  EXPECT_FALSE(base.Fichier.Archiver(*ecrivain, nullptr, 0, 0, dossier)) << "the file is gone";
 }
 
 TEST_F(FichierNetBase, AFileGoneFromItsPathIsReopenedOnlyWhenAsked) {
