@@ -18,6 +18,8 @@
 
 namespace {
 
+using enum TypeModeOuvertureFichier;
+
 constexpr char16_t kIdentifiantOctets[] = u"{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
 
 // A database of a clear table "Parents" and a ciphered table "Secrets" (each over the parent
