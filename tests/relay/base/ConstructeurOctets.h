@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "CommunProduits/Objets/Nombres/Octets.h"
+#include "relay/base/FormatFichierNet.h"
 #include "tests/Support/OctetsHexa.h"
 
 // The pieces of a database file as the layout table gives them, written by the tests
@@ -38,6 +39,17 @@ class TConstructeurOctets {
     return Octets(octets);
   }
   TConstructeurOctets& Section(const TBytes& AContenu) { return TableauOctets(AContenu); }
+  // A 1.6 header up to the ciphering block's bytes, of the tests' usual database: product 2,
+  // kind 1, country 0, version [14], two data sections, flags 0.
+  TConstructeurOctets& EnteteJusquAuBloc(std::string_view AIdentifiant) {
+    return Hexa("00 00 01 06")
+        .Hexa("02 00 00 00 01 00 00 00 00 00 00 00")
+        .Hexa("01 00 00 00 0E 00 00 00")
+        .Hexa("02 00 00 00 00 00 00 00")
+        .ChaineCourte(AIdentifiant, 40)
+        .Octets(TBytes(std::begin(Const_CanaryChiffrement), std::end(Const_CanaryChiffrement)))
+        .Hexa("00 04 00 00");
+  }
   TBytes Fin() const { return FOctets; }
 
  private:

@@ -108,15 +108,7 @@ TEST_F(FichierNetOctets, AFileOfAClearAndACipheredTableAndACommandHasTheLayoutsB
   }
 
   const std::string identifiant = EnUtf8(kIdentifiantOctets);
-  const TBytes avantBloc =
-      TConstructeurOctets()
-          .Hexa("00 00 01 06 02 00 00 00 01 00 00 00 00 00 00 00")
-          .Hexa("01 00 00 00 0E 00 00 00")
-          .Hexa("02 00 00 00 00 00 00 00")
-          .ChaineCourte(identifiant, 40)
-          .Octets(TBytes(std::begin(Const_CanaryChiffrement), std::end(Const_CanaryChiffrement)))
-          .Hexa("00 04 00 00")
-          .Fin();
+  const TBytes avantBloc = TConstructeurOctets().EnteteJusquAuBloc(identifiant).Fin();
   const TBytes apresBloc = TConstructeurOctets()
                                .Chaine("PARAM")
                                .Section({9, 8})

@@ -108,16 +108,7 @@ constexpr size_t kPositionParametres = 1116;
 TEST_F(NetDatabaseFormatter, TheWriterPutsEachItemOfTheLayoutAtItsOffset) {
   const TBytes fichier = Ecrire(*FBase);
   const std::string identifiant = "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
-  const TBytes avantBloc =
-      TConstructeurOctets()
-          .Hexa("00 00 01 06")
-          .Hexa("02 00 00 00 01 00 00 00 00 00 00 00")
-          .Hexa("01 00 00 00 0E 00 00 00")
-          .Hexa("02 00 00 00 00 00 00 00")
-          .ChaineCourte(identifiant, 40)
-          .Octets(TBytes(std::begin(Const_CanaryChiffrement), std::end(Const_CanaryChiffrement)))
-          .Hexa("00 04 00 00")
-          .Fin();
+  const TBytes avantBloc = TConstructeurOctets().EnteteJusquAuBloc(identifiant).Fin();
   const TBytes apresBloc = TConstructeurOctets()
                                .Chaine("PARAM")
                                .Section({})
