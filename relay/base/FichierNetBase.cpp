@@ -52,6 +52,14 @@ IPtr<IResultat> TFichierNetBase::SetNomFichier(const String& ANom, bool AAdopter
   return nullptr;
 }
 
+void TFichierNetBase::SetEnvoiPartiel(bool AEnvoiPartiel) {
+  if (AEnvoiPartiel == FEnvoiPartiel) return;
+  FEnvoiPartiel = AEnvoiPartiel;
+  for (int32_t i = 0; i < FProprietaire.NombreNetDonnees(); ++i)
+    if (auto* donnee = dynamic_cast<TCustomNetDonnee*>(FProprietaire.GetNetDonnee(i).get()))
+      donnee->SetEnvoiPartiel(AEnvoiPartiel);
+}
+
 bool TFichierNetBase::FichierOuvertValide() { return FFichier && FFichier->Valide(); }
 
 bool TFichierNetBase::FichierExiste() const {

@@ -135,6 +135,10 @@ class TFichierNetBase {
   IPtr<IResultat> Ecrire(TFichierReseau* ACible, uint8_t AMode, TDateTime ADateLimite, bool ABloc,
                          bool ANotifierAvant, bool ANotifierApres, bool AReessayer);
 
+  // Partial sending: a change is passed on to every data item of the database.
+  bool GetEnvoiPartiel() const { return FEnvoiPartiel; }
+  void SetEnvoiPartiel(bool AEnvoiPartiel);
+
   IPtr<IDebugNetBase> GetObservateur() const { return FObservateur; }
   void SetObservateur(IPtr<IDebugNetBase> AObservateur) { FObservateur = std::move(AObservateur); }
 
@@ -155,5 +159,6 @@ class TFichierNetBase {
   TypeModeOuvertureFichier FMode = TypeModeOuvertureFichier::GOF_Aucun;
   std::unique_ptr<TFichierReseau> FFichier;
   bool FCommandesEcrites = false;
+  bool FEnvoiPartiel = false;
   IPtr<IDebugNetBase> FObservateur;
 };

@@ -370,6 +370,19 @@ TEST_F(FichierNetBase, AnArchiveTakesTheFileAsItIsOrTransformed) {
   EXPECT_FALSE(base.Fichier.Archiver(*ecrivain, nullptr, 0, 0, dossier)) << "the file is gone";
 }
 
+TEST_F(FichierNetBase, PartialSendingReachesTheDataItemsOnlyWhenItChanges) {
+  TBaseFichierEssai base(Chemin("base"), {});
+  const auto cible = CreerReference<TNetDonneeCible>(base.Infos.get(), u"Cible");
+  base.Infos->Tables = {cible};
+  base.Fichier.SetEnvoiPartiel(true);
+  EXPECT_TRUE(cible->GetEnvoiPartiel());
+  cible->SetEnvoiPartiel(false);
+  base.Fichier.SetEnvoiPartiel(true);
+  EXPECT_FALSE(cible->GetEnvoiPartiel()) << "no change, nothing passed on";
+  base.Fichier.SetEnvoiPartiel(false);
+  EXPECT_FALSE(base.Fichier.GetEnvoiPartiel());
+}
+
 TEST_F(FichierNetBase, AFileGoneFromItsPathIsReopenedOnlyWhenAsked) {
   Sauver("AAAA");
   TBaseFichierEssai base(Chemin("base"), {'B', 'B', 'B', 'B'});
