@@ -1,7 +1,7 @@
 // A whole save and a whole read of a database file beside SQLite doing the same work on a file, at
-// 10^3, 10^4 and 10^5 articles, each pair timed in one run. The save is the image (header, ciphering
-// block, one table block) then the replacement of the file (hidden file, fsync, rename, folder
-// fsync); SQLite writes the same rows into a new file in one transaction with synchronous=FULL.
+// 10^3, 10^4 and 10^5 articles, each pair timed in one run. The save is the file object's Ecrire:
+// the image (header, ciphering block, one table block) then the replacement of the file (hidden
+// file, fsync, rename, folder fsync); the read its Lire; SQLite writes the same rows into a new file in one transaction with synchronous=FULL.
 // A changed article then a save is timed against one UPDATE. Counters: x_sqlite, ours over SQLite's; x_borne, the save over write + fsync + rename of the same
 // number of bytes, and the read over reading the file's bytes into a plain vector of records;
 // x_objectif, the save's ratio to SQLite over its aim of 1.5 (at most 1 when met); octets and
@@ -23,6 +23,7 @@
 #include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "relay/base/BaseXi.h"
+#include "relay/base/FichierNetBase.h"
 #include "relay/base/ModuleNetBase.h"
 #include "relay/base/NetDatabaseFormatter.h"
 #include "relay/base/NetXi.h"
@@ -67,6 +68,8 @@ class TInfosBanc : public TImplemente<TObjetInterfacable, IInfosNetBase> {
   IPtr<IGestionSecretChiffrementSymetrique> Gestion;
 
   TypeVersion GetVersion() override { return {14}; }
+  TypeVersion VersionProgramme() override { return {14}; }
+  bool AccepteCommandesSurConversion() override { return false; }
   void AffecterVersion(const TypeVersion&) override {}
   TypeProduitMorvane GetProduit() override { return TypeProduitMorvane::PKW_QOV; }
   void SetProduit(TypeProduitMorvane) override {}
@@ -91,11 +94,14 @@ class TInfosBanc : public TImplemente<TObjetInterfacable, IInfosNetBase> {
   }
   void EcrireParametres(IBinaryFormatter&) override {}
   void LireParametres(IBinaryFormatter&) override {}
+  void FinLectureParametres() override {}
+  void TenirFormateurLecture(TNetFormatter*) override {}
 };
 
 // One database with its table and its persisted form.
 struct TBasePersisteeBanc {
-  explicit TBasePersisteeBanc(const TypeEchangeurSecret& AEchangeur) {
+  explicit TBasePersisteeBanc(const TypeEchangeurSecret& AEchangeur)
+      : Formats(TNetDatabaseFormatter::Format(), {&TNetDatabaseFormatter::Format()}, AEchangeur) {
     ModuleSerialisation.Initialiser();
     ModuleNetBase.Initialiser();
     Infos->Gestion = TGestionSecretChiffrementSymetrique::CreerNouveau(AEchangeur, 0);
@@ -107,10 +113,36 @@ struct TBasePersisteeBanc {
     Infos->Donnee = NetXi;
   }
 
+  // The file object over AChemin: created empty to be written, or opened to be read.
+  TFichierNetBase& Fichier(const std::string& AChemin, TypeModeOuvertureFichier AMode) {
+    if (!FFichier) {
+      FFichier = std::make_unique<TFichierNetBase>(*Infos, Formats, nullptr);
+      FFichier->SetNomFichier(DepuisUtf8(AChemin), false);
+      if (AMode == TypeModeOuvertureFichier::GOF_LectureEcriture)
+        FFichier->Creer(AMode);
+      else if (FFichier->Ouvrir(AMode, false))
+        throw std::runtime_error("open");
+    }
+    return *FFichier;
+  }
+
   IPtr<TInfosBanc> Infos = CreerReference<TInfosBanc>();
   TPossede<TBaseFichierBanc> Base = CreerBaseXi<TBaseFichierBanc>();
   IPtr<TNetXi> NetXi;
+  TListeNetFormatterClass Formats;
+  std::unique_ptr<TFichierNetBase> FFichier;
 };
+
+constexpr auto kEcriture = TypeModeOuvertureFichier::GOF_LectureEcriture;
+
+// The save of the file object: the image in memory, then the replacement of the file.
+bool Sauver(TBasePersisteeBanc& ABase, const std::string& AChemin) {
+  try {
+    return !ABase.Fichier(AChemin, kEcriture).Ecrire(nullptr, 0, 0, false, false, false, false);
+  } catch (const Exception&) {
+    return false;
+  }
+}
 
 String NomArticle(int64_t ARang) { return u"Article " + DepuisUtf8(std::to_string(ARang)); }
 
@@ -159,17 +191,6 @@ class TSqliteFichier {
   sqlite3* FBase = nullptr;
 };
 
-TBytes Image(TBasePersisteeBanc& ABase, const TypeEchangeurSecret& AEchangeur) {
-  TFluxMemoire flux;
-  {
-    const auto formateur =
-        TNetDatabaseFormatter::Format().Creer(flux, ABase.Infos.get(), AEchangeur);
-    formateur->EcrireEntete(0, 0);
-    formateur->EcrireDonnee(*ABase.NetXi);
-  }
-  return flux.Detacher();
-}
-
 std::string Dossier() {
   static const std::string dossier = [] {
     char modele[] = "/tmp/kz-banc-fichier-XXXXXX";
@@ -191,16 +212,16 @@ void BM_SauvegarderContreSqlite(benchmark::State& AEtat) {
   TBasePersisteeBanc base(echangeur);
   Remplir(base, nombre);
   base.Base->Table->SetDernierIdent(uint32_t(nombre));
-  const std::string chemin = Dossier() + "/base.dat";
-  const std::string cheminBorne = Dossier() + "/borne.dat";
+  const std::string chemin = Dossier() + "/base";
+  const std::string cheminBorne = Dossier() + "/borne";
   const std::string cheminSqlite = Dossier() + "/base.sqlite";
   THorlogeFichier::duration notre{}, sqlite{}, borne{};
   size_t octets = 0;
   for (auto _ : AEtat) {
     auto debut = THorlogeFichier::now();
-    const TBytes image = Image(base, echangeur);
-    if (RemplacerFichier(DepuisUtf8(chemin), image, 0600) != 0) AEtat.SkipWithError("save");
+    if (!Sauver(base, chemin)) AEtat.SkipWithError("save");
     notre += THorlogeFichier::now() - debut;
+    const TBytes image = base.Fichier(chemin, kEcriture).GetFichierReseau()->Contenu();
     octets = image.size();
     debut = THorlogeFichier::now();
     {
@@ -231,7 +252,7 @@ void BM_ModifierUnArticleContreSqlite(benchmark::State& AEtat) {
   const auto echangeur = CreerReference<TEchangeurSecretEssai>();
   TBasePersisteeBanc base(echangeur);
   Remplir(base, nombre);
-  const std::string chemin = Dossier() + "/modifiee.dat";
+  const std::string chemin = Dossier() + "/modifiee";
   TSqliteFichier peer(Dossier() + "/modifiee.sqlite");
   peer.Ecrire(nombre);
   THorlogeFichier::duration notre{}, sqlite{};
@@ -242,8 +263,7 @@ void BM_ModifierUnArticleContreSqlite(benchmark::State& AEtat) {
     TypeArticleFichierBanc article{uint32_t(nombre / 2), valeur, u"modifié"};
     base.Base->Table->ModifierArticle(base.Base->Table->NumeroArticleParIdent(article.Ident),
                                       &article);
-    if (RemplacerFichier(DepuisUtf8(chemin), Image(base, echangeur), 0600) != 0)
-      AEtat.SkipWithError("save");
+    if (!Sauver(base, chemin)) AEtat.SkipWithError("save");
     notre += THorlogeFichier::now() - debut;
     debut = THorlogeFichier::now();
     peer.Executer(("UPDATE t SET valeur = " + std::to_string(valeur) +
@@ -264,8 +284,8 @@ void BM_LireContreSqlite(benchmark::State& AEtat) {
   const auto echangeur = CreerReference<TEchangeurSecretEssai>();
   TBasePersisteeBanc source(echangeur);
   Remplir(source, nombre);
-  const std::string chemin = Dossier() + "/lue.dat";
-  RemplacerFichier(DepuisUtf8(chemin), Image(source, echangeur), 0600);
+  const std::string chemin = Dossier() + "/lue";
+  if (!Sauver(source, chemin)) AEtat.SkipWithError("save");
   const std::string cheminSqlite = Dossier() + "/lue.sqlite";
   TSqliteFichier peer(cheminSqlite);
   peer.Ecrire(nombre);
@@ -274,14 +294,7 @@ void BM_LireContreSqlite(benchmark::State& AEtat) {
     auto debut = THorlogeFichier::now();
     {
       TBasePersisteeBanc lue(echangeur);
-      std::ifstream fichier(chemin, std::ios::binary);
-      TBytes octets((std::istreambuf_iterator<char>(fichier)), std::istreambuf_iterator<char>());
-      TFluxMemoire flux(std::move(octets));
-      const auto formateur =
-          TNetDatabaseFormatter::Format().Creer(flux, lue.Infos.get(), echangeur);
-      formateur->LireEntete(0);
-      IPtr<INetDonnee> donnee;
-      while (formateur->DonneeSuivante()) formateur->LireDonnee(donnee);
+      lue.Fichier(chemin, TypeModeOuvertureFichier::GOF_LectureSeule).Lire(0);
       if (lue.Base->Table->NombreArticles() != nombre) AEtat.SkipWithError("read");
       notre += THorlogeFichier::now() - debut;
     }

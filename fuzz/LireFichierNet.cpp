@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a database file, with the stand-in exchanger: the first byte chooses a
-// whole read into a database of two data items, the version probe, or one table block into an
-// in-memory table. A read ends whole or with the library's exception; the probe restores the
+// whole read into a database of two data items and a command target, the version probe, or one
+// table block into an in-memory table. A read ends whole or with the library's exception; the probe restores the
 // position.
 
 #include <cstddef>
@@ -14,6 +14,7 @@
 #include "tests/Support/BaseXiEssai.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/Support/InfosNetBaseEssai.h"
+#include "tests/relay/base/CommandeEssai.h"
 
 namespace {
 
@@ -26,9 +27,17 @@ void LireFichier(const TBytes& AOctets) {
   base->Parametres.resize(2);
   TFluxMemoire flux(AOctets);
   const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, base.get(), echangeur);
+  const auto contexte = CreerReference<TContexteSerialisation>(nullptr);
+  const auto cible = CreerReference<TNetDonneeCible>(base.get(), u"Cible");
+  contexte->SetObjet(u"Cible", cible.get());
+  formateur->SetContexte(contexte);
   formateur->LireEntete(0);
   IPtr<INetDonnee> donnee;
   while (formateur->DonneeSuivante()) formateur->LireDonnee(donnee);
+  while (formateur->CommandeSuivante()) {
+    TObjetPossede commande;
+    formateur->LireCommandeSuivante(commande);
+  }
 }
 
 void Sonder(const TBytes& AOctets) {
@@ -60,6 +69,7 @@ void LireTable(const TBytes& AOctets) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ModuleSerialisation.Initialiser();
   ModuleNetBase.Initialiser();
+  EnregistrerCommande<TCommandeEssai>();
   return 0;
 }
 

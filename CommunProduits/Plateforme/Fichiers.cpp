@@ -223,9 +223,10 @@ bool DossierExiste(StringView AChemin) {
   return stat(EnUtf8(AChemin).c_str(), &etat) == 0 && S_ISDIR(etat.st_mode);
 }
 
-std::unique_ptr<TVerrouFichier> TVerrouFichier::Prendre(StringView AChemin, uint32_t AMode,
-                                                        uint32_t& AErreur) {
-  AErreur = 0;
+namespace {
+
+// The lock file, created with AMode when missing; read-only where the folder's owner keeps it.
+int OuvrirFichierVerrou(StringView AChemin, uint32_t AMode) {
   const std::string chemin = EnUtf8(AChemin);
   int fd = open(chemin.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, AMode & 0770);
   if (fd >= 0) {
@@ -235,20 +236,53 @@ std::unique_ptr<TVerrouFichier> TVerrouFichier::Prendre(StringView AChemin, uint
     fd = open(chemin.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0 && errno == EACCES) fd = open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   }
+  return fd;
+}
+
+// 0, kErreurPartage when a non-blocking lock is refused, or the Windows code.
+uint32_t Verrouiller(int AFd, int AOperation) {
+  int resultat;
+  do {
+    resultat = flock(AFd, AOperation);
+  } while (resultat != 0 && errno == EINTR);
+  if (resultat == 0) return 0;
+  return errno == EWOULDBLOCK ? kErreurPartage : DerniereErreurSysteme();
+}
+
+}  // namespace
+
+std::unique_ptr<TVerrouFichier> TVerrouFichier::Prendre(StringView AChemin, uint32_t AMode,
+                                                        uint32_t& AErreur) {
+  AErreur = 0;
+  const int fd = OuvrirFichierVerrou(AChemin, AMode);
   if (fd < 0) {
     AErreur = DerniereErreurSysteme();
     return nullptr;
   }
-  int resultat;
-  do {
-    resultat = flock(fd, LOCK_EX);
-  } while (resultat != 0 && errno == EINTR);
-  if (resultat != 0) {
-    AErreur = DerniereErreurSysteme();
+  if ((AErreur = Verrouiller(fd, LOCK_EX)) != 0) {
     FermerDescripteur(fd);
     return nullptr;
   }
   return std::unique_ptr<TVerrouFichier>(new TVerrouFichier(fd));
+}
+
+std::unique_ptr<TVerrouFichier> TVerrouFichier::EssayerPrendre(StringView AChemin, uint32_t AMode,
+                                                               bool AExclusif, uint32_t& AErreur) {
+  AErreur = 0;
+  const int fd = OuvrirFichierVerrou(AChemin, AMode);
+  if (fd < 0) {
+    AErreur = DerniereErreurSysteme();
+    return nullptr;
+  }
+  if ((AErreur = Verrouiller(fd, (AExclusif ? LOCK_EX : LOCK_SH) | LOCK_NB)) != 0) {
+    FermerDescripteur(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<TVerrouFichier>(new TVerrouFichier(fd));
+}
+
+uint32_t TVerrouFichier::Changer(bool AExclusif) {
+  return Verrouiller(FFd, (AExclusif ? LOCK_EX : LOCK_SH) | LOCK_NB);
 }
 
 TVerrouFichier::~TVerrouFichier() { FermerDescripteur(FFd); }

@@ -97,6 +97,13 @@ class TVerrouFichier {
   // the Windows code.
   static std::unique_ptr<TVerrouFichier> Prendre(StringView AChemin, uint32_t AMode,
                                                  uint32_t& AErreur);
+  // Without waiting, shared or exclusive: null with kErreurPartage while another holder excludes
+  // it.
+  static std::unique_ptr<TVerrouFichier> EssayerPrendre(StringView AChemin, uint32_t AMode,
+                                                        bool AExclusif, uint32_t& AErreur);
+  // Turns the lock shared or exclusive without waiting: 0, or kErreurPartage. The system does
+  // not convert atomically: a refused change leaves no lock held.
+  uint32_t Changer(bool AExclusif);
   ~TVerrouFichier();
   TVerrouFichier(const TVerrouFichier&) = delete;
   TVerrouFichier& operator=(const TVerrouFichier&) = delete;

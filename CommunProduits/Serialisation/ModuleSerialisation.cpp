@@ -6,7 +6,6 @@
 #include "CommunProduits/Serialisation/InfosGlobales.h"
 #include "CommunProduits/Serialisation/ObjetSerialisable.h"
 #include "CommunProduits/Serialisation/Resultats.h"
-#include "CommunProduits/Serialisation/Textes/FSFichierCommandes.h"
 #include "CommunProduits/Serialisation/Textes/SerialisationXml.h"
 
 namespace {
@@ -17,7 +16,6 @@ void InitialiserSerialisation() {
   EnregistrerMetaInfoExceptionsSerialisables();
   EnregistrerMetaInfoResultats();
   EnregistrerMetaInfoSerialisationXml();
-  EnregistrerMetaInfoFSFichierCommandes();
   EnregistrerMetaInfoDescriptions();
   TInfosGlobalesComparateurs::Initialiser();
   TInfosGlobalesSerialiseurs::Initialiser();

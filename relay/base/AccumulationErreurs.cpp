@@ -25,3 +25,7 @@ void AccumulerErreur(IInterface* ASource, IPtr<IResultat>& AResultat, StringView
                      std::initializer_list<ArgFormat> AArguments) {
   AccumulerErreur(CommeResultat(ASource).get(), AResultat, AFormat, AArguments);
 }
+
+IPtr<IResultat> CreerErreur(const String& AMessage) {
+  return CreerReference<IErreur, TErreur>(AMessage);
+}

@@ -18,3 +18,6 @@ void AccumulerErreur(IResultat* ASource, IPtr<IResultat>& AResultat, StringView 
 void AccumulerErreur(IInterface* ASource, IPtr<IResultat>& AResultat, StringView AMessage);
 void AccumulerErreur(IInterface* ASource, IPtr<IResultat>& AResultat, StringView AFormat,
                      std::initializer_list<ArgFormat> AArguments);
+
+// A failure of its own: a TErreur of AMessage.
+IPtr<IResultat> CreerErreur(const String& AMessage);

@@ -20,7 +20,8 @@
 //   84 + 4v      1028    the ciphering block as a byte array (below)
 //   1112 + 4v            string "PARAM", Int32 L, L bytes of base parameters
 // then per data item: string "DATA", its name, its class name, Int32 L, L bytes; then per command:
-// string "CMD", Int32 L, L bytes. Every L counts the bytes after it.
+// string "CMD", Int32 L, L bytes (the command class's alias as a string, the target data item's
+// name, the command's fields). Every L counts the bytes after it.
 //
 // Older versions, read only: 1.0 to 1.2 hold the old identity (a 256-byte short string naming the
 // product, then four Int32 version numbers) where 1.6 holds the writer and the version; 1.0 then

@@ -8,6 +8,7 @@
 #include "relay/base/SecretChiffrement.h"
 
 class IBinaryFormatter;
+class TNetFormatter;
 
 // The application kinds a file names, by ordinal: the kinds' enumeration lives above this
 // library.
@@ -18,8 +19,9 @@ inline constexpr uint8_t kNombreGenresApplication = 17;
 // States of a database the file layer looks at.
 inline constexpr int32_t kEtatNetBaseLectureFlux = 7;
 inline constexpr int32_t kEtatNetBaseSauvegardeFlux = 10;
-// The file holds articles that were not written; the next full write clears it.
-inline constexpr int32_t kEtatNetBaseArticlesNonEcrits = 14;
+// The file is not the database's whole image (articles that were not written, appended
+// commands); the next full write clears it.
+inline constexpr int32_t kEtatNetBaseFichierPartiel = 14;
 
 // One data section of a database file as the file layer sees it: a persisted table or another
 // data item. It writes and reads its payload only; the section around it is the formatter's.
@@ -45,6 +47,10 @@ class IInfosNetBase : public IInterface {
   using Parent = IInterface;
 
   virtual TypeVersion GetVersion() = 0;
+  // The version this program writes; a file of a lower one is converted when read.
+  virtual TypeVersion VersionProgramme() = 0;
+  // Whether commands appended to a file of an older version may be replayed over its conversion.
+  virtual bool AccepteCommandesSurConversion() = 0;
   // The version read from a file becomes the database's initial version.
   virtual void AffecterVersion(const TypeVersion& AVersion) = 0;
   virtual TypeProduitMorvane GetProduit() = 0;
@@ -72,4 +78,9 @@ class IInfosNetBase : public IInterface {
   // The PARAM section's payload.
   virtual void EcrireParametres(IBinaryFormatter& AFormateur) = 0;
   virtual void LireParametres(IBinaryFormatter& AFormateur) = 0;
+
+  // A file's header and parameters are read: the database tells its subscribers.
+  virtual void FinLectureParametres() = 0;
+  // The formatter reading the database's file, null once the read ends.
+  virtual void TenirFormateurLecture(TNetFormatter* AFormateur) = 0;
 };

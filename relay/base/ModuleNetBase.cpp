@@ -1,6 +1,8 @@
 #include "relay/base/ModuleNetBase.h"
 
+#include "relay/base/CommandeModification.h"
 #include "relay/base/ExceptionsNet.h"
+#include "relay/base/FSFichierCommandes.h"
 #include "relay/base/FormatsNetBase.h"
 #include "relay/base/Parametres.h"
 #include "relay/base/RapportVerificationListeNumeros.h"
@@ -14,6 +16,8 @@ void InitialiserNetBase() {
   EnregistrerMetaInfoParametres();
   EnregistrerResultatsTables();
   EnregistrerRapportsVerification();
+  EnregistrerMetaInfoFSFichierCommandes();
+  EnregistrerMetaInfoCommandes();
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "CommunProduits/Objets/Fichiers/Encodages.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
+#include "CommunProduits/Serialisation/Json/RefJsonObject.h"
+#include "relay/base/AccumulationErreurs.h"
+#include "relay/base/CommandeModification.h"
 #include "relay/base/FluxSection.h"
 #include "relay/base/FormatFichierNet.h"
 
@@ -38,15 +41,36 @@ constexpr uint8_t kVecteurParDefaut[16] = {0x98, 0x3E, 0x51, 0x52, 0xA8, 0x31, 0
   throw EExceptionLectureStream(CreerReference<IErreur, TErreur>(AMessage));
 }
 
-IPtr<IResultat> Erreur(const String& AMessage) {
-  return CreerReference<IErreur, TErreur>(AMessage);
-}
-
 // A short string of the system's ANSI code page: its length byte, cut to ALongueurMax.
 String DecoderChaineCourte(const uint8_t* AOctets, size_t ALongueurMax) {
   const size_t longueur = std::min<size_t>(AOctets[0], ALongueurMax);
   return TEncodageTexte::ANSI().Decoder(std::span<const uint8_t>(AOctets + 1, longueur));
 }
+
+// The reader of a command section: the object's class is named by its alias, or by a class that
+// has one; any other name is refused before anything is built, as the file names what to build.
+class TLecteurCommande final : public TBinaryFormatter {
+ public:
+  KZ_CLASSE(TLecteurCommande, TBinaryFormatter)
+  using TBinaryFormatter::TBinaryFormatter;
+
+  IPtr<IMetaInfo> LireMetaInfo() override {
+    IPtr<IMetaInfo> metaInfo = TBinaryFormatter::LireMetaInfo();
+    const bool premiere = !FClasseLue;
+    FClasseLue = true;
+    if (const IPtr<IAliasCommande> alias = Supports<IAliasCommande>(metaInfo)) {
+      metaInfo = alias->GetMetaInfoCommande();
+      if (!metaInfo) throw EInvalidCast(u"Transtypage de classe invalide");
+    } else if (premiere && !Supports<IAvecAliasCommande>(metaInfo)) {
+      throw EInvalidCast(u"Transtypage de classe invalide");
+    }
+    return metaInfo;
+  }
+
+ private:
+  ~TLecteurCommande() override = default;
+  bool FClasseLue = false;
+};
 
 TypeProduitMorvane ProduitDuNomAncien(const String& ANom) {
   const String nom = MajusculesInvariantes(ANom);
@@ -67,7 +91,7 @@ bool VersionRaisonnable(const TypeVersion& AVersion) {
 
 const TNetFormatterClass& TNetDatabaseFormatter::Format() { return KFormatNetDatabase; }
 
-template <class F>
+template <class TLecteur, class F>
 void TNetDatabaseFormatter::LireSection(int32_t ATaille, const String& AMessageTaille, F&& ALire) {
   TFlux& flux = GetFlux();
   if (ATaille < 0 || static_cast<uint64_t>(ATaille) > flux.OctetsRestants())
@@ -75,7 +99,7 @@ void TNetDatabaseFormatter::LireSection(int32_t ATaille, const String& AMessageT
   const uint64_t debut = flux.Position();
   TFluxSection section(flux, static_cast<uint64_t>(ATaille));
   {
-    auto lecteur = CreerPossede<TBinaryFormatter>(GetEncodage(), section);
+    auto lecteur = CreerPossede<TLecteur>(GetEncodage(), section);
     lecteur->SetContexte(GetContexte());
     IBinaryFormatter& formateur = *lecteur;
     try {
@@ -211,7 +235,7 @@ IPtr<IResultat> TNetDatabaseFormatter::LireDonnee(IPtr<INetDonnee>& ADonnee) {
     LireSection(taille, messageTaille, [taille](IBinaryFormatter& AFormateur) {
       AFormateur.GetFlux().SetPosition(static_cast<uint64_t>(taille));
     });
-    resultat = Erreur(::Format(kMessageNetDonneeInconnue, {nom}));
+    resultat = CreerErreur(::Format(kMessageNetDonneeInconnue, {nom}));
   } else {
     LireSection(taille, messageTaille, [&](IBinaryFormatter& AFormateur) {
       try {
@@ -282,6 +306,43 @@ IPtr<IResultat> TNetDatabaseFormatter::EcrireDonnee(INetDonnee& ADonnee) {
   }
   FinBloc(debut);
   return resultat;
+}
+
+bool TNetDatabaseFormatter::CommandeSuivante() { return TesterChaine(kMarqueCommande); }
+
+IPtr<IResultat> TNetDatabaseFormatter::LireCommandeSuivante(TObjetPossede& ACommande) {
+  ACommande = {};
+  const String message = ::Format(kMessageLectureCommande, {GetNomFichier()});
+  if (GetFlux().OctetsRestants() < sizeof(int32_t)) ErreurLecture(message);
+  const int32_t taille = LireEntier32();
+  LireSection<TLecteurCommande>(taille, message, [&](IBinaryFormatter& AFormateur) {
+    TObjetPossede commande = AFormateur.LireObjet(TFSFichierCommandes::Classe());
+    if (!dynamic_cast<TCommandeModification*>(commande.get()))
+      throw EInvalidCast(u"Transtypage de classe invalide");
+    ACommande = std::move(commande);
+  });
+  return nullptr;
+}
+
+IPtr<IResultat> TNetDatabaseFormatter::EcrireCommande(TCommandeModification& ACommande) {
+  try {
+    TFlux& flux = GetFlux();
+    flux.SetPosition(flux.Taille());
+    EcrireChaine(kMarqueCommande);
+    const uint64_t debut = DebutBloc();
+    EcrireObjetInterface(ACommande.CommeInterface(), TFSFichierCommandes::Classe());
+    FinBloc(debut);
+  } catch (const Exception&) {
+    throw EExceptionEcritureCommande(nullptr);
+  }
+  return nullptr;
+}
+
+void TNetDatabaseFormatter::EcrireMetaInfo(IMetaInfo* AMetaInfo) {
+  if (const IPtr<IAvecAliasCommande> alias =
+          Supports<IAvecAliasCommande>(IPtr<IInterface>(AMetaInfo)))
+    return TNetFormatter::EcrireMetaInfo(alias->GetMetaInfoAlias().get());
+  TNetFormatter::EcrireMetaInfo(AMetaInfo);
 }
 
 bool TNetDatabaseFormatter::InfosEntete(TypeVersion& AVersion,

@@ -17,6 +17,7 @@ inline constexpr char16_t kMessageNombreTables[] =
     u"Nombre de tables lues inférieur au nombre de tables écrites";
 inline constexpr char16_t kMessageNetDonneeInconnue[] =
     u"La netdonnee %s est écrite dans le fichier mais n'est plus connue (peut-être normal)";
+inline constexpr char16_t kMessageLectureCommande[] = u"LireCommande %s : Erreur chargement";
 
 // The format of database files (FormatFichierNet.h): writes version 1.6, reads 1.0 to 1.6. Every
 // section's payload is read through a window of its declared length, so that nothing inside
@@ -37,6 +38,14 @@ class TNetDatabaseFormatter : public TNetFormatter {
   IPtr<IResultat> LireDonnee(IPtr<INetDonnee>& ADonnee) override;
   IPtr<IResultat> EcrireEntete(uint8_t AMode, TDateTime ADateLimite) override;
   IPtr<IResultat> EcrireDonnee(INetDonnee& ADonnee) override;
+  bool CommandeSuivante() override;
+  // Only a class stored under a command alias is built: any other name raises before anything
+  // is made (EInvalidCast), which fails the read with kMessageLectureCommande.
+  IPtr<IResultat> LireCommandeSuivante(TObjetPossede& ACommande) override;
+  // Any failure raises EExceptionEcritureCommande.
+  IPtr<IResultat> EcrireCommande(TCommandeModification& ACommande) override;
+  // A command class is written under its alias.
+  void EcrireMetaInfo(IMetaInfo* AMetaInfo) override;
   bool InfosEntete(TypeVersion& AVersion,
                    IPtr<IGestionSecretChiffrementSymetrique>& AGestion) override;
 
@@ -55,9 +64,9 @@ class TNetDatabaseFormatter : public TNetFormatter {
   void LireIdentite();
   void LireEnteteNetBase(size_t ATaille);
   void LireParametres();
-  // Reads ATaille bytes from the position with ALire through a window, then checks they were all
-  // read and moves past them; any failure inside raises AMessageTaille.
-  template <class F>
+  // Reads ATaille bytes from the position with ALire, through a window read by a TLecteur, then
+  // checks they were all read and moves past them; any failure inside raises AMessageTaille.
+  template <class TLecteur = TBinaryFormatter, class F>
   void LireSection(int32_t ATaille, const String& AMessageTaille, F&& ALire);
 
   uint8_t FSousVersion = 0;

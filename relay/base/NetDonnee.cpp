@@ -41,3 +41,8 @@ IPtr<IResultat> TCustomNetDonnee::AvantLecture(IBinaryFormatter&) { return nullp
 IPtr<IResultat> TCustomNetDonnee::LireEntete(IBinaryFormatter&) { return nullptr; }
 IPtr<IResultat> TCustomNetDonnee::LireDonnees(IBinaryFormatter&) { return nullptr; }
 IPtr<IResultat> TCustomNetDonnee::ApresLecture(IBinaryFormatter&) { return nullptr; }
+
+IPtr<IResultat> TCustomNetDonnee::ExecuterCommande(IInterface* ACommande) {
+  (void)ACommande;
+  return nullptr;
+}

@@ -29,6 +29,10 @@ class TCustomNetDonnee : public TImplemente<TObjetInterfacable, INetDonnee> {
   void Serialiser(IBinaryFormatter& AFormateur) override;
   void Deserialiser(IBinaryFormatter& AFormateur) override;
 
+  // Runs a command that targets this item (a TCommandeModification, or a notification command):
+  // its errors, null when none. Nothing here.
+  virtual IPtr<IResultat> ExecuterCommande(IInterface* ACommande);
+
  protected:
   ~TCustomNetDonnee() override = default;
 

@@ -1,8 +1,9 @@
 #include "relay/base/NetDonneeNotification.h"
 
-void TNetDonneeNotification::ExecuterCommande(IInterface* ACommande) {
+IPtr<IResultat> TNetDonneeNotification::ExecuterCommande(IInterface* ACommande) {
   const IPtr<ICommandeNotification> commande =
       Supports<ICommandeNotification>(IPtr<IInterface>(ACommande));
   if (!commande) throw EIntfCastError(u"Interface non supportée");
   commande->Executer(FEnvironnement);
+  return nullptr;
 }

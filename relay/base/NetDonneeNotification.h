@@ -30,7 +30,7 @@ class TNetDonneeNotification : public TCustomNetDonnee {
       : TCustomNetDonnee(ABase, u"NOTIFICATIONS"), FEnvironnement(AEnvironnement) {}
 
   // A command without ICommandeNotification raises EIntfCastError.
-  void ExecuterCommande(IInterface* ACommande);
+  IPtr<IResultat> ExecuterCommande(IInterface* ACommande) override;
 
  private:
   IEnvironnementNotification& FEnvironnement;

@@ -49,6 +49,16 @@ IPtr<IResultat> TNetFormatter::EcrireDonnee(INetDonnee& ADonnee) {
   return nullptr;
 }
 
+IPtr<IResultat> TNetFormatter::LireCommandeSuivante(TObjetPossede& ACommande) {
+  ACommande = {};
+  return nullptr;
+}
+
+IPtr<IResultat> TNetFormatter::EcrireCommande(TCommandeModification& ACommande) {
+  (void)ACommande;
+  return nullptr;
+}
+
 bool TNetFormatter::InfosEntete(TypeVersion& AVersion,
                                 IPtr<IGestionSecretChiffrementSymetrique>& AGestion) {
   AVersion = {};

@@ -10,6 +10,7 @@
 #include "relay/base/InfosNetBase.h"
 
 class TNetFormatter;
+class TCommandeModification;
 using TypeEchangeurSecret = IPtr<IGestionChiffrementAsymSecretChiffrementSymetrique>;
 
 // A format of database files: static, stateless, one object per format, a pointer to it being
@@ -46,6 +47,9 @@ class TNetFormatter : public TBinaryFormatter {
                 TypeEchangeurSecret AEchangeur);
 
   const TNetFormatterClass& ClasseFormat() const { return FClasse; }
+  // The file's name, for the messages of a read.
+  const String& GetNomFichier() const { return FNomFichier; }
+  void SetNomFichier(String ANom) { FNomFichier = std::move(ANom); }
 
   // Each returns the non-fatal errors (null when none); fatal ones raise EExceptionNet classes.
   IPtr<IResultat> LireEntete(uint8_t AModeRenouvellement) {
@@ -58,6 +62,12 @@ class TNetFormatter : public TBinaryFormatter {
   virtual IPtr<IResultat> LireDonnee(IPtr<INetDonnee>& ADonnee);
   virtual IPtr<IResultat> EcrireEntete(uint8_t AMode, TDateTime ADateLimite);
   virtual IPtr<IResultat> EcrireDonnee(INetDonnee& ADonnee);
+  // True when a command section follows (its marker consumed).
+  virtual bool CommandeSuivante() { return false; }
+  // Reads the command section after its marker into ACommande (a TCommandeModification).
+  virtual IPtr<IResultat> LireCommandeSuivante(TObjetPossede& ACommande);
+  // Appends one command section at the end of the stream.
+  virtual IPtr<IResultat> EcrireCommande(TCommandeModification& ACommande);
   // The name under which a data item is looked up.
   virtual String TranslaterNomNetDonnee(const String& ANom) { return ANom; }
   // After LireEntete: the version and secret read, false when the format reads none.
@@ -80,6 +90,7 @@ class TNetFormatter : public TBinaryFormatter {
   const TNetFormatterClass& FClasse;
   IInfosNetBase* FInfos;
   TypeEchangeurSecret FEchangeur;
+  String FNomFichier;
 };
 
 // The formats one kind of database accepts: the one new files are written in, and those that are

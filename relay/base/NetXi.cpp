@@ -6,14 +6,11 @@
 #include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "relay/base/AccumulationErreurs.h"
+#include "relay/base/CommandeModification.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatFichierNet.h"
 
 namespace {
-
-IPtr<IResultat> Erreur(const String& AMessage) {
-  return CreerReference<IErreur, TErreur>(AMessage);
-}
 
 // Empties the private stream of a ciphered table, wiping the clear record, when a record is done
 // with.
@@ -81,7 +78,7 @@ void TNetXi::EcrireEnregistrementFichier(IBinaryFormatter& AFormateur) {
     FChiffreur->Chiffrer(chiffre, FFluxPrive.Octets(), PositionChiffreur());
     AFormateur.EcrireOctets(chiffre);
   } catch (const Exception& e) {
-    throw EExceptionEcritureFichier(Erreur(e.Message()));
+    throw EExceptionEcritureFichier(CreerErreur(e.Message()));
   }
 }
 
@@ -124,7 +121,7 @@ IPtr<IResultat> TNetXi::EcrireDonnees(IBinaryFormatter& AFormateur) {
     ++ecrits;
   }
   if (ecrits != FNombreArticles)
-    throw EExceptionEcritureFichier(Erreur(u"Erreur nombre articles écrits"));
+    throw EExceptionEcritureFichier(CreerErreur(u"Erreur nombre articles écrits"));
   return resultat;
 }
 
@@ -134,7 +131,7 @@ IPtr<IResultat> TNetXi::EcrireArticle(IBinaryFormatter& AFormateur, uint32_t ANu
     const uint32_t ident = FTable->IdentParNumeroArticle(ANumero);
     if (TXiClientServeur_::EstIdentLocal(ident)) {
       AFormateur.EcrireEntier32(kMarqueArticleNonEcrit);
-      return Erreur(u"Article local pour " + FTable->ClassName());
+      return CreerErreur(u"Article local pour " + FTable->ClassName());
     }
     FSerialisateur->Finaliser(FEnregistrement->AdresseValeur(), true);
     erreurConversion = ConvertirMemoireVersFichier(FTable->ContenuNumero(ANumero),
@@ -143,7 +140,7 @@ IPtr<IResultat> TNetXi::EcrireArticle(IBinaryFormatter& AFormateur, uint32_t ANu
     throw;
   } catch (const Exception& e) {
     AFormateur.EcrireEntier32(kMarqueArticleNonEcrit);
-    return Erreur(u"Exception = " + e.Message());
+    return CreerErreur(u"Exception = " + e.Message());
   }
   AFormateur.EcrireEntier32(kMarqueArticle);
   EcrireEnregistrementFichier(AFormateur);
@@ -160,7 +157,7 @@ IPtr<IResultat> TNetXi::LireEntete(IBinaryFormatter& AFormateur) {
   if (FTable) {
     if (nombre != 0 && FTable->NombreArticles() > 0)
       throw EExceptionLectureFichier(
-          Erreur(Format(u"Lecture table contenant des articles %s", {GetNomDonnee()})));
+          CreerErreur(Format(u"Lecture table contenant des articles %s", {GetNomDonnee()})));
     FTable->SetDernierIdent(entete[0]);
   }
   FNombreArticles = nombre;
@@ -181,12 +178,12 @@ IPtr<IResultat> TNetXi::LireDonnees(IBinaryFormatter& AFormateur) {
 IPtr<IResultat> TNetXi::LireArticle(IBinaryFormatter& AFormateur) {
   const int32_t marque = AFormateur.LireEntier32();
   if (marque == kMarqueArticleNonEcrit) {
-    if (Base()) Base()->EntrerEtat(kEtatNetBaseArticlesNonEcrits);
-    return Erreur(Format(u"%s - Article non écrit", {GetNomDonnee()}));
+    if (Base()) Base()->EntrerEtat(kEtatNetBaseFichierPartiel);
+    return CreerErreur(Format(u"%s - Article non écrit", {GetNomDonnee()}));
   }
   if (marque != kMarqueArticle)
     throw EExceptionLectureFichier(
-        Erreur(Format(u"%s - Canary article non vérifié (décalage ?)", {GetNomDonnee()})));
+        CreerErreur(Format(u"%s - Canary article non vérifié (décalage ?)", {GetNomDonnee()})));
   LireEnregistrementFichier(AFormateur);
   if (!FTable) return nullptr;  // nothing to convert into: the entry is dropped
   void* contenu = FTable->AllouerBufferTmp(true);
@@ -216,11 +213,17 @@ IPtr<IResultat> TNetXi::LireArticle(IBinaryFormatter& AFormateur) {
 
 IPtr<IResultat> TNetXi::AjouterArticleLu(void* AContenu) {
   const uint32_t ident = FTable->IdentDeContenu(AContenu);
-  if (ident == 0) return Erreur(Format(u"LireArticle %s : Ident = 0", {GetNomDonnee()}));
+  if (ident == 0) return CreerErreur(Format(u"LireArticle %s : Ident = 0", {GetNomDonnee()}));
   if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
   if (FTable->AjouterArticle(AContenu) == 0)
-    return Erreur(Format(
+    return CreerErreur(Format(
         u"LireArticle %s : Erreur de création - %s",
         {GetNomDonnee(), FTable->HookRefus() ? FTable->HookRefus()->ClassName() : String(u"?")}));
+  return nullptr;
+}
+
+IPtr<IResultat> TNetXi::ExecuterCommande(IInterface* ACommande) {
+  if (auto* commande = dynamic_cast<TCommandeModificationArticle*>(ACommande))
+    return commande->ExecuterSurTable(*this);
   return nullptr;
 }

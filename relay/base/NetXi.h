@@ -50,6 +50,9 @@ class TNetXi : public TCustomNetDonnee {
   void LireEnregistrementFichier(IBinaryFormatter& AFormateur);
   void* EnregistrementFichier() const { return FEnregistrement->AdresseValeur(); }
 
+  // An article command runs on this table (ExecuterSurTable); other commands do nothing.
+  IPtr<IResultat> ExecuterCommande(IInterface* ACommande) override;
+
  protected:
   ~TNetXi() override;
 

@@ -44,6 +44,8 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   TInfosNetBaseEssai() : TImplemente(true) {}
 
   TypeVersion Version{14};
+  TypeVersion Programme{14};
+  bool CommandesSurConversion = false;
   TypeProduitMorvane Produit = TypeProduitMorvane::PKW_QOV;
   uint8_t Genre = kGenreApplicationClient;
   TypePaysDistribution Pays = TypePaysDistribution::FRANCE;
@@ -54,9 +56,14 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   std::vector<int32_t> EtatsEntres;
   IPtr<IGestionSecretChiffrementSymetrique> Gestion;
   std::vector<IPtr<TNetDonneeEssai>> Donnees;
+  std::vector<IPtr<INetDonnee>> Tables;  // other data items, written after Donnees
   TBytes Parametres;
+  int32_t FinsLectureParametres = 0;
+  std::vector<bool> FormateursTenus;  // one per hold: true for a formatter, false for its release
 
   TypeVersion GetVersion() override { return Version; }
+  TypeVersion VersionProgramme() override { return Programme; }
+  bool AccepteCommandesSurConversion() override { return CommandesSurConversion; }
   void AffecterVersion(const TypeVersion& AVersion) override { Version = AVersion; }
   TypeProduitMorvane GetProduit() override { return Produit; }
   void SetProduit(TypeProduitMorvane AProduit) override { Produit = AProduit; }
@@ -74,13 +81,19 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   void SetGestionSecret(IPtr<IGestionSecretChiffrementSymetrique> AGestion) override {
     Gestion = std::move(AGestion);
   }
-  int32_t NombreNetDonnees() override { return static_cast<int32_t>(Donnees.size()); }
+  int32_t NombreNetDonnees() override {
+    return static_cast<int32_t>(Donnees.size() + Tables.size());
+  }
   IPtr<INetDonnee> GetNetDonnee(int32_t AIndex) override {
-    return Donnees.at(static_cast<size_t>(AIndex));
+    const auto index = static_cast<size_t>(AIndex);
+    if (index < Donnees.size()) return Donnees[index];
+    return Tables.at(index - Donnees.size());
   }
   IPtr<INetDonnee> NetDonneeParNom(StringView ANom) override {
     for (const auto& donnee : Donnees)
       if (donnee->Nom == ANom) return donnee;
+    for (const auto& table : Tables)
+      if (table->GetNomDonnee() == ANom) return table;
     return nullptr;
   }
   void EcrireParametres(IBinaryFormatter& AFormateur) override {
@@ -88,5 +101,9 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   }
   void LireParametres(IBinaryFormatter& AFormateur) override {
     AFormateur.LireTampon(Parametres.data(), Parametres.size());
+  }
+  void FinLectureParametres() override { ++FinsLectureParametres; }
+  void TenirFormateurLecture(TNetFormatter* AFormateur) override {
+    FormateursTenus.push_back(AFormateur != nullptr);
   }
 };

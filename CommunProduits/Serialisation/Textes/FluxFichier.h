@@ -11,6 +11,11 @@ class TFluxFichier : public TFlux {
  public:
   TFluxFichier(StringView AChemin, TypeOuvertureFichier AOuverture, TypePartageFichier APartage,
                uint32_t AModeCreation = 0666);
+  explicit TFluxFichier(std::unique_ptr<TFichier> AFichier) : FFichier(std::move(AFichier)) {}
+
+  TFichier& Fichier() { return *FFichier; }
+  // The same stream over another open file, from its start.
+  void ChangerFichier(std::unique_ptr<TFichier> AFichier) { FFichier = std::move(AFichier); }
 
   size_t Lire(void* ATampon, size_t ATaille) override { return FFichier->Lire(ATampon, ATaille); }
   size_t Ecrire(const void* ATampon, size_t ATaille) override {

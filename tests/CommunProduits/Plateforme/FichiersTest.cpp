@@ -176,3 +176,24 @@ TEST_F(Fichiers, SharedFoldersAreNeverWritableByOthers) {
 }
 
 }  // namespace
+
+TEST_F(Fichiers, ALockTakenWithoutWaitingIsSharedOrExclusiveAndChangesEitherWay) {
+  const String chemin = DepuisUtf8((FDossier / "base.lock").string());
+  uint32_t erreur = 0;
+  auto premier = TVerrouFichier::EssayerPrendre(chemin, 0600, false, erreur);
+  ASSERT_TRUE(premier);
+  auto second = TVerrouFichier::EssayerPrendre(chemin, 0600, false, erreur);
+  ASSERT_TRUE(second) << "two shared locks go together";
+  EXPECT_FALSE(TVerrouFichier::EssayerPrendre(chemin, 0600, true, erreur));
+  EXPECT_EQ(erreur, kErreurPartage);
+  EXPECT_EQ(premier->Changer(true), kErreurPartage) << "the other shared lock stays";
+  second.reset();
+  EXPECT_EQ(premier->Changer(true), 0u);
+  EXPECT_FALSE(TVerrouFichier::EssayerPrendre(chemin, 0600, false, erreur));
+  EXPECT_EQ(erreur, kErreurPartage);
+  EXPECT_EQ(premier->Changer(false), 0u);
+  EXPECT_TRUE(TVerrouFichier::EssayerPrendre(chemin, 0600, false, erreur));
+  struct stat etat {};
+  ASSERT_EQ(stat(fs::path(EnUtf8(chemin)).c_str(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 0777, 0600u);
+}

@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/IdentiteSysteme.h"
 #include "CommunProduits/Plateforme/ModulesCode.h"
 #include "CommunProduits/Plateforme/Volumes.h"
@@ -29,6 +30,19 @@ TEST(Volumes, LocalRemoteAndUnknownPaths) {
   EXPECT_FALSE(EstSystemeFichiersDistant(u"/proc"));
   EXPECT_TRUE(EstSystemeFichiersDistant(u"/chemin/qui/n/existe/pas"));
   EXPECT_EQ(IdentifiantSystemeFichiers(u"/chemin/qui/n/existe/pas"), 0u);
+}
+
+// A path's drive is its nearest existing folder; a drive named as such must exist.
+TEST(Volumes, TheDriveOfAPathIsReadyWhenItsNearestFolderCanBeListed) {
+  String message = u"inchangé";
+  EXPECT_EQ(TDisqueInfos::GetStatutDisque(u"/tmp/n/existe/pas/base", &message), 5u);
+  EXPECT_EQ(message, u"inchangé");
+  EXPECT_TRUE(TDisqueInfos::LeDisqueEstPret(u"base-relative"));
+  EXPECT_EQ(TDisqueInfos::GetStatutDisque(u"/n/existe/pas", &message, true), 3u);
+  EXPECT_EQ(message, MessageErreurSysteme(CodesErreur::FichierIntrouvable) + u" (/n/existe/pas)");
+  EXPECT_FALSE(TDisqueInfos::LeDisqueEstPret(u"/n/existe/pas", nullptr, true));
+  EXPECT_EQ(TDisqueInfos::GetStatutDisque(u"/etc/passwd", &message, true), 3u)
+      << "a file is no drive";
 }
 
 TEST(ModulesCode, AnAddressOfTheProgramGivesItsFileAndBase) {

@@ -22,46 +22,12 @@
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/SourceOctetsFixe.h"
 #include "tests/Support/Support.h"
+#include "tests/relay/base/ConstructeurOctets.h"
 #include "tests/relay/base/EssaiNetBase.h"
 
 namespace {
 
 constexpr char16_t kIdentifiant[] = u"{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
-
-// The file's pieces as the layout table gives them, written here independently of the writer.
-class TConstructeur {
- public:
-  TConstructeur& Hexa(std::string_view AHexa) { return Octets(OctetsHexa(AHexa)); }
-  TConstructeur& Octets(const TBytes& AOctets) {
-    FOctets.insert(FOctets.end(), AOctets.begin(), AOctets.end());
-    return *this;
-  }
-  TConstructeur& Entier(int32_t AValeur) {
-    uint8_t octets[4];
-    std::memcpy(octets, &AValeur, sizeof octets);
-    return Octets(TBytes(std::begin(octets), std::end(octets)));
-  }
-  TConstructeur& Chaine(std::string_view ATexte) {
-    Entier(static_cast<int32_t>(ATexte.size()));
-    return Octets(TBytes(ATexte.begin(), ATexte.end()));
-  }
-  TConstructeur& TableauOctets(const TBytes& AOctets) {
-    Entier(static_cast<int32_t>(AOctets.size()));
-    return Octets(AOctets);
-  }
-  // A short string of ATaille bytes in all: its length, its characters, zeros.
-  TConstructeur& ChaineCourte(std::string_view ATexte, size_t ATaille) {
-    TBytes octets(ATaille, 0);
-    octets[0] = static_cast<uint8_t>(ATexte.size());
-    std::memcpy(octets.data() + 1, ATexte.data(), ATexte.size());
-    return Octets(octets);
-  }
-  TConstructeur& Section(const TBytes& AContenu) { return TableauOctets(AContenu); }
-  TBytes Fin() const { return FOctets; }
-
- private:
-  TBytes FOctets;
-};
 
 class NetDatabaseFormatter : public TEssaiNetBase {
  protected:
@@ -142,17 +108,8 @@ constexpr size_t kPositionParametres = 1116;
 TEST_F(NetDatabaseFormatter, TheWriterPutsEachItemOfTheLayoutAtItsOffset) {
   const TBytes fichier = Ecrire(*FBase);
   const std::string identifiant = "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
-  const TBytes avantBloc =
-      TConstructeur()
-          .Hexa("00 00 01 06")
-          .Hexa("02 00 00 00 01 00 00 00 00 00 00 00")
-          .Hexa("01 00 00 00 0E 00 00 00")
-          .Hexa("02 00 00 00 00 00 00 00")
-          .ChaineCourte(identifiant, 40)
-          .Octets(TBytes(std::begin(Const_CanaryChiffrement), std::end(Const_CanaryChiffrement)))
-          .Hexa("00 04 00 00")
-          .Fin();
-  const TBytes apresBloc = TConstructeur()
+  const TBytes avantBloc = TConstructeurOctets().EnteteJusquAuBloc(identifiant).Fin();
+  const TBytes apresBloc = TConstructeurOctets()
                                .Chaine("PARAM")
                                .Section({})
                                .Chaine("DATA")
@@ -332,7 +289,7 @@ TEST_F(NetDatabaseFormatter, OlderHeadersGiveTheirIdentityAndBuiltInSecret) {
     TypeVersion Version;
   };
   const auto ancien = [](uint8_t ASousVersion, std::string_view ANom) {
-    TConstructeur constructeur;
+    TConstructeurOctets constructeur;
     constructeur.Hexa("00 00 01").Octets({ASousVersion}).ChaineCourte(ANom, 256);
     constructeur.Entier(7).Entier(2).Entier(3).Entier(4);
     return constructeur;
@@ -357,7 +314,7 @@ TEST_F(NetDatabaseFormatter, OlderHeadersGiveTheirIdentityAndBuiltInSecret) {
            .Fin(),
        TypeProduitMorvane::PKW_ZX, 5, u"id", TypeVersion{7, 2, 3, 4}},
       {"1.3",
-       TConstructeur()
+       TConstructeurOctets()
            .Hexa("00 00 01 03 03 00 00 00 01 00 00 00 09 00 00 00")
            .Entier(0)
            .Entier(6)
@@ -384,7 +341,7 @@ TEST_F(NetDatabaseFormatter, OlderHeadersGiveTheirIdentityAndBuiltInSecret) {
 TEST_F(NetDatabaseFormatter, A1_5FileCiphersWithTheMd5OfItsDeobfuscatedKey) {
   const TBytes cle(20, 0x33);
   const TBytes vecteur(16, 0x44);
-  const TBytes fichier = TConstructeur()
+  const TBytes fichier = TConstructeurOctets()
                              .Hexa("00 00 01 05 02 00 00 00 01 00 00 00 00 00 00 00")
                              .Hexa("01 00 00 00 0E 00 00 00")
                              .Entier(0)

@@ -154,7 +154,7 @@ TEST_F(NetXi, EntriesThatCannotBeAddedAreReportedAndReadingGoesOn) {
 
   EXPECT_EQ(ErreursLecture(*Persistance(FLue->Parent), bloc),
             (std::vector<String>{u"Parents - Article non écrit"}));
-  EXPECT_EQ(FInfos->EtatsEntres, (std::vector<int32_t>{kEtatNetBaseArticlesNonEcrits}));
+  EXPECT_EQ(FInfos->EtatsEntres, (std::vector<int32_t>{kEtatNetBaseFichierPartiel}));
   EXPECT_EQ(Noms(*FLue->Parent), (std::vector<String>{u"a"}));
 
   const auto autre = CreerBaseXiEssai();

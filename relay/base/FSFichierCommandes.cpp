@@ -1,4 +1,4 @@
-#include "CommunProduits/Serialisation/Textes/FSFichierCommandes.h"
+#include "relay/base/FSFichierCommandes.h"
 
 #include "CommunProduits/Objets/Modele/SingletonMetaInfo.h"
 
