@@ -7,7 +7,6 @@
 // x_sans_fenetre: that time over the same pass of the headless loop.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
@@ -89,13 +88,3 @@ void BM_EtapeInactiviteQt(benchmark::State& AEtat) {
 BENCHMARK(BM_EtapeInactiviteQt)->Arg(10);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  BloquerSignauxArret();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const TApplicationProgramme application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

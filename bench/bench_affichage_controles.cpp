@@ -6,7 +6,6 @@
 // sorting 1,000 integers (the alignment must stay n log n: the ratio must not grow with n).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -153,13 +152,3 @@ void BM_Realignement(benchmark::State& AEtat) {
 BENCHMARK(BM_Realignement)->Arg(1000)->Arg(4000);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  BloquerSignauxArret();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const TApplicationProgramme application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,7 +6,6 @@
 // QImage::loadFromData; the cubic scaler from 256x256 to 384x384 against QImage::scaled, smooth.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -196,13 +195,3 @@ void BM_MiseALEchelleCubique(benchmark::State& AEtat) {
 BENCHMARK(BM_MiseALEchelleCubique);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  BloquerSignauxArret();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const TApplicationProgramme application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
