@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
@@ -16,30 +19,73 @@
 
 namespace {
 
-std::optional<uint32_t> GidDuGroupe(StringView ANom) {
-  const std::string nom = EnUtf8(ANom);
-  if (nom.empty() || nom.find('\0') != std::string::npos) return std::nullopt;
+std::optional<uint32_t> LireGidDuGroupe(const std::string& ANom) {
   group g;
   group* trouve = nullptr;
   std::vector<char> tampon(16384);
-  while (getgrnam_r(nom.c_str(), &g, tampon.data(), tampon.size(), &trouve) == ERANGE &&
+  while (getgrnam_r(ANom.c_str(), &g, tampon.data(), tampon.size(), &trouve) == ERANGE &&
          tampon.size() < (1u << 22))
     tampon.resize(tampon.size() * 2);
   if (!trouve) return std::nullopt;
   return trouve->gr_gid;
 }
 
-std::optional<uint32_t> UidDeLUtilisateur(StringView ANom) {
-  const std::string nom = EnUtf8(ANom);
-  if (nom.empty() || nom.find('\0') != std::string::npos) return std::nullopt;
+std::optional<uint32_t> LireUidDeLUtilisateur(const std::string& ANom) {
   passwd p;
   passwd* trouve = nullptr;
   std::vector<char> tampon(16384);
-  while (getpwnam_r(nom.c_str(), &p, tampon.data(), tampon.size(), &trouve) == ERANGE &&
+  while (getpwnam_r(ANom.c_str(), &p, tampon.data(), tampon.size(), &trouve) == ERANGE &&
          tampon.size() < (1u << 22))
     tampon.resize(tampon.size() * 2);
   if (!trouve) return std::nullopt;
   return trouve->pw_uid;
+}
+
+// Each name-service lookup reads the group and user databases again (and, for a name that does not
+// exist, every source of nsswitch.conf), and every key-store path asks for the same two names: a
+// lookup is kept a few seconds, long enough to spare a burst, short enough that a running service
+// sees within seconds a group that an installation creates.
+class TCacheNomsSysteme {
+ public:
+  using TLecture = std::optional<uint32_t> (*)(const std::string&);
+  explicit TCacheNomsSysteme(TLecture ALecture) : FLecture(ALecture) {}
+
+  std::optional<uint32_t> Chercher(StringView ANom) {
+    const std::string nom = EnUtf8(ANom);
+    if (nom.empty() || nom.find('\0') != std::string::npos) return std::nullopt;
+    const auto maintenant = std::chrono::steady_clock::now();
+    std::lock_guard verrou(FVerrou);
+    auto [entree, nouvelle] = FEntrees.try_emplace(nom);
+    if (nouvelle || maintenant - entree->second.Instant > kValidite) {
+      if (FEntrees.size() > kEntreesMax) {
+        FEntrees.clear();
+        entree = FEntrees.try_emplace(nom).first;
+      }
+      entree->second = {FLecture(nom), maintenant};
+    }
+    return entree->second.Valeur;
+  }
+
+ private:
+  static constexpr std::chrono::seconds kValidite{5};
+  static constexpr size_t kEntreesMax = 64;
+  struct TEntree {
+    std::optional<uint32_t> Valeur;
+    std::chrono::steady_clock::time_point Instant;
+  };
+  TLecture FLecture;
+  std::mutex FVerrou;
+  std::map<std::string, TEntree> FEntrees;
+};
+
+std::optional<uint32_t> GidDuGroupe(StringView ANom) {
+  static TCacheNomsSysteme cache(LireGidDuGroupe);
+  return cache.Chercher(ANom);
+}
+
+std::optional<uint32_t> UidDeLUtilisateur(StringView ANom) {
+  static TCacheNomsSysteme cache(LireUidDeLUtilisateur);
+  return cache.Chercher(ANom);
 }
 
 }  // namespace
