@@ -371,7 +371,9 @@ void TRequeteHttp::Executer(const TBytes& ADonnees, StringView AEntetesSupplemen
 bool TRequeteHttp::RepondreAuthProxy() {
   if (StatutReponse() != u"407") return false;
   const uint32_t premier = SchemaNomme(GetEnteteHttpParNom(u"Proxy-Authenticate"));
-  TypeInfoAuthHttp info;
+  // The credentials just refused go with the question: a session that would give the same ones
+  // again answers false instead, or asks for others, and the request is not sent without end.
+  TypeInfoAuthHttp info = FInfoAuthProxy.value_or(TypeInfoAuthHttp{});
   if (!FClient.GetInfoAuthProxy(FProxyEffectif, FResultat.SchemasProxy, premier, info))
     return false;
   SetInfoAuthProxy(info);

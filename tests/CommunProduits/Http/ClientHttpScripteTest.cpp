@@ -158,4 +158,57 @@ TEST(ClientHttpScripte, EnvoiParMorceauxOctetPourOctet) {
     ASSERT_EQ(static_cast<uint8_t>(corps[i]), i % 251) << i;
 }
 
+// Gives the passwords of its list one by one, and records the password of the record that the
+// request passes back at each question.
+class TSessionMotsDePasse : public TSessionClientsHttp {
+ public:
+  TSessionMotsDePasse(uint16_t APortProxy, std::vector<String> AMotsDePasse)
+      : TSessionClientsHttp({u"essai",
+                             {3, u"127.0.0.1:" + DepuisLatin1(std::to_string(APortProxy)), u""},
+                             false, false, false}),
+        FMotsDePasse(std::move(AMotsDePasse)) {}
+
+  bool GetInfoAuthProxy(StringView, uint32_t, uint32_t, TypeInfoAuthHttp& AInfoAuth) override {
+    RendusParLaRequete.push_back(
+        AInfoAuth.Schema == 0 ? u"" : AInfoAuth.MotDePasse.GetMotDePasseEnClair());
+    if (RendusParLaRequete.size() > FMotsDePasse.size()) return false;
+    AInfoAuth.Schema = SchemasAuthHttp::Basic;
+    AInfoAuth.Identifiant = TypeLoginOffusque::Create(u"u");
+    AInfoAuth.MotDePasse =
+        TypeMotDePasseOffusque::Create(FMotsDePasse[RendusParLaRequete.size() - 1]);
+    return true;
+  }
+
+  std::vector<String> RendusParLaRequete;
+
+ private:
+  std::vector<String> FMotsDePasse;
+};
+
+// A proxy refusing every credential: each refusal ends its transfer and comes back to the session
+// with the refused credentials, until the session has no others (plain request and CONNECT).
+TEST(ClientHttpScripte, IdentifiantsRefusesParLeProxyRendusALaSession) {
+  for (const bool https : {false, true}) {
+    TServeurScripteHttp proxy([](TServeurScripteHttp&, int ASocket, const std::string&) {
+      TServeurScripteHttp::Ecrire(ASocket,
+                                  "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                  "Proxy-Authenticate: Basic realm=\"p\"\r\n"
+                                  "Content-Length: 0\r\n\r\n");
+    });
+    TSessionMotsDePasse session(proxy.Port, {u"p1", u"p2"});
+    TClientHttp client(session, u"origine.invalid", 80);
+    TRequeteHttp requete(client, CreerReference<IAttente, TAttenteEssai>(), u"GET", u"/x", https,
+                         false, u"HTTP/1.1");
+    requete.Executer({}, u"", false, 0, nullptr);
+    EXPECT_EQ(requete.StatutReponse(), u"407");
+    // The first 407 follows a request without credentials; each next one hands back those refused.
+    EXPECT_EQ(session.RendusParLaRequete, (std::vector<String>{u"", u"p1", u"p2"}));
+    const std::vector<std::string> requetes = proxy.Requetes();
+    ASSERT_EQ(requetes.size(), 3u);
+    EXPECT_EQ(requetes[0].find("Proxy-Authorization:"), std::string::npos);
+    EXPECT_NE(requetes[1].find("Proxy-Authorization: Basic dTpwMQ==\r\n"), std::string::npos);
+    EXPECT_NE(requetes[2].find("Proxy-Authorization: Basic dTpwMg==\r\n"), std::string::npos);
+  }
+}
+
 }  // namespace

@@ -135,4 +135,33 @@ TEST_F(SessionsClientsHttpProxy, ProxyNtlmSeulementSansDialogue) {
   EXPECT_LE(envois, 2);
 }
 
+// A proxy refusing every password: the stored ones are tried once, then the dialog comes back at
+// each 407 until it is cancelled.
+TEST_F(SessionsClientsHttpProxy, IdentifiantsRefusesRameneLeDialogueJusquALAnnulation) {
+  TServeurScripteHttp refus([](TServeurScripteHttp&, int ASocket, const std::string&) {
+    TServeurScripteHttp::Ecrire(
+        ASocket,
+        "HTTP/1.1 407 Proxy Authentication Required\r\n"
+        "Proxy-Authenticate: Basic realm=\"p\"\r\nContent-Length: 0\r\n\r\n");
+  });
+  FSessions->SetProxyHttpVesk(Adresse(refus.Port));
+  TypeInfoAuthHttp stockes{SchemasAuthHttp::Basic, TypeLoginOffusque::Create(u"jean"),
+                           TypeMotDePasseOffusque::Create(u"ancien")};
+  FSessions->ThreadConfig().SetInfoAuthProxy(Adresse(refus.Port), stockes);
+  FSessions->Reponses = {"premier", "second", ""};
+  EXPECT_EQ(Executer(), u"407");
+  EXPECT_EQ(FSessions->Demandes, 3u);
+  const std::vector<std::string> requetes = refus.Requetes();
+  ASSERT_EQ(requetes.size(), 4u);
+  // The session's own proxy gets no credentials before its first 407; then jean:ancien, then
+  // visiteur:premier and visiteur:second.
+  EXPECT_EQ(requetes[0].find("Proxy-Authorization:"), std::string::npos);
+  const char* const attendus[] = {
+      "amVhbjphbmNpZW4=", "dmlzaXRldXI6cHJlbWllcg==", "dmlzaXRldXI6c2Vjb25k"};
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NE(requetes[i + 1].find(std::string("Proxy-Authorization: Basic ") + attendus[i]),
+              std::string::npos)
+        << requetes[i + 1];
+}
+
 }  // namespace
