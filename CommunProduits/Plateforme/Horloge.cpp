@@ -1,5 +1,8 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -52,6 +55,15 @@ bool THorlogeSysteme::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs
   return AEvenement.Attendre(ADelaiMs > 0 ? AjouterSature(ADelaiMs, 1) : 0);
 }
 
+int IHorloge::AttendreDescripteurs(pollfd* ADescripteurs, size_t ANombre, int64_t ADelaiMs) {
+  const int delai =
+      ADelaiMs < 0
+          ? -1
+          : static_cast<int>(std::min<int64_t>(AjouterSature(ADelaiMs, 1),
+                                               std::numeric_limits<int>::max()));
+  return poll(ADescripteurs, ANombre, delai);
+}
+
 bool THorlogeManuelle::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) {
   {
     std::lock_guard verrou(FVerrouSommeils);
@@ -67,6 +79,18 @@ bool THorlogeManuelle::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiM
   }
   Avancer(AjouterSature(ADelaiMs, 1));
   return false;
+}
+
+int THorlogeManuelle::AttendreDescripteurs(pollfd* ADescripteurs, size_t ANombre,
+                                           int64_t ADelaiMs) {
+  if (ADelaiMs < 0) return IHorloge::AttendreDescripteurs(ADescripteurs, ANombre, ADelaiMs);
+  {
+    std::lock_guard verrou(FVerrouSommeils);
+    FSommeils.push_back(ADelaiMs);
+  }
+  const int prets = poll(ADescripteurs, ANombre, 0);
+  if (prets == 0) Avancer(AjouterSature(ADelaiMs, 1));
+  return prets;
 }
 
 std::vector<int64_t> THorlogeManuelle::Sommeils() const {

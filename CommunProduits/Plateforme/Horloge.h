@@ -1,11 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
 #include "CommunProduits/Plateforme/Evenement.h"
+
+struct pollfd;
 
 // Time-out of a wait that never expires (all bits set, as the system's waits take it).
 inline constexpr uint32_t INFINITE = 0xFFFFFFFF;
@@ -26,6 +29,9 @@ class IHorloge {
   // Sleeps until AEvenement is set (it is then reset: true) or until Tick() has passed its value
   // at the call plus ADelaiMs (false); 0 or less: no limit.
   virtual bool AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) = 0;
+  // Sleeps until one of the descriptors is ready (poll's answer) or until Tick() has passed its
+  // value at the call plus ADelaiMs (0); negative: no limit. Clocks that move by themselves poll.
+  virtual int AttendreDescripteurs(pollfd* ADescripteurs, size_t ANombre, int64_t ADelaiMs);
 };
 
 // CLOCK_BOOTTIME and CLOCK_REALTIME.
@@ -55,6 +61,9 @@ class THorlogeManuelle final : public IHorloge {
   // as on the system clock), and a sleep without limit raises ESommeilSansFin, since the test's
   // own thread is the one that would have to wake it.
   bool AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) override;
+  // The same for descriptors: ready ones end the sleep at once, otherwise the time passes (and
+  // is recorded). Without limit it polls for real: another thread may make one ready.
+  int AttendreDescripteurs(pollfd* ADescripteurs, size_t ANombre, int64_t ADelaiMs) override;
   // The sleeps asked so far, in order.
   std::vector<int64_t> Sommeils() const;
 
