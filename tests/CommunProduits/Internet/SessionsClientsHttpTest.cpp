@@ -1,11 +1,16 @@
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "CommunProduits/Plateforme/EmpreinteFichier.h"
 #include "CommunProduits/Securite/Systeme/InfoOS.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
 #include "tests/Support/RacineTests.h"
@@ -61,9 +66,14 @@ class SessionsClientsHttp : public ::testing::Test {
     static int numero = 0;
     const std::filesystem::path dossier = RacineTests() / ("sessions-" + std::to_string(++numero));
     std::filesystem::create_directories(dossier);
+    return CreerDans(dossier, std::move(AProxySysteme));
+  }
+  static IPtr<TSessionsScriptees> CreerDans(const std::filesystem::path& ADossier,
+                                            TypeInfoProxyHttp AProxySysteme = {
+                                                GenresConfigProxyHttp::Aucun, {}, {}}) {
     const Tab urls{u"https://public.test/"};
     return CreerReference<TSessionsScriptees>(
-        DepuisUtf8(dossier.string() + "/"), u"UA/1", urls,
+        DepuisUtf8(ADossier.string() + "/"), u"UA/1", urls,
         CreerReference<ISourceProxyParDefaut, TSourceProxyFixe>(std::move(AProxySysteme)));
   }
 };
@@ -189,6 +199,54 @@ TEST_F(SessionsClientsHttp, DialogueDesIdentifiantsDeProxy) {
   EXPECT_EQ(sessions->Demandes, 3);
   EXPECT_FALSE(session.GetInfoAuthProxy(u"p:1", Ntlm, Ntlm, info));
   EXPECT_EQ(sessions->Demandes, 3);
+}
+
+// Two programs, each with its facade, on one settings folder: the writer's change reaches the
+// reader, whose watcher never writes the file back; the reader's change made on its copy from
+// before is not applied, and the copy gets the writer's configuration instead.
+TEST_F(SessionsClientsHttp, DeuxProcessusSurUnDossierPartage) {
+  const std::filesystem::path dossier = RacineTests() / "sessions-deux-processus";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  int depart[2];
+  ASSERT_EQ(pipe(depart), 0);
+  // Forked before any thread of this test exists.
+  const pid_t auteur = fork();
+  if (auteur == 0) {
+    close(depart[1]);
+    char octet = 0;
+    if (read(depart[0], &octet, 1) != 1) _exit(1);
+    IPtr<TSessionsScriptees> sessions = CreerDans(dossier);
+    sessions->SetProxyHttpVesk(u"partage:1");
+    const bool applique = sessions->GetProxyHttpVesk() == u"partage:1";
+    sessions.Vider();  // the watcher's stop writes what is pending
+    _exit(applique ? 0 : 2);
+  }
+  close(depart[0]);
+  IPtr<TSessionsScriptees> lecteur = CreerDans(dossier);
+  ASSERT_EQ(write(depart[1], "x", 1), 1);
+  close(depart[1]);
+  int etat = 0;
+  ASSERT_EQ(waitpid(auteur, &etat, 0), auteur);
+  ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+  const String fichier = DepuisUtf8((dossier / "ConfigClientsHttp.xcfg").string());
+  TEmpreinteFichier ecrite;
+  ASSERT_EQ(LireEmpreinteFichier(fichier, ecrite), 0u);
+
+  // The reader's watcher reads the file back (bounded by the test's time-out).
+  TypeConfigClientsHttp vueDuThread;
+  while (vueDuThread.ProxyHttpVesk() != u"partage:1") {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    lecteur->ThreadConfig().VerifierChangementConfig(vueDuThread, false);
+  }
+  EXPECT_EQ(lecteur->GetProxyHttpVesk(), u"");
+  lecteur->SetProxyHttpsVesk(u"lecteur:2");
+  EXPECT_EQ(lecteur->GetProxyHttpVesk(), u"partage:1");
+  EXPECT_EQ(lecteur->GetProxyHttpsVesk(), u"");
+  lecteur.Vider();
+  TEmpreinteFichier finale;
+  ASSERT_EQ(LireEmpreinteFichier(fichier, finale), 0u);
+  EXPECT_EQ(finale, ecrite);
 }
 
 }  // namespace
