@@ -81,18 +81,6 @@ bool THorlogeManuelle::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiM
   return false;
 }
 
-int THorlogeManuelle::AttendreDescripteurs(pollfd* ADescripteurs, size_t ANombre,
-                                           int64_t ADelaiMs) {
-  if (ADelaiMs < 0) return IHorloge::AttendreDescripteurs(ADescripteurs, ANombre, ADelaiMs);
-  {
-    std::lock_guard verrou(FVerrouSommeils);
-    FSommeils.push_back(ADelaiMs);
-  }
-  const int prets = poll(ADescripteurs, ANombre, 0);
-  if (prets == 0) Avancer(AjouterSature(ADelaiMs, 1));
-  return prets;
-}
-
 std::vector<int64_t> THorlogeManuelle::Sommeils() const {
   std::lock_guard verrou(FVerrouSommeils);
   return FSommeils;

@@ -30,7 +30,8 @@ class IHorloge {
   // at the call plus ADelaiMs (false); 0 or less: no limit.
   virtual bool AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) = 0;
   // Sleeps until one of the descriptors is ready (poll's answer) or until Tick() has passed its
-  // value at the call plus ADelaiMs (0); negative: no limit. Clocks that move by themselves poll.
+  // value at the call plus ADelaiMs (0); negative: no limit. Here a real poll, which suits the
+  // clocks that move by themselves; a test clock may let the time pass instead.
   virtual int AttendreDescripteurs(pollfd* ADescripteurs, size_t ANombre, int64_t ADelaiMs);
 };
 
@@ -61,9 +62,6 @@ class THorlogeManuelle final : public IHorloge {
   // as on the system clock), and a sleep without limit raises ESommeilSansFin, since the test's
   // own thread is the one that would have to wake it.
   bool AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) override;
-  // The same for descriptors: ready ones end the sleep at once, otherwise the time passes (and
-  // is recorded). Without limit it polls for real: another thread may make one ready.
-  int AttendreDescripteurs(pollfd* ADescripteurs, size_t ANombre, int64_t ADelaiMs) override;
   // The sleeps asked so far, in order.
   std::vector<int64_t> Sommeils() const;
 

@@ -15,7 +15,7 @@
 #include "CommunProduits/Internet/AttenteThreadSecondaire.h"
 #include "CommunProduits/Internet/ThreadTraitementConfigClientsHttp.h"
 #include "CommunProduits/Plateforme/EmpreinteFichier.h"
-#include "CommunProduits/Plateforme/Horloge.h"
+#include "tests/Support/HorlogeAttentesInstantanees.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -297,7 +297,7 @@ TEST_F(ThreadConfigClientsHttp, MortDuThreadReveilleChaqueAttente) {
   EXPECT_EQ(messageOuvrier, message);
 }
 
-// The system's proxy as the watcher reads it on a manual clock: "sys:1", then "sys:2" from the
+// The system's proxy as the watcher reads it: "sys:1", then "sys:2" from the
 // second read on. Each read notes the tick and the settings file's stamp; the third asks the
 // watcher to stop.
 class TSourceProxyChronometree final
@@ -328,11 +328,12 @@ class TSourceProxyChronometree final
   const std::filesystem::path FFichier;
 };
 
-// On a manual clock, the folder wait lets its time pass at once: the watcher wakes every 10 s,
+// On a clock that lets the folder wait's time pass at once: the watcher wakes every 10 s,
 // reads the system's proxy at the first wake-up 50 s after the last read, and writes the file
 // only after a read that changed the configuration.
 TEST_F(ThreadConfigClientsHttp, ReveilToutesLes10SEtProxySystemeToutesLes50S) {
-  THorlogeManuelle horloge(1000000, 0);
+  THorlogeManuelle manuelle(1000000, 0);
+  THorlogeAttentesInstantanees horloge(manuelle);
   TSubstitutionHorloge substitution(horloge);
   const auto source = CreerReference<TSourceProxyChronometree>(Fichier());
   const Tab urls;
@@ -344,8 +345,8 @@ TEST_F(ThreadConfigClientsHttp, ReveilToutesLes10SEtProxySystemeToutesLes50S) {
   thread->AttendreFin();
   ASSERT_EQ(thread->PrendreExceptionFin(), nullptr);
 
-  EXPECT_GE(horloge.Sommeils().size(), 10u);
-  for (int64_t sommeil : horloge.Sommeils())
+  EXPECT_GE(horloge.Attentes().size(), 10u);
+  for (int64_t sommeil : horloge.Attentes())
     EXPECT_EQ(sommeil, TThreadConfigClientsHttp::kDelaiAttenteMs);
   std::lock_guard verrou(source->Verrou);
   ASSERT_EQ(source->Ticks.size(), 3u);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CommunProduits/Plateforme/Horloge.h"
+#include "tests/Support/HorlogeAttentesInstantanees.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -35,11 +35,13 @@ TEST(SurveillanceDossier, AttenteLimiteeArretEtNotification) {
   surveillance.FermerSurveillance();
 }
 
-// On a manual clock the limited wait lets its time pass at once, unless something is ready.
-TEST(SurveillanceDossier, AttenteLimiteeSurHorlogeManuelle) {
+// On a clock that lets descriptor waits pass at once, the limited wait ends at once: by a
+// time-out that moved the tick, or by what is ready without moving it.
+TEST(SurveillanceDossier, AttenteLimiteeSurHorlogeAuxAttentesInstantanees) {
   const std::filesystem::path dossier = RacineTests() / "surveillance-manuelle";
   std::filesystem::create_directories(dossier);
-  THorlogeManuelle horloge(1000000, 0);
+  THorlogeManuelle manuelle(1000000, 0);
+  THorlogeAttentesInstantanees horloge(manuelle);
   TSubstitutionHorloge substitution(horloge);
   TSurveillanceDossier surveillance;
   StringView appel;
@@ -50,7 +52,7 @@ TEST(SurveillanceDossier, AttenteLimiteeSurHorlogeManuelle) {
   EXPECT_EQ(surveillance.Attendre(10000, erreur, appel), TypeReveilSurveillance::Delai);
   EXPECT_GE(horloge.Tick(), 1010000);
   EXPECT_LE(horloge.Tick(), 1010001);
-  EXPECT_EQ(horloge.Sommeils(), std::vector<int64_t>{10000});
+  EXPECT_EQ(horloge.Attentes(), std::vector<int64_t>{10000});
 
   surveillance.Arreter();
   EXPECT_EQ(surveillance.Attendre(10000, erreur, appel), TypeReveilSurveillance::Arret);
