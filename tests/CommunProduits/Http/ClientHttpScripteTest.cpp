@@ -208,6 +208,39 @@ TEST(ClientHttpScripte, IdentifiantsRefusesParLeProxyRendusALaSession) {
     EXPECT_EQ(requetes[0].find("Proxy-Authorization:"), std::string::npos);
     EXPECT_NE(requetes[1].find("Proxy-Authorization: Basic dTpwMQ==\r\n"), std::string::npos);
     EXPECT_NE(requetes[2].find("Proxy-Authorization: Basic dTpwMg==\r\n"), std::string::npos);
+
+    // The next request's transfer reuses the handle: nothing of those credentials stays on it.
+    TRequeteHttp suivante(client, CreerReference<IAttente, TAttenteEssai>(), u"GET", u"/y", https,
+                          false, u"HTTP/1.1");
+    suivante.Executer({}, u"", false, 0, nullptr);
+    ASSERT_EQ(proxy.Requetes().size(), 4u);
+    EXPECT_EQ(proxy.Requetes()[3].find("Proxy-Authorization:"), std::string::npos);
+  }
+}
+
+// The requests of one session reuse their transfer handles: nothing of one request's method or
+// body reaches the next.
+TEST(ClientHttpScripte, RequetesSuccessivesDUneSessionIndependantes) {
+  TServeurScripteHttp serveur([](TServeurScripteHttp&, int ASocket, const std::string&) {
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  });
+  TSessionClientsHttp session({u"", {1, u"", u""}, false, false, false});
+  TClientHttp client(session, u"127.0.0.1", serveur.Port);
+  const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteEssai>();
+  for (const char16_t* methode : {u"PUT", u"HEAD", u"GET", u"DELETE"}) {
+    TRequeteHttp requete(client, attente, methode, u"/x", false, false, u"HTTP/1.1");
+    requete.Executer(methode == String(u"PUT") ? TBytes{'a', 'b', 'c'} : TBytes{}, u"", false, 0,
+                     nullptr);
+  }
+  const std::vector<std::string> requetes = serveur.Requetes();
+  ASSERT_EQ(requetes.size(), 4u);
+  EXPECT_TRUE(requetes[0].starts_with("PUT /x HTTP/1.1\r\n"));
+  EXPECT_TRUE(requetes[0].ends_with("\r\n\r\nabc"));
+  const char* const suivantes[] = {"HEAD /x ", "GET /x ", "DELETE /x "};
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_TRUE(requetes[i].starts_with(suivantes[i - 1])) << requetes[i];
+    EXPECT_EQ(requetes[i].find("Content-Length"), std::string::npos) << requetes[i];
+    EXPECT_TRUE(requetes[i].ends_with("\r\n\r\n")) << requetes[i];
   }
 }
 
