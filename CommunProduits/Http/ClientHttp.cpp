@@ -8,6 +8,7 @@
 #include "CommunProduits/Http/AncresConfianceHttp.h"
 #include "CommunProduits/Http/ExceptionWinhttp.h"
 #include "CommunProduits/Http/ProxiesHttp.h"
+#include "CommunProduits/Http/TravailleursHttp.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
@@ -148,7 +149,7 @@ TRequeteHttp::~TRequeteHttp() {
 }
 
 void TRequeteHttp::ArreterTravailleur() {
-  if (!FTravailleur.joinable()) return;
+  if (!FTravailleur.valid()) return;
   Interrompre();
   bool fermee = false;
   while (!fermee)
@@ -264,7 +265,7 @@ void TRequeteHttp::Envoyer(const TBytes& ADonnees, std::vector<std::string> AEnt
     FMorceau.clear();
     FMorceauPret = false;
   }
-  FTravailleur = std::thread([this] { Travailler(); });
+  FTravailleur = LancerTravailHttp([this] { Travailler(); });
 }
 
 void TRequeteHttp::Travailler() {
@@ -313,7 +314,7 @@ std::vector<TypeNotificationCallbackWinHttp> TRequeteHttp::Attendre(bool AAvecIn
 }
 
 void TRequeteHttp::Rejoindre() {
-  FTravailleur.join();
+  FTravailleur.get();
   Effacer(FOptions.UtilisateurProxy);
   Effacer(FOptions.MotDePasseProxy);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -242,6 +243,33 @@ TEST(ClientHttpScripte, RequetesSuccessivesDUneSessionIndependantes) {
     EXPECT_EQ(requetes[i].find("Content-Length"), std::string::npos) << requetes[i];
     EXPECT_TRUE(requetes[i].ends_with("\r\n\r\n")) << requetes[i];
   }
+}
+
+// Transfers run at once never wait for one another's thread: the first server answers only once
+// the second request has reached the other server (or gives up after 10 s).
+TEST(ClientHttpScripte, TransfertsSimultanesSurDesFilsDistincts) {
+  std::atomic<bool> premiereRecue{false};
+  std::atomic<bool> secondeRecue{false};
+  TServeurScripteHttp second([&](TServeurScripteHttp&, int ASocket, const std::string&) {
+    secondeRecue = true;
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+  });
+  std::atomic<bool> secondeVueAvant{false};
+  TServeurScripteHttp premier([&](TServeurScripteHttp&, int ASocket, const std::string&) {
+    premiereRecue = true;
+    for (int i = 0; i < 1000 && !secondeRecue; ++i) std::this_thread::sleep_for(10ms);
+    secondeVueAvant = secondeRecue.load();
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+  });
+  std::thread autre([&] {
+    TRequeteScriptee r(premier.Port, CreerReference<IAttente, TAttenteEssai>());
+    r.Requete.Executer({}, u"", false, 0, nullptr);
+  });
+  while (!premiereRecue) std::this_thread::sleep_for(1ms);
+  TRequeteScriptee r(second.Port, CreerReference<IAttente, TAttenteEssai>());
+  r.Requete.Executer({}, u"", false, 0, nullptr);
+  autre.join();
+  EXPECT_TRUE(secondeVueAvant);
 }
 
 }  // namespace
