@@ -1,16 +1,20 @@
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "CommunProduits/Plateforme/EmpreinteFichier.h"
+#include "CommunProduits/Plateforme/Executable.h"
+#include "CommunProduits/Plateforme/Processus.h"
 #include "CommunProduits/Securite/Systeme/InfoOS.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
 #include "tests/Support/RacineTests.h"
@@ -201,34 +205,43 @@ TEST_F(SessionsClientsHttp, DialogueDesIdentifiantsDeProxy) {
   EXPECT_EQ(sessions->Demandes, 3);
 }
 
+// The settings folder of the writer's side below, when this process is that side.
+std::optional<std::filesystem::path> DossierEcrivain() {
+  constexpr std::string_view kOption = "--ecrivain-config-http=";
+  std::ifstream ligne("/proc/self/cmdline", std::ios::binary);
+  for (std::string argument; std::getline(ligne, argument, '\0');)
+    if (argument.starts_with(kOption)) return argument.substr(kOption.size());
+  return std::nullopt;
+}
+
 // Two programs, each with its facade, on one settings folder: the writer's change reaches the
 // reader, whose watcher never writes the file back; the reader's change made on its copy from
-// before is not applied, and the copy gets the writer's configuration instead.
+// before is not applied, and the copy gets the writer's configuration instead. The writer is this
+// test program started again on this test alone (a fork would start threads in a copy of a
+// process that has some).
 TEST_F(SessionsClientsHttp, DeuxProcessusSurUnDossierPartage) {
+  if (const std::optional<std::filesystem::path> dossier = DossierEcrivain()) {
+    const IPtr<TSessionsScriptees> sessions = CreerDans(*dossier);
+    sessions->SetProxyHttpVesk(u"partage:1");
+    EXPECT_EQ(sessions->GetProxyHttpVesk(), u"partage:1");
+    return;  // the watcher's stop writes what is pending
+  }
   const std::filesystem::path dossier = RacineTests() / "sessions-deux-processus";
   std::filesystem::remove_all(dossier);
   std::filesystem::create_directories(dossier);
-  int depart[2];
-  ASSERT_EQ(pipe(depart), 0);
-  // Forked before any thread of this test exists.
-  const pid_t auteur = fork();
-  if (auteur == 0) {
-    close(depart[1]);
-    char octet = 0;
-    if (read(depart[0], &octet, 1) != 1) _exit(1);
-    IPtr<TSessionsScriptees> sessions = CreerDans(dossier);
-    sessions->SetProxyHttpVesk(u"partage:1");
-    const bool applique = sessions->GetProxyHttpVesk() == u"partage:1";
-    sessions.Vider();  // the watcher's stop writes what is pending
-    _exit(applique ? 0 : 2);
-  }
-  close(depart[0]);
   IPtr<TSessionsScriptees> lecteur = CreerDans(dossier);
-  ASSERT_EQ(write(depart[1], "x", 1), 1);
-  close(depart[1]);
-  int etat = 0;
-  ASSERT_EQ(waitpid(auteur, &etat, 0), auteur);
-  ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+  const int auteur = DemarrerProcessus(
+      CheminExecutable(),
+      {CheminExecutable(), u"--gtest_filter=SessionsClientsHttp.DeuxProcessusSurUnDossierPartage",
+       DepuisUtf8("--ecrivain-config-http=" + dossier.string())},
+      u"", false);
+  ASSERT_GE(auteur, 0);
+  EXPECT_TRUE(AttendreFinProcessus(auteur, 30000));
+  TFinProcessus fin;
+  EXPECT_EQ(RecolterProcessus(auteur, true, fin), 0);
+  close(auteur);
+  ASSERT_TRUE(fin.Terminee);
+  ASSERT_EQ(fin.CodeSortie, 0u);
   const String fichier = DepuisUtf8((dossier / "ConfigClientsHttp.xcfg").string());
   TEmpreinteFichier ecrite;
   ASSERT_EQ(LireEmpreinteFichier(fichier, ecrite), 0u);

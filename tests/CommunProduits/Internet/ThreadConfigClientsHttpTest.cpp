@@ -348,22 +348,28 @@ TEST_F(ThreadConfigClientsHttp, ReveilToutesLes10SEtProxySystemeToutesLes50S) {
   EXPECT_GE(horloge.Attentes().size(), 10u);
   for (int64_t sommeil : horloge.Attentes())
     EXPECT_EQ(sommeil, TThreadConfigClientsHttp::kDelaiAttenteMs);
-  std::lock_guard verrou(source->Verrou);
-  ASSERT_EQ(source->Ticks.size(), 3u);
-  EXPECT_EQ(source->Ticks[0], 1000000);
+  std::vector<int64_t> ticks;
+  std::vector<TEmpreinteFichier> empreintes;
+  {
+    std::lock_guard verrou(source->Verrou);
+    ticks = source->Ticks;
+    empreintes = source->Empreintes;
+  }
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_EQ(ticks[0], 1000000);
   for (size_t i = 1; i < 3; ++i) {
-    const int64_t ecart = source->Ticks[i] - source->Ticks[i - 1];
+    const int64_t ecart = ticks[i] - ticks[i - 1];
     EXPECT_GE(ecart, TThreadConfigClientsHttp::kPeriodeConfigSystemeMs);
     EXPECT_LE(ecart, TThreadConfigClientsHttp::kPeriodeConfigSystemeMs +
                          TThreadConfigClientsHttp::kDelaiAttenteMs + 1);
   }
   // Nothing moved during the first 50 s; "sys:2" was written; the same answer again wrote
   // nothing, up to the stop.
-  EXPECT_EQ(source->Empreintes[1], source->Empreintes[0]);
-  EXPECT_NE(source->Empreintes[2], source->Empreintes[1]);
+  EXPECT_EQ(empreintes[1], empreintes[0]);
+  EXPECT_NE(empreintes[2], empreintes[1]);
   TEmpreinteFichier finale;
   ASSERT_EQ(LireEmpreinteFichier(DepuisUtf8(Fichier().string()), finale), 0u);
-  EXPECT_EQ(finale, source->Empreintes[2]);
+  EXPECT_EQ(finale, empreintes[2]);
   EXPECT_NE(LireFichier().find("sys:2"), std::string::npos);
   TypeConfigClientsHttp copie;
   EXPECT_TRUE(thread->VerifierChangementConfig(copie, false));
