@@ -1,8 +1,8 @@
 // The HTTP client against plain libcurl, side by side in one run on the same nginx on loopback:
-// 1 KiB bodies (x_kio: our time per request over libcurl's, bound 1.5: the worker thread per
-// request shows there) and 64 MiB bodies (x_64mio: the same ratio, bound 1.1). x_objectif is each
-// ratio over its bound. The body is appended once by the worker and moved out, never copied again:
-// x_memoire is the 64 MiB case's allocation peak over the body's size (bound 2).
+// 1 KiB bodies (x_kio: our time per request over libcurl's, bound 1.5: the hand-over to a worker
+// thread and back shows there) and 64 MiB bodies (x_64mio: the same ratio, bound 1.1). x_objectif
+// is each ratio over its bound. The body is appended once by the worker and moved out, never
+// copied again: x_memoire is the 64 MiB case's allocation peak over the body's size (bound 2).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>

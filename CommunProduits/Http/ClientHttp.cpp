@@ -8,6 +8,7 @@
 #include "CommunProduits/Http/AncresConfianceHttp.h"
 #include "CommunProduits/Http/ExceptionWinhttp.h"
 #include "CommunProduits/Http/ProxiesHttp.h"
+#include "CommunProduits/Http/TravailleursHttp.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
@@ -148,7 +149,7 @@ TRequeteHttp::~TRequeteHttp() {
 }
 
 void TRequeteHttp::ArreterTravailleur() {
-  if (!FTravailleur.joinable()) return;
+  if (!FTravailleur.valid()) return;
   Interrompre();
   bool fermee = false;
   while (!fermee)
@@ -264,7 +265,7 @@ void TRequeteHttp::Envoyer(const TBytes& ADonnees, std::vector<std::string> AEnt
     FMorceau.clear();
     FMorceauPret = false;
   }
-  FTravailleur = std::thread([this] { Travailler(); });
+  FTravailleur = LancerTravailHttp([this] { Travailler(); });
 }
 
 void TRequeteHttp::Travailler() {
@@ -313,7 +314,7 @@ std::vector<TypeNotificationCallbackWinHttp> TRequeteHttp::Attendre(bool AAvecIn
 }
 
 void TRequeteHttp::Rejoindre() {
-  FTravailleur.join();
+  FTravailleur.get();
   Effacer(FOptions.UtilisateurProxy);
   Effacer(FOptions.MotDePasseProxy);
 }
@@ -371,7 +372,9 @@ void TRequeteHttp::Executer(const TBytes& ADonnees, StringView AEntetesSupplemen
 bool TRequeteHttp::RepondreAuthProxy() {
   if (StatutReponse() != u"407") return false;
   const uint32_t premier = SchemaNomme(GetEnteteHttpParNom(u"Proxy-Authenticate"));
-  TypeInfoAuthHttp info;
+  // The credentials just refused go with the question: a session that would give the same ones
+  // again answers false instead, or asks for others, and the request is not sent without end.
+  TypeInfoAuthHttp info = FInfoAuthProxy.value_or(TypeInfoAuthHttp{});
   if (!FClient.GetInfoAuthProxy(FProxyEffectif, FResultat.SchemasProxy, premier, info))
     return false;
   SetInfoAuthProxy(info);

@@ -4,10 +4,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CommunProduits/Base/String.h"
@@ -220,7 +220,7 @@ class TRequeteHttp : private IRappelsTransfertHttp {
 
   // The current transfer: set before the worker starts, read by it; then the worker's own until
   // its last record.
-  std::thread FTravailleur;
+  std::future<void> FTravailleur;  // the worker's run, ready once it touches nothing here
   TOptionsTransfertHttp FOptions;
   TBytes FDonnees;  // a copy: the worker may outlive an interrupted Executer
   uint64_t FTailleTotale = 0;

@@ -1,5 +1,8 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -50,6 +53,15 @@ int64_t THorlogeSysteme::UTCMs() const { return LireHorloge(CLOCK_REALTIME) + kE
 
 bool THorlogeSysteme::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) {
   return AEvenement.Attendre(ADelaiMs > 0 ? AjouterSature(ADelaiMs, 1) : 0);
+}
+
+int IHorloge::AttendreDescripteurs(pollfd* ADescripteurs, size_t ANombre, int64_t ADelaiMs) {
+  const int delai =
+      ADelaiMs < 0
+          ? -1
+          : static_cast<int>(std::min<int64_t>(AjouterSature(ADelaiMs, 1),
+                                               std::numeric_limits<int>::max()));
+  return poll(ADescripteurs, ANombre, delai);
 }
 
 bool THorlogeManuelle::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) {

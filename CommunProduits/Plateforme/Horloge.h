@@ -1,11 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
 #include "CommunProduits/Plateforme/Evenement.h"
+
+struct pollfd;
 
 // Time-out of a wait that never expires (all bits set, as the system's waits take it).
 inline constexpr uint32_t INFINITE = 0xFFFFFFFF;
@@ -26,6 +29,10 @@ class IHorloge {
   // Sleeps until AEvenement is set (it is then reset: true) or until Tick() has passed its value
   // at the call plus ADelaiMs (false); 0 or less: no limit.
   virtual bool AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) = 0;
+  // Sleeps until one of the descriptors is ready (poll's answer) or until Tick() has passed its
+  // value at the call plus ADelaiMs (0); negative: no limit. Here a real poll, which suits the
+  // clocks that move by themselves; a test clock may let the time pass instead.
+  virtual int AttendreDescripteurs(pollfd* ADescripteurs, size_t ANombre, int64_t ADelaiMs);
 };
 
 // CLOCK_BOOTTIME and CLOCK_REALTIME.

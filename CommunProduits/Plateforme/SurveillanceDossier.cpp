@@ -5,9 +5,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <limits>
 
 #include "CommunProduits/Plateforme/Descripteurs.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
@@ -67,14 +65,14 @@ TypeReveilSurveillance TSurveillanceDossier::Attendre(int64_t ADelaiMs, uint32_t
                                                       StringView& AAppel) {
   const int64_t echeance = ADelaiMs < 0 ? 0 : Horloge().Tick() + ADelaiMs;
   for (;;) {
-    int delai = -1;
+    int64_t delai = -1;
     if (ADelaiMs >= 0) {
-      const int64_t reste = echeance - Horloge().Tick();
-      if (reste <= 0) return TypeReveilSurveillance::Delai;
-      delai = static_cast<int>(std::min<int64_t>(reste, std::numeric_limits<int>::max()));
+      delai = echeance - Horloge().Tick();
+      if (delai <= 0) return TypeReveilSurveillance::Delai;
     }
     pollfd attentes[2] = {{FArret, POLLIN, 0}, {FInotify, POLLIN, 0}};
-    const int prets = poll(attentes, 2, delai);
+    // Through the clock, so that a test's manual clock lets the time-out pass at once.
+    const int prets = Horloge().AttendreDescripteurs(attentes, 2, delai);
     if (prets == 0) continue;
     if (prets < 0) {
       if (errno == EINTR) continue;

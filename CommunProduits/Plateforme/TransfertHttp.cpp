@@ -17,8 +17,13 @@ void InitialiserCurl() {
   if (kInitialisation != CURLE_OK) throw std::bad_alloc();
 }
 
-struct TLiberationEasy {
-  void operator()(CURL* AEasy) const { curl_easy_cleanup(AEasy); }
+// Transfer handles kept per share: as many as transfers usually run at once on one session.
+constexpr size_t kTransfertsLibresMax = 4;
+
+// Gives the handle back to its share once the transfer is over.
+struct TRetourEasy {
+  TPartageHttp* Partage;
+  void operator()(CURL* AEasy) const { Partage->RendreTransfert(AEasy); }
 };
 struct TLiberationListe {
   void operator()(curl_slist* AListe) const { curl_slist_free_all(AListe); }
@@ -137,7 +142,43 @@ TPartageHttp::TPartageHttp() {
     curl_share_setopt(partage, CURLSHOPT_SHARE, donnees);
 }
 
-TPartageHttp::~TPartageHttp() { curl_share_cleanup(static_cast<CURLSH*>(FPartage)); }
+TPartageHttp::~TPartageHttp() {
+  for (void* easy : FTransfertsLibres) curl_easy_cleanup(static_cast<CURL*>(easy));
+  curl_share_cleanup(static_cast<CURLSH*>(FPartage));
+}
+
+void* TPartageHttp::PrendreTransfert(bool& ANeuf) {
+  {
+    std::lock_guard verrou(FVerrouTransferts);
+    ANeuf = FTransfertsLibres.empty();
+    if (!ANeuf) {
+      CURL* easy = static_cast<CURL*>(FTransfertsLibres.back());
+      FTransfertsLibres.pop_back();
+      return easy;
+    }
+  }
+  return curl_easy_init();
+}
+
+void TPartageHttp::RendreTransfert(void* AEasy) {
+  // Not reset (libcurl 7.88 then leaks the cookie engine's file list): what points into the last
+  // transfer goes, and its credentials.
+  CURL* easy = static_cast<CURL*>(AEasy);
+  const char* const aucun = nullptr;
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, aucun);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, aucun);
+  curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, aucun);
+  {
+    std::lock_guard verrou(FVerrouTransferts);
+    if (FTransfertsLibres.size() < kTransfertsLibresMax) {
+      FTransfertsLibres.push_back(AEasy);
+      return;
+    }
+  }
+  curl_easy_cleanup(static_cast<CURL*>(AEasy));
+}
 
 void TPartageHttp::Verrouiller(void*, int ADonnees, int, void* AUtilisateur) {
   auto* partage = static_cast<TPartageHttp*>(AUtilisateur);
@@ -153,7 +194,9 @@ TResultatTransfertHttp ExecuterTransfertHttp(TPartageHttp& APartage,
                                              const TOptionsTransfertHttp& AOptions,
                                              IRappelsTransfertHttp& ARappels) {
   TResultatTransfertHttp resultat;
-  std::unique_ptr<CURL, TLiberationEasy> easy(curl_easy_init());
+  bool neuf = false;
+  std::unique_ptr<CURL, TRetourEasy> easy(static_cast<CURL*>(APartage.PrendreTransfert(neuf)),
+                                         TRetourEasy{&APartage});
   if (!easy) {
     resultat.CodeCurl = CURLE_OUT_OF_MEMORY;
     resultat.Code = CodeErreurCurl(CURLE_OUT_OF_MEMORY);
@@ -182,7 +225,8 @@ TResultatTransfertHttp ExecuterTransfertHttp(TPartageHttp& APartage,
   void* rappels = &ARappels;
   r.Option(CURLOPT_ERRORBUFFER, detail, u"WinHttpOpenRequest");
   r.Option(CURLOPT_SHARE, static_cast<CURLSH*>(APartage.Handle()), u"WinHttpOpenRequest");
-  r.Option(CURLOPT_COOKIEFILE, "", u"WinHttpOpenRequest");
+  // Turns the cookie engine on; once per handle, since each call adds to a list.
+  if (neuf) r.Option(CURLOPT_COOKIEFILE, "", u"WinHttpOpenRequest");
   r.Option(CURLOPT_NOSIGNAL, 1L, u"WinHttpOpenRequest");
   r.Option(CURLOPT_URL, AOptions.Url.c_str(), u"WinHttpOpenRequest");
   r.Option(CURLOPT_PROTOCOLS_STR, "http,https", u"WinHttpOpenRequest");
@@ -191,8 +235,13 @@ TResultatTransfertHttp ExecuterTransfertHttp(TPartageHttp& APartage,
   r.Option(CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https", u"WinHttpOpenRequest");
   r.Option(CURLOPT_HTTP_VERSION, AOptions.Http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1,
            u"WinHttpOpenRequest");
-  if (!AOptions.UserAgent.empty())
-    r.Option(CURLOPT_USERAGENT, AOptions.UserAgent.c_str(), u"WinHttpOpen");
+  // A kept handle holds its last transfer's options: every option below is set each time.
+  r.Option(CURLOPT_USERAGENT,
+           AOptions.UserAgent.empty() ? static_cast<const char*>(nullptr)
+                                      : AOptions.UserAgent.c_str(),
+           u"WinHttpOpen");
+  r.Option(CURLOPT_HTTPGET, 1L, u"WinHttpOpenRequest");
+  r.Option(CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr), u"WinHttpOpenRequest");
   if (AOptions.Methode == "HEAD") {
     r.Option(CURLOPT_NOBODY, 1L, u"WinHttpOpenRequest");
   } else if (AOptions.TailleCorps >= 0) {
@@ -220,6 +269,8 @@ TResultatTransfertHttp ExecuterTransfertHttp(TPartageHttp& APartage,
            u"WinHttpSetTimeouts");
 
   // The proxy is always set, so that the environment's counts only when asked for.
+  const char* const aucun = nullptr;
+  r.Option(CURLOPT_NOPROXY, aucun, u"WinHttpSetOption, 38");
   switch (AOptions.GenreProxy) {
     case TypeProxyTransfertHttp::Aucun:
       r.Option(CURLOPT_PROXY, "", u"WinHttpSetOption, 38");
@@ -229,13 +280,15 @@ TResultatTransfertHttp ExecuterTransfertHttp(TPartageHttp& APartage,
       r.Option(CURLOPT_NOPROXY, "", u"WinHttpSetOption, 38");
       break;
     case TypeProxyTransfertHttp::Environnement:
+      r.Option(CURLOPT_PROXY, aucun, u"WinHttpSetOption, 38");
       break;
   }
-  if (const unsigned long schema = SchemaCurl(AOptions.SchemaAuthProxy); schema != 0) {
-    r.Option(CURLOPT_PROXYAUTH, schema, u"WinHttpSetCredentials");
-    r.Option(CURLOPT_PROXYUSERNAME, AOptions.UtilisateurProxy.c_str(), u"WinHttpSetCredentials");
-    r.Option(CURLOPT_PROXYPASSWORD, AOptions.MotDePasseProxy.c_str(), u"WinHttpSetCredentials");
-  }
+  const unsigned long schema = SchemaCurl(AOptions.SchemaAuthProxy);
+  r.Option(CURLOPT_PROXYAUTH, schema != 0 ? schema : CURLAUTH_BASIC, u"WinHttpSetCredentials");
+  r.Option(CURLOPT_PROXYUSERNAME, schema != 0 ? AOptions.UtilisateurProxy.c_str() : aucun,
+           u"WinHttpSetCredentials");
+  r.Option(CURLOPT_PROXYPASSWORD, schema != 0 ? AOptions.MotDePasseProxy.c_str() : aucun,
+           u"WinHttpSetCredentials");
 
   // Trust comes only from the anchors that the context callback installs.
   r.Option(CURLOPT_SSL_VERIFYPEER, 1L, u"WinHttpOpenRequest");
@@ -250,9 +303,14 @@ TResultatTransfertHttp ExecuterTransfertHttp(TPartageHttp& APartage,
     const long maximum =
         AOptions.SansTls1_3 ? CURL_SSLVERSION_MAX_TLSv1_2 : CURL_SSLVERSION_MAX_TLSv1_3;
     r.Option(CURLOPT_SSLVERSION, minimum | maximum, u"WinHttpSetOption, 84");
-    if (AOptions.AnciennesVersionsTls)
-      r.Option(CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=0", u"WinHttpSetOption, 84");
+  } else {
+    r.Option(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_DEFAULT),
+             u"WinHttpSetOption, 84");
   }
+  r.Option(CURLOPT_SSL_CIPHER_LIST,
+           AOptions.AnciennesVersionsTls && !AOptions.VersionsTlsDuSysteme ? "DEFAULT@SECLEVEL=0"
+                                                                           : aucun,
+           u"WinHttpSetOption, 84");
 
   CURLcode code = r.Code();
   if (code != CURLE_OK) {

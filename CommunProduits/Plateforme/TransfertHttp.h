@@ -24,7 +24,8 @@ inline constexpr uint32_t Negotiate = 16;
 }  // namespace SchemasAuthHttp
 
 // DNS answers, TLS sessions, connections and cookies kept between the transfers that share it;
-// any thread (libcurl takes its locks).
+// any thread (libcurl takes its locks). It also keeps a few transfer handles between transfers:
+// making one costs more than a small request.
 class TPartageHttp {
  public:
   TPartageHttp();
@@ -34,12 +35,19 @@ class TPartageHttp {
 
   void* Handle() const { return FPartage; }
 
+  // A transfer handle, null when none can be made. ANeuf: made now; a kept one holds the options
+  // of its last transfer, but for its credentials.
+  void* PrendreTransfert(bool& ANeuf);
+  void RendreTransfert(void* AEasy);
+
  private:
   static void Verrouiller(void* AEasy, int ADonnees, int AAcces, void* AUtilisateur);
   static void Deverrouiller(void* AEasy, int ADonnees, void* AUtilisateur);
 
   void* FPartage = nullptr;
   std::array<std::mutex, 8> FVerrous;  // one per kind of shared data
+  std::mutex FVerrouTransferts;
+  std::vector<void*> FTransfertsLibres;  // guarded by FVerrouTransferts
 };
 
 enum class TypeProxyTransfertHttp { Aucun, Nomme, Environnement };

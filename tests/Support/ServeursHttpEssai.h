@@ -103,11 +103,12 @@ inline constexpr size_t kTailleGrosEssai = 5 * 1024 * 1024;
 
 // nginx on four ports: plain HTTP, TLS for "localhost" signed by the test CA, TLS whose
 // certificate names another host, and TLS signed by a CA nobody trusts. ACaConfiance: the file
-// that receives the test CA (the client's trust bundle).
+// that receives the test CA (the client's trust bundle). ALocations: more of nginx's "location"
+// blocks for every server; files go under ADossier / "www".
 class TServeurNginxEssai {
  public:
   TServeurNginxEssai(const std::filesystem::path& ADossier, const std::filesystem::path& ACaConfiance,
-                     size_t ATailleGros = kTailleGrosEssai) {
+                     size_t ATailleGros = kTailleGrosEssai, const std::string& ALocations = "") {
     namespace fs = std::filesystem;
     fs::create_directories(ADossier / "www");
     const TIdentiteEssai ca = NouvelleIdentiteEssai("CA essai", "", nullptr);
@@ -138,7 +139,7 @@ class TServeurNginxEssai {
         "\"; return 200 \"long\"; }\n"
         "location = /redirection { return 302 /petit; }\n"
         "location = /vers-http { return 302 http://localhost:" + std::to_string(Http) +
-        "/petit; }\n";
+        "/petit; }\n" + ALocations;
     const auto serveurTls = [&](uint16_t APort, const char* ANom) {
       return "server { listen 127.0.0.1:" + std::to_string(APort) + " ssl;\n ssl_certificate " +
              d + "/" + ANom + ".crt; ssl_certificate_key " + d + "/" + ANom + ".key;\n" +

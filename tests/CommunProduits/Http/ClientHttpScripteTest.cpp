@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -156,6 +157,119 @@ TEST(ClientHttpScripte, EnvoiParMorceauxOctetPourOctet) {
   EXPECT_EQ(corps.substr(0, 4), "TETE");
   for (size_t i = 4; i < corps.size(); ++i)
     ASSERT_EQ(static_cast<uint8_t>(corps[i]), i % 251) << i;
+}
+
+// Gives the passwords of its list one by one, and records the password of the record that the
+// request passes back at each question.
+class TSessionMotsDePasse : public TSessionClientsHttp {
+ public:
+  TSessionMotsDePasse(uint16_t APortProxy, std::vector<String> AMotsDePasse)
+      : TSessionClientsHttp({u"essai",
+                             {3, u"127.0.0.1:" + DepuisLatin1(std::to_string(APortProxy)), u""},
+                             false, false, false}),
+        FMotsDePasse(std::move(AMotsDePasse)) {}
+
+  bool GetInfoAuthProxy(StringView, uint32_t, uint32_t, TypeInfoAuthHttp& AInfoAuth) override {
+    RendusParLaRequete.push_back(
+        AInfoAuth.Schema == 0 ? u"" : AInfoAuth.MotDePasse.GetMotDePasseEnClair());
+    if (RendusParLaRequete.size() > FMotsDePasse.size()) return false;
+    AInfoAuth.Schema = SchemasAuthHttp::Basic;
+    AInfoAuth.Identifiant = TypeLoginOffusque::Create(u"u");
+    AInfoAuth.MotDePasse =
+        TypeMotDePasseOffusque::Create(FMotsDePasse[RendusParLaRequete.size() - 1]);
+    return true;
+  }
+
+  std::vector<String> RendusParLaRequete;
+
+ private:
+  std::vector<String> FMotsDePasse;
+};
+
+// A proxy refusing every credential: each refusal ends its transfer and comes back to the session
+// with the refused credentials, until the session has no others (plain request and CONNECT).
+TEST(ClientHttpScripte, IdentifiantsRefusesParLeProxyRendusALaSession) {
+  for (const bool https : {false, true}) {
+    TServeurScripteHttp proxy([](TServeurScripteHttp&, int ASocket, const std::string&) {
+      TServeurScripteHttp::Ecrire(ASocket,
+                                  "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                  "Proxy-Authenticate: Basic realm=\"p\"\r\n"
+                                  "Content-Length: 0\r\n\r\n");
+    });
+    TSessionMotsDePasse session(proxy.Port, {u"p1", u"p2"});
+    TClientHttp client(session, u"origine.invalid", 80);
+    TRequeteHttp requete(client, CreerReference<IAttente, TAttenteEssai>(), u"GET", u"/x", https,
+                         false, u"HTTP/1.1");
+    requete.Executer({}, u"", false, 0, nullptr);
+    EXPECT_EQ(requete.StatutReponse(), u"407");
+    // The first 407 follows a request without credentials; each next one hands back those refused.
+    EXPECT_EQ(session.RendusParLaRequete, (std::vector<String>{u"", u"p1", u"p2"}));
+    const std::vector<std::string> requetes = proxy.Requetes();
+    ASSERT_EQ(requetes.size(), 3u);
+    EXPECT_EQ(requetes[0].find("Proxy-Authorization:"), std::string::npos);
+    EXPECT_NE(requetes[1].find("Proxy-Authorization: Basic dTpwMQ==\r\n"), std::string::npos);
+    EXPECT_NE(requetes[2].find("Proxy-Authorization: Basic dTpwMg==\r\n"), std::string::npos);
+
+    // The next request's transfer reuses the handle: nothing of those credentials stays on it.
+    TRequeteHttp suivante(client, CreerReference<IAttente, TAttenteEssai>(), u"GET", u"/y", https,
+                          false, u"HTTP/1.1");
+    suivante.Executer({}, u"", false, 0, nullptr);
+    ASSERT_EQ(proxy.Requetes().size(), 4u);
+    EXPECT_EQ(proxy.Requetes()[3].find("Proxy-Authorization:"), std::string::npos);
+  }
+}
+
+// The requests of one session reuse their transfer handles: nothing of one request's method or
+// body reaches the next.
+TEST(ClientHttpScripte, RequetesSuccessivesDUneSessionIndependantes) {
+  TServeurScripteHttp serveur([](TServeurScripteHttp&, int ASocket, const std::string&) {
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  });
+  TSessionClientsHttp session({u"", {1, u"", u""}, false, false, false});
+  TClientHttp client(session, u"127.0.0.1", serveur.Port);
+  const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteEssai>();
+  for (const char16_t* methode : {u"PUT", u"HEAD", u"GET", u"DELETE"}) {
+    TRequeteHttp requete(client, attente, methode, u"/x", false, false, u"HTTP/1.1");
+    requete.Executer(methode == String(u"PUT") ? TBytes{'a', 'b', 'c'} : TBytes{}, u"", false, 0,
+                     nullptr);
+  }
+  const std::vector<std::string> requetes = serveur.Requetes();
+  ASSERT_EQ(requetes.size(), 4u);
+  EXPECT_TRUE(requetes[0].starts_with("PUT /x HTTP/1.1\r\n"));
+  EXPECT_TRUE(requetes[0].ends_with("\r\n\r\nabc"));
+  const char* const suivantes[] = {"HEAD /x ", "GET /x ", "DELETE /x "};
+  for (size_t i = 1; i < 4; ++i) {
+    EXPECT_TRUE(requetes[i].starts_with(suivantes[i - 1])) << requetes[i];
+    EXPECT_EQ(requetes[i].find("Content-Length"), std::string::npos) << requetes[i];
+    EXPECT_TRUE(requetes[i].ends_with("\r\n\r\n")) << requetes[i];
+  }
+}
+
+// Transfers run at once never wait for one another's thread: the first server answers only once
+// the second request has reached the other server (or gives up after 10 s).
+TEST(ClientHttpScripte, TransfertsSimultanesSurDesFilsDistincts) {
+  std::atomic<bool> premiereRecue{false};
+  std::atomic<bool> secondeRecue{false};
+  TServeurScripteHttp second([&](TServeurScripteHttp&, int ASocket, const std::string&) {
+    secondeRecue = true;
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+  });
+  std::atomic<bool> secondeVueAvant{false};
+  TServeurScripteHttp premier([&](TServeurScripteHttp&, int ASocket, const std::string&) {
+    premiereRecue = true;
+    for (int i = 0; i < 1000 && !secondeRecue; ++i) std::this_thread::sleep_for(10ms);
+    secondeVueAvant = secondeRecue.load();
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+  });
+  std::thread autre([&] {
+    TRequeteScriptee r(premier.Port, CreerReference<IAttente, TAttenteEssai>());
+    r.Requete.Executer({}, u"", false, 0, nullptr);
+  });
+  while (!premiereRecue) std::this_thread::sleep_for(1ms);
+  TRequeteScriptee r(second.Port, CreerReference<IAttente, TAttenteEssai>());
+  r.Requete.Executer({}, u"", false, 0, nullptr);
+  autre.join();
+  EXPECT_TRUE(secondeVueAvant);
 }
 
 }  // namespace

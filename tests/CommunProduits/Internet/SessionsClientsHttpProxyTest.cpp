@@ -56,6 +56,18 @@ class SessionsClientsHttpProxy : public ::testing::Test {
   static String Adresse(uint16_t APort) {
     return u"127.0.0.1:" + DepuisLatin1(std::to_string(APort));
   }
+  // The program's proxy on APort, "jean" and AMotDePasse stored for it (Basic).
+  void ProxyAvecIdentifiants(uint16_t APort, StringView AMotDePasse) {
+    FSessions->SetProxyHttpVesk(Adresse(APort));
+    FSessions->ThreadConfig().SetInfoAuthProxy(
+        Adresse(APort), {SchemasAuthHttp::Basic, TypeLoginOffusque::Create(u"jean"),
+                         TypeMotDePasseOffusque::Create(AMotDePasse)});
+  }
+  static void Refuser(int ASocket, const std::string& AProxyAuthenticate) {
+    TServeurScripteHttp::Ecrire(ASocket, "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                         "Proxy-Authenticate: " +
+                                             AProxyAuthenticate + "\r\nContent-Length: 0\r\n\r\n");
+  }
 
   String Executer() {
     TClientHttp client(FSessions->GetSession(), u"localhost", FOrigine.Port);
@@ -121,18 +133,36 @@ TEST_F(SessionsClientsHttpProxy, ProxyNtlmSeulementSansDialogue) {
       std::lock_guard garde(verrou);
       ++envois;
     }
-    TServeurScripteHttp::Ecrire(ASocket,
-                                "HTTP/1.1 407 Proxy Authentication Required\r\n"
-                                "Proxy-Authenticate: NTLM\r\nContent-Length: 0\r\n\r\n");
+    Refuser(ASocket, "NTLM");
   });
-  FSessions->SetProxyHttpVesk(Adresse(ntlm.Port));
-  TypeInfoAuthHttp stockes{SchemasAuthHttp::Basic, TypeLoginOffusque::Create(u"jean"),
-                           TypeMotDePasseOffusque::Create(u"x")};
-  FSessions->ThreadConfig().SetInfoAuthProxy(Adresse(ntlm.Port), stockes);
+  ProxyAvecIdentifiants(ntlm.Port, u"x");
   EXPECT_EQ(Executer(), u"407");
   EXPECT_EQ(FSessions->Demandes, 0u);
   std::lock_guard garde(verrou);
   EXPECT_LE(envois, 2);
+}
+
+// A proxy refusing every password: the stored ones are tried once, then the dialog comes back at
+// each 407 until it is cancelled.
+TEST_F(SessionsClientsHttpProxy, IdentifiantsRefusesRameneLeDialogueJusquALAnnulation) {
+  TServeurScripteHttp refus([](TServeurScripteHttp&, int ASocket, const std::string&) {
+    Refuser(ASocket, "Basic realm=\"p\"");
+  });
+  ProxyAvecIdentifiants(refus.Port, u"ancien");
+  FSessions->Reponses = {"premier", "second", ""};
+  EXPECT_EQ(Executer(), u"407");
+  EXPECT_EQ(FSessions->Demandes, 3u);
+  const std::vector<std::string> requetes = refus.Requetes();
+  ASSERT_EQ(requetes.size(), 4u);
+  // The session's own proxy gets no credentials before its first 407; then jean:ancien, then
+  // visiteur:premier and visiteur:second.
+  EXPECT_EQ(requetes[0].find("Proxy-Authorization:"), std::string::npos);
+  const char* const attendus[] = {
+      "amVhbjphbmNpZW4=", "dmlzaXRldXI6cHJlbWllcg==", "dmlzaXRldXI6c2Vjb25k"};
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NE(requetes[i + 1].find(std::string("Proxy-Authorization: Basic ") + attendus[i]),
+              std::string::npos)
+        << requetes[i + 1];
 }
 
 }  // namespace

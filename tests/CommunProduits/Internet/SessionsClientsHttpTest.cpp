@@ -1,11 +1,20 @@
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <thread>
 #include <vector>
 
+#include "CommunProduits/Plateforme/EmpreinteFichier.h"
+#include "CommunProduits/Plateforme/Executable.h"
+#include "CommunProduits/Plateforme/Processus.h"
 #include "CommunProduits/Securite/Systeme/InfoOS.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
 #include "tests/Support/RacineTests.h"
@@ -61,9 +70,14 @@ class SessionsClientsHttp : public ::testing::Test {
     static int numero = 0;
     const std::filesystem::path dossier = RacineTests() / ("sessions-" + std::to_string(++numero));
     std::filesystem::create_directories(dossier);
+    return CreerDans(dossier, std::move(AProxySysteme));
+  }
+  static IPtr<TSessionsScriptees> CreerDans(const std::filesystem::path& ADossier,
+                                            TypeInfoProxyHttp AProxySysteme = {
+                                                GenresConfigProxyHttp::Aucun, {}, {}}) {
     const Tab urls{u"https://public.test/"};
     return CreerReference<TSessionsScriptees>(
-        DepuisUtf8(dossier.string() + "/"), u"UA/1", urls,
+        DepuisUtf8(ADossier.string() + "/"), u"UA/1", urls,
         CreerReference<ISourceProxyParDefaut, TSourceProxyFixe>(std::move(AProxySysteme)));
   }
 };
@@ -189,6 +203,63 @@ TEST_F(SessionsClientsHttp, DialogueDesIdentifiantsDeProxy) {
   EXPECT_EQ(sessions->Demandes, 3);
   EXPECT_FALSE(session.GetInfoAuthProxy(u"p:1", Ntlm, Ntlm, info));
   EXPECT_EQ(sessions->Demandes, 3);
+}
+
+// The settings folder of the writer's side below, when this process is that side.
+std::optional<std::filesystem::path> DossierEcrivain() {
+  constexpr std::string_view kOption = "--ecrivain-config-http=";
+  std::ifstream ligne("/proc/self/cmdline", std::ios::binary);
+  for (std::string argument; std::getline(ligne, argument, '\0');)
+    if (argument.starts_with(kOption)) return argument.substr(kOption.size());
+  return std::nullopt;
+}
+
+// Two programs, each with its facade, on one settings folder: the writer's change reaches the
+// reader, whose watcher never writes the file back; the reader's change made on its copy from
+// before is not applied, and the copy gets the writer's configuration instead. The writer is this
+// test program started again on this test alone (a fork would start threads in a copy of a
+// process that has some).
+TEST_F(SessionsClientsHttp, DeuxProcessusSurUnDossierPartage) {
+  if (const std::optional<std::filesystem::path> dossier = DossierEcrivain()) {
+    const IPtr<TSessionsScriptees> sessions = CreerDans(*dossier);
+    sessions->SetProxyHttpVesk(u"partage:1");
+    EXPECT_EQ(sessions->GetProxyHttpVesk(), u"partage:1");
+    return;  // the watcher's stop writes what is pending
+  }
+  const std::filesystem::path dossier = RacineTests() / "sessions-deux-processus";
+  std::filesystem::remove_all(dossier);
+  std::filesystem::create_directories(dossier);
+  IPtr<TSessionsScriptees> lecteur = CreerDans(dossier);
+  const int auteur = DemarrerProcessus(
+      CheminExecutable(),
+      {CheminExecutable(), u"--gtest_filter=SessionsClientsHttp.DeuxProcessusSurUnDossierPartage",
+       DepuisUtf8("--ecrivain-config-http=" + dossier.string())},
+      u"", false);
+  ASSERT_GE(auteur, 0);
+  EXPECT_TRUE(AttendreFinProcessus(auteur, 30000));
+  TFinProcessus fin;
+  EXPECT_EQ(RecolterProcessus(auteur, true, fin), 0);
+  close(auteur);
+  ASSERT_TRUE(fin.Terminee);
+  ASSERT_EQ(fin.CodeSortie, 0u);
+  const String fichier = DepuisUtf8((dossier / "ConfigClientsHttp.xcfg").string());
+  TEmpreinteFichier ecrite;
+  ASSERT_EQ(LireEmpreinteFichier(fichier, ecrite), 0u);
+
+  // The reader's watcher reads the file back (bounded by the test's time-out).
+  TypeConfigClientsHttp vueDuThread;
+  while (vueDuThread.ProxyHttpVesk() != u"partage:1") {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    lecteur->ThreadConfig().VerifierChangementConfig(vueDuThread, false);
+  }
+  EXPECT_EQ(lecteur->GetProxyHttpVesk(), u"");
+  lecteur->SetProxyHttpsVesk(u"lecteur:2");
+  EXPECT_EQ(lecteur->GetProxyHttpVesk(), u"partage:1");
+  EXPECT_EQ(lecteur->GetProxyHttpsVesk(), u"");
+  lecteur.Vider();
+  TEmpreinteFichier finale;
+  ASSERT_EQ(LireEmpreinteFichier(fichier, finale), 0u);
+  EXPECT_EQ(finale, ecrite);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -13,6 +14,8 @@
 #include "CommunProduits/Http/ExceptionWinhttp.h"
 #include "CommunProduits/Internet/AttenteThreadSecondaire.h"
 #include "CommunProduits/Internet/ThreadTraitementConfigClientsHttp.h"
+#include "CommunProduits/Plateforme/EmpreinteFichier.h"
+#include "tests/Support/HorlogeAttentesInstantanees.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -293,6 +296,85 @@ TEST_F(ThreadConfigClientsHttp, MortDuThreadReveilleChaqueAttente) {
   ouvrier.join();
   EXPECT_EQ(message, u"Panne du traitement");
   EXPECT_EQ(messageOuvrier, message);
+}
+
+// The system's proxy as the watcher reads it: "sys:1", then "sys:2" from the
+// second read on. Each read notes the tick and the settings file's stamp; the third asks the
+// watcher to stop.
+class TSourceProxyChronometree final
+    : public TImplemente<TObjetInterfacable, ISourceProxyParDefaut> {
+ public:
+  KZ_CLASSE(TSourceProxyChronometree, TObjetInterfacable)
+  explicit TSourceProxyChronometree(std::filesystem::path AFichier)
+      : TImplemente(true), FFichier(std::move(AFichier)) {}
+
+  TypeInfoProxyHttp Lire() override {
+    TEmpreinteFichier empreinte;
+    LireEmpreinteFichier(DepuisUtf8(FFichier.string()), empreinte);
+    std::lock_guard verrou(Verrou);
+    Ticks.push_back(Horloge().Tick());
+    Empreintes.push_back(empreinte);
+    if (Ticks.size() >= 3)
+      if (TThreadConfigClientsHttp* thread = Thread.load()) thread->DemanderArret();
+    return {GenresConfigProxyHttp::Nomme, Ticks.size() == 1 ? u"sys:1" : u"sys:2", u""};
+  }
+  void Ecrire(const TypeInfoProxyHttp&) override {}
+
+  std::atomic<TThreadConfigClientsHttp*> Thread{nullptr};
+  std::mutex Verrou;
+  std::vector<int64_t> Ticks;
+  std::vector<TEmpreinteFichier> Empreintes;
+
+ private:
+  const std::filesystem::path FFichier;
+};
+
+// On a clock that lets the folder wait's time pass at once: the watcher wakes every 10 s,
+// reads the system's proxy at the first wake-up 50 s after the last read, and writes the file
+// only after a read that changed the configuration.
+TEST_F(ThreadConfigClientsHttp, ReveilToutesLes10SEtProxySystemeToutesLes50S) {
+  THorlogeManuelle manuelle(1000000, 0);
+  THorlogeAttentesInstantanees horloge(manuelle);
+  TSubstitutionHorloge substitution(horloge);
+  const auto source = CreerReference<TSourceProxyChronometree>(Fichier());
+  const Tab urls;
+  TThreadPtr thread(
+      new TThreadConfigClientsHttp(DepuisUtf8(FDossier.string() + "/"), u"UA/1", urls, source));
+  source->Thread = thread.get();
+  thread->Demarrer();
+  thread->AttendreFinInitialisation();
+  thread->AttendreFin();
+  ASSERT_EQ(thread->PrendreExceptionFin(), nullptr);
+
+  EXPECT_GE(horloge.Attentes().size(), 10u);
+  for (int64_t sommeil : horloge.Attentes())
+    EXPECT_EQ(sommeil, TThreadConfigClientsHttp::kDelaiAttenteMs);
+  std::vector<int64_t> ticks;
+  std::vector<TEmpreinteFichier> empreintes;
+  {
+    std::lock_guard verrou(source->Verrou);
+    ticks = source->Ticks;
+    empreintes = source->Empreintes;
+  }
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_EQ(ticks[0], 1000000);
+  for (size_t i = 1; i < 3; ++i) {
+    const int64_t ecart = ticks[i] - ticks[i - 1];
+    EXPECT_GE(ecart, TThreadConfigClientsHttp::kPeriodeConfigSystemeMs);
+    EXPECT_LE(ecart, TThreadConfigClientsHttp::kPeriodeConfigSystemeMs +
+                         TThreadConfigClientsHttp::kDelaiAttenteMs + 1);
+  }
+  // Nothing moved during the first 50 s; "sys:2" was written; the same answer again wrote
+  // nothing, up to the stop.
+  EXPECT_EQ(empreintes[1], empreintes[0]);
+  EXPECT_NE(empreintes[2], empreintes[1]);
+  TEmpreinteFichier finale;
+  ASSERT_EQ(LireEmpreinteFichier(DepuisUtf8(Fichier().string()), finale), 0u);
+  EXPECT_EQ(finale, empreintes[2]);
+  EXPECT_NE(LireFichier().find("sys:2"), std::string::npos);
+  TypeConfigClientsHttp copie;
+  EXPECT_TRUE(thread->VerifierChangementConfig(copie, false));
+  EXPECT_EQ(copie.ProxyHttpSysteme(), u"sys:2");
 }
 
 }  // namespace
