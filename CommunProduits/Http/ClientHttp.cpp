@@ -420,6 +420,10 @@ bool TRequeteHttp::EnteteRecu(std::string_view ALigne) noexcept {
       lisible = lisible && c >= u'0' && c <= u'9';
       taille = taille * 10 + (c - u'0');
     }
+    if (lisible && FTailleReponseMax != 0 && taille > FTailleReponseMax) {
+      FEchec = CodesWinhttp::ReponseTropGrande;
+      return false;
+    }
     if (lisible && taille <= kReservationMax && FCorps.empty()) FCorps.reserve(taille);
     // Nothing waits for it: it goes with the next record instead of waking the thread.
     Poster(Notification(NotificationsHttp::EntetesDisponibles), false);
@@ -429,6 +433,10 @@ bool TRequeteHttp::EnteteRecu(std::string_view ALigne) noexcept {
 
 bool TRequeteHttp::CorpsRecu(std::span<const uint8_t> AOctets) noexcept {
   if (FInterrompue) return false;
+  if (FTailleReponseMax != 0 && AOctets.size() > FTailleReponseMax - FCorps.size()) {
+    FEchec = CodesWinhttp::ReponseTropGrande;
+    return false;
+  }
   FCorps.insert(FCorps.end(), AOctets.begin(), AOctets.end());
   return true;
 }

@@ -145,6 +145,8 @@ class TRequeteHttp : private IRappelsTransfertHttp {
                 bool AVerifierVersionHttp, uint64_t ATailleTotale,
                 const TGetDonneesAEnvoyer& ADonneesAEnvoyerCallback);
   void Interrompre();
+  // A response body above AOctets fails the transfer (12184) before it is held; 0: no bound.
+  void LimiterTailleReponse(uint64_t AOctets) { FTailleReponseMax = AOctets; }
 
   String GetEnteteHttpParNumero(uint32_t ANumero) const;
   String GetEnteteHttpParNom(StringView ANom) const;
@@ -206,6 +208,7 @@ class TRequeteHttp : private IRappelsTransfertHttp {
   int64_t FDelaiConnexion = 60000;
   int64_t FDelaiEnvoi = 30000;
   int64_t FDelaiReception = 30000;
+  uint64_t FTailleReponseMax = 0;
   TBytes FReponse;
 
   // Shared with the worker, under FSectionCritique.

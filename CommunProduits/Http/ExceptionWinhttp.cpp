@@ -10,6 +10,8 @@ String TexteDeSecours(uint32_t ACode) {
       return u"Entête HTTP invalide.";
     case CodesWinhttp::ProxyIntrouvable:
       return u"Auncun proxy n'a pu être localisé pour l'URL spécifiée.";
+    case CodesWinhttp::ReponseTropGrande:
+      return u"La réponse dépasse la taille admise.";
     case CodesWinhttp::CertificatSansCle:
       return u"Le contexte pour le certificat SSL client ne dispose pas d'une clé privée associée.";
     case CodesWinhttp::CleCertificatInaccessible:

@@ -14,6 +14,7 @@ inline constexpr uint32_t Interrompu = 12017;
 inline constexpr uint32_t ConnexionImpossible = 12029;
 inline constexpr uint32_t EnteteInvalide = 12153;
 inline constexpr uint32_t ProxyIntrouvable = 12178;
+inline constexpr uint32_t ReponseTropGrande = 12184;
 inline constexpr uint32_t CertificatSansCle = 12185;
 inline constexpr uint32_t CleCertificatInaccessible = 12186;
 inline constexpr uint32_t CertificatInvalide = 12175;

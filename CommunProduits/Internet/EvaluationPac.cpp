@@ -52,6 +52,7 @@ std::string Telecharger(const TypeInfoCreationSessionClientsHttp& AInfoSession,
   TClientHttp client(session, url.NomServeur, url.PortTcp);
   TRequeteHttp requete(client, AAttente, u"GET", url.ParamUrl + url.ExtraInfo, url.Https, false,
                        u"HTTP/1.1");
+  requete.LimiterTailleReponse(kTailleScriptMax);
   try {
     requete.Executer({}, u"", false, 0, nullptr);
   } catch (const EExceptionWinhttp&) {

@@ -21,6 +21,8 @@ namespace {
 constexpr char16_t kUserAgent[] = u"MiseAJourModuleDeRessources";
 // A module fetched afresh may be read by everyone, as the installed one.
 constexpr uint32_t kModeModule = 0644;
+// A digest file holds 32 hexadecimal digits and perhaps a line end.
+constexpr uint64_t kTailleMaxMd5 = 4096;
 
 struct TReponseModule {
   String Statut;
@@ -28,8 +30,10 @@ struct TReponseModule {
 };
 
 TReponseModule Telecharger(TClientHttp& AClient, const IPtr<IAttente>& AAttente,
-                           const TypeUrlDecomposee& AUrl, StringView AChemin) {
+                           const TypeUrlDecomposee& AUrl, StringView AChemin,
+                           uint64_t ATailleMax) {
   TRequeteHttp requete(AClient, AAttente, u"GET", AChemin, AUrl.Https, false, u"HTTP/1.1");
+  requete.LimiterTailleReponse(ATailleMax);
   String autorisation = AUrl.AuthentificationBasique();
   const TEffacementEnFin effacement(autorisation);
   requete.Executer({}, autorisation, false, 0, nullptr);
@@ -54,18 +58,18 @@ bool MettreAJourModuleDeRessources(const String& ANomFichier, const String& AChe
   TClientHttp client(session, url.NomServeur, url.PortTcp);
 
   if (FichierExiste(ANomFichier)) {
-    const TReponseModule md5 = Telecharger(client, attente, url, url.ParamUrl + u".md5");
+    const TReponseModule md5 =
+        Telecharger(client, attente, url, url.ParamUrl + u".md5", kTailleMaxMd5);
     if (md5.Statut == u"200" &&
         MinusculesInvariantes(TEncodageTexte::ANSI().Decoder(md5.Corps)) ==
             Md5Fichier(ANomFichier))
       return true;
   }
-  TReponseModule module = Telecharger(client, attente, url, url.ParamUrl);
+  TReponseModule module =
+      Telecharger(client, attente, url, url.ParamUrl, kTailleMaxMessageParDefaut);
   // An error page, a cut body or anything else that is no module must not take the old one's
   // place: the next start would refuse it.
-  if (module.Statut != u"200" || module.Corps.size() > kTailleMaxMessageParDefaut ||
-      !TModuleLangue::Analyser(module.Corps))
-    return false;
+  if (module.Statut != u"200" || !TModuleLangue::Analyser(module.Corps)) return false;
   if (const uint32_t erreur = RemplacerFichier(ANomFichier, module.Corps, kModeModule))
     RaiserErreurOuverture(ANomFichier, erreur, true);
   return true;

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "CommunProduits/Execution/ArretApplication.h"
 #include "CommunProduits/Http/ClientHttp.h"
@@ -85,6 +87,44 @@ TEST(ClientHttpScripte, CorpsQuiNeVientPlusDonneLeDelaiDeReception) {
   } catch (const EExceptionWinhttp& e) {
     EXPECT_EQ(e.Code(), CodesWinhttp::DelaiDepasse);
     EXPECT_NE(e.Message().find(u"API_READ_DATA"), String::npos) << EnUtf8(e.Message());
+  }
+}
+
+// A bounded response fails as soon as its announced or received size passes the bound, whether
+// the server announces it, sends it in chunks or sends more than it announced; the bound itself
+// is accepted.
+TEST(ClientHttpScripte, CorpsAuDelaDeLaBorneRefuseSansEtreGarde) {
+  const std::string mille(1000, 'x');
+  struct TCas {
+    const char* Nom;
+    std::string Reponse;
+    bool Refusee;
+  };
+  const std::vector<TCas> cas = {
+      {"annoncée", "HTTP/1.1 200 OK\r\nContent-Length: 1001\r\n\r\n" + mille + "x", true},
+      {"par morceaux",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3e8\r\n" + mille +
+           "\r\n1\r\nx\r\n0\r\n\r\n",
+       true},
+      {"sans longueur", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + mille + "x", true},
+      {"à la borne", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + mille, false},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TServeurScripteHttp serveur([&c](TServeurScripteHttp&, int ASocket, const std::string&) {
+      TServeurScripteHttp::Ecrire(ASocket, c.Reponse);
+    });
+    TRequeteScriptee r(serveur.Port, CreerReference<IAttente, TAttenteEssai>());
+    r.Requete.LimiterTailleReponse(1000);
+    try {
+      r.Requete.Executer({}, u"", false, 0, nullptr);
+      EXPECT_FALSE(c.Refusee);
+      EXPECT_EQ(r.Requete.Reponse().size(), 1000u);
+    } catch (const EExceptionWinhttp& e) {
+      EXPECT_TRUE(c.Refusee) << EnUtf8(e.Message());
+      EXPECT_EQ(e.Code(), CodesWinhttp::ReponseTropGrande);
+      EXPECT_LE(r.Requete.Reponse().size(), 1000u);
+    }
   }
 }
 
