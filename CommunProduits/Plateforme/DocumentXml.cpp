@@ -44,6 +44,16 @@ xmlParserInputPtr RefuserEntiteExterne(const char*, const char*, xmlParserCtxtPt
   return nullptr;
 }
 
+// Even without XML_PARSE_NOENT, libxml2 replaces a declared entity inside attribute values: a
+// document that declares one is refused, so that no text of ours ever comes from an expansion.
+void RefuserDeclarationEntite(void* AContexte, const xmlChar*, int, const xmlChar*, const xmlChar*,
+                              xmlChar*) {
+  auto* contexte = static_cast<xmlParserCtxtPtr>(AContexte);
+  *static_cast<bool*>(contexte->_private) = true;
+  contexte->wellFormed = 0;
+  xmlStopParser(contexte);
+}
+
 // libxml2 keeps its error handlers per thread and writes to stderr by default.
 void PreparerLibxml() {
   static std::once_flag une;
@@ -129,6 +139,9 @@ IDocumentXml TDocumentXml::Charger(std::span<const uint8_t> AOctets, String* AEr
   }
   xmlParserCtxtPtr contexte = xmlNewParserCtxt();
   if (!contexte) return nullptr;
+  bool entiteDeclaree = false;
+  contexte->_private = &entiteDeclaree;
+  contexte->sax->entityDecl = &RefuserDeclarationEntite;
   // Never XML_PARSE_NOENT, DTDLOAD, DTDATTR or HUGE.
   xmlDocPtr document = xmlCtxtReadMemory(contexte, reinterpret_cast<const char*>(AOctets.data()),
                                          static_cast<int>(AOctets.size()), nullptr, nullptr,
@@ -136,7 +149,9 @@ IDocumentXml TDocumentXml::Charger(std::span<const uint8_t> AOctets, String* AEr
   if (!document || !contexte->wellFormed) {
     if (AErreur) {
       const xmlError* erreur = xmlCtxtGetLastError(contexte);
-      *AErreur = erreur && erreur->message ? DepuisUtf8(erreur->message) : String(u"XML mal formé");
+      *AErreur = entiteDeclaree             ? String(u"Déclaration d'entité refusée")
+                 : erreur && erreur->message ? DepuisUtf8(erreur->message)
+                                             : String(u"XML mal formé");
       while (!AErreur->empty() && (AErreur->back() == u'\n' || AErreur->back() == u' '))
         AErreur->pop_back();
     }

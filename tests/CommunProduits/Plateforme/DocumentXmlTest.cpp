@@ -63,6 +63,21 @@ TEST(DocumentXml, NestedEntityExpansionIsRefusedOrBounded) {
   }
 }
 
+// libxml2 would replace these even in attribute values, where nothing asks for substitution.
+TEST(DocumentXml, ADocumentDeclaringAnEntityIsRefused) {
+  for (const char* texte :
+       {"<!DOCTYPE a [<!ENTITY e \"valeur\">]><a attr=\"&e;\"/>",
+        "<!DOCTYPE a [<!ENTITY e \"valeur\">]><a>&e;</a>",
+        "<!DOCTYPE a [<!ENTITY % p \"x\">]><a/>"}) {
+    String erreur;
+    EXPECT_FALSE(Charger(texte, &erreur)) << texte;
+    EXPECT_EQ(erreur, u"Déclaration d'entité refusée") << texte;
+  }
+  const IDocumentXml predefinies = Charger("<!DOCTYPE a><a attr=\"&lt;&#233;\"/>");
+  ASSERT_TRUE(predefinies);
+  EXPECT_EQ(predefinies->Racine().Attribut(u"attr"), u"<é");
+}
+
 TEST(DocumentXml, ATooLargeInputAndIllFormedXmlAreRefused) {
   EXPECT_FALSE(Charger(std::string(kTailleDocumentXmlMax + 1, ' ')));
   String erreur;
