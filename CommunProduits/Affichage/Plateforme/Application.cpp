@@ -47,6 +47,8 @@ void TApplication::Terminate() {
   if (FBoucle) FBoucle->Terminer();
 }
 
+bool TApplication::GetTerminated() const { return FBoucle && FBoucle->GetTerminaisonEnCours(); }
+
 void TApplication::HandleMessage() { FBoucle->TraiterMessage(IPtr<IConditionFinDAttente>()); }
 
 void TApplication::ProcessMessages() { FBoucle->TraiterMessagesPrets(); }

@@ -23,6 +23,8 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   // The first form made by CreateForm; null when none or once it has gone.
   TCustomForm* GetMainForm() const { return FMainForm; }
   void Terminate();
+  // Terminate called or the quit message processed.
+  bool GetTerminated() const;
   // One message, or the idle step when none is there.
   void HandleMessage();
   // The messages ready now, without idle step.

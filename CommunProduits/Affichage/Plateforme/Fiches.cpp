@@ -1,6 +1,28 @@
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
+
+namespace {
+
+TRect Centrer(const TRect& ARect, const TRect& AZone) {
+  return Bounds(AZone.Left + (AZone.Width() - ARect.Width()) / 2,
+                AZone.Top + (AZone.Height() - ARect.Height()) / 2, ARect.Width(), ARect.Height());
+}
+
+// The top-level form of the control holding the focus; null when none.
+TCustomForm* FicheActive() {
+  TWinControl* controle = FindControl(GetFocus());
+  while (controle && controle->GetParent()) controle = controle->GetParent();
+  return dynamic_cast<TCustomForm*>(controle);
+}
+
+TCustomForm* FichePrincipaleAutre(const TCustomForm* AFiche) {
+  TCustomForm* principale = Application() ? Application()->GetMainForm() : nullptr;
+  return principale != AFiche ? principale : nullptr;
+}
+
+}  // namespace
 
 TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner)
     : TScrollingWinControl(ACle, AOwner) {
@@ -20,14 +42,123 @@ void TCustomForm::AvantDestruction() {
   DestroyHandle();
 }
 
+bool TCustomForm::CloseQuery() {
+  bool peutFermer = true;
+  if (OnCloseQuery) OnCloseQuery(this, peutFermer);
+  return peutFermer;
+}
+
+void TCustomForm::DoClose(TCloseAction& AAction) {
+  if (OnClose) OnClose(this, AAction);
+}
+
 void TCustomForm::Close() {
-  if (Application() && Application()->GetMainForm() == this)
-    Application()->Terminate();
-  else
-    Hide();
+  if (FFormState & fsModal) {
+    ModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application() && Application()->GetMainForm() == this) return Application()->Terminate();
+  switch (action) {
+    case caHide:
+      Hide();
+      break;
+    case caMinimize:
+      SetWindowState(wsMinimized);
+      break;
+    default:
+      Release();
+  }
 }
 
 void TCustomForm::Release() { PostMessage(GetHandle(), CM_RELEASE, 0, 0); }
+
+TModalResult TCustomForm::ShowModal() {
+  if (GetVisible() || !GetEnabled() || (FFormState & fsModal))
+    throw EInvalidOperation(u"Impossible de rendre modale une fenêtre visible");
+  const HWND focus = GetFocus();
+  const std::vector<HWND> desactivees = DisableTaskWindows(GetHandle());
+  FFormState |= fsModal;
+  ModalResult = mrNone;
+  // Whatever ends the loop, the other forms are enabled again and the focus goes back.
+  struct Fin {
+    TCustomForm& Fiche;
+    const std::vector<HWND>& Desactivees;
+    HWND Focus;
+    ~Fin() {
+      Fiche.Hide();
+      Fiche.FFormState &= ~fsModal;
+      EnableTaskWindows(Desactivees);
+      if (IsWindow(Focus)) ::SetFocus(Focus);
+    }
+  } fin{*this, desactivees, focus};
+  Show();
+  SetFocus();
+  while (true) {
+    if (Application()->GetTerminated()) ModalResult = mrCancel;
+    if (ModalResult != mrNone) {
+      if (CloseQuery()) break;
+      ModalResult = mrNone;
+    }
+    Application()->HandleMessage();
+  }
+  return ModalResult;
+}
+
+void TCustomForm::SetWindowState(TWindowState AState) {
+  if (AState == FWindowState) return;
+  if (FWindowState == wsNormal) FBoundsNormales = GetBoundsRect();
+  FWindowState = AState;
+  switch (AState) {
+    case wsMaximized:
+      SetBoundsRect(ZoneTravail());
+      break;
+    case wsNormal:
+      SetBoundsRect(FBoundsNormales);
+      break;
+    case wsMinimized:
+      break;
+  }
+  if (Hote())
+    Hote()->setWindowState(AState == wsMinimized ? Qt::WindowMinimized : Qt::WindowNoState);
+}
+
+TRect TCustomForm::ZoneTravail() const {
+  return Screen()->MonitorFromRect(GetBoundsRect())->WorkareaRect();
+}
+
+void TCustomForm::PlacerSelonPosition() {
+  TCustomForm* reference = nullptr;
+  switch (Position) {
+    case poDesktopCenter:
+      return SetBoundsRect(Centrer(GetBoundsRect(), Screen()->GetDesktopRect()));
+    case poOwnerFormCenter:
+      reference = dynamic_cast<TCustomForm*>(GetOwner());
+      if (reference == this) reference = nullptr;
+      [[fallthrough]];
+    case poMainFormCenter:
+      if (!reference) reference = FichePrincipaleAutre(this);
+      if (reference) return SetBoundsRect(Centrer(GetBoundsRect(), reference->GetBoundsRect()));
+      [[fallthrough]];
+    case poScreenCenter: {
+      const TCustomForm* selon = this;
+      if (DefaultMonitor == dmActiveForm) reference = FicheActive();
+      if (DefaultMonitor == dmMainForm || (DefaultMonitor == dmActiveForm && !reference))
+        reference = FichePrincipaleAutre(this);
+      if (reference) selon = reference;
+      const TMonitor* moniteur = DefaultMonitor == dmPrimary
+                                     ? Screen()->GetMonitors(0)
+                                     : Screen()->MonitorFromRect(selon->GetBoundsRect());
+      if (moniteur) SetBoundsRect(Centrer(GetBoundsRect(), moniteur->WorkareaRect()));
+      return;
+    }
+    default:
+      return;
+  }
+}
 
 void TCustomForm::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
@@ -37,7 +168,46 @@ void TCustomForm::WndProc(TMessage& AMessage) {
     case CM_RELEASE:
       Detruire(this);  // nothing of the form is used afterwards
       break;
+    case CM_VISIBLECHANGED:
+      if (FVisible && !FPlacee) {
+        FPlacee = true;
+        PlacerSelonPosition();
+      }
+      TScrollingWinControl::WndProc(AMessage);
+      break;
     default:
       TScrollingWinControl::WndProc(AMessage);
   }
+}
+
+bool EnableWindow(HWND AFenetre, bool AActiver) {
+  THoteFenetre* hote = TrouverHote(AFenetre);
+  if (!hote) return false;
+  const bool etaitDesactivee = !hote->isEnabled();
+  hote->setEnabled(AActiver);
+  return etaitDesactivee;
+}
+
+bool IsWindowEnabled(HWND AFenetre) {
+  const THoteFenetre* hote = TrouverHote(AFenetre);
+  return hote && hote->isEnabled();
+}
+
+std::vector<HWND> DisableTaskWindows(HWND AFenetre) {
+  std::vector<HWND> desactivees;
+  if (!Application()) return desactivees;
+  for (int32_t i = 0; i < Application()->GetComponentCount(); ++i) {
+    auto* fiche = dynamic_cast<TCustomForm*>(Application()->GetComponents(i));
+    if (!fiche || !fiche->HandleAllocated() || !fiche->Showing()) continue;
+    const HWND fenetre = fiche->GetHandle();
+    if (fenetre == AFenetre || !IsWindowEnabled(fenetre)) continue;
+    EnableWindow(fenetre, false);
+    desactivees.push_back(fenetre);
+  }
+  return desactivees;
+}
+
+void EnableTaskWindows(const std::vector<HWND>& AFenetres) {
+  for (const HWND fenetre : AFenetres)
+    if (IsWindow(fenetre)) EnableWindow(fenetre, true);
 }

@@ -1,25 +1,83 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
 
+enum TPosition : uint8_t {
+  poDesigned,
+  // The three default positions keep the designed bounds: the program places its windows itself.
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
+};
+enum TDefaultMonitor : uint8_t { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+
+using TFormState = uint8_t;
+inline constexpr TFormState fsCreating = 1;
+inline constexpr TFormState fsVisible = 2;
+inline constexpr TFormState fsShowing = 4;
+inline constexpr TFormState fsModal = 8;
+
+// The platform's values.
+using TModalResult = int32_t;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+inline constexpr TModalResult mrAbort = 3;
+inline constexpr TModalResult mrRetry = 4;
+inline constexpr TModalResult mrIgnore = 5;
+inline constexpr TModalResult mrYes = 6;
+inline constexpr TModalResult mrNo = 7;
+inline constexpr TModalResult mrClose = 8;
+
+using TCloseQueryEvent = TDelegue<void(TObject*, bool&)>;
+using TCloseEvent = TDelegue<void(TObject*, TCloseAction&)>;
+
 // A top-level window. Closing the main form ends the application; Release frees the form once the
 // messages queued before it are processed (CM_RELEASE). A form's bounds are its client area: the
-// window manager draws the frame outside. Thread: main thread.
+// window manager draws the frame outside. Position places it once, when it is first shown, on the
+// work area of the monitor DefaultMonitor picks. Thread: main thread.
 class TCustomForm : public TScrollingWinControl {
  public:
   KZ_CLASSE(TCustomForm, TScrollingWinControl)
   TCustomForm(TCleComposant ACle, TComponent* AOwner);
 
+  // CloseQuery, then OnClose with caHide by default. A modal form only sets ModalResult to
+  // mrCancel: its loop closes it. caFree releases the form (CM_RELEASE), so that the handler that
+  // closed it can still return through it.
   void Close();
+  // OnCloseQuery's answer, True without handler.
+  virtual bool CloseQuery();
   void Release();
+
+  // The other forms of the application disabled, the form shown with fsModal and the loop run
+  // until ModalResult is not mrNone and CloseQuery lets it close (mrCancel when the application
+  // terminates); then the form hides, the other forms are enabled and the focus goes back.
+  TModalResult ShowModal();
+  TModalResult ModalResult = mrNone;
+  TFormState GetFormState() const { return FFormState; }
+
+  TPosition Position = poDesigned;
+  TDefaultMonitor DefaultMonitor = dmActiveForm;
+  TWindowState GetWindowState() const { return FWindowState; }
+  // wsMaximized: the work area of the form's monitor; wsNormal gives back the bounds it left.
+  void SetWindowState(TWindowState AState);
 
   // The form sees the keys of its controls before them.
   bool KeyPreview = false;
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
+  TCloseQueryEvent OnCloseQuery;
+  TCloseEvent OnClose;
 
  protected:
   void AfterConstruction() override;
@@ -27,6 +85,17 @@ class TCustomForm : public TScrollingWinControl {
   void WndProc(TMessage& AMessage) override;
   // The creation code of the form: OnCreate.
   virtual void DoCreate();
+  virtual void DoClose(TCloseAction& AAction);
+
+ private:
+  // The bounds Position gives before the first showing.
+  void PlacerSelonPosition();
+  TRect ZoneTravail() const;
+
+  TFormState FFormState = 0;
+  TWindowState FWindowState = wsNormal;
+  TRect FBoundsNormales;
+  bool FPlacee = false;
 };
 
 class TForm : public TCustomForm {
@@ -34,3 +103,11 @@ class TForm : public TCustomForm {
   KZ_CLASSE(TForm, TCustomForm)
   using TCustomForm::TCustomForm;
 };
+
+// A disabled window's host takes no input; its controls keep their Enabled and their look.
+bool EnableWindow(HWND AFenetre, bool AActiver);
+bool IsWindowEnabled(HWND AFenetre);
+// Disables every visible, enabled form of the application but AFenetre's; the list enables them
+// again.
+std::vector<HWND> DisableTaskWindows(HWND AFenetre);
+void EnableTaskWindows(const std::vector<HWND>& AFenetres);

@@ -1,0 +1,202 @@
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+
+#include <gtest/gtest.h>
+
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+
+namespace {
+
+// The application's loop, a main form on the first screen, and every form gone at the end.
+class FichesTest : public testing::Test {
+ protected:
+  FichesTest() {
+    std::unique_ptr<ISourcesBouclePrincipale> sources;
+    EXPECT_EQ(CreerSourcesBouclePrincipale(sources), 0u);
+    FBoucle = Application()->CreerBouclePrincipale(std::move(sources));
+    CreerFiche(FPrincipale);
+    FPrincipale->SetBounds(100, 100, 400, 300);
+    FPrincipale->Show();
+  }
+  ~FichesTest() override {
+    Application()->DestroyComponents();
+    DefinirZoneTravailMoniteur(0, nullptr);
+  }
+
+  TForm* Fiche(TRect ABounds, TComponent* AOwner = Application()) {
+    auto* fiche = CreerComposant<TForm>(AOwner);
+    fiche->SetBoundsRect(ABounds);
+    return fiche;
+  }
+
+  std::unique_ptr<TBouclePrincipaleQt> FBoucle;
+  TForm* FPrincipale = nullptr;
+};
+
+TEST_F(FichesTest, PositionPlacesTheFormOnceOnTheMonitorItsDefaultMonitorPicks) {
+  const TRect zone = Bounds(0, 0, 1920, 1040);
+  TForm* proprietaire = Fiche(Bounds(2000, 100, 600, 400));
+  proprietaire->Show();
+  struct Cas {
+    const char* Nom;
+    TPosition Position;
+    TDefaultMonitor Moniteur;
+    TRect Avant;
+    TComponent* Proprietaire;
+    const TRect* ZoneSeam;
+    TRect Attendu;
+  };
+  const TRect avant = Bounds(2000, 500, 200, 100);
+  for (const Cas& cas : {
+           Cas{"designed", poDesigned, dmActiveForm, avant, Application(), nullptr, avant},
+           Cas{"default", poDefault, dmActiveForm, avant, Application(), nullptr, avant},
+           Cas{"primary", poScreenCenter, dmPrimary, avant, Application(), nullptr,
+               Bounds(860, 490, 200, 100)},
+           Cas{"primary, work area up 40", poScreenCenter, dmPrimary, avant, Application(), &zone,
+               Bounds(860, 470, 200, 100)},
+           Cas{"its own monitor", poScreenCenter, dmDesktop, avant, Application(), nullptr,
+               Bounds(2460, 350, 200, 100)},
+           Cas{"main form's monitor", poScreenCenter, dmMainForm, avant, Application(), nullptr,
+               Bounds(860, 490, 200, 100)},
+           Cas{"desktop", poDesktopCenter, dmActiveForm, avant, Application(), nullptr,
+               Bounds(1500, 490, 200, 100)},
+           Cas{"main form", poMainFormCenter, dmActiveForm, avant, Application(), nullptr,
+               Bounds(200, 200, 200, 100)},
+           Cas{"owner form", poOwnerFormCenter, dmActiveForm, avant, proprietaire, nullptr,
+               Bounds(2200, 250, 200, 100)},
+           Cas{"owner not a form", poOwnerFormCenter, dmActiveForm, avant, Application(), nullptr,
+               Bounds(200, 200, 200, 100)},
+       }) {
+    DefinirZoneTravailMoniteur(0, cas.ZoneSeam);
+    TForm* fiche = Fiche(cas.Avant, cas.Proprietaire);
+    fiche->Position = cas.Position;
+    fiche->DefaultMonitor = cas.Moniteur;
+    fiche->Show();
+    EXPECT_EQ(fiche->GetBoundsRect(), cas.Attendu) << cas.Nom;
+    fiche->Hide();
+    fiche->SetBoundsRect(cas.Avant);
+    fiche->Show();
+    EXPECT_EQ(fiche->GetBoundsRect(), cas.Avant) << cas.Nom << ": placed at the first showing only";
+    Detruire(fiche);
+  }
+}
+
+TEST_F(FichesTest, MaximisedFormFillsTheWorkAreaOfItsMonitorAndRestoresItsBounds) {
+  TForm* fiche = Fiche(Bounds(2000, 100, 300, 200));
+  fiche->Show();
+  fiche->SetWindowState(wsMaximized);
+  EXPECT_EQ(fiche->GetBoundsRect(), (TRect{1920, 0, 3200, 800}));
+  fiche->SetWindowState(wsNormal);
+  EXPECT_EQ(fiche->GetBoundsRect(), Bounds(2000, 100, 300, 200));
+}
+
+// Answers its close query and chooses its close action from what the test sets.
+struct TFermeture {
+  bool PeutFermer = true;
+  TCloseAction Action = caHide;
+  void SurQuestion(TObject*, bool& APeutFermer) { APeutFermer = PeutFermer; }
+  void SurFermeture(TObject*, TCloseAction& AAction) {
+    EXPECT_EQ(AAction, caHide) << "the default action";
+    AAction = Action;
+  }
+};
+
+TEST_F(FichesTest, CloseFollowsTheQueryThenTheActionOfOnClose) {
+  struct Cas {
+    bool PeutFermer;
+    TCloseAction Action;
+    bool Visible;
+    TWindowState Etat;
+    bool LibereeApresMessage;
+  };
+  for (const Cas& cas :
+       {Cas{false, caHide, true, wsNormal, false}, Cas{true, caNone, true, wsNormal, false},
+        Cas{true, caHide, false, wsNormal, false}, Cas{true, caMinimize, true, wsMinimized, false},
+        Cas{true, caFree, true, wsNormal, true}}) {
+    TFermeture fermeture{cas.PeutFermer, cas.Action};
+    TForm* fiche = Fiche(Bounds(10, 10, 100, 100));
+    fiche->OnCloseQuery = TCloseQueryEvent(&fermeture, &TFermeture::SurQuestion);
+    fiche->OnClose = TCloseEvent(&fermeture, &TFermeture::SurFermeture);
+    fiche->Show();
+    const HWND fenetre = fiche->GetHandle();
+    fiche->Close();
+    ASSERT_TRUE(IsWindow(fenetre)) << "never freed inside Close, action " << int(cas.Action);
+    EXPECT_EQ(fiche->GetVisible(), cas.Visible) << int(cas.Action);
+    EXPECT_EQ(fiche->GetWindowState(), cas.Etat) << int(cas.Action);
+    Application()->ProcessMessages();
+    EXPECT_EQ(!IsWindow(fenetre), cas.LibereeApresMessage) << int(cas.Action);
+    if (IsWindow(fenetre)) Detruire(fiche);
+  }
+  EXPECT_FALSE(Application()->GetTerminated());
+  FPrincipale->Close();
+  EXPECT_TRUE(Application()->GetTerminated()) << "closing the main form ends the application";
+  EXPECT_TRUE(FPrincipale->GetVisible());
+}
+
+// At its message, journals whether the forms take input, then ends its modal loop, after opening
+// a nested one when it has one.
+class TFicheModale final : public TForm {
+ public:
+  KZ_CLASSE(TFicheModale, TForm)
+  using TForm::TForm;
+  static constexpr UINT kMessage = WM_USER + 1;
+
+  TFicheModale* Imbriquee = nullptr;
+  TModalResult Resultat = mrOk;
+  bool Terminer = false;
+  std::vector<std::pair<TCustomForm*, bool>> Etats;
+  TModalResult ResultatImbrique = mrNone;
+  std::vector<TCustomForm*> Observees;
+
+ protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg != kMessage) return TForm::WndProc(AMessage);
+    for (TCustomForm* fiche : Observees)
+      Etats.emplace_back(fiche, IsWindowEnabled(fiche->GetHandle()));
+    if (Imbriquee) {
+      PostMessage(Imbriquee->GetHandle(), kMessage, 0, 0);
+      ResultatImbrique = Imbriquee->ShowModal();
+      for (TCustomForm* fiche : Observees)
+        Etats.emplace_back(fiche, IsWindowEnabled(fiche->GetHandle()));
+    }
+    if (Terminer)
+      Application()->Terminate();
+    else
+      ModalResult = Resultat;
+  }
+};
+
+TEST_F(FichesTest, ModalLoopsDisableTheOtherFormsNestAndGiveTheFocusBack) {
+  TFicheModale* dialogue = CreerComposant<TFicheModale>(Application());
+  TFicheModale* imbrique = CreerComposant<TFicheModale>(Application());
+  dialogue->Imbriquee = imbrique;
+  dialogue->Observees = {FPrincipale, dialogue};
+  imbrique->Resultat = mrRetry;
+  imbrique->Observees = {FPrincipale, dialogue, imbrique};
+  FPrincipale->SetFocus();
+  const HWND focus = GetFocus();
+
+  PostMessage(dialogue->GetHandle(), TFicheModale::kMessage, 0, 0);
+  EXPECT_EQ(dialogue->ShowModal(), mrOk);
+  EXPECT_EQ(dialogue->ResultatImbrique, mrRetry);
+  using Etats = std::vector<std::pair<TCustomForm*, bool>>;
+  EXPECT_EQ(imbrique->Etats, (Etats{{FPrincipale, false}, {dialogue, false}, {imbrique, true}}));
+  EXPECT_EQ(dialogue->Etats,
+            (Etats{{FPrincipale, false}, {dialogue, true}, {FPrincipale, false}, {dialogue, true}}))
+      << "the nested loop gives back only what it disabled";
+  EXPECT_TRUE(IsWindowEnabled(FPrincipale->GetHandle()));
+  EXPECT_FALSE(dialogue->GetVisible());
+  EXPECT_EQ(dialogue->GetFormState() & fsModal, 0);
+  EXPECT_EQ(GetFocus(), focus);
+  EXPECT_THROW((dialogue->Show(), dialogue->ShowModal()), EInvalidOperation);
+  dialogue->Hide();
+
+  imbrique->Terminer = true;
+  imbrique->Imbriquee = nullptr;
+  PostMessage(imbrique->GetHandle(), TFicheModale::kMessage, 0, 0);
+  EXPECT_EQ(imbrique->ShowModal(), mrCancel) << "the application terminates";
+  EXPECT_TRUE(IsWindowEnabled(FPrincipale->GetHandle()));
+}
+
+}  // namespace
