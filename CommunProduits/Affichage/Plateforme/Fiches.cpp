@@ -27,6 +27,8 @@ TCustomForm* FichePrincipaleAutre(const TCustomForm* AFiche) {
 TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner)
     : TScrollingWinControl(ACle, AOwner) {
   FVisible = false;
+  // A window has no parent to take a font from: its own scales with it.
+  SetParentFont(false);
 }
 
 void TCustomForm::AfterConstruction() { DoCreate(); }
@@ -160,8 +162,44 @@ void TCustomForm::PlacerSelonPosition() {
   }
 }
 
+void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  TScrollingWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (FVisible && !FChangementDpi) VerifierDpi();
+}
+
+void TCustomForm::VerifierDpi() {
+  const TMonitor* moniteur = Screen()->MonitorFromRect(GetBoundsRect());
+  const int32_t dpi = moniteur ? moniteur->PixelsPerInch() : FCurrentPPI;
+  if (dpi == FCurrentPPI) return;
+  TRect suggere = Bounds(GetLeft(), GetTop(), MulDiv(GetWidth(), dpi, FCurrentPPI),
+                         MulDiv(GetHeight(), dpi, FCurrentPPI));
+  Perform(WM_DPICHANGED, static_cast<WPARAM>(dpi) | (static_cast<WPARAM>(dpi) << 16),
+          reinterpret_cast<LPARAM>(&suggere));
+}
+
+void TCustomForm::ChangerDpi(int32_t ADpi, const TRect& ASuggere) {
+  if (!Scaled) {
+    FCurrentPPI = ADpi;
+    return;
+  }
+  FChangementDpi = true;
+  try {
+    ChangeScale(ADpi, FCurrentPPI);
+    FCurrentPPI = ADpi;
+    SetBoundsRect(ASuggere);
+  } catch (...) {
+    FChangementDpi = false;
+    throw;
+  }
+  FChangementDpi = false;
+}
+
 void TCustomForm::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
+    case WM_DPICHANGED:
+      ChangerDpi(static_cast<int32_t>(AMessage.WParam & 0xFFFF),
+                 *reinterpret_cast<const TRect*>(AMessage.LParam));
+      break;
     case WM_CLOSE:
       Close();
       break;
@@ -171,7 +209,14 @@ void TCustomForm::WndProc(TMessage& AMessage) {
     case CM_VISIBLECHANGED:
       if (FVisible && !FPlacee) {
         FPlacee = true;
+        VerifierDpi();  // the size it has on the monitor it starts on
+        const int32_t ppi = FCurrentPPI;
+        // Placing it on a monitor of another dpi scales it (SetBounds): placed again with that
+        // size.
         PlacerSelonPosition();
+        if (FCurrentPPI != ppi) PlacerSelonPosition();
+      } else if (FVisible) {
+        VerifierDpi();
       }
       TScrollingWinControl::WndProc(AMessage);
       break;

@@ -72,6 +72,15 @@ class TCustomForm : public TScrollingWinControl {
   // wsMaximized: the work area of the form's monitor; wsNormal gives back the bounds it left.
   void SetWindowState(TWindowState AState);
 
+  // The logical dpi of the monitor the form was last scaled for; 96 until it is shown. Moving it
+  // to a monitor of another dpi (SetBounds, or shown there) sends WM_DPICHANGED (the new dpi in
+  // both words of WParam, LParam the suggested TRect: the same corner, the size scaled), whose
+  // handling scales the form's controls (ChangeScale) and takes the suggested bounds when Scaled.
+  int32_t GetCurrentPPI() const { return FCurrentPPI; }
+  // False: the form keeps its pixel sizes on every monitor (CurrentPPI still follows).
+  bool Scaled = true;
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+
   // The form sees the keys of its controls before them.
   bool KeyPreview = false;
   TNotifyEvent OnCreate;
@@ -91,11 +100,16 @@ class TCustomForm : public TScrollingWinControl {
   // The bounds Position gives before the first showing.
   void PlacerSelonPosition();
   TRect ZoneTravail() const;
+  // WM_DPICHANGED when the form's monitor has another dpi than the form.
+  void VerifierDpi();
+  void ChangerDpi(int32_t ADpi, const TRect& ASuggere);
 
   TFormState FFormState = 0;
   TWindowState FWindowState = wsNormal;
   TRect FBoundsNormales;
   bool FPlacee = false;
+  int32_t FCurrentPPI = 96;
+  bool FChangementDpi = false;
 };
 
 class TForm : public TCustomForm {

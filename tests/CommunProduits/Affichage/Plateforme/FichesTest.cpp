@@ -36,7 +36,7 @@ class FichesTest : public testing::Test {
 
 TEST_F(FichesTest, PositionPlacesTheFormOnceOnTheMonitorItsDefaultMonitorPicks) {
   const TRect zone = Bounds(0, 0, 1920, 1040);
-  TForm* proprietaire = Fiche(Bounds(2000, 100, 600, 400));
+  TForm* proprietaire = Fiche(Bounds(1000, 100, 600, 400));
   proprietaire->Show();
   struct Cas {
     const char* Nom;
@@ -47,24 +47,26 @@ TEST_F(FichesTest, PositionPlacesTheFormOnceOnTheMonitorItsDefaultMonitorPicks) 
     const TRect* ZoneSeam;
     TRect Attendu;
   };
-  const TRect avant = Bounds(2000, 500, 200, 100);
+  const TRect avant = Bounds(300, 500, 200, 100);
+  const TRect surLeSecond = Bounds(2000, 500, 200, 100);
   for (const Cas& cas : {
            Cas{"designed", poDesigned, dmActiveForm, avant, Application(), nullptr, avant},
            Cas{"default", poDefault, dmActiveForm, avant, Application(), nullptr, avant},
-           Cas{"primary", poScreenCenter, dmPrimary, avant, Application(), nullptr,
+           Cas{"primary", poScreenCenter, dmPrimary, surLeSecond, Application(), nullptr,
                Bounds(860, 490, 200, 100)},
            Cas{"primary, work area up 40", poScreenCenter, dmPrimary, avant, Application(), &zone,
                Bounds(860, 470, 200, 100)},
-           Cas{"its own monitor", poScreenCenter, dmDesktop, avant, Application(), nullptr,
-               Bounds(2460, 350, 200, 100)},
-           Cas{"main form's monitor", poScreenCenter, dmMainForm, avant, Application(), nullptr,
-               Bounds(860, 490, 200, 100)},
+           // Scaled to 144 dpi, then centred with that size.
+           Cas{"its own monitor", poScreenCenter, dmDesktop, surLeSecond, Application(), nullptr,
+               Bounds(2410, 325, 300, 150)},
+           Cas{"main form's monitor", poScreenCenter, dmMainForm, surLeSecond, Application(),
+               nullptr, Bounds(860, 490, 200, 100)},
            Cas{"desktop", poDesktopCenter, dmActiveForm, avant, Application(), nullptr,
                Bounds(1500, 490, 200, 100)},
            Cas{"main form", poMainFormCenter, dmActiveForm, avant, Application(), nullptr,
                Bounds(200, 200, 200, 100)},
            Cas{"owner form", poOwnerFormCenter, dmActiveForm, avant, proprietaire, nullptr,
-               Bounds(2200, 250, 200, 100)},
+               Bounds(1200, 250, 200, 100)},
            Cas{"owner not a form", poOwnerFormCenter, dmActiveForm, avant, Application(), nullptr,
                Bounds(200, 200, 200, 100)},
        }) {
@@ -74,21 +76,25 @@ TEST_F(FichesTest, PositionPlacesTheFormOnceOnTheMonitorItsDefaultMonitorPicks) 
     fiche->DefaultMonitor = cas.Moniteur;
     fiche->Show();
     EXPECT_EQ(fiche->GetBoundsRect(), cas.Attendu) << cas.Nom;
-    fiche->Hide();
-    fiche->SetBoundsRect(cas.Avant);
-    fiche->Show();
-    EXPECT_EQ(fiche->GetBoundsRect(), cas.Avant) << cas.Nom << ": placed at the first showing only";
     Detruire(fiche);
   }
+  TForm* fiche = Fiche(avant);
+  fiche->Position = poScreenCenter;
+  fiche->Show();
+  fiche->Hide();
+  fiche->SetBoundsRect(avant);
+  fiche->Show();
+  EXPECT_EQ(fiche->GetBoundsRect(), avant) << "placed at the first showing only";
 }
 
 TEST_F(FichesTest, MaximisedFormFillsTheWorkAreaOfItsMonitorAndRestoresItsBounds) {
   TForm* fiche = Fiche(Bounds(2000, 100, 300, 200));
   fiche->Show();
+  const TRect normales = fiche->GetBoundsRect();
   fiche->SetWindowState(wsMaximized);
   EXPECT_EQ(fiche->GetBoundsRect(), (TRect{1920, 0, 3200, 800}));
   fiche->SetWindowState(wsNormal);
-  EXPECT_EQ(fiche->GetBoundsRect(), Bounds(2000, 100, 300, 200));
+  EXPECT_EQ(fiche->GetBoundsRect(), normales);
 }
 
 // Answers its close query and chooses its close action from what the test sets.
@@ -197,6 +203,65 @@ TEST_F(FichesTest, ModalLoopsDisableTheOtherFormsNestAndGiveTheFocusBack) {
   PostMessage(imbrique->GetHandle(), TFicheModale::kMessage, 0, 0);
   EXPECT_EQ(imbrique->ShowModal(), mrCancel) << "the application terminates";
   EXPECT_TRUE(IsWindowEnabled(FPrincipale->GetHandle()));
+}
+
+}  // namespace
+
+namespace {
+
+// Journals the dpi of each WM_DPICHANGED.
+class TFicheDpi final : public TForm {
+ public:
+  KZ_CLASSE(TFicheDpi, TForm)
+  using TForm::TForm;
+  std::vector<WPARAM> Changements;
+
+ protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_DPICHANGED) Changements.push_back(AMessage.WParam);
+    TForm::WndProc(AMessage);
+  }
+};
+
+TEST_F(FichesTest, MovesBetweenMonitorsScaleTheFormTreeEachWayWithoutDrift) {
+  auto* dialogue = CreerComposant<TFicheDpi>(Application());
+  dialogue->SetBounds(100, 100, 300, 200);
+  auto* bouton = CreerComposant<TWinControl>(dialogue);
+  bouton->SetParent(dialogue);
+  bouton->SetBounds(10, 10, 100, 30);
+  bouton->GetFont()->SetHeight(-13);
+  auto* etiquette = CreerComposant<TWinControl>(dialogue);
+  etiquette->SetParent(dialogue);
+  etiquette->SetBounds(7, 51, 101, 33);
+  etiquette->SetAnchors(akLeft | akTop | akRight);
+  dialogue->Show();
+  EXPECT_EQ(dialogue->GetCurrentPPI(), 96);
+  EXPECT_TRUE(dialogue->Changements.empty());
+
+  dialogue->SetBounds(2000, 100, 300, 200);
+  EXPECT_EQ(dialogue->Changements, std::vector<WPARAM>{144 | (144 << 16)});
+  EXPECT_EQ(dialogue->GetCurrentPPI(), 144);
+  EXPECT_EQ(dialogue->GetBoundsRect(), Bounds(2000, 100, 450, 300)) << "the suggested rectangle";
+  EXPECT_EQ(bouton->GetBoundsRect(), Bounds(15, 15, 150, 45));
+  EXPECT_EQ(bouton->GetFont()->GetHeight(), -20) << "MulDiv(-13, 144, 96) rounds away from 0";
+  EXPECT_EQ(etiquette->GetBoundsRect(), Bounds(11, 77, 152, 50))
+      << "anchored on both sides: scaled, not stretched by the form's new width";
+  EXPECT_EQ(etiquette->GetFont()->GetHeight(), dialogue->GetFont()->GetHeight())
+      << "a parent font follows the form's";
+
+  for (int i = 0; i < 10; ++i) {
+    dialogue->SetLeft(100);
+    dialogue->SetLeft(2000);
+  }
+  dialogue->SetLeft(100);
+  EXPECT_EQ(dialogue->Changements.size(), 22u);
+  EXPECT_EQ(dialogue->GetBoundsRect(), Bounds(100, 100, 300, 200));
+  EXPECT_EQ(bouton->GetBoundsRect(), Bounds(10, 10, 100, 30));
+  EXPECT_EQ(bouton->GetFont()->GetHeight(), -13);
+  const TRect fin = etiquette->GetBoundsRect();
+  for (const auto& [valeur, attendue] :
+       {std::pair{fin.Left, 7}, {fin.Top, 51}, {fin.Width(), 101}, {fin.Height(), 33}})
+    EXPECT_LE(std::abs(valeur - attendue), 1) << "drift after ten round trips";
 }
 
 }  // namespace
