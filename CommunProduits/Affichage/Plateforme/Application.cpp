@@ -89,6 +89,14 @@ void TApplication::ApresCreationFiche(TCustomForm& AFiche) {
 void TApplication::SurInactivite(TObject* ASender, bool& ADone) {
   (void)ASender;
   if (FSurInactivite) FSurInactivite(ADone);
+  if (ADone) MettreAJourActions();
+}
+
+void TApplication::MettreAJourActions() {
+  std::vector<TCustomAction*> faites;
+  for (int32_t i = 0; i < GetComponentCount(); ++i)
+    if (auto* fiche = dynamic_cast<TCustomForm*>(GetComponents(i)); fiche && fiche->Showing())
+      fiche->MettreAJourActions(faites);
 }
 
 void TApplication::SurMessage(TMsg& AMessage, bool& AHandled) {

@@ -81,6 +81,8 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   void ApresCreationFiche(TCustomForm& AFiche);
   void FinirIndications();
   void SurInactivite(TObject* ASender, bool& ADone);
+  // The idle step's updates of the visible forms' actions, each action once.
+  void MettreAJourActions();
   void SurMessage(TMsg& AMessage, bool& AHandled);
 
   String FTitle;

@@ -235,6 +235,8 @@ void Touche(THoteFenetre& AHote, QKeyEvent& AEvenement, bool AEnfoncee) {
       AEnfoncee ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
   TMsg msg{fenetre, message, touche, lparam, MaintenantTick(), {}};
   if (Filtrer(msg)) return;
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && RouterRaccourci(controle, touche))
+    return;
   // The control's own chance at dialog keys; a key it consumed gives no character.
   if (message == WM_KEYDOWN && controle.Perform(CN_KEYDOWN, touche, lparam) != 0) return;
   ApercuTouche(controle, msg);

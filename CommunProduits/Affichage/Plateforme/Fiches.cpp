@@ -1,5 +1,7 @@
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 
+#include <algorithm>
+
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 
@@ -223,6 +225,47 @@ void TCustomForm::WndProc(TMessage& AMessage) {
     default:
       TScrollingWinControl::WndProc(AMessage);
   }
+}
+
+bool TCustomForm::IsShortCut(TShortCut AShortCut) {
+  bool traite = false;
+  if (OnShortCut) OnShortCut(AShortCut, traite);
+  if (traite) return true;
+  if (Menu && Menu->IsShortCut(AShortCut)) return true;
+  for (int32_t i = 0; i < GetComponentCount(); ++i)
+    if (auto* liste = dynamic_cast<TCustomActionList*>(GetComponents(i));
+        liste && liste->IsShortCut(AShortCut))
+      return true;
+  return false;
+}
+
+void TCustomForm::MettreAJourActions(std::vector<TCustomAction*>& ADejaFaites) {
+  for (int32_t i = 0; i < GetComponentCount(); ++i)
+    if (auto* liste = dynamic_cast<TCustomActionList*>(GetComponents(i)))
+      for (int32_t j = 0; j < liste->GetActionCount(); ++j) {
+        TCustomAction* action = liste->GetActions(j);
+        if (std::ranges::find(ADejaFaites, action) != ADejaFaites.end()) continue;
+        ADejaFaites.push_back(action);
+        action->Update();
+      }
+}
+
+bool RouterRaccourci(TControl& AControle, uint16_t ATouche) {
+  if (ATouche == VK_SHIFT || ATouche == VK_CONTROL || ATouche == VK_MENU) return false;
+  TShiftState etat = 0;
+  if (GetKeyState(VK_SHIFT) < 0) etat |= ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) etat |= ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) etat |= ssAlt;
+  const TShortCut raccourci = ShortCut(ATouche, etat);
+  TControl* controle = &AControle;
+  while (controle && !controle->PopupMenu) controle = controle->GetParent();
+  if (auto* menu = controle ? dynamic_cast<TMenu*>(controle->PopupMenu) : nullptr;
+      menu && menu->IsShortCut(raccourci))
+    return true;
+  TControl* fiche = &AControle;
+  while (fiche->GetParent()) fiche = fiche->GetParent();
+  auto* form = dynamic_cast<TCustomForm*>(fiche);
+  return form && form->IsShortCut(raccourci);
 }
 
 bool EnableWindow(HWND AFenetre, bool AActiver) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
 
 enum TPosition : uint8_t {
@@ -40,6 +41,7 @@ inline constexpr TModalResult mrNo = 7;
 inline constexpr TModalResult mrClose = 8;
 
 using TCloseQueryEvent = TDelegue<void(TObject*, bool&)>;
+using TShortCutEvent = TDelegue<void(TShortCut, bool&)>;
 using TCloseEvent = TDelegue<void(TObject*, TCloseAction&)>;
 
 // A top-level window. Closing the main form ends the application; Release frees the form once the
@@ -81,6 +83,14 @@ class TCustomForm : public TScrollingWinControl {
   bool Scaled = true;
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
+  // Not owned: the form's owner or the form frees it.
+  TMainMenu* Menu = nullptr;
+  TShortCutEvent OnShortCut;
+  // OnShortCut, then the main menu, then the form's action lists; true when one took it.
+  virtual bool IsShortCut(TShortCut AShortCut);
+  // The action lists the form owns, updated (each action once) at idle time while it shows.
+  void MettreAJourActions(std::vector<TCustomAction*>& ADejaFaites);
+
   // The form sees the keys of its controls before them.
   bool KeyPreview = false;
   TNotifyEvent OnCreate;
@@ -117,6 +127,10 @@ class TForm : public TCustomForm {
   KZ_CLASSE(TForm, TCustomForm)
   using TCustomForm::TCustomForm;
 };
+
+// A key pressed in AControle as a shortcut, never through the toolkit's: the popup menu of the
+// control or of its nearest parent that has one, then its form (IsShortCut); true when taken.
+bool RouterRaccourci(TControl& AControle, uint16_t ATouche);
 
 // A disabled window's host takes no input; its controls keep their Enabled and their look.
 bool EnableWindow(HWND AFenetre, bool AActiver);

@@ -54,13 +54,51 @@ void TMenuItem::Clear() {
   while (!FItems.empty()) Detruire(FItems.back());
 }
 
+void TMenuItem::SetAction(TCustomAction* AAction) {
+  if (AAction == FAction) return;
+  if (FAction) FAction->RetirerClient(this);
+  FAction = AAction;
+  if (FAction) {
+    FAction->AjouterClient(this);
+    ActionModifiee();
+  }
+}
+
+void TMenuItem::ActionModifiee() {
+  Caption = FAction->GetCaption();
+  Enabled = FAction->GetEnabled();
+  FChecked = FAction->GetChecked();
+  Visible = FAction->GetVisible();
+  Hint = FAction->GetHint();
+  ImageIndex = FAction->GetImageIndex();
+  ShortCut = FAction->GetShortCut();
+}
+
 void TMenuItem::Click() {
   if (!Enabled) return;
+  if (FAction) {
+    FAction->Execute();
+    return;
+  }
   if (AutoCheck) SetChecked(!FChecked);
   if (OnClick) OnClick(this);
 }
 
+TMenuItem* TMenuItem::FindItemShortCut(TShortCut AShortCut) {
+  if (AShortCut == scNone) return nullptr;
+  if (ShortCut == AShortCut) return this;
+  for (TMenuItem* element : FItems)
+    if (TMenuItem* trouve = element->FindItemShortCut(AShortCut)) return trouve;
+  return nullptr;
+}
+
+void TMenuItem::Notification(TComponent* AComponent, TOperation AOperation) {
+  TComponent::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FAction) FAction = nullptr;
+}
+
 void TMenuItem::AvantDestruction() {
+  SetAction(nullptr);
   TComponent::AvantDestruction();
   Clear();
   if (FParent) FParent->Remove(this);
@@ -69,3 +107,13 @@ void TMenuItem::AvantDestruction() {
 TMenu::TMenu(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {}
 
 void TMenu::AfterConstruction() { CreerComposantDans(FItems, this); }
+
+bool TMenu::IsShortCut(TShortCut AShortCut) {
+  TMenuItem* element = FItems->FindItemShortCut(AShortCut);
+  if (!element || element == FItems) return false;
+  // The action updates itself and answers whether it ran.
+  if (TCustomAction* action = element->GetAction()) return action->Execute();
+  if (!element->Enabled) return false;
+  element->Click();
+  return true;
+}

@@ -4,16 +4,19 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Noyau/Composants.h"
+#include "CommunProduits/Affichage/Plateforme/Actions.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
 
 KZ_DECLARER_EXCEPTION(EMenuError, Exception);
 
 // A menu item and its sub-items. The sub-items are listed, not owned: their owner frees them, and
-// a freed item leaves its parent's list; freeing an item frees the sub-items still listed.
+// a freed item leaves its parent's list; freeing an item frees the sub-items still listed. An item
+// linked to an action shows its caption, states, hint, image and shortcut, and its click executes
+// it.
 //
 // Thread: main thread.
-class TMenuItem : public TComponent {
+class TMenuItem : public TComponent, public TClientAction {
  public:
   KZ_CLASSE(TMenuItem, TComponent)
   using TComponent::TComponent;
@@ -49,16 +52,26 @@ class TMenuItem : public TComponent {
   // Frees every sub-item.
   void Clear();
 
-  // AutoCheck toggles Checked, then OnClick runs; a disabled item does nothing.
+  TCustomAction* GetAction() const { return FAction; }
+  void SetAction(TCustomAction* AAction);
+
+  // The action's Execute, else AutoCheck toggles Checked and OnClick runs; a disabled item does
+  // nothing.
   virtual void Click();
+
+  // The item whose shortcut it is, this one or among its sub-items, depth first; null when none.
+  TMenuItem* FindItemShortCut(TShortCut AShortCut);
 
  protected:
   void AvantDestruction() override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
+  void ActionModifiee() override;
 
  private:
   bool FChecked = false;
   TMenuItem* FParent = nullptr;
   std::vector<TMenuItem*> FItems;  // not owned
+  TCustomAction* FAction = nullptr;
 };
 
 // A menu: its root item, owned, holds the top-level items.
@@ -68,6 +81,9 @@ class TMenu : public TComponent {
   TMenu(TCleComposant ACle, TComponent* AOwner);
 
   TMenuItem* GetItems() const { return FItems; }
+  // Executes the action of the item whose shortcut it is, or clicks it when enabled; true when it
+  // ran.
+  bool IsShortCut(TShortCut AShortCut);
 
  protected:
   void AfterConstruction() override;
