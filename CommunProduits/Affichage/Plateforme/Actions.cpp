@@ -92,6 +92,12 @@ bool TCustomAction::Execute() {
   return true;
 }
 
+void TCustomAction::MettreAJourEtape(uint64_t AEtape) {
+  if (FEtapeMiseAJour == AEtape) return;
+  FEtapeMiseAJour = AEtape;
+  Update();
+}
+
 bool TCustomAction::HandlesShortCut(TShortCut AShortCut) const {
   return AShortCut != scNone &&
          (AShortCut == FShortCut ||

@@ -61,6 +61,8 @@ class TCustomAction : public TComponent {
   // The list's OnUpdate, else OnUpdate; true when one of them handled it.
   virtual bool Update();
   bool HandlesShortCut(TShortCut AShortCut) const;
+  // For the idle step: Update, unless the action was already updated in step AEtape.
+  void MettreAJourEtape(uint64_t AEtape);
 
   // The clients, told of each change; freed clients leave by free notification.
   void AjouterClient(TComponent* AClient);
@@ -82,6 +84,7 @@ class TCustomAction : public TComponent {
   TShortCut FShortCut = scNone;
   TCustomActionList* FActionList = nullptr;
   std::vector<TComponent*> FClients;  // not owned
+  uint64_t FEtapeMiseAJour = 0;
 };
 
 class TAction : public TCustomAction {

@@ -93,10 +93,10 @@ void TApplication::SurInactivite(TObject* ASender, bool& ADone) {
 }
 
 void TApplication::MettreAJourActions() {
-  std::vector<TCustomAction*> faites;
+  ++FEtapeActions;
   for (int32_t i = 0; i < GetComponentCount(); ++i)
     if (auto* fiche = dynamic_cast<TCustomForm*>(GetComponents(i)); fiche && fiche->Showing())
-      fiche->MettreAJourActions(faites);
+      fiche->MettreAJourActions(FEtapeActions);
 }
 
 void TApplication::SurMessage(TMsg& AMessage, bool& AHandled) {

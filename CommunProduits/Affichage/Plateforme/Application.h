@@ -92,6 +92,7 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   TypeSurInactivite FSurInactivite;
   TypeSurMessage FSurMessage;
   std::function<void(TCustomForm&)> FStyleSkin;
+  uint64_t FEtapeActions = 0;  // the idle step's number: each action updates once in a step
 };
 
 // Null before TApplicationProgramme and after it.

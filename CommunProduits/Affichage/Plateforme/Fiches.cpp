@@ -1,5 +1,7 @@
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 
+#include <QWindow>
+
 #include <algorithm>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
@@ -44,6 +46,49 @@ void TCustomForm::AvantDestruction() {
   TScrollingWinControl::AvantDestruction();
   // The window goes with the form's first destruction step: no message reaches it afterwards.
   DestroyHandle();
+}
+
+void TCustomForm::CreateWnd() {
+  TScrollingWinControl::CreateWnd();
+  TCreateParams parametres;
+  CreateParams(parametres);
+  THoteFenetre& hote = *Hote();
+  Qt::WindowFlags drapeaux;
+  if ((parametres.Style & WS_POPUP) && (parametres.ExStyle & WS_EX_TOOLWINDOW)) {
+    drapeaux = Qt::Tool | Qt::FramelessWindowHint;
+  } else if (parametres.Style & WS_POPUP) {
+    drapeaux = hote.windowFlags();  // the base's pop-up
+  } else {
+    switch (BorderStyle) {
+      case bsNone:
+        drapeaux = Qt::Window | Qt::FramelessWindowHint;
+        break;
+      case bsDialog:
+        drapeaux =
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+      case bsToolWindow:
+      case bsSizeToolWin:
+        drapeaux =
+            Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+      default:
+        drapeaux = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (BorderIcons & biSystemMenu)
+          drapeaux |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (BorderIcons & biMinimize) drapeaux |= Qt::WindowMinimizeButtonHint;
+        if (BorderIcons & biMaximize) drapeaux |= Qt::WindowMaximizeButtonHint;
+    }
+  }
+  if (FormStyle == fsStayOnTop) drapeaux |= Qt::WindowStaysOnTopHint;
+  hote.setWindowFlags(drapeaux);
+  TCustomForm* proprietaire = PopupParent ? PopupParent : FichePrincipaleAutre(this);
+  if (!proprietaire || proprietaire == this) return;
+  // Transient through the native windows, not a Qt parent: each host is deleted by its own form.
+  hote.winId();
+  proprietaire->GetHandle();
+  proprietaire->Hote()->winId();
+  hote.windowHandle()->setTransientParent(proprietaire->Hote()->windowHandle());
 }
 
 bool TCustomForm::CloseQuery() {
@@ -232,22 +277,27 @@ bool TCustomForm::IsShortCut(TShortCut AShortCut) {
   if (OnShortCut) OnShortCut(AShortCut, traite);
   if (traite) return true;
   if (Menu && Menu->IsShortCut(AShortCut)) return true;
-  for (int32_t i = 0; i < GetComponentCount(); ++i)
-    if (auto* liste = dynamic_cast<TCustomActionList*>(GetComponents(i));
-        liste && liste->IsShortCut(AShortCut))
-      return true;
+  for (TCustomActionList* liste : std::vector<TCustomActionList*>(FListesActions))
+    if (liste->IsShortCut(AShortCut)) return true;
   return false;
 }
 
-void TCustomForm::MettreAJourActions(std::vector<TCustomAction*>& ADejaFaites) {
-  for (int32_t i = 0; i < GetComponentCount(); ++i)
-    if (auto* liste = dynamic_cast<TCustomActionList*>(GetComponents(i)))
-      for (int32_t j = 0; j < liste->GetActionCount(); ++j) {
-        TCustomAction* action = liste->GetActions(j);
-        if (std::ranges::find(ADejaFaites, action) != ADejaFaites.end()) continue;
-        ADejaFaites.push_back(action);
-        action->Update();
-      }
+void TCustomForm::MettreAJourActions(uint64_t AEtape) {
+  for (TCustomActionList* liste : FListesActions)
+    for (int32_t j = 0; j < liste->GetActionCount(); ++j)
+      liste->GetActions(j)->MettreAJourEtape(AEtape);
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation AOperation) {
+  TScrollingWinControl::Notification(AComponent, AOperation);
+  if (AOperation == opRemove)
+    std::erase(FListesActions, AComponent);
+  else if (auto* liste = dynamic_cast<TCustomActionList*>(AComponent);
+           liste && liste->GetOwner() == this) {
+    // Told of its free even once it has moved to another owner.
+    FListesActions.push_back(liste);
+    liste->FreeNotification(this);
+  }
 }
 
 bool RouterRaccourci(TControl& AControle, uint16_t ATouche) {

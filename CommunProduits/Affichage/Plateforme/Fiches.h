@@ -21,6 +21,20 @@ enum TPosition : uint8_t {
 enum TDefaultMonitor : uint8_t { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle : uint8_t {
+  bsNone,
+  bsSingle,
+  bsSizeable,
+  bsDialog,
+  bsToolWindow,
+  bsSizeToolWin
+};
+using TBorderIcons = uint8_t;
+inline constexpr TBorderIcons biSystemMenu = 1;
+inline constexpr TBorderIcons biMinimize = 2;
+inline constexpr TBorderIcons biMaximize = 4;
+inline constexpr TBorderIcons biHelp = 8;
+enum TFormStyle : uint8_t { fsNormal, fsStayOnTop };
 
 using TFormState = uint8_t;
 inline constexpr TFormState fsCreating = 1;
@@ -68,6 +82,15 @@ class TCustomForm : public TScrollingWinControl {
   TModalResult ModalResult = mrNone;
   TFormState GetFormState() const { return FFormState; }
 
+  // Read when the window is made: the window manager's frame and buttons, and whether it stays
+  // above the others. A pop-up with WS_EX_TOOLWINDOW in CreateParams is a frameless tool window.
+  TFormBorderStyle BorderStyle = bsSizeable;
+  TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
+  TFormStyle FormStyle = fsNormal;
+  // The window the form is transient for (the window manager keeps it above and lists only the
+  // main form); null: the main form. Read when the window is made.
+  TCustomForm* PopupParent = nullptr;
+
   TPosition Position = poDesigned;
   TDefaultMonitor DefaultMonitor = dmActiveForm;
   TWindowState GetWindowState() const { return FWindowState; }
@@ -89,7 +112,7 @@ class TCustomForm : public TScrollingWinControl {
   // OnShortCut, then the main menu, then the form's action lists; true when one took it.
   virtual bool IsShortCut(TShortCut AShortCut);
   // The action lists the form owns, updated (each action once) at idle time while it shows.
-  void MettreAJourActions(std::vector<TCustomAction*>& ADejaFaites);
+  void MettreAJourActions(uint64_t AEtape);
 
   // The form sees the keys of its controls before them.
   bool KeyPreview = false;
@@ -102,6 +125,8 @@ class TCustomForm : public TScrollingWinControl {
   void AfterConstruction() override;
   void AvantDestruction() override;
   void WndProc(TMessage& AMessage) override;
+  void CreateWnd() override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
   // The creation code of the form: OnCreate.
   virtual void DoCreate();
   virtual void DoClose(TCloseAction& AAction);
@@ -120,6 +145,8 @@ class TCustomForm : public TScrollingWinControl {
   bool FPlacee = false;
   int32_t FCurrentPPI = 96;
   bool FChangementDpi = false;
+  // The action lists the form owns, kept as they come and go: the idle step walks them often.
+  std::vector<TCustomActionList*> FListesActions;
 };
 
 class TForm : public TCustomForm {

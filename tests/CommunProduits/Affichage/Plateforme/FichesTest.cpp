@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QWindow>
+
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 
 namespace {
@@ -262,6 +265,54 @@ TEST_F(FichesTest, MovesBetweenMonitorsScaleTheFormTreeEachWayWithoutDrift) {
   for (const auto& [valeur, attendue] :
        {std::pair{fin.Left, 7}, {fin.Top, 51}, {fin.Width(), 101}, {fin.Height(), 33}})
     EXPECT_LE(std::abs(valeur - attendue), 1) << "drift after ten round trips";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FichesTest, BorderStyleAndIconsGiveTheWindowFlagsAndOwnedFormsAreTransient) {
+  struct Cas {
+    const char* Nom;
+    TFormBorderStyle Bord;
+    TBorderIcons Icones;
+    TFormStyle Style;
+    Qt::WindowFlags Presents;
+    Qt::WindowFlags Absents;
+  };
+  for (const Cas& cas : {
+           Cas{"none", bsNone, biSystemMenu, fsNormal, Qt::FramelessWindowHint,
+               Qt::WindowTitleHint},
+           Cas{"sizeable", bsSizeable, biSystemMenu | biMinimize | biMaximize, fsNormal,
+               Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint,
+               Qt::FramelessWindowHint},
+           Cas{"no maximise", bsSingle, biSystemMenu | biMinimize, fsNormal,
+               Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint},
+           Cas{"dialog", bsDialog, biSystemMenu | biMinimize | biMaximize, fsNormal,
+               Qt::Dialog | Qt::WindowCloseButtonHint,
+               Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint},
+           Cas{"tool", bsToolWindow, biSystemMenu, fsStayOnTop, Qt::Tool | Qt::WindowStaysOnTopHint,
+               Qt::FramelessWindowHint},
+       }) {
+    TForm* fiche = Fiche(Bounds(10, 10, 100, 100));
+    fiche->BorderStyle = cas.Bord;
+    fiche->BorderIcons = cas.Icones;
+    fiche->FormStyle = cas.Style;
+    const Qt::WindowFlags drapeaux = (fiche->GetHandle(), fiche->Hote()->windowFlags());
+    EXPECT_EQ(drapeaux & cas.Presents, cas.Presents) << cas.Nom;
+    EXPECT_FALSE(drapeaux & cas.Absents) << cas.Nom;
+    Detruire(fiche);
+  }
+
+  TForm* dialogue = Fiche(Bounds(10, 10, 100, 100));
+  TForm* outil = Fiche(Bounds(10, 10, 100, 100));
+  outil->PopupParent = dialogue;
+  outil->GetHandle();
+  EXPECT_EQ(dialogue->Hote()->windowHandle()->transientParent(),
+            FPrincipale->Hote()->windowHandle());
+  EXPECT_EQ(outil->Hote()->windowHandle()->transientParent(), dialogue->Hote()->windowHandle());
+  EXPECT_EQ(FPrincipale->Hote()->windowHandle()->transientParent(), nullptr);
 }
 
 }  // namespace
