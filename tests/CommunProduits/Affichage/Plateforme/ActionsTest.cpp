@@ -6,9 +6,8 @@
 #include <QKeyEvent>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
-#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
-#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
 
 namespace {
 
@@ -34,12 +33,9 @@ struct TJournalActions {
 
 // A form with a main menu, an action list and a focused control with a popup menu; Ctrl+N is
 // the action's, shared with its menu item.
-class ActionsTest : public testing::Test {
+class ActionsTest : public TBoucleFichesEssai {
  protected:
   ActionsTest() {
-    std::unique_ptr<ISourcesBouclePrincipale> sources;
-    EXPECT_EQ(CreerSourcesBouclePrincipale(sources), 0u);
-    FBoucle = Application()->CreerBouclePrincipale(std::move(sources));
     CreerFiche(FFiche);
     FFiche->SetBounds(50, 50, 300, 200);
     FControle = CreerComposant<TWinControl>(FFiche);
@@ -63,7 +59,6 @@ class ActionsTest : public testing::Test {
   }
   ~ActionsTest() override {
     for (const uint16_t touche : {VK_CONTROL, VK_SHIFT}) DefinirEtatTouche(touche, false);
-    Application()->DestroyComponents();
   }
 
   void CtrlN() {
@@ -73,7 +68,6 @@ class ActionsTest : public testing::Test {
     }
   }
 
-  std::unique_ptr<TBouclePrincipaleQt> FBoucle;
   TJournalActions FJournal;
   TForm* FFiche = nullptr;
   TWinControl* FControle = nullptr;
@@ -159,8 +153,10 @@ TEST_F(ActionsTest, IdleStepUpdatesTheActionsOfVisibleFormsOnceAfterAnIdleEventT
   auto* autreListe = CreerComposant<TActionList>(FFiche);
   auto* sansGestionnaire = CreerComposant<TAction>(FFiche);
   sansGestionnaire->SetActionList(autreListe);
-  bool fini = false;
-  Application()->Initialiser([&fini](bool& ADone) { ADone = fini; }, nullptr, [] {});
+  // The application keeps the handler after the test: it reads nothing of the test's frame.
+  static bool fini;
+  fini = false;
+  Application()->Initialiser([](bool& ADone) { ADone = fini; }, nullptr, [] {});
   bool done = true;
   TApplicationEvents::ExecuterSurInactivite(done);
   EXPECT_TRUE(FJournal.Lignes.empty()) << "the idle event left ADone False";

@@ -5,27 +5,20 @@
 #include <QWindow>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
-#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
-#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
 
 namespace {
 
 // The application's loop, a main form on the first screen, and every form gone at the end.
-class FichesTest : public testing::Test {
+class FichesTest : public TBoucleFichesEssai {
  protected:
   FichesTest() {
-    std::unique_ptr<ISourcesBouclePrincipale> sources;
-    EXPECT_EQ(CreerSourcesBouclePrincipale(sources), 0u);
-    FBoucle = Application()->CreerBouclePrincipale(std::move(sources));
     CreerFiche(FPrincipale);
     FPrincipale->SetBounds(100, 100, 400, 300);
     FPrincipale->Show();
   }
-  ~FichesTest() override {
-    Application()->DestroyComponents();
-    DefinirZoneTravailMoniteur(0, nullptr);
-  }
+  ~FichesTest() override { DefinirZoneTravailMoniteur(0, nullptr); }
 
   TForm* Fiche(TRect ABounds, TComponent* AOwner = Application()) {
     auto* fiche = CreerComposant<TForm>(AOwner);
@@ -33,7 +26,6 @@ class FichesTest : public testing::Test {
     return fiche;
   }
 
-  std::unique_ptr<TBouclePrincipaleQt> FBoucle;
   TForm* FPrincipale = nullptr;
 };
 

@@ -6,8 +6,7 @@
 #include <fstream>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
-#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
-#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 
 namespace {
@@ -80,10 +79,9 @@ class TControleTheme final : public TWinControl {
   }
 };
 
-TEST(Themes, SwitchingChangesTheSystemColoursAndRepaintsEveryVisibleWindowOnce) {
-  std::unique_ptr<ISourcesBouclePrincipale> sources;
-  ASSERT_EQ(CreerSourcesBouclePrincipale(sources), 0u);
-  const auto boucle = Application()->CreerBouclePrincipale(std::move(sources));
+using ThemesFiches = TBoucleFichesEssai;
+
+TEST_F(ThemesFiches, SwitchingChangesTheSystemColoursAndRepaintsEveryVisibleWindowOnce) {
   TFicheTheme* fiche = nullptr;
   CreerFiche(fiche);
   fiche->SetBounds(40, 40, 200, 120);
@@ -114,7 +112,6 @@ TEST(Themes, SwitchingChangesTheSystemColoursAndRepaintsEveryVisibleWindowOnce) 
   TStyleManager::SetStyle(kThemeClair);
   EXPECT_EQ(CouleurEnRGB(clBtnFace), claire);
   EXPECT_FALSE(TStyleManager::IsCustomStyleActive());
-  Application()->DestroyComponents();
 }
 
 TEST(Themes, FilesOnDiskAreRegisteredByNameAndLargeOnesRefused) {
