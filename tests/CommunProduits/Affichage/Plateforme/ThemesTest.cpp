@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <fstream>
 
@@ -105,6 +107,10 @@ TEST_F(ThemesFiches, SwitchingChangesTheSystemColoursAndRepaintsEveryVisibleWind
   EXPECT_EQ(controle->Peintures, 1);
   EXPECT_EQ(cache->Peintures, 0) << "a hidden form does not paint";
   EXPECT_EQ(StyleServices().GetElementSize(tmPopupItemNormal, 144), (TSize{0, 33}));
+  const std::filesystem::path capture = DossierCaptures() / "theme-sombre.png";
+  ASSERT_TRUE(EnregistrerFenetrePng(*fiche, DepuisUtf8(capture.string())));
+  const QImage image(QString::fromStdString(capture.string()));
+  EXPECT_EQ(image.pixel(5, 5) & 0xFFFFFF, 0x2D2D2Du) << "the form's clBtnFace, dark";
 
   EXPECT_FALSE(TStyleManager::TrySetStyle(u"Inconnu"));
   EXPECT_THROW(TStyleManager::SetStyle(u"Inconnu"), EStyleEngineException);
