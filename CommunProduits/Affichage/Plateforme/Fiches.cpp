@@ -253,6 +253,28 @@ void TCustomForm::WndProc(TMessage& AMessage) {
     case CM_RELEASE:
       Detruire(this);  // nothing of the form is used afterwards
       break;
+    case WM_SYSCOMMAND:
+      if (AMessage.WParam == SC_DRAGMOVE) {
+        if (Hote() && Hote()->windowHandle()) Hote()->windowHandle()->startSystemMove();
+        break;
+      }
+      switch (AMessage.WParam & 0xFFF0) {
+        case SC_CLOSE:
+          Close();
+          break;
+        case SC_MINIMIZE:
+          SetWindowState(wsMinimized);
+          break;
+        case SC_MAXIMIZE:
+          SetWindowState(wsMaximized);
+          break;
+        case SC_RESTORE:
+          SetWindowState(wsNormal);
+          break;
+        default:
+          TScrollingWinControl::WndProc(AMessage);
+      }
+      break;
     case CM_VISIBLECHANGED:
       if (FVisible && !FPlacee) {
         FPlacee = true;

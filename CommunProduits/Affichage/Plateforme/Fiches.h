@@ -36,6 +36,14 @@ inline constexpr TBorderIcons biMaximize = 4;
 inline constexpr TBorderIcons biHelp = 8;
 enum TFormStyle : uint8_t { fsNormal, fsStayOnTop };
 
+// WM_SYSCOMMAND's commands; the low four bits are the platform's own and ignored.
+inline constexpr WPARAM SC_MINIMIZE = 0xF020;
+inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
+inline constexpr WPARAM SC_CLOSE = 0xF060;
+inline constexpr WPARAM SC_RESTORE = 0xF120;
+// Moving the window by its caption, as a press on a frameless form's own title asks.
+inline constexpr WPARAM SC_DRAGMOVE = 0xF012;
+
 using TFormState = uint8_t;
 inline constexpr TFormState fsCreating = 1;
 inline constexpr TFormState fsVisible = 2;

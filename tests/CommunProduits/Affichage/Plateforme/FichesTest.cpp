@@ -129,6 +129,21 @@ TEST_F(FichesTest, CloseFollowsTheQueryThenTheActionOfOnClose) {
     EXPECT_EQ(!IsWindow(fenetre), cas.LibereeApresMessage) << int(cas.Action);
     if (IsWindow(fenetre)) Detruire(fiche);
   }
+  TForm* fiche = Fiche(Bounds(10, 10, 100, 100));
+  fiche->Show();
+  struct Commande {
+    WPARAM Code;
+    TWindowState Etat;
+    bool Visible;
+  };
+  for (const Commande& commande :
+       {Commande{SC_MAXIMIZE, wsMaximized, true}, Commande{SC_RESTORE | 2, wsNormal, true},
+        Commande{SC_MINIMIZE, wsMinimized, true}, Commande{SC_CLOSE, wsMinimized, false}}) {
+    fiche->Perform(WM_SYSCOMMAND, commande.Code);
+    EXPECT_EQ(fiche->GetWindowState(), commande.Etat) << commande.Code;
+    EXPECT_EQ(fiche->GetVisible(), commande.Visible) << commande.Code;
+  }
+  EXPECT_EQ(fiche->GetBoundsRect(), Bounds(10, 10, 100, 100)) << "restored";
   EXPECT_FALSE(Application()->GetTerminated());
   FPrincipale->Close();
   EXPECT_TRUE(Application()->GetTerminated()) << "closing the main form ends the application";
