@@ -123,8 +123,8 @@ void TCustomAction::Notification(TComponent* AComponent, TOperation AOperation) 
 }
 
 void TCustomAction::AvantDestruction() {
-  SetActionList(nullptr);
   TComponent::AvantDestruction();
+  SetActionList(nullptr);
 }
 
 void TCustomActionList::SetState(TActionListState AState) {

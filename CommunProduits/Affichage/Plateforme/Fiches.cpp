@@ -128,6 +128,8 @@ void TCustomForm::Release() { PostMessage(GetHandle(), CM_RELEASE, 0, 0); }
 TModalResult TCustomForm::ShowModal() {
   if (GetVisible() || !GetEnabled() || (FFormState & fsModal))
     throw EInvalidOperation(u"Impossible de rendre modale une fenêtre visible");
+  if (!Application() || !Application()->GetBouclePrincipale())
+    throw EInvalidOperation(u"Impossible de rendre modale une fenêtre sans boucle de messages");
   const HWND focus = GetFocus();
   const std::vector<HWND> desactivees = DisableTaskWindows(GetHandle());
   FFormState |= fsModal;

@@ -98,8 +98,8 @@ void TMenuItem::Notification(TComponent* AComponent, TOperation AOperation) {
 }
 
 void TMenuItem::AvantDestruction() {
-  SetAction(nullptr);
   TComponent::AvantDestruction();
+  SetAction(nullptr);
   Clear();
   if (FParent) FParent->Remove(this);
 }
