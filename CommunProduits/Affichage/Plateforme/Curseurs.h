@@ -37,6 +37,7 @@ inline constexpr TCursor crHandPoint = -21;
 inline constexpr TCursor crSizeAll = -22;
 
 struct TCurseurQt;  // the toolkit's cursor, inside the layer
+class TCustomForm;
 using HCURSOR = TCurseurQt*;
 
 // The CURSEUR resource ANom as a cursor, owned by the caller until given to the screen; null when
@@ -44,7 +45,7 @@ using HCURSOR = TCurseurQt*;
 HCURSOR LoadCursor(HINSTANCE AInstance, StringView ANom);
 
 // The screen's cursors: Cursor, when not crDefault, overrides every control's; Cursors holds the
-// program's own by number (it owns them). Its monitors are Moniteurs.cpp's.
+// program's own by number (it owns them). Its monitors are Moniteurs.cpp's, its forms Fiches.cpp's.
 class TScreen {
  public:
   TScreen();
@@ -69,6 +70,12 @@ class TScreen {
   TRect GetWorkAreaRect();
   // Every monitor's rectangle.
   TRect GetDesktopRect();
+
+  // The forms from the front to the back, the active one first (Fiches.cpp).
+  int32_t GetFormCount() const;
+  TCustomForm* GetForms(int32_t AIndex) const;
+  // Null when no form of the program is active.
+  TCustomForm* GetActiveForm() const;
 
  private:
   std::vector<std::unique_ptr<TMonitor>> FMonitors;

@@ -21,6 +21,10 @@ TCustomForm* FicheActive() {
   return dynamic_cast<TCustomForm*>(controle);
 }
 
+// The forms from the front to the back; the active one first while one is.
+std::vector<TCustomForm*> GFiches;
+TCustomForm* GFicheActive = nullptr;
+
 TCustomForm* FichePrincipaleAutre(const TCustomForm* AFiche) {
   TCustomForm* principale = Application() ? Application()->GetMainForm() : nullptr;
   return principale != AFiche ? principale : nullptr;
@@ -35,7 +39,10 @@ TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner)
   SetParentFont(false);
 }
 
-void TCustomForm::AfterConstruction() { DoCreate(); }
+void TCustomForm::AfterConstruction() {
+  GFiches.push_back(this);
+  DoCreate();
+}
 
 void TCustomForm::DoCreate() {
   if (OnCreate) OnCreate(this);
@@ -44,6 +51,8 @@ void TCustomForm::DoCreate() {
 void TCustomForm::AvantDestruction() {
   if (OnDestroy && CompteurReferences() == 0) OnDestroy(this);
   TScrollingWinControl::AvantDestruction();
+  std::erase(GFiches, this);
+  if (GFicheActive == this) GFicheActive = nullptr;
   // The window goes with the form's first destruction step: no message reaches it afterwards.
   DestroyHandle();
 }
@@ -131,6 +140,7 @@ TModalResult TCustomForm::ShowModal() {
   if (!Application() || !Application()->GetBouclePrincipale())
     throw EInvalidOperation(u"Impossible de rendre modale une fenêtre sans boucle de messages");
   const HWND focus = GetFocus();
+  const HWND active = GFicheActive ? GFicheActive->GetHandle() : 0;
   const std::vector<HWND> desactivees = DisableTaskWindows(GetHandle());
   FFormState |= fsModal;
   ModalResult = mrNone;
@@ -139,14 +149,17 @@ TModalResult TCustomForm::ShowModal() {
     TCustomForm& Fiche;
     const std::vector<HWND>& Desactivees;
     HWND Focus;
+    HWND Active;
     ~Fin() {
       Fiche.Hide();
       Fiche.FFormState &= ~fsModal;
       EnableTaskWindows(Desactivees);
+      if (IsWindow(Active)) SetActiveWindow(Active);
       if (IsWindow(Focus)) ::SetFocus(Focus);
     }
-  } fin{*this, desactivees, focus};
+  } fin{*this, desactivees, focus, active};
   Show();
+  SetActiveWindow(GetHandle());
   SetFocus();
   while (true) {
     if (Application()->GetTerminated()) ModalResult = mrCancel;
@@ -245,6 +258,25 @@ void TCustomForm::ChangerDpi(int32_t ADpi, const TRect& ASuggere) {
 
 void TCustomForm::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
+    case WM_ACTIVATE: {
+      // Qt tells the window that comes before the one that goes, and may tell a state twice:
+      // the form that goes hears it first, and each change is told once.
+      const bool active = (AMessage.WParam & 0xFFFF) != WA_INACTIVE;
+      if (active == FActive) break;
+      if (active && GFicheActive && GFicheActive != this)
+        GFicheActive->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+      FActive = active;
+      if (FActive) {
+        GFicheActive = this;
+        std::erase(GFiches, this);
+        GFiches.insert(GFiches.begin(), this);
+        if (OnActivate) OnActivate(this);
+      } else {
+        if (GFicheActive == this) GFicheActive = nullptr;
+        if (OnDeactivate) OnDeactivate(this);
+      }
+      break;
+    }
     case WM_DPICHANGED:
       ChangerDpi(static_cast<int32_t>(AMessage.WParam & 0xFFFF),
                  *reinterpret_cast<const TRect*>(AMessage.LParam));
@@ -349,6 +381,27 @@ bool EnableWindow(HWND AFenetre, bool AActiver) {
   hote->setEnabled(AActiver);
   return etaitDesactivee;
 }
+
+bool SetActiveWindow(HWND AFenetre) {
+  THoteFenetre* hote = TrouverHote(AFenetre);
+  if (!hote || !hote->isWindow()) return false;
+  hote->activateWindow();
+  return true;
+}
+
+void THoteFenetre::changeEvent(QEvent* AEvenement) {
+  QWidget::changeEvent(AEvenement);
+  if (AEvenement->type() != QEvent::ActivationChange || !isWindow()) return;
+  FControle.Perform(WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
+}
+
+int32_t TScreen::GetFormCount() const { return static_cast<int32_t>(GFiches.size()); }
+
+TCustomForm* TScreen::GetForms(int32_t AIndex) const {
+  return AIndex >= 0 && AIndex < GetFormCount() ? GFiches[AIndex] : nullptr;
+}
+
+TCustomForm* TScreen::GetActiveForm() const { return GFicheActive; }
 
 bool IsWindowEnabled(HWND AFenetre) {
   const THoteFenetre* hote = TrouverHote(AFenetre);

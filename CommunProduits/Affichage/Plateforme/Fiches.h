@@ -44,6 +44,10 @@ inline constexpr WPARAM SC_RESTORE = 0xF120;
 // Moving the window by its caption, as a press on a frameless form's own title asks.
 inline constexpr WPARAM SC_DRAGMOVE = 0xF012;
 
+// WM_ACTIVATE's low word.
+inline constexpr WPARAM WA_INACTIVE = 0;
+inline constexpr WPARAM WA_ACTIVE = 1;
+
 using TFormState = uint8_t;
 inline constexpr TFormState fsCreating = 1;
 inline constexpr TFormState fsVisible = 2;
@@ -128,6 +132,10 @@ class TCustomForm : public TScrollingWinControl {
   TNotifyEvent OnDestroy;
   TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
+  // WM_ACTIVATE: the form comes to the front of Screen()'s forms.
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  bool GetActive() const { return FActive; }
 
  protected:
   void AfterConstruction() override;
@@ -153,6 +161,7 @@ class TCustomForm : public TScrollingWinControl {
   bool FPlacee = false;
   int32_t FCurrentPPI = 96;
   bool FChangementDpi = false;
+  bool FActive = false;
   // The action lists the form owns, kept as they come and go: the idle step walks them often.
   std::vector<TCustomActionList*> FListesActions;
 };
@@ -169,6 +178,8 @@ bool RouterRaccourci(TControl& AControle, uint16_t ATouche);
 
 // A disabled window's host takes no input; its controls keep their Enabled and their look.
 bool EnableWindow(HWND AFenetre, bool AActiver);
+// Asks the window manager to activate the top-level window; WM_ACTIVATE follows from it.
+bool SetActiveWindow(HWND AFenetre);
 bool IsWindowEnabled(HWND AFenetre);
 // Disables every visible, enabled form of the application but AFenetre's; the list enables them
 // again.

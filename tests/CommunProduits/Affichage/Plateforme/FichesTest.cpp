@@ -190,6 +190,9 @@ TEST_F(FichesTest, ModalLoopsDisableTheOtherFormsNestAndGiveTheFocusBack) {
   dialogue->Observees = {FPrincipale, dialogue};
   imbrique->Resultat = mrRetry;
   imbrique->Observees = {FPrincipale, dialogue, imbrique};
+  SetActiveWindow(FPrincipale->GetHandle());
+  Application()->ProcessMessages();
+  ASSERT_EQ(Screen()->GetActiveForm(), FPrincipale);
   FPrincipale->SetFocus();
   const HWND focus = GetFocus();
 
@@ -205,6 +208,8 @@ TEST_F(FichesTest, ModalLoopsDisableTheOtherFormsNestAndGiveTheFocusBack) {
   EXPECT_FALSE(dialogue->GetVisible());
   EXPECT_EQ(dialogue->GetFormState() & fsModal, 0);
   EXPECT_EQ(GetFocus(), focus);
+  Application()->ProcessMessages();
+  EXPECT_EQ(Screen()->GetActiveForm(), FPrincipale) << "the formerly active form";
   EXPECT_THROW((dialogue->Show(), dialogue->ShowModal()), EInvalidOperation);
   dialogue->Hide();
 
@@ -320,6 +325,54 @@ TEST_F(FichesTest, BorderStyleAndIconsGiveTheWindowFlagsAndOwnedFormsAreTransien
             FPrincipale->Hote()->windowHandle());
   EXPECT_EQ(outil->Hote()->windowHandle()->transientParent(), dialogue->Hote()->windowHandle());
   EXPECT_EQ(FPrincipale->Hote()->windowHandle()->transientParent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Journals its activations.
+struct TJournalActivation {
+  std::vector<std::string> Lignes;
+  void SurActivation(TObject* ASender) {
+    Lignes.push_back("active " + EnUtf8(static_cast<TForm*>(ASender)->GetCaption()));
+  }
+  void SurDesactivation(TObject* ASender) {
+    Lignes.push_back("inactive " + EnUtf8(static_cast<TForm*>(ASender)->GetCaption()));
+  }
+};
+
+TEST_F(FichesTest, ActivationBringsTheFormToTheFrontOfTheScreensFormsAndTellsBoth) {
+  TJournalActivation journal;
+  TForm* a = Fiche(Bounds(10, 10, 100, 100));
+  TForm* b = Fiche(Bounds(300, 10, 100, 100));
+  for (const auto& [fiche, nom] : {std::pair{a, u"A"}, {b, u"B"}}) {
+    fiche->SetCaption(nom);
+    fiche->OnActivate = TNotifyEvent(&journal, &TJournalActivation::SurActivation);
+    fiche->OnDeactivate = TNotifyEvent(&journal, &TJournalActivation::SurDesactivation);
+    fiche->Show();
+  }
+  Application()->ProcessMessages();
+  EXPECT_EQ(Screen()->GetActiveForm(), b) << "shown last, active";
+  journal.Lignes.clear();
+  SetActiveWindow(a->GetHandle());
+  Application()->ProcessMessages();
+  EXPECT_EQ(Screen()->GetActiveForm(), a);
+  EXPECT_EQ(Screen()->GetForms(0), a);
+  SetActiveWindow(b->GetHandle());
+  Application()->ProcessMessages();
+  EXPECT_EQ(Screen()->GetActiveForm(), b);
+  EXPECT_EQ(Screen()->GetForms(0), b);
+  EXPECT_EQ(Screen()->GetForms(1), a);
+  EXPECT_TRUE(b->GetActive());
+  EXPECT_FALSE(a->GetActive());
+  EXPECT_EQ(journal.Lignes,
+            (std::vector<std::string>{"inactive B", "active A", "inactive A", "active B"}))
+      << "the form that goes first, each change once";
+  const int32_t nombre = Screen()->GetFormCount();
+  Detruire(b);
+  EXPECT_EQ(Screen()->GetFormCount(), nombre - 1);
+  EXPECT_EQ(Screen()->GetActiveForm(), nullptr);
 }
 
 }  // namespace
