@@ -20,17 +20,9 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "bench/BancAffichage.h"
 
 namespace {
-
-using THorloge = std::chrono::steady_clock;
-
-template <class F>
-double Chronometrer(F AFaire) {
-  const auto debut = THorloge::now();
-  AFaire();
-  return std::chrono::duration<double>(THorloge::now() - debut).count();
-}
 
 std::vector<String> Textes(int ANombre, int ALongueur) {
   std::mt19937 hasard(1);
@@ -197,12 +189,4 @@ BENCHMARK(BM_MiseALEchelleCubique);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  BloquerSignauxArret();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const TApplicationProgramme application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }

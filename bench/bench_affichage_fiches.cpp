@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "bench/BancAffichage.h"
 
 namespace {
-
-using THorloge = std::chrono::steady_clock;
-
-template <class F>
-double Chronometrer(F AFaire) {
-  const auto debut = THorloge::now();
-  AFaire();
-  return std::chrono::duration<double>(THorloge::now() - debut).count();
-}
 
 struct TCompteur {
   int64_t Appels = 0;
@@ -64,12 +56,4 @@ BENCHMARK(BM_MiseAJourActions);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  BloquerSignauxArret();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const TApplicationProgramme application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }
