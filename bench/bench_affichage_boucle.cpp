@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Execution/ConditionAttenteBouclePrincipale.h"
+#include "bench/BancAffichage.h"
 #include "bench/BancBoucle.h"
 
 namespace {
@@ -42,9 +43,9 @@ void BM_PostMessageQt(benchmark::State& AEtat) {
 BENCHMARK(BM_PostMessageQt)->UseRealTime();
 
 // AIterations idle steps of the loop on the in-memory sources with AServices idle services.
-double EtapesInactivite(std::unique_ptr<TBouclePrincipaleSources> (*ACreer)(
-                            std::unique_ptr<ISourcesBouclePrincipale>),
-                        int64_t AServices, int64_t AIterations) {
+double EtapesInactivite(
+    std::unique_ptr<TBouclePrincipaleSources> (*ACreer)(std::unique_ptr<ISourcesBouclePrincipale>),
+    int64_t AServices, int64_t AIterations) {
   TServicesApplication::Reinitialiser();
   THorlogeManuelle horloge(0, 0);
   auto memoire = std::make_unique<TSourcesBouclePrincipaleMemoire>(horloge);
@@ -88,3 +89,5 @@ void BM_EtapeInactiviteQt(benchmark::State& AEtat) {
 BENCHMARK(BM_EtapeInactiviteQt)->Arg(10);
 
 }  // namespace
+
+int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }

@@ -20,17 +20,9 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
+#include "bench/BancAffichage.h"
 
 namespace {
-
-using THorloge = std::chrono::steady_clock;
-
-template <class F>
-double Chronometrer(F AFaire) {
-  const auto debut = THorloge::now();
-  AFaire();
-  return std::chrono::duration<double>(THorloge::now() - debut).count();
-}
 
 class TCarre final : public TGraphicControl {
  public:
@@ -152,3 +144,5 @@ void BM_Realignement(benchmark::State& AEtat) {
 BENCHMARK(BM_Realignement)->Arg(1000)->Arg(4000);
 
 }  // namespace
+
+int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }

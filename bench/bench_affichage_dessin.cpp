@@ -19,17 +19,9 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "bench/BancAffichage.h"
 
 namespace {
-
-using THorloge = std::chrono::steady_clock;
-
-template <class F>
-double Chronometrer(F AFaire) {
-  const auto debut = THorloge::now();
-  AFaire();
-  return std::chrono::duration<double>(THorloge::now() - debut).count();
-}
 
 std::vector<String> Textes(int ANombre, int ALongueur) {
   std::mt19937 hasard(1);
@@ -195,3 +187,5 @@ void BM_MiseALEchelleCubique(benchmark::State& AEtat) {
 BENCHMARK(BM_MiseALEchelleCubique);
 
 }  // namespace
+
+int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }

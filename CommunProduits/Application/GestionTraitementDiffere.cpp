@@ -90,13 +90,26 @@ bool TGestionTraitementDiffere::AjouterNotifyEvent(const TNotifyEvent& AEvenemen
                  ABouclePrincipale);
 }
 
+void TGestionTraitementDiffere::EnregistrerMenu(TObject* AMenu) {
+  if (FRegistreMenus) FRegistreMenus->EnregistrerMenu(AMenu);
+}
+
+void TGestionTraitementDiffere::EnregistrerElementMenu(TObject* AElement) {
+  if (FRegistreMenus) FRegistreMenus->EnregistrerElementMenu(AElement);
+}
+
 bool TGestionTraitementDiffere::AjouterMenu(StringView ANomElement, TObject* ASender,
                                             bool AImmediat, bool ABouclePrincipale) {
-  (void)ANomElement;
-  (void)ASender;
-  (void)AImmediat;
-  (void)ABouclePrincipale;
-  return false;
+  if (!FRegistreMenus) return false;
+  const IPtr<ITraitementDiffere> clic = FRegistreMenus->TraitementMenu(ANomElement, ASender);
+  if (!clic) return false;
+  if (!AImmediat) return Ajouter(clic, ABouclePrincipale);
+  try {
+    clic->Executer();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool TGestionTraitementDiffere::Ajouter(const IPtr<ITraitementDiffere>& ATraitement,

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "CommunProduits/Application/RegistreMenusDiffere.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Execution/ServiceVesk.h"
 #include "CommunProduits/Execution/TimerBoucle.h"
@@ -24,6 +25,8 @@ class TGestionTraitementDiffere final
   // processings' Etat receives.
   explicit TGestionTraitementDiffere(std::function<bool()> ATerminaisonEnCours);
 
+  void EnregistrerMenu(TObject* AMenu) override;
+  void EnregistrerElementMenu(TObject* AElement) override;
   bool AjouterNotifyEvent(const TNotifyEvent& AEvenement, TObject* ASender, bool ALibererSender,
                           bool ABouclePrincipale) override;
   bool AjouterMenu(StringView ANomElement, TObject* ASender, bool AImmediat,
@@ -35,6 +38,9 @@ class TGestionTraitementDiffere final
   void Arreter() override;
 
   bool GetTimerActif() const { return FTimer.GetActif(); }
+  // Installed by the GUI start-up; not owned, it must outlive the manager or be uninstalled
+  // (null) first.
+  void SetRegistreMenus(IRegistreMenusDiffere* ARegistre) { FRegistreMenus = ARegistre; }
 
  protected:
   ~TGestionTraitementDiffere() override;
@@ -50,6 +56,7 @@ class TGestionTraitementDiffere final
   void ActiverTimer(bool AActif);
 
   std::function<bool()> FTerminaisonEnCours;
+  IRegistreMenusDiffere* FRegistreMenus = nullptr;
   int32_t FCompteurReentrance = 0;
   File FFileIdle;
   File FFileBouclePrincipale;

@@ -51,16 +51,21 @@ class TTraitementDiffere : public TImplemente<TObjetInterfacable, ITraitementDif
 using TNotifyEvent = TDelegue<void(TObject*)>;
 
 // ABouclePrincipale: True, the queue served from the main loop; False, the one served at idle
-// time. The menu operations belong to the GUI layer, which adds them over the same manager.
+// time. The menus are the GUI layer's: the manager forwards their recording to the registry that
+// layer installs (RegistreMenusDiffere.h), and asks it for the item to click.
 class IGestionTraitementDiffere : public IInterface {
  public:
   static constexpr TGUID IID{"{E8540033-B8D2-47A6-96C8-0DF357408A50}"};
   using Parent = IInterface;
 
+  // AMenu, AElement: a menu and a menu item of the GUI layer.
+  virtual void EnregistrerMenu(TObject* AMenu) = 0;
+  virtual void EnregistrerElementMenu(TObject* AElement) = 0;
   // ALibererSender: the sender is freed after the event ran.
   virtual bool AjouterNotifyEvent(const TNotifyEvent& AEvenement, TObject* ASender,
                                   bool ALibererSender, bool ABouclePrincipale) = 0;
-  // The menu item recorded under ANomElement; False when none is (always, without menus).
+  // Clicks the menu item recorded under ANomElement, now (False when the click raised) or queued;
+  // False when no enabled item with a click handler is recorded so (always, without registry).
   virtual bool AjouterMenu(StringView ANomElement, TObject* ASender, bool AImmediat,
                            bool ABouclePrincipale) = 0;
   // No duplicate check: ContientTraitement lets callers avoid them.

@@ -86,6 +86,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     FFiche->SetCaption(u"Démo affichage");
     FFiche->SetClientWidth(640);
     FFiche->SetClientHeight(480);
+    // The same 640x480 on both screens: the grabs compare with one image.
+    FFiche->Scaled = false;
     FFiche->DossierCaptures = FDossierCaptures;
     if (!FDossierControles.empty())
       CreerPageControles(*FFiche, [this](int ANombre) {

@@ -47,6 +47,8 @@ void TApplication::Terminate() {
   if (FBoucle) FBoucle->Terminer();
 }
 
+bool TApplication::GetTerminated() const { return FBoucle && FBoucle->GetTerminaisonEnCours(); }
+
 void TApplication::HandleMessage() { FBoucle->TraiterMessage(IPtr<IConditionFinDAttente>()); }
 
 void TApplication::ProcessMessages() { FBoucle->TraiterMessagesPrets(); }
@@ -87,6 +89,14 @@ void TApplication::ApresCreationFiche(TCustomForm& AFiche) {
 void TApplication::SurInactivite(TObject* ASender, bool& ADone) {
   (void)ASender;
   if (FSurInactivite) FSurInactivite(ADone);
+  if (ADone) MettreAJourActions();
+}
+
+void TApplication::MettreAJourActions() {
+  ++FEtapeActions;
+  for (int32_t i = 0; i < GetComponentCount(); ++i)
+    if (auto* fiche = dynamic_cast<TCustomForm*>(GetComponents(i)); fiche && fiche->Showing())
+      fiche->MettreAJourActions(FEtapeActions);
 }
 
 void TApplication::SurMessage(TMsg& AMessage, bool& AHandled) {

@@ -23,6 +23,8 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   // The first form made by CreateForm; null when none or once it has gone.
   TCustomForm* GetMainForm() const { return FMainForm; }
   void Terminate();
+  // Terminate called or the quit message processed.
+  bool GetTerminated() const;
   // One message, or the idle step when none is there.
   void HandleMessage();
   // The messages ready now, without idle step.
@@ -79,6 +81,8 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   void ApresCreationFiche(TCustomForm& AFiche);
   void FinirIndications();
   void SurInactivite(TObject* ASender, bool& ADone);
+  // The idle step's updates of the visible forms' actions, each action once.
+  void MettreAJourActions();
   void SurMessage(TMsg& AMessage, bool& AHandled);
 
   String FTitle;
@@ -88,6 +92,7 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   TypeSurInactivite FSurInactivite;
   TypeSurMessage FSurMessage;
   std::function<void(TCustomForm&)> FStyleSkin;
+  uint64_t FEtapeActions = 0;  // the idle step's number: each action updates once in a step
 };
 
 // Null before TApplicationProgramme and after it.

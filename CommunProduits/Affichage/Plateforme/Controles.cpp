@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/Ecrans.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 
 namespace {
@@ -824,10 +825,7 @@ bool EnregistrerFenetrePng(TWinControl& AControle, StringView AChemin) {
   return surface->Surface.Image.save(EnQString(AChemin), "PNG");
 }
 
-namespace {
-
-// The screen at the desktop's origin first, as on the platform the program comes from, then the
-// others from left to right and top to bottom: Qt's own order depends on the platform plugin.
+// Qt's own order depends on the platform plugin: the layer sorts them.
 QList<QScreen*> Ecrans() {
   QList<QScreen*> ecrans = QGuiApplication::screens();
   std::stable_sort(ecrans.begin(), ecrans.end(), [](QScreen* A, QScreen* B) {
@@ -837,8 +835,6 @@ QList<QScreen*> Ecrans() {
   });
   return ecrans;
 }
-
-}  // namespace
 
 int32_t NombreEcrans() { return static_cast<int32_t>(QGuiApplication::screens().size()); }
 

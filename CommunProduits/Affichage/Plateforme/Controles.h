@@ -217,6 +217,9 @@ class TControl : public TComponent {
   void MessageSouris(TMessage& AMessage);
   // The default answers of the control's own messages.
   void MessageParDefaut(TMessage& AMessage);
+  // Scales bounds, constraints, margins and an own font's height by MulDiv(value, AM, AD), as a
+  // move to a monitor of another resolution asks (Echelle.cpp).
+  virtual void ChangeScale(int32_t AM, int32_t AD);
   // The canvas of painting controls; null for the others.
   virtual TControlCanvas* CanevasControle() { return nullptr; }
 
@@ -332,6 +335,8 @@ class TWinControl : public TControl {
   // Where an alCustom child goes; ARect is what is left to share.
   virtual void CustomAlignPosition(TControl* AControl, int32_t& ALeft, int32_t& ATop,
                                    int32_t& AWidth, int32_t& AHeight, TRect& ARect);
+  // Its own scaling, then Padding and its children's.
+  void ChangeScale(int32_t AM, int32_t AD) override;
   // The window's own painting, then its windowless children in z-order.
   virtual void PaintWindow(HDC ADc);
   void PaintControls(HDC ADc);

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "CommunProduits/Affichage/Noyau/Ressources.h"
+#include "CommunProduits/Affichage/Plateforme/Moniteurs.h"
 #include "CommunProduits/Base/String.h"
 
 // Cursors by the platform's numbers; the standard ones are the toolkit's shapes, the others come
@@ -34,6 +37,7 @@ inline constexpr TCursor crHandPoint = -21;
 inline constexpr TCursor crSizeAll = -22;
 
 struct TCurseurQt;  // the toolkit's cursor, inside the layer
+class TCustomForm;
 using HCURSOR = TCurseurQt*;
 
 // The CURSEUR resource ANom as a cursor, owned by the caller until given to the screen; null when
@@ -41,7 +45,7 @@ using HCURSOR = TCurseurQt*;
 HCURSOR LoadCursor(HINSTANCE AInstance, StringView ANom);
 
 // The screen's cursors: Cursor, when not crDefault, overrides every control's; Cursors holds the
-// program's own by number (it owns them).
+// program's own by number (it owns them). Its monitors are Moniteurs.cpp's, its forms Fiches.cpp's.
 class TScreen {
  public:
   TScreen();
@@ -55,7 +59,26 @@ class TScreen {
   HCURSOR GetCursors(TCursor ANumero) const;
   void SetCursors(TCursor ANumero, HCURSOR ACurseur);
 
+  int32_t MonitorCount() const;
+  // Kept while the program runs; null for an index out of range.
+  TMonitor* GetMonitors(int32_t AIndex);
+  TMonitor* MonitorFromPoint(TPoint APoint, TMonitorDefaultTo ADefault = mdNearest);
+  // The monitor sharing most of ARect.
+  TMonitor* MonitorFromRect(const TRect& ARect, TMonitorDefaultTo ADefault = mdNearest);
+  // The primary monitor's.
+  int32_t GetPixelsPerInch();
+  TRect GetWorkAreaRect();
+  // Every monitor's rectangle.
+  TRect GetDesktopRect();
+
+  // The forms from the front to the back, the active one first (Fiches.cpp).
+  int32_t GetFormCount() const;
+  TCustomForm* GetForms(int32_t AIndex) const;
+  // Null when no form of the program is active.
+  TCustomForm* GetActiveForm() const;
+
  private:
+  std::vector<std::unique_ptr<TMonitor>> FMonitors;
   TCursor FCursor = crDefault;
   std::map<TCursor, HCURSOR> FCursors;  // owned
 };

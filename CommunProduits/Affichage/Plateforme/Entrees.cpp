@@ -20,9 +20,6 @@
 namespace {
 
 constexpr UINT kDelaiDoubleClic = 500;
-// The double click's rectangle at 96 dpi, centred on the first press.
-constexpr int kLargeurDoubleClic = 4;
-constexpr int kHauteurDoubleClic = 4;
 
 HWND GCapture = 0;
 TControl* GControleCapture = nullptr;  // a windowless control holding its parent's capture
@@ -116,11 +113,11 @@ void Souris(THoteFenetre& AHote, QMouseEvent& AEvenement, UINT AClient) {
   if (pression) {
     const int64_t maintenant = MaintenantTick();
     const TDernierePression& derniere = GDernierePression;
-    const bool double_ = (controle.StyleClasse() & CS_DBLCLKS) && derniere.Fenetre == fenetre &&
-                         derniere.Bouton == AClient &&
-                         maintenant - derniere.Tick <= GetDoubleClickTime() &&
-                         std::abs(ecran.x() - derniere.Ecran.x()) <= kLargeurDoubleClic / 2 &&
-                         std::abs(ecran.y() - derniere.Ecran.y()) <= kHauteurDoubleClic / 2;
+    const bool double_ =
+        (controle.StyleClasse() & CS_DBLCLKS) && derniere.Fenetre == fenetre &&
+        derniere.Bouton == AClient && maintenant - derniere.Tick <= GetDoubleClickTime() &&
+        std::abs(ecran.x() - derniere.Ecran.x()) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(ecran.y() - derniere.Ecran.y()) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     // A double click ends the pair: a third press starts again.
     GDernierePression =
         double_ ? TDernierePression() : TDernierePression{fenetre, AClient, ecran, maintenant};
@@ -238,6 +235,8 @@ void Touche(THoteFenetre& AHote, QKeyEvent& AEvenement, bool AEnfoncee) {
       AEnfoncee ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
   TMsg msg{fenetre, message, touche, lparam, MaintenantTick(), {}};
   if (Filtrer(msg)) return;
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && RouterRaccourci(controle, touche))
+    return;
   // The control's own chance at dialog keys; a key it consumed gives no character.
   if (message == WM_KEYDOWN && controle.Perform(CN_KEYDOWN, touche, lparam) != 0) return;
   ApercuTouche(controle, msg);
@@ -308,17 +307,6 @@ void THoteFenetre::leaveEvent(QEvent* AEvenement) {
 }
 
 // --- The layer's functions
-
-int GetSystemMetrics(int AIndex) {
-  switch (AIndex) {
-    case SM_CXDOUBLECLK:
-      return kLargeurDoubleClic;
-    case SM_CYDOUBLECLK:
-      return kHauteurDoubleClic;
-    default:
-      return 0;
-  }
-}
 
 UINT GetDoubleClickTime() { return kDelaiDoubleClic; }
 

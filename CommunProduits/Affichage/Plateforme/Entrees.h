@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Base/Geometrie.h"
 
 // Mouse and keyboard input. The host widgets turn Qt's events into messages, which go through the
@@ -58,9 +59,6 @@ inline constexpr uint16_t VK_DECIMAL = 0x6E;
 inline constexpr uint16_t VK_DIVIDE = 0x6F;
 inline constexpr uint16_t VK_F1 = 0x70;
 
-inline constexpr int SM_CXDOUBLECLK = 36;
-inline constexpr int SM_CYDOUBLECLK = 37;
-
 inline LPARAM MAKELPARAM(int32_t ABas, int32_t AHaut) {
   return static_cast<LPARAM>(static_cast<uint32_t>((ABas & 0xFFFF) | ((AHaut & 0xFFFF) << 16)));
 }
@@ -72,7 +70,6 @@ inline int16_t GET_WHEEL_DELTA_WPARAM(WPARAM AWParam) {
   return static_cast<int16_t>((AWParam >> 16) & 0xFFFF);
 }
 
-int GetSystemMetrics(int AIndex);
 // The double click's delay in ms, against the program's clock.
 UINT GetDoubleClickTime();
 

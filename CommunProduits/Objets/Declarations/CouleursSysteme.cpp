@@ -13,16 +13,16 @@ constexpr uint32_t kCouleursParDefaut[] = {
     0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0,
 };
 
-uint32_t CouleurParDefaut(uint8_t AIndex) {
-  return AIndex < std::size(kCouleursParDefaut) ? kCouleursParDefaut[AIndex] : 0;
-}
-
-std::atomic<TypeFonctionCouleurSysteme> GFonction{&CouleurParDefaut};
+std::atomic<TypeFonctionCouleurSysteme> GFonction{&CouleurSystemeParDefaut};
 
 }  // namespace
 
+uint32_t CouleurSystemeParDefaut(uint8_t AIndex) {
+  return AIndex < std::size(kCouleursParDefaut) ? kCouleursParDefaut[AIndex] : 0;
+}
+
 void DefinirCouleursSysteme(TypeFonctionCouleurSysteme AFonction) {
-  GFonction = AFonction ? AFonction : &CouleurParDefaut;
+  GFonction = AFonction ? AFonction : &CouleurSystemeParDefaut;
 }
 
 TypeCouleur CouleurEnRGB(TypeCouleur ACouleur) {

@@ -10,6 +10,8 @@ using TypeCouleur = int32_t;
 // Windows colours apply (0 beyond the last index).
 using TypeFonctionCouleurSysteme = uint32_t (*)(uint8_t AIndex);
 void DefinirCouleursSysteme(TypeFonctionCouleurSysteme AFonction);
+// The default Windows colour of an index, whatever is installed.
+uint32_t CouleurSystemeParDefaut(uint8_t AIndex);
 
 // A system colour as its RGB value; any other colour unchanged.
 TypeCouleur CouleurEnRGB(TypeCouleur ACouleur);

@@ -50,6 +50,8 @@ class THoteFenetre final : public QWidget {
   void keyPressEvent(QKeyEvent* AEvenement) override;
   void keyReleaseEvent(QKeyEvent* AEvenement) override;
   void leaveEvent(QEvent* AEvenement) override;
+  // A top-level window's activation as WM_ACTIVATE (Fiches.cpp).
+  void changeEvent(QEvent* AEvenement) override;
   bool focusNextPrevChild(bool) override { return false; }  // Tab is the layer's
 
  private:

@@ -174,7 +174,7 @@ TEST_F(PeintureTest, ChildrenInvisibleOrUnderSetRedrawOffAreNotPaintedUntilTheyM
 
 TColor CouleurImage(int AImage) { return static_cast<TColor>(0x000040 + AImage * 8); }
 
-// Paints the last frame the worker finished, as a control showing a worker's progress does.
+// Paints the frame the worker is at, as a control showing a worker's progress does.
 class TControleImages final : public TCustomControl {
  public:
   KZ_CLASSE(TControleImages, TCustomControl)
@@ -199,6 +199,9 @@ TEST_F(PeintureTest, AWorkersFramesReachTheWindowWholeWhileTheMainThreadRepaints
   std::atomic<bool> fini{false};
   std::thread travailleur([&] {
     for (int image = 1; image <= 20; ++image) {
+      // Told first: a repaint between the copy to the screen and this would bring back the frame
+      // before.
+      controle->Derniere = image;
       HDC dc = GetDC(fenetre);
       dc->GetBrush()->SetColor(CouleurImage(image));
       dc->FillRect(Bounds(0, 0, 120, 30));
@@ -207,7 +210,6 @@ TEST_F(PeintureTest, AWorkersFramesReachTheWindowWholeWhileTheMainThreadRepaints
       dc->GetFont()->SetColor(clWhite);
       dc->TextOut(4, 4, DepuisUtf8(std::to_string(image)));
       ReleaseDC(fenetre, dc);
-      controle->Derniere = image;
     }
     fini = true;
   });

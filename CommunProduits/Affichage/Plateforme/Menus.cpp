@@ -1,0 +1,119 @@
+#include "CommunProduits/Affichage/Plateforme/Menus.h"
+
+#include <algorithm>
+
+#include "CommunProduits/Base/Format.h"
+
+namespace {
+
+[[noreturn]] void ErreurIndex(int32_t AIndex) {
+  throw EListError(Format(u"Index de liste hors limites (%d)", {AIndex}));
+}
+
+}  // namespace
+
+void TMenuItem::SetChecked(bool AChecked) {
+  FChecked = AChecked;
+  if (!AChecked || !RadioItem || !FParent) return;
+  for (TMenuItem* frere : FParent->FItems)
+    if (frere != this && frere->RadioItem && frere->GroupIndex == GroupIndex)
+      frere->FChecked = false;
+}
+
+TMenuItem* TMenuItem::GetItems(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= GetCount()) ErreurIndex(AIndex);
+  return FItems[AIndex];
+}
+
+int32_t TMenuItem::GetMenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
+
+int32_t TMenuItem::IndexOf(const TMenuItem* AItem) const {
+  const auto it = std::find(FItems.begin(), FItems.end(), AItem);
+  return it == FItems.end() ? -1 : static_cast<int32_t>(it - FItems.begin());
+}
+
+void TMenuItem::Add(TMenuItem* AItem) { Insert(GetCount(), AItem); }
+
+void TMenuItem::Insert(int32_t AIndex, TMenuItem* AItem) {
+  if (AItem->FParent) throw EMenuError(u"Menu inséré deux fois");
+  if (AIndex < 0 || AIndex > GetCount()) ErreurIndex(AIndex);
+  FItems.insert(FItems.begin() + AIndex, AItem);
+  AItem->FParent = this;
+}
+
+void TMenuItem::Remove(TMenuItem* AItem) {
+  const int32_t index = IndexOf(AItem);
+  if (index < 0) throw EMenuError(u"Sous-menu absent du menu");
+  FItems.erase(FItems.begin() + index);
+  AItem->FParent = nullptr;
+}
+
+void TMenuItem::Delete(int32_t AIndex) { Remove(GetItems(AIndex)); }
+
+void TMenuItem::Clear() {
+  while (!FItems.empty()) Detruire(FItems.back());
+}
+
+void TMenuItem::SetAction(TCustomAction* AAction) {
+  if (AAction == FAction) return;
+  if (FAction) FAction->RetirerClient(this);
+  FAction = AAction;
+  if (FAction) {
+    FAction->AjouterClient(this);
+    ActionModifiee();
+  }
+}
+
+void TMenuItem::ActionModifiee() {
+  Caption = FAction->GetCaption();
+  Enabled = FAction->GetEnabled();
+  FChecked = FAction->GetChecked();
+  Visible = FAction->GetVisible();
+  Hint = FAction->GetHint();
+  ImageIndex = FAction->GetImageIndex();
+  ShortCut = FAction->GetShortCut();
+}
+
+void TMenuItem::Click() {
+  if (!Enabled) return;
+  if (FAction) {
+    FAction->Execute();
+    return;
+  }
+  if (AutoCheck) SetChecked(!FChecked);
+  if (OnClick) OnClick(this);
+}
+
+TMenuItem* TMenuItem::FindItemShortCut(TShortCut AShortCut) {
+  if (AShortCut == scNone) return nullptr;
+  if (ShortCut == AShortCut) return this;
+  for (TMenuItem* element : FItems)
+    if (TMenuItem* trouve = element->FindItemShortCut(AShortCut)) return trouve;
+  return nullptr;
+}
+
+void TMenuItem::Notification(TComponent* AComponent, TOperation AOperation) {
+  TComponent::Notification(AComponent, AOperation);
+  if (AOperation == opRemove && AComponent == FAction) FAction = nullptr;
+}
+
+void TMenuItem::AvantDestruction() {
+  TComponent::AvantDestruction();
+  SetAction(nullptr);
+  Clear();
+  if (FParent) FParent->Remove(this);
+}
+
+TMenu::TMenu(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {}
+
+void TMenu::AfterConstruction() { CreerComposantDans(FItems, this); }
+
+bool TMenu::IsShortCut(TShortCut AShortCut) {
+  TMenuItem* element = FItems->FindItemShortCut(AShortCut);
+  if (!element || element == FItems) return false;
+  // The action updates itself and answers whether it ran.
+  if (TCustomAction* action = element->GetAction()) return action->Execute();
+  if (!element->Enabled) return false;
+  element->Click();
+  return true;
+}

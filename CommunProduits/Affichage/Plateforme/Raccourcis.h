@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "CommunProduits/Base/String.h"
+
+// A keyboard shortcut: the virtual key in the low byte plus the modifier bits. Its text comes from
+// one French table of our own ("Ctrl+N", "Maj+Suppr"), read back case ignored. Thread: any.
+using TShortCut = uint16_t;
+inline constexpr TShortCut scNone = 0;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;
+
+using TShiftState = uint8_t;
+inline constexpr TShiftState ssShift = 1;
+inline constexpr TShiftState ssAlt = 2;
+inline constexpr TShiftState ssCtrl = 4;
+
+TShortCut ShortCut(uint16_t AKey, TShiftState AShift);
+void ShortCutToKey(TShortCut AShortCut, uint16_t& AKey, TShiftState& AShift);
+// Empty for a key the table does not name.
+String ShortCutToText(TShortCut AShortCut);
+// scNone for a text that names no key of the table.
+TShortCut TextToShortCut(StringView AText);

@@ -1,0 +1,378 @@
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+
+#include <gtest/gtest.h>
+
+#include <QWindow>
+
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
+
+namespace {
+
+// The application's loop, a main form on the first screen, and every form gone at the end.
+class FichesTest : public TBoucleFichesEssai {
+ protected:
+  FichesTest() {
+    CreerFiche(FPrincipale);
+    FPrincipale->SetBounds(100, 100, 400, 300);
+    FPrincipale->Show();
+  }
+  ~FichesTest() override { DefinirZoneTravailMoniteur(0, nullptr); }
+
+  TForm* Fiche(TRect ABounds, TComponent* AOwner = Application()) {
+    auto* fiche = CreerComposant<TForm>(AOwner);
+    fiche->SetBoundsRect(ABounds);
+    return fiche;
+  }
+
+  TForm* FPrincipale = nullptr;
+};
+
+TEST_F(FichesTest, PositionPlacesTheFormOnceOnTheMonitorItsDefaultMonitorPicks) {
+  const TRect zone = Bounds(0, 0, 1920, 1040);
+  TForm* proprietaire = Fiche(Bounds(1000, 100, 600, 400));
+  proprietaire->Show();
+  struct Cas {
+    const char* Nom;
+    TPosition Position;
+    TDefaultMonitor Moniteur;
+    TRect Avant;
+    TComponent* Proprietaire;
+    const TRect* ZoneSeam;
+    TRect Attendu;
+  };
+  const TRect avant = Bounds(300, 500, 200, 100);
+  const TRect surLeSecond = Bounds(2000, 500, 200, 100);
+  for (const Cas& cas : {
+           Cas{"designed", poDesigned, dmActiveForm, avant, Application(), nullptr, avant},
+           Cas{"default", poDefault, dmActiveForm, avant, Application(), nullptr, avant},
+           Cas{"primary", poScreenCenter, dmPrimary, surLeSecond, Application(), nullptr,
+               Bounds(860, 490, 200, 100)},
+           Cas{"primary, work area up 40", poScreenCenter, dmPrimary, avant, Application(), &zone,
+               Bounds(860, 470, 200, 100)},
+           // Scaled to 144 dpi, then centred with that size.
+           Cas{"its own monitor", poScreenCenter, dmDesktop, surLeSecond, Application(), nullptr,
+               Bounds(2410, 325, 300, 150)},
+           Cas{"main form's monitor", poScreenCenter, dmMainForm, surLeSecond, Application(),
+               nullptr, Bounds(860, 490, 200, 100)},
+           Cas{"desktop", poDesktopCenter, dmActiveForm, avant, Application(), nullptr,
+               Bounds(1500, 490, 200, 100)},
+           Cas{"main form", poMainFormCenter, dmActiveForm, avant, Application(), nullptr,
+               Bounds(200, 200, 200, 100)},
+           Cas{"owner form", poOwnerFormCenter, dmActiveForm, avant, proprietaire, nullptr,
+               Bounds(1200, 250, 200, 100)},
+           Cas{"owner not a form", poOwnerFormCenter, dmActiveForm, avant, Application(), nullptr,
+               Bounds(200, 200, 200, 100)},
+       }) {
+    DefinirZoneTravailMoniteur(0, cas.ZoneSeam);
+    TForm* fiche = Fiche(cas.Avant, cas.Proprietaire);
+    fiche->Position = cas.Position;
+    fiche->DefaultMonitor = cas.Moniteur;
+    fiche->Show();
+    EXPECT_EQ(fiche->GetBoundsRect(), cas.Attendu) << cas.Nom;
+    Detruire(fiche);
+  }
+  TForm* fiche = Fiche(avant);
+  fiche->Position = poScreenCenter;
+  fiche->Show();
+  fiche->Hide();
+  fiche->SetBoundsRect(avant);
+  fiche->Show();
+  EXPECT_EQ(fiche->GetBoundsRect(), avant) << "placed at the first showing only";
+}
+
+TEST_F(FichesTest, MaximisedFormFillsTheWorkAreaOfItsMonitorAndRestoresItsBounds) {
+  TForm* fiche = Fiche(Bounds(2000, 100, 300, 200));
+  fiche->Show();
+  const TRect normales = fiche->GetBoundsRect();
+  fiche->SetWindowState(wsMaximized);
+  EXPECT_EQ(fiche->GetBoundsRect(), (TRect{1920, 0, 3200, 800}));
+  fiche->SetWindowState(wsNormal);
+  EXPECT_EQ(fiche->GetBoundsRect(), normales);
+}
+
+// Answers its close query and chooses its close action from what the test sets.
+struct TFermeture {
+  bool PeutFermer = true;
+  TCloseAction Action = caHide;
+  void SurQuestion(TObject*, bool& APeutFermer) { APeutFermer = PeutFermer; }
+  void SurFermeture(TObject*, TCloseAction& AAction) {
+    EXPECT_EQ(AAction, caHide) << "the default action";
+    AAction = Action;
+  }
+};
+
+TEST_F(FichesTest, CloseFollowsTheQueryThenTheActionOfOnClose) {
+  struct Cas {
+    bool PeutFermer;
+    TCloseAction Action;
+    bool Visible;
+    TWindowState Etat;
+    bool LibereeApresMessage;
+  };
+  for (const Cas& cas :
+       {Cas{false, caHide, true, wsNormal, false}, Cas{true, caNone, true, wsNormal, false},
+        Cas{true, caHide, false, wsNormal, false}, Cas{true, caMinimize, true, wsMinimized, false},
+        Cas{true, caFree, true, wsNormal, true}}) {
+    TFermeture fermeture{cas.PeutFermer, cas.Action};
+    TForm* fiche = Fiche(Bounds(10, 10, 100, 100));
+    fiche->OnCloseQuery = TCloseQueryEvent(&fermeture, &TFermeture::SurQuestion);
+    fiche->OnClose = TCloseEvent(&fermeture, &TFermeture::SurFermeture);
+    fiche->Show();
+    const HWND fenetre = fiche->GetHandle();
+    fiche->Close();
+    ASSERT_TRUE(IsWindow(fenetre)) << "never freed inside Close, action " << int(cas.Action);
+    EXPECT_EQ(fiche->GetVisible(), cas.Visible) << int(cas.Action);
+    EXPECT_EQ(fiche->GetWindowState(), cas.Etat) << int(cas.Action);
+    Application()->ProcessMessages();
+    EXPECT_EQ(!IsWindow(fenetre), cas.LibereeApresMessage) << int(cas.Action);
+    if (IsWindow(fenetre)) Detruire(fiche);
+  }
+  TForm* fiche = Fiche(Bounds(10, 10, 100, 100));
+  fiche->Show();
+  struct Commande {
+    WPARAM Code;
+    TWindowState Etat;
+    bool Visible;
+  };
+  for (const Commande& commande :
+       {Commande{SC_MAXIMIZE, wsMaximized, true}, Commande{SC_RESTORE | 2, wsNormal, true},
+        Commande{SC_MINIMIZE, wsMinimized, true}, Commande{SC_CLOSE, wsMinimized, false}}) {
+    fiche->Perform(WM_SYSCOMMAND, commande.Code);
+    EXPECT_EQ(fiche->GetWindowState(), commande.Etat) << commande.Code;
+    EXPECT_EQ(fiche->GetVisible(), commande.Visible) << commande.Code;
+  }
+  EXPECT_EQ(fiche->GetBoundsRect(), Bounds(10, 10, 100, 100)) << "restored";
+  EXPECT_FALSE(Application()->GetTerminated());
+  FPrincipale->Close();
+  EXPECT_TRUE(Application()->GetTerminated()) << "closing the main form ends the application";
+  EXPECT_TRUE(FPrincipale->GetVisible());
+}
+
+// At its message, journals whether the forms take input, then ends its modal loop, after opening
+// a nested one when it has one.
+class TFicheModale final : public TForm {
+ public:
+  KZ_CLASSE(TFicheModale, TForm)
+  using TForm::TForm;
+  static constexpr UINT kMessage = WM_USER + 1;
+
+  TFicheModale* Imbriquee = nullptr;
+  TModalResult Resultat = mrOk;
+  bool Terminer = false;
+  std::vector<std::pair<TCustomForm*, bool>> Etats;
+  TModalResult ResultatImbrique = mrNone;
+  std::vector<TCustomForm*> Observees;
+
+ protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg != kMessage) return TForm::WndProc(AMessage);
+    for (TCustomForm* fiche : Observees)
+      Etats.emplace_back(fiche, IsWindowEnabled(fiche->GetHandle()));
+    if (Imbriquee) {
+      PostMessage(Imbriquee->GetHandle(), kMessage, 0, 0);
+      ResultatImbrique = Imbriquee->ShowModal();
+      for (TCustomForm* fiche : Observees)
+        Etats.emplace_back(fiche, IsWindowEnabled(fiche->GetHandle()));
+    }
+    if (Terminer)
+      Application()->Terminate();
+    else
+      ModalResult = Resultat;
+  }
+};
+
+TEST_F(FichesTest, ModalLoopsDisableTheOtherFormsNestAndGiveTheFocusBack) {
+  TFicheModale* dialogue = CreerComposant<TFicheModale>(Application());
+  TFicheModale* imbrique = CreerComposant<TFicheModale>(Application());
+  dialogue->Imbriquee = imbrique;
+  dialogue->Observees = {FPrincipale, dialogue};
+  imbrique->Resultat = mrRetry;
+  imbrique->Observees = {FPrincipale, dialogue, imbrique};
+  SetActiveWindow(FPrincipale->GetHandle());
+  Application()->ProcessMessages();
+  ASSERT_EQ(Screen()->GetActiveForm(), FPrincipale);
+  FPrincipale->SetFocus();
+  const HWND focus = GetFocus();
+
+  PostMessage(dialogue->GetHandle(), TFicheModale::kMessage, 0, 0);
+  EXPECT_EQ(dialogue->ShowModal(), mrOk);
+  EXPECT_EQ(dialogue->ResultatImbrique, mrRetry);
+  using Etats = std::vector<std::pair<TCustomForm*, bool>>;
+  EXPECT_EQ(imbrique->Etats, (Etats{{FPrincipale, false}, {dialogue, false}, {imbrique, true}}));
+  EXPECT_EQ(dialogue->Etats,
+            (Etats{{FPrincipale, false}, {dialogue, true}, {FPrincipale, false}, {dialogue, true}}))
+      << "the nested loop gives back only what it disabled";
+  EXPECT_TRUE(IsWindowEnabled(FPrincipale->GetHandle()));
+  EXPECT_FALSE(dialogue->GetVisible());
+  EXPECT_EQ(dialogue->GetFormState() & fsModal, 0);
+  EXPECT_EQ(GetFocus(), focus);
+  Application()->ProcessMessages();
+  EXPECT_EQ(Screen()->GetActiveForm(), FPrincipale) << "the formerly active form";
+  EXPECT_THROW((dialogue->Show(), dialogue->ShowModal()), EInvalidOperation);
+  dialogue->Hide();
+
+  imbrique->Terminer = true;
+  imbrique->Imbriquee = nullptr;
+  PostMessage(imbrique->GetHandle(), TFicheModale::kMessage, 0, 0);
+  EXPECT_EQ(imbrique->ShowModal(), mrCancel) << "the application terminates";
+  EXPECT_TRUE(IsWindowEnabled(FPrincipale->GetHandle()));
+}
+
+}  // namespace
+
+namespace {
+
+// Journals the dpi of each WM_DPICHANGED.
+class TFicheDpi final : public TForm {
+ public:
+  KZ_CLASSE(TFicheDpi, TForm)
+  using TForm::TForm;
+  std::vector<WPARAM> Changements;
+
+ protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_DPICHANGED) Changements.push_back(AMessage.WParam);
+    TForm::WndProc(AMessage);
+  }
+};
+
+TEST_F(FichesTest, MovesBetweenMonitorsScaleTheFormTreeEachWayWithoutDrift) {
+  auto* dialogue = CreerComposant<TFicheDpi>(Application());
+  dialogue->SetBounds(100, 100, 300, 200);
+  auto* bouton = CreerComposant<TWinControl>(dialogue);
+  bouton->SetParent(dialogue);
+  bouton->SetBounds(10, 10, 100, 30);
+  bouton->GetFont()->SetHeight(-13);
+  auto* etiquette = CreerComposant<TWinControl>(dialogue);
+  etiquette->SetParent(dialogue);
+  etiquette->SetBounds(7, 51, 101, 33);
+  etiquette->SetAnchors(akLeft | akTop | akRight);
+  dialogue->Show();
+  EXPECT_EQ(dialogue->GetCurrentPPI(), 96);
+  EXPECT_TRUE(dialogue->Changements.empty());
+
+  dialogue->SetBounds(2000, 100, 300, 200);
+  EXPECT_EQ(dialogue->Changements, std::vector<WPARAM>{144 | (144 << 16)});
+  EXPECT_EQ(dialogue->GetCurrentPPI(), 144);
+  EXPECT_EQ(dialogue->GetBoundsRect(), Bounds(2000, 100, 450, 300)) << "the suggested rectangle";
+  EXPECT_EQ(bouton->GetBoundsRect(), Bounds(15, 15, 150, 45));
+  EXPECT_EQ(bouton->GetFont()->GetHeight(), -20) << "MulDiv(-13, 144, 96) rounds away from 0";
+  EXPECT_EQ(etiquette->GetBoundsRect(), Bounds(11, 77, 152, 50))
+      << "anchored on both sides: scaled, not stretched by the form's new width";
+  EXPECT_EQ(etiquette->GetFont()->GetHeight(), dialogue->GetFont()->GetHeight())
+      << "a parent font follows the form's";
+
+  for (int i = 0; i < 10; ++i) {
+    dialogue->SetLeft(100);
+    dialogue->SetLeft(2000);
+  }
+  dialogue->SetLeft(100);
+  EXPECT_EQ(dialogue->Changements.size(), 22u);
+  EXPECT_EQ(dialogue->GetBoundsRect(), Bounds(100, 100, 300, 200));
+  EXPECT_EQ(bouton->GetBoundsRect(), Bounds(10, 10, 100, 30));
+  EXPECT_EQ(bouton->GetFont()->GetHeight(), -13);
+  const TRect fin = etiquette->GetBoundsRect();
+  for (const auto& [valeur, attendue] :
+       {std::pair{fin.Left, 7}, {fin.Top, 51}, {fin.Width(), 101}, {fin.Height(), 33}})
+    EXPECT_LE(std::abs(valeur - attendue), 1) << "drift after ten round trips";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FichesTest, BorderStyleAndIconsGiveTheWindowFlagsAndOwnedFormsAreTransient) {
+  struct Cas {
+    const char* Nom;
+    TFormBorderStyle Bord;
+    TBorderIcons Icones;
+    TFormStyle Style;
+    Qt::WindowFlags Presents;
+    Qt::WindowFlags Absents;
+  };
+  for (const Cas& cas : {
+           Cas{"none", bsNone, biSystemMenu, fsNormal, Qt::FramelessWindowHint,
+               Qt::WindowTitleHint},
+           Cas{"sizeable", bsSizeable, biSystemMenu | biMinimize | biMaximize, fsNormal,
+               Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint,
+               Qt::FramelessWindowHint},
+           Cas{"no maximise", bsSingle, biSystemMenu | biMinimize, fsNormal,
+               Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint},
+           Cas{"dialog", bsDialog, biSystemMenu | biMinimize | biMaximize, fsNormal,
+               Qt::Dialog | Qt::WindowCloseButtonHint,
+               Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint},
+           Cas{"tool", bsToolWindow, biSystemMenu, fsStayOnTop, Qt::Tool | Qt::WindowStaysOnTopHint,
+               Qt::FramelessWindowHint},
+       }) {
+    TForm* fiche = Fiche(Bounds(10, 10, 100, 100));
+    fiche->BorderStyle = cas.Bord;
+    fiche->BorderIcons = cas.Icones;
+    fiche->FormStyle = cas.Style;
+    const Qt::WindowFlags drapeaux = (fiche->GetHandle(), fiche->Hote()->windowFlags());
+    EXPECT_EQ(drapeaux & cas.Presents, cas.Presents) << cas.Nom;
+    EXPECT_FALSE(drapeaux & cas.Absents) << cas.Nom;
+    Detruire(fiche);
+  }
+
+  TForm* dialogue = Fiche(Bounds(10, 10, 100, 100));
+  TForm* outil = Fiche(Bounds(10, 10, 100, 100));
+  outil->PopupParent = dialogue;
+  outil->GetHandle();
+  EXPECT_EQ(dialogue->Hote()->windowHandle()->transientParent(),
+            FPrincipale->Hote()->windowHandle());
+  EXPECT_EQ(outil->Hote()->windowHandle()->transientParent(), dialogue->Hote()->windowHandle());
+  EXPECT_EQ(FPrincipale->Hote()->windowHandle()->transientParent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Journals its activations.
+struct TJournalActivation {
+  std::vector<std::string> Lignes;
+  void SurActivation(TObject* ASender) {
+    Lignes.push_back("active " + EnUtf8(static_cast<TForm*>(ASender)->GetCaption()));
+  }
+  void SurDesactivation(TObject* ASender) {
+    Lignes.push_back("inactive " + EnUtf8(static_cast<TForm*>(ASender)->GetCaption()));
+  }
+};
+
+TEST_F(FichesTest, ActivationBringsTheFormToTheFrontOfTheScreensFormsAndTellsBoth) {
+  TJournalActivation journal;
+  TForm* a = Fiche(Bounds(10, 10, 100, 100));
+  TForm* b = Fiche(Bounds(300, 10, 100, 100));
+  for (const auto& [fiche, nom] : {std::pair{a, u"A"}, {b, u"B"}}) {
+    fiche->SetCaption(nom);
+    fiche->OnActivate = TNotifyEvent(&journal, &TJournalActivation::SurActivation);
+    fiche->OnDeactivate = TNotifyEvent(&journal, &TJournalActivation::SurDesactivation);
+    fiche->Show();
+  }
+  Application()->ProcessMessages();
+  EXPECT_EQ(Screen()->GetActiveForm(), b) << "shown last, active";
+  journal.Lignes.clear();
+  SetActiveWindow(a->GetHandle());
+  Application()->ProcessMessages();
+  EXPECT_EQ(Screen()->GetActiveForm(), a);
+  EXPECT_EQ(Screen()->GetForms(0), a);
+  SetActiveWindow(b->GetHandle());
+  Application()->ProcessMessages();
+  EXPECT_EQ(Screen()->GetActiveForm(), b);
+  EXPECT_EQ(Screen()->GetForms(0), b);
+  EXPECT_EQ(Screen()->GetForms(1), a);
+  EXPECT_TRUE(b->GetActive());
+  EXPECT_FALSE(a->GetActive());
+  EXPECT_EQ(journal.Lignes,
+            (std::vector<std::string>{"inactive B", "active A", "inactive A", "active B"}))
+      << "the form that goes first, each change once";
+  const int32_t nombre = Screen()->GetFormCount();
+  Detruire(b);
+  EXPECT_EQ(Screen()->GetFormCount(), nombre - 1);
+  EXPECT_EQ(Screen()->GetActiveForm(), nullptr);
+}
+
+}  // namespace
