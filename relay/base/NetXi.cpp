@@ -1,107 +1,18 @@
 #include "relay/base/NetXi.h"
 
-#include <cstring>
-
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "relay/base/AccumulationErreurs.h"
 #include "relay/base/CommandeModification.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatFichierNet.h"
 
-namespace {
-
-// Empties the private stream of a ciphered table, wiping the clear record, when a record is done
-// with.
-class TViderFlux {
- public:
-  explicit TViderFlux(TFluxMemoire& AFlux) : FFlux(AFlux) {}
-  ~TViderFlux() {
-    TBytes octets = FFlux.Detacher();
-    Effacer(octets);
-    FFlux.SetPosition(0);
-  }
-  TViderFlux(const TViderFlux&) = delete;
-  TViderFlux& operator=(const TViderFlux&) = delete;
-
- private:
-  TFluxMemoire& FFlux;
-};
-
-}  // namespace
-
 TNetXi::TNetXi(IInfosNetBase* ABase, TXiClientServeur_* ATable, String ANom,
                IPtr<ISerialisateurParametre> ASerialisateur, IPtr<IChiffreurBase> AChiffreur,
                bool AChiffree, TypeSensibiliteDonnees ASensibilite)
-    : TCustomNetDonnee(ABase, std::move(ANom)),
-      FTable(ATable),
-      FSerialisateur(std::move(ASerialisateur)),
-      FEnregistrement(FSerialisateur->CreerConteneur(u"EnregistrementFichier")),
-      FChiffreur(std::move(AChiffreur)),
-      FChiffree(AChiffree),
-      FSensibilite(ASensibilite),
-      FFormateurPrive(CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), FFluxPrive)) {}
-
-TNetXi::~TNetXi() { FSerialisateur->LibererConteneur(FEnregistrement, true); }
-
-int32_t TNetXi::PositionChiffreur() const {
-  return FSensibilite == TypeSensibiliteDonnees::SD_Sensible ? 1 : 0;
-}
-
-IPtr<IResultat> TNetXi::ConvertirFichierVersMemoire(const void* AEnregistrement, void* AContenu,
-                                                    int32_t AMode) {
-  (void)AMode;
-  FSerialisateur->Copier(AEnregistrement, AContenu, true);
-  return nullptr;
-}
-
-IPtr<IResultat> TNetXi::ConvertirMemoireVersFichier(const void* AContenu, void* AEnregistrement,
-                                                    int32_t AMode, uint32_t ANumero) {
-  (void)AMode;
-  (void)ANumero;
-  FSerialisateur->Copier(AContenu, AEnregistrement, true);
-  return nullptr;
-}
-
-void TNetXi::EcrireEnregistrementFichier(IBinaryFormatter& AFormateur) {
-  try {
-    if (!FChiffree) {
-      FSerialisateur->Serialiser(*FEnregistrement, AFormateur, TFSTout::Classe(), false);
-      return;
-    }
-    const TViderFlux vider(FFluxPrive);
-    IBinaryFormatter& prive = *FFormateurPrive;
-    prive.SetEncodage(AFormateur.GetEncodage());
-    FSerialisateur->Serialiser(*FEnregistrement, prive, TFSTout::Classe(), false);
-    TBytes chiffre;
-    FChiffreur->Chiffrer(chiffre, FFluxPrive.Octets(), PositionChiffreur());
-    AFormateur.EcrireOctets(chiffre);
-  } catch (const Exception& e) {
-    throw EExceptionEcritureFichier(CreerErreur(e.Message()));
-  }
-}
-
-void TNetXi::LireEnregistrementFichier(IBinaryFormatter& AFormateur) {
-  try {
-    if (!FChiffree) {
-      FSerialisateur->Deserialiser(*FEnregistrement, AFormateur, TFSTout::Classe(), false);
-      return;
-    }
-    const TViderFlux vider(FFluxPrive);
-    const TBytes chiffre = AFormateur.LireOctets();
-    TBytes clair;
-    FChiffreur->Dechiffrer(clair, chiffre, 0, PositionChiffreur());
-    FFluxPrive.Ecrire(clair.data(), clair.size());
-    Effacer(clair);
-    FFluxPrive.SetPosition(0);
-    IBinaryFormatter& prive = *FFormateurPrive;
-    prive.SetEncodage(AFormateur.GetEncodage());
-    FSerialisateur->Deserialiser(*FEnregistrement, prive, TFSTout::Classe(), false);
-  } catch (const Exception&) {
-    throw EExceptionLectureFichier(nullptr);
-  }
-}
+    : TCustomNetTable(ABase, std::move(ANom), std::move(ASerialisateur), std::move(AChiffreur),
+                      AChiffree, ASensibilite),
+      FTable(ATable) {}
 
 IPtr<IResultat> TNetXi::EcrireEntete(IBinaryFormatter& AFormateur) {
   FNombreArticles = NombreArticles();
@@ -133,9 +44,7 @@ IPtr<IResultat> TNetXi::EcrireArticle(IBinaryFormatter& AFormateur, uint32_t ANu
       AFormateur.EcrireEntier32(kMarqueArticleNonEcrit);
       return CreerErreur(u"Article local pour " + FTable->ClassName());
     }
-    FSerialisateur->Finaliser(FEnregistrement->AdresseValeur(), true);
-    erreurConversion = ConvertirMemoireVersFichier(FTable->ContenuNumero(ANumero),
-                                                   FEnregistrement->AdresseValeur(), 1, ANumero);
+    erreurConversion = MemoireVersFichier(FTable->ContenuNumero(ANumero), 1, ANumero);
   } catch (const EExceptionNet&) {
     throw;
   } catch (const Exception& e) {
@@ -190,7 +99,7 @@ IPtr<IResultat> TNetXi::LireArticle(IBinaryFormatter& AFormateur) {
   IPtr<IResultat> resultat;
   try {
     FTable->RemplirContenuParDefaut(contenu);
-    resultat = ConvertirFichierVersMemoire(FEnregistrement->AdresseValeur(), contenu, 0);
+    resultat = FichierVersMemoire(contenu, 0);
     if (Supports<IAbandonLectureArticle>(IPtr<IInterface>(resultat))) {
       resultat = nullptr;
     } else if (resultat) {
