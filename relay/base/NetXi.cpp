@@ -6,6 +6,7 @@
 #include "relay/base/ArticlesInitiaux.h"
 #include "relay/base/BaseXi.h"
 #include "relay/base/CommandeModification.h"
+#include "relay/base/Convertisseurs.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatFichierNet.h"
 #include "relay/base/ResultatsTables.h"
@@ -266,6 +267,21 @@ IPtr<IResultat> TNetXi::LireDonnees(IBinaryFormatter& AFormateur) {
     if (erreur && (!resultat || resultat->NombreSousResultats() < kNombreMaxErreursLecture))
       AccumulerErreur(erreur.get(), resultat, u"LireDonnee %s : Erreur chargement",
                       {GetNomDonnee()});
+  }
+  return resultat;
+}
+
+IPtr<IResultat> TNetXi::ApresLecture(IBinaryFormatter& AFormateur) {
+  IPtr<IResultat> resultat = TCustomNetTable::ApresLecture(AFormateur);
+  if (!FTable) return resultat;
+  if (FBaseXi)
+    FBaseXi->CreerArticlesInitiaux(&FTable->ClasseTable(),
+                                   Base() && Base()->LectureAvecCorrection());
+  if (FConvertisseurs) {
+    IPtr<IResultat> erreurs;
+    FConvertisseurs->TraiterPostTable(erreurs, FTable->ClasseTable());
+    AccumulerErreur(erreurs.get(), resultat, u"Erreur convertisseurs PostTable %s",
+                    {GetNomDonnee()});
   }
   return resultat;
 }

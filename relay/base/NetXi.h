@@ -7,6 +7,7 @@
 #include "relay/base/NetTable.h"
 
 class TBaseXi;
+class TDictionnaireConvertisseurs;
 class TNetXi;
 
 // A conversion's error that drops the article it was reading, silently.
@@ -94,6 +95,11 @@ class TNetXi : public TImplemente<TCustomNetTable, IPersistanceXi> {
                                          uint32_t AIdent);
   IPtr<IResultat> RejouerSuppressionArticles(std::span<const uint32_t> ANumeros);
 
+  // The database's converters, while a file older than the program is read; null otherwise.
+  void SetConvertisseurs(TDictionnaireConvertisseurs* AConvertisseurs) {
+    FConvertisseurs = AConvertisseurs;
+  }
+
   // Run on every article read, in this order.
   void AjouterActionPostLecture(TPossede<TActionPostLectureArticle> AAction) {
     FActionsPostLecture.push_back(std::move(AAction));
@@ -124,6 +130,9 @@ class TNetXi : public TImplemente<TCustomNetTable, IPersistanceXi> {
   IPtr<IResultat> EcrireDonnees(IBinaryFormatter& AFormateur) override;
   IPtr<IResultat> LireEntete(IBinaryFormatter& AFormateur) override;
   IPtr<IResultat> LireDonnees(IBinaryFormatter& AFormateur) override;
+  // The in-memory base's initial articles of the table (prepared only in a read with
+  // correction), then the converters' post-table pass.
+  IPtr<IResultat> ApresLecture(IBinaryFormatter& AFormateur) override;
 
  private:
   IPtr<IResultat> EcrireArticle(IBinaryFormatter& AFormateur, uint32_t ANumero);
@@ -138,6 +147,7 @@ class TNetXi : public TImplemente<TCustomNetTable, IPersistanceXi> {
   TXiClientServeur_* FTable;
   TBaseXi* FBaseXi;
   IPtr<INotificationModificationNetXi> FNotification;
+  TDictionnaireConvertisseurs* FConvertisseurs = nullptr;
   std::vector<TPossede<TActionPostLectureArticle>> FActionsPostLecture;
   int32_t FNombreArticles = 0;
 };

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "relay/base/AccumulationErreurs.h"
 #include "relay/base/ArticlesInitiaux.h"
+#include "relay/base/Convertisseurs.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/NetXi.h"
 #include "tests/Support/BaseXiEssai.h"
@@ -92,6 +94,23 @@ class TNetXiActions : public TNetXi {
   }
 };
 
+// Notes each pass's ASansCreation.
+class TGestionnaireInitiauxEssai : public TGestionnaireArticlesInitiaux {
+ public:
+  void CreerArticlesInitiaux(bool ASansCreation) override { Passes.push_back(ASansCreation); }
+  std::vector<bool> Passes;
+};
+
+class TConvertisseurTableEssai
+    : public TImplemente<TObjetInterfacable, IConvertisseurPostTable> {
+ public:
+  KZ_CLASSE(TConvertisseurTableEssai, TObjetInterfacable)
+  TConvertisseurTableEssai() : TImplemente(true) {}
+  IPtr<IResultat> TraiterPostTable(const TClasse& AClasseTable) override {
+    return CreerErreur(u"post-table " + String(AClasseTable.Nom));
+  }
+};
+
 class NetXiPersistance : public TEssaiNetBase {
  protected:
   template <class T = TNetXi>
@@ -110,6 +129,31 @@ class NetXiPersistance : public TEssaiNetBase {
     for (const uint32_t numero : FBase->Parent->NumerosParIdent())
       noms.push_back(static_cast<TypeParentEssai*>(FBase->Parent->ContenuNumero(numero))->Nom);
     return noms;
+  }
+  // The block of the parents table of a base holding ANoms.
+  static TBytes Bloc(std::initializer_list<const char16_t*> ANoms) {
+    auto source = CreerBaseXiEssai();
+    for (const char16_t* nom : ANoms)
+      source->Parent->AjouterArticle(TypeParentEssai{source->Parent->IdentSuivant(), nom});
+    auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
+    IBinaryFormatter& ecriture = *ecrivain;
+    CreerReference<TNetXi>(nullptr, source->Parent, u"Parents",
+                           ChoisirSerialisateur<TypeParentEssai>(nullptr), nullptr, false,
+                           TypeSensibiliteDonnees::SD_Normale)
+        ->Serialiser(ecriture);
+    return static_cast<TFluxMemoire&>(ecriture.GetFlux()).Octets();
+  }
+  // The read's errors, null when none.
+  static IPtr<IResultat> Lire(TNetXi& ATable, TBytes AOctets) {
+    auto lecteur = CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
+                                                  std::make_unique<TFluxMemoire>(AOctets));
+    IBinaryFormatter& lecture = *lecteur;
+    try {
+      ATable.Deserialiser(lecture);
+    } catch (EExceptionDeserializationNetDonnee& e) {
+      return e.GetResultat()->GetSousResultats().at(0);
+    }
+    return nullptr;
   }
   static String Message(const IPtr<IResultat>& AResultat) {
     return AResultat ? AResultat->GetMessage() : String();
@@ -228,37 +272,41 @@ TEST_F(NetXiPersistance, WhileReadingACreationOnATableWithInitialArticlesConflic
 }
 
 TEST_F(NetXiPersistance, PostReadActionsRunOnlyWhenActivatedAndReportTheirFailures) {
-  auto source = CreerBaseXiEssai();
-  for (const char16_t* nom : {u"a", u"sans", u"panne"})
-    source->Parent->AjouterArticle(TypeParentEssai{source->Parent->IdentSuivant(), nom});
-  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
-  IBinaryFormatter& ecriture = *ecrivain;
-  CreerReference<TNetXi>(nullptr, source->Parent, u"Parents",
-                         ChoisirSerialisateur<TypeParentEssai>(nullptr), nullptr, false,
-                         TypeSensibiliteDonnees::SD_Normale)
-      ->Serialiser(ecriture);
-
   std::vector<uint32_t> executees;
   const auto table = Table<TNetXiActions>(FBase->Parent);
   auto action = CreerPossede<TActionEssai>(FBase->Parent, executees);
   table->Action = action.get();
   table->AjouterActionPostLecture(std::move(action));
-  auto lecteur = CreerPossede<TBinaryFormatter>(
-      TEncodage::UTF8(),
-      std::make_unique<TFluxMemoire>(static_cast<TFluxMemoire&>(ecriture.GetFlux()).Octets()));
-  IBinaryFormatter& lecture = *lecteur;
-  try {
-    table->Deserialiser(lecture);
-    FAIL();
-  } catch (EExceptionDeserializationNetDonnee& e) {
-    const IPtr<IResultat> entree =
-        e.GetResultat()->GetSousResultats().at(0)->GetSousResultats().at(0);
-    EXPECT_EQ(entree->GetMessage(), u"LireArticle Parents : Erreur de convertion");
-    EXPECT_EQ(entree->GetSousResultats().at(0)->GetMessage(),
-              u"Exception TActionPostLectureArticle.DoExecuter : panne");
-  }
+
+  const IPtr<IResultat> erreurs = Lire(*table, Bloc({u"a", u"sans", u"panne"}));
+  ASSERT_NE(erreurs, nullptr);
+  const IPtr<IResultat> entree = erreurs->GetSousResultats().at(0);
+  EXPECT_EQ(entree->GetMessage(), u"LireArticle Parents : Erreur de convertion");
+  EXPECT_EQ(entree->GetSousResultats().at(0)->GetMessage(),
+            u"Exception TActionPostLectureArticle.DoExecuter : panne");
   EXPECT_EQ(Noms(), (std::vector<String>{u"a", u"sans", u"panne"}));
   EXPECT_EQ(executees, (std::vector<uint32_t>{FBase->Parent->NumeroArticleParIdent(1)}));
+}
+
+// After the block: the table's initial articles (located only in a read with correction), then the
+// converters' pass for the table's class.
+TEST_F(NetXiPersistance, AfterItsBlockATableGetsItsInitialArticlesThenItsConverters) {
+  const auto gestionnaire = CreerReference<TGestionnaireInitiauxEssai>();
+  FBase->AjouterGestionnaireArticlesInitiaux(TXiParent::Classe(), gestionnaire);
+  TDictionnaireConvertisseurs convertisseurs;
+  convertisseurs.AjouterConvertisseurPostTable(TXiParent::Classe(),
+                                               CreerReference<TConvertisseurTableEssai>());
+  const auto table = Table(FBase->Parent);
+  table->SetConvertisseurs(&convertisseurs);
+
+  const IPtr<IResultat> erreurs = Lire(*table, Bloc({u"a"}));
+  ASSERT_NE(erreurs, nullptr);
+  EXPECT_EQ(erreurs->GetMessage(), u"Erreur convertisseurs PostTable Parents");
+  FBase->Parent->Vider();
+  FInfos->AvecCorrection = true;
+  table->SetConvertisseurs(nullptr);
+  EXPECT_EQ(Lire(*table, Bloc({u"a"})), nullptr);
+  EXPECT_EQ(gestionnaire->Passes, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
