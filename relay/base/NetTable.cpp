@@ -101,21 +101,23 @@ IPtr<IResultat> TCustomNetTable::FichierVersMemoire(void* AContenu, int32_t AMod
 }
 
 IPtr<IResultat> TCustomNetTable::MemoireVersFichier(const void* AContenu, int32_t AMode,
-                                                    uint32_t ANumero) {
-  FSerialisateur->Finaliser(FEnregistrement->AdresseValeur(), true);
-  return ConvertirMemoireVersFichier(AContenu, FEnregistrement->AdresseValeur(), AMode, ANumero);
+                                                    uint32_t ANumero,
+                                                    TConteneurParametre& AEnregistrement) {
+  FSerialisateur->Finaliser(AEnregistrement.AdresseValeur(), true);
+  return ConvertirMemoireVersFichier(AContenu, AEnregistrement.AdresseValeur(), AMode, ANumero);
 }
 
-void TCustomNetTable::EcrireEnregistrementFichier(IBinaryFormatter& AFormateur) {
+void TCustomNetTable::EcrireEnregistrementFichier(IBinaryFormatter& AFormateur,
+                                                  TConteneurParametre& AEnregistrement) {
   try {
     if (!FChiffree) {
-      FSerialisateur->Serialiser(*FEnregistrement, AFormateur, TFSTout::Classe(), false);
+      FSerialisateur->Serialiser(AEnregistrement, AFormateur, TFSTout::Classe(), false);
       return;
     }
     const TViderFlux vider(FFluxPrive);
     IBinaryFormatter& prive = *FFormateurPrive;
     prive.SetEncodage(AFormateur.GetEncodage());
-    FSerialisateur->Serialiser(*FEnregistrement, prive, TFSTout::Classe(), false);
+    FSerialisateur->Serialiser(AEnregistrement, prive, TFSTout::Classe(), false);
     TBytes chiffre;
     FChiffreur->Chiffrer(chiffre, FFluxPrive.Octets(), PositionChiffreur());
     AFormateur.EcrireOctets(chiffre);
@@ -124,10 +126,11 @@ void TCustomNetTable::EcrireEnregistrementFichier(IBinaryFormatter& AFormateur) 
   }
 }
 
-void TCustomNetTable::LireEnregistrementFichier(IBinaryFormatter& AFormateur) {
+void TCustomNetTable::LireEnregistrementFichier(IBinaryFormatter& AFormateur,
+                                                TConteneurParametre& AEnregistrement) {
   try {
     if (!FChiffree) {
-      FSerialisateur->Deserialiser(*FEnregistrement, AFormateur, TFSTout::Classe(), false);
+      FSerialisateur->Deserialiser(AEnregistrement, AFormateur, TFSTout::Classe(), false);
       return;
     }
     const TViderFlux vider(FFluxPrive);
@@ -139,7 +142,7 @@ void TCustomNetTable::LireEnregistrementFichier(IBinaryFormatter& AFormateur) {
     FFluxPrive.SetPosition(0);
     IBinaryFormatter& prive = *FFormateurPrive;
     prive.SetEncodage(AFormateur.GetEncodage());
-    FSerialisateur->Deserialiser(*FEnregistrement, prive, TFSTout::Classe(), false);
+    FSerialisateur->Deserialiser(AEnregistrement, prive, TFSTout::Classe(), false);
   } catch (const Exception&) {
     throw EExceptionLectureFichier(nullptr);
   }

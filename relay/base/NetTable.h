@@ -41,9 +41,24 @@ class TCustomNetTable : public TCustomNetDonnee {
 
   // One article body, clear or ciphered, from or into the file-record buffer. The private stream
   // of a ciphered table is empty afterwards, whatever happened.
-  void EcrireEnregistrementFichier(IBinaryFormatter& AFormateur);
-  void LireEnregistrementFichier(IBinaryFormatter& AFormateur);
+  void EcrireEnregistrementFichier(IBinaryFormatter& AFormateur) {
+    EcrireEnregistrementFichier(AFormateur, *FEnregistrement);
+  }
+  void LireEnregistrementFichier(IBinaryFormatter& AFormateur) {
+    LireEnregistrementFichier(AFormateur, *FEnregistrement);
+  }
   void* EnregistrementFichier() const { return FEnregistrement->AdresseValeur(); }
+  // The same into another buffer of the table's serialiser (a command's payload), made by
+  // CreerEnregistrement and given back by LibererEnregistrement.
+  void EcrireEnregistrementFichier(IBinaryFormatter& AFormateur,
+                                   TConteneurParametre& AEnregistrement);
+  void LireEnregistrementFichier(IBinaryFormatter& AFormateur, TConteneurParametre& AEnregistrement);
+  TConteneurParametre* CreerEnregistrement() {
+    return FSerialisateur->CreerConteneur(u"EnregistrementFichier");
+  }
+  void LibererEnregistrement(TConteneurParametre* AEnregistrement) {
+    FSerialisateur->LibererConteneur(AEnregistrement, true);
+  }
 
   // The database tells each table when it enters or leaves one of its states; nothing here.
   virtual void EntrerEtat(int32_t AEtat) { (void)AEtat; }
@@ -70,7 +85,11 @@ class TCustomNetTable : public TCustomNetDonnee {
 
   // The file-record buffer to and from a content; the buffer is reset first on the way out.
   IPtr<IResultat> FichierVersMemoire(void* AContenu, int32_t AMode);
-  IPtr<IResultat> MemoireVersFichier(const void* AContenu, int32_t AMode, uint32_t ANumero);
+  IPtr<IResultat> MemoireVersFichier(const void* AContenu, int32_t AMode, uint32_t ANumero) {
+    return MemoireVersFichier(AContenu, AMode, ANumero, *FEnregistrement);
+  }
+  IPtr<IResultat> MemoireVersFichier(const void* AContenu, int32_t AMode, uint32_t ANumero,
+                                     TConteneurParametre& AEnregistrement);
 
  private:
   int32_t PositionChiffreur() const;

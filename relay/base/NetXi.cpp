@@ -124,6 +124,12 @@ bool TNetXi::SupprimerArticles(std::span<const uint32_t> ANumeros) {
   return true;
 }
 
+uint32_t TNetXi::EnregistrementArticle(uint32_t ANumero, TConteneurParametre& AEnregistrement) {
+  if (!FTable || ANumero == 0 || !FTable->ArticleExiste(ANumero)) return 0;
+  MemoireVersFichier(FTable->ContenuNumero(ANumero), 1, ANumero, AEnregistrement);
+  return FTable->IdentParNumeroArticle(ANumero);
+}
+
 IPtr<IResultat> TNetXi::RejouerCommandeArticle(const void* AEnregistrement, int32_t AMode,
                                                uint32_t AIdent) {
   const bool lecture = EnLecture();

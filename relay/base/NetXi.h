@@ -89,6 +89,10 @@ class TNetXi : public TImplemente<TCustomNetTable, IPersistanceXi> {
   bool SupprimerArticles(std::span<const uint32_t> ANumeros) override;
   String NomPersistance() override { return GetNomDonnee(); }
 
+  // Fills AEnregistrement (a buffer of CreerEnregistrement) from the article ANumero, a
+  // conversion error ignored: its Ident, 0 when no article has the number.
+  uint32_t EnregistrementArticle(uint32_t ANumero, TConteneurParametre& AEnregistrement);
+
   // Replay of article commands: AEnregistrement is the command's file record, AMode 0 a creation
   // and 1 a modification. A modification of an Ident no article has does nothing.
   IPtr<IResultat> RejouerCommandeArticle(const void* AEnregistrement, int32_t AMode,
