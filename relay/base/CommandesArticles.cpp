@@ -3,6 +3,7 @@
 #include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "CommunProduits/Serialisation/Descriptions/ConteneurParametre.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
+#include "relay/base/CommandeParametres.h"
 #include "relay/base/NetXi.h"
 
 namespace {
@@ -140,7 +141,8 @@ IPtr<IResultat> TCommandeSuppressionArticles::ExecuterSurTable(TNetXi& ATable) {
   return ATable.RejouerSuppressionArticles(FNumeros);
 }
 
-void EnregistrerCommandesArticles() {
+void EnregistrerCommandesModification() {
   EnregistrerCommande<TCommandeModificationArticleElementaire>();
   EnregistrerCommande<TCommandeSuppressionArticles>();
+  EnregistrerCommande<TCommandeModificationParametreBase>();
 }

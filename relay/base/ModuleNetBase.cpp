@@ -19,7 +19,7 @@ void InitialiserNetBase() {
   EnregistrerRapportsVerification();
   EnregistrerMetaInfoFSFichierCommandes();
   EnregistrerMetaInfoCommandes();
-  EnregistrerCommandesArticles();
+  EnregistrerCommandesModification();
 }
 
 }  // namespace
