@@ -3,6 +3,7 @@
 #include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "CommunProduits/Serialisation/Descriptions/ConteneurParametre.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
+#include "relay/base/CommandeNotification.h"
 #include "relay/base/CommandeParametres.h"
 #include "relay/base/NetXi.h"
 
@@ -145,4 +146,5 @@ void EnregistrerCommandesModification() {
   EnregistrerCommande<TCommandeModificationArticleElementaire>();
   EnregistrerCommande<TCommandeSuppressionArticles>();
   EnregistrerCommande<TCommandeModificationParametreBase>();
+  EnregistrerCommande<TCommandeNotification>();
 }

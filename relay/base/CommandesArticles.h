@@ -97,5 +97,5 @@ class TCommandeSuppressionArticles : public TCommandeModificationArticle {
   std::vector<uint32_t> FNumeros;
 };
 
-// Registers the article commands and the base-parameter command with their aliases.
+// Registers the four commands ("MA", "SB", "MP", "NO") with their aliases.
 void EnregistrerCommandesModification();
