@@ -9,6 +9,7 @@
 #include "relay/base/NetDatabaseFormatter.h"
 #include "tests/Support/InfosNetBaseEssai.h"
 #include "tests/Support/OctetsHexa.h"
+#include "tests/relay/base/CommandeEssai.h"
 #include "tests/relay/base/ConstructeurOctets.h"
 #include "tests/relay/base/EnvironnementNotificationEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"
@@ -67,8 +68,7 @@ TEST_F(CommandeNotification, ANotificationHasItsLayoutAndReadsBackWhole) {
             EnHexa(TConstructeurOctets().Chaine("CMD").Section(section).Fin()));
 
   TFluxMemoire lecture(flux.Octets());
-  const auto lecteur = TNetDatabaseFormatter::Format().Creer(lecture, FInfos.get(), nullptr);
-  lecteur->SetContexte(FContexte);
+  const auto lecteur = LecteurCommandes(lecture, FInfos.get(), FContexte);
   ASSERT_TRUE(lecteur->CommandeSuivante());
   TObjetPossede objet;
   ASSERT_EQ(lecteur->LireCommandeSuivante(objet), nullptr);
@@ -117,9 +117,7 @@ TEST_F(CommandeNotification, CountsPastTheSectionFailTheRead) {
                          .Fin())
             .Fin();
     TFluxMemoire lecture(octets);
-    const auto lecteur = TNetDatabaseFormatter::Format().Creer(lecture, FInfos.get(), nullptr);
-    lecteur->SetContexte(FContexte);
-    lecteur->SetNomFichier(u"base");
+    const auto lecteur = LecteurCommandes(lecture, FInfos.get(), FContexte);
     ASSERT_TRUE(lecteur->CommandeSuivante());
     TObjetPossede objet;
     EXPECT_THROW(lecteur->LireCommandeSuivante(objet), EExceptionLectureStream) << suite;

@@ -15,29 +15,17 @@
 
 namespace {
 
-// A serialisable class that is no parameter, counting its creations.
-class TObjetNonParametre : public TObjetSerialisable {
- public:
-  KZ_OBJET_SERIALISABLE(TObjetNonParametre, TObjetSerialisable)
-  explicit TObjetNonParametre(TCreationVirtuelle ACreation) : TObjetSerialisable(ACreation) {
-    ++Creations;
-  }
-  static inline int Creations = 0;
-};
-
 class CommandeParametres : public TEssaiNetBase {
  protected:
   static void SetUpTestSuite() {
     TEssaiNetBase::SetUpTestSuite();
-    TObjetSerialisable::DeclarerMetaInfoClasse<TObjetNonParametre>();
+    TObjetSerialisable::DeclarerMetaInfoClasse<TObjetNonCommande>();
   }
   CommandeParametres() { FContexte->SetObjet(u"PSM", FCible.get()); }
 
   TObjetPossede Lire(const TBytes& AOctets) {
     TFluxMemoire flux(AOctets);
-    const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, FInfos.get(), nullptr);
-    formateur->SetContexte(FContexte);
-    formateur->SetNomFichier(u"base");
+    const auto formateur = LecteurCommandes(flux, FInfos.get(), FContexte);
     EXPECT_TRUE(formateur->CommandeSuivante());
     TObjetPossede commande;
     formateur->LireCommandeSuivante(commande);
@@ -77,16 +65,17 @@ TEST_F(CommandeParametres, ParametersTravelByNameWithTheirClassAndValueOnly) {
 }
 
 TEST_F(CommandeParametres, AForeignClassADuplicateNameOrACountPastTheEndFailsTheRead) {
+  const int creations = TObjetNonCommande::Creations;
   TBytes longue = Section("TPARAMETREINTEGER", {"a"});
   const TBytes compte = OctetsHexa("01 00 00 00 01 00 00 00 61");
   const auto position = std::search(longue.begin(), longue.end(), compte.begin(), compte.end());
   ASSERT_NE(position, longue.end());
   *position = 0xFF;
   *(position + 1) = 0xFF;
-  for (const TBytes& octets : {Section("TObjetNonParametre", {"a"}), Section("TCommandeEssai", {"a"}),
+  for (const TBytes& octets : {Section("TObjetNonCommande", {"a"}), Section("TCommandeEssai", {"a"}),
                                Section("TPARAMETREINTEGER", {"a", "a"}), longue})
     EXPECT_THROW(Lire(octets), EExceptionLectureStream) << EnHexa(octets);
-  EXPECT_EQ(TObjetNonParametre::Creations, 0);
+  EXPECT_EQ(TObjetNonCommande::Creations, creations);
 }
 
 }  // namespace

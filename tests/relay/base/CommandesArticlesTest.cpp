@@ -10,6 +10,7 @@
 #include "tests/Support/BaseXiEssai.h"
 #include "tests/Support/InfosNetBaseEssai.h"
 #include "tests/Support/OctetsHexa.h"
+#include "tests/relay/base/CommandeEssai.h"
 #include "tests/relay/base/ConstructeurOctets.h"
 #include "tests/relay/base/EssaiNetBase.h"
 
@@ -37,9 +38,7 @@ struct TBaseCommandes {
   // The one command of AOctets.
   TObjetPossede Lire(const TBytes& AOctets) {
     TFluxMemoire flux(AOctets);
-    const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, Infos.get(), nullptr);
-    formateur->SetContexte(Contexte);
-    formateur->SetNomFichier(u"base");
+    const auto formateur = LecteurCommandes(flux, Infos.get(), Contexte);
     TObjetPossede commande;
     EXPECT_TRUE(formateur->CommandeSuivante());
     EXPECT_EQ(formateur->LireCommandeSuivante(commande), nullptr);
@@ -146,9 +145,7 @@ TEST_F(CommandesArticles, ABadModeOrACountPastTheSectionFailsTheRead) {
   for (const TBytes& octets : cas) {
     TBaseCommandes cible;
     TFluxMemoire flux(octets);
-    const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, cible.Infos.get(), nullptr);
-    formateur->SetContexte(cible.Contexte);
-    formateur->SetNomFichier(u"base");
+    const auto formateur = LecteurCommandes(flux, cible.Infos.get(), cible.Contexte);
     ASSERT_TRUE(formateur->CommandeSuivante());
     TObjetPossede commande;
     EXPECT_THROW(formateur->LireCommandeSuivante(commande), EExceptionLectureStream)
