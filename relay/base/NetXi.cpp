@@ -124,6 +124,29 @@ bool TNetXi::SupprimerArticles(std::span<const uint32_t> ANumeros) {
   return true;
 }
 
+TypeChaineChiffree TNetXi::LireChaineChiffree(const TypeNetChaineChiffree& AValeur) {
+  return ConvertirChaineChiffreeNet(AValeur, *FTable->Chiffreur());
+}
+
+TypeChaineChiffreeSensible TNetXi::LireChaineChiffreeSensible(
+    const TypeNetChaineChiffreeSensible& AValeur, bool ASourceSensible) {
+  return ConvertirChaineChiffreeSensibleNet(AValeur, *FTable->Chiffreur(), ASourceSensible);
+}
+
+void TNetXi::ErreurConversionDeserialisation(IPtr<IResultat>& AResultat, const String& AMessage) {
+  AccumulerErreur(CreerErreur(AMessage).get(), AResultat,
+                  u"Erreur conversion désérialisation %s (%s)", {GetNomDonnee(), NomClasseXi()});
+}
+
+void TNetXi::ErreurConversionSerialisation(IPtr<IResultat>& AResultat, const String& AMessage) {
+  AccumulerErreur(CreerErreur(AMessage).get(), AResultat, u"Erreur conversion sérialisation %s",
+                  {GetNomDonnee()});
+}
+
+String TNetXi::MessageArticleInexistant() {
+  return Format(u"Article inexistant %s (%s)", {GetNomDonnee(), NomClasseXi()});
+}
+
 uint32_t TNetXi::EnregistrementArticle(uint32_t ANumero, TConteneurParametre& AEnregistrement) {
   if (!FTable || ANumero == 0 || !FTable->ArticleExiste(ANumero)) return 0;
   MemoireVersFichier(FTable->ContenuNumero(ANumero), 1, ANumero, AEnregistrement);

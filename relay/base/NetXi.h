@@ -104,6 +104,20 @@ class TNetXi : public TImplemente<TCustomNetTable, IPersistanceXi> {
     FConvertisseurs = AConvertisseurs;
   }
 
+  // For the record conversions of table classes: a stored ciphered value brought under the
+  // in-memory table's cipher (ChainesChiffrees.h), and their errors under the table's headings.
+  TypeChaineChiffree LireChaineChiffree(const TypeNetChaineChiffree& AValeur);
+  TypeChaineChiffreeSensible LireChaineChiffreeSensible(const TypeNetChaineChiffreeSensible& AValeur,
+                                                        bool ASourceSensible);
+  // "Erreur conversion désérialisation %s (%s)" (name, class of the in-memory table) and
+  // "Erreur conversion sérialisation %s", AMessage below.
+  void ErreurConversionDeserialisation(IPtr<IResultat>& AResultat, const String& AMessage);
+  void ErreurConversionSerialisation(IPtr<IResultat>& AResultat, const String& AMessage);
+  // "Article inexistant %s (%s)".
+  String MessageArticleInexistant();
+  // The in-memory table's class name, empty without one.
+  String NomClasseXi() const { return FTable ? FTable->ClassName() : String(); }
+
   // Run on every article read, in this order.
   void AjouterActionPostLecture(TPossede<TActionPostLectureArticle> AAction) {
     FActionsPostLecture.push_back(std::move(AAction));

@@ -212,6 +212,19 @@ TEST_F(NetXiPersistance, RefusalsRaiseTheTablesResults) {
   EXPECT_EQ(FBase->Parent->NombreArticles(), 0);
 }
 
+TEST_F(NetXiPersistance, ConversionErrorsGatherUnderTheTablesHeadings) {
+  const auto table = Table(FBase->Parent);
+  IPtr<IResultat> erreurs;
+  table->ErreurConversionDeserialisation(erreurs, u"champ");
+  table->ErreurConversionDeserialisation(erreurs, u"autre");
+  EXPECT_EQ(erreurs->GetMessage(), u"Erreur conversion désérialisation Parents (TXiParent)");
+  EXPECT_EQ(erreurs->NombreSousResultats(), 2);
+  IPtr<IResultat> ecriture;
+  table->ErreurConversionSerialisation(ecriture, u"champ");
+  EXPECT_EQ(ecriture->GetMessage(), u"Erreur conversion sérialisation Parents");
+  EXPECT_EQ(table->MessageArticleInexistant(), u"Article inexistant Parents (TXiParent)");
+}
+
 TEST_F(NetXiPersistance, AWorkingCopyIsNotPersistedAndATableCanLetGo) {
   FInfos->Options = 1;
   EXPECT_EQ(Table(FBase->Parent)->NombreArticles(), 0);
