@@ -82,6 +82,9 @@ class TInfosBanc : public TImplemente<TObjetInterfacable, IInfosNetBase> {
   void SetFlags(uint32_t) override {}
   int32_t GetEtat() override { return 0; }
   void EntrerEtat(int32_t) override {}
+  bool EstDansEtat(int32_t) override { return false; }
+  uint32_t GetOptions() override { return 0; }
+  bool LectureAvecCorrection() override { return false; }
   void PreparerContenu() override {}
   IPtr<IGestionSecretChiffrementSymetrique> GetGestionSecret() override { return Gestion; }
   void SetGestionSecret(IPtr<IGestionSecretChiffrementSymetrique> AGestion) override {

@@ -15,7 +15,7 @@ namespace {
 
 // Raises a table operation's refusal as its exception.
 template <class TResultat>
-[[noreturn]] void LeverRefus(INetDonnee* ATable, String ADetail = String()) {
+void LeverRefus(INetDonnee* ATable, String ADetail = String()) {
   const auto refus = CreerReference<TResultat>(ATable);
   if constexpr (std::is_base_of_v<TResultatBaseInfosIndex, TResultat>)
     refus->SetDetail(std::move(ADetail));
