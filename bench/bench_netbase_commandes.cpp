@@ -13,6 +13,7 @@
 
 #include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "bench/BancSqlite.h"
 #include "relay/base/BaseXi.h"
 #include "relay/base/CommandesArticles.h"
 #include "relay/base/LectureEcritureCommandes.h"
@@ -78,8 +79,7 @@ std::vector<TBytes> LotsCommandes(TRepliqueBanc& ASource) {
         TNetDatabaseFormatter::Format().Creer(flux, ASource.Infos.get(), nullptr);
     for (size_t i = debut; i < debut + kCommandesParLot && i < numeros.size(); ++i) {
       const auto commande = CreerReference<TCommandeModificationArticleElementaire>(
-          *ASource.NetXi, TCommandeModificationArticleElementaire::kModeModification,
-          numeros[i]);
+          *ASource.NetXi, TCommandeModificationArticleElementaire::kModeModification, numeros[i]);
       formateur->EcrireCommande(*commande);
     }
     lots.push_back(flux.Octets());
@@ -92,19 +92,7 @@ class TSqliteCommandes {
   TSqliteCommandes() {
     if (sqlite3_open(":memory:", &FBase) != SQLITE_OK) throw std::runtime_error("open");
     Executer("CREATE TABLE t (ident INTEGER PRIMARY KEY, valeur INTEGER, nom TEXT)");
-    Executer("BEGIN");
-    sqlite3_stmt* insertion = nullptr;
-    sqlite3_prepare_v2(FBase, "INSERT INTO t VALUES (?, ?, ?)", -1, &insertion, nullptr);
-    for (int64_t i = 1; i <= kArticlesCommandes; ++i) {
-      const std::string nom = "Article " + std::to_string(i);
-      sqlite3_bind_int64(insertion, 1, i);
-      sqlite3_bind_int64(insertion, 2, i * 3);
-      sqlite3_bind_text(insertion, 3, nom.c_str(), int(nom.size()), SQLITE_TRANSIENT);
-      sqlite3_step(insertion);
-      sqlite3_reset(insertion);
-    }
-    sqlite3_finalize(insertion);
-    Executer("COMMIT");
+    RemplirTableSqlite(FBase, kArticlesCommandes);
     sqlite3_prepare_v2(FBase, "UPDATE t SET valeur = ?, nom = ? WHERE ident = ?", -1, &FMiseAJour,
                        nullptr);
   }
@@ -153,8 +141,7 @@ void BM_LireCommandesContreSqlite(benchmark::State& AEtat) {
   TRepliqueBanc replique(3);
   const TListeNetFormatterClass formats(TNetDatabaseFormatter::Format(),
                                         {&TNetDatabaseFormatter::Format()}, nullptr);
-  TLectureEcritureCommandesModifications lecture(formats, replique.Contexte,
-                                                 replique.Infos.get());
+  TLectureEcritureCommandesModifications lecture(formats, replique.Contexte, replique.Infos.get());
   TGestionnaireInvocateursMultiples evenements(geiPoursuivre);
   TSqliteCommandes peer;
   THorlogeCommandes::duration notre{}, sqlite{};

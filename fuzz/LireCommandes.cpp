@@ -15,8 +15,7 @@
 
 namespace {
 
-class TAbonneComptant
-    : public TImplemente<TObjetInterfacable, IAbonneExecutionCommandesSurClient> {
+class TAbonneComptant : public TImplemente<TObjetInterfacable, IAbonneExecutionCommandesSurClient> {
  public:
   KZ_CLASSE(TAbonneComptant, TObjetInterfacable)
   TAbonneComptant() : TImplemente(true) {}

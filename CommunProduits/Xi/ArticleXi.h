@@ -20,7 +20,8 @@ static_assert(sizeof(TArticleXi_) == 16, "the content follows the header at offs
 // and scratch contents in the block allocators.
 struct TypeDescriptionContenu {
   const TTypeInfo* TypeInfo = nullptr;
-  const TOperationsValeur* OperationsValeur = nullptr;  // of the content type, for its serialiser
+  // The content type's value operations, for its serialiser.
+  const TOperationsValeur* OperationsValeur = nullptr;
   bool Gere = false;  // copies need more than a byte move
   bool DestructeurNecessaire = false;
   int32_t OffsetContenu = 0;

@@ -119,8 +119,8 @@ void TCommandeSuppressionArticles::Ecrire(IFormatter& AFormateur,
   TXiClientServeur_* table = TableDe(*this).Table();
   AFormateur.EcrireEntier32(static_cast<int32_t>(FNumeros.size()));
   for (const uint32_t numero : FNumeros)
-    AFormateur.EcrireEntier32(static_cast<int32_t>(
-        table ? table->IdentParNumeroArticleExistant(numero) : numero));
+    AFormateur.EcrireEntier32(
+        static_cast<int32_t>(table ? table->IdentParNumeroArticleExistant(numero) : numero));
 }
 
 void TCommandeSuppressionArticles::Lire(IFormatter& AFormateur,

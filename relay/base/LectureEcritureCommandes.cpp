@@ -116,7 +116,8 @@ void TLectureEcritureCommandesModifications::Rejouer(const TBytes& ACommandes,
         Supports<ICommandeNotification>(IPtr<IInterface>(commande->CommeInterface())))
       continue;
     try {
-      const IPtr<IResultat> resultat = commande->GetCible()->ExecuterCommande(commande->CommeInterface());
+      const IPtr<IResultat> resultat =
+          commande->GetCible()->ExecuterCommande(commande->CommeInterface());
       if (resultat && resultat->EstErreur()) ++FNombreEchecsExecution;
     } catch (const EExceptionTraitementCommandeSousTransaction&) {
       FBufferCommandesNonJoueesCarTransaction.emplace_back(ACommandes.begin() + long(debut),

@@ -52,7 +52,8 @@ class TCustomNetTable : public TCustomNetDonnee {
   // CreerEnregistrement and given back by LibererEnregistrement.
   void EcrireEnregistrementFichier(IBinaryFormatter& AFormateur,
                                    TConteneurParametre& AEnregistrement);
-  void LireEnregistrementFichier(IBinaryFormatter& AFormateur, TConteneurParametre& AEnregistrement);
+  void LireEnregistrementFichier(IBinaryFormatter& AFormateur,
+                                 TConteneurParametre& AEnregistrement);
   TConteneurParametre* CreerEnregistrement() {
     return FSerialisateur->CreerConteneur(u"EnregistrementFichier");
   }

@@ -70,9 +70,7 @@ void TNetXi::NoterCreation(uint32_t) {}
 void TNetXi::NoterModification(uint32_t) {}
 void TNetXi::NoterSuppression(std::span<const uint32_t>) {}
 
-bool TNetXi::EnLecture() const {
-  return Base() && Base()->EstDansEtat(kEtatNetBaseLectureDonnees);
-}
+bool TNetXi::EnLecture() const { return Base() && Base()->EstDansEtat(kEtatNetBaseLectureDonnees); }
 
 void TNetXi::Notifier() {
   if (FNotification) FNotification->SurModification(*this);
@@ -158,7 +156,8 @@ IPtr<IResultat> TNetXi::RejouerCommandeArticle(const void* AEnregistrement, int3
   const bool lecture = EnLecture();
   const bool creation = AMode == 0;
   if (lecture && creation && FBaseXi)
-    if (const auto* notes = FBaseXi->ObjetsParClasse().Get<TGestionArticlesInitiauxEtCommandes>(true);
+    if (const auto* notes =
+            FBaseXi->ObjetsParClasse().Get<TGestionArticlesInitiauxEtCommandes>(true);
         notes && !notes->CommandeCreationAutorisee(FTable->ClasseTable()))
       throw EExceptionLectureConflitCommandeCreationArticleInitial(nullptr);
   uint32_t numero = 0;

@@ -107,8 +107,8 @@ class TNetXi : public TImplemente<TCustomNetTable, IPersistanceXi> {
   // For the record conversions of table classes: a stored ciphered value brought under the
   // in-memory table's cipher (ChainesChiffrees.h), and their errors under the table's headings.
   TypeChaineChiffree LireChaineChiffree(const TypeNetChaineChiffree& AValeur);
-  TypeChaineChiffreeSensible LireChaineChiffreeSensible(const TypeNetChaineChiffreeSensible& AValeur,
-                                                        bool ASourceSensible);
+  TypeChaineChiffreeSensible LireChaineChiffreeSensible(
+      const TypeNetChaineChiffreeSensible& AValeur, bool ASourceSensible);
   // "Erreur conversion désérialisation %s (%s)" (name, class of the in-memory table) and
   // "Erreur conversion sérialisation %s", AMessage below.
   void ErreurConversionDeserialisation(IPtr<IResultat>& AResultat, const String& AMessage);

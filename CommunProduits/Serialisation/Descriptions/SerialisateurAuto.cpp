@@ -124,8 +124,8 @@ IPtr<ISerialisateurParametre> Creer(const TTypeInfo& AType, const TOperationsVal
 
 }  // namespace
 
-IPtr<ISerialisateurParametre> CreerSerialisateurAuto(const TTypeInfo& AType,
-                                                     const TOperationsValeur& AOperations,
-                                                     IFournisseurSerialisateursTypes* AFournisseur) {
+IPtr<ISerialisateurParametre> CreerSerialisateurAuto(
+    const TTypeInfo& AType, const TOperationsValeur& AOperations,
+    IFournisseurSerialisateursTypes* AFournisseur) {
   return Creer(AType, AOperations, AFournisseur);
 }

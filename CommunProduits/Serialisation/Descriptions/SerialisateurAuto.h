@@ -35,6 +35,7 @@ IPtr<ISerialisateurParametre> CreerSerialisateurAuto(const TTypeInfo& AType,
                                                      IFournisseurSerialisateursTypes* AFournisseur);
 
 template <class T>
-IPtr<ISerialisateurParametre> CreerSerialisateurAuto(IFournisseurSerialisateursTypes* AFournisseur) {
+IPtr<ISerialisateurParametre> CreerSerialisateurAuto(
+    IFournisseurSerialisateursTypes* AFournisseur) {
   return CreerSerialisateurAuto(TypeInfoDe<T>(), KOperationsValeur<T>, AFournisseur);
 }

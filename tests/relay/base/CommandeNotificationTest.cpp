@@ -98,8 +98,8 @@ TEST_F(CommandeNotification, ItActsOnlyOnATargetedPeerOnItsServiceOrPendingExcha
   for (const auto& c : cas) {
     FEnvironnement->Reponses->Appels.clear();
     const auto commande = Commande(c.Flags, c.Methode, c.Cibles);
-    EXPECT_NO_THROW(FNotifications->ExecuterCommande(
-        static_cast<ICommandeNotification*>(commande.get())));
+    EXPECT_NO_THROW(
+        FNotifications->ExecuterCommande(static_cast<ICommandeNotification*>(commande.get())));
     EXPECT_EQ(FEnvironnement->Reponses->Appels, c.Appels) << c.Flags;
   }
 }

@@ -47,11 +47,12 @@ TEST_F(CommandeParametres, ParametersTravelByNameWithTheirClassAndValueOnly) {
   const auto commande = CreerReference<TCommandeModificationParametreBase>(*FCible, u"psm", 3);
   const auto entier = CreerReference<TParametreInteger>();
   entier->SetValeur(5);
-  commande->Parametres().Ajouter(u"a", IPtr<ICustomParametre>(static_cast<IParametreInteger*>(entier.get())));
+  commande->Parametres().Ajouter(
+      u"a", IPtr<ICustomParametre>(static_cast<IParametreInteger*>(entier.get())));
   TFluxMemoire flux;
-  ASSERT_EQ(TNetDatabaseFormatter::Format().Creer(flux, FInfos.get(), nullptr)->EcrireCommande(
-                *commande),
-            nullptr);
+  ASSERT_EQ(
+      TNetDatabaseFormatter::Format().Creer(flux, FInfos.get(), nullptr)->EcrireCommande(*commande),
+      nullptr);
   EXPECT_EQ(EnHexa(flux.Octets()), EnHexa(Section("TPARAMETREINTEGER", {"a"})));
 
   TObjetPossede lue = Lire(flux.Octets());
@@ -72,8 +73,9 @@ TEST_F(CommandeParametres, AForeignClassADuplicateNameOrACountPastTheEndFailsThe
   ASSERT_NE(position, longue.end());
   *position = 0xFF;
   *(position + 1) = 0xFF;
-  for (const TBytes& octets : {Section("TObjetNonCommande", {"a"}), Section("TCommandeEssai", {"a"}),
-                               Section("TPARAMETREINTEGER", {"a", "a"}), longue})
+  for (const TBytes& octets :
+       {Section("TObjetNonCommande", {"a"}), Section("TCommandeEssai", {"a"}),
+        Section("TPARAMETREINTEGER", {"a", "a"}), longue})
     EXPECT_THROW(Lire(octets), EExceptionLectureStream) << EnHexa(octets);
   EXPECT_EQ(TObjetNonCommande::Creations, creations);
 }

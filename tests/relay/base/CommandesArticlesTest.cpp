@@ -101,7 +101,8 @@ TEST_F(CommandesArticles, AnElementaryCommandDecodesItsArticleOnlyWhenItRuns) {
   TObjetPossede lue = chiffree.Lire(octets);
   auto& elementaire = dynamic_cast<TCommandeModificationArticleElementaire&>(*lue);
   EXPECT_FALSE(elementaire.ArticleDecode());
-  EXPECT_THROW(chiffree.Table->ExecuterCommande(elementaire.CommeInterface()), EExceptionLectureFichier);
+  EXPECT_THROW(chiffree.Table->ExecuterCommande(elementaire.CommeInterface()),
+               EExceptionLectureFichier);
   EXPECT_EQ(chiffree.Base->Parent->NombreArticles(), 0);
 }
 
@@ -112,9 +113,13 @@ TEST_F(CommandesArticles, ADeletionTravelsByIdentsAndKeepsThoseStillPresent) {
   const auto commande = CreerReference<TCommandeSuppressionArticles>(
       *source.Table, std::vector<uint32_t>{neuf, cinq});
   const TBytes octets = source.Ecrire(*commande);
-  EXPECT_EQ(EnHexa(octets), EnHexa(SectionCommande(
-                                TConstructeurOctets().Chaine("SB").Chaine("Parents").Entier(2)
-                                    .Entier(9).Entier(5).Fin())));
+  EXPECT_EQ(EnHexa(octets), EnHexa(SectionCommande(TConstructeurOctets()
+                                                       .Chaine("SB")
+                                                       .Chaine("Parents")
+                                                       .Entier(2)
+                                                       .Entier(9)
+                                                       .Entier(5)
+                                                       .Fin())));
 
   TBaseCommandes cible;
   cible.Ajouter(4, u"x");
@@ -135,12 +140,17 @@ TEST_F(CommandesArticles, ADeletionTravelsByIdentsAndKeepsThoseStillPresent) {
 // A hostile mode or count fails the section's read before anything is sized from it.
 TEST_F(CommandesArticles, ABadModeOrACountPastTheSectionFailsTheRead) {
   const TBytes cas[] = {
-      SectionCommande(TConstructeurOctets().Hexa("02 00 00 00 4D 41").Chaine("Parents").Entier(7)
-                          .Entier(4).Entier(5).Fin()),
-      SectionCommande(TConstructeurOctets().Chaine("MA").Chaine("Parents").Entier(0)
-                          .Entier(0x7FFFFFF0).Fin()),
-      SectionCommande(TConstructeurOctets().Chaine("SB").Chaine("Parents").Entier(0x7FFFFFFF)
-                          .Entier(5).Fin()),
+      SectionCommande(TConstructeurOctets()
+                          .Hexa("02 00 00 00 4D 41")
+                          .Chaine("Parents")
+                          .Entier(7)
+                          .Entier(4)
+                          .Entier(5)
+                          .Fin()),
+      SectionCommande(
+          TConstructeurOctets().Chaine("MA").Chaine("Parents").Entier(0).Entier(0x7FFFFFF0).Fin()),
+      SectionCommande(
+          TConstructeurOctets().Chaine("SB").Chaine("Parents").Entier(0x7FFFFFFF).Entier(5).Fin()),
   };
   for (const TBytes& octets : cas) {
     TBaseCommandes cible;

@@ -81,8 +81,8 @@ class LectureEcritureCommandes : public TEssaiNetBase {
     const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, FInfos.get(), nullptr);
     for (const int32_t valeur : AValeurs) {
       IPtr<TCommandeEssai> commande =
-          ANotifications ? IPtr<TCommandeEssai>(CreerReference<TCommandeNotificationEssai>(
-                               TCreationVirtuelle{true}))
+          ANotifications ? IPtr<TCommandeEssai>(
+                               CreerReference<TCommandeNotificationEssai>(TCreationVirtuelle{true}))
                          : CreerReference<TCommandeEssai>(TCreationVirtuelle{true});
       commande->SetCible(FCible.get());
       commande->Valeur = valeur;
@@ -98,9 +98,8 @@ class LectureEcritureCommandes : public TEssaiNetBase {
   IPtr<TNetDonneeTransactionnelle> FCible =
       CreerReference<TNetDonneeTransactionnelle>(FInfos.get(), u"Cible");
   IPtr<TContexteSerialisation> FContexte = CreerReference<TContexteSerialisation>(nullptr);
-  TListeNetFormatterClass FFormats{TNetDatabaseFormatter::Format(),
-                                   {&TNetDatabaseFormatter::Format()},
-                                   nullptr};
+  TListeNetFormatterClass FFormats{
+      TNetDatabaseFormatter::Format(), {&TNetDatabaseFormatter::Format()}, nullptr};
   TLectureEcritureCommandesModifications FLecture{FFormats, FContexte, FInfos.get()};
   TGestionnaireInvocateursMultiples FEvenements{geiPoursuivre};
   IPtr<TAbonneExecution> FAbonne = CreerReference<TAbonneExecution>();
@@ -123,7 +122,7 @@ TEST_F(LectureEcritureCommandes, ALockedBatchWaitsAndRunsAtUnlockWithoutNotifica
   EXPECT_FALSE(FLecture.MajVerrouillee());
   EXPECT_EQ(FCible->Executees, (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(FAbonne->Appels, (std::vector<std::string>{"avant 0", "apres 0", "avant 0", "apres 0",
-                                                      "avant 0", "apres 0"}));
+                                                       "avant 0", "apres 0"}));
   Lire(Lot({4}, true));
   EXPECT_EQ(FCible->Executees, (std::vector<int32_t>{1, 3, 4}));
 }

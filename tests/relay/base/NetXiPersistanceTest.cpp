@@ -51,8 +51,7 @@ class TNetXiJournal : public TNetXi {
   }
 };
 
-class TNotificationEssai
-    : public TImplemente<TObjetInterfacable, INotificationModificationNetXi> {
+class TNotificationEssai : public TImplemente<TObjetInterfacable, INotificationModificationNetXi> {
  public:
   KZ_CLASSE(TNotificationEssai, TObjetInterfacable)
   TNotificationEssai() : TImplemente(true) {}
@@ -101,8 +100,7 @@ class TGestionnaireInitiauxEssai : public TGestionnaireArticlesInitiaux {
   std::vector<bool> Passes;
 };
 
-class TConvertisseurTableEssai
-    : public TImplemente<TObjetInterfacable, IConvertisseurPostTable> {
+class TConvertisseurTableEssai : public TImplemente<TObjetInterfacable, IConvertisseurPostTable> {
  public:
   KZ_CLASSE(TConvertisseurTableEssai, TObjetInterfacable)
   TConvertisseurTableEssai() : TImplemente(true) {}
@@ -115,10 +113,9 @@ class NetXiPersistance : public TEssaiNetBase {
  protected:
   template <class T = TNetXi>
   IPtr<T> Table(TXiParent* ATable, IPtr<INotificationModificationNetXi> ANotification = nullptr) {
-    return CreerReference<T>(FInfos.get(), ATable, u"Parents",
-                             ChoisirSerialisateur<TypeParentEssai>(nullptr), nullptr, false,
-                             TypeSensibiliteDonnees::SD_Normale, FBase.get(),
-                             std::move(ANotification));
+    return CreerReference<T>(
+        FInfos.get(), ATable, u"Parents", ChoisirSerialisateur<TypeParentEssai>(nullptr), nullptr,
+        false, TypeSensibiliteDonnees::SD_Normale, FBase.get(), std::move(ANotification));
   }
   uint32_t Creer(IPersistanceXi& APersistance, String ANom) {
     TypeParentEssai contenu{0, std::move(ANom)};
@@ -145,8 +142,8 @@ class NetXiPersistance : public TEssaiNetBase {
   }
   // The read's errors, null when none.
   static IPtr<IResultat> Lire(TNetXi& ATable, TBytes AOctets) {
-    auto lecteur = CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
-                                                  std::make_unique<TFluxMemoire>(AOctets));
+    auto lecteur =
+        CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxMemoire>(AOctets));
     IBinaryFormatter& lecture = *lecteur;
     try {
       ATable.Deserialiser(lecture);
@@ -176,11 +173,10 @@ TEST_F(NetXiPersistance, ChangesThroughThePersistanceAreNotedNotifiedAndHookedIn
   contenu.Nom = u"b";
   FBase->Parent->Modifier(numero, &contenu);
   FBase->Parent->Supprimer(std::span(&numero, 1));
-  EXPECT_EQ(table->Journal,
-            (std::vector<std::string>{"AvantCreation 41", "NoterCreation 1", "ApresCreation 1",
-                                      "AvantModification 1", "NoterModification 1",
-                                      "ApresModification 1", "AvantSuppression 1",
-                                      "NoterSuppression 1", "ApresSuppression 1"}));
+  EXPECT_EQ(table->Journal, (std::vector<std::string>{
+                                "AvantCreation 41", "NoterCreation 1", "ApresCreation 1",
+                                "AvantModification 1", "NoterModification 1", "ApresModification 1",
+                                "AvantSuppression 1", "NoterSuppression 1", "ApresSuppression 1"}));
   EXPECT_EQ(notification->Nombre, 3);
   EXPECT_EQ(FBase->Parent->NombreArticles(), 0);
 }
@@ -207,8 +203,7 @@ TEST_F(NetXiPersistance, RefusalsRaiseTheTablesResults) {
   table->RefuserSuppression = true;
   table->Journal.clear();
   EXPECT_THROW(table->SupprimerArticles(std::span(&numero, 1)), Exception);
-  EXPECT_EQ(table->Journal,
-            (std::vector<std::string>{"AvantSuppression 1", "NoterSuppression 1"}));
+  EXPECT_EQ(table->Journal, (std::vector<std::string>{"AvantSuppression 1", "NoterSuppression 1"}));
   EXPECT_EQ(FBase->Parent->NombreArticles(), 0);
 }
 
@@ -244,9 +239,9 @@ TEST_F(NetXiPersistance, ReplayedCommandsCreateModifyAndDelete) {
   const TypeParentEssai modifie{12, u"m"};
   EXPECT_EQ(table->RejouerCommandeArticle(&modifie, 1, 12), nullptr);
   EXPECT_EQ(Noms(), (std::vector<String>{u"m"}));
-  EXPECT_EQ(table->Journal, (std::vector<std::string>{"AvantCreation 12", "ApresCreation 1",
-                                                      "AvantModification 1",
-                                                      "ApresModification 1"}));
+  EXPECT_EQ(table->Journal,
+            (std::vector<std::string>{"AvantCreation 12", "ApresCreation 1", "AvantModification 1",
+                                      "ApresModification 1"}));
 
   // A modification of a gone Ident does nothing; a second creation of an Ident is refused.
   const TypeParentEssai autre{30, u"x"};

@@ -16,8 +16,8 @@ namespace {
 struct TBaseResultats {
   TBaseResultats()
       : Table(CreerReference<TNetXi>(Infos.get(), Base->Parent, u"Parents",
-                                     ChoisirSerialisateur<TypeParentEssai>(nullptr), nullptr,
-                                     false, TypeSensibiliteDonnees::SD_Normale)) {
+                                     ChoisirSerialisateur<TypeParentEssai>(nullptr), nullptr, false,
+                                     TypeSensibiliteDonnees::SD_Normale)) {
     Contexte->SetObjet(u"Parents", Table.get());
   }
   uint32_t Ajouter(uint32_t AIdent) {
@@ -88,8 +88,8 @@ TEST_F(ResultatOperationTableau, FailuresTravelByTableAndIdentToAnotherBase) {
   IBinaryFormatter& lecture = *lecteur;
   lecture.SetContexte(b.Contexte);
   const IPtr<IInterface> objet = lecture.LireObjetInterface(TFSTout::Classe());
-  auto* lu = dynamic_cast<TResultatOperationTableau*>(static_cast<IResultat*>(
-      Supports<IResultat>(objet).get()));
+  auto* lu = dynamic_cast<TResultatOperationTableau*>(
+      static_cast<IResultat*>(Supports<IResultat>(objet).get()));
   ASSERT_NE(lu, nullptr);
   EXPECT_EQ(lu->NombreSucces(), 1);
   EXPECT_EQ(lu->NumerosEchecs(), (std::vector<uint32_t>{septB, neufB}));
