@@ -3,9 +3,29 @@
 #include <algorithm>
 
 #include "CommunProduits/Serialisation/ContexteSerialisation.h"
+#include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "CommunProduits/Serialisation/Descriptions/SerialisateurParametre.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
 #include "relay/base/NetXi.h"
+
+namespace {
+
+// The in-memory table of the persisted table the reading context names ANom.
+TXiClientServeur_* TableDuContexte(IFormatter& AFormateur, const String& ANom) {
+  const IPtr<IContexteSerialisation> contexte = AFormateur.GetContexte();
+  TObject* objet = nullptr;
+  if (!contexte || !contexte->TryGetObjet(ANom, objet)) objet = nullptr;
+  auto* netXi = dynamic_cast<TNetXi*>(objet);
+  if (!netXi || !netXi->Table()) throw EInvalidCast(u"Transtypage de classe invalide");
+  return netXi->Table();
+}
+
+String NomPersistance(TXiClientServeur_* ATable) {
+  const IPtr<IPersistanceXi> persistance = ATable ? ATable->GetPersistanceXi() : nullptr;
+  return persistance ? persistance->NomPersistance() : String();
+}
+
+}  // namespace
 
 bool TResultatOperationTableau::Ajouter(IResultat* AResultat, uint32_t ANumero,
                                         bool ASansException) {
@@ -65,8 +85,7 @@ void TResultatOperationTableau::EcrireArticles(IFormatter& AFormateur,
   AFormateur.EcrireEntier32(static_cast<int32_t>(ANumeros.size()));
   for (size_t i = 0; i < ANumeros.size(); ++i) {
     TXiClientServeur_* table = ATables[i];
-    const IPtr<IPersistanceXi> persistance = table ? table->GetPersistanceXi() : nullptr;
-    AFormateur.EcrireChaine(persistance ? persistance->NomPersistance() : String());
+    AFormateur.EcrireChaine(NomPersistance(table));
     uint32_t ident = 0;
     if (table)
       ident = FToleranceArticlesInexistants ? table->IdentParNumeroArticle(ANumeros[i])
@@ -81,15 +100,10 @@ void TResultatOperationTableau::LireArticles(IFormatter& AFormateur,
   const int32_t nombre = AFormateur.LireEntier32();
   // Each entry: a name's count and an Ident.
   VerifierNombreLu(AFormateur, nombre, 8);
-  const IPtr<IContexteSerialisation> contexte = AFormateur.GetContexte();
   for (int32_t i = 0; i < nombre; ++i) {
     const String nom = AFormateur.LireChaine();
     const auto ident = static_cast<uint32_t>(AFormateur.LireEntier32());
-    TObject* objet = nullptr;
-    if (!contexte || !contexte->TryGetObjet(nom, objet)) objet = nullptr;
-    auto* netXi = dynamic_cast<TNetXi*>(objet);
-    if (!netXi || !netXi->Table()) throw EInvalidCast(u"Transtypage de classe invalide");
-    FTableCourante = netXi->Table();
+    FTableCourante = TableDuContexte(AFormateur, nom);
     ATables.push_back(FTableCourante);
     ANumeros.push_back(FTableCourante->NumeroArticleParIdentExistant(ident));
   }
@@ -109,4 +123,114 @@ void TResultatOperationTableau::Deserialiser(IFormatter& AFormateur,
   FNombreSucces = AFormateur.LireEntier32();
   LireArticles(AFormateur, FNumerosEchecs, FTablesEchecs);
   LireArticles(AFormateur, FNumerosAnnulations, FTablesAnnulations);
+}
+
+TResultatOperationTableauAvecIndices::TResultatOperationTableauAvecIndices(
+    TXiClientServeur_* ATable, int32_t ANombre)
+    : FNumeros(static_cast<size_t>(std::max(ANombre, 0)), 0),
+      FEtats(FNumeros.size(), TypeEtatOperation::NonDefini),
+      FTable(ATable) {}
+
+bool TResultatOperationTableauAvecIndices::Ajouter(IResultat* AResultat, int32_t AIndice,
+                                                   uint32_t ANumero, bool ASansException) {
+  if (AResultat) {
+    if (AResultat != static_cast<IResultat*>(this)) AjouterSousResultat(AResultat);
+    const bool annulation = AResultat->EstAnnulation();
+    const bool erreur = AResultat->EstErreur();
+    if (annulation || erreur) {
+      if (annulation) NoterAnnulation(AIndice);
+      if (erreur) {
+        NoterEchec(AIndice);
+        if (!ASansException) AResultat->CreerException()->Relancer();
+      }
+      return false;
+    }
+  }
+  NoterSucces(AIndice, ANumero);
+  return true;
+}
+
+IPtr<IResultat> TResultatOperationTableauAvecIndices::ResultatSiErreur(int32_t AMode) {
+  if (AMode == 2 || NombreSousResultats() > 0) return ReferenceVers<IResultat>(this);
+  return nullptr;
+}
+
+void TResultatOperationTableauAvecIndices::NoterSucces(int32_t AIndice, uint32_t ANumero) {
+  if (!Valide(AIndice)) return;
+  FNumeros[size_t(AIndice)] = ANumero;
+  FEtats[size_t(AIndice)] = TypeEtatOperation::Succes;
+}
+
+void TResultatOperationTableauAvecIndices::NoterEchec(int32_t AIndice) {
+  if (Valide(AIndice)) FEtats[size_t(AIndice)] = TypeEtatOperation::Echec;
+}
+
+void TResultatOperationTableauAvecIndices::NoterAnnulation(int32_t AIndice) {
+  if (Valide(AIndice)) FEtats[size_t(AIndice)] = TypeEtatOperation::Annulation;
+}
+
+bool TResultatOperationTableauAvecIndices::NumeroCree(int32_t AIndice, uint32_t& ANumero) const {
+  if (!Valide(AIndice) || FEtats[size_t(AIndice)] != TypeEtatOperation::Succes) return false;
+  ANumero = FNumeros[size_t(AIndice)];
+  return true;
+}
+
+bool TResultatOperationTableauAvecIndices::Existe(uint32_t ANumero) const {
+  return FTable && ANumero != 0 && FTable->ArticleExiste(ANumero);
+}
+
+int32_t TResultatOperationTableauAvecIndices::NombreSucces() const {
+  int32_t nombre = 0;
+  for (size_t i = 0; i < FNumeros.size(); ++i)
+    if (FEtats[i] == TypeEtatOperation::Succes && Existe(FNumeros[i])) ++nombre;
+  return nombre;
+}
+
+std::vector<uint32_t> TResultatOperationTableauAvecIndices::Positions(
+    TypeEtatOperation AEtat) const {
+  std::vector<uint32_t> positions;
+  for (size_t i = 0; i < FNumeros.size(); ++i)
+    if (FEtats[i] == AEtat && !Existe(FNumeros[i])) positions.push_back(uint32_t(i));
+  return positions;
+}
+
+int32_t TResultatOperationTableauAvecIndices::NombreEchecs() const {
+  return int32_t(std::count(FEtats.begin(), FEtats.end(), TypeEtatOperation::Echec));
+}
+
+bool TResultatOperationTableauAvecIndices::EstErreur() {
+  return std::find(FNumeros.begin(), FNumeros.end(), 0u) != FNumeros.end();
+}
+
+bool TResultatOperationTableauAvecIndices::EstAnnulation() {
+  return NombreSucces() == 0 && size_t(std::count(FEtats.begin(), FEtats.end(),
+                                                  TypeEtatOperation::Annulation)) == FEtats.size();
+}
+
+void TResultatOperationTableauAvecIndices::Serialiser(IFormatter& AFormateur,
+                                                      TypeClasseFormatSerialisation AFormat) {
+  TResultat::Serialiser(AFormateur, AFormat);
+  AFormateur.EcrireChaine(NomPersistance(FTable));
+  AFormateur.EcrireEntier32(static_cast<int32_t>(FNumeros.size()));
+  for (size_t i = 0; i < FNumeros.size(); ++i) {
+    AFormateur.EcrireEntier32(
+        static_cast<int32_t>(FTable ? FTable->IdentParNumeroArticle(FNumeros[i]) : 0));
+    AFormateur.EcrireEntier32(static_cast<int32_t>(FEtats[i]));
+  }
+}
+
+void TResultatOperationTableauAvecIndices::Deserialiser(IFormatter& AFormateur,
+                                                        TypeClasseFormatSerialisation AFormat) {
+  TResultat::Deserialiser(AFormateur, AFormat);
+  FTable = TableDuContexte(AFormateur, AFormateur.LireChaine());
+  const int32_t nombre = AFormateur.LireEntier32();
+  VerifierNombreLu(AFormateur, nombre, 8);
+  FNumeros.assign(size_t(nombre), 0);
+  FEtats.assign(size_t(nombre), TypeEtatOperation::NonDefini);
+  for (size_t i = 0; i < FNumeros.size(); ++i) {
+    FNumeros[i] = FTable->NumeroArticleParIdentExistant(uint32_t(AFormateur.LireEntier32()));
+    const int32_t etat = AFormateur.LireEntier32();
+    if (etat < 0 || etat > int32_t(TypeEtatOperation::Annulation)) ErreurLectureFlux();
+    FEtats[i] = static_cast<TypeEtatOperation>(etat);
+  }
 }

@@ -63,3 +63,55 @@ class TResultatOperationTableau : public TResultat {
   TXiClientServeur_* FTableCourante = nullptr;
   bool FToleranceArticlesInexistants = false;
 };
+
+enum class TypeEtatOperation : uint8_t { NonDefini, Succes, Echec, Annulation };
+
+// The result of a batch of creations in one table, one position per requested creation: the
+// number created there and the state of each. What it answers is read from the table as it
+// stands: a position counts as created while its article exists. It travels as the table's
+// persistence name, then each position's Ident (0 for none) and state.
+class TResultatOperationTableauAvecIndices : public TResultat {
+ public:
+  KZ_OBJET_SERIALISABLE(TResultatOperationTableauAvecIndices, TResultat)
+
+  explicit TResultatOperationTableauAvecIndices(TCreationVirtuelle) {}
+  TResultatOperationTableauAvecIndices(TXiClientServeur_* ATable, int32_t ANombre);
+
+  // As TResultatOperationTableau's, on the position AIndice: a cancellation leaves Annulation
+  // only when it is no error.
+  bool Ajouter(IResultat* AResultat, int32_t AIndice, uint32_t ANumero, bool ASansException);
+  IPtr<IResultat> ResultatSiErreur(int32_t AMode);
+  // A position past the last is ignored.
+  void NoterSucces(int32_t AIndice, uint32_t ANumero);
+  void NoterEchec(int32_t AIndice);
+  void NoterAnnulation(int32_t AIndice);
+  bool NumeroCree(int32_t AIndice, uint32_t& ANumero) const;
+
+  // Positions in Succes whose article still exists.
+  int32_t NombreSucces() const;
+  // The positions (from 0) in Echec, or in Annulation, whose number designates no article.
+  std::vector<uint32_t> NumerosEchecs() const { return Positions(TypeEtatOperation::Echec); }
+  std::vector<uint32_t> NumerosAnnulations() const {
+    return Positions(TypeEtatOperation::Annulation);
+  }
+  int32_t NombreEchecs() const;
+
+  // An error while some position holds no number; a cancellation when nothing counts as created
+  // and every position is cancelled.
+  bool EstErreur() override;
+  bool EstAnnulation() override;
+
+  void Serialiser(IFormatter& AFormateur, TypeClasseFormatSerialisation AFormat) override;
+  void Deserialiser(IFormatter& AFormateur, TypeClasseFormatSerialisation AFormat) override;
+
+ private:
+  bool Valide(int32_t AIndice) const {
+    return AIndice >= 0 && static_cast<size_t>(AIndice) < FNumeros.size();
+  }
+  bool Existe(uint32_t ANumero) const;
+  std::vector<uint32_t> Positions(TypeEtatOperation AEtat) const;
+
+  std::vector<uint32_t> FNumeros;
+  std::vector<TypeEtatOperation> FEtats;
+  TXiClientServeur_* FTable = nullptr;  // not owned
+};

@@ -31,4 +31,5 @@ void EnregistrerResultatsTables() {
   TObjetSerialisable::DeclarerMetaInfoClasse<TResultatBaseSuppressionImpossible>();
   TObjetSerialisable::DeclarerMetaInfoClasse<TResultatBaseArticleParDefaut>();
   TObjetSerialisable::DeclarerMetaInfoClasse<TResultatOperationTableau>();
+  TObjetSerialisable::DeclarerMetaInfoClasse<TResultatOperationTableauAvecIndices>();
 }

@@ -110,4 +110,48 @@ TEST_F(ResultatOperationTableau, FailuresTravelByTableAndIdentToAnotherBase) {
       ecriture3.EcrireObjetInterface(static_cast<IResultat*>(resultat.get()), TFSTout::Classe()));
 }
 
+// One position per requested creation; what counts as created is read from the table as it
+// stands, on either side.
+TEST_F(ResultatOperationTableau, ABatchOfCreationsCountsOnlyTheArticlesStillThere) {
+  TBaseResultats a;
+  const uint32_t cinq = a.Ajouter(5);
+  const uint32_t six = a.Ajouter(6);
+  const auto resultat = CreerReference<TResultatOperationTableauAvecIndices>(a.Base->Parent, 4);
+  EXPECT_TRUE(resultat->Ajouter(nullptr, 0, cinq, true));
+  EXPECT_TRUE(resultat->Ajouter(nullptr, 1, six, true));
+  EXPECT_FALSE(resultat->Ajouter(Annulation().get(), 2, 0, true));
+  EXPECT_FALSE(resultat->Ajouter(CreerReference<IErreur, TErreur>(u"non").get(), 3, 0, true));
+  resultat->NoterSucces(9, 1);  // past the last position: ignored
+  EXPECT_EQ(resultat->NombreSucces(), 2);
+  EXPECT_EQ(resultat->NumerosEchecs(), (std::vector<uint32_t>{2, 3}));
+  EXPECT_EQ(resultat->NombreEchecs(), 2);
+  EXPECT_TRUE(resultat->EstErreur());
+  EXPECT_FALSE(resultat->EstAnnulation());
+  a.Base->Parent->SupprimerArticle(six);
+  EXPECT_EQ(resultat->NombreSucces(), 1);
+  uint32_t numero = 0;
+  EXPECT_TRUE(resultat->NumeroCree(0, numero));
+  EXPECT_EQ(numero, cinq);
+  EXPECT_FALSE(resultat->NumeroCree(2, numero));
+
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
+  IBinaryFormatter& ecriture = *ecrivain;
+  ecriture.EcrireObjetInterface(static_cast<IResultat*>(resultat.get()), TFSTout::Classe());
+  TBaseResultats b;
+  b.Ajouter(1);
+  const uint32_t cinqB = b.Ajouter(5);
+  auto lecteur = CreerPossede<TBinaryFormatter>(
+      TEncodage::UTF8(),
+      std::make_unique<TFluxMemoire>(static_cast<TFluxMemoire&>(ecriture.GetFlux()).Octets()));
+  IBinaryFormatter& lecture = *lecteur;
+  lecture.SetContexte(b.Contexte);
+  const IPtr<IResultat> objet = Supports<IResultat>(lecture.LireObjetInterface(TFSTout::Classe()));
+  auto* lu = dynamic_cast<TResultatOperationTableauAvecIndices*>(objet.get());
+  ASSERT_NE(lu, nullptr);
+  EXPECT_EQ(lu->NombreSucces(), 1);
+  EXPECT_TRUE(lu->NumeroCree(0, numero));
+  EXPECT_EQ(numero, cinqB);
+  EXPECT_EQ(lu->NumerosEchecs(), (std::vector<uint32_t>{2, 3}));
+}
+
 }  // namespace
