@@ -25,23 +25,32 @@ String NomPersistance(TXiClientServeur_* ATable) {
   return persistance ? persistance->NomPersistance() : String();
 }
 
+// One operation's result: nothing for a success (null included); else added below, noted
+// (cancellation first) and, unless ASansException, raised as its exception. Whether it succeeded.
+template <class FAnnulation, class FEchec>
+bool NoterResultat(TResultat& ACible, IResultat* AResultat, bool ASansException,
+                   FAnnulation&& ANoterAnnulation, FEchec&& ANoterEchec) {
+  if (!AResultat) return true;
+  if (AResultat != static_cast<IResultat*>(&ACible)) ACible.AjouterSousResultat(AResultat);
+  const bool annulation = AResultat->EstAnnulation();
+  const bool erreur = AResultat->EstErreur();
+  if (!annulation && !erreur) return true;
+  if (annulation) ANoterAnnulation();
+  if (erreur) {
+    ANoterEchec();
+    if (!ASansException) AResultat->CreerException()->Relancer();
+  }
+  return false;
+}
+
 }  // namespace
 
 bool TResultatOperationTableau::Ajouter(IResultat* AResultat, uint32_t ANumero,
                                         bool ASansException) {
-  if (AResultat) {
-    if (AResultat != static_cast<IResultat*>(this)) AjouterSousResultat(AResultat);
-    const bool annulation = AResultat->EstAnnulation();
-    const bool erreur = AResultat->EstErreur();
-    if (annulation || erreur) {
-      if (annulation) NoterAnnulation(ANumero);
-      if (erreur) {
-        NoterEchec(ANumero);
-        if (!ASansException) AResultat->CreerException()->Relancer();
-      }
-      return false;
-    }
-  }
+  if (!NoterResultat(
+          *this, AResultat, ASansException, [&] { NoterAnnulation(ANumero); },
+          [&] { NoterEchec(ANumero); }))
+    return false;
   NoterSucces();
   return true;
 }
@@ -133,19 +142,10 @@ TResultatOperationTableauAvecIndices::TResultatOperationTableauAvecIndices(
 
 bool TResultatOperationTableauAvecIndices::Ajouter(IResultat* AResultat, int32_t AIndice,
                                                    uint32_t ANumero, bool ASansException) {
-  if (AResultat) {
-    if (AResultat != static_cast<IResultat*>(this)) AjouterSousResultat(AResultat);
-    const bool annulation = AResultat->EstAnnulation();
-    const bool erreur = AResultat->EstErreur();
-    if (annulation || erreur) {
-      if (annulation) NoterAnnulation(AIndice);
-      if (erreur) {
-        NoterEchec(AIndice);
-        if (!ASansException) AResultat->CreerException()->Relancer();
-      }
-      return false;
-    }
-  }
+  if (!NoterResultat(
+          *this, AResultat, ASansException, [&] { NoterAnnulation(AIndice); },
+          [&] { NoterEchec(AIndice); }))
+    return false;
   NoterSucces(AIndice, ANumero);
   return true;
 }
