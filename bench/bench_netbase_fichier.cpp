@@ -22,6 +22,7 @@
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "bench/BancSqlite.h"
 #include "relay/base/BaseXi.h"
 #include "relay/base/FichierNetBase.h"
 #include "relay/base/ModuleNetBase.h"
@@ -82,6 +83,9 @@ class TInfosBanc : public TImplemente<TObjetInterfacable, IInfosNetBase> {
   void SetFlags(uint32_t) override {}
   int32_t GetEtat() override { return 0; }
   void EntrerEtat(int32_t) override {}
+  bool EstDansEtat(int32_t) override { return false; }
+  uint32_t GetOptions() override { return 0; }
+  bool LectureAvecCorrection() override { return false; }
   void PreparerContenu() override {}
   IPtr<IGestionSecretChiffrementSymetrique> GetGestionSecret() override { return Gestion; }
   void SetGestionSecret(IPtr<IGestionSecretChiffrementSymetrique> AGestion) override {
@@ -162,21 +166,7 @@ class TSqliteFichier {
     if (sqlite3_exec(FBase, ASql, nullptr, nullptr, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(FBase));
   }
-  void Ecrire(int64_t ANombre) {
-    Executer("BEGIN");
-    sqlite3_stmt* requete = nullptr;
-    sqlite3_prepare_v2(FBase, "INSERT INTO t VALUES (?, ?, ?)", -1, &requete, nullptr);
-    for (int64_t i = 1; i <= ANombre; ++i) {
-      const std::string nom = "Article " + std::to_string(i);
-      sqlite3_bind_int64(requete, 1, i);
-      sqlite3_bind_int64(requete, 2, i * 3);
-      sqlite3_bind_text(requete, 3, nom.c_str(), int(nom.size()), SQLITE_TRANSIENT);
-      sqlite3_step(requete);
-      sqlite3_reset(requete);
-    }
-    sqlite3_finalize(requete);
-    Executer("COMMIT");
-  }
+  void Ecrire(int64_t ANombre) { RemplirTableSqlite(FBase, ANombre); }
   void Lire(TXiFichierBanc& ATable) {
     sqlite3_stmt* requete = nullptr;
     sqlite3_prepare_v2(FBase, "SELECT ident, valeur, nom FROM t", -1, &requete, nullptr);

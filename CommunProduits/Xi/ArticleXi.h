@@ -6,6 +6,7 @@
 
 #include "CommunProduits/Objets/Conteneurs/AllocateurRawObjects.h"
 #include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
+#include "CommunProduits/Serialisation/Descriptions/OperationsValeur.h"
 
 // Header of an article object; the content follows it at OffsetContenu.
 struct TArticleXi_ {
@@ -19,6 +20,8 @@ static_assert(sizeof(TArticleXi_) == 16, "the content follows the header at offs
 // and scratch contents in the block allocators.
 struct TypeDescriptionContenu {
   const TTypeInfo* TypeInfo = nullptr;
+  // The content type's value operations, for its serialiser.
+  const TOperationsValeur* OperationsValeur = nullptr;
   bool Gere = false;  // copies need more than a byte move
   bool DestructeurNecessaire = false;
   int32_t OffsetContenu = 0;
@@ -42,6 +45,7 @@ struct TArticle : TArticleXi_ {
   static TypeDescriptionContenu DecrireContenu() {
     TypeDescriptionContenu d;
     d.TypeInfo = &TypeInfoDe<T>();
+    d.OperationsValeur = &KOperationsValeur<T>;
     d.Gere = !std::is_trivially_copyable_v<T>;
     d.DestructeurNecessaire = false;
     d.OffsetContenu = static_cast<int32_t>(sizeof(TArticleXi_));

@@ -6,6 +6,7 @@
 
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Serialisation/Champs/InfosChamps.h"
+#include "CommunProduits/Serialisation/Descriptions/SerialisateurAuto.h"
 #include "CommunProduits/Xi/IndexCreation.h"
 #include "CommunProduits/Xi/TransactionXi.h"
 
@@ -144,6 +145,13 @@ void TCustomXi::LibererBufferTmp(void* ATampon, bool AFinaliser) {
 TInfosChamps* TCustomXi::InfosChamps() {
   if (!FInfosChamps) FInfosChamps = CreerInfosChamps(*FDescription.TypeInfo);
   return FInfosChamps.get();
+}
+
+const IPtr<ISerialisateurParametre>& TCustomXi::SerialisateurArticles() {
+  if (!FSerialisateurArticles)
+    FSerialisateurArticles =
+        CreerSerialisateurAuto(*FDescription.TypeInfo, *FDescription.OperationsValeur, nullptr);
+  return FSerialisateurArticles;
 }
 
 bool TCustomXi::VerifierValeurs(const void* AData, TInfosChamps* AChamps, int32_t ALimite) {

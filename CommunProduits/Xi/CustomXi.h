@@ -12,6 +12,7 @@
 #include "CommunProduits/Objets/Conteneurs/TypeListe.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
+#include "CommunProduits/Serialisation/Descriptions/SerialisateurParametre.h"
 #include "CommunProduits/Xi/ArticleXi.h"
 #include "CommunProduits/Xi/HookXi.h"
 
@@ -110,6 +111,8 @@ class TCustomXi : public TObjetInterfacable {
 
   // Field descriptions of the content type, built on first use.
   TInfosChamps* InfosChamps();
+  // The serialiser of the content type, built from its description on first use.
+  const IPtr<ISerialisateurParametre>& SerialisateurArticles();
   virtual bool VerifierValeurs(const void* AData, TInfosChamps* AChamps, int32_t ALimite);
   virtual void RemplirContenuParDefaut(void* ADest);
   void ContenuParDefaut(void* ADest) { RemplirContenuParDefaut(ADest); }
@@ -179,6 +182,7 @@ class TCustomXi : public TObjetInterfacable {
   TArticleXi_* FArticleVide = nullptr;
   TEnsemble_Transactionnel FNumerosLibres;
   std::unique_ptr<TInfosChamps> FInfosChamps;
+  IPtr<ISerialisateurParametre> FSerialisateurArticles;
   TPossede<TIndexCreation_> FIndexCreation;
   THookXi* FHookRefus = nullptr;
   int32_t FResultat = 0;

@@ -17,6 +17,7 @@ inline constexpr uint8_t kGenreApplicationIndefini = 13;
 inline constexpr uint8_t kNombreGenresApplication = 17;
 
 // States of a database the file layer looks at.
+inline constexpr int32_t kEtatNetBaseLectureDonnees = 0;  // the data of a file are being read
 inline constexpr int32_t kEtatNetBaseLectureFlux = 7;
 inline constexpr int32_t kEtatNetBaseSauvegardeFlux = 10;
 // The file is not the database's whole image (articles that were not written, appended
@@ -64,6 +65,12 @@ class IInfosNetBase : public IInterface {
   virtual void SetFlags(uint32_t AFlags) = 0;
   virtual int32_t GetEtat() = 0;
   virtual void EntrerEtat(int32_t AEtat) = 0;
+  // Whether the state AEtat is in the database's state set.
+  virtual bool EstDansEtat(int32_t AEtat) = 0;
+  // Bit 0: a working copy, whose tables are not persisted through their data items.
+  virtual uint32_t GetOptions() = 0;
+  // A read that leaves corrections to a second pass: initial articles are prepared, not created.
+  virtual bool LectureAvecCorrection() = 0;
   // Called while reading from a stream, once the header is known.
   virtual void PreparerContenu() = 0;
   virtual IPtr<IGestionSecretChiffrementSymetrique> GetGestionSecret() = 0;

@@ -1,6 +1,7 @@
 #include "relay/base/ModuleNetBase.h"
 
 #include "relay/base/CommandeModification.h"
+#include "relay/base/CommandesArticles.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FSFichierCommandes.h"
 #include "relay/base/FormatsNetBase.h"
@@ -18,6 +19,7 @@ void InitialiserNetBase() {
   EnregistrerRapportsVerification();
   EnregistrerMetaInfoFSFichierCommandes();
   EnregistrerMetaInfoCommandes();
+  EnregistrerCommandesModification();
 }
 
 }  // namespace

@@ -1,13 +1,24 @@
 #pragma once
 
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
+#include "CommunProduits/Communication/Services/GestionnaireReponses.h"
 #include "relay/base/NetDonnee.h"
 
 // Where notification commands run: given by the receiving side (the peer's GUID, its annex data,
-// serialisation context and pending answers belong to it).
+// serialisation context and pending answers belong to it). Pointers may be null where the side
+// has none.
 class IEnvironnementNotification : public IInterface {
  public:
   static constexpr TGUID IID{"{1E4B7441-41A8-40AD-8FF6-3118FDB07A69}"};
   using Parent = IInterface;
+
+  virtual TGUID GetIdInterlocuteurReceveur() = 0;
+  // The peer the commands came from, whose answers the pending exchanges await.
+  virtual TGUID GetIdSource() = 0;
+  virtual TGestionnaireInvocateursMultiplesCS* GetGestionnaireInvocateurs() = 0;
+  virtual IGestionDonneesAnnexes* GetGestionDonneesAnnexes() = 0;
+  virtual IPtr<IContexteSerialisation> GetContexteSerialisation() = 0;
+  virtual IGestionnaireReponsesServicesInvocables* GetGestionnaireReponses() = 0;
 };
 
 // A command that runs in a notification environment.

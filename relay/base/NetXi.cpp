@@ -1,106 +1,232 @@
 #include "relay/base/NetXi.h"
 
-#include <cstring>
-
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "relay/base/AccumulationErreurs.h"
+#include "relay/base/ArticlesInitiaux.h"
+#include "relay/base/BaseXi.h"
 #include "relay/base/CommandeModification.h"
+#include "relay/base/Convertisseurs.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FormatFichierNet.h"
+#include "relay/base/ResultatsTables.h"
 
 namespace {
 
-// Empties the private stream of a ciphered table, wiping the clear record, when a record is done
-// with.
-class TViderFlux {
- public:
-  explicit TViderFlux(TFluxMemoire& AFlux) : FFlux(AFlux) {}
-  ~TViderFlux() {
-    TBytes octets = FFlux.Detacher();
-    Effacer(octets);
-    FFlux.SetPosition(0);
-  }
-  TViderFlux(const TViderFlux&) = delete;
-  TViderFlux& operator=(const TViderFlux&) = delete;
+// Raises a table operation's refusal as its exception.
+template <class TResultat>
+void LeverRefus(INetDonnee* ATable, String ADetail = String()) {
+  const auto refus = CreerReference<TResultat>(ATable);
+  if constexpr (std::is_base_of_v<TResultatBaseInfosIndex, TResultat>)
+    refus->SetDetail(std::move(ADetail));
+  refus->CreerException()->Relancer();
+}
 
- private:
-  TFluxMemoire& FFlux;
-};
+// Hooks of a replay outside reading, whose failures do not stop it.
+template <class F>
+void SansExceptions(F&& AAppel) {
+  try {
+    AAppel();
+  } catch (const std::exception&) {
+  }
+}
 
 }  // namespace
 
+IPtr<IResultat> TActionPostLectureArticle::DoExecuter(uint32_t ANumero) {
+  if (!FActif) return nullptr;
+  try {
+    return Executer(ANumero);
+  } catch (const Exception& e) {
+    return CreerErreur(u"Exception TActionPostLectureArticle.DoExecuter" + e.Message());
+  }
+}
+
 TNetXi::TNetXi(IInfosNetBase* ABase, TXiClientServeur_* ATable, String ANom,
                IPtr<ISerialisateurParametre> ASerialisateur, IPtr<IChiffreurBase> AChiffreur,
-               bool AChiffree, TypeSensibiliteDonnees ASensibilite)
-    : TCustomNetDonnee(ABase, std::move(ANom)),
+               bool AChiffree, TypeSensibiliteDonnees ASensibilite, TBaseXi* ABaseXi,
+               IPtr<INotificationModificationNetXi> ANotification)
+    : TImplemente(ABase, std::move(ANom), std::move(ASerialisateur), std::move(AChiffreur),
+                  AChiffree, ASensibilite),
       FTable(ATable),
-      FSerialisateur(std::move(ASerialisateur)),
-      FEnregistrement(FSerialisateur->CreerConteneur(u"EnregistrementFichier")),
-      FChiffreur(std::move(AChiffreur)),
-      FChiffree(AChiffree),
-      FSensibilite(ASensibilite),
-      FFormateurPrive(CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), FFluxPrive)) {}
-
-TNetXi::~TNetXi() { FSerialisateur->LibererConteneur(FEnregistrement, true); }
-
-int32_t TNetXi::PositionChiffreur() const {
-  return FSensibilite == TypeSensibiliteDonnees::SD_Sensible ? 1 : 0;
+      FBaseXi(ABaseXi),
+      FNotification(std::move(ANotification)) {
+  if (FTable && !(ABase && (ABase->GetOptions() & 1) != 0))
+    FTable->SetPersistanceXi(ReferenceVers<IPersistanceXi>(this));
 }
 
-IPtr<IResultat> TNetXi::ConvertirFichierVersMemoire(const void* AEnregistrement, void* AContenu,
-                                                    int32_t AMode) {
-  (void)AMode;
-  FSerialisateur->Copier(AEnregistrement, AContenu, true);
-  return nullptr;
+void TNetXi::DetacherPersistance() {
+  if (FTable && FTable->GetPersistanceXi().get() == static_cast<IPersistanceXi*>(this))
+    FTable->SetPersistanceXi(nullptr);
 }
 
-IPtr<IResultat> TNetXi::ConvertirMemoireVersFichier(const void* AContenu, void* AEnregistrement,
-                                                    int32_t AMode, uint32_t ANumero) {
-  (void)AMode;
-  (void)ANumero;
-  FSerialisateur->Copier(AContenu, AEnregistrement, true);
-  return nullptr;
+void TNetXi::AvantCreation(const void*, uint32_t) {}
+void TNetXi::ApresCreation(uint32_t) {}
+void TNetXi::AvantModification(uint32_t, const void*) {}
+void TNetXi::ApresModification(uint32_t) {}
+void TNetXi::AvantSuppression(std::span<const uint32_t>) {}
+void TNetXi::ApresSuppression(std::span<const uint32_t>) {}
+void TNetXi::NoterCreation(uint32_t) {}
+void TNetXi::NoterModification(uint32_t) {}
+void TNetXi::NoterSuppression(std::span<const uint32_t>) {}
+
+bool TNetXi::EnLecture() const { return Base() && Base()->EstDansEtat(kEtatNetBaseLectureDonnees); }
+
+void TNetXi::Notifier() {
+  if (FNotification) FNotification->SurModification(*this);
 }
 
-void TNetXi::EcrireEnregistrementFichier(IBinaryFormatter& AFormateur) {
+String TNetXi::DetailRefus() const {
+  return FTable->HookRefus() ? FTable->HookRefus()->ClassName() : String();
+}
+
+uint32_t TNetXi::CreerArticle(void* AContenu) {
+  const uint32_t ident = FTable->DernierIdent() + 1;
+  FTable->SetIdentContenu(AContenu, ident);
+  AvantCreation(AContenu, ident);
+  const uint32_t numero = FTable->AjouterArticle(AContenu);
+  if (numero == 0) LeverRefus<TResultatBaseCreationImpossible>(this, DetailRefus());
+  FTable->SetDernierIdent(ident);
+  NoterCreation(numero);
+  Notifier();
+  ApresCreation(numero);
+  FTable->LireArticle(numero, AContenu);
+  return numero;
+}
+
+bool TNetXi::ModifierArticle(uint32_t ANumero, void* AContenu) {
+  AvantModification(ANumero, AContenu);
+  if (!FTable->ModifierArticleControle(ANumero, AContenu, omcVerifierReferences))
+    LeverRefus<TResultatBaseModificationImpossible>(this, DetailRefus());
+  NoterModification(ANumero);
+  Notifier();
+  ApresModification(ANumero);
+  FTable->LireArticle(ANumero, AContenu);
+  return true;
+}
+
+bool TNetXi::SupprimerArticles(std::span<const uint32_t> ANumeros) {
+  // The deletion is noted and made even when the hook refuses; its exception follows.
+  std::exception_ptr refusAvant;
   try {
-    if (!FChiffree) {
-      FSerialisateur->Serialiser(*FEnregistrement, AFormateur, TFSTout::Classe(), false);
-      return;
-    }
-    const TViderFlux vider(FFluxPrive);
-    IBinaryFormatter& prive = *FFormateurPrive;
-    prive.SetEncodage(AFormateur.GetEncodage());
-    FSerialisateur->Serialiser(*FEnregistrement, prive, TFSTout::Classe(), false);
-    TBytes chiffre;
-    FChiffreur->Chiffrer(chiffre, FFluxPrive.Octets(), PositionChiffreur());
-    AFormateur.EcrireOctets(chiffre);
-  } catch (const Exception& e) {
-    throw EExceptionEcritureFichier(CreerErreur(e.Message()));
+    AvantSuppression(ANumeros);
+  } catch (...) {
+    refusAvant = std::current_exception();
   }
+  NoterSuppression(ANumeros);
+  const bool supprimes = FTable->TCustomXi::SupprimerArticles(ANumeros);
+  if (refusAvant) std::rethrow_exception(refusAvant);
+  if (!supprimes) LeverRefus<TResultatBaseSuppressionImpossible>(this);
+  Notifier();
+  ApresSuppression(ANumeros);
+  return true;
 }
 
-void TNetXi::LireEnregistrementFichier(IBinaryFormatter& AFormateur) {
-  try {
-    if (!FChiffree) {
-      FSerialisateur->Deserialiser(*FEnregistrement, AFormateur, TFSTout::Classe(), false);
-      return;
-    }
-    const TViderFlux vider(FFluxPrive);
-    const TBytes chiffre = AFormateur.LireOctets();
-    TBytes clair;
-    FChiffreur->Dechiffrer(clair, chiffre, 0, PositionChiffreur());
-    FFluxPrive.Ecrire(clair.data(), clair.size());
-    Effacer(clair);
-    FFluxPrive.SetPosition(0);
-    IBinaryFormatter& prive = *FFormateurPrive;
-    prive.SetEncodage(AFormateur.GetEncodage());
-    FSerialisateur->Deserialiser(*FEnregistrement, prive, TFSTout::Classe(), false);
-  } catch (const Exception&) {
-    throw EExceptionLectureFichier(nullptr);
+TypeChaineChiffree TNetXi::LireChaineChiffree(const TypeNetChaineChiffree& AValeur) {
+  return ConvertirChaineChiffreeNet(AValeur, *FTable->Chiffreur());
+}
+
+TypeChaineChiffreeSensible TNetXi::LireChaineChiffreeSensible(
+    const TypeNetChaineChiffreeSensible& AValeur, bool ASourceSensible) {
+  return ConvertirChaineChiffreeSensibleNet(AValeur, *FTable->Chiffreur(), ASourceSensible);
+}
+
+void TNetXi::ErreurConversionDeserialisation(IPtr<IResultat>& AResultat, const String& AMessage) {
+  AccumulerErreur(CreerErreur(AMessage).get(), AResultat,
+                  u"Erreur conversion désérialisation %s (%s)", {GetNomDonnee(), NomClasseXi()});
+}
+
+void TNetXi::ErreurConversionSerialisation(IPtr<IResultat>& AResultat, const String& AMessage) {
+  AccumulerErreur(CreerErreur(AMessage).get(), AResultat, u"Erreur conversion sérialisation %s",
+                  {GetNomDonnee()});
+}
+
+String TNetXi::MessageArticleInexistant() {
+  return Format(u"Article inexistant %s (%s)", {GetNomDonnee(), NomClasseXi()});
+}
+
+uint32_t TNetXi::EnregistrementArticle(uint32_t ANumero, TConteneurParametre& AEnregistrement) {
+  if (!FTable || ANumero == 0 || !FTable->ArticleExiste(ANumero)) return 0;
+  MemoireVersFichier(FTable->ContenuNumero(ANumero), 1, ANumero, AEnregistrement);
+  return FTable->IdentParNumeroArticle(ANumero);
+}
+
+IPtr<IResultat> TNetXi::RejouerCommandeArticle(const void* AEnregistrement, int32_t AMode,
+                                               uint32_t AIdent) {
+  const bool lecture = EnLecture();
+  const bool creation = AMode == 0;
+  if (lecture && creation && FBaseXi)
+    if (const auto* notes =
+            FBaseXi->ObjetsParClasse().Get<TGestionArticlesInitiauxEtCommandes>(true);
+        notes && !notes->CommandeCreationAutorisee(FTable->ClasseTable()))
+      throw EExceptionLectureConflitCommandeCreationArticleInitial(nullptr);
+  uint32_t numero = 0;
+  if (!creation) {
+    numero = FTable->NumeroArticleParIdent(AIdent);
+    if (numero == 0) return nullptr;
   }
+  void* contenu = FTable->AllouerBufferTmp(true);
+  IPtr<IResultat> resultat;
+  try {
+    if (creation)
+      FTable->RemplirContenuParDefaut(contenu);
+    else
+      FTable->LireArticle(numero, contenu);
+    const IPtr<IResultat> conversion = ConvertirFichierVersMemoire(AEnregistrement, contenu, AMode);
+    if (!lecture) {
+      if (creation && conversion)
+        throw EExceptionArretClientNecessaire(CreerErreur(conversion->GetMessage()));
+      SansExceptions([&] {
+        if (creation)
+          AvantCreation(contenu, FTable->IdentDeContenu(contenu));
+        else
+          AvantModification(numero, contenu);
+      });
+    }
+    const uint32_t ident = FTable->IdentDeContenu(contenu);
+    // The table's refusal codes: 2 a creation refused, 4 an absent article, 5 a refused change.
+    const auto erreurTable = [&](StringView AMessage, int32_t ACode) {
+      return CreerErreur(Format(AMessage, {GetNomDonnee(), ACode}));
+    };
+    if (creation) {
+      numero = FTable->AjouterArticle(contenu);
+      if (numero == 0) {
+        resultat = erreurTable(u"Impossible de créer un article (%s) - Erreur = %d", 2);
+      } else {
+        if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
+        if (lecture)
+          resultat = ApresConversionFichier(AEnregistrement, numero, contenu);
+        else
+          SansExceptions([&] { ApresCreation(numero); });
+      }
+    } else {
+      if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
+      if (!FTable->ModifierArticleControle(numero, contenu, omcVerifierReferences))
+        resultat = erreurTable(u"Impossible de modifier un article (%s) - Erreur = %d",
+                               FTable->ArticleExiste(numero) ? 5 : 4);
+      else if (lecture)
+        resultat = ApresConversionFichier(AEnregistrement, numero, contenu);
+      else
+        SansExceptions([&] { ApresModification(numero); });
+    }
+  } catch (...) {
+    FTable->LibererBufferTmp(contenu, true);
+    throw;
+  }
+  FTable->LibererBufferTmp(contenu, true);
+  return resultat;
+}
+
+IPtr<IResultat> TNetXi::RejouerSuppressionArticles(std::span<const uint32_t> ANumeros) {
+  const bool lecture = EnLecture();
+  if (!lecture) SansExceptions([&] { AvantSuppression(ANumeros); });
+  if (!FTable->TCustomXi::SupprimerArticles(ANumeros))
+    return CreerErreur(Format(ANumeros.size() > 1
+                                  ? u"Impossible de supprimer des articles (%s) - Erreur = %d"
+                                  : u"Impossible de supprimer un article (%s) - Erreur = %d",
+                              {GetNomDonnee(), 3}));
+  if (!lecture) SansExceptions([&] { ApresSuppression(ANumeros); });
+  return nullptr;
 }
 
 IPtr<IResultat> TNetXi::EcrireEntete(IBinaryFormatter& AFormateur) {
@@ -133,9 +259,7 @@ IPtr<IResultat> TNetXi::EcrireArticle(IBinaryFormatter& AFormateur, uint32_t ANu
       AFormateur.EcrireEntier32(kMarqueArticleNonEcrit);
       return CreerErreur(u"Article local pour " + FTable->ClassName());
     }
-    FSerialisateur->Finaliser(FEnregistrement->AdresseValeur(), true);
-    erreurConversion = ConvertirMemoireVersFichier(FTable->ContenuNumero(ANumero),
-                                                   FEnregistrement->AdresseValeur(), 1, ANumero);
+    erreurConversion = MemoireVersFichier(FTable->ContenuNumero(ANumero), 1, ANumero);
   } catch (const EExceptionNet&) {
     throw;
   } catch (const Exception& e) {
@@ -175,6 +299,21 @@ IPtr<IResultat> TNetXi::LireDonnees(IBinaryFormatter& AFormateur) {
   return resultat;
 }
 
+IPtr<IResultat> TNetXi::ApresLecture(IBinaryFormatter& AFormateur) {
+  IPtr<IResultat> resultat = TCustomNetTable::ApresLecture(AFormateur);
+  if (!FTable) return resultat;
+  if (FBaseXi)
+    FBaseXi->CreerArticlesInitiaux(&FTable->ClasseTable(),
+                                   Base() && Base()->LectureAvecCorrection());
+  if (FConvertisseurs) {
+    IPtr<IResultat> erreurs;
+    FConvertisseurs->TraiterPostTable(erreurs, FTable->ClasseTable());
+    AccumulerErreur(erreurs.get(), resultat, u"Erreur convertisseurs PostTable %s",
+                    {GetNomDonnee()});
+  }
+  return resultat;
+}
+
 IPtr<IResultat> TNetXi::LireArticle(IBinaryFormatter& AFormateur) {
   const int32_t marque = AFormateur.LireEntier32();
   if (marque == kMarqueArticleNonEcrit) {
@@ -190,7 +329,8 @@ IPtr<IResultat> TNetXi::LireArticle(IBinaryFormatter& AFormateur) {
   IPtr<IResultat> resultat;
   try {
     FTable->RemplirContenuParDefaut(contenu);
-    resultat = ConvertirFichierVersMemoire(FEnregistrement->AdresseValeur(), contenu, 0);
+    for (const TPossede<TActionPostLectureArticle>& action : FActionsPostLecture) action->Init();
+    resultat = FichierVersMemoire(contenu, 0);
     if (Supports<IAbandonLectureArticle>(IPtr<IInterface>(resultat))) {
       resultat = nullptr;
     } else if (resultat) {
@@ -215,11 +355,24 @@ IPtr<IResultat> TNetXi::AjouterArticleLu(void* AContenu) {
   const uint32_t ident = FTable->IdentDeContenu(AContenu);
   if (ident == 0) return CreerErreur(Format(u"LireArticle %s : Ident = 0", {GetNomDonnee()}));
   if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
-  if (FTable->AjouterArticle(AContenu) == 0)
+  const uint32_t numero = FTable->AjouterArticle(AContenu);
+  if (numero == 0)
     return CreerErreur(Format(
         u"LireArticle %s : Erreur de création - %s",
         {GetNomDonnee(), FTable->HookRefus() ? FTable->HookRefus()->ClassName() : String(u"?")}));
-  return nullptr;
+  return ExecuterActionsPostLecture(numero, AContenu);
+}
+
+IPtr<IResultat> TNetXi::ExecuterActionsPostLecture(uint32_t ANumero, void* AContenu) {
+  IPtr<IResultat> erreurs;
+  const auto ajouter = [&](const IPtr<IResultat>& AErreur) {
+    AccumulerErreur(AErreur.get(), erreurs, u"LireArticle %s : Erreur de convertion",
+                    {GetNomDonnee()});
+  };
+  ajouter(ApresConversionFichier(EnregistrementFichier(), ANumero, AContenu));
+  for (const TPossede<TActionPostLectureArticle>& action : FActionsPostLecture)
+    ajouter(action->DoExecuter(ANumero));
+  return erreurs;
 }
 
 IPtr<IResultat> TNetXi::ExecuterCommande(IInterface* ACommande) {

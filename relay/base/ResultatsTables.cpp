@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
+#include "relay/base/ResultatOperationTableau.h"
 
 void TResultatBaseInfosIndex::Serialiser(IFormatter& AFormateur,
                                          TypeClasseFormatSerialisation AFormat) {
@@ -29,4 +30,6 @@ void EnregistrerResultatsTables() {
   TObjetSerialisable::DeclarerMetaInfoClasse<TResultatBaseModificationImpossible>();
   TObjetSerialisable::DeclarerMetaInfoClasse<TResultatBaseSuppressionImpossible>();
   TObjetSerialisable::DeclarerMetaInfoClasse<TResultatBaseArticleParDefaut>();
+  TObjetSerialisable::DeclarerMetaInfoClasse<TResultatOperationTableau>();
+  TObjetSerialisable::DeclarerMetaInfoClasse<TResultatOperationTableauAvecIndices>();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
@@ -54,6 +55,9 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   int32_t Etat = 0;
   int32_t Preparations = 0;
   std::vector<int32_t> EtatsEntres;
+  std::set<int32_t> EtatsPresents;  // the state set, as EstDansEtat answers
+  uint32_t Options = 0;
+  bool AvecCorrection = false;
   IPtr<IGestionSecretChiffrementSymetrique> Gestion;
   std::vector<IPtr<TNetDonneeEssai>> Donnees;
   std::vector<IPtr<INetDonnee>> Tables;  // other data items, written after Donnees
@@ -76,6 +80,9 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   void SetFlags(uint32_t AFlags) override { Flags = AFlags; }
   int32_t GetEtat() override { return Etat; }
   void EntrerEtat(int32_t AEtat) override { EtatsEntres.push_back(AEtat); }
+  bool EstDansEtat(int32_t AEtat) override { return EtatsPresents.contains(AEtat); }
+  uint32_t GetOptions() override { return Options; }
+  bool LectureAvecCorrection() override { return AvecCorrection; }
   void PreparerContenu() override { ++Preparations; }
   IPtr<IGestionSecretChiffrementSymetrique> GetGestionSecret() override { return Gestion; }
   void SetGestionSecret(IPtr<IGestionSecretChiffrementSymetrique> AGestion) override {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "relay/base/CommandeModification.h"
+#include "relay/base/NetDatabaseFormatter.h"
 #include "relay/base/NetDonnee.h"
 
 // A command on a table, stored under the alias "TE": after the target's name, one Int32.
@@ -51,3 +52,23 @@ class TNetDonneeCible : public TCustomNetDonnee {
 
   std::vector<int32_t> Executees;
 };
+
+// A serialisable class that is no command, counting the objects made of it.
+class TObjetNonCommande : public TObjetSerialisable {
+ public:
+  KZ_OBJET_SERIALISABLE(TObjetNonCommande, TObjetSerialisable)
+  explicit TObjetNonCommande(TCreationVirtuelle ACreation) : TObjetSerialisable(ACreation) {
+    ++Creations;
+  }
+  static inline int Creations = 0;
+};
+
+// A formatter reading the command sections of AFlux, a file named "base" whose targets AContexte
+// names.
+inline TPossede<TNetFormatter> LecteurCommandes(TFlux& AFlux, IInfosNetBase* AInfos,
+                                                const IPtr<IContexteSerialisation>& AContexte) {
+  TPossede<TNetFormatter> lecteur = TNetDatabaseFormatter::Format().Creer(AFlux, AInfos, nullptr);
+  lecteur->SetContexte(AContexte);
+  lecteur->SetNomFichier(u"base");
+  return lecteur;
+}

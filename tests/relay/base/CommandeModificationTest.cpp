@@ -15,16 +15,6 @@
 
 namespace {
 
-// A serialisable class that is no command, counting the objects made of it.
-class TObjetNonCommande : public TObjetSerialisable {
- public:
-  KZ_OBJET_SERIALISABLE(TObjetNonCommande, TObjetSerialisable)
-  explicit TObjetNonCommande(TCreationVirtuelle ACreation) : TObjetSerialisable(ACreation) {
-    ++Creations;
-  }
-  static inline int Creations = 0;
-};
-
 class CommandeModification : public TEssaiNetBase {
  protected:
   static void SetUpTestSuite() {

@@ -15,6 +15,7 @@
 #include "tests/relay/base/CommandeEssai.h"
 #include "tests/relay/base/ConstructeurOctets.h"
 #include "tests/relay/base/DossierFichiersEssai.h"
+#include "tests/relay/base/NetXiContactEssai.h"
 
 namespace {
 
@@ -22,14 +23,14 @@ using enum TypeModeOuvertureFichier;
 
 constexpr char16_t kIdentifiantOctets[] = u"{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
 
-// A database of a clear table "Parents" and a ciphered table "Secrets" (each over the parent
-// table of a base of its own), base parameters, and its file object.
+// A database of a clear table "Parents" (over the parent table of a base) and a ciphered table
+// "Secrets" (over the contact table of another), base parameters, and its file object.
 struct TBaseOctets {
   TBaseOctets(const IPtr<TEchangeurSecretEssai>& AEchangeur,
               const IPtr<IGestionSecretChiffrementSymetrique>& AGestion, const String& AChemin)
       : Formats(TNetDatabaseFormatter::Format(), {&TNetDatabaseFormatter::Format()}, AEchangeur) {
     Claire->Parent->Chiffreur()->SetGestionSecret(AGestion);
-    Chiffree->Parent->Chiffreur()->SetGestionSecret(AGestion);
+    Chiffree->Contact->Chiffreur()->SetGestionSecret(AGestion);
     Infos->Tables = {Parents, Secrets};
     Infos->Parametres = {0, 0};
     Contexte->SetObjet(u"Parents", Parents.get());
@@ -45,7 +46,8 @@ struct TBaseOctets {
   TPossede<TBaseXiEssai> Claire = CreerBaseXiEssai();
   TPossede<TBaseXiEssai> Chiffree = CreerBaseXiEssai();
   IPtr<TNetXi> Parents = Table(Claire->Parent, u"Parents", false);
-  IPtr<TNetXi> Secrets = Table(Chiffree->Parent, u"Secrets", true);
+  IPtr<TNetXi> Secrets =
+      CreerReference<TNetXiContactEssai>(Infos.get(), Chiffree->Contact, u"Secrets", true);
   TListeNetFormatterClass Formats;
   IPtr<TContexteSerialisation> Contexte = CreerReference<TContexteSerialisation>(nullptr);
   TFichierNetBase Fichier{*Infos, Formats, Contexte};
@@ -87,8 +89,8 @@ TEST_F(FichierNetOctets, AFileOfAClearAndACipheredTableAndACommandHasTheLayoutsB
     base.Claire->Parent->AjouterArticle(TypeParentEssai{7, u"bé"});
     base.Claire->Parent->AjouterArticle(TypeParentEssai{3, u"a"});
     base.Claire->Parent->SetDernierIdent(7);
-    base.Chiffree->Parent->AjouterArticle(TypeParentEssai{5, u"s"});
-    base.Chiffree->Parent->SetDernierIdent(5);
+    base.Chiffree->Contact->AjouterArticle(TypeContactEssai{5, {{0xC1, 0xC2, 0xC3}}});
+    base.Chiffree->Contact->SetDernierIdent(5);
     ASSERT_EQ(base.Fichier.Creer(GOF_LectureEcriture), nullptr);
     ASSERT_EQ(base.Fichier.Ecrire(nullptr, 0, 0, false, false, false, false), nullptr);
 
@@ -103,8 +105,8 @@ TEST_F(FichierNetOctets, AFileOfAClearAndACipheredTableAndACommandHasTheLayoutsB
     serialisee.Actions.Inclure(TypeActionCommandeSerialisee::ACS_EcritureDansFichier);
     ASSERT_EQ(base.Fichier.EcrireCommandes(std::span(&serialisee, 1)), nullptr);
     fichier = base.Fichier.GetFichierReseau()->Contenu();
-    base.Chiffree->Parent->Chiffreur()->Chiffrer(chiffre, OctetsHexa("05 00 00 00 01 00 00 00 73"),
-                                                 0);
+    base.Chiffree->Contact->Chiffreur()->Chiffrer(
+        chiffre, OctetsHexa("05 00 00 00 03 00 00 00 C1 C2 C3"), 0);
   }
 
   const std::string identifiant = EnUtf8(kIdentifiantOctets);
@@ -120,7 +122,7 @@ TEST_F(FichierNetOctets, AFileOfAClearAndACipheredTableAndACommandHasTheLayoutsB
                                                    "41 72 54 69 07 00 00 00 03 00 00 00 62 C3 A9"))
                                .Chaine("DATA")
                                .Chaine("Secrets")
-                               .Chaine("TNetXi")
+                               .Chaine("TNetXiContactEssai")
                                .Section(TConstructeurOctets()
                                             .Hexa("05 00 00 00 01 00 00 00 41 72 54 69")
                                             .TableauOctets(chiffre)
@@ -147,7 +149,11 @@ TEST_F(FichierNetOctets, AFileOfAClearAndACipheredTableAndACommandHasTheLayoutsB
   const int executees = TCommandeEssai::SurTable;
   EXPECT_EQ(lue.Fichier.Lire(0), nullptr);
   EXPECT_EQ(Noms(*lue.Claire->Parent), (std::vector<String>{u"a", u"bé"}));
-  EXPECT_EQ(Noms(*lue.Chiffree->Parent), (std::vector<String>{u"s"}));
+  ASSERT_EQ(lue.Chiffree->Contact->NombreArticles(), 1);
+  const auto* contact = static_cast<TypeContactEssai*>(
+      lue.Chiffree->Contact->ContenuNumero(lue.Chiffree->Contact->NumerosParIdent().front()));
+  EXPECT_EQ(contact->Ident, 5u);
+  EXPECT_EQ(contact->Nom.FValeurChiffree, (TBytes{0xC1, 0xC2, 0xC3}));
   EXPECT_EQ(lue.Infos->Parametres, (TBytes{9, 8}));
   EXPECT_EQ(lue.Infos->Identifiant, kIdentifiantOctets);
   EXPECT_EQ(TCommandeEssai::SurTable, executees + 1);

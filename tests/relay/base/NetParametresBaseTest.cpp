@@ -9,6 +9,7 @@
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/NetDonneeNotification.h"
 #include "tests/Support/Support.h"
+#include "tests/relay/base/EnvironnementNotificationEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"
 
 namespace {
@@ -51,12 +52,6 @@ TEST_F(NetParametresBase, TheBlockIsItsSetsNameCheckedIgnoringCase) {
   }
 }
 
-class TEnvironnementEssai : public TImplemente<TObjetInterfacable, IEnvironnementNotification> {
- public:
-  KZ_CLASSE(TEnvironnementEssai, TObjetInterfacable)
-  TEnvironnementEssai() : TImplemente(true) {}
-};
-
 class TCommandeEssai : public TImplemente<TObjetInterfacable, ICommandeNotification> {
  public:
   KZ_CLASSE(TCommandeEssai, TObjetInterfacable)
@@ -68,7 +63,7 @@ class TCommandeEssai : public TImplemente<TObjetInterfacable, ICommandeNotificat
 };
 
 TEST_F(NetParametresBase, TheNotificationsItemWritesNothingAndRunsOnlyNotificationCommands) {
-  const auto environnement = CreerReference<TEnvironnementEssai>();
+  const auto environnement = CreerReference<TEnvironnementNotificationEssai>();
   const auto notifications = CreerReference<TNetDonneeNotification>(nullptr, *environnement);
   EXPECT_EQ(notifications->GetNomDonnee(), u"NOTIFICATIONS");
   EXPECT_TRUE(
