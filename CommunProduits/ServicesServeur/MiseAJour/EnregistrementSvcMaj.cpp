@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneClientSvcMaj.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/ErreursSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/NotifClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ServiceClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ServiceSvcMaj.h"
@@ -9,6 +10,7 @@
 
 void EnregistrerInterfacesSvcMaj() {
   static const bool enregistre = [] {
+    RecenserErreursSvcMaj();
     TRegistreServicesInvocables::Enregistrer<IServiceSvcMaj>();
     TRegistreServicesInvocables::Enregistrer<IServiceSvcMajMajeure>();
     TRegistreServicesInvocables::Enregistrer<INotifClientSvcMaj>();

@@ -12,6 +12,7 @@
 #include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/ErreursSvcMaj.h"
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
@@ -317,6 +318,73 @@ TEST_F(ClientBasNiveauSvcMaj, AnnouncedVersionsMoveTheTargetAsTheOptionsSay) {
     FClient->SetVersionCible({2026, 2, 6});
     FClient->SurNouvelleVersionDisponible(c.Annoncee);
     EXPECT_EQ(FClient->GetVersionCible(), c.Cible) << EnUtf8(c.Annoncee.EnChaine());
+  }
+}
+
+// Each error the service answers with arrives as its class, with its fields and its message.
+TEST_F(ClientBasNiveauSvcMaj, ServiceErrorsArriveAsTheirClasses) {
+  struct TCas {
+    std::function<IPtr<IErreur>()> Creer;
+    std::function<bool(IResultat&)> MemeClasseEtChamps;
+    const char16_t* Message;
+  };
+  const TCas cas[] = {
+      {[] { return CreerReference<IErreur, TSvcMajErreurVersionInexistante>(u"2026.2.7"); },
+       [](IResultat& A) {
+         auto* e = dynamic_cast<TSvcMajErreurVersionInexistante*>(&A);
+         return e && e->FVersion == u"2026.2.7";
+       },
+       u"La version 2026.2.7 n'est pas disponible."},
+      {[] {
+         return CreerReference<IErreur, TSvcMajErreurTypeMimeNonValide>(u"text/html", u"page");
+       },
+       [](IResultat& A) {
+         const auto detail = Supports<IErreurTypeMimeNonValide>(&A);
+         return detail && detail->GetDetail() == u"page";
+       },
+       u"Le Type Mime n'est pas valide : text/html"},
+      {[] { return CreerReference<IErreur, TSvcMajErreurVersionEnCours>(u"2026.2.7"); },
+       [](IResultat& A) { return dynamic_cast<TSvcMajErreurVersionEnCours*>(&A) != nullptr; },
+       u"La version 2026.2.7 est déjà en cours de téléchargement."},
+      {[] { return CreerReference<IErreur, TSvcMajErreurConnecWinHttp>(12029); },
+       [](IResultat& A) {
+         auto* e = dynamic_cast<TSvcMajErreurConnecWinHttp*>(&A);
+         return e && e->FCodeErreur == 12029;
+       },
+       u"Connexion internet impossible. Erreur http 12029."},
+      {[] { return CreerReference<IErreur, TSvcMajErreurPlaceDisqueInsuffisante>(12, u"D:"); },
+       [](IResultat& A) {
+         auto* e = dynamic_cast<TSvcMajErreurPlaceDisqueInsuffisante*>(&A);
+         return e && e->FMoRestants == 12 && e->FLecteur == u"D:";
+       },
+       u"Le téléchargement a été annulé. La place disponible sur le lecteur D: est insuffisante "
+       u"(12 Mo restants)."},
+      {[] { return CreerReference<IErreur, TSvcMajErreurFichierNonSigne>(u"0x800B0100"); },
+       [](IResultat& A) { return dynamic_cast<TSvcMajErreurFichierNonSigne*>(&A) != nullptr; },
+       u"Le fichier reçu n'est pas correctement signé. Code Erreur : 0x800B0100"},
+      {[] { return CreerReference<IErreur, TSvcMajErreurInstallation>(u"vevezo"); },
+       [](IResultat& A) { return dynamic_cast<TSvcMajErreurInstallation*>(&A) != nullptr; },
+       u"Au moins un processus en exécution empêche le lancement de l'installation. vevezo"},
+      {[] { return CreerReference<IErreur, TSvcMajErreurSignature>(); },
+       [](IResultat& A) { return dynamic_cast<TSvcMajErreurSignature*>(&A) != nullptr; },
+       u"Le service de mise à jour ne peut pas vérifier les signatures numériques des exécutables "
+       u"qu'il télécharge sur ce poste. Veuillez effectuer les mises à jour Windows."},
+  };
+  Connecte();
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(EnUtf8(c.Message));
+    FService->Scenario().Erreurs["VersionDisponible"] = [&c] {
+      throw EResultat(IPtr<IResultat>(c.Creer().get()));
+    };
+    try {
+      FClient->VersionDisponible({2026, 2, 7});
+      ADD_FAILURE() << "no error";
+    } catch (const EResultat& e) {
+      const IPtr<IResultat> resultat = const_cast<EResultat&>(e).GetResultat();
+      ASSERT_TRUE(resultat);
+      EXPECT_TRUE(c.MemeClasseEtChamps(*resultat));
+      EXPECT_EQ(resultat->GetMessage(), c.Message);
+    }
   }
 }
 
