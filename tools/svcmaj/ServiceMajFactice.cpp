@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
-#include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
 #include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/Serialisation/FormatsSerialisation.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/EnregistrementSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/NotifClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ServiceSvcMaj.h"
@@ -47,10 +47,10 @@ std::string Ligne(const char* AMethode, const A&... AArguments) {
 
 }  // namespace
 
-class TServiceMajFactice::TEtat final : public TImplemente<TObjetInterfacable, IAbonneInterlocuteur> {
+class TServiceMajFactice::TEtat final : public TAbonneInterlocuteurMuet {
  public:
   explicit TEtat(TScenarioSvcMaj AScenario)
-      : TImplemente(true), Scenario(std::move(AScenario)), FTimerPret([this] { EnvoyerPret(); }) {}
+      : Scenario(std::move(AScenario)), FTimerPret([this] { EnvoyerPret(); }) {}
 
   // One call: recorded, then raised when the scenario says so.
   void Appel(std::string ALigne, const char* AMethode) {
@@ -79,17 +79,6 @@ class TServiceMajFactice::TEtat final : public TImplemente<TObjetInterfacable, I
     Notif = nullptr;
     ServiceClient = nullptr;
   }
-  void SurVerificationContraintesApplicatives(const TGUID&,
-                                              TPossede<TExceptionParametre>&) override {}
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const String&) override {}
-  void SurErreur(const IPtr<IInterlocuteur>&, const String&,
-                 TypeGenresErreurInterlocuteur) override {}
-  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool&) override {}
-  void SurActivationConnecteur() override {}
-  void SurDesactivationConnecteur() override {}
-
   void Arreter() {
     FTimerPret.SetActif(false);
     Notif = nullptr;

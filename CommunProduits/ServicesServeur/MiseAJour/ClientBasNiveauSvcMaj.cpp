@@ -22,6 +22,7 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 #include "CommunProduits/Serialisation/FormatsSerialisation.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/DescriptionProgrammeSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/EnregistrementSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/NotifClientSvcMaj.h"
@@ -45,26 +46,6 @@ constexpr int32_t kVersionProtocoleSvcMaj = 3;
 constexpr uint32_t kAccesTubeSvcMaj = 0xC0000000;
 constexpr uint32_t kModeLectureMessages = 2;
 constexpr StringView kTrace = u"ClientSvcMaj";
-
-// The subscriber's operations that the client ignores.
-class TAbonneInterlocuteurMuet : public TImplemente<TObjetInterfacable, IAbonneInterlocuteur> {
- public:
-  KZ_CLASSE(TAbonneInterlocuteurMuet, TObjetInterfacable)
-  TAbonneInterlocuteurMuet() : TImplemente(true) {}
-
-  void SurConnexion(const IPtr<IInterlocuteur>&) override {}
-  void SurDeconnexion(const IPtr<IInterlocuteur>&) override {}
-  void SurVerificationContraintesApplicatives(const TGUID&,
-                                              TPossede<TExceptionParametre>&) override {}
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const String&) override {}
-  void SurErreur(const IPtr<IInterlocuteur>&, const String&,
-                 TypeGenresErreurInterlocuteur) override {}
-  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool&) override {}
-  void SurActivationConnecteur() override {}
-  void SurDesactivationConnecteur() override {}
-};
 
 String DossierDe(const String& AChemin) {
   const size_t separateur = AChemin.rfind(u'/');
