@@ -61,6 +61,7 @@ class TServiceMajFactice::TEtat final : public TAbonneInterlocuteurMuet {
 
   void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
     Appels.push_back("connexion");
+    PretEnvoye = false;
     try {
       AInterlocuteur->ChargerProxies(nullptr);
       Notif = AInterlocuteur->GetListeProxies().TryGetService<INotifClientSvcMaj>();
@@ -91,6 +92,7 @@ class TServiceMajFactice::TEtat final : public TAbonneInterlocuteurMuet {
   IPtr<IServiceClientSvcMaj> ServiceClient;
   IPtr<IConnecteurServiceCommunication> Connecteur;
   IPtr<TInterlocuteurServiceCommunication> Interlocuteur;
+  bool PretEnvoye = false;
 
  private:
   // The readiness notice, then the announcements.
@@ -99,6 +101,7 @@ class TServiceMajFactice::TEtat final : public TAbonneInterlocuteurMuet {
     const IPtr<INotifClientSvcMaj> notif = Notif;
     if (!notif) return;
     notif->PretAServir();
+    PretEnvoye = true;
     for (const TypeVersion& version : Scenario.VersionsAnnoncees)
       notif->NouvelleVersionDisponible(version.EnOctets());
   }
@@ -253,6 +256,7 @@ const std::vector<std::string>& TServiceMajFactice::Appels() const { return FEta
 void TServiceMajFactice::OublierAppels() { FEtat->Appels.clear(); }
 TScenarioSvcMaj& TServiceMajFactice::Scenario() { return FEtat->Scenario; }
 bool TServiceMajFactice::ClientConnecte() const { return FEtat->ServiceClient != nullptr; }
+bool TServiceMajFactice::ClientPret() const { return ClientConnecte() && FEtat->PretEnvoye; }
 
 TypeInfoMajSvcMaj TServiceMajFactice::AppelerGetInfoMaj() {
   return IPtr<IServiceClientSvcMaj>(FEtat->ServiceClient)->GetInfoMaj();

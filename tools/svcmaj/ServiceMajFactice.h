@@ -47,6 +47,8 @@ class TServiceMajFactice {
 
   // The last client connected and whose services are loaded.
   bool ClientConnecte() const;
+  // That client was told the service is ready.
+  bool ClientPret() const;
   TypeInfoMajSvcMaj AppelerGetInfoMaj();
   bool AppelerArretPossiblePourMaj(String& ARaisonRefus);
   bool AppelerArretPourMaj();
