@@ -8,6 +8,7 @@
 #include "CommunProduits/Objets/Nombres/Octets.h"
 #include "CommunProduits/Objets/TypeInfo/Attributs.h"
 #include "CommunProduits/Plateforme/DocumentXml.h"
+#include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
 
 class IFormatter;
 
@@ -61,6 +62,8 @@ struct TypeVersion {
   // The first number and the second divided by 256: 2026.512 gives 2026.2.
   TypeVersion VersionMillesime() const;
 };
+// As a remote call's record: one dynamic array of 32-bit numbers.
+KZ_ENREGISTREMENT_INVOCABLE(TypeVersion, 8, (Numeros, 0))
 
 class TComparerVersion : public TComparerDecl {
  public:
