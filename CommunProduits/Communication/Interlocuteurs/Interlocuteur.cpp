@@ -145,8 +145,8 @@ void TInterlocuteur::ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestio
     const IPtr<IInvocateurService> invocateur =
         fabrique->Instancier(garde, GetIdInterlocuteurOrig(), 0, 0);
     FGestionDonneesAnnexes = nullptr;
-    FGestionDonneesAnnexes =
-        FListeProxies.ChargerProxiesDistants(invocateur, FClasseFormat, &FGestInvocateursCS);
+    FListeProxies.ChargerProxiesDistants(invocateur, FClasseFormat, FGestionDonneesAnnexes,
+                                         &FGestInvocateursCS);
     // The load waits for the peer, and waiting dispatches: a deactivation may have come.
     if (FEtatProxies == kProxiesNonCharges) {
       ViderProxies();

@@ -109,9 +109,9 @@ TBytes TListeProxiesServicesInvocables::InvoquerService(
   return reponse;
 }
 
-IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDistants(
+void TListeProxiesServicesInvocables::ChargerProxiesDistants(
     const IPtr<IInvocateurService>& AInvocateur, TypeClasseFormatSerialisation AFormat,
-    TRecepteurProxiesNotification* ARecepteur) {
+    IPtr<IGestionDonneesAnnexes>& AGestion, TRecepteurProxiesNotification* ARecepteur) {
   constexpr int32_t kAutorisationsGestionProxies = 0x8100;
   constexpr uint32_t kTypeClientGestionProxies = 0x80000000;
   TypeTableauProxies proxies;
@@ -128,6 +128,7 @@ IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDist
     Supports<IServiceGestionProxies>(proxyGestion)
         ->RecupererProxies(AInvocateur->TypeDeClient(), proxies, gestion, proxiesNotif);
   }
+  AGestion = std::move(gestion);
   for (IPtr<IProxyServiceInvocable>& proxy : proxies) {
     if (!proxy) continue;
     const TGUID guid = proxy->GetGuidService();
@@ -149,5 +150,4 @@ IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDist
   if (const IPtr<IServiceVerificationContraintesApplicatives> verification =
           TryGetService<IServiceVerificationContraintesApplicatives>())
     verification->VerifierContraintesApplicatives();
-  return gestion;
 }
