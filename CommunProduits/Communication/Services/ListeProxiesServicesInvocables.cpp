@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Communication/Services/BlocDonneesAnnexes.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
-#include "CommunProduits/Serialisation/BinaryFormatter.h"
 
 IPtr<IProxyServiceInvocable> TListeProxiesServicesInvocables::GetProxy(const TGUID& AGuid) const {
   auto it = FProxies.find(AGuid);
@@ -77,12 +77,8 @@ TBytes TListeProxiesServicesInvocables::InvoquerService(
   const IPtr<IProxyServiceInvocable> proxy = GetProxy(AGuid);
   const IPtr<IJournalInvocationsServices> journal = FJournal;
   IPtr<ITransactionBackendServices> transaction;
-  if (AGestion && (AAutorisations & kSansDonneesAnnexes) == 0) {
-    auto lecteur = CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
-                                                  std::make_unique<TFluxMemoire>(ADonneesAnnexes));
-    IBinaryFormatter& formateur = *lecteur;
-    transaction = AGestion->CreerTransaction(formateur, AAutorisations);
-  }
+  if (AGestion && (AAutorisations & kSansDonneesAnnexes) == 0)
+    transaction = LireBlocDonneesAnnexes(*AGestion, ADonneesAnnexes, AAutorisations);
   if (transaction) {
     try {
       transaction->Debuter(journal.get());
