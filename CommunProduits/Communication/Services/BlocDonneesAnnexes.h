@@ -8,7 +8,9 @@
 // keeps from call to call: the block is a few bytes, and a formatter with its stream made for each
 // call cost more than the providers' own work. The bytes are those a new formatter gives. A
 // provider that writes or reads a block while its thread's formatter is at work (a call made from
-// inside a provider) gets a formatter of its own.
+// inside a provider) gets a formatter of its own. Providers read plain values: an object read
+// through LireObjetInterface whose interface does not own it would live as long as the thread's
+// reader.
 
 // What AGestion writes for a call with AAutorisations.
 TBytes EcrireBlocDonneesAnnexes(IGestionDonneesAnnexes& AGestion, int32_t AAutorisations);
