@@ -9,7 +9,8 @@
 //   read and set around the execution by B), against the call without (x_langues) and against
 //   the call with a provider that writes and reads nothing (x_fournisseur: what the languages
 //   themselves cost, apart from the annex-data formatters that any provider brings); x_objectif is
-//   x_fournisseur over the bound of 1.1.
+//   x_fournisseur over the bound of 1.1. allocs_langues: the allocations the languages add to a
+//   call.
 // - BM_AppelAvecSession: the same call with the caller's session as annex data (written from A's
 //   registry, made current around the execution in B's, with the binding check), against the call
 //   without provider (x_session; x_objectif is the provider's extra time over half the bare call).
@@ -198,11 +199,18 @@ void BM_AppelAvecLangues(benchmark::State& AEtat) {
   vide.B->SetGestionDonneesAnnexes(rien);
   TBancInterlocuteurs sans;
   avec.Distant->Rien();
+  const int64_t allocations = GAllocations.load();
   const THorloge::time_point debut = THorloge::now();
   for (auto _ : AEtat) avec.Distant->Rien();
   const double duree = std::chrono::duration<double>(THorloge::now() - debut).count();
+  const auto appels = static_cast<double>(AEtat.iterations());
+  const double allocsAvec = static_cast<double>(GAllocations.load() - allocations) / appels;
+  const int64_t allocationsSans = GAllocations.load();
   const double reference = Chronometrer(AEtat.iterations(), [&] { sans.Distant->Rien(); });
+  const double allocsSans =
+      static_cast<double>(GAllocations.load() - allocationsSans) / (appels + 1);
   const double fournisseur = Chronometrer(AEtat.iterations(), [&] { vide.Distant->Rien(); });
+  AEtat.counters["allocs_langues"] = allocsAvec - allocsSans;
   AEtat.counters["x_langues"] = reference > 0 ? duree / reference : 0;
   AEtat.counters["x_fournisseur"] = fournisseur > 0 ? duree / fournisseur : 0;
   AEtat.counters["x_objectif"] = fournisseur > 0 ? duree / fournisseur / 1.1 : 0;

@@ -5,10 +5,14 @@
 
 #include <stdexcept>
 
+#include "CommunProduits/Application/Traduction/GestionDonneesAnnexesPreferencesLinguistiques.h"
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Rappels/EnregistrementRappels.h"
 #include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
+
+KZ_CHAINE_RESSOURCE(ServicesAppels, EchecTraduit, u"Le service a échoué à dessein.");
 
 void EnregistrerServicesAppels() {
   static const bool enregistre = [] {
@@ -17,6 +21,7 @@ void EnregistrerServicesAppels() {
     TRegistreServicesInvocables::Enregistrer<IServiceAppels>();
     TRegistreServicesInvocables::Enregistrer<INotificationAppels>();
     TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+    EnregistrerGestionDonneesAnnexesPreferencesLinguistiques();
     return true;
   }();
   (void)enregistre;
@@ -52,6 +57,10 @@ void TServiceAppels::Echouer(const String& AMessage) { throw EErreurAppels(AMess
 
 void TServiceAppels::EchouerEtranger(const String& AMessage) {
   throw std::out_of_range(EnUtf8(AMessage));
+}
+
+void TServiceAppels::EchouerTraduit() {
+  throw EErreurAppels(ChargerChaine(ServicesAppels_RS_EchecTraduit));
 }
 
 void TServiceAppels::InstallerCle(const TBytes& ACle) {

@@ -14,6 +14,7 @@ KZ_DECLARER_EXCEPTION_SERIALISABLE(EErreurAppels, EExceptionSerialisable);
 
 // InstallerCle alone is declared with 0x100: it travels under the built-in key, before the
 // channel has its session key. Mourir ends the server's process in the middle of the call.
+// EchouerTraduit raises a resource string, which comes out in the caller's languages.
 KZ_INTERFACE_INVOCABLE(IServiceAppels, "{1554EACD-F848-4C69-9030-6F634A3659E7}", IInterface,
                        (Rien, void), (Echo, TBytes, (Const, TBytes, AOctets)),
                        (EchoTexte, String, (Const, String, ATexte)),
@@ -23,7 +24,7 @@ KZ_INTERFACE_INVOCABLE(IServiceAppels, "{1554EACD-F848-4C69-9030-6F634A3659E7}",
                        (Notifier, void, (Valeur, int32_t, ANombre)),
                        (Lancer, void, (Const, IPtr<ICallbackStatutOperation>, ACallback),
                         (Const, IPtr<IFabriqueProgression>, AFabrique)),
-                       (Mourir, void));
+                       (Mourir, void), (EchouerTraduit, void));
 
 // What the server tells every client it knows: Signaler(1) ... Signaler(n) for Notifier(n).
 KZ_INTERFACE_INVOCABLE(INotificationAppels, "{64A7251C-72C9-4F92-870C-CB574F89CD1B}", IInterface,
@@ -31,9 +32,8 @@ KZ_INTERFACE_INVOCABLE(INotificationAppels, "{64A7251C-72C9-4F92-870C-CB574F89CD
 
 inline constexpr int32_t kAutorisationsCleInterne = 0x100;
 
-// The exception classes and service declarations (the scripted login service's too), once per
-// process, on either side, after the
-// program's modules.
+// The exception classes, the service declarations (the scripted login service's too) and the
+// language annex data's class, once per process, on either side, after the program's modules.
 void EnregistrerServicesAppels();
 
 // The description the server publishes: InstallerCle with 0x100, the other methods without.
@@ -61,6 +61,7 @@ class TServiceAppels : public TImplemente<TServiceInvocable, IServiceAppels> {
   void Lancer(const IPtr<ICallbackStatutOperation>& ACallback,
               const IPtr<IFabriqueProgression>& AFabrique) override;
   [[noreturn]] void Mourir() override;
+  void EchouerTraduit() override;
 
   // The asynchronous work that Lancer left, run by the program's loop after the call's answer.
   bool TravailEnAttente() const { return !FTravaux.empty(); }

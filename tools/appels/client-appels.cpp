@@ -2,7 +2,7 @@
 // processes and measures calls, writing one JSON line per result on its standard output.
 //
 //   client-appels (--tube <pipe name> | --tcp <port>) [--scenarios] [--charge N] [--attendre]
-//                 [--mourir] [--serveur-pid PID] [--coeur-paire N]
+//                 [--mourir] [--serveur-pid PID] [--coeur-paire N] [--langue LANGID]
 //
 // --scenarios: proxy loading, session key, synchronous calls, exceptions, refused flags,
 // notifications, asynchronous call, every slot of the scripted login service
@@ -18,6 +18,9 @@
 // --attendre: then {"attente":true}, the channel kept until the end of the standard input, and
 // one more call under the session key ("apres_attente").
 // --mourir, last: a call during which the server dies must end with the channel's closing.
+// --langue LANGID (hexadecimal, such as 0409): this process prefers that language, and a service
+// that fails with a translated message gives it ({"scenario":"message_traduit",...,"detail":
+// <the message>}).
 // The exit code is 0 when every scenario succeeded.
 
 #include <unistd.h>
@@ -32,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Application/Traduction/PreferencesLinguistiques.h"
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
@@ -243,6 +247,20 @@ class TClientAppels {
     return FEchecs == 0 ? 0 : 1;
   }
 
+  int MessageTraduit(TypeLangue ALangue) {
+    DefinirLanguesPreferees({ALangue});
+    Preparer();
+    Scenario("message_traduit", [&]() -> TJson {
+      try {
+        FService->EchouerTraduit();
+      } catch (const EErreurAppels& e) {
+        return Verdict(true, EnUtf8(e.Message()));
+      }
+      return Verdict(false, "pas d'EErreurAppels");
+    });
+    return FEchecs == 0 ? 0 : 1;
+  }
+
   int MortDuServeur() {
     Preparer();
     Scenario("mort_du_serveur", [&] {
@@ -405,7 +423,7 @@ class TClientAppels {
 int Usage() {
   std::fprintf(stderr,
                "usage: client-appels (--tube <nom> | --tcp <port>) [--scenarios] [--charge N] "
-               "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N]\n");
+               "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N] [--langue LANGID]\n");
   return 2;
 }
 
@@ -418,6 +436,7 @@ int main(int argc, char** argv) {
   int charge = 0;
   pid_t serveur = 0;
   int coeurPaire = -1;
+  unsigned long langue = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if ((argument == "--tube" || argument == "--tcp") && i + 1 < argc) {
@@ -430,6 +449,10 @@ int main(int argc, char** argv) {
       serveur = static_cast<pid_t>(std::atoi(argv[++i]));
     } else if (argument == "--coeur-paire" && i + 1 < argc) {
       coeurPaire = std::atoi(argv[++i]);
+    } else if (argument == "--langue" && i + 1 < argc) {
+      char* fin = nullptr;
+      langue = std::strtoul(argv[++i], &fin, 16);
+      if (*fin != '\0' || langue == 0 || langue > 0xFFFF) return Usage();
     } else if (argument == "--scenarios") {
       scenarios = true;
     } else if (argument == "--attendre") {
@@ -450,6 +473,7 @@ int main(int argc, char** argv) {
     TClientAppels client(tcp, cible, serveur, coeurPaire);
     int code = scenarios ? client.Scenarios() : 0;
     if (charge > 0) client.Charge(charge);
+    if (langue != 0) code |= client.MessageTraduit(static_cast<TypeLangue>(langue));
     if (attendre) code |= client.Attendre();
     if (mourir) code |= client.MortDuServeur();
     return code;

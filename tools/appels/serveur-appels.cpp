@@ -5,6 +5,8 @@
 //
 // Once both listen it writes one line, {"tube":"<pipe name>","chemin":"<socket path>",
 // "port":<port>,"pid":<pid>}. Folders come from the root override (VEVEZOQOV_RACINE).
+// Translated as the relay is: its language module beside it holds English texts, and each call
+// carries the caller's languages, in which the call's messages come out.
 
 #include <signal.h>
 #include <unistd.h>
@@ -16,13 +18,18 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "CommunProduits/Application/Traduction/ChainesProgramme.h"
+#include "CommunProduits/Application/Traduction/GestionDonneesAnnexesPreferencesLinguistiques.h"
+#include "CommunProduits/Application/Traduction/ModuleTraduction.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
 #include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
+#include "CommunProduits/Communication/Services/DonneesAnnexesComposees.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
@@ -57,6 +64,8 @@ struct TPointServi {
     Authentification =
         CreerServiceInvocable<TServiceAuthentificationAppels>(Interlocuteur->GetListeProxies());
     DeclarerNotificationsAppels(*Interlocuteur);
+    Interlocuteur->SetGestionDonneesAnnexes(
+        ComposerGestionsDonneesAnnexes({TGestionDonneesAnnexesPreferencesLinguistiques::Creer()}));
     Interlocuteur->ActiverConnecteur(true);
   }
   void Fermer() {
@@ -120,6 +129,8 @@ int Servir(uint16_t APort) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  EnregistrerChainesRessourcesProgramme();
+  TLigneDeCommande::CapturerArguments(argc, argv);
   AppliquerPolitiqueMemoire();
   unsigned long port = 0;
   for (int i = 1; i < argc; ++i) {
@@ -142,9 +153,10 @@ int main(int argc, char** argv) {
   try {
     // Every module in start-up order, finalised in reverse once the program's objects are gone.
     const TModulesProgramme modules{
-        ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
-        ModuleOptions, ModuleSecurite,   ModuleCommunication,
+        ModuleTraduction, ModuleObjets,   ModuleConteneurs,    ModuleSerialisation,
+        ModuleOptions,    ModuleSecurite, ModuleCommunication,
     };
+    ExecuterInitialisationDifferee();
     return Servir(static_cast<uint16_t>(port));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "serveur-appels: %s\n", e.what());

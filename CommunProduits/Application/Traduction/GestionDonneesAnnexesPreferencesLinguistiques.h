@@ -42,6 +42,9 @@ class TTransactionBackendServicesPreferencesLinguistiques
   void Debuter(IJournalInvocationsServices* AJournal) override;
   void Terminer(bool ASucces) override;
 
+  // Reads ANombre LANGIDs, checked to fit in what is left, as the caller's list.
+  IPtr<ITransactionBackendServices> Lire(IFormatter& AFormateur, int32_t ANombre);
+
  private:
   // The caller's list, and during the call the thread's previous one.
   TypeListeLangues FLangues;

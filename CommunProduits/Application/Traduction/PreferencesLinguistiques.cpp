@@ -1,6 +1,7 @@
 #include "CommunProduits/Application/Traduction/PreferencesLinguistiques.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "CommunProduits/Base/ParametresRegionaux.h"
@@ -13,6 +14,22 @@ thread_local TypeListeLangues LanguesThread;
 
 std::mutex VerrouProcessus;
 TypeListeLangues LanguesProcessus;  // guarded by VerrouProcessus
+// Counts the changes of LanguesProcessus, so that each thread reads it again only when it changed:
+// the languages are merged for every remote call.
+std::atomic<uint64_t> VersionProcessus{1};
+
+// This thread's copy of LanguesProcessus, at version CopieVersion (0: none yet).
+thread_local TypeListeLangues CopieProcessus;
+thread_local uint64_t CopieVersion = 0;
+
+const TypeListeLangues& LanguesProcessusCourantes() {
+  if (CopieVersion != VersionProcessus.load(std::memory_order_acquire)) {
+    std::lock_guard verrou(VerrouProcessus);
+    CopieProcessus = LanguesProcessus;
+    CopieVersion = VersionProcessus.load(std::memory_order_relaxed);
+  }
+  return CopieProcessus;
+}
 
 void AjouterAvecNeutre(TypeListeLangues& AListe, TypeLangue ALangue) {
   for (const TypeLangue langue : {ALangue, LangueNeutre(ALangue)})
@@ -36,10 +53,7 @@ void GetLanguesPreferees(TypeListeLangues& AResultat) {
   const TParametresRegionaux& parametres = ParametresRegionaux();
   AResultat.clear();
   for (const TypeLangue langue : LanguesThread) AjouterAvecNeutre(AResultat, langue);
-  {
-    std::lock_guard verrou(VerrouProcessus);
-    for (const TypeLangue langue : LanguesProcessus) AjouterAvecNeutre(AResultat, langue);
-  }
+  for (const TypeLangue langue : LanguesProcessusCourantes()) AjouterAvecNeutre(AResultat, langue);
   for (const TypeLangue langue : parametres.LanguesUtilisateur)
     AjouterAvecNeutre(AResultat, langue);
   if (parametres.LangueUtilisateurParDefaut != 0)
@@ -56,6 +70,7 @@ void EchangerLanguesPrefereesThread(TypeListeLangues& ALangues) { LanguesThread.
 void DefinirLanguesPreferees(const TypeListeLangues& ALangues) {
   std::lock_guard verrou(VerrouProcessus);
   LanguesProcessus = ALangues;
+  VersionProcessus.fetch_add(1, std::memory_order_release);
 }
 
 std::vector<String> GetNomsLanguesPreferees() {

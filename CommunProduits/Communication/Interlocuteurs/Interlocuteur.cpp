@@ -8,8 +8,8 @@
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/ServiceGestionProxies.h"
 #include "CommunProduits/Communication/Interlocuteurs/ServiceVerificationContraintesApplicatives.h"
+#include "CommunProduits/Communication/Services/BlocDonneesAnnexes.h"
 #include "CommunProduits/Plateforme/Horloge.h"
-#include "CommunProduits/Serialisation/BinaryFormatter.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ void TInterlocuteur::ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestio
     const IPtr<IInvocateurService> invocateur =
         fabrique->Instancier(garde, GetIdInterlocuteurOrig(), 0, 0);
     FGestionDonneesAnnexes = nullptr;
-    FGestionDonneesAnnexes =
-        FListeProxies.ChargerProxiesDistants(invocateur, FClasseFormat, &FGestInvocateursCS);
+    FListeProxies.ChargerProxiesDistants(invocateur, FClasseFormat, FGestionDonneesAnnexes,
+                                         &FGestInvocateursCS);
     // The load waits for the peer, and waiting dispatches: a deactivation may have come.
     if (FEtatProxies == kProxiesNonCharges) {
       ViderProxies();
@@ -488,10 +488,7 @@ TBytes TInterlocuteur::ConstruireDonneesAnnexes(int32_t AAutorisations) {
   TBytes octets;
   if (FGestionDonneesAnnexes) {
     try {
-      auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
-      IBinaryFormatter& formateur = *ecrivain;
-      FGestionDonneesAnnexes->EcrireDonneesAnnexes(formateur, AAutorisations);
-      octets = static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets();
+      octets = EcrireBlocDonneesAnnexes(*FGestionDonneesAnnexes, AAutorisations);
     } catch (const Exception& e) {
       FGestionnaireReponses->AnnulerMarques(e.Message());
       throw;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Communication/Services/BlocDonneesAnnexes.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
-#include "CommunProduits/Serialisation/BinaryFormatter.h"
 
 IPtr<IProxyServiceInvocable> TListeProxiesServicesInvocables::GetProxy(const TGUID& AGuid) const {
   auto it = FProxies.find(AGuid);
@@ -77,12 +77,8 @@ TBytes TListeProxiesServicesInvocables::InvoquerService(
   const IPtr<IProxyServiceInvocable> proxy = GetProxy(AGuid);
   const IPtr<IJournalInvocationsServices> journal = FJournal;
   IPtr<ITransactionBackendServices> transaction;
-  if (AGestion && (AAutorisations & kSansDonneesAnnexes) == 0) {
-    auto lecteur = CreerPossede<TBinaryFormatter>(TEncodage::UTF8(),
-                                                  std::make_unique<TFluxMemoire>(ADonneesAnnexes));
-    IBinaryFormatter& formateur = *lecteur;
-    transaction = AGestion->CreerTransaction(formateur, AAutorisations);
-  }
+  if (AGestion && (AAutorisations & kSansDonneesAnnexes) == 0)
+    transaction = LireBlocDonneesAnnexes(*AGestion, ADonneesAnnexes, AAutorisations);
   if (transaction) {
     try {
       transaction->Debuter(journal.get());
@@ -109,9 +105,9 @@ TBytes TListeProxiesServicesInvocables::InvoquerService(
   return reponse;
 }
 
-IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDistants(
+void TListeProxiesServicesInvocables::ChargerProxiesDistants(
     const IPtr<IInvocateurService>& AInvocateur, TypeClasseFormatSerialisation AFormat,
-    TRecepteurProxiesNotification* ARecepteur) {
+    IPtr<IGestionDonneesAnnexes>& AGestion, TRecepteurProxiesNotification* ARecepteur) {
   constexpr int32_t kAutorisationsGestionProxies = 0x8100;
   constexpr uint32_t kTypeClientGestionProxies = 0x80000000;
   TypeTableauProxies proxies;
@@ -128,6 +124,7 @@ IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDist
     Supports<IServiceGestionProxies>(proxyGestion)
         ->RecupererProxies(AInvocateur->TypeDeClient(), proxies, gestion, proxiesNotif);
   }
+  AGestion = std::move(gestion);
   for (IPtr<IProxyServiceInvocable>& proxy : proxies) {
     if (!proxy) continue;
     const TGUID guid = proxy->GetGuidService();
@@ -149,5 +146,4 @@ IPtr<IGestionDonneesAnnexes> TListeProxiesServicesInvocables::ChargerProxiesDist
   if (const IPtr<IServiceVerificationContraintesApplicatives> verification =
           TryGetService<IServiceVerificationContraintesApplicatives>())
     verification->VerifierContraintesApplicatives();
-  return gestion;
 }

@@ -60,10 +60,12 @@ class TListeProxiesServicesInvocables {
   // Loads the proxies the peer behind AInvocateur offers, gives them AInvocateur and registers
   // them; the peer's notification proxies go to ARecepteur, when given, so that what the
   // peer notifies reaches the local subscribers. Then runs the peer's verification of application
-  // constraints when it offers one. Returns the peer's annex-data manager.
-  IPtr<IGestionDonneesAnnexes> ChargerProxiesDistants(
-      const IPtr<IInvocateurService>& AInvocateur, TypeClasseFormatSerialisation AFormat,
-      TRecepteurProxiesNotification* ARecepteur = nullptr);
+  // constraints when it offers one. AGestion receives the peer's annex-data manager before that
+  // verification, which is a call of the peer's like any other: it carries the annex data.
+  void ChargerProxiesDistants(const IPtr<IInvocateurService>& AInvocateur,
+                              TypeClasseFormatSerialisation AFormat,
+                              IPtr<IGestionDonneesAnnexes>& AGestion,
+                              TRecepteurProxiesNotification* ARecepteur = nullptr);
 
   IPtr<IJournalInvocationsServices> GetJournalInvocations() const { return FJournal; }
   void SetJournalInvocations(IPtr<IJournalInvocationsServices> AJournal) {

@@ -140,6 +140,22 @@ TEST_P(AppelsDeuxProcessus, ACallEndsWithTheChannelsClosingWhenTheServerDiesDuri
   EXPECT_TRUE(WIFSIGNALED(*statut) && WTERMSIG(*statut) == SIGKILL);
 }
 
+// The server's language module holds English for that message alone: each caller's languages,
+// carried with its call, choose the text, whatever the server's own languages are.
+TEST_P(AppelsDeuxProcessus, AFailingServicesMessageComesOutInEachCallersLanguage) {
+  const std::pair<const char*, const char*> cas[] = {
+      {"0409", "The service failed on purpose."},
+      {"040C", "Le service a échoué à dessein."},
+      {"0409", "The service failed on purpose."},
+  };
+  for (const auto& [langue, attendu] : cas) {
+    const TResultats resultats = Client({"--langue", langue});
+    ASSERT_TRUE(resultats.Scenarios.contains("message_traduit")) << langue;
+    EXPECT_EQ(resultats.Scenarios.at("message_traduit")["detail"], attendu) << langue;
+    EXPECT_TRUE(FinNormale(resultats.Statut)) << langue;
+  }
+}
+
 TEST_P(AppelsDeuxProcessus, SigtermStopsTheServerCleanly) {
   Serveur.Signaler(SIGTERM);
   EXPECT_TRUE(FinNormale(Serveur.AttendreFin(kDelaiMs)));

@@ -56,6 +56,31 @@ TEST_F(DonneesAnnexesLangues, TheCallRunsWithTheCallersListAndThePreviousOneCome
   }
 }
 
+// A call received while another one runs on the same thread (its wait dispatches) has a list of
+// its own: the outer call's list is back once the inner call ends.
+TEST_F(DonneesAnnexesLangues, ACallReceivedDuringAnotherOneKeepsEachItsOwnList) {
+  Environnement(nullptr, "fr_FR.UTF-8");
+  DefinirLanguesPrefereesThread({});
+  IPtr<ITransactionBackendServices> exterieure = Lire(OctetsHexa("01 00 00 00 09 04"), 0);
+  exterieure->Debuter(nullptr);
+  IPtr<ITransactionBackendServices> interieure = Lire(OctetsHexa("02 00 00 00 07 04 07 00"), 0);
+  ASSERT_NE(interieure, exterieure);
+  interieure->Debuter(nullptr);
+  EXPECT_EQ(GetLanguesPrefereesThread(), (TypeListeLangues{0x0407, 0x0007}));
+  interieure->Terminer(true);
+  EXPECT_EQ(GetLanguesPrefereesThread(), (TypeListeLangues{0x0409}));
+  exterieure->Terminer(true);
+  EXPECT_TRUE(GetLanguesPrefereesThread().empty());
+
+  // Once released, the next call's transaction reads its own list in full.
+  interieure = nullptr;
+  exterieure = nullptr;
+  IPtr<ITransactionBackendServices> suivante = Lire(OctetsHexa("01 00 00 00 0C 04"), 0);
+  suivante->Debuter(nullptr);
+  EXPECT_EQ(GetLanguesPrefereesThread(), (TypeListeLangues{0x040C}));
+  suivante->Terminer(true);
+}
+
 TEST_F(DonneesAnnexesLangues, AHostileCountRaisesTheReadErrorBeforeAllocating) {
   for (const char* hexa :
        {"E8 03 00 00 09 04 09 04", "FF FF FF FF", "03 00 00 00 09 04 09 04", "01 00 00 00 09"}) {

@@ -125,10 +125,11 @@ TEST_F(TGestionnaireCS, ChargerProxiesDistantsLieLesNotificationsDuPairAuxAbonne
   auto versPair = CreerReference<TInvocateurBoucle>(pair, 512);
 
   // Without a manager the notification proxies are not kept.
-  locale.ChargerProxiesDistants(versPair, TFSTout::Classe());
+  IPtr<IGestionDonneesAnnexes> gestion;
+  locale.ChargerProxiesDistants(versPair, TFSTout::Classe(), gestion);
   EXPECT_TRUE(B.TableauProxies(0xFFFFFFFF).empty());
 
-  locale.ChargerProxiesDistants(versPair, TFSTout::Classe(), &B);
+  locale.ChargerProxiesDistants(versPair, TFSTout::Classe(), gestion, &B);
   const TypeTableauProxies recus = B.TableauProxies(0xFFFFFFFF);
   ASSERT_EQ(recus.size(), 1u);
   EXPECT_FALSE(recus[0]->GetInvocateur()) << "a notification proxy must not call the peer back";

@@ -107,9 +107,10 @@ TEST_F(Interlocuteurs, ACallThroughLinkedInterlocutorsRunsTheServiceAndAnswersTh
 
   // The peer's built-in service hands out B's proxies.
   TListeProxiesServicesInvocables chargee;
+  IPtr<IGestionDonneesAnnexes> gestion;
   chargee.ChargerProxiesDistants(
       CreerReference<IInvocateurService, TInvocateurEssai>(A, B->GetIdentifiant()),
-      TFSTout::Classe());
+      TFSTout::Classe(), gestion);
   EXPECT_TRUE(chargee.ProxyRecense(IServiceEssai::IID));
   chargee.Vider();
 }

@@ -54,7 +54,8 @@ TEST_F(TServiceGestionProxiesTest,
   avec->Gestion = TGestionDonneesAnnexesComposee::CreerAvec({});
   auto boucle = CreerReference<TInvocateurBoucle>(Pair, 512);
 
-  IPtr<IGestionDonneesAnnexes> recue = Locale.ChargerProxiesDistants(boucle, TFSTout::Classe(), &B);
+  IPtr<IGestionDonneesAnnexes> recue;
+  Locale.ChargerProxiesDistants(boucle, TFSTout::Classe(), recue, &B);
   EXPECT_TRUE(dynamic_cast<TGestionDonneesAnnexesComposee*>(recue.get()));
   EXPECT_EQ(boucle->Autorisations, 0x8100);
   EXPECT_TRUE(Locale.ProxyRecense(INotificationMultiple::IID));

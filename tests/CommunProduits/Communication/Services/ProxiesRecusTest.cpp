@@ -114,8 +114,12 @@ TEST_F(ProxiesRecus, LoadingAPeerRegistersItsProxiesWithTheInvokerAndVerifies) {
   std::vector<String> traces;
   Local.SetTrace([&](const String& ALigne) { traces.push_back(ALigne); });
 
-  EXPECT_RAISES_MESSAGE(Local.ChargerProxiesDistants(boucle, TFSTout::Classe()),
+  // The verification is a call of the peer's: the peer's manager is there before it, for its
+  // annex data.
+  IPtr<IGestionDonneesAnnexes> recue;
+  EXPECT_RAISES_MESSAGE(Local.ChargerProxiesDistants(boucle, TFSTout::Classe(), recue),
                         EExceptionSerialisable, u"contraintes non respectées");
+  EXPECT_TRUE(dynamic_cast<TGestionDonneesAnnexesComposee*>(recue.get()));
   EXPECT_EQ(gestion->TypesDeClientRecus, std::vector<uint32_t>{1u});
   EXPECT_EQ(verification->Appels, 1);
   std::vector<TGUID> ordre;
@@ -130,7 +134,8 @@ TEST_F(ProxiesRecus, LoadingAPeerRegistersItsProxiesWithTheInvokerAndVerifies) {
   // Without the verification's refusal, the peer's manager comes back and its services answer.
   Local.Vider();
   Pair.SetProxy(IServiceVerificationContraintesApplicatives::IID, nullptr);
-  IPtr<IGestionDonneesAnnexes> recue = Local.ChargerProxiesDistants(boucle, TFSTout::Classe());
+  recue = nullptr;
+  Local.ChargerProxiesDistants(boucle, TFSTout::Classe(), recue);
   EXPECT_TRUE(dynamic_cast<TGestionDonneesAnnexesComposee*>(recue.get()));
   EXPECT_EQ(boucle->Autorisations, 0x8100);
   String b = u"é";
@@ -160,7 +165,9 @@ TEST_F(ProxiesRecus, ARefusedProxyIsTracedAndSkippedWhileTheOthersOfTheAnswerLoa
   std::vector<String> traces;
   Local.SetTrace([&](const String& ALigne) { traces.push_back(ALigne); });
 
-  EXPECT_FALSE(Local.ChargerProxiesDistants(boucle, TFSTout::Classe()));
+  IPtr<IGestionDonneesAnnexes> recue;
+  Local.ChargerProxiesDistants(boucle, TFSTout::Classe(), recue);
+  EXPECT_FALSE(recue);
   ASSERT_EQ(traces.size(), 2u);
   // The GUID, then the first difference, which is not empty.
   const String prefixe = u"Proxy refusé {5A0C3E21-8F4B-4D6A-B1C2-3D4E5F607182} : ";
