@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <thread>
 
 #include "tests/Support/FuseauHoraire.h"
 
@@ -102,6 +105,43 @@ TEST(HorlogeManuelle, UnlimitedSleepThatNothingCanEndFailsTheTest) {
   EXPECT_THROW(horloge.AttendreEvenement(evenement, 0), ESommeilSansFin);
   EXPECT_THROW(horloge.AttendreEvenement(evenement, -1), ESommeilSansFin);
   EXPECT_EQ(horloge.Tick(), 1000);
+}
+
+// Waits, in real time, until the blocking clock has recorded ANombre sleeps.
+void AttendreSommeils(const THorlogeManuelle& AHorloge, size_t ANombre) {
+  while (AHorloge.Sommeils().size() < ANombre) std::this_thread::yield();
+}
+
+TEST(HorlogeManuelleBloquante, ATimedSleepEndsOnlyWhenTheTickPassesItsDeadline) {
+  THorlogeManuelle horloge(1000, 5000, TypeSommeilHorlogeManuelle::Bloquant);
+  TEvenement evenement;
+  std::atomic<int> resultat{-1};
+  std::thread dormeur([&] { resultat = horloge.AttendreEvenement(evenement, 200); });
+  AttendreSommeils(horloge, 1);
+  horloge.Avancer(200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(resultat, -1) << "the deadline is reached, not passed";
+  horloge.Avancer(1);
+  dormeur.join();
+  EXPECT_EQ(resultat, 0);
+  EXPECT_EQ(horloge.Tick(), 1201) << "the sleep itself moves no time";
+}
+
+TEST(HorlogeManuelleBloquante, SettingTheEventEndsATimedOrUnlimitedSleep) {
+  THorlogeManuelle horloge(1000, 5000, TypeSommeilHorlogeManuelle::Bloquant);
+  for (int64_t delai : {int64_t{500}, int64_t{0}}) {
+    TEvenement evenement;
+    std::atomic<int> resultat{-1};
+    const size_t avant = horloge.Sommeils().size();
+    std::thread dormeur([&] { resultat = horloge.AttendreEvenement(evenement, delai); });
+    AttendreSommeils(horloge, avant + 1);
+    if (delai == 0) horloge.Avancer(1000000);  // no deadline: time alone never ends it
+    evenement.Signaler();
+    dormeur.join();
+    EXPECT_EQ(resultat, 1) << delai;
+    EXPECT_FALSE(evenement.Consommer()) << "the wait resets the event";
+  }
+  EXPECT_EQ(horloge.Sommeils(), (std::vector<int64_t>{500, 0}));
 }
 
 class HeureLocaleParis : public ::testing::Test {
