@@ -133,10 +133,18 @@ IPtr<IJournalObject> ObjetLibre(String AEvenement) {
                                                               std::move(AEvenement));
 }
 
-// The journals of this thread, not counted.
+// Set once this thread's dictionary is gone: a journal released later (a static of the main
+// thread, freed after its thread-local objects) has nothing to leave.
+thread_local bool tDictionnaireDetruit = false;
+
+struct TDictionnaireJournauxThread {
+  ~TDictionnaireJournauxThread() { tDictionnaireDetruit = true; }
+  std::map<String, IJournal*> Journaux;  // not counted
+};
+
 std::map<String, IJournal*>& DictionnaireJournaux() {
-  thread_local std::map<String, IJournal*> dictionnaire;
-  return dictionnaire;
+  thread_local TDictionnaireJournauxThread dictionnaire;
+  return dictionnaire.Journaux;
 }
 
 bool EstCaractereInterditChemin(char16_t ACaractere) {
@@ -364,11 +372,11 @@ void TSingletonDictionnaireJournaux::AjouterJournal(IJournal* AJournal) {
 }
 
 void TSingletonDictionnaireJournaux::SupprimerJournal(StringView ANomJournal) {
-  DictionnaireJournaux().erase(String(ANomJournal));
+  if (!tDictionnaireDetruit) DictionnaireJournaux().erase(String(ANomJournal));
 }
 
 void TSingletonDictionnaireJournaux::SupprimerJournal(IJournal* AJournal) {
-  if (!AJournal) return;
+  if (!AJournal || tDictionnaireDetruit) return;
   auto& dictionnaire = DictionnaireJournaux();
   // Only this journal: another of the same name may have taken its place.
   const auto trouve = dictionnaire.find(AJournal->GetNom());

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "tests/relay/journaux/EssaiJournaux.h"
@@ -87,7 +88,7 @@ class PurgeJournal : public EssaiJournaux {
     for (int i = 0; i < ANombre; ++i) {
       const std::string nom = APrefixe + Jour(i) + ".log";
       const std::string chemin = (FDossier / nom).string();
-      ASSERT_EQ(truncate(chemin.c_str(), 0) == 0 || CreerVide(chemin), true);
+      std::ofstream(chemin).close();
       ASSERT_EQ(truncate(chemin.c_str(), ATaille), 0);
       const timeval dates[2] = {{1700000000 + i * 86400, 0}, {1700000000 + i * 86400, 0}};
       ASSERT_EQ(utimes(chemin.c_str(), dates), 0);
@@ -99,10 +100,6 @@ class PurgeJournal : public EssaiJournaux {
     snprintf(texte, sizeof texte, "2025-0%d-%02d", AIndice < 3 ? 2 : 3,
              AIndice < 3 ? 26 + AIndice : AIndice - 2);
     return texte;
-  }
-  static bool CreerVide(const std::string& AChemin) {
-    std::ofstream f(AChemin);
-    return bool(f);
   }
   std::vector<std::string> APurger(int32_t AMinimum, std::vector<int32_t> ALimitesKo) {
     TypeEtatJournal etape{Dossier(), u".log", u"", pQuotidien, AMinimum, {}};
@@ -129,6 +126,25 @@ TEST_F(PurgeJournal, TheNewestFilesWithinTheLimitAndTheProtectedOnesStay) {
   EXPECT_EQ(APurger(5, {}), std::vector<std::string>{}) << "no rule deletes nothing";
   EXPECT_EQ(APurger(0, {0}), Jours("", 0, 9)) << "today's file always stays";
   EXPECT_EQ(APurger(-1, {-1}), std::vector<std::string>{});
+}
+
+TEST_F(PurgeJournal, TheWriterRunsOnlyTheLastStepQueuedBeforeItsPass) {
+  CreerFichiers("", 10, 1 << 20);
+  TPossede<TThreadJournalAsync> ecrivain = CreerPossede<TThreadJournalAsync>();
+  ecrivain->Demarrer();
+  const auto etape = [&](int32_t AMinimum, int32_t ALimiteKo) {
+    return TypeEtatJournal{
+        Dossier(),  u".log",  u"",
+        pQuotidien, AMinimum, {CreerReference<IPurgateur, TPurgateurTailleTotale>(ALimiteKo)}};
+  };
+  ecrivain->AjouterEtapePurge(etape(0, 0));
+  ecrivain->AjouterEtapePurge(etape(5, 4096));
+  ecrivain.Vider();
+  std::vector<std::string> restants;
+  for (const auto& entree : std::filesystem::directory_iterator(FDossier))
+    restants.push_back(entree.path().filename().string());
+  std::sort(restants.begin(), restants.end());
+  EXPECT_EQ(restants, Jours("", 5, 10));
 }
 
 TEST_F(PurgeJournal, CopiesAreCountedApartFromTheMainFiles) {
