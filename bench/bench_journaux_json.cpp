@@ -70,7 +70,7 @@ void BM_FormaterEntree(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_FormaterEntree);
 
-TThreadJournalAsync* gEcrivain = nullptr;
+TPossede<TThreadJournalAsync> gEcrivain;
 std::mutex gVerrouVecteur;
 std::vector<std::string> gVecteur;
 
@@ -78,7 +78,7 @@ void BM_AjouterTrace(benchmark::State& AEtat) {
   const String ligne = u"{\"timestamp\":\"2026-12-14T21:22:23.456Z\",\"level\":\"warning\"}";
   const String fichier = DepuisUtf8((DossierBanc() / "file" / "jour.log").string());
   if (AEtat.thread_index() == 0) {
-    gEcrivain = CreerPossede<TThreadJournalAsync>().get();
+    gEcrivain = CreerPossede<TThreadJournalAsync>();
     gEcrivain->Demarrer();
   }
   // The writer is made by the first thread before the others start their loop.
@@ -95,8 +95,7 @@ void BM_AjouterTrace(benchmark::State& AEtat) {
   AEtat.counters["x_vecteur"] =
       benchmark::Counter(reference > 0 ? travail / reference : 0, benchmark::Counter::kAvgThreads);
   if (AEtat.thread_index() == 0) {
-    Detruire(gEcrivain);
-    gEcrivain = nullptr;
+    gEcrivain.Vider();
     std::lock_guard verrou(gVerrouVecteur);
     gVecteur.clear();
     std::filesystem::remove_all(DossierBanc());

@@ -20,9 +20,6 @@ KZ_CHAINE_RESSOURCE(Journal, MauvaisePeriodicite, u"GetNomFichierALaDate : mauva
 
 namespace {
 
-constexpr StringView kPrefixeTolmar = u"tolmar-";
-constexpr StringView kPrefixeSiem = u"siem-";
-
 class TEntreeJournalObject final : public TImplemente<TObjetInterfacable, IJournalObject> {
  public:
   KZ_CLASSE(TEntreeJournalObject, TObjetInterfacable)

@@ -28,6 +28,9 @@ enum TypeCopieJournal : uint8_t { cjPrincipale, cjTolmar, cjSiem };
 // A set of copies: bit n for the copy n.
 using TypeCopiesJournal = uint8_t;
 constexpr TypeCopiesJournal Copie(TypeCopieJournal ACopie) { return uint8_t(1u << ACopie); }
+// The prefixes of the copies' files.
+inline constexpr StringView kPrefixeTolmar = u"tolmar-";
+inline constexpr StringView kPrefixeSiem = u"siem-";
 
 enum TypeGenreEntreeJournal : uint8_t {
   geBooleen,

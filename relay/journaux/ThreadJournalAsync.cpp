@@ -11,8 +11,6 @@
 namespace {
 
 constexpr uint32_t kModeFichierJournal = 0660;
-constexpr StringView kPrefixeTolmar = u"tolmar-";
-constexpr StringView kPrefixeSiem = u"siem-";
 
 String CheminComplet(StringView ARepertoire, StringView ANom) {
   return CombinerChemin(ARepertoire, ANom, true);
@@ -99,14 +97,20 @@ void TThreadJournalAsync::AjouterTrace(StringView AChaine, const String& AFichie
                                        bool AActiverTraceNouveauFichier) {
   std::string ligne = EnUtf8(AChaine);
   ligne += "\r\n";
+  bool reveiller;
   {
     std::lock_guard verrou(FSectCritique);
+    // A line joining a batch changes nothing to the writer's deadline: only the first one, and
+    // the one that passes the memory bound, wake it.
+    reveiller = FOctetsEnAttente == 0;
     auto [traces, nouveau] = FChainesParFichier.try_emplace(AFichier);
     if (nouveau) traces->second.ActiverTraceNouveauFichier = AActiverTraceNouveauFichier;
     traces->second.Traces += ligne;
+    reveiller |= FOctetsEnAttente <= kOctetsPassageImmediat &&
+                 FOctetsEnAttente + ligne.size() > kOctetsPassageImmediat;
     FOctetsEnAttente += ligne.size();
   }
-  FEvenement.Signaler();
+  if (reveiller) FEvenement.Signaler();
 }
 
 void TThreadJournalAsync::AjouterEtapePurge(TypeEtatJournal AEtape) {

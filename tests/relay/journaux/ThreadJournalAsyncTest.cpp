@@ -31,15 +31,14 @@ TEST_F(ThreadJournalAsync, LinesQueuedWithinTenSecondsOfTheFirstAreWrittenInOneP
   AttendreSommeils(2);
   FHorloge.Avancer(1000);
   ecrivain->AjouterTrace(u"1s", fichier, false);
-  AttendreSommeils(3);
   FHorloge.Avancer(8000);
   ecrivain->AjouterTrace(u"9s", fichier, false);
-  AttendreSommeils(4);
   FHorloge.Avancer(1000);
   EXPECT_FALSE(Existe("lot/jour.log")) << "written before its batch ended";
   FHorloge.Avancer(1);
-  AttendreSommeils(5);  // idle again: the pass is over
-  EXPECT_EQ(FHorloge.Sommeils(), (std::vector<int64_t>{0, 10000, 9000, 1000, 0}));
+  AttendreSommeils(3);  // idle again: the pass is over
+  EXPECT_EQ(FHorloge.Sommeils(), (std::vector<int64_t>{0, 10000, 0}))
+      << "one wait covers the batch";
   EXPECT_EQ(Lignes("lot/jour.log"), (std::vector<std::string>{"premiere", "0s", "1s", "9s"}));
 
   std::filesystem::remove(FDossier / "lot/jour.log");
