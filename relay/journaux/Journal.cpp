@@ -322,8 +322,7 @@ void TJournal::AjouterCopies(TypeCopiesJournal ACopies, bool AAnonymiser) {
 }
 
 String TJournal::AnonymiserValeur(StringView ACle, StringView AValeur, TypeCopieJournal ACopie) {
-  if ((FCopiesAnonymisees & Copie(ACopie)) && FAnonymisateur)
-    return FAnonymisateur->Anonymiser(ACle, AValeur);
+  if (EstAnonymisee(ACopie)) return FAnonymisateur->Anonymiser(ACle, AValeur);
   return String(AValeur);
 }
 

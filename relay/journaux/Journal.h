@@ -261,6 +261,10 @@ class TJournal : public TImplemente<TObjetInterfacable, IJournal> {
   String GetNomFichierALaDate(int64_t AUTCMs, StringView APrefixe) const;
   // The value of a string stored under ACle as ACopie shows it.
   String AnonymiserValeur(StringView ACle, StringView AValeur, TypeCopieJournal ACopie);
+  // Whether AnonymiserValeur changes anything for ACopie.
+  bool EstAnonymisee(TypeCopieJournal ACopie) const {
+    return (FCopiesAnonymisees & Copie(ACopie)) && FAnonymisateur;
+  }
 
  protected:
   // AChemin: a folder and a file pattern ("/…/JournalExceptions/*.log"); a dated journal uses its

@@ -18,28 +18,25 @@ void Fermer(String& ATexte, char16_t AFermeture) {
 
 }  // namespace
 
-String EchapperChaineJson(StringView AValeur) {
-  String resultat;
-  resultat.reserve(AValeur.size());
+void EchapperChaineJson(String& ATexte, StringView AValeur) {
   for (const char16_t caractere : AValeur) {
     switch (caractere) {
       case u'\\':
-        resultat += u"\\\\";
+        ATexte += u"\\\\";
         break;
       case u'\r':
-        resultat += u"\\r";
+        ATexte += u"\\r";
         break;
       case u'\n':
-        resultat += u"\\n";
+        ATexte += u"\\n";
         break;
       case u'"':
-        resultat += u"\\\"";
+        ATexte += u"\\\"";
         break;
       default:
-        resultat += caractere;
+        ATexte += caractere;
     }
   }
-  return resultat;
 }
 
 TJournalJson::TJournalJson(StringView ANom, StringView AChemin, TypePeriodicite APeriodicite)
@@ -59,7 +56,7 @@ String TJournalJson::FormaterObjet(IJournalObject& AObjet, TypeCopieJournal ACop
   for (int32_t i = 0; i < AObjet.GetCount(); ++i) {
     const TEntreeJournalObjectPair& paire = *AObjet.GetItem(i);
     texte += u'"';
-    texte += EchapperChaineJson(paire.Key);
+    EchapperChaineJson(texte, paire.Key);
     texte += u"\":";
     AjouterValeur(texte, paire.Key, paire.Value.get(), ACopie);
     texte += u',';
@@ -93,12 +90,16 @@ void TJournalJson::AjouterValeur(String& ATexte, StringView ACle, IEntreeJournal
       ATexte += FloatToStr(static_cast<TEntreeJournalValue<double>*>(AValeur)->Valeur(),
                            TParametresRegionaux::Invariants());
       return;
-    case geChaine:
+    case geChaine: {
+      const String& valeur = static_cast<TEntreeJournalValue<String>*>(AValeur)->Valeur();
       ATexte += u'"';
-      ATexte += EchapperChaineJson(AnonymiserValeur(
-          ACle, static_cast<TEntreeJournalValue<String>*>(AValeur)->Valeur(), ACopie));
+      if (EstAnonymisee(ACopie))
+        EchapperChaineJson(ATexte, AnonymiserValeur(ACle, valeur, ACopie));
+      else
+        EchapperChaineJson(ATexte, valeur);
       ATexte += u'"';
       return;
+    }
     case geJson:
       ATexte += static_cast<TEntreeJournalValue<String>*>(AValeur)->Valeur();
       return;

@@ -7,8 +7,9 @@
 
 #include "relay/journaux/Journal.h"
 
-// Backslash, CR, LF and double quote escaped, in that order; every other character as it is.
-String EchapperChaineJson(StringView AValeur);
+// Appends AValeur to ATexte with backslash, CR, LF and double quote escaped, in that order; every
+// other character as it is.
+void EchapperChaineJson(String& ATexte, StringView AValeur);
 
 class TJournalJson : public TJournal {
  public:
