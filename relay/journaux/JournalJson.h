@@ -2,8 +2,8 @@
 
 // The relay's journal lines: one JSON object per entry on one line, UTF-8, CR LF. Members in
 // order "timestamp", "event" (when set), "level", "fields" (when the entry has pairs), then
-// "version" and "format" on an activation line. The escaping is the format's own (EchapperChaineJson):
-// readers of these files read leniently.
+// "version" and "format" on an activation line. The escaping is the format's own
+// (EchapperChaineJson): readers of these files read leniently.
 
 #include "relay/journaux/Journal.h"
 

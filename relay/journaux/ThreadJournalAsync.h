@@ -70,8 +70,8 @@ class TThreadJournalAsync final : public TKzThread {
 
   TThreadJournalAsync();
 
-  // Any thread. AActiverTraceNouveauFichier counts for the first line of a file in a batch. Only the
-  // line that starts a batch, or passes the memory bound, wakes the writer.
+  // Any thread. AActiverTraceNouveauFichier counts for the first line of a file in a batch. Only
+  // the line that starts a batch, or passes the memory bound, wakes the writer.
   void AjouterTrace(StringView AChaine, const String& AFichier, bool AActiverTraceNouveauFichier);
   // Replaces the pending purge step.
   void AjouterEtapePurge(TypeEtatJournal AEtape);

@@ -1,7 +1,8 @@
 #pragma once
 
-// A journals folder of its own for each test, and the blocking clock that drives the writer threads:
-// the writer's sleeps are recorded before they wait, so a test waits for a sleep, then moves time.
+// A journals folder of its own for each test, and the blocking clock that drives the writer
+// threads: the writer's sleeps are recorded before they wait, so a test waits for a sleep, then
+// moves time.
 
 #include <gtest/gtest.h>
 
