@@ -6,8 +6,6 @@ namespace {
 
 constexpr int32_t kTailleMaxMo = 5;
 
-StringView Cote(bool AServeur) { return AServeur ? u"Serveur" : u"Client"; }
-
 }  // namespace
 
 TJournalGestionDeconnexions::TJournalGestionDeconnexions(StringView ADossierJournaux)
@@ -19,20 +17,24 @@ void TJournalGestionDeconnexions::TracerDemarrerSurveillance(bool AServeur,
                                                              const TGUID& AIdentifiant,
                                                              const TGUID& AInterlocuteur,
                                                              StringView ATexte) {
-  FormatterEtTracer(
-      u"TGestionDeconnexions.TAbonneInterlocuteurs%s.DemarrerSurveillance (de \"%s\" sur "
-      u"l'interlocuteur \"%s\") %s",
-      {Cote(AServeur), AIdentifiant.Texte(), AInterlocuteur.Texte(), ATexte});
+  TracerSurveillance(u"DemarrerSurveillance", AServeur, AIdentifiant, AInterlocuteur, ATexte);
 }
 
 void TJournalGestionDeconnexions::TracerArreterSurveillance(bool AServeur,
                                                             const TGUID& AIdentifiant,
                                                             const TGUID& AInterlocuteur,
                                                             StringView ATexte) {
+  TracerSurveillance(u"ArreterSurveillance", AServeur, AIdentifiant, AInterlocuteur, ATexte);
+}
+
+void TJournalGestionDeconnexions::TracerSurveillance(StringView AMethode, bool AServeur,
+                                                     const TGUID& AIdentifiant,
+                                                     const TGUID& AInterlocuteur,
+                                                     StringView ATexte) {
   FormatterEtTracer(
-      u"TGestionDeconnexions.TAbonneInterlocuteurs%s.ArreterSurveillance (de \"%s\" sur "
-      u"l'interlocuteur \"%s\") %s",
-      {Cote(AServeur), AIdentifiant.Texte(), AInterlocuteur.Texte(), ATexte});
+      u"TGestionDeconnexions.TAbonneInterlocuteurs%s.%s (de \"%s\" sur l'interlocuteur \"%s\") %s",
+      {StringView(AServeur ? u"Serveur" : u"Client"), AMethode, AIdentifiant.Texte(),
+       AInterlocuteur.Texte(), ATexte});
 }
 
 void TJournalGestionDeconnexions::TracerSuppressionIdentifiantImage(const TGUID& AIdentifiant) {

@@ -32,4 +32,8 @@ class TJournalGestionDeconnexions final
                                  const TGUID& AInterlocuteur, StringView ATexte) override;
   void TracerSuppressionIdentifiantImage(const TGUID& AIdentifiant) override;
   void TracerNotification(const TGUID& AInterlocuteur) override;
+
+ private:
+  void TracerSurveillance(StringView AMethode, bool AServeur, const TGUID& AIdentifiant,
+                          const TGUID& AInterlocuteur, StringView ATexte);
 };

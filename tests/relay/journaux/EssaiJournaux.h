@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,20 +14,8 @@
 #include <vector>
 
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "tests/Support/InstantsCalendrier.h"
 #include "tests/Support/RacineTests.h"
-
-// UTC milliseconds since 1601 of a calendar time.
-inline int64_t UTCMs(int AAnnee, int AMois, int AJour, int AHeure, int AMinute, int ASeconde,
-                     int AMs) {
-  tm t{};
-  t.tm_year = AAnnee - 1900;
-  t.tm_mon = AMois - 1;
-  t.tm_mday = AJour;
-  t.tm_hour = AHeure;
-  t.tm_min = AMinute;
-  t.tm_sec = ASeconde;
-  return int64_t(timegm(&t)) * 1000 + AMs + kEcartMs1601A1970;
-}
 
 class EssaiJournaux : public ::testing::Test {
  protected:
@@ -78,7 +65,7 @@ class EssaiJournaux : public ::testing::Test {
     }
   }
 
-  THorlogeManuelle FHorloge{kTickDepart, UTCMs(2025, 3, 7, 14, 5, 9, 123),
+  THorlogeManuelle FHorloge{kTickDepart, MsCalendrier(2025, 3, 7, 14, 5, 9, 123),
                             TypeSommeilHorlogeManuelle::Bloquant};
   TSubstitutionHorloge FSubstitution{FHorloge};
   std::filesystem::path FDossier = RacineTests() / ("journaux-" + std::to_string(++FNumero));

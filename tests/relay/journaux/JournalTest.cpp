@@ -115,7 +115,7 @@ TEST_F(Journal, CopiesGetTheirOwnLinesAndOnlyTheAskedOnesAreAnonymised) {
 }
 
 TEST_F(Journal, ALineBuiltInTheLastMillisecondOfADayLandsInThatDaysFile) {
-  FHorloge.DefinirUTCMs(UTCMs(2025, 3, 7, 23, 59, 59, 999));
+  FHorloge.DefinirUTCMs(MsCalendrier(2025, 3, 7, 23, 59, 59, 999));
   {
     IPtr<IJournal> journal = Creer(u"Minuit", "Minuit/*.log");
     journal->ActiverTracesControle(false);
