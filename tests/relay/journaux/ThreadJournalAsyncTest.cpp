@@ -95,7 +95,7 @@ class PurgeJournal : public EssaiJournaux {
   }
   // The i-th of ten days ending on the clock's 2025-03-07.
   static std::string Jour(int AIndice) {
-    char texte[16];
+    char texte[32];
     snprintf(texte, sizeof texte, "2025-0%d-%02d", AIndice < 3 ? 2 : 3,
              AIndice < 3 ? 26 + AIndice : AIndice - 2);
     return texte;
