@@ -35,3 +35,12 @@ bool TEvenement::Attendre(int64_t ADelaiMs) {
   if (ppoll(&attente, 1, ADelaiMs > 0 ? &delai : nullptr, nullptr) <= 0) return false;
   return Consommer();
 }
+
+bool TEvenement::AttendreCeluiCiOu(TEvenement& AAutre) {
+  for (;;) {
+    pollfd attentes[2] = {{FDescripteur, POLLIN, 0}, {AAutre.FDescripteur, POLLIN, 0}};
+    if (ppoll(attentes, 2, nullptr, nullptr) <= 0) continue;
+    if (Consommer()) return true;
+    if (AAutre.Consommer()) return false;
+  }
+}

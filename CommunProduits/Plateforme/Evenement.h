@@ -23,6 +23,9 @@ class TEvenement {
   // Sleeps until the event is set (then resets it and returns true) or ADelaiMs have passed; 0 or
   // less: no limit. A signal delivered to the thread ends the sleep as a time-out does.
   bool Attendre(int64_t ADelaiMs);
+  // Sleeps without limit until this event or AAutre is set, and resets the one found set (this one
+  // first); true when it was this one.
+  bool AttendreCeluiCiOu(TEvenement& AAutre);
 
  private:
   int FDescripteur;

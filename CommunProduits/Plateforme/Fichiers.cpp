@@ -41,6 +41,9 @@ std::unique_ptr<TFichier> TFichier::Ouvrir(StringView AChemin, TypeOuvertureFich
     case TypeOuvertureFichier::Creation:
       drapeaux |= O_RDWR | O_CREAT;
       break;
+    case TypeOuvertureFichier::Ajout:
+      drapeaux |= O_WRONLY | O_APPEND | O_CREAT;
+      break;
   }
   if (chemin.empty() || chemin.find('\0') != std::string::npos) {
     AErreur = CodesErreur::CheminIntrouvable;

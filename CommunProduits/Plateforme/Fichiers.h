@@ -22,6 +22,7 @@ enum class TypeOuvertureFichier : uint8_t {
   Ecriture,
   LectureEcriture,
   Creation,  // created or truncated, then read and written
+  Ajout,     // created when missing, written at its end only
 };
 
 // What other openers may do while the file is open. Sharing is an advisory lock (flock) on the

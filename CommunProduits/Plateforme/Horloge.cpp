@@ -65,6 +65,8 @@ int IHorloge::AttendreDescripteurs(pollfd* ADescripteurs, size_t ANombre, int64_
 }
 
 bool THorlogeManuelle::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) {
+  if (FSommeil == TypeSommeilHorlogeManuelle::Bloquant)
+    return AttendreBloquant(AEvenement, ADelaiMs);
   {
     std::lock_guard verrou(FVerrouSommeils);
     FSommeils.push_back(ADelaiMs);
@@ -79,6 +81,32 @@ bool THorlogeManuelle::AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiM
   }
   Avancer(AjouterSature(ADelaiMs, 1));
   return false;
+}
+
+bool THorlogeManuelle::AttendreBloquant(TEvenement& AEvenement, int64_t ADelaiMs) {
+  TEvenement reveil;
+  int64_t echeance;
+  {
+    std::lock_guard verrou(FVerrouSommeils);
+    FSommeils.push_back(ADelaiMs);
+    echeance = AjouterSature(FTick.load(), ADelaiMs);
+    FReveils.push_back(&reveil);
+  }
+  bool signale;
+  for (;;) {
+    signale = AEvenement.AttendreCeluiCiOu(reveil);
+    if (signale || (ADelaiMs > 0 && FTick.load() > echeance)) break;
+  }
+  std::lock_guard verrou(FVerrouSommeils);
+  std::erase(FReveils, &reveil);
+  return signale;
+}
+
+void THorlogeManuelle::Avancer(int64_t AMs) {
+  FTick += AMs;
+  FUTCMs += AMs;
+  std::lock_guard verrou(FVerrouSommeils);
+  for (TEvenement* reveil : FReveils) reveil->Signaler();
 }
 
 std::vector<int64_t> THorlogeManuelle::Sommeils() const {

@@ -51,33 +51,43 @@ struct ESommeilSansFin {
   const char* Message;
 };
 
+// How THorlogeManuelle's timed sleeps pass. Instantane: the time passes at once, for code that
+// sleeps on the caller's own thread. Bloquant: the sleep lasts until its event is set or Avancer
+// moves the tick past its deadline, for a thread that another one drives (a writer, a watcher).
+enum class TypeSommeilHorlogeManuelle : uint8_t { Instantane, Bloquant };
+
 // A clock that moves only when told, or by the sleeps asked of it; may be used from any thread.
 class THorlogeManuelle final : public IHorloge {
  public:
-  THorlogeManuelle(int64_t ATick, int64_t AUTCMs) : FTick(ATick), FUTCMs(AUTCMs) {}
+  THorlogeManuelle(int64_t ATick, int64_t AUTCMs,
+                   TypeSommeilHorlogeManuelle ASommeil = TypeSommeilHorlogeManuelle::Instantane)
+      : FTick(ATick), FUTCMs(AUTCMs), FSommeil(ASommeil) {}
 
   int64_t Tick() const override { return FTick.load(); }
   int64_t UTCMs() const override { return FUTCMs.load(); }
-  // Records ADelaiMs. A set event ends the sleep at once; otherwise the time passes (ADelaiMs + 1,
-  // as on the system clock), and a sleep without limit raises ESommeilSansFin, since the test's
-  // own thread is the one that would have to wake it.
+  // Records ADelaiMs. A set event ends the sleep at once. Otherwise, instantaneous: the time passes
+  // (ADelaiMs + 1, as on the system clock), and a sleep without limit raises ESommeilSansFin, since
+  // the test's own thread is the one that would have to wake it; blocking: the sleep waits for the
+  // event, or for the tick to pass its value at the call plus ADelaiMs when ADelaiMs > 0.
   bool AttendreEvenement(TEvenement& AEvenement, int64_t ADelaiMs) override;
-  // The sleeps asked so far, in order.
+  // The sleeps asked so far, in order. A blocking sleep is recorded, with its deadline fixed, before
+  // it waits: a test that sees it may then move the time.
   std::vector<int64_t> Sommeils() const;
 
-  // Time passes: both clocks move by AMs.
-  void Avancer(int64_t AMs) {
-    FTick += AMs;
-    FUTCMs += AMs;
-  }
+  // Time passes: both clocks move by AMs, and the blocking sleeps look at their deadline again.
+  void Avancer(int64_t AMs);
   // The wall clock is set: the tick does not move.
   void DefinirUTCMs(int64_t AUTCMs) { FUTCMs = AUTCMs; }
 
  private:
+  bool AttendreBloquant(TEvenement& AEvenement, int64_t ADelaiMs);
+
   std::atomic<int64_t> FTick;
   std::atomic<int64_t> FUTCMs;
+  const TypeSommeilHorlogeManuelle FSommeil;
   mutable std::mutex FVerrouSommeils;
-  std::vector<int64_t> FSommeils;  // guarded by FVerrouSommeils
+  std::vector<int64_t> FSommeils;     // guarded by FVerrouSommeils
+  std::vector<TEvenement*> FReveils;  // the blocking sleeps' own wake-ups; guarded likewise
 };
 
 // The process-wide current clock: the system clock unless replaced.

@@ -66,25 +66,25 @@ String TCustomJournal::Extension() const {
   return FNomFichier.substr(point);
 }
 
-std::vector<TypeInfosFichier> TCustomJournal::ListerFichiers() {
+std::vector<TypeInfosFichier> ListerFichiersTries(StringView ADossier, StringView AMasque,
+                                                  bool AParDate) {
   struct TFichierTrie {
     TypeInfosFichier Infos;
     timespec Modification;
   };
-  const auto avant = [this](const TFichierTrie& A, const TFichierTrie& B) {
-    if (FOrdreTri == 0) return A.Infos.Nom < B.Infos.Nom;  // code unit by code unit
+  const auto avant = [AParDate](const TFichierTrie& A, const TFichierTrie& B) {
+    if (!AParDate) return A.Infos.Nom < B.Infos.Nom;  // code unit by code unit
     if (A.Modification.tv_sec != B.Modification.tv_sec)
       return A.Modification.tv_sec < B.Modification.tv_sec;
     return A.Modification.tv_nsec < B.Modification.tv_nsec;
   };
-  const String dossier = Dossier();
   std::vector<TEntreeDossier> entrees;
-  ListerDossier(dossier, u"*" + Extension(), entrees);
+  ListerDossier(ADossier, AMasque, entrees);
   std::vector<TFichierTrie> fichiers;
   for (const TEntreeDossier& entree : entrees) {
     if (entree.EstDossier) continue;
     struct stat etat;
-    if (stat(EnUtf8(CombinerChemin(dossier, entree.Nom, false)).c_str(), &etat) != 0 ||
+    if (stat(EnUtf8(CombinerChemin(ADossier, entree.Nom, false)).c_str(), &etat) != 0 ||
         !S_ISREG(etat.st_mode))
       continue;
     const int64_t ms =
@@ -99,6 +99,10 @@ std::vector<TypeInfosFichier> TCustomJournal::ListerFichiers() {
   resultat.reserve(fichiers.size());
   for (TFichierTrie& fichier : fichiers) resultat.push_back(std::move(fichier.Infos));
   return resultat;
+}
+
+std::vector<TypeInfosFichier> TCustomJournal::ListerFichiers() {
+  return ListerFichiersTries(Dossier(), u"*" + Extension(), FOrdreTri != 0);
 }
 
 String TCustomJournal::GetCheminFichier(StringView ANomBase) {

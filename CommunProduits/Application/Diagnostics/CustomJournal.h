@@ -22,6 +22,11 @@ struct TypeInfosFichier {
   int64_t Taille = 0;  // bytes
 };
 
+// The files (not folders) of ADossier matching AMasque (ListerDossier's masks), ascending by name
+// or by last modification; among equal keys the file listed later comes first.
+std::vector<TypeInfosFichier> ListerFichiersTries(StringView ADossier, StringView AMasque,
+                                                  bool AParDate);
+
 // Writing to a journal. Nothing here ever raises to the caller: a line that cannot be written is
 // lost.
 class ICustomJournal : public IInterface {

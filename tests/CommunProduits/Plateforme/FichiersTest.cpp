@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +62,22 @@ TEST_F(Fichiers, ARefusedCreationDoesNotTruncateTheHeldFile) {
   EXPECT_FALSE(TFichier::Ouvrir(chemin, TypeOuvertureFichier::Creation,
                                 TypePartageFichier::RefuserEcriture, erreur));
   EXPECT_EQ(Contenu(chemin), "abc");
+}
+
+TEST_F(Fichiers, AnAppendingOpenCreatesTheFileAndWritesAtItsEndWhateverThePosition) {
+  const String chemin = Chemin("ajout.log");
+  uint32_t erreur = 0;
+  for (const char* texte : {"abc", "de"}) {
+    auto fichier = TFichier::Ouvrir(chemin, TypeOuvertureFichier::Ajout,
+                                    TypePartageFichier::RefuserEcriture, erreur, 0640);
+    ASSERT_TRUE(fichier) << erreur;
+    fichier->SetPosition(0);
+    EXPECT_EQ(fichier->Ecrire(texte, std::strlen(texte)), std::strlen(texte));
+  }
+  EXPECT_EQ(Contenu(chemin), "abcde");
+  struct stat etat {};
+  ASSERT_EQ(stat(EnUtf8(chemin).c_str(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 0777, 0640u) << "the creation mode is kept";
 }
 
 TEST_F(Fichiers, AnAtomicWriteReplacesTheFileWholeWithItsModeAndLeavesNoTemporary) {

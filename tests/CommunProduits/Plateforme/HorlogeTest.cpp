@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <thread>
 
 #include "tests/Support/FuseauHoraire.h"
+#include "tests/Support/InstantsCalendrier.h"
 
 namespace {
 
@@ -14,19 +18,6 @@ int64_t MsDe(clockid_t AHorloge) {
   timespec t{};
   clock_gettime(AHorloge, &t);
   return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// UTC (or local wall-clock) milliseconds since 1601 of a calendar time, through the C library.
-int64_t Ms(int AAnnee, int AMois, int AJour, int AHeure, int AMinute, int ASeconde = 0,
-           int AMs = 0) {
-  tm t{};
-  t.tm_year = AAnnee - 1900;
-  t.tm_mon = AMois - 1;
-  t.tm_mday = AJour;
-  t.tm_hour = AHeure;
-  t.tm_min = AMinute;
-  t.tm_sec = ASeconde;
-  return static_cast<int64_t>(timegm(&t)) * 1000 + AMs + kEcartMs1601A1970;
 }
 
 constexpr int64_t kHeure = 3600000;
@@ -104,6 +95,43 @@ TEST(HorlogeManuelle, UnlimitedSleepThatNothingCanEndFailsTheTest) {
   EXPECT_EQ(horloge.Tick(), 1000);
 }
 
+// Waits, in real time, until the blocking clock has recorded ANombre sleeps.
+void AttendreSommeils(const THorlogeManuelle& AHorloge, size_t ANombre) {
+  while (AHorloge.Sommeils().size() < ANombre) std::this_thread::yield();
+}
+
+TEST(HorlogeManuelleBloquante, ATimedSleepEndsOnlyWhenTheTickPassesItsDeadline) {
+  THorlogeManuelle horloge(1000, 5000, TypeSommeilHorlogeManuelle::Bloquant);
+  TEvenement evenement;
+  std::atomic<int> resultat{-1};
+  std::thread dormeur([&] { resultat = horloge.AttendreEvenement(evenement, 200); });
+  AttendreSommeils(horloge, 1);
+  horloge.Avancer(200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(resultat, -1) << "the deadline is reached, not passed";
+  horloge.Avancer(1);
+  dormeur.join();
+  EXPECT_EQ(resultat, 0);
+  EXPECT_EQ(horloge.Tick(), 1201) << "the sleep itself moves no time";
+}
+
+TEST(HorlogeManuelleBloquante, SettingTheEventEndsATimedOrUnlimitedSleep) {
+  THorlogeManuelle horloge(1000, 5000, TypeSommeilHorlogeManuelle::Bloquant);
+  for (int64_t delai : {int64_t{500}, int64_t{0}}) {
+    TEvenement evenement;
+    std::atomic<int> resultat{-1};
+    const size_t avant = horloge.Sommeils().size();
+    std::thread dormeur([&] { resultat = horloge.AttendreEvenement(evenement, delai); });
+    AttendreSommeils(horloge, avant + 1);
+    if (delai == 0) horloge.Avancer(1000000);  // no deadline: time alone never ends it
+    evenement.Signaler();
+    dormeur.join();
+    EXPECT_EQ(resultat, 1) << delai;
+    EXPECT_FALSE(evenement.Consommer()) << "the wait resets the event";
+  }
+  EXPECT_EQ(horloge.Sommeils(), (std::vector<int64_t>{500, 0}));
+}
+
 class HeureLocaleParis : public ::testing::Test {
  protected:
   TFuseauHoraireTest FFuseau{kFuseauParis};
@@ -114,26 +142,28 @@ TEST_F(HeureLocaleParis, UtcToLocalFollowsWinterSummerAndTheChanges) {
     int64_t Utc;
     int64_t Locale;
   } const kCas[] = {
-      {Ms(2024, 1, 15, 12, 0), Ms(2024, 1, 15, 13, 0)},
-      {Ms(2024, 7, 15, 12, 0), Ms(2024, 7, 15, 14, 0)},
-      {Ms(2024, 3, 31, 0, 59, 59, 999), Ms(2024, 3, 31, 1, 59, 59, 999)},
-      {Ms(2024, 3, 31, 1, 0), Ms(2024, 3, 31, 3, 0)},
-      {Ms(2024, 10, 27, 0, 30), Ms(2024, 10, 27, 2, 30)},
-      {Ms(2024, 10, 27, 1, 30), Ms(2024, 10, 27, 2, 30)},
+      {MsCalendrier(2024, 1, 15, 12, 0), MsCalendrier(2024, 1, 15, 13, 0)},
+      {MsCalendrier(2024, 7, 15, 12, 0), MsCalendrier(2024, 7, 15, 14, 0)},
+      {MsCalendrier(2024, 3, 31, 0, 59, 59, 999), MsCalendrier(2024, 3, 31, 1, 59, 59, 999)},
+      {MsCalendrier(2024, 3, 31, 1, 0), MsCalendrier(2024, 3, 31, 3, 0)},
+      {MsCalendrier(2024, 10, 27, 0, 30), MsCalendrier(2024, 10, 27, 2, 30)},
+      {MsCalendrier(2024, 10, 27, 1, 30), MsCalendrier(2024, 10, 27, 2, 30)},
   };
   for (const auto& c : kCas) EXPECT_EQ(UTCMsEnHeureLocale(c.Utc), c.Locale) << c.Utc;
 }
 
 TEST_F(HeureLocaleParis, RepeatedHourIsStandardTimeAndSkippedHourKeepsTheOldOffset) {
-  EXPECT_EQ(HeureLocaleEnUTCMs(Ms(2024, 10, 27, 2, 30)), Ms(2024, 10, 27, 1, 30));
-  EXPECT_EQ(HeureLocaleEnUTCMs(Ms(2024, 3, 31, 2, 30)), Ms(2024, 3, 31, 1, 30));
+  EXPECT_EQ(HeureLocaleEnUTCMs(MsCalendrier(2024, 10, 27, 2, 30)),
+            MsCalendrier(2024, 10, 27, 1, 30));
+  EXPECT_EQ(HeureLocaleEnUTCMs(MsCalendrier(2024, 3, 31, 2, 30)), MsCalendrier(2024, 3, 31, 1, 30));
 }
 
 TEST_F(HeureLocaleParis, LocalTimeRoundTripsEveryQuarterHourOfAYear) {
   const int64_t quartDHeure = kHeure / 4;
-  for (int64_t utc = Ms(2024, 1, 1, 0, 0); utc < Ms(2025, 1, 1, 0, 0); utc += quartDHeure) {
+  for (int64_t utc = MsCalendrier(2024, 1, 1, 0, 0); utc < MsCalendrier(2025, 1, 1, 0, 0);
+       utc += quartDHeure) {
     // The first pass through the repeated hour is summer time, which reads back as standard.
-    if (utc >= Ms(2024, 10, 27, 0, 0) && utc < Ms(2024, 10, 27, 1, 0)) continue;
+    if (utc >= MsCalendrier(2024, 10, 27, 0, 0) && utc < MsCalendrier(2024, 10, 27, 1, 0)) continue;
     ASSERT_EQ(HeureLocaleEnUTCMs(UTCMsEnHeureLocale(utc)), utc) << utc;
   }
 }

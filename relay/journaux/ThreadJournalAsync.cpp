@@ -1,0 +1,205 @@
+#include "relay/journaux/ThreadJournalAsync.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "CommunProduits/Objets/Fichiers/KzPath.h"
+#include "CommunProduits/Plateforme/Fichiers.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+
+namespace {
+
+constexpr uint32_t kModeFichierJournal = 0660;
+
+String CheminComplet(StringView ARepertoire, StringView ANom) {
+  return CombinerChemin(ARepertoire, ANom, true);
+}
+
+String CheminFichierCourant(const TypeEtatJournal& AEtape, StringView APrefixe) {
+  if (AEtape.Periodicite == pAucune)
+    return CheminComplet(AEtape.Repertoire,
+                         String(APrefixe) + AEtape.NomFichier + AEtape.Extension);
+  // Without a folder, the dated name alone.
+  return CheminComplet(
+      AEtape.Repertoire,
+      GetNomFichierALaDate(AEtape.Periodicite, Horloge().UTCMs(), u"", AEtape.Extension, APrefixe));
+}
+
+// The ANombre newest of AFichiers (oldest first) into AProteges.
+void ProtegerPlusRecents(const TypeEtatJournal& AEtape,
+                         const std::vector<TypeInfosFichier>& AFichiers, int32_t ANombre,
+                         std::set<String>& AProteges) {
+  const size_t garder = ANombre > 0 ? std::min(AFichiers.size(), size_t(ANombre)) : 0;
+  for (size_t i = AFichiers.size() - garder; i < AFichiers.size(); ++i)
+    AProteges.insert(CheminComplet(AEtape.Repertoire, AFichiers[i].Nom));
+}
+
+bool CommencePar(StringView ATexte, StringView APrefixe) {
+  return ATexte.substr(0, APrefixe.size()) == APrefixe;
+}
+
+}  // namespace
+
+std::vector<TypeInfosFichier> TPurgateurTailleTotale::DonnerFichiersAPurger(
+    StringView, const std::vector<TypeInfosFichier>& AFichiers) {
+  std::vector<TypeInfosFichier> candidats;
+  if (FTailleMaxKo < 0) return candidats;
+  // 64 bits: a limit of 2 GiB or more stays a limit.
+  const int64_t limite = int64_t(FTailleMaxKo) * 1024;
+  int64_t total = 0;
+  for (auto fichier = AFichiers.rbegin(); fichier != AFichiers.rend(); ++fichier) {
+    total += fichier->Taille;
+    if (total > limite) candidats.push_back(*fichier);
+  }
+  return candidats;
+}
+
+IPtr<IPurgateur> TPurgateurTailleTotale::Cloner() {
+  return CreerReference<IPurgateur, TPurgateurTailleTotale>(FTailleMaxKo);
+}
+
+std::vector<String> ListerFichiersAPurger(const TypeEtatJournal& AEtape) {
+  std::vector<String> selection;
+  if (AEtape.Repertoire.empty()) return selection;
+  const std::vector<TypeInfosFichier> fichiers =
+      ListerFichiersTries(AEtape.Repertoire, u"*" + AEtape.Extension, true);
+  if (fichiers.empty()) return selection;
+  std::vector<String> candidats;
+  for (const IPtr<IPurgateur>& purgateur : AEtape.Purgateurs)
+    for (const TypeInfosFichier& fichier :
+         purgateur->DonnerFichiersAPurger(AEtape.Repertoire, fichiers))
+      candidats.push_back(CheminComplet(AEtape.Repertoire, fichier.Nom));
+  if (candidats.empty()) return selection;
+
+  std::set<String> proteges;
+  for (StringView prefixe : {StringView(), kPrefixeTolmar, kPrefixeSiem})
+    proteges.insert(CheminFichierCourant(AEtape, prefixe));
+  for (StringView prefixe : {kPrefixeTolmar, kPrefixeSiem})
+    ProtegerPlusRecents(
+        AEtape,
+        ListerFichiersTries(AEtape.Repertoire, String(prefixe) + u"*" + AEtape.Extension, true),
+        AEtape.NombreFichiersPrecedentsMin, proteges);
+  std::vector<TypeInfosFichier> principaux;
+  for (const TypeInfosFichier& fichier : fichiers)
+    if (!CommencePar(fichier.Nom, kPrefixeTolmar) && !CommencePar(fichier.Nom, kPrefixeSiem))
+      principaux.push_back(fichier);
+  ProtegerPlusRecents(AEtape, principaux, AEtape.NombreFichiersPrecedentsMin, proteges);
+
+  for (String& candidat : candidats)
+    if (!proteges.contains(candidat)) selection.push_back(std::move(candidat));
+  return selection;
+}
+
+TThreadJournalAsync::TThreadJournalAsync() : TKzThread(nullptr, false) {}
+
+void TThreadJournalAsync::AjouterTrace(StringView AChaine, const String& AFichier,
+                                       bool AActiverTraceNouveauFichier) {
+  std::string ligne = EnUtf8(AChaine);
+  ligne += "\r\n";
+  bool reveiller;
+  {
+    std::lock_guard verrou(FSectCritique);
+    // A line joining a batch changes nothing to the writer's deadline: only the first one, and
+    // the one that passes the memory bound, wake it.
+    reveiller = FOctetsEnAttente == 0;
+    auto [traces, nouveau] = FChainesParFichier.try_emplace(AFichier);
+    if (nouveau) traces->second.ActiverTraceNouveauFichier = AActiverTraceNouveauFichier;
+    traces->second.Traces += ligne;
+    reveiller |= FOctetsEnAttente <= kOctetsPassageImmediat &&
+                 FOctetsEnAttente + ligne.size() > kOctetsPassageImmediat;
+    FOctetsEnAttente += ligne.size();
+  }
+  if (reveiller) FEvenement.Signaler();
+}
+
+void TThreadJournalAsync::AjouterEtapePurge(TypeEtatJournal AEtape) {
+  {
+    std::lock_guard verrou(FSectCritique);
+    FEtatJournal = std::move(AEtape);
+  }
+  FEvenement.Signaler();
+}
+
+void TThreadJournalAsync::SetTracePremiereLigne(StringView ATrace) {
+  std::string ligne = EnUtf8(ATrace);
+  std::lock_guard verrou(FSectCritique);
+  FChaineNouveauFichierLog = std::move(ligne);
+}
+
+void TThreadJournalAsync::AvantDestruction() {
+  Terminer();
+  FEvenement.Signaler();
+  TKzThread::AvantDestruction();
+}
+
+void TThreadJournalAsync::Execute() {
+  int64_t echeance = 0;
+  for (;;) {
+    if (GetTerminated()) {
+      Passe();
+      return;
+    }
+    bool plein;
+    {
+      std::lock_guard verrou(FSectCritique);
+      plein = FOctetsEnAttente > kOctetsPassageImmediat;
+    }
+    if (plein) {
+      echeance = 0;
+      Passe();
+    } else if (echeance == 0) {
+      Horloge().AttendreEvenement(FEvenement, 0);
+      echeance = Horloge().Tick() + kDelaiLotMs;
+    } else if (const int64_t reste = echeance - Horloge().Tick(); reste <= 0) {
+      echeance = 0;
+      Passe();
+    } else {
+      Horloge().AttendreEvenement(FEvenement, reste);
+    }
+  }
+}
+
+void TThreadJournalAsync::Passe() {
+  std::map<String, TypeWrapperTraces> lot;
+  TypeEtatJournal etape;
+  std::string premiereLigne;
+  {
+    std::lock_guard verrou(FSectCritique);
+    lot.swap(FChainesParFichier);
+    etape = std::exchange(FEtatJournal, TypeEtatJournal{});
+    premiereLigne = FChaineNouveauFichierLog;
+    FOctetsEnAttente = 0;
+  }
+  try {
+    for (const String& chemin : ListerFichiersAPurger(etape)) DetruireFichier(chemin);
+  } catch (const std::exception&) {
+    // Files left are looked at again by the next purge step.
+  }
+  for (const auto& [fichier, traces] : lot) {
+    if (fichier.empty()) continue;
+    try {
+      EcrireFichier(fichier, traces, premiereLigne);
+    } catch (const std::exception&) {
+      // That file's lines of this pass are lost; the next pass tries again with its own.
+    }
+  }
+}
+
+void TThreadJournalAsync::EcrireFichier(const String& AFichier, const TypeWrapperTraces& ATraces,
+                                        const std::string& APremiereLigne) {
+  const bool nouveau = !FichierExiste(AFichier);
+  std::string octets;
+  if (nouveau) {
+    const size_t barre = AFichier.rfind(u'/');
+    if (barre != String::npos) CreerDossiersPartages(AFichier.substr(0, barre));
+    if (ATraces.ActiverTraceNouveauFichier) octets = APremiereLigne + "\r\n";
+  }
+  octets += ATraces.Traces;
+  uint32_t erreur = 0;
+  // Readers may look on; a second writer is refused, and this pass loses that file's lines.
+  const std::unique_ptr<TFichier> fichier =
+      TFichier::Ouvrir(AFichier, TypeOuvertureFichier::Ajout, TypePartageFichier::RefuserEcriture,
+                       erreur, kModeFichierJournal);
+  if (fichier) fichier->Ecrire(octets.data(), octets.size());
+}

@@ -1,0 +1,165 @@
+#include "relay/journaux/ThreadJournalAsync.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "CommunProduits/Plateforme/Fichiers.h"
+#include "tests/relay/journaux/EssaiJournaux.h"
+
+namespace {
+
+class ThreadJournalAsync : public EssaiJournaux {
+ protected:
+  TPossede<TThreadJournalAsync> Demarrer() {
+    TPossede<TThreadJournalAsync> ecrivain = CreerPossede<TThreadJournalAsync>();
+    ecrivain->SetTracePremiereLigne(u"premiere");
+    ecrivain->Demarrer();
+    return ecrivain;
+  }
+};
+
+TEST_F(ThreadJournalAsync, LinesQueuedWithinTenSecondsOfTheFirstAreWrittenInOnePass) {
+  TPossede<TThreadJournalAsync> ecrivain = Demarrer();
+  const String fichier = Chemin("lot/jour.log");
+  AttendreSommeils(1);  // idle, without limit
+  ecrivain->AjouterTrace(u"0s", fichier, true);
+  AttendreSommeils(2);
+  FHorloge.Avancer(1000);
+  ecrivain->AjouterTrace(u"1s", fichier, false);
+  FHorloge.Avancer(8000);
+  ecrivain->AjouterTrace(u"9s", fichier, false);
+  FHorloge.Avancer(1000);
+  EXPECT_FALSE(Existe("lot/jour.log")) << "written before its batch ended";
+  FHorloge.Avancer(1);
+  AttendreSommeils(3);  // idle again: the pass is over
+  EXPECT_EQ(FHorloge.Sommeils(), (std::vector<int64_t>{0, 10000, 0}))
+      << "one wait covers the batch";
+  EXPECT_EQ(Lignes("lot/jour.log"), (std::vector<std::string>{"premiere", "0s", "1s", "9s"}));
+
+  std::filesystem::remove(FDossier / "lot/jour.log");
+  ecrivain->AjouterTrace(u"apres", fichier, true);
+  ecrivain.Vider();  // the last pass
+  EXPECT_EQ(Lignes("lot/jour.log"), (std::vector<std::string>{"premiere", "apres"}))
+      << "a file removed by hand is made again with its first line";
+}
+
+TEST_F(ThreadJournalAsync, AFileHeldByAnotherWriterLosesOnlyThatPassesLines) {
+  const String bloque = Chemin("bloque.log");
+  const String libre = Chemin("libre.log");
+  uint32_t erreur = 0;
+  auto verrou = TFichier::Ouvrir(bloque, TypeOuvertureFichier::Creation,
+                                 TypePartageFichier::RefuserEcriture, erreur);
+  ASSERT_TRUE(verrou) << erreur;
+  TPossede<TThreadJournalAsync> ecrivain = Demarrer();
+  AttendreSommeils(1);
+  ecrivain->AjouterTrace(u"perdue", bloque, false);
+  ecrivain->AjouterTrace(u"un", libre, false);
+  AttendreSommeils(2);
+  FHorloge.Avancer(10001);
+  AttendreRepos(3);
+  verrou.reset();
+  ecrivain->AjouterTrace(u"gardee", bloque, false);
+  ecrivain->AjouterTrace(u"deux", libre, false);
+  ecrivain.Vider();
+  EXPECT_EQ(Lignes("bloque.log"), std::vector<std::string>{"gardee"});
+  EXPECT_EQ(Lignes("libre.log"), (std::vector<std::string>{"un", "deux"}));
+}
+
+TEST_F(ThreadJournalAsync, ABatchAboveTheMemoryBoundIsWrittenAtOnce) {
+  TPossede<TThreadJournalAsync> ecrivain = Demarrer();
+  AttendreSommeils(1);
+  const String grande(TThreadJournalAsync::kOctetsPassageImmediat, u'x');
+  ecrivain->AjouterTrace(grande, Chemin("gros.log"), false);
+  AttendreRepos(2);  // idle again without any time passing
+  EXPECT_EQ(FHorloge.Tick(), kTickDepart);
+  EXPECT_EQ(std::filesystem::file_size(FDossier / "gros.log"), grande.size() + 2);
+}
+
+// A folder of daily files, oldest first, each given its date as last write.
+class PurgeJournal : public EssaiJournaux {
+ protected:
+  void CreerFichiers(const std::string& APrefixe, int ANombre, off_t ATaille) {
+    for (int i = 0; i < ANombre; ++i) {
+      const std::string nom = APrefixe + Jour(i) + ".log";
+      const std::string chemin = (FDossier / nom).string();
+      std::ofstream(chemin).close();
+      ASSERT_EQ(truncate(chemin.c_str(), ATaille), 0);
+      const timeval dates[2] = {{1700000000 + i * 86400, 0}, {1700000000 + i * 86400, 0}};
+      ASSERT_EQ(utimes(chemin.c_str(), dates), 0);
+    }
+  }
+  // The i-th of ten days ending on the clock's 2025-03-07.
+  static std::string Jour(int AIndice) {
+    char texte[32];
+    snprintf(texte, sizeof texte, "2025-0%d-%02d", AIndice < 3 ? 2 : 3,
+             AIndice < 3 ? 26 + AIndice : AIndice - 2);
+    return texte;
+  }
+  std::vector<std::string> APurger(int32_t AMinimum, std::vector<int32_t> ALimitesKo) {
+    TypeEtatJournal etape{Dossier(), u".log", u"", pQuotidien, AMinimum, {}};
+    for (int32_t limite : ALimitesKo)
+      etape.Purgateurs.push_back(CreerReference<IPurgateur, TPurgateurTailleTotale>(limite));
+    std::vector<std::string> noms;
+    for (const String& chemin : ListerFichiersAPurger(etape))
+      noms.push_back(std::filesystem::path(EnUtf8(chemin)).filename().string());
+    std::sort(noms.begin(), noms.end());
+    return noms;
+  }
+  static std::vector<std::string> Jours(const std::string& APrefixe, int ADebut, int AFin) {
+    std::vector<std::string> noms;
+    for (int i = ADebut; i < AFin; ++i) noms.push_back(APrefixe + Jour(i) + ".log");
+    return noms;
+  }
+};
+
+TEST_F(PurgeJournal, TheNewestFilesWithinTheLimitAndTheProtectedOnesStay) {
+  CreerFichiers("", 10, 1 << 20);
+  ASSERT_EQ(Jour(9), "2025-03-07");
+  EXPECT_EQ(APurger(5, {4096}), Jours("", 0, 5));
+  EXPECT_EQ(APurger(2, {4096}), Jours("", 0, 6));
+  EXPECT_EQ(APurger(5, {}), std::vector<std::string>{}) << "no rule deletes nothing";
+  EXPECT_EQ(APurger(0, {0}), Jours("", 0, 9)) << "today's file always stays";
+  EXPECT_EQ(APurger(-1, {-1}), std::vector<std::string>{});
+}
+
+TEST_F(PurgeJournal, TheWriterRunsOnlyTheLastStepQueuedBeforeItsPass) {
+  CreerFichiers("", 10, 1 << 20);
+  TPossede<TThreadJournalAsync> ecrivain = CreerPossede<TThreadJournalAsync>();
+  ecrivain->Demarrer();
+  const auto etape = [&](int32_t AMinimum, int32_t ALimiteKo) {
+    return TypeEtatJournal{
+        Dossier(),  u".log",  u"",
+        pQuotidien, AMinimum, {CreerReference<IPurgateur, TPurgateurTailleTotale>(ALimiteKo)}};
+  };
+  ecrivain->AjouterEtapePurge(etape(0, 0));
+  ecrivain->AjouterEtapePurge(etape(5, 4096));
+  ecrivain.Vider();
+  std::vector<std::string> restants;
+  for (const auto& entree : std::filesystem::directory_iterator(FDossier))
+    restants.push_back(entree.path().filename().string());
+  std::sort(restants.begin(), restants.end());
+  EXPECT_EQ(restants, Jours("", 5, 10));
+}
+
+TEST_F(PurgeJournal, CopiesAreCountedApartFromTheMainFiles) {
+  CreerFichiers("", 10, 1 << 20);
+  CreerFichiers("tolmar-", 10, 1 << 20);
+  std::vector<std::string> attendus = Jours("", 0, 7);
+  for (const std::string& copie : Jours("tolmar-", 0, 7)) attendus.push_back(copie);
+  std::sort(attendus.begin(), attendus.end());
+  EXPECT_EQ(APurger(3, {4096}), attendus);
+}
+
+TEST(PurgateurTailleTotale, LimitsOfTwoGibibytesAndMoreStayLimits) {
+  const std::vector<TypeInfosFichier> fichiers = {{u"a.log", 0, int64_t(3) << 30}};
+  TPurgateurTailleTotale purgateur(4 << 20);  // 4 GiB in KiB
+  EXPECT_TRUE(purgateur.DonnerFichiersAPurger(u"", fichiers).empty());
+  EXPECT_EQ(TPurgateurTailleTotale(2 << 20).DonnerFichiersAPurger(u"", fichiers).size(), 1u);
+}
+
+}  // namespace
