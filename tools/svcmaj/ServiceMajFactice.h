@@ -20,16 +20,16 @@ struct TScenarioSvcMaj {
   int64_t DelaiPretAServirMs = 0;
   bool AvecServiceMajeur = true;
   // Announced to each client once it is ready, in order.
-  std::vector<TypeVersion> VersionsAnnoncees;
-  TypeVersion DerniereVersion;
+  std::vector<TypeVersion> VersionsAnnoncees{};
+  TypeVersion DerniereVersion{};
   bool VersionDisponible = true;
   bool DroitDEcrire = true;
   bool TelechargementAccessible = true;
   int32_t NombreAutresClients = 0;
-  String Journal;
-  String ReponseMajeure;
+  String Journal{};
+  String ReponseMajeure{};
   // By method name: what the method raises instead of answering.
-  std::map<std::string, std::function<void()>> Erreurs;
+  std::map<std::string, std::function<void()>> Erreurs{};
 };
 
 class TServiceMajFactice {

@@ -91,10 +91,11 @@ TEST_F(ParametresRechercheUDPTest, LectureDesValeursEtRefusDesGroupesHorsMultica
     EXPECT_EQ(parametres.AdresseMulticastIPv4, c.V4) << c.Noeud;
     EXPECT_EQ(Contenu() != avant, c.Reecrit) << c.Noeud;
     // Every rewrite here holds the default group.
-    if (c.Reecrit)
+    if (c.Reecrit) {
       EXPECT_NE(Contenu().find("<ADRESSEGROUPEMULTICASTV4>239.192.0.48</ADRESSEGROUPEMULTICASTV4>"),
                 std::string::npos)
           << Contenu();
+    }
   }
 
   EcrireNoeud("<ADRESSEGROUPEMULTICASTV6>239.1.2.3</ADRESSEGROUPEMULTICASTV6>");
