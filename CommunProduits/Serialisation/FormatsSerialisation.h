@@ -62,6 +62,26 @@ class TFSTout : public TCustomFormatSerialisation {
                      TypeClasseFormatSerialisation AFormat);
   static void Lire(IInterface* AInstance, IFormatter& AFormateur,
                    TypeClasseFormatSerialisation AFormat);
+
+  // The marker's operation when the object answers the marker I, else the complete form: what
+  // most format classes do.
+  using TOperationMarque = void(IFormatter&, TypeClasseFormatSerialisation);
+  template <class I>
+  void EcrireSelonMarque(IInterface* AInstance, IFormatter& AFormateur,
+                         TOperationMarque I::*AOperation) const {
+    if (IPtr<I> marque = Supports<I>(AInstance))
+      (marque.get()->*AOperation)(AFormateur, this);
+    else
+      Ecrire(AInstance, AFormateur, this);
+  }
+  template <class I>
+  void LireSelonMarque(IInterface* AInstance, IFormatter& AFormateur,
+                       TOperationMarque I::*AOperation) const {
+    if (IPtr<I> marque = Supports<I>(AInstance))
+      (marque.get()->*AOperation)(AFormateur, this);
+    else
+      Lire(AInstance, AFormateur, this);
+  }
 };
 
 // Writes the trace form, else the complete form; reads nothing at all.

@@ -8,17 +8,11 @@ TypeClasseFormatSerialisation TFSFichierCommandes::Classe() {
 }
 
 void TFSFichierCommandes::Serialiser(IInterface* AInstance, IFormatter& AFormateur) const {
-  if (IPtr<IFSFichierCommandes> commandes = Supports<IFSFichierCommandes>(AInstance))
-    commandes->SerialiserCommandes(AFormateur, this);
-  else
-    Ecrire(AInstance, AFormateur, this);
+  EcrireSelonMarque(AInstance, AFormateur, &IFSFichierCommandes::SerialiserCommandes);
 }
 
 void TFSFichierCommandes::Deserialiser(IInterface* AInstance, IFormatter& AFormateur) const {
-  if (IPtr<IFSFichierCommandes> commandes = Supports<IFSFichierCommandes>(AInstance))
-    commandes->DeserialiserCommandes(AFormateur, this);
-  else
-    Lire(AInstance, AFormateur, this);
+  LireSelonMarque(AInstance, AFormateur, &IFSFichierCommandes::DeserialiserCommandes);
 }
 
 void EnregistrerMetaInfoFSFichierCommandes() {

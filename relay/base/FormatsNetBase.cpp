@@ -8,17 +8,11 @@ TypeClasseFormatSerialisation TFSElements::Classe() {
 }
 
 void TFSElements::Serialiser(IInterface* AInstance, IFormatter& AFormateur) const {
-  if (IPtr<IFSElements> elements = Supports<IFSElements>(AInstance))
-    elements->SerialiserElements(AFormateur, this);
-  else
-    Ecrire(AInstance, AFormateur, this);
+  EcrireSelonMarque(AInstance, AFormateur, &IFSElements::SerialiserElements);
 }
 
 void TFSElements::Deserialiser(IInterface* AInstance, IFormatter& AFormateur) const {
-  if (IPtr<IFSElements> elements = Supports<IFSElements>(AInstance))
-    elements->DeserialiserElements(AFormateur, this);
-  else
-    Lire(AInstance, AFormateur, this);
+  LireSelonMarque(AInstance, AFormateur, &IFSElements::DeserialiserElements);
 }
 
 TypeClasseFormatSerialisation TFSRollbackTransaction::Classe() {
@@ -27,17 +21,11 @@ TypeClasseFormatSerialisation TFSRollbackTransaction::Classe() {
 }
 
 void TFSRollbackTransaction::Serialiser(IInterface* AInstance, IFormatter& AFormateur) const {
-  if (IPtr<IFSRollbackTransaction> rollback = Supports<IFSRollbackTransaction>(AInstance))
-    rollback->SerialiserRollback(AFormateur, this);
-  else
-    Ecrire(AInstance, AFormateur, this);
+  EcrireSelonMarque(AInstance, AFormateur, &IFSRollbackTransaction::SerialiserRollback);
 }
 
 void TFSRollbackTransaction::Deserialiser(IInterface* AInstance, IFormatter& AFormateur) const {
-  if (IPtr<IFSRollbackTransaction> rollback = Supports<IFSRollbackTransaction>(AInstance))
-    rollback->DeserialiserRollback(AFormateur, this);
-  else
-    Lire(AInstance, AFormateur, this);
+  LireSelonMarque(AInstance, AFormateur, &IFSRollbackTransaction::DeserialiserRollback);
 }
 
 TypeClasseFormatSerialisation TFSPersistanceParametresBase::Classe() {
@@ -47,10 +35,7 @@ TypeClasseFormatSerialisation TFSPersistanceParametresBase::Classe() {
 
 void TFSPersistanceParametresBase::Deserialiser(IInterface* AInstance,
                                                 IFormatter& AFormateur) const {
-  if (auto persistance = Supports<IFSPersistanceParametresBase>(AInstance))
-    persistance->DeserialiserPersistance(AFormateur, this);
-  else
-    Lire(AInstance, AFormateur, this);
+  LireSelonMarque(AInstance, AFormateur, &IFSPersistanceParametresBase::DeserialiserPersistance);
 }
 
 void EnregistrerMetaInfoFormatsNetBase() {
