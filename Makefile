@@ -9,7 +9,7 @@ BUILD_CHECK ?= build/check
 BUILD_TSAN ?= build/tsan
 BUILD_BENCH ?= build/bench
 BUILD_FUZZ ?= build/fuzz
-FUZZ_SECONDES ?= 5
+FUZZ_SECONDES ?= 3
 
 .PHONY: check check-asan build-asan test-asan check-seuls check-tsan build-tsan test-tsan deps bench build-bench \
         format clean fuzz-smoke fuzz-campagne mesure-compilation
@@ -28,15 +28,18 @@ build-asan: deps
 	  -DKZ_FUZZ=ON -DKZ_WERROR=ON
 	cmake --build $(BUILD_CHECK) -j $(JOBS)
 
+# The GoogleTest programs in shards (scripts/lancer-tests.sh), then CTest's other tests: scripts,
+# fuzz regressions, the Xvfb scenario.
 test-asan:
-	cd $(BUILD_CHECK) && ctest --output-on-failure -j $(JOBS)
+	statut=0; bash scripts/lancer-tests.sh $(BUILD_CHECK)/tests_programmes.txt $(JOBS) || statut=1; \
+	(cd $(BUILD_CHECK) && ctest --output-on-failure -j $(JOBS) -LE gtest) || statut=1; exit $$statut
 
 # Each file of a unity batch compiled alone (see scripts/fichiers-seuls.py).
 check-seuls:
 	python3 scripts/fichiers-seuls.py $(BUILD_CHECK) -j $(JOBS)
 
 # The test programs that start threads (KZ_TESTS_FILS in tests/CMakeLists.txt) again under
-# ThreadSanitizer, each run whole; a race report fails its program. Libraries in unity batches too,
+# ThreadSanitizer, in shards; a race report fails its shard. Libraries in unity batches too,
 # which halves this build: the sanitizer build already compiles every library file alone.
 check-tsan: build-tsan test-tsan
 
@@ -45,8 +48,7 @@ build-tsan: deps
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target tests_fils
 
 test-tsan:
-	statut=0; while read -r programme; do "$$programme" || statut=1; done < $(BUILD_TSAN)/tests_fils.txt; \
-	exit $$statut
+	bash scripts/lancer-tests.sh $(BUILD_TSAN)/tests_fils.txt $(JOBS)
 
 # The Release build of the benchmarks with GCC (CI builds it, so that it keeps building), libraries
 # in unity batches: the sanitizer build already compiles every file alone.

@@ -73,5 +73,13 @@ function(kz_tests nom dossier)
     # namespace, bases of its tests, for a header's.
     target_compile_options(${nom} PRIVATE -Wno-subobject-linkage)
   endif()
-  gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  kz_enregistrer_tests(${nom})
+endfunction()
+
+# kz_enregistrer_tests(NOM): a GoogleTest program's tests in CTest, one by one under the label gtest,
+# and the program in the list that scripts/lancer-tests.sh runs in shards for CI (one process per
+# test costs more than most tests under the sanitizers).
+function(kz_enregistrer_tests nom)
+  gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS gtest)
+  set_property(GLOBAL APPEND PROPERTY KZ_PROGRAMMES_TESTS $<TARGET_FILE:${nom}>)
 endfunction()

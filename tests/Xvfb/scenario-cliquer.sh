@@ -33,7 +33,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     return 1
   }
   attendre_ligne pret
-  fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1)
+  fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1) ||
+    { echo "fenêtre du démo introuvable en 20 s" >&2; exit 1; }
   # The window manager frames and places the window: the click is relative to its client area.
   xdotool mousemove --window "$fenetre" 80 36 click 1
   attendre_ligne "clic 1"

@@ -7,14 +7,16 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/.ci"
 cp "$racine/.ci/run" "$tmp/.ci/run"
-# ECHEC names the stage that fails; test-asan then reports one failed test of its five.
+# ECHEC names the stage that fails; test-asan then reports one failed test of its five (two from
+# GoogleTest's summary, three from CTest's).
 cat > "$tmp/Makefile" <<'FIN'
 deps build-asan check-seuls fuzz-smoke build-tsan build-bench:
 	@echo $@
 	@test "$(ECHEC)" != $@
 test-asan:
-	@if [ "$(ECHEC)" = $@ ]; then echo "80% tests passed, 1 tests failed out of 5"; exit 8; fi
-	@echo "100% tests passed, 0 tests failed out of 5"
+	@echo "[  PASSED  ] 2 tests. tests_x.1sur2, 0 s"
+	@if [ "$(ECHEC)" = $@ ]; then echo "66% tests passed, 1 tests failed out of 3"; exit 8; fi
+	@echo "100% tests passed, 0 tests failed out of 3"
 test-tsan:
 	@echo "[  PASSED  ] 3 tests."
 	@echo "[  PASSED  ] 1 test."
