@@ -389,14 +389,18 @@ TEvenementSvcMaj::TEvenementSvcMaj(TCreationVirtuelle ACreation,
     FChamps[FDeclaration.PositionChamp(i)] = ValeurInitiale(FDeclaration.Attributs[i].Genre);
 }
 
-TypeValeurChampEvenement& TEvenementSvcMaj::Champ(StringView AAttribut) {
+size_t TEvenementSvcMaj::PositionChampDe(StringView AAttribut) const {
   for (size_t i = 0; i < FChamps.size(); ++i)
-    if (AAttribut == FDeclaration.Attributs[i].Nom) return FChamps[FDeclaration.PositionChamp(i)];
+    if (AAttribut == FDeclaration.Attributs[i].Nom) return FDeclaration.PositionChamp(i);
   throw EArgumentException(u"Attribut inconnu " + String(AAttribut));
 }
 
+TypeValeurChampEvenement& TEvenementSvcMaj::Champ(StringView AAttribut) {
+  return FChamps[PositionChampDe(AAttribut)];
+}
+
 const TypeValeurChampEvenement& TEvenementSvcMaj::Champ(StringView AAttribut) const {
-  return const_cast<TEvenementSvcMaj*>(this)->Champ(AAttribut);
+  return FChamps[PositionChampDe(AAttribut)];
 }
 
 void TEvenementSvcMaj::EcrireDansXml(TNoeudXml AElement) {

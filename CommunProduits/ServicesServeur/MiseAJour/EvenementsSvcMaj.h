@@ -112,6 +112,7 @@ class TEvenementSvcMaj : public TImplemente<TObjetSerialisable, IEvenementJourna
                    const TypeDeclarationEvenementSvcMaj& ADeclaration);
 
  private:
+  size_t PositionChampDe(StringView AAttribut) const;
   String Argument(StringView AAttribut) const;
   String MessageSelonRegle();
 
