@@ -132,6 +132,8 @@ TRect DessinerTexteXY(TCanvas& ACanvas, int32_t AX, int32_t AY, int32_t AMaxLarg
                                                                                  : largeur;
   TRect dessin{AX, AY, AX + largeurDessin, AY + hauteur};
   if (AAlignement == txaEndAtX) dessin = {AX - largeurDessin, AY, AX, AY + hauteur};
+  // Centred on X without a width: drawn where the rectangle returned says, not from X.
+  if (AAlignement == txaCenter && AMaxLargeur == 0) dessin = OffsetRect(dessin, resultat.Left - AX, 0);
   if (ACanvas.HandleAllocated()) {
     // No partial last line.
     const int32_t ligne = TailleReferenceM(ACanvas).cy;
