@@ -19,19 +19,19 @@ std::unique_ptr<TBitmap> GSurfaceMesure;
 constexpr std::array<TPoint, 8> kDecalagesHalo = {
     {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
 
-int Dessiner(TCanvas& ACanvas, StringView ATexte, TRect& ARect, uint32_t AFormat) {
-  return GDrawText(&ACanvas, ATexte, ARect, AFormat);
-}
-
 // One draw of DessinerTexteAvecHalo, into a copy of ARect one line high on a single line.
 void DessinerUneFois(TCanvas& ACanvas, const TRect& ARect, StringView ATexte, uint32_t AFormat,
                      TypeDrawTextOptions AOptions) {
   TRect copie = ARect;
   if (AOptions & dtoSingleLine) copie.Bottom = copie.Top + ACanvas.TextHeight(u"0");
-  Dessiner(ACanvas, ATexte, copie, AFormat);
+  DrawTextDessin(ACanvas, ATexte, copie, AFormat);
 }
 
 }  // namespace
+
+int DrawTextDessin(TCanvas& ACanvas, StringView ATexte, TRect& ARect, uint32_t AFormat) {
+  return GDrawText(&ACanvas, ATexte, ARect, AFormat);
+}
 
 void DefinirDrawTextDessin(TFonctionDrawText AFonction) {
   GDrawText = AFonction ? AFonction : &DrawTextW;
@@ -75,7 +75,7 @@ TRect CalculerRectTexte(TCanvas& ACanvas, int32_t AX, int32_t AY, int32_t ALarge
     ALargeur = ACanvas.TextWidth(texte);
   }
   TRect rect{AX, AY, AX + ALargeur, AY + TailleReferenceM(ACanvas).cy};
-  Dessiner(ACanvas, texte, rect, FormatDrawText(AAlignement, AOptions) | DT_CALCRECT);
+  DrawTextDessin(ACanvas, texte, rect, FormatDrawText(AAlignement, AOptions) | DT_CALCRECT);
   if (AOptions & dtoHalo) rect = {rect.Left - 1, rect.Top - 1, rect.Right + 1, rect.Bottom + 1};
   return rect;
 }
@@ -165,7 +165,7 @@ TRect DessinerTexteCentreVerticalement(TCanvas& ACanvas, const TRect& ARect, Str
   TypeTextAlign alignement = AlignementTexte(AAlignement);
   uint32_t format = FormatDrawText(alignement, AOptions);
   TRect mesure = ARect;
-  Dessiner(ACanvas, texte, mesure, format | DT_CALCRECT);
+  DrawTextDessin(ACanvas, texte, mesure, format | DT_CALCRECT);
   if (mesure.Width() > ARect.Width()) {
     mesure.Right = mesure.Left + ARect.Width();
     alignement = txaLeft;
@@ -230,7 +230,7 @@ TSize TailleTexteFormateAuDPI(const TFont* AFont, StringView ATexte, const TRect
                               uint32_t AFormat, int32_t ADpi) {
   if (!AFont) return {};
   TRect rect = ARect;
-  Dessiner(CanevasAuDPI(*AFont, ADpi), ATexte, rect, AFormat | DT_CALCRECT);
+  DrawTextDessin(CanevasAuDPI(*AFont, ADpi), ATexte, rect, AFormat | DT_CALCRECT);
   return {rect.Width(), rect.Height()};
 }
 

@@ -77,6 +77,8 @@ bool LimitesEncreTexte(TCanvas& ACanvas, StringView ATexte, TSize& ATaille, TPoi
 TCanvas& CanevasMesure();
 void LibererSurfaceMesure();
 
+// DrawTextW as the drawing routines call it (through the seam below).
+int DrawTextDessin(TCanvas& ACanvas, StringView ATexte, TRect& ARect, uint32_t AFormat);
 // A test seam: the DrawTextW these routines call; null gives back the layer's.
 using TFonctionDrawText = int (*)(HDC ADc, StringView ATexte, TRect& ARect, uint32_t AFormat);
 void DefinirDrawTextDessin(TFonctionDrawText AFonction);
