@@ -233,6 +233,16 @@ void TControl::SetParentFont(bool AValeur) {
   SuivreParent(FParentFont, AValeur, CM_PARENTFONTCHANGED);
 }
 
+void TControl::SetStyleElements(TStyleElements AValeur) {
+  if (AValeur == FStyleElements) return;
+  FStyleElements = AValeur;
+  // The frame may change colour too.
+  if (auto* fenetre = dynamic_cast<TWinControl*>(this); fenetre && fenetre->HandleAllocated())
+    RedrawWindow(fenetre->GetHandle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  else
+    Invalidate();
+}
+
 void TControl::SetParentBackground(bool AValeur) {
   if (AValeur)
     ControlStyle |= csParentBackground;
@@ -632,7 +642,7 @@ void TWinControl::DessinerCadre(HDC ADc) {
   ExcludeClipRect(ADc, FClientFenetre.Left, FClientFenetre.Top, FClientFenetre.Right,
                   FClientFenetre.Bottom);
   ADc->GetBrush()->SetStyle(bsSolid);
-  ADc->GetBrush()->SetColor(FColor);
+  ADc->GetBrush()->SetColor(CouleurStyle(*this, seBorder, FColor, clBtnFace));
   ADc->FillRect(fenetre);
   if (FStyleFenetre & WS_BORDER) {
     ADc->GetBrush()->SetColor(clWindowFrame);
@@ -700,7 +710,7 @@ void TWinControl::WndProc(TMessage& AMessage) {
       if (!(ControlStyle & csOpaque)) {
         HDC dc = EnHdc(AMessage.WParam);
         dc->GetBrush()->SetStyle(bsSolid);
-        dc->GetBrush()->SetColor(FColor);
+        dc->GetBrush()->SetColor(CouleurStyle(*this, seClient, FColor, clBtnFace));
         dc->FillRect(GetClientRect());
       }
       AMessage.Result = 1;

@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Peinture.h"
+#include "CommunProduits/Affichage/Plateforme/Themes.h"
 #include "CommunProduits/Base/Geometrie.h"
 
 class TControl;
@@ -168,6 +169,9 @@ class TControl : public TComponent {
   void SetParentFont(bool AValeur);
   bool GetParentBackground() const { return (ControlStyle & csParentBackground) != 0; }
   void SetParentBackground(bool AValeur);
+  // The parts a custom theme paints (CouleurStyle); the others keep the control's colours.
+  TStyleElements GetStyleElements() const { return FStyleElements; }
+  void SetStyleElements(TStyleElements AValeur);
   bool GetVisible() const { return FVisible; }
   void SetVisible(bool AVisible);
   void Show() { SetVisible(true); }
@@ -255,6 +259,7 @@ class TControl : public TComponent {
   bool FShowHint = false;
   bool FParentShowHint = true;
   bool FPolicePropagee = false;
+  TStyleElements FStyleElements = seFont | seClient | seBorder;
 };
 
 // A control with a window handle and a Qt widget behind it, made on first need. Children are held

@@ -143,6 +143,12 @@ TTheme LireTheme(std::string_view ATexte) {
   return theme;
 }
 
+TColor CouleurStyle(const TControl& AControle, TStyleElements APartie, TColor APropre,
+                    TColor ATheme) {
+  return TStyleManager::IsCustomStyleActive() && (AControle.GetStyleElements() & APartie) ? ATheme
+                                                                                          : APropre;
+}
+
 bool TCustomStyleServices::IsSystemStyle() const { return !TStyleManager::IsCustomStyleActive(); }
 
 TSize TCustomStyleServices::GetElementSize(TElementTheme AElement, int32_t ADpi) const {

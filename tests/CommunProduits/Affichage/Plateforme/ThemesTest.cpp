@@ -138,3 +138,35 @@ TEST(Themes, FilesOnDiskAreRegisteredByNameAndLargeOnesRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two red panels, one that leaves its background to the theme: only under a custom theme does
+// that one take the theme's colour.
+TEST_F(ThemesFiches, OnlyAControlWithSeClientTakesTheCustomThemesBackground) {
+  auto* fiche = CreerComposant<TForm>(Application());
+  fiche->SetBounds(40, 40, 120, 60);
+  TWinControl* panneaux[2];
+  for (int i = 0; i < 2; ++i) {
+    panneaux[i] = CreerComposant<TWinControl>(fiche);
+    panneaux[i]->SetParent(fiche);
+    panneaux[i]->SetBounds(10 + 50 * i, 10, 40, 40);
+    panneaux[i]->SetColor(clRed);
+  }
+  panneaux[1]->SetStyleElements(seFont | seBorder);
+  fiche->Show();
+  const auto pixels = [&](const char* ANom) {
+    Application()->ProcessMessages();
+    const std::filesystem::path capture = DossierCaptures() / ANom;
+    EXPECT_TRUE(EnregistrerCapturePng(*fiche, DepuisUtf8(capture.string())));
+    const QImage image(QString::fromStdString(capture.string()));
+    return std::pair{image.pixel(30, 30) & 0xFFFFFF, image.pixel(80, 30) & 0xFFFFFF};
+  };
+  EXPECT_EQ(pixels("elements-style-clair.png"), std::pair(0xFF0000u, 0xFF0000u))
+      << "the light theme is the system's look: own colours";
+  TStyleManager::SetStyle(kThemeSombre);
+  EXPECT_EQ(pixels("elements-style-sombre.png"), std::pair(0x2D2D2Du, 0xFF0000u));
+  TStyleManager::SetStyle(kThemeClair);
+}
+
+}  // namespace
