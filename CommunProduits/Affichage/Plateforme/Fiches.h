@@ -173,7 +173,8 @@ class TForm : public TCustomForm {
 };
 
 // A key pressed in AControle as a shortcut, never through the toolkit's: the popup menu of the
-// control or of its nearest parent that has one, then its form (IsShortCut); true when taken.
+// control or of its nearest parent that has one, then its form (IsShortCut), then the
+// application's OnShortCut; true when taken.
 bool RouterRaccourci(TControl& AControle, uint16_t ATouche);
 
 // A disabled window's host takes no input; its controls keep their Enabled and their look.
@@ -185,3 +186,8 @@ bool IsWindowEnabled(HWND AFenetre);
 // again.
 std::vector<HWND> DisableTaskWindows(HWND AFenetre);
 void EnableTaskWindows(const std::vector<HWND>& AFenetres);
+
+// Inside the layer (Activation.cpp): WM_CANCELMODE to the control of AFiche holding the mouse
+// capture, whose capture then ends; Screen's OnActiveFormChange.
+void AnnulerModeCapture(TCustomForm& AFiche);
+void FicheActiveChangee();
