@@ -35,7 +35,15 @@ TCustomForm* FichePrincipaleAutre(const TCustomForm* AFiche) {
 }  // namespace
 
 TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner)
-    : TScrollingWinControl(ACle, AOwner) {
+    : TCustomForm(ACle, AOwner, TForm::Classe()) {}
+
+TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner, TCreateNew)
+    : TCustomForm(ACle, AOwner, TCustomForm::Classe()) {
+  FRacineDescriptions = nullptr;
+}
+
+TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner, const TClasse& ARacine)
+    : TScrollingWinControl(ACle, AOwner), FRacineDescriptions(&ARacine) {
   FVisible = false;
   // A window has no parent to take a font from: its own scales with it.
   SetParentFont(false);
@@ -43,6 +51,11 @@ TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner)
 
 void TCustomForm::AfterConstruction() {
   GFiches.push_back(this);
+  if (FRacineDescriptions) {
+    FComponentState |= csLoading;
+    AppliquerDescriptions(*this, *FRacineDescriptions);
+    Loaded();
+  }
   DoCreate();
 }
 

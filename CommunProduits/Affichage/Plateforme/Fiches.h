@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
 
@@ -77,7 +78,12 @@ using TCloseEvent = TDelegue<void(TObject*, TCloseAction&)>;
 class TCustomForm : public TScrollingWinControl {
  public:
   KZ_CLASSE(TCustomForm, TScrollingWinControl)
+  // Made from the descriptions of its classes below TForm (Descriptions.h), then OnCreate.
   TCustomForm(TCleComposant ACle, TComponent* AOwner);
+  // From those below ARacine: a base of the program's forms that has no description itself.
+  TCustomForm(TCleComposant ACle, TComponent* AOwner, const TClasse& ARacine);
+  // Bare: no description.
+  TCustomForm(TCleComposant ACle, TComponent* AOwner, TCreateNew);
 
   // CloseQuery, then OnClose with caHide by default. A modal form only sets ModalResult to
   // mrCancel: its loop closes it. caFree releases the form (CM_RELEASE), so that the handler that
@@ -155,6 +161,7 @@ class TCustomForm : public TScrollingWinControl {
   void VerifierDpi();
   void ChangerDpi(int32_t ADpi, const TRect& ASuggere);
 
+  const TClasse* FRacineDescriptions;  // null: made bare
   TFormState FFormState = 0;
   TWindowState FWindowState = wsNormal;
   TRect FBoundsNormales;

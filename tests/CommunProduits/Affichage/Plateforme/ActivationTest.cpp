@@ -19,7 +19,7 @@ std::vector<std::string> GJournal;
 class TFicheActivation final : public TForm {
  public:
   KZ_CLASSE(TFicheActivation, TForm)
-  using TForm::TForm;
+  TFicheActivation(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
 
  protected:
   void WndProc(TMessage& AMessage) override {

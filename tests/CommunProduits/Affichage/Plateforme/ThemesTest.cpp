@@ -56,7 +56,7 @@ TEST(Themes, FileParserTakesColoursAndMetricsAndRefusesTheWholeFileOnOneBadValue
 class TFicheTheme final : public TForm {
  public:
   KZ_CLASSE(TFicheTheme, TForm)
-  using TForm::TForm;
+  TFicheTheme(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
   int Peintures = 0;
   int ChangementsStyle = 0;
 
@@ -167,6 +167,21 @@ TEST_F(ThemesFiches, OnlyAControlWithSeClientTakesTheCustomThemesBackground) {
   TStyleManager::SetStyle(kThemeSombre);
   EXPECT_EQ(pixels("elements-style-sombre.png"), std::pair(0x2D2D2Du, 0xFF0000u));
   TStyleManager::SetStyle(kThemeClair);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Themes, StyleResourcesAreReadLikeFiles) {
+  EXPECT_EQ(TStyleManager::LoadFromResource(u"Bleu"), u"Bleu");
+  TStyleManager::SetStyle(u"Bleu");
+  EXPECT_EQ(CouleurEnRGB(clBtnFace), 0xF2E5DA);
+  EXPECT_EQ(StyleServices().GetElementSize(tmPopupItemNormal, 96), (TSize{0, 24}));
+  TStyleManager::SetStyle(kThemeClair);
+  EXPECT_THROW(TStyleManager::LoadFromResource(u"Absent"), EStyleEngineException);
+  // "Clair" is a STYLE resource whose bytes are no JSON.
+  EXPECT_THROW(TStyleManager::LoadFromResource(u"Clair"), EStyleEngineException);
 }
 
 }  // namespace
