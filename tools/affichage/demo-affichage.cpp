@@ -33,7 +33,7 @@ void Ligne(const std::string& ALigne) {
 class TFicheDemo final : public TForm {
  public:
   KZ_CLASSE(TFicheDemo, TForm)
-  using TForm::TForm;
+  TFicheDemo(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
 
   std::string DossierCaptures;
 
