@@ -6,10 +6,13 @@
 //   --controles <folder> shows the page of painted controls; each click of "Cliquer" writes
 //                        "clic <n>" then the form to <folder>/demo-controles.png, and
 //                        "capture demo-controles.png"
+//   --dessin             shows the page of the drawing library (colour sets, texts, marks) with its
+//                        switch between the light and dark themes
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
 #include <cstdio>
 #include <string>
 
+#include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
@@ -20,6 +23,7 @@
 #include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "tools/affichage/page-controles.h"
+#include "tools/affichage/page-dessin.h"
 
 namespace {
 
@@ -65,10 +69,11 @@ class TFicheDemo final : public TForm {
 
 class TApplicationDemo final : public TApplicationVeskVcl {
  public:
-  TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles)
+  TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
-        FDossierControles(std::move(ADossierControles)) {}
+        FDossierControles(std::move(ADossierControles)),
+        FDessin(ADessin) {}
 
  protected:
   void Initialiser() override {
@@ -96,6 +101,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
         if (EnregistrerCapturePng(*FFiche, DepuisUtf8(fichier)))
           Ligne("capture demo-controles.png");
       });
+    if (FDessin) CreerPageDessin(*FFiche);
     PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
   }
   void SurQuitterBouclePrincipale() override { Ligne("quitter"); }
@@ -106,6 +112,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
 
   std::string FDossierCaptures;
   std::string FDossierControles;
+  bool FDessin;
   TFicheDemo* FFiche = nullptr;
 };
 
@@ -115,7 +122,11 @@ int main(int argc, char** argv) {
   AppliquerPolitiqueMemoire();
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
+  const TModulesProgramme modules{ModuleDessin};
   std::string captures, controles;
+  bool dessin = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--dessin") dessin = true;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--capture") captures = argv[i + 1];
     if (std::string(argv[i]) == "--controles") controles = argv[i + 1];
@@ -126,7 +137,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   {
-    TApplicationDemo application(captures, controles);
+    TApplicationDemo application(captures, controles, dessin);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "tests/CommunProduits/Affichage/Dessin/CanevasEnregistreur.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
+#include "tools/affichage/planches-dessin.h"
 
 namespace {
 
@@ -174,62 +174,11 @@ TEST(Marques, GeometryOfRadiosTrianglesArrowsAndTicks) {
   EXPECT_EQ(DrawTick(enregistreur, 3, 4, 9, tkLine, clRed, clBlue), (TRect{3, 4, 12, 5}));
 }
 
-// Every mark of the sheet, at ADpi, sizes written for 96 dpi.
-void DessinerPlancheMarques(TCanvas& ACanvas, int32_t ADpi) {
-  const auto v = [ADpi](int32_t AValeur) { return ValeurSelonDPI(AValeur, ADpi); };
-  int32_t y = v(4);
-  for (const bool sombre : {false, true}) {
-    const TThemeEssai theme(sombre);
-    for (const bool cadre : {true, false}) {
-      for (int etat = FBITI_Normal; etat <= FBITI_DownMouseOn; ++etat)
-        DessinerCadreEtat(ACanvas, Bounds(v(4) + etat * v(44), y, v(40), v(22)),
-                          static_cast<EnumFBITypeImage>(etat), cadre, false, clNone, clNone, clNone,
-                          clNone);
-      y += v(26);
-    }
-  }
-  // Fills over stripes, away from the origin.
-  ACanvas.GetBrush()->SetStyle(bsSolid);
-  for (int32_t x = 0; x < v(270); x += v(10)) {
-    ACanvas.GetBrush()->SetColor(x / v(10) % 2 ? clWhite : 0x404040);
-    ACanvas.FillRect(Bounds(v(4) + x, y, v(10), v(24)));
-  }
-  RemplirTranslucideSelonEtat(ACanvas, Bounds(v(10), y + v(2), v(70), v(20)), 0);
-  RemplirTranslucideSelonEtat(ACanvas, Bounds(v(96), y + v(2), v(70), v(20)), 1);
-  RemplirTranslucide(ACanvas, 160, Bounds(v(182), y + v(2), v(70), v(20)), clBlack, 0xE47501);
-  y += v(30);
-
-  const TypeEtatControle etats[] = {Etat(false, true), Etat(true, true), Etat(true, true, true),
-                                    Etat(true, true, false, true), Etat(true, false),
-                                    Etat(false, false)};
-  int32_t x = v(4);
-  for (const TypeEtatControle& etat : etats) {
-    DessinerCaseSimple(ACanvas, x, y, v(13), etat);
-    DessinerRadioSimple(ACanvas, x + v(18), y, v(13), etat);
-    x += v(40);
-  }
-  ACanvas.GetPen()->SetWidth(2);
-  DessinerCaseSimple(ACanvas, x, y, v(16), Etat(true, true));
-  y += v(24);
-
-  x = v(4);
-  for (int32_t direction = kDirectionGauche; direction <= kDirectionCoin; ++direction) {
-    x = DessinerTriangle(ACanvas, x, y, v(8), direction, 0x4B4B4B, 0x776E6B).Right + v(8);
-    if (direction != kDirectionCoin)
-      x = DessinerFleche(ACanvas, x, y, v(11), direction, clNone, 0xE47501).Right + v(8);
-  }
-  y += v(20);
-
-  x = v(4);
-  for (int genre = tkSquare; genre <= tkArrow; ++genre)
-    x = DrawTick(ACanvas, x, y, v(10), static_cast<TypeTick>(genre), 0x0D5C7A, 0x279FD3).Right +
-        v(10);
-}
-
 TEST(Marques, SheetEqualsItsGoldenImage) {
   for (const int32_t dpi : {96, 144}) {
     TBitmap bitmap;
-    PreparerBitmap(bitmap, ValeurSelonDPI(280, dpi), ValeurSelonDPI(200, dpi), clSilver, dpi);
+    const TSize taille = TaillePlancheMarques(dpi);
+    PreparerBitmap(bitmap, taille.cx, taille.cy, clSilver, dpi);
     DessinerPlancheMarques(*bitmap.GetCanvas(), dpi);
     const std::string nom = "marques-" + std::to_string(dpi) + ".png";
     EXPECT_EQ(ComparerImageReference(Capturer(bitmap, nom), nom, 0), "");
