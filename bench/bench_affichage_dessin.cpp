@@ -193,7 +193,6 @@ void BM_MiseALEchelleCubique(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_MiseALEchelleCubique);
 
-
 // 1 to 40 characters each.
 std::vector<String> TextesVariables(int ANombre) {
   std::mt19937 hasard(2);

@@ -36,7 +36,8 @@ class TPlanches final : public TCustomControl {
     const TSize textes = TaillePlancheTextes(dpi);
     planche({0, 0}, jeux, &DessinerPlancheJeuxCouleurs);
     planche({jeux.cx + ecart, 0}, textes, &DessinerPlancheTextes);
-    planche({jeux.cx + ecart, textes.cy + ecart}, TaillePlancheMarques(dpi), &DessinerPlancheMarques);
+    planche({jeux.cx + ecart, textes.cy + ecart}, TaillePlancheMarques(dpi),
+            &DessinerPlancheMarques);
   }
 };
 

@@ -14,15 +14,6 @@ constexpr int32_t kCellule = 40;
 constexpr int32_t kLigne = 22;
 constexpr int32_t kColonneNom = 110;
 
-TypeEtatControle Etat(bool ACoche, bool AActif, bool ASurvol = false, bool AEnfonce = false) {
-  TypeEtatControle etat;
-  etat.Coche = ACoche;
-  etat.Actif = AActif;
-  etat.Survol = ASurvol;
-  etat.Enfonce = AEnfonce;
-  return etat;
-}
-
 // The canvas font "Arial" at ADpi, in points.
 void PoliceAuDPI(TCanvas& ACanvas, int32_t ADpi, int32_t APoints) {
   TFont& police = *ACanvas.GetFont();
@@ -66,8 +57,8 @@ void DessinerPlancheJeuxCouleurs(TCanvas& ACanvas, int32_t ADpi) {
     }
     const TRect cellule = CelluleNuance(i, 0, ADpi);
     ACanvas.GetBrush()->SetStyle(bsClear);
-    DessinerTexteDansRect(ACanvas, {ValeurSelonDPI(4, ADpi), cellule.Top, cellule.Left - 4,
-                                    cellule.Bottom},
+    DessinerTexteDansRect(ACanvas,
+                          {ValeurSelonDPI(4, ADpi), cellule.Top, cellule.Left - 4, cellule.Bottom},
                           jeux[i].Nom, txaLeft, 0, dtoSingleLine, clNone);
   }
 }
@@ -154,9 +145,10 @@ void DessinerPlancheMarques(TCanvas& ACanvas, int32_t ADpi) {
   RemplirTranslucide(ACanvas, 160, Bounds(v(182), y + v(2), v(70), v(20)), clBlack, 0xE47501);
   y += v(30);
 
-  const TypeEtatControle etats[] = {Etat(false, true), Etat(true, true), Etat(true, true, true),
-                                    Etat(true, true, false, true), Etat(true, false),
-                                    Etat(false, false)};
+  const TypeEtatControle etats[] = {
+      TypeEtatControle::Creer(false, true),      TypeEtatControle::Creer(true, true),
+      TypeEtatControle::Creer(true, true, true), TypeEtatControle::Creer(true, true, false, true),
+      TypeEtatControle::Creer(true, false),      TypeEtatControle::Creer(false, false)};
   int32_t x = v(4);
   for (const TypeEtatControle& etat : etats) {
     DessinerCaseSimple(ACanvas, x, y, v(13), etat);
@@ -164,7 +156,7 @@ void DessinerPlancheMarques(TCanvas& ACanvas, int32_t ADpi) {
     x += v(40);
   }
   ACanvas.GetPen()->SetWidth(2);
-  DessinerCaseSimple(ACanvas, x, y, v(16), Etat(true, true));
+  DessinerCaseSimple(ACanvas, x, y, v(16), TypeEtatControle::Creer(true, true));
   y += v(24);
 
   x = v(4);

@@ -132,7 +132,8 @@ double LuminanceRelative(TColor ACouleur) {
 }
 
 double RapportDeContraste(TColor ACouleur1, TColor ACouleur2) {
-  const double rapport = (LuminanceRelative(ACouleur1) + 0.05) / (LuminanceRelative(ACouleur2) + 0.05);
+  const double rapport =
+      (LuminanceRelative(ACouleur1) + 0.05) / (LuminanceRelative(ACouleur2) + 0.05);
   return rapport < 1 ? 1 / rapport : rapport;
 }
 

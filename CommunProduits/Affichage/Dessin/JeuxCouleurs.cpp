@@ -34,9 +34,9 @@ constexpr std::array<TNuances, kNombreJeuxCouleurs> kNuances = {{
 // Sets 0 and 1 keep fixed names; the others are translatable texts.
 constexpr std::array<const char16_t*, 2> kNomsFixes = {u"GRIS", u"NEUTRE"};
 constexpr std::array<const char16_t*, kNombreJeuxCouleurs - 2> kNomsTraduisibles = {
-    u"Framboise", u"Fraise",     u"Citrouille",  u"Mandarine", u"Mûre",
-    u"Lavande",   u"Prune",      u"Bleu",        u"Bleu océan", u"Bleu canard",
-    u"Emeraude",  u"Feuille",    u"Taupe",       u"Chocolat",  u"QOV"};
+    u"Framboise", u"Fraise",  u"Citrouille", u"Mandarine",  u"Mûre",
+    u"Lavande",   u"Prune",   u"Bleu",       u"Bleu océan", u"Bleu canard",
+    u"Emeraude",  u"Feuille", u"Taupe",      u"Chocolat",   u"QOV"};
 
 std::vector<String> GNomsTraduits;
 uint8_t GNiveauZoom = 0;
@@ -140,7 +140,9 @@ void InitialiserPolice(TFont* AFont, TFontStyles AStyle, int32_t ATaille, TColor
   AFont->SetCharset(DEFAULT_CHARSET);
 }
 
-void InitialiserPoliceDefaut(TFont* AFont) { InitialiserPolice(AFont, 0, 8, GetCouleurTexte(true)); }
+void InitialiserPoliceDefaut(TFont* AFont) {
+  InitialiserPolice(AFont, 0, 8, GetCouleurTexte(true));
+}
 
 void InitialiserPoliceGras(TFont* AFont, TColor ACouleur) {
   InitialiserPolice(AFont, fsBold, 8, ACouleur == clWindowText ? GetCouleurTexte(true) : ACouleur);
@@ -176,12 +178,13 @@ String LibelleCouleur(TColor ACouleur) {
         {jeu.CouleurSombre, u"Sombre"},
     }};
     for (const auto& [couleur, mot] : nuances)
-      if (couleur == ACouleur && libelle.empty()) libelle = Format(u"[JC%s] %s", {jeu.Nom, StringView(mot)});
+      if (couleur == ACouleur && libelle.empty())
+        libelle = Format(u"[JC%s] %s", {jeu.Nom, StringView(mot)});
     if (!libelle.empty()) break;
   }
   if (libelle.empty()) {
-    const std::array<std::pair<size_t, const char16_t*>, 5> entrees = {{
-        {0, u"Light"}, {1, u"Legere"}, {2, u"Legere2"}, {4, u"Moyen1"}, {5, u"Moyen2"}}};
+    const std::array<std::pair<size_t, const char16_t*>, 5> entrees = {
+        {{0, u"Light"}, {1, u"Legere"}, {2, u"Legere2"}, {4, u"Moyen1"}, {5, u"Moyen2"}}};
     for (const auto& [entree, mot] : entrees)
       if (PaletteNeutre[entree] == ACouleur) {
         libelle = Format(u"[JC%s] %s", {StringView(u"Neutre"), StringView(mot)});

@@ -67,8 +67,15 @@ TColor GetCouleurFondEtat(EnumFBITypeImage AEtat) {
 
 std::array<TPoint, 9> PointsCadreChanfreine(const TRect& ARect) {
   const int32_t l = ARect.Left, t = ARect.Top, r = ARect.Right, b = ARect.Bottom;
-  return {{{l + 2, t}, {r - 3, t}, {r - 1, t + 2}, {r - 1, b - 3}, {r - 3, b - 1},
-           {l + 2, b - 1}, {l, b - 3}, {l, t + 2}, {l + 2, t}}};
+  return {{{l + 2, t},
+           {r - 3, t},
+           {r - 1, t + 2},
+           {r - 1, b - 3},
+           {r - 3, b - 1},
+           {l + 2, b - 1},
+           {l, b - 3},
+           {l, t + 2},
+           {l + 2, t}}};
 }
 
 void DessinerCadreEtat(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AEtat,
@@ -306,18 +313,18 @@ TRect DessinerFleche(TCanvas& ACanvas, int32_t AX, int32_t AY, int32_t ATaille, 
   std::vector<TPoint> points;
   switch (ADirection) {
     case kDirectionGauche:
-      points = {{x, y + d + 1},     {x + d + 1, y},         {x + d + 1, y + e},
-                {x + a, y + e},     {x + a, y + a - e + 1}, {x + d + 1, y + a - e + 1},
+      points = {{x, y + d + 1},        {x + d + 1, y},         {x + d + 1, y + e},
+                {x + a, y + e},        {x + a, y + a - e + 1}, {x + d + 1, y + a - e + 1},
                 {x + d + 1, y + a + 1}};
       break;
     case kDirectionDroite:
-      points = {{x, y + e},         {x + d, y + e},         {x + d, y},
-                {x + a, y + d + 1}, {x + d, y + a + 1},     {x + d, y + a - e + 1},
-                {x, y + a - e + 1}};
+      points = {{x, y + e},         {x + d, y + e},         {x + d, y},        {x + a, y + d + 1},
+                {x + d, y + a + 1}, {x + d, y + a - e + 1}, {x, y + a - e + 1}};
       break;
     case kDirectionHaut:
-      points = {{x, y + d + 1},         {x + d + 1, y},     {x + a + 1, y + d + 1},
-                {x + a - e + 1, y + d + 1}, {x + a - e + 1, y + a}, {x + e, y + a},
+      points = {{x, y + d + 1},         {x + d + 1, y},
+                {x + a + 1, y + d + 1}, {x + a - e + 1, y + d + 1},
+                {x + a - e + 1, y + a}, {x + e, y + a},
                 {x + e, y + d + 1}};
       break;
     case kDirectionBas:
@@ -348,9 +355,9 @@ TRect DrawTick(TCanvas& ACanvas, int32_t AX, int32_t AY, int32_t ATaille, TypeTi
       return DessinerFormeOutil(ACanvas, AX, AY, ATaille, 2, ofRectangle, ACouleurStylo,
                                 ACouleurPinceau);
     case tkLine:
-      return DessinerFormeOutil(ACanvas, AX, AY, ATaille, 1, ofRectangle, ACouleurStylo,
-                                ACouleurStylo != clNone ? ACouleurStylo
-                                                        : ACanvas.GetPen()->GetColor());
+      return DessinerFormeOutil(
+          ACanvas, AX, AY, ATaille, 1, ofRectangle, ACouleurStylo,
+          ACouleurStylo != clNone ? ACouleurStylo : ACanvas.GetPen()->GetColor());
     case tkArrow:
       return DessinerFleche(ACanvas, AX, AY, ATaille, kDirectionDroite, ACouleurStylo,
                             ACouleurPinceau);

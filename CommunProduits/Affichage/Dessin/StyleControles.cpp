@@ -28,8 +28,8 @@ void AppliquerCouleurEtStyleSkin(TControl* AControle) {
   const TStyleElements cible = sansTheme ? kStyleElementsAucun : kStyleElementsBordure;
   const bool recreer = sansTheme && AControle->GetStyleElements() != kStyleElementsAucun;
   InitialiserStyleControle(AControle, cible);
-  if (auto* fenetre = dynamic_cast<TWinControl*>(AControle); recreer && fenetre &&
-                                                                fenetre->HandleAllocated())
+  if (auto* fenetre = dynamic_cast<TWinControl*>(AControle);
+      recreer && fenetre && fenetre->HandleAllocated())
     fenetre->RecreateWnd();
   // Its contents are written for 96 dpi; moving to another monitor scales them.
   TFont& police = *AControle->GetFont();

@@ -89,8 +89,7 @@ TRect DessinerTexteAvecHalo(TCanvas& ACanvas, const TRect& ARect, StringView ATe
     const TColor couleur = police.GetColor();
     police.SetColor(ACouleurHalo == clNone ? GetCouleurTexteContrastee(couleur) : ACouleurHalo);
     for (const TPoint& decalage : kDecalagesHalo)
-      DessinerUneFois(ACanvas, OffsetRect(ARect, decalage.X, decalage.Y), texte, AFormat,
-                      AOptions);
+      DessinerUneFois(ACanvas, OffsetRect(ARect, decalage.X, decalage.Y), texte, AFormat, AOptions);
     police.SetColor(couleur);
   }
   DessinerUneFois(ACanvas, ARect, texte, AFormat, AOptions);
@@ -129,11 +128,12 @@ TRect DessinerTexteXY(TCanvas& ACanvas, int32_t AX, int32_t AY, int32_t AMaxLarg
 
   const int32_t largeurDessin =
       AMaxLargeur != 0 && (AAlignement == txaRight || AAlignement == txaCenter) ? AMaxLargeur
-                                                                                 : largeur;
+                                                                                : largeur;
   TRect dessin{AX, AY, AX + largeurDessin, AY + hauteur};
   if (AAlignement == txaEndAtX) dessin = {AX - largeurDessin, AY, AX, AY + hauteur};
   // Centred on X without a width: drawn where the rectangle returned says, not from X.
-  if (AAlignement == txaCenter && AMaxLargeur == 0) dessin = OffsetRect(dessin, resultat.Left - AX, 0);
+  if (AAlignement == txaCenter && AMaxLargeur == 0)
+    dessin = OffsetRect(dessin, resultat.Left - AX, 0);
   if (ACanvas.HandleAllocated()) {
     // No partial last line.
     const int32_t ligne = TailleReferenceM(ACanvas).cy;
@@ -197,7 +197,8 @@ bool AjusterPoliceALargeur(TCanvas& ACanvas, TSize& ATaille, StringView ATexte) 
   // A text of no width is never scaled: it would divide by zero.
   if (ATaille.cx > disponible && ATaille.cx > 0) {
     police.SetHeight(std::max<int32_t>(
-        3, static_cast<int32_t>(static_cast<double>(police.GetHeight()) * disponible / ATaille.cx)));
+        3,
+        static_cast<int32_t>(static_cast<double>(police.GetHeight()) * disponible / ATaille.cx)));
     ATaille = ACanvas.TextExtent(ATexte);
     while (ATaille.cx > disponible && police.GetHeight() > 3) {
       police.SetHeight(police.GetHeight() - 1);
@@ -257,8 +258,8 @@ bool LimitesEncreTexte(TCanvas& ACanvas, StringView ATexte, TSize& ATaille, TPoi
         bornes = {p.X, p.Y, p.X, p.Y};
         premier = false;
       }
-      bornes = {std::min(bornes.Left, p.X), std::min(bornes.Top, p.Y),
-                std::max(bornes.Right, p.X), std::max(bornes.Bottom, p.Y)};
+      bornes = {std::min(bornes.Left, p.X), std::min(bornes.Top, p.Y), std::max(bornes.Right, p.X),
+                std::max(bornes.Bottom, p.Y)};
     }
     ATaille = {bornes.Width(), bornes.Height()};
     ADecalage = bornes.TopLeft();

@@ -67,6 +67,16 @@ struct TypeEtatControle {
   bool Survol = false;
   bool Enfonce = false;
   bool Rond = false;
+
+  static TypeEtatControle Creer(bool ACoche, bool AActif, bool ASurvol = false,
+                                bool AEnfonce = false) {
+    TypeEtatControle etat;
+    etat.Coche = ACoche;
+    etat.Actif = AActif;
+    etat.Survol = ASurvol;
+    etat.Enfonce = AEnfonce;
+    return etat;
+  }
   friend bool operator==(const TypeEtatControle&, const TypeEtatControle&) = default;
 };
 

@@ -11,11 +11,8 @@ TEST(ArithmetiqueCouleurs, KnownConversions) {
     TColor Couleur;
     TypeCouleurHLS Hls;
   } cas[] = {
-      {0x000000, {160, 0, 0}},
-      {0xFFFFFF, {160, 240, 0}},
-      {0x0000FF, {0, 120, 240}},
-      {0x00FF00, {80, 120, 240}},
-      {0xFF0000, {160, 120, 240}},
+      {0x000000, {160, 0, 0}},    {0xFFFFFF, {160, 240, 0}},   {0x0000FF, {0, 120, 240}},
+      {0x00FF00, {80, 120, 240}}, {0xFF0000, {160, 120, 240}},
   };
   for (const auto& [couleur, hls] : cas) {
     EXPECT_EQ(CouleurRGBVersHLS(couleur), hls) << std::hex << couleur;
@@ -50,8 +47,7 @@ TEST(ArithmetiqueCouleurs, ContrastPastelAndGreys) {
   EXPECT_FALSE(EstCouleurGrise(0x0000FF, r, g, b));
 
   EXPECT_EQ(AjusterLuminositeSaturation(false, 0x123456, 10, 10), 0x123456);
-  EXPECT_EQ(CouleurRGBVersHLS(AjusterLuminositeSaturation(true, 0x0000FF, 50, 100)).Luminosite,
-            60);
+  EXPECT_EQ(CouleurRGBVersHLS(AjusterLuminositeSaturation(true, 0x0000FF, 50, 100)).Luminosite, 60);
 }
 
 TEST(ArithmetiqueCouleurs, DarkenAndLightenStayInRange) {
@@ -67,8 +63,8 @@ TEST(ArithmetiqueCouleurs, EveryColourConvertsWithinRange) {
   for (int32_t couleur = 0; couleur <= 0xFFFFFF; ++couleur) {
     const TypeCouleurHLS hls = CouleurRGBVersHLS(couleur);
     if (hls.Teinte > 240 || hls.Luminosite > 240 || hls.Saturation > 240)
-      FAIL() << std::hex << couleur << " gives " << std::dec << hls.Teinte << " "
-             << hls.Luminosite << " " << hls.Saturation;
+      FAIL() << std::hex << couleur << " gives " << std::dec << hls.Teinte << " " << hls.Luminosite
+             << " " << hls.Saturation;
   }
   for (uint16_t h = 0; h <= 240; ++h)
     for (uint16_t l = 0; l <= 240; ++l)

@@ -10,7 +10,9 @@ namespace {
 
 class TEnvironnementDessin final : public ::testing::Environment {
  public:
-  void SetUp() override { FModules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{ModuleDessin}); }
+  void SetUp() override {
+    FModules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{ModuleDessin});
+  }
   void TearDown() override { FModules.reset(); }
 
  private:

@@ -93,10 +93,14 @@ TEST(JeuxCouleurs, GridCellColourByState) {
     TGridDrawState Etat;
     TColor Attendue;
   } cas[] = {
-      {gdPressed | gdHotTrack | gdFixed, 18}, {gdHotTrack | gdFixed | gdFocused, 10},
-      {gdHotTrack | gdRowSelected, 11},       {gdHotTrack | gdFocused, 12},
-      {gdHotTrack, 13},                       {gdFixed | gdRowSelected, 14},
-      {gdRowSelected | gdFocused, 15},        {gdFocused, 16},
+      {gdPressed | gdHotTrack | gdFixed, 18},
+      {gdHotTrack | gdFixed | gdFocused, 10},
+      {gdHotTrack | gdRowSelected, 11},
+      {gdHotTrack | gdFocused, 12},
+      {gdHotTrack, 13},
+      {gdFixed | gdRowSelected, 14},
+      {gdRowSelected | gdFocused, 15},
+      {gdFocused, 16},
       {gdSelected, 17},
   };
   for (const auto& [etat, attendue] : cas)

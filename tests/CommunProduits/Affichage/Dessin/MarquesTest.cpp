@@ -12,24 +12,22 @@
 
 namespace {
 
-TypeEtatControle Etat(bool ACoche, bool AActif, bool ASurvol = false, bool AEnfonce = false) {
-  TypeEtatControle etat;
-  etat.Coche = ACoche;
-  etat.Actif = AActif;
-  etat.Survol = ASurvol;
-  etat.Enfonce = AEnfonce;
-  return etat;
-}
-
 // The routines that save the tools give back the pen colour and style and the brush colour and
 // style the caller had, whatever they draw with.
 TEST(Marques, ToolsComeBackAsTheCallerHadThem) {
   const std::pair<const char*, std::function<void(TCanvas&)>> routines[] = {
-      {"radio", [](TCanvas& C) { DessinerRadioSimple(C, 2, 2, 12, Etat(true, true)); }},
+      {"radio",
+       [](TCanvas& C) { DessinerRadioSimple(C, 2, 2, 12, TypeEtatControle::Creer(true, true)); }},
       {"radio cercles",
-       [](TCanvas& C) { DessinerRadioCercles(C, 2, 2, 12, 3, ofRectangle, Etat(true, false)); }},
-      {"case", [](TCanvas& C) { DessinerCaseSimple(C, 2, 2, 13, Etat(true, true, true)); }},
-      {"case vide", [](TCanvas& C) { DessinerCaseSimple(C, 2, 2, 13, Etat(false, true)); }},
+       [](TCanvas& C) {
+         DessinerRadioCercles(C, 2, 2, 12, 3, ofRectangle, TypeEtatControle::Creer(true, false));
+       }},
+      {"case",
+       [](TCanvas& C) {
+         DessinerCaseSimple(C, 2, 2, 13, TypeEtatControle::Creer(true, true, true));
+       }},
+      {"case vide",
+       [](TCanvas& C) { DessinerCaseSimple(C, 2, 2, 13, TypeEtatControle::Creer(false, true)); }},
       {"triangle", [](TCanvas& C) { DessinerTriangle(C, 2, 2, 7, kDirectionBas, clRed, clBlue); }},
       {"triangle coin",
        [](TCanvas& C) { DessinerTriangle(C, 2, 2, 7, kDirectionCoin, clNone, clNone); }},
@@ -40,8 +38,11 @@ TEST(Marques, ToolsComeBackAsTheCallerHadThem) {
        }},
       {"fleche", [](TCanvas& C) { DessinerFleche(C, 2, 2, 11, kDirectionGauche, clRed, clBlue); }},
   };
-  const std::pair<const char*, TypeTick> ticks[] = {
-      {"square", tkSquare}, {"circle", tkCircle}, {"bar", tkBar}, {"line", tkLine}, {"arrow", tkArrow}};
+  const std::pair<const char*, TypeTick> ticks[] = {{"square", tkSquare},
+                                                    {"circle", tkCircle},
+                                                    {"bar", tkBar},
+                                                    {"line", tkLine},
+                                                    {"arrow", tkArrow}};
   TBitmap bitmap;
   PreparerBitmap(bitmap, 30, 30, clWhite);
   TCanvas& canvas = *bitmap.GetCanvas();
@@ -64,7 +65,7 @@ TEST(Marques, ToolsComeBackAsTheCallerHadThem) {
 
   // The pen width is not part of what comes back: a checked box leaves it at 1.
   canvas.GetPen()->SetWidth(3);
-  DessinerCaseSimple(canvas, 2, 2, 13, Etat(true, true));
+  DessinerCaseSimple(canvas, 2, 2, 13, TypeEtatControle::Creer(true, true));
   EXPECT_EQ(canvas.GetPen()->GetWidth(), 1);
 }
 
@@ -74,7 +75,8 @@ TEST(Marques, StateFramesLeaveTheirColoursForTheCaller) {
   TCanvas& canvas = *bitmap.GetCanvas();
   const TThemeEssai clair(false);
   canvas.GetPen()->SetColor(0x010203);
-  DessinerCadreEtat(canvas, {0, 0, 30, 20}, FBITI_Click, true, true, clNone, clNone, clNone, clNone);
+  DessinerCadreEtat(canvas, {0, 0, 30, 20}, FBITI_Click, true, true, clNone, clNone, clNone,
+                    clNone);
   EXPECT_EQ(canvas.GetBrush()->GetColor(), 0x776E6B);
   EXPECT_EQ(canvas.GetPen()->GetColor(), 0x010203);
   EXPECT_EQ(canvas.GetFont()->GetColor(), clWhite);
@@ -82,7 +84,8 @@ TEST(Marques, StateFramesLeaveTheirColoursForTheCaller) {
   EXPECT_EQ(canvas.GetPixel(2, 0), 0x010203);
   EXPECT_EQ(canvas.GetPixel(10, 10), 0x776E6B);
 
-  DessinerCadreEtat(canvas, {0, 0, 30, 20}, FBITI_Click, true, false, clNone, clNone, clRed, clNone);
+  DessinerCadreEtat(canvas, {0, 0, 30, 20}, FBITI_Click, true, false, clNone, clNone, clRed,
+                    clNone);
   EXPECT_EQ(canvas.GetPen()->GetColor(), clBlack);
   EXPECT_EQ(canvas.GetBrush()->GetColor(), 0xC5C5C5);
   EXPECT_EQ(canvas.GetFont()->GetColor(), clRed);
@@ -131,7 +134,8 @@ TEST(Marques, GeometryOfRadiosTrianglesArrowsAndTicks) {
   TBitmap bitmap;
   PreparerBitmap(bitmap, 30, 30, clGray);
   TCanvas& canvas = *bitmap.GetCanvas();
-  EXPECT_EQ(DessinerRadioSimple(canvas, 10, 10, 8, Etat(true, true)), Bounds(10, 10, 9, 9));
+  EXPECT_EQ(DessinerRadioSimple(canvas, 10, 10, 8, TypeEtatControle::Creer(true, true)),
+            Bounds(10, 10, 9, 9));
   EXPECT_EQ(BornesEncre(bitmap, clGray), Bounds(10, 10, 9, 9));
   // The 3-pixel disc 3 pixels in, white between it and the circle.
   for (int32_t i = 0; i < 9; ++i) {

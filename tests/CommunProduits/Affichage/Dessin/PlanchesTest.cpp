@@ -25,9 +25,9 @@ TEST(Planches, SwatchesOfTheSeventeenSetsShowTheirShades) {
                                  jeux[i].CouleurSombre};
       for (int n = 0; n < 4; ++n) {
         const TRect cellule = CelluleNuance(i, n, 96);
-        EXPECT_EQ(canvas.GetPixel((cellule.Left + cellule.Right) / 2,
-                                  (cellule.Top + cellule.Bottom) / 2),
-                  nuances[n])
+        EXPECT_EQ(
+            canvas.GetPixel((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2),
+            nuances[n])
             << EnUtf8(jeux[i].Nom) << " shade " << n;
       }
     }

@@ -24,10 +24,12 @@ TEST(Textes, LengthLimitsAndFormatFlags) {
       {txaLeft, 0, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS},
       {txaRight, dtoSingleLine | dtoNoEllipsis, DT_RIGHT | DT_NOPREFIX},
       {txaCenter, dtoKeepPrefix | dtoNoEllipsis, DT_CENTER | DT_WORDBREAK},
-      {txaEndAtX, dtoSingleLine | dtoHalo, DT_RIGHT | DT_NOPREFIX | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS},
+      {txaEndAtX, dtoSingleLine | dtoHalo,
+       DT_RIGHT | DT_NOPREFIX | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS},
   };
   for (const auto& [alignement, options, format] : cas)
-    EXPECT_EQ(FormatDrawText(alignement, options), format) << int(alignement) << " " << int(options);
+    EXPECT_EQ(FormatDrawText(alignement, options), format)
+        << int(alignement) << " " << int(options);
 }
 
 TEST(Textes, LongSingleLineIsCutBeforeDrawText) {
@@ -60,10 +62,16 @@ TEST(Textes, AnchoringAtAPoint) {
   } cas[] = {
       {txaLeft, 0, {100, 5, 100 + w, 5 + h}, {100, 5, 100 + w, 5 + h}},
       {txaRight, 0, {100, 5, 100 + w, 5 + h}, {100, 5, 100 + w, 5 + h}},
-      {txaCenter, 0, {100 - w / 2, 5, 100 - w / 2 + w, 5 + h}, {100 - w / 2, 5, 100 - w / 2 + w, 5 + h}},
+      {txaCenter,
+       0,
+       {100 - w / 2, 5, 100 - w / 2 + w, 5 + h},
+       {100 - w / 2, 5, 100 - w / 2 + w, 5 + h}},
       {txaEndAtX, 0, {100 - w, 5, 100, 5 + h}, {100 - w, 5, 100, 5 + h}},
       {txaRight, 150, {250 - w, 5, 250, 5 + h}, {100, 5, 250, 5 + h}},
-      {txaCenter, 150, {100 + (150 - w) / 2, 5, 100 + (150 - w) / 2 + w, 5 + h}, {100, 5, 250, 5 + h}},
+      {txaCenter,
+       150,
+       {100 + (150 - w) / 2, 5, 100 + (150 - w) / 2 + w, 5 + h},
+       {100, 5, 250, 5 + h}},
       {txaLeft, 150, {100, 5, 100 + w, 5 + h}, {100, 5, 100 + w, 5 + h}},
   };
   for (const auto& c : cas) {
@@ -75,7 +83,8 @@ TEST(Textes, AnchoringAtAPoint) {
     ASSERT_EQ(enregistre.Dessins().size(), 1u) << numero;
     EXPECT_EQ(enregistre.Dessins()[0].Rect, c.Dessin) << numero;
   }
-  EXPECT_EQ(DessinerTexteXY(canvas, 7, 8, -1, 0, texte, txaLeft, 0, 0, clNone), (TRect{7, 8, 7, 8}));
+  EXPECT_EQ(DessinerTexteXY(canvas, 7, 8, -1, 0, texte, txaLeft, 0, 0, clNone),
+            (TRect{7, 8, 7, 8}));
   EXPECT_EQ(DessinerTexteXY(canvas, 7, 8, 0, 0, u"", txaLeft, 0, 0, clNone), (TRect{7, 8, 7, 8}));
 }
 
@@ -83,10 +92,11 @@ TEST(Textes, AmpersandsStayWithoutKeepPrefix) {
   TBitmap bitmap;
   PreparerBitmap(bitmap, 100, 20, clWhite);
   TCanvas& canvas = *bitmap.GetCanvas();
-  const TRect sans = DessinerTexteXY(canvas, 0, 0, 0, 0, u"a&&b", txaLeft, 0, dtoSingleLine, clNone);
+  const TRect sans =
+      DessinerTexteXY(canvas, 0, 0, 0, 0, u"a&&b", txaLeft, 0, dtoSingleLine, clNone);
   EXPECT_EQ(sans.Width(), canvas.TextWidth(u"a&&b"));
-  const TRect avec =
-      DessinerTexteXY(canvas, 0, 0, 0, 0, u"a&&b", txaLeft, 0, dtoSingleLine | dtoKeepPrefix, clNone);
+  const TRect avec = DessinerTexteXY(canvas, 0, 0, 0, 0, u"a&&b", txaLeft, 0,
+                                     dtoSingleLine | dtoKeepPrefix, clNone);
   EXPECT_EQ(avec.Width(), canvas.TextWidth(u"a&b"));
 }
 
@@ -116,7 +126,8 @@ TEST(Textes, HaloOrderOffsetsAndColours) {
   PreparerBitmap(bitmap, 100, 30, clGray);
   TCanvas& canvas = *bitmap.GetCanvas();
   const TRect rect{10, 10, 80, 30};
-  const TPoint decalages[8] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  const TPoint decalages[8] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
+                               {-1, 0},  {-1, 1}, {0, 1},  {1, 1}};
   const struct {
     TColor Police;
     TColor Halo;
@@ -255,8 +266,8 @@ TEST(Textes, InkStaysInsideTheReturnedRectangle) {
         // The text alone in the halo's colour, so that faint edge pixels count the same.
         PreparerBitmap(bitmap, 600, 40, clGray, dpi);
         canvas.GetFont()->SetColor(clWhite);
-        DessinerTexteAvecHalo(canvas, {300, 5, 420, 35}, texte, DT_LEFT | DT_NOPREFIX, dtoSingleLine,
-                              clNone);
+        DessinerTexteAvecHalo(canvas, {300, 5, 420, 35}, texte, DT_LEFT | DT_NOPREFIX,
+                              dtoSingleLine, clNone);
         const TRect simple = BornesEncre(bitmap, clGray);
         PreparerBitmap(bitmap, 600, 40, clGray, dpi);
         canvas.GetFont()->SetColor(0x202020);

@@ -133,7 +133,8 @@ TEST(TypesDessin, TextInARectangle) {
   EXPECT_EQ(rect, (TRect{0, 0, 60, ligne - 1}));
 
   TRect sortie{1, 1, 1, 1};
-  DessinerTexteSurFond(canvas, clYellow, {0, 0, 200, 60}, u"", taCenter, taVerticalCenter, 0, sortie);
+  DessinerTexteSurFond(canvas, clYellow, {0, 0, 200, 60}, u"", taCenter, taVerticalCenter, 0,
+                       sortie);
   EXPECT_EQ(sortie, TRect{});
   EXPECT_EQ(canvas.GetPixel(1, 1), clWhite);
   DessinerTexteSurFond(canvas, clYellow, {0, 0, 200, 60}, u"Fond", taRightJustify, taAlignBottom, 1,
