@@ -27,6 +27,21 @@ void DessinerUneFois(TCanvas& ACanvas, const TRect& ARect, StringView ATexte, ui
   DrawTextDessin(ACanvas, ATexte, copie, AFormat);
 }
 
+// ASource's attributes on ACible, the toolkit's font kept when the face and size are the same:
+// making it again costs more than measuring.
+void AdopterPolice(TFont& ACible, const TFont& ASource) {
+  if (ACible.GetName() == ASource.GetName() && ACible.GetHeight() == ASource.GetHeight() &&
+      ACible.GetPixelsPerInch() == ASource.GetPixelsPerInch() &&
+      ACible.GetStyle() == ASource.GetStyle() &&
+      ACible.GetOrientation() == ASource.GetOrientation() &&
+      ACible.GetPitch() == ASource.GetPitch()) {
+    ACible.SetColor(ASource.GetColor());
+    ACible.SetCharset(ASource.GetCharset());
+    return;
+  }
+  ACible.Assign(ASource);
+}
+
 }  // namespace
 
 int DrawTextDessin(TCanvas& ACanvas, StringView ATexte, TRect& ARect, uint32_t AFormat) {
@@ -67,7 +82,7 @@ TSize TailleReferenceM(TCanvas& ACanvas) { return ACanvas.TextExtent(u"M"); }
 TRect CalculerRectTexte(TCanvas& ACanvas, int32_t AX, int32_t AY, int32_t ALargeur,
                         StringView ATexte, TypeTextAlign AAlignement, TFontStyles AStyle,
                         TypeDrawTextOptions AOptions) {
-  ACanvas.GetFont()->SetStyle(AStyle);
+  if (ACanvas.GetFont()->GetStyle() != AStyle) ACanvas.GetFont()->SetStyle(AStyle);
   String texte(TronquerTexte(ATexte, AOptions));
   if (ALargeur == 0) {
     // Room for the slant of the last character.
@@ -212,11 +227,12 @@ namespace {
 
 // The measuring canvas with AFont's face and its size in points at ADpi.
 TCanvas& CanevasAuDPI(const TFont& AFont, int32_t ADpi) {
-  TCanvas& canvas = CanevasMesure();
-  TFont& police = *canvas.GetFont();
+  TFont police;
   police.Assign(AFont);
   police.SetPixelsPerInch(ADpi);
   police.SetSize(AFont.GetSize());
+  TCanvas& canvas = CanevasMesure();
+  AdopterPolice(*canvas.GetFont(), police);
   return canvas;
 }
 
@@ -239,7 +255,7 @@ bool LimitesEncreTexte(TCanvas& ACanvas, StringView ATexte, TSize& ATaille, TPoi
   ATaille = {};
   ADecalage = {};
   TCanvas& mesure = CanevasMesure();
-  mesure.GetFont()->Assign(*ACanvas.GetFont());
+  AdopterPolice(*mesure.GetFont(), *ACanvas.GetFont());
   BeginPath(&mesure);
   mesure.TextOut(0, 0, ATexte);
   EndPath(&mesure);
