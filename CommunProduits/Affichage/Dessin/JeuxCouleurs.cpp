@@ -1,7 +1,5 @@
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 
-#include <algorithm>
-
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 
@@ -155,7 +153,7 @@ void InitialiserPoliceZoom(TFont* AFont) {
                     GetCouleurTexte(true));
 }
 
-void SetNiveauZoomPolice(uint8_t ANiveau) { GNiveauZoom = std::min<uint8_t>(ANiveau, 3); }
+void SetNiveauZoomPolice(uint8_t ANiveau) { GNiveauZoom = ANiveau; }
 uint8_t GetNiveauZoomPolice() { return GNiveauZoom; }
 
 int32_t TaillePoliceSelonZoom(uint8_t ANiveau, TypeFontName AGenre) {

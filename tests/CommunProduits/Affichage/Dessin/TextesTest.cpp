@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "tests/CommunProduits/Affichage/Dessin/CanevasEnregistreur.h"
 #include "tests/CommunProduits/Affichage/Dessin/DrawTextEnregistre.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 
@@ -223,6 +224,41 @@ TEST(Textes, MeasuresAtAnyDpiAndInkBounds) {
   EXPECT_FALSE(LimitesEncreTexte(canvas, u"   ", taille, decalage));
   EXPECT_EQ(taille, canvas.TextExtent(u"   "));
   EXPECT_EQ(decalage, (TPoint{0, 0}));
+}
+
+TEST(Textes, CentredVerticallyAndOutlined) {
+  TBitmap bitmap;
+  PreparerBitmap(bitmap, 200, 60, clWhite);
+  TCanvas& canvas = *bitmap.GetCanvas();
+  const int32_t w = canvas.TextWidth(u"Centre"), h = canvas.TextHeight(u"Centre");
+  const struct {
+    TAlignment Alignement;
+    int32_t Gauche;
+  } cas[] = {{taLeftJustify, 10}, {taRightJustify, 110 - w}, {taCenter, 10 + (100 - w) / 2}};
+  for (const auto& [alignement, gauche] : cas) {
+    const TDrawTextEnregistre enregistre;
+    const TRect rect = DessinerTexteCentreVerticalement(canvas, {10, 10, 110, 50}, u"Centre",
+                                                        alignement, dtoSingleLine, clNone);
+    EXPECT_EQ(rect, (TRect{gauche, 10 + (40 - h) / 2, gauche + w, 10 + (40 - h) / 2 + h}));
+  }
+  // Wider than the rectangle (no ellipsis to shorten it): cut to it and left-aligned.
+  const TDrawTextEnregistre enregistre;
+  const TRect large =
+      DessinerTexteCentreVerticalement(canvas, {10, 10, 40, 50}, u"Bien trop large", taRightJustify,
+                                       dtoSingleLine | dtoNoEllipsis, clNone);
+  EXPECT_EQ(large.Left, 10);
+  EXPECT_EQ(large.Width(), 30);
+  EXPECT_EQ(enregistre.Dessins().at(0).Format & (DT_RIGHT | DT_CENTER), 0u);
+
+  TCanevasEnregistreur enregistreur;
+  TexteAvecContour(enregistreur, 20, 30, u"Ok", clBlack, clWhite);
+  ASSERT_EQ(enregistreur.Textes.size(), 9u);
+  EXPECT_EQ(enregistreur.Textes[0].X, 19);
+  EXPECT_EQ(enregistreur.Textes[0].Y, 29);
+  EXPECT_EQ(enregistreur.Textes[8].X, 20);
+  EXPECT_EQ(enregistreur.Textes[8].Y, 30);
+  EXPECT_EQ(enregistreur.GetFont()->GetColor(), clBlack);
+  EXPECT_EQ(enregistreur.GetBrush()->GetStyle(), bsClear);
 }
 
 // Measure and paint agree: the ink of random texts stays inside the rectangle returned, and a halo
