@@ -10,6 +10,7 @@
 //                        switch between the light and dark themes
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
@@ -122,11 +123,14 @@ int main(int argc, char** argv) {
   AppliquerPolitiqueMemoire();
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
-  const TModulesProgramme modules{ModuleDessin};
   std::string captures, controles;
   bool dessin = false;
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--dessin") dessin = true;
+  // The drawing library's unit only for its page: its skin styling would colour the plain form.
+  std::unique_ptr<TModulesProgramme> modules;
+  if (dessin)
+    modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{ModuleDessin});
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--capture") captures = argv[i + 1];
     if (std::string(argv[i]) == "--controles") controles = argv[i + 1];
