@@ -4,6 +4,11 @@
 // paragraphs against QFontMetrics::boundingRect with word wrap; 10,000 FillRect, Rectangle and
 // LineTo calls against the same QPainter calls on one painter; decoding a 16x16 PNG against
 // QImage::loadFromData; the cubic scaler from 256x256 to 384x384 against QImage::scaled, smooth.
+// Then the console's drawing routines against the layer's bare calls they stand on, counter
+// x_couche: CalculerRectTexte and DessinerTexteXY of 1,000 strings of 1 to 40 characters against
+// TextExtent and TextOut of the same strings (list cells and labels pay this on every paint);
+// DessinerTexteAvecHalo against one DrawTextW (nine draws); LimitesEncreTexte against
+// TextExtent; RemplirTranslucide against FillRect of the same 200x20 rectangle.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +21,8 @@
 #include <random>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/Marques.h"
+#include "CommunProduits/Affichage/Dessin/Textes.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
@@ -185,6 +192,105 @@ void BM_MiseALEchelleCubique(benchmark::State& AEtat) {
   AEtat.counters["x_qt"] = couche / qt;
 }
 BENCHMARK(BM_MiseALEchelleCubique);
+
+// 1 to 40 characters each.
+std::vector<String> TextesVariables(int ANombre) {
+  std::mt19937 hasard(2);
+  std::vector<String> textes;
+  for (const String& texte : Textes(ANombre, 40))
+    textes.push_back(texte.substr(0, 1 + hasard() % 40));
+  return textes;
+}
+
+// ADessin and ACouche over the same strings, timed in turn; x_couche the first over the second.
+template <class D, class C>
+void Comparer(benchmark::State& AEtat, const std::vector<String>& ATextes, D ADessin, C ACouche) {
+  double dessin = 0, couche = 0;
+  for (auto _ : AEtat) {
+    dessin += Chronometrer([&] {
+      for (const String& texte : ATextes) ADessin(texte);
+    });
+    couche += Chronometrer([&] {
+      for (const String& texte : ATextes) ACouche(texte);
+    });
+  }
+  AEtat.counters["x_couche"] = dessin / couche;
+}
+
+void BM_CalculerRectTexte(benchmark::State& AEtat) {
+  TBitmapTexte bitmap;
+  TCanvas& canvas = bitmap.Canvas;
+  int64_t somme = 0;
+  Comparer(
+      AEtat, TextesVariables(1000),
+      [&](const String& ATexte) {
+        somme += CalculerRectTexte(canvas, 0, 0, 0, ATexte, txaLeft, 0, dtoSingleLine).Right;
+      },
+      [&](const String& ATexte) { somme += canvas.TextExtent(ATexte).cx; });
+  benchmark::DoNotOptimize(somme);
+}
+BENCHMARK(BM_CalculerRectTexte);
+
+void BM_DessinerTexteXY(benchmark::State& AEtat) {
+  TBitmapTexte bitmap;
+  bitmap.Bitmap.SetSize(400, 30);
+  TCanvas& canvas = bitmap.Canvas;
+  canvas.GetBrush()->SetStyle(bsClear);
+  Comparer(
+      AEtat, TextesVariables(1000),
+      [&](const String& ATexte) {
+        DessinerTexteXY(canvas, 2, 2, 0, 0, ATexte, txaLeft, 0, dtoSingleLine, clNone);
+      },
+      [&](const String& ATexte) { canvas.TextOut(2, 2, ATexte); });
+}
+BENCHMARK(BM_DessinerTexteXY);
+
+void BM_DessinerTexteAvecHalo(benchmark::State& AEtat) {
+  TBitmapTexte bitmap;
+  bitmap.Bitmap.SetSize(400, 30);
+  TCanvas& canvas = bitmap.Canvas;
+  const TRect rect{2, 2, 398, 28};
+  Comparer(
+      AEtat, TextesVariables(200),
+      [&](const String& ATexte) {
+        DessinerTexteAvecHalo(canvas, rect, ATexte, DT_LEFT | DT_NOPREFIX, dtoSingleLine | dtoHalo,
+                              clNone);
+      },
+      [&](const String& ATexte) {
+        TRect copie = rect;
+        DrawTextW(&canvas, ATexte, copie, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
+      });
+}
+BENCHMARK(BM_DessinerTexteAvecHalo);
+
+void BM_LimitesEncreTexte(benchmark::State& AEtat) {
+  TBitmapTexte bitmap;
+  TCanvas& canvas = bitmap.Canvas;
+  int64_t somme = 0;
+  Comparer(
+      AEtat, TextesVariables(200),
+      [&](const String& ATexte) {
+        TSize taille;
+        TPoint decalage;
+        LimitesEncreTexte(canvas, ATexte, taille, decalage);
+        somme += taille.cx;
+      },
+      [&](const String& ATexte) { somme += canvas.TextExtent(ATexte).cx; });
+  benchmark::DoNotOptimize(somme);
+}
+BENCHMARK(BM_LimitesEncreTexte);
+
+void BM_RemplirTranslucide(benchmark::State& AEtat) {
+  TBitmap bitmap;
+  bitmap.SetSize(220, 40);
+  TCanvas& canvas = *bitmap.GetCanvas();
+  const TRect rect{10, 10, 210, 30};
+  Comparer(
+      AEtat, std::vector<String>(1000),
+      [&](const String&) { RemplirTranslucide(canvas, 80, rect, clNone, clRed); },
+      [&](const String&) { canvas.FillRect(rect); });
+}
+BENCHMARK(BM_RemplirTranslucide);
 
 }  // namespace
 

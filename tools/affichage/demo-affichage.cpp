@@ -6,10 +6,14 @@
 //   --controles <folder> shows the page of painted controls; each click of "Cliquer" writes
 //                        "clic <n>" then the form to <folder>/demo-controles.png, and
 //                        "capture demo-controles.png"
+//   --dessin             shows the page of the drawing library (colour sets, texts, marks) with its
+//                        switch between the light and dark themes
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
@@ -20,6 +24,7 @@
 #include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "tools/affichage/page-controles.h"
+#include "tools/affichage/page-dessin.h"
 
 namespace {
 
@@ -33,7 +38,7 @@ void Ligne(const std::string& ALigne) {
 class TFicheDemo final : public TForm {
  public:
   KZ_CLASSE(TFicheDemo, TForm)
-  using TForm::TForm;
+  TFicheDemo(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
 
   std::string DossierCaptures;
 
@@ -65,10 +70,11 @@ class TFicheDemo final : public TForm {
 
 class TApplicationDemo final : public TApplicationVeskVcl {
  public:
-  TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles)
+  TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
-        FDossierControles(std::move(ADossierControles)) {}
+        FDossierControles(std::move(ADossierControles)),
+        FDessin(ADessin) {}
 
  protected:
   void Initialiser() override {
@@ -96,6 +102,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
         if (EnregistrerCapturePng(*FFiche, DepuisUtf8(fichier)))
           Ligne("capture demo-controles.png");
       });
+    if (FDessin) CreerPageDessin(*FFiche);
     PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
   }
   void SurQuitterBouclePrincipale() override { Ligne("quitter"); }
@@ -106,6 +113,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
 
   std::string FDossierCaptures;
   std::string FDossierControles;
+  bool FDessin;
   TFicheDemo* FFiche = nullptr;
 };
 
@@ -116,6 +124,13 @@ int main(int argc, char** argv) {
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles;
+  bool dessin = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--dessin") dessin = true;
+  // The drawing library's unit only for its page: its skin styling would colour the plain form.
+  std::unique_ptr<TModulesProgramme> modules;
+  if (dessin)
+    modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{ModuleDessin});
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--capture") captures = argv[i + 1];
     if (std::string(argv[i]) == "--controles") controles = argv[i + 1];
@@ -126,7 +141,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   {
-    TApplicationDemo application(captures, controles);
+    TApplicationDemo application(captures, controles, dessin);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

@@ -64,6 +64,15 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   // The window of the hint shown or last shown; null when none.
   THintWindow* FenetreIndication() const;
 
+  // The program is active while one of its forms is: when the first takes the activation, or the
+  // last loses it to no other, WM_ACTIVATEAPP (WParam 1 or 0) goes to every form, then OnActivate
+  // or OnDeactivate (Activation.cpp).
+  bool GetActive() const { return FActive; }
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  // Asked last, after the focused control's popup menu and its form (RouterRaccourci).
+  TShortCutEvent OnShortCut;
+
   // Input filters (Entrees.h), run in installation order; the number removes one.
   int32_t AjouterFiltreEntrees(TFiltreEntrees AFiltre);
   void RetirerFiltreEntrees(int32_t ANumero);
@@ -77,6 +86,7 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
 
  private:
   friend class TBouclePrincipaleQt;
+  friend void FicheActiveChangee();
 
   void ApresCreationFiche(TCustomForm& AFiche);
   void FinirIndications();
@@ -84,6 +94,7 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   // The idle step's updates of the visible forms' actions, each action once.
   void MettreAJourActions();
   void SurMessage(TMsg& AMessage, bool& AHandled);
+  void ChangerActivation(bool AActive);
 
   String FTitle;
   TCustomForm* FMainForm = nullptr;
@@ -93,6 +104,7 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   TypeSurMessage FSurMessage;
   std::function<void(TCustomForm&)> FStyleSkin;
   uint64_t FEtapeActions = 0;  // the idle step's number: each action updates once in a step
+  bool FActive = false;
 };
 
 // Null before TApplicationProgramme and after it.

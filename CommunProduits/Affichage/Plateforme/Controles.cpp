@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -231,6 +232,16 @@ void TControl::SurPoliceChangee() {
 
 void TControl::SetParentFont(bool AValeur) {
   SuivreParent(FParentFont, AValeur, CM_PARENTFONTCHANGED);
+}
+
+void TControl::SetStyleElements(TStyleElements AValeur) {
+  if (AValeur == FStyleElements) return;
+  FStyleElements = AValeur;
+  // The frame may change colour too.
+  if (auto* fenetre = dynamic_cast<TWinControl*>(this); fenetre && fenetre->HandleAllocated())
+    RedrawWindow(fenetre->GetHandle(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  else
+    Invalidate();
 }
 
 void TControl::SetParentBackground(bool AValeur) {
@@ -632,7 +643,7 @@ void TWinControl::DessinerCadre(HDC ADc) {
   ExcludeClipRect(ADc, FClientFenetre.Left, FClientFenetre.Top, FClientFenetre.Right,
                   FClientFenetre.Bottom);
   ADc->GetBrush()->SetStyle(bsSolid);
-  ADc->GetBrush()->SetColor(FColor);
+  ADc->GetBrush()->SetColor(CouleurStyle(*this, seBorder, FColor, clBtnFace));
   ADc->FillRect(fenetre);
   if (FStyleFenetre & WS_BORDER) {
     ADc->GetBrush()->SetColor(clWindowFrame);
@@ -700,7 +711,7 @@ void TWinControl::WndProc(TMessage& AMessage) {
       if (!(ControlStyle & csOpaque)) {
         HDC dc = EnHdc(AMessage.WParam);
         dc->GetBrush()->SetStyle(bsSolid);
-        dc->GetBrush()->SetColor(FColor);
+        dc->GetBrush()->SetColor(CouleurStyle(*this, seClient, FColor, clBtnFace));
         dc->FillRect(GetClientRect());
       }
       AMessage.Result = 1;
@@ -780,11 +791,37 @@ void TCustomControl::PaintWindow(HDC ADc) {
   FCanvas.Attacher(nullptr);
 }
 
+namespace {
+
+// SetWindowPos's place in the z-order; another window as AApres leaves it as it is.
+void PlacerFenetreEnZ(TWinControl& AControle, HWND AApres) {
+  THoteFenetre* hote = AControle.Hote();
+  if (AApres == HWND_TOPMOST || AApres == HWND_NOTOPMOST) {
+    if (!hote || !hote->isWindow()) return;
+    const bool dessus = AApres == HWND_TOPMOST;
+    // Through the native window once it exists: new flags on a shown widget would hide it.
+    if (QWindow* fenetre = hote->windowHandle()) {
+      fenetre->setFlag(Qt::WindowStaysOnTopHint, dessus);
+      hote->overrideWindowFlags(fenetre->flags());
+    } else {
+      hote->setWindowFlag(Qt::WindowStaysOnTopHint, dessus);
+    }
+    if (dessus) hote->raise();
+  } else if (AApres == HWND_TOP || AApres == HWND_BOTTOM) {
+    if (AControle.GetParent())
+      AApres == HWND_TOP ? AControle.BringToFront() : AControle.SendToBack();
+    else if (hote)
+      AApres == HWND_TOP ? hote->raise() : hote->lower();
+  }
+}
+
+}  // namespace
+
 bool SetWindowPos(HWND AFenetre, HWND AApres, int32_t AX, int32_t AY, int32_t ALargeur,
                   int32_t AHauteur, UINT AFlags) {
-  (void)AApres;
   TWinControl* controle = FindControl(AFenetre);
   if (!controle) return false;
+  if (!(AFlags & SWP_NOZORDER)) PlacerFenetreEnZ(*controle, AApres);
   const TRect avant = controle->GetBoundsRect();
   if (AFlags & SWP_NOMOVE) AX = avant.Left, AY = avant.Top;
   if (AFlags & SWP_NOSIZE) ALargeur = avant.Width(), AHauteur = avant.Height();

@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Peinture.h"
+#include "CommunProduits/Affichage/Plateforme/Themes.h"
 #include "CommunProduits/Base/Geometrie.h"
 
 class TControl;
@@ -168,6 +169,9 @@ class TControl : public TComponent {
   void SetParentFont(bool AValeur);
   bool GetParentBackground() const { return (ControlStyle & csParentBackground) != 0; }
   void SetParentBackground(bool AValeur);
+  // The parts a custom theme paints (CouleurStyle); the others keep the control's colours.
+  TStyleElements GetStyleElements() const { return FStyleElements; }
+  void SetStyleElements(TStyleElements AValeur);
   bool GetVisible() const { return FVisible; }
   void SetVisible(bool AVisible);
   void Show() { SetVisible(true); }
@@ -255,6 +259,7 @@ class TControl : public TComponent {
   bool FShowHint = false;
   bool FParentShowHint = true;
   bool FPolicePropagee = false;
+  TStyleElements FStyleElements = seFont | seClient | seBorder;
 };
 
 // A control with a window handle and a Qt widget behind it, made on first need. Children are held
@@ -437,8 +442,15 @@ inline constexpr UINT SWP_NOACTIVATE = 0x0010;
 inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
 inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
 inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
-// Moves and sizes the control's window (the z-order apart); SWP_FRAMECHANGED asks WM_NCCALCSIZE
-// again and repaints the frame; SWP_SHOWWINDOW shows it without activating it when SWP_NOACTIVATE.
+// AApres: the front or the back of its siblings; a top-level window kept above the others or no
+// longer.
+inline constexpr HWND HWND_TOP = 0;
+inline constexpr HWND HWND_BOTTOM = 1;
+inline constexpr HWND HWND_TOPMOST = static_cast<HWND>(-1);
+inline constexpr HWND HWND_NOTOPMOST = static_cast<HWND>(-2);
+// Moves and sizes the control's window and places it in the z-order unless SWP_NOZORDER (another
+// window as AApres leaves the order as it is); SWP_FRAMECHANGED asks WM_NCCALCSIZE again and
+// repaints the frame; SWP_SHOWWINDOW shows it without activating it when SWP_NOACTIVATE.
 bool SetWindowPos(HWND AFenetre, HWND AApres, int32_t AX, int32_t AY, int32_t ALargeur,
                   int32_t AHauteur, UINT AFlags);
 

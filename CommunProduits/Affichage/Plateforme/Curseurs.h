@@ -5,8 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "CommunProduits/Affichage/Noyau/EvenementNotify.h"
 #include "CommunProduits/Affichage/Noyau/Ressources.h"
 #include "CommunProduits/Affichage/Plateforme/Moniteurs.h"
+#include "CommunProduits/Affichage/Plateforme/ObjetsGraphiques.h"
+#include "CommunProduits/Application/MessagesFenetre.h"
 #include "CommunProduits/Base/String.h"
 
 // Cursors by the platform's numbers; the standard ones are the toolkit's shapes, the others come
@@ -45,7 +48,8 @@ using HCURSOR = TCurseurQt*;
 HCURSOR LoadCursor(HINSTANCE AInstance, StringView ANom);
 
 // The screen's cursors: Cursor, when not crDefault, overrides every control's; Cursors holds the
-// program's own by number (it owns them). Its monitors are Moniteurs.cpp's, its forms Fiches.cpp's.
+// program's own by number (it owns them). Its monitors are Moniteurs.cpp's, its forms Fiches.cpp's,
+// its fonts Themes.cpp's.
 class TScreen {
  public:
   TScreen();
@@ -65,6 +69,9 @@ class TScreen {
   TMonitor* MonitorFromPoint(TPoint APoint, TMonitorDefaultTo ADefault = mdNearest);
   // The monitor sharing most of ARect.
   TMonitor* MonitorFromRect(const TRect& ARect, TMonitorDefaultTo ADefault = mdNearest);
+  // The monitor of the window's rectangle on the screen; for a window not known, the default's
+  // answer for nothing (the primary or null).
+  TMonitor* MonitorFromWindow(HWND AFenetre, TMonitorDefaultTo ADefault = mdNearest);
   // The primary monitor's.
   int32_t GetPixelsPerInch();
   TRect GetWorkAreaRect();
@@ -76,11 +83,22 @@ class TScreen {
   TCustomForm* GetForms(int32_t AIndex) const;
   // Null when no form of the program is active.
   TCustomForm* GetActiveForm() const;
+  // Told each time another form, or none, becomes the active one.
+  TNotifyEvent OnActiveFormChange;
+
+  // The theme's fonts for menus and hints: "Arial" at the theme's size (8 points unless it says
+  // otherwise) in its menu and hint text colours; set again when the theme changes.
+  TFont* GetMenuFont();
+  TFont* GetHintFont();
+  // Inside the layer: the theme changed.
+  void PolicesSelonTheme();
 
  private:
   std::vector<std::unique_ptr<TMonitor>> FMonitors;
   TCursor FCursor = crDefault;
   std::map<TCursor, HCURSOR> FCursors;  // owned
+  std::unique_ptr<TFont> FMenuFont;
+  std::unique_ptr<TFont> FHintFont;
 };
 
 TScreen* Screen();

@@ -24,6 +24,8 @@ TCustomForm* FicheActive() {
 // The forms from the front to the back; the active one first while one is.
 std::vector<TCustomForm*> GFiches;
 TCustomForm* GFicheActive = nullptr;
+// The activation goes from one form to another: Screen tells one change, not two.
+bool GPassageActivation = false;
 
 TCustomForm* FichePrincipaleAutre(const TCustomForm* AFiche) {
   TCustomForm* principale = Application() ? Application()->GetMainForm() : nullptr;
@@ -33,7 +35,15 @@ TCustomForm* FichePrincipaleAutre(const TCustomForm* AFiche) {
 }  // namespace
 
 TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner)
-    : TScrollingWinControl(ACle, AOwner) {
+    : TCustomForm(ACle, AOwner, TForm::Classe()) {}
+
+TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner, TCreateNew)
+    : TCustomForm(ACle, AOwner, TCustomForm::Classe()) {
+  FRacineDescriptions = nullptr;
+}
+
+TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner, const TClasse& ARacine)
+    : TScrollingWinControl(ACle, AOwner), FRacineDescriptions(&ARacine) {
   FVisible = false;
   // A window has no parent to take a font from: its own scales with it.
   SetParentFont(false);
@@ -41,6 +51,11 @@ TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner)
 
 void TCustomForm::AfterConstruction() {
   GFiches.push_back(this);
+  if (FRacineDescriptions) {
+    FComponentState |= csLoading;
+    AppliquerDescriptions(*this, *FRacineDescriptions);
+    Loaded();
+  }
   DoCreate();
 }
 
@@ -263,18 +278,29 @@ void TCustomForm::WndProc(TMessage& AMessage) {
       // the form that goes hears it first, and each change is told once.
       const bool active = (AMessage.WParam & 0xFFFF) != WA_INACTIVE;
       if (active == FActive) break;
-      if (active && GFicheActive && GFicheActive != this)
-        GFicheActive->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+      if (active && GFicheActive && GFicheActive != this) {
+        GPassageActivation = true;
+        try {
+          GFicheActive->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+        } catch (...) {
+          GPassageActivation = false;
+          throw;
+        }
+        GPassageActivation = false;
+      }
       FActive = active;
+      const bool etaitActive = GFicheActive == this;
       if (FActive) {
         GFicheActive = this;
         std::erase(GFiches, this);
         GFiches.insert(GFiches.begin(), this);
         if (OnActivate) OnActivate(this);
       } else {
-        if (GFicheActive == this) GFicheActive = nullptr;
+        if (etaitActive) GFicheActive = nullptr;
+        AnnulerModeCapture(*this);
         if (OnDeactivate) OnDeactivate(this);
       }
+      if (FActive || (etaitActive && !GPassageActivation)) FicheActiveChangee();
       break;
     }
     case WM_DPICHANGED:
@@ -371,7 +397,10 @@ bool RouterRaccourci(TControl& AControle, uint16_t ATouche) {
   TControl* fiche = &AControle;
   while (fiche->GetParent()) fiche = fiche->GetParent();
   auto* form = dynamic_cast<TCustomForm*>(fiche);
-  return form && form->IsShortCut(raccourci);
+  if (form && form->IsShortCut(raccourci)) return true;
+  bool traite = false;
+  if (Application() && Application()->OnShortCut) Application()->OnShortCut(raccourci, traite);
+  return traite;
 }
 
 bool EnableWindow(HWND AFenetre, bool AActiver) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
 
@@ -77,7 +78,12 @@ using TCloseEvent = TDelegue<void(TObject*, TCloseAction&)>;
 class TCustomForm : public TScrollingWinControl {
  public:
   KZ_CLASSE(TCustomForm, TScrollingWinControl)
+  // Made from the descriptions of its classes below TForm (Descriptions.h), then OnCreate.
   TCustomForm(TCleComposant ACle, TComponent* AOwner);
+  // From those below ARacine: a base of the program's forms that has no description itself.
+  TCustomForm(TCleComposant ACle, TComponent* AOwner, const TClasse& ARacine);
+  // Bare: no description.
+  TCustomForm(TCleComposant ACle, TComponent* AOwner, TCreateNew);
 
   // CloseQuery, then OnClose with caHide by default. A modal form only sets ModalResult to
   // mrCancel: its loop closes it. caFree releases the form (CM_RELEASE), so that the handler that
@@ -155,6 +161,7 @@ class TCustomForm : public TScrollingWinControl {
   void VerifierDpi();
   void ChangerDpi(int32_t ADpi, const TRect& ASuggere);
 
+  const TClasse* FRacineDescriptions;  // null: made bare
   TFormState FFormState = 0;
   TWindowState FWindowState = wsNormal;
   TRect FBoundsNormales;
@@ -173,7 +180,8 @@ class TForm : public TCustomForm {
 };
 
 // A key pressed in AControle as a shortcut, never through the toolkit's: the popup menu of the
-// control or of its nearest parent that has one, then its form (IsShortCut); true when taken.
+// control or of its nearest parent that has one, then its form (IsShortCut), then the
+// application's OnShortCut; true when taken.
 bool RouterRaccourci(TControl& AControle, uint16_t ATouche);
 
 // A disabled window's host takes no input; its controls keep their Enabled and their look.
@@ -185,3 +193,8 @@ bool IsWindowEnabled(HWND AFenetre);
 // again.
 std::vector<HWND> DisableTaskWindows(HWND AFenetre);
 void EnableTaskWindows(const std::vector<HWND>& AFenetres);
+
+// Inside the layer (Activation.cpp): WM_CANCELMODE to the control of AFiche holding the mouse
+// capture, whose capture then ends; Screen's OnActiveFormChange.
+void AnnulerModeCapture(TCustomForm& AFiche);
+void FicheActiveChangee();

@@ -98,8 +98,8 @@ class TBitmap final : public TGraphic {
   mutable std::unique_ptr<TSurface> FMasquee;
 };
 
-// A PNG picture, its alpha and palette transparency kept.
-class TPngImage final : public TGraphic {
+// A PNG picture, its alpha and palette transparency kept; the drawing library derives its own.
+class TPngImage : public TGraphic {
  protected:
   const char* Format() const override { return "PNG"; }
   void Adopter() override;

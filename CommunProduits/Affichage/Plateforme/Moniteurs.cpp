@@ -80,6 +80,16 @@ TMonitor* TScreen::MonitorFromRect(const TRect& ARect, TMonitorDefaultTo ADefaul
   return choisi;
 }
 
+TMonitor* TScreen::MonitorFromWindow(HWND AFenetre, TMonitorDefaultTo ADefault) {
+  const TWinControl* controle = FindControl(AFenetre);
+  if (!controle) return ADefault == mdNull ? nullptr : GetMonitors(0);
+  const TPoint coin =
+      controle->GetParent() ? controle->GetParent()->ClientToScreen(controle->GetBoundsRect().TopLeft())
+                            : controle->GetBoundsRect().TopLeft();
+  return MonitorFromRect(Bounds(coin.X, coin.Y, controle->GetWidth(), controle->GetHeight()),
+                         ADefault);
+}
+
 int32_t TScreen::GetPixelsPerInch() {
   TMonitor* primaire = GetMonitors(0);
   return primaire ? primaire->PixelsPerInch() : 96;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 #include "CommunProduits/Affichage/Noyau/Couleurs.h"
 #include "CommunProduits/Affichage/Noyau/Ressources.h"
@@ -22,7 +23,9 @@ TTheme ThemeClair() {
   theme.Metriques = {{u"HauteurElementMenu", 22},
                      {u"LargeurCocheMenu", 16},
                      {u"MargeElementMenu", 2},
-                     {u"HauteurBarreMenu", 20}};
+                     {u"HauteurBarreMenu", 20},
+                     {u"TaillePoliceMenu", 8},
+                     {u"TaillePoliceIndication", 8}};
   return theme;
 }
 
@@ -84,6 +87,7 @@ bool LireCouleur(const nlohmann::ordered_json& AValeur, uint32_t& ACouleur) {
 void Installer(size_t AIndex) {
   Registre().Actif = AIndex;
   DefinirCouleursSysteme(&CouleurDuTheme);
+  Screen()->PolicesSelonTheme();
   TApplication* application = Application();
   if (!application) return;
   for (int32_t i = 0; i < application->GetComponentCount(); ++i)
@@ -141,6 +145,12 @@ TTheme LireTheme(std::string_view ATexte) {
     }
   }
   return theme;
+}
+
+TColor CouleurStyle(const TControl& AControle, TStyleElements APartie, TColor APropre,
+                    TColor ATheme) {
+  return TStyleManager::IsCustomStyleActive() && (AControle.GetStyleElements() & APartie) ? ATheme
+                                                                                          : APropre;
 }
 
 bool TCustomStyleServices::IsSystemStyle() const { return !TStyleManager::IsCustomStyleActive(); }
@@ -215,4 +225,29 @@ String TStyleManager::LoadFromResource(StringView ANom) {
   if (!octets)
     throw EStyleEngineException(Format(u"Ressource de thème « %s » introuvable", {String(ANom)}));
   return Enregistrer(LireTheme({reinterpret_cast<const char*>(octets->data()), octets->size()}));
+}
+
+void TScreen::PolicesSelonTheme() {
+  if (!FMenuFont) {
+    FMenuFont = std::make_unique<TFont>();
+    FHintFont = std::make_unique<TFont>();
+  }
+  const auto& metriques = TStyleManager::Actif().Metriques;
+  for (auto [police, taille, couleur] : {std::tuple{FMenuFont.get(), u"TaillePoliceMenu", clMenuText},
+                                         std::tuple{FHintFont.get(), u"TaillePoliceIndication", clInfoText}}) {
+    police->SetName(u"Arial");
+    police->SetSize(metriques.at(taille));
+    police->SetStyle(0);
+    police->SetColor(couleur);
+  }
+}
+
+TFont* TScreen::GetMenuFont() {
+  if (!FMenuFont) PolicesSelonTheme();
+  return FMenuFont.get();
+}
+
+TFont* TScreen::GetHintFont() {
+  if (!FHintFont) PolicesSelonTheme();
+  return FHintFont.get();
 }

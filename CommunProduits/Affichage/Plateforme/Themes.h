@@ -6,8 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "CommunProduits/Affichage/Noyau/Couleurs.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Geometrie.h"
+
+class TControl;
+class TStyleEngine;
 
 // Themes are data, not a painting engine: the system colours (installed for CouleurEnRGB) and a
 // table of element sizes and margins at 96 dpi. Two are built in, the light one (the platform's
@@ -41,6 +45,20 @@ TTheme LireTheme(std::string_view ATexte);
 // The elements whose sizes the painters read.
 enum TElementTheme : uint8_t { tmPopupItemNormal, tmPopupCheckNormal, tmMenuBarItemNormal };
 
+// The parts of a control a custom theme paints in its own colours; every control starts with all
+// three. Stored as the platform's set: one bit per element in declaration order.
+using TStyleElements = uint8_t;
+inline constexpr TStyleElements seFont = 1;
+inline constexpr TStyleElements seClient = 2;
+inline constexpr TStyleElements seBorder = 4;
+
+// The colour a painter takes for one part of AControle (seClient its background, seBorder its
+// frame, seFont its text): under a custom theme, when the control's StyleElements hold that part,
+// the theme's ATheme (a system colour, which the theme resolves); otherwise the control's own
+// APropre. The light theme is the system's look: every control keeps its own colours there.
+TColor CouleurStyle(const TControl& AControle, TStyleElements APartie, TColor APropre,
+                    TColor ATheme);
+
 // The active theme's answers; always enabled, the theme is never off.
 class TCustomStyleServices {
  public:
@@ -71,4 +89,6 @@ class TStyleManager {
   static bool IsCustomStyleActive();
   // The active theme.
   static const TTheme& Actif();
+  // Where the program registers its style hooks (CrochetsStyle.h).
+  static TStyleEngine* Engine();
 };

@@ -24,7 +24,7 @@ using Journal = std::vector<std::string>;
 class TFicheEchec final : public TForm {
  public:
   KZ_CLASSE(TFicheEchec, TForm)
-  using TForm::TForm;
+  TFicheEchec(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
 
   static inline TFicheEchec** Reference = nullptr;
   static inline bool ReferenceTenue = false;
@@ -44,7 +44,7 @@ class TFicheEchec final : public TForm {
 class TFicheJournal final : public TForm {
  public:
   KZ_CLASSE(TFicheJournal, TForm)
-  using TForm::TForm;
+  TFicheJournal(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
 
   static inline Journal Messages;
 

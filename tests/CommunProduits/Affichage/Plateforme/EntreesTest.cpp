@@ -111,7 +111,7 @@ class TFicheEntrees final : public TJournalEntrees<TForm> {
 class EntreesTest : public ::testing::Test {
  protected:
   EntreesTest() {
-    FFiche = CreerComposant<TFicheEntrees>(nullptr);
+    FFiche = CreerComposant<TFicheEntrees>(nullptr, CreateNew);
     FFiche->SetName(u"F");
     FFiche->Traces = &FTraces;
     FFiche->SetBounds(0, 0, 300, 200);

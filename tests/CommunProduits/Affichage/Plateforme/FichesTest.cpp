@@ -155,7 +155,7 @@ TEST_F(FichesTest, CloseFollowsTheQueryThenTheActionOfOnClose) {
 class TFicheModale final : public TForm {
  public:
   KZ_CLASSE(TFicheModale, TForm)
-  using TForm::TForm;
+  TFicheModale(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
   static constexpr UINT kMessage = WM_USER + 1;
 
   TFicheModale* Imbriquee = nullptr;
@@ -228,7 +228,7 @@ namespace {
 class TFicheDpi final : public TForm {
  public:
   KZ_CLASSE(TFicheDpi, TForm)
-  using TForm::TForm;
+  TFicheDpi(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
   std::vector<WPARAM> Changements;
 
  protected:

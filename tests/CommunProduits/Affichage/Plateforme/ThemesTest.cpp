@@ -56,7 +56,7 @@ TEST(Themes, FileParserTakesColoursAndMetricsAndRefusesTheWholeFileOnOneBadValue
 class TFicheTheme final : public TForm {
  public:
   KZ_CLASSE(TFicheTheme, TForm)
-  using TForm::TForm;
+  TFicheTheme(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
   int Peintures = 0;
   int ChangementsStyle = 0;
 
@@ -135,6 +135,53 @@ TEST(Themes, FilesOnDiskAreRegisteredByNameAndLargeOnesRefused) {
   std::ofstream(grand) << std::string(70 * 1024, ' ');
   EXPECT_THROW(TStyleManager::LoadFromFile(DepuisUtf8(grand.string())), EStyleEngineException);
   EXPECT_THROW(TStyleManager::LoadFromFile(u"/nulle/part.json"), EStyleEngineException);
+}
+
+}  // namespace
+
+namespace {
+
+// Two red panels, one that leaves its background to the theme: only under a custom theme does
+// that one take the theme's colour.
+TEST_F(ThemesFiches, OnlyAControlWithSeClientTakesTheCustomThemesBackground) {
+  auto* fiche = CreerComposant<TForm>(Application());
+  fiche->SetBounds(40, 40, 120, 60);
+  TWinControl* panneaux[2];
+  for (int i = 0; i < 2; ++i) {
+    panneaux[i] = CreerComposant<TWinControl>(fiche);
+    panneaux[i]->SetParent(fiche);
+    panneaux[i]->SetBounds(10 + 50 * i, 10, 40, 40);
+    panneaux[i]->SetColor(clRed);
+  }
+  panneaux[1]->SetStyleElements(seFont | seBorder);
+  fiche->Show();
+  const auto pixels = [&](const char* ANom) {
+    Application()->ProcessMessages();
+    const std::filesystem::path capture = DossierCaptures() / ANom;
+    EXPECT_TRUE(EnregistrerCapturePng(*fiche, DepuisUtf8(capture.string())));
+    const QImage image(QString::fromStdString(capture.string()));
+    return std::pair{image.pixel(30, 30) & 0xFFFFFF, image.pixel(80, 30) & 0xFFFFFF};
+  };
+  EXPECT_EQ(pixels("elements-style-clair.png"), std::pair(0xFF0000u, 0xFF0000u))
+      << "the light theme is the system's look: own colours";
+  TStyleManager::SetStyle(kThemeSombre);
+  EXPECT_EQ(pixels("elements-style-sombre.png"), std::pair(0x2D2D2Du, 0xFF0000u));
+  TStyleManager::SetStyle(kThemeClair);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Themes, StyleResourcesAreReadLikeFiles) {
+  EXPECT_EQ(TStyleManager::LoadFromResource(u"Bleu"), u"Bleu");
+  TStyleManager::SetStyle(u"Bleu");
+  EXPECT_EQ(CouleurEnRGB(clBtnFace), 0xF2E5DA);
+  EXPECT_EQ(StyleServices().GetElementSize(tmPopupItemNormal, 96), (TSize{0, 24}));
+  TStyleManager::SetStyle(kThemeClair);
+  EXPECT_THROW(TStyleManager::LoadFromResource(u"Absent"), EStyleEngineException);
+  // "Clair" is a STYLE resource whose bytes are no JSON.
+  EXPECT_THROW(TStyleManager::LoadFromResource(u"Clair"), EStyleEngineException);
 }
 
 }  // namespace

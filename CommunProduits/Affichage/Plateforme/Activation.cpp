@@ -1,0 +1,46 @@
+// The program's activation as a whole (declared in Application.h) and what the activation of its
+// forms tells around them (Fiches.h).
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+
+#include <QTimer>
+
+void TApplication::ChangerActivation(bool AActive) {
+  if (AActive == FActive) return;
+  FActive = AActive;
+  // A form may go while told: the list is taken first and each form checked again.
+  std::vector<HWND> fenetres;
+  for (int32_t i = 0; i < Screen()->GetFormCount(); ++i)
+    if (TCustomForm* fiche = Screen()->GetForms(i); fiche->HandleAllocated())
+      fenetres.push_back(fiche->GetHandle());
+  for (const HWND fenetre : fenetres)
+    if (TWinControl* fiche = FindControl(fenetre)) fiche->Perform(WM_ACTIVATEAPP, AActive, 0);
+  if (AActive && OnActivate) OnActivate(this);
+  if (!AActive && OnDeactivate) OnDeactivate(this);
+}
+
+void AnnulerModeCapture(TCustomForm& AFiche) {
+  TWinControl* fenetre = FindControl(GetCapture());
+  if (!fenetre) return;
+  const TWinControl* haut = fenetre;
+  while (haut->GetParent()) haut = haut->GetParent();
+  if (haut != &AFiche) return;
+  // A windowless child may hold its window's capture.
+  TControl* cible = fenetre;
+  for (int32_t i = 0; i < fenetre->GetControlCount(); ++i)
+    if (fenetre->GetControls(i)->GetMouseCapture()) cible = fenetre->GetControls(i);
+  const HWND capture = fenetre->GetHandle();
+  cible->Perform(WM_CANCELMODE);
+  if (GetCapture() == capture) ReleaseCapture();
+}
+
+void FicheActiveChangee() {
+  // The screen is no object: no sender.
+  if (Screen()->OnActiveFormChange) Screen()->OnActiveFormChange(nullptr);
+  if (!Application()) return;
+  if (Screen()->GetActiveForm()) return Application()->ChangerActivation(true);
+  // Another form may take the activation right after: the desktop tells that one later on some
+  // platforms. Decided at the next turn of the loop.
+  QTimer::singleShot(0, [] {
+    if (Application() && !Screen()->GetActiveForm()) Application()->ChangerActivation(false);
+  });
+}

@@ -1,0 +1,25 @@
+// The drawing unit started for the whole program, as the console's start-up does.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
+
+namespace {
+
+class TEnvironnementDessin final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    FModules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{ModuleDessin});
+  }
+  void TearDown() override { FModules.reset(); }
+
+ private:
+  std::unique_ptr<TModulesProgramme> FModules;
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironnement =
+    ::testing::AddGlobalTestEnvironment(new TEnvironnementDessin);
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "tools/affichage/page-dessin.h"
+
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Dessin/Marques.h"
+#include "CommunProduits/Affichage/Dessin/Textes.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Plateforme/Themes.h"
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
+#include "tools/affichage/planches-dessin.h"
+
+namespace {
+
+// The three sheets, each drawn into a bitmap of its own.
+class TPlanches final : public TCustomControl {
+ public:
+  KZ_CLASSE(TPlanches, TCustomControl)
+  using TCustomControl::TCustomControl;
+
+ protected:
+  void Paint() override {
+    TCanvas& canvas = *GetCanvas();
+    canvas.GetBrush()->SetStyle(bsSolid);
+    canvas.GetBrush()->SetColor(GetCouleurFond());
+    canvas.FillRect(GetClientRect());
+    const int32_t dpi = PPIControle(this);
+    const int32_t ecart = ValeurSelonDPI(8, dpi);
+    const auto planche = [&](TPoint AOrigine, TSize ATaille, void (*ADessiner)(TCanvas&, int32_t)) {
+      TBitmap bitmap;
+      bitmap.SetSize(ATaille.cx, ATaille.cy);
+      ADessiner(*bitmap.GetCanvas(), dpi);
+      canvas.Draw(AOrigine.X, AOrigine.Y, &bitmap);
+    };
+    // The colour sets on the left, the texts over the marks on their right.
+    const TSize jeux = TaillePlancheJeuxCouleurs(dpi);
+    const TSize textes = TaillePlancheTextes(dpi);
+    planche({0, 0}, jeux, &DessinerPlancheJeuxCouleurs);
+    planche({jeux.cx + ecart, 0}, textes, &DessinerPlancheTextes);
+    planche({jeux.cx + ecart, textes.cy + ecart}, TaillePlancheMarques(dpi),
+            &DessinerPlancheMarques);
+  }
+};
+
+// Switches the theme at each click: the library option and the layer's system colours together.
+class TBoutonTheme final : public TCustomControl {
+ public:
+  KZ_CLASSE(TBoutonTheme, TCustomControl)
+  using TCustomControl::TCustomControl;
+
+  TControl* Planches = nullptr;
+
+  void Click() override {
+    bool& sombre = OptionsLibrairies().GestionThemesVCL.ModeSombre;
+    sombre = !sombre;
+    TStyleManager::SetStyle(sombre ? kThemeSombre : kThemeClair);
+    Invalidate();
+    if (Planches) Planches->Invalidate();
+  }
+
+ protected:
+  void Paint() override {
+    TCanvas& canvas = *GetCanvas();
+    const TRect client = GetClientRect();
+    DessinerCadreEtat(canvas, client, EstModeSombre() ? FBITI_Down : FBITI_Normal, true, false,
+                      clNone, clNone, clNone, clNone);
+    canvas.GetBrush()->SetStyle(bsClear);
+    DessinerTexteCentreVerticalement(canvas, client, GetCaption(), taCenter, dtoSingleLine, clNone);
+  }
+};
+
+}  // namespace
+
+void CreerPageDessin(TWinControl& AParent) {
+  auto* planches = CreerComposant<TPlanches>(&AParent);
+  planches->SetBoundsRect({20, 60, AParent.GetClientWidth(), AParent.GetClientHeight()});
+  planches->SetParent(&AParent);
+  auto* bouton = CreerComposant<TBoutonTheme>(&AParent);
+  bouton->SetCaption(u"Thème sombre");
+  bouton->SetBoundsRect(Bounds(20, 20, 120, 28));
+  bouton->Planches = planches;
+  bouton->SetParent(&AParent);
+}
