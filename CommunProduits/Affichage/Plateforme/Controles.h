@@ -505,6 +505,8 @@ class TScrollingWinControl : public TWinControl {
   void WndProc(TMessage& AMessage) override;
   // The contents' rectangle: the client area moved by the positions, as large as the ranges.
   void AdjustClientRect(TRect& ARect) override;
+  // The positions, and the ranges the program set, scale with the children.
+  void ChangeScale(int32_t AM, int32_t AD) override;
   void AlignControls(TControl* AControl, TRect& ARect) override;
 
  private:

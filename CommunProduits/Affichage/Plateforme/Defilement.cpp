@@ -124,6 +124,23 @@ void TScrollingWinControl::AdjustClientRect(TRect& ARect) {
   TWinControl::AdjustClientRect(ARect);
 }
 
+void TScrollingWinControl::ChangeScale(int32_t AM, int32_t AD) {
+  if (AM == AD) return;
+  const bool miseAJour = std::exchange(FMiseAJour, true);
+  try {
+    for (TControlScrollBar* barre : {&FHorzScrollBar, &FVertScrollBar}) {
+      barre->FPosition = MulDiv(barre->FPosition, AM, AD);
+      if (!FAutoScroll) barre->FRange = MulDiv(barre->FRange, AM, AD);
+    }
+    TWinControl::ChangeScale(AM, AD);
+  } catch (...) {
+    FMiseAJour = miseAJour;
+    throw;
+  }
+  FMiseAJour = miseAJour;
+  Realign();
+}
+
 void TScrollingWinControl::AlignControls(TControl* AControl, TRect& ARect) {
   TWinControl::AlignControls(AControl, ARect);
   if (FMiseAJour) return;

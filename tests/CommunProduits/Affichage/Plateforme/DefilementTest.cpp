@@ -163,7 +163,7 @@ TEST_F(Defilement, TheWheelScrollsAShownBarByItsIncrementElseGoesToTheParent) {
   EXPECT_EQ(V().GetPosition(), 30);
 }
 
-TEST_F(Defilement, AFormsBarsShowOnlyWhenTheProgramSetsARangeAndArePaintedInItsFrame) {
+TEST_F(Defilement, AFormsBarsShowOnlyWhenTheProgramSetsARangeAndScaleWithTheForm) {
   EXPECT_FALSE(FFiche->GetAutoScroll());
   Contenu(150, 300);
   FDefilant->SetBounds(0, 0, 600, 400);  // past the form
@@ -177,6 +177,12 @@ TEST_F(Defilement, AFormsBarsShowOnlyWhenTheProgramSetsARangeAndArePaintedInItsF
   Application()->ProcessMessages();
   ASSERT_TRUE(EnregistrerCapturePng(*FFiche, DepuisUtf8((DossierCaptures() / "fiche-barres.png").string())));
   EXPECT_EQ(FDefilant->GetTop(), -100);
+
+  FFiche->SetBounds(2000, 50, 300, 200);  // to the 144 dpi screen
+  EXPECT_EQ(FFiche->GetCurrentPPI(), 144);
+  EXPECT_EQ(FFiche->GetVertScrollBar()->GetRange(), 750);
+  EXPECT_EQ(FFiche->GetVertScrollBar()->GetPosition(), 150);
+  EXPECT_EQ(FDefilant->GetTop(), -150) << "the contents keep their scrolled part";
 }
 
 }  // namespace
