@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Plateforme/Peinture.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
 #include "CommunProduits/Base/Geometrie.h"
@@ -486,7 +487,8 @@ class TControlScrollBar {
 // A windowed control whose contents scroll: forms, frames and scroll boxes (Defilement.cpp).
 // WM_HSCROLL and WM_VSCROLL move the position (a line is Increment, a page the client extent);
 // clicks on the bars' arrows and tracks send them, as a drag of a thumb does; the wheel scrolls
-// the vertical bar by Increment a notch when it shows, else goes up to the parent.
+// the vertical bar by Increment a notch when it shows, else goes up to the parent. The bars'
+// thickness is SM_CXVSCROLL and SM_CYHSCROLL at the dpi the control was scaled to.
 class TScrollingWinControl : public TWinControl {
  public:
   KZ_CLASSE(TScrollingWinControl, TWinControl)
@@ -500,6 +502,11 @@ class TScrollingWinControl : public TWinControl {
   void SetAutoScroll(bool AValeur);
   // Moves every child by the deltas, in pixels.
   void ScrollBy(int32_t ADeltaX, int32_t ADeltaY);
+  // Scrolls the least that shows AControl, a descendant, whole when it fits (its start first when
+  // not), Margin pixels beyond it.
+  void ScrollInView(TControl* AControl);
+  // The wheel scrolls the vertical bar when it shows.
+  bool UseWheelForScrolling = true;
 
  protected:
   void WndProc(TMessage& AMessage) override;
@@ -518,6 +525,8 @@ class TScrollingWinControl : public TWinControl {
   TControlScrollBar& Barre(TScrollBarKind AKind) {
     return AKind == sbHorizontal ? FHorzScrollBar : FVertScrollBar;
   }
+  // A bar's thickness, which is also its arrows' length, at the dpi the control was scaled to.
+  int32_t Epaisseur(TScrollBarKind AKind) const;
   // A bar's rectangle in the window, empty when it does not show.
   TRect RectangleBarre(TScrollBarKind AKind) const;
   // The thumb's start and length along the track, from the bar's start.
@@ -534,6 +543,7 @@ class TScrollingWinControl : public TWinControl {
   TControlScrollBar FVertScrollBar{*this, sbVertical};
   bool FAutoScroll = true;
   bool FMiseAJour = false;
+  int32_t FPpiBarres = USER_DEFAULT_SCREEN_DPI;
   // The thumb being dragged, where it was taken and the position it shows; -1: none.
   int32_t FBarreGlissee = -1;
   int32_t FPriseGlisse = 0;

@@ -10,11 +10,6 @@ namespace {
 
 HDC EnHdc(WPARAM AWParam) { return reinterpret_cast<HDC>(AWParam); }
 
-// A bar's thickness, which is also the length of its arrows.
-int32_t Epaisseur(TScrollBarKind AKind) {
-  return GetSystemMetrics(AKind == sbVertical ? SM_CXVSCROLL : SM_CYHSCROLL);
-}
-
 constexpr int32_t kPouceMin = 8;
 
 UINT MessageBarre(TScrollBarKind AKind) { return AKind == sbVertical ? WM_VSCROLL : WM_HSCROLL; }
@@ -48,6 +43,10 @@ void DessinerBouton(HDC ADc, const TRect& ARect) {
 }
 
 }  // namespace
+
+int32_t TScrollingWinControl::Epaisseur(TScrollBarKind AKind) const {
+  return GetSystemMetricsForDpi(AKind == sbVertical ? SM_CXVSCROLL : SM_CYHSCROLL, FPpiBarres);
+}
 
 // --- TControlScrollBar
 
@@ -116,6 +115,23 @@ void TScrollingWinControl::ScrollBy(int32_t ADeltaX, int32_t ADeltaY) {
   Invalidate();
 }
 
+void TScrollingWinControl::ScrollInView(TControl* AControl) {
+  if (!AControl || AControl == this || !ContainsControl(AControl)) return;
+  TPoint coin = AControl->GetBoundsRect().TopLeft();
+  for (const TControl* parent = AControl->GetParent(); parent != this; parent = parent->GetParent())
+    coin = {coin.X + parent->GetLeft(), coin.Y + parent->GetTop()};
+  const auto montrer = [](TControlScrollBar& ABarre, int32_t ADebut, int32_t ALongueur) {
+    const int32_t etendue = ABarre.Etendue();
+    if (ADebut < 0)
+      ABarre.SetPosition(ABarre.FPosition + ADebut - ABarre.Margin);
+    else if (ADebut + ALongueur > etendue)
+      ABarre.SetPosition(ABarre.FPosition + std::min(ADebut, ADebut + ALongueur - etendue) +
+                         ABarre.Margin);
+  };
+  montrer(FHorzScrollBar, coin.X, AControl->GetWidth());
+  montrer(FVertScrollBar, coin.Y, AControl->GetHeight());
+}
+
 void TScrollingWinControl::AdjustClientRect(TRect& ARect) {
   // Aligned children are placed on the contents, which start above and left of the client area.
   ARect = Bounds(-FHorzScrollBar.FPosition, -FVertScrollBar.FPosition,
@@ -132,13 +148,14 @@ void TScrollingWinControl::ChangeScale(int32_t AM, int32_t AD) {
       barre->FPosition = MulDiv(barre->FPosition, AM, AD);
       if (!FAutoScroll) barre->FRange = MulDiv(barre->FRange, AM, AD);
     }
+    FPpiBarres = MulDiv(FPpiBarres, AM, AD);
     TWinControl::ChangeScale(AM, AD);
   } catch (...) {
     FMiseAJour = miseAJour;
     throw;
   }
   FMiseAJour = miseAJour;
-  Realign();
+  CadreChange();  // the bars' new thickness
 }
 
 void TScrollingWinControl::AlignControls(TControl* AControl, TRect& ARect) {
@@ -415,7 +432,7 @@ void TScrollingWinControl::WndProc(TMessage& AMessage) {
       Defiler(sbVertical, AMessage.WParam);
       return;
     case WM_MOUSEWHEEL:
-      if (!FVertScrollBar.FMontree) break;
+      if (!UseWheelForScrolling || !FVertScrollBar.FMontree) break;
       FVertScrollBar.SetPosition(FVertScrollBar.FPosition -
                                  FVertScrollBar.Increment *
                                      static_cast<int16_t>((AMessage.WParam >> 16) & 0xFFFF) / 120);

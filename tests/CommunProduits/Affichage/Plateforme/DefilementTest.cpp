@@ -161,6 +161,9 @@ TEST_F(Defilement, TheWheelScrollsAShownBarByItsIncrementElseGoesToTheParent) {
   EXPECT_EQ(V().GetPosition(), 60);
   molette(120);
   EXPECT_EQ(V().GetPosition(), 30);
+  FDefilant->UseWheelForScrolling = false;
+  EXPECT_EQ(molette(-120), 0);
+  EXPECT_EQ(V().GetPosition(), 30);
 }
 
 TEST_F(Defilement, AFormsBarsShowOnlyWhenTheProgramSetsARangeAndScaleWithTheForm) {
@@ -183,6 +186,31 @@ TEST_F(Defilement, AFormsBarsShowOnlyWhenTheProgramSetsARangeAndScaleWithTheForm
   EXPECT_EQ(FFiche->GetVertScrollBar()->GetRange(), 750);
   EXPECT_EQ(FFiche->GetVertScrollBar()->GetPosition(), 150);
   EXPECT_EQ(FDefilant->GetTop(), -150) << "the contents keep their scrolled part";
+  const int32_t epaisseur = GetSystemMetricsForDpi(SM_CXVSCROLL, 144);
+  EXPECT_EQ(FFiche->GetClientWidth(), FFiche->GetWidth() - epaisseur) << "bars at 144 dpi";
+  EXPECT_EQ(FFiche->GetClientHeight(), FFiche->GetHeight() - epaisseur);
+}
+
+TEST_F(Defilement, ScrollInViewScrollsTheLeastThatShowsADescendant) {
+  Contenu(600, 600);  // both bars: client 183 x 83
+  auto* enfant = CreerComposant<TWinControl>(FContenu);
+  enfant->SetParent(FContenu);
+  struct Cas {
+    TRect Bounds;  // in the contents
+    int32_t Margin;
+    TPoint Positions;
+  };
+  for (const Cas& cas : {Cas{Bounds(300, 200, 50, 40), 0, {167, 157}},
+                         Cas{Bounds(10, 20, 50, 40), 0, {10, 20}},
+                         Cas{Bounds(20, 30, 50, 40), 0, {10, 20}},  // already shown: no move
+                         Cas{Bounds(400, 400, 300, 300), 0, {400, 400}},  // larger: its start
+                         Cas{Bounds(100, 100, 50, 40), 5, {95, 95}}}) {
+    H().Margin = V().Margin = cas.Margin;
+    enfant->SetBoundsRect(cas.Bounds);
+    FDefilant->ScrollInView(enfant);
+    EXPECT_EQ((TPoint{H().GetPosition(), V().GetPosition()}), cas.Positions)
+        << cas.Bounds.Left << "," << cas.Bounds.Top;
+  }
 }
 
 }  // namespace
