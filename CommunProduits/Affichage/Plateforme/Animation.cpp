@@ -51,7 +51,8 @@ bool AnimateWindow(HWND AFenetre, uint32_t ADuree, uint32_t AFlags) {
   int fait = 0;
   const auto opacite = [&] {
     const double part = static_cast<double>(fait) / pas;
-    if (THoteFenetre* hote = TrouverHote(AFenetre)) hote->setWindowOpacity(masquer ? 1 - part : part);
+    if (THoteFenetre* hote = TrouverHote(AFenetre))
+      hote->setWindowOpacity(masquer ? 1 - part : part);
   };
   opacite();
   if (!masquer) montrer();

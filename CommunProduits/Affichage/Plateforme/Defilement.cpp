@@ -102,8 +102,8 @@ void TScrollingWinControl::ScrollBy(int32_t ADeltaX, int32_t ADeltaY) {
   try {
     for (int32_t i = 0; i < GetControlCount(); ++i) {
       TControl* enfant = GetControls(i);
-      enfant->SetBounds(enfant->GetLeft() + ADeltaX, enfant->GetTop() + ADeltaY,
-                        enfant->GetWidth(), enfant->GetHeight());
+      enfant->SetBounds(enfant->GetLeft() + ADeltaX, enfant->GetTop() + ADeltaY, enfant->GetWidth(),
+                        enfant->GetHeight());
       // Even while aligning: the anchors keep the scrolled place.
       enfant->RetenirAncrage();
     }
@@ -187,10 +187,12 @@ void TScrollingWinControl::CalculerPlages() {
     const TAlign align = enfant->GetAlign();
     const TAnchors ancres = enfant->GetAnchors();
     if (align == alLeft || (align == alNone && (ancres & (akLeft | akRight)) == akLeft))
-      largeur = std::max(largeur, FHorzScrollBar.FPosition + enfant->GetLeft() + enfant->GetWidth());
+      largeur =
+          std::max(largeur, FHorzScrollBar.FPosition + enfant->GetLeft() + enfant->GetWidth());
     if (align == alRight) fin += enfant->GetWidth();
     if (align == alTop || (align == alNone && (ancres & (akTop | akBottom)) == akTop))
-      hauteur = std::max(hauteur, FVertScrollBar.FPosition + enfant->GetTop() + enfant->GetHeight());
+      hauteur =
+          std::max(hauteur, FVertScrollBar.FPosition + enfant->GetTop() + enfant->GetHeight());
     if (align == alBottom) bas += enfant->GetHeight();
   }
   FHorzScrollBar.FRange = largeur + fin > 0 ? largeur + fin + FHorzScrollBar.Margin : 0;
@@ -247,8 +249,8 @@ std::pair<int32_t, int32_t> TScrollingWinControl::Pouce(TScrollBarKind AKind) co
   if (piste <= 0 || barre.FRange <= 0) return {fleche, 0};
   const int32_t longueur =
       std::min(piste, std::max(kPouceMin, MulDiv(piste, barre.Etendue(), barre.FRange)));
-  const int32_t position = FPositionSuivie >= 0 && FBarreGlissee == AKind ? FPositionSuivie
-                                                                          : barre.FPosition;
+  const int32_t position =
+      FPositionSuivie >= 0 && FBarreGlissee == AKind ? FPositionSuivie : barre.FPosition;
   const int32_t max = barre.PositionMax();
   return {fleche + (max > 0 ? MulDiv(piste - longueur, position, max) : 0), longueur};
 }
@@ -315,15 +317,15 @@ void TScrollingWinControl::Glisser(TPoint APoint) {
   const TControlScrollBar& barre = Barre(kind);
   const TRect rect = RectangleBarre(kind);
   const TRect client = RectangleClientFenetre();
-  const int32_t le_long = kind == sbVertical ? APoint.Y + client.Top - rect.Top
-                                             : APoint.X + client.Left - rect.Left;
+  const int32_t le_long =
+      kind == sbVertical ? APoint.Y + client.Top - rect.Top : APoint.X + client.Left - rect.Left;
   const int32_t fleche = Epaisseur(kind);
   const int32_t piste = (kind == sbVertical ? rect.Height() : rect.Width()) - 2 * fleche;
   const int32_t longueur = Pouce(kind).second;
   const int32_t course = piste - longueur;
   const int32_t position =
-      course > 0 ? std::clamp(MulDiv(le_long - FPriseGlisse - fleche, barre.PositionMax(), course), 0,
-                              barre.PositionMax())
+      course > 0 ? std::clamp(MulDiv(le_long - FPriseGlisse - fleche, barre.PositionMax(), course),
+                              0, barre.PositionMax())
                  : 0;
   if (position == FPositionSuivie) return;
   FPositionSuivie = position;
@@ -394,8 +396,8 @@ void TScrollingWinControl::WndProc(TMessage& AMessage) {
     case WM_NCHITTEST: {
       TWinControl::WndProc(AMessage);
       if (AMessage.Result != HTBORDER) return;
-      const TPoint client = ScreenToClient(
-          {GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
+      const TPoint client =
+          ScreenToClient({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
       const TPoint fenetre{client.X + RectangleClientFenetre().Left,
                            client.Y + RectangleClientFenetre().Top};
       if (PtInRect(RectangleBarre(sbVertical), fenetre)) AMessage.Result = HTVSCROLL;
@@ -405,11 +407,11 @@ void TScrollingWinControl::WndProc(TMessage& AMessage) {
     case WM_NCLBUTTONDOWN:
       if (AMessage.WParam == static_cast<WPARAM>(HTVSCROLL) ||
           AMessage.WParam == static_cast<WPARAM>(HTHSCROLL)) {
-        const TPoint client = ScreenToClient(
-            {GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
-        PresserBarre(AMessage.WParam == static_cast<WPARAM>(HTVSCROLL) ? sbVertical : sbHorizontal,
-                     {client.X + RectangleClientFenetre().Left,
-                      client.Y + RectangleClientFenetre().Top});
+        const TPoint client =
+            ScreenToClient({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
+        PresserBarre(
+            AMessage.WParam == static_cast<WPARAM>(HTVSCROLL) ? sbVertical : sbHorizontal,
+            {client.X + RectangleClientFenetre().Left, client.Y + RectangleClientFenetre().Top});
         return;
       }
       break;

@@ -44,7 +44,9 @@ class Defilement : public TBoucleFichesEssai {
     FContenu->SetParent(FDefilant);
     FFiche->Show();
   }
-  void Contenu(int32_t ALargeur, int32_t AHauteur) { FContenu->SetBounds(0, 0, ALargeur, AHauteur); }
+  void Contenu(int32_t ALargeur, int32_t AHauteur) {
+    FContenu->SetBounds(0, 0, ALargeur, AHauteur);
+  }
   TControlScrollBar& V() { return *FDefilant->GetVertScrollBar(); }
   TControlScrollBar& H() { return *FDefilant->GetHorzScrollBar(); }
   // A mouse event at APoint of the scrolling control's window.
@@ -73,9 +75,9 @@ TEST_F(Defilement, AutoScrollShowsEachBarTheContentsNeedAndTheOtherBarsRoomCount
     int32_t Largeur, Hauteur;
     bool Horizontale, Verticale;
   };
-  for (const Cas& cas : {Cas{150, 300, false, true}, Cas{300, 80, true, false},
-                         Cas{190, 90, false, false}, Cas{190, 150, true, true},
-                         Cas{150, 90, false, false}}) {
+  for (const Cas& cas :
+       {Cas{150, 300, false, true}, Cas{300, 80, true, false}, Cas{190, 90, false, false},
+        Cas{190, 150, true, true}, Cas{150, 90, false, false}}) {
     Contenu(cas.Largeur, cas.Hauteur);
     const std::string nom = std::to_string(cas.Largeur) + "x" + std::to_string(cas.Hauteur);
     EXPECT_EQ(H().GetRange(), cas.Largeur) << nom;
@@ -100,11 +102,11 @@ TEST_F(Defilement, ScrollCodesMoveThePositionWithinItsLimitsAndTheChildrenWithIt
     int32_t Position;
     int32_t Attendue;
   };
-  for (const Cas& cas : {Cas{SB_LINEDOWN, 0, 8}, Cas{SB_PAGEDOWN, 0, 108}, Cas{SB_LINEUP, 0, 100},
-                         Cas{SB_BOTTOM, 0, 200}, Cas{SB_PAGEDOWN, 0, 200}, Cas{SB_TOP, 0, 0},
-                         Cas{SB_PAGEUP, 0, 0}, Cas{SB_THUMBPOSITION, 50, 50},
-                         Cas{SB_THUMBTRACK, 70, 50}, Cas{SB_THUMBPOSITION, 900, 200},
-                         Cas{SB_ENDSCROLL, 0, 200}}) {
+  for (const Cas& cas :
+       {Cas{SB_LINEDOWN, 0, 8}, Cas{SB_PAGEDOWN, 0, 108}, Cas{SB_LINEUP, 0, 100},
+        Cas{SB_BOTTOM, 0, 200}, Cas{SB_PAGEDOWN, 0, 200}, Cas{SB_TOP, 0, 0}, Cas{SB_PAGEUP, 0, 0},
+        Cas{SB_THUMBPOSITION, 50, 50}, Cas{SB_THUMBTRACK, 70, 50}, Cas{SB_THUMBPOSITION, 900, 200},
+        Cas{SB_ENDSCROLL, 0, 200}}) {
     FDefilant->Perform(WM_VSCROLL, cas.Code | (static_cast<WPARAM>(cas.Position) << 16));
     EXPECT_EQ(V().GetPosition(), cas.Attendue) << cas.Code;
     EXPECT_EQ(FContenu->GetTop(), -cas.Attendue) << cas.Code;
@@ -178,7 +180,8 @@ TEST_F(Defilement, AFormsBarsShowOnlyWhenTheProgramSetsARangeAndScaleWithTheForm
   EXPECT_EQ(FFiche->GetClientHeight(), 200 - 17);
   FFiche->GetVertScrollBar()->SetPosition(100);
   Application()->ProcessMessages();
-  ASSERT_TRUE(EnregistrerCapturePng(*FFiche, DepuisUtf8((DossierCaptures() / "fiche-barres.png").string())));
+  ASSERT_TRUE(EnregistrerCapturePng(*FFiche,
+                                    DepuisUtf8((DossierCaptures() / "fiche-barres.png").string())));
   EXPECT_EQ(FDefilant->GetTop(), -100);
 
   FFiche->SetBounds(2000, 50, 300, 200);  // to the 144 dpi screen
@@ -200,11 +203,11 @@ TEST_F(Defilement, ScrollInViewScrollsTheLeastThatShowsADescendant) {
     int32_t Margin;
     TPoint Positions;
   };
-  for (const Cas& cas : {Cas{Bounds(300, 200, 50, 40), 0, {167, 157}},
-                         Cas{Bounds(10, 20, 50, 40), 0, {10, 20}},
-                         Cas{Bounds(20, 30, 50, 40), 0, {10, 20}},  // already shown: no move
-                         Cas{Bounds(400, 400, 300, 300), 0, {400, 400}},  // larger: its start
-                         Cas{Bounds(100, 100, 50, 40), 5, {95, 95}}}) {
+  for (const Cas& cas :
+       {Cas{Bounds(300, 200, 50, 40), 0, {167, 157}}, Cas{Bounds(10, 20, 50, 40), 0, {10, 20}},
+        Cas{Bounds(20, 30, 50, 40), 0, {10, 20}},        // already shown: no move
+        Cas{Bounds(400, 400, 300, 300), 0, {400, 400}},  // larger: its start
+        Cas{Bounds(100, 100, 50, 40), 5, {95, 95}}}) {
     H().Margin = V().Margin = cas.Margin;
     enfant->SetBoundsRect(cas.Bounds);
     FDefilant->ScrollInView(enfant);
