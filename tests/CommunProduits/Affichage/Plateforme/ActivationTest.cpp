@@ -91,6 +91,13 @@ TEST_F(Activation, ScreenTellsEachChangeOnceAndTheFormThatGoesCancelsItsCapture)
   GJournal.clear();
   Activer(FA);
   EXPECT_EQ(GJournal, (std::vector<std::string>{"screen"})) << "no capture: no cancelling";
+  EXPECT_EQ(Screen()->GetActiveCustomForm(), FA);
+  auto* champ = CreerComposant<TWinControl>(FB);
+  champ->SetParent(FB);
+  champ->SetFocus();
+  EXPECT_EQ(Screen()->GetActiveControl(), nullptr) << "focused in a form that is not active";
+  Activer(FB);
+  EXPECT_EQ(Screen()->GetActiveControl(), champ);
 }
 
 TEST_F(Activation, TheProgramLosingAndTakingTheActivationTellsEveryFormThenTheApplication) {
