@@ -117,9 +117,8 @@ void TScrollingWinControl::ScrollBy(int32_t ADeltaX, int32_t ADeltaY) {
 
 void TScrollingWinControl::ScrollInView(TControl* AControl) {
   if (!AControl || AControl == this || !ContainsControl(AControl)) return;
-  TPoint coin = AControl->GetBoundsRect().TopLeft();
-  for (const TControl* parent = AControl->GetParent(); parent != this; parent = parent->GetParent())
-    coin = {coin.X + parent->GetLeft(), coin.Y + parent->GetTop()};
+  const TPoint coin =
+      ScreenToClient(AControl->GetParent()->ClientToScreen(AControl->GetBoundsRect().TopLeft()));
   const auto montrer = [](TControlScrollBar& ABarre, int32_t ADebut, int32_t ALongueur) {
     const int32_t etendue = ABarre.Etendue();
     if (ADebut < 0)
@@ -219,7 +218,7 @@ bool TScrollingWinControl::MettreAJourBarres() {
       FHorzScrollBar.FMontree = horizontale;
       FVertScrollBar.FMontree = verticale;
       CadreChange();
-    } else if (HandleAllocated()) {
+    } else if (HandleAllocated() && (horizontale || verticale)) {
       RedrawWindow(GetHandle(), nullptr, RDW_FRAME);  // the thumbs follow the ranges
     }
     // A shorter range or a larger client area pulls the contents back.
