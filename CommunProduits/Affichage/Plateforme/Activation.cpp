@@ -18,6 +18,13 @@ void TApplication::ChangerActivation(bool AActive) {
   if (!AActive && OnDeactivate) OnDeactivate(this);
 }
 
+TWinControl* TScreen::GetActiveControl() const {
+  TWinControl* controle = FindControl(GetFocus());
+  const TWinControl* haut = controle;
+  while (haut && haut->GetParent()) haut = haut->GetParent();
+  return haut && haut == GetActiveForm() ? controle : nullptr;
+}
+
 void AnnulerModeCapture(TCustomForm& AFiche) {
   TWinControl* fenetre = FindControl(GetCapture());
   if (!fenetre) return;

@@ -97,7 +97,10 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   if (visible) Invalidate();
   if (FParent && FParent->FAlignLevel == 0) {
     RetenirAncrage();
-    if (FAlign != alNone) RealignerParent();
+    // A scrolling parent's ranges follow its children.
+    const auto* defilant = dynamic_cast<TScrollingWinControl*>(FParent);
+    if (FAlign != alNone || (defilant && defilant->FAutoScroll && !defilant->FMiseAJour))
+      RealignerParent();
   }
 }
 
@@ -496,6 +499,10 @@ void TWinControl::SetPadding(const TPadding& APadding) {
 
 void TWinControl::SetBorderWidth(int32_t ABorderWidth) {
   FBorderWidth = ABorderWidth;
+  CadreChange();
+}
+
+void TWinControl::CadreChange() {
   CalculerCadre();
   if (FHote) RedrawWindow(FHandle, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
   Realign();

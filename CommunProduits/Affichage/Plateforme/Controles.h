@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CommunProduits/Affichage/Noyau/Composants.h"
@@ -10,6 +11,7 @@
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Plateforme/Peinture.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
 #include "CommunProduits/Base/Geometrie.h"
@@ -215,6 +217,7 @@ class TControl : public TComponent {
 
  protected:
   friend class TWinControl;
+  friend class TScrollingWinControl;
   virtual void WndProc(TMessage& AMessage);
   // The mouse messages' default: capture on a press with csCaptureMouse, Click on a release inside
   // after a press with csClickEvents.
@@ -342,6 +345,9 @@ class TWinControl : public TControl {
                                    int32_t& AWidth, int32_t& AHeight, TRect& ARect);
   // Its own scaling, then Padding and its children's.
   void ChangeScale(int32_t AM, int32_t AD) override;
+  // The frame's size changed (WM_NCCALCSIZE answers otherwise): the client area measured again,
+  // the frame repainted, the children realigned.
+  void CadreChange();
   // The window's own painting, then its windowless children in z-order.
   virtual void PaintWindow(HDC ADc);
   void PaintControls(HDC ADc);
@@ -413,10 +419,135 @@ class TCustomControl : public TWinControl {
   TControlCanvas FCanvas{*this};
 };
 
+enum TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
+
+// WM_HSCROLL and WM_VSCROLL: the code in WParam's low word, the thumb's position in its high word
+// for SB_THUMBPOSITION and SB_THUMBTRACK (the platform's numbers).
+inline constexpr WPARAM SB_LINEUP = 0;
+inline constexpr WPARAM SB_LINELEFT = 0;
+inline constexpr WPARAM SB_LINEDOWN = 1;
+inline constexpr WPARAM SB_LINERIGHT = 1;
+inline constexpr WPARAM SB_PAGEUP = 2;
+inline constexpr WPARAM SB_PAGELEFT = 2;
+inline constexpr WPARAM SB_PAGEDOWN = 3;
+inline constexpr WPARAM SB_PAGERIGHT = 3;
+inline constexpr WPARAM SB_THUMBPOSITION = 4;
+inline constexpr WPARAM SB_THUMBTRACK = 5;
+inline constexpr WPARAM SB_TOP = 6;
+inline constexpr WPARAM SB_LEFT = 6;
+inline constexpr WPARAM SB_BOTTOM = 7;
+inline constexpr WPARAM SB_RIGHT = 7;
+inline constexpr WPARAM SB_ENDSCROLL = 8;
+// WM_NCHITTEST's answers over a window's own scroll bars.
+inline constexpr LRESULT HTHSCROLL = 6;
+inline constexpr LRESULT HTVSCROLL = 7;
+
+class TScrollingWinControl;
+
+// A scroll bar of a form, frame or scroll box, painted by the layer in the window's non-client
+// area: the client area shrinks by SM_CXVSCROLL or SM_CYHSCROLL while it shows (Defilement.cpp).
+class TControlScrollBar {
+ public:
+  TControlScrollBar(TScrollingWinControl& AControl, TScrollBarKind AKind)
+      : FControl(AControl), FKind(AKind) {}
+  TControlScrollBar(const TControlScrollBar&) = delete;
+  TControlScrollBar& operator=(const TControlScrollBar&) = delete;
+
+  TScrollBarKind GetKind() const { return FKind; }
+  // The extent of the contents: the bar shows when Visible and the client area is shorter.
+  int32_t GetRange() const { return FRange; }
+  void SetRange(int32_t ARange);
+  // From 0 to Range less the client extent; moving it scrolls the children (ScrollBy).
+  int32_t GetPosition() const { return FPosition; }
+  void SetPosition(int32_t APosition);
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool AVisible);
+  bool IsScrollBarVisible() const { return FMontree; }
+  // Pixels of a line: an arrow's click, a notch of the wheel.
+  int32_t Increment = 8;
+  // The children follow the dragged thumb, not only where it is let go.
+  bool Tracking = false;
+  // Pixels kept after the farthest child when AutoScroll computes Range.
+  int32_t Margin = 0;
+
+ private:
+  friend class TScrollingWinControl;
+  // The client area's extent along the bar, and the farthest position.
+  int32_t Etendue() const;
+  int32_t PositionMax() const;
+
+  TScrollingWinControl& FControl;
+  TScrollBarKind FKind;
+  int32_t FRange = 0;
+  int32_t FPosition = 0;
+  bool FVisible = true;
+  bool FMontree = false;  // shown now
+};
+
+// A windowed control whose contents scroll: forms, frames and scroll boxes (Defilement.cpp).
+// WM_HSCROLL and WM_VSCROLL move the position (a line is Increment, a page the client extent);
+// clicks on the bars' arrows and tracks send them, as a drag of a thumb does; the wheel scrolls
+// the vertical bar by Increment a notch when it shows, else goes up to the parent. The bars'
+// thickness is SM_CXVSCROLL and SM_CYHSCROLL at the dpi the control was scaled to.
 class TScrollingWinControl : public TWinControl {
  public:
   KZ_CLASSE(TScrollingWinControl, TWinControl)
   using TWinControl::TWinControl;
+
+  TControlScrollBar* GetHorzScrollBar() { return &FHorzScrollBar; }
+  TControlScrollBar* GetVertScrollBar() { return &FVertScrollBar; }
+  // The ranges follow the visible, unaligned children (and Margin) each time the control aligns
+  // them, a child's move included.
+  bool GetAutoScroll() const { return FAutoScroll; }
+  void SetAutoScroll(bool AValeur);
+  // Moves every child by the deltas, in pixels.
+  void ScrollBy(int32_t ADeltaX, int32_t ADeltaY);
+  // Scrolls the least that shows AControl, a descendant, whole when it fits (its start first when
+  // not), Margin pixels beyond it.
+  void ScrollInView(TControl* AControl);
+  // The wheel scrolls the vertical bar when it shows.
+  bool UseWheelForScrolling = true;
+
+ protected:
+  void WndProc(TMessage& AMessage) override;
+  // The contents' rectangle: the client area moved by the positions, as large as the ranges.
+  void AdjustClientRect(TRect& ARect) override;
+  // The positions, and the ranges the program set, scale with the children.
+  void ChangeScale(int32_t AM, int32_t AD) override;
+  void AlignControls(TControl* AControl, TRect& ARect) override;
+
+ private:
+  friend class TControl;
+  friend class TControlScrollBar;
+  // Each bar shown when it is needed; the frame changes when one shows or goes (then true).
+  bool MettreAJourBarres();
+  void CalculerPlages();
+  TControlScrollBar& Barre(TScrollBarKind AKind) {
+    return AKind == sbHorizontal ? FHorzScrollBar : FVertScrollBar;
+  }
+  // A bar's thickness, which is also its arrows' length, at the dpi the control was scaled to.
+  int32_t Epaisseur(TScrollBarKind AKind) const;
+  // A bar's rectangle in the window, empty when it does not show.
+  TRect RectangleBarre(TScrollBarKind AKind) const;
+  // The thumb's start and length along the track, from the bar's start.
+  std::pair<int32_t, int32_t> Pouce(TScrollBarKind AKind) const;
+  void DessinerBarres(HDC ADc);
+  // A press at APoint (window coordinates) on a bar: its arrow, its track, or its thumb, which
+  // the mouse then drags (APoint of the moves in client coordinates) until it is let go.
+  void PresserBarre(TScrollBarKind AKind, TPoint APoint);
+  void Glisser(TPoint APoint);
+  void FinirGlisse(bool AValider);
+  void Defiler(TScrollBarKind AKind, WPARAM AWParam);
+
+  TControlScrollBar FHorzScrollBar{*this, sbHorizontal};
+  TControlScrollBar FVertScrollBar{*this, sbVertical};
+  bool FAutoScroll = true;
+  bool FMiseAJour = false;
+  int32_t FPpiBarres = USER_DEFAULT_SCREEN_DPI;
+  // The thumb being dragged, where it was taken and the position it shows; -1: none.
+  int32_t FBarreGlissee = -1;
+  int32_t FPriseGlisse = 0;
+  int32_t FPositionSuivie = -1;
 };
 
 // Saves the control painted afresh through PaintTo as a PNG file; false when it cannot be written.

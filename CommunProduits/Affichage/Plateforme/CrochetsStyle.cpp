@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-void TStyleEngine::RegisterStyleHook(const TClasse& AControlClass,
-                                     const TClasse& AStyleHookClass) {
+void TStyleEngine::RegisterStyleHook(const TClasse& AControlClass, const TClasse& AStyleHookClass) {
   const std::pair paire{&AControlClass, &AStyleHookClass};
   if (std::ranges::find(FCrochets, paire) == FCrochets.end()) FCrochets.push_back(paire);
 }

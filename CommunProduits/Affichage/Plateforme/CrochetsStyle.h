@@ -26,11 +26,11 @@ class TStyleHook : public TObject {
   TWinControl* FControl;
 };
 
-#define KZ_CROCHET_STYLE(Nom, Parent)                 \
-  class Nom : public Parent {                         \
-   public:                                            \
-    KZ_CLASSE(Nom, Parent)                            \
-    using Parent::Parent;                             \
+#define KZ_CROCHET_STYLE(Nom, Parent) \
+  class Nom : public Parent {         \
+   public:                            \
+    KZ_CLASSE(Nom, Parent)            \
+    using Parent::Parent;             \
   };
 KZ_CROCHET_STYLE(TButtonStyleHook, TStyleHook)
 KZ_CROCHET_STYLE(TEditStyleHook, TStyleHook)

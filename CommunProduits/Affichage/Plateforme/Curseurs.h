@@ -41,6 +41,7 @@ inline constexpr TCursor crSizeAll = -22;
 
 struct TCurseurQt;  // the toolkit's cursor, inside the layer
 class TCustomForm;
+class TWinControl;
 using HCURSOR = TCurseurQt*;
 
 // The CURSEUR resource ANom as a cursor, owned by the caller until given to the screen; null when
@@ -83,6 +84,9 @@ class TScreen {
   TCustomForm* GetForms(int32_t AIndex) const;
   // Null when no form of the program is active.
   TCustomForm* GetActiveForm() const;
+  TCustomForm* GetActiveCustomForm() const { return GetActiveForm(); }
+  // The control of the active form that has the focus; null when none (Activation.cpp).
+  TWinControl* GetActiveControl() const;
   // Told each time another form, or none, becomes the active one.
   TNotifyEvent OnActiveFormChange;
 

@@ -18,10 +18,10 @@ using TDescriptionComposant = std::function<void(TComponent& AComposant)>;
 void EnregistrerDescription(const TClasse& AClasse, TDescriptionComposant ADescription);
 template <class T>
 void EnregistrerDescription(std::function<void(T& AComposant)> ADescription) {
-  EnregistrerDescription(T::Classe(), [ADescription = std::move(ADescription)](
-                                          TComponent& AComposant) {
-    ADescription(static_cast<T&>(AComposant));
-  });
+  EnregistrerDescription(T::Classe(),
+                         [ADescription = std::move(ADescription)](TComponent& AComposant) {
+                           ADescription(static_cast<T&>(AComposant));
+                         });
 }
 void RetirerDescription(const TClasse& AClasse);
 

@@ -47,6 +47,8 @@ TCustomForm::TCustomForm(TCleComposant ACle, TComponent* AOwner, const TClasse& 
   FVisible = false;
   // A window has no parent to take a font from: its own scales with it.
   SetParentFont(false);
+  // A form shows its bars only when the program asks.
+  SetAutoScroll(false);
 }
 
 void TCustomForm::AfterConstruction() {

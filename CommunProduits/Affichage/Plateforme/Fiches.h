@@ -195,6 +195,7 @@ std::vector<HWND> DisableTaskWindows(HWND AFenetre);
 void EnableTaskWindows(const std::vector<HWND>& AFenetres);
 
 // Inside the layer (Activation.cpp): WM_CANCELMODE to the control of AFiche holding the mouse
-// capture, whose capture then ends; Screen's OnActiveFormChange.
+// capture, whose capture then ends; the active form changed: Screen's OnActiveFormChange, then
+// the program's activation.
 void AnnulerModeCapture(TCustomForm& AFiche);
 void FicheActiveChangee();

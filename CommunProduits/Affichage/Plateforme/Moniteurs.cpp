@@ -84,8 +84,9 @@ TMonitor* TScreen::MonitorFromWindow(HWND AFenetre, TMonitorDefaultTo ADefault) 
   const TWinControl* controle = FindControl(AFenetre);
   if (!controle) return ADefault == mdNull ? nullptr : GetMonitors(0);
   const TPoint coin =
-      controle->GetParent() ? controle->GetParent()->ClientToScreen(controle->GetBoundsRect().TopLeft())
-                            : controle->GetBoundsRect().TopLeft();
+      controle->GetParent()
+          ? controle->GetParent()->ClientToScreen(controle->GetBoundsRect().TopLeft())
+          : controle->GetBoundsRect().TopLeft();
   return MonitorFromRect(Bounds(coin.X, coin.Y, controle->GetWidth(), controle->GetHeight()),
                          ADefault);
 }

@@ -23,9 +23,9 @@ TTheme ThemeClair() {
   theme.Metriques = {{u"HauteurElementMenu", 22},
                      {u"LargeurCocheMenu", 16},
                      {u"MargeElementMenu", 2},
-                     {u"HauteurBarreMenu", 20},
-                     {u"TaillePoliceMenu", 8},
-                     {u"TaillePoliceIndication", 8}};
+                     {u"HauteurBarreMenu", 20}};
+  // The screen's menu and hint fonts, in points.
+  theme.Metriques.insert({{u"TaillePoliceMenu", 8}, {u"TaillePoliceIndication", 8}});
   return theme;
 }
 
@@ -233,8 +233,9 @@ void TScreen::PolicesSelonTheme() {
     FHintFont = std::make_unique<TFont>();
   }
   const auto& metriques = TStyleManager::Actif().Metriques;
-  for (auto [police, taille, couleur] : {std::tuple{FMenuFont.get(), u"TaillePoliceMenu", clMenuText},
-                                         std::tuple{FHintFont.get(), u"TaillePoliceIndication", clInfoText}}) {
+  for (auto [police, taille, couleur] :
+       {std::tuple{FMenuFont.get(), u"TaillePoliceMenu", clMenuText},
+        std::tuple{FHintFont.get(), u"TaillePoliceIndication", clInfoText}}) {
     police->SetName(u"Arial");
     police->SetSize(metriques.at(taille));
     police->SetStyle(0);

@@ -24,6 +24,8 @@ namespace {
 const std::vector<std::string> kAvertissementsAdmis = {
     // The offscreen platform stacks no windows; tool-tip windows (hints) raise themselves.
     "This plugin does not support raise()",
+    // The fade's test forces compositing where the offscreen platform keeps no opacity.
+    "This plugin does not support setting window opacity",
 };
 
 void SurMessageQt(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {

@@ -91,6 +91,13 @@ TEST_F(Activation, ScreenTellsEachChangeOnceAndTheFormThatGoesCancelsItsCapture)
   GJournal.clear();
   Activer(FA);
   EXPECT_EQ(GJournal, (std::vector<std::string>{"screen"})) << "no capture: no cancelling";
+  EXPECT_EQ(Screen()->GetActiveCustomForm(), FA);
+  auto* champ = CreerComposant<TWinControl>(FB);
+  champ->SetParent(FB);
+  champ->SetFocus();
+  EXPECT_EQ(Screen()->GetActiveControl(), nullptr) << "focused in a form that is not active";
+  Activer(FB);
+  EXPECT_EQ(Screen()->GetActiveControl(), champ);
 }
 
 TEST_F(Activation, TheProgramLosingAndTakingTheActivationTellsEveryFormThenTheApplication) {
@@ -103,15 +110,15 @@ TEST_F(Activation, TheProgramLosingAndTakingTheActivationTellsEveryFormThenTheAp
   FB->Hide();
   Application()->ProcessMessages();
   EXPECT_FALSE(Application()->GetActive());
-  EXPECT_EQ(GJournal, (std::vector<std::string>{"activateapp A 0", "activateapp B 0",
-                                                "application"}))
+  EXPECT_EQ(GJournal,
+            (std::vector<std::string>{"activateapp A 0", "activateapp B 0", "application"}))
       << "hidden forms are told too";
   GJournal.clear();
   FB->Show();
   Activer(FB);
   EXPECT_TRUE(Application()->GetActive());
-  EXPECT_EQ(GJournal, (std::vector<std::string>{"activateapp B 1", "activateapp A 1",
-                                                "application"}));
+  EXPECT_EQ(GJournal,
+            (std::vector<std::string>{"activateapp B 1", "activateapp A 1", "application"}));
 }
 
 TEST_F(Activation, TheApplicationsShortCutIsAskedOnlyWhenTheFormLeavesTheKey) {
@@ -131,8 +138,8 @@ TEST_F(Activation, TheApplicationsShortCutIsAskedOnlyWhenTheFormLeavesTheKey) {
     bool Fiche, Application, Pris;
     size_t Recus;
   };
-  for (const Cas& cas : {Cas{true, true, true, 0}, Cas{false, true, true, 1},
-                         Cas{false, false, false, 1}}) {
+  for (const Cas& cas :
+       {Cas{true, true, true, 0}, Cas{false, true, true, 1}, Cas{false, false, false, 1}}) {
     reponses.Fiche = cas.Fiche;
     reponses.Application = cas.Application;
     reponses.Recus.clear();

@@ -84,8 +84,8 @@ class Descriptions : public testing::Test {
     });
   }
   ~Descriptions() override {
-    for (const TClasse* classe : {&TFicheBase::Classe(), &TFicheDerivee::Classe(),
-                                  &TCadreEssai::Classe()})
+    for (const TClasse* classe :
+         {&TFicheBase::Classe(), &TFicheDerivee::Classe(), &TCadreEssai::Classe()})
       RetirerDescription(*classe);
   }
 };
