@@ -19,8 +19,7 @@ uint32_t EvenementConsoleDepuisSignal(int ASignal) {
   }
 }
 
-bool TGestionSignauxArretApp::TraiterSignal(uint32_t AGenre, uint32_t AValeur1,
-                                            uint32_t AValeur2) {
+bool TGestionSignauxArretApp::TraiterSignal(uint32_t AGenre, uint32_t AValeur1, uint32_t AValeur2) {
   constexpr uint32_t kCtrlBreak = 1;
   constexpr uint32_t kFinSession = 5;
   const bool arret = AGenre == kEvenementConsoleCtrlC || AGenre == kCtrlBreak ||
@@ -36,7 +35,8 @@ void InstallerGestionSignauxArret(TBouclePrincipaleSources& ABoucle,
     ABoucle.SetSurSignal(nullptr);
     return;
   }
-  const auto gestion = CreerReference<IGestionSignauxArretApp, TGestionSignauxArretApp>(AGestionArret);
+  const auto gestion =
+      CreerReference<IGestionSignauxArretApp, TGestionSignauxArretApp>(AGestionArret);
   ABoucle.SetSurSignal([gestion](int ASignal) {
     gestion->TraiterSignal(EvenementConsoleDepuisSignal(ASignal), 0, 0);
   });

@@ -47,8 +47,8 @@ class TServiceNTVeskTest : public TAvecArguments {
     Arguments({CheminExecutable(), u"-Serveur", u"abc", u"/SvC"});
     DefinirCodeSortieProcessus(0);
     FArret = CreerReference<TArretCompte>();
-    FParametres = ParametresServiceVevezo(TypeVersion{2026, 512}, FArret, u"abc",
-                                          CheminExecutable(), {}, {});
+    FParametres =
+        ParametresServiceVevezo(TypeVersion{2026, 512}, FArret, u"abc", CheminExecutable(), {}, {});
   }
   ~TServiceNTVeskTest() override {
     TSingletonServiceNTVesk::Finaliser();
