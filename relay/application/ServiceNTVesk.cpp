@@ -101,6 +101,22 @@ void InjecterDefauts(StringView ASection, bool AAvecRaison) {
   throw Exception(u"");
 }
 
+// Process-wide: the reason may come before the host exists (another relay runs in the context).
+TypeRaisonArretServiceNT GRaisonArret = TypeRaisonArretServiceNT::RA_NonSpecifiee;
+bool GFinalisationEnregistree = false;
+
+void EnregistrerFinalisation() {
+  if (GFinalisationEnregistree) return;
+  GFinalisationEnregistree = true;
+  TClasseFinalisable::EnregistrerPourFinalisation<TSingletonServiceNTVesk>(cfFinalisationPrecoce);
+}
+
+// systemd learns the end from the exit status: the service-specific code becomes it.
+void DefinirCodeSortieService() {
+  if (const uint32_t code = CodeSortieSpecifiqueService(GRaisonArret))
+    DefinirCodeSortieProcessus(static_cast<int32_t>(code));
+}
+
 }  // namespace
 
 class TServiceNTVesk {
@@ -138,16 +154,13 @@ class TServiceNTVesk {
     FThreadSignalementStatusEnCours->Demarrer();
   }
 
-  // systemd learns the end from the exit status: the service-specific code becomes it.
   void SetStatutArrete() {
     LibererThread(FThreadSignalementStatusEnCours);
     if (!Signale()) return;
     FEtat = TypeEtatService::Arrete;
-    if (const uint32_t code = CodeSortieSpecifiqueService(FRaisonArret))
-      DefinirCodeSortieProcessus(static_cast<int32_t>(code));
+    DefinirCodeSortieService();
   }
 
-  void SignalerRaisonArret(TypeRaisonArretServiceNT ARaison) { FRaisonArret = ARaison; }
   void ResetParametresServiceNT() { FParametresServiceNT = nullptr; }
 
   uint32_t TraiterControle(uint32_t AControle) {
@@ -167,7 +180,6 @@ class TServiceNTVesk {
   IPtr<IParametresServicesNT> FParametresServiceNT;
   const bool FEstLance;
   TypeEtatService FEtat = TypeEtatService::Aucun;
-  TypeRaisonArretServiceNT FRaisonArret = TypeRaisonArretServiceNT::RA_NonSpecifiee;
   const uint32_t FEstimationTempsArret;
   TThreadSignalementStatusEnCours* FThreadSignalementStatusEnCours = nullptr;
 };
@@ -210,7 +222,7 @@ void TSingletonServiceNTVesk::Demarrer(const IPtr<IParametresServicesNT>& AParam
     DefinirLanceCommeService(true);
     Hote()->Demarrer();
   }
-  TClasseFinalisable::EnregistrerPourFinalisation<TSingletonServiceNTVesk>(cfFinalisationPrecoce);
+  EnregistrerFinalisation();
   InjecterDefauts(u"ApresDemarrage", true);
 }
 
@@ -227,7 +239,8 @@ void TSingletonServiceNTVesk::SetStatutArretEnCours(uint32_t AAttenteMs) {
 }
 
 void TSingletonServiceNTVesk::SignalerRaisonArret(TypeRaisonArretServiceNT ARaison) {
-  if (Hote()) Hote()->SignalerRaisonArret(ARaison);
+  GRaisonArret = ARaison;
+  EnregistrerFinalisation();
 }
 
 void TSingletonServiceNTVesk::ResetParametresServiceNT() {
@@ -239,12 +252,19 @@ uint32_t TSingletonServiceNTVesk::TraiterControle(uint32_t AControle) {
 }
 
 void TSingletonServiceNTVesk::Finaliser() {
-  if (!Hote()) return;
+  GFinalisationEnregistree = false;
+  if (!Hote()) {
+    // The start failed before the host was made: the reason is still the service's exit code.
+    if (CommutateurServicePresent()) DefinirCodeSortieService();
+    GRaisonArret = TypeRaisonArretServiceNT::RA_NonSpecifiee;
+    return;
+  }
   if (const int32_t secondes = OptionsLibrairies().TempsRalentissementArretServiceWindows;
       secondes > 0) {
     std::this_thread::sleep_for(std::chrono::seconds(secondes));
   }
   Hote()->SetStatutArrete();
   Hote().reset();
+  GRaisonArret = TypeRaisonArretServiceNT::RA_NonSpecifiee;
   DefinirLanceCommeService(std::nullopt);
 }

@@ -58,11 +58,13 @@ class TSingletonServiceNTVesk final : public TClasseNonInstanciable {
   static bool EstLance();
   static void SetStatutDemarre();
   static void SetStatutArretEnCours(uint32_t AAttenteMs);
+  // Kept for the next report of stop pending or stopped, also before the host exists.
   static void SignalerRaisonArret(TypeRaisonArretServiceNT ARaison);
   static void ResetParametresServiceNT();
   // The control handler: 0, or 120 for a control it does not handle (also without host).
   static uint32_t TraiterControle(uint32_t AControle);
-  // Sleeps "TempsRalentissementArretServiceWindows" seconds when set, reports stopped, frees the
-  // host.
+  // Early finalisation: sleeps "TempsRalentissementArretServiceWindows" seconds when set, reports
+  // stopped (the stop reason's code becomes the process's exit code when it runs as a service),
+  // frees the host.
   static void Finaliser();
 };

@@ -1,0 +1,196 @@
+#include "relay/application/ApplicationVevezo.h"
+
+#include "CommunProduits/Application/GestionTraitementDiffere.h"
+#include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
+#include "CommunProduits/Application/PersistanceParametresApplicatif.h"
+#include "CommunProduits/Base/ChainesRessources.h"
+#include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "CommunProduits/Execution/Attente.h"
+#include "CommunProduits/Internet/SessionsClientsHttp.h"
+#include "CommunProduits/Objets/Fichiers/KzPath.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/DossiersSysteme.h"
+#include "CommunProduits/Plateforme/Executable.h"
+#include "CommunProduits/Plateforme/Fichiers.h"
+#include "CommunProduits/Plateforme/Volumes.h"
+#include "relay/application/GestionArret.h"
+#include "relay/application/GestionRapportErreurService.h"
+#include "relay/application/ModesVevezo.h"
+#include "relay/application/PolitiqueRapportErreur.h"
+#include "relay/application/ServiceNTVesk.h"
+#include "relay/journaux/JournalException.h"
+#include "relay/journaux/JournalGestionDeconnexions.h"
+
+KZ_CHAINE_RESSOURCE(ApplicationVevezo, ExecutionADistance, u"Exécution à distance interdite!");
+
+namespace {
+
+template <Interface I>
+IPtr<I> Service() {
+  return TSingletonDictionnaireExtensions::Get<I>(false);
+}
+
+IPtr<IPersistanceParametresApplicatif> AjouterFichierParametres(
+    IListePersistanceParametresApplicatif& AListe,
+    const IPtr<IPersistanceParametresApplicatif>& AFichier) {
+  AListe.AjouterPersistance(AFichier);
+  return AFichier;
+}
+
+}  // namespace
+
+String DossierJournauxVevezo(IDossierSpecial& ADossierSpecial) {
+  String dossier = ADossierSpecial.GetDossierApplication();  // ends with "/"
+  const String donnees = DossierDonneesMachine();
+  if (dossier.starts_with(donnees + u"/"))
+    dossier.replace(0, donnees.size(), DossierJournauxMachine());
+  return dossier + u"Journaux/";
+}
+
+TApplicationVevezo::TApplicationVevezo(const IPtr<IInformationApplication>& AInformationApplication,
+                                       const IPtr<IContexteExecution>& AContexteExecution,
+                                       const TypeConfigVevezo& AConfig)
+    : TApplicationCommuneVesk(AInformationApplication, AContexteExecution, false),
+      FConfig(AConfig),
+      FSondeSystemeFichiersDistant(EstSystemeFichiersDistant) {}
+
+void TApplicationVevezo::Initialiser() {
+  TApplicationCommuneVesk::Initialiser();
+
+  const IPtr<IAdminJournalEvenement> journal =
+      TSingletonDictionnaireExtensions::Get<IAdminJournalEvenement>(true);
+  Service<IAttente>();
+  const IPtr<IContexteExecution> contexte = Service<IContexteExecution>();
+  const IPtr<IDossierSpecial> dossierSpecial = Service<IDossierSpecial>();
+  Service<IGestionGlobaleEvenements>();
+  Service<IGestionnaireInterlocuteurs>();
+  const IPtr<IInformationApplication> information = Service<IInformationApplication>();
+  const IPtr<IListePersistanceParametresApplicatif> fichiers =
+      Service<IListePersistanceParametresApplicatif>();
+
+  FGestionInstancesApplication =
+      CreerReference<IGestionInstancesApplication, TGestionInstancesApplication>(
+          *information, *contexte, true, 1, u"");
+  if (!FGestionInstancesApplication->AcquerirInstance(1)) {
+    TSingletonServiceNTVesk::SignalerRaisonArret(
+        TypeRaisonArretServiceNT::RA_ServeurMemeContexteExecution);
+    throw Exception(u"");
+  }
+
+  const String dossierJournaux = DossierJournauxVevezo(*dossierSpecial);
+  CreerDossiersPartages(dossierJournaux);
+
+  // 1
+  AjouterExtension(IJournalException::IID,
+                   CreerReference<IJournalException, TJournalException>(dossierJournaux));
+  // 3
+  const auto gestionArret =
+      CreerReference<IGestionArretApp, TGestionArretAppGraphique>(*GetBouclePrincipale());
+  // 4
+  const IPtr<IParametresServicesNT> parametresServices =
+      CreerParametresServicesNT(*information, gestionArret, *contexte);
+  AjouterExtension(IParametresServicesNT::IID, parametresServices);
+  TSingletonServiceNTVesk::Demarrer(parametresServices, 0);
+  InstallerReactionSignaux(gestionArret);
+  // 6 (the configuration retriever comes with the service-client parameters)
+  AjouterFichierParametres(*fichiers,
+                           TPersistanceParametresApplicatif::CreateDansDossierApplication(
+                               *information, *dossierSpecial, nullptr));
+  // 7, 8
+  AjouterFichierParametres(
+      *fichiers, TPersistanceParametresApplicatif::Create(
+                     *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_AppliVersionnee,
+                     u"", nullptr));
+  AjouterFichierParametres(*fichiers, TPersistanceParametresApplicatif::Create(
+                                          *information, *dossierSpecial,
+                                          TypeNiveauDossierSpecial::NDS_Societe, u"", nullptr));
+  // 10
+  const auto sessionsHttp = CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
+      *information, *dossierSpecial, false);
+  AjouterExtension(ISessionsClientsHttp::IID, sessionsHttp);
+  // 23
+  const IPtr<IPersistanceParametresApplicatif> fichierProduit = AjouterFichierParametres(
+      *fichiers,
+      TPersistanceParametresApplicatif::Create(
+          *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_Produit, u"", nullptr));
+  // 24
+  const auto politique =
+      CreerReference<IStockagePolitiqueRapportErreur, TStockagePolitiqueRapportErreur>(
+          fichierProduit);
+  AjouterExtension(IStockagePolitiqueRapportErreur::IID, politique);
+  // 25
+  AjouterExtension(IGestionRapportErreur::IID,
+                   CreerReference<IGestionRapportErreur, TGestionRapportErreurService>(
+                       *GetBouclePrincipale(), information, sessionsHttp,
+                       TypeTabClassesExceptions{}, TypeTabClassesExceptions{}, journal, politique));
+  // 26
+  AjouterExtension(
+      IGestionTraitementDiffere::IID,
+      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
+          [boucle = GetBouclePrincipale()] { return boucle->GetTerminaisonEnCours(); }));
+  // 31
+  AjouterExtension(
+      IJournalGestionDeconnexions::IID,
+      CreerReference<IJournalGestionDeconnexions, TJournalGestionDeconnexions>(dossierJournaux));
+
+  TSingletonServiceNTVesk::SetStatutDemarre();
+}
+
+void TApplicationVevezo::Demarrer() {
+  TApplicationCommuneVesk::Demarrer();
+  const IPtr<IInformationApplication> information = Service<IInformationApplication>();
+  if (FSondeSystemeFichiersDistant(GetDossierBin(true)))
+    throw Exception(ChargerChaine(ApplicationVevezo_RS_ExecutionADistance));
+  InitialiserRegistre(information->GetNomApplication(), information->GetVersionApplication());
+}
+
+void TApplicationVevezo::Arreter() {
+  const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
+  TSingletonServiceNTVesk::SetStatutArretEnCours(0);
+  FGestionInstancesApplication = nullptr;
+  traitementDiffere->Arreter();
+  TApplicationCommuneVesk::Arreter();
+}
+
+void TApplicationVevezo::Finaliser() {
+  SupprimerExtension(IJournalGestionDeconnexions::IID);
+  TSingletonServiceNTVesk::ResetParametresServiceNT();
+  SupprimerExtension(IGestionRapportErreur::IID);
+  SupprimerExtension(IGestionTraitementDiffere::IID);
+  SupprimerExtension(IStockagePolitiqueRapportErreur::IID);
+  SupprimerExtension(ISessionsClientsHttp::IID);
+  SupprimerExtension(IJournalException::IID);
+  SupprimerExtension(IParametresServicesNT::IID);
+  if (!TSingletonServiceNTVesk::EstLance()) InstallerReactionSignaux(nullptr);
+  SupprimerExtension(IContexteExecution::IID);
+  TApplicationCommuneVesk::Finaliser();
+}
+
+void TApplicationVevezo::InstallerReactionSignaux(const IPtr<IGestionArretApp>& AGestionArret) {
+  auto* boucle = dynamic_cast<TBouclePrincipaleSources*>(GetBouclePrincipale());
+  if (!boucle) return;
+  if (AGestionArret && TSingletonServiceNTVesk::EstLance())
+    boucle->SetSurSignal([](int ASignal) {
+      TSingletonServiceNTVesk::TraiterControle(ControleServiceDepuisSignal(ASignal));
+    });
+  else
+    InstallerGestionSignauxArret(*boucle, AGestionArret);
+}
+
+TApplicationVevezoQov::TApplicationVevezoQov(
+    const IPtr<IInformationApplication>& AInformationApplication,
+    const IPtr<IContexteExecution>& AContexteExecution)
+    : TApplicationVevezo(AInformationApplication, AContexteExecution,
+                         {.PortTcpServeur = 49500,
+                          .PortUdpVevezo = 55300,
+                          .PortTcpVevezo = 49600,
+                          .ProduitsCompatibles = {},
+                          .TypeClientServiceInvocable = 2}) {}
+
+IPtr<IParametresServicesNT> TApplicationVevezoQov::CreerParametresServicesNT(
+    IInformationApplication& AInformation, const IPtr<IGestionArretApp>& AGestionArret,
+    IContexteExecution& AContexte) {
+  return ParametresServiceVevezo(AInformation.GetVersionApplication(), AGestionArret,
+                                 AContexte.GetNom(), CheminExecutable(), {}, {});
+}
