@@ -21,6 +21,7 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "relay/application/CreationApplicationVevezo.h"
+#include "relay/application/ModesVevezo.h"
 #include "relay/base/ModuleNetBase.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         ModuleTraduction,    ModuleObjets,        ModuleConteneurs,
         ModuleSerialisation, ModuleOptions,       ModuleOptionsCommunProduits,
         ModuleSecurite,      ModuleCommunication, ModuleNetBase,
+        ModuleRegistre,
     };
     ExecuterInitialisationDifferee();
     if (const std::unique_ptr<TApplicationVesk> application = CreerApplicationVevezo())

@@ -92,3 +92,5 @@ void LibererRegistre() {
   Registre().Registre.reset();
   Registre().Cle.clear();
 }
+
+const TModule ModuleRegistre{"Registre", nullptr, &LibererRegistre};
