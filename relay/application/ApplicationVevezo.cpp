@@ -93,10 +93,11 @@ void TApplicationVevezo::Initialiser() {
   AjouterExtension(IParametresServicesNT::IID, parametresServices);
   TSingletonServiceNTVesk::Demarrer(parametresServices, 0);
   InstallerReactionSignaux(gestionArret);
-  // 6 (the configuration retriever comes with the service-client parameters)
+  // 6: 0600, since it will hold the service login's fingerprint (the configuration retriever
+  // comes with the service-client parameters)
   AjouterFichierParametres(*fichiers,
                            TPersistanceParametresApplicatif::CreateDansDossierApplication(
-                               *information, *dossierSpecial, nullptr));
+                               *information, *dossierSpecial, nullptr, 0600));
   // 7, 8
   AjouterFichierParametres(
       *fichiers, TPersistanceParametresApplicatif::Create(
