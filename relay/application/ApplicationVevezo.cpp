@@ -23,8 +23,12 @@
 #include "relay/journaux/JournalGestionDeconnexions.h"
 
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, ExecutionADistance, u"Exécution à distance interdite!");
+KZ_CHAINE_RESSOURCE(ApplicationVevezo, Lancement, u"Lancement du relais");
+KZ_CHAINE_RESSOURCE(ApplicationVevezo, Arret, u"Arrêt du relais");
 
 namespace {
+
+constexpr StringView kCategorieApplication = u"APPLICATION";
 
 template <Interface I>
 IPtr<I> Service() {
@@ -58,8 +62,7 @@ TApplicationVevezo::TApplicationVevezo(const IPtr<IInformationApplication>& AInf
 void TApplicationVevezo::Initialiser() {
   TApplicationCommuneVesk::Initialiser();
 
-  const IPtr<IAdminJournalEvenement> journal =
-      TSingletonDictionnaireExtensions::Get<IAdminJournalEvenement>(true);
+  const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
   Service<IAttente>();
   const IPtr<IContexteExecution> contexte = Service<IContexteExecution>();
   const IPtr<IDossierSpecial> dossierSpecial = Service<IDossierSpecial>();
@@ -140,16 +143,21 @@ void TApplicationVevezo::Initialiser() {
 
 void TApplicationVevezo::Demarrer() {
   TApplicationCommuneVesk::Demarrer();
+  const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
   const IPtr<IInformationApplication> information = Service<IInformationApplication>();
+  journal->AjouterEvenement({String(kCategorieApplication)}, 0,
+                            ChargerChaine(ApplicationVevezo_RS_Lancement));
   if (FSondeSystemeFichiersDistant(GetDossierBin(true)))
     throw Exception(ChargerChaine(ApplicationVevezo_RS_ExecutionADistance));
   InitialiserRegistre(information->GetNomApplication(), information->GetVersionApplication());
 }
 
 void TApplicationVevezo::Arreter() {
+  const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
   const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
   TSingletonServiceNTVesk::SetStatutArretEnCours(0);
   FGestionInstancesApplication = nullptr;
+  journal->AjouterEvenement({String(kCategorieApplication)}, 0, ChargerChaine(ApplicationVevezo_RS_Arret));
   traitementDiffere->Arreter();
   TApplicationCommuneVesk::Arreter();
 }

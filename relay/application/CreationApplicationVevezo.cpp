@@ -5,6 +5,7 @@
 #include "CommunProduits/Application/ApplicationFermetureApplicationSoeurs.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
 #include "relay/application/ApplicationMinAffichageMessage.h"
 #include "relay/application/ApplicationVevezo.h"
 
@@ -24,10 +25,13 @@ std::unique_ptr<TApplicationVesk> CreerApplicationMode(
   switch (choix.Mode) {
     case TypeModeVevezo::FermetureApplicationsSoeurs:
       return std::make_unique<TApplicationFermetureApplicationSoeurs>();
-    case TypeModeVevezo::Relais:
+    case TypeModeVevezo::Relais: {
       VerifierLancementEnService(ConditionsLancementVevezo());
-      return std::make_unique<TApplicationVevezoQov>(
+      auto relais = std::make_unique<TApplicationVevezoQov>(
           AInformation, InstancierContexteExecution(u"Serveur", 0, choix.NomContexte, true, false));
+      relais->DefinirFabriqueAdminJournalEvenement(FabriqueAdminServeurJournalEvenement());
+      return relais;
+    }
     default:
       break;
   }

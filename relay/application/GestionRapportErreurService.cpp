@@ -69,7 +69,9 @@ void TGestionRapportErreurService::TraiterException(TObject*, const std::excepti
   if (classement == TypeClassementException::ceIgnoree) return;
   const String classe = NomClasseException(AException);
   const String message = MessageException(AException);
-  EcrireLigneException(classe + u" - " + message + u" - " + AdresseExceptionEnTexte());
+  const String texte = classe + u" - " + message + u" - " + AdresseExceptionEnTexte();
+  if (FJournal) FJournal->AjouterEvenement({u"TRACE"}, 2, texte);
+  EcrireLigneException(texte);
   if (classement != TypeClassementException::ceRapport) return;
   try {
     if (FPolitique && FPolitique->GetEnvoiAutomatique())

@@ -18,6 +18,7 @@
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
 #include "CommunProduits/Plateforme/Executable.h"
+#include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
 #include "relay/application/GestionRapportErreurService.h"
 #include "relay/application/ModesVevezo.h"
 #include "relay/application/PolitiqueRapportErreur.h"
@@ -42,6 +43,7 @@ std::string Nom(const TGUID& AGuid) {
       {IAttente::IID, "Attente"},
       {IGestionnaireInterlocuteurs::IID, "Interlocuteurs"},
       {IJournalEvenements::IID, "JournalEvenements"},
+      {IAdminJournalEvenement::IID, "JournalOperations"},
       {IJournalException::IID, "JournalException"},
       {IParametresServicesNT::IID, "ParametresServicesNT"},
       {ISessionsClientsHttp::IID, "SessionsClientsHttp"},
@@ -94,6 +96,11 @@ class ApplicationVevezoTest : public TAvecArguments {
       application.DefinirBouclePrincipale(
           std::make_unique<TBouclePrincipaleSansFenetre>(std::move(sources)));
       application.DefinirSondeSystemeFichiersDistant([ADistant](StringView) { return ADistant; });
+      application.DefinirFabriqueAdminJournalEvenement(
+          [this](const IPtr<IDossierSpecial>& ADossierSpecial) {
+            FJournalOperations = FabriqueAdminServeurJournalEvenement()(ADossierSpecial);
+            return FJournalOperations;
+          });
       application.Execute();
     }
     return testing::internal::GetCapturedStderr();
@@ -102,6 +109,7 @@ class ApplicationVevezoTest : public TAvecArguments {
   THorlogeManuelle FHorloge{5000000, 13349793600000, TypeSommeilHorlogeManuelle::Bloquant};
   TSubstitutionHorloge FSubstitution{FHorloge};
   Lignes FJournal;
+  IPtr<IAdminJournalEvenement> FJournalOperations;
 };
 
 TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep) {
@@ -115,6 +123,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+Persistance",
                               "+Attente",
                               "+Interlocuteurs",
+                              "+JournalOperations",
                               "+JournalEvenements",
                               "+JournalException",
                               "+ParametresServicesNT",
@@ -132,6 +141,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "-ParametresServicesNT",
                               "-Contexte",
                               "-JournalEvenements",
+                              "-JournalOperations",
                               "-Interlocuteurs",
                               "-Attente",
                               "-Persistance",
@@ -141,6 +151,11 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "-Surcharge",
                               "-Information"}));
   EXPECT_EQ(CodeSortieProcessus(), 0);
+  const std::string journal = EnUtf8(FJournalOperations->GetJournalTexte({u"APPLICATION"}, 0));
+  const size_t lancement = journal.find("<STATUT>0</STATUT><MESSAGE>Lancement du relais</MESSAGE>");
+  const size_t arret = journal.find("<STATUT>0</STATUT><MESSAGE>Arrêt du relais</MESSAGE>");
+  EXPECT_TRUE(lancement != std::string::npos && arret != std::string::npos && lancement < arret)
+      << journal;
 }
 
 TEST_F(ApplicationVevezoTest, EachStopSignalEndsTheForegroundRelay) {

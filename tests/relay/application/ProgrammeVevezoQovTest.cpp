@@ -69,6 +69,25 @@ pid_t Relais(pid_t AHote) {
   return pid;
 }
 
+// The operations journal of the relays of context AContexte under the test root.
+std::string JournalOperations(const std::string& AContexte) {
+  for (const auto& entree : std::filesystem::recursive_directory_iterator(RacineTests()))
+    if (entree.path().filename() == "JournalOperations.xml" &&
+        entree.path().string().find("/" + AContexte + "/") != std::string::npos) {
+      std::ifstream fichier(entree.path());
+      return {std::istreambuf_iterator<char>(fichier), {}};
+    }
+  return {};
+}
+
+size_t Occurrences(const std::string& ATexte, const std::string& AMotif) {
+  size_t nombre = 0;
+  for (size_t position = ATexte.find(AMotif); position != std::string::npos;
+       position = ATexte.find(AMotif, position + 1))
+    ++nombre;
+  return nombre;
+}
+
 int CodeSortie(const std::optional<int>& AStatut) {
   return AStatut && WIFEXITED(*AStatut) ? WEXITSTATUS(*AStatut) : -1;
 }
@@ -181,6 +200,7 @@ TEST(ProgrammeVevezoQov, TheOptionLetsItRunInTheForegroundUntilAStopSignal) {
       EnUtf8(DossierInterneApplication(DepuisUtf8(kVevezoQov)) + u"Options CommunProduits.xml");
   std::filesystem::create_directories(fichier.parent_path());
   std::filesystem::rename(EnUtf8(options.NomFichier()), fichier);
+  size_t vies = 0;
   for (int signal : {SIGINT, SIGHUP, SIGTERM}) {
     TProgrammeEnfantEssai relais(kVevezoQov, {"-Serveur", "premier-plan"});
     ASSERT_TRUE(relais.Lance());
@@ -189,6 +209,10 @@ TEST(ProgrammeVevezoQov, TheOptionLetsItRunInTheForegroundUntilAStopSignal) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     relais.Signaler(signal);
     EXPECT_EQ(CodeSortie(relais.AttendreFin(kDelaiMs)), 0) << signal;
+    ++vies;
+    const std::string journal = JournalOperations("premier-plan");
+    EXPECT_EQ(Occurrences(journal, "<MESSAGE>Lancement du relais</MESSAGE>"), vies) << signal;
+    EXPECT_EQ(Occurrences(journal, "<MESSAGE>Arrêt du relais</MESSAGE>"), vies) << signal;
   }
   std::filesystem::remove(fichier);
 }
