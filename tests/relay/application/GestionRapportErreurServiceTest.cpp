@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
 
@@ -60,6 +65,64 @@ TEST(TLimiteurRapportsErreur, TheThousandAndSecondRepeatOrAnHourLaterIsReported)
   horaire.Signaler(u"a", 60 * kMinute);
   EXPECT_EQ(horaire.Rapports,
             (std::vector<TRapport>{{"a", 0, 0, 1}, {"a", 59 * kMinute, 60 * kMinute, 2}}));
+}
+
+// The policy's answer, as the relay's service reads it.
+class TPolitiqueFixe final
+    : public TImplemente<TObjetInterfacable, IStockagePolitiqueRapportErreur> {
+ public:
+  KZ_CLASSE(TPolitiqueFixe, TObjetInterfacable)
+  explicit TPolitiqueFixe(bool AEnvoi) : TImplemente(true), FEnvoi(AEnvoi) {}
+  bool GetEnvoiAutomatique() override {
+    ++Lectures;
+    return FEnvoi;
+  }
+  void SetEnvoiAutomatique(bool AEnvoi) override { FEnvoi = AEnvoi; }
+  int Lectures = 0;
+
+ private:
+  bool FEnvoi;
+};
+
+TEST(TGestionRapportErreurService, EachExceptionIsTracedOnStandardOutputAndInTheOperationsJournal) {
+  THorlogeManuelle horloge(0, 13349793600000);
+  TBouclePrincipaleSansFenetre boucle(std::make_unique<TSourcesBouclePrincipaleMemoire>(horloge));
+  const std::filesystem::path dossier = RacineTests() / "rapports";
+  const auto journal = CreerReference<IAdminJournalEvenement, TAdminServeurJournalEvenement>(
+      DepuisUtf8(dossier.string()));
+  const auto politique = CreerReference<TPolitiqueFixe>(false);
+  const auto information =
+      CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+          TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, false,
+          TypePaysDistribution::FRANCE, uint8_t{0});
+  {
+    const auto gestion = CreerReference<IGestionRapportErreur, TGestionRapportErreurService>(
+        boucle, information, nullptr, TypeTabClassesExceptions{ClasseException<EAbort>()},
+        TypeTabClassesExceptions{}, journal, politique);
+    testing::internal::CaptureStdout();
+    for (const std::exception_ptr& exception :
+         {std::make_exception_ptr(EConvertError(u"boum")), std::make_exception_ptr(EAbort(u"")),
+          std::make_exception_ptr(std::runtime_error("fin"))}) {
+      try {
+        std::rethrow_exception(exception);
+      } catch (const std::exception& e) {
+        gestion->TraiterException(nullptr, e);
+      }
+    }
+    const std::string sortie = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sortie.rfind("EXCEPTION : EConvertError - boum - ", 0), 0u) << sortie;
+    EXPECT_NE(sortie.find("\nEXCEPTION : "), std::string::npos) << sortie;
+    EXPECT_EQ(std::count(sortie.begin(), sortie.end(), '\n'), 2) << "an ignored class is silent";
+    EXPECT_EQ(politique->Lectures, 2) << "no report without the policy, asked at each one";
+  }
+  const std::string texte = EnUtf8(journal->GetJournalTexte({u"TRACE"}, 0));
+  EXPECT_NE(texte.find("<STATUT>2</STATUT><MESSAGE>EConvertError - boum - "), std::string::npos)
+      << texte;
+  size_t evenements = 0;
+  for (size_t i = texte.find("<EVENT>"); i != std::string::npos; i = texte.find("<EVENT>", i + 1))
+    ++evenements;
+  EXPECT_EQ(evenements, 2u) << texte;
+  std::filesystem::remove_all(dossier);
 }
 
 class TPolitiqueRapportErreurTest : public ::testing::Test {
