@@ -7,14 +7,10 @@
 #include <vector>
 
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
-#include "CommunProduits/Application/JournalEvenements.h"
-#include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
-#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Execution/ServiceTachesPlanifiees.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
-#include "CommunProduits/Objets/Comparaisons/GestionIcu.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
 #include "CommunProduits/Plateforme/Executable.h"
@@ -25,6 +21,7 @@
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
 #include "tests/Support/ArgumentsEssai.h"
+#include "tests/Support/NomsExtensionsCommunes.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -32,18 +29,8 @@ namespace {
 using Lignes = std::vector<std::string>;
 
 std::string Nom(const TGUID& AGuid) {
+  if (const char* nom = NomExtensionCommune(AGuid)) return nom;
   const std::pair<TGUID, const char*> noms[] = {
-      {IInformationApplication::IID, "Information"},
-      {IContexteExecution::IID, "Contexte"},
-      {ISurchargeRepertoiresWindows::IID, "Surcharge"},
-      {IGestionIcu::IID, "Icu"},
-      {IGestionGlobaleEvenements::IID, "Evenements"},
-      {IDossierSpecial::IID, "DossierSpecial"},
-      {IListePersistanceParametresApplicatif::IID, "Persistance"},
-      {IAttente::IID, "Attente"},
-      {IGestionnaireInterlocuteurs::IID, "Interlocuteurs"},
-      {IJournalEvenements::IID, "JournalEvenements"},
-      {IAdminJournalEvenement::IID, "JournalOperations"},
       {IJournalException::IID, "JournalException"},
       {IParametresServicesNT::IID, "ParametresServicesNT"},
       {ISessionsClientsHttp::IID, "SessionsClientsHttp"},
@@ -124,7 +111,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+Attente",
                               "+Interlocuteurs",
                               "+JournalOperations",
-                              "+JournalEvenements",
+                              "+Journal",
                               "+JournalException",
                               "+ParametresServicesNT",
                               "+SessionsClientsHttp",
@@ -140,7 +127,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "-JournalException",
                               "-ParametresServicesNT",
                               "-Contexte",
-                              "-JournalEvenements",
+                              "-Journal",
                               "-JournalOperations",
                               "-Interlocuteurs",
                               "-Attente",
