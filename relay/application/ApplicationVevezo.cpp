@@ -62,6 +62,7 @@ TApplicationVevezo::TApplicationVevezo(const IPtr<IInformationApplication>& AInf
 void TApplicationVevezo::Initialiser() {
   TApplicationCommuneVesk::Initialiser();
 
+  // What the common start-up registered, every one of them required.
   const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
   Service<IAttente>();
   const IPtr<IContexteExecution> contexte = Service<IContexteExecution>();
@@ -72,6 +73,7 @@ void TApplicationVevezo::Initialiser() {
   const IPtr<IListePersistanceParametresApplicatif> fichiers =
       Service<IListePersistanceParametresApplicatif>();
 
+  // One relay per context and version on the machine.
   FGestionInstancesApplication =
       CreerReference<IGestionInstancesApplication, TGestionInstancesApplication>(
           *information, *contexte, true, 1, u"");
@@ -84,24 +86,21 @@ void TApplicationVevezo::Initialiser() {
   const String dossierJournaux = DossierJournauxVevezo(*dossierSpecial);
   CreerDossiersPartages(dossierJournaux);
 
-  // 1
+  // The services, in the order of the start-up table.
   AjouterExtension(IJournalException::IID,
                    CreerReference<IJournalException, TJournalException>(dossierJournaux));
-  // 3
   const auto gestionArret =
       CreerReference<IGestionArretApp, TGestionArretAppGraphique>(*GetBouclePrincipale());
-  // 4
   const IPtr<IParametresServicesNT> parametresServices =
       CreerParametresServicesNT(*information, gestionArret, *contexte);
   AjouterExtension(IParametresServicesNT::IID, parametresServices);
   TSingletonServiceNTVesk::Demarrer(parametresServices, 0);
   InstallerReactionSignaux(gestionArret);
-  // 6: 0600, since it will hold the service login's fingerprint (the configuration retriever
-  // comes with the service-client parameters)
+  // The application's settings file, 0600: it will hold the service login's fingerprint. No
+  // configuration retriever yet: it comes with the service-client connection parameters.
   AjouterFichierParametres(*fichiers,
                            TPersistanceParametresApplicatif::CreateDansDossierApplication(
                                *information, *dossierSpecial, nullptr, 0600));
-  // 7, 8
   AjouterFichierParametres(
       *fichiers, TPersistanceParametresApplicatif::Create(
                      *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_AppliVersionnee,
@@ -109,31 +108,26 @@ void TApplicationVevezo::Initialiser() {
   AjouterFichierParametres(*fichiers, TPersistanceParametresApplicatif::Create(
                                           *information, *dossierSpecial,
                                           TypeNiveauDossierSpecial::NDS_Societe, u"", nullptr));
-  // 10
   const auto sessionsHttp = CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
       *information, *dossierSpecial, false);
   AjouterExtension(ISessionsClientsHttp::IID, sessionsHttp);
-  // 23
+  // The product's settings file, for the error-report policy.
   const IPtr<IPersistanceParametresApplicatif> fichierProduit = AjouterFichierParametres(
       *fichiers,
       TPersistanceParametresApplicatif::Create(
           *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_Produit, u"", nullptr));
-  // 24
   const auto politique =
       CreerReference<IStockagePolitiqueRapportErreur, TStockagePolitiqueRapportErreur>(
           fichierProduit);
   AjouterExtension(IStockagePolitiqueRapportErreur::IID, politique);
-  // 25
   AjouterExtension(IGestionRapportErreur::IID,
                    CreerReference<IGestionRapportErreur, TGestionRapportErreurService>(
                        *GetBouclePrincipale(), information, sessionsHttp,
                        TypeTabClassesExceptions{}, TypeTabClassesExceptions{}, journal, politique));
-  // 26
   AjouterExtension(
       IGestionTraitementDiffere::IID,
       CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
           [boucle = GetBouclePrincipale()] { return boucle->GetTerminaisonEnCours(); }));
-  // 31
   AjouterExtension(
       IJournalGestionDeconnexions::IID,
       CreerReference<IJournalGestionDeconnexions, TJournalGestionDeconnexions>(dossierJournaux));
@@ -156,8 +150,10 @@ void TApplicationVevezo::Arreter() {
   const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
   const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
   TSingletonServiceNTVesk::SetStatutArretEnCours(0);
+  // The single-instance guard is given back.
   FGestionInstancesApplication = nullptr;
-  journal->AjouterEvenement({String(kCategorieApplication)}, 0, ChargerChaine(ApplicationVevezo_RS_Arret));
+  journal->AjouterEvenement({String(kCategorieApplication)}, 0,
+                            ChargerChaine(ApplicationVevezo_RS_Arret));
   traitementDiffere->Arreter();
   TApplicationCommuneVesk::Arreter();
 }
