@@ -117,8 +117,7 @@ void DefinirCodeSortieService() {
     DefinirCodeSortieProcessus(static_cast<int32_t>(code));
 }
 
-}  // namespace
-
+// The host: the state reported so far, the status thread while stop pending is repeated.
 class TServiceNTVesk {
  public:
   TServiceNTVesk(const IPtr<IParametresServicesNT>& AParametres, uint32_t AEstimationTempsArretMs)
@@ -183,8 +182,6 @@ class TServiceNTVesk {
   const uint32_t FEstimationTempsArret;
   TThreadSignalementStatusEnCours* FThreadSignalementStatusEnCours = nullptr;
 };
-
-namespace {
 
 std::unique_ptr<TServiceNTVesk>& Hote() {
   static std::unique_ptr<TServiceNTVesk> hote;

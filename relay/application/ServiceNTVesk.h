@@ -44,8 +44,6 @@ uint32_t ControleServiceDepuisSignal(int ASignal);
 // The switch "svc", any case, with "-" or "/".
 bool CommutateurServicePresent();
 
-class TServiceNTVesk;
-
 // The one host of the process, reached through class operations.
 class TSingletonServiceNTVesk final : public TClasseNonInstanciable {
  public:

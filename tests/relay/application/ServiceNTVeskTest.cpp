@@ -133,6 +133,7 @@ TEST_F(TServiceNTVeskTest, StatusThreadBeatsUntilItsDeadlineWithTheLargerHint) {
   // One beat per 1001 ms while the tick stays within 200000 ms of the thread's start.
   EXPECT_EQ(battements, 199u);
   EXPECT_EQ(horloge.Sommeils().size(), 200u) << "no sleep after the deadline";
+  TSingletonServiceNTVesk::Finaliser();  // joins the thread before the clock goes
 }
 
 TEST_F(TServiceNTVeskTest, StopReasonBecomesTheExitCodeOfTheProcess) {
