@@ -1,5 +1,6 @@
 #include "relay/application/ApplicationVevezo.h"
 
+#include "CommunProduits/Application/AppelsThreadPrincipal.h"
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Application/PersistanceParametresApplicatif.h"
@@ -168,6 +169,8 @@ void TApplicationVevezo::Finaliser() {
   SupprimerExtension(IJournalException::IID);
   SupprimerExtension(IParametresServicesNT::IID);
   if (!TSingletonServiceNTVesk::EstLance()) InstallerReactionSignaux(nullptr);
+  // A stop asked since the loop ended must not reach it once it is gone.
+  AbandonnerAppelsThreadPrincipal();
   SupprimerExtension(IContexteExecution::IID);
   TApplicationCommuneVesk::Finaliser();
 }

@@ -11,7 +11,7 @@
 class TGestionArretAppGraphique final : public TImplemente<TObjetInterfacable, IGestionArretApp> {
  public:
   KZ_CLASSE(TGestionArretAppGraphique, TObjetInterfacable)
-  // ABoucle outlives the calls posted (they are dropped at the application's end).
+  // ABoucle outlives the calls posted: the relay drops those left in its stop step.
   explicit TGestionArretAppGraphique(IBouclePrincipale& ABoucle)
       : TImplemente(true), FBoucle(ABoucle) {}
 
