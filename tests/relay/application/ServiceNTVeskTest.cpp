@@ -136,6 +136,11 @@ TEST_F(TServiceNTVeskTest, StatusThreadBeatsUntilItsDeadlineWithTheLargerHint) {
   TSingletonServiceNTVesk::Finaliser();  // joins the thread before the clock goes
 }
 
+TEST_F(TServiceNTVeskTest, NamesOfTheServiceOfContextAbc) {
+  EXPECT_EQ(FParametres->GetIdentifiant(), u"VevezoQov20262Service1C57DB13");
+  EXPECT_EQ(FParametres->GetTitre(), u"Vevezo QOV 20262  (1C57DB13)");
+}
+
 TEST_F(TServiceNTVeskTest, StopReasonBecomesTheExitCodeOfTheProcess) {
   TSingletonServiceNTVesk::Demarrer(FParametres, 0);
   DefinirCodeSortieProcessus(1);
