@@ -11,7 +11,9 @@
 
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
+#include "tests/CommunProduits/Internet/RapportErreur/EnvoiRapportErreurEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
 
@@ -123,6 +125,56 @@ TEST(TGestionRapportErreurService, EachExceptionIsTracedOnStandardOutputAndInThe
     ++evenements;
   EXPECT_EQ(evenements, 2u) << texte;
   std::filesystem::remove_all(dossier);
+}
+
+// Reports posted to the report test's scripted server.
+class EnvoiRapportErreurService : public TEnvoiRapportErreurEssai {
+ protected:
+  EnvoiRapportErreurService()
+      : TEnvoiRapportErreurEssai("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"),
+        FBoucle(std::make_unique<TSourcesBouclePrincipaleMemoire>(FHorloge)) {}
+
+  TBouclePrincipaleSansFenetre FBoucle;
+};
+
+TEST_F(EnvoiRapportErreurService, ExceptionsOfTheLoopAreReportedThroughTheThrottle) {
+  const auto gestion = CreerReference<IGestionRapportErreur, TGestionRapportErreurService>(
+      FBoucle,
+      CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+          TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, false,
+          TypePaysDistribution::FRANCE, uint8_t{0}),
+      FSessions, TypeTabClassesExceptions{}, TypeTabClassesExceptions{}, nullptr,
+      CreerReference<TPolitiqueFixe>(true));
+  int tour = 0;
+  FBoucle.SetSurInactivite([&](bool&) {
+    if (++tour <= 3) throw EConvertError(u"répétée");
+    if (tour == 4) throw EListError(u"autre");
+    FBoucle.Terminer();
+  });
+  testing::internal::CaptureStdout();
+  FBoucle.Executer(nullptr);
+  const std::string sortie = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::count(sortie.begin(), sortie.end(), '\n'), 4) << sortie;
+
+  // Each report is sent by a thread of its own: they may come in any order.
+  std::vector<std::string> rapports;
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string xml = Corps(i);
+    const IDocumentXml document =
+        TDocumentXml::Charger(std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+    ASSERT_TRUE(document) << xml;
+    const auto texte = [&](StringView AXPath) {
+      return EnUtf8(TXMLUtils::ValeurTexte(document->Racine(), AXPath, u""));
+    };
+    rapports.push_back(texte(u"ClassName") + " " + texte(u"CauseTechnique") + " " +
+                       texte(u"Commentaire").substr(0, 31));
+  }
+  std::sort(rapports.begin(), rapports.end());
+  EXPECT_EQ(rapports,
+            (std::vector<std::string>{"EConvertError répétée ",
+                                      "EConvertError répétée Cette erreur est apparue 2 fois",
+                                      "EListError autre "}));
+  EXPECT_EQ(FServeur.Requetes().size(), 3u);
 }
 
 class TPolitiqueRapportErreurTest : public ::testing::Test {
