@@ -9,13 +9,21 @@ BUILD_CHECK ?= build/check
 BUILD_TSAN ?= build/tsan
 BUILD_BENCH ?= build/bench
 BUILD_FUZZ ?= build/fuzz
+BUILD_RUN ?= build/run
 FUZZ_SECONDES ?= 3
 
 .PHONY: check check-asan build-asan test-asan check-seuls check-tsan build-tsan test-tsan deps bench build-bench \
-        format clean fuzz-smoke fuzz-campagne mesure-compilation
+        format clean fuzz-smoke fuzz-campagne mesure-compilation run
 
 deps:
 	bash scripts/installer-dependances.sh
+
+# The relay in the foreground on its embedded defaults, built without sanitizers; Ctrl+C stops it
+# (see scripts/lancer-relais).
+run: deps
+	cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_TESTS=OFF
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target VevezoQov
+	scripts/lancer-relais $(BUILD_RUN)
 
 check:
 	JOBS=$(JOBS) FUZZ_SECONDES=$(FUZZ_SECONDES) bash .ci/run

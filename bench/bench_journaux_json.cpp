@@ -5,7 +5,10 @@
 // - x_vecteur of BM_AjouterTrace: queueing a finished line to the writer from 1 and 4 threads,
 //   against appending it to a vector under a bare mutex;
 // - x_write of BM_Ecrivain: lines queued and written by the writer thread to a real file,
-//   against write(2) of the same bytes in 64 KiB pieces (the disk's own cost).
+//   against write(2) of the same bytes in 64 KiB pieces (the disk's own cost);
+// - x_borne of BM_RafaleMemoire: the peak of the bytes held during a 10-second burst of 40,000
+//   lines a second, against the writer's early-pass bound (8 MiB); its counts, pic_Mio included,
+//   tell whether the queue stays bounded when lines come faster than one batch a pass.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -16,8 +19,10 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/CompteurAllocations.h"
 #include "relay/journaux/JournalJson.h"
 #include "relay/journaux/ThreadJournalAsync.h"
 
@@ -138,5 +143,36 @@ void BM_Ecrivain(benchmark::State& AEtat) {
   AEtat.SetItemsProcessed(AEtat.iterations() * kLignes);
 }
 BENCHMARK(BM_Ecrivain)->Unit(benchmark::kMillisecond);
+
+void BM_RafaleMemoire(benchmark::State& AEtat) {
+  constexpr int kSecondes = 10;
+  constexpr int kTranchesParSeconde = 100;
+  constexpr int kLignesParTranche = 40000 / kTranchesParSeconde;
+  // About the size of a connection line of the security journal.
+  const String ligne = DepuisUtf8(
+      "{\"timestamp\":\"2026-12-14T21:22:23.456Z\",\"level\":\"information\",\"event\":"
+      "\"ConnexionAcceptee\",\"fields\":{\"adresse\":\"203.0.113.7\",\"port\":51234,"
+      "\"machine\":\"POSTE-17\",\"points\":40,\"duree\":0.125}}");
+  std::filesystem::create_directories(DossierBanc());
+  const String fichier = DepuisUtf8((DossierBanc() / "rafale.log").string());
+  int64_t pic = 0;
+  for (auto _ : AEtat) {
+    TPossede<TThreadJournalAsync> ecrivain = CreerPossede<TThreadJournalAsync>();
+    ecrivain->Demarrer();
+    pic = MesurerPic([&] {
+      const THorloge::time_point debut = THorloge::now();
+      for (int tranche = 1; tranche <= kSecondes * kTranchesParSeconde; ++tranche) {
+        for (int i = 0; i < kLignesParTranche; ++i) ecrivain->AjouterTrace(ligne, fichier, false);
+        std::this_thread::sleep_until(debut + std::chrono::seconds(1) * tranche / kTranchesParSeconde);
+      }
+    });
+    ecrivain.Vider();
+    std::filesystem::remove(EnUtf8(fichier));
+  }
+  std::filesystem::remove_all(DossierBanc());
+  AEtat.counters["pic_Mio"] = double(pic) / (1 << 20);
+  AEtat.counters["x_borne"] = double(pic) / double(TThreadJournalAsync::kOctetsPassageImmediat);
+}
+BENCHMARK(BM_RafaleMemoire)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

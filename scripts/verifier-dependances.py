@@ -40,7 +40,9 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),
     ("relay/base", "kz_relais_base", ["kz_communication", "kz_xi"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
-    ("relay/application", "kz_relais_application", ["kz_relais_journaux"]),
+    ("relay/application", "kz_relais_application",
+     ["kz_relais_journaux", "kz_servicesserveur", "kz_gestionservices"]),
+    ("programmes/vevezoqov", "VevezoQov", ["kz_relais_application", "kz_relais_base"]),
     ("programmes/vevezoqov-pac", "kz_evaluateur_pac", []),
 ]
 

@@ -154,15 +154,17 @@ IPtr<TPersistanceParametresApplicatif> TPersistanceParametresApplicatif::Create(
 IPtr<TPersistanceParametresApplicatif>
 TPersistanceParametresApplicatif::CreateDansDossierApplication(
     IInformationApplication& AInformation, IDossierSpecial& ADossierSpecial,
-    IPtr<IRecuperateurConfiguration> ARecuperateur) {
+    IPtr<IRecuperateurConfiguration> ARecuperateur, std::optional<uint32_t> AModeForce) {
   String nom = Decouper(CheminProgramme()).Base;
   String suffixe;
   if (TLigneDeCommande::ValeurParam(u"ForcerSuffixeXFCGApp", suffixe) && !suffixe.empty())
     nom = Format(u"%s_%s", {nom, suffixe});
-  return CreerReference<TPersistanceParametresApplicatif>(
+  IPtr<TPersistanceParametresApplicatif> fichier = CreerReference<TPersistanceParametresApplicatif>(
       TypeNiveauDossierSpecial::NDS_Application,
       ADossierSpecial.GetDossierApplication() + nom + u".xcfg", std::move(ARecuperateur),
       AInformation.GetVersionApplication().EnChaine(u"."));
+  fichier->FModeForce = AModeForce;
+  return fichier;
 }
 
 String TPersistanceParametresApplicatif::CheminCorrompu() const {
@@ -281,9 +283,9 @@ bool TPersistanceParametresApplicatif::EcrireFichier() {
   }
   const std::string texte =
       kMarqueOrdreOctets + EnUtf8(TXMLUtils::DocumentEnChaine(FDocument, true));
-  if ((erreur = RemplacerFichier(
-           FChemin, std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()),
-           ModeNouveauFichier(FChemin))) != 0)
+  const std::span octets(reinterpret_cast<const uint8_t*>(texte.data()), texte.size());
+  if ((erreur = FModeForce ? EcrireFichierAtomique(FChemin, octets, *FModeForce)
+                           : RemplacerFichier(FChemin, octets, ModeNouveauFichier(FChemin))) != 0)
     RaiserErreurOuverture(FChemin, erreur, true);
   LireEmpreinteFichier(FChemin, FDateConnue);
   if (FRecuperateur) FRecuperateur->EnregistrerModele(FDocument);

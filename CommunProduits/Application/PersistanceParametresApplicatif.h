@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/InformationApplication.h"
@@ -119,10 +120,13 @@ class TPersistanceParametresApplicatif
       TypeNiveauDossierSpecial ANiveau, StringView ASousDossier,
       IPtr<IRecuperateurConfiguration> ARecuperateur);
   // "<executable's name>.xcfg" in the application's folder, or "<name>_<suffix>.xcfg" with the
-  // switch "ForcerSuffixeXFCGApp" and its value.
+  // switch "ForcerSuffixeXFCGApp" and its value. AModeForce: the mode every write gives the file,
+  // an existing file's included (a file that will hold a secret); none: ModeNouveauFichier for a
+  // new file, an existing file's own otherwise.
   static IPtr<TPersistanceParametresApplicatif> CreateDansDossierApplication(
       IInformationApplication& AInformation, IDossierSpecial& ADossierSpecial,
-      IPtr<IRecuperateurConfiguration> ARecuperateur);
+      IPtr<IRecuperateurConfiguration> ARecuperateur,
+      std::optional<uint32_t> AModeForce = std::nullopt);
 
   IDocumentXml GetDocument() override { return FDocument; }
   TypeVersion GetVersion() override;
@@ -171,4 +175,5 @@ class TPersistanceParametresApplicatif
   TEmpreinteFichier FDateConnue;
   bool FCorrompu = false;
   IPtr<IRecuperateurConfiguration> FRecuperateur;
+  std::optional<uint32_t> FModeForce;
 };

@@ -5,6 +5,8 @@
 
 String DossierDonneesMachine() { return CheminSysteme(u"/var/lib/vevezoqov"); }
 
+String DossierJournauxMachine() { return CheminSysteme(u"/var/log/vevezoqov"); }
+
 String DossierConfigurationMachine() { return CheminSysteme(u"/etc"); }
 
 String DossierConfigurationUtilisateur() {

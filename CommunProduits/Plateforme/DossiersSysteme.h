@@ -10,6 +10,9 @@
 // <root>/var/lib/vevezoqov.
 String DossierDonneesMachine();
 
+// The machine's journals folder of the programs: <root>/var/log/vevezoqov.
+String DossierJournauxMachine();
+
 // The machine's configuration folder: <root>/etc.
 String DossierConfigurationMachine();
 

@@ -2,6 +2,7 @@
 
 #include <syslog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -16,7 +17,10 @@ class TEcrivainSyslog final : public IEcrivainJournalSysteme {
  public:
   void Ecrire(StringView ASource, uint32_t AType, StringView ATexte) override {
     try {
-      const std::string source = EnUtf8(ASource);
+      // journald takes as its identifier only a first word: "VevezoQov 2026" becomes
+      // "VevezoQov-2026", so that journalctl -t finds the entries.
+      std::string source = EnUtf8(ASource);
+      std::replace(source.begin(), source.end(), ' ', '-');
       const std::string texte = EnUtf8(ATexte);
       const int facilite = GFacilite.load();
       const std::lock_guard<std::mutex> verrou(FVerrou);

@@ -57,6 +57,15 @@ class TPreparationLancement {
         !ADossier.empty())
       FErreur = posix_spawn_file_actions_addchdir_np(&FActions, ADossier.c_str());
   }
+  // The child leads a process group of its own.
+  void GroupePropre() {
+    short drapeaux = 0;
+    if (FErreur == 0 && (FErreur = posix_spawnattr_getflags(&FAttributs, &drapeaux)) == 0 &&
+        (FErreur = posix_spawnattr_setpgroup(&FAttributs, 0)) == 0)
+      FErreur = posix_spawnattr_setflags(&FAttributs,
+                                         static_cast<short>(drapeaux | POSIX_SPAWN_SETPGROUP));
+  }
+
   ~TPreparationLancement() {
     if (FActionsPretes) posix_spawn_file_actions_destroy(&FActions);
     if (FAttributsPrets) posix_spawnattr_destroy(&FAttributs);
@@ -117,7 +126,8 @@ bool TextesExec(const std::vector<String>& ATextes, std::vector<std::string>& AS
 // AEnvironnement: none for the parent's.
 int Demarrer(StringView AProgramme, const std::vector<String>& AArguments,
              StringView ADossierTravail, bool AChercherDansPath, int AEntree, int ASortie,
-             int AErreurs, const std::optional<std::vector<String>>& AEnvironnement = {}) {
+             int AErreurs, const std::optional<std::vector<String>>& AEnvironnement = {},
+             bool AGroupePropre = false) {
   const std::string programme = EnUtf8(AProgramme);
   const std::string dossier = EnUtf8(ADossierTravail);
   std::vector<std::string> arguments;
@@ -131,9 +141,10 @@ int Demarrer(StringView AProgramme, const std::vector<String>& AArguments,
   if (AEnvironnement && !TextesExec(*AEnvironnement, variables, envp)) return Echec(EINVAL);
 
   pid_t pid = 0;
-  const int erreur = TPreparationLancement(dossier, AEntree, ASortie, AErreurs)
-                         .Lancer(pid, programme, argv.data(),
-                                 AEnvironnement ? envp.data() : environ, AChercherDansPath);
+  TPreparationLancement preparation(dossier, AEntree, ASortie, AErreurs);
+  if (AGroupePropre) preparation.GroupePropre();
+  const int erreur = preparation.Lancer(pid, programme, argv.data(),
+                                        AEnvironnement ? envp.data() : environ, AChercherDansPath);
   if (erreur != 0) return Echec(erreur);
   // The child stays a zombie until reaped, so its number cannot be reused before this open.
   const int pidfd = pidfd_open(pid, 0);
@@ -164,6 +175,11 @@ bool LireTube(int ADescripteur, std::string& ATexte, size_t AMax) {
 int DemarrerProcessus(StringView AProgramme, const std::vector<String>& AArguments,
                       StringView ADossierTravail, bool AChercherDansPath) {
   return Demarrer(AProgramme, AArguments, ADossierTravail, AChercherDansPath, -1, -1, -1);
+}
+
+int DemarrerProcessusGroupePropre(StringView AProgramme, const std::vector<String>& AArguments,
+                                  StringView ADossierTravail, bool AChercherDansPath) {
+  return Demarrer(AProgramme, AArguments, ADossierTravail, AChercherDansPath, -1, -1, -1, {}, true);
 }
 
 int ExecuterProcessusCapture(StringView AProgramme, const std::vector<String>& AArguments,
@@ -218,7 +234,8 @@ int ExecuterProcessusCapture(StringView AProgramme, const std::vector<String>& A
         continue;
       }
       for (int i = 0; i < 2; ++i)
-        if (tubes[i].fd >= 0 && tubes[i].revents != 0 && !LireTube(tubes[i].fd, *textes[i], AMaxOctets))
+        if (tubes[i].fd >= 0 && tubes[i].revents != 0 &&
+            !LireTube(tubes[i].fd, *textes[i], AMaxOctets))
           tubes[i].fd = -1;
       if (tubes[2].fd >= 0 && tubes[2].revents != 0) {
         const ssize_t n = send(tubes[2].fd, AOptions.Entree->data() + ecrits,

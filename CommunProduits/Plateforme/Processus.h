@@ -19,6 +19,10 @@
 // errno set (an exec failure included).
 int DemarrerProcessus(StringView AProgramme, const std::vector<String>& AArguments,
                       StringView ADossierTravail, bool AChercherDansPath);
+// The same, the child leading a process group of its own: what a terminal sends to the caller's
+// group (Ctrl+C) does not reach it.
+int DemarrerProcessusGroupePropre(StringView AProgramme, const std::vector<String>& AArguments,
+                                  StringView ADossierTravail, bool AChercherDansPath);
 
 // SIGTERM and SIGKILL through the pidfd: 0, or errno (ESRCH once the process has ended, EPERM when
 // the kernel does not let this process signal it).

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "CommunProduits/Application/ContexteExecution.h"
-#include "CommunProduits/Application/ModeService.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
@@ -11,6 +10,7 @@
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Plateforme/Lancement.h"
 #include "CommunProduits/Systeme/Registre.h"
+#include "relay/application/ServiceNTVesk.h"
 
 // The Windows text sent the user to the "Start" menu; this one names what Linux has.
 KZ_CHAINE_RESSOURCE(ModesVevezo, LancementHorsService,
@@ -59,7 +59,7 @@ TypeChoixModeVevezo ChoisirModeVevezo() {
 }
 
 TypeConditionsLancementVevezo ConditionsLancementVevezo() {
-  return {DebogueurPresent(), EstLanceCommeService(),
+  return {DebogueurPresent(), TSingletonServiceNTVesk::EstLance(),
           OptionsCommunProduits().autoriserlancementserveursansservicent};
 }
 
@@ -92,3 +92,5 @@ void LibererRegistre() {
   Registre().Registre.reset();
   Registre().Cle.clear();
 }
+
+const TModule ModuleRegistre{"Registre", nullptr, &LibererRegistre};

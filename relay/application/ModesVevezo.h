@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "CommunProduits/Base/ModulesProgramme.h"
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Systeme/Versions.h"
 
@@ -54,3 +55,5 @@ bool RegistreExiste();
 TRegistre* RegistreApplication();
 const String& CleRegistreApplication();
 void LibererRegistre();
+// Its finalisation frees the registry object. Programs list it after the library's modules.
+extern const TModule ModuleRegistre;

@@ -17,27 +17,15 @@
 #include "CommunProduits/Objets/Temps/FormatDate.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "tests/Support/EnvironnementApplication.h"
+#include "tests/Support/NomsExtensionsCommunes.h"
 
 namespace {
 
 using Lignes = std::vector<std::string>;
 
 std::string Nom(const TGUID& AGuid) {
-  const std::pair<TGUID, const char*> noms[] = {
-      {IInformationApplication::IID, "Information"},
-      {IContexteExecution::IID, "Contexte"},
-      {ISurchargeRepertoiresWindows::IID, "Surcharge"},
-      {IGestionIcu::IID, "Icu"},
-      {IGestionGlobaleEvenements::IID, "Evenements"},
-      {IDossierSpecial::IID, "DossierSpecial"},
-      {IListePersistanceParametresApplicatif::IID, "Persistance"},
-      {IAttente::IID, "Attente"},
-      {IGestionnaireInterlocuteurs::IID, "Interlocuteurs"},
-      {IJournalEvenements::IID, "Journal"},
-  };
-  for (const auto& [guid, nom] : noms)
-    if (guid == AGuid) return nom;
-  return EnUtf8(AGuid.Texte());
+  const char* nom = NomExtensionCommune(AGuid);
+  return nom ? nom : EnUtf8(AGuid.Texte());
 }
 
 IPtr<IInformationApplication> Information(bool ALireDistrib = false) {

@@ -352,6 +352,34 @@ TEST_F(PersistanceParametresApplicatif, NamesOfTheApplicationsFiles) {
   }
 }
 
+TEST_F(PersistanceParametresApplicatif, AForcedModeIsGivenToANewFileAndToAnExistingOne) {
+  TLigneDeCommande::DefinirArguments({u"/opt/vevezoqov/bin/VevezoQovModeForce"});
+  IPtr<IInformationApplication> information = Relais();
+  auto dossiers = CreerReference<IDossierSpecial, TDossierSpecial>(information);
+  const auto creer = [&](std::optional<uint32_t> AMode) {
+    return PtrPersistance(TPersistanceParametresApplicatif::CreateDansDossierApplication(
+        *information, *dossiers, nullptr, AMode));
+  };
+  PtrPersistance ordinaire = creer(std::nullopt);
+  const std::string chemin =
+      EnUtf8(static_cast<TPersistanceParametresApplicatif*>(ordinaire.get())->GetChemin());
+  const auto mode = [&] {
+    struct stat etat {};
+    stat(chemin.c_str(), &etat);
+    return etat.st_mode & 07777;
+  };
+  ASSERT_TRUE(ordinaire->EcrireFichier());
+  chmod(chemin.c_str(), 0660);
+  ASSERT_TRUE(ordinaire->EcrireFichier());
+  EXPECT_EQ(mode(), 0660u) << "without a forced mode the file keeps its own";
+  PtrPersistance force = creer(0600);
+  ASSERT_TRUE(force->EcrireFichier());
+  EXPECT_EQ(mode(), 0600u);
+  std::filesystem::remove(chemin);
+  ASSERT_TRUE(force->EcrireFichier());
+  EXPECT_EQ(mode(), 0600u);
+}
+
 TEST_F(PersistanceParametresApplicatif, TheWatcherReportsAnotherWriterAtIdleTime) {
   PtrPersistance persistance = Ouvrir();
   auto traitement = CreerReference<TTraitementEssai>();

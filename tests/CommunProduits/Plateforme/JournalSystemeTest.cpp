@@ -46,11 +46,11 @@ TEST(JournalSysteme, ATextFullOfConversionsIsWrittenAsTextNeverReadAsAFormat) {
   DefinirFaciliteJournalSysteme(TypeFaciliteJournal::Utilisateur);
   DefinirSortieSyslog(precedente);
   EXPECT_EQ(GEcrits, (std::vector<std::string>{
-                         "essai 2026|" + std::to_string(LOG_USER) + "|" + std::to_string(LOG_ERR) +
+                         "essai-2026|" + std::to_string(LOG_USER) + "|" + std::to_string(LOG_ERR) +
                              "|%s%n%x%s%s%n\nligne",
-                         "essai %s%n 2026|" + std::to_string(LOG_USER) + "|" +
+                         "essai-%s%n-2026|" + std::to_string(LOG_USER) + "|" +
                              std::to_string(LOG_AUTHPRIV | LOG_WARNING) + "|source %s",
-                         "essai 2026|" + std::to_string(LOG_DAEMON) + "|" +
+                         "essai-2026|" + std::to_string(LOG_DAEMON) + "|" +
                              std::to_string(LOG_INFO) + "|%n%n%n",
                      }));
   // And through syslog itself, which must not crash on them.

@@ -1,0 +1,204 @@
+#include "relay/application/ApplicationVevezo.h"
+
+#include "CommunProduits/Application/AppelsThreadPrincipal.h"
+#include "CommunProduits/Application/GestionTraitementDiffere.h"
+#include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
+#include "CommunProduits/Application/PersistanceParametresApplicatif.h"
+#include "CommunProduits/Base/ChainesRessources.h"
+#include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "CommunProduits/Execution/Attente.h"
+#include "CommunProduits/Internet/SessionsClientsHttp.h"
+#include "CommunProduits/Objets/Fichiers/KzPath.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/DossiersSysteme.h"
+#include "CommunProduits/Plateforme/Executable.h"
+#include "CommunProduits/Plateforme/Fichiers.h"
+#include "CommunProduits/Plateforme/Volumes.h"
+#include "relay/application/GestionArret.h"
+#include "relay/application/GestionRapportErreurService.h"
+#include "relay/application/ModesVevezo.h"
+#include "relay/application/PolitiqueRapportErreur.h"
+#include "relay/application/ServiceNTVesk.h"
+#include "relay/journaux/JournalException.h"
+#include "relay/journaux/JournalGestionDeconnexions.h"
+
+KZ_CHAINE_RESSOURCE(ApplicationVevezo, ExecutionADistance, u"Exécution à distance interdite!");
+KZ_CHAINE_RESSOURCE(ApplicationVevezo, Lancement, u"Lancement du relais");
+KZ_CHAINE_RESSOURCE(ApplicationVevezo, Arret, u"Arrêt du relais");
+
+namespace {
+
+constexpr StringView kCategorieApplication = u"APPLICATION";
+
+template <Interface I>
+IPtr<I> Service() {
+  return TSingletonDictionnaireExtensions::Get<I>(false);
+}
+
+IPtr<IPersistanceParametresApplicatif> AjouterFichierParametres(
+    IListePersistanceParametresApplicatif& AListe,
+    const IPtr<IPersistanceParametresApplicatif>& AFichier) {
+  AListe.AjouterPersistance(AFichier);
+  return AFichier;
+}
+
+}  // namespace
+
+String DossierJournauxVevezo(IDossierSpecial& ADossierSpecial) {
+  String dossier = ADossierSpecial.GetDossierApplication();  // ends with "/"
+  const String donnees = DossierDonneesMachine();
+  if (dossier.starts_with(donnees + u"/"))
+    dossier.replace(0, donnees.size(), DossierJournauxMachine());
+  return dossier + u"Journaux/";
+}
+
+TApplicationVevezo::TApplicationVevezo(const IPtr<IInformationApplication>& AInformationApplication,
+                                       const IPtr<IContexteExecution>& AContexteExecution,
+                                       const TypeConfigVevezo& AConfig)
+    : TApplicationCommuneVesk(AInformationApplication, AContexteExecution, false),
+      FConfig(AConfig),
+      FSondeSystemeFichiersDistant(EstSystemeFichiersDistant) {}
+
+void TApplicationVevezo::Initialiser() {
+  TApplicationCommuneVesk::Initialiser();
+
+  // What the common start-up registered, every one of them required.
+  const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
+  Service<IAttente>();
+  const IPtr<IContexteExecution> contexte = Service<IContexteExecution>();
+  const IPtr<IDossierSpecial> dossierSpecial = Service<IDossierSpecial>();
+  Service<IGestionGlobaleEvenements>();
+  Service<IGestionnaireInterlocuteurs>();
+  const IPtr<IInformationApplication> information = Service<IInformationApplication>();
+  const IPtr<IListePersistanceParametresApplicatif> fichiers =
+      Service<IListePersistanceParametresApplicatif>();
+
+  // One relay per context and version on the machine.
+  FGestionInstancesApplication =
+      CreerReference<IGestionInstancesApplication, TGestionInstancesApplication>(
+          *information, *contexte, true, 1, u"");
+  if (!FGestionInstancesApplication->AcquerirInstance(1)) {
+    TSingletonServiceNTVesk::SignalerRaisonArret(
+        TypeRaisonArretServiceNT::RA_ServeurMemeContexteExecution);
+    throw Exception(u"");
+  }
+
+  const String dossierJournaux = DossierJournauxVevezo(*dossierSpecial);
+  CreerDossiersPartages(dossierJournaux);
+
+  // The services, in the order of the start-up table.
+  AjouterExtension(IJournalException::IID,
+                   CreerReference<IJournalException, TJournalException>(dossierJournaux));
+  const auto gestionArret =
+      CreerReference<IGestionArretApp, TGestionArretAppGraphique>(*GetBouclePrincipale());
+  const IPtr<IParametresServicesNT> parametresServices =
+      CreerParametresServicesNT(*information, gestionArret, *contexte);
+  AjouterExtension(IParametresServicesNT::IID, parametresServices);
+  TSingletonServiceNTVesk::Demarrer(parametresServices, 0);
+  InstallerReactionSignaux(gestionArret);
+  // The application's settings file, 0600: it will hold the service login's fingerprint. No
+  // configuration retriever yet: it comes with the service-client connection parameters.
+  AjouterFichierParametres(*fichiers,
+                           TPersistanceParametresApplicatif::CreateDansDossierApplication(
+                               *information, *dossierSpecial, nullptr, 0600));
+  AjouterFichierParametres(
+      *fichiers, TPersistanceParametresApplicatif::Create(
+                     *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_AppliVersionnee,
+                     u"", nullptr));
+  AjouterFichierParametres(*fichiers, TPersistanceParametresApplicatif::Create(
+                                          *information, *dossierSpecial,
+                                          TypeNiveauDossierSpecial::NDS_Societe, u"", nullptr));
+  const auto sessionsHttp = CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
+      *information, *dossierSpecial, false);
+  AjouterExtension(ISessionsClientsHttp::IID, sessionsHttp);
+  // The product's settings file, for the error-report policy.
+  const IPtr<IPersistanceParametresApplicatif> fichierProduit = AjouterFichierParametres(
+      *fichiers,
+      TPersistanceParametresApplicatif::Create(
+          *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_Produit, u"", nullptr));
+  const auto politique =
+      CreerReference<IStockagePolitiqueRapportErreur, TStockagePolitiqueRapportErreur>(
+          fichierProduit);
+  AjouterExtension(IStockagePolitiqueRapportErreur::IID, politique);
+  AjouterExtension(IGestionRapportErreur::IID,
+                   CreerReference<IGestionRapportErreur, TGestionRapportErreurService>(
+                       *GetBouclePrincipale(), information, sessionsHttp,
+                       TypeTabClassesExceptions{}, TypeTabClassesExceptions{}, journal, politique));
+  AjouterExtension(
+      IGestionTraitementDiffere::IID,
+      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
+          [boucle = GetBouclePrincipale()] { return boucle->GetTerminaisonEnCours(); }));
+  AjouterExtension(
+      IJournalGestionDeconnexions::IID,
+      CreerReference<IJournalGestionDeconnexions, TJournalGestionDeconnexions>(dossierJournaux));
+
+  TSingletonServiceNTVesk::SetStatutDemarre();
+}
+
+void TApplicationVevezo::Demarrer() {
+  TApplicationCommuneVesk::Demarrer();
+  const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
+  const IPtr<IInformationApplication> information = Service<IInformationApplication>();
+  journal->AjouterEvenement({String(kCategorieApplication)}, 0,
+                            ChargerChaine(ApplicationVevezo_RS_Lancement));
+  if (FSondeSystemeFichiersDistant(GetDossierBin(true)))
+    throw Exception(ChargerChaine(ApplicationVevezo_RS_ExecutionADistance));
+  InitialiserRegistre(information->GetNomApplication(), information->GetVersionApplication());
+}
+
+void TApplicationVevezo::Arreter() {
+  const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
+  const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
+  TSingletonServiceNTVesk::SetStatutArretEnCours(0);
+  // The single-instance guard is given back.
+  FGestionInstancesApplication = nullptr;
+  journal->AjouterEvenement({String(kCategorieApplication)}, 0,
+                            ChargerChaine(ApplicationVevezo_RS_Arret));
+  traitementDiffere->Arreter();
+  TApplicationCommuneVesk::Arreter();
+}
+
+void TApplicationVevezo::Finaliser() {
+  SupprimerExtension(IJournalGestionDeconnexions::IID);
+  TSingletonServiceNTVesk::ResetParametresServiceNT();
+  SupprimerExtension(IGestionRapportErreur::IID);
+  SupprimerExtension(IGestionTraitementDiffere::IID);
+  SupprimerExtension(IStockagePolitiqueRapportErreur::IID);
+  SupprimerExtension(ISessionsClientsHttp::IID);
+  SupprimerExtension(IJournalException::IID);
+  SupprimerExtension(IParametresServicesNT::IID);
+  if (!TSingletonServiceNTVesk::EstLance()) InstallerReactionSignaux(nullptr);
+  // A stop asked since the loop ended must not reach it once it is gone.
+  AbandonnerAppelsThreadPrincipal();
+  SupprimerExtension(IContexteExecution::IID);
+  TApplicationCommuneVesk::Finaliser();
+}
+
+void TApplicationVevezo::InstallerReactionSignaux(const IPtr<IGestionArretApp>& AGestionArret) {
+  auto* boucle = dynamic_cast<TBouclePrincipaleSources*>(GetBouclePrincipale());
+  if (!boucle) return;
+  if (AGestionArret && TSingletonServiceNTVesk::EstLance())
+    boucle->SetSurSignal([](int ASignal) {
+      TSingletonServiceNTVesk::TraiterControle(ControleServiceDepuisSignal(ASignal));
+    });
+  else
+    InstallerGestionSignauxArret(*boucle, AGestionArret);
+}
+
+TApplicationVevezoQov::TApplicationVevezoQov(
+    const IPtr<IInformationApplication>& AInformationApplication,
+    const IPtr<IContexteExecution>& AContexteExecution)
+    : TApplicationVevezo(AInformationApplication, AContexteExecution,
+                         {.PortTcpServeur = 49500,
+                          .PortUdpVevezo = 55300,
+                          .PortTcpVevezo = 49600,
+                          .ProduitsCompatibles = {},
+                          .TypeClientServiceInvocable = 2}) {}
+
+IPtr<IParametresServicesNT> TApplicationVevezoQov::CreerParametresServicesNT(
+    IInformationApplication& AInformation, const IPtr<IGestionArretApp>& AGestionArret,
+    IContexteExecution& AContexte) {
+  return ParametresServiceVevezo(AInformation.GetVersionApplication(), AGestionArret,
+                                 AContexte.GetNom(), CheminExecutable(), {}, {});
+}

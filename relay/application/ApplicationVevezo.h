@@ -1,0 +1,76 @@
+#pragma once
+
+// The application object of the relay mode. Its start step builds the relay's services in the
+// order of the start-up table and registers them by interface GUID; the main loop runs between its
+// Demarrer and Arreter hooks; its stop step unregisters them in a fixed order. Each step is one
+// visible sequence: later parts of the relay add their rows and steps at their place.
+// Thread: the main thread.
+
+#include <cstdint>
+#include <functional>
+
+#include "CommunProduits/Application/ApplicationCommuneVesk.h"
+#include "CommunProduits/Application/GestionInstancesApplication.h"
+#include "CommunProduits/GestionServices/ParametresServicesNT.h"
+#include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
+
+struct TypeConfigVevezo {
+  uint16_t PortTcpServeur = 0;
+  uint16_t PortUdpVevezo = 0;
+  uint16_t PortTcpVevezo = 0;
+  TypeProduitsMorvane ProduitsCompatibles{};
+  uint32_t TypeClientServiceInvocable = 0;
+};
+
+// The journals folder, for every journal: the machine's journals folder, then the application
+// folder's path below the machine's data folder, then "Journaux/".
+String DossierJournauxVevezo(IDossierSpecial& ADossierSpecial);
+
+class TApplicationVevezo : public TApplicationCommuneVesk {
+ public:
+  TApplicationVevezo(const IPtr<IInformationApplication>& AInformationApplication,
+                     const IPtr<IContexteExecution>& AContexteExecution,
+                     const TypeConfigVevezo& AConfig);
+
+  // Whether the program's folder lies on a network file system (tests give their own).
+  using TypeSondeSystemeFichiersDistant = std::function<bool(StringView AChemin)>;
+  void DefinirSondeSystemeFichiersDistant(TypeSondeSystemeFichiersDistant ASonde) {
+    FSondeSystemeFichiersDistant = std::move(ASonde);
+  }
+
+ protected:
+  void Initialiser() override;
+  void Demarrer() override;
+  void Arreter() override;
+  void Finaliser() override;
+
+  virtual IPtr<IParametresServicesNT> CreerParametresServicesNT(
+      IInformationApplication& AInformation, const IPtr<IGestionArretApp>& AGestionArret,
+      IContexteExecution& AContexte) = 0;
+  virtual uint16_t GetPortAdministrationParDefaut() = 0;
+
+  const TypeConfigVevezo& Config() const { return FConfig; }
+
+ private:
+  // The service host's signal reaction, else the foreground one; null restores the loop's.
+  void InstallerReactionSignaux(const IPtr<IGestionArretApp>& AGestionArret);
+
+  IPtr<IGestionInstancesApplication> FGestionInstancesApplication;
+  const TypeConfigVevezo FConfig;
+  TypeSondeSystemeFichiersDistant FSondeSystemeFichiersDistant;
+};
+
+// The product QOV's relay: its ports, its client kind, its service names.
+class TApplicationVevezoQov final : public TApplicationVevezo {
+ public:
+  static constexpr uint16_t kPortAdministrationParDefaut = 8193;
+
+  TApplicationVevezoQov(const IPtr<IInformationApplication>& AInformationApplication,
+                        const IPtr<IContexteExecution>& AContexteExecution);
+
+ protected:
+  IPtr<IParametresServicesNT> CreerParametresServicesNT(IInformationApplication& AInformation,
+                                                        const IPtr<IGestionArretApp>& AGestionArret,
+                                                        IContexteExecution& AContexte) override;
+  uint16_t GetPortAdministrationParDefaut() override { return kPortAdministrationParDefaut; }
+};
