@@ -24,6 +24,8 @@ namespace {
 const std::vector<std::string> kAvertissementsAdmis = {
     // The offscreen platform stacks no windows; tool-tip windows (hints) raise themselves.
     "This plugin does not support raise()",
+    // Nor does it grab the keyboard, as open menus ask; the tests send keys to them directly.
+    "This plugin does not support grabbing the keyboard",
 };
 
 void SurMessageQt(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {
