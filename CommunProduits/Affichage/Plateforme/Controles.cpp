@@ -684,7 +684,12 @@ void TWinControl::WndProc(TMessage& AMessage) {
       if (!GetParent() && AMessage.WParam == VK_TAB) {
         SelectNext(FindControl(GetFocus()), GetKeyState(VK_SHIFT) >= 0, true);
         AMessage.Result = 1;
+      } else if (AMessage.WParam == VK_RETURN || AMessage.WParam == VK_ESCAPE) {
+        Broadcast(AMessage);  // default and cancel buttons
       }
+      break;
+    case CM_DIALOGCHAR:
+      Broadcast(AMessage);  // accelerators of labels and buttons
       break;
     case WM_NCCALCSIZE: {
       auto* rectangle = reinterpret_cast<TRect*>(AMessage.LParam);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/BandeMenu.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 
 namespace {
@@ -325,6 +326,7 @@ void TCustomForm::WndProc(TMessage& AMessage) {
       break;
     default:
       TScrollingWinControl::WndProc(AMessage);
+      MessageBandeMenu(*this, AMessage);
   }
 }
 
@@ -354,6 +356,11 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation AOperation) {
     FListesActions.push_back(liste);
     liste->FreeNotification(this);
   }
+}
+
+TCustomForm* GetParentForm(TControl* AControl) {
+  while (AControl && AControl->GetParent()) AControl = AControl->GetParent();
+  return dynamic_cast<TCustomForm*>(AControl);
 }
 
 bool RouterRaccourci(TControl& AControle, uint16_t ATouche) {

@@ -248,7 +248,8 @@ void TPopupList::WndProc(TMessage& AMessage) {
 // --- Showing a menu
 
 TFinMenuSurgissant ExecuterMenuSurgissant(TMenuItem& ARacine, TPoint APoint,
-                                          TPopupAlignment AAlignement, bool AVoisins) {
+                                          TPopupAlignment AAlignement, bool AVoisins,
+                                          bool AParClavier) {
   if (!Application() || !Application()->GetBouclePrincipale())
     throw EInvalidOperation(u"Impossible d'ouvrir un menu sans boucle de messages");
   const TMonitor* moniteur = Screen()->MonitorFromPoint(APoint);
@@ -267,6 +268,12 @@ TFinMenuSurgissant ExecuterMenuSurgissant(TMenuItem& ARacine, TPoint APoint,
   if (AAlignement == paRight) coin.rx() -= menu.sizeHint().width();
   if (AAlignement == paCenter) coin.rx() -= menu.sizeHint().width() / 2;
   menu.popup(coin);
+  if (AParClavier) {
+    const QList<QAction*> actions = menu.actions();
+    const auto premiere = std::find_if(actions.begin(), actions.end(),
+                                       [](QAction* AAction) { return !AAction->isSeparator(); });
+    if (premiere != actions.end()) menu.setActiveAction(*premiere);
+  }
   while (menu.isVisible() && !Application()->GetTerminated()) Application()->HandleMessage();
   menu.close();
   fin.Voisin = menu.Voisin();

@@ -35,6 +35,8 @@ struct TFinMenuSurgissant {
 // ARacine's visible sub-items as a menu (its sub-menus opened by the toolkit), shown with its
 // corner at the screen point per AAlignement, measured and painted as DessinMenus.h says at the
 // dpi of the monitor there; runs the application's loop until the menu and its sub-menus close.
-// The linked actions update first. AVoisins: Left and Right close it and ask for a neighbour.
+// The linked actions update first. AVoisins: Left and Right close it and ask for a neighbour;
+// AParClavier: opened from the keyboard, its first item is selected.
 TFinMenuSurgissant ExecuterMenuSurgissant(TMenuItem& ARacine, TPoint APoint,
-                                          TPopupAlignment AAlignement, bool AVoisins = false);
+                                          TPopupAlignment AAlignement, bool AVoisins = false,
+                                          bool AParClavier = false);
