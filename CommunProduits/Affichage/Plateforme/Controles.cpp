@@ -96,7 +96,7 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   if (visible) Invalidate();
   if (FParent && FParent->FAlignLevel == 0) {
     RetenirAncrage();
-    if (FAlign != alNone) RealignerParent();
+    if (FAlign != alNone || FParent->PlaceSesEnfants()) RealignerParent();
   }
 }
 
@@ -681,6 +681,9 @@ void TWinControl::WndProc(TMessage& AMessage) {
       TouchesDialogue(AMessage);
       break;
     case CM_DIALOGKEY:
+      // Ctrl+Tab belongs to the page control holding the focus, when there is one.
+      if (AMessage.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) Broadcast(AMessage);
+      if (AMessage.Result != 0) break;
       if (!GetParent() && AMessage.WParam == VK_TAB) {
         SelectNext(FindControl(GetFocus()), GetKeyState(VK_SHIFT) >= 0, true);
         AMessage.Result = 1;

@@ -337,6 +337,8 @@ class TWinControl : public TControl {
                                    int32_t& AWidth, int32_t& AHeight, TRect& ARect);
   // Its own scaling, then Padding and its children's.
   void ChangeScale(int32_t AM, int32_t AD) override;
+  // Whether any child's move or resize realigns it (panels that place their children).
+  virtual bool PlaceSesEnfants() const { return false; }
   // The window's own painting, then its windowless children in z-order.
   virtual void PaintWindow(HDC ADc);
   void PaintControls(HDC ADc);
