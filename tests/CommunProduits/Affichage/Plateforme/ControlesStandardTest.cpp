@@ -12,6 +12,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
+#include "CommunProduits/Affichage/Plateforme/Defilement.h"
 #include "CommunProduits/Affichage/Plateforme/Onglets.h"
 #include "CommunProduits/Affichage/Plateforme/PanneauxDisposition.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
@@ -282,6 +283,90 @@ TEST_F(ControlesStandardTest, GridPanelSharesOutColumnsAndRowsAndPlacesChildrenI
   EXPECT_EQ(f->GetBoundsRect(), (TRect{0, 110, 10, 120})) << "in the added auto row";
 }
 
+TEST_F(ControlesStandardTest, ScrollBarGivesTheScrollCodesOfArrowsPagesThumbAndKeys) {
+  struct Journal {
+    std::vector<TScrollCode> Codes;
+    void SurDefilement(TObject*, TScrollCode ACode, int32_t&) { Codes.push_back(ACode); }
+  } journal;
+  // 200 pixels long, 17-pixel arrows: a 166-pixel track for positions 0 to 81.
+  auto* barre = Controle<TScrollBar>(FFiche, 10, 200, 200, 17);
+  barre->SetParams(50, 0, 100);
+  barre->SetPageSize(20);
+  barre->LargeChange = 10;
+  barre->OnScroll = TScrollEvent(&journal, &Journal::SurDefilement);
+  ASSERT_EQ(barre->LongueurFleche(), 17);
+  const TRect curseur = barre->RectangleCurseur();
+  const TPoint milieuCurseur{(curseur.Left + curseur.Right) / 2, 8};
+  using Codes = std::vector<TScrollCode>;
+  struct Cas {
+    const char* Nom;
+    std::vector<std::pair<QEvent::Type, TPoint>> Souris;
+    int Touche;  // else none
+    Codes Attendu;
+    int32_t Position;
+  };
+  const auto clic = [](TPoint APoint) {
+    return std::vector<std::pair<QEvent::Type, TPoint>>{{QEvent::MouseButtonPress, APoint},
+                                                        {QEvent::MouseButtonRelease, APoint}};
+  };
+  for (const Cas& cas : std::vector<Cas>{
+           {"left arrow", clic({5, 8}), 0, {scLineUp, scEndScroll}, 49},
+           {"right arrow", clic({195, 8}), 0, {scLineDown, scEndScroll}, 51},
+           {"track before the thumb", clic({20, 8}), 0, {scPageUp, scEndScroll}, 40},
+           {"track after the thumb", clic({180, 8}), 0, {scPageDown, scEndScroll}, 60},
+           {"thumb dragged to the end",
+            {{QEvent::MouseButtonPress, milieuCurseur},
+             {QEvent::MouseMove, {milieuCurseur.X + 10, 8}},
+             {QEvent::MouseMove, {milieuCurseur.X + 300, 8}},
+             {QEvent::MouseButtonRelease, {milieuCurseur.X + 300, 8}}},
+            0,
+            {scTrack, scTrack, scPosition, scEndScroll},
+            81},
+           {"Home", {}, Qt::Key_Home, {scTop, scEndScroll}, 0},
+           {"End", {}, Qt::Key_End, {scBottom, scEndScroll}, 81},
+           {"Page Down", {}, Qt::Key_PageDown, {scPageDown, scEndScroll}, 60},
+           {"Left", {}, Qt::Key_Left, {scLineUp, scEndScroll}, 49},
+       }) {
+    barre->SetPosition(50);
+    journal.Codes.clear();
+    for (const auto& [type, point] : cas.Souris) Souris(*barre, type, point);
+    if (cas.Touche) {
+      barre->SetFocus();
+      Touche(*barre, cas.Touche, Qt::NoModifier);
+    }
+    EXPECT_EQ(journal.Codes, cas.Attendu) << cas.Nom;
+    EXPECT_EQ(barre->GetPosition(), cas.Position) << cas.Nom;
+  }
+}
+
+TEST_F(ControlesStandardTest, TrackBarKeysAndDragStayWithinItsRange) {
+  auto* reglette = Controle<TTrackBar>(FFiche, 10, 10, 200, 40);
+  reglette->PageSize = 3;
+  reglette->SetFocus();
+  struct Cas {
+    int Touche;
+    int32_t Position;
+  };
+  for (const Cas& cas : {Cas{Qt::Key_Right, 6}, Cas{Qt::Key_Left, 4}, Cas{Qt::Key_Up, 4},
+                         Cas{Qt::Key_PageDown, 8}, Cas{Qt::Key_PageUp, 2}, Cas{Qt::Key_Home, 0},
+                         Cas{Qt::Key_End, 10}}) {
+    reglette->SetPosition(5);
+    Touche(*reglette, cas.Touche, Qt::NoModifier);
+    EXPECT_EQ(reglette->GetPosition(), cas.Position) << cas.Touche;
+  }
+  Touche(*reglette, Qt::Key_PageDown, Qt::NoModifier);
+  EXPECT_EQ(reglette->GetPosition(), 10) << "kept at Max";
+  const TRect curseur = reglette->RectangleCurseur();
+  const TPoint milieu{(curseur.Left + curseur.Right) / 2, (curseur.Top + curseur.Bottom) / 2};
+  Souris(*reglette, QEvent::MouseButtonPress, milieu);
+  Souris(*reglette, QEvent::MouseMove, {-50, milieu.Y});
+  Souris(*reglette, QEvent::MouseButtonRelease, {-50, milieu.Y});
+  EXPECT_EQ(reglette->GetPosition(), 0) << "dragged past the start";
+  Souris(*reglette, QEvent::MouseButtonPress, {190, milieu.Y});
+  Souris(*reglette, QEvent::MouseButtonRelease, {190, milieu.Y});
+  EXPECT_EQ(reglette->GetPosition(), 3) << "a press on the channel pages towards it";
+}
+
 // A form holding the standard controls, for the eye and the golden image.
 void RemplirFiche(TForm& AFiche) {
   const auto creer = [&AFiche]<class T>(T*, TWinControl* AParent, TRect ABornes,
@@ -306,6 +391,11 @@ void RemplirFiche(TForm& AFiche) {
   auto* grisee = creer(static_cast<TCheckBox*>(nullptr), gauche, {8, 60, 110, 78}, u"Grisé");
   grisee->SetState(cbGrayed);
   creer(static_cast<TButton*>(nullptr), gauche, {8, 90, 108, 115}, u"&OK")->Default = true;
+  creer(static_cast<TScrollBar*>(nullptr), gauche, {8, 125, 110, 142}, u"")->SetPageSize(30);
+  auto* reglette = creer(static_cast<TTrackBar*>(nullptr), gauche, {4, 150, 114, 190}, u"");
+  reglette->SetPosition(3);
+  reglette->SelStart = 2;
+  reglette->SelEnd = 6;
   auto* pages = creer(static_cast<TPageControl*>(nullptr), &AFiche, {0, 0, 0, 0}, u"");
   pages->SetAlign(alClient);
   for (const char16_t* nom : {u"Général", u"Options"}) {
