@@ -5,7 +5,6 @@
 
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
-#include "CommunProduits/Affichage/Plateforme/Images.h"
 
 namespace {
 
@@ -152,6 +151,46 @@ void TLabel::Paint() {
 void TLabel::Notification(TComponent* AComponent, TOperation AOperation) {
   TGraphicControl::Notification(AComponent, AOperation);
   if (AOperation == opRemove && AComponent == FocusControl) FocusControl = nullptr;
+}
+
+// --- TImage
+
+TImage::TImage(TCleComposant ACle, TComponent* AOwner) : TGraphicControl(ACle, AOwner) {
+  SetBounds(0, 0, 105, 105);
+}
+
+TRect TImage::DestRect() {
+  int32_t largeur = FPicture.GetWidth();
+  int32_t hauteur = FPicture.GetHeight();
+  const int32_t cw = GetClientWidth();
+  const int32_t ch = GetClientHeight();
+  if (largeur > 0 && hauteur > 0 &&
+      (Stretch || (Proportional && (largeur > cw || hauteur > ch)))) {
+    if (!Proportional) {
+      largeur = cw;
+      hauteur = ch;
+    } else if (static_cast<int64_t>(largeur) * ch > static_cast<int64_t>(hauteur) * cw) {
+      hauteur = MulDiv(hauteur, cw, largeur);  // wider than the client: its width fills it
+      largeur = cw;
+    } else {
+      largeur = MulDiv(largeur, ch, hauteur);
+      hauteur = ch;
+    }
+  }
+  const int32_t x = Center ? (cw - largeur) / 2 : 0;
+  const int32_t y = Center ? (ch - hauteur) / 2 : 0;
+  return Bounds(x, y, largeur, hauteur);
+}
+
+void TImage::Paint() {
+  TGraphic* image = FPicture.GetGraphic();
+  if (!image) return;
+  image->SetTransparent(Transparent);
+  const TRect cible = DestRect();
+  if (cible.Width() == image->GetWidth() && cible.Height() == image->GetHeight())
+    GetCanvas()->Draw(cible.Left, cible.Top, image);
+  else
+    GetCanvas()->StretchDraw(cible, image);
 }
 
 // --- TPanel

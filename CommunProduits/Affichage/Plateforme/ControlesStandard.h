@@ -4,9 +4,10 @@
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
 
-// Standard controls painted by the layer in the theme's colours: labels, panels, group boxes,
-// bevels, check boxes and radio buttons. Keyboard and mouse as on the platform: a check box or
+// Standard controls painted by the layer in the theme's colours: labels, images, panels, group
+// boxes, bevels, check boxes and radio buttons. Keyboard and mouse as on the platform: a check box or
 // radio button toggles on a click or Space and takes its accelerator (CM_DIALOGCHAR), a label's
 // accelerator focuses its FocusControl. Thread: main thread.
 
@@ -51,6 +52,29 @@ class TLabel : public TGraphicControl {
 
   bool FAutoSize = true;
   bool FWordWrap = false;
+};
+
+// A picture at the top left, centred, stretched or fitted keeping its proportions; Transparent
+// draws a bitmap's transparent colour as the background. Invalidate after changing the picture.
+class TImage : public TGraphicControl {
+ public:
+  KZ_CLASSE(TImage, TGraphicControl)
+  TImage(TCleComposant ACle, TComponent* AOwner);
+
+  TPicture* GetPicture() { return &FPicture; }
+  bool Stretch = false;
+  // Scaled down (up too with Stretch) to fit, keeping its proportions.
+  bool Proportional = false;
+  bool Center = false;
+  bool Transparent = false;
+  // Where the picture is drawn, in client coordinates.
+  TRect DestRect();
+
+ protected:
+  void Paint() override;
+
+ private:
+  TPicture FPicture;
 };
 
 enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/BarreOutils.h"
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/Defilement.h"
 #include "CommunProduits/Affichage/Plateforme/Onglets.h"
@@ -367,6 +370,102 @@ TEST_F(ControlesStandardTest, TrackBarKeysAndDragStayWithinItsRange) {
   EXPECT_EQ(reglette->GetPosition(), 3) << "a press on the channel pages towards it";
 }
 
+TEST_F(ControlesStandardTest, ImagePlacesItsPictureStretchedFittedOrCentred) {
+  TBitmap bitmap;
+  bitmap.SetSize(40, 20);
+  bitmap.GetCanvas()->GetBrush()->SetColor(clRed);
+  bitmap.GetCanvas()->FillRect({0, 0, 40, 20});
+  const std::filesystem::path chemin = DossierCaptures() / "image-rouge.bmp";
+  bitmap.SaveToFile(String(chemin.u16string()));
+  auto* image = Controle<TImage>(FFiche, 10, 10, 100, 100);
+  image->GetPicture()->LoadFromFile(String(chemin.u16string()));
+  struct Cas {
+    bool Stretch, Proportional, Center;
+    TRect Attendu;
+  };
+  for (const Cas& cas : {Cas{false, false, false, {0, 0, 40, 20}},
+                         Cas{false, false, true, {30, 40, 70, 60}},
+                         Cas{true, false, false, {0, 0, 100, 100}},
+                         Cas{true, true, false, {0, 0, 100, 50}},
+                         Cas{true, true, true, {0, 25, 100, 75}},
+                         Cas{false, true, false, {0, 0, 40, 20}}}) {
+    image->Stretch = cas.Stretch;
+    image->Proportional = cas.Proportional;
+    image->Center = cas.Center;
+    EXPECT_EQ(image->DestRect(), cas.Attendu)
+        << cas.Stretch << cas.Proportional << cas.Center;
+  }
+  image->SetBounds(10, 10, 20, 40);
+  image->Stretch = false;
+  EXPECT_EQ(image->DestRect(), (TRect{0, 0, 20, 10})) << "a larger picture is fitted";
+  image->Invalidate();
+  Application()->ProcessMessages();
+  const std::filesystem::path capture = DossierCaptures() / "image-ajustee.png";
+  ASSERT_TRUE(EnregistrerFenetrePng(*FFiche, String(capture.u16string())));
+  const QImage pixels(QString::fromStdString(capture.string()));
+  EXPECT_EQ(pixels.pixelColor(15, 15), QColor(255, 0, 0));
+  EXPECT_NE(pixels.pixelColor(15, 25), QColor(255, 0, 0));
+}
+
+// A tool bar whose custom drawing journals each button's state and asks for no offset.
+class TBarreDessinee final : public TToolBar {
+ public:
+  KZ_CLASSE(TBarreDessinee, TToolBar)
+  using TToolBar::TToolBar;
+  std::map<std::u16string, TCustomDrawState> Etats;
+
+ protected:
+  bool IsCustomDrawn(TCustomDrawTarget, TCustomDrawStage) override { return true; }
+  bool CustomDrawButton(TToolButton* AButton, TCustomDrawState AState, TCustomDrawStage,
+                        TTBCustomDrawFlags& AFlags) override {
+    Etats[AButton->GetCaption()] = AState;
+    AFlags = tbNoOffset;
+    GetCanvas();
+    return true;
+  }
+};
+
+TEST_F(ControlesStandardTest, ToolBarPlacesWrapsGroupsAndCustomDrawsItsButtons) {
+  auto* barre = CreerComposant<TBarreDessinee>(FFiche);
+  barre->SetParent(FFiche);
+  barre->ShowCaptions = false;
+  const auto bouton = [&](const char16_t* ACaption, TToolButtonStyle AStyle) {
+    auto* b = CreerComposant<TToolButton>(FFiche);
+    b->SetCaption(ACaption);
+    b->Style = AStyle;
+    b->SetParent(barre);
+    return b;
+  };
+  TToolButton* un = bouton(u"Un", tbsCheck);
+  TToolButton* deux = bouton(u"Deux", tbsCheck);
+  bouton(u"-", tbsSeparator);
+  TToolButton* liste = bouton(u"Liste", tbsDropDown);
+  TToolButton* inactif = bouton(u"Inactif", tbsButton);
+  inactif->SetEnabled(false);
+  un->Grouped = deux->Grouped = true;
+  EXPECT_EQ(barre->GetHeight(), 29);
+  const std::vector<TRect> attendus{{0, 0, 23, 22}, {23, 0, 46, 22}, {46, 0, 54, 22},
+                                    {54, 0, 90, 22}, {90, 0, 113, 22}};
+  for (int32_t i = 0; i < barre->GetControlCount(); ++i)
+    EXPECT_EQ(barre->GetControls(i)->GetBoundsRect(), attendus[i]) << i;
+  barre->SetAlign(alNone);
+  barre->SetBounds(0, 0, 60, 50);
+  EXPECT_EQ(liste->GetBoundsRect(), (TRect{0, 22, 36, 44})) << "wrapped to a second row";
+
+  un->Click();
+  deux->Click();
+  EXPECT_FALSE(un->GetDown());
+  EXPECT_TRUE(deux->GetDown());
+  deux->Click();
+  EXPECT_TRUE(deux->GetDown()) << "a grouped button stays down";
+
+  Souris(*barre, QEvent::MouseMove, {5, 5});
+  Application()->ProcessMessages();
+  EXPECT_EQ(barre->Etats[u"Un"], cdsHot);
+  EXPECT_EQ(barre->Etats[u"Deux"], cdsSelected | cdsChecked);
+  EXPECT_EQ(barre->Etats[u"Inactif"], cdsDisabled | cdsGrayed);
+}
+
 // A form holding the standard controls, for the eye and the golden image.
 void RemplirFiche(TForm& AFiche) {
   const auto creer = [&AFiche]<class T>(T*, TWinControl* AParent, TRect ABornes,
@@ -379,6 +478,18 @@ void RemplirFiche(TForm& AFiche) {
   };
   auto* panneau = creer(static_cast<TPanel*>(nullptr), &AFiche, {0, 0, 0, 32}, u"Panneau");
   panneau->SetAlign(alTop);
+  auto* outils = creer(static_cast<TToolBar*>(nullptr), &AFiche, {0, 40, 0, 69}, u"");
+  outils->ShowCaptions = true;
+  for (const char16_t* nom : {u"Ouvrir", u"-", u"Gras", u"Liste"}) {
+    auto* bouton = CreerComposant<TToolButton>(&AFiche);
+    bouton->SetCaption(nom);
+    bouton->Style = *nom == u'-'    ? tbsDivider
+                    : *nom == u'G' ? tbsCheck
+                    : *nom == u'L' ? tbsDropDown
+                                    : tbsButton;
+    bouton->SetParent(outils);
+  }
+  static_cast<TToolButton*>(outils->GetControls(2))->SetDown(true);
   auto* gauche = creer(static_cast<TPanel*>(nullptr), &AFiche, {0, 0, 120, 0}, u"");
   gauche->SetAlign(alLeft);
   gauche->BevelOuter = bvLowered;
@@ -418,7 +529,7 @@ void RemplirFiche(TForm& AFiche) {
 
 TEST_F(ControlesStandardTest, FormOfStandardControlsInBothThemesAtBothResolutions) {
   RemplirFiche(*FFiche);
-  FFiche->SetBounds(100, 100, 480, 260);
+  FFiche->SetBounds(100, 100, 480, 290);
   for (const char16_t* theme : {kThemeClair, kThemeSombre}) {
     TStyleManager::SetStyle(theme);
     for (const int32_t dpi : {96, 144}) {
