@@ -96,16 +96,17 @@ void OuvrirBandeMenu(TCustomForm& AFiche, TMenuItem* AElement, bool AParClavier)
     GElementOuvert = AElement;
     RedessinerBande(AFiche);
     const std::vector<std::pair<TMenuItem*, TRect>> elements = ElementsBandeMenu(AFiche);
-    const auto place = std::find_if(elements.begin(), elements.end(),
-                                    [AElement](const auto& APaire) { return APaire.first == AElement; });
+    const auto place =
+        std::find_if(elements.begin(), elements.end(),
+                     [AElement](const auto& APaire) { return APaire.first == AElement; });
     if (place == elements.end()) return;
     if (AElement->GetCount() == 0) {
       if (AElement->Enabled) PostMessage(fenetre, WM_COMMAND, AElement->GetCommand(), 0);
       return;
     }
     const TPoint origine = AFiche.RectangleClientFenetre().TopLeft();
-    const TPoint coin = AFiche.ClientToScreen(
-        {place->second.Left - origine.X, place->second.Bottom - origine.Y});
+    const TPoint coin =
+        AFiche.ClientToScreen({place->second.Left - origine.X, place->second.Bottom - origine.Y});
     const TFinMenuSurgissant resultat =
         ExecuterMenuSurgissant(*AElement, coin, paLeft, true, AParClavier);
     if (resultat.Commande) {
@@ -119,7 +120,8 @@ void OuvrirBandeMenu(TCustomForm& AFiche, TMenuItem* AElement, bool AParClavier)
     const auto nombre = static_cast<ptrdiff_t>(elements.size());
     AElement = nullptr;
     for (ptrdiff_t pas = 1; pas < nombre && !AElement; ++pas) {
-      TMenuItem* voisin = elements[((rang + pas * resultat.Voisin) % nombre + nombre) % nombre].first;
+      TMenuItem* voisin =
+          elements[((rang + pas * resultat.Voisin) % nombre + nombre) % nombre].first;
       if (voisin->GetCount() > 0 && voisin->Enabled) AElement = voisin;
     }
   }

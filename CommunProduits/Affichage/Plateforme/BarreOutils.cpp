@@ -107,6 +107,12 @@ void TToolBar::SetButtonSize(int32_t AWidth, int32_t AHeight) {
   Realign();
 }
 
+void TToolBar::ChangeScale(int32_t AM, int32_t AD) {
+  FButtonWidth = MulDiv(FButtonWidth, AM, AD);
+  FButtonHeight = MulDiv(FButtonHeight, AM, AD);
+  TCustomControl::ChangeScale(AM, AD);
+}
+
 void TToolBar::SetWrapable(bool AValeur) {
   FWrapable = AValeur;
   Realign();
@@ -155,9 +161,7 @@ void TToolBar::Paint() {
   TCanvas& canvas = *GetCanvas();
   const TRect client = GetClientRect();
   if (IsCustomDrawn(dtControl, cdPrePaint) && !CustomDraw(client, cdPrePaint)) return;
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(GetColor());
-  canvas.FillRect(client);
+  Remplir(canvas, client, GetColor());
 }
 
 void TToolBar::DessinerBouton(TToolButton& AButton, TCanvas& ACanvas) {
@@ -176,9 +180,7 @@ void TToolBar::DessinerBouton(TToolButton& AButton, TCanvas& ACanvas) {
     ACanvas.GetBrush()->SetColor(GetColor());
     if (!CustomDrawButton(&AButton, etat, cdPrePaint, drapeaux)) return;
   } else {
-    ACanvas.GetBrush()->SetStyle(bsSolid);
-    ACanvas.GetBrush()->SetColor(GetColor());
-    ACanvas.FillRect(r);
+    Remplir(ACanvas, r, GetColor());
   }
   if (EstSeparateur(AButton)) {
     if (AButton.Style == tbsDivider) {

@@ -96,6 +96,8 @@ class TToolBar : public TCustomControl {
   void WndProc(TMessage& AMessage) override;
   void Paint() override;
   bool PlaceSesEnfants() const override { return true; }
+  // The buttons' size too.
+  void ChangeScale(int32_t AM, int32_t AD) override;
 
  private:
   int32_t FButtonWidth = 23;

@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
 
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 
@@ -35,8 +36,7 @@ bool TButton::Actif() {
 void TButton::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
     case CM_DIALOGKEY:
-      if (((AMessage.WParam == VK_RETURN && Actif()) ||
-           (AMessage.WParam == VK_ESCAPE && Cancel)) &&
+      if (((AMessage.WParam == VK_RETURN && Actif()) || (AMessage.WParam == VK_ESCAPE && Cancel)) &&
           CanFocus()) {
         Click();
         AMessage.Result = 1;
@@ -88,26 +88,14 @@ void TButton::WndProc(TMessage& AMessage) {
 void TButton::Paint() {
   TCanvas& canvas = *GetCanvas();
   TRect r = GetClientRect();
-  const auto cadre = [&canvas](TRect& ARect, TColor AHautGauche, TColor ABasDroite) {
-    canvas.GetPen()->SetColor(AHautGauche);
-    canvas.MoveTo(ARect.Left, ARect.Bottom - 1);
-    canvas.LineTo(ARect.Left, ARect.Top);
-    canvas.LineTo(ARect.Right - 1, ARect.Top);
-    canvas.GetPen()->SetColor(ABasDroite);
-    canvas.LineTo(ARect.Right - 1, ARect.Bottom - 1);
-    canvas.LineTo(ARect.Left - 1, ARect.Bottom - 1);
-    ARect = {ARect.Left + 1, ARect.Top + 1, ARect.Right - 1, ARect.Bottom - 1};
-  };
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(GetColor());
-  canvas.FillRect(r);
+  Remplir(canvas, r, GetColor());
   const bool focus = Focused();
-  if (focus || Actif()) cadre(r, clWindowFrame, clWindowFrame);
+  if (focus || Actif()) Frame3D(canvas, r, clWindowFrame, clWindowFrame);
   if (FEnfonce) {
-    cadre(r, clBtnShadow, clBtnShadow);
+    Frame3D(canvas, r, clBtnShadow, clBtnShadow);
   } else {
-    cadre(r, clBtnHighlight, cl3DDkShadow);
-    cadre(r, cl3DLight, clBtnShadow);
+    Frame3D(canvas, r, clBtnHighlight, cl3DDkShadow);
+    Frame3D(canvas, r, cl3DLight, clBtnShadow);
   }
   canvas.SetFont(*GetFont());
   canvas.GetFont()->SetColor(GetEnabled() ? clBtnText : clGrayText);

@@ -7,6 +7,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
+#include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Ecrans.h"
@@ -311,6 +312,14 @@ void TControl::MessageParDefaut(TMessage& AMessage) {
       AMessage.Msg == WM_CAPTURECHANGED || AMessage.Msg == WM_CANCELMODE)
     return MessageSouris(AMessage);
   switch (AMessage.Msg) {
+    case WM_CONTEXTMENU:
+      // The control's pop-up menu, else its parent's.
+      if (OuvrirMenuContextuel(*this,
+                               {GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)}))
+        AMessage.Result = 1;
+      else if (FParent)
+        AMessage.Result = FParent->Perform(WM_CONTEXTMENU, AMessage.WParam, AMessage.LParam);
+      break;
     case CM_PARENTCOLORCHANGED:
       if (FParentColor && FParent) {
         SetColor(FParent->GetColor());

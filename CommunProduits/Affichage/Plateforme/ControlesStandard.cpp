@@ -8,11 +8,6 @@
 
 namespace {
 
-int32_t PpiDe(TControl& AControle) {
-  const TCustomForm* fiche = GetParentForm(&AControle);
-  return fiche ? fiche->GetCurrentPPI() : 96;
-}
-
 TRect Reduire(const TRect& ARect, int32_t ADelta) {
   return {ARect.Left + ADelta, ARect.Top + ADelta, ARect.Right - ADelta, ARect.Bottom - ADelta};
 }
@@ -47,6 +42,17 @@ void DessinerLegende(TCanvas& ACanvas, TWinControl& AControle, int32_t AGauche, 
 }
 
 }  // namespace
+
+int32_t PpiFiche(TControl& AControle) {
+  const TCustomForm* fiche = GetParentForm(&AControle);
+  return fiche ? fiche->GetCurrentPPI() : 96;
+}
+
+void Remplir(TCanvas& ACanvas, const TRect& ARect, TColor AColor) {
+  ACanvas.GetBrush()->SetStyle(bsSolid);
+  ACanvas.GetBrush()->SetColor(AColor);
+  ACanvas.FillRect(ARect);
+}
 
 void Frame3D(TCanvas& ACanvas, TRect& ARect, TColor AHautGauche, TColor ABasDroite) {
   ACanvas.GetPen()->SetColor(AHautGauche);
@@ -84,8 +90,8 @@ void TLabel::SetCaption(StringView ACaption) {
 
 uint32_t TLabel::FormatTexte() const {
   static constexpr std::array<uint32_t, 3> kAlignements{DT_LEFT, DT_RIGHT, DT_CENTER};
-  uint32_t format = kAlignements[Alignment] | (FWordWrap ? DT_WORDBREAK : 0) |
-                    (ShowAccelChar ? 0 : DT_NOPREFIX);
+  uint32_t format =
+      kAlignements[Alignment] | (FWordWrap ? DT_WORDBREAK : 0) | (ShowAccelChar ? 0 : DT_NOPREFIX);
   if (EllipsisPosition == epEndEllipsis || EllipsisPosition == epPathEllipsis)
     format |= DT_END_ELLIPSIS;
   if (EllipsisPosition == epWordEllipsis) format |= DT_WORD_ELLIPSIS;
@@ -130,9 +136,7 @@ void TLabel::Paint() {
   TCanvas& canvas = *GetCanvas();
   const TRect client = GetClientRect();
   if (!Transparent) {
-    canvas.GetBrush()->SetStyle(bsSolid);
-    canvas.GetBrush()->SetColor(GetColor());
-    canvas.FillRect(client);
+    Remplir(canvas, client, GetColor());
   }
   canvas.SetFont(*GetFont());
   if (!GetEnabled()) canvas.GetFont()->SetColor(clGrayText);
@@ -164,8 +168,7 @@ TRect TImage::DestRect() {
   int32_t hauteur = FPicture.GetHeight();
   const int32_t cw = GetClientWidth();
   const int32_t ch = GetClientHeight();
-  if (largeur > 0 && hauteur > 0 &&
-      (Stretch || (Proportional && (largeur > cw || hauteur > ch)))) {
+  if (largeur > 0 && hauteur > 0 && (Stretch || (Proportional && (largeur > cw || hauteur > ch)))) {
     if (!Proportional) {
       largeur = cw;
       hauteur = ch;
@@ -215,9 +218,7 @@ void TPanel::AdjustClientRect(TRect& ARect) {
 void TPanel::Paint() {
   TCanvas& canvas = *GetCanvas();
   TRect r = GetClientRect();
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(GetColor());
-  canvas.FillRect(r);
+  Remplir(canvas, r, GetColor());
   if (BorderStyle == bsSingle) Frame3D(canvas, r, clWindowFrame, clWindowFrame);
   Biseau(canvas, r, BevelOuter, BevelWidth);
   r = Reduire(r, GetBorderWidth());
@@ -251,9 +252,7 @@ void TGroupBox::Paint() {
   canvas.SetFont(*GetFont());
   const int32_t hauteur = canvas.TextHeight(u"0");
   const TRect client = GetClientRect();
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(GetColor());
-  canvas.FillRect(client);
+  Remplir(canvas, client, GetColor());
   // An etched frame: a shadow line with a highlight line inside it.
   TRect cadre{client.Left, client.Top + hauteur / 2, client.Right, client.Bottom};
   TRect ombre = cadre;
@@ -356,7 +355,7 @@ void TCheckBox::Toggle() {
   TCustomControl::Click();
 }
 
-int32_t TCheckBox::CoteCase() { return MulDiv(13, PpiDe(*this), 96); }
+int32_t TCheckBox::CoteCase() { return MulDiv(13, PpiFiche(*this), 96); }
 
 void TCheckBox::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
@@ -396,9 +395,7 @@ void TCheckBox::WndProc(TMessage& AMessage) {
 
 void TCheckBox::Paint() {
   TCanvas& canvas = *GetCanvas();
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(GetColor());
-  canvas.FillRect(GetClientRect());
+  Remplir(canvas, GetClientRect(), GetColor());
   const int32_t cote = CoteCase();
   TRect boite = Bounds(0, (GetClientHeight() - cote) / 2, cote, cote);
   Frame3D(canvas, boite, clBtnShadow, clBtnHighlight);
@@ -411,14 +408,13 @@ void TCheckBox::Paint() {
     canvas.GetPen()->SetColor(couleur);
     const int32_t u = std::max(1, boite.Width() / 7);
     for (int32_t e = 0; e < 3 * u / 2 + 1; ++e) {
-      const std::array<TPoint, 3> trait{
-          TPoint{boite.Left + u, boite.Top + 3 * u + e},
-          TPoint{boite.Left + 3 * u, boite.Top + 5 * u + e},
-          TPoint{boite.Right - u, boite.Top + u + e}};
+      const std::array<TPoint, 3> trait{TPoint{boite.Left + u, boite.Top + 3 * u + e},
+                                        TPoint{boite.Left + 3 * u, boite.Top + 5 * u + e},
+                                        TPoint{boite.Right - u, boite.Top + u + e}};
       canvas.Polyline(trait);
     }
   }
-  DessinerLegende(canvas, *this, cote + MulDiv(4, PpiDe(*this), 96), Focused());
+  DessinerLegende(canvas, *this, cote + MulDiv(4, PpiFiche(*this), 96), Focused());
 }
 
 void TRadioButton::Toggle() {
@@ -429,15 +425,14 @@ void TRadioButton::Toggle() {
 void TRadioButton::EtatModifie() {
   if (!GetChecked() || !GetParent()) return;
   for (int32_t i = 0; i < GetParent()->GetControlCount(); ++i)
-    if (auto* autre = dynamic_cast<TRadioButton*>(GetParent()->GetControls(i)); autre && autre != this)
+    if (auto* autre = dynamic_cast<TRadioButton*>(GetParent()->GetControls(i));
+        autre && autre != this)
       autre->SetChecked(false);
 }
 
 void TRadioButton::Paint() {
   TCanvas& canvas = *GetCanvas();
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(GetColor());
-  canvas.FillRect(GetClientRect());
+  Remplir(canvas, GetClientRect(), GetColor());
   const int32_t cote = CoteCase();
   const TRect boite = Bounds(0, (GetClientHeight() - cote) / 2, cote, cote);
   canvas.GetPen()->SetColor(clBtnShadow);
@@ -450,5 +445,5 @@ void TRadioButton::Paint() {
     canvas.GetBrush()->SetColor(GetEnabled() ? clWindowText : clGrayText);
     canvas.Ellipse(centre.X - r, centre.Y - r, centre.X + r, centre.Y + r);
   }
-  DessinerLegende(canvas, *this, cote + MulDiv(4, PpiDe(*this), 96), Focused());
+  DessinerLegende(canvas, *this, cote + MulDiv(4, PpiFiche(*this), 96), Focused());
 }

@@ -16,6 +16,12 @@ enum TVerticalAlignment : uint8_t { taAlignTop, taAlignBottom, taVerticalCenter 
 enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 enum TEllipsisPosition : uint8_t { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 
+// The dpi of the control's form (its CurrentPPI), 96 without one: what its painting scales by.
+int32_t PpiFiche(TControl& AControle);
+
+// ARect filled solid in AColor.
+void Remplir(TCanvas& ACanvas, const TRect& ARect, TColor AColor);
+
 // Raised or sunken frame lines, one pixel each, ARect shrinking by one on each side.
 void Frame3D(TCanvas& ACanvas, TRect& ARect, TColor AHautGauche, TColor ABasDroite);
 

@@ -10,16 +10,9 @@ namespace {
 
 constexpr int32_t kCurseurMin = 8;  // the thumb's least length at 96 dpi
 
-int32_t PpiDe(TControl& AControle) {
-  const TCustomForm* fiche = GetParentForm(&AControle);
-  return fiche ? fiche->GetCurrentPPI() : 96;
-}
-
 // A raised button face.
 void Bouton(TCanvas& ACanvas, TRect ARect) {
-  ACanvas.GetBrush()->SetStyle(bsSolid);
-  ACanvas.GetBrush()->SetColor(clBtnFace);
-  ACanvas.FillRect(ARect);
+  Remplir(ACanvas, ARect, clBtnFace);
   Frame3D(ACanvas, ARect, cl3DLight, cl3DDkShadow);
   Frame3D(ACanvas, ARect, clBtnHighlight, clBtnShadow);
 }
@@ -66,7 +59,9 @@ void TScrollBar::SetKind(TScrollBarKind AKind) {
   Invalidate();
 }
 
-int32_t TScrollBar::PositionMax() const { return std::max(FMin, FMax - std::max(FPageSize - 1, 0)); }
+int32_t TScrollBar::PositionMax() const {
+  return std::max(FMin, FMax - std::max(FPageSize - 1, 0));
+}
 
 void TScrollBar::SetPosition(int32_t APosition) {
   APosition = std::clamp(APosition, FMin, PositionMax());
@@ -91,8 +86,8 @@ void TScrollBar::SetPageSize(int32_t APageSize) {
 }
 
 int32_t TScrollBar::LongueurFleche() {
-  const int32_t metrique = GetSystemMetricsForDpi(
-      FKind == sbHorizontal ? SM_CXHSCROLL : SM_CYVSCROLL, PpiDe(*this));
+  const int32_t metrique =
+      GetSystemMetricsForDpi(FKind == sbHorizontal ? SM_CXHSCROLL : SM_CYVSCROLL, PpiFiche(*this));
   return std::min(metrique, Longueur() / 2);
 }
 
@@ -101,7 +96,7 @@ TRect TScrollBar::RectangleCurseur() {
   const int32_t piste = Longueur() - 2 * fleche;
   const int32_t etendue = FMax - FMin + 1;
   int32_t longueur = FPageSize > 0 ? MulDiv(piste, FPageSize, etendue) : fleche;
-  longueur = std::min(piste, std::max(longueur, MulDiv(kCurseurMin, PpiDe(*this), 96)));
+  longueur = std::min(piste, std::max(longueur, MulDiv(kCurseurMin, PpiFiche(*this), 96)));
   const int32_t course = PositionMax() - FMin;
   const int32_t debut =
       fleche + (course > 0 ? MulDiv(piste - longueur, FPosition - FMin, course) : 0);
@@ -146,10 +141,9 @@ void TScrollBar::WndProc(TMessage& AMessage) {
         const TRect curseur = RectangleCurseur();
         const int32_t longueur = Le(TPoint{curseur.Right, curseur.Bottom}) - Le(curseur.TopLeft());
         const int32_t piste = Longueur() - 2 * LongueurFleche() - longueur;
-        const int32_t position =
-            FMin + (piste > 0 ? MulDiv(p - FDecalageGlisse - LongueurFleche(),
-                                       PositionMax() - FMin, piste)
-                              : 0);
+        const int32_t position = FMin + (piste > 0 ? MulDiv(p - FDecalageGlisse - LongueurFleche(),
+                                                            PositionMax() - FMin, piste)
+                                                   : 0);
         Defiler(scTrack, position);
       }
       break;
@@ -215,13 +209,11 @@ void TScrollBar::WndProc(TMessage& AMessage) {
 void TScrollBar::Paint() {
   TCanvas& canvas = *GetCanvas();
   const TRect client = GetClientRect();
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(clScrollBar);
-  canvas.FillRect(client);
+  Remplir(canvas, client, clScrollBar);
   const int32_t fleche = LongueurFleche();
   const bool horizontal = FKind == sbHorizontal;
-  const TRect avant = horizontal ? TRect{0, 0, fleche, client.Bottom}
-                                 : TRect{0, 0, client.Right, fleche};
+  const TRect avant =
+      horizontal ? TRect{0, 0, fleche, client.Bottom} : TRect{0, 0, client.Right, fleche};
   const TRect apres = horizontal ? TRect{client.Right - fleche, 0, client.Right, client.Bottom}
                                  : TRect{0, client.Bottom - fleche, client.Right, client.Bottom};
   Bouton(canvas, avant);
@@ -238,6 +230,11 @@ TTrackBar::TTrackBar(TCleComposant ACle, TComponent* AOwner) : TCustomControl(AC
   SetTabStop(true);
   ControlStyle |= csOpaque;
   ControlStyle &= ~csClickEvents;
+}
+
+void TTrackBar::ChangeScale(int32_t AM, int32_t AD) {
+  ThumbLength = MulDiv(ThumbLength, AM, AD);
+  TCustomControl::ChangeScale(AM, AD);
 }
 
 void TTrackBar::SetMin(int32_t AMin) {
@@ -354,9 +351,7 @@ void TTrackBar::WndProc(TMessage& AMessage) {
 void TTrackBar::Paint() {
   TCanvas& canvas = *GetCanvas();
   const TRect client = GetClientRect();
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(GetColor());
-  canvas.FillRect(client);
+  Remplir(canvas, client, GetColor());
   const bool horizontal = Orientation == trHorizontal;
   const int32_t travers = horizontal ? client.Height() : client.Width();
   const int32_t milieu = travers / 2;

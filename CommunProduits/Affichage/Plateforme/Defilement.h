@@ -67,7 +67,7 @@ class TScrollBar : public TCustomControl {
   int32_t FMax = 100;
   int32_t FPosition = 0;
   int32_t FPageSize = 0;
-  bool FGlisse = false;  // the thumb is being dragged
+  bool FGlisse = false;         // the thumb is being dragged
   int32_t FDecalageGlisse = 0;  // from the thumb's start to the press
 };
 
@@ -107,6 +107,8 @@ class TTrackBar : public TCustomControl {
  protected:
   void WndProc(TMessage& AMessage) override;
   void Paint() override;
+  // ThumbLength too.
+  void ChangeScale(int32_t AM, int32_t AD) override;
 
  private:
   // The channel's usable span along the bar, for the thumb's centre.

@@ -10,10 +10,10 @@ namespace {
 
 // Sizes at 96 dpi that the theme does not carry.
 constexpr int32_t kHauteurSeparateur = 9;
-constexpr int32_t kEcart = 4;          // between the check column and the caption
+constexpr int32_t kEcart = 4;            // between the check column and the caption
 constexpr int32_t kEcartRaccourci = 24;  // between the caption and the shortcut
-constexpr int32_t kColonneFleche = 16;  // the sub-menu's arrow
-constexpr int32_t kMargeBarre = 7;     // each side of a band item's caption
+constexpr int32_t kColonneFleche = 16;   // the sub-menu's arrow
+constexpr int32_t kMargeBarre = 7;       // each side of a band item's caption
 
 int32_t Echelle(int32_t AValeur, int32_t ADpi) { return MulDiv(AValeur, ADpi, 96); }
 
@@ -130,14 +130,14 @@ TSize MesurerElementMenu(TMenuItem& AElement, TCanvas& ACanvas, int32_t ADpi, bo
   } else {
     TRect texte{0, 0, 0, 0};
     DrawTextW(ACanvas.GetHandle(), AElement.Caption, texte, DT_CALCRECT | DT_SINGLELINE);
-    int32_t largeur = ColonneCoche(ADpi) + Echelle(kEcart, ADpi) + texte.Width() +
-                      Echelle(kColonneFleche, ADpi);
+    int32_t largeur =
+        ColonneCoche(ADpi) + Echelle(kEcart, ADpi) + texte.Width() + Echelle(kColonneFleche, ADpi);
     if (AElement.ShortCut != scNone)
-      largeur += Echelle(kEcartRaccourci, ADpi) +
-                 ACanvas.TextWidth(ShortCutToText(AElement.ShortCut));
+      largeur +=
+          Echelle(kEcartRaccourci, ADpi) + ACanvas.TextWidth(ShortCutToText(AElement.ShortCut));
     const int32_t marges = 2 * style.GetElementMargins(tmPopupItemNormal, ADpi);
-    taille = {largeur, std::max(style.GetElementSize(tmPopupItemNormal, ADpi).cy,
-                                texte.Height() + marges)};
+    taille = {largeur,
+              std::max(style.GetElementSize(tmPopupItemNormal, ADpi).cy, texte.Height() + marges)};
   }
   if (AElement.OnMeasureItem && EstDessineParProprietaire(AElement))
     AElement.OnMeasureItem(&AElement, &ACanvas, taille.cx, taille.cy);
@@ -151,9 +151,7 @@ void DessinerElementMenu(TMenuItem& AElement, TCanvas& ACanvas, const TRect& ARe
   const bool inactif = (AEtat & (odDisabled | odGrayed | odInactive)) != 0;
   ACanvas.GetBrush()->SetStyle(bsSolid);
   ACanvas.GetBrush()->SetColor(surligne ? clHighlight : (ABarre ? clMenuBar : clMenu));
-  ACanvas.GetFont()->SetColor(inactif    ? clGrayText
-                              : surligne ? clHighlightText
-                                         : clMenuText);
+  ACanvas.GetFont()->SetColor(inactif ? clGrayText : surligne ? clHighlightText : clMenuText);
   ACanvas.GetPen()->SetColor(ACanvas.GetFont()->GetColor());
   if (EstDessineParProprietaire(AElement)) {
     if (AElement.OnAdvancedDrawItem)

@@ -416,6 +416,13 @@ void TControl::MessageSouris(TMessage& AMessage) {
       if (clic && PtInRect(GetClientRect(), point)) Click();
       break;
     }
+    case WM_RBUTTONUP: {
+      // The context menu's request, at the pointer, as the platform's default answer makes it.
+      const TPoint ecran =
+          ClientToScreen({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
+      Perform(WM_CONTEXTMENU, 0, MAKELPARAM(ecran.X, ecran.Y));
+      break;
+    }
     case WM_CAPTURECHANGED:
     case WM_CANCELMODE:
       ControlState &= ~(csClicked | csLButtonDown);

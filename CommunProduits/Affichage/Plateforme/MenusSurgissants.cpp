@@ -64,8 +64,7 @@ class TStyleMenu final : public QProxyStyle {
 
 class TMenuQt final : public QMenu {
  public:
-  TMenuQt(TMenuItem& ARacine, TSuiviElements& ASuivi, int32_t ADpi, bool AVoisins,
-          QWidget* AParent)
+  TMenuQt(TMenuItem& ARacine, TSuiviElements& ASuivi, int32_t ADpi, bool AVoisins, QWidget* AParent)
       : QMenu(AParent), FSuivi(ASuivi), FDpi(ADpi), FVoisins(AVoisins) {
     auto* style = new TStyleMenu;
     style->setParent(this);
@@ -278,6 +277,14 @@ TFinMenuSurgissant ExecuterMenuSurgissant(TMenuItem& ARacine, TPoint APoint,
   menu.close();
   fin.Voisin = menu.Voisin();
   return fin;
+}
+
+bool OuvrirMenuContextuel(TControl& AControle, TPoint AEcran) {
+  auto* menu = dynamic_cast<TPopupMenu*>(AControle.PopupMenu);
+  if (!menu || !menu->AutoPopup) return false;
+  menu->PopupComponent = &AControle;
+  menu->Popup(AEcran.X, AEcran.Y);
+  return true;
 }
 
 TPopupMenu::TPopupMenu(TCleComposant ACle, TComponent* AOwner) : TMenu(ACle, AOwner) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
+#include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 
 // The program's pop-up menus and the window the chosen items' clicks are posted to: WM_COMMAND
@@ -24,6 +25,10 @@ class TPopupList {
   HWND FWindow = 0;
 };
 TPopupList& PopupList();
+
+// WM_CONTEXTMENU's answer: the control's PopupMenu, when it is a pop-up menu with AutoPopup, pops
+// up at the screen point with the control as its PopupComponent; false when it has none.
+bool OuvrirMenuContextuel(TControl& AControle, TPoint AEcran);
 
 // How a pop-up menu's loop ended: the command of the item chosen (0: none), or, for a drop-down
 // of the main menu's band, the neighbour asked with Left or Right (-1, +1; 0: none).

@@ -130,9 +130,8 @@ TRect TPageControl::TabRect(int32_t AIndex) {
   int32_t x = kSaillie;
   const int32_t bas = HauteurOnglets();
   for (int32_t i = 0;; ++i) {
-    const int32_t largeur = TabWidth > 0 ? TabWidth
-                                         : GetCanvas()->TextWidth(pages[i]->GetCaption()) +
-                                               2 * kMargeOnglet;
+    const int32_t largeur =
+        TabWidth > 0 ? TabWidth : GetCanvas()->TextWidth(pages[i]->GetCaption()) + 2 * kMargeOnglet;
     if (i == AIndex) return {x, kSaillie, x + largeur, bas};
     x += largeur;
   }
@@ -143,6 +142,12 @@ int32_t TPageControl::IndexOfTabAt(int32_t AX, int32_t AY) {
   for (int32_t i = 0; i < n; ++i)
     if (PtInRect(TabRect(i), {AX, AY})) return i;
   return -1;
+}
+
+void TPageControl::ChangeScale(int32_t AM, int32_t AD) {
+  TabHeight = MulDiv(TabHeight, AM, AD);
+  TabWidth = MulDiv(TabWidth, AM, AD);
+  TCustomControl::ChangeScale(AM, AD);
 }
 
 void TPageControl::AdjustClientRect(TRect& ARect) {
@@ -184,9 +189,7 @@ void TPageControl::WndProc(TMessage& AMessage) {
 void TPageControl::Paint() {
   TCanvas& canvas = *GetCanvas();
   const TRect client = GetClientRect();
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(GetColor());
-  canvas.FillRect(client);
+  Remplir(canvas, client, GetColor());
   const int32_t haut = HauteurOnglets();
   if (Style == tsTabs) {
     TRect cadre{client.Left, haut, client.Right, client.Bottom};
@@ -224,6 +227,7 @@ void TPageControl::Paint() {
     DrawTextW(canvas.GetHandle(), pages[i]->GetCaption(), texte,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     canvas.GetBrush()->SetStyle(bsSolid);
-    if (active && Focused()) canvas.DrawFocusRect({r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3});
+    if (active && Focused())
+      canvas.DrawFocusRect({r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3});
   }
 }

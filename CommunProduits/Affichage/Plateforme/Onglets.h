@@ -72,6 +72,8 @@ class TPageControl : public TCustomControl {
   void AdjustClientRect(TRect& ARect) override;
   void WndProc(TMessage& AMessage) override;
   void Paint() override;
+  // TabHeight and TabWidth too.
+  void ChangeScale(int32_t AM, int32_t AD) override;
 
  private:
   friend class TTabSheet;

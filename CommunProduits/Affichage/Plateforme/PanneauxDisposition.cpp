@@ -54,13 +54,12 @@ void TFlowPanel::AlignControls(TControl* AControl, TRect& ARect) {
   // Whether the main direction runs backwards (right to left, bottom to top) and the lines too.
   const bool inverse = FFlowStyle == fsRightLeftTopBottom || FFlowStyle == fsRightLeftBottomTop ||
                        FFlowStyle == fsBottomTopLeftRight || FFlowStyle == fsBottomTopRightLeft;
-  const bool lignesInverses = FFlowStyle == fsLeftRightBottomTop ||
-                              FFlowStyle == fsRightLeftBottomTop ||
-                              FFlowStyle == fsTopBottomRightLeft ||
-                              FFlowStyle == fsBottomTopRightLeft;
+  const bool lignesInverses =
+      FFlowStyle == fsLeftRightBottomTop || FFlowStyle == fsRightLeftBottomTop ||
+      FFlowStyle == fsTopBottomRightLeft || FFlowStyle == fsBottomTopRightLeft;
   const int32_t longueur = horizontal ? ARect.Width() : ARect.Height();
-  int32_t position = 0;  // along the line
-  int32_t ligne = 0;     // across, from the lines' start
+  int32_t position = 0;   // along the line
+  int32_t ligne = 0;      // across, from the lines' start
   int32_t epaisseur = 0;  // of the current line
   for (TControl* enfant : EnfantsVisibles(*this)) {
     const TSize taille = TailleAvecMarges(*enfant);
@@ -94,11 +93,11 @@ TGridPanel::TGridPanel(TCleComposant ACle, TComponent* AOwner) : TPanel(ACle, AO
 }
 
 bool TGridPanel::CelluleLibre(int32_t AColumn, int32_t ARow) const {
-  return std::none_of(FControlCollection.begin(), FControlCollection.end(),
-                      [&](const TControlItem& AItem) {
-                        return AColumn >= AItem.Column && AColumn < AItem.Column + AItem.ColumnSpan &&
-                               ARow >= AItem.Row && ARow < AItem.Row + AItem.RowSpan;
-                      });
+  return std::none_of(
+      FControlCollection.begin(), FControlCollection.end(), [&](const TControlItem& AItem) {
+        return AColumn >= AItem.Column && AColumn < AItem.Column + AItem.ColumnSpan &&
+               ARow >= AItem.Row && ARow < AItem.Row + AItem.RowSpan;
+      });
 }
 
 void TGridPanel::WndProc(TMessage& AMessage) {

@@ -13,14 +13,18 @@ TSplitter::TSplitter(TCleComposant ACle, TComponent* AOwner) : TGraphicControl(A
   ControlStyle &= ~csClickEvents;
 }
 
+void TSplitter::ChangeScale(int32_t AM, int32_t AD) {
+  MinSize = MulDiv(MinSize, AM, AD);
+  TGraphicControl::ChangeScale(AM, AD);
+}
+
 TControl* TSplitter::ControleRedimensionne() const {
   TWinControl* parent = GetParent();
   if (!parent) return nullptr;
   const TRect moi = GetBoundsRect();
   for (int32_t i = 0; i < parent->GetControlCount(); ++i) {
     TControl* controle = parent->GetControls(i);
-    if (controle == this || !controle->GetVisible() || controle->GetAlign() != GetAlign())
-      continue;
+    if (controle == this || !controle->GetVisible() || controle->GetAlign() != GetAlign()) continue;
     const TRect r = controle->GetBoundsRect();
     const bool touche = (GetAlign() == alLeft && r.Right == moi.Left) ||
                         (GetAlign() == alRight && r.Left == moi.Right) ||
@@ -140,8 +144,6 @@ void TSplitter::WndProc(TMessage& AMessage) {
 void TSplitter::Paint() {
   TCanvas& canvas = *GetCanvas();
   TRect r = GetClientRect();
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(GetColor());
-  canvas.FillRect(r);
+  Remplir(canvas, r, GetColor());
   if (Beveled) Frame3D(canvas, r, clBtnHighlight, clBtnShadow);
 }

@@ -32,6 +32,8 @@ class TSplitter : public TGraphicControl {
  protected:
   void WndProc(TMessage& AMessage) override;
   void Paint() override;
+  // MinSize too.
+  void ChangeScale(int32_t AM, int32_t AD) override;
 
  private:
   bool Horizontal() const { return GetAlign() == alLeft || GetAlign() == alRight; }
@@ -41,11 +43,11 @@ class TSplitter : public TGraphicControl {
   void InverserLigne(int32_t ADelta);
 
   TControl* FControle = nullptr;  // while dragging
-  int32_t FTaillePression = 0;  // the control's size at the press
-  int32_t FTailleDepart = 0;    // the size the pointer's moves count from
+  int32_t FTaillePression = 0;    // the control's size at the press
+  int32_t FTailleDepart = 0;      // the size the pointer's moves count from
   int32_t FMaximum = 0;
-  TPoint FDepart;              // the press, in the parent's client coordinates
-  int32_t FDeltaLigne = 0;     // where the inverted line is drawn
+  TPoint FDepart;           // the press, in the parent's client coordinates
+  int32_t FDeltaLigne = 0;  // where the inverted line is drawn
   bool FLigneVisible = false;
   int32_t FTailleAppliquee = 0;
 };

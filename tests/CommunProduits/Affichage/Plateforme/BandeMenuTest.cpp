@@ -122,9 +122,10 @@ TEST_F(BandeMenuTest, BandTakesItsRoomAboveTheClientAreaAndIsPaintedThere) {
   EXPECT_EQ(elements[0].second.Left, 0);
   EXPECT_EQ(elements[1].second.Left, elements[0].second.Right);
   EXPECT_GT(elements[0].second.Width(), 20);
-  EXPECT_EQ(FFiche->Perform(WM_NCHITTEST, 0,
-                            MAKELPARAM(FFiche->GetClientOrigin().X + 5, FFiche->GetClientOrigin().Y - 5)),
-            HTMENU);
+  EXPECT_EQ(
+      FFiche->Perform(WM_NCHITTEST, 0,
+                      MAKELPARAM(FFiche->GetClientOrigin().X + 5, FFiche->GetClientOrigin().Y - 5)),
+      HTMENU);
 
   Application()->ProcessMessages();
   const std::filesystem::path capture = DossierCaptures() / "bande-menu.png";
@@ -154,8 +155,10 @@ TEST_F(BandeMenuTest, MouseAltAndAcceleratorsOpenTheDropDownsAndTheChoiceRunsAft
   };
   QWidget* fiche = FFiche->Hote();
   for (const Cas& cas : std::vector<Cas>{
-           {"press on Edition", [&] { Clic(fiche, pointBande(1)); },
-            {Qt::Key_Down, Qt::Key_Return}, {"returned", "click &Copier"}},
+           {"press on Edition",
+            [&] { Clic(fiche, pointBande(1)); },
+            {Qt::Key_Down, Qt::Key_Return},
+            {"returned", "click &Copier"}},
            {"Alt alone, then Right to Edition",
             [&] { Touche(Hote(), Qt::Key_Alt, Qt::AltModifier); },
             {Qt::Key_Right, Qt::Key_Return},
@@ -164,10 +167,14 @@ TEST_F(BandeMenuTest, MouseAltAndAcceleratorsOpenTheDropDownsAndTheChoiceRunsAft
             [&] { Touche(Hote(), Qt::Key_Alt, Qt::AltModifier); },
             {Qt::Key_Left, Qt::Key_Return},
             {"returned", "click &Copier"}},
-           {"Alt+F then Q", [&] { Touche(Hote(), Qt::Key_F, Qt::AltModifier, "f"); },
-            {Qt::Key_Q}, {"returned", "click &Quitter"}},
-           {"escape", [&] { Touche(Hote(), Qt::Key_F, Qt::AltModifier, "f"); },
-            {Qt::Key_Escape}, {"returned"}},
+           {"Alt+F then Q",
+            [&] { Touche(Hote(), Qt::Key_F, Qt::AltModifier, "f"); },
+            {Qt::Key_Q},
+            {"returned", "click &Quitter"}},
+           {"escape",
+            [&] { Touche(Hote(), Qt::Key_F, Qt::AltModifier, "f"); },
+            {Qt::Key_Escape},
+            {"returned"}},
        }) {
     FJournal.clear();
     Pendant(cas.Touches, cas.Ouvrir);
@@ -220,8 +227,7 @@ TEST_F(DialogueTest, EnterEscapeAcceleratorsAndClicksEndTheModalLoopWithTheButto
   };
   const auto saisie = [this] { return FSaisie->Hote(); };
   for (const Cas& cas : std::vector<Cas>{
-           {"Enter: the default button", [&] { Touche(saisie(), Qt::Key_Return, {}, "\r"); },
-            mrOk},
+           {"Enter: the default button", [&] { Touche(saisie(), Qt::Key_Return, {}, "\r"); }, mrOk},
            {"Escape: the cancel button", [&] { Touche(saisie(), Qt::Key_Escape, {}, "\x1b"); },
             mrCancel},
            {"Enter on a focused button clicks it",

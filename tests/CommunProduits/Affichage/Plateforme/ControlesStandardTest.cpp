@@ -39,8 +39,8 @@ class ControlesStandardTest : public TBoucleFichesEssai {
   }
 
   template <class T>
-  T* Controle(TWinControl* AParent, int32_t ALeft, int32_t ATop, int32_t AWidth,
-              int32_t AHeight, const char16_t* ACaption = u"") {
+  T* Controle(TWinControl* AParent, int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight,
+              const char16_t* ACaption = u"") {
     auto* controle = CreerComposant<T>(FFiche);
     controle->SetBounds(ALeft, ATop, AWidth, AHeight);
     controle->SetParent(AParent);
@@ -258,25 +258,25 @@ TEST_F(ControlesStandardTest, GridPanelSharesOutColumnsAndRowsAndPlacesChildrenI
   grille->BevelOuter = bvNone;
   grille->ColumnCollection = {{ssAbsolute, 50}, {ssPercent, 25}, {ssPercent, 75}};
   grille->RowCollection = {{ssAuto, 0}, {ssPercent, 100}};
-  auto* a = Controle<TBevel>(grille, 0, 0, 30, 24);          // (0, 0)
-  auto* b = Controle<TBevel>(grille, 0, 0, 20, 10);          // (1, 0)
+  auto* a = Controle<TBevel>(grille, 0, 0, 30, 24);  // (0, 0)
+  auto* b = Controle<TBevel>(grille, 0, 0, 20, 10);  // (1, 0)
   b->SetAnchors(akLeft | akTop | akRight);
-  auto* c = Controle<TBevel>(grille, 0, 0, 20, 10);          // (2, 0)
+  auto* c = Controle<TBevel>(grille, 0, 0, 20, 10);  // (2, 0)
   c->SetAnchors(0);
-  auto* d = Controle<TBevel>(grille, 0, 0, 10, 10);          // (0, 1), then spanning
+  auto* d = Controle<TBevel>(grille, 0, 0, 10, 10);  // (0, 1), then spanning
   d->SetAlign(alClient);
   grille->SetControlCell(d, 0, 1, 2, 1);
-  auto* e = Controle<TBevel>(grille, 0, 0, 10, 10);          // the first free cell: (2, 1)
-  auto* f = Controle<TBevel>(grille, 0, 0, 10, 10);          // none free: a row is added
+  auto* e = Controle<TBevel>(grille, 0, 0, 10, 10);  // the first free cell: (2, 1)
+  auto* f = Controle<TBevel>(grille, 0, 0, 10, 10);  // none free: a row is added
 
   const struct {
     TControl* Controle;
     TRect Attendu;
   } cas[] = {
-      {a, {0, 0, 30, 24}},           // kept at the top left; the auto row is its height
-      {b, {50, 0, 113, 10}},          // stretched across 25% of 250
+      {a, {0, 0, 30, 24}},    // kept at the top left; the auto row is its height
+      {b, {50, 0, 113, 10}},  // stretched across 25% of 250
       {c, {113 + (187 - 20) / 2, 7, 113 + (187 - 20) / 2 + 20, 17}},  // centred
-      {d, {0, 24, 113, 110}},         // alClient over two columns, above the added row
+      {d, {0, 24, 113, 110}},  // alClient over two columns, above the added row
       {e, {113, 24, 123, 34}},
   };
   for (const auto& attendu : cas)
@@ -350,9 +350,9 @@ TEST_F(ControlesStandardTest, TrackBarKeysAndDragStayWithinItsRange) {
     int Touche;
     int32_t Position;
   };
-  for (const Cas& cas : {Cas{Qt::Key_Right, 6}, Cas{Qt::Key_Left, 4}, Cas{Qt::Key_Up, 4},
-                         Cas{Qt::Key_PageDown, 8}, Cas{Qt::Key_PageUp, 2}, Cas{Qt::Key_Home, 0},
-                         Cas{Qt::Key_End, 10}}) {
+  for (const Cas& cas :
+       {Cas{Qt::Key_Right, 6}, Cas{Qt::Key_Left, 4}, Cas{Qt::Key_Up, 4}, Cas{Qt::Key_PageDown, 8},
+        Cas{Qt::Key_PageUp, 2}, Cas{Qt::Key_Home, 0}, Cas{Qt::Key_End, 10}}) {
     reglette->SetPosition(5);
     Touche(*reglette, cas.Touche, Qt::NoModifier);
     EXPECT_EQ(reglette->GetPosition(), cas.Position) << cas.Touche;
@@ -383,17 +383,14 @@ TEST_F(ControlesStandardTest, ImagePlacesItsPictureStretchedFittedOrCentred) {
     bool Stretch, Proportional, Center;
     TRect Attendu;
   };
-  for (const Cas& cas : {Cas{false, false, false, {0, 0, 40, 20}},
-                         Cas{false, false, true, {30, 40, 70, 60}},
-                         Cas{true, false, false, {0, 0, 100, 100}},
-                         Cas{true, true, false, {0, 0, 100, 50}},
-                         Cas{true, true, true, {0, 25, 100, 75}},
-                         Cas{false, true, false, {0, 0, 40, 20}}}) {
+  for (const Cas& cas :
+       {Cas{false, false, false, {0, 0, 40, 20}}, Cas{false, false, true, {30, 40, 70, 60}},
+        Cas{true, false, false, {0, 0, 100, 100}}, Cas{true, true, false, {0, 0, 100, 50}},
+        Cas{true, true, true, {0, 25, 100, 75}}, Cas{false, true, false, {0, 0, 40, 20}}}) {
     image->Stretch = cas.Stretch;
     image->Proportional = cas.Proportional;
     image->Center = cas.Center;
-    EXPECT_EQ(image->DestRect(), cas.Attendu)
-        << cas.Stretch << cas.Proportional << cas.Center;
+    EXPECT_EQ(image->DestRect(), cas.Attendu) << cas.Stretch << cas.Proportional << cas.Center;
   }
   image->SetBounds(10, 10, 20, 40);
   image->Stretch = false;
@@ -444,8 +441,8 @@ TEST_F(ControlesStandardTest, ToolBarPlacesWrapsGroupsAndCustomDrawsItsButtons) 
   inactif->SetEnabled(false);
   un->Grouped = deux->Grouped = true;
   EXPECT_EQ(barre->GetHeight(), 29);
-  const std::vector<TRect> attendus{{0, 0, 23, 22}, {23, 0, 46, 22}, {46, 0, 54, 22},
-                                    {54, 0, 90, 22}, {90, 0, 113, 22}};
+  const std::vector<TRect> attendus{
+      {0, 0, 23, 22}, {23, 0, 46, 22}, {46, 0, 54, 22}, {54, 0, 90, 22}, {90, 0, 113, 22}};
   for (int32_t i = 0; i < barre->GetControlCount(); ++i)
     EXPECT_EQ(barre->GetControls(i)->GetBoundsRect(), attendus[i]) << i;
   barre->SetAlign(alNone);
@@ -469,7 +466,7 @@ TEST_F(ControlesStandardTest, ToolBarPlacesWrapsGroupsAndCustomDrawsItsButtons) 
 // A form holding the standard controls, for the eye and the golden image.
 void RemplirFiche(TForm& AFiche) {
   const auto creer = [&AFiche]<class T>(T*, TWinControl* AParent, TRect ABornes,
-                                         const char16_t* ACaption) {
+                                        const char16_t* ACaption) {
     auto* controle = CreerComposant<T>(&AFiche);
     controle->SetParent(AParent);
     controle->SetBoundsRect(ABornes);
@@ -483,10 +480,10 @@ void RemplirFiche(TForm& AFiche) {
   for (const char16_t* nom : {u"Ouvrir", u"-", u"Gras", u"Liste"}) {
     auto* bouton = CreerComposant<TToolButton>(&AFiche);
     bouton->SetCaption(nom);
-    bouton->Style = *nom == u'-'    ? tbsDivider
+    bouton->Style = *nom == u'-'   ? tbsDivider
                     : *nom == u'G' ? tbsCheck
                     : *nom == u'L' ? tbsDropDown
-                                    : tbsButton;
+                                   : tbsButton;
     bouton->SetParent(outils);
   }
   static_cast<TToolButton*>(outils->GetControls(2))->SetDown(true);
@@ -497,8 +494,7 @@ void RemplirFiche(TForm& AFiche) {
   auto* etiquette = creer(static_cast<TLabel*>(nullptr), gauche, {8, 8, 0, 0}, u"&Étiquette");
   etiquette->Transparent = true;
   creer(static_cast<TBevel*>(nullptr), gauche, {8, 30, 110, 32}, u"")->Shape = bsTopLine;
-  creer(static_cast<TCheckBox*>(nullptr), gauche, {8, 40, 110, 58}, u"&Coché")
-      ->SetChecked(true);
+  creer(static_cast<TCheckBox*>(nullptr), gauche, {8, 40, 110, 58}, u"&Coché")->SetChecked(true);
   auto* grisee = creer(static_cast<TCheckBox*>(nullptr), gauche, {8, 60, 110, 78}, u"Grisé");
   grisee->SetState(cbGrayed);
   creer(static_cast<TButton*>(nullptr), gauche, {8, 90, 108, 115}, u"&OK")->Default = true;

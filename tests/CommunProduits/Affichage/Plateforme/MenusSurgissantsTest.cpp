@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -86,12 +87,10 @@ class MenuDessineTest : public MenusSurgissantsTest {
   MenuDessineTest() {
     FPopup->OwnerDraw = true;
     for (int i = 1; i <= 5; ++i) {
-      TMenuItem* element =
-          Element(*FPopup->GetItems(), Format(u"Élément &%d", {i}).c_str());
+      TMenuItem* element = Element(*FPopup->GetItems(), Format(u"Élément &%d", {i}).c_str());
       element->Tag = i;
       element->OnMeasureItem = TMenuMeasureItemEvent(this, &MenuDessineTest::Mesurer);
-      element->OnAdvancedDrawItem =
-          TAdvancedMenuDrawItemEvent(this, &MenuDessineTest::Dessiner);
+      element->OnAdvancedDrawItem = TAdvancedMenuDrawItemEvent(this, &MenuDessineTest::Dessiner);
     }
     FPopup->GetItems()->GetItems(3)->Enabled = false;
   }
@@ -214,9 +213,7 @@ TEST_F(MenusSurgissantsTest, PopupRunsOnPopupAndUpdatesLinkedActionsBeforeShowin
     int Popups = 0;
     bool Desactiver = false;
     void SurPopup(TObject*) { ++Popups; }
-    void SurMiseAJour(TObject* ASender) {
-      static_cast<TAction*>(ASender)->SetEnabled(!Desactiver);
-    }
+    void SurMiseAJour(TObject* ASender) { static_cast<TAction*>(ASender)->SetEnabled(!Desactiver); }
     void SurExecution(TObject*) { Desactiver = true; }
   } etat;
   FPopup->OnPopup = TNotifyEvent(&etat, &TEtat::SurPopup);
@@ -235,6 +232,52 @@ TEST_F(MenusSurgissantsTest, PopupRunsOnPopupAndUpdatesLinkedActionsBeforeShowin
   });
   EXPECT_EQ(etat.Popups, 2);
   EXPECT_EQ(PopupList().GetItems(PopupList().GetCount() - 1), FPopup);
+}
+
+TEST_F(MenusSurgissantsTest, RightClickPopsUpTheMenuOfTheControlOrOfItsParent) {
+  TForm* fiche = nullptr;
+  CreerFiche(fiche);
+  fiche->SetBounds(100, 100, 300, 200);
+  auto* panneau = CreerComposant<TWinControl>(fiche);
+  panneau->SetBounds(10, 10, 200, 100);
+  panneau->SetParent(fiche);
+  fiche->Show();
+  Element(*FPopup->GetItems(), u"&Alpha");
+  struct Cas {
+    const char* Nom;
+    TComponent* MenuFiche;
+    TComponent* MenuPanneau;
+    bool AutoPopup;
+    Lignes Attendu;
+  };
+  for (const Cas& cas : {Cas{"the control's", nullptr, FPopup, true, {"click &Alpha"}},
+                         Cas{"its parent's", FPopup, nullptr, true, {"click &Alpha"}},
+                         Cas{"AutoPopup off", nullptr, FPopup, false, {}}}) {
+    fiche->PopupMenu = cas.MenuFiche;
+    panneau->PopupMenu = cas.MenuPanneau;
+    FPopup->AutoPopup = cas.AutoPopup;
+    FPopup->PopupComponent = nullptr;
+    FJournal.clear();
+    FPendantMenu = [] {
+      Taper({Qt::Key_Down, Qt::Key_Return});
+      while (QWidget* reste = QApplication::activePopupWidget()) reste->close();
+    };
+    if (!cas.AutoPopup) FPendantMenu = nullptr;  // no menu to type in
+    PostMessage(FEtape, WM_USER, 0, 0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent evenement(type, QPointF(20, 20),
+                            QPointF(panneau->Hote()->mapToGlobal(QPoint(20, 20))), Qt::RightButton,
+                            type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                            Qt::NoModifier);
+      QCoreApplication::sendEvent(panneau->Hote(), &evenement);
+    }
+    Application()->ProcessMessages();
+    EXPECT_EQ(FJournal, cas.Attendu) << cas.Nom;
+    if (cas.AutoPopup)
+      EXPECT_EQ(FPopup->PopupComponent, cas.MenuPanneau ? static_cast<TControl*>(panneau) : fiche)
+          << cas.Nom;
+  }
+  DefinirEtatTouche(VK_RBUTTON, false);
 }
 
 }  // namespace
