@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Base/Format.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
