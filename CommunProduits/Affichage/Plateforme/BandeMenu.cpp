@@ -148,6 +148,13 @@ void MessageBandeMenu(TCustomForm& AFiche, TMessage& AMessage) {
           OuvrirBandeMenu(AFiche, element, false);
       }
       break;
+    case WM_DPICHANGED:
+    case CM_STYLECHANGED:
+      // The band's height at the new dpi or in the new theme.
+      if (AFiche.HandleAllocated())
+        SetWindowPos(AFiche.GetHandle(), 0, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+      break;
     case WM_COMMAND:
       if (TMenuItem* element =
               AFiche.Menu->FindItemCommand(static_cast<uint16_t>(AMessage.WParam & 0xFFFF)))

@@ -16,9 +16,10 @@
 
 inline constexpr LRESULT HTMENU = 5;
 
-// For the form's procedure, after its own answer: the band's room (WM_NCCALCSIZE), its painting
-// (WM_NCPAINT), HTMENU over it (WM_NCHITTEST), the press that opens an item (WM_NCLBUTTONDOWN)
-// and the posted click (WM_COMMAND). Nothing without a main menu.
+// For the form's procedure, after its own answer: the band's room (WM_NCCALCSIZE, again at
+// WM_DPICHANGED and CM_STYLECHANGED), its painting (WM_NCPAINT), HTMENU over it (WM_NCHITTEST), the press that
+// opens an item (WM_NCLBUTTONDOWN) and the posted click (WM_COMMAND). Nothing without a main
+// menu.
 void MessageBandeMenu(TCustomForm& AFiche, TMessage& AMessage);
 // The band's visible top items with their rectangles in window coordinates.
 std::vector<std::pair<TMenuItem*, TRect>> ElementsBandeMenu(TCustomForm& AFiche);

@@ -281,6 +281,7 @@ void TCustomForm::WndProc(TMessage& AMessage) {
     case WM_DPICHANGED:
       ChangerDpi(static_cast<int32_t>(AMessage.WParam & 0xFFFF),
                  *reinterpret_cast<const TRect*>(AMessage.LParam));
+      MessageBandeMenu(*this, AMessage);
       break;
     case WM_CLOSE:
       Close();

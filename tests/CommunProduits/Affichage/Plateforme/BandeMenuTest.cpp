@@ -139,6 +139,12 @@ TEST_F(BandeMenuTest, BandTakesItsRoomAboveTheClientAreaAndIsPaintedThere) {
   for (int x = elements[0].second.Left; x < elements[0].second.Right; ++x)
     texte |= image.pixelColor(x, 10).lightness() < 100;
   EXPECT_TRUE(texte) << "the first item's caption";
+
+  FFiche->SetBounds(2000, 100, FFiche->GetWidth(), FFiche->GetHeight());
+  ASSERT_EQ(FFiche->GetCurrentPPI(), 144);
+  EXPECT_EQ(FFiche->RectangleClientFenetre().Top, 30) << "the band's height at 144 dpi";
+  FFiche->SetBounds(100, 100, FFiche->GetWidth(), FFiche->GetHeight());
+  EXPECT_EQ(FFiche->RectangleClientFenetre().Top, 20);
 }
 
 TEST_F(BandeMenuTest, MouseAltAndAcceleratorsOpenTheDropDownsAndTheChoiceRunsAfter) {
