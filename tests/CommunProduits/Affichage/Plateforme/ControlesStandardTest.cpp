@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include "CommunProduits/Affichage/Plateforme/BarreOutils.h"
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/Defilement.h"
+#include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Plateforme/Onglets.h"
 #include "CommunProduits/Affichage/Plateforme/PanneauxDisposition.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
@@ -455,6 +457,42 @@ TEST_F(ControlesStandardTest, ToolBarPlacesWrapsGroupsAndCustomDrawsItsButtons) 
   EXPECT_TRUE(deux->GetDown());
   deux->Click();
   EXPECT_TRUE(deux->GetDown()) << "a grouped button stays down";
+
+  // The drop-down button's arrow part opens its menu below it; the rest clicks it.
+  struct Journal {
+    std::vector<std::string> Lignes;
+    void SurClic(TObject* ASender) {
+      Lignes.push_back(EnUtf8(static_cast<TComponent*>(ASender)->GetName()));
+    }
+  } journal;
+  liste->SetName(u"Liste");
+  liste->OnClick = TNotifyEvent(&journal, &Journal::SurClic);
+  liste->DropdownMenu = CreerComposant<TPopupMenu>(FFiche);
+  auto* element = CreerComposant<TMenuItem>(FFiche);
+  element->SetName(u"Element");
+  element->Caption = u"Élément";
+  element->OnClick = TNotifyEvent(&journal, &Journal::SurClic);
+  liste->DropdownMenu->GetItems()->Add(element);
+  const HWND etape = AllocateHWnd([&](TMessage&) {
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    journal.Lignes.push_back("ouvert " + std::to_string(menu->pos().y()));
+    for (const int touche : {Qt::Key_Down, Qt::Key_Return}) {
+      QKeyEvent evenement(QEvent::KeyPress, touche, Qt::NoModifier);
+      QCoreApplication::sendEvent(menu, &evenement);
+    }
+  });
+  PostMessage(etape, WM_USER, 0, 0);
+  const TRect r = liste->GetBoundsRect();
+  for (const int32_t x : {r.Right - 3, r.Left + 3})
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      Souris(*barre, type, {x, r.Top + 5});
+  Application()->ProcessMessages();
+  DeallocateHWnd(etape);
+  const int32_t basEcran = liste->ClientToScreen({0, liste->GetHeight()}).Y;
+  // The menu's choice is posted: the button's own click, sent before the loop turns, runs first.
+  EXPECT_EQ(journal.Lignes,
+            (std::vector<std::string>{"ouvert " + std::to_string(basEcran), "Liste", "Element"}));
 
   Souris(*barre, QEvent::MouseMove, {5, 5});
   Application()->ProcessMessages();
