@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Clicks "Cliquer" in the GUI demo as a person would: the demo on Qt's X11 platform under Xvfb with
 # openbox, found by its title, clicked by xdotool. Checks that the demo printed "clic 1" and that its
-# own capture shows the button down; keeps the root screenshot (xvfb-ecran.png) and the demo's
-# capture in the capture folder.
+# own capture shows the button down; then opens the context menu of "Survol" with the right button
+# and chooses its second item with the keys (the menu grabs the keyboard, which the offscreen
+# platform cannot show): "menu Second". Keeps the root screenshots (xvfb-ecran.png, xvfb-menu.png)
+# and the demo's capture in the capture folder.
 #
 #   scenario-cliquer.sh <demo-affichage> <capture folder> [lsan suppressions]
 set -euo pipefail
@@ -46,6 +48,11 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     4080C0*) ;;
     *) echo "face du bouton : $face, attendu 4080C0" >&2; exit 1 ;;
   esac
+  xdotool mousemove --window "$fenetre" 120 160 click 3
+  sleep 0.5
+  import -window root "$dossier/xvfb-menu.png"
+  xdotool key Down Down Return
+  attendre_ligne "menu Second"
   # SIGTERM ends the demo as a close does: status 0, nothing leaked.
   kill -TERM "$demo_pid"
   statut=0
@@ -55,7 +62,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     cat "$dossier/demo-erreurs.txt" >&2
     exit 1
   fi
-  echo "clic 1, bouton enfoncé"
+  echo "clic 1, bouton enfoncé, menu Second"
   exit 0
 fi
 
@@ -63,7 +70,7 @@ demo=$(realpath "$1")
 dossier=$2
 mkdir -p "$dossier"
 dossier=$(realpath "$dossier")
-rm -f "$dossier"/demo-controles.png "$dossier"/xvfb-ecran.png
+rm -f "$dossier"/demo-controles.png "$dossier"/xvfb-ecran.png "$dossier"/xvfb-menu.png
 if [ -n "${3:-}" ]; then export LSAN_OPTIONS="suppressions=$3"; fi
 unset QT_QPA_PLATFORM
 XDG_RUNTIME_DIR=$(mktemp -d)

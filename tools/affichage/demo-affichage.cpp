@@ -5,7 +5,8 @@
 //                        closes it
 //   --controles <folder> shows the page of painted controls; each click of "Cliquer" writes
 //                        "clic <n>" then the form to <folder>/demo-controles.png, and
-//                        "capture demo-controles.png"
+//                        "capture demo-controles.png"; a context menu's choice writes
+//                        "menu <caption>"
 //   --dessin             shows the page of the drawing library (colour sets, texts, marks) with its
 //                        switch between the light and dark themes
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
@@ -96,12 +97,15 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     FFiche->Scaled = false;
     FFiche->DossierCaptures = FDossierCaptures;
     if (!FDossierControles.empty())
-      CreerPageControles(*FFiche, [this](int ANombre) {
-        Ligne("clic " + std::to_string(ANombre));
-        const std::string fichier = FDossierControles + "/demo-controles.png";
-        if (EnregistrerCapturePng(*FFiche, DepuisUtf8(fichier)))
-          Ligne("capture demo-controles.png");
-      });
+      CreerPageControles(
+          *FFiche,
+          [this](int ANombre) {
+            Ligne("clic " + std::to_string(ANombre));
+            const std::string fichier = FDossierControles + "/demo-controles.png";
+            if (EnregistrerCapturePng(*FFiche, DepuisUtf8(fichier)))
+              Ligne("capture demo-controles.png");
+          },
+          [](const String& ALibelle) { Ligne("menu " + EnUtf8(ALibelle)); });
     if (FDessin) CreerPageDessin(*FFiche);
     PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
   }

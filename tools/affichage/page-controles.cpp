@@ -1,6 +1,7 @@
 #include "tools/affichage/page-controles.h"
 
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+#include "CommunProduits/Affichage/Plateforme/Menus.h"
 
 namespace {
 
@@ -89,11 +90,15 @@ class TEtiquette final : public TGraphicControl {
   }
 };
 
-// Its hover band is drawn through its canvas outside painting; leaving repaints it away.
+// Its hover band is drawn through its canvas outside painting; leaving repaints it away. Its
+// context menu's clicks go to SurMenu.
 class TSurvol final : public TCustomControl {
  public:
   KZ_CLASSE(TSurvol, TCustomControl)
   using TCustomControl::TCustomControl;
+
+  std::function<void(const String&)> SurMenu;
+  void SurClicMenu(TObject* ASender) { SurMenu(static_cast<TMenuItem*>(ASender)->Caption); }
 
  protected:
   void WndProc(TMessage& AMessage) override {
@@ -125,7 +130,8 @@ T* Placer(TWinControl& AParent, StringView ACaption, TRect ABounds) {
 
 }  // namespace
 
-void CreerPageControles(TWinControl& AParent, std::function<void(int ANombre)> ASurClic) {
+void CreerPageControles(TWinControl& AParent, std::function<void(int ANombre)> ASurClic,
+                        std::function<void(const String& ALibelle)> ASurMenu) {
   auto* bouton = Placer<TBoutonBascule>(AParent, u"Cliquer", Bounds(20, 20, 120, 32));
   bouton->SurClic = std::move(ASurClic);
   Placer<TEditZone>(AParent, u"Saisie", Bounds(20, 70, 200, 24));
@@ -133,5 +139,14 @@ void CreerPageControles(TWinControl& AParent, std::function<void(int ANombre)> A
       Placer<TEtiquette>(AParent, u"Survoler pour l'info-bulle", Bounds(20, 110, 200, 18));
   etiquette->SetHint(u"Une info-bulle");
   etiquette->SetShowHint(true);
-  Placer<TSurvol>(AParent, u"Survol", Bounds(20, 140, 200, 40));
+  auto* survol = Placer<TSurvol>(AParent, u"Survol", Bounds(20, 140, 200, 40));
+  survol->SurMenu = std::move(ASurMenu);
+  auto* menu = CreerComposant<TPopupMenu>(&AParent);
+  for (const char16_t* libelle : {u"Premier", u"Second"}) {
+    auto* element = CreerComposant<TMenuItem>(&AParent);
+    element->Caption = libelle;
+    element->OnClick = TNotifyEvent(survol, &TSurvol::SurClicMenu);
+    menu->GetItems()->Add(element);
+  }
+  survol->PopupMenu = menu;
 }

@@ -8,6 +8,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
+#include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Ecrans.h"
@@ -97,10 +98,7 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   if (visible) Invalidate();
   if (FParent && FParent->FAlignLevel == 0) {
     RetenirAncrage();
-    // A scrolling parent's ranges follow its children.
-    const auto* defilant = dynamic_cast<TScrollingWinControl*>(FParent);
-    if (FAlign != alNone || (defilant && defilant->FAutoScroll && !defilant->FMiseAJour))
-      RealignerParent();
+    if (FAlign != alNone || FParent->PlaceSesEnfants()) RealignerParent();
   }
 }
 
@@ -325,6 +323,14 @@ void TControl::MessageParDefaut(TMessage& AMessage) {
       AMessage.Msg == WM_CAPTURECHANGED || AMessage.Msg == WM_CANCELMODE)
     return MessageSouris(AMessage);
   switch (AMessage.Msg) {
+    case WM_CONTEXTMENU:
+      // The control's pop-up menu, else its parent's.
+      if (OuvrirMenuContextuel(*this,
+                               {GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)}))
+        AMessage.Result = 1;
+      else if (FParent)
+        AMessage.Result = FParent->Perform(WM_CONTEXTMENU, AMessage.WParam, AMessage.LParam);
+      break;
     case CM_PARENTCOLORCHANGED:
       if (FParentColor && FParent) {
         SetColor(FParent->GetColor());
@@ -699,10 +705,18 @@ void TWinControl::WndProc(TMessage& AMessage) {
       TouchesDialogue(AMessage);
       break;
     case CM_DIALOGKEY:
+      // Ctrl+Tab belongs to the page control holding the focus, when there is one.
+      if (AMessage.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) Broadcast(AMessage);
+      if (AMessage.Result != 0) break;
       if (!GetParent() && AMessage.WParam == VK_TAB) {
         SelectNext(FindControl(GetFocus()), GetKeyState(VK_SHIFT) >= 0, true);
         AMessage.Result = 1;
+      } else if (AMessage.WParam == VK_RETURN || AMessage.WParam == VK_ESCAPE) {
+        Broadcast(AMessage);  // default and cancel buttons
       }
+      break;
+    case CM_DIALOGCHAR:
+      Broadcast(AMessage);  // accelerators of labels and buttons
       break;
     case WM_NCCALCSIZE: {
       auto* rectangle = reinterpret_cast<TRect*>(AMessage.LParam);

@@ -348,6 +348,8 @@ class TWinControl : public TControl {
   // The frame's size changed (WM_NCCALCSIZE answers otherwise): the client area measured again,
   // the frame repainted, the children realigned.
   void CadreChange();
+  // Whether any child's move or resize realigns it (panels that place their children).
+  virtual bool PlaceSesEnfants() const { return false; }
   // The window's own painting, then its windowless children in z-order.
   virtual void PaintWindow(HDC ADc);
   void PaintControls(HDC ADc);
@@ -515,9 +517,10 @@ class TScrollingWinControl : public TWinControl {
   // The positions, and the ranges the program set, scale with the children.
   void ChangeScale(int32_t AM, int32_t AD) override;
   void AlignControls(TControl* AControl, TRect& ARect) override;
+  // With AutoScroll, the ranges follow the children.
+  bool PlaceSesEnfants() const override { return FAutoScroll && !FMiseAJour; }
 
  private:
-  friend class TControl;
   friend class TControlScrollBar;
   // Each bar shown when it is needed; the frame changes when one shows or goes (then true).
   bool MettreAJourBarres();

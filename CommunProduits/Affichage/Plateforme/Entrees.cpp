@@ -10,6 +10,7 @@
 #include <map>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/BandeMenu.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
@@ -234,7 +235,7 @@ void Touche(THoteFenetre& AHote, QKeyEvent& AEvenement, bool AEnfoncee) {
   const UINT message =
       AEnfoncee ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
   TMsg msg{fenetre, message, touche, lparam, MaintenantTick(), {}};
-  if (Filtrer(msg)) return;
+  if (Filtrer(msg) || ToucheBandeMenu(controle, msg)) return;
   if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && RouterRaccourci(controle, touche))
     return;
   // The control's own chance at dialog keys; a key it consumed gives no character.
@@ -249,7 +250,7 @@ void Touche(THoteFenetre& AHote, QKeyEvent& AEvenement, bool AEnfoncee) {
       continue;
     TMsg caractere{fenetre, alt ? WM_SYSCHAR : WM_CHAR, unite.unicode(),
                    lparam,  MaintenantTick(),           {}};
-    if (Filtrer(caractere)) continue;
+    if (Filtrer(caractere) || CaractereDialogue(controle, caractere)) continue;
     ApercuTouche(controle, caractere);
     TraiterMessage(caractere);
   }
@@ -413,6 +414,13 @@ void TControl::MessageSouris(TMessage& AMessage) {
       if (GetMouseCapture()) SetMouseCapture(false);
       const TPoint point{GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)};
       if (clic && PtInRect(GetClientRect(), point)) Click();
+      break;
+    }
+    case WM_RBUTTONUP: {
+      // The context menu's request, at the pointer, as the platform's default answer makes it.
+      const TPoint ecran =
+          ClientToScreen({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
+      Perform(WM_CONTEXTMENU, 0, MAKELPARAM(ecran.X, ecran.Y));
       break;
     }
     case WM_CAPTURECHANGED:

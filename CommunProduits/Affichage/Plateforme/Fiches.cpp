@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/BandeMenu.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 
 namespace {
@@ -308,6 +309,7 @@ void TCustomForm::WndProc(TMessage& AMessage) {
     case WM_DPICHANGED:
       ChangerDpi(static_cast<int32_t>(AMessage.WParam & 0xFFFF),
                  *reinterpret_cast<const TRect*>(AMessage.LParam));
+      MessageBandeMenu(*this, AMessage);
       break;
     case WM_CLOSE:
       Close();
@@ -353,6 +355,7 @@ void TCustomForm::WndProc(TMessage& AMessage) {
       break;
     default:
       TScrollingWinControl::WndProc(AMessage);
+      MessageBandeMenu(*this, AMessage);
   }
 }
 
@@ -382,6 +385,11 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation AOperation) {
     FListesActions.push_back(liste);
     liste->FreeNotification(this);
   }
+}
+
+TCustomForm* GetParentForm(TControl* AControl) {
+  while (AControl && AControl->GetParent()) AControl = AControl->GetParent();
+  return dynamic_cast<TCustomForm*>(AControl);
 }
 
 bool RouterRaccourci(TControl& AControle, uint16_t ATouche) {

@@ -179,6 +179,10 @@ class TForm : public TCustomForm {
   using TCustomForm::TCustomForm;
 };
 
+// The form at the top of the control's parents (the control itself when it is one); null when
+// none.
+TCustomForm* GetParentForm(TControl* AControl);
+
 // A key pressed in AControle as a shortcut, never through the toolkit's: the popup menu of the
 // control or of its nearest parent that has one, then its form (IsShortCut), then the
 // application's OnShortCut; true when taken.

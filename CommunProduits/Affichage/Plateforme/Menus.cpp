@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "CommunProduits/Base/Format.h"
 
@@ -10,7 +11,30 @@ namespace {
   throw EListError(Format(u"Index de liste hors limites (%d)", {AIndex}));
 }
 
+// The commands of the living items; a new item takes the next free one.
+std::unordered_set<uint16_t> GCommandes;
+uint16_t GDerniereCommande = 0;
+
+uint16_t PrendreCommande() {
+  if (GCommandes.size() >= 0xFFFF) throw EMenuError(u"Trop d'éléments de menu");
+  do ++GDerniereCommande;
+  while (GDerniereCommande == 0 || GCommandes.contains(GDerniereCommande));
+  GCommandes.insert(GDerniereCommande);
+  return GDerniereCommande;
+}
+
 }  // namespace
+
+TMenuItem::TMenuItem(TCleComposant ACle, TComponent* AOwner)
+    : TComponent(ACle, AOwner), FCommand(PrendreCommande()) {}
+
+TMenuItem::~TMenuItem() { GCommandes.erase(FCommand); }
+
+TMenu* TMenuItem::GetMenu() const {
+  const TMenuItem* racine = this;
+  while (racine->FParent) racine = racine->FParent;
+  return racine->FMenu;
+}
 
 void TMenuItem::SetChecked(bool AChecked) {
   FChecked = AChecked;
@@ -106,7 +130,21 @@ void TMenuItem::AvantDestruction() {
 
 TMenu::TMenu(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {}
 
-void TMenu::AfterConstruction() { CreerComposantDans(FItems, this); }
+void TMenu::AfterConstruction() {
+  CreerComposantDans(FItems, this);
+  FItems->FMenu = this;
+}
+
+TMenuItem* TMenu::FindItemCommand(uint16_t ACommand) const {
+  std::vector<TMenuItem*> pile{FItems};
+  while (!pile.empty()) {
+    TMenuItem* element = pile.back();
+    pile.pop_back();
+    if (element->FCommand == ACommand) return element;
+    pile.insert(pile.end(), element->FItems.begin(), element->FItems.end());
+  }
+  return nullptr;
+}
 
 bool TMenu::IsShortCut(TShortCut AShortCut) {
   TMenuItem* element = FItems->FindItemShortCut(AShortCut);

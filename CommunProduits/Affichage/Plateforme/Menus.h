@@ -7,8 +7,29 @@
 #include "CommunProduits/Affichage/Plateforme/Actions.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
+#include "CommunProduits/Base/Geometrie.h"
+
+class TCanvas;
+class TMenu;
 
 KZ_DECLARER_EXCEPTION(EMenuError, Exception);
+
+// The state an owner-drawn item is painted in.
+using TOwnerDrawState = uint16_t;
+inline constexpr TOwnerDrawState odSelected = 0x1;
+inline constexpr TOwnerDrawState odGrayed = 0x2;
+inline constexpr TOwnerDrawState odDisabled = 0x4;
+inline constexpr TOwnerDrawState odChecked = 0x8;
+inline constexpr TOwnerDrawState odFocused = 0x10;
+inline constexpr TOwnerDrawState odDefault = 0x20;
+inline constexpr TOwnerDrawState odHotLight = 0x40;
+inline constexpr TOwnerDrawState odInactive = 0x80;
+inline constexpr TOwnerDrawState odNoAccel = 0x100;
+
+using TMenuDrawItemEvent = TDelegue<void(TObject*, TCanvas*, TRect, bool)>;
+using TAdvancedMenuDrawItemEvent = TDelegue<void(TObject*, TCanvas*, TRect, TOwnerDrawState)>;
+// Width and height come in with the layer's own measure.
+using TMenuMeasureItemEvent = TDelegue<void(TObject*, TCanvas*, int32_t&, int32_t&)>;
 
 // A menu item and its sub-items. The sub-items are listed, not owned: their owner frees them, and
 // a freed item leaves its parent's list; freeing an item frees the sub-items still listed. An item
@@ -19,7 +40,8 @@ KZ_DECLARER_EXCEPTION(EMenuError, Exception);
 class TMenuItem : public TComponent, public TClientAction {
  public:
   KZ_CLASSE(TMenuItem, TComponent)
-  using TComponent::TComponent;
+  TMenuItem(TCleComposant ACle, TComponent* AOwner);
+  ~TMenuItem() override;
 
   String Caption;  // "&" marks the accelerator
   TShortCut ShortCut = scNone;
@@ -32,6 +54,18 @@ class TMenuItem : public TComponent, public TClientAction {
   String Hint;
   int32_t ImageIndex = -1;
   TNotifyEvent OnClick;
+  // Painting and measuring of owner-drawn menus (TMenu::OwnerDraw, or a handler set): the
+  // advanced drawing first, else the plain one, else the layer's.
+  TMenuDrawItemEvent OnDrawItem;
+  TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
+  TMenuMeasureItemEvent OnMeasureItem;
+
+  // A separator's caption is "-".
+  bool IsLine() const { return Caption == u"-"; }
+  // The number WM_COMMAND carries for this item, unique among the living items.
+  uint16_t GetCommand() const { return FCommand; }
+  // The menu whose tree holds the item; null when none.
+  TMenu* GetMenu() const;
 
   bool GetChecked() const { return FChecked; }
   // A checked radio item unchecks the radio items of its group among its siblings.
@@ -72,6 +106,10 @@ class TMenuItem : public TComponent, public TClientAction {
   TMenuItem* FParent = nullptr;
   std::vector<TMenuItem*> FItems;  // not owned
   TCustomAction* FAction = nullptr;
+  uint16_t FCommand = 0;
+  TMenu* FMenu = nullptr;  // the menu whose root this item is
+
+  friend class TMenu;
 };
 
 // A menu: its root item, owned, holds the top-level items.
@@ -84,6 +122,12 @@ class TMenu : public TComponent {
   // Executes the action of the item whose shortcut it is, or clicks it when enabled; true when it
   // ran.
   bool IsShortCut(TShortCut AShortCut);
+  // The item of the tree carrying this command; null when none.
+  TMenuItem* FindItemCommand(uint16_t ACommand) const;
+  // Items are drawn by their handlers; measured and drawn by the layer otherwise.
+  bool OwnerDraw = false;
+  // Not owned: the image list of the items' ImageIndex.
+  TComponent* Images = nullptr;
 
  protected:
   void AfterConstruction() override;
@@ -92,10 +136,24 @@ class TMenu : public TComponent {
   TMenuItem* FItems = nullptr;  // owned
 };
 
+enum TPopupAlignment : uint8_t { paLeft, paRight, paCenter };
+
+// A context menu, listed by PopupList while it lives (MenusSurgissants.cpp).
 class TPopupMenu : public TMenu {
  public:
   KZ_CLASSE(TPopupMenu, TMenu)
-  using TMenu::TMenu;
+  TPopupMenu(TCleComposant ACle, TComponent* AOwner);
+  ~TPopupMenu() override;
+
+  // Shows the menu with its corner (per Alignment) at the screen point and returns once it and
+  // its sub-menus have closed; the chosen item's click is posted to PopupList's window and runs
+  // after the return, as the platform does. OnPopup runs first, and the linked actions update.
+  virtual void Popup(int32_t AX, int32_t AY);
+  bool AutoPopup = true;
+  TPopupAlignment Alignment = paLeft;
+  // The control whose context menu was asked, for the handlers.
+  TComponent* PopupComponent = nullptr;
+  TNotifyEvent OnPopup;
 };
 
 class TMainMenu : public TMenu {

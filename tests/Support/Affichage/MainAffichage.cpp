@@ -26,6 +26,8 @@ const std::vector<std::string> kAvertissementsAdmis = {
     "This plugin does not support raise()",
     // The fade's test forces compositing where the offscreen platform keeps no opacity.
     "This plugin does not support setting window opacity",
+    // Nor does it grab the keyboard, as open menus ask; the tests send keys to them directly.
+    "This plugin does not support grabbing the keyboard",
 };
 
 void SurMessageQt(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {
