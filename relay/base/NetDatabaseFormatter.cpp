@@ -204,7 +204,7 @@ IPtr<IResultat> TNetDatabaseFormatter::LireEnteteFichier(uint8_t AModeRenouvelle
   base.SetPays(FPays);
   base.SetGestionSecret(FGestion);
   base.AffecterVersion(FVersion);
-  if (base.GetEtat() == kEtatNetBaseLectureFlux) base.PreparerContenu();
+  if (base.EstDansEtat(kEtatNetBaseLectureFlux)) base.PreparerContenu();
   LireParametres();
   return nullptr;
 }
@@ -254,7 +254,7 @@ IPtr<IResultat> TNetDatabaseFormatter::LireDonnee(IPtr<INetDonnee>& ADonnee) {
 
 IPtr<IResultat> TNetDatabaseFormatter::EcrireEntete(uint8_t AMode, TDateTime ADateLimite) {
   IInfosNetBase& base = Infos();
-  const bool versFlux = base.GetEtat() == kEtatNetBaseSauvegardeFlux;
+  const bool versFlux = base.EstDansEtat(kEtatNetBaseSauvegardeFlux);
   EcrireNaturel16(ClasseFormat().SignatureFichier());
   EcrireNaturel8(kVersionFichierNet);
   EcrireNaturel8(kSousVersionFichierNet);
