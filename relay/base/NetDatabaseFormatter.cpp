@@ -271,7 +271,7 @@ IPtr<IResultat> TNetDatabaseFormatter::EcrireEntete(uint8_t AMode, TDateTime ADa
     const TBytes identifiant = TEncodageTexte::ANSI().Encoder(base.GetIdentifiant());
     const size_t longueur = std::min(identifiant.size(), kLongueurIdentifiantBase);
     entete[8] = static_cast<uint8_t>(longueur);
-    std::memcpy(entete + 9, identifiant.data(), longueur);
+    if (longueur) std::memcpy(entete + 9, identifiant.data(), longueur);
     EcrireTampon(entete, sizeof entete);
     EcrireTampon(Const_CanaryChiffrement, sizeof Const_CanaryChiffrement);
     const IPtr<IGestionSecretChiffrementSymetrique> gestion = base.GetGestionSecret();

@@ -21,16 +21,6 @@ namespace {
 
 using enum TypeModeOuvertureFichier;
 
-// The messages of a result, its own first, then its descendants depth first.
-std::vector<String> Messages(IResultat* AResultat) {
-  std::vector<String> messages;
-  if (!AResultat) return messages;
-  messages.push_back(AResultat->GetMessage());
-  for (const IPtr<IResultat>& sous : AResultat->GetTousLesSousResultats())
-    messages.push_back(sous->GetMessage());
-  return messages;
-}
-
 TypeCommandeSerialisee Commande(const std::string& AOctets, bool AFichier) {
   TypeCommandeSerialisee commande{TBytes(AOctets.begin(), AOctets.end()), {}};
   if (AFichier) commande.Actions.Inclure(TypeActionCommandeSerialisee::ACS_EcritureDansFichier);
