@@ -282,10 +282,15 @@ void TNetBase::AffecterBaseXi(TBaseXi* ABaseXi) {
   LierInterlocuteur();
 }
 
+IInterlocuteur* TNetBase::InterlocuteurLie() const {
+  return (!FInterlocuteurClient || FProfondeurSimulation > 0 ? FInterlocuteur
+                                                             : FInterlocuteurClient)
+      .get();
+}
+
 void TNetBase::LierInterlocuteur() {
   if (!FBaseXi || (FOptions & kOptionNetBaseCopieTravail)) return;
-  IPtr<IInterlocuteur> choisi =
-      !FInterlocuteurClient || FProfondeurSimulation > 0 ? FInterlocuteur : FInterlocuteurClient;
+  IPtr<IInterlocuteur> choisi(InterlocuteurLie());
   TSetupBaseXi::SetInterlocuteur(
       *FBaseXi, choisi,
       choisi ? &FInterlocuteur->GetGestionnaireInvocateursMultiples() : nullptr);

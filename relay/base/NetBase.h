@@ -114,7 +114,7 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControle
   const IPtr<IInformationApplication>& GetInformationApplication() const {
     return FInformationApplication;
   }
-  TGestionnaireInvocateursMultiples& GetGestionnaireEvenements() { return FEvenements; }
+  TGestionnaireInvocateursMultiples& GetEvenements() { return FEvenements; }
   TLectureEcritureCommandesModifications* GetLectureEcritureCommandes() const {
     return FCommandes.get();
   }
@@ -277,6 +277,7 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControle
   virtual TPossede<TNetBase> CreerCopieTravail();
   // The endpoint chosen for the in-memory base, re-evaluated on every change.
   void LierInterlocuteur();
+  IInterlocuteur* InterlocuteurLie() const;
   int32_t FProfondeurSimulation = 0;
 
  private:

@@ -18,11 +18,11 @@ using enum TypeModeOuvertureFichier;
 // Records the events of a database by their ordinals.
 struct TAbonneEvenements {
   explicit TAbonneEvenements(TNetBase& ABase) : Base(ABase) {
-    Base.GetGestionnaireEvenements().GetInvocateur<TEvenementNetBase>()->Ajouter(
+    Base.GetEvenements().GetInvocateur<TEvenementNetBase>()->Ajouter(
         TEvenementNetBase(this, &TAbonneEvenements::Recevoir));
   }
   ~TAbonneEvenements() {
-    Base.GetGestionnaireEvenements().GetInvocateur<TEvenementNetBase>()->Retirer(
+    Base.GetEvenements().GetInvocateur<TEvenementNetBase>()->Retirer(
         TEvenementNetBase(this, &TAbonneEvenements::Recevoir));
   }
   void Recevoir(TNetBase&, TypeEvenementNetBase AEvenement) { Evenements.push_back(AEvenement); }
