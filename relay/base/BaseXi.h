@@ -230,6 +230,10 @@ class TBaseXi : public TObject {
   uint32_t NumeroBase() const { return FNumeroBase; }
   const String& Identifiant() const { return FIdentifiant; }
   const IPtr<IBaseTrans>& BaseTrans() const { return FBaseTrans; }
+  // The dispatcher of its endpoint's notifications; null while none is bound.
+  TGestionnaireInvocateursMultiples* GestionnaireInvocateurs() const {
+    return FGestionnaireInvocateurs;
+  }
 
  private:
   template <class T, class... A>

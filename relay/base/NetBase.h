@@ -115,6 +115,12 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControle
     return FInformationApplication;
   }
   TGestionnaireInvocateursMultiples& GetEvenements() { return FEvenements; }
+  // Where the subscribers of command replays are: the bound endpoint's dispatcher, else the
+  // base's own.
+  TGestionnaireInvocateursMultiples& GestionnaireCommandes() {
+    TGestionnaireInvocateursMultiples* xi = FBaseXi ? FBaseXi->GestionnaireInvocateurs() : nullptr;
+    return xi ? *xi : FEvenements;
+  }
   TLectureEcritureCommandesModifications* GetLectureEcritureCommandes() const {
     return FCommandes.get();
   }

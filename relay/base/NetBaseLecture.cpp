@@ -222,7 +222,7 @@ void TNetBase::LireDonnees(IPtr<IResultat>& AResultat, uint8_t ARenouvellement,
     if (FChiffreur) FChiffreur->OublierChiffreursLecture();
     if (LectureReplique() && FPersonnalisation && !EstDansEtat(kEtatNetBaseCorrectionSecondePasse))
       FPersonnalisation->SurFinLectureReplique(*this);
-    if (FCommandes && FBaseXi) FCommandes->DeverrouillerMAJ(FEvenements);
+    if (FCommandes && FBaseXi) FCommandes->DeverrouillerMAJ(GestionnaireCommandes());
 
     Notifier(TypeEvenementNetBase::evt_FinLectureDonnees);
     if (AProgression) AProgression->SetValeur(0);

@@ -176,7 +176,8 @@ void TNetBaseTrans::DiffuserCommandes(std::span<const TypeCommandeSerialisee> AC
 
 void TNetBaseTrans::RejouerCommandesRetenues() {
   if (GetLectureEcritureCommandes())
-    GetLectureEcritureCommandes()->ExecuterCommandesNonTraiteesCarTransaction(GetEvenements());
+    GetLectureEcritureCommandes()->ExecuterCommandesNonTraiteesCarTransaction(
+        GestionnaireCommandes());
 }
 
 IPtr<ITransactionNetBase> TNetBaseTrans::TransactionRacine() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
+#include "CommunProduits/Serialisation/Resultats.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/base/EssaiNetBase.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/PersonnalisationsUtilisateur.h"
 #include "tests/Support/Support.h"
@@ -98,6 +99,21 @@ TEST_F(NetBase, StatesAreBitsAndNamesChangeOnce) {
   EXPECT_EQ(f.Base->GetNom(), Chemin("a.dat"));
   ASSERT_TRUE(f.Base->AffecterNom(Chemin("a.dat")));
   EXPECT_EQ(abonne.Compter(TypeEvenementNetBase::evt_NomBaseChange), 1u);
+}
+
+TEST_F(NetBase, NotificationsReservedToListedTargetsReachOnlyThem) {
+  TNetBaseFixture f;
+  auto interlocuteur = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1});
+  f.Base->AffecterInterlocuteur(IPtr<IInterlocuteur>(interlocuteur.get()));
+  const TGUID listee = NouveauGuid();
+  f.Base->AjouterCibleCommandes(listee);
+  EXPECT_TRUE(interlocuteur->AutoriserEnvoiNotification(listee, 0x40010));
+  EXPECT_FALSE(interlocuteur->AutoriserEnvoiNotification(NouveauGuid(), 0x40010));
+  EXPECT_TRUE(interlocuteur->AutoriserEnvoiNotification(NouveauGuid(), 0x10));
+  f.Base->RetirerCibleCommandes(listee);
+  EXPECT_FALSE(interlocuteur->AutoriserEnvoiNotification(listee, 0x40010));
+  f.Base->AffecterInterlocuteur(nullptr);
+  EXPECT_TRUE(interlocuteur->AutoriserEnvoiNotification(listee, 0x40010));
 }
 
 TEST_F(NetBase, VersionsKeepOrRebuildTablesAndRenewTheIdentifierOnANewVintage) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
@@ -109,6 +111,29 @@ TEST_F(TTransactions, AForgottenInnerLevelIsRolledBackWithTheOuterOne) {
                                                   "rollback 0"}));
 }
 
+TEST_F(TTransactions, TheForgottenLevelIsTracedToTheEndpointsSubscribers) {
+  auto interlocuteur = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1});
+  auto abonne = CreerReference<InterlocuteursEssai::TAbonneInterlocuteurEssai>();
+  interlocuteur->GetAbonnes()->Ajouter(IPtr<IInterface>(abonne->CommeInterface()));
+  Base->AffecterInterlocuteur(IPtr<IInterlocuteur>(interlocuteur.get()));
+  auto exterieure = Demarrer();
+  auto oubliee = Demarrer();
+  EXPECT_THROW(exterieure->Rollback(), Exception);
+  ASSERT_EQ(abonne->Evenements.size(), 1u);
+  EXPECT_EQ(abonne->Evenements[0].rfind("oubli de fermeture de commit ou rollback transaction 0x", 0),
+            0u);
+  Base->AffecterInterlocuteur(nullptr);
+}
+
+TEST_F(TTransactions, ARemoteBaseRefusesAllButSimulations) {
+  auto image = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 1, .EstImage = true});
+  Base->AffecterInterlocuteur(IPtr<IInterlocuteur>(image.get()));
+  EXPECT_RAISES_MESSAGE(Demarrer(), Exception, kMessageTransactionBaseDistante);
+  auto simulation = Demarrer(true);
+  simulation->Rollback();
+  Base->AffecterInterlocuteur(nullptr);
+}
+
 TEST_F(TTransactions, FlushRollsBackEveryOpenLevel) {
   auto exterieure = Demarrer();
   auto enfant = Demarrer();
@@ -116,6 +141,50 @@ TEST_F(TTransactions, FlushRollsBackEveryOpenLevel) {
   EXPECT_FALSE(Base->TransactionEnCours());
   EXPECT_EQ(Evenements, (std::vector<std::string>{"debut 0", "debut 1", "rollback 1",
                                                   "rollback 0"}));
+}
+
+// A transactional kind whose parents table is a TNetXiTrans.
+class TNetBaseTransEssai : public TNetBaseTrans {
+ public:
+  KZ_CLASSE(TNetBaseTransEssai, TNetBaseTrans)
+  using TNetBaseTrans::TNetBaseTrans;
+  TNetXiTrans* Parents = nullptr;
+
+ protected:
+  void CreerTables() override {
+    Parents = CreerTableNet<TNetXiTrans, TXiParent>(
+        TypeVersion{1}, u"Parents", ChoisirSerialisateur<TypeParentEssai>(nullptr), nullptr, false,
+        TypeSensibiliteDonnees::SD_Normale, GetBaseXi());
+  }
+};
+
+struct TOperationsNotees {
+  void Recevoir(TypeOperationXi& AOperation) { Codes.push_back(AOperation.Code); }
+  std::vector<int> Codes;
+};
+
+TEST_F(TTransactions, TheTransactionalTableAnnouncesOperationsAndRefusesCommandsUnderATransaction) {
+  auto base = CreerNetBase<TNetBaseTransEssai>(
+      0u, Xi.get(), 0u, IPtr<IPersonnalisationNetBase>(Personnalisation.get()),
+      InformationApplicationEssai());
+  base->NouvelleBase(nullptr, true);
+  TOperationsNotees notees;
+  const TypeCallbackNotificationXi rappel(&notees, &TOperationsNotees::Recevoir);
+  Xi->Publisher().Abonner(rappel, Xi->Parent);
+  TypeParentEssai parent{0, u"Anne"};
+  const uint32_t numero = base->Parents->CreerArticle(&parent);
+  parent.Nom = u"Anne-Marie";
+  base->Parents->ModifierArticle(numero, &parent);
+  base->Parents->SupprimerArticles({&numero, 1});
+  EXPECT_EQ(notees.Codes, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  Xi->Publisher().Desabonner(rappel, Xi->Parent);
+
+  IPtr<ITransactionBase> transaction;
+  base->DemarrerTransaction(transaction, false);
+  EXPECT_RAISES_MESSAGE(base->Parents->ExecuterCommande(nullptr),
+                        EExceptionTraitementCommandeSousTransaction,
+                        kMessageCommandeSousTransaction);
+  transaction->Commit();
 }
 
 }  // namespace
