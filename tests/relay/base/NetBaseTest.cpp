@@ -114,6 +114,7 @@ TEST_F(NetBase, NotificationsReservedToListedTargetsReachOnlyThem) {
   EXPECT_FALSE(interlocuteur->AutoriserEnvoiNotification(listee, 0x40010));
   f.Base->AffecterInterlocuteur(nullptr);
   EXPECT_TRUE(interlocuteur->AutoriserEnvoiNotification(listee, 0x40010));
+  interlocuteur->Fermer();
 }
 
 TEST_F(NetBase, VersionsKeepOrRebuildTablesAndRenewTheIdentifierOnANewVintage) {

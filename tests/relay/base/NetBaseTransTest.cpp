@@ -123,6 +123,8 @@ TEST_F(TTransactions, TheForgottenLevelIsTracedToTheEndpointsSubscribers) {
   EXPECT_EQ(abonne->Evenements[0].rfind("oubli de fermeture de commit ou rollback transaction 0x", 0),
             0u);
   Base->AffecterInterlocuteur(nullptr);
+  interlocuteur->GetAbonnes()->Vider();
+  interlocuteur->Fermer();
 }
 
 TEST_F(TTransactions, ARemoteBaseRefusesAllButSimulations) {
@@ -132,6 +134,7 @@ TEST_F(TTransactions, ARemoteBaseRefusesAllButSimulations) {
   auto simulation = Demarrer(true);
   simulation->Rollback();
   Base->AffecterInterlocuteur(nullptr);
+  image->Fermer();
 }
 
 TEST_F(TTransactions, FlushRollsBackEveryOpenLevel) {
