@@ -226,6 +226,8 @@ uint8_t TNetBase::GetGenreApplication() {
 
 void TNetBase::AjouterDonnee(IPtr<TCustomNetDonnee> ADonnee) {
   FDonneesParNom[ADonnee->GetNomDonnee()] = FDonnees.size();
+  // Commands find their target by name in the context.
+  if (FContexte) FContexte->SetObjet(ADonnee->GetNomDonnee(), ADonnee.get());
   if (auto* table = dynamic_cast<TNetXi*>(ADonnee.get())) FTables.push_back(IPtr<TNetXi>(table));
   if (FFichier && FFichier->GetEnvoiPartiel()) ADonnee->SetEnvoiPartiel(true);
   FDonnees.push_back(std::move(ADonnee));
@@ -241,6 +243,11 @@ void TNetBase::ViderTablesNet() {
     table->DetacherPersistance();
   }
   FTables.clear();
+  if (FContexte)
+    for (const IPtr<TCustomNetDonnee>& donnee : FDonnees)
+      if (TObject* objet = nullptr;
+          FContexte->TryGetObjet(donnee->GetNomDonnee(), objet) && objet == donnee.get())
+        FContexte->SetObjet(donnee->GetNomDonnee(), nullptr);
   FDonnees.clear();
   FDonneesParNom.clear();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "relay/base/CommandesArticles.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/PersonnalisationsUtilisateur.h"
 #include "tests/Support/Support.h"
@@ -212,6 +213,55 @@ TEST_F(NetBase, AFailedReadLeavesTheBaseAbleToReadAgain) {
   EXPECT_TRUE(f.Base->GetNom().empty());
   EXPECT_EQ(Ouvrir(f, "bonne.dat"), nullptr);
   EXPECT_EQ(f.Parents(), std::vector<String>{u"Anne"});
+}
+
+// Notes each pass's ASansCreation.
+class TInitiauxNotes : public TGestionnaireArticlesInitiaux {
+ public:
+  void CreerArticlesInitiaux(bool ASansCreation) override { Passes.push_back(ASansCreation); }
+  std::vector<bool> Passes;
+};
+
+TEST_F(NetBase, ATableWithoutBlockInTheFileGetsItsInitialArticles) {
+  CreerFichier("base", {u"Anne"});
+  TNetBaseFixture f;
+  auto noeuds = CreerReference<TInitiauxNotes>();
+  auto parents = CreerReference<TInitiauxNotes>();
+  f.Xi->AjouterGestionnaireArticlesInitiaux(TXiNoeud::Classe(),
+                                            IPtr<IGestionnaireArticlesInitiaux>(noeuds.get()));
+  f.Xi->AjouterGestionnaireArticlesInitiaux(TXiParent::Classe(),
+                                            IPtr<IGestionnaireArticlesInitiaux>(parents.get()));
+  EXPECT_EQ(Ouvrir(f, "base.dat"), nullptr);
+  EXPECT_EQ(noeuds->Passes, std::vector<bool>{false});
+  EXPECT_EQ(parents->Passes, std::vector<bool>{false}) << "once, by the table that was read";
+}
+
+TEST_F(NetBase, AnOlderFileWithCommandsCannotBeReadWithoutCompaction) {
+  {
+    TNetBaseFixture f({2, 4});
+    f.Base->NouvelleBase(nullptr, true);
+    const uint32_t numero = f.AjouterParent(u"Anne");
+    f.Base->CreerFichiersBase(Chemin("ancienne"), {}, nullptr, nullptr, {});
+    TFluxMemoire flux;
+    const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, f.Base.get(), nullptr);
+    auto commande = CreerReference<TCommandeModificationArticleElementaire>(
+        *f.Base->Parents, TCommandeModificationArticleElementaire::kModeModification, numero);
+    ASSERT_EQ(formateur->EcrireCommande(*commande), nullptr);
+    TypeCommandeSerialisee serialisee{flux.Octets(), {}};
+    serialisee.Actions.Inclure(TypeActionCommandeSerialisee::ACS_EcritureDansFichier);
+    f.Base->GetFichier()->EcrireCommandes({&serialisee, 1});
+  }
+  TNetBaseFixture f({2, 5});
+  try {
+    Ouvrir(f, "ancienne.dat");
+    ADD_FAILURE();
+  } catch (const EExceptionAbandonLecture& e) {
+    EXPECT_EQ(e.Cause(), TypeCauseAbandonLecture::ErreurInconnue);
+  }
+  EXPECT_FALSE(f.Base->EstChargee());
+  TNetBaseFixture memeVersion({2, 4});
+  EXPECT_EQ(Ouvrir(memeVersion, "ancienne.dat"), nullptr);
+  EXPECT_TRUE(memeVersion.Base->EstDansEtat(kEtatNetBaseFichierPartiel));
 }
 
 TEST_F(NetBase, AWriterElsewhereSendsTheOpenToReadOnlyWithoutBackupCheck) {
