@@ -355,6 +355,41 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControle
   bool FControleurActif = false;
 };
 
+// A state of a database for a scope, unless it was set already.
+class TEtatNetBaseTemporaire {
+ public:
+  TEtatNetBaseTemporaire(TNetBase& ABase, int32_t AEtat, bool AEntrer = true)
+      : FBase(ABase), FEtat(AEtat), FEntre(AEntrer && !ABase.EstDansEtat(AEtat)) {
+    if (FEntre) FBase.EntrerEtat(FEtat);
+  }
+  ~TEtatNetBaseTemporaire() {
+    if (FEntre) FBase.SortirEtat(FEtat);
+  }
+  TEtatNetBaseTemporaire(const TEtatNetBaseTemporaire&) = delete;
+  TEtatNetBaseTemporaire& operator=(const TEtatNetBaseTemporaire&) = delete;
+
+ private:
+  TNetBase& FBase;
+  int32_t FEtat;
+  bool FEntre;
+};
+
+// The in-memory base's change notifications held back as one batch for a scope.
+class TLotNotificationsXi {
+ public:
+  explicit TLotNotificationsXi(TBaseXi* ABase) : FBase(ABase) {
+    if (FBase) FBase->Publisher().InhiberEvenementsBase();
+  }
+  ~TLotNotificationsXi() {
+    if (FBase) FBase->Publisher().DesinhiberEvenementsBase();
+  }
+  TLotNotificationsXi(const TLotNotificationsXi&) = delete;
+  TLotNotificationsXi& operator=(const TLotNotificationsXi&) = delete;
+
+ private:
+  TBaseXi* FBase;
+};
+
 // Makes a database object and runs its set-up steps, so that they use the overrides of T.
 template <class T, class... A>
 TPossede<T> CreerNetBase(A&&... AArguments) {

@@ -15,24 +15,6 @@ namespace {
 
 inline constexpr char16_t kTitreEcritureBase[] = u"Erreur écriture base";
 
-class TEtatPourAppel {
- public:
-  TEtatPourAppel(TNetBase& ABase, int32_t AEtat, bool AEntrer = true)
-      : FBase(ABase), FEtat(AEtat), FEntre(AEntrer && !ABase.EstDansEtat(AEtat)) {
-    if (FEntre) FBase.EntrerEtat(FEtat);
-  }
-  ~TEtatPourAppel() {
-    if (FEntre) FBase.SortirEtat(FEtat);
-  }
-  TEtatPourAppel(const TEtatPourAppel&) = delete;
-  TEtatPourAppel& operator=(const TEtatPourAppel&) = delete;
-
- private:
-  TNetBase& FBase;
-  int32_t FEtat;
-  bool FEntre;
-};
-
 void Titre(IProgression* AProgression, const String& ATitre) {
   if (AProgression) AProgression->SetChangeTitre(ATitre);
 }
@@ -49,13 +31,7 @@ IPtr<IResultat> TNetBase::NouvelleBase(const TypeInitialisationNetBase& AInitial
     }
     AffecterVersion(VersionProgramme(), true);
     {
-      if (FBaseXi) FBaseXi->Publisher().InhiberEvenementsBase();
-      struct TFinLot {
-        TBaseXi* Base;
-        ~TFinLot() {
-          if (Base) Base->Publisher().DesinhiberEvenementsBase();
-        }
-      } finLot{FBaseXi};
+      TLotNotificationsXi lot(FBaseXi);
       PreparerContenu();
       if (AInitialisation) AInitialisation(*this);
       NouvelIdentifiant(false);
@@ -94,7 +70,7 @@ IPtr<IResultat> TNetBase::CreerFichiersBase(
   IPtr<IResultat> resultat;
   try {
     AffecterNom(ANom);
-    TEtatPourAppel creation(*this, kEtatNetBaseCreation);
+    TEtatNetBaseTemporaire creation(*this, kEtatNetBaseCreation);
     OuvrirFichiers(ModesOuverture(std::move(AModes)), AGestionVerrouillage, nullptr);
     if (AProgression) {
       AProgression->SetChangeTitre(Format(u"Création de la base %s", {ANom}));
@@ -106,7 +82,7 @@ IPtr<IResultat> TNetBase::CreerFichiersBase(
     PreparerContenu();
     AvantLectureFichiers();
     {
-      TEtatPourAppel fichiers(*this, kEtatNetBaseLectureFichiers);
+      TEtatNetBaseTemporaire fichiers(*this, kEtatNetBaseLectureFichiers);
       LireEtMettreAJourVersion(resultat, 0, CopieFichierVerrouille(), AProgression);
     }
     if (AParametresUtilisateurs(true)) ChargerPersonnalisationsUtilisateur(AUtilisateur, AProgression);
@@ -167,10 +143,10 @@ IPtr<IResultat> TNetBase::EnregistrerFichier(IProgression* AProgression, uint8_t
 
 IPtr<IResultat> TNetBase::Ecrire(TFichierReseau* AFormateur, uint32_t AOptions, uint8_t AMode,
                                  TDateTime ADate, IProgression* AProgression) {
-  TEtatPourAppel versFlux(*this, kEtatNetBaseSauvegardeFlux, AOptions & kEcritureVersFlux);
+  TEtatNetBaseTemporaire versFlux(*this, kEtatNetBaseSauvegardeFlux, AOptions & kEcritureVersFlux);
   AvantEcriture(AFormateur != nullptr);
-  TEtatPourAppel ecriture(*this, kEtatNetBaseEcriture);
-  TEtatPourAppel fichier(*this, kEtatNetBaseEcritureFichier, AFormateur == nullptr);
+  TEtatNetBaseTemporaire ecriture(*this, kEtatNetBaseEcriture);
+  TEtatNetBaseTemporaire fichier(*this, kEtatNetBaseEcritureFichier, AFormateur == nullptr);
   if (!AFormateur) {
     SortirEtat(kEtatNetBaseFichierPartiel);
     FVersionDerniereEcriture = FVersion;

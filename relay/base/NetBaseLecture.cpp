@@ -14,41 +14,6 @@ inline constexpr char16_t kTitreLectureFichiers[] = u"Erreurs LireBaseDepuisFich
 inline constexpr char16_t kTitreLectureStream[] = u"Erreurs LireBaseDepuisStream";
 inline constexpr char16_t kTitreInfosUtilisateur[] = u"Erreurs InitialiserInfosUtilisateur";
 
-// Enters a state for a scope.
-class TEtatTemporaire {
- public:
-  TEtatTemporaire(TNetBase& ABase, int32_t AEtat, bool AEntrer = true)
-      : FBase(ABase), FEtat(AEtat), FEntre(AEntrer && !ABase.EstDansEtat(AEtat)) {
-    if (FEntre) FBase.EntrerEtat(FEtat);
-  }
-  ~TEtatTemporaire() {
-    if (FEntre) FBase.SortirEtat(FEtat);
-  }
-  TEtatTemporaire(const TEtatTemporaire&) = delete;
-  TEtatTemporaire& operator=(const TEtatTemporaire&) = delete;
-
- private:
-  TNetBase& FBase;
-  int32_t FEtat;
-  bool FEntre;
-};
-
-// The in-memory base's change notifications held back as one batch for a scope.
-class TLotNotifications {
- public:
-  explicit TLotNotifications(TBaseXi* ABase) : FBase(ABase) {
-    if (FBase) FBase->Publisher().InhiberEvenementsBase();
-  }
-  ~TLotNotifications() {
-    if (FBase) FBase->Publisher().DesinhiberEvenementsBase();
-  }
-  TLotNotifications(const TLotNotifications&) = delete;
-  TLotNotifications& operator=(const TLotNotifications&) = delete;
-
- private:
-  TBaseXi* FBase;
-};
-
 void MasquerProgression(IProgression* AProgression) {
   if (AProgression) AProgression->Masquer();
 }
@@ -142,7 +107,7 @@ void TNetBase::PreparerContenu() {
   if (FBaseXi) FBaseXi->ViderTables();
   if (FPersonnalisation) FPersonnalisation->AvantPreparation(*this);
   if (FBaseXi) {
-    TLotNotifications lot(FBaseXi);
+    TLotNotificationsXi lot(FBaseXi);
     FBaseXi->ApresVidage();
   }
   if (FPersonnalisation && !EstDansEtat(kEtatNetBaseCorrectionSecondePasse)) {
@@ -182,7 +147,7 @@ void TNetBase::LireDonnees(IPtr<IResultat>& AResultat, uint8_t ARenouvellement,
       }
     } nettoyage{*this};
     SortirEtat(kEtatNetBaseChargee);
-    TLotNotifications lot(FBaseXi);
+    TLotNotificationsXi lot(FBaseXi);
     EntrerEtat(kEtatNetBaseLectureDonnees);
 
     FTablesLues.clear();
@@ -308,7 +273,7 @@ IPtr<IResultat> TNetBase::LireBaseDepuisFichiers(
     AvantLectureFichiers();
     AfficherProgressionLecture(AProgression);
     try {
-      TEtatTemporaire fichiers(*this, kEtatNetBaseLectureFichiers);
+      TEtatNetBaseTemporaire fichiers(*this, kEtatNetBaseLectureFichiers);
       IPtr<IResultat> lecture;
       try {
         LireEtMettreAJourVersion(lecture, ARenouveler ? 2 : 1, CopieFichierVerrouille(),
@@ -371,9 +336,9 @@ IPtr<IResultat> TNetBase::LireBaseAvecCorrection(
   }
   IPtr<IResultat> resultat;
   {
-    TEtatTemporaire e17(*this, kEtatNetBaseCorrection1);
-    TEtatTemporaire e19(*this, kEtatNetBaseCorrection3);
-    TEtatTemporaire e21(*this, kEtatNetBaseCorrection5);
+    TEtatNetBaseTemporaire e17(*this, kEtatNetBaseCorrection1);
+    TEtatNetBaseTemporaire e19(*this, kEtatNetBaseCorrection3);
+    TEtatNetBaseTemporaire e21(*this, kEtatNetBaseCorrection5);
     resultat = LireBaseDepuisFichiers(ANom, AModes, AProgression, AUtilisateur, ARenouveler,
                                       AGestionVerrouillage, ARecuperation);
   }
@@ -389,9 +354,9 @@ IPtr<IResultat> TNetBase::LireBaseAvecCorrection(
     AProgression->SetChangeTitre(u"Chargement base en cours ...");
   }
   {
-    TEtatTemporaire e18(*this, kEtatNetBaseCorrection2);
-    TEtatTemporaire e9(*this, kEtatNetBaseCorrectionSecondePasse);
-    TEtatTemporaire e20(*this, kEtatNetBaseCorrection4);
+    TEtatNetBaseTemporaire e18(*this, kEtatNetBaseCorrection2);
+    TEtatNetBaseTemporaire e9(*this, kEtatNetBaseCorrectionSecondePasse);
+    TEtatNetBaseTemporaire e20(*this, kEtatNetBaseCorrection4);
     LireBaseDepuisStream(image.Formateur(), nullptr, AProgression, 0, nullptr, nullptr);
   }
   if (AParametresUtilisateurs(true)) ChargerPersonnalisationsUtilisateur(AUtilisateur, AProgression);
@@ -404,8 +369,8 @@ IPtr<IResultat> TNetBase::LireBaseDepuisStream(IBinaryFormatter& ASource,
                                                const TypeReceveurFluxNetBase& AReceveur,
                                                IPtr<IInterface> AFournisseurArticlesInitiaux) {
   IPtr<IResultat> resultat;
-  TEtatTemporaire flux(*this, kEtatNetBaseLectureFlux);
-  TEtatTemporaire complete(*this, kEtatNetBaseLectureFluxComplete,
+  TEtatNetBaseTemporaire flux(*this, kEtatNetBaseLectureFlux);
+  TEtatNetBaseTemporaire complete(*this, kEtatNetBaseLectureFluxComplete,
                            !(AFlags & kLectureFluxReplique));
   struct TFournisseur {
     TBaseXi* Base;
