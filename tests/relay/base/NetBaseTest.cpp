@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -355,6 +357,70 @@ TEST_F(NetBase, CopiesRefuseTheOwnFileAndCarryTheUserFiles) {
   EXPECT_EQ(Ouvrir(copie, "copie/base2.dat"), nullptr);
   EXPECT_EQ(copie.Parents(), std::vector<String>{u"Anne"});
   EXPECT_EQ(copie.Base->GetIdentifiant(), f.Base->GetIdentifiant());
+}
+
+// A child runs the save AOperation, killed at each call of the file replacement in turn; after
+// each, AVerifier checks that the old content or the new one stands.
+TEST_F(NetBase, SavesCopiesAndCustomisationsKilledAtAnyCallLeaveTheOldOrTheNew) {
+  CreerFichier("base", {u"Anne"});
+  CreerFichier("autre", {u"Zoe"});
+  std::filesystem::create_directories(FDossier / "base/UTILISATEURS");
+  Ecrire("base/UTILISATEURS/01_0000002a_03.util", "ancien");
+  const std::string base = Lire("base.dat");
+  const std::string autre = Lire("autre.dat");
+  const auto restaurer = [&] {
+    Ecrire("base.dat", base);
+    Ecrire("autre.dat", autre);
+    Ecrire("base/UTILISATEURS/01_0000002a_03.util", "ancien");
+  };
+  const auto parents = [&](const std::string& ANom) {
+    TNetBaseFixture f;
+    return Ouvrir(f, ANom) ? std::vector<String>{} : f.Parents();
+  };
+  const struct {
+    std::string Operation;
+    std::function<bool()> AncienOuNouveau;
+  } cas[] = {
+      {"enregistrer",
+       [&] {
+         const auto noms = parents("base.dat");
+         return noms == std::vector<String>{u"Anne"} ||
+                noms == (std::vector<String>{u"Anne", u"Bruno"});
+       }},
+      {"copiersous",
+       [&] {
+         const auto noms = parents("autre.dat");
+         return (noms == std::vector<String>{u"Zoe"} || noms == std::vector<String>{u"Anne"}) &&
+                Lire("base.dat") == base;
+       }},
+      {"personnalisation",
+       [&] {
+         const std::string util = Lire("base/UTILISATEURS/01_0000002a_03.util");
+         return util == "ancien" || util == "nouveau";
+       }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Operation);
+    const auto lancer = [&](int AAppelFatal) {
+      TProgrammeEnfantEssai enfant(KZ_ESSAI_FICHIER_NET,
+                                   {c.Operation, EnUtf8(Chemin("base.dat")),
+                                    std::to_string(AAppelFatal), EnUtf8(Chemin("autre.dat"))});
+      const std::vector<std::string> lignes = enfant.LireLignes(20000);
+      const std::optional<int> statut = enfant.AttendreFin(20000);
+      EXPECT_TRUE(statut);
+      return lignes.empty() ? 0 : std::atoi(lignes[0].c_str() + std::strlen("appels "));
+    };
+    const int appels = lancer(0);
+    ASSERT_GE(appels, 2);
+    EXPECT_TRUE(c.AncienOuNouveau());
+    for (int appel = 1; appel <= appels; ++appel) {
+      SCOPED_TRACE(appel);
+      restaurer();
+      lancer(appel);
+      EXPECT_TRUE(c.AncienOuNouveau());
+    }
+    restaurer();
+  }
 }
 
 TEST_F(NetBase, UserFilesReadUtilThenTheImportAndSavingDropsIt) {
