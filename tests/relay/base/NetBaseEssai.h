@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Application/InformationApplication.h"
 #include "relay/base/NetBase.h"
+#include "relay/base/NetBaseTrans.h"
 #include "relay/base/NetDatabaseFormatter.h"
 #include "tests/Support/BaseXiEssai.h"
 #include "tests/Support/EchangeurSecretEssai.h"
@@ -44,6 +45,11 @@ class TPersonnalisationEssai : public TImplemente<TObjetInterfacable, IPersonnal
   std::vector<std::string> Appels;
 };
 
+// A kind's verdict that accepts every readable file the engine does not refuse.
+inline int32_t AccepterLisible(int32_t AVerdict, int32_t ACode) {
+  return AVerdict == 0 && ACode == 1 ? 1 : AVerdict;
+}
+
 // A kind of database over the test tables: parents persisted from version 1, contacts from
 // version 2, so that a base of version 1 keeps its contacts in memory only. It accepts every readable file.
 class TNetBaseEssai : public TNetBase {
@@ -65,14 +71,31 @@ class TNetBaseEssai : public TNetBase {
     Contacts = CreerTableNet<TNetXiContactEssai, TXiContact>(TypeVersion{2}, u"Contacts", false);
   }
   int32_t VerdictExamen(int32_t ACode, const TypeVersion& AVersion, String& AMessage) override {
-    const int32_t verdict = TNetBase::VerdictExamen(ACode, AVersion, AMessage);
-    return verdict == 0 && ACode == 1 ? 1 : verdict;
+    return AccepterLisible(TNetBase::VerdictExamen(ACode, AVersion, AMessage), ACode);
   }
   TPossede<TNetBase> CreerCopieTravail() override {
     return CreerNetBase<TNetBaseEssai>(GetNumeroBase(), GetBaseXi(),
                                        GetOptions() | kOptionNetBaseCopieTravail,
                                        IPtr<IPersonnalisationNetBase>(GetPersonnalisation()),
                                        GetInformationApplication());
+  }
+};
+
+// A transactional kind whose parents table is a TNetXiTrans.
+class TNetBaseTransEssai : public TNetBaseTrans {
+ public:
+  KZ_CLASSE(TNetBaseTransEssai, TNetBaseTrans)
+  using TNetBaseTrans::TNetBaseTrans;
+  TNetXiTrans* Parents = nullptr;
+
+ protected:
+  void CreerTables() override {
+    Parents = CreerTableNet<TNetXiTrans, TXiParent>(
+        TypeVersion{1}, u"Parents", ChoisirSerialisateur<TypeParentEssai>(nullptr), nullptr, false,
+        TypeSensibiliteDonnees::SD_Normale, GetBaseXi());
+  }
+  int32_t VerdictExamen(int32_t ACode, const TypeVersion& AVersion, String& AMessage) override {
+    return AccepterLisible(TNetBase::VerdictExamen(ACode, AVersion, AMessage), ACode);
   }
 };
 

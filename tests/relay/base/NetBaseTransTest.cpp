@@ -146,21 +146,6 @@ TEST_F(TTransactions, FlushRollsBackEveryOpenLevel) {
                                                   "rollback 0"}));
 }
 
-// A transactional kind whose parents table is a TNetXiTrans.
-class TNetBaseTransEssai : public TNetBaseTrans {
- public:
-  KZ_CLASSE(TNetBaseTransEssai, TNetBaseTrans)
-  using TNetBaseTrans::TNetBaseTrans;
-  TNetXiTrans* Parents = nullptr;
-
- protected:
-  void CreerTables() override {
-    Parents = CreerTableNet<TNetXiTrans, TXiParent>(
-        TypeVersion{1}, u"Parents", ChoisirSerialisateur<TypeParentEssai>(nullptr), nullptr, false,
-        TypeSensibiliteDonnees::SD_Normale, GetBaseXi());
-  }
-};
-
 struct TOperationsNotees {
   void Recevoir(TypeOperationXi& AOperation) { Codes.push_back(AOperation.Code); }
   std::vector<int> Codes;
