@@ -457,8 +457,9 @@ TEST_F(FichierNetBase, ASaveKilledAtAnyCallLeavesTheOldContentOrTheNew) {
       const std::vector<std::string> lignes = enfant.LireLignes(20000);
       const std::optional<int> statut = enfant.AttendreFin(20000);
       EXPECT_TRUE(statut);
-      if (AAppelFatal > 0)
+      if (AAppelFatal > 0) {
         EXPECT_TRUE(statut && WIFSIGNALED(*statut) && WTERMSIG(*statut) == SIGKILL);
+      }
       return lignes.empty() ? 0 : std::atoi(lignes[0].c_str() + std::strlen("appels "));
     };
     const int appels = lancer(0);
@@ -471,7 +472,9 @@ TEST_F(FichierNetBase, ASaveKilledAtAnyCallLeavesTheOldContentOrTheNew) {
       lancer(appel);
       const std::string contenu = Lire("base");
       EXPECT_TRUE(contenu == ancien || contenu == nouveau);
-      if (operation == "ecrire") EXPECT_TRUE(Relire() == "AAAA" || Relire() == "BBBB");
+      if (operation == "ecrire") {
+        EXPECT_TRUE(Relire() == "AAAA" || Relire() == "BBBB");
+      }
     }
     Ecrire("base", ancien);
   }
