@@ -63,11 +63,13 @@ TNetBase::TNetBase(uint32_t ANumeroBase, TBaseXi* ABaseXi, uint32_t AOptions,
   FCreation = APersonnalisation;
   if (!(AOptions & kOptionNetBaseCopieTravail)) FPersonnalisation = std::move(APersonnalisation);
   if (ABaseXi) FChiffreur = ABaseXi->Chiffreur();
-  TNetBase::AffecterBaseXi(ABaseXi);
+  FBaseXi = ABaseXi;
   FFiltre = CreerReference<TFiltreCibles>(this);
 }
 
 void TNetBase::ApresConstruction() {
+  // Attached here, so that a transactional base becomes the in-memory base's manager.
+  AffecterBaseXi(FBaseXi);
   const IPtr<IPersonnalisationNetBase> creation = std::move(FCreation);
   if (!creation) return;
   FContexte = creation->CreerContexteSerialisation(*this);

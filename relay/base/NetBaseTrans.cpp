@@ -102,17 +102,51 @@ void TNetTransaction::Terminer() {
 
 // -- TNetBaseTrans
 
+class TNetBaseTrans::TRelais : public TImplemente<TObjetInterfacable, IBaseTrans> {
+ public:
+  KZ_CLASSE(TRelais, TObjetInterfacable)
+  explicit TRelais(TNetBaseTrans* ABase) : TImplemente(true), Base(ABase) {}
+
+  void DemarrerTransaction(IPtr<ITransactionBase>& ATransaction, bool ASimulation) override {
+    if (!Base) throw Exception(u"Base libérée");
+    Base->DemarrerTransaction(ATransaction, ASimulation);
+  }
+  IPtr<ITransactionBase> GetTransactionCourante() override {
+    return Base ? Base->GetTransactionCourante() : nullptr;
+  }
+  void SetTransactionCourante(const IPtr<IInterface>& ATransaction) override {
+    if (Base) Base->SetTransactionCourante(ATransaction);
+  }
+  bool ModificationsSimulees() override { return Base && Base->ModificationsSimulees(); }
+  TPublisherBaseXi* GetGestionnaireEvenements() override {
+    return Base ? Base->GetGestionnaireEvenements() : nullptr;
+  }
+
+  TNetBaseTrans* Base;
+};
+
 TNetBaseTrans::~TNetBaseTrans() {
   FEcrivain = nullptr;
   FNotifiant = nullptr;
-  if (TBaseXi* xi = GetBaseXi(); xi && !(GetOptions() & kOptionNetBaseCopieTravail))
+  if (TBaseXi* xi = GetBaseXi(); xi && FRelais && xi->BaseTrans() == FRelais)
     TSetupBaseXi::SetBaseTrans(*xi, nullptr);
+  if (FRelaisObjet) FRelaisObjet->Base = nullptr;
+}
+
+IPtr<IBaseTrans> TNetBaseTrans::GetRelaisBaseTrans() {
+  if (!FRelais) {
+    IPtr<TRelais> relais = CreerReference<TRelais>(this);
+    FRelaisObjet = relais.get();
+    FRelais = IPtr<IBaseTrans>(relais.get());
+  }
+  return FRelais;
 }
 
 void TNetBaseTrans::AffecterBaseXi(TBaseXi* ABaseXi) {
   if (!(GetOptions() & kOptionNetBaseCopieTravail)) {
-    if (TBaseXi* ancienne = GetBaseXi()) TSetupBaseXi::SetBaseTrans(*ancienne, nullptr);
-    if (ABaseXi) TSetupBaseXi::SetBaseTrans(*ABaseXi, IPtr<IBaseTrans>(this));
+    if (TBaseXi* ancienne = GetBaseXi(); ancienne && ancienne != ABaseXi)
+      TSetupBaseXi::SetBaseTrans(*ancienne, nullptr);
+    if (ABaseXi) TSetupBaseXi::SetBaseTrans(*ABaseXi, GetRelaisBaseTrans());
   }
   TNetBase::AffecterBaseXi(ABaseXi);
 }

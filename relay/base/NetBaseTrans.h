@@ -100,12 +100,19 @@ class TNetBaseTrans : public TImplemente<TNetBase, IBaseTrans> {
   void RejouerCommandesRetenues();
   // The outermost open transaction, null without one.
   IPtr<ITransactionNetBase> TransactionRacine();
+  // What the in-memory base holds of this one: it forwards here while this base lives, so that
+  // the owner's release frees this base at once.
+  IPtr<IBaseTrans> GetRelaisBaseTrans();
 
  protected:
   void AffecterBaseXi(TBaseXi* ABaseXi) override;
   virtual IPtr<ITransactionBase> CreerTransaction(bool ASimulation);
 
  private:
+  class TRelais;
+
+  IPtr<IBaseTrans> FRelais;
+  TRelais* FRelaisObjet = nullptr;  // FRelais, to cut it off when this base goes
   IPtr<IEcrivainDirectCommandesModifications> FEcrivain;
   IPtr<INotifiantCommandesModifications> FNotifiant;
   IPtr<ITransactionNetBase> FTransaction;

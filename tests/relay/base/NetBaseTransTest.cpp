@@ -93,6 +93,8 @@ TEST_F(TTransactions, RollbacksUndoTheTablesAndSimulationsNest) {
   EXPECT_EQ(static_cast<TNetTransaction*>(sousSimulation.get())->CasSimulation(),
             TypeCasSimuRollback::cRollbackRestantSimu);
   EXPECT_TRUE(Base->ModificationsSimulees());
+  EXPECT_TRUE(Xi->BaseTrans() && Xi->BaseTrans()->ModificationsSimulees());
+  EXPECT_TRUE(Xi->Publisher().NotificationsSuspendues()) << "a simulation tells nobody";
   sousSimulation->Rollback();
   simulation->Rollback();
   EXPECT_FALSE(Base->ModificationsSimulees());
