@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -238,20 +239,61 @@ TEST_F(NetBase, ATableWithoutBlockInTheFileGetsItsInitialArticles) {
   EXPECT_EQ(parents->Passes, std::vector<bool>{false}) << "once, by the table that was read";
 }
 
+// Creates the parent "Initial" when it is missing, unless asked not to.
+class TInitialParent : public TGestionnaireArticlesInitiaux {
+ public:
+  explicit TInitialParent(TXiParent* ATable) : FTable(ATable) {}
+  void CreerArticlesInitiaux(bool ASansCreation) override {
+    if (ASansCreation) return;
+    for (const uint32_t numero : FTable->NumerosParIdent())
+      if (static_cast<TypeParentEssai*>(FTable->ContenuNumero(numero))->Nom == u"Initial") return;
+    FTable->AjouterArticle(TypeParentEssai{FTable->IdentSuivant(), u"Initial"});
+  }
+
+ private:
+  TXiParent* FTable;
+};
+
+// Appends to the base's file the creation command of its parent ANumero.
+void AjouterCommandeCreation(TNetBaseFixture& AFixture, uint32_t ANumero) {
+  TFluxMemoire flux;
+  const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, AFixture.Base.get(), nullptr);
+  auto commande = CreerReference<TCommandeModificationArticleElementaire>(
+      *AFixture.Base->Parents, TCommandeModificationArticleElementaire::kModeCreation, ANumero);
+  ASSERT_EQ(formateur->EcrireCommande(*commande), nullptr);
+  TypeCommandeSerialisee serialisee{flux.Octets(), {}};
+  serialisee.Actions.Inclure(TypeActionCommandeSerialisee::ACS_EcritureDansFichier);
+  AFixture.Base->GetFichier()->EcrireCommandes({&serialisee, 1});
+}
+
+TEST_F(NetBase, CommandsConflictingWithInitialArticlesAreReadWithCorrection) {
+  {
+    TNetBaseFixture f;
+    f.Base->NouvelleBase(nullptr, true);
+    f.AjouterParent(u"Anne");
+    f.Base->CreerFichiersBase(Chemin("conflit"), {}, nullptr, nullptr, {});
+    AjouterCommandeCreation(f, f.AjouterParent(u"Commande"));
+  }
+  TNetBaseFixture f;
+  f.Xi->AjouterGestionnaireArticlesInitiaux(
+      TXiParent::Classe(), CreerReference<IGestionnaireArticlesInitiaux, TInitialParent>(f.Xi->Parent));
+  TAbonneEvenements abonne(*f.Base);
+  EXPECT_NO_THROW(Ouvrir(f, "conflit.dat"));
+  EXPECT_EQ(abonne.Compter(TypeEvenementNetBase::evt_AvantLectureDonnees), 3u)
+      << "twice from the file, once from memory";
+  std::vector<String> parents = f.Parents();
+  std::sort(parents.begin(), parents.end());
+  EXPECT_EQ(parents, (std::vector<String>{u"Anne", u"Commande", u"Initial"}));
+  EXPECT_TRUE(f.Base->EstChargee());
+  EXPECT_EQ(f.Base->GetEtats() & ~(1u << kEtatNetBaseFichierPartiel), 1u << kEtatNetBaseChargee);
+}
+
 TEST_F(NetBase, AnOlderFileWithCommandsCannotBeReadWithoutCompaction) {
   {
     TNetBaseFixture f({2, 4});
     f.Base->NouvelleBase(nullptr, true);
-    const uint32_t numero = f.AjouterParent(u"Anne");
     f.Base->CreerFichiersBase(Chemin("ancienne"), {}, nullptr, nullptr, {});
-    TFluxMemoire flux;
-    const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, f.Base.get(), nullptr);
-    auto commande = CreerReference<TCommandeModificationArticleElementaire>(
-        *f.Base->Parents, TCommandeModificationArticleElementaire::kModeModification, numero);
-    ASSERT_EQ(formateur->EcrireCommande(*commande), nullptr);
-    TypeCommandeSerialisee serialisee{flux.Octets(), {}};
-    serialisee.Actions.Inclure(TypeActionCommandeSerialisee::ACS_EcritureDansFichier);
-    f.Base->GetFichier()->EcrireCommandes({&serialisee, 1});
+    AjouterCommandeCreation(f, f.AjouterParent(u"Commande"));
   }
   TNetBaseFixture f({2, 5});
   try {
