@@ -86,15 +86,49 @@ class NetBase : public TEssaiDossierFichiers {
   }
 };
 
+// A table that notes the states it is told to enter ("+5") and leave ("-5").
+class TNetXiEtats : public TNetXi {
+ public:
+  using TNetXi::TNetXi;
+  void EntrerEtat(int32_t AEtat) override { Etats.push_back("+" + std::to_string(AEtat)); }
+  void SortirEtat(int32_t AEtat) override { Etats.push_back("-" + std::to_string(AEtat)); }
+  std::vector<std::string> Etats;
+};
+
+class TNetBaseEtats : public TNetBaseEssai {
+ public:
+  using TNetBaseEssai::TNetBaseEssai;
+  TNetXiEtats* Table = nullptr;
+
+ protected:
+  void CreerTables() override {
+    Table = CreerTableNet<TNetXiEtats, TXiParent>(
+        TypeVersion{1}, u"Parents", ChoisirSerialisateur<TypeParentEssai>(nullptr), nullptr, false,
+        TypeSensibiliteDonnees::SD_Normale, GetBaseXi());
+  }
+};
+
 TEST_F(NetBase, StatesAreBitsAndNamesChangeOnce) {
   TNetBaseFixture f;
+  auto etats = CreerNetBase<TNetBaseEtats>(0u, f.Xi.get(), 0u,
+                                           IPtr<IPersonnalisationNetBase>(f.Personnalisation.get()),
+                                           InformationApplicationEssai());
+  etats->AffecterVersion(TypeVersion{2, 5}, true);
+  etats->EntrerEtat(kEtatNetBaseEnvoiPartiel);
+  etats->EntrerEtat(kEtatNetBaseEnvoiPartiel);
+  etats->EntrerEtat(40);
+  etats->SortirEtat(kEtatNetBaseEnvoiPartiel);
+  etats->SortirEtat(kEtatNetBaseEnvoiPartiel);
+  etats->SortirEtat(40);
+  EXPECT_EQ(etats->Table->Etats, (std::vector<std::string>{"+5", "+40", "-5"}))
+      << "a state already set, or not set, tells no table; one above 31 is told on entry only";
+  etats = TPossede<TNetBaseEtats>();
+
   TAbonneEvenements abonne(*f.Base);
   f.Base->EntrerEtat(kEtatNetBaseEnvoiPartiel);
-  f.Base->EntrerEtat(kEtatNetBaseEnvoiPartiel);
-  f.Base->EntrerEtat(40);  // above 31: told to the tables only
+  f.Base->EntrerEtat(40);
   EXPECT_EQ(f.Base->GetEtats(), 1u << kEtatNetBaseEnvoiPartiel);
   EXPECT_TRUE(f.Base->GetFichier()->GetEnvoiPartiel());
-  f.Base->SortirEtat(kEtatNetBaseEnvoiPartiel);
   f.Base->SortirEtat(kEtatNetBaseEnvoiPartiel);
   EXPECT_EQ(f.Base->GetEtats(), 0u);
   EXPECT_FALSE(f.Base->GetFichier()->GetEnvoiPartiel());
