@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "CommunProduits/Application/InformationApplication.h"
@@ -291,6 +292,8 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControle
   friend TPossede<T> CreerNetBase(A&&... AArguments);
   class TFiltreCibles;
 
+  // Debug builds check that the base stays on the thread that made it.
+  bool SurThreadProprietaire() const { return std::this_thread::get_id() == FThread; }
   void PersistanceIdentsSeuls(TXiClientServeur_& ATable);
   void ViderTablesNet();
   IPersonnalisationNetBase& Personnalisation();
@@ -317,6 +320,7 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControle
   // The locked file's content, copied into memory for a read.
   std::unique_ptr<TFichierReseau> CopieFichierVerrouille();
 
+  std::thread::id FThread = std::this_thread::get_id();
   TGestionnaireInvocateursMultiples FEvenements;
   IPtr<IInformationApplication> FInformationApplication;
   IPtr<IPersonnalisationNetBase> FPersonnalisation;

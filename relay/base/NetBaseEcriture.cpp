@@ -1,5 +1,8 @@
 // The write side of the database object: a new base, its files, saves, copies, closing and the
 // per-user customisation files.
+#include "relay/base/NetBase.h"
+
+#include <cassert>
 #include <memory>
 
 #include "CommunProduits/Base/Format.h"
@@ -8,7 +11,6 @@
 #include "CommunProduits/Plateforme/Volumes.h"
 #include "relay/base/AccumulationErreurs.h"
 #include "relay/base/ExceptionsNet.h"
-#include "relay/base/NetBase.h"
 #include "relay/base/PersonnalisationsUtilisateur.h"
 
 namespace {
@@ -143,6 +145,7 @@ IPtr<IResultat> TNetBase::EnregistrerFichier(IProgression* AProgression, uint8_t
 
 IPtr<IResultat> TNetBase::Ecrire(TFichierReseau* AFormateur, uint32_t AOptions, uint8_t AMode,
                                  TDateTime ADate, IProgression* AProgression) {
+  assert(SurThreadProprietaire());
   TEtatNetBaseTemporaire versFlux(*this, kEtatNetBaseSauvegardeFlux, AOptions & kEcritureVersFlux);
   AvantEcriture(AFormateur != nullptr);
   TEtatNetBaseTemporaire ecriture(*this, kEtatNetBaseEcriture);

@@ -1,11 +1,13 @@
 // The read sequences of the database object: a file opened in the first mode that succeeds, a
 // stream image, and the read with correction.
+#include "relay/base/NetBase.h"
+
+#include <cassert>
 #include <memory>
 
 #include "CommunProduits/Base/Format.h"
 #include "relay/base/AccumulationErreurs.h"
 #include "relay/base/ExceptionsNet.h"
-#include "relay/base/NetBase.h"
 
 namespace {
 
@@ -124,6 +126,7 @@ IPtr<IResultat> TNetBase::InitialiserInfosUtilisateur() {
 
 void TNetBase::LireDonnees(IPtr<IResultat>& AResultat, uint8_t ARenouvellement,
                            std::unique_ptr<TFichierReseau> ASource, IProgression* AProgression) {
+  assert(SurThreadProprietaire());
   try {
     if (FChiffreur && FChiffreur->SecretChange() && FSession) FSession->Demarrer();
     Notifier(TypeEvenementNetBase::evt_AvantLectureDonnees);
