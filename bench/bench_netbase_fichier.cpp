@@ -81,7 +81,6 @@ class TInfosBanc : public TImplemente<TObjetInterfacable, IInfosNetBase> {
   void SetIdentifiant(const String&) override {}
   uint32_t GetFlags() override { return 0; }
   void SetFlags(uint32_t) override {}
-  int32_t GetEtat() override { return 0; }
   void EntrerEtat(int32_t) override {}
   bool EstDansEtat(int32_t) override { return false; }
   uint32_t GetOptions() override { return 0; }

@@ -20,11 +20,21 @@
 class TBaseXi;
 class TPublisherBaseXi;
 
-// A transaction of a database object (its operations come with the database object).
+// A transaction of a database object: nested under the one that was current when it began, ended
+// by one Commit or Rollback.
 class ITransactionBase : public IInterface {
  public:
   static constexpr TGUID IID{"{74971933-46B2-426F-8A67-2ADF27A9B759}"};
   using Parent = IInterface;
+
+  // 0 for an outermost transaction.
+  virtual int32_t Niveau() = 0;
+  virtual void Rollback() = 0;
+  virtual void Commit() = 0;
+  // A new transaction of the same base, which becomes the child.
+  virtual void DemarrerTransaction(IPtr<ITransactionBase>& ATransaction, bool ASimulation) = 0;
+  virtual IPtr<ITransactionBase> GetTransactionParente() = 0;
+  virtual bool EstSimulation() = 0;
 };
 
 // The transaction manager of a database: the database object with transactions implements it.
@@ -220,6 +230,10 @@ class TBaseXi : public TObject {
   uint32_t NumeroBase() const { return FNumeroBase; }
   const String& Identifiant() const { return FIdentifiant; }
   const IPtr<IBaseTrans>& BaseTrans() const { return FBaseTrans; }
+  // The dispatcher of its endpoint's notifications; null while none is bound.
+  TGestionnaireInvocateursMultiples* GestionnaireInvocateurs() const {
+    return FGestionnaireInvocateurs;
+  }
 
  private:
   template <class T, class... A>

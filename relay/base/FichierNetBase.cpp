@@ -257,7 +257,7 @@ IPtr<IResultat> TFichierNetBase::LireContenu(uint8_t AModeRenouvellement, const 
   flux.SetPosition(0);
   const TNetFormatterClass* classe = FFormats.ClassePourFlux(flux);
   if (!classe) throw EExceptionFormatFichierInconnu(CreerErreur(kMessageFormatInconnu));
-  if (FProprietaire.GetEtat() == kEtatNetBaseLectureFlux)
+  if (FProprietaire.EstDansEtat(kEtatNetBaseLectureFlux))
     FProprietaire.SetProduit(classe->ProduitFormat());
 
   TPossede<TNetFormatter> formateur = classe->Creer(flux, &FProprietaire, FFormats.GetSource());

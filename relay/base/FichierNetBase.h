@@ -95,6 +95,11 @@ class TFichierNetBase {
   bool SupprimerFichier();
   TFichierReseau* GetFichierReseau() { return FFichier.get(); }
   void SetFichierReseau(std::unique_ptr<TFichierReseau> AFichier);
+  // Puts AFichier in the open file's place and gives the latter back (a read from a copy).
+  std::unique_ptr<TFichierReseau> EchangerFichierReseau(std::unique_ptr<TFichierReseau> AFichier) {
+    FFichier.swap(AFichier);
+    return AFichier;
+  }
   IInfosNetBase& GetNetBase() { return FProprietaire; }
   // The mode of the last open or creation.
   TypeModeOuvertureFichier GetModeOuverture() const { return FMode; }

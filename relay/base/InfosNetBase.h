@@ -63,7 +63,6 @@ class IInfosNetBase : public IInterface {
   virtual void SetIdentifiant(const String& AIdentifiant) = 0;
   virtual uint32_t GetFlags() = 0;
   virtual void SetFlags(uint32_t AFlags) = 0;
-  virtual int32_t GetEtat() = 0;
   virtual void EntrerEtat(int32_t AEtat) = 0;
   // Whether the state AEtat is in the database's state set.
   virtual bool EstDansEtat(int32_t AEtat) = 0;

@@ -204,7 +204,7 @@ IPtr<IResultat> TNetDatabaseFormatter::LireEnteteFichier(uint8_t AModeRenouvelle
   base.SetPays(FPays);
   base.SetGestionSecret(FGestion);
   base.AffecterVersion(FVersion);
-  if (base.GetEtat() == kEtatNetBaseLectureFlux) base.PreparerContenu();
+  if (base.EstDansEtat(kEtatNetBaseLectureFlux)) base.PreparerContenu();
   LireParametres();
   return nullptr;
 }
@@ -254,7 +254,7 @@ IPtr<IResultat> TNetDatabaseFormatter::LireDonnee(IPtr<INetDonnee>& ADonnee) {
 
 IPtr<IResultat> TNetDatabaseFormatter::EcrireEntete(uint8_t AMode, TDateTime ADateLimite) {
   IInfosNetBase& base = Infos();
-  const bool versFlux = base.GetEtat() == kEtatNetBaseSauvegardeFlux;
+  const bool versFlux = base.EstDansEtat(kEtatNetBaseSauvegardeFlux);
   EcrireNaturel16(ClasseFormat().SignatureFichier());
   EcrireNaturel8(kVersionFichierNet);
   EcrireNaturel8(kSousVersionFichierNet);
@@ -271,7 +271,7 @@ IPtr<IResultat> TNetDatabaseFormatter::EcrireEntete(uint8_t AMode, TDateTime ADa
     const TBytes identifiant = TEncodageTexte::ANSI().Encoder(base.GetIdentifiant());
     const size_t longueur = std::min(identifiant.size(), kLongueurIdentifiantBase);
     entete[8] = static_cast<uint8_t>(longueur);
-    std::memcpy(entete + 9, identifiant.data(), longueur);
+    if (longueur) std::memcpy(entete + 9, identifiant.data(), longueur);
     EcrireTampon(entete, sizeof entete);
     EcrireTampon(Const_CanaryChiffrement, sizeof Const_CanaryChiffrement);
     const IPtr<IGestionSecretChiffrementSymetrique> gestion = base.GetGestionSecret();

@@ -9,6 +9,11 @@
 //                                       the source over it; killed by SIGKILL at the k-th system
 //                                       call of the replacement (0: never); then writes
 //                                       "appels <n>", the calls made
+//   enregistrer | copiersous | personnalisation <base> <k> [cible]
+//                                       opens the database object's file <base> and saves it
+//                                       with one more parent "Bruno", copies it to the target, or
+//                                       saves the customisation "nouveau" of user (1, 42, 3);
+//                                       killed and counted as above
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,7 +25,9 @@
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "relay/base/ModuleNetBase.h"
+#include "relay/base/PersonnalisationsUtilisateur.h"
 #include "tests/Support/BaseFichierEssai.h"
+#include "tests/relay/base/NetBaseEssai.h"
 
 namespace {
 
@@ -71,9 +78,38 @@ int Tenir(const String& AChemin, int AMode, bool ARemplacer) {
   return 0;
 }
 
+// The database object's saves; 2 when the base cannot be opened.
+int OpererNetBase(const std::string& AOperation, const String& AChemin, TAppelsTueurs& AAppels,
+                  const String& ACible) {
+  TNetBaseFixture f;
+  if (AOperation == "personnalisation") {
+    DefinirAppelsRemplacementFichier(&AAppels);
+    const std::string contenu = "nouveau";
+    return TGestionnaireFluxPersonnalisationsUtilisateur::SauverFlux(
+               TBytes(contenu.begin(), contenu.end()), AChemin, 1, 42, 3)
+               ? 0
+               : 2;
+  }
+  if (f.Base->LireBaseDepuisFichiers(AChemin, {}, nullptr, {}, false, nullptr, nullptr)) return 2;
+  DefinirAppelsRemplacementFichier(&AAppels);
+  if (AOperation == "enregistrer") {
+    f.AjouterParent(u"Bruno");
+    f.Base->Enregistrer({}, nullptr, 0, 0, 0);
+    return 0;
+  }
+  return f.Base->EnregistrerCopieSous(ACible, 0, true, false, TDateTime{}) ? 2 : 0;
+}
+
 int Operer(const std::string& AOperation, const String& AChemin, int AAppelFatal,
            const String& ASource) {
   TAppelsTueurs appels(AAppelFatal);
+  if (AOperation == "enregistrer" || AOperation == "copiersous" ||
+      AOperation == "personnalisation") {
+    const int resultat = OpererNetBase(AOperation, AChemin, appels, ASource);
+    DefinirAppelsRemplacementFichier(nullptr);
+    std::printf("appels %d\n", appels.Appels());
+    return resultat;
+  }
   DefinirAppelsRemplacementFichier(&appels);
   TBaseFichierEssai base(AChemin, {'B', 'B', 'B', 'B'});
   constexpr auto kMode = TypeModeOuvertureFichier::GOF_LectureEcriture;

@@ -52,7 +52,6 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   TypePaysDistribution Pays = TypePaysDistribution::FRANCE;
   String Identifiant;
   uint32_t Flags = 0;
-  int32_t Etat = 0;
   int32_t Preparations = 0;
   std::vector<int32_t> EtatsEntres;
   std::set<int32_t> EtatsPresents;  // the state set, as EstDansEtat answers
@@ -78,7 +77,6 @@ class TInfosNetBaseEssai : public TImplemente<TObjetInterfacable, IInfosNetBase>
   void SetIdentifiant(const String& AIdentifiant) override { Identifiant = AIdentifiant; }
   uint32_t GetFlags() override { return Flags; }
   void SetFlags(uint32_t AFlags) override { Flags = AFlags; }
-  int32_t GetEtat() override { return Etat; }
   void EntrerEtat(int32_t AEtat) override { EtatsEntres.push_back(AEtat); }
   bool EstDansEtat(int32_t AEtat) override { return EtatsPresents.contains(AEtat); }
   uint32_t GetOptions() override { return Options; }

@@ -157,11 +157,14 @@ void TInterlocuteur::ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestio
       AGestionnaireParent->AbonnerProxies(FGestInvocateursCS, apiProxyDelencheInvocateur);
     std::vector<TypeNotificationCSEnAttente> enAttente;
     enAttente.swap(FNotificationsEnAttente);
-    for (const TypeNotificationCSEnAttente& notification : enAttente)
+    for (const TypeNotificationCSEnAttente& notification : enAttente) {
+      TRequeteEnCours enCours(FIdSourceRequeteEnCours, FNumeroEchangeEnCours,
+                              notification.IdSource, 0);
       FGestInvocateursCS.InvoquerService(notification.GuidService, notification.IndiceMethode,
                                          notification.Parametres, notification.DonneesAnnexes,
                                          FGestionDonneesAnnexes.get(), FContexteParent,
                                          notification.Autorisations);
+    }
   } catch (...) {
     FEtatProxies = kProxiesNonCharges;
     ViderProxies();
@@ -359,8 +362,8 @@ TBytes TInterlocuteur::ExecuterLocalement(const TGUID& AIdSource, int32_t ANumer
                                          ADonneesAnnexes, FGestionDonneesAnnexes.get(),
                                          FContexteParent, AAutorisations);
     else
-      FNotificationsEnAttente.push_back(
-          {AGuidService, AIndiceMethode, std::move(AParametres), ADonneesAnnexes, AAutorisations});
+      FNotificationsEnAttente.push_back({AIdSource, AGuidService, AIndiceMethode,
+                                         std::move(AParametres), ADonneesAnnexes, AAutorisations});
     return {};
   }
   if (AAutorisations & kMessageRappel) {

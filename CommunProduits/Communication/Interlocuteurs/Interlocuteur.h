@@ -19,6 +19,7 @@
 
 // A notification received before the proxies were loaded.
 struct TypeNotificationCSEnAttente {
+  TGUID IdSource;  // replayed under it, so that its receivers may judge who sent it
   TGUID GuidService;
   int32_t IndiceMethode = 0;
   TBytes Parametres;

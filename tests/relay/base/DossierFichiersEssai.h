@@ -11,11 +11,23 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
+#include "CommunProduits/Serialisation/Resultats.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/base/EssaiNetBase.h"
+
+// The messages of a result, its own first, then its descendants depth first.
+inline std::vector<String> Messages(IResultat* AResultat) {
+  std::vector<String> messages;
+  if (!AResultat) return messages;
+  messages.push_back(AResultat->GetMessage());
+  for (const IPtr<IResultat>& sous : AResultat->GetTousLesSousResultats())
+    messages.push_back(sous->GetMessage());
+  return messages;
+}
 
 // Fails the first AEchecs calls of one kind of the file replacements with AErrno, counting the
 // calls of that kind.

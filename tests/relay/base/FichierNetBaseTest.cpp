@@ -21,16 +21,6 @@ namespace {
 
 using enum TypeModeOuvertureFichier;
 
-// The messages of a result, its own first, then its descendants depth first.
-std::vector<String> Messages(IResultat* AResultat) {
-  std::vector<String> messages;
-  if (!AResultat) return messages;
-  messages.push_back(AResultat->GetMessage());
-  for (const IPtr<IResultat>& sous : AResultat->GetTousLesSousResultats())
-    messages.push_back(sous->GetMessage());
-  return messages;
-}
-
 TypeCommandeSerialisee Commande(const std::string& AOctets, bool AFichier) {
   TypeCommandeSerialisee commande{TBytes(AOctets.begin(), AOctets.end()), {}};
   if (AFichier) commande.Actions.Inclure(TypeActionCommandeSerialisee::ACS_EcritureDansFichier);
@@ -467,8 +457,9 @@ TEST_F(FichierNetBase, ASaveKilledAtAnyCallLeavesTheOldContentOrTheNew) {
       const std::vector<std::string> lignes = enfant.LireLignes(20000);
       const std::optional<int> statut = enfant.AttendreFin(20000);
       EXPECT_TRUE(statut);
-      if (AAppelFatal > 0)
+      if (AAppelFatal > 0) {
         EXPECT_TRUE(statut && WIFSIGNALED(*statut) && WTERMSIG(*statut) == SIGKILL);
+      }
       return lignes.empty() ? 0 : std::atoi(lignes[0].c_str() + std::strlen("appels "));
     };
     const int appels = lancer(0);
@@ -481,7 +472,9 @@ TEST_F(FichierNetBase, ASaveKilledAtAnyCallLeavesTheOldContentOrTheNew) {
       lancer(appel);
       const std::string contenu = Lire("base");
       EXPECT_TRUE(contenu == ancien || contenu == nouveau);
-      if (operation == "ecrire") EXPECT_TRUE(Relire() == "AAAA" || Relire() == "BBBB");
+      if (operation == "ecrire") {
+        EXPECT_TRUE(Relire() == "AAAA" || Relire() == "BBBB");
+      }
     }
     Ecrire("base", ancien);
   }

@@ -138,11 +138,11 @@ TEST_F(NetDatabaseFormatter, AFileReadsBackEqualAndRewritesIdentically) {
   FBase->Flags = 0x81;
   FBase->Pays = TypePaysDistribution::SUISSE;
   FBase->Parametres = {9, 8};
-  FBase->Etat = kEtatNetBaseSauvegardeFlux;
+  FBase->EtatsPresents = {kEtatNetBaseSauvegardeFlux};
   const TBytes fichier = Ecrire(*FBase);
 
   const auto relue = BaseVide();
-  relue->Etat = kEtatNetBaseLectureFlux;
+  relue->EtatsPresents = {kEtatNetBaseLectureFlux};
   relue->Parametres.resize(2);
   EXPECT_TRUE(Lire(fichier, *relue).empty());
   EXPECT_EQ(relue->Identifiant, kIdentifiant);
@@ -157,7 +157,7 @@ TEST_F(NetDatabaseFormatter, AFileReadsBackEqualAndRewritesIdentically) {
   ASSERT_TRUE(relue->Gestion);
   EXPECT_EQ(relue->Gestion->GetEmpreinte(), FBase->Gestion->GetEmpreinte());
 
-  relue->Etat = kEtatNetBaseSauvegardeFlux;
+  relue->EtatsPresents = {kEtatNetBaseSauvegardeFlux};
   EXPECT_EQ(EnHexa(Ecrire(*relue)), EnHexa(fichier));
 }
 
@@ -168,7 +168,7 @@ TEST_F(NetDatabaseFormatter, TheWriterCutsTheIdentifierAndWritesTheClientKindInt
   EXPECT_EQ(fichier[8], 8);
   EXPECT_EQ(fichier[32], 38);
   EXPECT_EQ(fichier[71], 0);
-  FBase->Etat = kEtatNetBaseSauvegardeFlux;
+  FBase->EtatsPresents = {kEtatNetBaseSauvegardeFlux};
   EXPECT_EQ(Ecrire(*FBase)[8], kGenreApplicationClient);
 }
 

@@ -73,6 +73,7 @@ TEST_F(Interlocuteurs, AnImageKeepsItsDescriptionAndQueuesNotificationsUntilItsP
                         INotificationEssai::IID, 0, TBytes{2}, {});
   ASSERT_EQ(image->NotificationsEnAttente().size(), 2u);
   EXPECT_EQ(image->NotificationsEnAttente()[1].Parametres, TBytes{2});
+  EXPECT_EQ(image->NotificationsEnAttente()[1].IdSource, orig) << "replayed under its own source";
   image->ViderNotificationsEnAttente();
   EXPECT_TRUE(image->NotificationsEnAttente().empty());
   image->Fermer();
