@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
+#include "CommunProduits/Objets/Texte/Casse.h"
 
 // The field never has the toolkit's focus; it is told of the control's as the window's, so that it
 // shows its caret and keeps its selection (a focus lost for another reason would drop it).
@@ -51,8 +52,7 @@ class TStyleMotDePasse final : public QProxyStyle {
 
 String Casse(StringView ATexte, TEditCharCase ACasse) {
   if (ACasse == ecNormal) return String(ATexte);
-  const QString texte = EnQString(ATexte);
-  return DepuisQString(ACasse == ecUpperCase ? texte.toUpper() : texte.toLower());
+  return ACasse == ecUpperCase ? MajusculesInvariantes(ATexte) : MinusculesInvariantes(ATexte);
 }
 
 // What a single-line field takes from pasted text: its first line.
@@ -337,6 +337,8 @@ bool TCustomEdit::ToucheEdition(uint16_t AKey, TShiftState AShift) {
     case VK_DELETE:
       if (etendre)
         Perform(WM_CUT);
+      else if (!FReadOnly && ligne.hasSelectedText())
+        EffacerSelection();
       else if (!FReadOnly)
         ligne.del();
       return true;
@@ -475,14 +477,13 @@ void TCustomEdit::WndProc(TMessage& AMessage) {
       CopierSelection();
       return;
     case WM_CUT:
-      if (!FReadOnly && CopierSelection()) RemplacerSelection(u"");
+      if (!FReadOnly && CopierSelection()) EffacerSelection();
       return;
     case WM_CLEAR:
-      if (!FReadOnly) RemplacerSelection(u"");
+      if (!FReadOnly) EffacerSelection();
       return;
     case WM_PASTE:
-      if (!FReadOnly)
-        RemplacerSelection(DepuisQString(PremiereLigne(QGuiApplication::clipboard()->text())));
+      if (!FReadOnly) Coller(DepuisQString(PremiereLigne(QGuiApplication::clipboard()->text())));
       return;
     case EM_POSFROMCHAR: {
       TLigneEdition& ligne = Ligne();

@@ -118,6 +118,9 @@ class TCustomEdit : public TWinControl {
   void DefinirSelectionZone(int32_t AAncre, int32_t ACurseur);
   // Replaces the selection as typing does (MaxLength holds); an undo step.
   void RemplacerSelection(StringView ATexte);
+  // What pasting and clearing do to the field.
+  virtual void Coller(StringView ATexte) { RemplacerSelection(ATexte); }
+  virtual void EffacerSelection() { RemplacerSelection(u""); }
 
  private:
   TLigneEdition& Ligne();
