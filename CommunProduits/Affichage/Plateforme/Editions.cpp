@@ -63,14 +63,6 @@ QString PremiereLigne(const QString& ATexte) {
 
 }  // namespace
 
-TShiftState EtatModificateurs() {
-  TShiftState etat = 0;
-  if (GetKeyState(VK_SHIFT) < 0) etat |= ssShift;
-  if (GetKeyState(VK_CONTROL) < 0) etat |= ssCtrl;
-  if (GetKeyState(VK_MENU) < 0) etat |= ssAlt;
-  return etat;
-}
-
 TCustomEdit::TCustomEdit(TCleComposant ACle, TComponent* AOwner) : TWinControl(ACle, AOwner) {
   SetBounds(0, 0, 121, 21);
   SetTabStop(true);

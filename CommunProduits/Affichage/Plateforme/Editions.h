@@ -44,9 +44,6 @@ enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 using TKeyEvent = TDelegue<void(TObject* ASender, uint16_t& AKey, TShiftState AShift)>;
 using TKeyPressEvent = TDelegue<void(TObject* ASender, char16_t& AKey)>;
 
-// The modifiers held now, from the layer's key state.
-TShiftState EtatModificateurs();
-
 class TLigneEdition;  // the toolkit's field, inside the layer
 
 class TCustomEdit : public TWinControl {
