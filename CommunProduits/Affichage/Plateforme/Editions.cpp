@@ -80,6 +80,7 @@ void TCustomEdit::CreateWnd() {
   TWinControl::CreateWnd();
   FLigne = new TLigneEdition(Hote());
   FLigne->setFocusPolicy(Qt::NoFocus);
+  FLigne->setAttribute(Qt::WA_TransparentForMouseEvents);
   FLigne->setFrame(false);
   FLigne->setContextMenuPolicy(Qt::NoContextMenu);
   FLigne->setDragEnabled(false);
@@ -138,7 +139,41 @@ void TCustomEdit::AppliquerApparence() {
 }
 
 void TCustomEdit::PlacerLigne() {
-  if (FLigne) FLigne->setGeometry(RectQt(RectangleClientFenetre()));
+  if (!FLigne) return;
+  const TRect client = RectangleClientFenetre();
+  const TRect zone = RectangleZone();
+  FLigne->setGeometry(RectQt(Bounds(client.Left + zone.Left, client.Top + zone.Top, zone.Width(),
+                                    zone.Height())));
+}
+
+void TCustomEdit::MontrerZone(bool AVisible) { Ligne().setVisible(AVisible); }
+
+// The mouse comes through the layer too: a press places the caret (Shift extends), a move with
+// the button down extends, a double click selects the word.
+void TCustomEdit::Souris(TMessage& AMessage) {
+  TLigneEdition& ligne = Ligne();
+  const TRect zone = RectangleZone();
+  const QPoint point(GET_X_LPARAM(AMessage.LParam) - zone.Left,
+                     GET_Y_LPARAM(AMessage.LParam) - zone.Top);
+  const int32_t position = static_cast<int32_t>(ligne.cursorPositionAt(point));
+  int32_t ancre, curseur;
+  SelectionZone(ancre, curseur);
+  switch (AMessage.Msg) {
+    case WM_LBUTTONDOWN:
+      if (CanFocus() && !Focused()) SetFocus();
+      DefinirSelectionZone((AMessage.WParam & MK_SHIFT) ? ancre : position, position);
+      break;
+    case WM_MOUSEMOVE:
+      if (AMessage.WParam & MK_LBUTTON) DefinirSelectionZone(ancre, position);
+      break;
+    case WM_LBUTTONDBLCLK:
+      ligne.setCursorPosition(position);
+      ligne.cursorWordBackward(false);
+      ligne.cursorWordForward(true);
+      break;
+    default:
+      break;
+  }
 }
 
 void TCustomEdit::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
@@ -384,6 +419,12 @@ void TCustomEdit::WndProc(TMessage& AMessage) {
     }
     case WM_GETDLGCODE:
       AMessage.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+      TWinControl::WndProc(AMessage);
+      if (FLigne && FLigne->isVisible()) Souris(AMessage);
       return;
     case WM_SETFOCUS:
       TWinControl::WndProc(AMessage);

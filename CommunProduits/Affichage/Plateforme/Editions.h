@@ -101,6 +101,11 @@ class TCustomEdit : public TWinControl {
   void WndProc(TMessage& AMessage) override;
   // The field drawn into the window's pixels, for grabs and PaintTo.
   void PaintWindow(HDC ADc) override;
+  // Where the field lies in the client area: all of it unless a subclass keeps a part.
+  virtual TRect RectangleZone() { return GetClientRect(); }
+  void PlacerLigne();
+  // The field shown, or hidden behind what the control paints itself.
+  void MontrerZone(bool AVisible);
   virtual void Change();
   // May change the key or drop it (0).
   virtual void KeyDown(uint16_t& AKey, TShiftState AShift);
@@ -121,7 +126,7 @@ class TCustomEdit : public TWinControl {
 
  private:
   TLigneEdition& Ligne();
-  void PlacerLigne();
+  void Souris(TMessage& AMessage);
   void AppliquerProprietes();
   void AppliquerLongueur();
   void AppliquerEcho();
