@@ -76,6 +76,11 @@ TLigneEdition& TCustomEdit::Ligne() {
   return *FLigne;
 }
 
+void TCustomEdit::CreateParams(TCreateParams& AParams) {
+  TWinControl::CreateParams(AParams);
+  AParams.Style |= WS_BORDER;
+}
+
 void TCustomEdit::CreateWnd() {
   TWinControl::CreateWnd();
   FLigne = new TLigneEdition(Hote());

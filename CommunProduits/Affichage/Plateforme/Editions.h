@@ -96,6 +96,7 @@ class TCustomEdit : public TWinControl {
   TKeyPressEvent OnKeyPress;
 
  protected:
+  void CreateParams(TCreateParams& AParams) override;
   void CreateWnd() override;
   void DestroyWnd() override;
   void WndProc(TMessage& AMessage) override;

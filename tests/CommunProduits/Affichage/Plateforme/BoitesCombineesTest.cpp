@@ -58,7 +58,8 @@ class BoitesCombineesTest : public ::testing::Test {
   void SurDropDown(TObject*) { FJournal.push_back("DropDown"); }
   void SurCloseUp(TObject*) { FJournal.push_back("CloseUp"); }
   TRect EcranCombo() {
-    const TPoint coin = FCombo->ClientToScreen({0, 0});
+    const TRect client = FCombo->RectangleClientFenetre();
+    const TPoint coin = FCombo->ClientToScreen({-client.Left, -client.Top});
     return Bounds(coin.X, coin.Y, FCombo->GetWidth(), FCombo->GetHeight());
   }
 
