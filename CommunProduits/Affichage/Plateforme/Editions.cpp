@@ -1,13 +1,11 @@
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 
-#include <QClipboard>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProxyStyle>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 
+#include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
@@ -56,10 +54,7 @@ String Casse(StringView ATexte, TEditCharCase ACasse) {
 }
 
 // What a single-line field takes from pasted text: its first line.
-QString PremiereLigne(const QString& ATexte) {
-  const qsizetype fin = ATexte.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-  return fin < 0 ? ATexte : ATexte.left(fin);
-}
+String PremiereLigne(const String& ATexte) { return ATexte.substr(0, ATexte.find_first_of(u"\r\n")); }
 
 }  // namespace
 
@@ -317,7 +312,7 @@ void TCustomEdit::KeyPress(char16_t& AKey) {
 bool TCustomEdit::CopierSelection() {
   // A password never leaves the control.
   if (FPasswordChar || GetSelLength() == 0) return false;
-  QGuiApplication::clipboard()->setText(EnQString(GetSelText()));
+  Clipboard()->SetAsText(GetSelText());
   return true;
 }
 
@@ -521,7 +516,7 @@ void TCustomEdit::WndProc(TMessage& AMessage) {
       if (!FReadOnly) EffacerSelection();
       return;
     case WM_PASTE:
-      if (!FReadOnly) Coller(DepuisQString(PremiereLigne(QGuiApplication::clipboard()->text())));
+      if (!FReadOnly) Coller(PremiereLigne(Clipboard()->GetAsText()));
       return;
     case EM_POSFROMCHAR: {
       TLigneEdition& ligne = Ligne();
