@@ -128,7 +128,7 @@ void BM_ToucheJusquAOnChange(benchmark::State& AEtat) {
     couche += Chronometrer([&] { QCoreApplication::sendEvent(edition->Hote(), &touche); });
     qt += Chronometrer([&] { QCoreApplication::sendEvent(&nu, &touche); });
   }
-  benchmark::DoNotOptimize(compteur.Changements + nus);
+  if (compteur.Changements == 0 || nus == 0) AEtat.SkipWithError("no key reached an edit");
   AEtat.counters["x_objectif"] = couche / qt;
   Detruire(fiche);
 }

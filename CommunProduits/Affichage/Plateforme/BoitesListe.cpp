@@ -18,6 +18,17 @@ TShiftState EtatSouris(WPARAM AWParam) {
   return etat;
 }
 
+// The control's font back on the canvas for each row, as owner drawing may change it; made again
+// only when it differs, since a new font costs more than a row.
+void RetablirPolice(TCanvas& ACanevas, const TFont& APolice) {
+  TFont& police = *ACanevas.GetFont();
+  if (police.GetName() != APolice.GetName() || police.GetHeight() != APolice.GetHeight() ||
+      police.GetStyle() != APolice.GetStyle() || police.GetColor() != APolice.GetColor() ||
+      police.GetOrientation() != APolice.GetOrientation() ||
+      police.GetPixelsPerInch() != APolice.GetPixelsPerInch())
+    ACanevas.SetFont(APolice);
+}
+
 }  // namespace
 
 // The items, which tell the list box of every change.
@@ -29,6 +40,7 @@ class TCustomListBox::TElements final : public TStringList {
 TCustomListBox::TCustomListBox(TCleComposant ACle, TComponent* AOwner)
     : TCustomControl(ACle, AOwner), FItems(std::make_unique<TElements>()) {
   ControlStyle &= ~csClickEvents;  // the list tells its clicks itself
+  ControlStyle |= csOpaque;         // the rows and what lies below them cover the client area
   FItems->OnChange = [this](TObject*) { ContenuChange(); };
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
@@ -301,10 +313,7 @@ void TCustomListBox::ClicBarre(TPoint AEcran) {
 
 void TCustomListBox::Paint() {
   TCanvas* canevas = GetCanvas();
-  canevas->SetFont(FFont);
   canevas->GetBrush()->SetStyle(bsSolid);
-  canevas->GetBrush()->SetColor(FColor);
-  canevas->FillRect(GetClientRect());
   const int32_t nombre = GetCount();
   int32_t haut = 0;
   for (int32_t i = FTopIndex; i < nombre && haut < GetClientHeight(); ++i) {
@@ -314,11 +323,15 @@ void TCustomListBox::Paint() {
     if (!GetEnabled()) etat |= odDisabled;
     const bool focus = i == FItemIndex && Focused();
     if (focus) etat |= odFocused;
-    canevas->SetFont(FFont);
+    RetablirPolice(*canevas, FFont);
     DrawItem(i, rectangle, etat);
     if (focus) canevas->DrawFocusRect(rectangle);
     haut = rectangle.Bottom;
   }
+  // Below the last row.
+  canevas->GetBrush()->SetStyle(bsSolid);
+  canevas->GetBrush()->SetColor(FColor);
+  canevas->FillRect({0, haut, GetClientWidth(), GetClientHeight()});
 }
 
 void TCustomListBox::DrawItem(int32_t AIndex, TRect ARect, TOwnerDrawState AState) {
