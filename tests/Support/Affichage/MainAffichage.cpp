@@ -24,6 +24,10 @@ namespace {
 const std::vector<std::string> kAvertissementsAdmis = {
     // The offscreen platform stacks no windows; tool-tip windows (hints) raise themselves.
     "This plugin does not support raise()",
+    // The file dialogs' windows tell the platform their size hints, which it does not take.
+    "This plugin does not support propagateSizeHints()",
+    // The file dialog's name completer pops up over the names that match, grabbing the keyboard.
+    "This plugin does not support grabbing the keyboard",
 };
 
 void SurMessageQt(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {
