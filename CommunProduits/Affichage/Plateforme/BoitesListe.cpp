@@ -493,8 +493,9 @@ void TCustomListBox::WndProc(TMessage& AMessage) {
       if (CanFocus() && !Focused()) SetFocus();
       const int32_t index =
           ItemAtPos({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)}, true);
-      TCustomControl::WndProc(AMessage);
+      // The row chosen before a drag the press may start.
       if (index >= 0) ChoisirALaSouris(index, EtatSouris(AMessage.WParam));
+      TCustomControl::WndProc(AMessage);
       return;
     }
     case WM_MOUSEWHEEL:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Plateforme/Glisser.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
@@ -335,6 +336,9 @@ void TControl::MessageParDefaut(TMessage& AMessage) {
     case CM_ENABLEDCHANGED:
     case CM_TEXTCHANGED:
       Invalidate();
+      break;
+    case CM_DRAG:
+      MessageGlisser(AMessage);
       break;
     default:
       AMessage.Result = DefWindowProc(0, AMessage.Msg, AMessage.WParam, AMessage.LParam);

@@ -28,6 +28,8 @@ const std::vector<std::string> kAvertissementsAdmis = {
     "This plugin does not support propagateSizeHints()",
     // The file dialog's name completer pops up over the names that match, grabbing the keyboard.
     "This plugin does not support grabbing the keyboard",
+    // The drag image's window lets input through with an input mask, which it cannot set.
+    "This plugin does not support setting window masks",
 };
 
 void SurMessageQt(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {
