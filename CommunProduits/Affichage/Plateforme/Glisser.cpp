@@ -219,6 +219,14 @@ void TControl::BeginDrag(bool AImmediate, int32_t AThreshold) {
   glisse.CurseurAvant = Screen()->GetCursor();
   GGlisse = &glisse;
   const int32_t filtre = Application()->AjouterFiltreEntrees(FiltreGlisse);
+  // The same end whether the drag ended or a handler raised.
+  const auto terminer = [&] {
+    Application()->RetirerFiltreEntrees(filtre);
+    GGlisse = nullptr;
+    Screen()->SetCursor(glisse.CurseurAvant);
+    if (glisse.Commence && GetMouseCapture()) SetMouseCapture(false);
+    if (glisse.ObjetDuSysteme) Detruire(glisse.Objet);
+  };
   try {
     if (AImmediate) {
       Commencer();
@@ -226,13 +234,10 @@ void TControl::BeginDrag(bool AImmediate, int32_t AThreshold) {
     }
     while (!glisse.Fini && !Application()->GetTerminated()) Application()->HandleMessage();
   } catch (...) {
-    glisse.Fini = true;
+    terminer();
+    throw;
   }
-  Application()->RetirerFiltreEntrees(filtre);
-  GGlisse = nullptr;
-  Screen()->SetCursor(glisse.CurseurAvant);
-  if (glisse.Commence && GetMouseCapture()) SetMouseCapture(false);
-  if (glisse.ObjetDuSysteme) Detruire(glisse.Objet);
+  terminer();
 }
 
 bool TControl::Dragging() const { return GGlisse && GGlisse->Source == this; }
