@@ -160,7 +160,8 @@ void TCustomComboBox::SetDroppedDown(bool AValeur) {
   DropDown();
   FAvantDeroulement = GetItemIndex();
   // At least as wide as the combo; below it, or above when the work area has no room there.
-  const TPoint coin = ClientToScreen({-RectangleClientFenetre().Left, -RectangleClientFenetre().Top});
+  const TPoint coin =
+      ClientToScreen({-RectangleClientFenetre().Left, -RectangleClientFenetre().Top});
   const TRect combo = Bounds(coin.X, coin.Y, GetWidth(), GetHeight());
   const TRect zone = Screen()->MonitorFromRect(combo)->WorkareaRect();
   const int32_t lignes = std::clamp(FListe->GetCount(), 1, std::max(DropDownCount, 1));
@@ -174,10 +175,9 @@ void TCustomComboBox::SetDroppedDown(bool AValeur) {
   FDeroulee = true;
   FListe->Show();
   FFiltre = Application()->AjouterFiltreEntrees([this](TMsg& AMessage) {
-    const bool pression = AMessage.message == WM_LBUTTONDOWN ||
-                          AMessage.message == WM_RBUTTONDOWN ||
-                          AMessage.message == WM_MBUTTONDOWN ||
-                          AMessage.message == WM_NCLBUTTONDOWN;
+    const bool pression =
+        AMessage.message == WM_LBUTTONDOWN || AMessage.message == WM_RBUTTONDOWN ||
+        AMessage.message == WM_MBUTTONDOWN || AMessage.message == WM_NCLBUTTONDOWN;
     if (!pression || AMessage.hwnd == FListe->GetHandle()) return false;
     const bool surCombo = AMessage.hwnd == GetHandle();
     Fermer(false);
@@ -249,7 +249,8 @@ void TCustomComboBox::TaperCaractere(char16_t ACaractere) {
       RemplacerSelection(element);
     }
     FListe->SetItemIndex(i);
-    DefinirSelectionZone(static_cast<int32_t>(element.size()), static_cast<int32_t>(prefixe.size()));
+    DefinirSelectionZone(static_cast<int32_t>(element.size()),
+                         static_cast<int32_t>(prefixe.size()));
     return;
   }
   FListe->SetItemIndex(-1);
@@ -332,15 +333,15 @@ void TCustomComboBox::WndProc(TMessage& AMessage) {
     case CB_GETITEMHEIGHT:
     case CB_FINDSTRINGEXACT:
       // The list's messages of the same meaning: LB_ADDSTRING is CB_ADDSTRING + $3D, and so on.
-      AMessage.Result = FListe->Perform(AMessage.Msg == CB_ADDSTRING          ? LB_ADDSTRING
-                                        : AMessage.Msg == CB_INSERTSTRING     ? LB_INSERTSTRING
-                                        : AMessage.Msg == CB_DELETESTRING     ? LB_DELETESTRING
-                                        : AMessage.Msg == CB_RESETCONTENT     ? LB_RESETCONTENT
-                                        : AMessage.Msg == CB_GETCOUNT         ? LB_GETCOUNT
-                                        : AMessage.Msg == CB_GETLBTEXT        ? LB_GETTEXT
-                                        : AMessage.Msg == CB_GETLBTEXTLEN     ? LB_GETTEXTLEN
-                                        : AMessage.Msg == CB_GETITEMHEIGHT    ? LB_GETITEMHEIGHT
-                                                                              : LB_FINDSTRINGEXACT,
+      AMessage.Result = FListe->Perform(AMessage.Msg == CB_ADDSTRING       ? LB_ADDSTRING
+                                        : AMessage.Msg == CB_INSERTSTRING  ? LB_INSERTSTRING
+                                        : AMessage.Msg == CB_DELETESTRING  ? LB_DELETESTRING
+                                        : AMessage.Msg == CB_RESETCONTENT  ? LB_RESETCONTENT
+                                        : AMessage.Msg == CB_GETCOUNT      ? LB_GETCOUNT
+                                        : AMessage.Msg == CB_GETLBTEXT     ? LB_GETTEXT
+                                        : AMessage.Msg == CB_GETLBTEXTLEN  ? LB_GETTEXTLEN
+                                        : AMessage.Msg == CB_GETITEMHEIGHT ? LB_GETITEMHEIGHT
+                                                                           : LB_FINDSTRINGEXACT,
                                         AMessage.WParam, AMessage.LParam);
       return;
     case CB_SETITEMHEIGHT:

@@ -103,7 +103,7 @@ class TCustomComboBox : public TCustomEdit {
   int32_t FDroppedWidth = 0;
   bool FDeroulee = false;
   int32_t FAvantDeroulement = -1;  // the row chosen last: pointing at another is no choice
-  int32_t FFiltre = 0;            // the input filter that closes on a click outside
+  int32_t FFiltre = 0;             // the input filter that closes on a click outside
   bool FTexteParLigne = false;     // the text set from a row: no OnChange of its own
 };
 

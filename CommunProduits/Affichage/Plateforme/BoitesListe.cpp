@@ -40,7 +40,7 @@ class TCustomListBox::TElements final : public TStringList {
 TCustomListBox::TCustomListBox(TCleComposant ACle, TComponent* AOwner)
     : TCustomControl(ACle, AOwner), FItems(std::make_unique<TElements>()) {
   ControlStyle &= ~csClickEvents;  // the list tells its clicks itself
-  ControlStyle |= csOpaque;         // the rows and what lies below them cover the client area
+  ControlStyle |= csOpaque;        // the rows and what lies below them cover the client area
   FItems->OnChange = [this](TObject*) { ContenuChange(); };
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
@@ -339,7 +339,7 @@ void TCustomListBox::DrawItem(int32_t AIndex, TRect ARect, TOwnerDrawState AStat
   TCanvas* canevas = GetCanvas();
   const bool choisi = AState & odSelected;
   canevas->GetBrush()->SetColor(choisi ? clHighlight : FColor);
-  canevas->GetFont()->SetColor(choisi                   ? clHighlightText
+  canevas->GetFont()->SetColor(choisi                  ? clHighlightText
                                : (AState & odDisabled) ? clGrayText
                                                        : FFont.GetColor());
   const String texte = TexteElement(AIndex);
@@ -436,8 +436,7 @@ void TCustomListBox::RechercheIncrementale(char16_t ACaractere) {
   const int32_t nombre = GetCount();
   // A first letter looks from the next row on; a longer prefix may stay on this one; without a
   // chosen row, from the first.
-  const int32_t depart =
-      FItemIndex < 0 ? 0 : FItemIndex + (FRecherche.size() == 1 ? 1 : 0);
+  const int32_t depart = FItemIndex < 0 ? 0 : FItemIndex + (FRecherche.size() == 1 ? 1 : 0);
   for (int32_t pas = 0; pas < nombre; ++pas) {
     const int32_t i = (depart + pas) % nombre;
     if (MajusculesInvariantes(TexteElement(i)).starts_with(prefixe)) return Deplacer(i, 0);
@@ -453,7 +452,8 @@ void TCustomListBox::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
     case WM_NCCALCSIZE:
       TCustomControl::WndProc(AMessage);
-      if (FBarre) reinterpret_cast<TRect*>(AMessage.LParam)->Right -= GetSystemMetrics(SM_CXVSCROLL);
+      if (FBarre)
+        reinterpret_cast<TRect*>(AMessage.LParam)->Right -= GetSystemMetrics(SM_CXVSCROLL);
       return;
     case WM_NCPAINT:
       TCustomControl::WndProc(AMessage);
@@ -593,7 +593,8 @@ void TCustomListBox::WndProc(TMessage& AMessage) {
       return;
     }
     case LB_FINDSTRINGEXACT: {
-      const String cherche = MajusculesInvariantes(reinterpret_cast<const char16_t*>(AMessage.LParam));
+      const String cherche =
+          MajusculesInvariantes(reinterpret_cast<const char16_t*>(AMessage.LParam));
       const int32_t nombre = GetCount();
       const int32_t depart = static_cast<int32_t>(AMessage.WParam) + 1;
       AMessage.Result = LB_ERR;

@@ -137,9 +137,9 @@ class TCustomListBox : public TCustomControl {
   bool FSorted = false;
   bool FIntegralHeight = false;
   bool FBarre = false;
-  std::vector<bool> FSelection;         // multi-select: one per row
-  std::vector<int32_t> FHauteurs;       // lbOwnerDrawVariable: measured heights, 0 unmeasured
-  String FRecherche;                    // the type-ahead prefix
+  std::vector<bool> FSelection;    // multi-select: one per row
+  std::vector<int32_t> FHauteurs;  // lbOwnerDrawVariable: measured heights, 0 unmeasured
+  String FRecherche;               // the type-ahead prefix
   int64_t FTickRecherche = 0;
 };
 

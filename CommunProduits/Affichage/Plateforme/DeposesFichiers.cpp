@@ -107,7 +107,8 @@ void Survoler(THoteFenetre& AHote, QDropEvent& AEvenement, bool AEntree) {
   DROPEFFECT effet = Effets(AEvenement.possibleActions());
   if (IDropTarget* cible = Cible(AHote)) {
     if (AEntree) {
-      GDonneesEnCours = CreerReference<IDataObject, TDonneesDeposees>(FichiersDe(AEvenement.mimeData()));
+      GDonneesEnCours =
+          CreerReference<IDataObject, TDonneesDeposees>(FichiersDe(AEvenement.mimeData()));
       cible->DragEnter(GDonneesEnCours.get(), Touches(AEvenement), PointEcran(AHote, AEvenement),
                        effet);
     } else {
@@ -185,9 +186,13 @@ void ReleaseStgMedium(STGMEDIUM& AMedium) {
 
 // --- The host's events
 
-void THoteFenetre::dragEnterEvent(QDragEnterEvent* AEvenement) { Survoler(*this, *AEvenement, true); }
+void THoteFenetre::dragEnterEvent(QDragEnterEvent* AEvenement) {
+  Survoler(*this, *AEvenement, true);
+}
 
-void THoteFenetre::dragMoveEvent(QDragMoveEvent* AEvenement) { Survoler(*this, *AEvenement, false); }
+void THoteFenetre::dragMoveEvent(QDragMoveEvent* AEvenement) {
+  Survoler(*this, *AEvenement, false);
+}
 
 void THoteFenetre::dragLeaveEvent(QDragLeaveEvent* AEvenement) {
   (void)AEvenement;

@@ -34,7 +34,8 @@ bool TCustomFileDialog::Execute() {
   for (const TFileTypeItem& type : FileTypes) filtres << EnQString(FiltreTypeFichier(type));
   if (!filtres.isEmpty()) {
     dialogue.setNameFilters(filtres);
-    dialogue.selectNameFilter(filtres.value(std::clamp<qsizetype>(FileTypeIndex - 1, 0, filtres.size() - 1)));
+    dialogue.selectNameFilter(
+        filtres.value(std::clamp<qsizetype>(FileTypeIndex - 1, 0, filtres.size() - 1)));
   }
   if (!DefaultExtension.empty()) dialogue.setDefaultSuffix(EnQString(DefaultExtension));
   if (!FileName.empty()) dialogue.selectFile(EnQString(FileName));

@@ -15,11 +15,10 @@
 // shows its caret and keeps its selection (a focus lost for another reason would drop it).
 class TLigneEdition final : public QLineEdit {
  public:
-  using QLineEdit::QLineEdit;
   using QLineEdit::cursorRect;
+  using QLineEdit::QLineEdit;
   void Focaliser(bool AFocus) {
-    QFocusEvent evenement(AFocus ? QEvent::FocusIn : QEvent::FocusOut,
-                          Qt::ActiveWindowFocusReason);
+    QFocusEvent evenement(AFocus ? QEvent::FocusIn : QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     if (AFocus)
       focusInEvent(&evenement);
     else
@@ -54,7 +53,9 @@ String Casse(StringView ATexte, TEditCharCase ACasse) {
 }
 
 // What a single-line field takes from pasted text: its first line.
-String PremiereLigne(const String& ATexte) { return ATexte.substr(0, ATexte.find_first_of(u"\r\n")); }
+String PremiereLigne(const String& ATexte) {
+  return ATexte.substr(0, ATexte.find_first_of(u"\r\n"));
+}
 
 }  // namespace
 
@@ -142,8 +143,8 @@ void TCustomEdit::PlacerLigne() {
   if (!FLigne) return;
   const TRect client = RectangleClientFenetre();
   const TRect zone = RectangleZone();
-  FLigne->setGeometry(RectQt(Bounds(client.Left + zone.Left, client.Top + zone.Top, zone.Width(),
-                                    zone.Height())));
+  FLigne->setGeometry(
+      RectQt(Bounds(client.Left + zone.Left, client.Top + zone.Top, zone.Width(), zone.Height())));
 }
 
 void TCustomEdit::MontrerZone(bool AVisible) { Ligne().setVisible(AVisible); }
@@ -462,7 +463,8 @@ void TCustomEdit::WndProc(TMessage& AMessage) {
       const auto fin = debut + static_cast<uint32_t>(GetSelLength());
       if (AMessage.WParam) *reinterpret_cast<uint32_t*>(AMessage.WParam) = debut;
       if (AMessage.LParam) *reinterpret_cast<uint32_t*>(AMessage.LParam) = fin;
-      AMessage.Result = static_cast<LRESULT>(std::min(debut, 0xFFFFu) | (std::min(fin, 0xFFFFu) << 16));
+      AMessage.Result =
+          static_cast<LRESULT>(std::min(debut, 0xFFFFu) | (std::min(fin, 0xFFFFu) << 16));
       return;
     }
     case EM_SETSEL: {

@@ -39,7 +39,9 @@ void TCustomMaskEdit::ValidateEdit() {
   throw EDBEditError(kMessageErreurMasque);
 }
 
-void TCustomMaskEdit::PlacerCurseur(int32_t APosition) { DefinirSelectionZone(APosition, APosition); }
+void TCustomMaskEdit::PlacerCurseur(int32_t APosition) {
+  DefinirSelectionZone(APosition, APosition);
+}
 
 void TCustomMaskEdit::Effacer(int32_t ADebut, int32_t AFin) {
   String blancs;

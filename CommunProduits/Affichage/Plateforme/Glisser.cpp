@@ -107,7 +107,8 @@ void Commencer() {
     TBitmap image;
     image.SetSize(images->GetWidth(), images->GetHeight());
     images->Draw(image.GetCanvas(), 0, 0, images->GetDragIndex());
-    glisse.Image = std::make_unique<TFenetreImageGlisse>(image.GetCanvas()->Surface()->Image.copy());
+    glisse.Image =
+        std::make_unique<TFenetreImageGlisse>(image.GetCanvas()->Surface()->Image.copy());
     glisse.PointChaud = images->GetHotSpot();
     PlacerImage();
     glisse.Image->show();

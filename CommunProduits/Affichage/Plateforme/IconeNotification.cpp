@@ -18,8 +18,7 @@ TTrayIcon::TTrayIcon(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, 
 TTrayIcon::~TTrayIcon() = default;
 
 void TTrayIcon::RafraichirIcone() {
-  if (FZone && !FIcon.GetEmpty())
-    FZone->setIcon(QIcon(QPixmap::fromImage(FIcon.Surface().Image)));
+  if (FZone && !FIcon.GetEmpty()) FZone->setIcon(QIcon(QPixmap::fromImage(FIcon.Surface().Image)));
 }
 
 void TTrayIcon::SetHint(StringView AHint) {
@@ -46,7 +45,7 @@ void TTrayIcon::SetVisible(bool AVisible) {
 
 void TTrayIcon::ShowBalloonHint() {
   if (!FZone || !FVisible) return;
-  const QSystemTrayIcon::MessageIcon icone = BalloonFlags == bfInfo      ? QSystemTrayIcon::Information
+  const QSystemTrayIcon::MessageIcon icone = BalloonFlags == bfInfo ? QSystemTrayIcon::Information
                                              : BalloonFlags == bfWarning ? QSystemTrayIcon::Warning
                                              : BalloonFlags == bfError   ? QSystemTrayIcon::Critical
                                                                          : QSystemTrayIcon::NoIcon;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "CommunProduits/Affichage/Noyau/Composants.h"
-#include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Application/TraitementDiffere.h"
 
 class TPopupMenu;
 class TZoneNotificationQt;  // the toolkit's tray icon, inside the layer

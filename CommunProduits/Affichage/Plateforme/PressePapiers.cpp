@@ -6,9 +6,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 
-String TClipboard::GetAsText() const {
-  return DepuisQString(QGuiApplication::clipboard()->text());
-}
+String TClipboard::GetAsText() const { return DepuisQString(QGuiApplication::clipboard()->text()); }
 
 void TClipboard::SetAsText(StringView ATexte) {
   QGuiApplication::clipboard()->setText(EnQString(ATexte));

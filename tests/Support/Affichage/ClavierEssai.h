@@ -9,8 +9,8 @@
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 
 // Keys injected as the toolkit gives them to a control's window: a press and its release.
-inline void EnvoyerTouche(TWinControl& AControle, int ACle, Qt::KeyboardModifiers AModificateurs = {},
-                          const QString& ATexte = {}) {
+inline void EnvoyerTouche(TWinControl& AControle, int ACle,
+                          Qt::KeyboardModifiers AModificateurs = {}, const QString& ATexte = {}) {
   for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
     QKeyEvent evenement(type, ACle, AModificateurs, ATexte);
     QCoreApplication::sendEvent(AControle.Hote(), &evenement);

@@ -18,8 +18,7 @@ namespace {
 void Presser(TWinControl& AControle, QPoint APoint) {
   QWidget* hote = AControle.Hote();
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent evenement(type, QPointF(APoint), QPointF(hote->mapToGlobal(APoint)),
-                          Qt::LeftButton,
+    QMouseEvent evenement(type, QPointF(APoint), QPointF(hote->mapToGlobal(APoint)), Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                           Qt::NoModifier);
     QCoreApplication::sendEvent(hote, &evenement);
@@ -54,7 +53,9 @@ class BoitesCombineesTest : public ::testing::Test {
     FJournal.clear();
   }
   void SurChange(TObject*) { FJournal.push_back("Change " + EnUtf8(FCombo->GetText())); }
-  void SurSelect(TObject*) { FJournal.push_back("Select " + std::to_string(FCombo->GetItemIndex())); }
+  void SurSelect(TObject*) {
+    FJournal.push_back("Select " + std::to_string(FCombo->GetItemIndex()));
+  }
   void SurDropDown(TObject*) { FJournal.push_back("DropDown"); }
   void SurCloseUp(TObject*) { FJournal.push_back("CloseUp"); }
   TRect EcranCombo() {
@@ -82,8 +83,8 @@ TEST_F(BoitesCombineesTest, TypingCompletesFromTheRowsAndDownSelectsTheNext) {
   Taper(*FCombo, QStringLiteral("z"));
   EXPECT_EQ(FCombo->GetText(), u"z") << "a row chosen is all selected";
   EXPECT_EQ(FCombo->GetItemIndex(), -1) << "a text no row starts with chooses none";
-  EXPECT_EQ(FJournal, (std::vector<std::string>{"Change pomme", "Change poire", "Select 2",
-                                                "Change z"}))
+  EXPECT_EQ(FJournal,
+            (std::vector<std::string>{"Change pomme", "Change poire", "Select 2", "Change z"}))
       << "each key is one change; a row chosen is told by OnSelect";
 }
 
@@ -92,7 +93,8 @@ TEST_F(BoitesCombineesTest, TheDropDownIsAComboLBoxBelowOrAboveAsTheWorkAreaAllo
   FCombo->SetDroppedDown(true);
   TCustomListBox* liste = FCombo->Liste();
   EXPECT_EQ(GetClassName(liste->GetHandle()), u"ComboLBox");
-  EXPECT_EQ(liste->GetBoundsRect(), Bounds(EcranCombo().Left, EcranCombo().Bottom, 200, 4 * 16 + 2));
+  EXPECT_EQ(liste->GetBoundsRect(),
+            Bounds(EcranCombo().Left, EcranCombo().Bottom, 200, 4 * 16 + 2));
   EXPECT_EQ(FCombo->Perform(CB_GETDROPPEDSTATE), 1);
   EXPECT_FALSE(liste->Focused());
   FCombo->SetDroppedDown(false);
@@ -136,9 +138,9 @@ TEST_F(BoitesCombineesTest, TheDropDownClosesOnAChoiceEscapeAClickOutsideAndDeac
       ->applicationStateChanged(Qt::ApplicationInactive);
   EXPECT_FALSE(FCombo->GetDroppedDown());
   EXPECT_EQ(FCombo->GetText(), u"poire");
-  EXPECT_EQ(FJournal, (std::vector<std::string>{"DropDown", "Select 1", "CloseUp",
-                                                "DropDown", "CloseUp", "DropDown", "CloseUp",
-                                                "DropDown", "CloseUp"}));
+  EXPECT_EQ(FJournal,
+            (std::vector<std::string>{"DropDown", "Select 1", "CloseUp", "DropDown", "CloseUp",
+                                      "DropDown", "CloseUp", "DropDown", "CloseUp"}));
 }
 
 TEST_F(BoitesCombineesTest, ADropDownListIsPaintedAndChosenByFirstLetters) {
@@ -151,7 +153,8 @@ TEST_F(BoitesCombineesTest, ADropDownListIsPaintedAndChosenByFirstLetters) {
   EXPECT_EQ(FCombo->Perform(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                             reinterpret_cast<LPARAM>(u"PRUNE")),
             2);
-  ASSERT_TRUE(EnregistrerCapturePng(*FCombo, DepuisUtf8((DossierCaptures() / "combo-liste.png").string())));
+  ASSERT_TRUE(
+      EnregistrerCapturePng(*FCombo, DepuisUtf8((DossierCaptures() / "combo-liste.png").string())));
   EXPECT_EQ(FJournal, (std::vector<std::string>{"Select 3", "Select 0"}));
 }
 

@@ -25,8 +25,8 @@ struct TDessinateur {
     Dessinees.insert(AIndex);
     TCanvas* canevas = static_cast<TCustomListBox*>(AControl)->GetCanvas();
     canevas->GetBrush()->SetColor((AState & odSelected) ? clHighlight
-                                  : AIndex % 2           ? clBtnFace
-                                                         : clWindow);
+                                  : AIndex % 2          ? clBtnFace
+                                                        : clWindow);
     canevas->FillRect(ARect);
     canevas->TextOut(ARect.Left + 4, ARect.Top + 1, DepuisUtf8("Ligne " + std::to_string(AIndex)));
   }
@@ -55,7 +55,8 @@ class BoitesListeTest : public ::testing::Test {
 
   void Remplir(int32_t ANombre) {
     FListe->GetItems()->BeginUpdate();
-    for (int32_t i = 0; i < ANombre; ++i) FListe->GetItems()->Add(DepuisUtf8("e" + std::to_string(i)));
+    for (int32_t i = 0; i < ANombre; ++i)
+      FListe->GetItems()->Add(DepuisUtf8("e" + std::to_string(i)));
     FListe->GetItems()->EndUpdate();
   }
   std::vector<int32_t> Choisies() {
@@ -112,9 +113,8 @@ TEST_F(BoitesListeTest, TypeAheadFindsRowsByTheirFirstLettersAndTheWheelScrollsT
   EXPECT_EQ(FListe->GetItemIndex(), 2) << "\"pr\" goes on from the row found";
   Remplir(40);
   FListe->SetTopIndex(10);
-  QWheelEvent molette(QPointF(20, 20), QPointF(FListe->ClientToScreen({20, 20}).X, 30),
-                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                      false);
+  QWheelEvent molette(QPointF(20, 20), QPointF(FListe->ClientToScreen({20, 20}).X, 30), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(FListe->Hote(), &molette);
   EXPECT_EQ(FListe->GetTopIndex(), 13);
 }
@@ -142,7 +142,8 @@ TEST_F(BoitesListeTest, VariableRowsAreMeasuredOnlyInViewAndVirtualRowsComeFromO
   FListe->OnMeasureItem = TMeasureItemEvent(&dessinateur, &TDessinateur::Mesurer);
   FListe->OnDrawItem = TDrawItemEvent(&dessinateur, &TDessinateur::Dessiner);
   Remplir(5000);
-  ASSERT_TRUE(EnregistrerCapturePng(*FListe, DepuisUtf8((DossierCaptures() / "liste-variable.png").string())));
+  ASSERT_TRUE(EnregistrerCapturePng(
+      *FListe, DepuisUtf8((DossierCaptures() / "liste-variable.png").string())));
   EXPECT_LE(dessinateur.Mesurees.size(), 10u);
   EXPECT_EQ(FListe->ItemRect(2), (TRect{0, 36, FListe->GetClientWidth(), 60}));
 

@@ -109,9 +109,9 @@ TEST_F(DeposesFichiersTest, OnlyLocalFilesReachTheTargetAndAWebOnlyDropIsRefused
   EXPECT_TRUE(Deposer(kMelange));
   EXPECT_FALSE(Deposer({QUrl(QStringLiteral("https://exemple.org/a"))}));
   Deposer(kMelange, true);
-  EXPECT_EQ(FJournal, (Journal{"DragEnter 3", "DragOver 3",
-                               "Drop 2 keys 9 /tmp/a.txt /tmp/dossier/c d.csv", "DragEnter 0",
-                               "DragEnter 3", "DragOver 3", "DragLeave"}))
+  EXPECT_EQ(FJournal,
+            (Journal{"DragEnter 3", "DragOver 3", "Drop 2 keys 9 /tmp/a.txt /tmp/dossier/c d.csv",
+                     "DragEnter 0", "DragEnter 3", "DragOver 3", "DragLeave"}))
       << "a refused entry hears no more of the drag";
   RevokeDragDrop(FFiche->GetHandle());
   EXPECT_FALSE(Deposer(kMelange));

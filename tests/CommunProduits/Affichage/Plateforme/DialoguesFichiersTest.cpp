@@ -84,7 +84,8 @@ TEST_F(DialoguesFichiersTest, AnExistingNameAsksBeforeOverwritingAndEscapeChoose
     QuandVisible<QMessageBox>([&demande](QMessageBox& AQuestion) {
       demande = true;
       AQuestion.button(QMessageBox::No)->click();
-      QuandVisible<QFileDialog>([](QFileDialog& ADialogue_) { Touche(&ADialogue_, Qt::Key_Escape); });
+      QuandVisible<QFileDialog>(
+          [](QFileDialog& ADialogue_) { Touche(&ADialogue_, Qt::Key_Escape); });
     });
     TaperNom(ADialogue, QStringLiteral("rapport"));
   });

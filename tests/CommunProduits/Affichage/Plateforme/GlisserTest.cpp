@@ -61,7 +61,8 @@ class GlisserTest : public TBoucleFichesEssai {
     for (const char16_t* texte : {u"un", u"deux", u"trois"}) FA->GetItems()->Add(texte);
     FA->OnStartDrag = TStartDragEvent(this, &GlisserTest::SurStartDrag);
     FA->OnEndDrag = TEndDragEvent(this, &GlisserTest::SurEndDrag);
-    for (TListBox* liste : {static_cast<TListBox*>(FA), FB, FC}) liste->OnDragOver = TDragOverEvent(this, &GlisserTest::SurDragOver);
+    for (TListBox* liste : {static_cast<TListBox*>(FA), FB, FC})
+      liste->OnDragOver = TDragOverEvent(this, &GlisserTest::SurDragOver);
     FB->OnDragDrop = TDragDropEvent(this, &GlisserTest::SurDragDrop);
   }
   ~GlisserTest() override { Detruire(FFiche); }
@@ -159,12 +160,13 @@ TEST_F(GlisserTest, ARowDraggedToAnotherListIsDroppedWithEveryEventInOrder) {
   Souris(QEvent::MouseMove, *FB, {25, 35});
   Souris(QEvent::MouseButtonRelease, *FB, {25, 35});
   Presser();
-  EXPECT_EQ(FJournal, (Journal{"A StartDrag", "A DragOver enter", "A DragOver move",
-                               "A DragOver leave", "B DragOver enter", "B DragOver move",
-                               "B DragDrop", "A EndDrag B"}));
+  EXPECT_EQ(FJournal,
+            (Journal{"A StartDrag", "A DragOver enter", "A DragOver move", "A DragOver leave",
+                     "B DragOver enter", "B DragOver move", "B DragDrop", "A EndDrag B"}));
   EXPECT_EQ(FB->GetItems()->GetText(), u"un\r\n");
   const TPoint pointeur = FB->ClientToScreen({25, 35});
-  EXPECT_EQ(FImage, Bounds(pointeur.X - 4, pointeur.Y - 6, 24, 12)) << "the hot spot under the pointer";
+  EXPECT_EQ(FImage, Bounds(pointeur.X - 4, pointeur.Y - 6, 24, 12))
+      << "the hot spot under the pointer";
   const QImage image(QString::fromStdString(FCapture));
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), QSize(24, 12));
@@ -177,9 +179,9 @@ TEST_F(GlisserTest, EscapeAndARefusingTargetEndTheDragWithoutTarget) {
   Souris(QEvent::MouseMove, *FB, {20, 30});
   Echap();
   Presser();
-  EXPECT_EQ(FJournal, (Journal{"A StartDrag", "A DragOver enter", "A DragOver move",
-                               "A DragOver leave", "B DragOver enter", "B DragOver leave",
-                               "A EndDrag nil"}));
+  EXPECT_EQ(FJournal,
+            (Journal{"A StartDrag", "A DragOver enter", "A DragOver move", "A DragOver leave",
+                     "B DragOver enter", "B DragOver leave", "A EndDrag nil"}));
   EXPECT_EQ(GetCapture(), 0u);
 
   FJournal.clear();
@@ -187,9 +189,9 @@ TEST_F(GlisserTest, EscapeAndARefusingTargetEndTheDragWithoutTarget) {
   Souris(QEvent::MouseMove, *FC, {20, 30});
   Souris(QEvent::MouseButtonRelease, *FC, {20, 30});
   Presser({20, 40});  // away from the first press: no double click
-  EXPECT_EQ(FJournal, (Journal{"A StartDrag", "A DragOver enter", "A DragOver move",
-                               "A DragOver leave", "C DragOver enter", "C DragOver leave",
-                               "A EndDrag nil"}));
+  EXPECT_EQ(FJournal,
+            (Journal{"A StartDrag", "A DragOver enter", "A DragOver move", "A DragOver leave",
+                     "C DragOver enter", "C DragOver leave", "A EndDrag nil"}));
   EXPECT_EQ(FB->GetCount(), 0);
 }
 
