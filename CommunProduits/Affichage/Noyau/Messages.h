@@ -99,6 +99,7 @@ inline constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 30;
 inline constexpr UINT CM_RELEASE = CM_BASE + 33;
 inline constexpr UINT CM_SHOWHINTCHANGED = CM_BASE + 34;
 inline constexpr UINT CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
+inline constexpr UINT CM_DRAG = CM_BASE + 36;
 inline constexpr UINT CM_TABSTOPCHANGED = CM_BASE + 40;
 inline constexpr UINT CM_HINTSHOW = CM_BASE + 48;
 inline constexpr UINT CM_RECREATEWND = CM_BASE + 51;

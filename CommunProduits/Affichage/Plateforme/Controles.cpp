@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Plateforme/Glisser.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
@@ -355,6 +356,9 @@ void TControl::MessageParDefaut(TMessage& AMessage) {
     case CM_ENABLEDCHANGED:
     case CM_TEXTCHANGED:
       Invalidate();
+      break;
+    case CM_DRAG:
+      MessageGlisser(AMessage);
       break;
     default:
       AMessage.Result = DefWindowProc(0, AMessage.Msg, AMessage.WParam, AMessage.LParam);

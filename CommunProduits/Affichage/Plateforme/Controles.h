@@ -18,6 +18,8 @@
 
 class TControl;
 class TWinControl;
+class TDragObject;  // Glisser.h
+class TDragImageList;
 class THoteFenetre;      // the Qt widget behind a windowed control, inside the layer
 struct TSurfaceFenetre;  // a window's pixels, inside the layer
 
@@ -43,6 +45,17 @@ inline constexpr TControlState csClicked = 0x2;
 inline constexpr TControlState csAlignmentNeeded = 0x10;
 inline constexpr TControlState csFocusing = 0x20;
 inline constexpr TControlState csCreating = 0x40;
+
+// Control drag and drop within the program (Glisser.h).
+enum TDragMode : uint8_t { dmManual, dmAutomatic };
+enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+using TStartDragEvent = TDelegue<void(TObject* ASender, TDragObject*& ADragObject)>;
+using TDragOverEvent = TDelegue<void(TObject* ASender, TObject* ASource, int32_t AX, int32_t AY,
+                                     TDragState AState, bool& AAccept)>;
+using TDragDropEvent =
+    TDelegue<void(TObject* ASender, TObject* ASource, int32_t AX, int32_t AY)>;
+using TEndDragEvent =
+    TDelegue<void(TObject* ASender, TObject* ATarget, int32_t AX, int32_t AY)>;
 
 // The space kept around a control aligned with margins, or inside a parent (Padding).
 struct TMargins {
@@ -207,7 +220,7 @@ class TControl : public TComponent {
   virtual void Update();
   void Repaint();
   // Nothing by default: the drag loop asks a control for its images.
-  virtual TComponent* GetDragImages() { return nullptr; }
+  virtual TDragImageList* GetDragImages() { return nullptr; }
   virtual void Click();
   // Captures the mouse for this control (a windowless one through its parent's window).
   bool GetMouseCapture() const;
@@ -215,9 +228,22 @@ class TControl : public TComponent {
 
   TNotifyEvent OnClick;
 
+  // Drag and drop (Glisser.cpp): dmAutomatic starts a drag on a left press. BeginDrag runs the
+  // drag until the release or Escape; AThreshold -1: SM_CXDRAG.
+  TDragMode DragMode = dmManual;
+  TCursor DragCursor = crDrag;
+  void BeginDrag(bool AImmediate, int32_t AThreshold = -1);
+  bool Dragging() const;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+
  protected:
   friend class TWinControl;
   friend class TScrollingWinControl;
+  // CM_DRAG's default: OnDragOver, OnDragDrop (Glisser.cpp).
+  void MessageGlisser(TMessage& AMessage);
   virtual void WndProc(TMessage& AMessage);
   // The mouse messages' default: capture on a press with csCaptureMouse, Click on a release inside
   // after a press with csClickEvents.

@@ -406,6 +406,7 @@ void TControl::MessageSouris(TMessage& AMessage) {
       if (ControlStyle & csCaptureMouse) SetMouseCapture(true);
       if (ControlStyle & csClickEvents) ControlState |= csClicked;
       ControlState |= csLButtonDown;
+      if (DragMode == dmAutomatic && AMessage.Msg == WM_LBUTTONDOWN) BeginDrag(false);
       break;
     case WM_LBUTTONUP: {
       ControlState &= ~csLButtonDown;

@@ -46,6 +46,14 @@ String NomTouche(uint16_t ATouche) {
 
 }  // namespace
 
+TShiftState EtatModificateurs() {
+  TShiftState etat = 0;
+  if (GetKeyState(VK_SHIFT) < 0) etat |= ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) etat |= ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) etat |= ssAlt;
+  return etat;
+}
+
 TShortCut ShortCut(uint16_t AKey, TShiftState AShift) {
   if (AKey > 0xFF) return scNone;
   TShortCut raccourci = AKey;

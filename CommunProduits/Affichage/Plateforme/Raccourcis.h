@@ -17,6 +17,9 @@ inline constexpr TShiftState ssShift = 1;
 inline constexpr TShiftState ssAlt = 2;
 inline constexpr TShiftState ssCtrl = 4;
 
+// The modifiers held now, from the layer's key state (main thread).
+TShiftState EtatModificateurs();
+
 TShortCut ShortCut(uint16_t AKey, TShiftState AShift);
 void ShortCutToKey(TShortCut AShortCut, uint16_t& AKey, TShiftState& AShift);
 // Empty for a key the table does not name.

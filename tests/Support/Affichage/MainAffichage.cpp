@@ -26,8 +26,13 @@ const std::vector<std::string> kAvertissementsAdmis = {
     "This plugin does not support raise()",
     // The fade's test forces compositing where the offscreen platform keeps no opacity.
     "This plugin does not support setting window opacity",
-    // Nor does it grab the keyboard, as open menus ask; the tests send keys to them directly.
+    // Nor does it grab the keyboard, as open menus and the file dialog's name completer ask; the
+    // tests send keys to them directly.
     "This plugin does not support grabbing the keyboard",
+    // The file dialogs' windows tell the platform their size hints, which it does not take.
+    "This plugin does not support propagateSizeHints()",
+    // The drag image's window lets input through with an input mask, which it cannot set.
+    "This plugin does not support setting window masks",
 };
 
 void SurMessageQt(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {

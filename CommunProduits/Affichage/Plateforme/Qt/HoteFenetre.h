@@ -53,6 +53,11 @@ class THoteFenetre final : public QWidget {
   // A top-level window's activation as WM_ACTIVATE (Fiches.cpp).
   void changeEvent(QEvent* AEvenement) override;
   bool focusNextPrevChild(bool) override { return false; }  // Tab is the layer's
+  // Drops from other programs, for the window's IDropTarget or WM_DROPFILES (DeposesFichiers.cpp).
+  void dragEnterEvent(QDragEnterEvent* AEvenement) override;
+  void dragMoveEvent(QDragMoveEvent* AEvenement) override;
+  void dragLeaveEvent(QDragLeaveEvent* AEvenement) override;
+  void dropEvent(QDropEvent* AEvenement) override;
 
  private:
   TWinControl& FControle;

@@ -1,0 +1,53 @@
+#include "CommunProduits/Affichage/Plateforme/IconeNotification.h"
+
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+#include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
+
+class TZoneNotificationQt final : public QSystemTrayIcon {
+ public:
+  using QSystemTrayIcon::QSystemTrayIcon;
+};
+
+bool TrayDisponible() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+TTrayIcon::TTrayIcon(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {}
+
+TTrayIcon::~TTrayIcon() = default;
+
+void TTrayIcon::RafraichirIcone() {
+  if (FZone && !FIcon.GetEmpty()) FZone->setIcon(QIcon(QPixmap::fromImage(FIcon.Surface().Image)));
+}
+
+void TTrayIcon::SetHint(StringView AHint) {
+  FHint = String(AHint);
+  if (FZone) FZone->setToolTip(EnQString(FHint));
+}
+
+void TTrayIcon::SetVisible(bool AVisible) {
+  if (AVisible && !TrayDisponible()) AVisible = false;
+  FVisible = AVisible;
+  if (!FZone) {
+    if (!AVisible) return;
+    FZone = std::make_unique<TZoneNotificationQt>();
+    QObject::connect(FZone.get(), &QSystemTrayIcon::activated, FZone.get(),
+                     [this](QSystemTrayIcon::ActivationReason ARaison) {
+                       if (ARaison == QSystemTrayIcon::Trigger && OnClick) OnClick(this);
+                       if (ARaison == QSystemTrayIcon::DoubleClick && OnDblClick) OnDblClick(this);
+                     });
+    RafraichirIcone();
+    SetHint(FHint);
+  }
+  FZone->setVisible(AVisible);
+}
+
+void TTrayIcon::ShowBalloonHint() {
+  if (!FZone || !FVisible) return;
+  const QSystemTrayIcon::MessageIcon icone = BalloonFlags == bfInfo ? QSystemTrayIcon::Information
+                                             : BalloonFlags == bfWarning ? QSystemTrayIcon::Warning
+                                             : BalloonFlags == bfError   ? QSystemTrayIcon::Critical
+                                                                         : QSystemTrayIcon::NoIcon;
+  FZone->showMessage(EnQString(BalloonTitle), EnQString(BalloonHint), icone, BalloonTimeout);
+}
