@@ -3,7 +3,8 @@
 
 Fails, naming the file, when a header outside CommunProduits/Affichage/Plateforme/Qt/ includes a Qt
 header (the layer's public headers and everything above it compile without Qt), or when one of the
-given programs lists a Qt library among its dynamic dependencies (readelf -d).
+given programs lists a Qt library among its dynamic dependencies (readelf -d). The GUI tests' own
+fixtures (tests/Support/Affichage/) drive Qt directly and may include it.
 
     scripts/verifier-qt.py [root] [--programmes PROGRAMME...]
 """
@@ -15,6 +16,7 @@ import sys
 
 ARBRES = ["CommunProduits", "relay", "console", "tests", "tools", "bench", "fuzz"]
 DOSSIER_QT = "CommunProduits/Affichage/Plateforme/Qt/"
+DOSSIERS_ADMIS = (DOSSIER_QT, "tests/Support/Affichage/")
 # <QWidget>, <QtWidgets>, <QtCore/qstring.h>: Qt's headers start with Q and a capital.
 INCLUDE_QT = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"](Q[A-Za-z]*(/[^>"]*)?)[>"]', re.MULTILINE)
 BIBLIOTHEQUE_QT = re.compile(r"\(NEEDED\)\s+Shared library: \[(libQt[^\]]*)\]")
@@ -28,7 +30,7 @@ def EntetesFautifs(ARacine):
                     continue
                 chemin = os.path.join(dossier, nom)
                 relatif = os.path.relpath(chemin, ARacine).replace(os.sep, "/")
-                if relatif.startswith(DOSSIER_QT):
+                if relatif.startswith(DOSSIERS_ADMIS):
                     continue
                 with open(chemin, encoding="utf-8", errors="replace") as fichier:
                     texte = fichier.read()

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/EtatsDessinProprietaire.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Objets/Texte/ListeChaines.h"
 
@@ -35,14 +36,8 @@ inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 inline constexpr UINT LB_SETCOUNT = 0x01A7;
 inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
 inline constexpr LRESULT LB_ERR = -1;
-inline constexpr LRESULT HTVSCROLL = 7;
 
 enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual };
-
-using TOwnerDrawState = uint16_t;
-inline constexpr TOwnerDrawState odSelected = 0x0001;
-inline constexpr TOwnerDrawState odDisabled = 0x0004;
-inline constexpr TOwnerDrawState odFocused = 0x0010;
 
 using TDrawItemEvent =
     TDelegue<void(TWinControl* AControl, int32_t AIndex, TRect ARect, TOwnerDrawState AState)>;

@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/Noyau/Composants.h"
 #include "CommunProduits/Affichage/Plateforme/Actions.h"
+#include "CommunProduits/Affichage/Plateforme/EtatsDessinProprietaire.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Base/Geometrie.h"
@@ -13,18 +14,6 @@ class TCanvas;
 class TMenu;
 
 KZ_DECLARER_EXCEPTION(EMenuError, Exception);
-
-// The state an owner-drawn item is painted in.
-using TOwnerDrawState = uint16_t;
-inline constexpr TOwnerDrawState odSelected = 0x1;
-inline constexpr TOwnerDrawState odGrayed = 0x2;
-inline constexpr TOwnerDrawState odDisabled = 0x4;
-inline constexpr TOwnerDrawState odChecked = 0x8;
-inline constexpr TOwnerDrawState odFocused = 0x10;
-inline constexpr TOwnerDrawState odDefault = 0x20;
-inline constexpr TOwnerDrawState odHotLight = 0x40;
-inline constexpr TOwnerDrawState odInactive = 0x80;
-inline constexpr TOwnerDrawState odNoAccel = 0x100;
 
 using TMenuDrawItemEvent = TDelegue<void(TObject*, TCanvas*, TRect, bool)>;
 using TAdvancedMenuDrawItemEvent = TDelegue<void(TObject*, TCanvas*, TRect, TOwnerDrawState)>;

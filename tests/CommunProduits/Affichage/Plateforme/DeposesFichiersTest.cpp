@@ -139,7 +139,7 @@ class TFicheDepots final : public TForm {
 
 TEST_F(DeposesFichiersTest, AcceptingFilesSendsWmDropFilesWithTheLocalOnes) {
   Detruire(FFiche);
-  auto* fiche = CreerComposant<TFicheDepots>(nullptr);
+  auto* fiche = CreerComposant<TFicheDepots>(nullptr, CreateNew);
   FFiche = fiche;
   FFiche->Show();
   EXPECT_FALSE(Deposer(kMelange)) << "a window that accepts nothing";
