@@ -11,6 +11,7 @@ paquets=(
   xvfb xauth openbox xdotool imagemagick  # the person-like GUI scenario (tests/Xvfb/)
   nginx-light tinyproxy  # the HTTP tests' origin server and proxy, started by their fixtures
   duktape-dev libpsl-dev  # the PAC evaluator's engine, the public suffixes of WPAD
+  libhunspell-dev hunspell-en-us hunspell zip unzip  # spelling; zip archives checked against zip, unzip
 )
 
 manquants=()
