@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "tests/Support/RacineTests.h"
@@ -22,6 +23,10 @@ inline std::filesystem::path DossierEssai() {
   std::filesystem::remove_all(dossier);
   std::filesystem::create_directories(dossier);
   return dossier;
+}
+
+inline std::span<const uint8_t> Octets(const std::string& ATexte) {
+  return {reinterpret_cast<const uint8_t*>(ATexte.data()), ATexte.size()};
 }
 
 inline std::string Contenu(const std::filesystem::path& AChemin) {

@@ -10,10 +10,6 @@ namespace {
 using namespace ArchivesEssai;
 namespace fs = std::filesystem;
 
-std::span<const uint8_t> Octets(const std::string& ATexte) {
-  return {reinterpret_cast<const uint8_t*>(ATexte.data()), ATexte.size()};
-}
-
 std::string Lire(TZipFile& AZip, int32_t AIndex) {
   TFluxMemoire flux;
   AZip.Read(AIndex, flux);
