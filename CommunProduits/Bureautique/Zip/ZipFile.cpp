@@ -535,11 +535,16 @@ void TZipFile::VerifierEcriture() const {
 }
 
 void TZipFile::Copier(TFlux& ASource, TFlux& ADestination, uint64_t ATaille) {
-  TBytes tampon(static_cast<size_t>(std::min<uint64_t>(ATaille, kBloc)));
+  TBytes tampon;
   while (ATaille > 0) {
     const size_t bloc = static_cast<size_t>(std::min<uint64_t>(ATaille, kBloc));
-    if (ASource.Lire(tampon.data(), bloc) != bloc) ErreurLecture();
-    if (ADestination.Ecrire(tampon.data(), bloc) != bloc) throw EZipException(kErreurEcritureZip);
+    const uint8_t* octets = ASource.LireSurPlace(bloc);
+    if (!octets) {
+      tampon.resize(bloc);
+      if (ASource.Lire(tampon.data(), bloc) != bloc) ErreurLecture();
+      octets = tampon.data();
+    }
+    if (ADestination.Ecrire(octets, bloc) != bloc) throw EZipException(kErreurEcritureZip);
     ATaille -= bloc;
   }
 }
