@@ -7,10 +7,13 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <unistd.h>
 
 #include "CommunProduits/Bureautique/Zip/KzZipFile.h"
 
