@@ -95,11 +95,29 @@ IPtr<IContexteExecution> ContexteEssai() {
   return CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"Essai");
 }
 
-class TObjetEssai final : public TImplemente<TObjetInterfacable, IServiceEssaiA, IServiceEssaiB,
-                                             IServiceEssaiC, IAdminJournalEvenement> {
+class TObjetEssai final
+    : public TImplemente<TObjetInterfacable, IServiceEssaiA, IServiceEssaiB, IServiceEssaiC> {
  public:
   KZ_CLASSE(TObjetEssai, TObjetInterfacable)
   TObjetEssai() : TImplemente(true) {}
+};
+
+// A journal that records nothing: only its registration is watched.
+class TJournalEssai final : public TImplemente<TObjetInterfacable, IAdminJournalEvenement> {
+ public:
+  KZ_CLASSE(TJournalEssai, TObjetInterfacable)
+  TJournalEssai() : TImplemente(true) {}
+
+  void AjouterEvenement(const std::vector<String>&, int32_t, const String&) override {}
+  void AjouterEvenementObjet(const std::vector<String>&, int32_t,
+                             const IPtr<IEvenementJournal>&) override {}
+  void SetDecorateur(const IPtr<IDecorateurJournalEvenement>&) override {}
+  void SetExtracteur(const IPtr<IExtracteurJournalEvenement>&) override {}
+  String GetCheminFichier() override { return String(); }
+  String GetJournalTexte(const std::vector<String>&, int32_t) override { return String(); }
+  String GetExtractionTexte(const std::vector<String>&) override { return String(); }
+  TNoeudXml GetNoeudJournal(const std::vector<String>&, int32_t) override { return {}; }
+  String EncadrerValeur(const String& AValeur) override { return AValeur; }
 };
 
 // Writes its name on its first run, on every run once the loop has been told to quit, and when
@@ -286,7 +304,7 @@ int main(int argc, char** argv) {
     } else {
       TApplicationEssai application(options, information);
       application.DefinirFabriqueAdminJournalEvenement([](const IPtr<IDossierSpecial>&) {
-        return CreerReference<IAdminJournalEvenement, TObjetEssai>();
+        return CreerReference<IAdminJournalEvenement, TJournalEssai>();
       });
       application.Execute();
     }

@@ -3,6 +3,7 @@
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ErreursSvcMaj.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/EvenementsSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/NotifClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ServiceClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ServiceSvcMaj.h"
@@ -11,6 +12,7 @@
 void EnregistrerInterfacesSvcMaj() {
   static const bool enregistre = [] {
     RecenserErreursSvcMaj();
+    RecenserEvenementsSvcMaj();
     TRegistreServicesInvocables::Enregistrer<IServiceSvcMaj>();
     TRegistreServicesInvocables::Enregistrer<IServiceSvcMajMajeure>();
     TRegistreServicesInvocables::Enregistrer<INotifClientSvcMaj>();

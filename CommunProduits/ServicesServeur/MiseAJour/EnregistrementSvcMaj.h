@@ -6,7 +6,8 @@
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "CommunProduits/Serialisation/Descriptions/DeclarationService.h"
 
-// With the errors the service answers with. Once per process; a second call changes nothing.
+// With the errors the service answers with and the events of its journal. Once per process; a
+// second call changes nothing.
 void EnregistrerInterfacesSvcMaj();
 
 // A service published on the update service's channel: every method under the built-in key, as

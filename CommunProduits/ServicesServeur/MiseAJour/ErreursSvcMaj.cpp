@@ -2,12 +2,12 @@
 
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/EvenementsSvcMaj.h"
 
 KZ_CHAINE_RESSOURCE(ErreursSvcMaj, VersionInexistante, u"La version %s n'est pas disponible.");
 KZ_CHAINE_RESSOURCE(ErreursSvcMaj, TypeMimeNonValide, u"Le Type Mime n'est pas valide : %s");
 KZ_CHAINE_RESSOURCE(ErreursSvcMaj, VersionEnCours,
                     u"La version %s est déjà en cours de téléchargement.");
-KZ_CHAINE_RESSOURCE(ErreursSvcMaj, ConnecWinHttp, u"Connexion internet impossible. Erreur http %d.");
 KZ_CHAINE_RESSOURCE(ErreursSvcMaj, PlaceDisqueInsuffisante,
                     u"Le téléchargement a été annulé. La place disponible sur le lecteur %s est "
                     u"insuffisante (%d Mo restants).");
@@ -65,8 +65,9 @@ void TSvcMajErreurVersionEnCours::Deserialiser(IFormatter& AFormateur,
   FVersion = AFormateur.LireChaine();
 }
 
+// Reads as the journal's entry of the same failure.
 String TSvcMajErreurConnecWinHttp::GetMessage() {
-  return Format(ChargerChaine(ErreursSvcMaj_RS_ConnecWinHttp), {FCodeErreur});
+  return CreerReference<TEvenementErrConnecWinHttp>(FCodeErreur)->GetMessage();
 }
 void TSvcMajErreurConnecWinHttp::Serialiser(IFormatter& AFormateur,
                                             TypeClasseFormatSerialisation AFormat) {

@@ -22,6 +22,7 @@
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "tests/Support/EnvironnementApplication.h"
 #include "tests/Support/FuseauHoraire.h"
+#include "tests/Support/PannesRemplacementFichier.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
 
@@ -291,32 +292,6 @@ TEST_F(PersistanceParametresApplicatif, ReinitialisationKeepsOneDatedCopyPerMinu
   persistance->ReInitialiserDocument(false);
   EXPECT_FALSE(fs::exists(FDossier / "config_2024_01_15_13_01.xcfg"));
 }
-
-// Makes the chosen system call of file replacements fail; writes pass at most 64 bytes a call.
-class TPannesRemplacement final : public IAppelsRemplacementFichier {
- public:
-  enum class Genre { Ecriture, Synchronisation, Renommage };
-  explicit TPannesRemplacement(Genre AGenre) : FGenre(AGenre) {}
-
-  ssize_t Ecrire(int ADescripteur, const void* ATampon, size_t ATaille) override {
-    if (FGenre == Genre::Ecriture && ++FEcritures == 3) return Echec(ENOSPC);
-    return write(ADescripteur, ATampon, std::min<size_t>(ATaille, 64));
-  }
-  int Synchroniser(int ADescripteur) override {
-    return FGenre == Genre::Synchronisation ? static_cast<int>(Echec(EIO)) : fsync(ADescripteur);
-  }
-  int Renommer(const char* AAncien, const char* ANouveau) override {
-    return FGenre == Genre::Renommage ? static_cast<int>(Echec(EXDEV)) : rename(AAncien, ANouveau);
-  }
-
- private:
-  static ssize_t Echec(int AErrno) {
-    errno = AErrno;
-    return -1;
-  }
-  Genre FGenre;
-  int FEcritures = 0;
-};
 
 TEST_F(PersistanceParametresApplicatif, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
   PtrPersistance persistance = Ouvrir();
