@@ -3,7 +3,7 @@
 // administrators' group is the environment's KZ_GROUPE_ADMINISTRATEURS when set.
 #include <cstdlib>
 
-#include "CommunProduits/Application/ApplicationInstallation.h"
+#include "CommunProduits/Application/Installation/ApplicationInstallation.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "CommunProduits/Plateforme/ParametresPlateforme.h"

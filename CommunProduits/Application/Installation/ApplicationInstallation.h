@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Application/ApplicationVeskConsole.h"
-#include "CommunProduits/Application/AssociationsFichiers.h"
+#include "CommunProduits/Application/Installation/AssociationsFichiers.h"
 #include "CommunProduits/Execution/Attente.h"
 
 // The mode the product's installer runs as root: "install" or "uninstall" as the first parameter

@@ -1,4 +1,4 @@
-#include "CommunProduits/Application/ApplicationInstallation.h"
+#include "CommunProduits/Application/Installation/ApplicationInstallation.h"
 
 #include <grp.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "CommunProduits/Application/AssociationsFichiers.h"
+#include "CommunProduits/Application/Installation/AssociationsFichiers.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 // The installation mode run as the installer runs it: tests/Programmes/ProgrammeInstallation.cpp
 // as a child process, under the root override, with the test's own group as administrators'.
-#include "CommunProduits/Application/ApplicationInstallation.h"
+#include "CommunProduits/Application/Installation/ApplicationInstallation.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
