@@ -39,7 +39,7 @@ bool EgalSansCasseAscii(StringView A, StringView B) {
   return true;
 }
 
-void EcrireLigne(const String& ALigne) {
+void EcrireLigneInstallation(const String& ALigne) {
   std::fprintf(stdout, "%s\n", EnUtf8(ALigne).c_str());
   std::fflush(stdout);
 }
@@ -210,7 +210,7 @@ void TApplicationInstallation::AjouterRegleParefeu(IInformationApplication& AInf
                ? StringView(u"System")
                : StringView(FCheminVersCetExe));
   if (erreur != 0)
-    EcrireLigne(Format(u"Règle de pare-feu « %s » non ajoutée (%d) : aucun pare-feu n'est géré ici",
+    EcrireLigneInstallation(Format(u"Règle de pare-feu « %s » non ajoutée (%d) : aucun pare-feu n'est géré ici",
                        {nom, erreur}));
 }
 

@@ -24,7 +24,7 @@ String EchapperValeurDesktop(StringView ATexte) {
   return resultat;
 }
 
-uint32_t Ecrire(StringView AChemin, const String& ATexte) {
+uint32_t EcrireFichierAssociation(StringView AChemin, const String& ATexte) {
   const std::string octets = EnUtf8(ATexte);
   return EcrireFichierAtomique(
       AChemin,
@@ -32,7 +32,7 @@ uint32_t Ecrire(StringView AChemin, const String& ATexte) {
       0644);
 }
 
-String Dossier(StringView ABase, StringView ASousDossier) {
+String SousDossier(StringView ABase, StringView ASousDossier) {
   String chemin(ABase);
   if (chemin.empty() || chemin.back() != u'/') chemin += u'/';
   chemin += ASousDossier;
@@ -61,8 +61,8 @@ String LigneExecAssociation(StringView AExecutable, const Type_AssociationExtens
 uint32_t EcrireAssociation(StringView ADossierDonnees, StringView AExecutable,
                            const Type_AssociationExtension& AAssociation) {
   const String mime = TypeMimeAssociation(AAssociation);
-  const String paquets = Dossier(ADossierDonnees, u"mime/packages");
-  const String applications = Dossier(ADossierDonnees, u"applications");
+  const String paquets = SousDossier(ADossierDonnees, u"mime/packages");
+  const String applications = SousDossier(ADossierDonnees, u"applications");
   for (const String& dossier : {paquets, applications})
     if (const uint32_t erreur = CreerDossiers(dossier, 0755)) return erreur;
 
@@ -74,7 +74,7 @@ uint32_t EcrireAssociation(StringView ADossierDonnees, StringView AExecutable,
       u"    <glob pattern=\"*" + EchapperTexteXml(AAssociation.Extension, true) + u"\"/>\n"
       u"  </mime-type>\n"
       u"</mime-info>\n";
-  if (const uint32_t erreur = Ecrire(paquets + u"/" + AAssociation.Nom + u".xml", xml))
+  if (const uint32_t erreur = EcrireFichierAssociation(paquets + u"/" + AAssociation.Nom + u".xml", xml))
     return erreur;
 
   const String entree = u"[Desktop Entry]\n"
@@ -83,7 +83,7 @@ uint32_t EcrireAssociation(StringView ADossierDonnees, StringView AExecutable,
                         u"MimeType=" + EchapperValeurDesktop(mime) + u";\n"
                         u"NoDisplay=true\n"
                         u"Exec=" + LigneExecAssociation(AExecutable, AAssociation) + u"\n";
-  return Ecrire(applications + u"/" + AAssociation.Nom + u".desktop", entree);
+  return EcrireFichierAssociation(applications + u"/" + AAssociation.Nom + u".desktop", entree);
 }
 
 void ActualiserBasesAssociations(StringView ADossierDonnees) {
@@ -92,7 +92,7 @@ void ActualiserBasesAssociations(StringView ADossierDonnees) {
       {u"update-mime-database", u"mime"}, {u"update-desktop-database", u"applications"}};
   for (const auto& [outil, sousDossier] : outils) {
     TSortiesProcessus sorties;
-    ExecuterProcessusCapture(outil, {outil, Dossier(ADossierDonnees, sousDossier)}, true,
+    ExecuterProcessusCapture(outil, {outil, SousDossier(ADossierDonnees, sousDossier)}, true,
                              kSortieMax, sorties);
   }
 }

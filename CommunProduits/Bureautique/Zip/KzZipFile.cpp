@@ -4,25 +4,15 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Bureautique/Zip/OctetsZip.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
+
+using namespace OctetsZip;
 
 namespace {
 
-constexpr uint32_t kSignatureLocale = 0x04034B50;
 constexpr uint16_t kTagCheminUnicode = 0x7075;
 constexpr size_t kTailleExportee = 42;
-
-uint16_t Lire16(const uint8_t* A) { return static_cast<uint16_t>(A[0] | (A[1] << 8)); }
-uint32_t Lire32(const uint8_t* A) { return Lire16(A) | (static_cast<uint32_t>(Lire16(A + 2)) << 16); }
-
-void Poser16(uint8_t* A, uint16_t AValeur) {
-  A[0] = static_cast<uint8_t>(AValeur);
-  A[1] = static_cast<uint8_t>(AValeur >> 8);
-}
-void Poser32(uint8_t* A, uint32_t AValeur) {
-  Poser16(A, static_cast<uint16_t>(AValeur));
-  Poser16(A + 2, static_cast<uint16_t>(AValeur >> 16));
-}
 
 String AvecBarres(StringView ANom) {
   String nom(ANom);
@@ -131,20 +121,7 @@ std::unique_ptr<TFluxMemoire> TKzZipFile::RecupererFluxCompresse(int32_t AIndex)
   if (Mode() == TZipMode::zmClosed) throw EZipException(kZipPasEnLecture);
   uint8_t entete[kTailleExportee];
   Poser32(entete, kSignatureLocale);
-  Poser16(entete + 4, h.MadeByVersion);
-  Poser16(entete + 6, h.RequiredVersion);
-  Poser16(entete + 8, h.Flag);
-  Poser16(entete + 10, h.CompressionMethod);
-  Poser32(entete + 12, h.ModifiedDateTime);
-  Poser32(entete + 16, h.CRC32);
-  Poser32(entete + 20, h.CompressedSize);
-  Poser32(entete + 24, h.UncompressedSize);
-  Poser16(entete + 28, static_cast<uint16_t>(h.FileName.size()));
-  Poser16(entete + 30, static_cast<uint16_t>(h.ExtraField.size()));
-  Poser16(entete + 32, static_cast<uint16_t>(h.FileComment.size()));
-  Poser16(entete + 34, h.DiskNumberStart);
-  Poser16(entete + 36, h.InternalAttributes);
-  Poser32(entete + 38, h.ExternalAttributes);
+  PoserChampsEnTete(entete + 4, h);
   auto flux = std::make_unique<TFluxMemoire>();
   const uint64_t compressee = TailleCompressee(h);
   flux->ReserverCapacite(sizeof entete + h.FileName.size() + h.ExtraField.size() +
@@ -175,20 +152,7 @@ void TKzZipFile::AjouterFluxCompresse(StringView ANomFichier, TFlux& AStream) {
   LireFlux(AStream, e, sizeof e);
   if (Lire32(e) != kSignatureLocale) throw EZipException(kErreurLectureZip);
   TZipHeader h;
-  h.MadeByVersion = Lire16(e + 4);
-  h.RequiredVersion = Lire16(e + 6);
-  h.Flag = Lire16(e + 8);
-  h.CompressionMethod = Lire16(e + 10);
-  h.ModifiedDateTime = Lire32(e + 12);
-  h.CRC32 = Lire32(e + 16);
-  h.CompressedSize = Lire32(e + 20);
-  h.UncompressedSize = Lire32(e + 24);
-  h.FileNameLength = Lire16(e + 28);
-  h.ExtraFieldLength = Lire16(e + 30);
-  h.FileCommentLength = Lire16(e + 32);
-  h.DiskNumberStart = Lire16(e + 34);
-  h.InternalAttributes = Lire16(e + 36);
-  h.ExternalAttributes = Lire32(e + 38);
+  LireChampsEnTete(e + 4, h);
   const uint64_t variable = uint64_t{h.FileNameLength} + h.ExtraFieldLength + h.FileCommentLength;
   if (AStream.OctetsRestants() < variable) throw EZipException(kErreurLectureZip);
   const auto lire = [&](TBytes& AChamp, size_t ATaille) {

@@ -11,16 +11,14 @@
 #include <ctime>
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Bureautique/Zip/OctetsZip.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Serialisation/Textes/FluxFichier.h"
 
+using namespace OctetsZip;
+
 namespace {
 
-constexpr uint32_t kSignatureLocale = 0x04034B50;
-constexpr uint32_t kSignatureCentrale = 0x02014B50;
-constexpr uint32_t kSignatureFin = 0x06054B50;
-constexpr uint32_t kSignatureFin64 = 0x06064B50;
-constexpr uint32_t kSignatureLocalisateur64 = 0x07064B50;
 constexpr uint16_t kTagZip64 = 0x0001;
 constexpr uint32_t kMax32 = 0xFFFFFFFF;
 constexpr uint16_t kMax16 = 0xFFFF;
@@ -48,10 +46,6 @@ constexpr char16_t kCp437[128] = {
 };
 
 [[noreturn]] void ErreurLecture() { throw EZipException(kErreurLectureZip); }
-
-uint16_t Lire16(const uint8_t* A) { return static_cast<uint16_t>(A[0] | (A[1] << 8)); }
-uint32_t Lire32(const uint8_t* A) { return Lire16(A) | (static_cast<uint32_t>(Lire16(A + 2)) << 16); }
-uint64_t Lire64(const uint8_t* A) { return Lire32(A) | (static_cast<uint64_t>(Lire32(A + 4)) << 32); }
 
 // Little-endian writer into a byte array.
 class TEcrivain {
@@ -187,6 +181,40 @@ class TDescripteur {
 };
 
 }  // namespace
+
+void LireChampsEnTete(const uint8_t* AChamps, TZipHeader& AEnTete) {
+  AEnTete.MadeByVersion = Lire16(AChamps);
+  AEnTete.RequiredVersion = Lire16(AChamps + 2);
+  AEnTete.Flag = Lire16(AChamps + 4);
+  AEnTete.CompressionMethod = Lire16(AChamps + 6);
+  AEnTete.ModifiedDateTime = Lire32(AChamps + 8);
+  AEnTete.CRC32 = Lire32(AChamps + 12);
+  AEnTete.CompressedSize = Lire32(AChamps + 16);
+  AEnTete.UncompressedSize = Lire32(AChamps + 20);
+  AEnTete.FileNameLength = Lire16(AChamps + 24);
+  AEnTete.ExtraFieldLength = Lire16(AChamps + 26);
+  AEnTete.FileCommentLength = Lire16(AChamps + 28);
+  AEnTete.DiskNumberStart = Lire16(AChamps + 30);
+  AEnTete.InternalAttributes = Lire16(AChamps + 32);
+  AEnTete.ExternalAttributes = Lire32(AChamps + 34);
+}
+
+void PoserChampsEnTete(uint8_t* AChamps, const TZipHeader& AEnTete) {
+  Poser16(AChamps, AEnTete.MadeByVersion);
+  Poser16(AChamps + 2, AEnTete.RequiredVersion);
+  Poser16(AChamps + 4, AEnTete.Flag);
+  Poser16(AChamps + 6, AEnTete.CompressionMethod);
+  Poser32(AChamps + 8, AEnTete.ModifiedDateTime);
+  Poser32(AChamps + 12, AEnTete.CRC32);
+  Poser32(AChamps + 16, AEnTete.CompressedSize);
+  Poser32(AChamps + 20, AEnTete.UncompressedSize);
+  Poser16(AChamps + 24, static_cast<uint16_t>(AEnTete.FileName.size()));
+  Poser16(AChamps + 26, static_cast<uint16_t>(AEnTete.ExtraField.size()));
+  Poser16(AChamps + 28, static_cast<uint16_t>(AEnTete.FileComment.size()));
+  Poser16(AChamps + 30, AEnTete.DiskNumberStart);
+  Poser16(AChamps + 32, AEnTete.InternalAttributes);
+  Poser32(AChamps + 34, AEnTete.ExternalAttributes);
+}
 
 bool SupprimerBlocExtra(TBytes& AExtra, uint16_t ATag) {
   for (size_t i = 0; i + 4 <= AExtra.size();) {
@@ -378,20 +406,7 @@ void TZipFile::LireRepertoire() {
     const uint8_t* c = &repertoire[p];
     if (Lire32(c) != kSignatureCentrale) ErreurLecture();
     TZipHeader h;
-    h.MadeByVersion = Lire16(c + 4);
-    h.RequiredVersion = Lire16(c + 6);
-    h.Flag = Lire16(c + 8);
-    h.CompressionMethod = Lire16(c + 10);
-    h.ModifiedDateTime = Lire32(c + 12);
-    h.CRC32 = Lire32(c + 16);
-    h.CompressedSize = Lire32(c + 20);
-    h.UncompressedSize = Lire32(c + 24);
-    h.FileNameLength = Lire16(c + 28);
-    h.ExtraFieldLength = Lire16(c + 30);
-    h.FileCommentLength = Lire16(c + 32);
-    h.DiskNumberStart = Lire16(c + 34);
-    h.InternalAttributes = Lire16(c + 36);
-    h.ExternalAttributes = Lire32(c + 38);
+    LireChampsEnTete(c + 4, h);
     h.LocalHeaderOffset = Lire32(c + 42);
     p += kTailleEnTeteCentral;
     const size_t variable = size_t{h.FileNameLength} + h.ExtraFieldLength + h.FileCommentLength;
@@ -445,20 +460,9 @@ void TZipFile::EcrireRepertoire() {
   TEcrivain repertoire;
   for (const TZipHeader& h : FEnTetes) {
     repertoire.E32(kSignatureCentrale);
-    repertoire.E16(h.MadeByVersion);
-    repertoire.E16(h.RequiredVersion);
-    repertoire.E16(h.Flag);
-    repertoire.E16(h.CompressionMethod);
-    repertoire.E32(h.ModifiedDateTime);
-    repertoire.E32(h.CRC32);
-    repertoire.E32(h.CompressedSize);
-    repertoire.E32(h.UncompressedSize);
-    repertoire.E16(static_cast<uint16_t>(h.FileName.size()));
-    repertoire.E16(static_cast<uint16_t>(h.ExtraField.size()));
-    repertoire.E16(static_cast<uint16_t>(h.FileComment.size()));
-    repertoire.E16(h.DiskNumberStart);
-    repertoire.E16(h.InternalAttributes);
-    repertoire.E32(h.ExternalAttributes);
+    uint8_t champs[kTailleChampsEnTete];
+    PoserChampsEnTete(champs, h);
+    repertoire.Octets.insert(repertoire.Octets.end(), std::begin(champs), std::end(champs));
     repertoire.E32(h.LocalHeaderOffset);
     repertoire.Ajouter(h.FileName);
     repertoire.Ajouter(h.ExtraField);

@@ -57,6 +57,12 @@ struct TZipHeader {
   int32_t NextItemIndex = -1;  // the name index's chain (TKzZipFile)
 };
 
+// The header's fields from "version made by" to "external attributes" (38 bytes), laid out as in a
+// central header after its signature; the lengths written are those of the three byte fields.
+inline constexpr size_t kTailleChampsEnTete = 38;
+void LireChampsEnTete(const uint8_t* AChamps, TZipHeader& AEnTete);
+void PoserChampsEnTete(uint8_t* AChamps, const TZipHeader& AEnTete);
+
 // The extra field's blocks: 2 bytes tag, 2 bytes size, the data.
 // Removes the first block of the tag; false when there is none.
 bool SupprimerBlocExtra(TBytes& AExtra, uint16_t ATag);

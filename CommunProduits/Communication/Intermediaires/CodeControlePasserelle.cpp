@@ -11,7 +11,7 @@
 namespace {
 
 // 64 hexadecimal digits drawn once at random, obfuscated under the default obfuscation constants.
-constexpr uint8_t kParDefaut[] = {
+constexpr uint8_t kSecretParDefaut[] = {
     0x6C, 0xB9, 0x55, 0x82, 0x9C, 0x5B, 0x26, 0x6C, 0xA4, 0x57, 0xFF, 0x7C, 0xDB,
     0x78, 0x5A, 0xBD, 0xC0, 0x4C, 0xC3, 0xAD, 0xD2, 0x63, 0x76, 0xFA, 0xFA, 0x1D,
     0xC1, 0xAF, 0xAE, 0xC3, 0xB7, 0xBB, 0x41, 0xBB, 0xFB, 0x0B, 0x5F, 0x63, 0xB4,
@@ -21,7 +21,7 @@ constexpr uint8_t kParDefaut[] = {
     0x95, 0x09, 0xD2, 0x4B, 0x2E, 0xA6,
 };
 
-TBytes& Valeur() {
+TBytes& SecretConfigure() {
   static TBytes valeur = SecretCodeControleOffusqueParDefaut();
   return valeur;
 }
@@ -29,10 +29,10 @@ TBytes& Valeur() {
 }  // namespace
 
 TBytes SecretCodeControleOffusqueParDefaut() {
-  return TBytes(std::begin(kParDefaut), std::end(kParDefaut));
+  return TBytes(std::begin(kSecretParDefaut), std::end(kSecretParDefaut));
 }
 
-void DefinirSecretCodeControleOffusque(const TBytes& ASecretOffusque) { Valeur() = ASecretOffusque; }
+void DefinirSecretCodeControleOffusque(const TBytes& ASecretOffusque) { SecretConfigure() = ASecretOffusque; }
 
 TBytes SecretCodeControleOffusque() {
   TValeurCles valeur;
@@ -40,7 +40,7 @@ TBytes SecretCodeControleOffusque() {
                                kValeurSecretCodeControle, valeur) == 0 &&
       valeur.Type == TypeValeurCles::REG_BINARY)
     return TBytes(valeur.Octets.begin(), valeur.Octets.end());
-  return Valeur();
+  return SecretConfigure();
 }
 
 String CalculerCodeControle(StringView AUrl, StringView AParametre) {
