@@ -28,6 +28,19 @@ bool EgalSansCasseAscii(StringView A, StringView B) {
   return true;
 }
 
+// A UTF-8 name field against the sought name in UTF-8, "\" as "/", ASCII letters without case:
+// the same answer as comparing the decoded texts, without decoding each name of the chain.
+bool EgalOctetsSansCasseAscii(const TBytes& ANom, const std::string& ACherche) {
+  if (ANom.size() != ACherche.size()) return false;
+  const auto normal = [](uint8_t c) -> uint8_t {
+    if (c == '\\') return '/';
+    return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c;
+  };
+  for (size_t i = 0; i < ANom.size(); ++i)
+    if (normal(ANom[i]) != normal(static_cast<uint8_t>(ACherche[i]))) return false;
+  return true;
+}
+
 void LireFlux(TFlux& AFlux, void* ATampon, size_t ATaille) {
   if (AFlux.Lire(ATampon, ATaille) != ATaille) throw EZipException(kErreurLectureZip);
 }
@@ -65,9 +78,12 @@ void TKzZipFile::AvantFermeture() {
 
 int32_t TKzZipFile::IndexOf(StringView AFileName) {
   const String cherche = AvecBarres(AFileName);
+  const std::string chercheUtf8 = EnUtf8(cherche);
   for (int32_t i = FHashTable[static_cast<size_t>(HacherNomZip(cherche))]; i >= 0;) {
     const TZipHeader& h = EnTetes()[static_cast<size_t>(i)];
-    if (EgalSansCasseAscii(AvecBarres(DecoderNom(h)), cherche)) return i;
+    if (EstUtf8(h) ? EgalOctetsSansCasseAscii(h.FileName, chercheUtf8)
+                   : EgalSansCasseAscii(AvecBarres(DecoderNom(h)), cherche))
+      return i;
     i = h.NextItemIndex;
   }
   return -1;

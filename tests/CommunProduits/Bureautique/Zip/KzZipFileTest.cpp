@@ -97,6 +97,7 @@ TEST(KzZipFile, NousLisonsLesArchivesDesAutresOutils) {
   EXPECT_EQ(Lire(zip, zip.IndexOf(u"deflate.txt")).size(), 3000u);
   // Python writes a name without the UTF-8 flag in code page 437.
   EXPECT_EQ(zip.FileName(2), u"cp437-é.txt");
+  EXPECT_EQ(zip.IndexOf(u"CP437-é.TXT"), 2);
   EXPECT_EQ(Lire(zip, 2), "nom");
   EXPECT_EQ(Lire(zip, zip.IndexOf(u"extra.txt")), "champs");
   EXPECT_EQ(Lire(zip, zip.IndexOf(u"z64.bin")), std::string(5000, 'q'));
