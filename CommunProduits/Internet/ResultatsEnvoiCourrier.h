@@ -75,20 +75,31 @@ class TResultatEnvoiCourrierBase : public TImplemente<TResultat, IResultatEnvoiC
   int32_t FEchecs = 0;
 };
 
-// The journal side: an event's text is the result's message with its detail.
-class TFaceEvenementEnvoiCourrier : public IEvenementEnvoiCourrier {
+// The two journal faces, each with its own answer to GetMessage: as a plain journal event, the
+// result's message with its detail; as a mail event, the result's message.
+class TFaceEvenementJournal : public IEvenementJournal {
  public:
-  static constexpr TGUID IID = IEvenementEnvoiCourrier::IID;
-  using Parent = IEvenementEnvoiCourrier;
+  static constexpr TGUID IID = IEvenementJournal::IID;
+  using Parent = IEvenementJournal;
   String GetMessage() override { return TexteEvenement(); }
 
  protected:
   virtual String TexteEvenement() = 0;
 };
 
+class TFaceEvenementEnvoiCourrier : public IEvenementEnvoiCourrier {
+ public:
+  static constexpr TGUID IID = IEvenementEnvoiCourrier::IID;
+  using Parent = IEvenementEnvoiCourrier;
+  String GetMessage() override { return MessageEnvoi(); }
+
+ protected:
+  virtual String MessageEnvoi() = 0;
+};
+
 // The result of a sending made by a user; written into the operations journal as an event.
-class TResultatEnvoiCourrier
-    : public TImplemente<TResultatEnvoiCourrierBase, TFaceEvenementEnvoiCourrier> {
+class TResultatEnvoiCourrier : public TImplemente<TResultatEnvoiCourrierBase, TFaceEvenementJournal,
+                                                  TFaceEvenementEnvoiCourrier> {
  public:
   KZ_OBJET_SERIALISABLE(TResultatEnvoiCourrier, TResultatEnvoiCourrierBase)
   TResultatEnvoiCourrier() : TImplemente(TCreationVirtuelle{true}) {}
@@ -120,6 +131,7 @@ class TResultatEnvoiCourrier
  protected:
   String MessageResultat() override;
   String TexteEvenement() override;
+  String MessageEnvoi() override { return MessageResultat(); }
 
  private:
   uint8_t FGenreUtilisateur = 0;

@@ -110,6 +110,10 @@ TEST_F(ResultatsEnvoiCourrier, ErreurSelonLesEchecsSeulsEtTexteDuJournal) {
       static_cast<IResultatEnvoiCourrierServeur*>(resultat.get()));
   ASSERT_TRUE(evenement);
   EXPECT_NE(evenement->GetMessage().find(u"Détail"), String::npos);
+  const IPtr<IEvenementEnvoiCourrier> envoi = Supports<IEvenementEnvoiCourrier>(
+      static_cast<IResultatEnvoiCourrierServeur*>(resultat.get()));
+  ASSERT_TRUE(envoi);
+  EXPECT_EQ(envoi->GetMessage(), u"Les 2 courriers électroniques ont été envoyés avec succès.");
   EXPECT_TRUE(Courrier(1, 1)->EstErreur());
 }
 
