@@ -150,11 +150,11 @@ std::unique_ptr<TFluxMemoire> TKzZipFile::RecupererFluxCompresse(int32_t AIndex)
     flux->Ecrire(octets, taille);
 
   const uint64_t position = PositionEnTeteLocal(h);
-  if (position > Size() || Size() - position < 30) throw EZipException(kErreurLectureZip);
+  if (position > Size() || Size() - position < kTailleEnTeteLocal) throw EZipException(kErreurLectureZip);
   uint8_t longueurs[4];
   FluxArchive().SetPosition(position + 26);
   LireFlux(FluxArchive(), longueurs, sizeof longueurs);
-  const uint64_t debut = position + 30 + Lire16(longueurs) + Lire16(longueurs + 2);
+  const uint64_t debut = position + kTailleEnTeteLocal + Lire16(longueurs) + Lire16(longueurs + 2);
   if (debut > Size() || compressee > Size() - debut) throw EZipException(kErreurLectureZip);
   FluxArchive().SetPosition(debut);
   Copier(FluxArchive(), *flux, compressee);
@@ -191,17 +191,8 @@ void TKzZipFile::AjouterFluxCompresse(StringView ANomFichier, TFlux& AStream) {
   const uint64_t position = Size();
   DefinirPositionEnTeteLocal(h, position);
   h.ExtraFieldLength = static_cast<uint16_t>(h.ExtraField.size());
-  uint8_t local[30];
-  Poser32(local, kSignatureLocale);
-  Poser16(local + 4, h.RequiredVersion);
-  Poser16(local + 6, h.Flag);
-  Poser16(local + 8, h.CompressionMethod);
-  Poser32(local + 10, h.ModifiedDateTime);
-  Poser32(local + 14, h.CRC32);
-  Poser32(local + 18, h.CompressedSize);
-  Poser32(local + 22, h.UncompressedSize);
-  Poser16(local + 26, h.FileNameLength);
-  Poser16(local + 28, h.ExtraFieldLength);
+  uint8_t local[kTailleEnTeteLocal];
+  PoserEnTeteLocal(local, h);
   FluxArchive().SetPosition(position);
   for (const auto& [octets, taille] : {std::pair{static_cast<const uint8_t*>(local), sizeof local},
                                        std::pair{static_cast<const uint8_t*>(h.FileName.data()), h.FileName.size()},

@@ -22,7 +22,6 @@ namespace {
 constexpr uint16_t kTagZip64 = 0x0001;
 constexpr uint32_t kMax32 = 0xFFFFFFFF;
 constexpr uint16_t kMax16 = 0xFFFF;
-constexpr size_t kTailleEnTeteLocal = 30;
 constexpr size_t kTailleEnTeteCentral = 46;
 constexpr size_t kTailleFin = 22;
 constexpr size_t kTailleFin64 = 56;
@@ -214,6 +213,19 @@ void PoserChampsEnTete(uint8_t* AChamps, const TZipHeader& AEnTete) {
   Poser16(AChamps + 30, AEnTete.DiskNumberStart);
   Poser16(AChamps + 32, AEnTete.InternalAttributes);
   Poser32(AChamps + 34, AEnTete.ExternalAttributes);
+}
+
+void PoserEnTeteLocal(uint8_t* ALocal, const TZipHeader& AEnTete) {
+  Poser32(ALocal, kSignatureLocale);
+  Poser16(ALocal + 4, AEnTete.RequiredVersion);
+  Poser16(ALocal + 6, AEnTete.Flag);
+  Poser16(ALocal + 8, AEnTete.CompressionMethod);
+  Poser32(ALocal + 10, AEnTete.ModifiedDateTime);
+  Poser32(ALocal + 14, AEnTete.CRC32);
+  Poser32(ALocal + 18, AEnTete.CompressedSize);
+  Poser32(ALocal + 22, AEnTete.UncompressedSize);
+  Poser16(ALocal + 26, static_cast<uint16_t>(AEnTete.FileName.size()));
+  Poser16(ALocal + 28, static_cast<uint16_t>(AEnTete.ExtraField.size()));
 }
 
 bool SupprimerBlocExtra(TBytes& AExtra, uint16_t ATag) {
@@ -708,24 +720,23 @@ void TZipFile::Ajouter(const TypeLecteur& ALecteur, uint64_t ATaille, StringView
   // Sizes unknown before the data is written go in a zip64 block whenever they might need it.
   const bool zip64Local =
       ATaille >= kMax32 || (AMethode == kZipDeflate && compressBound(ATaille) >= kMax32);
-  TEcrivain local;
-  local.E32(kSignatureLocale);
-  local.E16(zip64Local ? 45 : 20);
-  local.E16(h.Flag);
-  local.E16(h.CompressionMethod);
-  local.E32(h.ModifiedDateTime);
-  local.E32(0);
-  local.E32(zip64Local ? kMax32 : 0);
-  local.E32(zip64Local ? kMax32 : 0);
-  local.E16(h.FileNameLength);
-  local.E16(zip64Local ? 20 : 0);
-  local.Ajouter(h.FileName);
+  // Sizes and CRC are patched once the data is written: zeros, or the zip64 block's.
+  TZipHeader enTeteLocal = h;
   if (zip64Local) {
-    local.E16(kTagZip64);
-    local.E16(16);
-    local.E64(0);
-    local.E64(0);
+    enTeteLocal.RequiredVersion = 45;
+    enTeteLocal.CompressedSize = enTeteLocal.UncompressedSize = kMax32;
+    TEcrivain bloc;
+    bloc.E16(kTagZip64);
+    bloc.E16(16);
+    bloc.E64(0);
+    bloc.E64(0);
+    enTeteLocal.ExtraField = bloc.Octets;
   }
+  TEcrivain local;
+  local.Octets.resize(kTailleEnTeteLocal);
+  PoserEnTeteLocal(local.Octets.data(), enTeteLocal);
+  local.Ajouter(enTeteLocal.FileName);
+  local.Ajouter(enTeteLocal.ExtraField);
   FFlux->SetPosition(position);
   EcrireExactement(local.Octets.data(), local.Octets.size());
 

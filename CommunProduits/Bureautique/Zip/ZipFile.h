@@ -62,6 +62,10 @@ struct TZipHeader {
 inline constexpr size_t kTailleChampsEnTete = 38;
 void LireChampsEnTete(const uint8_t* AChamps, TZipHeader& AEnTete);
 void PoserChampsEnTete(uint8_t* AChamps, const TZipHeader& AEnTete);
+// The 30-byte local file header of the entry, its signature first; the name and the extra field
+// follow it in the archive.
+inline constexpr size_t kTailleEnTeteLocal = 30;
+void PoserEnTeteLocal(uint8_t* ALocal, const TZipHeader& AEnTete);
 
 // The extra field's blocks: 2 bytes tag, 2 bytes size, the data.
 // Removes the first block of the tag; false when there is none.
