@@ -38,12 +38,17 @@ class ApplicationInstallation : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string(KZ_PROGRAMME_INSTALLATION).empty()) GTEST_SKIP() << "programme absent";
-    setenv("KZ_GROUPE_ADMINISTRATEURS", getgrgid(getegid())->gr_name, 1);
   }
-  void TearDown() override { unsetenv("KZ_GROUPE_ADMINISTRATEURS"); }
 
-  static TResultatInstallation Lancer(const std::vector<std::string>& AArguments) {
-    TProgrammeEnfantEssai programme(KZ_PROGRAMME_INSTALLATION, AArguments);
+  // Through env(1), so that the child's group and PATH are set without touching this process's
+  // environment, which other threads may read.
+  static TResultatInstallation Lancer(const std::vector<std::string>& AArguments,
+                                      const std::string& AGroupe = getgrgid(getegid())->gr_name,
+                                      const std::string& APath = std::getenv("PATH")) {
+    std::vector<std::string> arguments{"KZ_GROUPE_ADMINISTRATEURS=" + AGroupe, "PATH=" + APath,
+                                       KZ_PROGRAMME_INSTALLATION};
+    arguments.insert(arguments.end(), AArguments.begin(), AArguments.end());
+    TProgrammeEnfantEssai programme("/usr/bin/env", arguments);
     TResultatInstallation resultat;
     if (!programme.Lance()) return resultat;
     resultat.Lignes = programme.LireLignes(30000);
@@ -127,11 +132,8 @@ TEST_F(ApplicationInstallation, UnGroupeAbsentEstDeclareASysusers) {
   fs::create_directories(outils);
   { std::ofstream(outils / "systemd-sysusers") << "#!/bin/sh\necho \"$1\" > \"$0.appel\"\n"; }
   fs::permissions(outils / "systemd-sysusers", fs::perms::owner_all);
-  const std::string path = std::getenv("PATH");
-  setenv("PATH", (outils.string() + ":" + path).c_str(), 1);
-  setenv("KZ_GROUPE_ADMINISTRATEURS", "kz-groupe-absent", 1);
-  const int code = Lancer({"install"}).Code;
-  setenv("PATH", path.c_str(), 1);
+  const int code =
+      Lancer({"install"}, "kz-groupe-absent", outils.string() + ":" + std::getenv("PATH")).Code;
   const fs::path declaration = RacineTests() / "etc/sysusers.d/kz-groupe-absent.conf";
   EXPECT_EQ(code, 70);
   EXPECT_EQ(Contenu(declaration), "g kz-groupe-absent -\n");
