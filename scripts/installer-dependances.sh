@@ -12,6 +12,7 @@ paquets=(
   nginx-light tinyproxy  # the HTTP tests' origin server and proxy, started by their fixtures
   duktape-dev libpsl-dev  # the PAC evaluator's engine, the public suffixes of WPAD
   libsystemd-dev  # sd_notify: the relay reports its states to systemd
+  libhunspell-dev hunspell-en-us hunspell zip unzip  # spelling; zip archives checked against zip, unzip
 )
 
 manquants=()

@@ -35,6 +35,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Application", "kz_application", ["kz_communication"]),
     ("CommunProduits/Internet", "kz_internet", ["kz_http", "kz_application"]),
     ("CommunProduits/ServicesServeur", "kz_servicesserveur", ["kz_internet", "kz_application"]),
+    ("CommunProduits/Bureautique", "kz_bureautique", ["kz_application"]),
     ("CommunProduits/Affichage/Noyau", "kz_affichage_noyau", ["kz_application"]),
     ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),

@@ -40,6 +40,14 @@ String DossierDocumentsUtilisateur() {
   return xdg.empty() ? personnel + u"/Documents" : xdg;
 }
 
+String DossierDonneesUtilisateur() {
+  if (!RacineSysteme().empty()) return RacineSysteme() + u"/home/.local/share";
+  const String xdg = VariableEnvironnement("XDG_DATA_HOME");
+  if (!xdg.empty() && xdg.front() == u'/') return xdg;
+  const String personnel = DossierPersonnel();
+  return personnel.empty() ? String() : personnel + u"/.local/share";
+}
+
 String DossierTemporaire() {
   if (!RacineSysteme().empty()) return RacineSysteme() + u"/home/tmp";
   const String tmpdir = VariableEnvironnement("TMPDIR");

@@ -9,5 +9,9 @@
 // ~/Documents. Empty when the user has no home folder.
 String DossierDocumentsUtilisateur();
 
+// The user's data folder: $XDG_DATA_HOME when absolute, else ~/.local/share; under the override
+// <root>/home/.local/share. Empty when the user has no home folder.
+String DossierDonneesUtilisateur();
+
 // $TMPDIR when absolute, else /tmp; under the override <root>/home/tmp.
 String DossierTemporaire();

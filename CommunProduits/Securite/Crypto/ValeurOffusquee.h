@@ -9,8 +9,9 @@
 //
 // Hexadecimal form (storage and transport): the obfuscated bytes in upper-case hexadecimal, then
 // the 8 digits of the packed comparison mode as 4 little-endian bytes ("01000000": ignore case).
-// Anyone holding the program can reverse it: whoever stores one keeps it in an owner-only file or
-// the key store's user hive.
+// Anyone holding the program can reverse it: whoever stores one keeps it where others cannot read
+// it: the key store's user hive, an owner-only file, or a file shared by the administrators' group
+// only (0660 in a folder of that group, never readable by others).
 
 // The obfuscated UTF-8 bytes of the text without the spaces and control characters (code <= 32)
 // at both ends.

@@ -19,4 +19,9 @@ void CalculerRestrictionsApiWindows() {
   Restrictions.SansMasterkeyDPAPI = true;
 }
 
+void SignalerFabriqueOrthographeAbsente() {
+  Restrictions.SpellCheckerFactoryNonRecense = true;
+  Restrictions.SpellCheckerFactoryErreurCOM = true;
+}
+
 const TypeRestrictionsApiWindows& RestrictionsApiWindows() { return Restrictions; }

@@ -42,5 +42,9 @@ struct TypeRestrictionsApiWindows {
 // created, on the main thread, before other threads read the record.
 void CalculerRestrictionsApiWindows();
 
+// The one other writer: the start-up probe of spell checking found no dictionary. Main thread,
+// during initialisation, before other threads read the record.
+void SignalerFabriqueOrthographeAbsente();
+
 // The record, as computed so far.
 const TypeRestrictionsApiWindows& RestrictionsApiWindows();
