@@ -77,6 +77,22 @@ void TThreadConfigClientsHttp::AvantDestruction() {
   // The body may be asleep in its wait: it must be woken before the join.
   DemanderArret();
   TKzThread::AvantDestruction();
+  // A worker marks its treatment done before its last signal: the body may have collected it
+  // and ended while the worker still signals.
+  std::unique_lock verrou(FVerrouTravailleurs);
+  FDepartTravailleur.wait(verrou, [this] { return FTravailleurs == 0; });
+}
+
+void TThreadConfigClientsHttp::InscrireTravailleur() {
+  std::lock_guard verrou(FVerrouTravailleurs);
+  ++FTravailleurs;
+}
+
+void TThreadConfigClientsHttp::DesinscrireTravailleur(bool ASignaler) {
+  std::lock_guard verrou(FVerrouTravailleurs);
+  if (ASignaler) SignalerEvenement();
+  --FTravailleurs;
+  FDepartTravailleur.notify_all();
 }
 
 void TThreadConfigClientsHttp::SignalerEvenement() { FSurveillance.Arreter(); }

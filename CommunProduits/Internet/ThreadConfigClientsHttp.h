@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -101,6 +102,12 @@ class TThreadConfigClientsHttp : public TKzThread {
   // The settings file was written by another process (handler of the settings file).
   void Recharger(IPersistanceParametresApplicatif& APersistance);
 
+  // The workers of treatments (TThreadTraitementConfigClientsHttp) use this thread until their
+  // last signal: its destruction waits until every registered worker has left.
+  void InscrireTravailleur();
+  // With ASignaler, wakes the watcher first, in the same step as leaving.
+  void DesinscrireTravailleur(bool ASignaler);
+
  protected:
   void Execute() override;
   void AvantDestruction() override;
@@ -128,6 +135,9 @@ class TThreadConfigClientsHttp : public TKzThread {
   std::atomic<bool> FArretDemande{false};
   std::atomic<bool> FFini{false};
   std::exception_ptr FExceptionFin;  // guarded by FSectionCritique; set once, before FFini
+  std::mutex FVerrouTravailleurs;
+  std::condition_variable FDepartTravailleur;
+  int32_t FTravailleurs = 0;  // guarded by FVerrouTravailleurs
 };
 
 // Holds when the treatment is done; raises the watcher's error once the watcher has ended.

@@ -2,7 +2,13 @@
 
 TThreadTraitementConfigClientsHttp::TThreadTraitementConfigClientsHttp(
     TThreadConfigClientsHttp& AThreadConfig)
-    : TKzThread(nullptr, false), FThreadConfig(AThreadConfig) {}
+    : TKzThread(nullptr, false), FThreadConfig(AThreadConfig) {
+  FThreadConfig.InscrireTravailleur();
+}
+
+TThreadTraitementConfigClientsHttp::~TThreadTraitementConfigClientsHttp() {
+  if (FInscrit) FThreadConfig.DesinscrireTravailleur(false);
+}
 
 void TThreadTraitementConfigClientsHttp::Execute() {
   try {
@@ -11,5 +17,6 @@ void TThreadTraitementConfigClientsHttp::Execute() {
     FExceptionTravail = std::current_exception();
   }
   FTermine.store(true);
-  FThreadConfig.SignalerEvenement();
+  FInscrit = false;
+  FThreadConfig.DesinscrireTravailleur(true);
 }

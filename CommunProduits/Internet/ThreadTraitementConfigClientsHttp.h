@@ -12,7 +12,9 @@
 class TThreadTraitementConfigClientsHttp : public TKzThread {
  public:
   KZ_CLASSE(TThreadTraitementConfigClientsHttp, TKzThread)
+  // Registers with AThreadConfig, which outlives it.
   explicit TThreadTraitementConfigClientsHttp(TThreadConfigClientsHttp& AThreadConfig);
+  ~TThreadTraitementConfigClientsHttp() override;
 
   // Any thread: the work is over and its results may be read.
   bool GetTermine() const { return FTermine.load(); }
@@ -30,4 +32,6 @@ class TThreadTraitementConfigClientsHttp : public TKzThread {
   TThreadConfigClientsHttp& FThreadConfig;
   std::exception_ptr FExceptionTravail;  // written before FTermine
   std::atomic<bool> FTermine{false};
+  // Until the body's last signal, or the destruction of a worker never run.
+  bool FInscrit = true;
 };
