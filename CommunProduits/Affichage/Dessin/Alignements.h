@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
-// The horizontal and vertical placements the drawing routines take.
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+#include "CommunProduits/Affichage/Plateforme/AlignementTexte.h"
+
+// The vertical placements the drawing routines take (TAlignment is the horizontal one).
 enum TVerticalAlignment : uint8_t { taAlignTop, taAlignBottom, taVerticalCenter };

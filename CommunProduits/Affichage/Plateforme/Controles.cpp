@@ -18,7 +18,6 @@
 namespace {
 
 WPARAM EnWParam(HDC ADc) { return reinterpret_cast<WPARAM>(ADc); }
-HDC EnHdc(WPARAM AWParam) { return reinterpret_cast<HDC>(AWParam); }
 
 }  // namespace
 

@@ -23,6 +23,9 @@ class TDragImageList;
 class THoteFenetre;      // the Qt widget behind a windowed control, inside the layer
 struct TSurfaceFenetre;  // a window's pixels, inside the layer
 
+// The device context that a painting message carries in its WParam.
+inline HDC EnHdc(WPARAM AWParam) { return reinterpret_cast<HDC>(AWParam); }
+
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
 using TAnchors = uint8_t;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Affichage/Plateforme/AlignementTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
@@ -11,7 +12,6 @@
 // radio button toggles on a click or Space and takes its accelerator (CM_DIALOGCHAR), a label's
 // accelerator focuses its FocusControl. Thread: main thread.
 
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 enum TVerticalAlignment : uint8_t { taAlignTop, taAlignBottom, taVerticalCenter };
 enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 enum TEllipsisPosition : uint8_t { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };

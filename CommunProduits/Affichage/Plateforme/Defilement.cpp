@@ -8,8 +8,6 @@
 
 namespace {
 
-HDC EnHdc(WPARAM AWParam) { return reinterpret_cast<HDC>(AWParam); }
-
 constexpr int32_t kPouceMin = 8;
 
 UINT MessageBarre(TScrollBarKind AKind) { return AKind == sbVertical ? WM_VSCROLL : WM_HSCROLL; }
