@@ -20,9 +20,9 @@ namespace {
 
 constexpr int32_t kRolesBase = 8192;
 
-class TInstanciateurEssai : public TInstanciateurBaseAvecSession {
+class TInstanciateurBaseEssai : public TInstanciateurBaseAvecSession {
  public:
-  KZ_CLASSE(TInstanciateurEssai, TInstanciateurBaseAvecSession)
+  KZ_CLASSE(TInstanciateurBaseEssai, TInstanciateurBaseAvecSession)
   using TInstanciateurBaseAvecSession::TInstanciateurBaseAvecSession;
 
   void Instancier(uint32_t, TPossede<TBaseXi>&, TPossede<TNetBase>&) override {}
@@ -58,7 +58,7 @@ struct TInstanciateurBase : ::testing::Test {
 
   std::vector<IPtr<IInterlocuteur>> Interlocuteurs;
   IPtr<IInterlocuteur> Publication = NouvelInterlocuteur(8);
-  IPtr<TInstanciateurEssai> Instanciateur = CreerReference<TInstanciateurEssai>(
+  IPtr<TInstanciateurBaseEssai> Instanciateur = CreerReference<TInstanciateurBaseEssai>(
       TInstanciateurBaseAvecSession::CreerExtensions(InformationApplicationEssai(), nullptr,
                                                      nullptr, nullptr, nullptr, nullptr));
   TPossede<TBaseXiEssai> Xi = CreerBaseXiEssai();
