@@ -207,6 +207,24 @@ TEST_F(TDonneesAnnexesRecues, AReceivedManagerChecksWhateverTheWriterSaid) {
   EXPECT_EQ(Appeler(*recue, 0x10000), kExclusifAilleurs);
 }
 
+TEST_F(TDonneesAnnexesNetBase, OnceDeclaredAManagerIsRebuiltByItsClassName) {
+  DeclarerClassesSerialisablesBase();
+  DeclarerClassesSerialisablesBase();  // again: nothing changes
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
+  IBinaryFormatter& formateur = *ecrivain;
+  const auto gestion = TGestionDonneesAnnexesNetBase::Creer(*Base, Accesseur, Exclusif);
+  formateur.EcrireObjetInterface(static_cast<IGestionDonneesAnnexes*>(gestion.get()),
+                                 TFSTout::Classe());
+  auto lecteur = CreerPossede<TBinaryFormatter>(
+      TEncodage::UTF8(),
+      std::make_unique<TFluxMemoire>(static_cast<TFluxMemoire&>(formateur.GetFlux()).Octets()));
+  IBinaryFormatter& relu = *lecteur;
+  const IPtr<IInterface> objet = relu.LireObjetInterface(TFSTout::Classe());
+  EXPECT_NE(dynamic_cast<TGestionDonneesAnnexesNetBase*>(
+                Supports<IGestionDonneesAnnexes>(objet).get()),
+            nullptr);
+}
+
 TEST(DonneesAnnexesAdministration, TheLanguagesAndTheSessionInOneComposite) {
   const auto gestion = CreerGestionsDonneesAnnexesAdministration(CreerGestionSessionsEssai(
       CreerReference<INotifieurChangementSession, TNotifieurChangementSession>()));
