@@ -39,7 +39,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Noyau", "kz_affichage_noyau", ["kz_application"]),
     ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),
-    ("relay/base", "kz_relais_base", ["kz_application", "kz_xi"]),
+    ("relay/base", "kz_relais_base", ["kz_servicesserveur", "kz_xi"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
     ("relay/application", "kz_relais_application",
      ["kz_relais_journaux", "kz_servicesserveur", "kz_gestionservices"]),

@@ -51,6 +51,8 @@ class TSessionUtilisateur final : public TImplemente<TObjetInterfacable, ISessio
 
   TQui* GetQui() override;
   uint8_t GetDrapeaux() override { return FDrapeaux; }
+  TypeAcces GetAcces() override { return FAcces; }
+  void SetAcces(TypeAcces AAcces) override { FAcces = AAcces; }
   void AjouterExtension(const TGUID& AGuid, const IPtr<IInterface>& AExtension) override;
   void NotifierExtensions() override;
   void Invalider() override;
@@ -113,6 +115,7 @@ class TSessionUtilisateur final : public TImplemente<TObjetInterfacable, ISessio
   std::vector<IPtr<IDroitAbonneChargementBase>> FAbonnesChargementBase;
   TPossede<TQui> FQui;
   uint8_t FDrapeaux;
+  TypeAcces FAcces = TypeAcces::Nul;
   TypeDescripteurSession FDescripteur;
   std::vector<IPtr<IRemplisseurSessionUtilisateur>> FRemplisseursEnAttente;
   std::vector<IPtr<ISessionUtilisateur>> FPileSessions;

@@ -156,6 +156,10 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControle
   void AffecterInterlocuteur(IPtr<IInterlocuteur> AInterlocuteur);
   void AffecterInterlocuteurClient(IPtr<IInterlocuteur> AInterlocuteur);
   const IPtr<IInterlocuteur>& GetInterlocuteur() const { return FInterlocuteur; }
+  const IPtr<IInterlocuteur>& GetInterlocuteurClient() const { return FInterlocuteurClient; }
+  // Set by the instantiator that publishes the base.
+  bool EstPubliee() const { return FPubliee; }
+  void SetPubliee(bool APubliee) { FPubliee = APubliee; }
   // The peers to which notifications reserved to listed targets may go (bit 0x40000).
   void AjouterCibleCommandes(const TGUID& AId);
   bool EstCibleCommandes(const TGUID& AId) const;
@@ -355,6 +359,7 @@ class TNetBase : public TImplemente<TObjetInterfacable, IInfosNetBase, IControle
   uint32_t FNumeroBase;
   TypeModeOuvertureFichier FModeOuverture = TypeModeOuvertureFichier::GOF_Aucun;
   bool FFlushDemande = false;
+  bool FPubliee = false;
   bool FControlee = false;
   bool FControleurActif = false;
 };

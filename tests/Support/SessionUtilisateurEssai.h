@@ -16,6 +16,8 @@ class TSessionUtilisateurEssai final : public TImplemente<TObjetInterfacable, IS
 
   TQui* GetQui() override { return FQui.get(); }
   uint8_t GetDrapeaux() override { return FDrapeaux; }
+  TypeAcces GetAcces() override { return Acces; }
+  void SetAcces(TypeAcces AAcces) override { Acces = AAcces; }
   void AjouterExtension(const TGUID& AGuid, const IPtr<IInterface>& AExtension) override {
     Extensions.AjouterExtension(AGuid, AExtension);
   }
@@ -53,6 +55,7 @@ class TSessionUtilisateurEssai final : public TImplemente<TObjetInterfacable, IS
   }
 
   TDictExtensionsParcourable Extensions;
+  TypeAcces Acces = TypeAcces::Nul;
 
  private:
   TPossede<TQui> FQui;

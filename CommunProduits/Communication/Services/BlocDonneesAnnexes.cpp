@@ -123,19 +123,20 @@ TBytes EcrireBlocDonneesAnnexes(IGestionDonneesAnnexes& AGestion, int32_t AAutor
 
 IPtr<ITransactionBackendServices> LireBlocDonneesAnnexes(IGestionDonneesAnnexes& AGestion,
                                                          std::span<const uint8_t> ABloc,
-                                                         int32_t AAutorisations) {
+                                                         int32_t AAutorisations,
+                                                         int32_t AAutorisationsLocales) {
   thread_local TFormateurBloc<TFluxLectureBloc> lecteur;
   if (lecteur.Occupe) {
     TFluxLectureBloc flux;
     flux.Definir(ABloc);
     auto formateur = CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), flux);
     IBinaryFormatter& f = *formateur;
-    return AGestion.CreerTransaction(f, AAutorisations);
+    return AGestion.CreerTransactionPourMethode(f, AAutorisations, AAutorisationsLocales);
   }
   const TOccupation occupation(lecteur.Occupe);
   lecteur.Flux.Definir(ABloc);
   IBinaryFormatter& formateur = lecteur.Preparer();
   // A budget of the block's own, as a new reader has.
   lecteur.Formateur->RelireDepuis(0);
-  return AGestion.CreerTransaction(formateur, AAutorisations);
+  return AGestion.CreerTransactionPourMethode(formateur, AAutorisations, AAutorisationsLocales);
 }

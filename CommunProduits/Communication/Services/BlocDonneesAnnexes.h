@@ -15,7 +15,9 @@
 // What AGestion writes for a call with AAutorisations.
 TBytes EcrireBlocDonneesAnnexes(IGestionDonneesAnnexes& AGestion, int32_t AAutorisations);
 
-// The transaction AGestion makes from ABloc, read in place.
+// The transaction AGestion makes from ABloc, read in place; AAutorisationsLocales: the serving
+// side's own flags for the called method.
 IPtr<ITransactionBackendServices> LireBlocDonneesAnnexes(IGestionDonneesAnnexes& AGestion,
                                                          std::span<const uint8_t> ABloc,
-                                                         int32_t AAutorisations);
+                                                         int32_t AAutorisations,
+                                                         int32_t AAutorisationsLocales);

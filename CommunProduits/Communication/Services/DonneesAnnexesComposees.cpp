@@ -47,6 +47,16 @@ IPtr<ITransactionBackendServices> TGestionDonneesAnnexesComposee::CreerTransacti
   return ComposerTransactions(std::move(transactions));
 }
 
+IPtr<ITransactionBackendServices> TGestionDonneesAnnexesComposee::CreerTransactionPourMethode(
+    IFormatter& AFormateur, int32_t AAutorisations, int32_t AAutorisationsLocales) {
+  std::vector<IPtr<ITransactionBackendServices>> transactions;
+  transactions.reserve(FGestions.size());
+  for (const IPtr<IGestionDonneesAnnexes>& gestion : FGestions)
+    transactions.push_back(
+        gestion->CreerTransactionPourMethode(AFormateur, AAutorisations, AAutorisationsLocales));
+  return ComposerTransactions(std::move(transactions));
+}
+
 IPtr<ITransactionBackendServices> TGestionDonneesAnnexesComposee::ComposerTransactions(
     std::vector<IPtr<ITransactionBackendServices>> ATransactions) {
   std::vector<IPtr<ITransactionBackendServices>> transactions = SansNuls(std::move(ATransactions));

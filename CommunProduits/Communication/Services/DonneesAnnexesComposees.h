@@ -24,6 +24,8 @@ class TGestionDonneesAnnexesComposee
   void EcrireDonneesAnnexes(IFormatter& AFormateur, int32_t AAutorisations) override;
   IPtr<ITransactionBackendServices> CreerTransaction(IFormatter& AFormateur,
                                                      int32_t AAutorisations) override;
+  IPtr<ITransactionBackendServices> CreerTransactionPourMethode(
+      IFormatter& AFormateur, int32_t AAutorisations, int32_t AAutorisationsLocales) override;
 
   // Null ones dropped; none: null; one: itself; else a composite.
   static IPtr<ITransactionBackendServices> ComposerTransactions(

@@ -56,6 +56,14 @@ class IGestionDonneesAnnexes : public IInterface {
   virtual void EcrireDonneesAnnexes(IFormatter& AFormateur, int32_t AAutorisations) = 0;
   virtual IPtr<ITransactionBackendServices> CreerTransaction(IFormatter& AFormateur,
                                                              int32_t AAutorisations) = 0;
+  // The same, also given the serving side's own flags for the called method (its local
+  // description's), which a request cannot set differently. A provider whose checks read flags
+  // reads these; the others keep the request's.
+  virtual IPtr<ITransactionBackendServices> CreerTransactionPourMethode(
+      IFormatter& AFormateur, int32_t AAutorisations, int32_t AAutorisationsLocales) {
+    (void)AAutorisationsLocales;
+    return CreerTransaction(AFormateur, AAutorisations);
+  }
 };
 
 // One service of one process: executes the calls that arrive for its GUID on its implementation,

@@ -69,6 +69,20 @@ TypeTableauProxies TListeProxiesServicesInvocables::TableauProxies(uint32_t AMas
   return proxies;
 }
 
+namespace {
+
+// The serving side's own flags for method ANumero of AProxy, which the request cannot choose:
+// its description's; the request's for a proxy without one.
+int32_t AutorisationsLocales(const IPtr<IProxyServiceInvocable>& AProxy, int32_t ANumero,
+                             int32_t AAutorisations) {
+  const IPtr<IAvecInfoServiceInvocable> avecInfo = Supports<IAvecInfoServiceInvocable>(AProxy);
+  const IPtr<IInfoServiceInvocable> info = avecInfo ? avecInfo->GetInfoServiceInvocable() : nullptr;
+  if (!info || ANumero < 3 || ANumero >= info->NombreMethodes()) return AAutorisations;
+  return info->GetAutorisationsSpeciales() | info->GetMethode(ANumero)->AutorisationsSpeciales();
+}
+
+}  // namespace
+
 TBytes TListeProxiesServicesInvocables::InvoquerService(
     const TGUID& AGuid, int32_t ANumero, TBytes ABlocParametres, const TBytes& ADonneesAnnexes,
     IGestionDonneesAnnexes* AGestion, const IPtr<IContexteSerialisation>& AContexte,
@@ -78,7 +92,8 @@ TBytes TListeProxiesServicesInvocables::InvoquerService(
   const IPtr<IJournalInvocationsServices> journal = FJournal;
   IPtr<ITransactionBackendServices> transaction;
   if (AGestion && (AAutorisations & kSansDonneesAnnexes) == 0)
-    transaction = LireBlocDonneesAnnexes(*AGestion, ADonneesAnnexes, AAutorisations);
+    transaction = LireBlocDonneesAnnexes(*AGestion, ADonneesAnnexes, AAutorisations,
+                                         AutorisationsLocales(proxy, ANumero, AAutorisations));
   if (transaction) {
     try {
       transaction->Debuter(journal.get());

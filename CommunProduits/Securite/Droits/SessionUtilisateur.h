@@ -16,6 +16,12 @@ class TQui;
 enum TypeGenreSession : uint8_t { gsApplicative, gsClientExecutable, gsClientHttp, gsApi };
 KZ_DECRIRE_ENUMERATION(TypeGenreSession, gsApplicative, gsClientExecutable, gsClientHttp, gsApi)
 
+// What a session may do to the databases it reaches; set by the session's creator. One byte.
+enum class TypeAcces : uint8_t { Nul, Modification, Consultation };
+
+// Flag 1 of a session's flags: the client works on its base disconnected.
+inline constexpr uint8_t kDrapeauSessionModeDeconnecte = 1;
+
 // Identifies a session in the registry; the application session's is the null GUID.
 using TypeIdSession = TGUID;
 
@@ -101,6 +107,9 @@ class ISessionUtilisateur : public IInterface {
   // Temporary extensions first, then persistent ones. Checked.
   virtual bool ConnaitExtension(const TGUID& AGuid) = 0;
   virtual bool TryGetExtension(const TGUID& AGuid, IPtr<IInterface>& AExtension) = 0;
+  // Nul until the session's creator sets it.
+  virtual TypeAcces GetAcces() = 0;
+  virtual void SetAcces(TypeAcces AAcces) = 0;
 };
 
 // Raised when a caller lacks a right; the raiser gives the message (the services "Droits

@@ -53,7 +53,7 @@ TEST(BlocDonneesAnnexes, SuccessiveBlocksAreThoseOfNewFormatters) {
     gestion->Valeurs = valeurs;
     const TBytes bloc = EcrireBlocDonneesAnnexes(*gestion, 0);
     EXPECT_EQ(EnHexa(bloc), EnHexa(BlocNeuf(valeurs)));
-    EXPECT_FALSE(LireBlocDonneesAnnexes(*gestion, bloc, 0));
+    EXPECT_FALSE(LireBlocDonneesAnnexes(*gestion, bloc, 0, 0));
     EXPECT_EQ(gestion->Lues, valeurs);
   }
 }
@@ -71,8 +71,8 @@ TEST(BlocDonneesAnnexes, ABlockInsideAProvidersWorkHasItsOwnFormatter) {
   EXPECT_EQ(EnHexa(blocExterieur), EnHexa(BlocNeuf({1, 2, 3})));
   EXPECT_EQ(EnHexa(blocInterieur), EnHexa(BlocNeuf({40, 50})));
 
-  exterieure->AuMilieu = [&] { LireBlocDonneesAnnexes(*interieure, blocInterieur, 0); };
-  LireBlocDonneesAnnexes(*exterieure, blocExterieur, 0);
+  exterieure->AuMilieu = [&] { LireBlocDonneesAnnexes(*interieure, blocInterieur, 0, 0); };
+  LireBlocDonneesAnnexes(*exterieure, blocExterieur, 0, 0);
   EXPECT_EQ(exterieure->Lues, (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(interieure->Lues, (std::vector<int32_t>{40, 50}));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "CommunProduits/Communication/Services/DonneesAnnexesComposees.h"
 #include "CommunProduits/Serialisation/Resultats.h"
 #include "tests/CommunProduits/Communication/Services/ServicesEssai.h"
@@ -244,6 +246,33 @@ TEST_F(ListeProxies, Flag0x8000ExecutesWithoutReadingAnnexDataEvenWithAManager) 
   Invoquer(3, 5, 0x8000);
   EXPECT_TRUE(Registre.Lignes.empty());
   EXPECT_EQ(service->Appels, 1);
+}
+
+// Notes the flags it is given, the request's and the called method's own.
+class TGestionOptions : public TImplemente<TObjetSerialisable, IGestionDonneesAnnexes> {
+ public:
+  KZ_OBJET_SERIALISABLE(TGestionOptions, TObjetSerialisable)
+  explicit TGestionOptions(TCreationVirtuelle ACreation) : TImplemente(ACreation) {}
+  void EcrireDonneesAnnexes(IFormatter&, int32_t) override {}
+  IPtr<ITransactionBackendServices> CreerTransaction(IFormatter&, int32_t) override {
+    return nullptr;
+  }
+  IPtr<ITransactionBackendServices> CreerTransactionPourMethode(
+      IFormatter&, int32_t AAutorisations, int32_t AAutorisationsLocales) override {
+    Recues.emplace_back(AAutorisations, AAutorisationsLocales);
+    return nullptr;
+  }
+  std::vector<std::pair<int32_t, int32_t>> Recues;
+};
+
+TEST_F(ListeProxies, AProviderIsGivenTheCalledMethodsOwnFlagsBesideTheRequests) {
+  IPtr<TServiceEssai> service = CreerServiceInvocable<TServiceEssai>(Liste, 0x200);
+  const auto gestion = CreerReference<TGestionOptions>(TCreationVirtuelle{true});
+  // 0x10, 0x80 and 0x100000 are not compared with the declaration: a request may set them.
+  Invoquer(3, 0, 0x200 | 0x10 | 0x80 | 0x100000, gestion.get());
+  EXPECT_THROW(Invoquer(5, 0, 0x200, gestion.get()), Exception);
+  EXPECT_EQ(gestion->Recues, (std::vector<std::pair<int32_t, int32_t>>{
+                                 {0x200 | 0x10 | 0x80 | 0x100000, 0x200}, {0x200, 0x200 | 256}}));
 }
 
 TEST_F(ListeProxies, AServiceThatReplacesItsOwnProxyWhileRunningIsNotFreedUnderTheCall) {

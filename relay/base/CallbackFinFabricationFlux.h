@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
+
+// Told by a server when it has finished building a database image for a replica.
+class ICallbackFinFabricationFlux : public IInterface {
+ public:
+  static constexpr TGUID IID{"{39E23D1A-CB80-4114-A944-4D86A67AE2D3}"};
+  using Parent = IInterface;
+
+  virtual void SurFinTraitementServeur() = 0;
+};
+
+// The replica's endpoint of the database forgets the client/server notifications it queued while
+// the image was built: the image already holds them.
+class TCallbackFinFabricationFluxNetBase
+    : public TImplemente<TObjetInterfacable, ICallbackFinFabricationFlux> {
+ public:
+  KZ_CLASSE(TCallbackFinFabricationFluxNetBase, TObjetInterfacable)
+
+  explicit TCallbackFinFabricationFluxNetBase(IPtr<IInterlocuteur> AInterlocuteur)
+      : TImplemente(true), FInterlocuteur(std::move(AInterlocuteur)) {}
+
+  void SurFinTraitementServeur() override {
+    if (FInterlocuteur) FInterlocuteur->ViderNotificationsEnAttente();
+  }
+
+ private:
+  const IPtr<IInterlocuteur> FInterlocuteur;
+};
