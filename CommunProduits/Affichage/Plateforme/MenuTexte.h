@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CommunProduits/Affichage/Plateforme/Controles.h"
+
+// The text controls' own context menu, for those without a PopupMenu: Annuler, Couper, Copier,
+// Coller, Supprimer and Sélectionner tout, the layer's pop-up menu, never the toolkit's. The item
+// chosen goes to the control as its message (WM_UNDO, WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR,
+// EM_SETSEL 0 -1) once the menu has closed.
+//
+// Thread: main thread.
+struct TEtatMenuTexte {
+  bool Annuler = false;
+  bool Couper = false;
+  bool Copier = false;
+  bool Coller = false;
+  bool Supprimer = false;
+  bool ToutSelectionner = false;
+};
+
+// Shows the menu at the screen point and returns once it has closed.
+void MenuContextuelTexte(TWinControl& AControle, TPoint AEcran, const TEtatMenuTexte& AEtat);
