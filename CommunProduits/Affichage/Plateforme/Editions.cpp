@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QSignalBlocker>
 
+#include "CommunProduits/Affichage/Plateforme/MenuTexte.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
@@ -403,6 +404,25 @@ void TCustomEdit::TaperCaractere(char16_t ACaractere) {
   RemplacerSelection(texte);
 }
 
+// The menu at the screen point, or under the caret when asked from the keyboard (-1).
+void TCustomEdit::MenuContextuel(LPARAM APoint) {
+  TPoint ecran{GET_X_LPARAM(APoint), GET_Y_LPARAM(APoint)};
+  if (ecran.X == -1 && ecran.Y == -1) {
+    const QRect caret = Ligne().cursorRect();
+    const TRect zone = RectangleZone();
+    ecran = ClientToScreen({caret.left() + zone.Left, caret.bottom() + zone.Top});
+  }
+  const bool selection = GetSelLength() > 0;
+  TEtatMenuTexte etat;
+  etat.Annuler = CanUndo();
+  etat.Couper = !FReadOnly && !FPasswordChar && selection;
+  etat.Copier = !FPasswordChar && selection;
+  etat.Coller = !FReadOnly && Clipboard()->HasFormat(CF_UNICODETEXT);
+  etat.Supprimer = !FReadOnly && selection;
+  etat.ToutSelectionner = GetSelLength() < static_cast<int32_t>(TexteZone().size());
+  MenuContextuelTexte(*this, ecran, etat);
+}
+
 void TCustomEdit::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
     case WM_KEYDOWN: {
@@ -426,6 +446,11 @@ void TCustomEdit::WndProc(TMessage& AMessage) {
     case WM_MOUSEMOVE:
       TWinControl::WndProc(AMessage);
       if (FLigne && FLigne->isVisible()) Souris(AMessage);
+      return;
+    case WM_CONTEXTMENU:
+      if (PopupMenu) return TWinControl::WndProc(AMessage);
+      MenuContextuel(AMessage.LParam);
+      AMessage.Result = 1;
       return;
     case WM_SETFOCUS:
       TWinControl::WndProc(AMessage);

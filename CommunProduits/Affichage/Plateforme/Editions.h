@@ -134,6 +134,7 @@ class TCustomEdit : public TWinControl {
   void AppliquerApparence();
   void SurTexteChange();
   bool CopierSelection();
+  void MenuContextuel(LPARAM APoint);
 
   TLigneEdition* FLigne = nullptr;  // a child of the host; goes with it
   int32_t FMaxLength = 0;

@@ -474,7 +474,8 @@ void TCustomMemo::WndProc(TMessage& AMessage) {
     case WM_CONTEXTMENU: {
       if (PopupMenu) return TWinControl::WndProc(AMessage);
       TPoint ecran{GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)};
-      if (AMessage.LParam == static_cast<LPARAM>(-1) || AMessage.LParam == 0xFFFFFFFF) {
+      // From the keyboard (-1, -1): under the caret.
+      if (ecran.X == -1 && ecran.Y == -1) {
         const QRect caret = Zone().RectangleCurseur(Zone().Curseur());
         const TRect client = RectangleClientFenetre();
         ecran = ClientToScreen({caret.left() + client.Left, caret.bottom() + client.Top});

@@ -12,14 +12,14 @@ void MenuContextuelTexte(TWinControl& AControle, TPoint AEcran, const TEtatMenuT
     LPARAM LParam;
   };
   const TEntree entrees[] = {
-      {u"Annuler", AEtat.Annuler, WM_UNDO, 0, 0},
+      {u"&Annuler", AEtat.Annuler, WM_UNDO, 0, 0},
       {u"-", true, 0, 0, 0},
-      {u"Couper", AEtat.Couper, WM_CUT, 0, 0},
-      {u"Copier", AEtat.Copier, WM_COPY, 0, 0},
-      {u"Coller", AEtat.Coller, WM_PASTE, 0, 0},
-      {u"Supprimer", AEtat.Supprimer, WM_CLEAR, 0, 0},
+      {u"Co&uper", AEtat.Couper, WM_CUT, 0, 0},
+      {u"&Copier", AEtat.Copier, WM_COPY, 0, 0},
+      {u"C&oller", AEtat.Coller, WM_PASTE, 0, 0},
+      {u"&Supprimer", AEtat.Supprimer, WM_CLEAR, 0, 0},
       {u"-", true, 0, 0, 0},
-      {u"Sélectionner tout", AEtat.ToutSelectionner, EM_SETSEL, 0, static_cast<LPARAM>(-1)},
+      {u"Sélectionner &tout", AEtat.ToutSelectionner, EM_SETSEL, 0, static_cast<LPARAM>(-1)},
   };
   struct TRacine {
     TMenuItem* Element = CreerComposant<TMenuItem>(nullptr);

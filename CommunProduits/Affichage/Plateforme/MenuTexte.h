@@ -3,7 +3,7 @@
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 
 // The text controls' own context menu, for those without a PopupMenu: Annuler, Couper, Copier,
-// Coller, Supprimer and Sélectionner tout, the layer's pop-up menu, never the toolkit's. The item
+// Coller, Supprimer and Sélectionner tout with their accelerators, the layer's pop-up menu, never the toolkit's. The item
 // chosen goes to the control as its message (WM_UNDO, WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR,
 // EM_SETSEL 0 -1) once the menu has closed.
 //
