@@ -60,6 +60,37 @@ String PremiereLigne(const String& ATexte) {
 
 }  // namespace
 
+void RepondreTexte(TMessage& AMessage, StringView ATexte) {
+  if (AMessage.WParam == 0) return;
+  const size_t copies = std::min<size_t>(ATexte.size(), AMessage.WParam - 1);
+  auto* tampon = reinterpret_cast<char16_t*>(AMessage.LParam);
+  std::copy_n(ATexte.data(), copies, tampon);
+  tampon[copies] = 0;
+  AMessage.Result = static_cast<LRESULT>(copies);
+}
+
+void RepondreSelection(TMessage& AMessage, int32_t ADebut, int32_t AFin) {
+  const auto debut = static_cast<uint32_t>(ADebut);
+  const auto fin = static_cast<uint32_t>(AFin);
+  if (AMessage.WParam) *reinterpret_cast<uint32_t*>(AMessage.WParam) = debut;
+  if (AMessage.LParam) *reinterpret_cast<uint32_t*>(AMessage.LParam) = fin;
+  AMessage.Result = static_cast<LRESULT>(std::min(debut, 0xFFFFu) | (std::min(fin, 0xFFFFu) << 16));
+}
+
+String TUnitesTapees::Ajouter(char16_t AUnite) {
+  // A pair goes in whole or not at all.
+  if (QChar::isHighSurrogate(AUnite)) {
+    FSurrogat = AUnite;
+    return {};
+  }
+  if (QChar::isLowSurrogate(AUnite)) {
+    if (!FSurrogat) return {};
+    return {std::exchange(FSurrogat, 0), AUnite};
+  }
+  FSurrogat = 0;
+  return String(1, AUnite);
+}
+
 TCustomEdit::TCustomEdit(TCleComposant ACle, TComponent* AOwner) : TWinControl(ACle, AOwner) {
   SetBounds(0, 0, 121, 21);
   SetTabStop(true);
@@ -388,20 +419,8 @@ void TCustomEdit::TaperCaractere(char16_t ACaractere) {
   }
   if (ACaractere < 0x20) return;
   if (NumbersOnly && (ACaractere < u'0' || ACaractere > u'9')) return;
-  // A pair goes in whole or not at all.
-  if (QChar::isHighSurrogate(ACaractere)) {
-    FSurrogat = ACaractere;
-    return;
-  }
-  String texte;
-  if (QChar::isLowSurrogate(ACaractere)) {
-    if (!FSurrogat) return;
-    texte = {std::exchange(FSurrogat, 0), ACaractere};
-  } else {
-    FSurrogat = 0;
-    texte = Casse(StringView(&ACaractere, 1), FCharCase);
-  }
-  RemplacerSelection(texte);
+  const String texte = FUnites.Ajouter(ACaractere);
+  if (!texte.empty()) RemplacerSelection(Casse(texte, FCharCase));
 }
 
 // The menu at the screen point, or under the caret when asked from the keyboard (-1).
@@ -460,7 +479,7 @@ void TCustomEdit::WndProc(TMessage& AMessage) {
     case WM_KILLFOCUS:
       TWinControl::WndProc(AMessage);
       if (FLigne) FLigne->Focaliser(false);
-      FSurrogat = 0;
+      FUnites.Oublier();
       Perform(CN_COMMAND, MAKEWPARAM(0, EN_KILLFOCUS), static_cast<LPARAM>(GetHandle()));
       return;
     case CN_COMMAND:
@@ -473,25 +492,12 @@ void TCustomEdit::WndProc(TMessage& AMessage) {
     case WM_GETTEXTLENGTH:
       AMessage.Result = static_cast<LRESULT>(TexteZone().size());
       return;
-    case WM_GETTEXT: {
-      const String texte = TexteZone();
-      if (AMessage.WParam == 0) return;
-      const size_t copies = std::min<size_t>(texte.size(), AMessage.WParam - 1);
-      auto* tampon = reinterpret_cast<char16_t*>(AMessage.LParam);
-      std::copy_n(texte.data(), copies, tampon);
-      tampon[copies] = 0;
-      AMessage.Result = static_cast<LRESULT>(copies);
+    case WM_GETTEXT:
+      RepondreTexte(AMessage, TexteZone());
       return;
-    }
-    case EM_GETSEL: {
-      const auto debut = static_cast<uint32_t>(GetSelStart());
-      const auto fin = debut + static_cast<uint32_t>(GetSelLength());
-      if (AMessage.WParam) *reinterpret_cast<uint32_t*>(AMessage.WParam) = debut;
-      if (AMessage.LParam) *reinterpret_cast<uint32_t*>(AMessage.LParam) = fin;
-      AMessage.Result =
-          static_cast<LRESULT>(std::min(debut, 0xFFFFu) | (std::min(fin, 0xFFFFu) << 16));
+    case EM_GETSEL:
+      RepondreSelection(AMessage, GetSelStart(), GetSelStart() + GetSelLength());
       return;
-    }
     case EM_SETSEL: {
       // -1 as the start: no selection, the caret where it is; -1 as the end: the text's end.
       const auto debut = static_cast<int32_t>(AMessage.WParam);

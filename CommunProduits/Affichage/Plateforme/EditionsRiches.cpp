@@ -328,6 +328,21 @@ int32_t TCustomRichEdit::CoupureMot(WPARAM ACode, int32_t APosition) {
 
 void TCustomRichEdit::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
+    // These carry a record's address: none, no answer.
+    case EM_EXGETSEL:
+    case EM_EXSETSEL:
+    case EM_GETCHARFORMAT:
+    case EM_SETCHARFORMAT:
+    case EM_CHARFROMPOS:
+      if (!AMessage.LParam) return;
+      break;
+    case EM_POSFROMCHAR:
+      if (!AMessage.WParam) return;
+      break;
+    default:
+      break;
+  }
+  switch (AMessage.Msg) {
     case EM_EXGETSEL: {
       const QTextCursor curseur = Zone().Curseur();
       auto* plage = reinterpret_cast<CHARRANGE*>(AMessage.LParam);

@@ -388,19 +388,8 @@ void TCustomMemo::TaperCaractere(char16_t ACaractere) {
     return;
   }
   if (ACaractere < 0x20) return;
-  // A pair goes in whole or not at all.
-  if (QChar::isHighSurrogate(ACaractere)) {
-    FSurrogat = ACaractere;
-    return;
-  }
-  if (QChar::isLowSurrogate(ACaractere)) {
-    if (!FSurrogat) return;
-    const char16_t paire[] = {std::exchange(FSurrogat, 0), ACaractere};
-    RemplacerSelection(StringView(paire, 2));
-    return;
-  }
-  FSurrogat = 0;
-  RemplacerSelection(StringView(&ACaractere, 1));
+  const String texte = FUnites.Ajouter(ACaractere);
+  if (!texte.empty()) RemplacerSelection(texte);
 }
 
 // Presses place the caret (Shift extends), moves with the button down extend, a double click
@@ -491,7 +480,7 @@ void TCustomMemo::WndProc(TMessage& AMessage) {
     case WM_KILLFOCUS:
       TWinControl::WndProc(AMessage);
       if (FZone) FZone->Focaliser(false);
-      FSurrogat = 0;
+      FUnites.Oublier();
       Perform(CN_COMMAND, MAKEWPARAM(0, EN_KILLFOCUS), static_cast<LPARAM>(GetHandle()));
       return;
     case CN_COMMAND:
@@ -504,25 +493,12 @@ void TCustomMemo::WndProc(TMessage& AMessage) {
     case WM_GETTEXTLENGTH:
       AMessage.Result = LongueurTexte();
       return;
-    case WM_GETTEXT: {
-      if (AMessage.WParam == 0) return;
-      const String avecCrLf = TexteCrLf(Zone().Document());
-      const size_t copies = std::min<size_t>(avecCrLf.size(), AMessage.WParam - 1);
-      auto* tampon = reinterpret_cast<char16_t*>(AMessage.LParam);
-      std::copy_n(avecCrLf.data(), copies, tampon);
-      tampon[copies] = 0;
-      AMessage.Result = static_cast<LRESULT>(copies);
+    case WM_GETTEXT:
+      RepondreTexte(AMessage, TexteCrLf(Zone().Document()));
       return;
-    }
-    case EM_GETSEL: {
-      const auto debut = static_cast<uint32_t>(GetSelStart());
-      const auto fin = debut + static_cast<uint32_t>(GetSelLength());
-      if (AMessage.WParam) *reinterpret_cast<uint32_t*>(AMessage.WParam) = debut;
-      if (AMessage.LParam) *reinterpret_cast<uint32_t*>(AMessage.LParam) = fin;
-      AMessage.Result =
-          static_cast<LRESULT>(std::min(debut, 0xFFFFu) | (std::min(fin, 0xFFFFu) << 16));
+    case EM_GETSEL:
+      RepondreSelection(AMessage, GetSelStart(), GetSelStart() + GetSelLength());
       return;
-    }
     case EM_SETSEL: {
       // -1 as the start: no selection, the caret where it is; -1 as the end: the text's end.
       const auto debut = static_cast<int32_t>(AMessage.WParam);

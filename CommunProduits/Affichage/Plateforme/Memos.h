@@ -114,7 +114,7 @@ class TCustomMemo : public TWinControl {
   TScrollStyle FScrollBars = ssNone;
   bool FReadOnly = false;
   int32_t FMaxLength = 0;
-  char16_t FSurrogat = 0;  // the high half of a pair typed, waiting for its low half
+  TUnitesTapees FUnites;
 };
 
 class TMemo : public TCustomMemo {
