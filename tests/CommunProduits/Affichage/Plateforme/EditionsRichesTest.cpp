@@ -111,6 +111,23 @@ TEST_F(EditionsRichesTest, AParagraphEndCountsOnePositionAndTextHasCrLf) {
   EXPECT_EQ(LireFormat(0, 2).bUnderlineType, CFU_UNDERLINENONE) << "the format is over 'deux' only";
 }
 
+TEST_F(EditionsRichesTest, FormatsFollowTheTextTypedOrDeletedBeforeThem) {
+  FEdition->SetText(u"le chat\r\nmange");
+  Formater(3, 7, Soulignement(CFU_UNDERLINEWAVE, 6));
+  Formater(8, 13, Soulignement(CFU_UNDERLINEDOTTED, 5));
+  FEdition->Perform(EM_SETSEL, 0, 0);
+  Taper(*FEdition, QStringLiteral("xy"));
+  EXPECT_EQ(LireFormat(5, 9).bUnderlineType, CFU_UNDERLINEWAVE);
+  EXPECT_EQ(LireFormat(0, 5).bUnderlineType, CFU_UNDERLINENONE);
+  EXPECT_EQ(LireFormat(10, 15).bUnderlineType, CFU_UNDERLINEDOTTED);
+  FEdition->Perform(EM_SETSEL, 9, 10);
+  EnvoyerTouche(*FEdition, Qt::Key_Delete);
+  EXPECT_EQ(FEdition->GetText(), u"xyle chatmange") << "the paragraph end went";
+  EXPECT_EQ(LireFormat(9, 14).bUnderlineType, CFU_UNDERLINEDOTTED);
+  FEdition->SetText(u"autre");
+  EXPECT_EQ(LireFormat(0, 5).bUnderlineType, CFU_UNDERLINENONE) << "a new text has no format";
+}
+
 TEST_F(EditionsRichesTest, PastingRichTextInsertsItsPlainTextWithoutItsFormats) {
   auto* donnees = new QMimeData;
   donnees->setHtml(QStringLiteral("<b style='color:red'>gras</b>"));
