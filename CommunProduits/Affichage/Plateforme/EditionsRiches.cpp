@@ -20,10 +20,22 @@ constexpr uint32_t kMasques = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKE
 constexpr uint32_t kTailleCharFormat = offsetof(CHARFORMAT2, wWeight);
 
 // The platform's underline colours by index (0, the text's colour, is not in it).
-const QColor kCouleursSouligne[16] = {
-    {},           {0, 0, 0},     {0, 0, 255},   {0, 255, 255}, {0, 255, 0},   {255, 0, 255},
-    {255, 0, 0},  {255, 255, 0}, {255, 255, 255}, {0, 0, 128},  {0, 128, 128}, {0, 128, 0},
-    {128, 0, 128}, {128, 0, 0},  {128, 128, 0}, {128, 128, 128}};
+const QColor kCouleursSouligne[16] = {{},
+                                      {0, 0, 0},
+                                      {0, 0, 255},
+                                      {0, 255, 255},
+                                      {0, 255, 0},
+                                      {255, 0, 255},
+                                      {255, 0, 0},
+                                      {255, 255, 0},
+                                      {255, 255, 255},
+                                      {0, 0, 128},
+                                      {0, 128, 128},
+                                      {0, 128, 0},
+                                      {128, 0, 128},
+                                      {128, 0, 0},
+                                      {128, 128, 0},
+                                      {128, 128, 128}};
 
 QColor DepuisColorRef(uint32_t ACouleur) {
   return QColor(ACouleur & 0xFF, (ACouleur >> 8) & 0xFF, (ACouleur >> 16) & 0xFF);
@@ -150,14 +162,15 @@ void TCustomRichEdit::CreateWnd() {
 
 void TCustomRichEdit::ContenuChange(int32_t APosition, int32_t ARetires, int32_t AAjoutes) {
   std::vector<uint32_t>& index = FFormats->Index;
-  const auto debut = static_cast<size_t>(std::clamp<int32_t>(APosition, 0, static_cast<int32_t>(index.size())));
+  const auto debut =
+      static_cast<size_t>(std::clamp<int32_t>(APosition, 0, static_cast<int32_t>(index.size())));
   const size_t retires = std::min(static_cast<size_t>(std::max(ARetires, 0)), index.size() - debut);
   // What is typed takes the format of what comes before it.
   const uint32_t voisin = debut > 0 ? index[debut - 1] : 0;
   index.erase(index.begin() + static_cast<ptrdiff_t>(debut),
               index.begin() + static_cast<ptrdiff_t>(debut + retires));
-  index.insert(index.begin() + static_cast<ptrdiff_t>(debut), static_cast<size_t>(std::max(AAjoutes, 0)),
-               voisin);
+  index.insert(index.begin() + static_cast<ptrdiff_t>(debut),
+               static_cast<size_t>(std::max(AAjoutes, 0)), voisin);
   index.resize(static_cast<size_t>(Zone().Document().characterCount()), 0);
   MontrerFormats(APosition, APosition + AAjoutes);
 }
@@ -203,7 +216,8 @@ bool TCustomRichEdit::LireFormat(WPARAM AQuoi, CHARFORMAT2& AFormat) {
   if (AQuoi & (SCF_SELECTION | SCF_ALL)) {
     const QTextCursor curseur = Zone().Curseur();
     int32_t debut = (AQuoi & SCF_ALL) ? 0 : curseur.selectionStart();
-    int32_t fin = (AQuoi & SCF_ALL) ? Zone().Document().characterCount() - 1 : curseur.selectionEnd();
+    int32_t fin =
+        (AQuoi & SCF_ALL) ? Zone().Document().characterCount() - 1 : curseur.selectionEnd();
     // No selection: the format of what the caret follows.
     if (debut == fin) {
       debut = std::max(debut - 1, 0);
@@ -217,7 +231,8 @@ bool TCustomRichEdit::LireFormat(WPARAM AQuoi, CHARFORMAT2& AFormat) {
       champs.dwMask = propre.Masque;
       champs.dwEffects = propre.Effets;
       champs.crTextColor = propre.Couleur;
-      std::copy_n(propre.Nom.c_str(), std::min<size_t>(propre.Nom.size() + 1, 31), champs.szFaceName);
+      std::copy_n(propre.Nom.c_str(), std::min<size_t>(propre.Nom.size() + 1, 31),
+                  champs.szFaceName);
       champs.yHeight = propre.Hauteur;
       champs.bUnderlineType = propre.TypeSouligne;
       champs.bUnderlineColor = propre.CouleurSouligne;
@@ -411,7 +426,8 @@ void TTextAttributes::Ecrire(uint32_t AMasque, const CHARFORMAT2& AFormat) {
 
 TColor TTextAttributes::GetColor() {
   const CHARFORMAT2 format = Lire();
-  return (format.dwEffects & CFE_AUTOCOLOR) ? clWindowText : static_cast<TColor>(format.crTextColor);
+  return (format.dwEffects & CFE_AUTOCOLOR) ? clWindowText
+                                            : static_cast<TColor>(format.crTextColor);
 }
 
 void TTextAttributes::SetColor(TColor AColor) {

@@ -158,8 +158,7 @@ void TCustomMemo::AppliquerDefilement() {
   const bool verticale = FScrollBars == ssVertical || FScrollBars == ssBoth;
   const bool horizontale = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
   widget.setVerticalScrollBarPolicy(verticale ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  widget.setHorizontalScrollBarPolicy(horizontale ? Qt::ScrollBarAlwaysOn
-                                                  : Qt::ScrollBarAlwaysOff);
+  widget.setHorizontalScrollBarPolicy(horizontale ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void TCustomMemo::AppliquerApparence() {
@@ -233,9 +232,7 @@ int32_t TCustomMemo::LongueurTexte() {
   return document.characterCount() - 1 + (document.blockCount() - 1) * (LongueurFinLigne() - 1);
 }
 
-int32_t TCustomMemo::GetSelStart() {
-  return DepuisDocument(Zone().Curseur().selectionStart());
-}
+int32_t TCustomMemo::GetSelStart() { return DepuisDocument(Zone().Curseur().selectionStart()); }
 
 int32_t TCustomMemo::GetSelLength() {
   const QTextCursor curseur = Zone().Curseur();
@@ -316,8 +313,8 @@ bool TCustomMemo::ToucheEdition(uint16_t AKey, TShiftState AShift) {
   }
   const QTextCursor::MoveMode mode =
       (AShift & ssShift) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-  const int lignesPage = std::max(
-      1, zone.Widget().viewport()->height() / std::max(1, zone.Widget().fontMetrics().lineSpacing()));
+  const int lignesPage = std::max(1, zone.Widget().viewport()->height() /
+                                         std::max(1, zone.Widget().fontMetrics().lineSpacing()));
   QTextCursor::MoveOperation operation;
   int fois = 1;
   switch (AKey) {
@@ -354,7 +351,8 @@ bool TCustomMemo::ToucheEdition(uint16_t AKey, TShiftState AShift) {
       }
       if (FReadOnly) return true;
       QTextCursor curseur = zone.Curseur();
-      if (!curseur.hasSelection()) curseur.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+      if (!curseur.hasSelection())
+        curseur.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
       zone.DefinirCurseur(curseur);
       RemplacerSelection(u"");
       return true;
@@ -397,7 +395,8 @@ void TCustomMemo::TaperCaractere(char16_t ACaractere) {
 void TCustomMemo::Souris(TMessage& AMessage) {
   TZoneTexte& zone = Zone();
   const QPoint point(GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam));
-  const int position = zone.CurseurA(zone.Widget().viewport()->mapFrom(&zone.Widget(), point)).position();
+  const int position =
+      zone.CurseurA(zone.Widget().viewport()->mapFrom(&zone.Widget(), point)).position();
   QTextCursor curseur = zone.Curseur();
   switch (AMessage.Msg) {
     case WM_LBUTTONDOWN:
@@ -567,15 +566,15 @@ void TCustomMemo::WndProc(TMessage& AMessage) {
     }
     case EM_LINEINDEX: {
       const auto ligne = static_cast<int32_t>(AMessage.WParam);
-      const QTextBlock bloc = ligne < 0 ? Zone().Curseur().block()
-                                        : Zone().Document().findBlockByNumber(ligne);
+      const QTextBlock bloc =
+          ligne < 0 ? Zone().Curseur().block() : Zone().Document().findBlockByNumber(ligne);
       AMessage.Result = bloc.isValid() ? DepuisDocument(bloc.position()) : -1;
       return;
     }
     case EM_LINELENGTH: {
       const auto position = static_cast<int32_t>(AMessage.WParam);
-      const QTextBlock bloc =
-          position < 0 ? Zone().Curseur().block() : Zone().Document().findBlock(VersDocument(position));
+      const QTextBlock bloc = position < 0 ? Zone().Curseur().block()
+                                           : Zone().Document().findBlock(VersDocument(position));
       AMessage.Result = bloc.length() - 1;
       return;
     }

@@ -34,6 +34,7 @@ void MenuContextuelTexte(TWinControl& AControle, TPoint AEcran, const TEtatMenuT
   const TFinMenuSurgissant fin = ExecuterMenuSurgissant(*racine.Element, AEcran, paLeft);
   if (!fin.Commande) return;
   for (size_t i = 0; i < std::size(entrees); ++i)
-    if (entrees[i].Message && racine.Element->GetItems(static_cast<int32_t>(i))->GetCommand() == fin.Commande)
+    if (entrees[i].Message &&
+        racine.Element->GetItems(static_cast<int32_t>(i))->GetCommand() == fin.Commande)
       AControle.Perform(entrees[i].Message, entrees[i].WParam, entrees[i].LParam);
 }

@@ -44,7 +44,8 @@ class EditionsRichesTest : public ::testing::Test {
   void Formater(int32_t ADebut, int32_t AFin, CHARFORMAT2 AFormat) {
     CHARRANGE plage{ADebut, AFin};
     FEdition->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&plage));
-    EXPECT_EQ(FEdition->Perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&AFormat)), 1);
+    EXPECT_EQ(
+        FEdition->Perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&AFormat)), 1);
   }
   CHARFORMAT2 LireFormat(int32_t ADebut, int32_t AFin) {
     CHARRANGE plage{ADebut, AFin};
@@ -170,10 +171,9 @@ TEST_F(EditionsRichesTest, WordBreaksStopAtBlanksAndPunctuation) {
     LRESULT Attendu;
   };
   const TCas cas[] = {
-      {WB_LEFT, 5, 3},          {WB_RIGHT, 5, 7},  {WB_LEFT, 3, 0},
-      {WB_MOVEWORDRIGHT, 3, 7}, {WB_RIGHT, 7, 8},  {WB_MOVEWORDRIGHT, 7, 9},
-      {WB_LEFT, 9, 7},          {WB_ISDELIMITER, 8, 1}, {WB_ISDELIMITER, 4, 0},
-      {WB_RIGHT, 14, 14},
+      {WB_LEFT, 5, 3},        {WB_RIGHT, 5, 7},         {WB_LEFT, 3, 0}, {WB_MOVEWORDRIGHT, 3, 7},
+      {WB_RIGHT, 7, 8},       {WB_MOVEWORDRIGHT, 7, 9}, {WB_LEFT, 9, 7}, {WB_ISDELIMITER, 8, 1},
+      {WB_ISDELIMITER, 4, 0}, {WB_RIGHT, 14, 14},
   };
   for (const TCas& c : cas)
     EXPECT_EQ(FEdition->Perform(EM_FINDWORDBREAK, c.Code, c.Position), c.Attendu)

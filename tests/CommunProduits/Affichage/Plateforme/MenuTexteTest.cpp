@@ -24,9 +24,9 @@ namespace {
 std::vector<std::string> Elements(QMenu& AMenu) {
   std::vector<std::string> elements;
   for (QAction* action : AMenu.actions())
-    elements.push_back(action->isSeparator() ? "-"
-                                             : action->text().toStdString() +
-                                                   (action->isEnabled() ? "" : " (x)"));
+    elements.push_back(action->isSeparator()
+                           ? "-"
+                           : action->text().toStdString() + (action->isEnabled() ? "" : " (x)"));
   return elements;
 }
 
@@ -57,7 +57,8 @@ class MenuTexteTest : public TBoucleFichesEssai {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       ASSERT_NE(menu, nullptr);
       elements = Elements(*menu);
-      if (ACapture) menu->grab().save(QString::fromStdString((DossierCaptures() / ACapture).string()));
+      if (ACapture)
+        menu->grab().save(QString::fromStdString((DossierCaptures() / ACapture).string()));
       for (const int touche : ATouches) {
         QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, QString(QChar(touche)).toLower());
         QCoreApplication::sendEvent(QApplication::activePopupWidget(), &appui);
