@@ -431,15 +431,9 @@ void TCustomEdit::MenuContextuel(LPARAM APoint) {
     const TRect zone = RectangleZone();
     ecran = ClientToScreen({caret.left() + zone.Left, caret.bottom() + zone.Top});
   }
-  const bool selection = GetSelLength() > 0;
-  TEtatMenuTexte etat;
-  etat.Annuler = CanUndo();
-  etat.Couper = !FReadOnly && !FPasswordChar && selection;
-  etat.Copier = !FPasswordChar && selection;
-  etat.Coller = !FReadOnly && Clipboard()->HasFormat(CF_UNICODETEXT);
-  etat.Supprimer = !FReadOnly && selection;
-  etat.ToutSelectionner = GetSelLength() < static_cast<int32_t>(TexteZone().size());
-  MenuContextuelTexte(*this, ecran, etat);
+  MenuContextuelTexte(*this, ecran,
+                      EtatMenuTexte(FReadOnly, FPasswordChar != 0, CanUndo(), GetSelLength(),
+                                    static_cast<int32_t>(TexteZone().size())));
 }
 
 void TCustomEdit::WndProc(TMessage& AMessage) {

@@ -419,15 +419,8 @@ void TCustomMemo::Souris(TMessage& AMessage) {
 }
 
 void TCustomMemo::MenuContextuel(TPoint AEcran) {
-  const bool selection = GetSelLength() > 0;
-  TEtatMenuTexte etat;
-  etat.Annuler = !FReadOnly && Zone().Document().isUndoAvailable();
-  etat.Couper = !FReadOnly && selection;
-  etat.Copier = selection;
-  etat.Coller = !FReadOnly && Clipboard()->HasFormat(CF_UNICODETEXT);
-  etat.Supprimer = etat.Couper;
-  etat.ToutSelectionner = GetSelLength() < LongueurTexte();
-  MenuContextuelTexte(*this, AEcran, etat);
+  MenuContextuelTexte(*this, AEcran,
+                      EtatMenuTexte(FReadOnly, false, CanUndo(), GetSelLength(), LongueurTexte()));
 }
 
 void TCustomMemo::WndProc(TMessage& AMessage) {

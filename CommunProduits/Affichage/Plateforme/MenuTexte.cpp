@@ -2,6 +2,19 @@
 
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
+#include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
+
+TEtatMenuTexte EtatMenuTexte(bool ALectureSeule, bool ASecret, bool AAnnulable, int32_t ASelection,
+                             int32_t ALongueur) {
+  TEtatMenuTexte etat;
+  etat.Annuler = AAnnulable;
+  etat.Couper = !ALectureSeule && !ASecret && ASelection > 0;
+  etat.Copier = !ASecret && ASelection > 0;
+  etat.Coller = !ALectureSeule && Clipboard()->HasFormat(CF_UNICODETEXT);
+  etat.Supprimer = !ALectureSeule && ASelection > 0;
+  etat.ToutSelectionner = ASelection < ALongueur;
+  return etat;
+}
 
 void MenuContextuelTexte(TWinControl& AControle, TPoint AEcran, const TEtatMenuTexte& AEtat) {
   struct TEntree {

@@ -17,5 +17,10 @@ struct TEtatMenuTexte {
   bool ToutSelectionner = false;
 };
 
+// What a control's state allows: a secret text (a password's) is neither cut nor copied; pasting
+// needs text in the clipboard.
+TEtatMenuTexte EtatMenuTexte(bool ALectureSeule, bool ASecret, bool AAnnulable, int32_t ASelection,
+                             int32_t ALongueur);
+
 // Shows the menu at the screen point and returns once it has closed.
 void MenuContextuelTexte(TWinControl& AControle, TPoint AEcran, const TEtatMenuTexte& AEtat);
