@@ -107,6 +107,15 @@ TEST_F(EditionsRichesTest, AParagraphEndCountsOnePositionAndTextHasCrLf) {
   EXPECT_EQ(lue.cpMax, 7);
   EXPECT_EQ(FEdition->Perform(EM_EXLINEFROMCHAR, 0, 3), 1);
   EXPECT_EQ(FEdition->Perform(EM_LINEINDEX, 1), 3);
+  TPoint debut{}, ligne2{};
+  FEdition->Perform(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&debut), 0);
+  FEdition->Perform(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&ligne2), 3);
+  EXPECT_EQ(ligne2.X, debut.X);
+  EXPECT_GT(ligne2.Y, debut.Y);
+  ligne2.X += 1;
+  ligne2.Y += 1;
+  EXPECT_EQ(FEdition->Perform(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&ligne2)), 3);
+  EXPECT_EQ(FEdition->Perform(EM_GETCHARFORMAT, SCF_SELECTION, 0), 0) << "no record, no answer";
   Formater(3, 7, Soulignement(CFU_UNDERLINE, 0));
   EXPECT_EQ(LireFormat(3, 7).bUnderlineType, CFU_UNDERLINE);
   EXPECT_EQ(LireFormat(0, 2).bUnderlineType, CFU_UNDERLINENONE) << "the format is over 'deux' only";

@@ -98,6 +98,9 @@ TEST_F(MemosTest, LineMessagesCountInCrLfUnits) {
   EXPECT_EQ(FMemo->Perform(EM_LINEFROMCHAR, 3), 0) << "between CR and LF: the first line";
   EXPECT_EQ(FMemo->Perform(EM_LINELENGTH, 4), 4);
   EXPECT_EQ(FMemo->Perform(WM_GETTEXTLENGTH), 15);
+  const LRESULT point = FMemo->Perform(EM_POSFROMCHAR, 10);
+  EXPECT_EQ(FMemo->Perform(EM_CHARFROMPOS, 0, point + 1), MAKELPARAM(10, 2))
+      << "the position and its line";
   FMemo->Perform(EM_SETSEL, 4, 8);
   EXPECT_EQ(FMemo->GetSelText(), u"deux");
   FMemo->SetMaxLength(17);
