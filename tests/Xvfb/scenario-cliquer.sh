@@ -3,8 +3,10 @@
 # openbox, found by its title, clicked by xdotool. Checks that the demo printed "clic 1" and that its
 # own capture shows the button down; then opens the context menu of "Survol" with the right button
 # and chooses its second item with the keys (the menu grabs the keyboard, which the offscreen
-# platform cannot show): "menu Second". Keeps the root screenshots (xvfb-ecran.png, xvfb-menu.png)
-# and the demo's capture in the capture folder.
+# platform cannot show): "menu Second". Then drops the combo box's list down with a click, chooses
+# "Mardi" with the keys, drops it down again and closes it with a click outside: the list opens and
+# closes each time and only the first choice is told. Keeps the root screenshots (xvfb-ecran.png,
+# xvfb-menu.png, xvfb-combo.png) and the demo's capture in the capture folder.
 #
 #   scenario-cliquer.sh <demo-affichage> <capture folder> [lsan suppressions]
 set -euo pipefail
@@ -25,15 +27,17 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     wait "$openbox_pid" 2>/dev/null || true
   }
   trap arreter EXIT
-  attendre_ligne() {
+  # Waits until the line "$1" was written at least $2 times.
+  attendre_compte() {
     for _ in $(seq 1 100); do
-      grep -qx "$1" "$sortie" && return 0
+      [ "$(grep -cx "$1" "$sortie")" -ge "$2" ] && return 0
       sleep 0.1
     done
-    echo "« $1 » absent de la sortie du démo :" >&2
+    echo "« $1 » absent $2 fois de la sortie du démo :" >&2
     cat "$sortie" "$dossier/demo-erreurs.txt" >&2
     return 1
   }
+  attendre_ligne() { attendre_compte "$1" 1; }
   attendre_ligne pret
   fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1) ||
     { echo "fenêtre du démo introuvable en 20 s" >&2; exit 1; }
@@ -53,6 +57,22 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   import -window root "$dossier/xvfb-menu.png"
   xdotool key Down Down Return
   attendre_ligne "menu Second"
+  xdotool mousemove --window "$fenetre" 400 32 click 1
+  attendre_compte "combo ouvert" 1
+  sleep 0.3
+  import -window root "$dossier/xvfb-combo.png"
+  xdotool key Down Return
+  attendre_ligne "combo Mardi"
+  attendre_compte "combo ferme" 1
+  xdotool mousemove --window "$fenetre" 400 32 click 1
+  attendre_compte "combo ouvert" 2
+  xdotool mousemove --window "$fenetre" 600 400 click 1
+  attendre_compte "combo ferme" 2
+  if [ "$(grep -c "^combo M" "$sortie")" -ne 1 ]; then
+    echo "un clic extérieur a choisi une ligne du combo :" >&2
+    cat "$sortie" >&2
+    exit 1
+  fi
   # SIGTERM ends the demo as a close does: status 0, nothing leaked.
   kill -TERM "$demo_pid"
   statut=0
@@ -62,7 +82,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     cat "$dossier/demo-erreurs.txt" >&2
     exit 1
   fi
-  echo "clic 1, bouton enfoncé, menu Second"
+  echo "clic 1, bouton enfoncé, menu Second, combo Mardi"
   exit 0
 fi
 
@@ -70,7 +90,8 @@ demo=$(realpath "$1")
 dossier=$2
 mkdir -p "$dossier"
 dossier=$(realpath "$dossier")
-rm -f "$dossier"/demo-controles.png "$dossier"/xvfb-ecran.png "$dossier"/xvfb-menu.png
+rm -f "$dossier"/demo-controles.png "$dossier"/xvfb-ecran.png "$dossier"/xvfb-menu.png \
+  "$dossier"/xvfb-combo.png
 if [ -n "${3:-}" ]; then export LSAN_OPTIONS="suppressions=$3"; fi
 unset QT_QPA_PLATFORM
 XDG_RUNTIME_DIR=$(mktemp -d)

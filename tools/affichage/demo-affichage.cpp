@@ -6,7 +6,8 @@
 //   --controles <folder> shows the page of painted controls; each click of "Cliquer" writes
 //                        "clic <n>" then the form to <folder>/demo-controles.png, and
 //                        "capture demo-controles.png"; a context menu's choice writes
-//                        "menu <caption>"
+//                        "menu <caption>"; the combo box writes "combo ouvert", "combo ferme"
+//                        and "combo <item chosen>"
 //   --dessin             shows the page of the drawing library (colour sets, texts, marks) with its
 //                        switch between the light and dark themes
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
@@ -105,7 +106,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
             if (EnregistrerCapturePng(*FFiche, DepuisUtf8(fichier)))
               Ligne("capture demo-controles.png");
           },
-          [](const String& ALibelle) { Ligne("menu " + EnUtf8(ALibelle)); });
+          [](const String& ALibelle) { Ligne("menu " + EnUtf8(ALibelle)); },
+          [](const String& AEvenement) { Ligne("combo " + EnUtf8(AEvenement)); });
     if (FDessin) CreerPageDessin(*FFiche);
     PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
   }

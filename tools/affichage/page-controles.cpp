@@ -1,5 +1,6 @@
 #include "tools/affichage/page-controles.h"
 
+#include "CommunProduits/Affichage/Plateforme/BoitesCombinees.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 
@@ -119,6 +120,24 @@ class TSurvol final : public TCustomControl {
   }
 };
 
+// Tells its list's opening, closing and choice.
+class TComboDemo final : public TComboBox {
+ public:
+  KZ_CLASSE(TComboDemo, TComboBox)
+  TComboDemo(TCleComposant ACle, TComponent* AOwner) : TComboBox(ACle, AOwner) {
+    OnDropDown = TNotifyEvent(this, &TComboDemo::SurOuverture);
+    OnCloseUp = TNotifyEvent(this, &TComboDemo::SurFermeture);
+    OnSelect = TNotifyEvent(this, &TComboDemo::SurChoix);
+  }
+
+  std::function<void(const String&)> SurCombo;
+
+ private:
+  void SurOuverture(TObject*) { SurCombo(u"ouvert"); }
+  void SurFermeture(TObject*) { SurCombo(u"ferme"); }
+  void SurChoix(TObject*) { SurCombo(GetText()); }
+};
+
 template <class T>
 T* Placer(TWinControl& AParent, StringView ACaption, TRect ABounds) {
   T* controle = CreerComposant<T>(&AParent);
@@ -131,7 +150,8 @@ T* Placer(TWinControl& AParent, StringView ACaption, TRect ABounds) {
 }  // namespace
 
 void CreerPageControles(TWinControl& AParent, std::function<void(int ANombre)> ASurClic,
-                        std::function<void(const String& ALibelle)> ASurMenu) {
+                        std::function<void(const String& ALibelle)> ASurMenu,
+                        std::function<void(const String& AEvenement)> ASurCombo) {
   auto* bouton = Placer<TBoutonBascule>(AParent, u"Cliquer", Bounds(20, 20, 120, 32));
   bouton->SurClic = std::move(ASurClic);
   Placer<TEditZone>(AParent, u"Saisie", Bounds(20, 70, 200, 24));
@@ -149,4 +169,9 @@ void CreerPageControles(TWinControl& AParent, std::function<void(int ANombre)> A
     menu->GetItems()->Add(element);
   }
   survol->PopupMenu = menu;
+  auto* combo = Placer<TComboDemo>(AParent, u"", Bounds(260, 20, 160, 24));
+  combo->SetStyle(csDropDownList);
+  for (const char16_t* jour : {u"Lundi", u"Mardi", u"Mercredi"}) combo->GetItems()->Add(jour);
+  combo->SetItemIndex(0);
+  combo->SurCombo = std::move(ASurCombo);
 }

@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QSignalBlocker>
 
+#include "CommunProduits/Affichage/Plateforme/MenuTexte.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
@@ -58,6 +59,37 @@ String PremiereLigne(const String& ATexte) {
 }
 
 }  // namespace
+
+void RepondreTexte(TMessage& AMessage, StringView ATexte) {
+  if (AMessage.WParam == 0) return;
+  const size_t copies = std::min<size_t>(ATexte.size(), AMessage.WParam - 1);
+  auto* tampon = reinterpret_cast<char16_t*>(AMessage.LParam);
+  std::copy_n(ATexte.data(), copies, tampon);
+  tampon[copies] = 0;
+  AMessage.Result = static_cast<LRESULT>(copies);
+}
+
+void RepondreSelection(TMessage& AMessage, int32_t ADebut, int32_t AFin) {
+  const auto debut = static_cast<uint32_t>(ADebut);
+  const auto fin = static_cast<uint32_t>(AFin);
+  if (AMessage.WParam) *reinterpret_cast<uint32_t*>(AMessage.WParam) = debut;
+  if (AMessage.LParam) *reinterpret_cast<uint32_t*>(AMessage.LParam) = fin;
+  AMessage.Result = static_cast<LRESULT>(std::min(debut, 0xFFFFu) | (std::min(fin, 0xFFFFu) << 16));
+}
+
+String TUnitesTapees::Ajouter(char16_t AUnite) {
+  // A pair goes in whole or not at all.
+  if (QChar::isHighSurrogate(AUnite)) {
+    FSurrogat = AUnite;
+    return {};
+  }
+  if (QChar::isLowSurrogate(AUnite)) {
+    if (!FSurrogat) return {};
+    return {std::exchange(FSurrogat, 0), AUnite};
+  }
+  FSurrogat = 0;
+  return String(1, AUnite);
+}
 
 TCustomEdit::TCustomEdit(TCleComposant ACle, TComponent* AOwner) : TWinControl(ACle, AOwner) {
   SetBounds(0, 0, 121, 21);
@@ -387,20 +419,21 @@ void TCustomEdit::TaperCaractere(char16_t ACaractere) {
   }
   if (ACaractere < 0x20) return;
   if (NumbersOnly && (ACaractere < u'0' || ACaractere > u'9')) return;
-  // A pair goes in whole or not at all.
-  if (QChar::isHighSurrogate(ACaractere)) {
-    FSurrogat = ACaractere;
-    return;
+  const String texte = FUnites.Ajouter(ACaractere);
+  if (!texte.empty()) RemplacerSelection(Casse(texte, FCharCase));
+}
+
+// The menu at the screen point, or under the caret when asked from the keyboard (-1).
+void TCustomEdit::MenuContextuel(LPARAM APoint) {
+  TPoint ecran{GET_X_LPARAM(APoint), GET_Y_LPARAM(APoint)};
+  if (ecran.X == -1 && ecran.Y == -1) {
+    const QRect caret = Ligne().cursorRect();
+    const TRect zone = RectangleZone();
+    ecran = ClientToScreen({caret.left() + zone.Left, caret.bottom() + zone.Top});
   }
-  String texte;
-  if (QChar::isLowSurrogate(ACaractere)) {
-    if (!FSurrogat) return;
-    texte = {std::exchange(FSurrogat, 0), ACaractere};
-  } else {
-    FSurrogat = 0;
-    texte = Casse(StringView(&ACaractere, 1), FCharCase);
-  }
-  RemplacerSelection(texte);
+  MenuContextuelTexte(*this, ecran,
+                      EtatMenuTexte(FReadOnly, FPasswordChar != 0, CanUndo(), GetSelLength(),
+                                    static_cast<int32_t>(TexteZone().size())));
 }
 
 void TCustomEdit::WndProc(TMessage& AMessage) {
@@ -427,6 +460,11 @@ void TCustomEdit::WndProc(TMessage& AMessage) {
       TWinControl::WndProc(AMessage);
       if (FLigne && FLigne->isVisible()) Souris(AMessage);
       return;
+    case WM_CONTEXTMENU:
+      if (PopupMenu) return TWinControl::WndProc(AMessage);
+      MenuContextuel(AMessage.LParam);
+      AMessage.Result = 1;
+      return;
     case WM_SETFOCUS:
       TWinControl::WndProc(AMessage);
       Ligne().Focaliser(true);
@@ -435,7 +473,7 @@ void TCustomEdit::WndProc(TMessage& AMessage) {
     case WM_KILLFOCUS:
       TWinControl::WndProc(AMessage);
       if (FLigne) FLigne->Focaliser(false);
-      FSurrogat = 0;
+      FUnites.Oublier();
       Perform(CN_COMMAND, MAKEWPARAM(0, EN_KILLFOCUS), static_cast<LPARAM>(GetHandle()));
       return;
     case CN_COMMAND:
@@ -448,25 +486,12 @@ void TCustomEdit::WndProc(TMessage& AMessage) {
     case WM_GETTEXTLENGTH:
       AMessage.Result = static_cast<LRESULT>(TexteZone().size());
       return;
-    case WM_GETTEXT: {
-      const String texte = TexteZone();
-      if (AMessage.WParam == 0) return;
-      const size_t copies = std::min<size_t>(texte.size(), AMessage.WParam - 1);
-      auto* tampon = reinterpret_cast<char16_t*>(AMessage.LParam);
-      std::copy_n(texte.data(), copies, tampon);
-      tampon[copies] = 0;
-      AMessage.Result = static_cast<LRESULT>(copies);
+    case WM_GETTEXT:
+      RepondreTexte(AMessage, TexteZone());
       return;
-    }
-    case EM_GETSEL: {
-      const auto debut = static_cast<uint32_t>(GetSelStart());
-      const auto fin = debut + static_cast<uint32_t>(GetSelLength());
-      if (AMessage.WParam) *reinterpret_cast<uint32_t*>(AMessage.WParam) = debut;
-      if (AMessage.LParam) *reinterpret_cast<uint32_t*>(AMessage.LParam) = fin;
-      AMessage.Result =
-          static_cast<LRESULT>(std::min(debut, 0xFFFFu) | (std::min(fin, 0xFFFFu) << 16));
+    case EM_GETSEL:
+      RepondreSelection(AMessage, GetSelStart(), GetSelStart() + GetSelLength());
       return;
-    }
     case EM_SETSEL: {
       // -1 as the start: no selection, the caret where it is; -1 as the end: the text's end.
       const auto debut = static_cast<int32_t>(AMessage.WParam);

@@ -39,6 +39,21 @@ inline constexpr WPARAM MAKEWPARAM(uint16_t ABas, uint16_t AHaut) {
 inline constexpr uint16_t LOWORD(uint64_t AValeur) { return static_cast<uint16_t>(AValeur); }
 inline constexpr uint16_t HIWORD(uint64_t AValeur) { return static_cast<uint16_t>(AValeur >> 16); }
 
+// The text controls' common answers: WM_GETTEXT (ATexte into the message's buffer) and EM_GETSEL.
+void RepondreTexte(TMessage& AMessage, StringView ATexte);
+void RepondreSelection(TMessage& AMessage, int32_t ADebut, int32_t AFin);
+
+// The UTF-16 units typed one WM_CHAR at a time, a pair's halves put together: what goes in, empty
+// while a high half waits for its low half or for a low half alone.
+class TUnitesTapees {
+ public:
+  String Ajouter(char16_t AUnite);
+  void Oublier() { FSurrogat = 0; }
+
+ private:
+  char16_t FSurrogat = 0;
+};
+
 enum TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
 
 using TKeyEvent = TDelegue<void(TObject* ASender, uint16_t& AKey, TShiftState AShift)>;
@@ -134,6 +149,7 @@ class TCustomEdit : public TWinControl {
   void AppliquerApparence();
   void SurTexteChange();
   bool CopierSelection();
+  void MenuContextuel(LPARAM APoint);
 
   TLigneEdition* FLigne = nullptr;  // a child of the host; goes with it
   int32_t FMaxLength = 0;
@@ -143,7 +159,7 @@ class TCustomEdit : public TWinControl {
   TAlignment FAlignment = taLeftJustify;
   String FTextHint;
   bool FHideSelection = true;
-  char16_t FSurrogat = 0;  // the high half of a pair typed, waiting for its low half
+  TUnitesTapees FUnites;
 };
 
 class TEdit : public TCustomEdit {

@@ -1,8 +1,10 @@
 #include "CommunProduits/Affichage/Plateforme/IconeNotification.h"
 
+#include <QCursor>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 
@@ -36,6 +38,10 @@ void TTrayIcon::SetVisible(bool AVisible) {
                      [this](QSystemTrayIcon::ActivationReason ARaison) {
                        if (ARaison == QSystemTrayIcon::Trigger && OnClick) OnClick(this);
                        if (ARaison == QSystemTrayIcon::DoubleClick && OnDblClick) OnDblClick(this);
+                       if (ARaison == QSystemTrayIcon::Context) {
+                         const QPoint pointeur = QCursor::pos();
+                         OuvrirMenu({pointeur.x(), pointeur.y()});
+                       }
                      });
     RafraichirIcone();
     SetHint(FHint);
@@ -50,4 +56,10 @@ void TTrayIcon::ShowBalloonHint() {
                                              : BalloonFlags == bfError   ? QSystemTrayIcon::Critical
                                                                          : QSystemTrayIcon::NoIcon;
   FZone->showMessage(EnQString(BalloonTitle), EnQString(BalloonHint), icone, BalloonTimeout);
+}
+
+void TTrayIcon::OuvrirMenu(TPoint AEcran) {
+  if (!PopupMenu) return;
+  PopupMenu->PopupComponent = this;
+  PopupMenu->Popup(AEcran.X, AEcran.Y);
 }

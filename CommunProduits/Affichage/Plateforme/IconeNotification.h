@@ -16,7 +16,8 @@ enum TBalloonFlags : uint8_t { bfNone, bfInfo, bfWarning, bfError };
 
 // The program's icon in the desktop's notification area, with its hint and balloon. Without a
 // tray, Visible stays False: the caller then minimises rather than hides. A click tells OnClick,
-// a double click OnDblClick; PopupMenu is the menu a right click asks for.
+// a double click OnDblClick; PopupMenu is the menu a right click asks for: the layer's pop-up menu
+// at the pointer, synchronous as the others, never the toolkit's tray menu.
 //
 // Thread: main thread.
 class TTrayIcon : public TComponent {
@@ -39,6 +40,9 @@ class TTrayIcon : public TComponent {
   int32_t BalloonTimeout = 10000;  // ms
   // Nothing without a tray or while hidden.
   void ShowBalloonHint();
+  // What a right click does: PopupMenu, when set, at the screen point, the icon as its
+  // PopupComponent; returns once it has closed.
+  void OuvrirMenu(TPoint AEcran);
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

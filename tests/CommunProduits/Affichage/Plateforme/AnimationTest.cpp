@@ -14,7 +14,12 @@ class Animation : public TBoucleFichesEssai {
     FFiche = CreerComposant<TForm>(Application());
     FFiche->SetBounds(20, 20, 100, 80);
   }
-  ~Animation() override { DefinirCompositionFenetres(nullptr); }
+  ~Animation() override {
+    DefinirCompositionFenetres(nullptr);
+    // The program's deactivation after the hidden form is decided at the loop's next turn: here,
+    // not in the next test.
+    Application()->ProcessMessages();
+  }
   TForm* FFiche = nullptr;
 };
 
