@@ -84,11 +84,21 @@ ARGB CouleurVersARGB(TColor ACouleur, uint8_t AAlpha) {
 TGPPen CreerStyloGP(const TPen& APen) {
   TGPPen stylo(CouleurVersARGB(APen.GetColor(), 0), static_cast<float>(APen.GetWidth()));
   switch (APen.GetStyle()) {
-    case psDash: stylo.SetDashStyle(DashStyleDash); break;
-    case psDot: stylo.SetDashStyle(DashStyleDot); break;
-    case psDashDot: stylo.SetDashStyle(DashStyleDashDot); break;
-    case psDashDotDot: stylo.SetDashStyle(DashStyleDashDotDot); break;
-    default: stylo.SetDashStyle(DashStyleSolid); break;
+    case psDash:
+      stylo.SetDashStyle(DashStyleDash);
+      break;
+    case psDot:
+      stylo.SetDashStyle(DashStyleDot);
+      break;
+    case psDashDot:
+      stylo.SetDashStyle(DashStyleDashDot);
+      break;
+    case psDashDotDot:
+      stylo.SetDashStyle(DashStyleDashDotDot);
+      break;
+    default:
+      stylo.SetDashStyle(DashStyleSolid);
+      break;
   }
   return stylo;
 }
@@ -96,8 +106,8 @@ TGPPen CreerStyloGP(const TPen& APen) {
 std::unique_ptr<TGPBrush> CreerPinceauGP(TCanvas& ACanvas, int32_t AHachure, uint8_t AAlpha) {
   const ARGB fond = CouleurVersARGB(ACanvas.GetBrush()->GetColor(), AAlpha);
   if (AHachure == kSansHachure) return std::make_unique<TGPSolidBrush>(fond);
-  return std::make_unique<TGPHatchBrush>(AHachure,
-                                         CouleurVersARGB(ACanvas.GetPen()->GetColor(), 0), fond);
+  return std::make_unique<TGPHatchBrush>(AHachure, CouleurVersARGB(ACanvas.GetPen()->GetColor(), 0),
+                                         fond);
 }
 
 TCouleursControle CouleursControleEtat(const TypeEtatControle& AEtat) {
@@ -172,8 +182,8 @@ void GPRemplirSecteur(TGPGraphics& AGraphics, TCanvas& ACanvas, const TRect& ARe
   if (PinceauVide(ACanvas)) return;
   const TDCSauve sauve(ACanvas);
   const TRectGP r = RectVersGP(ARect);
-  AGraphics.FillPie(*CreerPinceauGP(ACanvas, AHachure, AAlpha), r.X, r.Y, r.Width, r.Height,
-                    ADebut, ABalayage);
+  AGraphics.FillPie(*CreerPinceauGP(ACanvas, AHachure, AAlpha), r.X, r.Y, r.Width, r.Height, ADebut,
+                    ABalayage);
 }
 
 void GPArc(TGPGraphics& AGraphics, TCanvas& ACanvas, const TRect& ARect, float ADebut,
@@ -273,7 +283,8 @@ void DessinerCoinsArrondis(TCanvas& ACanvas, const TRect& ARect, int32_t ACote, 
       chemin.AddLine(r - 1, t, r - 1, b);
       chemin.AddArc(l, b - s - 1, s, s, 90, 90);
       break;
-    default: return;
+    default:
+      return;
   }
   chemin.CloseFigure();
   graphics->FillPath(TGPSolidBrush(CouleurVersARGB(ACanvas.GetBrush()->GetColor(), AAlpha)),
@@ -332,8 +343,7 @@ void DessinerCaseACocher(TGPGraphics& AGraphics, TCanvas& ACanvas, const TRect& 
     const TDCSauve sauve(ACanvas);
     TGPGraphicsPath chemin;
     AjouterLignes(chemin, PointsVersGP(points));
-    AGraphics.DrawPath(TGPPen(CouleurVersARGB(couleurs.Marque, 0), static_cast<float>(t1)),
-                       chemin);
+    AGraphics.DrawPath(TGPPen(CouleurVersARGB(couleurs.Marque, 0), static_cast<float>(t1)), chemin);
   }
   pinceau.SetColor(couleurPinceau);
   stylo.SetColor(couleurStylo);
@@ -373,10 +383,10 @@ void DessinerInterrupteur(TGPGraphics& AGraphics, TCanvas& ACanvas, const TRect&
   const auto d = static_cast<int32_t>(r.Height);
   const int32_t k = 2 * d / 3;
   const int32_t g = (d - k) / 2;
-  const float x = AEtat.Coche ? r.X + r.Width - static_cast<float>(d - g) : r.X + static_cast<float>(g);
+  const float x =
+      AEtat.Coche ? r.X + r.Width - static_cast<float>(d - g) : r.X + static_cast<float>(g);
   AGraphics.FillEllipse(TGPSolidBrush(CouleurVersARGB(couleurs.Marque, 0)), x,
-                        r.Y + static_cast<float>(g), static_cast<float>(k),
-                        static_cast<float>(k));
+                        r.Y + static_cast<float>(g), static_cast<float>(k), static_cast<float>(k));
 }
 
 TRect DessinerEtiquetteFleche(TGPGraphics& AGraphics, TCanvas& ACanvas, TPoint APoint,
@@ -547,14 +557,19 @@ std::vector<TPoint> SommetsForme(TypeCharShape AForme, const TRect& S) {
       const int32_t x1 = S.Left + S.Height() / 5;
       const int32_t x2 = S.Right - S.Height() / 5;
       const int32_t ym = S.Top + S.Height() / 4;
-      return {{S.Left, S.Top}, {S.Right, S.Top}, {S.Right, ym}, {x2, ym},         {x2, S.Bottom},
+      return {{S.Left, S.Top}, {S.Right, S.Top}, {S.Right, ym}, {x2, ym},        {x2, S.Bottom},
               {x1, S.Bottom},  {x1, ym},         {S.Left, ym},  {S.Left, S.Top}, {S.Right, S.Top}};
     }
-    case csLosange: return PointsPolygoneRegulier(S, 4, 0);
-    case csPentagon: return PointsPolygoneRegulier(S, 5, -std::numbers::pi / 10);
-    case csHexagon: return PointsPolygoneRegulier(S, 6, 0);
-    case csOctogon: return PointsPolygoneRegulier(S, 8, std::numbers::pi / 8);
-    default: return {};
+    case csLosange:
+      return PointsPolygoneRegulier(S, 4, 0);
+    case csPentagon:
+      return PointsPolygoneRegulier(S, 5, -std::numbers::pi / 10);
+    case csHexagon:
+      return PointsPolygoneRegulier(S, 6, 0);
+    case csOctogon:
+      return PointsPolygoneRegulier(S, 8, std::numbers::pi / 8);
+    default:
+      return {};
   }
 }
 
@@ -605,7 +620,8 @@ bool TracerForme(TCanvas& ACanvas, TypeCharShape AForme, TRect S, TypePerimetre 
       }
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -627,8 +643,8 @@ TypeResultatForme DessinerFormeCaractere(TCanvas& ACanvas, TypeCharShape AForme,
   // A text without width is never scaled: it would divide by zero.
   if ((AForme == csFixedRect || (ATexte.size() >= 2 && !rectangle)) && tw > 0 &&
       s.Width() - 2 * m < tw) {
-    police.SetHeight(static_cast<int32_t>(static_cast<double>(police.GetHeight()) *
-                                          (s.Width() - 2 * m) / tw));
+    police.SetHeight(
+        static_cast<int32_t>(static_cast<double>(police.GetHeight()) * (s.Width() - 2 * m) / tw));
     tw = ACanvas.TextWidth(ATexte);
   }
   if (police.GetHeight() < 11) police.SetName(u"Small Fonts");

@@ -20,10 +20,14 @@ TEST(FormesLissees, ColoursPensAndBrushesConvertToGdiPlus) {
   TPen stylo;
   stylo.SetWidth(3);
   stylo.SetColor(clBlue);
-  for (const auto& [style, tiret] :
-       {std::pair{psSolid, DashStyleSolid}, {psDash, DashStyleDash}, {psDot, DashStyleDot},
-        {psDashDot, DashStyleDashDot}, {psDashDotDot, DashStyleDashDotDot},
-        {psClear, DashStyleSolid}, {psInsideFrame, DashStyleSolid}, {psAlternate, DashStyleSolid}}) {
+  for (const auto& [style, tiret] : {std::pair{psSolid, DashStyleSolid},
+                                     {psDash, DashStyleDash},
+                                     {psDot, DashStyleDot},
+                                     {psDashDot, DashStyleDashDot},
+                                     {psDashDotDot, DashStyleDashDotDot},
+                                     {psClear, DashStyleSolid},
+                                     {psInsideFrame, DashStyleSolid},
+                                     {psAlternate, DashStyleSolid}}) {
     stylo.SetStyle(style);
     const TGPPen gp = CreerStyloGP(stylo);
     EXPECT_EQ(gp.GetDashStyle(), tiret) << int(style);
@@ -50,8 +54,8 @@ TEST(FormesLissees, InnerRectangleKeepsTheStrokeInside) {
   for (const auto& [largeur, retrait] : {std::pair{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}}) {
     canvas.GetPen()->SetWidth(largeur);
     const TRectGP r = RectGPInterieur(canvas, rect);
-    EXPECT_EQ(r, (TRectGP{10.0f + retrait, 20.0f + retrait, 40.0f - 2 * retrait,
-                          20.0f - 2 * retrait}))
+    EXPECT_EQ(r,
+              (TRectGP{10.0f + retrait, 20.0f + retrait, 40.0f - 2 * retrait, 20.0f - 2 * retrait}))
         << largeur;
   }
   EXPECT_EQ(RectGPVersRect(RectVersGP(rect)), rect);
@@ -89,8 +93,8 @@ TEST(FormesLissees, CheckBoxTickAndHatchStayInTheBox) {
   const auto graphics = CreerGraphicsAntiAlias(canvas);
   const TRect box = Bounds(10, 10, 16, 16);
   DessinerCaseACocher(*graphics, canvas, box, TypeEtatControle::Creer(true, true));
-  for (const TPoint& p : {TPoint{box.Left + 3, box.Bottom - 8}, TPoint{box.Left + 6, box.Bottom - 4},
-                          TPoint{box.Right - 3, box.Top + 3}})
+  for (const TPoint& p : {TPoint{box.Left + 3, box.Bottom - 8},
+                          TPoint{box.Left + 6, box.Bottom - 4}, TPoint{box.Right - 3, box.Top + 3}})
     // The flat cap at the tick's end leaves that pixel half covered.
     EXPECT_LE(canvas.GetPixel(p.X, p.Y) & 0xFF, 0x80) << p.X << "," << p.Y;
   EXPECT_EQ(canvas.GetPixel(box.Left + 1, box.Top + 1), clWhite);
@@ -226,7 +230,9 @@ TEST(FormesLissees, ShapeTextIsDrawnInsideItsRectangle) {
       DessinerFormeCaractere(canvas, static_cast<TypeCharShape>(forme), q, couleurs, u"7", pFin,
                              false, lisse);
       const TRect encre = BornesEncre(bitmap, clSilver);
-      EXPECT_EQ(IntersectRect(encre, TRect{q.Left - 1, q.Top - 1, q.Right + 1, q.Bottom + 1}), encre) << forme << lisse;
+      EXPECT_EQ(IntersectRect(encre, TRect{q.Left - 1, q.Top - 1, q.Right + 1, q.Bottom + 1}),
+                encre)
+          << forme << lisse;
       EXPECT_FALSE(IsRectEmpty(encre)) << forme;
     }
   TBitmap bitmap;
@@ -276,8 +282,8 @@ TEST(FormesLissees, SheetEqualsItsGoldenImage) {
       const TSize taille = TaillePlancheFormes(dpi);
       PreparerBitmap(bitmap, taille.cx, taille.cy, clWhite, dpi);
       DessinerPlancheFormes(*bitmap.GetCanvas(), dpi, &image);
-      const std::string nom = std::string("formes-") + (sombre ? "sombre-" : "clair-") +
-                              std::to_string(dpi) + ".png";
+      const std::string nom =
+          std::string("formes-") + (sombre ? "sombre-" : "clair-") + std::to_string(dpi) + ".png";
       EXPECT_EQ(ComparerImageReference(Capturer(bitmap, nom), nom, 2), "");
     }
   }
