@@ -197,9 +197,9 @@ void DessinerPlancheFormes(TCanvas& ACanvas, int32_t ADpi, TKzPngImage* AImage) 
 
   const auto graphics = CreerGraphicsAntiAlias(ACanvas);
   const TypeEtatControle etats[] = {
-      TypeEtatControle::Creer(false, true),         TypeEtatControle::Creer(true, true),
-      TypeEtatControle::Creer(true, true, true),    TypeEtatControle::Creer(true, true, false, true),
-      TypeEtatControle::Creer(true, false),         TypeEtatControle::Creer(false, false)};
+      TypeEtatControle::Creer(false, true),      TypeEtatControle::Creer(true, true),
+      TypeEtatControle::Creer(true, true, true), TypeEtatControle::Creer(true, true, false, true),
+      TypeEtatControle::Creer(true, false),      TypeEtatControle::Creer(false, false)};
   for (const bool indetermine : {false, true}) {
     int32_t x = v(4);
     for (TypeEtatControle etat : etats) {
