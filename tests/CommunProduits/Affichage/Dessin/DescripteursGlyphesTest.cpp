@@ -22,7 +22,9 @@ TEST(CodesGlyphes, TwoContiguousBlocksOfUniqueNames) {
     } else {
       EXPECT_GE(code, 0xF000);
       EXPECT_LE(code, 0xF2D4);
-      if (i > premierBloc) EXPECT_GT(code, CodeGlyphe(*liste, i - 1));
+      if (i > premierBloc) {
+        EXPECT_GT(code, CodeGlyphe(*liste, i - 1));
+      }
     }
     EXPECT_TRUE(noms.insert(MinusculesInvariantes(liste->Get(i))).second) << EnUtf8(liste->Get(i));
   }
