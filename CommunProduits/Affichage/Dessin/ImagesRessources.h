@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Affichage/Noyau/Ressources.h"
@@ -30,6 +31,16 @@ std::unique_ptr<TKzPngImage> ChargerPngRessource(StringView ANom);
 void ChargerJpegRessource(HINSTANCE AInstance, StringView ANom, TJPEGImage& AImage);
 std::unique_ptr<TJPEGImage> ChargerJpeg(StringView ANom);
 std::unique_ptr<TBitmap> ChargerBmpRessource(StringView ANom);
+
+// State AIndex (from 0) of a strip of ANombreEtats pictures side by side, the width's remainder
+// ignored, into AEtat; with one state the whole strip. The state keeps the strip's alpha when the
+// strip has transparent pixels, else it is opaque. A state outside the strip copies nothing.
+void CopierGraphicEtatDepuisGraphicComplet(TKzPngImage& AEtat, const TKzPngImage& AComplet,
+                                           int32_t AIndex, int32_t ANombreEtats);
+// Slot AType made when empty, then, unless it already has the strip's height at the current dpi,
+// state AType copied from the strip (stored at 96 dpi) and resized to the current dpi.
+void AddOrUpdateState(std::span<std::unique_ptr<TKzPngImage>> AEtats, const TKzPngImage* AComplet,
+                      int32_t AType, int32_t ANombreEtats);
 
 // AImage's picture replaced by six crossed squares of side AHauteur in six colours.
 void GenericPngLoadFromRessError(TKzPngImage* AImage, int32_t AHauteur);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
@@ -35,6 +38,70 @@ TEST(ImagesRessources, ErrorStripEqualsItsGoldenImage) {
   bitmap.Assign(image);
   EXPECT_EQ(ComparerImageReference(Capturer(bitmap, "bande-erreur.png"), "bande-erreur.png", 0),
             "");
+}
+
+// A strip ALargeur x 4 whose column x has blue x and, with AAlpha, alpha 255 - x (premultiplied:
+// blue at most alpha).
+void BandeEssai(TKzPngImage& ABande, int32_t ALargeur, bool AAlpha) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.SetSize(ALargeur, 4);
+  for (int32_t y = 0; y < 4; ++y) {
+    uint8_t* ligne = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < ALargeur; ++x) {
+      const auto a = static_cast<uint8_t>(AAlpha ? 255 - x : 255);
+      const uint8_t pixel[4] = {static_cast<uint8_t>(x), 0, static_cast<uint8_t>(y), a};
+      std::memcpy(ligne + 4 * x, pixel, 4);
+    }
+  }
+  bitmap.SetAlphaFormat(afPremultiplied);
+  ABande.Assign(bitmap);
+}
+
+// The pixel (B, G, R, A) of a picture.
+std::array<uint8_t, 4> Pixel(const TKzPngImage& AImage, int32_t AX, int32_t AY) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf32bit);
+  bitmap.Assign(AImage);
+  std::array<uint8_t, 4> pixel;
+  std::memcpy(pixel.data(), bitmap.ScanLine(AY) + 4 * AX, 4);
+  return pixel;
+}
+
+TEST(ImagesRessources, StatesAreCutOutOfTheirStrip) {
+  TKzPngImage bande;
+  BandeEssai(bande, 96, true);
+  TKzPngImage etat;
+  CopierGraphicEtatDepuisGraphicComplet(etat, bande, 2, 6);
+  ASSERT_EQ(etat.GetWidth(), 16);
+  ASSERT_EQ(etat.GetHeight(), 4);
+  EXPECT_EQ(Pixel(etat, 0, 3), (std::array<uint8_t, 4>{32, 0, 3, 255 - 32}));
+  EXPECT_EQ(Pixel(etat, 15, 0), (std::array<uint8_t, 4>{47, 0, 0, 255 - 47}));
+
+  // Opaque, as a palette or grey strip reads: copied too, and opaque.
+  TKzPngImage opaque;
+  BandeEssai(opaque, 100, false);
+  CopierGraphicEtatDepuisGraphicComplet(etat, opaque, 5, 6);
+  ASSERT_EQ(etat.GetWidth(), 16) << "the remainder of 100 / 6 ignored";
+  EXPECT_EQ(Pixel(etat, 15, 1), (std::array<uint8_t, 4>{95, 0, 1, 255}));
+
+  TKzPngImage intacte;
+  BandeEssai(intacte, 8, false);
+  CopierGraphicEtatDepuisGraphicComplet(intacte, bande, 6, 6);
+  CopierGraphicEtatDepuisGraphicComplet(intacte, bande, 0, 200);
+  EXPECT_EQ(intacte.GetWidth(), 8) << "nothing copied";
+  CopierGraphicEtatDepuisGraphicComplet(intacte, bande, 0, 1);
+  EXPECT_EQ(intacte.GetWidth(), 96) << "one state: the whole strip";
+
+  std::array<std::unique_ptr<TKzPngImage>, 6> etats;
+  AddOrUpdateState(etats, nullptr, 1, 6);
+  EXPECT_FALSE(etats[1]);
+  AddOrUpdateState(etats, &bande, 1, 6);
+  ASSERT_TRUE(etats[1]);
+  EXPECT_EQ(Pixel(*etats[1], 0, 0)[0], 16);
+  BandeEssai(bande, 96, false);
+  AddOrUpdateState(etats, &bande, 1, 6);
+  EXPECT_EQ(Pixel(*etats[1], 0, 0)[3], 255 - 16) << "same dpi: neither copied nor resized again";
 }
 
 class TCacheEssai final : public TImplemente<TObjetInterfacable, IGestionCacheImages> {
