@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Plateforme/ObjetsGraphiques.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
+#include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
 
 // The vocabulary of the program's HTML and CSS subset: the enumerations naming the tags,
 // attributes and style keywords the layout engine understands, and the keyword tables that spell
@@ -69,6 +70,13 @@ enum TypeHtmlInLine : uint8_t {
   hiImg,
   hiPlimFont
 };
+KZ_DECRIRE_ENUMERATION(TypeHtmlBlock, hbDiv, hbP, hbTable, hbTr, hbTd, hbTh, hbHead, hbMeta,
+                       hbScript, hbLink, hbH1, hbH2, hbH3, hbH4, hbH5, hbH6, hbUl, hbOl, hbLi,
+                       hbBlockquote, hbFieldSet, hbLegend, hbCaption)
+KZ_DECRIRE_ENUMERATION(TypeHtmlInLine, hiSpan, hiA, hiSub, hiSup, hiStrong, hiEm, hiText, hiB, hiI,
+                       hiBr, hiHr, hiDel, hiIns, hiMark, hiDfn, hiCode, hiCite, hiVar, hiKbd,
+                       hiSamp, hiAddress, hiInput, hiSelect, hiOption, hiTextArea, hiPre, hiImg,
+                       hiPlimFont)
 using TypeHtmlsBlock = TEnsembleDe<TypeHtmlBlock>;
 using TypeHtmlsInLine = TEnsembleDe<TypeHtmlInLine>;
 

@@ -81,6 +81,9 @@ TEST(TexteHtml, KeywordTables) {
   EXPECT_EQ(IndexMotCle(kTypesListe, u""), ulNone);
   EXPECT_EQ(IndexMotCle(kTypesListeOrdonnee, u"i"), RomanLower);
   EXPECT_EQ(IndexMotCle(kBalisesBloc, u"DIV"), -1) << "callers lower-case first";
+  const TypeHtmlsInLine coupures{hiBr, hiHr};
+  EXPECT_TRUE(coupures.Contient(hiHr));
+  EXPECT_FALSE(coupures.Contient(hiPlimFont));
   EXPECT_TRUE(BorduresNulles(PixelsBordures(0, 0, 0, 0)));
   EXPECT_FALSE(BorduresNulles(PixelsBordures(0, 0, 1, 0)));
   EXPECT_TRUE(BorduresEgales(PixelsBordures(1, 1, 1, 1), CouleursBordures(1, 1, 1, 1),
