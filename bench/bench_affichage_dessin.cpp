@@ -8,7 +8,9 @@
 // x_couche: CalculerRectTexte and DessinerTexteXY of 1,000 strings of 1 to 40 characters against
 // TextExtent and TextOut of the same strings (list cells and labels pay this on every paint);
 // DessinerTexteAvecHalo against one DrawTextW (nine draws); LimitesEncreTexte against
-// TextExtent; RemplirTranslucide against FillRect of the same 200x20 rectangle.
+// TextExtent; RemplirTranslucide against FillRect of the same 200x20 rectangle. The drawing
+// zone's repaint (a copy of its bitmap) against a repaint through OnCustomDraw of a 200x200
+// drawing, counter x_dessin: the copy's time over the drawing's (aim: well below 1).
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
+#include "CommunProduits/Affichage/Dessin/ZoneDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
@@ -291,6 +294,38 @@ void BM_RemplirTranslucide(benchmark::State& AEtat) {
       [&](const String&) { canvas.FillRect(rect); });
 }
 BENCHMARK(BM_RemplirTranslucide);
+
+void BM_ZoneDessinCopie(benchmark::State& AEtat) {
+  auto* zone = CreerComposant<TKzDrawingZone>(nullptr);
+  zone->SetBounds(0, 0, 200, 200);
+  zone->OnCustomDraw = [](TKzDrawingZone*, TCanvas& ACanvas, TDrawContexts) {
+    for (int32_t i = 0; i < 20; ++i) {
+      ACanvas.GetBrush()->SetColor(static_cast<TColor>(0x102030 * i));
+      ACanvas.Rectangle(i * 5, i * 5, 200 - i * 5, 200 - i * 5);
+      ACanvas.TextOut(i * 5 + 2, i * 5 + 2, u"Zone de dessin");
+    }
+  };
+  TBitmap ecran;
+  ecran.SetSize(200, 200);
+  const auto peindre = [&] {
+    zone->Perform(WM_PAINT, reinterpret_cast<WPARAM>(ecran.GetCanvas()->GetHandle()));
+  };
+  double copie = 0, dessin = 0;
+  for (auto _ : AEtat) {
+    dessin += Chronometrer([&] {
+      for (int i = 0; i < 20; ++i) {
+        zone->InvaliderTampon();
+        peindre();
+      }
+    });
+    copie += Chronometrer([&] {
+      for (int i = 0; i < 20; ++i) peindre();
+    });
+  }
+  AEtat.counters["x_dessin"] = copie / dessin;
+  Detruire(zone);
+}
+BENCHMARK(BM_ZoneDessinCopie);
 
 }  // namespace
 

@@ -8,8 +8,9 @@
 //                        "capture demo-controles.png"; a context menu's choice writes
 //                        "menu <caption>"; the combo box writes "combo ouvert", "combo ferme"
 //                        and "combo <item chosen>"
-//   --dessin             shows the page of the drawing library (colour sets, texts, marks) with its
-//                        switch between the light and dark themes
+//   --dessin             shows the page of the drawing library (colour sets, texts, marks, shapes)
+//                        with its switch between the light and dark themes, and a drawing zone
+//                        whose hint tells where the pointer is
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
 #include <cstdio>
 #include <memory>

@@ -1,9 +1,13 @@
 #include "tools/affichage/page-dessin.h"
 
+#include <algorithm>
+#include <string>
+
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
+#include "CommunProduits/Affichage/Dessin/ZoneDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
@@ -25,19 +29,21 @@ class TPlanches final : public TCustomControl {
     canvas.FillRect(GetClientRect());
     const int32_t dpi = PPIControle(this);
     const int32_t ecart = ValeurSelonDPI(8, dpi);
-    const auto planche = [&](TPoint AOrigine, TSize ATaille, void (*ADessiner)(TCanvas&, int32_t)) {
+    const auto planche = [&](TPoint AOrigine, TSize ATaille, auto ADessiner) {
       TBitmap bitmap;
       bitmap.SetSize(ATaille.cx, ATaille.cy);
       ADessiner(*bitmap.GetCanvas(), dpi);
       canvas.Draw(AOrigine.X, AOrigine.Y, &bitmap);
     };
-    // The colour sets on the left, the texts over the marks on their right.
+    // The colour sets on the left, the texts over the marks on their right, then the shapes.
     const TSize jeux = TaillePlancheJeuxCouleurs(dpi);
     const TSize textes = TaillePlancheTextes(dpi);
+    const TSize marques = TaillePlancheMarques(dpi);
     planche({0, 0}, jeux, &DessinerPlancheJeuxCouleurs);
     planche({jeux.cx + ecart, 0}, textes, &DessinerPlancheTextes);
-    planche({jeux.cx + ecart, textes.cy + ecart}, TaillePlancheMarques(dpi),
-            &DessinerPlancheMarques);
+    planche({jeux.cx + ecart, textes.cy + ecart}, marques, &DessinerPlancheMarques);
+    planche({jeux.cx + std::max(textes.cx, marques.cx) + 2 * ecart, 0}, TaillePlancheFormes(dpi),
+            [](TCanvas& ACanvas, int32_t ADpi) { DessinerPlancheFormes(ACanvas, ADpi, nullptr); });
   }
 };
 
@@ -79,4 +85,23 @@ void CreerPageDessin(TWinControl& AParent) {
   bouton->SetBoundsRect(Bounds(20, 20, 120, 28));
   bouton->Planches = planches;
   bouton->SetParent(&AParent);
+
+  // A drawing zone that lights up under the pointer and tells where it is in its hint.
+  auto* zone = CreerComposant<TKzDrawingZone>(&AParent);
+  zone->SetBoundsRect(Bounds(160, 20, 200, 28));
+  zone->SuiviSurvol = true;
+  zone->SetShowHint(true);
+  zone->OnCustomDraw = [](TKzDrawingZone* AZone, TCanvas& ACanvas, TDrawContexts AContextes) {
+    const TRect rect{0, 0, AZone->GetWidth(), AZone->GetHeight()};
+    ACanvas.GetBrush()->SetColor(AContextes.Contient(dcRollOver) ? 0xF0D8B0 : GetCouleurFond());
+    ACanvas.FillRect(rect);
+    ACanvas.GetBrush()->SetStyle(bsClear);
+    DessinerTexteCentreVerticalement(ACanvas, rect, u"Zone de dessin", taCenter, dtoSingleLine,
+                                     clNone);
+  };
+  zone->OnHintZone = [](TObject*, int32_t AX, int32_t AY, String& AHint) {
+    const std::string position = std::to_string(AX) + ", " + std::to_string(AY);
+    AHint = u"Pointeur en " + String(position.begin(), position.end());
+  };
+  zone->SetParent(&AParent);
 }

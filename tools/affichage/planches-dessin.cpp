@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
@@ -171,4 +172,83 @@ void DessinerPlancheMarques(TCanvas& ACanvas, int32_t ADpi) {
   for (int genre = tkSquare; genre <= tkArrow; ++genre)
     x = DrawTick(ACanvas, x, y, v(10), static_cast<TypeTick>(genre), 0x0D5C7A, 0x279FD3).Right +
         v(10);
+}
+
+TSize TaillePlancheFormes(int32_t ADpi) {
+  return {ValeurSelonDPI(420, ADpi), ValeurSelonDPI(330, ADpi)};
+}
+
+void DessinerPlancheFormes(TCanvas& ACanvas, int32_t ADpi, TKzPngImage* AImage) {
+  const auto v = [ADpi](int32_t AValeur) { return ValeurSelonDPI(AValeur, ADpi); };
+  Fond(ACanvas, TaillePlancheFormes(ADpi), GetCouleurFond());
+  PoliceAuDPI(ACanvas, ADpi, 8);
+  ACanvas.GetPen()->SetWidth(1);
+  ACanvas.GetPen()->SetStyle(psSolid);
+  int32_t y = v(4);
+  const TCtrlColors couleurs = TCtrlColors::CreateMulti(clWhite, 0xB5762B, 0x5A3A12, clNone);
+  for (const bool lisse : {false, true})
+    for (const TypePerimetre perimetre : {pFin, pEpais, pSans}) {
+      for (int forme = csRect; forme <= csOctogon; ++forme)
+        DessinerFormeCaractere(ACanvas, static_cast<TypeCharShape>(forme),
+                               Bounds(v(4) + (forme - 1) * v(32), y, v(22), v(22)), couleurs,
+                               forme % 2 ? u"12" : u"A", perimetre, false, lisse);
+      y += v(26);
+    }
+
+  const auto graphics = CreerGraphicsAntiAlias(ACanvas);
+  const TypeEtatControle etats[] = {
+      TypeEtatControle::Creer(false, true),      TypeEtatControle::Creer(true, true),
+      TypeEtatControle::Creer(true, true, true), TypeEtatControle::Creer(true, true, false, true),
+      TypeEtatControle::Creer(true, false),      TypeEtatControle::Creer(false, false)};
+  for (const bool indetermine : {false, true}) {
+    int32_t x = v(4);
+    for (TypeEtatControle etat : etats) {
+      etat.Indetermine = indetermine;
+      DessinerCaseACocher(*graphics, ACanvas, Bounds(x, y, v(16), v(16)), etat);
+      DessinerBoutonRadio(*graphics, ACanvas, Bounds(x + v(20), y, v(16), v(16)), etat);
+      ACanvas.GetPen()->SetWidth(1);
+      DessinerInterrupteur(*graphics, ACanvas, Bounds(x + v(40), y, v(24), v(14)), etat, 1);
+      x += v(70);
+    }
+    y += v(22);
+  }
+
+  ACanvas.GetPen()->SetColor(0x776E6B);
+  ACanvas.GetBrush()->SetColor(0xF0E0D0);
+  ACanvas.GetFont()->SetColor(clBlack);
+  DessinerChip(*graphics, ACanvas, Bounds(v(4), y, v(90), v(22)), u"Sans image", nullptr, 0);
+  DessinerChip(*graphics, ACanvas, Bounds(v(100), y, v(90), v(22)), u"Image", AImage, 0);
+  DessinerChip(*graphics, ACanvas, Bounds(v(196), y, v(90), v(22)), u"Image", AImage, 1);
+  ACanvas.GetPen()->SetStyle(psClear);
+  DessinerChip(*graphics, ACanvas, Bounds(v(292), y, v(44), v(22)), u"Nu", nullptr, 0);
+  ACanvas.GetPen()->SetStyle(psSolid);
+  y += v(28);
+
+  DessinerEtiquetteFleche(*graphics, ACanvas, {v(4), y + v(10)}, 0, u"À gauche", 0, 0xC0F0FF,
+                          0x2060A0);
+  DessinerEtiquetteFleche(*graphics, ACanvas, {v(200), y + v(10)}, v(80), u"À droite, coupée", 1,
+                          0xD0FFD0, 0x208020);
+  y += v(26);
+
+  ACanvas.GetBrush()->SetStyle(bsSolid);
+  DessinerTroisPoints(ACanvas, Bounds(v(4), y, v(30), v(16)), v(4), clNone);
+  DessinerTroisPoints(ACanvas, Bounds(v(40), y, v(30), v(16)), v(3), clRed);
+  DessinerCerclePlus(*graphics, ACanvas, 0x208020, Bounds(v(80), y, v(16), v(16)));
+  ACanvas.GetBrush()->SetColor(0xE47501);
+  ACanvas.GetPen()->SetColor(clNavy);
+  DessinerPilule(ACanvas, Bounds(v(104), y, v(50), v(16)), 0);
+  for (int cote = 0; cote < 4; ++cote)
+    DessinerCoinsArrondis(ACanvas, Bounds(v(160) + cote * v(30), y, v(26), v(22)), cote, 8, 160);
+  y += v(28);
+  ACanvas.GetPen()->SetWidth(3);
+  DessinerRectangleArrondi(ACanvas, Bounds(v(4), y, v(60), v(30)), 0, 10);
+  ACanvas.GetPen()->SetWidth(1);
+  ACanvas.GetBrush()->SetColor(0x40C040);
+  GPRemplirSecteur(*graphics, ACanvas, Bounds(v(70), y, v(30), v(30)), -90, 120, 0, kSansHachure);
+  GPSecteur(*graphics, ACanvas, Bounds(v(70), y, v(30), v(30)), -90, 120);
+  GPArc(*graphics, ACanvas, Bounds(v(110), y, v(30), v(30)), 0, 270);
+  GPRectangle(*graphics, ACanvas, Bounds(v(150), y, v(30), v(30)), 0, 5);
+  GPLigne(*graphics, ACanvas, {v(190), y}, {v(230), y + v(30)});
+  ACanvas.GetBrush()->SetColor(clRed);
+  GPRemplirEllipse(*graphics, ACanvas, Bounds(v(240), y, v(40), v(30)), 128, kSansHachure);
 }

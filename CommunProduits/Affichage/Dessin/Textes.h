@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "CommunProduits/Affichage/Dessin/Alignements.h"
+#include "CommunProduits/Affichage/Plateforme/AlignementTexte.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 
 // Where the console's controls, lists and charts measure and draw plain text: DrawTextW with the

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "CommunProduits/Affichage/Dessin/Alignements.h"
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
+#include "CommunProduits/Affichage/Plateforme/AlignementTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 
 // The drawing code's shared value types (control colours, a short text in a shape, the state of

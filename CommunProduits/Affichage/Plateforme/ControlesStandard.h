@@ -12,7 +12,6 @@
 // radio button toggles on a click or Space and takes its accelerator (CM_DIALOGCHAR), a label's
 // accelerator focuses its FocusControl. Thread: main thread.
 
-enum TVerticalAlignment : uint8_t { taAlignTop, taAlignBottom, taVerticalCenter };
 enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 enum TEllipsisPosition : uint8_t { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 

@@ -8,6 +8,8 @@
 
 struct TCheminGdiPlus {
   QPainterPath Chemin;
+  // As GDI+, a line or an arc continues the open figure from its last point.
+  bool FigureOuverte = false;
 };
 
 namespace {
@@ -157,9 +159,12 @@ TGPGraphicsPath::~TGPGraphicsPath() = default;
 
 void TGPGraphicsPath::AddLine(float AX1, float AY1, float AX2, float AY2) {
   QPainterPath& chemin = FChemin->Chemin;
-  if (chemin.elementCount() == 0 || chemin.currentPosition() != QPointF(AX1, AY1))
+  if (!FChemin->FigureOuverte)
     chemin.moveTo(AX1, AY1);
+  else if (chemin.currentPosition() != QPointF(AX1, AY1))
+    chemin.lineTo(AX1, AY1);
   chemin.lineTo(AX2, AY2);
+  FChemin->FigureOuverte = true;
 }
 
 // Qt turns counter-clockwise on the screen: the angles change sign.
@@ -169,11 +174,16 @@ void TGPGraphicsPath::AddArc(float AX, float AY, float AWidth, float AHeight, fl
   QPainterPath arc;
   arc.arcMoveTo(Boite(AX, AY, AWidth, AHeight), -AStartAngle);
   arc.arcTo(Boite(AX, AY, AWidth, AHeight), -AStartAngle, -ASweepAngle);
-  chemin.connectPath(arc);
+  if (FChemin->FigureOuverte)
+    chemin.connectPath(arc);
+  else
+    chemin.addPath(arc);
+  FChemin->FigureOuverte = true;
 }
 
 void TGPGraphicsPath::AddEllipse(float AX, float AY, float AWidth, float AHeight) {
   FChemin->Chemin.addEllipse(Boite(AX, AY, AWidth, AHeight));
+  FChemin->FigureOuverte = false;
 }
 
 void TGPGraphicsPath::AddPie(float AX, float AY, float AWidth, float AHeight, float AStartAngle,
@@ -183,20 +193,26 @@ void TGPGraphicsPath::AddPie(float AX, float AY, float AWidth, float AHeight, fl
   chemin.moveTo(boite.center());
   chemin.arcTo(boite, -AStartAngle, -ASweepAngle);
   chemin.closeSubpath();
+  FChemin->FigureOuverte = false;
 }
 
 void TGPGraphicsPath::AddRectangle(float AX, float AY, float AWidth, float AHeight) {
   FChemin->Chemin.addRect(Boite(AX, AY, AWidth, AHeight));
+  FChemin->FigureOuverte = false;
 }
 
 void TGPGraphicsPath::AddPolygon(std::span<const TGPPointF> APoints) {
   FChemin->Chemin.addPolygon(EnPolygone(APoints));
   FChemin->Chemin.closeSubpath();
+  FChemin->FigureOuverte = false;
 }
 
-void TGPGraphicsPath::StartFigure() { FChemin->Chemin.moveTo(FChemin->Chemin.currentPosition()); }
+void TGPGraphicsPath::StartFigure() { FChemin->FigureOuverte = false; }
 
-void TGPGraphicsPath::CloseFigure() { FChemin->Chemin.closeSubpath(); }
+void TGPGraphicsPath::CloseFigure() {
+  FChemin->Chemin.closeSubpath();
+  FChemin->FigureOuverte = false;
+}
 
 GraphicsState TGPGraphics::Save() {
   FSauves.push_back(FEtat);

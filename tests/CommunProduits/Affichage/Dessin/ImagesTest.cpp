@@ -7,7 +7,7 @@
 #include "CommunProduits/Application/Diagnostics/TracePngEcran.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/CommunProduits/Affichage/Dessin/Ecran144Essai.h"
 
 namespace {
 
@@ -30,17 +30,7 @@ class TTraitementEnregistre final : public TImplemente<TObjetInterfacable, ITrai
   std::vector<std::string> Appels;
 };
 
-class ImagesTest : public TBoucleFichesEssai {
- protected:
-  // The main form on the 144-dpi screen.
-  void Passer144() {
-    TForm* principale = nullptr;
-    Application()->CreateForm(principale);
-    principale->SetBounds(2000, 100, 200, 100);
-    principale->Show();
-    ASSERT_EQ(principale->GetCurrentPPI(), 144);
-  }
-};
+class ImagesTest : public TBoucleFichesEssai {};
 
 TEST_F(ImagesTest, LoadsAtTheCurrentDpi) {
   TKzPngImage image;
@@ -51,7 +41,7 @@ TEST_F(ImagesTest, LoadsAtTheCurrentDpi) {
   EXPECT_EQ(image.GetUpscaleCnt(), 1);
   EXPECT_EQ(image.GetNomRessource(), u"Carre16");
 
-  Passer144();
+  PasserEcran144();
   TKzPngImage grande;
   grande.LoadFromResourceName(HInstance, u"Carre16");
   EXPECT_EQ(grande.GetWidth(), 24);
@@ -73,7 +63,7 @@ TEST_F(ImagesTest, LoadsAtTheCurrentDpi) {
 }
 
 TEST_F(ImagesTest, AssignCarriesOrClearsTheResourceAndTreatment) {
-  Passer144();
+  PasserEcran144();
   TKzPngImage source;
   source.LoadFromResourceName(HInstance, u"Carre16");
   source.SetTraitement(ReferenceVers<ITraitementImage>(Creer<TTraitementEnregistre>()));
@@ -96,7 +86,7 @@ TEST_F(ImagesTest, AssignCarriesOrClearsTheResourceAndTreatment) {
 }
 
 TEST_F(ImagesTest, ClonesLoadTheTreatedResourceThenApplyTheTreatment) {
-  Passer144();
+  PasserEcran144();
   auto* traitement = Creer<TTraitementEnregistre>();
   TKzPngImage image;
   image.LoadFromResourceName(HInstance, u"Carre16");

@@ -107,4 +107,20 @@ TEST(GdiPlus, APieTurnsClockwiseFromTheXAxis) {
   EXPECT_EQ(f.Graphics.GetSmoothingMode(), SmoothingModeNone);
 }
 
+TEST(GdiPlus, LinesAndArcsOfAFigureJoinUntilItCloses) {
+  // An arc then a line that does not start at its end: one figure, the gap joined.
+  TFeuilleGdiPlus f(40, 20);
+  TGPGraphicsPath chemin;
+  chemin.AddArc(0, 0, 20, 20, 90, 180);
+  chemin.AddLine(30, 0, 30, 20);
+  chemin.CloseFigure();
+  // After the close a line starts a figure of its own: no segment back to the first.
+  chemin.AddLine(35, 0, 35, 20);
+  chemin.AddLine(39, 20, 39, 0);
+  f.Graphics.FillPath(TGPSolidBrush(kNoir), chemin);
+  EXPECT_EQ(f.Rouge(20, 10), 0);
+  EXPECT_EQ(f.Rouge(37, 10), 0);
+  EXPECT_EQ(f.Rouge(32, 10), 255);
+}
+
 }  // namespace
