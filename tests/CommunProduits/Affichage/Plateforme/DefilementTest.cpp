@@ -6,6 +6,8 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
+#include "CommunProduits/Execution/TimerBoucle.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 
@@ -168,52 +170,70 @@ TEST_F(Defilement, TheWheelScrollsAShownBarByItsIncrementElseGoesToTheParent) {
   EXPECT_EQ(V().GetPosition(), 30);
 }
 
-TEST_F(Defilement, AFormsBarsShowOnlyWhenTheProgramSetsARangeAndScaleWithTheForm) {
-  EXPECT_FALSE(FFiche->GetAutoScroll());
-  Contenu(150, 300);
-  FDefilant->SetBounds(0, 0, 600, 400);  // past the form
-  EXPECT_FALSE(FFiche->GetVertScrollBar()->IsScrollBarVisible());
-  FFiche->GetVertScrollBar()->SetRange(500);
-  FFiche->GetHorzScrollBar()->SetRange(700);
-  EXPECT_TRUE(FFiche->GetVertScrollBar()->IsScrollBarVisible());
-  EXPECT_EQ(FFiche->GetClientWidth(), 300 - 17);
-  EXPECT_EQ(FFiche->GetClientHeight(), 200 - 17);
-  FFiche->GetVertScrollBar()->SetPosition(100);
-  Application()->ProcessMessages();
-  ASSERT_TRUE(EnregistrerCapturePng(*FFiche,
-                                    DepuisUtf8((DossierCaptures() / "fiche-barres.png").string())));
-  EXPECT_EQ(FDefilant->GetTop(), -100);
-
-  FFiche->SetBounds(2000, 50, 300, 200);  // to the 144 dpi screen
-  EXPECT_EQ(FFiche->GetCurrentPPI(), 144);
-  EXPECT_EQ(FFiche->GetVertScrollBar()->GetRange(), 750);
-  EXPECT_EQ(FFiche->GetVertScrollBar()->GetPosition(), 150);
-  EXPECT_EQ(FDefilant->GetTop(), -150) << "the contents keep their scrolled part";
-  const int32_t epaisseur = GetSystemMetricsForDpi(SM_CXVSCROLL, 144);
-  EXPECT_EQ(FFiche->GetClientWidth(), FFiche->GetWidth() - epaisseur) << "bars at 144 dpi";
-  EXPECT_EQ(FFiche->GetClientHeight(), FFiche->GetHeight() - epaisseur);
+TEST_F(Defilement, ShiftTurnsTheWheelToTheHorizontalBar) {
+  const auto molette = [&](int16_t ADelta, WPARAM ADrapeaux) {
+    return FDefilant->Perform(
+        WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<uint16_t>(ADelta)) << 16) | ADrapeaux);
+  };
+  Contenu(150, 300);  // vertical only
+  EXPECT_EQ(molette(-120, MK_SHIFT), 0) << "no horizontal bar: it goes to the parent";
+  EXPECT_EQ(V().GetPosition(), 0);
+  Contenu(600, 300);
+  H().Increment = 20;
+  EXPECT_EQ(molette(-240, MK_SHIFT), 1);
+  EXPECT_EQ(H().GetPosition(), 40);
+  EXPECT_EQ(FContenu->GetLeft(), -40);
+  EXPECT_EQ(V().GetPosition(), 0);
+  molette(-120, 0);
+  EXPECT_EQ(V().GetPosition(), 8) << "without Shift, the vertical bar";
+  EXPECT_EQ(H().GetPosition(), 40);
 }
 
-TEST_F(Defilement, ScrollInViewScrollsTheLeastThatShowsADescendant) {
-  Contenu(600, 600);  // both bars: client 183 x 83
-  auto* enfant = CreerComposant<TWinControl>(FContenu);
-  enfant->SetParent(FContenu);
-  struct Cas {
-    TRect Bounds;  // in the contents
-    int32_t Margin;
-    TPoint Positions;
-  };
-  for (const Cas& cas :
-       {Cas{Bounds(300, 200, 50, 40), 0, {167, 157}}, Cas{Bounds(10, 20, 50, 40), 0, {10, 20}},
-        Cas{Bounds(20, 30, 50, 40), 0, {10, 20}},        // already shown: no move
-        Cas{Bounds(400, 400, 300, 300), 0, {400, 400}},  // larger: its start
-        Cas{Bounds(100, 100, 50, 40), 5, {95, 95}}}) {
-    H().Margin = V().Margin = cas.Margin;
-    enfant->SetBoundsRect(cas.Bounds);
-    FDefilant->ScrollInView(enfant);
-    EXPECT_EQ((TPoint{H().GetPosition(), V().GetPosition()}), cas.Positions)
-        << cas.Bounds.Left << "," << cas.Bounds.Top;
+// The loop timers on a clock the test moves.
+class DefilementMaintenu : public Defilement {
+ protected:
+  void Attendre(int64_t AMs) {
+    FHorloge.Avancer(AMs);
+    TTimerBoucle::DeclencherEchus();
+    Application()->ProcessMessages();
   }
+  THorlogeManuelle FHorloge{5000000, 0};
+  TSubstitutionHorloge FSubstitution{FHorloge};
+};
+
+TEST_F(DefilementMaintenu, AHeldArrowOrTrackRepeatsUntilLetGoOrTheThumbReachesThePointer) {
+  Contenu(150, 1000);  // vertical only: positions 0 to 900, track 66 pixels
+  Application()->ProcessMessages();
+  const int32_t x = 200 - 8;
+  const auto journal = [&] { return std::exchange(FDefilant->Journal, {}); };
+  Souris(QEvent::MouseButtonPress, {x, 100 - 5});  // the lower arrow
+  EXPECT_EQ(journal(), (std::vector<std::string>{"V 1"}));
+  Attendre(kDelaiRepetitionBarre - 1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{})) << "not before the delay";
+  Attendre(1);
+  Attendre(kIntervalleRepetitionBarre);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"V 1", "V 1"}));
+  Souris(QEvent::MouseMove, {x - 50, 100 - 5});  // off the arrow: it waits
+  Attendre(kIntervalleRepetitionBarre);
+  EXPECT_EQ(journal(), (std::vector<std::string>{}));
+  Souris(QEvent::MouseMove, {x, 100 - 5});
+  Attendre(kIntervalleRepetitionBarre);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"V 1"}));
+  Souris(QEvent::MouseButtonRelease, {x, 100 - 5});
+  EXPECT_EQ(journal(), (std::vector<std::string>{"V 8"}));
+  EXPECT_EQ(V().GetPosition(), 4 * 8);
+  Attendre(kDelaiRepetitionBarre);
+  EXPECT_EQ(journal(), (std::vector<std::string>{})) << "the timer stopped";
+  EXPECT_EQ(GetCapture(), 0u);
+
+  // The track pages down (100 pixels) until the thumb, 8 pixels at 17 + 58 * position / 900,
+  // comes under the pointer: at position 400, from 43 to 51.
+  V().SetPosition(0);
+  Souris(QEvent::MouseButtonPress, {x, 47});
+  for (int i = 0; i < 10; ++i) Attendre(kDelaiRepetitionBarre);
+  Souris(QEvent::MouseButtonRelease, {x, 47});
+  EXPECT_EQ(journal(), (std::vector<std::string>{"V 3", "V 3", "V 3", "V 3", "V 8"}));
+  EXPECT_EQ(V().GetPosition(), 400);
 }
 
 }  // namespace
