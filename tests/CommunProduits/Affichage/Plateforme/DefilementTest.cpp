@@ -170,6 +170,54 @@ TEST_F(Defilement, TheWheelScrollsAShownBarByItsIncrementElseGoesToTheParent) {
   EXPECT_EQ(V().GetPosition(), 30);
 }
 
+TEST_F(Defilement, AFormsBarsShowOnlyWhenTheProgramSetsARangeAndScaleWithTheForm) {
+  EXPECT_FALSE(FFiche->GetAutoScroll());
+  Contenu(150, 300);
+  FDefilant->SetBounds(0, 0, 600, 400);  // past the form
+  EXPECT_FALSE(FFiche->GetVertScrollBar()->IsScrollBarVisible());
+  FFiche->GetVertScrollBar()->SetRange(500);
+  FFiche->GetHorzScrollBar()->SetRange(700);
+  EXPECT_TRUE(FFiche->GetVertScrollBar()->IsScrollBarVisible());
+  EXPECT_EQ(FFiche->GetClientWidth(), 300 - 17);
+  EXPECT_EQ(FFiche->GetClientHeight(), 200 - 17);
+  FFiche->GetVertScrollBar()->SetPosition(100);
+  Application()->ProcessMessages();
+  ASSERT_TRUE(EnregistrerCapturePng(*FFiche,
+                                    DepuisUtf8((DossierCaptures() / "fiche-barres.png").string())));
+  EXPECT_EQ(FDefilant->GetTop(), -100);
+
+  FFiche->SetBounds(2000, 50, 300, 200);  // to the 144 dpi screen
+  EXPECT_EQ(FFiche->GetCurrentPPI(), 144);
+  EXPECT_EQ(FFiche->GetVertScrollBar()->GetRange(), 750);
+  EXPECT_EQ(FFiche->GetVertScrollBar()->GetPosition(), 150);
+  EXPECT_EQ(FDefilant->GetTop(), -150) << "the contents keep their scrolled part";
+  const int32_t epaisseur = GetSystemMetricsForDpi(SM_CXVSCROLL, 144);
+  EXPECT_EQ(FFiche->GetClientWidth(), FFiche->GetWidth() - epaisseur) << "bars at 144 dpi";
+  EXPECT_EQ(FFiche->GetClientHeight(), FFiche->GetHeight() - epaisseur);
+}
+
+TEST_F(Defilement, ScrollInViewScrollsTheLeastThatShowsADescendant) {
+  Contenu(600, 600);  // both bars: client 183 x 83
+  auto* enfant = CreerComposant<TWinControl>(FContenu);
+  enfant->SetParent(FContenu);
+  struct Cas {
+    TRect Bounds;  // in the contents
+    int32_t Margin;
+    TPoint Positions;
+  };
+  for (const Cas& cas :
+       {Cas{Bounds(300, 200, 50, 40), 0, {167, 157}}, Cas{Bounds(10, 20, 50, 40), 0, {10, 20}},
+        Cas{Bounds(20, 30, 50, 40), 0, {10, 20}},        // already shown: no move
+        Cas{Bounds(400, 400, 300, 300), 0, {400, 400}},  // larger: its start
+        Cas{Bounds(100, 100, 50, 40), 5, {95, 95}}}) {
+    H().Margin = V().Margin = cas.Margin;
+    enfant->SetBoundsRect(cas.Bounds);
+    FDefilant->ScrollInView(enfant);
+    EXPECT_EQ((TPoint{H().GetPosition(), V().GetPosition()}), cas.Positions)
+        << cas.Bounds.Left << "," << cas.Bounds.Top;
+  }
+}
+
 TEST_F(Defilement, ShiftTurnsTheWheelToTheHorizontalBar) {
   const auto molette = [&](int16_t ADelta, WPARAM ADrapeaux) {
     return FDefilant->Perform(
