@@ -196,7 +196,7 @@ bool CaractereDialogue(TWinControl& AControle, const TMsg& AMessage) {
   if (!systeme || !fiche->Menu) return false;
   const auto caractere = static_cast<char16_t>(AMessage.wParam);
   for (const auto& [element, rectangle] : ElementsBandeMenu(*fiche))
-    if (element->Enabled && IsAccel(caractere, element->Caption)) {
+    if (element->Enabled && IsAccel(caractere, LegendeMenu(*element))) {
       OuvrirBandeMenu(*fiche, element, true);
       return true;
     }
