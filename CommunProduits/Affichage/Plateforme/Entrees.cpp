@@ -299,6 +299,7 @@ void THoteFenetre::keyReleaseEvent(QKeyEvent* AEvenement) { Touche(*this, *AEven
 
 void THoteFenetre::leaveEvent(QEvent* AEvenement) {
   (void)AEvenement;
+  SortieBandeMenu(FControle);
   if (GControleSouris &&
       (GControleSouris == &FControle || GControleSouris->GetParent() == &FControle)) {
     ChangerControleSouris(nullptr);
