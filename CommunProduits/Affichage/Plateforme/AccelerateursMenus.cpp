@@ -1,6 +1,5 @@
 // The accelerators the layer gives menu items that have none (LegendeMenu, Menus.h).
 #include <optional>
-#include <set>
 
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
@@ -17,22 +16,32 @@ std::optional<size_t> Accelerateur(StringView ACaption) {
   return std::nullopt;
 }
 
-String Majuscule(char16_t ACaractere) { return MajusculesInvariantes(StringView(&ACaractere, 1)); }
+// Upper case of one unit, ICU only outside ASCII: menus of hundreds of items are labelled on
+// every opening.
+char16_t Majuscule(char16_t ACaractere) {
+  if (ACaractere < 0x80)
+    return ACaractere >= u'a' && ACaractere <= u'z' ? ACaractere - (u'a' - u'A') : ACaractere;
+  const String majuscule = MajusculesInvariantes(StringView(&ACaractere, 1));
+  return majuscule.size() == 1 ? majuscule[0] : ACaractere;
+}
 
 // A letter (one that has cases) or a digit.
 bool Eligible(char16_t ACaractere) {
-  return (ACaractere >= u'0' && ACaractere <= u'9') ||
-         Majuscule(ACaractere) != MinusculesInvariantes(StringView(&ACaractere, 1));
+  if (ACaractere < 0x80)
+    return (ACaractere >= u'0' && ACaractere <= u'9') ||
+           (ACaractere >= u'a' && ACaractere <= u'z') || (ACaractere >= u'A' && ACaractere <= u'Z');
+  return MajusculesInvariantes(StringView(&ACaractere, 1)) !=
+         MinusculesInvariantes(StringView(&ACaractere, 1));
 }
 
 // The first free character of the caption, skipping the "&&" pairs; none when all are taken.
-std::optional<size_t> Choix(StringView ACaption, const std::set<String>& APris) {
+std::optional<size_t> Choix(StringView ACaption, StringView APris) {
   for (size_t i = 0; i < ACaption.size(); ++i) {
     if (ACaption[i] == u'&') {
       ++i;
       continue;
     }
-    if (Eligible(ACaption[i]) && !APris.contains(Majuscule(ACaption[i]))) return i;
+    if (Eligible(ACaption[i]) && APris.find(Majuscule(ACaption[i])) == StringView::npos) return i;
   }
   return std::nullopt;
 }
@@ -47,12 +56,12 @@ bool AChoisir(const TMenuItem& AElement) {
 String LegendeMenu(const TMenuItem& AElement) {
   const TMenuItem* parent = AElement.GetParent();
   if (!parent || !AChoisir(AElement)) return AElement.Caption;
-  std::set<String> pris;
+  String pris;  // upper case
   for (int32_t i = 0; i < parent->GetCount(); ++i) {
     const TMenuItem* frere = parent->GetItems(i);
     if (!frere->Visible) continue;
     if (const auto position = Accelerateur(frere->Caption))
-      pris.insert(Majuscule(frere->Caption[*position]));
+      pris += Majuscule(frere->Caption[*position]);
   }
   // The siblings before the item choose first, in their order.
   for (int32_t i = 0; i < parent->GetCount(); ++i) {
@@ -65,7 +74,7 @@ String LegendeMenu(const TMenuItem& AElement) {
       legende.insert(*choix, 1, u'&');
       return legende;
     }
-    if (choix) pris.insert(Majuscule(frere->Caption[*choix]));
+    if (choix) pris += Majuscule(frere->Caption[*choix]);
   }
   return AElement.Caption;
 }
