@@ -9,8 +9,6 @@
 
 namespace {
 
-HDC EnHdc(WPARAM AWParam) { return reinterpret_cast<HDC>(AWParam); }
-
 constexpr int32_t kPouceMin = 8;
 
 UINT MessageBarre(TScrollBarKind AKind) { return AKind == sbVertical ? WM_VSCROLL : WM_HSCROLL; }
@@ -427,7 +425,7 @@ void TScrollingWinControl::WndProc(TMessage& AMessage) {
     }
     case WM_NCPAINT:
       TWinControl::WndProc(AMessage);
-      DessinerBarres(EnHdc(AMessage.WParam));
+      DessinerBarres(reinterpret_cast<HDC>(AMessage.WParam));
       return;
     case WM_NCHITTEST: {
       TWinControl::WndProc(AMessage);

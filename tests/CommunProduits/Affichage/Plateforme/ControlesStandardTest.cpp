@@ -24,10 +24,9 @@
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Affichage/Plateforme/Separateur.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
-#include "CommunProduits/Execution/TimerBoucle.h"
-#include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 
 namespace {
 
@@ -347,17 +346,7 @@ TEST_F(ControlesStandardTest, ScrollBarGivesTheScrollCodesOfArrowsPagesThumbAndK
   }
 }
 
-// The loop timers on a clock the test moves.
-class ControlesStandardMaintenus : public ControlesStandardTest {
- protected:
-  void Attendre(int64_t AMs) {
-    FHorloge.Avancer(AMs);
-    TTimerBoucle::DeclencherEchus();
-    Application()->ProcessMessages();
-  }
-  THorlogeManuelle FHorloge{5000000, 0};
-  TSubstitutionHorloge FSubstitution{FHorloge};
-};
+class ControlesStandardMaintenus : public ControlesStandardTest, protected THorlogeBoucleEssai {};
 
 TEST_F(ControlesStandardMaintenus, AHeldScrollBarArrowRepeatsAndEndsAtTheRelease) {
   std::vector<TScrollCode> codes;

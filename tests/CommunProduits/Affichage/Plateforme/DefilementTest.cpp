@@ -6,10 +6,9 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
-#include "CommunProduits/Execution/TimerBoucle.h"
-#include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 
 namespace {
 
@@ -237,17 +236,7 @@ TEST_F(Defilement, ShiftTurnsTheWheelToTheHorizontalBar) {
   EXPECT_EQ(H().GetPosition(), 40);
 }
 
-// The loop timers on a clock the test moves.
-class DefilementMaintenu : public Defilement {
- protected:
-  void Attendre(int64_t AMs) {
-    FHorloge.Avancer(AMs);
-    TTimerBoucle::DeclencherEchus();
-    Application()->ProcessMessages();
-  }
-  THorlogeManuelle FHorloge{5000000, 0};
-  TSubstitutionHorloge FSubstitution{FHorloge};
-};
+class DefilementMaintenu : public Defilement, protected THorlogeBoucleEssai {};
 
 TEST_F(DefilementMaintenu, AHeldArrowOrTrackRepeatsUntilLetGoOrTheThumbReachesThePointer) {
   Contenu(150, 1000);  // vertical only: positions 0 to 900, track 66 pixels
