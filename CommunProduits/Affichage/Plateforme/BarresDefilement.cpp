@@ -204,6 +204,7 @@ void TScrollBar::WndProc(TMessage& AMessage) {
     }
     case CM_CANCELMODE:
     case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
       FGlisse = false;
       if (FCodePresse != scEndScroll) {
         FCodePresse = scEndScroll;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"  // TAlignment
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 
 // The single-line edit: the platform's edit messages over a text field of the toolkit that fills
@@ -39,7 +40,6 @@ inline constexpr uint16_t LOWORD(uint64_t AValeur) { return static_cast<uint16_t
 inline constexpr uint16_t HIWORD(uint64_t AValeur) { return static_cast<uint16_t>(AValeur >> 16); }
 
 enum TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 using TKeyEvent = TDelegue<void(TObject* ASender, uint16_t& AKey, TShiftState AShift)>;
 using TKeyPressEvent = TDelegue<void(TObject* ASender, char16_t& AKey)>;
