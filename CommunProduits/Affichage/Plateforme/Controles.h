@@ -518,8 +518,8 @@ class TControlScrollBar {
 // A windowed control whose contents scroll: forms, frames and scroll boxes (Defilement.cpp).
 // WM_HSCROLL and WM_VSCROLL move the position (a line is Increment, a page the client extent);
 // clicks on the bars' arrows and tracks send them, as a drag of a thumb does, and a held arrow
-// or track repeats; the wheel scrolls the vertical bar (the horizontal one with Shift) by
-// Increment a notch when it shows, else goes up to the parent. The bars' thickness is
+// or track repeats; the wheel scrolls the vertical bar (the horizontal one with Shift, as the
+// sideways wheel does) by Increment a notch when it shows, else goes up to the parent. The bars' thickness is
 // SM_CXVSCROLL and SM_CYHSCROLL at the dpi the control was scaled to, or that of the scrolling
 // parent it was put in.
 class TScrollingWinControl : public TWinControl {

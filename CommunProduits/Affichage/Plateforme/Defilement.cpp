@@ -491,6 +491,13 @@ void TScrollingWinControl::WndProc(TMessage& AMessage) {
       AMessage.Result = 1;
       return;
     }
+    case WM_MOUSEHWHEEL:
+      if (!UseWheelForScrolling || !FHorzScrollBar.FMontree) break;
+      FHorzScrollBar.SetPosition(FHorzScrollBar.FPosition +
+                                 FHorzScrollBar.Increment *
+                                     static_cast<int16_t>((AMessage.WParam >> 16) & 0xFFFF) / 120);
+      AMessage.Result = 1;
+      return;
     default:
       break;
   }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
@@ -234,6 +235,17 @@ TEST_F(Defilement, ShiftTurnsTheWheelToTheHorizontalBar) {
   molette(-120, 0);
   EXPECT_EQ(V().GetPosition(), 8) << "without Shift, the vertical bar";
   EXPECT_EQ(H().GetPosition(), 40);
+
+  // The sideways wheel, right positive, from the toolkit's tilted wheel through the child.
+  EXPECT_EQ(FDefilant->Perform(WM_MOUSEHWHEEL, static_cast<WPARAM>(120) << 16), 1);
+  EXPECT_EQ(H().GetPosition(), 60);
+  SetFocus(FContenu->GetHandle());
+  const QPoint point(10, 10);
+  QWheelEvent roue(QPointF(point), QPointF(FContenu->Hote()->mapToGlobal(point)), QPoint(),
+                   QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(FContenu->Hote(), &roue);
+  EXPECT_EQ(H().GetPosition(), 80);
+  EXPECT_EQ(V().GetPosition(), 8);
 }
 
 class DefilementMaintenu : public Defilement, protected THorlogeBoucleEssai {};
