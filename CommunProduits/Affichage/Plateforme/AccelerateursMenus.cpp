@@ -1,4 +1,6 @@
 // The accelerators the layer gives menu items that have none (LegendeMenu, Menus.h).
+#include <array>
+#include <bitset>
 #include <optional>
 
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
@@ -16,32 +18,39 @@ std::optional<size_t> Accelerateur(StringView ACaption) {
   return std::nullopt;
 }
 
-// Upper case of one unit, ICU only outside ASCII: menus of hundreds of items are labelled on
-// every opening.
-char16_t Majuscule(char16_t ACaractere) {
-  if (ACaractere < 0x80)
-    return ACaractere >= u'a' && ACaractere <= u'z' ? ACaractere - (u'a' - u'A') : ACaractere;
-  const String majuscule = MajusculesInvariantes(StringView(&ACaractere, 1));
-  return majuscule.size() == 1 ? majuscule[0] : ACaractere;
+// Upper case of one unit, and whether it is a letter (one that has cases) or a digit: ICU once
+// per unit outside ASCII, since menus of hundreds of items are labelled at each opening. Main
+// thread.
+struct TCaractere {
+  char16_t Majuscule = 0;
+  bool Eligible = false;
+};
+
+const TCaractere& Caractere(char16_t ACaractere) {
+  static std::array<TCaractere, 0x10000> table;
+  static std::bitset<0x10000> connus;
+  TCaractere& caractere = table[ACaractere];
+  if (connus[ACaractere]) return caractere;
+  connus[ACaractere] = true;
+  const StringView seul(&ACaractere, 1);
+  const String majuscule = MajusculesInvariantes(seul);
+  caractere.Majuscule = majuscule.size() == 1 ? majuscule[0] : ACaractere;
+  caractere.Eligible =
+      (ACaractere >= u'0' && ACaractere <= u'9') || majuscule != MinusculesInvariantes(seul);
+  return caractere;
 }
 
-// A letter (one that has cases) or a digit.
-bool Eligible(char16_t ACaractere) {
-  if (ACaractere < 0x80)
-    return (ACaractere >= u'0' && ACaractere <= u'9') ||
-           (ACaractere >= u'a' && ACaractere <= u'z') || (ACaractere >= u'A' && ACaractere <= u'Z');
-  return MajusculesInvariantes(StringView(&ACaractere, 1)) !=
-         MinusculesInvariantes(StringView(&ACaractere, 1));
-}
+using TPris = std::bitset<0x10000>;
 
 // The first free character of the caption, skipping the "&&" pairs; none when all are taken.
-std::optional<size_t> Choix(StringView ACaption, StringView APris) {
+std::optional<size_t> Choix(StringView ACaption, const TPris& APris) {
   for (size_t i = 0; i < ACaption.size(); ++i) {
     if (ACaption[i] == u'&') {
       ++i;
       continue;
     }
-    if (Eligible(ACaption[i]) && APris.find(Majuscule(ACaption[i])) == StringView::npos) return i;
+    const TCaractere& caractere = Caractere(ACaption[i]);
+    if (caractere.Eligible && !APris[caractere.Majuscule]) return i;
   }
   return std::nullopt;
 }
@@ -56,12 +65,12 @@ bool AChoisir(const TMenuItem& AElement) {
 String LegendeMenu(const TMenuItem& AElement) {
   const TMenuItem* parent = AElement.GetParent();
   if (!parent || !AChoisir(AElement)) return AElement.Caption;
-  String pris;  // upper case
+  TPris pris;  // upper case
   for (int32_t i = 0; i < parent->GetCount(); ++i) {
     const TMenuItem* frere = parent->GetItems(i);
     if (!frere->Visible) continue;
     if (const auto position = Accelerateur(frere->Caption))
-      pris += Majuscule(frere->Caption[*position]);
+      pris[Caractere(frere->Caption[*position]).Majuscule] = true;
   }
   // The siblings before the item choose first, in their order.
   for (int32_t i = 0; i < parent->GetCount(); ++i) {
@@ -74,7 +83,7 @@ String LegendeMenu(const TMenuItem& AElement) {
       legende.insert(*choix, 1, u'&');
       return legende;
     }
-    if (choix) pris += Majuscule(frere->Caption[*choix]);
+    if (choix) pris[Caractere(frere->Caption[*choix]).Majuscule] = true;
   }
   return AElement.Caption;
 }
