@@ -68,6 +68,8 @@ inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+// The sideways wheel: a positive delta scrolls right, unlike WM_MOUSEWHEEL's.
+inline constexpr UINT WM_MOUSEHWHEEL = 0x020E;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_DPICHANGED = 0x02E0;
 inline constexpr UINT WM_PASTE = 0x0302;

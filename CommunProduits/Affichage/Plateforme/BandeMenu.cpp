@@ -1,7 +1,9 @@
 #include "CommunProduits/Affichage/Plateforme/BandeMenu.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/DessinMenus.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
@@ -15,6 +17,15 @@ TCustomForm* GFicheOuverte = nullptr;
 TMenuItem* GElementOuvert = nullptr;
 // Alt went down and no other key since.
 bool GAltSeul = false;
+
+// The item under the pointer, drawn hot while no drop-down is open: by window and command, which
+// are never reused, so that a freed form or item leaves nothing dangling. An input filter watches
+// the pointer leave the band while an item is hot.
+struct TSurvol {
+  HWND Fenetre = 0;
+  uint16_t Commande = 0;
+  int32_t Filtre = -1;
+} GSurvol;
 
 int32_t HauteurBande(TCustomForm& AFiche) {
   if (!AFiche.Menu) return 0;
@@ -32,6 +43,30 @@ void RedessinerBande(TCustomForm& AFiche) {
     RedrawWindow(AFiche.GetHandle(), nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+void RedessinerBande(HWND AFenetre) {
+  if (auto* fiche = dynamic_cast<TCustomForm*>(FindControl(AFenetre))) RedessinerBande(*fiche);
+}
+
+void Survoler(HWND AFenetre, uint16_t ACommande) {
+  if (ACommande == 0) AFenetre = 0;
+  if (AFenetre == GSurvol.Fenetre && ACommande == GSurvol.Commande) return;
+  const HWND ancienne = std::exchange(GSurvol.Fenetre, AFenetre);
+  GSurvol.Commande = ACommande;
+  if (AFenetre && GSurvol.Filtre < 0) {
+    GSurvol.Filtre = Application()->AjouterFiltreEntrees([](TMsg& AMessage) {
+      const bool surBande = AMessage.message == WM_NCMOUSEMOVE &&
+                            AMessage.hwnd == GSurvol.Fenetre && AMessage.wParam == HTMENU;
+      if (!surBande && (AMessage.message == WM_MOUSEMOVE || AMessage.message == WM_NCMOUSEMOVE))
+        Survoler(0, 0);
+      return false;
+    });
+  } else if (!AFenetre && GSurvol.Filtre >= 0) {
+    Application()->RetirerFiltreEntrees(std::exchange(GSurvol.Filtre, -1));
+  }
+  if (ancienne && ancienne != AFenetre) RedessinerBande(ancienne);
+  if (AFenetre) RedessinerBande(AFenetre);
+}
+
 void PeindreBande(TCustomForm& AFiche, TCanvas& ACanvas) {
   const TRect bande = RectangleBande(AFiche);
   if (bande.Height() <= 0) return;
@@ -41,6 +76,9 @@ void PeindreBande(TCustomForm& AFiche, TCanvas& ACanvas) {
   for (const auto& [element, rectangle] : ElementsBandeMenu(AFiche)) {
     TOwnerDrawState etat = EtatElementMenu(*element);
     if (element == GElementOuvert) etat |= odSelected;
+    if (!GElementOuvert && AFiche.GetHandle() == GSurvol.Fenetre &&
+        element->GetCommand() == GSurvol.Commande)
+      etat |= odHotLight;
     if (!AFiche.GetActive()) etat |= odInactive;
     DessinerElementMenu(*element, ACanvas, rectangle, etat, AFiche.GetCurrentPPI(), true);
   }
@@ -91,6 +129,7 @@ void OuvrirBandeMenu(TCustomForm& AFiche, TMenuItem* AElement, bool AParClavier)
       if (IsWindow(Fenetre)) RedessinerBande(Fiche);
     }
   } fin{AFiche, fenetre};
+  Survoler(0, 0);
   while (AElement && IsWindow(fenetre) && AFiche.Menu) {
     GFicheOuverte = &AFiche;
     GElementOuvert = AElement;
@@ -141,6 +180,13 @@ void MessageBandeMenu(TCustomForm& AFiche, TMessage& AMessage) {
       if (PtInRect(RectangleBande(AFiche), PointFenetre(AFiche, ecran))) AMessage.Result = HTMENU;
       break;
     }
+    case WM_NCMOUSEMOVE: {
+      const TPoint ecran{GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)};
+      TMenuItem* element =
+          AMessage.WParam == HTMENU ? ElementSous(AFiche, PointFenetre(AFiche, ecran)) : nullptr;
+      Survoler(AFiche.GetHandle(), element ? element->GetCommand() : 0);
+      break;
+    }
     case WM_NCLBUTTONDOWN:
       if (AMessage.WParam == HTMENU) {
         const TPoint ecran{GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)};
@@ -163,6 +209,10 @@ void MessageBandeMenu(TCustomForm& AFiche, TMessage& AMessage) {
     default:
       break;
   }
+}
+
+void SortieBandeMenu(TWinControl& AControle) {
+  if (AControle.HandleAllocated() && AControle.GetHandle() == GSurvol.Fenetre) Survoler(0, 0);
 }
 
 bool ToucheBandeMenu(TWinControl& AControle, const TMsg& AMessage) {
@@ -196,7 +246,7 @@ bool CaractereDialogue(TWinControl& AControle, const TMsg& AMessage) {
   if (!systeme || !fiche->Menu) return false;
   const auto caractere = static_cast<char16_t>(AMessage.wParam);
   for (const auto& [element, rectangle] : ElementsBandeMenu(*fiche))
-    if (element->Enabled && IsAccel(caractere, element->Caption)) {
+    if (element->Enabled && IsAccel(caractere, LegendeMenu(*element))) {
       OuvrirBandeMenu(*fiche, element, true);
       return true;
     }

@@ -116,26 +116,27 @@ void TScrollBar::WndProc(TMessage& AMessage) {
     case WM_LBUTTONDBLCLK: {
       if (CanFocus()) SetFocus();
       const int32_t p = Le({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
-      const TRect curseur = RectangleCurseur();
-      const int32_t debut = Le(curseur.TopLeft());
-      const int32_t fin = Le(TPoint{curseur.Right, curseur.Bottom});
-      if (p < LongueurFleche())
-        Defiler(scLineUp, FPosition - SmallChange);
-      else if (p >= Longueur() - LongueurFleche())
-        Defiler(scLineDown, FPosition + SmallChange);
-      else if (p < debut)
-        Defiler(scPageUp, FPosition - LargeChange);
-      else if (p >= fin)
-        Defiler(scPageDown, FPosition + LargeChange);
-      else {
+      const TScrollCode code = Partie(p);
+      if (code == scTrack) {
         FGlisse = true;
-        FDecalageGlisse = p - debut;
+        FDecalageGlisse = p - Le(RectangleCurseur().TopLeft());
         break;
       }
-      Defiler(scEndScroll, FPosition);
+      FCodePresse = code;
+      FPointPresse = p;
+      Pas(code);
+      if (HandleAllocated())
+        SetTimer(GetHandle(), kMinuterieRepetitionBarre, kDelaiRepetitionBarre);
       break;
     }
+    case WM_TIMER:
+      if (AMessage.WParam != kMinuterieRepetitionBarre || FCodePresse == scEndScroll) break;
+      SetTimer(GetHandle(), kMinuterieRepetitionBarre, kIntervalleRepetitionBarre);
+      if (Partie(FPointPresse) == FCodePresse) Pas(FCodePresse);
+      return;
     case WM_MOUSEMOVE:
+      if (FCodePresse != scEndScroll)
+        FPointPresse = Le({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
       if (FGlisse) {
         const int32_t p = Le({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
         const TRect curseur = RectangleCurseur();
@@ -151,6 +152,11 @@ void TScrollBar::WndProc(TMessage& AMessage) {
       if (FGlisse) {
         FGlisse = false;
         Defiler(scPosition, FPosition);
+        Defiler(scEndScroll, FPosition);
+      }
+      if (FCodePresse != scEndScroll) {
+        FCodePresse = scEndScroll;
+        KillTimer(GetHandle(), kMinuterieRepetitionBarre);
         Defiler(scEndScroll, FPosition);
       }
       break;
@@ -198,12 +204,41 @@ void TScrollBar::WndProc(TMessage& AMessage) {
     }
     case CM_CANCELMODE:
     case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
       FGlisse = false;
+      if (FCodePresse != scEndScroll) {
+        FCodePresse = scEndScroll;
+        KillTimer(GetHandle(), kMinuterieRepetitionBarre);
+      }
       break;
     default:
       break;
   }
   TCustomControl::WndProc(AMessage);
+}
+
+TScrollCode TScrollBar::Partie(int32_t APoint) {
+  const TRect curseur = RectangleCurseur();
+  if (APoint < LongueurFleche()) return scLineUp;
+  if (APoint >= Longueur() - LongueurFleche()) return scLineDown;
+  if (APoint < Le(curseur.TopLeft())) return scPageUp;
+  if (APoint >= Le(TPoint{curseur.Right, curseur.Bottom})) return scPageDown;
+  return scTrack;
+}
+
+void TScrollBar::Pas(TScrollCode ACode) {
+  switch (ACode) {
+    case scLineUp:
+      return Defiler(ACode, FPosition - SmallChange);
+    case scLineDown:
+      return Defiler(ACode, FPosition + SmallChange);
+    case scPageUp:
+      return Defiler(ACode, FPosition - LargeChange);
+    case scPageDown:
+      return Defiler(ACode, FPosition + LargeChange);
+    default:
+      return;
+  }
 }
 
 void TScrollBar::Paint() {
@@ -274,6 +309,34 @@ int32_t TTrackBar::PositionDe(int32_t ACoordonnee) {
   const int32_t longueur = Fin() - Debut();
   // Rounded to the nearest position.
   return FMin + ((ACoordonnee - Debut()) * etendue * 2 + longueur) / (2 * longueur);
+}
+
+bool TTrackBar::SetTick(int32_t AValue) {
+  if (AValue <= FMin || AValue >= FMax) return false;
+  const auto place = std::lower_bound(FGraduations.begin(), FGraduations.end(), AValue);
+  if (place == FGraduations.end() || *place != AValue) FGraduations.insert(place, AValue);
+  Invalidate();
+  return true;
+}
+
+void TTrackBar::ClearTicks() {
+  FGraduations.clear();
+  Invalidate();
+}
+
+std::vector<int32_t> TTrackBar::Graduations() const {
+  std::vector<int32_t> graduations;
+  if (TickStyle == tsAuto && Frequency > 0) {
+    for (int64_t v = FMin; v <= FMax; v += Frequency)
+      graduations.push_back(static_cast<int32_t>(v));
+  } else if (TickStyle == tsManual) {
+    graduations.push_back(FMin);
+    // Ticks left outside a narrowed range are not drawn.
+    for (const int32_t v : FGraduations)
+      if (v > FMin && v < FMax) graduations.push_back(v);
+    if (FMax > FMin) graduations.push_back(FMax);
+  }
+  return graduations;
 }
 
 TRect TTrackBar::RectangleCurseur() {
@@ -367,26 +430,24 @@ void TTrackBar::Paint() {
     canvas.FillRect(horizontal ? TRect{a, canal.Top, b, canal.Bottom}
                                : TRect{canal.Left, a, canal.Right, b});
   }
-  if (TickStyle == tsAuto && Frequency > 0) {
-    canvas.GetPen()->SetColor(clWindowText);
-    const TRect curseur = RectangleCurseur();
-    for (int32_t v = FMin; v <= FMax; v += Frequency) {
-      const int32_t c = CoordonneeDe(v);
-      const auto trait = [&](int32_t ADe, int32_t AA) {
-        if (horizontal) {
-          canvas.MoveTo(c, ADe);
-          canvas.LineTo(c, AA);
-        } else {
-          canvas.MoveTo(ADe, c);
-          canvas.LineTo(AA, c);
-        }
-      };
-      const int32_t fin = horizontal ? curseur.Bottom : curseur.Right;
-      const int32_t debut = horizontal ? curseur.Top : curseur.Left;
-      if (TickMarks != tmTopLeft) trait(fin + 2, fin + 5);
-      if (TickMarks != tmBottomRight) trait(debut - 5, debut - 2);
-    }
+  canvas.GetPen()->SetColor(clWindowText);
+  const TRect curseur = RectangleCurseur();
+  for (const int32_t v : Graduations()) {
+    const int32_t c = CoordonneeDe(v);
+    const auto trait = [&](int32_t ADe, int32_t AA) {
+      if (horizontal) {
+        canvas.MoveTo(c, ADe);
+        canvas.LineTo(c, AA);
+      } else {
+        canvas.MoveTo(ADe, c);
+        canvas.LineTo(AA, c);
+      }
+    };
+    const int32_t fin = horizontal ? curseur.Bottom : curseur.Right;
+    const int32_t debut = horizontal ? curseur.Top : curseur.Left;
+    if (TickMarks != tmTopLeft) trait(fin + 2, fin + 5);
+    if (TickMarks != tmBottomRight) trait(debut - 5, debut - 2);
   }
-  Bouton(canvas, RectangleCurseur());
+  Bouton(canvas, curseur);
   if (Focused()) canvas.DrawFocusRect(client);
 }

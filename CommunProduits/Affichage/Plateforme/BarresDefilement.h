@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 
@@ -21,9 +22,10 @@ enum TScrollCode : uint8_t {
 // ScrollPos comes with the position the code gives; the handler may change it.
 using TScrollEvent = TDelegue<void(TObject*, TScrollCode, int32_t&)>;
 
-// Arrows at both ends (a line each), the track around the thumb (a page each), the thumb dragged
-// (scTrack while it moves, scPosition at the release); arrow keys, Page Up/Down, Home and End.
-// Each action ends with scEndScroll. The thumb's length follows PageSize (the arrows' size
+// Arrows at both ends (a line each), the track around the thumb (a page each), repeated while
+// held (kDelaiRepetitionBarre, then every kIntervalleRepetitionBarre, until the thumb reaches the
+// pointer); the thumb dragged (scTrack while it moves, scPosition at the release); arrow keys,
+// Page Up/Down, Home and End. Each action ends with scEndScroll, a held one at the release. The thumb's length follows PageSize (the arrows' size
 // without one).
 class TScrollBar : public TCustomControl {
  public:
@@ -56,6 +58,10 @@ class TScrollBar : public TCustomControl {
 
  private:
   void Defiler(TScrollCode ACode, int32_t APosition);
+  // The part at APoint along the bar: a line or page code, scTrack on the thumb.
+  TScrollCode Partie(int32_t APoint);
+  // A line or a page in the code's direction.
+  void Pas(TScrollCode ACode);
   int32_t PositionMax() const;
   // Along the bar: the coordinate of a client point, and the bar's length.
   int32_t Le(TPoint APoint) const { return FKind == sbHorizontal ? APoint.X : APoint.Y; }
@@ -68,6 +74,9 @@ class TScrollBar : public TCustomControl {
   int32_t FPageSize = 0;
   bool FGlisse = false;         // the thumb is being dragged
   int32_t FDecalageGlisse = 0;  // from the thumb's start to the press
+  // The arrow or track held (scEndScroll: none) and the pointer along the bar.
+  TScrollCode FCodePresse = scEndScroll;
+  int32_t FPointPresse = 0;
 };
 
 enum TTrackBarOrientation : uint8_t { trHorizontal, trVertical };
@@ -76,7 +85,8 @@ enum TTickMark : uint8_t { tmBottomRight, tmTopLeft, tmBoth };
 
 // A thumb on a channel: arrow keys move it by LineSize, Page Up/Down by PageSize, Home and End to
 // the ends; a press on the channel pages towards the pointer, a drag moves the thumb. Ticks every
-// Frequency (tsAuto); the selection SelStart..SelEnd shows in the channel.
+// Frequency (tsAuto), or at Min, Max and the positions given to SetTick (tsManual); the selection
+// SelStart..SelEnd shows in the channel.
 class TTrackBar : public TCustomControl {
  public:
   KZ_CLASSE(TTrackBar, TCustomControl)
@@ -102,6 +112,11 @@ class TTrackBar : public TCustomControl {
 
   // The thumb's rectangle in client coordinates.
   TRect RectangleCurseur();
+  // A manual tick at a position strictly between Min and Max (false and nothing otherwise).
+  bool SetTick(int32_t AValue);
+  void ClearTicks();
+  // The positions ticks are drawn at for TickStyle, ascending.
+  std::vector<int32_t> Graduations() const;
 
  protected:
   void WndProc(TMessage& AMessage) override;
@@ -121,4 +136,5 @@ class TTrackBar : public TCustomControl {
   int32_t FMax = 10;
   int32_t FPosition = 0;
   bool FGlisse = false;
+  std::vector<int32_t> FGraduations;  // the manual ticks, ascending, each once
 };

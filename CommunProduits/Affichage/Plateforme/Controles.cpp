@@ -700,9 +700,10 @@ void TWinControl::WndProc(TMessage& AMessage) {
       break;
     }
     case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
       // Unhandled, it goes up to the parent.
       if (GetParent())
-        AMessage.Result = GetParent()->Perform(WM_MOUSEWHEEL, AMessage.WParam, AMessage.LParam);
+        AMessage.Result = GetParent()->Perform(AMessage.Msg, AMessage.WParam, AMessage.LParam);
       break;
     case CN_KEYDOWN:
       TouchesDialogue(AMessage);

@@ -55,10 +55,8 @@ enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
 using TStartDragEvent = TDelegue<void(TObject* ASender, TDragObject*& ADragObject)>;
 using TDragOverEvent = TDelegue<void(TObject* ASender, TObject* ASource, int32_t AX, int32_t AY,
                                      TDragState AState, bool& AAccept)>;
-using TDragDropEvent =
-    TDelegue<void(TObject* ASender, TObject* ASource, int32_t AX, int32_t AY)>;
-using TEndDragEvent =
-    TDelegue<void(TObject* ASender, TObject* ATarget, int32_t AX, int32_t AY)>;
+using TDragDropEvent = TDelegue<void(TObject* ASender, TObject* ASource, int32_t AX, int32_t AY)>;
+using TEndDragEvent = TDelegue<void(TObject* ASender, TObject* ATarget, int32_t AX, int32_t AY)>;
 
 // The space kept around a control aligned with margins, or inside a parent (Padding).
 struct TMargins {
@@ -469,6 +467,11 @@ inline constexpr WPARAM SB_LEFT = 6;
 inline constexpr WPARAM SB_BOTTOM = 7;
 inline constexpr WPARAM SB_RIGHT = 7;
 inline constexpr WPARAM SB_ENDSCROLL = 8;
+// The window timer that repeats a held arrow or track of a scroll bar: first after
+// kDelaiRepetitionBarre ms, then every kIntervalleRepetitionBarre ms while the pointer stays on it.
+inline constexpr UINT_PTR kMinuterieRepetitionBarre = 0xFFF0;
+inline constexpr UINT kDelaiRepetitionBarre = 400;
+inline constexpr UINT kIntervalleRepetitionBarre = 50;
 // WM_NCHITTEST's answers over a window's own scroll bars.
 inline constexpr LRESULT HTHSCROLL = 6;
 inline constexpr LRESULT HTVSCROLL = 7;
@@ -517,9 +520,11 @@ class TControlScrollBar {
 
 // A windowed control whose contents scroll: forms, frames and scroll boxes (Defilement.cpp).
 // WM_HSCROLL and WM_VSCROLL move the position (a line is Increment, a page the client extent);
-// clicks on the bars' arrows and tracks send them, as a drag of a thumb does; the wheel scrolls
-// the vertical bar by Increment a notch when it shows, else goes up to the parent. The bars'
-// thickness is SM_CXVSCROLL and SM_CYHSCROLL at the dpi the control was scaled to.
+// clicks on the bars' arrows and tracks send them, as a drag of a thumb does, and a held arrow
+// or track repeats; the wheel scrolls the vertical bar (the horizontal one with Shift, as the
+// sideways wheel does) by Increment a notch when it shows, else goes up to the parent. The bars' thickness is
+// SM_CXVSCROLL and SM_CYHSCROLL at the dpi the control was scaled to, or that of the scrolling
+// parent it was put in.
 class TScrollingWinControl : public TWinControl {
  public:
   KZ_CLASSE(TScrollingWinControl, TWinControl)
@@ -538,9 +543,13 @@ class TScrollingWinControl : public TWinControl {
   void ScrollInView(TControl* AControl);
   // The wheel scrolls the vertical bar when it shows.
   bool UseWheelForScrolling = true;
+  // A control made after its form moved to another dpi draws its bars at the form's.
+  void SetParent(TWinControl* AParent) override;
 
  protected:
   void WndProc(TMessage& AMessage) override;
+  // The dpi the bars and the frame are drawn at.
+  int32_t PpiBarres() const { return FPpiBarres; }
   // The contents' rectangle: the client area moved by the positions, as large as the ranges.
   void AdjustClientRect(TRect& ARect) override;
   // The positions, and the ranges the program set, scale with the children.
@@ -564,9 +573,15 @@ class TScrollingWinControl : public TWinControl {
   // The thumb's start and length along the track, from the bar's start.
   std::pair<int32_t, int32_t> Pouce(TScrollBarKind AKind) const;
   void DessinerBarres(HDC ADc);
-  // A press at APoint (window coordinates) on a bar: its arrow, its track, or its thumb, which
-  // the mouse then drags (APoint of the moves in client coordinates) until it is let go.
+  // The code of the bar's part under APoint (window coordinates): SB_THUMBTRACK on the thumb,
+  // SB_ENDSCROLL off the bar.
+  WPARAM PartieBarre(TScrollBarKind AKind, TPoint APoint) const;
+  // A press at APoint (window coordinates) on a bar: its arrow or its track, repeated while held
+  // there, or its thumb, which the mouse then drags (APoint of the moves in client coordinates)
+  // until it is let go.
   void PresserBarre(TScrollBarKind AKind, TPoint APoint);
+  void RepeterPression();
+  void FinirPression();
   void Glisser(TPoint APoint);
   void FinirGlisse(bool AValider);
   void Defiler(TScrollBarKind AKind, WPARAM AWParam);
@@ -580,6 +595,10 @@ class TScrollingWinControl : public TWinControl {
   int32_t FBarreGlissee = -1;
   int32_t FPriseGlisse = 0;
   int32_t FPositionSuivie = -1;
+  // The bar whose arrow or track is held, its code and the pointer (window coordinates); -1: none.
+  int32_t FBarrePressee = -1;
+  WPARAM FCodePresse = SB_ENDSCROLL;
+  TPoint FPointPresse;
 };
 
 // Saves the control painted afresh through PaintTo as a PNG file; false when it cannot be written.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 
 namespace {
@@ -80,6 +81,20 @@ void TControlScrollBar::SetPosition(int32_t APosition) {
 }
 
 // --- TScrollingWinControl
+
+void TScrollingWinControl::SetParent(TWinControl* AParent) {
+  TWinControl::SetParent(AParent);
+  // The nearest scrolling ancestor (the form at worst) has its bars at the tree's dpi.
+  for (TWinControl* parent = GetParent(); parent; parent = parent->GetParent()) {
+    auto* defilant = dynamic_cast<TScrollingWinControl*>(parent);
+    if (!defilant) continue;
+    if (defilant->FPpiBarres != FPpiBarres) {
+      FPpiBarres = defilant->FPpiBarres;
+      CadreChange();
+    }
+    return;
+  }
+}
 
 void TScrollingWinControl::SetAutoScroll(bool AValeur) {
   if (AValeur == FAutoScroll) return;
@@ -283,30 +298,52 @@ void TScrollingWinControl::DessinerBarres(HDC ADc) {
   RestoreDC(ADc, etat);
 }
 
-void TScrollingWinControl::PresserBarre(TScrollBarKind AKind, TPoint APoint) {
+WPARAM TScrollingWinControl::PartieBarre(TScrollBarKind AKind, TPoint APoint) const {
   const TRect rect = RectangleBarre(AKind);
+  if (!PtInRect(rect, APoint)) return SB_ENDSCROLL;
   const int32_t le_long = AKind == sbVertical ? APoint.Y - rect.Top : APoint.X - rect.Left;
   const int32_t longueurBarre = AKind == sbVertical ? rect.Height() : rect.Width();
   const int32_t fleche = Epaisseur(AKind);
   const auto [debut, longueur] = Pouce(AKind);
-  WPARAM code;
-  if (le_long < fleche)
-    code = SB_LINEUP;
-  else if (le_long >= longueurBarre - fleche)
-    code = SB_LINEDOWN;
-  else if (le_long < debut)
-    code = SB_PAGEUP;
-  else if (le_long >= debut + longueur)
-    code = SB_PAGEDOWN;
-  else {
+  if (le_long < fleche) return SB_LINEUP;
+  if (le_long >= longueurBarre - fleche) return SB_LINEDOWN;
+  if (le_long < debut) return SB_PAGEUP;
+  if (le_long >= debut + longueur) return SB_PAGEDOWN;
+  return SB_THUMBTRACK;
+}
+
+void TScrollingWinControl::PresserBarre(TScrollBarKind AKind, TPoint APoint) {
+  const WPARAM code = PartieBarre(AKind, APoint);
+  if (code == SB_ENDSCROLL) return;
+  SetCapture(GetHandle());
+  if (code == SB_THUMBTRACK) {
+    const TRect rect = RectangleBarre(AKind);
     FBarreGlissee = AKind;
-    FPriseGlisse = le_long - debut;
+    FPriseGlisse =
+        (AKind == sbVertical ? APoint.Y - rect.Top : APoint.X - rect.Left) - Pouce(AKind).first;
     FPositionSuivie = Barre(AKind).FPosition;
-    SetCapture(GetHandle());
     return;
   }
+  FBarrePressee = AKind;
+  FCodePresse = code;
+  FPointPresse = APoint;
   Perform(MessageBarre(AKind), code);
-  Perform(MessageBarre(AKind), SB_ENDSCROLL);
+  SetTimer(GetHandle(), kMinuterieRepetitionBarre, kDelaiRepetitionBarre);
+}
+
+void TScrollingWinControl::RepeterPression() {
+  SetTimer(GetHandle(), kMinuterieRepetitionBarre, kIntervalleRepetitionBarre);
+  // A paged track stops once the thumb reaches the pointer.
+  const auto kind = static_cast<TScrollBarKind>(FBarrePressee);
+  if (PartieBarre(kind, FPointPresse) == FCodePresse) Perform(MessageBarre(kind), FCodePresse);
+}
+
+void TScrollingWinControl::FinirPression() {
+  const auto kind = static_cast<TScrollBarKind>(FBarrePressee);
+  FBarrePressee = -1;
+  if (HandleAllocated()) KillTimer(GetHandle(), kMinuterieRepetitionBarre);
+  if (GetCapture() == GetHandle()) ReleaseCapture();
+  Perform(MessageBarre(kind), SB_ENDSCROLL);
 }
 
 void TScrollingWinControl::Glisser(TPoint APoint) {
@@ -388,7 +425,7 @@ void TScrollingWinControl::WndProc(TMessage& AMessage) {
     }
     case WM_NCPAINT:
       TWinControl::WndProc(AMessage);
-      DessinerBarres(EnHdc(AMessage.WParam));
+      DessinerBarres(reinterpret_cast<HDC>(AMessage.WParam));
       return;
     case WM_NCHITTEST: {
       TWinControl::WndProc(AMessage);
@@ -413,15 +450,29 @@ void TScrollingWinControl::WndProc(TMessage& AMessage) {
       }
       break;
     case WM_MOUSEMOVE:
+      if (FBarrePressee >= 0) {
+        FPointPresse = {GET_X_LPARAM(AMessage.LParam) + RectangleClientFenetre().Left,
+                        GET_Y_LPARAM(AMessage.LParam) + RectangleClientFenetre().Top};
+        return;
+      }
       if (FBarreGlissee < 0) break;
       Glisser({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
       return;
     case WM_LBUTTONUP:
+      if (FBarrePressee >= 0) {
+        FinirPression();
+        return;
+      }
       if (FBarreGlissee < 0) break;
       FinirGlisse(true);
       return;
+    case WM_TIMER:
+      if (AMessage.WParam != kMinuterieRepetitionBarre || FBarrePressee < 0) break;
+      RepeterPression();
+      return;
     case WM_CAPTURECHANGED:
     case WM_CANCELMODE:
+      if (FBarrePressee >= 0) FinirPression();
       if (FBarreGlissee >= 0) FinirGlisse(false);
       break;
     case WM_HSCROLL:
@@ -430,10 +481,20 @@ void TScrollingWinControl::WndProc(TMessage& AMessage) {
     case WM_VSCROLL:
       Defiler(sbVertical, AMessage.WParam);
       return;
-    case WM_MOUSEWHEEL:
-      if (!UseWheelForScrolling || !FVertScrollBar.FMontree) break;
-      FVertScrollBar.SetPosition(FVertScrollBar.FPosition -
-                                 FVertScrollBar.Increment *
+    case WM_MOUSEWHEEL: {
+      // Shift turns the wheel sideways, as most desktops do.
+      TControlScrollBar& barre = (AMessage.WParam & MK_SHIFT) ? FHorzScrollBar : FVertScrollBar;
+      if (!UseWheelForScrolling || !barre.FMontree) break;
+      barre.SetPosition(barre.FPosition -
+                        barre.Increment * static_cast<int16_t>((AMessage.WParam >> 16) & 0xFFFF) /
+                            120);
+      AMessage.Result = 1;
+      return;
+    }
+    case WM_MOUSEHWHEEL:
+      if (!UseWheelForScrolling || !FHorzScrollBar.FMontree) break;
+      FHorzScrollBar.SetPosition(FHorzScrollBar.FPosition +
+                                 FHorzScrollBar.Increment *
                                      static_cast<int16_t>((AMessage.WParam >> 16) & 0xFFFF) / 120);
       AMessage.Result = 1;
       return;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
 
 namespace {
@@ -17,10 +18,39 @@ constexpr int32_t kMargeBarre = 7;       // each side of a band item's caption
 
 int32_t Echelle(int32_t AValeur, int32_t ADpi) { return MulDiv(AValeur, ADpi, 96); }
 
-int32_t ColonneCoche(int32_t ADpi) {
+// The check column: the check mark's, or wider for the menu's images.
+int32_t ColonneCoche(const TMenuItem& AElement, int32_t ADpi) {
   const TCustomStyleServices& style = StyleServices();
-  return style.GetElementSize(tmPopupCheckNormal, ADpi).cx +
-         2 * style.GetElementMargins(tmPopupCheckNormal, ADpi);
+  const TMenu* menu = AElement.GetMenu();
+  const int32_t largeur = std::max(style.GetElementSize(tmPopupCheckNormal, ADpi).cx,
+                                   menu && menu->Images ? menu->Images->GetWidth() : 0);
+  return largeur + 2 * style.GetElementMargins(tmPopupCheckNormal, ADpi);
+}
+
+// The menu's image of the item, else its bitmap, centred in the column; a checked item's picture
+// is framed, since it shows no check mark. False when the item has neither.
+bool DessinerImage(TMenuItem& AElement, TCanvas& ACanvas, const TRect& AColonne,
+                   TOwnerDrawState AEtat) {
+  const TMenu* menu = AElement.GetMenu();
+  const TImageList* images = menu ? menu->Images : nullptr;
+  TBitmap* bitmap = AElement.Bitmap() ? AElement.GetBitmap() : nullptr;
+  const bool deLaListe =
+      images && AElement.ImageIndex >= 0 && AElement.ImageIndex < images->GetCount();
+  if (!deLaListe && (!bitmap || bitmap->GetEmpty())) return false;
+  const TSize taille = deLaListe ? TSize{images->GetWidth(), images->GetHeight()}
+                                 : TSize{bitmap->GetWidth(), bitmap->GetHeight()};
+  const int32_t x = (AColonne.Left + AColonne.Right - taille.cx) / 2;
+  const int32_t y = (AColonne.Top + AColonne.Bottom - taille.cy) / 2;
+  if (AEtat & odChecked) {
+    ACanvas.GetBrush()->SetColor(clHighlight);
+    ACanvas.FrameRect({x - 2, y - 2, x + taille.cx + 2, y + taille.cy + 2});
+  }
+  const bool actif = !(AEtat & (odDisabled | odGrayed));
+  if (deLaListe)
+    images->Draw(&ACanvas, x, y, AElement.ImageIndex, actif);
+  else
+    ACanvas.Draw(x, y, bitmap, actif ? 255 : 128);
+  return true;
 }
 
 void DessinerCoche(TCanvas& ACanvas, const TRect& AColonne, bool ARadio, TColor ACouleur) {
@@ -59,7 +89,7 @@ void DessinerParDefaut(TMenuItem& AElement, TCanvas& ACanvas, const TRect& ARect
   ACanvas.FillRect(ARect);
   if (AElement.IsLine()) {
     const int32_t y = (ARect.Top + ARect.Bottom) / 2 - 1;
-    const int32_t gauche = ARect.Left + ColonneCoche(ADpi);
+    const int32_t gauche = ARect.Left + ColonneCoche(AElement, ADpi);
     ACanvas.GetPen()->SetColor(clBtnShadow);
     ACanvas.MoveTo(gauche, y);
     ACanvas.LineTo(ARect.Right - 1, y);
@@ -69,22 +99,23 @@ void DessinerParDefaut(TMenuItem& AElement, TCanvas& ACanvas, const TRect& ARect
     return;
   }
   const uint32_t prefixe = (AEtat & odNoAccel) ? DT_NOPREFIX : 0;
+  const String texteLegende = LegendeMenu(AElement);
   ACanvas.GetBrush()->SetStyle(bsClear);
   if (ABarre) {
     TRect legende = ARect;
-    DrawTextW(ACanvas.GetHandle(), AElement.Caption, legende,
+    DrawTextW(ACanvas.GetHandle(), texteLegende, legende,
               DT_SINGLELINE | DT_VCENTER | DT_CENTER | prefixe);
     ACanvas.GetBrush()->SetStyle(bsSolid);
     return;
   }
-  const int32_t colonne = ColonneCoche(ADpi);
-  if (AEtat & odChecked)
-    DessinerCoche(ACanvas, TRect{ARect.Left, ARect.Top, ARect.Left + colonne, ARect.Bottom},
-                  AElement.RadioItem, texte);
+  const int32_t colonne = ColonneCoche(AElement, ADpi);
+  const TRect rectColonne{ARect.Left, ARect.Top, ARect.Left + colonne, ARect.Bottom};
+  if (!DessinerImage(AElement, ACanvas, rectColonne, AEtat) && (AEtat & odChecked))
+    DessinerCoche(ACanvas, rectColonne, AElement.RadioItem, texte);
   ACanvas.GetBrush()->SetStyle(bsClear);
   TRect legende{ARect.Left + colonne + Echelle(kEcart, ADpi), ARect.Top,
                 ARect.Right - Echelle(kColonneFleche, ADpi), ARect.Bottom};
-  DrawTextW(ACanvas.GetHandle(), AElement.Caption, legende,
+  DrawTextW(ACanvas.GetHandle(), texteLegende, legende,
             DT_SINGLELINE | DT_VCENTER | DT_LEFT | prefixe);
   if (AElement.ShortCut != scNone)
     DrawTextW(ACanvas.GetHandle(), ShortCutToText(AElement.ShortCut), legende,
@@ -122,22 +153,24 @@ TSize MesurerElementMenu(TMenuItem& AElement, TCanvas& ACanvas, int32_t ADpi, bo
   TSize taille;
   if (ABarre) {
     TRect texte{0, 0, 0, 0};
-    DrawTextW(ACanvas.GetHandle(), AElement.Caption, texte, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextW(ACanvas.GetHandle(), LegendeMenu(AElement), texte, DT_CALCRECT | DT_SINGLELINE);
     taille = {texte.Width() + 2 * Echelle(kMargeBarre, ADpi),
               style.GetElementSize(tmMenuBarItemNormal, ADpi).cy};
   } else if (AElement.IsLine()) {
-    taille = {ColonneCoche(ADpi), Echelle(kHauteurSeparateur, ADpi)};
+    taille = {ColonneCoche(AElement, ADpi), Echelle(kHauteurSeparateur, ADpi)};
   } else {
     TRect texte{0, 0, 0, 0};
-    DrawTextW(ACanvas.GetHandle(), AElement.Caption, texte, DT_CALCRECT | DT_SINGLELINE);
-    int32_t largeur =
-        ColonneCoche(ADpi) + Echelle(kEcart, ADpi) + texte.Width() + Echelle(kColonneFleche, ADpi);
+    DrawTextW(ACanvas.GetHandle(), LegendeMenu(AElement), texte, DT_CALCRECT | DT_SINGLELINE);
+    int32_t largeur = ColonneCoche(AElement, ADpi) + Echelle(kEcart, ADpi) + texte.Width() +
+                      Echelle(kColonneFleche, ADpi);
     if (AElement.ShortCut != scNone)
       largeur +=
           Echelle(kEcartRaccourci, ADpi) + ACanvas.TextWidth(ShortCutToText(AElement.ShortCut));
     const int32_t marges = 2 * style.GetElementMargins(tmPopupItemNormal, ADpi);
-    taille = {largeur,
-              std::max(style.GetElementSize(tmPopupItemNormal, ADpi).cy, texte.Height() + marges)};
+    const TMenu* menu = AElement.GetMenu();
+    const int32_t image = menu && menu->Images ? menu->Images->GetHeight() : 0;
+    taille = {largeur, std::max({style.GetElementSize(tmPopupItemNormal, ADpi).cy,
+                                 texte.Height() + marges, image + marges})};
   }
   if (AElement.OnMeasureItem && EstDessineParProprietaire(AElement))
     AElement.OnMeasureItem(&AElement, &ACanvas, taille.cx, taille.cy);

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/AlignementTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"  // TAlignment
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 
 // The single-line edit: the platform's edit messages over a text field of the toolkit that fills

@@ -282,9 +282,12 @@ void THoteFenetre::mouseMoveEvent(QMouseEvent* AEvenement) {
 void THoteFenetre::wheelEvent(QWheelEvent* AEvenement) {
   TWinControl& controle = CibleTouches(*this);
   const QPoint ecran = AEvenement->globalPosition().toPoint();
-  const auto delta = static_cast<uint16_t>(static_cast<int16_t>(AEvenement->angleDelta().y()));
+  // A tilted wheel or a touchpad's sideways move: WM_MOUSEHWHEEL, right positive.
+  const QPoint angle = AEvenement->angleDelta();
+  const bool cote = angle.y() == 0 && angle.x() != 0;
+  const auto delta = static_cast<uint16_t>(static_cast<int16_t>(cote ? -angle.x() : angle.y()));
   TMsg msg{controle.GetHandle(),
-           WM_MOUSEWHEEL,
+           cote ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
            (static_cast<WPARAM>(delta) << 16) |
                DrapeauxSouris(AEvenement->buttons(), AEvenement->modifiers()),
            MAKELPARAM(ecran.x(), ecran.y()),
@@ -299,6 +302,7 @@ void THoteFenetre::keyReleaseEvent(QKeyEvent* AEvenement) { Touche(*this, *AEven
 
 void THoteFenetre::leaveEvent(QEvent* AEvenement) {
   (void)AEvenement;
+  SortieBandeMenu(FControle);
   if (GControleSouris &&
       (GControleSouris == &FControle || GControleSouris->GetParent() == &FControle)) {
     ChangerControleSouris(nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Base/Format.h"
 
 namespace {
@@ -34,6 +35,18 @@ TMenu* TMenuItem::GetMenu() const {
   const TMenuItem* racine = this;
   while (racine->FParent) racine = racine->FParent;
   return racine->FMenu;
+}
+
+TBitmap* TMenuItem::GetBitmap() {
+  if (!FBitmap) FBitmap = std::make_unique<TBitmap>();
+  return FBitmap.get();
+}
+
+bool TMenuItem::AccelerateursAutomatiques() const {
+  for (const TMenuItem* element = this; element; element = element->FParent)
+    if (element->AutoHotkeys != maParent) return element->AutoHotkeys == maAutomatic;
+  const TMenu* menu = GetMenu();
+  return !menu || menu->AutoHotkeys != maManual;
 }
 
 void TMenuItem::SetChecked(bool AChecked) {

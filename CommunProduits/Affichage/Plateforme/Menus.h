@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "CommunProduits/Affichage/Noyau/Composants.h"
@@ -10,8 +11,14 @@
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Base/Geometrie.h"
 
+class TBitmap;
 class TCanvas;
+class TImageList;
 class TMenu;
+
+// maParent: the parent item's, the menu's for the top-level items.
+enum TMenuItemAutoFlag : uint8_t { maAutomatic, maManual, maParent };
+using TMenuAutoFlag = TMenuItemAutoFlag;
 
 KZ_DECLARER_EXCEPTION(EMenuError, Exception);
 
@@ -41,7 +48,10 @@ class TMenuItem : public TComponent, public TClientAction {
   bool Default = false;
   bool AutoCheck = false;
   String Hint;
+  // The image of the menu's Images drawn in the check column; else the item's Bitmap, if any.
   int32_t ImageIndex = -1;
+  // An automatic item without accelerator shows one (LegendeMenu).
+  TMenuItemAutoFlag AutoHotkeys = maParent;
   TNotifyEvent OnClick;
   // Painting and measuring of owner-drawn menus (TMenu::OwnerDraw, or a handler set): the
   // advanced drawing first, else the plain one, else the layer's.
@@ -55,6 +65,12 @@ class TMenuItem : public TComponent, public TClientAction {
   uint16_t GetCommand() const { return FCommand; }
   // The menu whose tree holds the item; null when none.
   TMenu* GetMenu() const;
+  // Owned, made empty at the first call; drawn transparent in the check column.
+  TBitmap* GetBitmap();
+  // Null while none was asked for.
+  const TBitmap* Bitmap() const { return FBitmap.get(); }
+  // AutoHotkeys resolved through the parents and the menu.
+  bool AccelerateursAutomatiques() const;
 
   bool GetChecked() const { return FChecked; }
   // A checked radio item unchecks the radio items of its group among its siblings.
@@ -97,9 +113,15 @@ class TMenuItem : public TComponent, public TClientAction {
   TCustomAction* FAction = nullptr;
   uint16_t FCommand = 0;
   TMenu* FMenu = nullptr;  // the menu whose root this item is
+  std::unique_ptr<TBitmap> FBitmap;
 
   friend class TMenu;
 };
+
+// The caption an item shows: its Caption, where an automatic item without accelerator gets the
+// first letter or digit that no visible sibling before it took, nor any sibling's own "&"
+// (case ignored); unchanged when none is free.
+String LegendeMenu(const TMenuItem& AElement);
 
 // A menu: its root item, owned, holds the top-level items.
 class TMenu : public TComponent {
@@ -115,8 +137,11 @@ class TMenu : public TComponent {
   TMenuItem* FindItemCommand(uint16_t ACommand) const;
   // Items are drawn by their handlers; measured and drawn by the layer otherwise.
   bool OwnerDraw = false;
-  // Not owned: the image list of the items' ImageIndex.
-  TComponent* Images = nullptr;
+  // Not owned, and must outlive the menu or be cleared first: the images of the items'
+  // ImageIndex, which widen the check column to their width.
+  TImageList* Images = nullptr;
+  // maParent counts as maAutomatic.
+  TMenuAutoFlag AutoHotkeys = maAutomatic;
 
  protected:
   void AfterConstruction() override;

@@ -77,9 +77,9 @@ class TMenuQt final : public QMenu {
       QAction* qaction;
       if (element->GetCount() > 0) {
         qaction = addMenu(new TMenuQt(*element, FSuivi, FDpi, false, this));
-        qaction->setText(QString::fromStdU16String(element->Caption));
+        qaction->setText(QString::fromStdU16String(LegendeMenu(*element)));
       } else {
-        qaction = addAction(QString::fromStdU16String(element->Caption));
+        qaction = addAction(QString::fromStdU16String(LegendeMenu(*element)));
         qaction->setSeparator(element->IsLine());
       }
       qaction->setEnabled(element->Enabled);

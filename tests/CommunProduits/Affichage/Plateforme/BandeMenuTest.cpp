@@ -147,6 +147,49 @@ TEST_F(BandeMenuTest, BandTakesItsRoomAboveTheClientAreaAndIsPaintedThere) {
   EXPECT_EQ(FFiche->RectangleClientFenetre().Top, 20);
 }
 
+TEST_F(BandeMenuTest, TheItemUnderThePointerIsHotUntilItLeavesTheBand) {
+  const auto elements = ElementsBandeMenu(*FFiche);
+  QWidget* fiche = FFiche->Hote();
+  const auto bouger = [&](QPoint APoint) {
+    QMouseEvent evenement(QEvent::MouseMove, QPointF(APoint), QPointF(fiche->mapToGlobal(APoint)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(fiche, &evenement);
+    Application()->ProcessMessages();
+  };
+  // Which items show the highlight at their top-left corner, in the window's pixels.
+  const auto chauds = [&](const char* ANom) {
+    const std::filesystem::path capture = DossierCaptures() / ANom;
+    EXPECT_TRUE(EnregistrerFenetrePng(*FFiche, String(capture.u16string())));
+    const QImage image(QString::fromStdString(capture.string()));
+    const TColor surligne = CouleurEnRGB(clHighlight);
+    std::vector<bool> chaud;
+    for (const auto& [element, rectangle] : elements)
+      chaud.push_back(image.pixelColor(rectangle.Left + 1, rectangle.Top + 1) ==
+                      QColor(surligne & 0xFF, (surligne >> 8) & 0xFF, (surligne >> 16) & 0xFF));
+    return chaud;
+  };
+  const auto milieu = [&](size_t AIndex) {
+    const TRect& r = elements[AIndex].second;
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  EXPECT_EQ(chauds("bande-menu-froide.png"), (std::vector<bool>{false, false, false}));
+  bouger(milieu(1));
+  EXPECT_EQ(chauds("bande-menu-survol.png"), (std::vector<bool>{false, true, false}));
+  bouger(milieu(0));
+  EXPECT_EQ(chauds("bande-menu-survol-suite.png"), (std::vector<bool>{true, false, false}));
+  bouger({300, 10});  // the band past the items
+  EXPECT_EQ(chauds("bande-menu-survol-suite.png"), (std::vector<bool>{false, false, false}));
+  bouger(milieu(2));
+  bouger({50, 100});  // the client area
+  EXPECT_EQ(chauds("bande-menu-survol-suite.png"), (std::vector<bool>{false, false, false}));
+  bouger(milieu(2));
+  QEvent sortie(QEvent::Leave);
+  QCoreApplication::sendEvent(fiche, &sortie);
+  Application()->ProcessMessages();
+  EXPECT_EQ(chauds("bande-menu-survol-suite.png"), (std::vector<bool>{false, false, false}))
+      << "the pointer left the window";
+}
+
 TEST_F(BandeMenuTest, MouseAltAndAcceleratorsOpenTheDropDownsAndTheChoiceRunsAfter) {
   const auto elements = ElementsBandeMenu(*FFiche);
   const auto pointBande = [&](size_t AIndex) {  // in the window, as the host's widget

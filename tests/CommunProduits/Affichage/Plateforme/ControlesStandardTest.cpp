@@ -15,8 +15,9 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BarreOutils.h"
-#include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/BarresDefilement.h"
+#include "CommunProduits/Affichage/Plateforme/BoiteDefilement.h"
+#include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Plateforme/Onglets.h"
 #include "CommunProduits/Affichage/Plateforme/PanneauxDisposition.h"
@@ -25,6 +26,7 @@
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 
 namespace {
 
@@ -344,6 +346,51 @@ TEST_F(ControlesStandardTest, ScrollBarGivesTheScrollCodesOfArrowsPagesThumbAndK
   }
 }
 
+class ControlesStandardMaintenus : public ControlesStandardTest, protected THorlogeBoucleEssai {};
+
+TEST_F(ControlesStandardMaintenus, AHeldScrollBarArrowRepeatsAndEndsAtTheRelease) {
+  std::vector<TScrollCode> codes;
+  struct Journal {
+    std::vector<TScrollCode>& Codes;
+    void SurDefilement(TObject*, TScrollCode ACode, int32_t&) { Codes.push_back(ACode); }
+  } journal{codes};
+  auto* barre = Controle<TScrollBar>(FFiche, 10, 200, 200, 17);
+  barre->SetParams(50, 0, 100);
+  barre->OnScroll = TScrollEvent(&journal, &Journal::SurDefilement);
+  Souris(*barre, QEvent::MouseButtonPress, {195, 8});
+  Attendre(kDelaiRepetitionBarre - 1);
+  EXPECT_EQ(codes, (std::vector<TScrollCode>{scLineDown}));
+  Attendre(1);
+  Attendre(kIntervalleRepetitionBarre);
+  Souris(*barre, QEvent::MouseMove, {100, 8});  // off the arrow: it waits
+  Attendre(kIntervalleRepetitionBarre);
+  Souris(*barre, QEvent::MouseButtonRelease, {100, 8});
+  Attendre(kDelaiRepetitionBarre);
+  EXPECT_EQ(codes, (std::vector<TScrollCode>{scLineDown, scLineDown, scLineDown, scEndScroll}));
+  EXPECT_EQ(barre->GetPosition(), 53);
+}
+
+TEST_F(ControlesStandardTest, TrackBarTicksFollowTheirStyle) {
+  auto* reglette = Controle<TTrackBar>(FFiche, 10, 10, 200, 40);
+  reglette->SetMax(8);
+  EXPECT_FALSE(reglette->SetTick(0)) << "the ends have their own ticks";
+  EXPECT_FALSE(reglette->SetTick(9));
+  for (const int32_t v : {6, 3, 6}) EXPECT_TRUE(reglette->SetTick(v));
+  using Ticks = std::vector<int32_t>;
+  reglette->Frequency = 3;
+  EXPECT_EQ(reglette->Graduations(), (Ticks{0, 3, 6})) << "tsAuto: every Frequency";
+  reglette->TickStyle = tsManual;
+  EXPECT_EQ(reglette->Graduations(), (Ticks{0, 3, 6, 8}));
+  reglette->SetMax(5);
+  EXPECT_EQ(reglette->Graduations(), (Ticks{0, 3, 5})) << "a tick outside the range waits";
+  reglette->SetMax(8);
+  EXPECT_EQ(reglette->Graduations(), (Ticks{0, 3, 6, 8}));
+  reglette->ClearTicks();
+  EXPECT_EQ(reglette->Graduations(), (Ticks{0, 8}));
+  reglette->TickStyle = tsNone;
+  EXPECT_EQ(reglette->Graduations(), (Ticks{}));
+}
+
 TEST_F(ControlesStandardTest, TrackBarKeysAndDragStayWithinItsRange) {
   auto* reglette = Controle<TTrackBar>(FFiche, 10, 10, 200, 40);
   reglette->PageSize = 3;
@@ -541,6 +588,8 @@ void RemplirFiche(TForm& AFiche) {
   reglette->SetPosition(3);
   reglette->SelStart = 2;
   reglette->SelEnd = 6;
+  reglette->TickStyle = tsManual;
+  reglette->SetTick(5);
   auto* pages = creer(static_cast<TPageControl*>(nullptr), &AFiche, {0, 0, 0, 0}, u"");
   pages->SetAlign(alClient);
   for (const char16_t* nom : {u"Général", u"Options"}) {
@@ -556,6 +605,8 @@ void RemplirFiche(TForm& AFiche) {
   auto* flux = creer(static_cast<TFlowPanel*>(nullptr), feuille, {170, 8, 300, 90}, u"");
   for (const char16_t* nom : {u"A", u"B", u"C"})
     creer(static_cast<TButton*>(nullptr), flux, {0, 0, 40, 24}, nom);
+  auto* boite = creer(static_cast<TScrollBox*>(nullptr), feuille, {306, 8, 340, 160}, u"");
+  creer(static_cast<TBevel*>(nullptr), boite, {4, 4, 10, 240}, u"");
   auto* grille = creer(static_cast<TGridPanel*>(nullptr), feuille, {8, 100, 300, 160}, u"");
   for (const char16_t* nom : {u"Nord-ouest", u"Nord-est", u"Sud-ouest", u"Sud-est"})
     creer(static_cast<TLabel*>(nullptr), grille, {0, 0, 0, 0}, nom)->Transparent = true;

@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 
 namespace {
 
@@ -214,6 +216,73 @@ TEST_F(Defilement, ScrollInViewScrollsTheLeastThatShowsADescendant) {
     EXPECT_EQ((TPoint{H().GetPosition(), V().GetPosition()}), cas.Positions)
         << cas.Bounds.Left << "," << cas.Bounds.Top;
   }
+}
+
+TEST_F(Defilement, ShiftTurnsTheWheelToTheHorizontalBar) {
+  const auto molette = [&](int16_t ADelta, WPARAM ADrapeaux) {
+    return FDefilant->Perform(
+        WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<uint16_t>(ADelta)) << 16) | ADrapeaux);
+  };
+  Contenu(150, 300);  // vertical only
+  EXPECT_EQ(molette(-120, MK_SHIFT), 0) << "no horizontal bar: it goes to the parent";
+  EXPECT_EQ(V().GetPosition(), 0);
+  Contenu(600, 300);
+  H().Increment = 20;
+  EXPECT_EQ(molette(-240, MK_SHIFT), 1);
+  EXPECT_EQ(H().GetPosition(), 40);
+  EXPECT_EQ(FContenu->GetLeft(), -40);
+  EXPECT_EQ(V().GetPosition(), 0);
+  molette(-120, 0);
+  EXPECT_EQ(V().GetPosition(), 8) << "without Shift, the vertical bar";
+  EXPECT_EQ(H().GetPosition(), 40);
+
+  // The sideways wheel, right positive, from the toolkit's tilted wheel through the child.
+  EXPECT_EQ(FDefilant->Perform(WM_MOUSEHWHEEL, static_cast<WPARAM>(120) << 16), 1);
+  EXPECT_EQ(H().GetPosition(), 60);
+  SetFocus(FContenu->GetHandle());
+  const QPoint point(10, 10);
+  QWheelEvent roue(QPointF(point), QPointF(FContenu->Hote()->mapToGlobal(point)), QPoint(),
+                   QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(FContenu->Hote(), &roue);
+  EXPECT_EQ(H().GetPosition(), 80);
+  EXPECT_EQ(V().GetPosition(), 8);
+}
+
+class DefilementMaintenu : public Defilement, protected THorlogeBoucleEssai {};
+
+TEST_F(DefilementMaintenu, AHeldArrowOrTrackRepeatsUntilLetGoOrTheThumbReachesThePointer) {
+  Contenu(150, 1000);  // vertical only: positions 0 to 900, track 66 pixels
+  Application()->ProcessMessages();
+  const int32_t x = 200 - 8;
+  const auto journal = [&] { return std::exchange(FDefilant->Journal, {}); };
+  Souris(QEvent::MouseButtonPress, {x, 100 - 5});  // the lower arrow
+  EXPECT_EQ(journal(), (std::vector<std::string>{"V 1"}));
+  Attendre(kDelaiRepetitionBarre - 1);
+  EXPECT_EQ(journal(), (std::vector<std::string>{})) << "not before the delay";
+  Attendre(1);
+  Attendre(kIntervalleRepetitionBarre);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"V 1", "V 1"}));
+  Souris(QEvent::MouseMove, {x - 50, 100 - 5});  // off the arrow: it waits
+  Attendre(kIntervalleRepetitionBarre);
+  EXPECT_EQ(journal(), (std::vector<std::string>{}));
+  Souris(QEvent::MouseMove, {x, 100 - 5});
+  Attendre(kIntervalleRepetitionBarre);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"V 1"}));
+  Souris(QEvent::MouseButtonRelease, {x, 100 - 5});
+  EXPECT_EQ(journal(), (std::vector<std::string>{"V 8"}));
+  EXPECT_EQ(V().GetPosition(), 4 * 8);
+  Attendre(kDelaiRepetitionBarre);
+  EXPECT_EQ(journal(), (std::vector<std::string>{})) << "the timer stopped";
+  EXPECT_EQ(GetCapture(), 0u);
+
+  // The track pages down (100 pixels) until the thumb, 8 pixels at 17 + 58 * position / 900,
+  // comes under the pointer: at position 400, from 43 to 51.
+  V().SetPosition(0);
+  Souris(QEvent::MouseButtonPress, {x, 47});
+  for (int i = 0; i < 10; ++i) Attendre(kDelaiRepetitionBarre);
+  Souris(QEvent::MouseButtonRelease, {x, 47});
+  EXPECT_EQ(journal(), (std::vector<std::string>{"V 3", "V 3", "V 3", "V 3", "V 8"}));
+  EXPECT_EQ(V().GetPosition(), 400);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWindow>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
@@ -277,6 +280,49 @@ TEST_F(FichesTest, MovesBetweenMonitorsScaleTheFormTreeEachWayWithoutDrift) {
   for (const auto& [valeur, attendue] :
        {std::pair{fin.Left, 7}, {fin.Top, 51}, {fin.Width(), 101}, {fin.Height(), 33}})
     EXPECT_LE(std::abs(valeur - attendue), 1) << "drift after ten round trips";
+}
+
+TEST_F(FichesTest, AModalDialogMovedToTheOtherDpiScalesAndItsOkButtonEndsTheLoop) {
+  auto* dialogue = CreerComposant<TFicheDpi>(Application());
+  dialogue->PopupParent = FPrincipale;
+  dialogue->SetBounds(150, 150, 300, 200);
+  auto* ok = CreerComposant<TButton>(dialogue);
+  ok->SetParent(dialogue);
+  ok->SetBounds(10, 10, 100, 30);
+  ok->GetFont()->SetHeight(-13);
+  ok->ModalResult = mrOk;
+  SetActiveWindow(FPrincipale->GetHandle());
+  Application()->ProcessMessages();
+  ASSERT_EQ(EnUtf8(NomEcran(EcranDuControle(*FPrincipale))), "Ecran96");
+
+  // Inside the loop: the move to the other screen, then a click on OK by injected input.
+  bool principaleActive = true;
+  TRect boutonA144;
+  int32_t policeA144 = 0;
+  const HWND etape = AllocateHWnd([&](TMessage& AMessage) {
+    if (AMessage.Msg != WM_USER) return;
+    principaleActive = IsWindowEnabled(FPrincipale->GetHandle());
+    dialogue->SetBounds(2000, 150, 300, 200);
+    boutonA144 = ok->GetBoundsRect();
+    policeA144 = ok->GetFont()->GetHeight();
+    const QPoint milieu(ok->GetWidth() / 2, ok->GetHeight() / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent evenement(
+          type, QPointF(milieu), QPointF(ok->Hote()->mapToGlobal(milieu)), Qt::LeftButton,
+          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(ok->Hote(), &evenement);
+    }
+  });
+  PostMessage(etape, WM_USER, 0, 0);
+  EXPECT_EQ(dialogue->ShowModal(), mrOk);
+  DeallocateHWnd(etape);
+  EXPECT_FALSE(principaleActive) << "disabled while the dialog is modal";
+  EXPECT_EQ(dialogue->Changements, std::vector<WPARAM>{144 | (144 << 16)});
+  EXPECT_EQ(boutonA144, Bounds(15, 15, 150, 45));
+  EXPECT_EQ(policeA144, MulDiv(-13, 144, 96));
+  EXPECT_TRUE(IsWindowEnabled(FPrincipale->GetHandle()));
+  Application()->ProcessMessages();
+  EXPECT_EQ(Screen()->GetActiveForm(), FPrincipale);
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Base/Format.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
@@ -197,6 +199,59 @@ TEST_F(MenusSurgissantsTest, KeysChooseItemsOfTheMenuAndItsSubMenus) {
     attendu.insert(attendu.begin(), "Popup returned");
     EXPECT_EQ(FJournal, attendu) << cas.Nom;
   }
+}
+
+// A bitmap of one colour.
+std::unique_ptr<TBitmap> Uni(int32_t ALargeur, int32_t AHauteur, TColor ACouleur) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(ALargeur, AHauteur);
+  bitmap->GetCanvas()->GetBrush()->SetColor(ACouleur);
+  bitmap->GetCanvas()->FillRect({0, 0, ALargeur, AHauteur});
+  return bitmap;
+}
+
+TEST_F(MenusSurgissantsTest, ItemsShowTheMenusImagesOrTheirBitmapAndAutomaticAccelerators) {
+  TImageList images(20, 20);
+  images.AddMasked(Uni(20, 20, clRed).get(), clWhite);
+  images.AddMasked(Uni(20, 20, clBlue).get(), clWhite);
+  FPopup->Images = &images;
+  TMenuItem& racine = *FPopup->GetItems();
+  Element(racine, u"Ouvrir")->ImageIndex = 0;
+  TMenuItem* coche = Element(racine, u"Coché");
+  coche->ImageIndex = 1;
+  coche->SetChecked(true);
+  TMenuItem* bitmap = Element(racine, u"Ombre");
+  bitmap->GetBitmap()->Assign(*Uni(12, 12, clLime));
+  Element(racine, u"Format");
+  QImage grab;
+  int32_t hauteurElement = 0;
+  Ouvrir([&] {
+    QWidget* menu = QApplication::activePopupWidget();
+    grab = menu->grab().toImage();
+    grab.save(QString::fromStdString((DossierCaptures() / "menu-images.png").string()));
+    hauteurElement = menu->height() / 4;
+  });
+  const auto present = [&](QRgb ACouleur, int ADebut, int AFin) {
+    for (int y = ADebut; y < AFin; ++y)
+      for (int x = 0; x < 40; ++x)
+        if ((grab.pixel(x, y) & 0xFFFFFF) == (ACouleur & 0xFFFFFF)) return true;
+    return false;
+  };
+  ASSERT_GE(hauteurElement, 20 + 2) << "the items are as high as the images";
+  EXPECT_TRUE(present(qRgb(255, 0, 0), 0, hauteurElement));
+  EXPECT_TRUE(present(qRgb(0, 0, 255), hauteurElement, 2 * hauteurElement));
+  EXPECT_TRUE(present(qRgb(0, 255, 0), 2 * hauteurElement, 3 * hauteurElement));
+  EXPECT_FALSE(present(qRgb(0, 255, 0), 3 * hauteurElement, 4 * hauteurElement));
+
+  // "Ombre" shows "O&mbre", "O" going to "Ouvrir" before it; their Captions are unchanged.
+  FJournal.clear();
+  Ouvrir([] { Taper({Qt::Key_M}); });
+  EXPECT_EQ(FJournal, (Lignes{"Popup returned", "click Ombre"}));
+  FPopup->AutoHotkeys = maManual;
+  FJournal.clear();
+  Ouvrir([] { Taper({Qt::Key_M}); });
+  EXPECT_EQ(FJournal, (Lignes{"Popup returned"}));
+  FPopup->Images = nullptr;
 }
 
 TEST_F(MenusSurgissantsTest, ClickOfAnItemFreedBeforeItsMessageDoesNothing) {

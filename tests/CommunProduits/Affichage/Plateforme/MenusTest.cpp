@@ -51,6 +51,47 @@ TEST_F(MenusTest, FreedItemsLeaveTheirParentAndFreeTheirSubItems) {
   EXPECT_EQ(FProprietaire->FindComponent(u"B1"), nullptr);
 }
 
+TEST_F(MenusTest, AutomaticItemsShowTheFirstFreeLetterAndTheirCaptionStays) {
+  TMenuItem& racine = *FMenu->GetItems();
+  const auto element = [&](TMenuItem& AParent, const char16_t* ACaption) {
+    TMenuItem* item = Element(AParent, u"");
+    item->Caption = ACaption;
+    return item;
+  };
+  // Explicit accelerators are taken first, whatever their place; "&&" is a plain "&".
+  TMenuItem* ouvrir = element(racine, u"Ouvrir");
+  TMenuItem* fermer = element(racine, u"&Fermer");
+  TMenuItem* format = element(racine, u"Format");
+  TMenuItem* separateur = element(racine, u"-");
+  TMenuItem* cache = element(racine, u"Rien");
+  cache->Visible = false;
+  TMenuItem* eco = element(racine, u"É && co");
+  TMenuItem* chiffre = element(racine, u"1 fois");
+  TMenuItem* pris = element(racine, u"OF");
+  struct Cas {
+    TMenuItem* Element;
+    const char16_t* Legende;
+  };
+  for (const Cas& cas :
+       {Cas{ouvrir, u"&Ouvrir"}, Cas{fermer, u"&Fermer"}, Cas{format, u"Fo&rmat"},
+        Cas{separateur, u"-"}, Cas{eco, u"&É && co"}, Cas{chiffre, u"&1 fois"}, Cas{pris, u"OF"}})
+    EXPECT_EQ(EnUtf8(LegendeMenu(*cas.Element)), EnUtf8(cas.Legende)) << EnUtf8(cas.Legende);
+  EXPECT_EQ(EnUtf8(LegendeMenu(*cache)), "R&ien") << "hidden: it chooses, nobody counts it";
+  EXPECT_EQ(EnUtf8(ouvrir->Caption), "Ouvrir");
+
+  // Manual: the item's own, else its parent's, else the menu's.
+  ouvrir->AutoHotkeys = maManual;
+  EXPECT_EQ(EnUtf8(LegendeMenu(*ouvrir)), "Ouvrir");
+  EXPECT_EQ(EnUtf8(LegendeMenu(*format)), "F&ormat") << "O is free again";
+  TMenuItem* sous = element(*format, u"Sous");
+  format->AutoHotkeys = maManual;
+  EXPECT_EQ(EnUtf8(LegendeMenu(*sous)), "Sous");
+  sous->AutoHotkeys = maAutomatic;
+  EXPECT_EQ(EnUtf8(LegendeMenu(*sous)), "&Sous");
+  FMenu->AutoHotkeys = maManual;
+  EXPECT_EQ(EnUtf8(LegendeMenu(*chiffre)), "1 fois");
+}
+
 TEST_F(MenusTest, ClickChecksAutoCheckItemsAndRadioItemsOfOneGroupExcludeEachOther) {
   TMenuItem& racine = *FMenu->GetItems();
   TMenuItem* r1 = Element(racine, u"R1");
