@@ -109,7 +109,8 @@ TEST_F(MenuTexteTest, TheControlsPopupMenuComesInstead) {
   element->Caption = u"Propre";
   menu->GetItems()->Add(element);
   FMemo->PopupMenu = menu;
-  EXPECT_EQ(ClicDroit(*FMemo, {}), (std::vector<std::string>{"Propre"}));
+  EXPECT_EQ(ClicDroit(*FMemo, {}), (std::vector<std::string>{"&Propre"}))
+      << "its own item, with the automatic accelerator menus show";
 }
 
 }  // namespace
