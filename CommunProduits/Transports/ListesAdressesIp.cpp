@@ -109,8 +109,7 @@ void RetirerPlageIp(std::vector<TypePlageIp>& APlages, const TypePlageIp& APlage
   }
 }
 
-void RetirerPlagesIp(std::vector<TypePlageIp>& APlages,
-                     const std::vector<TypePlageIp>& AARetirer) {
+void RetirerPlagesIp(std::vector<TypePlageIp>& APlages, const std::vector<TypePlageIp>& AARetirer) {
   for (const TypePlageIp& plage : AARetirer) RetirerPlageIp(APlages, plage);
 }
 

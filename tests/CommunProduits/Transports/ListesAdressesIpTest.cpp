@@ -46,9 +46,15 @@ TEST(ListesAdressesIp, PrivateAndLoopbackTables) {
     bool Privee;
     bool Bouclage;
   } cas[] = {
-      {u"172.31.255.255", true, false}, {u"172.32.0.0", false, false}, {u"fd00::1", true, false},
-      {u"fe80::1", false, false},       {u"127.255.255.254", false, true}, {u"::1", false, true},
-      {u"::2", false, false},           {u"192.168.1.1", true, false},   {u"9.255.255.255", false, false},
+      {u"172.31.255.255", true, false},
+      {u"172.32.0.0", false, false},
+      {u"fd00::1", true, false},
+      {u"fe80::1", false, false},
+      {u"127.255.255.254", false, true},
+      {u"::1", false, true},
+      {u"::2", false, false},
+      {u"192.168.1.1", true, false},
+      {u"9.255.255.255", false, false},
   };
   for (const auto& c : cas) {
     const TBytes adresse = TexteEnAdresseIp(c.Adresse);
