@@ -6,30 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
+#include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Transports/ListesAdressesIp.h"
 #include "CommunProduits/Transports/PointDAttacheServeurSockets.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/Support/AppelsSocketsPannes.h"
+#include "tests/Support/PortsLibres.h"
 #include "tests/Support/Support.h"
 
 namespace {
-
-// A port free on the loopback address of the family, as the system picks it.
-uint16_t PortLibre(int AFamille) {
-  TSocketBrute s(socket(AFamille, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  sockaddr_storage adresse{};
-  adresse.ss_family = static_cast<sa_family_t>(AFamille);
-  if (AFamille == AF_INET6)
-    reinterpret_cast<sockaddr_in6&>(adresse).sin6_addr = in6addr_loopback;
-  else
-    reinterpret_cast<sockaddr_in&>(adresse).sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t longueur = sizeof adresse;
-  EXPECT_EQ(bind(s.Fd(), reinterpret_cast<sockaddr*>(&adresse), longueur), 0);
-  getsockname(s.Fd(), reinterpret_cast<sockaddr*>(&adresse), &longueur);
-  return ntohs(AFamille == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(adresse).sin6_port
-                                    : reinterpret_cast<sockaddr_in&>(adresse).sin_port);
-}
 
 // A client of the test on 127.0.0.1 (or ASource), or on ::1; its local port in APortLocal.
 TSocketBrute ConnecterTcp(uint16_t APort, const char* ASource = nullptr, bool AIPv6 = false,
@@ -68,7 +55,7 @@ TSocketBrute ConnecterTcp(uint16_t APort, const char* ASource = nullptr, bool AI
 class ServeurSockets : public TEnvironnementCommunication {
  protected:
   void Demarrer(bool AIPv6 = false) {
-    FPort = PortLibre(AIPv6 ? AF_INET6 : AF_INET);
+    FPort = PortLibreEssai(AIPv6 ? AF_INET6 : AF_INET);
     TAdresseSocket adresse =
         TexteEnAdresseSocket(AIPv6 ? kFamilleIPv6 : kFamilleIPv4, AIPv6 ? u"::1" : u"127.0.0.1");
     adresse.DefinirPort(FPort);
@@ -209,4 +196,48 @@ TEST(PointDAttacheServeurSockets, ClosingTwiceAndWithoutSocket) {
   EXPECT_EQ(handle, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(point->EstErreurSignificative(10054));
   EXPECT_TRUE(point->EstErreurSignificative(10048));
+}
+
+namespace {
+
+// Whether a client of the test gets a connection on the loopback port.
+bool PortEcoute(uint16_t APort) {
+  TSocketBrute client(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  adresse.sin_port = htons(APort);
+  return connect(client.Fd(), reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0;
+}
+
+}  // namespace
+
+TEST_F(ServeurSockets, ConnectorReplacesItsListenerOnEveryAddress) {
+  const auto fabrique =
+      CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+          kTypeClientTous, FAttente, nullptr);
+  IPtr<TConnecteurServeurSockets> connecteur = CreerReference<TConnecteurServeurSockets>(
+      FAttente, IPtr<IFiltreSockets>(FFiltre.get()), TAdresseSocket{}, fabrique, 17);
+  EXPECT_FALSE(connecteur->GetServiceCommunication()) << "nothing listens on no address";
+
+  TAdresseSocket adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
+  adresse.DefinirPort(PortLibreEssai());
+  connecteur->SetAdresse(adresse);
+  const IPtr<IServiceCommunication> premier = connecteur->GetServiceCommunication();
+  ASSERT_TRUE(premier);
+  connecteur->Activer(true);
+  EXPECT_TRUE(connecteur->EstActif());
+  EXPECT_TRUE(PortEcoute(adresse.Port()));
+
+  connecteur->SetAdresse(adresse);
+  EXPECT_NE(connecteur->GetServiceCommunication(), premier) << "a new service, a new socket";
+  EXPECT_FALSE(PortEcoute(adresse.Port())) << "the old listener is closed, the new not active";
+  connecteur->Activer(true);
+  EXPECT_TRUE(PortEcoute(adresse.Port()));
+
+  connecteur->SetAdresse(TAdresseSocket{});
+  EXPECT_FALSE(connecteur->GetServiceCommunication());
+  EXPECT_FALSE(PortEcoute(adresse.Port()));
+  EXPECT_EQ(connecteur->GetAdresse(), TAdresseSocket{});
+  connecteur->Detacher();
 }
