@@ -27,18 +27,6 @@ bool EstDansTable(const std::vector<TypeBlocIp>& ATable, const TBytes& AAdresse)
   return EstDansBlocsIp(ATable, static_cast<int32_t>(ATable.size()) - 1, AAdresse);
 }
 
-TBytes Suivante(const TBytes& AAdresse) {
-  TBytes suivante;
-  IncrementerAdresseIp(AAdresse, suivante);
-  return suivante;
-}
-
-TBytes Precedente(const TBytes& AAdresse) {
-  TBytes precedente;
-  DecrementerAdresseIp(AAdresse, precedente);
-  return precedente;
-}
-
 }  // namespace
 
 bool EstAdresseIpPrivee(const TBytes& AAdresse) { return EstDansTable(BlocsPrives(), AAdresse); }
@@ -69,9 +57,11 @@ bool EstDansBlocsIp(const std::vector<TypeBlocIp>& ABlocs, int32_t ADernierePosi
 }
 
 void AjouterPlageIp(std::vector<TypePlageIp>& APlages, const TypePlageIp& APlage) {
-  auto courante = std::find_if(APlages.begin(), APlages.end(), [&](const TypePlageIp& p) {
-    return ComparerAdressesIp(p.Debut, APlage.Debut) >= 0;
-  });
+  // Sorted input, as a block table gives, inserts at the end: no walk, no move.
+  auto courante = std::lower_bound(APlages.begin(), APlages.end(), APlage,
+                                   [](const TypePlageIp& p, const TypePlageIp& nouvelle) {
+                                     return ComparerAdressesIp(p.Debut, nouvelle.Debut) < 0;
+                                   });
   courante = APlages.insert(courante, APlage);
   if (courante != APlages.begin() && std::prev(courante)->EssayerFusionner(*courante))
     courante = std::prev(APlages.erase(courante));
@@ -83,27 +73,29 @@ void AjouterPlageIp(std::vector<TypePlageIp>& APlages, const TypePlageIp& APlage
 void RetirerPlageIp(std::vector<TypePlageIp>& APlages, const TypePlageIp& APlage) {
   const TBytes& debut = APlage.Debut;
   const TBytes& fin = APlage.Fin;
-  for (size_t i = 0; i < APlages.size();) {
+  // The ranges are apart, so their ends are sorted too: those ending before D are skipped at once.
+  size_t i = static_cast<size_t>(std::lower_bound(APlages.begin(), APlages.end(), debut,
+                                                  [](const TypePlageIp& p, const TBytes& d) {
+                                                    return ComparerAdressesIp(p.Fin, d) < 0;
+                                                  }) -
+                                 APlages.begin());
+  while (i < APlages.size()) {
     TypePlageIp& p = APlages[i];
     if (ComparerAdressesIp(p.Debut, fin) > 0) return;
-    if (ComparerAdressesIp(p.Fin, debut) < 0) {
-      ++i;
-      continue;
-    }
     const bool commenceDedans = ComparerAdressesIp(p.Debut, debut) >= 0;
     const bool finitDedans = ComparerAdressesIp(p.Fin, fin) <= 0;
     if (commenceDedans && finitDedans) {
       APlages.erase(APlages.begin() + static_cast<ptrdiff_t>(i));
     } else if (commenceDedans) {
-      p.Debut = Suivante(fin);
+      p.Debut = AdresseIpSuivante(fin);
       return;
     } else if (!finitDedans) {
-      TypePlageIp avant{p.Debut, Precedente(debut)};
-      p.Debut = Suivante(fin);
+      TypePlageIp avant{p.Debut, AdresseIpPrecedente(debut)};
+      p.Debut = AdresseIpSuivante(fin);
       APlages.insert(APlages.begin() + static_cast<ptrdiff_t>(i), std::move(avant));
       return;
     } else {
-      p.Fin = Precedente(debut);
+      p.Fin = AdresseIpPrecedente(debut);
       ++i;
     }
   }
