@@ -18,37 +18,23 @@
 
 namespace {
 
-// A client of the test on 127.0.0.1 (or ASource), or on ::1; its local port in APortLocal.
+// A client of the test on 127.0.0.1 (bound to ASource when given), or on ::1; its local port in
+// APortLocal.
 TSocketBrute ConnecterTcp(uint16_t APort, const char* ASource = nullptr, bool AIPv6 = false,
                           uint16_t* APortLocal = nullptr) {
-  TSocketBrute client(socket(AIPv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  sockaddr_storage adresse{};
+  const int famille = AIPv6 ? AF_INET6 : AF_INET;
+  TSocketBrute client(socket(famille, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (ASource) {
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, ASource, &source.sin_addr);
+    EXPECT_EQ(bind(client.Fd(), reinterpret_cast<sockaddr*>(&source), sizeof source), 0);
+  }
   socklen_t longueur;
-  if (AIPv6) {
-    auto& v6 = reinterpret_cast<sockaddr_in6&>(adresse);
-    v6.sin6_family = AF_INET6;
-    v6.sin6_addr = in6addr_loopback;
-    v6.sin6_port = htons(APort);
-    longueur = sizeof v6;
-  } else {
-    auto& v4 = reinterpret_cast<sockaddr_in&>(adresse);
-    v4.sin_family = AF_INET;
-    if (ASource) {
-      inet_pton(AF_INET, ASource, &v4.sin_addr);
-      EXPECT_EQ(bind(client.Fd(), reinterpret_cast<sockaddr*>(&v4), sizeof v4), 0);
-    }
-    v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    v4.sin_port = htons(APort);
-    longueur = sizeof v4;
-  }
-  EXPECT_EQ(connect(client.Fd(), reinterpret_cast<sockaddr*>(&adresse), longueur), 0)
+  const sockaddr_storage adresse = AdresseBouclageEssai(famille, APort, longueur);
+  EXPECT_EQ(connect(client.Fd(), reinterpret_cast<const sockaddr*>(&adresse), longueur), 0)
       << strerror(errno);
-  if (APortLocal) {
-    sockaddr_storage locale{};
-    socklen_t l = sizeof locale;
-    getsockname(client.Fd(), reinterpret_cast<sockaddr*>(&locale), &l);
-    *APortLocal = ntohs(reinterpret_cast<sockaddr_in&>(locale).sin_port);
-  }
+  if (APortLocal) *APortLocal = PortLocalEssai(client.Fd());
   return client;
 }
 
@@ -203,11 +189,9 @@ namespace {
 // Whether a client of the test gets a connection on the loopback port.
 bool PortEcoute(uint16_t APort) {
   TSocketBrute client(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  sockaddr_in adresse{};
-  adresse.sin_family = AF_INET;
-  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  adresse.sin_port = htons(APort);
-  return connect(client.Fd(), reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0;
+  socklen_t longueur;
+  const sockaddr_storage adresse = AdresseBouclageEssai(AF_INET, APort, longueur);
+  return connect(client.Fd(), reinterpret_cast<const sockaddr*>(&adresse), longueur) == 0;
 }
 
 }  // namespace

@@ -7,27 +7,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/Support/PortsLibres.h"
+
 namespace {
 
 // A socket of the test bound to an ephemeral loopback port; its port in host order.
 uint16_t Lier(int AFd, bool AIPv6) {
-  sockaddr_storage adresse{};
   socklen_t longueur;
-  if (AIPv6) {
-    auto& v6 = reinterpret_cast<sockaddr_in6&>(adresse);
-    v6.sin6_family = AF_INET6;
-    v6.sin6_addr = in6addr_loopback;
-    longueur = sizeof v6;
-  } else {
-    auto& v4 = reinterpret_cast<sockaddr_in&>(adresse);
-    v4.sin_family = AF_INET;
-    v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    longueur = sizeof v4;
-  }
-  EXPECT_EQ(bind(AFd, reinterpret_cast<sockaddr*>(&adresse), longueur), 0);
-  getsockname(AFd, reinterpret_cast<sockaddr*>(&adresse), &longueur);
-  return ntohs(AIPv6 ? reinterpret_cast<sockaddr_in6&>(adresse).sin6_port
-                     : reinterpret_cast<sockaddr_in&>(adresse).sin_port);
+  const sockaddr_storage adresse = AdresseBouclageEssai(AIPv6 ? AF_INET6 : AF_INET, 0, longueur);
+  EXPECT_EQ(bind(AFd, reinterpret_cast<const sockaddr*>(&adresse), longueur), 0);
+  return PortLocalEssai(AFd);
 }
 
 }  // namespace
