@@ -8,6 +8,7 @@
 
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
+#include "CommunProduits/Communication/Services/ProxyServiceInvocable.h"
 #include "CommunProduits/Transports/ListesAdressesIp.h"
 #include "CommunProduits/Transports/PointDAttacheServeurSockets.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
