@@ -4,17 +4,6 @@
 
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 
-namespace {
-
-struct TypeInfosSurveillance {
-  TGUID IdInterlocuteur;
-  IPtr<IInterlocuteur> Interlocuteur;
-  // In the order of the requests; an identifier may come several times.
-  std::vector<TGUID> ListeIdsInterlocuteursSource;
-};
-
-}  // namespace
-
 // Registered once among each watched interlocutor's subscribers; follows only removed images.
 class TGestionDeconnexions::TAbonneInterlocuteurClient final : public TAbonneInterlocuteurMuet {
  public:
@@ -78,6 +67,13 @@ class TGestionDeconnexions::TAbonneInterlocuteurClient final : public TAbonneInt
   }
 
  private:
+  struct TypeInfosSurveillance {
+    TGUID IdInterlocuteur;
+    IPtr<IInterlocuteur> Interlocuteur;
+    // In the order of the requests; an identifier may come several times.
+    std::vector<TGUID> ListeIdsInterlocuteursSource;
+  };
+
   // The entries write the client kind.
   static constexpr bool kServeur = false;
 

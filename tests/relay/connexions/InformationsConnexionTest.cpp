@@ -67,7 +67,9 @@ TEST_F(InformationsConnexion, ItinerariesWithoutAClientChannel) {
   for (size_t i = 0; i < std::size(cas); ++i) {
     TGUID id = inconnu;
     EXPECT_EQ(IdInterlocuteurApresPremierCanal(Propre, cas[i].Itineraire, id), cas[i].Trouve) << i;
-    if (cas[i].Trouve) EXPECT_EQ(id, cas[i].Attendu) << i;
+    if (cas[i].Trouve) {
+      EXPECT_EQ(id, cas[i].Attendu) << i;
+    }
   }
   EXPECT_FALSE(InfoProtectionCible({Etape(Serveur), BoutClient}));
   IPtr<IRefJsonObject> description;
