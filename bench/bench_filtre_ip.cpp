@@ -136,6 +136,18 @@ std::vector<int> Connecter(uint16_t APort, int64_t ANombre) {
   return clients;
 }
 
+// Connects the clients batch by batch, AAccepter(total so far) accepting each batch before the
+// next; AAccepter's false (a time-out) ends the storm.
+template <class F>
+void ParLots(uint16_t APortTcp, int64_t ANombre, std::vector<int>& AClients, F&& AAccepter) {
+  for (int64_t cible = 0; cible < ANombre;) {
+    cible = std::min(ANombre, cible + kLot);
+    const std::vector<int> lot = Connecter(APortTcp, cible - static_cast<int64_t>(AClients.size()));
+    AClients.insert(AClients.end(), lot.begin(), lot.end());
+    if (!AAccepter(cible)) return;
+  }
+}
+
 void Fermer(std::vector<int>& AClients) {
   for (int fd : AClients) close(fd);
   AClients.clear();
@@ -162,20 +174,17 @@ double TempeteAttache(TPointDAttacheServeurSockets& APoint, IPortTerminaison& AP
   std::vector<int> clients;
   const double temps = Chronometrer([&] {
     for (size_t i = 0; i < blocs.size(); ++i) armer(i);
-    for (int64_t cible = 0; cible < ANombre;) {
-      cible = std::min(ANombre, cible + kLot);
-      const std::vector<int> lot =
-          Connecter(APortTcp, cible - static_cast<int64_t>(clients.size()));
-      clients.insert(clients.end(), lot.begin(), lot.end());
-      while (acceptes < cible) {
+    ParLots(APortTcp, ANombre, clients, [&](int64_t ACible) {
+      while (acceptes < ACible) {
         TPaquetTerminaison paquet;
         APort.Attendre(5000, paquet);
-        if (!paquet.Overlapped) return;
+        if (!paquet.Overlapped) return false;
         const size_t i = static_cast<size_t>(paquet.Overlapped - blocs.data());
         terminer(i);
         armer(i);
       }
-    }
+      return true;
+    });
   });
   for (THandle h : handles) APoint.FermerCanal(h);
   Fermer(clients);
@@ -199,12 +208,8 @@ double TempeteNue(uint16_t APortTcp, int64_t ANombre) {
   std::vector<int> clients;
   const double temps = Chronometrer([&] {
     int64_t acceptes = 0;
-    for (int64_t cible = 0; cible < ANombre;) {
-      cible = std::min(ANombre, cible + kLot);
-      const std::vector<int> lot =
-          Connecter(APortTcp, cible - static_cast<int64_t>(clients.size()));
-      clients.insert(clients.end(), lot.begin(), lot.end());
-      while (acceptes < cible) {
+    ParLots(APortTcp, ANombre, clients, [&](int64_t ACible) {
+      while (acceptes < ACible) {
         const int fd = accept4(ecoute, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
           sockaddr_in pair{};
@@ -213,10 +218,11 @@ double TempeteNue(uint16_t APortTcp, int64_t ANombre) {
           close(fd);
           ++acceptes;
         } else if (epoll_wait(epoll, &evenement, 1, 5000) <= 0) {
-          return;
+          return false;
         }
       }
-    }
+      return true;
+    });
   });
   Fermer(clients);
   close(epoll);
