@@ -26,6 +26,7 @@
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
@@ -37,7 +38,8 @@
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
-#include "tests/Support/PointDAttacheEcouteTcpEssai.h"
+#include "CommunProduits/Transports/UtilitairesWinsock.h"
+#include "tests/Support/PortsLibres.h"
 #include "tools/appels/BoucleAppels.h"
 #include "tools/appels/MesuresAppels.h"
 
@@ -123,18 +125,14 @@ class TBancAppels {
     }();
     (void)initialise;
     FNomTube = u"\\\\.\\pipe\\Morvane\\Banc\\Appels\\" + DepuisUtf8(std::to_string(++GNumero));
-    const uint8_t bouclage[4] = {127, 0, 0, 1};
-    const auto ecoute = CreerReference<TPointDAttacheEcouteTcpEssai>(bouclage, uint16_t{0});
     IPtr<IConnecteurServiceCommunication> connecteurServeur;
     IPtr<IConnecteurServiceCommunication> connecteurClient;
     if (ATcp) {
-      const auto connecteur = CreerReference<TConnecteurServiceCommunication>(FFabrique, 17);
-      connecteur->SetServiceCommunication(CreerServiceCommPointDAttache(
-          IPtr<IPointDAttacheCanauxCommunication>(ecoute.get()), FAttente, true));
-      connecteurServeur = IPtr<IConnecteurServiceCommunication>(connecteur.get());
-      TAdresseSocket adresse;
-      ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(std::to_string(ecoute->Port())),
-                            kFamilleIPv4, adresse);
+      TAdresseSocket adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
+      adresse.DefinirPort(PortLibreEssai());
+      connecteurServeur =
+          CreerReference<IConnecteurServiceCommunication, TConnecteurServeurSockets>(
+              FAttente, nullptr, adresse, FFabrique, 17);
       connecteurClient = CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
           FAttente, adresse, FFabrique, 17);
     } else {

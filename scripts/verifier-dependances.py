@@ -41,6 +41,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),
     ("relay/base", "kz_relais_base", ["kz_servicesserveur", "kz_xi"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
+    ("relay/connexions", "kz_relais_connexions", ["kz_relais_journaux", "kz_servicesserveur"]),
     ("relay/application", "kz_relais_application",
      ["kz_relais_journaux", "kz_servicesserveur", "kz_gestionservices"]),
     ("programmes/vevezoqov", "VevezoQov", ["kz_relais_application", "kz_relais_base"]),

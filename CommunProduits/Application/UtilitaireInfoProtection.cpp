@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
@@ -14,6 +15,10 @@
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "CommunProduits/Securite/Systeme/InfoOS.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
+#include "CommunProduits/Transports/AdresseIp.h"
+
+KZ_CHAINE_RESSOURCE(UtilitaireInfoProtection, InformationsIncompletes,
+                    u"Les informations de protection sont incomplètes.");
 
 namespace {
 
@@ -50,6 +55,36 @@ template <class T>
 void LireValeur(const TJson& AObjet, const char* ACle, T& AValeur) {
   String identifiant;
   if (LireTexte(AObjet, ACle, identifiant)) TryValeurDepuisIdentifiant(identifiant, AValeur);
+}
+
+// Any key's value as text: a string as it is, another value in its JSON form.
+bool LireCle(const IPtr<IRefJsonObject>& AInfo, const char* ACle, String& AValeur) {
+  AValeur.clear();
+  if (!AInfo || !AInfo->GetObjetJson().is_object()) return false;
+  const TJson& objet = AInfo->GetObjetJson();
+  const auto valeur = objet.find(ACle);
+  if (valeur == objet.end()) return false;
+  AValeur =
+      DepuisUtf8(valeur->is_string() ? valeur->get_ref<const std::string&>() : valeur->dump());
+  return true;
+}
+
+// The address of "a.b.c.d", "a.b.c.d:port", "v6", "v6%scope" or "[v6%scope]:port".
+bool LireAdresseDistante(StringView ATexte, TBytes& AOctets) {
+  StringView adresse = ATexte;
+  if (adresse.starts_with(u'[')) {
+    const size_t fin = adresse.find(u']');
+    if (fin == StringView::npos) return false;
+    adresse = adresse.substr(1, fin - 1);
+  } else if (adresse.find(u'.') != StringView::npos) {
+    adresse = adresse.substr(0, adresse.find(u':'));
+  }
+  adresse = adresse.substr(0, adresse.find(u'%'));
+  return !adresse.empty() && EssayerTexteEnAdresseIp(adresse, AOctets) && !AOctets.empty();
+}
+
+[[noreturn]] void RaiserInformationsIncompletes() {
+  throw Exception(ChargerChaine(UtilitaireInfoProtection_RS_InformationsIncompletes));
 }
 
 }  // namespace
@@ -167,4 +202,71 @@ IPtr<IInformationApplication> TUtilitaireInfoProtection::LireInfoApp(
   }
   return CreerReference<IInformationApplication, TInformationApplication>(
       nom, produit, genre, version, plateforme, pays, 0);
+}
+
+bool TUtilitaireInfoProtection::TryGetInformationsOS(const IPtr<IRefJsonObject>& AInfo,
+                                                     String& AValeur) {
+  return LireCle(AInfo, "InformationsOS", AValeur);
+}
+
+bool TUtilitaireInfoProtection::TryGetNomPoste(const IPtr<IRefJsonObject>& AInfo, String& AValeur) {
+  return LireCle(AInfo, "Poste", AValeur);
+}
+
+bool TUtilitaireInfoProtection::TryGetNomUtilisateurWindows(const IPtr<IRefJsonObject>& AInfo,
+                                                            String& AValeur) {
+  return LireCle(AInfo, "UtilisateurWindows", AValeur);
+}
+
+bool TUtilitaireInfoProtection::TryGetProcessId(const IPtr<IRefJsonObject>& AInfo,
+                                                String& AValeur) {
+  return LireCle(AInfo, "ProcessID", AValeur);
+}
+
+bool TUtilitaireInfoProtection::TryGetId(const IPtr<IRefJsonObject>& AInfo, String& AValeur) {
+  return LireCle(AInfo, "id", AValeur);
+}
+
+bool TUtilitaireInfoProtection::TryGetIDBlackListage(const IPtr<IRefJsonObject>& AInfo,
+                                                     TGUID& AId) {
+  String texte;
+  if (!LireCle(AInfo, "IDBlacklistage", texte)) return false;
+  const std::optional<TGUID> id = TGUID::Analyser(texte);
+  if (!id) return false;
+  AId = *id;
+  return true;
+}
+
+bool TUtilitaireInfoProtection::TryGetNomPosteEtUtilisateurWindows(
+    const IPtr<IRefJsonObject>& AInfo, String& AValeur) {
+  String poste, utilisateur;
+  AValeur.clear();
+  if (!TryGetNomPoste(AInfo, poste) || !TryGetNomUtilisateurWindows(AInfo, utilisateur))
+    return false;
+  AValeur = poste + u" / " + utilisateur;
+  return true;
+}
+
+bool TUtilitaireInfoProtection::TryGetAdresseIp(const IPtr<IRefJsonObject>& AInfo,
+                                                TBytes& AOctets) {
+  AOctets.clear();
+  String type, adresse;
+  if (!LireCle(AInfo, "type", type)) return false;
+  if (type != u"tcp") return true;
+  if (LireCle(AInfo, "remoteaddress", adresse) && LireAdresseDistante(adresse, AOctets))
+    return true;
+  AOctets.clear();
+  return false;
+}
+
+TBytes TUtilitaireInfoProtection::GetAdresseIp(const IPtr<IRefJsonObject>& AInfo) {
+  TBytes octets;
+  if (!TryGetAdresseIp(AInfo, octets)) RaiserInformationsIncompletes();
+  return octets;
+}
+
+String TUtilitaireInfoProtection::GetId(const IPtr<IRefJsonObject>& AInfo) {
+  String id;
+  if (!TryGetId(AInfo, id)) RaiserInformationsIncompletes();
+  return id;
 }

@@ -56,4 +56,24 @@ class TUtilitaireInfoProtection : public TClasseNonInstanciable {
   // 0, country 0); no object gives them all and no option.
   static IPtr<IInformationApplication> LireInfoApp(const IPtr<IRefJsonObject>& AInfoProtection,
                                                    uint8_t& AOptions);
+
+  // The readers of a peer's record (its own declaration, or a channel's description): false for
+  // no object or no key, else true with the key's value as text (a number in decimal).
+  static bool TryGetInformationsOS(const IPtr<IRefJsonObject>& AInfo, String& AValeur);
+  static bool TryGetNomPoste(const IPtr<IRefJsonObject>& AInfo, String& AValeur);
+  static bool TryGetNomUtilisateurWindows(const IPtr<IRefJsonObject>& AInfo, String& AValeur);
+  static bool TryGetProcessId(const IPtr<IRefJsonObject>& AInfo, String& AValeur);
+  static bool TryGetId(const IPtr<IRefJsonObject>& AInfo, String& AValeur);
+  // True only for an "IDBlacklistage" that reads as a GUID.
+  static bool TryGetIDBlackListage(const IPtr<IRefJsonObject>& AInfo, TGUID& AId);
+  // "<machine> / <user>" when both are there.
+  static bool TryGetNomPosteEtUtilisateurWindows(const IPtr<IRefJsonObject>& AInfo,
+                                                 String& AValeur);
+  // A "type" other than "tcp" is no IP endpoint: true with no bytes. For "tcp", the address of
+  // "remoteaddress" (4 or 16 bytes): bare, "a.b.c.d:port" or "[v6%scope]:port", the port and the
+  // scope dropped. False without "type", or for "tcp" without a readable address.
+  static bool TryGetAdresseIp(const IPtr<IRefJsonObject>& AInfo, TBytes& AOctets);
+  // Raise "Les informations de protection sont incomplètes." where the reader fails.
+  static TBytes GetAdresseIp(const IPtr<IRefJsonObject>& AInfo);
+  static String GetId(const IPtr<IRefJsonObject>& AInfo);
 };

@@ -10,12 +10,15 @@
 #include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
+#include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Plateforme/EntreesSorties.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 
 namespace {
 
 constexpr uint32_t kNbCanauxProvisionnes = 10;
+// How long a failed opening waits before it is replaced, when it failed for want of resources.
+constexpr int64_t kPauseRemplacementMs = 100;
 constexpr uint32_t kTailleLecture = TDecoupeurFlux::kTailleLecture;
 
 KZ_CHAINE_RESSOURCE(
@@ -50,6 +53,15 @@ constexpr char16_t kTracePrefixeProvisionnement[] =
 constexpr char16_t kPatternCanauxAlloues[] = u"%d canaux de communication alloués";
 constexpr char16_t kTraceSignalementInattendu[] =
     u"Signalement inattendu de fin d'opération overlapped";
+
+// Pending for as long as a pause lasts, so that the loop keeps waiting; never started.
+class TParamPause final : public TParamCommunication {
+ public:
+  KZ_CLASSE(TParamPause, TParamCommunication)
+  explicit TParamPause(TSequenceurCommunication& ASequenceur)
+      : TParamCommunication(ASequenceur, kCanalService, INVALID_HANDLE_VALUE) {}
+  void TraiterTerminaison(uint32_t, uint32_t) override {}
+};
 
 std::unique_ptr<IPortTerminaison> PortOuNouveau(std::unique_ptr<IPortTerminaison> APort) {
   if (!APort)
@@ -174,6 +186,8 @@ void TSequenceurCommunication::Initialiser() {
 
 void TSequenceurCommunication::Finaliser() {
   assert(SurThreadBoucle());
+  FArretDemande = true;
+  AnnulerPause();
   // No thread writes straight to a channel any more, also when closing one raises.
   {
     std::lock_guard verrou(FVerrouCanauxOuverts);
@@ -244,6 +258,8 @@ void TSequenceurCommunication::DemanderFermetureCanal(uint64_t ACanal, const Str
 
 void TSequenceurCommunication::DemanderArret(bool AForcerFermeture) {
   assert(SurThreadBoucle());
+  FArretDemande = true;
+  AnnulerPause();
   FermerCanaux(AForcerFermeture);
 }
 
@@ -273,9 +289,11 @@ void TSequenceurCommunication::TraiterFinOuvertureCanal(uint64_t ACanal, THandle
         ACanal, AHandle,
         FormaterErreur(ChargerChaine(SequenceurCommunication_RS_PatternErreurConnexion), ACode),
         gecPonctuelle, true);
+    if (EstErreurManqueRessources(ACode)) DiffererRemplacement();
     return;
   }
   if (AHandle == INVALID_HANDLE_VALUE) return;
+  TerminerPauseSiEchue(false);
   // As many channels as before keep waiting for a peer.
   ProvisionnerCanal();
   String nom;
@@ -294,6 +312,35 @@ void TSequenceurCommunication::TraiterFinOuvertureCanal(uint64_t ACanal, THandle
   TracerCanauxAlloues();
 }
 
+void TSequenceurCommunication::DiffererRemplacement() {
+  if (FArretDemande) return;
+  ++FRemplacementsEnAttente;
+  if (FPause) return;
+  FPause = &AjouterParamOperation(std::make_unique<TParamPause>(*this));
+  FPause->SetCodeDebut(CodesErreur::EnCours);
+  FFinPause = MaintenantTick() + kPauseRemplacementMs;
+  SetAttenteMax(kPauseRemplacementMs);
+}
+
+void TSequenceurCommunication::AnnulerPause() {
+  if (!FPause) return;
+  EnleverParamOperation(*FPause);
+  FPause = nullptr;
+  FRemplacementsEnAttente = 0;
+  SetAttenteMax(0);
+}
+
+void TSequenceurCommunication::TraiterAttenteEcoulee() { TerminerPauseSiEchue(true); }
+
+void TSequenceurCommunication::TerminerPauseSiEchue(bool AAttenteEcoulee) {
+  // The whole wait limit passed without a completion, or the tick shows the pause over while
+  // completions kept the loop busy.
+  if (!FPause || (!AAttenteEcoulee && MaintenantTick() < FFinPause)) return;
+  const uint32_t remplacements = FRemplacementsEnAttente;
+  AnnulerPause();
+  for (uint32_t i = 0; i < remplacements; ++i) ProvisionnerCanal();
+}
+
 void TSequenceurCommunication::LancerLecture(uint64_t ACanal, THandle AHandle,
                                              TReceptionCanal AReception, uint32_t ATaille) {
   TParamReadFile& operation = AjouterParamOperation(
@@ -310,6 +357,7 @@ void TSequenceurCommunication::TraiterFinLecture(uint64_t ACanal, THandle AHandl
                                                  std::span<uint8_t> AZone, uint32_t ACode,
                                                  uint32_t ANbOctets) {
   assert(SurThreadBoucle());
+  TerminerPauseSiEchue(false);
   // The end of the stream, or a peer gone, ends the channel quietly.
   if ((ACode == 0 && ANbOctets == 0) || ACode == CodesErreur::TubeNonConnecte ||
       ACode == CodesErreur::TubeCasse) {

@@ -157,6 +157,7 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
  protected:
   void TraiterOverlappedInconnu(TOverlapped* APtrOverlapped, uint32_t ACode,
                                 uint32_t ANbOctets) override;
+  void TraiterAttenteEcoulee() override;
 
  private:
   friend class TParamOuvertureCanal;
@@ -171,6 +172,11 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   void TracerCanauxAlloues();
   void ProvisionnerCanal();
   void TraiterFinOuvertureCanal(uint64_t ACanal, THandle AHandle, uint32_t ACode);
+  // An opening that failed for want of descriptors or memory is replaced after a pause, during
+  // which no opening of it is pending: retried at once, it would fail again in a loop.
+  void DiffererRemplacement();
+  void AnnulerPause();
+  void TerminerPauseSiEchue(bool AAttenteEcoulee);
   void LancerLecture(uint64_t ACanal, THandle AHandle, TReceptionCanal AReception,
                      uint32_t ATaille);
   void TraiterFinLecture(uint64_t ACanal, THandle AHandle, TReceptionCanal& AReception,
@@ -191,6 +197,12 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   // Every channel being opened or open: identifier → handle.
   std::map<uint64_t, THandle> FCanaux;
   uint64_t FCompteurIdCanaux = 0;
+  // While replacements wait: the operation that keeps the loop running (never started), the tick
+  // at which they are armed, and how many.
+  TParamOperationOverlapped* FPause = nullptr;
+  int64_t FFinPause = 0;
+  uint32_t FRemplacementsEnAttente = 0;
+  bool FArretDemande = false;
   std::thread::id FThreadBoucle;
   // The open channels that other threads may write to (INVALID_HANDLE_VALUE removes one).
   std::mutex FVerrouCanauxOuverts;

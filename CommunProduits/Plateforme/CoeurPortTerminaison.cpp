@@ -28,6 +28,25 @@ constexpr uint32_t kEvenementsSortie = EPOLLOUT | EPOLLHUP | EPOLLERR;
 
 bool DoitAttendre(int AErrno) { return AErrno == EAGAIN || AErrno == EWOULDBLOCK; }
 
+bool ErreurAcceptationDUnPair(int AErrno) {
+  switch (AErrno) {
+    case EINTR:
+    case ECONNABORTED:
+    case EPROTO:
+    case EPERM:
+    case ENETDOWN:
+    case ENOPROTOOPT:
+    case EHOSTDOWN:
+    case ENONET:
+    case EHOSTUNREACH:
+    case EOPNOTSUPP:
+    case ENETUNREACH:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Records above this size may not fit the default send buffer.
 constexpr uint64_t kTailleEnregistrementSansAjustement = 32768;
 // What a record costs the send buffer beyond its bytes (the system refuses a record longer than
@@ -297,10 +316,15 @@ TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerAcceptation(TEtat
   for (;;) {
     const int fd = AppelsSockets().Accepter(AEcoute.Objet->Fd(), SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-      // A client gone before being accepted leaves the instance waiting for the next one.
-      if (errno == EINTR || errno == ECONNABORTED) continue;
+      // A failure of one peer (gone before being accepted, refused by a firewall, a network
+      // error accept(2) says to retry) leaves the instance waiting for the next one.
+      if (ErreurAcceptationDUnPair(errno)) continue;
       if (DoitAttendre(errno)) return {true, 0, 0};
-      return {false, CodeErreurCanal(errno, TypeGenreCanal::Local, false), 0};
+      return {false, CodeErreurCanal(errno, AEcoute.Objet->GenreCanal(), false), 0};
+    }
+    if (instance->Objet->Genre() == TypeGenreHandle::SocketTcp) {
+      const int un = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
     }
     instance->Objet->DefinirFd(fd);
     instance->Ecoute = INVALID_HANDLE_VALUE;

@@ -147,6 +147,13 @@ uint32_t CodeErreurCanal(int AErrno, TypeGenreCanal AGenre, bool AEnConnexion) {
   return CodeErreurDepuisErrno(AErrno);
 }
 
+bool EstErreurManqueRessources(uint32_t ACode) {
+  for (int erreur : {EMFILE, ENFILE, ENOBUFS, ENOMEM})
+    for (TypeGenreCanal genre : {TypeGenreCanal::Local, TypeGenreCanal::Tcp})
+      if (CodeErreurCanal(erreur, genre, false) == ACode) return true;
+  return false;
+}
+
 uint32_t CodeErreurResolution(int AEai, int AErrno) {
   if (AEai == 0) return 0;
   if (AEai == EAI_SYSTEM) return CodeErreurDepuisErrno(AErrno);

@@ -58,6 +58,9 @@ enum class TypeGenreCanal { Local, Tcp };
 // AEnConnexion: the error came while the connection was being made (ETIMEDOUT is 10060 there
 // and 121 on an established TCP connection; EAGAIN is a full backlog on a local connect).
 uint32_t CodeErreurCanal(int AErrno, TypeGenreCanal AGenre, bool AEnConnexion);
+// True for the channel codes of a shortage of the process or the system (EMFILE, ENFILE,
+// ENOBUFS, ENOMEM): they pass when descriptors or memory are freed.
+bool EstErreurManqueRessources(uint32_t ACode);
 
 // The Windows code of a getaddrinfo/getnameinfo result (EAI_SYSTEM takes AErrno's code).
 uint32_t CodeErreurResolution(int AEai, int AErrno);

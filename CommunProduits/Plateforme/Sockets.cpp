@@ -299,6 +299,42 @@ uint32_t LierSocket(THandle AHandle, const TAdresseSocket& AAdresse) {
   return 0;
 }
 
+uint32_t CreerSocketEcouteTcp(const TAdresseSocket& AAdresse, int32_t ABacklog, THandle& AHandle) {
+  AHandle = INVALID_HANDLE_VALUE;
+  sockaddr_storage adresse;
+  const socklen_t longueur = VersSockaddr(AAdresse, adresse);
+  if (longueur == 0) return CodesErreur::WsaFamilleNonSupportee;
+  const int fd = socket(adresse.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+  if (fd < 0) return ErreurTcp(errno);
+  // Owned from here: the object closes the descriptor on every failure below.
+  auto objet = std::make_shared<TObjetHandle>(fd, TypeGenreHandle::EcouteTcp, false, 0);
+  const int un = 1;
+  if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &un, sizeof un) != 0 ||
+      (adresse.ss_family == AF_INET6 &&
+       setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &un, sizeof un) != 0) ||
+      bind(fd, reinterpret_cast<const sockaddr*>(&adresse), longueur) != 0 ||
+      listen(fd, ABacklog) != 0)
+    return ErreurTcp(errno);
+  AHandle = EnregistrerHandle(std::move(objet));
+  return 0;
+}
+
+uint32_t CreerSocketAttenteTcp(THandle& AHandle) {
+  AHandle =
+      EnregistrerHandle(std::make_shared<TObjetHandle>(-1, TypeGenreHandle::SocketTcp, false, 0));
+  return 0;
+}
+
+uint32_t AccepterSocketTcp(THandle AEcoute, THandle AInstance, TOverlapped* AOverlapped) {
+  std::shared_ptr<TObjetHandle> ecoute = TrouverHandle(AEcoute);
+  std::shared_ptr<TObjetHandle> instance = Socket(AInstance);
+  if (!ecoute || !instance || ecoute->Genre() != TypeGenreHandle::EcouteTcp)
+    return CodesErreur::HandleInvalide;
+  TCoeurPortTerminaison* port = ecoute->Port();
+  if (!port || port != instance->Port()) return CodesErreur::ParametreIncorrect;
+  return port->Accepter(*ecoute, AInstance, AOverlapped);
+}
+
 uint32_t ConnecterSocket(THandle AHandle, const TAdresseSocket& AAdresse,
                          TOverlapped* AOverlapped) {
   std::shared_ptr<TObjetHandle> objet = Socket(AHandle);

@@ -83,6 +83,16 @@ uint32_t AdressesIPv4Interfaces(std::vector<std::array<uint8_t, 4>>& AAdresses);
 // A TCP socket of that family (IPV6_V6ONLY on IPv6), non-blocking, not yet attached.
 uint32_t CreerSocketTcp(uint16_t AFamille, THandle& AHandle);
 uint32_t LierSocket(THandle AHandle, const TAdresseSocket& AAdresse);
+// A listening TCP socket of the family of AAdresse, bound to it (SO_REUSEADDR; IPV6_V6ONLY on
+// IPv6) and listening with ABacklog (the kernel clamps it to somaxconn); not yet attached. Nothing
+// is left open on failure.
+uint32_t CreerSocketEcouteTcp(const TAdresseSocket& AAdresse, int32_t ABacklog, THandle& AHandle);
+// A socket waiting for its connection: attach it to the listener's port, then AccepterSocketTcp.
+uint32_t CreerSocketAttenteTcp(THandle& AHandle);
+// AcceptEx into AInstance: 0 when a peer was accepted at once, 997 while waiting (the completion
+// comes under AOverlapped on the listener's port), else the failure. The accepted socket has
+// TCP_NODELAY.
+uint32_t AccepterSocketTcp(THandle AEcoute, THandle AInstance, TOverlapped* AOverlapped);
 // ConnectEx: 0 when connected at once, 997 while connecting (the completion comes under
 // AOverlapped on the socket's port), else the failure. Once connected, TCP_NODELAY is set.
 uint32_t ConnecterSocket(THandle AHandle, const TAdresseSocket& AAdresse, TOverlapped* AOverlapped);

@@ -15,7 +15,8 @@ class TCoeurPortTerminaison;
 enum class TypeGenreHandle {
   SocketTcp,
   CanalLocal,   // a connected local channel, or an instance waiting for its connection
-  EcouteLocale  // the listening socket of a local channel server
+  EcouteLocale,  // the listening socket of a local channel server
+  EcouteTcp      // a listening TCP socket
 };
 
 // The descriptor of a handle, closed when the last user lets it go (so a thread still using it
@@ -33,7 +34,9 @@ class TObjetHandle {
   void DefinirFd(int AFd) { FFd.store(AFd, std::memory_order_release); }
   TypeGenreHandle Genre() const { return FGenre; }
   TypeGenreCanal GenreCanal() const {
-    return FGenre == TypeGenreHandle::SocketTcp ? TypeGenreCanal::Tcp : TypeGenreCanal::Local;
+    return FGenre == TypeGenreHandle::SocketTcp || FGenre == TypeGenreHandle::EcouteTcp
+               ? TypeGenreCanal::Tcp
+               : TypeGenreCanal::Local;
   }
   bool ModeMessage() const { return FModeMessage; }
   uint32_t TailleMaxMessage() const { return FTailleMaxMessage; }

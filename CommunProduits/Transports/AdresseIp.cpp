@@ -134,18 +134,6 @@ bool Bit(const TBytes& AOctets, size_t APosition) {
   return (AOctets[APosition / 8] >> (7 - APosition % 8)) & 1;
 }
 
-TBytes Suivante(const TBytes& AAdresse) {
-  TBytes suivante;
-  IncrementerAdresseIp(AAdresse, suivante);
-  return suivante;
-}
-
-TBytes Precedente(const TBytes& AAdresse) {
-  TBytes precedente;
-  DecrementerAdresseIp(AAdresse, precedente);
-  return precedente;
-}
-
 struct TBlocOrigine {
   TypeBlocIp Bloc;
   int32_t Origine;
@@ -172,17 +160,17 @@ void DecouperAvecArbitre(const std::vector<TBlocOrigine>& ARun, IArbitreFusionBl
       o = e;
     } else if (e < 0) {
       if (ComparerAdressesIp(c.Debut, s.Debut) < 0)
-        AjouterPlage({c.Debut, Precedente(s.Debut)}, o, ASortie);
+        AjouterPlage({c.Debut, AdresseIpPrecedente(s.Debut)}, o, ASortie);
       if (ComparerAdressesIp(c.Fin, s.Fin) > 0) {
         AjouterPlage(s, e, ASortie);
-        c.Debut = Suivante(s.Fin);
+        c.Debut = AdresseIpSuivante(s.Fin);
       } else {
         c = s;
         o = e;
       }
     } else if (ComparerAdressesIp(c.Fin, s.Fin) < 0) {
       AjouterPlage(c, o, ASortie);
-      c = {Suivante(c.Fin), s.Fin};
+      c = {AdresseIpSuivante(c.Fin), s.Fin};
       o = e;
     }
   }
@@ -232,6 +220,18 @@ bool IncrementerAdresseIp(const TBytes& AOctets, TBytes& AResultat) {
   for (size_t i = AResultat.size(); i-- > 0;)
     if (++AResultat[i] != 0) return true;
   return false;
+}
+
+TBytes AdresseIpSuivante(const TBytes& AAdresse) {
+  TBytes suivante;
+  IncrementerAdresseIp(AAdresse, suivante);
+  return suivante;
+}
+
+TBytes AdresseIpPrecedente(const TBytes& AAdresse) {
+  TBytes precedente;
+  DecrementerAdresseIp(AAdresse, precedente);
+  return precedente;
 }
 
 bool DecrementerAdresseIp(const TBytes& AOctets, TBytes& AResultat) {
@@ -327,7 +327,7 @@ std::vector<TypeBlocIp> PlageEnBlocsIp(const TypePlageIp& APlage) {
       }
       bloc = Bloc(courante, static_cast<int32_t>(p + 1));
     }
-    courante = Suivante(bloc.Plage.Fin);
+    courante = AdresseIpSuivante(bloc.Plage.Fin);
     blocs.push_back(std::move(bloc));
   }
 }

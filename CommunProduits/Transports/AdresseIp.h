@@ -35,6 +35,9 @@ TBytes TexteEnAdresseIp(StringView ATexte);
 // False when the result wraps around, and for no bytes.
 bool IncrementerAdresseIp(const TBytes& AOctets, TBytes& AResultat);
 bool DecrementerAdresseIp(const TBytes& AOctets, TBytes& AResultat);
+// The same, no bytes where the address wraps around.
+TBytes AdresseIpSuivante(const TBytes& AAdresse);
+TBytes AdresseIpPrecedente(const TBytes& AAdresse);
 
 // The 1-based position of the last set bit of a mask, 0 when none is set; contiguity is not
 // checked.

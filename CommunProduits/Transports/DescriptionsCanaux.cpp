@@ -49,10 +49,24 @@ String DescriptionTubeNomme(StringView ARole, StringView ANom, uint64_t ACanal, 
       {ARole, EchapperJson(ANom), ACanal, AHandle});
 }
 
+namespace {
+
+String DescriptionSocket(StringView ARole, StringView AAdresseLocale, StringView AAdresseDistante,
+                         uint64_t ACanal, THandle AHandle) {
+  return Format(
+      u"{\"type\":\"tcp\",\"role\":\"%0:s\",\"localaddress\":\"%1:s\",\"remoteaddress\":\"%2:s\","
+      u"\"id\":\"CN_%3:d\",\"handle\":\"%4:d\"}",
+      {ARole, EchapperJson(AAdresseLocale), EchapperJson(AAdresseDistante), ACanal, AHandle});
+}
+
+}  // namespace
+
 String DescriptionSocketClient(StringView AAdresseLocale, StringView AAdresseDistante,
                                uint64_t ACanal, THandle AHandle) {
-  return Format(
-      u"{\"type\":\"tcp\",\"role\":\"client\",\"localaddress\":\"%0:s\",\"remoteaddress\":\"%1:s\","
-      u"\"id\":\"CN_%2:d\",\"handle\":\"%3:d\"}",
-      {EchapperJson(AAdresseLocale), EchapperJson(AAdresseDistante), ACanal, AHandle});
+  return DescriptionSocket(u"client", AAdresseLocale, AAdresseDistante, ACanal, AHandle);
+}
+
+String DescriptionSocketServeur(StringView AAdresseLocale, StringView AAdresseDistante,
+                                uint64_t ACanal, THandle AHandle) {
+  return DescriptionSocket(u"server", AAdresseLocale, AAdresseDistante, ACanal, AHandle);
 }

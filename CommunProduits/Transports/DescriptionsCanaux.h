@@ -16,3 +16,6 @@ String DescriptionTubeNomme(StringView ARole, StringView ANom, uint64_t ACanal, 
 // {"type":"tcp","role":"client","localaddress":"<a>","remoteaddress":"<b>","id":"CN_<n>",...}
 String DescriptionSocketClient(StringView AAdresseLocale, StringView AAdresseDistante,
                                uint64_t ACanal, THandle AHandle);
+// The same with the role "server": an accepted peer's channel.
+String DescriptionSocketServeur(StringView AAdresseLocale, StringView AAdresseDistante,
+                                uint64_t ACanal, THandle AHandle);

@@ -4,6 +4,26 @@
 #include "CommunProduits/Transports/DescriptionsCanaux.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 
+bool EstErreurSocketSignificative(uint32_t ACode) {
+  switch (ACode) {
+    case CodesErreur::NomReseauSupprime:
+    case CodesErreur::DelaiSemaphoreDepasse:
+    case CodesErreur::ConnexionAbandonnee:
+    case CodesErreur::WsaConnexionAbandonnee:
+    case CodesErreur::WsaConnexionReinitialisee:
+      return false;
+  }
+  return true;
+}
+
+bool AdressesSocketEnTexte(THandle AHandle, String& ALocale, String& ADistante) {
+  TAdresseSocket locale, distante;
+  return AdresseLocaleSocket(AHandle, locale) == 0 &&
+         AdresseDistanteSocket(AHandle, distante) == 0 &&
+         AdresseSocketEnChaine(locale, ALocale) == 0 &&
+         AdresseSocketEnChaine(distante, ADistante) == 0;
+}
+
 TPointDAttacheClientSocket::TPointDAttacheClientSocket(const TAdresseSocket& AAdresse)
     : FAdresse(AAdresse) {
   FAdresseLocale.Famille = AAdresse.Famille;
@@ -35,28 +55,12 @@ uint32_t TPointDAttacheClientSocket::PreparerCanal(IPortTerminaison& APort,
 bool TPointDAttacheClientSocket::FinaliserOuvertureCanal(uint64_t ACanal, THandle AHandle,
                                                          String& ADescription) {
   ADescription.clear();
-  TAdresseSocket locale, distante;
   String texteLocal, texteDistant;
-  if (AdresseLocaleSocket(AHandle, locale) != 0 || AdresseDistanteSocket(AHandle, distante) != 0 ||
-      AdresseSocketEnChaine(locale, texteLocal) != 0 ||
-      AdresseSocketEnChaine(distante, texteDistant) != 0)
-    return false;
+  if (!AdressesSocketEnTexte(AHandle, texteLocal, texteDistant)) return false;
   ADescription = DescriptionSocketClient(texteLocal, texteDistant, ACanal, AHandle);
   return true;
 }
 
 uint32_t TPointDAttacheClientSocket::FermerCanal(THandle AHandle) {
   return AHandle == INVALID_HANDLE_VALUE ? 0 : FermerHandle(AHandle);
-}
-
-bool TPointDAttacheClientSocket::EstErreurSignificative(uint32_t ACode) {
-  switch (ACode) {
-    case CodesErreur::NomReseauSupprime:
-    case CodesErreur::DelaiSemaphoreDepasse:
-    case CodesErreur::ConnexionAbandonnee:
-    case CodesErreur::WsaConnexionAbandonnee:
-    case CodesErreur::WsaConnexionReinitialisee:
-      return false;
-  }
-  return true;
 }

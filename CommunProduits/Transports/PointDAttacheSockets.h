@@ -5,6 +5,11 @@
 #include "CommunProduits/Plateforme/Sockets.h"
 #include "CommunProduits/Transports/PointDAttacheCanauxCommunication.h"
 
+// False for the codes of an ordinary disconnection: 64, 121, 1236, 10053 and 10054.
+bool EstErreurSocketSignificative(uint32_t ACode);
+// The texts of a connected socket's local and remote addresses; false when one cannot be read.
+bool AdressesSocketEnTexte(THandle AHandle, String& ALocale, String& ADistante);
+
 // Opens one outgoing TCP connection per Ouvrir, on the sequencer's completion port. TCP is a byte
 // stream: the sequencer frames its messages.
 class TPointDAttacheClientSocket : public TPointDAttacheVerrouillable {
@@ -22,8 +27,9 @@ class TPointDAttacheClientSocket : public TPointDAttacheVerrouillable {
   bool FinaliserOuvertureCanal(uint64_t ACanal, THandle AHandle, String& ADescription) override;
   uint32_t FermerCanal(THandle AHandle) override;
   bool EstModeMessage() override { return false; }
-  // False for the codes of an ordinary disconnection: 64, 121, 1236, 10053 and 10054.
-  bool EstErreurSignificative(uint32_t ACode) override;
+  bool EstErreurSignificative(uint32_t ACode) override {
+    return EstErreurSocketSignificative(ACode);
+  }
 
  private:
   TAdresseSocket FAdresse;

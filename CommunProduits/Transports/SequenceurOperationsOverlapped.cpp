@@ -100,11 +100,10 @@ void TSequenceurOperationsOverlapped::TerminerOperation(TParamOperationOverlappe
 }
 
 void TSequenceurOperationsOverlapped::Boucler() {
-  const uint32_t attente = DelaiOuInfini(FAttenteMax);
   while (!FDicParamOperations.empty()) {
     TParamOperationOverlapped* termineeAuDebut = ChercherTermineeAuDebut();
     TPaquetTerminaison paquet;
-    FPortTerminaison->Attendre(termineeAuDebut ? 0 : attente, paquet);
+    FPortTerminaison->Attendre(termineeAuDebut ? 0 : DelaiOuInfini(FAttenteMax), paquet);
     if (paquet.Overlapped) {
       auto it = FDicParamOperations.find(paquet.Overlapped);
       if (it != FDicParamOperations.end())
@@ -118,9 +117,10 @@ void TSequenceurOperationsOverlapped::Boucler() {
     } else if (termineeAuDebut) {
       TerminerOperation(*termineeAuDebut, termineeAuDebut->CodeDebut(),
                         termineeAuDebut->NbOctetsDebut());
-    } else if (FParamCommandes) {
-      // Without a commands operation an expiry has nothing to run.
-      FParamCommandes->TraiterTerminaison(CodesErreur::DelaiDepasse, 0);
+    } else {
+      TraiterAttenteEcoulee();
+      // Without a commands operation an expiry has nothing more to run.
+      if (FParamCommandes) FParamCommandes->TraiterTerminaison(CodesErreur::DelaiDepasse, 0);
     }
   }
 }

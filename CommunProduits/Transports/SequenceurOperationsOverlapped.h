@@ -67,7 +67,8 @@ class TSequenceurOperationsOverlapped : public TObject {
   void DetruireParamCommandes() { FParamCommandes.reset(); }
 
   // Longest wait of the loop in milliseconds; 0 or less, or beyond 32 bits, means no limit. On
-  // every expiry the commands operation's handler runs with 258. Read by the next Boucler.
+  // every expiry TraiterAttenteEcoulee, then the commands operation's handler with 258, run. Read
+  // before each wait.
   int64_t AttenteMax() const { return FAttenteMax; }
   void SetAttenteMax(int64_t AAttenteMax) { FAttenteMax = AAttenteMax; }
 
@@ -107,6 +108,8 @@ class TSequenceurOperationsOverlapped : public TObject {
   void TerminerOperation(TParamOperationOverlapped& AOperation, uint32_t ACode, uint32_t ANbOctets);
 
  protected:
+  // The wait limit passed without a completion.
+  virtual void TraiterAttenteEcoulee() {}
   // A completion whose address is neither pending nor the commands operation's.
   virtual void TraiterOverlappedInconnu(TOverlapped* APtrOverlapped, uint32_t ACode,
                                         uint32_t ANbOctets);

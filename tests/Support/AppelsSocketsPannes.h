@@ -1,7 +1,7 @@
 #pragma once
 
 // Socket calls on top of the system's that fail as the test says, for the fault table of the
-// channels: short reads and writes, ECONNRESET at the Nth read, EMFILE on accept; the EAGAIN the
+// channels: short reads and writes, ECONNRESET at the Nth read, errors on accept; the EAGAIN the
 // system answers are counted. Faults are counted in calls of their kind from when they are set.
 // Any thread.
 
@@ -37,9 +37,11 @@ class TAppelsSocketsPannes final : public IAppelsSockets {
     FLectureReset = FLectures + ANieme;
   }
   // The next accept answers EMFILE.
-  void EMFileALAcceptation() {
+  void EMFileALAcceptation() { ErreursALAcceptation({EMFILE}); }
+  // The next accepts answer these errors, in order.
+  void ErreursALAcceptation(const std::vector<int>& AErreurs) {
     std::lock_guard verrou(FVerrou);
-    FEMFile = true;
+    FErreursAcceptation.insert(FErreursAcceptation.end(), AErreurs.begin(), AErreurs.end());
   }
   int Lectures() const {
     std::lock_guard verrou(FVerrou);
@@ -89,7 +91,11 @@ class TAppelsSocketsPannes final : public IAppelsSockets {
   int Accepter(int ADescripteur, int AFlags) override {
     {
       std::lock_guard verrou(FVerrou);
-      if (std::exchange(FEMFile, false)) return static_cast<int>(Echec(EMFILE));
+      if (!FErreursAcceptation.empty()) {
+        const int erreur = FErreursAcceptation.front();
+        FErreursAcceptation.pop_front();
+        return static_cast<int>(Echec(erreur));
+      }
     }
     return AppelsSocketsSysteme().Accepter(ADescripteur, AFlags);
   }
@@ -118,5 +124,5 @@ class TAppelsSocketsPannes final : public IAppelsSockets {
   int FEAgain = 0;
   int FLectureReset = 0;
   int FLectures = 0;
-  bool FEMFile = false;
+  std::deque<int> FErreursAcceptation;
 };

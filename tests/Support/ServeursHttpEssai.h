@@ -20,28 +20,7 @@
 
 #include "CommunProduits/Plateforme/Processus.h"
 #include "tests/Support/PkiHttpEssai.h"
-
-// ANombre distinct free loopback ports: every socket stays bound until all are chosen, so that the
-// system cannot hand the same port twice to one server's configuration.
-inline std::vector<uint16_t> PortsLibresEssai(size_t ANombre) {
-  std::vector<int> sockets;
-  std::vector<uint16_t> ports;
-  for (size_t i = 0; i < ANombre; ++i) {
-    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t taille = sizeof adresse;
-    bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
-    getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &taille);
-    sockets.push_back(s);
-    ports.push_back(ntohs(adresse.sin_port));
-  }
-  for (const int s : sockets) close(s);
-  return ports;
-}
-
-inline uint16_t PortLibreEssai() { return PortsLibresEssai(1)[0]; }
+#include "tests/Support/PortsLibres.h"
 
 inline bool PortOuvertEssai(uint16_t APort) {
   const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

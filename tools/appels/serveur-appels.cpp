@@ -21,6 +21,7 @@
 #include "CommunProduits/Application/Traduction/ChainesProgramme.h"
 #include "CommunProduits/Application/Traduction/GestionDonneesAnnexesPreferencesLinguistiques.h"
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
 #include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
@@ -38,7 +39,8 @@
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
-#include "tests/Support/PointDAttacheEcouteTcpEssai.h"
+#include "CommunProduits/Transports/UtilitairesWinsock.h"
+#include "tests/Support/PortsLibres.h"
 #include "tools/appels/BoucleAppels.h"
 #include "tools/appels/ServiceAuthentificationAppels.h"
 #include "tools/appels/ServicesAppels.h"
@@ -92,16 +94,15 @@ int Servir(uint16_t APort) {
   TPointServi tube(CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
       attente, nom, fabrique, 17, 0x40080003, 0));
 
-  const uint8_t bouclage[4] = {127, 0, 0, 1};
-  const auto ecoute = CreerReference<TPointDAttacheEcouteTcpEssai>(bouclage, APort);
-  const auto connecteurTcp = CreerReference<TConnecteurServiceCommunication>(fabrique, 17);
-  connecteurTcp->SetServiceCommunication(CreerServiceCommPointDAttache(
-      IPtr<IPointDAttacheCanauxCommunication>(ecoute.get()), attente, true));
-  TPointServi tcp{IPtr<IConnecteurServiceCommunication>(connecteurTcp.get())};
+  // Port 0: a free one, announced below.
+  TAdresseSocket ecoute = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
+  ecoute.DefinirPort(APort != 0 ? APort : PortLibreEssai());
+  TPointServi tcp(CreerReference<IConnecteurServiceCommunication, TConnecteurServeurSockets>(
+      attente, nullptr, ecoute, fabrique, 17));
 
   const nlohmann::json pret = {{"tube", EnUtf8(nom)},
                                {"chemin", EnUtf8(chemin)},
-                               {"port", ecoute->Port()},
+                               {"port", ecoute.Port()},
                                {"pid", getpid()}};
   std::printf("%s\n", pret.dump().c_str());
   std::fflush(stdout);
