@@ -97,4 +97,6 @@ unset QT_QPA_PLATFORM
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" --dans-xvfb "$demo" "$dossier"
+# A random first display number: two runs at once (parallel builds of one machine) would otherwise
+# race for the same free number.
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" --dans-xvfb "$demo" "$dossier"
