@@ -1,0 +1,390 @@
+#include "CommunProduits/Internet/ClientSmtp.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Internet/Punycode.h"
+#include "CommunProduits/Securite/Crypto/Hachage.h"
+#include "CommunProduits/Serialisation/Textes/Base64.h"
+#include "tests/CommunProduits/Internet/ParametresSmtpEssai.h"
+#include "tests/CommunProduits/Internet/ServeursSmtpEssai.h"
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+// Hands out its mails in one batch and records what the session reports.
+class TCallBackEssai final : public TImplemente<TObjetInterfacable, ICallBackClientSmtp> {
+ public:
+  KZ_CLASSE(TCallBackEssai, TObjetInterfacable)
+  explicit TCallBackEssai(TypeCourriersSmtp ACourriers)
+      : TImplemente(true), FCourriers(std::move(ACourriers)) {}
+
+  void DemanderApprovisionement(TypeCourriersSmtp& ACourriers) override {
+    ACourriers = std::exchange(FCourriers, {});
+  }
+  void TraiterTrace(const String& ATrace) override { Traces.push_back(EnUtf8(ATrace)); }
+  void TraiterErreur(const String& AErreur) override { Erreurs.push_back(EnUtf8(AErreur)); }
+  void TraiterEchecCourrierEnvoye(const String& AErreur,
+                                  const TypeCourrierSmtp& ACourrier) override {
+    Echecs.push_back(EnUtf8(ACourrier.Identifiant) + ":" + EnUtf8(AErreur));
+  }
+  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) override {
+    Succes.push_back(EnUtf8(ACourrier.Identifiant));
+  }
+
+  std::string ToutesTraces() const {
+    std::string texte;
+    for (const std::string& trace : Traces) texte += trace + "\n";
+    return texte;
+  }
+
+  std::vector<std::string> Traces, Erreurs, Echecs, Succes;
+
+ private:
+  TypeCourriersSmtp FCourriers;
+};
+
+TypeCourrierSmtp Courrier(const char16_t* AIdentifiant, const char16_t* ADestinataire,
+                          String ADonnees = u"Subject: essai\r\n\r\nBonjour\r\n") {
+  TypeCourrierSmtp courrier;
+  courrier.Identifiant = AIdentifiant;
+  courrier.Expediteur = {u"Vie scolaire", u"vie.scolaire@lycee.test"};
+  courrier.Destinataires[0].push_back({u"", ADestinataire});
+  courrier.Donnees = std::move(ADonnees);
+  courrier.ComplErreur = u" [" + String(AIdentifiant) + u"]";
+  return courrier;
+}
+
+TypeConfigSmtp Config(uint16_t APort, bool AAuthentification = true) {
+  TypeConfigSmtp config;
+  config.NomServeur = u"localhost";
+  config.PortTcpServeur = APort;
+  config.NomClient = u"poste.lycee.test";
+  config.AvecAuthentification = AAuthentification;
+  config.Identifiant.AffecterEnClair(u"jean");
+  config.MotDePasse.AffecterEnClair(u"sésame");
+  config.ConfigOAuth = ConfigSmtpOAuthEssai(0).ConfigOAuth;
+  config.ConfigOAuth.JetonAcces.AffecterEnClair(u"jeton-secret");
+  config.TimeOut = 20000;
+  config.Confirmes = true;
+  config.CompleterValeursParDefaut();
+  return config;
+}
+
+std::string Json(const std::string& AGenre, const std::string& AReste = "") {
+  return "{\"genre\":\"" + AGenre + "\",\"cert\":\"" + TCertificatsSmtpEssai::Instance().Localhost +
+         "\"" + AReste + "}";
+}
+
+IPtr<TCallBackEssai> Envoyer(const TypeConfigSmtp& AConfig, TypeCourriersSmtp ACourriers = {},
+                             bool ADecouverte = false, TypeConfigSmtp* AApres = nullptr) {
+  auto callback = CreerReference<TCallBackEssai>(std::move(ACourriers));
+  TClientSmtp client(AConfig, callback, ADecouverte);
+  client.EnvoyerTout();
+  if (AApres) *AApres = client.ConfigSmtp();
+  return callback;
+}
+
+std::vector<std::string> Filtrer(const std::vector<std::string>& ALignes, const std::string& ADebut) {
+  std::vector<std::string> resultat;
+  for (const std::string& ligne : ALignes)
+    if (ligne.starts_with(ADebut)) resultat.push_back(ligne.substr(ADebut.size()));
+  return resultat;
+}
+
+bool AucuneLigneAuth(const std::vector<std::string>& AEvenements) {
+  for (const std::string& ligne : Filtrer(AEvenements, "LIGNE "))
+    if (ligne.starts_with("\"AUTH") || ligne.starts_with("\"auth")) return false;
+  return Filtrer(AEvenements, "AUTH ").empty();
+}
+
+}  // namespace
+
+TEST(Punycode, VecteursConnus) {
+  EXPECT_EQ(EncoderPunycode(u"bücher"), u"bcher-kva");
+  EXPECT_EQ(EncoderPunycode(u"münchen"), u"mnchen-3ya");
+  EXPECT_EQ(EncoderPunycode(u"ü"), u"tda");
+  // RFC 3492 sample (L): 3<nen>B<gumi><kinpachi><sensei>
+  EXPECT_EQ(EncoderPunycode(u"3年B組金八先生"), u"3B-ww4c5e180e575a65lsy2b");
+  EXPECT_EQ(EncoderIdna(u"Élève.Lycée.FR"), u"xn--lve-6lad.xn--lyce-dpa.fr");
+}
+
+// aiosmtpd with STARTTLS on the test CA, PLAIN, PIPELINING and one refused recipient.
+TEST(ClientSmtp, LotSurServeurReelAvecStartTlsEtPlain) {
+  TServeurSmtpEssai serveur(Json("aiosmtpd", ",\"refuser\":\"inconnu@lycee.test\""));
+  ASSERT_NE(serveur.Port(), 0);
+  const String donnees = u"Subject: points\r\n\r\n.debut\r\nligne\r\n.\r\n..deux\r\nfin";
+  const auto resultat = Envoyer(Config(serveur.Port()),
+                                {Courrier(u"m1", u"paul@lycee.test", donnees),
+                                 Courrier(u"m2", u"inconnu@lycee.test"),
+                                 Courrier(u"m3", u"marie@lycee.test")});
+  const std::vector<std::string> evenements = serveur.Evenements();
+
+  EXPECT_TRUE(resultat->Erreurs.empty()) << resultat->ToutesTraces();
+  EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1", "m3"}));
+  ASSERT_EQ(resultat->Echecs.size(), 1u);
+  EXPECT_EQ(resultat->Echecs[0],
+            "m2:Echec de l'échange avec le serveur de messagerie. Message du serveur :\r\n"
+            "550 5.1.1 Destinataire inconnu\r\n [m2]");
+  EXPECT_THAT(Filtrer(evenements, "AUTH "), (std::vector<std::string>{"PLAIN OK"}));
+  const std::vector<std::string> courriers = Filtrer(evenements, "COURRIER ");
+  ASSERT_EQ(courriers.size(), 2u);
+  EXPECT_THAT(courriers[0], HasSubstr("\"a\": [\"paul@lycee.test\"]"));
+  EXPECT_THAT(courriers[0], HasSubstr(
+      "Subject: points\\r\\n\\r\\n.debut\\r\\nligne\\r\\n.\\r\\n..deux\\r\\nfin\\r\\n"));
+  EXPECT_THAT(courriers[1], HasSubstr("marie@lycee.test"));
+
+  const std::string traces = resultat->ToutesTraces();
+  EXPECT_THAT(traces, HasSubstr("Info TLS : TLS 1."));
+  EXPECT_THAT(traces, HasSubstr(">> RSET"));
+  EXPECT_THAT(traces, HasSubstr(">> QUIT"));
+  // The pipelined group leaves as one command text.
+  EXPECT_THAT(traces, HasSubstr(">> MAIL FROM: <vie.scolaire@lycee.test><cr><lf>\r\n"
+                                "RCPT TO: <paul@lycee.test><cr><lf>"));
+  EXPECT_THAT(traces, Not(HasSubstr(EnUtf8(EncoderBase64Ansi(u"sésame")))));
+}
+
+TEST(ClientSmtp, TlsImpliciteEtLoginSurServeurReel) {
+  TServeurSmtpEssai serveur(Json("aiosmtpd", ",\"implicite\":true"));
+  ASSERT_NE(serveur.Port(), 0);
+  TypeConfigSmtp config = Config(serveur.Port());
+  config.TLSImplicite = true;
+  const auto resultat = Envoyer(config, {Courrier(u"m1", u"paul@lycee.test")});
+  const std::vector<std::string> evenements = serveur.Evenements();
+  EXPECT_TRUE(resultat->Erreurs.empty()) << resultat->ToutesTraces();
+  EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"}));
+  // PLAIN comes first among the mechanisms offered.
+  EXPECT_THAT(Filtrer(evenements, "AUTH "), (std::vector<std::string>{"PLAIN OK"}));
+  EXPECT_THAT(resultat->ToutesTraces(), HasSubstr(">> AUTH PLAIN ****"));
+}
+
+// Certificates the client must refuse: no AUTH line ever reaches the server.
+TEST(ClientSmtp, CertificatsRefusesSansAuthentification) {
+  const TCertificatsSmtpEssai& pki = TCertificatsSmtpEssai::Instance();
+  for (const std::string& certificat : {pki.AutreNom, pki.Inconnu}) {
+    SCOPED_TRACE(certificat);
+    TServeurSmtpEssai serveur("{\"genre\":\"fake\",\"tls_implicite\":true,\"cert\":\"" +
+                              certificat + "\"}");
+    ASSERT_NE(serveur.Port(), 0);
+    TypeConfigSmtp config = Config(serveur.Port());
+    config.TLSImplicite = true;
+    const auto resultat = Envoyer(config, {Courrier(u"m1", u"paul@lycee.test")});
+    const std::vector<std::string> evenements = serveur.Evenements();
+    ASSERT_FALSE(resultat->Erreurs.empty());
+    EXPECT_THAT(resultat->Erreurs[0], HasSubstr("Impossible de sécuriser l'échange avec TLS"));
+    EXPECT_EQ(resultat->Echecs, (std::vector<std::string>{"m1:"}));
+    EXPECT_TRUE(AucuneLigneAuth(evenements));
+  }
+}
+
+TEST(ClientSmtp, Tls10RefuseSaufSiAccepte) {
+  TServeurSmtpEssai serveur(Json("fake", ",\"tls_implicite\":true,\"tls10\":true"));
+  ASSERT_NE(serveur.Port(), 0);
+  TypeConfigSmtp config = Config(serveur.Port());
+  config.TLSImplicite = true;
+  const auto resultat = Envoyer(config, {Courrier(u"m1", u"paul@lycee.test")});
+  const std::vector<std::string> evenements = serveur.Evenements();
+  if (!Filtrer(evenements, "ERREUR ").empty() &&
+      evenements.back().find("NO_PROTOCOLS_AVAILABLE") != std::string::npos)
+    GTEST_SKIP() << "this machine's OpenSSL cannot serve TLS 1.0";
+  ASSERT_FALSE(resultat->Erreurs.empty());
+  EXPECT_THAT(resultat->Erreurs[0], HasSubstr("TLS"));
+  EXPECT_TRUE(AucuneLigneAuth(evenements));
+}
+
+TEST(ClientSmtp, StartTlsAbsentNEnvoiePasLAuthentificationEnClair) {
+  TServeurSmtpEssai serveur(Json("fake", ",\"capacites\":[\"AUTH PLAIN LOGIN\"]"));
+  ASSERT_NE(serveur.Port(), 0);
+  const auto resultat = Envoyer(Config(serveur.Port()), {Courrier(u"m1", u"paul@lycee.test")});
+  const std::vector<std::string> evenements = serveur.Evenements();
+  EXPECT_EQ(resultat->Erreurs,
+            (std::vector<std::string>{"Le serveur SMTP ne propose pas le chiffrement (STARTTLS) : "
+                                      "l'authentification n'est pas envoyée en clair."}));
+  EXPECT_EQ(resultat->Echecs, (std::vector<std::string>{"m1:"}));
+  EXPECT_TRUE(AucuneLigneAuth(evenements));
+}
+
+// Without authentication a session may go on in clear; HELO then greets a plain server.
+TEST(ClientSmtp, AccueilsDuServeur) {
+  struct TCas {
+    const char* Accueil;
+    const char* Salut;
+  };
+  for (const TCas& cas : {
+           TCas{"[\"220 mx proxy ready\", \"220 mx ESMTP\"]", "EHLO"},
+           TCas{"[\"220 mx splitproxy\"]", "HELO"},
+           TCas{"[\"220-bienvenue\", \"220 mx\"]", "EHLO"},
+           TCas{"[\"220 mx\"]", "HELO"},
+       }) {
+    SCOPED_TRACE(cas.Accueil);
+    TServeurSmtpEssai serveur(Json("fake", ",\"accueil\":" + std::string(cas.Accueil)));
+    ASSERT_NE(serveur.Port(), 0);
+    TypeConfigSmtp config = Config(serveur.Port(), false);
+    const auto resultat = Envoyer(config, {Courrier(u"m1", u"paul@lycee.test")});
+    const std::vector<std::string> lignes = Filtrer(serveur.Evenements(), "LIGNE ");
+    EXPECT_TRUE(resultat->Erreurs.empty()) << resultat->ToutesTraces();
+    EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"}));
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes[0], "\"" + std::string(cas.Salut) + " poste.lycee.test\"");
+  }
+}
+
+TEST(ClientSmtp, OctetsEnClairApresStartTlsIgnores) {
+  TServeurSmtpEssai serveur(Json(
+      "fake", ",\"capacites\":[\"STARTTLS\",\"AUTH PLAIN\"],\"injection\":\"554 faux\\r\\n\""));
+  ASSERT_NE(serveur.Port(), 0);
+  const auto resultat = Envoyer(Config(serveur.Port()), {Courrier(u"m1", u"paul@lycee.test")});
+  serveur.Evenements();
+  EXPECT_TRUE(resultat->Erreurs.empty()) << resultat->ToutesTraces();
+  EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"}));
+}
+
+TEST(ClientSmtp, ReponsesDemesureesBornees) {
+  for (const char* option : {",\"geante\":true", ",\"continuations\":true"}) {
+    SCOPED_TRACE(option);
+    TServeurSmtpEssai serveur(Json("fake", option));
+    ASSERT_NE(serveur.Port(), 0);
+    const auto resultat =
+        Envoyer(Config(serveur.Port(), false), {Courrier(u"m1", u"paul@lycee.test")});
+    serveur.Evenements();
+    ASSERT_EQ(resultat->Erreurs.size(), 1u);
+    EXPECT_THAT(resultat->Erreurs[0],
+                HasSubstr("Echec de l'échange avec le serveur de messagerie. Message du serveur :"));
+    EXPECT_LT(resultat->Erreurs[0].size(), 1200u);
+    EXPECT_EQ(resultat->Echecs, (std::vector<std::string>{"m1:"}));
+  }
+}
+
+TEST(ClientSmtp, AuthSousAncienneFormeEtCasseIgnoree) {
+  struct TCas {
+    const char* Capacite;
+    TypeGenreAuthentificationSmtp Genre;
+    const char* Attendu;  // the AUTH line traced, or the error
+  };
+  for (const TCas& cas : {
+           TCas{"AUTH=LOGIN", TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse,
+                ">> AUTH LOGIN"},
+           TCas{"auth login", TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse,
+                ">> AUTH PLAIN ****"},
+           TCas{"AUTH XOAUTH2", TypeGenreAuthentificationSmtp::gasOAuth, ">> AUTH XOAUTH2 ****"},
+           TCas{"AUTH OAUTHBEARER XOAUTH2", TypeGenreAuthentificationSmtp::gasOAuth,
+                ">> AUTH OAUTHBEARER ****"},
+           TCas{"X", TypeGenreAuthentificationSmtp::gasOAuth,
+                "Le serveur SMTP ne supporte pas la méthode d'authentification choisie."},
+       }) {
+    SCOPED_TRACE(cas.Capacite);
+    TServeurSmtpEssai serveur(Json("fake", ",\"capacites\":[\"" + std::string(cas.Capacite) + "\"]"));
+    ASSERT_NE(serveur.Port(), 0);
+    TypeConfigSmtp config = Config(serveur.Port());
+    config.SansChiffrement = true;
+    config.GenreAuthentification = cas.Genre;
+    const auto resultat = Envoyer(config, {Courrier(u"m1", u"paul@lycee.test")});
+    const std::vector<std::string> lignes = Filtrer(serveur.Evenements(), "LIGNE ");
+    EXPECT_THAT(resultat->ToutesTraces() + "\n" +
+                    (resultat->Erreurs.empty() ? "" : resultat->Erreurs[0]),
+                HasSubstr(cas.Attendu));
+    // Neither the password nor the token shows in any trace.
+    const std::string traces = resultat->ToutesTraces();
+    for (const String& secret :
+         {EncoderBase64Ansi(u"sésame"), EncoderBase64Ansi(u"jean"),
+          EncoderBase64(TBytes{0, 'j', 'e', 'a', 'n', 0, 's', 0xC3, 0xA9, 's', 'a', 'm', 'e'}, 0)})
+      EXPECT_THAT(traces, Not(HasSubstr(EnUtf8(secret))));
+    EXPECT_THAT(traces, Not(HasSubstr("jeton-secret")));
+  }
+}
+
+// The XOAUTH2 line carries the user and the token as the SASL profile builds them.
+TEST(ClientSmtp, LigneXOAuth2) {
+  TServeurSmtpEssai serveur(Json("fake", ",\"capacites\":[\"AUTH XOAUTH2\"]"));
+  ASSERT_NE(serveur.Port(), 0);
+  TypeConfigSmtp config = Config(serveur.Port());
+  config.SansChiffrement = true;
+  config.GenreAuthentification = TypeGenreAuthentificationSmtp::gasOAuth;
+  Envoyer(config, {});
+  const std::string attendu =
+      EnUtf8(EncoderBase64(TBytes{'u','s','e','r','=','j','e','a','n',1,'a','u','t','h','=','B','e',
+                                  'a','r','e','r',' ','j','e','t','o','n','-','s','e','c','r','e',
+                                  't',1,1}, 0));
+  EXPECT_THAT(Filtrer(serveur.Evenements(), "LIGNE "),
+              Contains("\"AUTH XOAUTH2 " + attendu + "\""));
+}
+
+TEST(ClientSmtp, PipeliningEnUneEcriture) {
+  TServeurSmtpEssai serveur(Json("fake", ",\"capacites\":[\"PIPELINING\"],\"attendre_rcpt\":2"));
+  ASSERT_NE(serveur.Port(), 0);
+  TypeCourrierSmtp courrier = Courrier(u"m1", u"paul@lycee.test");
+  courrier.Destinataires[1].push_back({u"", u"marie@lycee.test"});
+  const auto resultat = Envoyer(Config(serveur.Port(), false), {courrier});
+  const std::vector<std::string> morceaux = Filtrer(serveur.Evenements(), "MORCEAU ");
+  EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"})) << resultat->ToutesTraces();
+  EXPECT_THAT(morceaux, Contains("\"MAIL FROM: <vie.scolaire@lycee.test>\\r\\n"
+                                 "RCPT TO: <marie@lycee.test>\\r\\nRCPT TO: <paul@lycee.test>\\r\\n\""));
+}
+
+TEST(ClientSmtp, AdressesInterditesOuConverties) {
+  TServeurSmtpEssai serveur(Json("fake"));
+  ASSERT_NE(serveur.Port(), 0);
+  const auto resultat = Envoyer(Config(serveur.Port(), false),
+                                {Courrier(u"m1", u"élève@lycée.test"),
+                                 Courrier(u"m2", u"x@y.test>\r\nRCPT TO: <pirate@z.test"),
+                                 Courrier(u"m3", u"paul@lycee.test")});
+  const std::vector<std::string> lignes = Filtrer(serveur.Evenements(), "LIGNE ");
+  EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"}));
+  EXPECT_THAT(lignes, Contains("\"RCPT TO: <xn--lve-6lad@xn--lyce-dpa.test>\""));
+  for (const std::string& ligne : lignes) EXPECT_THAT(ligne, Not(HasSubstr("pirate")));
+  ASSERT_EQ(resultat->Erreurs.size(), 1u);
+  EXPECT_THAT(resultat->Erreurs[0], HasSubstr("Adresse e-mail incorrecte"));
+  EXPECT_EQ(resultat->Echecs, (std::vector<std::string>{"m2:", "m3:"}));
+}
+
+TEST(ClientSmtp, Smtputf8) {
+  TServeurSmtpEssai serveur(Json("aiosmtpd", ",\"utf8\":true"));
+  ASSERT_NE(serveur.Port(), 0);
+  const auto resultat = Envoyer(Config(serveur.Port()), {Courrier(u"m1", u"élève@lycée.test",
+                                                  u"Subject: été\r\n\r\nCafé\r\n")});
+  const std::vector<std::string> courriers = Filtrer(serveur.Evenements(), "COURRIER ");
+  EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"})) << resultat->ToutesTraces();
+  EXPECT_THAT(resultat->ToutesTraces(),
+              HasSubstr("MAIL FROM: <vie.scolaire@lycee.test> SMTPUTF8<cr><lf>\r\n"
+                        "RCPT TO: <élève@lycée.test><cr><lf>"));
+  ASSERT_EQ(courriers.size(), 1u);
+  EXPECT_THAT(courriers[0], HasSubstr("Caf\\u00e9"));
+}
+
+TEST(ClientSmtp, ModeDecouverte) {
+  TServeurSmtpEssai serveur(Json("aiosmtpd"));
+  ASSERT_NE(serveur.Port(), 0);
+  TypeConfigSmtp config = Config(serveur.Port(), false);
+  config.GenreAuthentification = TypeGenreAuthentificationSmtp::gasOAuth;
+  config.AccepterAnciennesVersionsTLS = true;
+  TypeConfigSmtp apres;
+  const auto resultat = Envoyer(config, {Courrier(u"m1", u"paul@lycee.test")}, true, &apres);
+  const std::vector<std::string> evenements = serveur.Evenements();
+  EXPECT_TRUE(resultat->Erreurs.empty()) << resultat->ToutesTraces();
+  EXPECT_TRUE(resultat->Succes.empty());
+  EXPECT_TRUE(Filtrer(evenements, "COURRIER ").empty());
+  EXPECT_TRUE(Filtrer(evenements, "AUTH ").empty());
+  EXPECT_TRUE(apres.AvecAuthentification);
+  EXPECT_EQ(apres.GenreAuthentification, TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse);
+  EXPECT_FALSE(apres.AccepterAnciennesVersionsTLS);
+  EXPECT_FALSE(apres.TLSImplicite);
+}
+
+TEST(ClientSmtp, ServeurInjoignableEtSecondEnvoi) {
+  TypeConfigSmtp config = Config(1, false);
+  const auto callback =
+      CreerReference<TCallBackEssai>(TypeCourriersSmtp{Courrier(u"m1", u"paul@lycee.test")});
+  TClientSmtp client(config, callback, false);
+  client.EnvoyerTout();
+  EXPECT_EQ(callback->Erreurs.size(), 1u) << ::testing::PrintToString(callback->Erreurs);
+  EXPECT_EQ(callback->Echecs, (std::vector<std::string>{"m1:"}));
+  EXPECT_THROW(client.EnvoyerTout(), Exception);
+}
