@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Internet/Punycode.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "CommunProduits/Serialisation/Textes/Base64.h"
 #include "tests/CommunProduits/Internet/ParametresSmtpEssai.h"
@@ -30,8 +32,14 @@ class TCallBackEssai final : public TImplemente<TObjetInterfacable, ICallBackCli
   void DemanderApprovisionement(TypeCourriersSmtp& ACourriers) override {
     ACourriers = std::exchange(FCourriers, {});
   }
-  void TraiterTrace(const String& ATrace) override { Traces.push_back(EnUtf8(ATrace)); }
-  void TraiterErreur(const String& AErreur) override { Erreurs.push_back(EnUtf8(AErreur)); }
+  void TraiterTrace(const String& ATrace) override {
+    Traces.push_back(EnUtf8(ATrace));
+    if (SurTrace) SurTrace(Traces.back());
+  }
+  void TraiterErreur(const String& AErreur) override {
+    Erreurs.push_back(EnUtf8(AErreur));
+    if (SurErreur) SurErreur();
+  }
   void TraiterEchecCourrierEnvoye(const String& AErreur,
                                   const TypeCourrierSmtp& ACourrier) override {
     Echecs.push_back(EnUtf8(ACourrier.Identifiant) + ":" + EnUtf8(AErreur));
@@ -47,6 +55,8 @@ class TCallBackEssai final : public TImplemente<TObjetInterfacable, ICallBackCli
   }
 
   std::vector<std::string> Traces, Erreurs, Echecs, Succes;
+  std::function<void()> SurErreur;
+  std::function<void(const std::string&)> SurTrace;
 
  private:
   TypeCourriersSmtp FCourriers;
@@ -387,4 +397,84 @@ TEST(ClientSmtp, ServeurInjoignableEtSecondEnvoi) {
   EXPECT_EQ(callback->Erreurs.size(), 1u) << ::testing::PrintToString(callback->Erreurs);
   EXPECT_EQ(callback->Echecs, (std::vector<std::string>{"m1:"}));
   EXPECT_THROW(client.EnvoyerTout(), Exception);
+}
+
+// The system's port, whose waits that nothing ends move a manual clock by their whole length:
+// real I/O with a fake server, time-outs counted without sleeping.
+class TPortHorlogeEssai final : public IPortTerminaison {
+ public:
+  explicit TPortHorlogeEssai(THorlogeManuelle& AHorloge) : FHorloge(AHorloge) {
+    CreerPortTerminaison(FReel);
+  }
+  uint32_t Attacher(THandle AHandle) override { return FReel->Attacher(AHandle); }
+  void Signaler(TOverlapped* AOverlapped) override { FReel->Signaler(AOverlapped); }
+  void Attendre(uint32_t AAttenteMs, TPaquetTerminaison& APaquet) override {
+    FReel->Attendre(AAttenteMs == INFINITE ? INFINITE : 200, APaquet);
+    if (APaquet.Overlapped == nullptr && APaquet.Code == 258) FHorloge.Avancer(AAttenteMs);
+  }
+
+ private:
+  THorlogeManuelle& FHorloge;
+  std::unique_ptr<IPortTerminaison> FReel;
+};
+
+class ClientSmtpDelais : public ::testing::Test {
+ protected:
+  struct TResultat {
+    IPtr<TCallBackEssai> CallBack;
+    int64_t TickErreur = 0;
+    int64_t TickDerniereEcriture = 0;
+    int64_t TickFin = 0;
+  };
+
+  TResultat Envoyer(const std::string& AOptions) {
+    TServeurSmtpEssai serveur(Json("fake", AOptions));
+    TResultat resultat{CreerReference<TCallBackEssai>(TypeCourriersSmtp{}), 0, 0, 0};
+    if (serveur.Port() == 0) return resultat;
+    TypeConfigSmtp config = Config(serveur.Port(), false);
+    config.TimeOut = 5000;
+    TTransportClientSmtp transport{[this] { return std::make_unique<TPortHorlogeEssai>(FHorloge); },
+                                   {}};
+    TClientSmtp smtp(config, resultat.CallBack, false, transport);
+    resultat.CallBack->SurErreur = [&] { resultat.TickErreur = FHorloge.Tick(); };
+    resultat.CallBack->SurTrace = [&](const std::string& ATrace) {
+      if (ATrace.starts_with("-> ")) resultat.TickDerniereEcriture = FHorloge.Tick();
+      if (ATrace.starts_with("Délai")) resultat.TickErreur = FHorloge.Tick();
+    };
+    smtp.EnvoyerTout();
+    resultat.TickFin = FHorloge.Tick();
+    serveur.Evenements();
+    return resultat;
+  }
+
+  static constexpr int64_t kDebut = 1'000'000;
+  THorlogeManuelle FHorloge{kDebut, 0};
+  TSubstitutionHorloge FSubstitution{FHorloge};
+};
+
+TEST_F(ClientSmtpDelais, ServeurMuet) {
+  struct TCas {
+    const char* Options;
+    const char* Trace;  // sent before the silence
+  };
+  for (const TCas& cas : {TCas{",\"muet\":true", ""},
+                          TCas{",\"muet_apres_accueil\":true", ">> EHLO poste.lycee.test"}}) {
+    SCOPED_TRACE(cas.Options);
+    const TResultat resultat = Envoyer(cas.Options);
+    EXPECT_EQ(resultat.CallBack->Erreurs,
+              (std::vector<std::string>{"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."}));
+    EXPECT_THAT(resultat.CallBack->ToutesTraces(), HasSubstr(cas.Trace));
+    const int64_t depart = resultat.TickDerniereEcriture ? resultat.TickDerniereEcriture : kDebut;
+    EXPECT_GT(resultat.TickErreur, depart + 5000);
+    EXPECT_LE(resultat.TickErreur, depart + 6000);
+  }
+}
+
+TEST_F(ClientSmtpDelais, ServeurGardantLaConnexionApresQuit) {
+  const TResultat resultat = Envoyer(",\"garder_ouvert\":true");
+  EXPECT_TRUE(resultat.CallBack->Erreurs.empty());
+  EXPECT_THAT(resultat.CallBack->ToutesTraces(),
+              HasSubstr("<< 221 bye<cr><lf>\nDélai d'attente dépassé, le serveur SMTP n'a pas répondu."));
+  EXPECT_GE(resultat.TickFin, resultat.TickDerniereEcriture + 1000);
+  EXPECT_LE(resultat.TickFin, resultat.TickDerniereEcriture + 2000);
 }

@@ -141,6 +141,9 @@ def servir():
         return
     for l in opt.get("accueil", ["220 essai ESMTP"]):
         ecrire(l + "\r\n")
+    if opt.get("muet_apres_accueil"):
+        attendre_fin()
+        return
     en_donnees = False
     rcpt_attendus = opt.get("attendre_rcpt", 0)
     attente = []
