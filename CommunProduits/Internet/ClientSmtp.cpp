@@ -222,6 +222,7 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp,
 TClientSmtp::~TClientSmtp() {
   FSequenceur->DetruireParamCommandes();
   FSequenceur.reset();
+  for (String& secret : FSecretsMasques) Effacer(secret);
 }
 
 void TClientSmtp::EnvoyerTout() {
@@ -264,8 +265,12 @@ void TClientSmtp::SignalerSuccesCourrier(const TypeCourrierSmtp& ACourrier) {
   FCallBack->TraiterSuccesCourrierEnvoye(ACourrier);
 }
 
-void TClientSmtp::EnvoyerCommande(const String& ATexte, const String& ATrace) {
-  Tracer(u">> " + Visible(ATrace.empty() ? ATexte : ATrace));
+void TClientSmtp::EnvoyerCommande(const String& ATexte) {
+  String trace = Visible(ATexte);
+  for (const String& secret : FSecretsMasques)
+    for (size_t position; (position = trace.find(secret)) != String::npos;)
+      trace.replace(position, secret.size(), u"****");
+  Tracer(u">> " + trace);
   TBytes octets = Encoder(ATexte, FSupporteSmtpUtf8);
   if (FContexteSecurite) {
     FContexteSecurite->Chiffrer(octets);

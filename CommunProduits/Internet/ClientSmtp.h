@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Internet/CourrierSmtp.h"
@@ -92,8 +93,10 @@ class TClientSmtp {
   void SignalerErreur(const String& AMessage, bool AFatale);
   void SignalerEchecCourrier(const String& AErreur, const TypeCourrierSmtp& ACourrier);
   void SignalerSuccesCourrier(const TypeCourrierSmtp& ACourrier);
-  // ATrace replaces the text in the trace when not empty (secrets).
-  void EnvoyerCommande(const String& ATexte, const String& ATrace = {});
+  // Traced with every secret to mask replaced by "****".
+  void EnvoyerCommande(const String& ATexte);
+  // The secret is wiped with the client.
+  void MasquerDansTraces(String ASecret) { FSecretsMasques.push_back(std::move(ASecret)); }
   void RecevoirDonnees(const TBytes& ADonnees);
   void EmettreDonnees();
   // The first complete line with its CR LF, empty when none is buffered. Raises the exchange error
@@ -145,4 +148,5 @@ class TClientSmtp {
   // The lines of the reply being read.
   size_t FTailleReponse = 0;
   TBytes FDonneesAEnvoyer;
+  std::vector<String> FSecretsMasques;
 };

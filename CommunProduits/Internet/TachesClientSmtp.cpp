@@ -63,12 +63,10 @@ bool CommencePar(const String& ATexte, StringView APrefixe) {
 // Sends one command once and waits for the reply starting with its code.
 class TTacheSimpleClientSmtp : public TTacheClientSmtp {
  public:
-  TTacheSimpleClientSmtp(TClientSmtp& AClientSmtp, String ACommande, String ACodeAttendu,
-                         String ATrace = {})
+  TTacheSimpleClientSmtp(TClientSmtp& AClientSmtp, String ACommande, String ACodeAttendu)
       : TTacheClientSmtp(AClientSmtp),
         FCommande(std::move(ACommande)),
-        FCodeAttendu(std::move(ACodeAttendu)),
-        FTrace(std::move(ATrace)) {}
+        FCodeAttendu(std::move(ACodeAttendu)) {}
   ~TTacheSimpleClientSmtp() override { Effacer(FCommande); }
 
   bool GetTerminee() override { return FTerminee; }
@@ -86,11 +84,6 @@ class TTacheSimpleClientSmtp : public TTacheClientSmtp {
   String GetMessageAEnvoyer() override {
     if (FEnvoyee) return {};
     FEnvoyee = true;
-    if (!FTrace.empty()) {
-      FClientSmtp.EnvoyerCommande(FCommande, FTrace);
-      Effacer(FCommande);
-      return {};
-    }
     return std::exchange(FCommande, {});
   }
   void Annuler(bool) override {
@@ -106,8 +99,6 @@ class TTacheSimpleClientSmtp : public TTacheClientSmtp {
  private:
   String FCommande;
   const String FCodeAttendu;
-  // Shown in traces instead of the command, which holds a secret.
-  const String FTrace;
   String FDebutMessage;
   bool FTerminee = false;
   bool FAnnulee = false;
@@ -242,9 +233,11 @@ class TTacheAuth final : public TTacheClientSmtp {
   }
 
  private:
-  void Ajouter(String ACommande, const char16_t* ACode, String ATrace) {
-    FSousTaches->Ajouter(std::make_unique<TTacheSimpleClientSmtp>(
-        FClientSmtp, std::move(ACommande), ACode, std::move(ATrace)));
+  // ASecret, part of the command, never shows in traces.
+  void Ajouter(const String& APrefixe, String ASecret, const char16_t* ACode) {
+    FSousTaches->Ajouter(
+        std::make_unique<TTacheSimpleClientSmtp>(FClientSmtp, APrefixe + ASecret + kFinLigne, ACode));
+    if (!ASecret.empty()) FClientSmtp.MasquerDansTraces(std::move(ASecret));
   }
 
   void ConstruireSousTaches() {
@@ -260,15 +253,15 @@ class TTacheAuth final : public TTacheClientSmtp {
       case TypeMethodeAuthSmtp::masPlain: {
         String secret = String(1, u'\0') + login + String(1, u'\0') + config.MotDePasse.GetMotDePasseEnClair();
         TEffacementEnFin effacer(secret);
-        Ajouter(u"AUTH PLAIN " + Base64Utf8(secret) + kFinLigne, u"235 ", u"AUTH PLAIN ****");
+        Ajouter(u"AUTH PLAIN ", Base64Utf8(secret), u"235 ");
         break;
       }
       case TypeMethodeAuthSmtp::masLogin: {
         String motDePasse = config.MotDePasse.GetMotDePasseEnClair();
         TEffacementEnFin effacer(motDePasse);
-        Ajouter(u"AUTH LOGIN\r\n", u"334 ", {});
-        Ajouter(EncoderBase64Ansi(login) + kFinLigne, u"334 ", u"****");
-        Ajouter(EncoderBase64Ansi(motDePasse) + kFinLigne, u"235 ", u"****");
+        Ajouter(u"AUTH LOGIN", {}, u"334 ");
+        Ajouter({}, EncoderBase64Ansi(login), u"334 ");
+        Ajouter({}, EncoderBase64Ansi(motDePasse), u"235 ");
         break;
       }
       case TypeMethodeAuthSmtp::masOauthBearer: {
@@ -278,8 +271,7 @@ class TTacheAuth final : public TTacheClientSmtp {
                        u"\x01\x01";
         TEffacementEnFin effacerJeton(jeton);
         TEffacementEnFin effacer(texte);
-        Ajouter(u"AUTH OAUTHBEARER " + Base64Utf8(texte) + kFinLigne, u"235 ",
-                u"AUTH OAUTHBEARER ****");
+        Ajouter(u"AUTH OAUTHBEARER ", Base64Utf8(texte), u"235 ");
         break;
       }
       case TypeMethodeAuthSmtp::masXOAuth2: {
@@ -287,7 +279,7 @@ class TTacheAuth final : public TTacheClientSmtp {
         String texte = u"user=" + login + u"\x01" u"auth=Bearer " + jeton + u"\x01\x01";
         TEffacementEnFin effacerJeton(jeton);
         TEffacementEnFin effacer(texte);
-        Ajouter(u"AUTH XOAUTH2 " + Base64Utf8(texte) + kFinLigne, u"235 ", u"AUTH XOAUTH2 ****");
+        Ajouter(u"AUTH XOAUTH2 ", Base64Utf8(texte), u"235 ");
         break;
       }
     }

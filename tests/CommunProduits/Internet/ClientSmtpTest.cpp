@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommunProduits/Base/Exception.h"
@@ -163,7 +164,7 @@ TEST(ClientSmtp, LotSurServeurReelAvecStartTlsEtPlain) {
 }
 
 TEST(ClientSmtp, TlsImpliciteEtLoginSurServeurReel) {
-  TServeurSmtpEssai serveur(Json("aiosmtpd", ",\"implicite\":true"));
+  TServeurSmtpEssai serveur(Json("aiosmtpd", ",\"implicite\":true,\"sans_plain\":true"));
   ASSERT_NE(serveur.Port(), 0);
   TypeConfigSmtp config = Config(serveur.Port());
   config.TLSImplicite = true;
@@ -171,9 +172,8 @@ TEST(ClientSmtp, TlsImpliciteEtLoginSurServeurReel) {
   const std::vector<std::string> evenements = serveur.Evenements();
   EXPECT_TRUE(resultat->Erreurs.empty()) << resultat->ToutesTraces();
   EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"}));
-  // PLAIN comes first among the mechanisms offered.
-  EXPECT_THAT(Filtrer(evenements, "AUTH "), (std::vector<std::string>{"PLAIN OK"}));
-  EXPECT_THAT(resultat->ToutesTraces(), HasSubstr(">> AUTH PLAIN ****"));
+  EXPECT_THAT(Filtrer(evenements, "AUTH "), (std::vector<std::string>{"LOGIN OK"}));
+  EXPECT_THAT(resultat->ToutesTraces(), HasSubstr(">> AUTH LOGIN<cr><lf>\r\n****<cr><lf>\r\n****<cr><lf>\n"));
 }
 
 // Certificates the client must refuse: no AUTH line ever reaches the server.
@@ -281,7 +281,7 @@ TEST(ClientSmtp, AuthSousAncienneFormeEtCasseIgnoree) {
   };
   for (const TCas& cas : {
            TCas{"AUTH=LOGIN", TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse,
-                ">> AUTH LOGIN"},
+                ">> AUTH LOGIN<cr><lf>\r\n****"},
            TCas{"auth login", TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse,
                 ">> AUTH PLAIN ****"},
            TCas{"AUTH XOAUTH2", TypeGenreAuthentificationSmtp::gasOAuth, ">> AUTH XOAUTH2 ****"},
@@ -477,4 +477,27 @@ TEST_F(ClientSmtpDelais, ServeurGardantLaConnexionApresQuit) {
               HasSubstr("<< 221 bye<cr><lf>\nDélai d'attente dépassé, le serveur SMTP n'a pas répondu."));
   EXPECT_GE(resultat.TickFin, resultat.TickDerniereEcriture + 1000);
   EXPECT_LE(resultat.TickFin, resultat.TickDerniereEcriture + 2000);
+}
+
+// Interrupted while the server holds DATA back: the current and later mails fail without an
+// error of their own, QUIT still goes, and a second reason is ignored.
+TEST(ClientSmtp, InterruptionDepuisUnAutreThread) {
+  TServeurSmtpEssai serveur(Json("fake", ",\"attendre_data\":true"));
+  ASSERT_NE(serveur.Port(), 0);
+  const auto callback = CreerReference<TCallBackEssai>(TypeCourriersSmtp{
+      Courrier(u"m1", u"paul@lycee.test"), Courrier(u"m2", u"marie@lycee.test")});
+  TClientSmtp client(Config(serveur.Port(), false), callback, false);
+  std::thread session([&] { client.EnvoyerTout(); });
+  EXPECT_TRUE(serveur.AttendreEvenement("LIGNE \"DATA\""));
+  client.DemanderInterruption(u"x");
+  client.DemanderInterruption(u"y");
+  serveur.Ecrire("\n");
+  session.join();
+  const std::vector<std::string> lignes = Filtrer(serveur.Evenements(), "LIGNE ");
+  EXPECT_EQ(callback->Erreurs,
+            (std::vector<std::string>{"L'envoi de courriers électroniques a été interrompu (x)"}));
+  EXPECT_EQ(callback->Echecs, (std::vector<std::string>{"m1:", "m2:"}));
+  EXPECT_TRUE(callback->Succes.empty());
+  EXPECT_THAT(lignes, Contains("\"QUIT\""));
+  EXPECT_THAT(lignes, Not(Contains("\"RCPT TO: <marie@lycee.test>\"")));
 }

@@ -64,8 +64,12 @@ def contexte(cert):
         c.maximum_version = ssl.TLSVersion.TLSv1
     return c
 
+# Each line of standard input releases one held reply; its end ends the peer.
+liberation = threading.Semaphore(0)
+
 def attendre_fin():
-    sys.stdin.read()
+    for _ in sys.stdin:
+        liberation.release()
 
 if opt["genre"] == "aiosmtpd":
     from aiosmtpd.controller import Controller
@@ -86,8 +90,10 @@ if opt["genre"] == "aiosmtpd":
             return "250 OK"
 
     def authentifier(server, session, envelope, mechanism, auth_data):
+        # LOGIN carries the password in Windows-1252, PLAIN in UTF-8.
+        codage = "cp1252" if mechanism == "LOGIN" else "utf-8"
         ok = isinstance(auth_data, LoginPassword) and auth_data.login == b"jean" and \
-             auth_data.password == opt.get("mdp", "s\xe9same").encode("utf-8")
+             auth_data.password == "s\xe9same".encode(codage)
         dire("AUTH", mechanism, "OK" if ok else "REFUS")
         return AuthResult(success=ok)
 
@@ -97,7 +103,8 @@ if opt["genre"] == "aiosmtpd":
             tls = None if opt.get("implicite") else contexte(opt["cert"])
             return SMTP(self.handler, enable_SMTPUTF8=opt.get("utf8", False),
                         require_starttls=False, tls_context=tls, authenticator=authentifier,
-                        auth_require_tls=not opt.get("implicite"))
+                        auth_require_tls=not opt.get("implicite"),
+                        auth_exclude_mechanism=["PLAIN"] if opt.get("sans_plain") else [])
 
     libre = socket.socket()
     libre.bind(("127.0.0.1", 0))
@@ -186,6 +193,8 @@ def servir():
                 ecrire("".join(attente))
                 attente = []
         elif mot == "DATA":
+            if opt.get("attendre_data"):
+                liberation.acquire()
             en_donnees = True
             ecrire("354 go\r\n")
         elif mot == "RSET":
@@ -220,6 +229,13 @@ class TServeurSmtpEssai {
   }
 
   uint16_t Port() const { return FPort; }
+  // Waits for the event line; false after 20 s.
+  bool AttendreEvenement(const std::string& ALigne) {
+    while (const std::optional<std::string> ligne = FProgramme.LireLigne(20000))
+      if (*ligne == ALigne) return true;
+    return false;
+  }
+  void Ecrire(const std::string& ATexte) { FProgramme.Ecrire(ATexte); }
   // Every event line, once the peer has ended.
   std::vector<std::string> Evenements() {
     FProgramme.FermerEntree();
