@@ -13,8 +13,7 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "CommunProduits/Serialisation/Textes/Base64.h"
-#include "tests/CommunProduits/Internet/ParametresSmtpEssai.h"
-#include "tests/CommunProduits/Internet/ServeursSmtpEssai.h"
+#include "tests/CommunProduits/Internet/ClientSmtpEssai.h"
 
 using ::testing::AllOf;
 using ::testing::Contains;
@@ -23,92 +22,13 @@ using ::testing::Not;
 
 namespace {
 
-// Hands out its mails in one batch and records what the session reports.
-class TCallBackEssai final : public TImplemente<TObjetInterfacable, ICallBackClientSmtp> {
- public:
-  KZ_CLASSE(TCallBackEssai, TObjetInterfacable)
-  explicit TCallBackEssai(TypeCourriersSmtp ACourriers)
-      : TImplemente(true), FCourriers(std::move(ACourriers)) {}
-
-  void DemanderApprovisionement(TypeCourriersSmtp& ACourriers) override {
-    ACourriers = std::exchange(FCourriers, {});
-  }
-  void TraiterTrace(const String& ATrace) override {
-    Traces.push_back(EnUtf8(ATrace));
-    if (SurTrace) SurTrace(Traces.back());
-  }
-  void TraiterErreur(const String& AErreur) override {
-    Erreurs.push_back(EnUtf8(AErreur));
-    if (SurErreur) SurErreur();
-  }
-  void TraiterEchecCourrierEnvoye(const String& AErreur,
-                                  const TypeCourrierSmtp& ACourrier) override {
-    Echecs.push_back(EnUtf8(ACourrier.Identifiant) + ":" + EnUtf8(AErreur));
-  }
-  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) override {
-    Succes.push_back(EnUtf8(ACourrier.Identifiant));
-  }
-
-  std::string ToutesTraces() const {
-    std::string texte;
-    for (const std::string& trace : Traces) texte += trace + "\n";
-    return texte;
-  }
-
-  std::vector<std::string> Traces, Erreurs, Echecs, Succes;
-  std::function<void()> SurErreur;
-  std::function<void(const std::string&)> SurTrace;
-
- private:
-  TypeCourriersSmtp FCourriers;
-};
-
-TypeCourrierSmtp Courrier(const char16_t* AIdentifiant, const char16_t* ADestinataire,
-                          String ADonnees = u"Subject: essai\r\n\r\nBonjour\r\n") {
-  TypeCourrierSmtp courrier;
-  courrier.Identifiant = AIdentifiant;
-  courrier.Expediteur = {u"Vie scolaire", u"vie.scolaire@lycee.test"};
-  courrier.Destinataires[0].push_back({u"", ADestinataire});
-  courrier.Donnees = std::move(ADonnees);
-  courrier.ComplErreur = u" [" + String(AIdentifiant) + u"]";
-  return courrier;
-}
-
-TypeConfigSmtp Config(uint16_t APort, bool AAuthentification = true) {
-  TypeConfigSmtp config;
-  config.NomServeur = u"localhost";
-  config.PortTcpServeur = APort;
-  config.NomClient = u"poste.lycee.test";
-  config.AvecAuthentification = AAuthentification;
-  config.Identifiant.AffecterEnClair(u"jean");
-  config.MotDePasse.AffecterEnClair(u"sésame");
-  config.ConfigOAuth = ConfigSmtpOAuthEssai(0).ConfigOAuth;
-  config.ConfigOAuth.JetonAcces.AffecterEnClair(u"jeton-secret");
-  config.TimeOut = 20000;
-  config.Confirmes = true;
-  config.CompleterValeursParDefaut();
-  return config;
-}
-
-std::string Json(const std::string& AGenre, const std::string& AReste = "") {
-  return "{\"genre\":\"" + AGenre + "\",\"cert\":\"" + TCertificatsSmtpEssai::Instance().Localhost +
-         "\"" + AReste + "}";
-}
-
-IPtr<TCallBackEssai> Envoyer(const TypeConfigSmtp& AConfig, TypeCourriersSmtp ACourriers = {},
+IPtr<TCallBackSmtpEssai> Envoyer(const TypeConfigSmtp& AConfig, TypeCourriersSmtp ACourriers = {},
                              bool ADecouverte = false, TypeConfigSmtp* AApres = nullptr) {
-  auto callback = CreerReference<TCallBackEssai>(std::move(ACourriers));
+  auto callback = CreerReference<TCallBackSmtpEssai>(std::move(ACourriers));
   TClientSmtp client(AConfig, callback, ADecouverte);
   client.EnvoyerTout();
   if (AApres) *AApres = client.ConfigSmtp();
   return callback;
-}
-
-std::vector<std::string> Filtrer(const std::vector<std::string>& ALignes, const std::string& ADebut) {
-  std::vector<std::string> resultat;
-  for (const std::string& ligne : ALignes)
-    if (ligne.starts_with(ADebut)) resultat.push_back(ligne.substr(ADebut.size()));
-  return resultat;
 }
 
 bool AucuneLigneAuth(const std::vector<std::string>& AEvenements) {
@@ -391,7 +311,7 @@ TEST(ClientSmtp, ModeDecouverte) {
 TEST(ClientSmtp, ServeurInjoignableEtSecondEnvoi) {
   TypeConfigSmtp config = Config(1, false);
   const auto callback =
-      CreerReference<TCallBackEssai>(TypeCourriersSmtp{Courrier(u"m1", u"paul@lycee.test")});
+      CreerReference<TCallBackSmtpEssai>(TypeCourriersSmtp{Courrier(u"m1", u"paul@lycee.test")});
   TClientSmtp client(config, callback, false);
   client.EnvoyerTout();
   EXPECT_EQ(callback->Erreurs.size(), 1u) << ::testing::PrintToString(callback->Erreurs);
@@ -421,7 +341,7 @@ class TPortHorlogeEssai final : public IPortTerminaison {
 class ClientSmtpDelais : public ::testing::Test {
  protected:
   struct TResultat {
-    IPtr<TCallBackEssai> CallBack;
+    IPtr<TCallBackSmtpEssai> CallBack;
     int64_t TickErreur = 0;
     int64_t TickDerniereEcriture = 0;
     int64_t TickFin = 0;
@@ -429,7 +349,7 @@ class ClientSmtpDelais : public ::testing::Test {
 
   TResultat Envoyer(const std::string& AOptions) {
     TServeurSmtpEssai serveur(Json("fake", AOptions));
-    TResultat resultat{CreerReference<TCallBackEssai>(TypeCourriersSmtp{}), 0, 0, 0};
+    TResultat resultat{CreerReference<TCallBackSmtpEssai>(TypeCourriersSmtp{}), 0, 0, 0};
     if (serveur.Port() == 0) return resultat;
     TypeConfigSmtp config = Config(serveur.Port(), false);
     config.TimeOut = 5000;
@@ -484,7 +404,7 @@ TEST_F(ClientSmtpDelais, ServeurGardantLaConnexionApresQuit) {
 TEST(ClientSmtp, InterruptionDepuisUnAutreThread) {
   TServeurSmtpEssai serveur(Json("fake", ",\"attendre_data\":true"));
   ASSERT_NE(serveur.Port(), 0);
-  const auto callback = CreerReference<TCallBackEssai>(TypeCourriersSmtp{
+  const auto callback = CreerReference<TCallBackSmtpEssai>(TypeCourriersSmtp{
       Courrier(u"m1", u"paul@lycee.test"), Courrier(u"m2", u"marie@lycee.test")});
   TClientSmtp client(Config(serveur.Port(), false), callback, false);
   std::thread session([&] { client.EnvoyerTout(); });
