@@ -228,14 +228,16 @@ TClientSmtp::~TClientSmtp() {
 void TClientSmtp::EnvoyerTout() {
   if (std::exchange(FEnvoiCommence, true))
     throw Exception(ChargerChaine(ClientSmtp_RS_Reentrance));
-  try {
-    FSequenceur->Initialiser();
-    FSequenceur->Boucler();
-  } catch (...) {
-    FSequenceur->Finaliser();
-    throw;
-  }
-  FSequenceur->Finaliser();
+  // The TLS context is counted by the thread that made it: it goes with the session.
+  struct TFin {
+    TClientSmtp& Client;
+    ~TFin() {
+      Client.FSequenceur->Finaliser();
+      Client.FContexteSecurite = nullptr;
+    }
+  } fin{*this};
+  FSequenceur->Initialiser();
+  FSequenceur->Boucler();
 }
 
 void TClientSmtp::DemanderInterruption(StringView ARaison) {
