@@ -207,8 +207,8 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp,
   }
   FAbonne = CreerReference<TAbonneCommunicationClientSmtp>(*this);
   const TAdresseSocket adresse = PremiereAdresseIPv4(
-      ResoudreNom(FConfigSmtp.NomServeur, Format(u"%d", {FConfigSmtp.PortTcpServeur}),
-                  AI_PASSIVE, AF_UNSPEC, SOCK_STREAM, 0));
+      ResoudreNom(FConfigSmtp.NomServeur, Format(u"%d", {FConfigSmtp.PortTcpServeur}), AI_PASSIVE,
+                  AF_UNSPEC, SOCK_STREAM, 0));
   IPtr<IPointDAttacheCanauxCommunication> pointDAttache =
       ATransport.CreerPointDAttache
           ? ATransport.CreerPointDAttache(adresse)
@@ -226,8 +226,7 @@ TClientSmtp::~TClientSmtp() {
 }
 
 void TClientSmtp::EnvoyerTout() {
-  if (std::exchange(FEnvoiCommence, true))
-    throw Exception(ChargerChaine(ClientSmtp_RS_Reentrance));
+  if (std::exchange(FEnvoiCommence, true)) throw Exception(ChargerChaine(ClientSmtp_RS_Reentrance));
   // The TLS context is counted by the thread that made it: it goes with the session.
   struct TFin {
     TClientSmtp& Client;
@@ -364,8 +363,8 @@ void TClientSmtp::DebuterTLS() {
   FPositionLecture = 0;
   FTailleReponse = 0;
   FContexteSecurite = CreerContexteSecuriteTLS(CreerIdentificationTLSClient(
-      FConfigSmtp.NomServeur, FConfigSmtp.AccepterAnciennesVersionsTLS || FModeDecouverte,
-      nullptr, kDrapeauxTLS));
+      FConfigSmtp.NomServeur, FConfigSmtp.AccepterAnciennesVersionsTLS || FModeDecouverte, nullptr,
+      kDrapeauxTLS));
   FContexteSecurite->Demarrer();
 }
 
@@ -440,9 +439,8 @@ bool TClientSmtp::CourrierSuivant(TypeCourrierSmtp& ACourrier) {
 }
 
 String TClientSmtp::FormaterAdresse(const String& AAdresse) const {
-  const bool interdit = std::any_of(AAdresse.begin(), AAdresse.end(), [](char16_t c) {
-    return c < 0x20 || c == u'<' || c == u'>';
-  });
+  const bool interdit = std::any_of(AAdresse.begin(), AAdresse.end(),
+                                    [](char16_t c) { return c < 0x20 || c == u'<' || c == u'>'; });
   if (interdit) throw Exception(Format(ChargerChaine(ClientSmtp_RS_AdresseIncorrecte), {AAdresse}));
   if (EstAscii(AAdresse) || FSupporteSmtpUtf8) return u"<" + AAdresse + u">";
   const size_t arobase = AAdresse.rfind(u'@');

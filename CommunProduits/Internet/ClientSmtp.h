@@ -116,7 +116,9 @@ class TClientSmtp {
 
   void SetCanal(uint64_t ACanal) { FCanal = ACanal; }
   void SetDebutAttenteReponse(int64_t ATick) { FDebutAttenteReponse = ATick; }
-  bool InterruptionDemandee() const { return FInterruptionDemandee.load(std::memory_order_acquire) != 0; }
+  bool InterruptionDemandee() const {
+    return FInterruptionDemandee.load(std::memory_order_acquire) != 0;
+  }
   const String& MessageInterruption() const { return FMessageInterruption; }
 
  private:

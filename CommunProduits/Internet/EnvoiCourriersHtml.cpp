@@ -13,8 +13,9 @@ KZ_CHAINE_RESSOURCE(EnvoiCourriersHtml, ParametresIncomplets,
                     u"Les paramètres d'envoi des e-mails sont incomplets.");
 KZ_CHAINE_RESSOURCE(EnvoiCourriersHtml, AucunCourrier,
                     u"Il n'y a aucun courrier électronique à envoyer.");
-KZ_CHAINE_RESSOURCE(EnvoiCourriersHtml, EnvoiAnnule,
-                    u"L'envoi de courriers électroniques à des adresses hors Morvane a été annulé.");
+KZ_CHAINE_RESSOURCE(
+    EnvoiCourriersHtml, EnvoiAnnule,
+    u"L'envoi de courriers électroniques à des adresses hors Morvane a été annulé.");
 
 namespace {
 
@@ -28,9 +29,8 @@ String Chiffres(unsigned AValeur, size_t ALargeur) {
 // "yyyymmddhhnnsszzz" of the local time.
 String HorodatageLocal() {
   const TSystemTime t = UTCMsEnSystemTime(UTCMsEnHeureLocale(Horloge().UTCMs()));
-  return Chiffres(t.wYear, 4) + Chiffres(t.wMonth, 2) + Chiffres(t.wDay, 2) +
-         Chiffres(t.wHour, 2) + Chiffres(t.wMinute, 2) + Chiffres(t.wSecond, 2) +
-         Chiffres(t.wMilliseconds, 3);
+  return Chiffres(t.wYear, 4) + Chiffres(t.wMonth, 2) + Chiffres(t.wDay, 2) + Chiffres(t.wHour, 2) +
+         Chiffres(t.wMinute, 2) + Chiffres(t.wSecond, 2) + Chiffres(t.wMilliseconds, 3);
 }
 
 IPtr<IResultat> Erreur(const String& AMessage) {

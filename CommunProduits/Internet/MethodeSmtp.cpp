@@ -7,8 +7,7 @@
 
 KZ_CHAINE_RESSOURCE(MethodeSmtp, ArretApplication, u"Arrêt de l'application en cours...");
 
-void TMethodeSmtp::EnvoyerCourriers(IPtr<IResultat>& AResultat,
-                                    const TypeCourriersSmtp& ACourriers,
+void TMethodeSmtp::EnvoyerCourriers(IPtr<IResultat>& AResultat, const TypeCourriersSmtp& ACourriers,
                                     ICallbackEMail* ACallback, bool) {
   const auto resultat = CreerReference<TResultatEnvoiCourriersHtml>();
   AResultat = resultat;
@@ -73,10 +72,9 @@ void TMethodeSmtpAsync::Envoyer(const IPtr<ICallBackClientSmtp>& ACallBack) {
   } liberation{FThreadClientSmtp};
   FThreadClientSmtp->Approvisionner(*ACallBack);
   FThreadClientSmtp->Demarrer();
-  FAttente->Attendre(
-      CreerReference<IConditionFinDAttente, TConditionAttenteThreadClientSmtp>(*FThreadClientSmtp,
-                                                                              ACallBack),
-      0);
+  FAttente->Attendre(CreerReference<IConditionFinDAttente, TConditionAttenteThreadClientSmtp>(
+                         *FThreadClientSmtp, ACallBack),
+                     0);
   FThreadClientSmtp->AttendreFin();
   if (std::exception_ptr exception = FThreadClientSmtp->PrendreExceptionFin())
     std::rethrow_exception(exception);

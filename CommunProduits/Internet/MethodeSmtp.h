@@ -49,7 +49,8 @@ class TCallBackClientSmtpEnvoiCourriersHtml final
   void DemanderApprovisionement(TypeCourriersSmtp& ACourriers) override;
   void TraiterTrace(const String& ATrace) override;
   void TraiterErreur(const String& AErreur) override;
-  void TraiterEchecCourrierEnvoye(const String& AErreur, const TypeCourrierSmtp& ACourrier) override;
+  void TraiterEchecCourrierEnvoye(const String& AErreur,
+                                  const TypeCourrierSmtp& ACourrier) override;
   void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) override;
 
  private:

@@ -82,8 +82,8 @@ String EncoderIdna(StringView ATexte) {
   size_t debut = 0;
   while (true) {
     const size_t point = ATexte.find(u'.', debut);
-    const String label =
-        MinusculesInvariantes(ATexte.substr(debut, point == StringView::npos ? point : point - debut));
+    const String label = MinusculesInvariantes(
+        ATexte.substr(debut, point == StringView::npos ? point : point - debut));
     bool ascii = true;
     for (char16_t c : label) ascii = ascii && c < 0x80;
     resultat += ascii ? label : u"xn--" + EncoderPunycode(label);

@@ -56,9 +56,7 @@ bool EstAscii(StringView ATexte) {
   return std::all_of(ATexte.begin(), ATexte.end(), [](char16_t c) { return c < 0x80; });
 }
 
-bool CommencePar(const String& ATexte, StringView APrefixe) {
-  return ATexte.starts_with(APrefixe);
-}
+bool CommencePar(const String& ATexte, StringView APrefixe) { return ATexte.starts_with(APrefixe); }
 
 // Sends one command once and waits for the reply starting with its code.
 class TTacheSimpleClientSmtp : public TTacheClientSmtp {
@@ -235,8 +233,8 @@ class TTacheAuth final : public TTacheClientSmtp {
  private:
   // ASecret, part of the command, never shows in traces.
   void Ajouter(const String& APrefixe, String ASecret, const char16_t* ACode) {
-    FSousTaches->Ajouter(
-        std::make_unique<TTacheSimpleClientSmtp>(FClientSmtp, APrefixe + ASecret + kFinLigne, ACode));
+    FSousTaches->Ajouter(std::make_unique<TTacheSimpleClientSmtp>(
+        FClientSmtp, APrefixe + ASecret + kFinLigne, ACode));
     if (!ASecret.empty()) FClientSmtp.MasquerDansTraces(std::move(ASecret));
   }
 
@@ -251,7 +249,8 @@ class TTacheAuth final : public TTacheClientSmtp {
     FSousTaches = std::make_unique<TListeTachesClientSmtp>(true);
     switch (methode) {
       case TypeMethodeAuthSmtp::masPlain: {
-        String secret = String(1, u'\0') + login + String(1, u'\0') + config.MotDePasse.GetMotDePasseEnClair();
+        String secret =
+            String(1, u'\0') + login + String(1, u'\0') + config.MotDePasse.GetMotDePasseEnClair();
         TEffacementEnFin effacer(secret);
         Ajouter(u"AUTH PLAIN ", Base64Utf8(secret), u"235 ");
         break;
@@ -267,8 +266,10 @@ class TTacheAuth final : public TTacheClientSmtp {
       case TypeMethodeAuthSmtp::masOauthBearer: {
         String jeton = config.ConfigOAuth.JetonAcces.GetMotDePasseEnClair();
         String texte = u"n,a=" + login + u",\x01host=" + config.NomServeur + u"\x01port=" +
-                       Format(u"%d", {config.PortTcpServeur}) + u"\x01" u"auth=Bearer " + jeton +
-                       u"\x01\x01";
+                       Format(u"%d", {config.PortTcpServeur}) +
+                       u"\x01"
+                       u"auth=Bearer " +
+                       jeton + u"\x01\x01";
         TEffacementEnFin effacerJeton(jeton);
         TEffacementEnFin effacer(texte);
         Ajouter(u"AUTH OAUTHBEARER ", Base64Utf8(texte), u"235 ");
@@ -276,7 +277,10 @@ class TTacheAuth final : public TTacheClientSmtp {
       }
       case TypeMethodeAuthSmtp::masXOAuth2: {
         String jeton = config.ConfigOAuth.JetonAcces.GetMotDePasseEnClair();
-        String texte = u"user=" + login + u"\x01" u"auth=Bearer " + jeton + u"\x01\x01";
+        String texte = u"user=" + login +
+                       u"\x01"
+                       u"auth=Bearer " +
+                       jeton + u"\x01\x01";
         TEffacementEnFin effacerJeton(jeton);
         TEffacementEnFin effacer(texte);
         Ajouter(u"AUTH XOAUTH2 ", Base64Utf8(texte), u"235 ");

@@ -11,7 +11,6 @@
 
 // What the SMTP client's tests share: a recording callback, mails, settings for the test peers.
 
-
 // Hands out its mails in one batch and records what the session reports.
 class TCallBackSmtpEssai final : public TImplemente<TObjetInterfacable, ICallBackClientSmtp> {
  public:
@@ -53,7 +52,7 @@ class TCallBackSmtpEssai final : public TImplemente<TObjetInterfacable, ICallBac
 };
 
 inline TypeCourrierSmtp Courrier(const char16_t* AIdentifiant, const char16_t* ADestinataire,
-                          String ADonnees = u"Subject: essai\r\n\r\nBonjour\r\n") {
+                                 String ADonnees = u"Subject: essai\r\n\r\nBonjour\r\n") {
   TypeCourrierSmtp courrier;
   courrier.Identifiant = AIdentifiant;
   courrier.Expediteur = {u"Vie scolaire", u"vie.scolaire@lycee.test"};
@@ -84,10 +83,10 @@ inline std::string Json(const std::string& AGenre, const std::string& AReste = "
          "\"" + AReste + "}";
 }
 
-inline std::vector<std::string> Filtrer(const std::vector<std::string>& ALignes, const std::string& ADebut) {
+inline std::vector<std::string> Filtrer(const std::vector<std::string>& ALignes,
+                                        const std::string& ADebut) {
   std::vector<std::string> resultat;
   for (const std::string& ligne : ALignes)
     if (ligne.starts_with(ADebut)) resultat.push_back(ligne.substr(ADebut.size()));
   return resultat;
 }
-

@@ -23,7 +23,7 @@ using ::testing::Not;
 namespace {
 
 IPtr<TCallBackSmtpEssai> Envoyer(const TypeConfigSmtp& AConfig, TypeCourriersSmtp ACourriers = {},
-                             bool ADecouverte = false, TypeConfigSmtp* AApres = nullptr) {
+                                 bool ADecouverte = false, TypeConfigSmtp* AApres = nullptr) {
   auto callback = CreerReference<TCallBackSmtpEssai>(std::move(ACourriers));
   TClientSmtp client(AConfig, callback, ADecouverte);
   client.EnvoyerTout();
@@ -53,10 +53,10 @@ TEST(ClientSmtp, LotSurServeurReelAvecStartTlsEtPlain) {
   TServeurSmtpEssai serveur(Json("aiosmtpd", ",\"refuser\":\"inconnu@lycee.test\""));
   ASSERT_NE(serveur.Port(), 0);
   const String donnees = u"Subject: points\r\n\r\n.debut\r\nligne\r\n.\r\n..deux\r\nfin";
-  const auto resultat = Envoyer(Config(serveur.Port()),
-                                {Courrier(u"m1", u"paul@lycee.test", donnees),
-                                 Courrier(u"m2", u"inconnu@lycee.test"),
-                                 Courrier(u"m3", u"marie@lycee.test")});
+  const auto resultat =
+      Envoyer(Config(serveur.Port()),
+              {Courrier(u"m1", u"paul@lycee.test", donnees), Courrier(u"m2", u"inconnu@lycee.test"),
+               Courrier(u"m3", u"marie@lycee.test")});
   const std::vector<std::string> evenements = serveur.Evenements();
 
   EXPECT_TRUE(resultat->Erreurs.empty()) << resultat->ToutesTraces();
@@ -69,8 +69,9 @@ TEST(ClientSmtp, LotSurServeurReelAvecStartTlsEtPlain) {
   const std::vector<std::string> courriers = Filtrer(evenements, "COURRIER ");
   ASSERT_EQ(courriers.size(), 2u);
   EXPECT_THAT(courriers[0], HasSubstr("\"a\": [\"paul@lycee.test\"]"));
-  EXPECT_THAT(courriers[0], HasSubstr(
-      "Subject: points\\r\\n\\r\\n.debut\\r\\nligne\\r\\n.\\r\\n..deux\\r\\nfin\\r\\n"));
+  EXPECT_THAT(
+      courriers[0],
+      HasSubstr("Subject: points\\r\\n\\r\\n.debut\\r\\nligne\\r\\n.\\r\\n..deux\\r\\nfin\\r\\n"));
   EXPECT_THAT(courriers[1], HasSubstr("marie@lycee.test"));
 
   const std::string traces = resultat->ToutesTraces();
@@ -93,7 +94,8 @@ TEST(ClientSmtp, TlsImpliciteEtLoginSurServeurReel) {
   EXPECT_TRUE(resultat->Erreurs.empty()) << resultat->ToutesTraces();
   EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"}));
   EXPECT_THAT(Filtrer(evenements, "AUTH "), (std::vector<std::string>{"LOGIN OK"}));
-  EXPECT_THAT(resultat->ToutesTraces(), HasSubstr(">> AUTH LOGIN<cr><lf>\r\n****<cr><lf>\r\n****<cr><lf>\n"));
+  EXPECT_THAT(resultat->ToutesTraces(),
+              HasSubstr(">> AUTH LOGIN<cr><lf>\r\n****<cr><lf>\r\n****<cr><lf>\n"));
 }
 
 // Certificates the client must refuse: no AUTH line ever reaches the server.
@@ -186,8 +188,9 @@ TEST(ClientSmtp, ReponsesDemesureesBornees) {
         Envoyer(Config(serveur.Port(), false), {Courrier(u"m1", u"paul@lycee.test")});
     serveur.Evenements();
     ASSERT_EQ(resultat->Erreurs.size(), 1u);
-    EXPECT_THAT(resultat->Erreurs[0],
-                HasSubstr("Echec de l'échange avec le serveur de messagerie. Message du serveur :"));
+    EXPECT_THAT(
+        resultat->Erreurs[0],
+        HasSubstr("Echec de l'échange avec le serveur de messagerie. Message du serveur :"));
     EXPECT_LT(resultat->Erreurs[0].size(), 1200u);
     EXPECT_EQ(resultat->Echecs, (std::vector<std::string>{"m1:"}));
   }
@@ -211,16 +214,17 @@ TEST(ClientSmtp, AuthSousAncienneFormeEtCasseIgnoree) {
                 "Le serveur SMTP ne supporte pas la méthode d'authentification choisie."},
        }) {
     SCOPED_TRACE(cas.Capacite);
-    TServeurSmtpEssai serveur(Json("fake", ",\"capacites\":[\"" + std::string(cas.Capacite) + "\"]"));
+    TServeurSmtpEssai serveur(
+        Json("fake", ",\"capacites\":[\"" + std::string(cas.Capacite) + "\"]"));
     ASSERT_NE(serveur.Port(), 0);
     TypeConfigSmtp config = Config(serveur.Port());
     config.SansChiffrement = true;
     config.GenreAuthentification = cas.Genre;
     const auto resultat = Envoyer(config, {Courrier(u"m1", u"paul@lycee.test")});
     const std::vector<std::string> lignes = Filtrer(serveur.Evenements(), "LIGNE ");
-    EXPECT_THAT(resultat->ToutesTraces() + "\n" +
-                    (resultat->Erreurs.empty() ? "" : resultat->Erreurs[0]),
-                HasSubstr(cas.Attendu));
+    EXPECT_THAT(
+        resultat->ToutesTraces() + "\n" + (resultat->Erreurs.empty() ? "" : resultat->Erreurs[0]),
+        HasSubstr(cas.Attendu));
     // Neither the password nor the token shows in any trace.
     const std::string traces = resultat->ToutesTraces();
     for (const String& secret :
@@ -240,9 +244,10 @@ TEST(ClientSmtp, LigneXOAuth2) {
   config.GenreAuthentification = TypeGenreAuthentificationSmtp::gasOAuth;
   Envoyer(config, {});
   const std::string attendu =
-      EnUtf8(EncoderBase64(TBytes{'u','s','e','r','=','j','e','a','n',1,'a','u','t','h','=','B','e',
-                                  'a','r','e','r',' ','j','e','t','o','n','-','s','e','c','r','e',
-                                  't',1,1}, 0));
+      EnUtf8(EncoderBase64(TBytes{'u', 's', 'e', 'r', '=', 'j', 'e', 'a', 'n', 1,   'a', 'u',
+                                  't', 'h', '=', 'B', 'e', 'a', 'r', 'e', 'r', ' ', 'j', 'e',
+                                  't', 'o', 'n', '-', 's', 'e', 'c', 'r', 'e', 't', 1,   1},
+                           0));
   EXPECT_THAT(Filtrer(serveur.Evenements(), "LIGNE "),
               Contains("\"AUTH XOAUTH2 " + attendu + "\""));
 }
@@ -255,8 +260,9 @@ TEST(ClientSmtp, PipeliningEnUneEcriture) {
   const auto resultat = Envoyer(Config(serveur.Port(), false), {courrier});
   const std::vector<std::string> morceaux = Filtrer(serveur.Evenements(), "MORCEAU ");
   EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"})) << resultat->ToutesTraces();
-  EXPECT_THAT(morceaux, Contains("\"MAIL FROM: <vie.scolaire@lycee.test>\\r\\n"
-                                 "RCPT TO: <marie@lycee.test>\\r\\nRCPT TO: <paul@lycee.test>\\r\\n\""));
+  EXPECT_THAT(morceaux,
+              Contains("\"MAIL FROM: <vie.scolaire@lycee.test>\\r\\n"
+                       "RCPT TO: <marie@lycee.test>\\r\\nRCPT TO: <paul@lycee.test>\\r\\n\""));
 }
 
 TEST(ClientSmtp, AdressesInterditesOuConverties) {
@@ -278,8 +284,9 @@ TEST(ClientSmtp, AdressesInterditesOuConverties) {
 TEST(ClientSmtp, Smtputf8) {
   TServeurSmtpEssai serveur(Json("aiosmtpd", ",\"utf8\":true"));
   ASSERT_NE(serveur.Port(), 0);
-  const auto resultat = Envoyer(Config(serveur.Port()), {Courrier(u"m1", u"élève@lycée.test",
-                                                  u"Subject: été\r\n\r\nCafé\r\n")});
+  const auto resultat =
+      Envoyer(Config(serveur.Port()),
+              {Courrier(u"m1", u"élève@lycée.test", u"Subject: été\r\n\r\nCafé\r\n")});
   const std::vector<std::string> courriers = Filtrer(serveur.Evenements(), "COURRIER ");
   EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"})) << resultat->ToutesTraces();
   EXPECT_THAT(resultat->ToutesTraces(),
@@ -381,8 +388,9 @@ TEST_F(ClientSmtpDelais, ServeurMuet) {
                           TCas{",\"muet_apres_accueil\":true", ">> EHLO poste.lycee.test"}}) {
     SCOPED_TRACE(cas.Options);
     const TResultat resultat = Envoyer(cas.Options);
-    EXPECT_EQ(resultat.CallBack->Erreurs,
-              (std::vector<std::string>{"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."}));
+    EXPECT_EQ(
+        resultat.CallBack->Erreurs,
+        (std::vector<std::string>{"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."}));
     EXPECT_THAT(resultat.CallBack->ToutesTraces(), HasSubstr(cas.Trace));
     const int64_t depart = resultat.TickDerniereEcriture ? resultat.TickDerniereEcriture : kDebut;
     EXPECT_GT(resultat.TickErreur, depart + 5000);
@@ -393,8 +401,9 @@ TEST_F(ClientSmtpDelais, ServeurMuet) {
 TEST_F(ClientSmtpDelais, ServeurGardantLaConnexionApresQuit) {
   const TResultat resultat = Envoyer(",\"garder_ouvert\":true");
   EXPECT_TRUE(resultat.CallBack->Erreurs.empty());
-  EXPECT_THAT(resultat.CallBack->ToutesTraces(),
-              HasSubstr("<< 221 bye<cr><lf>\nDélai d'attente dépassé, le serveur SMTP n'a pas répondu."));
+  EXPECT_THAT(
+      resultat.CallBack->ToutesTraces(),
+      HasSubstr("<< 221 bye<cr><lf>\nDélai d'attente dépassé, le serveur SMTP n'a pas répondu."));
   EXPECT_GE(resultat.TickFin, resultat.TickDerniereEcriture + 1000);
   EXPECT_LE(resultat.TickFin, resultat.TickDerniereEcriture + 2000);
 }
@@ -404,8 +413,8 @@ TEST_F(ClientSmtpDelais, ServeurGardantLaConnexionApresQuit) {
 TEST(ClientSmtp, InterruptionDepuisUnAutreThread) {
   TServeurSmtpEssai serveur(Json("fake", ",\"attendre_data\":true"));
   ASSERT_NE(serveur.Port(), 0);
-  const auto callback = CreerReference<TCallBackSmtpEssai>(TypeCourriersSmtp{
-      Courrier(u"m1", u"paul@lycee.test"), Courrier(u"m2", u"marie@lycee.test")});
+  const auto callback = CreerReference<TCallBackSmtpEssai>(
+      TypeCourriersSmtp{Courrier(u"m1", u"paul@lycee.test"), Courrier(u"m2", u"marie@lycee.test")});
   TClientSmtp client(Config(serveur.Port(), false), callback, false);
   std::thread session([&] { client.EnvoyerTout(); });
   EXPECT_TRUE(serveur.AttendreEvenement("LIGNE \"DATA\""));

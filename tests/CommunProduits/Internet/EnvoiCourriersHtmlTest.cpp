@@ -70,7 +70,8 @@ TEST(EnvoiCourriersHtml, SeparateursEtIdentifiants) {
   const String partie = premier.Separateur().substr(15, 17);
   EXPECT_EQ(premier.Separateur(), u"NouvelleSection" + partie + u"0");
   EXPECT_EQ(second.Separateur(), u"NouvelleSection" + partie + u"1");
-  EXPECT_TRUE(std::all_of(partie.begin(), partie.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }));
+  EXPECT_TRUE(
+      std::all_of(partie.begin(), partie.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }));
   EXPECT_EQ(premier.Identifiant(), partie + u"0.Vevezo_Qov@" + NomCompletMachine());
   EXPECT_EQ(second.Identifiant(), partie + u"1.Vevezo_Qov@" + NomCompletMachine());
   EXPECT_EQ(premier.NomMailer(), u"Vevezo Qov");

@@ -72,10 +72,10 @@ std::string TousLesMessages(IResultat& AResultat) {
 TEST(MethodeSmtpAsync, LotAvecUnDestinataireRefuse) {
   TServeurSmtpEssai serveur(Json("aiosmtpd", ",\"refuser\":\"inconnu@lycee.test\""));
   ASSERT_NE(serveur.Port(), 0);
-  const TEnvoi envoi = EnvoyerParMethode(
-      Config(serveur.Port()), {Courrier(u"m1", u"paul@lycee.test"),
-                               Courrier(u"m2", u"inconnu@lycee.test"),
-                               Courrier(u"m3", u"marie@lycee.test")});
+  const TEnvoi envoi =
+      EnvoyerParMethode(Config(serveur.Port()), {Courrier(u"m1", u"paul@lycee.test"),
+                                                 Courrier(u"m2", u"inconnu@lycee.test"),
+                                                 Courrier(u"m3", u"marie@lycee.test")});
   serveur.Evenements();
   ASSERT_TRUE(envoi.Lot);
   EXPECT_TRUE(envoi.FinSignalee);
@@ -88,7 +88,8 @@ TEST(MethodeSmtpAsync, LotAvecUnDestinataireRefuse) {
 
 TEST(MethodeSmtpAsync, ServeurInjoignableEtLotVide) {
   const TEnvoi injoignable = EnvoyerParMethode(
-      Config(1, false), {Courrier(u"m1", u"paul@lycee.test"), Courrier(u"m2", u"marie@lycee.test")});
+      Config(1, false),
+      {Courrier(u"m1", u"paul@lycee.test"), Courrier(u"m2", u"marie@lycee.test")});
   ASSERT_TRUE(injoignable.Lot);
   EXPECT_EQ(injoignable.Lot->GetNombreEnvoyes(), 0);
   EXPECT_EQ(injoignable.Lot->GetNombreEchecs(), 2);
@@ -109,16 +110,16 @@ TEST(MethodeSmtpAsync, ArretDeLApplicationPendantLEnvoi) {
   TServeurSmtpEssai serveur(Json("fake", ",\"attendre_data\":true"));
   ASSERT_NE(serveur.Port(), 0);
   const auto attente = CreerReference<TAttenteEssai>();
-  const TEnvoi envoi = EnvoyerParMethode(
-      Config(serveur.Port(), false),
-      {Courrier(u"m1", u"paul@lycee.test"), Courrier(u"m2", u"marie@lycee.test")}, attente,
-      [&](IMethodeEnvoiEMail&) {
-        EXPECT_TRUE(serveur.AttendreEvenement("LIGNE \"DATA\""));
-        attente->Arreter();
-        // The waiting thread checks its condition every few milliseconds.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        serveur.Ecrire("\n");
-      });
+  const TEnvoi envoi =
+      EnvoyerParMethode(Config(serveur.Port(), false),
+                        {Courrier(u"m1", u"paul@lycee.test"), Courrier(u"m2", u"marie@lycee.test")},
+                        attente, [&](IMethodeEnvoiEMail&) {
+                          EXPECT_TRUE(serveur.AttendreEvenement("LIGNE \"DATA\""));
+                          attente->Arreter();
+                          // The waiting thread checks its condition every few milliseconds.
+                          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                          serveur.Ecrire("\n");
+                        });
   const std::vector<std::string> lignes = Filtrer(serveur.Evenements(), "LIGNE ");
   ASSERT_TRUE(envoi.Lot);
   EXPECT_EQ(envoi.Lot->GetNombreEchecs(), 2);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,10 @@ struct TCertificatsSmtpEssai {
   std::filesystem::path Dossier = RacineTests() / "smtp-pki";
   std::string Localhost, AutreNom, Inconnu, Cle;
 
+  // Other tests of the program rewrite the bundle: the CA is put back each time.
   static const TCertificatsSmtpEssai& Instance() {
     static const TCertificatsSmtpEssai certificats;
+    certificats.AssurerConfiance();
     return certificats;
   }
 
@@ -33,7 +36,9 @@ struct TCertificatsSmtpEssai {
     std::filesystem::create_directories(RacineTests() / "etc/ssl/certs");
     const TIdentiteEssai ac = NouvelleIdentiteEssai("AC SMTP Essai", "", nullptr);
     const TIdentiteEssai inconnue = NouvelleIdentiteEssai("AC Inconnue", "", nullptr);
-    EcrireCertificatPem(ac, RacineTests() / "etc/ssl/certs/ca-certificates.crt", "a");
+    EcrireCertificatPem(ac, Dossier / "ac.pem");
+    std::ifstream fichier(Dossier / "ac.pem");
+    FPemAc.assign(std::istreambuf_iterator<char>(fichier), {});
     const auto ecrire = [&](const char* ANom, const char* ADns, const TIdentiteEssai& AEmetteur) {
       const TIdentiteEssai identite = NouvelleIdentiteEssai(ADns, ADns, &AEmetteur);
       const std::filesystem::path fichier = Dossier / (std::string(ANom) + ".pem");
@@ -45,6 +50,17 @@ struct TCertificatsSmtpEssai {
     AutreNom = ecrire("autre", "autre.test", ac);
     Inconnu = ecrire("inconnu", "localhost", inconnue);
   }
+
+  void AssurerConfiance() const {
+    const std::filesystem::path paquet = RacineTests() / "etc/ssl/certs/ca-certificates.crt";
+    std::filesystem::create_directories(paquet.parent_path());
+    std::ifstream lecture(paquet);
+    const std::string contenu((std::istreambuf_iterator<char>(lecture)), {});
+    if (contenu.find(FPemAc) == std::string::npos)
+      std::ofstream(paquet, std::ios::app) << FPemAc;
+  }
+
+  std::string FPemAc;
 };
 
 inline constexpr const char* kScriptServeursSmtp = R"PY(

@@ -19,15 +19,18 @@ namespace {
 // Settings as the user left them, never confirmed.
 TTestParametresSMTP TestSur(uint16_t APort) {
   TTestParametresSMTP test(CreerReference<IInformationApplication, TInformationApplication>(
-      u"AdminVevezoQov", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, TypeVersion{2026, 2, 6},
-      TypePlateforme::win64, TypePaysDistribution::FRANCE, kSourceEnvironnementAucune));
+      u"AdminVevezoQov", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo,
+      TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
+      kSourceEnvironnementAucune));
   test.ParametresSmtp.ConfigSmtp = Config(APort);
   test.ParametresSmtp.ConfigSmtp.Confirmes = false;
   TypeInfoExpediteurSmtp compte;
   compte.NomEtAdresse = {u"Vie scolaire", u"vie.scolaire@lycee.test"};
   test.ParametresSmtp.ComptesExpediteur.AjouterInfoExpediteur(compte);
-  const auto gestionnaire = CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
-      CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(), nullptr);
+  const auto gestionnaire =
+      CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
+          CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
+          nullptr);
   gestionnaire->AjouterConstructeur(
       CreerReference<TConstructeurMethodeSmtpAsync>(CreerReference<TAttenteEssai>()).get());
   test.GestionnaireMethodeEnvoiEMail = gestionnaire;
