@@ -60,10 +60,6 @@ String Visible(StringView ATexte) {
   return resultat;
 }
 
-bool EstAscii(StringView ATexte) {
-  return std::all_of(ATexte.begin(), ATexte.end(), [](char16_t c) { return c < 0x80; });
-}
-
 TBytes Encoder(StringView ATexte, bool AUtf8) {
   if (AUtf8) {
     const std::string utf8 = EnUtf8(ATexte);
@@ -332,11 +328,7 @@ String TClientSmtp::ExtraireLigne() {
     FPositionLecture = 0;
   }
   // A continuation line adds to the reply; a final line ends it.
-  const size_t tiret = ligne.find(u'-');
-  const bool continuation =
-      tiret != String::npos && tiret > 0 &&
-      std::all_of(ligne.begin(), ligne.begin() + static_cast<ptrdiff_t>(tiret),
-                  [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  const bool continuation = EstLigneContinuation(ligne);
   FTailleReponse = continuation ? FTailleReponse + longueur : 0;
   Tracer(u"<< " + Visible(ligne));
   return ligne;

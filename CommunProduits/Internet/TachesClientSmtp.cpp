@@ -28,6 +28,18 @@ void LeverErreurEchangeSmtp(StringView AReponse) {
   throw Exception(ChargerChaine(TachesClientSmtp_RS_EchecEchange) + u"\r\n" + String(AReponse));
 }
 
+bool EstLigneContinuation(StringView ALigne) {
+  const size_t tiret = ALigne.find(u'-');
+  if (tiret == StringView::npos || tiret == 0) return false;
+  for (size_t i = 0; i < tiret; ++i)
+    if (ALigne[i] < u'0' || ALigne[i] > u'9') return false;
+  return true;
+}
+
+bool EstAscii(StringView ATexte) {
+  return std::all_of(ATexte.begin(), ATexte.end(), [](char16_t c) { return c < 0x80; });
+}
+
 void LeverMethodeAuthNonSupportee() {
   throw Exception(ChargerChaine(TachesClientSmtp_RS_MethodeNonSupportee));
 }
@@ -41,19 +53,6 @@ String LigneCommande(const String& ATexte) {
   if (ATexte.find_first_of(u"\r\n") != String::npos)
     throw Exception(ChargerChaine(TachesClientSmtp_RS_CommandeIncorrecte));
   return ATexte + kFinLigne;
-}
-
-// A reply code followed by "-".
-bool EstLigneContinuation(const String& ALigne) {
-  const size_t tiret = ALigne.find(u'-');
-  if (tiret == String::npos || tiret == 0) return false;
-  for (size_t i = 0; i < tiret; ++i)
-    if (ALigne[i] < u'0' || ALigne[i] > u'9') return false;
-  return true;
-}
-
-bool EstAscii(StringView ATexte) {
-  return std::all_of(ATexte.begin(), ATexte.end(), [](char16_t c) { return c < 0x80; });
 }
 
 bool CommencePar(const String& ATexte, StringView APrefixe) { return ATexte.starts_with(APrefixe); }

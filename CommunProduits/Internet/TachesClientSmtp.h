@@ -52,3 +52,7 @@ std::unique_ptr<TListeTachesClientSmtp> ConstruireChaineClientSmtp(TClientSmtp& 
 
 // "Le serveur SMTP ne supporte pas la méthode d'authentification choisie."
 [[noreturn]] void LeverMethodeAuthNonSupportee();
+
+// A reply line whose text before its first "-" is a reply code.
+bool EstLigneContinuation(StringView ALigne);
+bool EstAscii(StringView ATexte);
