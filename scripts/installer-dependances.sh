@@ -13,6 +13,7 @@ paquets=(
   duktape-dev libpsl-dev  # the PAC evaluator's engine, the public suffixes of WPAD
   libsystemd-dev  # sd_notify: the relay reports its states to systemd
   libhunspell-dev hunspell-en-us hunspell zip unzip  # spelling; zip archives checked against zip, unzip
+  python3-aiosmtpd  # the SMTP client's tests run against it
 )
 
 manquants=()
