@@ -61,6 +61,10 @@ class THtmlBlock : public THtmlContent {
   void AddLineInfo(const THtmlInLine* ALastInline, const TRect& ALineRect,
                    const TPoint& APosition);
   TypeLineInfo NextLineInfo();
+  // The records the layout made, empty before ResetLinesInfo.
+  std::vector<TypeLineInfo> LinesInfo() const {
+    return FLinesInfo != nullptr ? *FLinesInfo : std::vector<TypeLineInfo>();
+  }
 
   TypeHtmlBlock BlockType() const { return FBlockType; }
   // tlFixed while the table has not been laid out.

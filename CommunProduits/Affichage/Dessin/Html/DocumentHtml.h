@@ -99,7 +99,9 @@ class THtmlDocument : public THtmlBlock {
   const TJeuxCouleurs& GetJeuCouleur() const { return FJeuCouleur; }
   void SetJeuCouleur(const TJeuxCouleurs& AJeu) { FJeuCouleur = AJeu; }
   float CnvsFontRatio() const { return FCnvsFontRatio; }
+  // The options of the drawing in progress, set by Draw.
   TypeDrawOptions DrawOptions() const { return FDrawOptions; }
+  void SetDrawOptions(TypeDrawOptions AOptions) { FDrawOptions = AOptions; }
   bool EnMesure() const { return (FDrawOptions & Option(doCalcSize)) != 0; }
   bool EnImpression() const { return (FDrawOptions & Option(doPrintMode)) != 0; }
   const TEntitesHtml& EntitesHtml() const { return FEntitesHtml; }

@@ -501,6 +501,7 @@ void THtmlInLine::SetClearText(StringView AText) {
       if (FInputAttribute != iaText) break;
       RemoveChars(texte, u"\t\n\r", true);
       FValue = texte;
+      FMaxLValue.clear();
       break;
     case hiTextArea: {
       if (FDocument == nullptr) break;

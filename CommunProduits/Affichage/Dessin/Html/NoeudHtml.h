@@ -134,6 +134,20 @@ class THtmlContent {
   void SetState(TypeBlockState AState) { FState = AState; }
   bool GetInternalUse() const { return FInternalUse; }
   void SetInternalUse(bool AInternalUse) { FInternalUse = AInternalUse; }
+  int32_t GetDeltaFtSize() const { return FDeltaFtSize; }
+  TypeParamUnit GetFtUnit() const { return FFtUnit; }
+  TypeVAlignment GetVAlign() const { return FVAlign; }
+  TypeHAlignment GetHAlign() const { return FHAlign; }
+  const TBorderPixels& GetBorderPixels() const { return FBorderPixels; }
+  const TBorderStyles& GetBorderStyles() const { return FBorderStyles; }
+  const TBorderColors& GetBorderColors() const { return FBorderColors; }
+  const TBorderPixels& GetMarginPixels() const { return FMarginPixels; }
+  const TBorderPixels& GetPaddingPixels() const { return FPaddingPixels; }
+  const TBorderPixels& GetOutlinePixels() const { return FOutlinePixels; }
+  TypeOnOffNot GetShadowText() const { return FShadowText; }
+  TSize GetShadowSize() const { return FShadowSize; }
+  TColor GetShadowClr() const { return FShadowClr; }
+  int32_t GetHeightPerCent() const { return FHeightPerCent; }
   // Levels under the document: 1 for a top-level node.
   int32_t Level() const;
 
