@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 
 namespace {
@@ -42,13 +43,7 @@ bool EstAttributDrapeau(int32_t ACode) {
   }
 }
 
-StringView Rogner(StringView ATexte) {
-  while (!ATexte.empty() && ATexte.front() == u' ') ATexte.remove_prefix(1);
-  while (!ATexte.empty() && ATexte.back() == u' ') ATexte.remove_suffix(1);
-  return ATexte;
-}
-
-bool EstChiffre(char16_t C) { return C >= u'0' && C <= u'9'; }
+bool EstChiffreAscii(char16_t C) { return C >= u'0' && C <= u'9'; }
 
 // The items between spaces, empty ones included.
 std::vector<StringView> Decouper(StringView ATexte) {
@@ -177,13 +172,13 @@ int32_t THtmlContent::ParseInteger(StringView AText, int32_t AScale) const {
   bool negatif = false;
   if (i < AText.size() && (AText[i] == u'-' || AText[i] == u'+')) negatif = AText[i++] == u'-';
   int64_t valeur = 0;
-  while (i < AText.size() && EstChiffre(AText[i])) {
+  while (i < AText.size() && EstChiffreAscii(AText[i])) {
     const int64_t suivant = valeur * 10 + (AText[i] - u'0');
     if (suivant > INT32_MAX) break;
     valeur = suivant;
     ++i;
   }
-  const bool aDesChiffres = i > debut && EstChiffre(AText[i - 1]);
+  const bool aDesChiffres = i > debut && EstChiffreAscii(AText[i - 1]);
   if (i == AText.size()) return aDesChiffres ? static_cast<int32_t>(negatif ? -valeur : valeur) : 0;
   if (i == 0) return 0;
   int32_t resultat = static_cast<int32_t>(valeur);
@@ -199,7 +194,7 @@ int32_t THtmlContent::ParseCount(StringView AText) const {
 TypeParamUnit THtmlContent::ParseUnit(StringView AText) const {
   size_t dernier = StringView::npos;
   for (size_t i = 0; i < AText.size(); ++i)
-    if (EstChiffre(AText[i])) dernier = i;
+    if (EstChiffreAscii(AText[i])) dernier = i;
   if (dernier == StringView::npos) return puNotDefined;
   const String unite = MinusculesInvariantes(AText.substr(dernier + 1));
   if (unite == u"pt") return puPt;
@@ -268,7 +263,7 @@ bool THtmlContent::ParseBorderSide(StringView AText, int32_t& AWidth, TPenStyle&
   for (const StringView element : Decouper(AText)) elements.emplace_back(element);
   if (elements.size() == 1) elements[0] = MinusculesInvariantes(elements[0]);
   const auto largeur = std::find_if(elements.begin(), elements.end(), [](const String& E) {
-    return !E.empty() && EstChiffre(E.front());
+    return !E.empty() && EstChiffreAscii(E.front());
   });
   if (largeur == elements.end()) return false;
   int32_t pourCent = 0;
