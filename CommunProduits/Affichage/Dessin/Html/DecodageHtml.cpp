@@ -68,6 +68,25 @@ TRegistreObjets& Registre() {
   return registre;
 }
 
+// The sides of the single-side properties, in their order: left, top, right, bottom.
+TypeBorder CoteCss(int32_t ARang) {
+  static constexpr std::array<TypeBorder, 4> kCotes{bLeft, bTop, bRight, bBottom};
+  return kCotes[static_cast<size_t>(ARang)];
+}
+
+int32_t& CotePourCent(TRect& ACotes, TypeBorder ACote) {
+  switch (ACote) {
+    case bTop:
+      return ACotes.Top;
+    case bRight:
+      return ACotes.Right;
+    case bBottom:
+      return ACotes.Bottom;
+    default:
+      return ACotes.Left;
+  }
+}
+
 template <class T, size_t N>
 bool MotCle(const std::array<StringView, N>& ATable, StringView AValeur, T& AChamp) {
   const int32_t index = IndexMotCle(ATable, AValeur);
@@ -407,17 +426,13 @@ bool THtmlContent::DecodeCssProperty(int32_t ACode, StringView AValue) {
       ParseBoxSides(AValue, FMarginPixels, FMarginPerCent);
       break;
     case cssMarginLeft:
-      ParseLength(AValue, FMarginPixels[bLeft], FMarginPerCent.Left, true);
-      break;
     case cssMarginTop:
-      ParseLength(AValue, FMarginPixels[bTop], FMarginPerCent.Top, true);
-      break;
     case cssMarginRight:
-      ParseLength(AValue, FMarginPixels[bRight], FMarginPerCent.Right, true);
+    case cssMarginBottom: {
+      const TypeBorder cote = CoteCss(ACode - cssMarginLeft);
+      ParseLength(AValue, FMarginPixels[cote], CotePourCent(FMarginPerCent, cote), true);
       break;
-    case cssMarginBottom:
-      ParseLength(AValue, FMarginPixels[bBottom], FMarginPerCent.Bottom, true);
-      break;
+    }
     case cssBorder:
       ParseBorderShorthand(AValue, FBorderPixels, FBorderStyles, FBorderColors);
       break;
@@ -425,8 +440,7 @@ bool THtmlContent::DecodeCssProperty(int32_t ACode, StringView AValue) {
     case cssBorderTop:
     case cssBorderRight:
     case cssBorderBottom: {
-      static constexpr std::array<TypeBorder, 4> kCotes{bLeft, bTop, bRight, bBottom};
-      const TypeBorder cote = kCotes[static_cast<size_t>(ACode - cssBorderLeft)];
+      const TypeBorder cote = CoteCss(ACode - cssBorderLeft);
       ParseBorderSide(AValue, FBorderPixels[cote], FBorderStyles[cote], FBorderColors[cote]);
       break;
     }
@@ -434,17 +448,13 @@ bool THtmlContent::DecodeCssProperty(int32_t ACode, StringView AValue) {
       ParseBoxSides(AValue, FPaddingPixels, FPaddingPerCent);
       break;
     case cssPaddingLeft:
-      ParseLength(AValue, FPaddingPixels[bLeft], FPaddingPerCent.Left, true);
-      break;
     case cssPaddingTop:
-      ParseLength(AValue, FPaddingPixels[bTop], FPaddingPerCent.Top, true);
-      break;
     case cssPaddingRight:
-      ParseLength(AValue, FPaddingPixels[bRight], FPaddingPerCent.Right, true);
+    case cssPaddingBottom: {
+      const TypeBorder cote = CoteCss(ACode - cssPaddingLeft);
+      ParseLength(AValue, FPaddingPixels[cote], CotePourCent(FPaddingPerCent, cote), true);
       break;
-    case cssPaddingBottom:
-      ParseLength(AValue, FPaddingPixels[bBottom], FPaddingPerCent.Bottom, true);
-      break;
+    }
     case cssTextShadow: {
       if (AValue.find(u"none") != StringView::npos) {
         FShadowText = SetOff;

@@ -4,27 +4,21 @@
 
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "tests/CommunProduits/Affichage/Dessin/Html/HtmlEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
 namespace {
 
 class BlocHtml : public TBoucleFichesEssai {};
 
-THtmlBlock& Bloc(THtmlDocument& ADocument, StringView AHtml, size_t ARang) {
-  ADocument.SetHTMLString(AHtml);
-  ADocument.PrepareDocument();
-  for (THtmlContent* n : ADocument.FlatChildNodes()) n->ResolveStyles();
-  return dynamic_cast<THtmlBlock&>(*ADocument.FlatChildNodes().at(ARang));
-}
-
 TEST_F(BlocHtml, HeadingsAndKindDefaults) {
   THtmlDocument document;
-  const THtmlBlock& h1 = Bloc(document, u"<h1>t</h1>", 0);
+  const THtmlBlock& h1 = NoeudAnalyse<THtmlBlock>(document, u"<h1>t</h1>", 0);
   EXPECT_EQ(document.GetFontSize() + h1.GetDeltaFtSize(), 16);
   EXPECT_TRUE(h1.GetFontStyles() & fsBold);
-  EXPECT_EQ(Bloc(document, u"<h6>t</h6>", 0).GetDeltaFtSize(), 0);
-  EXPECT_EQ(Bloc(document, u"<table><tr><th>t</th></tr></table>", 2).GetHAlign(), haCenter);
-  const THtmlBlock& fieldset = Bloc(document, u"<fieldset>t</fieldset>", 0);
+  EXPECT_EQ(NoeudAnalyse<THtmlBlock>(document, u"<h6>t</h6>", 0).GetDeltaFtSize(), 0);
+  EXPECT_EQ(NoeudAnalyse<THtmlBlock>(document, u"<table><tr><th>t</th></tr></table>", 2).GetHAlign(), haCenter);
+  const THtmlBlock& fieldset = NoeudAnalyse<THtmlBlock>(document, u"<fieldset>t</fieldset>", 0);
   EXPECT_EQ(fieldset.GetBorderPixels(), (TBorderPixels{1, 1, 1, 1}));
   EXPECT_EQ(fieldset.GetBorderColors()[bTop], GetCouleurTrait());
   EXPECT_EQ(fieldset.GetPaddingPixels(), (TBorderPixels{7, 0, 7, 7}));
@@ -35,23 +29,23 @@ TEST_F(BlocHtml, TableCellsInheritColoursAndPadding) {
   THtmlDocument document;
   const String ligneColoree =
       u"<table cellpadding=\"5\"><tr style=\"background-color: red\"><th>h</th><td>d</td></tr></table>";
-  const THtmlBlock& th = Bloc(document, ligneColoree, 2);
+  const THtmlBlock& th = NoeudAnalyse<THtmlBlock>(document, ligneColoree, 2);
   EXPECT_EQ(th.GetColorBack(), clRed);
   EXPECT_EQ(th.GetColorFont(), GetCouleurTexte(true));
-  const THtmlBlock& td = Bloc(document, ligneColoree, 4);
+  const THtmlBlock& td = NoeudAnalyse<THtmlBlock>(document, ligneColoree, 4);
   EXPECT_EQ(td.CellPadding(), 1);
   EXPECT_EQ(td.PaddingTop(), 1);
   const THtmlBlock& sansFond =
-      Bloc(document,
+      NoeudAnalyse<THtmlBlock>(document,
            u"<table cellpadding=\"5\" border=\"4\"><tr><td>d</td></tr></table>",
            2);
   EXPECT_EQ(sansFond.CellPadding(), 5);
   EXPECT_EQ(sansFond.PaddingLeft(100), 5);
-  const THtmlBlock& entete = Bloc(document, u"<table><tr><th>h</th></tr></table>", 2);
+  const THtmlBlock& entete = NoeudAnalyse<THtmlBlock>(document, u"<table><tr><th>h</th></tr></table>", 2);
   EXPECT_EQ(entete.GetColorBack(), GetCouleurCadre());
 
   const THtmlBlock& cellule =
-      Bloc(document, u"<table><tr><td rowspan=\"1\" colspan=\"3\">d</td></tr></table>", 2);
+      NoeudAnalyse<THtmlBlock>(document, u"<table><tr><td rowspan=\"1\" colspan=\"3\">d</td></tr></table>", 2);
   EXPECT_EQ(cellule.RowSpan(), 0);
   EXPECT_EQ(cellule.ColSpan(), 3);
 }
@@ -64,13 +58,13 @@ TEST_F(BlocHtml, BlockProperties) {
   } rotations[] = {{u"rotate(90deg)", 90}, {u"rotate(-90deg)", -90}, {u"rotate(450deg)", 90},
                    {u"rotate(1234deg)", 123}, {u"scale(2)", 0}};
   for (const auto& c : rotations)
-    EXPECT_EQ(Bloc(document, u"<div style=\"transform: " + String(c.Transformation) + u"\">x</div>", 0)
+    EXPECT_EQ(NoeudAnalyse<THtmlBlock>(document, u"<div style=\"transform: " + String(c.Transformation) + u"\">x</div>", 0)
                   .GetTextAngle(),
               c.Angle)
         << EnUtf8(c.Transformation);
-  EXPECT_EQ(Bloc(document, u"<div style=\"transform: rotate(90deg)\"><p>x</p></div>", 1).GetTextAngle(),
+  EXPECT_EQ(NoeudAnalyse<THtmlBlock>(document, u"<div style=\"transform: rotate(90deg)\"><p>x</p></div>", 1).GetTextAngle(),
             90);
-  EXPECT_EQ(Bloc(document, u"<caption style=\"text-align: left\">x</caption>", 0).GetHAlign(),
+  EXPECT_EQ(NoeudAnalyse<THtmlBlock>(document, u"<caption style=\"text-align: left\">x</caption>", 0).GetHAlign(),
             haCenter)
       << "caption takes no style";
 }
@@ -78,7 +72,7 @@ TEST_F(BlocHtml, BlockProperties) {
 TEST_F(BlocHtml, LineRecordsOfAlignedBlocks) {
   THtmlDocument document;
   THtmlBlock& justifie =
-      Bloc(document, u"<table><tr><td style=\"text-align: justify\">x</td></tr></table>", 2);
+      NoeudAnalyse<THtmlBlock>(document, u"<table><tr><td style=\"text-align: justify\">x</td></tr></table>", 2);
   document.SetDrawOptions(THtmlDocument::Option(THtmlDocument::doCalcSize));
   justifie.ResetLinesInfo();
   justifie.WordsCount() = 5;
@@ -95,7 +89,7 @@ TEST_F(BlocHtml, LineRecordsOfAlignedBlocks) {
   EXPECT_EQ(lignes[1].LineModulo, 0);
 
   THtmlBlock& centre =
-      Bloc(document, u"<table><tr><td style=\"text-align: center\">x</td></tr></table>", 2);
+      NoeudAnalyse<THtmlBlock>(document, u"<table><tr><td style=\"text-align: center\">x</td></tr></table>", 2);
   centre.ResetLinesInfo();
   centre.AddLineInfo(nullptr, TRect{0, 0, 113, 20}, TPoint{100, 0});
   EXPECT_EQ(centre.NextLineInfo().LineOffsetX, 6);

@@ -5,17 +5,11 @@
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "tests/CommunProduits/Affichage/Dessin/Ecran144Essai.h"
+#include "tests/CommunProduits/Affichage/Dessin/Html/HtmlEssai.h"
 
 namespace {
 
 class DecodageHtml : public TBoucleFichesEssai {};
-
-// The first node of AHtml, parsed by ADocument.
-THtmlContent& Premier(THtmlDocument& ADocument, StringView AHtml) {
-  ADocument.SetHTMLString(AHtml);
-  EXPECT_TRUE(ADocument.PrepareDocument()) << EnUtf8(AHtml);
-  return *ADocument.FlatChildNodes().front();
-}
 
 TEST_F(DecodageHtml, ValueReaders) {
   THtmlDocument document;
@@ -103,11 +97,11 @@ TEST_F(DecodageHtml, BoxSidesAndBorderSides) {
 
 TEST_F(DecodageHtml, StyleProperties) {
   THtmlDocument document;
-  const THtmlContent& marge = Premier(document, u"<div style=\"margin: 5px 10px\">x</div>");
+  const THtmlContent& marge = NoeudAnalyse(document, u"<div style=\"margin: 5px 10px\">x</div>");
   EXPECT_EQ(marge.GetMarginPixels(), (TBorderPixels{5, 10, 0, 0}));
   PasserEcran144();
   const THtmlContent& espace =
-      Premier(document, u"<div style=\"margin-top: 5px ;margin-left:5px;width: 5px ;\">x</div>");
+      NoeudAnalyse(document, u"<div style=\"margin-top: 5px ;margin-left:5px;width: 5px ;\">x</div>");
   EXPECT_EQ(espace.GetMarginPixels(), (TBorderPixels{5, 0, 0, 7}))
       << "a trailing space reads as a number without unit, unscaled";
   EXPECT_EQ(espace.GetWidth(), 0);
@@ -120,7 +114,7 @@ TEST_F(DecodageHtml, StyleProperties) {
                {u"font-weight: lighter", false}, {u"font-weight: lourd", false}};
   for (const auto& c : poids) {
     const THtmlContent& n =
-        Premier(document, u"<span style=\"" + String(c.Style) + u"\">x</span>");
+        NoeudAnalyse(document, u"<span style=\"" + String(c.Style) + u"\">x</span>");
     EXPECT_EQ((n.GetFontStyles() & fsBold) != 0, c.Gras) << EnUtf8(c.Style);
   }
 
@@ -131,37 +125,37 @@ TEST_F(DecodageHtml, StyleProperties) {
                  {u"larger", 1},    {u"smaller", -1}, {u"inherit", 0}};
   for (const auto& c : tailles) {
     const THtmlContent& n =
-        Premier(document, u"<span style=\"font-size: " + String(c.Valeur) + u"\">x</span>");
+        NoeudAnalyse(document, u"<span style=\"font-size: " + String(c.Valeur) + u"\">x</span>");
     EXPECT_EQ(n.GetDeltaFtSize(), c.Delta) << EnUtf8(c.Valeur);
   }
-  const THtmlContent& points = Premier(document, u"<span style=\"font-size: 12pt\">x</span>");
+  const THtmlContent& points = NoeudAnalyse(document, u"<span style=\"font-size: 12pt\">x</span>");
   EXPECT_EQ(points.GetFontSize(), 12);
   EXPECT_EQ(points.GetFtUnit(), puPt);
-  const THtmlContent& em = Premier(document, u"<span style=\"font-size: 1.2em\">x</span>");
+  const THtmlContent& em = NoeudAnalyse(document, u"<span style=\"font-size: 1.2em\">x</span>");
   EXPECT_EQ(em.GetFtUnit(), puNotDefined);
 
   const THtmlContent& ombre =
-      Premier(document, u"<span style=\"text-shadow: 2px 3px red ;\">x</span>");
+      NoeudAnalyse(document, u"<span style=\"text-shadow: 2px 3px red ;\">x</span>");
   EXPECT_EQ(ombre.GetShadowText(), SetOn);
   EXPECT_EQ(ombre.GetShadowSize(), (TSize{2, 3}));
   EXPECT_EQ(ombre.GetShadowClr(), clRed);
-  const THtmlContent& coupee = Premier(document, u"<span style=\"text-shadow: 2px 3px red\">x</span>");
+  const THtmlContent& coupee = NoeudAnalyse(document, u"<span style=\"text-shadow: 2px 3px red\">x</span>");
   EXPECT_EQ(coupee.GetShadowClr(), clBlack) << "the part ending the value loses its last character";
-  const THtmlContent& aucune = Premier(document, u"<span style=\"text-shadow: none\">x</span>");
+  const THtmlContent& aucune = NoeudAnalyse(document, u"<span style=\"text-shadow: none\">x</span>");
   EXPECT_EQ(aucune.GetShadowText(), SetOff);
 
-  const THtmlContent& bordure = Premier(document, u"<span style=\"border: solid red\">x</span>");
+  const THtmlContent& bordure = NoeudAnalyse(document, u"<span style=\"border: solid red\">x</span>");
   EXPECT_EQ(bordure.GetBorderPixels(), (TBorderPixels{0, 0, 0, 0}));
   EXPECT_EQ(bordure.GetBorderStyles()[bTop], psClear);
-  const THtmlContent& fine = Premier(document, u"<span style=\"border: 1px\">x</span>");
+  const THtmlContent& fine = NoeudAnalyse(document, u"<span style=\"border: 1px\">x</span>");
   EXPECT_EQ(fine.GetBorderPixels(), (TBorderPixels{1, 1, 1, 1}));
   EXPECT_EQ(fine.GetBorderColors()[bLeft], GetCouleurTrait());
 
   const THtmlContent& fusion =
-      Premier(document, u"<span style=\"color red; text-align: center\">x</span>");
+      NoeudAnalyse(document, u"<span style=\"color red; text-align: center\">x</span>");
   EXPECT_EQ(fusion.GetHAlign(), haInherit) << "a declaration without colon swallows the next";
   const THtmlContent& couleur =
-      Premier(document, u"<span style=\"color: red ; text-align: center\">x</span>");
+      NoeudAnalyse(document, u"<span style=\"color: red ; text-align: center\">x</span>");
   EXPECT_EQ(couleur.GetColorBack(), clNone);
   EXPECT_EQ(couleur.GetHAlign(), haCenter);
 }
@@ -169,7 +163,7 @@ TEST_F(DecodageHtml, StyleProperties) {
 TEST_F(DecodageHtml, AttributeScanner) {
   THtmlDocument document;
   const auto& entree = static_cast<const THtmlInLine&>(
-      Premier(document, u"<input DISABLED down value=\"  v \" id=\"i\" readonly/>"));
+      NoeudAnalyse(document, u"<input DISABLED down value=\"  v \" id=\"i\" readonly/>"));
   EXPECT_TRUE(entree.GetDisabled());
   EXPECT_FALSE(entree.GetDown()) << "down needs a value";
   EXPECT_EQ(entree.GetValue(), u"v ");
@@ -177,20 +171,20 @@ TEST_F(DecodageHtml, AttributeScanner) {
   EXPECT_TRUE(entree.IsReadOnly());
 
   const auto& baisse = static_cast<const THtmlInLine&>(
-      Premier(document, u"<input down=\"0\" value='x' name=\"n\">"));
+      NoeudAnalyse(document, u"<input down=\"0\" value='x' name=\"n\">"));
   EXPECT_TRUE(baisse.GetDown());
   EXPECT_EQ(baisse.GetValue(), u"") << "single quotes end the scan";
   EXPECT_EQ(baisse.GetName(), u"");
 
   const THtmlContent& inconnu =
-      Premier(document, u"<span data=\"x y\" title=\"a &amp; b\" hidden>t</span>");
+      NoeudAnalyse(document, u"<span data=\"x y\" title=\"a &amp; b\" hidden>t</span>");
   EXPECT_EQ(inconnu.GetTitle(), u"a & b");
   EXPECT_TRUE(inconnu.GetHidden());
   const THtmlContent& nomDansValeur =
-      Premier(document, u"<span data=\"x id=y\" title=\"t\">t</span>");
+      NoeudAnalyse(document, u"<span data=\"x id=y\" title=\"t\">t</span>");
   EXPECT_EQ(nomDansValeur.GetTitle(), u"") << "an unknown value is scanned as names";
 
-  EXPECT_EQ(Premier(document, u"<span tag=\"-42\">t</span>").GetNodeTag(), -42);
+  EXPECT_EQ(NoeudAnalyse(document, u"<span tag=\"-42\">t</span>").GetNodeTag(), -42);
   document.SetHTMLString(u"<p>a</p><span tag=\"quarante\">t</span><p>b</p>");
   EXPECT_TRUE(document.PrepareDocument());
   EXPECT_EQ(document.FlatChildNodes().size(), 3u) << "a tag that is no number ends the parse";
@@ -218,15 +212,15 @@ TEST_F(DecodageHtml, ObjectsComeFromTheRegistryOnly) {
     std::snprintf(texte, sizeof texte, "%llX", static_cast<unsigned long long>(ANombre));
     return DepuisLatin1(texte);
   };
-  EXPECT_EQ(Premier(document, u"<span tobject=\"" + hexa(numero) + u"\">x</span>").GetNodeData(),
+  EXPECT_EQ(NoeudAnalyse(document, u"<span tobject=\"" + hexa(numero) + u"\">x</span>").GetNodeData(),
             &objet);
   EXPECT_EQ(
-      Premier(document, u"<span tobject=\"" + hexa(reinterpret_cast<intptr_t>(&objet)) + u"\">x</span>")
+      NoeudAnalyse(document, u"<span tobject=\"" + hexa(reinterpret_cast<intptr_t>(&objet)) + u"\">x</span>")
           .GetNodeData(),
       nullptr)
       << "an address is no registered number";
   RetirerObjetHtml(numero);
-  EXPECT_EQ(Premier(document, u"<span tobject=\"" + hexa(numero) + u"\">x</span>").GetNodeData(),
+  EXPECT_EQ(NoeudAnalyse(document, u"<span tobject=\"" + hexa(numero) + u"\">x</span>").GetNodeData(),
             nullptr);
   document.SetHTMLString(u"<p>a</p><span tobject=\"zz\">t</span><p>b</p>");
   document.PrepareDocument();
@@ -237,7 +231,7 @@ TEST_F(DecodageHtml, LongUnknownAttributesStayLinear) {
   THtmlDocument document;
   for (const size_t taille : {size_t{1} << 20}) {
     const String html = u"<span data=\"" + String(taille, u'a') + u"\" id=\"fin\">x</span>";
-    EXPECT_EQ(Premier(document, html).GetId(), u"fin");
+    EXPECT_EQ(NoeudAnalyse(document, html).GetId(), u"fin");
     EXPECT_LT(document.PasAnalyse(), 4 * static_cast<int64_t>(html.size()));
   }
 }

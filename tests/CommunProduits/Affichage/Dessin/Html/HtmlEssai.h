@@ -33,6 +33,16 @@ inline void ComparerReference(const String& AObtenu, const std::filesystem::path
   EXPECT_EQ(EnUtf8(AObtenu), EnUtf8(LireFichierUtf8(AReference))) << AReference;
 }
 
+// The node of rank ARang in the flat list of AHtml parsed by ADocument, once every node has
+// inherited its style.
+template <class T = THtmlContent>
+T& NoeudAnalyse(THtmlDocument& ADocument, StringView AHtml, size_t ARang = 0) {
+  ADocument.SetHTMLString(AHtml);
+  ADocument.PrepareDocument();
+  for (THtmlContent* noeud : ADocument.FlatChildNodes()) noeud->ResolveStyles();
+  return dynamic_cast<T&>(*ADocument.FlatChildNodes().at(ARang));
+}
+
 // The dump of AHtml parsed by ADocument.
 inline String Arbre(THtmlDocument& ADocument, StringView AHtml) {
   ADocument.SetHTMLString(AHtml);

@@ -13,57 +13,50 @@ namespace {
 
 class NoeudEnLigneHtml : public TBoucleFichesEssai {};
 
-THtmlInLine& EnLigne(THtmlDocument& ADocument, StringView AHtml, size_t ARang = 0) {
-  ADocument.SetHTMLString(AHtml);
-  ADocument.PrepareDocument();
-  for (THtmlContent* n : ADocument.FlatChildNodes()) n->ResolveStyles();
-  return dynamic_cast<THtmlInLine&>(*ADocument.FlatChildNodes().at(ARang));
-}
-
 TEST_F(NoeudEnLigneHtml, LinksAndInputs) {
   THtmlDocument document;
   document.SetCouleursAuto(false);
-  const THtmlInLine& clair = EnLigne(document, u"<a class=\"clair\" href=\"x\">l</a>");
+  const THtmlInLine& clair = NoeudAnalyse<THtmlInLine>(document, u"<a class=\"clair\" href=\"x\">l</a>");
   EXPECT_EQ(clair.GetColorFont(), 0xFFFD74);
   EXPECT_TRUE(clair.GetFontStyles() & fsUnderline);
-  const THtmlInLine& survol = EnLigne(document, u"<a class=\"over\" href=\"x\">l</a>");
+  const THtmlInLine& survol = NoeudAnalyse<THtmlInLine>(document, u"<a class=\"over\" href=\"x\">l</a>");
   EXPECT_FALSE(survol.GetFontStyles() & fsUnderline);
   EXPECT_EQ(survol.UrlType(), utRollOver);
-  EXPECT_EQ(EnLigne(document, u"<a href=\"#haut\">l</a>").GetColorFont(), clGrayText);
-  EXPECT_EQ(EnLigne(document, u"<a href=\"a&lt;b&amp;c\">l</a>").GetURL(), u"a<b&c");
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<a href=\"#haut\">l</a>").GetColorFont(), clGrayText);
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<a href=\"a&lt;b&amp;c\">l</a>").GetURL(), u"a<b&c");
   EXPECT_EQ(THtmlDocument::GetAHrefParent(document.FlatChildNodes()[1]),
             document.FlatChildNodes()[0]);
 
-  EXPECT_EQ(EnLigne(document, u"<input type=\"text\"/>").GetHAlign(), haRight);
-  EXPECT_EQ(EnLigne(document, u"<input type=\"text\" style=\"text-align: left\"/>").GetHAlign(),
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<input type=\"text\"/>").GetHAlign(), haRight);
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<input type=\"text\" style=\"text-align: left\"/>").GetHAlign(),
             haLeft);
-  THtmlInLine& entree = EnLigne(document, u"<input type=\"text\" value=\"abcdef\" maxlength=\"3\"/>");
+  THtmlInLine& entree = NoeudAnalyse<THtmlInLine>(document, u"<input type=\"text\" value=\"abcdef\" maxlength=\"3\"/>");
   EXPECT_EQ(entree.GetValue(), u"abc");
   entree.SetValue(u"wxyz");
   EXPECT_EQ(entree.GetValue(), u"wxy");
   EXPECT_TRUE(entree.GetUpdated());
   entree.SetClearText(u"a\tb\r\nc  d");
   EXPECT_EQ(entree.GetValue(), u"abc");
-  EXPECT_EQ(EnLigne(document, u"<input type=\"checkbox\"/>").InputType(), iaCheckbox);
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<input type=\"checkbox\"/>").InputType(), iaCheckbox);
 
-  const THtmlInLine& gras = EnLigne(document, u"<b style=\"color: red\">x</b>", 1);
+  const THtmlInLine& gras = NoeudAnalyse<THtmlInLine>(document, u"<b style=\"color: red\">x</b>", 1);
   EXPECT_EQ(gras.GetColorFont(), clWindowText) << "b takes no style";
-  EXPECT_EQ(EnLigne(document, u"<span style=\"color: red\"><b>x</b></span>", 2).GetColorFont(),
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<span style=\"color: red\"><b>x</b></span>", 2).GetColorFont(),
             clRed);
-  EXPECT_EQ(EnLigne(document, u"<span style=\"background-color: red\"><b>x</b></span>", 2)
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<span style=\"background-color: red\"><b>x</b></span>", 2)
                 .GetColorBack(),
             clRed);
-  EXPECT_EQ(EnLigne(document, u"<p style=\"background-color: red\"><b>x</b></p>", 2).GetColorBack(),
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<p style=\"background-color: red\"><b>x</b></p>", 2).GetColorBack(),
             clNone)
       << "inlines look through inlines only";
-  EXPECT_EQ(EnLigne(document, u"<p style=\"background-color: red\"><plimfont plimcode=\"a\"/></p>", 1)
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<p style=\"background-color: red\"><plimfont plimcode=\"a\"/></p>", 1)
                 .GetColorBack(),
             clRed);
 }
 
 TEST_F(NoeudEnLigneHtml, ClearTexts) {
   THtmlDocument document;
-  THtmlInLine& zone = EnLigne(document, u"<textarea>a</textarea>");
+  THtmlInLine& zone = NoeudAnalyse<THtmlInLine>(document, u"<textarea>a</textarea>");
   zone.SetClearText(u"un\tdeux\r\ntrois\rquatre");
   ASSERT_EQ(zone.GetChildNodes().size(), 1u);
   EXPECT_EQ(zone.GetClearText(), u"undeux\r\ntrois\r\nquatre");
@@ -73,18 +66,18 @@ TEST_F(NoeudEnLigneHtml, ClearTexts) {
   EXPECT_TRUE(zone.GetChildNodes().empty());
   EXPECT_EQ(document.FlatChildNodes().size(), 1u);
 
-  THtmlInLine& span = EnLigne(document, u"<span>a<b>b</b>c</span>");
+  THtmlInLine& span = NoeudAnalyse<THtmlInLine>(document, u"<span>a<b>b</b>c</span>");
   EXPECT_EQ(span.GetClearText(), u"abc");
   span.SetClearText(u"x\n  y");
   EXPECT_EQ(span.GetClearText(), u"x ybc");
-  EXPECT_EQ(EnLigne(document, u"<select><option>o</option></select>").GetClearText(), u"");
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<select><option>o</option></select>").GetClearText(), u"");
   EXPECT_EQ(THtmlDocument::GetNodeText(document.FlatChildNodes()[0]), u"")
       << "option labels are not text runs";
 }
 
 TEST_F(NoeudEnLigneHtml, Glyphs) {
   THtmlDocument document;
-  const THtmlInLine& glyphe = EnLigne(
+  const THtmlInLine& glyphe = NoeudAnalyse<THtmlInLine>(
       document,
       u"<plimfont plimcode=\"ab\" plimsup=\"FSCHECKALL\" plimsupclr=\"fcRed\" plimdtrfr "
       u"plimdtrclr=\"lime\" plimblcds ffplimcode=\"c\" ffplimclr=\"fcGreen\" "
@@ -106,7 +99,7 @@ TEST_F(NoeudEnLigneHtml, Glyphs) {
   EXPECT_EQ(glyphe.GetInfoChar(efsDisabled).InfoSuperposition.SuperposClr, fcBaseColor);
 
   const TypeInfoChar texte =
-      EnLigne(document, u"<plimfont plimcode=\"a\" plimsuptxt=\"12\" plimsup=\"nimporte\"/>")
+      NoeudAnalyse<THtmlInLine>(document, u"<plimfont plimcode=\"a\" plimsuptxt=\"12\" plimsup=\"nimporte\"/>")
           .GetInfoChar(efsNormal);
   EXPECT_EQ(texte.InfoSuperposition.SuperposText, u"12");
   EXPECT_EQ(texte.InfoSuperposition.Superposition, fsNone) << "an unknown name is ignored";
@@ -138,7 +131,7 @@ TEST_F(NoeudEnLigneHtml, EmbeddedPictures) {
   const String enorme =
       u"<img src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAATiAAAE4gCAIAAABsEtFuAAAADElEQVR4nGNg"
       u"oAwAAABAAAG3NHzvAAAAAElFTkSuQmCC\"/>";
-  EXPECT_EQ(EnLigne(document, enorme).WicImage(), nullptr);
+  EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, enorme).WicImage(), nullptr);
 }
 
 TEST_F(NoeudEnLigneHtml, NamedPicturesFallBackInOrder) {
@@ -147,7 +140,7 @@ TEST_F(NoeudEnLigneHtml, NamedPicturesFallBackInOrder) {
     auto* cache = Creer<TCacheEssai>();
     const TCacheEnregistre enregistre(cache);
     cache->Image.LoadFromResourceName(HInstance, u"Carre16");
-    const THtmlInLine& png = EnLigne(document, u"<img resourceid=\"Carre16\"/>");
+    const THtmlInLine& png = NoeudAnalyse<THtmlInLine>(document, u"<img resourceid=\"Carre16\"/>");
     EXPECT_EQ(png.Png(), &cache->Image);
     EXPECT_EQ(cache->Noms, std::vector<String>{u"Carre16"});
 
@@ -160,14 +153,14 @@ TEST_F(NoeudEnLigneHtml, NamedPicturesFallBackInOrder) {
     EXPECT_EQ(imprimee.Bmp()->GetWidth(), 16);
     document.SetDrawOptions(0);
   }
-  const THtmlInLine& jpeg = EnLigne(document, u"<img resourceid=\"Photo4\"/>");
+  const THtmlInLine& jpeg = NoeudAnalyse<THtmlInLine>(document, u"<img resourceid=\"Photo4\"/>");
   EXPECT_EQ(jpeg.Png(), nullptr);
   ASSERT_NE(jpeg.Jpg(), nullptr);
   EXPECT_EQ(jpeg.Jpg()->GetWidth(), 4);
-  const THtmlInLine& bitmap = EnLigne(document, u"<img resourceid=\"Carre4\"/>");
+  const THtmlInLine& bitmap = NoeudAnalyse<THtmlInLine>(document, u"<img resourceid=\"Carre4\"/>");
   EXPECT_EQ(bitmap.Jpg(), nullptr);
   ASSERT_NE(bitmap.Bmp(), nullptr);
-  const THtmlInLine& absente = EnLigne(document, u"<img resourceid=\"Absente\"/>");
+  const THtmlInLine& absente = NoeudAnalyse<THtmlInLine>(document, u"<img resourceid=\"Absente\"/>");
   EXPECT_EQ(absente.Jpg(), nullptr);
   EXPECT_EQ(absente.Bmp(), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "tests/CommunProduits/Affichage/Dessin/Html/HtmlEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
@@ -11,18 +12,10 @@ namespace {
 
 class NoeudHtml : public TBoucleFichesEssai {};
 
-THtmlContent& Noeud(THtmlDocument& ADocument, StringView AHtml, size_t ARang) {
-  ADocument.SetHTMLString(AHtml);
-  ADocument.PrepareDocument();
-  THtmlContent& noeud = *ADocument.FlatChildNodes().at(ARang);
-  for (THtmlContent* n : ADocument.FlatChildNodes()) n->ResolveStyles();
-  return noeud;
-}
-
 TEST_F(NoeudHtml, ZoomScalesBordersNotVerticalPaddings) {
   THtmlDocument document;
   const THtmlContent& div =
-      Noeud(document, u"<div style=\"border: 3px solid; padding: 5px 7px; margin: 4px 6px\">x</div>", 0);
+      NoeudAnalyse(document, u"<div style=\"border: 3px solid; padding: 5px 7px; margin: 4px 6px\">x</div>", 0);
   document.SetZoomFactor(2);
   EXPECT_EQ(div.BorderWidth(), 6);
   EXPECT_EQ(div.PaddingTop(), 5);
@@ -35,24 +28,24 @@ TEST_F(NoeudHtml, ZoomScalesBordersNotVerticalPaddings) {
 
 TEST_F(NoeudHtml, LineHeightComesFromTheBlock) {
   THtmlDocument document;
-  EXPECT_EQ(Noeud(document, u"<p style=\"line-height: 150%\"><b>x</b></p>", 2).LineHeightPx(20, 4), 30);
-  EXPECT_EQ(Noeud(document, u"<p style=\"line-height: 1.5\"><b>x</b></p>", 2).LineHeightPx(20, 4), 36);
-  EXPECT_EQ(Noeud(document, u"<p style=\"line-height: 20px\">x</p>", 1).LineHeightPx(10, 4), 20);
-  EXPECT_EQ(Noeud(document, u"<p>x</p>", 1).LineHeightPx(10, 4), 14);
+  EXPECT_EQ(NoeudAnalyse(document, u"<p style=\"line-height: 150%\"><b>x</b></p>", 2).LineHeightPx(20, 4), 30);
+  EXPECT_EQ(NoeudAnalyse(document, u"<p style=\"line-height: 1.5\"><b>x</b></p>", 2).LineHeightPx(20, 4), 36);
+  EXPECT_EQ(NoeudAnalyse(document, u"<p style=\"line-height: 20px\">x</p>", 1).LineHeightPx(10, 4), 20);
+  EXPECT_EQ(NoeudAnalyse(document, u"<p>x</p>", 1).LineHeightPx(10, 4), 14);
 }
 
 TEST_F(NoeudHtml, InheritanceOfSizesAndHeights) {
   THtmlDocument document;
-  EXPECT_EQ(Noeud(document, u"<sup><sup>x</sup></sup>", 2).GetDeltaFtSize(), -2);
-  EXPECT_EQ(Noeud(document, u"<p>a<sup>b<sub>x</sub></sup></p>", 5).GetDeltaFtSize(), -2);
-  EXPECT_EQ(Noeud(document, u"<h1><sup>x</sup></h1>", 2).GetDeltaFtSize(), 7);
-  EXPECT_EQ(Noeud(document, u"<table><tr><td><p style=\"height: 50%\">x</p></td></tr></table>", 3)
+  EXPECT_EQ(NoeudAnalyse(document, u"<sup><sup>x</sup></sup>", 2).GetDeltaFtSize(), -2);
+  EXPECT_EQ(NoeudAnalyse(document, u"<p>a<sup>b<sub>x</sub></sup></p>", 5).GetDeltaFtSize(), -2);
+  EXPECT_EQ(NoeudAnalyse(document, u"<h1><sup>x</sup></h1>", 2).GetDeltaFtSize(), 7);
+  EXPECT_EQ(NoeudAnalyse(document, u"<table><tr><td><p style=\"height: 50%\">x</p></td></tr></table>", 3)
                 .GetHeightPerCent(),
             0);
-  const THtmlContent& demi = Noeud(document, u"<div style=\"height: 40px\"><p style=\"height: 50%\">x</p></div>", 1);
+  const THtmlContent& demi = NoeudAnalyse(document, u"<div style=\"height: 40px\"><p style=\"height: 50%\">x</p></div>", 1);
   EXPECT_EQ(demi.GetHeightPerCent(), 50);
   EXPECT_EQ(demi.PreferredSize(TRect{0, 0, 100, 100}, false), (TSize{0, 20}));
-  const THtmlContent& pre = Noeud(document, u"<pre>x<b>y</b></pre>", 3);
+  const THtmlContent& pre = NoeudAnalyse(document, u"<pre>x<b>y</b></pre>", 3);
   EXPECT_EQ(pre.GetFontName(), u"Courier New");
 }
 
@@ -86,7 +79,7 @@ TEST_F(NoeudHtml, FontAndFrameColours) {
     const TThemeEssai theme(c.Sombre);
     THtmlDocument document;
     document.SetCouleursAuto(c.Auto);
-    THtmlContent& noeud = Noeud(document, u"<p>x</p>", 0);
+    THtmlContent& noeud = NoeudAnalyse(document, u"<p>x</p>", 0);
     noeud.SetColorFont(c.Propre);
     noeud.SetSelected(c.Selectionne);
     document.SetVCLEnabled(c.Active);
@@ -96,7 +89,7 @@ TEST_F(NoeudHtml, FontAndFrameColours) {
   }
   const TThemeEssai sombre(true);
   THtmlDocument document;
-  THtmlContent& noeud = Noeud(document, u"<p>x</p>", 0);
+  THtmlContent& noeud = NoeudAnalyse(document, u"<p>x</p>", 0);
   document.SetVCLEnabled(false);
   EXPECT_EQ(noeud.GetColorFont(), GetCouleurTexte(false));
   EXPECT_EQ(noeud.GetColorFrame(), GetCouleurCadre());
@@ -131,7 +124,7 @@ TEST_F(NoeudHtml, RefusedChildren) {
 
 TEST_F(NoeudHtml, TitleAndDebugTexts) {
   THtmlDocument document;
-  THtmlContent& noeud = Noeud(document, u"<p><b id=\"g\">x</b></p>", 1);
+  THtmlContent& noeud = NoeudAnalyse(document, u"<p><b id=\"g\">x</b></p>", 1);
   noeud.SetTitle(u"a<b> & \"c\"");
   EXPECT_EQ(noeud.GetTitle(), u"a<b> & \"c\"");
   EXPECT_EQ(noeud.GetDepth(), u"<html>\r\n   <p>\r\n      <b>\r\n         ");
