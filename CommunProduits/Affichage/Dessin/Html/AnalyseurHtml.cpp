@@ -163,6 +163,7 @@ void THtmlDocument::TAnalyseur::Parcourir() {
 
 void THtmlDocument::TAnalyseur::AddText(size_t ADebut, size_t AFin) {
   Temoigner();
+  FDoc.FPasAnalyse += static_cast<int64_t>(AFin - ADebut);
   THtmlContent* conteneur = LastOpenContainer();
   if (conteneur == nullptr) conteneur = &FDoc;
   const String texte = NettoyerTexte(FTexte.substr(ADebut, AFin - ADebut), *conteneur);
