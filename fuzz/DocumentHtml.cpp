@@ -1,7 +1,7 @@
 // Parses arbitrary text as the HTML of hints, list cells and messages from peers: a first slice
 // with PrepareDocument, the rest with AppendDocument, then every node inherits its style. Nothing
 // may escape the parse; the flat list and the tree must hold the same nodes, each once, none
-// deeper than the engine's limit.
+// deeper than the engine's limit, and tables and rows only their rows, captions and cells.
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +23,11 @@ void Verifier(const THtmlDocument& ADocument) {
     for (const auto& enfant : ANoeud.GetChildNodes()) {
       if (enfant->GetParent() != &ANoeud || !plats.contains(enfant.get()) ||
           ANiveau + 1 > kProfondeurMaxHtml)
+        __builtin_trap();
+      if ((THtmlDocument::TestBlockType(&ANoeud, TypeHtmlsBlock{hbTable}) &&
+           !THtmlDocument::TestBlockType(enfant.get(), TypeHtmlsBlock{hbTr, hbCaption})) ||
+          (THtmlDocument::TestBlockType(&ANoeud, TypeHtmlsBlock{hbTr}) &&
+           !THtmlDocument::TestBlockType(enfant.get(), TypeHtmlsBlock{hbTd, hbTh})))
         __builtin_trap();
       ++dansArbre;
       ASuite(*enfant, ANiveau + 1, ASuite);
