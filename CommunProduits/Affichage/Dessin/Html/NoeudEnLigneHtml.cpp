@@ -508,7 +508,8 @@ void THtmlInLine::SetClearText(StringView AText) {
       for (const auto& enfant : FChildNodes) FDocument->RetirerSousArbreDuPlat(enfant.get());
       ViderEnfants();
       RemoveChars(texte, u"\t\n", true);
-      if (texte.empty()) break;
+      // At the depth limit the text would be refused: the area stays empty.
+      if (texte.empty() || Level() >= kProfondeurMaxHtml) break;
       FState = opened;
       AddInlineChild(hiText)->FClearText = texte;
       FState = closed;

@@ -134,6 +134,13 @@ TEST_F(AnalyseurHtml, DepthIsLimited) {
   EXPECT_TRUE(document.PrepareDocument());
   EXPECT_EQ(document.FlatChildNodes().size(), static_cast<size_t>(kProfondeurMaxHtml));
   EXPECT_EQ(document.FlatChildNodes().back()->Level(), kProfondeurMaxHtml);
+
+  document.SetHTMLString(Repeter(u"<span>", kProfondeurMaxHtml - 1) + u"<textarea>a</textarea>");
+  document.PrepareDocument();
+  auto& zone = dynamic_cast<THtmlInLine&>(*document.FlatChildNodes().back());
+  ASSERT_EQ(zone.Level(), kProfondeurMaxHtml);
+  zone.SetClearText(u"b");
+  EXPECT_TRUE(zone.GetChildNodes().empty()) << "no text run below the limit, and no exception";
 }
 
 // The open-node index against the backward scan of the flat list that it replaces.
