@@ -11,6 +11,11 @@
 // TextExtent; RemplirTranslucide against FillRect of the same 200x20 rectangle. The drawing
 // zone's repaint (a copy of its bitmap) against a repaint through OnCustomDraw of a 200x200
 // drawing, counter x_dessin: the copy's time over the drawing's (aim: well below 1).
+// The HTML parser on generated texts of paragraphs, tables, styled spans, comments, long flat
+// blocks and long attribute values: PrepareDocument of 1 MiB against 100 KiB, counter x_echelle:
+// the time per byte at 1 MiB over the time per byte at 100 KiB (aim: at most 1.5), and x_balayage:
+// the parse of 1 MiB over a plain scan of it counting "<". ReadAttributes of a tag holding a
+// 100 KiB unknown attribute against one of 1 KiB, counter x_attributs (aim: at most 150).
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +28,8 @@
 #include <random>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/Html/DecodageHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
 #include "CommunProduits/Affichage/Dessin/ZoneDessin.h"
@@ -326,6 +333,69 @@ void BM_ZoneDessinCopie(benchmark::State& AEtat) {
   Detruire(zone);
 }
 BENCHMARK(BM_ZoneDessinCopie);
+
+// About ATaille characters of the shapes the engine meets, the hostile ones included.
+String TexteHtmlGenere(size_t ATaille) {
+  static const String kMotif =
+      u"<p style=\"color: red; margin: 2px 4px\">Texte <b>gras</b> et <span style=\"font-size: "
+      u"12pt; border: 1px solid blue\">taille</span> &amp; suite</p>"
+      u"<table border=\"1\" cellpadding=\"2\"><tr><th>t</th><td>a</td><td rowspan=\"2\">b</td>"
+      u"</tr>égaré<tr><td>c</td></tr></table><!-- commentaire > reste -->"
+      u"<div><b>x</b><b>x</b><b>x</b><b>x</b><b>x</b><b>x</b><b>x</b><b>x</b></div>"
+      u"<span><span><span><span><span>profond</span></span></span></span></span>"
+      u"<span data=\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+      u"aaaaaaaaaa\" title=\"t\">v</span> a < b\n";
+  String texte;
+  texte.reserve(ATaille + kMotif.size());
+  while (texte.size() < ATaille) texte += kMotif;
+  return texte;
+}
+
+double TempsPreparation(const String& ATexte) {
+  THtmlDocument document;
+  document.SetHTMLString(ATexte);
+  return Chronometrer([&] { benchmark::DoNotOptimize(document.PrepareDocument()); });
+}
+
+double TempsBalayage(const String& ATexte) {
+  return Chronometrer([&] {
+    size_t chevrons = 0;
+    const StringView texte(ATexte);
+    for (size_t i = texte.find(u'<'); i != StringView::npos; i = texte.find(u'<', i + 1))
+      ++chevrons;
+    benchmark::DoNotOptimize(chevrons);
+  });
+}
+
+void BM_PrepareDocument(benchmark::State& AEtat) {
+  const String petit = TexteHtmlGenere(100 * 1024);
+  const String grand = TexteHtmlGenere(1024 * 1024);
+  double tempsPetit = 0, tempsGrand = 0, balayage = 0;
+  for (auto _ : AEtat) {
+    tempsPetit += TempsPreparation(petit);
+    tempsGrand += TempsPreparation(grand);
+    balayage += TempsBalayage(grand);
+  }
+  AEtat.counters["x_echelle"] = (tempsGrand / static_cast<double>(grand.size())) /
+                                (tempsPetit / static_cast<double>(petit.size()));
+  AEtat.counters["x_balayage"] = tempsGrand / balayage;
+}
+BENCHMARK(BM_PrepareDocument)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAttributes(benchmark::State& AEtat) {
+  const auto balise = [](size_t ATaille) {
+    return u" data=\"" + String(ATaille, u'a') + u"\" id=\"fin\">";
+  };
+  const String petite = balise(1024), grande = balise(100 * 1024);
+  THtmlDocument document;
+  double tempsPetite = 0, tempsGrande = 0;
+  for (auto _ : AEtat) {
+    tempsPetite += Chronometrer([&] { benchmark::DoNotOptimize(ReadAttributes(document, petite)); });
+    tempsGrande += Chronometrer([&] { benchmark::DoNotOptimize(ReadAttributes(document, grande)); });
+  }
+  AEtat.counters["x_attributs"] = tempsGrande / tempsPetite;
+}
+BENCHMARK(BM_ReadAttributes);
 
 }  // namespace
 

@@ -8,6 +8,7 @@ paquets=(
   libicu-dev zlib1g-dev libssl-dev ca-certificates openssl netbase
   libxml2-dev nlohmann-json3-dev libpcre2-dev libcurl4-openssl-dev
   qt6-base-dev fonts-liberation2 fonts-crosextra-carlito fonts-wine
+  qt6-image-formats-plugins  # TIFF pictures embedded in HTML texts
   xvfb xauth openbox xdotool imagemagick  # the person-like GUI scenario (tests/Xvfb/)
   nginx-light tinyproxy  # the HTTP tests' origin server and proxy, started by their fixtures
   duktape-dev libpsl-dev  # the PAC evaluator's engine, the public suffixes of WPAD

@@ -8,6 +8,7 @@
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
+#include "tests/Support/Affichage/CacheImagesEssai.h"
 
 namespace {
 
@@ -103,23 +104,6 @@ TEST(ImagesRessources, StatesAreCutOutOfTheirStrip) {
   AddOrUpdateState(etats, &bande, 1, 6);
   EXPECT_EQ(Pixel(*etats[1], 0, 0)[3], 255 - 16) << "same dpi: neither copied nor resized again";
 }
-
-class TCacheEssai final : public TImplemente<TObjetInterfacable, IGestionCacheImages> {
- public:
-  KZ_CLASSE(TCacheEssai, TObjetInterfacable)
-  TCacheEssai() : TImplemente(true) {}
-  TKzPngImage* GetImage(StringView ANom) override {
-    Noms.push_back(String(ANom));
-    return &Image;
-  }
-  String GetBaliseImg(StringView ANom, const TRect& AMarges, StringView ATitre,
-                      StringView AId) override {
-    return String(ANom) + u"|" + String(ATitre) + u"|" + String(AId) + u"|" +
-           String(1, char16_t(u'0' + AMarges.Top));
-  }
-  TKzPngImage Image;
-  std::vector<String> Noms;
-};
 
 TEST(ImagesRessources, CacheEntriesNeedTheService) {
   try {

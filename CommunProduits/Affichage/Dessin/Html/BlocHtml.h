@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+
+#include "CommunProduits/Affichage/Dessin/Html/NoeudHtml.h"
+
+enum TypeTableLayout : uint8_t { tlCollapsed, tlExpanded, tlFixed };
+
+// The layout of a table's rows and cells, made by the layout on the table's first layout.
+class TTableManager {
+ public:
+  virtual ~TTableManager() = default;
+  virtual TypeTableLayout Layout() const = 0;
+};
+
+// What the layout keeps for one line of an aligned block.
+struct TypeLineInfo {
+  int32_t LineOffsetX = 0;
+  // Extra pixels after every word gap of a justified line.
+  int32_t WordSpacingX = 0;
+  // Pixels left to spread over the gaps, and the working copy drawing consumes.
+  int32_t LineModulo = 0;
+  int32_t TmpLineModulo = 0;
+};
+
+// The node of a block element (div, p, tables, headings, lists, blockquote, fieldset and the
+// ignored head elements), with its kind defaults, the properties and attributes only blocks
+// understand, the inheritance of table-cell colours and padding, and the per-line records of
+// aligned blocks. The document derives from it.
+class THtmlBlock : public THtmlContent {
+ public:
+  using TDrawHbNodeFunc = void (THtmlDocument::*)(THtmlBlock&);
+
+  THtmlBlock();
+  ~THtmlBlock() override;
+
+  int32_t BorderWidth() const override;
+  void AssignDrawFunc() override;
+  TRect ContentRect(const TRect& AArea, const TPoint& APosition) const override;
+  int32_t PaddingLeft(int32_t AReference) const override;
+  int32_t PaddingRight(int32_t AReference) const override;
+  int32_t PaddingTop() const override;
+  int32_t PaddingBottom() const override;
+  bool GetBorderRects(std::vector<TRect>& ARects) const override;
+  bool DecodeCssProperty(int32_t ACode, StringView AValue) override;
+  void InheritStyles() override;
+  bool InheritsFontColor() const override { return true; }
+  void DecodeAttribute(StringView AName, int32_t ACode, StringView AValue) override;
+  String TypeToString() const override;
+  String DebugLine(bool AParentTree) const override;
+
+  // Raises "Ajout noeud interdit !" when this node takes no children.
+  THtmlBlock* AddBlockChild(TypeHtmlBlock AKind);
+  static bool FindBlockTag(StringView AText, TypeHtmlBlock& AKind);
+  static bool FindInlineTag(StringView AText, TypeHtmlInLine& AKind);
+
+  void ResetLinesInfo();
+  // Only while measuring: the drawing pass replays the measured records.
+  void ClearLinesInfo();
+  void RestoreLineModulos();
+  void AddLineInfo(const THtmlInLine* ALastInline, const TRect& ALineRect,
+                   const TPoint& APosition);
+  TypeLineInfo NextLineInfo();
+  // The records the layout made, empty before ResetLinesInfo.
+  std::vector<TypeLineInfo> LinesInfo() const {
+    return FLinesInfo != nullptr ? *FLinesInfo : std::vector<TypeLineInfo>();
+  }
+
+  TypeHtmlBlock BlockType() const { return FBlockType; }
+  // tlFixed while the table has not been laid out.
+  TypeTableLayout TableLayout() const;
+  TDrawHbNodeFunc DrawFunc() const { return FDrawFunc; }
+  int32_t RowSpan() const { return FRowSpan; }
+  int32_t ColSpan() const { return FColSpan; }
+  int32_t CellPadding() const { return FCellPadding; }
+  int32_t& WordsCount() { return FWordsCount; }
+  bool& EndingBlock() { return FEndingBlock; }
+  bool& OffsetNextInline() { return FOffsetNextInline; }
+
+ private:
+  TDrawHbNodeFunc FDrawFunc = nullptr;
+  TypeHtmlBlock FBlockType = hbDiv;
+  int32_t FRowSpan = 0, FColSpan = 0;
+  int32_t FCellPadding = 1;
+  std::unique_ptr<TTableManager> FTM;
+  std::unique_ptr<std::vector<TypeLineInfo>> FLinesInfo;
+  size_t FLineCursor = 0;
+  TRect FBkpLinesRect{};
+  bool FOffsetNextInline = false;
+  int32_t FWordsCount = 0;
+  bool FEndingBlock = false;
+};
