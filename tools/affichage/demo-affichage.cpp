@@ -17,6 +17,7 @@
 #include <string>
 
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
+#include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
@@ -90,6 +91,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   }
   void Demarrer() override {
     Ligne("Demarrer");
+    // Before the first window, kept for the process as the console's application keeps it.
+    FPlimFontHandle = ChargerPoliceIcones();
     Application()->SetTitle(u"Démo affichage");
     CreerFiche(FFiche);
     FFiche->SetCaption(u"Démo affichage");
@@ -121,6 +124,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   std::string FDossierCaptures;
   std::string FDossierControles;
   bool FDessin;
+  intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
 };
 
