@@ -13,7 +13,7 @@ class IActionCmd : public IInterface {
   virtual void SetEnabled(bool AValeur) = 0;
   virtual void SetVisible(bool AValeur) = 0;
   virtual void SetOnClick(const TNotifyEvent& AEvenement) = 0;
-  virtual void SetHint(const String& AHint) = 0;
+  virtual void SetHint(StringView AHint) = 0;
   virtual void SetShowHint(bool AValeur) = 0;
   // Called with the control as sender just before it is destroyed.
   virtual void SetOnDestruction(const TNotifyEvent& AEvenement) = 0;

@@ -3,13 +3,17 @@
 #include "CommunProduits/Affichage/Dessin/Textes.h"
 
 int32_t TKzRetaillageObjet::LargeurTexteSelonPolice(const TFont& AFont, StringView ATexte) {
+  return TailleTexteSelonPolice(AFont, ATexte).cx;
+}
+
+TSize TKzRetaillageObjet::TailleTexteSelonPolice(const TFont& AFont, StringView ATexte) {
   TCanvas& canevas = CanevasMesure();
   TFont precedente;
   precedente.Assign(*canevas.GetFont());
   canevas.SetFont(AFont);
-  const int32_t largeur = canevas.TextWidth(ATexte);
+  const TSize taille = canevas.TextExtent(ATexte);
   canevas.SetFont(precedente);
-  return largeur;
+  return taille;
 }
 
 TRect RectangleEcranControle(const TControl& AControl) {

@@ -13,6 +13,8 @@ class TKzRetaillageObjet {
   // The width in pixels of ATexte in AFont on the screen (the measuring surface of the drawing
   // library, whose font is left as it was).
   static int32_t LargeurTexteSelonPolice(const TFont& AFont, StringView ATexte);
+  // Its extent, the same way.
+  static TSize TailleTexteSelonPolice(const TFont& AFont, StringView ATexte);
 };
 
 // The control's bounds in screen coordinates, through its parent; unchanged without parent.
