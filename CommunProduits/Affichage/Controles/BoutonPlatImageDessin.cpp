@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/UtilitairesAffichage.h"
 #include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
+#include "CommunProduits/Affichage/Dessin/DessinPicto.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
@@ -284,7 +285,24 @@ void TKzFlatBoutonImage::DessinerImage(TCanvas& ACanvas, const TRect& AFace, con
   DessinerGlypheBouton(ACanvas, AImage, AEtat, couleur);
 }
 
-void TKzFlatBoutonImage::DessinerGlypheBouton(TCanvas&, const TRect&, EnumFBITypeImage, TColor) {}
+void TKzFlatBoutonImage::DessinerGlypheBouton(TCanvas& ACanvas, const TRect& AImage,
+                                              EnumFBITypeImage AEtat, TColor ACouleur) {
+  if (FTypeImage == kImageChaineGlyphes) ACanvas.GetFont()->SetStyle(fsBold);
+  TypeInfoChar info = FInfoChar;
+  if (FInfoCharDown.Initialized() && GetDown()) {
+    info = FInfoCharDown;
+    if (info.InfoSuperposition.SuperposClr == fcNone)
+      info.InfoSuperposition.SuperposClr = fcBaseColor;
+  }
+  info.FontColor = ACouleur;
+  if (!GetEnabled())
+    info.PictoState = efsDisabled;
+  else if (AEtat == FBITI_Click || AEtat == FBITI_Down || AEtat == FBITI_DownMouseOn)
+    info.PictoState = efsDown;
+  else
+    info.PictoState = efsNormal;
+  DessinerPicto(ACanvas, AImage, info, taCenter, taVerticalCenter, clNone);
+}
 
 void TKzFlatBoutonImage::DessinerLegende(TCanvas& ACanvas, const TRect& AImage, TColor ACouleur) {
   ACanvas.SetFont(*GetFont());

@@ -1,6 +1,8 @@
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 
 #include "CommunProduits/Affichage/Controles/InstanciateursServicesComposants.h"
+#include "CommunProduits/Affichage/Dessin/DessinPicto.h"
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
@@ -152,6 +154,13 @@ TDrawMenuItem* TKzPopupMenu::AjouterItemPicto(StringView ACaption, const TypeInf
   return item;
 }
 
+std::unique_ptr<TBitmap> TKzPopupMenu::PictoMenuBitmap(const TypeInfoChar& AInfoChar) {
+  const int32_t cote = HauteurCocheMenu();
+  std::unique_ptr<TBitmap> image = PictoVersBitmap(AInfoChar, {cote, cote}, GetCouleurFondMenu());
+  image->SetTransparent(false);
+  return image;
+}
+
 String TKzPopupMenu::MenuEnHtml(const TMenu& AMenu) {
   if (AMenu.GetItems()->GetCount() == 0) return {};
   String html = u"<table cellpadding=\"0\">";
@@ -179,6 +188,12 @@ void TKzPopupMenu::DessinerItem(TObject* ASender, TCanvas* ACanvas, TRect ARect,
 
   auto* item = dynamic_cast<TMenuItem*>(ASender);
   if (auto* dessine = dynamic_cast<TDrawMenuItem*>(item)) {
+    if (dessine->InfoChar.Initialized()) {
+      const TRect glyphe{ARect.Left + marge, legende.Top + marge, ARect.Left + marge + cote + marge,
+                         legende.Bottom - marge};
+      ACanvas->GetBrush()->SetStyle(bsClear);
+      DessinerPicto(*ACanvas, glyphe, dessine->InfoChar, taLeftJustify, taVerticalCenter, clNone);
+    }
     ACanvas->GetFont()->SetStyle(dessine->StylePolice);
   }
   if (item)

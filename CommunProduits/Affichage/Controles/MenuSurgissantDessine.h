@@ -48,6 +48,9 @@ class TKzPopupMenu : public TPopupMenu {
                                   const TNotifyEvent& AOnClick, int32_t APosition = -1);
   TDrawMenuItem* ItemRecherche() const { return FItemRecherche; }
 
+  // A square of the menu check-mark's height holding the glyph on the menu background, opaque;
+  // the caller owns it.
+  static std::unique_ptr<TBitmap> PictoMenuBitmap(const TypeInfoChar& AInfoChar);
   // The whole menu as an HTML table; "" for a menu without items.
   static String MenuEnHtml(const TMenu& AMenu);
   // The owner-draw handler of the items made by AjouterItemPicto: the item's background and

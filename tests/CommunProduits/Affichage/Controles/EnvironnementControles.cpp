@@ -1,5 +1,5 @@
-// The drawing and control units started for the whole program, then the application's deferred
-// initialisation run, as the console's start-up does.
+// The drawing and control units started, the icon font registered, then the application's
+// deferred initialisation run, as the console's start-up does.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "CommunProduits/Affichage/Controles/ModuleControles.h"
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
+#include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
 
 namespace {
@@ -16,6 +17,9 @@ class TEnvironnementControles final : public ::testing::Environment {
   void SetUp() override {
     FModules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles});
+    // Kept for the process, as the application keeps it.
+    static const intptr_t police = ChargerPoliceIcones();
+    ASSERT_NE(police, 0);
     ExecuterInitialisationDifferee();
   }
   void TearDown() override { FModules.reset(); }
