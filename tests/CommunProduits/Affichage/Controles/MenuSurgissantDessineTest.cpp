@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 #include "CommunProduits/Base/Format.h"
 #include "tests/CommunProduits/Affichage/Dessin/DrawTextEnregistre.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 
 namespace {
 
@@ -59,10 +61,10 @@ class MenuSurgissantDessineTest : public TBoucleFichesEssai {
     }
   }
 
-  void Ouvrir(std::function<void()> AEtape = {}) {
+  void Ouvrir(std::function<void()> AEtape = {}, TPoint APoint = {200, 150}) {
     FPendantMenu = std::move(AEtape);
     PostMessage(FEtape, WM_USER, 0, 0);
-    FMenu->Popup(200, 150);
+    FMenu->Popup(APoint.X, APoint.Y);
     FJournal.push_back("Popup rendu");
     Application()->ProcessMessages();
   }
@@ -224,6 +226,42 @@ TEST_F(MenuSurgissantDessineTest, MenuEnHtml) {
       u"\">Entrée 6</div></td></tr>"
       u"</table>";
   EXPECT_EQ(TKzPopupMenu::MenuEnHtml(*FMenu), attendu);
+}
+
+TEST_F(MenuSurgissantDessineTest, UnMenuDeGlyphesSaisiOuvertA96Et144) {
+  const TypeCodeChar glyphes[] = {C_icon_search, C_icon_user, C_icon_cog, C_icon_trash,
+                                  C_icon_print, C_icon_envelope, C_icon_lock, C_icon_star};
+  for (int i = 0; i < 16; ++i) {
+    TDrawMenuItem* item = FMenu->AjouterItemPicto(
+        Format(u"Élément &%d", {i + 1}),
+        TypeInfoChar::CreateBasic(glyphes[i % 8], i % 3 ? clNone : clBlue, efsNormal, rNormal),
+        SurClic());
+    if (i == 2) item->ShortCut = TextToShortCut(u"Ctrl+P");
+    if (i == 4) item->Enabled = false;
+  }
+  TDrawMenuItem* sousMenu = FMenu->AjouterItemPicto(
+      u"Sous-menu", TypeInfoChar::CreateBasic(C_icon_folder_open, clNone, efsNormal, rNormal), {});
+  for (const char16_t* legende : {u"Premier", u"Second"}) {
+    auto* feuille = CreerComposant<TDrawMenuItem>(FProprietaire);
+    feuille->Caption = legende;
+    feuille->OnClick = SurClic();
+    sousMenu->Add(feuille);
+  }
+  int largeurs[2] = {};
+  for (const int ecran : {0, 1}) {
+    Ouvrir(
+        [&] {
+          QWidget* menu = QApplication::activePopupWidget();
+          ASSERT_NE(menu, nullptr);
+          const QImage image = menu->grab().toImage();
+          largeurs[ecran] = image.width();
+          const std::string nom = ecran ? "menu-glyphes-144.png" : "menu-glyphes-96.png";
+          EXPECT_TRUE(image.save(QString::fromStdString((DossierCaptures() / nom).string())));
+        },
+        ecran ? TPoint{2100, 100} : TPoint{200, 150});
+  }
+  EXPECT_EQ(FMenu->GetItems()->GetItems(0), FMenu->ItemRecherche());
+  EXPECT_GT(largeurs[1], largeurs[0] * 5 / 4);
 }
 
 // The item painted on a bitmap at a dpi, as the menu's style hands it over (the font at that dpi).
