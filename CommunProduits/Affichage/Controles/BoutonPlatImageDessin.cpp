@@ -274,6 +274,8 @@ void TKzFlatBoutonImage::DessinerImage(TCanvas& ACanvas, const TRect& AFace, con
   if (FFaceStyle == fsRect)
     DessinerCadreEtat(ACanvas, AFace, AEtat, FDrawButtonFace, !AUneLegende(), FFaceColor, couleur,
                       FInfoCharDown.Initialized() ? FInfoCharDown.FontColor : clNone, clNone);
+  else if (couleur != clNone)
+    ACanvas.GetFont()->SetColor(couleur);
   if (GetEnabled() && surImage && FInfoCharDown.Initialized() &&
       (FDrawButtonFace || AUneLegende() || FMenuDeroulant))
     ACanvas.GetFont()->SetColor(FInfoCharDown.FontColor);
@@ -347,6 +349,9 @@ void TKzFlatBoutonImage::DessinerLegende(TCanvas& ACanvas, const TRect& AImage, 
 void TKzFlatBoutonImage::Paint() {
   TCanvas& canevas = *GetCanvas();
   canevas.SetFont(*GetFont());
+  // The canvas keeps the tools of the last paint, whose caption left the brush clear.
+  canevas.GetBrush()->SetStyle(bsSolid);
+  canevas.GetPen()->SetStyle(psSolid);
   CalculerTailles();
   const TRect face = RectFace();
   const EnumFBITypeImage etat = FCommandeEnCours ? FBITI_Down : FEtatImage;
