@@ -1,0 +1,7 @@
+#pragma once
+
+#include "CommunProduits/Base/ModulesProgramme.h"
+
+// The unit of the console's controls: its start chains the loading of the custom cursors onto
+// the application's deferred initialisation. The console's programs list it after ModuleDessin.
+extern const TModule ModuleControles;
