@@ -76,7 +76,7 @@ class TDrawControl : public TImplemente<TObjetInterfacable, IActionCmd> {
   const TRect& GetRectTexte() const { return FRectTexte; }
 
   virtual TCursor GetCursor() { return FCurseur; }
-  TCursor GetCursorAt(int32_t AX, int32_t AY, TCursor ADefaut);
+  virtual TCursor GetCursorAt(int32_t AX, int32_t AY, TCursor ADefaut);
   // The explicit hint, else the caption when the last paint truncated it.
   virtual String GetHintAt(int32_t AX, int32_t AY);
   // The host keeps a pressed control's mouse until release.
