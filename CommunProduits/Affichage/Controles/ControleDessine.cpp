@@ -215,6 +215,7 @@ void TDrawControl::Click() {
   if (!FEnabled || !FEnfonce) return;
   const TPoint appui = FPointAppui;
   try {
+    AvantClic();
     if (FOnClick) FOnClick(this);
     SuiteClic();
   } catch (...) {

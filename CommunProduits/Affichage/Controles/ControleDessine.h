@@ -93,7 +93,8 @@ class TDrawControl : public TImplemente<TObjetInterfacable, IActionCmd> {
   virtual bool MouseUp(TShiftState AShift, int32_t AX, int32_t AY);
   virtual void MouseEnter() {}
   virtual void MouseLeave();
-  // The handler when enabled and pressed, then the release even when the handler raises.
+  // The handler when enabled and pressed (between AvantClic and SuiteClic), then the release even
+  // when a step raises.
   virtual void Click();
 
   // IActionCmd.
@@ -120,7 +121,8 @@ class TDrawControl : public TImplemente<TObjetInterfacable, IActionCmd> {
   void AvantDestruction() override;
 
   virtual void MesurerTexte() {}
-  // After the click handler, before the release.
+  // Around the click handler, before the release.
+  virtual void AvantClic() {}
   virtual void SuiteClic() {}
   // The brush colour of the current canvas, clNone under a clear brush.
   virtual TColor GetCouleurFondCanvas();
