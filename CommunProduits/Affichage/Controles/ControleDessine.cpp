@@ -258,11 +258,12 @@ void TRoutageControlesDessines::PlacerOrigines() {
 }
 
 void TRoutageControlesDessines::SourisBas(TShiftState AShift, TPoint APoint) {
+  RelacherEnfonce();
   PlacerOrigines();
   TDrawControl* controle = ControleEn(APoint, true);
   if (!controle) return;
   controle->MouseDown(AShift, APoint.X, APoint.Y);
-  if (controle->CaptureSouris()) FEnfonce = controle;
+  if (RetenirToutAppui || controle->CaptureSouris()) FEnfonce = controle;
 }
 
 TCursor TRoutageControlesDessines::SourisDeplacee(TShiftState AShift, TPoint APoint,
@@ -271,7 +272,10 @@ TCursor TRoutageControlesDessines::SourisDeplacee(TShiftState AShift, TPoint APo
   TDrawControl* controle = ControleEn(APoint, true);
   if (!controle) return CurseurDefaut;
   if (controle != FChaud) {
-    if (FChaud) FChaud->MouseLeave();
+    if (FChaud) {
+      FChaud->MouseLeave();
+      Changement();
+    }
     FChaud = controle;
     controle->MouseEnter();
     controle->SetSurvol(true, ATailleCar);
@@ -280,20 +284,29 @@ TCursor TRoutageControlesDessines::SourisDeplacee(TShiftState AShift, TPoint APo
   return controle->GetCursorAt(APoint.X, APoint.Y, CurseurDefaut);
 }
 
-void TRoutageControlesDessines::SourisHaut(TShiftState AShift, TPoint APoint) {
+void TRoutageControlesDessines::SourisHaut(TShiftState, TPoint APoint) {
   PlacerOrigines();
   if (TDrawControl* controle = ControleEn(APoint, true)) controle->Click();
-  if (TDrawControl* enfonce = std::exchange(FEnfonce, nullptr))
-    enfonce->MouseUp(AShift, APoint.X, APoint.Y);
+  RelacherEnfonce();
+}
+
+void TRoutageControlesDessines::RelacherEnfonce() {
+  if (TDrawControl* enfonce = std::exchange(FEnfonce, nullptr)) {
+    enfonce->MouseUp(0, 0, 0);
+    Changement();
+  }
 }
 
 void TRoutageControlesDessines::SourisSortie() {
-  if (TDrawControl* chaud = std::exchange(FChaud, nullptr)) chaud->MouseLeave();
-  if (TDrawControl* enfonce = std::exchange(FEnfonce, nullptr)) enfonce->MouseUp(0, -1, -1);
+  if (TDrawControl* chaud = std::exchange(FChaud, nullptr)) {
+    chaud->MouseLeave();
+    Changement();
+  }
+  RelacherEnfonce();
 }
 
-String TRoutageControlesDessines::HintEn(TPoint APoint) const {
-  TDrawControl* controle = ControleEn(APoint, false);
+String TRoutageControlesDessines::HintEn(TPoint APoint, bool AActifSeulement) const {
+  TDrawControl* controle = ControleEn(APoint, AActifSeulement);
   return controle ? controle->GetHintAt(APoint.X, APoint.Y) : String();
 }
 

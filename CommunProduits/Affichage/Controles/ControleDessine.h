@@ -177,14 +177,20 @@ class TRoutageControlesDessines {
   std::vector<TDrawControl*> Controles;
   // The cursor the host shows over no control or a disabled one.
   TCursor CurseurDefaut = crDefault;
+  // Remember a pressed control even when it does not capture the mouse.
+  bool RetenirToutAppui = false;
+  // After a control left hot or released: a buffered host copies its buffer back.
+  std::function<void()> ApresChangement;
 
   TDrawControl* ControleEn(TPoint APoint, bool AActifSeulement) const;
+  // The pressed control released first.
   void SourisBas(TShiftState AShift, TPoint APoint);
   // The cursor to show.
   TCursor SourisDeplacee(TShiftState AShift, TPoint APoint, TSize ATailleCar);
   void SourisHaut(TShiftState AShift, TPoint APoint);
   void SourisSortie();
-  String HintEn(TPoint APoint) const;
+  String HintEn(TPoint APoint, bool AActifSeulement) const;
+  void RelacherEnfonce();
   // A control the host frees is forgotten first.
   void Oublier(TDrawControl* AControle);
 
@@ -193,6 +199,9 @@ class TRoutageControlesDessines {
 
  private:
   void PlacerOrigines();
+  void Changement() const {
+    if (ApresChangement) ApresChangement();
+  }
 
   TWinControl& FHote;
   TDrawControl* FEnfonce = nullptr;

@@ -296,8 +296,8 @@ TEST_F(ControlesDessines, TheHostRoutesTheMouseToEnabledVisibleControls) {
   EXPECT_EQ(routage.GetChaud(), nullptr);
 
   actif->SetHint(u"Valider");
-  EXPECT_EQ(routage.HintEn({15, 15}), u"Valider");
-  EXPECT_EQ(routage.HintEn({200, 15}), u"");
+  EXPECT_EQ(routage.HintEn({15, 15}, false), u"Valider");
+  EXPECT_EQ(routage.HintEn({200, 15}, false), u"");
   EXPECT_EQ(actif->GetPointMenu(), FHote->ClientToScreen({10, 30}));
 }
 

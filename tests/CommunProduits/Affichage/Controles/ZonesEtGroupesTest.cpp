@@ -228,7 +228,7 @@ TEST_F(ZonesEtGroupes, ATransparentZoneTakesClicksHintsAndCursorsButIsNeverPaint
   zone->SetHint(u"Ouvrir");
   TRoutageControlesDessines routage(*FHote);
   routage.Controles = {zone.get()};
-  EXPECT_EQ(routage.HintEn({30, 10}), u"Ouvrir");
+  EXPECT_EQ(routage.HintEn({30, 10}, false), u"Ouvrir");
   EXPECT_EQ(routage.SourisDeplacee(0, {30, 10}, {7, 14}), crHandPoint);
   int clics = 0;
   struct TCompteur {
