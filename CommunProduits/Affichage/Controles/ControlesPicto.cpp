@@ -109,6 +109,7 @@ void TDrawButton::MettreAJourImagesEtats(EnumFBITypeImage AEtat) {
 }
 
 void TDrawButton::MesurerTexte() {
+  FLargeurPreferee = -1;
   TCanvas* canvas = GetCanvasCourant();
   if (FCaption.empty() || !canvas)
     FTailleTexte = FTailleCar;
@@ -117,9 +118,17 @@ void TDrawButton::MesurerTexte() {
 }
 
 int32_t TDrawButton::GetPreferredWidth() {
+  const double zoom = OnGetZoom ? OnGetZoom(this) : 1;
+  if (FLargeurPreferee >= 0 && zoom == FZoomLargeurPreferee &&
+      FLargeurPicto == FLargeurPictoPreferee)
+    return FLargeurPreferee;
   if (GetCanvasCourant()) PreparerCanvas();
   const int32_t largeur = Zoom(FLargeurPicto);
-  return FCaption.empty() ? largeur : largeur + FTailleTexte.cx + FTailleTexte.cy;
+  FLargeurPreferee =
+      FCaption.empty() ? largeur : largeur + FTailleTexte.cx + FTailleTexte.cy;
+  FZoomLargeurPreferee = zoom;
+  FLargeurPictoPreferee = FLargeurPicto;
+  return FLargeurPreferee;
 }
 
 int32_t TDrawButton::GetWidth() {

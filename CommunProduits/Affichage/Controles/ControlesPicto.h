@@ -102,4 +102,9 @@ class TDrawButton : public TDrawPictoClass {
   bool FPointsSuspension = false;
   // The picture before the caption when set.
   uint8_t FOptionPeinture = 0;
+  // The preferred width kept for a host's hit tests until the caption or the font size (both
+  // re-measured), the zoom or the pictogram's width changes; -1 when not known.
+  int32_t FLargeurPreferee = -1;
+  double FZoomLargeurPreferee = 0;
+  int32_t FLargeurPictoPreferee = 0;
 };
