@@ -97,6 +97,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   }
   void Demarrer() override {
     Ligne("Demarrer");
+    // Before the first window, kept for the process as the console's application keeps it.
+    FPlimFontHandle = ChargerPoliceIcones();
     Application()->SetTitle(u"Démo affichage");
     CreerFiche(FFiche);
     FFiche->SetCaption(u"Démo affichage");
@@ -130,6 +132,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   std::string FDossierControles;
   bool FDessin;
   bool FBoutons;
+  intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
 };
 
@@ -146,13 +149,11 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--boutons") boutons = true;
   }
   // The drawing and control units only for their pages: the skin styling would colour the plain
-  // form. The icon font is kept for the process, as the console keeps it.
+  // form.
   std::unique_ptr<TModulesProgramme> modules;
-  if (dessin || boutons) {
+  if (dessin || boutons)
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles});
-    ChargerPoliceIcones();
-  }
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--capture") captures = argv[i + 1];
     if (std::string(argv[i]) == "--controles") controles = argv[i + 1];

@@ -434,8 +434,11 @@ TRect DessinerPicto(TCanvas& ACanvas, const TRect& AFrame, const TypeInfoChar& A
 TRect DessinerTextePicto(TCanvas& ACanvas, const TRect& AFrame, StringView ATexte,
                          TAlignment AAlignement, TVerticalAlignment AAlignementVertical,
                          TColor ACouleurFondSuperposition, TColor ARemplissage) {
-  return MoteurPicto(ACanvas, AFrame, {.Texte = ATexte, .Remplissage = ARemplissage}, AAlignement,
-                     AAlignementVertical, ACouleurFondSuperposition, false);
+  TypeEntreePicto entree;
+  entree.Texte = ATexte;
+  entree.Remplissage = ARemplissage;
+  return MoteurPicto(ACanvas, AFrame, entree, AAlignement, AAlignementVertical,
+                     ACouleurFondSuperposition, false);
 }
 
 TRect MesurerPictoZone(TCanvas& ACanvas, const TRect& AFrame, const TypeInfoChar& AInfo) {
