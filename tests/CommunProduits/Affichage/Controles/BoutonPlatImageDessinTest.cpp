@@ -104,4 +104,22 @@ TEST_F(DispositionBoutonPlat, LeCadreDeFocusPasseParLesPointsChanfreines) {
   EXPECT_NE(canevas.GetPixel(0, 0), 0xE47501);
 }
 
+TEST_F(DispositionBoutonPlat, PendantUneCommandeLeBoutonEstDessineEnfonce) {
+  TKzFlatBoutonImage* bouton = Bouton(Fiche(100));
+  bouton->SetGlyphe(C_icon_search, clNone);
+  const auto fond = [&] {
+    TBitmap image;
+    image.SetSize(bouton->GetWidth(), bouton->GetHeight());
+    bouton->PaintTo(image.GetCanvas(), 0, 0);
+    return image.GetCanvas()->GetPixel(3, bouton->GetHeight() / 2);
+  };
+  const TColor auRepos = fond();
+  bouton->DebutCommande();
+  EXPECT_EQ(fond(), GetCouleurFondEtat(FBITI_Down));
+  EXPECT_NE(auRepos, GetCouleurFondEtat(FBITI_Down));
+  EXPECT_EQ(bouton->GetEtatImage(), FBITI_Normal);
+  bouton->FinCommande();
+  EXPECT_EQ(fond(), auRepos);
+}
+
 }  // namespace

@@ -14,10 +14,11 @@ void ProcedurePrecedente() {
   GClicChargeAvantPrecedente = Screen()->GetCursors(crCurseurClic) != nullptr;
 }
 
-TEST(CurseursPersonnalises, LeDemarrageChargeLeCurseurClicEtLaisseLesAutresAuCurseurParDefaut) {
-  ASSERT_NE(Screen()->GetCursors(crCurseurClic), nullptr);
+TEST(CurseursPersonnalises, LeDemarrageChargeLesCurseursDessinesEtLaisseLesAutresAuCurseurParDefaut) {
+  for (const TCursor dessine : {crCurseurClic, TCursor(12), TCursor(38), TCursor(42)})
+    EXPECT_NE(Screen()->GetCursors(dessine), nullptr) << dessine;
   EXPECT_EQ(Screen()->GetCursors(1), nullptr);
-  EXPECT_EQ(Screen()->GetCursors(42), nullptr);
+  EXPECT_EQ(Screen()->GetCursors(41), nullptr);
 }
 
 TEST(CurseursPersonnalises, LaProcedureInstalleeAvantPasseDAbordEtUneSeuleFois) {

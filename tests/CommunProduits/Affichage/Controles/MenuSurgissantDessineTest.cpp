@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/InstanciateursServicesComposants.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Base/Format.h"
@@ -262,6 +263,37 @@ TEST_F(MenuSurgissantDessineTest, UnMenuDeGlyphesSaisiOuvertA96Et144) {
   }
   EXPECT_EQ(FMenu->GetItems()->GetItems(0), FMenu->ItemRecherche());
   EXPECT_GT(largeurs[1], largeurs[0] * 5 / 4);
+}
+
+// The makers of component services, of which the test needs the menu search only.
+class TServicesEssai final
+    : public TImplemente<TObjetInterfacable, IInstanciateursServicesComposants,
+                         IInstanciateurSearchPopupMenuItem> {
+ public:
+  TServicesEssai() : TImplemente(true) {}
+  IPtr<IInstanciateurToast> GetInstanciateurToast() override { return nullptr; }
+  IPtr<IInstanciateurSpellRichEditDialog> GetInstanciateurSpellRichEditDialog() override {
+    return nullptr;
+  }
+  IPtr<IInstanciateurMemoDebugger> GetInstanciateurMemoDebugger() override { return nullptr; }
+  IPtr<IInstanciateurTVDebugger> GetInstanciateurTVDebugger() override { return nullptr; }
+  IPtr<IInstanciateurSearchPopupMenuItem> GetInstanciateurSearchPopupMenuItem() override {
+    return IPtr<IInstanciateurSearchPopupMenuItem>(this);
+  }
+  void Chercher(TPopupMenu* AMenu) override { Menus.push_back(AMenu); }
+  std::vector<TPopupMenu*> Menus;
+};
+
+TEST_F(MenuSurgissantDessineTest, LEntreeDeRechercheOuvreLaRechercheDuServiceQuandIlExiste) {
+  Construire("cccccccccccccccc");
+  Ouvrir();
+  ASSERT_NE(FMenu->ItemRecherche(), nullptr);
+  FMenu->ItemRecherche()->Click();
+  IPtr<TServicesEssai> services(Creer<TServicesEssai>());
+  DefinirInstanciateursServicesComposants(IPtr<IInstanciateursServicesComposants>(services.get()));
+  FMenu->ItemRecherche()->Click();
+  DefinirInstanciateursServicesComposants(nullptr);
+  EXPECT_EQ(services->Menus, std::vector<TPopupMenu*>{FMenu});
 }
 
 // The item painted on a bitmap at a dpi, as the menu's style hands it over (the font at that dpi).
