@@ -13,6 +13,8 @@
 //                        whose hint tells where the pointer is
 //   --boutons            shows the page of the console's controls (flat buttons, popup menu,
 //                        integer edit and its suggestions), each event written as one line
+//   --dessines           shows the page of window-less draw controls on their double-buffered
+//                        host
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
 #include <cstdio>
 #include <memory>
@@ -31,6 +33,7 @@
 #include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "tools/affichage/page-boutons.h"
+#include "tools/affichage/page-controles-dessines.h"
 #include "tools/affichage/page-controles.h"
 #include "tools/affichage/page-dessin.h"
 
@@ -79,12 +82,13 @@ class TFicheDemo final : public TForm {
 class TApplicationDemo final : public TApplicationVeskVcl {
  public:
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
-                   bool ABoutons)
+                   bool ABoutons, bool ADessines)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
         FDossierControles(std::move(ADossierControles)),
         FDessin(ADessin),
-        FBoutons(ABoutons) {}
+        FBoutons(ABoutons),
+        FDessines(ADessines) {}
 
  protected:
   void Initialiser() override {
@@ -120,6 +124,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
           [](const String& AEvenement) { Ligne("combo " + EnUtf8(AEvenement)); });
     if (FDessin) CreerPageDessin(*FFiche);
     if (FBoutons) CreerPageBoutons(*FFiche, &Ligne);
+    if (FDessines) CreerPageControlesDessines(*FFiche);
     PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
   }
   void SurQuitterBouclePrincipale() override { Ligne("quitter"); }
@@ -132,6 +137,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   std::string FDossierControles;
   bool FDessin;
   bool FBoutons;
+  bool FDessines;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
 };
@@ -143,15 +149,16 @@ int main(int argc, char** argv) {
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles;
-  bool dessin = false, boutons = false;
+  bool dessin = false, boutons = false, dessines = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
     if (std::string(argv[i]) == "--boutons") boutons = true;
+    if (std::string(argv[i]) == "--dessines") dessines = true;
   }
   // The drawing and control units only for their pages: the skin styling would colour the plain
   // form.
   std::unique_ptr<TModulesProgramme> modules;
-  if (dessin || boutons)
+  if (dessin || boutons || dessines)
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles});
   for (int i = 1; i + 1 < argc; ++i) {
@@ -164,7 +171,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   {
-    TApplicationDemo application(captures, controles, dessin, boutons);
+    TApplicationDemo application(captures, controles, dessin, boutons, dessines);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

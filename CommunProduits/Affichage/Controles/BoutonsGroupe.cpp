@@ -186,6 +186,8 @@ void TDrawGroupButtons::Paint() {
                                   : chaud          ? FBITI_MouseOn
                                                    : FBITI_Normal;
     police.SetStyle(bouton.FChecked ? fsBold : 0);
+    // The face is a polygon in the brush.
+    canvas->GetBrush()->SetStyle(bsSolid);
     if (bouton.FChecked) {
       TColor fond = CouleurCochee(bouton, etat);
       if (bouton.FCompteurMulti > 0) fond = CouleurPastel(fond);

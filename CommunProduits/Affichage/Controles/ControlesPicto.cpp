@@ -153,6 +153,8 @@ void TDrawButton::Paint() {
   TRect rect = GetBoundsRect();
   TColor fond = canvas->GetBrush()->GetColor();
   TypeInfoChar glyphe = TypeInfoChar::Empty();
+  // The face is a polygon in the brush.
+  canvas->GetBrush()->SetStyle(bsSolid);
   DessinerCadreEtat(*canvas, rect, etat, FDessinerFace, FCaption.empty(), clNone, clNone, clNone,
                     clNone);
   if (FPicto.Initialized() && !FPointsSuspension) {
