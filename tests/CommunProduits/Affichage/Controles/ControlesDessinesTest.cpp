@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
-#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/CommunProduits/Affichage/Controles/HoteDessinEssai.h"
 
 namespace {
 
@@ -49,21 +48,8 @@ class TBoutonJournal final : public TDrawButton {
   std::string FNom;
 };
 
-// Draw controls on a 300x60 bitmap, hosted by a window control of a shown form.
-class ControlesDessines : public TBoucleFichesEssai {
+class ControlesDessines : public THoteDessinEssai {
  protected:
-  ControlesDessines() {
-    FFiche = CreerComposant<TForm>(Application());
-    FFiche->SetBounds(20, 20, 320, 100);
-    FHote = CreerComposant<TWinControl>(FFiche);
-    FHote->SetParent(FFiche);
-    FHote->SetBounds(0, 0, 300, 60);
-    FFiche->Show();
-    FBitmap.SetSize(300, 60);
-    Canvas().GetBrush()->SetColor(clWhite);
-    Canvas().FillRect({0, 0, 300, 60});
-  }
-  TCanvas& Canvas() { return *FBitmap.GetCanvas(); }
   TPossede<TBoutonJournal> Bouton(const std::string& ANom, const TRect& ABornes) {
     auto bouton = CreerPossede<TBoutonJournal>(FHote, &Canvas(), Journal, ANom);
     bouton->SetPicto(C_icon_ok, 20, 0);
@@ -92,9 +78,6 @@ class ControlesDessines : public TBoucleFichesEssai {
     return false;
   }
 
-  TForm* FFiche = nullptr;
-  TWinControl* FHote = nullptr;
-  TBitmap FBitmap;
   std::vector<std::string> Journal;
   int Dessins = 0;
 };

@@ -7,25 +7,14 @@
 #include "CommunProduits/Affichage/Controles/ComboDessine.h"
 #include "CommunProduits/Affichage/Controles/EditionDessinee.h"
 #include "CommunProduits/Affichage/Controles/InterrupteurDessine.h"
-#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/CommunProduits/Affichage/Controles/HoteDessinEssai.h"
 #include "tests/Support/Affichage/ListeDeroulanteEssai.h"
 
 namespace {
 
-// Input look-alikes on a 300x40 bitmap, hosted by a window control of a shown form.
-class SaisiesDessinees : public TBoucleFichesEssai {
+class SaisiesDessinees : public THoteDessinEssai {
  protected:
-  SaisiesDessinees() {
-    FFiche = CreerComposant<TForm>(Application());
-    FFiche->SetBounds(20, 20, 320, 80);
-    FHote = CreerComposant<TWinControl>(FFiche);
-    FHote->SetParent(FFiche);
-    FHote->SetBounds(0, 0, 300, 40);
-    FFiche->Show();
-    FBitmap.SetSize(300, 40);
-  }
   template <class T>
   TPossede<T> Creer(const TRect& ABornes) {
     auto controle = CreerPossede<T>(FHote, FBitmap.GetCanvas(), FBitmap.GetCanvas(), false,
@@ -44,9 +33,6 @@ class SaisiesDessinees : public TBoucleFichesEssai {
     AControle.Click();
   }
 
-  TForm* FFiche = nullptr;
-  TWinControl* FHote = nullptr;
-  TBitmap FBitmap;
   int Dessins = 0;
   int Changements = 0;
 };

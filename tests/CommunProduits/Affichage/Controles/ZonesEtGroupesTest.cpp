@@ -8,26 +8,12 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
-#include "CommunProduits/Affichage/Plateforme/Application.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/CommunProduits/Affichage/Controles/HoteDessinEssai.h"
 
 namespace {
 
-// Zone bars and group buttons on a 300x40 bitmap, hosted by a window control of a shown form.
-class ZonesEtGroupes : public TBoucleFichesEssai {
+class ZonesEtGroupes : public THoteDessinEssai {
  protected:
-  ZonesEtGroupes() {
-    FFiche = CreerComposant<TForm>(Application());
-    FFiche->SetBounds(20, 20, 320, 80);
-    FHote = CreerComposant<TWinControl>(FFiche);
-    FHote->SetParent(FFiche);
-    FHote->SetBounds(0, 0, 300, 40);
-    FFiche->Show();
-    FBitmap.SetSize(300, 40);
-    Canvas().GetBrush()->SetColor(clWhite);
-    Canvas().FillRect({0, 0, 300, 40});
-  }
-  TCanvas& Canvas() { return *FBitmap.GetCanvas(); }
   TPossede<TDrawZoneRects> Barre(uint8_t AStyle, std::vector<double> AValeurs, int32_t ALargeur) {
     auto barre = CreerPossede<TDrawZoneRects>(FHote, &Canvas(), &Canvas(), false, crDefault);
     barre->SetStyle(AStyle);
@@ -56,10 +42,6 @@ class ZonesEtGroupes : public TBoucleFichesEssai {
   TPoint Centre(const TRect& ARect) {
     return {(ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2};
   }
-
-  TForm* FFiche = nullptr;
-  TWinControl* FHote = nullptr;
-  TBitmap FBitmap;
 };
 
 TEST_F(ZonesEtGroupes, ProportionalZonesShareTheirEdgesAndZeroValuesGiveNone) {
