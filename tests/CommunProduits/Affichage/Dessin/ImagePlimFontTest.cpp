@@ -55,12 +55,15 @@ TEST_F(ImagePlimFont, ShowsTheBugCentredInASquare) {
   EXPECT_LE(BornesEncre(*FImage->GetTampon(), clWhite).Right, 26);
 }
 
-TEST_F(ImagePlimFont, ScalingScalesAGivenGlyphSizeOnly) {
-  FImage->ChangeScale(144, 96);
-  EXPECT_EQ(FImage->GetGlyphSize(), 0);
+TEST_F(ImagePlimFont, MovedToThe144DpiScreenAGivenGlyphSizeScales) {
+  auto* autre = CreerComposant<TKzPlimFontImage>(FFiche);
+  autre->SetParent(FFiche);
   FImage->SetGlyphSize(16);
-  FImage->ChangeScale(144, 96);
+  FFiche->SetBounds(2000, 100, 200, 100);
+  Tourner();
+  ASSERT_EQ(FFiche->GetCurrentPPI(), 144);
   EXPECT_EQ(FImage->GetGlyphSize(), 24);
+  EXPECT_EQ(autre->GetGlyphSize(), 0);
 }
 
 TEST_F(ImagePlimFont, DisabledDrawsInTheDisabledColourWithoutChangingItsDescriptor) {
