@@ -219,7 +219,7 @@ class TControl : public TComponent {
   virtual void Invalidate();
   // Paints what is pending at once.
   virtual void Update();
-  void Repaint();
+  virtual void Repaint();
   // Nothing by default: the drag loop asks a control for its images.
   virtual TDragImageList* GetDragImages() { return nullptr; }
   virtual void Click();
