@@ -40,6 +40,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),
     ("relay/base", "kz_relais_base", ["kz_servicesserveur", "kz_xi"]),
+    ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
     ("relay/connexions", "kz_relais_connexions", ["kz_relais_journaux", "kz_servicesserveur"]),
     ("relay/application", "kz_relais_application",
