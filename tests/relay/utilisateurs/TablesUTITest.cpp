@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"
 
@@ -248,6 +249,327 @@ TEST_F(TablesUTI, UniqueViewsAcceptOrRefuseTheSecondArticle) {
     ASSERT_NE(c.A(*Base), 0u);
     EXPECT_EQ(c.B(*Base) != 0, c.Accepte);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each table's references as the base declared and restricted them, with the tables of the
+// allowed kinds.
+TEST_F(TablesUTI, ReferencesAreDeclaredAsTheTablesSay) {
+  std::vector<std::string> references;
+  for (int32_t i = 0; i < Base->NombreTables(); ++i)
+    for (const auto& reference : Base->Tables(i)->Referencements()) {
+      std::string texte = EnUtf8(reference->ToString());
+      if (auto* parGenre = dynamic_cast<TReferencementParGenre*>(reference.get()))
+        for (TXiClientServeur_* table : parGenre->TablesCibles())
+          texte += " " + (table ? EnUtf8(table->ClassName()) : std::string("-"));
+      references.push_back(texte);
+    }
+  EXPECT_EQ(
+      references,
+      (std::vector<std::string>{
+          "TXiServeurSecondaire : NumeroServeurDonnees -> TXiServeurDonnees",
+          "TXiSousFamilleBU : NumeroFamille -> TXiFamilleBU",
+          "TXiUtilisateurServeurDonnees : NumeroServeurDonnees -> TXiServeurDonnees",
+          "TXiUtilisateur : (null_ok) NumeroPays -> TXiPaysBU",
+          "TXiUtilisateur : (null_ok) NumeroRegion -> TXiRegionBU",
+          "TXiUtilisateur : (null_ok) NumeroVille -> TXiVilleBU",
+          "TXiAffectationUtilisateur : NumeroGroupeUtilisateurs -> TXiGroupeUtilisateurs",
+          "TXiAffectationUtilisateur : NumeroServeurDonnees -> TXiServeurDonnees",
+          "TXiAffectationUtilisateur : NumeroUtilisateur -> TXiUtilisateur",
+          "TXiCibleNotificationApplicative : NumeroNotificationApplicative -> "
+          "TXiNotificationApplicative",
+          "TXiCibleNotificationApplicative : NumeroUtilisateur -> TXiUtilisateur",
+          "TXiContexteNotificationApplicative : NumeroNotificationApplicative -> "
+          "TXiNotificationApplicative",
+          "TXiContexteNotificationApplicative : NumeroContexte -> Table du genre GenreContexte "
+          "TXiUtilisateur",
+          "TXiIdSourceIdentifiant : NumeroUtilisateur -> TXiUtilisateur",
+          "TXiInformationsExpediteur : NumeroCompteExpediteur -> TXiCompteExpediteur",
+          "TXiInformationsExpediteur : NumeroServeurDonnees -> TXiServeurDonnees",
+          "TXiInformationsExpediteur : (null_ok) NumeroUtilisateur -> Table du genre "
+          "GenreUtilisateur TXiUtilisateur TXiUtilisateurServeurDonnees",
+          "TXiModeleAffectationUtilisateur : NumeroGroupeUtilisateurs -> TXiGroupeUtilisateurs",
+          "TXiModeleAffectationUtilisateur : NumeroModeleServeurDonnees -> "
+          "TXiModeleServeurDonnees",
+          "TXiModeleAffectationUtilisateur : NumeroUtilisateur -> TXiUtilisateur",
+          "TXiRelationFamilleBU : NumeroFamille -> TXiFamilleBU",
+          "TXiRelationFamilleBU : NumeroSousFamille -> TXiSousFamilleBU",
+          "TXiRelationFamilleBU : NumeroElement -> Table du genre GenreElement TXiUtilisateur "
+          "TXiGroupeUtilisateurs",
+          "TXiSourceConnexionConnue : NumeroUtilisateur -> TXiUtilisateur",
+      }));
+}
+
+TEST_F(TablesUTI, AReferenceByKindRefusesAKindOfNoTableAndAMissingArticle) {
+  const uint32_t utilisateur = AjouterUTI(Base->Utilisateur, [](TypeUtilisateur&) {});
+  const uint32_t serveur = AjouterUTI(Base->ServeurDonnees, [](TypeServeurDonnees&) {});
+  const uint32_t compte = AjouterUTI(Base->CompteExpediteur, [](TypeCompteExpediteur&) {});
+  const uint32_t informations =
+      AjouterUTI(Base->InformationsExpediteur, [&](TypeInformationsExpediteur& i) {
+        i.NumeroCompteExpediteur = compte;
+        i.NumeroServeurDonnees = serveur;
+      });
+  TypeInformationsExpediteur contenu;
+  Base->InformationsExpediteur->LireArticle(informations, contenu);
+  contenu.NumeroUtilisateur = utilisateur;
+  EXPECT_TRUE(Base->InformationsExpediteur->Modifier(informations, contenu));
+  // The same number under the other kind names a data-server user that does not exist.
+  contenu.GenreUtilisateur = GU_ServeurDonnees;
+  EXPECT_THROW(Base->InformationsExpediteur->Modifier(informations, contenu),
+               EExceptionReferencementInvalide);
+  // A user still held cannot go.
+  EXPECT_THROW(Base->Utilisateur->Supprimer(std::vector<uint32_t>{utilisateur}),
+               EExceptionReferencementArticleSurSuppression);
+}
+
+TEST_F(TablesUTI, NewArticlesTakeTheirTablesDefaults) {
+  TypeGroupeUtilisateurs groupe;
+  Base->GroupeUtilisateurs->ContenuParDefaut(&groupe);
+  EXPECT_EQ(groupe.Autorisations, GA_Modif);
+  EXPECT_EQ(groupe.DelaiDeconnexion, 7200u);
+  EXPECT_TRUE(groupe.Synchronise);
+  EXPECT_FALSE(groupe.DeconnexionAuto);
+  EXPECT_EQ(groupe.OrigineCreation, OCGU_Utilisateur);
+  TypePolitiqueSecurite politique;
+  Base->PolitiqueSecurite->ContenuParDefaut(&politique);
+  EXPECT_EQ(politique.GenreIndividuAuthentifiable, GIAU_Indefini);
+  EXPECT_EQ(politique.TailleMinMotDePasse, 0);
+  EXPECT_TRUE(politique.OptionsGenerationMotDePasse.EstVide());
+  EXPECT_TRUE(politique.ModesDoubleAuthentification.EstVide());
+  TypeInformationsExpediteur informations;
+  Base->InformationsExpediteur->ContenuParDefaut(&informations);
+  EXPECT_TRUE(informations.TousEnCopieCachee && informations.EnvoyerSurLeServeur);
+  EXPECT_FALSE(informations.Utilise || informations.AUneQuestionSecrete);
+  EXPECT_EQ(informations.GenreUtilisateur, GU_BaseUti);
+  TypeAffectationUtilisateur affectation;
+  Base->AffectationUtilisateur->ContenuParDefaut(&affectation);
+  EXPECT_TRUE(affectation.Synchronise);
+  TypeModeleAffectationUtilisateur modele;
+  Base->ModeleAffectationUtilisateur->ContenuParDefaut(&modele);
+  EXPECT_FALSE(modele.Synchronise);
+  TypeServeurDonnees serveur;
+  Base->ServeurDonnees->ContenuParDefaut(&serveur);
+  EXPECT_TRUE(serveur.Synchronise);
+  TypeServeurSecondaire secondaire;
+  Base->ServeurSecondaire->ContenuParDefaut(&secondaire);
+  EXPECT_TRUE(secondaire.Synchronise);
+  TypeCibleNotificationApplicative cible;
+  Base->CibleNotificationApplicative->ContenuParDefaut(&cible);
+  EXPECT_FALSE(cible.Lu);
+  TypeIdSourceIdentifiant id;
+  Base->IdSourceIdentifiant->ContenuParDefaut(&id);
+  EXPECT_EQ(id.SourceIdentifiant, SI_WsFed);
+  EXPECT_TRUE(id.Identifiant.ValeurOffusquee.empty());
+}
+
+TEST_F(TablesUTI, ANewUserHasItsFunctionsAStatusAndTheClocksDate) {
+  THorlogeManuelle horloge(1000, 13'100'000'000'000);
+  TSubstitutionHorloge substitution(horloge);
+  TypeUtilisateur utilisateur;
+  Base->Utilisateur->ContenuParDefaut(&utilisateur);
+  EXPECT_EQ(utilisateur.FonctionsUtilisateur,
+            (TypeFonctionsUtilisateur{FU_UtilisateurBase, FU_AdminBasePotentiel}));
+  EXPECT_TRUE(utilisateur.Synchronise);
+  EXPECT_EQ(utilisateur.SecretAuthentification.StatutMDP_, SMDP_Initial);
+  EXPECT_EQ(utilisateur.SecretAuthentification.Login.GetLoginEnClair(), u"");
+  EXPECT_EQ(utilisateur.SecretAuthentification.MotDePasseInitial_.GetMotDePasseEnClair(), u"");
+  EXPECT_TRUE(utilisateur.SecretAuthentification.EmpreinteEmpreinteLogin.empty());
+  EXPECT_EQ(utilisateur.SecretAuthentification.DateModif_.Valeur,
+            UTCMsEnDateTime(horloge.UTCMs(), false).Valeur);
+  EXPECT_EQ(utilisateur.GestionDoubleAuthentification.Mode, MGDA_PasEncoreChoisi);
+}
+
+TEST_F(TablesUTI, GroupAndPolicyLookups) {
+  TXiGroupeUtilisateurs& groupes = *Base->GroupeUtilisateurs;
+  const auto groupe = [&](const char16_t* ANom, TypeGenreAutorisation AAutorisation,
+                          TypeOrigineCreationGroupeUtilisateur AOrigine) {
+    return AjouterUTI(&groupes, [&](TypeGroupeUtilisateurs& g) {
+      g.Nom = ANom;
+      g.Autorisations = AAutorisation;
+      g.OrigineCreation = AOrigine;
+    });
+  };
+  const uint32_t b = groupe(u"b", GA_Admin, OCGU_Utilisateur);
+  const uint32_t a = groupe(u"a", GA_Admin, OCGU_CPE);
+  groupe(u"c", GA_Consult, OCGU_Utilisateur);
+  EXPECT_EQ(groupes.NumerosGroupesDAutorisation(GA_Admin), (std::vector<uint32_t>{a, b}));
+  EXPECT_TRUE(groupes.NumerosGroupesDAutorisation(GA_Modif).empty());
+  EXPECT_EQ(groupes.NumeroGroupeDOrigine(OCGU_CPE), a);
+  EXPECT_EQ(groupes.NumeroGroupeDOrigine(OCGU_Utilisateur), 0u);
+  EXPECT_EQ(groupes.NumeroGroupeDOrigine(OCGU_Mairie), 0u);
+  // Giving the role's group back to users frees the origin.
+  TypeGroupeUtilisateurs contenu;
+  groupes.LireArticle(a, contenu);
+  contenu.OrigineCreation = OCGU_Utilisateur;
+  ASSERT_TRUE(groupes.Modifier(a, contenu));
+  EXPECT_EQ(groupes.NumeroGroupeDOrigine(OCGU_CPE), 0u);
+  EXPECT_NE(groupe(u"d", GA_Modif, OCGU_CPE), 0u);
+
+  TXiPolitiqueSecurite& politiques = *Base->PolitiqueSecurite;
+  EXPECT_EQ(politiques.NumeroPolitique(GIAU_Eleve), 0u);
+  EXPECT_RAISES_MESSAGE(politiques.GetPolitique(GIAU_Eleve), EExceptionArticleInexistant,
+                        EExceptionArticleInexistant(&politiques, 0).Message());
+  const uint32_t eleves = AjouterUTI(&politiques, [](TypePolitiqueSecurite& p) {
+    p.GenreIndividuAuthentifiable = GIAU_Eleve;
+    p.TailleMinMotDePasse = 8;
+  });
+  EXPECT_EQ(politiques.NumeroPolitique(GIAU_Eleve), eleves);
+  EXPECT_EQ(politiques.GetPolitique(GIAU_Eleve).TailleMinMotDePasse, 8);
+}
+
+TEST_F(TablesUTI, AssignmentsAndServerAdministration) {
+  const auto groupe = [&](const char16_t* ANom, TypeGenreAutorisation AAutorisation) {
+    return AjouterUTI(Base->GroupeUtilisateurs, [&](TypeGroupeUtilisateurs& g) {
+      g.Nom = ANom;
+      g.Autorisations = AAutorisation;
+    });
+  };
+  const uint32_t serveur = AjouterUTI(Base->ServeurDonnees, [](TypeServeurDonnees& s) {
+    s.GUID = u"{G}";
+    s.NomSysteme = u"s";
+  });
+  EXPECT_EQ(Base->ServeurDonnees->NumeroServeurDeGUID(u"{G}"), serveur);
+  EXPECT_EQ(Base->ServeurDonnees->NumeroServeurDeGUID(u"{H}"), 0u);
+  uint32_t utilisateur = 0;
+  const struct {
+    TypeGenreAutorisation Autorisation;
+    bool Admin;
+  } cas[] = {{GA_Admin, true}, {GA_Modif, false}, {GA_ModifRestreinte, false}, {GA_Consult, false}};
+  for (const auto& c : cas) {
+    const uint32_t g = groupe(String(1, char16_t(u'a' + c.Autorisation)).c_str(), c.Autorisation);
+    utilisateur = AjouterUTI(Base->Utilisateur, [&](TypeUtilisateur& u) {
+      u.Nom = String(1, char16_t(u'a' + c.Autorisation));
+      AffecterLogin(u.SecretAuthentification, TypeLoginOffusque::Create(u.Nom));
+    });
+    AjouterUTI(Base->AffectationUtilisateur, [&](TypeAffectationUtilisateur& a) {
+      a.NumeroServeurDonnees = serveur;
+      a.NumeroUtilisateur = utilisateur;
+      a.NumeroGroupeUtilisateurs = g;
+    });
+    EXPECT_EQ(Base->AffectationUtilisateur->EstAdministrateurServeur(utilisateur, serveur),
+              c.Admin);
+  }
+  // A group number without article.
+  TypeAffectationUtilisateur affectation;
+  const uint32_t numero =
+      Base->AffectationUtilisateur->LireAffectation(utilisateur, serveur, affectation);
+  affectation.NumeroGroupeUtilisateurs = 99;
+  Base->AffectationUtilisateur->TCustomXi::ModifierArticle(numero, &affectation);
+  ASSERT_EQ(Base->AffectationUtilisateur->Contenu(numero)->NumeroGroupeUtilisateurs, 99u);
+  EXPECT_FALSE(Base->AffectationUtilisateur->EstAdministrateurServeur(utilisateur, serveur));
+
+  TypeAffectationUtilisateur lue;
+  lue.NumeroGroupeUtilisateurs = 5;
+  EXPECT_EQ(Base->AffectationUtilisateur->LireAffectation(utilisateur, 77, lue), 0u);
+  EXPECT_EQ(lue.NumeroUtilisateur, utilisateur);
+  EXPECT_EQ(lue.NumeroServeurDonnees, 77u);
+  EXPECT_EQ(lue.NumeroGroupeUtilisateurs, 5u);
+
+  // The supervisor administers every server, assigned or not; number 0 never does.
+  EXPECT_FALSE(Base->AffectationUtilisateur->EstAdministrateurServeur(0, 77));
+  Base->Utilisateur->SetSuperviseur(utilisateur);
+  EXPECT_TRUE(Base->AffectationUtilisateur->EstAdministrateurServeur(utilisateur, 77));
+}
+
+TEST_F(TablesUTI, UserQueriesAnswerTheirNoneValueForAMissingArticle) {
+  TXiUtilisateur& utilisateurs = *Base->Utilisateur;
+  const uint32_t ville = AjouterUTI(Base->VilleBU, [](TypeVilleBU& v) { v.Nom = u"Lyon"; });
+  const uint32_t sansNom = AjouterUTI(&utilisateurs, [&](TypeUtilisateur& u) {
+    AffecterLogin(u.SecretAuthentification, TypeLoginOffusque::Create(u"jdupont"));
+    Base->Utilisateur->ChiffrerChaineSensible(u.Email, u"j@d.fr");
+    u.Adresse1 = ChiffreeUTI(Base->Utilisateur, u"1 rue");
+    u.NumeroVille = ville;
+    u.Civilite = u"M.";
+  });
+  const uint32_t admin = AjouterUTI(&utilisateurs, [](TypeUtilisateur& u) {
+    u.Nom = u"Martin";
+    u.Prenom = u"léa";
+    u.FonctionsUtilisateur = {FU_SuperAdministrateur};
+    AffecterLogin(u.SecretAuthentification, TypeLoginOffusque::Create(u"lm"));
+  });
+  EXPECT_EQ(utilisateurs.GetNomAffiche(sansNom, 2), u"jdupont");
+  EXPECT_EQ(utilisateurs.GetNomAffiche(admin, 6), u"Martin L.");
+  EXPECT_EQ(utilisateurs.GetNomAffiche(99, 0), u"");
+  EXPECT_EQ(utilisateurs.GetEmail(sansNom), u"j@d.fr");
+  EXPECT_EQ(utilisateurs.GetEmail(99), u"");
+  EXPECT_EQ(utilisateurs.GetLogin(99).GetLoginEnClair(), u"");
+  EXPECT_EQ(utilisateurs.GetLogin(admin).GetLoginEnClair(), u"lm");
+  EXPECT_TRUE(utilisateurs.EstAdminBasePotentiel(sansNom));
+  EXPECT_FALSE(utilisateurs.EstAdminBasePotentiel(admin));
+  EXPECT_FALSE(utilisateurs.EstAdminBasePotentiel(99));
+  EXPECT_EQ(utilisateurs.NumeroDepuisEmpreinteEmpreinteLogin(EmpreinteEmpreinteLogin(u"LM")),
+            admin);
+  EXPECT_EQ(utilisateurs.NumeroDepuisEmpreinteEmpreinteLogin(EmpreinteEmpreinteLogin(u"x")), 0u);
+  EXPECT_EQ(utilisateurs.PremierUtilisateurAvecFonction(FU_SuperAdministrateur), admin);
+  EXPECT_EQ(utilisateurs.PremierUtilisateurAvecFonction(FU_SPRHistorique), 0u);
+  EXPECT_TRUE(Base->RequetesUtilisateur->EstSuperAdministrateur(admin));
+  EXPECT_FALSE(Base->RequetesUtilisateur->EstSuperAdministrateur(0));
+  EXPECT_FALSE(Base->RequetesUtilisateur->EstSuperAdministrateur(sansNom));
+
+  // Without password the super-administrator is not usable: the supervisor stands in.
+  utilisateurs.SetSuperviseur(sansNom);
+  EXPECT_TRUE(utilisateurs.SuperAdministrateursUtilisables().empty());
+  EXPECT_FALSE(utilisateurs.ExisteSuperAdministrateurUtilisable(false));
+  EXPECT_EQ(utilisateurs.NumeroSuperAdministrateurPrincipal(), sansNom);
+  TypeUtilisateur contenu;
+  utilisateurs.LireArticle(admin, contenu);
+  CreerSecretAuthentification(contenu.SecretAuthentification, TypeLoginOffusque::Create(u"lm"),
+                              TypeMotDePasseOffusque::Create(u"pw"), true, 2);
+  contenu.CaracteristiquesUtilisateur = {CU_ConnexionInterdite};
+  ASSERT_TRUE(utilisateurs.Modifier(admin, contenu));
+  EXPECT_TRUE(utilisateurs.SuperAdministrateursUtilisables().empty());
+  EXPECT_TRUE(utilisateurs.ExisteSuperAdministrateurUtilisable(false));
+  EXPECT_FALSE(utilisateurs.ExisteSuperAdministrateurUtilisable(true));
+  contenu.CaracteristiquesUtilisateur = {};
+  ASSERT_TRUE(utilisateurs.Modifier(admin, contenu));
+  EXPECT_EQ(utilisateurs.SuperAdministrateursUtilisables(), (std::vector<uint32_t>{admin}));
+  EXPECT_EQ(utilisateurs.NumeroSuperAdministrateurPrincipal(), admin);
+
+  TRequetesVisuUtilisateur& visu = *Base->RequetesVisuUtilisateur;
+  EXPECT_EQ(visu.Adresse1(sansNom), u"1 rue");
+  EXPECT_EQ(visu.Adresse2(sansNom), u"");
+  EXPECT_EQ(visu.Ville(sansNom), u"Lyon");
+  EXPECT_EQ(visu.Pays(sansNom), u"");
+  EXPECT_EQ(visu.Civilite(sansNom), u"M.");
+  EXPECT_EQ(visu.Complement1(sansNom), u"");
+  EXPECT_EQ(visu.NomFormate(admin, 16), u"léa Martin");
+  EXPECT_EQ(visu.Ville(99), u"");
+  EXPECT_TRUE(Supports<IRequetesVisuDestinataire>(&visu));
+}
+
+TEST_F(TablesUTI, TheSupervisorIsProtectedUntilTheTableIsEmptied) {
+  TXiUtilisateur& utilisateurs = *Base->Utilisateur;
+  const uint32_t superviseur = AjouterUTI(&utilisateurs, [](TypeUtilisateur& u) { u.Nom = u"S"; });
+  utilisateurs.SetSuperviseur(superviseur);
+  utilisateurs.ProtegerUtilisateur(superviseur);
+  EXPECT_FALSE(utilisateurs.PeutModifier(superviseur));
+  EXPECT_FALSE(utilisateurs.PeutSupprimer(superviseur));
+  utilisateurs.Vider();
+  EXPECT_EQ(utilisateurs.Superviseur(), 0u);
+  EXPECT_TRUE(utilisateurs.PeutSupprimer(superviseur));
+
+  TXiServeurDonnees& serveurs = *Base->ServeurDonnees;
+  const uint32_t mono = AjouterUTI(&serveurs, [](TypeServeurDonnees& s) { s.NomSysteme = u"M"; });
+  serveurs.NumeroServeurMonoServeur = mono;
+  EXPECT_FALSE(serveurs.PeutSupprimer(mono));
+  EXPECT_TRUE(serveurs.PeutModifier(mono));
+  serveurs.Vider();
+  EXPECT_EQ(serveurs.NumeroServeurMonoServeur, 0u);
+  EXPECT_TRUE(serveurs.PeutSupprimer(mono));
+}
+
+TEST_F(TablesUTI, IdentifierLookupBySource) {
+  const uint32_t utilisateur = AjouterUTI(Base->Utilisateur, [](TypeUtilisateur&) {});
+  const uint32_t cas = AjouterUTI(Base->IdSourceIdentifiant, [&](TypeIdSourceIdentifiant& i) {
+    i.NumeroUtilisateur = utilisateur;
+    i.SourceIdentifiant = SI_Cas;
+    i.Identifiant = TypeLoginOffusque::Create(u"x");
+  });
+  EXPECT_EQ(Base->IdSourceIdentifiant->NumeroIdSource(utilisateur, SI_Cas), cas);
+  EXPECT_EQ(Base->IdSourceIdentifiant->NumeroIdSource(utilisateur, SI_Saml), 0u);
 }
 
 }  // namespace
