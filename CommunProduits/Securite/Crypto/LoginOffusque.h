@@ -13,7 +13,7 @@ struct TypeLoginOffusque : TValeurOffusqueeComparable<TypeLoginOffusque> {
   String GetLoginEnClair() const { return EnClair(); }
 };
 KZ_DECRIRE_ENREGISTREMENT_ATTRIBUTS(TypeLoginOffusque,
-                                    (DefaultStringRepr(&KStringReprValeurOffusquee)),
+                                    (DefaultStringRepr(&KStringReprOctetsSecrets)),
                                     KZ_CHAMP(ValeurOffusquee), KZ_CHAMP(ModeComparaison))
 // In remote calls: the obfuscated bytes, then the comparison mode.
 KZ_ENREGISTREMENT_INVOCABLE(TypeLoginOffusque, 16, (ValeurOffusquee, 0), (ModeComparaison, 8))

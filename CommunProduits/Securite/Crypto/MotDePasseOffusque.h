@@ -13,7 +13,7 @@ struct TypeMotDePasseOffusque : TValeurOffusqueeComparable<TypeMotDePasseOffusqu
   String GetMotDePasseEnClair() const { return EnClair(); }
 };
 KZ_DECRIRE_ENREGISTREMENT_ATTRIBUTS(TypeMotDePasseOffusque,
-                                    (DefaultStringRepr(&KStringReprValeurOffusquee)),
+                                    (DefaultStringRepr(&KStringReprOctetsSecrets)),
                                     KZ_CHAMP(ValeurOffusquee), KZ_CHAMP(ModeComparaison))
 // In remote calls: the obfuscated bytes, then the comparison mode.
 KZ_ENREGISTREMENT_INVOCABLE(TypeMotDePasseOffusque, 16, (ValeurOffusquee, 0), (ModeComparaison, 8))

@@ -43,8 +43,7 @@ void HexaEnValeurOffusquee(StringView AValeurHexa, TBytes& AValeurOffusquee,
                                      static_cast<uint32_t>(octetsMode[3]) << 24);
 }
 
-String TStringReprValeurOffusquee::ToStringRepr(const void* AContenu) const {
-  // Both obfuscated types begin with their bytes (TValeurOffusqueeComparable).
+String TStringReprOctetsSecrets::ToStringRepr(const void* AContenu) const {
   const auto& valeur = *static_cast<const TBytes*>(AContenu);
   return Format(u"***(%d)", {int64_t(valeur.size())});
 }

@@ -26,13 +26,14 @@ String ValeurOffusqueeEnHexa(const TBytes& AValeurOffusquee, TCompareOptions AMo
 void HexaEnValeurOffusquee(StringView AValeurHexa, TBytes& AValeurOffusquee,
                            TCompareOptions& AMode);
 
-// The text of an obfuscated value in traces and field dumps: "***" and its byte count, never the
-// bytes, which anyone holding the program can reverse.
-class TStringReprValeurOffusquee : public TStringReprDecl {
+// The text of a secret value in traces and field dumps: "***" and its byte count, never the bytes
+// (an obfuscated value can be reversed by anyone holding the program). For the types whose first
+// member is their bytes: the obfuscated values here, the ciphered strings of the database.
+class TStringReprOctetsSecrets : public TStringReprDecl {
  public:
   String ToStringRepr(const void* AContenu) const override;
 };
-inline const TStringReprValeurOffusquee KStringReprValeurOffusquee;
+inline const TStringReprOctetsSecrets KStringReprOctetsSecrets;
 
 // The fields and operations of TypeLoginOffusque and TypeMotDePasseOffusque (TDerive), which differ
 // by the mode a value set in clear is compared under (TDerive::kModeEnClair) and by the name of

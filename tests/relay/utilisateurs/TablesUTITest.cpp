@@ -573,3 +573,47 @@ TEST_F(TablesUTI, IdentifierLookupBySource) {
 }
 
 }  // namespace
+
+#include "CommunProduits/Objets/Nombres/Hexa.h"
+#include "CommunProduits/Xi/DbgXi.h"
+
+namespace {
+
+// Traces and debugger dumps show secrets as "***" and a byte count: neither the clear text nor
+// the stored bytes.
+TEST_F(TablesUTI, DumpsOfAUserShowNoSecret) {
+  TypeUtilisateur* lu = nullptr;
+  const uint32_t numero = AjouterUTI(Base->Utilisateur, [&](TypeUtilisateur& u) {
+    CreerSecretAuthentification(u.SecretAuthentification, TypeLoginOffusque::Create(u"jlogin"),
+                                TypeMotDePasseOffusque::Create(u"MotSecret"), false, 1);
+    u.Adresse1 = ChiffreeUTI(Base->Utilisateur, u"rue secrète");
+    Base->Utilisateur->ChiffrerChaineSensible(u.Email, u"secret@x.fr");
+    Base->Utilisateur->ChiffrerChaineSensible(u.TelephonePortable.FNumero, u"0600000000");
+  });
+  lu = static_cast<TypeUtilisateur*>(Base->Utilisateur->ContenuNumero(numero));
+  const std::vector<String> interdits = {
+      u"jlogin",
+      u"MotSecret",
+      u"secret",
+      OctetsEnHexa(lu->SecretAuthentification.Login.ValeurOffusquee, true),
+      OctetsEnHexa(lu->SecretAuthentification.MotDePasseInitial_.ValeurOffusquee, true),
+      OctetsEnHexa(lu->Adresse1.FValeurChiffree, true),
+      OctetsEnHexa(lu->Email.FValeurChiffree, true)};
+  const uint32_t numeros[] = {numero};
+  std::vector<String> textes = TDbgXi::TextesDbg(Base->Utilisateur, numeros).at(0);
+  for (const TValueAffichable& valeur :
+       Base->Utilisateur->InfosChamps()->GetValuesAffichables(lu, mfStd))
+    textes.push_back(valeur.AsString);
+  for (const String& texte : textes)
+    for (const String& interdit : interdits)
+      EXPECT_EQ(texte.find(interdit), String::npos) << EnUtf8(texte);
+  const TInfoChamp* login =
+      Base->Utilisateur->InfosChamps()->GetInfoChamp(u"SecretAuthentification.Login");
+  EXPECT_EQ(
+      login->StrContenuChamp(lu),
+      u"***(" +
+          DepuisLatin1(std::to_string(lu->SecretAuthentification.Login.ValeurOffusquee.size())) +
+          u")");
+}
+
+}  // namespace
