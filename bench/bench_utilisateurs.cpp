@@ -102,7 +102,8 @@ struct TLogins {
   uint32_t ChercherSqlite(const TBytes& AEmpreinte) {
     sqlite3_bind_blob(Selection, 1, AEmpreinte.data(), int(AEmpreinte.size()), SQLITE_STATIC);
     uint32_t numero = 0;
-    if (sqlite3_step(Selection) == SQLITE_ROW) numero = uint32_t(sqlite3_column_int64(Selection, 0));
+    if (sqlite3_step(Selection) == SQLITE_ROW)
+      numero = uint32_t(sqlite3_column_int64(Selection, 0));
     sqlite3_reset(Selection);
     return numero;
   }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Xi/DbgXi.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"
 
@@ -250,10 +252,6 @@ TEST_F(TablesUTI, UniqueViewsAcceptOrRefuseTheSecondArticle) {
     EXPECT_EQ(c.B(*Base) != 0, c.Accepte);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Each table's references as the base declared and restricted them, with the tables of the
 // allowed kinds.
@@ -571,13 +569,6 @@ TEST_F(TablesUTI, IdentifierLookupBySource) {
   EXPECT_EQ(Base->IdSourceIdentifiant->NumeroIdSource(utilisateur, SI_Cas), cas);
   EXPECT_EQ(Base->IdSourceIdentifiant->NumeroIdSource(utilisateur, SI_Saml), 0u);
 }
-
-}  // namespace
-
-#include "CommunProduits/Objets/Nombres/Hexa.h"
-#include "CommunProduits/Xi/DbgXi.h"
-
-namespace {
 
 // Traces and debugger dumps show secrets as "***" and a byte count: neither the clear text nor
 // the stored bytes.
