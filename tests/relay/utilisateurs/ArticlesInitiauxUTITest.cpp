@@ -10,7 +10,7 @@
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
 #include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
-#include "tests/Support/OctetsHexa.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"
 
@@ -21,6 +21,8 @@ namespace {
 struct TServeurPrincipalEssai {
   std::vector<std::string> Appels;
   bool Refuser = false;
+  // Added to the Idents of the rows it makes, so that numbers and Idents differ.
+  uint32_t DecalageIdents = 0;
 };
 
 class TServiceServeurDonneesEssai : public TImplemente<TServiceInvocable, IServiceServeurDonnees> {
@@ -34,8 +36,11 @@ class TServiceServeurDonneesEssai : public TImplemente<TServiceInvocable, IServi
              TNumeroServeurDonnees& ANumeroCree) override {
     FServeur.Appels.push_back("serveur " + EnUtf8(ANomSysteme) + (ADevenirAdmin ? " admin" : ""));
     if (FServeur.Refuser) throw Exception(u"refusé");
-    ANumeroCree = TNumeroServeurDonnees{AjouterUTI(
-        FBase.ServeurDonnees, [&](TypeServeurDonnees& s) { s.NomSysteme = ANomSysteme; })};
+    ANumeroCree =
+        TNumeroServeurDonnees{AjouterUTI(FBase.ServeurDonnees, [&](TypeServeurDonnees& s) {
+          s.NomSysteme = ANomSysteme;
+          s.Ident += FServeur.DecalageIdents;
+        })};
   }
 
  protected:
@@ -64,6 +69,7 @@ class TServiceUtilisateurEssai : public TImplemente<TServiceInvocable, IServiceU
                               std::to_string(AFonctions.Octets()[0]));
     if (FServeur.Refuser) throw Exception(u"refusé");
     ANumeroCree = TNumeroUtilisateur{AjouterUTI(FBase.Utilisateur, [&](TypeUtilisateur& u) {
+      u.Ident += FServeur.DecalageIdents;
       u.Nom = ANom;
       u.FonctionsUtilisateur = AFonctions;
       AffecterLogin(u.SecretAuthentification, ALogin);
@@ -101,6 +107,7 @@ class TServiceAffectationEssai
     if (FServeur.Refuser) throw Exception(u"refusé");
     ANumero = TNumeroAffectationUtilisateur{
         AjouterUTI(FBase.AffectationUtilisateur, [&](TypeAffectationUtilisateur& a) {
+          a.Ident += FServeur.DecalageIdents;
           a.NumeroServeurDonnees = uint32_t(AServeur);
           a.NumeroUtilisateur = uint32_t(AUtilisateur);
           a.NumeroGroupeUtilisateurs = uint32_t(AGroupe);
@@ -273,6 +280,60 @@ TEST_F(ArticlesInitiauxUTI, ArticleNumbersTravelAsIdents) {
   EXPECT_THROW(serialisateur->Deserialiser(*conteneur, entree, TFSTout::Classe(), false),
                EExceptionArticleInexistant);
   serialisateur->LibererConteneur(conteneur, true);
+}
+
+// The relay's table set holds proxies of the main server's services, whose calls travel through
+// two interlocutors: numbers cross as Idents both ways.
+class ArticlesInitiauxUTIDistants : public ArticlesInitiauxUTI {
+ protected:
+  ArticlesInitiauxUTIDistants() {
+    Serveur.DecalageIdents = 1000;
+    const auto contexte = CreerReference<TContexteSerialisation>(nullptr);
+    contexte->SetObjet(u"BaseXi", Base.get());
+    FInterlocuteur->SetContexteSerialisationParent(contexte);
+    FPrincipal->SetContexteSerialisationParent(contexte);
+    using InterlocuteursEssai::Relier;
+    Relier(FInterlocuteur, FPrincipal, IPtr<IIntermediaire>(FPrincipal.get()));
+    Relier(FPrincipal, FInterlocuteur, IPtr<IIntermediaire>(FInterlocuteur.get()));
+    TListeProxiesServicesInvocables& principal = FPrincipal->GetListeProxies();
+    CreerServiceInvocable<TServiceServeurDonneesEssai>(principal, *Base, Serveur);
+    CreerServiceInvocable<TServiceUtilisateurEssai>(principal, *Base, Serveur);
+    CreerServiceInvocable<TServiceAffectationEssai>(principal, *Base, Serveur);
+    AjouterProxy<IServiceServeurDonnees>();
+    AjouterProxy<IServiceUtilisateur>();
+    AjouterProxy<IServiceAffectationUtilisateur>();
+  }
+  ~ArticlesInitiauxUTIDistants() override { FPrincipal->Fermer(); }
+
+  template <class I>
+  void AjouterProxy() {
+    IPtr<IProxyServiceInvocable> proxy = TProxyGeneriqueServiceInvocable::CreerPour<I>(
+        CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+            KzDeclarationDe<I>::Declaration(), 0),
+        kTypeClientTous, false);
+    proxy->SetInvocateur(CreerReference<IInvocateurService, InterlocuteursEssai::TInvocateurEssai>(
+        FInterlocuteur, FPrincipal->GetIdentifiant()));
+    FInterlocuteur->GetListeProxies().AjouterProxy(proxy);
+  }
+
+  IPtr<TInterlocuteur> FPrincipal =
+      CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 3});
+};
+
+TEST_F(ArticlesInitiauxUTIDistants, TheRowsAreMadeThroughTheProxies) {
+  const uint32_t admin = GroupeAdmin(u"Administrateurs", OCGU_Admin);
+  Passer(false);
+  const uint32_t mono = Base->ServeurDonnees->NumeroServeurMonoServeur;
+  const uint32_t superviseur = Base->Utilisateur->Superviseur();
+  ASSERT_NE(mono, 0u);
+  ASSERT_NE(superviseur, 0u);
+  ASSERT_EQ(Base->ServeurDonnees->IdentParNumeroArticle(mono), mono + 1000);
+  // The main server received the relay's numbers, gone through their Idents.
+  EXPECT_EQ(Serveur.Appels.back(), "affectation " + std::to_string(mono) + " " +
+                                       std::to_string(superviseur) + " " + std::to_string(admin));
+  TypeAffectationUtilisateur affectation;
+  EXPECT_NE(Base->AffectationUtilisateur->LireAffectation(superviseur, mono, affectation), 0u);
+  EXPECT_EQ(affectation.NumeroGroupeUtilisateurs, admin);
 }
 
 }  // namespace
