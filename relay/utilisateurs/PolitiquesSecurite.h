@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
+#include "CommunProduits/Securite/Droits/UtilitaireMotDePasse.h"
 #include "relay/utilisateurs/TableUTI.h"
 
 enum TypeGenreIndividuAuthentifiable : uint8_t {
@@ -22,18 +23,6 @@ KZ_DECRIRE_ENUMERATION(TypeGenreIndividuAuthentifiable, GIAU_Indefini, GIAU_Admi
                        GIAU_Professeur, GIAU_Personnel, GIAU_Eleve, GIAU_Responsable,
                        GIAU_MaitreDeStage, GIAU_Contact, GIAU_Appariteur,
                        GIAU_InspecteurPedagogique)
-
-enum TypeOptionGenerationMotDePasse : uint8_t {
-  OGMDP_AvecAuMoinsUneLettre,
-  OGMDP_AvecAuMoinsUnChiffre,
-  OGMDP_AvecAuMoinsUnCaractereSpecial,
-  OGMDP_AvecMelangeMinusculeMajuscule,
-  OGMDP_AvecControleIdentifiantDifferent
-};
-KZ_DECRIRE_ENUMERATION(TypeOptionGenerationMotDePasse, OGMDP_AvecAuMoinsUneLettre,
-                       OGMDP_AvecAuMoinsUnChiffre, OGMDP_AvecAuMoinsUnCaractereSpecial,
-                       OGMDP_AvecMelangeMinusculeMajuscule, OGMDP_AvecControleIdentifiantDifferent)
-using TypeOptionsGenerationMotDePasse = TEnsembleDe<TypeOptionGenerationMotDePasse>;
 
 enum TypePolitiqueChangementMotDePassePerime : uint8_t {
   PCMPP_Aucune,

@@ -25,12 +25,28 @@ struct TServeurPrincipalEssai {
   uint32_t DecalageIdents = 0;
 };
 
-class TServiceServeurDonneesEssai : public TImplemente<TServiceInvocable, IServiceServeurDonnees> {
+// A stand-in service of the main server, published under its own description.
+template <class I>
+class TServicePrincipalEssai : public TImplemente<TServiceInvocable, I> {
+ public:
+  TServicePrincipalEssai(TListeProxiesServicesInvocables& AListe, TBaseXiUTI& ABase,
+                         TServeurPrincipalEssai& AServeur)
+      : TImplemente<TServiceInvocable, I>(AListe), FBase(ABase), FServeur(AServeur) {}
+
+ protected:
+  void DeclarerProxy() override {
+    this->Publier(TProxyGeneriqueServiceInvocable::CreerPour<I>(
+        TServiceInvocable::DecrireService<I>(0), 0, false));
+  }
+
+  TBaseXiUTI& FBase;
+  TServeurPrincipalEssai& FServeur;
+};
+
+class TServiceServeurDonneesEssai : public TServicePrincipalEssai<IServiceServeurDonnees> {
  public:
   KZ_CLASSE(TServiceServeurDonneesEssai, TServiceInvocable)
-  TServiceServeurDonneesEssai(TListeProxiesServicesInvocables& AListe, TBaseXiUTI& ABase,
-                              TServeurPrincipalEssai& AServeur)
-      : TImplemente(AListe), FBase(ABase), FServeur(AServeur) {}
+  using TServicePrincipalEssai::TServicePrincipalEssai;
 
   void Creer(const String& ANomSysteme, bool ADevenirAdmin,
              TNumeroServeurDonnees& ANumeroCree) override {
@@ -42,24 +58,12 @@ class TServiceServeurDonneesEssai : public TImplemente<TServiceInvocable, IServi
           s.Ident += FServeur.DecalageIdents;
         })};
   }
-
- protected:
-  void DeclarerProxy() override {
-    Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceServeurDonnees>(
-        DecrireService<IServiceServeurDonnees>(0), 0, false));
-  }
-
- private:
-  TBaseXiUTI& FBase;
-  TServeurPrincipalEssai& FServeur;
 };
 
-class TServiceUtilisateurEssai : public TImplemente<TServiceInvocable, IServiceUtilisateur> {
+class TServiceUtilisateurEssai : public TServicePrincipalEssai<IServiceUtilisateur> {
  public:
   KZ_CLASSE(TServiceUtilisateurEssai, TServiceInvocable)
-  TServiceUtilisateurEssai(TListeProxiesServicesInvocables& AListe, TBaseXiUTI& ABase,
-                           TServeurPrincipalEssai& AServeur)
-      : TImplemente(AListe), FBase(ABase), FServeur(AServeur) {}
+  using TServicePrincipalEssai::TServicePrincipalEssai;
 
   void Creer(const String& ACivilite, const String& ANom, const String& APrenom,
              const TypeLoginOffusque& ALogin, TypeFonctionsUtilisateur AFonctions,
@@ -78,25 +82,12 @@ class TServiceUtilisateurEssai : public TImplemente<TServiceInvocable, IServiceU
   void Supprimer(TNumeroUtilisateur) override {}
   void CreerPremierSuperAdministrateur(const String&, const String&, const TypeLoginOffusque&,
                                        const TypeMotDePasseOffusque&) override {}
-
- protected:
-  void DeclarerProxy() override {
-    Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceUtilisateur>(
-        DecrireService<IServiceUtilisateur>(0), 0, false));
-  }
-
- private:
-  TBaseXiUTI& FBase;
-  TServeurPrincipalEssai& FServeur;
 };
 
-class TServiceAffectationEssai
-    : public TImplemente<TServiceInvocable, IServiceAffectationUtilisateur> {
+class TServiceAffectationEssai : public TServicePrincipalEssai<IServiceAffectationUtilisateur> {
  public:
   KZ_CLASSE(TServiceAffectationEssai, TServiceInvocable)
-  TServiceAffectationEssai(TListeProxiesServicesInvocables& AListe, TBaseXiUTI& ABase,
-                           TServeurPrincipalEssai& AServeur)
-      : TImplemente(AListe), FBase(ABase), FServeur(AServeur) {}
+  using TServicePrincipalEssai::TServicePrincipalEssai;
 
   void AffecterUtilisateurAuGroupe(TNumeroServeurDonnees AServeur, TNumeroUtilisateur AUtilisateur,
                                    TNumeroGroupeUtilisateurs AGroupe,
@@ -113,16 +104,6 @@ class TServiceAffectationEssai
           a.NumeroGroupeUtilisateurs = uint32_t(AGroupe);
         })};
   }
-
- protected:
-  void DeclarerProxy() override {
-    Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceAffectationUtilisateur>(
-        DecrireService<IServiceAffectationUtilisateur>(0), 0, false));
-  }
-
- private:
-  TBaseXiUTI& FBase;
-  TServeurPrincipalEssai& FServeur;
 };
 
 class ArticlesInitiauxUTI : public TEssaiBaseUTI {
