@@ -41,6 +41,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),
     ("CommunProduits/Affichage/Controles", "kz_affichage_controles", ["kz_affichage_dessin"]),
     ("relay/base", "kz_relais_base", ["kz_servicesserveur", "kz_xi"]),
+    ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
     ("relay/connexions", "kz_relais_connexions", ["kz_relais_journaux", "kz_servicesserveur"]),
     ("relay/application", "kz_relais_application",

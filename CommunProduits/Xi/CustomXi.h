@@ -53,6 +53,12 @@ struct TEtatXi {
 // What a materialised level keeps: the table's state from before it and, per observer in order,
 // what its OuvrirTransactionHook returned.
 struct TSauvegardeXi {
+  // Tables that extend it are freed through it.
+  TSauvegardeXi() = default;
+  TSauvegardeXi(TSauvegardeXi&&) = default;
+  TSauvegardeXi& operator=(TSauvegardeXi&&) = default;
+  virtual ~TSauvegardeXi() = default;
+
   TEtatXi Etat;
   std::vector<std::unique_ptr<TObject>> Hooks;
 };

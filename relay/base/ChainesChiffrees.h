@@ -6,6 +6,7 @@
 #include "CommunProduits/Objets/TypeInfo/Comparateurs.h"
 #include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
 #include "CommunProduits/Securite/Crypto/Aleatoire.h"
+#include "CommunProduits/Securite/Crypto/ValeurOffusquee.h"
 #include "relay/base/ChiffreurBase.h"
 
 // Record fields that hold personal data: kept ciphered in memory and in the file, deciphered only
@@ -41,7 +42,9 @@ struct TypeChaineChiffree {
   void DepuisTexte(StringView ATexte, IFournisseurChiffreurs& AFournisseur, bool ALecture);
   String EnTexte(IFournisseurChiffreurs& AFournisseur, bool ALecture) const;
 };
-KZ_DECRIRE_ENREGISTREMENT(TypeChaineChiffree, KZ_CHAMP(FValeurChiffree))
+KZ_DECRIRE_ENREGISTREMENT_ATTRIBUTS(TypeChaineChiffree,
+                                    (DefaultStringRepr(&KStringReprOctetsSecrets)),
+                                    KZ_CHAMP(FValeurChiffree))
 
 struct TypeChaineChiffreeSensible {
   TBytes FValeurChiffree;
@@ -49,7 +52,9 @@ struct TypeChaineChiffreeSensible {
   void DepuisTexte(StringView ATexte, IFournisseurChiffreurs& AFournisseur, bool ALecture);
   String EnTexte(IFournisseurChiffreurs& AFournisseur, bool ALecture) const;
 };
-KZ_DECRIRE_ENREGISTREMENT(TypeChaineChiffreeSensible, KZ_CHAMP(FValeurChiffree))
+KZ_DECRIRE_ENREGISTREMENT_ATTRIBUTS(TypeChaineChiffreeSensible,
+                                    (DefaultStringRepr(&KStringReprOctetsSecrets)),
+                                    KZ_CHAMP(FValeurChiffree))
 static_assert(std::is_standard_layout_v<TypeChaineChiffree> &&
               std::is_standard_layout_v<TypeChaineChiffreeSensible>);
 

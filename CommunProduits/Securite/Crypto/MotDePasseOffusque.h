@@ -12,5 +12,8 @@ struct TypeMotDePasseOffusque : TValeurOffusqueeComparable<TypeMotDePasseOffusqu
   // Raises "Erreur de déssoffuscation." for a damaged value.
   String GetMotDePasseEnClair() const { return EnClair(); }
 };
+KZ_DECRIRE_ENREGISTREMENT_ATTRIBUTS(TypeMotDePasseOffusque,
+                                    (DefaultStringRepr(&KStringReprOctetsSecrets)),
+                                    KZ_CHAMP(ValeurOffusquee), KZ_CHAMP(ModeComparaison))
 // In remote calls: the obfuscated bytes, then the comparison mode.
 KZ_ENREGISTREMENT_INVOCABLE(TypeMotDePasseOffusque, 16, (ValeurOffusquee, 0), (ModeComparaison, 8))

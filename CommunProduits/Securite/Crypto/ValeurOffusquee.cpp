@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 
@@ -40,4 +41,9 @@ void HexaEnValeurOffusquee(StringView AValeurHexa, TBytes& AValeurOffusquee,
   AValeurOffusquee = std::move(valeur);
   AMode = DecompacterModeComparaison(octetsMode[0] | octetsMode[1] << 8 | octetsMode[2] << 16 |
                                      static_cast<uint32_t>(octetsMode[3]) << 24);
+}
+
+String TStringReprOctetsSecrets::ToStringRepr(const void* AContenu) const {
+  const auto& valeur = *static_cast<const TBytes*>(AContenu);
+  return Format(u"***(%d)", {int64_t(valeur.size())});
 }

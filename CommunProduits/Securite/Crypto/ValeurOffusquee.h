@@ -3,6 +3,7 @@
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
 #include "CommunProduits/Objets/Texte/OptionsComparaison.h"
+#include "CommunProduits/Objets/TypeInfo/Attributs.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 
 // What TypeLoginOffusque and TypeMotDePasseOffusque share.
@@ -24,6 +25,15 @@ String ValeurOffusqueeEnHexa(const TBytes& AValeurOffusquee, TCompareOptions AMo
 // incorrecte" and leaves the outputs unchanged.
 void HexaEnValeurOffusquee(StringView AValeurHexa, TBytes& AValeurOffusquee,
                            TCompareOptions& AMode);
+
+// The text of a secret value in traces and field dumps: "***" and its byte count, never the bytes
+// (an obfuscated value can be reversed by anyone holding the program). For the types whose first
+// member is their bytes: the obfuscated values here, the ciphered strings of the database.
+class TStringReprOctetsSecrets : public TStringReprDecl {
+ public:
+  String ToStringRepr(const void* AContenu) const override;
+};
+inline const TStringReprOctetsSecrets KStringReprOctetsSecrets;
 
 // The fields and operations of TypeLoginOffusque and TypeMotDePasseOffusque (TDerive), which differ
 // by the mode a value set in clear is compared under (TDerive::kModeEnClair) and by the name of
