@@ -2,7 +2,7 @@
 
 #include <limits>
 
-uint16_t PortDepuisTexte(StringView ATexte) {
+uint16_t LirePortStocke(StringView ATexte) {
   size_t position = 0;
   while (position < ATexte.size() && ATexte[position] == u' ') ++position;
   bool negatif = false;
@@ -25,15 +25,15 @@ TypeParametresPublicationV2 ConvertirParametresPublicationV1(
     const TypeParametresPublicationV1& AParametres) {
   TypeParametresPublicationV2 resultat;
   resultat.AdresseIPEcoute = AParametres.AdresseIPEcoute;
-  resultat.PortTcpEcoute = PortDepuisTexte(AParametres.PortTcpEcoute);
+  resultat.PortTcpEcoute = LirePortStocke(AParametres.PortTcpEcoute);
   resultat.AdresseIPEcouteAdmin = AParametres.AdresseIPEcouteAdmin;
-  resultat.PortTcpAdmin = PortDepuisTexte(AParametres.PortTcpAdmin);
+  resultat.PortTcpAdmin = LirePortStocke(AParametres.PortTcpAdmin);
   resultat.Chiffre = AParametres.Chiffre;
   resultat.Racine = AParametres.Racine;
   resultat.AdressesIPLocale = AParametres.AdressesIPLocale;
   resultat.NomMachineLocal = AParametres.NomMachineLocal;
   resultat.AdressePublique = AParametres.AdressePublique;
-  resultat.PortTcpPublic = PortDepuisTexte(AParametres.PortTcpPublic);
+  resultat.PortTcpPublic = LirePortStocke(AParametres.PortTcpPublic);
   resultat.DateDerniereUtilisation = AParametres.DateDerniereUtilisation;
   return resultat;
 }

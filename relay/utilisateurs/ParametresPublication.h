@@ -52,8 +52,8 @@ KZ_DECRIRE_ENREGISTREMENT(TypeParametresPublicationV2, KZ_CHAMP(AdresseIPEcoute)
 // A stored port text as the older writers' run time read it: optional leading blanks, an optional
 // sign, decimal digits, a value of the signed 32-bit range, cut to its low 16 bits; anything else
 // (empty, trailing characters, hexadecimal prefixes, overflow) gives 0. Never raises.
-uint16_t PortDepuisTexte(StringView ATexte);
+uint16_t LirePortStocke(StringView ATexte);
 
-// The ports become numbers (PortDepuisTexte), everything else is copied.
+// The ports become numbers (LirePortStocke), everything else is copied.
 TypeParametresPublicationV2 ConvertirParametresPublicationV1(
     const TypeParametresPublicationV1& AParametres);

@@ -31,7 +31,7 @@ TEST(ParametresPublication, PortTextsReadAsTheOlderRunTimeDid) {
       {u"-2147483649", 0},
       {u"99999999999999999999", 0},
   };
-  for (const auto& c : cas) EXPECT_EQ(PortDepuisTexte(c.Texte), c.Port) << EnUtf8(c.Texte);
+  for (const auto& c : cas) EXPECT_EQ(LirePortStocke(c.Texte), c.Port) << EnUtf8(c.Texte);
 }
 
 TEST(ParametresPublication, TheConversionCopiesAllButThePorts) {
