@@ -1,0 +1,8 @@
+#pragma once
+
+#include "CommunProduits/Base/String.h"
+
+// Whether a request to AUrl may carry secrets (client secrets, tokens, passwords): only over
+// https, or in clear to a loopback host (127.0.0.0/8, ::1, "localhost"), whose bytes never leave
+// the machine. False for a URL that does not split. Any thread.
+bool UrlAccepteSecrets(StringView AUrl);
