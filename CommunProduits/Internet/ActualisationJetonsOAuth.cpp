@@ -144,11 +144,13 @@ uint8_t TServiceVeskActualisationJetonsOAuthSmtp::ActualiserJetons(
   const int64_t expiration = config.ConfigOAuth.ExpirationJetonAcces;
   if (maintenant + kMargeExpirationMs < expiration) return emjJetonUtilisable;
   uint8_t etat = emjActualisationEnCours;
-  if (!GetActif())
-    etat = FArretDemande ? emjActualisationImpossible
-                         : DemarrerRequete(config, AStockage, ASessionsHttp);
+  if (FArretDemande && !GetActif())
+    etat = emjActualisationImpossible;
+  else if (!GetActif())
+    etat = DemarrerRequete(config, AStockage, ASessionsHttp);
   // About to expire, but still usable.
-  return maintenant < expiration ? emjJetonUtilisable : etat;
+  if (maintenant < expiration) return emjJetonUtilisable;
+  return etat;
 }
 
 uint8_t TServiceVeskActualisationJetonsOAuthSmtp::DemarrerRequete(
