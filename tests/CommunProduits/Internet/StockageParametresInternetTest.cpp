@@ -10,6 +10,7 @@
 #include "CommunProduits/Application/PersistanceParametresApplicatif.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Plateforme/MagasinCles.h"
+#include "tests/CommunProduits/Internet/ClientSmtpEssai.h"
 #include "tests/CommunProduits/Internet/JetonsOAuthEssai.h"
 #include "tests/Support/ServicesScriptes.h"
 
@@ -193,6 +194,25 @@ TEST_F(StockageParametresInternet, DestructionPendantUneActualisationAttendSaFin
   // Nothing is left to run.
   TServicesApplication::Invoquer(dsiIdle);
   EXPECT_EQ(FPointTerm.Requetes().size(), 1u);
+}
+
+// The refreshed token is the one an SMTP server checks.
+TEST_F(StockageParametresInternet, JetonActualiseAccepteEnXOAuth2) {
+  TServeurSmtpEssai serveur(Json("aiosmtpd", ",\"jeton\":\"jeton-frais\""));
+  ASSERT_NE(serveur.Port(), 0);
+  FComptes->Comptes = ComptesEssai(false);
+  FConfig->Config = Config(serveur.Port());
+  FConfig->Config.GenreAuthentification = TypeGenreAuthentificationSmtp::gasOAuth;
+  FConfig->Config.ConfigOAuth.PointTermJeton = FPointTerm.Url();
+  FConfig->Config.ConfigOAuth.ExpirationJetonAcces = FHorloge.Tick() - 1;
+  FPointTerm.AjouterJson(R"({"access_token":"jeton-frais","expires_in":3600})");
+  ASSERT_EQ(FStockage->MettreAJourJetonsOAuth(true), emjJetonUtilisable);
+  const auto callback =
+      CreerReference<TCallBackSmtpEssai>(TypeCourriersSmtp{::Courrier(u"m1", u"paul@lycee.test")});
+  TClientSmtp client(FStockage->GetConfigSmtp(), callback, false);
+  client.EnvoyerTout();
+  EXPECT_EQ(callback->Succes, std::vector<std::string>{"m1"}) << callback->ToutesTraces();
+  EXPECT_EQ(Filtrer(serveur.Evenements(), "AUTH "), std::vector<std::string>{"XOAUTH2 OK"});
 }
 
 class TSelecteurFichierCommun final
