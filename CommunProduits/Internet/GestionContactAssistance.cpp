@@ -26,8 +26,6 @@ KZ_CHAINE_RESSOURCE(GestionContactAssistance, BaseInjoignable,
                     u"Impossible de se connecter à la base de données assistance");
 KZ_CHAINE_RESSOURCE(GestionContactAssistance, AdresseEnEchec,
                     u"Impossible d'envoyer le courrier à l'adresse %0:s");
-KZ_CHAINE_RESSOURCE(GestionContactAssistance, NonConfigure,
-                    u"Ce service n'est pas configuré sur ce poste.");
 KZ_CHAINE_RESSOURCE(GestionContactAssistance, ReponseInattendue,
                     u"La réponse du service n'est pas au format attendu.");
 
@@ -129,7 +127,7 @@ IPtr<IResultat> TGestionContactAssistance::EnvoyerAttente(TMailAssistance& AMail
 
 void TGestionContactAssistance::Envoyer(TMailAssistance& AMail) {
   FCleApi = LireConfigServicesEditeur().CleApiAssistance;
-  if (FCleApi.empty()) throw Exception(ChargerChaine(GestionContactAssistance_RS_NonConfigure));
+  if (FCleApi.empty()) throw Exception(MessageServiceNonConfigure());
   for (const auto& piece : AMail.GetListePJ()) {
     EnvoyerPieceJointe(*piece);
     piece->LibererFlux();

@@ -7,12 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Plateforme/DossiersExecution.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/Serialisation/Json/JSONUtilitaire.h"
+
+KZ_CHAINE_RESSOURCE(ServicesEditeur, NonConfigure, u"Ce service n'est pas configuré sur ce poste.");
 
 namespace {
 
@@ -44,6 +47,8 @@ std::optional<std::string> LireFichierProtege() {
 }
 
 }  // namespace
+
+String MessageServiceNonConfigure() { return ChargerChaine(ServicesEditeur_RS_NonConfigure); }
 
 TypeConfigServicesEditeur LireConfigServicesEditeur() {
   TypeConfigServicesEditeur config;

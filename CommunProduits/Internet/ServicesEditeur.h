@@ -23,6 +23,9 @@ struct TypeConfigServicesEditeur {
   TBytes SecretJetonAccesOffusque;
 };
 
+// "Ce service n'est pas configuré sur ce poste.": what the user reads when the file lacks a value.
+String MessageServiceNonConfigure();
+
 // Reads the file under the root override, without following a link, only when it may be trusted
 // as configuration and others cannot read it; otherwise, or when it does not parse, both values
 // are empty. Never raises. Any thread.
