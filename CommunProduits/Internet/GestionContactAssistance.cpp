@@ -66,6 +66,39 @@ int32_t Borne(uint64_t AValeur) {
 
 }  // namespace
 
+void VerifierReponseMail(const TBytes& AReponse) {
+  const std::optional<TJson> objet = ObjetJson(AReponse);
+  if (!objet) throw Exception(ChargerChaine(GestionContactAssistance_RS_ReponseInattendue));
+  switch (Entier(*objet, "Statut").value_or(0)) {
+    case 1:
+      throw Exception(Texte(*objet, "Exception"));
+    case 2:
+      throw Exception(ChargerChaine(GestionContactAssistance_RS_BaseInjoignable));
+    case 3:
+    case 4:
+    case 5:
+      throw Exception(Format(ChargerChaine(GestionContactAssistance_RS_AdresseEnEchec),
+                             {Texte(*objet, "Adresse")}));
+    default:
+      break;
+  }
+}
+
+TypeReponseUpload LireReponseUpload(const TBytes& AReponse) {
+  const std::optional<TJson> objet = ObjetJson(AReponse);
+  const std::optional<int64_t> statut = objet ? Entier(*objet, "Statut") : std::nullopt;
+  const std::optional<int64_t> etat = objet ? Entier(*objet, "UploadStatus") : std::nullopt;
+  TypeReponseUpload reponse;
+  if (statut == 0 && etat == 0) {
+    reponse.NomFichier = Texte(*objet, "NomFichier");
+    reponse.Identifiant = Texte(*objet, "IdentifiantFichier");
+  } else {
+    reponse.Refusee = true;
+    if (statut == 0 && etat == 1) reponse.Raison = Texte(*objet, "NomInfection");
+  }
+  return reponse;
+}
+
 void TResultatContactAssistance::SetMessageSucces(StringView AMessage) {
   FEstErreur = false;
   FMessage = String(AMessage);
@@ -137,21 +170,7 @@ void TGestionContactAssistance::Envoyer(TMailAssistance& AMail) {
       Echanger(u"POST", u"Mail", TBytes(json.begin(), json.end()),
                u"Content-Type: application/json; charset=utf-8\r\nApi-Key: " + FCleApi +
                    u"\r\n" + EnteteCookie());
-  const std::optional<TJson> objet = ObjetJson(reponse.Corps);
-  if (!objet) throw Exception(ChargerChaine(GestionContactAssistance_RS_ReponseInattendue));
-  switch (Entier(*objet, "Statut").value_or(0)) {
-    case 1:
-      throw Exception(Texte(*objet, "Exception"));
-    case 2:
-      throw Exception(ChargerChaine(GestionContactAssistance_RS_BaseInjoignable));
-    case 3:
-    case 4:
-    case 5:
-      throw Exception(Format(ChargerChaine(GestionContactAssistance_RS_AdresseEnEchec),
-                             {Texte(*objet, "Adresse")}));
-    default:
-      break;
-  }
+  VerifierReponseMail(reponse.Corps);
 }
 
 void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& APieceJointe) {
@@ -177,29 +196,17 @@ void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& APiec
                          static_cast<int64_t>(taille)});
     entetes += EnteteCookie();
     const TReponse reponse = Echanger(u"PUT", u"Upload", morceau, entetes);
-    if (reponse.Statut == u"206")
+    if (reponse.Statut == u"206") {
       FCookie = reponse.SetCookie;
-    else
-      LireReponseUpload(reponse.Corps, APieceJointe);
-  }
-}
-
-void TGestionContactAssistance::LireReponseUpload(const TBytes& AReponse,
-                                                  TPieceJointeAssistance& APieceJointe) {
-  const std::optional<TJson> objet = ObjetJson(AReponse);
-  const std::optional<int64_t> statut = objet ? Entier(*objet, "Statut") : std::nullopt;
-  const std::optional<int64_t> etat = objet ? Entier(*objet, "UploadStatus") : std::nullopt;
-  if (statut == 0 && etat == 0) {
-    const String nom = Texte(*objet, "NomFichier");
-    const String identifiant = Texte(*objet, "IdentifiantFichier");
-    if (nom.empty() || identifiant.empty()) return;
-    APieceJointe.SetNomFichier(nom);
-    APieceJointe.SetIdentifiant(identifiant);
-  } else if (statut == 0 && etat == 1) {
-    FResultat->AjouterPieceJointeNonEnvoyee(APieceJointe.GetNomFichier(),
-                                            Texte(*objet, "NomInfection"));
-  } else {
-    FResultat->AjouterPieceJointeNonEnvoyee(APieceJointe.GetNomFichier(), u"");
+      continue;
+    }
+    const TypeReponseUpload lue = LireReponseUpload(reponse.Corps);
+    if (lue.Refusee) {
+      FResultat->AjouterPieceJointeNonEnvoyee(APieceJointe.GetNomFichier(), lue.Raison);
+    } else if (!lue.NomFichier.empty() && !lue.Identifiant.empty()) {
+      APieceJointe.SetNomFichier(lue.NomFichier);
+      APieceJointe.SetIdentifiant(lue.Identifiant);
+    }
   }
 }
 

@@ -37,6 +37,19 @@ class TResultatContactAssistance : public TResultat {
   std::vector<String> FPiecesJointesNonEnvoyees;
 };
 
+// The "Mail" answer: raises the failure it reports, an answer that is not a JSON object included.
+void VerifierReponseMail(const TBytes& AReponse);
+
+// The final answer to an attachment's upload: stored under a name and an identifier (both empty
+// when the service gave none), or refused with its reason (the infection's name, else empty).
+struct TypeReponseUpload {
+  bool Refusee = false;
+  String Raison;
+  String NomFichier;
+  String Identifiant;
+};
+TypeReponseUpload LireReponseUpload(const TBytes& AReponse);
+
 class TGestionContactAssistance {
  public:
   // AUrl ends with "/"; empty: the maker's service. The option CourrierAssistance.urltestactive
@@ -60,7 +73,6 @@ class TGestionContactAssistance {
 
   void Envoyer(TMailAssistance& AMail);
   void EnvoyerPieceJointe(TPieceJointeAssistance& APieceJointe);
-  void LireReponseUpload(const TBytes& AReponse, TPieceJointeAssistance& APieceJointe);
   TReponse Echanger(StringView AMethode, StringView AOperation, const TBytes& ACorps,
                     const String& AEntetes);
   // "Cookie: " + the session's cookie + CR LF, empty without one.

@@ -73,6 +73,30 @@ bool EntierDecimal(StringView ATexte, int64_t& AValeur) {
 
 }  // namespace
 
+TypeActionAccesSiteClient InterpreterReponseAccesSiteClient(const TBytes& AReponse) {
+  using G = TypeActionAccesSiteClient::TGenre;
+  const IDocumentXml document = TDocumentXml::Charger(AReponse);
+  if (!document) return {G::AfficherErreur, Indisponible()};
+  const TNoeudXml racine = document->Racine();
+  if (!racine) return {};
+  if (racine.Nom() == u"login") {
+    const String url = TexteFils(racine, u"./url/text()");
+    // Only a web page: never a local file, a script or a program.
+    if (EstPageWeb(url)) return {G::OuvrirPage, url};
+    return {G::AfficherErreur, Indisponible()};
+  }
+  if (racine.Nom() != u"erreur") return {};
+  const String code = TexteFils(racine, u"./code/text()");
+  const String message = TexteFils(racine, u"./message/text()");
+  int64_t numero = 0;
+  if (EntierDecimal(code, numero) && numero > 100 && numero < 200)
+    return {G::AfficherErreur, message};
+  if (EntierDecimal(code, numero) && numero > 200)
+    return {G::AfficherErreur,
+            Format(ChargerChaine(ServiceAccesSiteClient_RS_ErreurMessage), {message, code})};
+  return {G::AfficherErreur, Format(ChargerChaine(ServiceAccesSiteClient_RS_ErreurCode), {code})};
+}
+
 void TExploitationReponseAccesSiteClientGraphique::OuvrirPage(StringView AUrl) {
   LancerProcessusExterne(AUrl, {}, u"", u"open", false, kModeAffichageParDefaut, true, nullptr,
                          nullptr);
@@ -174,37 +198,11 @@ void TServiceAccesSiteClient_Base::TraiterReponse(const TBytes& AReponse, String
     FExploitant->AfficherErreur(TitreErreur(), Indisponible() + u"\r\n\r\n" + message);
     return;
   }
-  const IDocumentXml document = TDocumentXml::Charger(AReponse);
-  if (!document) {
-    FExploitant->AfficherErreur(TitreErreur(), Indisponible());
-    return;
-  }
-  if (const TNoeudXml racine = document->Racine()) TraiterRacine(racine);
-}
-
-void TServiceAccesSiteClient_Base::TraiterRacine(const TNoeudXml& ARacine) {
-  if (ARacine.Nom() == u"login") {
-    const String url = TexteFils(ARacine, u"./url/text()");
-    // Only a web page: never a local file, a script or a program.
-    if (EstPageWeb(url))
-      FExploitant->OuvrirPage(url);
-    else
-      FExploitant->AfficherErreur(TitreErreur(), Indisponible());
-    return;
-  }
-  if (ARacine.Nom() != u"erreur") return;
-  const String code = TexteFils(ARacine, u"./code/text()");
-  const String message = TexteFils(ARacine, u"./message/text()");
-  int64_t numero = 0;
-  if (EntierDecimal(code, numero) && numero > 100 && numero < 200)
-    FExploitant->AfficherErreur(TitreErreur(), message);
-  else if (EntierDecimal(code, numero) && numero > 200)
-    FExploitant->AfficherErreur(
-        TitreErreur(),
-        Format(ChargerChaine(ServiceAccesSiteClient_RS_ErreurMessage), {message, code}));
-  else
-    FExploitant->AfficherErreur(
-        TitreErreur(), Format(ChargerChaine(ServiceAccesSiteClient_RS_ErreurCode), {code}));
+  const TypeActionAccesSiteClient action = InterpreterReponseAccesSiteClient(AReponse);
+  if (action.Genre == TypeActionAccesSiteClient::TGenre::OuvrirPage)
+    FExploitant->OuvrirPage(action.Texte);
+  else if (action.Genre == TypeActionAccesSiteClient::TGenre::AfficherErreur)
+    FExploitant->AfficherErreur(TitreErreur(), action.Texte);
 }
 
 void TServiceAccesSiteClient::DemanderAccesEspaceClient(

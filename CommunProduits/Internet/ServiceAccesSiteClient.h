@@ -35,6 +35,14 @@ class TExploitationReponseAccesSiteClientGraphique final
   void AfficherErreur(StringView ATitre, StringView AMessage) override;
 };
 
+// What a sign-on answer asks for: a web page to open, a message to show (without the title), or
+// nothing for an answer to ignore.
+struct TypeActionAccesSiteClient {
+  enum class TGenre : uint8_t { Aucune, OuvrirPage, AfficherErreur } Genre = TGenre::Aucune;
+  String Texte;
+};
+TypeActionAccesSiteClient InterpreterReponseAccesSiteClient(const TBytes& AReponse);
+
 // The request document: "connection" version "1.0".
 class TSerialisateurXML {
  public:
@@ -75,8 +83,6 @@ class TServiceAccesSiteClient_Base : public TServiceRequeteHttpThreadSecondaire 
                       std::exception_ptr AException) override;
 
  private:
-  void TraiterRacine(const TNoeudXml& ARacine);
-
   IPtr<ISessionsClientsHttp> FSessionsClientsHttp;
   IPtr<IExploitantReponseAccesSiteClient> FExploitant;
 };

@@ -93,6 +93,31 @@ class TServiceAssistanceEssai {
   TServeurScripteHttp FServeur;
 };
 
+TEST(LireReponseUpload, StockeeInfecteeOuRefusee) {
+  struct TCas {
+    std::string Reponse;
+    bool Refusee;
+    const char16_t* Raison;
+    const char16_t* Identifiant;
+  };
+  const TCas cas[] = {
+      {R"({"Statut":0,"UploadStatus":0,"NomFichier":"a","IdentifiantFichier":"id"})", false, u"",
+       u"id"},
+      {R"({"Statut":0,"UploadStatus":0,"NomFichier":"a"})", false, u"", u""},
+      {R"({"Statut":0,"UploadStatus":1,"NomInfection":"Eicar"})", true, u"Eicar", u""},
+      {R"({"Statut":0,"UploadStatus":2})", true, u"", u""},
+      {R"({"UploadStatus":0,"IdentifiantFichier":"id"})", true, u"", u""},
+      {R"({"Statut":"0","UploadStatus":0})", true, u"", u""},
+      {"<html/>", true, u"", u""},
+  };
+  for (const TCas& c : cas) {
+    const TypeReponseUpload lue = LireReponseUpload(TBytes(c.Reponse.begin(), c.Reponse.end()));
+    EXPECT_EQ(lue.Refusee, c.Refusee) << c.Reponse;
+    EXPECT_EQ(lue.Raison, c.Raison) << c.Reponse;
+    EXPECT_EQ(lue.Identifiant, c.Identifiant) << c.Reponse;
+  }
+}
+
 class GestionContactAssistance : public TEnvironnementServices {
  protected:
   GestionContactAssistance() {
