@@ -4,6 +4,7 @@
 // system's bundle of roots) and a self-signed certificate for "localhost" that the machine
 // trusts (added to the "ROOT" store under that root).
 
+#include <benchmark/benchmark.h>
 #include <openssl/ssl.h>
 #include <unistd.h>
 
@@ -51,4 +52,16 @@ inline const TCertificatBanc& CertificatBanc() {
     return resultat;
   }();
   return banc;
+}
+
+// The whole run of a benchmark program under its own root, with the certificate trusted first.
+inline int LancerBancsTLS(int argc, char** argv) {
+  PreparerRacineBanc();
+  CertificatBanc();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  RetirerRacineBanc();
+  return 0;
 }

@@ -7,9 +7,7 @@
 //   from its 354 to the terminator. Counters: x_brut_sur_notre, the raw time over the client's
 //   (its throughput's share); x_objectif, that share over the aim of 0.8 (target: at least 1).
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,6 +21,7 @@
 
 #include "CommunProduits/Internet/ClientSmtp.h"
 #include "bench/BancTLS.h"
+#include "tests/Support/PortsLibres.h"
 
 namespace {
 
@@ -97,14 +96,11 @@ class TPuitsSmtpTLS {
     SSL_CTX_use_certificate(FContexte, CertificatBanc().Certificat);
     SSL_CTX_use_PrivateKey(FContexte, CertificatBanc().Cle);
     FEcoute = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t taille = sizeof adresse;
-    bind(FEcoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+    socklen_t longueur = 0;
+    const sockaddr_storage adresse = AdresseBouclageEssai(AF_INET, 0, longueur);
+    bind(FEcoute, reinterpret_cast<const sockaddr*>(&adresse), longueur);
     listen(FEcoute, 4);
-    getsockname(FEcoute, reinterpret_cast<sockaddr*>(&adresse), &taille);
-    Port = ntohs(adresse.sin_port);
+    Port = PortLocalEssai(FEcoute);
     FFil = std::thread([this] {
       for (int client; (client = accept4(FEcoute, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
         Servir(client);
@@ -183,11 +179,9 @@ class TPuitsSmtpTLS {
 void EnvoyerBrut(uint16_t APort, const std::string& ADonnees) {
   SSL_CTX* contexte = SSL_CTX_new(TLS_client_method());
   const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in adresse{};
-  adresse.sin_family = AF_INET;
-  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  adresse.sin_port = htons(APort);
-  connect(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+  socklen_t longueur = 0;
+  const sockaddr_storage adresse = AdresseBouclageEssai(AF_INET, APort, longueur);
+  connect(s, reinterpret_cast<const sockaddr*>(&adresse), longueur);
   SSL* ssl = SSL_new(contexte);
   SSL_set_fd(ssl, s);
   SSL_connect(ssl);
@@ -243,13 +237,4 @@ BENCHMARK(BM_DonneesSmtpTLS)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  PreparerRacineBanc();
-  CertificatBanc();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  RetirerRacineBanc();
-  return 0;
-}
+int main(int argc, char** argv) { return LancerBancsTLS(argc, argv); }

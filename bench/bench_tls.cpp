@@ -174,11 +174,5 @@ BENCHMARK(BM_IdentificationClientTLS)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   AppliquerPolitiqueMemoire();
-  PreparerRacineBanc();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  RetirerRacineBanc();
-  return 0;
+  return LancerBancsTLS(argc, argv);
 }

@@ -86,8 +86,9 @@ void VerifierReponseMail(const TBytes& AReponse) {
 
 TypeReponseUpload LireReponseUpload(const TBytes& AReponse) {
   const std::optional<TJson> objet = ObjetJson(AReponse);
-  const std::optional<int64_t> statut = objet ? Entier(*objet, "Statut") : std::nullopt;
-  const std::optional<int64_t> etat = objet ? Entier(*objet, "UploadStatus") : std::nullopt;
+  // A member missing or of another kind counts as neither 0 nor 1.
+  const int64_t statut = objet ? Entier(*objet, "Statut").value_or(-1) : -1;
+  const int64_t etat = objet ? Entier(*objet, "UploadStatus").value_or(-1) : -1;
   TypeReponseUpload reponse;
   if (statut == 0 && etat == 0) {
     reponse.NomFichier = Texte(*objet, "NomFichier");

@@ -369,7 +369,9 @@ TEST(ClientSmtp, ModeDecouverteSelonLePort) {
     EXPECT_EQ(apres.SansChiffrement, false);
     EXPECT_EQ(apres.AvecAuthentification, c.AuthentificationApres);
     EXPECT_EQ(apres.AccepterAnciennesVersionsTLS, c.AnciennesVersionsApres);
-    if (!c.TLSImpliciteApres) EXPECT_THAT(callback->ToutesTraces(), HasSubstr(">> STARTTLS"));
+    if (!c.TLSImpliciteApres) {
+      EXPECT_THAT(callback->ToutesTraces(), HasSubstr(">> STARTTLS"));
+    }
   }
 }
 

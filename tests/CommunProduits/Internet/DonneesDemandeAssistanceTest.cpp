@@ -60,7 +60,9 @@ TEST(DonneesDemandeAssistance, ContactsParPays) {
     const TypeInfosMorvane infos = ConstruireInfosMorvane(Information(TProduit::PKW_QOV, pays).get());
     const bool distributeur = pays == P::BELGIQUE || pays == P::PAYSBAS || pays == P::CANADA;
     EXPECT_EQ(infos.UrlAssistance.empty(), distributeur);
-    if (!distributeur) EXPECT_TRUE(infos.UrlAssistance.ends_with(u".invalid/assistance/v1/"));
+    if (!distributeur) {
+      EXPECT_TRUE(infos.UrlAssistance.ends_with(u".invalid/assistance/v1/"));
+    }
     EXPECT_EQ(infos.UrlServiceWebRGPD, UrlServiceWebRGPDParPays(pays));
     EXPECT_FALSE(infos.Nom.empty());
     EXPECT_FALSE(infos.Adresse2.empty());
