@@ -7,7 +7,6 @@
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Http/ExceptionWinhttp.h"
 #include "CommunProduits/Http/UrlDecomposee.h"
 #include "CommunProduits/Internet/ServicesEditeur.h"
 #include "CommunProduits/Internet/UrlSecrets.h"
@@ -35,8 +34,6 @@ constexpr size_t kTailleMorceau = 262144;
 constexpr int32_t kDelaiConnexionMs = 60000;
 constexpr int32_t kDelaiEnvoiMs = 30000;
 constexpr int32_t kDelaiReceptionMs = 30000;
-// Refused as a connection that cannot be made would be.
-constexpr uint32_t kErreurConnexionImpossible = 12029;
 
 std::optional<TJson> ObjetJson(const TBytes& AOctets) {
   try {
@@ -217,8 +214,7 @@ TGestionContactAssistance::TReponse TGestionContactAssistance::Echanger(StringVi
                                                                         const String& AEntetes) {
   const String adresse = FUrl + String(AOperation);
   // The key and the user's files go in clear to no other machine.
-  if (!UrlAccepteSecrets(adresse))
-    throw EExceptionWinhttp(kErreurConnexionImpossible, u"WinHttpConnect");
+  VerifierUrlSecrets(adresse);
   const TypeUrlDecomposee url(adresse);
   if (!FClientHttp)
     FClientHttp =

@@ -10,7 +10,6 @@
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Http/ExceptionWinhttp.h"
 #include "CommunProduits/Http/UrlDecomposee.h"
 #include "CommunProduits/Internet/ServicesEditeur.h"
 #include "CommunProduits/Internet/UrlSecrets.h"
@@ -41,8 +40,6 @@ constexpr int32_t kDelaiConnexionMs = 60000;
 constexpr int32_t kDelaiEnvoiMs = 30000;
 constexpr int32_t kDelaiReceptionMs = 30000;
 constexpr int32_t kModeAffichageParDefaut = 10;
-// Refused as a connection that cannot be made would be.
-constexpr uint32_t kErreurConnexionImpossible = 12029;
 
 String Indisponible() { return ChargerChaine(ServiceAccesSiteClient_RS_Indisponible); }
 
@@ -155,10 +152,10 @@ void TServiceAccesSiteClient_Base::EnvoyerRequete(const TBytes& ARequete, String
                                 Indisponible() + u"\r\n\r\n" + MessageServiceNonConfigure());
     return;
   }
-  if (!UrlAccepteSecrets(AUrl)) {
-    TraiterReponse({}, u"", {},
-                   std::make_exception_ptr(
-                       EExceptionWinhttp(kErreurConnexionImpossible, u"WinHttpConnect")));
+  try {
+    VerifierUrlSecrets(AUrl);
+  } catch (const Exception&) {
+    TraiterReponse({}, u"", {}, std::current_exception());
     return;
   }
   TBytes signe = ARequete;

@@ -1,5 +1,6 @@
 #include "CommunProduits/Internet/UrlSecrets.h"
 
+#include "CommunProduits/Http/ExceptionWinhttp.h"
 #include "CommunProduits/Http/UrlDecomposee.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Transports/AdresseIp.h"
@@ -12,4 +13,10 @@ bool UrlAccepteSecrets(StringView AUrl) {
   if (MinusculesInvariantes(url.NomServeur) == u"localhost") return true;
   TBytes adresse;
   return EssayerTexteEnAdresseIp(url.NomServeur, adresse) && EstAdresseIpBouclage(adresse);
+}
+
+void VerifierUrlSecrets(StringView AUrl) {
+  constexpr uint32_t kErreurConnexionImpossible = 12029;
+  if (!UrlAccepteSecrets(AUrl))
+    throw EExceptionWinhttp(kErreurConnexionImpossible, u"WinHttpConnect");
 }
