@@ -8,48 +8,17 @@
 
 #include <benchmark/benchmark.h>
 #include <openssl/ssl.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Securite/Crypto/ContexteSecuriteTLS.h"
-#include "CommunProduits/Securite/Crypto/MagasinCertificats.h"
 #include "CommunProduits/Securite/Crypto/VerificationCertificatServeur.h"
-#include "tests/Support/CertificatAutoSigne.h"
+#include "bench/BancTLS.h"
 
 namespace {
 
 using THorloge = std::chrono::steady_clock;
-
-const std::filesystem::path& Racine() {
-  static const std::filesystem::path racine = "/tmp/kz-bench-tls-" + std::to_string(getpid());
-  return racine;
-}
-
-// A self-signed certificate for "localhost" with its key, trusted by the machine.
-struct TCertificatBanc {
-  X509* Certificat;
-  EVP_PKEY* Cle;
-  IPtr<ICertificat> Interface;
-};
-
-const TCertificatBanc& CertificatBanc() {
-  static const TCertificatBanc banc = [] {
-    const TContexteCertificat contexte = CertificatAutoSigneLocalhost(EVP_RSA_gen(2048));
-    X509* x = contexte.Certificat();
-    EVP_PKEY* cle = contexte.ClePrivee();
-    X509_up_ref(x);
-    EVP_PKEY_up_ref(cle);
-    TCertificatBanc resultat{x, cle, CertificatDepuisContexte(contexte)};
-    OuvrirMagasinSysteme(u"ROOT", true)->Ajouter(*resultat.Interface, u"");
-    return resultat;
-  }();
-  return banc;
-}
 
 // Raw OpenSSL: two sessions over memory BIOs, as the context holds them.
 struct TPaireBrute {
@@ -205,16 +174,5 @@ BENCHMARK(BM_IdentificationClientTLS)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   AppliquerPolitiqueMemoire();
-  setenv("VEVEZOQOV_RACINE", Racine().c_str(), 1);
-  std::error_code erreurCopie;
-  std::filesystem::create_directories(Racine() / "etc/ssl/certs", erreurCopie);
-  std::filesystem::copy_file("/etc/ssl/certs/ca-certificates.crt",
-                             Racine() / "etc/ssl/certs/ca-certificates.crt", erreurCopie);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code erreur;
-  std::filesystem::remove_all(Racine(), erreur);
-  return 0;
+  return LancerBancsTLS(argc, argv);
 }

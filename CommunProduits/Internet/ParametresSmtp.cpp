@@ -68,9 +68,11 @@ StringView NomScenarioOAuth(TypeScenarioOAuth AValeur) {
   return kNomsScenarios[static_cast<size_t>(AValeur)];
 }
 
-void LeverParametresEnvoiIncomplets() {
-  throw Exception(ChargerChaine(ParametresSmtp_RS_ParametresIncomplets));
+String MessageParametresEnvoiIncomplets() {
+  return ChargerChaine(ParametresSmtp_RS_ParametresIncomplets);
 }
+
+void LeverParametresEnvoiIncomplets() { throw Exception(MessageParametresEnvoiIncomplets()); }
 
 void TypeConfigOAuthSmtp::CompleterValeursParDefaut() {
   CompleterSecret(IdClient);

@@ -148,5 +148,6 @@ void AffecterSecretVide(TSecret& ASecret) {
   ASecret.ModeComparaison = {};
 }
 
-// Raises the exception of incomplete sending parameters.
+// "Les paramètres d'envoi des e-mails sont incomplets." and the exception that carries it.
+String MessageParametresEnvoiIncomplets();
 [[noreturn]] void LeverParametresEnvoiIncomplets();

@@ -4,6 +4,7 @@
 #include "CommunProduits/Http/ClientHttp.h"
 #include "CommunProduits/Http/UrlDecomposee.h"
 #include "CommunProduits/Internet/AttenteThreadSecondaire.h"
+#include "CommunProduits/Securite/Crypto/Effacement.h"
 
 bool EstStatutSucces(StringView AStatut) { return AStatut.size() == 3 && AStatut[0] == u'2'; }
 
@@ -26,6 +27,8 @@ TThreadRequeteHttp::TThreadRequeteHttp(ISessionsClientsHttp& ASessionsHttp, Stri
 }
 
 void TThreadRequeteHttp::Execute() {
+  // The body may carry secrets (a client secret, a token).
+  const TEffacementEnFin effacement(FRequete);
   const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteThreadSecondaire>();
   const TypeUrlDecomposee url(FUrl);
   TClientHttp client(FSessionsHttp->GetSession(), url.NomServeur, url.PortTcp);

@@ -687,7 +687,8 @@ void TZipFile::Add(std::span<const uint8_t> AOctets, StringView ANom, uint16_t A
   Ajouter(
       [&](uint8_t* ATampon, size_t ATaille) {
         const size_t n = std::min(ATaille, AOctets.size() - lus);
-        std::memcpy(ATampon, AOctets.data() + lus, n);
+        // An empty entry's bytes may have no storage at all.
+        if (n != 0) std::memcpy(ATampon, AOctets.data() + lus, n);
         lus += n;
         return n;
       },

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "CommunProduits/Serialisation/Textes/Base64.h"
+#include "CommunProduits/Transports/PointDAttacheSockets.h"
 #include "tests/CommunProduits/Internet/ClientSmtpEssai.h"
 
 using ::testing::AllOf;
@@ -313,6 +315,64 @@ TEST(ClientSmtp, ModeDecouverte) {
   EXPECT_EQ(apres.GenreAuthentification, TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse);
   EXPECT_FALSE(apres.AccepterAnciennesVersionsTLS);
   EXPECT_FALSE(apres.TLSImplicite);
+}
+
+// Discovery keys on the settings' port: 465 and 587 lead to the test peer's own port.
+TEST(ClientSmtp, ModeDecouverteSelonLePort) {
+  struct TCas {
+    const char* Nom;
+    std::string Serveur;
+    uint16_t PortConfig;  // 0: the peer's own
+    bool TLSImpliciteAvant;
+    bool TLSImpliciteApres;
+    bool AuthentificationApres;
+    bool AnciennesVersionsApres;
+  };
+  const TCas cas[] = {
+      {"465", Json("aiosmtpd", ",\"implicite\":true"), 465, false, true, true, false},
+      {"587", Json("aiosmtpd"), 587, true, false, true, false},
+      {"autre port, TLS implicite gardé", Json("aiosmtpd", ",\"implicite\":true"), 0, true, true,
+       true, false},
+      {"465 en TLS 1.0 sans AUTH", Json("fake", ",\"tls_implicite\":true,\"tls10\":true"), 465,
+       false, true, false, true},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TServeurSmtpEssai serveur(c.Serveur);
+    ASSERT_NE(serveur.Port(), 0);
+    TypeConfigSmtp config = Config(c.PortConfig == 0 ? serveur.Port() : c.PortConfig, false);
+    config.TLSImplicite = c.TLSImpliciteAvant;
+    config.SansChiffrement = c.PortConfig != 0;
+    TTransportClientSmtp transport;
+    transport.CreerPointDAttache = [&](const TAdresseSocket& AAdresse) {
+      TAdresseSocket adresse = AAdresse;
+      adresse.DefinirPort(serveur.Port());
+      return CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheClientSocket>(adresse);
+    };
+    const auto callback =
+        CreerReference<TCallBackSmtpEssai>(TypeCourriersSmtp{Courrier(u"m1", u"paul@lycee.test")});
+    TClientSmtp client(config, callback, true, transport);
+    client.EnvoyerTout();
+    const TypeConfigSmtp apres = client.ConfigSmtp();
+    const std::vector<std::string> evenements = serveur.Evenements();
+    if (c.AnciennesVersionsApres && !Filtrer(evenements, "ERREUR ").empty() &&
+        evenements.back().find("NO_PROTOCOLS_AVAILABLE") != std::string::npos) {
+      std::puts("this machine's OpenSSL cannot serve TLS 1.0: that case is skipped");
+      continue;
+    }
+    EXPECT_TRUE(callback->Erreurs.empty()) << callback->ToutesTraces();
+    EXPECT_TRUE(callback->Succes.empty());
+    EXPECT_TRUE(Filtrer(evenements, "COURRIER ").empty());
+    EXPECT_TRUE(AucuneLigneAuth(evenements));
+    EXPECT_THAT(callback->ToutesTraces(), HasSubstr(">> QUIT"));
+    EXPECT_EQ(apres.TLSImplicite, c.TLSImpliciteApres);
+    EXPECT_EQ(apres.SansChiffrement, false);
+    EXPECT_EQ(apres.AvecAuthentification, c.AuthentificationApres);
+    EXPECT_EQ(apres.AccepterAnciennesVersionsTLS, c.AnciennesVersionsApres);
+    if (!c.TLSImpliciteApres) {
+      EXPECT_THAT(callback->ToutesTraces(), HasSubstr(">> STARTTLS"));
+    }
+  }
 }
 
 TEST(ClientSmtp, ServeurInjoignableEtSecondEnvoi) {

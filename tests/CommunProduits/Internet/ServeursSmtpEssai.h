@@ -113,6 +113,14 @@ if opt["genre"] == "aiosmtpd":
         dire("AUTH", mechanism, "OK" if ok else "REFUS")
         return AuthResult(success=ok)
 
+    # With "jeton": XOAUTH2 too, accepted only for that access token.
+    class GestionnaireOAuth(Gestionnaire):
+        async def auth_XOAUTH2(self, server, args):
+            attendu = "user=jean\x01auth=Bearer " + opt["jeton"] + "\x01\x01"
+            recu = base64.b64decode(args[1]).decode("utf-8", "replace") if len(args) > 1 else ""
+            dire("AUTH", "XOAUTH2", "OK" if recu == attendu else "REFUS")
+            return AuthResult(success=recu == attendu)
+
     class Serveur(Controller):
         def factory(self):
             from aiosmtpd.smtp import SMTP
@@ -126,7 +134,8 @@ if opt["genre"] == "aiosmtpd":
     libre.bind(("127.0.0.1", 0))
     port = libre.getsockname()[1]
     libre.close()
-    c = Serveur(Gestionnaire(), hostname="127.0.0.1", port=port,
+    c = Serveur(GestionnaireOAuth() if opt.get("jeton") else Gestionnaire(),
+                hostname="127.0.0.1", port=port,
                 ssl_context=contexte(opt["cert"]) if opt.get("implicite") else None)
     c.start()
     dire("PORT", port)
