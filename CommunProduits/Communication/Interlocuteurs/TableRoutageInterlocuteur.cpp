@@ -1,0 +1,186 @@
+#include "CommunProduits/Communication/Interlocuteurs/TableRoutageInterlocuteur.h"
+
+namespace {
+
+// Moves AElement to AVers, or cancels its move to ADepuis not yet told.
+void Basculer(TEnsembleInterlocuteurs& AVers, TEnsembleInterlocuteurs& ADepuis,
+              const IPtr<IInterlocuteur>& AElement) {
+  if (ADepuis.erase(AElement.get()) == 0) AVers.emplace(AElement.get(), AElement);
+}
+
+void Basculer(std::set<TGUID>& AVers, std::set<TGUID>& ADepuis, const TGUID& AElement) {
+  if (ADepuis.erase(AElement) == 0) AVers.insert(AElement);
+}
+
+template <class Map, class Cle, class Element>
+void RetirerDe(Map& AIndex, const Cle& ACle, const Element& AElement) {
+  const auto it = AIndex.find(ACle);
+  it->second.erase(AElement);
+  if (it->second.empty()) AIndex.erase(it);
+}
+
+}  // namespace
+
+void TTableRoutageInterlocuteur::Inserer(const TGUID& AId, TypeInfoRoutageInterlocuteur ARoute) {
+  const auto [it, nouvelle] = FRoutes.try_emplace(AId);
+  // The replaced route is released once the table holds the new one.
+  TypeInfoRoutageInterlocuteur ancienne;
+  if (!nouvelle) {
+    Desindexer(AId, it->second);
+    ancienne = std::move(it->second);
+  }
+  it->second = std::move(ARoute);
+  Indexer(AId, it->second);
+}
+
+std::optional<TypeInfoRoutageInterlocuteur> TTableRoutageInterlocuteur::Extraire(const TGUID& AId) {
+  auto it = FRoutes.find(AId);
+  if (it == FRoutes.end()) return std::nullopt;
+  TypeInfoRoutageInterlocuteur route = std::move(it->second);
+  FRoutes.erase(it);
+  Desindexer(AId, route);
+  return route;
+}
+
+void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
+  if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
+    TypeEtape& e = FEtapes[etape];
+    e.Cles.insert(AId);
+    if (ARoute.IdIsolation.EstVide()) {
+      if (e.SansIsolation++ == 0) FEtapesSansIsolation.insert(etape);
+    } else if (e.Isolations[ARoute.IdIsolation]++ == 0) {
+      FEtapesParIsolation[ARoute.IdIsolation].insert(etape);
+    }
+  }
+  FClesParIsolation[ARoute.IdIsolation].insert(AId);
+
+  const IInterlocuteur* cible = ARoute.Cible.get();
+  const bool proprietaire = cible == FProprietaire;
+  auto [c, nouvelle] = FCibles.try_emplace(cible);
+  if (nouvelle) {
+    c->second.Cible = ARoute.Cible;
+    if (!proprietaire) {
+      c->second.Origine = ARoute.Cible->GetIdInterlocuteurOrig();
+      FCiblesParOrigine[c->second.Origine].insert(cible);
+      if (!FRoutes.contains(c->second.Origine)) FCiblesSansOrigine.insert(cible);
+      Basculer(FChangements.Venus, FChangements.Partis, ARoute.Cible);
+    }
+  }
+  c->second.Cles.insert(AId);
+  if (proprietaire && AId != FIdentifiant)
+    Basculer(FChangements.ImagesVenues, FChangements.ImagesParties, AId);
+  if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
+    for (const IInterlocuteur* orpheline : orphelines->second) FCiblesSansOrigine.erase(orpheline);
+}
+
+void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
+                                            const TypeInfoRoutageInterlocuteur& ARoute) {
+  if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
+    const auto e = FEtapes.find(etape);
+    e->second.Cles.erase(AId);
+    if (ARoute.IdIsolation.EstVide()) {
+      if (--e->second.SansIsolation == 0) FEtapesSansIsolation.erase(etape);
+    } else if (const auto n = e->second.Isolations.find(ARoute.IdIsolation); --n->second == 0) {
+      e->second.Isolations.erase(n);
+      RetirerDe(FEtapesParIsolation, ARoute.IdIsolation, etape);
+    }
+    if (e->second.Cles.empty()) FEtapes.erase(e);
+  }
+  RetirerDe(FClesParIsolation, ARoute.IdIsolation, AId);
+
+  const IInterlocuteur* cible = ARoute.Cible.get();
+  const bool proprietaire = cible == FProprietaire;
+  const auto c = FCibles.find(cible);
+  c->second.Cles.erase(AId);
+  if (proprietaire && AId != FIdentifiant)
+    Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, AId);
+  if (c->second.Cles.empty()) {
+    if (!proprietaire) {
+      RetirerDe(FCiblesParOrigine, c->second.Origine, cible);
+      FCiblesSansOrigine.erase(cible);
+      Basculer(FChangements.Partis, FChangements.Venus, ARoute.Cible);
+    }
+    FCibles.erase(c);
+  }
+  if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
+    FCiblesSansOrigine.insert(orphelines->second.begin(), orphelines->second.end());
+}
+
+std::vector<TGUID> TTableRoutageInterlocuteur::Identifiants() const {
+  std::vector<TGUID> ids;
+  ids.reserve(FRoutes.size());
+  for (const auto& [id, route] : FRoutes) ids.push_back(id);
+  return ids;
+}
+
+const TTableRoutageInterlocuteur::TypeEtape* TTableRoutageInterlocuteur::Etape(
+    const IIntermediaire* AEtape) const {
+  const auto it = FEtapes.find(AEtape);
+  return it == FEtapes.end() ? nullptr : &it->second;
+}
+
+size_t TTableRoutageInterlocuteur::NombrePar(const IIntermediaire* AEtape) const {
+  const TypeEtape* etape = Etape(AEtape);
+  return etape ? etape->Cles.size() : 0;
+}
+
+const std::set<const IIntermediaire*>* TTableRoutageInterlocuteur::EtapesDeIsolation(
+    const TGUID& AIdIsolation) const {
+  const auto it = FEtapesParIsolation.find(AIdIsolation);
+  return it == FEtapesParIsolation.end() ? nullptr : &it->second;
+}
+
+const std::set<TGUID>* TTableRoutageInterlocuteur::ClesDeIsolation(const TGUID& AIdIsolation) const {
+  const auto it = FClesParIsolation.find(AIdIsolation);
+  return it == FClesParIsolation.end() ? nullptr : &it->second;
+}
+
+const std::set<TGUID>* TTableRoutageInterlocuteur::ClesVers(const IInterlocuteur* ACible) const {
+  const auto it = FCibles.find(ACible);
+  return it == FCibles.end() ? nullptr : &it->second.Cles;
+}
+
+std::vector<IPtr<IInterlocuteur>> TTableRoutageInterlocuteur::Accessibles() const {
+  std::vector<IPtr<IInterlocuteur>> accessibles;
+  accessibles.reserve(FCibles.size());
+  for (const auto& [adresse, cible] : FCibles)
+    if (adresse != FProprietaire) accessibles.push_back(cible.Cible);
+  return accessibles;
+}
+
+std::vector<TGUID> TTableRoutageInterlocuteur::IdentifiantsImages() const {
+  std::vector<TGUID> ids;
+  if (const std::set<TGUID>* cles = ClesVers(FProprietaire))
+    for (const TGUID& id : *cles)
+      if (id != FIdentifiant) ids.push_back(id);
+  return ids;
+}
+
+TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsAccessibles() {
+  TypeChangementsRoutage changements;
+  changements.Partis.swap(FChangements.Partis);
+  changements.Venus.swap(FChangements.Venus);
+  return changements;
+}
+
+TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsImages() {
+  TypeChangementsRoutage changements;
+  changements.ImagesParties.swap(FChangements.ImagesParties);
+  changements.ImagesVenues.swap(FChangements.ImagesVenues);
+  return changements;
+}
+
+void TTableRoutageInterlocuteur::Vider() {
+  std::map<TGUID, TypeInfoRoutageInterlocuteur> routes;
+  routes.swap(FRoutes);
+  std::map<const IInterlocuteur*, TypeCible> cibles;
+  cibles.swap(FCibles);
+  TypeChangementsRoutage changements;
+  std::swap(changements, FChangements);
+  FEtapes.clear();
+  FEtapesSansIsolation.clear();
+  FEtapesParIsolation.clear();
+  FClesParIsolation.clear();
+  FCiblesParOrigine.clear();
+  FCiblesSansOrigine.clear();
+}
