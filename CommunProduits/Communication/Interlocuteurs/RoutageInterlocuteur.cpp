@@ -74,7 +74,7 @@ thread_local TRoutageInterlocuteur::TPublicationDifferee*
 
 void TRoutageInterlocuteur::Activer() {
   const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
-  FRoutes.DefinirProprietaire(moi.get(), FIdentite.Identifiant);
+  FRoutes.DefinirProprietaire(moi.get(), FIdentite.Identifiant, FIdentite.Isolation);
   FRoutes.Inserer(FIdentite.Identifiant, {moi, FIdentite.IdIsolation, nullptr, {}, false});
 }
 
@@ -266,16 +266,14 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
   // Released once the tables are final: a route may hold the last reference of an image.
   std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>> enleves;
   TypeInfosInterlocuteursConnectes retires;
-  std::vector<IPtr<IInterlocuteur>> touchees;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
     const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route || (AIntermediaire && !MemeObjet(route->Intermediaire, AIntermediaire))) continue;
     enleves.emplace_back(info.Identifiant, *FRoutes.Extraire(info.Identifiant));
-    touchees.push_back(enleves.back().second.Cible);
     retires.push_back(info);
   }
   if (retires.empty()) return;
-  RetirerOrphelines(std::move(touchees), retires, enleves);
+  RetirerOrphelines(retires, enleves);
   DiffererPublication();
   for (const TypeDestinataire& d : Destinataires(retires, AIntermediaire, enleves)) {
     if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
@@ -308,7 +306,7 @@ TypeItineraire TRoutageInterlocuteur::Itineraire(const TGUID& AId) const {
 }
 
 void TRoutageInterlocuteur::RetirerOrphelines(
-    std::vector<IPtr<IInterlocuteur>> ATouchees, TypeInfosInterlocuteursConnectes& ARetires,
+    TypeInfosInterlocuteursConnectes& ARetires,
     std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves) {
   for (;;) {
     // The keys of the objects to drop, in key order.
@@ -317,11 +315,9 @@ void TRoutageInterlocuteur::RetirerOrphelines(
       if (const std::set<TGUID>* ids = FRoutes.ClesVers(ACible)) cles.insert(ids->begin(), ids->end());
     };
     for (const IInterlocuteur* cible : FRoutes.CiblesSansOrigine()) prendre(cible);
-    for (const IPtr<IInterlocuteur>& cible : ATouchees)
+    for (const IPtr<IInterlocuteur>& cible : FRoutes.PrendreCiblesArretees())
       if (!cible->EstActif()) prendre(cible.get());
     if (cles.empty()) return;
-    // Their routes are all gone: only the objects whose origin they were are left to look at.
-    ATouchees.clear();
     for (const TGUID& id : cles) {
       TypeInfoRoutageInterlocuteur route = *FRoutes.Extraire(id);
       ARetires.push_back({id, route.Cible, route.IdIsolation, {}, false});

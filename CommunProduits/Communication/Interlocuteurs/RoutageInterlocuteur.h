@@ -103,10 +103,9 @@ class TRoutageInterlocuteur {
   std::vector<TypeDestinataire> Destinataires(
       const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AExclue,
       const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves) const;
-  // The routes of the images whose remote origin is gone, of inactive interlocutors among
-  // ATouchees, and of those images' own images, removed.
-  void RetirerOrphelines(std::vector<IPtr<IInterlocuteur>> ATouchees,
-                         TypeInfosInterlocuteursConnectes& ARetires,
+  // The routes of the images whose remote origin is gone, of inactive interlocutors, and of those
+  // images' own images, removed.
+  void RetirerOrphelines(TypeInfosInterlocuteursConnectes& ARetires,
                          std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves);
   // The changes are told when the table's are final; while a declarations message is taken,
   // they wait for its end (see TPublicationDifferee).

@@ -1,6 +1,36 @@
 #include "CommunProduits/Communication/Interlocuteurs/TableRoutageInterlocuteur.h"
 
+#include <mutex>
+#include <unordered_set>
+
 namespace {
+
+// Per interlocutor, the tables that route to it: told when it stops, so that a withdrawal takes
+// away its routes without looking at every destination. Never destroyed: a table may be
+// released after the statics.
+struct TRegistreCibles {
+  std::mutex Verrou;
+  std::unordered_map<const IInterlocuteur*, std::unordered_set<TTableRoutageInterlocuteur*>> Tables;
+};
+
+TRegistreCibles& Registre() {
+  static TRegistreCibles* registre = new TRegistreCibles;
+  return *registre;
+}
+
+void Inscrire(const IInterlocuteur* ACible, TTableRoutageInterlocuteur* ATable) {
+  TRegistreCibles& registre = Registre();
+  const std::lock_guard verrou(registre.Verrou);
+  registre.Tables[ACible].insert(ATable);
+}
+
+void Desinscrire(const IInterlocuteur* ACible, TTableRoutageInterlocuteur* ATable) {
+  TRegistreCibles& registre = Registre();
+  const std::lock_guard verrou(registre.Verrou);
+  const auto it = registre.Tables.find(ACible);
+  it->second.erase(ATable);
+  if (it->second.empty()) registre.Tables.erase(it);
+}
 
 // Moves AElement to AVers, or cancels its move to ADepuis not yet told.
 void Basculer(TEnsembleInterlocuteurs& AVers, TEnsembleInterlocuteurs& ADepuis,
@@ -21,6 +51,26 @@ void RetirerDe(Map& AIndex, const Cle& ACle, const Element& AElement) {
 
 }  // namespace
 
+TTableRoutageInterlocuteur::~TTableRoutageInterlocuteur() {
+  for (const auto& [adresse, cible] : FCibles)
+    if (adresse != FProprietaire) Desinscrire(adresse, this);
+}
+
+void TTableRoutageInterlocuteur::SignalerArret() {
+  TRegistreCibles& registre = Registre();
+  const std::lock_guard verrou(registre.Verrou);
+  if (const auto it = registre.Tables.find(FProprietaire); it != registre.Tables.end())
+    for (TTableRoutageInterlocuteur* table : it->second) table->FCiblesArretees.insert(FProprietaire);
+}
+
+std::vector<IPtr<IInterlocuteur>> TTableRoutageInterlocuteur::PrendreCiblesArretees() {
+  std::vector<IPtr<IInterlocuteur>> cibles;
+  for (const IInterlocuteur* adresse : FCiblesArretees)
+    if (const auto it = FCibles.find(adresse); it != FCibles.end()) cibles.push_back(it->second.Cible);
+  FCiblesArretees.clear();
+  return cibles;
+}
+
 void TTableRoutageInterlocuteur::Inserer(const TGUID& AId, TypeInfoRoutageInterlocuteur ARoute) {
   const auto [it, nouvelle] = FRoutes.try_emplace(AId);
   // The replaced route is released once the table holds the new one.
@@ -39,6 +89,7 @@ std::optional<TypeInfoRoutageInterlocuteur> TTableRoutageInterlocuteur::Extraire
   TypeInfoRoutageInterlocuteur route = std::move(it->second);
   FRoutes.erase(it);
   Desindexer(AId, route);
+  if (FRoutes.empty()) SignalerArret();
   return route;
 }
 
@@ -46,13 +97,13 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
     TypeEtape& e = FEtapes[etape];
     e.Cles.insert(AId);
-    if (ARoute.IdIsolation.EstVide()) {
+    if (FIsolation && ARoute.IdIsolation.EstVide()) {
       if (e.SansIsolation++ == 0) FEtapesSansIsolation.insert(etape);
-    } else if (e.Isolations[ARoute.IdIsolation]++ == 0) {
+    } else if (FIsolation && e.Isolations[ARoute.IdIsolation]++ == 0) {
       FEtapesParIsolation[ARoute.IdIsolation].insert(etape);
     }
   }
-  FClesParIsolation[ARoute.IdIsolation].insert(AId);
+  if (FIsolation) FClesParIsolation[ARoute.IdIsolation].insert(AId);
 
   const IInterlocuteur* cible = ARoute.Cible.get();
   const bool proprietaire = cible == FProprietaire;
@@ -63,6 +114,8 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
       c->second.Origine = ARoute.Cible->GetIdInterlocuteurOrig();
       FCiblesParOrigine[c->second.Origine].insert(cible);
       if (!FRoutes.contains(c->second.Origine)) FCiblesSansOrigine.insert(cible);
+      Inscrire(cible, this);
+      if (!ARoute.Cible->EstActif()) FCiblesArretees.insert(cible);
       Basculer(FChangements.Venus, FChangements.Partis, ARoute.Cible);
     }
   }
@@ -78,15 +131,18 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
     const auto e = FEtapes.find(etape);
     e->second.Cles.erase(AId);
-    if (ARoute.IdIsolation.EstVide()) {
+    if (FIsolation && ARoute.IdIsolation.EstVide()) {
       if (--e->second.SansIsolation == 0) FEtapesSansIsolation.erase(etape);
-    } else if (const auto n = e->second.Isolations.find(ARoute.IdIsolation); --n->second == 0) {
-      e->second.Isolations.erase(n);
-      RetirerDe(FEtapesParIsolation, ARoute.IdIsolation, etape);
+    } else if (FIsolation) {
+      const auto n = e->second.Isolations.find(ARoute.IdIsolation);
+      if (--n->second == 0) {
+        e->second.Isolations.erase(n);
+        RetirerDe(FEtapesParIsolation, ARoute.IdIsolation, etape);
+      }
     }
     if (e->second.Cles.empty()) FEtapes.erase(e);
   }
-  RetirerDe(FClesParIsolation, ARoute.IdIsolation, AId);
+  if (FIsolation) RetirerDe(FClesParIsolation, ARoute.IdIsolation, AId);
 
   const IInterlocuteur* cible = ARoute.Cible.get();
   const bool proprietaire = cible == FProprietaire;
@@ -98,6 +154,8 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
     if (!proprietaire) {
       RetirerDe(FCiblesParOrigine, c->second.Origine, cible);
       FCiblesSansOrigine.erase(cible);
+      FCiblesArretees.erase(cible);
+      Desinscrire(cible, this);
       Basculer(FChangements.Partis, FChangements.Venus, ARoute.Cible);
     }
     FCibles.erase(c);
@@ -171,12 +229,19 @@ TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsImages() {
 }
 
 void TTableRoutageInterlocuteur::Vider() {
+  // The image identifiers still routed leave with the table and remain to be told; what became
+  // reachable or not is forgotten.
+  for (const TGUID& id : IdentifiantsImages())
+    Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, id);
+  TypeChangementsRoutage accessibles = PrendreChangementsAccessibles();
   std::map<TGUID, TypeInfoRoutageInterlocuteur> routes;
   routes.swap(FRoutes);
   std::map<const IInterlocuteur*, TypeCible> cibles;
   cibles.swap(FCibles);
-  TypeChangementsRoutage changements;
-  std::swap(changements, FChangements);
+  for (const auto& [adresse, cible] : cibles)
+    if (adresse != FProprietaire) Desinscrire(adresse, this);
+  if (!routes.empty()) SignalerArret();
+  FCiblesArretees.clear();
   FEtapes.clear();
   FEtapesSansIsolation.clear();
   FEtapesParIsolation.clear();

@@ -43,7 +43,7 @@ struct TypeChangementsRoutage {
 
 class TTableRoutageInterlocuteur {
  public:
-  // The routes of one hop.
+  // The routes of one hop; their isolation identifiers are counted only in isolation.
   struct TypeEtape {
     std::set<TGUID> Cles;
     size_t SansIsolation = 0;
@@ -52,14 +52,18 @@ class TTableRoutageInterlocuteur {
   };
 
   TTableRoutageInterlocuteur() = default;
+  ~TTableRoutageInterlocuteur();
   TTableRoutageInterlocuteur(const TTableRoutageInterlocuteur&) = delete;
   TTableRoutageInterlocuteur& operator=(const TTableRoutageInterlocuteur&) = delete;
 
   // The owner is neither reachable from itself nor an origin to look for; its routes other than
-  // its own are its image identifiers. Set before its own route is added.
-  void DefinirProprietaire(const IInterlocuteur* AProprietaire, const TGUID& AIdentifiant) {
+  // its own are its image identifiers. Without isolation the routes are not indexed by isolation
+  // identifier. Set before its own route is added.
+  void DefinirProprietaire(const IInterlocuteur* AProprietaire, const TGUID& AIdentifiant,
+                           bool AIsolation) {
     FProprietaire = AProprietaire;
     FIdentifiant = AIdentifiant;
+    FIsolation = AIsolation;
   }
 
   // Adds or replaces.
@@ -111,6 +115,9 @@ class TTableRoutageInterlocuteur {
   const std::set<TGUID>* ClesVers(const IInterlocuteur* ACible) const;
   // The destination objects, other than the owner, whose origin identifier has no route.
   const std::set<const IInterlocuteur*>& CiblesSansOrigine() const { return FCiblesSansOrigine; }
+  // The destination objects that were inactive when they came or that stopped since (an
+  // interlocutor stops when its table empties), and may have become active again; forgotten.
+  std::vector<IPtr<IInterlocuteur>> PrendreCiblesArretees();
 
   // The destination objects other than the owner, in address order.
   std::vector<IPtr<IInterlocuteur>> Accessibles() const;
@@ -122,7 +129,8 @@ class TTableRoutageInterlocuteur {
   TypeChangementsRoutage PrendreChangementsImages();
 
   // The routes leave the table before they are released: a released interlocutor may come back
-  // to it. The changes not yet told are forgotten.
+  // to it. The image identifiers it held remain to be told as gone; the changes of the
+  // reachable interlocutors are forgotten.
   void Vider();
 
  private:
@@ -134,9 +142,12 @@ class TTableRoutageInterlocuteur {
 
   void Indexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute);
   void Desindexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute);
+  // The owner's table is empty: every table that routes to it learns that it stopped.
+  void SignalerArret();
 
   const IInterlocuteur* FProprietaire = nullptr;
   TGUID FIdentifiant;
+  bool FIsolation = true;
   std::map<TGUID, TypeInfoRoutageInterlocuteur> FRoutes;
   std::unordered_map<const IIntermediaire*, TypeEtape> FEtapes;
   std::set<const IIntermediaire*> FEtapesSansIsolation;
@@ -146,5 +157,6 @@ class TTableRoutageInterlocuteur {
   // Per origin identifier, the destination objects other than the owner that stand for it.
   std::map<TGUID, std::set<const IInterlocuteur*>> FCiblesParOrigine;
   std::set<const IInterlocuteur*> FCiblesSansOrigine;
+  std::set<const IInterlocuteur*> FCiblesArretees;
   TypeChangementsRoutage FChangements;
 };
