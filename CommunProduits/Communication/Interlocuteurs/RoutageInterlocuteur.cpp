@@ -163,18 +163,48 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
     return A.PlusPetiteCle < B.PlusPetiteCle;
   });
 
+  // The positions in AInfos of the entries every hop lets through, and of the others by isolation
+  // identifier: a hop takes its own groups, not a look at every entry.
+  std::vector<size_t> partout;
+  std::map<TGUID, std::vector<size_t>> parIsolation;
+  for (size_t i = 0; i < AInfos.size(); ++i) {
+    const TGUID& isolation = AInfos[i].IdIsolation;
+    if (isolation.EstVide() || isolation == FIdentite.IdIsolation)
+      partout.push_back(i);
+    else
+      parIsolation[isolation].push_back(i);
+  }
   std::vector<TypeDestinataire> destinataires;
   for (const TypeFiltre& filtre : filtres) {
-    const bool ouvert = !FIdentite.Isolation ||
-                        (filtre.Routes && filtre.Routes->SansIsolation > 0) ||
-                        (filtre.Enleves && filtre.Enleves->SansIsolation);
     TypeDestinataire destinataire{filtre.Etape, {}};
-    for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
-      const TGUID& isolation = info.IdIsolation;
-      if (ouvert || isolation.EstVide() || isolation == FIdentite.IdIsolation ||
-          (filtre.Routes && filtre.Routes->Isolations.contains(isolation)) ||
-          (filtre.Enleves && filtre.Enleves->Isolations.contains(isolation)))
-        destinataire.Infos.push_back(info);
+    if (!FIdentite.Isolation || (filtre.Routes && filtre.Routes->SansIsolation > 0) ||
+        (filtre.Enleves && filtre.Enleves->SansIsolation)) {
+      destinataire.Infos = AInfos;
+    } else {
+      const auto liste = [&](const TGUID& AIdIsolation) {
+        return (filtre.Routes && filtre.Routes->Isolations.contains(AIdIsolation)) ||
+               (filtre.Enleves && filtre.Enleves->Isolations.contains(AIdIsolation));
+      };
+      std::vector<size_t> positions = partout;
+      const auto prendre = [&](const TGUID& AIdIsolation) {
+        if (const auto it = parIsolation.find(AIdIsolation); it != parIsolation.end())
+          positions.insert(positions.end(), it->second.begin(), it->second.end());
+      };
+      // From the smaller side: the hop's groups, or the entries'.
+      const size_t groupesEtape = (filtre.Routes ? filtre.Routes->Isolations.size() : 0) +
+                                  (filtre.Enleves ? filtre.Enleves->Isolations.size() : 0);
+      if (groupesEtape < parIsolation.size()) {
+        if (filtre.Routes)
+          for (const auto& [isolation, nombre] : filtre.Routes->Isolations) prendre(isolation);
+        if (filtre.Enleves)
+          for (const TGUID& isolation : filtre.Enleves->Isolations)
+            if (!filtre.Routes || !filtre.Routes->Isolations.contains(isolation)) prendre(isolation);
+      } else {
+        for (const auto& [isolation, groupe] : parIsolation)
+          if (liste(isolation)) positions.insert(positions.end(), groupe.begin(), groupe.end());
+      }
+      std::sort(positions.begin(), positions.end());
+      for (size_t position : positions) destinataire.Infos.push_back(AInfos[position]);
     }
     if (!destinataire.Infos.empty()) destinataires.push_back(std::move(destinataire));
   }

@@ -53,7 +53,7 @@ void RetirerDe(Map& AIndex, const Cle& ACle, const Element& AElement) {
 
 TTableRoutageInterlocuteur::~TTableRoutageInterlocuteur() {
   for (const auto& [adresse, cible] : FCibles)
-    if (adresse != FProprietaire) Desinscrire(adresse, this);
+    if (!cible.Proprietaire) Desinscrire(adresse, this);
 }
 
 void TTableRoutageInterlocuteur::SignalerArret() {
@@ -106,11 +106,11 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
   if (FIsolation) FClesParIsolation[ARoute.IdIsolation].insert(AId);
 
   const IInterlocuteur* cible = ARoute.Cible.get();
-  const bool proprietaire = cible == FProprietaire;
   auto [c, nouvelle] = FCibles.try_emplace(cible);
   if (nouvelle) {
     c->second.Cible = ARoute.Cible;
-    if (!proprietaire) {
+    c->second.Proprietaire = cible == FProprietaire;
+    if (!c->second.Proprietaire) {
       c->second.Origine = ARoute.Cible->GetIdInterlocuteurOrig();
       FCiblesParOrigine[c->second.Origine].insert(cible);
       if (!FRoutes.contains(c->second.Origine)) FCiblesSansOrigine.insert(cible);
@@ -120,7 +120,7 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
     }
   }
   c->second.Cles.insert(AId);
-  if (proprietaire && AId != FIdentifiant)
+  if (c->second.Proprietaire && AId != FIdentifiant)
     Basculer(FChangements.ImagesVenues, FChangements.ImagesParties, AId);
   if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
     for (const IInterlocuteur* orpheline : orphelines->second) FCiblesSansOrigine.erase(orpheline);
@@ -145,13 +145,12 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
   if (FIsolation) RetirerDe(FClesParIsolation, ARoute.IdIsolation, AId);
 
   const IInterlocuteur* cible = ARoute.Cible.get();
-  const bool proprietaire = cible == FProprietaire;
   const auto c = FCibles.find(cible);
   c->second.Cles.erase(AId);
-  if (proprietaire && AId != FIdentifiant)
+  if (c->second.Proprietaire && AId != FIdentifiant)
     Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, AId);
   if (c->second.Cles.empty()) {
-    if (!proprietaire) {
+    if (!c->second.Proprietaire) {
       RetirerDe(FCiblesParOrigine, c->second.Origine, cible);
       FCiblesSansOrigine.erase(cible);
       FCiblesArretees.erase(cible);
@@ -202,14 +201,14 @@ std::vector<IPtr<IInterlocuteur>> TTableRoutageInterlocuteur::Accessibles() cons
   std::vector<IPtr<IInterlocuteur>> accessibles;
   accessibles.reserve(FCibles.size());
   for (const auto& [adresse, cible] : FCibles)
-    if (adresse != FProprietaire) accessibles.push_back(cible.Cible);
+    if (!cible.Proprietaire) accessibles.push_back(cible.Cible);
   return accessibles;
 }
 
 std::vector<TGUID> TTableRoutageInterlocuteur::IdentifiantsImages() const {
   std::vector<TGUID> ids;
-  if (const std::set<TGUID>* cles = ClesVers(FProprietaire))
-    for (const TGUID& id : *cles)
+  if (const auto it = FCibles.find(FProprietaire); it != FCibles.end() && it->second.Proprietaire)
+    for (const TGUID& id : it->second.Cles)
       if (id != FIdentifiant) ids.push_back(id);
   return ids;
 }
@@ -239,7 +238,7 @@ void TTableRoutageInterlocuteur::Vider() {
   std::map<const IInterlocuteur*, TypeCible> cibles;
   cibles.swap(FCibles);
   for (const auto& [adresse, cible] : cibles)
-    if (adresse != FProprietaire) Desinscrire(adresse, this);
+    if (!cible.Proprietaire) Desinscrire(adresse, this);
   if (!routes.empty()) SignalerArret();
   FCiblesArretees.clear();
   FEtapes.clear();

@@ -136,6 +136,8 @@ class TTableRoutageInterlocuteur {
  private:
   struct TypeCible {
     IPtr<IInterlocuteur> Cible;
+    // Whether it is the owner, as it was when it came: it leaves as it came.
+    bool Proprietaire = false;
     TGUID Origine;
     std::set<TGUID> Cles;
   };
