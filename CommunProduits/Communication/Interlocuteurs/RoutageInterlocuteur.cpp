@@ -143,6 +143,8 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
     const TTableRoutageInterlocuteur::TypeEtape* Routes;
     const TypeEnleves* Enleves;
   };
+  std::unordered_map<const IIntermediaire*, TGUID> plusPetitesCles;
+  if (!FIdentite.Isolation && candidates.size() > 1) plusPetitesCles = FRoutes.PlusPetitesCles();
   std::vector<TypeFiltre> filtres;
   filtres.reserve(candidates.size());
   for (const IIntermediaire* etape : candidates) {
@@ -153,9 +155,9 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
       filtre.Etape = it->second.Etape;
     }
     if (filtre.Routes) {
-      const TGUID& cle = *filtre.Routes->Cles.begin();
+      const TGUID& cle = FIdentite.Isolation ? *filtre.Routes->Cles.begin() : plusPetitesCles[etape];
       if (!filtre.Enleves || cle < filtre.PlusPetiteCle) filtre.PlusPetiteCle = cle;
-      filtre.Etape = FRoutes.Trouver(cle)->Intermediaire;
+      filtre.Etape = IPtr<IIntermediaire>(filtre.Routes->Etape);
     }
     filtres.push_back(std::move(filtre));
   }

@@ -1,5 +1,8 @@
 #include "CommunProduits/Communication/Interlocuteurs/TableRoutageInterlocuteur.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <mutex>
 #include <unordered_set>
 
@@ -51,6 +54,14 @@ void RetirerDe(Map& AIndex, const Cle& ACle, const Element& AElement) {
 
 }  // namespace
 
+size_t TTableRoutageInterlocuteur::THachageGuid::operator()(const TGUID& AId) const {
+  // The last eight bytes vary most: random in a generated GUID, a counter in a numbered one.
+  uint64_t fin = 0;
+  std::memcpy(&fin, AId.D4.data(), sizeof(fin));
+  const uint64_t debut = (uint64_t(AId.D1) << 32) | (uint64_t(AId.D2) << 16) | AId.D3;
+  return std::hash<uint64_t>()(fin ^ debut);
+}
+
 TTableRoutageInterlocuteur::~TTableRoutageInterlocuteur() {
   for (const auto& [adresse, cible] : FCibles)
     if (!cible.Proprietaire) Desinscrire(adresse, this);
@@ -96,7 +107,9 @@ std::optional<TypeInfoRoutageInterlocuteur> TTableRoutageInterlocuteur::Extraire
 void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
     TypeEtape& e = FEtapes[etape];
-    e.Cles.insert(AId);
+    e.Etape = ARoute.Intermediaire.get();
+    ++e.Nombre;
+    if (FIsolation) e.Cles.insert(AId);
     if (FIsolation && ARoute.IdIsolation.EstVide()) {
       if (e.SansIsolation++ == 0) FEtapesSansIsolation.insert(etape);
     } else if (FIsolation && e.Isolations[ARoute.IdIsolation]++ == 0) {
@@ -122,6 +135,7 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
   c->second.Cles.insert(AId);
   if (c->second.Proprietaire && AId != FIdentifiant)
     Basculer(FChangements.ImagesVenues, FChangements.ImagesParties, AId);
+  if (FCiblesSansOrigine.empty()) return;
   if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
     for (const IInterlocuteur* orpheline : orphelines->second) FCiblesSansOrigine.erase(orpheline);
 }
@@ -130,7 +144,8 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
                                             const TypeInfoRoutageInterlocuteur& ARoute) {
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
     const auto e = FEtapes.find(etape);
-    e->second.Cles.erase(AId);
+    --e->second.Nombre;
+    if (FIsolation) e->second.Cles.erase(AId);
     if (FIsolation && ARoute.IdIsolation.EstVide()) {
       if (--e->second.SansIsolation == 0) FEtapesSansIsolation.erase(etape);
     } else if (FIsolation) {
@@ -140,7 +155,7 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
         RetirerDe(FEtapesParIsolation, ARoute.IdIsolation, etape);
       }
     }
-    if (e->second.Cles.empty()) FEtapes.erase(e);
+    if (e->second.Nombre == 0) FEtapes.erase(e);
   }
   if (FIsolation) RetirerDe(FClesParIsolation, ARoute.IdIsolation, AId);
 
@@ -178,7 +193,15 @@ const TTableRoutageInterlocuteur::TypeEtape* TTableRoutageInterlocuteur::Etape(
 
 size_t TTableRoutageInterlocuteur::NombrePar(const IIntermediaire* AEtape) const {
   const TypeEtape* etape = Etape(AEtape);
-  return etape ? etape->Cles.size() : 0;
+  return etape ? etape->Nombre : 0;
+}
+
+std::unordered_map<const IIntermediaire*, TGUID> TTableRoutageInterlocuteur::PlusPetitesCles()
+    const {
+  std::unordered_map<const IIntermediaire*, TGUID> cles;
+  for (auto it = FRoutes.begin(); it != FRoutes.end() && cles.size() < FEtapes.size(); ++it)
+    if (it->second.Intermediaire) cles.try_emplace(it->second.Intermediaire.get(), it->first);
+  return cles;
 }
 
 const std::set<const IIntermediaire*>* TTableRoutageInterlocuteur::EtapesDeIsolation(
@@ -202,6 +225,10 @@ std::vector<IPtr<IInterlocuteur>> TTableRoutageInterlocuteur::Accessibles() cons
   accessibles.reserve(FCibles.size());
   for (const auto& [adresse, cible] : FCibles)
     if (!cible.Proprietaire) accessibles.push_back(cible.Cible);
+  std::sort(accessibles.begin(), accessibles.end(),
+            [](const IPtr<IInterlocuteur>& A, const IPtr<IInterlocuteur>& B) {
+              return std::less<const IInterlocuteur*>()(A.get(), B.get());
+            });
   return accessibles;
 }
 
@@ -235,7 +262,7 @@ void TTableRoutageInterlocuteur::Vider() {
   TypeChangementsRoutage accessibles = PrendreChangementsAccessibles();
   std::map<TGUID, TypeInfoRoutageInterlocuteur> routes;
   routes.swap(FRoutes);
-  std::map<const IInterlocuteur*, TypeCible> cibles;
+  std::unordered_map<const IInterlocuteur*, TypeCible> cibles;
   cibles.swap(FCibles);
   for (const auto& [adresse, cible] : cibles)
     if (!cible.Proprietaire) Desinscrire(adresse, this);

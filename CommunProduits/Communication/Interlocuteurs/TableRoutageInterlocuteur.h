@@ -43,8 +43,11 @@ struct TypeChangementsRoutage {
 
 class TTableRoutageInterlocuteur {
  public:
-  // The routes of one hop; their isolation identifiers are counted only in isolation.
+  // The routes of one hop. Their keys and isolation identifiers are kept only in isolation:
+  // without it every hop is told of every change, and one walk of the table costs no more.
   struct TypeEtape {
+    IIntermediaire* Etape = nullptr;
+    size_t Nombre = 0;
     std::set<TGUID> Cles;
     size_t SansIsolation = 0;
     // Per non-null isolation identifier, its number of routes.
@@ -100,6 +103,8 @@ class TTableRoutageInterlocuteur {
   const TypeEtape* Etape(const IIntermediaire* AEtape) const;
   // How many routes go through AEtape.
   size_t NombrePar(const IIntermediaire* AEtape) const;
+  // The smallest key of each hop, by one walk of the table.
+  std::unordered_map<const IIntermediaire*, TGUID> PlusPetitesCles() const;
   // Whether a route goes through another hop than AEtape: an image reaches everything through
   // its one hop, and asks this on every route it learns.
   bool PasseParAutreEtapeQue(const IIntermediaire* AEtape) const {
@@ -155,9 +160,13 @@ class TTableRoutageInterlocuteur {
   std::set<const IIntermediaire*> FEtapesSansIsolation;
   std::map<TGUID, std::set<const IIntermediaire*>> FEtapesParIsolation;
   std::map<TGUID, std::set<TGUID>> FClesParIsolation;
-  std::map<const IInterlocuteur*, TypeCible> FCibles;
+  // Looked up on every route added or removed: hashed.
+  struct THachageGuid {
+    size_t operator()(const TGUID& AId) const;
+  };
+  std::unordered_map<const IInterlocuteur*, TypeCible> FCibles;
   // Per origin identifier, the destination objects other than the owner that stand for it.
-  std::map<TGUID, std::set<const IInterlocuteur*>> FCiblesParOrigine;
+  std::unordered_map<TGUID, std::set<const IInterlocuteur*>, THachageGuid> FCiblesParOrigine;
   std::set<const IInterlocuteur*> FCiblesSansOrigine;
   std::set<const IInterlocuteur*> FCiblesArretees;
   TypeChangementsRoutage FChangements;

@@ -432,9 +432,9 @@ class TGenerateur {
   std::mt19937 FAlea;
 };
 
-class RoutageDifferentiel : public ServicesEssai::TTestServices {};
+class RoutageContreReference : public ServicesEssai::TTestServices {};
 
-TEST_F(RoutageDifferentiel, RandomSequencesGiveTheReferenceModelsMessagesNoticesAndTables) {
+TEST_F(RoutageContreReference, RandomSequencesGiveTheReferenceModelsMessagesNoticesAndTables) {
   // Seed, interlocutors, channels, isolation, operations.
   const TypeScenario scenarios[] = {
       {1, 1, 1, false, 150},  {2, 1, 5, true, 200},  {3, 2, 3, false, 200}, {4, 2, 8, true, 250},
@@ -456,8 +456,9 @@ TEST_F(RoutageDifferentiel, RandomSequencesGiveTheReferenceModelsMessagesNotices
           << "operation " << i << " genre " << static_cast<int>(op.Genre);
       lues = reference.Journal.Lignes.size();
       ASSERT_EQ(nouveau.Journal.Lignes.size(), lues);
-      if (i % 25 == 24 || i + 1 == scenario.Operations)
+      if (i % 25 == 24 || i + 1 == scenario.Operations) {
         ASSERT_EQ(nouveau.Etat(), reference.Etat()) << "after operation " << i;
+      }
     }
   }
 }
