@@ -1,8 +1,9 @@
 #pragma once
 
 // The routing as it first was: every change walks the whole table to find the hops' filters, the
-// reachable interlocutors, the image identifiers and the routes left without origin. Kept, never
-// linked into a program, as the model that the routing's random-sequence test compares against.
+// reachable interlocutors, the image identifiers and the routes left without origin. Kept in the
+// tests only, as the model that the routing's random-sequence test compares against: what it
+// sends and tells is what the routing must still send and tell.
 
 #include <map>
 #include <optional>
