@@ -22,12 +22,16 @@
 // - BM_ChangementRoute/N/isolation: an interlocutor that already stands for N remote peers (one
 //   image and two routes each, declared through one channel) learns one more peer and loses it
 //   again: two route changes, with their images, linking and notices. octets_par_pair is the heap
-//   that one peer costs, from glibc's counters while the table is filled.
+//   that one peer costs, from glibc's counters while the table is filled; us_changement the
+//   processor time of one change, x_n10 its ratio to the same isolation's N = 10 row of the run, and x_objectif,
+//   with isolation, that ratio over the bound of 1.5 (the 100,000 row holds about 2 GB of heap).
+//   Without isolation each image receives the whole table: those rows are reported, not bounded.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 
 #include <malloc.h>
 
@@ -342,6 +346,12 @@ void BM_Multidiffusion(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_Multidiffusion)->Arg(1)->Arg(10)->Arg(100);
 
+double TempsProcesseurThread() {
+  timespec temps{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &temps);
+  return static_cast<double>(temps.tv_sec) + static_cast<double>(temps.tv_nsec) * 1e-9;
+}
+
 // A remote peer that declares itself through the channel, as a client of the relay does.
 TBytes DeclarationPair(const TGUID& APair) {
   TypeInfoInterlocuteurConnectePortable entree{APair,   APair,
@@ -373,15 +383,27 @@ void BM_ChangementRoute(benchmark::State& AEtat) {
   const size_t tasApres = mallinfo2().uordblks;
   const TGUID nouveau = NouveauGuid();
   const TBytes declaration = DeclarationPair(nouveau);
+  // The thread's processor time: the machine may be shared, and the bound is a ratio.
+  const double debut = TempsProcesseurThread();
   for (auto _ : AEtat) {
     recevoir(kAutorisationsDeclarations, nouveau, declaration);
     recevoir(kAutorisationsRetraits, nouveau, declaration);
   }
+  const double parChangement =
+      (TempsProcesseurThread() - debut) / static_cast<double>(2 * AEtat.iterations());
   if (relais->GetTableRoutage().Nombre() < 2 * n) AEtat.SkipWithError("the peers were not routed");
   AEtat.counters["octets_par_pair"] =
       n ? static_cast<double>(tasApres - tasAvant) / static_cast<double>(n) : 0;
   AEtat.counters["changements"] =
       benchmark::Counter(static_cast<double>(2 * AEtat.iterations()), benchmark::Counter::kIsRate);
+  AEtat.counters["us_changement"] = parChangement * 1e6;
+  // The rows run in their order: N = 10 first for each isolation.
+  static double GParChangementDix[2] = {0, 0};
+  if (n == 10) GParChangementDix[isolation] = parChangement;
+  if (const double dix = GParChangementDix[isolation]; dix > 0) {
+    AEtat.counters["x_n10"] = parChangement / dix;
+    if (isolation) AEtat.counters["x_objectif"] = parChangement / dix / 1.5;
+  }
   relais->Fermer();
 }
 // Without isolation every image receives the whole table: filling 10000 peers would take
@@ -392,6 +414,7 @@ BENCHMARK(BM_ChangementRoute)
     ->Args({10, 1})
     ->Args({1000, 1})
     ->Args({10000, 1})
+    ->Args({100000, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "CommunProduits/Communication/Interlocuteurs/RoutageInterlocuteur.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "CommunProduits/Base/Format.h"
@@ -20,20 +20,6 @@ bool MemeObjet(const IPtr<IIntermediaire>& A, const IPtr<IIntermediaire>& B) {
 
 void AjouterEtape(TypeInfosInterlocuteursConnectes& AInfos, const TypeInfoEtapeItineraire& AEtape) {
   for (TypeInfoInterlocuteurConnecte& info : AInfos) info.InfoItineraire.Ajouter(AEtape);
-}
-
-bool AvantParAdresse(const IPtr<IInterlocuteur>& A, const IPtr<IInterlocuteur>& B) {
-  return std::less<const void*>()(A.get(), B.get());
-}
-
-// What ADans holds and AHors does not; both sorted by AAvant.
-template <class T, class Comparer>
-std::vector<T> Manquants(const std::vector<T>& ADans, const std::vector<T>& AHors,
-                         Comparer AAvant) {
-  std::vector<T> resultat;
-  std::set_difference(ADans.begin(), ADans.end(), AHors.begin(), AHors.end(),
-                      std::back_inserter(resultat), AAvant);
-  return resultat;
 }
 
 IPtr<IIntermediaire> CommeEtape(const IPtr<IInterlocuteur>& AInterlocuteur) {
@@ -72,10 +58,7 @@ class TRoutageInterlocuteur::TPublicationDifferee {
     GOuverte = nullptr;
     std::vector<std::pair<IPtr<IInterlocuteur>, TRoutageInterlocuteur*>> enAttente;
     enAttente.swap(FEnAttente);
-    for (const auto& [garde, routage] : enAttente) {
-      routage->FPublicationEnAttente = false;
-      routage->RecalculerEnsembles();
-    }
+    for (const auto& [garde, routage] : enAttente) routage->FPublicationEnAttente = false;
     for (const auto& [garde, routage] : enAttente) routage->Notifier();
   }
 
@@ -91,75 +74,170 @@ thread_local TRoutageInterlocuteur::TPublicationDifferee*
 
 void TRoutageInterlocuteur::Activer() {
   const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
+  FRoutes.DefinirProprietaire(moi.get(), FIdentite.Identifiant, FIdentite.Isolation);
   FRoutes.Inserer(FIdentite.Identifiant, {moi, FIdentite.IdIsolation, nullptr, {}, false});
 }
 
 void TRoutageInterlocuteur::Desactiver() {
   RetirerInterlocuteursConnectes(InterlocuteursConnectes(nullptr, false), nullptr);
   // Told now: what follows forgets what was reachable.
-  if (FPublicationEnAttente) {
-    RecalculerEnsembles();
-    NotifierConnexions();
-    NotifierIdentifiantsImages();
-  }
-  FAccessibles.clear();
-  FAccessiblesPrecedents.clear();
+  if (FPublicationEnAttente) NotifierChangements();
   FRoutes.Vider();
 }
 
-std::vector<TRoutageInterlocuteur::TFiltreEtape> TRoutageInterlocuteur::FiltresEtapes(
-    const IPtr<IIntermediaire>& AExclue) const {
-  std::vector<TFiltreEtape> filtres;
-  if (!FRoutes.PasseParAutreEtapeQue(AExclue.get())) return filtres;
-  // A relay has a hop per connected client: one lookup per route, not a walk of the hops.
-  std::unordered_map<const void*, size_t> positions;
-  for (const auto& entree : FRoutes.Routes()) {
-    const TypeInfoRoutageInterlocuteur& route = entree.second;
-    if (!route.Intermediaire || MemeObjet(route.Intermediaire, AExclue)) continue;
-    const auto [position, nouvelle] =
-        positions.try_emplace(static_cast<const void*>(route.Intermediaire.get()), filtres.size());
-    if (nouvelle) filtres.push_back({route.Intermediaire, false, {}});
-    TFiltreEtape* filtre = &filtres[position->second];
-    if (!FIdentite.Isolation || route.IdIsolation.EstVide())
-      filtre->Ouvert = true;
-    else if (std::find(filtre->Isolations.begin(), filtre->Isolations.end(), route.IdIsolation) ==
-             filtre->Isolations.end())
-      filtre->Isolations.push_back(route.IdIsolation);
+std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Destinataires(
+    const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AExclue,
+    const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves) const {
+  const IIntermediaire* exclue = AExclue.get();
+  // What the removed routes held per hop.
+  struct TypeEnleves {
+    IPtr<IIntermediaire> Etape;
+    TGUID PlusPetiteCle;
+    bool SansIsolation = false;
+    std::set<TGUID> Isolations;
+  };
+  std::unordered_map<const IIntermediaire*, TypeEnleves> enleves;
+  for (const auto& [id, route] : AEnleves) {
+    const IIntermediaire* etape = route.Intermediaire.get();
+    if (!etape || etape == exclue) continue;
+    const auto [it, nouvelle] = enleves.try_emplace(etape);
+    if (nouvelle || id < it->second.PlusPetiteCle) it->second.PlusPetiteCle = id;
+    it->second.Etape = route.Intermediaire;
+    if (route.IdIsolation.EstVide())
+      it->second.SansIsolation = true;
+    else
+      it->second.Isolations.insert(route.IdIsolation);
   }
-  return filtres;
-}
+  if (enleves.empty() && !FRoutes.PasseParAutreEtapeQue(exclue)) return {};
 
-bool TRoutageInterlocuteur::Laisse(const TFiltreEtape& AFiltre, const TGUID& AIdIsolation) const {
-  return AFiltre.Ouvert || AIdIsolation.EstVide() || AIdIsolation == FIdentite.IdIsolation ||
-         std::find(AFiltre.Isolations.begin(), AFiltre.Isolations.end(), AIdIsolation) !=
-             AFiltre.Isolations.end();
-}
-
-TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::Filtrer(
-    const TFiltreEtape& AFiltre, const TypeInfosInterlocuteursConnectes& AInfos) const {
-  if (AFiltre.Ouvert) return AInfos;
-  TypeInfosInterlocuteursConnectes gardes;
+  // The hops that may let something through: all of them when an entry passes every filter,
+  // else the open ones and those that carry an entry's isolation identifier.
+  bool toutes = !FIdentite.Isolation;
+  std::set<TGUID> isolations;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos)
-    if (Laisse(AFiltre, info.IdIsolation)) gardes.push_back(info);
-  return gardes;
+    if (info.IdIsolation.EstVide() || info.IdIsolation == FIdentite.IdIsolation)
+      toutes = true;
+    else
+      isolations.insert(info.IdIsolation);
+  std::set<const IIntermediaire*> candidates;
+  if (toutes) {
+    for (const auto& [etape, routes] : FRoutes.Etapes()) candidates.insert(etape);
+    for (const auto& [etape, routes] : enleves) candidates.insert(etape);
+  } else {
+    candidates = FRoutes.EtapesSansIsolation();
+    for (const TGUID& isolation : isolations)
+      if (const std::set<const IIntermediaire*>* etapes = FRoutes.EtapesDeIsolation(isolation))
+        candidates.insert(etapes->begin(), etapes->end());
+    for (const auto& [etape, routes] : enleves) {
+      bool porte = routes.SansIsolation;
+      for (auto it = isolations.begin(); !porte && it != isolations.end(); ++it)
+        porte = routes.Isolations.contains(*it);
+      if (porte) candidates.insert(etape);
+    }
+  }
+  candidates.erase(exclue);
+
+  struct TypeFiltre {
+    TGUID PlusPetiteCle;
+    IPtr<IIntermediaire> Etape;
+    const TTableRoutageInterlocuteur::TypeEtape* Routes;
+    const TypeEnleves* Enleves;
+  };
+  std::unordered_map<const IIntermediaire*, TGUID> plusPetitesCles;
+  if (!FIdentite.Isolation && candidates.size() > 1) plusPetitesCles = FRoutes.PlusPetitesCles();
+  std::vector<TypeFiltre> filtres;
+  filtres.reserve(candidates.size());
+  for (const IIntermediaire* etape : candidates) {
+    TypeFiltre filtre{{}, nullptr, FRoutes.Etape(etape), nullptr};
+    if (const auto it = enleves.find(etape); it != enleves.end()) {
+      filtre.Enleves = &it->second;
+      filtre.PlusPetiteCle = it->second.PlusPetiteCle;
+      filtre.Etape = it->second.Etape;
+    }
+    if (filtre.Routes) {
+      const TGUID& cle = FIdentite.Isolation ? *filtre.Routes->Cles.begin() : plusPetitesCles[etape];
+      if (!filtre.Enleves || cle < filtre.PlusPetiteCle) filtre.PlusPetiteCle = cle;
+      filtre.Etape = IPtr<IIntermediaire>(filtre.Routes->Etape);
+    }
+    filtres.push_back(std::move(filtre));
+  }
+  std::sort(filtres.begin(), filtres.end(), [](const TypeFiltre& A, const TypeFiltre& B) {
+    return A.PlusPetiteCle < B.PlusPetiteCle;
+  });
+
+  // The positions in AInfos of the entries every hop lets through, and of the others by isolation
+  // identifier: a hop takes its own groups, not a look at every entry.
+  std::vector<size_t> partout;
+  std::map<TGUID, std::vector<size_t>> parIsolation;
+  for (size_t i = 0; i < AInfos.size(); ++i) {
+    const TGUID& isolation = AInfos[i].IdIsolation;
+    if (isolation.EstVide() || isolation == FIdentite.IdIsolation)
+      partout.push_back(i);
+    else
+      parIsolation[isolation].push_back(i);
+  }
+  std::vector<TypeDestinataire> destinataires;
+  for (const TypeFiltre& filtre : filtres) {
+    TypeDestinataire destinataire{filtre.Etape, {}};
+    if (!FIdentite.Isolation || (filtre.Routes && filtre.Routes->SansIsolation > 0) ||
+        (filtre.Enleves && filtre.Enleves->SansIsolation)) {
+      destinataire.Infos = AInfos;
+    } else {
+      const auto liste = [&](const TGUID& AIdIsolation) {
+        return (filtre.Routes && filtre.Routes->Isolations.contains(AIdIsolation)) ||
+               (filtre.Enleves && filtre.Enleves->Isolations.contains(AIdIsolation));
+      };
+      std::vector<size_t> positions = partout;
+      const auto prendre = [&](const TGUID& AIdIsolation) {
+        if (const auto it = parIsolation.find(AIdIsolation); it != parIsolation.end())
+          positions.insert(positions.end(), it->second.begin(), it->second.end());
+      };
+      // From the smaller side: the hop's groups, or the entries'.
+      const size_t groupesEtape = (filtre.Routes ? filtre.Routes->Isolations.size() : 0) +
+                                  (filtre.Enleves ? filtre.Enleves->Isolations.size() : 0);
+      if (groupesEtape < parIsolation.size()) {
+        if (filtre.Routes)
+          for (const auto& [isolation, nombre] : filtre.Routes->Isolations) prendre(isolation);
+        if (filtre.Enleves)
+          for (const TGUID& isolation : filtre.Enleves->Isolations)
+            if (!filtre.Routes || !filtre.Routes->Isolations.contains(isolation)) prendre(isolation);
+      } else {
+        for (const auto& [isolation, groupe] : parIsolation)
+          if (liste(isolation)) positions.insert(positions.end(), groupe.begin(), groupe.end());
+      }
+      std::sort(positions.begin(), positions.end());
+      for (size_t position : positions) destinataire.Infos.push_back(AInfos[position]);
+    }
+    if (!destinataire.Infos.empty()) destinataires.push_back(std::move(destinataire));
+  }
+  return destinataires;
 }
 
 TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::InterlocuteursConnectes(
     const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) const {
-  // Filtered before the copy: the table of a relay is large, what one hop may learn is not.
-  TFiltreEtape filtre{AIntermediaire, !FIdentite.Isolation || !AIntermediaire, {}};
-  if (!filtre.Ouvert)
-    for (const auto& [id, route] : FRoutes.Routes()) {
-      if (!MemeObjet(route.Intermediaire, AIntermediaire)) continue;
-      if (route.IdIsolation.EstVide())
-        filtre.Ouvert = true;
-      else
-        filtre.Isolations.push_back(route.IdIsolation);
-    }
   TypeInfosInterlocuteursConnectes infos;
-  for (const auto& [id, route] : FRoutes.Routes())
-    if (Laisse(filtre, route.IdIsolation))
-      infos.push_back({id, route.Cible, route.IdIsolation, route.InfoItineraire, false});
+  const auto ajouter = [&infos](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
+    infos.push_back({AId, ARoute.Cible, ARoute.IdIsolation, ARoute.InfoItineraire, false});
+  };
+  const TTableRoutageInterlocuteur::TypeEtape* etape =
+      FIdentite.Isolation && AIntermediaire ? FRoutes.Etape(AIntermediaire.get()) : nullptr;
+  if (!FIdentite.Isolation || !AIntermediaire || (etape && etape->SansIsolation > 0)) {
+    for (const auto& [id, route] : FRoutes.Routes()) ajouter(id, route);
+  } else {
+    // The routes without isolation identifier, with the owner's, and with those of the hop.
+    std::vector<TGUID> cles;
+    const auto prendre = [&](const TGUID& AIdIsolation) {
+      if (const std::set<TGUID>* ids = FRoutes.ClesDeIsolation(AIdIsolation))
+        cles.insert(cles.end(), ids->begin(), ids->end());
+    };
+    prendre(TGUID());
+    if (!FIdentite.IdIsolation.EstVide()) prendre(FIdentite.IdIsolation);
+    if (etape)
+      for (const auto& [isolation, nombre] : etape->Isolations)
+        if (isolation != FIdentite.IdIsolation) prendre(isolation);
+    std::sort(cles.begin(), cles.end());
+    for (const TGUID& id : cles) ajouter(id, *FRoutes.Trouver(id));
+  }
   if (AAjouterEtape)
     AjouterEtape(infos, TypeInfoEtapeItineraire::DInterlocuteur(FHote.InterlocuteurRoute()));
   return infos;
@@ -170,7 +248,6 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
     bool AControleCanal) {
   if (!EstActif()) return;
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
-  const std::vector<TFiltreEtape> filtres = FiltresEtapes(AIntermediaire);
   TypeInfosInterlocuteursConnectes nouveaux;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
     TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
@@ -194,18 +271,18 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
   }
   if (nouveaux.empty()) return;
   try {
-    Recalculer();
-    for (const TFiltreEtape& filtre : filtres) {
-      TypeInfosInterlocuteursConnectes infos = Filtrer(filtre, nouveaux);
-      if (infos.empty()) continue;
-      AjouterEtape(infos, TypeInfoEtapeItineraire::DInterlocuteur(garde));
-      if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(filtre.Etape)) {
-        suivant->AjouterInterlocuteursConnectes(infos, CommeEtape(garde), false);
+    DiffererPublication();
+    // The new routes all go through AIntermediaire, which is left out: the other hops' filters
+    // are still those from before the change.
+    for (TypeDestinataire& d : Destinataires(nouveaux, AIntermediaire, {})) {
+      AjouterEtape(d.Infos, TypeInfoEtapeItineraire::DInterlocuteur(garde));
+      if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
+        suivant->AjouterInterlocuteursConnectes(d.Infos, CommeEtape(garde), false);
       } else {
-        AjouterEtape(infos, TypeInfoEtapeItineraire::DeCanal(filtre.Etape));
+        AjouterEtape(d.Infos, TypeInfoEtapeItineraire::DeCanal(d.Etape));
         std::vector<TypeInfoInterlocuteurConnectePortable> entrees;
-        for (const TypeInfoInterlocuteurConnecte& info : infos) entrees.push_back(EnPortable(info));
-        EnvoyerRoutage(filtre.Etape, kAutorisationsDeclarations, entrees);
+        for (const TypeInfoInterlocuteurConnecte& info : d.Infos) entrees.push_back(EnPortable(info));
+        EnvoyerRoutage(d.Etape, kAutorisationsDeclarations, entrees);
       }
     }
     Notifier();
@@ -218,45 +295,27 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
 void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
     const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AIntermediaire) {
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
-  const std::vector<TFiltreEtape> filtres = FiltresEtapes(AIntermediaire);
   // Released once the tables are final: a route may hold the last reference of an image.
-  std::vector<TypeInfoRoutageInterlocuteur> enleves;
+  std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>> enleves;
   TypeInfosInterlocuteursConnectes retires;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
     const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route || (AIntermediaire && !MemeObjet(route->Intermediaire, AIntermediaire))) continue;
-    enleves.push_back(*FRoutes.Extraire(info.Identifiant));
+    enleves.emplace_back(info.Identifiant, *FRoutes.Extraire(info.Identifiant));
     retires.push_back(info);
   }
-  // Routes of images whose remote origin is gone, and of those images' own images.
-  for (bool encore = !retires.empty(); encore;) {
-    std::vector<TGUID> orphelines;
-    for (const auto& [id, route] : FRoutes.Routes()) {
-      const bool cibleLocale = route.Cible == garde;
-      if (!route.Cible->EstActif() ||
-          (!cibleLocale && !FRoutes.Contient(route.Cible->GetIdInterlocuteurOrig())))
-        orphelines.push_back(id);
-    }
-    encore = !orphelines.empty();
-    for (const TGUID& id : orphelines) {
-      TypeInfoRoutageInterlocuteur route = *FRoutes.Extraire(id);
-      retires.push_back({id, route.Cible, route.IdIsolation, {}, false});
-      enleves.push_back(std::move(route));
-    }
-  }
   if (retires.empty()) return;
-  Recalculer();
-  for (const TFiltreEtape& filtre : filtres) {
-    const TypeInfosInterlocuteursConnectes infos = Filtrer(filtre, retires);
-    if (infos.empty()) continue;
-    if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(filtre.Etape)) {
-      suivant->RetirerInterlocuteursConnectes(infos, CommeEtape(garde));
+  RetirerOrphelines(retires, enleves);
+  DiffererPublication();
+  for (const TypeDestinataire& d : Destinataires(retires, AIntermediaire, enleves)) {
+    if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
+      suivant->RetirerInterlocuteursConnectes(d.Infos, CommeEtape(garde));
     } else if (AIntermediaire) {
       std::vector<TypeInfoInterlocuteurConnectePortable> entrees;
-      for (const TypeInfoInterlocuteurConnecte& info : infos) entrees.push_back(EnPortable(info));
+      for (const TypeInfoInterlocuteurConnecte& info : d.Infos) entrees.push_back(EnPortable(info));
       // The channel may be gone already: its own end withdraws what it carried.
       try {
-        EnvoyerRoutage(filtre.Etape, kAutorisationsRetraits, entrees);
+        EnvoyerRoutage(d.Etape, kAutorisationsRetraits, entrees);
       } catch (const std::exception&) {
       }
     }
@@ -278,59 +337,49 @@ TypeItineraire TRoutageInterlocuteur::Itineraire(const TGUID& AId) const {
   return etapes;
 }
 
-void TRoutageInterlocuteur::Recalculer() {
-  if (FPublicationEnAttente) return;
-  if (TPublicationDifferee::Ouverte())
+void TRoutageInterlocuteur::RetirerOrphelines(
+    TypeInfosInterlocuteursConnectes& ARetires,
+    std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves) {
+  for (;;) {
+    // The keys of the objects to drop, in key order.
+    std::set<TGUID> cles;
+    const auto prendre = [&](const IInterlocuteur* ACible) {
+      if (const std::set<TGUID>* ids = FRoutes.ClesVers(ACible)) cles.insert(ids->begin(), ids->end());
+    };
+    for (const IInterlocuteur* cible : FRoutes.CiblesSansOrigine()) prendre(cible);
+    for (const IPtr<IInterlocuteur>& cible : FRoutes.PrendreCiblesArretees())
+      if (!cible->EstActif()) prendre(cible.get());
+    if (cles.empty()) return;
+    for (const TGUID& id : cles) {
+      TypeInfoRoutageInterlocuteur route = *FRoutes.Extraire(id);
+      ARetires.push_back({id, route.Cible, route.IdIsolation, {}, false});
+      AEnleves.emplace_back(id, std::move(route));
+    }
+  }
+}
+
+void TRoutageInterlocuteur::DiffererPublication() {
+  if (!FPublicationEnAttente && TPublicationDifferee::Ouverte())
     TPublicationDifferee::Inscrire(*this);
-  else
-    RecalculerEnsembles();
 }
 
 void TRoutageInterlocuteur::Notifier() {
-  if (FPublicationEnAttente) return;
-  NotifierConnexions();
-  NotifierIdentifiantsImages();
+  if (!FPublicationEnAttente) NotifierChangements();
 }
 
-void TRoutageInterlocuteur::RecalculerEnsembles() {
-  FAccessibles.clear();
-  FIdentifiantsImages.clear();
+void TRoutageInterlocuteur::NotifierChangements() {
+  const TypeChangementsRoutage accessibles = FRoutes.PrendreChangementsAccessibles();
   const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
-  for (const auto& [id, route] : FRoutes.Routes()) {
-    if (route.Cible != moi)
-      FAccessibles.push_back(route.Cible);
-    else if (id != FIdentite.Identifiant)
-      FIdentifiantsImages.push_back(id);
-  }
-  // The routes come in GUID order: the identifiers are sorted already.
-  std::sort(FAccessibles.begin(), FAccessibles.end(), AvantParAdresse);
-  FAccessibles.erase(std::unique(FAccessibles.begin(), FAccessibles.end()), FAccessibles.end());
-}
-
-void TRoutageInterlocuteur::NotifierConnexions() {
-  const std::vector<IPtr<IInterlocuteur>> partis =
-      Manquants(FAccessiblesPrecedents, FAccessibles, AvantParAdresse);
-  const std::vector<IPtr<IInterlocuteur>> venus =
-      Manquants(FAccessibles, FAccessiblesPrecedents, AvantParAdresse);
-  FAccessiblesPrecedents = FAccessibles;
-  const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
-  for (const IPtr<IInterlocuteur>& x : partis)
+  for (const auto& [adresse, x] : accessibles.Partis)
     x->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurDeconnexion(moi);
-  for (const IPtr<IInterlocuteur>& x : venus)
+  for (const auto& [adresse, x] : accessibles.Venus)
     x->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurConnexion(moi);
-}
-
-void TRoutageInterlocuteur::NotifierIdentifiantsImages() {
-  const std::vector<TGUID> partis =
-      Manquants(FIdentifiantsImagesPrecedents, FIdentifiantsImages, std::less<TGUID>());
-  const std::vector<TGUID> venus =
-      Manquants(FIdentifiantsImages, FIdentifiantsImagesPrecedents, std::less<TGUID>());
-  FIdentifiantsImagesPrecedents = FIdentifiantsImages;
-  if (partis.empty() && venus.empty()) return;
-  const IPtr<IInvocateurMultipleInterface> abonnes = FHote.InterlocuteurRoute()->GetAbonnes();
-  IAbonneInterlocuteur* tous = abonnes->GetInvocateurDe<IAbonneInterlocuteur>().get();
-  for (const TGUID& id : partis) tous->SurSuppressionIdentifiantImage(id);
-  for (const TGUID& id : venus) tous->SurAjoutIdentifiantImage(id);
+  // Taken once the connections are told: what their subscribers change is told by that change.
+  const TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
+  if (images.ImagesParties.empty() && images.ImagesVenues.empty()) return;
+  IAbonneInterlocuteur* tous = moi->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>().get();
+  for (const TGUID& id : images.ImagesParties) tous->SurSuppressionIdentifiantImage(id);
+  for (const TGUID& id : images.ImagesVenues) tous->SurAjoutIdentifiantImage(id);
 }
 
 void TRoutageInterlocuteur::EnvoyerRoutage(

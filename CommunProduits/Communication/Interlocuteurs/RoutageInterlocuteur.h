@@ -60,9 +60,10 @@ class TRoutageInterlocuteur {
   // Withdraws every route, here and from the linked interlocutors, and tells their subscribers.
   void Desactiver();
 
-  const std::vector<IPtr<IInterlocuteur>>& Accessibles() const { return FAccessibles; }
+  // In address order.
+  std::vector<IPtr<IInterlocuteur>> Accessibles() const { return FRoutes.Accessibles(); }
   // Sorted.
-  const std::vector<TGUID>& IdentifiantsImages() const { return FIdentifiantsImages; }
+  std::vector<TGUID> IdentifiantsImages() const { return FRoutes.IdentifiantsImages(); }
 
   // The IInterlocuteur routing calls, as documented there.
   TypeInfosInterlocuteursConnectes InterlocuteursConnectes(
@@ -91,24 +92,26 @@ class TRoutageInterlocuteur {
  private:
   class TPublicationDifferee;
 
-  // Which routes may be declared to a hop, in isolation mode.
-  struct TFiltreEtape {
+  // A hop to tell of a change, and what it may learn of it.
+  struct TypeDestinataire {
     IPtr<IIntermediaire> Etape;
-    bool Ouvert = false;
-    std::vector<TGUID> Isolations;
+    TypeInfosInterlocuteursConnectes Infos;
   };
-  // The filter of every hop of the table but AExclue, in the order the table first names them.
-  std::vector<TFiltreEtape> FiltresEtapes(const IPtr<IIntermediaire>& AExclue) const;
-  bool Laisse(const TFiltreEtape& AFiltre, const TGUID& AIdIsolation) const;
-  TypeInfosInterlocuteursConnectes Filtrer(const TFiltreEtape& AFiltre,
-                                           const TypeInfosInterlocuteursConnectes& AInfos) const;
-  // The sets follow the table, and their changes are told; while a declarations message is
-  // taken, both wait for its end (see TPublicationDifferee).
-  void Recalculer();
+  // The hops but AExclue that let some of AInfos through, in the order the table first names
+  // them (their smallest key), with what each lets through. The filters are those of the table
+  // before the change: AEnleves, the routes it removed, are counted back in.
+  std::vector<TypeDestinataire> Destinataires(
+      const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AExclue,
+      const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves) const;
+  // The routes of the images whose remote origin is gone, of inactive interlocutors, and of those
+  // images' own images, removed.
+  void RetirerOrphelines(TypeInfosInterlocuteursConnectes& ARetires,
+                         std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves);
+  // The changes are told when the table's are final; while a declarations message is taken,
+  // they wait for its end (see TPublicationDifferee).
+  void DiffererPublication();
   void Notifier();
-  void RecalculerEnsembles();
-  void NotifierConnexions();
-  void NotifierIdentifiantsImages();
+  void NotifierChangements();
   // A routing message to a channel's hop, with the owner as declarant.
   void EnvoyerRoutage(const IPtr<IIntermediaire>& AEtape, int32_t AAutorisations,
                       const std::vector<TypeInfoInterlocuteurConnectePortable>& AEntrees);
@@ -116,12 +119,6 @@ class TRoutageInterlocuteur {
   IHoteRoutage& FHote;
   const TypeIdentiteRoutage FIdentite;
   TTableRoutageInterlocuteur FRoutes;
-  // Sorted by address, without duplicates: rebuilt after every route change, so kept in one
-  // block rather than one node per element.
-  std::vector<IPtr<IInterlocuteur>> FAccessibles;
-  std::vector<TGUID> FIdentifiantsImages;
-  std::vector<IPtr<IInterlocuteur>> FAccessiblesPrecedents;
-  std::vector<TGUID> FIdentifiantsImagesPrecedents;
   // Registered with the open TPublicationDifferee.
   bool FPublicationEnAttente = false;
 };

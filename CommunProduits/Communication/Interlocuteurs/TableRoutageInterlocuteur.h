@@ -1,11 +1,15 @@
 #pragma once
 
 // The routes of one interlocutor: for each reachable interlocutor GUID, the interlocutor that
-// stands for it here and the hop that leads to it (none for a local one). Thread: the
-// application's.
+// stands for it here and the hop that leads to it (none for a local one). Beside the routes the
+// table keeps what a route change asks of it, so that a change costs the log of the table, not a
+// walk of it: per hop its routes and their isolation identifiers, the routes of each isolation
+// identifier, per destination object its routes and its origin, and the changes of the reachable
+// interlocutors and image identifiers not yet told. Thread: the application's.
 
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -21,26 +25,57 @@ struct TypeInfoRoutageInterlocuteur {
   bool InfoItineraireProvisoire = false;
 };
 
+// Interlocutors in address order, each once; O(log N) to add or remove.
+using TEnsembleInterlocuteurs = std::map<const IInterlocuteur*, IPtr<IInterlocuteur>>;
+
+// The changes of the reachable interlocutors and image identifiers since they were last told:
+// what left, then what came, each in its order.
+struct TypeChangementsRoutage {
+  TEnsembleInterlocuteurs Partis;
+  TEnsembleInterlocuteurs Venus;
+  std::set<TGUID> ImagesParties;
+  std::set<TGUID> ImagesVenues;
+
+  bool EstVide() const {
+    return Partis.empty() && Venus.empty() && ImagesParties.empty() && ImagesVenues.empty();
+  }
+};
+
 class TTableRoutageInterlocuteur {
  public:
-  // Adds or replaces.
-  void Inserer(const TGUID& AId, TypeInfoRoutageInterlocuteur ARoute) {
-    const auto [it, nouvelle] = FRoutes.try_emplace(AId);
-    if (!nouvelle) Decompter(it->second.Intermediaire.get());
-    Compter(ARoute.Intermediaire.get());
-    it->second = std::move(ARoute);
+  // The routes of one hop. Their keys and isolation identifiers are kept only in isolation:
+  // without it every hop is told of every change, and one walk of the table costs no more.
+  struct TypeEtape {
+    IIntermediaire* Etape = nullptr;
+    size_t Nombre = 0;
+    std::set<TGUID> Cles;
+    size_t SansIsolation = 0;
+    // Per non-null isolation identifier, its number of routes.
+    std::map<TGUID, size_t> Isolations;
+  };
+
+  TTableRoutageInterlocuteur() = default;
+  ~TTableRoutageInterlocuteur();
+  TTableRoutageInterlocuteur(const TTableRoutageInterlocuteur&) = delete;
+  TTableRoutageInterlocuteur& operator=(const TTableRoutageInterlocuteur&) = delete;
+
+  // The owner is neither reachable from itself nor an origin to look for; its routes other than
+  // its own are its image identifiers. Without isolation the routes are not indexed by isolation
+  // identifier. Set before its own route is added.
+  void DefinirProprietaire(const IInterlocuteur* AProprietaire, const TGUID& AIdentifiant,
+                           bool AIsolation) {
+    FProprietaire = AProprietaire;
+    FIdentifiant = AIdentifiant;
+    FIsolation = AIsolation;
   }
+
+  // Adds or replaces.
+  void Inserer(const TGUID& AId, TypeInfoRoutageInterlocuteur ARoute);
   bool Retirer(const TGUID& AId) { return Extraire(AId).has_value(); }
   // Removes the route and hands it over.
-  std::optional<TypeInfoRoutageInterlocuteur> Extraire(const TGUID& AId) {
-    auto it = FRoutes.find(AId);
-    if (it == FRoutes.end()) return std::nullopt;
-    Decompter(it->second.Intermediaire.get());
-    TypeInfoRoutageInterlocuteur route = std::move(it->second);
-    FRoutes.erase(it);
-    return route;
-  }
-  // Null when absent; valid until the table changes. The hop of a route is changed only by
+  std::optional<TypeInfoRoutageInterlocuteur> Extraire(const TGUID& AId);
+  // Null when absent; valid until the table changes. Only the itinerary may be changed through
+  // it: the hop, the destination and the isolation identifier are indexed, and change only by
   // Inserer.
   TypeInfoRoutageInterlocuteur* Trouver(const TGUID& AId) {
     auto it = FRoutes.find(AId);
@@ -57,46 +92,82 @@ class TTableRoutageInterlocuteur {
     return it->second;
   }
   bool Contient(const TGUID& AId) const { return FRoutes.contains(AId); }
-  std::vector<TGUID> Identifiants() const {
-    std::vector<TGUID> ids;
-    ids.reserve(FRoutes.size());
-    for (const auto& [id, route] : FRoutes) ids.push_back(id);
-    return ids;
-  }
+  std::vector<TGUID> Identifiants() const;
   // In key order.
   const std::map<TGUID, TypeInfoRoutageInterlocuteur>& Routes() const { return FRoutes; }
   bool EstVide() const { return FRoutes.empty(); }
   size_t Nombre() const { return FRoutes.size(); }
+
+  // The hops, local routes left out.
+  const std::unordered_map<const IIntermediaire*, TypeEtape>& Etapes() const { return FEtapes; }
+  const TypeEtape* Etape(const IIntermediaire* AEtape) const;
   // How many routes go through AEtape.
-  size_t NombrePar(const IIntermediaire* AEtape) const {
-    const auto it = FNombresParEtape.find(AEtape);
-    return it == FNombresParEtape.end() ? 0 : it->second;
-  }
+  size_t NombrePar(const IIntermediaire* AEtape) const;
+  // The smallest key of each hop, by one walk of the table.
+  std::unordered_map<const IIntermediaire*, TGUID> PlusPetitesCles() const;
   // Whether a route goes through another hop than AEtape: an image reaches everything through
   // its one hop, and asks this on every route it learns.
   bool PasseParAutreEtapeQue(const IIntermediaire* AEtape) const {
-    return FNombresParEtape.size() > 1 ||
-           (FNombresParEtape.size() == 1 && FNombresParEtape.begin()->first != AEtape);
+    return FEtapes.size() > 1 || (FEtapes.size() == 1 && FEtapes.begin()->first != AEtape);
   }
+  // The hops with a route without isolation identifier.
+  const std::set<const IIntermediaire*>& EtapesSansIsolation() const { return FEtapesSansIsolation; }
+  // The hops with a route of AIdIsolation (not null); null when none.
+  const std::set<const IIntermediaire*>* EtapesDeIsolation(const TGUID& AIdIsolation) const;
+  // The keys of the routes of AIdIsolation (null: those without); null when none.
+  const std::set<TGUID>* ClesDeIsolation(const TGUID& AIdIsolation) const;
+  // The keys routed to ACible; null when none.
+  const std::set<TGUID>* ClesVers(const IInterlocuteur* ACible) const;
+  // The destination objects, other than the owner, whose origin identifier has no route.
+  const std::set<const IInterlocuteur*>& CiblesSansOrigine() const { return FCiblesSansOrigine; }
+  // The destination objects that were inactive when they came or that stopped since (an
+  // interlocutor stops when its table empties), and may have become active again; forgotten.
+  std::vector<IPtr<IInterlocuteur>> PrendreCiblesArretees();
+
+  // The destination objects other than the owner, in address order.
+  std::vector<IPtr<IInterlocuteur>> Accessibles() const;
+  // The keys other than the owner's identifier routed to the owner, sorted.
+  std::vector<TGUID> IdentifiantsImages() const;
+  // Hand over the changes not yet told, and forget them: of the reachable interlocutors, of the
+  // image identifiers.
+  TypeChangementsRoutage PrendreChangementsAccessibles();
+  TypeChangementsRoutage PrendreChangementsImages();
+
   // The routes leave the table before they are released: a released interlocutor may come back
-  // to it.
-  void Vider() {
-    std::map<TGUID, TypeInfoRoutageInterlocuteur> routes;
-    routes.swap(FRoutes);
-    FNombresParEtape.clear();
-  }
+  // to it. The image identifiers it held remain to be told as gone; the changes of the
+  // reachable interlocutors are forgotten.
+  void Vider();
 
  private:
-  void Compter(const IIntermediaire* AEtape) {
-    if (AEtape) ++FNombresParEtape[AEtape];
-  }
-  void Decompter(const IIntermediaire* AEtape) {
-    if (!AEtape) return;
-    const auto it = FNombresParEtape.find(AEtape);
-    if (--it->second == 0) FNombresParEtape.erase(it);
-  }
+  struct TypeCible {
+    IPtr<IInterlocuteur> Cible;
+    // Whether it is the owner, as it was when it came: it leaves as it came.
+    bool Proprietaire = false;
+    TGUID Origine;
+    std::set<TGUID> Cles;
+  };
 
+  void Indexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute);
+  void Desindexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute);
+  // The owner's table is empty: every table that routes to it learns that it stopped.
+  void SignalerArret();
+
+  const IInterlocuteur* FProprietaire = nullptr;
+  TGUID FIdentifiant;
+  bool FIsolation = true;
   std::map<TGUID, TypeInfoRoutageInterlocuteur> FRoutes;
-  // The routes per hop, local ones left out.
-  std::unordered_map<const IIntermediaire*, size_t> FNombresParEtape;
+  std::unordered_map<const IIntermediaire*, TypeEtape> FEtapes;
+  std::set<const IIntermediaire*> FEtapesSansIsolation;
+  std::map<TGUID, std::set<const IIntermediaire*>> FEtapesParIsolation;
+  std::map<TGUID, std::set<TGUID>> FClesParIsolation;
+  // Looked up on every route added or removed: hashed.
+  struct THachageGuid {
+    size_t operator()(const TGUID& AId) const;
+  };
+  std::unordered_map<const IInterlocuteur*, TypeCible> FCibles;
+  // Per origin identifier, the destination objects other than the owner that stand for it.
+  std::unordered_map<TGUID, std::set<const IInterlocuteur*>, THachageGuid> FCiblesParOrigine;
+  std::set<const IInterlocuteur*> FCiblesSansOrigine;
+  std::set<const IInterlocuteur*> FCiblesArretees;
+  TypeChangementsRoutage FChangements;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-// A routing on its own: the least interlocutor that owns a TRoutageInterlocuteur, answers the
-// routing calls through it, and records what the routing asks of its owner. Images are real
-// interlocutors; everything else an interlocutor does is refused.
+// A routing on its own: the least interlocutor that owns a routing (TRoutageInterlocuteur, or the
+// reference model it is compared with), answers the routing calls through it, and records what
+// the routing asks of its owner. Images are real interlocutors unless a descendant makes its own;
+// everything else an interlocutor does is refused.
 
 #include <stdexcept>
 
@@ -11,11 +12,12 @@
 
 namespace RoutageEssai {
 
-class TProprietaireRoutage : public TImplemente<TObjetInterfacable, IInterlocuteur>,
-                             public IHoteRoutage {
+template <class TRoutage>
+class TProprietaireRoutageDe : public TImplemente<TObjetInterfacable, IInterlocuteur>,
+                               public IHoteRoutage {
  public:
-  KZ_CLASSE(TProprietaireRoutage, TObjetInterfacable)
-  explicit TProprietaireRoutage(const TypeIdentiteRoutage& AIdentite)
+  KZ_CLASSE(TProprietaireRoutageDe, TObjetInterfacable)
+  explicit TProprietaireRoutageDe(const TypeIdentiteRoutage& AIdentite)
       : TImplemente(true),
         Routage(*this, AIdentite),
         FAbonnes(InstancierInvocateurMultiple(EntreeServiceInvocable<IAbonneInterlocuteur>(),
@@ -124,7 +126,7 @@ class TProprietaireRoutage : public TImplemente<TObjetInterfacable, IInterlocute
   void VerifierContraintesApplicatives() override { Refuser(); }
   TBytes ConstruireDonneesAnnexes(int32_t) override { Refuser(); }
 
-  TRoutageInterlocuteur Routage;
+  TRoutage Routage;
   std::vector<IPtr<IInterlocuteur>> Images;
   std::vector<String> Traces;
   int OriginesRetirees = 0;
@@ -135,5 +137,7 @@ class TProprietaireRoutage : public TImplemente<TObjetInterfacable, IInterlocute
 
   IPtr<IInvocateurMultipleInterface> FAbonnes;
 };
+
+using TProprietaireRoutage = TProprietaireRoutageDe<TRoutageInterlocuteur>;
 
 }  // namespace RoutageEssai

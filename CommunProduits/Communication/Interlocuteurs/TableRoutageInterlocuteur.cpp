@@ -1,0 +1,277 @@
+#include "CommunProduits/Communication/Interlocuteurs/TableRoutageInterlocuteur.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+// Per interlocutor, the tables that route to it: told when it stops, so that a withdrawal takes
+// away its routes without looking at every destination. Never destroyed: a table may be
+// released after the statics.
+struct TRegistreCibles {
+  std::mutex Verrou;
+  std::unordered_map<const IInterlocuteur*, std::unordered_set<TTableRoutageInterlocuteur*>> Tables;
+};
+
+TRegistreCibles& Registre() {
+  static TRegistreCibles* registre = new TRegistreCibles;
+  return *registre;
+}
+
+void Inscrire(const IInterlocuteur* ACible, TTableRoutageInterlocuteur* ATable) {
+  TRegistreCibles& registre = Registre();
+  const std::lock_guard verrou(registre.Verrou);
+  registre.Tables[ACible].insert(ATable);
+}
+
+void Desinscrire(const IInterlocuteur* ACible, TTableRoutageInterlocuteur* ATable) {
+  TRegistreCibles& registre = Registre();
+  const std::lock_guard verrou(registre.Verrou);
+  const auto it = registre.Tables.find(ACible);
+  it->second.erase(ATable);
+  if (it->second.empty()) registre.Tables.erase(it);
+}
+
+// Moves AElement to AVers, or cancels its move to ADepuis not yet told.
+void Basculer(TEnsembleInterlocuteurs& AVers, TEnsembleInterlocuteurs& ADepuis,
+              const IPtr<IInterlocuteur>& AElement) {
+  if (ADepuis.erase(AElement.get()) == 0) AVers.emplace(AElement.get(), AElement);
+}
+
+void Basculer(std::set<TGUID>& AVers, std::set<TGUID>& ADepuis, const TGUID& AElement) {
+  if (ADepuis.erase(AElement) == 0) AVers.insert(AElement);
+}
+
+template <class Map, class Cle, class Element>
+void RetirerDe(Map& AIndex, const Cle& ACle, const Element& AElement) {
+  const auto it = AIndex.find(ACle);
+  it->second.erase(AElement);
+  if (it->second.empty()) AIndex.erase(it);
+}
+
+}  // namespace
+
+size_t TTableRoutageInterlocuteur::THachageGuid::operator()(const TGUID& AId) const {
+  // The last eight bytes vary most: random in a generated GUID, a counter in a numbered one.
+  uint64_t fin = 0;
+  std::memcpy(&fin, AId.D4.data(), sizeof(fin));
+  const uint64_t debut = (uint64_t(AId.D1) << 32) | (uint64_t(AId.D2) << 16) | AId.D3;
+  return std::hash<uint64_t>()(fin ^ debut);
+}
+
+TTableRoutageInterlocuteur::~TTableRoutageInterlocuteur() {
+  for (const auto& [adresse, cible] : FCibles)
+    if (!cible.Proprietaire) Desinscrire(adresse, this);
+}
+
+void TTableRoutageInterlocuteur::SignalerArret() {
+  TRegistreCibles& registre = Registre();
+  const std::lock_guard verrou(registre.Verrou);
+  if (const auto it = registre.Tables.find(FProprietaire); it != registre.Tables.end())
+    for (TTableRoutageInterlocuteur* table : it->second) table->FCiblesArretees.insert(FProprietaire);
+}
+
+std::vector<IPtr<IInterlocuteur>> TTableRoutageInterlocuteur::PrendreCiblesArretees() {
+  std::vector<IPtr<IInterlocuteur>> cibles;
+  for (const IInterlocuteur* adresse : FCiblesArretees)
+    if (const auto it = FCibles.find(adresse); it != FCibles.end()) cibles.push_back(it->second.Cible);
+  FCiblesArretees.clear();
+  return cibles;
+}
+
+void TTableRoutageInterlocuteur::Inserer(const TGUID& AId, TypeInfoRoutageInterlocuteur ARoute) {
+  const auto [it, nouvelle] = FRoutes.try_emplace(AId);
+  // The replaced route is released once the table holds the new one.
+  TypeInfoRoutageInterlocuteur ancienne;
+  if (!nouvelle) {
+    Desindexer(AId, it->second);
+    ancienne = std::move(it->second);
+  }
+  it->second = std::move(ARoute);
+  Indexer(AId, it->second);
+}
+
+std::optional<TypeInfoRoutageInterlocuteur> TTableRoutageInterlocuteur::Extraire(const TGUID& AId) {
+  auto it = FRoutes.find(AId);
+  if (it == FRoutes.end()) return std::nullopt;
+  TypeInfoRoutageInterlocuteur route = std::move(it->second);
+  FRoutes.erase(it);
+  Desindexer(AId, route);
+  if (FRoutes.empty()) SignalerArret();
+  return route;
+}
+
+void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
+  if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
+    TypeEtape& e = FEtapes[etape];
+    e.Etape = ARoute.Intermediaire.get();
+    ++e.Nombre;
+    if (FIsolation) e.Cles.insert(AId);
+    if (FIsolation && ARoute.IdIsolation.EstVide()) {
+      if (e.SansIsolation++ == 0) FEtapesSansIsolation.insert(etape);
+    } else if (FIsolation && e.Isolations[ARoute.IdIsolation]++ == 0) {
+      FEtapesParIsolation[ARoute.IdIsolation].insert(etape);
+    }
+  }
+  if (FIsolation) FClesParIsolation[ARoute.IdIsolation].insert(AId);
+
+  const IInterlocuteur* cible = ARoute.Cible.get();
+  auto [c, nouvelle] = FCibles.try_emplace(cible);
+  if (nouvelle) {
+    c->second.Cible = ARoute.Cible;
+    c->second.Proprietaire = cible == FProprietaire;
+    if (!c->second.Proprietaire) {
+      c->second.Origine = ARoute.Cible->GetIdInterlocuteurOrig();
+      FCiblesParOrigine[c->second.Origine].insert(cible);
+      if (!FRoutes.contains(c->second.Origine)) FCiblesSansOrigine.insert(cible);
+      Inscrire(cible, this);
+      if (!ARoute.Cible->EstActif()) FCiblesArretees.insert(cible);
+      Basculer(FChangements.Venus, FChangements.Partis, ARoute.Cible);
+    }
+  }
+  c->second.Cles.insert(AId);
+  if (c->second.Proprietaire && AId != FIdentifiant)
+    Basculer(FChangements.ImagesVenues, FChangements.ImagesParties, AId);
+  if (FCiblesSansOrigine.empty()) return;
+  if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
+    for (const IInterlocuteur* orpheline : orphelines->second) FCiblesSansOrigine.erase(orpheline);
+}
+
+void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
+                                            const TypeInfoRoutageInterlocuteur& ARoute) {
+  if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
+    const auto e = FEtapes.find(etape);
+    --e->second.Nombre;
+    if (FIsolation) e->second.Cles.erase(AId);
+    if (FIsolation && ARoute.IdIsolation.EstVide()) {
+      if (--e->second.SansIsolation == 0) FEtapesSansIsolation.erase(etape);
+    } else if (FIsolation) {
+      const auto n = e->second.Isolations.find(ARoute.IdIsolation);
+      if (--n->second == 0) {
+        e->second.Isolations.erase(n);
+        RetirerDe(FEtapesParIsolation, ARoute.IdIsolation, etape);
+      }
+    }
+    if (e->second.Nombre == 0) FEtapes.erase(e);
+  }
+  if (FIsolation) RetirerDe(FClesParIsolation, ARoute.IdIsolation, AId);
+
+  const IInterlocuteur* cible = ARoute.Cible.get();
+  const auto c = FCibles.find(cible);
+  c->second.Cles.erase(AId);
+  if (c->second.Proprietaire && AId != FIdentifiant)
+    Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, AId);
+  if (c->second.Cles.empty()) {
+    if (!c->second.Proprietaire) {
+      RetirerDe(FCiblesParOrigine, c->second.Origine, cible);
+      FCiblesSansOrigine.erase(cible);
+      FCiblesArretees.erase(cible);
+      Desinscrire(cible, this);
+      Basculer(FChangements.Partis, FChangements.Venus, ARoute.Cible);
+    }
+    FCibles.erase(c);
+  }
+  if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
+    FCiblesSansOrigine.insert(orphelines->second.begin(), orphelines->second.end());
+}
+
+std::vector<TGUID> TTableRoutageInterlocuteur::Identifiants() const {
+  std::vector<TGUID> ids;
+  ids.reserve(FRoutes.size());
+  for (const auto& [id, route] : FRoutes) ids.push_back(id);
+  return ids;
+}
+
+const TTableRoutageInterlocuteur::TypeEtape* TTableRoutageInterlocuteur::Etape(
+    const IIntermediaire* AEtape) const {
+  const auto it = FEtapes.find(AEtape);
+  return it == FEtapes.end() ? nullptr : &it->second;
+}
+
+size_t TTableRoutageInterlocuteur::NombrePar(const IIntermediaire* AEtape) const {
+  const TypeEtape* etape = Etape(AEtape);
+  return etape ? etape->Nombre : 0;
+}
+
+std::unordered_map<const IIntermediaire*, TGUID> TTableRoutageInterlocuteur::PlusPetitesCles()
+    const {
+  std::unordered_map<const IIntermediaire*, TGUID> cles;
+  for (auto it = FRoutes.begin(); it != FRoutes.end() && cles.size() < FEtapes.size(); ++it)
+    if (it->second.Intermediaire) cles.try_emplace(it->second.Intermediaire.get(), it->first);
+  return cles;
+}
+
+const std::set<const IIntermediaire*>* TTableRoutageInterlocuteur::EtapesDeIsolation(
+    const TGUID& AIdIsolation) const {
+  const auto it = FEtapesParIsolation.find(AIdIsolation);
+  return it == FEtapesParIsolation.end() ? nullptr : &it->second;
+}
+
+const std::set<TGUID>* TTableRoutageInterlocuteur::ClesDeIsolation(const TGUID& AIdIsolation) const {
+  const auto it = FClesParIsolation.find(AIdIsolation);
+  return it == FClesParIsolation.end() ? nullptr : &it->second;
+}
+
+const std::set<TGUID>* TTableRoutageInterlocuteur::ClesVers(const IInterlocuteur* ACible) const {
+  const auto it = FCibles.find(ACible);
+  return it == FCibles.end() ? nullptr : &it->second.Cles;
+}
+
+std::vector<IPtr<IInterlocuteur>> TTableRoutageInterlocuteur::Accessibles() const {
+  std::vector<IPtr<IInterlocuteur>> accessibles;
+  accessibles.reserve(FCibles.size());
+  for (const auto& [adresse, cible] : FCibles)
+    if (!cible.Proprietaire) accessibles.push_back(cible.Cible);
+  std::sort(accessibles.begin(), accessibles.end(),
+            [](const IPtr<IInterlocuteur>& A, const IPtr<IInterlocuteur>& B) {
+              return std::less<const IInterlocuteur*>()(A.get(), B.get());
+            });
+  return accessibles;
+}
+
+std::vector<TGUID> TTableRoutageInterlocuteur::IdentifiantsImages() const {
+  std::vector<TGUID> ids;
+  if (const auto it = FCibles.find(FProprietaire); it != FCibles.end() && it->second.Proprietaire)
+    for (const TGUID& id : it->second.Cles)
+      if (id != FIdentifiant) ids.push_back(id);
+  return ids;
+}
+
+TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsAccessibles() {
+  TypeChangementsRoutage changements;
+  changements.Partis.swap(FChangements.Partis);
+  changements.Venus.swap(FChangements.Venus);
+  return changements;
+}
+
+TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsImages() {
+  TypeChangementsRoutage changements;
+  changements.ImagesParties.swap(FChangements.ImagesParties);
+  changements.ImagesVenues.swap(FChangements.ImagesVenues);
+  return changements;
+}
+
+void TTableRoutageInterlocuteur::Vider() {
+  // The image identifiers still routed leave with the table and remain to be told; what became
+  // reachable or not is forgotten.
+  for (const TGUID& id : IdentifiantsImages())
+    Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, id);
+  TypeChangementsRoutage accessibles = PrendreChangementsAccessibles();
+  std::map<TGUID, TypeInfoRoutageInterlocuteur> routes;
+  routes.swap(FRoutes);
+  std::unordered_map<const IInterlocuteur*, TypeCible> cibles;
+  cibles.swap(FCibles);
+  for (const auto& [adresse, cible] : cibles)
+    if (!cible.Proprietaire) Desinscrire(adresse, this);
+  if (!routes.empty()) SignalerArret();
+  FCiblesArretees.clear();
+  FEtapes.clear();
+  FEtapesSansIsolation.clear();
+  FEtapesParIsolation.clear();
+  FClesParIsolation.clear();
+  FCiblesParOrigine.clear();
+  FCiblesSansOrigine.clear();
+}

@@ -1,0 +1,466 @@
+// The routing against the reference model (the whole-table walk it replaced): random sequences of
+// declarations, withdrawals, probes, linkings, deactivations and queries, applied to two networks
+// that differ only by their routing, must give the same messages to the same hops, the same
+// notices in the same order and the same tables.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <sstream>
+
+#include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/DeclarationsEssai.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/RoutageEssai.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/RoutageReference.h"
+#include "tests/CommunProduits/Communication/Services/ServicesEssai.h"
+
+namespace RoutageDifferentiel {
+
+using DeclarationsEssai::GuidNumero;
+
+// The identifier ranges of the scenario: interlocutors, channels' far ends, remote peers and
+// their other identifiers, isolation groups, images.
+constexpr uint32_t kPrincipaux = 0x100;
+constexpr uint32_t kDeclarants = 0x1000;
+constexpr uint32_t kPairs = 0x2000;
+constexpr uint32_t kSecondaires = 0x3000;
+constexpr uint32_t kIsolations = 0x4000;
+constexpr uint32_t kImages = 0x5000;
+
+std::string Nom(const TGUID& AId) { return AId.TexteUtf8().substr(25, 12); }
+
+// What one network gives out, in order: hop messages, notices, traces, query results. A notice
+// line also keeps the address of the object whose subscribers it reached.
+struct TJournal {
+  std::vector<std::string> Lignes;
+  std::vector<const void*> Adresses;
+  // Every interlocutor of the network, images included, in creation order, with its state.
+  std::vector<IPtr<IInterlocuteur>> Interlocuteurs;
+  std::vector<std::function<std::string()>> Etats;
+
+  void Ecrire(std::string ALigne, const void* AAdresse = nullptr) {
+    Lignes.push_back(std::move(ALigne));
+    Adresses.push_back(AAdresse);
+  }
+};
+
+class TEtapeEnregistree : public TImplemente<TObjetInterfacable, IIntermediaire> {
+ public:
+  KZ_CLASSE(TEtapeEnregistree, TObjetInterfacable)
+  TEtapeEnregistree(TJournal& AJournal, int ANumero)
+      : TImplemente(true),
+        Numero(ANumero),
+        FJournal(AJournal),
+        FInfo(NouveauRefJsonObject(TJson{{"canal", ANumero}})) {}
+
+  IPtr<IRefJsonObject> GetInfoProtection() override { return FInfo; }
+  void TraiterMessage(const IPtr<IIntermediaire>&, const TGUID& AIdSource, const TGUID& AIdCible,
+                      int32_t ANumeroEchange, int32_t AAutorisations,
+                      std::span<const uint8_t> AOctets) override {
+    std::ostringstream ligne;
+    ligne << "canal " << Numero << " <- " << Nom(AIdSource) << " " << Nom(AIdCible) << " "
+          << ANumeroEchange << " " << std::hex << AAutorisations << " ";
+    for (uint8_t octet : AOctets) ligne << static_cast<int>(octet) << ".";
+    FJournal.Ecrire(ligne.str());
+    if (Ferme) throw std::runtime_error("canal fermé");
+  }
+
+  const int Numero;
+  bool Ferme = false;
+
+ private:
+  TJournal& FJournal;
+  IPtr<IRefJsonObject> FInfo;
+};
+
+class TAbonneEnregistre : public TImplemente<TObjetInterfacable, IAbonneInterlocuteur> {
+ public:
+  KZ_CLASSE(TAbonneEnregistre, TObjetInterfacable)
+  TAbonneEnregistre(TJournal& AJournal, const IInterlocuteur* AAbonneA, const TGUID& AId)
+      : TImplemente(true), FJournal(AJournal), FAbonneA(AAbonneA), FId(Nom(AId)) {}
+
+  void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    FJournal.Ecrire("connexion " + Nom(AInterlocuteur->GetIdentifiant()) + " chez " + FId,
+                    FAbonneA);
+  }
+  void SurDeconnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    FJournal.Ecrire("deconnexion " + Nom(AInterlocuteur->GetIdentifiant()) + " chez " + FId,
+                    FAbonneA);
+  }
+  void SurAjoutIdentifiantImage(const TGUID& AIdentifiant) override {
+    FJournal.Ecrire("ajout image " + Nom(AIdentifiant) + " chez " + FId);
+  }
+  void SurSuppressionIdentifiantImage(const TGUID& AIdentifiant) override {
+    FJournal.Ecrire("suppression image " + Nom(AIdentifiant) + " chez " + FId);
+  }
+  void SurVerificationContraintesApplicatives(const TGUID&, TPossede<TExceptionParametre>&) override {}
+  void SurTrace(const String&) override {}
+  void SurErreur(const IPtr<IInterlocuteur>&, const String&, TypeGenresErreurInterlocuteur) override {}
+  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool&) override {}
+  void SurActivationConnecteur() override {}
+  void SurDesactivationConnecteur() override {}
+
+ private:
+  TJournal& FJournal;
+  const IInterlocuteur* FAbonneA;
+  std::string FId;
+};
+
+std::string NomEtape(const IPtr<IIntermediaire>& AEtape) {
+  if (!AEtape) return "-";
+  if (const auto* canal = dynamic_cast<const TEtapeEnregistree*>(AEtape.get()))
+    return "canal " + std::to_string(canal->Numero);
+  return Nom(Supports<IInterlocuteur>(AEtape)->GetIdentifiant());
+}
+
+std::string TexteItineraire(const TItineraire& AItineraire) {
+  std::string texte;
+  for (const TypeInfoEtapeItineraire& etape : AItineraire.Etapes())
+    texte += etape.EstInterlocuteur ? Nom(etape.IDInterlocuteur) + ">"
+                                    : (etape.InfoProtection_ ? etape.InfoProtection_->GetObjetJson().dump()
+                                                             : std::string("?")) +
+                                          ">";
+  return texte;
+}
+
+// An interlocutor of the network: a routing's owner whose images are made like itself, each
+// with its recording subscriber.
+template <class TRoutage>
+class THote : public RoutageEssai::TProprietaireRoutageDe<TRoutage> {
+  using TBase = RoutageEssai::TProprietaireRoutageDe<TRoutage>;
+
+ public:
+  KZ_CLASSE(THote, TObjetInterfacable)
+  THote(TJournal& AJournal, const TypeIdentiteRoutage& AIdentite, int32_t ARoles, bool AEstImage,
+        const TGUID& AIdDeclarant, IPtr<IRefJsonObject> AInfo)
+      : TBase(AIdentite),
+        FJournal(AJournal),
+        FRoles(ARoles),
+        FEstImage(AEstImage),
+        FIdDeclarant(AIdDeclarant),
+        FInfo(std::move(AInfo)) {}
+
+  // Joins the network: its subscriber, its place in the journal.
+  void Inscrire() {
+    auto abonne = CreerReference<TAbonneEnregistre>(FJournal, this, this->GetIdentifiant());
+    this->GetAbonnes()->Ajouter(IPtr<IInterface>(abonne->CommeInterface()));
+    FJournal.Interlocuteurs.push_back(ReferenceVers<IInterlocuteur>(this));
+    FJournal.Etats.push_back([this] { return Etat(); });
+  }
+
+  IPtr<IInterlocuteur> CreerImage(int32_t ARoles, const IPtr<IRefJsonObject>& AInfoProtection,
+                                  const TGUID& AIdIsolation, const TGUID& AIdOrig,
+                                  const TGUID& AIdDeclarant) override {
+    const TGUID id = GuidNumero(kImages + static_cast<uint32_t>(FJournal.Interlocuteurs.size()));
+    auto image = CreerReference<THote>(FJournal, TypeIdentiteRoutage{id, AIdOrig, false, AIdIsolation},
+                                       ARoles, true, AIdDeclarant, AInfoProtection);
+    image->Inscrire();
+    this->Images.push_back(IPtr<IInterlocuteur>(image.get()));
+    return IPtr<IInterlocuteur>(image.get());
+  }
+  void SurOrigineRetiree() override { this->Routage.Desactiver(); }
+  void Tracer(const String& AMessage) override { FJournal.Ecrire("trace " + EnUtf8(AMessage)); }
+  int32_t GetRoles() override { return FRoles; }
+  IPtr<IRefJsonObject> GetInfoProtection() override { return FInfo; }
+  TGUID GetIdInterlocuteurDeclarant() override { return FIdDeclarant; }
+  bool EstImage() override { return FEstImage; }
+
+  std::string Etat() {
+    std::string etat = Nom(this->GetIdentifiant()) + (this->EstActif() ? " actif\n" : " inactif\n");
+    for (const auto& [id, route] : this->Routage.Table().Routes())
+      etat += "  " + Nom(id) + " -> " + Nom(route.Cible->GetIdentifiant()) + " iso " +
+              Nom(route.IdIsolation) + " par " + NomEtape(route.Intermediaire) +
+              (route.InfoItineraireProvisoire ? " provisoire " : " ") +
+              TexteItineraire(route.InfoItineraire) + "\n";
+    std::vector<std::string> accessibles;
+    for (const IPtr<IInterlocuteur>& x : this->Routage.Accessibles())
+      accessibles.push_back(Nom(x->GetIdentifiant()));
+    std::sort(accessibles.begin(), accessibles.end());
+    etat += "  accessibles";
+    for (const std::string& x : accessibles) etat += " " + x;
+    etat += "\n  images";
+    for (const TGUID& id : this->Routage.IdentifiantsImages()) etat += " " + Nom(id);
+    return etat + "\n";
+  }
+
+ private:
+  TJournal& FJournal;
+  int32_t FRoles;
+  bool FEstImage;
+  TGUID FIdDeclarant;
+  IPtr<IRefJsonObject> FInfo;
+};
+
+struct TypeScenario {
+  uint32_t Graine;
+  int Principaux;
+  int Canaux;
+  bool Isolation;
+  int Operations;
+};
+
+enum class TypeGenre { Declaration, Retrait, Sonde, Liaison, Deliaison, FinImage, Relance, Canal, Lecture };
+
+struct TypeOperation {
+  TypeGenre Genre;
+  int Canal = 0;
+  int A = 0;
+  int B = 0;
+  bool Drapeau = false;
+  TypeInfoInterlocuteursConnectesPortableEtDeclarant Message;
+  TGUID Source;
+  TGUID Cible;
+};
+
+template <class TRoutage>
+class TReseau {
+ public:
+  explicit TReseau(const TypeScenario& AScenario) {
+    for (int m = 0; m < AScenario.Principaux; ++m) {
+      const TGUID id = GuidNumero(kPrincipaux + static_cast<uint32_t>(m));
+      const TGUID isolation = m % 2 ? GuidNumero(kIsolations + 1) : GuidNumero(kIsolations + 9);
+      auto p = CreerReference<THote<TRoutage>>(
+          Journal, TypeIdentiteRoutage{id, id, AScenario.Isolation, isolation}, 1 << m, false,
+          TGUID(), nullptr);
+      p->Inscrire();
+      FPrincipaux.push_back(p);
+    }
+    for (int c = 0; c < AScenario.Canaux; ++c)
+      FCanaux.push_back(CreerReference<TEtapeEnregistree>(Journal, c));
+  }
+  ~TReseau() {
+    for (const auto& p : FPrincipaux) p->Fermer();
+    for (const IPtr<IInterlocuteur>& x : Journal.Interlocuteurs) x->Fermer();
+    Journal.Etats.clear();
+    Journal.Interlocuteurs.clear();
+  }
+
+  void Appliquer(const TypeOperation& AOperation) {
+    const auto canal = [&] { return IPtr<IIntermediaire>(FCanaux[AOperation.Canal].get()); };
+    const auto& a = FPrincipaux[AOperation.A % FPrincipaux.size()];
+    const auto& b = FPrincipaux[AOperation.B % FPrincipaux.size()];
+    try {
+      switch (AOperation.Genre) {
+        case TypeGenre::Declaration:
+          a->Routage.TraiterDeclarations(canal(), AOperation.Message);
+          break;
+        case TypeGenre::Retrait:
+          a->Routage.TraiterRetraits(canal(), AOperation.Message);
+          break;
+        case TypeGenre::Sonde:
+          a->Routage.TraiterSondeCanal(canal(), AOperation.Source, AOperation.Cible,
+                                       kAutorisationsSondeCanal);
+          break;
+        case TypeGenre::Liaison:
+          if (a != b) ConnecterInterlocuteurs(IPtr<IInterlocuteur>(a.get()), IPtr<IInterlocuteur>(b.get()));
+          break;
+        case TypeGenre::Deliaison:
+          if (a != b)
+            DeconnecterInterlocuteurs(IPtr<IInterlocuteur>(a.get()), IPtr<IInterlocuteur>(b.get()));
+          break;
+        case TypeGenre::FinImage:
+          Journal.Interlocuteurs[AOperation.A % Journal.Interlocuteurs.size()]->SetActif(false);
+          break;
+        case TypeGenre::Relance:
+          a->Routage.Desactiver();
+          a->Routage.Activer();
+          break;
+        case TypeGenre::Canal:
+          FCanaux[AOperation.Canal]->Ferme = AOperation.Drapeau;
+          break;
+        case TypeGenre::Lecture: {
+          const IPtr<IIntermediaire> etape =
+              AOperation.Drapeau ? canal() : IPtr<IIntermediaire>(static_cast<IInterlocuteur*>(b.get()));
+          std::string ligne = "lecture";
+          for (const TypeInfoInterlocuteurConnecte& info :
+               a->GetInterlocuteursConnectes(etape, AOperation.B % 2 == 0))
+            ligne += " " + Nom(info.Identifiant) + ":" + Nom(info.Cible->GetIdentifiant()) + ":" +
+                     Nom(info.IdIsolation) + ":" + TexteItineraire(info.InfoItineraire);
+          Journal.Ecrire(ligne);
+          break;
+        }
+      }
+    } catch (const std::exception& e) {
+      Journal.Ecrire(std::string("exception ") + e.what());
+    }
+  }
+
+  std::string Etat() const {
+    std::string etat;
+    for (const auto& e : Journal.Etats) etat += e();
+    return etat;
+  }
+
+  TJournal Journal;
+
+ private:
+  std::vector<IPtr<THote<TRoutage>>> FPrincipaux;
+  std::vector<IPtr<TEtapeEnregistree>> FCanaux;
+};
+
+// The journal from its line ADepuis, with each group of notices of one interlocutor (they come in
+// address order, which differs between two networks) sorted by name; a group out of address order
+// is marked.
+std::vector<std::string> Canonique(const TJournal& AJournal, size_t ADepuis) {
+  std::vector<std::string> lignes;
+  const auto groupe = [&](size_t i) {
+    const std::string& l = AJournal.Lignes[i];
+    if (!AJournal.Adresses[i]) return std::string();
+    return l.substr(0, l.find(" chez "));
+  };
+  for (size_t i = ADepuis; i < AJournal.Lignes.size();) {
+    const std::string cle = groupe(i);
+    size_t fin = i + 1;
+    if (!cle.empty())
+      while (fin < AJournal.Lignes.size() && groupe(fin) == cle) ++fin;
+    std::vector<std::string> morceau(AJournal.Lignes.begin() + static_cast<ptrdiff_t>(i),
+                                     AJournal.Lignes.begin() + static_cast<ptrdiff_t>(fin));
+    for (size_t j = i + 1; j < fin; ++j)
+      if (!std::less<const void*>()(AJournal.Adresses[j - 1], AJournal.Adresses[j]))
+        morceau.push_back("hors de l'ordre des adresses: " + AJournal.Lignes[j]);
+    std::sort(morceau.begin(), morceau.end());
+    lignes.insert(lignes.end(), morceau.begin(), morceau.end());
+    i = fin;
+  }
+  return lignes;
+}
+
+class TGenerateur {
+ public:
+  explicit TGenerateur(const TypeScenario& AScenario)
+      : FScenario(AScenario), FAlea(AScenario.Graine) {}
+
+  TypeOperation Suivante() {
+    TypeOperation op;
+    const int tirage = Entre(0, 99);
+    op.Canal = Entre(0, FScenario.Canaux - 1);
+    op.A = Entre(0, 1000);
+    op.B = Entre(0, 1000);
+    op.Drapeau = Entre(0, 1) == 0;
+    if (tirage < 40) {
+      op.Genre = TypeGenre::Declaration;
+      op.Message = Declaration(op.Canal, op.A);
+    } else if (tirage < 60) {
+      op.Genre = TypeGenre::Retrait;
+      op.Message.IdInterlocuteurDeclarant = GuidNumero(kDeclarants + static_cast<uint32_t>(op.Canal));
+      for (int n = Entre(1, 3); n > 0; --n) {
+        TypeInfoInterlocuteurConnectePortable entree;
+        entree.Identifiant = Identifiant();
+        op.Message.InfoConnectes.push_back(entree);
+      }
+    } else if (tirage < 66) {
+      op.Genre = TypeGenre::Sonde;
+      op.Source = Identifiant();
+      op.Cible = Identifiant();
+    } else if (tirage < 74) {
+      op.Genre = TypeGenre::Liaison;
+    } else if (tirage < 78) {
+      op.Genre = TypeGenre::Deliaison;
+    } else if (tirage < 83) {
+      op.Genre = TypeGenre::FinImage;
+    } else if (tirage < 85) {
+      op.Genre = TypeGenre::Relance;
+    } else if (tirage < 90) {
+      op.Genre = TypeGenre::Canal;
+      op.Drapeau = Entre(0, 3) == 0;
+    } else {
+      op.Genre = TypeGenre::Lecture;
+    }
+    return op;
+  }
+
+ private:
+  int Entre(int AMin, int AMax) { return std::uniform_int_distribution<int>(AMin, AMax)(FAlea); }
+  uint32_t Numero(int AMax) { return static_cast<uint32_t>(Entre(0, AMax)); }
+
+  // Any identifier the scenario may name.
+  TGUID Identifiant() {
+    switch (Entre(0, 5)) {
+      case 0: return GuidNumero(kPrincipaux + Numero(FScenario.Principaux - 1));
+      case 1: return GuidNumero(kImages + Numero(FScenario.Principaux + 30));
+      case 2: return GuidNumero(kSecondaires + Numero(60));
+      default: return GuidNumero(kPairs + Numero(20));
+    }
+  }
+  TGUID Isolation(int APrincipal) {
+    switch (Entre(0, 5)) {
+      case 0: return TGUID();
+      case 1: return GuidNumero(kIsolations + (APrincipal % 2 ? 1u : 9u));
+      default: return GuidNumero(kIsolations + 1 + Numero(3));
+    }
+  }
+
+  TypeInfoInterlocuteursConnectesPortableEtDeclarant Declaration(int ACanal, int APrincipal) {
+    const int principal = APrincipal % FScenario.Principaux;
+    TypeInfoInterlocuteursConnectesPortableEtDeclarant message;
+    // Now and then its own declaration come back.
+    message.IdInterlocuteurDeclarant =
+        Entre(0, 19) == 0 ? GuidNumero(kPrincipaux + static_cast<uint32_t>(principal))
+                          : GuidNumero(kDeclarants + static_cast<uint32_t>(ACanal));
+    for (int n = Entre(1, 4); n > 0; --n) {
+      TypeInfoInterlocuteurConnectePortable p;
+      const uint32_t pair = Numero(20);
+      p.IdInterlocuteurOrig = Entre(0, 14) == 0
+                                  ? GuidNumero(kPrincipaux + Numero(FScenario.Principaux - 1))
+                                  : GuidNumero(kPairs + pair);
+      p.Identifiant = Entre(0, 2) == 0 ? GuidNumero(kSecondaires + pair * 3 + Numero(2))
+                                       : p.IdInterlocuteurOrig;
+      p.IdCible = Entre(0, 3) == 0 ? Identifiant() : p.Identifiant;
+      p.IdInterlocuteurDeclarant = Entre(0, 9) == 0 ? GuidNumero(kPrincipaux + Numero(2))
+                                                     : message.IdInterlocuteurDeclarant;
+      p.Roles = 1 << Entre(0, 6);
+      p.InfoProtection = Entre(0, 1) ? NouveauRefJsonObject(TJson{{"pair", pair}}) : nullptr;
+      p.IdIsolation = Isolation(principal);
+      for (int e = Entre(0, 2) == 0 ? 0 : Entre(1, 2); e > 0; --e) {
+        TypeInfoEtapeItineraire etape;
+        if (Entre(0, 1)) {
+          etape.EstInterlocuteur = true;
+          etape.IDInterlocuteur = Identifiant();
+        } else {
+          etape.InfoProtection_ = NouveauRefJsonObject(TJson{{"distant", e}});
+        }
+        p.InfoItineraire.push_back(etape);
+      }
+      message.InfoConnectes.push_back(std::move(p));
+    }
+    return message;
+  }
+
+  const TypeScenario FScenario;
+  std::mt19937 FAlea;
+};
+
+class RoutageContreReference : public ServicesEssai::TTestServices {};
+
+TEST_F(RoutageContreReference, RandomSequencesGiveTheReferenceModelsMessagesNoticesAndTables) {
+  // Seed, interlocutors, channels, isolation, operations.
+  const TypeScenario scenarios[] = {
+      {1, 1, 1, false, 150},  {2, 1, 5, true, 200},  {3, 2, 3, false, 200}, {4, 2, 8, true, 250},
+      {5, 3, 12, true, 250},  {6, 3, 50, true, 250}, {7, 3, 50, false, 150}, {8, 2, 20, true, 250},
+      {9, 1, 30, true, 250},  {10, 3, 2, true, 250},
+  };
+
+  for (const TypeScenario& scenario : scenarios) {
+    SCOPED_TRACE("graine " + std::to_string(scenario.Graine));
+    TReseau<TRoutageInterlocuteur> nouveau(scenario);
+    TReseau<RoutageReference::TRoutageReference> reference(scenario);
+    TGenerateur generateur(scenario);
+    size_t lues = 0;
+    for (int i = 0; i < scenario.Operations; ++i) {
+      const TypeOperation op = generateur.Suivante();
+      nouveau.Appliquer(op);
+      reference.Appliquer(op);
+      ASSERT_EQ(Canonique(nouveau.Journal, lues), Canonique(reference.Journal, lues))
+          << "operation " << i << " genre " << static_cast<int>(op.Genre);
+      lues = reference.Journal.Lignes.size();
+      ASSERT_EQ(nouveau.Journal.Lignes.size(), lues);
+      if (i % 25 == 24 || i + 1 == scenario.Operations) {
+        ASSERT_EQ(nouveau.Etat(), reference.Etat()) << "after operation " << i;
+      }
+    }
+  }
+}
+
+}  // namespace RoutageDifferentiel
