@@ -444,6 +444,11 @@ void TKzCustomForm::SetShowCaptionVAlign(TVerticalAlignment AValeur) {
   Invalidate();
 }
 
+void TKzCustomForm::PaintWindow(HDC ADc) {
+  TCustomForm::PaintWindow(ADc);
+  Peindre(*ADc);
+}
+
 void TKzCustomForm::Peindre(TCanvas& ACanvas) {
   if (FCadre && FSansBordure) {
     ACanvas.GetPen()->SetColor(GetCouleurTrait());
@@ -595,10 +600,6 @@ void TKzCustomForm::WndProc(TMessage& AMessage) {
                           (GET_WHEEL_DELTA_WPARAM(AMessage.WParam) > 0 ? 120 : -120));
         AMessage.Result = 1;
       }
-      return;
-    case WM_PAINT:
-      TCustomForm::WndProc(AMessage);
-      if (AMessage.WParam) Peindre(*reinterpret_cast<TCanvas*>(AMessage.WParam));
       return;
     case WM_GARDER_ZONE_TRAVAIL:
       GarderDansZoneTravail();

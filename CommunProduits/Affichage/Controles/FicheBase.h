@@ -127,6 +127,10 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   virtual bool ReferenceEstModale();
   // False: the form is never given scroll bars.
   virtual bool AutoriserAscenseurs() { return GetWindowState() != wsMaximized; }
+  // After the layer's painting, before the windowless children: the frame of a borderless form
+  // and the caption.
+  virtual void Peindre(TCanvas& ACanvas);
+  void PaintWindow(HDC ADc) override;
 
   void AfterConstruction() override;
   void AvantDestruction() override;
@@ -134,6 +138,9 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   void WndProc(TMessage& AMessage) override;
   void CreateParams(TCreateParams& AParams) override;
   void Notification(TComponent* AComponent, TOperation AOperation) override;
+  // A window timer of the form, (re)started only while the window exists; its handle in ATimer.
+  void DemarrerTimer(UINT_PTR AId, UINT AIntervalle, UINT_PTR& ATimer);
+  void ArreterTimer(UINT_PTR AId, UINT_PTR& ATimer);
 
  private:
   static TComponent* Proprietaire(TComponent* AOwner);
@@ -142,11 +149,8 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   void MemoriserPlacement();
   void ApresAffichage();
   void GarderDansZoneTravail();
-  void DemarrerTimer(UINT_PTR AId, UINT AIntervalle, UINT_PTR& ATimer);
-  void ArreterTimer(UINT_PTR AId, UINT_PTR& ATimer);
   TRect ZoneTravailReference() const;
   void RetirerAscenseur(TScrollBarKind AKind);
-  void Peindre(TCanvas& ACanvas);
   void DefinirFicheReference(TCustomForm* AFiche);
 
   UINT_PTR FTimerPostResize = 0;

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
 #include "CommunProduits/Affichage/Controles/FicheBase.h"
+#include "CommunProduits/Affichage/Controles/FicheToast.h"
 
 namespace {
 
@@ -10,9 +11,13 @@ int32_t GChercheurFiches = 0;
 void InitialiserControles() {
   InstallerChargementCurseurs();
   GChercheurFiches = RegisterFindGlobalComponentProc(&TrouverFicheGlobale);
+  EnregistrerDescriptionToast();
 }
 
-void FinaliserControles() { UnregisterFindGlobalComponentProc(GChercheurFiches); }
+void FinaliserControles() {
+  RetirerDescriptionToast();
+  UnregisterFindGlobalComponentProc(GChercheurFiches);
+}
 
 }  // namespace
 
