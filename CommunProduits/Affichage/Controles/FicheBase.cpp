@@ -95,8 +95,8 @@ void TKzCustomForm::DoCreate() {
 
 void TKzCustomForm::AvantDestruction() {
   FToast = nullptr;
-  ArreterTimer(kTimerPostResize, FTimerPostResize);
-  ArreterTimer(kTimerToast, FTimerToast);
+  FPostResize.Arreter();
+  FExpirationToast.Arreter();
   TCustomForm::AvantDestruction();
 }
 
@@ -497,13 +497,13 @@ void TKzCustomForm::AfficherToast(uint8_t AGenre, const String& ATexte, uint8_t 
 void TKzCustomForm::AfficherToastTemporaire(uint8_t AGenre, const String& ATexte,
                                             uint8_t APosition, uint32_t ADuree) {
   AfficherToast(AGenre, ATexte, APosition);
-  if (FToast) DemarrerTimer(kTimerToast, ADuree, FTimerToast);
+  if (FToast) FExpirationToast.Demarrer(ADuree);
 }
 
 void TKzCustomForm::VerifierToast() {
   if (!FToast || !FToast->GetVisible()) return;
   FToast->Masquer();
-  ArreterTimer(kTimerToast, FTimerToast);
+  FExpirationToast.Arreter();
 }
 
 void TKzCustomForm::DeplacerAvecSouris(uint16_t ABouton) {
@@ -527,23 +527,12 @@ void TKzCustomForm::MasquerAnime(uint32_t AFlags) {
 
 // --- Timers and messages
 
-void TKzCustomForm::DemarrerTimer(UINT_PTR AId, UINT AIntervalle, UINT_PTR& ATimer) {
-  ArreterTimer(AId, ATimer);
-  if (HandleAllocated()) ATimer = SetTimer(GetHandle(), AId, AIntervalle);
-}
-
-void TKzCustomForm::ArreterTimer(UINT_PTR AId, UINT_PTR& ATimer) {
-  if (!ATimer) return;
-  ATimer = 0;
-  if (HandleAllocated() && !(GetComponentState() & csDestroying)) KillTimer(GetHandle(), AId);
-}
-
 void TKzCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   const TSize avant{GetWidth(), GetHeight()};
   TCustomForm::SetBounds(ALeft, ATop, AWidth, AHeight);
   if ((GetWidth() != avant.cx || GetHeight() != avant.cy) &&
       !(GetComponentState() & csLoading))
-    DemarrerTimer(kTimerPostResize, 1, FTimerPostResize);
+    FPostResize.Demarrer(1);
 }
 
 void TKzCustomForm::DoPostResize() {
@@ -558,10 +547,7 @@ void TKzCustomForm::WndProc(TMessage& AMessage) {
         AvantAffichage();
         TCustomForm::WndProc(AMessage);
         ApresAffichage();
-        if (FTimerPostResize) {
-          ArreterTimer(kTimerPostResize, FTimerPostResize);
-          DoPostResize();
-        }
+        if (FPostResize.Arreter()) DoPostResize();
         AjusterAuMoniteur();
       } else {
         TCustomForm::WndProc(AMessage);
@@ -570,7 +556,7 @@ void TKzCustomForm::WndProc(TMessage& AMessage) {
       return;
     case WM_TIMER:
       if (AMessage.WParam == kTimerPostResize) {
-        ArreterTimer(kTimerPostResize, FTimerPostResize);
+        FPostResize.Arreter();
         DoPostResize();
         return;
       }

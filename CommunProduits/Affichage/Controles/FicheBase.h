@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Controles/InterfaceBoutonPlat.h"
 #include "CommunProduits/Affichage/Controles/InterfacesFiche.h"
 #include "CommunProduits/Affichage/Controles/InterfacesToast.h"
+#include "CommunProduits/Affichage/Controles/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/Plateforme/Animation.h"
 
 // The base of every window of the console: it places itself at its first showing (centred on the
@@ -138,9 +139,6 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   void WndProc(TMessage& AMessage) override;
   void CreateParams(TCreateParams& AParams) override;
   void Notification(TComponent* AComponent, TOperation AOperation) override;
-  // A window timer of the form, (re)started only while the window exists; its handle in ATimer.
-  void DemarrerTimer(UINT_PTR AId, UINT AIntervalle, UINT_PTR& ATimer);
-  void ArreterTimer(UINT_PTR AId, UINT_PTR& ATimer);
 
  private:
   static TComponent* Proprietaire(TComponent* AOwner);
@@ -153,8 +151,8 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   void RetirerAscenseur(TScrollBarKind AKind);
   void DefinirFicheReference(TCustomForm* AFiche);
 
-  UINT_PTR FTimerPostResize = 0;
-  UINT_PTR FTimerToast = 0;
+  TMinuterieFenetre FPostResize{*this, kTimerPostResize};
+  TMinuterieFenetre FExpirationToast{*this, kTimerToast};
   bool FDefilementMolette = false;
   bool FResizeable = false;
   bool FSansBordure = false;

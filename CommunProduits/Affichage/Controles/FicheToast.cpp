@@ -67,12 +67,12 @@ void TKzToastForm::Afficher(uint8_t AGenre, const String& ATexte, uint8_t APosit
 void TKzToastForm::AfficherTemporaire(uint8_t AGenre, const String& ATexte, uint8_t APosition,
                                       uint32_t ADuree) {
   Afficher(AGenre, ATexte, APosition);
-  DemarrerTimer(kTimerToast, ADuree, FTimerExpiration);
+  FExpiration.Demarrer(ADuree);
 }
 
 void TKzToastForm::WndProc(TMessage& AMessage) {
   if (AMessage.Msg == WM_TIMER && AMessage.WParam == kTimerToast) {
-    ArreterTimer(kTimerToast, FTimerExpiration);
+    FExpiration.Arreter();
     Masquer();
     return;
   }

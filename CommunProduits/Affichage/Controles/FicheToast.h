@@ -45,7 +45,7 @@ class TKzToastForm : public TImplemente<TKzSkinForm, IToast> {
  private:
   TControl* FAncre;
   TColor FCouleurGenre = clNone;
-  UINT_PTR FTimerExpiration = 0;
+  TMinuterieFenetre FExpiration{*this, kTimerToast};
   bool FLibererALaDerniereReference = false;
 };
 

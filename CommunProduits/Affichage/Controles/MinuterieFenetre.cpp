@@ -1,0 +1,14 @@
+#include "CommunProduits/Affichage/Controles/MinuterieFenetre.h"
+
+void TMinuterieFenetre::Demarrer(UINT AIntervalle) {
+  Arreter();
+  if (FControle.HandleAllocated()) FTimer = SetTimer(FControle.GetHandle(), FId, AIntervalle);
+}
+
+bool TMinuterieFenetre::Arreter() {
+  if (!FTimer) return false;
+  FTimer = 0;
+  if (FControle.HandleAllocated() && !(FControle.GetComponentState() & csDestroying))
+    KillTimer(FControle.GetHandle(), FId);
+  return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CommunProduits/Affichage/Plateforme/Controles.h"
+
+// One window timer of a control (the post-resize timer 1, a toast's timer 10): (re)started only
+// while the window exists, killed only while it still exists and the control is not being
+// destroyed. Main thread.
+class TMinuterieFenetre {
+ public:
+  TMinuterieFenetre(TWinControl& AControle, UINT_PTR AId) : FControle(AControle), FId(AId) {}
+  TMinuterieFenetre(const TMinuterieFenetre&) = delete;
+  TMinuterieFenetre& operator=(const TMinuterieFenetre&) = delete;
+
+  // The running one is killed first.
+  void Demarrer(UINT AIntervalle);
+  // Whether one was running.
+  bool Arreter();
+  bool EnCours() const { return FTimer != 0; }
+  UINT_PTR Id() const { return FId; }
+
+ private:
+  TWinControl& FControle;
+  UINT_PTR FId;
+  UINT_PTR FTimer = 0;
+};
