@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/Controles/Cadre.h"
 
+#include "CommunProduits/Affichage/Controles/EvenementDefilement.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/TypesDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
@@ -94,16 +95,9 @@ void TKzCustomFrame::WndProc(TMessage& AMessage) {
       if (AMessage.WParam && FPostResize.Arreter()) DoPostResize();
       return;
     case WM_HSCROLL:
-    case WM_VSCROLL: {
-      const auto& evenement = AMessage.Msg == WM_HSCROLL ? OnHScroll : OnVScroll;
-      if (evenement) {
-        int32_t position = static_cast<int16_t>(AMessage.WParam >> 16);
-        evenement(this, static_cast<int32_t>(AMessage.WParam & 0xFFFF), position);
-        AMessage.WParam =
-            (AMessage.WParam & 0xFFFF) | (static_cast<WPARAM>(position & 0xFFFF) << 16);
-      }
+    case WM_VSCROLL:
+      AppelerEvenementDefilement(this, AMessage, OnHScroll, OnVScroll);
       break;
-    }
     default:
       break;
   }

@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Controles/InterfacesFiche.h"
 #include "CommunProduits/Affichage/Controles/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/Controles/Skinnable.h"
+#include "CommunProduits/Affichage/Plateforme/BarresDefilement.h"
 #include "CommunProduits/Affichage/Plateforme/Cadres.h"
 
 // The console's frames: a skinned look, a caption painted over the client area, scroll bars shown
@@ -21,8 +22,8 @@ class TKzCustomFrame : public TCustomFrame {
 
   TNotifyEvent OnPostResize;
   // Not published: each WM_HSCROLL or WM_VSCROLL first, which may change the position.
-  TDelegue<void(TObject*, int32_t, int32_t&)> OnHScroll;
-  TDelegue<void(TObject*, int32_t, int32_t&)> OnVScroll;
+  TScrollEvent OnHScroll;
+  TScrollEvent OnVScroll;
 
   const String& GetShowCaption() const { return FShowCaption; }
   void SetShowCaption(const String& AValeur);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
+#include "CommunProduits/Affichage/Controles/EvenementDefilement.h"
 #include "CommunProduits/Affichage/Controles/InstanciateursServicesComposants.h"
 #include "CommunProduits/Affichage/Controles/InterfaceMonsieurFiche.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
@@ -563,15 +564,9 @@ void TKzCustomForm::WndProc(TMessage& AMessage) {
       if (AMessage.WParam == kTimerToast) return VerifierToast();
       break;
     case WM_HSCROLL:
-    case WM_VSCROLL: {
-      const TScrollEvent& evenement = AMessage.Msg == WM_HSCROLL ? OnHScroll : OnVScroll;
-      if (evenement) {
-        int32_t position = static_cast<int16_t>(AMessage.WParam >> 16);
-        evenement(this, static_cast<int32_t>(AMessage.WParam & 0xFFFF), position);
-        AMessage.WParam = (AMessage.WParam & 0xFFFF) | (static_cast<WPARAM>(position & 0xFFFF) << 16);
-      }
+    case WM_VSCROLL:
+      AppelerEvenementDefilement(this, AMessage, OnHScroll, OnVScroll);
       break;
-    }
     case WM_KEYDOWN:
       if (AMessage.WParam == VK_ESCAPE && !GetParent()) {
         SendMessage(GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Controles/InterfacesToast.h"
 #include "CommunProduits/Affichage/Controles/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/Plateforme/Animation.h"
+#include "CommunProduits/Affichage/Plateforme/BarresDefilement.h"
 
 // The base of every window of the console: it places itself at its first showing (centred on the
 // window it belongs to, beside a rectangle or at a requested point, always inside a monitor's
@@ -25,8 +26,6 @@ inline constexpr uint8_t kAjusteDeplaceX = 1;
 inline constexpr uint8_t kAjusteDeplaceY = 2;
 inline constexpr uint8_t kAjusteLargeur = 4;
 inline constexpr uint8_t kAjusteHauteur = 8;
-
-using TScrollEvent = TDelegue<void(TObject*, int32_t, int32_t&)>;
 
 class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
  public:
