@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/Controles/ModuleControles.h"
 
+#include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
 #include "CommunProduits/Affichage/Controles/FicheBase.h"
 #include "CommunProduits/Affichage/Controles/FicheToast.h"
@@ -12,9 +13,11 @@ void InitialiserControles() {
   InstallerChargementCurseurs();
   GChercheurFiches = RegisterFindGlobalComponentProc(&TrouverFicheGlobale);
   EnregistrerDescriptionToast();
+  EnregistrerCrochetsControlesStd();
 }
 
 void FinaliserControles() {
+  RetirerCrochetsControlesStd();
   RetirerDescriptionToast();
   UnregisterFindGlobalComponentProc(GChercheurFiches);
 }
