@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/Controles/Cadre.h"
 
 #include "CommunProduits/Affichage/Controles/EvenementDefilement.h"
+#include "CommunProduits/Affichage/Controles/UtilitairesAffichage.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/TypesDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
@@ -8,7 +9,7 @@
 TKzCustomFrame::TKzCustomFrame(TCleComposant ACle, TComponent* AOwner, const TClasse& ARacine)
     : TCustomFrame(ACle, AOwner, ARacine) {
   SetStyleElements(seClient | seBorder);
-  InitialiserPoliceDefaut(GetFont());
+  InitialiserPoliceDefaut(PoliceA96(*this));
   SetParentFont(false);
   SetParentBackground(false);
   SetParentColor(false);

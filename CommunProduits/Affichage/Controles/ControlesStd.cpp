@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CommunProduits/Affichage/Controles/UtilitairesAffichage.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/StyleControles.h"
@@ -22,7 +23,7 @@ constexpr int32_t kEcartGroupe = 6;
 
 TKzButton::TKzButton(TCleComposant ACle, TComponent* AOwner) : TButton(ACle, AOwner) {
   PreparerControleSaisie(this);
-  InitialiserPoliceDefaut(GetFont());
+  InitialiserPoliceDefaut(PoliceA96(*this));
   SetParentFont(false);
 }
 
@@ -211,7 +212,7 @@ TKzPanelEdit::TKzPanelEdit(TCleComposant ACle, TComponent* AOwner) : TImplemente
   BorderStyle = bsNone;
   Alignment = taLeftJustify;
   SetColor(clWhite);
-  InitialiserPoliceGras(GetFont(), clWindowText);
+  InitialiserPoliceGras(PoliceA96(*this), clWindowText);
   SetParentFont(false);
   SetTabStop(false);
   SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
@@ -261,7 +262,7 @@ void TKzPanelEdit::WndProc(TMessage& AMessage) {
 
 TKzTrackBar::TKzTrackBar(TCleComposant ACle, TComponent* AOwner) : TTrackBar(ACle, AOwner) {
   PreparerControleSansDoubleBuffer(this, seClient | seBorder);
-  InitialiserPoliceDefaut(GetFont());
+  InitialiserPoliceDefaut(PoliceA96(*this));
   SetParentFont(false);
 }
 

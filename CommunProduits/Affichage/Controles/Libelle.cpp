@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
+#include "CommunProduits/Affichage/Controles/UtilitairesAffichage.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
@@ -24,6 +25,7 @@ TKzCustomLabel::TKzCustomLabel(TCleComposant ACle, TComponent* AOwner) : TLabel(
   SetParentFont(false);
   SetParentShowHint(false);
   SetWidth(20);
+  PoliceA96(*this);
   ShowAccelChar = false;
   AppliquerStyle(false);
   SetStyleElements(seBorder);
