@@ -55,28 +55,20 @@ void TKzCustomFrame::PeindreTitre(TCanvas& ACanvas) {
                        FShowCaptionVAlign, FShowCaptionFormat, FRectLegende);
 }
 
-void TKzCustomFrame::MettreAJourAscenseurs() {
-  if (GetComponentState() & csDesigning) return;
-  GetHorzScrollBar()->SetVisible(GetWidth() < GetHorzScrollBar()->GetRange());
-  GetVertScrollBar()->SetVisible(GetHeight() < GetVertScrollBar()->GetRange());
-}
-
 void TKzCustomFrame::AlignControls(TControl* AControl, TRect& ARect) {
   TCustomFrame::AlignControls(AControl, ARect);
-  MettreAJourAscenseurs();
+  AjusterAscenseursSelonTaille(*this);
 }
 
 void TKzCustomFrame::ChangeScale(int32_t AM, int32_t AD) {
   TCustomFrame::ChangeScale(AM, AD);
-  MettreAJourAscenseurs();
+  AjusterAscenseursSelonTaille(*this);
 }
 
 void TKzCustomFrame::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   const TSize avant{GetWidth(), GetHeight()};
   TCustomFrame::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if ((GetWidth() != avant.cx || GetHeight() != avant.cy) &&
-      !(GetComponentState() & csLoading))
-    FPostResize.Demarrer(1);
+  FPostResize.ApresRedimensionnement(avant);
 }
 
 void TKzCustomFrame::DoPostResize() {

@@ -46,8 +46,6 @@ class TKzCustomFrame : public TCustomFrame {
   void AvantDestruction() override;
 
  private:
-  void MettreAJourAscenseurs();
-
   TRect FRectLegende;
   TypePCaptionFormat FShowCaptionFormat = pcfDefault;
   TAlignment FShowCaptionHAlign = taCenter;

@@ -8,3 +8,11 @@ void AppelerEvenementDefilement(TObject* ASender, TMessage& AMessage,
   evenement(ASender, static_cast<TScrollCode>(AMessage.WParam & 0xFFFF), position);
   AMessage.WParam = (AMessage.WParam & 0xFFFF) | (static_cast<WPARAM>(position & 0xFFFF) << 16);
 }
+
+void AjusterAscenseursSelonTaille(TScrollingWinControl& AControle) {
+  if (AControle.GetComponentState() & csDesigning) return;
+  TControlScrollBar& horizontale = *AControle.GetHorzScrollBar();
+  TControlScrollBar& verticale = *AControle.GetVertScrollBar();
+  horizontale.SetVisible(AControle.GetWidth() < horizontale.GetRange());
+  verticale.SetVisible(AControle.GetHeight() < verticale.GetRange());
+}

@@ -531,9 +531,7 @@ void TKzCustomForm::MasquerAnime(uint32_t AFlags) {
 void TKzCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   const TSize avant{GetWidth(), GetHeight()};
   TCustomForm::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if ((GetWidth() != avant.cx || GetHeight() != avant.cy) &&
-      !(GetComponentState() & csLoading))
-    FPostResize.Demarrer(1);
+  FPostResize.ApresRedimensionnement(avant);
 }
 
 void TKzCustomForm::DoPostResize() {

@@ -12,3 +12,9 @@ bool TMinuterieFenetre::Arreter() {
     KillTimer(FControle.GetHandle(), FId);
   return true;
 }
+
+void TMinuterieFenetre::ApresRedimensionnement(TSize AAvant) {
+  if ((FControle.GetWidth() != AAvant.cx || FControle.GetHeight() != AAvant.cy) &&
+      !(FControle.GetComponentState() & csLoading))
+    Demarrer(1);
+}

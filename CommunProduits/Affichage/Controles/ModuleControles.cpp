@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/Controles/ModuleControles.h"
 
+#include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
 #include "CommunProduits/Affichage/Controles/FicheBase.h"
@@ -14,9 +15,11 @@ void InitialiserControles() {
   GChercheurFiches = RegisterFindGlobalComponentProc(&TrouverFicheGlobale);
   EnregistrerDescriptionToast();
   EnregistrerCrochetsControlesStd();
+  EnregistrerCrochetsConteneurs();
 }
 
 void FinaliserControles() {
+  RetirerCrochetsConteneurs();
   RetirerCrochetsControlesStd();
   RetirerDescriptionToast();
   UnregisterFindGlobalComponentProc(GChercheurFiches);
