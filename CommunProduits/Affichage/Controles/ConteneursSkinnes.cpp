@@ -99,7 +99,9 @@ TKzToolBar::TKzToolBar(TCleComposant ACle, TComponent* AOwner)
     : TToolBar(ACle, AOwner), JeuCouleurs(JeuCouleursNeutre()), CouleurFond(GetCouleurFond()) {
   InitialiserStyleControle(this, seClient | seBorder);
   SetParentFont(false);
+  // The menu font's points, read at 96 dpi as the controls are written.
   SetFont(*Screen()->GetMenuFont());
+  PoliceA96(*this)->SetSize(Screen()->GetMenuFont()->GetSize());
 }
 
 bool TKzToolBar::IsCustomDrawn(TCustomDrawTarget, TCustomDrawStage) { return true; }
@@ -110,7 +112,8 @@ bool TKzToolBar::CustomDrawButton(TToolButton* AButton, TCustomDrawState AState,
                                   TCustomDrawStage, TTBCustomDrawFlags& AFlags) {
   AFlags = tbNoOffset;
   TCanvas& canevas = *AButton->GetCanvas();
-  TRect rect{0, 0, AButton->GetWidth(), GetHeight()};
+  // The button's rectangle, where the layer's own drawing writes the caption again.
+  TRect rect = AButton->GetClientRect();
   const bool chaud = (AState & cdsHot) != 0;
   const bool choisi = (AState & cdsSelected) != 0;
   TColor texte = CouleurTexte;

@@ -1,14 +1,19 @@
 // One skinned window holding the labels of the six looks, a group of right-aligned buttons, an
-// edit façade, a scroll bar and a track bar, grabbed with skins 0 and 1, light and dark, at 96
-// and 144 dpi (kept by CI in the capture folder).
+// edit façade, a scroll bar, a track bar and a group box, grabbed with skins 0 and 1, light and
+// dark, at 96 and 144 dpi; and a frame holding a page control, a tool bar, a splitter and a group
+// box at both dpi (kept by CI in the capture folder).
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "CommunProduits/Affichage/Controles/Cadre.h"
+#include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/FicheSkin.h"
+#include "CommunProduits/Affichage/Controles/GroupeActivation.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Controles/Separateurs.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
@@ -65,6 +70,10 @@ TEST_F(PlancheFicheSkinnee, SkinsClairSombreEtDeuxDpi) {
         auto* curseur = CreerComposant<TKzTrackBar>(fiche);
         curseur->SetParent(fiche);
         curseur->SetBounds(v(220), v(70), v(180), v(30));
+        auto* groupe = CreerComposant<TKzGroupBox>(fiche);
+        groupe->SetParent(fiche);
+        groupe->SetCaption(u"Groupe");
+        groupe->SetBounds(v(220), v(110), v(180), v(90));
         TBitmap image;
         image.SetSize(fiche->GetWidth(), fiche->GetHeight());
         fiche->PaintTo(image.GetCanvas(), 0, 0);
@@ -77,6 +86,52 @@ TEST_F(PlancheFicheSkinnee, SkinsClairSombreEtDeuxDpi) {
     }
   }
   Detruire(proprietaire);
+}
+
+TEST_F(PlancheFicheSkinnee, UnCadreDePagesBarreSeparateurEtGroupe) {
+  for (const int32_t dpi : {96, 144}) {
+    TForm* fiche = nullptr;
+    Application()->CreateForm(fiche);
+    fiche->SetBounds(dpi == 96 ? 100 : 2000, 100, 400, 260);
+    fiche->Show();
+    ASSERT_EQ(fiche->GetCurrentPPI(), dpi);
+    auto* cadre = CreerComposant<TKzSkinFrame>(fiche);
+    cadre->SetParent(fiche);
+    cadre->SetAlign(alClient);
+    auto* barre = CreerComposant<TKzToolBar>(cadre);
+    barre->SetParent(cadre);
+    barre->SetAlign(alTop);
+    barre->ShowCaptions = true;
+    barre->CouleurTexte = 0x4B4B4B;
+    for (const char16_t* legende : {u"Fichier", u"Édition", u"Affichage"}) {
+      auto* bouton = CreerComposant<TToolButton>(barre);
+      bouton->SetParent(barre);
+      bouton->SetCaption(legende);
+    }
+    auto* groupe = CreerComposant<TKzGroupBox>(cadre);
+    groupe->SetParent(cadre);
+    groupe->SetCaption(u"Filtres");
+    groupe->SetWidth(fiche->GetWidth() / 3);
+    groupe->SetAlign(alLeft);
+    auto* separateur = CreerComposant<TKzSplitter>(cadre);
+    separateur->SetParent(cadre);
+    separateur->SetLeft(groupe->GetWidth() + 1);
+    separateur->SetAlign(alLeft);
+    auto* pages = CreerComposant<TKzPageControl>(cadre);
+    pages->SetParent(cadre);
+    pages->SetAlign(alClient);
+    for (const char16_t* titre : {u"Semaine", u"Mois"}) {
+      auto* page = CreerComposant<TTabSheet>(pages);
+      page->SetPageControl(pages);
+      page->SetCaption(titre);
+    }
+    TBitmap image;
+    image.SetSize(fiche->GetWidth(), fiche->GetHeight());
+    fiche->PaintTo(image.GetCanvas(), 0, 0);
+    Capturer(image, "cadre-pages-" + std::to_string(dpi) + ".png");
+    EXPECT_EQ(separateur->GetWidth(), 8);
+    Detruire(fiche);
+  }
 }
 
 }  // namespace
