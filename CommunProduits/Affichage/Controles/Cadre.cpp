@@ -79,13 +79,11 @@ void TKzCustomFrame::DoPostResize() {
 void TKzCustomFrame::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
     case WM_TIMER:
-      if (AMessage.WParam != FPostResize.Id()) break;
-      FPostResize.Arreter();
-      DoPostResize();
-      return;
+      if (FPostResize.TraiterTimer(AMessage)) return;
+      break;
     case CM_VISIBLECHANGED:
       TCustomFrame::WndProc(AMessage);
-      if (AMessage.WParam && FPostResize.Arreter()) DoPostResize();
+      FPostResize.ApresVisibilite(AMessage);
       return;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -98,10 +96,10 @@ void TKzCustomFrame::WndProc(TMessage& AMessage) {
 }
 
 TKzSkinFrame::TKzSkinFrame(TCleComposant ACle, TComponent* AOwner)
-    : TImplemente(ACle, AOwner, TKzSkinFrame::Classe()) {}
+    : TAvecSkin(ACle, AOwner, TKzSkinFrame::Classe()) {}
 
 TKzSkinFrame::TKzSkinFrame(TCleComposant ACle, TComponent* AOwner, TKzSkinData* ASkinData)
-    : TImplemente(ACle, AOwner, TKzSkinFrame::Classe()), FSkinDonnee(ASkinData) {}
+    : TAvecSkin(ACle, AOwner, TKzSkinFrame::Classe()), FSkinDonnee(ASkinData) {}
 
 void TKzSkinFrame::AfterConstruction() {
   // The descriptions first, as the frame's constructor reads its resource.

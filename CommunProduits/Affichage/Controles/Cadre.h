@@ -51,7 +51,7 @@ class TKzCustomFrame : public TCustomFrame {
   TAlignment FShowCaptionHAlign = taCenter;
   TVerticalAlignment FShowCaptionVAlign = taVerticalCenter;
   String FShowCaption;
-  TMinuterieFenetre FPostResize{*this, 1};
+  TPostResize FPostResize{*this, 1, [this] { DoPostResize(); }};
 };
 
 class TKzFrame : public TKzCustomFrame {
@@ -60,7 +60,7 @@ class TKzFrame : public TKzCustomFrame {
   using TKzCustomFrame::TKzCustomFrame;
 };
 
-class TKzSkinFrame : public TImplemente<TKzFrame, ISkinnable> {
+class TKzSkinFrame : public TAvecSkin<TKzFrame> {
  public:
   KZ_CLASSE(TKzSkinFrame, TKzFrame)
   TKzSkinFrame(TCleComposant ACle, TComponent* AOwner);
@@ -77,19 +77,6 @@ class TKzSkinFrame : public TImplemente<TKzFrame, ISkinnable> {
   // Placed in a skinned window, it takes that window's skin data unless loading.
   void SetParent(TWinControl* AParent) override;
 
-  TKzSkinData* GetKzSkinData() override { return FSkin.GetKzSkinData(); }
-  void SetKzSkinData(TKzSkinData* ASkinData) override { FSkin.SetKzSkinData(ASkinData); }
-  bool IsInitialized() override { return FSkin.IsInitialized(); }
-  TEventInitSkinData GetOnInitialiseSkinData() override { return FSkin.GetOnInitialiseSkinData(); }
-  void SetOnInitialiseSkinData(const TEventInitSkinData& AEvenement) override {
-    FSkin.SetOnInitialiseSkinData(AEvenement);
-  }
-  bool GetUseSkinFont() override { return FSkin.GetUseSkinFont(); }
-  void SetUseSkinFont(bool AValeur) override { FSkin.SetUseSkinFont(AValeur); }
-  void ResetSkinData(bool ATraiteControleFils) override {
-    FSkin.ResetSkinData(ATraiteControleFils);
-  }
-
  protected:
   virtual void InitialiserFrame() {}
   virtual void DoShowingChanged();
@@ -102,6 +89,5 @@ class TKzSkinFrame : public TImplemente<TKzFrame, ISkinnable> {
  private:
   void SkinInitialise(TKzSkinData* ASkinData);
 
-  TKzCustomSkinnable FSkin{this};
   TKzSkinData* FSkinDonnee = nullptr;
 };

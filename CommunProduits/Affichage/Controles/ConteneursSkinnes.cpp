@@ -79,13 +79,11 @@ void TKzScrollBox::WndProc(TMessage& AMessage) {
       AppelerEvenementDefilement(this, AMessage, OnHScroll, OnVScroll);
       break;
     case WM_TIMER:
-      if (AMessage.WParam != FPostResize.Id()) break;
-      FPostResize.Arreter();
-      DoPostResize();
-      return;
+      if (FPostResize.TraiterTimer(AMessage)) return;
+      break;
     case CM_VISIBLECHANGED:
       TScrollBox::WndProc(AMessage);
-      if (AMessage.WParam && FPostResize.Arreter()) DoPostResize();
+      FPostResize.ApresVisibilite(AMessage);
       return;
     default:
       break;

@@ -41,7 +41,7 @@ class TKzScrollBox : public TScrollBox {
   void AvantDestruction() override;
 
  private:
-  TMinuterieFenetre FPostResize{*this, 1};
+  TPostResize FPostResize{*this, 1, [this] { DoPostResize(); }};
 };
 
 class TKzToolBar : public TToolBar {

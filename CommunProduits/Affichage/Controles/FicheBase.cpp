@@ -546,7 +546,7 @@ void TKzCustomForm::WndProc(TMessage& AMessage) {
         AvantAffichage();
         TCustomForm::WndProc(AMessage);
         ApresAffichage();
-        if (FPostResize.Arreter()) DoPostResize();
+        FPostResize.ApresVisibilite(AMessage);
         AjusterAuMoniteur();
       } else {
         TCustomForm::WndProc(AMessage);
@@ -554,11 +554,7 @@ void TKzCustomForm::WndProc(TMessage& AMessage) {
       }
       return;
     case WM_TIMER:
-      if (AMessage.WParam == kTimerPostResize) {
-        FPostResize.Arreter();
-        DoPostResize();
-        return;
-      }
+      if (FPostResize.TraiterTimer(AMessage)) return;
       if (AMessage.WParam == kTimerToast) return VerifierToast();
       break;
     case WM_HSCROLL:

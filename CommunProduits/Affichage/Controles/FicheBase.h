@@ -150,7 +150,7 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   void RetirerAscenseur(TScrollBarKind AKind);
   void DefinirFicheReference(TCustomForm* AFiche);
 
-  TMinuterieFenetre FPostResize{*this, kTimerPostResize};
+  TPostResize FPostResize{*this, kTimerPostResize, [this] { DoPostResize(); }};
   TMinuterieFenetre FExpirationToast{*this, kTimerToast};
   bool FDefilementMolette = false;
   bool FResizeable = false;

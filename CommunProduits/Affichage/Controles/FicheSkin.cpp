@@ -9,14 +9,14 @@ TKzSkinData* SkinDataDuService(int32_t ASkin) {
 }
 
 TKzSkinForm::TKzSkinForm(TCleComposant ACle, TComponent* AOwner, int32_t ASkin)
-    : TImplemente(ACle, AOwner), FSkinDemande(ASkin) {}
+    : TAvecSkin(ACle, AOwner), FSkinDemande(ASkin) {}
 
 TKzSkinForm::TKzSkinForm(TCleComposant ACle, TComponent* AOwner, TCreateNew)
-    : TImplemente(ACle, AOwner, CreateNew), FSkinDemande(-1) {}
+    : TAvecSkin(ACle, AOwner, CreateNew), FSkinDemande(-1) {}
 
 TKzSkinForm::TKzSkinForm(TCleComposant ACle, TComponent* AOwner, TCreateNew, StringView ACaption,
                          int32_t ASkin)
-    : TImplemente(ACle, AOwner, CreateNew),
+    : TAvecSkin(ACle, AOwner, CreateNew),
       FSkinDemande(ASkin),
       FCaptionDemandee(ACaption),
       FSansRessource(true) {}

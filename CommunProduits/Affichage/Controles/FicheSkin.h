@@ -5,7 +5,7 @@
 
 // The skinned form the console's windows derive from: the base form with a skin holder, given the
 // skin data of a skin number by the skin service once made. Main thread.
-class TKzSkinForm : public TImplemente<TKzCustomForm, ISkinnable> {
+class TKzSkinForm : public TAvecSkin<TKzCustomForm> {
  public:
   KZ_CLASSE(TKzSkinForm, TKzCustomForm)
   // Skin 1.
@@ -19,21 +19,6 @@ class TKzSkinForm : public TImplemente<TKzCustomForm, ISkinnable> {
 
   // Each time skin data are assigned, with the skin data object as Sender.
   TNotifyEvent OnPostInitSkinData;
-  TKzCustomSkinnable& KzSkinInformations() { return FSkin; }
-
-  // ISkinnable, through the holder.
-  TKzSkinData* GetKzSkinData() override { return FSkin.GetKzSkinData(); }
-  void SetKzSkinData(TKzSkinData* ASkinData) override { FSkin.SetKzSkinData(ASkinData); }
-  bool IsInitialized() override { return FSkin.IsInitialized(); }
-  TEventInitSkinData GetOnInitialiseSkinData() override { return FSkin.GetOnInitialiseSkinData(); }
-  void SetOnInitialiseSkinData(const TEventInitSkinData& AEvenement) override {
-    FSkin.SetOnInitialiseSkinData(AEvenement);
-  }
-  bool GetUseSkinFont() override { return FSkin.GetUseSkinFont(); }
-  void SetUseSkinFont(bool AValeur) override { FSkin.SetUseSkinFont(AValeur); }
-  void ResetSkinData(bool ATraiteControleFils) override {
-    FSkin.ResetSkinData(ATraiteControleFils);
-  }
 
  protected:
   void InitialiserFiche() override;
@@ -42,7 +27,6 @@ class TKzSkinForm : public TImplemente<TKzCustomForm, ISkinnable> {
  private:
   void SkinInitialise(TKzSkinData* ASkinData);
 
-  TKzCustomSkinnable FSkin{this};
   int32_t FSkinDemande;  // -1: none
   String FCaptionDemandee;
   bool FSansRessource = false;

@@ -1,5 +1,7 @@
 #include "CommunProduits/Affichage/Controles/MinuterieFenetre.h"
 
+#include <utility>
+
 void TMinuterieFenetre::Demarrer(UINT AIntervalle) {
   Arreter();
   if (FControle.HandleAllocated()) FTimer = SetTimer(FControle.GetHandle(), FId, AIntervalle);
@@ -17,4 +19,15 @@ void TMinuterieFenetre::ApresRedimensionnement(TSize AAvant) {
   if ((FControle.GetWidth() != AAvant.cx || FControle.GetHeight() != AAvant.cy) &&
       !(FControle.GetComponentState() & csLoading))
     Demarrer(1);
+}
+
+bool TPostResize::TraiterTimer(const TMessage& AMessage) {
+  if (AMessage.WParam != FMinuterie.Id()) return false;
+  FMinuterie.Arreter();
+  FSignaler();
+  return true;
+}
+
+void TPostResize::ApresVisibilite(const TMessage& AMessage) {
+  if (AMessage.WParam && FMinuterie.Arreter()) FSignaler();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 
 // One window timer of a control (the post-resize timer 1, a toast's timer 10): (re)started only
@@ -25,4 +27,23 @@ class TMinuterieFenetre {
   TWinControl& FControle;
   UINT_PTR FId;
   UINT_PTR FTimer = 0;
+};
+
+// The post-resize of a container: its timer restarted by each change of size, the container told
+// once at the timer's end, or at once when it becomes visible while the timer runs.
+class TPostResize {
+ public:
+  TPostResize(TWinControl& AControle, UINT_PTR AId, std::function<void()> ASignaler)
+      : FMinuterie(AControle, AId), FSignaler(std::move(ASignaler)) {}
+
+  void ApresRedimensionnement(TSize AAvant) { FMinuterie.ApresRedimensionnement(AAvant); }
+  // Its WM_TIMER: stopped and told; whether the message was its own.
+  bool TraiterTimer(const TMessage& AMessage);
+  // After CM_VISIBLECHANGED's own handling.
+  void ApresVisibilite(const TMessage& AMessage);
+  void Arreter() { FMinuterie.Arreter(); }
+
+ private:
+  TMinuterieFenetre FMinuterie;
+  std::function<void()> FSignaler;
 };
