@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "CommunProduits/Affichage/Dessin/DessinPicto.h"
-#include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
 #include "CommunProduits/Affichage/Noyau/Ressources.h"
 
 intptr_t ChargerPoliceIcones() {
@@ -46,10 +45,4 @@ std::unique_ptr<TKzPngImage> PictoVersPng(TSize ATaille, const TypeInfoChar& AIn
   auto image = std::make_unique<TKzPngImage>();
   image->Assign(bitmap);
   return image;
-}
-
-String PictoVersBaliseImg(int32_t ACote, const TypeInfoChar& AInfo, TColor ACouleurPolice) {
-  const std::unique_ptr<TKzPngImage> image =
-      PictoVersPng({ACote, ACote}, AInfo, true, ACouleurPolice);
-  return image ? PngVersBaliseImg(image.get(), 0, {}, {}, {}) : String();
 }

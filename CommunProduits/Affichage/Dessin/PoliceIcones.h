@@ -19,6 +19,3 @@ intptr_t ChargerPoliceIcones();
 // initialized.
 std::unique_ptr<TKzPngImage> PictoVersPng(TSize ATaille, const TypeInfoChar& AInfo,
                                           bool ATransparent, TColor ACouleurPolice);
-// The descriptor in a transparent square of side ACote as an HTML img element; empty when it is
-// not initialized.
-String PictoVersBaliseImg(int32_t ACote, const TypeInfoChar& AInfo, TColor ACouleurPolice);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Dessin/Html/PictoBalise.h"
 #include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
 #include "tests/CommunProduits/Affichage/Dessin/DrawTextEnregistre.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
