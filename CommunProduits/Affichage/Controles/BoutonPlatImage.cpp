@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
+#include "CommunProduits/Affichage/Controles/UtilitairesAffichage.h"
 #include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
@@ -18,7 +19,7 @@ TKzFlatBoutonImage::TKzFlatBoutonImage(TCleComposant ACle, TComponent* AOwner)
     : TImplemente(ACle, AOwner) {
   SetTabStop(true);
   Cursor = crCurseurClic;
-  InitialiserPoliceDefaut(GetFont());
+  InitialiserPoliceDefaut(PoliceA96(*this));
   SetParentFont(false);
   SetBounds(GetLeft(), GetTop(), 20, 20);
 }

@@ -6,7 +6,8 @@ constexpr size_t kJeuNeutre = 1;
 
 }  // namespace
 
+TJeuxCouleurs JeuCouleursNeutre() { return JeuxCouleursPredefinis().at(kJeuNeutre); }
+
 TKzSkinData::TKzSkinData(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {
-  const TJeuxCouleurs neutre = JeuxCouleursPredefinis().at(kJeuNeutre);
-  JeuCouleurs = JeuCouleurs2 = JeuCouleurs3 = neutre;
+  JeuCouleurs = JeuCouleurs2 = JeuCouleurs3 = JeuCouleursNeutre();
 }

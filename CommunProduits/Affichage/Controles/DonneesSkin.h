@@ -19,6 +19,9 @@ enum TProgressionAnimation : uint8_t {
   atCarreVesk
 };
 
+// The grey set "NEUTRE" ($E2E2E2, $DCDBD9, $776E6B, $4B4B4B) skins and tool bars start with.
+TJeuxCouleurs JeuCouleursNeutre();
+
 class TKzSkinData : public TComponent {
  public:
   KZ_CLASSE(TKzSkinData, TComponent)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
+#include "CommunProduits/Affichage/Controles/EvenementDefilement.h"
 #include "CommunProduits/Affichage/Controles/InstanciateursServicesComposants.h"
 #include "CommunProduits/Affichage/Controles/InterfaceMonsieurFiche.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
@@ -95,8 +96,8 @@ void TKzCustomForm::DoCreate() {
 
 void TKzCustomForm::AvantDestruction() {
   FToast = nullptr;
-  ArreterTimer(kTimerPostResize, FTimerPostResize);
-  ArreterTimer(kTimerToast, FTimerToast);
+  FPostResize.Arreter();
+  FExpirationToast.Arreter();
   TCustomForm::AvantDestruction();
 }
 
@@ -444,6 +445,11 @@ void TKzCustomForm::SetShowCaptionVAlign(TVerticalAlignment AValeur) {
   Invalidate();
 }
 
+void TKzCustomForm::PaintWindow(HDC ADc) {
+  TCustomForm::PaintWindow(ADc);
+  Peindre(*ADc);
+}
+
 void TKzCustomForm::Peindre(TCanvas& ACanvas) {
   if (FCadre && FSansBordure) {
     ACanvas.GetPen()->SetColor(GetCouleurTrait());
@@ -492,13 +498,13 @@ void TKzCustomForm::AfficherToast(uint8_t AGenre, const String& ATexte, uint8_t 
 void TKzCustomForm::AfficherToastTemporaire(uint8_t AGenre, const String& ATexte,
                                             uint8_t APosition, uint32_t ADuree) {
   AfficherToast(AGenre, ATexte, APosition);
-  if (FToast) DemarrerTimer(kTimerToast, ADuree, FTimerToast);
+  if (FToast) FExpirationToast.Demarrer(ADuree);
 }
 
 void TKzCustomForm::VerifierToast() {
   if (!FToast || !FToast->GetVisible()) return;
   FToast->Masquer();
-  ArreterTimer(kTimerToast, FTimerToast);
+  FExpirationToast.Arreter();
 }
 
 void TKzCustomForm::DeplacerAvecSouris(uint16_t ABouton) {
@@ -522,23 +528,10 @@ void TKzCustomForm::MasquerAnime(uint32_t AFlags) {
 
 // --- Timers and messages
 
-void TKzCustomForm::DemarrerTimer(UINT_PTR AId, UINT AIntervalle, UINT_PTR& ATimer) {
-  ArreterTimer(AId, ATimer);
-  if (HandleAllocated()) ATimer = SetTimer(GetHandle(), AId, AIntervalle);
-}
-
-void TKzCustomForm::ArreterTimer(UINT_PTR AId, UINT_PTR& ATimer) {
-  if (!ATimer) return;
-  ATimer = 0;
-  if (HandleAllocated() && !(GetComponentState() & csDestroying)) KillTimer(GetHandle(), AId);
-}
-
 void TKzCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   const TSize avant{GetWidth(), GetHeight()};
   TCustomForm::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if ((GetWidth() != avant.cx || GetHeight() != avant.cy) &&
-      !(GetComponentState() & csLoading))
-    DemarrerTimer(kTimerPostResize, 1, FTimerPostResize);
+  FPostResize.ApresRedimensionnement(avant);
 }
 
 void TKzCustomForm::DoPostResize() {
@@ -553,10 +546,7 @@ void TKzCustomForm::WndProc(TMessage& AMessage) {
         AvantAffichage();
         TCustomForm::WndProc(AMessage);
         ApresAffichage();
-        if (FTimerPostResize) {
-          ArreterTimer(kTimerPostResize, FTimerPostResize);
-          DoPostResize();
-        }
+        FPostResize.ApresVisibilite(AMessage);
         AjusterAuMoniteur();
       } else {
         TCustomForm::WndProc(AMessage);
@@ -564,23 +554,13 @@ void TKzCustomForm::WndProc(TMessage& AMessage) {
       }
       return;
     case WM_TIMER:
-      if (AMessage.WParam == kTimerPostResize) {
-        ArreterTimer(kTimerPostResize, FTimerPostResize);
-        DoPostResize();
-        return;
-      }
+      if (FPostResize.TraiterTimer(AMessage)) return;
       if (AMessage.WParam == kTimerToast) return VerifierToast();
       break;
     case WM_HSCROLL:
-    case WM_VSCROLL: {
-      const TScrollEvent& evenement = AMessage.Msg == WM_HSCROLL ? OnHScroll : OnVScroll;
-      if (evenement) {
-        int32_t position = static_cast<int16_t>(AMessage.WParam >> 16);
-        evenement(this, static_cast<int32_t>(AMessage.WParam & 0xFFFF), position);
-        AMessage.WParam = (AMessage.WParam & 0xFFFF) | (static_cast<WPARAM>(position & 0xFFFF) << 16);
-      }
+    case WM_VSCROLL:
+      AppelerEvenementDefilement(this, AMessage, OnHScroll, OnVScroll);
       break;
-    }
     case WM_KEYDOWN:
       if (AMessage.WParam == VK_ESCAPE && !GetParent()) {
         SendMessage(GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -595,10 +575,6 @@ void TKzCustomForm::WndProc(TMessage& AMessage) {
                           (GET_WHEEL_DELTA_WPARAM(AMessage.WParam) > 0 ? 120 : -120));
         AMessage.Result = 1;
       }
-      return;
-    case WM_PAINT:
-      TCustomForm::WndProc(AMessage);
-      if (AMessage.WParam) Peindre(*reinterpret_cast<TCanvas*>(AMessage.WParam));
       return;
     case WM_GARDER_ZONE_TRAVAIL:
       GarderDansZoneTravail();

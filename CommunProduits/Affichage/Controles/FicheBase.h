@@ -5,7 +5,9 @@
 #include "CommunProduits/Affichage/Controles/InterfaceBoutonPlat.h"
 #include "CommunProduits/Affichage/Controles/InterfacesFiche.h"
 #include "CommunProduits/Affichage/Controles/InterfacesToast.h"
+#include "CommunProduits/Affichage/Controles/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/Plateforme/Animation.h"
+#include "CommunProduits/Affichage/Plateforme/BarresDefilement.h"
 
 // The base of every window of the console: it places itself at its first showing (centred on the
 // window it belongs to, beside a rectangle or at a requested point, always inside a monitor's
@@ -24,8 +26,6 @@ inline constexpr uint8_t kAjusteDeplaceX = 1;
 inline constexpr uint8_t kAjusteDeplaceY = 2;
 inline constexpr uint8_t kAjusteLargeur = 4;
 inline constexpr uint8_t kAjusteHauteur = 8;
-
-using TScrollEvent = TDelegue<void(TObject*, int32_t, int32_t&)>;
 
 class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
  public:
@@ -127,6 +127,10 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   virtual bool ReferenceEstModale();
   // False: the form is never given scroll bars.
   virtual bool AutoriserAscenseurs() { return GetWindowState() != wsMaximized; }
+  // After the layer's painting, before the windowless children: the frame of a borderless form
+  // and the caption.
+  virtual void Peindre(TCanvas& ACanvas);
+  void PaintWindow(HDC ADc) override;
 
   void AfterConstruction() override;
   void AvantDestruction() override;
@@ -142,15 +146,12 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   void MemoriserPlacement();
   void ApresAffichage();
   void GarderDansZoneTravail();
-  void DemarrerTimer(UINT_PTR AId, UINT AIntervalle, UINT_PTR& ATimer);
-  void ArreterTimer(UINT_PTR AId, UINT_PTR& ATimer);
   TRect ZoneTravailReference() const;
   void RetirerAscenseur(TScrollBarKind AKind);
-  void Peindre(TCanvas& ACanvas);
   void DefinirFicheReference(TCustomForm* AFiche);
 
-  UINT_PTR FTimerPostResize = 0;
-  UINT_PTR FTimerToast = 0;
+  TPostResize FPostResize{*this, kTimerPostResize, [this] { DoPostResize(); }};
+  TMinuterieFenetre FExpirationToast{*this, kTimerToast};
   bool FDefilementMolette = false;
   bool FResizeable = false;
   bool FSansBordure = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommunProduits/Affichage/Plateforme/AlignementTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 
 // How other code drives the console's windows without knowing their classes.

@@ -58,6 +58,30 @@ class TKzCustomSkinnable {
   bool FUseSkinFont = true;
 };
 
+// A control exposing its own skin holder as ISkinnable, every call forwarded to the holder.
+template <class Base>
+class TAvecSkin : public TImplemente<Base, ISkinnable> {
+ public:
+  using TImplemente<Base, ISkinnable>::TImplemente;
+
+  TKzSkinData* GetKzSkinData() override { return FSkin.GetKzSkinData(); }
+  void SetKzSkinData(TKzSkinData* ASkinData) override { FSkin.SetKzSkinData(ASkinData); }
+  bool IsInitialized() override { return FSkin.IsInitialized(); }
+  TEventInitSkinData GetOnInitialiseSkinData() override { return FSkin.GetOnInitialiseSkinData(); }
+  void SetOnInitialiseSkinData(const TEventInitSkinData& AEvenement) override {
+    FSkin.SetOnInitialiseSkinData(AEvenement);
+  }
+  bool GetUseSkinFont() override { return FSkin.GetUseSkinFont(); }
+  void SetUseSkinFont(bool AValeur) override { FSkin.SetUseSkinFont(AValeur); }
+  void ResetSkinData(bool ATraiteControleFils) override {
+    FSkin.ResetSkinData(ATraiteControleFils);
+  }
+  TKzCustomSkinnable& KzSkinInformations() { return FSkin; }
+
+ protected:
+  TKzCustomSkinnable FSkin{this};
+};
+
 class TOutilSkinnable {
  public:
   TOutilSkinnable() = delete;

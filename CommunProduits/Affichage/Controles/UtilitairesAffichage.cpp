@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/Controles/UtilitairesAffichage.h"
 
 #include "CommunProduits/Affichage/Dessin/Textes.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 
 int32_t TKzRetaillageObjet::LargeurTexteSelonPolice(const TFont& AFont, StringView ATexte) {
   return TailleTexteSelonPolice(AFont, ATexte).cx;
@@ -14,6 +15,11 @@ TSize TKzRetaillageObjet::TailleTexteSelonPolice(const TFont& AFont, StringView 
   const TSize taille = canevas.TextExtent(ATexte);
   canevas.SetFont(precedente);
   return taille;
+}
+
+TFont* PoliceA96(TControl& AControl) {
+  AControl.GetFont()->SetPixelsPerInch(USER_DEFAULT_SCREEN_DPI);
+  return AControl.GetFont();
 }
 
 TRect RectangleEcranControle(const TControl& AControl) {

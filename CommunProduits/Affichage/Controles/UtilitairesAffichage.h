@@ -17,5 +17,9 @@ class TKzRetaillageObjet {
   static TSize TailleTexteSelonPolice(const TFont& AFont, StringView ATexte);
 };
 
+// The control's font, its sizes in points read at 96 dpi: the controls' contents are written for
+// 96 dpi and scaled when they move to another monitor, whatever the screen's default.
+TFont* PoliceA96(TControl& AControl);
+
 // The control's bounds in screen coordinates, through its parent; unchanged without parent.
 TRect RectangleEcranControle(const TControl& AControl);

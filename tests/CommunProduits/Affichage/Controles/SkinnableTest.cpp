@@ -7,32 +7,18 @@
 namespace {
 
 // A panel that takes skin data through its holder and counts what it receives.
-class TPanneauSkinnable final : public TImplemente<TPanel, ISkinnable> {
+class TPanneauSkinnable final : public TAvecSkin<TPanel> {
  public:
   KZ_CLASSE(TPanneauSkinnable, TPanel)
-  using TImplemente::TImplemente;
+  using TAvecSkin::TAvecSkin;
 
-  TKzSkinData* GetKzSkinData() override { return FSkin.GetKzSkinData(); }
   void SetKzSkinData(TKzSkinData* ASkinData) override {
     ++Recues;
-    FSkin.SetKzSkinData(ASkinData);
+    TAvecSkin::SetKzSkinData(ASkinData);
   }
-  bool IsInitialized() override { return FSkin.IsInitialized(); }
-  TEventInitSkinData GetOnInitialiseSkinData() override { return FSkin.GetOnInitialiseSkinData(); }
-  void SetOnInitialiseSkinData(const TEventInitSkinData& AEvenement) override {
-    FSkin.SetOnInitialiseSkinData(AEvenement);
-  }
-  bool GetUseSkinFont() override { return FSkin.GetUseSkinFont(); }
-  void SetUseSkinFont(bool AValeur) override { FSkin.SetUseSkinFont(AValeur); }
-  void ResetSkinData(bool ATraiteControleFils) override {
-    FSkin.ResetSkinData(ATraiteControleFils);
-  }
-  TKzCustomSkinnable& Holder() { return FSkin; }
+  TKzCustomSkinnable& Holder() { return KzSkinInformations(); }
 
   int Recues = 0;
-
- private:
-  TKzCustomSkinnable FSkin{this};
 };
 
 // A skinnable top, a plain panel in it holding a skinnable panel, and a skinnable panel in that
