@@ -22,8 +22,8 @@ TypeInterlocuteursVevezo CreerInterlocuteursVevezo(const IPtr<IAttente>& AAttent
   r.InterlocuteurPublic = CreerReference<TInterlocuteurServiceCommunication>(
       kRolesInterlocuteurPublicVevezo, r.ConnecteurClients, r.InfoProtection, true, nullptr,
       nullptr);
-  r.ConnecteurServeur = CreerReference<TConnecteurClientSocket>(AAttente, TAdresseSocket{}, fabrique,
-                                                                kVersionProtocoleVevezo);
+  r.ConnecteurServeur = CreerReference<TConnecteurClientSocket>(AAttente, TAdresseSocket{},
+                                                                fabrique, kVersionProtocoleVevezo);
   r.InterlocuteurServeur = CreerReference<TInterlocuteurServiceCommunication>(
       kRolesInterlocuteurServeurVevezo, r.ConnecteurServeur, r.InfoProtection, false, nullptr,
       nullptr);

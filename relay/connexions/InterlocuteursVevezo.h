@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
-#include "CommunProduits/Application/InformationApplication.h"
 #include "relay/connexions/AbonneurInterlocuteur.h"
 
 // The roles of the interlocutor that faces the clients, and of the one that faces the main server.

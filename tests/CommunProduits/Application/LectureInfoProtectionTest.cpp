@@ -72,8 +72,7 @@ TEST(LectureInfoProtection, DeclaredIdentity) {
   EXPECT_EQ(id, TGUID("{4BE6CD8B-9FCC-112A-85B2-6BFD9556E544}"));
   for (const char* faux : {R"({"IDBlacklistage":"pas un guid"})",
                            R"({"IDBlacklistage":"4be6cd8b9fcc112a85b26bfd9556e54z"})"})
-    EXPECT_FALSE(TUtilitaireInfoProtection::TryGetIDBlackListage(Enregistrement(faux), id))
-        << faux;
+    EXPECT_FALSE(TUtilitaireInfoProtection::TryGetIDBlackListage(Enregistrement(faux), id)) << faux;
   EXPECT_FALSE(TUtilitaireInfoProtection::TryGetNomPosteEtUtilisateurWindows(
       Enregistrement(R"({"Poste":"PC1"})"), texte));
   EXPECT_TRUE(texte.empty());

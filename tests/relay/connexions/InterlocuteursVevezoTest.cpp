@@ -141,5 +141,4 @@ TEST_F(InterlocuteursVevezo, TheRelayReadsAClientsIdentityAndAddressFromItsRoute
   TBytes cle;
   ASSERT_TRUE(ChiffrerPremierCanal(relais, client->GetIdentifiant(), cle));
   EXPECT_EQ(cle.size(), 10u);
-
 }

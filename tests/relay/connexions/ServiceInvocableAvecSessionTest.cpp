@@ -11,8 +11,8 @@ namespace {
 // A service whose one operation needs the administration right and its bit 3.
 class TServiceAdministrationEssai final : public TServiceInvocableAvecSession {
  public:
-  using TServiceInvocableAvecSession::TServiceInvocableAvecSession;
   using TServiceInvocableAvecSession::TryGetDroit;
+  using TServiceInvocableAvecSession::TServiceInvocableAvecSession;
 
   void Administrer() {
     VerifierDroit(GetDroit<IDroitAdministrationServeur>()->PeutAdministrerApplicatif());
