@@ -60,6 +60,8 @@ class TBlackListageClientServeur {
 
   void DeclarerEvenement(StringView ANomEvenement, bool AMachine, bool AIp, uint32_t AMalus,
                          uint32_t ABonus);
+  // The declared events, numbered in their order of first declaration.
+  const TXiBlackListageCSEvenement& Evenements() const { return *FTableBlackListageCSEvenement; }
   // An unknown event changes nothing; an invalid address text raises EConvertError.
   void EnregistrerResultatEvenement(StringView ANomEvenement, StringView AIp,
                                     StringView AIdentifiantMachine, bool AEchec,
