@@ -72,7 +72,8 @@ uint32_t TXiIPPosteConnecte::PlusAncien() {
 std::vector<uint32_t> TXiIPPosteConnecte::NumerosParAge() { return FAge->TousLesNumeros(); }
 
 std::vector<uint32_t> TXiIPPosteConnecte::NumerosSuspendus() {
-  const TypeIPPosteConnecte cle{.EnBlackListe = true};
+  TypeIPPosteConnecte cle;
+  cle.EnBlackListe = true;
   return FEtat->ChercherTous(&cle, 1);
 }
 
