@@ -46,7 +46,7 @@ TypeParametreSecuriteClientServeur GenreListe(TypeGenreApplicationVesk AGenre) {
     case TypeGenreApplicationVesk::GAI_ClientEchangeData:
       return ParametreSecurite_AdresseClientEchangeData;
     default:
-      throw Exception(ChargerChaine(BlackListageClientServeur_RS_GenreInconnu));
+      LeverGenreParametreSecuriteInconnu();
   }
 }
 
@@ -64,6 +64,10 @@ bool Contient(TypeParametresSecuriteClientServeur AEnsemble, int AGenre) {
 String Texte(const TBytes& AIp) { return AdresseIpEnTexte(AIp, fiCompresse); }
 
 }  // namespace
+
+void LeverGenreParametreSecuriteInconnu() {
+  throw Exception(ChargerChaine(BlackListageClientServeur_RS_GenreInconnu));
+}
 
 TBlackListageClientServeur::TBlackListageClientServeur(
     IPtr<IFiltreSocketsParAdresseIp> AFiltre,

@@ -27,6 +27,10 @@ constexpr TypeParametresSecuriteClientServeur Ensemble(TypeParametreSecuriteClie
   return static_cast<TypeParametresSecuriteClientServeur>(1u << AGenre);
 }
 
+// Raises "Genre de paramètre de sécurité inconnu.": an application kind or a stored kind of
+// address list that names no list.
+[[noreturn]] void LeverGenreParametreSecuriteInconnu();
+
 // One sorted list of blocks per kind of address list.
 using TypeBlocsIpBlacklistage = std::array<std::vector<TypeBlocIp>, 9>;
 

@@ -1,14 +1,9 @@
 #include "relay/securite/StockageParametresSecurite.h"
 
-#include "CommunProduits/Base/ChainesRessources.h"
-#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/Transports/ListesAdressesIp.h"
 #include "relay/securite/NiveauxSecurite.h"
-
-KZ_CHAINE_RESSOURCE(StockageParametresSecurite, GenreInconnu,
-                    u"Genre de paramètre de sécurité inconnu.");
 
 namespace {
 
@@ -31,21 +26,17 @@ constexpr StringView kNomsAnciens[] = {
 
 using TypePlagesParGenre = std::array<std::vector<TypePlageIp>, kNombreGenres>;
 
-[[noreturn]] void GenreInconnu() {
-  throw Exception(ChargerChaine(StockageParametresSecurite_RS_GenreInconnu));
-}
-
 TypeParametreSecuriteClientServeur GenreDepuisNom(StringView ANom) {
   const auto noms = TypeInfoDe<TypeParametreSecuriteClientServeur>().NomsValeurs;
   for (size_t i = 0; i < noms.size(); ++i)
     if (noms[i] == ANom) return static_cast<TypeParametreSecuriteClientServeur>(i);
-  GenreInconnu();
+  LeverGenreParametreSecuriteInconnu();
 }
 
 TypeParametreSecuriteClientServeur GenreDepuisNomAncien(StringView ANom) {
   for (size_t i = 0; i < std::size(kNomsAnciens); ++i)
     if (kNomsAnciens[i] == ANom) return static_cast<TypeParametreSecuriteClientServeur>(i);
-  GenreInconnu();
+  LeverGenreParametreSecuriteInconnu();
 }
 
 // A range of two addresses of one family, in order; anything else is skipped.
