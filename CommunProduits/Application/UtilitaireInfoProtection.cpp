@@ -231,6 +231,10 @@ bool TUtilitaireInfoProtection::TryGetIDBlackListage(const IPtr<IRefJsonObject>&
                                                      TGUID& AId) {
   String texte;
   if (!LireCle(AInfo, "IDBlacklistage", texte)) return false;
+  // The writer gives the digest's 32 hexadecimal digits alone: read as a GUID's digits.
+  if (texte.size() == 32)
+    texte = u"{" + texte.substr(0, 8) + u"-" + texte.substr(8, 4) + u"-" + texte.substr(12, 4) +
+            u"-" + texte.substr(16, 4) + u"-" + texte.substr(20) + u"}";
   const std::optional<TGUID> id = TGUID::Analyser(texte);
   if (!id) return false;
   AId = *id;

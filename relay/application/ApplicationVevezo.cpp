@@ -15,11 +15,18 @@
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Volumes.h"
+#include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
+#include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
+#include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "relay/application/GestionArret.h"
 #include "relay/application/GestionRapportErreurService.h"
 #include "relay/application/ModesVevezo.h"
 #include "relay/application/PolitiqueRapportErreur.h"
 #include "relay/application/ServiceNTVesk.h"
+#include "relay/connexions/GestionDeconnexions.h"
+#include "relay/connexions/InstanciateurQuiBaseBrxVevezo.h"
+#include "relay/connexions/ModuleClientVclComm.h"
+#include "relay/connexions/NotifieursMessagesServeur.h"
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
 
@@ -65,11 +72,11 @@ void TApplicationVevezo::Initialiser() {
 
   // What the common start-up registered, every one of them required.
   const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
-  Service<IAttente>();
+  const IPtr<IAttente> attente = Service<IAttente>();
   const IPtr<IContexteExecution> contexte = Service<IContexteExecution>();
   const IPtr<IDossierSpecial> dossierSpecial = Service<IDossierSpecial>();
   Service<IGestionGlobaleEvenements>();
-  Service<IGestionnaireInterlocuteurs>();
+  const IPtr<IGestionnaireInterlocuteurs> interlocuteurs = Service<IGestionnaireInterlocuteurs>();
   const IPtr<IInformationApplication> information = Service<IInformationApplication>();
   const IPtr<IListePersistanceParametresApplicatif> fichiers =
       Service<IListePersistanceParametresApplicatif>();
@@ -112,6 +119,17 @@ void TApplicationVevezo::Initialiser() {
   const auto sessionsHttp = CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
       *information, *dossierSpecial, false);
   AjouterExtension(ISessionsClientsHttp::IID, sessionsHttp);
+  const auto notifieurMessages =
+      CreerReference<INotifieurMessagesServeur, TNotifieurMessagesServeur>();
+  AjouterExtension(INotifieurMessagesServeur::IID, notifieurMessages);
+  AjouterExtension(
+      IGestionMessagesEvenementsReseau::IID,
+      CreerReference<IGestionMessagesEvenementsReseau, TNotifieurMessagesEvenementsReseau>(
+          notifieurMessages));
+  // The clients' side and the main server's side, linked; nothing listens nor connects yet.
+  FInterlocuteurs = CreerInterlocuteursVevezo(attente, *information,
+                                              FConfig.TypeClientServiceInvocable, *interlocuteurs);
+  FAbonneurInterlocuteur = FInterlocuteurs.AbonneurInterlocuteur;
   // The product's settings file, for the error-report policy.
   const IPtr<IPersistanceParametresApplicatif> fichierProduit = AjouterFichierParametres(
       *fichiers,
@@ -129,9 +147,32 @@ void TApplicationVevezo::Initialiser() {
       IGestionTraitementDiffere::IID,
       CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
           [boucle = GetBouclePrincipale()] { return boucle->GetTerminaisonEnCours(); }));
-  AjouterExtension(
-      IJournalGestionDeconnexions::IID,
-      CreerReference<IJournalGestionDeconnexions, TJournalGestionDeconnexions>(dossierJournaux));
+  const IPtr<IAccesseurLectureEcritureSessionCourante> sessionCourante =
+      CreerGestionSessionCourante();
+  const auto notifieurChangement =
+      CreerReference<INotifieurChangementSession, TNotifieurChangementSession>();
+  const auto notifieurEvenements =
+      CreerReference<INotifieurEventImpactantSession, TNotifieurEventImpactantSession>();
+  const auto journalDeconnexions =
+      CreerReference<IJournalGestionDeconnexions, TJournalGestionDeconnexions>(dossierJournaux);
+  AjouterExtension(IJournalGestionDeconnexions::IID, journalDeconnexions);
+  const auto deconnexions =
+      CreerReference<IGestionDeconnexions, TGestionDeconnexions>(journalDeconnexions);
+  AjouterExtension(IGestionDeconnexions::IID, deconnexions);
+  const auto sessions = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
+      information, sessionCourante, notifieurChangement, notifieurEvenements, 0, deconnexions);
+  AjouterExtension(IGestionClient::IID,
+                   CreerReference<IGestionClient, TModuleClientVclComm>(
+                       IPtr<IConnecteurSockets>(FInterlocuteurs.ConnecteurServeur.get()), attente));
+  // The relay's own client sessions and the anonymous administrator; the registry is registered
+  // once it knows them.
+  sessions->AjouterInstanciateurQui(
+      CreerReference<IInstanciateurQui, TInstanciateurQuiBaseBrxVevezo>());
+  sessions->AjouterInstanciateurQui(
+      CreerReference<IInstanciateurQui, TInstanciateurQuiAdminServeurAnonyme>());
+  sessions->AjouterRemplisseur(
+      CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdminServeurAnonyme>());
+  AjouterExtension(IGestionSessionsUtilisateurs::IID, sessions);
 
   TSingletonServiceNTVesk::SetStatutDemarre();
 }
@@ -149,8 +190,16 @@ void TApplicationVevezo::Demarrer() {
 
 void TApplicationVevezo::Arreter() {
   const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
+  const IPtr<IGestionDeconnexions> deconnexions = Service<IGestionDeconnexions>();
+  const IPtr<IGestionnaireInterlocuteurs> interlocuteurs = Service<IGestionnaireInterlocuteurs>();
+  const IPtr<IGestionSessionsUtilisateurs> sessions = Service<IGestionSessionsUtilisateurs>();
   const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
+  deconnexions->Finaliser();
   TSingletonServiceNTVesk::SetStatutArretEnCours(0);
+  FAbonneurInterlocuteur->Detacher();
+  FAbonneurInterlocuteur = nullptr;
+  interlocuteurs->Vider();
+  sessions->Arreter();
   // The single-instance guard is given back.
   FGestionInstancesApplication = nullptr;
   journal->AjouterEvenement({String(kCategorieApplication)}, 0,
@@ -160,11 +209,22 @@ void TApplicationVevezo::Arreter() {
 }
 
 void TApplicationVevezo::Finaliser() {
+  IPtr<IGestionSessionsUtilisateurs> sessions =
+      TSingletonDictionnaireExtensions::Get<IGestionSessionsUtilisateurs>(true);
+  if (sessions) {
+    sessions->Vider();
+    sessions = nullptr;
+  }
+  SupprimerExtension(IGestionSessionsUtilisateurs::IID);
+  SupprimerExtension(IGestionDeconnexions::IID);
   SupprimerExtension(IJournalGestionDeconnexions::IID);
   TSingletonServiceNTVesk::ResetParametresServiceNT();
   SupprimerExtension(IGestionRapportErreur::IID);
   SupprimerExtension(IGestionTraitementDiffere::IID);
   SupprimerExtension(IStockagePolitiqueRapportErreur::IID);
+  SupprimerExtension(IGestionClient::IID);
+  SupprimerExtension(IGestionMessagesEvenementsReseau::IID);
+  SupprimerExtension(INotifieurMessagesServeur::IID);
   SupprimerExtension(ISessionsClientsHttp::IID);
   SupprimerExtension(IJournalException::IID);
   SupprimerExtension(IParametresServicesNT::IID);
@@ -172,6 +232,11 @@ void TApplicationVevezo::Finaliser() {
   // A stop asked since the loop ended must not reach it once it is gone.
   AbandonnerAppelsThreadPrincipal();
   SupprimerExtension(IContexteExecution::IID);
+  // After a failed start step Arreter has not run: the subscription goes here, and the
+  // interlocutors with the manager that closes them.
+  if (FAbonneurInterlocuteur) FAbonneurInterlocuteur->Detacher();
+  FAbonneurInterlocuteur = nullptr;
+  FInterlocuteurs = {};
   TApplicationCommuneVesk::Finaliser();
 }
 

@@ -13,6 +13,7 @@
 #include "CommunProduits/Application/GestionInstancesApplication.h"
 #include "CommunProduits/GestionServices/ParametresServicesNT.h"
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
+#include "relay/connexions/InterlocuteursVevezo.h"
 
 struct TypeConfigVevezo {
   uint16_t PortTcpServeur = 0;
@@ -57,6 +58,9 @@ class TApplicationVevezo : public TApplicationCommuneVesk {
 
   IPtr<IGestionInstancesApplication> FGestionInstancesApplication;
   const TypeConfigVevezo FConfig;
+  // Made in the start step, closed by the interlocutor manager, released in the stop step.
+  TypeInterlocuteursVevezo FInterlocuteurs;
+  IPtr<IAbonneurInterlocuteur> FAbonneurInterlocuteur;  // released in Arreter
   TypeSondeSystemeFichiersDistant FSondeSystemeFichiersDistant;
 };
 

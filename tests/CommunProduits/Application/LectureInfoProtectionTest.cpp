@@ -66,8 +66,13 @@ TEST(LectureInfoProtection, DeclaredIdentity) {
   ASSERT_TRUE(TUtilitaireInfoProtection::TryGetIDBlackListage(info, id));
   EXPECT_EQ(id, TGUID("{C24FC232-7E26-1900-F678-B312CF11664C}"));
 
-  EXPECT_FALSE(TUtilitaireInfoProtection::TryGetIDBlackListage(
-      Enregistrement(R"({"IDBlacklistage":"pas un guid"})"), id));
+  // The standard record's own form: the digest's digits alone.
+  ASSERT_TRUE(TUtilitaireInfoProtection::TryGetIDBlackListage(
+      Enregistrement(R"({"IDBlacklistage":"4be6cd8b9fcc112a85b26bfd9556e544"})"), id));
+  EXPECT_EQ(id, TGUID("{4BE6CD8B-9FCC-112A-85B2-6BFD9556E544}"));
+  for (const char* faux : {R"({"IDBlacklistage":"pas un guid"})",
+                           R"({"IDBlacklistage":"4be6cd8b9fcc112a85b26bfd9556e54z"})"})
+    EXPECT_FALSE(TUtilitaireInfoProtection::TryGetIDBlackListage(Enregistrement(faux), id)) << faux;
   EXPECT_FALSE(TUtilitaireInfoProtection::TryGetNomPosteEtUtilisateurWindows(
       Enregistrement(R"({"Poste":"PC1"})"), texte));
   EXPECT_TRUE(texte.empty());

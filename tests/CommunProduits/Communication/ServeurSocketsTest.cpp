@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,6 +152,88 @@ TEST_F(ServeurSockets, AcceptFailuresNeverLeaveTheListenerDeaf) {
   EXPECT_EQ(FAbonne->Compter("erreur"), 12u);
   EXPECT_EQ(FAbonne->Compter("erreur 1 0 Erreur de connexion (0x00002728) : Too many open files"),
             1u);
+}
+
+namespace {
+
+// The sanitized build: address and undefined-behaviour checks always come together.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSousAsanEtUbsan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSousAsanEtUbsan = true;
+#else
+constexpr bool kSousAsanEtUbsan = false;
+#endif
+#else
+constexpr bool kSousAsanEtUbsan = false;
+#endif
+
+// Fills every free descriptor number below the highest open one, so that the next descriptor the
+// process gets is the highest plus one; returns that number.
+int BoucherTrousDescripteurs() {
+  std::vector<int> ouverts;
+  for (const auto& entree : std::filesystem::directory_iterator("/proc/self/fd"))
+    ouverts.push_back(std::stoi(entree.path().filename().string()));
+  // The walk's own descriptor is closed by now.
+  int plusHaut = 0;
+  for (int fd : ouverts)
+    if (fcntl(fd, F_GETFD) >= 0) plusHaut = std::max(plusHaut, fd);
+  const int bouche = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  for (int fd = 0; fd < plusHaut; ++fd)
+    if (fcntl(fd, F_GETFD) < 0) dup2(bouche, fd);
+  return std::max(plusHaut, bouche) + 1;
+}
+
+}  // namespace
+
+// In a process whose descriptor limit leaves room for one accepted client, the others wait in the
+// backlog through paused retries and are each accepted once the previous one leaves.
+TEST_F(ServeurSockets, UnderALoweredDescriptorLimitWaitingClientsAreAcceptedLater) {
+  if (kSousAsanEtUbsan)
+    GTEST_SKIP() << "the undefined-behaviour checks test memory through a pipe, which the limit "
+                    "refuses: run by the ThreadSanitizer and Release builds";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto executer = [&]() -> int {
+    FHorloge.SetGrace(5);
+    Demarrer();
+    std::vector<TSocketBrute> clients;
+    for (int i = 0; i < 3; ++i)
+      clients.emplace_back(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int prochain = BoucherTrousDescripteurs();
+    rlimit limite{};
+    getrlimit(RLIMIT_NOFILE, &limite);
+    limite.rlim_cur = static_cast<rlim_t>(prochain + 1);
+    if (setrlimit(RLIMIT_NOFILE, &limite) != 0) return 10;
+    socklen_t longueur;
+    const sockaddr_storage adresse = AdresseBouclageEssai(AF_INET, FPort, longueur);
+    for (TSocketBrute& client : clients)
+      if (connect(client.Fd(), reinterpret_cast<const sockaddr*>(&adresse), longueur) != 0)
+        return 11;
+    // Accepted in the order they connected: while some wait, the oldest accepted one leaves and
+    // frees its descriptor.
+    AttendreQue([&] { return Ouvertures() >= 1 && FAbonne->Compter("erreur") >= 1; });
+    size_t partis = 0;
+    while (Ouvertures() < clients.size()) {
+      const size_t ouvertes = Ouvertures();
+      clients[partis++].Fermer();
+      AttendreQue([&] { return Ouvertures() > ouvertes; });
+    }
+    if (FAbonne->Journal.end() ==
+        std::find_if(FAbonne->Journal.begin(), FAbonne->Journal.end(), [](const std::string& l) {
+          return l.starts_with("erreur ") &&
+                 l.ends_with(" 0 Erreur de connexion (0x00002728) : Too many open files");
+        }))
+      return 12;
+    // Each of the sequencer's ten pending openings tries once per pause: a spinning thread would
+    // report more often without the clock moving.
+    constexpr size_t kOuverturesEnAttente = 10;
+    const std::vector<int64_t>& ticks = FAbonne->TicksErreurs;
+    for (size_t i = kOuverturesEnAttente; i < ticks.size(); ++i)
+      if (ticks[i] - ticks[i - kOuverturesEnAttente] < 100) return 13;
+    return 0;
+  };
+  EXPECT_EXIT(std::_Exit(executer()), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ServeurSockets, APortHeldElsewhereNamesItsHolder) {

@@ -15,9 +15,13 @@
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
+#include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "relay/application/GestionRapportErreurService.h"
 #include "relay/application/ModesVevezo.h"
 #include "relay/application/PolitiqueRapportErreur.h"
+#include "relay/connexions/GestionDeconnexions.h"
+#include "relay/connexions/ModuleClientVclComm.h"
+#include "relay/connexions/NotifieursMessagesServeur.h"
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
 #include "tests/Support/ArgumentsEssai.h"
@@ -38,6 +42,11 @@ std::string Nom(const TGUID& AGuid) {
       {IGestionRapportErreur::IID, "GestionRapportErreur"},
       {IGestionTraitementDiffere::IID, "TraitementDiffere"},
       {IJournalGestionDeconnexions::IID, "JournalGestionDeconnexions"},
+      {INotifieurMessagesServeur::IID, "NotifieurMessagesServeur"},
+      {IGestionMessagesEvenementsReseau::IID, "MessagesEvenementsReseau"},
+      {IGestionDeconnexions::IID, "GestionDeconnexions"},
+      {IGestionClient::IID, "GestionClient"},
+      {IGestionSessionsUtilisateurs::IID, "SessionsUtilisateurs"},
   };
   for (const auto& [guid, nom] : noms)
     if (guid == AGuid) return nom;
@@ -115,14 +124,24 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+JournalException",
                               "+ParametresServicesNT",
                               "+SessionsClientsHttp",
+                              "+NotifieurMessagesServeur",
+                              "+MessagesEvenementsReseau",
                               "+PolitiqueRapportErreur",
                               "+GestionRapportErreur",
                               "+TraitementDiffere",
                               "+JournalGestionDeconnexions",
+                              "+GestionDeconnexions",
+                              "+GestionClient",
+                              "+SessionsUtilisateurs",
+                              "-SessionsUtilisateurs",
+                              "-GestionDeconnexions",
                               "-JournalGestionDeconnexions",
                               "-GestionRapportErreur",
                               "-TraitementDiffere",
                               "-PolitiqueRapportErreur",
+                              "-GestionClient",
+                              "-MessagesEvenementsReseau",
+                              "-NotifieurMessagesServeur",
                               "-SessionsClientsHttp",
                               "-JournalException",
                               "-ParametresServicesNT",

@@ -1,0 +1,103 @@
+// The blacklist of the relay's client port, each measure beside a bound timed in the same run.
+// An event recorded and its admission checked with 500 and 1,000 entries in the table (counter
+// x_1000_sur_500 on the second: its cost over the first's, aim near 1, the orders being
+// logarithmic); a suspension that rebuilds the filter's map among 1,000 suspended addresses
+// (counter us_par_suspension; x_objectif over the budget of 1 ms, above which the map must be
+// updated incrementally).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Transports/AdresseIp.h"
+#include "relay/securite/BlackListageClientServeur.h"
+
+namespace {
+
+String Adresse(uint32_t AIndice) {
+  return AdresseIpEnTexte({10, static_cast<uint8_t>(AIndice >> 16),
+                           static_cast<uint8_t>(AIndice >> 8), static_cast<uint8_t>(AIndice)},
+                          fiCompresse);
+}
+
+// An engine whose table holds ANombre address entries, each below the limit.
+std::unique_ptr<TBlackListageClientServeur> Moteur(IPtr<IFiltreSocketsParAdresseIp> AFiltre,
+                                                   int64_t ANombre) {
+  auto moteur = std::make_unique<TBlackListageClientServeur>(
+      std::move(AFiltre), std::span<const TypeGenreApplicationVesk>(),
+      std::span<const TypeGenreApplicationVesk>(), nullptr, u"");
+  moteur->SetLimiteBlackListage(TypeGenreEntiteABlacklister::EntiteIP, 1000000);
+  moteur->Reglages().LimiteNombreEnregistrementBlackList = static_cast<int32_t>(ANombre) + 10;
+  moteur->DeclarerEvenement(u"Connexion", false, true, 5, 0);
+  for (int64_t i = 0; i < ANombre; ++i)
+    moteur->EnregistrerResultatEvenement(u"Connexion", Adresse(static_cast<uint32_t>(i)), u"", true,
+                                         u"");
+  return moteur;
+}
+
+double CoutEvenement(int64_t ANombre, int64_t AIterations) {
+  const auto moteur = Moteur(nullptr, ANombre);
+  const auto debut = std::chrono::steady_clock::now();
+  for (int64_t i = 0; i < AIterations; ++i) {
+    const uint32_t indice = static_cast<uint32_t>((i * 7919) % ANombre);
+    moteur->EnregistrerResultatEvenement(u"Connexion", Adresse(indice), u"", true, u"");
+    TypeGenreEntiteABlacklister nature;
+    int64_t delai = 0;
+    benchmark::DoNotOptimize(moteur->AutoriserEvenement(
+        {10, static_cast<uint8_t>(indice >> 16), static_cast<uint8_t>(indice >> 8),
+         static_cast<uint8_t>(indice)},
+        u"", nature, delai));
+  }
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut)
+             .count() /
+         static_cast<double>(AIterations);
+}
+
+void BM_EvenementEtAdmission(benchmark::State& AEtat) {
+  THorlogeManuelle horloge{1000000, 13349793600000};
+  TSubstitutionHorloge substitution{horloge};
+  double ns500 = 0, ns1000 = 0;
+  for (auto _ : AEtat) {
+    ns500 = CoutEvenement(500, 20000);
+    ns1000 = CoutEvenement(1000, 20000);
+  }
+  AEtat.counters["ns_500"] = ns500;
+  AEtat.counters["ns_1000"] = ns1000;
+  AEtat.counters["x_1000_sur_500"] = ns1000 / ns500;
+}
+BENCHMARK(BM_EvenementEtAdmission)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SuspensionParmiMille(benchmark::State& AEtat) {
+  THorlogeManuelle horloge{1000000, 13349793600000};
+  TSubstitutionHorloge substitution{horloge};
+  const auto filtre = CreerReference<TFiltreSocketsParAdresseIp>();
+  const auto moteur = Moteur(IPtr<IFiltreSocketsParAdresseIp>(filtre.get()), 0);
+  moteur->DeclarerEvenement(u"Lourd", false, true, 1000000, 0);
+  // Apart and of distinct release ticks, so that no two blocks join.
+  for (uint32_t i = 0; i < 1000; ++i) {
+    horloge.Avancer(1);
+    moteur->EnregistrerResultatEvenement(u"Lourd", Adresse(2 * i), u"", true, u"");
+  }
+  uint32_t suivante = 2000;
+  double ns = 0;
+  for (auto _ : AEtat) {
+    horloge.Avancer(1);
+    const auto debut = std::chrono::steady_clock::now();
+    moteur->EnregistrerResultatEvenement(u"Lourd", Adresse(suivante), u"", true, u"");
+    suivante += 2;
+    ns +=
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut).count();
+  }
+  const double us = ns / static_cast<double>(AEtat.iterations()) / 1000;
+  AEtat.counters["us_par_suspension"] = us;
+  AEtat.counters["x_objectif"] = us / 1000;
+}
+BENCHMARK(BM_SuspensionParmiMille)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace
+
+BENCHMARK_MAIN();
