@@ -199,6 +199,10 @@ struct TypeScenario {
   int Canaux;
   bool Isolation;
   int Operations;
+  // Remote peers the declarations name, and the most entries in one declaration: many peers
+  // and long declarations make many images, each linked to its interlocutor.
+  int Pairs;
+  int EntreesMax;
 };
 
 enum class TypeGenre { Declaration, Retrait, Sonde, Liaison, Deliaison, FinImage, Relance, Canal, Lecture };
@@ -379,9 +383,9 @@ class TGenerateur {
   TGUID Identifiant() {
     switch (Entre(0, 5)) {
       case 0: return GuidNumero(kPrincipaux + Numero(FScenario.Principaux - 1));
-      case 1: return GuidNumero(kImages + Numero(FScenario.Principaux + 30));
+      case 1: return GuidNumero(kImages + Numero(FScenario.Principaux + FScenario.Pairs + 10));
       case 2: return GuidNumero(kSecondaires + Numero(60));
-      default: return GuidNumero(kPairs + Numero(20));
+      default: return GuidNumero(kPairs + Numero(FScenario.Pairs));
     }
   }
   TGUID Isolation(int APrincipal) {
@@ -399,9 +403,9 @@ class TGenerateur {
     message.IdInterlocuteurDeclarant =
         Entre(0, 19) == 0 ? GuidNumero(kPrincipaux + static_cast<uint32_t>(principal))
                           : GuidNumero(kDeclarants + static_cast<uint32_t>(ACanal));
-    for (int n = Entre(1, 4); n > 0; --n) {
+    for (int n = Entre(1, FScenario.EntreesMax); n > 0; --n) {
       TypeInfoInterlocuteurConnectePortable p;
-      const uint32_t pair = Numero(20);
+      const uint32_t pair = Numero(FScenario.Pairs);
       p.IdInterlocuteurOrig = Entre(0, 14) == 0
                                   ? GuidNumero(kPrincipaux + Numero(FScenario.Principaux - 1))
                                   : GuidNumero(kPairs + pair);
@@ -434,32 +438,52 @@ class TGenerateur {
 
 class RoutageContreReference : public ServicesEssai::TTestServices {};
 
-TEST_F(RoutageContreReference, RandomSequencesGiveTheReferenceModelsMessagesNoticesAndTables) {
-  // Seed, interlocutors, channels, isolation, operations.
-  const TypeScenario scenarios[] = {
-      {1, 1, 1, false, 150},  {2, 1, 5, true, 200},  {3, 2, 3, false, 200}, {4, 2, 8, true, 250},
-      {5, 3, 12, true, 250},  {6, 3, 50, true, 250}, {7, 3, 50, false, 150}, {8, 2, 20, true, 250},
-      {9, 1, 30, true, 250},  {10, 3, 2, true, 250},
-  };
+void Comparer(const TypeScenario& AScenario) {
+  TReseau<TRoutageInterlocuteur> nouveau(AScenario);
+  TReseau<RoutageReference::TRoutageReference> reference(AScenario);
+  TGenerateur generateur(AScenario);
+  size_t lues = 0;
+  for (int i = 0; i < AScenario.Operations; ++i) {
+    const TypeOperation op = generateur.Suivante();
+    nouveau.Appliquer(op);
+    reference.Appliquer(op);
+    ASSERT_EQ(Canonique(nouveau.Journal, lues), Canonique(reference.Journal, lues))
+        << "operation " << i << " genre " << static_cast<int>(op.Genre);
+    lues = reference.Journal.Lignes.size();
+    ASSERT_EQ(nouveau.Journal.Lignes.size(), lues);
+    if (i % 25 == 24 || i + 1 == AScenario.Operations) {
+      ASSERT_EQ(nouveau.Etat(), reference.Etat()) << "after operation " << i;
+    }
+  }
+}
 
+TEST_F(RoutageContreReference, RandomSequencesGiveTheReferenceModelsMessagesNoticesAndTables) {
+  // Seed, interlocutors, channels, isolation, operations, peers, entries per declaration.
+  const TypeScenario scenarios[] = {
+      {1, 1, 1, false, 150, 20, 4},  {2, 1, 5, true, 200, 20, 4},  {3, 2, 3, false, 200, 20, 4},
+      {4, 2, 8, true, 250, 20, 4},   {5, 3, 12, true, 250, 20, 4}, {6, 3, 50, true, 250, 20, 4},
+      {7, 3, 50, false, 150, 20, 4}, {8, 2, 20, true, 250, 20, 4}, {9, 1, 30, true, 250, 20, 4},
+      {10, 3, 2, true, 250, 20, 4},
+  };
   for (const TypeScenario& scenario : scenarios) {
     SCOPED_TRACE("graine " + std::to_string(scenario.Graine));
-    TReseau<TRoutageInterlocuteur> nouveau(scenario);
-    TReseau<RoutageReference::TRoutageReference> reference(scenario);
-    TGenerateur generateur(scenario);
-    size_t lues = 0;
-    for (int i = 0; i < scenario.Operations; ++i) {
-      const TypeOperation op = generateur.Suivante();
-      nouveau.Appliquer(op);
-      reference.Appliquer(op);
-      ASSERT_EQ(Canonique(nouveau.Journal, lues), Canonique(reference.Journal, lues))
-          << "operation " << i << " genre " << static_cast<int>(op.Genre);
-      lues = reference.Journal.Lignes.size();
-      ASSERT_EQ(nouveau.Journal.Lignes.size(), lues);
-      if (i % 25 == 24 || i + 1 == scenario.Operations) {
-        ASSERT_EQ(nouveau.Etat(), reference.Etat()) << "after operation " << i;
-      }
-    }
+    Comparer(scenario);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Many images at once: each linked to its interlocutor and to the images made before it, so
+// every route change reaches them all, and their own subscribers hear of each other.
+TEST_F(RoutageContreReference, ManyImagesGiveTheReferenceModelsMessagesNoticesAndTables) {
+  const TypeScenario scenarios[] = {
+      {11, 1, 2, false, 40, 100, 30},
+      {12, 2, 4, true, 50, 100, 30},
+      {13, 3, 6, true, 40, 150, 40},
+  };
+  for (const TypeScenario& scenario : scenarios) {
+    SCOPED_TRACE("graine " + std::to_string(scenario.Graine));
+    Comparer(scenario);
+    if (HasFatalFailure()) return;
   }
 }
 
