@@ -29,7 +29,7 @@ struct TypeLineInfo {
 // aligned blocks. The document derives from it.
 class THtmlBlock : public THtmlContent {
  public:
-  using TDrawHbNodeFunc = void (THtmlDocument::*)(THtmlBlock&);
+  using TDrawHbNodeFunc = bool (THtmlDocument::*)(THtmlBlock&, const TRect&, TPoint&, int32_t&);
 
   THtmlBlock();
   ~THtmlBlock() override;
@@ -76,6 +76,18 @@ class THtmlBlock : public THtmlContent {
   int32_t& WordsCount() { return FWordsCount; }
   bool& EndingBlock() { return FEndingBlock; }
   bool& OffsetNextInline() { return FOffsetNextInline; }
+  // Whether the records were made for a rectangle of that width; the width kept otherwise.
+  bool LinesMadeFor(const TRect& ARect) const {
+    return FLinesInfo != nullptr && FBkpLinesRect.Width() == ARect.Width() && !IsRectEmpty(FBkpLinesRect);
+  }
+  void SetLinesRect(const TRect& ARect) { FBkpLinesRect = ARect; }
+  void RewindLines() { FLineCursor = 0; }
+  bool HasLinesInfo() const { return FLinesInfo != nullptr; }
+  // The record of the line being drawn, nil past the last.
+  TypeLineInfo* CurrentLineInfo() {
+    if (FLinesInfo == nullptr || FLineCursor == 0 || FLineCursor > FLinesInfo->size()) return nullptr;
+    return &(*FLinesInfo)[FLineCursor - 1];
+  }
 
  private:
   TDrawHbNodeFunc FDrawFunc = nullptr;

@@ -15,7 +15,8 @@ class TWICImage;
 // understand, the state of form controls and the pictures an img loads.
 class THtmlInLine : public THtmlContent {
  public:
-  using TDrawHiNodeFunc = void (THtmlDocument::*)(THtmlInLine&);
+  // (node, room, current position, furthest x) -> placed whole.
+  using TDrawHiNodeFunc = bool (THtmlDocument::*)(THtmlInLine&, const TRect&, TPoint&, int32_t&);
 
   THtmlInLine();
   ~THtmlInLine() override;

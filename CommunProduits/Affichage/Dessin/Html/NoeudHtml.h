@@ -43,6 +43,10 @@ class THtmlContent {
   virtual bool AcceptsChildren(int32_t AKind) const;
   virtual bool HasBorder() const;
   virtual bool GetBorderRects(std::vector<TRect>& ARects) const = 0;
+  // On the document's canvas (RoutinesEnLigneHtml.cpp).
+  void DrawBorders();
+  // Borders painted unless measuring, then 2 pixels of room; false without border.
+  bool FinishBorders(TPoint& ACurrentPos, int32_t& AMaxXPos);
 
   // Style and attributes (DecodageHtml.cpp).
   virtual bool DecodeCssProperty(int32_t ACode, StringView AValue);
