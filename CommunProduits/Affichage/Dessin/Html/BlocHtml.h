@@ -81,6 +81,8 @@ class THtmlBlock : public THtmlContent {
     return FLinesInfo != nullptr && FBkpLinesRect.Width() == ARect.Width() && !IsRectEmpty(FBkpLinesRect);
   }
   void SetLinesRect(const TRect& ARect) { FBkpLinesRect = ARect; }
+  // True while the block's measuring pass makes its records; the other passes replay them.
+  bool& LinesRecording() { return FLinesRecording; }
   void RewindLines() { FLineCursor = 0; }
   bool HasLinesInfo() const { return FLinesInfo != nullptr; }
   // The record of the line being drawn, nil past the last.
@@ -101,4 +103,5 @@ class THtmlBlock : public THtmlContent {
   bool FOffsetNextInline = false;
   int32_t FWordsCount = 0;
   bool FEndingBlock = false;
+  bool FLinesRecording = false;
 };

@@ -136,6 +136,8 @@ class THtmlDocument : public THtmlBlock {
   THtmlInLine::TDrawHiNodeFunc RoutineEnLigne(TypeHtmlInLine AKind) const;
   THtmlBlock::TDrawHbNodeFunc RoutineBloc(TypeHtmlBlock AKind) const;
 
+  // Measuring passes of aligned blocks since the document was made, for the tests.
+  int64_t PassesAlignement() const { return FPassesAlignement; }
   // Characters the last parse visited, for the tests that keep it linear.
   int64_t PasAnalyse() const { return FPasAnalyse; }
   // Where the node stands in the flat list, for the nodes' own bookkeeping.
@@ -173,6 +175,8 @@ class THtmlDocument : public THtmlBlock {
                       int32_t& AMaxXPos);
   bool DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos,
                 bool AInAlignPass);
+  void MeasureAlignedBlock(THtmlBlock& ABlock, const TRect& ARect, const TPoint& ACurrentPos,
+                           int32_t AMaxXPos);
   bool NeedsBackground(const THtmlContent& ANode);
   void PaintBackground(THtmlContent& ANode, const TRect& AInner, size_t AFirstChild);
   int32_t SpaceHeight() const { return FCurrTxtSize.cy; }
@@ -269,4 +273,5 @@ class THtmlDocument : public THtmlBlock {
   std::unique_ptr<TGPGraphics> FGraphics;
   TColor FCurrentBrushColor = clNone;
   int64_t FPasAnalyse = 0;
+  int64_t FPassesAlignement = 0;
 };

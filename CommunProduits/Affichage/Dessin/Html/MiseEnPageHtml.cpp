@@ -277,10 +277,10 @@ bool THtmlDocument::NewLine(const TRect& ARect, TPoint& ACurrentPos, int32_t& AM
                          ? FCurrInline->GetParentBlock()
                          : nullptr;
   if (bloc != nullptr) {
-    if (IsPainting())
-      x += bloc->NextLineInfo().LineOffsetX;
-    else
+    if (bloc->LinesRecording())
       bloc->AddLineInfo(FCurrInline, ARect, ACurrentPos);
+    else
+      x += bloc->NextLineInfo().LineOffsetX;
   }
   if (CheckVerticalRoom(ACurrentPos.Y, ACurrentPos.Y + h, ARect)) return false;
   MoveX(ACurrentPos, x, AMaxXPos);
@@ -421,44 +421,17 @@ bool THtmlDocument::DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& AC
     if (bloc->DrawFunc() != nullptr) {
       if (!AInAlignPass) {
         THtmlBlock* parent = EstAligne(FCurrInline) ? FCurrInline->GetParentBlock() : nullptr;
-        if (IsPainting()) {
-          if (bloc->IsHAligned()) {
-            if (bloc->LinesMadeFor(ARect)) {
-              bloc->RestoreLineModulos();
-              bloc->RewindLines();
-              bloc->OffsetNextInline() = true;
-            } else {
-              // The line records come from one measuring pass of the block at this width.
-              const TypeDrawOptions options = FDrawOptions;
-              FDrawOptions = static_cast<TypeDrawOptions>(FDrawOptions | Option(doCalcSize));
-              bloc->ResetLinesInfo();
-              bloc->SetLinesRect(ARect);
-              TPoint p = ACurrentPos;
-              int32_t maxX = AMaxXPos;
-              // The painting pass starts from the same line state as the measuring one did.
-              const auto etat = std::tuple(FCurrInline, FLineSize, FIncreaseLineInputTop,
-                                           FIncreaseLineInputBottom, FFirstOfTheLine,
-                                           FIgnoreSpace, FTextHappened, FLastBlock);
-              FCurrInline = nullptr;
-              try {
-                (this->*bloc->DrawFunc())(*bloc, ARect, p, maxX);
-              } catch (const Exception&) {
-              }
-              std::tie(FCurrInline, FLineSize, FIncreaseLineInputTop, FIncreaseLineInputBottom,
-                       FFirstOfTheLine, FIgnoreSpace, FTextHappened, FLastBlock) = etat;
-              FDrawOptions = options;
-              ApplyNodeFont(*bloc);
-              bloc->RestoreLineModulos();
-              bloc->RewindLines();
-              bloc->OffsetNextInline() = true;
-            }
-          }
-          if (parent != nullptr) parent->OffsetNextInline() = true;
-        } else if (bloc->IsHAligned()) {
-          bloc->ResetLinesInfo();
-          bloc->SetLinesRect(ARect);
-        } else if (parent != nullptr) {
-          parent->AddLineInfo(FCurrInline, ARect, ACurrentPos);
+        if (bloc->IsHAligned()) {
+          if (!bloc->LinesMadeFor(ARect)) MeasureAlignedBlock(*bloc, ARect, ACurrentPos, AMaxXPos);
+          bloc->RestoreLineModulos();
+          bloc->RewindLines();
+          bloc->OffsetNextInline() = true;
+        }
+        if (parent != nullptr) {
+          if (parent->LinesRecording())
+            parent->AddLineInfo(FCurrInline, ARect, ACurrentPos);
+          else
+            parent->OffsetNextInline() = true;
         }
       }
       FCurrInline = nullptr;
@@ -473,9 +446,10 @@ bool THtmlDocument::DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& AC
   FCurrInline = &enLigne;
   const bool trait = enLigne.InLineType() == hiBr || enLigne.InLineType() == hiHr;
   if (!trait) ApplyNodeFont(enLigne);
-  if (IsPainting() && !AInAlignPass && enLigne.IsHAligned()) {
+  if (!AInAlignPass && enLigne.IsHAligned()) {
     THtmlBlock* parent = enLigne.GetParentBlock();
-    if (parent != nullptr && parent->HasLinesInfo() && parent->OffsetNextInline()) {
+    if (parent != nullptr && parent->HasLinesInfo() && !parent->LinesRecording() &&
+        parent->OffsetNextInline()) {
       const TypeLineInfo ligne = parent->NextLineInfo();
       if (enLigne.InLineType() != hiHr) ACurrentPos.X += ligne.LineOffsetX;
       parent->OffsetNextInline() = false;
@@ -491,6 +465,32 @@ bool THtmlDocument::DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& AC
   ApplyNodeFont(enLigne);
   if (ACurrentPos.X > ARect.Left) FFirstOfTheLine = false;
   return resultat;
+}
+
+void THtmlDocument::MeasureAlignedBlock(THtmlBlock& ABlock, const TRect& ARect,
+                                        const TPoint& ACurrentPos, int32_t AMaxXPos) {
+  // Measuring and painting both replay what this pass records, so that they place the same.
+  const TypeDrawOptions options = FDrawOptions;
+  FDrawOptions = static_cast<TypeDrawOptions>(FDrawOptions | Option(doCalcSize));
+  ABlock.ResetLinesInfo();
+  ABlock.SetLinesRect(ARect);
+  ABlock.LinesRecording() = true;
+  TPoint p = ACurrentPos;
+  const auto etat = std::tuple(FCurrInline, FLineSize, FIncreaseLineInputTop,
+                               FIncreaseLineInputBottom, FFirstOfTheLine, FIgnoreSpace,
+                               FTextHappened, FLastBlock, FSizeOverflow, FCurrentCut);
+  FCurrInline = nullptr;
+  try {
+    (this->*ABlock.DrawFunc())(ABlock, ARect, p, AMaxXPos);
+  } catch (const Exception&) {
+  }
+  std::tie(FCurrInline, FLineSize, FIncreaseLineInputTop, FIncreaseLineInputBottom,
+           FFirstOfTheLine, FIgnoreSpace, FTextHappened, FLastBlock, FSizeOverflow,
+           FCurrentCut) = etat;
+  ABlock.LinesRecording() = false;
+  FDrawOptions = options;
+  ++FPassesAlignement;
+  ApplyNodeFont(ABlock);
 }
 
 bool THtmlDocument::NeedsBackground(const THtmlContent& ANode) {

@@ -230,7 +230,7 @@ bool THtmlDocument::DrawListItem(THtmlBlock& ABlock, const TRect& ARect, TPoint&
   const int32_t texte = marque + puce;
   ACurrentPos = TPoint{texte, contenu.Top};
   ABlock.FRects.assign(1, TRect{texte, contenu.Top, contenu.Right, contenu.Top + LineHeight()});
-  if (EnMesure()) ABlock.ResetLinesInfo();
+  if (ABlock.LinesRecording()) ABlock.ResetLinesInfo();
   bool resultat = DrawChildNodes(ABlock, TRect{texte, contenu.Top, contenu.Right, contenu.Bottom},
                                  ACurrentPos, AMaxXPos);
   const auto& enfants = ABlock.FChildNodes;
@@ -326,6 +326,7 @@ bool THtmlDocument::DrawFieldSet(THtmlBlock& ABlock, const TRect& ARect, TPoint&
                             ? static_cast<THtmlBlock*>(enfants.front().get())
                             : nullptr;
   TRect boiteLegende{};
+  int32_t largeurLegende = 0;
   int32_t y = ACurrentPos.Y;
   if (legende != nullptr) {
     boiteLegende = TRect{contenu.Left + FButtonSpace, ABlock.FRects[0].Top,
@@ -348,7 +349,7 @@ bool THtmlDocument::DrawFieldSet(THtmlBlock& ABlock, const TRect& ARect, TPoint&
       return false;
     }
     boiteLegende.Bottom = p.Y;
-    boiteLegende.Right = maxX;
+    largeurLegende = maxX;
     ABlock.FRects[1].Top = boiteLegende.Top + boiteLegende.Height() / 2;
     contenu = OffsetRect(contenu, 0, boiteLegende.Height());
     contenu.Bottom = ARect.Bottom;
@@ -370,16 +371,16 @@ bool THtmlDocument::DrawFieldSet(THtmlBlock& ABlock, const TRect& ARect, TPoint&
   }
   CloseBlockRects(ABlock, ARect, contenu, ACurrentPos, AMaxXPos);
   if (fond) PaintBackground(ABlock, contenu, premier);
-  if (IsPainting()) {
-    if (legende != nullptr) {
-      TPoint p{boiteLegende.Left, boiteLegende.Top};
-      int32_t maxX = boiteLegende.Left;
-      DrawParagraph(*legende, boiteLegende, p, maxX);
-      legende->FRects.assign(1, TRect{boiteLegende.Left + legende->MarginLeft(ARect.Width()),
-                                      boiteLegende.Top,
-                                      maxX - legende->MarginRight(ARect.Width()), p.Y});
-    }
-    ABlock.DrawBorders();
+  if (legende != nullptr) {
+    // Laid out again in both modes, so that its text has the same rectangles.
+    TPoint p{boiteLegende.Left, boiteLegende.Top};
+    int32_t maxX = boiteLegende.Left;
+    DrawParagraph(*legende, boiteLegende, p, maxX);
+    legende->FRects.assign(1, TRect{boiteLegende.Left + legende->MarginLeft(ARect.Width()),
+                                    boiteLegende.Top,
+                                    largeurLegende - legende->MarginRight(ARect.Width()), p.Y});
+    legende->FCalcRects.clear();
   }
+  if (IsPainting()) ABlock.DrawBorders();
   return resultat;
 }

@@ -142,8 +142,9 @@ bool THtmlDocument::DrawRule(THtmlInLine& ANode, const TRect& ARect, TPoint& ACu
   const TSize taille = ANode.PreferredSize(ARect, false);
   const int32_t h = taille.cy == 0 ? FLineSize : taille.cy;
   boite.Bottom = boite.Top + haut + h + bas;
+  // Measured as painted.
+  ANode.FRects.assign(1, boite);
   if (IsPainting()) {
-    ANode.FRects.assign(1, boite);
     const int32_t gauche = ANode.MarginLeft(ARect.Width());
     const int32_t droite = ANode.MarginRight(ARect.Width());
     const int32_t w = taille.cx;

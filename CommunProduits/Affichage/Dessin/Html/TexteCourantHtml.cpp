@@ -194,7 +194,7 @@ bool THtmlDocument::DrawWord(TPasseTexte& APasse, StringView ASegment) {
   if ((FDrawOptions & Option(doViewerMode)) != 0) run.FTextArray.emplace_back(ASegment);
 
   if (APasse.Justifie != nullptr) {
-    if (IsPainting()) {
+    if (!APasse.Justifie->LinesRecording()) {
       if (TypeLineInfo* ligne = APasse.Justifie->CurrentLineInfo()) {
         taille.cx += ligne->WordSpacingX;
         if (ligne->TmpLineModulo > 0) {

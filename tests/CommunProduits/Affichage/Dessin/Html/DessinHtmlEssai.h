@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
@@ -27,6 +28,22 @@ struct TDessinHtml {
   TRect Mesurer() { return Dessiner(THtmlDocument::Option(THtmlDocument::doCalcSize)); }
   bool Inacheve() const { return (Erreurs & (1u << THtmlDocument::deNotFinished)) != 0; }
   THtmlContent& Noeud(size_t ARang) { return *Document.FlatChildNodes().at(ARang); }
+  // The first text run whose text is ATexte.
+  THtmlInLine& Texte(StringView ATexte) {
+    for (THtmlContent* noeud : Document.FlatChildNodes())
+      if (auto* run = dynamic_cast<THtmlInLine*>(noeud);
+          run != nullptr && run->InLineType() == hiText && run->GetClearText() == ATexte)
+        return *run;
+    throw std::runtime_error("no such run");
+  }
+  std::vector<uint8_t> Pixels() {
+    std::vector<uint8_t> octets;
+    for (int32_t y = 0; y < Bitmap.GetHeight(); ++y) {
+      const uint8_t* ligne = Bitmap.ScanLine(y);
+      octets.insert(octets.end(), ligne, ligne + 4 * Bitmap.GetWidth());
+    }
+    return octets;
+  }
   // Every node's rectangles, in flat-list order.
   std::vector<std::vector<TRect>> TousRects() {
     std::vector<std::vector<TRect>> rects;
