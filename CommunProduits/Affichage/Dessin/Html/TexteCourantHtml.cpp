@@ -267,7 +267,8 @@ bool THtmlDocument::DrawRotatedRun(THtmlInLine& ARun, const TRect& ARect, TPoint
   if (IsPainting()) {
     TFont& police = *FCanvas->GetFont();
     const int32_t orientation = police.GetOrientation();
-    police.SetOrientation(10 * a);
+    // Negated on a left-to-right canvas: the run turns clockwise, reading downwards at 90.
+    police.SetOrientation(-10 * a);
     try {
       FCanvas->TextOut(x0, y0, ARun.FClearText);
     } catch (...) {
