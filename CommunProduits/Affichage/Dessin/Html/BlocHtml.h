@@ -6,12 +6,8 @@
 
 enum TypeTableLayout : uint8_t { tlCollapsed, tlExpanded, tlFixed };
 
-// The layout of a table's rows and cells, made by the layout on the table's first layout.
-class TTableManager {
- public:
-  virtual ~TTableManager() = default;
-  virtual TypeTableLayout Layout() const = 0;
-};
+// The layout of a table's rows and cells, made on the table's first layout (TableHtml.h).
+class TTableManager;
 
 // What the layout keeps for one line of an aligned block.
 struct TypeLineInfo {
@@ -28,6 +24,8 @@ struct TypeLineInfo {
 // understand, the inheritance of table-cell colours and padding, and the per-line records of
 // aligned blocks. The document derives from it.
 class THtmlBlock : public THtmlContent {
+  friend class TTableManager;
+
  public:
   using TDrawHbNodeFunc = bool (THtmlDocument::*)(THtmlBlock&, const TRect&, TPoint&, int32_t&);
 
@@ -69,6 +67,8 @@ class THtmlBlock : public THtmlContent {
   TypeHtmlBlock BlockType() const { return FBlockType; }
   // tlFixed while the table has not been laid out.
   TypeTableLayout TableLayout() const;
+  // Made on first use.
+  TTableManager& TableManager();
   TDrawHbNodeFunc DrawFunc() const { return FDrawFunc; }
   int32_t RowSpan() const { return FRowSpan; }
   int32_t ColSpan() const { return FColSpan; }

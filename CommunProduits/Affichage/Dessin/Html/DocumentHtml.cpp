@@ -218,6 +218,8 @@ THtmlBlock::TDrawHbNodeFunc THtmlDocument::RoutineBloc(TypeHtmlBlock AKind) cons
       return &THtmlDocument::DrawFieldSet;
     case hbCaption:
       return &THtmlDocument::DrawCaption;
+    case hbTable:
+      return &THtmlDocument::DrawTable;
     default:
       return nullptr;
   }

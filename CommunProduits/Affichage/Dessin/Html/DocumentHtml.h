@@ -150,6 +150,7 @@ class THtmlDocument : public THtmlBlock {
   class TAnalyseur;
   friend class TAnalyseur;
   friend class THtmlBlock;
+  friend class TTableManager;
   // Stray nodes of tables and rows moved before their table, or freed, in one pass.
   void CleanTables();
   void UpdateCanvasFontRatio();
@@ -188,6 +189,9 @@ class THtmlDocument : public THtmlBlock {
                       int32_t& AMaxXPos);
   struct TPasseTexte;
   bool DrawWord(TPasseTexte& APasse, StringView ASegment);
+
+  // Tables (TableHtml.cpp).
+  bool DrawTable(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
 
   // Other inlines (RoutinesEnLigneHtml.cpp).
   bool DrawLineBreak(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,

@@ -167,6 +167,7 @@ class THtmlContent {
   [[noreturn]] static void RefuserAjout();
 
   friend class THtmlDocument;
+  friend class TTableManager;
   friend class THtmlInLine;
   friend class THtmlBlock;
 

@@ -17,6 +17,9 @@ constexpr StringView kEchantillon =
     u"<div style=\"background-color:#E0E0FF\">Fond <a href=\"x\">lien</a></div>"
     u"<ol type=\"I\"><li>un</li><li>deux</li></ol><ul><li>a<ul><li>b</li></ul></li></ul><hr>"
     u"<blockquote>citation</blockquote><fieldset><legend>Légende</legend>dedans</fieldset>"
+    u"<table border=\"1\"><caption>Tableau</caption><tr><td colspan=\"2\">deux colonnes</td>"
+    u"<td rowspan=\"2\" style=\"width:30%\">haute</td></tr><tr><td style=\"width:40px\">a</td>"
+    u"<td>b</td></tr></table>"
     u"x<sup>2</sup> y<sub>i</sub><br>fin";
 
 }  // namespace
