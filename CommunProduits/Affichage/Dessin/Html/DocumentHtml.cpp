@@ -187,9 +187,11 @@ THtmlInLine::TDrawHiNodeFunc THtmlDocument::RoutineEnLigne(TypeHtmlInLine AKind)
     case hiPlimFont:
       return &THtmlDocument::DrawGlyph;
     case hiInput:
+      return &THtmlDocument::DrawInput;
     case hiSelect:
+      return &THtmlDocument::DrawSelect;
     case hiTextArea:
-      return nullptr;
+      return &THtmlDocument::DrawTextArea;
     default:
       return &THtmlDocument::DrawInlineContainer;
   }

@@ -193,6 +193,16 @@ class THtmlDocument : public THtmlBlock {
   // Tables (TableHtml.cpp).
   bool DrawTable(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
 
+  // Form controls (ControlesHtml.cpp).
+  bool DrawInput(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool DrawSelect(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool DrawTextArea(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                    int32_t& AMaxXPos);
+  TSize InputSize(THtmlInLine& ANode, const TRect& ARect, StringView AValue);
+  void DrawControlText(const TRect& ARect, StringView AText);
+  void PaintInput(THtmlInLine& ANode, const TRect& ARect, StringView AValue, TColor AFrame,
+                  bool ADisabled);
+
   // Other inlines (RoutinesEnLigneHtml.cpp).
   bool DrawLineBreak(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
                      int32_t& AMaxXPos);
