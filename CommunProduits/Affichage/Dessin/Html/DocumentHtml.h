@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Dessin/Html/NoeudEnLigneHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Objets/Balisage/EntiteSgml.h"
+#include "CommunProduits/Objets/Texte/OptionsComparaison.h"
 
 class TCanvas;
 class TGPGraphics;
@@ -122,6 +123,24 @@ class THtmlDocument : public THtmlBlock {
   // so that painting page after page shows every line once.
   const std::vector<int32_t>& GetPagesHeights(TCanvas& ACanvas, const TRect& ARect,
                                               int32_t APageHeight, TypeDrawOptions AOptions);
+
+  // What lies under a point of the last painting (ServicesHtml.cpp): controls first, then text
+  // areas, inlines, blocks and the document; later nodes win.
+  bool HitTest(int32_t AX, int32_t AY, THtmlContent*& AHtmlContent) const;
+  bool HitTestBlock(int32_t AX, int32_t AY, TypeHtmlsBlock ABlockTypes,
+                    THtmlBlock*& AHtmlBlock) const;
+  bool HitTestInline(int32_t AX, int32_t AY, TypeHtmlsInLine AInlineTypes,
+                     THtmlInLine*& AHtmlInLine) const;
+  void GetContentsAt(const TPoint& APt, std::vector<THtmlBlock*>& ABlocks,
+                     std::vector<THtmlInLine*>& AInlines) const;
+  // Paints the node again where the last drawing put it; nothing once that canvas is gone.
+  void ReDrawNode(THtmlContent& AHC);
+  // The cached text once made, whatever the arguments.
+  String ToPlainText(bool AForceDecode, bool AFiltrerIndentations);
+  // The source parsed again, each match put in a highlighted span; the matched runs, not owned.
+  std::vector<THtmlInLine*> SearchWords(const std::vector<String>& AWords,
+                                        TypeSearchSensitives ASensitives);
+  void ShowDebugBorders(TCanvas& ACanvas, bool ABlocks, bool AInlines) const;
 
   // Shapes of borders and markers, anti-aliased while drawing outside print mode.
   void Ellipse(const TRect& ARect, uint8_t AAlpha);
@@ -285,6 +304,10 @@ class THtmlDocument : public THtmlBlock {
   const TEntitesHtml& FEntitesHtml;
   TCanvas* FCanvas = nullptr;
   std::unique_ptr<TGPGraphics> FGraphics;
+  // The last drawing's canvas, which may be freed before the document.
+  std::weak_ptr<const bool> FCanvasVivant;
+  TRect FLastDrawRect{};
+  TypeDrawOptions FLastDrawOptions = 0;
   TColor FCurrentBrushColor = clNone;
   int64_t FPasAnalyse = 0;
   int64_t FPassesAlignement = 0;

@@ -75,6 +75,9 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
                           TypeDrawErrors& AErrors) {
   const TRestaurationCanevas restauration(ACanvas);
   FCanvas = &ACanvas;
+  FCanvasVivant = ACanvas.ReferenceFaible();
+  FLastDrawRect = ARect;
+  FLastDrawOptions = AOptions;
   AErrors = 0;
   const int64_t debut = Horloge().Tick();
   TRect resultat = ARect;
