@@ -21,7 +21,6 @@ KZ_CHAINE_RESSOURCE(KzDrawHTML, ContenuNul, u"Null content !");
 
 namespace {
 
-constexpr double kMillisecondesParJour = 86400000.0;
 // The height a measuring drawing may take.
 constexpr int32_t kHauteurMesure = 0xFFFF;
 constexpr int32_t kDernierePageY = 0xFFFE;
@@ -145,7 +144,8 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   FRects[0].Bottom = resultat.Bottom;
   FRects[1].Right = resultat.Right;
   FRects[1].Bottom = p.Y;
-  FDrawingTime = static_cast<double>(Horloge().Tick() - debut) / kMillisecondesParJour;
+  constexpr double kMillisecondesJour = 86400000.0;
+  FDrawingTime = static_cast<double>(Horloge().Tick() - debut) / kMillisecondesJour;
   FLoaded = IsPainting();
   return resultat;
 }

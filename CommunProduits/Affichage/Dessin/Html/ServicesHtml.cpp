@@ -13,12 +13,12 @@
 
 namespace {
 
-bool Contient(const std::vector<TRect>& ARects, const TPoint& APoint) {
+bool ContientPoint(const std::vector<TRect>& ARects, const TPoint& APoint) {
   return std::any_of(ARects.begin(), ARects.end(),
                      [&APoint](const TRect& R) { return PtInRect(R, APoint); });
 }
 
-bool EstBlanc(char16_t AC) {
+bool EstBlancTexte(char16_t AC) {
   return AC == u'\t' || AC == u'\n' || AC == u'\r' || AC == u' ' || AC == 0xA0;
 }
 
@@ -66,13 +66,13 @@ bool THtmlDocument::HitTest(int32_t AX, int32_t AY, THtmlContent*& AHtmlContent)
   const auto enLigne = [](const THtmlContent& N) { return dynamic_cast<const THtmlInLine*>(&N); };
   return passe([&](THtmlContent& N) {
            return TestInLineType(&N, TypeHtmlsInLine{hiInput, hiSelect}) &&
-                  Contient(N.FRects, point);
+                  ContientPoint(N.FRects, point);
          }) ||
          passe([&](THtmlContent& N) {
            return TestInLineType(&N, TypeHtmlsInLine{hiTextArea}) && !N.FRects.empty() &&
                   PtInRect(N.FRects[0], point);
          }) ||
-         passe([&](THtmlContent& N) { return enLigne(N) != nullptr && Contient(N.FRects, point); }) ||
+         passe([&](THtmlContent& N) { return enLigne(N) != nullptr && ContientPoint(N.FRects, point); }) ||
          passe([&](THtmlContent& N) {
            return enLigne(N) == nullptr && !N.FRects.empty() && PtInRect(N.FRects[0], point);
          }) ||
@@ -89,7 +89,7 @@ bool THtmlDocument::HitTestBlock(int32_t AX, int32_t AY, TypeHtmlsBlock ABlockTy
   if (!DocumentReady()) return false;
   for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it) {
     try {
-      if (TestBlockType(*it, ABlockTypes) && Contient((*it)->FRects, TPoint{AX, AY})) {
+      if (TestBlockType(*it, ABlockTypes) && ContientPoint((*it)->FRects, TPoint{AX, AY})) {
         AHtmlBlock = static_cast<THtmlBlock*>(*it);
         return true;
       }
@@ -121,7 +121,7 @@ void THtmlDocument::GetContentsAt(const TPoint& APt, std::vector<THtmlBlock*>& A
   AInlines.clear();
   for (THtmlContent* noeud : FFlatChildNodes) {
     const bool dedans =
-        noeud->FRects.empty() ? PtInRect(noeud->ZoneRect(), APt) : Contient(noeud->FRects, APt);
+        noeud->FRects.empty() ? PtInRect(noeud->ZoneRect(), APt) : ContientPoint(noeud->FRects, APt);
     if (!dedans) continue;
     if (auto* bloc = dynamic_cast<THtmlBlock*>(noeud))
       ABlocks.push_back(bloc);
@@ -176,13 +176,13 @@ String THtmlDocument::ToPlainText(bool AForceDecode, bool AFiltrerIndentations) 
   } else {
     texte = DecoderEntitesNommees(SupprimerBalises(FHTMLString, false), FEntitesHtml, false);
   }
-  if (AFiltrerIndentations && !std::all_of(texte.begin(), texte.end(), EstBlanc)) {
+  if (AFiltrerIndentations && !std::all_of(texte.begin(), texte.end(), EstBlancTexte)) {
     String filtre;
     size_t i = 0;
-    while (i < texte.size() && EstBlanc(texte[i])) ++i;
+    while (i < texte.size() && EstBlancTexte(texte[i])) ++i;
     while (i < texte.size()) {
       size_t fin = i;
-      while (fin < texte.size() && EstBlanc(texte[fin])) ++fin;
+      while (fin < texte.size() && EstBlancTexte(texte[fin])) ++fin;
       if (fin > i + 1) {
         filtre += texte[fin - 1];
         i = fin;

@@ -21,7 +21,7 @@ bool EstSeparateur(char16_t AC) {
   }
 }
 
-bool EstBlanc(char16_t AC) { return AC == u' ' || AC == u'\t' || AC == 160; }
+bool EstBlancMot(char16_t AC) { return AC == u' ' || AC == u'\t' || AC == 160; }
 
 // The next word and the separators after it; a carriage return ends the segment.
 struct TSegment {
@@ -100,10 +100,10 @@ bool THtmlDocument::DrawTextRun(THtmlInLine& ARun, const TRect& ARect, TPoint& A
       place = DrawWord(passe, segment.Texte);
     } else {
       const StringView separateurs = segment.Texte.substr(segment.Mot.size());
-      const bool blancs = std::all_of(separateurs.begin(), separateurs.end(), EstBlanc);
+      const bool blancs = std::all_of(separateurs.begin(), separateurs.end(), EstBlancMot);
       if (!(segment.Mot.empty() && blancs && separateurs != u" ")) {
         size_t debut = 0;
-        while (debut < segment.Mot.size() && EstBlanc(segment.Mot[debut])) ++debut;
+        while (debut < segment.Mot.size() && EstBlancMot(segment.Mot[debut])) ++debut;
         place = DrawWord(passe, segment.Texte.substr(debut));
         FIgnoreSpace = false;
       }
@@ -149,7 +149,7 @@ bool THtmlDocument::DrawWord(TPasseTexte& APasse, StringView ASegment) {
   }
   if (rect.Right < p.X + taille.cx) MarkNotFullyVisible(run);
   if (!FTextHappened &&
-      std::any_of(ASegment.begin(), ASegment.end(), [](char16_t C) { return !EstBlanc(C); }))
+      std::any_of(ASegment.begin(), ASegment.end(), [](char16_t C) { return !EstBlancMot(C); }))
     FTextHappened = true;
   const int32_t decalage = std::abs(hEspace + FCanvas->GetFont()->GetHeight());
   if (run.FVAlign == vaAlignTop) {
