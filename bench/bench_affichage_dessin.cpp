@@ -21,6 +21,10 @@
 // (aim: at most 8); 2,000 paragraphs measured against 200, counter x_paragraphes: the time at
 // 2,000 over the time at 200 (aim: at most 12); HitTest on a painted 2,000-node document against
 // a plain loop over the same rectangles, counter x_boucle (aim: at most 3).
+// DessinerPicto and MesurerPictoZone of a plain glyph (argument 0), with a superposed glyph (1)
+// and with a superposed text "12" (2, one path-based ink measure) in a 20x20 frame, against the
+// layer's TextOut and TextExtent of the same glyph in "Plim-Font", counter x_couche: list cells and
+// buttons pay this per row.
 
 #include <benchmark/benchmark.h>
 
@@ -33,9 +37,11 @@
 #include <random>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/DessinPicto.h"
 #include "CommunProduits/Affichage/Dessin/Html/DecodageHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
+#include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
 #include "CommunProduits/Affichage/Dessin/ZoneDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
@@ -493,6 +499,60 @@ void BM_HitTestHtml(benchmark::State& AEtat) {
   AEtat.counters["x_boucle"] = test / boucle;
 }
 BENCHMARK(BM_HitTestHtml);
+TypeInfoChar PictoBanc(int64_t AGenre) {
+  switch (AGenre) {
+    case 1:
+      return TypeInfoChar::CreateFull(C_icon_folder_close, fsCheckAll, taAlignBottom, fcNone,
+                                      efsNormal);
+    case 2:
+      return TypeInfoChar::CreateFullSupText(C_icon_folder_close, u"12", taAlignBottom, fcRed,
+                                             efsNormal);
+    default:
+      return TypeInfoChar::CreateBasic(C_icon_folder_close, clNone, efsNormal, rNormal);
+  }
+}
+
+// A 20x20 frame's canvas, the icon font registered once for the process.
+struct TBitmapPicto {
+  TBitmap Bitmap;
+  TCanvas& Canvas;
+  TBitmapPicto() : Canvas(*Bitmap.GetCanvas()) {
+    static const intptr_t police = ChargerPoliceIcones();
+    benchmark::DoNotOptimize(police);
+    Bitmap.SetSize(24, 24);
+    Canvas.GetFont()->SetName(u"Plim-Font");
+    Canvas.GetFont()->SetHeight(20);
+    Canvas.GetBrush()->SetStyle(bsClear);
+  }
+};
+
+void BM_DessinerPicto(benchmark::State& AEtat) {
+  TBitmapPicto bitmap;
+  TCanvas& canvas = bitmap.Canvas;
+  const TypeInfoChar info = PictoBanc(AEtat.range(0));
+  const String glyphe = info.CharsString();
+  Comparer(
+      AEtat, std::vector<String>(200),
+      [&](const String&) {
+        DessinerPicto(canvas, {2, 2, 22, 22}, info, taCenter, taVerticalCenter, clNone);
+      },
+      [&](const String&) { canvas.TextOut(2, 2, glyphe); });
+}
+BENCHMARK(BM_DessinerPicto)->DenseRange(0, 2);
+
+void BM_MesurerPictoZone(benchmark::State& AEtat) {
+  TBitmapPicto bitmap;
+  TCanvas& canvas = bitmap.Canvas;
+  const TypeInfoChar info = PictoBanc(AEtat.range(0));
+  const String glyphe = info.CharsString();
+  int64_t somme = 0;
+  Comparer(
+      AEtat, std::vector<String>(200),
+      [&](const String&) { somme += MesurerPictoZone(canvas, {2, 2, 22, 22}, info).Right; },
+      [&](const String&) { somme += canvas.TextExtent(glyphe).cx; });
+  benchmark::DoNotOptimize(somme);
+}
+BENCHMARK(BM_MesurerPictoZone)->DenseRange(0, 2);
 
 }  // namespace
 

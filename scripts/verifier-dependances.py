@@ -39,6 +39,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Noyau", "kz_affichage_noyau", ["kz_application"]),
     ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),
+    ("CommunProduits/Affichage/Controles", "kz_affichage_controles", ["kz_affichage_dessin"]),
     ("relay/base", "kz_relais_base", ["kz_servicesserveur", "kz_xi"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
     ("relay/connexions", "kz_relais_connexions", ["kz_relais_journaux", "kz_servicesserveur"]),

@@ -11,12 +11,16 @@
 //   --dessin             shows the page of the drawing library (colour sets, texts, marks, shapes)
 //                        with its switch between the light and dark themes, and a drawing zone
 //                        whose hint tells where the pointer is
+//   --boutons            shows the page of the console's controls (flat buttons, popup menu,
+//                        integer edit and its suggestions), each event written as one line
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "CommunProduits/Affichage/Controles/ModuleControles.h"
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
+#include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
@@ -26,6 +30,7 @@
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+#include "tools/affichage/page-boutons.h"
 #include "tools/affichage/page-controles.h"
 #include "tools/affichage/page-dessin.h"
 
@@ -73,11 +78,13 @@ class TFicheDemo final : public TForm {
 
 class TApplicationDemo final : public TApplicationVeskVcl {
  public:
-  TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin)
+  TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
+                   bool ABoutons)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
         FDossierControles(std::move(ADossierControles)),
-        FDessin(ADessin) {}
+        FDessin(ADessin),
+        FBoutons(ABoutons) {}
 
  protected:
   void Initialiser() override {
@@ -90,6 +97,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   }
   void Demarrer() override {
     Ligne("Demarrer");
+    // Before the first window, kept for the process as the console's application keeps it.
+    FPlimFontHandle = ChargerPoliceIcones();
     Application()->SetTitle(u"Démo affichage");
     CreerFiche(FFiche);
     FFiche->SetCaption(u"Démo affichage");
@@ -110,6 +119,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
           [](const String& ALibelle) { Ligne("menu " + EnUtf8(ALibelle)); },
           [](const String& AEvenement) { Ligne("combo " + EnUtf8(AEvenement)); });
     if (FDessin) CreerPageDessin(*FFiche);
+    if (FBoutons) CreerPageBoutons(*FFiche, &Ligne);
     PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
   }
   void SurQuitterBouclePrincipale() override { Ligne("quitter"); }
@@ -121,6 +131,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   std::string FDossierCaptures;
   std::string FDossierControles;
   bool FDessin;
+  bool FBoutons;
+  intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
 };
 
@@ -131,13 +143,17 @@ int main(int argc, char** argv) {
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles;
-  bool dessin = false;
-  for (int i = 1; i < argc; ++i)
+  bool dessin = false, boutons = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
-  // The drawing library's unit only for its page: its skin styling would colour the plain form.
+    if (std::string(argv[i]) == "--boutons") boutons = true;
+  }
+  // The drawing and control units only for their pages: the skin styling would colour the plain
+  // form.
   std::unique_ptr<TModulesProgramme> modules;
-  if (dessin)
-    modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{ModuleDessin});
+  if (dessin || boutons)
+    modules = std::make_unique<TModulesProgramme>(
+        std::initializer_list<TModule>{ModuleDessin, ModuleControles});
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--capture") captures = argv[i + 1];
     if (std::string(argv[i]) == "--controles") controles = argv[i + 1];
@@ -148,7 +164,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   {
-    TApplicationDemo application(captures, controles, dessin);
+    TApplicationDemo application(captures, controles, dessin, boutons);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

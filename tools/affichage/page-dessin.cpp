@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Dessin/ImagePlimFont.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
@@ -42,8 +43,11 @@ class TPlanches final : public TCustomControl {
     planche({0, 0}, jeux, &DessinerPlancheJeuxCouleurs);
     planche({jeux.cx + ecart, 0}, textes, &DessinerPlancheTextes);
     planche({jeux.cx + ecart, textes.cy + ecart}, marques, &DessinerPlancheMarques);
-    planche({jeux.cx + std::max(textes.cx, marques.cx) + 2 * ecart, 0}, TaillePlancheFormes(dpi),
+    const int32_t droite = jeux.cx + std::max(textes.cx, marques.cx) + 2 * ecart;
+    const TSize formes = TaillePlancheFormes(dpi);
+    planche({droite, 0}, formes,
             [](TCanvas& ACanvas, int32_t ADpi) { DessinerPlancheFormes(ACanvas, ADpi, nullptr); });
+    planche({droite, formes.cy + ecart}, TaillePlancheGlyphes(dpi), &DessinerPlancheGlyphes);
   }
 };
 
@@ -104,4 +108,19 @@ void CreerPageDessin(TWinControl& AParent) {
     AHint = u"Pointeur en " + String(position.begin(), position.end());
   };
   zone->SetParent(&AParent);
+
+  // Glyph images: the default bug, a framed envelope with a tick, a lock in a colour, disabled.
+  const TypeInfoChar infos[] = {
+      TypeInfoChar::CreateBasic(C_icon_bug, clNone, efsNormal, rNormal),
+      TypeInfoChar::CreateFull(C_icon_envelope, fsCheckAll, taAlignBottom, fcNone, efsNormal),
+      TypeInfoChar::CreateBasic(C_icon_lock, 0x2060A0, efsNormal, rNormal),
+      TypeInfoChar::CreateFull(C_icon_folder_close, fsLock, taAlignBottom, fcNone, efsNormal)};
+  for (int32_t i = 0; i < 4; ++i) {
+    auto* image = CreerComposant<TKzPlimFontImage>(&AParent);
+    image->SetBoundsRect(Bounds(380 + i * 34, 20, 28, 28));
+    image->SetInfoChar(infos[i]);
+    image->SetEncadre(i == 1);
+    image->SetEnabled(i != 3);
+    image->SetParent(&AParent);
+  }
 }

@@ -2,7 +2,8 @@
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 
-// The demo's drawing page: the colour sets, the texts and the marks of the drawing library at the
-// form's dpi, and a button "Thème sombre" at client (20, 20, 120 x 28) that switches between the
-// light and the dark theme.
+// The demo's drawing page: the colour sets, the texts, the marks, the shapes and the glyphs of the
+// drawing library at the form's dpi, a button "Thème sombre" at client (20, 20, 120 x 28) that
+// switches between the light and the dark theme, a drawing zone whose hint follows the pointer, and
+// glyph images.
 void CreerPageDessin(TWinControl& AParent);

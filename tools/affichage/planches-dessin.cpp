@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/DessinPicto.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
@@ -251,4 +252,107 @@ void DessinerPlancheFormes(TCanvas& ACanvas, int32_t ADpi, TKzPngImage* AImage) 
   GPLigne(*graphics, ACanvas, {v(190), y}, {v(230), y + v(30)});
   ACanvas.GetBrush()->SetColor(clRed);
   GPRemplirEllipse(*graphics, ACanvas, Bounds(v(240), y, v(40), v(30)), 128, kSansHachure);
+}
+
+TSize TaillePlancheGlyphes(int32_t ADpi) {
+  return {ValeurSelonDPI(4 + 20 * 26, ADpi), ValeurSelonDPI(4 + 17 * 26, ADpi)};
+}
+
+void DessinerPlancheGlyphes(TCanvas& ACanvas, int32_t ADpi) {
+  const auto v = [ADpi](int32_t AValeur) { return ValeurSelonDPI(AValeur, ADpi); };
+  Fond(ACanvas, TaillePlancheGlyphes(ADpi), GetCouleurFond());
+  PoliceAuDPI(ACanvas, ADpi, 8);
+  ACanvas.GetFont()->SetColor(GetCouleurTexte(true));
+  int32_t ligne = 0, colonne = 0;
+  const auto suivante = [&]() {
+    const TRect cadre = Bounds(v(4 + colonne * 26), v(4 + ligne * 26), v(20), v(20));
+    if (++colonne == 20) {
+      colonne = 0;
+      ++ligne;
+    }
+    return cadre;
+  };
+  const auto dessiner = [&](const TypeInfoChar& AInfo) {
+    DessinerPicto(ACanvas, suivante(), AInfo, taCenter, taVerticalCenter, clNone);
+  };
+  const auto aLaLigne = [&] {
+    if (colonne) {
+      colonne = 0;
+      ++ligne;
+    }
+  };
+
+  // Plain glyphs of both blocks, drawn pictograms and numbered ones, then a string of two.
+  for (const TypeCodeChar code :
+       {C_icon_observation_attention_parents, C_icon_vs, C_icon_eleve, C_icon_entreprise,
+        C_icon_sens_interdit, C_icon_ne_pas_deranger, C_icon_cle, C_icon_alternance,
+        C_icon_fiche_T, C_icon_comment_vide, C_icon_chaise_ergo, C_icon_ok, C_icon_lock,
+        C_icon_bug, C_icon_user, C_icon_folder_close, C_icon_cog, C_icon_uniF2D4})
+    dessiner(TypeInfoChar::CreateBasic(code, clNone, efsNormal, rNormal));
+  dessiner(TypeInfoChar::CreateBaseString(String{C_icon_ok, C_icon_remove}, clNone, efsNormal));
+  dessiner(TypeInfoChar::CreateBasic(C_icon_star, 0x00A5FF, efsNormal, rNormal));
+  aLaLigne();
+
+  // Each superposition kind on a folder, in each state; the third row of kinds in a colour.
+  for (const TypePlimFontState etat : {efsNormal, efsDisabled, efsDown}) {
+    for (int genre = fsCheckNone; genre <= fsFood; ++genre)
+      dessiner(TypeInfoChar::CreateFull(C_icon_folder_close,
+                                        static_cast<TypePlimFontSuperposition>(genre),
+                                        genre % 2 ? taAlignBottom : taAlignTop,
+                                        genre > 40 ? fcBlue : fcNone, etat));
+    dessiner(TypeInfoChar::CreateFull(C_icon_folder_close, fsCheckNone, taAlignBottom,
+                                      fcBaseColor, etat));
+    aLaLigne();
+  }
+
+  // Superposed texts at each place against the glyph's edge.
+  for (const TypePlimFontHorsCadre horsCadre : {hcNone, hcMoins1_3, hcMoins1_4, hcACote})
+    for (const StringView texte : {u"1", u"12", u"A", u"Ab"}) {
+      TypeInfoChar info = TypeInfoChar::CreateFullSupText(C_icon_calendar, texte, taAlignBottom,
+                                                          fcRed, efsNormal);
+      info.InfoSuperposition.SuperposHorsCadre = horsCadre;
+      DessinerPicto(ACanvas, suivante(), info, taLeftJustify, taVerticalCenter, clNone);
+    }
+  aLaLigne();
+
+  // Overlays of each ratio, glyph and text, with and without outline.
+  for (const bool detoure : {false, true})
+    for (const TypePlimFontRatio ratio : {rGrand, rNormal, rMoyen, rPetit})
+      for (const bool texte : {false, true}) {
+        TypeInfoChar info = TypeInfoChar::CreateBasic(C_icon_user, clNone, efsNormal, rNormal);
+        TypeFullFrameSuperpositionInfoChar surcouche =
+            TypeFullFrameSuperpositionInfoChar::CreateFFBasic(C_icon_remove, ratio, fcRed);
+        if (texte) surcouche.FFFPlimString = u"5";
+        surcouche.Detoure = detoure;
+        info.FullFrameSuperpositionInfo.push_back(surcouche);
+        info.BkgColor = detoure ? 0xC0FFFF : clNone;
+        dessiner(info);
+      }
+  aLaLigne();
+
+  // Outlines, the white disc, fills and sizes.
+  for (const TColor contour : {clYellow, clBlack}) {
+    TypeInfoChar info = TypeInfoChar::CreateBasic(C_icon_bell, 0x2060A0, efsNormal, rNormal);
+    info.DetourageForce = true;
+    info.DetourageColor = contour;
+    info.BkgColor = 0x808080;
+    dessiner(info);
+  }
+  for (const TypeCodeChar code : {C_icon_ok, C_icon_remove, C_icon_eleve}) {
+    TypeInfoChar info = TypeInfoChar::CreateFull(code, fsLock, taAlignBottom, fcNone, efsNormal);
+    info.AvecRondBlancDessous = true;
+    info.FontColor = 0x008000;
+    info.BkgColor = 0x703010;
+    dessiner(info);
+  }
+  dessiner(TypeInfoChar::CreateBaseString(u"Ab", clNone, efsNormal));
+  aLaLigne();
+  int32_t x = v(4);
+  for (const int32_t taille : {12, 16, 24, 32, 48}) {
+    DessinerPicto(ACanvas, Bounds(x, v(4 + ligne * 26), v(taille), v(taille)),
+                  TypeInfoChar::CreateFull(C_icon_envelope, fsCheckAll, taAlignBottom, fcNone,
+                                           efsNormal),
+                  taCenter, taVerticalCenter, clNone);
+    x += v(taille + 6);
+  }
 }

@@ -12,7 +12,9 @@ class TKzPngImage;
 // a font shrunk to a width, ink bounds), and the marks (state frames in both themes, fills, check
 // boxes, triangles, arrows, ticks; no text, so that the sheet compares exactly), and the
 // anti-aliased shapes (the short-text shapes with each outline, plain and anti-aliased, check
-// boxes, radios and switches in each state, chips, tag labels, dots, a circled plus).
+// boxes, radios and switches in each state, chips, tag labels, dots, a circled plus), and the
+// icon font's glyphs (plain, each superposition kind in the three states, superposed texts,
+// overlays of each ratio, outlines, the white disc, frame fills).
 
 TSize TaillePlancheJeuxCouleurs(int32_t ADpi);
 // Where shade ANuance (0 light to 3 darkest) of set AJeu is painted.
@@ -28,3 +30,7 @@ void DessinerPlancheMarques(TCanvas& ACanvas, int32_t ADpi);
 TSize TaillePlancheFormes(int32_t ADpi);
 // AImage, when given, goes into the chips that show a picture.
 void DessinerPlancheFormes(TCanvas& ACanvas, int32_t ADpi, TKzPngImage* AImage);
+
+TSize TaillePlancheGlyphes(int32_t ADpi);
+// The icon font registered beforehand.
+void DessinerPlancheGlyphes(TCanvas& ACanvas, int32_t ADpi);

@@ -69,10 +69,10 @@ class TKzCustomDrawingZone : public TGraphicControl {
   void SetTailleDessin(int32_t ALargeur, int32_t AHauteur);
   // The new strips filled with the current brush.
   void AgrandirTampon(int32_t ADx, int32_t ADy);
-
- private:
   // Drawn first, then repainted: what changed shows at once.
   void Redessiner();
+
+ private:
 
   TBitmap FTampon;
   TDragImageList FImagesGlisser;

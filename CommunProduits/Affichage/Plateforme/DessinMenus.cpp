@@ -136,6 +136,8 @@ void PreparerPoliceMenu(TCanvas& ACanvas, int32_t ADpi, bool AGras) {
   const TFont parDefaut;
   ACanvas.SetFont(parDefaut);
   ACanvas.GetFont()->SetHeight(Echelle(parDefaut.GetHeight(), ADpi));
+  // Owner-draw handlers read the dpi of the item they paint from the font.
+  ACanvas.GetFont()->SetPixelsPerInch(ADpi);
   ACanvas.GetFont()->SetStyle(AGras ? fsBold : 0);
 }
 

@@ -11,7 +11,7 @@
 
 // The menu's OwnerDraw, or one of the item's drawing or measuring handlers set.
 bool EstDessineParProprietaire(const TMenuItem& AElement);
-// The canvas's font for menus at ADpi, bold for a default item.
+// The canvas's font for menus at ADpi (its PixelsPerInch too), bold for a default item.
 void PreparerPoliceMenu(TCanvas& ACanvas, int32_t ADpi, bool AGras);
 // The layer's size, then OnMeasureItem's when the item is owner-drawn.
 TSize MesurerElementMenu(TMenuItem& AElement, TCanvas& ACanvas, int32_t ADpi, bool ABarre);

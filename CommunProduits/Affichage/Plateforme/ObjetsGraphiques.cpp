@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
@@ -39,6 +40,13 @@ void InstallerSubstitutions() {
 int32_t PixelsPerInchEcran() {
   const QScreen* ecran = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
   return ecran ? static_cast<int32_t>(std::lround(ecran->logicalDotsPerInchY())) : 96;
+}
+
+// The families registered from memory: icon fonts, whose private-use characters Qt's unshaped
+// path neither measures nor draws. Main thread, as the registrations.
+std::set<QString>& FamillesEnMemoire() {
+  static std::set<QString> familles;
+  return familles;
 }
 
 QFont PoliceDePixels(QFont APolice, int APixels) {
@@ -146,8 +154,9 @@ const TPoliceQt& TFont::Police() const {
   InstallerSubstitutions();
   QFont police(EnQString(FName));
   // Grey glyphs without hinting, and a text's advance the sum of its characters'.
-  police.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias |
-                                               QFont::PreferNoShaping));
+  police.setStyleStrategy(QFont::StyleStrategy(
+      QFont::PreferAntialias | QFont::NoSubpixelAntialias |
+      (FamillesEnMemoire().contains(police.family()) ? 0 : QFont::PreferNoShaping)));
   police.setHintingPreference(QFont::PreferNoHinting);
   police.setKerning(false);
   police.setBold((FStyle & fsBold) != 0);
@@ -182,9 +191,10 @@ intptr_t AddFontMemResource(const void* AOctets, size_t ATaille, std::vector<Str
   const int id = QFontDatabase::addApplicationFontFromData(
       QByteArray(static_cast<const char*>(AOctets), static_cast<qsizetype>(ATaille)));
   if (id < 0) return 0;
-  if (AFamilles)
-    for (const QString& famille : QFontDatabase::applicationFontFamilies(id))
-      AFamilles->push_back(DepuisQString(famille));
+  for (const QString& famille : QFontDatabase::applicationFontFamilies(id)) {
+    FamillesEnMemoire().insert(famille);
+    if (AFamilles) AFamilles->push_back(DepuisQString(famille));
+  }
   return id + 1;
 }
 

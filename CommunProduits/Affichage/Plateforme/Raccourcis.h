@@ -16,6 +16,8 @@ using TShiftState = uint8_t;
 inline constexpr TShiftState ssShift = 1;
 inline constexpr TShiftState ssAlt = 2;
 inline constexpr TShiftState ssCtrl = 4;
+// The mouse buttons held, beside the modifiers.
+inline constexpr TShiftState ssLeft = 8;
 
 // The modifiers held now, from the layer's key state (main thread).
 TShiftState EtatModificateurs();

@@ -4,8 +4,8 @@
 
 #include "CommunProduits/Affichage/Dessin/Textes.h"
 
-// Records each DrawTextW call of the drawing routines (text, rectangle, flags, font colour), then
-// lets the layer's run, while it lives.
+// Records each DrawTextW call of the drawing routines (text, rectangle, flags, font colour, name
+// and height), then lets the layer's run, while it lives.
 class TDrawTextEnregistre {
  public:
   struct TAppel {
@@ -13,6 +13,8 @@ class TDrawTextEnregistre {
     TRect Rect;
     uint32_t Format;
     TColor Couleur;
+    String Police;
+    int32_t Hauteur;
   };
 
   TDrawTextEnregistre() {
@@ -38,7 +40,9 @@ class TDrawTextEnregistre {
 
  private:
   static int Enregistrer(HDC ADc, StringView ATexte, TRect& ARect, uint32_t AFormat) {
-    GActif->Appels.push_back({String(ATexte), ARect, AFormat, ADc->GetFont()->GetColor()});
+    const TFont& police = *ADc->GetFont();
+    GActif->Appels.push_back({String(ATexte), ARect, AFormat, police.GetColor(), police.GetName(),
+                              police.GetHeight()});
     return DrawTextW(ADc, ATexte, ARect, AFormat);
   }
 
