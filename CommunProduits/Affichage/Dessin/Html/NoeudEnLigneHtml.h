@@ -21,6 +21,7 @@ class THtmlInLine : public THtmlContent {
   THtmlInLine();
   ~THtmlInLine() override;
 
+  const THtmlInLine* EnLigne() const override { return this; }
   int32_t BorderWidth() const override;
   void AssignDrawFunc() override;
   TSize PreferredSize(const TRect& AArea, bool AFill) const override;

@@ -29,6 +29,9 @@ class THtmlContent {
   THtmlContent(const THtmlContent&) = delete;
   THtmlContent& operator=(const THtmlContent&) = delete;
 
+  // The node as an inline, nil for a block: cheaper than a cast on the hit tests' scans.
+  virtual const THtmlInLine* EnLigne() const { return nullptr; }
+
   // Box model.
   virtual int32_t BorderWidth() const;
   virtual void AssignDrawFunc() = 0;

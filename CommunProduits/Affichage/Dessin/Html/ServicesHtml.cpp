@@ -1,6 +1,7 @@
 // What the drawn document answers: hit tests, one node repainted, plain text, word search and
 // debugging frames.
 #include <algorithm>
+#include <array>
 
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
@@ -51,36 +52,44 @@ bool THtmlDocument::HitTest(int32_t AX, int32_t AY, THtmlContent*& AHtmlContent)
   AHtmlContent = nullptr;
   if (!DocumentReady()) return false;
   const TPoint point{AX, AY};
-  const auto passe = [&](const auto& ATest) {
-    for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it) {
-      try {
-        if (ATest(**it)) {
-          AHtmlContent = *it;
-          return true;
+  // One scan from the end keeps the first node found of each rank: controls, text areas, other
+  // inlines, blocks. A control ends the scan: nothing ranks before it.
+  enum : size_t { rControle, rZoneTexte, rEnLigne, rBloc, rRangs };
+  std::array<THtmlContent*, rRangs> trouves{};
+  for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it) {
+    THtmlContent& noeud = **it;
+    if (noeud.FRects.empty()) continue;
+    try {
+      size_t rang = rBloc;
+      bool dedans = false;
+      if (const THtmlInLine* enLigne = noeud.EnLigne()) {
+        const TypeHtmlInLine genre = enLigne->FInLineType;
+        rang = genre == hiInput || genre == hiSelect ? rControle
+               : genre == hiTextArea                 ? rZoneTexte
+                                                     : rEnLigne;
+        dedans = rang == rZoneTexte ? PtInRect(noeud.FRects[0], point)
+                                    : ContientPoint(noeud.FRects, point);
+        // A text area missed by its first rectangle may still hold the point as an inline.
+        if (!dedans && rang == rZoneTexte && ContientPoint(noeud.FRects, point)) {
+          rang = rEnLigne;
+          dedans = true;
         }
-      } catch (const Exception&) {
+      } else {
+        dedans = PtInRect(noeud.FRects[0], point);
       }
+      if (dedans && trouves[rang] == nullptr) trouves[rang] = &noeud;
+      if (trouves[rControle] != nullptr) break;
+    } catch (const Exception&) {
     }
-    return false;
-  };
-  const auto enLigne = [](const THtmlContent& N) { return dynamic_cast<const THtmlInLine*>(&N); };
-  return passe([&](THtmlContent& N) {
-           return TestInLineType(&N, TypeHtmlsInLine{hiInput, hiSelect}) &&
-                  ContientPoint(N.FRects, point);
-         }) ||
-         passe([&](THtmlContent& N) {
-           return TestInLineType(&N, TypeHtmlsInLine{hiTextArea}) && !N.FRects.empty() &&
-                  PtInRect(N.FRects[0], point);
-         }) ||
-         passe([&](THtmlContent& N) { return enLigne(N) != nullptr && ContientPoint(N.FRects, point); }) ||
-         passe([&](THtmlContent& N) {
-           return enLigne(N) == nullptr && !N.FRects.empty() && PtInRect(N.FRects[0], point);
-         }) ||
-         [&] {
-           if (FRects.empty() || !PtInRect(FRects[0], point)) return false;
-           AHtmlContent = const_cast<THtmlDocument*>(this);
-           return true;
-         }();
+  }
+  for (THtmlContent* trouve : trouves)
+    if (trouve != nullptr) {
+      AHtmlContent = trouve;
+      return true;
+    }
+  if (FRects.empty() || !PtInRect(FRects[0], point)) return false;
+  AHtmlContent = const_cast<THtmlDocument*>(this);
+  return true;
 }
 
 bool THtmlDocument::HitTestBlock(int32_t AX, int32_t AY, TypeHtmlsBlock ABlockTypes,
