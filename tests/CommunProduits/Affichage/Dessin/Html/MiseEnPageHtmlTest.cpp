@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "CommunProduits/Base/Format.h"
@@ -51,6 +52,69 @@ TEST(MiseEnPageHtml, MeasureEqualsPaintAndRepaintsTheSamePixels) {
     essai.Dessiner();
     EXPECT_EQ(pixels, essai.Pixels()) << largeur;
     if (largeur == 300) Capturer(essai.Bitmap, "html-echantillon-300.png");
+  }
+}
+
+// A small grammar of paragraphs, spans, tables, lists and inputs.
+String TexteAuHasard(std::mt19937& AHasard) {
+  static constexpr StringView kMots[]{u"un", u"deux", u"trois", u"quatre-vingts", u"cinq,",
+                                      u"six.", u"sept", u"huitième", u"neuf!", u"dix"};
+  const auto mots = [&AHasard](int32_t ANombre) {
+    String texte;
+    for (int32_t i = 0; i < ANombre; ++i) texte += String(kMots[AHasard() % 10]) + u" ";
+    return texte;
+  };
+  static constexpr StringView kAlignements[]{u"left", u"right", u"center", u"justify"};
+  String html;
+  const int32_t blocs = 1 + static_cast<int32_t>(AHasard() % 5);
+  for (int32_t b = 0; b < blocs; ++b) {
+    switch (AHasard() % 6) {
+      case 0:
+        html += u"<p style=\"text-align:" + String(kAlignements[AHasard() % 4]) + u"\">" +
+                mots(3 + static_cast<int32_t>(AHasard() % 20)) + u"<b>" + mots(2) + u"</b>" +
+                mots(4) + u"</p>";
+        break;
+      case 1:
+        html += u"<div>" + mots(2) + u"<span style=\"color:red\">" + mots(3) + u"</span><br>" +
+                mots(5) + u"</div>";
+        break;
+      case 2:
+        html += u"<table border=\"1\"><tr><td colspan=\"2\">" + mots(2) + u"</td><td>" + mots(1) +
+                u"</td></tr><tr><td>" + mots(3) + u"</td><td rowspan=\"1\">" + mots(1) + u"</td><td>" +
+                mots(2) + u"</td></tr></table>";
+        break;
+      case 3:
+        html += u"<ul><li>" + mots(3) + u"</li><li>" + mots(2) + u"<ol><li>" + mots(2) +
+                u"</li></ol></li></ul>";
+        break;
+      case 4:
+        html += mots(2) + u"<input type=\"text\" value=\"abc\"><input type=\"checkbox\">" +
+                u"<select><option>" + mots(1) + u"</option></select>" + mots(1);
+        break;
+      default:
+        html += u"<h3>" + mots(2) + u"</h3><hr>";
+        break;
+    }
+  }
+  return html;
+}
+
+TEST(MiseEnPageHtml, GeneratedTextsMeasureAsTheyPaint) {
+  std::mt19937 hasard(66);
+  for (int32_t i = 0; i < 500; ++i) {
+    const String html = TexteAuHasard(hasard);
+    const int32_t largeur = 120 + static_cast<int32_t>(hasard() % 481);
+    TDessinHtml essai(html, largeur, 1500);
+    const TRect mesure = essai.Mesurer();
+    const auto rectsMesure = essai.TousRects();
+    const TRect dessin = essai.Dessiner();
+    ASSERT_EQ(rectsMesure, essai.TousRects()) << largeur << " " << EnUtf8(html);
+    ASSERT_EQ(mesure.Bottom, dessin.Bottom) << largeur << " " << EnUtf8(html);
+    if (i % 50 == 0) {
+      const auto pixels = essai.Pixels();
+      essai.Dessiner();
+      ASSERT_EQ(pixels, essai.Pixels()) << largeur << " " << EnUtf8(html);
+    }
   }
 }
 
