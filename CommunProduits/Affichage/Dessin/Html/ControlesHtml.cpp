@@ -1,6 +1,7 @@
 // Form controls painted inside the text: inputs, selects and text areas.
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Dessin/DessinPicto.h"
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
@@ -227,6 +228,13 @@ void THtmlDocument::PaintInput(THtmlInLine& ANode, const TRect& ARect, StringVie
         }
       }
       pinceau.SetStyle(bsClear);
+      if (ANode.FPng == nullptr && ANode.FPlimCode != 0) {
+        const TypePlimFontState etatPicto = ADisabled                      ? efsDisabled
+                                            : ANode.FDown || ANode.Over ? efsDown
+                                                                        : efsNormal;
+        DessinerPicto(*FCanvas, graphique, ANode.GetInfoChar(etatPicto), taCenter,
+                      taVerticalCenter, ANode.GetColorBack());
+      }
       if (ANode.FPng != nullptr) {
         const TAlignment alignement = AValue.empty()            ? taCenter
                                       : ANode.FHAlign == haRight ? taLeftJustify

@@ -1,6 +1,7 @@
 // Line breaks, rules, pictures, glyphs and inline containers; the shapes borders and markers use.
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Dessin/DessinPicto.h"
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
@@ -246,6 +247,9 @@ bool THtmlDocument::DrawGlyph(THtmlInLine& ANode, const TRect& ARect, TPoint& AC
   FTextHappened = true;
   ANode.FRects.assign(1, TRect{ACurrentPos.X + avant, ACurrentPos.Y, ACurrentPos.X + avant + s,
                                ACurrentPos.Y + s});
+  if (IsPainting())
+    DessinerPicto(*FCanvas, ANode.FRects[0], ANode.GetInfoChar(efsNormal), taCenter,
+                  taVerticalCenter, ANode.GetColorBack());
   MoveX(ACurrentPos, ACurrentPos.X + largeur, AMaxXPos);
   return true;
 }
