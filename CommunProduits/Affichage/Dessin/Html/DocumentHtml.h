@@ -235,6 +235,9 @@ class THtmlDocument : public THtmlBlock {
   void OpenBlockRects(THtmlBlock& ABlock, const TRect& ARect, const TPoint& ACurrentPos);
   void CloseBlockRects(THtmlBlock& ABlock, const TRect& ARect, const TRect& AInner,
                        TPoint& ACurrentPos, int32_t& AMaxXPos);
+  // The rectangles closed, the background painted over the content, the borders drawn.
+  bool CloseBlock(THtmlBlock& ABlock, const TRect& ARect, const TRect& AInner, TPoint& ACurrentPos,
+                  int32_t& AMaxXPos, bool ABackground, bool AResult);
   bool ParagraphStart(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
                       int32_t& AMaxXPos);
   bool ParagraphEnd(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,

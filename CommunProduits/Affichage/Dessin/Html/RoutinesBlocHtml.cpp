@@ -60,6 +60,15 @@ void THtmlDocument::CloseBlockRects(THtmlBlock& ABlock, const TRect& ARect, cons
   if (EnMesure()) ABlock.FCalcRects.assign(1, exterieur);
 }
 
+bool THtmlDocument::CloseBlock(THtmlBlock& ABlock, const TRect& ARect, const TRect& AInner,
+                               TPoint& ACurrentPos, int32_t& AMaxXPos, bool ABackground,
+                               bool AResult) {
+  CloseBlockRects(ABlock, ARect, AInner, ACurrentPos, AMaxXPos);
+  if (ABackground) PaintBackground(ABlock, AInner, 0);
+  ABlock.FinishBorders(ACurrentPos, AMaxXPos);
+  return AResult;
+}
+
 bool THtmlDocument::ParagraphStart(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
                                    int32_t& AMaxXPos) {
   if (!NewLineIfNotAtStart(ARect, ACurrentPos, AMaxXPos)) return false;
@@ -110,10 +119,7 @@ bool THtmlDocument::DrawParagraph(THtmlBlock& ABlock, const TRect& ARect, TPoint
     else if (FTextHappened)
       resultat = NewLineEndingBlock(ABlock, ARect, ACurrentPos, AMaxXPos);
   }
-  CloseBlockRects(ABlock, ARect, contenu, ACurrentPos, AMaxXPos);
-  if (fond) PaintBackground(ABlock, contenu, 0);
-  ABlock.FinishBorders(ACurrentPos, AMaxXPos);
-  return resultat;
+  return CloseBlock(ABlock, ARect, contenu, ACurrentPos, AMaxXPos, fond, resultat);
 }
 
 bool THtmlDocument::DrawHeading(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
@@ -125,10 +131,7 @@ bool THtmlDocument::DrawHeading(THtmlBlock& ABlock, const TRect& ARect, TPoint& 
   const bool fond = NeedsBackground(ABlock);
   const bool resultat = DrawChildNodes(ABlock, contenu, ACurrentPos, AMaxXPos) &&
                         NewLine(ARect, ACurrentPos, AMaxXPos);
-  CloseBlockRects(ABlock, ARect, contenu, ACurrentPos, AMaxXPos);
-  if (fond) PaintBackground(ABlock, contenu, 0);
-  ABlock.FinishBorders(ACurrentPos, AMaxXPos);
-  return resultat;
+  return CloseBlock(ABlock, ARect, contenu, ACurrentPos, AMaxXPos, fond, resultat);
 }
 
 bool THtmlDocument::DrawQuote(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
@@ -144,10 +147,7 @@ bool THtmlDocument::DrawQuote(THtmlBlock& ABlock, const TRect& ARect, TPoint& AC
   const bool resultat = DrawChildNodes(ABlock, citation, ACurrentPos, maxXEnfants) &&
                         ParagraphEnd(ABlock, ARect, ACurrentPos, AMaxXPos);
   GrowMaxX(ARect, citation, maxXEnfants, AMaxXPos);
-  CloseBlockRects(ABlock, ARect, citation, ACurrentPos, AMaxXPos);
-  if (fond) PaintBackground(ABlock, citation, 0);
-  ABlock.FinishBorders(ACurrentPos, AMaxXPos);
-  return resultat;
+  return CloseBlock(ABlock, ARect, citation, ACurrentPos, AMaxXPos, fond, resultat);
 }
 
 bool THtmlDocument::DrawCaption(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
@@ -211,10 +211,7 @@ bool THtmlDocument::DrawList(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACu
   ACurrentPos = TPoint{contenu.Left, contenu.Top};
   const bool fond = NeedsBackground(ABlock);
   const bool resultat = DrawChildNodes(ABlock, contenu, ACurrentPos, AMaxXPos);
-  CloseBlockRects(ABlock, ARect, contenu, ACurrentPos, AMaxXPos);
-  if (fond) PaintBackground(ABlock, contenu, 0);
-  ABlock.FinishBorders(ACurrentPos, AMaxXPos);
-  return resultat;
+  return CloseBlock(ABlock, ARect, contenu, ACurrentPos, AMaxXPos, fond, resultat);
 }
 
 bool THtmlDocument::DrawListItem(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
