@@ -16,6 +16,11 @@
 // the time per byte at 1 MiB over the time per byte at 100 KiB (aim: at most 1.5), and x_balayage:
 // the parse of 1 MiB over a plain scan of it counting "<". ReadAttributes of a tag holding a
 // 100 KiB unknown attribute against one of 1 KiB, counter x_attributs (aim: at most 150).
+// The HTML layout: a list-cell text (a span with a glyph and a link, 40 characters) measured
+// then painted by Draw against DrawTextW measuring and drawing its plain text, counter x_texte
+// (aim: at most 8); 2,000 paragraphs measured against 200, counter x_paragraphes: the time at
+// 2,000 over the time at 200 (aim: at most 12); HitTest on a painted 2,000-node document against
+// a plain loop over the same rectangles, counter x_boucle (aim: at most 3).
 // DessinerPicto and MesurerPictoZone of a plain glyph (argument 0), with a superposed glyph (1)
 // and with a superposed text "12" (2, one path-based ink measure) in a 20x20 frame, against the
 // layer's TextOut and TextExtent of the same glyph in "Plim-Font", counter x_couche: list cells and
@@ -402,6 +407,98 @@ void BM_ReadAttributes(benchmark::State& AEtat) {
   AEtat.counters["x_attributs"] = tempsGrande / tempsPetite;
 }
 BENCHMARK(BM_ReadAttributes);
+
+void BM_DessinCelluleHtml(benchmark::State& AEtat) {
+  TBitmapTexte bitmap;
+  bitmap.Bitmap.SetSize(300, 24);
+  TCanvas& canvas = bitmap.Canvas;
+  const TRect zone{0, 0, 300, 24};
+  THtmlDocument document;
+  document.SetDocMargin(0);
+  document.SetHTMLString(
+      u"<span style=\"color:#205080\"><plimfont code=\"12\"> Cours de <a href=\"x\">"
+      u"mathématiques</a> en salle B12</span>");
+  const String texte = u" Cours de mathématiques en salle B12";
+  THtmlDocument::TypeDrawErrors erreurs = 0;
+  double html = 0, couche = 0;
+  for (auto _ : AEtat) {
+    html += Chronometrer([&] {
+      document.Draw(canvas, zone, THtmlDocument::Option(THtmlDocument::doCalcSize), erreurs);
+      document.Draw(canvas, zone, 0, erreurs);
+    });
+    couche += Chronometrer([&] {
+      TRect mesure = zone;
+      DrawTextW(&canvas, texte, mesure, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+      TRect dessin = zone;
+      DrawTextW(&canvas, texte, dessin, DT_NOPREFIX | DT_WORDBREAK);
+    });
+  }
+  AEtat.counters["x_texte"] = html / couche;
+}
+BENCHMARK(BM_DessinCelluleHtml);
+
+String Paragraphes(int ANombre) {
+  String html;
+  for (int i = 0; i < ANombre; ++i)
+    html += u"<p>Un paragraphe de <b>quelques</b> mots, assez pour deux lignes de texte.</p>";
+  return html;
+}
+
+double MesurerParagraphes(TCanvas& ACanvas, THtmlDocument& ADocument) {
+  THtmlDocument::TypeDrawErrors erreurs = 0;
+  return Chronometrer([&] {
+    ADocument.Draw(ACanvas, TRect{0, 0, 300, 100},
+                   THtmlDocument::Option(THtmlDocument::doCalcSize), erreurs);
+  });
+}
+
+void BM_MesureParagraphesHtml(benchmark::State& AEtat) {
+  TBitmapTexte bitmap;
+  THtmlDocument petit, grand;
+  petit.SetHTMLString(Paragraphes(200));
+  grand.SetHTMLString(Paragraphes(2000));
+  petit.PrepareDocument();
+  grand.PrepareDocument();
+  double tempsPetit = 0, tempsGrand = 0;
+  for (auto _ : AEtat) {
+    tempsPetit += MesurerParagraphes(bitmap.Canvas, petit);
+    tempsGrand += MesurerParagraphes(bitmap.Canvas, grand);
+  }
+  AEtat.counters["x_paragraphes"] = tempsGrand / tempsPetit;
+}
+BENCHMARK(BM_MesureParagraphesHtml)->Unit(benchmark::kMillisecond);
+
+void BM_HitTestHtml(benchmark::State& AEtat) {
+  TBitmapTexte bitmap;
+  bitmap.Bitmap.SetSize(300, 200);
+  THtmlDocument document;
+  String html;
+  for (int i = 0; i < 1000; ++i) html += u"<div>ligne</div>";
+  document.SetHTMLString(html);
+  THtmlDocument::TypeDrawErrors erreurs = 0;
+  document.Draw(bitmap.Canvas, TRect{0, 0, 300, 200000}, 0, erreurs);
+  std::vector<TRect> rects;
+  for (THtmlContent* noeud : document.FlatChildNodes())
+    rects.insert(rects.end(), noeud->Rects().begin(), noeud->Rects().end());
+  double test = 0, boucle = 0;
+  for (auto _ : AEtat) {
+    test += Chronometrer([&] {
+      THtmlContent* trouve = nullptr;
+      for (int y = 0; y < 100; ++y) benchmark::DoNotOptimize(document.HitTest(5, y * 97, trouve));
+    });
+    boucle += Chronometrer([&] {
+      for (int y = 0; y < 100; ++y)
+        for (int passe = 0; passe < 2; ++passe)
+          for (auto it = rects.rbegin(); it != rects.rend(); ++it)
+            if (PtInRect(*it, TPoint{5, y * 97})) {
+              benchmark::DoNotOptimize(*it);
+              break;
+            }
+    });
+  }
+  AEtat.counters["x_boucle"] = test / boucle;
+}
+BENCHMARK(BM_HitTestHtml);
 TypeInfoChar PictoBanc(int64_t AGenre) {
   switch (AGenre) {
     case 1:

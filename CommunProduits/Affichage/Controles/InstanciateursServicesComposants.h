@@ -1,21 +1,9 @@
 #pragma once
 
+#include "CommunProduits/Affichage/Controles/DebogageHtml.h"
 #include "CommunProduits/Affichage/Controles/InterfaceRechercheMenu.h"
 #include "CommunProduits/Affichage/Controles/InterfacesDialogueOrthographe.h"
 #include "CommunProduits/Affichage/Controles/InterfacesToast.h"
-
-// The makers of the memo and tree-view debuggers, named here until they are built.
-class IInstanciateurMemoDebugger : public IInterface {
- public:
-  static constexpr TGUID IID{"{5924B7BC-FC78-4B02-BFE2-5B5CC76D3977}"};
-  using Parent = IInterface;
-};
-
-class IInstanciateurTVDebugger : public IInterface {
- public:
-  static constexpr TGUID IID{"{ED2BD2A0-EC5E-4477-9F08-759355C4A3E5}"};
-  using Parent = IInterface;
-};
 
 // The makers of the services components ask for: each returns the one it holds, else a default.
 class IInstanciateursServicesComposants : public IInterface {

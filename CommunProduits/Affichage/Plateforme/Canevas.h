@@ -94,6 +94,9 @@ class TCanvas {
   // The clip's bounds in logical coordinates (the device when there is no clip).
   TRect GetClipRect() const;
 
+  // Expires with the canvas: for holders that must not outlive it.
+  std::weak_ptr<const bool> ReferenceFaible() const { return FVivant; }
+
   void Lock() { FVerrou.lock(); }
   bool TryLock() { return FVerrou.try_lock(); }
   void Unlock() { FVerrou.unlock(); }
@@ -119,6 +122,7 @@ class TCanvas {
   std::unique_ptr<TEtatGdi> FEtat;
   std::vector<std::unique_ptr<TEtatSauve>> FEtatsSauves;
   std::recursive_mutex FVerrou;
+  std::shared_ptr<const bool> FVivant = std::make_shared<const bool>(true);
 };
 
 // The device context's functions on a canvas.

@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/Dessin/Html/DecodageHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/TableHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 
 namespace {
@@ -227,7 +228,7 @@ String THtmlBlock::DebugLine(bool AParentTree) const {
   if (FBlockType == hbTable && FTM != nullptr) {
     static constexpr std::array<StringView, 3> kDispositions{u" Collapsed", u" Expanded",
                                                              u" Fixed"};
-    ligne += kDispositions[FTM->Layout()];
+    ligne += kDispositions[FTM->Layout];
   }
   return ligne;
 }
@@ -280,5 +281,10 @@ TypeLineInfo THtmlBlock::NextLineInfo() {
 }
 
 TypeTableLayout THtmlBlock::TableLayout() const {
-  return FTM != nullptr ? FTM->Layout() : tlFixed;
+  return FTM != nullptr ? FTM->Layout : tlFixed;
+}
+
+TTableManager& THtmlBlock::TableManager() {
+  if (FTM == nullptr) FTM = std::make_unique<TTableManager>(*this);
+  return *FTM;
 }

@@ -6,12 +6,8 @@
 
 enum TypeTableLayout : uint8_t { tlCollapsed, tlExpanded, tlFixed };
 
-// The layout of a table's rows and cells, made by the layout on the table's first layout.
-class TTableManager {
- public:
-  virtual ~TTableManager() = default;
-  virtual TypeTableLayout Layout() const = 0;
-};
+// The layout of a table's rows and cells, made on the table's first layout (TableHtml.h).
+class TTableManager;
 
 // What the layout keeps for one line of an aligned block.
 struct TypeLineInfo {
@@ -28,8 +24,10 @@ struct TypeLineInfo {
 // understand, the inheritance of table-cell colours and padding, and the per-line records of
 // aligned blocks. The document derives from it.
 class THtmlBlock : public THtmlContent {
+  friend class TTableManager;
+
  public:
-  using TDrawHbNodeFunc = void (THtmlDocument::*)(THtmlBlock&);
+  using TDrawHbNodeFunc = bool (THtmlDocument::*)(THtmlBlock&, const TRect&, TPoint&, int32_t&);
 
   THtmlBlock();
   ~THtmlBlock() override;
@@ -69,6 +67,8 @@ class THtmlBlock : public THtmlContent {
   TypeHtmlBlock BlockType() const { return FBlockType; }
   // tlFixed while the table has not been laid out.
   TypeTableLayout TableLayout() const;
+  // Made on first use.
+  TTableManager& TableManager();
   TDrawHbNodeFunc DrawFunc() const { return FDrawFunc; }
   int32_t RowSpan() const { return FRowSpan; }
   int32_t ColSpan() const { return FColSpan; }
@@ -76,6 +76,20 @@ class THtmlBlock : public THtmlContent {
   int32_t& WordsCount() { return FWordsCount; }
   bool& EndingBlock() { return FEndingBlock; }
   bool& OffsetNextInline() { return FOffsetNextInline; }
+  // Whether the records were made for a rectangle of that width; the width kept otherwise.
+  bool LinesMadeFor(const TRect& ARect) const {
+    return FLinesInfo != nullptr && FBkpLinesRect.Width() == ARect.Width() && !IsRectEmpty(FBkpLinesRect);
+  }
+  void SetLinesRect(const TRect& ARect) { FBkpLinesRect = ARect; }
+  // True while the block's measuring pass makes its records; the other passes replay them.
+  bool& LinesRecording() { return FLinesRecording; }
+  void RewindLines() { FLineCursor = 0; }
+  bool HasLinesInfo() const { return FLinesInfo != nullptr; }
+  // The record of the line being drawn, nil past the last.
+  TypeLineInfo* CurrentLineInfo() {
+    if (FLinesInfo == nullptr || FLineCursor == 0 || FLineCursor > FLinesInfo->size()) return nullptr;
+    return &(*FLinesInfo)[FLineCursor - 1];
+  }
 
  private:
   TDrawHbNodeFunc FDrawFunc = nullptr;
@@ -89,4 +103,5 @@ class THtmlBlock : public THtmlContent {
   bool FOffsetNextInline = false;
   int32_t FWordsCount = 0;
   bool FEndingBlock = false;
+  bool FLinesRecording = false;
 };

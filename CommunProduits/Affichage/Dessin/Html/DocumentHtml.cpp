@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Plateforme/GdiPlus.h"
 
 THtmlDocument::THtmlDocument() : FEntitesHtml(CreerEntitesHtmlParDefaut()) {
   FDocument = this;
@@ -173,11 +174,58 @@ TColor THtmlDocument::GetSelectTextColor() const {
   return FCouleursAuto && EstModeSombre() ? clWhite : clBlack;
 }
 
-THtmlInLine::TDrawHiNodeFunc THtmlDocument::RoutineEnLigne(TypeHtmlInLine) const {
-  return nullptr;
+THtmlInLine::TDrawHiNodeFunc THtmlDocument::RoutineEnLigne(TypeHtmlInLine AKind) const {
+  switch (AKind) {
+    case hiText:
+      return &THtmlDocument::DrawTextRun;
+    case hiBr:
+      return &THtmlDocument::DrawLineBreak;
+    case hiHr:
+      return &THtmlDocument::DrawRule;
+    case hiImg:
+      return &THtmlDocument::DrawPicture;
+    case hiPlimFont:
+      return &THtmlDocument::DrawGlyph;
+    case hiInput:
+      return &THtmlDocument::DrawInput;
+    case hiSelect:
+      return &THtmlDocument::DrawSelect;
+    case hiTextArea:
+      return &THtmlDocument::DrawTextArea;
+    default:
+      return &THtmlDocument::DrawInlineContainer;
+  }
 }
 
-THtmlBlock::TDrawHbNodeFunc THtmlDocument::RoutineBloc(TypeHtmlBlock) const { return nullptr; }
+THtmlBlock::TDrawHbNodeFunc THtmlDocument::RoutineBloc(TypeHtmlBlock AKind) const {
+  switch (AKind) {
+    case hbDiv:
+    case hbP:
+      return &THtmlDocument::DrawParagraph;
+    case hbH1:
+    case hbH2:
+    case hbH3:
+    case hbH4:
+    case hbH5:
+    case hbH6:
+      return &THtmlDocument::DrawHeading;
+    case hbUl:
+    case hbOl:
+      return &THtmlDocument::DrawList;
+    case hbLi:
+      return &THtmlDocument::DrawListItem;
+    case hbBlockquote:
+      return &THtmlDocument::DrawQuote;
+    case hbFieldSet:
+      return &THtmlDocument::DrawFieldSet;
+    case hbCaption:
+      return &THtmlDocument::DrawCaption;
+    case hbTable:
+      return &THtmlDocument::DrawTable;
+    default:
+      return nullptr;
+  }
+}
 
 void THtmlDocument::AjouterAuPlat(THtmlContent* ANoeud) { FFlatChildNodes.push_back(ANoeud); }
 

@@ -8,8 +8,10 @@
 #include "CommunProduits/Affichage/Dessin/Html/NoeudEnLigneHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Objets/Balisage/EntiteSgml.h"
+#include "CommunProduits/Objets/Texte/OptionsComparaison.h"
 
 class TCanvas;
+class TGPGraphics;
 
 // The root node of an HTML text and the one entry into the HTML engine: it owns the node tree,
 // parses the source into it (AnalyseurHtml.cpp), holds the settings every node inherits and the
@@ -113,10 +115,48 @@ class THtmlDocument : public THtmlBlock {
   // open container it found (nil for the document).
   std::function<void(const THtmlContent* ABlock, const THtmlContent* AContainer)> TemoinAnalyse;
 
-  // The routines that lay out and paint each kind; nil until the layout exists.
+  // Lays the tree out in ARect and paints it unless doCalcSize; the rectangle the text took, left
+  // and top those of ARect. The canvas's font, pen and brush are put back whatever happens.
+  TRect Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions AOptions,
+             TypeDrawErrors& AErrors);
+  // One measuring drawing cut into pages of APageHeight: fills PagesHeights, one height a page,
+  // so that painting page after page shows every line once.
+  const std::vector<int32_t>& GetPagesHeights(TCanvas& ACanvas, const TRect& ARect,
+                                              int32_t APageHeight, TypeDrawOptions AOptions);
+
+  // What lies under a point of the last painting (ServicesHtml.cpp): controls first, then text
+  // areas, inlines, blocks and the document; later nodes win.
+  bool HitTest(int32_t AX, int32_t AY, THtmlContent*& AHtmlContent) const;
+  bool HitTestBlock(int32_t AX, int32_t AY, TypeHtmlsBlock ABlockTypes,
+                    THtmlBlock*& AHtmlBlock) const;
+  bool HitTestInline(int32_t AX, int32_t AY, TypeHtmlsInLine AInlineTypes,
+                     THtmlInLine*& AHtmlInLine) const;
+  void GetContentsAt(const TPoint& APt, std::vector<THtmlBlock*>& ABlocks,
+                     std::vector<THtmlInLine*>& AInlines) const;
+  // Paints the node again where the last drawing put it; nothing once that canvas is gone.
+  void ReDrawNode(THtmlContent& AHC);
+  // The cached text once made, whatever the arguments.
+  String ToPlainText(bool AForceDecode, bool AFiltrerIndentations);
+  // The source parsed again, each match put in a highlighted span; the matched runs, not owned.
+  std::vector<THtmlInLine*> SearchWords(const std::vector<String>& AWords,
+                                        TypeSearchSensitives ASensitives);
+  void ShowDebugBorders(TCanvas& ACanvas, bool ABlocks, bool AInlines) const;
+
+  // Shapes of borders and markers, anti-aliased while drawing outside print mode.
+  void Ellipse(const TRect& ARect, uint8_t AAlpha);
+  void Line(const TPoint& APt1, const TPoint& APt2);
+  void Rectangle(const TRect& ARect);
+  void RoundRectangle(const TRect& ARect, int32_t ARadius);
+  void SetBrushColor(TColor AColor);
+  int32_t MaxBorderWidth() const;
+  bool UseGdiPlus() const;
+
+  // The routines that lay out and paint each kind; nil for the kinds laid out by their parent.
   THtmlInLine::TDrawHiNodeFunc RoutineEnLigne(TypeHtmlInLine AKind) const;
   THtmlBlock::TDrawHbNodeFunc RoutineBloc(TypeHtmlBlock AKind) const;
 
+  // Measuring passes of aligned blocks since the document was made, for the tests.
+  int64_t PassesAlignement() const { return FPassesAlignement; }
   // Characters the last parse visited, for the tests that keep it linear.
   int64_t PasAnalyse() const { return FPasAnalyse; }
   // Where the node stands in the flat list, for the nodes' own bookkeeping.
@@ -129,9 +169,96 @@ class THtmlDocument : public THtmlBlock {
   class TAnalyseur;
   friend class TAnalyseur;
   friend class THtmlBlock;
+  friend class TTableManager;
   // Stray nodes of tables and rows moved before their table, or freed, in one pass.
   void CleanTables();
   void UpdateCanvasFontRatio();
+
+  // Layout and pages (MiseEnPageHtml.cpp).
+  bool IsPainting() const { return !EnMesure(); }
+  void StartLayout(TPoint& ACurrentPos);
+  void ApplyNodeFont(THtmlContent& ANode);
+  int32_t NodeFontSize(const THtmlContent& ANode);
+  int32_t LineHeight();
+  bool NewLine(const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool NewLineIfNotAtStart(const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool NewLineEndingBlock(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                          int32_t& AMaxXPos);
+  void ResetLine();
+  void GrowLineForInput(int32_t ATop, int32_t ABottom);
+  static void MoveX(TPoint& ACurrentPos, int32_t AX, int32_t& AMaxXPos);
+  static void GrowMaxX(const TRect& ARect, const TRect& AInner, int32_t AX, int32_t& AMaxXPos);
+  bool CheckVerticalRoom(int32_t ATop, int32_t ABottom, const TRect& ARect);
+  void BreakPage(int32_t ATop);
+  void MarkNotFullyVisible(THtmlContent& ANode);
+  bool DrawChildNodes(THtmlContent& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                      int32_t& AMaxXPos);
+  bool DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos,
+                bool AInAlignPass);
+  void MeasureAlignedBlock(THtmlBlock& ABlock, const TRect& ARect, const TPoint& ACurrentPos,
+                           int32_t AMaxXPos);
+  bool NeedsBackground(const THtmlContent& ANode);
+  void PaintBackground(THtmlContent& ANode, const TRect& AInner, size_t AFirstChild);
+  int32_t SpaceHeight() const { return FCurrTxtSize.cy; }
+  int32_t SpaceWidth() const { return FCurrTxtSize.cx; }
+
+  // Text runs (TexteCourantHtml.cpp).
+  bool DrawTextRun(THtmlInLine& ARun, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool DrawRotatedRun(THtmlInLine& ARun, const TRect& ARect, TPoint& ACurrentPos,
+                      int32_t& AMaxXPos);
+  struct TPasseTexte;
+  bool DrawWord(TPasseTexte& APasse, StringView ASegment);
+
+  // Tables (TableHtml.cpp).
+  bool DrawTable(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+
+  // Form controls (ControlesHtml.cpp).
+  bool DrawInput(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool DrawSelect(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool DrawTextArea(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                    int32_t& AMaxXPos);
+  TSize InputSize(THtmlInLine& ANode, const TRect& ARect, StringView AValue);
+  void DrawControlText(const TRect& ARect, StringView AText);
+  void PaintInput(THtmlInLine& ANode, const TRect& ARect, StringView AValue, TColor AFrame,
+                  bool ADisabled);
+
+  // Other inlines (RoutinesEnLigneHtml.cpp).
+  bool DrawLineBreak(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                     int32_t& AMaxXPos);
+  bool DrawRule(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool DrawPicture(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                   int32_t& AMaxXPos);
+  bool DrawGlyph(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool DrawInlineContainer(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                           int32_t& AMaxXPos);
+  // Blocks (RoutinesBlocHtml.cpp).
+  void OpenBlockRects(THtmlBlock& ABlock, const TRect& ARect, const TPoint& ACurrentPos);
+  void CloseBlockRects(THtmlBlock& ABlock, const TRect& ARect, const TRect& AInner,
+                       TPoint& ACurrentPos, int32_t& AMaxXPos);
+  // The rectangles closed, the background painted over the content, the borders drawn.
+  bool CloseBlock(THtmlBlock& ABlock, const TRect& ARect, const TRect& AInner, TPoint& ACurrentPos,
+                  int32_t& AMaxXPos, bool ABackground, bool AResult);
+  bool ParagraphStart(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                      int32_t& AMaxXPos);
+  bool ParagraphEnd(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                    int32_t& AMaxXPos);
+  bool DrawParagraph(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                     int32_t& AMaxXPos);
+  bool DrawHeading(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                   int32_t& AMaxXPos);
+  bool DrawQuote(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool DrawCaption(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                   int32_t& AMaxXPos);
+  bool DrawList(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  bool DrawListItem(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                    int32_t& AMaxXPos);
+  void DrawListMarker(THtmlBlock& AItem, const TRect& AContent, int32_t AMarkerRight);
+  bool DrawFieldSet(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                    int32_t& AMaxXPos);
+  int32_t BulletSize();
+
+  // A line break unless the inline's opening or closing width fits on the line.
+  bool MakeRoom(const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos, int32_t AWidth);
 
   int32_t FDocMargin = -1;
   // Layout state, the layout's (zero until it exists).
@@ -179,5 +306,12 @@ class THtmlDocument : public THtmlBlock {
   std::vector<THtmlContent*> FFlatChildNodes;
   const TEntitesHtml& FEntitesHtml;
   TCanvas* FCanvas = nullptr;
+  std::unique_ptr<TGPGraphics> FGraphics;
+  // The last drawing's canvas, which may be freed before the document.
+  std::weak_ptr<const bool> FCanvasVivant;
+  TRect FLastDrawRect{};
+  TypeDrawOptions FLastDrawOptions = 0;
+  TColor FCurrentBrushColor = clNone;
   int64_t FPasAnalyse = 0;
+  int64_t FPassesAlignement = 0;
 };

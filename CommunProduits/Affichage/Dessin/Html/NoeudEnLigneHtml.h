@@ -15,11 +15,13 @@ class TWICImage;
 // understand, the state of form controls and the pictures an img loads.
 class THtmlInLine : public THtmlContent {
  public:
-  using TDrawHiNodeFunc = void (THtmlDocument::*)(THtmlInLine&);
+  // (node, room, current position, furthest x) -> placed whole.
+  using TDrawHiNodeFunc = bool (THtmlDocument::*)(THtmlInLine&, const TRect&, TPoint&, int32_t&);
 
   THtmlInLine();
   ~THtmlInLine() override;
 
+  const THtmlInLine* EnLigne() const override { return this; }
   int32_t BorderWidth() const override;
   void AssignDrawFunc() override;
   TSize PreferredSize(const TRect& AArea, bool AFill) const override;

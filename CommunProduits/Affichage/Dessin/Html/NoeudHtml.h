@@ -29,6 +29,9 @@ class THtmlContent {
   THtmlContent(const THtmlContent&) = delete;
   THtmlContent& operator=(const THtmlContent&) = delete;
 
+  // The node as an inline, nil for a block: cheaper than a cast on the hit tests' scans.
+  virtual const THtmlInLine* EnLigne() const { return nullptr; }
+
   // Box model.
   virtual int32_t BorderWidth() const;
   virtual void AssignDrawFunc() = 0;
@@ -43,6 +46,10 @@ class THtmlContent {
   virtual bool AcceptsChildren(int32_t AKind) const;
   virtual bool HasBorder() const;
   virtual bool GetBorderRects(std::vector<TRect>& ARects) const = 0;
+  // On the document's canvas (RoutinesEnLigneHtml.cpp).
+  void DrawBorders();
+  // Borders painted unless measuring, then 2 pixels of room; false without border.
+  bool FinishBorders(TPoint& ACurrentPos, int32_t& AMaxXPos);
 
   // Style and attributes (DecodageHtml.cpp).
   virtual bool DecodeCssProperty(int32_t ACode, StringView AValue);
@@ -163,6 +170,7 @@ class THtmlContent {
   [[noreturn]] static void RefuserAjout();
 
   friend class THtmlDocument;
+  friend class TTableManager;
   friend class THtmlInLine;
   friend class THtmlBlock;
 
