@@ -116,7 +116,7 @@ void TNetBaseUTI::CreerTables() {
   if (TypeVersion::Comparer(GetVersion(), VersionMinimaleLisible()) < 0)
     throw Exception(kMessageBaseUtilisateursTropAncienne);
   for (const TypeTableNetUTI& table : TablesNetUTI())
-    table.Instancier(*this, table, TableChiffree(table, GetVersion()));
+    InstancierTableNetUTI(*this, table, GetVersion());
   if (FEnvironnementNotification)
     AjouterDonnee(CreerReference<TCustomNetDonnee, TNetDonneeNotification>(
         static_cast<IInfosNetBase*>(this), *FEnvironnementNotification));

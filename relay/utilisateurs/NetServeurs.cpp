@@ -55,3 +55,70 @@ void TNetServeurSecondaire::ConvertirVersNet(IPtr<IResultat>& AErreur,
   ANet.UrlPubliqueCalculee = AContenu.UrlPubliqueCalculee;
   ANet.DateDerniereUtilisation = AContenu.DateDerniereUtilisation;
 }
+
+namespace {
+
+// What older servers keep of their V2 publication parameters.
+void LireAncienServeur(const TypeParametresPublicationV2& AParametres,
+                       TypeServeurDonnees& AContenu) {
+  AContenu.IdentifiantMachineHote = AParametres.NomMachineLocal;
+  AContenu.AdressePublique = AParametres.AdressePublique;
+  AContenu.PortTcpPublic = AParametres.PortTcpPublic;
+  AContenu.DateDerniereUtilisation = AParametres.DateDerniereUtilisation;
+}
+
+template <class TNet>
+void LireAncienServeur(const TNet& ANet, const TypeParametresPublicationV2& AParametres,
+                       TypeServeurDonnees& AContenu) {
+  AContenu.Ident = ANet.Ident;
+  AContenu.GUID = ANet.GUID;
+  AContenu.NomSysteme = ANet.NomSysteme;
+  AContenu.NomPublie = ANet.NomPublie;
+  LireAncienServeur(AParametres, AContenu);
+}
+
+// The public port is dropped: a secondary server's public address is what was typed.
+void LireAncienServeur(const TypeParametresPublicationV2& AParametres,
+                       TypeServeurSecondaire& AContenu) {
+  AContenu.IdentifiantMachineHote = AParametres.NomMachineLocal;
+  AContenu.UrlPubliqueSaisie = AParametres.AdressePublique;
+  AContenu.UrlPubliqueCalculee.clear();
+  AContenu.DateDerniereUtilisation = AParametres.DateDerniereUtilisation;
+}
+
+}  // namespace
+
+void TNetServeurDonneesAvant_8_0_3::ConvertirDepuisNet(
+    IPtr<IResultat>&, const TypeNetServeurDonneesAvant_8_0_3& ANet, TypeServeurDonnees& AContenu) {
+  LireAncienServeur(ANet, ConvertirParametresPublicationV1(ANet.ParametresPublicationV1), AContenu);
+}
+
+void TNetServeurDonneesAvant14::ConvertirDepuisNet(IPtr<IResultat>&,
+                                                   const TypeNetServeurDonneesAvant14& ANet,
+                                                   TypeServeurDonnees& AContenu) {
+  LireAncienServeur(ANet, ANet.ParametresPublication, AContenu);
+}
+
+void TNetServeurSecondaireAvant_8_0_3::ConvertirDepuisNet(
+    IPtr<IResultat>& AErreur, const TypeNetServeurSecondaireAvant_8_0_3& ANet,
+    TypeServeurSecondaire& AContenu) {
+  AContenu.Ident = ANet.Ident;
+  AContenu.GUID = ANet.GUID;
+  AContenu.NomPublie = ANet.NomPublie;
+  AContenu.Genre = ANet.Genre;
+  AContenu.NumeroServeurDonnees =
+      NumeroDeIdent(*BaseUTI().ServeurDonnees, ANet.IdentServeurDonnees, AErreur);
+  LireAncienServeur(ConvertirParametresPublicationV1(ANet.ParametresPublicationV1), AContenu);
+}
+
+void TNetServeurSecondaireAvant14::ConvertirDepuisNet(IPtr<IResultat>& AErreur,
+                                                      const TypeNetServeurSecondaireAvant14& ANet,
+                                                      TypeServeurSecondaire& AContenu) {
+  AContenu.Ident = ANet.Ident;
+  AContenu.GUID = ANet.GUID;
+  AContenu.NomPublie = ANet.NomPublie;
+  AContenu.Genre = ANet.Genre;
+  AContenu.NumeroServeurDonnees =
+      NumeroDeIdent(*BaseUTI().ServeurDonnees, ANet.IdentServeurDonnees, AErreur);
+  LireAncienServeur(ANet.ParametresPublication, AContenu);
+}

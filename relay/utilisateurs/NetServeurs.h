@@ -1,6 +1,7 @@
 #pragma once
 
 #include "relay/utilisateurs/NetXiBaseUtilisateurs.h"
+#include "relay/utilisateurs/ParametresPublication.h"
 
 // The stored data server. FichierBase is no longer held in memory: dropped on reading, written
 // empty.
@@ -108,4 +109,126 @@ class TNetServeurSecondaire
                           TypeServeurSecondaire& AContenu) override;
   void ConvertirVersNet(IPtr<IResultat>& AErreur, const TypeServeurSecondaire& AContenu,
                         TypeNetServeurSecondaire& ANet) override;
+};
+
+// Older stored servers: their publication parameters, ports as texts before [8,0,3], as numbers
+// until [14]. Read only.
+struct TypeNetServeurDonneesAvant_8_0_3 {
+  uint32_t Ident = 0;
+  String GUID;
+  String NomSysteme;
+  String NomPublie;
+  String FichierBase;
+  TypeParametresPublicationV1 ParametresPublicationV1;
+};
+KZ_DECRIRE_ENREGISTREMENT(TypeNetServeurDonneesAvant_8_0_3, KZ_CHAMP(Ident), KZ_CHAMP(GUID),
+                          KZ_CHAMP(NomSysteme), KZ_CHAMP(NomPublie), KZ_CHAMP(FichierBase),
+                          KZ_CHAMP(ParametresPublicationV1))
+
+struct TypeNetServeurDonneesAvant14 {
+  uint32_t Ident = 0;
+  String GUID;
+  String NomSysteme;
+  String NomPublie;
+  String FichierBase;
+  TypeParametresPublicationV2 ParametresPublication;
+};
+KZ_DECRIRE_ENREGISTREMENT(TypeNetServeurDonneesAvant14, KZ_CHAMP(Ident), KZ_CHAMP(GUID),
+                          KZ_CHAMP(NomSysteme), KZ_CHAMP(NomPublie), KZ_CHAMP(FichierBase),
+                          KZ_CHAMP(ParametresPublication))
+
+struct TypeNetServeurSecondaireAvant_8_0_3 {
+  uint32_t Ident = 0;
+  String GUID;
+  String NomPublie;
+  TypeGenreServeurSecondaire Genre = GSS_ServeurHttp;
+  uint32_t IdentServeurDonnees = 0;
+  TypeParametresPublicationV1 ParametresPublicationV1;
+};
+KZ_DECRIRE_ENREGISTREMENT(TypeNetServeurSecondaireAvant_8_0_3, KZ_CHAMP(Ident), KZ_CHAMP(GUID),
+                          KZ_CHAMP(NomPublie), KZ_CHAMP(Genre), KZ_CHAMP(IdentServeurDonnees),
+                          KZ_CHAMP(ParametresPublicationV1))
+
+struct TypeNetServeurSecondaireAvant14 {
+  uint32_t Ident = 0;
+  String GUID;
+  String NomPublie;
+  TypeGenreServeurSecondaire Genre = GSS_ServeurHttp;
+  uint32_t IdentServeurDonnees = 0;
+  TypeParametresPublicationV2 ParametresPublication;
+};
+KZ_DECRIRE_ENREGISTREMENT(TypeNetServeurSecondaireAvant14, KZ_CHAMP(Ident), KZ_CHAMP(GUID),
+                          KZ_CHAMP(NomPublie), KZ_CHAMP(Genre), KZ_CHAMP(IdentServeurDonnees),
+                          KZ_CHAMP(ParametresPublication))
+
+class TNetServeurDonneesAvant_8_0_3
+    : public TNetXiServeurUTI<TypeServeurDonnees, TypeNetServeurDonneesAvant_8_0_3> {
+ public:
+  KZ_CLASSE(TNetServeurDonneesAvant_8_0_3, TNetXiServeurUTI)
+  using TNetXiServeurUTI::TNetXiServeurUTI;
+
+ protected:
+  void ConvertirDepuisNet(IPtr<IResultat>& AErreur, const TypeNetServeurDonneesAvant_8_0_3& ANet,
+                          TypeServeurDonnees& AContenu) override;
+};
+
+class TNetServeurDonneesAvant14
+    : public TNetXiServeurUTI<TypeServeurDonnees, TypeNetServeurDonneesAvant14> {
+ public:
+  KZ_CLASSE(TNetServeurDonneesAvant14, TNetXiServeurUTI)
+  using TNetXiServeurUTI::TNetXiServeurUTI;
+
+ protected:
+  void ConvertirDepuisNet(IPtr<IResultat>& AErreur, const TypeNetServeurDonneesAvant14& ANet,
+                          TypeServeurDonnees& AContenu) override;
+};
+
+class TNetServeurSecondaireAvant_8_0_3
+    : public TNetXiServeurUTI<TypeServeurSecondaire, TypeNetServeurSecondaireAvant_8_0_3> {
+ public:
+  KZ_CLASSE(TNetServeurSecondaireAvant_8_0_3, TNetXiServeurUTI)
+  using TNetXiServeurUTI::TNetXiServeurUTI;
+
+ protected:
+  void ConvertirDepuisNet(IPtr<IResultat>& AErreur,
+                          const TypeNetServeurSecondaireAvant_8_0_3& ANet,
+                          TypeServeurSecondaire& AContenu) override;
+};
+
+class TNetServeurSecondaireAvant14
+    : public TNetXiServeurUTI<TypeServeurSecondaire, TypeNetServeurSecondaireAvant14> {
+ public:
+  KZ_CLASSE(TNetServeurSecondaireAvant14, TNetXiServeurUTI)
+  using TNetXiServeurUTI::TNetXiServeurUTI;
+
+ protected:
+  void ConvertirDepuisNet(IPtr<IResultat>& AErreur, const TypeNetServeurSecondaireAvant14& ANet,
+                          TypeServeurSecondaire& AContenu) override;
+};
+
+// The data models.
+struct TypeNetModeleServeurDonnees {
+  uint32_t Ident = 0;
+  String NomModeleServeurDonnees;
+};
+KZ_DECRIRE_ENREGISTREMENT(TypeNetModeleServeurDonnees, KZ_CHAMP(Ident),
+                          KZ_CHAMP(NomModeleServeurDonnees))
+
+class TNetModeleServeurDonnees
+    : public TNetXiBaseUtilisateursType<TypeModeleServeurDonnees, TypeNetModeleServeurDonnees> {
+ public:
+  KZ_CLASSE(TNetModeleServeurDonnees, TNetXiBaseUtilisateurs)
+  using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
+
+ protected:
+  void ConvertirDepuisNet(IPtr<IResultat>&, const TypeNetModeleServeurDonnees& ANet,
+                          TypeModeleServeurDonnees& AContenu) override {
+    AContenu.Ident = ANet.Ident;
+    AContenu.NomModeleServeurDonnees = ANet.NomModeleServeurDonnees;
+  }
+  void ConvertirVersNet(IPtr<IResultat>&, const TypeModeleServeurDonnees& AContenu,
+                        TypeNetModeleServeurDonnees& ANet) override {
+    ANet.Ident = AContenu.Ident;
+    ANet.NomModeleServeurDonnees = AContenu.NomModeleServeurDonnees;
+  }
 };

@@ -17,19 +17,30 @@ struct TypeVersionFixe {
   }
 };
 
-// One persisted table of the user database, in the order the database makes them. The older
-// classes are chosen by the version in memory, the first threshold it is below winning.
+struct TypeTableNetUTI;
+
+// A table class, for the versions below Seuil (none: the current class). Instancier registers it
+// with the base and answers it, or null when the table is not persisted at the base's version.
+struct TypeClasseNetUTI {
+  TypeVersionFixe Seuil;
+  TNetXiBaseUtilisateurs* (*Instancier)(TNetBaseUTI& ABase, const TypeTableNetUTI& ADescription,
+                                        bool AChiffree) = nullptr;
+};
+
+// One persisted table of the user database, in the order the database makes them. Its classes
+// are tested oldest first: the first threshold the version in memory is below wins, else the
+// current class, the last one.
 struct TypeTableNetUTI {
   const char16_t* NomStocke;
   TypeVersionFixe VersionMinimale;  // none: always persisted
   bool ChiffreeDepuis_8_0_10;
   TypeSensibiliteDonnees Sensibilite;
   int32_t TailleMoyenne;  // kept by the table, read by nothing
-  // The table class for the version, registered with the base; null when not persisted.
-  TNetXiBaseUtilisateurs* (*Instancier)(TNetBaseUTI& ABase, const TypeTableNetUTI& ADescription,
-                                        bool AChiffree);
+  std::array<TypeClasseNetUTI, 3> Classes;
 };
 
 std::span<const TypeTableNetUTI> TablesNetUTI();
-// The ciphered flag of a table at AVersion.
-bool TableChiffree(const TypeTableNetUTI& ADescription, const TypeVersion& AVersion);
+// The table's class at AVersion, registered with ABase; null when not persisted.
+TNetXiBaseUtilisateurs* InstancierTableNetUTI(TNetBaseUTI& ABase,
+                                              const TypeTableNetUTI& ADescription,
+                                              const TypeVersion& AVersion);

@@ -9,6 +9,7 @@ inline constexpr char16_t kMessageDecalage[] = u"décalage";
 inline constexpr char16_t kMessageDecalageNombreArticles[] = u"décalage entre nombre d'articles";
 // The marker that heads the server-state block of a table.
 inline constexpr uint32_t kMarqueEtats = 0x01020304;
+inline constexpr char16_t kMessageGenreSansTable[] = u"Article %s inexistant pour le genre";
 
 // The persisted tables of the user database: they reach the other in-memory tables of the base to
 // turn references into Idents and back, and head the server-state block that follows a
@@ -44,6 +45,9 @@ class TNetXiBaseUtilisateurs : public TNetXiTrans {
     return TXiClientServeur_::ConvertirNumeroEnIdent(&ACible, ANumero, AObligatoire, Table(),
                                                      AErreur);
   }
+
+  // A kind value with no table: the reference is 0 and this error, ANom in the message, is gathered.
+  void ErreurGenreSansTable(IPtr<IResultat>& AErreur, StringView ANom, bool ALecture);
 
  private:
   TBaseXiUTI& FBaseUTI;
