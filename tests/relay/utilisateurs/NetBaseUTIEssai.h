@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include "relay/base/SecretChiffrement.h"
 #include "relay/utilisateurs/NetBaseUTI.h"
 #include "tests/relay/base/NetBaseEssai.h"
-#include "tests/relay/utilisateurs/BaseUTIEssai.h"
 
 // The user database's customisation: the user-database format over the stand-in exchanger.
 class TPersonnalisationUTIEssai : public TPersonnalisationEssai {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
+#include "tests/relay/utilisateurs/BaseUTIEssai.h"
 #include "tests/relay/utilisateurs/NetBaseUTIEssai.h"
 
 namespace {
@@ -296,3 +299,36 @@ TEST_F(EtatsServeurs, BadBlocksFailBeforeAnyEntryApplies) {
 }
 
 }  // namespace
+
+// Writes the seeds of the user-database reading fuzz target into $KZ_GRAINES: images of several
+// versions, the current one with a server and a group (older records cannot be written), each
+// followed by its server-state block, behind the target's selector byte.
+TEST_F(NetBaseUTI, DISABLED_EcrireGrainesFuzz) {
+  const char* dossier = std::getenv("KZ_GRAINES");
+  ASSERT_NE(dossier, nullptr);
+  for (const TypeVersion& version :
+       std::initializer_list<TypeVersion>{{6}, {8, 0, 1}, {9, 0, 1}, {11, 9}, {14}}) {
+    const bool actuelle = version == TNetBaseUTI::VersionBaseUtilisateurs();
+    const auto image = ImageUTI(version, PKW_QOV, [&](auto& AEcrivain) {
+      if (!actuelle) return;
+      AjouterServeur(*AEcrivain.Xi, u"g");
+      AjouterUTI(AEcrivain.Xi->GroupeUtilisateurs, [](TypeGroupeUtilisateurs& AGroupe) {
+        AGroupe.Nom = u"groupe";
+        AGroupe.Droits = {1, 2};
+      });
+    });
+    TBytes octets{0};
+    const TBytes contenu = image->Contenu();
+    octets.insert(octets.end(), contenu.begin(), contenu.end());
+    TBaseUTIFixture<> lue;
+    ASSERT_EQ(LireImageUTI(*lue.Base, *image), std::vector<String>{});
+    TFichierReseau etats(TFluxFormateur(std::make_unique<TFluxMemoire>()));
+    lue.Base->EcrireEtatsServeurs(etats.Formateur());
+    const TBytes bloc = etats.Contenu();
+    octets.insert(octets.end(), bloc.begin(), bloc.end());
+    std::ofstream(std::string(dossier) + "/image_" + EnUtf8(version.EnChaine(u"_")),
+                  std::ios::binary)
+        .write(reinterpret_cast<const char*>(octets.data()),
+               static_cast<std::streamsize>(octets.size()));
+  }
+}

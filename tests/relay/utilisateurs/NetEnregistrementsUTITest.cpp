@@ -5,6 +5,7 @@
 #include "relay/utilisateurs/NetFamillesBU.h"
 #include "relay/utilisateurs/NetGroupesPolitiques.h"
 #include "relay/utilisateurs/NetServeurs.h"
+#include "tests/relay/utilisateurs/BaseUTIEssai.h"
 #include "tests/relay/utilisateurs/NetBaseUTIEssai.h"
 
 namespace {
