@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "relay/utilisateurs/NetGroupesPolitiques.h"
+#include "relay/utilisateurs/NetServeurs.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"
 #include "tests/relay/utilisateurs/NetBaseUTIEssai.h"
 
@@ -331,4 +333,57 @@ TEST_F(NetBaseUTI, DISABLED_EcrireGrainesFuzz) {
         .write(reinterpret_cast<const char*>(octets.data()),
                static_cast<std::streamsize>(octets.size()));
   }
+}
+
+TEST_F(NetBaseUTI, TheVersionInMemoryChoosesTheTablesTheirClassesAndCiphers) {
+  struct Cas {
+    TypeVersion Version;
+    const char16_t* Table;
+    bool Presente;
+    bool Chiffree;
+    const TClasse* Classe;
+  };
+  for (const Cas& c : std::initializer_list<Cas>{
+           {{7, 2}, u"CIBLENOTIFICATIONAPPLICATIVE", false, false, nullptr},
+           {{7, 2}, u"CONTEXTENOTIFICATIONAPPLICATIVE", false, false, nullptr},
+           {{7, 2}, u"POLITIQUESECURITE", false, false, nullptr},
+           {{8, 0, 0, 0}, u"CIBLENOTIFICATIONAPPLICATIVE", true, false, nullptr},
+           {{6}, u"FAMILLEBU", false, false, nullptr},
+           {{6}, u"VILLEBU", false, false, nullptr},
+           {{6, 0, 0, 0}, u"FAMILLEBU", true, false, nullptr},
+           {{6, 0, 0, 0}, u"RELATIONFAMILLEBU", true, false, nullptr},
+           {{8, 0, 9}, u"GroupeUtilisateurs", true, false,
+            &TNetGroupeUtilisateursAvant_9_0_0::Classe()},
+           {{9, 0, 0}, u"GroupeUtilisateurs", true, true, &TNetGroupeUtilisateurs::Classe()},
+           {{8, 0, 9}, u"UTILISATEURSERVEURDONNEES", true, false, nullptr},
+           {{8, 0, 10}, u"GroupeUtilisateurs", true, true, nullptr},
+           {{8, 0, 10}, u"UTILISATEURSERVEURDONNEES", true, true, nullptr},
+           {{8, 0, 3}, u"GroupeUtilisateurs", true, false,
+            &TNetGroupeUtilisateursAvant_8_0_4::Classe()},
+           {{8, 0, 4}, u"GroupeUtilisateurs", true, false,
+            &TNetGroupeUtilisateursAvant_9_0_0::Classe()},
+           {{8, 0, 2}, u"ServeurDonnees", true, false, &TNetServeurDonneesAvant_8_0_3::Classe()},
+           {{8, 0, 3}, u"ServeurDonnees", true, false, &TNetServeurDonneesAvant14::Classe()},
+           {{13}, u"ServeurSecondaire", true, false, &TNetServeurSecondaireAvant14::Classe()},
+           {{14}, u"ServeurSecondaire", true, false, &TNetServeurSecondaire::Classe()},
+           {{14}, u"CompteExpediteur", true, false, nullptr},
+       }) {
+    SCOPED_TRACE(EnUtf8(c.Version.EnChaine() + u" " + c.Table));
+    TBaseUTIFixture<> f;
+    f.Base->AffecterVersion(c.Version, false);
+    TNetXiBaseUtilisateurs* table = f.Base->TableNet(c.Table);
+    ASSERT_EQ(table != nullptr, c.Presente);
+    if (!table) continue;
+    EXPECT_EQ(table->Chiffree(), c.Chiffree);
+    if (c.Classe) EXPECT_EQ(&table->ClasseType(), c.Classe);
+  }
+}
+
+TEST_F(NetBaseUTI, AGroupTableIsSensitiveAndTheDataServerUsersAreNot) {
+  TBaseUTIFixture<> f;
+  f.Base->AffecterVersion({14}, false);
+  EXPECT_EQ(f.Base->TableNet(u"GroupeUtilisateurs")->Sensibilite(),
+            TypeSensibiliteDonnees::SD_Sensible);
+  EXPECT_EQ(f.Base->TableNet(u"UTILISATEURSERVEURDONNEES")->Sensibilite(),
+            TypeSensibiliteDonnees::SD_Normale);
 }
