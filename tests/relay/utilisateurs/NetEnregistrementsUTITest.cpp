@@ -201,3 +201,117 @@ TEST_F(NetEnregistrementsUTI, SenderInformationFindsItsUserByKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// One article in every persisted table that refers to no user, then the image read back.
+TEST_F(NetEnregistrementsUTI, TheCurrentRecordsReadBackWhatTheyWrote) {
+  const auto image = ImageUTI({14}, PKW_QOV, [](auto& AEcrivain) {
+    TBaseXiUTI& xi = *AEcrivain.Xi;
+    const uint32_t serveur = AjouterUTI(xi.ServeurDonnees, [](TypeServeurDonnees& AServeur) {
+      AServeur.GUID = u"g";
+      AServeur.NomSysteme = u"s";
+      AServeur.PortTcpPublic = 443;
+    });
+    AjouterUTI(xi.ModeleServeurDonnees,
+               [](TypeModeleServeurDonnees& AModele) { AModele.NomModeleServeurDonnees = u"m"; });
+    const uint32_t utilisateur =
+        AjouterUTI(xi.UtilisateurServeurDonnees, [&](TypeUtilisateurServeurDonnees& AUtilisateur) {
+          AUtilisateur.Nom = u"u";
+          AUtilisateur.Identifiant.D1 = 7;
+          AUtilisateur.NumeroServeurDonnees = serveur;
+        });
+    const uint32_t compte = AjouterUTI(xi.CompteExpediteur, [&](TypeCompteExpediteur& ACompte) {
+      ACompte.Adresse = ChiffreeUTI(xi.CompteExpediteur, u"a@example.org");
+      ACompte.EstPartage = true;
+    });
+    AjouterUTI(xi.InformationsExpediteur, [&](TypeInformationsExpediteur& AInformations) {
+      AInformations.GenreUtilisateur = GU_ServeurDonnees;
+      AInformations.NumeroUtilisateur = utilisateur;
+      AInformations.NumeroCompteExpediteur = compte;
+      AInformations.NumeroServeurDonnees = serveur;
+      AInformations.Utilise = true;
+    });
+    const uint32_t groupe = AjouterUTI(xi.GroupeUtilisateurs, [](TypeGroupeUtilisateurs& AGroupe) {
+      AGroupe.Nom = u"profs";
+      AGroupe.Autorisations = GA_ModifRestreinte;
+      AGroupe.ConnexionAutorisee[GCM_ROVOZOZEZAD] = true;
+      AGroupe.Droits = {9, 8};
+      AGroupe.DelaiDeconnexion = 30;
+      AGroupe.OrigineCreation = OCGU_Infirmerie;
+    });
+    const uint32_t famille = AjouterUTI(xi.FamilleBU, [](TypeFamilleBU& AFamille) {
+      AFamille.Nom = u"f";
+      AFamille.GenresFamilles.Inclure(GFBU_GroupeUtilisateurs);
+    });
+    const uint32_t sousFamille = AjouterUTI(xi.SousFamilleBU, [&](TypeSousFamilleBU& ASous) {
+      ASous.Nom = u"sf";
+      ASous.NumeroFamille = famille;
+    });
+    AjouterUTI(xi.RelationFamilleBU, [&](TypeRelationFamilleBU& ARelation) {
+      ARelation.GenreElement = GFBU_GroupeUtilisateurs;
+      ARelation.NumeroElement = groupe;
+      ARelation.NumeroFamille = famille;
+      ARelation.NumeroSousFamille = sousFamille;
+    });
+    AjouterUTI(xi.PaysBU, [](TypePaysBU& APays) {
+      APays.Code = u"FR";
+      APays.Nationalite = u"française";
+    });
+    AjouterUTI(xi.VilleBU, [](TypeVilleBU& AVille) { AVille.Nom = u"Lyon"; });
+    AjouterUTI(xi.PolitiqueSecurite, [](TypePolitiqueSecurite& APolitique) {
+      APolitique.GenreIndividuAuthentifiable = GIAU_Eleve;
+      APolitique.DureeMaximumMotDePasse = 90;
+      APolitique.ModesDoubleAuthentification.Inclure(MGDA_SaisieCodePIN);
+    });
+    AjouterUTI(xi.NotificationApplicative, [&](TypeNotificationApplicativeCP& ANotification) {
+      ANotification.GenreNotifApp = GNotifApp_Devoir;
+      ANotification.Titre = ChiffreeUTI(xi.NotificationApplicative, u"titre");
+    });
+  });
+  ASSERT_EQ(LireImageUTI(*F.Base, *image), std::vector<String>{});
+  TBaseXiUTI& xi = *F.Xi;
+  const auto clair = [](TXiClientServeur_* ATable, const TypeChaineChiffree& AChaine) {
+    return DechiffrerTexte(AChaine.FValeurChiffree,
+                           ATable->ChiffreurDeSensibilite(TypeSensibiliteDonnees::SD_Normale).get());
+  };
+  const auto premier = [](auto* ATable) {
+    std::remove_cvref_t<decltype(*ATable->Contenu(0))> contenu;
+    EXPECT_EQ(ATable->NombreArticles(), 1);
+    ATable->LireArticle(ATable->NumerosParIdent().at(0), contenu);
+    return contenu;
+  };
+  EXPECT_EQ(premier(xi.ServeurDonnees).PortTcpPublic, 443);
+  EXPECT_EQ(premier(xi.ModeleServeurDonnees).NomModeleServeurDonnees, u"m");
+  const TypeUtilisateurServeurDonnees utilisateur = premier(xi.UtilisateurServeurDonnees);
+  EXPECT_EQ(utilisateur.Identifiant.D1, 7u);
+  EXPECT_NE(utilisateur.NumeroServeurDonnees, 0u);
+  const TypeCompteExpediteur compte = premier(xi.CompteExpediteur);
+  EXPECT_EQ(clair(xi.CompteExpediteur, compte.Adresse), u"a@example.org");
+  EXPECT_TRUE(compte.EstPartage);
+  const TypeInformationsExpediteur informations = premier(xi.InformationsExpediteur);
+  EXPECT_EQ(informations.NumeroUtilisateur, xi.UtilisateurServeurDonnees->NumerosParIdent().at(0));
+  EXPECT_TRUE(informations.Utilise);
+  const TypeGroupeUtilisateurs groupe = premier(xi.GroupeUtilisateurs);
+  EXPECT_EQ(groupe.Autorisations, GA_ModifRestreinte);
+  EXPECT_TRUE(groupe.ConnexionAutorisee[GCM_ROVOZOZEZAD]);
+  EXPECT_EQ(groupe.Droits, (TBytes{9, 8}));
+  EXPECT_EQ(groupe.DelaiDeconnexion, 30u);
+  EXPECT_EQ(groupe.OrigineCreation, OCGU_Infirmerie);
+  EXPECT_TRUE(premier(xi.FamilleBU).GenresFamilles.Contient(GFBU_GroupeUtilisateurs));
+  EXPECT_NE(premier(xi.SousFamilleBU).NumeroFamille, 0u);
+  const TypeRelationFamilleBU relation = premier(xi.RelationFamilleBU);
+  EXPECT_EQ(relation.NumeroElement, xi.GroupeUtilisateurs->NumerosParIdent().at(0));
+  EXPECT_NE(relation.NumeroSousFamille, 0u);
+  EXPECT_EQ(premier(xi.PaysBU).Nationalite, u"française");
+  EXPECT_EQ(premier(xi.VilleBU).Nom, u"Lyon");
+  const TypePolitiqueSecurite politique = premier(xi.PolitiqueSecurite);
+  EXPECT_EQ(politique.GenreIndividuAuthentifiable, GIAU_Eleve);
+  EXPECT_EQ(politique.DureeMaximumMotDePasse, 90);
+  EXPECT_TRUE(politique.ModesDoubleAuthentification.Contient(MGDA_SaisieCodePIN));
+  const TypeNotificationApplicativeCP notification = premier(xi.NotificationApplicative);
+  EXPECT_EQ(notification.GenreNotifApp, GNotifApp_Devoir);
+  EXPECT_EQ(clair(xi.NotificationApplicative, notification.Titre), u"titre");
+}
+
+}  // namespace
