@@ -51,9 +51,9 @@ void TNetModeleAffectationUtilisateur::ConvertirVersNet(
   ANet.Synchronise = AContenu.Synchronise;
 }
 
-void TNetUtilisateurServeurDonnees::ConvertirDepuisNet(
-    IPtr<IResultat>& AErreur, const TypeNetUtilisateurServeurDonnees& ANet,
-    TypeUtilisateurServeurDonnees& AContenu) {
+void TNetUtilisateurServeurDonnees::ConvertirDepuisNet(IPtr<IResultat>& AErreur,
+                                                       const TypeNetUtilisateurServeurDonnees& ANet,
+                                                       TypeUtilisateurServeurDonnees& AContenu) {
   AContenu.Ident = ANet.Ident;
   AContenu.Identifiant = ANet.Identifiant;
   AContenu.Nom = ANet.Nom;

@@ -30,8 +30,8 @@ struct TypeNetUtilisateurServeurDonnees {
   String Nom;
   uint32_t IdentServeurDonnees = 0;
 };
-KZ_DECRIRE_ENREGISTREMENT(TypeNetUtilisateurServeurDonnees, KZ_CHAMP(Ident),
-                          KZ_CHAMP(Identifiant), KZ_CHAMP(Nom), KZ_CHAMP(IdentServeurDonnees))
+KZ_DECRIRE_ENREGISTREMENT(TypeNetUtilisateurServeurDonnees, KZ_CHAMP(Ident), KZ_CHAMP(Identifiant),
+                          KZ_CHAMP(Nom), KZ_CHAMP(IdentServeurDonnees))
 
 // Synchronise is set on reading and not stored.
 class TNetAffectationUtilisateur
@@ -55,8 +55,7 @@ class TNetModeleAffectationUtilisateur
   using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
 
  protected:
-  void ConvertirDepuisNet(IPtr<IResultat>& AErreur,
-                          const TypeNetModeleAffectationUtilisateur& ANet,
+  void ConvertirDepuisNet(IPtr<IResultat>& AErreur, const TypeNetModeleAffectationUtilisateur& ANet,
                           TypeModeleAffectationUtilisateur& AContenu) override;
   void ConvertirVersNet(IPtr<IResultat>& AErreur, const TypeModeleAffectationUtilisateur& AContenu,
                         TypeNetModeleAffectationUtilisateur& ANet) override;

@@ -31,9 +31,12 @@ const TypeVersion& VersionSansParametresSaisie() {
 // The class of each initial-articles manager, in TypeGestionnaireInitiauxUTI's order.
 const std::array<const TClasse*, kNombreGestionnairesInitiauxUTI>& ClassesGestionnairesInitiaux() {
   static const std::array<const TClasse*, kNombreGestionnairesInitiauxUTI> classes{
-      &TXiServeurDonnees::Classe(),     &TXiServeurSecondaire::Classe(),
-      &TXiUtilisateur::Classe(),        &TXiGroupeUtilisateurs::Classe(),
-      &TXiAffectationUtilisateur::Classe(), &TXiPolitiqueSecurite::Classe()};
+      &TXiServeurDonnees::Classe(),
+      &TXiServeurSecondaire::Classe(),
+      &TXiUtilisateur::Classe(),
+      &TXiGroupeUtilisateurs::Classe(),
+      &TXiAffectationUtilisateur::Classe(),
+      &TXiPolitiqueSecurite::Classe()};
   return classes;
 }
 
@@ -82,7 +85,8 @@ bool TNetBaseUTI::ProduitAccepte(TypeProduitMorvane AProduit) const {
 void TNetBaseUTI::EcrireEtatsServeurs(IFormatter& AFormateur) {
   for (const char16_t* nom : {u"ServeurDonnees", u"ServeurSecondaire"}) {
     TNetXiBaseUtilisateurs* table = TableNet(nom);
-    if (!table) throw EExceptionNet(CreerReference<IErreur, TErreur>(u"Table absente : " + String(nom)));
+    if (!table)
+      throw EExceptionNet(CreerReference<IErreur, TErreur>(u"Table absente : " + String(nom)));
     table->EcrireEtats(AFormateur);
   }
 }
@@ -90,7 +94,8 @@ void TNetBaseUTI::EcrireEtatsServeurs(IFormatter& AFormateur) {
 void TNetBaseUTI::LireEtatsServeurs(IFormatter& AFormateur) {
   for (const char16_t* nom : {u"ServeurDonnees", u"ServeurSecondaire"}) {
     TNetXiBaseUtilisateurs* table = TableNet(nom);
-    if (!table) throw EExceptionNet(CreerReference<IErreur, TErreur>(u"Table absente : " + String(nom)));
+    if (!table)
+      throw EExceptionNet(CreerReference<IErreur, TErreur>(u"Table absente : " + String(nom)));
     table->LireEtats(AFormateur);
   }
 }

@@ -1,7 +1,6 @@
 #include "relay/utilisateurs/NetExpediteursSources.h"
 
-void TNetCompteExpediteur::ConvertirDepuisNet(IPtr<IResultat>&,
-                                              const TypeNetCompteExpediteur& ANet,
+void TNetCompteExpediteur::ConvertirDepuisNet(IPtr<IResultat>&, const TypeNetCompteExpediteur& ANet,
                                               TypeCompteExpediteur& AContenu) {
   AContenu.Ident = ANet.Ident;
   AContenu.Nom = ANet.Nom;
@@ -10,8 +9,7 @@ void TNetCompteExpediteur::ConvertirDepuisNet(IPtr<IResultat>&,
   AContenu.EstPartage = ANet.EstPartage;
 }
 
-void TNetCompteExpediteur::ConvertirVersNet(IPtr<IResultat>&,
-                                            const TypeCompteExpediteur& AContenu,
+void TNetCompteExpediteur::ConvertirVersNet(IPtr<IResultat>&, const TypeCompteExpediteur& AContenu,
                                             TypeNetCompteExpediteur& ANet) {
   ANet.Ident = AContenu.Ident;
   ANet.Nom = AContenu.Nom;
@@ -20,8 +18,7 @@ void TNetCompteExpediteur::ConvertirVersNet(IPtr<IResultat>&,
   ANet.EstPartage = AContenu.EstPartage;
 }
 
-TXiClientServeur_* TNetInformationsExpediteur::TableUtilisateur(
-    TypeGenreUtilisateur AGenre) const {
+TXiClientServeur_* TNetInformationsExpediteur::TableUtilisateur(TypeGenreUtilisateur AGenre) const {
   switch (AGenre) {
     case GU_BaseUti:
       return BaseUTI().Utilisateur;
@@ -71,7 +68,8 @@ void TNetIdSourceIdentifiant::ConvertirDepuisNet(IPtr<IResultat>& AErreur,
                                                  const TypeNetIdSourceIdentifiant& ANet,
                                                  TypeIdSourceIdentifiant& AContenu) {
   AContenu.Ident = ANet.Ident;
-  AContenu.NumeroUtilisateur = NumeroDeIdent(*BaseUTI().Utilisateur, ANet.IdentUtilisateur, AErreur);
+  AContenu.NumeroUtilisateur =
+      NumeroDeIdent(*BaseUTI().Utilisateur, ANet.IdentUtilisateur, AErreur);
   AContenu.SourceIdentifiant = ANet.SourceIdentifiant;
   AContenu.Identifiant = ANet.Identifiant;
 }
@@ -80,7 +78,8 @@ void TNetIdSourceIdentifiant::ConvertirVersNet(IPtr<IResultat>& AErreur,
                                                const TypeIdSourceIdentifiant& AContenu,
                                                TypeNetIdSourceIdentifiant& ANet) {
   ANet.Ident = AContenu.Ident;
-  ANet.IdentUtilisateur = IdentDeNumero(*BaseUTI().Utilisateur, AContenu.NumeroUtilisateur, AErreur);
+  ANet.IdentUtilisateur =
+      IdentDeNumero(*BaseUTI().Utilisateur, AContenu.NumeroUtilisateur, AErreur);
   ANet.SourceIdentifiant = AContenu.SourceIdentifiant;
   ANet.Identifiant = AContenu.Identifiant;
 }
@@ -89,7 +88,8 @@ void TNetSourceConnexionConnue::ConvertirDepuisNet(IPtr<IResultat>& AErreur,
                                                    const TypeNetSourceConnexionConnue& ANet,
                                                    TypeSourceConnexionConnue& AContenu) {
   AContenu.Ident = ANet.Ident;
-  AContenu.NumeroUtilisateur = NumeroDeIdent(*BaseUTI().Utilisateur, ANet.IdentUtilisateur, AErreur);
+  AContenu.NumeroUtilisateur =
+      NumeroDeIdent(*BaseUTI().Utilisateur, ANet.IdentUtilisateur, AErreur);
   AContenu.Genre = ANet.Genre;
   AContenu.IdentifiantSysteme = LireChaineChiffree(ANet.IdentifiantSysteme);
   AContenu.LibelleSysteme = LireChaineChiffree(ANet.LibelleSysteme);
@@ -102,7 +102,8 @@ void TNetSourceConnexionConnue::ConvertirVersNet(IPtr<IResultat>& AErreur,
                                                  const TypeSourceConnexionConnue& AContenu,
                                                  TypeNetSourceConnexionConnue& ANet) {
   ANet.Ident = AContenu.Ident;
-  ANet.IdentUtilisateur = IdentDeNumero(*BaseUTI().Utilisateur, AContenu.NumeroUtilisateur, AErreur);
+  ANet.IdentUtilisateur =
+      IdentDeNumero(*BaseUTI().Utilisateur, AContenu.NumeroUtilisateur, AErreur);
   ANet.Genre = AContenu.Genre;
   ANet.IdentifiantSysteme = CopierChaineChiffreeNet(AContenu.IdentifiantSysteme);
   ANet.LibelleSysteme = CopierChaineChiffreeNet(AContenu.LibelleSysteme);

@@ -53,9 +53,8 @@ struct TypeNetSourceConnexionConnue {
   TDateTime DatePremiereConnexion;
   TDateTime DateDerniereConnexion;
 };
-KZ_DECRIRE_ENREGISTREMENT(TypeNetSourceConnexionConnue, KZ_CHAMP(Ident),
-                          KZ_CHAMP(IdentUtilisateur), KZ_CHAMP(Genre),
-                          KZ_CHAMP(IdentifiantSysteme), KZ_CHAMP(LibelleSysteme),
+KZ_DECRIRE_ENREGISTREMENT(TypeNetSourceConnexionConnue, KZ_CHAMP(Ident), KZ_CHAMP(IdentUtilisateur),
+                          KZ_CHAMP(Genre), KZ_CHAMP(IdentifiantSysteme), KZ_CHAMP(LibelleSysteme),
                           KZ_CHAMP(LibelleSaisi), KZ_CHAMP(DatePremiereConnexion),
                           KZ_CHAMP(DateDerniereConnexion))
 
@@ -75,8 +74,7 @@ class TNetCompteExpediteur
 // The user is one of the users table (GU_BaseUti) or of the data-server users
 // (GU_ServeurDonnees); another kind leaves the default content, without error.
 class TNetInformationsExpediteur
-    : public TNetXiBaseUtilisateursType<TypeInformationsExpediteur,
-                                        TypeNetInformationsExpediteur> {
+    : public TNetXiBaseUtilisateursType<TypeInformationsExpediteur, TypeNetInformationsExpediteur> {
  public:
   KZ_CLASSE(TNetInformationsExpediteur, TNetXiBaseUtilisateurs)
   using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;

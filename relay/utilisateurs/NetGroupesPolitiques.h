@@ -39,9 +39,9 @@ struct TypeNetGroupeUtilisateursAvant_8_0_4 {
 KZ_DECRIRE_ENREGISTREMENT(TypeNetGroupeUtilisateursAvant_8_0_4, KZ_CHAMP(Ident), KZ_CHAMP(Nom),
                           KZ_CHAMP(Autorisations), KZ_CHAMP(ConnexionAutoriseeQOV),
                           KZ_CHAMP(ConnexionAutoriseeROVOZOZEZAD), KZ_CHAMP(DroitsQOV),
-                          KZ_CHAMP(DroitsROVOZOZEZAD),
-                          KZ_CHAMP(DeconnexionAuto), KZ_CHAMP(DelaiDeconnexion),
-                          KZ_CHAMP(IdentO365), KZ_CHAMP(OrigineCreation))
+                          KZ_CHAMP(DroitsROVOZOZEZAD), KZ_CHAMP(DeconnexionAuto),
+                          KZ_CHAMP(DelaiDeconnexion), KZ_CHAMP(IdentO365),
+                          KZ_CHAMP(OrigineCreation))
 
 struct TypeNetGroupeUtilisateursAvant_9_0_0 {
   uint32_t Ident = 0;
@@ -58,9 +58,8 @@ struct TypeNetGroupeUtilisateursAvant_9_0_0 {
 KZ_DECRIRE_ENREGISTREMENT(TypeNetGroupeUtilisateursAvant_9_0_0, KZ_CHAMP(Ident), KZ_CHAMP(Nom),
                           KZ_CHAMP(Autorisations), KZ_CHAMP(ConnexionAutoriseeQOV),
                           KZ_CHAMP(ConnexionAutoriseeROVOZOZEZAD), KZ_CHAMP(DroitsQOV),
-                          KZ_CHAMP(DroitsROVOZOZEZAD),
-                          KZ_CHAMP(DeconnexionAuto), KZ_CHAMP(DelaiDeconnexion),
-                          KZ_CHAMP(OrigineCreation))
+                          KZ_CHAMP(DroitsROVOZOZEZAD), KZ_CHAMP(DeconnexionAuto),
+                          KZ_CHAMP(DelaiDeconnexion), KZ_CHAMP(OrigineCreation))
 
 // Synchronise is set on reading and not stored.
 class TNetGroupeUtilisateurs

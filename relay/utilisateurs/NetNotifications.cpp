@@ -28,7 +28,8 @@ void TNetCibleNotificationApplicative::ConvertirDepuisNet(
   AContenu.Ident = ANet.Ident;
   AContenu.NumeroNotificationApplicative =
       NumeroDeIdent(*BaseUTI().NotificationApplicative, ANet.IdentNotificationApplicative, AErreur);
-  AContenu.NumeroUtilisateur = NumeroDeIdent(*BaseUTI().Utilisateur, ANet.IdentUtilisateur, AErreur);
+  AContenu.NumeroUtilisateur =
+      NumeroDeIdent(*BaseUTI().Utilisateur, ANet.IdentUtilisateur, AErreur);
   AContenu.Lu = ANet.Lu;
 }
 
@@ -38,7 +39,8 @@ void TNetCibleNotificationApplicative::ConvertirVersNet(
   ANet.Ident = AContenu.Ident;
   ANet.IdentNotificationApplicative = IdentDeNumero(
       *BaseUTI().NotificationApplicative, AContenu.NumeroNotificationApplicative, AErreur);
-  ANet.IdentUtilisateur = IdentDeNumero(*BaseUTI().Utilisateur, AContenu.NumeroUtilisateur, AErreur);
+  ANet.IdentUtilisateur =
+      IdentDeNumero(*BaseUTI().Utilisateur, AContenu.NumeroUtilisateur, AErreur);
   ANet.Lu = AContenu.Lu;
 }
 

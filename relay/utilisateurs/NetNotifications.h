@@ -60,8 +60,7 @@ class TNetCibleNotificationApplicative
   using TNetXiBaseUtilisateursType::TNetXiBaseUtilisateursType;
 
  protected:
-  void ConvertirDepuisNet(IPtr<IResultat>& AErreur,
-                          const TypeNetCibleNotificationApplicative& ANet,
+  void ConvertirDepuisNet(IPtr<IResultat>& AErreur, const TypeNetCibleNotificationApplicative& ANet,
                           TypeCibleNotificationApplicative& AContenu) override;
   void ConvertirVersNet(IPtr<IResultat>& AErreur, const TypeCibleNotificationApplicative& AContenu,
                         TypeNetCibleNotificationApplicative& ANet) override;

@@ -86,10 +86,23 @@ void LireAncienServeur(const TypeParametresPublicationV2& AParametres,
   AContenu.DateDerniereUtilisation = AParametres.DateDerniereUtilisation;
 }
 
+template <class TNet>
+void LireAncienServeur(const TNet& ANet, uint32_t ANumeroServeurDonnees,
+                       const TypeParametresPublicationV2& AParametres,
+                       TypeServeurSecondaire& AContenu) {
+  AContenu.Ident = ANet.Ident;
+  AContenu.GUID = ANet.GUID;
+  AContenu.NomPublie = ANet.NomPublie;
+  AContenu.Genre = ANet.Genre;
+  AContenu.NumeroServeurDonnees = ANumeroServeurDonnees;
+  LireAncienServeur(AParametres, AContenu);
+}
+
 }  // namespace
 
-void TNetServeurDonneesAvant_8_0_3::ConvertirDepuisNet(
-    IPtr<IResultat>&, const TypeNetServeurDonneesAvant_8_0_3& ANet, TypeServeurDonnees& AContenu) {
+void TNetServeurDonneesAvant_8_0_3::ConvertirDepuisNet(IPtr<IResultat>&,
+                                                       const TypeNetServeurDonneesAvant_8_0_3& ANet,
+                                                       TypeServeurDonnees& AContenu) {
   LireAncienServeur(ANet, ConvertirParametresPublicationV1(ANet.ParametresPublicationV1), AContenu);
 }
 
@@ -102,23 +115,15 @@ void TNetServeurDonneesAvant14::ConvertirDepuisNet(IPtr<IResultat>&,
 void TNetServeurSecondaireAvant_8_0_3::ConvertirDepuisNet(
     IPtr<IResultat>& AErreur, const TypeNetServeurSecondaireAvant_8_0_3& ANet,
     TypeServeurSecondaire& AContenu) {
-  AContenu.Ident = ANet.Ident;
-  AContenu.GUID = ANet.GUID;
-  AContenu.NomPublie = ANet.NomPublie;
-  AContenu.Genre = ANet.Genre;
-  AContenu.NumeroServeurDonnees =
-      NumeroDeIdent(*BaseUTI().ServeurDonnees, ANet.IdentServeurDonnees, AErreur);
-  LireAncienServeur(ConvertirParametresPublicationV1(ANet.ParametresPublicationV1), AContenu);
+  LireAncienServeur(ANet,
+                    NumeroDeIdent(*BaseUTI().ServeurDonnees, ANet.IdentServeurDonnees, AErreur),
+                    ConvertirParametresPublicationV1(ANet.ParametresPublicationV1), AContenu);
 }
 
 void TNetServeurSecondaireAvant14::ConvertirDepuisNet(IPtr<IResultat>& AErreur,
                                                       const TypeNetServeurSecondaireAvant14& ANet,
                                                       TypeServeurSecondaire& AContenu) {
-  AContenu.Ident = ANet.Ident;
-  AContenu.GUID = ANet.GUID;
-  AContenu.NomPublie = ANet.NomPublie;
-  AContenu.Genre = ANet.Genre;
-  AContenu.NumeroServeurDonnees =
-      NumeroDeIdent(*BaseUTI().ServeurDonnees, ANet.IdentServeurDonnees, AErreur);
-  LireAncienServeur(ANet.ParametresPublication, AContenu);
+  LireAncienServeur(ANet,
+                    NumeroDeIdent(*BaseUTI().ServeurDonnees, ANet.IdentServeurDonnees, AErreur),
+                    ANet.ParametresPublication, AContenu);
 }

@@ -190,8 +190,7 @@ class TNetServeurSecondaireAvant_8_0_3
   using TNetXiServeurUTI::TNetXiServeurUTI;
 
  protected:
-  void ConvertirDepuisNet(IPtr<IResultat>& AErreur,
-                          const TypeNetServeurSecondaireAvant_8_0_3& ANet,
+  void ConvertirDepuisNet(IPtr<IResultat>& AErreur, const TypeNetServeurSecondaireAvant_8_0_3& ANet,
                           TypeServeurSecondaire& AContenu) override;
 };
 

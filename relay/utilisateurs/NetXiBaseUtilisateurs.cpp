@@ -9,7 +9,8 @@ void TNetXiBaseUtilisateurs::EcrireEtats(IFormatter& AFormateur) {
 
 void TNetXiBaseUtilisateurs::LireEtats(IFormatter& AFormateur) {
   if (AFormateur.LireNaturel32() != kMarqueEtats) throw Exception(kMessageDecalage);
-  if (AFormateur.LireEntier32() != NombreArticles()) throw Exception(kMessageDecalageNombreArticles);
+  if (AFormateur.LireEntier32() != NombreArticles())
+    throw Exception(kMessageDecalageNombreArticles);
 }
 
 void TNetXiBaseUtilisateurs::ErreurGenreSansTable(IPtr<IResultat>& AErreur, StringView ANom,

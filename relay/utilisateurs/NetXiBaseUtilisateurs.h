@@ -87,7 +87,8 @@ class TNetXiBaseUtilisateursType : public TNetXiBaseUtilisateurs {
   IPtr<IResultat> ConvertirMemoireVersFichier(const void* AContenu, void* AEnregistrement, int32_t,
                                               uint32_t) override {
     IPtr<IResultat> erreur;
-    ConvertirVersNet(erreur, *static_cast<const T*>(AContenu), *static_cast<TNet*>(AEnregistrement));
+    ConvertirVersNet(erreur, *static_cast<const T*>(AContenu),
+                     *static_cast<TNet*>(AEnregistrement));
     return erreur;
   }
 };

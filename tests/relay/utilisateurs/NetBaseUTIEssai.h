@@ -55,16 +55,16 @@ struct TBaseUTIFixture {
   explicit TBaseUTIFixture(TypeProduitMorvane AProduit = TypeProduitMorvane::PKW_QOV,
                            uint32_t AAcceptes = 0) {
     Xi->RestreindreReferencements();
-    Xi->Chiffreur()->SetGestionSecret(TGestionSecretChiffrementSymetrique::CreerNouveau(
-        Personnalisation->Echangeur, 0));
+    Xi->Chiffreur()->SetGestionSecret(
+        TGestionSecretChiffrementSymetrique::CreerNouveau(Personnalisation->Echangeur, 0));
     Base->DefinirProduit(AProduit, AAcceptes);
   }
 
   TPossede<TBaseXiUTI> Xi = CreerBaseXi<TBaseXiUTI>(0u, nullptr, nullptr, uint8_t{2}, true);
   IPtr<TPersonnalisationUTIEssai> Personnalisation = CreerReference<TPersonnalisationUTIEssai>();
-  TPossede<T> Base = CreerNetBase<T>(0u, Xi.get(), 0u,
-                                     IPtr<IPersonnalisationNetBase>(Personnalisation.get()),
-                                     InformationApplicationEssai());
+  TPossede<T> Base =
+      CreerNetBase<T>(0u, Xi.get(), 0u, IPtr<IPersonnalisationNetBase>(Personnalisation.get()),
+                      InformationApplicationEssai());
 };
 
 // The image of a new database of AVersion written by AProduit, with what AEcrire adds to it.
@@ -97,10 +97,11 @@ inline std::vector<String> MessagesUTI(IResultat* AResultat) {
 inline std::vector<String> LireImageUTI(TNetBaseUTI& ABase, TFichierReseau& AImage,
                                         TypeReceveurFluxNetBase AReceveur = nullptr) {
   try {
-    return MessagesUTI(ABase.LireBaseDepuisStream(AImage.Formateur(), nullptr, nullptr, 0,
-                                               AReceveur ? AReceveur : [](IBinaryFormatter&) {},
-                                               nullptr)
-                        .get());
+    return MessagesUTI(ABase
+                           .LireBaseDepuisStream(
+                               AImage.Formateur(), nullptr, nullptr, 0,
+                               AReceveur ? AReceveur : [](IBinaryFormatter&) {}, nullptr)
+                           .get());
   } catch (EExceptionNet& e) {
     std::vector<String> messages = MessagesUTI(e.GetResultat().get());
     messages.push_back(e.Message());

@@ -16,9 +16,9 @@ using enum TypeProduitMorvane;
 template <class TNet>
 class TConversionEssai : public TNet {
  public:
-  using TNet::TNet;
   using TNet::ConvertirDepuisNet;
   using TNet::ConvertirVersNet;
+  using TNet::TNet;
 };
 
 class NetEnregistrementsUTI : public TEssaiNetBase {
@@ -103,8 +103,8 @@ TEST_F(NetEnregistrementsUTI, OlderGroupRightsSurviveOnlyFromTheirWriter) {
   net.ConnexionAutoriseeROVOZOZEZAD = true;
   net.DroitsQOV = {1, 2, 3};
   net.DroitsROVOZOZEZAD = {4};
-  for (const auto& [produit, droits] : {std::pair{PKW_ZX, TBytes{1, 2, 3}},
-                                        std::pair{PKW_QOV, TBytes{}}}) {
+  for (const auto& [produit, droits] :
+       {std::pair{PKW_ZX, TBytes{1, 2, 3}}, std::pair{PKW_QOV, TBytes{}}}) {
     F.Base->SetProduit(produit);
     TypeGroupeUtilisateurs lu;
     IPtr<IResultat> erreur;
@@ -272,8 +272,9 @@ TEST_F(NetEnregistrementsUTI, TheCurrentRecordsReadBackWhatTheyWrote) {
   ASSERT_EQ(LireImageUTI(*F.Base, *image), std::vector<String>{});
   TBaseXiUTI& xi = *F.Xi;
   const auto clair = [](TXiClientServeur_* ATable, const TypeChaineChiffree& AChaine) {
-    return DechiffrerTexte(AChaine.FValeurChiffree,
-                           ATable->ChiffreurDeSensibilite(TypeSensibiliteDonnees::SD_Normale).get());
+    return DechiffrerTexte(
+        AChaine.FValeurChiffree,
+        ATable->ChiffreurDeSensibilite(TypeSensibiliteDonnees::SD_Normale).get());
   };
   const auto premier = [](auto* ATable) {
     std::remove_cvref_t<decltype(*ATable->Contenu(0))> contenu;
