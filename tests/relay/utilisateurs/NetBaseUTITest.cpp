@@ -396,3 +396,22 @@ TEST_F(NetBaseUTI, AGroupTableIsSensitiveAndTheDataServerUsersAreNot) {
   EXPECT_EQ(f.Base->TableNet(u"UTILISATEURSERVEURDONNEES")->Sensibilite(),
             TypeSensibiliteDonnees::SD_Normale);
 }
+
+namespace {
+
+TEST_F(NetBaseUTI, AnOlderImageIsWrittenBackInTheCurrentVersion) {
+  const auto image = ImageUTI({8, 0, 1}, PKW_QOV);
+  TBaseUTIFixture<> f;
+  ASSERT_EQ(LireImageUTI(*f.Base, *image), std::vector<String>{});
+  EXPECT_EQ(f.Base->GetVersion(), (TypeVersion{14}));
+  EXPECT_EQ(&f.Base->TableNet(u"ServeurDonnees")->ClasseType(), &TNetServeurDonnees::Classe());
+  AjouterServeur(*f.Xi, u"g");
+  TFichierReseau copie(TFluxFormateur(std::make_unique<TFluxMemoire>()));
+  f.Base->Ecrire(&copie, kEcritureVersFlux, 0, TDateTime{}, nullptr);
+  copie.Flux().SetPosition(0);
+  TBaseUTIFixture<> relue(PKW_QOV, 1u << static_cast<int>(PKW_BASEUTILISATEUR));
+  ASSERT_EQ(LireImageUTI(*relue.Base, copie), std::vector<String>{});
+  EXPECT_NE(relue.Xi->ServeurDonnees->NumeroServeurDeGUID(u"g"), 0u);
+}
+
+}  // namespace
