@@ -69,7 +69,9 @@ TEST_F(NetBaseUTI, OnlyAcceptedWriterProductsAreRead) {
     TBaseUTIFixture<> f(c.Produit, c.Acceptes);
     const std::vector<String> messages = LireImageUTI(*f.Base, *image);
     EXPECT_EQ(messages.empty(), c.Lu) << (messages.empty() ? "" : EnUtf8(messages.back()));
-    if (!c.Lu) EXPECT_TRUE(Contient(messages, kMessageProduitProfils));
+    if (!c.Lu) {
+      EXPECT_TRUE(Contient(messages, kMessageProduitProfils));
+    }
   }
   // Ordinals beyond the set: only the database's own product.
   const auto ordinal40 = static_cast<TypeProduitMorvane>(40);
@@ -94,10 +96,11 @@ TEST_F(NetBaseUTI, VersionsBelow6AreRefusedBeforeAnyTable) {
     const auto image = ImageUTI(c.Version, PKW_QOV);
     TBaseUTIFixture<> f;
     const std::vector<String> messages = LireImageUTI(*f.Base, *image);
-    if (c.Message)
+    if (c.Message) {
       EXPECT_TRUE(Contient(messages, c.Message));
-    else
+    } else {
       EXPECT_EQ(messages, std::vector<String>{});
+    }
   }
 }
 
@@ -179,6 +182,15 @@ TEST_F(NetBaseUTI, ServersTravelWithoutTheirStatesWhichFollowTheImage) {
   EXPECT_EQ(secondaire.UrlPubliqueSaisie, u"https://s.example");
 }
 
+// A GUID whose 16 bytes are all AOctet.
+TGUID GuidRempli(uint8_t AOctet) {
+  TGUID guid;
+  guid.D1 = 0x01010101u * AOctet;
+  guid.D2 = guid.D3 = static_cast<uint16_t>(0x0101u * AOctet);
+  guid.D4.fill(AOctet);
+  return guid;
+}
+
 class EtatsServeurs : public NetBaseUTI {
  protected:
   TBaseUTIFixture<> F;
@@ -203,9 +215,7 @@ class EtatsServeurs : public NetBaseUTI {
   void EcrireEntree(uint32_t AIdent, int32_t AEtat, uint8_t AOctetGuid) {
     Bloc.Formateur().EcrireNaturel32(AIdent);
     Bloc.Formateur().EcrireEntier32(AEtat);
-    TGUID guid{};
-    std::memset(&guid, AOctetGuid, sizeof guid);
-    Bloc.Formateur().EcrireGuid(guid);
+    Bloc.Formateur().EcrireGuid(GuidRempli(AOctetGuid));
   }
   void EcrireTete(uint32_t AMarque, int32_t ANombre) {
     Bloc.Formateur().EcrireNaturel32(AMarque);
@@ -224,7 +234,7 @@ TEST_F(EtatsServeurs, EntriesAreWrittenInNumberOrderAndReadBackByIdent) {
   const uint32_t b = AjouterServeur(*F.Xi, u"b");
   TypeServeurDonnees serveur = Serveur(b);
   serveur.Etat = ES_Lance;
-  std::memset(&serveur.UtilisePar, 0xAB, sizeof serveur.UtilisePar);
+  serveur.UtilisePar = GuidRempli(0xAB);
   F.Xi->ServeurDonnees->ModifierArticle(b, static_cast<const void*>(&serveur));
   F.Base->EcrireEtatsServeurs(Bloc.Formateur());
   const TBytes octets = Bloc.Contenu();
@@ -293,7 +303,9 @@ TEST_F(EtatsServeurs, BadBlocksFailBeforeAnyEntryApplies) {
       f.Base->LireEtatsServeurs(bloc.Formateur());
       ADD_FAILURE();
     } catch (const Exception& e) {
-      if (c.Message) EXPECT_EQ(e.Message(), c.Message);
+      if (c.Message) {
+        EXPECT_EQ(e.Message(), c.Message);
+      }
     }
     f.Xi->ServeurDonnees->LireArticle(a, serveur);
     EXPECT_EQ(serveur.Etat, c.EtatPremier == 7 ? ES_Arrete : ES_Arrete);
@@ -384,7 +396,9 @@ TEST_F(NetBaseUTI, TheVersionInMemoryChoosesTheTablesTheirClassesAndCiphers) {
     ASSERT_EQ(table != nullptr, c.Presente);
     if (!table) continue;
     EXPECT_EQ(table->Chiffree(), c.Chiffree);
-    if (c.Classe) EXPECT_EQ(&table->ClasseType(), c.Classe);
+    if (c.Classe) {
+      EXPECT_EQ(&table->ClasseType(), c.Classe);
+    }
   }
 }
 
