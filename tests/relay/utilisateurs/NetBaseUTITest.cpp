@@ -8,6 +8,7 @@
 
 #include "relay/utilisateurs/NetGroupesPolitiques.h"
 #include "relay/utilisateurs/NetServeurs.h"
+#include "tests/Support/MesureAllocations.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"
 #include "tests/relay/utilisateurs/NetBaseUTIEssai.h"
 
@@ -426,6 +427,32 @@ TEST_F(NetBaseUTI, AnOlderImageIsWrittenBackInTheCurrentVersion) {
   TBaseUTIFixture<> relue(PKW_QOV, 1u << static_cast<int>(PKW_BASEUTILISATEUR));
   ASSERT_EQ(LireImageUTI(*relue.Base, copie), std::vector<String>{});
   EXPECT_NE(relue.Xi->ServeurDonnees->NumeroServeurDeGUID(u"g"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// An image whose one record claims a string longer than the image: the read fails without
+// allocating what the length claims.
+TEST_F(NetBaseUTI, ALengthFromTheImageIsBoundedByTheImage) {
+  const auto image = ImageUTI({14}, PKW_QOV, [](auto& AEcrivain) {
+    AjouterUTI(AEcrivain.Xi->VilleBU, [](TypeVilleBU& AVille) { AVille.Nom = u"VVVVVVVV"; });
+  });
+  TBytes octets = image->Contenu();
+  const TBytes nom{8, 0, 0, 0, 'V', 'V'};
+  const auto position = std::search(octets.begin(), octets.end(), nom.begin(), nom.end());
+  ASSERT_NE(position, octets.end());
+  *position = 0xFF;
+  *(position + 3) = 0x3F;
+  TFichierReseau hostile(TFluxFormateur(std::make_unique<TFluxMemoire>(octets)));
+  TBaseUTIFixture<> f;
+  TMesureAllocations mesure;
+  std::vector<String> messages;
+  PlusGrandeAllocation(mesure, [&] { messages = LireImageUTI(*f.Base, hostile); });
+  EXPECT_LT(mesure.PlusGrande, 1u << 20) << "allocated before checking";
+  EXPECT_EQ(f.Xi->VilleBU->NombreArticles(), 0);
+  EXPECT_FALSE(messages.empty());
 }
 
 }  // namespace
