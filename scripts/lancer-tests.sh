@@ -47,5 +47,10 @@ while read -r programme; do
   for filtre in "$tranches/$nom".*sur*; do
     [ -e "$filtre" ] && echo "$taille $programme $filtre"
   done
-done < "$liste" | sort -k1,1nr -k3,3 | cut -d' ' -f2- |
-  xargs -P "$jobs" -L 1 bash -c 'lancer_tranche "$@"' _
+done < "$liste" | sort -k1,1nr -k3,3 | cut -d' ' -f2- > "$tranches/lignes"
+# An empty list must not run one shard without program (whose output would land in ./.journal).
+if [ ! -s "$tranches/lignes" ]; then
+  echo "aucun test dans $liste" >&2
+  exit 1
+fi
+xargs -P "$jobs" -L 1 bash -c 'lancer_tranche "$@"' _ < "$tranches/lignes"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
@@ -16,9 +18,12 @@ class ParametresSaisieMotsDePasseAvantV10 : public TEssaiNetBase {};
 
 // The name "psm", the values, then a marker that must be read next.
 TBytes Bloc(size_t AOctetsValeurs) {
-  TBytes octets{3, 0, 0, 0, 'p', 's', 'm'};
-  octets.insert(octets.end(), AOctetsValeurs, 0x11);
-  octets.insert(octets.end(), {0xEF, 0xBE, 0xAD, 0xDE});
+  // Filled in place: GCC 12 sees an overflow that is not there in inserts after a short list.
+  const uint8_t nom[] = {3, 0, 0, 0, 'p', 's', 'm'};
+  const uint8_t marque[] = {0xEF, 0xBE, 0xAD, 0xDE};
+  TBytes octets(sizeof nom + AOctetsValeurs + sizeof marque, 0x11);
+  std::copy(std::begin(nom), std::end(nom), octets.begin());
+  std::copy(std::begin(marque), std::end(marque), octets.end() - sizeof marque);
   return octets;
 }
 
