@@ -125,9 +125,8 @@ bool CopierLotSimple(const char16_t* AUnites, uint8_t* ASortie) {
   const __m128i premiers = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AUnites));
   const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AUnites + 8));
   const auto speciaux = [](__m128i AUnites8) {
-    const __m128i ascii =
-        _mm_cmpeq_epi16(_mm_and_si128(AUnites8, _mm_set1_epi16(static_cast<int16_t>(0xFF80))),
-                        _mm_setzero_si128());
+    const __m128i ascii = _mm_cmpeq_epi16(
+        _mm_and_si128(AUnites8, _mm_set1_epi16(static_cast<int16_t>(0xFF80))), _mm_setzero_si128());
     const __m128i finsLigne = _mm_or_si128(_mm_cmpeq_epi16(AUnites8, _mm_set1_epi16(u'\r')),
                                            _mm_cmpeq_epi16(AUnites8, _mm_set1_epi16(u'\n')));
     return _mm_or_si128(finsLigne, _mm_andnot_si128(ascii, _mm_set1_epi16(-1)));
@@ -181,15 +180,19 @@ size_t EncoderBlocDonnees(StringView ADonnees, size_t ADebut, bool AUtf8, bool& 
 
 // Into ATexte, whose room is kept from line to line.
 void Decoder(std::span<const uint8_t> AOctets, bool AUtf8, String& ATexte) {
-  const bool ascii =
-      std::all_of(AOctets.begin(), AOctets.end(), [](uint8_t AOctet) { return AOctet < 0x80; });
-  if (AUtf8 && !ascii) {
+  ATexte.resize(AOctets.size());
+  unsigned bits = 0;
+  for (size_t i = 0; i < AOctets.size(); ++i) {
+    bits |= AOctets[i];
+    ATexte[i] = AOctets[i];
+  }
+  if (bits < 0x80) return;
+  if (AUtf8) {
     ATexte = DepuisUtf8({reinterpret_cast<const char*>(AOctets.data()), AOctets.size()});
     return;
   }
-  ATexte.resize(AOctets.size());
   for (size_t i = 0; i < AOctets.size(); ++i)
-    ATexte[i] = AOctets[i] < 0x80 ? char16_t{AOctets[i]} : u'?';
+    if (AOctets[i] >= 0x80) ATexte[i] = u'?';
 }
 
 // Runs the time-out check on every wait of the loop that ends without an event.
@@ -471,9 +474,10 @@ const String& TClientSmtp::ExtraireLigne() {
   const uint8_t* const debut = FDonneesRecues.data() + FPositionLecture;
   const uint8_t* const finDonnees = FDonneesRecues.data() + FDonneesRecues.size();
   const uint8_t* fin = debut;
+  bool crSeul = false;
   while ((fin = static_cast<const uint8_t*>(std::memchr(fin, '\r', finDonnees - fin))) &&
          (fin + 1 == finDonnees || fin[1] != '\n'))
-    ++fin;
+    ++fin, crSeul = true;
   if (!fin) fin = finDonnees;
   const size_t disponibles = static_cast<size_t>(fin - debut);
   if (FTailleReponse + disponibles > kTailleMaxReponse) {
@@ -503,8 +507,18 @@ const String& TClientSmtp::ExtraireLigne() {
   // A continuation line adds to the reply; a final line ends it.
   const bool continuation = EstLigneContinuation(FLigne);
   FTailleReponse = continuation ? FTailleReponse + longueur : 0;
-  FTrace.assign(u"<< ");
-  AjouterVisible(FTrace, FLigne);
+  if (crSeul || std::memchr(debut, '\n', disponibles)) {
+    FTrace.assign(u"<< ");
+    AjouterVisible(FTrace, FLigne);
+  } else {
+    // What AjouterVisible gives for one line, written at once.
+    constexpr StringView kDebut = u"<< ", kFin = u"<cr><lf>";
+    const size_t corps = FLigne.size() - 2;
+    FTrace.resize(kDebut.size() + corps + kFin.size());
+    char16_t* trace = std::copy(kDebut.begin(), kDebut.end(), FTrace.data());
+    trace = std::copy_n(FLigne.data(), corps, trace);
+    std::copy(kFin.begin(), kFin.end(), trace);
+  }
   Tracer(FTrace);
   return FLigne;
 }

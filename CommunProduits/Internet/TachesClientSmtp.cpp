@@ -29,11 +29,10 @@ void LeverErreurEchangeSmtp(StringView AReponse) {
 }
 
 bool EstLigneContinuation(StringView ALigne) {
-  const size_t tiret = ALigne.find(u'-');
-  if (tiret == StringView::npos || tiret == 0) return false;
-  for (size_t i = 0; i < tiret; ++i)
-    if (ALigne[i] < u'0' || ALigne[i] > u'9') return false;
-  return true;
+  size_t chiffres = 0;
+  while (chiffres < ALigne.size() && ALigne[chiffres] >= u'0' && ALigne[chiffres] <= u'9')
+    ++chiffres;
+  return chiffres > 0 && chiffres < ALigne.size() && ALigne[chiffres] == u'-';
 }
 
 bool EstAscii(StringView ATexte) {
