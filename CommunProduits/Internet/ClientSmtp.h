@@ -106,9 +106,8 @@ class TClientSmtp {
   void MasquerDansTraces(String ASecret) { FSecretsMasques.push_back(std::move(ASecret)); }
   void RecevoirDonnees(const TBytes& ADonnees);
   void EmettreDonnees();
-  // The first complete line with its CR LF, empty when none is buffered. Raises the exchange error
-  // when a reply grows beyond 64 KiB.
-  // The line is kept until the next call.
+  // The first complete line with its CR LF, empty when none is buffered; it stays valid until the
+  // next call. Raises the exchange error when a reply grows beyond 64 KiB.
   const String& ExtraireLigne();
   void VerifierDelaiReponse();
   void DebuterTLS();
