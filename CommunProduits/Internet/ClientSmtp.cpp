@@ -3,8 +3,14 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "CommunProduits/Base/ChainesRessources.h"
@@ -26,6 +32,7 @@ KZ_CHAINE_RESSOURCE(ClientSmtp, DelaiDepasse,
 KZ_CHAINE_RESSOURCE(ClientSmtp, AdresseIncorrecte, u"Adresse e-mail incorrecte \"%s\"");
 KZ_CHAINE_RESSOURCE(ClientSmtp, OctetsRecus, u"<- %d octets reçus");
 KZ_CHAINE_RESSOURCE(ClientSmtp, OctetsEmis, u"-> %d octets émis");
+KZ_CHAINE_RESSOURCE(ClientSmtp, DonneesCourrier, u">> (données du courrier : %d octets)");
 KZ_CHAINE_RESSOURCE(ClientSmtp, NegociationTLS, u"(Négociation TLS)");
 KZ_CHAINE_RESSOURCE(ClientSmtp, InfoTLS, u"Info TLS : ");
 KZ_CHAINE_RESSOURCE(ClientSmtp, FinTLS, u"(Fin TLS)");
@@ -46,37 +53,146 @@ constexpr std::array<StringView, 4> kNomsMethodes{u" PLAIN ", u" LOGIN ", u" OAU
                                                   u" XOAUTH2 "};
 
 // CR and LF made visible, one trace line per line.
-String Visible(StringView ATexte) {
-  String resultat;
-  for (char16_t c : ATexte) {
-    if (c == u'\r')
-      resultat += u"<cr>";
-    else if (c == u'\n')
-      resultat += u"<lf>\r\n";
-    else
-      resultat += c;
+void AjouterVisible(String& ATrace, StringView ATexte) {
+  const size_t debut = ATrace.size();
+  size_t suite = 0;
+  for (size_t i = 0; i < ATexte.size(); ++i) {
+    const char16_t c = ATexte[i];
+    if (c != u'\r' && c != u'\n') continue;
+    ATrace.append(ATexte.substr(suite, i - suite));
+    ATrace += c == u'\r' ? u"<cr>" : u"<lf>\r\n";
+    suite = i + 1;
   }
-  if (resultat.ends_with(u"\r\n")) resultat.resize(resultat.size() - 2);
-  return resultat;
+  ATrace.append(ATexte.substr(suite));
+  if (ATrace.size() >= debut + 2 && ATrace.ends_with(u"\r\n")) ATrace.resize(ATrace.size() - 2);
 }
 
-TBytes Encoder(StringView ATexte, bool AUtf8) {
+// One character as the server reads it: UTF-8 on a server with SMTPUTF8 (a lone surrogate as
+// U+FFFD), else ASCII with "?" for the rest. Writes at most 3 bytes a unit; returns the units read
+// (2 for a surrogate pair).
+size_t EncoderUnite(StringView ATexte, size_t AIndice, bool AUtf8, uint8_t*& ASortie) {
+  const char32_t c = ATexte[AIndice];
+  if (c < 0x80) {
+    *ASortie++ = static_cast<uint8_t>(c);
+    return 1;
+  }
+  if (!AUtf8) {
+    *ASortie++ = '?';
+    return 1;
+  }
+  if (c < 0x800) {
+    *ASortie++ = static_cast<uint8_t>(0xC0 | (c >> 6));
+    *ASortie++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
+    return 1;
+  }
+  char32_t point = c;
+  if (c >= 0xD800 && c <= 0xDFFF) {
+    const bool paire = c <= 0xDBFF && AIndice + 1 < ATexte.size() &&
+                       ATexte[AIndice + 1] >= 0xDC00 && ATexte[AIndice + 1] <= 0xDFFF;
+    if (paire) {
+      point = 0x10000 + ((c - 0xD800) << 10) + (ATexte[AIndice + 1] - 0xDC00);
+      *ASortie++ = static_cast<uint8_t>(0xF0 | (point >> 18));
+      *ASortie++ = static_cast<uint8_t>(0x80 | ((point >> 12) & 0x3F));
+      *ASortie++ = static_cast<uint8_t>(0x80 | ((point >> 6) & 0x3F));
+      *ASortie++ = static_cast<uint8_t>(0x80 | (point & 0x3F));
+      return 2;
+    }
+    point = 0xFFFD;
+  }
+  *ASortie++ = static_cast<uint8_t>(0xE0 | (point >> 12));
+  *ASortie++ = static_cast<uint8_t>(0x80 | ((point >> 6) & 0x3F));
+  *ASortie++ = static_cast<uint8_t>(0x80 | (point & 0x3F));
+  return 1;
+}
+
+void Encoder(StringView ATexte, bool AUtf8, TBytes& ASortie) {
+  ASortie.resize(3 * ATexte.size());
+  uint8_t* sortie = ASortie.data();
+  for (size_t i = 0; i < ATexte.size();) i += EncoderUnite(ATexte, i, AUtf8, sortie);
+  ASortie.resize(static_cast<size_t>(sortie - ASortie.data()));
+}
+
+// Mail data leave in blocks of this many units, one write each, with at most a few writes under
+// way: no whole copy of a large mail is made, and encrypting goes on while the system sends.
+constexpr size_t kUnitesParBloc = 32 * 1024;
+constexpr size_t kEcrituresDonneesEnCours = 4;
+
+constexpr size_t kLot = 16;
+
+// kLot units narrowed to bytes when all are ASCII and none is CR or LF; false otherwise.
+bool CopierLotSimple(const char16_t* AUnites, uint8_t* ASortie) {
+#if defined(__SSE2__)
+  const __m128i premiers = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AUnites));
+  const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AUnites + 8));
+  const auto speciaux = [](__m128i AUnites8) {
+    const __m128i ascii = _mm_cmpeq_epi16(
+        _mm_and_si128(AUnites8, _mm_set1_epi16(static_cast<int16_t>(0xFF80))), _mm_setzero_si128());
+    const __m128i finsLigne = _mm_or_si128(_mm_cmpeq_epi16(AUnites8, _mm_set1_epi16(u'\r')),
+                                           _mm_cmpeq_epi16(AUnites8, _mm_set1_epi16(u'\n')));
+    return _mm_or_si128(finsLigne, _mm_andnot_si128(ascii, _mm_set1_epi16(-1)));
+  };
+  if (_mm_movemask_epi8(_mm_or_si128(speciaux(premiers), speciaux(seconds))) != 0) return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(ASortie), _mm_packus_epi16(premiers, seconds));
+  return true;
+#else
+  unsigned special = 0;
+  for (size_t j = 0; j < kLot; ++j)
+    special |= unsigned{AUnites[j] >= 0x80} | unsigned{AUnites[j] == u'\r'} |
+               unsigned{AUnites[j] == u'\n'};
+  if (special != 0) return false;
+  for (size_t j = 0; j < kLot; ++j) ASortie[j] = static_cast<uint8_t>(AUnites[j]);
+  return true;
+#endif
+}
+
+// One block of mail data as DATA sends it, from ADebut; returns where the next starts. Bare CR and
+// LF become CR LF (no smuggled end of data) and lines starting with "." are stuffed; ADebutLigne
+// carries over from block to block.
+size_t EncoderBlocDonnees(StringView ADonnees, size_t ADebut, bool AUtf8, bool& ADebutLigne,
+                          TBytes& ASortie) {
+  const size_t fin = std::min(ADonnees.size(), ADebut + kUnitesParBloc);
+  // A unit gives 3 bytes at most, a stuffed "." 2, a bare CR or LF 2; a pair may run one past fin.
+  ASortie.resize(3 * (fin - ADebut) + 4);
+  uint8_t* sortie = ASortie.data();
+  size_t i = ADebut;
+  while (i < fin) {
+    // Runs of plain ASCII inside a line, a lot at a time.
+    if (!ADebutLigne && i + kLot <= fin && CopierLotSimple(ADonnees.data() + i, sortie)) {
+      sortie += kLot;
+      i += kLot;
+      continue;
+    }
+    const char16_t c = ADonnees[i];
+    if (c == u'\r' || c == u'\n') {
+      i += c == u'\r' && i + 1 < ADonnees.size() && ADonnees[i + 1] == u'\n' ? 2 : 1;
+      *sortie++ = '\r';
+      *sortie++ = '\n';
+      ADebutLigne = true;
+      continue;
+    }
+    if (ADebutLigne && c == u'.') *sortie++ = '.';
+    ADebutLigne = false;
+    i += EncoderUnite(ADonnees, i, AUtf8, sortie);
+  }
+  ASortie.resize(static_cast<size_t>(sortie - ASortie.data()));
+  return i;
+}
+
+// Into ATexte, whose room is kept from line to line.
+void Decoder(std::span<const uint8_t> AOctets, bool AUtf8, String& ATexte) {
+  ATexte.resize(AOctets.size());
+  unsigned bits = 0;
+  for (size_t i = 0; i < AOctets.size(); ++i) {
+    bits |= AOctets[i];
+    ATexte[i] = AOctets[i];
+  }
+  if (bits < 0x80) return;
   if (AUtf8) {
-    const std::string utf8 = EnUtf8(ATexte);
-    return TBytes(utf8.begin(), utf8.end());
+    ATexte = DepuisUtf8({reinterpret_cast<const char*>(AOctets.data()), AOctets.size()});
+    return;
   }
-  TBytes octets(ATexte.size());
-  for (size_t i = 0; i < ATexte.size(); ++i)
-    octets[i] = ATexte[i] < 0x80 ? static_cast<uint8_t>(ATexte[i]) : '?';
-  return octets;
-}
-
-String Decoder(std::span<const uint8_t> AOctets, bool AUtf8) {
-  if (AUtf8) return DepuisUtf8({reinterpret_cast<const char*>(AOctets.data()), AOctets.size()});
-  String texte(AOctets.size(), u'?');
   for (size_t i = 0; i < AOctets.size(); ++i)
-    if (AOctets[i] < 0x80) texte[i] = AOctets[i];
-  return texte;
+    if (AOctets[i] >= 0x80) ATexte[i] = u'?';
 }
 
 // Runs the time-out check on every wait of the loop that ends without an event.
@@ -115,6 +231,11 @@ class TAbonneCommunicationClientSmtp final
   }
   void TraiterEnvoiDonnees(uint64_t, int32_t) override {
     FClientSmtp.SetDebutAttenteReponse(Horloge().Tick());
+    try {
+      FClientSmtp.EcritureTerminee();
+    } catch (const Exception& e) {
+      Echec(e.Message(), true);
+    }
   }
   void TraiterReceptionDonnees(uint64_t, TBytes& ADonnees) override {
     if (!FClientSmtp.ApresQuit()) FClientSmtp.SetDebutAttenteReponse(0);
@@ -125,19 +246,19 @@ class TAbonneCommunicationClientSmtp final
       return;
     }
     while (true) {
-      String ligne;
+      const String* ligne;
       try {
-        ligne = FClientSmtp.ExtraireLigne();
+        ligne = &FClientSmtp.ExtraireLigne();
       } catch (const Exception& e) {
         Echec(e.Message(), true);
         return;
       }
-      if (ligne.empty()) break;
+      if (ligne->empty()) break;
       try {
         if (FListeTaches->Terminee())
           FClientSmtp.Tracer(ChargerChaine(ClientSmtp_RS_TachesTerminees));
         else
-          FListeTaches->TraiterMessage(ligne);
+          FListeTaches->TraiterMessage(*ligne);
       } catch (const Exception& e) {
         Echec(e.Message(), false);
         break;
@@ -263,18 +384,61 @@ void TClientSmtp::SignalerSuccesCourrier(const TypeCourrierSmtp& ACourrier) {
 }
 
 void TClientSmtp::EnvoyerCommande(const String& ATexte) {
-  String trace = Visible(ATexte);
+  String trace = u">> ";
+  AjouterVisible(trace, ATexte);
   for (const String& secret : FSecretsMasques)
     for (size_t position; (position = trace.find(secret)) != String::npos;)
       trace.replace(position, secret.size(), u"****");
-  Tracer(u">> " + trace);
-  TBytes octets = Encoder(ATexte, FSupporteSmtpUtf8);
-  if (FContexteSecurite) {
-    FContexteSecurite->Chiffrer(octets);
-    Effacer(octets);
-  } else {
-    FDonneesAEnvoyer.insert(FDonneesAEnvoyer.end(), octets.begin(), octets.end());
+  Tracer(trace);
+  TBytes octets;
+  Encoder(ATexte, FSupporteSmtpUtf8, octets);
+  Emettre(octets);
+  Effacer(octets);
+}
+
+void TClientSmtp::EnvoyerDonneesCourrier(StringView ADonnees) {
+  FDonneesCourrier = ADonnees;
+  FPositionDonnees = 0;
+  FTailleDonneesEmises = 0;
+  FDebutLigneDonnees = true;
+  FDonneesEnCours = true;
+  PoursuivreDonneesCourrier();
+}
+
+void TClientSmtp::AbandonnerDonneesCourrier() {
+  FDonneesEnCours = false;
+  FDonneesCourrier = {};
+}
+
+void TClientSmtp::EcritureTerminee() {
+  if (FEcrituresEnCours > 0) --FEcrituresEnCours;
+  if (FDonneesEnCours) PoursuivreDonneesCourrier();
+}
+
+void TClientSmtp::PoursuivreDonneesCourrier() {
+  TBytes bloc;
+  while (FDonneesEnCours && FEcrituresEnCours < kEcrituresDonneesEnCours) {
+    if (FPositionDonnees < FDonneesCourrier.size()) {
+      FPositionDonnees = EncoderBlocDonnees(FDonneesCourrier, FPositionDonnees, FSupporteSmtpUtf8,
+                                            FDebutLigneDonnees, bloc);
+    } else {
+      const std::string_view fin = FDebutLigneDonnees ? ".\r\n" : "\r\n.\r\n";
+      bloc.assign(fin.begin(), fin.end());
+      AbandonnerDonneesCourrier();
+    }
+    FTailleDonneesEmises += static_cast<int64_t>(bloc.size());
+    Emettre(bloc);
+    if (!FDonneesEnCours)
+      Tracer(Format(ChargerChaine(ClientSmtp_RS_DonneesCourrier), {FTailleDonneesEmises}));
+    EmettreDonnees();
   }
+}
+
+void TClientSmtp::Emettre(std::span<const uint8_t> AOctets) {
+  if (FContexteSecurite)
+    FContexteSecurite->Chiffrer(AOctets);
+  else
+    FDonneesAEnvoyer.insert(FDonneesAEnvoyer.end(), AOctets.begin(), AOctets.end());
 }
 
 void TClientSmtp::RecevoirDonnees(const TBytes& ADonnees) {
@@ -291,47 +455,72 @@ void TClientSmtp::RecevoirDonnees(const TBytes& ADonnees) {
 
 void TClientSmtp::EmettreDonnees() {
   if (FContexteSecurite) {
-    const TBytes sortie = FContexteSecurite->ExtraireDonneesAEmettre();
-    FDonneesAEnvoyer.insert(FDonneesAEnvoyer.end(), sortie.begin(), sortie.end());
+    TBytes sortie = FContexteSecurite->ExtraireDonneesAEmettre();
+    if (FDonneesAEnvoyer.empty())
+      FDonneesAEnvoyer = std::move(sortie);
+    else
+      FDonneesAEnvoyer.insert(FDonneesAEnvoyer.end(), sortie.begin(), sortie.end());
   }
   if (FDonneesAEnvoyer.empty()) return;
   Tracer(Format(ChargerChaine(ClientSmtp_RS_OctetsEmis),
                 {static_cast<int64_t>(FDonneesAEnvoyer.size())}));
+  ++FEcrituresEnCours;
   FSequenceur->DemanderEnvoiDonnees(FCanal, std::exchange(FDonneesAEnvoyer, {}), kIdEchange);
 }
 
-String TClientSmtp::ExtraireLigne() {
-  const auto debut = FDonneesRecues.begin() + static_cast<ptrdiff_t>(FPositionLecture);
-  const uint8_t motif[] = {'\r', '\n'};
-  const auto fin = std::search(debut, FDonneesRecues.end(), std::begin(motif), std::end(motif));
+const String& TClientSmtp::ExtraireLigne() {
+  FLigne.clear();
+  if (FDonneesRecues.empty()) return FLigne;
+  const uint8_t* const debut = FDonneesRecues.data() + FPositionLecture;
+  const uint8_t* const finDonnees = FDonneesRecues.data() + FDonneesRecues.size();
+  const uint8_t* fin = debut;
+  bool crSeul = false;
+  while ((fin = static_cast<const uint8_t*>(std::memchr(fin, '\r', finDonnees - fin))) &&
+         (fin + 1 == finDonnees || fin[1] != '\n'))
+    ++fin, crSeul = true;
+  if (!fin) fin = finDonnees;
   const size_t disponibles = static_cast<size_t>(fin - debut);
   if (FTailleReponse + disponibles > kTailleMaxReponse) {
     const size_t cites = std::min(disponibles, kDebutReponseCite);
-    const String debutReponse =
-        Decoder({&*debut, cites}, FSupporteSmtpUtf8).substr(0, kDebutReponseCite);
+    Decoder({debut, cites}, FSupporteSmtpUtf8, FLigne);
+    const String debutReponse = FLigne.substr(0, kDebutReponseCite);
+    FLigne.clear();
     FDonneesRecues.clear();
     FPositionLecture = 0;
     LeverErreurEchangeSmtp(debutReponse);
   }
-  if (fin == FDonneesRecues.end()) {
+  if (fin == finDonnees) {
     if (FPositionLecture > 0) {
-      FDonneesRecues.erase(FDonneesRecues.begin(), debut);
+      FDonneesRecues.erase(FDonneesRecues.begin(),
+                           FDonneesRecues.begin() + static_cast<ptrdiff_t>(FPositionLecture));
       FPositionLecture = 0;
     }
-    return {};
+    return FLigne;
   }
   const size_t longueur = disponibles + 2;
-  String ligne = Decoder({&*debut, longueur}, FSupporteSmtpUtf8);
+  Decoder({debut, longueur}, FSupporteSmtpUtf8, FLigne);
   FPositionLecture += longueur;
   if (FPositionLecture == FDonneesRecues.size()) {
     FDonneesRecues.clear();
     FPositionLecture = 0;
   }
   // A continuation line adds to the reply; a final line ends it.
-  const bool continuation = EstLigneContinuation(ligne);
+  const bool continuation = EstLigneContinuation(FLigne);
   FTailleReponse = continuation ? FTailleReponse + longueur : 0;
-  Tracer(u"<< " + Visible(ligne));
-  return ligne;
+  if (crSeul || std::memchr(debut, '\n', disponibles)) {
+    FTrace.assign(u"<< ");
+    AjouterVisible(FTrace, FLigne);
+  } else {
+    // What AjouterVisible gives for one line, written at once.
+    constexpr StringView kDebut = u"<< ", kFin = u"<cr><lf>";
+    const size_t corps = FLigne.size() - 2;
+    FTrace.resize(kDebut.size() + corps + kFin.size());
+    char16_t* trace = std::copy(kDebut.begin(), kDebut.end(), FTrace.data());
+    trace = std::copy_n(FLigne.data(), corps, trace);
+    std::copy(kFin.begin(), kFin.end(), trace);
+  }
+  Tracer(FTrace);
+  return FLigne;
 }
 
 void TClientSmtp::VerifierDelaiReponse() {

@@ -95,13 +95,20 @@ class TClientSmtp {
   void SignalerSuccesCourrier(const TypeCourrierSmtp& ACourrier);
   // Traced with every secret to mask replaced by "****".
   void EnvoyerCommande(const String& ATexte);
+  // DATA's text, stuffed and ended by "." CR LF, sent block by block as the writes complete;
+  // traced as its size. ADonnees must outlive the sending.
+  void EnvoyerDonneesCourrier(StringView ADonnees);
+  bool DonneesCourrierEnCours() const { return FDonneesEnCours; }
+  void AbandonnerDonneesCourrier();
+  // A write reached the system: the mail data go on.
+  void EcritureTerminee();
   // The secret is wiped with the client.
   void MasquerDansTraces(String ASecret) { FSecretsMasques.push_back(std::move(ASecret)); }
   void RecevoirDonnees(const TBytes& ADonnees);
   void EmettreDonnees();
-  // The first complete line with its CR LF, empty when none is buffered. Raises the exchange error
-  // when a reply grows beyond 64 KiB.
-  String ExtraireLigne();
+  // The first complete line with its CR LF, empty when none is buffered; it stays valid until the
+  // next call. Raises the exchange error when a reply grows beyond 64 KiB.
+  const String& ExtraireLigne();
   void VerifierDelaiReponse();
   void DebuterTLS();
   bool TLSEtabli();
@@ -122,6 +129,10 @@ class TClientSmtp {
   const String& MessageInterruption() const { return FMessageInterruption; }
 
  private:
+  // Through TLS when it runs.
+  void Emettre(std::span<const uint8_t> AOctets);
+  void PoursuivreDonneesCourrier();
+
   TypeConfigSmtp FConfigSmtp;
   IPtr<ICallBackClientSmtp> FCallBack;
   IPtr<TAbonneCommunicationClientSmtp> FAbonne;
@@ -150,5 +161,14 @@ class TClientSmtp {
   // The lines of the reply being read.
   size_t FTailleReponse = 0;
   TBytes FDonneesAEnvoyer;
+  String FLigne;
+  String FTrace;
+  size_t FEcrituresEnCours = 0;
+  // The mail data being sent.
+  StringView FDonneesCourrier;
+  size_t FPositionDonnees = 0;
+  int64_t FTailleDonneesEmises = 0;
+  bool FDebutLigneDonnees = true;
+  bool FDonneesEnCours = false;
   std::vector<String> FSecretsMasques;
 };

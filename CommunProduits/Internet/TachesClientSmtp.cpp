@@ -29,11 +29,10 @@ void LeverErreurEchangeSmtp(StringView AReponse) {
 }
 
 bool EstLigneContinuation(StringView ALigne) {
-  const size_t tiret = ALigne.find(u'-');
-  if (tiret == StringView::npos || tiret == 0) return false;
-  for (size_t i = 0; i < tiret; ++i)
-    if (ALigne[i] < u'0' || ALigne[i] > u'9') return false;
-  return true;
+  size_t chiffres = 0;
+  while (chiffres < ALigne.size() && ALigne[chiffres] >= u'0' && ALigne[chiffres] <= u'9')
+    ++chiffres;
+  return chiffres > 0 && chiffres < ALigne.size() && ALigne[chiffres] == u'-';
 }
 
 bool EstAscii(StringView ATexte) {
@@ -321,27 +320,33 @@ class TTacheMailFromRcptTo final : public TTacheClientSmtp {
   TListeTachesClientSmtp FSousTaches{true};
 };
 
-// The mail text as DATA sends it: bare CR and LF become CR LF (no smuggled end of data), the text
-// ends with CR LF, lines starting with "." are stuffed, and "." CR LF ends it.
-String DonneesCourrier(StringView ADonnees) {
-  String resultat;
-  resultat.reserve(ADonnees.size() + ADonnees.size() / 64 + 8);
-  bool debutLigne = true;
-  for (size_t i = 0; i < ADonnees.size(); ++i) {
-    const char16_t c = ADonnees[i];
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < ADonnees.size() && ADonnees[i + 1] == u'\n') ++i;
-      resultat += kFinLigne;
-      debutLigne = true;
-      continue;
-    }
-    if (debutLigne && c == u'.') resultat += u'.';
-    resultat += c;
-    debutLigne = false;
+// DATA's text, sent by the client block by block: a mail's data are never copied whole. The task
+// lasts until the last block has left, so that no command goes in the middle of the data.
+class TTacheDonneesCourrier final : public TTacheSimpleClientSmtp {
+ public:
+  // ADonnees, the sending task's mail, stay until this task is finished.
+  TTacheDonneesCourrier(TClientSmtp& AClientSmtp, StringView ADonnees)
+      : TTacheSimpleClientSmtp(AClientSmtp, {}, u"250 "), FDonnees(ADonnees) {}
+
+  bool GetTerminee() override {
+    return TTacheSimpleClientSmtp::GetTerminee() && !FClientSmtp.DonneesCourrierEnCours();
   }
-  if (!debutLigne) resultat += kFinLigne;
-  return resultat + u".\r\n";
-}
+  void Annuler(bool ADeconnexion) override {
+    if (ADeconnexion) FClientSmtp.AbandonnerDonneesCourrier();
+    TTacheSimpleClientSmtp::Annuler(ADeconnexion);
+  }
+
+  String GetMessageAEnvoyer() override {
+    if (!FEnvoyee) {
+      FEnvoyee = true;
+      FClientSmtp.EnvoyerDonneesCourrier(FDonnees);
+    }
+    return {};
+  }
+
+ private:
+  const StringView FDonnees;
+};
 
 class TTacheEnvoiCourriers final : public TTacheClientSmtp {
  public:
@@ -370,8 +375,7 @@ class TTacheEnvoiCourriers final : public TTacheClientSmtp {
       FSousTaches->Ajouter(std::make_unique<TTacheMailFromRcptTo>(FClientSmtp, FCourrier));
       FSousTaches->Ajouter(
           std::make_unique<TTacheSimpleClientSmtp>(FClientSmtp, u"DATA\r\n", u"354 "));
-      FSousTaches->Ajouter(std::make_unique<TTacheSimpleClientSmtp>(
-          FClientSmtp, DonneesCourrier(FCourrier.Donnees), u"250 "));
+      FSousTaches->Ajouter(std::make_unique<TTacheDonneesCourrier>(FClientSmtp, FCourrier.Donnees));
       return false;
     }
     return terminee;
@@ -396,7 +400,9 @@ class TTacheEnvoiCourriers final : public TTacheClientSmtp {
       FSousTaches->Annuler(ADeconnexion);
       if (!FEchec && !FSuccesSignale) FClientSmtp.SignalerEchecCourrier({}, FCourrier);
     }
-    while (FClientSmtp.CourrierSuivant(FCourrier)) FClientSmtp.SignalerEchecCourrier({}, FCourrier);
+    // FCourrier stays: its data may still be leaving.
+    TypeCourrierSmtp suivant;
+    while (FClientSmtp.CourrierSuivant(suivant)) FClientSmtp.SignalerEchecCourrier({}, suivant);
   }
 
  private:

@@ -298,6 +298,46 @@ TEST(ClientSmtp, Smtputf8) {
   EXPECT_THAT(courriers[0], HasSubstr("Caf\\u00e9"));
 }
 
+// Mail data leave in blocks: a CR LF straddles the first block's end and the next starts a line to
+// stuff; the body shows in the traces only as its size on the wire. (The server reports the mail
+// through a pipe: two blocks at most.)
+TEST(ClientSmtp, DonneesVolumineusesEnvoyeesParBlocs) {
+  TServeurSmtpEssai serveur(Json("aiosmtpd", ",\"utf8\":true"));
+  ASSERT_NE(serveur.Port(), 0);
+  // Lines of 100 units (the server takes 1000 at most) up to AFin.
+  String donnees;
+  const auto remplir = [&](size_t AFin, char16_t ACaractere) {
+    while (donnees.size() + 100 <= AFin) donnees += String(98, ACaractere) + u"\r\n";
+    donnees += String(AFin - donnees.size(), ACaractere);
+  };
+  // Blocks are 32 Ki units: the first ends between CR and LF.
+  remplir(1000, u'a');
+  donnees += u"\U0001F600";
+  remplir(32 * 1024 - 1, u'b');
+  const String debut = donnees;
+  donnees += u"\r\n.point\n.\r\nfin";
+  const String recues = debut + u"\r\n.point\r\n.\r\nfin\r\n";
+  const auto resultat =
+      Envoyer(Config(serveur.Port()), {Courrier(u"m1", u"paul@lycee.test", donnees)});
+  EXPECT_EQ(resultat->Succes, (std::vector<std::string>{"m1"})) << resultat->ToutesTraces();
+  const std::vector<std::string> courriers = Filtrer(serveur.Evenements(), "COURRIER ");
+  ASSERT_EQ(courriers.size(), 1u);
+  std::string json;
+  for (const char16_t c : recues) {
+    char echappe[8];
+    std::snprintf(echappe, sizeof echappe, "\\u%04x", static_cast<unsigned>(c));
+    json += c == u'\r' ? "\\r" : c == u'\n' ? "\\n" : c < 0x80 ? std::string(1, char(c)) : echappe;
+  }
+  EXPECT_THAT(courriers[0], HasSubstr("\"donnees\": \"" + json + "\""));
+  // Two stuffed dots and the terminator.
+  const size_t octets = EnUtf8(recues).size() + 2 + 3;
+  const std::string traces = resultat->ToutesTraces();
+  EXPECT_THAT(traces,
+              HasSubstr(">> (données du courrier : " + std::to_string(octets) + " octets)"));
+  EXPECT_THAT(traces, Not(HasSubstr("aaaa")));
+  EXPECT_THAT(traces, Not(HasSubstr("point")));
+}
+
 TEST(ClientSmtp, ModeDecouverte) {
   TServeurSmtpEssai serveur(Json("aiosmtpd"));
   ASSERT_NE(serveur.Port(), 0);
