@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/DessinPicto.h"
@@ -232,7 +233,7 @@ TCouleursJauge TCouleursJauge::Courantes(const TJeuxCouleurs& AJeu, TColor AFond
 }
 
 int32_t CoteImageInterieure(int32_t ACote) {
-  const double cote = std::cos(M_PI / 4) * (ACote - (2 * ACote) / 7);
+  const double cote = std::cos(std::numbers::pi / 4) * (ACote - (2 * ACote) / 7);
   return std::max(1, static_cast<int32_t>(std::trunc(cote)));
 }
 

@@ -23,6 +23,7 @@ void TAnimationThread::SyncProps(HWND AWnd, TCanvas* ACanvas, int32_t AWidth, in
   // Positions of one type mean nothing to another.
   if (AAnimationType != FDonnees.Type) FEtat = {};
   FDonnees.Type = AAnimationType;
+  FPeriode = PeriodeImageJauge(AAnimationType);
   FDonnees.Legendes = ACaptions;
   FBmpArray = ChargerSequenceJauge(FBmpBuffer, AAnimationType, !FDonnees.Texte.empty(),
                                    ACouleurs.Fond);
@@ -53,22 +54,40 @@ void TAnimationThread::AvancerImage() {
   if (++FEtat.Image >= static_cast<int32_t>(FBmpArray.size())) FEtat.Image = 0;
 }
 
-void TAnimationThread::DessinerDansFenetre() {
-  HDC dc = GetDC(FWnd);
-  if (!dc) return;
+void TAnimationThread::DessinerDansFenetre(HDC ADc) {
   FCanvas->Lock();
   try {
     FDonnees.Maintenant = Horloge().Tick();
     DessinerJauge(FBmpBuffer, FDonnees, FCouleurs, FEtat);
-    dc->Draw(0, 0, &FBmpBuffer);
+    ADc->Draw(0, 0, &FBmpBuffer);
   } catch (...) {
     FCanvas->Unlock();
-    ReleaseDC(FWnd, dc);
     throw;
   }
   FCanvas->Unlock();
-  ReleaseDC(FWnd, dc);
   ++FImagesCopiees;
+}
+
+bool TAnimationThread::ImageSuivante() {
+  // The window's pixels before the section, the order of the main thread, whose painting holds
+  // the pixels while the gauge's WM_PAINT takes the section.
+  const HWND fenetre = FWnd;
+  HDC dc = GetDC(fenetre);
+  if (!dc) return true;
+  bool reussi = true;
+  if (FGaugeCriticalSection.TryEnter()) {
+    try {
+      AvancerImage();
+      DessinerDansFenetre(dc);
+    } catch (...) {
+      // Any failure ends the animation, never the program.
+      FExceptionFin = std::current_exception();
+      reussi = false;
+    }
+    FGaugeCriticalSection.Leave();
+  }
+  ReleaseDC(fenetre, dc);
+  return reussi;
 }
 
 void TAnimationThread::Execute() {
@@ -76,19 +95,7 @@ void TAnimationThread::Execute() {
   if (const int32_t attente = FWaitDisplay.exchange(0); attente > 0)
     Horloge().AttendreEvenement(FArret, attente);
   while (!Terminated()) {
-    if (FGaugeCriticalSection.TryEnter()) {
-      try {
-        AvancerImage();
-        DessinerDansFenetre();
-      } catch (...) {
-        // Any failure ends the animation, never the program.
-        FExceptionFin = std::current_exception();
-        FGaugeCriticalSection.Leave();
-        return;
-      }
-      FGaugeCriticalSection.Leave();
-    }
-    if (Terminated()) return;
-    Horloge().AttendreEvenement(FArret, PeriodeImageJauge(FDonnees.Type));
+    if (!ImageSuivante() || Terminated()) return;
+    Horloge().AttendreEvenement(FArret, FPeriode);
   }
 }

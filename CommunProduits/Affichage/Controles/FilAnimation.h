@@ -41,11 +41,14 @@ class TAnimationThread final : public TThread {
 
  private:
   void AvancerImage();
-  void DessinerDansFenetre();
+  // One frame when the section is free; false when drawing failed (the thread ends).
+  bool ImageSuivante();
+  void DessinerDansFenetre(HDC ADc);
 
   TCriticalSection& FGaugeCriticalSection;
   TEvenement FArret;
-  HWND FWnd = 0;
+  // Read before the section is taken.
+  std::atomic<HWND> FWnd{0};
   TCanvas* FCanvas = nullptr;
   TBitmap FBmpBuffer;
   TImagesJauge FBmpArray;
@@ -54,6 +57,8 @@ class TAnimationThread final : public TThread {
   TEtatAnimation FEtat;
   int32_t FTicks = 0;
   std::atomic<int32_t> FWaitDisplay{0};
+  // The type's frame period, read by the thread between frames without the section.
+  std::atomic<int32_t> FPeriode{PeriodeImageJauge(at3CarresAdmin)};
   std::atomic<int64_t> FImagesCopiees{0};
   std::exception_ptr FExceptionFin;
 };

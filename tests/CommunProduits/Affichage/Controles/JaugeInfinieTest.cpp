@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
 
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Peinture.h"
+#include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
 namespace {
@@ -49,11 +57,13 @@ TEST(DessinJauge, TheThreeSquaresSlideByTwoAndWrapToMinusThreeHeights) {
   EXPECT_EQ(etat.Position, -3 * 16);
 }
 
-// Probes on a 100 x 100 ring, radius 45 from the centre, at the angle (-90 at the top).
+// Probes near the outer edge of a square bitmap's ring, at the angle (-90 at the top).
 TColor PixelAnneau(TImageJauge& AImage, double ADegres) {
-  const double a = ADegres * M_PI / 180;
-  return AImage.Pixel(50 + static_cast<int32_t>(std::lround(45 * std::cos(a))),
-                      50 + static_cast<int32_t>(std::lround(45 * std::sin(a))));
+  const double a = ADegres * std::numbers::pi / 180;
+  const int32_t centre = AImage.Bitmap.GetWidth() / 2;
+  const double rayon = centre - 3;
+  return AImage.Pixel(centre + static_cast<int32_t>(std::lround(rayon * std::cos(a))),
+                      centre + static_cast<int32_t>(std::lround(rayon * std::sin(a))));
 }
 
 TEST(DessinJauge, RingSegmentsFollowTheAnimationPosition) {
@@ -90,6 +100,27 @@ TEST(DessinJauge, RingSegmentsFollowTheAnimationPosition) {
     EXPECT_EQ(image.Pixel(50, 50), clWhite);  // the disc that makes the ring
     EXPECT_EQ(etat.Position, c.PositionApres);
   }
+}
+
+TEST(DessinJauge, MissingFramePicturesDrawTheGlyphAndTheRingKeepsTurning) {
+  TImageJauge image(168, 168);
+  TImagesJauge images = ChargerSequenceJauge(image.Bitmap, atComboPapillon, false, clWhite);
+  ASSERT_EQ(images.size(), 10u);
+  EXPECT_EQ(images[0]->GetWidth(), CoteImageInterieure(168));
+  EXPECT_FALSE(IsRectEmpty(BornesEncre(*images[9], clWhite)));
+  EXPECT_EQ(ChargerSequenceJauge(image.Bitmap, atCarreVesk, false, clWhite).size(), 26u);
+  EXPECT_TRUE(ChargerSequenceJauge(image.Bitmap, atRotate, false, clWhite).empty());
+  TDonneesJauge donnees;
+  donnees.Type = atComboPapillon;
+  donnees.Images = &images;
+  TEtatAnimation etat{.Position = 200, .Image = 3};
+  DessinerJauge(image.Bitmap, donnees, CouleursEssai(), etat);
+  EXPECT_EQ(etat.Position, 208);
+  // p = 200: the dark quarter from 20 to 110 degrees.
+  EXPECT_EQ(PixelAnneau(image, 60), kSombre);
+  EXPECT_EQ(PixelAnneau(image, -60), clWhite);
+  EXPECT_NE(image.Pixel(84, 84), clWhite);  // the frame in the middle
+  Capturer(image.Bitmap, "jauge-papillon.png");
 }
 
 TEST(DessinJauge, CaptionTexts) {
@@ -249,6 +280,45 @@ TEST_F(JaugeInfinie, OwnBackgroundWhileRunningSavedOneWhenStopped) {
   EXPECT_EQ(FJauge->GetColor(), clYellow);
   FJauge->Arreter();
   EXPECT_EQ(FJauge->GetColor(), FJauge->GetCouleurFondSauvee());
+}
+
+// Each type's still image (no thread) without and with captions, grabbed at both dpis.
+TEST_F(JaugeInfinie, StillImagesOfEachType) {
+  Detruire(FFiche);
+  for (const int32_t dpi : {96, 144}) {
+    TForm* fiche = nullptr;
+    Application()->CreateForm(fiche);
+    fiche->SetBounds(dpi == 96 ? 0 : 1920, 0, 100, 100);
+    fiche->Show();
+    ASSERT_EQ(fiche->GetCurrentPPI(), dpi);
+    const auto taille = [dpi](int32_t AValeur) { return ValeurSelonDPI(AValeur, dpi); };
+    int32_t x = 0;
+    int32_t hauteur = 0;
+    for (int type = at3CarresAdmin; type <= atCarreVesk; ++type) {
+      for (const bool legendes : {false, true}) {
+        auto* jauge = CreerComposant<TKzGaugeInfinie>(fiche);
+        jauge->SetParent(fiche);
+        jauge->SetAnimationType(static_cast<TProgressionAnimation>(type));
+        const int32_t h = taille(jauge->HauteurPreferee());
+        const int32_t l = type == at3CarresAdmin ? taille(168) : h;
+        jauge->SetBounds(x, 0, l, h);
+        if (legendes) {
+          jauge->SetTitre(u"Chargement");
+          jauge->SetCaption(u"Veuillez patienter");
+          jauge->SetProgressCaptions(LegendeProgression(pcPerCent));
+        }
+        x += l + taille(4);
+        hauteur = std::max(hauteur, h);
+      }
+    }
+    fiche->SetBounds(fiche->GetLeft(), 0, x, hauteur);
+    for (int i = 0; i < 10; ++i) Application()->ProcessMessages();
+    TBitmap image;
+    image.SetSize(x, hauteur);
+    fiche->PaintTo(image.GetCanvas(), 0, 0);
+    Capturer(image, "jauges-" + std::to_string(dpi) + ".png");
+    Detruire(fiche);
+  }
 }
 
 }  // namespace
