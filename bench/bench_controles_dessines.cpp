@@ -3,16 +3,20 @@
 // double-buffered control whose 800x600 buffer is valid against a plain copy of the same image
 // onto a surface (aim: at most 1.5); a mouse move over a host of 1,000 automatic-width draw buttons
 // (a list page's cell buttons: hit test, hot handling, cursor) against a plain loop over 1,000
-// rectangles (above 20, each button's preferred width should be cached).
+// rectangles (above 20, each button's preferred width should be cached). One frame of the endless
+// gauge (drawing and copy to its window) for each animation type at 168 and 252 pixels; counter
+// x_periode: its time over the type's frame period (aim: at most 0.1).
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ControlesPicto.h"
+#include "CommunProduits/Affichage/Controles/DessinJauge.h"
 #include "CommunProduits/Affichage/Controles/DoubleTampon.h"
 #include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Peinture.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
 #include "bench/BancAffichage.h"
 
@@ -103,6 +107,44 @@ void BM_SurvolMilleBoutons(benchmark::State& AEtat) {
   Detruire(fiche);
 }
 BENCHMARK(BM_SurvolMilleBoutons);
+
+void BM_ImageJauge(benchmark::State& AEtat) {
+  static const intptr_t police = ChargerPoliceIcones();
+  benchmark::DoNotOptimize(police);
+  const auto type = static_cast<TProgressionAnimation>(AEtat.range(0));
+  const auto cote = static_cast<int32_t>(AEtat.range(1));
+  auto* fiche = CreerComposant<TForm>(nullptr);
+  fiche->SetBounds(0, 0, cote + 40, cote + 60);
+  fiche->Show();
+  TBitmap image;
+  image.SetPixelFormat(pf32bit);
+  image.SetSize(cote, type == at3CarresAdmin ? 22 : cote);
+  TDonneesJauge donnees;
+  donnees.Type = type;
+  donnees.Legendes = LegendeProgression(pcPerCent);
+  donnees.Valeur = 40;
+  donnees.Texte = u"Veuillez patienter";
+  TImagesJauge images = ChargerSequenceJauge(image, type, true, clWhite);
+  donnees.Images = &images;
+  const TCouleursJauge couleurs = TCouleursJauge::Courantes(JeuxCouleursPredefinis().at(1), clWhite);
+  TEtatAnimation etat;
+  double temps = 0;
+  for (auto _ : AEtat) {
+    temps += Chronometrer([&] {
+      DessinerJauge(image, donnees, couleurs, etat);
+      HDC dc = GetDC(fiche->GetHandle());
+      dc->Draw(0, 0, &image);
+      ReleaseDC(fiche->GetHandle(), dc);
+    });
+    ++etat.Image;
+  }
+  AEtat.counters["x_periode"] =
+      temps / static_cast<double>(AEtat.iterations()) / (PeriodeImageJauge(type) / 1000.0);
+  Detruire(fiche);
+}
+BENCHMARK(BM_ImageJauge)->ArgsProduct({{at3CarresAdmin, atRotate, atAlternate, atSpeedVariation,
+                                         atComboPapillon, atComboAbeille, atCarreVesk},
+                                        {168, 252}});
 
 }  // namespace
 

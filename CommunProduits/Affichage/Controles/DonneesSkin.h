@@ -2,22 +2,13 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Affichage/Controles/TypesProgression.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Noyau/Composants.h"
 
 // The settings a skin draws the console's windows with: its colour sets and the animation of the
 // wait windows' gauge. Skin data belong to the skin service; holders only point to them. Main
 // thread.
-
-enum TProgressionAnimation : uint8_t {
-  at3CarresAdmin,
-  atRotate,
-  atAlternate,
-  atSpeedVariation,
-  atComboPapillon,
-  atComboAbeille,
-  atCarreVesk
-};
 
 // The grey set "NEUTRE" ($E2E2E2, $DCDBD9, $776E6B, $4B4B4B) skins and tool bars start with.
 TJeuxCouleurs JeuCouleursNeutre();
