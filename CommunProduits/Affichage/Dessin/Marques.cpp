@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 
 namespace {
@@ -19,6 +20,18 @@ class TOutilsSauves {
   TCanvas& FCanvas;
   TypeOutilsCanevas FOutils;
 };
+
+// The state colours alone put white text on the light pressed faces and the theme's light text on
+// the dark theme's resting face: a text colour that the face would hide gives way to black or
+// white. Chosen colours that still read (a green or red glyph) are kept, and disabled text stays
+// faint on purpose.
+constexpr double kContrasteTexteMinimal = 2.0;
+
+void RendreTexteLisible(TFont& APolice, TColor AFace, EnumFBITypeImage AEtat) {
+  if (AEtat == FBITI_Disabled) return;
+  if (RapportDeContraste(APolice.GetColor(), AFace) < kContrasteTexteMinimal)
+    APolice.SetColor(GetCouleurTexteContrastee(AFace));
+}
 
 void AppliquerCouleurs(TCanvas& ACanvas, TColor ACouleurStylo, TColor ACouleurPinceau) {
   if (ACouleurStylo != clNone) ACanvas.GetPen()->SetColor(ACouleurStylo);
@@ -106,6 +119,7 @@ void DessinerCadreEtat(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AE
       break;
   }
   if (!AAvecCadre) {
+    RendreTexteLisible(police, pinceau.GetColor(), AEtat);
     ACanvas.FillRect(ARect);
     return;
   }
@@ -144,6 +158,7 @@ void DessinerCadreEtat(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AE
     }
   }
   if (ACouleurStylo != clNone) stylo.SetColor(ACouleurStylo);
+  RendreTexteLisible(police, pinceau.GetColor(), AEtat);
   const std::array<TPoint, 9> points = PointsCadreChanfreine(ARect);
   ACanvas.Polygon(points);
 }
