@@ -21,18 +21,6 @@ class TOutilsSauves {
   TypeOutilsCanevas FOutils;
 };
 
-// The state colours alone put white text on the light pressed faces and the theme's light text on
-// the dark theme's resting face: a text colour that the face would hide gives way to black or
-// white. Chosen colours that still read (a green or red glyph) are kept, and disabled text stays
-// faint on purpose.
-constexpr double kContrasteTexteMinimal = 2.0;
-
-void RendreTexteLisible(TFont& APolice, TColor AFace, EnumFBITypeImage AEtat) {
-  if (AEtat == FBITI_Disabled) return;
-  if (RapportDeContraste(APolice.GetColor(), AFace) < kContrasteTexteMinimal)
-    APolice.SetColor(GetCouleurTexteContrastee(AFace));
-}
-
 void AppliquerCouleurs(TCanvas& ACanvas, TColor ACouleurStylo, TColor ACouleurPinceau) {
   if (ACouleurStylo != clNone) ACanvas.GetPen()->SetColor(ACouleurStylo);
   if (ACouleurPinceau != clNone) ACanvas.GetBrush()->SetColor(ACouleurPinceau);
@@ -89,6 +77,16 @@ std::array<TPoint, 9> PointsCadreChanfreine(const TRect& ARect) {
            {l, b - 3},
            {l, t + 2},
            {l + 2, t}}};
+}
+
+void RendreTexteLisible(TFont& APolice, TColor AFace, EnumFBITypeImage AEtat) {
+  // The state colours alone put white text on the light pressed faces and the theme's light text
+  // on the dark theme's resting face. Chosen colours that still read (a green or red glyph) are
+  // kept, and disabled text stays faint, though not invisible.
+  constexpr double kContrasteMinimal = 2.0;
+  if (RapportDeContraste(APolice.GetColor(), AFace) >= kContrasteMinimal) return;
+  APolice.SetColor(AEtat == FBITI_Disabled ? GetCouleurIcone(false)
+                                           : GetCouleurTexteContrastee(AFace));
 }
 
 void DessinerCadreEtat(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AEtat,
