@@ -233,7 +233,8 @@ void TKzFlatBoutonImage::DessinerFace(TCanvas& ACanvas, const TRect& AFace,
   ACanvas.GetBrush()->SetStyle(bsSolid);
   ACanvas.GetBrush()->SetColor(CouleurStyle(*parent, seClient, parent->GetColor(), clBtnFace));
   ACanvas.FillRect(AFace);
-  ACanvas.GetBrush()->SetColor(GetEnabled() ? FFaceColor : EclaircirCouleur(FFaceColor, 80));
+  const TColor fond = GetEnabled() ? FFaceColor : EclaircirCouleur(FFaceColor, 80);
+  ACanvas.GetBrush()->SetColor(fond);
   TRect face = AFace;
   if (EstCalme(AEtat)) {
     ACanvas.GetPen()->SetStyle(psClear);
@@ -250,6 +251,7 @@ void TKzFlatBoutonImage::DessinerFace(TCanvas& ACanvas, const TRect& AFace,
   else
     DessinerPilule(ACanvas, face, 0);
   ACanvas.GetPen()->SetStyle(psSolid);
+  if (FFaceColor != clNone) RendreTexteLisible(*ACanvas.GetFont(), fond, AEtat);
 }
 
 void TKzFlatBoutonImage::DessinerImage(TCanvas& ACanvas, const TRect& AFace, const TRect& AImage,

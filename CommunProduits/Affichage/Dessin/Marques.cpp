@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 
 namespace {
@@ -78,6 +79,16 @@ std::array<TPoint, 9> PointsCadreChanfreine(const TRect& ARect) {
            {l + 2, t}}};
 }
 
+void RendreTexteLisible(TFont& APolice, TColor AFace, EnumFBITypeImage AEtat) {
+  // The state colours alone put white text on the light pressed faces and the theme's light text
+  // on the dark theme's resting face. Chosen colours that still read (a green or red glyph) are
+  // kept, and disabled text stays faint, though not invisible.
+  constexpr double kContrasteMinimal = 2.0;
+  if (RapportDeContraste(APolice.GetColor(), AFace) >= kContrasteMinimal) return;
+  APolice.SetColor(AEtat == FBITI_Disabled ? GetCouleurIcone(false)
+                                           : GetCouleurTexteContrastee(AFace));
+}
+
 void DessinerCadreEtat(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AEtat,
                        bool AAvecCadre, bool AGarderCouleursEnfoncees, TColor ACouleurPinceau,
                        TColor ACouleurTexte, TColor ACouleurTexteEnfonce, TColor ACouleurStylo) {
@@ -106,6 +117,7 @@ void DessinerCadreEtat(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AE
       break;
   }
   if (!AAvecCadre) {
+    RendreTexteLisible(police, pinceau.GetColor(), AEtat);
     ACanvas.FillRect(ARect);
     return;
   }
@@ -144,6 +156,7 @@ void DessinerCadreEtat(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AE
     }
   }
   if (ACouleurStylo != clNone) stylo.SetColor(ACouleurStylo);
+  RendreTexteLisible(police, pinceau.GetColor(), AEtat);
   const std::array<TPoint, 9> points = PointsCadreChanfreine(ARect);
   ACanvas.Polygon(points);
 }

@@ -44,9 +44,12 @@ enum TypeTick : uint8_t { tkSquare, tkCircle, tkBar, tkLine, tkArrow };
 TColor GetCouleurFondEtat(EnumFBITypeImage AEtat);
 // The nine points of ARect's outline with two-pixel chamfered corners.
 std::array<TPoint, 9> PointsCadreChanfreine(const TRect& ARect);
-// The state's background in the brush and its text colour in the font, then ARect filled, or with
-// AAvecCadre its chamfered frame drawn; the tools are left as the state sets them. clNone: a
-// default text colour, the state's brush, the frame's pen.
+// The font's colour, when AFace would hide it, gives way to black or white (to the faint disabled
+// colour in the disabled state).
+void RendreTexteLisible(TFont& APolice, TColor AFace, EnumFBITypeImage AEtat);
+// The state's background in the brush and its text colour, readable on it, in the font; then
+// ARect filled, or with AAvecCadre its chamfered frame drawn; the tools are left as the state sets
+// them. clNone: a default text colour, the state's brush, the frame's pen.
 void DessinerCadreEtat(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AEtat,
                        bool AAvecCadre, bool AGarderCouleursEnfoncees, TColor ACouleurPinceau,
                        TColor ACouleurTexte, TColor ACouleurTexteEnfonce, TColor ACouleurStylo);

@@ -78,6 +78,10 @@ void TToolButton::WndProc(TMessage& AMessage) {
         Invalidate();
       }
       break;
+    case CM_TEXTCHANGED:
+      // With captions shown, the bar sizes its buttons to them.
+      if (TToolBar* barre = Barre()) barre->Realign();
+      break;
     default:
       break;
   }
@@ -154,7 +158,7 @@ void TToolBar::AlignControls(TControl* AControl, TRect& ARect) {
 
 void TToolBar::WndProc(TMessage& AMessage) {
   TCustomControl::WndProc(AMessage);
-  if (AMessage.Msg == CM_CONTROLCHANGE) Realign();
+  if (AMessage.Msg == CM_CONTROLCHANGE || AMessage.Msg == CM_FONTCHANGED) Realign();
 }
 
 void TToolBar::Paint() {

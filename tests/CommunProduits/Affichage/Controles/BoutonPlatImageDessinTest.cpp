@@ -1,13 +1,15 @@
-// The flat button's automatic size, picture rectangle and focus outline.
+// The flat button's automatic size, picture rectangle, focus outline and readable caption.
 
 #include <gtest/gtest.h>
 
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/UtilitairesAffichage.h"
+#include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
 namespace {
@@ -120,6 +122,31 @@ TEST_F(DispositionBoutonPlat, PendantUneCommandeLeBoutonEstDessineEnfonce) {
   EXPECT_EQ(bouton->GetEtatImage(), FBITI_Normal);
   bouton->FinCommande();
   EXPECT_EQ(fond(), auRepos);
+}
+
+// The dark theme's light caption colour would vanish on a light rounded face: the caption and the
+// dots take a colour that reads on it, at rest and hovered.
+TEST_F(DispositionBoutonPlat, SurUneFaceArrondieClaireLaLegendeSeLitEnThemeSombre) {
+  const TThemeEssai sombre(true);
+  TForm* fiche = Fiche(100);
+  for (const auto style : {TKzFlatBoutonImage::fsRoundRect, TKzFlatBoutonImage::fsRounded}) {
+    for (const bool survol : {false, true}) {
+      TKzFlatBoutonImage* bouton = Bouton(fiche);
+      bouton->SetTroisPoints();
+      bouton->SetFaceColor(0xF5D9B0);
+      bouton->SetFaceStyle(style);
+      bouton->SetCaptionLayout(ftlRight);
+      bouton->SetCaptionLineCount(1);
+      bouton->SetCaption(u"Légende");
+      if (survol) bouton->Perform(CM_MOUSEENTER);
+      TBitmap image;
+      image.SetSize(bouton->GetWidth(), bouton->GetHeight());
+      bouton->PaintTo(image.GetCanvas(), 0, 0);
+      // The colour the caption was just drawn with.
+      EXPECT_GE(RapportDeContraste(bouton->GetCanvas()->GetFont()->GetColor(), 0xF5D9B0), 3)
+          << "style " << static_cast<int>(style) << ", hovered " << survol;
+    }
+  }
 }
 
 }  // namespace

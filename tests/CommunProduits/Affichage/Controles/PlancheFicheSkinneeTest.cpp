@@ -130,6 +130,22 @@ TEST_F(PlancheFicheSkinnee, UnCadreDePagesBarreSeparateurEtGroupe) {
     fiche->PaintTo(image.GetCanvas(), 0, 0);
     Capturer(image, "cadre-pages-" + std::to_string(dpi) + ".png");
     EXPECT_EQ(separateur->GetWidth(), 8);
+    // Every caption fits its button: the last one too, captioned after it joined the bar, and all
+    // of them once the form moves to the 144 dpi screen and the bar's font grows.
+    const auto legendesTiennent = [barre](int32_t ADpi) {
+      barre->GetCanvas()->SetFont(*barre->GetFont());
+      for (int32_t i = 0; i < barre->GetControlCount(); ++i) {
+        const TControl& bouton = *barre->GetControls(i);
+        EXPECT_GT(bouton.GetWidth(), barre->GetCanvas()->TextWidth(bouton.GetCaption()))
+            << EnUtf8(bouton.GetCaption()) << " at " << ADpi << " dpi";
+      }
+    };
+    legendesTiennent(dpi);
+    if (dpi == 96) {
+      fiche->SetLeft(2000);
+      EXPECT_EQ(fiche->GetCurrentPPI(), 144);
+      legendesTiennent(144);
+    }
     Detruire(fiche);
   }
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "tests/CommunProduits/Affichage/Dessin/CanevasEnregistreur.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
@@ -108,6 +109,29 @@ TEST(Marques, StateFramesLeaveTheirColoursForTheCaller) {
                     clNone);
   EXPECT_EQ(canvas.GetPen()->GetColor(), 0xE2E2E2);
   EXPECT_EQ(canvas.GetBrush()->GetColor(), 0x776E6B);
+}
+
+// Whatever the theme and state, the text the face is drawn for reads on it: the light pressed faces
+// and the dark resting face would otherwise hide the default and the theme's text colours.
+TEST(Marques, StateFaceTextReadsOnTheFaceInEveryState) {
+  TBitmap bitmap;
+  PreparerBitmap(bitmap, 30, 20, clWhite);
+  TCanvas& canvas = *bitmap.GetCanvas();
+  for (const bool sombre : {false, true}) {
+    const TThemeEssai theme(sombre);
+    for (const TColor texte : {clNone, GetCouleurTexte(true)}) {
+      for (const bool cadre : {false, true}) {
+        for (const EnumFBITypeImage etat :
+             {FBITI_Normal, FBITI_Click, FBITI_Down, FBITI_MouseOn, FBITI_DownMouseOn}) {
+          DessinerCadreEtat(canvas, {0, 0, 30, 20}, etat, cadre, false, clNone, texte, clNone,
+                            clNone);
+          EXPECT_GE(RapportDeContraste(canvas.GetFont()->GetColor(), canvas.GetPixel(15, 10)), 3)
+              << "dark " << sombre << ", text " << texte << ", frame " << cadre << ", state "
+              << static_cast<int>(etat);
+        }
+      }
+    }
+  }
 }
 
 TEST(Marques, TranslucentFillsTintEvenlyAndKeepTheFrameColour) {
