@@ -326,7 +326,7 @@ TEST_F(NetBaseUTI, DISABLED_EcrireGrainesFuzz) {
   const char* dossier = std::getenv("KZ_GRAINES");
   ASSERT_NE(dossier, nullptr);
   for (const TypeVersion& version :
-       std::initializer_list<TypeVersion>{{6}, {8, 0, 1}, {9, 0, 1}, {11, 9}, {14}}) {
+       std::initializer_list<TypeVersion>{{6}, {8, 0, 1}, {9, 0, 1}, {11, 9}, {13}, {14}}) {
     const bool actuelle = version == TNetBaseUTI::VersionBaseUtilisateurs();
     const auto image = ImageUTI(version, PKW_QOV, [&](auto& AEcrivain) {
       if (!actuelle) return;
@@ -335,6 +335,17 @@ TEST_F(NetBaseUTI, DISABLED_EcrireGrainesFuzz) {
         AGroupe.Nom = u"groupe";
         AGroupe.Droits = {1, 2};
       });
+      for (const char16_t* login : {u"SPR", u"durand"})
+        AjouterUTI(AEcrivain.Xi->Utilisateur, [&](TypeUtilisateur& AUtilisateur) {
+          AUtilisateur.Nom = login;
+          CreerSecretAuthentification(AUtilisateur.SecretAuthentification,
+                                      TypeLoginOffusque::Create(login),
+                                      TypeMotDePasseOffusque::Create(u"mdp"), true, 0);
+          AEcrivain.Xi->Utilisateur->ChiffrerChaineSensible(AUtilisateur.Email, u"e@example.org");
+          AUtilisateur.GestionDoubleAuthentification.Mode = MGDA_SaisieCodePIN;
+          AEcrivain.Xi->Utilisateur->ChiffrerChaineSensible(
+              AUtilisateur.GestionDoubleAuthentification.EmpreinteCodePIN, u"pin");
+        });
     });
     TBytes octets{0};
     const TBytes contenu = image->Contenu();
