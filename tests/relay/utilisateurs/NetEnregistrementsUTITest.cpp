@@ -544,3 +544,22 @@ TEST_F(NetEnregistrementsUTI, AUserOfAMissingCityIsKeptWithOneError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetEnregistrementsUTI, AThousandUsersReadBack) {
+  const auto image = ImageUTI({14}, PKW_QOV, [](auto& AEcrivain) {
+    for (int i = 1; i <= 1000; ++i)
+      ASSERT_NE(AjouterUTI(AEcrivain.Xi->Utilisateur,
+                           [&](TypeUtilisateur& AUtilisateur) {
+                             AUtilisateur.Nom = u"Nom " + DepuisUtf8(std::to_string(i));
+                             AffecterLogin(AUtilisateur.SecretAuthentification,
+                                           TypeLoginOffusque::Create(AUtilisateur.Nom));
+                           }),
+                0u);
+  });
+  ASSERT_EQ(LireImageUTI(*F.Base, *image), std::vector<String>{});
+  EXPECT_EQ(F.Xi->Utilisateur->NombreArticles(), 1000);
+}
+
+}  // namespace
