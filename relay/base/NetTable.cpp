@@ -139,7 +139,9 @@ void TCustomNetTable::LireEnregistrementFichier(IBinaryFormatter& AFormateur,
     FChiffreur->Dechiffrer(clair, chiffre, 0, PositionChiffreur());
     FFluxPrive.Ecrire(clair.data(), clair.size());
     Effacer(clair);
-    FFluxPrive.SetPosition(0);
+    // Each record is a message of its own: its reads are bounded by its bytes, not by the
+    // records read before it.
+    FFormateurPrive->RelireDepuis(0);
     IBinaryFormatter& prive = *FFormateurPrive;
     prive.SetEncodage(AFormateur.GetEncodage());
     FSerialisateur->Deserialiser(AEnregistrement, prive, TFSTout::Classe(), false);

@@ -103,6 +103,7 @@ class TNetXi : public TImplemente<TCustomNetTable, IPersistanceXi> {
   void SetConvertisseurs(TDictionnaireConvertisseurs* AConvertisseurs) {
     FConvertisseurs = AConvertisseurs;
   }
+  TDictionnaireConvertisseurs* Convertisseurs() const { return FConvertisseurs; }
 
   // For the record conversions of table classes: a stored ciphered value brought under the
   // in-memory table's cipher (ChainesChiffrees.h), and their errors under the table's headings.

@@ -36,7 +36,7 @@ struct TypeTableNetUTI {
   bool ChiffreeDepuis_8_0_10;
   TypeSensibiliteDonnees Sensibilite;
   int32_t TailleMoyenne;  // kept by the table, read by nothing
-  std::array<TypeClasseNetUTI, 3> Classes;
+  std::span<const TypeClasseNetUTI> Classes;
 };
 
 std::span<const TypeTableNetUTI> TablesNetUTI();

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include "CommunProduits/Communication/Services/ServiceInvocable.h"
 #include "relay/base/SecretChiffrement.h"
 #include "relay/utilisateurs/NetBaseUTI.h"
+#include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
 #include "tests/relay/base/NetBaseEssai.h"
 
 // The user database's customisation: the user-database format over the stand-in exchanger.
@@ -17,7 +19,8 @@ class TPersonnalisationUTIEssai : public TPersonnalisationEssai {
 };
 
 // A user database that writes files of any version for the tests: its written version and
-// product are chosen, its PARAM payload is Parametres's when set, and below [6] it has no table.
+// product are chosen, its PARAM payload is Parametres's when set, and below [6] or at [12] it has
+// no table.
 class TNetBaseUTIEcrivain : public TNetBaseUTI {
  public:
   KZ_CLASSE(TNetBaseUTIEcrivain, TNetBaseUTI)
@@ -43,21 +46,53 @@ class TNetBaseUTIEcrivain : public TNetBaseUTI {
 
  protected:
   void CreerTables() override {
-    if (TypeVersion::Comparer(GetVersion(), VersionMinimaleLisible()) >= 0)
+    const bool version12 = TypeVersion::Comparer(GetVersion(), TypeVersion{12}) >= 0 &&
+                           TypeVersion::Comparer(GetVersion(), TypeVersion{13}) < 0;
+    if (TypeVersion::Comparer(GetVersion(), VersionMinimaleLisible()) >= 0 && !version12)
       return TNetBaseUTI::CreerTables();
     TNetBaseTrans::CreerTables();
   }
 };
 
-// One in-memory user base and its database object of class T, of product AProduit.
+// The main server's users service as a read's conversions see it: deletions are recorded, and
+// refused when asked.
+class TServiceUtilisateurEnregistreur : public TImplemente<TServiceInvocable, IServiceUtilisateur> {
+ public:
+  KZ_CLASSE(TServiceUtilisateurEnregistreur, TServiceInvocable)
+  using TImplemente::TImplemente;
+
+  std::vector<uint32_t> Supprimes;
+  bool Refuser = false;
+
+  void Creer(const String&, const String&, const String&, const TypeLoginOffusque&,
+             TypeFonctionsUtilisateur, TNumeroUtilisateur&) override {}
+  void Supprimer(TNumeroUtilisateur ANumero) override {
+    if (Refuser) throw Exception(u"refusé");
+    Supprimes.push_back(static_cast<uint32_t>(ANumero));
+  }
+  void CreerPremierSuperAdministrateur(const String&, const String&, const TypeLoginOffusque&,
+                                       const TypeMotDePasseOffusque&) override {}
+
+ protected:
+  void DeclarerProxy() override {
+    Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceUtilisateur>(
+        DecrireService<IServiceUtilisateur>(0), 0, false));
+  }
+};
+
+// One in-memory user base and its database object of class T, of product AProduit, its users
+// service published on the database's own interlocutor unless AAvecService is false.
 template <class T = TNetBaseUTI>
 struct TBaseUTIFixture {
   explicit TBaseUTIFixture(TypeProduitMorvane AProduit = TypeProduitMorvane::PKW_QOV,
-                           uint32_t AAcceptes = 0) {
+                           uint32_t AAcceptes = 0, bool AAvecService = true) {
     Xi->RestreindreReferencements();
     Xi->Chiffreur()->SetGestionSecret(
         TGestionSecretChiffrementSymetrique::CreerNouveau(Personnalisation->Echangeur, 0));
     Base->DefinirProduit(AProduit, AAcceptes);
+    if (AAvecService)
+      ServiceUtilisateur = CreerServiceInvocable<TServiceUtilisateurEnregistreur>(
+          Base->GetInterlocuteur()->GetListeProxies());
   }
 
   TPossede<TBaseXiUTI> Xi = CreerBaseXi<TBaseXiUTI>(0u, nullptr, nullptr, uint8_t{2}, true);
@@ -65,6 +100,7 @@ struct TBaseUTIFixture {
   TPossede<T> Base =
       CreerNetBase<T>(0u, Xi.get(), 0u, IPtr<IPersonnalisationNetBase>(Personnalisation.get()),
                       InformationApplicationEssai());
+  IPtr<TServiceUtilisateurEnregistreur> ServiceUtilisateur;
 };
 
 // The image of a new database of AVersion written by AProduit, with what AEcrire adds to it.

@@ -8,6 +8,7 @@
 
 #include "relay/utilisateurs/NetGroupesPolitiques.h"
 #include "relay/utilisateurs/NetServeurs.h"
+#include "relay/utilisateurs/NetUtilisateurs.h"
 #include "tests/Support/MesureAllocations.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"
 #include "tests/relay/utilisateurs/NetBaseUTIEssai.h"
@@ -91,6 +92,9 @@ TEST_F(NetBaseUTI, VersionsBelow6AreRefusedBeforeAnyTable) {
            {{5, 9}, kMessageBaseUtilisateursTropAncienne},
            {{6}, nullptr},
            {{11, 9}, nullptr},
+           {{12}, u"Version 12 de la base utilisateurs devenue illisible."},
+           {{12, 0, 3}, u"Version 12 de la base utilisateurs devenue illisible."},
+           {{13}, nullptr},
            {{14}, nullptr},
        }) {
     SCOPED_TRACE(EnUtf8(c.Version.EnChaine()));
@@ -322,7 +326,7 @@ TEST_F(NetBaseUTI, DISABLED_EcrireGrainesFuzz) {
   const char* dossier = std::getenv("KZ_GRAINES");
   ASSERT_NE(dossier, nullptr);
   for (const TypeVersion& version :
-       std::initializer_list<TypeVersion>{{6}, {8, 0, 1}, {9, 0, 1}, {11, 9}, {14}}) {
+       std::initializer_list<TypeVersion>{{6}, {8, 0, 1}, {9, 0, 1}, {11, 9}, {13}, {14}}) {
     const bool actuelle = version == TNetBaseUTI::VersionBaseUtilisateurs();
     const auto image = ImageUTI(version, PKW_QOV, [&](auto& AEcrivain) {
       if (!actuelle) return;
@@ -331,6 +335,17 @@ TEST_F(NetBaseUTI, DISABLED_EcrireGrainesFuzz) {
         AGroupe.Nom = u"groupe";
         AGroupe.Droits = {1, 2};
       });
+      for (const char16_t* login : {u"SPR", u"durand"})
+        AjouterUTI(AEcrivain.Xi->Utilisateur, [&](TypeUtilisateur& AUtilisateur) {
+          AUtilisateur.Nom = login;
+          CreerSecretAuthentification(AUtilisateur.SecretAuthentification,
+                                      TypeLoginOffusque::Create(login),
+                                      TypeMotDePasseOffusque::Create(u"mdp"), true, 0);
+          AEcrivain.Xi->Utilisateur->ChiffrerChaineSensible(AUtilisateur.Email, u"e@example.org");
+          AUtilisateur.GestionDoubleAuthentification.Mode = MGDA_SaisieCodePIN;
+          AEcrivain.Xi->Utilisateur->ChiffrerChaineSensible(
+              AUtilisateur.GestionDoubleAuthentification.EmpreinteCodePIN, u"pin");
+        });
     });
     TBytes octets{0};
     const TBytes contenu = image->Contenu();
@@ -389,6 +404,19 @@ TEST_F(NetBaseUTI, TheVersionInMemoryChoosesTheTablesTheirClassesAndCiphers) {
            {{13}, u"ServeurSecondaire", true, false, &TNetServeurSecondaireAvant14::Classe()},
            {{14}, u"ServeurSecondaire", true, false, &TNetServeurSecondaire::Classe()},
            {{14}, u"CompteExpediteur", true, false, nullptr},
+           {{6}, u"Utilisateur", true, false, &TNetUtilisateurAvant_6_0_1::Classe()},
+           {{6, 0, 1}, u"Utilisateur", true, false, &TNetUtilisateurAvant_7_0_1::Classe()},
+           {{7, 5}, u"Utilisateur", true, false, &TNetUtilisateurAvant_8_0_0::Classe()},
+           {{8, 0, 0}, u"Utilisateur", true, false, &TNetUtilisateurAvant_8_0_2::Classe()},
+           {{8, 0, 3}, u"Utilisateur", true, false, &TNetUtilisateurAvant_8_0_4::Classe()},
+           {{8, 0, 4}, u"Utilisateur", true, false, &TNetUtilisateurAvant_8_0_5::Classe()},
+           {{8, 0, 9}, u"Utilisateur", true, false, &TNetUtilisateurAvant_8_0_10::Classe()},
+           {{8, 0, 10}, u"Utilisateur", true, true, &TNetUtilisateurAvant_8_0_11::Classe()},
+           {{8, 0, 11}, u"Utilisateur", true, true, &TNetUtilisateurAvant_8_0_12::Classe()},
+           {{9, 3}, u"Utilisateur", true, true, &TNetUtilisateurAvant_11_0::Classe()},
+           {{11, 9}, u"Utilisateur", true, true, &TNetUtilisateurAvant_13_0::Classe()},
+           {{13}, u"Utilisateur", true, true, &TNetUtilisateurAvant_14_0::Classe()},
+           {{14}, u"Utilisateur", true, true, &TNetUtilisateur::Classe()},
        }) {
     SCOPED_TRACE(EnUtf8(c.Version.EnChaine() + u" " + c.Table));
     TBaseUTIFixture<> f;
@@ -408,6 +436,7 @@ TEST_F(NetBaseUTI, AGroupTableIsSensitiveAndTheDataServerUsersAreNot) {
   f.Base->AffecterVersion({14}, false);
   EXPECT_EQ(f.Base->TableNet(u"GroupeUtilisateurs")->Sensibilite(),
             TypeSensibiliteDonnees::SD_Sensible);
+  EXPECT_EQ(f.Base->TableNet(u"Utilisateur")->Sensibilite(), TypeSensibiliteDonnees::SD_Sensible);
   EXPECT_EQ(f.Base->TableNet(u"UTILISATEURSERVEURDONNEES")->Sensibilite(),
             TypeSensibiliteDonnees::SD_Normale);
 }
@@ -453,6 +482,77 @@ TEST_F(NetBaseUTI, ALengthFromTheImageIsBoundedByTheImage) {
   EXPECT_LT(mesure.PlusGrande, 1u << 20) << "allocated before checking";
   EXPECT_EQ(f.Xi->VilleBU->NombreArticles(), 0);
   EXPECT_FALSE(messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Names and logins differ: their views are unique.
+uint32_t UtilisateurAvec(TBaseXiUTI& AXi, TypeFonctionsUtilisateur AFonctions) {
+  return AjouterUTI(AXi.Utilisateur, [&](TypeUtilisateur& AUtilisateur) {
+    AUtilisateur.FonctionsUtilisateur = AFonctions;
+    AUtilisateur.Nom = u"u" + DepuisUtf8(std::to_string(AUtilisateur.Ident));
+    AffecterLogin(AUtilisateur.SecretAuthentification, TypeLoginOffusque::Create(AUtilisateur.Nom));
+  });
+}
+
+// Reading a file below [8,0,9] adds the users' clean-up once: it deletes the first user marked
+// deleted through the users service, and only that one.
+TEST_F(NetBaseUTI, BeforeVersion8_0_9TheFirstDeletedUserGoesThroughTheService) {
+  for (const auto& [version, converti] :
+       {std::pair{TypeVersion{8, 0, 8}, true}, std::pair{TypeVersion{6}, true},
+        std::pair{TypeVersion{8, 0, 9}, false}}) {
+    SCOPED_TRACE(EnUtf8(version.EnChaine()));
+    TBaseUTIFixture<> f;
+    f.Base->AffecterVersion(version, true);
+    TDictionnaireConvertisseurs* convertisseurs =
+        f.Base->TableNet(u"Utilisateur")->Convertisseurs();
+    ASSERT_NE(convertisseurs, nullptr);
+    EXPECT_EQ(convertisseurs->Convertisseur(kNomConvertisseurUtilisateurAvant8_0_9_0) != nullptr,
+              converti);
+    if (!converti) continue;
+    UtilisateurAvec(*f.Xi, {FU_UtilisateurBase, FU_SPRHistorique});
+    const uint32_t premier = UtilisateurAvec(*f.Xi, {FU_Supprime});
+    ASSERT_NE(UtilisateurAvec(*f.Xi, {FU_Supprime}), 0u);
+    IPtr<IResultat> resultat;
+    convertisseurs->TraiterPostLecture(resultat);
+    EXPECT_EQ(resultat, nullptr);
+    EXPECT_EQ(f.ServiceUtilisateur->Supprimes, std::vector<uint32_t>{premier});
+  }
+}
+
+TEST_F(NetBaseUTI, TheUsersCleanUpOfTheVornetPrimApplicationAlsoDeletesTheHistoricalSupervisor) {
+  TBaseUTIFixture<> f;
+  const uint32_t historique = UtilisateurAvec(*f.Xi, {FU_UtilisateurBase, FU_SPRHistorique});
+  ASSERT_NE(UtilisateurAvec(*f.Xi, {FU_SPRHistorique}), 0u);
+  const auto convertisseur =
+      CreerReference<IConvertisseurPostLecture, TConvertisseurUtilisateurAvant8_0_9_0>(*f.Xi, true);
+  EXPECT_EQ(convertisseur->TraiterPostLecture(), nullptr);
+  EXPECT_EQ(f.ServiceUtilisateur->Supprimes, std::vector<uint32_t>{historique});
+}
+
+TEST_F(NetBaseUTI, WithoutUsersServiceTheCleanUpIsAnErrorOfTheRead) {
+  for (const bool refuser : {false, true}) {
+    TBaseUTIFixture<> f(PKW_QOV, 0, refuser);
+    if (refuser) f.ServiceUtilisateur->Refuser = true;
+    f.Base->AffecterVersion({8, 0, 8}, true);
+    UtilisateurAvec(*f.Xi, {FU_Supprime});
+    IPtr<IResultat> resultat;
+    f.Base->TableNet(u"Utilisateur")->Convertisseurs()->TraiterPostLecture(resultat);
+    const std::vector<String> messages = MessagesUTI(resultat.get());
+    EXPECT_TRUE(Contient(messages, u"CONVERTISSEURS TraiterPostLecture"));
+    EXPECT_TRUE(Contient(messages, refuser ? u"refusé" : u"Service non recensé"));
+  }
+}
+
+TEST_F(NetBaseUTI, AnOlderImageWithoutUsersServiceStillReads) {
+  const auto image = ImageUTI({8, 0, 8}, PKW_QOV);
+  TBaseUTIFixture<> f(PKW_QOV, 0, false);
+  const std::vector<String> messages = LireImageUTI(*f.Base, *image);
+  EXPECT_TRUE(Contient(messages, u"Service non recensé"));
+  EXPECT_EQ(f.Base->GetVersion(), (TypeVersion{14}));
+  EXPECT_EQ(&f.Base->TableNet(u"Utilisateur")->ClasseType(), &TNetUtilisateur::Classe());
 }
 
 }  // namespace

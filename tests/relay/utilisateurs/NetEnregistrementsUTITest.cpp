@@ -5,6 +5,7 @@
 #include "relay/utilisateurs/NetFamillesBU.h"
 #include "relay/utilisateurs/NetGroupesPolitiques.h"
 #include "relay/utilisateurs/NetServeurs.h"
+#include "relay/utilisateurs/NetUtilisateurs.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"
 #include "tests/relay/utilisateurs/NetBaseUTIEssai.h"
 
@@ -313,6 +314,252 @@ TEST_F(NetEnregistrementsUTI, TheCurrentRecordsReadBackWhatTheyWrote) {
   const TypeNotificationApplicativeCP notification = premier(xi.NotificationApplicative);
   EXPECT_EQ(notification.GenreNotifApp, GNotifApp_Devoir);
   EXPECT_EQ(clair(xi.NotificationApplicative, notification.Titre), u"titre");
+}
+
+}  // namespace
+
+namespace {
+
+String ClairNormal(TXiClientServeur_* ATable, const TBytes& AOctets) {
+  return DechiffrerTexte(AOctets,
+                         ATable->ChiffreurDeSensibilite(TypeSensibiliteDonnees::SD_Normale).get());
+}
+TBytes ChiffreeSensibleUTI(TXiClientServeur_* ATable, StringView ATexte) {
+  TypeChaineChiffreeSensible chaine;
+  ATable->ChiffrerChaineSensible(chaine, ATexte);
+  return chaine.FValeurChiffree;
+}
+
+TEST_F(NetEnregistrementsUTI, UsersReadBackEveryFieldTheyWrote) {
+  const auto image = ImageUTI({14}, PKW_QOV, [](auto& AEcrivain) {
+    TBaseXiUTI& xi = *AEcrivain.Xi;
+    const uint32_t ville =
+        AjouterUTI(xi.VilleBU, [](TypeVilleBU& AVille) { AVille.Nom = u"Lyon"; });
+    const uint32_t pays = AjouterUTI(xi.PaysBU, [](TypePaysBU& APays) { APays.Code = u"FR"; });
+    AjouterUTI(xi.Utilisateur, [&](TypeUtilisateur& AUtilisateur) {
+      TXiUtilisateur* table = xi.Utilisateur;
+      AUtilisateur.FonctionsUtilisateur = {FU_Enseignant, FU_Directeur};
+      AUtilisateur.CaracteristiquesUtilisateur = {CU_ConnexionInterdite};
+      AUtilisateur.Civilite = u"M.";
+      AUtilisateur.Nom = u"Martin";
+      AUtilisateur.Prenom = u"Paul";
+      CreerSecretAuthentification(AUtilisateur.SecretAuthentification,
+                                  TypeLoginOffusque::Create(u"pmartin"),
+                                  TypeMotDePasseOffusque::Create(u"secret"), true, 1);
+      AUtilisateur.SecretAuthentification.DateSignalementMDPExpire_ = TDateTime{45000.5};
+      TypeGestionDoubleAuthentification& gestion = AUtilisateur.GestionDoubleAuthentification;
+      gestion.Mode = MGDA_SaisieCodePIN;
+      gestion.Temporaire_ = true;
+      gestion.DateModif_ = TDateTime{45001};
+      table->ChiffrerChaineSensible(gestion.Alea_, u"alea");
+      table->ChiffrerChaineSensible(gestion.EmpreinteCodePIN, u"pin");
+      table->ChiffrerChaineSensible(gestion.Secret_MFA_TOTP, u"totp");
+      AUtilisateur.Adresse1 = ChiffreeUTI(table, u"1 rue Haute");
+      AUtilisateur.Adresse4 = ChiffreeUTI(table, u"bâtiment B");
+      AUtilisateur.CodePostal = ChiffreeUTI(table, u"69001");
+      AUtilisateur.NumeroVille = ville;
+      AUtilisateur.NumeroPays = pays;
+      table->ChiffrerChaineSensible(AUtilisateur.Email, u"p@example.org");
+      table->ChiffrerChaineSensible(AUtilisateur.TelephonePortable.FIndicatif, u"33");
+      table->ChiffrerChaineSensible(AUtilisateur.TelephonePortable.FNumero, u"612345678");
+      AUtilisateur.AutorisationAccesConsoleHebergement = true;
+      AUtilisateur.MotDePasseTelechargementCertificat = TypeMotDePasseOffusque::Create(u"cert");
+      AUtilisateur.DateGenerationMotDePasseTelechargementCertificat = TDateTime{45002};
+      AUtilisateur.Synchronise = false;
+    });
+  });
+  ASSERT_EQ(LireImageUTI(*F.Base, *image), std::vector<String>{});
+  TXiUtilisateur* table = F.Xi->Utilisateur;
+  ASSERT_EQ(table->NombreArticles(), 1);
+  TypeUtilisateur lu;
+  ASSERT_TRUE(table->LireArticle(table->NumerosParIdent().at(0), lu));
+  EXPECT_EQ(lu.FonctionsUtilisateur, (TypeFonctionsUtilisateur{FU_Enseignant, FU_Directeur}));
+  EXPECT_TRUE(lu.CaracteristiquesUtilisateur.Contient(CU_ConnexionInterdite));
+  EXPECT_EQ(lu.Civilite + lu.Nom + lu.Prenom, u"M.MartinPaul");
+  EXPECT_EQ(lu.SecretAuthentification.Login.GetLoginEnClair(), u"pmartin");
+  EXPECT_EQ(lu.SecretAuthentification.EmpreinteEmpreinteLogin, EmpreinteEmpreinteLogin(u"pmartin"));
+  EXPECT_EQ(lu.SecretAuthentification.DateSignalementMDPExpire_, TDateTime{45000.5});
+  EXPECT_EQ(lu.SecretAuthentification.EmpreinteMotDePasse_.GetMotDePasseEnClair().size(), 64u);
+  const TypeGestionDoubleAuthentification& gestion = lu.GestionDoubleAuthentification;
+  EXPECT_EQ(gestion.Mode, MGDA_SaisieCodePIN);
+  EXPECT_TRUE(gestion.Temporaire_);
+  EXPECT_EQ(gestion.DateModif_, TDateTime{45001});
+  EXPECT_EQ(table->DechiffrerChaineSensible(gestion.Alea_), u"alea");
+  EXPECT_EQ(table->DechiffrerChaineSensible(gestion.EmpreinteCodePIN), u"pin");
+  EXPECT_EQ(table->DechiffrerChaineSensible(gestion.Secret_MFA_TOTP), u"totp");
+  EXPECT_EQ(ClairNormal(table, lu.Adresse1.FValeurChiffree), u"1 rue Haute");
+  EXPECT_EQ(ClairNormal(table, lu.Adresse4.FValeurChiffree), u"bâtiment B");
+  EXPECT_EQ(ClairNormal(table, lu.CodePostal.FValeurChiffree), u"69001");
+  EXPECT_EQ(lu.NumeroVille, F.Xi->VilleBU->NumerosParIdent().at(0));
+  EXPECT_EQ(lu.NumeroRegion, 0u);
+  EXPECT_EQ(lu.NumeroPays, F.Xi->PaysBU->NumerosParIdent().at(0));
+  EXPECT_EQ(table->DechiffrerChaineSensible(lu.Email), u"p@example.org");
+  EXPECT_EQ(table->DechiffrerChaineSensible(lu.TelephonePortable.FNumero), u"612345678");
+  EXPECT_EQ(table->DechiffrerChaineSensible(lu.TelephonePortable.FIndicatif), u"33");
+  EXPECT_TRUE(lu.TelephoneFixe.FNumero.FValeurChiffree.empty());
+  EXPECT_TRUE(lu.AutorisationAccesConsoleHebergement);
+  EXPECT_EQ(lu.MotDePasseTelechargementCertificat.GetMotDePasseEnClair(), u"cert");
+  EXPECT_EQ(lu.DateGenerationMotDePasseTelechargementCertificat, TDateTime{45002});
+  EXPECT_TRUE(lu.Synchronise);
+}
+
+TEST_F(NetEnregistrementsUTI, UsersBefore7_0_1TakeFunctionsFromTheirKindAndAreCipheredOnReading) {
+  auto utilisateurs = Table<TNetUtilisateurAvant_6_0_1>(F.Xi->Utilisateur);
+  struct Cas {
+    TypeOldGenreUtilisateur Genre;
+    bool AdminPotentiel;
+    uint8_t Fonctions;  // 0: dropped
+  };
+  for (const Cas& c : std::initializer_list<Cas>{{OGU_SuperAdministrateur, true, 199},
+                                                 {OGU_SuperAdministrateur, false, 195},
+                                                 {OGU_Standard, false, 1},
+                                                 {OGU_Standard, true, 5},
+                                                 {OGU_Invite, false, 0},
+                                                 {OGU_ENT, true, 0},
+                                                 {OGU_SSO, false, 0},
+                                                 {TypeOldGenreUtilisateur{9}, false, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.Genre));
+    TypeNetUtilisateurAvant_6_0_1 net;
+    net.Ident = 12;
+    net.GenreUtilisateur = c.Genre;
+    net.AdminPotentiel = c.AdminPotentiel;
+    net.Nom = u"Durand";
+    net.LoginUtilisateur = TypeLoginOffusque::Create(u"durand");
+    net.MotDePasse = TypeMotDePasseOffusque::Create(u"motdepasse");
+    net.MasquerMdP = true;
+    net.Adresse2 = u"place Verte";
+    net.CodePostal = u"75001";
+    net.Email = u"d@example.org";
+    net.TelephoneFixe = {u"33", u"0102030405"};
+    TypeUtilisateur lu;
+    IPtr<IResultat> erreur;
+    utilisateurs->ConvertirDepuisNet(erreur, net, lu);
+    if (!c.Fonctions) {
+      ASSERT_NE(erreur, nullptr);
+      EXPECT_EQ(erreur->GetMessage(), u"Ne gère plus ce genre d'utilisateur");
+      EXPECT_NE(Supports<IAbandonLectureArticle>(erreur), nullptr);
+      continue;
+    }
+    ASSERT_EQ(erreur, nullptr);
+    EXPECT_EQ(lu.FonctionsUtilisateur.Octets()[0], c.Fonctions);
+    EXPECT_EQ(lu.Ident, 12u);
+    EXPECT_EQ(lu.Nom, u"Durand");
+    EXPECT_TRUE(lu.Synchronise);
+    const TypeSecretAuthentification& secret = lu.SecretAuthentification;
+    EXPECT_EQ(secret.Login.GetLoginEnClair(), u"durand");
+    EXPECT_EQ(secret.EmpreinteEmpreinteLogin, EmpreinteEmpreinteLogin(u"durand"));
+    EXPECT_EQ(secret.StatutMDP_, SMDP_Personnalise);
+    TXiUtilisateur* table = F.Xi->Utilisateur;
+    EXPECT_EQ(ClairNormal(table, lu.Adresse2.FValeurChiffree), u"place Verte");
+    EXPECT_EQ(ClairNormal(table, lu.CodePostal.FValeurChiffree), u"75001");
+    EXPECT_TRUE(lu.Adresse1.FValeurChiffree.empty());
+    EXPECT_EQ(table->DechiffrerChaineSensible(lu.Email), u"d@example.org");
+    EXPECT_EQ(table->DechiffrerChaineSensible(lu.TelephoneFixe.FIndicatif), u"33");
+    EXPECT_EQ(table->DechiffrerChaineSensible(lu.TelephoneFixe.FNumero), u"0102030405");
+    EXPECT_EQ(lu.GestionDoubleAuthentification.Mode, MGDA_PasEncoreChoisi);
+  }
+}
+
+TEST_F(NetEnregistrementsUTI, Before8TheLoginSPRMarksTheHistoricalSupervisor) {
+  auto utilisateurs = Table<TNetUtilisateurAvant_8_0_0>(F.Xi->Utilisateur);
+  for (const auto& [login, historique] :
+       {std::pair{u"SPR", true}, std::pair{u"spr", false}, std::pair{u"SPRX", false}}) {
+    SCOPED_TRACE(EnUtf8(login));
+    TypeNetUtilisateurAvant_8_0_0 net;
+    net.FonctionsUtilisateur = {FU_UtilisateurBase};
+    net.SecretAuthentification.Login = TypeLoginOffusque::Create(login);
+    net.SecretAuthentification.StatutMDP = SMDP_ForcerModif;
+    net.SecretAuthentification.DateModif = TDateTime{40000};
+    net.Email.FValeurChiffree = ChiffreeUTI(F.Xi->Utilisateur, u"s@example.org").FValeurChiffree;
+    TypeUtilisateur lu;
+    lu.SecretAuthentification.DateSignalementMDPExpire_ = TDateTime{1};
+    IPtr<IResultat> erreur;
+    utilisateurs->ConvertirDepuisNet(erreur, net, lu);
+    EXPECT_EQ(erreur, nullptr);
+    EXPECT_EQ(lu.FonctionsUtilisateur.Contient(FU_SPRHistorique), historique);
+    EXPECT_TRUE(lu.FonctionsUtilisateur.Contient(FU_UtilisateurBase));
+    EXPECT_EQ(lu.SecretAuthentification.StatutMDP_, SMDP_ForcerModif);
+    EXPECT_EQ(lu.SecretAuthentification.DateModif_, TDateTime{40000});
+    EXPECT_EQ(lu.SecretAuthentification.DateSignalementMDPExpire_, TDateTime{});
+    EXPECT_EQ(lu.SecretAuthentification.EmpreinteEmpreinteLogin, EmpreinteEmpreinteLogin(login));
+    EXPECT_EQ(F.Xi->Utilisateur->DechiffrerChaineSensible(lu.Email), u"s@example.org");
+  }
+}
+
+TEST_F(NetEnregistrementsUTI, StoredFormsOfContactsAndSecondFactorsEndSensitive) {
+  TXiUtilisateur* table = F.Xi->Utilisateur;
+  const TBytes normal = ChiffreeUTI(table, u"normal").FValeurChiffree;
+  const TBytes sensible = ChiffreeSensibleUTI(table, u"sensible");
+  // Each stored value in the form its version kept it.
+  TypeNetUtilisateurAvant_8_0_10 net;
+  net.Email.FValeurChiffree = normal;
+  net.TelephoneFixe.Numero.FValeurChiffree = normal;
+  net.GestionDoubleAuthentification.Mode = MGDA_NotificationSeulement;
+  net.GestionDoubleAuthentification.Temporaire = true;
+  net.GestionDoubleAuthentification.EmpreinteCodePIN.FValeurChiffree = sensible;
+  net.SecretAuthentification.Login = TypeLoginOffusque::Create(u"x");
+  TypeUtilisateur lu;
+  IPtr<IResultat> erreur;
+  Table<TNetUtilisateurAvant_8_0_11>(table)->ConvertirDepuisNet(erreur, net, lu);
+  EXPECT_EQ(erreur, nullptr);
+  EXPECT_EQ(table->DechiffrerChaineSensible(lu.Email), u"normal");
+  EXPECT_EQ(table->DechiffrerChaineSensible(lu.TelephoneFixe.FNumero), u"normal");
+  EXPECT_EQ(table->DechiffrerChaineSensible(lu.GestionDoubleAuthentification.EmpreinteCodePIN),
+            u"sensible");
+  EXPECT_EQ(lu.GestionDoubleAuthentification.Mode, MGDA_NotificationSeulement);
+  EXPECT_TRUE(lu.GestionDoubleAuthentification.Temporaire_);
+
+  net.Email.FValeurChiffree = sensible;
+  Table<TNetUtilisateurAvant_8_0_12>(table)->ConvertirDepuisNet(erreur, net, lu);
+  EXPECT_EQ(table->DechiffrerChaineSensible(lu.Email), u"sensible");
+  EXPECT_EQ(table->DechiffrerChaineSensible(lu.TelephoneFixe.FNumero), u"normal");
+
+  // Before [8,0,10] the second factor was stored in the ordinary form: a value that does not
+  // decipher drops the whole second factor, and the article still reads.
+  net.GestionDoubleAuthentification.EmpreinteCodePIN.FValeurChiffree = {1, 2, 3};
+  net.Email.FValeurChiffree = normal;
+  lu = {};
+  Table<TNetUtilisateurAvant_8_0_10>(table)->ConvertirDepuisNet(erreur, net, lu);
+  EXPECT_EQ(erreur, nullptr);
+  EXPECT_EQ(lu.GestionDoubleAuthentification.Mode, MGDA_PasEncoreChoisi);
+  EXPECT_FALSE(lu.GestionDoubleAuthentification.Temporaire_);
+  EXPECT_TRUE(lu.GestionDoubleAuthentification.EmpreinteCodePIN.FValeurChiffree.empty());
+  EXPECT_EQ(table->DechiffrerChaineSensible(lu.Email), u"normal");
+  net.GestionDoubleAuthentification.EmpreinteCodePIN.FValeurChiffree = normal;
+  Table<TNetUtilisateurAvant_8_0_10>(table)->ConvertirDepuisNet(erreur, net, lu);
+  EXPECT_EQ(table->DechiffrerChaineSensible(lu.GestionDoubleAuthentification.EmpreinteCodePIN),
+            u"normal");
+}
+
+TEST_F(NetEnregistrementsUTI, AUserOfAMissingCityIsKeptWithOneError) {
+  TypeNetUtilisateurAvant_14_0 net;
+  net.Ident = 5;
+  net.NumeroVille = 77;
+  TypeUtilisateur lu;
+  IPtr<IResultat> erreur;
+  Table<TNetUtilisateurAvant_14_0>(F.Xi->Utilisateur)->ConvertirDepuisNet(erreur, net, lu);
+  ASSERT_NE(erreur, nullptr);
+  EXPECT_EQ(lu.NumeroVille, 0u);
+  EXPECT_EQ(lu.Ident, 5u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetEnregistrementsUTI, AThousandUsersReadBack) {
+  const auto image = ImageUTI({14}, PKW_QOV, [](auto& AEcrivain) {
+    for (int i = 1; i <= 1000; ++i)
+      ASSERT_NE(AjouterUTI(AEcrivain.Xi->Utilisateur,
+                           [&](TypeUtilisateur& AUtilisateur) {
+                             AUtilisateur.Nom = u"Nom " + DepuisUtf8(std::to_string(i));
+                             AffecterLogin(AUtilisateur.SecretAuthentification,
+                                           TypeLoginOffusque::Create(AUtilisateur.Nom));
+                           }),
+                0u);
+  });
+  ASSERT_EQ(LireImageUTI(*F.Base, *image), std::vector<String>{});
+  EXPECT_EQ(F.Xi->Utilisateur->NombreArticles(), 1000);
 }
 
 }  // namespace
