@@ -426,25 +426,6 @@ TEST(ClientSmtp, ServeurInjoignableEtSecondEnvoi) {
   EXPECT_THROW(client.EnvoyerTout(), Exception);
 }
 
-// The system's port, whose waits that nothing ends move a manual clock by their whole length:
-// real I/O with a fake server, time-outs counted without sleeping.
-class TPortHorlogeEssai final : public IPortTerminaison {
- public:
-  explicit TPortHorlogeEssai(THorlogeManuelle& AHorloge) : FHorloge(AHorloge) {
-    CreerPortTerminaison(FReel);
-  }
-  uint32_t Attacher(THandle AHandle) override { return FReel->Attacher(AHandle); }
-  void Signaler(TOverlapped* AOverlapped) override { FReel->Signaler(AOverlapped); }
-  void Attendre(uint32_t AAttenteMs, TPaquetTerminaison& APaquet) override {
-    FReel->Attendre(AAttenteMs == INFINITE ? INFINITE : 200, APaquet);
-    if (APaquet.Overlapped == nullptr && APaquet.Code == 258) FHorloge.Avancer(AAttenteMs);
-  }
-
- private:
-  THorlogeManuelle& FHorloge;
-  std::unique_ptr<IPortTerminaison> FReel;
-};
-
 class ClientSmtpDelais : public ::testing::Test {
  protected:
   struct TResultat {

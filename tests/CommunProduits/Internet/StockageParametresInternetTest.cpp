@@ -209,7 +209,11 @@ TEST_F(StockageParametresInternet, JetonActualiseAccepteEnXOAuth2) {
   ASSERT_EQ(FStockage->MettreAJourJetonsOAuth(true), emjJetonUtilisable);
   const auto callback =
       CreerReference<TCallBackSmtpEssai>(TypeCourriersSmtp{::Courrier(u"m1", u"paul@lycee.test")});
-  TClientSmtp client(FStockage->GetConfigSmtp(), callback, false);
+  // The fixture's clock is manual: idle waits move it, so the wait for the server's close
+  // after QUIT ends.
+  TTransportClientSmtp transport{[this] { return std::make_unique<TPortHorlogeEssai>(FHorloge); },
+                                 {}};
+  TClientSmtp client(FStockage->GetConfigSmtp(), callback, false, transport);
   client.EnvoyerTout();
   EXPECT_EQ(callback->Succes, std::vector<std::string>{"m1"}) << callback->ToutesTraces();
   EXPECT_EQ(Filtrer(serveur.Evenements(), "AUTH "), std::vector<std::string>{"XOAUTH2 OK"});
