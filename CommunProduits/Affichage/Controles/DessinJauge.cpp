@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Base/Format.h"
 
 namespace {
@@ -35,12 +36,6 @@ bool TypeCarre(TProgressionAnimation AType) {
 
 int32_t EpaisseurAnneau(const TCouleursJauge& ACouleurs, int32_t AHauteur) {
   return std::max(ACouleurs.EpaisseurMin, AHauteur / 12);
-}
-
-void Remplir(TCanvas& ACanvas, const TRect& ARect, TColor ACouleur) {
-  ACanvas.GetBrush()->SetStyle(bsSolid);
-  ACanvas.GetBrush()->SetColor(ACouleur);
-  ACanvas.FillRect(ARect);
 }
 
 void CadreGris(TCanvas& ACanvas, const TRect& ARect) {
