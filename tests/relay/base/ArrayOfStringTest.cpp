@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
-#include "tests/Support/OctetsHexa.h"
+#include "tests/Support/FormateurEnregistreur.h"
 #include "tests/relay/base/EssaiNetBase.h"
 
 namespace {
@@ -181,6 +182,20 @@ TEST_F(ArrayOfString, RoundTripsItsSizeSettingsAndElements) {
   EXPECT_TRUE(relu->GetLibererElements());
   EXPECT_FALSE(relu->GetTrie());
   EXPECT_EQ(Ecrire(*relu), octets);
+}
+
+TEST_F(ArrayOfString, TraceNamesEachSettingThenEachElementByPosition) {
+  auto tableau = Tableau({u"a", u"b"});
+  auto enregistreur = CreerPossede<TFormateurEnregistreur>();
+  tableau->SerialiserPourTrace(*enregistreur, TFSPourTrace::Classe());
+  std::vector<std::string> noms;
+  const std::string debut = "DebutElementEcriture ";
+  for (const std::string& appel : enregistreur->Appels)
+    if (appel.starts_with(debut)) noms.push_back(appel.substr(debut.size()));
+  EXPECT_EQ(noms, (std::vector<std::string>{
+                      "Classe", "NombreElements", "Taille", "IncrementTaille", "LibererElements",
+                      "Trie", "ModeComparaison", "ToujoursTrie", "DoublonsAutorises",
+                      "ParamComparaison", "Elements", "Element 0", "Element 1"}));
 }
 
 TEST_F(ArrayOfString, HostileStreamsAllocateNothingLarge) {
