@@ -9,7 +9,11 @@
 // 0-based; positions outside the elements are ignored.
 class TArrayOfString : public TCustomArray {
  public:
-  KZ_OBJET_SERIALISABLE(TArrayOfString, TCustomArray)
+  KZ_CLASSE(TArrayOfString, TCustomArray)
+  IPtr<IMetaInfoClasse> GetMetaInfoClasse() override { return DeclarerMetaInfoClasse(); }
+  static IPtr<IMetaInfoClasse> DeclarerMetaInfoClasse() {
+    return DeclarerMetaInfoArray<TArrayOfString>();
+  }
 
   explicit TArrayOfString(TCreationVirtuelle ACreation = TCreationVirtuelle{false},
                           int32_t ATaille = 0, int32_t AIncrementTaille = 100)
@@ -69,9 +73,6 @@ class TArrayOfString : public TCustomArray {
   }
 
  protected:
-  TPossede<TCustomArray> NouvelleInstance(int32_t ATaille, int32_t AIncrementTaille) override {
-    return CreerPossede<TArrayOfString>(TCreationVirtuelle{false}, ATaille, AIncrementTaille);
-  }
   // A string's length.
   uint64_t OctetsMinimumElement() const override { return 4; }
 

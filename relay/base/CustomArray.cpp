@@ -3,7 +3,67 @@
 #include <algorithm>
 #include <string>
 
+#include "CommunProduits/Objets/Modele/Instanciateur.h"
 #include "CommunProduits/Serialisation/Descriptions/SerialisateurParametre.h"
+#include "relay/base/ArrayOfString.h"
+
+namespace {
+
+// Clears the element type's back link when it goes.
+class TAvecMetaInfoTypeElements
+    : public TImplemente<TObjetInterfacable, IAvecMetaInfoTypeElements> {
+ public:
+  KZ_CLASSE(TAvecMetaInfoTypeElements, TObjetInterfacable)
+
+  explicit TAvecMetaInfoTypeElements(IPtr<IMetaInfo> AMetaInfo)
+      : TImplemente(true), FMetaInfo(std::move(AMetaInfo)) {}
+  ~TAvecMetaInfoTypeElements() override {
+    if (IPtr<IAvecClasseArray> lien = Supports<IAvecClasseArray>(FMetaInfo))
+      lien->SetClasseArray(nullptr);
+  }
+
+  IPtr<IMetaInfo> GetMetaInfoTypeElements() override { return FMetaInfo; }
+  void SetMetaInfoTypeElements(IPtr<IMetaInfo> AMetaInfo) override {
+    FMetaInfo = std::move(AMetaInfo);
+  }
+
+ private:
+  IPtr<IMetaInfo> FMetaInfo;
+};
+
+// The class's meta-information is not counted: it holds the element type's, which holds this.
+class TAvecClasseArray : public TImplemente<TObjetInterfacable, IAvecClasseArray> {
+ public:
+  KZ_CLASSE(TAvecClasseArray, TObjetInterfacable)
+
+  explicit TAvecClasseArray(IMetaInfoClasse* AMetaInfo) : TImplemente(true), FMetaInfo(AMetaInfo) {}
+
+  IMetaInfoClasse* GetClasseArray() override { return FMetaInfo; }
+  void SetClasseArray(IMetaInfoClasse* AMetaInfo) override { FMetaInfo = AMetaInfo; }
+  void SignalerClasseArray(const TClasse&) override {}
+
+ private:
+  IMetaInfoClasse* FMetaInfo;
+};
+
+class TInstanciateurArray : public TImplemente<TCustomInstanciateur, IInstanciateurArray> {
+ public:
+  KZ_CLASSE(TInstanciateurArray, TCustomInstanciateur)
+
+  using TypeFabrique = TCustomArray* (*)(int32_t ATaille, int32_t AIncrementTaille);
+  TInstanciateurArray(const TClasse& AClasse, TypeFabrique AFabrique)
+      : TImplemente(&AClasse), FFabrique(AFabrique) {}
+
+  TObject* Instancier() override { return FFabrique(0, 100); }
+  TPossede<TCustomArray> InstancierArray(int32_t ATaille, int32_t AIncrementTaille) override {
+    return TPossede<TCustomArray>(FFabrique(ATaille, AIncrementTaille));
+  }
+
+ private:
+  TypeFabrique FFabrique;
+};
+
+}  // namespace
 
 TCustomArray::TCustomArray(TCreationVirtuelle ACreation, int32_t ATaille, int32_t AIncrementTaille)
     // No element yet: the size is set without asking the concrete class, not built yet.
@@ -18,6 +78,22 @@ void TCustomArray::PreparerInsertion() {
   if (FTaille > nombre) return;
   const int64_t taille = int64_t{nombre} + std::max(FIncrementTaille, 1);
   FTaille = static_cast<int32_t>(std::min<int64_t>(taille, INT32_MAX));
+}
+
+void TCustomArray::LierMetaInfos(const IPtr<IMetaInfoClasse>& AMetaInfoClasse,
+                                 const TClasse& AClasse, IPtr<IMetaInfo> ATypeElements,
+                                 TypeFabriqueArray AFabrique) {
+  const auto instanciateur =
+      CreerReference<IAvecConteneur, TInstanciateurArray>(AClasse, AFabrique);
+  AMetaInfoClasse->AjouterInterfaceDeleguee(IInstanciateurArray::IID, instanciateur.get());
+  const auto avecType = CreerReference<IAvecConteneur, TAvecMetaInfoTypeElements>(ATypeElements);
+  AMetaInfoClasse->AjouterInterfaceDeleguee(IAvecMetaInfoTypeElements::IID, avecType.get());
+  if (IPtr<IAvecClasseArray> lien = Supports<IAvecClasseArray>(ATypeElements)) {
+    lien->SignalerClasseArray(AClasse);
+  } else {
+    const auto avecClasse = CreerReference<IAvecConteneur, TAvecClasseArray>(AMetaInfoClasse.get());
+    ATypeElements->AjouterInterfaceDeleguee(IAvecClasseArray::IID, avecClasse.get());
+  }
 }
 
 void TCustomArray::Vider() {
@@ -38,7 +114,8 @@ void TCustomArray::Assigner(TCustomArray& ASource) {
 }
 
 TPossede<TCustomArray> TCustomArray::Cloner() {
-  TPossede<TCustomArray> copie = NouvelleInstance(0, 100);
+  TPossede<TCustomArray> copie =
+      As<IInstanciateurArray>(GetMetaInfoClasse())->InstancierArray(0, 100);
   copie->Assigner(*this);
   return copie;
 }
@@ -102,4 +179,11 @@ void TCustomArray::SerialiserPourTrace(IFormatter& AFormateur,
                          [&] { SerialiserElement(i, AFormateur, AFormat); });
     }
   });
+}
+
+void EnregistrerMetaInfoArrays() {
+  TSingletonMetaInfo::GetMetaInfo(IInstanciateurArray::IID, u"IInstanciateurArray");
+  TSingletonMetaInfo::GetMetaInfo(IAvecMetaInfoTypeElements::IID, u"IAvecMetaInfoTypeElements");
+  TSingletonMetaInfo::GetMetaInfo(IAvecClasseArray::IID, u"IAvecClasseArray");
+  TArrayOfString::DeclarerMetaInfoClasse();
 }

@@ -6,6 +6,39 @@
 #include "CommunProduits/Serialisation/ObjetSerialisable.h"
 #include "relay/base/Parametres.h"
 
+class TCustomArray;
+
+// On an array class's meta-information: the meta-information of its element type.
+class IAvecMetaInfoTypeElements : public IInterface {
+ public:
+  static constexpr TGUID IID{"{34FF173C-9476-45CB-9B80-4FC4BFC1BC8F}"};
+  using Parent = IInterface;
+
+  virtual IPtr<IMetaInfo> GetMetaInfoTypeElements() = 0;
+  virtual void SetMetaInfoTypeElements(IPtr<IMetaInfo> AMetaInfo) = 0;
+};
+
+// On an element type's meta-information: the first array class declared for it (not counted).
+class IAvecClasseArray : public IInterface {
+ public:
+  static constexpr TGUID IID{"{E00FA0F8-A1A0-4D1A-BE95-3F803C92F015}"};
+  using Parent = IInterface;
+
+  virtual IMetaInfoClasse* GetClasseArray() = 0;
+  virtual void SetClasseArray(IMetaInfoClasse* AMetaInfo) = 0;
+  // Told of a later array class of the same element type; nothing changes.
+  virtual void SignalerClasseArray(const TClasse& AClasse) = 0;
+};
+
+// On an array class's meta-information: a new empty array of the class, owned by the caller.
+class IInstanciateurArray : public IInterface {
+ public:
+  static constexpr TGUID IID{"{B9AD983F-083C-4B52-9A4A-45B3A69D1595}"};
+  using Parent = IInterface;
+
+  virtual TPossede<TCustomArray> InstancierArray(int32_t ATaille, int32_t AIncrementTaille) = 0;
+};
+
 // A serialisable growable array of values of one type, with its ordering policy: unsorted, marked
 // sorted, or kept sorted on every insertion with or without duplicates. Searches are binary when
 // the sorted state matches the comparison asked for. The owner frees it (no automatic release).
@@ -36,7 +69,7 @@ class TCustomArray : public TImplemente<TObjetSerialisable, IFSPourTrace> {
   virtual bool EstValeurNulle(int32_t APosition) = 0;
   // The settings of ASource, not its elements (a concrete class adds them); nothing from itself.
   virtual void Assigner(TCustomArray& ASource);
-  // A new array of the same class, settings and elements.
+  // A new array of the same class (its array instantiator), settings and elements.
   TPossede<TCustomArray> Cloner();
   virtual void AjouterTableau(TCustomArray& ASource) = 0;
   virtual void RetirerTableau(TCustomArray& ASource) = 0;
@@ -54,6 +87,16 @@ class TCustomArray : public TImplemente<TObjetSerialisable, IFSPourTrace> {
   virtual bool RechercherDepuisParametre(ICustomParametre* AParametre, int32_t AMode,
                                          IInterface* AParamComparaison, int32_t& APosition,
                                          int32_t ADebut, bool AVersAvant) = 0;
+
+  // The class meta-information of an array class, with its array instantiator and linked with its
+  // element type's: the first array class of an element type stays the one linked.
+  template <class T>
+  static IPtr<IMetaInfoClasse> DeclarerMetaInfoArray() {
+    IPtr<IMetaInfoClasse> metaInfo = TObjetSerialisable::DeclarerMetaInfoClasse<T>();
+    if (!Supports<IAvecMetaInfoTypeElements>(metaInfo))
+      LierMetaInfos(metaInfo, T::Classe(), T::DeclarerMetaInfoTypeElements(), &FabriquerArray<T>);
+    return metaInfo;
+  }
 
   // LibererElement on every element, then no element.
   void Vider();
@@ -80,8 +123,14 @@ class TCustomArray : public TImplemente<TObjetSerialisable, IFSPourTrace> {
   void SerialiserPourTrace(IFormatter& AFormateur, TypeClasseFormatSerialisation AFormat) override;
 
  protected:
-  // The virtual constructor of Cloner and of the instantiators: an empty array of this class.
-  virtual TPossede<TCustomArray> NouvelleInstance(int32_t ATaille, int32_t AIncrementTaille) = 0;
+  using TypeFabriqueArray = TCustomArray* (*)(int32_t ATaille, int32_t AIncrementTaille);
+  template <class T>
+  static TCustomArray* FabriquerArray(int32_t ATaille, int32_t AIncrementTaille) {
+    return Creer<T>(TCreationVirtuelle{false}, ATaille, AIncrementTaille);
+  }
+  static void LierMetaInfos(const IPtr<IMetaInfoClasse>& AMetaInfoClasse, const TClasse& AClasse,
+                            IPtr<IMetaInfo> ATypeElements, TypeFabriqueArray AFabrique);
+
   // Room for one more element: the size grows by the increment (1 when it is 0 or less).
   void PreparerInsertion();
   // The size never falls below the count.
@@ -101,3 +150,7 @@ class TCustomArray : public TImplemente<TObjetSerialisable, IFSPourTrace> {
   bool FToujoursTrie = false;
   bool FDoublonsAutorises = true;
 };
+
+// At start-up: "IInstanciateurArray", "IAvecMetaInfoTypeElements", "IAvecClasseArray", then the
+// string array class.
+void EnregistrerMetaInfoArrays();

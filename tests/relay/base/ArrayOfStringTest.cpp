@@ -198,6 +198,28 @@ TEST_F(ArrayOfString, TraceNamesEachSettingThenEachElementByPosition) {
                       "ParamComparaison", "Elements", "Element 0", "Element 1"}));
 }
 
+TEST_F(ArrayOfString, ItsClassIsLinkedWithTheStringTypeAndReadBackByName) {
+  const IPtr<IMetaInfoClasse> classe = TArrayOfString::DeclarerMetaInfoClasse();
+  const IPtr<IMetaInfo> typeElements =
+      As<IAvecMetaInfoTypeElements>(classe)->GetMetaInfoTypeElements();
+  EXPECT_EQ(typeElements.get(), TMethodesString::DeclarerMetaInfo().get());
+  EXPECT_EQ(As<IAvecClasseArray>(typeElements)->GetClasseArray(), classe.get());
+  TPossede<TCustomArray> neuf = As<IInstanciateurArray>(classe)->InstancierArray(5, 7);
+  EXPECT_EQ(neuf->GetTaille(), 5);
+  EXPECT_EQ(neuf->GetIncrementTaille(), 7);
+
+  auto tableau = Tableau({u"a"});
+  auto ecrivain = CreerPossede<TBinaryFormatter>(TEncodage::UTF8());
+  ecrivain->EcrireObjetInterface(static_cast<IFSTout*>(tableau.get()), TFSTout::Classe());
+  const TBytes octets = static_cast<TFluxMemoire&>(ecrivain->GetFlux()).Octets();
+  auto lecteur =
+      CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxMemoire>(octets));
+  TObjetPossede relu = lecteur->LireObjet(TFSTout::Classe());
+  auto* reluTableau = dynamic_cast<TArrayOfString*>(relu.get());
+  ASSERT_NE(reluTableau, nullptr);
+  EXPECT_EQ(Elements(*reluTableau), (std::vector<String>{u"a"}));
+}
+
 TEST_F(ArrayOfString, HostileStreamsAllocateNothingLarge) {
   // Size, increment, four flags and mode, nil comparison parameter, then the count.
   const TBytes sansElement = Ecrire(*Tableau({}));
