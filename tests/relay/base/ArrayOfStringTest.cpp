@@ -229,12 +229,14 @@ TEST_F(ArrayOfString, HostileStreamsAllocateNothingLarge) {
     int32_t Increment;
     int32_t Nombre;
     bool Accepte;
+    int32_t TailleLue;
   };
   const TCas cas[] = {
-      {"huge count in a few bytes", 0, 100, INT32_MAX, false},
-      {"negative count", 0, 100, -1, false},
-      {"huge size without element", INT32_MAX, 100, 0, true},
-      {"negative increment", 0, -7, 0, true},
+      {"huge count in a few bytes", 0, 100, INT32_MAX, false, 0},
+      {"negative count", 0, 100, -1, false, 0},
+      {"huge size without element", INT32_MAX, 100, 0, true, INT32_MAX},
+      {"negative increment", 0, -7, 0, true, 0},
+      {"size below the count counts as the count", 0, 100, 1, true, 1},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -246,7 +248,7 @@ TEST_F(ArrayOfString, HostileStreamsAllocateNothingLarge) {
     poser(0, c.Taille);
     poser(4, c.Increment);
     poser(octets.size() - 4, c.Nombre);
-    octets.resize(octets.size() + 8);  // room for nothing but the claim
+    octets.resize(octets.size() + 8);  // room for two empty strings at most
     auto relu = CreerPossede<TArrayOfString>();
     auto lecteur =
         CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxMemoire>(octets));
@@ -256,10 +258,10 @@ TEST_F(ArrayOfString, HostileStreamsAllocateNothingLarge) {
       continue;
     }
     relu->Deserialiser(formateur, TFSTout::Classe());
-    EXPECT_EQ(relu->GetTaille(), c.Taille);
-    EXPECT_EQ(relu->GetNombreElements(), 0);
+    EXPECT_EQ(relu->GetTaille(), c.TailleLue);
+    EXPECT_EQ(relu->GetNombreElements(), c.Nombre);
     relu->Ajouter(u"a");
-    EXPECT_EQ(Elements(*relu), (std::vector<String>{u"a"}));
+    EXPECT_EQ(relu->GetElement(c.Nombre), u"a");
   }
 }
 
