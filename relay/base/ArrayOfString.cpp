@@ -212,9 +212,8 @@ int32_t TArrayOfString::SupprimerValeurDepuisParametre(ICustomParametre* AParame
 }
 
 bool TArrayOfString::RechercherDepuisParametre(ICustomParametre* AParametre, int32_t AMode,
-                                               IInterface* AParamComparaison,
-                                               int32_t& APosition, int32_t ADebut,
-                                               bool AVersAvant) {
+                                               IInterface* AParamComparaison, int32_t& APosition,
+                                               int32_t ADebut, bool AVersAvant) {
   return RechercherAvecMode(ValeurDe(AParametre), AMode, AParamComparaison, APosition, ADebut,
                             AVersAvant);
 }

@@ -82,8 +82,7 @@ class TCustomArray : public TImplemente<TObjetSerialisable, IFSPourTrace> {
   virtual void SetElementDepuisParametre(int32_t APosition, ICustomParametre* AParametre) = 0;
   virtual void InsererDepuisParametre(ICustomParametre* AParametre, int32_t APosition) = 0;
   virtual int32_t AjouterDepuisParametre(ICustomParametre* AParametre) = 0;
-  virtual int32_t SupprimerValeurDepuisParametre(ICustomParametre* AParametre,
-                                                 int32_t ANombre) = 0;
+  virtual int32_t SupprimerValeurDepuisParametre(ICustomParametre* AParametre, int32_t ANombre) = 0;
   virtual bool RechercherDepuisParametre(ICustomParametre* AParametre, int32_t AMode,
                                          IInterface* AParamComparaison, int32_t& APosition,
                                          int32_t ADebut, bool AVersAvant) = 0;

@@ -118,9 +118,9 @@ TEST_F(ArrayOfString, SearchesLinearlyOrBinaryByItsSortedState) {
     auto tableau = Tableau({u"a", u"c", u"c", u"e"}, c.Trie);
     if (!c.Trie) tableau->MarquerNonTrie();
     int32_t position = 99;
-    EXPECT_EQ(tableau->RechercherAvecMode(c.Valeur, c.Mode, nullptr, position, c.Debut,
-                                          c.VersAvant),
-              c.Trouve);
+    EXPECT_EQ(
+        tableau->RechercherAvecMode(c.Valeur, c.Mode, nullptr, position, c.Debut, c.VersAvant),
+        c.Trouve);
     EXPECT_EQ(position, c.Position);
   }
 }
@@ -192,10 +192,10 @@ TEST_F(ArrayOfString, TraceNamesEachSettingThenEachElementByPosition) {
   const std::string debut = "DebutElementEcriture ";
   for (const std::string& appel : enregistreur->Appels)
     if (appel.starts_with(debut)) noms.push_back(appel.substr(debut.size()));
-  EXPECT_EQ(noms, (std::vector<std::string>{
-                      "Classe", "NombreElements", "Taille", "IncrementTaille", "LibererElements",
-                      "Trie", "ModeComparaison", "ToujoursTrie", "DoublonsAutorises",
-                      "ParamComparaison", "Elements", "Element 0", "Element 1"}));
+  EXPECT_EQ(noms, (std::vector<std::string>{"Classe", "NombreElements", "Taille", "IncrementTaille",
+                                            "LibererElements", "Trie", "ModeComparaison",
+                                            "ToujoursTrie", "DoublonsAutorises", "ParamComparaison",
+                                            "Elements", "Element 0", "Element 1"}));
 }
 
 TEST_F(ArrayOfString, ItsClassIsLinkedWithTheStringTypeAndReadBackByName) {
