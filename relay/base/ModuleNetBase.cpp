@@ -2,6 +2,7 @@
 
 #include "relay/base/CommandeModification.h"
 #include "relay/base/CommandesArticles.h"
+#include "relay/base/CustomArray.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/base/FSFichierCommandes.h"
 #include "relay/base/FormatsNetBase.h"
@@ -15,6 +16,7 @@ void InitialiserNetBase() {
   EnregistrerExceptionsNet();
   EnregistrerMetaInfoFormatsNetBase();
   EnregistrerMetaInfoParametres();
+  EnregistrerMetaInfoArrays();
   EnregistrerResultatsTables();
   EnregistrerRapportsVerification();
   EnregistrerMetaInfoFSFichierCommandes();
