@@ -41,6 +41,8 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),
     ("CommunProduits/Affichage/Controles", "kz_affichage_controles", ["kz_affichage_dessin"]),
+    ("CommunProduits/Affichage/Controles/Dialogues", "kz_affichage_dialogues",
+     ["kz_affichage_controles"]),
     ("relay/base", "kz_relais_base", ["kz_servicesserveur", "kz_xi"]),
     ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),

@@ -23,4 +23,8 @@ class IApplicationBoiteAOutils {
   // The stop step's share: the events component freed, owned pop-ups hidden, then the
   // application's components (its forms) destroyed, last created first.
   virtual void Finaliser() = 0;
+  // Disables the application's visible, enabled windows; the opaque list, never null, goes back to
+  // ReactiverFenetres, which enables those still alive and frees it.
+  virtual void* DesactiverFenetres() = 0;
+  virtual void ReactiverFenetres(void* AFenetres) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "CommunProduits/Application/ApplicationBoiteAOutils.h"
 #include "CommunProduits/Execution/ReveilThreadPrincipal.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 
@@ -9,6 +10,17 @@ TAttenteApplicationVcl::TAttenteApplicationVcl(IBouclePrincipale& ABoucle)
     : TImplemente(true), FBoucle(ABoucle), FTimer([] {}) {}
 
 void TAttenteApplicationVcl::Reveiller(TObject* ASender) { ReveillerThreadPrincipal(ASender); }
+
+void* TAttenteApplicationVcl::DesactiverFenetres() {
+  IApplicationBoiteAOutils* boiteAOutils = FBoucle.GetApplicationBoiteAOutils();
+  return boiteAOutils ? boiteAOutils->DesactiverFenetres() : nullptr;
+}
+
+void TAttenteApplicationVcl::ReactiverFenetres(void* AFenetres) {
+  if (!AFenetres) return;
+  if (IApplicationBoiteAOutils* boiteAOutils = FBoucle.GetApplicationBoiteAOutils())
+    boiteAOutils->ReactiverFenetres(AFenetres);
+}
 
 void TAttenteApplicationVcl::ActiverReveilSurInactiviteLongue() {
   assert(EstThreadPrincipal());

@@ -24,9 +24,9 @@ class TAttenteApplicationVcl : public TImplemente<TObjetInterfacable, IAttente> 
   void Attendre(const IPtr<IConditionFinDAttente>& ACondition,
                 int64_t ADelaiMaxAvantVerif) override;
   bool GetAttenteEnCours() override { return FCompteurAttentesEnCours > 0; }
-  // No windows headless; the GUI loop's own wait disables its windows.
-  void* DesactiverFenetres() override { return nullptr; }
-  void ReactiverFenetres(void* AFenetres) override { (void)AFenetres; }
+  // The toolkit's windows, through the loop's; null headless, where there are none.
+  void* DesactiverFenetres() override;
+  void ReactiverFenetres(void* AFenetres) override;
 
  private:
   void CalculerIntervalleTimer();

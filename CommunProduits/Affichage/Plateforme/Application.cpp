@@ -3,8 +3,11 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 
 namespace {
@@ -68,6 +71,15 @@ void TApplication::Initialiser(TypeSurInactivite ASurInactivite, TypeSurMessage 
   FBoucle->SetSurQuitter(std::move(ASurQuitter));
   // The main form is the one window the desktop lists: the others are made transient windows of
   // their owner when they are shown.
+}
+
+void* TApplication::DesactiverFenetres() {
+  return new std::vector<HWND>(DisableTaskWindows(0));
+}
+
+void TApplication::ReactiverFenetres(void* AFenetres) {
+  const std::unique_ptr<std::vector<HWND>> fenetres(static_cast<std::vector<HWND>*>(AFenetres));
+  EnableTaskWindows(*fenetres);
 }
 
 void TApplication::Finaliser() {

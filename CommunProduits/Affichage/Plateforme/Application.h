@@ -80,6 +80,9 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   void Initialiser(TypeSurInactivite ASurInactivite, TypeSurMessage ASurMessage,
                    std::function<void()> ASurQuitter) override;
   void Finaliser() override;
+  // DisableTaskWindows and EnableTaskWindows, the list held on the heap in between.
+  void* DesactiverFenetres() override;
+  void ReactiverFenetres(void* AFenetres) override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation AOperation) override;
