@@ -20,6 +20,10 @@
 
 namespace {
 
+// LeakSanitizer of this clang crashes scanning the dynamic TLS of the dlopen'ed Qt plugins under
+// this glibc ("Tracer caught signal 11"): the dynamic TLS is not tracked.
+constexpr const char* kOptionsAsan = "intercept_tls_get_addr=0";
+
 // Warnings that say nothing about the program, each with its reason.
 const std::vector<std::string> kAvertissementsAdmis = {
     // The offscreen platform stacks no windows; tool-tip windows (hints) raise themselves.
@@ -56,12 +60,15 @@ void PreparerEnvironnement() {
   chmod(execution.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", execution.c_str(), 1);
   setenv("LSAN_OPTIONS", "suppressions=" KZ_SUPPRESSIONS_LSAN, 0);
+  setenv("ASAN_OPTIONS", kOptionsAsan, 0);
 }
 
 }  // namespace
 
 // The suppressions of the test program itself; its children get them through LSAN_OPTIONS.
 extern "C" const char* __lsan_default_options() { return "suppressions=" KZ_SUPPRESSIONS_LSAN; }
+// The same for the children through ASAN_OPTIONS.
+extern "C" const char* __asan_default_options() { return kOptionsAsan; }
 
 std::filesystem::path DossierCaptures() {
   const std::filesystem::path dossier = KZ_DOSSIER_CAPTURES;
