@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ class ServeurSockets : public TEnvironnementCommunication {
   size_t Ouvertures() const { return FAbonne->Compter("ouverture "); }
 
   IPtr<TFiltreSocketsParAdresseIp> FFiltre = CreerReference<TFiltreSocketsParAdresseIp>();
+  // Before the service: the service's thread calls it until TearDown stops that thread.
+  std::unique_ptr<TAppelsSocketsPannes> FPannes;
   IPtr<TPointDAttacheServeurSockets> FPoint;
   IPtr<IServiceCommunication> FService;
   uint16_t FPort = 0;
@@ -141,10 +144,9 @@ TEST_F(ServeurSockets, ResetsBeforeAcceptLeaveTheListenerServing) {
 // Accept failures of one peer are retried silently; a shortage of descriptors fails the opening,
 // which is replaced after a pause: the listener never goes deaf, and never spins meanwhile.
 TEST_F(ServeurSockets, AcceptFailuresNeverLeaveTheListenerDeaf) {
-  TAppelsSocketsPannes pannes;
-  pannes.ErreursALAcceptation({EPROTO, ECONNABORTED, EPERM, ENETUNREACH});
-  std::vector<int> manques(12, EMFILE);
-  pannes.ErreursALAcceptation(manques);
+  FPannes = std::make_unique<TAppelsSocketsPannes>();
+  FPannes->ErreursALAcceptation({EPROTO, ECONNABORTED, EPERM, ENETUNREACH});
+  FPannes->ErreursALAcceptation(std::vector<int>(12, EMFILE));
   Demarrer();
   TSocketBrute client = ConnecterTcp(FPort);
   AttendreQue([&] { return Ouvertures() == 1; });
