@@ -58,7 +58,8 @@ class TKzThread : public TObject {
   void Principal();
 
   const IPtr<IReveilThread> FReveilThreadControle;
-  const bool FAvecInitialisation;
+  // Read only by the assertion of the handshake's misuse.
+  [[maybe_unused]] const bool FAvecInitialisation;
   std::thread FThread;
   std::atomic<bool> FTerminated{false};
 
