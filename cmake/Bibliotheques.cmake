@@ -77,13 +77,18 @@ function(kz_tests nom dossier)
   endif()
   add_executable(${nom} ${sources})
   target_link_libraries(${nom} PRIVATE ${ARGN} kz_support_tests GTest::gtest_main GTest::gmock)
+  kz_lots_tests(${nom})
+  kz_enregistrer_tests(${nom})
+endfunction()
+
+# kz_lots_tests(NOM): a test program's files in unity batches.
+function(kz_lots_tests nom)
   kz_lots_unity(${nom})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every test file counts as included, and GCC would take its fixtures in an anonymous
     # namespace, bases of its tests, for a header's.
     target_compile_options(${nom} PRIVATE -Wno-subobject-linkage)
   endif()
-  kz_enregistrer_tests(${nom})
 endfunction()
 
 # kz_enregistrer_tests(NOM): a GoogleTest program's tests in CTest, one by one under the label gtest,

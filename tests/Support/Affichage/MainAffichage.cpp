@@ -24,6 +24,10 @@ namespace {
 // this glibc ("Tracer caught signal 11"): the dynamic TLS is not tracked.
 constexpr const char* kOptionsAsan = "intercept_tls_get_addr=0";
 
+// Qt and glib are not built with ThreadSanitizer: what their own threads do to their memory is
+// not checked (their futexes are invisible to it), only what the program's code does.
+constexpr const char* kOptionsTsan = "ignore_noninstrumented_modules=1";
+
 // Warnings that say nothing about the program, each with its reason.
 const std::vector<std::string> kAvertissementsAdmis = {
     // The offscreen platform stacks no windows; tool-tip windows (hints) raise themselves.
@@ -60,6 +64,7 @@ void PreparerEnvironnement() {
   chmod(execution.c_str(), 0700);
   setenv("XDG_RUNTIME_DIR", execution.c_str(), 1);
   setenv("LSAN_OPTIONS", "suppressions=" KZ_SUPPRESSIONS_LSAN, 0);
+  setenv("TSAN_OPTIONS", kOptionsTsan, 0);
   setenv("ASAN_OPTIONS", kOptionsAsan, 0);
 }
 
@@ -69,6 +74,8 @@ void PreparerEnvironnement() {
 extern "C" const char* __lsan_default_options() { return "suppressions=" KZ_SUPPRESSIONS_LSAN; }
 // The same for the children through ASAN_OPTIONS.
 extern "C" const char* __asan_default_options() { return kOptionsAsan; }
+// And for ThreadSanitizer, through TSAN_OPTIONS.
+extern "C" const char* __tsan_default_options() { return kOptionsTsan; }
 
 std::filesystem::path DossierCaptures() {
   const std::filesystem::path dossier = KZ_DOSSIER_CAPTURES;
