@@ -44,7 +44,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Controles/Dialogues", "kz_affichage_dialogues",
      ["kz_affichage_controles"]),
     ("relay/base", "kz_relais_base", ["kz_servicesserveur", "kz_xi"]),
-    ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base"]),
+    ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base", "kz_relais_connexions"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
     ("relay/connexions", "kz_relais_connexions", ["kz_relais_journaux", "kz_servicesserveur"]),
     ("relay/securite", "kz_relais_securite", ["kz_relais_connexions", "kz_xi"]),

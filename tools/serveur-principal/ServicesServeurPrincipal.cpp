@@ -1,0 +1,31 @@
+#include "tools/serveur-principal/ServicesServeurPrincipal.h"
+
+#include <cstdio>
+
+#include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
+
+void TJournalServeurPrincipal::Noter(std::string ALigne) {
+  std::fprintf(stderr, "serveur-principal: %s\n", ALigne.c_str());
+  Appels.push_back(std::move(ALigne));
+}
+
+TBytes TServiceRecupBaseUtilisateurs::RecupererBaseUtilisateurs(
+    const TGUID& AIdCibleCommandesModification,
+    const IPtr<ICallbackFinFabricationFlux>& ACallbackFinFabricationFlux) {
+  FJournal.Noter("RecupererBaseUtilisateurs " + AIdCibleCommandesModification.TexteUtf8());
+  FCible = AIdCibleCommandesModification;
+  TBytes image = FBase.Image();
+  if (ACallbackFinFabricationFlux) ACallbackFinFabricationFlux->SurFinTraitementServeur();
+  return image;
+}
+
+void TServiceRecupBaseUtilisateurs::DeclarerProxy() {
+  Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceRecupBaseUtilisateurs>(
+      DecrireService<IServiceRecupBaseUtilisateurs>(0), 0, false));
+}
+
+void PublierServicesServeurPrincipal(TListeProxiesServicesInvocables& AListe,
+                                     TBaseServeurPrincipal& ABase,
+                                     TJournalServeurPrincipal& AJournal) {
+  CreerServiceInvocable<TServiceRecupBaseUtilisateurs>(AListe, ABase, AJournal);
+}
