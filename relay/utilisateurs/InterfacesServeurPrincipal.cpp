@@ -12,6 +12,10 @@ void EnregistrerInterfacesServeurPrincipal() {
     TRegistreServicesInvocables::Enregistrer<IServiceServeurDonnees>();
     TRegistreServicesInvocables::Enregistrer<IServiceUtilisateur>();
     TRegistreServicesInvocables::Enregistrer<IServiceAffectationUtilisateur>();
+    TRegistreServicesInvocables::Enregistrer<INotifCSInfosPublicationEnCours>();
+    TRegistreServicesInvocables::Enregistrer<INotifCSDeconnexion>();
+    TRegistreServicesInvocables::Enregistrer<ICallbackRaisonDeconnexion>();
+    TRegistreServicesInvocables::Enregistrer<IServiceSignalementCallbackRaisonDeconnexion>();
     return true;
   }();
   (void)enregistre;

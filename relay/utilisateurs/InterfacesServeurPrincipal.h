@@ -64,3 +64,40 @@ KZ_INTERFACE_INVOCABLE(INotifieurCSModificationDonneesRAMUTI,
 // The declarations of the interfaces above and of the image's callback, once per process, after
 // the program's modules.
 void EnregistrerInterfacesServeurPrincipal();
+
+// The main server's notices and callbacks of the relay's link. A disconnection mode
+// (TypeModeDeconnexionApplicatif) travels as its byte.
+
+// Which base the main server publishes. In remote calls: 4 + 4 bytes of padding, three strings of
+// 8, a Boolean; 40 in all.
+struct TypeInfosPublicationEnCours {
+  uint32_t IdentServeurDonnees = 0;
+  String IdentifiantBase;
+  String NomPlanning;
+  String NomBase;
+  bool EstBaseClient = false;
+};
+KZ_DECRIRE_ENREGISTREMENT(TypeInfosPublicationEnCours, KZ_CHAMP(IdentServeurDonnees),
+                          KZ_CHAMP(IdentifiantBase), KZ_CHAMP(NomPlanning), KZ_CHAMP(NomBase),
+                          KZ_CHAMP(EstBaseClient))
+KZ_ENREGISTREMENT_INVOCABLE(TypeInfosPublicationEnCours, 40, (IdentServeurDonnees, 0),
+                            (IdentifiantBase, 8), (NomPlanning, 16), (NomBase, 24),
+                            (EstBaseClient, 32))
+
+KZ_INTERFACE_INVOCABLE(INotifCSInfosPublicationEnCours, "{009B50D3-E966-4E55-A809-EA0C15A431F6}",
+                       IInterface,
+                       (SurModification, void,
+                        (Const, TypeInfosPublicationEnCours, AConfiguration)));
+
+KZ_INTERFACE_INVOCABLE(INotifCSDeconnexion, "{A8BD91F6-3353-4889-A821-8AC757B65663}", IInterface,
+                       (SurDeconnexionImminente, void, (Valeur, uint8_t, aMode)),
+                       (SurNotificationBlacklistage, void, (Valeur, uint8_t, aMode),
+                        (Valeur, int64_t, ADelaiAvantReconnexionMs)));
+
+KZ_INTERFACE_INVOCABLE(ICallbackRaisonDeconnexion, "{46F9390B-08DF-4A71-9C63-614D06D18A59}",
+                       IInterface, (SurDeconnexionParLeServeur, void, (Valeur, uint8_t, AMode)));
+
+KZ_INTERFACE_INVOCABLE(IServiceSignalementCallbackRaisonDeconnexion,
+                       "{AAAAF087-42EB-4B92-91B0-DF43E91A7EAA}", IInterface,
+                       (FournirCallback, void,
+                        (Const, IPtr<ICallbackRaisonDeconnexion>, ACallback)));
