@@ -33,14 +33,15 @@ class IMachineAEtatsBase : public IInterface {
   virtual void LibererEtats() = 0;
 };
 
-template <class I>
-class TMachineAEtatsBase : public TImplemente<TObjetInterfacable, I> {
+// Is: IMachineAEtatsBase or one derived from it first, then the machine's other interfaces.
+template <class... Is>
+class TMachineAEtatsBase : public TImplemente<TObjetInterfacable, Is...> {
  public:
   // ANotifieur may be null: the events then go nowhere.
   TMachineAEtatsBase(IPtr<IInformationApplication> AInformationApplication,
                      IPtr<IInformationsMachineAEtats> AInformations,
                      IPtr<IGestionMessagesEvenementsReseau> ANotifieur)
-      : TImplemente<TObjetInterfacable, I>(true),
+      : TImplemente<TObjetInterfacable, Is...>(true),
         FInformationApplication(std::move(AInformationApplication)),
         FInformations(std::move(AInformations)),
         FNotifieur(std::move(ANotifieur)) {}
