@@ -8,6 +8,7 @@
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Execution/Attente.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
@@ -31,6 +32,8 @@
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
 #include "relay/lien/ClientBasNiveauSvcMajNonGraphiqueAvecBase.h"
+#include "relay/lien/GestionReponseLogin.h"
+#include "relay/lien/MachineAEtatsVevezo.h"
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "relay/lien/RecuperateurConfiguration.h"
@@ -193,9 +196,9 @@ void TApplicationVevezo::Initialiser() {
   AjouterExtension(IGestionDeconnexions::IID, deconnexions);
   const auto sessions = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
       information, sessionCourante, notifieurChangement, notifieurEvenements, 0, deconnexions);
-  AjouterExtension(IGestionClient::IID,
-                   CreerReference<IGestionClient, TModuleClientVclComm>(
-                       IPtr<IConnecteurSockets>(FInterlocuteurs.ConnecteurServeur.get()), attente));
+  const auto moduleClient = CreerReference<IGestionClient, TModuleClientVclComm>(
+      IPtr<IConnecteurSockets>(FInterlocuteurs.ConnecteurServeur.get()), attente);
+  AjouterExtension(IGestionClient::IID, moduleClient);
   // The relay's own client sessions and the anonymous administrator; the registry is registered
   // once it knows them.
   sessions->AjouterInstanciateurQui(
@@ -217,6 +220,23 @@ void TApplicationVevezo::Initialiser() {
                        fichierApplication, FConfig.PortTcpServeur,
                        CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
                            contexte)));
+  // The state machine runs from the main loop once the run step activates it.
+  TypeCollaborateursMachineVevezo machine;
+  machine.InformationApplication = information;
+  machine.ModuleClient = moduleClient;
+  machine.Informations = FInformationsMachine;
+  machine.VersionComplete = true;
+  machine.NotifieurMessages = notifieurMessages;
+  machine.Manager = Service<IManagerGestionnairesLoginClient>();
+  machine.FichierTrace = dossierJournaux + u"Etats.traces";
+  machine.InterlocuteurServeur = IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurServeur.get());
+  machine.InterlocuteurClients = IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurPublic.get());
+  machine.Sessions = sessions;
+  machine.MessagesReseau = Service<IGestionMessagesEvenementsReseau>();
+  const auto machineVevezo = CreerReference<IMachineAEtatsVevezo, TMachineAEtatsVevezo>(machine);
+  AjouterExtension(IMachineAEtatsVevezo::IID, machineVevezo);
+  TServicesApplication::Ajouter(Supports<IServiceVesk>(machineVevezo), dsiBouclePrincApp,
+                                psiIndifferent, false);
 
   TSingletonServiceNTVesk::SetStatutDemarre();
 }
@@ -241,6 +261,12 @@ void TApplicationVevezo::Demarrer() {
       static_cast<TypeMethodeDeLogin>(parametresServeur->GetMethodeLogin()),
       TypeStatutConnexion::DemandeInvite, DJ_Non));
   FInformationsMachine->SetReconnexionAutomatique(parametresServeur->ParametresComplets());
+  const IPtr<IMachineAEtatsVevezo> machine = Service<IMachineAEtatsVevezo>();
+  AjouterExtension(IGestionReponseLogin::IID,
+                   CreerReference<IGestionReponseLogin, TGestionReponseLoginVevezo>(
+                       Service<IManagerGestionnairesLoginClient>(), FInformationsMachine,
+                       Service<IGestionMessagesEvenementsReseau>(), machine));
+  Supports<IServiceVesk>(machine)->SetActif(true);
 }
 
 void TApplicationVevezo::Arreter() {
@@ -250,6 +276,10 @@ void TApplicationVevezo::Arreter() {
   const IPtr<IGestionSessionsUtilisateurs> sessions = Service<IGestionSessionsUtilisateurs>();
   const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
   Service<IClientSvcMaj>()->Arreter();
+  const IPtr<IServiceVesk> machine = Supports<IServiceVesk>(Service<IMachineAEtatsVevezo>());
+  machine->SetActif(false);
+  TServicesApplication::Enlever(machine.get());
+  SupprimerExtension(IGestionReponseLogin::IID);
   FInformationsMachine->SetInfosLogin(nullptr);
   deconnexions->Finaliser();
   TSingletonServiceNTVesk::SetStatutArretEnCours(0);
@@ -273,6 +303,7 @@ void TApplicationVevezo::Finaliser() {
     sessions = nullptr;
   }
   SupprimerExtension(IGestionSessionsUtilisateurs::IID);
+  SupprimerExtension(IMachineAEtatsVevezo::IID);
   SupprimerExtension(IParametresConnexionServiceNTClient::IID);
   if (const auto manager =
           TSingletonDictionnaireExtensions::Get<IManagerGestionnairesLoginClient>(true))

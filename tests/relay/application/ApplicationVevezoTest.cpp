@@ -25,6 +25,7 @@
 #include "relay/connexions/NotifieursMessagesServeur.h"
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
+#include "relay/lien/GestionReponseLogin.h"
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "tests/Support/ArgumentsEssai.h"
@@ -54,6 +55,8 @@ std::string Nom(const TGUID& AGuid) {
       {IClientSvcMajSecondaire::IID, "ClientSvcMajSecondaire"},
       {IManagerGestionnairesLoginClient::IID, "ManagerGestionnairesLoginClient"},
       {IParametresConnexionServiceNTClient::IID, "ParametresConnexionServiceNTClient"},
+      {IMachineAEtatsVevezo::IID, "MachineAEtatsVevezo"},
+      {IGestionReponseLogin::IID, "GestionReponseLogin"},
   };
   for (const auto& [guid, nom] : noms)
     if (guid == AGuid) return nom;
@@ -144,7 +147,11 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+SessionsUtilisateurs",
                               "+ManagerGestionnairesLoginClient",
                               "+ParametresConnexionServiceNTClient",
+                              "+MachineAEtatsVevezo",
+                              "+GestionReponseLogin",
+                              "-GestionReponseLogin",
                               "-SessionsUtilisateurs",
+                              "-MachineAEtatsVevezo",
                               "-ParametresConnexionServiceNTClient",
                               "-ManagerGestionnairesLoginClient",
                               "-GestionDeconnexions",
