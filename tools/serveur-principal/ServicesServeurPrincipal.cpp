@@ -21,11 +21,11 @@ TBytes TServiceRecupBaseUtilisateurs::RecupererBaseUtilisateurs(
 
 void TServiceRecupBaseUtilisateurs::DeclarerProxy() {
   Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceRecupBaseUtilisateurs>(
-      DecrireService<IServiceRecupBaseUtilisateurs>(0), 0, false));
+      DecrireService<IServiceRecupBaseUtilisateurs>(0), kTypeClientTous, false));
 }
 
-void PublierServicesServeurPrincipal(TListeProxiesServicesInvocables& AListe,
-                                     TBaseServeurPrincipal& ABase,
-                                     TJournalServeurPrincipal& AJournal) {
-  CreerServiceInvocable<TServiceRecupBaseUtilisateurs>(AListe, ABase, AJournal);
-}
+TServicesServeurPrincipal::TServicesServeurPrincipal(TListeProxiesServicesInvocables& AListe,
+                                                     TBaseServeurPrincipal& ABase,
+                                                     TJournalServeurPrincipal& AJournal)
+    : RecupBaseUtilisateurs(
+          CreerServiceInvocable<TServiceRecupBaseUtilisateurs>(AListe, ABase, AJournal)) {}

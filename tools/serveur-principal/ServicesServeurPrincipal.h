@@ -40,7 +40,10 @@ class TServiceRecupBaseUtilisateurs
   TGUID FCible;
 };
 
-// Publishes the stand-in's services on AInterlocuteur's list.
-void PublierServicesServeurPrincipal(TListeProxiesServicesInvocables& AListe,
-                                     TBaseServeurPrincipal& ABase,
-                                     TJournalServeurPrincipal& AJournal);
+// The stand-in's services on one endpoint, published on its list while they live.
+struct TServicesServeurPrincipal {
+  TServicesServeurPrincipal(TListeProxiesServicesInvocables& AListe, TBaseServeurPrincipal& ABase,
+                            TJournalServeurPrincipal& AJournal);
+
+  IPtr<TServiceRecupBaseUtilisateurs> RecupBaseUtilisateurs;
+};

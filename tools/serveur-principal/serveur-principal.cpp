@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
@@ -38,10 +39,15 @@ int main(int argc, char** argv) {
     EnregistrerInterfacesServeurPrincipal();
     TBaseServeurPrincipal base(utilisateurs);
     TJournalServeurPrincipal journal;
+    std::vector<std::unique_ptr<TServicesServeurPrincipal>> services;
     TExtensionServeurAppels extension;
+    // The main server's role beside those of the call programs' server.
+    extension.Roles = 3 | 8;
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
-      PublierServicesServeurPrincipal(AInterlocuteur.GetListeProxies(), base, journal);
+      services.push_back(std::make_unique<TServicesServeurPrincipal>(
+          AInterlocuteur.GetListeProxies(), base, journal));
     };
+    extension.Fermer = [&] { services.clear(); };
     return ServirAppels(u"Principal", APort, extension);
   });
 }
