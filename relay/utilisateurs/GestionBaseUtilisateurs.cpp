@@ -71,6 +71,8 @@ void TGestionBaseUtilisateurs::RechargerReplique(const IPtr<IInterlocuteur>& APr
 }
 
 void TGestionBaseUtilisateurs::CreerBase_() {
+  // A pair still held is released as LibererBase does, its database first: never overwritten.
+  if (FBase || FNetBase) LibererBase_();
   TPossede<TBaseXi> base;
   TPossede<TNetBase> netBase;
   FInstanciateur->Instancier(0, base, netBase);

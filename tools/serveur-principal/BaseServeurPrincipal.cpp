@@ -21,6 +21,7 @@ TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
   Net().NouvelleBase(nullptr, true);
   // A new base takes its format's product; its writer is the product's server.
   Net().SetProduit(TypeProduitMorvane::PKW_QOV);
+  AjouterServeurDonnees(u"MonoServeur");
   for (uint32_t i = 1; i <= AUtilisateurs; ++i) {
     const String n = DepuisUtf8(std::to_string(i));
     AjouterUtilisateur(u"utilisateur" + n, u"login" + n);
@@ -30,6 +31,15 @@ TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
 TBaseServeurPrincipal::~TBaseServeurPrincipal() {
   FNet.Vider();
   FXi.Vider();
+}
+
+uint32_t TBaseServeurPrincipal::AjouterServeurDonnees(StringView ANomSysteme) {
+  TXiServeurDonnees* table = Xi().ServeurDonnees;
+  TypeServeurDonnees contenu;
+  table->ContenuParDefaut(&contenu);
+  contenu.Ident = table->IdentSuivant();
+  contenu.NomSysteme = String(ANomSysteme);
+  return table->AjouterArticle(contenu);
 }
 
 uint32_t TBaseServeurPrincipal::AjouterUtilisateur(StringView ANom, StringView ALogin) {

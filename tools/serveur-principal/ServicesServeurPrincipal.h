@@ -2,6 +2,7 @@
 
 // The services of the stand-in main server over its one user database. Thread: the application's.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class TServiceRecupBaseUtilisateurs
 
   // The replica's endpoint named by the last call; null before.
   const TGUID& Cible() const { return FCible; }
+  // Runs while the image is being built, before the answer: what the caller does meanwhile.
+  std::function<void()> PendantFabrication;
 
  protected:
   void DeclarerProxy() override;
