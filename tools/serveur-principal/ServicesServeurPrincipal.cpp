@@ -14,6 +14,7 @@ TBytes TServiceRecupBaseUtilisateurs::RecupererBaseUtilisateurs(
     const IPtr<ICallbackFinFabricationFlux>& ACallbackFinFabricationFlux) {
   FJournal.Noter("RecupererBaseUtilisateurs " + AIdCibleCommandesModification.TexteUtf8());
   FCible = AIdCibleCommandesModification;
+  if (Refuser) throw Exception(u"Image refusée");
   if (PendantFabrication) PendantFabrication();
   TBytes image = FBase.Image();
   if (ACallbackFinFabricationFlux) ACallbackFinFabricationFlux->SurFinTraitementServeur();

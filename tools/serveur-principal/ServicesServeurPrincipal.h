@@ -33,6 +33,8 @@ class TServiceRecupBaseUtilisateurs
   const TGUID& Cible() const { return FCible; }
   // Runs while the image is being built, before the answer: what the caller does meanwhile.
   std::function<void()> PendantFabrication;
+  // The image is refused with "Image refusée".
+  bool Refuser = false;
 
  protected:
   void DeclarerProxy() override;

@@ -6,9 +6,13 @@
 //   serveur-principal [--port N] [--utilisateurs N]
 //
 // Once both listen it writes serveur-appels's ready line. Each call received is written to the
-// standard error, one line each.
+// standard error, one line each. Commands, one a line on the standard input, each acknowledged
+// by a line {"fait":"<command>"} once applied (unknown ones are ignored):
+//   refuser-image     the image is refused from now on ("Image refusée")
 
+#include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <vector>
 
@@ -46,6 +50,15 @@ int main(int argc, char** argv) {
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
       services.push_back(std::make_unique<TServicesServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), base, journal));
+    };
+    extension.Commande = [&](const std::string& ALigne) {
+      if (ALigne == "refuser-image")
+        for (const auto& service : services) service->RecupBaseUtilisateurs->Refuser = true;
+      else
+        return;
+      // Acknowledged once applied, so that a test goes on only then.
+      std::printf("%s\n", nlohmann::json{{"fait", ALigne}}.dump().c_str());
+      std::fflush(stdout);
     };
     extension.Fermer = [&] { services.clear(); };
     return ServirAppels(u"Principal", APort, extension);

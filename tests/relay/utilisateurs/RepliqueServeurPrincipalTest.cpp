@@ -30,8 +30,7 @@
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
-#include "tests/relay/utilisateurs/NetBaseUTIEssai.h"
-#include "relay/base/ExceptionsNet.h"
+#include "tests/Support/Support.h"
 #include "tools/appels/BoucleAppels.h"
 #include "tools/appels/ServicesAppels.h"
 
@@ -169,9 +168,7 @@ class RepliqueServeurPrincipal : public TEssaiNetBase,
 
 TEST_P(RepliqueServeurPrincipal, LoadsTheMainServersImage) {
   Journal.clear();
-  try { Gestion->RechargerReplique(Image); } catch (EExceptionNet& e) {
-    for (auto& m : MessagesUTI(e.GetResultat().get())) ADD_FAILURE() << EnUtf8(m);
-  }
+  Gestion->RechargerReplique(Image);
   EXPECT_EQ(Journal, (std::vector<std::string>{"liberation", "creation vide"}));
   TBaseXiUTI* base = Gestion->GetBaseXiUTI();
   ASSERT_TRUE(base);
@@ -182,6 +179,19 @@ TEST_P(RepliqueServeurPrincipal, LoadsTheMainServersImage) {
       base->Utilisateur->NumeroDepuisEmpreinteEmpreinteLogin(EmpreinteEmpreinteLogin(u"login500"));
   ASSERT_NE(numero, 0u);
   EXPECT_EQ(base->Utilisateur->Contenu(numero)->Nom, u"utilisateur500");
+  EXPECT_EQ(Gestion->EtatBaseUtilisateursPrete(*CreerReference<TFournisseurInterlocuteurPublic>(4)),
+            EBUP_Prete);
+}
+
+// The main server's refusal reaches the caller; the new pair stays empty and not loaded.
+TEST_P(RepliqueServeurPrincipal, ARefusedImageLeavesAnEmptyPair) {
+  ASSERT_TRUE(Serveur.Ecrire("refuser-image\n"));
+  ASSERT_EQ(Serveur.LireLigne(kDelaiMs), R"({"fait":"refuser-image"})");
+  EXPECT_RAISES_MESSAGE(Gestion->RechargerReplique(Image), Exception, u"Image refusée");
+  TBaseXiUTI* base = Gestion->GetBaseXiUTI();
+  ASSERT_TRUE(base);
+  EXPECT_EQ(base->EtatChargement(), 0);
+  EXPECT_EQ(base->Utilisateur->NombreArticles(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RepliqueServeurPrincipal, testing::Values("tube", "tcp"));
