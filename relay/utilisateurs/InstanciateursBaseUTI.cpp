@@ -70,6 +70,11 @@ void TInstanciateurBaseUTIClient::SurDetachementBase(TNetBase& ABase) {
   TInstanciateurBaseUTI::SurDetachementBase(ABase);
 }
 
+void LibererAbonnesServeurPrincipal(TBaseXi& ABase) {
+  ABase.DeEnregistrerObjet(TGestionNotificationsCommandesModifications::Classe(), true);
+  ABase.DeEnregistrerObjet(TAbonneModificationEtatServeursUTI::Classe(), true);
+}
+
 TInstanciateurBaseUTIVevezo::TInstanciateurBaseUTIVevezo(
     const TypeExtensionsBaseAvecSession& AExtensions, TypeProduitMorvane AProduit, uint8_t AOption)
     : TInstanciateurBaseUTIClient(AExtensions, CreerReference<TFournisseurInterlocuteurPublic>(4),

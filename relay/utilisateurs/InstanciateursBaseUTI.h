@@ -70,6 +70,10 @@ class TInstanciateurBaseUTIClient : public TInstanciateurBaseUTI {
   TypeApresCreationBaseUTI FApresCreation;
 };
 
+// Frees the main server's subscribers that a client's Instancier registered in ABase: they hold
+// the database's endpoint, so its owner calls this before freeing the database.
+void LibererAbonnesServeurPrincipal(TBaseXi& ABase);
+
 // The relay's replica: one data server, the running program's product, and the relay's initial
 // rows (its single server, its supervisor and that user's assignment).
 class TInstanciateurBaseUTIVevezo : public TInstanciateurBaseUTIClient {

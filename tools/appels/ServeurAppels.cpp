@@ -45,8 +45,8 @@ struct TPointServi {
   TPointServi(IPtr<IConnecteurServiceCommunication> AConnecteur,
               const TExtensionServeurAppels& AExtension)
       : Connecteur(std::move(AConnecteur)),
-        Interlocuteur(CreerReference<TInterlocuteurServiceCommunication>(3, Connecteur, nullptr,
-                                                                         false, nullptr, nullptr)) {
+        Interlocuteur(CreerReference<TInterlocuteurServiceCommunication>(
+            AExtension.Roles, Connecteur, nullptr, false, nullptr, nullptr)) {
     Service = CreerServiceInvocable<TServiceAppels>(*Interlocuteur);
     Authentification =
         CreerServiceInvocable<TServiceAuthentificationAppels>(Interlocuteur->GetListeProxies());

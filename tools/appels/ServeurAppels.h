@@ -11,6 +11,8 @@
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
 
 struct TExtensionServeurAppels {
+  // The roles of each endpoint's interlocutor, as its peers see it.
+  int32_t Roles = 3;
   // Publishes further services on the interlocutor of each endpoint, once it is made.
   std::function<void(TInterlocuteurServiceCommunication&)> Publier;
   // Each whole line received on the standard input, without its end.

@@ -19,6 +19,9 @@ TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
   Xi().Chiffreur()->SetGestionSecret(TGestionSecretChiffrementSymetrique::CreerNouveau(FEchangeur, 0));
   Net().DefinirProduit(TypeProduitMorvane::PKW_QOV, 0);
   Net().NouvelleBase(nullptr, true);
+  // A new base takes its format's product; its writer is the product's server.
+  Net().SetProduit(TypeProduitMorvane::PKW_QOV);
+  AjouterServeurDonnees(u"MonoServeur");
   for (uint32_t i = 1; i <= AUtilisateurs; ++i) {
     const String n = DepuisUtf8(std::to_string(i));
     AjouterUtilisateur(u"utilisateur" + n, u"login" + n);
@@ -28,6 +31,15 @@ TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
 TBaseServeurPrincipal::~TBaseServeurPrincipal() {
   FNet.Vider();
   FXi.Vider();
+}
+
+uint32_t TBaseServeurPrincipal::AjouterServeurDonnees(StringView ANomSysteme) {
+  TXiServeurDonnees* table = Xi().ServeurDonnees;
+  TypeServeurDonnees contenu;
+  table->ContenuParDefaut(&contenu);
+  contenu.Ident = table->IdentSuivant();
+  contenu.NomSysteme = String(ANomSysteme);
+  return table->AjouterArticle(contenu);
 }
 
 uint32_t TBaseServeurPrincipal::AjouterUtilisateur(StringView ANom, StringView ALogin) {

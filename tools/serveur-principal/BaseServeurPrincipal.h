@@ -11,7 +11,8 @@
 // thread.
 class TBaseServeurPrincipal {
  public:
-  // A new database holding AUtilisateurs users "utilisateur<n>" (logins "login<n>").
+  // A new database holding the relay's data server "MonoServeur" and AUtilisateurs users
+  // "utilisateur<n>" (logins "login<n>").
   explicit TBaseServeurPrincipal(uint32_t AUtilisateurs);
   ~TBaseServeurPrincipal();
   TBaseServeurPrincipal(const TBaseServeurPrincipal&) = delete;
@@ -21,6 +22,7 @@ class TBaseServeurPrincipal {
   TNetBaseUTI& Net() { return static_cast<TNetBaseUTI&>(*FNet); }
   const IPtr<TEchangeurSecretEssai>& Echangeur() const { return FEchangeur; }
 
+  uint32_t AjouterServeurDonnees(StringView ANomSysteme);
   // The number of the new user.
   uint32_t AjouterUtilisateur(StringView ANom, StringView ALogin);
   // The image a replica reads: the database stream, then the server states.

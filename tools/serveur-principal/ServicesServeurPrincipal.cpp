@@ -14,6 +14,8 @@ TBytes TServiceRecupBaseUtilisateurs::RecupererBaseUtilisateurs(
     const IPtr<ICallbackFinFabricationFlux>& ACallbackFinFabricationFlux) {
   FJournal.Noter("RecupererBaseUtilisateurs " + AIdCibleCommandesModification.TexteUtf8());
   FCible = AIdCibleCommandesModification;
+  if (Refuser) throw Exception(u"Image refusée");
+  if (PendantFabrication) PendantFabrication();
   TBytes image = FBase.Image();
   if (ACallbackFinFabricationFlux) ACallbackFinFabricationFlux->SurFinTraitementServeur();
   return image;
@@ -21,11 +23,11 @@ TBytes TServiceRecupBaseUtilisateurs::RecupererBaseUtilisateurs(
 
 void TServiceRecupBaseUtilisateurs::DeclarerProxy() {
   Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceRecupBaseUtilisateurs>(
-      DecrireService<IServiceRecupBaseUtilisateurs>(0), 0, false));
+      DecrireService<IServiceRecupBaseUtilisateurs>(0), kTypeClientTous, false));
 }
 
-void PublierServicesServeurPrincipal(TListeProxiesServicesInvocables& AListe,
-                                     TBaseServeurPrincipal& ABase,
-                                     TJournalServeurPrincipal& AJournal) {
-  CreerServiceInvocable<TServiceRecupBaseUtilisateurs>(AListe, ABase, AJournal);
-}
+TServicesServeurPrincipal::TServicesServeurPrincipal(TListeProxiesServicesInvocables& AListe,
+                                                     TBaseServeurPrincipal& ABase,
+                                                     TJournalServeurPrincipal& AJournal)
+    : RecupBaseUtilisateurs(
+          CreerServiceInvocable<TServiceRecupBaseUtilisateurs>(AListe, ABase, AJournal)) {}

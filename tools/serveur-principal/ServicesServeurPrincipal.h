@@ -2,6 +2,7 @@
 
 // The services of the stand-in main server over its one user database. Thread: the application's.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ class TServiceRecupBaseUtilisateurs
 
   // The replica's endpoint named by the last call; null before.
   const TGUID& Cible() const { return FCible; }
+  // Runs while the image is being built, before the answer: what the caller does meanwhile.
+  std::function<void()> PendantFabrication;
+  // The image is refused with "Image refusée".
+  bool Refuser = false;
 
  protected:
   void DeclarerProxy() override;
@@ -40,7 +45,10 @@ class TServiceRecupBaseUtilisateurs
   TGUID FCible;
 };
 
-// Publishes the stand-in's services on AInterlocuteur's list.
-void PublierServicesServeurPrincipal(TListeProxiesServicesInvocables& AListe,
-                                     TBaseServeurPrincipal& ABase,
-                                     TJournalServeurPrincipal& AJournal);
+// The stand-in's services on one endpoint, published on its list while they live.
+struct TServicesServeurPrincipal {
+  TServicesServeurPrincipal(TListeProxiesServicesInvocables& AListe, TBaseServeurPrincipal& ABase,
+                            TJournalServeurPrincipal& AJournal);
+
+  IPtr<TServiceRecupBaseUtilisateurs> RecupBaseUtilisateurs;
+};

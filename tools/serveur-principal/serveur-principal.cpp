@@ -6,10 +6,15 @@
 //   serveur-principal [--port N] [--utilisateurs N]
 //
 // Once both listen it writes serveur-appels's ready line. Each call received is written to the
-// standard error, one line each.
+// standard error, one line each. Commands, one a line on the standard input, each acknowledged
+// by a line {"fait":"<command>"} once applied (unknown ones are ignored):
+//   refuser-image     the image is refused from now on ("Image refusée")
 
+#include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <memory>
+#include <vector>
 
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
@@ -38,10 +43,24 @@ int main(int argc, char** argv) {
     EnregistrerInterfacesServeurPrincipal();
     TBaseServeurPrincipal base(utilisateurs);
     TJournalServeurPrincipal journal;
+    std::vector<std::unique_ptr<TServicesServeurPrincipal>> services;
     TExtensionServeurAppels extension;
+    // The main server's role beside those of the call programs' server.
+    extension.Roles = 3 | 8;
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
-      PublierServicesServeurPrincipal(AInterlocuteur.GetListeProxies(), base, journal);
+      services.push_back(std::make_unique<TServicesServeurPrincipal>(
+          AInterlocuteur.GetListeProxies(), base, journal));
     };
+    extension.Commande = [&](const std::string& ALigne) {
+      if (ALigne == "refuser-image")
+        for (const auto& service : services) service->RecupBaseUtilisateurs->Refuser = true;
+      else
+        return;
+      // Acknowledged once applied, so that a test goes on only then.
+      std::printf("%s\n", nlohmann::json{{"fait", ALigne}}.dump().c_str());
+      std::fflush(stdout);
+    };
+    extension.Fermer = [&] { services.clear(); };
     return ServirAppels(u"Principal", APort, extension);
   });
 }
