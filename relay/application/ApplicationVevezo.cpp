@@ -17,8 +17,8 @@
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Volumes.h"
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
-#include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "relay/application/GestionArret.h"
 #include "relay/application/GestionRapportErreurService.h"
@@ -211,15 +211,14 @@ void TApplicationVevezo::Initialiser() {
   // The link to the main server: its login managers and its stored parameters.
   FInformationsMachine =
       CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
-  AjouterExtension(IManagerGestionnairesLoginClient::IID,
-                   CreerReference<IManagerGestionnairesLoginClient,
-                                  TManagerGestionnairesLoginClient>(nullptr));
-  AjouterExtension(IParametresConnexionServiceNTClient::IID,
-                   CreerReference<IParametresConnexionServiceNTClient,
-                                  TParametresConnexionServiceNTClient>(
-                       fichierApplication, FConfig.PortTcpServeur,
-                       CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
-                           contexte)));
+  AjouterExtension(
+      IManagerGestionnairesLoginClient::IID,
+      CreerReference<IManagerGestionnairesLoginClient, TManagerGestionnairesLoginClient>(nullptr));
+  AjouterExtension(
+      IParametresConnexionServiceNTClient::IID,
+      CreerReference<IParametresConnexionServiceNTClient, TParametresConnexionServiceNTClient>(
+          fichierApplication, FConfig.PortTcpServeur,
+          CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(contexte)));
   // The state machine runs from the main loop once the run step activates it.
   TypeCollaborateursMachineVevezo machine;
   machine.InformationApplication = information;

@@ -15,7 +15,7 @@ TClientBasNiveauSvcMajNonGraphiqueAvecBase::TClientBasNiveauSvcMajNonGraphiqueAv
           CreerReference<IGestionAttenteMaxInterlocuteur, TTimeoutInterlocuteur>()) {}
 
 bool TClientBasNiveauSvcMajNonGraphiqueAvecBase::AutoriserArretPourMaj(bool AConfirmer,
-                                                                        String& ARaisonRefus) {
+                                                                       String& ARaisonRefus) {
   const IPtr<IConsultationEtatModeExclusif> modeExclusif =
       TSingletonDictionnaireExtensions::Get<IConsultationEtatModeExclusif>(true);
   if (modeExclusif &&

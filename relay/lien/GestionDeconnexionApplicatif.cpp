@@ -1,8 +1,8 @@
 #include "relay/lien/GestionDeconnexionApplicatif.h"
 
 void TGestionDeconnexionApplicatif::Deconnecter(TypeModeDeconnexionApplicatif AMode,
-                                                int64_t ADelaiMs, bool ACouper,
-                                                StringView ATexte1, StringView ATexte2) {
+                                                int64_t ADelaiMs, bool ACouper, StringView ATexte1,
+                                                StringView ATexte2) {
   if (ACouper) FModuleClient->Deconnecter();
   if (FReaction) FReaction(AMode, ADelaiMs, ATexte1, ATexte2);
 }

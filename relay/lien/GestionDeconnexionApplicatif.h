@@ -42,7 +42,8 @@ class TGestionDeconnexionApplicatif final
 // Handed to the main server after each login; the reaction runs without dropping the connection.
 // Once the server lets go of it, it does nothing.
 class TCallbackRaisonDeconnexion final
-    : public TImplemente<TObjetInterfacable, ICallbackServiceAsynchrone, ICallbackRaisonDeconnexion> {
+    : public TImplemente<TObjetInterfacable, ICallbackServiceAsynchrone,
+                         ICallbackRaisonDeconnexion> {
  public:
   KZ_CLASSE(TCallbackRaisonDeconnexion, TObjetInterfacable)
   explicit TCallbackRaisonDeconnexion(IPtr<IMachineAEtatsBase> AMachine)

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 
 namespace {
@@ -13,12 +12,13 @@ constexpr double kMsParMinute = 60000.0;
 int64_t MinutesEnMs(double AMinutes) { return std::llrint(AMinutes * kMsParMinute); }
 
 class TInfosRetablissementConnexion final
-    : public TImplemente<TObjetInterfacable, IInfosRetablissementConnexion> {
+    : public TImplemente<TObjetInterfacable, IPriveeInfosRetablissementConnexion> {
  public:
   KZ_CLASSE(TInfosRetablissementConnexion, TObjetInterfacable)
   TInfosRetablissementConnexion() : TImplemente(true), FObjets(false) {}
 
   TDictionnaireObjetParClasse& GetObjets() override { return FObjets; }
+  void Vider() override { FObjets.Vider(); }
 
  private:
   TDictionnaireObjetParClasse FObjets;
@@ -27,7 +27,15 @@ class TInfosRetablissementConnexion final
 }  // namespace
 
 TInformationsMachineAEtats::TInformationsMachineAEtats(bool AAvecNotifieur)
-    : TImplemente(true), FAvecNotifieur(AAvecNotifieur) {}
+    : TImplemente(true),
+      FInvocateurs(AAvecNotifieur
+                       ? std::make_unique<TGestionnaireInvocateursMultiples>(geiAbandonner)
+                       : nullptr) {}
+
+IPtr<IInvocateurMultipleInterface> TInformationsMachineAEtats::GetNotifieurRetablissement() {
+  if (!FInvocateurs) return nullptr;
+  return FInvocateurs->GetInvocateur<IAbonneGestionRetablissementConnexion_>();
+}
 
 void TInformationsMachineAEtats::RedemarrerHorloge() {
   FTickDebut = MaintenantTick();
@@ -44,7 +52,8 @@ bool TInformationsMachineAEtats::PeutTenterConnexion(double AIntervalle, double 
   if (!ReconnexionActive()) return false;
   const int64_t maintenant = MaintenantTick();
   if (ALimite > 0 && FTickDebut + MinutesEnMs(ALimite) < maintenant) {
-    SortirModeRetablissement(RSMRC_ReconnexionImpossible);
+    SortirModeRetablissement(
+        TypeRaisonSortieModeRetablissementConnexion::RSMRC_ReconnexionImpossible);
     return false;
   }
   if (FTickDerniereTentative == FTickDebut) return true;
@@ -60,31 +69,28 @@ void TInformationsMachineAEtats::NoterTentativeConnexion() {
 void TInformationsMachineAEtats::EntrerModeRetablissement(int32_t ANbMaxSecondes, bool ADrapeau) {
   if (EnModeRetablissement()) return;
   FRetablissement =
-      CreerReference<IInfosRetablissementConnexion, TInfosRetablissementConnexion>();
+      CreerReference<IPriveeInfosRetablissementConnexion, TInfosRetablissementConnexion>();
   RedemarrerHorloge();
-  for (const auto& abonne : std::vector(FAbonnes))
-    abonne->SurEntreeModeRetablissementConnexion(FRetablissement, ANbMaxSecondes);
+  if (const auto notifieur = GetNotifieurRetablissement())
+    notifieur->GetInvocateurDe<IAbonneGestionRetablissementConnexion_>()
+        ->SurEntreeModeRetablissementConnexion(FRetablissement, ANbMaxSecondes);
   FDrapeauRetablissement = ADrapeau;
 }
 
 void TInformationsMachineAEtats::SortirModeRetablissement(
     TypeRaisonSortieModeRetablissementConnexion ARaison) {
   if (!EnModeRetablissement()) return;
-  const IPtr<IInfosRetablissementConnexion> retablissement = FRetablissement;
+  const IPtr<IPriveeInfosRetablissementConnexion> retablissement = FRetablissement;
   // Whatever the observers do, the record is emptied and dropped.
   struct TFin {
     TInformationsMachineAEtats& Soi;
+    const IPtr<IPriveeInfosRetablissementConnexion>& Retablissement;
     ~TFin() {
-      Soi.FRetablissement->GetObjets().Vider();
+      Retablissement->Vider();
       Soi.FRetablissement = nullptr;
     }
-  } fin{*this};
-  for (const auto& abonne : std::vector(FAbonnes))
-    abonne->SurSortieModeRetablissementConnexion(ARaison, retablissement);
-}
-
-void TInformationsMachineAEtats::AjouterAbonneRetablissement(
-    const IPtr<IAbonneGestionRetablissementConnexion_>& AAbonne) {
-  if (!FAvecNotifieur) throw Exception(u"Pas de notifieur de rétablissement de connexion");
-  FAbonnes.push_back(AAbonne);
+  } fin{*this, retablissement};
+  if (const auto notifieur = GetNotifieurRetablissement())
+    notifieur->GetInvocateurDe<IAbonneGestionRetablissementConnexion_>()
+        ->SurSortieModeRetablissementConnexion(ARaison, retablissement);
 }

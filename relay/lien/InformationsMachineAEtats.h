@@ -5,39 +5,21 @@
 // attempts (MaintenantTick). Application thread.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
+#include "CommunProduits/Communication/Interlocuteurs/AbonneGestionRetablissementConnexion.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Objets/Modele/DictionnaireObjetParClasse.h"
 #include "relay/lien/InfosLogin.h"
 
-enum TypeRaisonSortieModeRetablissementConnexion : uint8_t {
-  RSMRC_Connecte,
-  RSMRC_ReconnexionImpossible,
-  RSMRC_AbandonUtilisateur
-};
-KZ_DECRIRE_ENUMERATION(TypeRaisonSortieModeRetablissementConnexion, RSMRC_Connecte,
-                       RSMRC_ReconnexionImpossible, RSMRC_AbandonUtilisateur)
-
-// Objects the parts of one re-establishment keep for its duration.
-class IInfosRetablissementConnexion : public IInterface {
+// The record of one re-establishment: objects its parts keep for its duration.
+class IPriveeInfosRetablissementConnexion : public IInfosRetablissementConnexion {
  public:
-  static constexpr TGUID IID{"{740D4C7A-3961-4E96-A3A5-6364137EB913}"};
-  using Parent = IInterface;
+  static constexpr TGUID IID{"{5961CF80-C8CE-4852-B7EF-0FAE80C5795D}"};
+  using Parent = IInfosRetablissementConnexion;
 
   virtual TDictionnaireObjetParClasse& GetObjets() = 0;
-};
-
-class IAbonneGestionRetablissementConnexion_ : public IInterface {
- public:
-  static constexpr TGUID IID{"{6F08245F-C64A-4945-979A-0F06F4506120}"};
-  using Parent = IInterface;
-
-  virtual void SurEntreeModeRetablissementConnexion(
-      const IPtr<IInfosRetablissementConnexion>& AInfosRetablissementConnexion,
-      int32_t ANbMaxSecondes) = 0;
-  virtual void SurSortieModeRetablissementConnexion(
-      TypeRaisonSortieModeRetablissementConnexion ARaison,
-      const IPtr<IInfosRetablissementConnexion>& AInfosRetablissementConnexion) = 0;
+  virtual void Vider() = 0;
 };
 
 class IInformationsMachineAEtats : public IInterface {
@@ -69,9 +51,8 @@ class IInformationsMachineAEtats : public IInterface {
   virtual void SortirModeRetablissement(TypeRaisonSortieModeRetablissementConnexion ARaison) = 0;
   virtual bool EnModeRetablissement() = 0;
   virtual bool GetDrapeauRetablissement() = 0;
-  // The observers of the mode, when the object was made with them.
-  virtual void AjouterAbonneRetablissement(
-      const IPtr<IAbonneGestionRetablissementConnexion_>& AAbonne) = 0;
+  // The observers' multicast invoker, when the object was made with one; else null.
+  virtual IPtr<IInvocateurMultipleInterface> GetNotifieurRetablissement() = 0;
 };
 
 class TInformationsMachineAEtats final
@@ -79,8 +60,7 @@ class TInformationsMachineAEtats final
  public:
   KZ_CLASSE(TInformationsMachineAEtats, TObjetInterfacable)
 
-  // AAvecNotifieur: observers of re-establishment mode are kept and told; without it, adding one
-  // raises.
+  // AAvecNotifieur: the observers of re-establishment mode have an invoker to join.
   explicit TInformationsMachineAEtats(bool AAvecNotifieur);
 
   String GetAdresseServeur() override { return FAdresseServeur; }
@@ -101,15 +81,13 @@ class TInformationsMachineAEtats final
   void SortirModeRetablissement(TypeRaisonSortieModeRetablissementConnexion ARaison) override;
   bool EnModeRetablissement() override { return FRetablissement != nullptr; }
   bool GetDrapeauRetablissement() override { return FDrapeauRetablissement; }
-  void AjouterAbonneRetablissement(
-      const IPtr<IAbonneGestionRetablissementConnexion_>& AAbonne) override;
+  IPtr<IInvocateurMultipleInterface> GetNotifieurRetablissement() override;
 
  private:
   void RedemarrerHorloge();
 
-  const bool FAvecNotifieur;
-  std::vector<IPtr<IAbonneGestionRetablissementConnexion_>> FAbonnes;
-  IPtr<IInfosRetablissementConnexion> FRetablissement;
+  std::unique_ptr<TGestionnaireInvocateursMultiples> FInvocateurs;  // with the notifier only
+  IPtr<IPriveeInfosRetablissementConnexion> FRetablissement;
   String FAdresseServeur;
   int32_t FPortServeur = 0;
   int32_t FMarqueConnexion = 0;

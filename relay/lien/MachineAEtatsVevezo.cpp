@@ -98,10 +98,9 @@ TMachineAEtatsVevezo::TMachineAEtatsVevezo(const TypeCollaborateursMachineVevezo
     FInterlocuteurServeur->GetAbonnes()->Ajouter(
         IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(FAbonne.get())));
   const auto gestion = CreerReference<TGestionDeconnexionApplicatif>(
-      FModuleClient, [this](TypeModeDeconnexionApplicatif AMode, int64_t ADelai,
-                            StringView ATexte1, StringView ATexte2) {
-        SurRaisonDeconnexion(AMode, ADelai, ATexte1, ATexte2);
-      });
+      FModuleClient,
+      [this](TypeModeDeconnexionApplicatif AMode, int64_t ADelai, StringView ATexte1,
+             StringView ATexte2) { SurRaisonDeconnexion(AMode, ADelai, ATexte1, ATexte2); });
   FGestionDeconnexion = IPtr<IGestionDeconnexionApplicatif>(gestion.get());
   FNotifDeconnexion = IPtr<INotifCSDeconnexion>(gestion.get());
 }
@@ -241,8 +240,7 @@ uint8_t TMachineAEtatsVevezo::EvaluerCompatibiliteServeur(IInformationApplicatio
       TypeGenresApplicationVesk{TypeGenreApplicationVesk::GAI_ServeurDonnees}, ADetail));
 }
 
-bool TMachineAEtatsVevezo::VerifierMajVersServeur(const TypeVersion& AVersion,
-                                                  uint8_t AResultat) {
+bool TMachineAEtatsVevezo::VerifierMajVersServeur(const TypeVersion& AVersion, uint8_t AResultat) {
   if (FVerificationMajEnCours) return false;
   const IPtr<IClientSvcMajSecondaire> client = Service<IClientSvcMajSecondaire>();
   if (!client->EstConnecte()) return false;
@@ -257,9 +255,8 @@ bool TMachineAEtatsVevezo::VerifierMajVersServeur(const TypeVersion& AVersion,
 void TMachineAEtatsVevezo::SignalerIncompatibilite(IInformationApplication& AServeur,
                                                    uint8_t ADetail) {
   const String texteServeur = AServeur.NomEtVersion(4, 0);
-  const String textePropre =
-      FInformationApplication->NomEtVersionDe(FInformationApplication->GetVersionApplication(), 4,
-                                              2);
+  const String textePropre = FInformationApplication->NomEtVersionDe(
+      FInformationApplication->GetVersionApplication(), 4, 2);
   String message;
   String titre;
   bool html = false;
@@ -308,8 +305,8 @@ void TMachineAEtatsVevezo::TraiterLogue() {
   const IPtr<IInterlocuteur> serveur =
       ChercherInterlocuteurParRole(FInterlocuteurServeur, kRoleServicesServeur);
   if (!serveur) throw CreerExceptionInterlocuteurNonTrouve();
-  if (const auto signalement = serveur->GetListeProxies()
-                                  .TryGetService<IServiceSignalementCallbackRaisonDeconnexion>())
+  if (const auto signalement =
+          serveur->GetListeProxies().TryGetService<IServiceSignalementCallbackRaisonDeconnexion>())
     signalement->FournirCallback(
         CreerReference<ICallbackRaisonDeconnexion, TCallbackRaisonDeconnexion>(
             ReferenceVers<IMachineAEtatsBase>(static_cast<IMachineAEtatsVevezo*>(this))));

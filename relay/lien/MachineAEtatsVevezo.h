@@ -36,8 +36,7 @@ struct TypeCollaborateursMachineVevezo {
   IPtr<IGestionMessagesEvenementsReseau> MessagesReseau;
 };
 
-class TMachineAEtatsVevezo final
-    : public TMachineAEtatsBase<IMachineAEtatsVevezo, IServiceVesk> {
+class TMachineAEtatsVevezo final : public TMachineAEtatsBase<IMachineAEtatsVevezo, IServiceVesk> {
  public:
   KZ_CLASSE(TMachineAEtatsVevezo, TObjetInterfacable)
 

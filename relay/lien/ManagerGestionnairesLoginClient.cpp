@@ -22,9 +22,10 @@ TManagerGestionnairesLoginClient::TManagerGestionnairesLoginClient(
     TypeMemorisationInfosLoginService AMemorisation, IPtr<IFournisseurInterlocuteur> AFournisseur)
     : TImplemente(true),
       FEvenements(CreerReference<IGestionEvenementsLogin, TGestionEvenementsLogin>()),
-      FFournisseur(AFournisseur ? std::move(AFournisseur)
-                                : CreerReference<IFournisseurInterlocuteur,
-                                                 TFournisseurInterlocuteurPublic>(kRoleRepli)),
+      FFournisseur(AFournisseur
+                       ? std::move(AFournisseur)
+                       : CreerReference<IFournisseurInterlocuteur, TFournisseurInterlocuteurPublic>(
+                             kRoleRepli)),
       FMemorisation(std::move(AMemorisation)) {}
 
 void TManagerGestionnairesLoginClient::AjouterGestionnaire(

@@ -53,9 +53,8 @@ class TManagerGestionnairesLoginClient final
 
   // AMemorisation: the call of the main server's login service; AFournisseur: the interlocutor
   // provider (fallback role 4 unless a test gives its own).
-  explicit TManagerGestionnairesLoginClient(
-      TypeMemorisationInfosLoginService AMemorisation,
-      IPtr<IFournisseurInterlocuteur> AFournisseur = nullptr);
+  explicit TManagerGestionnairesLoginClient(TypeMemorisationInfosLoginService AMemorisation,
+                                            IPtr<IFournisseurInterlocuteur> AFournisseur = nullptr);
 
   IPtr<IGestionEvenementsLogin> GetGestionEvenementsLogin() override { return FEvenements; }
   void AjouterGestionnaire(const TGUID& AGuid,
@@ -67,9 +66,8 @@ class TManagerGestionnairesLoginClient final
   TypeResultatReponseLogin SeReloguer() override { return Loguer(FInfosRelogin, true); }
   void SeDeloguer() override;
   TGUID RetrouverJetonLogin(uint32_t AIdentServeurDonnees, TypeProduitMorvane AProduit,
-                            TypeGenreApplicationVesk AGenreApplication,
-                            TypeStatutConnexion AStatut, uint8_t AGenreUtilisateur,
-                            uint32_t AIdentUtilisateur) override;
+                            TypeGenreApplicationVesk AGenreApplication, TypeStatutConnexion AStatut,
+                            uint8_t AGenreUtilisateur, uint32_t AIdentUtilisateur) override;
   void RecupererBaseUtilisateurs() override;
   void MemoriserInfosLoginService(StringView AIdentService, const TypeLoginOffusque& ALogin,
                                   const TypeMotDePasseOffusque& AEmpreinteNumerique) override;

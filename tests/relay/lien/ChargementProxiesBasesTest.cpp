@@ -73,7 +73,8 @@ class ChargementProxiesBases : public testing::Test {
   // whose proxies are its own, loaded from the start.
   IPtr<TInterlocuteur> Serveur =
       CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 8, .EstImage = true});
-  IPtr<TInterlocuteur> Charge = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 2});
+  IPtr<TInterlocuteur> Charge =
+      CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 2});
   IPtr<IGestionGlobaleEvenements> Evenements =
       CreerReference<IGestionGlobaleEvenements, TGestionGlobaleEvenements>();
   IPtr<TAbonneEssai> Abonne = CreerReference<TAbonneEssai>();

@@ -39,7 +39,8 @@ class ClientBasNiveauSvcMajNonGraphiqueAvecBase : public TEssaiClientSvcMaj {
         DepuisUtf8(Fichier().string()), nullptr, u"2026.2.6");
     creation.Parametres = kParametresRelais;
     creation.NomTube = NomTube();
-    FClientAvecBase = CreerReference<TClientBasNiveauSvcMajNonGraphiqueAvecBase>(std::move(creation));
+    FClientAvecBase =
+        CreerReference<TClientBasNiveauSvcMajNonGraphiqueAvecBase>(std::move(creation));
     FClientAvecBase->Connecter();
     ASSERT_TRUE(FClientAvecBase->EstConnecte());
     AttendreQue([this] { return FService->ClientConnecte(); });

@@ -30,9 +30,9 @@ class TMachineEssai final : public TMachineAEtatsBase<IMachineAEtatsBase> {
  public:
   KZ_CLASSE(TMachineEssai, TObjetInterfacable)
   explicit TMachineEssai(IPtr<IGestionDeconnexionApplicatif> AGestion)
-      : TMachineAEtatsBase(nullptr, CreerReference<IInformationsMachineAEtats,
-                                                   TInformationsMachineAEtats>(false),
-                           nullptr) {
+      : TMachineAEtatsBase(
+            nullptr, CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false),
+            nullptr) {
     FGestionDeconnexion = std::move(AGestion);
   }
 };
@@ -43,8 +43,8 @@ struct GestionDeconnexionApplicatif : testing::Test {
       CreerReference<IGestionClient, TModuleClientEssai>(Journal),
       [this](TypeModeDeconnexionApplicatif AMode, int64_t ADelai, StringView ATexte1,
              StringView ATexte2) {
-        Journal.push_back("reaction " + std::to_string(AMode) + " " + std::to_string(ADelai) +
-                          " " + EnUtf8(ATexte1) + EnUtf8(ATexte2));
+        Journal.push_back("reaction " + std::to_string(AMode) + " " + std::to_string(ADelai) + " " +
+                          EnUtf8(ATexte1) + EnUtf8(ATexte2));
       });
 };
 

@@ -31,7 +31,8 @@ class TMachineVevezoEssai final : public TMachineAEtatsBase<IMachineAEtatsVevezo
   std::vector<std::string>& FJournal;
 };
 
-class TMessagesEssai final : public TImplemente<TObjetInterfacable, IGestionMessagesEvenementsReseau> {
+class TMessagesEssai final
+    : public TImplemente<TObjetInterfacable, IGestionMessagesEvenementsReseau> {
  public:
   KZ_CLASSE(TMessagesEssai, TObjetInterfacable)
   explicit TMessagesEssai(std::vector<std::string>& AJournal)
@@ -72,9 +73,10 @@ TEST(GestionReponseLoginVevezo, EachAnswerMovesTheMachineAndTellsTheConsoles) {
   };
   for (const auto& c : cas) {
     std::vector<std::string> journal;
-    const auto manager = CreerReference<IManagerGestionnairesLoginClient,
-                                        TManagerGestionnairesLoginClient>(nullptr);
-    const auto infos = CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
+    const auto manager =
+        CreerReference<IManagerGestionnairesLoginClient, TManagerGestionnairesLoginClient>(nullptr);
+    const auto infos =
+        CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
     infos->SetReconnexionAutomatique(c.Resultat != RRL_LoginOk);
     {
       const auto reponse = CreerReference<IGestionReponseLogin, TGestionReponseLoginVevezo>(

@@ -18,9 +18,9 @@ class TAbonneRetablissementEssai final
     Evenements.push_back(Format(u"entree %d", {ANbMaxSecondes}));
     Infos = AInfos;
   }
-  void SurSortieModeRetablissementConnexion(TypeRaisonSortieModeRetablissementConnexion ARaison,
-                                            const IPtr<IInfosRetablissementConnexion>& AInfos)
-      override {
+  void SurSortieModeRetablissementConnexion(
+      TypeRaisonSortieModeRetablissementConnexion ARaison,
+      const IPtr<IInfosRetablissementConnexion>& AInfos) override {
     Evenements.push_back(Format(u"sortie %d", {static_cast<int32_t>(ARaison)}));
     EXPECT_EQ(AInfos, Infos);
   }
@@ -74,7 +74,8 @@ TEST_F(InformationsMachineAEtats, AnAttemptIsNotedOnlyWhileReconnectionIsActive)
 
 TEST_F(InformationsMachineAEtats, TheLimitEndsReEstablishmentJustAfterItsMinutes) {
   const auto abonne = CreerReference<TAbonneRetablissementEssai>();
-  Infos->AjouterAbonneRetablissement(abonne);
+  Infos->GetNotifieurRetablissement()->Ajouter(
+      IPtr<IInterface>(static_cast<IAbonneGestionRetablissementConnexion_*>(abonne.get())));
   Infos->EntrerModeRetablissement(30, true);
   const IPtr<IInfosRetablissementConnexion> premier = abonne->Infos;
   Horloge.Avancer(100);
@@ -92,18 +93,18 @@ TEST_F(InformationsMachineAEtats, TheLimitEndsReEstablishmentJustAfterItsMinutes
   EXPECT_EQ(abonne->Evenements, (std::vector<String>{u"entree 30", u"sortie 1"}));
   EXPECT_EQ(abonne->Infos, premier);
   // Outside the mode nobody is told.
-  Infos->SortirModeRetablissement(RSMRC_AbandonUtilisateur);
+  Infos->SortirModeRetablissement(
+      TypeRaisonSortieModeRetablissementConnexion::RSMRC_AbandonUtilisateur);
   EXPECT_EQ(abonne->Evenements.size(), 2u);
 }
 
-TEST_F(InformationsMachineAEtats, WithoutNotifierObserversAreRefusedAndTheModeStillWorks) {
+TEST_F(InformationsMachineAEtats, WithoutNotifierTheModeStillWorks) {
   const auto infos = CreerReference<TInformationsMachineAEtats>(false);
   EXPECT_TRUE(infos->GetActiverApresLogin());
   EXPECT_FALSE(infos->ReconnexionActive());
-  EXPECT_THROW(infos->AjouterAbonneRetablissement(CreerReference<TAbonneRetablissementEssai>()),
-               Exception);
+  EXPECT_FALSE(infos->GetNotifieurRetablissement());
   infos->EntrerModeRetablissement(10, false);
   EXPECT_TRUE(infos->ReconnexionActive());
-  infos->SortirModeRetablissement(RSMRC_Connecte);
+  infos->SortirModeRetablissement(TypeRaisonSortieModeRetablissementConnexion::RSMRC_Connecte);
   EXPECT_FALSE(infos->EnModeRetablissement());
 }

@@ -7,15 +7,13 @@ namespace {
 IPtr<IInfosLoginVesk> InfosVesk(TypeMethodeDeLogin AMethode, TypeStatutConnexion ADemande) {
   return TInfosLoginVesk::CreerAvecMotDePasse(
       u"{SERVICE}", GBD_BasePubliee, u"", TypeLoginOffusque::Create(u"relais"),
-      TypeMotDePasseOffusque::Create(u"secret"), ML_ModeAdministratif, AMethode, ADemande,
-      DJ_Non);
+      TypeMotDePasseOffusque::Create(u"secret"), ML_ModeAdministratif, AMethode, ADemande, DJ_Non);
 }
 
 }  // namespace
 
 TEST(InfosLogin, TheContextFollowsTheMethodOrTheTokenKind) {
-  EXPECT_EQ(InfosVesk(ML_Standard, TypeStatutConnexion::DemandeInvite)->GetContexte(),
-            u"Standard");
+  EXPECT_EQ(InfosVesk(ML_Standard, TypeStatutConnexion::DemandeInvite)->GetContexte(), u"Standard");
   EXPECT_EQ(InfosVesk(ML_ServiceAuto, TypeStatutConnexion::DemandeInvite)->GetContexte(),
             u"ServiceWindows");
   EXPECT_EQ(InfosVesk(ML_ReloginAuto, TypeStatutConnexion::DemandeInvite)->GetContexte(),
@@ -27,9 +25,9 @@ TEST(InfosLogin, TheContextFollowsTheMethodOrTheTokenKind) {
   TInfosLoginParToken token(*source, TypeStatutConnexion::AutoriseModif,
                             TypeMotDePasseOffusque::Create(u"jeton"));
   EXPECT_EQ(token.GetContexte(), u"Relogin");
-  const auto simple = CreerReference<IInfosLogin, TInfosLogin>(
-      u"", GBD_Nul, u"", ML_ModeAdministratif, ML_Standard, TypeStatutConnexion::DemandeInvite,
-      DJ_Non);
+  const auto simple =
+      CreerReference<IInfosLogin, TInfosLogin>(u"", GBD_Nul, u"", ML_ModeAdministratif, ML_Standard,
+                                               TypeStatutConnexion::DemandeInvite, DJ_Non);
   EXPECT_EQ(simple->GetContexte(), u"");
   EXPECT_EQ(simple->EnChaine(), u"TInfosLogin ()");
 }

@@ -35,7 +35,8 @@ struct TJournalMachine {
 class TModuleClientMachine final : public TImplemente<TObjetInterfacable, IGestionClient> {
  public:
   KZ_CLASSE(TModuleClientMachine, TObjetInterfacable)
-  explicit TModuleClientMachine(TJournalMachine& AJournal) : TImplemente(true), FJournal(AJournal) {}
+  explicit TModuleClientMachine(TJournalMachine& AJournal)
+      : TImplemente(true), FJournal(AJournal) {}
   bool EstActif() override { return false; }
   String GetAdresseServeur() override { return FAdresse; }
   TBytes GetAdresseIpServeur() override { return {}; }
@@ -63,15 +64,16 @@ class TMessagesReseauMachine final
       : TImplemente(true), FJournal(AJournal) {}
   void SignalerEvenementReseau(const TypeInfosMessageReseau& AInfos) override {
     FJournal.Noter("reseau " + EnUtf8(AInfos.AdresseIpServeur) + ":" +
-                   std::to_string(AInfos.PortTCPServeur) + " " + EnUtf8(AInfos.StrMessage) +
-                   " | " + EnUtf8(AInfos.StrTitre));
+                   std::to_string(AInfos.PortTCPServeur) + " " + EnUtf8(AInfos.StrMessage) + " | " +
+                   EnUtf8(AInfos.StrTitre));
   }
 
  private:
   TJournalMachine& FJournal;
 };
 
-class TConsolesMachine final : public TImplemente<TObjetInterfacable, INotificationMessagesServeur> {
+class TConsolesMachine final
+    : public TImplemente<TObjetInterfacable, INotificationMessagesServeur> {
  public:
   KZ_CLASSE(TConsolesMachine, TObjetInterfacable)
   explicit TConsolesMachine(TJournalMachine& AJournal) : TImplemente(true), FJournal(AJournal) {}
@@ -110,8 +112,7 @@ class TGestionnaireLoginMachine final
 
 IPtr<IInformationApplication> Application(TypeProduitMorvane AProduit,
                                           TypeGenreApplicationVesk AGenre,
-                                          const TypeVersion& AVersion,
-                                          TypePaysDistribution APays) {
+                                          const TypeVersion& AVersion, TypePaysDistribution APays) {
   return CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
       AProduit, AGenre, AVersion, TypePlateforme::win64, APays);
 }
@@ -129,17 +130,17 @@ class MachineAEtatsVevezo : public TEnvironnementApplication {
     Parametres = CreerReference<TParametresConnexionServiceNTClient>(
         IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
             DepuisUtf8((FDossier / "VevezoQov.xcfg").string()), nullptr, u"2026.2.6")),
-        49500, CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
-                   CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"Essai"),
-                   [] { return String(u"relais.lycee.fr"); }));
+        49500,
+        CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
+            CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"Essai"),
+            [] { return String(u"relais.lycee.fr"); }));
     Parametres->SetAdresseIPServeur(u"serveur.lycee.fr");
     Ajouter(IParametresConnexionServiceNTClient::IID,
             IPtr<IParametresConnexionServiceNTClient>(Parametres.get()));
     Manager = CreerReference<IManagerGestionnairesLoginClient, TManagerGestionnairesLoginClient>(
         [this](IInterlocuteur&, StringView AIdent, const TypeLoginOffusque& ALogin,
                const TypeMotDePasseOffusque&) {
-          Journal.Noter("memorisation " + EnUtf8(AIdent) + " " +
-                        EnUtf8(ALogin.GetLoginEnClair()));
+          Journal.Noter("memorisation " + EnUtf8(AIdent) + " " + EnUtf8(ALogin.GetLoginEnClair()));
         },
         CreerReference<IFournisseurInterlocuteur, TFournisseurPrincipal>(Principal));
     Manager->AjouterGestionnaire(IInfosLoginVesk::IID,
@@ -153,9 +154,8 @@ class MachineAEtatsVevezo : public TEnvironnementApplication {
             CreerReference<IClientSvcMajSecondaire, TClientSvcMajNonGraphiqueSecondaire>(
                 CreerReference<IClientBasNiveauSvcMaj, TClientBasNiveauSvcMajNonGraphiqueAvecBase>(
                     std::move(creation))));
-    Consoles->GetInvocateur()->Ajouter(
-        IPtr<IInterface>(static_cast<INotificationMessagesServeur*>(
-            CreerReference<TConsolesMachine>(Journal).get())));
+    Consoles->GetInvocateur()->Ajouter(IPtr<IInterface>(static_cast<INotificationMessagesServeur*>(
+        CreerReference<TConsolesMachine>(Journal).get())));
     Infos->SetInfosLogin(TInfosLoginVesk::CreerAvecEmpreinte(
         u"", GBD_BasePubliee, u"", TypeLoginOffusque::Create(u"relais"),
         TypeMotDePasseOffusque::Create(u"empreinte"), ML_ModeAdministratif, ML_Standard,
@@ -215,7 +215,8 @@ class MachineAEtatsVevezo : public TEnvironnementApplication {
     c.Manager = Manager;
     c.FichierTrace = DepuisUtf8((FDossier / "Journaux" / "Etats.traces").string());
     c.InterlocuteurServeur = IPtr<IInterlocuteur>(Serveur.get());
-    c.MessagesReseau = CreerReference<IGestionMessagesEvenementsReseau, TMessagesReseauMachine>(Journal);
+    c.MessagesReseau =
+        CreerReference<IGestionMessagesEvenementsReseau, TMessagesReseauMachine>(Journal);
     Machine = CreerReference<TMachineAEtatsVevezo>(c);
     return *Machine;
   }
@@ -228,8 +229,9 @@ class MachineAEtatsVevezo : public TEnvironnementApplication {
     Serveur->GetTableRoutage().Inserer(
         Principal->GetIdentifiant(),
         {IPtr<IInterlocuteur>(Principal.get()), TGUID(), IPtr<IIntermediaire>(Canal.get()),
-         TItineraire({TypeInfoEtapeItineraire::DInterlocuteur(IPtr<IInterlocuteur>(Principal.get())),
-                      TypeInfoEtapeItineraire::DeCanal(IPtr<IIntermediaire>(Canal.get()))}),
+         TItineraire(
+             {TypeInfoEtapeItineraire::DInterlocuteur(IPtr<IInterlocuteur>(Principal.get())),
+              TypeInfoEtapeItineraire::DeCanal(IPtr<IIntermediaire>(Canal.get()))}),
          false});
     Infos->SetReconnexionAutomatique(true);
     FHorloge.Avancer(1);
@@ -297,14 +299,14 @@ TEST_F(MachineAEtatsVevezo, AttemptsAreTracedAndSpacedByStrictlyMoreThanFifteenS
   machine.ExecuterEtape();
   EXPECT_EQ(machine.GetEtat(), EnCoursDeConnexion);
   EXPECT_EQ(Journal.Lignes, (std::vector<std::string>{"connexion serveur.lycee.fr:49500",
-                                                       "connexion 10.0.0.7:49500"}));
-  EXPECT_EQ(Trace(), (std::vector<std::string>{
-                         "Trace activée (1).",
-                         "Passage de l'état DeconnecteDuServeur à ServeurSelectionne",
-                         "Passage de l'état ServeurSelectionne à EnCoursDeConnexion",
-                         "Passage de l'état EnCoursDeConnexion à DeconnecteDuServeur",
-                         "Passage de l'état DeconnecteDuServeur à ServeurSelectionne",
-                         "Passage de l'état ServeurSelectionne à EnCoursDeConnexion"}));
+                                                      "connexion 10.0.0.7:49500"}));
+  EXPECT_EQ(Trace(),
+            (std::vector<std::string>{
+                "Trace activée (1).", "Passage de l'état DeconnecteDuServeur à ServeurSelectionne",
+                "Passage de l'état ServeurSelectionne à EnCoursDeConnexion",
+                "Passage de l'état EnCoursDeConnexion à DeconnecteDuServeur",
+                "Passage de l'état DeconnecteDuServeur à ServeurSelectionne",
+                "Passage de l'état ServeurSelectionne à EnCoursDeConnexion"}));
 }
 
 TEST_F(MachineAEtatsVevezo, WithoutTheTraceActivatedNoTraceFileIsWritten) {
@@ -329,12 +331,27 @@ TEST_F(MachineAEtatsVevezo, ServersAreCheckedBeforeTheProxiesAreLoaded) {
   } cas[] = {
       {P::PKW_QOV, G::GAI_ServeurDonnees, kVersionRelais, TypePaysDistribution::FRANCE, true, true,
        ""},
-      {P::PKW_QOV, G::GAI_ServeurDonnees, {2026, 0x200, 6, 9}, TypePaysDistribution::FRANCE, true,
-       true, ""},
-      {P::PKW_QOV, G::GAI_ServeurDonnees, {2026, 0x200, 7, 0}, TypePaysDistribution::FRANCE,
-       false, true, "html"},
-      {P::PKW_QOV, G::GAI_ServeurDonnees, {2027, 0x200, 6, 3}, TypePaysDistribution::FRANCE,
-       false, false, "html"},
+      {P::PKW_QOV,
+       G::GAI_ServeurDonnees,
+       {2026, 0x200, 6, 9},
+       TypePaysDistribution::FRANCE,
+       true,
+       true,
+       ""},
+      {P::PKW_QOV,
+       G::GAI_ServeurDonnees,
+       {2026, 0x200, 7, 0},
+       TypePaysDistribution::FRANCE,
+       false,
+       true,
+       "html"},
+      {P::PKW_QOV,
+       G::GAI_ServeurDonnees,
+       {2027, 0x200, 6, 3},
+       TypePaysDistribution::FRANCE,
+       false,
+       false,
+       "html"},
       {P::PKW_BRIMEX, G::GAI_ServeurDonnees, kVersionRelais, TypePaysDistribution::FRANCE, false,
        false, abandon},
       {P::PKW_QOV, G::GAI_Client, kVersionRelais, TypePaysDistribution::FRANCE, false, false,
@@ -360,9 +377,7 @@ TEST_F(MachineAEtatsVevezo, ServersAreCheckedBeforeTheProxiesAreLoaded) {
       EXPECT_EQ(Journal.Lignes[0].find(c.Message == "html" ? "console " : c.Message), 0u)
           << Journal.Lignes[0];
       if (c.Message == "html") {
-        EXPECT_NE(Journal.Lignes[0].find(
-                      "<a href=\""),
-                  std::string::npos);
+        EXPECT_NE(Journal.Lignes[0].find("<a href=\""), std::string::npos);
         EXPECT_NE(Journal.Lignes[0].find("\">Télécharger la version compatible</a> | Versions "
                                          "incompatibles | html"),
                   std::string::npos)
@@ -413,8 +428,8 @@ TEST_F(MachineAEtatsVevezo, TheServiceLoginIsMadeOnceThenTheRelayIsInService) {
   EXPECT_EQ(Journal.Lignes[0], "login Standard");
   const String login = Parametres->GetLogin().GetLoginEnClair();
   EXPECT_EQ(login.size(), 15u);
-  EXPECT_EQ(Journal.Lignes[1], "memorisation " + EnUtf8(Parametres->GetIdentService()) + " " +
-                                   EnUtf8(login));
+  EXPECT_EQ(Journal.Lignes[1],
+            "memorisation " + EnUtf8(Parametres->GetIdentService()) + " " + EnUtf8(login));
   EXPECT_EQ(Parametres->GetMethodeLogin(), ML_ServiceAuto);
   EXPECT_TRUE(Parametres->ParametresComplets());
   // Logged in again, with activation off: straight to EnEdition, and no second service login.

@@ -104,9 +104,8 @@ TEST_F(ManagerGestionnairesLoginClient, ForwardingWithoutAManagerInUseRaises) {
   EXPECT_EQ(MessageDe([&] { Manager->SeDeloguer(); }), attendu);
   EXPECT_EQ(MessageDe([&] { Manager->RecupererBaseUtilisateurs(); }), attendu);
   EXPECT_EQ(MessageDe([&] { Manager->SeReloguer(); }), attendu);
-  Manager->AjouterGestionnaire(
-      IInfosLoginVesk::IID,
-      CreerReference<TGestionnaireLoginEssai>(TypeStatutConnexion::AutoriseModif));
+  Manager->AjouterGestionnaire(IInfosLoginVesk::IID, CreerReference<TGestionnaireLoginEssai>(
+                                                         TypeStatutConnexion::AutoriseModif));
   Manager->SeLoguer(InfosVesk());
   Manager->Vider();
   EXPECT_EQ(MessageDe([&] { Manager->SeDeloguer(); }), attendu);
@@ -115,8 +114,7 @@ TEST_F(ManagerGestionnairesLoginClient, ForwardingWithoutAManagerInUseRaises) {
 TEST_F(ManagerGestionnairesLoginClient, OnlyAnAllowedLoginReplacesTheReloginInformation) {
   const auto gestionnaire =
       CreerReference<TGestionnaireLoginEssai>(TypeStatutConnexion::AutoriseConsult);
-  const auto tokens =
-      CreerReference<TGestionnaireLoginEssai>(TypeStatutConnexion::AutoriseConsult);
+  const auto tokens = CreerReference<TGestionnaireLoginEssai>(TypeStatutConnexion::AutoriseConsult);
   Manager->AjouterGestionnaire(IInfosLoginVesk::IID, gestionnaire);
   Manager->AjouterGestionnaire(IInfosLoginParToken::IID, tokens);
   Manager->SeLoguer(InfosVesk());

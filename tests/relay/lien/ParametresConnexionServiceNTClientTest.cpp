@@ -72,13 +72,19 @@ TEST_F(ParametresConnexionServiceNTClient, ValuesReadBackAndTheMethodIsKeptInRan
   const String login = TypeLoginOffusque::Create(u"service").GetValeurHexa();
   const String empreinte = TypeMotDePasseOffusque::Create(u"empreinte").GetValeurHexa();
   for (const auto& m : methodes) {
-    EcrireNoeud("<IDENTSERVEURDONNEES>12</IDENTSERVEURDONNEES>"
-                "<IDENTSERVEURSECONDAIRE>-3</IDENTSERVEURSECONDAIRE>"
-                "<ADRESSEIPSERVEUR> \tserveur.lycee.fr </ADRESSEIPSERVEUR>"
-                "<PORTTCPSERVEUR>70000</PORTTCPSERVEUR>"
-                "<LOGIN>" + EnUtf8(login) + "</LOGIN>"
-                "<EMPREINTENUMERIQUE>" + EnUtf8(empreinte) + "</EMPREINTENUMERIQUE>"
-                "<METHODELOGIN>" + m.Texte + "</METHODELOGIN>");
+    EcrireNoeud(
+        "<IDENTSERVEURDONNEES>12</IDENTSERVEURDONNEES>"
+        "<IDENTSERVEURSECONDAIRE>-3</IDENTSERVEURSECONDAIRE>"
+        "<ADRESSEIPSERVEUR> \tserveur.lycee.fr </ADRESSEIPSERVEUR>"
+        "<PORTTCPSERVEUR>70000</PORTTCPSERVEUR>"
+        "<LOGIN>" +
+        EnUtf8(login) +
+        "</LOGIN>"
+        "<EMPREINTENUMERIQUE>" +
+        EnUtf8(empreinte) +
+        "</EMPREINTENUMERIQUE>"
+        "<METHODELOGIN>" +
+        m.Texte + "</METHODELOGIN>");
     const auto parametres = Lire();
     EXPECT_EQ(parametres->GetMethodeLogin(), m.Attendue) << m.Texte;
     EXPECT_EQ(parametres->GetIdentServeurDonnees(), 12);
@@ -96,7 +102,8 @@ TEST_F(ParametresConnexionServiceNTClient, ADamagedCredentialStopsTheReading) {
   EcrireNoeud("<LOGIN>0G</LOGIN>");
   EXPECT_THROW(Lire(), EConvertError);
   // Valid hexadecimal whose bytes do not reverse (a padding of 0).
-  EcrireNoeud("<EMPREINTENUMERIQUE>00000000" + std::string(32, '0') + "00000000</EMPREINTENUMERIQUE>");
+  EcrireNoeud("<EMPREINTENUMERIQUE>00000000" + std::string(32, '0') +
+              "00000000</EMPREINTENUMERIQUE>");
   try {
     Lire();
     ADD_FAILURE() << "no exception";

@@ -46,13 +46,15 @@ TEST(CleModele, NamesGiveTwoNonNegativeDecimalNumbers) {
     const char16_t* Nom;
     bool Valide;
     TypeCleVersionModele Cle;
-  } cas[] = {{u"3_1", true, {3, 1}}, {u"3-1", true, {3, 1}},   {u"3_x", false, {}},
-             {u"3_1_0", false, {}},  {u"3", false, {}},          {u"_1", false, {}},
-             {u"-3_1", false, {}},   {u"+3_1", false, {}},       {u"2026_0", true, {2026, 0}}};
+  } cas[] = {{u"3_1", true, {3, 1}}, {u"3-1", true, {3, 1}}, {u"3_x", false, {}},
+             {u"3_1_0", false, {}},  {u"3", false, {}},      {u"_1", false, {}},
+             {u"-3_1", false, {}},   {u"+3_1", false, {}},   {u"2026_0", true, {2026, 0}}};
   for (const auto& c : cas) {
     TypeCleVersionModele cle{99, 99};
     EXPECT_EQ(EssayerCleDepuisNomModele(c.Nom, cle), c.Valide) << EnUtf8(c.Nom);
-    if (c.Valide) EXPECT_EQ(cle, c.Cle) << EnUtf8(c.Nom);
+    if (c.Valide) {
+      EXPECT_EQ(cle, c.Cle) << EnUtf8(c.Nom);
+    }
   }
   EXPECT_EQ(CleVersionModele(TypeVersion{2026, 0x0305, 7}), TypeCleVersionModele(2026, 3));
 }
