@@ -29,18 +29,7 @@ class ClientBasNiveauSvcMajNonGraphiqueAvecBase : public TEssaiClientSvcMaj {
 
   void Connecter() {
     Service();
-    TypeCreationClientSvcMaj creation;
-    creation.InformationApplication =
-        CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-            TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
-            TypeVersion{2026, 2, 6, 3}, TypePlateforme::win64, TypePaysDistribution::FRANCE);
-    creation.Attente = FAttente;
-    creation.Persistance = TPersistanceParametresApplicatif::CreateAvecVersion(
-        DepuisUtf8(Fichier().string()), nullptr, u"2026.2.6");
-    creation.Parametres = kParametresRelais;
-    creation.NomTube = NomTube();
-    FClientAvecBase =
-        CreerReference<TClientBasNiveauSvcMajNonGraphiqueAvecBase>(std::move(creation));
+    FClientAvecBase = CreerReference<TClientBasNiveauSvcMajNonGraphiqueAvecBase>(Creation());
     FClientAvecBase->Connecter();
     ASSERT_TRUE(FClientAvecBase->EstConnecte());
     AttendreQue([this] { return FService->ClientConnecte(); });

@@ -23,7 +23,8 @@
 #include "tools/svcmaj/ServiceMajFactice.h"
 
 inline const TypeParamClientSvcMaj kParametresConsole{{osmMajAutomatique}, 0, true};
-inline const TypeParamClientSvcMaj kParametresRelais{{osmMajAutomatique, osmMajHeureFixe}, 60, true};
+inline const TypeParamClientSvcMaj kParametresRelais{
+    {osmMajAutomatique, osmMajHeureFixe}, 60, true};
 
 class TEssaiClientSvcMaj : public TEnvironnementCommunication {
  protected:
@@ -53,6 +54,11 @@ class TEssaiClientSvcMaj : public TEnvironnementCommunication {
   }
   IPtr<TClientBasNiveauSvcMajNonGraphique> Creer(
       const TypeParamClientSvcMaj& AParametres = kParametresRelais) {
+    FClient = CreerReference<TClientBasNiveauSvcMajNonGraphique>(Creation(AParametres));
+    return FClient;
+  }
+  // What a client of the relay gets made with, against the stand-in of this test.
+  TypeCreationClientSvcMaj Creation(const TypeParamClientSvcMaj& AParametres = kParametresRelais) {
     TypeCreationClientSvcMaj creation;
     creation.InformationApplication =
         CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
@@ -64,16 +70,15 @@ class TEssaiClientSvcMaj : public TEnvironnementCommunication {
     creation.Parametres = AParametres;
     creation.TerminerApplication = [this] { ++FTerminaisons; };
     creation.NomTube = NomTube();
-    FClient = CreerReference<TClientBasNiveauSvcMajNonGraphique>(std::move(creation));
-    return FClient;
+    return creation;
   }
   TServiceMajFactice& Service(TScenarioSvcMaj AScenario = {}) {
     FService = std::make_unique<TServiceMajFactice>(FAttente, NomTube(), std::move(AScenario));
     return *FService;
   }
-  IPtr<TClientBasNiveauSvcMajNonGraphique> Connecte(TScenarioSvcMaj AScenario = {},
-                                                    const TypeParamClientSvcMaj& AParametres =
-                                                        kParametresRelais) {
+  IPtr<TClientBasNiveauSvcMajNonGraphique> Connecte(
+      TScenarioSvcMaj AScenario = {},
+      const TypeParamClientSvcMaj& AParametres = kParametresRelais) {
     Service(std::move(AScenario));
     Creer(AParametres)->Connecter();
     EXPECT_TRUE(FClient->EstConnecte());
@@ -96,4 +101,3 @@ class TEssaiClientSvcMaj : public TEnvironnementCommunication {
   int FTerminaisons = 0;
   static inline int FNumero = 0;
 };
-
