@@ -23,8 +23,7 @@
 #include "tools/svcmaj/ServiceMajFactice.h"
 
 inline const TypeParamClientSvcMaj kParametresConsole{{osmMajAutomatique}, 0, true};
-inline const TypeParamClientSvcMaj kParametresRelais{
-    {osmMajAutomatique, osmMajHeureFixe}, 60, true};
+inline const TypeParamClientSvcMaj kParametresRelais{{osmMajAutomatique, osmMajHeureFixe}, 60, true};
 
 class TEssaiClientSvcMaj : public TEnvironnementCommunication {
  protected:
@@ -76,9 +75,9 @@ class TEssaiClientSvcMaj : public TEnvironnementCommunication {
     FService = std::make_unique<TServiceMajFactice>(FAttente, NomTube(), std::move(AScenario));
     return *FService;
   }
-  IPtr<TClientBasNiveauSvcMajNonGraphique> Connecte(
-      TScenarioSvcMaj AScenario = {},
-      const TypeParamClientSvcMaj& AParametres = kParametresRelais) {
+  IPtr<TClientBasNiveauSvcMajNonGraphique> Connecte(TScenarioSvcMaj AScenario = {},
+                                                    const TypeParamClientSvcMaj& AParametres =
+                                                        kParametresRelais) {
     Service(std::move(AScenario));
     Creer(AParametres)->Connecter();
     EXPECT_TRUE(FClient->EstConnecte());
@@ -101,3 +100,4 @@ class TEssaiClientSvcMaj : public TEnvironnementCommunication {
   int FTerminaisons = 0;
   static inline int FNumero = 0;
 };
+
