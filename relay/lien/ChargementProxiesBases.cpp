@@ -1,6 +1,7 @@
 #include "relay/lien/ChargementProxiesBases.h"
 
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 
 void TChargementProxiesBase::Charger(IAbonneChargementProxies* AAbonne) {
   const IPtr<IInterlocuteur> interlocuteur = GetInterlocuteurParRole(FRolePublic, FRoleRepli);
@@ -17,6 +18,19 @@ void TChargementProxiesBase::Charger(IAbonneChargementProxies* AAbonne) {
   } catch (const Exception& erreur) {
     if (DoitPropagerErreur(erreur)) throw;
   }
+}
+
+void TChargementProxiesBaseUti::AvantChargement(IInterlocuteur& AInterlocuteur) {
+  const auto contexte = CreerReference<IContexteSerialisation, TContexteSerialisation>(
+      AInterlocuteur.GetContexteSerialisationParent());
+  contexte->SetInterface(kNomContexteGestionSessions, FGestionSessions.get());
+  AInterlocuteur.SetContexteSerialisationParent(contexte);
+}
+
+void TChargementProxiesBases::AjouterProxiesBaseUti(
+    const IPtr<IGestionSessionsUtilisateurs>& AGestionSessions) {
+  AjouterProxiesACharger(
+      CreerReference<IChargementProxiesBase, TChargementProxiesBaseUti>(AGestionSessions));
 }
 
 void TChargementProxiesBases::AjouterProxiesVevezo(bool AObligatoire) {

@@ -10,6 +10,7 @@
 #include "CommunProduits/Application/GestionGlobaleEvenements.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
+#include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "relay/journaux/JournalException.h"
 
 KZ_INTERFACE_INVOCABLE(IAbonneChargementProxies, "{81D3478F-CAB5-4FD2-BD8B-08A92CBEF4DE}",
@@ -64,6 +65,22 @@ class TChargementProxiesBaseVevezo final : public TChargementProxiesBase {
       : TChargementProxiesBase(kRolePublic, kRoleRepli, AObligatoire) {}
 };
 
+// The loader of the user base's proxies (the main server, role 8): before loading, the
+// interlocutor's serialisation gets the session registry under "GestionSessionsUtilisateurs", so
+// that the calls deserialised there reach the user sessions.
+class TChargementProxiesBaseUti final : public TChargementProxiesBase {
+ public:
+  KZ_CLASSE(TChargementProxiesBaseUti, TChargementProxiesBase)
+  explicit TChargementProxiesBaseUti(IPtr<IGestionSessionsUtilisateurs> AGestionSessions)
+      : TChargementProxiesBase(8, 4, true), FGestionSessions(std::move(AGestionSessions)) {}
+
+ protected:
+  void AvantChargement(IInterlocuteur& AInterlocuteur) override;
+
+ private:
+  const IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
+};
+
 // The loaders of the bases, run in the order they were added.
 class TChargementProxiesBases {
  public:
@@ -76,6 +93,7 @@ class TChargementProxiesBases {
   void AjouterProxiesACharger(IPtr<IChargementProxiesBase> AChargementProxiesBase) {
     FProxiesBasesACharger.push_back(std::move(AChargementProxiesBase));
   }
+  void AjouterProxiesBaseUti(const IPtr<IGestionSessionsUtilisateurs>& AGestionSessions);
   void AjouterProxiesVevezo(bool AObligatoire);
   // A failure is journalled under "TryChargerProxiesBases" and raised again; the loaders after
   // the failing one do not run.

@@ -89,9 +89,7 @@ TMachineAEtatsVevezo::TMachineAEtatsVevezo(const TypeCollaborateursMachineVevezo
       FTrace(TTraceSimple::Creer(u"Etats", ACollaborateurs.FichierTrace, true, 1, true)),
       FAbonne(CreerReference<TAbonneInterlocuteurServeur>(this)) {
   // The user base's loader, then the relay's, both mandatory.
-  FChargementProxies.AjouterProxiesACharger(
-      CreerReference<IChargementProxiesBase, TChargementProxiesBase>(kRoleServicesServeur, 4,
-                                                                     true));
+  FChargementProxies.AjouterProxiesBaseUti(FSessions);
   FChargementProxies.AjouterProxiesVevezo(true);
   FTimer.SetIntervalle(kPeriodeTimerMs);
   if (FInterlocuteurServeur)

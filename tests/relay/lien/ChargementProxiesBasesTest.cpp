@@ -5,6 +5,8 @@
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/ServicesServeur/NotifieursSession.h"
+#include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 
 namespace {
 
@@ -98,6 +100,16 @@ TEST_F(ChargementProxiesBases, LoadedAndMissingOptionalBasesAreSkippedThenAFailu
   EXPECT_EQ(Journal, std::vector<std::string>{"uti avant"});
   EXPECT_TRUE(Abonne->Roles.empty());
   EXPECT_EQ(JournalException->Contextes, std::vector<String>{u"TryChargerProxiesBases"});
+}
+
+TEST_F(ChargementProxiesBases, TheUserBaseLoaderGivesTheSessionsToTheMainServersCalls) {
+  const IPtr<IGestionSessionsUtilisateurs> sessions = CreerGestionSessionsEssai(
+      CreerReference<INotifieurChangementSession, TNotifieurChangementSession>());
+  TChargementProxiesBases chargements(nullptr, nullptr);
+  chargements.AjouterProxiesBaseUti(sessions);
+  EXPECT_THROW(chargements.ChargerProxiesBasesEx(), Exception) << "no channel to load through";
+  EXPECT_EQ(Serveur->GetContexteSerialisation()->GetInterface(u"GestionSessionsUtilisateurs"),
+            IPtr<IInterface>(sessions.get()));
 }
 
 TEST_F(ChargementProxiesBases, AMissingMandatoryBaseFailsTheLoading) {
