@@ -8,6 +8,7 @@
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Execution/Attente.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Internet/SessionsClientsHttp.h"
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
@@ -17,6 +18,7 @@
 #include "CommunProduits/Plateforme/Volumes.h"
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "relay/application/GestionArret.h"
 #include "relay/application/GestionRapportErreurService.h"
@@ -29,6 +31,12 @@
 #include "relay/connexions/NotifieursMessagesServeur.h"
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
+#include "relay/lien/ClientBasNiveauSvcMajNonGraphiqueAvecBase.h"
+#include "relay/lien/GestionReponseLogin.h"
+#include "relay/lien/MachineAEtatsVevezo.h"
+#include "relay/lien/ManagerGestionnairesLoginClient.h"
+#include "relay/lien/ParametresConnexionServiceNTClient.h"
+#include "relay/lien/RecuperateurConfiguration.h"
 
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, ExecutionADistance, u"Exécution à distance interdite!");
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, Lancement, u"Lancement du relais");
@@ -48,6 +56,28 @@ IPtr<IPersistanceParametresApplicatif> AjouterFichierParametres(
     const IPtr<IPersistanceParametresApplicatif>& AFichier) {
   AListe.AjouterPersistance(AFichier);
   return AFichier;
+}
+
+// The update-service client of the relay, with the relay's default update parameters.
+IPtr<IClientSvcMaj> CreerClientSvcMaj(const IPtr<IInformationApplication>& AInformation,
+                                      const IPtr<IAttente>& AAttente,
+                                      const IPtr<IPersistanceParametresApplicatif>& AFichier,
+                                      const IPtr<ISessionsClientsHttp>& ASessionsHttp,
+                                      const IPtr<IParametresServicesNT>& AParametresServices,
+                                      IBouclePrincipale& ABoucle) {
+  TypeCreationClientSvcMaj creation;
+  creation.InformationApplication = AInformation;
+  creation.Attente = AAttente;
+  creation.Persistance = Supports<IPersistanceParametresApplicatifPartages>(AFichier);
+  creation.ConfigClientsHttp = ASessionsHttp;
+  creation.Parametres = TypeParamClientSvcMaj{{osmMajAutomatique, osmMajHeureFixe}, 60, true};
+  creation.TerminerApplication = [&ABoucle] { ABoucle.Terminer(); };
+  creation.SourceNomServiceNT = [AParametresServices] {
+    return AParametresServices->GetIdentifiant();
+  };
+  return CreerReference<IClientSvcMaj, TClientSvcMajNonGraphiqueSecondaire>(
+      CreerReference<IClientBasNiveauSvcMaj, TClientBasNiveauSvcMajNonGraphiqueAvecBase>(
+          std::move(creation)));
 }
 
 }  // namespace
@@ -104,12 +134,13 @@ void TApplicationVevezo::Initialiser() {
   AjouterExtension(IParametresServicesNT::IID, parametresServices);
   TSingletonServiceNTVesk::Demarrer(parametresServices, 0);
   InstallerReactionSignaux(gestionArret);
-  // The application's settings file, 0600: it will hold the service login's fingerprint. No
-  // configuration retriever yet: it comes with the service-client connection parameters.
-  AjouterFichierParametres(*fichiers,
-                           TPersistanceParametresApplicatif::CreateDansDossierApplication(
-                               *information, *dossierSpecial, nullptr, 0600));
-  AjouterFichierParametres(
+  // The application's settings file, 0600: it holds the service login's fingerprint; the nodes it
+  // lacks come from the model of the nearest earlier version.
+  const IPtr<IPersistanceParametresApplicatif> fichierApplication = AjouterFichierParametres(
+      *fichiers, TPersistanceParametresApplicatif::CreateDansDossierApplication(
+                     *information, *dossierSpecial,
+                     TRecuperateurConfiguration::Creer(*dossierSpecial, *information), 0600));
+  const IPtr<IPersistanceParametresApplicatif> fichierVersionne = AjouterFichierParametres(
       *fichiers, TPersistanceParametresApplicatif::Create(
                      *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_AppliVersionnee,
                      u"", nullptr));
@@ -119,6 +150,10 @@ void TApplicationVevezo::Initialiser() {
   const auto sessionsHttp = CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
       *information, *dossierSpecial, false);
   AjouterExtension(ISessionsClientsHttp::IID, sessionsHttp);
+  const TGUID guidsClientSvcMaj[] = {IClientSvcMaj::IID, IClientSvcMajSecondaire::IID};
+  AjouterExtensions(guidsClientSvcMaj,
+                    CreerClientSvcMaj(information, attente, fichierVersionne, sessionsHttp,
+                                      parametresServices, *GetBouclePrincipale()));
   const auto notifieurMessages =
       CreerReference<INotifieurMessagesServeur, TNotifieurMessagesServeur>();
   AjouterExtension(INotifieurMessagesServeur::IID, notifieurMessages);
@@ -161,9 +196,9 @@ void TApplicationVevezo::Initialiser() {
   AjouterExtension(IGestionDeconnexions::IID, deconnexions);
   const auto sessions = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
       information, sessionCourante, notifieurChangement, notifieurEvenements, 0, deconnexions);
-  AjouterExtension(IGestionClient::IID,
-                   CreerReference<IGestionClient, TModuleClientVclComm>(
-                       IPtr<IConnecteurSockets>(FInterlocuteurs.ConnecteurServeur.get()), attente));
+  const auto moduleClient = CreerReference<IGestionClient, TModuleClientVclComm>(
+      IPtr<IConnecteurSockets>(FInterlocuteurs.ConnecteurServeur.get()), attente);
+  AjouterExtension(IGestionClient::IID, moduleClient);
   // The relay's own client sessions and the anonymous administrator; the registry is registered
   // once it knows them.
   sessions->AjouterInstanciateurQui(
@@ -173,6 +208,34 @@ void TApplicationVevezo::Initialiser() {
   sessions->AjouterRemplisseur(
       CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdminServeurAnonyme>());
   AjouterExtension(IGestionSessionsUtilisateurs::IID, sessions);
+  // The link to the main server: its login managers and its stored parameters.
+  FInformationsMachine =
+      CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
+  AjouterExtension(
+      IManagerGestionnairesLoginClient::IID,
+      CreerReference<IManagerGestionnairesLoginClient, TManagerGestionnairesLoginClient>(nullptr));
+  AjouterExtension(
+      IParametresConnexionServiceNTClient::IID,
+      CreerReference<IParametresConnexionServiceNTClient, TParametresConnexionServiceNTClient>(
+          fichierApplication, FConfig.PortTcpServeur,
+          CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(contexte)));
+  // The state machine runs from the main loop once the run step activates it.
+  TypeCollaborateursMachineVevezo machine;
+  machine.InformationApplication = information;
+  machine.ModuleClient = moduleClient;
+  machine.Informations = FInformationsMachine;
+  machine.VersionComplete = true;
+  machine.NotifieurMessages = notifieurMessages;
+  machine.Manager = Service<IManagerGestionnairesLoginClient>();
+  machine.FichierTrace = dossierJournaux + u"Etats.traces";
+  machine.InterlocuteurServeur = IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurServeur.get());
+  machine.InterlocuteurClients = IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurPublic.get());
+  machine.Sessions = sessions;
+  machine.MessagesReseau = Service<IGestionMessagesEvenementsReseau>();
+  const auto machineVevezo = CreerReference<IMachineAEtatsVevezo, TMachineAEtatsVevezo>(machine);
+  AjouterExtension(IMachineAEtatsVevezo::IID, machineVevezo);
+  TServicesApplication::Ajouter(Supports<IServiceVesk>(machineVevezo), dsiBouclePrincApp,
+                                psiIndifferent, false);
 
   TSingletonServiceNTVesk::SetStatutDemarre();
 }
@@ -181,11 +244,28 @@ void TApplicationVevezo::Demarrer() {
   TApplicationCommuneVesk::Demarrer();
   const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
   const IPtr<IInformationApplication> information = Service<IInformationApplication>();
+  const IPtr<IParametresConnexionServiceNTClient> parametresServeur =
+      Service<IParametresConnexionServiceNTClient>();
   journal->AjouterEvenement({String(kCategorieApplication)}, 0,
                             ChargerChaine(ApplicationVevezo_RS_Lancement));
+  FInformationsMachine->SetAdresseServeur(parametresServeur->GetAdresseIPServeur());
+  FInformationsMachine->SetPortServeur(parametresServeur->GetPortTCPServeur());
   if (FSondeSystemeFichiersDistant(GetDossierBin(true)))
     throw Exception(ChargerChaine(ApplicationVevezo_RS_ExecutionADistance));
   InitialiserRegistre(information->GetNomApplication(), information->GetVersionApplication());
+  // The relay's own login on the main server; reconnection once the parameters are complete.
+  FInformationsMachine->SetInfosLogin(TInfosLoginVesk::CreerAvecEmpreinte(
+      parametresServeur->GetIdentService(), GBD_BasePubliee, u"", parametresServeur->GetLogin(),
+      parametresServeur->GetEmpreinteNumerique(), ML_ModeAdministratif,
+      static_cast<TypeMethodeDeLogin>(parametresServeur->GetMethodeLogin()),
+      TypeStatutConnexion::DemandeInvite, DJ_Non));
+  FInformationsMachine->SetReconnexionAutomatique(parametresServeur->ParametresComplets());
+  const IPtr<IMachineAEtatsVevezo> machine = Service<IMachineAEtatsVevezo>();
+  AjouterExtension(IGestionReponseLogin::IID,
+                   CreerReference<IGestionReponseLogin, TGestionReponseLoginVevezo>(
+                       Service<IManagerGestionnairesLoginClient>(), FInformationsMachine,
+                       Service<IGestionMessagesEvenementsReseau>(), machine));
+  Supports<IServiceVesk>(machine)->SetActif(true);
 }
 
 void TApplicationVevezo::Arreter() {
@@ -194,6 +274,12 @@ void TApplicationVevezo::Arreter() {
   const IPtr<IGestionnaireInterlocuteurs> interlocuteurs = Service<IGestionnaireInterlocuteurs>();
   const IPtr<IGestionSessionsUtilisateurs> sessions = Service<IGestionSessionsUtilisateurs>();
   const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
+  Service<IClientSvcMaj>()->Arreter();
+  const IPtr<IServiceVesk> machine = Supports<IServiceVesk>(Service<IMachineAEtatsVevezo>());
+  machine->SetActif(false);
+  TServicesApplication::Enlever(machine.get());
+  SupprimerExtension(IGestionReponseLogin::IID);
+  FInformationsMachine->SetInfosLogin(nullptr);
   deconnexions->Finaliser();
   TSingletonServiceNTVesk::SetStatutArretEnCours(0);
   FAbonneurInterlocuteur->Detacher();
@@ -216,6 +302,13 @@ void TApplicationVevezo::Finaliser() {
     sessions = nullptr;
   }
   SupprimerExtension(IGestionSessionsUtilisateurs::IID);
+  SupprimerExtension(IMachineAEtatsVevezo::IID);
+  SupprimerExtension(IParametresConnexionServiceNTClient::IID);
+  if (const auto manager =
+          TSingletonDictionnaireExtensions::Get<IManagerGestionnairesLoginClient>(true))
+    manager->Vider();
+  SupprimerExtension(IManagerGestionnairesLoginClient::IID);
+  FInformationsMachine = nullptr;
   SupprimerExtension(IGestionDeconnexions::IID);
   SupprimerExtension(IJournalGestionDeconnexions::IID);
   TSingletonServiceNTVesk::ResetParametresServiceNT();
@@ -225,6 +318,7 @@ void TApplicationVevezo::Finaliser() {
   SupprimerExtension(IGestionClient::IID);
   SupprimerExtension(IGestionMessagesEvenementsReseau::IID);
   SupprimerExtension(INotifieurMessagesServeur::IID);
+  SupprimerExtension(IClientSvcMaj::IID);  // under both of its GUIDs
   SupprimerExtension(ISessionsClientsHttp::IID);
   SupprimerExtension(IJournalException::IID);
   SupprimerExtension(IParametresServicesNT::IID);

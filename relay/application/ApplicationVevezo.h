@@ -14,6 +14,7 @@
 #include "CommunProduits/GestionServices/ParametresServicesNT.h"
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
 #include "relay/connexions/InterlocuteursVevezo.h"
+#include "relay/lien/InformationsMachineAEtats.h"
 
 struct TypeConfigVevezo {
   uint16_t PortTcpServeur = 0;
@@ -61,6 +62,8 @@ class TApplicationVevezo : public TApplicationCommuneVesk {
   // Made in the start step, closed by the interlocutor manager, released in the stop step.
   TypeInterlocuteursVevezo FInterlocuteurs;
   IPtr<IAbonneurInterlocuteur> FAbonneurInterlocuteur;  // released in Arreter
+  // What the link to the main server shares; made in the start step, released in the stop step.
+  IPtr<IInformationsMachineAEtats> FInformationsMachine;
   TypeSondeSystemeFichiersDistant FSondeSystemeFichiersDistant;
 };
 

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
+#include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 
-// Told by a server when it has finished building a database image for a replica.
-class ICallbackFinFabricationFlux : public IInterface {
- public:
-  static constexpr TGUID IID{"{39E23D1A-CB80-4114-A944-4D86A67AE2D3}"};
-  using Parent = IInterface;
+// Told by a server when it has finished building a database image for a replica. Method 3
+// travels back to the replica as a callback.
+KZ_INTERFACE_INVOCABLE(ICallbackFinFabricationFlux, "{39E23D1A-CB80-4114-A944-4D86A67AE2D3}",
+                       IInterface, (SurFinTraitementServeur, void));
 
-  virtual void SurFinTraitementServeur() = 0;
-};
+// Every ICallbackFinFabricationFlux parameter of a remotely callable method travels as a callback.
+template <>
+IPtr<ISerialisateurParametre> ChoisirSerialisateur<IPtr<ICallbackFinFabricationFlux>>(
+    IFournisseurSerialisateurs* AFournisseur);
 
 // The replica's endpoint of the database forgets the client/server notifications it queued while
 // the image was built: the image already holds them.

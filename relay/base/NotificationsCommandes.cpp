@@ -39,8 +39,8 @@ TGestionNotificationsCommandesModifications* TGestionNotificationsCommandesModif
   return gestion;
 }
 
-TGUID TGestionNotificationsCommandesModifications::SourceEnCours() const {
-  const IPtr<IInterlocuteur>& propre = FNetBase.GetInterlocuteur();
+TGUID SourceNotificationEnCours(const TNetBase& ANetBase) {
+  const IPtr<IInterlocuteur>& propre = ANetBase.GetInterlocuteur();
   if (!propre) return {};
   if (const TGUID source = propre->GetIdSourceRequeteEnCours(); source != TGUID()) return source;
   // A notification dispatched by an image of a peer runs under that image's request.
@@ -50,13 +50,14 @@ TGUID TGestionNotificationsCommandesModifications::SourceEnCours() const {
   return {};
 }
 
-bool TGestionNotificationsCommandesModifications::SourceAutorisee(const TGUID& AIdSource) const {
-  const IPtr<IInterlocuteur>& propre = FNetBase.GetInterlocuteur();
+bool SourceNotificationAutorisee(const TNetBase& ANetBase, const TGUID& AIdSource,
+                                 int32_t AMasqueRoles) {
+  const IPtr<IInterlocuteur>& propre = ANetBase.GetInterlocuteur();
   if (!propre || AIdSource == TGUID()) return false;
   for (const IPtr<IInterlocuteur>& accessible : propre->GetInterlocuteursAccessibles())
     if (accessible->GetIdentifiant() == AIdSource ||
         accessible->GetIdInterlocuteurOrig() == AIdSource)
-      return (accessible->GetRoles() & FMasqueRoles) == FMasqueRoles;
+      return (accessible->GetRoles() & AMasqueRoles) == AMasqueRoles;
   return false;
 }
 
@@ -64,8 +65,8 @@ void TGestionNotificationsCommandesModifications::SurNotificationCommandes(
     const TBytes& AFluxCommandes, const TGUID& AIdProxiesSource) {
   TLectureEcritureCommandesModifications* lecteur = FNetBase.GetLectureEcritureCommandes();
   if (!lecteur || AFluxCommandes.empty()) return;
-  const TGUID source = SourceEnCours();
-  if (!SourceAutorisee(source)) {
+  const TGUID source = SourceNotificationEnCours(FNetBase);
+  if (!SourceNotificationAutorisee(FNetBase, source, FMasqueRoles)) {
     FNetBase.Tracer(Format(u"Lot de commandes ignoré : source %s non autorisée",
                            {DepuisUtf8(source.TexteUtf8())}));
     return;

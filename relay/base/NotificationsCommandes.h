@@ -12,6 +12,14 @@ KZ_INTERFACE_INVOCABLE(INotifieurCSCommandesModifications, "{CCBFE932-8EE8-4D2B-
                        (SurNotificationCommandes, void, (Const, TBytes, AFluxCommandes),
                         (Const, TGUID, AIdProxiesSource)));
 
+// The sender rule of the notifications that rewrite a replica. The source of the request being
+// executed by ANetBase's own interlocutor or one it reaches; null when none.
+TGUID SourceNotificationEnCours(const TNetBase& ANetBase);
+// Whether AIdSource is an interlocutor connected to ANetBase's own one whose roles hold every bit
+// of AMasqueRoles.
+bool SourceNotificationAutorisee(const TNetBase& ANetBase, const TGUID& AIdSource,
+                                 int32_t AMasqueRoles);
+
 // Makes a replica apply the command batches notified to its database. A batch rewrites the
 // replica, so it is applied only when it comes from an interlocutor connected to the database's
 // own one whose roles hold every bit of the mask given at creation (the main server's role);
@@ -37,10 +45,6 @@ class TGestionNotificationsCommandesModifications : public TObject {
  private:
   // The counted subscriber the dispatcher holds; it forwards to its owner while that lives.
   class TAbonne;
-
-  // The source of the request being executed, by the own interlocutor or one it reaches.
-  TGUID SourceEnCours() const;
-  bool SourceAutorisee(const TGUID& AIdSource) const;
 
   TNetBase& FNetBase;
   TGestionnaireInvocateursMultiples* FGestionnaire;

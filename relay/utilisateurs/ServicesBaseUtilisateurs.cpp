@@ -42,3 +42,10 @@ IPtr<ISerialisateurParametre> ChoisirSerialisateur<TNumeroAffectationUtilisateur
   return SerialisateurNumero<TNumeroAffectationUtilisateur>(AFournisseur,
                                                             TXiAffectationUtilisateur::Classe());
 }
+
+template <>
+IPtr<ISerialisateurParametre> ChoisirSerialisateur<TNumeroServeurSecondaire>(
+    IFournisseurSerialisateurs* AFournisseur) {
+  return SerialisateurNumero<TNumeroServeurSecondaire>(AFournisseur,
+                                                       TXiServeurSecondaire::Classe());
+}

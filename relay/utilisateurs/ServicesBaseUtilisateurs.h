@@ -15,6 +15,7 @@ enum class TNumeroServeurDonnees : uint32_t {};
 enum class TNumeroUtilisateur : uint32_t {};
 enum class TNumeroGroupeUtilisateurs : uint32_t {};
 enum class TNumeroAffectationUtilisateur : uint32_t {};
+enum class TNumeroServeurSecondaire : uint32_t {};
 
 template <>
 IPtr<ISerialisateurParametre> ChoisirSerialisateur<TNumeroServeurDonnees>(
@@ -27,6 +28,9 @@ IPtr<ISerialisateurParametre> ChoisirSerialisateur<TNumeroGroupeUtilisateurs>(
     IFournisseurSerialisateurs* AFournisseur);
 template <>
 IPtr<ISerialisateurParametre> ChoisirSerialisateur<TNumeroAffectationUtilisateur>(
+    IFournisseurSerialisateurs* AFournisseur);
+template <>
+IPtr<ISerialisateurParametre> ChoisirSerialisateur<TNumeroServeurSecondaire>(
     IFournisseurSerialisateurs* AFournisseur);
 
 KZ_INTERFACE_INVOCABLE(IServiceServeurDonnees, "{BDA51CA6-C2B0-4474-AC85-D051EC15A47E}", IInterface,

@@ -16,6 +16,7 @@
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "relay/application/GestionRapportErreurService.h"
 #include "relay/application/ModesVevezo.h"
 #include "relay/application/PolitiqueRapportErreur.h"
@@ -24,6 +25,9 @@
 #include "relay/connexions/NotifieursMessagesServeur.h"
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
+#include "relay/lien/GestionReponseLogin.h"
+#include "relay/lien/ManagerGestionnairesLoginClient.h"
+#include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
 #include "tests/Support/RacineTests.h"
@@ -47,6 +51,12 @@ std::string Nom(const TGUID& AGuid) {
       {IGestionDeconnexions::IID, "GestionDeconnexions"},
       {IGestionClient::IID, "GestionClient"},
       {IGestionSessionsUtilisateurs::IID, "SessionsUtilisateurs"},
+      {IClientSvcMaj::IID, "ClientSvcMaj"},
+      {IClientSvcMajSecondaire::IID, "ClientSvcMajSecondaire"},
+      {IManagerGestionnairesLoginClient::IID, "ManagerGestionnairesLoginClient"},
+      {IParametresConnexionServiceNTClient::IID, "ParametresConnexionServiceNTClient"},
+      {IMachineAEtatsVevezo::IID, "MachineAEtatsVevezo"},
+      {IGestionReponseLogin::IID, "GestionReponseLogin"},
   };
   for (const auto& [guid, nom] : noms)
     if (guid == AGuid) return nom;
@@ -124,6 +134,8 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+JournalException",
                               "+ParametresServicesNT",
                               "+SessionsClientsHttp",
+                              "+ClientSvcMaj",
+                              "+ClientSvcMajSecondaire",
                               "+NotifieurMessagesServeur",
                               "+MessagesEvenementsReseau",
                               "+PolitiqueRapportErreur",
@@ -133,7 +145,15 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+GestionDeconnexions",
                               "+GestionClient",
                               "+SessionsUtilisateurs",
+                              "+ManagerGestionnairesLoginClient",
+                              "+ParametresConnexionServiceNTClient",
+                              "+MachineAEtatsVevezo",
+                              "+GestionReponseLogin",
+                              "-GestionReponseLogin",
                               "-SessionsUtilisateurs",
+                              "-MachineAEtatsVevezo",
+                              "-ParametresConnexionServiceNTClient",
+                              "-ManagerGestionnairesLoginClient",
                               "-GestionDeconnexions",
                               "-JournalGestionDeconnexions",
                               "-GestionRapportErreur",
@@ -142,6 +162,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "-GestionClient",
                               "-MessagesEvenementsReseau",
                               "-NotifieurMessagesServeur",
+                              "-ClientSvcMaj",
                               "-SessionsClientsHttp",
                               "-JournalException",
                               "-ParametresServicesNT",

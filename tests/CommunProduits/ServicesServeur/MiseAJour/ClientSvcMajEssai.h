@@ -53,6 +53,11 @@ class TEssaiClientSvcMaj : public TEnvironnementCommunication {
   }
   IPtr<TClientBasNiveauSvcMajNonGraphique> Creer(
       const TypeParamClientSvcMaj& AParametres = kParametresRelais) {
+    FClient = CreerReference<TClientBasNiveauSvcMajNonGraphique>(Creation(AParametres));
+    return FClient;
+  }
+  // What a client of the relay gets made with, against the stand-in of this test.
+  TypeCreationClientSvcMaj Creation(const TypeParamClientSvcMaj& AParametres = kParametresRelais) {
     TypeCreationClientSvcMaj creation;
     creation.InformationApplication =
         CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
@@ -64,8 +69,7 @@ class TEssaiClientSvcMaj : public TEnvironnementCommunication {
     creation.Parametres = AParametres;
     creation.TerminerApplication = [this] { ++FTerminaisons; };
     creation.NomTube = NomTube();
-    FClient = CreerReference<TClientBasNiveauSvcMajNonGraphique>(std::move(creation));
-    return FClient;
+    return creation;
   }
   TServiceMajFactice& Service(TScenarioSvcMaj AScenario = {}) {
     FService = std::make_unique<TServiceMajFactice>(FAttente, NomTube(), std::move(AScenario));

@@ -1,0 +1,181 @@
+#include "relay/utilisateurs/GestionBaseUtilisateurs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "relay/utilisateurs/ImageBaseUTI.h"
+#include "relay/utilisateurs/InstanciateursBaseUTI.h"
+#include "tests/Support/Support.h"
+#include "tests/relay/base/EssaiNetBase.h"
+#include "tests/relay/base/NetBaseEssai.h"
+#include "tools/serveur-principal/ServicesServeurPrincipal.h"
+
+namespace {
+
+// The relay's manager over its own instantiator, in process: its link published for role 4, the
+// main server's endpoint (role 8) serving the stand-in's image and the replica's endpoint (role
+// 8192) both reached through it.
+class GestionBaseUtilisateurs : public TEssaiNetBase {
+ protected:
+  static void SetUpTestSuite() {
+    TEssaiNetBase::SetUpTestSuite();
+    EnregistrerInterfacesServeurPrincipal();
+  }
+
+  GestionBaseUtilisateurs() {
+    Evenements.GetInvocateur<TEvenementCreationBaseUtilisateurs>()->Ajouter(
+        TEvenementCreationBaseUtilisateurs(this, &GestionBaseUtilisateurs::SurCreation));
+    Evenements.GetInvocateur<TEvenementLiberationBaseUtilisateurs>()->Ajouter(
+        TEvenementLiberationBaseUtilisateurs(this, &GestionBaseUtilisateurs::SurLiberation));
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID,
+                                                       Interlocuteurs);
+    Interlocuteurs->Publier(Lien);
+    ConnecterInterlocuteurs(Principal, Lien);
+    ConnecterInterlocuteurs(Cible, Lien);
+  }
+  ~GestionBaseUtilisateurs() override {
+    Gestion = nullptr;
+    Services.reset();
+    Interlocuteurs->Vider();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+    Principal->Fermer();
+    Cible->Fermer();
+  }
+
+  void SurCreation(const TypeCreationBaseUtilisateurs& APaire) {
+    Journal.push_back(!APaire.NetBaseUTI                                 ? "creation nil"
+                      : APaire.BaseXiUTI->Utilisateur->NombreArticles() ? "creation"
+                                                                         : "creation vide");
+  }
+  void SurLiberation(const TypeLiberationBaseUtilisateurs& APaire) {
+    Journal.push_back(APaire.NetBaseUTI ? "liberation" : "liberation nil");
+  }
+  static IPtr<IInterlocuteur> Interlocuteur(int32_t ARoles) {
+    return CreerReference<IInterlocuteur, TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = ARoles});
+  }
+  TBaseXiUTI& Base() { return *Gestion->GetBaseXiUTI(); }
+
+  std::vector<std::string> Journal;
+  IPtr<IGestionnaireInterlocuteurs> Interlocuteurs =
+      CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
+  IPtr<IInterlocuteur> Lien = Interlocuteur(4);
+  IPtr<IInterlocuteur> Principal = Interlocuteur(8);
+  IPtr<IInterlocuteur> Cible = Interlocuteur(0x2000);
+  TBaseServeurPrincipal Serveur{25};
+  TJournalServeurPrincipal JournalServeur;
+  std::unique_ptr<TServicesServeurPrincipal> Services =
+      std::make_unique<TServicesServeurPrincipal>(Principal->GetListeProxies(), Serveur,
+                                                  JournalServeur);
+  TGestionnaireInvocateursMultiples Evenements{geiAbandonner};
+  IPtr<TGestionBaseUtilisateurs> Gestion = CreerReference<TGestionBaseUtilisateurs>(
+      InformationApplicationEssai(),
+      CreerReference<IInstanciateurBase, TInstanciateurBaseUTIVevezo>(
+          TInstanciateurBaseAvecSession::CreerExtensions(InformationApplicationEssai(), nullptr,
+                                                         nullptr, nullptr, nullptr,
+                                                         CreerReference<TEchangeurSecretEssai>()),
+          TypeProduitMorvane::PKW_QOV, uint8_t{2}),
+      &Evenements);
+};
+
+TEST_F(GestionBaseUtilisateurs, ReloadAnnouncesTheNewEmptyPairBeforeReadingTheImage) {
+  Gestion->CreerBase();
+  const uint64_t generation = Gestion->Generation();
+  Journal.clear();
+  Gestion->RechargerReplique(Principal);
+  EXPECT_EQ(Journal, (std::vector<std::string>{"liberation", "creation vide"}));
+  EXPECT_EQ(Gestion->Generation(), generation + 2);
+  EXPECT_EQ(Services->RecupBaseUtilisateurs->Cible(), Cible->GetIdentifiant());
+  EXPECT_FALSE(Base().RepliqueNonAJour);
+  EXPECT_NE(Base().EtatChargement(), 0);
+  EXPECT_GE(Base().Utilisateur->NombreArticles(), 25);
+  EXPECT_TRUE(Base().ServeurDonnees->GestionMonoServeur);
+}
+
+TEST_F(GestionBaseUtilisateurs, ReloadWithoutTheReplicasEndpointLeavesAnEmptyPair) {
+  DeconnecterInterlocuteurs(Cible, Lien);
+  Gestion->CreerBase();
+  EXPECT_RAISES_MESSAGE(Gestion->RechargerReplique(Principal), Exception,
+                        u"Interlocuteur non trouvé.");
+  EXPECT_TRUE(JournalServeur.Appels.empty());
+  EXPECT_EQ(Base().EtatChargement(), 0);
+  EXPECT_EQ(Base().Utilisateur->NombreArticles(), 0);
+}
+
+TEST_F(GestionBaseUtilisateurs, StreamRoundTripIntoASecondInstance) {
+  Gestion->CreerBase();
+  Gestion->RechargerReplique(Principal);
+  TXiServeurDonnees* serveurs = Base().ServeurDonnees;
+  ASSERT_GT(serveurs->NombreArticles(), 0);
+  TypeServeurDonnees serveur;
+  ASSERT_TRUE(serveurs->LireArticle(1, serveur));
+  serveur.Etat = ES_EnService;
+  ASSERT_TRUE(serveurs->ModifierArticle(1, &serveur));
+  TFluxMemoire flux;
+  Gestion->EcrireDansFlux(flux);
+
+  TPossede<TBaseXi> xi;
+  TPossede<TNetBase> net;
+  TBaseXiUTI* partagee = Gestion->GetBaseXiUTI();
+  Gestion->CreerInstanceSupplementaire(xi, net);
+  EXPECT_TRUE(Gestion->InstanceSupplementaireCreee());
+  EXPECT_EQ(Gestion->GetBaseXiUTI(), partagee);
+  auto& autre = static_cast<TBaseXiUTI&>(*xi);
+  LireImageBaseUTI(static_cast<TNetBaseUTI&>(*net), flux);
+  EXPECT_EQ(autre.Utilisateur->NombreArticles(), Base().Utilisateur->NombreArticles());
+  TypeServeurDonnees relu;
+  ASSERT_TRUE(autre.ServeurDonnees->LireArticle(1, relu));
+  EXPECT_EQ(relu.Etat, ES_EnService);
+  EXPECT_EQ(relu.NomSysteme, serveur.NomSysteme);
+  LibererAbonnesServeurPrincipal(*xi);
+  net.Vider();
+  Gestion->CreerBase();
+  EXPECT_FALSE(Gestion->InstanceSupplementaireCreee());
+}
+
+TEST_F(GestionBaseUtilisateurs, ReleaseWithoutAPairStillNotifies) {
+  Gestion->LibererBase();
+  Gestion->CreerBase();
+  Gestion->LibererBase();
+  EXPECT_EQ(Journal, (std::vector<std::string>{"liberation nil", "creation vide", "liberation"}));
+  EXPECT_EQ(Gestion->GetBaseXiUTI(), nullptr);
+  EXPECT_EQ(Gestion->GetNetBaseUTI(), nullptr);
+  EXPECT_EQ(Gestion->OuvrirFichier(true, false, false), 0);
+  EXPECT_EQ(Gestion->GetNomFichier(), u"");
+}
+
+// A release and a reload asked while the image is awaited run after the load, in order: no pair
+// is freed under the read.
+TEST_F(GestionBaseUtilisateurs, OperationsAskedDuringTheLoadRunAfterIt) {
+  Gestion->CreerBase();
+  int appels = 0;
+  Services->RecupBaseUtilisateurs->PendantFabrication = [&] {
+    if (++appels > 1) return;
+    Gestion->LibererBase();
+    Gestion->RechargerReplique(Principal);
+    Journal.push_back("demandes");
+  };
+  Journal.clear();
+  Gestion->RechargerReplique(Principal);
+  EXPECT_EQ(Journal, (std::vector<std::string>{"liberation", "creation vide", "demandes",
+                                               "liberation", "liberation nil", "creation vide"}));
+  EXPECT_EQ(appels, 2);
+  EXPECT_GE(Base().Utilisateur->NombreArticles(), 25);
+}
+
+TEST_F(GestionBaseUtilisateurs, Readiness) {
+  auto fournisseur = CreerReference<TFournisseurInterlocuteurPublic>(4);
+  Gestion->CreerBase();
+  EXPECT_EQ(Gestion->EtatBaseUtilisateursPrete(*fournisseur), EBUP_EnAttente);
+  Gestion->RechargerReplique(Principal);
+  EXPECT_EQ(Gestion->EtatBaseUtilisateursPrete(*fournisseur), EBUP_Prete);
+  DeconnecterInterlocuteurs(Principal, Lien);
+  EXPECT_EQ(Gestion->EtatBaseUtilisateursPrete(*fournisseur), EBUP_NonConnecte);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "tools/serveur-principal/BaseServeurPrincipal.h"
+
+#include <string>
+
+#include "CommunProduits/Application/InformationApplication.h"
+#include "relay/base/SecretChiffrement.h"
+#include "relay/utilisateurs/ImageBaseUTI.h"
+
+TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
+  TypeExtensionsBaseAvecSession extensions;
+  extensions.InformationApplication =
+      CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+          TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_ServeurDonnees,
+          TypeVersion{2, 5}, TypePlateforme::win64, TypePaysDistribution::FRANCE);
+  extensions.FGestionChiffrementAsymSecretNetBase = FEchangeur;
+  FInstanciateur = CreerReference<TInstanciateurBaseUTI>(extensions, uint8_t{0});
+  FInstanciateur->Instancier(0, FXi, FNet);
+  Xi().RestreindreReferencements();
+  Xi().Chiffreur()->SetGestionSecret(TGestionSecretChiffrementSymetrique::CreerNouveau(FEchangeur, 0));
+  Net().DefinirProduit(TypeProduitMorvane::PKW_QOV, 0);
+  Net().NouvelleBase(nullptr, true);
+  // A new base takes its format's product; its writer is the product's server.
+  Net().SetProduit(TypeProduitMorvane::PKW_QOV);
+  AjouterServeurDonnees(u"MonoServeur");
+  for (uint32_t i = 1; i <= AUtilisateurs; ++i) {
+    const String n = DepuisUtf8(std::to_string(i));
+    AjouterUtilisateur(u"utilisateur" + n, u"login" + n);
+  }
+}
+
+TBaseServeurPrincipal::~TBaseServeurPrincipal() {
+  FNet.Vider();
+  FXi.Vider();
+}
+
+uint32_t TBaseServeurPrincipal::AjouterServeurDonnees(StringView ANomSysteme) {
+  TXiServeurDonnees* table = Xi().ServeurDonnees;
+  TypeServeurDonnees contenu;
+  table->ContenuParDefaut(&contenu);
+  contenu.Ident = table->IdentSuivant();
+  contenu.NomSysteme = String(ANomSysteme);
+  return table->AjouterArticle(contenu);
+}
+
+uint32_t TBaseServeurPrincipal::AjouterUtilisateur(StringView ANom, StringView ALogin) {
+  TXiUtilisateur* table = Xi().Utilisateur;
+  TypeUtilisateur contenu;
+  table->ContenuParDefaut(&contenu);
+  contenu.Ident = table->IdentSuivant();
+  contenu.Nom = String(ANom);
+  contenu.FonctionsUtilisateur = {FU_UtilisateurBase};
+  AffecterLogin(contenu.SecretAuthentification, TypeLoginOffusque::Create(ALogin));
+  return table->AjouterArticle(contenu);
+}
+
+TBytes TBaseServeurPrincipal::Image() {
+  TFluxMemoire flux;
+  EcrireImageBaseUTI(Net(), flux);
+  return flux.Octets();
+}

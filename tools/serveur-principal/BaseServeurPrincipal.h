@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "CommunProduits/Serialisation/Flux.h"
+#include "relay/utilisateurs/InstanciateursBaseUTI.h"
+#include "tests/Support/EchangeurSecretEssai.h"
+
+// The stand-in main server's user database, built with the relay's own engine (product PKW_QOV)
+// under the stand-in secret exchanger, whose fixed key the tests' exchanger shares. Application
+// thread.
+class TBaseServeurPrincipal {
+ public:
+  // A new database holding the relay's data server "MonoServeur" and AUtilisateurs users
+  // "utilisateur<n>" (logins "login<n>").
+  explicit TBaseServeurPrincipal(uint32_t AUtilisateurs);
+  ~TBaseServeurPrincipal();
+  TBaseServeurPrincipal(const TBaseServeurPrincipal&) = delete;
+  TBaseServeurPrincipal& operator=(const TBaseServeurPrincipal&) = delete;
+
+  TBaseXiUTI& Xi() { return static_cast<TBaseXiUTI&>(*FXi); }
+  TNetBaseUTI& Net() { return static_cast<TNetBaseUTI&>(*FNet); }
+  const IPtr<TEchangeurSecretEssai>& Echangeur() const { return FEchangeur; }
+
+  uint32_t AjouterServeurDonnees(StringView ANomSysteme);
+  // The number of the new user.
+  uint32_t AjouterUtilisateur(StringView ANom, StringView ALogin);
+  // The image a replica reads: the database stream, then the server states.
+  TBytes Image();
+
+ private:
+  IPtr<TEchangeurSecretEssai> FEchangeur = CreerReference<TEchangeurSecretEssai>();
+  IPtr<TInstanciateurBaseUTI> FInstanciateur;
+  TPossede<TBaseXi> FXi;
+  TPossede<TNetBase> FNet;
+};
