@@ -48,6 +48,7 @@ BIBLIOTHEQUES = [
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
     ("relay/connexions", "kz_relais_connexions", ["kz_relais_journaux", "kz_servicesserveur"]),
     ("relay/securite", "kz_relais_securite", ["kz_relais_connexions", "kz_xi"]),
+    ("relay/service", "kz_relais_service", ["kz_relais_connexions", "kz_servicesserveur"]),
     ("relay/application", "kz_relais_application",
      ["kz_relais_journaux", "kz_relais_connexions", "kz_servicesserveur", "kz_gestionservices"]),
     ("programmes/vevezoqov", "VevezoQov", ["kz_relais_application", "kz_relais_base"]),

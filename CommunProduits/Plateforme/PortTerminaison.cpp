@@ -1,6 +1,7 @@
 #include "CommunProduits/Plateforme/PortTerminaison.h"
 
 #include "CommunProduits/Plateforme/CoeurPortTerminaison.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
 
 namespace {
 
@@ -20,8 +21,32 @@ class TPortTerminaisonLinux final : public IPortTerminaison {
   void Attendre(uint32_t AAttenteMs, TPaquetTerminaison& APaquet) override {
     FCoeur->Attendre(AAttenteMs, APaquet);
   }
+  uint32_t RecevoirDe(THandle AHandle, void* ATampon, uint32_t ATaille, TAdresseSocket& ASource,
+                      TOverlapped* AOverlapped, uint32_t& ANbOctets) override {
+    ANbOctets = 0;
+    std::shared_ptr<TObjetHandle> objet;
+    if (const uint32_t code = SocketUdp(AHandle, objet)) return code;
+    return FCoeur->RecevoirDe(*objet, ATampon, ATaille, ASource, AOverlapped, ANbOctets);
+  }
+  uint32_t EnvoyerA(THandle AHandle, const void* ADonnees, uint32_t ATaille,
+                    const TAdresseSocket& ADestination, TOverlapped* AOverlapped,
+                    uint32_t& ANbOctets) override {
+    ANbOctets = 0;
+    std::shared_ptr<TObjetHandle> objet;
+    if (const uint32_t code = SocketUdp(AHandle, objet)) return code;
+    return FCoeur->EnvoyerA(*objet, ADonnees, ATaille, ADestination, AOverlapped, ANbOctets);
+  }
+  void Annuler(THandle AHandle) override { FCoeur->Annuler(AHandle); }
 
  private:
+  // An open UDP socket attached to this port.
+  uint32_t SocketUdp(THandle AHandle, std::shared_ptr<TObjetHandle>& AObjet) const {
+    AObjet = TrouverHandle(AHandle);
+    if (!AObjet || AObjet->Genre() != TypeGenreHandle::SocketUdp)
+      return CodesErreur::HandleInvalide;
+    return AObjet->Port() == FCoeur.get() ? 0 : CodesErreur::ParametreIncorrect;
+  }
+
   std::shared_ptr<TCoeurPortTerminaison> FCoeur;
 };
 
