@@ -50,7 +50,8 @@ BIBLIOTHEQUES = [
     ("relay/securite", "kz_relais_securite", ["kz_relais_connexions", "kz_xi"]),
     ("relay/service", "kz_relais_service", ["kz_relais_connexions", "kz_servicesserveur"]),
     ("relay/application", "kz_relais_application",
-     ["kz_relais_journaux", "kz_relais_connexions", "kz_servicesserveur", "kz_gestionservices"]),
+     ["kz_relais_journaux", "kz_relais_connexions", "kz_relais_service", "kz_servicesserveur",
+      "kz_gestionservices"]),
     ("programmes/vevezoqov", "VevezoQov", ["kz_relais_application", "kz_relais_base"]),
     ("programmes/vevezoqov-pac", "kz_evaluateur_pac", []),
 ]
