@@ -13,9 +13,12 @@ void TExtensionConditionArretsServeur::ControlerModeExclusif(const TypeContexteD
                                                         ChargerChaine(ConditionArrets_RS_ModeExclusif));
 }
 
-void TExtensionConditionArretsVevezo::ControlerClients() {
-  const TypeDecompteSessions decompte = Sessions().GetDecompteSessions();
-  if (decompte.NbClientsLourd > 0 || decompte.NbServeursHttp > 0 || decompte.NbVevezo > 0)
-    throw EErreurArretMiseEnServiceClientsConnectesBrx(decompte,
+void ControlerDecompteClientsVevezo(const TypeDecompteSessions& ADecompte) {
+  if (ADecompte.NbClientsLourd > 0 || ADecompte.NbServeursHttp > 0 || ADecompte.NbVevezo > 0)
+    throw EErreurArretMiseEnServiceClientsConnectesBrx(ADecompte,
                                                        TypeGenreApplicationVesk::GAI_Vevezo);
+}
+
+void TExtensionConditionArretsVevezo::ControlerClients() {
+  ControlerDecompteClientsVevezo(Sessions().GetDecompteSessions());
 }

@@ -47,8 +47,11 @@ class TExtensionConditionArretsServeur
   const IPtr<IGestionSessionsUtilisateurs> FSessions;
 };
 
-// The relay's: heavy clients, HTTP servers and relays block the stop; web services, data-exchange
-// clients and servers do not.
+// The relay's rule: heavy clients, HTTP servers and relays block the stop, raising
+// EErreurArretMiseEnServiceClientsConnectesBrx with the counts; web services, data-exchange clients
+// and servers do not.
+void ControlerDecompteClientsVevezo(const TypeDecompteSessions& ADecompte);
+
 class TExtensionConditionArretsVevezo final : public TExtensionConditionArretsServeur {
  public:
   KZ_CLASSE(TExtensionConditionArretsVevezo, TExtensionConditionArretsServeur)

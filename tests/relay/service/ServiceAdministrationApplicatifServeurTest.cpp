@@ -9,7 +9,9 @@
 #include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
 #include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 #include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
-#include "tests/CommunProduits/Application/BoucleMemoireEssai.h"
+#include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
+#include "tests/Support/EnvironnementApplication.h"
 
 namespace {
 
@@ -46,10 +48,12 @@ class TRapportErreurEssai final : public TImplemente<TObjetInterfacable, IGestio
   std::vector<std::string>& FJournal;
 };
 
-class ServiceAdministrationApplicatifServeur : public TBoucleMemoireEssai {
+class ServiceAdministrationApplicatifServeur : public TEnvironnementApplication {
  protected:
   ServiceAdministrationApplicatifServeur()
-      : FAccesseur(CreerGestionSessionCourante()),
+      : FBoucle(std::make_unique<TBouclePrincipaleSansFenetre>(
+            std::make_unique<TSourcesBouclePrincipaleMemoire>(FHorloge))),
+        FAccesseur(CreerGestionSessionCourante()),
         FLibelles(CreerReference<TLibellesEssai>()),
         FPolitique(CreerReference<TPolitiqueEssai>()),
         FGestion(CreerReference<TGestionTraitementDiffere>(
@@ -73,6 +77,8 @@ class ServiceAdministrationApplicatifServeur : public TBoucleMemoireEssai {
     FAccesseur->SetSessionCourante(session);
   }
 
+  std::vector<std::string> FJournal;
+  const std::unique_ptr<TBouclePrincipaleSansFenetre> FBoucle;
   TListeProxiesServicesInvocables FListe;
   const IPtr<IAccesseurLectureEcritureSessionCourante> FAccesseur;
   const IPtr<TLibellesEssai> FLibelles;
@@ -128,7 +134,7 @@ TEST_F(ServiceAdministrationApplicatifServeur, WithTheRightTheChangesAreMadeAndT
   // The test exception comes later, at idle time, outside the call.
   FService->GenererException();
   EXPECT_TRUE(FJournal.empty());
-  Passe();
+  TServicesApplication::Invoquer(dsiIdle);
   ASSERT_FALSE(FJournal.empty());
   EXPECT_EQ(FJournal[0], "exception Exception de test du rapport d'erreur (MenuVesk)");
 
