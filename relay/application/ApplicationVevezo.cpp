@@ -29,6 +29,8 @@
 #include "relay/connexions/NotifieursMessagesServeur.h"
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
+#include "relay/service/StockageConnexionServeurPourMaj.h"
+#include "relay/service/StockageParametresConnexionServeur.h"
 
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, ExecutionADistance, u"Exécution à distance interdite!");
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, Lancement, u"Lancement du relais");
@@ -106,13 +108,21 @@ void TApplicationVevezo::Initialiser() {
   InstallerReactionSignaux(gestionArret);
   // The application's settings file, 0600: it will hold the service login's fingerprint. No
   // configuration retriever yet: it comes with the service-client connection parameters.
-  AjouterFichierParametres(*fichiers,
-                           TPersistanceParametresApplicatif::CreateDansDossierApplication(
-                               *information, *dossierSpecial, nullptr, 0600));
-  AjouterFichierParametres(
+  const IPtr<IPersistanceParametresApplicatif> fichierApplication = AjouterFichierParametres(
+      *fichiers, TPersistanceParametresApplicatif::CreateDansDossierApplication(
+                     *information, *dossierSpecial, nullptr, 0600));
+  const IPtr<IPersistanceParametresApplicatif> fichierVersion = AjouterFichierParametres(
       *fichiers, TPersistanceParametresApplicatif::Create(
                      *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_AppliVersionnee,
                      u"", nullptr));
+  AjouterExtension(
+      IStockageParametresConnexionServeur::IID,
+      CreerReference<IStockageParametresConnexionServeur, TStockageParametresConnexionServeur>(
+          fichierApplication));
+  AjouterExtension(
+      IStockageConnexionServeurPourMaj::IID,
+      CreerReference<IStockageConnexionServeurPourMaj, TStockageConnexionServeurPourMaj>(
+          fichierVersion, CheminExecutable()));
   AjouterFichierParametres(*fichiers, TPersistanceParametresApplicatif::Create(
                                           *information, *dossierSpecial,
                                           TypeNiveauDossierSpecial::NDS_Societe, u"", nullptr));
@@ -227,6 +237,8 @@ void TApplicationVevezo::Finaliser() {
   SupprimerExtension(INotifieurMessagesServeur::IID);
   SupprimerExtension(ISessionsClientsHttp::IID);
   SupprimerExtension(IJournalException::IID);
+  SupprimerExtension(IStockageConnexionServeurPourMaj::IID);
+  SupprimerExtension(IStockageParametresConnexionServeur::IID);
   SupprimerExtension(IParametresServicesNT::IID);
   if (!TSingletonServiceNTVesk::EstLance()) InstallerReactionSignaux(nullptr);
   // A stop asked since the loop ended must not reach it once it is gone.

@@ -24,6 +24,8 @@
 #include "relay/connexions/NotifieursMessagesServeur.h"
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
+#include "relay/service/StockageConnexionServeurPourMaj.h"
+#include "relay/service/StockageParametresConnexionServeur.h"
 #include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
 #include "tests/Support/RacineTests.h"
@@ -39,6 +41,8 @@ std::string Nom(const TGUID& AGuid) {
       {IParametresServicesNT::IID, "ParametresServicesNT"},
       {ISessionsClientsHttp::IID, "SessionsClientsHttp"},
       {IStockagePolitiqueRapportErreur::IID, "PolitiqueRapportErreur"},
+      {IStockageParametresConnexionServeur::IID, "StockageParametresConnexionServeur"},
+      {IStockageConnexionServeurPourMaj::IID, "StockageConnexionServeurPourMaj"},
       {IGestionRapportErreur::IID, "GestionRapportErreur"},
       {IGestionTraitementDiffere::IID, "TraitementDiffere"},
       {IJournalGestionDeconnexions::IID, "JournalGestionDeconnexions"},
@@ -123,6 +127,8 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+Journal",
                               "+JournalException",
                               "+ParametresServicesNT",
+                              "+StockageParametresConnexionServeur",
+                              "+StockageConnexionServeurPourMaj",
                               "+SessionsClientsHttp",
                               "+NotifieurMessagesServeur",
                               "+MessagesEvenementsReseau",
@@ -144,6 +150,8 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "-NotifieurMessagesServeur",
                               "-SessionsClientsHttp",
                               "-JournalException",
+                              "-StockageConnexionServeurPourMaj",
+                              "-StockageParametresConnexionServeur",
                               "-ParametresServicesNT",
                               "-Contexte",
                               "-Journal",
