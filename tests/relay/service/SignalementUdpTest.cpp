@@ -218,8 +218,11 @@ TEST_F(SequenceurSignalementMemoire, ReceiveFailingAtOnceIsPostedAgainAfterADoub
   // No busy loop: one wait per failure or so, none longer than the pause.
   const std::vector<uint32_t> attentes = FPort->Attentes();
   EXPECT_LT(attentes.size(), 80u);
-  for (uint32_t a : attentes)
-    if (a != INFINITE) EXPECT_LE(a, 1000u);
+  for (uint32_t a : attentes) {
+    if (a != INFINITE) {
+      EXPECT_LE(a, 1000u);
+    }
+  }
 }
 
 namespace {
