@@ -64,8 +64,8 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
     std::vector<iovec> Morceaux;  // write: what is left to send
     size_t Premier = 0;
     uint32_t Total = 0;
-    THandle Instance = INVALID_HANDLE_VALUE;  // accept
-    TAdresseSocket* Source = nullptr;          // datagram received
+    THandle Instance = INVALID_HANDLE_VALUE;        // accept
+    TAdresseSocket* Source = nullptr;               // datagram received
     std::unique_ptr<sockaddr_storage> Destination;  // datagram sent
     socklen_t LongueurDestination = 0;
   };

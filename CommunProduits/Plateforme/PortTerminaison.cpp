@@ -3,6 +3,20 @@
 #include "CommunProduits/Plateforme/CoeurPortTerminaison.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 
+uint32_t IPortTerminaison::RecevoirDe(THandle, void*, uint32_t, TAdresseSocket&, TOverlapped*,
+                                      uint32_t& ANbOctets) {
+  ANbOctets = 0;
+  return CodesErreur::NonSupporte;
+}
+
+uint32_t IPortTerminaison::EnvoyerA(THandle, const void*, uint32_t, const TAdresseSocket&,
+                                    TOverlapped*, uint32_t& ANbOctets) {
+  ANbOctets = 0;
+  return CodesErreur::NonSupporte;
+}
+
+void IPortTerminaison::Annuler(THandle) {}
+
 namespace {
 
 class TPortTerminaisonLinux final : public IPortTerminaison {

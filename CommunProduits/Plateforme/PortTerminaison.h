@@ -39,15 +39,16 @@ class IPortTerminaison {
   // contract of the reads and writes of EntreesSorties.h: 0 when done at once (ANbOctets set),
   // 997 when pending (one completion comes later under AOverlapped), else the failure. A
   // datagram longer than the buffer is cut to it and ends with 10040; ASource, which must live
-  // until the end, receives the sender. A datagram is sent whole, or not at all.
+  // until the end, receives the sender. A datagram is sent whole, or not at all. A port that
+  // carries no datagrams answers 50 (not supported).
   virtual uint32_t RecevoirDe(THandle AHandle, void* ATampon, uint32_t ATaille,
                               TAdresseSocket& ASource, TOverlapped* AOverlapped,
-                              uint32_t& ANbOctets) = 0;
+                              uint32_t& ANbOctets);
   virtual uint32_t EnvoyerA(THandle AHandle, const void* ADonnees, uint32_t ATaille,
                             const TAdresseSocket& ADestination, TOverlapped* AOverlapped,
-                            uint32_t& ANbOctets) = 0;
+                            uint32_t& ANbOctets);
   // CancelIo: the pending I/O of AHandle ends with 995.
-  virtual void Annuler(THandle AHandle) = 0;
+  virtual void Annuler(THandle AHandle);
 };
 
 // The Linux port (epoll). Closing it drops the completions not yet taken and leaves its handles

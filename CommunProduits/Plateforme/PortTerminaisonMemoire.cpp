@@ -64,8 +64,8 @@ std::vector<THandle> TPortTerminaisonMemoire::HandlesAttaches() const {
 
 TPaquetTerminaison TPortTerminaisonMemoire::Livrer(const TReception& AReception,
                                                    const TDatagramme& ADatagramme) {
-  const auto taille = static_cast<uint32_t>(
-      std::min<size_t>(ADatagramme.Octets.size(), AReception.Taille));
+  const auto taille =
+      static_cast<uint32_t>(std::min<size_t>(ADatagramme.Octets.size(), AReception.Taille));
   if (taille > 0) std::memcpy(AReception.Tampon, ADatagramme.Octets.data(), taille);
   *AReception.Source = ADatagramme.Adresse;
   const uint32_t code =
@@ -117,9 +117,9 @@ void TPortTerminaisonMemoire::Annuler(THandle AHandle) {
 
 void TPortTerminaisonMemoire::Deposer(THandle AHandle, TDatagramme ADatagramme) {
   std::lock_guard verrou(FVerrou);
-  auto reception =
-      std::find_if(FReceptions.begin(), FReceptions.end(),
-                   [AHandle](const TReception& AReception) { return AReception.Handle == AHandle; });
+  auto reception = std::find_if(
+      FReceptions.begin(), FReceptions.end(),
+      [AHandle](const TReception& AReception) { return AReception.Handle == AHandle; });
   if (reception == FReceptions.end()) {
     FDeposes.emplace_back(AHandle, std::move(ADatagramme));
     return;

@@ -319,8 +319,7 @@ uint32_t JoindreGroupeMulticastIPv4(THandle AHandle, const uint8_t* AGroupe,
   return 0;
 }
 
-uint32_t JoindreGroupeMulticastIPv6(THandle AHandle, const uint8_t* AGroupe,
-                                    uint32_t AInterface) {
+uint32_t JoindreGroupeMulticastIPv6(THandle AHandle, const uint8_t* AGroupe, uint32_t AInterface) {
   std::shared_ptr<TObjetHandle> objet = Socket(AHandle);
   if (!objet) return CodesErreur::HandleInvalide;
   ipv6_mreq demande{};

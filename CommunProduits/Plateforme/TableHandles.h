@@ -14,7 +14,7 @@ class TCoeurPortTerminaison;
 
 enum class TypeGenreHandle {
   SocketTcp,
-  CanalLocal,   // a connected local channel, or an instance waiting for its connection
+  CanalLocal,    // a connected local channel, or an instance waiting for its connection
   EcouteLocale,  // the listening socket of a local channel server
   EcouteTcp,     // a listening TCP socket
   SocketUdp      // a datagram socket

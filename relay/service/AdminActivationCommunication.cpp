@@ -72,8 +72,8 @@ void TAdminActivationCommunication::Journaliser(int32_t AStatut, const String& A
 }
 
 void TAdminActivationCommunication::Enregistrer() {
-  FCreation.Stockage->EcrireParametresConnexion(FIPv6, FAdresseEcoute, FAdresseEcouteIPv6,
-                                                FPortTCP, &FParamUdp);
+  FCreation.Stockage->EcrireParametresConnexion(FIPv6, FAdresseEcoute, FAdresseEcouteIPv6, FPortTCP,
+                                                &FParamUdp);
 }
 
 bool TAdminActivationCommunication::EstActif() { return FCreation.ConnecteurClients->EstActif(); }
@@ -98,7 +98,7 @@ bool TAdminActivationCommunication::DemarrerUDP(String& AMessage) {
   if (!FParamUdp.Actif()) return true;
   try {
     FServeurUdp = std::make_unique<TServeurSignalementUdp>(FParamUdp, FIPv6, MessageSignalement(),
-                                                          FCreation.Admission);
+                                                           FCreation.Admission);
     FServeurUdp->Activer();
     return true;
   } catch (const std::exception& e) {
@@ -153,7 +153,8 @@ void TAdminActivationCommunication::Desactiver(const TypeContexteDepublication& 
   try {
     if (AContexte.VerifierModeExclusif) FCreation.ConditionsArret->ControlerModeExclusif(AContexte);
     if (AContexte.VerifierClients) FCreation.ConditionsArret->ControlerClients();
-    if (AContexte.Motif != MDA_Aucun) FCreation.Clients->AnnoncerDeconnexionImminente(AContexte.Motif);
+    if (AContexte.Motif != MDA_Aucun)
+      FCreation.Clients->AnnoncerDeconnexionImminente(AContexte.Motif);
     SortirDeService(true, false);
     Abonnes().SurChangementActivation(false);
   } catch (const EErreurArretMiseEnServiceClientsConnectes&) {

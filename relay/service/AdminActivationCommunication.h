@@ -80,8 +80,8 @@ class IAdminActivationCommunication : public IInterface {
 
 // The journal texts, from the application's resources.
 struct TypeTextesActivationCommunication {
-  String Activation;          // "%d": the TCP port
-  String EchecActivation;     // "%s": the message
+  String Activation;       // "%d": the TCP port
+  String EchecActivation;  // "%s": the message
   String Desactivation;
   String EchecDesactivation;  // "%s": the message
 };

@@ -3,14 +3,15 @@
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/ServicesServeur/ErreursServeur.h"
 
-KZ_CHAINE_RESSOURCE(ConditionArrets, ModeExclusif,
-                    u"Un utilisateur est en mode \"Usage exclusif\". Il est impossible d'arrêter la "
-                    u"mise en service.");
+KZ_CHAINE_RESSOURCE(
+    ConditionArrets, ModeExclusif,
+    u"Un utilisateur est en mode \"Usage exclusif\". Il est impossible d'arrêter la "
+    u"mise en service.");
 
 void TExtensionConditionArretsServeur::ControlerModeExclusif(const TypeContexteDepublication&) {
   if (FModeExclusif && FModeExclusif->UtilisateurEnModeExclusif())
-    throw EErreurArretMiseEnServiceClientEnModeExclusif(String(),
-                                                        ChargerChaine(ConditionArrets_RS_ModeExclusif));
+    throw EErreurArretMiseEnServiceClientEnModeExclusif(
+        String(), ChargerChaine(ConditionArrets_RS_ModeExclusif));
 }
 
 void ControlerDecompteClientsVevezo(const TypeDecompteSessions& ADecompte) {

@@ -8,9 +8,9 @@
 
 // The values of the server description that the relay answers to discovery requests.
 struct TypeDescriptionSignalement {
-  String GenreProduit;      // value names
+  String GenreProduit;  // value names
   String GenreApplication;
-  String GenreProcess;      // the kind's display name
+  String GenreProcess;  // the kind's display name
   std::array<uint32_t, 3> NumeroVersion{};
   String StrVersion;
   String PaysDistribution;

@@ -6,16 +6,11 @@
 
 namespace {
 
-// An address text of the family's length inside the multicast block (224.0.0.0/4, ff00::/8).
-bool LireGroupe(const TNoeudXml& ANoeud, StringView AXPath, size_t ATaille, TBytes& AGroupe) {
-  if (!NoeudExiste(ANoeud, AXPath)) return false;
+// An address of the family's length inside the multicast block (224.0.0.0/4, ff00::/8).
+void LireGroupe(const TNoeudXml& ANoeud, StringView AXPath, size_t ATaille, TBytes& AGroupe) {
   TBytes octets;
-  if (!EssayerTexteEnAdresseIp(TXMLUtils::ValeurTexte(ANoeud, AXPath, u""), octets) ||
-      octets.size() != ATaille)
-    return false;
-  const bool multicast = ATaille == 4 ? (octets[0] & 0xF0) == 0xE0 : octets[0] == 0xFF;
-  if (multicast) AGroupe = std::move(octets);
-  return multicast;
+  if (!LireAdresseStockee(ANoeud, AXPath, ATaille, octets)) return;
+  if (ATaille == 4 ? (octets[0] & 0xF0) == 0xE0 : octets[0] == 0xFF) AGroupe = std::move(octets);
 }
 
 void LireBooleen(const TNoeudXml& ANoeud, StringView AXPath, bool& AValeur) {
@@ -24,6 +19,17 @@ void LireBooleen(const TNoeudXml& ANoeud, StringView AXPath, bool& AValeur) {
 }
 
 }  // namespace
+
+bool LireAdresseStockee(const TNoeudXml& ANoeud, StringView AXPath, size_t ATaille,
+                        TBytes& AAdresse) {
+  if (!NoeudExiste(ANoeud, AXPath)) return false;
+  TBytes octets;
+  if (!EssayerTexteEnAdresseIp(TXMLUtils::ValeurTexte(ANoeud, AXPath, u""), octets) ||
+      octets.size() != ATaille)
+    return false;
+  AAdresse = std::move(octets);
+  return true;
+}
 
 bool LirePortStocke(StringView ATexte, uint16_t& APort) {
   int64_t valeur;

@@ -44,3 +44,7 @@ class TParamSignalementUdp {
 
 // A stored port: a decimal integer from 0 to 65535.
 bool LirePortStocke(StringView ATexte, uint16_t& APort);
+// The address text at AXPath under ANoeud when it gives ATaille bytes; false, AAdresse kept,
+// otherwise.
+bool LireAdresseStockee(const TNoeudXml& ANoeud, StringView AXPath, size_t ATaille,
+                        TBytes& AAdresse);

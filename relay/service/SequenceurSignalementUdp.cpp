@@ -44,8 +44,8 @@ void TParamCommandeDemanderArret::TraiterTerminaison(uint32_t ACode, uint32_t) {
   if (ACode == 0) FSequenceur.DemanderArret();
 }
 
-TSequenceurSignalementUdp::TSequenceurSignalementUdp(const TParamSignalementUdp& AParam,
-                                                     bool AIPv6, TBytes AMessage,
+TSequenceurSignalementUdp::TSequenceurSignalementUdp(const TParamSignalementUdp& AParam, bool AIPv6,
+                                                     TBytes AMessage,
                                                      IAdmissionSignalementUdp* AAdmission,
                                                      IHorloge& AHorloge,
                                                      std::unique_ptr<IPortTerminaison> APort)
@@ -73,8 +73,8 @@ void TSequenceurSignalementUdp::Initialiser() {
   AttacherAPortTerminaison(FSocket);
   if (const uint32_t code = LierSocket(FSocket, adresse)) {
     if (code == CodesErreur::WsaAdresseUtilisee) {
-      const String proprietaire = FIPv6 ? ProprietairePortUdpIPv6(FParam.Port())
-                                        : ProprietairePortUdpIPv4(FParam.Port());
+      const String proprietaire =
+          FIPv6 ? ProprietairePortUdpIPv6(FParam.Port()) : ProprietairePortUdpIPv4(FParam.Port());
       if (!proprietaire.empty())
         throw Exception(Format(ChargerChaine(SequenceurSignalementUdp_RS_PortUtilise),
                                {FParam.Port(), proprietaire}));
@@ -102,8 +102,7 @@ void TSequenceurSignalementUdp::Finaliser() {
 }
 
 void TSequenceurSignalementUdp::LancerReception() {
-  TParamWSARecvFrom& reception =
-      AjouterParamOperation(std::make_unique<TParamWSARecvFrom>(*this));
+  TParamWSARecvFrom& reception = AjouterParamOperation(std::make_unique<TParamWSARecvFrom>(*this));
   uint32_t nbOctets = 0;
   reception.SetCodeDebut(PortTerminaison().RecevoirDe(
       FSocket, reception.FTampon.data(), TParamWSARecvFrom::kTailleTampon,

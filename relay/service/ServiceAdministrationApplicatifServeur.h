@@ -12,13 +12,12 @@
 #include "relay/connexions/ServiceInvocableAvecSession.h"
 #include "relay/service/StockagePolitiqueRapportErreur.h"
 
-KZ_INTERFACE_INVOCABLE(IServiceAdministrationApplicatifServeur,
-                       "{FC1D84A2-E778-405E-9634-58BD2834E883}", IInterface,
-                       (StopperApplication, void),
-                       (AffecterLibelles, void, (Const, String, ANom), (Const, String, ADescriptif)),
-                       (GetConfigRapportErreur, bool),
-                       (SetConfigRapportErreur, void, (Valeur, bool, ActiveAuto)),
-                       (GenererException, void));
+KZ_INTERFACE_INVOCABLE(
+    IServiceAdministrationApplicatifServeur, "{FC1D84A2-E778-405E-9634-58BD2834E883}", IInterface,
+    (StopperApplication, void),
+    (AffecterLibelles, void, (Const, String, ANom), (Const, String, ADescriptif)),
+    (GetConfigRapportErreur, bool), (SetConfigRapportErreur, void, (Valeur, bool, ActiveAuto)),
+    (GenererException, void));
 
 // The remote-administration endpoint's part that names and describes the relay: stored, the
 // service description updated, the managed-server record rewritten and every console told.

@@ -10,17 +10,6 @@ constexpr int32_t kVersion = 2;
 constexpr StringView kNoeudPublic = u"InformationsAdressePubliqueTCP";
 constexpr StringView kSignalementUdp = u"ServeurSignalementUdp";
 
-// False, AAdresse kept, unless the element holds an address of ATaille bytes.
-bool LireAdresse(const TNoeudXml& ANoeud, StringView AXPath, size_t ATaille, TBytes& AAdresse) {
-  if (!NoeudExiste(ANoeud, AXPath)) return false;
-  TBytes octets;
-  if (!EssayerTexteEnAdresseIp(TXMLUtils::ValeurTexte(ANoeud, AXPath, u""), octets) ||
-      octets.size() != ATaille)
-    return false;
-  AAdresse = std::move(octets);
-  return true;
-}
-
 }  // namespace
 
 TStockageParametresConnexionServeur::TStockageParametresConnexionServeur(
@@ -35,9 +24,11 @@ TStockageParametresConnexionServeur::TStockageParametresConnexionServeur(
     FPortPublic = 0;
 }
 
-void TStockageParametresConnexionServeur::LireParametresConnexion(
-    bool& AIPv6, TBytes& AAdresseEcoute, TBytes& AAdresseEcouteIPv6, uint16_t& APortTCP,
-    TParamSignalementUdp* AParamUdp) {
+void TStockageParametresConnexionServeur::LireParametresConnexion(bool& AIPv6,
+                                                                  TBytes& AAdresseEcoute,
+                                                                  TBytes& AAdresseEcouteIPv6,
+                                                                  uint16_t& APortTCP,
+                                                                  TParamSignalementUdp* AParamUdp) {
   TNoeudXml noeud;
   bool modele = false;
   int32_t version = 0;
@@ -53,8 +44,8 @@ void TStockageParametresConnexionServeur::LireParametresConnexion(
       aReecrire = true;
     if (!LirePortStocke(TXMLUtils::ValeurTexte(noeud, u"PortTCP/text()", u""), APortTCP))
       aReecrire = true;
-    if (!LireAdresse(noeud, u"AdresseEcoute/text()", 4, AAdresseEcoute)) aReecrire = true;
-    if (!LireAdresse(noeud, u"AdresseEcouteIPv6/text()", 16, AAdresseEcouteIPv6))
+    if (!LireAdresseStockee(noeud, u"AdresseEcoute/text()", 4, AAdresseEcoute)) aReecrire = true;
+    if (!LireAdresseStockee(noeud, u"AdresseEcouteIPv6/text()", 16, AAdresseEcouteIPv6))
       aReecrire = true;
     if (AParamUdp)
       if (const TNoeudXml udp = SelectionnerNoeud(noeud, kSignalementUdp))
@@ -70,7 +61,8 @@ void TStockageParametresConnexionServeur::EcrireParametresConnexion(
   TNoeudXml noeud = FFichier->AjouterNoeud(kNoeud, kVersion, true);
   TXMLUtils::AjouterNoeudBool(noeud, u"IPv6", AIPv6);
   TXMLUtils::AjouterNoeudCard(noeud, u"PortTCP", APortTCP);
-  TXMLUtils::AjouterNoeudTexte(noeud, u"AdresseEcoute", AdresseIpEnTexte(AAdresseEcoute, fiCompresse));
+  TXMLUtils::AjouterNoeudTexte(noeud, u"AdresseEcoute",
+                               AdresseIpEnTexte(AAdresseEcoute, fiCompresse));
   TXMLUtils::AjouterNoeudTexte(noeud, u"AdresseEcouteIPv6",
                                AdresseIpEnTexte(AAdresseEcouteIPv6, fiCompresse));
   if (AParamUdp) AParamUdp->SerialiserDansXml(TXMLUtils::AjouterNoeudFils(noeud, kSignalementUdp));
@@ -78,7 +70,7 @@ void TStockageParametresConnexionServeur::EcrireParametresConnexion(
 }
 
 void TStockageParametresConnexionServeur::SetInfosAdressePubliqueTCP(StringView AAdresse,
-                                                                      uint16_t APort) {
+                                                                     uint16_t APort) {
   if (AAdresse == FAdressePublique && APort == FPortPublic) return;
   FAdressePublique = String(AAdresse);
   FPortPublic = APort;

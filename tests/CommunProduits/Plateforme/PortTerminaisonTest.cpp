@@ -336,7 +336,7 @@ class PortTerminaisonDatagrammes : public testing::Test {
     TOverlapped o;
     uint32_t nb = 0;
     ASSERT_EQ(FPortB->EnvoyerA(FB, AOctets.data(), static_cast<uint32_t>(AOctets.size()), FAdresseA,
-                              &o, nb),
+                               &o, nb),
               0u);
     EXPECT_EQ(nb, AOctets.size());
   }

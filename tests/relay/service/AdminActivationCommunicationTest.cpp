@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TClientsEssai final : public TImplemente<TObjetInterfacable, IClientsActivationCommunication> {
+class TClientsEssai final
+    : public TImplemente<TObjetInterfacable, IClientsActivationCommunication> {
  public:
   TClientsEssai() : TImplemente(true) {}
   void SupprimerSessions() override { Appels.push_back("supprimer"); }
@@ -39,7 +40,8 @@ class TConditionsEssai final : public TImplemente<TObjetInterfacable, IExtension
  public:
   TConditionsEssai() : TImplemente(true) {}
   void ControlerClients() override {
-    if (ClientsConnectes) throw EErreurArretMiseEnServiceClientsConnectes(u"", {.NbClientsLourd = 1});
+    if (ClientsConnectes)
+      throw EErreurArretMiseEnServiceClientsConnectes(u"", {.NbClientsLourd = 1});
   }
   void ControlerModeExclusif(const TypeContexteDepublication&) override {}
   bool ClientsConnectes = false;
@@ -181,8 +183,7 @@ TEST_F(AdminActivationCommunication, ActivationListensJournalsAndTellsTheSubscri
   FActivation->Desactiver({MDA_ArretFonctionServeur, false, false});
   EXPECT_FALSE(FActivation->EstActif());
   EXPECT_FALSE(Ecoute(FPortTCP));
-  EXPECT_EQ(FClients->Appels,
-            (std::vector<std::string>{"supprimer", "annoncer 3", "supprimer"}));
+  EXPECT_EQ(FClients->Appels, (std::vector<std::string>{"supprimer", "annoncer 3", "supprimer"}));
   EXPECT_EQ(Historique().back(), "0|Arrêt de la mise en service du Vevezo");
   EXPECT_EQ(FAbonne->Appels.back(), "inactif");
 }
@@ -269,8 +270,9 @@ TEST_F(AdminActivationCommunication, SettingsStoreAndNotifyOnlyChangesAndCheckTh
     FActivation->SetAdresseGroupeMulticast({192, 168, 1, 10});
     ADD_FAILURE() << "accepted";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), u"L'adresse du groupe multicast doit être dans la plage d'adresses IP "
-                           u"224.0.0.0 - 239.255.255.255.");
+    EXPECT_EQ(e.Message(),
+              u"L'adresse du groupe multicast doit être dans la plage d'adresses IP "
+              u"224.0.0.0 - 239.255.255.255.");
   }
   EXPECT_EQ(Contenu(), avant);
 

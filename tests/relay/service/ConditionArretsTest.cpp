@@ -61,8 +61,8 @@ TEST_F(ConditionArrets, HeavyClientsHttpServersAndRelaysBlockTheStop) {
 
 TEST_F(ConditionArrets, ExclusiveModeBlocksOnlyWithASource) {
   const TypeContexteDepublication contexte{MDA_Aucun, true, true};
-  auto sansSource = CreerReference<IExtensionConditionArrets, TExtensionConditionArretsVevezo>(
-      nullptr, nullptr);
+  auto sansSource =
+      CreerReference<IExtensionConditionArrets, TExtensionConditionArretsVevezo>(nullptr, nullptr);
   EXPECT_NO_THROW(sansSource->ControlerModeExclusif(contexte));
   auto avecSource = CreerReference<IExtensionConditionArrets, TExtensionConditionArretsVevezo>(
       CreerReference<ISourceModeExclusif, TModeExclusifEssai>(), nullptr);
@@ -70,7 +70,8 @@ TEST_F(ConditionArrets, ExclusiveModeBlocksOnlyWithASource) {
     avecSource->ControlerModeExclusif(contexte);
     ADD_FAILURE() << "no refusal";
   } catch (const EErreurArretMiseEnServiceClientEnModeExclusif& e) {
-    EXPECT_EQ(e.Message(), u"Un utilisateur est en mode \"Usage exclusif\". Il est impossible "
-                           u"d'arrêter la mise en service.");
+    EXPECT_EQ(e.Message(),
+              u"Un utilisateur est en mode \"Usage exclusif\". Il est impossible "
+              u"d'arrêter la mise en service.");
   }
 }

@@ -5,12 +5,12 @@
 #include <functional>
 #include <optional>
 
+#include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
 #include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 #include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
-#include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
-#include "CommunProduits/Execution/ServicesApplication.h"
 #include "tests/Support/EnvironnementApplication.h"
 
 namespace {
@@ -89,20 +89,23 @@ class ServiceAdministrationApplicatifServeur : public TEnvironnementApplication 
 
 }  // namespace
 
-TEST_F(ServiceAdministrationApplicatifServeur, EveryChangeNeedsThePermissionToAdministerTheApplication) {
+TEST_F(ServiceAdministrationApplicatifServeur,
+       EveryChangeNeedsThePermissionToAdministerTheApplication) {
   const struct {
     const char* Nom;
     std::function<void(TServiceAdministrationApplicatifServeurAS&)> Appel;
   } methodes[] = {
       {"StopperApplication", [](auto& AService) { AService.StopperApplication(); }},
-      {"AffecterLibelles", [](auto& AService) { AService.AffecterLibelles(u"Relais", u"Salle B"); }},
+      {"AffecterLibelles",
+       [](auto& AService) { AService.AffecterLibelles(u"Relais", u"Salle B"); }},
       {"SetConfigRapportErreur", [](auto& AService) { AService.SetConfigRapportErreur(true); }},
       {"GenererException", [](auto& AService) { AService.GenererException(); }},
   };
   const struct {
     int Cas;
     uint32_t Masque;
-  } sessions[] = {{0, 0}, {1, 0}, {2, kDroitsSuperAdministrateur & ~kDroitPeutAdministrerApplicatif}};
+  } sessions[] = {
+      {0, 0}, {1, 0}, {2, kDroitsSuperAdministrateur & ~kDroitPeutAdministrerApplicatif}};
   for (const auto& m : methodes)
     for (const auto& s : sessions) {
       SCOPED_TRACE(std::string(m.Nom) + " session " + std::to_string(s.Cas));

@@ -1,15 +1,21 @@
 #include "relay/service/ServeurSignalementUdp.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommunProduits/Base/Exception.h"
@@ -94,8 +100,8 @@ TEST(MessageSignalement, DescriptionIsFixedToTheByteAndReadByTheConsole) {
   ASSERT_EQ(message.size(), attendu.size() + 12);
   EXPECT_EQ(std::string(message.begin(), message.begin() + 8), kEntete);
   // zlib.crc32(attendu, 0xFFFFFFFF) ^ 0x5AC3E1B7, computed by Python.
-  const uint32_t controle = message[8] | message[9] << 8 | message[10] << 16 |
-                            static_cast<uint32_t>(message[11]) << 24;
+  const uint32_t controle =
+      message[8] | message[9] << 8 | message[10] << 16 | static_cast<uint32_t>(message[11]) << 24;
   EXPECT_EQ(controle, 0xD78F9968u);
   const TBytes corps = ExtraireCorpsVerifie(message);
   EXPECT_EQ(std::string(corps.begin(), corps.end()), attendu);
@@ -237,9 +243,9 @@ class TClientUdp {
     a.sin_family = AF_INET;
     a.sin_port = htons(APort);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(sendto(FFd, AOctets.data(), AOctets.size(), 0, reinterpret_cast<sockaddr*>(&a),
-                     sizeof a),
-              static_cast<ssize_t>(AOctets.size()));
+    ASSERT_EQ(
+        sendto(FFd, AOctets.data(), AOctets.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a),
+        static_cast<ssize_t>(AOctets.size()));
   }
   // The next datagram, waiting up to 10 s; empty when none came.
   std::string Recevoir() const {
@@ -309,4 +315,87 @@ TEST_F(ServeurSignalementUdp, PortHeldElsewhereNamesItsProgram) {
                                   {port, proprietaire}));
   }
   close(tenu);
+}
+
+namespace {
+
+// Runs ACorps on a thread of its own in a new network namespace with a veth pair up, 10.99.0.1/24
+// and fd99::1/64, and routes 224.0.0.0/4 and ff00::/8 through it: no datagram leaves it. The reason
+// when the namespace cannot be made.
+std::string DansEspaceReseauMulticast(const std::function<void()>& ACorps) {
+  std::string raison;
+  std::thread fil([&] {
+    if (unshare(CLONE_NEWNET) != 0) {
+      raison = std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
+      return;
+    }
+    if (std::system("(ip link set lo up && ip link add v0 type veth peer name v1 &&"
+                    " ip link set v1 up && ip link set v0 up && ip addr add 10.99.0.1/24 dev v0 &&"
+                    " ip -6 addr add fd99::1/64 dev v0 nodad && ip route add 224.0.0.0/4 dev v0 &&"
+                    " ip -6 route add ff00::/8 dev v0 table local) >/dev/null 2>&1") != 0) {
+      raison = "ip: no veth pair in the namespace";
+      return;
+    }
+    ACorps();
+  });
+  fil.join();
+  return raison;
+}
+
+// A request to the group from the namespace's own address, sent again until an answer comes
+// (the link may take a moment to carry it); the answer, or nothing after ten tries.
+std::string DemanderAuGroupe(int AFamille, const char* ASource, const char* AGroupe,
+                             uint16_t APort) {
+  const int fd = socket(AFamille, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_storage source{}, groupe{};
+  socklen_t longueur;
+  if (AFamille == AF_INET) {
+    auto& s = reinterpret_cast<sockaddr_in&>(source);
+    auto& g = reinterpret_cast<sockaddr_in&>(groupe);
+    s.sin_family = g.sin_family = AF_INET;
+    inet_pton(AF_INET, ASource, &s.sin_addr);
+    inet_pton(AF_INET, AGroupe, &g.sin_addr);
+    g.sin_port = htons(APort);
+    longueur = sizeof(sockaddr_in);
+  } else {
+    auto& s = reinterpret_cast<sockaddr_in6&>(source);
+    auto& g = reinterpret_cast<sockaddr_in6&>(groupe);
+    s.sin6_family = g.sin6_family = AF_INET6;
+    inet_pton(AF_INET6, ASource, &s.sin6_addr);
+    inet_pton(AF_INET6, AGroupe, &g.sin6_addr);
+    g.sin6_port = htons(APort);
+    longueur = sizeof(sockaddr_in6);
+  }
+  bind(fd, reinterpret_cast<sockaddr*>(&source), longueur);
+  std::string reponse;
+  for (int essai = 0; essai < 10 && reponse.empty(); ++essai) {
+    sendto(fd, kEntete.data(), kEntete.size(), 0, reinterpret_cast<sockaddr*>(&groupe), longueur);
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 500) != 1) continue;
+    char tampon[4096];
+    const ssize_t n = recv(fd, tampon, sizeof tampon, 0);
+    if (n > 0) reponse.assign(tampon, static_cast<size_t>(n));
+  }
+  close(fd);
+  return reponse;
+}
+
+}  // namespace
+
+TEST(SignalementUdpMulticast, RequestsToTheGroupOfEachFamilyAreAnswered) {
+  const std::string raison = DansEspaceReseauMulticast([] {
+    const TBytes message = Octets(kEntete + "reponse");
+    TParamSignalementUdp param(55300);
+    for (const bool ipv6 : {false, true}) {
+      SCOPED_TRACE(ipv6 ? "IPv6" : "IPv4");
+      TServeurSignalementUdp serveur(param, ipv6, message);
+      serveur.Activer();
+      const std::string reponse =
+          ipv6 ? DemanderAuGroupe(AF_INET6, "fd99::1", "ff88::30", 55300)
+               : DemanderAuGroupe(AF_INET, "10.99.0.1", "239.192.0.48", 55300);
+      EXPECT_EQ(reponse, std::string(message.begin(), message.end()));
+      serveur.Desactiver();
+    }
+  });
+  if (!raison.empty()) GTEST_SKIP() << raison;
 }

@@ -17,10 +17,12 @@ const TBytes kQuatreZeros(4, 0);
 const TBytes kSeizeZeros(16, 0);
 
 // Gives the document it was made with as the configuration model.
-class TRecuperateurModele final : public TImplemente<TObjetInterfacable, IRecuperateurConfiguration> {
+class TRecuperateurModele final
+    : public TImplemente<TObjetInterfacable, IRecuperateurConfiguration> {
  public:
   KZ_CLASSE(TRecuperateurModele, TObjetInterfacable)
-  explicit TRecuperateurModele(IDocumentXml AModele) : TImplemente(true), FModele(std::move(AModele)) {}
+  explicit TRecuperateurModele(IDocumentXml AModele)
+      : TImplemente(true), FModele(std::move(AModele)) {}
   void EnregistrerModele(const IDocumentXml&) override {}
   IDocumentXml GetModele() override { return FModele; }
 
@@ -116,14 +118,17 @@ TEST_F(StockageParametresConnexionServeur, RejectedValuesKeepTheirDefaultAndTheN
   } cas[] = {
       // Another version is ignored whole, its valid values included.
       {Noeud("1", kComplet), 49600, kQuatreZeros},
-      {Noeud("2", "<IPv6>false</IPv6><PortTCP>65536</PortTCP><AdresseEcoute>10.0.0.5</AdresseEcoute>"
-                  "<AdresseEcouteIPv6>::</AdresseEcouteIPv6>"),
+      {Noeud("2",
+             "<IPv6>false</IPv6><PortTCP>65536</PortTCP><AdresseEcoute>10.0.0.5</AdresseEcoute>"
+             "<AdresseEcouteIPv6>::</AdresseEcouteIPv6>"),
        49600, TBytes{10, 0, 0, 5}},
-      {Noeud("2", "<IPv6>false</IPv6><PortTCP>-1</PortTCP><AdresseEcoute>::1</AdresseEcoute>"
-                  "<AdresseEcouteIPv6>::</AdresseEcouteIPv6>"),
+      {Noeud("2",
+             "<IPv6>false</IPv6><PortTCP>-1</PortTCP><AdresseEcoute>::1</AdresseEcoute>"
+             "<AdresseEcouteIPv6>::</AdresseEcouteIPv6>"),
        49600, kQuatreZeros},
-      {Noeud("2", "<IPv6>false</IPv6><PortTCP>50001</PortTCP><AdresseEcoute>10.0.0.5</AdresseEcoute>"
-                  "<AdresseEcouteIPv6>10.0.0.6</AdresseEcouteIPv6>"),
+      {Noeud("2",
+             "<IPv6>false</IPv6><PortTCP>50001</PortTCP><AdresseEcoute>10.0.0.5</AdresseEcoute>"
+             "<AdresseEcouteIPv6>10.0.0.6</AdresseEcouteIPv6>"),
        50001, TBytes{10, 0, 0, 5}},
       {Noeud("2", "<PortTCP>50002</PortTCP>"), 50002, kQuatreZeros},
   };
@@ -161,8 +166,8 @@ TEST_F(StockageParametresConnexionServeur, UdpElementsAreReadOneByOne) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Udp);
-    EcrireFichier(Noeud("2", kComplet + "<ServeurSignalementUdp>" + c.Udp +
-                                 "</ServeurSignalementUdp>"));
+    EcrireFichier(
+        Noeud("2", kComplet + "<ServeurSignalementUdp>" + c.Udp + "</ServeurSignalementUdp>"));
     const TLecture l = Lire();
     EXPECT_EQ(l.Udp.Actif(), c.Actif);
     EXPECT_EQ(l.Udp.JoindreGroupeMulticastIPv4(), c.Joindre);
