@@ -1,6 +1,7 @@
 #include "relay/service/AdminActivationCommunication.h"
 
 #include <exception>
+#include <functional>
 
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
@@ -182,10 +183,15 @@ void TAdminActivationCommunication::SetActiverUDP(bool AActiver) {
   Enregistrer();
 }
 
-bool TAdminActivationCommunication::ChangerActiverUDP(bool AActiver, String& AMessage) {
+bool TAdminActivationCommunication::ChangerUDP(const std::function<void()>& AChangement,
+                                               String& AMessage) {
   ArreterUDP();
-  SetActiverUDP(AActiver);
+  AChangement();
   return !DemarrerUDP(AMessage);
+}
+
+bool TAdminActivationCommunication::ChangerActiverUDP(bool AActiver, String& AMessage) {
+  return ChangerUDP([&] { SetActiverUDP(AActiver); }, AMessage);
 }
 
 void TAdminActivationCommunication::SetPortUDP(uint16_t APort) {
@@ -194,9 +200,7 @@ void TAdminActivationCommunication::SetPortUDP(uint16_t APort) {
 }
 
 bool TAdminActivationCommunication::ChangerPortUDP(uint16_t APort, String& AMessage) {
-  ArreterUDP();
-  SetPortUDP(APort);
-  return !DemarrerUDP(AMessage);
+  return ChangerUDP([&] { SetPortUDP(APort); }, AMessage);
 }
 
 TBytes TAdminActivationCommunication::GetAdresseGroupeMulticast() {
@@ -216,9 +220,7 @@ void TAdminActivationCommunication::SetAdresseGroupeMulticast(const TBytes& AAdr
 
 bool TAdminActivationCommunication::ChangerAdresseGroupeMulticast(const TBytes& AAdresse,
                                                                   String& AMessage) {
-  ArreterUDP();
-  SetAdresseGroupeMulticast(AAdresse);
-  return !DemarrerUDP(AMessage);
+  return ChangerUDP([&] { SetAdresseGroupeMulticast(AAdresse); }, AMessage);
 }
 
 void TAdminActivationCommunication::SetPortTCP(uint16_t APort) {

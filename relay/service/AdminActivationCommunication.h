@@ -6,6 +6,7 @@
 // of changes and writes each activation, deactivation and failure to the operations journal
 // ("HIST"). Main thread.
 
+#include <functional>
 #include <memory>
 
 #include "CommunProduits/Application/AdminJournalEvenement.h"
@@ -152,6 +153,8 @@ class TAdminActivationCommunication final
   // False with the message when the responder failed.
   bool DemarrerUDP(String& AMessage);
   void ArreterUDP();
+  // The responder stopped, AChangement made, the responder started again; whether that failed.
+  bool ChangerUDP(const std::function<void()>& AChangement, String& AMessage);
   // Out of service when in it, as AContexte says.
   void DesactiverSiActif(const TypeContexteDepublication& AContexte);
 

@@ -342,30 +342,32 @@ std::string DansEspaceReseauMulticast(const std::function<void()>& ACorps) {
   return raison;
 }
 
+// The system's address of a text of that family.
+socklen_t AdresseSysteme(int AFamille, const char* ATexte, uint16_t APort,
+                         sockaddr_storage& AAdresse) {
+  AAdresse = {};
+  if (AFamille == AF_INET) {
+    auto& a = reinterpret_cast<sockaddr_in&>(AAdresse);
+    a.sin_family = AF_INET;
+    a.sin_port = htons(APort);
+    inet_pton(AF_INET, ATexte, &a.sin_addr);
+    return sizeof a;
+  }
+  auto& a = reinterpret_cast<sockaddr_in6&>(AAdresse);
+  a.sin6_family = AF_INET6;
+  a.sin6_port = htons(APort);
+  inet_pton(AF_INET6, ATexte, &a.sin6_addr);
+  return sizeof a;
+}
+
 // A request to the group from the namespace's own address, sent again until an answer comes
 // (the link may take a moment to carry it); the answer, or nothing after ten tries.
 std::string DemanderAuGroupe(int AFamille, const char* ASource, const char* AGroupe,
                              uint16_t APort) {
   const int fd = socket(AFamille, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_storage source{}, groupe{};
-  socklen_t longueur;
-  if (AFamille == AF_INET) {
-    auto& s = reinterpret_cast<sockaddr_in&>(source);
-    auto& g = reinterpret_cast<sockaddr_in&>(groupe);
-    s.sin_family = g.sin_family = AF_INET;
-    inet_pton(AF_INET, ASource, &s.sin_addr);
-    inet_pton(AF_INET, AGroupe, &g.sin_addr);
-    g.sin_port = htons(APort);
-    longueur = sizeof(sockaddr_in);
-  } else {
-    auto& s = reinterpret_cast<sockaddr_in6&>(source);
-    auto& g = reinterpret_cast<sockaddr_in6&>(groupe);
-    s.sin6_family = g.sin6_family = AF_INET6;
-    inet_pton(AF_INET6, ASource, &s.sin6_addr);
-    inet_pton(AF_INET6, AGroupe, &g.sin6_addr);
-    g.sin6_port = htons(APort);
-    longueur = sizeof(sockaddr_in6);
-  }
+  sockaddr_storage source, groupe;
+  const socklen_t longueur = AdresseSysteme(AFamille, ASource, 0, source);
+  AdresseSysteme(AFamille, AGroupe, APort, groupe);
   bind(fd, reinterpret_cast<sockaddr*>(&source), longueur);
   std::string reponse;
   for (int essai = 0; essai < 10 && reponse.empty(); ++essai) {
