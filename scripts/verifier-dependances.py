@@ -50,9 +50,10 @@ BIBLIOTHEQUES = [
     ("relay/securite", "kz_relais_securite", ["kz_relais_connexions", "kz_xi"]),
     ("relay/lien", "kz_relais_lien",
      ["kz_relais_utilisateurs", "kz_relais_connexions", "kz_relais_journaux", "kz_servicesserveur"]),
+    ("relay/service", "kz_relais_service", ["kz_relais_connexions", "kz_servicesserveur"]),
     ("relay/application", "kz_relais_application",
-     ["kz_relais_journaux", "kz_relais_connexions", "kz_servicesserveur", "kz_gestionservices",
-      "kz_relais_lien"]),
+     ["kz_relais_journaux", "kz_relais_connexions", "kz_relais_service", "kz_servicesserveur",
+      "kz_gestionservices", "kz_relais_lien"]),
     ("programmes/vevezoqov", "VevezoQov", ["kz_relais_application", "kz_relais_base"]),
     ("programmes/vevezoqov-pac", "kz_evaluateur_pac", []),
 ]

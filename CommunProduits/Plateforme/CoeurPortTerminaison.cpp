@@ -14,6 +14,7 @@
 #include <mutex>
 #include <utility>
 
+#include "CommunProduits/Plateforme/AdressesSockaddr.h"
 #include "CommunProduits/Plateforme/AppelsSockets.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 
@@ -352,6 +353,47 @@ TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerConnexion(TEtatHa
   return {false, CodeErreurCanal(erreur, objet.GenreCanal(), true), 0};
 }
 
+TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerReceptionDe(
+    const TObjetHandle& AObjet, TOperation& AOperation) {
+  const int fd = AObjet.Fd();
+  if (fd < 0) return {false, CodeErreurCanal(ENOTCONN, AObjet.GenreCanal(), false), 0};
+  for (;;) {
+    sockaddr_storage source;
+    iovec morceau{AOperation.Tampon, AOperation.Taille};
+    msghdr m{};
+    m.msg_name = &source;
+    m.msg_namelen = sizeof source;
+    m.msg_iov = &morceau;
+    m.msg_iovlen = 1;
+    const ssize_t n = recvmsg(fd, &m, MSG_DONTWAIT);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (DoitAttendre(errno)) return {true, 0, 0};
+      return {false, CodeErreurCanal(errno, AObjet.GenreCanal(), false), 0};
+    }
+    if (!DepuisSockaddr(reinterpret_cast<const sockaddr*>(&source), m.msg_namelen,
+                        *AOperation.Source))
+      *AOperation.Source = {};
+    const uint32_t code = (m.msg_flags & MSG_TRUNC) ? CodesErreur::WsaMessageTropLong : 0;
+    return {false, code, static_cast<uint32_t>(n)};
+  }
+}
+
+TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerEnvoiA(
+    const TObjetHandle& AObjet, const TOperation& AOperation) {
+  const int fd = AObjet.Fd();
+  if (fd < 0) return {false, CodeErreurCanal(ENOTCONN, AObjet.GenreCanal(), false), 0};
+  for (;;) {
+    const ssize_t n = sendto(fd, AOperation.Tampon, AOperation.Taille, MSG_NOSIGNAL | MSG_DONTWAIT,
+                             reinterpret_cast<const sockaddr*>(AOperation.Destination.get()),
+                             AOperation.LongueurDestination);
+    if (n >= 0) return {false, 0, static_cast<uint32_t>(n)};
+    if (errno == EINTR) continue;
+    if (DoitAttendre(errno)) return {true, 0, 0};
+    return {false, CodeErreurCanal(errno, AObjet.GenreCanal(), false), 0};
+  }
+}
+
 TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::Essayer(TEtatHandle& AEtat,
                                                                 TOperation& AOperation) {
   switch (AOperation.Genre) {
@@ -363,6 +405,10 @@ TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::Essayer(TEtatHandle& AEt
       return EssayerAcceptation(AEtat, AOperation);
     case TypeOperation::Connexion:
       return EssayerConnexion(AEtat);
+    case TypeOperation::ReceptionDe:
+      return EssayerReceptionDe(*AEtat.Objet, AOperation);
+    case TypeOperation::EnvoiA:
+      return EssayerEnvoiA(*AEtat.Objet, AOperation);
   }
   return {false, CodesErreur::ParametreIncorrect, 0};
 }
@@ -484,6 +530,35 @@ uint32_t TCoeurPortTerminaison::Connecter(const TObjetHandle& AObjet, const sock
   if (code != 0) return code;
   etat->Sorties.emplace_back(AOverlapped, TypeOperation::Connexion);
   return CodesErreur::EnCours;
+}
+
+uint32_t TCoeurPortTerminaison::RecevoirDe(const TObjetHandle& AObjet, void* ATampon,
+                                           uint32_t ATaille, TAdresseSocket& ASource,
+                                           TOverlapped* AOverlapped, uint32_t& ANbOctets) {
+  std::lock_guard verrou(FVerrou);
+  TEtatHandle* etat = Etat(AObjet.Handle());
+  if (!etat) return CodesErreur::HandleInvalide;
+  TOperation operation(AOverlapped, TypeOperation::ReceptionDe);
+  operation.Tampon = static_cast<uint8_t*>(ATampon);
+  operation.Taille = ATaille;
+  operation.Source = &ASource;
+  return Demarrer(*etat, etat->Entrees, std::move(operation), ANbOctets);
+}
+
+uint32_t TCoeurPortTerminaison::EnvoyerA(const TObjetHandle& AObjet, const void* ADonnees,
+                                         uint32_t ATaille, const TAdresseSocket& ADestination,
+                                         TOverlapped* AOverlapped, uint32_t& ANbOctets) {
+  TOperation operation(AOverlapped, TypeOperation::EnvoiA);
+  operation.Destination = std::make_unique<sockaddr_storage>();
+  operation.LongueurDestination = VersSockaddr(ADestination, *operation.Destination);
+  if (operation.LongueurDestination == 0) return CodesErreur::WsaFamilleNonSupportee;
+  // The system only reads the bytes.
+  operation.Tampon = static_cast<uint8_t*>(const_cast<void*>(ADonnees));
+  operation.Taille = ATaille;
+  std::lock_guard verrou(FVerrou);
+  TEtatHandle* etat = Etat(AObjet.Handle());
+  if (!etat) return CodesErreur::HandleInvalide;
+  return Demarrer(*etat, etat->Sorties, std::move(operation), ANbOctets);
 }
 
 void TCoeurPortTerminaison::AnnulerOperations(THandle AHandle, TEtatHandle& AEtat) {

@@ -12,6 +12,7 @@
 
 #include "CommunProduits/Plateforme/EntreesSorties.h"
 #include "CommunProduits/Plateforme/PortTerminaison.h"
+#include "CommunProduits/Plateforme/Sockets.h"
 #include "CommunProduits/Plateforme/TableHandles.h"
 
 // Inside the platform layer only: the completion port on epoll. Each attached descriptor is
@@ -36,6 +37,12 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
   uint32_t Accepter(const TObjetHandle& AEcoute, THandle AInstance, TOverlapped* AOverlapped);
   uint32_t Connecter(const TObjetHandle& AObjet, const sockaddr* AAdresse, socklen_t ALongueur,
                      TOverlapped* AOverlapped);
+  // Datagrams: the sender lands in ASource when the datagram is taken; a cut one ends with 10040.
+  uint32_t RecevoirDe(const TObjetHandle& AObjet, void* ATampon, uint32_t ATaille,
+                      TAdresseSocket& ASource, TOverlapped* AOverlapped, uint32_t& ANbOctets);
+  uint32_t EnvoyerA(const TObjetHandle& AObjet, const void* ADonnees, uint32_t ATaille,
+                    const TAdresseSocket& ADestination, TOverlapped* AOverlapped,
+                    uint32_t& ANbOctets);
   void Fermer(THandle AHandle);
   void Annuler(THandle AHandle);
   void Poster(const TPaquetTerminaison& APaquet);
@@ -44,7 +51,7 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
   void Clore();
 
  private:
-  enum class TypeOperation { Lecture, Ecriture, Acceptation, Connexion };
+  enum class TypeOperation { Lecture, Ecriture, Acceptation, Connexion, ReceptionDe, EnvoiA };
 
   struct TOperation {
     TOperation(TOverlapped* AOverlapped, TypeOperation AGenre)
@@ -57,7 +64,10 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
     std::vector<iovec> Morceaux;  // write: what is left to send
     size_t Premier = 0;
     uint32_t Total = 0;
-    THandle Instance = INVALID_HANDLE_VALUE;  // accept
+    THandle Instance = INVALID_HANDLE_VALUE;        // accept
+    TAdresseSocket* Source = nullptr;               // datagram received
+    std::unique_ptr<sockaddr_storage> Destination;  // datagram sent
+    socklen_t LongueurDestination = 0;
   };
 
   struct TEtatHandle {
@@ -90,6 +100,8 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
   TResultat EssayerEcriture(TEtatHandle& AEtat, TOperation& AOperation);
   TResultat EssayerAcceptation(TEtatHandle& AEcoute, TOperation& AOperation);
   TResultat EssayerConnexion(TEtatHandle& AEtat);
+  static TResultat EssayerReceptionDe(const TObjetHandle& AObjet, TOperation& AOperation);
+  static TResultat EssayerEnvoiA(const TObjetHandle& AObjet, const TOperation& AOperation);
   TResultat Essayer(TEtatHandle& AEtat, TOperation& AOperation);
 
   static bool& Pret(TEtatHandle& AEtat, const std::deque<TOperation>& AFile);

@@ -35,6 +35,7 @@ inline constexpr uint32_t WsaAccesRefuse = 10013;
 inline constexpr uint32_t WsaArgumentInvalide = 10022;
 inline constexpr uint32_t WsaBloquant = 10035;
 inline constexpr uint32_t WsaFamilleNonSupportee = 10047;
+inline constexpr uint32_t WsaMessageTropLong = 10040;  // WSAEMSGSIZE
 inline constexpr uint32_t WsaAdresseUtilisee = 10048;
 inline constexpr uint32_t WsaConnexionAbandonnee = 10053;
 inline constexpr uint32_t WsaConnexionReinitialisee = 10054;

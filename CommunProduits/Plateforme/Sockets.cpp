@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "CommunProduits/Plateforme/AdressesSockaddr.h"
 #include "CommunProduits/Plateforme/CoeurPortTerminaison.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/TableHandles.h"
@@ -20,51 +21,6 @@ namespace {
 constexpr int32_t kAiConnus = kAiPassive | kAiCanonName | kAiNumericHost | kAiNumericServ | kAiAll |
                               kAiAddrConfig | kAiV4Mapped;
 
-socklen_t VersSockaddr(const TAdresseSocket& AAdresse, sockaddr_storage& ASockaddr) {
-  ASockaddr = {};
-  if (AAdresse.Famille == kFamilleIPv4) {
-    auto& v4 = reinterpret_cast<sockaddr_in&>(ASockaddr);
-    v4.sin_family = AF_INET;
-    v4.sin_port = htons(AAdresse.Port());
-    std::memcpy(&v4.sin_addr, AAdresse.OctetsIPv4(), 4);
-    return sizeof v4;
-  }
-  if (AAdresse.Famille == kFamilleIPv6) {
-    auto& v6 = reinterpret_cast<sockaddr_in6&>(ASockaddr);
-    v6.sin6_family = AF_INET6;
-    v6.sin6_port = htons(AAdresse.Port());
-    std::memcpy(&v6.sin6_flowinfo, AAdresse.Donnees + 2, 4);
-    std::memcpy(&v6.sin6_addr, AAdresse.OctetsIPv6(), 16);
-    v6.sin6_scope_id = AAdresse.Portee();
-    return sizeof v6;
-  }
-  return 0;
-}
-
-bool DepuisSockaddr(const sockaddr* ASockaddr, socklen_t ALongueur, TAdresseSocket& AAdresse) {
-  AAdresse = {};
-  if (ASockaddr->sa_family == AF_INET && ALongueur >= sizeof(sockaddr_in)) {
-    sockaddr_in v4;
-    std::memcpy(&v4, ASockaddr, sizeof v4);
-    AAdresse.Famille = kFamilleIPv4;
-    AAdresse.DefinirPort(ntohs(v4.sin_port));
-    std::memcpy(AAdresse.OctetsIPv4(), &v4.sin_addr, 4);
-    return true;
-  }
-  if (ASockaddr->sa_family == AF_INET6 && ALongueur >= sizeof(sockaddr_in6)) {
-    sockaddr_in6 v6;
-    std::memcpy(&v6, ASockaddr, sizeof v6);
-    AAdresse.Famille = kFamilleIPv6;
-    AAdresse.DefinirPort(ntohs(v6.sin6_port));
-    std::memcpy(AAdresse.Donnees + 2, &v6.sin6_flowinfo, 4);
-    std::memcpy(AAdresse.OctetsIPv6(), &v6.sin6_addr, 16);
-    AAdresse.DefinirPortee(v6.sin6_scope_id);
-    return true;
-  }
-  return false;
-}
-
-// Decimal digits only, up to AMaximum; empty fails.
 bool LireNombre(std::string_view ATexte, uint64_t AMaximum, uint64_t& AValeur) {
   if (ATexte.empty()) return false;
   AValeur = 0;
@@ -165,12 +121,61 @@ bool EnTexteC(StringView ATexte, std::string& AResultat) {
 
 std::shared_ptr<TObjetHandle> Socket(THandle AHandle) {
   std::shared_ptr<TObjetHandle> objet = TrouverHandle(AHandle);
-  return objet && objet->Genre() == TypeGenreHandle::SocketTcp ? objet : nullptr;
+  return objet && (objet->Genre() == TypeGenreHandle::SocketTcp ||
+                   objet->Genre() == TypeGenreHandle::SocketUdp)
+             ? objet
+             : nullptr;
 }
 
 uint32_t ErreurTcp(int AErrno) { return CodeErreurCanal(AErrno, TypeGenreCanal::Tcp, false); }
 
 }  // namespace
+
+socklen_t VersSockaddr(const TAdresseSocket& AAdresse, sockaddr_storage& ASockaddr) {
+  ASockaddr = {};
+  if (AAdresse.Famille == kFamilleIPv4) {
+    auto& v4 = reinterpret_cast<sockaddr_in&>(ASockaddr);
+    v4.sin_family = AF_INET;
+    v4.sin_port = htons(AAdresse.Port());
+    std::memcpy(&v4.sin_addr, AAdresse.OctetsIPv4(), 4);
+    return sizeof v4;
+  }
+  if (AAdresse.Famille == kFamilleIPv6) {
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(ASockaddr);
+    v6.sin6_family = AF_INET6;
+    v6.sin6_port = htons(AAdresse.Port());
+    std::memcpy(&v6.sin6_flowinfo, AAdresse.Donnees + 2, 4);
+    std::memcpy(&v6.sin6_addr, AAdresse.OctetsIPv6(), 16);
+    v6.sin6_scope_id = AAdresse.Portee();
+    return sizeof v6;
+  }
+  return 0;
+}
+
+bool DepuisSockaddr(const sockaddr* ASockaddr, socklen_t ALongueur, TAdresseSocket& AAdresse) {
+  AAdresse = {};
+  if (ASockaddr->sa_family == AF_INET && ALongueur >= sizeof(sockaddr_in)) {
+    sockaddr_in v4;
+    std::memcpy(&v4, ASockaddr, sizeof v4);
+    AAdresse.Famille = kFamilleIPv4;
+    AAdresse.DefinirPort(ntohs(v4.sin_port));
+    std::memcpy(AAdresse.OctetsIPv4(), &v4.sin_addr, 4);
+    return true;
+  }
+  if (ASockaddr->sa_family == AF_INET6 && ALongueur >= sizeof(sockaddr_in6)) {
+    sockaddr_in6 v6;
+    std::memcpy(&v6, ASockaddr, sizeof v6);
+    AAdresse.Famille = kFamilleIPv6;
+    AAdresse.DefinirPort(ntohs(v6.sin6_port));
+    std::memcpy(AAdresse.Donnees + 2, &v6.sin6_flowinfo, 4);
+    std::memcpy(AAdresse.OctetsIPv6(), &v6.sin6_addr, 16);
+    AAdresse.DefinirPortee(v6.sin6_scope_id);
+    return true;
+  }
+  return false;
+}
+
+// Decimal digits only, up to AMaximum; empty fails.
 
 uint32_t ChaineEnAdresseSocket(StringView ATexte, uint16_t AFamille, TAdresseSocket& AAdresse) {
   AAdresse = {};
@@ -288,6 +293,43 @@ uint32_t CreerSocketTcp(uint16_t AFamille, THandle& AHandle) {
   return 0;
 }
 
+uint32_t CreerSocketUdp(uint16_t AFamille, THandle& AHandle) {
+  AHandle = INVALID_HANDLE_VALUE;
+  const int famille = FamilleSysteme(AFamille);
+  if (famille != AF_INET && famille != AF_INET6) return CodesErreur::WsaFamilleNonSupportee;
+  const int fd = socket(famille, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
+  if (fd < 0) return ErreurTcp(errno);
+  auto objet = std::make_shared<TObjetHandle>(fd, TypeGenreHandle::SocketUdp, false, 0);
+  const int un = 1;
+  if (famille == AF_INET6 && setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &un, sizeof un) != 0)
+    return ErreurTcp(errno);
+  AHandle = EnregistrerHandle(std::move(objet));
+  return 0;
+}
+
+uint32_t JoindreGroupeMulticastIPv4(THandle AHandle, const uint8_t* AGroupe,
+                                    const uint8_t* AInterface) {
+  std::shared_ptr<TObjetHandle> objet = Socket(AHandle);
+  if (!objet) return CodesErreur::HandleInvalide;
+  ip_mreq demande{};
+  std::memcpy(&demande.imr_multiaddr, AGroupe, 4);
+  std::memcpy(&demande.imr_interface, AInterface, 4);
+  if (setsockopt(objet->Fd(), IPPROTO_IP, IP_ADD_MEMBERSHIP, &demande, sizeof demande) != 0)
+    return ErreurTcp(errno);
+  return 0;
+}
+
+uint32_t JoindreGroupeMulticastIPv6(THandle AHandle, const uint8_t* AGroupe, uint32_t AInterface) {
+  std::shared_ptr<TObjetHandle> objet = Socket(AHandle);
+  if (!objet) return CodesErreur::HandleInvalide;
+  ipv6_mreq demande{};
+  std::memcpy(&demande.ipv6mr_multiaddr, AGroupe, 16);
+  demande.ipv6mr_interface = AInterface;
+  if (setsockopt(objet->Fd(), IPPROTO_IPV6, IPV6_JOIN_GROUP, &demande, sizeof demande) != 0)
+    return ErreurTcp(errno);
+  return 0;
+}
+
 uint32_t LierSocket(THandle AHandle, const TAdresseSocket& AAdresse) {
   std::shared_ptr<TObjetHandle> objet = Socket(AHandle);
   if (!objet) return CodesErreur::HandleInvalide;
@@ -328,7 +370,8 @@ uint32_t CreerSocketAttenteTcp(THandle& AHandle) {
 uint32_t AccepterSocketTcp(THandle AEcoute, THandle AInstance, TOverlapped* AOverlapped) {
   std::shared_ptr<TObjetHandle> ecoute = TrouverHandle(AEcoute);
   std::shared_ptr<TObjetHandle> instance = Socket(AInstance);
-  if (!ecoute || !instance || ecoute->Genre() != TypeGenreHandle::EcouteTcp)
+  if (!ecoute || !instance || ecoute->Genre() != TypeGenreHandle::EcouteTcp ||
+      instance->Genre() != TypeGenreHandle::SocketTcp)
     return CodesErreur::HandleInvalide;
   TCoeurPortTerminaison* port = ecoute->Port();
   if (!port || port != instance->Port()) return CodesErreur::ParametreIncorrect;

@@ -82,6 +82,15 @@ uint32_t AdressesIPv4Interfaces(std::vector<std::array<uint8_t, 4>>& AAdresses);
 
 // A TCP socket of that family (IPV6_V6ONLY on IPv6), non-blocking, not yet attached.
 uint32_t CreerSocketTcp(uint16_t AFamille, THandle& AHandle);
+// A UDP socket of that family (IPV6_V6ONLY on IPv6, no SO_REUSEADDR), non-blocking, not yet
+// attached; its datagrams go through the port's RecevoirDe and EnvoyerA.
+uint32_t CreerSocketUdp(uint16_t AFamille, THandle& AHandle);
+// IP_ADD_MEMBERSHIP of the 4-byte group on the interface of the 4-byte address.
+uint32_t JoindreGroupeMulticastIPv4(THandle AHandle, const uint8_t* AGroupe,
+                                    const uint8_t* AInterface);
+// IPV6_ADD_MEMBERSHIP (IPV6_JOIN_GROUP) of the 16-byte group on the interface of that number;
+// 0 lets the system choose by its routes.
+uint32_t JoindreGroupeMulticastIPv6(THandle AHandle, const uint8_t* AGroupe, uint32_t AInterface);
 uint32_t LierSocket(THandle AHandle, const TAdresseSocket& AAdresse);
 // A listening TCP socket of the family of AAdresse, bound to it (SO_REUSEADDR; IPV6_V6ONLY on
 // IPv6) and listening with ABacklog (the kernel clamps it to somaxconn); not yet attached. Nothing

@@ -14,9 +14,10 @@ class TCoeurPortTerminaison;
 
 enum class TypeGenreHandle {
   SocketTcp,
-  CanalLocal,   // a connected local channel, or an instance waiting for its connection
+  CanalLocal,    // a connected local channel, or an instance waiting for its connection
   EcouteLocale,  // the listening socket of a local channel server
-  EcouteTcp      // a listening TCP socket
+  EcouteTcp,     // a listening TCP socket
+  SocketUdp      // a datagram socket
 };
 
 // The descriptor of a handle, closed when the last user lets it go (so a thread still using it
@@ -34,7 +35,8 @@ class TObjetHandle {
   void DefinirFd(int AFd) { FFd.store(AFd, std::memory_order_release); }
   TypeGenreHandle Genre() const { return FGenre; }
   TypeGenreCanal GenreCanal() const {
-    return FGenre == TypeGenreHandle::SocketTcp || FGenre == TypeGenreHandle::EcouteTcp
+    return FGenre == TypeGenreHandle::SocketTcp || FGenre == TypeGenreHandle::EcouteTcp ||
+                   FGenre == TypeGenreHandle::SocketUdp
                ? TypeGenreCanal::Tcp
                : TypeGenreCanal::Local;
   }

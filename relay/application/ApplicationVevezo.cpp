@@ -37,6 +37,8 @@
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "relay/lien/RecuperateurConfiguration.h"
+#include "relay/service/StockageConnexionServeurPourMaj.h"
+#include "relay/service/StockageParametresConnexionServeur.h"
 
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, ExecutionADistance, u"Exécution à distance interdite!");
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, Lancement, u"Lancement du relais");
@@ -144,6 +146,14 @@ void TApplicationVevezo::Initialiser() {
       *fichiers, TPersistanceParametresApplicatif::Create(
                      *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_AppliVersionnee,
                      u"", nullptr));
+  AjouterExtension(
+      IStockageParametresConnexionServeur::IID,
+      CreerReference<IStockageParametresConnexionServeur, TStockageParametresConnexionServeur>(
+          fichierApplication));
+  AjouterExtension(
+      IStockageConnexionServeurPourMaj::IID,
+      CreerReference<IStockageConnexionServeurPourMaj, TStockageConnexionServeurPourMaj>(
+          fichierVersionne, CheminExecutable()));
   AjouterFichierParametres(*fichiers, TPersistanceParametresApplicatif::Create(
                                           *information, *dossierSpecial,
                                           TypeNiveauDossierSpecial::NDS_Societe, u"", nullptr));
@@ -321,6 +331,8 @@ void TApplicationVevezo::Finaliser() {
   SupprimerExtension(IClientSvcMaj::IID);  // under both of its GUIDs
   SupprimerExtension(ISessionsClientsHttp::IID);
   SupprimerExtension(IJournalException::IID);
+  SupprimerExtension(IStockageConnexionServeurPourMaj::IID);
+  SupprimerExtension(IStockageParametresConnexionServeur::IID);
   SupprimerExtension(IParametresServicesNT::IID);
   if (!TSingletonServiceNTVesk::EstLance()) InstallerReactionSignaux(nullptr);
   // A stop asked since the loop ended must not reach it once it is gone.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "CommunProduits/Application/AppelsThreadPrincipal.h"
 #include "CommunProduits/Base/FormatDateTime.h"
+#include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
 
 namespace {
 
@@ -30,8 +32,9 @@ TXiEvenementLimitationDemandeDePresence::TXiEvenementLimitationDemandeDePresence
 
 bool TAdmissionSignalerPresence::Admettre(std::span<const uint8_t> ADatagramme,
                                           const TBytes& ASource, uint16_t APort, int64_t ATick) {
-  if (ADatagramme.size() < kEnTeteDecouverte.size() || APort == 0 ||
-      !std::equal(kEnTeteDecouverte.begin(), kEnTeteDecouverte.end(), ADatagramme.begin()))
+  if (ADatagramme.size() < std::size(kEnteteCorpsVerifie) || APort == 0 ||
+      !std::equal(std::begin(kEnteteCorpsVerifie), std::end(kEnteteCorpsVerifie),
+                  ADatagramme.begin()))
     return false;
   const int64_t seconde = ATick / 1000;
   if (seconde != FSeconde) {

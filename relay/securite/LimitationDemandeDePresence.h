@@ -4,7 +4,6 @@
 // how long it stays silent after a saturation, the admission rule the UDP responder applies before
 // each answer, and the table of saturation instants that the console and the report show.
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -16,9 +15,6 @@
 #include "CommunProduits/Objets/Nombres/Octets.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Xi/Xi.h"
-
-// The eight bytes that begin a discovery request and its answer: "P" then "MorvnLx".
-inline constexpr std::array<uint8_t, 8> kEnTeteDecouverte{'P', 'M', 'o', 'r', 'v', 'n', 'L', 'x'};
 
 struct TypeEvenementLimitationDemandeDePresence {
   TDateTime HeureEvenement;

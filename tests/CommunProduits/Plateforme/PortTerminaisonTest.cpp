@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -9,6 +13,8 @@
 
 #include "CommunProduits/Plateforme/EntreesSorties.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
+#include "CommunProduits/Plateforme/Sockets.h"
+#include "CommunProduits/Plateforme/TableHandles.h"
 
 namespace {
 
@@ -297,4 +303,115 @@ TEST_F(PortTerminaisonMessages, MessageAboveTheCapIsDroppedWithAnError) {
   EXPECT_EQ(LireFichier(FA, FTampon, 64, &o, nb), CodeErreurDepuisErrno(EMSGSIZE));
   EXPECT_EQ(LireFichier(FA, FTampon, 64, &o, nb), 0u);
   EXPECT_EQ(Lu(nb), "ok");
+}
+
+namespace {
+
+// Two UDP sockets on the IPv4 loopback, each attached to a Linux port of its own.
+class PortTerminaisonDatagrammes : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CreerPortTerminaison(FPort), 0u);
+    FA = Lier();
+    FB = Lier();
+    ASSERT_EQ(FPort->Attacher(FA), 0u);
+    ASSERT_EQ(CreerPortTerminaison(FPortB), 0u);
+    ASSERT_EQ(FPortB->Attacher(FB), 0u);
+    ASSERT_EQ(AdresseLocaleSocket(FA, FAdresseA), 0u);
+    ASSERT_EQ(AdresseLocaleSocket(FB, FAdresseB), 0u);
+  }
+  void TearDown() override {
+    FermerHandle(FA);
+    FermerHandle(FB);
+  }
+  static THandle Lier() {
+    THandle h = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(CreerSocketUdp(kFamilleIPv4, h), 0u);
+    TAdresseSocket boucle;
+    EXPECT_EQ(ChaineEnAdresseSocket(u"127.0.0.1", kFamilleIPv4, boucle), 0u);
+    EXPECT_EQ(LierSocket(h, boucle), 0u);
+    return h;
+  }
+  void EnvoyerVersA(const std::string& AOctets) {
+    TOverlapped o;
+    uint32_t nb = 0;
+    ASSERT_EQ(FPortB->EnvoyerA(FB, AOctets.data(), static_cast<uint32_t>(AOctets.size()), FAdresseA,
+                               &o, nb),
+              0u);
+    EXPECT_EQ(nb, AOctets.size());
+  }
+
+  std::unique_ptr<IPortTerminaison> FPort, FPortB;
+  THandle FA = INVALID_HANDLE_VALUE, FB = INVALID_HANDLE_VALUE;
+  TAdresseSocket FAdresseA, FAdresseB;
+  char FTampon[2048] = {};
+};
+
+}  // namespace
+
+TEST_F(PortTerminaisonDatagrammes, ReceiveTakesEachDatagramWithItsSenderAtOnceOrLater) {
+  TAdresseSocket source;
+  TOverlapped o;
+  uint32_t nb = 0;
+  // Pending first, then one already queued; an empty datagram is one too.
+  ASSERT_EQ(FPort->RecevoirDe(FA, FTampon, sizeof FTampon, source, &o, nb), CodesErreur::EnCours);
+  EnvoyerVersA("demande");
+  TPaquetTerminaison p;
+  FPort->Attendre(5000, p);
+  ASSERT_EQ(p.Overlapped, &o);
+  EXPECT_EQ(p.Code, 0u);
+  EXPECT_EQ(std::string(FTampon, p.NbOctets), "demande");
+  EXPECT_EQ(source, FAdresseB);
+  EnvoyerVersA("");
+  source = {};
+  EXPECT_EQ(FPort->RecevoirDe(FA, FTampon, sizeof FTampon, source, &o, nb), 0u);
+  EXPECT_EQ(nb, 0u);
+  EXPECT_EQ(source, FAdresseB);
+}
+
+TEST_F(PortTerminaisonDatagrammes, LongDatagramIsCutToTheBufferWith10040) {
+  EnvoyerVersA(std::string(3000, 'x'));
+  TAdresseSocket source;
+  TOverlapped o;
+  uint32_t nb = 0;
+  EXPECT_EQ(FPort->RecevoirDe(FA, FTampon, sizeof FTampon, source, &o, nb),
+            CodesErreur::WsaMessageTropLong);
+  EXPECT_EQ(nb, sizeof FTampon);
+  // The rest of it is gone: nothing more is queued.
+  EXPECT_EQ(FPort->RecevoirDe(FA, FTampon, sizeof FTampon, source, &o, nb), CodesErreur::EnCours);
+}
+
+TEST_F(PortTerminaisonDatagrammes, SendReachesTheDestinationAndCancelEndsPendingReceives) {
+  TOverlapped o;
+  uint32_t nb = 0;
+  ASSERT_EQ(FPort->EnvoyerA(FA, "reponse", 7, FAdresseB, &o, nb), 0u);
+  EXPECT_EQ(nb, 7u);
+  char recu[16];
+  ssize_t n = -1;
+  for (int essai = 0; essai < 500 && n < 0; ++essai) {
+    n = recv(TrouverHandle(FB)->Fd(), recu, sizeof recu, MSG_DONTWAIT);
+    if (n < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(std::string(recu, static_cast<size_t>(std::max<ssize_t>(n, 0))), "reponse");
+
+  TAdresseSocket source;
+  ASSERT_EQ(FPort->RecevoirDe(FA, FTampon, sizeof FTampon, source, &o, nb), CodesErreur::EnCours);
+  FPort->Annuler(FA);
+  TPaquetTerminaison p;
+  FPort->Attendre(5000, p);
+  EXPECT_EQ(p.Overlapped, &o);
+  EXPECT_EQ(p.Code, CodesErreur::OperationAnnulee);
+}
+
+TEST_F(PortTerminaisonDatagrammes, DatagramsNeedAUdpSocketOfThisPort) {
+  TAdresseSocket source;
+  TOverlapped o;
+  uint32_t nb = 0;
+  EXPECT_EQ(FPortB->RecevoirDe(FA, FTampon, sizeof FTampon, source, &o, nb),
+            CodesErreur::ParametreIncorrect);
+  THandle tcp = INVALID_HANDLE_VALUE;
+  ASSERT_EQ(CreerSocketTcp(kFamilleIPv4, tcp), 0u);
+  ASSERT_EQ(FPort->Attacher(tcp), 0u);
+  EXPECT_EQ(FPort->EnvoyerA(tcp, "x", 1, FAdresseB, &o, nb), CodesErreur::HandleInvalide);
+  FermerHandle(tcp);
 }

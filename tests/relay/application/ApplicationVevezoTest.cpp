@@ -28,6 +28,8 @@
 #include "relay/lien/GestionReponseLogin.h"
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
+#include "relay/service/StockageConnexionServeurPourMaj.h"
+#include "relay/service/StockageParametresConnexionServeur.h"
 #include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
 #include "tests/Support/RacineTests.h"
@@ -43,6 +45,8 @@ std::string Nom(const TGUID& AGuid) {
       {IParametresServicesNT::IID, "ParametresServicesNT"},
       {ISessionsClientsHttp::IID, "SessionsClientsHttp"},
       {IStockagePolitiqueRapportErreur::IID, "PolitiqueRapportErreur"},
+      {IStockageParametresConnexionServeur::IID, "StockageParametresConnexionServeur"},
+      {IStockageConnexionServeurPourMaj::IID, "StockageConnexionServeurPourMaj"},
       {IGestionRapportErreur::IID, "GestionRapportErreur"},
       {IGestionTraitementDiffere::IID, "TraitementDiffere"},
       {IJournalGestionDeconnexions::IID, "JournalGestionDeconnexions"},
@@ -133,6 +137,8 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+Journal",
                               "+JournalException",
                               "+ParametresServicesNT",
+                              "+StockageParametresConnexionServeur",
+                              "+StockageConnexionServeurPourMaj",
                               "+SessionsClientsHttp",
                               "+ClientSvcMaj",
                               "+ClientSvcMajSecondaire",
@@ -165,6 +171,8 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "-ClientSvcMaj",
                               "-SessionsClientsHttp",
                               "-JournalException",
+                              "-StockageConnexionServeurPourMaj",
+                              "-StockageParametresConnexionServeur",
                               "-ParametresServicesNT",
                               "-Contexte",
                               "-Journal",

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "CommunProduits/Application/AppelsThreadPrincipal.h"
+#include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
 
 namespace {
 
@@ -10,7 +13,7 @@ const TBytes kSourceA{192, 168, 1, 10};
 const TBytes kSourceB{192, 168, 1, 11};
 
 TBytes Demande(size_t ATaille = 8) {
-  TBytes octets(kEnTeteDecouverte.begin(), kEnTeteDecouverte.end());
+  TBytes octets(std::begin(kEnteteCorpsVerifie), std::end(kEnteteCorpsVerifie));
   octets.resize(ATaille, 0);
   return octets;
 }
