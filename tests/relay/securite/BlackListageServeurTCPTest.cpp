@@ -115,12 +115,14 @@ TEST_F(BlackListageServeurTCP, SixHundredConnectionsSuspendAnAddressThatTheListe
             std::vector<std::string>{"SECURITE/1 Blacklistage - Connexion Client (ceci concerne "
                                      "l'adresse IP 127.0.0.9)"});
 
-  // Past the exit delay the filter admits it again: its connection, the only event that can
-  // release the entry, finds it suspended still and leaves it at the exit value.
+  // Past the exit delay the entry leaves at the exit value (the purge the report timer also
+  // runs), and the filter admits the address again: its next connection counts.
   FHorloge.Avancer(600001);
-  TSocketBrute revenu = Connecter("127.0.0.9", Port);
-  AttendreQue([&] { return !Suspendue(source); });
+  Securite->Moteur().PurgerBlackList();
+  EXPECT_FALSE(Suspendue(source));
   EXPECT_EQ(Points(source), 200u);
+  TSocketBrute revenu = Connecter("127.0.0.9", Port);
+  AttendreQue([&] { return Points(source) == 205; });
 }
 
 TEST_F(BlackListageServeurTCP, LevelsOutsideTheTableAreRefusedAndChangesAreSaved) {
