@@ -3,10 +3,13 @@
 // x_1000_sur_500 on the second: its cost over the first's, aim near 1, the orders being
 // logarithmic); a suspension that rebuilds the filter's map among 1,000 suspended addresses
 // (counter us_par_suspension; x_objectif over the budget of 1 ms, above which the map must be
-// updated incrementally).
+// updated incrementally); the filter's lookup of an address among 10,000 blocks (counter
+// x_upper_bound: its cost over std::upper_bound on the blocks' starts as 32-bit numbers, the bare
+// binary search of the same array).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -14,6 +17,7 @@
 
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Transports/AdresseIp.h"
+#include "CommunProduits/Transports/AssocAdresseIpTickcount.h"
 #include "relay/securite/BlackListageClientServeur.h"
 
 namespace {
@@ -97,6 +101,53 @@ void BM_SuspensionParmiMille(benchmark::State& AEtat) {
   AEtat.counters["x_objectif"] = us / 1000;
 }
 BENCHMARK(BM_SuspensionParmiMille)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_TryGetTickcountDixMilleBlocs(benchmark::State& AEtat) {
+  constexpr uint32_t kNombre = 10000;
+  // Every other /24 of 10.0.0.0/8: a looked-up address falls inside a block or between two.
+  std::vector<TypeBlocIp> blocs(kNombre);
+  std::vector<uint32_t> debuts(kNombre);
+  for (uint32_t i = 0; i < kNombre; ++i) {
+    const uint32_t debut = (10u << 24) | (2 * i) << 8;
+    debuts[i] = debut;
+    blocs[i].InitDepuisSuffixe({10, static_cast<uint8_t>(2 * i >> 8), static_cast<uint8_t>(2 * i),
+                                0},
+                               24);
+  }
+  const TypeAssocAdresseIpTickcount assoc =
+      TypeAssocAdresseIpTickcount::CreerAssocSimple(std::move(blocs), 1);
+  std::vector<TBytes> adresses;
+  std::vector<uint32_t> nombres;
+  for (uint32_t i = 0; i < 4096; ++i) {
+    const uint32_t nombre = (10u << 24) | ((i * 7919u) % (2 * kNombre * 256));
+    nombres.push_back(nombre);
+    adresses.push_back({static_cast<uint8_t>(nombre >> 24), static_cast<uint8_t>(nombre >> 16),
+                        static_cast<uint8_t>(nombre >> 8), static_cast<uint8_t>(nombre)});
+  }
+  double nsFiltre = 0, nsBorne = 0;
+  for (auto _ : AEtat) {
+    auto debut = std::chrono::steady_clock::now();
+    for (int tour = 0; tour < 100; ++tour)
+      for (const TBytes& adresse : adresses) {
+        int64_t tick = 0;
+        benchmark::DoNotOptimize(assoc.TryGetTickcount(adresse, tick));
+        benchmark::DoNotOptimize(tick);
+      }
+    nsFiltre += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut)
+                    .count();
+    debut = std::chrono::steady_clock::now();
+    for (int tour = 0; tour < 100; ++tour)
+      for (const uint32_t nombre : nombres)
+        benchmark::DoNotOptimize(std::upper_bound(debuts.begin(), debuts.end(), nombre));
+    nsBorne += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut)
+                   .count();
+  }
+  const double recherches = static_cast<double>(AEtat.iterations()) * 100 * 4096;
+  AEtat.counters["ns_recherche"] = nsFiltre / recherches;
+  AEtat.counters["ns_upper_bound"] = nsBorne / recherches;
+  AEtat.counters["x_upper_bound"] = nsFiltre / nsBorne;
+}
+BENCHMARK(BM_TryGetTickcountDixMilleBlocs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
