@@ -5,9 +5,15 @@
 // (counter us_par_suspension; x_objectif over the budget of 1 ms, above which the map must be
 // updated incrementally); the filter's lookup of an address among 10,000 blocks (counter
 // x_upper_bound: its cost over std::upper_bound on the blocks' starts as 32-bit numbers, the bare
-// binary search of the same array).
+// binary search of the same array); a UDP responder's round trip on loopback with the presence
+// admission before each answer (counter x_boucle_nue: its cost over the same loop without it).
 
 #include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +25,7 @@
 #include "CommunProduits/Transports/AdresseIp.h"
 #include "CommunProduits/Transports/AssocAdresseIpTickcount.h"
 #include "relay/securite/BlackListageClientServeur.h"
+#include "relay/securite/LimitationDemandeDePresence.h"
 
 namespace {
 
@@ -148,6 +155,61 @@ void BM_TryGetTickcountDixMilleBlocs(benchmark::State& AEtat) {
   AEtat.counters["x_upper_bound"] = nsFiltre / nsBorne;
 }
 BENCHMARK(BM_TryGetTickcountDixMilleBlocs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Two UDP sockets on 127.0.0.1: a client and a responder that answers each request with a
+// 400-byte message, through AAdmission when given. Nanoseconds per round trip.
+double CoutAllerRetourUdp(TAdmissionSignalerPresence* AAdmission, int ANombre) {
+  const int client = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const int repondeur = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t longueur = sizeof adresse;
+  bind(repondeur, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+  getsockname(repondeur, reinterpret_cast<sockaddr*>(&adresse), &longueur);
+  std::vector<uint8_t> demande(kEnTeteDecouverte.begin(), kEnTeteDecouverte.end());
+  demande.resize(64, 'x');
+  const std::vector<uint8_t> reponse(400, 'r');
+  std::vector<uint8_t> tampon(2048);
+  int64_t tick = 0;
+  const auto debut = std::chrono::steady_clock::now();
+  for (int i = 0; i < ANombre; ++i) {
+    sendto(client, demande.data(), demande.size(), 0, reinterpret_cast<sockaddr*>(&adresse),
+           sizeof adresse);
+    sockaddr_in source{};
+    socklen_t longueurSource = sizeof source;
+    const ssize_t lus = recvfrom(repondeur, tampon.data(), tampon.size(), 0,
+                                 reinterpret_cast<sockaddr*>(&source), &longueurSource);
+    // A new second each time: the admission answers, and clears its sources each time.
+    tick += 1000;
+    const uint8_t* ip = reinterpret_cast<const uint8_t*>(&source.sin_addr);
+    if (!AAdmission ||
+        AAdmission->Admettre(std::span(tampon.data(), static_cast<size_t>(lus)),
+                             TBytes(ip, ip + 4), ntohs(source.sin_port), tick))
+      sendto(repondeur, reponse.data(), reponse.size(), 0, reinterpret_cast<sockaddr*>(&source),
+             longueurSource);
+    recv(client, tampon.data(), tampon.size(), 0);
+  }
+  const double ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut).count();
+  close(client);
+  close(repondeur);
+  return ns / ANombre;
+}
+
+void BM_AdmissionPresenceUdp(benchmark::State& AEtat) {
+  TAdmissionSignalerPresence admission(nullptr);
+  admission.SetLimites(1000, 0);
+  double nsAdmission = 0, nsNue = 0;
+  for (auto _ : AEtat) {
+    nsNue += CoutAllerRetourUdp(nullptr, 20000);
+    nsAdmission += CoutAllerRetourUdp(&admission, 20000);
+  }
+  AEtat.counters["ns_admission"] = nsAdmission / static_cast<double>(AEtat.iterations());
+  AEtat.counters["ns_boucle_nue"] = nsNue / static_cast<double>(AEtat.iterations());
+  AEtat.counters["x_boucle_nue"] = nsAdmission / nsNue;
+}
+BENCHMARK(BM_AdmissionPresenceUdp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
