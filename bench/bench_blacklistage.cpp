@@ -117,9 +117,8 @@ void BM_TryGetTickcountDixMilleBlocs(benchmark::State& AEtat) {
   for (uint32_t i = 0; i < kNombre; ++i) {
     const uint32_t debut = (10u << 24) | (2 * i) << 8;
     debuts[i] = debut;
-    blocs[i].InitDepuisSuffixe({10, static_cast<uint8_t>(2 * i >> 8), static_cast<uint8_t>(2 * i),
-                                0},
-                               24);
+    blocs[i].InitDepuisSuffixe(
+        {10, static_cast<uint8_t>(2 * i >> 8), static_cast<uint8_t>(2 * i), 0}, 24);
   }
   const TypeAssocAdresseIpTickcount assoc =
       TypeAssocAdresseIpTickcount::CreerAssocSimple(std::move(blocs), 1);
@@ -140,14 +139,14 @@ void BM_TryGetTickcountDixMilleBlocs(benchmark::State& AEtat) {
         benchmark::DoNotOptimize(assoc.TryGetTickcount(adresse, tick));
         benchmark::DoNotOptimize(tick);
       }
-    nsFiltre += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut)
-                    .count();
+    nsFiltre +=
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut).count();
     debut = std::chrono::steady_clock::now();
     for (int tour = 0; tour < 100; ++tour)
       for (const uint32_t nombre : nombres)
         benchmark::DoNotOptimize(std::upper_bound(debuts.begin(), debuts.end(), nombre));
-    nsBorne += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut)
-                   .count();
+    nsBorne +=
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut).count();
   }
   const double recherches = static_cast<double>(AEtat.iterations()) * 100 * 4096;
   AEtat.counters["ns_recherche"] = nsFiltre / recherches;
@@ -183,9 +182,8 @@ double CoutAllerRetourUdp(TAdmissionSignalerPresence* AAdmission, int ANombre) {
     // A new second each time: the admission answers, and clears its sources each time.
     tick += 1000;
     const uint8_t* ip = reinterpret_cast<const uint8_t*>(&source.sin_addr);
-    if (!AAdmission ||
-        AAdmission->Admettre(std::span(tampon.data(), static_cast<size_t>(lus)),
-                             TBytes(ip, ip + 4), ntohs(source.sin_port), tick))
+    if (!AAdmission || AAdmission->Admettre(std::span(tampon.data(), static_cast<size_t>(lus)),
+                                            TBytes(ip, ip + 4), ntohs(source.sin_port), tick))
       sendto(repondeur, reponse.data(), reponse.size(), 0, reinterpret_cast<sockaddr*>(&source),
              longueurSource);
     recv(client, tampon.data(), tampon.size(), 0);

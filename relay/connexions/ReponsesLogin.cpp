@@ -20,21 +20,33 @@ KZ_CHAINE_RESSOURCE(ReponsesLogin, UtilisateurDesactive, u"Utilisateur désactiv
 
 String TexteResultatReponseLogin(TypeResultatReponseLogin AResultat) {
   switch (AResultat) {
-    case RRL_LoginOk: return ChargerChaine(ReponsesLogin_RS_Ok);
-    case RRL_LoginInconnu: return ChargerChaine(ReponsesLogin_RS_LoginInconnu);
-    case RRL_MotDePasseIncorrect: return ChargerChaine(ReponsesLogin_RS_MotDePasseIncorrect);
-    case RRL_DroitsInsuffisants: return ChargerChaine(ReponsesLogin_RS_DroitsInsuffisants);
-    case RRL_GroupeInconnu: return ChargerChaine(ReponsesLogin_RS_GroupeInconnu);
+    case RRL_LoginOk:
+      return ChargerChaine(ReponsesLogin_RS_Ok);
+    case RRL_LoginInconnu:
+      return ChargerChaine(ReponsesLogin_RS_LoginInconnu);
+    case RRL_MotDePasseIncorrect:
+      return ChargerChaine(ReponsesLogin_RS_MotDePasseIncorrect);
+    case RRL_DroitsInsuffisants:
+      return ChargerChaine(ReponsesLogin_RS_DroitsInsuffisants);
+    case RRL_GroupeInconnu:
+      return ChargerChaine(ReponsesLogin_RS_GroupeInconnu);
     case RRL_DemandeIncompatibleAvecGroupe:
       return ChargerChaine(ReponsesLogin_RS_DemandeIncompatibleAvecGroupe);
-    case RRL_LimiteAtteinte: return ChargerChaine(ReponsesLogin_RS_LimiteAtteinte);
-    case RRL_ConnexionRefusee: return ChargerChaine(ReponsesLogin_RS_ConnexionRefusee);
-    case RRL_GenreClientNonAutorise: return ChargerChaine(ReponsesLogin_RS_GenreClientNonAutorise);
-    case RRL_ErreurCas: return ChargerChaine(ReponsesLogin_RS_ErreurCas);
+    case RRL_LimiteAtteinte:
+      return ChargerChaine(ReponsesLogin_RS_LimiteAtteinte);
+    case RRL_ConnexionRefusee:
+      return ChargerChaine(ReponsesLogin_RS_ConnexionRefusee);
+    case RRL_GenreClientNonAutorise:
+      return ChargerChaine(ReponsesLogin_RS_GenreClientNonAutorise);
+    case RRL_ErreurCas:
+      return ChargerChaine(ReponsesLogin_RS_ErreurCas);
     case RRL_UtilisateurNonRapproche:
       return ChargerChaine(ReponsesLogin_RS_UtilisateurNonRapproche);
-    case RRL_TokenAuthExpire: return ChargerChaine(ReponsesLogin_RS_TokenAuthExpire);
-    case RRL_UtilisateurDesactive: return ChargerChaine(ReponsesLogin_RS_UtilisateurDesactive);
-    default: return u"???";
+    case RRL_TokenAuthExpire:
+      return ChargerChaine(ReponsesLogin_RS_TokenAuthExpire);
+    case RRL_UtilisateurDesactive:
+      return ChargerChaine(ReponsesLogin_RS_UtilisateurDesactive);
+    default:
+      return u"???";
   }
 }

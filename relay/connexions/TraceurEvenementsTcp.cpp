@@ -29,8 +29,10 @@ bool EchecIdentificationEcrit(TypeResultatReponseLogin AResultat) {
     case RRL_LimiteAtteinte:
     case RRL_ConnexionRefusee:
     case RRL_TokenAuthExpire:
-    case RRL_UtilisateurDesactive: return true;
-    default: return false;
+    case RRL_UtilisateurDesactive:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -44,8 +46,10 @@ bool EchecLoginEcrit(TypeResultatReponseLogin AResultat) {
     case RRL_LimiteAtteinte:
     case RRL_ConnexionRefusee:
     case RRL_GenreClientNonAutorise:
-    case RRL_UtilisateurDesactive: return true;
-    default: return false;
+    case RRL_UtilisateurDesactive:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -117,11 +121,11 @@ TTraceurEvenementsTcp::TTraceurEvenementsTcp(
   FJournal->SetVersion(AInformation->GetVersionApplication().EnChaine(), kFormatJournal);
   FJournal->Activer(true);
   ChargerParametres();
-  FDelegueInterlocuteur = IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(
-      CreerReference<TDelegueAbonneInterlocuteur>(*this).get()));
+  FDelegueInterlocuteur = IPtr<IInterface>(
+      static_cast<IAbonneInterlocuteur*>(CreerReference<TDelegueAbonneInterlocuteur>(*this).get()));
   FInterlocuteur->GetAbonnes()->Ajouter(FDelegueInterlocuteur);
-  FDelegueCommunication = IPtr<IInterface>(static_cast<IAbonneCommunication*>(
-      CreerReference<TDelegueAbonneCommunication>(*this).get()));
+  FDelegueCommunication = IPtr<IInterface>(
+      static_cast<IAbonneCommunication*>(CreerReference<TDelegueAbonneCommunication>(*this).get()));
   FAbonnesCommunication->Ajouter(FDelegueCommunication);
 }
 
@@ -178,7 +182,9 @@ void TTraceurEvenementsTcp::SurOuvertureCanal(uint64_t ACanal, const String& ADe
 }
 
 void TTraceurEvenementsTcp::SurFermetureCanal(uint64_t ACanal) {
-  Entree(u"FermetureCanalComm")->Ajouter(u"idCanal", IdCanal(static_cast<int64_t>(ACanal))).Ecrire();
+  Entree(u"FermetureCanalComm")
+      ->Ajouter(u"idCanal", IdCanal(static_cast<int64_t>(ACanal)))
+      .Ecrire();
 }
 
 void TTraceurEvenementsTcp::SurErreurCanal(uint64_t ACanal, const String& AMessage,
@@ -281,9 +287,8 @@ void TTraceurEvenementsTcp::SurReponseIdentification(const String&, const TGUID&
   });
 }
 
-void TTraceurEvenementsTcp::SurReponseAuthentification(const String&,
-                                                       const TGUID& AIdInterlocuteur, bool,
-                                                       TypeResultatReponseLogin AResultat) {
+void TTraceurEvenementsTcp::SurReponseAuthentification(const String&, const TGUID& AIdInterlocuteur,
+                                                       bool, TypeResultatReponseLogin AResultat) {
   TracerLogin([&] {
     if (AResultat == RRL_LoginOk)
       Entree(u"Authentification")->Ajouter(u"intSrc", AIdInterlocuteur.Texte()).Ecrire();
@@ -317,12 +322,14 @@ void TTraceurEvenementsTcp::SurReponseLogin(const TGUID& AIdInterlocuteurLogin,
 }
 
 void TTraceurEvenementsTcp::SurAnnulationLogin(const TGUID& AIdSession) {
-  TracerLogin([&] { Entree(u"AnnulationLogin")->Ajouter(u"idSession", AIdSession.Texte()).Ecrire(); });
+  TracerLogin(
+      [&] { Entree(u"AnnulationLogin")->Ajouter(u"idSession", AIdSession.Texte()).Ecrire(); });
 }
 
 void TTraceurEvenementsTcp::SurAbsencePasserelle(const TGUID& AIdPasserelle) {
-  TracerLogin(
-      [&] { Entree(u"AbsencePasserelle")->Ajouter(u"idPasserelle", AIdPasserelle.Texte()).Ecrire(); });
+  TracerLogin([&] {
+    Entree(u"AbsencePasserelle")->Ajouter(u"idPasserelle", AIdPasserelle.Texte()).Ecrire();
+  });
 }
 
 void TTraceurEvenementsTcp::SurSessionReloginAbsente(const TGUID& AIdInterlocuteurLogin,

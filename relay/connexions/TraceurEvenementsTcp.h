@@ -31,8 +31,7 @@ class ITraceurEvenementsTcp : public IInterface {
 // ";", then "MAJ;" for bit 0 and "SAV;" for bit 1 of a client's options.
 String TexteOptionsClient(uint8_t AOptions);
 
-class TTraceurEvenementsTcp final
-    : public TImplemente<TObjetInterfacable, ITraceurEvenementsTcp> {
+class TTraceurEvenementsTcp final : public TImplemente<TObjetInterfacable, ITraceurEvenementsTcp> {
  public:
   KZ_CLASSE(TTraceurEvenementsTcp, TObjetInterfacable)
 

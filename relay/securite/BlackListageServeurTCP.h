@@ -53,8 +53,8 @@ class IBlackListageServeurTCP : public IInterface {
 
 // Tells the client behind AImage on AInterlocuteur that it is blacklisted and may come back after
 // ADelaiMs, just before its channel is cut.
-using TypeNotificationBlacklistage = std::function<void(
-    const IPtr<IInterlocuteur>& AInterlocuteur, const TGUID& AImage, int64_t ADelaiMs)>;
+using TypeNotificationBlacklistage = std::function<void(const IPtr<IInterlocuteur>& AInterlocuteur,
+                                                        const TGUID& AImage, int64_t ADelaiMs)>;
 
 class TBlackListageServeurTCP final
     : public TImplemente<TObjetInterfacable, IBlackListageServeurTCP> {

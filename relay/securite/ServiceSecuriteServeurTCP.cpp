@@ -15,8 +15,8 @@ void TServiceSecuriteServeurTCP::DeclarerProxy() {
   constexpr int32_t kSansSessionChiffreCompresse = 0x1100;
   constexpr int32_t kSansSession = 0x100;
   IPtr<IInfoServiceInvocable> info = DecrireService<IServiceSecuriteServeurTCP>(0);
-  for (const StringView methode : {u"GetListePostesConnectes", u"GetDatesSaturation",
-                                   u"GetParametres"})
+  for (const StringView methode :
+       {u"GetListePostesConnectes", u"GetDatesSaturation", u"GetParametres"})
     info->ChercherMethode(methode)->SetAutorisationsSpeciales(kSansSessionChiffreCompresse);
   info->ChercherMethode(u"GetNiveauSecurite")->SetAutorisationsSpeciales(kSansSession);
   Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceSecuriteServeurTCP>(
@@ -72,7 +72,8 @@ void TServiceSecuriteServeurTCP::EffacerBlackList() {
   try {
     FBlackListage->EffacerBlackList();
     FJournalEvenements->AjouterEvenement(
-        {u"HIST", u"SECURITE"}, 0, ChargerChaine(ServiceSecuriteServeurTCP_RS_DeblocageIpSuspendues));
+        {u"HIST", u"SECURITE"}, 0,
+        ChargerChaine(ServiceSecuriteServeurTCP_RS_DeblocageIpSuspendues));
   } catch (const Exception& e) {
     throw Exception(Format(ChargerChaine(ServiceSecuriteServeurTCP_RS_EchecDeblocageIpSuspendues),
                            {e.Message()}));

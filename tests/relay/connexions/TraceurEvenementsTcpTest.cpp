@@ -8,11 +8,11 @@
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
-#include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
+#include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "relay/connexions/InterlocuteursVevezo.h"
-#include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
+#include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
 
@@ -142,9 +142,9 @@ TEST_F(TraceurEvenementsTcp, ADirectClientIsTracedWithWhatItDeclaredReadBackExac
   const std::vector<TJsonLigne> lignes = Lignes();
   const std::vector<std::string> evenements = Evenements(lignes);
   ASSERT_GE(evenements.size(), 3u);
-  EXPECT_EQ(std::vector(evenements.begin(), evenements.begin() + 3),
-            (std::vector<std::string>{"ActivationComm", "OuvertureCanalComm",
-                                      "ConnexionInterlocuteur"}));
+  EXPECT_EQ(
+      std::vector(evenements.begin(), evenements.begin() + 3),
+      (std::vector<std::string>{"ActivationComm", "OuvertureCanalComm", "ConnexionInterlocuteur"}));
 
   const TJsonLigne& ouverture = Ligne(lignes, "OuvertureCanalComm");
   EXPECT_EQ(ouverture["level"], "information");
@@ -220,16 +220,18 @@ TEST_F(TraceurEvenementsTcp, LoginStepsWriteTheirFieldsAndOnlyTheListedFailures)
   Traceur->SurAnnulationLogin(session);
 
   const std::vector<TJsonLigne> lignes = Lignes();
-  EXPECT_EQ(Evenements(lignes),
-            (std::vector<std::string>{"ActivationComm", "Initialisationlogin", "Identification",
-                                      "EchecIdentification", "Login", "EchecLogin",
-                                      "AnnulationLogin"}));
+  EXPECT_EQ(
+      Evenements(lignes),
+      (std::vector<std::string>{"ActivationComm", "Initialisationlogin", "Identification",
+                                "EchecIdentification", "Login", "EchecLogin", "AnnulationLogin"}));
   const std::string src = EnUtf8(source.Texte());
   EXPECT_EQ(Ligne(lignes, "Initialisationlogin")["fields"],
             TJsonLigne::parse(R"({"service":"ServiceLogin","contexte":"ctx","idCanal":"CN_7",)"
-                              R"("intPasserelle":"","intSrc":")" + src + R"("})"));
+                              R"("intPasserelle":"","intSrc":")" +
+                              src + R"("})"));
   EXPECT_EQ(Ligne(lignes, "Identification")["fields"],
-            TJsonLigne::parse(R"({"intSrc":")" + src + R"(","identite":"a \"b\"",)"
+            TJsonLigne::parse(R"({"intSrc":")" + src +
+                              R"(","identite":"a \"b\"",)"
                               R"("genreUtilisateur":3,"identUtilisateur":42.0})"));
   EXPECT_EQ(Ligne(lignes, "EchecIdentification")["fields"]["raison"], "Mot de passe incorrect");
   EXPECT_EQ(Ligne(lignes, "Login")["fields"]["idSession"], EnUtf8(session.Texte()));

@@ -116,8 +116,8 @@ TEST_F(ServiceSecuriteServeurTCP, EveryChangeNeedsTheRightToConfigureCommunicati
     TypeBlocsIpBlacklistage blocs;
     Service->GetParametres(niveau, filtrage, interdiction, applications, blocs, consistant);
     return std::tuple(niveau, filtrage, interdiction, applications.FValeur,
-                      Securite->GetModePasDeBlackListage(),
-                      Securite->GetModeBlackListageMachine(), Service->GetListePostesConnectes());
+                      Securite->GetModePasDeBlackListage(), Securite->GetModeBlackListageMachine(),
+                      Service->GetListePostesConnectes());
   };
   SuspendreAdresse(u"10.0.0.5");
   const auto avant = etat();
@@ -125,7 +125,8 @@ TEST_F(ServiceSecuriteServeurTCP, EveryChangeNeedsTheRightToConfigureCommunicati
     OuvrirSession(masque);
     for (const auto& [nom, changer] : changements) {
       SCOPED_TRACE(nom);
-      EXPECT_RAISES_MESSAGE(changer(*Service), EExceptionDroitsInsuffisants, u"Droits insuffisants");
+      EXPECT_RAISES_MESSAGE(changer(*Service), EExceptionDroitsInsuffisants,
+                            u"Droits insuffisants");
       EXPECT_EQ(etat(), avant) << nom;
     }
   }
@@ -156,6 +157,5 @@ TEST_F(ServiceSecuriteServeurTCP, ModesNeedASessionWhileTheSessionlessReadersDoN
       {u"GetParametres", 0x1100},       {u"SetNiveauSecurite", 0},
       {u"EffacerBlackList", 0}};
   for (const auto& [methode, attendu] : drapeaux)
-    EXPECT_EQ(info->ChercherMethode(methode)->AutorisationsSpeciales(), attendu)
-        << EnUtf8(methode);
+    EXPECT_EQ(info->ChercherMethode(methode)->AutorisationsSpeciales(), attendu) << EnUtf8(methode);
 }

@@ -6,10 +6,10 @@
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServiceCommunication.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
+#include "CommunProduits/Securite/Droits/ExceptionDeconnexionClient.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Transports/PointDAttacheSockets.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
-#include "CommunProduits/Securite/Droits/ExceptionDeconnexionClient.h"
 #include "relay/connexions/InformationsConnexion.h"
 #include "relay/connexions/InterlocuteursVevezo.h"
 #include "relay/securite/BlackListageServeurTCP.h"
@@ -232,10 +232,8 @@ TEST_F(SurveillanceInterlocuteur, FailedLoginsOfAMachineCutItsIdentifiedChannels
 
 TEST_F(SurveillanceInterlocuteur, OnlyClientsOfTheRelaysVintageAreAdmitted) {
   // The vintage is the first number and the second divided by 256.
-  const std::pair<TypeVersion, bool> cas[] = {{{2026, 2, 7}, true},
-                                              {{2026, 3, 0}, true},
-                                              {{2025, 2, 6}, false},
-                                              {{2026, 258, 6}, false}};
+  const std::pair<TypeVersion, bool> cas[] = {
+      {{2026, 2, 7}, true}, {{2026, 3, 0}, true}, {{2025, 2, 6}, false}, {{2026, 258, 6}, false}};
   for (const auto& [version, admis] : cas) {
     SCOPED_TRACE(EnUtf8(version.EnChaine()));
     const auto client = ConnecterAlice(u"127.0.0.30", version);
@@ -248,8 +246,8 @@ TEST_F(SurveillanceInterlocuteur, OnlyClientsOfTheRelaysVintageAreAdmitted) {
       EXPECT_FALSE(exception);
     } else {
       ASSERT_TRUE(exception);
-      const auto* refus = dynamic_cast<const EExceptionDeconnexionClient*>(
-          exception->GetException());
+      const auto* refus =
+          dynamic_cast<const EExceptionDeconnexionClient*>(exception->GetException());
       ASSERT_NE(refus, nullptr);
       EXPECT_EQ(refus->ModeDeconnexion(), MDA_AdresseIpInterditeACeTypeDeClient);
     }
