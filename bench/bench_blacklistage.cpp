@@ -115,10 +115,10 @@ void BM_TryGetTickcountDixMilleBlocs(benchmark::State& AEtat) {
   std::vector<TypeBlocIp> blocs(kNombre);
   std::vector<uint32_t> debuts(kNombre);
   for (uint32_t i = 0; i < kNombre; ++i) {
-    const uint32_t debut = (10u << 24) | (2 * i) << 8;
+    const uint32_t debut = (10u << 24) | ((2 * i) << 8);
     debuts[i] = debut;
     blocs[i].InitDepuisSuffixe(
-        {10, static_cast<uint8_t>(2 * i >> 8), static_cast<uint8_t>(2 * i), 0}, 24);
+        {10, static_cast<uint8_t>((2 * i) >> 8), static_cast<uint8_t>(2 * i), 0}, 24);
   }
   const TypeAssocAdresseIpTickcount assoc =
       TypeAssocAdresseIpTickcount::CreerAssocSimple(std::move(blocs), 1);
