@@ -6,7 +6,8 @@
 
 namespace {
 
-// AValeur as its serialiser writes it in a call, in hexadecimal.
+// AValeur as its serialiser writes it in a call, in hexadecimal; the bytes must read back as the
+// same value.
 template <class T>
 std::string HexaValeur(const T& AValeur) {
   const IPtr<ISerialisateurParametre> serialisateur = SerialisateurDe<T>();
@@ -15,6 +16,10 @@ std::string HexaValeur(const T& AValeur) {
   const std::string hexa = HexaEcrit([&](IFormatter& AFormateur) {
     serialisateur->Serialiser(*conteneur, AFormateur, TFSTout::Classe(), false);
   });
+  *static_cast<T*>(conteneur->AdresseValeur()) = T{};
+  TPossede<TBinaryFormatter> formateur = FormateurSur(OctetsHexa(hexa));
+  serialisateur->Deserialiser(*conteneur, Binaire(formateur), TFSTout::Classe(), false);
+  EXPECT_TRUE(*static_cast<T*>(conteneur->AdresseValeur()) == AValeur);
   serialisateur->LibererConteneur(conteneur, true);
   return hexa;
 }
