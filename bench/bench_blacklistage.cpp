@@ -6,24 +6,39 @@
 // updated incrementally); the filter's lookup of an address among 10,000 blocks (counter
 // x_upper_bound: its cost over std::upper_bound on the blocks' starts as 32-bit numbers, the bare
 // binary search of the same array); a UDP responder's round trip on loopback with the presence
-// admission before each answer (counter x_boucle_nue: its cost over the same loop without it).
+// admission before each answer (counter x_boucle_nue: its cost over the same loop without it);
+// connections of a barred loopback source refused at accept by the relay's listener beside
+// HAProxy 2.6 refusing the same source with "tcp-request connection reject", both on one core
+// (counter x_haproxy: HAProxy's refusals per second over the relay's; skipped without haproxy).
 
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
+#include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
+#include "CommunProduits/Communication/Services/ProxyServiceInvocable.h"
+#include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Transports/AdresseIp.h"
 #include "CommunProduits/Transports/AssocAdresseIpTickcount.h"
+#include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "relay/securite/BlackListageClientServeur.h"
 #include "relay/securite/LimitationDemandeDePresence.h"
 
@@ -208,6 +223,132 @@ void BM_AdmissionPresenceUdp(benchmark::State& AEtat) {
   AEtat.counters["x_boucle_nue"] = nsAdmission / nsNue;
 }
 BENCHMARK(BM_AdmissionPresenceUdp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A port of 127.0.0.1 that nothing listens on right now.
+uint16_t PortLibre() {
+  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t longueur = sizeof adresse;
+  bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+  getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &longueur);
+  close(s);
+  return ntohs(adresse.sin_port);
+}
+
+// One connection from ASource to APort read to its end: true when the peer closed it.
+bool ConnexionRefusee(const char* ASource, uint16_t APort) {
+  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  inet_pton(AF_INET, ASource, &adresse.sin_addr);
+  bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  adresse.sin_port = htons(APort);
+  bool refusee = false;
+  if (connect(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0) {
+    char octet;
+    refusee = recv(s, &octet, 1, 0) <= 0;
+  }
+  close(s);
+  return refusee;
+}
+
+// Refused connections of 127.0.0.9 per second, over ANombre.
+double RefusParSeconde(uint16_t APort, int ANombre) {
+  const auto debut = std::chrono::steady_clock::now();
+  int refusees = 0;
+  for (int i = 0; i < ANombre; ++i) refusees += ConnexionRefusee("127.0.0.9", APort);
+  const double secondes =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  return refusees / secondes;
+}
+
+// HAProxy on APort refusing 127.0.0.9, pinned to ACoeur; its pid, 0 when it cannot run.
+pid_t LancerHaproxy(uint16_t APort, int ACoeur, const std::filesystem::path& AConfiguration) {
+  std::ofstream(AConfiguration) << "global\n  maxconn 4096\ndefaults\n  mode tcp\n"
+                                   "  timeout connect 1s\n  timeout client 5s\n"
+                                   "  timeout server 5s\nfrontend refus\n  bind 127.0.0.1:"
+                                << APort
+                                << "\n  tcp-request connection reject if { src 127.0.0.9 }\n"
+                                   "  default_backend aucun\nbackend aucun\n"
+                                   "  server s 127.0.0.1:1\n";
+  const std::string coeur = std::to_string(ACoeur);
+  const std::string configuration = AConfiguration.string();
+  const char* const arguments[] = {"taskset", "-c", coeur.c_str(),         "haproxy", "-db",
+                                   "-q",      "-f", configuration.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "taskset", nullptr, nullptr, const_cast<char* const*>(arguments),
+                   environ) != 0)
+    return 0;
+  // Ready once a connection of another source is accepted.
+  for (int i = 0; i < 200; ++i) {
+    if (!ConnexionRefusee("127.0.0.1", APort) || i > 100) break;
+    usleep(10000);
+  }
+  for (int i = 0; i < 200 && !ConnexionRefusee("127.0.0.9", APort); ++i) usleep(10000);
+  int etat = 0;
+  if (waitpid(pid, &etat, WNOHANG) != 0) return 0;
+  return pid;
+}
+
+void BM_RefusAcceptHaproxy(benchmark::State& AEtat) {
+  if (std::system("command -v haproxy > /dev/null") != 0) {
+    AEtat.SkipWithError("haproxy absent");
+    return;
+  }
+  // Everything on the core this thread runs on: the client, the relay's communication thread
+  // (made after this), HAProxy.
+  const int coeur = sched_getcpu();
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  CPU_SET(coeur, &cpus);
+  sched_setaffinity(0, sizeof cpus, &cpus);
+
+  const auto attente = CreerReference<IAttente, TAttenteApplicationConsole>();
+  const auto filtre = CreerReference<TFiltreSocketsParAdresseIp>();
+  TypeBlocIp bloc;
+  bloc.InitDepuisSuffixe({127, 0, 0, 9}, 32);
+  filtre->SetAssoc(TypeAssocAdresseIpTickcount::CreerAssocSimple(
+      {bloc}, TypeAssocAdresseIpTickcount::kTickRefusPermanent));
+  const uint16_t portRelais = PortLibre();
+  const auto connecteur = CreerReference<TConnecteurServeurSockets>(
+      attente, IPtr<IFiltreSockets>(filtre.get()), TAdresseSocket{},
+      CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+          kTypeClientTous, attente, nullptr),
+      17);
+  TAdresseSocket adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
+  adresse.DefinirPort(portRelais);
+  connecteur->SetAdresse(adresse);
+  connecteur->Activer(true);
+
+  const std::filesystem::path configuration =
+      std::filesystem::temp_directory_path() /
+      ("bench-haproxy-" + std::to_string(getpid()) + ".cfg");
+  const uint16_t portHaproxy = PortLibre();
+  const pid_t haproxy = LancerHaproxy(portHaproxy, coeur, configuration);
+  double relais = 0, reference = 0;
+  if (haproxy != 0) {
+    for (auto _ : AEtat) {
+      relais += RefusParSeconde(portRelais, 3000);
+      reference += RefusParSeconde(portHaproxy, 3000);
+    }
+    kill(haproxy, SIGTERM);
+    waitpid(haproxy, nullptr, 0);
+  }
+  std::filesystem::remove(configuration);
+  connecteur->Detacher();
+  if (haproxy == 0) {
+    AEtat.SkipWithError("haproxy did not start");
+    return;
+  }
+  const double tours = static_cast<double>(AEtat.iterations());
+  AEtat.counters["refus_par_s"] = relais / tours;
+  AEtat.counters["refus_par_s_haproxy"] = reference / tours;
+  AEtat.counters["x_haproxy"] = reference / relais;
+}
+BENCHMARK(BM_RefusAcceptHaproxy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
