@@ -8,6 +8,7 @@
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "relay/connexions/InterlocuteursVevezo.h"
@@ -36,7 +37,19 @@ TSourcesInfoPoste PosteClient() {
   return sources;
 }
 
-// The relay's client-facing interlocutor on loopback, traced with the role mask 1.
+// Counts the connections and disconnections the relay's interlocutor tells its subscribers of.
+class TCompteurConnexions final : public TAbonneInterlocuteurMuet {
+ public:
+  void SurConnexion(const IPtr<IInterlocuteur>&) override { ++Connexions; }
+  void SurDeconnexion(const IPtr<IInterlocuteur>&) override { ++Deconnexions; }
+
+  int Connexions = 0;
+  int Deconnexions = 0;
+};
+
+// The relay's client-facing interlocutor on loopback, traced with the role mask 1. Observers
+// subscribed after the tracer tell when it has been told of an event, subscribers being called in
+// order.
 class TraceurEvenementsTcp : public TEnvironnementCommunication {
  protected:
   static void SetUpTestSuite() {
@@ -49,6 +62,10 @@ class TraceurEvenementsTcp : public TEnvironnementCommunication {
     Relais = CreerInterlocuteursVevezo(FAttente, *Information(TypeGenreApplicationVesk::GAI_Vevezo),
                                        2, *Gestionnaire);
     CreerTraceur();
+    Relais.InterlocuteurPublic->GetAbonnes()->Ajouter(
+        IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(Compteur.get())));
+    Relais.ConnecteurClients->GetAbonnes()->Ajouter(
+        IPtr<IInterface>(static_cast<IAbonneCommunication*>(Canaux.get())));
     Adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
     Adresse.DefinirPort(PortLibreEssai());
     Relais.ConnecteurClients->SetAdresse(Adresse);
@@ -56,6 +73,10 @@ class TraceurEvenementsTcp : public TEnvironnementCommunication {
   }
   ~TraceurEvenementsTcp() override {
     Traceur = nullptr;
+    Relais.InterlocuteurPublic->GetAbonnes()->Retirer(
+        IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(Compteur.get())));
+    Relais.ConnecteurClients->GetAbonnes()->Retirer(
+        IPtr<IInterface>(static_cast<IAbonneCommunication*>(Canaux.get())));
     Relais.AbonneurInterlocuteur->Detacher();
     for (const auto& client : Clients) client->Fermer();
     Gestionnaire->Vider();
@@ -84,9 +105,8 @@ class TraceurEvenementsTcp : public TEnvironnementCommunication {
         false, nullptr, nullptr);
     client->ActiverConnecteur(true);
     Clients.push_back(client);
-    AttendreQue([&] {
-      return !client->GetItineraire(Relais.InterlocuteurPublic->GetIdentifiant()).empty();
-    });
+    const int connexions = Compteur->Connexions;
+    AttendreQue([&] { return Compteur->Connexions > connexions; });
     return client;
   }
 
@@ -129,6 +149,8 @@ class TraceurEvenementsTcp : public TEnvironnementCommunication {
   IPtr<IGestionSessionsUtilisateurs> Sessions = CreerGestionSessionsEssai(
       CreerReference<INotifieurChangementSession, TNotifieurChangementSession>());
   IPtr<TTraceurEvenementsTcp> Traceur;
+  IPtr<TCompteurConnexions> Compteur = CreerReference<TCompteurConnexions>();
+  IPtr<TAbonneJournal> Canaux = CreerReference<TAbonneJournal>();
   TAdresseSocket Adresse;
   std::vector<IPtr<TInterlocuteurServiceCommunication>> Clients;
 };
@@ -138,7 +160,7 @@ class TraceurEvenementsTcp : public TEnvironnementCommunication {
 TEST_F(TraceurEvenementsTcp, ADirectClientIsTracedWithWhatItDeclaredReadBackExactly) {
   const IPtr<TInterlocuteurServiceCommunication> client = Connecter(1);
   client->Fermer();
-  AttendreQue([&] { return Relais.InterlocuteurPublic->GetIdentifiantsImages().empty(); });
+  AttendreQue([&] { return Compteur->Deconnexions == 1 && Canaux->Compter("fermeture") == 1; });
   const std::vector<TJsonLigne> lignes = Lignes();
   const std::vector<std::string> evenements = Evenements(lignes);
   ASSERT_GE(evenements.size(), 3u);
