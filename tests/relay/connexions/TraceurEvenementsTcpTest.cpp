@@ -95,14 +95,17 @@ class TraceurEvenementsTcp : public TEnvironnementCommunication {
         1);
   }
 
-  IPtr<TInterlocuteurServiceCommunication> Connecter(int32_t ARoles) {
+  // A client whose identification lacks ACleOmise, when given.
+  IPtr<TInterlocuteurServiceCommunication> Connecter(int32_t ARoles,
+                                                     const char* ACleOmise = nullptr) {
+    const IPtr<IRefJsonObject> identification = TUtilitaireInfoProtection::ConstruireInfoStd(
+        *Information(TypeGenreApplicationVesk::GAI_Client), PosteClient());
+    if (ACleOmise) identification->GetObjetJson().erase(ACleOmise);
     auto client = CreerReference<TInterlocuteurServiceCommunication>(
         ARoles,
         CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(FAttente, Adresse,
                                                                                  nullptr, 17),
-        TUtilitaireInfoProtection::ConstruireInfoStd(
-            *Information(TypeGenreApplicationVesk::GAI_Client), PosteClient()),
-        false, nullptr, nullptr);
+        identification, false, nullptr, nullptr);
     client->ActiverConnecteur(true);
     Clients.push_back(client);
     const int connexions = Compteur->Connexions;
@@ -197,13 +200,15 @@ TEST_F(TraceurEvenementsTcp, ADirectClientIsTracedWithWhatItDeclaredReadBackExac
   EXPECT_EQ(Ligne(lignes, "FermetureCanalComm")["fields"]["idCanal"], connexion["idCanal"]);
 }
 
-TEST_F(TraceurEvenementsTcp, OnlyTracedRolesAndRolelessInterlocutorsAreWritten) {
+TEST_F(TraceurEvenementsTcp, OnlyTracedRolesAndCompleteIdentificationsAreWritten) {
   Connecter(2);
   Connecter(0);
+  Connecter(1, "ProcessID");
   const std::vector<std::string> evenements = Evenements(Lignes());
-  EXPECT_EQ(std::count(evenements.begin(), evenements.end(), "OuvertureCanalComm"), 2);
-  EXPECT_EQ(std::count(evenements.begin(), evenements.end(), "ConnexionInterlocuteur"), 1)
-      << "the role 2 shares no bit with the mask 1";
+  EXPECT_EQ(std::count(evenements.begin(), evenements.end(), "OuvertureCanalComm"), 3);
+  // Only the roleless one: the role 2 shares no bit with the mask 1, and an identification
+  // without process is not traced.
+  EXPECT_EQ(std::count(evenements.begin(), evenements.end(), "ConnexionInterlocuteur"), 1);
 }
 
 TEST_F(TraceurEvenementsTcp, TheSwitchSurvivesARestartAndSilencesInterlocutorsAndLogins) {
