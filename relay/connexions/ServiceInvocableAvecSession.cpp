@@ -23,3 +23,12 @@ void TServiceInvocableAvecSession::VerifierDroit(bool AAutorise) {
     throw EExceptionDroitsInsuffisants(
         ChargerChaine(ServiceInvocableAvecSession_RS_DroitsInsuffisants));
 }
+
+void TServiceInvocableAvecSession::VerifierSession() {
+  VerifierDroit(FAccesseurSession->GetSessionCourante() != nullptr);
+}
+
+void TServiceInvocableAvecSession::VerifierDroitAdministration(
+    bool (IDroitAdministrationServeur::*AOperation)()) {
+  VerifierDroit((GetDroit<IDroitAdministrationServeur>().get()->*AOperation)());
+}

@@ -7,6 +7,7 @@
 // Thread: the application thread that serves remote calls.
 
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
+#include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
 #include "CommunProduits/ServicesServeur/GestionSessionCourante.h"
 
 class TServiceInvocableAvecSession : public TServiceInvocable {
@@ -23,6 +24,10 @@ class TServiceInvocableAvecSession : public TServiceInvocable {
   bool TryGetDroit(const TGUID& AGuid, IPtr<IInterface>& ADroit);
   IPtr<IInterface> GetDroit(const TGUID& AGuid);
   static void VerifierDroit(bool AAutorise);
+  // Raises as above without a session.
+  void VerifierSession();
+  // The administration right of the session, asked about AOperation.
+  void VerifierDroitAdministration(bool (IDroitAdministrationServeur::*AOperation)());
 
   template <Interface I>
   IPtr<I> GetDroit() {

@@ -13,6 +13,13 @@
 KZ_CHAINE_RESSOURCE(BlackListageServeurTCP, ParametreIncorrect, u"Paramètre incorrect");
 KZ_CHAINE_RESSOURCE(BlackListageServeurTCP, ConnexionClient, u"Connexion Client");
 KZ_CHAINE_RESSOURCE(BlackListageServeurTCP, IdentificationMachine, u"Identification machine");
+KZ_CHAINE_RESSOURCE(BlackListageServeurTCP, Identification, u"Identification");
+KZ_CHAINE_RESSOURCE(BlackListageServeurTCP, Authentification, u"Authentification");
+KZ_CHAINE_RESSOURCE(BlackListageServeurTCP, VerificationCodePIN, u"Vérification code PIN");
+KZ_CHAINE_RESSOURCE(BlackListageServeurTCP, VerificationCodeReinitPIN,
+                    u"Vérification code réinitialisation PIN");
+KZ_CHAINE_RESSOURCE(BlackListageServeurTCP, VerificationCodeSecuriteOTPMail,
+                    u"Vérification code sécurité OTP Mail");
 
 namespace {
 
@@ -210,7 +217,10 @@ void TBlackListageServeurTCP::TraiterResultatEvenement(StringView AEvenement, co
                               : canal.IdBlacklistage == AMachine;
     if (concerne) aCouper.emplace_back(canal.InterlocuteurLocal, canal.IdInterlocuteur);
   }
-  for (const auto& [interlocuteur, image] : aCouper) FermerPremierCanal(interlocuteur, image);
+  for (const auto& [interlocuteur, image] : aCouper) {
+    if (FNotificationBlacklistage) FNotificationBlacklistage(interlocuteur, image, delai);
+    FermerPremierCanal(interlocuteur, image);
+  }
 }
 
 void TBlackListageServeurTCP::SurOuvertureCanal(const String& ANomCanal) {
@@ -279,4 +289,51 @@ void TBlackListageServeurTCP::SurVerificationContraintes(
     return;
   AException = CreerPossede<TExceptionParametre>(
       EExceptionDeconnexionClient(MDA_AdresseIpInterditeACeTypeDeClient, String(), String()));
+}
+
+void TBlackListageServeurTCP::SurReponseLogin(const String& ANomCanal, bool AConnexionDirecte,
+                                              StringView AEvenement, bool AEchec,
+                                              StringView ARaison) {
+  if (!AConnexionDirecte) return;
+  const auto canal = FCanaux.find(ANomCanal);
+  if (canal == FCanaux.end()) return;
+  const TypeInfoCanal info = canal->second;
+  TraiterResultatEvenement(AEvenement, info.AdresseIp, info.StrAdresseIp, info.IdBlacklistage,
+                           AEchec, false, ARaison);
+}
+
+void TBlackListageServeurTCP::SurReponseIdentification(const String& ANomCanal, const TGUID&,
+                                                       bool AConnexionDirecte, uint8_t, uint32_t,
+                                                       const String&,
+                                                       TypeResultatReponseLogin AResultat) {
+  SurReponseLogin(ANomCanal, AConnexionDirecte, u"Identification", AResultat != RRL_LoginOk,
+                  ChargerChaine(BlackListageServeurTCP_RS_Identification));
+}
+
+void TBlackListageServeurTCP::SurReponseAuthentification(const String& ANomCanal, const TGUID&,
+                                                         bool AConnexionDirecte,
+                                                         TypeResultatReponseLogin AResultat) {
+  SurReponseLogin(ANomCanal, AConnexionDirecte, u"Authentification", AResultat != RRL_LoginOk,
+                  ChargerChaine(BlackListageServeurTCP_RS_Authentification));
+}
+
+void TBlackListageServeurTCP::SurVerificationCodePIN(const String& ANomCanal, const TGUID&,
+                                                     bool AConnexionDirecte, bool ASucces) {
+  SurReponseLogin(ANomCanal, AConnexionDirecte, u"VerificationCodePIN", !ASucces,
+                  ChargerChaine(BlackListageServeurTCP_RS_VerificationCodePIN));
+}
+
+void TBlackListageServeurTCP::SurVerificationCodeSecurite(TypeGenreCodeSecurite AGenreCodeSecurite,
+                                                          const String& ANomCanal, const TGUID&,
+                                                          bool AConnexionDirecte, bool ASucces) {
+  switch (AGenreCodeSecurite) {
+    case GCS_ReInitialisationCodePIN:
+      SurReponseLogin(ANomCanal, AConnexionDirecte, u"VerificationCodeReinitPIN", !ASucces,
+                      ChargerChaine(BlackListageServeurTCP_RS_VerificationCodeReinitPIN));
+      break;
+    case GCS_MFAOTPMail:
+      SurReponseLogin(ANomCanal, AConnexionDirecte, u"VerificationCodeSecuriteOTPMail", !ASucces,
+                      ChargerChaine(BlackListageServeurTCP_RS_VerificationCodeSecuriteOTPMail));
+      break;
+  }
 }

@@ -15,6 +15,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionParametre.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
+#include "relay/connexions/ReponsesLogin.h"
 #include "relay/securite/BlackListageClientServeur.h"
 #include "relay/securite/GestionLogBlackListage.h"
 #include "relay/securite/LimitationDemandeDePresence.h"
@@ -49,6 +50,11 @@ class IBlackListageServeurTCP : public IInterface {
   virtual void SetBlocsIpBlacklistage(const TypeBlocsIpBlacklistage& ABlocs) = 0;
   virtual void EffacerBlackList() = 0;
 };
+
+// Tells the client behind AImage on AInterlocuteur that it is blacklisted and may come back after
+// ADelaiMs, just before its channel is cut.
+using TypeNotificationBlacklistage = std::function<void(const IPtr<IInterlocuteur>& AInterlocuteur,
+                                                        const TGUID& AImage, int64_t ADelaiMs)>;
 
 class TBlackListageServeurTCP final
     : public TImplemente<TObjetInterfacable, IBlackListageServeurTCP> {
@@ -93,6 +99,25 @@ class TBlackListageServeurTCP final
   TBlackListageClientServeur& Moteur() { return FMoteur; }
   TGestionLogBlackListage& Rapport() { return *FRapport; }
 
+  void SetNotificationBlacklistage(TypeNotificationBlacklistage ANotification) {
+    FNotificationBlacklistage = std::move(ANotification);
+  }
+
+  // The login answers that the relay, as its clients' login gateway, hears from the main server,
+  // with the login events' parameters. Only clients connected directly, on a channel still open,
+  // count.
+  void SurReponseIdentification(const String& ANomCanal, const TGUID& AIdInterlocuteur,
+                                bool AConnexionDirecte, uint8_t AGenreUtilisateur,
+                                uint32_t AIdentUtilisateur, const String& AStrIdentite,
+                                TypeResultatReponseLogin AResultat);
+  void SurReponseAuthentification(const String& ANomCanal, const TGUID& AIdInterlocuteur,
+                                  bool AConnexionDirecte, TypeResultatReponseLogin AResultat);
+  void SurVerificationCodePIN(const String& ANomCanal, const TGUID& AIdInterlocuteur,
+                              bool AConnexionDirecte, bool ASucces);
+  void SurVerificationCodeSecurite(TypeGenreCodeSecurite AGenreCodeSecurite,
+                                   const String& ANomCanal, const TGUID& AIdInterlocuteur,
+                                   bool AConnexionDirecte, bool ASucces);
+
   // The watch of the connections, called by the subscriptions.
   void SurOuvertureCanal(const String& ANomCanal);
   void SurFermetureCanal(const String& ANomCanal) { FCanaux.erase(ANomCanal); }
@@ -125,6 +150,8 @@ class TBlackListageServeurTCP final
   void TraiterResultatEvenement(StringView AEvenement, const TBytes& AIp, StringView AStrIp,
                                 StringView AMachine, bool AEchec, bool AForcer, StringView ARaison);
   TypeInfoCanal* CanalDeImage(const IPtr<IInterlocuteur>& AInterlocuteur, const TGUID& AImage);
+  void SurReponseLogin(const String& ANomCanal, bool AConnexionDirecte, StringView AEvenement,
+                       bool AEchec, StringView ARaison);
 
   const IPtr<IInformationApplication> FInformation;
   TBlackListageClientServeur FMoteur;
@@ -136,4 +163,5 @@ class TBlackListageServeurTCP final
   // Each subscription's withdrawal, run by the destructor.
   std::vector<std::function<void()>> FDesabonnements;
   std::unordered_map<String, TypeInfoCanal> FCanaux;
+  TypeNotificationBlacklistage FNotificationBlacklistage;
 };

@@ -43,6 +43,7 @@ class THorlogeEssai final : public IHorloge {
   }
   // Real milliseconds a limited sleep waits before its length passes.
   void SetGrace(int64_t AGrace) { FGrace = AGrace; }
+  void Avancer(int64_t ADelaiMs) { FTick += ADelaiMs; }
 
  private:
   std::atomic<int64_t> FTick{kTickDepart};

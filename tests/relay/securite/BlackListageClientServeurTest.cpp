@@ -6,33 +6,11 @@
 #include "CommunProduits/Transports/ListesAdressesIp.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "tests/Support/Support.h"
+#include "tests/relay/securite/JournalOperationsEssai.h"
 
 namespace {
 
 using enum TypeGenreEntiteABlacklister;
-
-// Keeps the operations journal's events as "categories/status message".
-class TJournalOperationsEssai final
-    : public TImplemente<TObjetInterfacable, IAdminJournalEvenement> {
- public:
-  TJournalOperationsEssai() : TImplemente(true) {}
-  void AjouterEvenement(const std::vector<String>& ACategories, int32_t AStatut,
-                        const String& AMessage) override {
-    Evenements.push_back(EnUtf8(ACategories.at(0)) + "/" + std::to_string(AStatut) + " " +
-                         EnUtf8(AMessage));
-  }
-  void AjouterEvenementObjet(const std::vector<String>&, int32_t,
-                             const IPtr<IEvenementJournal>&) override {}
-  void SetDecorateur(const IPtr<IDecorateurJournalEvenement>&) override {}
-  void SetExtracteur(const IPtr<IExtracteurJournalEvenement>&) override {}
-  String GetCheminFichier() override { return {}; }
-  String GetJournalTexte(const std::vector<String>&, int32_t) override { return {}; }
-  String GetExtractionTexte(const std::vector<String>&) override { return {}; }
-  TNoeudXml GetNoeudJournal(const std::vector<String>&, int32_t) override { return {}; }
-  String EncadrerValeur(const String& AValeur) override { return AValeur; }
-
-  std::vector<std::string> Evenements;
-};
 
 TBytes Ip(StringView ATexte) { return TexteEnAdresseIp(ATexte); }
 

@@ -13,6 +13,7 @@
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
+#include "tests/relay/securite/JournalOperationsEssai.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ class BlackListageServeurTCP : public TEnvironnementCommunication {
         InformationRelais(),
         IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
             DepuisUtf8(FChemin.string()), nullptr, u"2026.2.6")),
-        IPtr<IFiltreSocketsParAdresseIp>(Filtre.get()), Serveurs, Clients, nullptr, u"",
-        u"connexions_vevezo");
+        IPtr<IFiltreSocketsParAdresseIp>(Filtre.get()), Serveurs, Clients,
+        IPtr<IAdminJournalEvenement>(Journal.get()), u"", u"connexions_vevezo");
     Securite->AbonnerCommunication(Connecteur->GetAbonnes());
     TAdresseSocket adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
     adresse.DefinirPort(Port);
@@ -80,6 +81,7 @@ class BlackListageServeurTCP : public TEnvironnementCommunication {
   const TypeGenreApplicationVesk Serveurs[1] = {TypeGenreApplicationVesk::GAI_ServeurHttp};
   const TypeGenreApplicationVesk Clients[1] = {TypeGenreApplicationVesk::GAI_Client};
   IPtr<TFiltreSocketsParAdresseIp> Filtre = CreerReference<TFiltreSocketsParAdresseIp>();
+  IPtr<TJournalOperationsEssai> Journal = CreerReference<TJournalOperationsEssai>();
   IPtr<TConnecteurServeurSockets> Connecteur = CreerReference<TConnecteurServeurSockets>(
       FAttente, IPtr<IFiltreSockets>(Filtre.get()), TAdresseSocket{},
       CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
@@ -109,6 +111,18 @@ TEST_F(BlackListageServeurTCP, SixHundredConnectionsSuspendAnAddressThatTheListe
   const TBytes local{127, 0, 0, 1};
   AttendreQue([&] { return Points(local) == 5; });
   EXPECT_EQ(Points(source), 3000u) << "a refused connection counts nothing";
+  EXPECT_EQ(Journal->Evenements,
+            std::vector<std::string>{"SECURITE/1 Blacklistage - Connexion Client (ceci concerne "
+                                     "l'adresse IP 127.0.0.9)"});
+
+  // Past the exit delay the entry leaves at the exit value (the purge the report timer also
+  // runs), and the filter admits the address again: its next connection counts.
+  FHorloge.Avancer(600001);
+  Securite->Moteur().PurgerBlackList();
+  EXPECT_FALSE(Suspendue(source));
+  EXPECT_EQ(Points(source), 200u);
+  TSocketBrute revenu = Connecter("127.0.0.9", Port);
+  AttendreQue([&] { return Points(source) == 205; });
 }
 
 TEST_F(BlackListageServeurTCP, LevelsOutsideTheTableAreRefusedAndChangesAreSaved) {
