@@ -143,9 +143,10 @@ TEST_F(FichierBaseUtilisateurs, LockMessages) {
   const fs::path lien = Dossier / "Lien.profils";
   fs::create_symlink(Fichier, lien);
   fs::permissions(Fichier, fs::perms::owner_read | fs::perms::group_read);
-  if (geteuid() != 0)  // root writes anything
+  if (geteuid() != 0) {  // root writes anything
     EXPECT_EQ(TGestionnaireResultatVerrouillageFichierUTI::MessageEchec(DepuisUtf8(lien.string())),
               u"Le fichier Lien.profils est en lecture seule.");
+  }
 }
 
 }  // namespace
