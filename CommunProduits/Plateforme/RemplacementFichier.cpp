@@ -72,14 +72,11 @@ void DonnerAcces(int ADescripteur, const std::string& AChemin, uint32_t AModeNou
   fchmod(ADescripteur, ancien.st_mode & 0775);
 }
 
-}  // namespace
-
-IAppelsRemplacementFichier* DefinirAppelsRemplacementFichier(IAppelsRemplacementFichier* AAppels) {
-  return FAppels.exchange(AAppels);
-}
-
-uint32_t RemplacerFichierAvecAcces(StringView AChemin, std::span<const uint8_t> AOctets,
-                                   const std::function<uint32_t(int ADescripteur)>& AAcces) {
+// The hidden file written, given its access and flushed, then put under its final name: renamed
+// over the old file, or with ARemplacer false linked where nothing is.
+uint32_t EcrireFichierCache(StringView AChemin, std::span<const uint8_t> AOctets,
+                            const std::function<uint32_t(int ADescripteur)>& AAcces,
+                            bool ARemplacer) {
   const std::string chemin = EnUtf8(AChemin);
   const size_t barre = chemin.rfind('/');
   const std::string dossier = DossierDe(chemin);
@@ -95,19 +92,34 @@ uint32_t RemplacerFichierAvecAcces(StringView AChemin, std::span<const uint8_t> 
   else if ((erreur = AAcces(descripteur)) == 0 && Appels().Synchroniser(descripteur) != 0)
     erreur = DerniereErreurSysteme();
   if (close(descripteur) != 0 && erreur == 0) erreur = DerniereErreurSysteme();
-  if (erreur == 0 && Appels().Renommer(temporaire.c_str(), chemin.c_str()) != 0)
+  if (erreur == 0 && ARemplacer && Appels().Renommer(temporaire.c_str(), chemin.c_str()) != 0)
     erreur = DerniereErreurSysteme();
-  if (erreur != 0) {
-    unlink(temporaire.c_str());
-    return erreur;
-  }
-  // The rename reaches the disk with the folder.
+  if (erreur == 0 && !ARemplacer && Appels().Lier(temporaire.c_str(), chemin.c_str()) != 0)
+    erreur = DerniereErreurSysteme();
+  if (erreur != 0 || !ARemplacer) unlink(temporaire.c_str());
+  if (erreur != 0) return erreur;
+  // The new name reaches the disk with the folder.
   const int descripteurDossier = open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descripteurDossier >= 0) {
     fsync(descripteurDossier);
     FermerDescripteur(descripteurDossier);
   }
   return 0;
+}
+
+}  // namespace
+
+int IAppelsRemplacementFichier::Lier(const char* AAncien, const char* ANouveau) {
+  return linkat(AT_FDCWD, AAncien, AT_FDCWD, ANouveau, 0);
+}
+
+IAppelsRemplacementFichier* DefinirAppelsRemplacementFichier(IAppelsRemplacementFichier* AAppels) {
+  return FAppels.exchange(AAppels);
+}
+
+uint32_t RemplacerFichierAvecAcces(StringView AChemin, std::span<const uint8_t> AOctets,
+                                   const std::function<uint32_t(int ADescripteur)>& AAcces) {
+  return EcrireFichierCache(AChemin, AOctets, AAcces, true);
 }
 
 uint32_t RemplacerFichier(StringView AChemin, std::span<const uint8_t> AOctets,
@@ -117,6 +129,17 @@ uint32_t RemplacerFichier(StringView AChemin, std::span<const uint8_t> AOctets,
     DonnerAcces(ADescripteur, chemin, AModeNouveau);
     return uint32_t{0};
   });
+}
+
+uint32_t CreerFichierSansRemplacer(StringView AChemin, std::span<const uint8_t> AOctets,
+                                   uint32_t AModeNouveau) {
+  return EcrireFichierCache(
+      AChemin, AOctets,
+      [&](int ADescripteur) {
+        fchmod(ADescripteur, AModeNouveau & 0775);
+        return uint32_t{0};
+      },
+      false);
 }
 
 uint32_t ModeNouveauFichier(StringView AChemin) {

@@ -21,6 +21,8 @@ class IAppelsRemplacementFichier {
   virtual ssize_t Ecrire(int ADescripteur, const void* ATampon, size_t ATaille) = 0;  // write
   virtual int Synchroniser(int ADescripteur) = 0;                                     // fsync
   virtual int Renommer(const char* AAncien, const char* ANouveau) = 0;                // rename
+  // linkat, for the writing that replaces nothing.
+  virtual int Lier(const char* AAncien, const char* ANouveau);
 };
 
 // Makes AAppels the calls of every later replacement (null: the system's again) and returns the
@@ -40,6 +42,12 @@ uint32_t RemplacerFichierAvecAcces(StringView AChemin, std::span<const uint8_t> 
 // of the failure, the old file then being untouched and the hidden file gone.
 uint32_t RemplacerFichier(StringView AChemin, std::span<const uint8_t> AOctets,
                           uint32_t AModeNouveau);
+
+// As RemplacerFichier, but for a new file only: the hidden file is linked under its final name,
+// which replaces nothing (linkat), then the hidden name is removed. A taken name gives the code
+// of EEXIST, the file there untouched.
+uint32_t CreerFichierSansRemplacer(StringView AChemin, std::span<const uint8_t> AOctets,
+                                   uint32_t AModeNouveau);
 
 // The mode of a new file of the programs' own at AChemin: 0660 where the folder lets its group
 // write (the administrators' folders), else 0600.

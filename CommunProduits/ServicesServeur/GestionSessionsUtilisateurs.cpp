@@ -10,6 +10,7 @@
 #include "CommunProduits/Securite/Crypto/Hachage.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/Securite/Droits/DroitsApi.h"
+#include "CommunProduits/Securite/Droits/Qui.h"
 #include "CommunProduits/Securite/Systeme/Utilisateur.h"
 #include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
 
@@ -560,6 +561,11 @@ void TGestionSessionsUtilisateurs::RelancerRemplisseursSessions() {
 void TGestionSessionsUtilisateurs::NotifierExtensionsSessions() {
   for (const auto& session : SessionsOuvertes([](const auto&) { return true; }))
     session->NotifierExtensions();
+}
+
+void TGestionSessionsUtilisateurs::ReinitialiserCachesSessions() {
+  for (const auto& session : SessionsOuvertes([](const auto&) { return true; }))
+    if (TQui* qui = session->GetQui()) qui->Reinitialiser();
 }
 
 void TGestionSessionsUtilisateurs::PurgerSessionsGelees(bool ASeulementExpirees) {

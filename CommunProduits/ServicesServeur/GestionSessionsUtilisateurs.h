@@ -161,6 +161,8 @@ class IGestionSessionsUtilisateurs : public IInterface {
                                                    const IPtr<IInterlocuteur>& AInterlocuteur,
                                                    const TGUID& ANouveauJeton,
                                                    const TypeDescripteurSession& ADescripteur) = 0;
+  // Every open session's identity drops what it cached of the databases it reads.
+  virtual void ReinitialiserCachesSessions() = 0;
 };
 
 // The key of a frozen session: the SHA-256 of the client's token, itself the SHA-256 of the UTF-8
@@ -262,6 +264,7 @@ class TGestionSessionsUtilisateurs final
   std::vector<TypeAffichageSession> GetAffichageSessions(TypeFiltresAffSession AFiltre) override;
   std::vector<TypeDecompteSurveillanceSessions> GetDecompteSurveillanceSessions() override;
   void NotifierExtensionsSessions() override;
+  void ReinitialiserCachesSessions() override;
   IPtr<ISessionUtilisateur> GetSessionGeleeParJeton(const TBytes& AJetonOffusque) override;
   IPtr<ISessionUtilisateur> DegelerSession(const TGUID& AJetonReconnexion,
                                            const TGUID& AIdInterlocuteur,

@@ -108,11 +108,6 @@ void TGestionBaseUtilisateurs::CreerInstanceSupplementaire(TPossede<TBaseXi>& AB
   FInstanceSupplementaire = true;
 }
 
-uint8_t TGestionBaseUtilisateurs::OuvrirFichier(bool, bool, bool) {
-  // The replica has no file: it loads from the main server's image only.
-  return 0;
-}
-
 void TGestionBaseUtilisateurs::EcrireDansFlux(TFlux& AFlux) {
   assert(EstThreadPrincipal());
   EcrireImageBaseUTI(*GetNetBaseUTI(), AFlux);

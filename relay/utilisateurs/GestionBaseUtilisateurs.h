@@ -59,10 +59,15 @@ class IGestionNetBaseUtilisateurs : public IGestionBaseUtilisateurs {
   // A second, independent pair (base number 1) that the caller owns.
   virtual void CreerInstanceSupplementaire(TPossede<TBaseXi>& ABaseXiUTI,
                                            TPossede<TNetBase>& ANetBaseUTI) = 0;
-  // 0 no file name; the other codes belong to the file operations.
+  // 0 no file name, 1 opened, 2 unreadable (backed up, a new file in its place), 3 locked or not
+  // replaceable, 4 created, 5 not created, 6 opened or created but not saved as asked.
   virtual uint8_t OuvrirFichier(bool AEnregistrer, bool ACommeExemple, bool ARenouveler) = 0;
   virtual void EcrireDansFlux(TFlux& AFlux) = 0;
   virtual void LireDepuisFlux(TFlux& AFlux) = 0;
+  // Merges a user-database file into the main server's base; true unless it answers an error.
+  virtual bool ImporterDepuisFichier(const String& ANomFichier, bool AAvecPolitiquesSecurite) = 0;
+  // false when the save raised; nothing is written in a read-only mode.
+  virtual bool Enregistrer() = 0;
 
  protected:
   ~IGestionNetBaseUtilisateurs() = default;
@@ -110,6 +115,8 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   uint8_t OuvrirFichier(bool AEnregistrer, bool ACommeExemple, bool ARenouveler) override;
   void EcrireDansFlux(TFlux& AFlux) override;
   void LireDepuisFlux(TFlux& AFlux) override;
+  bool ImporterDepuisFichier(const String& ANomFichier, bool AAvecPolitiquesSecurite) override;
+  bool Enregistrer() override;
 
   // The reload after a login to the main server, given its interlocutor of role 8: a new empty
   // pair holding back commands, the image asked for the replica's endpoint that commands target
@@ -125,8 +132,17 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   uint64_t Generation() const { return FGeneration; }
 
  private:
+  enum class TypeLecture : uint8_t { Reussie, Verrouillee, Echouee };
+
   // Runs AOperation now, or after the operation in progress when one is.
   void Executer(std::function<void()> AOperation);
+  // GestionBaseUtilisateursFichier.cpp: the steps of OuvrirFichier.
+  TypeLecture LireFichier(const String& ANom, std::vector<TypeModeOuvertureFichier> AModes,
+                          bool ARenouveler, String& AMessage);
+  bool CreerFichier(String& AMessage);
+  bool SauvegarderFichierIllisible();
+  // Shown as an information, and traced: headless, nothing else shows it.
+  void Informer(const String& AMessage);
   void CreerBase_();
   void LibererBase_();
   void RechargerReplique_(const IPtr<IInterlocuteur>& APrincipal);

@@ -77,6 +77,11 @@ void TNetBaseUTI::DefinirProduit(TypeProduitMorvane AProduit, uint32_t AProduits
   FProduitsAcceptes = AProduitsAcceptes;
 }
 
+void TNetBaseUTI::SurNouvelleBase() {
+  TNetBaseTrans::SurNouvelleBase();
+  if (FProduitUTI != TypeProduitMorvane::PKW_NONASSIGNE) SetProduit(FProduitUTI);
+}
+
 bool TNetBaseUTI::ProduitAccepte(TypeProduitMorvane AProduit) const {
   const auto ordinal = static_cast<uint32_t>(AProduit);
   return AProduit == FProduitUTI || (ordinal <= 31 && ((FProduitsAcceptes >> ordinal) & 1));

@@ -96,6 +96,9 @@ class TNetBaseUTI : public TNetBaseTrans {
   void AffecterBaseXi(TBaseXi* ABaseXi) override;
   // Below [6]: kMessageBaseUtilisateursTropAncienne before any table is made.
   void CreerTables() override;
+  // A new base is written by the product it was given, which its own reads then accept; the
+  // format's product would be refused.
+  void SurNouvelleBase() override;
   // Every examination is accepted but that of a file of a higher version.
   int32_t VerdictExamen(int32_t ACode, const TypeVersion& AVersion, String& AMessage) override;
 

@@ -19,8 +19,6 @@ TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
   Xi().Chiffreur()->SetGestionSecret(TGestionSecretChiffrementSymetrique::CreerNouveau(FEchangeur, 0));
   Net().DefinirProduit(TypeProduitMorvane::PKW_QOV, 0);
   Net().NouvelleBase(nullptr, true);
-  // A new base takes its format's product; its writer is the product's server.
-  Net().SetProduit(TypeProduitMorvane::PKW_QOV);
   AjouterServeurDonnees(u"MonoServeur");
   for (uint32_t i = 1; i <= AUtilisateurs; ++i) {
     const String n = DepuisUtf8(std::to_string(i));

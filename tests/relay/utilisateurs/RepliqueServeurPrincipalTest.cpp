@@ -28,6 +28,7 @@
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
+#include "tests/Support/RacineTests.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
 #include "tests/Support/Support.h"
