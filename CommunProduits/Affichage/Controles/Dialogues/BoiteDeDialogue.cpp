@@ -87,6 +87,8 @@ void TKzCustomBoiteDeDialogue::InitialiserFiche() {
   FPanneauBoutons->SetAlignWithMargins(true);
   SetColor(GetCouleurFond());
   FPanneauBoutons->SetColor(GetCouleurFond());
+  // The caption counts in the dialog's width from the first fitting on.
+  SetCaption(FTitreInitial);
   CreerEntete();
   SetTitre(FTitreInitial);
   if (FBoutonsInitiaux.EstVide())

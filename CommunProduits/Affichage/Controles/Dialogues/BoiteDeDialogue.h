@@ -62,6 +62,8 @@ class TKzCustomBoiteDeDialogue : public TKzSkinForm {
 
   // Shows the dialog modally; AAttendre is for the derived boxes. Read BoutonPresse afterwards.
   virtual void Executer(bool AAttendre);
+  // Before each showing by Executer.
+  virtual void PreparerAffichage() {}
   // The result of BoutonPresse, whatever the form's ModalResult.
   TModalResult ShowModal();
   static TModalResult BoutonVersModalResult(TKzBDBouton ABouton);
@@ -92,7 +94,6 @@ class TKzCustomBoiteDeDialogue : public TKzSkinForm {
   // A header above the control; none here.
   virtual void CreerEntete() {}
   virtual int32_t HauteurEntete() { return 0; }
-  virtual void PreparerAffichage() {}
   virtual void SetTitre(StringView ATitre) { SetCaption(ATitre); }
 
   // The building steps that call the derived boxes' overrides.

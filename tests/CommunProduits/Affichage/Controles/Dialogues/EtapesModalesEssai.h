@@ -13,7 +13,7 @@
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
 // Steps run one per turn of whichever loop runs then, so that a test drives the nested modal
-// loops it opens: each step is posted when the one before it ends.
+// loops it opens: each step is posted when the one before it starts.
 class TEtapesModalesEssai : public TBoucleFichesEssai {
  protected:
   TEtapesModalesEssai() {
@@ -21,8 +21,9 @@ class TEtapesModalesEssai : public TBoucleFichesEssai {
       if (AMessage.Msg != WM_USER || FEtapes.empty()) return;
       const std::function<void()> etape = FEtapes.front();
       FEtapes.erase(FEtapes.begin());
-      etape();
+      // Posted first: a step that runs a loop of its own lets the next ones run inside it.
       if (!FEtapes.empty()) PostMessage(FFenetre, WM_USER, 0, 0);
+      etape();
     });
   }
   ~TEtapesModalesEssai() override { DeallocateHWnd(FFenetre); }
