@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/FicheSkin.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+#include "CommunProduits/Objets/TypeInfo/Ensembles.h"
 
 // The skinned modal dialog wrapping any control (a frame, a panel) above a row of standard
 // buttons: it sizes itself around the control and answers the modal result of the button that
@@ -33,21 +33,10 @@ enum TKzBDBouton : uint8_t {
 };
 inline constexpr int32_t kNombreBoutonsDialogue = KzBInfo + 1;
 
-// A set of TKzBDBouton, one bit each (three bytes are enough).
-class TKzBDBoutons {
- public:
-  constexpr TKzBDBoutons() = default;
-  constexpr TKzBDBoutons(std::initializer_list<TKzBDBouton> ABoutons) {
-    for (const TKzBDBouton bouton : ABoutons) Ajouter(bouton);
-  }
-  constexpr bool Contient(TKzBDBouton ABouton) const { return (FBits >> ABouton) & 1u; }
-  constexpr void Ajouter(TKzBDBouton ABouton) { FBits |= 1u << ABouton; }
-  constexpr bool EstVide() const { return FBits == 0; }
-  constexpr bool operator==(const TKzBDBoutons&) const = default;
-
- private:
-  uint32_t FBits = 0;
-};
+KZ_DECRIRE_ENUMERATION(TKzBDBouton, KzBAucun, KzBYes, KzBYesToAll, KzBNo, KzBNoToAll, KzBCancel,
+                       KzBOK, KzBRetry, KzBVoirDonnees, KzBExtraireDonnees, KzBFermer, KzBCreer,
+                       KzBInterrompre, KzBExporter, KzBRappErr, KzBSuppression, KzBInfo)
+using TKzBDBoutons = TEnsembleDe<TKzBDBouton>;
 
 // The platform's values the layer does not name.
 inline constexpr TModalResult mrNoToAll = 13;
