@@ -128,6 +128,8 @@ void TKzMerePatience::WndProc(TMessage& AMessage) {
       if (AMessage.WParam) {
         TImplemente::WndProc(AMessage);
         FJaugeInfinie->Demarrer();
+        // A starting gauge begins at zero: the values set before the showing go back to it.
+        MettreAJourJauge();
         CentrerSurParent();
         if (FDesactiverALAffichage) FDesactivateur->Desactiver();
       } else {
