@@ -58,11 +58,12 @@ void TKzMerePatience::ConstruireControles() {
   CreerComposantDans(FLabelTitre, this);
   FLabelTitre->SetParent(this);
   PreparerLibelle(*FLabelTitre, alTop, 270, 42);
+  // The first bottom-aligned control made stays the lowest.
   CreerComposantDans(FPanelPlaceBoutonStatique, this);
   FPanelPlaceBoutonStatique->SetParent(this);
   FPanelPlaceBoutonStatique->BevelOuter = bvNone;
   FPanelPlaceBoutonStatique->ShowCaption = false;
-  FPanelPlaceBoutonStatique->SetBounds(0, 1000, 156, 22);
+  FPanelPlaceBoutonStatique->SetBounds(0, 0, 156, 22);
   FPanelPlaceBoutonStatique->SetAlign(alBottom);
   FPanelPlaceBoutonStatique->SetAlignWithMargins(true);
   FPanelPlaceBoutonStatique->SetMargins({60, 3, 60, 3});
@@ -75,7 +76,6 @@ void TKzMerePatience::ConstruireControles() {
   CreerComposantDans(FLabelPatientez, this);
   FLabelPatientez->SetParent(this);
   PreparerLibelle(*FLabelPatientez, alBottom, 270, 14);
-  FLabelPatientez->SetTop(900);
   CreerComposantDans(FJaugeInfinie, this);
   FJaugeInfinie->SetParent(this);
   FJaugeInfinie->SetBounds(0, 0, 168, 168);

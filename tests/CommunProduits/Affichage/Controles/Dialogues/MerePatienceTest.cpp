@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "tests/CommunProduits/Affichage/Controles/Dialogues/EtapesModalesEssai.h"
+#include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
+#include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 
 namespace {
 
@@ -40,8 +43,9 @@ class TMerePatienceEssai final : public TKzMerePatience {
 
 class MerePatience : public TEtapesModalesEssai {
  protected:
-  TMerePatienceEssai* Fenetre(TKzPatienceOptions AOptions, StringView ACaption = u"Copie") {
-    return CreerComposant<TMerePatienceEssai>(Application(), IPtr<IDesactivateurFenetres>(),
+  TMerePatienceEssai* Fenetre(TKzPatienceOptions AOptions, StringView ACaption = u"Copie",
+                              TComponent* AOwner = Application()) {
+    return CreerComposant<TMerePatienceEssai>(AOwner, IPtr<IDesactivateurFenetres>(),
                                               IPtr<IFabriqueMerePatience>(), TGUID{}, ACaption,
                                               AOptions);
   }
@@ -176,6 +180,51 @@ TEST_F(MerePatience, TheProgressInterfaceStartsStepsAndSetsTheHourglass) {
   progression->SetSablier(false);
   EXPECT_EQ(Screen()->GetCursor(), crDefault);
   progression = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The compact layout (skin data whose gauge is the three squares) and the one without skin data
+// (the butterfly in the identity colours), light and dark, at both dpi (kept by CI).
+TEST_F(MerePatience, Grabs) {
+  auto* skin = CreerComposant<TKzSkinData>(Application());
+  skin->AnimationJauge = at3CarresAdmin;
+  for (const int32_t dpi : {96, 144}) {
+    for (const bool sombre : {false, true}) {
+      const TThemeEssai theme(sombre);
+      // The main form: the window keeps to its monitor.
+      TForm* principale = nullptr;
+      Application()->CreateForm(principale);
+      principale->SetBounds(dpi == 96 ? 100 : 2100, 100, 500, 400);
+      principale->Show();
+      for (const bool compacte : {true, false}) {
+        // Centred on its owner, as the factory makes it.
+        TMerePatienceEssai* fenetre =
+            Fenetre({KzPOAvecInterruption, KzPOInfinie}, u"", principale);
+        if (compacte) fenetre->SetKzSkinData(skin);
+        fenetre->Afficher();
+        Application()->ProcessMessages();
+        ASSERT_EQ(fenetre->GetCurrentPPI(), dpi);
+        EXPECT_EQ(fenetre->GetJauge()->GetAnimationType(),
+                  compacte ? at3CarresAdmin : atComboPapillon);
+        if (compacte) EXPECT_EQ(fenetre->GetWidth(), ValeurSelonDPI(360, dpi));
+        // "Veuillez patienter." above the button.
+        EXPECT_LT(fenetre->GetLabelPatientez()->GetTop(),
+                  fenetre->GetBoutonInterrompre()->GetParent()->GetTop());
+        fenetre->GetJauge()->Arreter();
+        TBitmap image;
+        image.SetSize(fenetre->GetWidth(), fenetre->GetHeight());
+        fenetre->PaintTo(image.GetCanvas(), 0, 0);
+        Capturer(image, std::string("patience-") + (compacte ? "compacte" : "sans-skin") +
+                            (sombre ? "-sombre-" : "-clair-") + std::to_string(dpi) + ".png");
+        EXPECT_FALSE(IsRectEmpty(BornesEncre(image, image.GetCanvas()->GetPixel(3, 3))));
+        Detruire(fenetre);
+      }
+      Detruire(principale);
+    }
+  }
 }
 
 }  // namespace
