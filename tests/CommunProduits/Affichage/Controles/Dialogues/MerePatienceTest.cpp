@@ -203,13 +203,17 @@ TEST_F(MerePatience, Grabs) {
         // Centred on its owner, as the factory makes it.
         TMerePatienceEssai* fenetre =
             Fenetre({KzPOAvecInterruption, KzPOInfinie}, u"", principale);
-        if (compacte) fenetre->SetKzSkinData(skin);
+        if (compacte) {
+          fenetre->SetKzSkinData(skin);
+        }
         fenetre->Afficher();
         Application()->ProcessMessages();
         ASSERT_EQ(fenetre->GetCurrentPPI(), dpi);
         EXPECT_EQ(fenetre->GetJauge()->GetAnimationType(),
                   compacte ? at3CarresAdmin : atComboPapillon);
-        if (compacte) EXPECT_EQ(fenetre->GetWidth(), ValeurSelonDPI(360, dpi));
+        if (compacte) {
+          EXPECT_EQ(fenetre->GetWidth(), ValeurSelonDPI(360, dpi));
+        }
         // "Veuillez patienter." above the button.
         EXPECT_LT(fenetre->GetLabelPatientez()->GetTop(),
                   fenetre->GetBoutonInterrompre()->GetParent()->GetTop());
