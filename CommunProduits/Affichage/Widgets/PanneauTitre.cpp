@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 
 namespace {
 
-constexpr TypeCodeChar kGlypheAide = 0xF128;
-constexpr TypeCodeChar kGlypheConfiguration = 0xF013;
 constexpr int32_t kTailleGlyphe = 18;
 
 uint16_t BoutonSouris(UINT AMessage) {
@@ -33,8 +32,8 @@ TKzPanelTitre::TKzPanelTitre(TCleComposant ACle, TComponent* AOwner) : TPanel(AC
   SetParentBackground(false);
   SetParentColor(false);
   SetHeight(28);
-  FBoutonConfiguration = CreerBouton(kGlypheConfiguration);
-  FBoutonAide = CreerBouton(kGlypheAide);
+  FBoutonConfiguration = CreerBouton(C_icon_cog);
+  FBoutonAide = CreerBouton(C_icon_question);
   FBoutonAide->SetOnClick(TNotifyEvent(this, &TKzPanelTitre::AideClick));
 }
 

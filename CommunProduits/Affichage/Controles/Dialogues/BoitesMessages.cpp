@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "CommunProduits/Affichage/Controles/InterfaceMonsieurFiche.h"
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
@@ -25,9 +26,9 @@ struct TGenreMessage {
   TypeCodeChar Glyphe;
   bool Empilable;
 };
-constexpr TGenreMessage kInformation{0x0065941B, 0xF05A, true};
-constexpr TGenreMessage kConfirmation{0x005555E5, 0xF06A, false};
-constexpr TGenreMessage kFiche{0x00198FF3, 0xF059, false};
+constexpr TGenreMessage kInformation{0x0065941B, C_icon_info_sign, true};
+constexpr TGenreMessage kConfirmation{0x005555E5, C_icon_exclamation_sign, false};
+constexpr TGenreMessage kFiche{0x00198FF3, C_icon_question_sign, false};
 
 String TitreGenre(StringView AGenre) { return String(AGenre) + u" - " + TitreApplication(); }
 
