@@ -192,12 +192,8 @@ void TKzCustomBoiteDeDialogue::AjusterTaille(bool AAvecMinimum) {
     auto* conteneur = dynamic_cast<TWinControl*>(FControle);
     const bool deCeSousSysteme =
         dynamic_cast<TKzCustomFrame*>(FControle) || dynamic_cast<TKzCustomForm*>(FControle);
-    if (deCeSousSysteme && conteneur->GetControlCount() > 0) {
-      // Measuring makes the control's window: the dialog's must exist first, else the layer
-      // makes the control a window of its own that outlives its host.
-      HandleNeeded();
+    if (deCeSousSysteme && conteneur->GetControlCount() > 0)
       FTailleControle = CalculerTailleMinimaleConteneur(conteneur, true);
-    }
     FTailleControle.X =
         std::max(FTailleControle.X, TailleTexteAuDPI(GetFont(), GetCaption(), dpi).cx +
                                         GetSystemMetricsForDpi(SM_CXMINIMIZED, dpi));
