@@ -29,8 +29,8 @@ void BM_CreerConfirmation(benchmark::State& AEtat) {
     boites += Chronometrer([&] {
       auto* libelle = CreerComposant<TKzLabel>(proprietaire);
       libelle->SetCaption(u"Supprimer ce relais ?");
-      auto* boite = CreerComposant<TKzConfirmation>(proprietaire, TKzBDBoutons{KzBYes, KzBNo},
-                                                    libelle);
+      auto* boite =
+          CreerComposant<TKzConfirmation>(proprietaire, TKzBDBoutons{KzBYes, KzBNo}, libelle);
       Detruire(boite);
       Detruire(libelle);
     });

@@ -19,7 +19,7 @@ class TKzSkinPanel : public TImplemente<TAvecSkin<TPanel>, ITransmetteurActivabl
     FTransmetteur.MAJActivationDesDescandants(AActivation);
   }
 
- // Takes its new parents' skin data when it has none yet.
+  // Takes its new parents' skin data when it has none yet.
   void SetParent(TWinControl* AParent) override;
 
  protected:

@@ -89,7 +89,8 @@ void TKzPanelTitre::SetImageTitre(const TypeInfoChar& AGlyphe) {
     FImageTitre->SetParent(this);
     FImageTitre->SetAlign(alLeft);
     FImageTitre->SetWidth(GetHeight());
-    FImageTitre->SetGlyphSize(static_cast<uint16_t>(ValeurSelonDPI(kTailleGlyphe, PPIControle(this))));
+    FImageTitre->SetGlyphSize(
+        static_cast<uint16_t>(ValeurSelonDPI(kTailleGlyphe, PPIControle(this))));
   }
   FImageTitre->SetInfoChar(AGlyphe);
 }
@@ -117,7 +118,6 @@ void TKzPanelTitre::Paint() {
 
 void TKzPanelTitre::WndProc(TMessage& AMessage) {
   if (const uint16_t bouton = BoutonSouris(AMessage.Msg); bouton && OnMouseDown)
-    OnMouseDown(this, bouton,
-                TPoint{GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
+    OnMouseDown(this, bouton, TPoint{GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
   TPanel::WndProc(AMessage);
 }

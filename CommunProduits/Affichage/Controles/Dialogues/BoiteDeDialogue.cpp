@@ -116,7 +116,8 @@ void TKzCustomBoiteDeDialogue::SetBoutons(TKzBDBoutons ABoutons) {
     bouton = nullptr;
   }
   for (int32_t i = KzBYes; i <= KzBInfo; ++i)
-    if (ABoutons.Contient(static_cast<TKzBDBouton>(i))) FBoutons.Inclure(static_cast<TKzBDBouton>(i));
+    if (ABoutons.Contient(static_cast<TKzBDBouton>(i)))
+      FBoutons.Inclure(static_cast<TKzBDBouton>(i));
   FPanneauBoutons->SetVisible(!FBoutons.EstVide());
   if (FBoutons.EstVide()) {
     CalculerLargeurMinimale();

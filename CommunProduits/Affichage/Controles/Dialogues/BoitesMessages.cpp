@@ -80,7 +80,8 @@ void TKzCustomMessage::CreerEntete() {
   FPanneauTitre->SetColor(kCouleurTitreDefaut);
   FPanneauTitre->SetBouton(TKzPanelTitre::BoutonAide, false);
   FPanneauTitre->SetBouton(TKzPanelTitre::BoutonConfiguration, false);
-  FPanneauTitre->OnAideClick = TNotifyEvent(static_cast<TKzCustomForm*>(this), &TKzCustomForm::AfficherAide);
+  FPanneauTitre->OnAideClick =
+      TNotifyEvent(static_cast<TKzCustomForm*>(this), &TKzCustomForm::AfficherAide);
   FPanneauTitre->OnMouseDown = TEvenementSourisTitre(this, &TKzCustomMessage::TitreSourisEnfoncee);
 }
 

@@ -24,8 +24,8 @@ class IGestionEmpilable : public IInterface {
 class TKzCustomMessage : public TImplemente<TKzCustomBoiteDeDialogue, IGestionEmpilable> {
  public:
   KZ_CLASSE(TKzCustomMessage, TKzCustomBoiteDeDialogue)
-  TKzCustomMessage(TCleComposant ACle, TComponent* AOwner, TKzBDBoutons ABoutons,
-                   StringView ATitre, TControl* AControle);
+  TKzCustomMessage(TCleComposant ACle, TComponent* AOwner, TKzBDBoutons ABoutons, StringView ATitre,
+                   TControl* AControle);
 
   // A stackable box goes through the queue: with AAttendre the call returns once the queue is
   // drained (this box included), without it at once, the box freeing itself when closed. Any

@@ -50,10 +50,10 @@ void TFabriqueMerePatience::Instancier(const TGUID& AIdentifiant, TKzPatienceOpt
     return;
   }
   if (FFenetres.contains(AIdentifiant)) throw EListError(u"Doublons non autorisés");
-  FFenetres.emplace(AIdentifiant, CreerComposant<TKzMerePatience>(
-                                      GetFicheParenteDialogue(), IPtr<IDesactivateurFenetres>(),
-                                      IPtr<IFabriqueMerePatience>(this), AIdentifiant, ACaption,
-                                      AOptions));
+  FFenetres.emplace(AIdentifiant,
+                    CreerComposant<TKzMerePatience>(
+                        GetFicheParenteDialogue(), IPtr<IDesactivateurFenetres>(),
+                        IPtr<IFabriqueMerePatience>(this), AIdentifiant, ACaption, AOptions));
 }
 
 void TFabriqueMerePatience::Liberer(const TGUID& AIdentifiant) {
@@ -148,8 +148,8 @@ TRect TFabriqueMerePatience::GetScreenRect(const TGUID& AIdentifiant) {
 }
 
 IPtr<IFabriqueProgression> CreerFabriqueProgression(bool ACreationDifferee) {
-  return CreerFabriqueProgression(IPtr<IFabriqueProgressionAsync>(
-      Creer<TFabriqueMerePatience>(ACreationDifferee)));
+  return CreerFabriqueProgression(
+      IPtr<IFabriqueProgressionAsync>(Creer<TFabriqueMerePatience>(ACreationDifferee)));
 }
 
 IPtr<IProgression> CreerProgressionPatience(TKzPatienceOptions AOptions, const String& ACaption) {

@@ -8,9 +8,8 @@
 // disables the other windows at the announcement, keeps the settings made meanwhile and makes
 // the window only at its first showing; a window never shown is never made. Main thread.
 
-class TFabriqueMerePatience final
-    : public TImplemente<TObjetInterfacable, IFabriqueMerePatience,
-                         IFabriqueProgressionAsyncLocale> {
+class TFabriqueMerePatience final : public TImplemente<TObjetInterfacable, IFabriqueMerePatience,
+                                                       IFabriqueProgressionAsyncLocale> {
  public:
   KZ_CLASSE(TFabriqueMerePatience, TObjetInterfacable)
   explicit TFabriqueMerePatience(bool ACreationDifferee);

@@ -306,8 +306,8 @@ void TKzMerePatience::AppliquerDispositionCompacte() {
   marges.Top = 0;
   marges.Bottom = un;
   FLabelTitre->SetMargins(marges);
-  for (TControl* controle : {static_cast<TControl*>(FJaugeInfinie),
-                             static_cast<TControl*>(FLabelPatientez)}) {
+  for (TControl* controle :
+       {static_cast<TControl*>(FJaugeInfinie), static_cast<TControl*>(FLabelPatientez)}) {
     TMargins m = controle->GetMargins();
     m.Top = 0;
     m.Bottom = un;

@@ -25,12 +25,14 @@ class IFabriqueMerePatience : public IInterface {
   virtual void FenetreDetruite(const TGUID& AIdentifiant) = 0;
 };
 
-class TKzMerePatience : public TImplemente<TKzSkinForm, IProgressable, IRequeteFenetreDesactivable> {
+class TKzMerePatience
+    : public TImplemente<TKzSkinForm, IProgressable, IRequeteFenetreDesactivable> {
  public:
   KZ_CLASSE(TKzMerePatience, TKzSkinForm)
   // A null disabler: the window makes its own and disables at each showing; an empty caption
   // shows "Traitement en cours...".
-  TKzMerePatience(TCleComposant ACle, TComponent* AOwner, IPtr<IDesactivateurFenetres> ADesactivateur,
+  TKzMerePatience(TCleComposant ACle, TComponent* AOwner,
+                  IPtr<IDesactivateurFenetres> ADesactivateur,
                   IPtr<IFabriqueMerePatience> AFabrique, const TGUID& AIdentifiant,
                   StringView ACaption, TKzPatienceOptions AOptions);
 

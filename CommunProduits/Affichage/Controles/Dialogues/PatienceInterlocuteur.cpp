@@ -5,8 +5,7 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 
 TPatienceInterlocuteur::TPatienceInterlocuteur(bool AAvecInterruption)
-    : FFabriqueProgression(CreerFabriqueProgression(true)),
-      FAvecInterruption(AAvecInterruption) {}
+    : FFabriqueProgression(CreerFabriqueProgression(true)), FAvecInterruption(AAvecInterruption) {}
 
 void TPatienceInterlocuteur::DebutSurveillance() {
   TGestionAttenteMaxInterlocuteur::DebutSurveillance();

@@ -66,9 +66,15 @@ TEST_F(BoiteDeDialogue, ButtonsReadInEnumerationOrderAndEscapeAndClicksGiveTheir
       {{KzBYes, KzBNo}, {u"&Oui", u"&Non"}, mrNo, KzBYes, mrYes},
       {{KzBOK, KzBCancel}, {u"&Annuler", u"&Valider"}, mrCancel, KzBOK, mrOk},
       {{KzBFermer}, {u"&Fermer"}, mrOk, KzBFermer, mrOk},
-      {{KzBNoToAll, KzBYesToAll}, {u"Oui pour tous", u"Non pour tous"}, mrNoToAll, KzBYesToAll,
+      {{KzBNoToAll, KzBYesToAll},
+       {u"Oui pour tous", u"Non pour tous"},
+       mrNoToAll,
+       KzBYesToAll,
        mrYesToAll},
-      {{KzBCreer, KzBSuppression}, {u"&Créer", u"&Confirmer la suppression"}, mrOk, KzBCreer,
+      {{KzBCreer, KzBSuppression},
+       {u"&Créer", u"&Confirmer la suppression"},
+       mrOk,
+       KzBCreer,
        mrNone},
       {{KzBInterrompre, KzBRetry}, {u"&Réessayer", u"&Interrompre"}, mrOk, KzBInterrompre, mrNone},
   };
@@ -135,7 +141,8 @@ TEST_F(BoiteDeDialogue, SizesItselfAroundTheControlWithItsMargins) {
   EXPECT_EQ(contenu->GetBoundsRect(), Bounds(5, 10, 400, 200));
   // Without skin data each button counts 15 pixels more.
   boite->Show();
-  const int32_t boutons = boite->GetBouton(KzBOK)->GetWidth() + boite->GetBouton(KzBCancel)->GetWidth();
+  const int32_t boutons =
+      boite->GetBouton(KzBOK)->GetWidth() + boite->GetBouton(KzBCancel)->GetWidth();
   EXPECT_EQ(boite->GetConstraints().MinWidth,
             1 + boutons + 2 * 15 + boite->GetMargins().Left + boite->GetMargins().Right);
   boite->Hide();

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/InterfaceMonsieurFiche.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "tests/CommunProduits/Affichage/Controles/Dialogues/EtapesModalesEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
@@ -76,10 +78,10 @@ TEST_F(BoitesMessages, EachKindHasItsCaptionColourIconStackingAndFocusedButton) 
   const String application = TitreApplication();
   EXPECT_FALSE(application.empty());
   const TCasGenre cas[] = {
-      {"information", Information(u"Fait."), u"Information - " + application, 0x0065941B,
-       0xF05A, true, KzBFermer},
-      {"confirmation", Confirmation(), u"Confirmation - " + application, 0x005555E5, 0xF06A,
-       false, KzBYes},
+      {"information", Information(u"Fait."), u"Information - " + application, 0x0065941B, 0xF05A,
+       true, KzBFermer},
+      {"confirmation", Confirmation(), u"Confirmation - " + application, 0x005555E5, 0xF06A, false,
+       KzBYes},
       {"tip", CreerComposant<TKzMrFiche>(FProprietaire, u"Astuce", Texte(u"Conseil")), u"Astuce",
        0x00198FF3, 0xF059, false, KzBFermer},
   };
@@ -210,6 +212,43 @@ TEST_F(BoitesMessages, Grabs) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+class TMonsieurFicheEssai final : public TImplemente<TObjetInterfacable, IMonsieurFiche> {
+ public:
+  TMonsieurFicheEssai() : TImplemente(true) {}
+  void AfficherFiche(const String& ACle) override { Cles.push_back(ACle); }
+  void GetTitreFiche(String& ATitre, const String& ACle) override { ATitre = u"Titre de " + ACle; }
+  std::vector<String> Cles;
+};
+
+// The help button shows, with its tip's title, only with a help key and the tip service, and
+// opens the tip of that key.
+TEST_F(BoitesMessages, TheHelpButtonNeedsAHelpKeyAndTheTipService) {
+  TKzInformation* information = Information(u"Aide ?");
+  TKzFlatBoutonImage* aide = information->GetPanneauTitre()->GetBouton(TKzPanelTitre::BoutonAide);
+  information->DefinirCleAide(u"relais.redemarrage", nullptr);
+  information->PreparerAffichage();
+  EXPECT_FALSE(aide->GetVisible());
+
+  IPtr<TMonsieurFicheEssai> service(Creer<TMonsieurFicheEssai>());
+  TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID,
+                                                     IPtr<IMonsieurFiche>(service.get()));
+  information->PreparerAffichage();
+  const bool visible = aide->GetVisible();
+  const String indication = aide->GetHint();
+  aide->Click();
+  information->DefinirCleAide(u"", nullptr);
+  information->PreparerAffichage();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(indication, u"Titre de relais.redemarrage");
+  EXPECT_EQ(service->Cles, std::vector<String>{u"relais.redemarrage"});
+  EXPECT_FALSE(aide->GetVisible());
 }
 
 }  // namespace

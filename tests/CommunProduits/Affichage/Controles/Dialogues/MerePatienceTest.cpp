@@ -69,34 +69,72 @@ struct TCasValeurs {
 
 TEST_F(MerePatience, ValuesReachTheGaugeAndPumpOnlyWhereDue) {
   const TCasValeurs cas[] = {
-      {"a count-down's maximum is its value and stops at the minimum", {KzPODecroissant},
+      {"a count-down's maximum is its value and stops at the minimum",
+       {KzPODecroissant},
        [](TKzMerePatience& F) {
          F.SetValeurMax(50);
          F.Incrementer(80);
        },
-       0, {{0, 50, 50}, {0, 50, 0}}, 0},
-      {"an increment pumps with the interruption", {KzPOAvecInterruption},
-       [](TKzMerePatience& F) { F.Incrementer(30); }, 30, {{0, 100, 30}}, 1},
-      {"an increment past the maximum stops there, without pumping", {KzPOAvecInterruption},
+       0,
+       {{0, 50, 50}, {0, 50, 0}},
+       0},
+      {"an increment pumps with the interruption",
+       {KzPOAvecInterruption},
+       [](TKzMerePatience& F) { F.Incrementer(30); },
+       30,
+       {{0, 100, 30}},
+       1},
+      {"an increment past the maximum stops there, without pumping",
+       {KzPOAvecInterruption},
        [](TKzMerePatience& F) {
          F.SetValeurMax(10);
          F.Incrementer(15);
        },
-       10, {{0, 10, 0}, {0, 10, 10}}, 0},
-      {"the value shown again does nothing", {KzPOAvecInterruption},
-       [](TKzMerePatience& F) { F.SetValeur(0); }, 0, {}, 0},
-      {"the maximum updates without pumping", {KzPOForcerProcessMessage},
-       [](TKzMerePatience& F) { F.SetValeur(100); }, 100, {{0, 100, 100}}, 0},
-      {"a value between the bounds pumps when forced", {KzPOForcerProcessMessage},
-       [](TKzMerePatience& F) { F.SetValeur(40); }, 40, {{0, 100, 40}}, 1},
-      {"no pump without either option", {}, [](TKzMerePatience& F) { F.SetValeur(40); }, 40,
-       {{0, 100, 40}}, 0},
-      {"what remains is shown", {KzPOAfficherRestant},
-       [](TKzMerePatience& F) { F.SetValeur(30); }, 30, {{0, 100, 70}}, 0},
-      {"a count-down shows its value", {KzPOAfficherRestant, KzPODecroissant},
-       [](TKzMerePatience& F) { F.SetValeur(30); }, 30, {{0, 100, 30}}, 0},
-      {"a new minimum is the value unless counting down", {},
-       [](TKzMerePatience& F) { F.SetValeurMin(5); }, 5, {{5, 100, 5}}, 0},
+       10,
+       {{0, 10, 0}, {0, 10, 10}},
+       0},
+      {"the value shown again does nothing",
+       {KzPOAvecInterruption},
+       [](TKzMerePatience& F) { F.SetValeur(0); },
+       0,
+       {},
+       0},
+      {"the maximum updates without pumping",
+       {KzPOForcerProcessMessage},
+       [](TKzMerePatience& F) { F.SetValeur(100); },
+       100,
+       {{0, 100, 100}},
+       0},
+      {"a value between the bounds pumps when forced",
+       {KzPOForcerProcessMessage},
+       [](TKzMerePatience& F) { F.SetValeur(40); },
+       40,
+       {{0, 100, 40}},
+       1},
+      {"no pump without either option",
+       {},
+       [](TKzMerePatience& F) { F.SetValeur(40); },
+       40,
+       {{0, 100, 40}},
+       0},
+      {"what remains is shown",
+       {KzPOAfficherRestant},
+       [](TKzMerePatience& F) { F.SetValeur(30); },
+       30,
+       {{0, 100, 70}},
+       0},
+      {"a count-down shows its value",
+       {KzPOAfficherRestant, KzPODecroissant},
+       [](TKzMerePatience& F) { F.SetValeur(30); },
+       30,
+       {{0, 100, 30}},
+       0},
+      {"a new minimum is the value unless counting down",
+       {},
+       [](TKzMerePatience& F) { F.SetValeurMin(5); },
+       5,
+       {{5, 100, 5}},
+       0},
   };
   for (const TCasValeurs& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -201,8 +239,7 @@ TEST_F(MerePatience, Grabs) {
       principale->Show();
       for (const bool compacte : {true, false}) {
         // Centred on its owner, as the factory makes it.
-        TMerePatienceEssai* fenetre =
-            Fenetre({KzPOAvecInterruption, KzPOInfinie}, u"", principale);
+        TMerePatienceEssai* fenetre = Fenetre({KzPOAvecInterruption, KzPOInfinie}, u"", principale);
         if (compacte) {
           fenetre->SetKzSkinData(skin);
         }
