@@ -59,6 +59,7 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
 
   // The help key; a help button's click opens its tip message, and the button shows "?".
   void DefinirCleAide(const String& ACle, IKzFlatBoutonImage* ABouton);
+  const String& GetCleAide() const { return FCleAide; }
   void AfficherAide(TObject* ASender);
   // The form's toast, made on first use through the component-services makers.
   void AfficherToast(uint8_t AGenre, const String& ATexte, uint8_t APosition);

@@ -394,7 +394,14 @@ void TWinControl::CreateParams(TCreateParams& AParams) {
 }
 
 void TWinControl::CreateHandle() {
-  if (!FHandle) CreateWnd();
+  if (FHandle) return;
+  // The parent's window first, whose making makes this one: made before it, this window would
+  // be made twice, the first one left in the handle table once Qt frees it with its parent.
+  if (GetParent() && !GetParent()->HandleAllocated()) {
+    GetParent()->HandleNeeded();
+    if (FHandle) return;
+  }
+  CreateWnd();
 }
 
 void TWinControl::CreateWnd() {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <string>
 #include <vector>
+
+#include "CommunProduits/Affichage/Noyau/Fenetres.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 
 namespace {
 
@@ -256,6 +263,28 @@ TEST(Controles, TabOrderZOrderAndControlAtPos) {
   Detruire(dessus);
   EXPECT_EQ(parent->GetControlCount(), 4) << "a freed child leaves its parent";
   Detruire(parent);
+}
+
+}  // namespace
+
+namespace {
+
+// A window asked for while its parent has none is made once, inside the parent's, made first,
+// and goes with it.
+TEST(Controles, AChildsWindowIsMadeOnceInsideItsParentsWindow) {
+  auto* fiche = CreerComposant<TForm>(nullptr, CreateNew);
+  auto* panneau = CreerComposant<TPanel>(fiche);
+  panneau->SetParent(fiche);
+  auto* interieur = CreerComposant<TPanel>(panneau);
+  interieur->SetParent(panneau);
+  ASSERT_FALSE(fiche->HandleAllocated());
+  const HWND fenetre = interieur->GetHandle();
+  EXPECT_EQ(interieur->Hote()->parentWidget(), panneau->Hote());
+  EXPECT_EQ(panneau->Hote()->parentWidget(), fiche->Hote());
+  EXPECT_EQ(fiche->Hote()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
+  EXPECT_EQ(panneau->Hote()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
+  Detruire(fiche);
+  EXPECT_FALSE(IsWindow(fenetre));
 }
 
 }  // namespace

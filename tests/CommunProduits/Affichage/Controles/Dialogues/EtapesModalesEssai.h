@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <functional>
+#include <vector>
+
+#include "CommunProduits/Affichage/Noyau/Fenetres.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
+
+// Steps run one per turn of whichever loop runs then, so that a test drives the nested modal
+// loops it opens: each step is posted when the one before it starts.
+class TEtapesModalesEssai : public TBoucleFichesEssai {
+ protected:
+  TEtapesModalesEssai() {
+    FFenetre = AllocateHWnd([this](TMessage& AMessage) {
+      if (AMessage.Msg != WM_USER || FEtapes.empty()) return;
+      const std::function<void()> etape = FEtapes.front();
+      FEtapes.erase(FEtapes.begin());
+      // Posted first: a step that runs a loop of its own lets the next ones run inside it.
+      if (!FEtapes.empty()) PostMessage(FFenetre, WM_USER, 0, 0);
+      etape();
+    });
+  }
+  ~TEtapesModalesEssai() override { DeallocateHWnd(FFenetre); }
+
+  void Plus(std::function<void()> AEtape) {
+    FEtapes.push_back(std::move(AEtape));
+    if (FEtapes.size() == 1) PostMessage(FFenetre, WM_USER, 0, 0);
+  }
+  bool EtapesFinies() const { return FEtapes.empty(); }
+
+  // A left click at the middle of the control, as the toolkit gives it.
+  static void Cliquer(TWinControl& AControle) {
+    QWidget* hote = AControle.Hote();
+    const QPointF point(hote->width() / 2.0, hote->height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent evenement(type, point, hote->mapToGlobal(point), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier);
+      QCoreApplication::sendEvent(hote, &evenement);
+    }
+  }
+
+ private:
+  HWND FFenetre = 0;
+  std::vector<std::function<void()>> FEtapes;
+};
