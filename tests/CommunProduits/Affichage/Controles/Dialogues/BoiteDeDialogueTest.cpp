@@ -9,7 +9,7 @@
 #include "CommunProduits/Affichage/Controles/Cadre.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
-#include "tests/CommunProduits/Affichage/Controles/Dialogues/EtapesModalesEssai.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"

@@ -9,7 +9,7 @@
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
-#include "tests/CommunProduits/Affichage/Controles/Dialogues/EtapesModalesEssai.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
-#include "tests/CommunProduits/Affichage/Controles/Dialogues/EtapesModalesEssai.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
 
 namespace {
 

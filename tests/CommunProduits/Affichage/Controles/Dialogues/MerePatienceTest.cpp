@@ -8,7 +8,7 @@
 
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
-#include "tests/CommunProduits/Affichage/Controles/Dialogues/EtapesModalesEssai.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 

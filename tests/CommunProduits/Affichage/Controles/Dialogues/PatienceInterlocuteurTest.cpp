@@ -7,7 +7,7 @@
 #include "CommunProduits/Affichage/Controles/Dialogues/MerePatience.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
-#include "tests/CommunProduits/Affichage/Controles/Dialogues/EtapesModalesEssai.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 
 namespace {
