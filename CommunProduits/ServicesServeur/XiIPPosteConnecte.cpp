@@ -33,8 +33,7 @@ int ComparerMachine(const T& A, const T& B) {
 // AClefs compared in turn, as many as the depth asks.
 int ComparerClefs(const T& A, const T& B, int32_t ANiveau,
                   std::initializer_list<int (*)(const T&, const T&)> AClefs) {
-  const size_t nombre =
-      ANiveau == 1 || ANiveau == 2 ? static_cast<size_t>(ANiveau) : AClefs.size();
+  const size_t nombre = ANiveau == 1 || ANiveau == 2 ? static_cast<size_t>(ANiveau) : AClefs.size();
   size_t rang = 0;
   for (auto clef : AClefs) {
     if (rang++ == nombre) break;
@@ -81,8 +80,7 @@ int ComparerParSuspensions(const T& A, const T& B, int32_t ANiveau) {
 
 TXiIPPosteConnecte::TXiIPPosteConnecte() {
   const auto vue = [this](TComparateurContenu_ AComparateur, bool AUnique) {
-    return Creer<TIndexComparaison_>(this, nullptr, AComparateur,
-                                     std::vector<const TInfoChamp*>{},
+    return Creer<TIndexComparaison_>(this, nullptr, AComparateur, std::vector<const TInfoChamp*>{},
                                      TAuxDeclIndex::ModeTousArticles(AUnique), nullptr);
   };
   FVueAdresse = vue(Comparateur<ComparerParAdresse>(), true);
@@ -104,4 +102,35 @@ TIndexComparaison_* TXiIPPosteConnecte::GetVueTriee(uint8_t ATri) const {
     default:
       return nullptr;
   }
+}
+
+uint32_t TXiIPPosteConnecte::Chercher(const TBytes& AIp, StringView AIdentifiantMachine) {
+  const TypeIPPosteConnecte cle{.IP = AIp, .IdentifiantMachine = String(AIdentifiantMachine)};
+  return FVueAdresse->Chercher(&cle);
+}
+
+TypeIPPosteConnecte TXiIPPosteConnecte::LireOuErreur(uint32_t ANumero) const {
+  TypeIPPosteConnecte entree;
+  if (!LireArticle(ANumero, entree)) throw EExceptionArticleInexistant(this, ANumero);
+  return entree;
+}
+
+uint32_t TXiIPPosteConnecte::PlusAncien() {
+  return FVueDernierEvenement->Nombre() == 0 ? 0 : FVueDernierEvenement->NumeroAuRang(1);  // from 1
+}
+
+std::vector<uint32_t> TXiIPPosteConnecte::NumerosParAge() {
+  return FVueDernierEvenement->TousLesNumeros();
+}
+
+std::vector<uint32_t> TXiIPPosteConnecte::NumerosSuspendus() {
+  TypeIPPosteConnecte cle;
+  cle.EnBlackListe = true;
+  return FVueBlackListe->ChercherTous(&cle, 1);
+}
+
+TArrayIPsPosteConnecte TXiIPPosteConnecte::Lister() {
+  TArrayIPsPosteConnecte entrees;
+  for (uint32_t numero : FVueAdresse->TousLesNumeros()) entrees.push_back(*Contenu(numero));
+  return entrees;
 }

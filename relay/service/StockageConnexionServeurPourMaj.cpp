@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr StringView kNoeud = u"PARAMETRESCONNEXIONCLIENTPOURMAJ";
+constexpr StringView kNoeudPourMaj = u"PARAMETRESCONNEXIONCLIENTPOURMAJ";
 constexpr StringView kExecutable = u"EXECUTABLE";
 constexpr StringView kLocalisation = u"Localisation";
 
@@ -61,7 +61,7 @@ TStockageConnexionServeurPourMaj::TStockageConnexionServeurPourMaj(
   TNoeudXml noeud;
   bool modele = false;
   int32_t version = 0;
-  if (!FFichier->AtteindreNoeud(kNoeud, noeud, modele, version) || modele) return;
+  if (!FFichier->AtteindreNoeud(kNoeudPourMaj, noeud, modele, version) || modele) return;
   const TNoeudXml enregistrement = Enregistrement(noeud, FCle);
   if (!enregistrement) return;
   FMemorise = TXMLUtils::ValeurBool(enregistrement, u"INFOSMEMORISEES/text()", false);
@@ -98,7 +98,7 @@ void TStockageConnexionServeurPourMaj::NoterDateDetectionRetard() {
 
 void TStockageConnexionServeurPourMaj::Ecrire(bool ASupprimer) {
   if (FMemorise) {
-    const TNoeudXml noeud = FFichier->AjouterNoeud(kNoeud, 2, false);
+    const TNoeudXml noeud = FFichier->AjouterNoeud(kNoeudPourMaj, 2, false);
     if (const TNoeudXml ancien = Enregistrement(noeud, FCle)) TXMLUtils::SupprimerNoeud(ancien);
     if (!ASupprimer) {
       TNoeudXml enregistrement = TXMLUtils::AjouterNoeudFils(noeud, kExecutable);

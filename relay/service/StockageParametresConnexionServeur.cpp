@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr StringView kNoeud = u"ParametresConnexionServeur";
+constexpr StringView kNoeudConnexion = u"ParametresConnexionServeur";
 constexpr int32_t kVersion = 2;
 constexpr StringView kNoeudPublic = u"InformationsAdressePubliqueTCP";
 constexpr StringView kSignalementUdp = u"ServeurSignalementUdp";
@@ -33,7 +33,7 @@ void TStockageParametresConnexionServeur::LireParametresConnexion(bool& AIPv6,
   bool modele = false;
   int32_t version = 0;
   bool aReecrire = true;
-  const bool trouve = FFichier->AtteindreNoeud(kNoeud, noeud, modele, version);
+  const bool trouve = FFichier->AtteindreNoeud(kNoeudConnexion, noeud, modele, version);
   // The lookup gives the version of the file's own nodes only.
   if (trouve && modele) version = TXMLUtils::ValeurAttributInt(noeud, u"VERSION", 1);
   if (trouve && version == kVersion) {
@@ -58,7 +58,7 @@ void TStockageParametresConnexionServeur::LireParametresConnexion(bool& AIPv6,
 void TStockageParametresConnexionServeur::EcrireParametresConnexion(
     bool AIPv6, const TBytes& AAdresseEcoute, const TBytes& AAdresseEcouteIPv6, uint16_t APortTCP,
     const TParamSignalementUdp* AParamUdp) {
-  TNoeudXml noeud = FFichier->AjouterNoeud(kNoeud, kVersion, true);
+  TNoeudXml noeud = FFichier->AjouterNoeud(kNoeudConnexion, kVersion, true);
   TXMLUtils::AjouterNoeudBool(noeud, u"IPv6", AIPv6);
   TXMLUtils::AjouterNoeudCard(noeud, u"PortTCP", APortTCP);
   TXMLUtils::AjouterNoeudTexte(noeud, u"AdresseEcoute",

@@ -8,8 +8,8 @@
 
 namespace {
 
-TypeIPPosteConnecte Poste(TBytes AIP, StringView AMachine, bool ABlackListe,
-                          uint32_t ASuspensions, int64_t ATick) {
+TypeIPPosteConnecte Poste(TBytes AIP, StringView AMachine, bool ABlackListe, uint32_t ASuspensions,
+                          int64_t ATick) {
   return {std::move(AIP), String(AMachine), ABlackListe, ASuspensions, 0, ATick};
 }
 
@@ -56,7 +56,8 @@ TEST(XiIPPosteConnecte, ComparateursEtProfondeur) {
   EXPECT_LT(ComparerParAdresse(a, autreMachine, 0), 0);
   EXPECT_EQ(ComparerParAdresse(a, autreMachine, 1), 0);
   const TypeIPPosteConnecte autreIP = Poste(kV6, u"poste-a", false, 1, 100);
-  for (auto comparer : {ComparerParDernierEvenement, ComparerParBlackListe, ComparerParSuspensions}) {
+  for (auto comparer :
+       {ComparerParDernierEvenement, ComparerParBlackListe, ComparerParSuspensions}) {
     EXPECT_EQ(comparer(a, autreIP, 1), 0);
     EXPECT_LT(comparer(a, autreIP, 2), 0);
     EXPECT_GT(comparer(autreIP, a, 3), 0);
@@ -75,4 +76,56 @@ TEST(XiIPPosteConnecte, UnSeulArticleParAdresseEtMachine) {
   EXPECT_EQ(table->GetVueTriee(2)->Nombre(), 1);
 }
 
+// The blacklist's uses: lookups, the oldest entry, the suspended ones, the whole list.
+class XiIPPosteConnecteBlackListage : public testing::Test {
+ protected:
+  static TypeIPPosteConnecte Entree(const TBytes& AIp, StringView AMachine, int64_t ATick,
+                                    bool ASuspendue = false) {
+    return Poste(AIp, AMachine, ASuspendue, 0, ATick);
+  }
+  static std::vector<uint32_t> Numeros(std::initializer_list<uint32_t> A) { return A; }
+  TPossede<TXiIPPosteConnecte> Table = CreerPossede<TXiIPPosteConnecte>();
+};
+
 }  // namespace
+
+TEST_F(XiIPPosteConnecteBlackListage, AddressAndMachineEntriesAreDistinctAndMachinesKeepTheirCase) {
+  const uint32_t adresse = Table->AjouterArticle(Entree(kV4Avant, u"", 5));
+  const uint32_t machine = Table->AjouterArticle(Entree(kV4Avant, u"PC1 / alice", 5));
+  const uint32_t majuscules = Table->AjouterArticle(Entree(kV4Avant, u"PC1 / ALICE", 5));
+  EXPECT_NE(adresse, 0u);
+  EXPECT_NE(machine, 0u);
+  EXPECT_NE(majuscules, 0u) << "machines differing in case only are distinct";
+  EXPECT_EQ(Table->AjouterArticle(Entree(kV4Avant, u"PC1 / alice", 9)), 0u)
+      << "the main key is unique";
+  EXPECT_EQ(Table->Chercher(kV4Avant, u""), adresse);
+  EXPECT_EQ(Table->Chercher(kV4Avant, u"PC1 / alice"), machine);
+  EXPECT_EQ(Table->Chercher(kV6, u""), 0u);
+  EXPECT_THROW(Table->LireOuErreur(999), EExceptionArticleInexistant);
+}
+
+TEST_F(XiIPPosteConnecteBlackListage, OrdersFollowEveryChange) {
+  EXPECT_EQ(Table->PlusAncien(), 0u);
+  const uint32_t v6 = Table->AjouterArticle(Entree(kV6, u"", 100));
+  const uint32_t grand = Table->AjouterArticle(Entree(kV4, u"", 100));
+  const uint32_t machine = Table->AjouterArticle(Entree(kV4Avant, u"B", 100));
+  const uint32_t adresse = Table->AjouterArticle(Entree(kV4Avant, u"", 300));
+  // Equal ticks: the smaller address first (every IPv4 before IPv6), then the machine.
+  EXPECT_EQ(Table->NumerosParAge(), Numeros({machine, grand, v6, adresse}));
+  EXPECT_EQ(Table->PlusAncien(), machine);
+  EXPECT_TRUE(Table->NumerosSuspendus().empty());
+
+  Table->ModifierArticle(machine, Entree(kV4Avant, u"B", 400, true));
+  Table->ModifierArticle(v6, Entree(kV6, u"", 50, true));
+  EXPECT_EQ(Table->PlusAncien(), v6);
+  EXPECT_EQ(Table->NumerosSuspendus(), Numeros({machine, v6}));
+  Table->SupprimerArticle(v6);
+  EXPECT_EQ(Table->NumerosSuspendus(), Numeros({machine}));
+  EXPECT_EQ(Table->PlusAncien(), grand);
+
+  const TArrayIPsPosteConnecte liste = Table->Lister();
+  ASSERT_EQ(liste.size(), 3u);
+  EXPECT_EQ(liste[0], Entree(kV4Avant, u"", 300));
+  EXPECT_EQ(liste[1], Entree(kV4Avant, u"B", 400, true));
+  EXPECT_EQ(liste[2].IP, kV4);
+}
