@@ -53,7 +53,8 @@ class BlackListageServeurTCP : public TEnvironnementCommunication {
         IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
             DepuisUtf8(FChemin.string()), nullptr, u"2026.2.6")),
         IPtr<IFiltreSocketsParAdresseIp>(Filtre.get()), Serveurs, Clients,
-        IPtr<IAdminJournalEvenement>(Journal.get()), u"", u"connexions_vevezo");
+        IPtr<IAdminJournalEvenement>(Journal.get()), DepuisUtf8(FChemin.parent_path().string()),
+        u"connexions_vevezo");
     Securite->AbonnerCommunication(Connecteur->GetAbonnes());
     TAdresseSocket adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
     adresse.DefinirPort(Port);

@@ -76,7 +76,8 @@ class SurveillanceInterlocuteur : public TEnvironnementCommunication {
         IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
             DepuisUtf8(FChemin.string()), nullptr, u"2026.2.6")),
         IPtr<IFiltreSocketsParAdresseIp>(Relais.Filtre.get()), Serveurs, Clients,
-        IPtr<IAdminJournalEvenement>(Journal.get()), u"", u"connexions_vevezo");
+        IPtr<IAdminJournalEvenement>(Journal.get()), DepuisUtf8(FChemin.parent_path().string()),
+        u"connexions_vevezo");
     Securite->AbonnerCommunication(Relais.ConnecteurClients->GetAbonnes());
     Securite->AbonnerInterlocuteur(IPtr<IInterlocuteur>(Relais.InterlocuteurPublic.get()));
     Adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
