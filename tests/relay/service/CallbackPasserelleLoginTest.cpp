@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/EnvironnementApplication.h"
+#include "tests/Support/InvocateurBoucle.h"
 
 namespace {
 
@@ -67,6 +71,11 @@ const TGUID kSessionC{"{C0000000-0000-0000-0000-000000000000}"};
 
 class CallbackPasserelleLogin : public TEnvironnementApplication {
  protected:
+  static void SetUpTestSuite() {
+    ModuleSerialisation.Initialiser();
+    ModuleCommunication.Initialiser();
+    EnregistrerInterfacesServeurPrincipal();
+  }
   CallbackPasserelleLogin()
       : FSessions(CreerGestionSessionsEssai(
             CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr,
@@ -172,4 +181,39 @@ TEST_F(CallbackPasserelleLogin, NoticesBecomeEventsOfADirectConnection) {
 TEST_F(CallbackPasserelleLogin, DisconnectingAnUnknownSessionDoesNothing) {
   DeconnecterClientSession(nullptr, *FSessions, kJeton, 1);
   EXPECT_EQ(ClientsLourds(), 0);
+}
+
+// The main server's calls, marshalled as they travel, reach the gateway whole.
+TEST_F(CallbackPasserelleLogin, CallsMarshalledByTheMainServerReachTheGateway) {
+  TListeProxiesServicesInvocables relais;
+  const auto description = [] {
+    return CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+        KzDeclarationDe<ICallbackPasserelleLogin>::Declaration(), 0);
+  };
+  IPtr<IProxyServiceInvocable> servi =
+      TProxyGeneriqueServiceInvocable::CreerPour<ICallbackPasserelleLogin>(
+          description(), kTypeClientTous, false);
+  servi->SetImplementation(IPtr<IInterface>(FPasserelle.get()));
+  relais.AjouterProxy(servi);
+  IPtr<IProxyServiceInvocable> appelant =
+      TProxyGeneriqueServiceInvocable::CreerPour<ICallbackPasserelleLogin>(
+          description(), kTypeClientTous, false);
+  appelant->SetInvocateur(CreerReference<TInvocateurBoucle>(relais, kTypeClientTous));
+  const IPtr<ICallbackPasserelleLogin> serveur = Supports<ICallbackPasserelleLogin>(appelant);
+
+  serveur->SignalerReponseLoginClient(
+      kInterlocuteur, u"poste é", TypeProduitMorvane::PKW_QOV,
+      TypeGenreApplicationVesk::GAI_Client, TypeVersion{2026, 2, 6},
+      TypeStatutConnexion::DemandeModif, TypeStatutConnexion::AutoriseModifRestreinte, false, 2,
+      5, 3, ML_ModeEnseignant, kJeton, {}, kReconnexion);
+  const IPtr<ISessionUtilisateur> session = FSessions->GetSession(kJeton);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->GetDescripteur(), CreerDescripteurSession(3, 1, 2, 5, 3));
+  EXPECT_EQ(session->GetIdInterlocuteur(), kInterlocuteur);
+  const std::vector<TGUID> sessions{kSessionA, kJeton};
+  serveur->SignalerClientDelogue(kInterlocuteur, sessions);
+  EXPECT_FALSE(FSessions->GetSession(kJeton));
+  EXPECT_EQ(FAbonne.Lignes,
+            (std::vector<String>{u"Login 22222222 1 0", u"Annulation 00000000"}));
+  relais.Vider();
 }
