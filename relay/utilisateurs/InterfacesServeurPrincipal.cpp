@@ -16,6 +16,8 @@ void EnregistrerInterfacesServeurPrincipal() {
     TRegistreServicesInvocables::Enregistrer<INotifCSDeconnexion>();
     TRegistreServicesInvocables::Enregistrer<ICallbackRaisonDeconnexion>();
     TRegistreServicesInvocables::Enregistrer<IServiceSignalementCallbackRaisonDeconnexion>();
+    TRegistreServicesInvocables::Enregistrer<ICallbackPasserelleLogin>();
+    TRegistreServicesInvocables::Enregistrer<IServiceSignalementCallbackPasserelle>();
     return true;
   }();
   (void)enregistre;

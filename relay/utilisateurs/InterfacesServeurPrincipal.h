@@ -2,9 +2,13 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Application/InformationApplication.h"
+#include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
+#include "CommunProduits/Securite/Droits/ModeDeLogin.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/Resultats.h"
+#include "CommunProduits/Systeme/Versions.h"
 #include "relay/base/CallbackFinFabricationFlux.h"
 #include "relay/utilisateurs/GroupesUtilisateurs.h"
 #include "relay/utilisateurs/ServeursDonnees.h"
@@ -101,3 +105,37 @@ KZ_INTERFACE_INVOCABLE(IServiceSignalementCallbackRaisonDeconnexion,
                        "{AAAAF087-42EB-4B92-91B0-DF43E91A7EAA}", IInterface,
                        (FournirCallback, void,
                         (Const, IPtr<ICallbackRaisonDeconnexion>, ACallback)));
+
+// The relay as the gateway of its clients' logins: the main server tells it each step of a login
+// that passes through it. Login results, security-code kinds and login protocols travel as their
+// bytes.
+KZ_INTERFACE_INVOCABLE(
+    ICallbackPasserelleLogin, "{D0AEA11F-9FEB-4B7F-B74C-4D2D7385034B}", IInterface,
+    (SignalerInitialiser, void, (Const, String, ANomCanal), (Const, TGUID, AIdInterlocuteurLogin),
+     (Const, String, ANomServiceLogin), (Const, String, AContexte)),
+    (SignalerReponseIdentificationClient, void, (Const, String, ANomCanal),
+     (Const, TGUID, AIdInterlocuteurLogin), (Valeur, uint8_t, AReponseIdentification),
+     (Valeur, uint8_t, AGenreUtilisateur), (Valeur, uint32_t, AIdentUtilisateur),
+     (Const, String, AStrIdentite)),
+    (SignalerReponseAuthentificationClient, void, (Const, String, ANomCanal),
+     (Const, TGUID, AIdInterlocuteurLogin), (Valeur, uint8_t, AReponseAuthentification)),
+    (SignalerVerificationCodePIN, void, (Const, String, ANomCanal),
+     (Const, TGUID, AIdInterlocuteurLogin), (Valeur, bool, ASucces)),
+    (SignalerVerificationCodeSecurite, void, (Valeur, uint8_t, AGenreCodeSecurite),
+     (Const, String, ANomCanal), (Const, TGUID, AIdInterlocuteurLogin), (Valeur, bool, ASucces)),
+    (SignalerReponseLoginClient, void, (Const, TGUID, AIdInterlocuteurLogin),
+     (Const, String, ANomPoste), (Valeur, TypeProduitMorvane, AGenreProduit),
+     (Valeur, TypeGenreApplicationVesk, AGenreClient), (Const, TypeVersion, AVersion),
+     (Valeur, TypeStatutConnexion, AStatutDemande), (Valeur, TypeStatutConnexion, AStatutObtenu),
+     (Valeur, bool, ARetrogradeEnConsult), (Valeur, uint8_t, AGenreUtilisateur),
+     (Valeur, uint32_t, AIdentUtilisateur), (Valeur, uint8_t, AProtocoleLogin),
+     (Valeur, TypeModeDeLogin, AModeDeLogin), (Const, TGUID, AJetonLogin),
+     (Const, TypeMotDePasseOffusque, ATokenReconnexion), (Const, TGUID, AIdReconnexion)),
+    (SignalerClientDelogue, void, (Const, TGUID, AIdInterlocuteurLogin),
+     (Const, std::span<TGUID>, ASessionsAFermer)));
+
+KZ_INTERFACE_INVOCABLE(IServiceSignalementCallbackPasserelle,
+                       "{A4792B75-A222-4CCA-A675-5B4323203D36}", IInterface,
+                       (SignalerNouvellePasserelleLogin, void,
+                        (Const, TGUID, AIdentifiantPasserelle),
+                        (Const, IPtr<ICallbackPasserelleLogin>, ACallbackLogin)));
