@@ -26,6 +26,35 @@ IPtr<IIntermediaire> CommeEtape(const IPtr<IInterlocuteur>& AInterlocuteur) {
   return IPtr<IIntermediaire>(AInterlocuteur.get());
 }
 
+bool AvantEnAdresse(const IPtr<IInterlocuteur>& A, const IPtr<IInterlocuteur>& B) {
+  return std::less<const IInterlocuteur*>()(A.get(), B.get());
+}
+
+// Notices given to subscribers on this thread: a subscriber may subscribe others.
+thread_local uint64_t GNotices = 0;
+
+bool AAbonnes(const IPtr<IInterlocuteur>& AInterlocuteur) {
+  return AInterlocuteur->GetAbonnes()->Nombre() > 0;
+}
+
+void DireConnexion(const IPtr<IInterlocuteur>& AX, const IPtr<IInterlocuteur>& AMoi, bool AVenu) {
+  if (!AAbonnes(AX)) return;
+  ++GNotices;
+  IPtr<IAbonneInterlocuteur> abonnes = AX->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>();
+  if (AVenu)
+    abonnes->SurConnexion(AMoi);
+  else
+    abonnes->SurDeconnexion(AMoi);
+}
+
+void DireImages(const IPtr<IInterlocuteur>& AMoi, const TypeChangementsRoutage& AImages) {
+  if (AImages.ImagesParties.empty() && AImages.ImagesVenues.empty()) return;
+  ++GNotices;
+  IAbonneInterlocuteur* tous = AMoi->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>().get();
+  for (const TGUID& id : AImages.ImagesParties) tous->SurSuppressionIdentifiantImage(id);
+  for (const TGUID& id : AImages.ImagesVenues) tous->SurAjoutIdentifiantImage(id);
+}
+
 }  // namespace
 
 // Holds back the sets and notices of every routing a declarations message changes until the
@@ -35,7 +64,9 @@ IPtr<IIntermediaire> CommeEtape(const IPtr<IInterlocuteur>& AInterlocuteur) {
 class TRoutageInterlocuteur::TPublicationDifferee {
  public:
   TPublicationDifferee() : FExterne(GOuverte) {
-    if (!FExterne) GOuverte = this;
+    if (FExterne) return;
+    GOuverte = this;
+    ++GNumero;
   }
   TPublicationDifferee(const TPublicationDifferee&) = delete;
   TPublicationDifferee& operator=(const TPublicationDifferee&) = delete;
@@ -48,6 +79,8 @@ class TRoutageInterlocuteur::TPublicationDifferee {
   }
 
   static bool Ouverte() { return GOuverte != nullptr; }
+  // The open one's number, 0 when none is open.
+  static uint64_t Numero() { return GOuverte ? GNumero : 0; }
   static void Inscrire(TRoutageInterlocuteur& ARoutage) {
     ARoutage.FPublicationEnAttente = true;
     GOuverte->FEnAttente.emplace_back(ARoutage.FHote.InterlocuteurRoute(), &ARoutage);
@@ -64,6 +97,7 @@ class TRoutageInterlocuteur::TPublicationDifferee {
 
  private:
   static thread_local TPublicationDifferee* GOuverte;
+  static thread_local uint64_t GNumero;
   const bool FExterne;
   // The owner is held: the routing lives in it.
   std::vector<std::pair<IPtr<IInterlocuteur>, TRoutageInterlocuteur*>> FEnAttente;
@@ -71,6 +105,7 @@ class TRoutageInterlocuteur::TPublicationDifferee {
 
 thread_local TRoutageInterlocuteur::TPublicationDifferee*
     TRoutageInterlocuteur::TPublicationDifferee::GOuverte = nullptr;
+thread_local uint64_t TRoutageInterlocuteur::TPublicationDifferee::GNumero = 0;
 
 void TRoutageInterlocuteur::Activer() {
   const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
@@ -79,6 +114,7 @@ void TRoutageInterlocuteur::Activer() {
 }
 
 void TRoutageInterlocuteur::Desactiver() {
+  Detacher();
   RetirerInterlocuteursConnectes(InterlocuteursConnectes(nullptr, false), nullptr);
   // Told now: what follows forgets what was reachable.
   if (FPublicationEnAttente) NotifierChangements();
@@ -178,7 +214,7 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
   }
   std::vector<TypeDestinataire> destinataires;
   for (const TypeFiltre& filtre : filtres) {
-    TypeDestinataire destinataire{filtre.Etape, {}};
+    TypeDestinataire destinataire{filtre.PlusPetiteCle, filtre.Etape, {}};
     if (!FIdentite.Isolation || (filtre.Routes && filtre.Routes->SansIsolation > 0) ||
         (filtre.Enleves && filtre.Enleves->SansIsolation)) {
       destinataire.Infos = AInfos;
@@ -215,6 +251,7 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
 
 TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::InterlocuteursConnectes(
     const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) const {
+  Detacher();
   TypeInfosInterlocuteursConnectes infos;
   const auto ajouter = [&infos](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
     infos.push_back({AId, ARoute.Cible, ARoute.IdIsolation, ARoute.InfoItineraire, false});
@@ -246,14 +283,20 @@ TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::InterlocuteursConnectes(
 void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
     const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AIntermediaire,
     bool AControleCanal) {
+  Detacher();
   if (!EstActif()) return;
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
+  if (!FImagesPartagees.empty() && !PartagePossible(AInfos, AIntermediaire, AControleCanal))
+    MaterialiserImages();
   TypeInfosInterlocuteursConnectes nouveaux;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
     TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route) {
       FRoutes.Inserer(info.Identifiant, {info.Cible, info.IdIsolation, AIntermediaire,
                                          info.InfoItineraire, info.InfoItineraireProvisoire});
+      if (!FImagesPartagees.empty())
+        FJournal.push_back({info.Identifiant, info.Cible,
+                            info.Cible != garde && FRoutes.ClesVers(info.Cible.get())->size() == 1});
       nouveaux.push_back(info);
     } else if (route->InfoItineraireProvisoire) {
       route->InfoItineraire = info.InfoItineraire;
@@ -275,6 +318,7 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
     // The new routes all go through AIntermediaire, which is left out: the other hops' filters
     // are still those from before the change.
     for (TypeDestinataire& d : Destinataires(nouveaux, AIntermediaire, {})) {
+      InscrireImagesPartagees(&d.Cle);
       AjouterEtape(d.Infos, TypeInfoEtapeItineraire::DInterlocuteur(garde));
       if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
         suivant->AjouterInterlocuteursConnectes(d.Infos, CommeEtape(garde), false);
@@ -285,6 +329,7 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
         EnvoyerRoutage(d.Etape, kAutorisationsDeclarations, entrees);
       }
     }
+    InscrireImagesPartagees(nullptr);
     Notifier();
   } catch (...) {
     RetirerInterlocuteursConnectes(nouveaux, AIntermediaire);
@@ -294,7 +339,15 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
 
 void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
     const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AIntermediaire) {
+  Detacher();
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
+  if (!FImagesPartagees.empty())
+    for (const TypeInfoInterlocuteurConnecte& info : AInfos)
+      if (const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
+          route && (!AIntermediaire || MemeObjet(route->Intermediaire, AIntermediaire))) {
+        MaterialiserImages();
+        break;
+      }
   // Released once the tables are final: a route may hold the last reference of an image.
   std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>> enleves;
   TypeInfosInterlocuteursConnectes retires;
@@ -326,6 +379,7 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
 }
 
 TypeItineraire TRoutageInterlocuteur::Itineraire(const TGUID& AId) const {
+  Detacher();
   const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(AId);
   if (!route || route->InfoItineraireProvisoire) return {};
   TypeItineraire etapes = route->InfoItineraire.Etapes();
@@ -368,18 +422,16 @@ void TRoutageInterlocuteur::Notifier() {
 }
 
 void TRoutageInterlocuteur::NotifierChangements() {
+  if (FPartage) {
+    NotifierPartage();
+    return;
+  }
   const TypeChangementsRoutage accessibles = FRoutes.PrendreChangementsAccessibles();
   const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
-  for (const auto& [adresse, x] : accessibles.Partis)
-    x->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurDeconnexion(moi);
-  for (const auto& [adresse, x] : accessibles.Venus)
-    x->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurConnexion(moi);
+  for (const auto& [adresse, x] : accessibles.Partis) DireConnexion(x, moi, false);
+  for (const auto& [adresse, x] : accessibles.Venus) DireConnexion(x, moi, true);
   // Taken once the connections are told: what their subscribers change is told by that change.
-  const TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
-  if (images.ImagesParties.empty() && images.ImagesVenues.empty()) return;
-  IAbonneInterlocuteur* tous = moi->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>().get();
-  for (const TGUID& id : images.ImagesParties) tous->SurSuppressionIdentifiantImage(id);
-  for (const TGUID& id : images.ImagesVenues) tous->SurAjoutIdentifiantImage(id);
+  DireImages(moi, FRoutes.PrendreChangementsImages());
 }
 
 void TRoutageInterlocuteur::EnvoyerRoutage(
@@ -393,6 +445,7 @@ void TRoutageInterlocuteur::EnvoyerRoutage(
 void TRoutageInterlocuteur::TraiterDeclarations(
     const IPtr<IIntermediaire>& AIntermediaire,
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) {
+  Detacher();
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
   TPublicationDifferee publication;
   std::vector<IPtr<IInterlocuteur>> images;
@@ -441,7 +494,7 @@ void TRoutageInterlocuteur::TraiterDeclarations(
       if (!image->EstActif()) continue;
       const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(image->GetIdInterlocuteurOrig());
       if (route && route->Cible == image)
-        ConnecterInterlocuteurs(garde, image);
+        LierImage(image);
       else
         image->SetActif(false);
     }
@@ -459,6 +512,7 @@ void TRoutageInterlocuteur::TraiterDeclarations(
 void TRoutageInterlocuteur::TraiterRetraits(
     const IPtr<IIntermediaire>& AIntermediaire,
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) {
+  Detacher();
   TypeInfosInterlocuteursConnectes retraits;
   for (const TypeInfoInterlocuteurConnectePortable& p : AMessage.InfoConnectes)
     if (const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(p.Identifiant))
@@ -469,6 +523,7 @@ void TRoutageInterlocuteur::TraiterRetraits(
 void TRoutageInterlocuteur::TraiterSondeCanal(const IPtr<IIntermediaire>& AIntermediaire,
                                               const TGUID& AIdSource, const TGUID& AIdCible,
                                               int32_t AAutorisations) {
+  Detacher();
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
   if (const auto route = FRoutes.Chercher(AIdCible)) {
     if (route->Intermediaire)
@@ -484,6 +539,220 @@ void TRoutageInterlocuteur::TraiterSondeCanal(const IPtr<IIntermediaire>& AInter
 
 bool TRoutageInterlocuteur::SourceVenueDeSonEtape(
     const TGUID& AIdSource, const IPtr<IIntermediaire>& AIntermediaire) const {
+  Detacher();
   const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(AIdSource);
   return !route || MemeObjet(route->Intermediaire, AIntermediaire);
+}
+
+void TRoutageInterlocuteur::LierImage(const IPtr<IInterlocuteur>& AImage) {
+  const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
+  auto* hote = dynamic_cast<IHoteRoutage*>(AImage.get());
+  TRoutageInterlocuteur* image = hote ? hote->RoutagePartageable() : nullptr;
+  if (FIdentite.Isolation || !image || !TPublicationDifferee::Ouverte() || image->FPartage ||
+      !image->FImagesPartagees.empty() || image->FRoutes.Nombre() != 1) {
+    ConnecterInterlocuteurs(garde, AImage);
+    return;
+  }
+  if (!garde->EstActif() || !AImage->EstActif()) return;
+  // ConnecterInterlocuteurs' first half: the image's own route.
+  const IPtr<IIntermediaire> etapeImage = CommeEtape(AImage);
+  const TypeInfosInterlocuteursConnectes infosImage =
+      AImage->GetInterlocuteursConnectes(CommeEtape(garde), true);
+  AjouterInterlocuteursConnectes(infosImage, etapeImage, false);
+  // The second half is the sharing, when the image is a hop of this table by its own route only.
+  const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(image->FIdentite.Identifiant);
+  if (EstActif() && AImage->EstActif() && route && MemeObjet(route->Intermediaire, etapeImage) &&
+      FRoutes.NombrePar(etapeImage.get()) == 1 && TPublicationDifferee::Ouverte()) {
+    TypePartageRoutage& partage = image->FPartage.emplace();
+    partage.Source = this;
+    partage.Garde = garde;
+    partage.Etape = CommeEtape(garde);
+    partage.PositionCibles = partage.PositionCles = FinJournal();
+    FImagesPartagees.emplace(image->FIdentite.Identifiant, image);
+    FRoutes.DefinirEtapePartagee(etapeImage.get(), true);
+    image->DiffererPublication();
+    return;
+  }
+  try {
+    AImage->AjouterInterlocuteursConnectes(garde->GetInterlocuteursConnectes(etapeImage, true),
+                                           CommeEtape(garde), false);
+  } catch (...) {
+    RetirerInterlocuteursConnectes(infosImage, etapeImage);
+    throw;
+  }
+}
+
+bool TRoutageInterlocuteur::PartagePossible(const TypeInfosInterlocuteursConnectes& AInfos,
+                                            const IPtr<IIntermediaire>& AIntermediaire,
+                                            bool AControleCanal) const {
+  if (!TPublicationDifferee::Ouverte()) return false;
+  // The first entry of a key decides what becomes of it.
+  std::set<TGUID> vues;
+  for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
+    if (!vues.insert(info.Identifiant).second) continue;
+    const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
+    if (!route) {
+      if (info.InfoItineraireProvisoire) return false;
+    } else if (route->InfoItineraireProvisoire ||
+               (AControleCanal && route->Intermediaire &&
+                !MemeObjet(route->Intermediaire, AIntermediaire))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void TRoutageInterlocuteur::MaterialiserImages() {
+  while (!FImagesPartagees.empty()) FImagesPartagees.begin()->second->Materialiser();
+}
+
+void TRoutageInterlocuteur::Materialiser() {
+  const TypePartageRoutage partage = std::move(*FPartage);
+  FPartage.reset();
+  TRoutageInterlocuteur& source = *partage.Source;
+  const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
+  const TypeChangementsRoutage attente =
+      source.ChangementsPartage(partage, moi.get(), FIdentite.Identifiant);
+  source.FImagesPartagees.erase(FIdentite.Identifiant);
+  source.FRoutes.DefinirEtapePartagee(CommeEtape(moi).get(), false);
+  // What ConnecterInterlocuteurs and every route the maker gained since would have given.
+  const TypeInfoEtapeItineraire etape = TypeInfoEtapeItineraire::DInterlocuteur(partage.Garde);
+  for (const auto& [id, route] : source.FRoutes.Routes())
+    if (!FRoutes.Contient(id))
+      FRoutes.Inserer(id, {route.Cible, route.IdIsolation, partage.Etape,
+                           route.InfoItineraire.Plus(etape), false});
+  // Told already, but for what was not told yet.
+  FRoutes.PrendreChangementsAccessibles();
+  FRoutes.PrendreChangementsImages();
+  FRoutes.AjouterChangements(attente);
+  source.ElaguerJournal();
+}
+
+TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypePartageRoutage& APartage,
+                                                                 const IInterlocuteur* AImage,
+                                                                 const TGUID& AIdImage) {
+  TypeChangementsRoutage changements;
+  if (APartage.CiblesLiaison) {
+    for (const IPtr<IInterlocuteur>& x : FRoutes.Accessibles())
+      if (x.get() != AImage) changements.Venus.emplace(x.get(), x);
+    const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
+    changements.Venus.emplace(moi.get(), moi);
+  } else {
+    for (size_t i = APartage.PositionCibles; i < FinJournal(); ++i)
+      if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
+          e.CibleVenue && e.Cible.get() != AImage)
+        changements.Venus.emplace(e.Cible.get(), e.Cible);
+  }
+  if (APartage.ClesLiaison) {
+    if (const std::set<TGUID>* cles = FRoutes.ClesVers(AImage))
+      for (const TGUID& id : *cles)
+        if (id != AIdImage) changements.ImagesVenues.insert(id);
+  } else {
+    for (size_t i = APartage.PositionCles; i < FinJournal(); ++i)
+      if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal]; e.Cible.get() == AImage)
+        changements.ImagesVenues.insert(e.Cle);
+  }
+  return changements;
+}
+
+const std::vector<const IInterlocuteur*>& TRoutageInterlocuteur::CiblesAbonnees() {
+  if (FCiblesAbonnees.Notices == GNotices && FCiblesAbonnees.Routes == FRoutes.Nombre())
+    return FCiblesAbonnees.Cibles;
+  std::vector<IPtr<IInterlocuteur>> cibles = FRoutes.Accessibles();
+  cibles.push_back(FHote.InterlocuteurRoute());
+  std::sort(cibles.begin(), cibles.end(), AvantEnAdresse);
+  std::vector<const IInterlocuteur*> abonnees;
+  for (const IPtr<IInterlocuteur>& x : cibles)
+    if (AAbonnes(x)) abonnees.push_back(x.get());
+  FCiblesAbonnees = {GNotices, FRoutes.Nombre(), std::move(abonnees)};
+  return FCiblesAbonnees.Cibles;
+}
+
+void TRoutageInterlocuteur::NotifierPartage() {
+  const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
+  TRoutageInterlocuteur& source = *FPartage->Source;
+  const IPtr<IInterlocuteur> gardeSource = FPartage->Garde;
+  const size_t fin = source.FinJournal();
+  const bool liaison = FPartage->CiblesLiaison;
+  const size_t depuis = FPartage->PositionCibles;
+  // Told before the notices: a subscriber may change the tables.
+  FPartage->CiblesLiaison = false;
+  FPartage->PositionCibles = fin;
+  const TypeChangementsRoutage propres = FRoutes.PrendreChangementsAccessibles();
+  for (const auto& [adresse, x] : propres.Partis) DireConnexion(x, moi, false);
+  for (const auto& [adresse, x] : propres.Venus) DireConnexion(x, moi, true);
+  if (liaison) {
+    // Every destination object of the maker, and the maker, came at once; only those with
+    // subscribers are looked at, in address order, as they are when their turn comes.
+    const auto venueDepuis = [&](const IInterlocuteur* AX) {
+      if (!FPartage) return !FRoutes.ClesVers(AX);
+      for (size_t i = fin; i < source.FinJournal(); ++i)
+        if (const TypeEvenementPartageRoutage& e = source.FJournal[i - source.FDebutJournal];
+            e.CibleVenue && e.Cible.get() == AX)
+          return true;
+      return false;
+    };
+    const IInterlocuteur* apres = nullptr;
+    for (;;) {
+      const std::vector<const IInterlocuteur*>& abonnees = source.CiblesAbonnees();
+      auto it = apres ? std::upper_bound(abonnees.begin(), abonnees.end(), apres,
+                                         std::less<const IInterlocuteur*>())
+                      : abonnees.begin();
+      while (it != abonnees.end() && (*it == moi.get() || venueDepuis(*it))) ++it;
+      if (it == abonnees.end()) break;
+      const IPtr<IInterlocuteur> x(const_cast<IInterlocuteur*>(*it));
+      apres = x.get();
+      DireConnexion(x, moi, true);
+    }
+  } else {
+    std::vector<IPtr<IInterlocuteur>> venues;
+    for (size_t i = depuis; i < fin; ++i)
+      if (const TypeEvenementPartageRoutage& e = source.FJournal[i - source.FDebutJournal];
+          e.CibleVenue && e.Cible.get() != moi.get())
+        venues.push_back(e.Cible);
+    std::sort(venues.begin(), venues.end(), AvantEnAdresse);
+    for (const IPtr<IInterlocuteur>& x : venues) DireConnexion(x, moi, true);
+  }
+  TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
+  if (FPartage) {
+    TypePartageRoutage& partage = *FPartage;
+    if (AAbonnes(moi)) {
+      TypePartageRoutage cles = partage;
+      cles.CiblesLiaison = false;
+      cles.PositionCibles = source.FinJournal();
+      const TypeChangementsRoutage partagees =
+          source.ChangementsPartage(cles, moi.get(), FIdentite.Identifiant);
+      images.ImagesVenues.insert(partagees.ImagesVenues.begin(), partagees.ImagesVenues.end());
+    }
+    partage.ClesLiaison = false;
+    partage.PositionCles = source.FinJournal();
+  }
+  DireImages(moi, images);
+  source.ElaguerJournal();
+}
+
+void TRoutageInterlocuteur::InscrireImagesPartagees(const TGUID* AAvant) {
+  if (FImagesPartagees.empty() || FMessageInscrit == TPublicationDifferee::Numero()) return;
+  if (!TPublicationDifferee::Ouverte()) return;
+  for (auto it = FImagesPartagees.begin();
+       it != FImagesPartagees.end() && (!AAvant || it->first < *AAvant); ++it)
+    it->second->DiffererPublication();
+  if (!AAvant) FMessageInscrit = TPublicationDifferee::Numero();
+}
+
+void TRoutageInterlocuteur::ElaguerJournal() {
+  if (FImagesPartagees.empty()) {
+    FDebutJournal = FinJournal();
+    FJournal.clear();
+    FCiblesAbonnees = {};
+    return;
+  }
+  if (FJournal.size() < 64 + 2 * FImagesPartagees.size()) return;
+  size_t debut = FinJournal();
+  for (const auto& [id, image] : FImagesPartagees) {
+    if (!image->FPartage->CiblesLiaison) debut = std::min(debut, image->FPartage->PositionCibles);
+    if (!image->FPartage->ClesLiaison) debut = std::min(debut, image->FPartage->PositionCles);
+  }
+  FJournal.erase(FJournal.begin(), FJournal.begin() + static_cast<ptrdiff_t>(debut - FDebutJournal));
+  FDebutJournal = debut;
 }

@@ -106,7 +106,8 @@ std::optional<TypeInfoRoutageInterlocuteur> TTableRoutageInterlocuteur::Extraire
 
 void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
-    TypeEtape& e = FEtapes[etape];
+    const auto partagee = FEtapesPartagees.find(etape);
+    TypeEtape& e = partagee != FEtapesPartagees.end() ? partagee->second : FEtapes[etape];
     e.Etape = ARoute.Intermediaire.get();
     ++e.Nombre;
     if (FIsolation) e.Cles.insert(AId);
@@ -143,7 +144,8 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
 void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
                                             const TypeInfoRoutageInterlocuteur& ARoute) {
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
-    const auto e = FEtapes.find(etape);
+    auto& etapes = FEtapes.contains(etape) ? FEtapes : FEtapesPartagees;
+    const auto e = etapes.find(etape);
     --e->second.Nombre;
     if (FIsolation) e->second.Cles.erase(AId);
     if (FIsolation && ARoute.IdIsolation.EstVide()) {
@@ -155,7 +157,7 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
         RetirerDe(FEtapesParIsolation, ARoute.IdIsolation, etape);
       }
     }
-    if (e->second.Nombre == 0) FEtapes.erase(e);
+    if (e->second.Nombre == 0) etapes.erase(e);
   }
   if (FIsolation) RetirerDe(FClesParIsolation, ARoute.IdIsolation, AId);
 
@@ -187,8 +189,16 @@ std::vector<TGUID> TTableRoutageInterlocuteur::Identifiants() const {
 
 const TTableRoutageInterlocuteur::TypeEtape* TTableRoutageInterlocuteur::Etape(
     const IIntermediaire* AEtape) const {
-  const auto it = FEtapes.find(AEtape);
-  return it == FEtapes.end() ? nullptr : &it->second;
+  if (const auto it = FEtapes.find(AEtape); it != FEtapes.end()) return &it->second;
+  const auto it = FEtapesPartagees.find(AEtape);
+  return it == FEtapesPartagees.end() ? nullptr : &it->second;
+}
+
+void TTableRoutageInterlocuteur::DefinirEtapePartagee(const IIntermediaire* AEtape,
+                                                      bool APartagee) {
+  auto& depuis = APartagee ? FEtapes : FEtapesPartagees;
+  auto& vers = APartagee ? FEtapesPartagees : FEtapes;
+  if (auto noeud = depuis.extract(AEtape)) vers.insert(std::move(noeud));
 }
 
 size_t TTableRoutageInterlocuteur::NombrePar(const IIntermediaire* AEtape) const {
@@ -200,7 +210,8 @@ std::unordered_map<const IIntermediaire*, TGUID> TTableRoutageInterlocuteur::Plu
     const {
   std::unordered_map<const IIntermediaire*, TGUID> cles;
   for (auto it = FRoutes.begin(); it != FRoutes.end() && cles.size() < FEtapes.size(); ++it)
-    if (it->second.Intermediaire) cles.try_emplace(it->second.Intermediaire.get(), it->first);
+    if (it->second.Intermediaire && FEtapes.contains(it->second.Intermediaire.get()))
+      cles.try_emplace(it->second.Intermediaire.get(), it->first);
   return cles;
 }
 
@@ -247,6 +258,17 @@ TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsAccessibles
   return changements;
 }
 
+void TTableRoutageInterlocuteur::AjouterChangements(const TypeChangementsRoutage& AChangements) {
+  for (const auto& [adresse, x] : AChangements.Partis)
+    Basculer(FChangements.Partis, FChangements.Venus, x);
+  for (const auto& [adresse, x] : AChangements.Venus)
+    Basculer(FChangements.Venus, FChangements.Partis, x);
+  for (const TGUID& id : AChangements.ImagesParties)
+    Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, id);
+  for (const TGUID& id : AChangements.ImagesVenues)
+    Basculer(FChangements.ImagesVenues, FChangements.ImagesParties, id);
+}
+
 TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsImages() {
   TypeChangementsRoutage changements;
   changements.ImagesParties.swap(FChangements.ImagesParties);
@@ -269,6 +291,7 @@ void TTableRoutageInterlocuteur::Vider() {
   if (!routes.empty()) SignalerArret();
   FCiblesArretees.clear();
   FEtapes.clear();
+  FEtapesPartagees.clear();
   FEtapesSansIsolation.clear();
   FEtapesParIsolation.clear();
   FClesParIsolation.clear();

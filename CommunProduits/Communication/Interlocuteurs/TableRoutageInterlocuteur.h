@@ -98,12 +98,15 @@ class TTableRoutageInterlocuteur {
   bool EstVide() const { return FRoutes.empty(); }
   size_t Nombre() const { return FRoutes.size(); }
 
-  // The hops, local routes left out.
+  // The hops, local routes and shared hops left out.
   const std::unordered_map<const IIntermediaire*, TypeEtape>& Etapes() const { return FEtapes; }
+  // A shared hop reads the table instead of being told of its changes: it is left out of Etapes
+  // and of PlusPetitesCles.
+  void DefinirEtapePartagee(const IIntermediaire* AEtape, bool APartagee);
   const TypeEtape* Etape(const IIntermediaire* AEtape) const;
   // How many routes go through AEtape.
   size_t NombrePar(const IIntermediaire* AEtape) const;
-  // The smallest key of each hop, by one walk of the table.
+  // The smallest key of each hop but the shared ones, by one walk of the table.
   std::unordered_map<const IIntermediaire*, TGUID> PlusPetitesCles() const;
   // Whether a route goes through another hop than AEtape: an image reaches everything through
   // its one hop, and asks this on every route it learns.
@@ -132,6 +135,8 @@ class TTableRoutageInterlocuteur {
   // image identifiers.
   TypeChangementsRoutage PrendreChangementsAccessibles();
   TypeChangementsRoutage PrendreChangementsImages();
+  // Adds changes not yet told, as if they had come with the routes.
+  void AjouterChangements(const TypeChangementsRoutage& AChangements);
 
   // The routes leave the table before they are released: a released interlocutor may come back
   // to it. The image identifiers it held remain to be told as gone; the changes of the
@@ -157,6 +162,7 @@ class TTableRoutageInterlocuteur {
   bool FIsolation = true;
   std::map<TGUID, TypeInfoRoutageInterlocuteur> FRoutes;
   std::unordered_map<const IIntermediaire*, TypeEtape> FEtapes;
+  std::unordered_map<const IIntermediaire*, TypeEtape> FEtapesPartagees;
   std::set<const IIntermediaire*> FEtapesSansIsolation;
   std::map<TGUID, std::set<const IIntermediaire*>> FEtapesParIsolation;
   std::map<TGUID, std::set<TGUID>> FClesParIsolation;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/DeclarationsEssai.h"
@@ -177,7 +178,7 @@ class THote : public RoutageEssai::TProprietaireRoutageDe<TRoutage> {
 
   std::string Etat() {
     std::string etat = Nom(this->GetIdentifiant()) + (this->EstActif() ? " actif\n" : " inactif\n");
-    for (const auto& [id, route] : this->Routage.Table().Routes())
+    for (const auto& [id, route] : std::as_const(this->Routage).Table().Routes())
       etat += "  " + Nom(id) + " -> " + Nom(route.Cible->GetIdentifiant()) + " iso " +
               Nom(route.IdIsolation) + " par " + NomEtape(route.Intermediaire) +
               (route.InfoItineraireProvisoire ? " provisoire " : " ") +
