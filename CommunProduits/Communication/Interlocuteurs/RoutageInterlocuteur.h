@@ -134,7 +134,6 @@ class TRoutageInterlocuteur {
  private:
   class TPublicationDifferee;
 
-
   // A hop to tell of a change, and what it may learn of it.
   struct TypeDestinataire {
     // Its smallest key: the hops' order.
