@@ -232,6 +232,8 @@ void TInterlocuteur::Tracer(const String& AMessage) {
 }
 
 void TInterlocuteur::PurgerSourcesBloquees() {
+  // An image that shares its maker's routes keeps sharing them.
+  if (FSourcesBloquees.empty()) return;
   const int64_t maintenant = Horloge().Tick();
   std::erase_if(FSourcesBloquees, [&](const TypeBlocageInterlocuteur& ABlocage) {
     return ABlocage.TickcountMax < maintenant || !std::as_const(FRoutage).Table().Contient(ABlocage.IdSource);

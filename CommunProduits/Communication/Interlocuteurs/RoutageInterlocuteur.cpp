@@ -294,9 +294,7 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
     if (!route) {
       FRoutes.Inserer(info.Identifiant, {info.Cible, info.IdIsolation, AIntermediaire,
                                          info.InfoItineraire, info.InfoItineraireProvisoire});
-      if (!FImagesPartagees.empty())
-        FJournal.push_back({info.Identifiant, info.Cible,
-                            info.Cible != garde && FRoutes.ClesVers(info.Cible.get())->size() == 1});
+      Journaliser(info.Identifiant, info.Cible, false);
       nouveaux.push_back(info);
     } else if (route->InfoItineraireProvisoire) {
       route->InfoItineraire = info.InfoItineraire;
@@ -341,13 +339,7 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
     const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AIntermediaire) {
   Detacher();
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
-  if (!FImagesPartagees.empty())
-    for (const TypeInfoInterlocuteurConnecte& info : AInfos)
-      if (const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
-          route && (!AIntermediaire || MemeObjet(route->Intermediaire, AIntermediaire))) {
-        MaterialiserImages();
-        break;
-      }
+  const size_t debutJournal = FinJournal();
   // Released once the tables are final: a route may hold the last reference of an image.
   std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>> enleves;
   TypeInfosInterlocuteursConnectes retires;
@@ -355,12 +347,25 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
     const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route || (AIntermediaire && !MemeObjet(route->Intermediaire, AIntermediaire))) continue;
     enleves.emplace_back(info.Identifiant, *FRoutes.Extraire(info.Identifiant));
+    Journaliser(info.Identifiant, enleves.back().second.Cible, true);
     retires.push_back(info);
   }
   if (retires.empty()) return;
   RetirerOrphelines(retires, enleves);
+  if (!FImagesPartagees.empty()) {
+    // An image whose origin or own route goes is withdrawn as a hop, from its copy.
+    std::set<TGUID> cles;
+    for (const auto& [id, route] : enleves) cles.insert(id);
+    std::vector<TRoutageInterlocuteur*> finissantes;
+    for (const auto& [id, image] : FImagesPartagees)
+      if (cles.contains(id) || cles.contains(image->FIdentite.IdOrig)) finissantes.push_back(image);
+    for (TRoutageInterlocuteur* image : finissantes) image->Materialiser(enleves, debutJournal);
+  }
   DiffererPublication();
+  TGUID derniere;
+  bool commence = false;
   for (const TypeDestinataire& d : Destinataires(retires, AIntermediaire, enleves)) {
+    RetirerImagesPartagees(&d.Cle, derniere, commence);
     if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
       suivant->RetirerInterlocuteursConnectes(d.Infos, CommeEtape(garde));
     } else if (AIntermediaire) {
@@ -373,6 +378,7 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
       }
     }
   }
+  RetirerImagesPartagees(nullptr, derniere, commence);
   if (!FRoutes.Contient(FIdentite.IdOrig)) FHote.SurOrigineRetiree();
   FHote.SurRoutesRetirees();
   Notifier();
@@ -406,6 +412,7 @@ void TRoutageInterlocuteur::RetirerOrphelines(
     if (cles.empty()) return;
     for (const TGUID& id : cles) {
       TypeInfoRoutageInterlocuteur route = *FRoutes.Extraire(id);
+      Journaliser(id, route.Cible, true);
       ARetires.push_back({id, route.Cible, route.IdIsolation, {}, false});
       AEnleves.emplace_back(id, std::move(route));
     }
@@ -606,21 +613,25 @@ void TRoutageInterlocuteur::MaterialiserImages() {
   while (!FImagesPartagees.empty()) FImagesPartagees.begin()->second->Materialiser();
 }
 
-void TRoutageInterlocuteur::Materialiser() {
+void TRoutageInterlocuteur::Materialiser(
+    const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves, size_t AFin) {
   const TypePartageRoutage partage = std::move(*FPartage);
   FPartage.reset();
   TRoutageInterlocuteur& source = *partage.Source;
   const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
   const TypeChangementsRoutage attente =
-      source.ChangementsPartage(partage, moi.get(), FIdentite.Identifiant);
+      source.ChangementsPartage(partage, moi.get(), FIdentite.Identifiant, AFin);
   source.FImagesPartagees.erase(FIdentite.Identifiant);
   source.FRoutes.DefinirEtapePartagee(CommeEtape(moi).get(), false);
   // What ConnecterInterlocuteurs and every route the maker gained since would have given.
   const TypeInfoEtapeItineraire etape = TypeInfoEtapeItineraire::DInterlocuteur(partage.Garde);
-  for (const auto& [id, route] : source.FRoutes.Routes())
-    if (!FRoutes.Contient(id))
-      FRoutes.Inserer(id, {route.Cible, route.IdIsolation, partage.Etape,
-                           route.InfoItineraire.Plus(etape), false});
+  const auto copier = [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
+    if (!FRoutes.Contient(AId))
+      FRoutes.Inserer(AId, {ARoute.Cible, ARoute.IdIsolation, partage.Etape,
+                            ARoute.InfoItineraire.Plus(etape), false});
+  };
+  for (const auto& [id, route] : source.FRoutes.Routes()) copier(id, route);
+  for (const auto& [id, route] : AEnleves) copier(id, route);
   // Told already, but for what was not told yet.
   FRoutes.PrendreChangementsAccessibles();
   FRoutes.PrendreChangementsImages();
@@ -630,7 +641,9 @@ void TRoutageInterlocuteur::Materialiser() {
 
 TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypePartageRoutage& APartage,
                                                                  const IInterlocuteur* AImage,
-                                                                 const TGUID& AIdImage) {
+                                                                 const TGUID& AIdImage,
+                                                                 size_t AFin) {
+  const size_t fin = std::min(AFin, FinJournal());
   TypeChangementsRoutage changements;
   if (APartage.CiblesLiaison) {
     for (const IPtr<IInterlocuteur>& x : FRoutes.Accessibles())
@@ -638,19 +651,28 @@ TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypeParta
     const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
     changements.Venus.emplace(moi.get(), moi);
   } else {
-    for (size_t i = APartage.PositionCibles; i < FinJournal(); ++i)
+    for (size_t i = APartage.PositionCibles; i < fin; ++i)
       if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
-          e.CibleVenue && e.Cible.get() != AImage)
-        changements.Venus.emplace(e.Cible.get(), e.Cible);
+          e.CibleChangee && e.Cible.get() != AImage) {
+        if (e.Retrait)
+          changements.Partir(e.Cible);
+        else
+          changements.Venir(e.Cible);
+      }
   }
   if (APartage.ClesLiaison) {
     if (const std::set<TGUID>* cles = FRoutes.ClesVers(AImage))
       for (const TGUID& id : *cles)
         if (id != AIdImage) changements.ImagesVenues.insert(id);
   } else {
-    for (size_t i = APartage.PositionCles; i < FinJournal(); ++i)
-      if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal]; e.Cible.get() == AImage)
-        changements.ImagesVenues.insert(e.Cle);
+    for (size_t i = APartage.PositionCles; i < fin; ++i)
+      if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
+          e.Cible.get() == AImage) {
+        if (e.Retrait)
+          changements.PartirImage(e.Cle);
+        else
+          changements.VenirImage(e.Cle);
+      }
   }
   return changements;
 }
@@ -688,7 +710,7 @@ void TRoutageInterlocuteur::NotifierPartage() {
       if (!FPartage) return !FRoutes.ClesVers(AX);
       for (size_t i = fin; i < source.FinJournal(); ++i)
         if (const TypeEvenementPartageRoutage& e = source.FJournal[i - source.FDebutJournal];
-            e.CibleVenue && e.Cible.get() == AX)
+            e.CibleChangee && !e.Retrait && e.Cible.get() == AX)
           return true;
       return false;
     };
@@ -705,13 +727,14 @@ void TRoutageInterlocuteur::NotifierPartage() {
       DireConnexion(x, moi, true);
     }
   } else {
-    std::vector<IPtr<IInterlocuteur>> venues;
-    for (size_t i = depuis; i < fin; ++i)
-      if (const TypeEvenementPartageRoutage& e = source.FJournal[i - source.FDebutJournal];
-          e.CibleVenue && e.Cible.get() != moi.get())
-        venues.push_back(e.Cible);
-    std::sort(venues.begin(), venues.end(), AvantEnAdresse);
-    for (const IPtr<IInterlocuteur>& x : venues) DireConnexion(x, moi, true);
+    TypePartageRoutage journal;
+    journal.CiblesLiaison = journal.ClesLiaison = false;
+    journal.PositionCibles = depuis;
+    journal.PositionCles = fin;
+    const TypeChangementsRoutage changements =
+        source.ChangementsPartage(journal, moi.get(), FIdentite.Identifiant, fin);
+    for (const auto& [adresse, x] : changements.Partis) DireConnexion(x, moi, false);
+    for (const auto& [adresse, x] : changements.Venus) DireConnexion(x, moi, true);
   }
   TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
   if (FPartage) {
@@ -722,7 +745,8 @@ void TRoutageInterlocuteur::NotifierPartage() {
       cles.PositionCibles = source.FinJournal();
       const TypeChangementsRoutage partagees =
           source.ChangementsPartage(cles, moi.get(), FIdentite.Identifiant);
-      images.ImagesVenues.insert(partagees.ImagesVenues.begin(), partagees.ImagesVenues.end());
+      for (const TGUID& id : partagees.ImagesParties) images.PartirImage(id);
+      for (const TGUID& id : partagees.ImagesVenues) images.VenirImage(id);
     }
     partage.ClesLiaison = false;
     partage.PositionCles = source.FinJournal();
@@ -755,4 +779,32 @@ void TRoutageInterlocuteur::ElaguerJournal() {
   }
   FJournal.erase(FJournal.begin(), FJournal.begin() + static_cast<ptrdiff_t>(debut - FDebutJournal));
   FDebutJournal = debut;
+}
+
+void TRoutageInterlocuteur::Journaliser(const TGUID& AId, const IPtr<IInterlocuteur>& ACible,
+                                        bool ARetrait) {
+  if (FImagesPartagees.empty()) return;
+  bool changee = false;
+  // The owner stays reachable from its images while it is active.
+  if (ACible.get() != FHote.InterlocuteurRoute().get()) {
+    const std::set<TGUID>* cles = FRoutes.ClesVers(ACible.get());
+    changee = ARetrait ? !cles : cles->size() == 1;
+  }
+  FJournal.push_back({AId, ACible, ARetrait, changee});
+}
+
+void TRoutageInterlocuteur::RetirerImagesPartagees(const TGUID* AAvant, TGUID& ADerniere,
+                                                   bool& ACommence) {
+  for (;;) {
+    const auto it = ACommence ? FImagesPartagees.upper_bound(ADerniere) : FImagesPartagees.begin();
+    if (it == FImagesPartagees.end() || (AAvant && !(it->first < *AAvant))) return;
+    ADerniere = it->first;
+    ACommence = true;
+    // What RetirerInterlocuteursConnectes does on an image that loses routes but not its origin.
+    TRoutageInterlocuteur& image = *it->second;
+    const IPtr<IInterlocuteur> garde = image.FHote.InterlocuteurRoute();
+    image.DiffererPublication();
+    image.FHote.SurRoutesRetirees();
+    image.Notifier();
+  }
 }

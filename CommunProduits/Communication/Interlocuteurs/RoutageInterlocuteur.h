@@ -53,10 +53,12 @@ struct TypeIdentiteRoutage {
 // An image linked only with its maker, in a maker without isolation, reads the maker's table
 // instead of holding a copy of it: its routes are its own and, through the maker, every route
 // of the maker's but its own identifier's, final, with the maker's step added. It stays so while
-// the maker's table only gains final routes inside a declarations message; anything else (a
-// withdrawal, a provisional route, a change outside a message, any call on the image's routing)
-// first makes the copy it would have held. Its notices are those the copy would have given:
-// what the maker's table gained since the image was last told, kept in the maker's journal.
+// the maker's table gains final routes inside a declarations message or loses routes; anything
+// else (a
+// provisional route, a change outside a message, the withdrawal of its origin, any call on the
+// image's routing) first makes the copy it would have held. Its notices are those the copy would
+// have given: what the maker's table gained or lost since the image was last told, kept in the
+// maker's journal.
 struct TypePartageRoutage {
   TRoutageInterlocuteur* Source = nullptr;
   IPtr<IInterlocuteur> Garde;
@@ -68,12 +70,13 @@ struct TypePartageRoutage {
   size_t PositionCibles = 0;
   size_t PositionCles = 0;
 };
-// A route the maker's table gained while images shared it.
+// A route the maker's table gained or lost while images shared it.
 struct TypeEvenementPartageRoutage {
   TGUID Cle;
   IPtr<IInterlocuteur> Cible;
-  // The first route to Cible.
-  bool CibleVenue = false;
+  bool Retrait = false;
+  // The first route to Cible came, or the last one left.
+  bool CibleChangee = false;
 };
 
 class TRoutageInterlocuteur {
@@ -173,10 +176,18 @@ class TRoutageInterlocuteur {
   void Detacher() const {
     if (FPartage) const_cast<TRoutageInterlocuteur*>(this)->Materialiser();
   }
-  void Materialiser();
-  // What the image AImage, sharing this table, has not been told yet.
+  // AEnleves, routes the maker just removed, are copied too, and the journal is read up to AFin:
+  // the image is then told of their withdrawal as a hop.
+  void Materialiser(const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves = {},
+                    size_t AFin = SIZE_MAX);
+  // What the image AImage, sharing this table, has not been told yet, from the journal up to AFin.
   TypeChangementsRoutage ChangementsPartage(const TypePartageRoutage& APartage,
-                                            const IInterlocuteur* AImage, const TGUID& AIdImage);
+                                            const IInterlocuteur* AImage, const TGUID& AIdImage,
+                                            size_t AFin = SIZE_MAX);
+  // The images sharing this table learn of a withdrawal as a hop would, those before AAvant in
+  // the hops' order; a null AAvant ends the round.
+  void RetirerImagesPartagees(const TGUID* AAvant, TGUID& ADerniere, bool& ACommence);
+  void Journaliser(const TGUID& AId, const IPtr<IInterlocuteur>& ACible, bool ARetrait);
   void NotifierPartage();
   // The destination objects of this table, and the owner, that have subscribers, in address
   // order; computed again once the table grew or a notice was given.

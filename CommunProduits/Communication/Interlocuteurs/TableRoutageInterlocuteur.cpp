@@ -35,16 +35,6 @@ void Desinscrire(const IInterlocuteur* ACible, TTableRoutageInterlocuteur* ATabl
   if (it->second.empty()) registre.Tables.erase(it);
 }
 
-// Moves AElement to AVers, or cancels its move to ADepuis not yet told.
-void Basculer(TEnsembleInterlocuteurs& AVers, TEnsembleInterlocuteurs& ADepuis,
-              const IPtr<IInterlocuteur>& AElement) {
-  if (ADepuis.erase(AElement.get()) == 0) AVers.emplace(AElement.get(), AElement);
-}
-
-void Basculer(std::set<TGUID>& AVers, std::set<TGUID>& ADepuis, const TGUID& AElement) {
-  if (ADepuis.erase(AElement) == 0) AVers.insert(AElement);
-}
-
 template <class Map, class Cle, class Element>
 void RetirerDe(Map& AIndex, const Cle& ACle, const Element& AElement) {
   const auto it = AIndex.find(ACle);
@@ -130,12 +120,12 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
       if (!FRoutes.contains(c->second.Origine)) FCiblesSansOrigine.insert(cible);
       Inscrire(cible, this);
       if (!ARoute.Cible->EstActif()) FCiblesArretees.insert(cible);
-      Basculer(FChangements.Venus, FChangements.Partis, ARoute.Cible);
+      FChangements.Venir(ARoute.Cible);
     }
   }
   c->second.Cles.insert(AId);
   if (c->second.Proprietaire && AId != FIdentifiant)
-    Basculer(FChangements.ImagesVenues, FChangements.ImagesParties, AId);
+    FChangements.VenirImage(AId);
   if (FCiblesSansOrigine.empty()) return;
   if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
     for (const IInterlocuteur* orpheline : orphelines->second) FCiblesSansOrigine.erase(orpheline);
@@ -165,14 +155,14 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
   const auto c = FCibles.find(cible);
   c->second.Cles.erase(AId);
   if (c->second.Proprietaire && AId != FIdentifiant)
-    Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, AId);
+    FChangements.PartirImage(AId);
   if (c->second.Cles.empty()) {
     if (!c->second.Proprietaire) {
       RetirerDe(FCiblesParOrigine, c->second.Origine, cible);
       FCiblesSansOrigine.erase(cible);
       FCiblesArretees.erase(cible);
       Desinscrire(cible, this);
-      Basculer(FChangements.Partis, FChangements.Venus, ARoute.Cible);
+      FChangements.Partir(ARoute.Cible);
     }
     FCibles.erase(c);
   }
@@ -260,13 +250,13 @@ TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsAccessibles
 
 void TTableRoutageInterlocuteur::AjouterChangements(const TypeChangementsRoutage& AChangements) {
   for (const auto& [adresse, x] : AChangements.Partis)
-    Basculer(FChangements.Partis, FChangements.Venus, x);
+    FChangements.Partir(x);
   for (const auto& [adresse, x] : AChangements.Venus)
-    Basculer(FChangements.Venus, FChangements.Partis, x);
+    FChangements.Venir(x);
   for (const TGUID& id : AChangements.ImagesParties)
-    Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, id);
+    FChangements.PartirImage(id);
   for (const TGUID& id : AChangements.ImagesVenues)
-    Basculer(FChangements.ImagesVenues, FChangements.ImagesParties, id);
+    FChangements.VenirImage(id);
 }
 
 TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsImages() {
@@ -280,7 +270,7 @@ void TTableRoutageInterlocuteur::Vider() {
   // The image identifiers still routed leave with the table and remain to be told; what became
   // reachable or not is forgotten.
   for (const TGUID& id : IdentifiantsImages())
-    Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, id);
+    FChangements.PartirImage(id);
   TypeChangementsRoutage accessibles = PrendreChangementsAccessibles();
   std::map<TGUID, TypeInfoRoutageInterlocuteur> routes;
   routes.swap(FRoutes);

@@ -39,6 +39,19 @@ struct TypeChangementsRoutage {
   bool EstVide() const {
     return Partis.empty() && Venus.empty() && ImagesParties.empty() && ImagesVenues.empty();
   }
+  // Each records a move, or cancels the opposite one not yet told.
+  void Venir(const IPtr<IInterlocuteur>& AX) {
+    if (Partis.erase(AX.get()) == 0) Venus.emplace(AX.get(), AX);
+  }
+  void Partir(const IPtr<IInterlocuteur>& AX) {
+    if (Venus.erase(AX.get()) == 0) Partis.emplace(AX.get(), AX);
+  }
+  void VenirImage(const TGUID& AId) {
+    if (ImagesParties.erase(AId) == 0) ImagesVenues.insert(AId);
+  }
+  void PartirImage(const TGUID& AId) {
+    if (ImagesVenues.erase(AId) == 0) ImagesParties.insert(AId);
+  }
 };
 
 class TTableRoutageInterlocuteur {
