@@ -236,7 +236,8 @@ void TInterlocuteur::PurgerSourcesBloquees() {
   if (FSourcesBloquees.empty()) return;
   const int64_t maintenant = Horloge().Tick();
   std::erase_if(FSourcesBloquees, [&](const TypeBlocageInterlocuteur& ABlocage) {
-    return ABlocage.TickcountMax < maintenant || !std::as_const(FRoutage).Table().Contient(ABlocage.IdSource);
+    return ABlocage.TickcountMax < maintenant ||
+           !std::as_const(FRoutage).Table().Contient(ABlocage.IdSource);
   });
 }
 

@@ -777,7 +777,8 @@ void TRoutageInterlocuteur::ElaguerJournal() {
     if (!image->FPartage->CiblesLiaison) debut = std::min(debut, image->FPartage->PositionCibles);
     if (!image->FPartage->ClesLiaison) debut = std::min(debut, image->FPartage->PositionCles);
   }
-  FJournal.erase(FJournal.begin(), FJournal.begin() + static_cast<ptrdiff_t>(debut - FDebutJournal));
+  FJournal.erase(FJournal.begin(),
+                 FJournal.begin() + static_cast<ptrdiff_t>(debut - FDebutJournal));
   FDebutJournal = debut;
 }
 

@@ -178,8 +178,9 @@ class TRoutageInterlocuteur {
   }
   // AEnleves, routes the maker just removed, are copied too, and the journal is read up to AFin:
   // the image is then told of their withdrawal as a hop.
-  void Materialiser(const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves = {},
-                    size_t AFin = SIZE_MAX);
+  void Materialiser(
+      const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves = {},
+      size_t AFin = SIZE_MAX);
   // What the image AImage, sharing this table, has not been told yet, from the journal up to AFin.
   TypeChangementsRoutage ChangementsPartage(const TypePartageRoutage& APartage,
                                             const IInterlocuteur* AImage, const TGUID& AIdImage,

@@ -124,8 +124,7 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
     }
   }
   c->second.Cles.insert(AId);
-  if (c->second.Proprietaire && AId != FIdentifiant)
-    FChangements.VenirImage(AId);
+  if (c->second.Proprietaire && AId != FIdentifiant) FChangements.VenirImage(AId);
   if (FCiblesSansOrigine.empty()) return;
   if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
     for (const IInterlocuteur* orpheline : orphelines->second) FCiblesSansOrigine.erase(orpheline);
@@ -154,8 +153,7 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
   const IInterlocuteur* cible = ARoute.Cible.get();
   const auto c = FCibles.find(cible);
   c->second.Cles.erase(AId);
-  if (c->second.Proprietaire && AId != FIdentifiant)
-    FChangements.PartirImage(AId);
+  if (c->second.Proprietaire && AId != FIdentifiant) FChangements.PartirImage(AId);
   if (c->second.Cles.empty()) {
     if (!c->second.Proprietaire) {
       RetirerDe(FCiblesParOrigine, c->second.Origine, cible);
@@ -249,14 +247,10 @@ TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsAccessibles
 }
 
 void TTableRoutageInterlocuteur::AjouterChangements(const TypeChangementsRoutage& AChangements) {
-  for (const auto& [adresse, x] : AChangements.Partis)
-    FChangements.Partir(x);
-  for (const auto& [adresse, x] : AChangements.Venus)
-    FChangements.Venir(x);
-  for (const TGUID& id : AChangements.ImagesParties)
-    FChangements.PartirImage(id);
-  for (const TGUID& id : AChangements.ImagesVenues)
-    FChangements.VenirImage(id);
+  for (const auto& [adresse, x] : AChangements.Partis) FChangements.Partir(x);
+  for (const auto& [adresse, x] : AChangements.Venus) FChangements.Venir(x);
+  for (const TGUID& id : AChangements.ImagesParties) FChangements.PartirImage(id);
+  for (const TGUID& id : AChangements.ImagesVenues) FChangements.VenirImage(id);
 }
 
 TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsImages() {
@@ -269,8 +263,7 @@ TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsImages() {
 void TTableRoutageInterlocuteur::Vider() {
   // The image identifiers still routed leave with the table and remain to be told; what became
   // reachable or not is forgotten.
-  for (const TGUID& id : IdentifiantsImages())
-    FChangements.PartirImage(id);
+  for (const TGUID& id : IdentifiantsImages()) FChangements.PartirImage(id);
   TypeChangementsRoutage accessibles = PrendreChangementsAccessibles();
   std::map<TGUID, TypeInfoRoutageInterlocuteur> routes;
   routes.swap(FRoutes);

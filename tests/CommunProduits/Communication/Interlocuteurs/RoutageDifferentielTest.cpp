@@ -319,11 +319,12 @@ class TReseau {
         case TypeGenre::Consultation: {
           const IPtr<IInterlocuteur> x = quelconque();
           std::string ligne = "consultation " + Nom(x->GetIdentifiant());
-          for (const TypeInfoInterlocuteurConnecte& info :
-               x->GetInterlocuteursConnectes(AOperation.Drapeau ? nullptr : IPtr<IIntermediaire>(a.get()), true))
+          for (const TypeInfoInterlocuteurConnecte& info : x->GetInterlocuteursConnectes(
+                   AOperation.Drapeau ? nullptr : IPtr<IIntermediaire>(a.get()), true))
             ligne += " " + Nom(info.Identifiant) + ":" + Nom(info.Cible->GetIdentifiant()) + ":" +
                      TexteItineraire(info.InfoItineraire);
-          ligne += " itineraire " + TexteItineraire(TItineraire(x->GetItineraire(AOperation.Cible)));
+          ligne +=
+              " itineraire " + TexteItineraire(TItineraire(x->GetItineraire(AOperation.Cible)));
           Journal.Ecrire(ligne);
           break;
         }
