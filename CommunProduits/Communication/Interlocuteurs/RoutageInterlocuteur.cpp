@@ -619,7 +619,7 @@ void TRoutageInterlocuteur::Materialiser(
   FPartage.reset();
   TRoutageInterlocuteur& source = *partage.Source;
   const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
-  const TypeChangementsRoutage attente =
+  const TypeChangementsRoutage journal =
       source.ChangementsPartage(partage, moi.get(), FIdentite.Identifiant, AFin);
   source.FImagesPartagees.erase(FIdentite.Identifiant);
   source.FRoutes.DefinirEtapePartagee(CommeEtape(moi).get(), false);
@@ -632,9 +632,18 @@ void TRoutageInterlocuteur::Materialiser(
   };
   for (const auto& [id, route] : source.FRoutes.Routes()) copier(id, route);
   for (const auto& [id, route] : AEnleves) copier(id, route);
-  // Told already, but for what was not told yet.
-  FRoutes.PrendreChangementsAccessibles();
-  FRoutes.PrendreChangementsImages();
+  // Told already, but for what was not told yet: all the copy holds when the linking was not told.
+  const TypeChangementsRoutage accessibles = FRoutes.PrendreChangementsAccessibles();
+  const TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
+  TypeChangementsRoutage attente = journal;
+  if (partage.CiblesLiaison) {
+    attente.Partis = accessibles.Partis;
+    attente.Venus = accessibles.Venus;
+  }
+  if (partage.ClesLiaison) {
+    attente.ImagesParties = images.ImagesParties;
+    attente.ImagesVenues = images.ImagesVenues;
+  }
   FRoutes.AjouterChangements(attente);
   source.ElaguerJournal();
 }
@@ -645,12 +654,7 @@ TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypeParta
                                                                  size_t AFin) {
   const size_t fin = std::min(AFin, FinJournal());
   TypeChangementsRoutage changements;
-  if (APartage.CiblesLiaison) {
-    for (const IPtr<IInterlocuteur>& x : FRoutes.Accessibles())
-      if (x.get() != AImage) changements.Venus.emplace(x.get(), x);
-    const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
-    changements.Venus.emplace(moi.get(), moi);
-  } else {
+  if (!APartage.CiblesLiaison) {
     for (size_t i = APartage.PositionCibles; i < fin; ++i)
       if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
           e.CibleChangee && e.Cible.get() != AImage) {
@@ -792,6 +796,8 @@ void TRoutageInterlocuteur::Journaliser(const TGUID& AId, const IPtr<IInterlocut
     changee = ARetrait ? !cles : cles->size() == 1;
   }
   FJournal.push_back({AId, ACible, ARetrait, changee});
+  // A destination object that left may be released: the list of those with subscribers goes.
+  if (ARetrait) FCiblesAbonnees = {};
 }
 
 void TRoutageInterlocuteur::RetirerImagesPartagees(const TGUID* AAvant, TGUID& ADerniere,

@@ -181,7 +181,8 @@ class TRoutageInterlocuteur {
   void Materialiser(
       const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves = {},
       size_t AFin = SIZE_MAX);
-  // What the image AImage, sharing this table, has not been told yet, from the journal up to AFin.
+  // What the image AImage, sharing this table, has not been told yet, from the journal up to AFin;
+  // the reachable interlocutors of a linking not told yet are the caller's.
   TypeChangementsRoutage ChangementsPartage(const TypePartageRoutage& APartage,
                                             const IInterlocuteur* AImage, const TGUID& AIdImage,
                                             size_t AFin = SIZE_MAX);
