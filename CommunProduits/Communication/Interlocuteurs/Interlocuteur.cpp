@@ -1,6 +1,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 
 #include <limits>
+#include <utility>
 
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
@@ -231,9 +232,12 @@ void TInterlocuteur::Tracer(const String& AMessage) {
 }
 
 void TInterlocuteur::PurgerSourcesBloquees() {
+  // An image that shares its maker's routes keeps sharing them.
+  if (FSourcesBloquees.empty()) return;
   const int64_t maintenant = Horloge().Tick();
   std::erase_if(FSourcesBloquees, [&](const TypeBlocageInterlocuteur& ABlocage) {
-    return ABlocage.TickcountMax < maintenant || !FRoutage.Table().Contient(ABlocage.IdSource);
+    return ABlocage.TickcountMax < maintenant ||
+           !std::as_const(FRoutage).Table().Contient(ABlocage.IdSource);
   });
 }
 
@@ -313,7 +317,7 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
   VerifierActif();
   const bool reponseAttendue = ReponseAttendue(ANumeroEchange, AAutorisations);
   const bool silencieux = (AAutorisations & kMessageVenuDUnCanal) != 0;
-  if (reponseAttendue && !FRoutage.Table().Contient(AIdSource))
+  if (reponseAttendue && !std::as_const(FRoutage).Table().Contient(AIdSource))
     LeverRoutageImpossible(u"Routage impossible depuis %s", AIdSource, silencieux);
   uint8_t statut = 0;
   TBytes reponse;

@@ -57,7 +57,7 @@ struct TypeOptionsInterlocuteur {
 
 class TInterlocuteur
     : public TImplemente<TObjetInterfacable, IAvecGestionDonneesAnnexes, IInterlocuteur>,
-      private IHoteRoutage {
+      public IHoteRoutage {
  public:
   KZ_CLASSE(TInterlocuteur, TObjetInterfacable)
 
@@ -167,6 +167,7 @@ class TInterlocuteur
   void SurOrigineRetiree() override { SetActif(false); }
   void SurRoutesRetirees() override { PurgerSourcesBloquees(); }
   void Tracer(const String& AMessage) override;
+  TRoutageInterlocuteur* RoutagePartageable() override { return &FRoutage; }
 
   void VerifierActif() const;
   // The hop towards AIdCible (null for a local one); raises the routing failure, silent unless

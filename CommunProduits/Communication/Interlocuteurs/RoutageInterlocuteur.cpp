@@ -26,6 +26,35 @@ IPtr<IIntermediaire> CommeEtape(const IPtr<IInterlocuteur>& AInterlocuteur) {
   return IPtr<IIntermediaire>(AInterlocuteur.get());
 }
 
+bool AvantEnAdresse(const IPtr<IInterlocuteur>& A, const IPtr<IInterlocuteur>& B) {
+  return std::less<const IInterlocuteur*>()(A.get(), B.get());
+}
+
+// Notices given to subscribers on this thread: a subscriber may subscribe others.
+thread_local uint64_t GNotices = 0;
+
+bool AAbonnes(const IPtr<IInterlocuteur>& AInterlocuteur) {
+  return AInterlocuteur->GetAbonnes()->Nombre() > 0;
+}
+
+void DireConnexion(const IPtr<IInterlocuteur>& AX, const IPtr<IInterlocuteur>& AMoi, bool AVenu) {
+  if (!AAbonnes(AX)) return;
+  ++GNotices;
+  IPtr<IAbonneInterlocuteur> abonnes = AX->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>();
+  if (AVenu)
+    abonnes->SurConnexion(AMoi);
+  else
+    abonnes->SurDeconnexion(AMoi);
+}
+
+void DireImages(const IPtr<IInterlocuteur>& AMoi, const TypeChangementsRoutage& AImages) {
+  if (AImages.ImagesParties.empty() && AImages.ImagesVenues.empty()) return;
+  ++GNotices;
+  IAbonneInterlocuteur* tous = AMoi->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>().get();
+  for (const TGUID& id : AImages.ImagesParties) tous->SurSuppressionIdentifiantImage(id);
+  for (const TGUID& id : AImages.ImagesVenues) tous->SurAjoutIdentifiantImage(id);
+}
+
 }  // namespace
 
 // Holds back the sets and notices of every routing a declarations message changes until the
@@ -35,7 +64,9 @@ IPtr<IIntermediaire> CommeEtape(const IPtr<IInterlocuteur>& AInterlocuteur) {
 class TRoutageInterlocuteur::TPublicationDifferee {
  public:
   TPublicationDifferee() : FExterne(GOuverte) {
-    if (!FExterne) GOuverte = this;
+    if (FExterne) return;
+    GOuverte = this;
+    ++GNumero;
   }
   TPublicationDifferee(const TPublicationDifferee&) = delete;
   TPublicationDifferee& operator=(const TPublicationDifferee&) = delete;
@@ -48,6 +79,8 @@ class TRoutageInterlocuteur::TPublicationDifferee {
   }
 
   static bool Ouverte() { return GOuverte != nullptr; }
+  // The open one's number, 0 when none is open.
+  static uint64_t Numero() { return GOuverte ? GNumero : 0; }
   static void Inscrire(TRoutageInterlocuteur& ARoutage) {
     ARoutage.FPublicationEnAttente = true;
     GOuverte->FEnAttente.emplace_back(ARoutage.FHote.InterlocuteurRoute(), &ARoutage);
@@ -64,6 +97,7 @@ class TRoutageInterlocuteur::TPublicationDifferee {
 
  private:
   static thread_local TPublicationDifferee* GOuverte;
+  static thread_local uint64_t GNumero;
   const bool FExterne;
   // The owner is held: the routing lives in it.
   std::vector<std::pair<IPtr<IInterlocuteur>, TRoutageInterlocuteur*>> FEnAttente;
@@ -71,6 +105,7 @@ class TRoutageInterlocuteur::TPublicationDifferee {
 
 thread_local TRoutageInterlocuteur::TPublicationDifferee*
     TRoutageInterlocuteur::TPublicationDifferee::GOuverte = nullptr;
+thread_local uint64_t TRoutageInterlocuteur::TPublicationDifferee::GNumero = 0;
 
 void TRoutageInterlocuteur::Activer() {
   const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
@@ -79,6 +114,7 @@ void TRoutageInterlocuteur::Activer() {
 }
 
 void TRoutageInterlocuteur::Desactiver() {
+  Detacher();
   RetirerInterlocuteursConnectes(InterlocuteursConnectes(nullptr, false), nullptr);
   // Told now: what follows forgets what was reachable.
   if (FPublicationEnAttente) NotifierChangements();
@@ -178,7 +214,7 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
   }
   std::vector<TypeDestinataire> destinataires;
   for (const TypeFiltre& filtre : filtres) {
-    TypeDestinataire destinataire{filtre.Etape, {}};
+    TypeDestinataire destinataire{filtre.PlusPetiteCle, filtre.Etape, {}};
     if (!FIdentite.Isolation || (filtre.Routes && filtre.Routes->SansIsolation > 0) ||
         (filtre.Enleves && filtre.Enleves->SansIsolation)) {
       destinataire.Infos = AInfos;
@@ -215,6 +251,7 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
 
 TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::InterlocuteursConnectes(
     const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) const {
+  Detacher();
   TypeInfosInterlocuteursConnectes infos;
   const auto ajouter = [&infos](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
     infos.push_back({AId, ARoute.Cible, ARoute.IdIsolation, ARoute.InfoItineraire, false});
@@ -246,14 +283,18 @@ TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::InterlocuteursConnectes(
 void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
     const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AIntermediaire,
     bool AControleCanal) {
+  Detacher();
   if (!EstActif()) return;
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
+  if (!FImagesPartagees.empty() && !PartagePossible(AInfos, AIntermediaire, AControleCanal))
+    MaterialiserImages();
   TypeInfosInterlocuteursConnectes nouveaux;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
     TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route) {
       FRoutes.Inserer(info.Identifiant, {info.Cible, info.IdIsolation, AIntermediaire,
                                          info.InfoItineraire, info.InfoItineraireProvisoire});
+      Journaliser(info.Identifiant, info.Cible, false);
       nouveaux.push_back(info);
     } else if (route->InfoItineraireProvisoire) {
       route->InfoItineraire = info.InfoItineraire;
@@ -275,6 +316,7 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
     // The new routes all go through AIntermediaire, which is left out: the other hops' filters
     // are still those from before the change.
     for (TypeDestinataire& d : Destinataires(nouveaux, AIntermediaire, {})) {
+      InscrireImagesPartagees(&d.Cle);
       AjouterEtape(d.Infos, TypeInfoEtapeItineraire::DInterlocuteur(garde));
       if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
         suivant->AjouterInterlocuteursConnectes(d.Infos, CommeEtape(garde), false);
@@ -285,6 +327,7 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
         EnvoyerRoutage(d.Etape, kAutorisationsDeclarations, entrees);
       }
     }
+    InscrireImagesPartagees(nullptr);
     Notifier();
   } catch (...) {
     RetirerInterlocuteursConnectes(nouveaux, AIntermediaire);
@@ -294,7 +337,9 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
 
 void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
     const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AIntermediaire) {
+  Detacher();
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
+  const size_t debutJournal = FinJournal();
   // Released once the tables are final: a route may hold the last reference of an image.
   std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>> enleves;
   TypeInfosInterlocuteursConnectes retires;
@@ -302,12 +347,25 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
     const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route || (AIntermediaire && !MemeObjet(route->Intermediaire, AIntermediaire))) continue;
     enleves.emplace_back(info.Identifiant, *FRoutes.Extraire(info.Identifiant));
+    Journaliser(info.Identifiant, enleves.back().second.Cible, true);
     retires.push_back(info);
   }
   if (retires.empty()) return;
   RetirerOrphelines(retires, enleves);
+  if (!FImagesPartagees.empty()) {
+    // An image whose origin or own route goes is withdrawn as a hop, from its copy.
+    std::set<TGUID> cles;
+    for (const auto& [id, route] : enleves) cles.insert(id);
+    std::vector<TRoutageInterlocuteur*> finissantes;
+    for (const auto& [id, image] : FImagesPartagees)
+      if (cles.contains(id) || cles.contains(image->FIdentite.IdOrig)) finissantes.push_back(image);
+    for (TRoutageInterlocuteur* image : finissantes) image->Materialiser(enleves, debutJournal);
+  }
   DiffererPublication();
+  TGUID derniere;
+  bool commence = false;
   for (const TypeDestinataire& d : Destinataires(retires, AIntermediaire, enleves)) {
+    RetirerImagesPartagees(&d.Cle, derniere, commence);
     if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
       suivant->RetirerInterlocuteursConnectes(d.Infos, CommeEtape(garde));
     } else if (AIntermediaire) {
@@ -320,12 +378,14 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
       }
     }
   }
+  RetirerImagesPartagees(nullptr, derniere, commence);
   if (!FRoutes.Contient(FIdentite.IdOrig)) FHote.SurOrigineRetiree();
   FHote.SurRoutesRetirees();
   Notifier();
 }
 
 TypeItineraire TRoutageInterlocuteur::Itineraire(const TGUID& AId) const {
+  Detacher();
   const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(AId);
   if (!route || route->InfoItineraireProvisoire) return {};
   TypeItineraire etapes = route->InfoItineraire.Etapes();
@@ -352,6 +412,7 @@ void TRoutageInterlocuteur::RetirerOrphelines(
     if (cles.empty()) return;
     for (const TGUID& id : cles) {
       TypeInfoRoutageInterlocuteur route = *FRoutes.Extraire(id);
+      Journaliser(id, route.Cible, true);
       ARetires.push_back({id, route.Cible, route.IdIsolation, {}, false});
       AEnleves.emplace_back(id, std::move(route));
     }
@@ -368,18 +429,16 @@ void TRoutageInterlocuteur::Notifier() {
 }
 
 void TRoutageInterlocuteur::NotifierChangements() {
+  if (FPartage) {
+    NotifierPartage();
+    return;
+  }
   const TypeChangementsRoutage accessibles = FRoutes.PrendreChangementsAccessibles();
   const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
-  for (const auto& [adresse, x] : accessibles.Partis)
-    x->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurDeconnexion(moi);
-  for (const auto& [adresse, x] : accessibles.Venus)
-    x->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurConnexion(moi);
+  for (const auto& [adresse, x] : accessibles.Partis) DireConnexion(x, moi, false);
+  for (const auto& [adresse, x] : accessibles.Venus) DireConnexion(x, moi, true);
   // Taken once the connections are told: what their subscribers change is told by that change.
-  const TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
-  if (images.ImagesParties.empty() && images.ImagesVenues.empty()) return;
-  IAbonneInterlocuteur* tous = moi->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>().get();
-  for (const TGUID& id : images.ImagesParties) tous->SurSuppressionIdentifiantImage(id);
-  for (const TGUID& id : images.ImagesVenues) tous->SurAjoutIdentifiantImage(id);
+  DireImages(moi, FRoutes.PrendreChangementsImages());
 }
 
 void TRoutageInterlocuteur::EnvoyerRoutage(
@@ -393,6 +452,7 @@ void TRoutageInterlocuteur::EnvoyerRoutage(
 void TRoutageInterlocuteur::TraiterDeclarations(
     const IPtr<IIntermediaire>& AIntermediaire,
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) {
+  Detacher();
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
   TPublicationDifferee publication;
   std::vector<IPtr<IInterlocuteur>> images;
@@ -441,7 +501,7 @@ void TRoutageInterlocuteur::TraiterDeclarations(
       if (!image->EstActif()) continue;
       const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(image->GetIdInterlocuteurOrig());
       if (route && route->Cible == image)
-        ConnecterInterlocuteurs(garde, image);
+        LierImage(image);
       else
         image->SetActif(false);
     }
@@ -459,6 +519,7 @@ void TRoutageInterlocuteur::TraiterDeclarations(
 void TRoutageInterlocuteur::TraiterRetraits(
     const IPtr<IIntermediaire>& AIntermediaire,
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) {
+  Detacher();
   TypeInfosInterlocuteursConnectes retraits;
   for (const TypeInfoInterlocuteurConnectePortable& p : AMessage.InfoConnectes)
     if (const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(p.Identifiant))
@@ -469,6 +530,7 @@ void TRoutageInterlocuteur::TraiterRetraits(
 void TRoutageInterlocuteur::TraiterSondeCanal(const IPtr<IIntermediaire>& AIntermediaire,
                                               const TGUID& AIdSource, const TGUID& AIdCible,
                                               int32_t AAutorisations) {
+  Detacher();
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
   if (const auto route = FRoutes.Chercher(AIdCible)) {
     if (route->Intermediaire)
@@ -484,6 +546,272 @@ void TRoutageInterlocuteur::TraiterSondeCanal(const IPtr<IIntermediaire>& AInter
 
 bool TRoutageInterlocuteur::SourceVenueDeSonEtape(
     const TGUID& AIdSource, const IPtr<IIntermediaire>& AIntermediaire) const {
+  Detacher();
   const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(AIdSource);
   return !route || MemeObjet(route->Intermediaire, AIntermediaire);
+}
+
+void TRoutageInterlocuteur::LierImage(const IPtr<IInterlocuteur>& AImage) {
+  const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
+  auto* hote = dynamic_cast<IHoteRoutage*>(AImage.get());
+  TRoutageInterlocuteur* image = hote ? hote->RoutagePartageable() : nullptr;
+  if (FIdentite.Isolation || !image || !TPublicationDifferee::Ouverte() || image->FPartage ||
+      !image->FImagesPartagees.empty() || image->FRoutes.Nombre() != 1) {
+    ConnecterInterlocuteurs(garde, AImage);
+    return;
+  }
+  if (!garde->EstActif() || !AImage->EstActif()) return;
+  // ConnecterInterlocuteurs' first half: the image's own route.
+  const IPtr<IIntermediaire> etapeImage = CommeEtape(AImage);
+  const TypeInfosInterlocuteursConnectes infosImage =
+      AImage->GetInterlocuteursConnectes(CommeEtape(garde), true);
+  AjouterInterlocuteursConnectes(infosImage, etapeImage, false);
+  // The second half is the sharing, when the image is a hop of this table by its own route only.
+  const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(image->FIdentite.Identifiant);
+  if (EstActif() && AImage->EstActif() && route && MemeObjet(route->Intermediaire, etapeImage) &&
+      FRoutes.NombrePar(etapeImage.get()) == 1 && TPublicationDifferee::Ouverte()) {
+    TypePartageRoutage& partage = image->FPartage.emplace();
+    partage.Source = this;
+    partage.Garde = garde;
+    partage.Etape = CommeEtape(garde);
+    partage.PositionCibles = partage.PositionCles = FinJournal();
+    FImagesPartagees.emplace(image->FIdentite.Identifiant, image);
+    FRoutes.DefinirEtapePartagee(etapeImage.get(), true);
+    image->DiffererPublication();
+    return;
+  }
+  try {
+    AImage->AjouterInterlocuteursConnectes(garde->GetInterlocuteursConnectes(etapeImage, true),
+                                           CommeEtape(garde), false);
+  } catch (...) {
+    RetirerInterlocuteursConnectes(infosImage, etapeImage);
+    throw;
+  }
+}
+
+bool TRoutageInterlocuteur::PartagePossible(const TypeInfosInterlocuteursConnectes& AInfos,
+                                            const IPtr<IIntermediaire>& AIntermediaire,
+                                            bool AControleCanal) const {
+  if (!TPublicationDifferee::Ouverte()) return false;
+  // The first entry of a key decides what becomes of it.
+  std::set<TGUID> vues;
+  for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
+    if (!vues.insert(info.Identifiant).second) continue;
+    const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
+    if (!route) {
+      if (info.InfoItineraireProvisoire) return false;
+    } else if (route->InfoItineraireProvisoire ||
+               (AControleCanal && route->Intermediaire &&
+                !MemeObjet(route->Intermediaire, AIntermediaire))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void TRoutageInterlocuteur::MaterialiserImages() {
+  while (!FImagesPartagees.empty()) FImagesPartagees.begin()->second->Materialiser();
+}
+
+void TRoutageInterlocuteur::Materialiser(
+    const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves, size_t AFin) {
+  const TypePartageRoutage partage = std::move(*FPartage);
+  FPartage.reset();
+  TRoutageInterlocuteur& source = *partage.Source;
+  const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
+  const TypeChangementsRoutage journal =
+      source.ChangementsPartage(partage, moi.get(), FIdentite.Identifiant, AFin);
+  source.FImagesPartagees.erase(FIdentite.Identifiant);
+  source.FRoutes.DefinirEtapePartagee(CommeEtape(moi).get(), false);
+  // What ConnecterInterlocuteurs and every route the maker gained since would have given.
+  const TypeInfoEtapeItineraire etape = TypeInfoEtapeItineraire::DInterlocuteur(partage.Garde);
+  const auto copier = [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
+    if (!FRoutes.Contient(AId))
+      FRoutes.Inserer(AId, {ARoute.Cible, ARoute.IdIsolation, partage.Etape,
+                            ARoute.InfoItineraire.Plus(etape), false});
+  };
+  for (const auto& [id, route] : source.FRoutes.Routes()) copier(id, route);
+  for (const auto& [id, route] : AEnleves) copier(id, route);
+  // Told already, but for what was not told yet: all the copy holds when the linking was not told.
+  const TypeChangementsRoutage accessibles = FRoutes.PrendreChangementsAccessibles();
+  const TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
+  TypeChangementsRoutage attente = journal;
+  if (partage.CiblesLiaison) {
+    attente.Partis = accessibles.Partis;
+    attente.Venus = accessibles.Venus;
+  }
+  if (partage.ClesLiaison) {
+    attente.ImagesParties = images.ImagesParties;
+    attente.ImagesVenues = images.ImagesVenues;
+  }
+  FRoutes.AjouterChangements(attente);
+  source.ElaguerJournal();
+}
+
+TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypePartageRoutage& APartage,
+                                                                 const IInterlocuteur* AImage,
+                                                                 const TGUID& AIdImage,
+                                                                 size_t AFin) {
+  const size_t fin = std::min(AFin, FinJournal());
+  TypeChangementsRoutage changements;
+  if (!APartage.CiblesLiaison) {
+    for (size_t i = APartage.PositionCibles; i < fin; ++i)
+      if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
+          e.CibleChangee && e.Cible.get() != AImage) {
+        if (e.Retrait)
+          changements.Partir(e.Cible);
+        else
+          changements.Venir(e.Cible);
+      }
+  }
+  if (APartage.ClesLiaison) {
+    if (const std::set<TGUID>* cles = FRoutes.ClesVers(AImage))
+      for (const TGUID& id : *cles)
+        if (id != AIdImage) changements.ImagesVenues.insert(id);
+  } else {
+    for (size_t i = APartage.PositionCles; i < fin; ++i)
+      if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
+          e.Cible.get() == AImage) {
+        if (e.Retrait)
+          changements.PartirImage(e.Cle);
+        else
+          changements.VenirImage(e.Cle);
+      }
+  }
+  return changements;
+}
+
+const std::vector<const IInterlocuteur*>& TRoutageInterlocuteur::CiblesAbonnees() {
+  if (FCiblesAbonnees.Notices == GNotices && FCiblesAbonnees.Routes == FRoutes.Nombre())
+    return FCiblesAbonnees.Cibles;
+  std::vector<IPtr<IInterlocuteur>> cibles = FRoutes.Accessibles();
+  cibles.push_back(FHote.InterlocuteurRoute());
+  std::sort(cibles.begin(), cibles.end(), AvantEnAdresse);
+  std::vector<const IInterlocuteur*> abonnees;
+  for (const IPtr<IInterlocuteur>& x : cibles)
+    if (AAbonnes(x)) abonnees.push_back(x.get());
+  FCiblesAbonnees = {GNotices, FRoutes.Nombre(), std::move(abonnees)};
+  return FCiblesAbonnees.Cibles;
+}
+
+void TRoutageInterlocuteur::NotifierPartage() {
+  const IPtr<IInterlocuteur> moi = FHote.InterlocuteurRoute();
+  TRoutageInterlocuteur& source = *FPartage->Source;
+  const IPtr<IInterlocuteur> gardeSource = FPartage->Garde;
+  const size_t fin = source.FinJournal();
+  const bool liaison = FPartage->CiblesLiaison;
+  const size_t depuis = FPartage->PositionCibles;
+  // Told before the notices: a subscriber may change the tables.
+  FPartage->CiblesLiaison = false;
+  FPartage->PositionCibles = fin;
+  const TypeChangementsRoutage propres = FRoutes.PrendreChangementsAccessibles();
+  for (const auto& [adresse, x] : propres.Partis) DireConnexion(x, moi, false);
+  for (const auto& [adresse, x] : propres.Venus) DireConnexion(x, moi, true);
+  if (liaison) {
+    // Every destination object of the maker, and the maker, came at once; only those with
+    // subscribers are looked at, in address order, as they are when their turn comes.
+    const auto venueDepuis = [&](const IInterlocuteur* AX) {
+      if (!FPartage) return !FRoutes.ClesVers(AX);
+      for (size_t i = fin; i < source.FinJournal(); ++i)
+        if (const TypeEvenementPartageRoutage& e = source.FJournal[i - source.FDebutJournal];
+            e.CibleChangee && !e.Retrait && e.Cible.get() == AX)
+          return true;
+      return false;
+    };
+    const IInterlocuteur* apres = nullptr;
+    for (;;) {
+      const std::vector<const IInterlocuteur*>& abonnees = source.CiblesAbonnees();
+      auto it = apres ? std::upper_bound(abonnees.begin(), abonnees.end(), apres,
+                                         std::less<const IInterlocuteur*>())
+                      : abonnees.begin();
+      while (it != abonnees.end() && (*it == moi.get() || venueDepuis(*it))) ++it;
+      if (it == abonnees.end()) break;
+      const IPtr<IInterlocuteur> x(const_cast<IInterlocuteur*>(*it));
+      apres = x.get();
+      DireConnexion(x, moi, true);
+    }
+  } else {
+    TypePartageRoutage journal;
+    journal.CiblesLiaison = journal.ClesLiaison = false;
+    journal.PositionCibles = depuis;
+    journal.PositionCles = fin;
+    const TypeChangementsRoutage changements =
+        source.ChangementsPartage(journal, moi.get(), FIdentite.Identifiant, fin);
+    for (const auto& [adresse, x] : changements.Partis) DireConnexion(x, moi, false);
+    for (const auto& [adresse, x] : changements.Venus) DireConnexion(x, moi, true);
+  }
+  TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
+  if (FPartage) {
+    TypePartageRoutage& partage = *FPartage;
+    if (AAbonnes(moi)) {
+      TypePartageRoutage cles = partage;
+      cles.CiblesLiaison = false;
+      cles.PositionCibles = source.FinJournal();
+      const TypeChangementsRoutage partagees =
+          source.ChangementsPartage(cles, moi.get(), FIdentite.Identifiant);
+      for (const TGUID& id : partagees.ImagesParties) images.PartirImage(id);
+      for (const TGUID& id : partagees.ImagesVenues) images.VenirImage(id);
+    }
+    partage.ClesLiaison = false;
+    partage.PositionCles = source.FinJournal();
+  }
+  DireImages(moi, images);
+  source.ElaguerJournal();
+}
+
+void TRoutageInterlocuteur::InscrireImagesPartagees(const TGUID* AAvant) {
+  if (FImagesPartagees.empty() || FMessageInscrit == TPublicationDifferee::Numero()) return;
+  if (!TPublicationDifferee::Ouverte()) return;
+  for (auto it = FImagesPartagees.begin();
+       it != FImagesPartagees.end() && (!AAvant || it->first < *AAvant); ++it)
+    it->second->DiffererPublication();
+  if (!AAvant) FMessageInscrit = TPublicationDifferee::Numero();
+}
+
+void TRoutageInterlocuteur::ElaguerJournal() {
+  if (FImagesPartagees.empty()) {
+    FDebutJournal = FinJournal();
+    FJournal.clear();
+    FCiblesAbonnees = {};
+    return;
+  }
+  if (FJournal.size() < 64 + 2 * FImagesPartagees.size()) return;
+  size_t debut = FinJournal();
+  for (const auto& [id, image] : FImagesPartagees) {
+    if (!image->FPartage->CiblesLiaison) debut = std::min(debut, image->FPartage->PositionCibles);
+    if (!image->FPartage->ClesLiaison) debut = std::min(debut, image->FPartage->PositionCles);
+  }
+  FJournal.erase(FJournal.begin(),
+                 FJournal.begin() + static_cast<ptrdiff_t>(debut - FDebutJournal));
+  FDebutJournal = debut;
+}
+
+void TRoutageInterlocuteur::Journaliser(const TGUID& AId, const IPtr<IInterlocuteur>& ACible,
+                                        bool ARetrait) {
+  if (FImagesPartagees.empty()) return;
+  bool changee = false;
+  // The owner stays reachable from its images while it is active.
+  if (ACible.get() != FHote.InterlocuteurRoute().get()) {
+    const std::set<TGUID>* cles = FRoutes.ClesVers(ACible.get());
+    changee = ARetrait ? !cles : cles->size() == 1;
+  }
+  FJournal.push_back({AId, ACible, ARetrait, changee});
+  // A destination object that left may be released: the list of those with subscribers goes.
+  if (ARetrait) FCiblesAbonnees = {};
+}
+
+void TRoutageInterlocuteur::RetirerImagesPartagees(const TGUID* AAvant, TGUID& ADerniere,
+                                                   bool& ACommence) {
+  for (;;) {
+    const auto it = ACommence ? FImagesPartagees.upper_bound(ADerniere) : FImagesPartagees.begin();
+    if (it == FImagesPartagees.end() || (AAvant && !(it->first < *AAvant))) return;
+    ADerniere = it->first;
+    ACommence = true;
+    // What RetirerInterlocuteursConnectes does on an image that loses routes but not its origin.
+    TRoutageInterlocuteur& image = *it->second;
+    const IPtr<IInterlocuteur> garde = image.FHote.InterlocuteurRoute();
+    image.DiffererPublication();
+    image.FHote.SurRoutesRetirees();
+    image.Notifier();
+  }
 }

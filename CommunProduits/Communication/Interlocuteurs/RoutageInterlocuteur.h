@@ -5,10 +5,14 @@
 // receives and passes on to its hops, and the notices that follow a change. Owned by its
 // interlocutor, which it reaches only through IHoteRoutage. Thread: the application's.
 
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/TableRoutageInterlocuteur.h"
+
+class TRoutageInterlocuteur;
 
 // What the routing asks of the interlocutor that owns it.
 class IHoteRoutage {
@@ -26,6 +30,9 @@ class IHoteRoutage {
   // Routes were withdrawn: what the owner keeps per source may go with them.
   virtual void SurRoutesRetirees() = 0;
   virtual void Tracer(const String& AMessage) = 0;
+  // The routing it owns, when it is a TRoutageInterlocuteur: an image's maker then shares its
+  // routes with it.
+  virtual TRoutageInterlocuteur* RoutagePartageable() { return nullptr; }
 
  protected:
   ~IHoteRoutage() = default;
@@ -43,6 +50,35 @@ struct TypeIdentiteRoutage {
   size_t EtapesItineraireMax = kEtapesItineraireMaxParDefaut;
 };
 
+// An image linked only with its maker, in a maker without isolation, reads the maker's table
+// instead of holding a copy of it: its routes are its own and, through the maker, every route
+// of the maker's but its own identifier's, final, with the maker's step added. It stays so while
+// the maker's table gains final routes inside a declarations message or loses routes; anything
+// else (a
+// provisional route, a change outside a message, the withdrawal of its origin, any call on the
+// image's routing) first makes the copy it would have held. Its notices are those the copy would
+// have given: what the maker's table gained or lost since the image was last told, kept in the
+// maker's journal.
+struct TypePartageRoutage {
+  TRoutageInterlocuteur* Source = nullptr;
+  IPtr<IInterlocuteur> Garde;
+  IPtr<IIntermediaire> Etape;
+  // Linked and not told yet: everything the maker routes came at once.
+  bool CiblesLiaison = true;
+  bool ClesLiaison = true;
+  // Journal positions told.
+  size_t PositionCibles = 0;
+  size_t PositionCles = 0;
+};
+// A route the maker's table gained or lost while images shared it.
+struct TypeEvenementPartageRoutage {
+  TGUID Cle;
+  IPtr<IInterlocuteur> Cible;
+  bool Retrait = false;
+  // The first route to Cible came, or the last one left.
+  bool CibleChangee = false;
+};
+
 class TRoutageInterlocuteur {
  public:
   // AHote owns this routing and outlives it.
@@ -52,8 +88,17 @@ class TRoutageInterlocuteur {
   TRoutageInterlocuteur& operator=(const TRoutageInterlocuteur&) = delete;
 
   const TypeIdentiteRoutage& Identite() const { return FIdentite; }
-  TTableRoutageInterlocuteur& Table() { return FRoutes; }
-  const TTableRoutageInterlocuteur& Table() const { return FRoutes; }
+  // The table may be changed through the first: the images that share it get their own copy
+  // first.
+  TTableRoutageInterlocuteur& Table() {
+    Detacher();
+    MaterialiserImages();
+    return FRoutes;
+  }
+  const TTableRoutageInterlocuteur& Table() const {
+    Detacher();
+    return FRoutes;
+  }
   bool EstActif() const { return !FRoutes.EstVide(); }
   // Adds the owner's own route.
   void Activer();
@@ -61,9 +106,9 @@ class TRoutageInterlocuteur {
   void Desactiver();
 
   // In address order.
-  std::vector<IPtr<IInterlocuteur>> Accessibles() const { return FRoutes.Accessibles(); }
+  std::vector<IPtr<IInterlocuteur>> Accessibles() const { return Table().Accessibles(); }
   // Sorted.
-  std::vector<TGUID> IdentifiantsImages() const { return FRoutes.IdentifiantsImages(); }
+  std::vector<TGUID> IdentifiantsImages() const { return Table().IdentifiantsImages(); }
 
   // The IInterlocuteur routing calls, as documented there.
   TypeInfosInterlocuteursConnectes InterlocuteursConnectes(
@@ -94,6 +139,8 @@ class TRoutageInterlocuteur {
 
   // A hop to tell of a change, and what it may learn of it.
   struct TypeDestinataire {
+    // Its smallest key: the hops' order.
+    TGUID Cle;
     IPtr<IIntermediaire> Etape;
     TypeInfosInterlocuteursConnectes Infos;
   };
@@ -116,9 +163,61 @@ class TRoutageInterlocuteur {
   void EnvoyerRoutage(const IPtr<IIntermediaire>& AEtape, int32_t AAutorisations,
                       const std::vector<TypeInfoInterlocuteurConnectePortable>& AEntrees);
 
+  // Links AImage, just made for this message, as ConnecterInterlocuteurs does, sharing this
+  // table with it when it can.
+  void LierImage(const IPtr<IInterlocuteur>& AImage);
+  // Whether taking AInfos keeps the images sharing this table: only new final routes, inside a
+  // declarations message.
+  bool PartagePossible(const TypeInfosInterlocuteursConnectes& AInfos,
+                       const IPtr<IIntermediaire>& AIntermediaire, bool AControleCanal) const;
+  // Every image sharing this table gets its copy.
+  void MaterialiserImages();
+  // This image gets its copy. Const for the readers: the copy is what they read.
+  void Detacher() const {
+    if (FPartage) const_cast<TRoutageInterlocuteur*>(this)->Materialiser();
+  }
+  // AEnleves, routes the maker just removed, are copied too, and the journal is read up to AFin:
+  // the image is then told of their withdrawal as a hop.
+  void Materialiser(
+      const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves = {},
+      size_t AFin = SIZE_MAX);
+  // What the image AImage, sharing this table, has not been told yet, from the journal up to AFin;
+  // the reachable interlocutors of a linking not told yet are the caller's.
+  TypeChangementsRoutage ChangementsPartage(const TypePartageRoutage& APartage,
+                                            const IInterlocuteur* AImage, const TGUID& AIdImage,
+                                            size_t AFin = SIZE_MAX);
+  // The images sharing this table learn of a withdrawal as a hop would, those before AAvant in
+  // the hops' order; a null AAvant ends the round.
+  void RetirerImagesPartagees(const TGUID* AAvant, TGUID& ADerniere, bool& ACommence);
+  void Journaliser(const TGUID& AId, const IPtr<IInterlocuteur>& ACible, bool ARetrait);
+  void NotifierPartage();
+  // The destination objects of this table, and the owner, that have subscribers, in address
+  // order; computed again once the table grew or a notice was given.
+  const std::vector<const IInterlocuteur*>& CiblesAbonnees();
+  size_t FinJournal() const { return FDebutJournal + FJournal.size(); }
+  // The images sharing this table join the open declarations message, in the hops' order, those
+  // before AAvant.
+  void InscrireImagesPartagees(const TGUID* AAvant);
+  void ElaguerJournal();
+
   IHoteRoutage& FHote;
   const TypeIdentiteRoutage FIdentite;
   TTableRoutageInterlocuteur FRoutes;
   // Registered with the open TPublicationDifferee.
   bool FPublicationEnAttente = false;
+  // The image side of sharing: the maker it reads.
+  std::optional<TypePartageRoutage> FPartage;
+  // The maker side: the images by their identifier (their hop's key), the journal from position
+  // FDebutJournal, and the declarations message whose publication they all joined.
+  std::map<TGUID, TRoutageInterlocuteur*> FImagesPartagees;
+  std::vector<TypeEvenementPartageRoutage> FJournal;
+  size_t FDebutJournal = 0;
+  uint64_t FMessageInscrit = 0;
+  struct TypeCiblesAbonnees {
+    uint64_t Notices = UINT64_MAX;
+    size_t Routes = SIZE_MAX;
+    // Not held: the table holds them, and the owner is one.
+    std::vector<const IInterlocuteur*> Cibles;
+  };
+  TypeCiblesAbonnees FCiblesAbonnees;
 };

@@ -35,16 +35,6 @@ void Desinscrire(const IInterlocuteur* ACible, TTableRoutageInterlocuteur* ATabl
   if (it->second.empty()) registre.Tables.erase(it);
 }
 
-// Moves AElement to AVers, or cancels its move to ADepuis not yet told.
-void Basculer(TEnsembleInterlocuteurs& AVers, TEnsembleInterlocuteurs& ADepuis,
-              const IPtr<IInterlocuteur>& AElement) {
-  if (ADepuis.erase(AElement.get()) == 0) AVers.emplace(AElement.get(), AElement);
-}
-
-void Basculer(std::set<TGUID>& AVers, std::set<TGUID>& ADepuis, const TGUID& AElement) {
-  if (ADepuis.erase(AElement) == 0) AVers.insert(AElement);
-}
-
 template <class Map, class Cle, class Element>
 void RetirerDe(Map& AIndex, const Cle& ACle, const Element& AElement) {
   const auto it = AIndex.find(ACle);
@@ -106,7 +96,8 @@ std::optional<TypeInfoRoutageInterlocuteur> TTableRoutageInterlocuteur::Extraire
 
 void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
-    TypeEtape& e = FEtapes[etape];
+    const auto partagee = FEtapesPartagees.find(etape);
+    TypeEtape& e = partagee != FEtapesPartagees.end() ? partagee->second : FEtapes[etape];
     e.Etape = ARoute.Intermediaire.get();
     ++e.Nombre;
     if (FIsolation) e.Cles.insert(AId);
@@ -129,12 +120,11 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
       if (!FRoutes.contains(c->second.Origine)) FCiblesSansOrigine.insert(cible);
       Inscrire(cible, this);
       if (!ARoute.Cible->EstActif()) FCiblesArretees.insert(cible);
-      Basculer(FChangements.Venus, FChangements.Partis, ARoute.Cible);
+      FChangements.Venir(ARoute.Cible);
     }
   }
   c->second.Cles.insert(AId);
-  if (c->second.Proprietaire && AId != FIdentifiant)
-    Basculer(FChangements.ImagesVenues, FChangements.ImagesParties, AId);
+  if (c->second.Proprietaire && AId != FIdentifiant) FChangements.VenirImage(AId);
   if (FCiblesSansOrigine.empty()) return;
   if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
     for (const IInterlocuteur* orpheline : orphelines->second) FCiblesSansOrigine.erase(orpheline);
@@ -143,7 +133,8 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
 void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
                                             const TypeInfoRoutageInterlocuteur& ARoute) {
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
-    const auto e = FEtapes.find(etape);
+    auto& etapes = FEtapes.contains(etape) ? FEtapes : FEtapesPartagees;
+    const auto e = etapes.find(etape);
     --e->second.Nombre;
     if (FIsolation) e->second.Cles.erase(AId);
     if (FIsolation && ARoute.IdIsolation.EstVide()) {
@@ -155,22 +146,21 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
         RetirerDe(FEtapesParIsolation, ARoute.IdIsolation, etape);
       }
     }
-    if (e->second.Nombre == 0) FEtapes.erase(e);
+    if (e->second.Nombre == 0) etapes.erase(e);
   }
   if (FIsolation) RetirerDe(FClesParIsolation, ARoute.IdIsolation, AId);
 
   const IInterlocuteur* cible = ARoute.Cible.get();
   const auto c = FCibles.find(cible);
   c->second.Cles.erase(AId);
-  if (c->second.Proprietaire && AId != FIdentifiant)
-    Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, AId);
+  if (c->second.Proprietaire && AId != FIdentifiant) FChangements.PartirImage(AId);
   if (c->second.Cles.empty()) {
     if (!c->second.Proprietaire) {
       RetirerDe(FCiblesParOrigine, c->second.Origine, cible);
       FCiblesSansOrigine.erase(cible);
       FCiblesArretees.erase(cible);
       Desinscrire(cible, this);
-      Basculer(FChangements.Partis, FChangements.Venus, ARoute.Cible);
+      FChangements.Partir(ARoute.Cible);
     }
     FCibles.erase(c);
   }
@@ -187,8 +177,16 @@ std::vector<TGUID> TTableRoutageInterlocuteur::Identifiants() const {
 
 const TTableRoutageInterlocuteur::TypeEtape* TTableRoutageInterlocuteur::Etape(
     const IIntermediaire* AEtape) const {
-  const auto it = FEtapes.find(AEtape);
-  return it == FEtapes.end() ? nullptr : &it->second;
+  if (const auto it = FEtapes.find(AEtape); it != FEtapes.end()) return &it->second;
+  const auto it = FEtapesPartagees.find(AEtape);
+  return it == FEtapesPartagees.end() ? nullptr : &it->second;
+}
+
+void TTableRoutageInterlocuteur::DefinirEtapePartagee(const IIntermediaire* AEtape,
+                                                      bool APartagee) {
+  auto& depuis = APartagee ? FEtapes : FEtapesPartagees;
+  auto& vers = APartagee ? FEtapesPartagees : FEtapes;
+  if (auto noeud = depuis.extract(AEtape)) vers.insert(std::move(noeud));
 }
 
 size_t TTableRoutageInterlocuteur::NombrePar(const IIntermediaire* AEtape) const {
@@ -200,7 +198,8 @@ std::unordered_map<const IIntermediaire*, TGUID> TTableRoutageInterlocuteur::Plu
     const {
   std::unordered_map<const IIntermediaire*, TGUID> cles;
   for (auto it = FRoutes.begin(); it != FRoutes.end() && cles.size() < FEtapes.size(); ++it)
-    if (it->second.Intermediaire) cles.try_emplace(it->second.Intermediaire.get(), it->first);
+    if (it->second.Intermediaire && FEtapes.contains(it->second.Intermediaire.get()))
+      cles.try_emplace(it->second.Intermediaire.get(), it->first);
   return cles;
 }
 
@@ -247,6 +246,13 @@ TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsAccessibles
   return changements;
 }
 
+void TTableRoutageInterlocuteur::AjouterChangements(const TypeChangementsRoutage& AChangements) {
+  for (const auto& [adresse, x] : AChangements.Partis) FChangements.Partir(x);
+  for (const auto& [adresse, x] : AChangements.Venus) FChangements.Venir(x);
+  for (const TGUID& id : AChangements.ImagesParties) FChangements.PartirImage(id);
+  for (const TGUID& id : AChangements.ImagesVenues) FChangements.VenirImage(id);
+}
+
 TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsImages() {
   TypeChangementsRoutage changements;
   changements.ImagesParties.swap(FChangements.ImagesParties);
@@ -257,8 +263,7 @@ TypeChangementsRoutage TTableRoutageInterlocuteur::PrendreChangementsImages() {
 void TTableRoutageInterlocuteur::Vider() {
   // The image identifiers still routed leave with the table and remain to be told; what became
   // reachable or not is forgotten.
-  for (const TGUID& id : IdentifiantsImages())
-    Basculer(FChangements.ImagesParties, FChangements.ImagesVenues, id);
+  for (const TGUID& id : IdentifiantsImages()) FChangements.PartirImage(id);
   TypeChangementsRoutage accessibles = PrendreChangementsAccessibles();
   std::map<TGUID, TypeInfoRoutageInterlocuteur> routes;
   routes.swap(FRoutes);
@@ -269,6 +274,7 @@ void TTableRoutageInterlocuteur::Vider() {
   if (!routes.empty()) SignalerArret();
   FCiblesArretees.clear();
   FEtapes.clear();
+  FEtapesPartagees.clear();
   FEtapesSansIsolation.clear();
   FEtapesParIsolation.clear();
   FClesParIsolation.clear();

@@ -39,6 +39,19 @@ struct TypeChangementsRoutage {
   bool EstVide() const {
     return Partis.empty() && Venus.empty() && ImagesParties.empty() && ImagesVenues.empty();
   }
+  // Each records a move, or cancels the opposite one not yet told.
+  void Venir(const IPtr<IInterlocuteur>& AX) {
+    if (Partis.erase(AX.get()) == 0) Venus.emplace(AX.get(), AX);
+  }
+  void Partir(const IPtr<IInterlocuteur>& AX) {
+    if (Venus.erase(AX.get()) == 0) Partis.emplace(AX.get(), AX);
+  }
+  void VenirImage(const TGUID& AId) {
+    if (ImagesParties.erase(AId) == 0) ImagesVenues.insert(AId);
+  }
+  void PartirImage(const TGUID& AId) {
+    if (ImagesVenues.erase(AId) == 0) ImagesParties.insert(AId);
+  }
 };
 
 class TTableRoutageInterlocuteur {
@@ -98,12 +111,15 @@ class TTableRoutageInterlocuteur {
   bool EstVide() const { return FRoutes.empty(); }
   size_t Nombre() const { return FRoutes.size(); }
 
-  // The hops, local routes left out.
+  // The hops, local routes and shared hops left out.
   const std::unordered_map<const IIntermediaire*, TypeEtape>& Etapes() const { return FEtapes; }
+  // A shared hop reads the table instead of being told of its changes: it is left out of Etapes
+  // and of PlusPetitesCles.
+  void DefinirEtapePartagee(const IIntermediaire* AEtape, bool APartagee);
   const TypeEtape* Etape(const IIntermediaire* AEtape) const;
   // How many routes go through AEtape.
   size_t NombrePar(const IIntermediaire* AEtape) const;
-  // The smallest key of each hop, by one walk of the table.
+  // The smallest key of each hop but the shared ones, by one walk of the table.
   std::unordered_map<const IIntermediaire*, TGUID> PlusPetitesCles() const;
   // Whether a route goes through another hop than AEtape: an image reaches everything through
   // its one hop, and asks this on every route it learns.
@@ -132,6 +148,8 @@ class TTableRoutageInterlocuteur {
   // image identifiers.
   TypeChangementsRoutage PrendreChangementsAccessibles();
   TypeChangementsRoutage PrendreChangementsImages();
+  // Adds changes not yet told, as if they had come with the routes.
+  void AjouterChangements(const TypeChangementsRoutage& AChangements);
 
   // The routes leave the table before they are released: a released interlocutor may come back
   // to it. The image identifiers it held remain to be told as gone; the changes of the
@@ -157,6 +175,7 @@ class TTableRoutageInterlocuteur {
   bool FIsolation = true;
   std::map<TGUID, TypeInfoRoutageInterlocuteur> FRoutes;
   std::unordered_map<const IIntermediaire*, TypeEtape> FEtapes;
+  std::unordered_map<const IIntermediaire*, TypeEtape> FEtapesPartagees;
   std::set<const IIntermediaire*> FEtapesSansIsolation;
   std::map<TGUID, std::set<const IIntermediaire*>> FEtapesParIsolation;
   std::map<TGUID, std::set<TGUID>> FClesParIsolation;

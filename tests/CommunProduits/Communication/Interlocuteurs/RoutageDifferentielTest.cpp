@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/DeclarationsEssai.h"
@@ -39,6 +40,9 @@ struct TJournal {
   // Every interlocutor of the network, images included, in creation order, with its state.
   std::vector<IPtr<IInterlocuteur>> Interlocuteurs;
   std::vector<std::function<std::string()>> Etats;
+  // Whether an interlocutor is heard only from an Abonnement on: until then its notices reach
+  // nobody, and the routes it learnt before are not told again.
+  bool AbonnesTardifs = false;
 
   void Ecrire(std::string ALigne, const void* AAdresse = nullptr) {
     Lignes.push_back(std::move(ALigne));
@@ -142,12 +146,17 @@ class THote : public RoutageEssai::TProprietaireRoutageDe<TRoutage> {
         FIdDeclarant(AIdDeclarant),
         FInfo(std::move(AInfo)) {}
 
-  // Joins the network: its subscriber, its place in the journal.
+  // Joins the network: its place in the journal, its subscriber now or on Abonner.
   void Inscrire() {
-    auto abonne = CreerReference<TAbonneEnregistre>(FJournal, this, this->GetIdentifiant());
-    this->GetAbonnes()->Ajouter(IPtr<IInterface>(abonne->CommeInterface()));
     FJournal.Interlocuteurs.push_back(ReferenceVers<IInterlocuteur>(this));
     FJournal.Etats.push_back([this] { return Etat(); });
+    if (!FJournal.AbonnesTardifs) Abonner();
+  }
+  void Abonner() {
+    if (FAbonne) return;
+    FAbonne = true;
+    auto abonne = CreerReference<TAbonneEnregistre>(FJournal, this, this->GetIdentifiant());
+    this->GetAbonnes()->Ajouter(IPtr<IInterface>(abonne->CommeInterface()));
   }
 
   IPtr<IInterlocuteur> CreerImage(int32_t ARoles, const IPtr<IRefJsonObject>& AInfoProtection,
@@ -169,7 +178,7 @@ class THote : public RoutageEssai::TProprietaireRoutageDe<TRoutage> {
 
   std::string Etat() {
     std::string etat = Nom(this->GetIdentifiant()) + (this->EstActif() ? " actif\n" : " inactif\n");
-    for (const auto& [id, route] : this->Routage.Table().Routes())
+    for (const auto& [id, route] : std::as_const(this->Routage).Table().Routes())
       etat += "  " + Nom(id) + " -> " + Nom(route.Cible->GetIdentifiant()) + " iso " +
               Nom(route.IdIsolation) + " par " + NomEtape(route.Intermediaire) +
               (route.InfoItineraireProvisoire ? " provisoire " : " ") +
@@ -191,6 +200,7 @@ class THote : public RoutageEssai::TProprietaireRoutageDe<TRoutage> {
   bool FEstImage;
   TGUID FIdDeclarant;
   IPtr<IRefJsonObject> FInfo;
+  bool FAbonne = false;
 };
 
 struct TypeScenario {
@@ -203,9 +213,23 @@ struct TypeScenario {
   // and long declarations make many images, each linked to its interlocutor.
   int Pairs;
   int EntreesMax;
+  // Subscribers come late, and any interlocutor, image or not, is read.
+  bool Tardifs = false;
 };
 
-enum class TypeGenre { Declaration, Retrait, Sonde, Liaison, Deliaison, FinImage, Relance, Canal, Lecture };
+enum class TypeGenre {
+  Declaration,
+  Retrait,
+  Sonde,
+  Liaison,
+  Deliaison,
+  FinImage,
+  Relance,
+  Canal,
+  Lecture,
+  Abonnement,
+  Consultation
+};
 
 struct TypeOperation {
   TypeGenre Genre;
@@ -222,6 +246,7 @@ template <class TRoutage>
 class TReseau {
  public:
   explicit TReseau(const TypeScenario& AScenario) {
+    Journal.AbonnesTardifs = AScenario.Tardifs;
     for (int m = 0; m < AScenario.Principaux; ++m) {
       const TGUID id = GuidNumero(kPrincipaux + static_cast<uint32_t>(m));
       const TGUID isolation = m % 2 ? GuidNumero(kIsolations + 1) : GuidNumero(kIsolations + 9);
@@ -245,6 +270,9 @@ class TReseau {
     const auto canal = [&] { return IPtr<IIntermediaire>(FCanaux[AOperation.Canal].get()); };
     const auto& a = FPrincipaux[AOperation.A % FPrincipaux.size()];
     const auto& b = FPrincipaux[AOperation.B % FPrincipaux.size()];
+    const auto quelconque = [&] {
+      return Journal.Interlocuteurs[AOperation.B % Journal.Interlocuteurs.size()];
+    };
     try {
       switch (AOperation.Genre) {
         case TypeGenre::Declaration:
@@ -282,6 +310,21 @@ class TReseau {
                a->GetInterlocuteursConnectes(etape, AOperation.B % 2 == 0))
             ligne += " " + Nom(info.Identifiant) + ":" + Nom(info.Cible->GetIdentifiant()) + ":" +
                      Nom(info.IdIsolation) + ":" + TexteItineraire(info.InfoItineraire);
+          Journal.Ecrire(ligne);
+          break;
+        }
+        case TypeGenre::Abonnement:
+          dynamic_cast<THote<TRoutage>&>(*quelconque()).Abonner();
+          break;
+        case TypeGenre::Consultation: {
+          const IPtr<IInterlocuteur> x = quelconque();
+          std::string ligne = "consultation " + Nom(x->GetIdentifiant());
+          for (const TypeInfoInterlocuteurConnecte& info : x->GetInterlocuteursConnectes(
+                   AOperation.Drapeau ? nullptr : IPtr<IIntermediaire>(a.get()), true))
+            ligne += " " + Nom(info.Identifiant) + ":" + Nom(info.Cible->GetIdentifiant()) + ":" +
+                     TexteItineraire(info.InfoItineraire);
+          ligne +=
+              " itineraire " + TexteItineraire(TItineraire(x->GetItineraire(AOperation.Cible)));
           Journal.Ecrire(ligne);
           break;
         }
@@ -371,6 +414,10 @@ class TGenerateur {
       op.Drapeau = Entre(0, 3) == 0;
     } else {
       op.Genre = TypeGenre::Lecture;
+    }
+    if (FScenario.Tardifs && Entre(0, 9) < 3) {
+      op.Genre = Entre(0, 1) ? TypeGenre::Abonnement : TypeGenre::Consultation;
+      op.Cible = Identifiant();
     }
     return op;
   }
@@ -479,6 +526,24 @@ TEST_F(RoutageContreReference, ManyImagesGiveTheReferenceModelsMessagesNoticesAn
       {11, 1, 2, false, 40, 100, 30},
       {12, 2, 4, true, 50, 100, 30},
       {13, 3, 6, true, 40, 150, 40},
+  };
+  for (const TypeScenario& scenario : scenarios) {
+    SCOPED_TRACE("graine " + std::to_string(scenario.Graine));
+    Comparer(scenario);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Interlocutors heard only once subscribed, and reads of images: a routing that leaves an unheard
+// image's routes to be learnt later must give the same tables, readings and notices once it is
+// heard or read.
+TEST_F(RoutageContreReference, LateSubscribersAndReadImagesGiveTheReferenceModels) {
+  // Two interlocutors at most, as a relay links: three linked in a ring pass a provisional route
+  // round it for ever, in both models.
+  const TypeScenario scenarios[] = {
+      {21, 1, 2, false, 200, 20, 4, true},  {22, 2, 5, true, 250, 20, 4, true},
+      {23, 2, 8, false, 250, 20, 4, true},  {24, 2, 12, true, 250, 20, 4, true},
+      {25, 1, 2, false, 50, 100, 30, true}, {26, 2, 4, true, 60, 100, 30, true},
   };
   for (const TypeScenario& scenario : scenarios) {
     SCOPED_TRACE("graine " + std::to_string(scenario.Graine));

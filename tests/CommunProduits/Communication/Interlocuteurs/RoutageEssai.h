@@ -6,6 +6,7 @@
 // everything else an interlocutor does is refused.
 
 #include <stdexcept>
+#include <type_traits>
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
@@ -43,6 +44,10 @@ class TProprietaireRoutageDe : public TImplemente<TObjetInterfacable, IInterlocu
   void SurOrigineRetiree() override { ++OriginesRetirees; }
   void SurRoutesRetirees() override { ++Retraits; }
   void Tracer(const String& AMessage) override { Traces.push_back(AMessage); }
+  TRoutageInterlocuteur* RoutagePartageable() override {
+    if constexpr (std::is_same_v<TRoutage, TRoutageInterlocuteur>) return &Routage;
+    return nullptr;
+  }
 
   // What the routing answers.
   bool EstActif() override { return Routage.EstActif(); }
