@@ -65,6 +65,7 @@ function(kz_bibliotheque nom dossier)
   if(KZ_UNITY)
     kz_lots_unity(${nom})
   endif()
+  set_property(GLOBAL APPEND PROPERTY KZ_BIBLIOTHEQUES ${nom})
 endfunction()
 
 # kz_tests(NOM DOSSIER [DEPENDANCES...]): one GoogleTest executable per subsystem, registered with CTest.
