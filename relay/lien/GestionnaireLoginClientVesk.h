@@ -13,18 +13,6 @@
 #include "relay/lien/InfosPublicationEnCours.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 
-// What the main server's challenge answer deciphers to: [1 user genre][4 user ident,
-// little-endian][the channel secret]. Shorter than 5 bytes does not decode.
-struct TypeReponseAuthentificationUtilisateur {
-  uint8_t GenreUtilisateur = 0;
-  uint32_t IdentUtilisateur = 0;
-  TBytes SecretChiffrement;
-};
-bool LireReponseAuthentificationUtilisateur(std::span<const uint8_t> AOctets,
-                                            TypeReponseAuthentificationUtilisateur& AReponse);
-TBytes ReponseAuthentificationUtilisateurEnOctets(
-    const TypeReponseAuthentificationUtilisateur& AReponse);
-
 class TGestionnaireLoginClientVesk
     : public TImplemente<TObjetInterfacable, IGestionnaireLoginClient> {
  public:

@@ -236,6 +236,18 @@ KZ_ENREGISTREMENT_INVOCABLE(TypeReponseIdentificationUtilisateurLoginVesk, 24,
 enum TypeProtocoleLogin : uint8_t { PL_Vesk };
 KZ_DECRIRE_ENUMERATION(TypeProtocoleLogin, PL_Vesk)
 
+// What the main server's challenge answer deciphers to: [1 user genre][4 user ident,
+// little-endian][the channel secret]. Shorter than 5 bytes does not decode.
+struct TypeReponseAuthentificationUtilisateur {
+  uint8_t GenreUtilisateur = 0;
+  uint32_t IdentUtilisateur = 0;
+  TBytes SecretChiffrement;
+};
+bool LireReponseAuthentificationUtilisateur(std::span<const uint8_t> AOctets,
+                                            TypeReponseAuthentificationUtilisateur& AReponse);
+TBytes ReponseAuthentificationUtilisateurEnOctets(
+    const TypeReponseAuthentificationUtilisateur& AReponse);
+
 // The GUIDs of IServiceLogin, IServiceLoginVesk and IServiceLoginClientsServeursSecondaires were
 // drawn for this system: like the others, they are part of the wire format.
 KZ_INTERFACE_INVOCABLE(IServiceLogin, "{0BE245A0-453E-475B-93D8-64EA95992A6E}", IInterface);
