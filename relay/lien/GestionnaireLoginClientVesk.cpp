@@ -22,12 +22,23 @@ TGestionnaireLoginClientVesk::TGestionnaireLoginClientVesk(
       FBaseUtilisateurs(std::move(ABaseUtilisateurs)),
       FFournisseur(std::move(AFournisseur)) {}
 
-IPtr<IServiceLoginVesk> TGestionnaireLoginClientVesk::GetServiceLogin(
-    IInterlocuteur& AInterlocuteur) {
+IPtr<IServiceLoginVesk> ServiceLoginServeurPrincipal(IInterlocuteur& AServeur) {
   const IPtr<IServiceLoginVesk> service =
-      AInterlocuteur.GetListeProxies().TryGetService<IServiceLoginVesk>();
+      AServeur.GetListeProxies().TryGetService<IServiceLoginVesk>();
   if (!service) LeverProxyNonRecense(IServiceLoginVesk::IID);
   return service;
+}
+
+void MemoriserInfosLoginServiceServeurPrincipal(IInterlocuteur& AServeur, StringView AIdentService,
+                                                const TypeLoginOffusque& ALogin,
+                                                const TypeMotDePasseOffusque& AEmpreinteNumerique) {
+  ServiceLoginServeurPrincipal(AServeur)->MemoriserInfosLoginService(String(AIdentService), ALogin,
+                                                                     AEmpreinteNumerique);
+}
+
+IPtr<IServiceLoginVesk> TGestionnaireLoginClientVesk::GetServiceLogin(
+    IInterlocuteur& AInterlocuteur) {
+  return ServiceLoginServeurPrincipal(AInterlocuteur);
 }
 
 void TGestionnaireLoginClientVesk::ChiffrerCanal(const IPtr<IInterlocuteur>& AInterlocuteur,

@@ -13,6 +13,13 @@
 #include "relay/lien/InfosPublicationEnCours.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 
+// The main server's login service among its interlocutor's proxies; raises when it offers none.
+IPtr<IServiceLoginVesk> ServiceLoginServeurPrincipal(IInterlocuteur& AServeur);
+// Tells the main server the relay's service login: the login-manager registry's memorisation.
+void MemoriserInfosLoginServiceServeurPrincipal(IInterlocuteur& AServeur, StringView AIdentService,
+                                                const TypeLoginOffusque& ALogin,
+                                                const TypeMotDePasseOffusque& AEmpreinteNumerique);
+
 class TGestionnaireLoginClientVesk
     : public TImplemente<TObjetInterfacable, IGestionnaireLoginClient> {
  public:
@@ -52,7 +59,7 @@ class TGestionnaireLoginClientVesk
   void RecupererBaseUtilisateurs() override;
 
  protected:
-  // The login service among the interlocutor's proxies; raises when it offers none.
+  // ServiceLoginServeurPrincipal.
   virtual IPtr<IServiceLoginVesk> GetServiceLogin(IInterlocuteur& AInterlocuteur);
   // Installs the channel secret on the last channel towards the main server.
   virtual void ChiffrerCanal(const IPtr<IInterlocuteur>& AInterlocuteur, const TBytes& ASecret);

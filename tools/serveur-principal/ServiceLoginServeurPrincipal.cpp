@@ -96,10 +96,9 @@ TBytes TServiceLoginServeurPrincipal::AuthentifierUtilisateur(
   TypeReponseAuthentificationUtilisateur reponse;
   reponse.GenreUtilisateur = utilisateur->Genre;
   reponse.IdentUtilisateur = utilisateur->Ident;
-  reponse.SecretChiffrement = OctetsAleatoires(kTailleSecretCanal);
-  const TBytes octets = cle->Chiffrer(ReponseAuthentificationUtilisateurEnOctets(reponse));
-  if (InstallerSecret) InstallerSecret(reponse.SecretChiffrement);
-  return octets;
+  reponse.SecretChiffrement =
+      ChiffrerCanalAppelant ? ChiffrerCanalAppelant() : OctetsAleatoires(kTailleSecretCanal);
+  return cle->Chiffrer(ReponseAuthentificationUtilisateurEnOctets(reponse));
 }
 
 TypeResultatReponseLogin TServiceLoginServeurPrincipal::SeLoguer(

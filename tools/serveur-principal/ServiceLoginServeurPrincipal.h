@@ -70,8 +70,9 @@ class TServiceLoginServeurPrincipal
   bool InitialisationVide = false;
   bool ReponseIndechiffrable = false;
   TypeResultatReponseLogin ResultatSeLoguer = RRL_LoginOk;
-  // Installs the channel secret at this end, on the caller's channel.
-  std::function<void(const TBytes&)> InstallerSecret;
+  // Ciphers the caller's channel with a new secret and returns it; without it (no channel, in
+  // memory) the secret is only drawn.
+  std::function<TBytes()> ChiffrerCanalAppelant;
   // The service login last stored, and the bytes of every challenge answer received.
   String IdentServiceMemorise;
   TypeLoginOffusque LoginServiceMemorise;

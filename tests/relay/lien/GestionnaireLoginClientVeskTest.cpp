@@ -7,6 +7,7 @@
 
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "CommunProduits/Securite/Crypto/Aleatoire.h"
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
@@ -70,7 +71,10 @@ class GestionnaireLoginClientVesk : public testing::Test {
     Service = CreerServiceInvocable<TServiceLoginServeurPrincipal>(FPrincipal->GetListeProxies(),
                                                                    Journal);
     Service->Utilisateurs.push_back({u"Relais", kMotDePasse, kAlea, 3, 77});
-    Service->InstallerSecret = [this](const TBytes& ASecret) { SecretServeur = ASecret; };
+    Service->ChiffrerCanalAppelant = [this] {
+      SecretServeur = OctetsAleatoires(10);
+      return SecretServeur;
+    };
     // As loading the proxies gives it: the flags of the server's description.
     IPtr<IProxyServiceInvocable> proxy = TProxyGeneriqueServiceInvocable::CreerPour<
         IServiceLoginVesk>(DescriptionServiceLoginVesk(), kTypeClientTous, false);
