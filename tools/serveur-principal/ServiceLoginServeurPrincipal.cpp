@@ -82,10 +82,13 @@ TBytes TServiceLoginServeurPrincipal::AuthentifierUtilisateur(
   if (utilisateur) {
     TypeMotDePasseOffusque alea;
     alea.ValeurOffusquee = etat.Alea;
-    cle = ChiffreurDepuisLoginEtMotDePasse(
-        TypeLoginOffusque::Create(utilisateur->Login), ModeComparaisonLogin,
-        HacherMotDePasse(TypeMotDePasseOffusque::Create(utilisateur->MotDePasse), alea,
-                         !ModeComparaisonMotDePasse.EstVide()));
+    const TypeMotDePasseOffusque empreinte =
+        !utilisateur->Empreinte.ValeurOffusquee.empty()
+            ? utilisateur->Empreinte
+            : HacherMotDePasse(TypeMotDePasseOffusque::Create(utilisateur->MotDePasse), alea,
+                               !ModeComparaisonMotDePasse.EstVide());
+    cle = ChiffreurDepuisLoginEtMotDePasse(TypeLoginOffusque::Create(utilisateur->Login),
+                                           ModeComparaisonLogin, empreinte);
   }
   const bool reussi = cle && cle->Chiffrer(ADonneesOpaques) == AReponseDefiAuthentification;
   etat.Etape = TypeEtape::Authentifie;
@@ -115,6 +118,7 @@ TypeResultatReponseLogin TServiceLoginServeurPrincipal::SeLoguer(
   AStatutObtenu = TypeStatutConnexion::AutoriseModif;
   ARetrogradeEnConsult = false;
   AJetonObtenu = NouveauGuid();
+  FDernierLogue = etat.Utilisateur;
   return RRL_LoginOk;
 }
 
@@ -144,9 +148,14 @@ void TServiceLoginServeurPrincipal::MemoriserInfosLoginService(
     const TypeMotDePasseOffusque& AEmpreinteNumerique) {
   FJournal.Noter("MemoriserInfosLoginService " + EnUtf8(AIdentService) + " " +
                  EnUtf8(ALogin.GetLoginEnClair()));
-  IdentServiceMemorise = AIdentService;
-  LoginServiceMemorise = ALogin;
-  EmpreinteServiceMemorisee = AEmpreinteNumerique;
+  TUtilisateurLoginPrincipal compte;
+  compte.Login = ALogin.GetLoginEnClair();
+  compte.Empreinte = AEmpreinteNumerique;
+  if (FDernierLogue) {
+    compte.Genre = FDernierLogue->Genre;
+    compte.Ident = FDernierLogue->Ident;
+  }
+  Utilisateurs.push_back(std::move(compte));
 }
 
 void TServiceLoginServeurPrincipal::DeclarerProxy() {

@@ -5,6 +5,7 @@
 // login's state here, so a step cannot be replayed or skipped. Thread: the application's.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,12 +15,15 @@
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
+// An account: its password, or a service login's fingerprint, which stands for the password's
+// digest.
 struct TUtilisateurLoginPrincipal {
   String Login;
   String MotDePasse;
   String Alea;
   uint8_t Genre = 0;
   uint32_t Ident = 0;
+  TypeMotDePasseOffusque Empreinte;
 };
 
 class TServiceLoginServeurPrincipal
@@ -63,7 +67,8 @@ class TServiceLoginServeurPrincipal
   void MemoriserInfosLoginService(const String& AIdentService, const TypeLoginOffusque& ALogin,
                                   const TypeMotDePasseOffusque& AEmpreinteNumerique) override;
 
-  std::vector<TUtilisateurLoginPrincipal> Utilisateurs;
+  // A deque: logins in progress point at its accounts.
+  std::deque<TUtilisateurLoginPrincipal> Utilisateurs;
   TCompareOptions ModeComparaisonLogin{coIgnoreCase};
   TCompareOptions ModeComparaisonMotDePasse;
   // Scripted answers.
@@ -73,10 +78,7 @@ class TServiceLoginServeurPrincipal
   // Ciphers the caller's channel with a new secret and returns it; without it (no channel, in
   // memory) the secret is only drawn.
   std::function<TBytes()> ChiffrerCanalAppelant;
-  // The service login last stored, and the bytes of every challenge answer received.
-  String IdentServiceMemorise;
-  TypeLoginOffusque LoginServiceMemorise;
-  TypeMotDePasseOffusque EmpreinteServiceMemorisee;
+  // A stored service login becomes an account, of the genre and ident of the one that logged in.
   std::vector<TBytes> OctetsRecus;
 
  protected:
@@ -96,4 +98,5 @@ class TServiceLoginServeurPrincipal
 
   TJournalServeurPrincipal& FJournal;
   std::map<TBytes, TypeEtatLogin> FEtats;
+  const TUtilisateurLoginPrincipal* FDernierLogue = nullptr;
 };

@@ -70,7 +70,7 @@ class GestionnaireLoginClientVesk : public testing::Test {
     Relier(FPrincipal, FRelais, IPtr<IIntermediaire>(FRelais.get()));
     Service = CreerServiceInvocable<TServiceLoginServeurPrincipal>(FPrincipal->GetListeProxies(),
                                                                    Journal);
-    Service->Utilisateurs.push_back({u"Relais", kMotDePasse, kAlea, 3, 77});
+    Service->Utilisateurs.push_back({u"Relais", kMotDePasse, kAlea, 3, 77, {}});
     Service->ChiffrerCanalAppelant = [this] {
       SecretServeur = OctetsAleatoires(10);
       return SecretServeur;
@@ -207,6 +207,25 @@ TEST_F(GestionnaireLoginClientVesk, ADigestLogsInWithoutTheClearPasswordAndANorm
                 DJ_Non)),
             RRL_LoginOk);
   EXPECT_EQ(Loguer(Infos(u"relais", u"SECRET-RELAIS")), RRL_LoginOk);
+}
+
+TEST_F(GestionnaireLoginClientVesk, AStoredServiceLoginLogsInWithItsFingerprintAsTheSameUser) {
+  ASSERT_EQ(Loguer(Infos(u"relais", kMotDePasse)), RRL_LoginOk);
+  const TypeLoginOffusque login = TypeLoginOffusque::Create(u"Kq7#zP2@xW9!mB4");
+  const TypeMotDePasseOffusque empreinte = TypeMotDePasseOffusque::Create(u"empreinte-du-service");
+  MemoriserInfosLoginServiceServeurPrincipal(*FRelais, u"{SERVICE}", login, empreinte);
+  EXPECT_TRUE(ServeurAppele("MemoriserInfosLoginService {SERVICE}"));
+
+  const IPtr<IInfosLoginVesk> service = TInfosLoginVesk::CreerAvecEmpreinte(
+      u"", GBD_BasePubliee, u"", login, empreinte, ML_ModeAdministratif, ML_ServiceAuto,
+      TypeStatutConnexion::DemandeAutomatique, DJ_Non);
+  EXPECT_EQ(Loguer(service), RRL_LoginOk);
+  EXPECT_EQ(service->GetIdentUtilisateur(), 77u);
+  EXPECT_EQ(Loguer(TInfosLoginVesk::CreerAvecEmpreinte(
+                u"", GBD_BasePubliee, u"", login, TypeMotDePasseOffusque::Create(u"autre"),
+                ML_ModeAdministratif, ML_ServiceAuto, TypeStatutConnexion::DemandeAutomatique,
+                DJ_Non)),
+            RRL_MotDePasseIncorrect);
 }
 
 TEST_F(GestionnaireLoginClientVesk, AnEmptyInitialisationOrNoMainServerRaisesWithoutEvent) {
