@@ -14,6 +14,7 @@
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/Resultats.h"
 #include "relay/base/CallbackFinFabricationFlux.h"
+#include "relay/connexions/ReponsesLogin.h"
 #include "relay/utilisateurs/GroupesUtilisateurs.h"
 #include "relay/utilisateurs/PolitiquesSecurite.h"
 #include "relay/utilisateurs/ServeursDonnees.h"
@@ -134,25 +135,6 @@ KZ_DECRIRE_ENUMERATION(TypeMethodeDeLogin, ML_Standard, ML_ServiceAuto, ML_Relog
 
 enum TypeDemandeJeton : uint8_t { DJ_Oui, DJ_Non, DJ_Forcee };
 KZ_DECRIRE_ENUMERATION(TypeDemandeJeton, DJ_Oui, DJ_Non, DJ_Forcee)
-
-// The answer of the main server to a login. Values travel; 7, 8, 9 and 12 are further refusals.
-enum TypeResultatReponseLogin : uint8_t {
-  RRL_LoginOk = 0,
-  RRL_LoginInconnu = 1,
-  RRL_MotDePasseIncorrect = 2,
-  RRL_DroitsInsuffisants = 3,
-  RRL_GroupeInconnu = 4,
-  RRL_DemandeIncompatibleAvecGroupe = 5,
-  RRL_LimiteAtteinte = 6,
-  RRL_ConnexionRefusee = 10,
-  RRL_GenreClientNonAutorise = 11,
-  RRL_ErreurCas = 13,
-  RRL_UtilisateurNonRapproche = 14,
-  RRL_TokenAuthExpire = 15,
-  RRL_ClientEnAvance = 16,
-  RRL_AnnulationUtilisateur = 17,
-  RRL_UtilisateurDesactive = 18,
-};
 
 enum TypeRaisonPersonnalisationMotDePasse : uint8_t {
   RPMDP_MdpInitial,
