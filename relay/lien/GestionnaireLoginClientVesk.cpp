@@ -73,8 +73,7 @@ TypeResultatReponseLogin TGestionnaireLoginClientVesk::SeLoguer(
       service->IdentifierUtilisateur(donneesOpaques, HacherLoginOffusque(infos->GetLogin()));
   TypeMotDePasseOffusque empreinte = infos->GetEmpreinteMotDePasse();
   if (empreinte.ValeurOffusquee.empty())
-    empreinte = HacherMotDePasse(infos->GetMotDePasse(),
-                                 identification.AleaPourEmpreinteMotDePasse,
+    empreinte = HacherMotDePasse(infos->GetMotDePasse(), identification.AleaPourEmpreinteMotDePasse,
                                  !identification.ModeComparaisonMotDePasse.EstVide());
   const IPtr<IChiffreur> cle = ChiffreurDepuisLoginEtMotDePasse(
       infos->GetLogin(), identification.ModeComparaisonLogin, empreinte);
@@ -136,14 +135,16 @@ void TGestionnaireLoginClientVesk::RecupererBaseUtilisateurs() {
   FBaseUtilisateurs->RechargerReplique(FFournisseur->GetInterlocuteur(kRoleServeurPrincipal));
 }
 
-TGUID TGestionnaireLoginClientVesk::RetrouverJetonLogin(
-    uint32_t AIdentServeurDonnees, TypeProduitMorvane AProduit,
-    TypeGenreApplicationVesk AGenreApplication, TypeStatutConnexion AStatut,
-    uint8_t AGenreUtilisateur, uint32_t AIdentUtilisateur) {
+TGUID TGestionnaireLoginClientVesk::RetrouverJetonLogin(uint32_t AIdentServeurDonnees,
+                                                        TypeProduitMorvane AProduit,
+                                                        TypeGenreApplicationVesk AGenreApplication,
+                                                        TypeStatutConnexion AStatut,
+                                                        uint8_t AGenreUtilisateur,
+                                                        uint32_t AIdentUtilisateur) {
   const IPtr<IInterlocuteur> serveur = FFournisseur->GetInterlocuteur(kRoleServeurPrincipal);
-  return GetServiceLogin(*serveur)->RetrouverJetonLogin(
-      AIdentServeurDonnees, AProduit, AGenreApplication, AStatut, AGenreUtilisateur,
-      AIdentUtilisateur);
+  return GetServiceLogin(*serveur)->RetrouverJetonLogin(AIdentServeurDonnees, AProduit,
+                                                        AGenreApplication, AStatut,
+                                                        AGenreUtilisateur, AIdentUtilisateur);
 }
 
 void TGestionnaireLoginClientVesk::SeDeloguer() {

@@ -50,9 +50,8 @@ class TGestionnaireLoginClientVesk
                                     TypeStatutConnexion& AStatutObtenu,
                                     TypeMotDePasseOffusque& ATokenReconnexion) override;
   TGUID RetrouverJetonLogin(uint32_t AIdentServeurDonnees, TypeProduitMorvane AProduit,
-                            TypeGenreApplicationVesk AGenreApplication,
-                            TypeStatutConnexion AStatut, uint8_t AGenreUtilisateur,
-                            uint32_t AIdentUtilisateur) override;
+                            TypeGenreApplicationVesk AGenreApplication, TypeStatutConnexion AStatut,
+                            uint8_t AGenreUtilisateur, uint32_t AIdentUtilisateur) override;
   // Every step guarded: an unreachable main server still clears the two-factor token, closes the
   // current session and fires the cancellation.
   void SeDeloguer() override;

@@ -57,7 +57,6 @@ TBytes ReponseAuthentificationUtilisateurEnOctets(
   const uint32_t ident = AReponse.IdentUtilisateur;
   TBytes octets{AReponse.GenreUtilisateur, uint8_t(ident), uint8_t(ident >> 8),
                 uint8_t(ident >> 16), uint8_t(ident >> 24)};
-  octets.insert(octets.end(), AReponse.SecretChiffrement.begin(),
-                AReponse.SecretChiffrement.end());
+  octets.insert(octets.end(), AReponse.SecretChiffrement.begin(), AReponse.SecretChiffrement.end());
   return octets;
 }

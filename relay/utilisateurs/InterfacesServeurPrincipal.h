@@ -8,8 +8,8 @@
 #include "CommunProduits/Securite/Crypto/LoginOffusque.h"
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
 #include "CommunProduits/Securite/Droits/ModeDeLogin.h"
-#include "CommunProduits/Securite/Droits/UtilitaireMotDePasse.h"
 #include "CommunProduits/Securite/Droits/SessionUtilisateur.h"
+#include "CommunProduits/Securite/Droits/UtilitaireMotDePasse.h"
 #include "CommunProduits/Serialisation/Descriptions/DeclarationService.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/Resultats.h"
@@ -265,8 +265,7 @@ KZ_INTERFACE_INVOCABLE(
      (Valeur, uint8_t, AGenreUtilisateur), (Valeur, uint32_t, AIdentUtilisateur),
      (Valeur, TypeProtocoleLogin, AProtocole), (Valeur, TypeModeDeLogin, AModeLogin),
      (Valeur, bool, AAttribuerNouveauJeton), (Valeur, bool, ACreerSession),
-     (Const, String, ANomEspace), (Const, String, AIdentifiantReconnexion),
-     (Var, TGUID, AJeton)),
+     (Const, String, ANomEspace), (Const, String, AIdentifiantReconnexion), (Var, TGUID, AJeton)),
     (RetrouverJetonLogin, TGUID, (Valeur, uint32_t, AIdentServeurDonnees),
      (Valeur, TypeProduitMorvane, AGenreProduit),
      (Valeur, TypeGenreApplicationVesk, AGenreApplication), (Valeur, TypeStatutConnexion, AStatut),

@@ -1,13 +1,13 @@
 #include "tools/serveur-principal/ServiceLoginServeurPrincipal.h"
 
 #include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Base/Guid.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Securite/Crypto/Aleatoire.h"
 #include "CommunProduits/Securite/Crypto/ChiffreurLoginMotDePasse.h"
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
-#include "CommunProduits/Base/Guid.h"
 
 namespace {
 
@@ -39,12 +39,12 @@ TBytes TServiceLoginServeurPrincipal::InitialiserLogin(
     TypeModeDeLogin AModeLogin, TypeMethodeDeLogin AMethodeLogin, const String& AGUIDService,
     TypeGenreBaseDemandee AGenreBaseDemandee, const String& AIdentifiantBase,
     uint32_t AIdentServeurDonnees, const String& AContexte) {
-  FJournal.Noter("InitialiserLogin " + EnUtf8(AContexte) + " genre=" +
-                 Nombre(uint8_t(AGenreClient)) + " produit=" + Nombre(uint8_t(AGenreProduit)) +
-                 " mode=" + Nombre(AModeLogin) + " methode=" + Nombre(AMethodeLogin) +
-                 " service=" + EnUtf8(AGUIDService) + " base=" + Nombre(AGenreBaseDemandee) +
-                 " identifiant=" + EnUtf8(AIdentifiantBase) +
-                 " serveur=" + Nombre(AIdentServeurDonnees));
+  FJournal.Noter(
+      "InitialiserLogin " + EnUtf8(AContexte) + " genre=" + Nombre(uint8_t(AGenreClient)) +
+      " produit=" + Nombre(uint8_t(AGenreProduit)) + " mode=" + Nombre(AModeLogin) +
+      " methode=" + Nombre(AMethodeLogin) + " service=" + EnUtf8(AGUIDService) +
+      " base=" + Nombre(AGenreBaseDemandee) + " identifiant=" + EnUtf8(AIdentifiantBase) +
+      " serveur=" + Nombre(AIdentServeurDonnees));
   if (InitialisationVide) return {};
   return Confier({});
 }
@@ -126,11 +126,12 @@ void TServiceLoginServeurPrincipal::SeDeloguer(const TGUID& AIdSession) {
   FJournal.Noter("SeDeloguer " + AIdSession.TexteUtf8());
 }
 
-void TServiceLoginServeurPrincipal::GetJetonLogin(
-    TypeGenreSession, TypeProduitMorvane, TypeGenreApplicationVesk, const TypeVersion&,
-    TypeStatutConnexion, TypeStatutConnexion, uint8_t, uint32_t AIdentUtilisateur,
-    TypeProtocoleLogin, TypeModeDeLogin, bool, bool, const String&, const String&,
-    TGUID& AJeton) {
+void TServiceLoginServeurPrincipal::GetJetonLogin(TypeGenreSession, TypeProduitMorvane,
+                                                  TypeGenreApplicationVesk, const TypeVersion&,
+                                                  TypeStatutConnexion, TypeStatutConnexion, uint8_t,
+                                                  uint32_t AIdentUtilisateur, TypeProtocoleLogin,
+                                                  TypeModeDeLogin, bool, bool, const String&,
+                                                  const String&, TGUID& AJeton) {
   FJournal.Noter("GetJetonLogin " + Nombre(AIdentUtilisateur));
   AJeton = NouveauGuid();
 }

@@ -26,8 +26,7 @@ struct TUtilisateurLoginPrincipal {
   TypeMotDePasseOffusque Empreinte;
 };
 
-class TServiceLoginServeurPrincipal
-    : public TImplemente<TServiceInvocable, IServiceLoginVesk> {
+class TServiceLoginServeurPrincipal : public TImplemente<TServiceInvocable, IServiceLoginVesk> {
  public:
   KZ_CLASSE(TServiceLoginServeurPrincipal, TServiceInvocable)
   TServiceLoginServeurPrincipal(TListeProxiesServicesInvocables& AListe,
@@ -61,9 +60,8 @@ class TServiceLoginServeurPrincipal
                      bool AAttribuerNouveauJeton, bool ACreerSession, const String& ANomEspace,
                      const String& AIdentifiantReconnexion, TGUID& AJeton) override;
   TGUID RetrouverJetonLogin(uint32_t AIdentServeurDonnees, TypeProduitMorvane AGenreProduit,
-                            TypeGenreApplicationVesk AGenreApplication,
-                            TypeStatutConnexion AStatut, uint8_t AGenreUtilisateur,
-                            uint32_t AIdentUtilisateur) override;
+                            TypeGenreApplicationVesk AGenreApplication, TypeStatutConnexion AStatut,
+                            uint8_t AGenreUtilisateur, uint32_t AIdentUtilisateur) override;
   void MemoriserInfosLoginService(const String& AIdentService, const TypeLoginOffusque& ALogin,
                                   const TypeMotDePasseOffusque& AEmpreinteNumerique) override;
 

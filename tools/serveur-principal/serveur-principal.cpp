@@ -32,8 +32,8 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "relay/base/ModuleNetBase.h"
-#include "tools/appels/ServeurAppels.h"
 #include "relay/connexions/InformationsConnexion.h"
+#include "tools/appels/ServeurAppels.h"
 #include "tools/serveur-principal/ServiceLoginServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
           AInterlocuteur.GetListeProxies(), journal);
       login->Utilisateurs.assign(comptes.begin(), comptes.end());
       // The service lives in the interlocutor's list: a counted reference would keep both.
-      login->ChiffrerCanalAppelant = [interlocuteur = static_cast<IInterlocuteur*>(&AInterlocuteur)] {
+      login->ChiffrerCanalAppelant = [interlocuteur =
+                                          static_cast<IInterlocuteur*>(&AInterlocuteur)] {
         return ChiffrerCanalAppelantOuErreur(IPtr<IInterlocuteur>(interlocuteur));
       };
       logins.push_back(login);

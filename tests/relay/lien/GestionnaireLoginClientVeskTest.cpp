@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
@@ -76,8 +78,9 @@ class GestionnaireLoginClientVesk : public testing::Test {
       return SecretServeur;
     };
     // As loading the proxies gives it: the flags of the server's description.
-    IPtr<IProxyServiceInvocable> proxy = TProxyGeneriqueServiceInvocable::CreerPour<
-        IServiceLoginVesk>(DescriptionServiceLoginVesk(), kTypeClientTous, false);
+    IPtr<IProxyServiceInvocable> proxy =
+        TProxyGeneriqueServiceInvocable::CreerPour<IServiceLoginVesk>(DescriptionServiceLoginVesk(),
+                                                                      kTypeClientTous, false);
     proxy->SetInvocateur(CreerReference<IInvocateurService, InterlocuteursEssai::TInvocateurEssai>(
         FRelais, FPrincipal->GetIdentifiant()));
     FRelais->GetListeProxies().AjouterProxy(proxy);
@@ -137,7 +140,8 @@ class GestionnaireLoginClientVesk : public testing::Test {
   int Annulations = 0;
 };
 
-TEST_F(GestionnaireLoginClientVesk, TheRightPasswordLogsInWithTheSameSecretAtBothEndsAndNeverTravels) {
+TEST_F(GestionnaireLoginClientVesk,
+       TheRightPasswordLogsInWithTheSameSecretAtBothEndsAndNeverTravels) {
   const IPtr<IInfosLoginVesk> infos = Infos(u"relais", kMotDePasse);
   ASSERT_EQ(Loguer(infos), RRL_LoginOk);
   EXPECT_EQ(Journal.Appels.front().rfind("InitialiserLogin Standard", 0), 0u)
@@ -197,15 +201,16 @@ TEST_F(GestionnaireLoginClientVesk, AnswersTable) {
   }
 }
 
-TEST_F(GestionnaireLoginClientVesk, ADigestLogsInWithoutTheClearPasswordAndANormalisedOneIgnoresCase) {
+TEST_F(GestionnaireLoginClientVesk,
+       ADigestLogsInWithoutTheClearPasswordAndANormalisedOneIgnoresCase) {
   Service->ModeComparaisonMotDePasse = {coIgnoreCase};
   const TypeMotDePasseOffusque empreinte = HacherMotDePasse(
       TypeMotDePasseOffusque::Create(kMotDePasse), TypeMotDePasseOffusque::Create(kAlea), true);
-  EXPECT_EQ(Loguer(TInfosLoginVesk::CreerAvecEmpreinte(
-                u"", GBD_BasePubliee, u"", TypeLoginOffusque::Create(u"RELAIS"), empreinte,
-                ML_ModeAdministratif, ML_ServiceAuto, TypeStatutConnexion::DemandeAutomatique,
-                DJ_Non)),
-            RRL_LoginOk);
+  EXPECT_EQ(
+      Loguer(TInfosLoginVesk::CreerAvecEmpreinte(
+          u"", GBD_BasePubliee, u"", TypeLoginOffusque::Create(u"RELAIS"), empreinte,
+          ML_ModeAdministratif, ML_ServiceAuto, TypeStatutConnexion::DemandeAutomatique, DJ_Non)),
+      RRL_LoginOk);
   EXPECT_EQ(Loguer(Infos(u"relais", u"SECRET-RELAIS")), RRL_LoginOk);
 }
 
@@ -221,11 +226,11 @@ TEST_F(GestionnaireLoginClientVesk, AStoredServiceLoginLogsInWithItsFingerprintA
       TypeStatutConnexion::DemandeAutomatique, DJ_Non);
   EXPECT_EQ(Loguer(service), RRL_LoginOk);
   EXPECT_EQ(service->GetIdentUtilisateur(), 77u);
-  EXPECT_EQ(Loguer(TInfosLoginVesk::CreerAvecEmpreinte(
-                u"", GBD_BasePubliee, u"", login, TypeMotDePasseOffusque::Create(u"autre"),
-                ML_ModeAdministratif, ML_ServiceAuto, TypeStatutConnexion::DemandeAutomatique,
-                DJ_Non)),
-            RRL_MotDePasseIncorrect);
+  EXPECT_EQ(
+      Loguer(TInfosLoginVesk::CreerAvecEmpreinte(
+          u"", GBD_BasePubliee, u"", login, TypeMotDePasseOffusque::Create(u"autre"),
+          ML_ModeAdministratif, ML_ServiceAuto, TypeStatutConnexion::DemandeAutomatique, DJ_Non)),
+      RRL_MotDePasseIncorrect);
 }
 
 TEST_F(GestionnaireLoginClientVesk, AnEmptyInitialisationOrNoMainServerRaisesWithoutEvent) {
@@ -234,8 +239,9 @@ TEST_F(GestionnaireLoginClientVesk, AnEmptyInitialisationOrNoMainServerRaisesWit
     Loguer(Infos(u"relais", kMotDePasse));
     ADD_FAILURE() << "no exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), u"Vous n'êtes temporairement plus autorisé à vous authentifier, "
-                           u"veuillez réessayer plus tard.");
+    EXPECT_EQ(e.Message(),
+              u"Vous n'êtes temporairement plus autorisé à vous authentifier, "
+              u"veuillez réessayer plus tard.");
   }
   Fournisseur->Serveur = nullptr;
   EXPECT_THROW(Loguer(Infos(u"relais", kMotDePasse)), Exception);
@@ -255,11 +261,32 @@ TEST_F(GestionnaireLoginClientVesk, LoggingOutClearsTheRelaysSideEvenWithoutMain
   Gestionnaire->SetIdentifiantsSourceConnexion(source);
   Fournisseur->Serveur = nullptr;
   Gestionnaire->SeDeloguer();
-  EXPECT_TRUE(
-      Gestionnaire->GetIdentifiantsSourceConnexion().FJetonReconnexionDoubleAuth.ValeurOffusquee
-          .empty());
+  EXPECT_TRUE(Gestionnaire->GetIdentifiantsSourceConnexion()
+                  .FJetonReconnexionDoubleAuth.ValeurOffusquee.empty());
   EXPECT_EQ(Annulations, 2);
   EXPECT_EQ(Gestionnaire->Annulations, 1);
+}
+
+// Part of the wire format: the steps before a channel key under the built-in key, the rest under
+// the session key (the service login's fingerprint among them).
+TEST(DescriptionServiceLoginVesk, SlotsAndFlags) {
+  const IPtr<IInfoServiceInvocable> info = DescriptionServiceLoginVesk();
+  const std::pair<String, int32_t> attendus[] = {
+      {u"InitialiserLogin", 0x100},
+      {u"IdentifierUtilisateur", 0x100},
+      {u"AuthentifierUtilisateur", 0x100},
+      {u"SeLoguer", 0x800000},
+      {u"SeDeloguer", 0},
+      {u"GetJetonLogin", 0},
+      {u"RetrouverJetonLogin", 0},
+      {u"MemoriserInfosLoginService", 0},
+  };
+  ASSERT_EQ(info->NombreMethodes(), 3 + int32_t(std::size(attendus)));
+  for (int32_t i = 0; i < int32_t(std::size(attendus)); ++i) {
+    EXPECT_EQ(info->GetMethode(3 + i)->Nom(), attendus[i].first);
+    EXPECT_EQ(info->GetMethode(3 + i)->AutorisationsSpeciales(), attendus[i].second)
+        << EnUtf8(attendus[i].first);
+  }
 }
 
 }  // namespace
