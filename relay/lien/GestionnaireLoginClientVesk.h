@@ -26,7 +26,6 @@ class TGestionnaireLoginClientVesk
   KZ_CLASSE(TGestionnaireLoginClientVesk, TObjetInterfacable)
 
   static constexpr int32_t kRoleServeurPrincipal = 8;
-  static constexpr int32_t kRoleCibleCommandes = 8192;
 
   // Any of the registry, the publication state and the replica manager may be null.
   TGestionnaireLoginClientVesk(IPtr<IInformationApplication> AInformationApplication,
