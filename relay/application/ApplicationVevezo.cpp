@@ -33,6 +33,7 @@
 #include "relay/journaux/JournalGestionDeconnexions.h"
 #include "relay/lien/ClientBasNiveauSvcMajNonGraphiqueAvecBase.h"
 #include "relay/lien/GestionReponseLogin.h"
+#include "relay/lien/GestionnaireLoginClientVesk.h"
 #include "relay/lien/MachineAEtatsVevezo.h"
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
@@ -221,9 +222,16 @@ void TApplicationVevezo::Initialiser() {
   // The link to the main server: its login managers and its stored parameters.
   FInformationsMachine =
       CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
-  AjouterExtension(
-      IManagerGestionnairesLoginClient::IID,
-      CreerReference<IManagerGestionnairesLoginClient, TManagerGestionnairesLoginClient>(nullptr));
+  const auto managerLogin =
+      CreerReference<IManagerGestionnairesLoginClient, TManagerGestionnairesLoginClient>(
+          MemoriserInfosLoginServiceServeurPrincipal);
+  managerLogin->AjouterGestionnaire(
+      IInfosLoginVesk::IID,
+      CreerReference<IGestionnaireLoginClient, TGestionnaireLoginClientVesk>(
+          information, sessions, nullptr, nullptr,
+          CreerReference<IFournisseurInterlocuteur, TFournisseurInterlocuteurPublic>(
+              TManagerGestionnairesLoginClient::kRoleRepli)));
+  AjouterExtension(IManagerGestionnairesLoginClient::IID, managerLogin);
   AjouterExtension(
       IParametresConnexionServiceNTClient::IID,
       CreerReference<IParametresConnexionServiceNTClient, TParametresConnexionServiceNTClient>(

@@ -9,29 +9,6 @@
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "relay/lien/InfosLogin.h"
 
-// The answer of the main server to a login. Values travel; 7, 8, 9 and 12 are further refusals.
-enum TypeResultatReponseLogin : uint8_t {
-  RRL_LoginOk = 0,
-  RRL_LoginInconnu = 1,
-  RRL_MotDePasseIncorrect = 2,
-  RRL_DroitsInsuffisants = 3,
-  RRL_GroupeInconnu = 4,
-  RRL_DemandeIncompatibleAvecGroupe = 5,
-  RRL_LimiteAtteinte = 6,
-  RRL_ConnexionRefusee = 10,
-  RRL_GenreClientNonAutorise = 11,
-  RRL_ErreurCas = 13,
-  RRL_UtilisateurNonRapproche = 14,
-  RRL_TokenAuthExpire = 15,
-  RRL_ClientEnAvance = 16,
-  RRL_AnnulationUtilisateur = 17,
-  RRL_UtilisateurDesactive = 18,
-};
-
-enum TypeGenreSourceConnexion : uint8_t { GSC_ClientLourd, GSC_ApplicationMobile, GSC_Navigateur };
-KZ_DECRIRE_ENUMERATION(TypeGenreSourceConnexion, GSC_ClientLourd, GSC_ApplicationMobile,
-                       GSC_Navigateur)
-
 // Where a login comes from, as the main server's login asks it.
 struct TypeIdentifiantsSourceConnexion {
   TypeGenreSourceConnexion FGenreSourceConnexion = GSC_ClientLourd;

@@ -11,25 +11,7 @@
 #include "CommunProduits/Securite/Crypto/LoginOffusque.h"
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
 #include "CommunProduits/Securite/Droits/ModeDeLogin.h"
-
-// Values travel in the main server's login calls: numbered in this order.
-enum TypeGenreBaseDemandee : uint8_t {
-  GBD_Nul,
-  GBD_BasePubliee,
-  GBD_BaseAnneePrecedente,
-  GBD_BaseArchive,
-  GBD_BaseSauvegarde,
-  GBD_BaseLocaleClient,
-  GBD_BaseSnapshot
-};
-KZ_DECRIRE_ENUMERATION(TypeGenreBaseDemandee, GBD_Nul, GBD_BasePubliee, GBD_BaseAnneePrecedente,
-                       GBD_BaseArchive, GBD_BaseSauvegarde, GBD_BaseLocaleClient, GBD_BaseSnapshot)
-
-enum TypeMethodeDeLogin : uint8_t { ML_Standard, ML_ServiceAuto, ML_ReloginAuto };
-KZ_DECRIRE_ENUMERATION(TypeMethodeDeLogin, ML_Standard, ML_ServiceAuto, ML_ReloginAuto)
-
-enum TypeDemandeJeton : uint8_t { DJ_Oui, DJ_Non, DJ_Forcee };
-KZ_DECRIRE_ENUMERATION(TypeDemandeJeton, DJ_Oui, DJ_Non, DJ_Forcee)
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 
 class IInfosLogin : public IInterface {
  public:

@@ -18,7 +18,47 @@ void EnregistrerInterfacesServeurPrincipal() {
     TRegistreServicesInvocables::Enregistrer<IServiceSignalementCallbackRaisonDeconnexion>();
     TRegistreServicesInvocables::Enregistrer<ICallbackPasserelleLogin>();
     TRegistreServicesInvocables::Enregistrer<IServiceSignalementCallbackPasserelle>();
+    TRegistreServicesInvocables::Enregistrer<IServiceLogin>();
+    TRegistreServicesInvocables::Enregistrer<IServiceLoginVesk>();
+    TRegistreServicesInvocables::Enregistrer<IServiceLoginClientsServeursSecondaires>();
     return true;
   }();
   (void)enregistre;
+}
+
+IPtr<IInfoServiceInvocable> DescriptionServiceLoginVesk() {
+  const auto info = CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+      KzDeclarationDe<IServiceLoginVesk>::Declaration(), 0);
+  for (const StringView methode :
+       {u"InitialiserLogin", u"IdentifierUtilisateur", u"AuthentifierUtilisateur"})
+    info->ChercherMethode(methode)->SetAutorisationsSpeciales(kAutorisationsSansCleSession);
+  info->ChercherMethode(u"SeLoguer")
+      ->SetAutorisationsSpeciales(kAutorisationsLoginSansDonneesAnnexes);
+  return info;
+}
+
+namespace {
+
+constexpr size_t kTailleEnTeteReponse = 5;
+
+}  // namespace
+
+bool LireReponseAuthentificationUtilisateur(std::span<const uint8_t> AOctets,
+                                            TypeReponseAuthentificationUtilisateur& AReponse) {
+  AReponse = {};
+  if (AOctets.size() < kTailleEnTeteReponse) return false;
+  AReponse.GenreUtilisateur = AOctets[0];
+  AReponse.IdentUtilisateur = uint32_t(AOctets[1]) | uint32_t(AOctets[2]) << 8 |
+                              uint32_t(AOctets[3]) << 16 | uint32_t(AOctets[4]) << 24;
+  AReponse.SecretChiffrement.assign(AOctets.begin() + kTailleEnTeteReponse, AOctets.end());
+  return true;
+}
+
+TBytes ReponseAuthentificationUtilisateurEnOctets(
+    const TypeReponseAuthentificationUtilisateur& AReponse) {
+  const uint32_t ident = AReponse.IdentUtilisateur;
+  TBytes octets{AReponse.GenreUtilisateur, uint8_t(ident), uint8_t(ident >> 8),
+                uint8_t(ident >> 16), uint8_t(ident >> 24)};
+  octets.insert(octets.end(), AReponse.SecretChiffrement.begin(), AReponse.SecretChiffrement.end());
+  return octets;
 }

@@ -5,14 +5,22 @@
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
+#include "CommunProduits/Securite/Crypto/LoginOffusque.h"
+#include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
 #include "CommunProduits/Securite/Droits/ModeDeLogin.h"
+#include "CommunProduits/Securite/Droits/SessionUtilisateur.h"
+#include "CommunProduits/Securite/Droits/UtilitaireMotDePasse.h"
+#include "CommunProduits/Serialisation/Descriptions/DeclarationService.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/Resultats.h"
 #include "CommunProduits/Systeme/Versions.h"
 #include "relay/base/CallbackFinFabricationFlux.h"
+#include "relay/connexions/ReponsesLogin.h"
 #include "relay/utilisateurs/GroupesUtilisateurs.h"
+#include "relay/utilisateurs/PolitiquesSecurite.h"
 #include "relay/utilisateurs/ServeursDonnees.h"
 #include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
+#include "relay/utilisateurs/SourcesIdentification.h"
 
 // The main server's interfaces that the relay's replica of the user base calls or receives, shared
 // by the relay and the stand-in main server. The main server lies outside this program: the GUIDs,
@@ -139,3 +147,175 @@ KZ_INTERFACE_INVOCABLE(IServiceSignalementCallbackPasserelle,
                        (SignalerNouvellePasserelleLogin, void,
                         (Const, TGUID, AIdentifiantPasserelle),
                         (Const, IPtr<ICallbackPasserelleLogin>, ACallbackLogin)));
+
+// The main server's login service, as the relay logs in to it like any client of the product.
+// The opaque data travel back and forth unread by the relay; the password never travels, only the
+// challenge ciphered with a key derived from the login and the password's digest.
+
+// Values travel in the main server's login calls: numbered in this order.
+enum TypeGenreBaseDemandee : uint8_t {
+  GBD_Nul,
+  GBD_BasePubliee,
+  GBD_BaseAnneePrecedente,
+  GBD_BaseArchive,
+  GBD_BaseSauvegarde,
+  GBD_BaseLocaleClient,
+  GBD_BaseSnapshot
+};
+KZ_DECRIRE_ENUMERATION(TypeGenreBaseDemandee, GBD_Nul, GBD_BasePubliee, GBD_BaseAnneePrecedente,
+                       GBD_BaseArchive, GBD_BaseSauvegarde, GBD_BaseLocaleClient, GBD_BaseSnapshot)
+
+enum TypeMethodeDeLogin : uint8_t { ML_Standard, ML_ServiceAuto, ML_ReloginAuto };
+KZ_DECRIRE_ENUMERATION(TypeMethodeDeLogin, ML_Standard, ML_ServiceAuto, ML_ReloginAuto)
+
+enum TypeDemandeJeton : uint8_t { DJ_Oui, DJ_Non, DJ_Forcee };
+KZ_DECRIRE_ENUMERATION(TypeDemandeJeton, DJ_Oui, DJ_Non, DJ_Forcee)
+
+enum TypeRaisonPersonnalisationMotDePasse : uint8_t {
+  RPMDP_MdpInitial,
+  RPMDP_ForcerPersonnalisation,
+  RPMDP_Expiration
+};
+KZ_DECRIRE_ENUMERATION(TypeRaisonPersonnalisationMotDePasse, RPMDP_MdpInitial,
+                       RPMDP_ForcerPersonnalisation, RPMDP_Expiration)
+
+enum TypeContexteBaseClient : uint8_t { RUZ_BaseClient, RUZ_AuthentificationParTokenSAV };
+KZ_DECRIRE_ENUMERATION(TypeContexteBaseClient, RUZ_BaseClient, RUZ_AuthentificationParTokenSAV)
+using TypesContexteBaseClient = TEnsembleDe<TypeContexteBaseClient>;
+
+enum TypeActionIHMSecurisationCompte : uint8_t {
+  AIHMSC_PersonnalisationMotDePasse,
+  AIHMSC_ChoixStrategie,
+  AIHMSC_ChoixCodePINetSource,
+  AIHMSC_SaisieCodePINetSource,
+  AIHMSC_ReinitCodePINetSource,
+  AIHMSC_SaisieSourcePourNotifSeulement
+};
+KZ_DECRIRE_ENUMERATION(TypeActionIHMSecurisationCompte, AIHMSC_PersonnalisationMotDePasse,
+                       AIHMSC_ChoixStrategie, AIHMSC_ChoixCodePINetSource,
+                       AIHMSC_SaisieCodePINetSource, AIHMSC_ReinitCodePINetSource,
+                       AIHMSC_SaisieSourcePourNotifSeulement)
+using TypeActionsIHMSecurisationCompte = TEnsembleDe<TypeActionIHMSecurisationCompte>;
+
+struct TypeInfosSecurisationCompte {
+  TypeLoginOffusque FLogin;
+  String FNom;
+  String FEmailOcculte;
+  TypeActionsIHMSecurisationCompte FActions;
+  TypeRaisonPersonnalisationMotDePasse FRaisonPersoMDP = RPMDP_MdpInitial;
+  bool FReInitCodePINPossible = false;
+  TypeMotDePasseOffusque FMotDePassePersonnalise;
+  TypeModeGestionDoubleAuthentification FModeChoisi = MGDA_PasEncoreChoisi;
+  TypeMotDePasseOffusque FCodePIN;
+  TypeMotDePasseOffusque FCodeReinitPIN;
+  TypeGenreSourceConnexion FGenreSourceConnexion = GSC_ClientLourd;
+  TypeMotDePasseOffusque FIdentifiantSysteme;
+  TypeMotDePasseOffusque FLibelleSysteme;
+  TypeMotDePasseOffusque FLibelleSaisi;
+  bool FAvecEnregistrementSource = false;
+  bool FChangementStrategieImpose = false;
+  TypeMotDePasseOffusque FJetonReconnexionDoubleAuth;
+};
+KZ_ENREGISTREMENT_INVOCABLE(TypeInfosSecurisationCompte, 176, (FLogin, 0), (FNom, 16),
+                            (FEmailOcculte, 24), (FActions, 32), (FRaisonPersoMDP, 33),
+                            (FReInitCodePINPossible, 34), (FMotDePassePersonnalise, 40),
+                            (FModeChoisi, 56), (FCodePIN, 64), (FCodeReinitPIN, 80),
+                            (FGenreSourceConnexion, 96), (FIdentifiantSysteme, 104),
+                            (FLibelleSysteme, 120), (FLibelleSaisi, 136),
+                            (FAvecEnregistrementSource, 152), (FChangementStrategieImpose, 153),
+                            (FJetonReconnexionDoubleAuth, 160))
+
+// What the main server returns with a login for the account-securing screens.
+struct TypeInfosIHMSecurisationCompte {
+  TypeInfosSecurisationCompte Infos;
+  TypeModesGestionDoubleAuthentification ModesPossibles;
+  int32_t TailleMinMotDePasse = 0;
+  TypeOptionsGenerationMotDePasse OptionsMotDePasse;
+  TypesContexteBaseClient ContextesBaseClient;
+  TBytes DefiPosteEmploye;
+};
+KZ_ENREGISTREMENT_INVOCABLE(TypeInfosIHMSecurisationCompte, 200, (Infos, 0), (ModesPossibles, 176),
+                            (TailleMinMotDePasse, 180), (OptionsMotDePasse, 184),
+                            (ContextesBaseClient, 185), (DefiPosteEmploye, 192))
+
+// How the relay normalises its login before deriving the challenge's key, how it normalises its
+// password before digesting it (empty: as typed), and its salt.
+struct TypeReponseIdentificationUtilisateurLoginVesk {
+  TCompareOptions ModeComparaisonLogin;
+  TCompareOptions ModeComparaisonMotDePasse;
+  TypeMotDePasseOffusque AleaPourEmpreinteMotDePasse;
+};
+KZ_ENREGISTREMENT_INVOCABLE(TypeReponseIdentificationUtilisateurLoginVesk, 24,
+                            (ModeComparaisonLogin, 0), (ModeComparaisonMotDePasse, 2),
+                            (AleaPourEmpreinteMotDePasse, 8))
+
+// The only login protocol the relay speaks.
+enum TypeProtocoleLogin : uint8_t { PL_Vesk };
+KZ_DECRIRE_ENUMERATION(TypeProtocoleLogin, PL_Vesk)
+
+// What the main server's challenge answer deciphers to: [1 user genre][4 user ident,
+// little-endian][the channel secret]. Shorter than 5 bytes does not decode.
+struct TypeReponseAuthentificationUtilisateur {
+  uint8_t GenreUtilisateur = 0;
+  uint32_t IdentUtilisateur = 0;
+  TBytes SecretChiffrement;
+};
+bool LireReponseAuthentificationUtilisateur(std::span<const uint8_t> AOctets,
+                                            TypeReponseAuthentificationUtilisateur& AReponse);
+TBytes ReponseAuthentificationUtilisateurEnOctets(
+    const TypeReponseAuthentificationUtilisateur& AReponse);
+
+// The GUIDs of IServiceLogin, IServiceLoginVesk and IServiceLoginClientsServeursSecondaires were
+// drawn for this system: like the others, they are part of the wire format.
+KZ_INTERFACE_INVOCABLE(IServiceLogin, "{0BE245A0-453E-475B-93D8-64EA95992A6E}", IInterface);
+
+// InitialiserLogin, IdentifierUtilisateur and AuthentifierUtilisateur travel under the built-in key
+// (no channel key exists yet), SeLoguer with 0x800000; every other call under the session key.
+// AuthentifierUtilisateur's answer deciphers, with the challenge's key, to [1 user genre]
+// [4 user ident, little-endian][the channel secret].
+KZ_INTERFACE_INVOCABLE(
+    IServiceLoginVesk, "{74073CBC-8BC2-43F3-8107-F00ECF73B584}", IServiceLogin,
+    (InitialiserLogin, TBytes, (Valeur, TypeGenreApplicationVesk, AGenreClient),
+     (Valeur, TypeProduitMorvane, AGenreProduit), (Valeur, TypeModeDeLogin, AModeLogin),
+     (Valeur, TypeMethodeDeLogin, AMethodeLogin), (Const, String, AGUIDService),
+     (Valeur, TypeGenreBaseDemandee, AGenreBaseDemandee), (Const, String, AIdentifiantBase),
+     (Valeur, uint32_t, AIdentServeurDonnees), (Const, String, AContexte)),
+    (IdentifierUtilisateur, TypeReponseIdentificationUtilisateurLoginVesk,
+     (Var, TBytes, ADonneesOpaques), (Const, TBytes, AEmpreinteLoginOffusquee)),
+    (AuthentifierUtilisateur, TBytes, (Var, TBytes, ADonneesOpaques),
+     (Const, TBytes, AReponseDefiAuthentification)),
+    (SeLoguer, TypeResultatReponseLogin, (Valeur, TypeStatutConnexion, AStatutDemande),
+     (Valeur, TypeDemandeJeton, ADemanderJeton), (Const, TypeMotDePasseOffusque, AJetonRelogin),
+     (Const, TypeMotDePasseOffusque, AIdentifiantSystemeSourceConnexion),
+     (Const, std::vector<TypeMotDePasseOffusque>, AAnciensIdentifiantsSystemeSourceConnexion),
+     (Const, TypeMotDePasseOffusque, AJetonReconnexionDoubleAuth), (Const, TBytes, ADonneesOpaques),
+     (Var, TypeMotDePasseOffusque, ATokenReconnexion), (Out, TypeStatutConnexion, AStatutObtenu),
+     (Out, bool, ARetrogradeEnConsult), (Out, TGUID, AJetonObtenu),
+     (Out, TypeInfosIHMSecurisationCompte, AInfosIHMSecurisationCompte)),
+    (SeDeloguer, void, (Const, TGUID, AIdSession)),
+    (GetJetonLogin, void, (Valeur, TypeGenreSession, AGenreSession),
+     (Valeur, TypeProduitMorvane, AGenreProduit),
+     (Valeur, TypeGenreApplicationVesk, AGenreApplication), (Const, TypeVersion, AVersion),
+     (Valeur, TypeStatutConnexion, AStatutDemande), (Valeur, TypeStatutConnexion, AStatut),
+     (Valeur, uint8_t, AGenreUtilisateur), (Valeur, uint32_t, AIdentUtilisateur),
+     (Valeur, TypeProtocoleLogin, AProtocole), (Valeur, TypeModeDeLogin, AModeLogin),
+     (Valeur, bool, AAttribuerNouveauJeton), (Valeur, bool, ACreerSession),
+     (Const, String, ANomEspace), (Const, String, AIdentifiantReconnexion), (Var, TGUID, AJeton)),
+    (RetrouverJetonLogin, TGUID, (Valeur, uint32_t, AIdentServeurDonnees),
+     (Valeur, TypeProduitMorvane, AGenreProduit),
+     (Valeur, TypeGenreApplicationVesk, AGenreApplication), (Valeur, TypeStatutConnexion, AStatut),
+     (Valeur, uint8_t, AGenreUtilisateur), (Valeur, uint32_t, AIdentUtilisateur)),
+    (MemoriserInfosLoginService, void, (Const, String, AIdentService),
+     (Const, TypeLoginOffusque, ALogin), (Const, TypeMotDePasseOffusque, AEmpreinteNumerique)));
+
+inline constexpr int32_t kAutorisationsSansCleSession = 0x100;
+inline constexpr int32_t kAutorisationsLoginSansDonneesAnnexes = 0x800000;
+
+// The login service's description as the main server publishes it, with the flags above: the
+// caller's proxy takes them from there.
+IPtr<IInfoServiceInvocable> DescriptionServiceLoginVesk();
+
+KZ_INTERFACE_INVOCABLE(IServiceLoginClientsServeursSecondaires,
+                       "{68CE2AC6-49DC-4C97-985E-842FFD842726}", IInterface,
+                       (PartagerJetonLogin, void, (Const, TGUID, ANouvelIdInterlocuteurLogin),
+                        (Const, TGUID, AJetonLogin)));

@@ -3,17 +3,25 @@
 // over one user database built with the relay's own engine, on a local-socket server and on a TCP
 // listener of 127.0.0.1, until SIGTERM or the end of its standard input.
 //
-//   serveur-principal [--port N] [--utilisateurs N]
+//   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER]
+//
+// --comptes names a JSON array of the accounts its login service knows, each
+// {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
+// login's fingerprint, in place of the password.
 //
 // Once both listen it writes serveur-appels's ready line. Each call received is written to the
 // standard error, one line each. Commands, one a line on the standard input, each acknowledged
 // by a line {"fait":"<command>"} once applied (unknown ones are ignored):
 //   refuser-image     the image is refused from now on ("Image refusée")
+//   seloguer N        the login service's SeLoguer answers the result N after a good challenge
+//   initialisation-vide      InitialiserLogin answers nothing
+//   reponse-indechiffrable   the challenge's answer does not decipher
 
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
@@ -24,14 +32,45 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "relay/base/ModuleNetBase.h"
+#include "relay/connexions/InformationsConnexion.h"
 #include "tools/appels/ServeurAppels.h"
+#include "tools/serveur-principal/ServiceLoginServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
+
+namespace {
+
+std::vector<TUtilisateurLoginPrincipal> LireComptes(const char* AFichier) {
+  std::vector<TUtilisateurLoginPrincipal> comptes;
+  if (!AFichier) return comptes;
+  std::ifstream flux(AFichier);
+  for (const nlohmann::json& compte : nlohmann::json::parse(flux)) {
+    TUtilisateurLoginPrincipal utilisateur;
+    utilisateur.Login = DepuisUtf8(compte.at("login").get<std::string>());
+    utilisateur.MotDePasse = DepuisUtf8(compte.value("motDePasse", std::string()));
+    utilisateur.Alea = DepuisUtf8(compte.value("alea", std::string("alea")));
+    utilisateur.Genre = compte.value<uint8_t>("genre", 0);
+    utilisateur.Ident = compte.value<uint32_t>("ident", 1);
+    if (compte.contains("empreinte"))
+      utilisateur.Empreinte =
+          TypeMotDePasseOffusque::Create(DepuisUtf8(compte["empreinte"].get<std::string>()));
+    comptes.push_back(std::move(utilisateur));
+  }
+  return comptes;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   uint32_t utilisateurs = 0;
+  const char* fichierComptes = nullptr;
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
-    if (AArgument != "--utilisateurs" || !AValeur) return 0;
-    utilisateurs = static_cast<uint32_t>(std::strtoul(AValeur, nullptr, 10));
+    if (!AValeur) return 0;
+    if (AArgument == "--utilisateurs")
+      utilisateurs = static_cast<uint32_t>(std::strtoul(AValeur, nullptr, 10));
+    else if (AArgument == "--comptes")
+      fichierComptes = AValeur;
+    else
+      return 0;
     return 2;
   };
   return ExecuterServeurAppels(argc, argv, "serveur-principal", option, [&](uint16_t APort) {
@@ -44,23 +83,45 @@ int main(int argc, char** argv) {
     TBaseServeurPrincipal base(utilisateurs);
     TJournalServeurPrincipal journal;
     std::vector<std::unique_ptr<TServicesServeurPrincipal>> services;
+    const std::vector<TUtilisateurLoginPrincipal> comptes = LireComptes(fichierComptes);
+    std::vector<IPtr<TServiceLoginServeurPrincipal>> logins;
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = 3 | 8;
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
       services.push_back(std::make_unique<TServicesServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), base, journal));
+      const auto login = CreerServiceInvocable<TServiceLoginServeurPrincipal>(
+          AInterlocuteur.GetListeProxies(), journal);
+      login->Utilisateurs.assign(comptes.begin(), comptes.end());
+      // The service lives in the interlocutor's list: a counted reference would keep both.
+      login->ChiffrerCanalAppelant = [interlocuteur =
+                                          static_cast<IInterlocuteur*>(&AInterlocuteur)] {
+        return ChiffrerCanalAppelantOuErreur(IPtr<IInterlocuteur>(interlocuteur));
+      };
+      logins.push_back(login);
     };
     extension.Commande = [&](const std::string& ALigne) {
       if (ALigne == "refuser-image")
         for (const auto& service : services) service->RecupBaseUtilisateurs->Refuser = true;
+      else if (ALigne.starts_with("seloguer "))
+        for (const auto& login : logins)
+          login->ResultatSeLoguer =
+              static_cast<TypeResultatReponseLogin>(std::strtoul(ALigne.c_str() + 9, nullptr, 10));
+      else if (ALigne == "initialisation-vide")
+        for (const auto& login : logins) login->InitialisationVide = true;
+      else if (ALigne == "reponse-indechiffrable")
+        for (const auto& login : logins) login->ReponseIndechiffrable = true;
       else
         return;
       // Acknowledged once applied, so that a test goes on only then.
       std::printf("%s\n", nlohmann::json{{"fait", ALigne}}.dump().c_str());
       std::fflush(stdout);
     };
-    extension.Fermer = [&] { services.clear(); };
+    extension.Fermer = [&] {
+      logins.clear();
+      services.clear();
+    };
     return ServirAppels(u"Principal", APort, extension);
   });
 }
