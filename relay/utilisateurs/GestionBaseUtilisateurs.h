@@ -38,6 +38,8 @@ class IGestionBaseUtilisateurs : public IInterface {
   virtual TBaseXiUTI* GetBaseXiUTI() = 0;
   virtual bool InstanceSupplementaireCreee() = 0;
   virtual bool OptionActive() = 0;
+  // Changes each time a pair is built or freed: caches of the pair compare it.
+  virtual uint64_t Generation() const = 0;
 
  protected:
   ~IGestionBaseUtilisateurs() = default;
@@ -129,7 +131,7 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   // EBUP_EnAttente.
   TypeEtatBaseUtilisateurPrete EtatBaseUtilisateursPrete(IFournisseurInterlocuteur& AFournisseur);
   // +1 at each CreerBase and LibererBase.
-  uint64_t Generation() const { return FGeneration; }
+  uint64_t Generation() const override { return FGeneration; }
 
  private:
   enum class TypeLecture : uint8_t { Reussie, Verrouillee, Echouee };
