@@ -31,7 +31,10 @@ class TDecoupeurEssai final : public TImplemente<TObjetInterfacable, IDecoupeurD
                                                int64_t ADebut, const TBytes& AOctets) override {
     Appels.push_back("decouper " + std::to_string(AGenre) + " " + EnUtf8(ANom) + " " +
                      std::to_string(ADebut) + " " + std::to_string(AOctets.size()));
-    return {TypeInfosDonneesBrute{.Debut = ADebut, .Taille = int64_t(AOctets.size())}};
+    TypeInfosDonneesBrute piece;
+    piece.Debut = ADebut;
+    piece.Taille = int64_t(AOctets.size());
+    return {piece};
   }
   void TraiterInfosClient(TypeGenreElementSquelette, const String& ANom,
                           const TypeTableauInfosDonneesBrute& AInfos) override {

@@ -4,13 +4,12 @@
 
 #include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
 #include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
-#include "relay/utilisateurs/InstanciateursBaseUTI.h"
-#include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/Support/SessionUtilisateurEssai.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"
+#include "tests/relay/utilisateurs/GestionBaseUtilisateursEssai.h"
 
 namespace {
 
@@ -59,14 +58,7 @@ class DroitsAdministratifsUTI : public TEssaiNetBase {
   }
 
   TGestionnaireInvocateursMultiples Evenements{geiAbandonner};
-  IPtr<TGestionBaseUtilisateurs> Gestion = CreerReference<TGestionBaseUtilisateurs>(
-      InformationApplicationEssai(),
-      CreerReference<IInstanciateurBase, TInstanciateurBaseUTIVevezo>(
-          TInstanciateurBaseAvecSession::CreerExtensions(InformationApplicationEssai(), nullptr,
-                                                         nullptr, nullptr, nullptr,
-                                                         CreerReference<TEchangeurSecretEssai>()),
-          TypeProduitMorvane::PKW_QOV, uint8_t{2}),
-      &Evenements);
+  IPtr<TGestionBaseUtilisateurs> Gestion = CreerGestionBaseUtilisateursEssai(Evenements);
   IPtr<IInstanciateurQui> Instanciateur =
       CreerReference<IInstanciateurQui, TInstanciateurQuiAdministratif>(Gestion);
   IPtr<IRemplisseurSessionUtilisateur> Remplisseur =

@@ -20,6 +20,7 @@
 #include "tests/Support/Support.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
+#include "tests/relay/utilisateurs/GestionBaseUtilisateursEssai.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
 namespace {
@@ -79,14 +80,7 @@ class GestionBaseUtilisateurs : public TEssaiNetBase {
   std::unique_ptr<TServicesServeurPrincipal> Services = std::make_unique<TServicesServeurPrincipal>(
       Principal->GetListeProxies(), Serveur, JournalServeur);
   TGestionnaireInvocateursMultiples Evenements{geiAbandonner};
-  IPtr<TGestionBaseUtilisateurs> Gestion = CreerReference<TGestionBaseUtilisateurs>(
-      InformationApplicationEssai(),
-      CreerReference<IInstanciateurBase, TInstanciateurBaseUTIVevezo>(
-          TInstanciateurBaseAvecSession::CreerExtensions(InformationApplicationEssai(), nullptr,
-                                                         nullptr, nullptr, nullptr,
-                                                         CreerReference<TEchangeurSecretEssai>()),
-          TypeProduitMorvane::PKW_QOV, uint8_t{2}),
-      &Evenements);
+  IPtr<TGestionBaseUtilisateurs> Gestion = CreerGestionBaseUtilisateursEssai(Evenements);
 };
 
 TEST_F(GestionBaseUtilisateurs, ReloadAnnouncesTheNewEmptyPairBeforeReadingTheImage) {
