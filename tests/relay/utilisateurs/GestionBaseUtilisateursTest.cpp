@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,12 @@
 #include "relay/base/NetXi.h"
 #include "relay/utilisateurs/ImageBaseUTI.h"
 #include "relay/utilisateurs/InstanciateursBaseUTI.h"
+#include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
 #include "tests/relay/utilisateurs/GestionBaseUtilisateursEssai.h"
+#include "tools/serveur-principal/ServicesImportServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
 namespace {
@@ -218,6 +222,39 @@ TEST_F(GestionBaseUtilisateurs, ACommandTheReplicaCannotApplyPlansOneReload) {
   rejouer();
   EXPECT_TRUE(Gestion->RechargementPlanifie());
   AbandonnerAppelsThreadPrincipal();
+}
+
+// The import sends the file with its options (security policies only when asked) and reports the
+// main server's error; a released pair tells the main server it closes. The stand-in's services
+// stand where the login loads the main server's proxies: on the pair's own endpoint.
+TEST_F(GestionBaseUtilisateurs, ImportAndCloseReachTheMainServer) {
+  Gestion->CreerBase();
+  TListeProxiesServicesInvocables& proxies =
+      Gestion->GetNetBaseUTI()->GetInterlocuteur()->GetListeProxies();
+  const auto import =
+      CreerServiceInvocable<TServiceImportBaseUtilisateurs>(proxies, JournalServeur);
+  const auto fermeture =
+      CreerServiceInvocable<TServiceSignalementNetBaseDistante>(proxies, JournalServeur);
+  std::filesystem::create_directories(RacineTests());
+  const std::filesystem::path fichier = RacineTests() / "import.profils";
+  {
+    const TBytes octets = Serveur.Image();
+    std::ofstream(fichier, std::ios::binary)
+        .write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
+  }
+  const String nom = DepuisUtf8(fichier.string());
+  const std::string taille = std::to_string(std::filesystem::file_size(fichier));
+  JournalServeur.Appels.clear();
+  EXPECT_TRUE(Gestion->ImporterDepuisFichier(nom, false));
+  EXPECT_TRUE(Gestion->ImporterDepuisFichier(nom, true));
+  import->Refuser = true;
+  EXPECT_FALSE(Gestion->ImporterDepuisFichier(nom, false));
+  EXPECT_EQ(JournalServeur.Appels, (std::vector<std::string>{"FusionnerDonnees " + taille + " 7",
+                                                             "FusionnerDonnees " + taille + " 15",
+                                                             "FusionnerDonnees " + taille + " 7"}));
+  JournalServeur.Appels.clear();
+  Gestion->LibererBase();
+  EXPECT_EQ(JournalServeur.Appels, (std::vector<std::string>{"SignalerFermeture"}));
 }
 
 }  // namespace
