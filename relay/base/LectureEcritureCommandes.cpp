@@ -118,7 +118,10 @@ void TLectureEcritureCommandesModifications::Rejouer(const TBytes& ACommandes,
     try {
       const IPtr<IResultat> resultat =
           commande->GetCible()->ExecuterCommande(commande->CommeInterface());
-      if (resultat && resultat->EstErreur()) ++FNombreEchecsExecution;
+      if (resultat && resultat->EstErreur()) {
+        ++FNombreEchecsExecution;
+        if (FSurEchecExecution) FSurEchecExecution(*commande);
+      }
     } catch (const EExceptionTraitementCommandeSousTransaction&) {
       FBufferCommandesNonJoueesCarTransaction.emplace_back(ACommandes.begin() + long(debut),
                                                            ACommandes.end());

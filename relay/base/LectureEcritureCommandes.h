@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
@@ -47,6 +48,10 @@ class TLectureEcritureCommandesModifications {
   }
   // Commands that ran and reported a failure, since creation.
   int32_t NombreEchecsExecution() const { return FNombreEchecsExecution; }
+  // Told of each such command once it is counted.
+  void SetSurEchecExecution(std::function<void(TCommandeModification&)> ASurEchec) {
+    FSurEchecExecution = std::move(ASurEchec);
+  }
 
  private:
   void Rejouer(const TBytes& ACommandes, TGestionnaireInvocateursMultiples& AEvenements,
@@ -62,4 +67,5 @@ class TLectureEcritureCommandesModifications {
   std::vector<TBytes> FBufferCommandes;
   std::vector<TBytes> FBufferCommandesNonJoueesCarTransaction;
   int32_t FNombreEchecsExecution = 0;
+  std::function<void(TCommandeModification&)> FSurEchecExecution;
 };

@@ -114,6 +114,12 @@ void TNetDatabaseFormatter::LireSection(int32_t ATaille, const String& AMessageT
   flux.SetPosition(debut + static_cast<uint64_t>(ATaille));
 }
 
+void TNetDatabaseFormatter::SauterSection(int32_t ATaille, const String& AMessageTaille) {
+  LireSection(ATaille, AMessageTaille, [ATaille](IBinaryFormatter& AFormateur) {
+    AFormateur.GetFlux().SetPosition(static_cast<uint64_t>(ATaille));
+  });
+}
+
 void TNetDatabaseFormatter::LireAncienneIdentite() {
   uint8_t nom[kTailleNomProduitAncien];
   LireTampon(nom, sizeof nom);
@@ -232,9 +238,7 @@ IPtr<IResultat> TNetDatabaseFormatter::LireDonnee(IPtr<INetDonnee>& ADonnee) {
   const IPtr<INetDonnee> donnee = Infos().NetDonneeParNom(TranslaterNomNetDonnee(nom));
   IPtr<IResultat> resultat;
   if (!donnee || donnee->EstIgnoree()) {
-    LireSection(taille, messageTaille, [taille](IBinaryFormatter& AFormateur) {
-      AFormateur.GetFlux().SetPosition(static_cast<uint64_t>(taille));
-    });
+    SauterSection(taille, messageTaille);
     resultat = CreerErreur(::Format(kMessageNetDonneeInconnue, {nom}));
   } else {
     LireSection(taille, messageTaille, [&](IBinaryFormatter& AFormateur) {

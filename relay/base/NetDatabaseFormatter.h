@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "relay/base/NetFormatter.h"
+#include "relay/base/SqueletteNetFichier.h"
+
+class TArrayOfString;
 
 // Messages of the reads that fail (EExceptionLectureStream) or skip a section (non-fatal).
 inline constexpr char16_t kMessageSignatureInconnue[] = u"Erreur lecture Entete Signature inconnue";
@@ -18,6 +21,8 @@ inline constexpr char16_t kMessageNombreTables[] =
 inline constexpr char16_t kMessageNetDonneeInconnue[] =
     u"La netdonnee %s est écrite dans le fichier mais n'est plus connue (peut-être normal)";
 inline constexpr char16_t kMessageLectureCommande[] = u"LireCommande %s : Erreur chargement";
+inline constexpr char16_t kMessageCopieSqueletteAncienne[] =
+    u"Copie par squelette impossible : fichier de version antérieure à 1.6";
 
 // The format of database files (FormatFichierNet.h): writes version 1.6, reads 1.0 to 1.6. Every
 // section's payload is read through a window of its declared length, so that nothing inside
@@ -49,6 +54,19 @@ class TNetDatabaseFormatter : public TNetFormatter {
   bool InfosEntete(TypeVersion& AVersion,
                    IPtr<IGestionSecretChiffrementSymetrique>& AGestion) override;
 
+  // NetDatabaseFormatterSquelette.cpp. The map of this stream, read from its start with renewal
+  // mode 0, the position restored; ADecoupeur, when given, cuts the parameters and each data
+  // section. Read errors are those of a read.
+  std::unique_ptr<TSqueletteNetFichier> ConstruireSquelette(
+      const IPtr<IDecoupeurDonneesBrutes>& ADecoupeur);
+  // Writes on ACible's stream the headers and the elements of ASquelette of the kinds in AGenres
+  // (every kind when empty), leaving out the data sections named in ANomsExclus, each copied from
+  // this stream (position restored) under a ciphering block rebuilt from the same secret.
+  // EExceptionEcritureFichier for a file before 1.6 (such a copy could not be read back), and
+  // "Taille écrite non valide" for a short copy.
+  void EcrireDepuisSquelette(TSqueletteNetFichier& ASquelette, TNetFormatter& ACible,
+                             TArrayOfString& ANomsExclus, TypeGenresElementSquelette AGenres);
+
   TypeProduitMorvane ProduitLu() const { return FProduit; }
   uint8_t GenreLu() const { return FGenre; }
   TypePaysDistribution PaysLu() const { return FPays; }
@@ -64,6 +82,8 @@ class TNetDatabaseFormatter : public TNetFormatter {
   void LireIdentite();
   void LireEnteteNetBase(size_t ATaille);
   void LireParametres();
+  // Moves past a section of ATaille bytes, checked against the bytes left.
+  void SauterSection(int32_t ATaille, const String& AMessageTaille);
   // Reads ATaille bytes from the position with ALire, through a window read by a TLecteur, then
   // checks they were all read and moves past them; any failure inside raises AMessageTaille.
   template <class TLecteur = TBinaryFormatter, class F>

@@ -2,9 +2,14 @@
 
 #include <cassert>
 
+#include "CommunProduits/Application/AppelsThreadPrincipal.h"
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 #include "relay/base/CallbackFinFabricationFlux.h"
+#include "relay/base/CommandesArticles.h"
+#include "relay/base/LectureEcritureCommandes.h"
 #include "relay/utilisateurs/ImageBaseUTI.h"
 #include "relay/utilisateurs/InstanciateursBaseUTI.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
@@ -32,7 +37,9 @@ TGestionBaseUtilisateurs::TGestionBaseUtilisateurs(
     : TImplemente(true),
       FInformationApplication(std::move(AInformationApplication)),
       FInstanciateur(std::move(AInstanciateur)),
-      FInvocateurs(AInvocateurs) {}
+      FInvocateurs(AInvocateurs),
+      FFournisseur(CreerReference<IFournisseurInterlocuteur, TFournisseurInterlocuteurPublic>(
+          kRoleLienServeurPrincipal)) {}
 
 TGestionBaseUtilisateurs::~TGestionBaseUtilisateurs() {
   FEnAttente.clear();
@@ -82,6 +89,10 @@ void TGestionBaseUtilisateurs::CreerBase_() {
   FNetBase->SetGestionResultatVerrouillageDefaut(
       CreerReference<IGestionResultatVerrouillageFichier,
                      TGestionnaireResultatVerrouillageFichierUTI>());
+  // The pair is the manager's: the handler never outlives it.
+  if (TLectureEcritureCommandesModifications* lecteur = FNetBase->GetLectureEcritureCommandes())
+    lecteur->SetSurEchecExecution(
+        [this](TCommandeModification& ACommande) { SurCommandeNonAppliquee(ACommande); });
   if (FInvocateurs)
     FInvocateurs->GetInvocateur<TEvenementCreationBaseUtilisateurs>()->GetInvocateur()(
         TypeCreationBaseUtilisateurs{GetBaseXiUTI(), GetNetBaseUTI()});
@@ -129,13 +140,15 @@ void TGestionBaseUtilisateurs::RechargerReplique_(const IPtr<IInterlocuteur>& AP
     if (!APrincipal) throw CreerExceptionInterlocuteurNonTrouve();
     IPtr<IInterface> service;
     if (!APrincipal->GetListeProxies().TryGetServiceDeGuid(IServiceRecupBaseUtilisateurs::IID,
-                                                          service))
+                                                           service))
       LeverProxyNonRecense(IServiceRecupBaseUtilisateurs::IID);
-    const IPtr<IInterlocuteur> cible = ChercherInterlocuteurParRole(APrincipal, kRoleCibleCommandes);
+    const IPtr<IInterlocuteur> cible =
+        ChercherInterlocuteurParRole(APrincipal, kRoleCibleCommandes);
     if (!cible) throw CreerExceptionInterlocuteurNonTrouve();
-    const TBytes image = Supports<IServiceRecupBaseUtilisateurs>(service)->RecupererBaseUtilisateurs(
-        cible->GetIdentifiant(),
-        CreerReference<ICallbackFinFabricationFlux, TCallbackFinFabricationFluxNetBase>(cible));
+    const TBytes image =
+        Supports<IServiceRecupBaseUtilisateurs>(service)->RecupererBaseUtilisateurs(
+            cible->GetIdentifiant(),
+            CreerReference<ICallbackFinFabricationFlux, TCallbackFinFabricationFluxNetBase>(cible));
     lectureCommencee = true;
     TFluxMemoire flux;
     flux.Ecrire(image.data(), image.size());
@@ -151,6 +164,44 @@ void TGestionBaseUtilisateurs::RechargerReplique_(const IPtr<IInterlocuteur>& AP
     }
     throw;
   }
+}
+
+void TGestionBaseUtilisateurs::SurCommandeNonAppliquee(TCommandeModification& ACommande) {
+  uint32_t ident = 0;
+  if (auto* elementaire = dynamic_cast<TCommandeModificationArticleElementaire*>(&ACommande)) {
+    try {
+      ident = elementaire->Article().Ident();
+    } catch (const Exception&) {
+      // An undecodable payload: the table alone is named.
+    }
+  }
+  const String table = ACommande.GetCible() ? ACommande.GetCible()->GetNomDonnee() : String();
+  FNetBase->Tracer(::Format(u"Erreur : commande non appliquée sur la réplique (table %s, Ident %u)",
+                            {table, ident}));
+  PlanifierRechargement();
+}
+
+void TGestionBaseUtilisateurs::PlanifierRechargement() {
+  const int64_t tick = Horloge().Tick();
+  if (FRechargementPlanifie ||
+      (FTickRechargement && tick - *FTickRechargement < kDelaiRechargementMs))
+    return;
+  FRechargementPlanifie = true;
+  FTickRechargement = tick;
+  // Later, not under the replay that reported it: the reload frees the pair being replayed on.
+  PosterAppelThreadPrincipal([gestion = IPtr<TGestionBaseUtilisateurs>(this)] {
+    gestion->FRechargementPlanifie = false;
+    const IPtr<IInterlocuteur> principal =
+        gestion->FFournisseur->TrouverInterlocuteur(kRoleServeurPrincipal);
+    if (!principal) return;
+    try {
+      gestion->RechargerReplique(principal);
+    } catch (const Exception& e) {
+      if (TNetBaseUTI* base = gestion->GetNetBaseUTI())
+        base->Tracer(
+            ::Format(u"Erreur : rechargement de la réplique impossible (%s)", {e.Message()}));
+    }
+  });
 }
 
 TypeEtatBaseUtilisateurPrete TGestionBaseUtilisateurs::EtatBaseUtilisateursPrete(

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
@@ -38,6 +39,8 @@ class IGestionBaseUtilisateurs : public IInterface {
   virtual TBaseXiUTI* GetBaseXiUTI() = 0;
   virtual bool InstanceSupplementaireCreee() = 0;
   virtual bool OptionActive() = 0;
+  // Changes each time a pair is built or freed: caches of the pair compare it.
+  virtual uint64_t Generation() const = 0;
 
  protected:
   ~IGestionBaseUtilisateurs() = default;
@@ -82,12 +85,17 @@ class IGestionNetBaseUtilisateurs : public IGestionBaseUtilisateurs {
 // order, when the outer operation returns: no pair is freed under a read and announcements keep
 // their order. Each CreerBase and LibererBase counts one generation, so that caches of the pair
 // know when to fetch it again.
-class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestionNetBaseUtilisateurs> {
+class TGestionBaseUtilisateurs
+    : public TImplemente<TObjetInterfacable, IGestionNetBaseUtilisateurs> {
  public:
   KZ_CLASSE(TGestionBaseUtilisateurs, TObjetInterfacable)
 
   static constexpr int32_t kRoleServeurPrincipal = 8;
+  // The relay's link, through which the main server is reached when it is not published.
+  static constexpr int32_t kRoleLienServeurPrincipal = 4;
   static constexpr int32_t kRoleCibleCommandes = 8192;
+  // The least time between two reloads planned after commands the replica could not apply.
+  static constexpr int64_t kDelaiRechargementMs = 60000;
 
   // AInvocateurs may be null; the file name stays empty (the relay's case).
   TGestionBaseUtilisateurs(IPtr<IInformationApplication> AInformationApplication,
@@ -129,7 +137,9 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   // EBUP_EnAttente.
   TypeEtatBaseUtilisateurPrete EtatBaseUtilisateursPrete(IFournisseurInterlocuteur& AFournisseur);
   // +1 at each CreerBase and LibererBase.
-  uint64_t Generation() const { return FGeneration; }
+  uint64_t Generation() const override { return FGeneration; }
+  // Whether a reload is planned and not run yet.
+  bool RechargementPlanifie() const { return FRechargementPlanifie; }
 
  private:
   enum class TypeLecture : uint8_t { Reussie, Verrouillee, Echouee };
@@ -146,6 +156,11 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   void CreerBase_();
   void LibererBase_();
   void RechargerReplique_(const IPtr<IInterlocuteur>& APrincipal);
+  // A notified command the replica could not apply leaves it apart from the main server: traced
+  // (table and Ident only), and one reload planned on the application thread, at most one
+  // pending and not more than once per kDelaiRechargementMs of Horloge().
+  void SurCommandeNonAppliquee(TCommandeModification& ACommande);
+  void PlanifierRechargement();
 
   IPtr<IInformationApplication> FInformationApplication;
   IPtr<IInstanciateurBase> FInstanciateur;
@@ -157,4 +172,7 @@ class TGestionBaseUtilisateurs : public TImplemente<TObjetInterfacable, IGestion
   uint64_t FGeneration = 0;
   int32_t FProfondeur = 0;
   std::deque<std::function<void()>> FEnAttente;
+  const IPtr<IFournisseurInterlocuteur> FFournisseur;
+  bool FRechargementPlanifie = false;
+  std::optional<int64_t> FTickRechargement;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "tools/serveur-principal/ServicesImportServeurPrincipal.h"
 
 void TJournalServeurPrincipal::Noter(std::string ALigne) {
   std::fprintf(stderr, "serveur-principal: %s\n", ALigne.c_str());
@@ -30,4 +31,10 @@ TServicesServeurPrincipal::TServicesServeurPrincipal(TListeProxiesServicesInvoca
                                                      TBaseServeurPrincipal& ABase,
                                                      TJournalServeurPrincipal& AJournal)
     : RecupBaseUtilisateurs(
-          CreerServiceInvocable<TServiceRecupBaseUtilisateurs>(AListe, ABase, AJournal)) {}
+          CreerServiceInvocable<TServiceRecupBaseUtilisateurs>(AListe, ABase, AJournal)),
+      ImportBaseUtilisateurs(
+          CreerServiceInvocable<TServiceImportBaseUtilisateurs>(AListe, AJournal)),
+      SignalementNetBaseDistante(
+          CreerServiceInvocable<TServiceSignalementNetBaseDistante>(AListe, AJournal)) {}
+
+TServicesServeurPrincipal::~TServicesServeurPrincipal() = default;

@@ -45,10 +45,16 @@ class TServiceRecupBaseUtilisateurs
   TGUID FCible;
 };
 
+class TServiceImportBaseUtilisateurs;
+class TServiceSignalementNetBaseDistante;
+
 // The stand-in's services on one endpoint, published on its list while they live.
 struct TServicesServeurPrincipal {
   TServicesServeurPrincipal(TListeProxiesServicesInvocables& AListe, TBaseServeurPrincipal& ABase,
                             TJournalServeurPrincipal& AJournal);
+  ~TServicesServeurPrincipal();
 
   IPtr<TServiceRecupBaseUtilisateurs> RecupBaseUtilisateurs;
+  IPtr<TServiceImportBaseUtilisateurs> ImportBaseUtilisateurs;
+  IPtr<TServiceSignalementNetBaseDistante> SignalementNetBaseDistante;
 };

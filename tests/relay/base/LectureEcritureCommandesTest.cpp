@@ -106,9 +106,14 @@ class LectureEcritureCommandes : public TEssaiNetBase {
 };
 
 TEST_F(LectureEcritureCommandes, ABatchRunsInOrderBetweenItsSubscribersCallsAndCountsFailures) {
+  std::vector<int32_t> echecs;
+  FLecture.SetSurEchecExecution([&](TCommandeModification& ACommande) {
+    echecs.push_back(dynamic_cast<TCommandeEssai&>(ACommande).Valeur);
+  });
   Lire(Lot({1, -1, 2}));
   EXPECT_EQ(FCible->Executees, (std::vector<int32_t>{1, -1, 2}));
   EXPECT_EQ(FLecture.NombreEchecsExecution(), 1);
+  EXPECT_EQ(echecs, (std::vector<int32_t>{-1}));
   EXPECT_EQ(FAbonne->Appels, (std::vector<std::string>{"avant 1", "apres 1"}));
 }
 

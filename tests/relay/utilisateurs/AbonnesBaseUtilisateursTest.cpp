@@ -10,6 +10,7 @@
 #include "relay/utilisateurs/InstanciateursBaseUTI.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
+#include "tests/relay/utilisateurs/GestionBaseUtilisateursEssai.h"
 #include "tools/serveur-principal/BaseServeurPrincipal.h"
 
 namespace {
@@ -34,7 +35,8 @@ class TAbonnePaireEssai : public TCustomAbonneEvenementsBaseUtilisateurs {
 class TInstanciateurAbonnePaireEssai : public TCustomInstanciateurAbonneEvenementsBaseUtilisateurs {
  public:
   KZ_CLASSE(TInstanciateurAbonnePaireEssai, TCustomInstanciateurAbonneEvenementsBaseUtilisateurs)
-  explicit TInstanciateurAbonnePaireEssai(std::vector<std::string>& AJournal) : FJournal(AJournal) {}
+  explicit TInstanciateurAbonnePaireEssai(std::vector<std::string>& AJournal)
+      : FJournal(AJournal) {}
 
  protected:
   TCustomAbonneEvenementsBaseUtilisateurs* CreerAbonne(TBaseXiUTI& ABaseXiUTI,
@@ -54,14 +56,7 @@ class AbonnesBaseUtilisateurs : public TEssaiNetBase {
       CreerReference<IInstanciateurAbonneEvenementsBaseUtilisateurs,
                      TInstanciateurAbonnePaireEssai>(Journal);
   TGestionnaireInvocateursMultiples Evenements{geiAbandonner};
-  IPtr<TGestionBaseUtilisateurs> Gestion = CreerReference<TGestionBaseUtilisateurs>(
-      InformationApplicationEssai(),
-      CreerReference<IInstanciateurBase, TInstanciateurBaseUTIVevezo>(
-          TInstanciateurBaseAvecSession::CreerExtensions(InformationApplicationEssai(), nullptr,
-                                                         nullptr, nullptr, nullptr,
-                                                         CreerReference<TEchangeurSecretEssai>()),
-          TypeProduitMorvane::PKW_QOV, uint8_t{2}),
-      &Evenements);
+  IPtr<TGestionBaseUtilisateurs> Gestion = CreerGestionBaseUtilisateursEssai(Evenements);
 };
 
 TEST_F(AbonnesBaseUtilisateurs, ASubscriberPerPairNowOrAtTheFirstPair) {

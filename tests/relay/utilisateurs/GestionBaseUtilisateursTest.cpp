@@ -2,18 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Application/AppelsThreadPrincipal.h"
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "relay/base/CommandesArticles.h"
+#include "relay/base/LectureEcritureCommandes.h"
+#include "relay/base/NetDatabaseFormatter.h"
+#include "relay/base/NetXi.h"
 #include "relay/utilisateurs/ImageBaseUTI.h"
 #include "relay/utilisateurs/InstanciateursBaseUTI.h"
+#include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
+#include "tests/relay/utilisateurs/GestionBaseUtilisateursEssai.h"
+#include "tools/serveur-principal/ServicesImportServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
 namespace {
@@ -49,15 +60,16 @@ class GestionBaseUtilisateurs : public TEssaiNetBase {
   }
 
   void SurCreation(const TypeCreationBaseUtilisateurs& APaire) {
-    Journal.push_back(!APaire.NetBaseUTI                                 ? "creation nil"
+    Journal.push_back(!APaire.NetBaseUTI                                ? "creation nil"
                       : APaire.BaseXiUTI->Utilisateur->NombreArticles() ? "creation"
-                                                                         : "creation vide");
+                                                                        : "creation vide");
   }
   void SurLiberation(const TypeLiberationBaseUtilisateurs& APaire) {
     Journal.push_back(APaire.NetBaseUTI ? "liberation" : "liberation nil");
   }
   static IPtr<IInterlocuteur> Interlocuteur(int32_t ARoles) {
-    return CreerReference<IInterlocuteur, TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = ARoles});
+    return CreerReference<IInterlocuteur, TInterlocuteur>(
+        TypeOptionsInterlocuteur{.Roles = ARoles});
   }
   TBaseXiUTI& Base() { return *Gestion->GetBaseXiUTI(); }
 
@@ -69,18 +81,10 @@ class GestionBaseUtilisateurs : public TEssaiNetBase {
   IPtr<IInterlocuteur> Cible = Interlocuteur(0x2000);
   TBaseServeurPrincipal Serveur{25};
   TJournalServeurPrincipal JournalServeur;
-  std::unique_ptr<TServicesServeurPrincipal> Services =
-      std::make_unique<TServicesServeurPrincipal>(Principal->GetListeProxies(), Serveur,
-                                                  JournalServeur);
+  std::unique_ptr<TServicesServeurPrincipal> Services = std::make_unique<TServicesServeurPrincipal>(
+      Principal->GetListeProxies(), Serveur, JournalServeur);
   TGestionnaireInvocateursMultiples Evenements{geiAbandonner};
-  IPtr<TGestionBaseUtilisateurs> Gestion = CreerReference<TGestionBaseUtilisateurs>(
-      InformationApplicationEssai(),
-      CreerReference<IInstanciateurBase, TInstanciateurBaseUTIVevezo>(
-          TInstanciateurBaseAvecSession::CreerExtensions(InformationApplicationEssai(), nullptr,
-                                                         nullptr, nullptr, nullptr,
-                                                         CreerReference<TEchangeurSecretEssai>()),
-          TypeProduitMorvane::PKW_QOV, uint8_t{2}),
-      &Evenements);
+  IPtr<TGestionBaseUtilisateurs> Gestion = CreerGestionBaseUtilisateursEssai(Evenements);
 };
 
 TEST_F(GestionBaseUtilisateurs, ReloadAnnouncesTheNewEmptyPairBeforeReadingTheImage) {
@@ -176,6 +180,81 @@ TEST_F(GestionBaseUtilisateurs, Readiness) {
   EXPECT_EQ(Gestion->EtatBaseUtilisateursPrete(*fournisseur), EBUP_Prete);
   DeconnecterInterlocuteurs(Principal, Lien);
   EXPECT_EQ(Gestion->EtatBaseUtilisateursPrete(*fournisseur), EBUP_NonConnecte);
+}
+
+// A batch whose command the replica cannot apply: the creation of a user it already holds.
+TBytes LotInapplicable(TNetBaseUTI& ANetBase, uint32_t ANumero) {
+  TFluxMemoire flux;
+  const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, &ANetBase, nullptr);
+  auto& table = dynamic_cast<TNetXi&>(*ANetBase.NetDonneeParNom(u"Utilisateur"));
+  EXPECT_EQ(formateur->EcrireCommande(*CreerReference<TCommandeModificationArticleElementaire>(
+                table, TCommandeModificationArticleElementaire::kModeCreation, ANumero)),
+            nullptr);
+  return flux.Octets();
+}
+
+// The replica apart from the main server is reloaded once, later, and not again within a minute.
+TEST_F(GestionBaseUtilisateurs, ACommandTheReplicaCannotApplyPlansOneReload) {
+  THorlogeManuelle horloge{1000, 0};
+  TSubstitutionHorloge substitution{horloge};
+  Gestion->CreerBase();
+  Gestion->RechargerReplique(Principal);
+  const auto rejouer = [&] {
+    TNetBaseUTI& net = *Gestion->GetNetBaseUTI();
+    net.GetLectureEcritureCommandes()->LireCommandes(LotInapplicable(net, 1),
+                                                     net.GestionnaireCommandes(), false);
+  };
+  const int32_t utilisateurs = Base().Utilisateur->NombreArticles();
+  // The replica drifts from the main server.
+  Base().Utilisateur->Supprimer(std::vector<uint32_t>{2});
+  rejouer();
+  rejouer();
+  EXPECT_TRUE(Gestion->RechargementPlanifie());
+  Journal.clear();
+  EXPECT_TRUE(ServirAppelsThreadPrincipal());
+  EXPECT_EQ(Journal, (std::vector<std::string>{"liberation", "creation vide"}));
+  EXPECT_FALSE(Gestion->RechargementPlanifie());
+  EXPECT_EQ(Base().Utilisateur->NombreArticles(), utilisateurs);
+
+  rejouer();
+  EXPECT_FALSE(Gestion->RechargementPlanifie());
+  horloge.Avancer(TGestionBaseUtilisateurs::kDelaiRechargementMs);
+  rejouer();
+  EXPECT_TRUE(Gestion->RechargementPlanifie());
+  AbandonnerAppelsThreadPrincipal();
+}
+
+// The import sends the file with its options (security policies only when asked) and reports the
+// main server's error; a released pair tells the main server it closes. The stand-in's services
+// stand where the login loads the main server's proxies: on the pair's own endpoint.
+TEST_F(GestionBaseUtilisateurs, ImportAndCloseReachTheMainServer) {
+  Gestion->CreerBase();
+  TListeProxiesServicesInvocables& proxies =
+      Gestion->GetNetBaseUTI()->GetInterlocuteur()->GetListeProxies();
+  const auto import =
+      CreerServiceInvocable<TServiceImportBaseUtilisateurs>(proxies, JournalServeur);
+  const auto fermeture =
+      CreerServiceInvocable<TServiceSignalementNetBaseDistante>(proxies, JournalServeur);
+  std::filesystem::create_directories(RacineTests());
+  const std::filesystem::path fichier = RacineTests() / "import.profils";
+  {
+    const TBytes octets = Serveur.Image();
+    std::ofstream(fichier, std::ios::binary)
+        .write(reinterpret_cast<const char*>(octets.data()), std::streamsize(octets.size()));
+  }
+  const String nom = DepuisUtf8(fichier.string());
+  const std::string taille = std::to_string(std::filesystem::file_size(fichier));
+  JournalServeur.Appels.clear();
+  EXPECT_TRUE(Gestion->ImporterDepuisFichier(nom, false));
+  EXPECT_TRUE(Gestion->ImporterDepuisFichier(nom, true));
+  import->Refuser = true;
+  EXPECT_FALSE(Gestion->ImporterDepuisFichier(nom, false));
+  EXPECT_EQ(JournalServeur.Appels, (std::vector<std::string>{"FusionnerDonnees " + taille + " 7",
+                                                             "FusionnerDonnees " + taille + " 15",
+                                                             "FusionnerDonnees " + taille + " 7"}));
+  JournalServeur.Appels.clear();
+  Gestion->LibererBase();
+  EXPECT_EQ(JournalServeur.Appels, (std::vector<std::string>{"SignalerFermeture"}));
 }
 
 }  // namespace
