@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
+#include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
+#include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
+#include "tests/Support/EnvironnementApplication.h"
+
+// The services' environment: a proxy list and the current session, which a test opens with the
+// administration rights of a mask, or closes.
+class TSessionAdministrationEssai : public TEnvironnementApplication {
+ protected:
+  void OuvrirSession(uint32_t AMasqueDroits) {
+    auto session = CreerReference<ISessionUtilisateur, TSessionUtilisateur>(
+        gsClientExecutable, NouveauGuid(), TGUID(), std::vector<IPtr<IInterface>>{}, TGUID(),
+        CreerPossede<TQuiAdminServeur>(5u), TypeDescripteurSession{},
+        std::vector<IPtr<IRemplisseurSessionUtilisateur>>{}, 0, uint8_t{0});
+    session->AjouterExtension(
+        IDroitAdministrationServeur::IID,
+        CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(AMasqueDroits));
+    FAccesseur->SetSessionCourante(session);
+  }
+  void FermerSession() { FAccesseur->SetSessionCourante(nullptr); }
+
+  // Each call refused with "Droits insuffisants" under the current session.
+  static void AttendreRefus(
+      const std::vector<std::pair<const char*, std::function<void()>>>& AAppels) {
+    for (const auto& [nom, appel] : AAppels) {
+      SCOPED_TRACE(nom);
+      try {
+        appel();
+        ADD_FAILURE() << "allowed";
+      } catch (const EExceptionDroitsInsuffisants& e) {
+        EXPECT_EQ(e.Message(), u"Droits insuffisants");
+      }
+    }
+  }
+
+  TListeProxiesServicesInvocables FListe;
+  const IPtr<IAccesseurLectureEcritureSessionCourante> FAccesseur = CreerGestionSessionCourante();
+};
