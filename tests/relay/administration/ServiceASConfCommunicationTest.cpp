@@ -147,3 +147,23 @@ TEST_F(ServiceASConfCommunication,
     EXPECT_EQ(e.Message(), u"Adresse IP invalide.");
   }
 }
+
+TEST_F(ServiceASConfCommunication, ConsoleCallsAreMarshalledBothWays) {
+  OuvrirSession(kDroitPeutConfigurerCommunication);
+  const IPtr<IServiceASConfCommunication> console =
+      ProxyConsole<IServiceASConfCommunication>(128, [](IInfoServiceInvocable& AInfo) {
+        AInfo.ChercherMethode(u"GetInfos")->SetAutorisationsSpeciales(256);
+      });
+  console->SetPortTCP(49650, FContexte);
+  console->SetActiverUDP(true);
+  TypeParametresConfCommunication parametres;
+  TypeEtatActivationCommunication etat;
+  console->GetInfos(parametres, etat);
+  EXPECT_EQ(parametres.PortTCP, 49650);
+  EXPECT_EQ(parametres.NomMachineAvecDomaine, u"relais.ecole.test");
+  EXPECT_EQ(parametres.AdresseGroupeMulticast, (TBytes{239, 192, 0, 48}));
+  EXPECT_EQ(parametres.ErreurActivationUDP, u"Échec du signalement sur le réseau en UDP");
+  EXPECT_TRUE(parametres.ActiverUDP);
+  EXPECT_TRUE(etat.ActifTcp);
+  EXPECT_EQ(FActivation->Appels, (std::vector<std::string>{"port tcp 49650 clients 1", "udp 1"}));
+}

@@ -188,3 +188,27 @@ TEST_F(ServiceASConfigMaj, CallsReachTheLowLevelClientUnchangedAndItsErrorsReach
     EXPECT_EQ(e.Message(), FClient->Erreur);
   }
 }
+
+TEST_F(ServiceASConfigMaj, ConsoleCallsAreMarshalledBothWays) {
+  OuvrirSession(kDroitsSuperAdministrateur);
+  const IPtr<IServiceASConfigMaj> console = ProxyConsole<IServiceASConfigMaj>(128);
+  const TypeParamClientSvcMaj parametres{
+      .OptionsMaj = {osmMajAutomatique, osmDerniereVersion}, .HeureMaj = -90, .MajDemarrage = true};
+  console->SetParam(parametres);
+  console->SetMeilleureVersion(TypeVersion{2026, 768, 1, 4});
+  TypeParamClientSvcMaj lus;
+  bool connecte = true;
+  TypeVersion version;
+  console->GetInformations(lus, connecte, version);
+  EXPECT_EQ(lus, parametres);
+  EXPECT_FALSE(connecte);
+  EXPECT_EQ(version, (TypeVersion{2026, 768, 1, 4}));
+
+  FClient->Erreur = u"Le service de mise à jour ne parvient pas à écrire dans le dossier /opt.";
+  try {
+    console->InstallerVersion(version);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), FClient->Erreur);
+  }
+}

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
 #include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 #include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
 #include "tests/Support/EnvironnementApplication.h"
+#include "tests/Support/InvocateurBoucle.h"
 
 // The services' environment: a proxy list and the current session, which a test opens with the
 // administration rights of a mask, or closes.
@@ -39,6 +41,20 @@ class TSessionAdministrationEssai : public TEnvironnementApplication {
         EXPECT_EQ(e.Message(), u"Droits insuffisants");
       }
     }
+  }
+
+  // A console's proxy of the service published in FListe, described with AAutorisations, then
+  // AAjuster: its calls are marshalled there and back.
+  template <class I>
+  IPtr<I> ProxyConsole(int32_t AAutorisations,
+                       const std::function<void(IInfoServiceInvocable&)>& AAjuster = nullptr) {
+    const auto info = CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+        KzDeclarationDe<I>::Declaration(), AAutorisations);
+    if (AAjuster) AAjuster(*info);
+    const IPtr<IProxyServiceInvocable> proxy =
+        TProxyGeneriqueServiceInvocable::CreerPour<I>(info, kTypeClientTous, false);
+    proxy->SetInvocateur(CreerReference<TInvocateurBoucle>(FListe, kTypeClientTous));
+    return Supports<I>(proxy);
   }
 
   TListeProxiesServicesInvocables FListe;
