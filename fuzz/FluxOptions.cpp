@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
     if (AOctets[0] & (1u << i)) aSauvegarder.push_back(s.Noms[i]);
     if (AOctets[0] & (4u << i)) aSupprimer.push_back(s.Noms[i]);
   }
-  const String flux = DepuisUtf8(
-      std::string_view(reinterpret_cast<const char*>(AOctets) + 1, ATaille - 1));
+  const String flux =
+      DepuisUtf8(std::string_view(reinterpret_cast<const char*>(AOctets) + 1, ATaille - 1));
   try {
     s.Service->SetFluxXML(flux, aSauvegarder, aSupprimer);
   } catch (const Exception&) {
