@@ -9,26 +9,17 @@
 #include <set>
 
 #include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
-#include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/OptionsDeclarees.h"
-#include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
 #include "fuzz/RacineFuzz.h"
 #include "relay/administration/ServiceASOptionsDynamiquesServeur.h"
+#include "tests/Support/SessionDroitsAdministration.h"
 
 namespace {
 
 struct TServiceFuzz {
   TServiceFuzz() {
-    auto session = CreerReference<ISessionUtilisateur, TSessionUtilisateur>(
-        gsClientExecutable, NouveauGuid(), TGUID(), std::vector<IPtr<IInterface>>{}, TGUID(),
-        CreerPossede<TQuiAdminServeur>(5u), TypeDescripteurSession{},
-        std::vector<IPtr<IRemplisseurSessionUtilisateur>>{}, 0, uint8_t{0});
-    session->AjouterExtension(
-        IDroitAdministrationServeur::IID,
-        CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(
-            kDroitsSuperAdministrateur));
-    Accesseur->SetSessionCourante(session);
+    Accesseur->SetSessionCourante(CreerSessionDroitsAdministration(kDroitsSuperAdministrateur));
     // Copies of the options, so that no input changes the process's own.
     TypeWrappersOptions wrappers;
     wrappers.push_back(std::make_unique<TOptionsWrapperCommunProduitsAS>());

@@ -7,25 +7,17 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
-#include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
-#include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
-#include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
+#include "CommunProduits/ServicesServeur/GestionSessionCourante.h"
 #include "tests/Support/EnvironnementApplication.h"
 #include "tests/Support/InvocateurBoucle.h"
+#include "tests/Support/SessionDroitsAdministration.h"
 
 // The services' environment: a proxy list and the current session, which a test opens with the
 // administration rights of a mask, or closes.
 class TSessionAdministrationEssai : public TEnvironnementApplication {
  protected:
   void OuvrirSession(uint32_t AMasqueDroits) {
-    auto session = CreerReference<ISessionUtilisateur, TSessionUtilisateur>(
-        gsClientExecutable, NouveauGuid(), TGUID(), std::vector<IPtr<IInterface>>{}, TGUID(),
-        CreerPossede<TQuiAdminServeur>(5u), TypeDescripteurSession{},
-        std::vector<IPtr<IRemplisseurSessionUtilisateur>>{}, 0, uint8_t{0});
-    session->AjouterExtension(
-        IDroitAdministrationServeur::IID,
-        CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(AMasqueDroits));
-    FAccesseur->SetSessionCourante(session);
+    FAccesseur->SetSessionCourante(CreerSessionDroitsAdministration(AMasqueDroits));
   }
   void FermerSession() { FAccesseur->SetSessionCourante(nullptr); }
 
