@@ -126,7 +126,9 @@ TEST_F(ServiceASConfCommunication,
   FService->SetActiverUDP(true);  // returns normally although UDP failed
   FService->SetPortTCP(49700, FContexte);
 
-  TypeParametresConfCommunication parametres{.IPv6 = true, .ErreurActivationTCP = u"ancienne"};
+  TypeParametresConfCommunication parametres;
+  parametres.IPv6 = true;
+  parametres.ErreurActivationTCP = u"ancienne";
   TypeEtatActivationCommunication etat;
   FService->GetInfos(parametres, etat);
   EXPECT_FALSE(parametres.IPv6);

@@ -23,7 +23,8 @@ class ServicesAdministration : public TSessionAdministrationEssai {
 }  // namespace
 
 TEST_F(ServicesAdministration, EachCallRegistersItsServicesInOrderAndOptionsGoToOneClientKind) {
-  const TypeDependancesServicesAdministration dependances{.AccesseurSession = FAccesseur};
+  TypeDependancesServicesAdministration dependances;
+  dependances.AccesseurSession = FAccesseur;
   DeclarerServicesJournauxEtOptions(FListe, dependances);
   EXPECT_EQ(Offerts(128), (std::vector<TGUID>{IServiceFournisseurJournalEvenements::IID,
                                               IServiceASOptionsDynamiquesServeur::IID}));
