@@ -1,7 +1,9 @@
 #include "relay/administration/ServiceFournisseurJournalEvenements.h"
 
+#include "CommunProduits/Objets/Fichiers/KzPath.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
+#include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
 
@@ -24,13 +26,10 @@ String RepertoireDataServeurAnnexe(IListePersistanceParametresApplicatif& AListe
 TServiceFournisseurJournalEvenements::TServiceFournisseurJournalEvenements(
     TListeProxiesServicesInvocables& AListe,
     IPtr<IAccesseurLectureSessionCourante> AAccesseurSession, IPtr<IAdminJournalEvenement> AJournal,
-    IPtr<IListePersistanceParametresApplicatif> AParametres, TypeOuvertureJournal AOuvertureJournal)
+    IPtr<IListePersistanceParametresApplicatif> AParametres)
     : TImplemente(AListe, std::move(AAccesseurSession)),
       FJournal(std::move(AJournal)),
-      FParametres(std::move(AParametres)),
-      FOuvertureJournal(AOuvertureJournal ? std::move(AOuvertureJournal) : [](StringView ADossier) {
-        return CreerReference<IAdminJournalEvenement, TAdminServeurJournalEvenement>(ADossier);
-      }) {}
+      FParametres(std::move(AParametres)) {}
 
 void TServiceFournisseurJournalEvenements::DeclarerProxy() {
   Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceFournisseurJournalEvenements>(
@@ -57,7 +56,16 @@ String TServiceFournisseurJournalEvenements::GetJournalServeurAnnexe(
     TypeGenreApplicationVesk AGenreServeur, const std::vector<String>& ACategories,
     int32_t AIndiceJournal) {
   VerifierPeutAdministrerApplicatif();
-  const String dossier = RepertoireDataServeurAnnexe(*FParametres, AGenreServeur);
-  if (dossier.empty()) return String();
-  return FOuvertureJournal(dossier)->GetJournalTexte(ACategories, AIndiceJournal);
+  TAdminServeurJournalEvenement::TypeParametres parametres;
+  parametres.Dossier = RepertoireDataServeurAnnexe(*FParametres, AGenreServeur);
+  if (parametres.Dossier.empty()) return String();
+  // Opening a journal creates a missing file and purges old ones: neither may happen to another
+  // server's journal on a mere reading.
+  const String fichier =
+      CombinerChemin(CombinerChemin(parametres.Dossier, parametres.SousDossier, false),
+                     parametres.NomFichier, false);
+  if (!FichierExiste(fichier)) return String();
+  parametres.NbMaxJournaux = 0;
+  return CreerReference<TAdminServeurJournalEvenement>(parametres)
+      ->GetJournalTexte(ACategories, AIndiceJournal);
 }

@@ -5,7 +5,6 @@
 // state: each call reads the journal at that moment. The session must hold the permission to
 // administer the application. Main thread.
 
-#include <functional>
 #include <vector>
 
 #include "CommunProduits/Application/AdminJournalEvenement.h"
@@ -33,17 +32,15 @@ class TServiceFournisseurJournalEvenements final
     : public TImplemente<TServiceInvocableAvecSession, IServiceFournisseurJournalEvenements> {
  public:
   KZ_CLASSE(TServiceFournisseurJournalEvenements, TServiceInvocableAvecSession)
-  // The journal of a folder; by default the operations journal made on it.
-  using TypeOuvertureJournal = std::function<IPtr<IAdminJournalEvenement>(StringView ADossier)>;
-
   TServiceFournisseurJournalEvenements(TListeProxiesServicesInvocables& AListe,
                                        IPtr<IAccesseurLectureSessionCourante> AAccesseurSession,
                                        IPtr<IAdminJournalEvenement> AJournal,
-                                       IPtr<IListePersistanceParametresApplicatif> AParametres,
-                                       TypeOuvertureJournal AOuvertureJournal = nullptr);
+                                       IPtr<IListePersistanceParametresApplicatif> AParametres);
 
   String GetJournal(const std::vector<String>& ACategories, int32_t AIndiceJournal) override;
   String GetExtractionJournal(const std::vector<String>& ADescripteur) override;
+  // Reads the other server's journal without writing in its folder: no journal file there gives
+  // empty text, as an unrecorded folder does.
   String GetJournalServeurAnnexe(TypeGenreApplicationVesk AGenreServeur,
                                  const std::vector<String>& ACategories,
                                  int32_t AIndiceJournal) override;
@@ -56,5 +53,4 @@ class TServiceFournisseurJournalEvenements final
 
   const IPtr<IAdminJournalEvenement> FJournal;
   const IPtr<IListePersistanceParametresApplicatif> FParametres;
-  const TypeOuvertureJournal FOuvertureJournal;
 };

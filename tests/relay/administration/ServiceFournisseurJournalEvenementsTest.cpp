@@ -74,15 +74,20 @@ TEST_F(ServiceFournisseurJournalEvenements, GivesTheOperationsJournalOfTheAskedC
 
 TEST_F(ServiceFournisseurJournalEvenements, AnAnnexServerJournalComesFromItsRecordedDataFolder) {
   OuvrirSession(kDroitsSuperAdministrateur);
-  // No settings file, then one without the annex record.
+  // No settings file.
   EXPECT_TRUE(FService->GetJournalServeurAnnexe(TypeGenreApplicationVesk::GAI_ServeurDonnees, {}, 0)
                   .empty());
 
   const fs::path annexe = FDossier / "annexe";
-  CreerReference<IAdminJournalEvenement, TAdminServeurJournalEvenement>(DepuisUtf8(annexe.string()))
-      ->AjouterEvenement({u"APPLICATION"}, 0, u"Lancement du serveur de données");
   EcrireParametres("<INFOSSERVEURANNEXE><REPERTOIREDATA_SERVEURDONNEES>" + annexe.string() +
                    "</REPERTOIREDATA_SERVEURDONNEES></INFOSSERVEURANNEXE>");
+  // Recorded, but the server has no journal yet: reading writes nothing in its folder.
+  EXPECT_TRUE(FService->GetJournalServeurAnnexe(TypeGenreApplicationVesk::GAI_ServeurDonnees, {}, 0)
+                  .empty());
+  EXPECT_FALSE(fs::exists(annexe));
+
+  CreerReference<IAdminJournalEvenement, TAdminServeurJournalEvenement>(DepuisUtf8(annexe.string()))
+      ->AjouterEvenement({u"APPLICATION"}, 0, u"Lancement du serveur de données");
   EXPECT_NE(FService
                 ->GetJournalServeurAnnexe(TypeGenreApplicationVesk::GAI_ServeurDonnees,
                                           {u"APPLICATION"}, 0)
