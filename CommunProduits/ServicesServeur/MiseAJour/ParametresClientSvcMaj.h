@@ -15,6 +15,9 @@ struct TypeParamClientSvcMaj {
 
   friend bool operator==(const TypeParamClientSvcMaj&, const TypeParamClientSvcMaj&) = default;
 };
+// As a remote call's record (the console's update page reads and sets it).
+KZ_ENREGISTREMENT_INVOCABLE(TypeParamClientSvcMaj, 12, (OptionsMaj, 0), (HeureMaj, 4),
+                            (MajDemarrage, 8))
 
 inline constexpr char16_t kElementParamClientSvcMaj[] = u"TypeParamClientSvcMajV1";
 
