@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CommunProduits/Base/Exception.h"
+#include "tests/Support/ClientSvcMajInerte.h"
 #include "tests/relay/administration/SessionAdministrationEssai.h"
 
 namespace {
@@ -84,28 +85,10 @@ class TClientBasNiveauEssai final : public TImplemente<TObjetInterfacable, IClie
 };
 
 // The update client: only its low-level client is used.
-class TClientSvcMajEssai final : public TImplemente<TObjetInterfacable, IClientSvcMaj> {
+class TClientSvcMajEssai final : public TClientSvcMajInerte {
  public:
-  explicit TClientSvcMajEssai(IPtr<IClientBasNiveauSvcMaj> AClient)
-      : TImplemente(true), FClient(std::move(AClient)) {}
+  explicit TClientSvcMajEssai(IPtr<IClientBasNiveauSvcMaj> AClient) : FClient(std::move(AClient)) {}
   IPtr<IClientBasNiveauSvcMaj> GetClientBasNiveau() override { return FClient; }
-  bool EstConnecte() override { return false; }
-  bool ServiceTelechargementAccessible() override { return false; }
-  TypeParamClientSvcMaj GetParametres() override { return {}; }
-  void SetParametres(const TypeParamClientSvcMaj&) override {}
-  IPtr<IInformationApplication> GetInformationApplication() override { return nullptr; }
-  TypeVersion GetVersionCible() override { return {}; }
-  void SetVersionCible(const TypeVersion&) override {}
-  void Demarrer() override {}
-  void Arreter() override {}
-  void Connecter() override {}
-  bool LancerMaj() override { return false; }
-  bool MajProgrammee(TypeProduitMorvane&, TypeGenreApplicationVesk&, TypeVersion&, int32_t&,
-                     TypeNatureDelaiAvantMaj&) override {
-    return false;
-  }
-  void AjouterAbonne(const IPtr<IAbonneClientSvcMaj>&) override {}
-  void EnleverAbonne(const IPtr<IAbonneClientSvcMaj>&) override {}
 
  private:
   const IPtr<IClientBasNiveauSvcMaj> FClient;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
-#include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 #include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
+#include "tests/Support/SessionDroitsAdministration.h"
 
 namespace {
 
@@ -29,10 +29,7 @@ class ServiceInvocableAvecSession : public ::testing::Test {
         FService(CreerReference<TServiceAdministrationEssai>(FListe, FAccesseur)) {}
 
   IPtr<ISessionUtilisateur> OuvrirSession() {
-    auto session = CreerReference<ISessionUtilisateur, TSessionUtilisateur>(
-        gsClientExecutable, NouveauGuid(), TGUID(), std::vector<IPtr<IInterface>>{}, TGUID(),
-        CreerPossede<TQuiAdminServeur>(5u), TypeDescripteurSession{},
-        std::vector<IPtr<IRemplisseurSessionUtilisateur>>{}, 0, uint8_t{0});
+    IPtr<ISessionUtilisateur> session = CreerSessionConsole();
     FAccesseur->SetSessionCourante(session);
     return session;
   }

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 #include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "tests/Support/RacineTests.h"
+#include "tests/Support/SessionDroitsAdministration.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
 
@@ -38,14 +38,7 @@ class ServiceSecuriteServeurTCP : public testing::Test {
 
   // A session whose administration right has AMasque.
   void OuvrirSession(uint32_t AMasque) {
-    auto session = CreerReference<ISessionUtilisateur, TSessionUtilisateur>(
-        gsClientExecutable, NouveauGuid(), TGUID(), std::vector<IPtr<IInterface>>{}, TGUID(),
-        CreerPossede<TQuiAdminServeur>(5u), TypeDescripteurSession{},
-        std::vector<IPtr<IRemplisseurSessionUtilisateur>>{}, 0, uint8_t{0});
-    session->AjouterExtension(
-        IDroitAdministrationServeur::IID,
-        CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(AMasque));
-    FAccesseur->SetSessionCourante(session);
+    FAccesseur->SetSessionCourante(CreerSessionDroitsAdministration(AMasque));
   }
 
   // Six protocol errors: 3000 points at level 3, the address is suspended.

@@ -10,16 +10,14 @@
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/EnregistrementSvcMaj.h"
+#include "tests/Support/ClientSvcMajInerte.h"
 #include "tests/Support/EnvironnementApplication.h"
 
 namespace {
 
 // The update client as the broadcaster uses it: its schedule, and its subscribers.
-class TClientSvcMajEssai final : public TImplemente<TObjetInterfacable, IClientSvcMaj> {
+class TClientSvcMajEssai final : public TClientSvcMajInerte {
  public:
-  KZ_CLASSE(TClientSvcMajEssai, TObjetInterfacable)
-  TClientSvcMajEssai() : TImplemente(true) {}
-
   bool MajProgrammee(TypeProduitMorvane& AProduit, TypeGenreApplicationVesk& AGenreApp,
                      TypeVersion& AVersion, int32_t& ANbSecondesAvantMaj,
                      TypeNatureDelaiAvantMaj& ANatureDelai) override {
@@ -39,17 +37,6 @@ class TClientSvcMajEssai final : public TImplemente<TObjetInterfacable, IClientS
   }
 
   bool EstConnecte() override { return true; }
-  bool ServiceTelechargementAccessible() override { return false; }
-  TypeParamClientSvcMaj GetParametres() override { return {}; }
-  void SetParametres(const TypeParamClientSvcMaj&) override {}
-  IPtr<IInformationApplication> GetInformationApplication() override { return nullptr; }
-  TypeVersion GetVersionCible() override { return {}; }
-  void SetVersionCible(const TypeVersion&) override {}
-  void Demarrer() override {}
-  void Arreter() override {}
-  void Connecter() override {}
-  bool LancerMaj() override { return false; }
-  IPtr<IClientBasNiveauSvcMaj> GetClientBasNiveau() override { return nullptr; }
 
   std::optional<int32_t> Secondes;
   std::vector<IPtr<IAbonneClientSvcMaj>> Abonnes;
@@ -110,7 +97,8 @@ TEST_F(DiffuseurMajProgrammee, NewClientHearsOfANearUpdateAndNothingOtherwise) {
   NouveauClient(kClient);
   ClientSvcMaj->Secondes = 180;
   NouveauClient(kClient);
-  EXPECT_EQ(Abonne->Lignes, (std::vector<std::string>{"programmee 3 5400 0", "programmee 3 180 1"}));
+  EXPECT_EQ(Abonne->Lignes,
+            (std::vector<std::string>{"programmee 3 5400 0", "programmee 3 180 1"}));
 }
 
 TEST_F(DiffuseurMajProgrammee, UpdateClientNoticesReachTheClientsUntilTheBroadcasterGoes) {

@@ -9,9 +9,9 @@
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Securite/Droits/DroitAdministrationServeur.h"
-#include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 #include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
 #include "tests/Support/EnvironnementApplication.h"
+#include "tests/Support/SessionDroitsAdministration.h"
 
 namespace {
 
@@ -66,15 +66,8 @@ class ServiceAdministrationApplicatifServeur : public TEnvironnementApplication 
   // No session (0), a session without the right (1), or with the right of that mask.
   void OuvrirSession(int ACas, uint32_t AMasque = 0) {
     if (ACas == 0) return;
-    auto session = CreerReference<ISessionUtilisateur, TSessionUtilisateur>(
-        gsClientExecutable, NouveauGuid(), TGUID(), std::vector<IPtr<IInterface>>{}, TGUID(),
-        CreerPossede<TQuiAdminServeur>(5u), TypeDescripteurSession{},
-        std::vector<IPtr<IRemplisseurSessionUtilisateur>>{}, 0, uint8_t{0});
-    if (ACas == 2)
-      session->AjouterExtension(
-          IDroitAdministrationServeur::IID,
-          CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(AMasque));
-    FAccesseur->SetSessionCourante(session);
+    FAccesseur->SetSessionCourante(ACas == 2 ? CreerSessionDroitsAdministration(AMasque)
+                                             : CreerSessionConsole());
   }
 
   std::vector<std::string> FJournal;
