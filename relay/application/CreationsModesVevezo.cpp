@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Application/ContexteExecution.h"
 #include "CommunProduits/Plateforme/Executable.h"
+#include "relay/application/ApplicationInstallationHebergee.h"
 #include "relay/application/ApplicationInstallationServiceServeur.h"
 #include "relay/application/ApplicationSignalementAppAdmin.h"
 #include "relay/application/CreationApplicationVevezo.h"
@@ -13,6 +14,19 @@ IPtr<IParametresServicesNT> ParametresServicesSansCompte(IInformationApplication
                                                          StringView ANomContexte) {
   return ParametresServiceVevezo(AInformation.GetVersionApplication(), {}, ANomContexte,
                                  CheminExecutable(), {}, {});
+}
+
+// The order's password is wiped at once: units take none.
+std::unique_ptr<TApplicationVesk> CreerInstallationHebergee(
+    const IPtr<IInformationApplication>& AInformation, const TypeChoixModeVevezo& AChoix) {
+  TypeParamInstallationHebergee param = LireParamInstallationHebergee(AChoix.ParametreInstallation);
+  EffacerSecret(param.ConfigInstallationServiceNT.MotDePasse);
+  const IPtr<IContexteExecution> contexte =
+      InstancierContexteExecution(u"Serveur", 0, param.ConfigInstallationServiceNT.GUID, true, false);
+  const String texte = TexteParamInstallationHebergee(param);
+  return std::make_unique<TApplicationInstallationHebergee>(
+      &texte, AInformation, ParametresServicesSansCompte(*AInformation, contexte->GetNom()),
+      contexte, CodeGenreApplication(TypeGenreApplicationVesk::GAI_AdminVevezo));
 }
 
 std::unique_ptr<TApplicationVesk> CreerInstallationService(
@@ -31,6 +45,7 @@ std::unique_ptr<TApplicationVesk> CreerSignalementAppAdmin(
 }  // namespace
 
 void EnregistrerCreationsModesVevezo() {
+  DefinirCreationModeVevezo(TypeModeVevezo::InstallationHebergee, CreerInstallationHebergee);
   DefinirCreationModeVevezo(TypeModeVevezo::InstallationService, CreerInstallationService);
   DefinirCreationModeVevezo(TypeModeVevezo::SignalementAppAdmin, CreerSignalementAppAdmin);
 }
