@@ -1,4 +1,4 @@
-// "install", "uninstall" and "SIGNALEMENT_APPADMIN" run as the relay program, under the test root,
+// "install", "uninstall", "SIGNALEMENT_APPADMIN" and "INSTALLATION_HB" run as the relay program, under the test root,
 // with stand-ins for systemctl, systemd-sysusers and systemd-tmpfiles first on PATH.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -31,12 +31,11 @@ void Ecrire(const fs::path& AChemin, const std::string& ATexte) {
   std::ofstream(AChemin) << ATexte;
 }
 
-class InstallationServiceServeur : public ::testing::Test {
+class ModesInstallation : public ::testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "the service manager needs root";
-    for (const char* dossier : {"outils", "etc", "var/lib/vevezoqov/Morvane"})
-      fs::remove_all(RacineTests() / dossier);
+    Nettoyer();
     // systemctl keeps each unit's state in a file, answers "show" from it and the unit files of
     // the root, and fails to stop the units named in "echecs".
     Ecrire(Outils() / "systemctl",
@@ -60,6 +59,14 @@ class InstallationServiceServeur : public ::testing::Test {
       chmod(entree.path().c_str(), 0755);
   }
 
+  // The folder overrides above all: the next tests' programs would follow them.
+  void TearDown() override { Nettoyer(); }
+  static void Nettoyer() {
+    for (const char* dossier :
+         {"outils", "etc", "var/lib/vevezoqov/Morvane", "sans-droits", "donnees-hebergees"})
+      fs::remove_all(RacineTests() / dossier);
+  }
+
   static fs::path Outils() { return RacineTests() / "outils"; }
   static fs::path Unites() { return RacineTests() / "etc/systemd/system"; }
 
@@ -73,20 +80,31 @@ class InstallationServiceServeur : public ::testing::Test {
     return appels;
   }
 
-  static TSortiesProcessus Lancer(const std::vector<std::string>& AArguments) {
+  // As uid and gid 65534 when ASansDroits, under a root of its own that this user may write.
+  static TSortiesProcessus Lancer(const std::vector<std::string>& AArguments,
+                                  bool ASansDroits = false) {
     std::vector<String> arguments{DepuisUtf8(kProgramme)};
+    if (ASansDroits)
+      arguments = {u"setpriv", u"--reuid=65534", u"--regid=65534", u"--clear-groups",
+                   DepuisUtf8(kProgramme)};
     for (const std::string& argument : AArguments) arguments.push_back(DepuisUtf8(argument));
     std::vector<String> environnement;
+    if (ASansDroits) {
+      fs::create_directories(RacineTests() / "sans-droits");
+      fs::permissions(RacineTests() / "sans-droits", fs::perms::all);
+      environnement.push_back(DepuisUtf8("VEVEZOQOV_RACINE=" + (RacineTests() / "sans-droits").string()));
+    }
     for (char** variable = environ; *variable; ++variable) {
       const std::string_view texte(*variable);
       if (texte.rfind("PATH=", 0) == 0)
         environnement.push_back(DepuisUtf8("PATH=" + Outils().string() + ":" +
                                            std::string(texte.substr(5))));
-      else if (texte.rfind("NOTIFY_SOCKET=", 0) != 0)
+      else if (texte.rfind("NOTIFY_SOCKET=", 0) != 0 &&
+               !(ASansDroits && texte.rfind("VEVEZOQOV_RACINE=", 0) == 0))
         environnement.push_back(DepuisUtf8(texte));
     }
     TSortiesProcessus sorties;
-    EXPECT_EQ(ExecuterProcessusCapture(arguments.front(), arguments, false, 1 << 16, sorties,
+    EXPECT_EQ(ExecuterProcessusCapture(arguments.front(), arguments, ASansDroits, 1 << 16, sorties,
                                        {.Entree = std::nullopt,
                                         .Environnement = environnement,
                                         .DelaiMs = 60000}),
@@ -103,7 +121,7 @@ class InstallationServiceServeur : public ::testing::Test {
   }
 };
 
-TEST_F(InstallationServiceServeur, InstallWritesTheUnitAndTheDeclarationsThenStarts) {
+TEST_F(ModesInstallation, InstallWritesTheUnitAndTheDeclarationsThenStarts) {
   const TSortiesProcessus sorties = Lancer({"install", "-serveur", "-service", "-Serveur", "C1"});
   ASSERT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Erreurs;
   const fs::path unite = Unite("C1");
@@ -169,7 +187,7 @@ TEST_F(InstallationServiceServeur, InstallWritesTheUnitAndTheDeclarationsThenSta
   EXPECT_EQ(Lire(RacineTests() / "etc/tmpfiles.d/vevezoqov.conf"), "garde\n");
 }
 
-TEST_F(InstallationServiceServeur, UninstallStopsEveryContextThenDeletesThemAll) {
+TEST_F(ModesInstallation, UninstallStopsEveryContextThenDeletesThemAll) {
   for (const char* contexte : {"C1", "C2"})
     ASSERT_EQ(Lancer({"install", "-serveur", "-service", "-Serveur", contexte}).Fin.CodeSortie, 0u);
   // A unit of the maker for another executable.
@@ -200,7 +218,7 @@ TEST_F(InstallationServiceServeur, UninstallStopsEveryContextThenDeletesThemAll)
   EXPECT_TRUE(fs::exists(RacineTests() / "etc/tmpfiles.d/vevezoqov.conf"));
 }
 
-TEST_F(InstallationServiceServeur, AFailedStopEndsTheUninstallationWith70) {
+TEST_F(ModesInstallation, AFailedStopEndsTheUninstallationWith70) {
   for (const char* contexte : {"C1", "C2"})
     ASSERT_EQ(Lancer({"install", "-serveur", "-service", "-Serveur", contexte}).Fin.CodeSortie, 0u);
   const std::string c1 = Unite("C1").filename().string();
@@ -223,7 +241,7 @@ TEST_F(InstallationServiceServeur, AFailedStopEndsTheUninstallationWith70) {
   EXPECT_TRUE(fs::exists(Unites() / c2));
 }
 
-TEST_F(InstallationServiceServeur, SignallingRecordsTheVersionOr64Silently) {
+TEST_F(ModesInstallation, SignallingRecordsTheVersionOr64Silently) {
   TSortiesProcessus sorties = Lancer({"SIGNALEMENT_APPADMIN"});
   EXPECT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Erreurs;
   bool liste = false;
@@ -237,6 +255,102 @@ TEST_F(InstallationServiceServeur, SignallingRecordsTheVersionOr64Silently) {
   EXPECT_EQ(sorties.Fin.CodeSortie, 64u);
   EXPECT_EQ(sorties.Sortie, "");
   EXPECT_EQ(sorties.Erreurs, "");
+}
+
+// Every file under the root, as one text.
+std::string ToutesLesDonnees() {
+  std::string tout;
+  for (const auto& entree : fs::recursive_directory_iterator(RacineTests()))
+    if (entree.is_regular_file()) tout += Lire(entree.path());
+  return tout;
+}
+
+std::string ReglagesWeb() {
+  for (const auto& entree : fs::recursive_directory_iterator(RacineTests() / "var/lib/vevezoqov"))
+    if (entree.path().filename() == "VevezoQov.xcfg") {
+      std::string texte;
+      for (char c : Lire(entree.path()))
+        if (c != '\r' && c != '\n' && c != '\t') texte += c;
+      const size_t debut = texte.find("<PARAMETRESSERVICEWEBADMIN");
+      return debut == std::string::npos ? "" : texte.substr(debut, texte.find("</ROOT>") - debut);
+    }
+  return {};
+}
+
+TEST_F(ModesInstallation, HostedInstallationWritesTheSettingsAndInstallsWithoutStarting) {
+  TSortiesProcessus sorties = Lancer(
+      {"INSTALLATION_HB",
+       "CIHB3;GAIH_Installation;H1;Relais h\\;berg\\\\;compte;Secret\\;42;-1;;8443;admin;;"});
+  ASSERT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Sortie << sorties.Erreurs;
+  const fs::path unite = Unite("H1");
+  ASSERT_FALSE(unite.empty());
+  const std::string nom = unite.filename().string();
+  const std::vector<std::string> appels = Appels();
+  EXPECT_EQ(std::vector<std::string>(appels.begin() + 2, appels.end()),
+            (std::vector<std::string>{"systemctl daemon-reload", "systemctl enable " + nom}));
+  EXPECT_NE(Lire(unite).find("\nUser=vevezoqov\n"), std::string::npos);
+  EXPECT_EQ(ReglagesWeb(),
+            "<PARAMETRESSERVICEWEBADMIN VERSION=\"1\"><ADMINISTRABLE>1</ADMINISTRABLE><SECURISE>true"
+            "</SECURISE><PORTTCP>8443</PORTTCP><RACINEURL>admin</RACINEURL></PARAMETRESSERVICEWEBADMIN>");
+  EXPECT_EQ(ToutesLesDonnees().find("Secret"), std::string::npos);
+  EXPECT_EQ((sorties.Sortie + sorties.Erreurs).find("Secret"), std::string::npos);
+
+  // Port 0: the settings stay; nothing but the settings for no action.
+  sorties = Lancer({"INSTALLATION_HB", "CIHB3;GAIH_Aucune;H1;;;;0;;0;autre;;"});
+  EXPECT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Sortie << sorties.Erreurs;
+  EXPECT_NE(ReglagesWeb().find("<RACINEURL>admin</RACINEURL>"), std::string::npos);
+  EXPECT_TRUE(Appels().empty());
+  sorties = Lancer({"INSTALLATION_HB", "CIHB3;GAIH_Aucune;H1;;;;0;;8080;;;"});
+  EXPECT_EQ(ReglagesWeb(),
+            "<PARAMETRESSERVICEWEBADMIN VERSION=\"1\"><ADMINISTRABLE>1</ADMINISTRABLE><SECURISE>false"
+            "</SECURISE><PORTTCP>8080</PORTTCP><RACINEURL>admin</RACINEURL></PARAMETRESSERVICEWEBADMIN>");
+  EXPECT_TRUE(Appels().empty());
+
+  // Removal does not stop the unit first.
+  sorties = Lancer({"INSTALLATION_HB", "CIHB3;GAIH_Desinstallation;H1;;;;0;;0;;;"});
+  EXPECT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Sortie << sorties.Erreurs;
+  EXPECT_EQ(Appels(), (std::vector<std::string>{"systemctl disable " + nom,
+                                                "systemctl daemon-reload"}));
+  EXPECT_FALSE(fs::exists(unite));
+}
+
+TEST_F(ModesInstallation, HostedInstallationRefusals) {
+  struct TCas {
+    std::string Ordre;
+    bool SansDroits;
+    uint32_t Code;
+    std::string Message;
+  };
+  const TCas cas[] = {
+      {"CIHB3;GAIH_Aucune;;;;;0;;0;;;;", false, 64, "Paramètre incorrect"},
+      {"CIHB3;GAIH_Aucune;;;;;0;;0;;x\\", false, 64, "Chaîne de caractères tronquée"},
+      {"CIHB3;GAIH_Aucune;;;;;0;;0;;relatif;", false, 64, "Paramètre incorrect"},
+      {"CIHB3;GAIH_Aucune;;;;;0;;0;;/srv/../etc;", false, 64, "Paramètre incorrect"},
+      {"CIHB3;GAIH_Installation;N1;;;;0;;8443;;;", true, 2,
+       "Vous devez être un administrateur pour lancer l'application en mode installation "
+       "hébergée"},
+  };
+  const bool setpriv = system("command -v setpriv > /dev/null 2>&1") == 0;
+  for (const TCas& c : cas) {
+    if (c.SansDroits && !setpriv) continue;
+    const TSortiesProcessus sorties = Lancer({"INSTALLATION_HB", c.Ordre}, c.SansDroits);
+    EXPECT_EQ(sorties.Fin.CodeSortie, c.Code) << c.Ordre;
+    EXPECT_NE((sorties.Sortie + sorties.Erreurs).find(c.Message), std::string::npos)
+        << sorties.Sortie << sorties.Erreurs;
+  }
+  EXPECT_TRUE(Appels().empty());
+}
+
+TEST_F(ModesInstallation, HostedInstallationRecordsTheProgramDataOverride) {
+  const std::string dossier = (RacineTests() / "donnees-hebergees").string();
+  const TSortiesProcessus sorties =
+      Lancer({"INSTALLATION_HB", "CIHB3;GAIH_Aucune;;;;;0;;8443;;" + dossier + ";"});
+  ASSERT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Sortie << sorties.Erreurs;
+  EXPECT_NE(Lire(RacineTests() / "etc/Morvane/HKLM.json").find(dossier), std::string::npos);
+  bool reglages = false;
+  for (const auto& entree : fs::recursive_directory_iterator(dossier))
+    reglages = reglages || entree.path().filename() == "VevezoQov.xcfg";
+  EXPECT_TRUE(reglages);
 }
 
 }  // namespace
