@@ -37,11 +37,6 @@ String NomProgramme() {
   return chemin.substr(chemin.rfind(u'/') + 1);
 }
 
-template <Interface I>
-IPtr<I> Service() {
-  return TSingletonDictionnaireExtensions::Get<I>(false);
-}
-
 }  // namespace
 
 TApplicationInstallationHebergee::TApplicationInstallationHebergee(
@@ -75,7 +70,7 @@ void TApplicationInstallationHebergee::Initialiser() {
   const IPtr<IPersistanceParametresApplicatif> fichier =
       TPersistanceParametresApplicatif::CreateDansDossierApplication(*information, *dossierSpecial,
                                                                      nullptr, 0600);
-  Service<IListePersistanceParametresApplicatif>()->AjouterPersistance(fichier);
+  TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>(false)->AjouterPersistance(fichier);
   AjouterExtension(IPersistanceParametresApplicatif::IID, fichier);
   AjouterExtension(IGestionParametresServiceWebAdmin::IID,
                    CreerReference<IGestionParametresServiceWebAdmin, TParametresServiceWebAdmin>(
@@ -88,7 +83,7 @@ void TApplicationInstallationHebergee::Executer() {
   const TypeConfigAdministrationDistance& administration = FParam.ConfigAdministrationDistance;
   if (administration.PortEcoute != 0) {
     const IPtr<IGestionParametresServiceWebAdmin> web =
-        Service<IGestionParametresServiceWebAdmin>();
+        TSingletonDictionnaireExtensions::Get<IGestionParametresServiceWebAdmin>(false);
     web->SetSecurise(administration.EstSecurise);
     web->SetPortTcp(administration.PortEcoute);
     if (!administration.RacineUrl.empty()) web->SetRacineUrl(administration.RacineUrl);

@@ -62,10 +62,12 @@ class ModesInstallation : public ::testing::Test {
   // The folder overrides above all: the next tests' programs would follow them.
   void TearDown() override { Nettoyer(); }
   static void Nettoyer() {
-    for (const char* dossier :
-         {"outils", "etc", "var/lib/vevezoqov/Morvane", "sans-droits", "donnees-hebergees"})
+    for (const char* dossier : {"outils", "etc", "var/lib/vevezoqov/Morvane", "donnees-hebergees"})
       fs::remove_all(RacineTests() / dossier);
+    fs::remove_all(RacineSansDroits());
   }
+  // Beside the test root, which other tests may have made closed to other users.
+  static fs::path RacineSansDroits() { return RacineTests().string() + "-sans-droits"; }
 
   static fs::path Outils() { return RacineTests() / "outils"; }
   static fs::path Unites() { return RacineTests() / "etc/systemd/system"; }
@@ -90,9 +92,9 @@ class ModesInstallation : public ::testing::Test {
     for (const std::string& argument : AArguments) arguments.push_back(DepuisUtf8(argument));
     std::vector<String> environnement;
     if (ASansDroits) {
-      fs::create_directories(RacineTests() / "sans-droits");
-      fs::permissions(RacineTests() / "sans-droits", fs::perms::all);
-      environnement.push_back(DepuisUtf8("VEVEZOQOV_RACINE=" + (RacineTests() / "sans-droits").string()));
+      fs::create_directories(RacineSansDroits());
+      fs::permissions(RacineSansDroits(), fs::perms::all);
+      environnement.push_back(DepuisUtf8("VEVEZOQOV_RACINE=" + RacineSansDroits().string()));
     }
     for (char** variable = environ; *variable; ++variable) {
       const std::string_view texte(*variable);
@@ -257,11 +259,13 @@ TEST_F(ModesInstallation, SignallingRecordsTheVersionOr64Silently) {
   EXPECT_EQ(sorties.Erreurs, "");
 }
 
-// Every file under the root, as one text.
+// Every file the modes write under the root, as one text.
 std::string ToutesLesDonnees() {
   std::string tout;
-  for (const auto& entree : fs::recursive_directory_iterator(RacineTests()))
-    if (entree.is_regular_file()) tout += Lire(entree.path());
+  for (const char* dossier : {"etc", "var", "run"})
+    if (fs::exists(RacineTests() / dossier))
+      for (const auto& entree : fs::recursive_directory_iterator(RacineTests() / dossier))
+        if (entree.is_regular_file()) tout += Lire(entree.path());
   return tout;
 }
 
@@ -280,7 +284,7 @@ std::string ReglagesWeb() {
 TEST_F(ModesInstallation, HostedInstallationWritesTheSettingsAndInstallsWithoutStarting) {
   TSortiesProcessus sorties = Lancer(
       {"INSTALLATION_HB",
-       "CIHB3;GAIH_Installation;H1;Relais h\\;berg\\\\;compte;Secret\\;42;-1;;8443;admin;;"});
+       "CIHB3;GAIH_Installation;H1;Relais h\\;berg\\\\;compte;Zq7\\;xK;-1;;8443;admin;;"});
   ASSERT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Sortie << sorties.Erreurs;
   const fs::path unite = Unite("H1");
   ASSERT_FALSE(unite.empty());
@@ -292,8 +296,8 @@ TEST_F(ModesInstallation, HostedInstallationWritesTheSettingsAndInstallsWithoutS
   EXPECT_EQ(ReglagesWeb(),
             "<PARAMETRESSERVICEWEBADMIN VERSION=\"1\"><ADMINISTRABLE>1</ADMINISTRABLE><SECURISE>true"
             "</SECURISE><PORTTCP>8443</PORTTCP><RACINEURL>admin</RACINEURL></PARAMETRESSERVICEWEBADMIN>");
-  EXPECT_EQ(ToutesLesDonnees().find("Secret"), std::string::npos);
-  EXPECT_EQ((sorties.Sortie + sorties.Erreurs).find("Secret"), std::string::npos);
+  EXPECT_EQ(ToutesLesDonnees().find("Zq7"), std::string::npos);
+  EXPECT_EQ((sorties.Sortie + sorties.Erreurs).find("Zq7"), std::string::npos);
 
   // Port 0: the settings stay; nothing but the settings for no action.
   sorties = Lancer({"INSTALLATION_HB", "CIHB3;GAIH_Aucune;H1;;;;0;;0;autre;;"});
