@@ -16,7 +16,6 @@
 KZ_CHAINE_RESSOURCE(ApplicationInstallationHebergee, PasAdministrateur,
                     u"Vous devez être un administrateur pour lancer l'application en mode "
                     u"installation hébergée");
-KZ_CHAINE_RESSOURCE(ApplicationInstallationHebergee, ParametreIncorrect, u"Paramètre incorrect");
 
 namespace {
 
@@ -49,15 +48,15 @@ TApplicationInstallationHebergee::TApplicationInstallationHebergee(
   if (ATexteParametres) {
     FParam = LireParamInstallationHebergee(*ATexteParametres);
   } else {
-    FParam.ConfigInstallationServiceNT.Action = TypeGenreActionInstallationHebergee::GAIH_Installation;
+    FParam.ConfigInstallationServiceNT.Action =
+        TypeGenreActionInstallationHebergee::GAIH_Installation;
     FParam.ConfigAdministrationDistance.PortEcoute = kPortParDefaut;
   }
   // Never used: the unit runs as the service user and takes no password.
   EffacerSecret(FParam.ConfigInstallationServiceNT.MotDePasse);
   const String& surcharge = FParam.ConfigDivers.SurchargeProgramData;
   if (surcharge.empty()) return;
-  if (!EstCheminAbsoluSimple(surcharge))
-    throw Exception(ChargerChaine(ApplicationInstallationHebergee_RS_ParametreIncorrect));
+  if (!EstCheminAbsoluSimple(surcharge)) RaiserParametreIncorrect();
   GetSurchargeRepertoiresWindows(false)->AjouterSurcharge(NomProgramme(), surcharge);
 }
 
@@ -65,16 +64,17 @@ void TApplicationInstallationHebergee::Initialiser() {
   TApplicationVeskConsole::Initialiser();
   AjouterExtension(IParametresServicesNT::IID, FParametresServicesNT);
   const IPtr<IInformationApplication> information = GetInformationApplication(false);
-  IPtr<IDossierSpecial> dossierSpecial = GetDossierSpecial(false);
+  const IPtr<IDossierSpecial> dossierSpecial = GetDossierSpecial(false);
   // Written as root, read by the relay: never world-readable (it may hold the login's trace).
   const IPtr<IPersistanceParametresApplicatif> fichier =
       TPersistanceParametresApplicatif::CreateDansDossierApplication(*information, *dossierSpecial,
                                                                      nullptr, 0600);
-  TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>(false)->AjouterPersistance(fichier);
+  TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>(false)
+      ->AjouterPersistance(fichier);
   AjouterExtension(IPersistanceParametresApplicatif::IID, fichier);
-  AjouterExtension(IGestionParametresServiceWebAdmin::IID,
-                   CreerReference<IGestionParametresServiceWebAdmin, TParametresServiceWebAdmin>(
-                       fichier));
+  AjouterExtension(
+      IGestionParametresServiceWebAdmin::IID,
+      CreerReference<IGestionParametresServiceWebAdmin, TParametresServiceWebAdmin>(fichier));
 }
 
 void TApplicationInstallationHebergee::Executer() {

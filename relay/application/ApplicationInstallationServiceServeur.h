@@ -11,8 +11,7 @@
 // Records this executable's version in the consoles' list of managed servers
 // ("ListeServeursAdministrables.xml" of the component AIdentifiantAdmin).
 void EnregistrerVersionInstallation(const IPtr<IInformationApplication>& AInformation,
-                                    IDossierSpecial& ADossierSpecial,
-                                    StringView AIdentifiantAdmin);
+                                    IDossierSpecial& ADossierSpecial, StringView AIdentifiantAdmin);
 
 class TApplicationInstallationServiceServeur : public TApplicationInstallation {
  public:

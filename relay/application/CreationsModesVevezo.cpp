@@ -21,8 +21,8 @@ std::unique_ptr<TApplicationVesk> CreerInstallationHebergee(
     const IPtr<IInformationApplication>& AInformation, const TypeChoixModeVevezo& AChoix) {
   TypeParamInstallationHebergee param = LireParamInstallationHebergee(AChoix.ParametreInstallation);
   EffacerSecret(param.ConfigInstallationServiceNT.MotDePasse);
-  const IPtr<IContexteExecution> contexte =
-      InstancierContexteExecution(u"Serveur", 0, param.ConfigInstallationServiceNT.GUID, true, false);
+  const IPtr<IContexteExecution> contexte = InstancierContexteExecution(
+      u"Serveur", 0, param.ConfigInstallationServiceNT.GUID, true, false);
   const String texte = TexteParamInstallationHebergee(param);
   return std::make_unique<TApplicationInstallationHebergee>(
       &texte, AInformation, ParametresServicesSansCompte(*AInformation, contexte->GetNom()),

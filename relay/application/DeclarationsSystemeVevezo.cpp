@@ -17,9 +17,9 @@ constexpr char16_t kNomFichier[] = u"vevezoqov.conf";
 
 // Names that the files would split or misread are refused rather than written.
 void VerifierNom(const String& ANom) {
-  if (ANom.empty() || ANom.find_first_not_of(u"abcdefghijklmnopqrstuvwxyz"
-                                             u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.-") !=
-                          String::npos)
+  if (ANom.empty() ||
+      ANom.find_first_not_of(u"abcdefghijklmnopqrstuvwxyz"
+                             u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.-") != String::npos)
     throw Exception(Format(u"Nom de compte refusé : %s", {ANom}));
 }
 
@@ -33,7 +33,8 @@ void EcrireSiAbsent(StringView ADossier, StringView ATexte) {
     erreur = EcrireFichierAtomique(
         fichier, std::span(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()), 0644);
   if (erreur != 0)
-    throw Exception(Format(u"Écriture de %s impossible : %s", {fichier, TexteErreurFichier(erreur)}));
+    throw Exception(
+        Format(u"Écriture de %s impossible : %s", {fichier, TexteErreurFichier(erreur)}));
 }
 
 void Lancer(const std::vector<String>& AArguments) {

@@ -19,13 +19,9 @@ constexpr size_t kNombreChamps = 11;
 constexpr char16_t kSeparateur = u';';
 constexpr char16_t kEchappement = u'\\';
 
-[[noreturn]] void ParametreIncorrect() {
-  throw Exception(ChargerChaine(ParamInstallationHebergee_RS_ParametreIncorrect));
-}
-
 uint16_t LirePort(StringView ATexte) {
   const int32_t port = TexteEnEntier32(ATexte);
-  if (port < 0 || port > 65535) ParametreIncorrect();
+  if (port < 0 || port > 65535) RaiserParametreIncorrect();
   return static_cast<uint16_t>(port);
 }
 
@@ -40,13 +36,13 @@ TypeParamInstallationHebergee LireParamInstallationHebergee(StringView ATexte) {
   std::vector<String> champs = DecouperAvecEchappement(ATexte, kSeparateur, kEchappement);
   if (champs.size() != kNombreChamps || champs[0] != kEtiquette) {
     std::for_each(champs.begin(), champs.end(), EffacerSecret);
-    ParametreIncorrect();
+    RaiserParametreIncorrect();
   }
   TypeParamInstallationHebergee param;
   TypeConfigInstallationServiceNT& service = param.ConfigInstallationServiceNT;
   TypeConfigAdministrationDistance& administration = param.ConfigAdministrationDistance;
   try {
-    if (!TryValeurDepuisIdentifiant(champs[1], service.Action)) ParametreIncorrect();
+    if (!TryValeurDepuisIdentifiant(champs[1], service.Action)) RaiserParametreIncorrect();
     service.GUID = std::move(champs[2]);
     service.Libelle = std::move(champs[3]);
     service.NomCompte = std::move(champs[4]);
@@ -80,6 +76,10 @@ String TexteParamInstallationHebergee(const TypeParamInstallationHebergee& APara
   String texte = JoindreAvecEchappement(champs, kSeparateur, kEchappement);
   EffacerSecret(champs[5]);
   return texte;
+}
+
+void RaiserParametreIncorrect() {
+  throw Exception(ChargerChaine(ParamInstallationHebergee_RS_ParametreIncorrect));
 }
 
 void EffacerSecret(String& ATexte) {

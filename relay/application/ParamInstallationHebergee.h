@@ -51,5 +51,8 @@ TypeParamInstallationHebergee LireParamInstallationHebergee(StringView ATexte);
 // Always 11 fields; the secure flag is written "-1" or "0", field 7 empty.
 String TexteParamInstallationHebergee(const TypeParamInstallationHebergee& AParam);
 
+// Raises "Paramètre incorrect", the order's refusal.
+[[noreturn]] void RaiserParametreIncorrect();
+
 // Overwrites the text's characters before clearing it.
 void EffacerSecret(String& ATexte);

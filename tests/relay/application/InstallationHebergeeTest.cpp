@@ -34,7 +34,8 @@ TEST(ParamInstallationHebergee, LitLExempleEtLeRecrit) {
   EXPECT_EQ(p.ConfigAdministrationDistance.PortEcoute, 8443);
   EXPECT_EQ(p.ConfigAdministrationDistance.RacineUrl, u"admin");
   EXPECT_EQ(p.ConfigDivers.SurchargeProgramData, u"");
-  EXPECT_EQ(TexteParamInstallationHebergee(p), u"CIHB3;GAIH_Installation;C1;Mon relais;;;-1;;8443;admin;;");
+  EXPECT_EQ(TexteParamInstallationHebergee(p),
+            u"CIHB3;GAIH_Installation;C1;Mon relais;;;-1;;8443;admin;;");
 }
 
 TEST(ParamInstallationHebergee, EchappementsEtBooleens) {
@@ -56,8 +57,8 @@ TEST(ParamInstallationHebergee, EchappementsEtBooleens) {
 
 TEST(ParamInstallationHebergee, Erreurs) {
   const std::pair<StringView, StringView> cas[] = {
-      {u"CIHB3;GAIH_Aucune;;;;;0;;0;;", u"Paramètre incorrect"},       // 10 fields
-      {u"CIHB3;GAIH_Aucune;;;;;0;;0;;;;", u"Paramètre incorrect"},     // 12 fields
+      {u"CIHB3;GAIH_Aucune;;;;;0;;0;;", u"Paramètre incorrect"},    // 10 fields
+      {u"CIHB3;GAIH_Aucune;;;;;0;;0;;;;", u"Paramètre incorrect"},  // 12 fields
       {u"CIHB2;GAIH_Aucune;;;;;0;;0;;;", u"Paramètre incorrect"},
       {u"", u"Paramètre incorrect"},
       {u"CIHB3;GAIH_Autre;;;;;0;;0;;;", u"Paramètre incorrect"},
@@ -80,14 +81,15 @@ class ParametresServiceWebAdmin : public ::testing::Test {
   }
   static std::filesystem::path Chemin() { return RacineTests() / "webadmin.xcfg"; }
   IPtr<IPersistanceParametresApplicatif> Fichier() {
-    return TPersistanceParametresApplicatif::CreateFichier(
-        *FInformation, DepuisUtf8(Chemin().string()), nullptr);
+    return TPersistanceParametresApplicatif::CreateFichier(*FInformation,
+                                                           DepuisUtf8(Chemin().string()), nullptr);
   }
   // Without the layout's line ends and tabs.
   static std::string Texte() {
     std::ifstream fichier(Chemin());
     std::string texte;
-    for (auto c = std::istreambuf_iterator<char>(fichier); c != std::istreambuf_iterator<char>(); ++c)
+    for (auto c = std::istreambuf_iterator<char>(fichier); c != std::istreambuf_iterator<char>();
+         ++c)
       if (*c != '\r' && *c != '\n' && *c != '\t') texte += *c;
     return texte;
   }
@@ -117,7 +119,8 @@ TEST_F(ParametresServiceWebAdmin, NoeudEcritSeulementAdministrable) {
   EXPECT_EQ(relu.GetPortTcp(), 8443);
   EXPECT_EQ(relu.GetRacineUrl(), u"admin");
   relu.SetAdministrable(0);
-  EXPECT_NE(Texte().find("<PARAMETRESSERVICEWEBADMIN VERSION=\"1\"/>"), std::string::npos) << Texte();
+  EXPECT_NE(Texte().find("<PARAMETRESSERVICEWEBADMIN VERSION=\"1\"/>"), std::string::npos)
+      << Texte();
   TParametresServiceWebAdmin vide(Fichier());
   EXPECT_EQ(vide.GetPortTcp(), 0);
   EXPECT_FALSE(vide.GetSecurise());

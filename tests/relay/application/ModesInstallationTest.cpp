@@ -55,8 +55,7 @@ class ModesInstallation : public ::testing::Test {
     for (const char* outil : {"systemd-sysusers", "systemd-tmpfiles"})
       Ecrire(Outils() / outil,
              "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> \"$(dirname \"$0\")/journal\"\n");
-    for (const auto& entree : fs::directory_iterator(Outils()))
-      chmod(entree.path().c_str(), 0755);
+    for (const auto& entree : fs::directory_iterator(Outils())) chmod(entree.path().c_str(), 0755);
   }
 
   // The folder overrides above all: the next tests' programs would follow them.
@@ -99,17 +98,16 @@ class ModesInstallation : public ::testing::Test {
     for (char** variable = environ; *variable; ++variable) {
       const std::string_view texte(*variable);
       if (texte.rfind("PATH=", 0) == 0)
-        environnement.push_back(DepuisUtf8("PATH=" + Outils().string() + ":" +
-                                           std::string(texte.substr(5))));
+        environnement.push_back(
+            DepuisUtf8("PATH=" + Outils().string() + ":" + std::string(texte.substr(5))));
       else if (texte.rfind("NOTIFY_SOCKET=", 0) != 0 &&
                !(ASansDroits && texte.rfind("VEVEZOQOV_RACINE=", 0) == 0))
         environnement.push_back(DepuisUtf8(texte));
     }
     TSortiesProcessus sorties;
-    EXPECT_EQ(ExecuterProcessusCapture(arguments.front(), arguments, ASansDroits, 1 << 16, sorties,
-                                       {.Entree = std::nullopt,
-                                        .Environnement = environnement,
-                                        .DelaiMs = 60000}),
+    EXPECT_EQ(ExecuterProcessusCapture(
+                  arguments.front(), arguments, ASansDroits, 1 << 16, sorties,
+                  {.Entree = std::nullopt, .Environnement = environnement, .DelaiMs = 60000}),
               0);
     return sorties;
   }
@@ -129,41 +127,50 @@ TEST_F(ModesInstallation, InstallWritesTheUnitAndTheDeclarationsThenStarts) {
   const fs::path unite = Unite("C1");
   ASSERT_FALSE(unite.empty());
   const std::string nom = unite.filename().string();
-  EXPECT_EQ(Appels(), (std::vector<std::string>{
-                          "systemd-sysusers " + (RacineTests() / "etc/sysusers.d/vevezoqov.conf").string(),
-                          "systemd-tmpfiles --create " +
-                              (RacineTests() / "etc/tmpfiles.d/vevezoqov.conf").string(),
-                          "systemctl daemon-reload", "systemctl enable " + nom,
-                          "systemctl start --no-block " + nom}));
+  EXPECT_EQ(
+      Appels(),
+      (std::vector<std::string>{
+          "systemd-sysusers " + (RacineTests() / "etc/sysusers.d/vevezoqov.conf").string(),
+          "systemd-tmpfiles --create " + (RacineTests() / "etc/tmpfiles.d/vevezoqov.conf").string(),
+          "systemctl daemon-reload", "systemctl enable " + nom,
+          "systemctl start --no-block " + nom}));
   const std::string texte = Lire(unite);
   EXPECT_EQ(texte.substr(texte.find("[Service]")),
             "[Service]\n"
             "Type=notify\n"
             "NotifyAccess=main\n"
-            "ExecStart=\"" + kProgramme + "\" \"-Serveur\" \"C1\" \"-svc\"\n"
-            "User=vevezoqov\n"
-            "Group=vevezoqov-admin\n"
-            "TimeoutStopSec=200\n"
-            "StateDirectory=vevezoqov\n"
-            "LogsDirectory=vevezoqov\n"
-            "ProtectSystem=full\n"
-            "NoNewPrivileges=yes\n"
-            "PrivateTmp=yes\n"
-            "Restart=on-failure\n"
-            "RestartSec=60\n"
-            "SuccessExitStatus=100\n"
-            "RestartPreventExitStatus=101 102\n"
-            "\n[Install]\n"
-            "WantedBy=multi-user.target\n");
+            "ExecStart=\"" +
+                kProgramme +
+                "\" \"-Serveur\" \"C1\" \"-svc\"\n"
+                "User=vevezoqov\n"
+                "Group=vevezoqov-admin\n"
+                "TimeoutStopSec=200\n"
+                "StateDirectory=vevezoqov\n"
+                "LogsDirectory=vevezoqov\n"
+                "ProtectSystem=full\n"
+                "NoNewPrivileges=yes\n"
+                "PrivateTmp=yes\n"
+                "Restart=on-failure\n"
+                "RestartSec=60\n"
+                "SuccessExitStatus=100\n"
+                "RestartPreventExitStatus=101 102\n"
+                "\n[Install]\n"
+                "WantedBy=multi-user.target\n");
   EXPECT_NE(texte.find("\nDescription=Vesk - Vevezo QOV "), std::string::npos) << texte;
   EXPECT_EQ(Lire(RacineTests() / "etc/sysusers.d/vevezoqov.conf"),
             "u vevezoqov - \"Vevezo QOV\" /var/lib/vevezoqov\ng vevezoqov-admin -\n");
   const std::string run = (RacineTests() / "run/vevezoqov").string();
   EXPECT_EQ(Lire(RacineTests() / "etc/tmpfiles.d/vevezoqov.conf"),
-            "d " + run + " 0750 vevezoqov vevezoqov-admin -\n"
-            "d " + run + "/Morvane 0750 vevezoqov vevezoqov-admin -\n"
-            "d " + run + "/Morvane/QOV 0750 vevezoqov vevezoqov-admin -\n"
-            "d " + run + "/Morvane/QOV/ADMINVEVEZO 3770 vevezoqov vevezoqov-admin -\n");
+            "d " + run +
+                " 0750 vevezoqov vevezoqov-admin -\n"
+                "d " +
+                run +
+                "/Morvane 0750 vevezoqov vevezoqov-admin -\n"
+                "d " +
+                run +
+                "/Morvane/QOV 0750 vevezoqov vevezoqov-admin -\n"
+                "d " +
+                run + "/Morvane/QOV/ADMINVEVEZO 3770 vevezoqov vevezoqov-admin -\n");
   for (const auto& fichier : {unite, RacineTests() / "etc/sysusers.d/vevezoqov.conf"})
     EXPECT_EQ(fs::status(fichier).permissions() & fs::perms::others_write, fs::perms::none);
   bool liste = false;
@@ -207,11 +214,11 @@ TEST_F(ModesInstallation, UninstallStopsEveryContextThenDeletesThemAll) {
   Appels();
 
   ASSERT_EQ(Lancer({"uninstall", "-serveur"}).Fin.CodeSortie, 0u);
-  EXPECT_EQ(Appels(), (std::vector<std::string>{
-                          "systemctl stop --no-block " + premier,
-                          "systemctl stop --no-block " + second,
-                          "systemctl disable " + premier, "systemctl daemon-reload",
-                          "systemctl disable " + second, "systemctl daemon-reload"}));
+  EXPECT_EQ(Appels(),
+            (std::vector<std::string>{"systemctl stop --no-block " + premier,
+                                      "systemctl stop --no-block " + second,
+                                      "systemctl disable " + premier, "systemctl daemon-reload",
+                                      "systemctl disable " + second, "systemctl daemon-reload"}));
   EXPECT_FALSE(fs::exists(Unites() / c1));
   EXPECT_FALSE(fs::exists(Unites() / c2));
   EXPECT_TRUE(fs::exists(Unites() / "Autre.service"));
@@ -237,8 +244,8 @@ TEST_F(ModesInstallation, AFailedStopEndsTheUninstallationWith70) {
   EXPECT_EQ(sorties.Fin.CodeSortie, 70u);
   EXPECT_NE((sorties.Sortie + sorties.Erreurs).find("Job failed."), std::string::npos)
       << sorties.Sortie << sorties.Erreurs;
-  EXPECT_EQ(Appels(), std::vector<std::string>{"systemctl stop --no-block " +
-                                                (c1Premier ? c1 : c2)});
+  EXPECT_EQ(Appels(),
+            std::vector<std::string>{"systemctl stop --no-block " + (c1Premier ? c1 : c2)});
   EXPECT_TRUE(fs::exists(Unites() / c1));
   EXPECT_TRUE(fs::exists(Unites() / c2));
 }
@@ -282,9 +289,9 @@ std::string ReglagesWeb() {
 }
 
 TEST_F(ModesInstallation, HostedInstallationWritesTheSettingsAndInstallsWithoutStarting) {
-  TSortiesProcessus sorties = Lancer(
-      {"INSTALLATION_HB",
-       "CIHB3;GAIH_Installation;H1;Relais h\\;berg\\\\;compte;Zq7\\;xK;-1;;8443;admin;;"});
+  TSortiesProcessus sorties =
+      Lancer({"INSTALLATION_HB",
+              "CIHB3;GAIH_Installation;H1;Relais h\\;berg\\\\;compte;Zq7\\;xK;-1;;8443;admin;;"});
   ASSERT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Sortie << sorties.Erreurs;
   const fs::path unite = Unite("H1");
   ASSERT_FALSE(unite.empty());
@@ -293,9 +300,10 @@ TEST_F(ModesInstallation, HostedInstallationWritesTheSettingsAndInstallsWithoutS
   EXPECT_EQ(std::vector<std::string>(appels.begin() + 2, appels.end()),
             (std::vector<std::string>{"systemctl daemon-reload", "systemctl enable " + nom}));
   EXPECT_NE(Lire(unite).find("\nUser=vevezoqov\n"), std::string::npos);
-  EXPECT_EQ(ReglagesWeb(),
-            "<PARAMETRESSERVICEWEBADMIN VERSION=\"1\"><ADMINISTRABLE>1</ADMINISTRABLE><SECURISE>true"
-            "</SECURISE><PORTTCP>8443</PORTTCP><RACINEURL>admin</RACINEURL></PARAMETRESSERVICEWEBADMIN>");
+  EXPECT_EQ(
+      ReglagesWeb(),
+      "<PARAMETRESSERVICEWEBADMIN VERSION=\"1\"><ADMINISTRABLE>1</ADMINISTRABLE><SECURISE>true"
+      "</SECURISE><PORTTCP>8443</PORTTCP><RACINEURL>admin</RACINEURL></PARAMETRESSERVICEWEBADMIN>");
   EXPECT_EQ(ToutesLesDonnees().find("Zq7"), std::string::npos);
   EXPECT_EQ((sorties.Sortie + sorties.Erreurs).find("Zq7"), std::string::npos);
 
@@ -305,16 +313,17 @@ TEST_F(ModesInstallation, HostedInstallationWritesTheSettingsAndInstallsWithoutS
   EXPECT_NE(ReglagesWeb().find("<RACINEURL>admin</RACINEURL>"), std::string::npos);
   EXPECT_TRUE(Appels().empty());
   sorties = Lancer({"INSTALLATION_HB", "CIHB3;GAIH_Aucune;H1;;;;0;;8080;;;"});
-  EXPECT_EQ(ReglagesWeb(),
-            "<PARAMETRESSERVICEWEBADMIN VERSION=\"1\"><ADMINISTRABLE>1</ADMINISTRABLE><SECURISE>false"
-            "</SECURISE><PORTTCP>8080</PORTTCP><RACINEURL>admin</RACINEURL></PARAMETRESSERVICEWEBADMIN>");
+  EXPECT_EQ(
+      ReglagesWeb(),
+      "<PARAMETRESSERVICEWEBADMIN VERSION=\"1\"><ADMINISTRABLE>1</ADMINISTRABLE><SECURISE>false"
+      "</SECURISE><PORTTCP>8080</PORTTCP><RACINEURL>admin</RACINEURL></PARAMETRESSERVICEWEBADMIN>");
   EXPECT_TRUE(Appels().empty());
 
   // Removal does not stop the unit first.
   sorties = Lancer({"INSTALLATION_HB", "CIHB3;GAIH_Desinstallation;H1;;;;0;;0;;;"});
   EXPECT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Sortie << sorties.Erreurs;
-  EXPECT_EQ(Appels(), (std::vector<std::string>{"systemctl disable " + nom,
-                                                "systemctl daemon-reload"}));
+  EXPECT_EQ(Appels(),
+            (std::vector<std::string>{"systemctl disable " + nom, "systemctl daemon-reload"}));
   EXPECT_FALSE(fs::exists(unite));
 }
 
