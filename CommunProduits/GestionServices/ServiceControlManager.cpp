@@ -111,7 +111,8 @@ String ModeDemarrageEnChaine(uint32_t AMode) {
 bool TServiceControlManager::InstallerServiceNT(
     StringView AIdentifiant, StringView ATitre, StringView ADescription, StringView AExecutable,
     StringView AParametresLigneDeCommande, StringView ANomCompte, StringView AMotDePasse,
-    const std::vector<String>& ADependances, bool AAjouterPrefixeVesk, bool ADebutDiffere) {
+    const std::vector<String>& ADependances, bool AAjouterPrefixeVesk, bool ADebutDiffere,
+    const TypeConfinementUnite& AConfinement) {
   (void)AMotDePasse;
   IGestionnaireSystemd& systemd = GestionnaireSystemd();
   if (!systemd.Disponible() || !systemd.Administrateur() || !EstNomUniteValide(AIdentifiant))
@@ -125,6 +126,7 @@ bool TServiceControlManager::InstallerServiceNT(
   definition.Compte = ANomCompte;
   definition.Dependances = ADependances;
   definition.DebutDiffere = ADebutDiffere;
+  definition.Confinement = AConfinement;
   String texte;
   return TexteUniteService(definition, texte) && EcrireTexteUnite(AIdentifiant, texte) &&
          Commande({u"daemon-reload"}) && Commande({u"enable", NomUnite(AIdentifiant)});

@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Execution/Attente.h"
+#include "CommunProduits/GestionServices/UniteSystemd.h"
 #include "CommunProduits/Systeme/Versions.h"
 
 // The maker's services as systemd units in /etc/systemd/system (under the root override): install,
@@ -52,7 +53,8 @@ class TServiceControlManager {
                                  StringView ADescription, StringView AExecutable,
                                  StringView AParametresLigneDeCommande, StringView ANomCompte,
                                  StringView AMotDePasse, const std::vector<String>& ADependances,
-                                 bool AAjouterPrefixeVesk, bool ADebutDiffere);
+                                 bool AAjouterPrefixeVesk, bool ADebutDiffere,
+                                 const TypeConfinementUnite& AConfinement = {});
   // Disables the unit, removes it and reloads; false when a step fails.
   static bool DesinstallerServiceNT(StringView AIdentService);
   // Removes every maker's service matching the criterion, one line of AMessage per service.

@@ -1,6 +1,7 @@
 #include "CommunProduits/GestionServices/UniteSystemd.h"
 
 #include <algorithm>
+#include <string>
 
 #include "CommunProduits/Plateforme/ParametresPlateforme.h"
 
@@ -65,6 +66,24 @@ std::vector<String> LireMotsCommande(StringView ALigne) {
   return mots;
 }
 
+// A user, group or folder name: nothing systemd would read as a path, a list or a specifier.
+bool EstNomSimple(StringView ANom) {
+  return ANom.empty() || (EstNomUniteValide(ANom) && ANom.front() != u'.' &&
+                          ANom.find_first_of(u":@") == StringView::npos);
+}
+
+void AjouterConfinement(const TypeConfinementUnite& AConfinement, String& ATexte) {
+  const TypeConfinementUnite& c = AConfinement;
+  if (!c.Groupe.empty()) ATexte += u"Group=" + c.Groupe + u"\n";
+  if (c.DelaiArretS != 0) {
+    const std::string delai = std::to_string(c.DelaiArretS);
+    ATexte += u"TimeoutStopSec=" + String(delai.begin(), delai.end()) + u"\n";
+  }
+  if (!c.DossierEtat.empty()) ATexte += u"StateDirectory=" + c.DossierEtat + u"\n";
+  if (!c.DossierJournaux.empty()) ATexte += u"LogsDirectory=" + c.DossierJournaux + u"\n";
+  if (c.Durci) ATexte += u"ProtectSystem=full\nNoNewPrivileges=yes\nPrivateTmp=yes\n";
+}
+
 }  // namespace
 
 bool EstNomUniteValide(StringView ANom) {
@@ -84,7 +103,9 @@ bool TexteUniteService(const TypeDefinitionUnite& ADefinition, String& ATexte) {
       compte == u"root" || compte == u"0" ||
       !std::all_of(d.Arguments.begin(), d.Arguments.end(), [](const String& a) { return SansControle(a); }) ||
       !std::all_of(d.Dependances.begin(), d.Dependances.end(), EstNomUniteValide) ||
-      compte.find_first_of(u" =%$\\\"'") != String::npos)
+      compte.find_first_of(u" =%$\\\"'") != String::npos ||
+      !EstNomSimple(d.Confinement.Groupe) || d.Confinement.Groupe == u"root" ||
+      !EstNomSimple(d.Confinement.DossierEtat) || !EstNomSimple(d.Confinement.DossierJournaux))
     return false;
   String dependances;
   for (const String& dependance : d.Dependances) {
@@ -111,6 +132,7 @@ bool TexteUniteService(const TypeDefinitionUnite& ADefinition, String& ATexte) {
   t += u"NotifyAccess=main\n";
   t += u"ExecStart=" + commande + u"\n";
   t += u"User=" + compte + u"\n";
+  AjouterConfinement(d.Confinement, t);
   t += u"Restart=on-failure\n";
   t += u"RestartSec=60\n";
   t += u"SuccessExitStatus=100\n";

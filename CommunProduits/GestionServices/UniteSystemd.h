@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "CommunProduits/Base/String.h"
@@ -7,6 +8,16 @@
 // The one writer of the maker's systemd units, and their reader. A unit is root's and runs a
 // program as root asks it to: every field is checked, and nothing in it may make systemd expand
 // a specifier or a variable.
+
+// What a program asks of systemd beyond the common lines; empty fields write nothing.
+struct TypeConfinementUnite {
+  String Groupe;             // Group=
+  uint32_t DelaiArretS = 0;  // TimeoutStopSec=, 0: systemd's own
+  String DossierEtat;        // StateDirectory=, a name under /var/lib
+  String DossierJournaux;    // LogsDirectory=, a name under /var/log
+  // ProtectSystem=full, NoNewPrivileges=yes, PrivateTmp=yes.
+  bool Durci = false;
+};
 
 struct TypeDefinitionUnite {
   String Titre;        // the display name, written as Description=
@@ -16,13 +27,15 @@ struct TypeDefinitionUnite {
   String Compte;  // empty: the service's user (never root)
   std::vector<String> Dependances;  // unit names without ".service"
   bool DebutDiffere = false;        // after the network is up
+  TypeConfinementUnite Confinement;
 };
 
 // systemd's unit-name characters (letters, digits, ":", "_", ".", "-", "@"), 1 to 250 of them.
 bool EstNomUniteValide(StringView ANom);
 
 // The unit's text; false when a field holds a control character, the executable is not absolute,
-// a dependency is not a unit name or the account is root.
+// a dependency is not a unit name, the account is root, or a confinement field is not a plain
+// name.
 bool TexteUniteService(const TypeDefinitionUnite& ADefinition, String& ATexte);
 
 struct TypeUniteLue {

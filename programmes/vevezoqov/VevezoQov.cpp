@@ -21,6 +21,7 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "relay/application/CreationApplicationVevezo.h"
+#include "relay/application/CreationsModesVevezo.h"
 #include "relay/application/ModesVevezo.h"
 #include "relay/base/ModuleNetBase.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         ModuleRegistre,
     };
     ExecuterInitialisationDifferee();
+    EnregistrerCreationsModesVevezo();
     if (const std::unique_ptr<TApplicationVesk> application = CreerApplicationVevezo())
       application->Execute();
   } catch (const std::exception& e) {

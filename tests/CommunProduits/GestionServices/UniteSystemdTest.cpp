@@ -58,9 +58,34 @@ TEST(UniteSystemd, ChampsRefuses) {
   EXPECT_TRUE(refuse([](TypeDefinitionUnite& d) { d.Dependances = {u"../x"}; }));
   EXPECT_TRUE(refuse([](TypeDefinitionUnite& d) { d.Compte = u"root"; }));
   EXPECT_TRUE(refuse([](TypeDefinitionUnite& d) { d.Compte = u"a b"; }));
+  EXPECT_TRUE(refuse([](TypeDefinitionUnite& d) { d.Confinement.Groupe = u"root"; }));
+  EXPECT_TRUE(refuse([](TypeDefinitionUnite& d) { d.Confinement.Groupe = u"a\nUser=root"; }));
+  EXPECT_TRUE(refuse([](TypeDefinitionUnite& d) { d.Confinement.DossierEtat = u"../etc"; }));
+  EXPECT_TRUE(refuse([](TypeDefinitionUnite& d) { d.Confinement.DossierEtat = u"a/b"; }));
+  EXPECT_TRUE(refuse([](TypeDefinitionUnite& d) { d.Confinement.DossierJournaux = u"%h"; }));
   EXPECT_FALSE(EstNomUniteValide(u""));
   EXPECT_FALSE(EstNomUniteValide(u"a/b"));
   EXPECT_TRUE(EstNomUniteValide(u"VevezoQov20260ServiceBD66A6"));
+}
+
+TEST(UniteSystemd, ConfinementApresLUtilisateur) {
+  TypeDefinitionUnite d;
+  d.Titre = u"t";
+  d.Executable = u"/bin/prog";
+  String texte;
+  ASSERT_TRUE(TexteUniteService(d, texte));
+  EXPECT_EQ(texte.find(u"Group="), String::npos);
+  EXPECT_EQ(texte.find(u"ProtectSystem="), String::npos);
+  d.Confinement = {.Groupe = u"admins",
+                   .DelaiArretS = 200,
+                   .DossierEtat = u"etat",
+                   .DossierJournaux = u"journaux",
+                   .Durci = true};
+  ASSERT_TRUE(TexteUniteService(d, texte));
+  EXPECT_NE(texte.find(u"\nUser=vevezoqov\nGroup=admins\nTimeoutStopSec=200\n"
+                       u"StateDirectory=etat\nLogsDirectory=journaux\nProtectSystem=full\n"
+                       u"NoNewPrivileges=yes\nPrivateTmp=yes\nRestart=on-failure\n"),
+            String::npos);
 }
 
 TEST(UniteSystemd, SortieDeSystemctlShow) {

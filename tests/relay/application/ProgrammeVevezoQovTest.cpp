@@ -123,9 +123,9 @@ TEST(ProgrammeVevezoQov, ModesThatEndBeforeTheRelayRuns) {
       {kVevezoQov, {"-Serveur", "modes", "/SVC"}, 1, "Erreur d'initialisation du service."},
       {CopieProgramme("sans-distrib", false), {"-svc"}, 1, "Installation incorrecte."},
       {kVevezoQov,
-       {"install"},
+       {"INSTALLATION_HB", "CIHB3;GAIH_Aucune;;;;;0;;0;;"},
        64,
-       "Lancement impossible\nCe mode de lancement n'est pas disponible."},
+       "Lancement impossible\nParamètre incorrect"},
   };
   for (const TCas& c : cas) {
     const TSortiesProcessus sorties = Executer(c.Programme, c.Arguments);
