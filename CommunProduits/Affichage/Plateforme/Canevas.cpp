@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr size_t kTextesMesuresParPolice = 256;
+
 // On and off lengths of the styled one-pixel pens; our own for the dashes.
 std::span<const int> MotifStyle(TPenStyle AStyle) {
   static constexpr int kPoint[] = {1, 1};
@@ -455,9 +457,15 @@ void TCanvas::SetPixel(int32_t AX, int32_t AY, TColor AColor) {
 
 int32_t LargeurTexte(const TPoliceQt& APolice, StringView ATexte) {
   if (ATexte.empty()) return 0;
+  auto& largeurs = APolice.Largeurs;
+  if (const auto trouvee = largeurs.find(ATexte); trouvee != largeurs.end()) return trouvee->second;
   // A thousandth of a pixel absorbs the sum's rounding noise.
-  return static_cast<int32_t>(
+  const auto largeur = static_cast<int32_t>(
       std::ceil(APolice.Avances.horizontalAdvance(EnQString(ATexte)) - 1e-3));
+  // Bounded: a long list's many texts start again from empty.
+  if (largeurs.size() >= kTextesMesuresParPolice) largeurs.clear();
+  largeurs.emplace(ATexte, largeur);
+  return largeur;
 }
 
 void DessinerTexte(TCanvas& ACanvas, int32_t AX, int32_t AY, StringView ATexte,

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "CommunProduits/Affichage/Noyau/ContexteGdi.h"
@@ -54,10 +55,18 @@ struct TEtatGdi {
 };
 
 
+// Shared by the fonts of one thread with the same attributes (see TFont::Police).
 struct TPoliceQt {
+  struct THachageTexte {
+    using is_transparent = void;
+    size_t operator()(StringView ATexte) const { return std::hash<StringView>{}(ATexte); }
+  };
+
   QFont Police;
   QFontMetricsF Avances;
   TTextMetric Metriques;
+  // The widths measured, since shaping a run again costs far more than the drawing it serves.
+  mutable std::unordered_map<String, int32_t, THachageTexte, std::equal_to<>> Largeurs{};
 };
 
 QColor EnQColor(TColor AColor);
