@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QRegion>
+#include <QTextLayout>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -54,7 +56,6 @@ struct TEtatGdi {
   QPoint Decalage() const { return OrigineVue - OrigineFenetre; }
 };
 
-
 // Shared by the fonts of one thread with the same attributes (see TFont::Police).
 struct TPoliceQt {
   struct THachageTexte {
@@ -65,8 +66,11 @@ struct TPoliceQt {
   QFont Police;
   QFontMetricsF Avances;
   TTextMetric Metriques;
-  // The widths measured, since shaping a run again costs far more than the drawing it serves.
+  // The widths measured and the runs shaped, since shaping a run again costs far more than the
+  // drawing it serves.
   mutable std::unordered_map<String, int32_t, THachageTexte, std::equal_to<>> Largeurs{};
+  mutable std::unordered_map<String, std::unique_ptr<QTextLayout>, THachageTexte, std::equal_to<>>
+      Lignes{};
 };
 
 QColor EnQColor(TColor AColor);
