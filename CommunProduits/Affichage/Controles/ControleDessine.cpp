@@ -71,7 +71,12 @@ int32_t TDrawControl::Zoom(int32_t AValeur) {
 }
 
 bool TDrawControl::ContientPoint(TPoint APoint) {
-  return GetVisible() && PtInRect(GetBoundsRect(), APoint);
+  if (!GetVisible()) return false;
+  // A host asks every control at each move: the width, the dearest edge, last.
+  const TPoint position = GetPosition();
+  if (APoint.X < position.X || APoint.Y < position.Y || APoint.Y >= position.Y + GetHeight())
+    return false;
+  return APoint.X < position.X + GetWidth();
 }
 
 bool TDrawControl::AjusterPoint(int32_t& AX, int32_t& AY) { return ContientPoint({AX, AY}); }

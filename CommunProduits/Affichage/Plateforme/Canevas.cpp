@@ -15,6 +15,9 @@
 
 namespace {
 
+constexpr size_t kTextesMesuresParPolice = 256;
+constexpr size_t kLignesFaconneesParPolice = 64;
+
 // On and off lengths of the styled one-pixel pens; our own for the dashes.
 std::span<const int> MotifStyle(TPenStyle AStyle) {
   static constexpr int kPoint[] = {1, 1};
@@ -455,10 +458,63 @@ void TCanvas::SetPixel(int32_t AX, int32_t AY, TColor AColor) {
 
 int32_t LargeurTexte(const TPoliceQt& APolice, StringView ATexte) {
   if (ATexte.empty()) return 0;
+  auto& largeurs = APolice.Largeurs;
+  if (const auto trouvee = largeurs.find(ATexte); trouvee != largeurs.end()) return trouvee->second;
   // A thousandth of a pixel absorbs the sum's rounding noise.
-  return static_cast<int32_t>(
-      std::ceil(APolice.Avances.horizontalAdvance(EnQString(ATexte)) - 1e-3));
+  const auto largeur =
+      static_cast<int32_t>(std::ceil(APolice.Avances.horizontalAdvance(EnQString(ATexte)) - 1e-3));
+  // Bounded: a long list's many texts start again from empty.
+  if (largeurs.size() >= kTextesMesuresParPolice) largeurs.clear();
+  largeurs.emplace(ATexte, largeur);
+  return largeur;
 }
+
+namespace {
+
+// Left-to-right characters and neutrals, outside the surrogates: a run of them is laid out by a
+// kept layout exactly as the painter lays it out.
+bool CaractereSimple(char16_t ACaractere) {
+  if (ACaractere < u' ' || QChar::isSurrogate(ACaractere)) return false;
+  switch (QChar::direction(ACaractere)) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON:
+    case QChar::DirNSM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The run shaped once and kept with its font, as the painter would shape it on each draw; none
+// for a text the painter lays out otherwise (controls, separators, right-to-left scripts) or
+// whose lines it draws otherwise across fallback faces (underline, strike-out).
+const QTextLayout* LigneFaconnee(const TPoliceQt& APolice, StringView ATexte) {
+  if (ATexte.empty() || APolice.Police.underline() || APolice.Police.strikeOut() ||
+      !std::ranges::all_of(ATexte, CaractereSimple))
+    return nullptr;
+  auto& lignes = APolice.Lignes;
+  if (const auto trouvee = lignes.find(ATexte); trouvee != lignes.end())
+    return trouvee->second.get();
+  auto ligne = std::make_unique<QTextLayout>(EnQString(ATexte), APolice.Police);
+  QTextOption options;
+  options.setWrapMode(QTextOption::NoWrap);
+  options.setTextDirection(Qt::LeftToRight);
+  options.setAlignment(Qt::AlignLeft);
+  ligne->setTextOption(options);
+  ligne->setCacheEnabled(true);
+  ligne->beginLayout();
+  ligne->createLine();
+  ligne->endLayout();
+  if (lignes.size() >= kLignesFaconneesParPolice) lignes.clear();
+  return lignes.emplace(ATexte, std::move(ligne)).first->second.get();
+}
+
+}  // namespace
 
 void DessinerTexte(TCanvas& ACanvas, int32_t AX, int32_t AY, StringView ATexte,
                    const QRegion* AClipLogique) {
@@ -471,8 +527,12 @@ void DessinerTexte(TCanvas& ACanvas, int32_t AX, int32_t AY, StringView ATexte,
   if (etat.ModeFond == OPAQUE)
     peintre->fillRect(QRect(0, 0, LargeurTexte(police, ATexte), police.Metriques.tmHeight),
                       EnQColor(etat.CouleurFond));
-  peintre->setFont(police.Police);
   peintre->setPen(EnQColor(etat.CouleurTexte));
+  if (const QTextLayout* ligne = LigneFaconnee(police, ATexte)) {
+    ligne->draw(&*peintre, QPointF(0, police.Metriques.tmAscent - ligne->lineAt(0).ascent()));
+    return;
+  }
+  peintre->setFont(police.Police);
   peintre->drawText(QPointF(0, police.Metriques.tmAscent), EnQString(ATexte));
 }
 

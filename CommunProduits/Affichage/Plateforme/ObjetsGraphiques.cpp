@@ -5,10 +5,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
@@ -52,6 +55,29 @@ std::set<QString>& FamillesEnMemoire() {
 QFont PoliceDePixels(QFont APolice, int APixels) {
   APolice.setPixelSize(std::max(1, APixels));
   return APolice;
+}
+
+// Moved on when the process's fonts change, so that the fonts made before are made again.
+std::atomic<uint32_t> GenerationPolices{0};
+
+using TClePolice = std::tuple<String, int32_t, int32_t, TFontStyles>;
+
+// The toolkit's fonts this thread made, by attributes: a control sets its font before each
+// paint, and a new toolkit font measures and draws slowly until it has found its glyphs.
+struct TPolicesDuFil {
+  uint32_t Generation = 0;
+  std::map<TClePolice, std::shared_ptr<const TPoliceQt>> Polices;
+};
+
+std::shared_ptr<const TPoliceQt>& PoliceEnCache(const TClePolice& ACle) {
+  static constexpr size_t kPolicesParFil = 64;
+  thread_local TPolicesDuFil fil;
+  const uint32_t generation = GenerationPolices.load(std::memory_order_acquire);
+  if (fil.Generation != generation || fil.Polices.size() >= kPolicesParFil) {
+    fil.Polices.clear();
+    fil.Generation = generation;
+  }
+  return fil.Polices[ACle];
 }
 
 }  // namespace
@@ -150,7 +176,17 @@ void TFont::Modifie() {
 }
 
 const TPoliceQt& TFont::Police() const {
-  if (FPolice) return *FPolice;
+  const std::thread::id filCourant = std::this_thread::get_id();
+  if (FPolice && FFilPolice == filCourant) return *FPolice;
+  std::shared_ptr<const TPoliceQt>& enCache =
+      PoliceEnCache({FName, FHeight, FPixelsPerInch, FStyle});
+  if (!enCache) enCache = NouvellePolice();
+  FPolice = enCache;
+  FFilPolice = filCourant;
+  return *FPolice;
+}
+
+std::shared_ptr<const TPoliceQt> TFont::NouvellePolice() const {
   InstallerSubstitutions();
   QFont police(EnQString(FName));
   // Grey glyphs without hinting, and a text's advance the sum of its characters'.
@@ -183,8 +219,7 @@ const TPoliceQt& TFont::Police() const {
   tm.tmExternalLeading = std::max(0, metriques.leading());
   tm.tmAveCharWidth = metriques.averageCharWidth();
   tm.tmMaxCharWidth = metriques.maxWidth();
-  FPolice.reset(new TPoliceQt{police, QFontMetricsF(police), tm});
-  return *FPolice;
+  return std::make_shared<const TPoliceQt>(TPoliceQt{police, QFontMetricsF(police), tm});
 }
 
 intptr_t AddFontMemResource(const void* AOctets, size_t ATaille, std::vector<String>* AFamilles) {
@@ -195,9 +230,11 @@ intptr_t AddFontMemResource(const void* AOctets, size_t ATaille, std::vector<Str
     FamillesEnMemoire().insert(famille);
     if (AFamilles) AFamilles->push_back(DepuisQString(famille));
   }
+  GenerationPolices.fetch_add(1, std::memory_order_release);
   return id + 1;
 }
 
 bool RemoveFontMemResource(intptr_t AFonte) {
+  GenerationPolices.fetch_add(1, std::memory_order_release);
   return AFonte > 0 && QFontDatabase::removeApplicationFont(static_cast<int>(AFonte - 1));
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "CommunProduits/Affichage/Noyau/Couleurs.h"
@@ -121,11 +122,13 @@ class TFont final : public TObjetGraphique {
   // Every attribute, PixelsPerInch included.
   void Assign(const TFont& ASource);
 
-  // Inside the layer: the toolkit's font, made again after a change.
+  // Inside the layer: the toolkit's font, found again after a change among those the thread made
+  // (a font moved to another thread takes that thread's).
   const TPoliceQt& Police() const;
 
  private:
   void Modifie();
+  std::shared_ptr<const TPoliceQt> NouvellePolice() const;
 
   String FName = u"Tahoma";
   int32_t FHeight = -11;
@@ -135,7 +138,8 @@ class TFont final : public TObjetGraphique {
   int32_t FOrientation = 0;
   uint8_t FCharset = 1;
   TFontPitch FPitch = fpDefault;
-  mutable std::unique_ptr<TPoliceQt> FPolice;
+  mutable std::shared_ptr<const TPoliceQt> FPolice;
+  mutable std::thread::id FFilPolice;
 };
 
 // ANombre * ANumerateur / ADenominateur rounded to the nearest, halves away from zero; -1 when

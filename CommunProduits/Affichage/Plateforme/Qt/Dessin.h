@@ -7,9 +7,12 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QRegion>
+#include <QTextLayout>
 
+#include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "CommunProduits/Affichage/Noyau/ContexteGdi.h"
@@ -53,11 +56,21 @@ struct TEtatGdi {
   QPoint Decalage() const { return OrigineVue - OrigineFenetre; }
 };
 
-
+// Shared by the fonts of one thread with the same attributes (see TFont::Police).
 struct TPoliceQt {
+  struct THachageTexte {
+    using is_transparent = void;
+    size_t operator()(StringView ATexte) const { return std::hash<StringView>{}(ATexte); }
+  };
+
   QFont Police;
   QFontMetricsF Avances;
   TTextMetric Metriques;
+  // The widths measured and the runs shaped, since shaping a run again costs far more than the
+  // drawing it serves.
+  mutable std::unordered_map<String, int32_t, THachageTexte, std::equal_to<>> Largeurs{};
+  mutable std::unordered_map<String, std::unique_ptr<QTextLayout>, THachageTexte, std::equal_to<>>
+      Lignes{};
 };
 
 QColor EnQColor(TColor AColor);

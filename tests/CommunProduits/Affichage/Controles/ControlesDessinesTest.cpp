@@ -93,6 +93,21 @@ TEST_F(ControlesDessines, ANewControlIsHiddenAndEnabled) {
   EXPECT_TRUE(bouton->ContientPoint({15, 15}));
 }
 
+// The hit test reads the edges one by one: the left and top edges are in, the right and bottom
+// ones out, as for a rectangle, zoomed or not.
+TEST_F(ControlesDessines, TheHitTestIsTheBoundsRectangle) {
+  auto bouton = Bouton("a", {10, 10, 40, 30});
+  bouton->SetCaption(u"Cellule");
+  for (const double zoom : {1.0, 1.5}) {
+    bouton->OnGetZoom = [zoom](TDrawControl*) { return zoom; };
+    const TRect bornes = bouton->GetBoundsRect();
+    for (int32_t y = bornes.Top - 2; y <= bornes.Bottom + 1; ++y)
+      for (int32_t x = bornes.Left - 2; x <= bornes.Right + 1; ++x)
+        ASSERT_EQ(bouton->ContientPoint({x, y}), PtInRect(bornes, {x, y}))
+            << "zoom " << zoom << " at " << x << ", " << y;
+  }
+}
+
 TEST_F(ControlesDessines, AMoveRepaintsANormalControlOnly) {
   auto bouton = Bouton("a", {10, 10, 40, 30});
   Dessins = 0;

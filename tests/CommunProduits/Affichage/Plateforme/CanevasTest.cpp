@@ -323,6 +323,40 @@ TEST(Canevas, ThreadsDrawInTurnUnderTheCanvasLock) {
 
 namespace {
 
+// Fonts of the same attributes share their measures within a thread: a measure follows the font's
+// size and style, and a canvas passed to another thread measures there alike.
+TEST(Canevas, MeasuresFollowTheFontAndItsThread) {
+  const auto mesurer = [](TCanvas& ACanvas, int32_t ATaille, TFontStyles AStyle) {
+    ACanvas.GetFont()->SetName(u"Arial");
+    ACanvas.GetFont()->SetSize(ATaille);
+    ACanvas.GetFont()->SetStyle(AStyle);
+    return ACanvas.TextExtent(u"Cellule");
+  };
+  TBitmap premier, second;
+  TCanvas& canvas = *premier.GetCanvas();
+  const TSize petite = mesurer(canvas, 8, 0);
+  EXPECT_EQ(mesurer(*second.GetCanvas(), 8, 0), petite);
+  const TSize grande = mesurer(canvas, 16, 0);
+  EXPECT_GT(grande.cx, petite.cx);
+  EXPECT_GT(grande.cy, petite.cy);
+  EXPECT_GT(mesurer(canvas, 8, fsBold).cx, petite.cx);
+  EXPECT_EQ(mesurer(canvas, 8, 0), petite);
+
+  TSize ailleurs, autreCanvas;
+  std::thread fil([&] {
+    canvas.Lock();
+    ailleurs = canvas.TextExtent(u"Cellule");
+    canvas.Unlock();
+    TBitmap propre;
+    autreCanvas = mesurer(*propre.GetCanvas(), 16, 0);
+  });
+  // Meanwhile this thread measures the same face and size.
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(mesurer(*second.GetCanvas(), 16, 0), grande);
+  fil.join();
+  EXPECT_EQ(ailleurs, petite);
+  EXPECT_EQ(autreCanvas, grande);
+}
+
 TEST(Canevas, CopiesAndStretchesFollowTheirModes) {
   TFeuilleGrille source, cible;
   source.Canvas.FillRect({0, 0, 2, 1});

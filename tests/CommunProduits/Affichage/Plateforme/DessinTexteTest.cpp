@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Noyau/Ressources.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 
 namespace {
@@ -332,6 +335,51 @@ TEST(DessinTexte, TextRectTabsAndOpaqueBackgrounds) {
   TRect rect{0, 0, 120, 40};
   DrawTextW(c.GetHandle(), u"a\tb", rect, DT_EXPANDTABS | DT_CALCRECT);
   EXPECT_EQ(rect.Right, 8 * tm.tmAveCharWidth + c.TextWidth(u"b"));
+}
+
+// The canvas keeps each run shaped with its font: drawn again, first or not, it gives the pixels
+// of the toolkit's own text drawing, for faces, styles, scripts and decorations.
+TEST(DessinTexte, KeptRunsDrawAsTheToolkitDraws) {
+  // An icon font registered from memory, as the draw controls' glyphs are: shaped, not unshaped.
+  const auto octets = TrouverRessource(u"RCDATA", u"PlimFont");
+  ASSERT_TRUE(octets);
+  std::vector<String> familles;
+  const intptr_t icones = AddFontMemResource(octets->data(), octets->size(), &familles);
+  ASSERT_FALSE(familles.empty());
+  for (const String& face : {String(u"Arial"), String(u"Tahoma"), String(u"Courier New"),
+                             String(u"Times New Roman"), familles.front()})
+    for (const int32_t hauteur : {-11, -16})
+      for (const TFontStyles style :
+           {TFontStyles(0), TFontStyles(fsBold | fsUnderline), TFontStyles(fsItalic | fsStrikeOut)})
+        for (const char16_t* texte :
+             {u"Emploi du temps, salle 12 & 13", u"  déjà vu ﬁn  ", u"שלום abc مرحبا", u"a\tb",
+              u"(3,5 €) - 10:45 ... [x] ~ {y}", u"\uF00C\uF141 ok"}) {
+          TFeuilleTexte f(240, 30);
+          f.Canvas.GetFont()->SetName(face);
+          f.Canvas.GetFont()->SetHeight(hauteur);
+          f.Canvas.GetFont()->SetStyle(style);
+          f.Canvas.TextOut(3, 2, texte);
+          f.Canvas.GetBrush()->SetStyle(bsSolid);
+          f.Canvas.GetBrush()->SetColor(clWhite);
+          f.Canvas.FillRect({0, 0, 240, 30});
+          f.Canvas.GetBrush()->SetStyle(bsClear);
+          f.Canvas.TextOut(3, 2, texte);
+          const TPoliceQt& police = f.Canvas.GetFont()->Police();
+          QImage attendue(240, 30, QImage::Format_ARGB32_Premultiplied);
+          attendue.fill(Qt::white);
+          QPainter peintre(&attendue);
+          peintre.setFont(police.Police);
+          peintre.setPen(Qt::black);
+          peintre.drawText(QPointF(3, 2 + police.Metriques.tmAscent), QString::fromUtf16(texte));
+          peintre.end();
+          int differents = 0;
+          for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 240; ++x)
+              differents += f.Canvas.GetPixel(x, y) != DepuisQRgb(attendue.pixel(x, y));
+          EXPECT_EQ(differents, 0)
+              << EnUtf8(face) << " " << hauteur << " " << int(style) << " " << EnUtf8(texte);
+        }
+  RemoveFontMemResource(icones);
 }
 
 // Faces, sizes, styles, alignments and ellipses; within a few levels, the glyphs being pinned.
