@@ -32,13 +32,6 @@ struct TypeInfosServiceNT {
   uint32_t ModeDemarrage = 5;  // 2 automatic, 3 manual, 4 disabled, 5 unknown
 };
 
-enum TypeRaisonArretServiceNT : uint8_t {
-  RA_NonSpecifiee,
-  RA_MiseAJour,
-  RA_TropInstancesLancees,
-  RA_ServeurMemeContexteExecution,
-};
-
 String EtatEnChaine(uint32_t AEtat);
 String ModeDemarrageEnChaine(uint32_t AMode);
 
