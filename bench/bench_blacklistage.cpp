@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Services/ProxyServiceInvocable.h"
+#include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Transports/AdresseIp.h"
@@ -181,7 +183,7 @@ double CoutAllerRetourUdp(TAdmissionSignalerPresence* AAdmission, int ANombre) {
   socklen_t longueur = sizeof adresse;
   bind(repondeur, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
   getsockname(repondeur, reinterpret_cast<sockaddr*>(&adresse), &longueur);
-  std::vector<uint8_t> demande(kEnTeteDecouverte.begin(), kEnTeteDecouverte.end());
+  std::vector<uint8_t> demande(std::begin(kEnteteCorpsVerifie), std::end(kEnteteCorpsVerifie));
   demande.resize(64, 'x');
   const std::vector<uint8_t> reponse(400, 'r');
   std::vector<uint8_t> tampon(2048);

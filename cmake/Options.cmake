@@ -17,10 +17,12 @@ endif()
 add_compile_options(-Wall -Wextra)
 if(KZ_WERROR)
   add_compile_options(-Werror)
-  # GCC 12's optimiser reports overlaps inside std::string copies, and overflows of vector inserts
-  # into a reserved block, that cannot happen (its bugs 105329 and 106199): kept visible, not fatal.
+  # GCC 12's optimiser reports overlaps inside std::string copies, overflows of vector inserts
+  # into a reserved block and over-reads when it compares two vectors of bytes, that cannot happen
+  # (its bugs 105329 and 106199, and the same analysis of memcmp): kept visible, not fatal.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-Wno-error=restrict -Wno-error=stringop-overflow)
+    add_compile_options(-Wno-error=restrict -Wno-error=stringop-overflow
+                        -Wno-error=stringop-overread)
   endif()
 endif()
 if(KZ_SANITIZERS OR KZ_FUZZ)

@@ -1,5 +1,7 @@
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 
+#include <algorithm>
+
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 
 void EnregistrerInterfacesServeurPrincipal() {
@@ -57,8 +59,11 @@ bool LireReponseAuthentificationUtilisateur(std::span<const uint8_t> AOctets,
 TBytes ReponseAuthentificationUtilisateurEnOctets(
     const TypeReponseAuthentificationUtilisateur& AReponse) {
   const uint32_t ident = AReponse.IdentUtilisateur;
-  TBytes octets{AReponse.GenreUtilisateur, uint8_t(ident), uint8_t(ident >> 8),
-                uint8_t(ident >> 16), uint8_t(ident >> 24)};
-  octets.insert(octets.end(), AReponse.SecretChiffrement.begin(), AReponse.SecretChiffrement.end());
+  // Sized once: GCC's array-bounds analysis misreads an insert after a five-byte initialiser.
+  TBytes octets(kTailleEnTeteReponse + AReponse.SecretChiffrement.size());
+  octets[0] = AReponse.GenreUtilisateur;
+  for (int i = 0; i < 4; ++i) octets[1 + i] = uint8_t(ident >> (8 * i));
+  std::copy(AReponse.SecretChiffrement.begin(), AReponse.SecretChiffrement.end(),
+            octets.begin() + kTailleEnTeteReponse);
   return octets;
 }
