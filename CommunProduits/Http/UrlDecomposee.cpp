@@ -135,6 +135,8 @@ bool TypeUrlDecomposee::TryGetUrlComplete(String& AUrl) const {
   AUrl += NomServeur.find(u':') == String::npos ? NomServeur : u"[" + NomServeur + u"]";
   if (PortTcp != 0 && PortTcp != (Https ? kPortHttps : kPortHttp))
     AUrl += u":" + DepuisLatin1(std::to_string(PortTcp));
+  // A path set without its leading slash (a stored web root such as "admin") must not run into the port.
+  if (!ParamUrl.empty() && ParamUrl.front() != u'/') AUrl += u'/';
   AUrl += ParamUrl + ExtraInfo;
   return true;
 }

@@ -48,6 +48,17 @@ TEST(UrlDecomposee, DecoupeEtReconstruit) {
   }
 }
 
+TEST(UrlDecomposee, CheminSansBarreSepareDuPort) {
+  TypeUrlDecomposee url;
+  url.Https = true;
+  url.NomServeur = u"h";
+  url.PortTcp = 8443;
+  url.ParamUrl = u"admin";
+  EXPECT_EQ(url.GetUrlComplete(), u"https://h:8443/admin");
+  url.ParamUrl = u"/admin";
+  EXPECT_EQ(url.GetUrlComplete(), u"https://h:8443/admin");
+}
+
 TEST(UrlDecomposee, RefuseCeQuiNeSeDecoupePas) {
   for (const char16_t* texte : {u"h/x", u"", u"http:h", u"http://", u"http://:80/", u"http://h:0/",
                                 u"http://h:65536/", u"http://h:/", u"http://h:8a/", u"ht-tp://h/",

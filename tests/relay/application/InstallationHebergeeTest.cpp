@@ -106,7 +106,7 @@ TEST_F(ParametresServiceWebAdmin, NoeudEcritSeulementAdministrable) {
     EXPECT_EQ(Texte().find("<ADMINISTRABLE>"), std::string::npos);
     web.SetAdministrable(1);
     EXPECT_EQ(web.GetUrlAdministration(),
-              u"https://" + MinusculesInvariantes(NomCompletPosteMinuscules()) + u":8443admin");
+              u"https://" + MinusculesInvariantes(NomCompletPosteMinuscules()) + u":8443/admin");
   }
   EXPECT_NE(Texte().find("<PARAMETRESSERVICEWEBADMIN VERSION=\"1\"><ADMINISTRABLE>1</"
                          "ADMINISTRABLE><SECURISE>true</SECURISE><PORTTCP>8443</PORTTCP><RACINEURL>"

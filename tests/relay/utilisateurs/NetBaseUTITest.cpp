@@ -313,7 +313,7 @@ TEST_F(EtatsServeurs, BadBlocksFailBeforeAnyEntryApplies) {
       }
     }
     f.Xi->ServeurDonnees->LireArticle(a, serveur);
-    EXPECT_EQ(serveur.Etat, c.EtatPremier == 7 ? ES_Arrete : ES_Arrete);
+    EXPECT_EQ(serveur.Etat, ES_Arrete);  // a refused block changes no state
   }
 }
 
