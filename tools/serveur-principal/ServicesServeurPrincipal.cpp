@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "tools/serveur-principal/ServiceChiffrementServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesImportServeurPrincipal.h"
 
 void TJournalServeurPrincipal::Noter(std::string ALigne) {
@@ -35,6 +36,8 @@ TServicesServeurPrincipal::TServicesServeurPrincipal(TListeProxiesServicesInvoca
       ImportBaseUtilisateurs(
           CreerServiceInvocable<TServiceImportBaseUtilisateurs>(AListe, AJournal)),
       SignalementNetBaseDistante(
-          CreerServiceInvocable<TServiceSignalementNetBaseDistante>(AListe, AJournal)) {}
+          CreerServiceInvocable<TServiceSignalementNetBaseDistante>(AListe, AJournal)),
+      Chiffrement(CreerServiceInvocable<TServiceChiffrementServeurPrincipal>(
+          AListe, *ABase.Echangeur(), AJournal)) {}
 
 TServicesServeurPrincipal::~TServicesServeurPrincipal() = default;

@@ -47,6 +47,7 @@ class TServiceRecupBaseUtilisateurs
 
 class TServiceImportBaseUtilisateurs;
 class TServiceSignalementNetBaseDistante;
+class TServiceChiffrementServeurPrincipal;
 
 // The stand-in's services on one endpoint, published on its list while they live.
 struct TServicesServeurPrincipal {
@@ -57,4 +58,5 @@ struct TServicesServeurPrincipal {
   IPtr<TServiceRecupBaseUtilisateurs> RecupBaseUtilisateurs;
   IPtr<TServiceImportBaseUtilisateurs> ImportBaseUtilisateurs;
   IPtr<TServiceSignalementNetBaseDistante> SignalementNetBaseDistante;
+  IPtr<TServiceChiffrementServeurPrincipal> Chiffrement;
 };

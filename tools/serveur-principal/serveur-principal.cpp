@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     };
     ExecuterInitialisationDifferee();
     EnregistrerInterfacesServeurPrincipal();
+    EnregistrerServiceChiffrementAsymServeurPrincipal();
     TBaseServeurPrincipal base(utilisateurs);
     TJournalServeurPrincipal journal;
     std::vector<std::unique_ptr<TServicesServeurPrincipal>> services;
