@@ -1,6 +1,7 @@
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "tools/serveur-principal/ServiceChiffrementServeurPrincipal.h"
@@ -8,6 +9,7 @@
 
 void TJournalServeurPrincipal::Noter(std::string ALigne) {
   std::fprintf(stderr, "serveur-principal: %s\n", ALigne.c_str());
+  if (!Fichier.empty()) std::ofstream(Fichier, std::ios::app) << ALigne << '\n';
   Appels.push_back(std::move(ALigne));
 }
 

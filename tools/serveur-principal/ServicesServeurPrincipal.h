@@ -10,9 +10,10 @@
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tools/serveur-principal/BaseServeurPrincipal.h"
 
-// What the stand-in was asked, one line per call.
+// What the stand-in was asked, one line per call, also appended to Fichier when it is named.
 struct TJournalServeurPrincipal {
   std::vector<std::string> Appels;
+  std::string Fichier;
   void Noter(std::string ALigne);
 };
 
