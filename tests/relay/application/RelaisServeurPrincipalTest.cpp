@@ -17,6 +17,7 @@
 
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 
