@@ -25,6 +25,7 @@
 #include "relay/application/ModesVevezo.h"
 #include "relay/application/PolitiqueRapportErreur.h"
 #include "relay/application/ServiceNTVesk.h"
+#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/connexions/GestionDeconnexions.h"
 #include "relay/connexions/InstanciateurQuiBaseBrxVevezo.h"
 #include "relay/connexions/ModuleClientVclComm.h"
@@ -32,14 +33,21 @@
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
 #include "relay/lien/ClientBasNiveauSvcMajNonGraphiqueAvecBase.h"
+#include "relay/lien/GestionChiffrementAsymSecretChiffrementSymetriqueClient.h"
 #include "relay/lien/GestionReponseLogin.h"
 #include "relay/lien/GestionnaireLoginClientVesk.h"
+#include "relay/lien/InfosPublicationEnCours.h"
 #include "relay/lien/MachineAEtatsVevezo.h"
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "relay/lien/RecuperateurConfiguration.h"
 #include "relay/service/StockageConnexionServeurPourMaj.h"
 #include "relay/service/StockageParametresConnexionServeur.h"
+#include "relay/utilisateurs/DroitsAdministratifsUTI.h"
+#include "relay/utilisateurs/GestionBaseUtilisateurs.h"
+#include "relay/utilisateurs/InstanciateursBaseUTI.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
+#include "relay/utilisateurs/QuiUTI.h"
 
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, ExecutionADistance, u"Exécution à distance interdite!");
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, Lancement, u"Lancement du relais");
@@ -108,7 +116,7 @@ void TApplicationVevezo::Initialiser() {
   const IPtr<IAttente> attente = Service<IAttente>();
   const IPtr<IContexteExecution> contexte = Service<IContexteExecution>();
   const IPtr<IDossierSpecial> dossierSpecial = Service<IDossierSpecial>();
-  Service<IGestionGlobaleEvenements>();
+  const IPtr<IGestionGlobaleEvenements> evenementsGlobaux = Service<IGestionGlobaleEvenements>();
   const IPtr<IGestionnaireInterlocuteurs> interlocuteurs = Service<IGestionnaireInterlocuteurs>();
   const IPtr<IInformationApplication> information = Service<IInformationApplication>();
   const IPtr<IListePersistanceParametresApplicatif> fichiers =
@@ -199,6 +207,15 @@ void TApplicationVevezo::Initialiser() {
       CreerReference<INotifieurChangementSession, TNotifieurChangementSession>();
   const auto notifieurEvenements =
       CreerReference<INotifieurEventImpactantSession, TNotifieurEventImpactantSession>();
+  // The replica's secret comes from the main server, reached through the relay's link.
+  EnregistrerInterfacesServeurPrincipal();
+  EnregistrerServiceChiffrementAsymServeurPrincipal();
+  const auto echangeurSecret =
+      CreerReference<IGestionChiffrementAsymSecretChiffrementSymetrique,
+                     TGestionChiffrementAsymSecretChiffrementSymetriqueClient>(
+          CreerReference<IFournisseurInterlocuteur, TFournisseurInterlocuteurPublic>(
+              TGestionBaseUtilisateurs::kRoleLienServeurPrincipal),
+          TGestionBaseUtilisateurs::kRoleServeurPrincipal);
   const auto journalDeconnexions =
       CreerReference<IJournalGestionDeconnexions, TJournalGestionDeconnexions>(dossierJournaux);
   AjouterExtension(IJournalGestionDeconnexions::IID, journalDeconnexions);
@@ -207,11 +224,36 @@ void TApplicationVevezo::Initialiser() {
   AjouterExtension(IGestionDeconnexions::IID, deconnexions);
   const auto sessions = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
       information, sessionCourante, notifieurChangement, notifieurEvenements, 0, deconnexions);
+  // The replica of the main server's user base, empty until the first login loads it.
+  const auto baseUtilisateurs = CreerReference<TGestionBaseUtilisateurs>(
+      information,
+      CreerReference<IInstanciateurBase, TInstanciateurBaseUTIVevezo>(
+          TInstanciateurBaseAvecSession::CreerExtensions(information, dossierSpecial, nullptr,
+                                                         sessions, notifieurEvenements,
+                                                         echangeurSecret),
+          information->GetProduit(), uint8_t{2}),
+      evenementsGlobaux->GetGestionnaireInvocateurs());
+  const TGUID guidsBaseUtilisateurs[] = {IGestionBaseUtilisateurs::IID,
+                                         IGestionNetBaseUtilisateurs::IID};
+  AjouterExtensions(guidsBaseUtilisateurs, IPtr<IGestionNetBaseUtilisateurs>(baseUtilisateurs));
+  auto& abonneCaches = FAbonnesGestionCachesSessions.emplace_back(
+      std::make_unique<TAbonneGestionCachesSessionsBaseUTI>(baseUtilisateurs));
+  abonneCaches->SetGestionCachesSessionsUtilisateurs(sessions);
+  abonneCaches->GererAbonnement(true);
+  const auto publication = CreerReference<IInfosPublicationEnCours, TInfosPublicationEnCoursClient>(
+      RechercheNumeroServeurDonnees(baseUtilisateurs),
+      IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurServeur.get()), FAbonneurInterlocuteur);
+  AjouterExtension(IInfosPublicationEnCours::IID, publication);
   const auto moduleClient = CreerReference<IGestionClient, TModuleClientVclComm>(
       IPtr<IConnecteurSockets>(FInterlocuteurs.ConnecteurServeur.get()), attente);
   AjouterExtension(IGestionClient::IID, moduleClient);
-  // The relay's own client sessions and the anonymous administrator; the registry is registered
-  // once it knows them.
+  // The console users of the replica, the relay's own client sessions and the anonymous
+  // administrator; the registry is registered once it knows them.
+  sessions->AjouterInstanciateurQui(
+      CreerReference<IInstanciateurQui, TInstanciateurQuiAdministratif>(baseUtilisateurs));
+  sessions->AjouterRemplisseur(
+      CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdministratifBaseUTI>(
+          baseUtilisateurs));
   sessions->AjouterInstanciateurQui(
       CreerReference<IInstanciateurQui, TInstanciateurQuiBaseBrxVevezo>());
   sessions->AjouterInstanciateurQui(
@@ -228,7 +270,7 @@ void TApplicationVevezo::Initialiser() {
   managerLogin->AjouterGestionnaire(
       IInfosLoginVesk::IID,
       CreerReference<IGestionnaireLoginClient, TGestionnaireLoginClientVesk>(
-          information, sessions, nullptr, nullptr,
+          information, sessions, publication, baseUtilisateurs,
           CreerReference<IFournisseurInterlocuteur, TFournisseurInterlocuteurPublic>(
               TManagerGestionnairesLoginClient::kRoleRepli)));
   AjouterExtension(IManagerGestionnairesLoginClient::IID, managerLogin);
@@ -264,6 +306,7 @@ void TApplicationVevezo::Demarrer() {
   const IPtr<IInformationApplication> information = Service<IInformationApplication>();
   const IPtr<IParametresConnexionServiceNTClient> parametresServeur =
       Service<IParametresConnexionServiceNTClient>();
+  Service<IGestionNetBaseUtilisateurs>()->CreerBase();
   journal->AjouterEvenement({String(kCategorieApplication)}, 0,
                             ChargerChaine(ApplicationVevezo_RS_Lancement));
   FInformationsMachine->SetAdresseServeur(parametresServeur->GetAdresseIPServeur());
@@ -303,6 +346,7 @@ void TApplicationVevezo::Arreter() {
   FAbonneurInterlocuteur->Detacher();
   FAbonneurInterlocuteur = nullptr;
   interlocuteurs->Vider();
+  Service<IGestionNetBaseUtilisateurs>()->LibererBase();
   sessions->Arreter();
   // The single-instance guard is given back.
   FGestionInstancesApplication = nullptr;
@@ -315,6 +359,8 @@ void TApplicationVevezo::Arreter() {
 void TApplicationVevezo::Finaliser() {
   IPtr<IGestionSessionsUtilisateurs> sessions =
       TSingletonDictionnaireExtensions::Get<IGestionSessionsUtilisateurs>(true);
+  for (const auto& abonne : FAbonnesGestionCachesSessions) abonne->GererAbonnement(false);
+  FAbonnesGestionCachesSessions.clear();
   if (sessions) {
     sessions->Vider();
     sessions = nullptr;
@@ -326,7 +372,9 @@ void TApplicationVevezo::Finaliser() {
           TSingletonDictionnaireExtensions::Get<IManagerGestionnairesLoginClient>(true))
     manager->Vider();
   SupprimerExtension(IManagerGestionnairesLoginClient::IID);
+  SupprimerExtension(IInfosPublicationEnCours::IID);
   FInformationsMachine = nullptr;
+  SupprimerExtension(IGestionBaseUtilisateurs::IID);  // under both of its GUIDs
   SupprimerExtension(IGestionDeconnexions::IID);
   SupprimerExtension(IJournalGestionDeconnexions::IID);
   TSingletonServiceNTVesk::ResetParametresServiceNT();

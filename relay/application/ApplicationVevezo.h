@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "CommunProduits/Application/ApplicationCommuneVesk.h"
 #include "CommunProduits/Application/GestionInstancesApplication.h"
@@ -15,6 +17,7 @@
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
 #include "relay/connexions/InterlocuteursVevezo.h"
 #include "relay/lien/InformationsMachineAEtats.h"
+#include "relay/utilisateurs/AbonnesBaseUtilisateurs.h"
 
 struct TypeConfigVevezo {
   uint16_t PortTcpServeur = 0;
@@ -64,6 +67,8 @@ class TApplicationVevezo : public TApplicationCommuneVesk {
   IPtr<IAbonneurInterlocuteur> FAbonneurInterlocuteur;  // released in Arreter
   // What the link to the main server shares; made in the start step, released in the stop step.
   IPtr<IInformationsMachineAEtats> FInformationsMachine;
+  // Keep the session caches in step with the user base; freed in the stop step.
+  std::vector<std::unique_ptr<TAbonneGestionCachesSessionsBaseUTI>> FAbonnesGestionCachesSessions;
   TypeSondeSystemeFichiersDistant FSondeSystemeFichiersDistant;
 };
 

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
+#include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 
 void TInfosPublicationEnCours::SetIdentServeurDonnees(uint32_t AValeur) {
   FIdentServeurDonnees = AValeur;
@@ -116,4 +117,17 @@ TInfosPublicationEnCoursClient::~TInfosPublicationEnCoursClient() {
 
 bool TInfosPublicationEnCoursClient::ServeurJoignable(bool AAvecServeur) {
   return AAvecServeur && ChercherInterlocuteurParRole(FInterlocuteurServeur, kRoleServeurPrincipal);
+}
+
+TypeRechercheNumeroServeurDonnees RechercheNumeroServeurDonnees(
+    IPtr<IGestionBaseUtilisateurs> AGestion) {
+  return [AGestion = std::move(AGestion)](uint32_t AIdent,
+                                          bool AStrict) -> std::optional<int32_t> {
+    TBaseXiUTI* base = AGestion->GetBaseXiUTI();
+    if (!base) return std::nullopt;
+    const uint32_t numero = AStrict ? base->ServeurDonnees->NumeroArticleParIdentExistant(AIdent)
+                                    : base->ServeurDonnees->NumeroArticleParIdent(AIdent);
+    if (numero == 0) return std::nullopt;
+    return static_cast<int32_t>(numero);
+  };
 }

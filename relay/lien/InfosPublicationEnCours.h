@@ -32,6 +32,11 @@ class IInfosPublicationEnCours : public IInterface {
 using TypeRechercheNumeroServeurDonnees =
     std::function<std::optional<int32_t>(uint32_t AIdentServeurDonnees, bool AStrict)>;
 
+class IGestionBaseUtilisateurs;
+// The search in the manager's current table set; none while it has none.
+TypeRechercheNumeroServeurDonnees RechercheNumeroServeurDonnees(
+    IPtr<IGestionBaseUtilisateurs> AGestion);
+
 class TInfosPublicationEnCours : public TImplemente<TObjetInterfacable, IInfosPublicationEnCours> {
  public:
   KZ_CLASSE(TInfosPublicationEnCours, TObjetInterfacable)

@@ -67,3 +67,7 @@ TBytes ReponseAuthentificationUtilisateurEnOctets(
             octets.begin() + kTailleEnTeteReponse);
   return octets;
 }
+
+void EnregistrerServiceChiffrementAsymServeurPrincipal() {
+  TRegistreServicesInvocables::Enregistrer<IServiceChiffrementAsymSecretChiffrementSymetrique>();
+}

@@ -15,6 +15,7 @@
 #include "CommunProduits/Serialisation/Resultats.h"
 #include "CommunProduits/Systeme/Versions.h"
 #include "relay/base/CallbackFinFabricationFlux.h"
+#include "relay/base/GestionChiffrementAsym.h"
 #include "relay/connexions/ReponsesLogin.h"
 #include "relay/utilisateurs/GroupesUtilisateurs.h"
 #include "relay/utilisateurs/PolitiquesSecurite.h"
@@ -319,3 +320,36 @@ KZ_INTERFACE_INVOCABLE(IServiceLoginClientsServeursSecondaires,
                        "{68CE2AC6-49DC-4C97-985E-842FFD842726}", IInterface,
                        (PartagerJetonLogin, void, (Const, TGUID, ANouvelIdInterlocuteurLogin),
                         (Const, TGUID, AJetonLogin)));
+
+// The main server's secret exchanger: it alone holds the asymmetric key that wraps a database's
+// symmetric secret. Ciphers come back as serialisable AES ciphers, their keys obfuscated only, so
+// every call travels under the session key.
+KZ_INTERFACE_INVOCABLE(
+    IServiceChiffrementAsymSecretChiffrementSymetrique, "{D2FFC42D-6ACA-466C-9E6F-3410BC025190}",
+    IInterface,
+    (DechiffrerBlocClient, void, (Valeur, int32_t, AVersion), (Const, TBytes, AEmpreinteSecret),
+     (Const, TBytes, AContenuChiffre), (Const, TypeTableauTailleCles, ATailleCles),
+     (Valeur, int32_t, ATailleIV), (Out, TBytes, AEmpreinteSha1CertificatLu),
+     (Out, TDateTime, ADateGenerationClesSym), (Out, TypeTableauChiffreurs, AChiffreursSymetrique)),
+    (ChiffrerBlocSAVDureeLimitee, TBytes, (Const, TBytes, AContenuChiffreClient),
+     (Const, TypeTableauTailleCles, ATailleCles), (Valeur, int32_t, ATailleIV),
+     (Valeur, TDateTime, ADateFinValidite)),
+    (ChiffrerBlocClient, TBytes,
+     (Valeur, TypeStrategieCertificatChiffrement, AStrategieCertificatChiffrement),
+     (Const, TBytes, AContenuChiffreClient), (Const, TypeTableauTailleCles, ATailleCles),
+     (Valeur, int32_t, ATailleIV), (Var, TBytes, AEmpreinteSha1CertificatUtilise)),
+    (GenererSecretChiffrementSymetrique, TBytes, (Const, TypeTableauTailleCles, ATailleCles),
+     (Valeur, int32_t, ATailleIV),
+     (Valeur, TypeStrategieCertificatChiffrement, AStrategieCertificatChiffrement),
+     (Out, TBytes, AEmpreinteSha1CertificatUtilise),
+     (Out, TypeTableauChiffreurs, AChiffreursSymetrique), (Out, TBytes, ABlocClient),
+     (Out, TBytes, ABlocSAV)),
+    (StrategieNecessiteRechiffrement, bool, (Const, TBytes, AEmpreinteSha1CertificatActuelle),
+     (Valeur, TypeStrategieCertificatChiffrement, AStrategieCertificatChiffrement)),
+    (EstDansUnContexteEmploye, bool),
+    (DechiffrerBlocSAV, void, (Valeur, int32_t, AVersion), (Const, TBytes, AContenuChiffre),
+     (Const, TypeTableauTailleCles, ATailleCles), (Valeur, int32_t, ATailleIV),
+     (Out, TypeTableauChiffreurs, AChiffreursSymetrique)));
+
+// Its declaration, once per process, after the program's modules.
+void EnregistrerServiceChiffrementAsymServeurPrincipal();

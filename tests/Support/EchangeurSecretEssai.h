@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "CommunProduits/Securite/Crypto/ChiffreurAESSerialisable.h"
 #include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "relay/base/GestionChiffrementAsym.h"
@@ -17,7 +18,8 @@
 // made from a counter so that each new secret differs. The client block is that secret ciphered
 // with AES-RUZ under the stand-in's own key, followed by RembourrageBlocClient zero bytes; the
 // support block is the secret then the 8-byte date limit, ciphered the same way. The digest of
-// the certificate is 20 bytes of 0xC0 + the strategy.
+// the certificate is 20 bytes of 0xC0 + the strategy. Its ciphers are serialisable, so that the
+// stand-in main server can send them.
 class TEchangeurSecretEssai
     : public TImplemente<TObjetInterfacable, IGestionChiffrementAsymSecretChiffrementSymetrique> {
  public:
@@ -143,8 +145,8 @@ class TEchangeurSecretEssai
       return TBytes(ASecret.begin() + static_cast<ptrdiff_t>(ADebut),
                     ASecret.begin() + static_cast<ptrdiff_t>(ADebut + ATaille));
     };
-    return {CreerChiffreurAES(morceau(0, 16), morceau(16, 16)),
-            CreerChiffreurAES(morceau(32, 32), morceau(64, 16))};
+    return {CreerChiffreurAESSerialisable(morceau(0, 16), morceau(16, 16)),
+            CreerChiffreurAESSerialisable(morceau(32, 32), morceau(64, 16))};
   }
 
   TBytes BlocClient(const TBytes& ASecret) {

@@ -13,6 +13,9 @@
 struct TExtensionServeurAppels {
   // The roles of each endpoint's interlocutor, as its peers see it.
   int32_t Roles = 3;
+  // The identification record each endpoint's peers read (application, version, country); none
+  // by default.
+  IPtr<IRefJsonObject> Identification;
   // Publishes further services on the interlocutor of each endpoint, once it is made.
   std::function<void(TInterlocuteurServiceCommunication&)> Publier;
   // Each whole line received on the standard input, without its end.

@@ -48,6 +48,9 @@ uint32_t TBaseServeurPrincipal::AjouterUtilisateur(StringView ANom, StringView A
   contenu.Nom = String(ANom);
   contenu.FonctionsUtilisateur = {FU_UtilisateurBase};
   AffecterLogin(contenu.SecretAuthentification, TypeLoginOffusque::Create(ALogin));
+  // A field under each of the secret's two ciphers.
+  contenu.Adresse1.DepuisTexte(String(u"1 rue ") + String(ANom), *Xi().Chiffreur(), false);
+  contenu.Email.DepuisTexte(String(ALogin) + u"@exemple.fr", *Xi().Chiffreur(), false);
   return table->AjouterArticle(contenu);
 }
 

@@ -23,7 +23,7 @@ class TBaseServeurPrincipal {
   const IPtr<TEchangeurSecretEssai>& Echangeur() const { return FEchangeur; }
 
   uint32_t AjouterServeurDonnees(StringView ANomSysteme);
-  // The number of the new user.
+  // The number of the new user, whose address is "1 rue <name>" and e-mail "<login>@exemple.fr".
   uint32_t AjouterUtilisateur(StringView ANom, StringView ALogin);
   // The image a replica reads: the database stream, then the server states.
   TBytes Image();

@@ -1,12 +1,15 @@
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "tools/serveur-principal/ServiceChiffrementServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesImportServeurPrincipal.h"
 
 void TJournalServeurPrincipal::Noter(std::string ALigne) {
   std::fprintf(stderr, "serveur-principal: %s\n", ALigne.c_str());
+  if (!Fichier.empty()) std::ofstream(Fichier, std::ios::app) << ALigne << '\n';
   Appels.push_back(std::move(ALigne));
 }
 
@@ -35,6 +38,8 @@ TServicesServeurPrincipal::TServicesServeurPrincipal(TListeProxiesServicesInvoca
       ImportBaseUtilisateurs(
           CreerServiceInvocable<TServiceImportBaseUtilisateurs>(AListe, AJournal)),
       SignalementNetBaseDistante(
-          CreerServiceInvocable<TServiceSignalementNetBaseDistante>(AListe, AJournal)) {}
+          CreerServiceInvocable<TServiceSignalementNetBaseDistante>(AListe, AJournal)),
+      Chiffrement(CreerServiceInvocable<TServiceChiffrementServeurPrincipal>(
+          AListe, *ABase.Echangeur(), AJournal)) {}
 
 TServicesServeurPrincipal::~TServicesServeurPrincipal() = default;

@@ -10,9 +10,10 @@
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tools/serveur-principal/BaseServeurPrincipal.h"
 
-// What the stand-in was asked, one line per call.
+// What the stand-in was asked, one line per call, also appended to Fichier when it is named.
 struct TJournalServeurPrincipal {
   std::vector<std::string> Appels;
+  std::string Fichier;
   void Noter(std::string ALigne);
 };
 
@@ -47,6 +48,7 @@ class TServiceRecupBaseUtilisateurs
 
 class TServiceImportBaseUtilisateurs;
 class TServiceSignalementNetBaseDistante;
+class TServiceChiffrementServeurPrincipal;
 
 // The stand-in's services on one endpoint, published on its list while they live.
 struct TServicesServeurPrincipal {
@@ -57,4 +59,5 @@ struct TServicesServeurPrincipal {
   IPtr<TServiceRecupBaseUtilisateurs> RecupBaseUtilisateurs;
   IPtr<TServiceImportBaseUtilisateurs> ImportBaseUtilisateurs;
   IPtr<TServiceSignalementNetBaseDistante> SignalementNetBaseDistante;
+  IPtr<TServiceChiffrementServeurPrincipal> Chiffrement;
 };

@@ -3,14 +3,15 @@
 // over one user database built with the relay's own engine, on a local-socket server and on a TCP
 // listener of 127.0.0.1, until SIGTERM or the end of its standard input.
 //
-//   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER]
+//   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER] [--journal FICHIER]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
 // login's fingerprint, in place of the password.
 //
-// Once both listen it writes serveur-appels's ready line. Each call received is written to the
-// standard error, one line each. Commands, one a line on the standard input, each acknowledged
+// Its endpoints declare a data server of the product QOV of the build's version, so that a relay
+// of the same build accepts it. Once both listen it writes serveur-appels's ready line. Each call received is written to the
+// standard error, one line each, and appended to the --journal file when one is named. Commands, one a line on the standard input, each acknowledged
 // by a line {"fait":"<command>"} once applied (unknown ones are ignored):
 //   refuser-image     the image is refused from now on ("Image refusée")
 //   seloguer N        the login service's SeLoguer answers the result N after a good challenge
@@ -25,6 +26,9 @@
 #include <vector>
 
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
+#include "CommunProduits/Application/UtilitaireInfoProtection.h"
+#include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
+#include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
@@ -63,12 +67,15 @@ std::vector<TUtilisateurLoginPrincipal> LireComptes(const char* AFichier) {
 int main(int argc, char** argv) {
   uint32_t utilisateurs = 0;
   const char* fichierComptes = nullptr;
+  const char* fichierJournal = nullptr;
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
     if (!AValeur) return 0;
     if (AArgument == "--utilisateurs")
       utilisateurs = static_cast<uint32_t>(std::strtoul(AValeur, nullptr, 10));
     else if (AArgument == "--comptes")
       fichierComptes = AValeur;
+    else if (AArgument == "--journal")
+      fichierJournal = AValeur;
     else
       return 0;
     return 2;
@@ -80,15 +87,28 @@ int main(int argc, char** argv) {
     };
     ExecuterInitialisationDifferee();
     EnregistrerInterfacesServeurPrincipal();
+    EnregistrerServiceChiffrementAsymServeurPrincipal();
     TBaseServeurPrincipal base(utilisateurs);
     TJournalServeurPrincipal journal;
+    if (fichierJournal) journal.Fichier = fichierJournal;
     std::vector<std::unique_ptr<TServicesServeurPrincipal>> services;
     const std::vector<TUtilisateurLoginPrincipal> comptes = LireComptes(fichierComptes);
     std::vector<IPtr<TServiceLoginServeurPrincipal>> logins;
+    std::vector<IPtr<TInterlocuteur>> cibles;
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = 3 | 8;
+    // A data server of the product, of this build's version: what a relay accepts.
+    extension.Identification = TUtilitaireInfoProtection::ConstruireInfoStd(
+        *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+            TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_ServeurDonnees,
+            VersionExecutable(), PlateformeExecutable(), TypePaysDistribution::FRANCE));
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
+      // The endpoint that sends the base's modification commands, which a replica names when it
+      // asks for the image.
+      cibles.push_back(CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 0x2000}));
+      ConnecterInterlocuteurs(IPtr<IInterlocuteur>(cibles.back().get()),
+                              IPtr<IInterlocuteur>(&AInterlocuteur));
       services.push_back(std::make_unique<TServicesServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), base, journal));
       const auto login = CreerServiceInvocable<TServiceLoginServeurPrincipal>(
@@ -121,6 +141,7 @@ int main(int argc, char** argv) {
     extension.Fermer = [&] {
       logins.clear();
       services.clear();
+      for (const auto& cible : cibles) cible->Fermer();
     };
     return ServirAppels(u"Principal", APort, extension);
   });

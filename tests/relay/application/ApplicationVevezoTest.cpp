@@ -26,10 +26,12 @@
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
 #include "relay/lien/GestionReponseLogin.h"
+#include "relay/lien/InfosPublicationEnCours.h"
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "relay/service/StockageConnexionServeurPourMaj.h"
 #include "relay/service/StockageParametresConnexionServeur.h"
+#include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 #include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
 #include "tests/Support/RacineTests.h"
@@ -61,6 +63,9 @@ std::string Nom(const TGUID& AGuid) {
       {IParametresConnexionServiceNTClient::IID, "ParametresConnexionServiceNTClient"},
       {IMachineAEtatsVevezo::IID, "MachineAEtatsVevezo"},
       {IGestionReponseLogin::IID, "GestionReponseLogin"},
+      {IGestionBaseUtilisateurs::IID, "GestionBaseUtilisateurs"},
+      {IGestionNetBaseUtilisateurs::IID, "GestionNetBaseUtilisateurs"},
+      {IInfosPublicationEnCours::IID, "InfosPublicationEnCours"},
   };
   for (const auto& [guid, nom] : noms)
     if (guid == AGuid) return nom;
@@ -149,6 +154,9 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+TraitementDiffere",
                               "+JournalGestionDeconnexions",
                               "+GestionDeconnexions",
+                              "+GestionBaseUtilisateurs",
+                              "+GestionNetBaseUtilisateurs",
+                              "+InfosPublicationEnCours",
                               "+GestionClient",
                               "+SessionsUtilisateurs",
                               "+ManagerGestionnairesLoginClient",
@@ -160,6 +168,8 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "-MachineAEtatsVevezo",
                               "-ParametresConnexionServiceNTClient",
                               "-ManagerGestionnairesLoginClient",
+                              "-InfosPublicationEnCours",
+                              "-GestionBaseUtilisateurs",
                               "-GestionDeconnexions",
                               "-JournalGestionDeconnexions",
                               "-GestionRapportErreur",

@@ -4,6 +4,8 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "tests/relay/base/EssaiNetBase.h"
+#include "tests/relay/utilisateurs/GestionBaseUtilisateursEssai.h"
 
 namespace {
 
@@ -88,4 +90,26 @@ TEST_F(InfosPublicationEnCours, AnUnknownDataServerKeepsNumberZeroUntilTheUserBa
   Recherches.clear();
   EXPECT_EQ(Infos->GetNumeroServeurDonnees(false), 3);
   EXPECT_EQ(Recherches, std::vector<uint32_t>{42});
+}
+
+class RechercheServeurDonneesPaire : public TEssaiNetBase {};
+
+// The search follows the manager's current pair: nothing without one, then its data servers by
+// Ident; a strict search raises for an unknown one.
+TEST_F(RechercheServeurDonneesPaire, FindsTheDataServersOfTheCurrentPair) {
+  TGestionnaireInvocateursMultiples evenements{geiAbandonner};
+  const IPtr<TGestionBaseUtilisateurs> gestion = CreerGestionBaseUtilisateursEssai(evenements);
+  const TypeRechercheNumeroServeurDonnees recherche = RechercheNumeroServeurDonnees(gestion);
+  EXPECT_EQ(recherche(1, false), std::nullopt);
+  gestion->CreerBase();
+  TXiServeurDonnees* table = gestion->GetBaseXiUTI()->ServeurDonnees;
+  TypeServeurDonnees serveur;
+  table->ContenuParDefaut(&serveur);
+  serveur.Ident = table->IdentSuivant() + 40;
+  serveur.NomSysteme = u"Lycee";
+  const uint32_t numero = table->AjouterArticle(serveur);
+  EXPECT_EQ(recherche(serveur.Ident, true), static_cast<int32_t>(numero));
+  EXPECT_EQ(recherche(serveur.Ident + 1, false), std::nullopt);
+  EXPECT_THROW(recherche(serveur.Ident + 1, true), EExceptionArticleInexistant);
+  gestion->LibererBase();
 }
