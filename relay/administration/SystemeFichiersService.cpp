@@ -1,6 +1,22 @@
 #include "relay/administration/SystemeFichiersService.h"
 
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "relay/administration/SystemeFichiersTravailleur.h"
+
+void EnregistrerInterfacesSystemeFichiers() {
+  static const bool enregistre = [] {
+    TRegistreServicesInvocables::Enregistrer<IServiceSystemeFichiersADistance>();
+    TRegistreServicesInvocables::Enregistrer<ICallbackWorkerServiceSystemeFichiersADistance>();
+    TRegistreServicesInvocables::Enregistrer<ICallbackInfoServeur>();
+    TRegistreServicesInvocables::Enregistrer<ICallbackPartageMemorises>();
+    TRegistreServicesInvocables::Enregistrer<ICallbackAccesChemin>();
+    TRegistreServicesInvocables::Enregistrer<ICallbackListeRepertoire>();
+    TRegistreServicesInvocables::Enregistrer<ICallbackListeRepertoiresEtFichiers>();
+    TRegistreServicesInvocables::Enregistrer<ICallbackContenuFichier>();
+    return true;
+  }();
+  (void)enregistre;
+}
 
 TServiceSystemeFichiersADistance::TServiceSystemeFichiersADistance(
     TListeProxiesServicesInvocables& AListe,
@@ -111,6 +127,7 @@ void TServiceSystemeFichiersADistance::EnregistrerContenuFichier(
 
 void DeclarerServiceSystemeFichiers(TListeProxiesServicesInvocables& AListe,
                                     const TypeDependancesServicesAdministration& ADependances) {
+  EnregistrerInterfacesSystemeFichiers();
   IPtr<IPersistanceParametresApplicatif> parametres;
   if (ADependances.Parametres)
     parametres = ADependances.Parametres->GetPersistance(TypeNiveauDossierSpecial::NDS_Application);

@@ -68,7 +68,11 @@ class TServiceSystemeFichiersADistance final
   std::map<String, IPtr<ICallbackWorkerServiceSystemeFichiersADistance>> FWorkers;
 };
 
-// The remote file system, its own worker keeping its shares in the relay's settings file (the
+// The service's, the worker's and the callbacks' interfaces, so that proxies of them read back from
+// a peer concord. Once per process.
+void EnregistrerInterfacesSystemeFichiers();
+
+// The remote file system (its interfaces registered), its own worker keeping its shares in the relay's settings file (the
 // application level of ADependances.Parametres).
 void DeclarerServiceSystemeFichiers(TListeProxiesServicesInvocables& AListe,
                                     const TypeDependancesServicesAdministration& ADependances);
