@@ -91,6 +91,10 @@ using TypeRappels = IPtr<TRappelsFichiersEssai>;
 using I = IServiceSystemeFichiersADistance;
 
 TEST_F(SystemeFichiersDistant, TheProxyReadBackConcordsWithItsCallbacksSpecialAuthorisations) {
+  for (const uint32_t typeClient : {1u, 128u})
+    EXPECT_EQ(B->GetListeProxies().TableauProxies(typeClient).back()->GetGuidService(),
+              IServiceSystemeFichiersADistance::IID)
+        << "offered to every kind of client";
   EXPECT_EQ(FRecu->GetEtatRecu(), eprConcorde) << EnUtf8(FRecu->GetDifferenceRecue());
   const IPtr<IInfoServiceInvocable> recue = FRecu->GetInfoRecue();
   ASSERT_TRUE(recue);
