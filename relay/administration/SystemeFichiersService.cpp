@@ -47,7 +47,11 @@ void TServiceSystemeFichiersADistance::EnregistrementCible(
     const String& ACible, const IPtr<ICallbackWorkerServiceSystemeFichiersADistance>& AWorker) {
   VerifierDroitAdministration(&IDroitAdministrationServeur::PeutAdministrerApplicatif);
   VerifierDroit(!ACible.empty());
-  FWorkers[ACible] = AWorker;
+  // A null worker would take calls and answer none: the name becomes a missing target.
+  if (AWorker)
+    FWorkers[ACible] = AWorker;
+  else
+    FWorkers.erase(ACible);
 }
 
 void TServiceSystemeFichiersADistance::GetInfosServeur(

@@ -22,8 +22,9 @@ class TServiceSystemeFichiersADistance final
                                    IPtr<IAccesseurLectureSessionCourante> AAccesseurSession,
                                    IPtr<IPersistanceParametresApplicatif> AParametres);
 
-  // A new worker replaces the one of the same name. The empty name, the relay's own, is refused
-  // with "Droits insuffisants": no peer may take the relay's file operations over.
+  // A new worker replaces the one of the same name; a null one removes it. The empty name, the
+  // relay's own, is refused with "Droits insuffisants": no peer may take the relay's file
+  // operations over.
   void EnregistrementCible(
       const String& ACible,
       const IPtr<ICallbackWorkerServiceSystemeFichiersADistance>& AWorker) override;

@@ -18,13 +18,9 @@ using namespace RappelsEssai;
 
 // The console (A) reads the relay's (B) published proxy back as a peer receives it, and calls it
 // over the interlocutors with callback objects of its own, which the relay calls back.
-class SystemeFichiersDistant : public Invocateurs {
+class SystemeFichiersDistant : public Rappels {
  protected:
   SystemeFichiersDistant() {
-    A->Fermer();
-    B->Fermer();
-    A = AvecConnecteur();
-    B = AvecConnecteur();
     fs::remove_all(FDossier);
     fs::create_directories(FDossier / "sous");
     std::ofstream(FDossier / "a.xml") << "<a/>";
@@ -33,8 +29,7 @@ class SystemeFichiersDistant : public Invocateurs {
   ~SystemeFichiersDistant() override { fs::remove_all(FDossier); }
 
   void SetUp() override {
-    Invocateurs::SetUp();
-    EnregistrerClassesRappels();
+    Rappels::SetUp();
     FAccesseur->SetSessionCourante(CreerSessionDroitsAdministration(15));
     TypeDependancesServicesAdministration dependances;
     dependances.AccesseurSession = FAccesseur;
@@ -45,7 +40,6 @@ class SystemeFichiersDistant : public Invocateurs {
             TypeNiveauDossierSpecial::NDS_Application,
             DepuisUtf8((FDossier / "VevezoQov.xcfg").string()), nullptr, u"1"));
     DeclarerServiceSystemeFichiers(B->GetListeProxies(), dependances);
-    RelierDirectement();
 
     FPublie = B->GetListeProxies().TableauProxies(kTypeClientTous).back();
     FRecu = LireProxy(EcrireObjet(FPublie.get()));
@@ -58,18 +52,9 @@ class SystemeFichiersDistant : public Invocateurs {
     FRecu = nullptr;
     FPublie = nullptr;
     B->GetListeProxies().Vider();
-    Invocateurs::LibererTout();
+    Rappels::LibererTout();
   }
 
-  IPtr<TInterlocuteur> AvecConnecteur() {
-    IPtr<IInterface> connecteur(CreerReference<TConnecteurRappelsEssai>(
-                                    AttenteScriptee([](IConditionFinDAttente& ACondition, int64_t) {
-                                      return ACondition.EstAtteinte(false, true);
-                                    }))
-                                    ->CommeInterface());
-    return CreerReference<TInterlocuteur>(
-        TypeOptionsInterlocuteur{.Roles = 3, .Connecteur = connecteur});
-  }
   std::vector<std::string> Appeler(
       const std::function<void(IServiceSystemeFichiersADistance&, const IPtr<TRappelsFichiersEssai>&)>&
           AAppel) {

@@ -145,6 +145,12 @@ TEST_F(ServiceSystemeFichiers, ThePeersWorkersAreReplacedByNameButTheRelaysOwnIs
               AService.GetPartageMemorises(u"", ARappels, ARappels);
             }),
             (Journal{"Partages", "Succes"}));
+
+  FService->EnregistrementCible(u"PC2", nullptr);
+  EXPECT_EQ(Appeler([](S& AService, const TypeRappels& ARappels) {
+              AService.GetInfosServeur(u"PC2", ARappels, ARappels);
+            }),
+            Journal{"Echec Cible manquante"});
 }
 
 TEST_F(ServiceSystemeFichiers, SharesAreStoredAndRemovedLiterallyUnderAVersionedNode) {
