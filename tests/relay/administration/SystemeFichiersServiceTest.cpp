@@ -286,7 +286,15 @@ TEST_F(ServiceSystemeFichiers, LongRequestsAnswerFromTheMainThreadResultThenStat
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(neuf), {}), "ok");
 }
 
-TEST_F(ServiceSystemeFichiers, FiftyConcurrentListingsEachGetTheirOwnFolder) {
+// The threads of the process.
+size_t NombreThreads() {
+  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/task"),
+                                           fs::directory_iterator()));
+}
+
+TEST_F(ServiceSystemeFichiers, FiftyConcurrentListingsRunOnAtMostEightThreadsAndGetTheirOwnFolder) {
+  const size_t threadsAvant = NombreThreads();
+  size_t threadsMax = threadsAvant;
   std::vector<TypeRappels> rappels;
   for (int i = 0; i < 50; ++i) {
     const fs::path dossier = FDossier / "liste" / std::to_string(i);
@@ -295,10 +303,13 @@ TEST_F(ServiceSystemeFichiers, FiftyConcurrentListingsEachGetTheirOwnFolder) {
     rappels.push_back(Rappels());
     FService->GetRepertoiresEtFichiers(u"", DepuisUtf8(dossier.string()), {u".xml"}, false,
                                        rappels.back(), rappels.back());
+    threadsMax = std::max(threadsMax, NombreThreads());
   }
   PasserInactiviteJusqua([&] {
+    threadsMax = std::max(threadsMax, NombreThreads());
     return std::all_of(rappels.begin(), rappels.end(), [](const auto& R) { return R->Fini(); });
   });
+  EXPECT_LE(threadsMax - threadsAvant, 8u);
   for (int i = 0; i < 50; ++i)
     EXPECT_EQ(rappels[i]->Journal, (Journal{"Entrees " + std::to_string(i) + ".xml", "Succes"}));
 }
