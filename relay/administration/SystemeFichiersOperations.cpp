@@ -1,5 +1,6 @@
 #include "relay/administration/SystemeFichiersOperations.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>

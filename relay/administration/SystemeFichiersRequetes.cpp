@@ -36,9 +36,9 @@ String MessageException(const std::exception_ptr& AException) {
 
 void TServiceSystemeFichiers::Lancer(TFileRequetesFichiers& AFile) {
   FFile = &AFile;
-  auto* thread = new TThreadSystemeFichiers([this] { Traiter(); });
-  thread->Demarrer();
-  Enregistrer(thread);
+  // Owned before anything may fail.
+  Enregistrer(new TThreadSystemeFichiers([this] { Traiter(); }));
+  Thread()->Demarrer();
 }
 
 void TServiceSystemeFichiers::Abandonner() {
@@ -74,8 +74,7 @@ TFileRequetesFichiers::~TFileRequetesFichiers() {
 
 void TFileRequetesFichiers::Soumettre(const IPtr<TServiceSystemeFichiers>& ARequete) {
   if (FEnCours.size() < FMaxEnCours) {
-    FEnCours.push_back(ARequete);
-    ARequete->Lancer(*this);
+    Demarrer(ARequete);
   } else if (FEnAttente.size() < FMaxEnAttente) {
     FEnAttente.push_back(ARequete);
   } else {
@@ -93,6 +92,18 @@ void TFileRequetesFichiers::SurFin(TServiceSystemeFichiers* ARequete) {
   if (FEnAttente.empty()) return;
   IPtr<TServiceSystemeFichiers> suivante = std::move(FEnAttente.front());
   FEnAttente.pop_front();
-  FEnCours.push_back(suivante);
-  suivante->Lancer(*this);
+  Demarrer(suivante);
+}
+
+void TFileRequetesFichiers::Demarrer(const IPtr<TServiceSystemeFichiers>& ARequete) {
+  FEnCours.push_back(ARequete);
+  try {
+    ARequete->Lancer(*this);
+  } catch (const std::exception&) {
+    // No thread (the system's limit) or no more idle time (the application stops): the request
+    // fails rather than holding its slot for ever.
+    FEnCours.pop_back();
+    ARequete->Abandonner();
+    ARequete->SignalerEchec(MessageException(std::current_exception()));
+  }
 }

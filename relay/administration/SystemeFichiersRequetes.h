@@ -117,6 +117,7 @@ class TFileRequetesFichiers {
   friend class TServiceSystemeFichiers;
   // ARequete's thread ended: the next waiting one starts.
   void SurFin(TServiceSystemeFichiers* ARequete);
+  void Demarrer(const IPtr<TServiceSystemeFichiers>& ARequete);
 
   const size_t FMaxEnCours;
   const size_t FMaxEnAttente;

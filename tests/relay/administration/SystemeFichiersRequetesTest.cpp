@@ -5,6 +5,7 @@
 #include <atomic>
 #include <latch>
 
+#include "CommunProduits/Execution/ArretApplication.h"
 #include "tests/Support/EnvironnementApplication.h"
 #include "tests/relay/administration/SystemeFichiersEssai.h"
 
@@ -90,6 +91,16 @@ TEST_F(FileRequetesFichiers, TheQueueEndsWaitingForItsThreadsAndCallsNothingBack
   EXPECT_EQ(FBarriere.Dedans.load(), 0);
   TServicesApplication::Invoquer(dsiIdle);
   for (const auto& r : rappels) EXPECT_TRUE(r->Journal.empty());
+}
+
+TEST_F(FileRequetesFichiers, ARequestThatCannotStartFailsAndFreesItsSlot) {
+  TServicesApplication::Arreter(dsiIdle);
+  TFileRequetesFichiers file(1, 0);
+  const auto rappels = Soumettre(file, 2);
+  EXPECT_EQ(file.NombreEnCours(), 0u);
+  for (const auto& r : rappels)
+    EXPECT_EQ(r->Journal, std::vector<std::string>{"Echec " + EnUtf8(TexteArretApplication())});
+  FBarriere.Liberation.count_down();
 }
 
 }  // namespace
