@@ -108,3 +108,16 @@ IPtr<ISerialisateurParametre> CreerSerialisateurParametreCallback(
           KzDeclarationDe<I>::Declaration(), AAutorisationsSpeciales),
       std::move(AFabrique), KOperationsValeur<IPtr<I>>, KOperationsInterface<I>);
 }
+
+// A parameter declared (Passage, IPtr<I>, Nom, A): called back through I's calls, described with
+// A, unless a provider proposes its own serialiser.
+template <Interface I, int32_t A>
+struct TChoixRappelAutorise<IPtr<I>, A> {
+  static IPtr<ISerialisateurParametre> Choisir(IFournisseurSerialisateurs* AFournisseur) {
+    if (AFournisseur)
+      if (IPtr<ISerialisateurParametre> propose =
+              AFournisseur->SerialisateurPour(TypeParametreDe<IPtr<I>>()))
+        return propose;
+    return CreerSerialisateurParametreCallback<I>(nullptr, A);
+  }
+};

@@ -220,16 +220,30 @@ struct TAppelExecuteur {
 // The dispatcher of an interface: method ANumero (from 3) on ACible, the interface's pointer.
 using TypeExecuteurMethodes = void (*)(void* ACible, int32_t ANumero, void* const* AArguments);
 
+// The chooser of a parameter declared as a callback with the special authorisations A, which
+// its description carries on both ends: defined for IPtr<I> beside the callback serialisers
+// (SerialisateurParametreCallback.h), which the declaring header includes.
+template <class T, int32_t A>
+struct TChoixRappelAutorise;
+
+// A parameter declared without authorisations: its type's serialiser, as ChoisirSerialisateur
+// gives it.
+inline constexpr int32_t kParametreSansAutorisations = -1;
+
 // The declaration as data, from which TInfoServiceInvocableAuto builds the description.
 struct TDeclarationParametre {
   StringView Nom;
   TypeModesParametre ModesAPriori;
   TypeChoixSerialisateur Choisir;
 
-  template <TypePassageParametre P, class T>
+  template <TypePassageParametre P, class T, int32_t A = kParametreSansAutorisations>
   static TDeclarationParametre De(StringView ANom) {
-    return {ANom, TParametreDeclare<P, T>::ModesAPriori(),
-            &ChoisirSerialisateur<typename TParametreDeclare<P, T>::Stockage>};
+    using Stockage = typename TParametreDeclare<P, T>::Stockage;
+    if constexpr (A == kParametreSansAutorisations)
+      return {ANom, TParametreDeclare<P, T>::ModesAPriori(), &ChoisirSerialisateur<Stockage>};
+    else
+      return {ANom, TParametreDeclare<P, T>::ModesAPriori(),
+              &TChoixRappelAutorise<Stockage, A>::Choisir};
   }
 };
 

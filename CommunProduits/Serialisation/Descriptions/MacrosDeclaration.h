@@ -8,7 +8,8 @@
 //     (Ajouter, int32_t, (Const, String, ANom), (Var, TypePoint, APoint), (Out, int64_t, AId)))
 //
 // Each method: its name, its result type (void for a procedure), then its parameters in order,
-// each (passing, type, name) with passing Valeur, Const, Var or Out. Methods are in slot order;
+// each (passing, type, name) with passing Valeur, Const, Var or Out, a callback parameter with its
+// special authorisations after its name. Methods are in slot order;
 // a type with a comma takes an alias. It gives:
 //   - the abstract interface (IID, Parent, no state), as every interface of the object model;
 //   - KzDeclarationDe<I>: its proxy template (each method puts the addresses of the result then
@@ -49,12 +50,13 @@
 #define KZ_ETENDRE_(...) __VA_ARGS__
 #define KZ_APPLIQUER_(Macro, Arguments) Macro Arguments
 
-// One parameter (Passage, Type, Nom) in each form.
-#define KZ_PARAM_SIGNATURE_(Passage, Type, Nom) KzSignature<pp##Passage, Type> Nom
-#define KZ_PARAM_NOM_(Passage, Type, Nom) Nom
-#define KZ_PARAM_TYPE_(Passage, Type, Nom) TParametreDeclare<pp##Passage, Type>
-#define KZ_PARAM_DECLARATION_(Passage, Type, Nom) \
-  TDeclarationParametre::De<pp##Passage, Type>(u"" #Nom)
+// One parameter (Passage, Type, Nom) in each form; a callback parameter may add its special
+// authorisations, (Passage, IPtr<I>, Nom, Autorisations), which describe it on both ends.
+#define KZ_PARAM_SIGNATURE_(Passage, Type, Nom, ...) KzSignature<pp##Passage, Type> Nom
+#define KZ_PARAM_NOM_(Passage, Type, Nom, ...) Nom
+#define KZ_PARAM_TYPE_(Passage, Type, Nom, ...) TParametreDeclare<pp##Passage, Type>
+#define KZ_PARAM_DECLARATION_(Passage, Type, Nom, ...) \
+  TDeclarationParametre::De<pp##Passage, Type __VA_OPT__(, __VA_ARGS__)>(u"" #Nom)
 
 // One method (Nom, Resultat, Parametres...) in each form; the context is the interface.
 #define KZ_METHODE_ABSTRAITE_(Interface, Methode) \
