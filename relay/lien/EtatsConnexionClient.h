@@ -59,10 +59,12 @@ class TEtatEnCoursDeConnexion : public TEtatConnexionClientVesk {
   KZ_CLASSE(TEtatEnCoursDeConnexion, TEtatConnexionClientVesk)
 };
 
-// On arrival the machine checks the server it reached.
+// On arrival the machine checks the server it reached. The connection may be dropped from here:
+// a check that fails by an exception would otherwise leave it open with nothing more to come.
 class TEtatInterlocuteurPret : public TEtatConnexionClientVesk {
  public:
   KZ_CLASSE(TEtatInterlocuteurPret, TEtatConnexionClientVesk)
+  bool PermetDeconnexion() override { return true; }
   void SurArrive(TMachineAEtatsClientVesk& AMachine, TEtatConnexionClient*) override;
   void SurErreurArrive(TMachineAEtatsClientVesk& AMachine, const std::exception&) override;
 };
