@@ -46,7 +46,7 @@ struct TPointServi {
               const TExtensionServeurAppels& AExtension)
       : Connecteur(std::move(AConnecteur)),
         Interlocuteur(CreerReference<TInterlocuteurServiceCommunication>(
-            AExtension.Roles, Connecteur, nullptr, false, nullptr, nullptr)) {
+            AExtension.Roles, Connecteur, AExtension.InfoProtection, false, nullptr, nullptr)) {
     Service = CreerServiceInvocable<TServiceAppels>(*Interlocuteur);
     Authentification =
         CreerServiceInvocable<TServiceAuthentificationAppels>(Interlocuteur->GetListeProxies());

@@ -13,6 +13,8 @@
 struct TExtensionServeurAppels {
   // The roles of each endpoint's interlocutor, as its peers see it.
   int32_t Roles = 3;
+  // The identification each endpoint's interlocutor declares to its peers; none when null.
+  IPtr<IRefJsonObject> InfoProtection;
   // Publishes further services on the interlocutor of each endpoint, once it is made.
   std::function<void(TInterlocuteurServiceCommunication&)> Publier;
   // Each whole line received on the standard input, without its end.

@@ -4,10 +4,12 @@
 // listener of 127.0.0.1, until SIGTERM or the end of its standard input.
 //
 //   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER]
+//                     [--application PRODUIT,GENRE,VERSION]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
-// login's fingerprint, in place of the password.
+// login's fingerprint, in place of the password. --application declares the server as that
+// application (product and kind by their numbers, "2026.512.6.3"), for its peers' version checks.
 //
 // Once both listen it writes serveur-appels's ready line. Each call received is written to the
 // standard error, one line each. Commands, one a line on the standard input, each acknowledged
@@ -25,6 +27,8 @@
 #include <vector>
 
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
+#include "CommunProduits/Application/UtilitaireInfoProtection.h"
+#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
@@ -58,17 +62,35 @@ std::vector<TUtilisateurLoginPrincipal> LireComptes(const char* AFichier) {
   return comptes;
 }
 
+// "PRODUIT,GENRE,VERSION" as the identification record; null for any other form.
+IPtr<IRefJsonObject> LireApplication(const std::string& ATexte) {
+  unsigned produit = 0;
+  unsigned genre = 0;
+  int lus = 0;
+  TypeVersion version;
+  if (std::sscanf(ATexte.c_str(), "%u,%u,%n", &produit, &genre, &lus) != 2 ||
+      !TypeVersion::TryDepuisChaine(DepuisUtf8(ATexte.substr(lus)), version))
+    return nullptr;
+  return TUtilitaireInfoProtection::ConstruireInfoStd(
+      *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+          static_cast<TypeProduitMorvane>(produit), static_cast<TypeGenreApplicationVesk>(genre),
+          version, PlateformeExecutable(), TypePaysDistribution::FRANCE));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   uint32_t utilisateurs = 0;
   const char* fichierComptes = nullptr;
+  const char* application = nullptr;
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
     if (!AValeur) return 0;
     if (AArgument == "--utilisateurs")
       utilisateurs = static_cast<uint32_t>(std::strtoul(AValeur, nullptr, 10));
     else if (AArgument == "--comptes")
       fichierComptes = AValeur;
+    else if (AArgument == "--application")
+      application = AValeur;
     else
       return 0;
     return 2;
@@ -88,6 +110,8 @@ int main(int argc, char** argv) {
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = 3 | 8;
+    if (application && !(extension.InfoProtection = LireApplication(application)))
+      throw Exception(u"--application incorrect");
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
       services.push_back(std::make_unique<TServicesServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), base, journal));
