@@ -211,3 +211,29 @@ TEST_F(ModeMiseAJour, AStoredServerIsCheckedOnceAndAnUpdateStartsOnlyWhenItMayOr
     FServeur.reset();
   }
 }
+
+TEST_F(ModeMiseAJour, AnotherProductIsNotedOnceAndWithoutTheSwitchNothingIsTraced) {
+  TDateTime premiere;
+  for (int passage = 0; passage < 2; ++passage) {
+    LancerService(Version());
+    LancerServeur(P::PKW_BRIMEX, Version());
+    EXPECT_EQ(ExecuterMaj(false).Fin.CodeSortie, 0u);
+    EXPECT_EQ(AppelsService(), (std::vector<std::string>{"connexion", "deconnexion"}));
+    TDateTime date;
+    ASSERT_TRUE(Stockage()->GetDateDetectionRetard(date));
+    if (passage == 0)
+      premiere = date;
+    else
+      EXPECT_EQ(date, premiere) << "the first moment stays";
+    FServeur.reset();
+  }
+  EXPECT_FALSE(FichierTrace());
+}
+
+TEST_F(ModeMiseAJour, WithoutTheUpdateServiceTheRunFails) {
+  const TSortiesProcessus sorties = ExecuterMaj(false);
+  EXPECT_EQ(sorties.Fin.CodeSortie, 2u);
+  EXPECT_NE(sorties.Erreurs.find("Connexion impossible au service de mise à jour"),
+            std::string::npos)
+      << sorties.Erreurs;
+}
