@@ -15,6 +15,7 @@
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 #include "tests/Support/EnvironnementApplication.h"
+#include "tests/Support/RouteImageEssai.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -128,13 +129,7 @@ class MachineAEtatsClientPourMaj : public TEnvironnementApplication {
         .InfoProtection = TUtilitaireInfoProtection::ConstruireInfoStd(*AServeur),
         .EstImage = true,
         .IdOrig = TGUID{"{00000000-0000-0000-0000-0000000000B3}"}});
-    App->GetTableRoutage().Inserer(
-        Principal->GetIdentifiant(),
-        {IPtr<IInterlocuteur>(Principal.get()), TGUID(), IPtr<IIntermediaire>(Canal.get()),
-         TItineraire(
-             {TypeInfoEtapeItineraire::DInterlocuteur(IPtr<IInterlocuteur>(Principal.get())),
-              TypeInfoEtapeItineraire::DeCanal(IPtr<IIntermediaire>(Canal.get()))}),
-         false});
+    InsererRouteImage(*App, Principal, IPtr<IIntermediaire>(Canal.get()));
     Abonnes()->SurConnexion(IPtr<IInterlocuteur>(Principal.get()));
   }
   IPtr<IAbonneInterlocuteur> Abonnes() {

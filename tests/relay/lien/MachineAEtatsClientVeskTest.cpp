@@ -12,6 +12,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 #include "tests/Support/EnvironnementApplication.h"
+#include "tests/Support/RouteImageEssai.h"
 
 namespace {
 
@@ -197,13 +198,7 @@ class MachineAEtatsClientVesk : public TEnvironnementApplication {
             *Application(TypeVersion{2026, 0x200, 6, 9})),
         .EstImage = true,
         .IdOrig = TGUID{"{00000000-0000-0000-0000-0000000000B2}"}});
-    App->GetTableRoutage().Inserer(
-        Principal->GetIdentifiant(),
-        {IPtr<IInterlocuteur>(Principal.get()), TGUID(), IPtr<IIntermediaire>(Canal.get()),
-         TItineraire(
-             {TypeInfoEtapeItineraire::DInterlocuteur(IPtr<IInterlocuteur>(Principal.get())),
-              TypeInfoEtapeItineraire::DeCanal(IPtr<IIntermediaire>(Canal.get()))}),
-         false});
+    InsererRouteImage(*App, Principal, IPtr<IIntermediaire>(Canal.get()));
   }
   IPtr<IAbonneInterlocuteur> Evenements() {
     return App->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>();
