@@ -221,10 +221,11 @@ TEST_F(ModeMiseAJour, AnotherProductIsNotedOnceAndWithoutTheSwitchNothingIsTrace
     EXPECT_EQ(AppelsService(), (std::vector<std::string>{"connexion", "deconnexion"}));
     TDateTime date;
     ASSERT_TRUE(Stockage()->GetDateDetectionRetard(date));
-    if (passage == 0)
+    if (passage == 0) {
       premiere = date;
-    else
+    } else {
       EXPECT_EQ(date, premiere) << "the first moment stays";
+    }
     FServeur.reset();
   }
   EXPECT_FALSE(FichierTrace());
