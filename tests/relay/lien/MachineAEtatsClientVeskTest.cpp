@@ -10,6 +10,8 @@
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "relay/journaux/JournalException.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 #include "tests/Support/EnvironnementApplication.h"
 #include "tests/Support/RouteImageEssai.h"
@@ -81,6 +83,35 @@ class TModuleClientEssai final : public TImplemente<TObjetInterfacable, IGestion
   void Deconnecter() override { FJournal.Noter("coupure"); }
 
   bool Actif = true;
+
+ private:
+  TJournalClient& FJournal;
+};
+
+class TNotifieurReseauEssai final
+    : public TImplemente<TObjetInterfacable, IGestionMessagesEvenementsReseau> {
+ public:
+  KZ_CLASSE(TNotifieurReseauEssai, TObjetInterfacable)
+  explicit TNotifieurReseauEssai(TJournalClient& AJournal) : TImplemente(true), FJournal(AJournal) {}
+  void SignalerEvenementReseau(const TypeInfosMessageReseau& AInfos) override {
+    FJournal.Noter("reseau " + std::to_string(AInfos.Numero) + " " +
+                   EnUtf8(AInfos.AdresseIpServeur) + ":" + std::to_string(AInfos.PortTCPServeur) +
+                   " " + EnUtf8(AInfos.StrMessage) + " | " + EnUtf8(AInfos.StrTitre));
+  }
+
+ private:
+  TJournalClient& FJournal;
+};
+
+class TJournalExceptionEssai final : public TImplemente<TObjetInterfacable, IJournalException> {
+ public:
+  KZ_CLASSE(TJournalExceptionEssai, TObjetInterfacable)
+  explicit TJournalExceptionEssai(TJournalClient& AJournal)
+      : TImplemente(true), FJournal(AJournal) {}
+  void TracerException(const std::exception& AException, StringView AContexte) override {
+    FJournal.Noter("exception " + EnUtf8(AContexte) + " " + EnUtf8(MessageException(AException)));
+  }
+  void TracerAnomalie(StringView, StringView) override {}
 
  private:
   TJournalClient& FJournal;
@@ -175,6 +206,9 @@ class MachineAEtatsClientVesk : public TEnvironnementApplication {
     c.Informations = Infos;
     c.Attente = IPtr<IAttente>(Attente.get());
     c.InterlocuteurApp = IPtr<IInterlocuteur>(App.get());
+    if (AvecNotifieur)
+      c.Notifieur =
+          CreerReference<IGestionMessagesEvenementsReseau, TNotifieurReseauEssai>(Journal);
     Machine = CreerReference<TMachineEssai>(c, Journal);
   }
 
@@ -205,6 +239,7 @@ class MachineAEtatsClientVesk : public TEnvironnementApplication {
   }
 
   TJournalClient Journal;
+  bool AvecNotifieur = false;
   IPtr<TModuleClientEssai> Module = CreerReference<TModuleClientEssai>(Journal);
   IPtr<TAttenteUnique> Attente = CreerReference<TAttenteUnique>();
   IPtr<IInformationsMachineAEtats> Infos =
@@ -402,12 +437,78 @@ TEST_F(MachineAEtatsClientVesk, TheServerIsCheckedWhenItsInterlocutorIsReady) {
 }
 
 TEST_F(MachineAEtatsClientVesk, AServerMissingOrBehindTheAdministrationPortIsDropped) {
-  // The report goes nowhere without a notifier; the connection is dropped all the same.
   Demarrer();
   EXPECT_FALSE(Machine->TraiterInterlocuteurPret());
   Joindre(0x208);
   EXPECT_FALSE(Machine->TraiterInterlocuteurPret());
+  // The report goes nowhere without a notifier; the connection is dropped all the same.
   EXPECT_EQ(Journal.Lignes, (std::vector<std::string>{"coupure", "coupure"}));
+  AvecNotifieur = true;
+  Creer();
+  Demarrer();
+  EXPECT_FALSE(Machine->TraiterInterlocuteurPret());
+  EXPECT_EQ(Journal.Lignes,
+            (std::vector<std::string>{
+                "reseau 0 :0 Connexion impossible sur le port d'administration à distance. | ",
+                "coupure"}));
+}
+
+TEST_F(MachineAEtatsClientVesk, DisconnectionReasonsAreReportedWithTheServersAddress) {
+  AvecNotifieur = true;
+  Creer();
+  Joindre(0x0A);
+  Demarrer();
+  Evenements()->SurConnexion(IPtr<IInterlocuteur>(Principal.get()));
+  Journal.Lignes.clear();
+  const auto notif = Principal->GetGestionnaireInvocateursMultiples()
+                         .GetInvocateur<INotifCSDeconnexion>()
+                         ->GetInvocateurDe<INotifCSDeconnexion>();
+  Infos->SetReconnexionAutomatique(true);
+  notif->SurDeconnexionImminente(MDA_ArretFonctionServeur);
+  EXPECT_TRUE(Infos->ReconnexionActive());
+  notif->SurDeconnexionImminente(MDA_DeconnexionParAdministrateur);
+  EXPECT_FALSE(Infos->ReconnexionActive());
+  notif->SurDeconnexionImminente(MDA_DeconnexionParAdministrateurAvantRedemarrage);
+  EXPECT_TRUE(Infos->ReconnexionActive());
+  notif->SurDeconnexionImminente(MDA_AdresseIpInterditeACeTypeDeClient);
+  EXPECT_FALSE(Infos->ReconnexionActive());
+  notif->SurNotificationBlacklistage(MDA_AdresseIpBlacklistee, 59000);
+  EXPECT_EQ(Machine->FinSuspension(), FHorloge.Tick() + 59000);
+  notif->SurDeconnexionImminente(MDA_Aucun);
+  const std::string serveur = "reseau 0 serveur:49500 ";
+  EXPECT_EQ(Journal.Lignes,
+            (std::vector<std::string>{
+                serveur + "Votre connexion a été interrompue par l'administrateur système | ",
+                serveur + "Votre connexion a été interrompue par l'administrateur système | ",
+                serveur + "Votre connexion a été interrompue par l'administrateur système avant "
+                          "remise en service. | ",
+                serveur + "Vous n'êtes pas autorisé à lancer " +
+                    EnUtf8(Application({})->GetLibelleApplication()) +
+                    " depuis cette machine. | ",
+                "coupure",
+                serveur + "Vous avez dépassé le nombre de mauvaises identifications autorisées. "
+                          "Votre accès à la base est momentanément suspendu.\r\nVeuillez "
+                          "patienter avant de vous reconnecter. | Accès à la base suspendu !"}));
+  // The server gone, its notices no longer reach the machine.
+  Evenements()->SurDeconnexion(IPtr<IInterlocuteur>(Principal.get()));
+  Journal.Lignes.clear();
+  notif->SurDeconnexionImminente(MDA_ArretFonctionServeur);
+  EXPECT_TRUE(Journal.Lignes.empty());
+}
+
+TEST_F(MachineAEtatsClientVesk, AFailedArrivalInTheConnectedStateIsJournalledThenDisconnects) {
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IJournalException::IID,
+      IPtr<IInterface>(CreerReference<IJournalException, TJournalExceptionEssai>(Journal).get()));
+  Demarrer();
+  Journal.Pannes = {"Connecte arrive"};
+  Machine->Aller<TEtatConnecte>();
+  Machine->ExecuterEtape();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IJournalException::IID);
+  EXPECT_EQ(Journal.Lignes,
+            (std::vector<std::string>{"Deconnecte quitte", "Connecte arrive",
+                                      "Connecte erreur arrive panne",
+                                      "exception TEtatConnecte.SurArrive panne", "coupure"}));
 }
 
 TEST_F(MachineAEtatsClientVesk, InterlocutorEventsQueueTheirStates) {
