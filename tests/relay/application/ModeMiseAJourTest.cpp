@@ -238,3 +238,21 @@ TEST_F(ModeMiseAJour, WithoutTheUpdateServiceTheRunFails) {
             std::string::npos)
       << sorties.Erreurs;
 }
+
+TEST_F(ModeMiseAJour, AStoredServerThatDoesNotAnswerEndsTheRun) {
+  LancerService(Version());
+  // A port nobody listens on: the one attempt fails, and the run ends.
+  LancerServeur(P::PKW_QOV, Version());
+  const uint16_t port = FPort;
+  FServeur.reset();
+  Stockage()->MemoriserServeur(u"127.0.0.1", port);
+  const TSortiesProcessus sorties = ExecuterMaj(true);
+  EXPECT_TRUE(sorties.Fin.Terminee);
+  EXPECT_EQ(sorties.Fin.CodeSortie, 0u) << sorties.Erreurs;
+  EXPECT_EQ(AppelsService(), (std::vector<std::string>{"connexion", "deconnexion"}));
+  // The connector's error is traced as the server's answer.
+  const std::vector<std::string> trace = Trace();
+  ASSERT_EQ(trace.size(), 5u);
+  EXPECT_EQ(trace[2], "Tentative de connexion au Serveur : 127.0.0.1:" + std::to_string(port));
+  EXPECT_TRUE(trace[3].starts_with("Erreur de connexion (0x0000274D) : ")) << trace[3];
+}
