@@ -273,6 +273,16 @@ TEST_F(MachineAEtatsClientVesk, QueueingKeepsOneOfARepeatAndTheResettingStatesDr
   EXPECT_EQ(Noms(m.File()), "TEtatDeconnecte");
 }
 
+TEST_F(MachineAEtatsClientVesk, AnUnregisteredStateIsABugThatQueuesNothing) {
+  Demarrer();
+  // The program may run threads: the child starts afresh.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEBUG_DEATH(Machine->Aller<TEtatActive>(), "");
+  GTEST_FLAG_SET(death_test_style, style);
+  EXPECT_TRUE(Machine->File().empty());
+}
+
 TEST_F(MachineAEtatsClientVesk, AStepEntersTheNextStateOrElseLetsTheCurrentOneWork) {
   struct TObservateur {
     std::vector<std::string> Vu;
