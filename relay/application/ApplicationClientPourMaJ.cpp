@@ -1,5 +1,6 @@
 #include "relay/application/ApplicationClientPourMaJ.h"
 
+#include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Application/PersistanceParametresApplicatif.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"

@@ -8,7 +8,6 @@
 
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/Diagnostics/TraceSimple.h"
-#include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Internet/DescriptionServeur.h"
 #include "relay/connexions/ModuleClientVclComm.h"
