@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Application/Diagnostics/TraceSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
+#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 
 KZ_CHAINE_RESSOURCE(MachineAEtatsClientPourMaj, Tentative,
@@ -163,6 +164,12 @@ bool TEtatClientPourMaJDeconnecte::TraiterEtat(TMachineAEtatsClientVesk& AMachin
                  DepuisUtf8(std::to_string(informations->GetPortServeur()))}));
   AMachine.DemanderConnexion();
   return false;
+}
+
+void TEtatClientPourMaJDeconnecte::SurErreurTraiterEtat(TMachineAEtatsClientVesk& AMachine,
+                                                        const std::exception& AErreur) {
+  Tracer(MessageException(AErreur));
+  AMachine.Aller<TEtatEnCoursDeDeconnexion>();
 }
 
 bool TEtatClientPourMaJConnecte::TraiterEtat(TMachineAEtatsClientVesk& AMachine) {

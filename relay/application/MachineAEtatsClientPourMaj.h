@@ -60,11 +60,14 @@ class TMachineAEtatsClientPourMaj final : public TMachineAEtatsClientVesk {
 };
 
 // The first pass writes the attempt and asks for the connection; a second pass ends the
-// application.
+// application. A connection that cannot even start (an address that does not resolve) is traced
+// and ends it too: the state to disconnect from that the base would queue is not registered here.
 class TEtatClientPourMaJDeconnecte final : public TEtatDeconnecte {
  public:
   KZ_CLASSE(TEtatClientPourMaJDeconnecte, TEtatDeconnecte)
   bool TraiterEtat(TMachineAEtatsClientVesk& AMachine) override;
+  void SurErreurTraiterEtat(TMachineAEtatsClientVesk& AMachine,
+                            const std::exception& AErreur) override;
 
  private:
   int32_t FTentatives = 0;

@@ -40,9 +40,12 @@ class TModuleClientMaj final : public TImplemente<TObjetInterfacable, IGestionCl
   void EffacerAdresse() override {}
   void Connecter(StringView AAdresse, uint16_t APort) override {
     FAppels.Lignes.push_back("connexion " + EnUtf8(AAdresse) + ":" + std::to_string(APort));
+    if (Injoignable) throw Exception(u"Hôte inconnu");
   }
   bool EstServeurLocal() override { return true; }
   void Deconnecter() override { FAppels.Lignes.push_back("coupure"); }
+
+  bool Injoignable = false;
 
  private:
   TAppelsMaj& FAppels;
@@ -105,7 +108,7 @@ class MachineAEtatsClientPourMaj : public TEnvironnementApplication {
     TypeCollaborateursMachineClientPourMaj c;
     c.Machine.InformationApplication = Application(P::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
                                                    kVersionPropre);
-    c.Machine.ModuleClient = CreerReference<IGestionClient, TModuleClientMaj>(Appels);
+    c.Machine.ModuleClient = IPtr<IGestionClient>(Module.get());
     c.Machine.Informations = Infos;
     c.Machine.InterlocuteurApp = IPtr<IInterlocuteur>(App.get());
     c.ProduitsAutorises = TypeProduitsMorvane{P::PKW_QOV};
@@ -152,6 +155,7 @@ class MachineAEtatsClientPourMaj : public TEnvironnementApplication {
   const fs::path FDossier = RacineTests() / "machine-maj";
   TTraceSimple* FTrace;
   TAppelsMaj Appels;
+  IPtr<TModuleClientMaj> Module = CreerReference<TModuleClientMaj>(Appels);
   IPtr<TClientMajEssai> Client = CreerReference<TClientMajEssai>(Appels);
   IPtr<IStockageConnexionServeurPourMaj> Stockage =
       CreerReference<IStockageConnexionServeurPourMaj, TStockageConnexionServeurPourMaj>(
@@ -257,6 +261,17 @@ TEST_F(MachineAEtatsClientPourMaj, AFailedConnectionEndsTheApplicationAfterItsOn
   Machine->Aller<TEtatDeconnecte>();
   Avancer();
   EXPECT_EQ(Appels.Lignes, std::vector<std::string>{"fin"});
+}
+
+TEST_F(MachineAEtatsClientPourMaj, AnAddressThatCannotBeReachedIsTracedAndEndsTheApplication) {
+  TTraceSimple::Activer(kTraceMaj, 1);
+  Module->Injoignable = true;
+  Demarrer();
+  Avancer();
+  EXPECT_EQ(Appels.Lignes, (std::vector<std::string>{"connexion 127.0.0.1:49500", "fin"}));
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"Trace activée (1).",
+                                               "Tentative de connexion au Serveur : 127.0.0.1:49500",
+                                               "Hôte inconnu"}));
 }
 
 TEST_F(MachineAEtatsClientPourMaj, AnUpdateThatRaisesIsTracedAndDropsTheConnection) {
