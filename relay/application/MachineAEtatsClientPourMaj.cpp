@@ -9,6 +9,7 @@
 
 KZ_CHAINE_RESSOURCE(MachineAEtatsClientPourMaj, Tentative,
                     u"Tentative de connexion au Serveur : %s:%s");
+KZ_CHAINE_RESSOURCE(MachineAEtatsClientPourMaj, PortIncorrect, u"Port du serveur incorrect : %s");
 KZ_CHAINE_RESSOURCE(MachineAEtatsClientPourMaj, ResultatTest,
                     u"Résultat du test de compatibilité : %s %s");
 KZ_CHAINE_RESSOURCE(MachineAEtatsClientPourMaj, Lancement, u"Lancement de la mise à jour.");
@@ -150,6 +151,14 @@ void TMachineAEtatsClientPourMaj::SurErreurInterlocuteur(const IPtr<IInterlocute
   if (AGenres.Contient(TypeGenreErreurInterlocuteur::gei_ReconnexionInutile))
     FStockage->NoterDateDetectionRetard();
   Tracer(AMessage);
+}
+
+void TMachineAEtatsClientPourMaj::ConnecterServeur() {
+  const int32_t port = FInformations->GetPortServeur();
+  if (port <= 0 || port > 65535)
+    throw Exception(Format(ChargerChaine(MachineAEtatsClientPourMaj_RS_PortIncorrect),
+                           {DepuisUtf8(std::to_string(port))}));
+  TMachineAEtatsClientVesk::ConnecterServeur();
 }
 
 bool TEtatClientPourMaJDeconnecte::TraiterEtat(TMachineAEtatsClientVesk& AMachine) {

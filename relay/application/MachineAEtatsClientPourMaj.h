@@ -48,6 +48,9 @@ class TMachineAEtatsClientPourMaj final : public TMachineAEtatsClientVesk {
                             StringView) override {}
   void SurErreurInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur, const String& AMessage,
                               TypeGenresErreurInterlocuteur AGenres) override;
+  // Raises for a stored server without port: the module would wait for ever for a connection it
+  // never starts.
+  void ConnecterServeur() override;
 
  private:
   const TypeProduitsMorvane FProduitsAutorises;

@@ -274,6 +274,15 @@ TEST_F(MachineAEtatsClientPourMaj, AnAddressThatCannotBeReachedIsTracedAndEndsTh
                                                "Hôte inconnu"}));
 }
 
+TEST_F(MachineAEtatsClientPourMaj, AStoredServerWithoutPortEndsTheApplication) {
+  TTraceSimple::Activer(kTraceMaj, 1);
+  Infos->SetPortServeur(0);
+  Demarrer();
+  Avancer();
+  EXPECT_EQ(Appels.Lignes, std::vector<std::string>{"fin"});
+  EXPECT_EQ(Trace().back(), "Port du serveur incorrect : 0");
+}
+
 TEST_F(MachineAEtatsClientPourMaj, AnUpdateThatRaisesIsTracedAndDropsTheConnection) {
   TTraceSimple::Activer(kTraceMaj, 1);
   Client->Panne = true;
