@@ -27,15 +27,22 @@ using P = TypeProduitMorvane;
 const std::string kVevezoQov = KZ_VEVEZOQOV;
 constexpr int kDelaiMs = 60000;
 
-// The relay's own version as it declares it; else, with four numbers, the last one moved by
-// ADernier and the first by APremier.
-TypeVersion Version(uint32_t APremier = 0, uint32_t ADernier = 0) {
-  if (APremier == 0 && ADernier == 0) return VersionExecutable();
+// The relay's own version as it declares it; else, with four numbers, the number AIndice moved by
+// ADelta.
+TypeVersion Version(int AIndice = -1, int ADelta = 0) {
+  if (AIndice < 0) return VersionExecutable();
   std::vector<uint32_t> numeros = VersionExecutable().Numeros;
   numeros.resize(4, 0);
-  numeros[0] += APremier;
-  numeros[3] += ADernier;
+  numeros[AIndice] += ADelta;
   return TypeVersion(numeros);
+}
+
+// An older version of the same release (first number, second divided by 256) that differs in its
+// first three numbers.
+TypeVersion VersionAnterieureMemeMillesime() {
+  std::vector<uint32_t> numeros = VersionExecutable().Numeros;
+  numeros.resize(4, 0);
+  return numeros[2] > 0 ? Version(2, -1) : Version(1, -1);
 }
 
 std::string Texte(const TypeVersion& AVersion) { return EnUtf8(AVersion.EnChaine()); }
@@ -144,7 +151,7 @@ class ModeMiseAJour : public ::testing::Test {
 };
 
 TEST_F(ModeMiseAJour, WithoutAStoredServerTheOfferedVersionIsInstalled) {
-  const TypeVersion offerte = Version(1, 1);
+  const TypeVersion offerte = Version(0, 1);
   LancerService(offerte);
   const TSortiesProcessus sorties = ExecuterMaj(true);
   EXPECT_TRUE(sorties.Fin.Terminee);
@@ -166,7 +173,9 @@ TEST_F(ModeMiseAJour, WithoutAStoredServerTheOfferedVersionIsInstalled) {
 
 TEST_F(ModeMiseAJour, AStoredServerIsCheckedOnceAndAnUpdateStartsOnlyWhenItMayOrMust) {
   const TypeVersion propre = Version();
-  const TypeVersion suivante = Version(0, 1);
+  const TypeVersion suivante = Version(3, 1);
+  const TypeVersion obligatoire = Version(2, 1);
+  const TypeVersion anterieure = VersionAnterieureMemeMillesime();
   const struct {
     P Produit;
     TypeVersion Version;
@@ -185,7 +194,18 @@ TEST_F(ModeMiseAJour, AStoredServerIsCheckedOnceAndAnUpdateStartsOnlyWhenItMayOr
        {"Lancement de la mise à jour.", "Lancement de la mise à jour réussi."},
        {"ChercherDerniereVersionEx false", "VersionDisponible " + Texte(suivante),
         "DroitDEcrireDans " + DossierProgramme(), "InstallerVersion " + Texte(suivante)}},
-      {P::PKW_QOV, Version(1), "??? (Versions incompatibles)", {}, {}},
+      {P::PKW_QOV,
+       obligatoire,
+       "Mise à jour obligatoire (Versions incompatibles)",
+       {"Lancement de la mise à jour.", "Lancement de la mise à jour réussi."},
+       {"ChercherDerniereVersionEx false", "VersionDisponible " + Texte(obligatoire),
+        "DroitDEcrireDans " + DossierProgramme(), "InstallerVersion " + Texte(obligatoire)}},
+      {P::PKW_QOV, Version(0, 1), "??? (Versions incompatibles)", {}, {}},
+      {P::PKW_QOV,
+       anterieure,
+       "Versions incompatibles (Versions incompatibles)",
+       {"Lancement de la mise à jour.", "Échec du lancement de la mise à jour."},
+       {"ChercherDerniereVersionEx false"}},
       {P::PKW_BRIMEX, propre, "Applications incompatibles (Produits incompatibles)", {}, {}},
   };
   for (const auto& c : cas) {
