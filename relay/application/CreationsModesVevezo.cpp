@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Application/ContexteExecution.h"
 #include "CommunProduits/Plateforme/Executable.h"
+#include "relay/application/ApplicationClientPourMaJ.h"
 #include "relay/application/ApplicationInstallationHebergee.h"
 #include "relay/application/ApplicationInstallationServiceServeur.h"
 #include "relay/application/ApplicationSignalementAppAdmin.h"
@@ -29,6 +30,15 @@ std::unique_ptr<TApplicationVesk> CreerInstallationHebergee(
       contexte, CodeGenreApplication(TypeGenreApplicationVesk::GAI_AdminVevezo));
 }
 
+// The relay's update compares it with the data servers of its own product only.
+std::unique_ptr<TApplicationVesk> CreerClientMiseAJour(
+    const IPtr<IInformationApplication>& AInformation, const TypeChoixModeVevezo&) {
+  return std::make_unique<TApplicationClientPourMaJ>(
+      AInformation, InstancierContexteExecution(u"Serveur", 0, u"", true, false),
+      TypeProduitsMorvane{TypeProduitMorvane::PKW_QOV},
+      TypeGenresApplicationVesk{TypeGenreApplicationVesk::GAI_ServeurDonnees});
+}
+
 std::unique_ptr<TApplicationVesk> CreerInstallationService(
     const IPtr<IInformationApplication>& AInformation, const TypeChoixModeVevezo& AChoix) {
   return std::make_unique<TApplicationInstallationServiceServeur>(
@@ -46,6 +56,7 @@ std::unique_ptr<TApplicationVesk> CreerSignalementAppAdmin(
 
 void EnregistrerCreationsModesVevezo() {
   DefinirCreationModeVevezo(TypeModeVevezo::InstallationHebergee, CreerInstallationHebergee);
+  DefinirCreationModeVevezo(TypeModeVevezo::ClientMiseAJour, CreerClientMiseAJour);
   DefinirCreationModeVevezo(TypeModeVevezo::InstallationService, CreerInstallationService);
   DefinirCreationModeVevezo(TypeModeVevezo::SignalementAppAdmin, CreerSignalementAppAdmin);
 }

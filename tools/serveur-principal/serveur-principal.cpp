@@ -4,10 +4,12 @@
 // listener of 127.0.0.1, until SIGTERM or the end of its standard input.
 //
 //   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER] [--journal FICHIER]
+//                     [--application PRODUIT,GENRE,VERSION]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
-// login's fingerprint, in place of the password.
+// login's fingerprint, in place of the password. --application declares the server as that
+// application (product and kind by their numbers, "2026.512.6.3"), for its peers' version checks.
 //
 // Its endpoints declare a data server of the product QOV of the build's version, so that a relay
 // of the same build accepts it. Once both listen it writes serveur-appels's ready line. Each call received is written to the
@@ -27,6 +29,7 @@
 
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
+#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
@@ -62,12 +65,28 @@ std::vector<TUtilisateurLoginPrincipal> LireComptes(const char* AFichier) {
   return comptes;
 }
 
+// "PRODUIT,GENRE,VERSION" as the identification record; null for any other form.
+IPtr<IRefJsonObject> LireApplication(const std::string& ATexte) {
+  unsigned produit = 0;
+  unsigned genre = 0;
+  int lus = 0;
+  TypeVersion version;
+  if (std::sscanf(ATexte.c_str(), "%u,%u,%n", &produit, &genre, &lus) != 2 ||
+      !TypeVersion::TryDepuisChaine(DepuisUtf8(ATexte.substr(lus)), version))
+    return nullptr;
+  return TUtilitaireInfoProtection::ConstruireInfoStd(
+      *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+          static_cast<TypeProduitMorvane>(produit), static_cast<TypeGenreApplicationVesk>(genre),
+          version, PlateformeExecutable(), TypePaysDistribution::FRANCE));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   uint32_t utilisateurs = 0;
   const char* fichierComptes = nullptr;
   const char* fichierJournal = nullptr;
+  const char* application = nullptr;
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
     if (!AValeur) return 0;
     if (AArgument == "--utilisateurs")
@@ -76,6 +95,8 @@ int main(int argc, char** argv) {
       fichierComptes = AValeur;
     else if (AArgument == "--journal")
       fichierJournal = AValeur;
+    else if (AArgument == "--application")
+      application = AValeur;
     else
       return 0;
     return 2;
@@ -98,11 +119,15 @@ int main(int argc, char** argv) {
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = 3 | 8;
-    // A data server of the product, of this build's version: what a relay accepts.
-    extension.Identification = TUtilitaireInfoProtection::ConstruireInfoStd(
-        *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-            TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_ServeurDonnees,
-            VersionExecutable(), PlateformeExecutable(), TypePaysDistribution::FRANCE));
+    // A data server of the product, of this build's version, what a relay accepts; --application
+    // declares another.
+    extension.Identification =
+        application ? LireApplication(application)
+                    : TUtilitaireInfoProtection::ConstruireInfoStd(
+                          *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+                              TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_ServeurDonnees,
+                              VersionExecutable(), PlateformeExecutable(), TypePaysDistribution::FRANCE));
+    if (!extension.Identification) throw Exception(u"--application incorrect");
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
       // The endpoint that sends the base's modification commands, which a replica names when it
       // asks for the image.

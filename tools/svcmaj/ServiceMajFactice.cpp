@@ -142,6 +142,10 @@ class TServiceSvcMajFactice final : public TImplemente<TServiceInvocable, IServi
   }
   void InstallerVersion(uint32_t AIdProcessus, const TypeVersionV1& AVersion) override {
     FEtat.Appel(Ligne("InstallerVersion", AIdProcessus, AVersion), "InstallerVersion");
+    if (FEtat.Scenario.ArretPourMajSurInstallation && FEtat.ServiceClient) {
+      bool relancer = false;
+      IPtr<IServiceClientSvcMaj>(FEtat.ServiceClient)->ArretPourMaj(relancer);
+    }
   }
   void ValiderParametresWinhttp() override {
     FEtat.Appel("ValiderParametresWinhttp", "ValiderParametresWinhttp");

@@ -26,6 +26,8 @@ struct TScenarioSvcMaj {
   bool DroitDEcrire = true;
   bool TelechargementAccessible = true;
   int32_t NombreAutresClients = 0;
+  // InstallerVersion stops the client for the update before it answers, as the service does.
+  bool ArretPourMajSurInstallation = false;
   String Journal{};
   String ReponseMajeure{};
   // By method name: what the method raises instead of answering.

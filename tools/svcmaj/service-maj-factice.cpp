@@ -4,6 +4,7 @@
 //   service-maj-factice <scenario.json>
 //
 // The scenario: {"tube": <pipe name>, "delaiPret": ms, "avecMajeur": bool,
+//   "derniereVersion": "<n.n.n.n>" (the latest version it offers), "arretSurInstallation": bool,
 //   "erreurs": {<method>: {"classe": <error class>, "texte": s, "texte2": s, "nombre": n}}}.
 // Once it listens it writes {"chemin": <socket path>, "pid": <pid>}, then one line per call
 // received ({"appel": "..."}) and, once a client is ready, that client's description
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
@@ -70,6 +72,11 @@ int Servir(const nlohmann::json& AScenario) {
   TScenarioSvcMaj scenario;
   scenario.DelaiPretAServirMs = AScenario.value("delaiPret", 0);
   scenario.AvecServiceMajeur = AScenario.value("avecMajeur", true);
+  scenario.ArretPourMajSurInstallation = AScenario.value("arretSurInstallation", false);
+  if (AScenario.contains("derniereVersion") &&
+      !TypeVersion::TryDepuisChaine(DepuisUtf8(AScenario["derniereVersion"].get<std::string>()),
+                                    scenario.DerniereVersion))
+    throw Exception(u"derniereVersion incorrecte");
   if (AScenario.contains("erreurs"))
     for (const auto& element : AScenario["erreurs"].items())
       scenario.Erreurs[element.key()] = [erreur = element.value()] {
