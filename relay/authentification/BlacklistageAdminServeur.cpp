@@ -22,8 +22,9 @@ constexpr char16_t kFormatBlacklistage[] =
 String DescriptionItineraire(const TypeItineraire& AItineraire) {
   String description;
   for (size_t i = 0; i < AItineraire.size(); ++i)
-    description += Format(u"%d - %s\r\n", {static_cast<int64_t>(i),
-                                           RefJsonObjectEnChaine(AItineraire[i].GetInfoProtection())});
+    description += Format(
+        u"%d - %s\r\n",
+        {static_cast<int64_t>(i), RefJsonObjectEnChaine(AItineraire[i].GetInfoProtection())});
   return description;
 }
 
@@ -94,8 +95,7 @@ void TBlacklistageAdminServeur::Nettoyer(TypeDictionnaire& ADictionnaire, int64_
 }
 
 bool TBlacklistageAdminServeur::Admettre(TypeDictionnaire& ADictionnaire, const String& AClef,
-                                         int32_t ASeuilInitial,
-                                         const TypeItineraire& AItineraire) {
+                                         int32_t ASeuilInitial, const TypeItineraire& AItineraire) {
   const auto it = ADictionnaire.find(AClef);
   if (it != ADictionnaire.end()) {
     TypeInfoDemandeAuthentification& info = it->second;
@@ -107,8 +107,9 @@ bool TBlacklistageAdminServeur::Admettre(TypeDictionnaire& ADictionnaire, const 
     info.TickDernierLogin = MaintenantTick();
     return true;
   }
-  TypeInfoDemandeAuthentification info{AClef, DescriptionItineraire(AItineraire), 0,
-                                       ASeuilInitial, MaintenantTick(), kDureeInitialeMs};
+  TypeInfoDemandeAuthentification info{
+      AClef,           DescriptionItineraire(AItineraire), 0, ASeuilInitial, MaintenantTick(),
+      kDureeInitialeMs};
   if (ADictionnaire.size() >= kNombreMaxPostes) {
     Noter(u"Poste refusé", info, true);
     return false;
@@ -146,8 +147,7 @@ void TBlacklistageAdminServeur::Enregistrer(TypeDictionnaire& ADictionnaire, con
   if (info.NbEchecs >= info.SeuilBlacklistage && FJournalOperations)
     FJournalOperations->AjouterEvenement(
         {u"SECURITE"}, 1,
-        Format(kFormatBlacklistage,
-               {info.DureeBlacklistage / 60000, info.StrIdBlacklistage}) +
+        Format(kFormatBlacklistage, {info.DureeBlacklistage / 60000, info.StrIdBlacklistage}) +
             u"\r\n" + info.StrInfoItineraire);
 }
 

@@ -28,8 +28,8 @@ class IBlacklistageAdminServeur : public IInterface {
   virtual bool PeutDemanderAuthentification(const TGUID& AIdBlacklistage,
                                             const TypeItineraire& AItineraire) = 0;
   // Counts a login of a known machine (and of its TCP address); an unknown one is ignored.
-  virtual void EnregistrerTentative(const TGUID& AIdBlacklistage,
-                                    const TypeItineraire& AItineraire, bool ASucces) = 0;
+  virtual void EnregistrerTentative(const TGUID& AIdBlacklistage, const TypeItineraire& AItineraire,
+                                    bool ASucces) = 0;
 };
 
 // Per machine or address.
