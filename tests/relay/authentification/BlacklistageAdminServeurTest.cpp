@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
+#include "tests/relay/authentification/ItinerairesEssai.h"
 #include "tests/relay/journaux/EssaiJournaux.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
 
@@ -14,14 +15,10 @@ namespace {
 
 using TJsonLigne = nlohmann::ordered_json;
 
-TypeInfoEtapeItineraire Canal(const char* AJson) {
-  return {NouveauRefJsonObject(TJson::parse(AJson)), false, TGUID(), nullptr};
-}
-
-const TypeItineraire kSocketLocale = {Canal(R"({"type":"namedpipe","role":"client"})"),
-                                      Canal(R"({"type":"namedpipe","role":"server"})")};
-const TypeItineraire kTcp = {Canal(R"({"type":"tcp","role":"client"})"),
-                             Canal(R"({"type":"tcp","remoteaddress":"10.0.0.9:5000"})")};
+const TypeItineraire kSocketLocale = {CanalEssai(R"({"type":"namedpipe","role":"client"})"),
+                                      CanalEssai(R"({"type":"namedpipe","role":"server"})")};
+const TypeItineraire kTcp = {CanalEssai(R"({"type":"tcp","role":"client"})"),
+                             CanalEssai(R"({"type":"tcp","remoteaddress":"10.0.0.9:5000"})")};
 const std::string kDescriptionSocketLocale =
     "0 - {\"type\":\"namedpipe\",\"role\":\"client\"}\r\n"
     "1 - {\"type\":\"namedpipe\",\"role\":\"server\"}\r\n";
