@@ -49,16 +49,30 @@ TServiceASAuthentification::TServiceASAuthentification(
     TScelleurContexteLogin AScelleur)
     : TImplemente(AListe), F(std::move(AParametres)), FScelleur(std::move(AScelleur)) {}
 
-void TServiceASAuthentification::DeclarerProxy() {
-  IPtr<IInfoServiceInvocable> info = DecrireService<IServiceASAuthentification>(kOptionsService);
+IPtr<IInfoServiceInvocable> DescriptionServiceASAuthentification() {
+  IPtr<IInfoServiceInvocable> info =
+      CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+          KzDeclarationDe<IServiceASAuthentification>::Declaration(), kOptionsService);
   for (const StringView methode :
        {u"AuthentificationNecessaire", u"InitialiserLogin", u"IdentifierUtilisateur",
         u"AuthentifierUtilisateur", u"GetModeDeverrouillageSpecialHebergement",
         u"BaseUtilisateursPrete"})
     info->ChercherMethode(methode)->SetAutorisationsSpeciales(kSansSession);
   info->ChercherMethode(u"SeLoguer")->SetAutorisationsSpeciales(kCanalChiffre);
+  return info;
+}
+
+IPtr<IInfoServiceInvocable> DescriptionServiceASAuthentificationAsync() {
+  IPtr<IInfoServiceInvocable> info =
+      CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+          KzDeclarationDe<IServiceASAuthentificationAsync>::Declaration(), kOptionsService);
+  info->ChercherMethode(u"SeDeloguer")->SetAutorisationsSpeciales(kSansSession);
+  return info;
+}
+
+void TServiceASAuthentification::DeclarerProxy() {
   Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceASAuthentification>(
-      info, kTypeClientTous, false));
+      DescriptionServiceASAuthentification(), kTypeClientTous, false));
 }
 
 void TServiceASAuthentification::Couper() {
@@ -282,11 +296,8 @@ TypeEtatBaseUtilisateurPrete TServiceASAuthentification::BaseUtilisateursPrete()
 }
 
 void TServiceASAuthentificationAsync::DeclarerProxy() {
-  IPtr<IInfoServiceInvocable> info =
-      DecrireService<IServiceASAuthentificationAsync>(kOptionsService);
-  info->ChercherMethode(u"SeDeloguer")->SetAutorisationsSpeciales(kSansSession);
   Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceASAuthentificationAsync>(
-      info, kTypeClientTous, true));
+      DescriptionServiceASAuthentificationAsync(), kTypeClientTous, true));
 }
 
 void TServiceASAuthentificationAsync::SeDeloguer() {

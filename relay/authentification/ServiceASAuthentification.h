@@ -132,6 +132,11 @@ class TServiceASAuthentificationAsync final
   const IPtr<IGestionSessionsUtilisateurs> FSessions;
 };
 
+// The services' descriptions with their option words (0x100 for a call without session, 0x800000
+// for SeLoguer, which needs the channel keyed), for their proxies on both ends.
+IPtr<IInfoServiceInvocable> DescriptionServiceASAuthentification();
+IPtr<IInfoServiceInvocable> DescriptionServiceASAuthentificationAsync();
+
 // The texts the service answers with.
 extern const StringView kMessageAuthentificationInterdite;
 extern const StringView kMessageClientNonHeberge;
