@@ -4,24 +4,21 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Intermediaires/CleReponseAuthentification.h"
-#include "CommunProduits/Securite/Crypto/ChiffreurLoginMotDePasse.h"
-#include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
 #include "CommunProduits/ServicesServeur/GestionSessionCourante.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "relay/utilisateurs/QuiUTI.h"
+#include "tests/relay/authentification/BaseAdministrateursEssai.h"
 #include "tests/relay/authentification/ItinerairesEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/journaux/EssaiJournaux.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
-#include "tests/relay/utilisateurs/BaseUTIEssai.h"
-#include "tests/relay/utilisateurs/GestionBaseUtilisateursEssai.h"
 
 namespace {
 
-constexpr uint32_t kIdentAdmin = 501;
+constexpr uint32_t kIdentAdmin = TBaseAdministrateursEssai::kIdentAdmin;
 
 // A console as the endpoint sees it: its image, then its channel, on the local socket or TCP.
 class TAppelantEssai final : public TImplemente<TObjetInterfacable, IAppelantAdministration> {
@@ -65,12 +62,6 @@ class ServiceASAuthentification : public EssaiJournaux {
   }
 
   ServiceASAuthentification() {
-    Gestion->CreerBase();
-    TBaseXiUTI& base = *Gestion->GetBaseXiUTI();
-    Admin = Utilisateur(base, kIdentAdmin, u"admin", {FU_SuperAdministrateur});
-    AdminBase = Utilisateur(base, 502, u"martin", {FU_AdminBasePotentiel});
-    Interdit = Utilisateur(base, 503, u"durand", {FU_SuperAdministrateur}, true);
-    base.SetEtatChargement(1);
     Sessions->AjouterInstanciateurQui(
         CreerReference<IInstanciateurQui, TInstanciateurQuiAdministratif>(Gestion));
     Sessions->AjouterInstanciateurQui(
@@ -94,18 +85,6 @@ class ServiceASAuthentification : public EssaiJournaux {
     for (const auto& console : {A.Image, B.Image}) console->Fermer();
   }
 
-  static uint32_t Utilisateur(TBaseXiUTI& ABase, uint32_t AIdent, const char16_t* ALogin,
-                              TypeFonctionsUtilisateur AFonctions, bool AInterdit = false) {
-    return AjouterUTI(ABase.Utilisateur, [&](TypeUtilisateur& u) {
-      u.Ident = AIdent;
-      u.Nom = ALogin;
-      u.FonctionsUtilisateur = AFonctions;
-      if (AInterdit) u.CaracteristiquesUtilisateur = {CU_ConnexionInterdite};
-      CreerSecretAuthentification(u.SecretAuthentification, TypeLoginOffusque::Create(ALogin),
-                                  TypeMotDePasseOffusque::Create(u"Secret1"), true,
-                                  int32_t(AIdent));
-    });
-  }
   static TAppelantEssai::TConsole Console(uint32_t ANumero) {
     TGUID id{"{C0C0C0C0-0000-0000-0000-000000000000}"};
     id.D1 += ANumero;
@@ -130,21 +109,13 @@ class ServiceASAuthentification : public EssaiJournaux {
     TypeReponseAuthentificationASUtilisateur Reponse;
     TBytes Chiffre;
   };
-  static IPtr<IChiffreur> Cle(const char16_t* ALogin, const char16_t* AMotDePasse,
-                              const TypeReponseIdentificationASUtilisateur& AIdentification) {
-    const TypeMotDePasseOffusque empreinte = HacherMotDePasse(
-        TypeMotDePasseOffusque::Create(AMotDePasse), AIdentification.AleaPourEmpreinteMotDePasse,
-        !AIdentification.ModeComparaisonMotDePasse.EstVide());
-    return ChiffreurDepuisLoginEtMotDePasse(TypeLoginOffusque::Create(ALogin),
-                                            AIdentification.ModeComparaisonLogin, empreinte);
-  }
   TLoginConsole Authentifier(const char16_t* ALogin, const char16_t* AMotDePasse) {
     TLoginConsole login;
     login.Donnees = Service->InitialiserLogin();
     const TypeLoginOffusque identifiant = TypeLoginOffusque::Create(ALogin);
     login.Identification =
         Service->IdentifierUtilisateur(login.Donnees, HacherLoginOffusque(identifiant));
-    const IPtr<IChiffreur> cle = Cle(ALogin, AMotDePasse, login.Identification);
+    const IPtr<IChiffreur> cle = CleConsole(ALogin, AMotDePasse, login.Identification);
     login.Chiffre = Service->AuthentifierUtilisateur(login.Donnees, cle->Chiffrer(login.Donnees));
     TBytes clair;
     if (cle->EssayerDechiffrer(login.Chiffre, clair))
@@ -167,9 +138,8 @@ class ServiceASAuthentification : public EssaiJournaux {
     return session ? session->GetQui()->GetIdent() : 0;
   }
 
-  TGestionnaireInvocateursMultiples Evenements{geiAbandonner};
-  IPtr<TGestionBaseUtilisateurs> Gestion = CreerGestionBaseUtilisateursEssai(Evenements);
-  uint32_t Admin = 0, AdminBase = 0, Interdit = 0;
+  TBaseAdministrateursEssai Base;
+  const IPtr<TGestionBaseUtilisateurs>& Gestion = Base.Gestion;
   IPtr<IGestionSessionsUtilisateurs> Sessions =
       CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
           InformationApplicationEssai(), CreerGestionSessionCourante(),
@@ -288,9 +258,9 @@ TEST_F(ServiceASAuthentification, UnknownLoginsGetAnAnswerOfTheSameShape) {
 TEST_F(ServiceASAuthentification, ThreeFailedProofsStopTheConsole) {
   TBytes donnees = Service->InitialiserLogin();
   const IPtr<IChiffreur> cle =
-      Cle(u"admin", u"Secret1",
-          Service->IdentifierUtilisateur(donnees,
-                                         HacherLoginOffusque(TypeLoginOffusque::Create(u"admin"))));
+      CleConsole(u"admin", u"Secret1",
+                 Service->IdentifierUtilisateur(
+                     donnees, HacherLoginOffusque(TypeLoginOffusque::Create(u"admin"))));
   for (int i = 0; i < 3; ++i) {
     TBytes essai = donnees;
     EXPECT_TRUE(Service->AuthentifierUtilisateur(essai, {1, 2, 3}).empty());
@@ -303,11 +273,7 @@ TEST_F(ServiceASAuthentification, ThreeFailedProofsStopTheConsole) {
 }
 
 TEST_F(ServiceASAuthentification, WithoutASuperAdministratorOnlyTheLocalSocketIsLetIn) {
-  for (uint32_t numero : {Admin, Interdit}) {
-    TypeUtilisateur contenu = *Gestion->GetBaseXiUTI()->Utilisateur->Contenu(numero);
-    contenu.FonctionsUtilisateur = {FU_AdminBasePotentiel};
-    Gestion->GetBaseXiUTI()->Utilisateur->ModifierArticle(numero, &contenu);
-  }
+  Base.RetirerSuperAdministrateurs();
   A.Tcp = true;
   TBytes donnees;
   EXPECT_TRUE(Service->AuthentificationNecessaire(false, donnees).empty());
