@@ -14,8 +14,7 @@
 #include <string>
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
-#include "CommunProduits/Communication/ModuleCommunication.h"
-#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "bench/BancServices.h"
 #include "relay/authentification/ServiceASAuthentification.h"
 
 namespace {
@@ -59,28 +58,8 @@ class TAppelantBanc final : public TImplemente<TObjetInterfacable, IAppelantAdmi
   const IPtr<IInterlocuteur> FImage;
 };
 
-class TInvocateurDirect final : public TImplemente<TObjetInterfacable, IInvocateurService> {
- public:
-  KZ_CLASSE(TInvocateurDirect, TObjetInterfacable)
-  explicit TInvocateurDirect(TListeProxiesServicesInvocables& AServeur)
-      : TImplemente(true), FServeur(AServeur) {}
-
-  uint32_t TypeDeClient() override { return kTypeClientTous; }
-  bool EstSansReponse() override { return false; }
-  IPtr<IContexteSerialisation> GetContexteSerialisation() override { return nullptr; }
-  TBytes Invoquer(const TGUID& AGuidService, int32_t ANumero, TBytes ABlocParametres,
-                  int32_t AAutorisations, bool) override {
-    return FServeur.InvoquerService(AGuidService, ANumero, std::move(ABlocParametres), {}, nullptr,
-                                    nullptr, AAutorisations);
-  }
-
- private:
-  TListeProxiesServicesInvocables& FServeur;
-};
-
 void BM_InitialiserLoginRefuse(benchmark::State& AEtat) {
-  ModuleSerialisation.Initialiser();
-  ModuleCommunication.Initialiser();
+  BancServices::InitialiserModules();
   const std::filesystem::path dossier = std::filesystem::temp_directory_path() /
                                         ("kz-banc-authentification-" + std::to_string(getpid()));
   {
@@ -110,7 +89,8 @@ void BM_InitialiserLoginRefuse(benchmark::State& AEtat) {
     IPtr<IProxyServiceInvocable> proxy =
         TProxyGeneriqueServiceInvocable::CreerPour<IServiceASAuthentification>(
             DescriptionServiceASAuthentification(), kTypeClientTous, false);
-    proxy->SetInvocateur(CreerReference<IInvocateurService, TInvocateurDirect>(serveur));
+    proxy->SetInvocateur(
+        CreerReference<IInvocateurService, BancServices::TInvocateurDirect>(serveur));
     const IPtr<IServiceASAuthentification> distant = Supports<IServiceASAuthentification>(proxy);
     if (!distant->InitialiserLogin().empty()) AEtat.SkipWithError("the machine was admitted");
 
