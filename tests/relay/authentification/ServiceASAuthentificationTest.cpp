@@ -9,6 +9,7 @@
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
 #include "CommunProduits/ServicesServeur/GestionSessionCourante.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "relay/utilisateurs/QuiUTI.h"
 #include "tests/relay/authentification/BaseAdministrateursEssai.h"
 #include "tests/relay/authentification/ItinerairesEssai.h"
@@ -54,6 +55,78 @@ class TAppelantEssai final : public TImplemente<TObjetInterfacable, IAppelantAdm
   TConsole* Console = nullptr;
 };
 
+// The main server's login service as far as the relay asks it: GetJetonLogin answers Jeton, or
+// raises without one; the rest is never called here.
+class TLoginPrincipalEssai final : public TImplemente<TServiceInvocable, IServiceLoginVesk> {
+ public:
+  KZ_CLASSE(TLoginPrincipalEssai, TServiceInvocable)
+  using TImplemente::TImplemente;
+
+  TBytes InitialiserLogin(TypeGenreApplicationVesk, TypeProduitMorvane, TypeModeDeLogin,
+                          TypeMethodeDeLogin, const String&, TypeGenreBaseDemandee, const String&,
+                          uint32_t, const String&) override {
+    return {};
+  }
+  TypeReponseIdentificationUtilisateurLoginVesk IdentifierUtilisateur(TBytes&,
+                                                                      const TBytes&) override {
+    return {};
+  }
+  TBytes AuthentifierUtilisateur(TBytes&, const TBytes&) override { return {}; }
+  TypeResultatReponseLogin SeLoguer(TypeStatutConnexion, TypeDemandeJeton,
+                                    const TypeMotDePasseOffusque&, const TypeMotDePasseOffusque&,
+                                    const std::vector<TypeMotDePasseOffusque>&,
+                                    const TypeMotDePasseOffusque&, const TBytes&,
+                                    TypeMotDePasseOffusque&, TypeStatutConnexion&, bool&, TGUID&,
+                                    TypeInfosIHMSecurisationCompte&) override {
+    return RRL_LoginOk;
+  }
+  void SeDeloguer(const TGUID&) override {}
+  void GetJetonLogin(TypeGenreSession AGenreSession, TypeProduitMorvane, TypeGenreApplicationVesk,
+                     const TypeVersion&, TypeStatutConnexion AStatutDemande,
+                     TypeStatutConnexion AStatut, uint8_t, uint32_t AIdentUtilisateur,
+                     TypeProtocoleLogin, TypeModeDeLogin AModeLogin, bool AAttribuerNouveauJeton,
+                     bool ACreerSession, const String&, const String&, TGUID& AJeton) override {
+    Demandes.push_back(std::to_string(AGenreSession) + " " +
+                       std::to_string(uint8_t(AStatutDemande)) + " " +
+                       std::to_string(uint8_t(AStatut)) + " " + std::to_string(AIdentUtilisateur) +
+                       " " + std::to_string(AModeLogin) + " " +
+                       std::to_string(AAttribuerNouveauJeton) + std::to_string(ACreerSession));
+    if (Jeton.EstVide()) throw Exception(u"serveur principal indisponible");
+    AJeton = Jeton;
+  }
+  TGUID RetrouverJetonLogin(uint32_t, TypeProduitMorvane, TypeGenreApplicationVesk,
+                            TypeStatutConnexion, uint8_t, uint32_t) override {
+    return {};
+  }
+  void MemoriserInfosLoginService(const String&, const TypeLoginOffusque&,
+                                  const TypeMotDePasseOffusque&) override {}
+
+  TGUID Jeton;
+  std::vector<std::string> Demandes;
+
+ protected:
+  void DeclarerProxy() override {
+    Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceLoginVesk>(
+        DescriptionServiceLoginVesk(), kTypeClientTous, false));
+  }
+};
+
+class TFournisseurEssai final : public TImplemente<TObjetInterfacable, IFournisseurInterlocuteur> {
+ public:
+  KZ_CLASSE(TFournisseurEssai, TObjetInterfacable)
+  explicit TFournisseurEssai(IPtr<IInterlocuteur> AInterlocuteur)
+      : TImplemente(true), FInterlocuteur(std::move(AInterlocuteur)) {}
+  IPtr<IInterlocuteur> GetInterlocuteur(int32_t ARole) override {
+    return TrouverInterlocuteur(ARole);
+  }
+  IPtr<IInterlocuteur> TrouverInterlocuteur(int32_t ARole) override {
+    return ARole == 8 ? FInterlocuteur : nullptr;
+  }
+
+ private:
+  const IPtr<IInterlocuteur> FInterlocuteur;
+};
+
 class ServiceASAuthentification : public EssaiJournaux {
  protected:
   static void SetUpTestSuite() {
@@ -67,17 +140,7 @@ class ServiceASAuthentification : public EssaiJournaux {
     Sessions->AjouterInstanciateurQui(
         CreerReference<IInstanciateurQui, TInstanciateurQuiAdminServeurAnonyme>());
     Appelant->Console = &A;
-    Service = CreerServiceInvocable<TServiceASAuthentification>(
-        Proxies, TypeParametresServiceASAuthentification{
-                     .Appelant = IPtr<IAppelantAdministration>(Appelant.get()),
-                     .Blacklistage = IPtr<IBlacklistageAdminServeur>(Blacklist.get()),
-                     .Sessions = Sessions,
-                     .BaseUtilisateurs = Gestion,
-                     .Fournisseur = nullptr,
-                     .DeverrouillageHebergement = nullptr,
-                     .InformationsHebergement = nullptr,
-                     .ModeDroits = mdaSuperAdministrateur,
-                     .SuperAdministrateurACreer = false});
+    Service = CreerService(nullptr);
   }
   ~ServiceASAuthentification() override {
     Sessions->Vider();
@@ -85,6 +148,19 @@ class ServiceASAuthentification : public EssaiJournaux {
     for (const auto& console : {A.Image, B.Image}) console->Fermer();
   }
 
+  IPtr<TServiceASAuthentification> CreerService(IPtr<IFournisseurInterlocuteur> AFournisseur) {
+    return CreerServiceInvocable<TServiceASAuthentification>(
+        Proxies, TypeParametresServiceASAuthentification{
+                     .Appelant = IPtr<IAppelantAdministration>(Appelant.get()),
+                     .Blacklistage = IPtr<IBlacklistageAdminServeur>(Blacklist.get()),
+                     .Sessions = Sessions,
+                     .BaseUtilisateurs = Gestion,
+                     .Fournisseur = std::move(AFournisseur),
+                     .DeverrouillageHebergement = nullptr,
+                     .InformationsHebergement = nullptr,
+                     .ModeDroits = mdaSuperAdministrateur,
+                     .SuperAdministrateurACreer = false});
+  }
   static TAppelantEssai::TConsole Console(uint32_t ANumero) {
     TGUID id{"{C0C0C0C0-0000-0000-0000-000000000000}"};
     id.D1 += ANumero;
@@ -319,6 +395,30 @@ TEST_F(ServiceASAuthentification, SeDeloguerClosesTheSessionsAndTheChannelKey) {
   A.Cle = {1};
   async->SeDeloguer();
   EXPECT_TRUE(A.Cle.empty());
+}
+
+TEST_F(ServiceASAuthentification, TheTokenIsTheMainServersWhenItGivesOne) {
+  const IPtr<TInterlocuteur> principal =
+      CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 8});
+  const auto login = CreerServiceInvocable<TLoginPrincipalEssai>(principal->GetListeProxies());
+  Service = CreerService(CreerReference<IFournisseurInterlocuteur, TFournisseurEssai>(
+      IPtr<IInterlocuteur>(principal.get())));
+  login->Jeton = TGUID{"{7E7E7E7E-0000-0000-0000-000000000001}"};
+  TypeJetonLogin jeton;
+  String message;
+  ASSERT_TRUE(SeLoguer(Authentifier(u"admin", u"Secret1").Donnees, jeton, message));
+  EXPECT_EQ(jeton, login->Jeton);
+  EXPECT_EQ(IdentSession(jeton), kIdentAdmin);
+  // Failing, it leaves the relay to draw the token.
+  login->Jeton = TGUID();
+  ASSERT_TRUE(SeLoguer(Authentifier(u"admin", u"Secret1").Donnees, jeton, message));
+  EXPECT_FALSE(jeton.EstVide());
+  EXPECT_EQ(IdentSession(jeton), kIdentAdmin);
+  // Executable client, DemandeModif, AutoriseModif, the ident, administrative mode, a new token,
+  // a session to create since no main server is published for role 8 itself.
+  EXPECT_EQ(login->Demandes, std::vector<std::string>(2, "1 3 0 501 0 11"));
+  principal->GetListeProxies().Vider();
+  principal->Fermer();
 }
 
 }  // namespace
