@@ -2,11 +2,9 @@
 
 // The relay's replica manager, its pair loaded with three users of password "Secret1": "admin"
 // (super administrator), "martin" (potential base administrator only) and "durand" (super
-// administrator barred from connecting); and the console's side of the challenge.
+// administrator barred from connecting).
 
-#include "CommunProduits/Securite/Crypto/ChiffreurLoginMotDePasse.h"
-#include "CommunProduits/Securite/Crypto/Empreintes.h"
-#include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
+#include "tests/relay/authentification/CleConsoleEssai.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"
 #include "tests/relay/utilisateurs/GestionBaseUtilisateursEssai.h"
 
@@ -48,14 +46,3 @@ struct TBaseAdministrateursEssai {
   IPtr<TGestionBaseUtilisateurs> Gestion = CreerGestionBaseUtilisateursEssai(Evenements);
   uint32_t Admin = 0, AdminBase = 0, Interdit = 0;
 };
-
-// The console's key: from the login as typed, the password's salted digest, and the server's
-// comparison modes.
-inline IPtr<IChiffreur> CleConsole(const char16_t* ALogin, const char16_t* AMotDePasse,
-                                   const TypeReponseIdentificationASUtilisateur& AIdentification) {
-  const TypeMotDePasseOffusque empreinte = HacherMotDePasse(
-      TypeMotDePasseOffusque::Create(AMotDePasse), AIdentification.AleaPourEmpreinteMotDePasse,
-      !AIdentification.ModeComparaisonMotDePasse.EstVide());
-  return ChiffreurDepuisLoginEtMotDePasse(TypeLoginOffusque::Create(ALogin),
-                                          AIdentification.ModeComparaisonLogin, empreinte);
-}

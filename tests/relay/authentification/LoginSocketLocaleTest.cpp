@@ -1,4 +1,5 @@
-// The login over a real local socket and a real TCP listener, in this process: the service reads
+// The login over a real local socket and a real TCP listener, from consoles in this process and
+// from one in a process of its own (tests/Programmes/ConsoleAdministration.cpp): the service reads
 // its caller through the endpoint's interlocutor (CreerAppelantAdministration), and the console
 // keys its end of the channel with the secret it deciphers, so that SeLoguer, which needs the
 // channel keyed, passes only when both ends hold the same key on the same channel.
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
@@ -25,6 +28,7 @@
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
 #include "tests/Support/PortsLibres.h"
+#include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/authentification/BaseAdministrateursEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"
@@ -212,6 +216,40 @@ TEST_F(LoginSocketLocale, TheAnonymousAdministratorIsForTheLocalSocketOnly) {
   Chiffrer(console, reponse.SecretChiffrement);
   ASSERT_TRUE(console.Service->SeLoguer(donnees, jeton, message));
   EXPECT_EQ(Sessions->GetSession(jeton)->GetQui()->GetIdent(), kUtilisateurAdministrateurAnonyme);
+}
+
+TEST_F(LoginSocketLocale, AConsoleInAProcessOfItsOwnLogsIn) {
+  const struct {
+    const char* Login;
+    bool Ok;
+    const char* Message;
+  } cas[] = {
+      {"admin", true, ""},
+      {"martin", false, "L'utilisateur authentifié n'a pas les droits suffisants."},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Login);
+    TProgrammeEnfantEssai console(KZ_CONSOLE_ADMINISTRATION,
+                                  {EnUtf8(NomTube()), c.Login, "Secret1"});
+    ASSERT_TRUE(console.Lance());
+    // The loop looks at the console's output every 100 ms (20 ms in real time) too.
+    FHorloge.SetGrace(20);
+    std::optional<std::string> ligne;
+    FAttente->Attendre(ConditionEssai([&] { return (ligne = console.LireLigne(10)).has_value(); }),
+                       100);
+    ASSERT_EQ(console.AttendreFin(10000), std::optional<int>(0)) << *ligne;
+    const nlohmann::json resultat = nlohmann::json::parse(*ligne);
+    EXPECT_EQ(resultat["ok"], c.Ok) << *ligne;
+    EXPECT_EQ(resultat["message"], c.Message);
+    const std::optional<TGUID> jeton =
+        TGUID::Analyser(DepuisUtf8(resultat["jeton"].get<std::string>()));
+    ASSERT_TRUE(jeton);
+    EXPECT_EQ(jeton->EstVide(), !c.Ok);
+    if (c.Ok) {
+      EXPECT_EQ(Sessions->GetSession(*jeton)->GetQui()->GetIdent(),
+                TBaseAdministrateursEssai::kIdentAdmin);
+    }
+  }
 }
 
 }  // namespace
