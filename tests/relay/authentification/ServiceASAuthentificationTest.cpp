@@ -315,6 +315,8 @@ TEST_F(ServiceASAuthentification, SeLoguerWantsAProofOfThisLogin) {
   EXPECT_FALSE(SeLoguer(login.Donnees, jeton, message));
   EXPECT_TRUE(jeton.EstVide());
   EXPECT_TRUE(Sessions->GetSessions({gsClientExecutable}).empty());
+  // Each refusal counted as a failure, with the wrong password: the machine is turned away.
+  EXPECT_TRUE(Service->InitialiserLogin().empty());
 }
 
 TEST_F(ServiceASAuthentification, UnknownLoginsGetAnAnswerOfTheSameShape) {
