@@ -10,10 +10,9 @@
 // comparison modes.
 inline IPtr<IChiffreur> CleConsole(const char16_t* ALogin, const char16_t* AMotDePasse,
                                    const TypeReponseIdentificationASUtilisateur& AIdentification) {
-  const TypeMotDePasseOffusque empreinte =
-      HacherMotDePasse(TypeMotDePasseOffusque::Create(AMotDePasse),
-                       AIdentification.AleaPourEmpreinteMotDePasse,
-                       !AIdentification.ModeComparaisonMotDePasse.EstVide());
+  const TypeMotDePasseOffusque empreinte = HacherMotDePasse(
+      TypeMotDePasseOffusque::Create(AMotDePasse), AIdentification.AleaPourEmpreinteMotDePasse,
+      !AIdentification.ModeComparaisonMotDePasse.EstVide());
   return ChiffreurDepuisLoginEtMotDePasse(TypeLoginOffusque::Create(ALogin),
                                           AIdentification.ModeComparaisonLogin, empreinte);
 }
