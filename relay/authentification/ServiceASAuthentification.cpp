@@ -168,8 +168,8 @@ TypeReponseIdentificationASUtilisateur TServiceASAuthentification::IdentifierUti
   } else {
     // The same shape as a known user's: a salt drawn afresh.
     reponse.ModeComparaisonLogin = {coIgnoreCase};
-    reponse.AleaPourEmpreinteMotDePasse = TypeMotDePasseOffusque::Create(
-        TGUID::DepuisOctets(OctetsAleatoires(16).data()).Texte());
+    reponse.AleaPourEmpreinteMotDePasse =
+        TypeMotDePasseOffusque::Create(TGUID::DepuisOctets(OctetsAleatoires(16).data()).Texte());
     F.Blacklistage->EnregistrerTentative(contexte.IdBlacklistage, F.Appelant->GetItineraire(),
                                          false);
   }
