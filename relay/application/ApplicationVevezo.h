@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "CommunProduits/Application/ApplicationCommuneVesk.h"
 #include "CommunProduits/Application/GestionInstancesApplication.h"
@@ -15,6 +16,10 @@
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
 #include "relay/connexions/InterlocuteursVevezo.h"
 #include "relay/lien/InformationsMachineAEtats.h"
+#include "relay/securite/BlackListageServeurTCP.h"
+#include "relay/service/AbonnementsEvenementsLogin.h"
+#include "relay/service/AdmissionPresenceSignalementUdp.h"
+#include "relay/service/DiffuseurMajProgrammee.h"
 
 struct TypeConfigVevezo {
   uint16_t PortTcpServeur = 0;
@@ -64,6 +69,13 @@ class TApplicationVevezo : public TApplicationCommuneVesk {
   IPtr<IAbonneurInterlocuteur> FAbonneurInterlocuteur;  // released in Arreter
   // What the link to the main server shares; made in the start step, released in the stop step.
   IPtr<IInformationsMachineAEtats> FInformationsMachine;
+  std::unique_ptr<TDiffuseurMajProgrammee> FDiffuseurMajProgrammee;  // freed in Finaliser
+  // The security object's and the TCP traces' hold on the login events, withdrawn before they go.
+  std::unique_ptr<TAbonnementsEvenementsLogin> FAbonnementsLogin;
+  // The UDP responder's admission by the presence limits; both live until client communication
+  // is gone, so that no answer reads a freed limit.
+  IPtr<TBlackListageServeurTCP> FBlackListage;
+  std::unique_ptr<TAdmissionPresenceSignalementUdp> FAdmissionPresence;
   TypeSondeSystemeFichiersDistant FSondeSystemeFichiersDistant;
 };
 

@@ -1,0 +1,21 @@
+#pragma once
+
+// The relay's settings file holding only its listening node: the client TCP port on the IPv4
+// loopback and UDP signalling by unicast on its port, so that no test takes the product's ports.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+inline void EcrireParametresEcouteEssai(const std::filesystem::path& AFichier,
+                                        const std::string& AVersion, uint16_t APortTcp,
+                                        uint16_t APortUdp) {
+  std::filesystem::create_directories(AFichier.parent_path());
+  std::ofstream(AFichier, std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"" << AVersion
+      << "\"><ParametresConnexionServeur VERSION=\"2\"><IPv6>false</IPv6><PortTCP>" << APortTcp
+      << "</PortTCP><AdresseEcoute>127.0.0.1</AdresseEcoute><AdresseEcouteIPv6>::"
+         "</AdresseEcouteIPv6><ServeurSignalementUdp><Actif>true</Actif>"
+         "<JoindreGroupeMulticastV4>false</JoindreGroupeMulticastV4><PortUdp>"
+      << APortUdp << "</PortUdp></ServeurSignalementUdp></ParametresConnexionServeur></ROOT>";
+}
