@@ -1,6 +1,6 @@
 #pragma once
 
-// The relay's settings file holding only its listening node: the client TCP port on the IPv4
+// The relay's settings file holding its listening node (and the nodes given): the client TCP port on the IPv4
 // loopback and UDP signalling by unicast on its port, so that no test takes the product's ports.
 
 #include <filesystem>
@@ -9,7 +9,8 @@
 
 inline void EcrireParametresEcouteEssai(const std::filesystem::path& AFichier,
                                         const std::string& AVersion, uint16_t APortTcp,
-                                        uint16_t APortUdp) {
+                                        uint16_t APortUdp,
+                                        const std::string& AAutresNoeuds = "") {
   std::filesystem::create_directories(AFichier.parent_path());
   std::ofstream(AFichier, std::ios::binary)
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"" << AVersion
@@ -17,5 +18,6 @@ inline void EcrireParametresEcouteEssai(const std::filesystem::path& AFichier,
       << "</PortTCP><AdresseEcoute>127.0.0.1</AdresseEcoute><AdresseEcouteIPv6>::"
          "</AdresseEcouteIPv6><ServeurSignalementUdp><Actif>true</Actif>"
          "<JoindreGroupeMulticastV4>false</JoindreGroupeMulticastV4><PortUdp>"
-      << APortUdp << "</PortUdp></ServeurSignalementUdp></ParametresConnexionServeur></ROOT>";
+      << APortUdp << "</PortUdp></ServeurSignalementUdp></ParametresConnexionServeur>"
+      << AAutresNoeuds << "</ROOT>";
 }
