@@ -33,19 +33,12 @@ int SocketDepuis(int AType, const char* ASource) {
   return s;
 }
 
-sockaddr_in Bouclage(uint16_t APort) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(APort);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return a;
-}
-
 // A connection from ASource to the relay's port, or -1.
 int Connecter(const char* ASource, uint16_t APort) {
   const int s = SocketDepuis(SOCK_STREAM, ASource);
-  const sockaddr_in a = Bouclage(APort);
-  if (connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return s;
+  socklen_t longueur;
+  const sockaddr_storage a = AdresseBouclageEssai(AF_INET, APort, longueur);
+  if (connect(s, reinterpret_cast<const sockaddr*>(&a), longueur) == 0) return s;
   close(s);
   return -1;
 }
@@ -70,9 +63,10 @@ bool FermeeParLePair(int ASocket, int ADelaiMs) {
 // The answer to one datagram sent to the relay's UDP port, empty when none comes in ADelaiMs.
 std::string Interroger(uint16_t APort, const std::string& ADatagramme, int ADelaiMs) {
   const int s = SocketDepuis(SOCK_DGRAM, "127.0.0.1");
-  const sockaddr_in a = Bouclage(APort);
+  socklen_t longueur;
+  const sockaddr_storage a = AdresseBouclageEssai(AF_INET, APort, longueur);
   sendto(s, ADatagramme.data(), ADatagramme.size(), 0, reinterpret_cast<const sockaddr*>(&a),
-         sizeof a);
+         longueur);
   std::string reponse;
   pollfd p{s, POLLIN, 0};
   if (poll(&p, 1, ADelaiMs) == 1) {
@@ -167,9 +161,10 @@ TEST_F(MiseEnServiceVevezoQov, ListensAnswersDiscoveryAndLeavesServiceOnStop) {
 }
 
 TEST_F(MiseEnServiceVevezoQov, WithItsClientPortHeldItJournalsTheFailureAndKeepsRunning) {
-  const sockaddr_in a = Bouclage(FPortTcp);
+  socklen_t longueur;
+  const sockaddr_storage a = AdresseBouclageEssai(AF_INET, FPortTcp, longueur);
   const int porteur = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(bind(porteur, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(bind(porteur, reinterpret_cast<const sockaddr*>(&a), longueur), 0);
   ASSERT_EQ(listen(porteur, 1), 0);
   Demarrer("port-tenu");
   ASSERT_TRUE(AttendreJournal("<STATUT>2</STATUT><MESSAGE>Échec de la mise en service du Vevezo ("))
