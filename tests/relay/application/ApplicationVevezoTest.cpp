@@ -112,7 +112,7 @@ class ApplicationVevezoTest : public TAvecArguments {
       EcrireParametresEcouteEssai(
           EnUtf8(CreerReference<TDossierSpecial>(Information(), contexte)->GetDossierApplication()) +
               std::filesystem::path(EnUtf8(CheminExecutable())).stem().string() + ".xcfg",
-          EnUtf8(Information()->GetVersionApplication().EnChaine(u".")), FPorts[0], FPorts[1]);
+          Information()->GetVersionApplication(), FPorts[0], FPorts[1]);
       TApplicationVevezoQov application(Information(), contexte);
       auto sources = std::make_unique<TSourcesBouclePrincipaleMemoire>(FHorloge);
       sources->SimulerSignal(ASignal);

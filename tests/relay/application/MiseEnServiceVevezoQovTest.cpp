@@ -13,11 +13,19 @@
 #include <string>
 #include <thread>
 
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Execution/AttenteApplicationConsole.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
+#include "CommunProduits/Securite/Droits/ExceptionDeconnexionClient.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/relay/application/ParametresEcouteEssai.h"
 #include "tests/relay/application/RelaisEssai.h"
+#include "tests/relay/service/ClientRelaisEssai.h"
+#include "tools/appels/BoucleAppels.h"
 
 namespace {
 
@@ -85,14 +93,19 @@ int CodeSortieRelais(const std::optional<int>& AStatut) {
 // A relay of its own context in the foreground, on free ports written in its settings file.
 class MiseEnServiceVevezoQov : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { FOptions = AutoriserRelaisPremierPlan(); }
+  static void SetUpTestSuite() {
+    ModuleSerialisation.Initialiser();
+    ModuleCommunication.Initialiser();
+    EnregistrerInterfacesServeurPrincipal();
+    EnregistrerExceptionDeconnexionClient();
+    FOptions = AutoriserRelaisPremierPlan();
+  }
   static void TearDownTestSuite() { std::filesystem::remove(FOptions); }
 
   // AAutresNoeuds: more nodes of the settings file.
   void Demarrer(const std::string& AContexte, const std::string& AAutresNoeuds = "") {
     FContexte = AContexte;
-    std::string version;
-    EcrireParametresEcouteEssai(FichierParametresRelais(AContexte, version), version, FPortTcp,
+    EcrireParametresEcouteEssai(FichierParametresRelais(AContexte, FVersion), FVersion, FPortTcp,
                                 FPortUdp, AAutresNoeuds);
     FRelais = std::make_unique<TProgrammeEnfantEssai>(kProgrammeRelais,
                                                       std::vector<std::string>{"-Serveur", AContexte});
@@ -125,6 +138,7 @@ class MiseEnServiceVevezoQov : public ::testing::Test {
   const uint16_t FPortTcp = FPorts[0];
   const uint16_t FPortUdp = FPorts[1];
   std::string FContexte;
+  TypeVersion FVersion;  // the relay's
   std::unique_ptr<TProgrammeEnfantEssai> FRelais;
 };
 
@@ -136,6 +150,16 @@ TEST_F(MiseEnServiceVevezoQov, ListensAnswersDiscoveryAndLeavesServiceOnStop) {
   const int client = Connecter("127.0.0.1", FPortTcp);
   EXPECT_GE(client, 0) << "the client port listens";
   EXPECT_FALSE(FermeeParLePair(client, 300)) << "a client is kept";
+  IPtr<IAttente> attente = CreerReference<IAttente, TAttenteApplicationConsole>();
+  const auto attendre = [&](const std::function<bool()>& AAtteinte) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDelaiRelaisMs);
+    AttendreQue(
+        attente, [&] { return AAtteinte() || std::chrono::steady_clock::now() > limite; }, 100);
+  };
+  TAdresseSocket adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
+  adresse.DefinirPort(FPortTcp);
+  auto produit = std::make_unique<TClientRelaisEssai>(attente, adresse, attendre, FVersion);
+  ASSERT_TRUE(produit->Pret()) << "a product client reaches the relay";
 
   const std::string entete(reinterpret_cast<const char*>(kEnteteCorpsVerifie), 8);
   const std::string reponse =
@@ -151,7 +175,15 @@ TEST_F(MiseEnServiceVevezoQov, ListensAnswersDiscoveryAndLeavesServiceOnStop) {
   EXPECT_EQ(Interroger(FPortUdp, "Demande présence serveur", 300), "")
       << "a datagram without the discovery header gets no answer";
 
-  EXPECT_EQ(Arreter(), 0);
+  // The stop closes the product client's connection. Known gap: the imminent-stop notice sent
+  // after the main loop has ended does not reach it first.
+  FRelais->Signaler(SIGTERM);
+  attendre([&] { return !produit->Connecte(); });
+  EXPECT_FALSE(produit->Connecte());
+  produit = nullptr;
+  attente = nullptr;
+  TServicesApplication::Reinitialiser();
+  EXPECT_EQ(CodeSortieRelais(FRelais->AttendreFin(kDelaiRelaisMs)), 0);
   close(client);
   const std::string journal = Journal();
   const size_t arret = journal.find("<MESSAGE>Arrêt de la mise en service du Vevezo</MESSAGE>");

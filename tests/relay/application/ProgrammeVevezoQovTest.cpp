@@ -73,7 +73,7 @@ pid_t Relais(pid_t AHote) {
 // Free ports for the relay of context AContexte, so that no test takes the product's.
 void PortsLibresRelais(const std::string& AContexte) {
   const std::vector<uint16_t> ports = PortsLibresEssai(2);
-  std::string version;
+  TypeVersion version;
   EcrireParametresEcouteEssai(FichierParametresRelais(AContexte, version), version, ports[0],
                               ports[1]);
 }

@@ -29,15 +29,14 @@ inline std::filesystem::path AutoriserRelaisPremierPlan() {
   return fichier;
 }
 
-// The relay's application settings file for "-Serveur AContexte", and the version it is written
-// for.
+// The relay's application settings file for "-Serveur AContexte", and the relay's version.
 inline std::filesystem::path FichierParametresRelais(const std::string& AContexte,
-                                                     std::string& AVersion) {
+                                                     TypeVersion& AVersion) {
   const auto information =
       CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
           TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, true,
           TypePaysDistribution::FRANCE, kSourceEnvironnementVariable);
-  AVersion = EnUtf8(information->GetVersionApplication().EnChaine(u"."));
+  AVersion = information->GetVersionApplication();
   const auto contexte =
       CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, DepuisUtf8(AContexte));
   return EnUtf8(CreerReference<TDossierSpecial>(information, contexte)->GetDossierApplication()) +

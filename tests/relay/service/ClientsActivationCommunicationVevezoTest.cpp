@@ -20,6 +20,7 @@
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/PortsLibres.h"
+#include "tests/relay/service/ClientRelaisEssai.h"
 
 namespace {
 
@@ -28,20 +29,6 @@ IPtr<IInformationApplication> InformationEssai(TypeGenreApplicationVesk AGenre) 
       u"QOV", TypeProduitMorvane::PKW_QOV, AGenre, TypeVersion{2026, 2, 6}, TypePlateforme::win64,
       TypePaysDistribution::FRANCE, kSourceEnvironnementAucune);
 }
-
-// What a client heard of the relay's disconnection notices.
-class TNoticesDeconnexionEssai final : public TImplemente<TObjetInterfacable, INotifCSDeconnexion> {
- public:
-  KZ_CLASSE(TNoticesDeconnexionEssai, TObjetInterfacable)
-  TNoticesDeconnexionEssai() : TImplemente(true) {}
-  void SurDeconnexionImminente(uint8_t AMode) override {
-    Lignes.push_back("imminente " + std::to_string(AMode));
-  }
-  void SurNotificationBlacklistage(uint8_t AMode, int64_t ADelai) override {
-    Lignes.push_back("blacklistage " + std::to_string(AMode) + " " + std::to_string(ADelai));
-  }
-  std::vector<std::string> Lignes;
-};
 
 // The relay's client side on loopback, with its disconnection notices declared, and its
 // registry's sessions opened as the login gateway opens them.
@@ -66,43 +53,18 @@ class ClientsActivationCommunicationVevezo : public TEnvironnementCommunication 
         IPtr<IInterlocuteur>(Relais.InterlocuteurPublic.get()), Sessions);
   }
   ~ClientsActivationCommunicationVevezo() override {
-    for (const auto& [image, parent] : FImages) image->DechargerProxies(parent.get());
     Sessions->Arreter();
     Relais.AbonneurInterlocuteur->Detacher();
-    for (const auto& client : FClients) client->Fermer();
     Gestionnaire->Vider();
   }
 
   // A client connected to the relay, which hears its disconnection notices in ANotices.
   // AImage: the relay's image of the client.
-  IPtr<TInterlocuteurServiceCommunication> Connecter(const IPtr<TNoticesDeconnexionEssai>& ANotices,
-                                                     TGUID& AImage) {
+  std::unique_ptr<TClientRelaisEssai> Connecter(TGUID& AImage) {
     const std::vector<TGUID> avant = Relais.InterlocuteurPublic->GetIdentifiantsImages();
-    auto client = CreerReference<TInterlocuteurServiceCommunication>(
-        1,
-        CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
-            FAttente, Adresse,
-            CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
-                2, FAttente, nullptr),
-            17),
-        TUtilitaireInfoProtection::ConstruireInfoStd(
-            *InformationEssai(TypeGenreApplicationVesk::GAI_Client)),
-        false, nullptr, nullptr);
-    client->ActiverConnecteur(true);
-    FClients.push_back(client);
-    const TGUID relais = Relais.InterlocuteurPublic->GetIdentifiant();
-    AttendreQue([&] { return !client->GetItineraire(relais).empty(); });
-    // The relay's notification proxies, bound to the client's subscriber.
-    auto parent = std::make_unique<TGestionnaireInvocateursMultiplesCS>();
-    parent->GetInvocateur<INotifCSDeconnexion>()->Ajouter(
-        IPtr<IInterface>(ANotices->CommeInterface()));
-    for (const IPtr<IInterlocuteur>& image : client->GetInterlocuteursAccessibles())
-      if (image->EstImage() && image->GetIdInterlocuteurOrig() == relais) {
-        image->ChargerProxies(parent.get());
-        FImages.emplace_back(image, std::move(parent));
-        break;
-      }
-    EXPECT_FALSE(parent) << "the relay's image";
+    auto client = std::make_unique<TClientRelaisEssai>(
+        FAttente, Adresse, [this](const std::function<bool()>& AAtteinte) { AttendreQue(AAtteinte); });
+    EXPECT_TRUE(client->Pret());
     for (const TGUID& image : Relais.InterlocuteurPublic->GetIdentifiantsImages())
       if (std::find(avant.begin(), avant.end(), image) == avant.end()) AImage = image;
     return client;
@@ -126,9 +88,6 @@ class ClientsActivationCommunicationVevezo : public TEnvironnementCommunication 
       CreerReference<ICallbackPasserelleLogin, TCallbackPasserelleLogin>(Evenements, nullptr,
                                                                         Sessions);
   IPtr<IClientsActivationCommunication> Clients;
-  std::vector<IPtr<TInterlocuteurServiceCommunication>> FClients;
-  std::vector<std::pair<IPtr<IInterlocuteur>, std::unique_ptr<TGestionnaireInvocateursMultiplesCS>>>
-      FImages;
 };
 
 const TGUID kJetonA{"{A0000000-0000-0000-0000-000000000000}"};
@@ -153,12 +112,12 @@ TEST_F(ClientsActivationCommunicationVevezo, RemovingSessionsClosesOpenAndFrozen
 }
 
 TEST_F(ClientsActivationCommunicationVevezo, TheImminentStopReachesEveryClientTheBlacklistingOne) {
-  const auto noticesA = CreerReference<TNoticesDeconnexionEssai>();
-  const auto noticesB = CreerReference<TNoticesDeconnexionEssai>();
   TGUID imageA;
   TGUID imageB;
-  const auto clientA = Connecter(noticesA, imageA);
-  const auto clientB = Connecter(noticesB, imageB);
+  const auto clientA = Connecter(imageA);
+  const auto clientB = Connecter(imageB);
+  const IPtr<TNoticesDeconnexionEssai> noticesA = clientA->Notices;
+  const IPtr<TNoticesDeconnexionEssai> noticesB = clientB->Notices;
 
   Clients->AnnoncerDeconnexionImminente(MDA_ArretFonctionServeur);
   AttendreQue([&] { return noticesA->Lignes.size() == 1 && noticesB->Lignes.size() == 1; });
