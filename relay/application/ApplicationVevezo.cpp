@@ -45,6 +45,7 @@
 #include "relay/service/NotifSystemeDeconnexion.h"
 #include "relay/service/StockageConnexionServeurPourMaj.h"
 #include "relay/service/StockageParametresConnexionServeur.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, ExecutionADistance, u"Exécution à distance interdite!");
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, Lancement, u"Lancement du relais");
@@ -231,6 +232,8 @@ void TApplicationVevezo::Initialiser() {
   sessions->AjouterRemplisseur(
       CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdminServeurAnonyme>());
   AjouterExtension(IGestionSessionsUtilisateurs::IID, sessions);
+  // The main server's interfaces, whose notices the relay also sends its clients.
+  EnregistrerInterfacesServeurPrincipal();
   // The switch of client communication, its stop conditions and its notices to the clients.
   const IPtr<IInterlocuteur> interlocuteurPublic(FInterlocuteurs.InterlocuteurPublic.get());
   const auto conditionsArret =

@@ -175,11 +175,10 @@ TEST_F(MiseEnServiceVevezoQov, ListensAnswersDiscoveryAndLeavesServiceOnStop) {
   EXPECT_EQ(Interroger(FPortUdp, "Demande présence serveur", 300), "")
       << "a datagram without the discovery header gets no answer";
 
-  // The stop closes the product client's connection. Known gap: the imminent-stop notice sent
-  // after the main loop has ended does not reach it first.
+  // The stop: the product client hears why before its connection goes.
   FRelais->Signaler(SIGTERM);
   attendre([&] { return !produit->Connecte(); });
-  EXPECT_FALSE(produit->Connecte());
+  EXPECT_EQ(produit->Notices->Lignes, std::vector<std::string>{"imminente 3"});
   produit = nullptr;
   attente = nullptr;
   TServicesApplication::Reinitialiser();
