@@ -16,6 +16,8 @@
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Volumes.h"
+#include "CommunProduits/Securite/Crypto/ChiffreurAESSerialisable.h"
+#include "CommunProduits/Securite/Droits/ExceptionDeconnexionClient.h"
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
@@ -41,6 +43,9 @@
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "relay/lien/RecuperateurConfiguration.h"
+#include "relay/service/CallbackPasserelleLogin.h"
+#include "relay/service/ClientsActivationCommunicationVevezo.h"
+#include "relay/service/NotifSystemeDeconnexion.h"
 #include "relay/service/StockageConnexionServeurPourMaj.h"
 #include "relay/service/StockageParametresConnexionServeur.h"
 #include "relay/utilisateurs/DroitsAdministratifsUTI.h"
@@ -52,6 +57,13 @@
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, ExecutionADistance, u"Exécution à distance interdite!");
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, Lancement, u"Lancement du relais");
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, Arret, u"Arrêt du relais");
+KZ_CHAINE_RESSOURCE(ApplicationVevezo, MiseEnService, u"Mise en service du Vevezo sur le port %d");
+KZ_CHAINE_RESSOURCE(ApplicationVevezo, EchecMiseEnService,
+                    u"Échec de la mise en service du Vevezo (%s)");
+KZ_CHAINE_RESSOURCE(ApplicationVevezo, ArretMiseEnService,
+                    u"Arrêt de la mise en service du Vevezo");
+KZ_CHAINE_RESSOURCE(ApplicationVevezo, EchecArretMiseEnService,
+                    u"Échec de l'arrêt de la mise en service du Vevezo (%s)");
 
 namespace {
 
@@ -261,6 +273,35 @@ void TApplicationVevezo::Initialiser() {
   sessions->AjouterRemplisseur(
       CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdminServeurAnonyme>());
   AjouterExtension(IGestionSessionsUtilisateurs::IID, sessions);
+  // The main server's interfaces, whose notices the relay also sends its clients.
+  EnregistrerInterfacesServeurPrincipal();
+  // The switch of client communication, its stop conditions and its notices to the clients.
+  const IPtr<IInterlocuteur> interlocuteurPublic(FInterlocuteurs.InterlocuteurPublic.get());
+  const auto conditionsArret =
+      CreerReference<IExtensionConditionArrets, TExtensionConditionArretsVevezo>(nullptr, sessions);
+  TAdminActivationCommunication::TypeCreation creationActivation;
+  creationActivation.Information = information;
+  creationActivation.Clients =
+      CreerReference<IClientsActivationCommunication, TClientsActivationCommunicationVevezo>(
+          interlocuteurPublic, sessions);
+  creationActivation.ConnecteurClients =
+      IPtr<IConnecteurSockets>(FInterlocuteurs.ConnecteurClients.get());
+  creationActivation.PortTCP = FConfig.PortTcpVevezo;
+  creationActivation.PortUDP = FConfig.PortUdpVevezo;
+  creationActivation.Stockage = Service<IStockageParametresConnexionServeur>();
+  creationActivation.Journal = journal;
+  creationActivation.ConditionsArret = conditionsArret;
+  creationActivation.Textes = {ChargerChaine(ApplicationVevezo_RS_MiseEnService),
+                               ChargerChaine(ApplicationVevezo_RS_EchecMiseEnService),
+                               ChargerChaine(ApplicationVevezo_RS_ArretMiseEnService),
+                               ChargerChaine(ApplicationVevezo_RS_EchecArretMiseEnService)};
+  const auto activation =
+      CreerReference<TAdminActivationCommunication>(std::move(creationActivation));
+  AjouterExtension(IAdminActivationCommunication::IID,
+                   IPtr<IAdminActivationCommunication>(activation.get()));
+  TDeclProxyNotification::Declarer<TImplNotifSystemeDeconnexion>(
+      FInterlocuteurs.InterlocuteurPublic->GetGestionnaireInvocateursMultiples(),
+      FInterlocuteurs.InvocateurNotification);
   // The link to the main server: its login managers and its stored parameters.
   FInformationsMachine =
       CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
@@ -279,6 +320,34 @@ void TApplicationVevezo::Initialiser() {
       CreerReference<IParametresConnexionServiceNTClient, TParametresConnexionServiceNTClient>(
           fichierApplication, FConfig.PortTcpServeur,
           CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(contexte)));
+  // Connection security on the clients' side, and its presence limits on discovery.
+  const TypeGenreApplicationVesk serveursControles[] = {TypeGenreApplicationVesk::GAI_ServeurHttp};
+  const TypeGenreApplicationVesk clientsControles[] = {TypeGenreApplicationVesk::GAI_Client};
+  FBlackListage = CreerReference<TBlackListageServeurTCP>(
+      information, fichierApplication,
+      IPtr<IFiltreSocketsParAdresseIp>(FInterlocuteurs.Filtre.get()), serveursControles,
+      clientsControles, journal, dossierJournaux, u"connexions_vevezo");
+  FAbonnementsLogin = std::make_unique<TAbonnementsEvenementsLogin>(
+      managerLogin->GetGestionEvenementsLogin()->GetInvocateurs());
+  FAbonnementsLogin->Abonner(*FBlackListage);
+  FBlackListage->SetNotificationBlacklistage(
+      [](const IPtr<IInterlocuteur>& AInterlocuteur, const TGUID& AImage, int64_t ADelaiMs) {
+        NotifierBlacklistage(*AInterlocuteur, AImage, ADelaiMs);
+      });
+  AjouterExtension(IBlackListageServeurTCP::IID,
+                   IPtr<IBlackListageServeurTCP>(FBlackListage.get()));
+  FBlackListage->AbonnerCommunication(FInterlocuteurs.ConnecteurClients->GetAbonnes());
+  FBlackListage->AbonnerInterlocuteur(interlocuteurPublic);
+  FAdmissionPresence =
+      std::make_unique<TAdmissionPresenceSignalementUdp>(FBlackListage->AdmissionSignalerPresence());
+  activation->DefinirAdmission(FAdmissionPresence.get());
+  // The journal of the client connections, on or off as its stored switch says.
+  const auto traceur = CreerReference<TTraceurEvenementsTcp>(
+      FInterlocuteurs.ConnecteurClients->GetAbonnes(),
+      IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurServeur.get()), sessions, information,
+      dossierJournaux + u"EvenementsTCP", fichierApplication, 1);
+  FAbonnementsLogin->Abonner(*traceur);
+  AjouterExtension(ITraceurEvenementsTcp::IID, IPtr<ITraceurEvenementsTcp>(traceur.get()));
   // The state machine runs from the main loop once the run step activates it.
   TypeCollaborateursMachineVevezo machine;
   machine.InformationApplication = information;
@@ -292,10 +361,17 @@ void TApplicationVevezo::Initialiser() {
   machine.InterlocuteurClients = IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurPublic.get());
   machine.Sessions = sessions;
   machine.MessagesReseau = Service<IGestionMessagesEvenementsReseau>();
+  machine.CreerCallbackPasserelle = [evenements = managerLogin->GetGestionEvenementsLogin(),
+                                     serveur = machine.InterlocuteurServeur, sessions] {
+    return CreerReference<ICallbackPasserelleLogin, TCallbackPasserelleLogin>(
+        evenements->GetInvocateurs(), serveur, sessions);
+  };
   const auto machineVevezo = CreerReference<IMachineAEtatsVevezo, TMachineAEtatsVevezo>(machine);
   AjouterExtension(IMachineAEtatsVevezo::IID, machineVevezo);
   TServicesApplication::Ajouter(Supports<IServiceVesk>(machineVevezo), dsiBouclePrincApp,
                                 psiIndifferent, false);
+  FDiffuseurMajProgrammee =
+      std::make_unique<TDiffuseurMajProgrammee>(Service<IClientSvcMaj>(), interlocuteurPublic);
 
   TSingletonServiceNTVesk::SetStatutDemarre();
 }
@@ -327,6 +403,14 @@ void TApplicationVevezo::Demarrer() {
                        Service<IManagerGestionnairesLoginClient>(), FInformationsMachine,
                        Service<IGestionMessagesEvenementsReseau>(), machine));
   Supports<IServiceVesk>(machine)->SetActif(true);
+  // Peers may send these.
+  EnregistrerExceptionDeconnexionClient();
+  EnregistrerMetaInfoChiffreurAESSerialisable();
+  // In service. A failure is journalled and kept as the last TCP error; a console may ask again.
+  try {
+    Service<IAdminActivationCommunication>()->Activer(false);
+  } catch (const std::exception&) {
+  }
 }
 
 void TApplicationVevezo::Arreter() {
@@ -335,6 +419,9 @@ void TApplicationVevezo::Arreter() {
   const IPtr<IGestionnaireInterlocuteurs> interlocuteurs = Service<IGestionnaireInterlocuteurs>();
   const IPtr<IGestionSessionsUtilisateurs> sessions = Service<IGestionSessionsUtilisateurs>();
   const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
+  const IPtr<IAdminActivationCommunication> activation = Service<IAdminActivationCommunication>();
+  if (activation->EstActif())
+    activation->Desactiver(TypeContexteDepublication::Create(MDA_ArretFonctionServeur, false, false));
   Service<IClientSvcMaj>()->Arreter();
   const IPtr<IServiceVesk> machine = Supports<IServiceVesk>(Service<IMachineAEtatsVevezo>());
   machine->SetActif(false);
@@ -361,17 +448,24 @@ void TApplicationVevezo::Finaliser() {
       TSingletonDictionnaireExtensions::Get<IGestionSessionsUtilisateurs>(true);
   for (const auto& abonne : FAbonnesGestionCachesSessions) abonne->GererAbonnement(false);
   FAbonnesGestionCachesSessions.clear();
+  FDiffuseurMajProgrammee = nullptr;
+  FAbonnementsLogin = nullptr;
   if (sessions) {
     sessions->Vider();
     sessions = nullptr;
   }
   SupprimerExtension(IGestionSessionsUtilisateurs::IID);
   SupprimerExtension(IMachineAEtatsVevezo::IID);
+  SupprimerExtension(ITraceurEvenementsTcp::IID);
+  SupprimerExtension(IBlackListageServeurTCP::IID);
   SupprimerExtension(IParametresConnexionServiceNTClient::IID);
   if (const auto manager =
           TSingletonDictionnaireExtensions::Get<IManagerGestionnairesLoginClient>(true))
     manager->Vider();
   SupprimerExtension(IManagerGestionnairesLoginClient::IID);
+  SupprimerExtension(IAdminActivationCommunication::IID);
+  FAdmissionPresence = nullptr;
+  FBlackListage = nullptr;
   SupprimerExtension(IInfosPublicationEnCours::IID);
   FInformationsMachine = nullptr;
   SupprimerExtension(IGestionBaseUtilisateurs::IID);  // under both of its GUIDs

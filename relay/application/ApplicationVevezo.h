@@ -18,6 +18,10 @@
 #include "relay/connexions/InterlocuteursVevezo.h"
 #include "relay/lien/InformationsMachineAEtats.h"
 #include "relay/utilisateurs/AbonnesBaseUtilisateurs.h"
+#include "relay/securite/BlackListageServeurTCP.h"
+#include "relay/service/AbonnementsEvenementsLogin.h"
+#include "relay/service/AdmissionPresenceSignalementUdp.h"
+#include "relay/service/DiffuseurMajProgrammee.h"
 
 struct TypeConfigVevezo {
   uint16_t PortTcpServeur = 0;
@@ -69,6 +73,13 @@ class TApplicationVevezo : public TApplicationCommuneVesk {
   IPtr<IInformationsMachineAEtats> FInformationsMachine;
   // Keep the session caches in step with the user base; freed in the stop step.
   std::vector<std::unique_ptr<TAbonneGestionCachesSessionsBaseUTI>> FAbonnesGestionCachesSessions;
+  std::unique_ptr<TDiffuseurMajProgrammee> FDiffuseurMajProgrammee;  // freed in Finaliser
+  // The security object's and the TCP traces' hold on the login events, withdrawn before they go.
+  std::unique_ptr<TAbonnementsEvenementsLogin> FAbonnementsLogin;
+  // The UDP responder's admission by the presence limits; both live until client communication
+  // is gone, so that no answer reads a freed limit.
+  IPtr<TBlackListageServeurTCP> FBlackListage;
+  std::unique_ptr<TAdmissionPresenceSignalementUdp> FAdmissionPresence;
   TypeSondeSystemeFichiersDistant FSondeSystemeFichiersDistant;
 };
 

@@ -84,6 +84,7 @@ TMachineAEtatsVevezo::TMachineAEtatsVevezo(const TypeCollaborateursMachineVevezo
       FInterlocuteurServeur(ACollaborateurs.InterlocuteurServeur),
       FInterlocuteurClients(ACollaborateurs.InterlocuteurClients),
       FSessions(ACollaborateurs.Sessions),
+      FCreerCallbackPasserelle(ACollaborateurs.CreerCallbackPasserelle),
       FChargementProxies(nullptr, nullptr),
       FTimer([] {}),
       FTrace(TTraceSimple::Creer(u"Etats", ACollaborateurs.FichierTrace, true, 1, true)),
@@ -308,6 +309,13 @@ void TMachineAEtatsVevezo::TraiterLogue() {
     signalement->FournirCallback(
         CreerReference<ICallbackRaisonDeconnexion, TCallbackRaisonDeconnexion>(
             ReferenceVers<IMachineAEtatsBase>(static_cast<IMachineAEtatsVevezo*>(this))));
+  // The gateway of the clients' logins; a main server that offers no signalling service gets
+  // none.
+  if (FCreerCallbackPasserelle)
+    if (const auto passerelle =
+            serveur->GetListeProxies().TryGetService<IServiceSignalementCallbackPasserelle>())
+      passerelle->SignalerNouvellePasserelleLogin(FInterlocuteurClients->GetIdentifiant(),
+                                                  FCreerCallbackPasserelle());
   FInformations->SetReconnexionAutomatique(true);
   const IPtr<IParametresConnexionServiceNTClient> parametres =
       Service<IParametresConnexionServiceNTClient>();

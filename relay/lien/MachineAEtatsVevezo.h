@@ -7,6 +7,7 @@
 // DeconnecteDuServeur, an attempt at most every 15 seconds while reconnection is wanted. Every
 // change of state may be traced ("Etats"). Application thread; the steps are not re-entered.
 
+#include <functional>
 #include <memory>
 
 #include "CommunProduits/Application/Diagnostics/TraceSimple.h"
@@ -34,6 +35,8 @@ struct TypeCollaborateursMachineVevezo {
   IPtr<IInterlocuteur> InterlocuteurClients;
   IPtr<IGestionSessionsUtilisateurs> Sessions;
   IPtr<IGestionMessagesEvenementsReseau> MessagesReseau;
+  // The login gateway handed to the main server after each login; none hands nothing.
+  std::function<IPtr<ICallbackPasserelleLogin>()> CreerCallbackPasserelle;
 };
 
 class TMachineAEtatsVevezo final : public TMachineAEtatsBase<IMachineAEtatsVevezo, IServiceVesk> {
@@ -91,6 +94,7 @@ class TMachineAEtatsVevezo final : public TMachineAEtatsBase<IMachineAEtatsVevez
   const IPtr<IInterlocuteur> FInterlocuteurServeur;
   const IPtr<IInterlocuteur> FInterlocuteurClients;
   const IPtr<IGestionSessionsUtilisateurs> FSessions;
+  const std::function<IPtr<ICallbackPasserelleLogin>()> FCreerCallbackPasserelle;
   TChargementProxiesBases FChargementProxies;
   TTimerBoucle FTimer;
   TTraceSimple* FTrace;

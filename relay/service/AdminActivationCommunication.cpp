@@ -46,6 +46,7 @@ String NomAffichageGenreApplication(TypeGenreApplicationVesk AGenre) {
 TAdminActivationCommunication::TAdminActivationCommunication(TypeCreation ACreation)
     : TImplemente(true),
       FCreation(std::move(ACreation)),
+      FAdmission(FCreation.Admission),
       FAdresseEcoute(4, 0),
       FAdresseEcouteIPv6(16, 0),
       FPortTCP(FCreation.PortTCP),
@@ -99,7 +100,7 @@ bool TAdminActivationCommunication::DemarrerUDP(String& AMessage) {
   if (!FParamUdp.Actif()) return true;
   try {
     FServeurUdp = std::make_unique<TServeurSignalementUdp>(FParamUdp, FIPv6, MessageSignalement(),
-                                                           FCreation.Admission);
+                                                           FAdmission);
     FServeurUdp->Activer();
     return true;
   } catch (const std::exception& e) {

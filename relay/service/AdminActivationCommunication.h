@@ -106,6 +106,9 @@ class TAdminActivationCommunication final
     IAdmissionSignalementUdp* Admission = nullptr;
   };
 
+  // For an admission made after this object: heard from the next start of the responder on.
+  void DefinirAdmission(IAdmissionSignalementUdp* AAdmission) { FAdmission = AAdmission; }
+
   // Out of service; the settings are those stored over the defaults.
   explicit TAdminActivationCommunication(TypeCreation ACreation);
   // Goes out of service with its journal line.
@@ -159,6 +162,7 @@ class TAdminActivationCommunication final
   void DesactiverSiActif(const TypeContexteDepublication& AContexte);
 
   const TypeCreation FCreation;
+  IAdmissionSignalementUdp* FAdmission;
   bool FIPv6 = false;
   TBytes FAdresseEcoute;
   TBytes FAdresseEcouteIPv6;

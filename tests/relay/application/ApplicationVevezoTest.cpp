@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
+#include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Execution/ServiceTachesPlanifiees.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
@@ -29,12 +31,15 @@
 #include "relay/lien/InfosPublicationEnCours.h"
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
+#include "relay/service/AdminActivationCommunication.h"
 #include "relay/service/StockageConnexionServeurPourMaj.h"
 #include "relay/service/StockageParametresConnexionServeur.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
+#include "tests/Support/PortsLibres.h"
 #include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
 #include "tests/Support/RacineTests.h"
+#include "tests/relay/application/ParametresEcouteEssai.h"
 
 namespace {
 
@@ -66,6 +71,9 @@ std::string Nom(const TGUID& AGuid) {
       {IGestionBaseUtilisateurs::IID, "GestionBaseUtilisateurs"},
       {IGestionNetBaseUtilisateurs::IID, "GestionNetBaseUtilisateurs"},
       {IInfosPublicationEnCours::IID, "InfosPublicationEnCours"},
+      {IAdminActivationCommunication::IID, "AdminActivationCommunication"},
+      {IBlackListageServeurTCP::IID, "BlackListageServeurTCP"},
+      {ITraceurEvenementsTcp::IID, "TraceurEvenementsTcp"},
   };
   for (const auto& [guid, nom] : noms)
     if (guid == AGuid) return nom;
@@ -103,9 +111,14 @@ class ApplicationVevezoTest : public TAvecArguments {
     TServicesApplication::Reinitialiser();
     testing::internal::CaptureStderr();
     {
-      TApplicationVevezoQov application(
-          Information(), CreerReference<IContexteExecution, TContexteExecution>(
-                             uint8_t{0}, u"Essai" + String(ADistant ? u"Distant" : u"")));
+      const auto contexte = CreerReference<IContexteExecution, TContexteExecution>(
+          uint8_t{0}, u"Essai" + String(ADistant ? u"Distant" : u""));
+      // Free ports in the relay's listening node.
+      EcrireParametresEcouteEssai(
+          EnUtf8(CreerReference<TDossierSpecial>(Information(), contexte)->GetDossierApplication()) +
+              std::filesystem::path(EnUtf8(CheminExecutable())).stem().string() + ".xcfg",
+          Information()->GetVersionApplication(), FPorts[0], FPorts[1]);
+      TApplicationVevezoQov application(Information(), contexte);
       auto sources = std::make_unique<TSourcesBouclePrincipaleMemoire>(FHorloge);
       sources->SimulerSignal(ASignal);
       application.DefinirBouclePrincipale(
@@ -125,6 +138,7 @@ class ApplicationVevezoTest : public TAvecArguments {
   TSubstitutionHorloge FSubstitution{FHorloge};
   Lignes FJournal;
   IPtr<IAdminJournalEvenement> FJournalOperations;
+  const std::vector<uint16_t> FPorts = PortsLibresEssai(2);  // TCP, UDP
 };
 
 TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep) {
@@ -159,15 +173,21 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+InfosPublicationEnCours",
                               "+GestionClient",
                               "+SessionsUtilisateurs",
+                              "+AdminActivationCommunication",
                               "+ManagerGestionnairesLoginClient",
                               "+ParametresConnexionServiceNTClient",
+                              "+BlackListageServeurTCP",
+                              "+TraceurEvenementsTcp",
                               "+MachineAEtatsVevezo",
                               "+GestionReponseLogin",
                               "-GestionReponseLogin",
                               "-SessionsUtilisateurs",
                               "-MachineAEtatsVevezo",
+                              "-TraceurEvenementsTcp",
+                              "-BlackListageServeurTCP",
                               "-ParametresConnexionServiceNTClient",
                               "-ManagerGestionnairesLoginClient",
+                              "-AdminActivationCommunication",
                               "-InfosPublicationEnCours",
                               "-GestionBaseUtilisateurs",
                               "-GestionDeconnexions",
@@ -201,6 +221,12 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
   const size_t arret = journal.find("<STATUT>0</STATUT><MESSAGE>Arrêt du relais</MESSAGE>");
   EXPECT_TRUE(lancement != std::string::npos && arret != std::string::npos && lancement < arret)
       << journal;
+  // The stop was asked before the run step: putting the relay in service failed, was journalled,
+  // and the relay went on to its stop steps.
+  const std::string service = EnUtf8(FJournalOperations->GetJournalTexte({u"HIST"}, 0));
+  EXPECT_NE(service.find("<STATUT>2</STATUT><MESSAGE>Échec de la mise en service du Vevezo ("),
+            std::string::npos)
+      << service;
 }
 
 TEST_F(ApplicationVevezoTest, EachStopSignalEndsTheForegroundRelay) {

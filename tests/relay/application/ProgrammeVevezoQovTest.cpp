@@ -14,11 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
 #include "CommunProduits/Plateforme/Processus.h"
-#include "CommunProduits/Plateforme/SurchargeDossiers.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
+#include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
+#include "tests/relay/application/ParametresEcouteEssai.h"
+#include "tests/relay/application/RelaisEssai.h"
 
 namespace {
 
@@ -69,15 +70,12 @@ pid_t Relais(pid_t AHote) {
   return pid;
 }
 
-// The operations journal of the relays of context AContexte under the test root.
-std::string JournalOperations(const std::string& AContexte) {
-  for (const auto& entree : std::filesystem::recursive_directory_iterator(RacineTests()))
-    if (entree.path().filename() == "JournalOperations.xml" &&
-        entree.path().string().find("/" + AContexte + "/") != std::string::npos) {
-      std::ifstream fichier(entree.path());
-      return {std::istreambuf_iterator<char>(fichier), {}};
-    }
-  return {};
+// Free ports for the relay of context AContexte, so that no test takes the product's.
+void PortsLibresRelais(const std::string& AContexte) {
+  const std::vector<uint16_t> ports = PortsLibresEssai(2);
+  TypeVersion version;
+  EcrireParametresEcouteEssai(FichierParametresRelais(AContexte, version), version, ports[0],
+                              ports[1]);
 }
 
 size_t Occurrences(const std::string& ATexte, const std::string& AMotif) {
@@ -139,6 +137,7 @@ class ProgrammeVevezoQovService : public ::testing::Test {
   // hote-service running the relay of context AContexte as a service, once it is ready.
   std::unique_ptr<TProgrammeEnfantEssai> DemarrerService(
       const std::string& AContexte, const std::string& AProgramme = kVevezoQov) {
+    PortsLibresRelais(AContexte);
     auto hote = std::make_unique<TProgrammeEnfantEssai>(
         kHoteService, std::vector<std::string>{AProgramme, "-Serveur", AContexte, "-svc"});
     EXPECT_TRUE(hote->Lance());
@@ -193,13 +192,8 @@ TEST_F(ProgrammeVevezoQovService, FaultInjectionBesideTheProgram) {
 }
 
 TEST(ProgrammeVevezoQov, TheOptionLetsItRunInTheForegroundUntilAStopSignal) {
-  TOptionsWrapperCommunProduits options;
-  options.Props().Affecter(u"autoriserlancementserveursansservicent", true);
-  options.Sauvegarder();
-  const std::filesystem::path fichier =
-      EnUtf8(DossierInterneApplication(DepuisUtf8(kVevezoQov)) + u"Options CommunProduits.xml");
-  std::filesystem::create_directories(fichier.parent_path());
-  std::filesystem::rename(EnUtf8(options.NomFichier()), fichier);
+  const std::filesystem::path fichier = AutoriserRelaisPremierPlan();
+  PortsLibresRelais("premier-plan");
   size_t vies = 0;
   for (int signal : {SIGINT, SIGHUP, SIGTERM}) {
     TProgrammeEnfantEssai relais(kVevezoQov, {"-Serveur", "premier-plan"});
@@ -210,7 +204,7 @@ TEST(ProgrammeVevezoQov, TheOptionLetsItRunInTheForegroundUntilAStopSignal) {
     relais.Signaler(signal);
     EXPECT_EQ(CodeSortie(relais.AttendreFin(kDelaiMs)), 0) << signal;
     ++vies;
-    const std::string journal = JournalOperations("premier-plan");
+    const std::string journal = JournalOperationsRelais("premier-plan");
     EXPECT_EQ(Occurrences(journal, "<MESSAGE>Lancement du relais</MESSAGE>"), vies) << signal;
     EXPECT_EQ(Occurrences(journal, "<MESSAGE>Arrêt du relais</MESSAGE>"), vies) << signal;
   }

@@ -11,6 +11,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "CommunProduits/Communication/Services/ServiceInvocable.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "relay/connexions/InformationsConnexion.h"
@@ -163,7 +164,7 @@ class MachineAEtatsVevezo : public TEnvironnementApplication {
   }
   ~MachineAEtatsVevezo() override {
     Machine = nullptr;
-    for (const auto& i : {Serveur, Principal}) i->Fermer();
+    for (const auto& i : {Serveur, Principal, Clients}) i->Fermer();
     for (const TGUID& guid : FAjoutes) TSingletonDictionnaireExtensions::SupprimerExtension(guid);
     TTraceSimple::Activer(u"Etats", 0);
   }
@@ -206,8 +207,13 @@ class MachineAEtatsVevezo : public TEnvironnementApplication {
         .EstImage = true,
         .IdOrig = TGUID{"{00000000-0000-0000-0000-0000000000B1}"}});
   }
-  TMachineAEtatsVevezo& Demarrer() {
+  TMachineAEtatsVevezo& Demarrer(
+      std::function<IPtr<ICallbackPasserelleLogin>()> ACreerCallbackPasserelle = nullptr) {
     TypeCollaborateursMachineVevezo c;
+    if (ACreerCallbackPasserelle) {
+      c.CreerCallbackPasserelle = std::move(ACreerCallbackPasserelle);
+      c.InterlocuteurClients = IPtr<IInterlocuteur>(Clients.get());
+    }
     c.InformationApplication = Service<IInformationApplication>();
     c.ModuleClient = CreerReference<IGestionClient, TModuleClientMachine>(Journal);
     c.Informations = Infos;
@@ -266,6 +272,9 @@ class MachineAEtatsVevezo : public TEnvironnementApplication {
                        kVersionRelais, TypePaysDistribution::FRANCE)),
       .EstImage = true,
       .IdOrig = TGUID{"{00000000-0000-0000-0000-0000000000B1}"}});
+  // The relay's clients' side, for the tests that need it.
+  IPtr<TInterlocuteur> Clients =
+      CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 0x820000});
   IPtr<IInformationsMachineAEtats> Infos =
       CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
   IPtr<INotifieurMessagesServeur> Consoles =
@@ -495,4 +504,51 @@ TEST_F(MachineAEtatsVevezo, ConnectionErrorsAreReportedOnlyWhenNoRetryFollows) {
   EXPECT_EQ(Journal.Lignes,
             (std::vector<std::string>{"reseau serveur:49500 refusée | Connexion impossible",
                                       "reseau serveur:49500 refusée | Connexion interrompue"}));
+}
+
+namespace {
+
+// The main server's signalling service of the login gateways: what it was handed.
+class TSignalementPasserelleEssai final
+    : public TImplemente<TServiceInvocable, IServiceSignalementCallbackPasserelle> {
+ public:
+  KZ_CLASSE(TSignalementPasserelleEssai, TServiceInvocable)
+  using TImplemente::TImplemente;
+  void SignalerNouvellePasserelleLogin(const TGUID& AIdentifiantPasserelle,
+                                       const IPtr<ICallbackPasserelleLogin>& ACallback) override {
+    Passerelles.emplace_back(AIdentifiantPasserelle, ACallback);
+  }
+  std::vector<std::pair<TGUID, IPtr<ICallbackPasserelleLogin>>> Passerelles;
+
+ protected:
+  void DeclarerProxy() override {
+    Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceSignalementCallbackPasserelle>(
+        DecrireService<IServiceSignalementCallbackPasserelle>(0), 0xFFFFFFFF, false));
+  }
+};
+
+}  // namespace
+
+TEST_F(MachineAEtatsVevezo, EachLoginHandsTheMainServerANewGatewayWhenItOffersItsService) {
+  size_t creees = 0;
+  Demarrer([&] {
+    ++creees;
+    return IPtr<ICallbackPasserelleLogin>();
+  });
+  Connecte();
+  // Without the service, the login goes on without a gateway.
+  Machine->ChangerEtat(Logue);
+  Machine->ExecuterEtape();
+  EXPECT_EQ(creees, 0u);
+  const auto signalement =
+      CreerServiceInvocable<TSignalementPasserelleEssai>(Principal->GetListeProxies());
+  for (int login = 0; login < 2; ++login) {
+    Machine->ChangerEtat(Logue);
+    Machine->ExecuterEtape();
+  }
+  EXPECT_EQ(creees, 2u) << "a new gateway for each login";
+  ASSERT_EQ(signalement->Passerelles.size(), 2u);
+  for (const auto& [identifiant, passerelle] : signalement->Passerelles)
+    EXPECT_EQ(identifiant, Clients->GetIdentifiant()) << "named by the clients' interlocutor";
+  Principal->GetListeProxies().Vider();
 }
