@@ -3,7 +3,6 @@
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/CleReponseAuthentification.h"
-#include "CommunProduits/Securite/Crypto/Aleatoire.h"
 #include "CommunProduits/Securite/Crypto/ChiffreurLoginMotDePasse.h"
 #include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
@@ -166,10 +165,9 @@ TypeReponseIdentificationASUtilisateur TServiceASAuthentification::IdentifierUti
     reponse.ModeComparaisonMotDePasse = ModeComparaisonMotDePasse(secret);
     reponse.AleaPourEmpreinteMotDePasse = GetAlea(secret);
   } else {
-    // The same shape as a known user's: a salt drawn afresh.
+    // The same shape as a known user's: a salt drawn afresh, of the form a new password gets.
     reponse.ModeComparaisonLogin = {coIgnoreCase};
-    reponse.AleaPourEmpreinteMotDePasse =
-        TypeMotDePasseOffusque::Create(TGUID::DepuisOctets(OctetsAleatoires(16).data()).Texte());
+    reponse.AleaPourEmpreinteMotDePasse = AleaNouveau();
     F.Blacklistage->EnregistrerTentative(contexte.IdBlacklistage, F.Appelant->GetItineraire(),
                                          false);
   }

@@ -11,6 +11,8 @@ namespace {
 
 constexpr TCompareOptions kSansCasseNiAccents{coIgnoreCase, coIgnoreNonSpace};
 
+}  // namespace
+
 TypeMotDePasseOffusque AleaNouveau() {
   TBytes octets(16);
   GenererOctetsAleatoires(octets.data(), octets.size());
@@ -18,8 +20,6 @@ TypeMotDePasseOffusque AleaNouveau() {
   TEffacementEnFin effacement(octets, hexa);
   return TypeMotDePasseOffusque::Create(hexa);
 }
-
-}  // namespace
 
 TBytes EmpreinteEmpreinteLogin(StringView ALogin) {
   if (ALogin.empty()) return {};

@@ -75,6 +75,8 @@ inline bool SansMotDePasse(const TypeSecretAuthentification& ASecret) {
 inline TypeMotDePasseOffusque GetEmpreinteMotDePasse(const TypeSecretAuthentification& ASecret) {
   return ASecret.EmpreinteMotDePasse_;
 }
+// A new password digest's salt: 16 random bytes in hexadecimal.
+TypeMotDePasseOffusque AleaNouveau();
 inline TypeMotDePasseOffusque GetAlea(const TypeSecretAuthentification& ASecret) {
   return ASecret.Alea_;
 }

@@ -328,7 +328,9 @@ TEST_F(ServiceASAuthentification, UnknownLoginsGetAnAnswerOfTheSameShape) {
   EXPECT_TRUE(inconnu1.Identification.ModeComparaisonMotDePasse.EstVide());
   const String alea1 = inconnu1.Identification.AleaPourEmpreinteMotDePasse.GetMotDePasseEnClair();
   EXPECT_EQ(alea1.size(),
-            connu.Identification.AleaPourEmpreinteMotDePasse.GetMotDePasseEnClair().size() + 6);
+            connu.Identification.AleaPourEmpreinteMotDePasse.GetMotDePasseEnClair().size());
+  EXPECT_EQ(inconnu1.Identification.ModeComparaisonMotDePasse,
+            connu.Identification.ModeComparaisonMotDePasse);
   EXPECT_NE(alea1, inconnu2.Identification.AleaPourEmpreinteMotDePasse.GetMotDePasseEnClair());
   EXPECT_TRUE(inconnu1.Chiffre.empty());
 }
