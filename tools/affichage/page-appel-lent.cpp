@@ -76,8 +76,8 @@ class TPageAppelLent final : public TComponent {
 TKzButton* CreerPageAppelLent(TForm& AFiche, const String& ATube, const IPtr<IAttente>& AAttente,
                               bool AAvecInterruption,
                               std::function<void(const std::string&)> ALigne) {
-  auto* page =
-      CreerComposant<TPageAppelLent>(&AFiche, ATube, AAttente, AAvecInterruption, std::move(ALigne));
+  auto* page = CreerComposant<TPageAppelLent>(&AFiche, ATube, AAttente, AAvecInterruption,
+                                              std::move(ALigne));
   auto* bouton = CreerComposant<TKzButton>(&AFiche);
   bouton->SetParent(&AFiche);
   bouton->SetCaption(u"Appel lent");

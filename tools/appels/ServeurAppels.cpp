@@ -122,8 +122,8 @@ int ServirAppels(const String& AApplication, uint16_t APort,
       CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
           kTypeClientTous, attente, nullptr);
 
-  const String nom =
-      NomTubeLocal(u"Essais", AApplication, DepuisUtf8(std::to_string(getpid())), TypeVersion{1, 0});
+  const String nom = NomTubeLocal(u"Essais", AApplication, DepuisUtf8(std::to_string(getpid())),
+                                  TypeVersion{1, 0});
   String chemin;
   CheminSocketLocal(nom, chemin);
   TEntreeServeur entree{AExtension};

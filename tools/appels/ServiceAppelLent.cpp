@@ -22,8 +22,6 @@ void TServiceAppelLent::Patienter(int32_t ADelaiMaxMs) {
   // Checked at least every 100 ms: the input and the signals wake nothing.
   AttendreQue(
       FAttente,
-      [&] {
-        return !FEnService() || FLiberations != liberations || Horloge().Tick() > limite;
-      },
+      [&] { return !FEnService() || FLiberations != liberations || Horloge().Tick() > limite; },
       100);
 }

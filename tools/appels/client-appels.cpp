@@ -138,7 +138,8 @@ class TClientAppels {
     FClient->ActiverConnecteur(true);
     const int64_t limite = Horloge().Tick() + kDelaiConnexionMs;
     AttendreQue(
-        FAttente, [&] { return (FImage = ImageServeurAppels(*FClient)) || Horloge().Tick() > limite; }, 100);
+        FAttente,
+        [&] { return (FImage = ImageServeurAppels(*FClient)) || Horloge().Tick() > limite; }, 100);
     if (!FImage) throw Exception(u"aucun serveur n'a déclaré son image");
   }
 
