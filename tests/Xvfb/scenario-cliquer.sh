@@ -99,6 +99,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     [ -s "$dossier/serveur-sortie.txt" ] && break
     sleep 0.1
   done
+  [ -s "$dossier/serveur-sortie.txt" ] ||
+    { echo "serveur-appels muet :" >&2; cat "$dossier/serveur-erreurs.txt" >&2; exit 1; }
   # The pipe name, its JSON escapes of backslashes undone.
   tube=$(head -n 1 "$dossier/serveur-sortie.txt" | sed -n 's/.*"tube":"\([^"]*\)".*/\1/p' |
     sed 's/\\\\/\\/g')
@@ -121,6 +123,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     grep -q "^attente " "$sortie" && break
     sleep 0.1
   done
+  grep -q "^attente " "$sortie" ||
+    { echo "pas de ligne « attente » :" >&2; cat "$sortie" "$dossier/demo-erreurs.txt" >&2; exit 1; }
   # The screen rectangle of "Interrompre": x y width height.
   read -r x y largeur hauteur < <(sed -n 's/^attente //p' "$sortie")
   import -window root "$dossier/xvfb-attente.png"
