@@ -5,15 +5,18 @@
 # and chooses its second item with the keys (the menu grabs the keyboard, which the offscreen
 # platform cannot show): "menu Second". Then drops the combo box's list down with a click, chooses
 # "Mardi" with the keys, drops it down again and closes it with a click outside: the list opens and
-# closes each time and only the first choice is told. Keeps the root screenshots (xvfb-ecran.png,
-# xvfb-menu.png, xvfb-combo.png) and the demo's capture in the capture folder.
+# closes each time and only the first choice is told. Then starts serveur-appels and a demo
+# connected to it, presses its "Appel lent", waits for the wait window, clicks its "Interrompre"
+# where the demo says it is, and finds the call interrupted. Keeps the root screenshots
+# (xvfb-ecran.png, xvfb-menu.png, xvfb-combo.png, xvfb-attente.png, xvfb-interrompu.png) and the
+# demo's capture in the capture folder.
 #
-#   scenario-cliquer.sh <demo-affichage> <capture folder> [lsan suppressions]
+#   scenario-cliquer.sh <demo-affichage> <serveur-appels> <capture folder> [lsan suppressions]
 set -euo pipefail
 
 if [ "${1:-}" = "--dans-xvfb" ]; then
   shift
-  demo=$1 dossier=$2
+  demo=$1 serveur=$2 dossier=$3
   ici=$(cd "$(dirname "$0")" && pwd)
   sortie="$dossier/demo-sortie.txt"
   openbox --config-file "$ici/openbox-rc.xml" >"$dossier/openbox.txt" 2>&1 &
@@ -82,21 +85,82 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     cat "$dossier/demo-erreurs.txt" >&2
     exit 1
   fi
-  echo "clic 1, bouton enfoncé, menu Second, combo Mardi"
+
+  # The slow call: the server reads its input from a pipe this script holds open.
+  entree="$dossier/serveur-entree"
+  rm -f "$entree"
+  mkfifo "$entree"
+  "$serveur" <"$entree" >"$dossier/serveur-sortie.txt" 2>"$dossier/serveur-erreurs.txt" &
+  serveur_pid=$!
+  exec 3>"$entree"
+  rm -f "$entree"
+  sortie="$dossier/demo-appel-sortie.txt"
+  for _ in $(seq 1 100); do
+    [ -s "$dossier/serveur-sortie.txt" ] && break
+    sleep 0.1
+  done
+  [ -s "$dossier/serveur-sortie.txt" ] ||
+    { echo "serveur-appels muet :" >&2; cat "$dossier/serveur-erreurs.txt" >&2; exit 1; }
+  # The pipe name, its JSON escapes of backslashes undone.
+  tube=$(head -n 1 "$dossier/serveur-sortie.txt" | sed -n 's/.*"tube":"\([^"]*\)".*/\1/p' |
+    sed 's/\\\\/\\/g')
+  "$demo" --appels "$tube" >"$sortie" 2>"$dossier/demo-erreurs.txt" &
+  demo_pid=$!
+  arreter_tout() {
+    arreter
+    exec 3>&- || true
+    kill -TERM "$serveur_pid" 2>/dev/null || true
+    wait "$serveur_pid" 2>/dev/null || true
+  }
+  trap arreter_tout EXIT
+  attendre_ligne pret
+  fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1) ||
+    { echo "fenêtre du démo connecté introuvable en 20 s" >&2; exit 1; }
+  xdotool mousemove --window "$fenetre" 80 34 click 1
+  timeout 20 xdotool search --sync --onlyvisible --name "Attente appel lent" >/dev/null ||
+    { echo "fenêtre d'attente introuvable en 20 s" >&2; exit 1; }
+  for _ in $(seq 1 100); do
+    grep -q "^attente " "$sortie" && break
+    sleep 0.1
+  done
+  grep -q "^attente " "$sortie" ||
+    { echo "pas de ligne « attente » :" >&2; cat "$sortie" "$dossier/demo-erreurs.txt" >&2; exit 1; }
+  # The screen rectangle of "Interrompre": x y width height.
+  read -r x y largeur hauteur < <(sed -n 's/^attente //p' "$sortie")
+  import -window root "$dossier/xvfb-attente.png"
+  xdotool mousemove $((x + largeur / 2)) $((y + hauteur / 2)) click 1
+  attendre_ligne "appel lent : Appel interrompu sur demande de l'utilisateur"
+  import -window root "$dossier/xvfb-interrompu.png"
+  # The server still waits for its slow call: "liberer" answers it, then the end of its input
+  # stops it.
+  echo liberer >&3
+  exec 3>&-
+  kill -TERM "$demo_pid"
+  statut=0
+  wait "$demo_pid" || statut=$?
+  statut_serveur=0
+  wait "$serveur_pid" || statut_serveur=$?
+  if [ "$statut" -ne 0 ] || [ "$statut_serveur" -ne 0 ]; then
+    echo "fins : démo $statut, serveur-appels $statut_serveur :" >&2
+    cat "$dossier/demo-erreurs.txt" "$dossier/serveur-erreurs.txt" >&2
+    exit 1
+  fi
+  echo "clic 1, bouton enfoncé, menu Second, combo Mardi, appel lent interrompu"
   exit 0
 fi
 
 demo=$(realpath "$1")
-dossier=$2
+serveur=$(realpath "$2")
+dossier=$3
 mkdir -p "$dossier"
 dossier=$(realpath "$dossier")
 rm -f "$dossier"/demo-controles.png "$dossier"/xvfb-ecran.png "$dossier"/xvfb-menu.png \
-  "$dossier"/xvfb-combo.png
-if [ -n "${3:-}" ]; then export LSAN_OPTIONS="suppressions=$3"; fi
+  "$dossier"/xvfb-combo.png "$dossier"/xvfb-attente.png "$dossier"/xvfb-interrompu.png
+if [ -n "${4:-}" ]; then export LSAN_OPTIONS="suppressions=$4"; fi
 unset QT_QPA_PLATFORM
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 # A random first display number: two runs at once (parallel builds of one machine) would otherwise
 # race for the same free number.
-xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" --dans-xvfb "$demo" "$dossier"
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1920x1080x24 -dpi 96" bash "$0" --dans-xvfb "$demo" "$serveur" "$dossier"

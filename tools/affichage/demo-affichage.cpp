@@ -15,6 +15,9 @@
 //                        integer edit and its suggestions), each event written as one line
 //   --dessines           shows the page of window-less draw controls on their double-buffered
 //                        host
+//   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
+//                        button "Appel lent" waits for the server under the remote-call wait
+//                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
 // "pret" is written once the form shows; SIGTERM then ends it as a close does.
 #include <cstdio>
 #include <memory>
@@ -28,10 +31,17 @@
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/GestionGlobaleEvenements.h"
 #include "CommunProduits/Base/ModulesProgramme.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+#include "CommunProduits/Securite/ModuleSecurite.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
+#include "tools/affichage/page-appel-lent.h"
 #include "tools/affichage/page-boutons.h"
 #include "tools/affichage/page-controles-dessines.h"
 #include "tools/affichage/page-controles.h"
@@ -82,13 +92,14 @@ class TFicheDemo final : public TForm {
 class TApplicationDemo final : public TApplicationVeskVcl {
  public:
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
-                   bool ABoutons, bool ADessines)
+                   bool ABoutons, bool ADessines, std::string ATubeAppels)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
         FDossierControles(std::move(ADossierControles)),
         FDessin(ADessin),
         FBoutons(ABoutons),
-        FDessines(ADessines) {}
+        FDessines(ADessines),
+        FTubeAppels(std::move(ATubeAppels)) {}
 
  protected:
   void Initialiser() override {
@@ -125,6 +136,9 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     if (FDessin) CreerPageDessin(*FFiche);
     if (FBoutons) CreerPageBoutons(*FFiche, &Ligne);
     if (FDessines) CreerPageControlesDessines(*FFiche);
+    if (!FTubeAppels.empty())
+      CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
+                         TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);
     PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
   }
   void SurQuitterBouclePrincipale() override { Ligne("quitter"); }
@@ -138,6 +152,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   bool FDessin;
   bool FBoutons;
   bool FDessines;
+  std::string FTubeAppels;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
 };
@@ -148,7 +163,7 @@ int main(int argc, char** argv) {
   AppliquerPolitiqueMemoire();
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
-  std::string captures, controles;
+  std::string captures, controles, appels;
   bool dessin = false, boutons = false, dessines = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
@@ -158,20 +173,26 @@ int main(int argc, char** argv) {
   // The drawing and control units only for their pages: the skin styling would colour the plain
   // form.
   std::unique_ptr<TModulesProgramme> modules;
-  if (dessin || boutons || dessines)
-    modules = std::make_unique<TModulesProgramme>(
-        std::initializer_list<TModule>{ModuleDessin, ModuleControles});
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--capture") captures = argv[i + 1];
     if (std::string(argv[i]) == "--controles") controles = argv[i + 1];
+    if (std::string(argv[i]) == "--appels") appels = argv[i + 1];
   }
+  // The remote calls' units, in start-up order, before the controls of the wait window.
+  if (!appels.empty())
+    modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{
+        ModuleObjets, ModuleConteneurs, ModuleSerialisation, ModuleOptions, ModuleSecurite,
+        ModuleCommunication, ModuleDessin, ModuleControles});
+  else if (dessin || boutons || dessines)
+    modules = std::make_unique<TModulesProgramme>(
+        std::initializer_list<TModule>{ModuleDessin, ModuleControles});
   std::unique_ptr<ISourcesBouclePrincipale> sources;
   if (const uint32_t code = CreerSourcesBouclePrincipale(sources)) {
     Ligne("sources : erreur " + std::to_string(code));
     return 1;
   }
   {
-    TApplicationDemo application(captures, controles, dessin, boutons, dessines);
+    TApplicationDemo application(captures, controles, dessin, boutons, dessines, appels);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

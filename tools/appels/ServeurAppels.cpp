@@ -26,6 +26,7 @@
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "tests/Support/PortsLibres.h"
 #include "tools/appels/BoucleAppels.h"
+#include "tools/appels/ServiceAppelLent.h"
 #include "tools/appels/ServiceAuthentificationAppels.h"
 #include "tools/appels/ServicesAppels.h"
 
@@ -34,37 +35,6 @@ namespace {
 volatile std::sig_atomic_t GArretDemande = 0;
 
 void SurSigterm(int) { GArretDemande = 1; }
-
-// One interlocutor per connector, each serving its own instance of the services.
-struct TPointServi {
-  IPtr<IConnecteurServiceCommunication> Connecteur;
-  IPtr<TInterlocuteurServiceCommunication> Interlocuteur;
-  IPtr<TServiceAppels> Service;
-  IPtr<TServiceAuthentificationAppels> Authentification;
-
-  TPointServi(IPtr<IConnecteurServiceCommunication> AConnecteur,
-              const TExtensionServeurAppels& AExtension)
-      : Connecteur(std::move(AConnecteur)),
-        Interlocuteur(CreerReference<TInterlocuteurServiceCommunication>(
-            AExtension.Roles, Connecteur, AExtension.Identification, false, nullptr, nullptr)) {
-    Service = CreerServiceInvocable<TServiceAppels>(*Interlocuteur);
-    Authentification =
-        CreerServiceInvocable<TServiceAuthentificationAppels>(Interlocuteur->GetListeProxies());
-    DeclarerNotificationsAppels(*Interlocuteur);
-    if (AExtension.Publier) AExtension.Publier(*Interlocuteur);
-    Interlocuteur->SetGestionDonneesAnnexes(
-        ComposerGestionsDonneesAnnexes({TGestionDonneesAnnexesPreferencesLinguistiques::Creer()}));
-    Interlocuteur->ActiverConnecteur(true);
-  }
-  void Fermer() {
-    Service = nullptr;
-    Authentification = nullptr;
-    Interlocuteur->GetGestionnaireInvocateursMultiples().ViderListeProxies();
-    Interlocuteur->GetListeProxies().Vider();
-    Interlocuteur->Fermer();
-    Connecteur->Detacher();
-  }
-};
 
 // Reads what the standard input holds without blocking, handing over each whole line; false once
 // it has ended.
@@ -84,6 +54,65 @@ bool LireEntree(std::string& ATampon, const std::function<void(const std::string
   return true;
 }
 
+// What the server's input said so far; read from the server's loop and from the slow calls'
+// waits nested in it.
+struct TEntreeServeur {
+  explicit TEntreeServeur(const TExtensionServeurAppels& AExtension) : Extension(AExtension) {}
+
+  const TExtensionServeurAppels& Extension;
+  std::string Tampon;
+  uint64_t Liberations = 0;
+  bool Fin = false;
+
+  // False once SIGTERM came or the input ended.
+  bool EnService() {
+    Fin = Fin || GArretDemande || !LireEntree(Tampon, [this](const std::string& ALigne) {
+            if (ALigne == "liberer")
+              ++Liberations;
+            else if (Extension.Commande)
+              Extension.Commande(ALigne);
+          });
+    return !Fin;
+  }
+};
+
+// One interlocutor per connector, each serving its own instance of the services.
+struct TPointServi {
+  IPtr<IConnecteurServiceCommunication> Connecteur;
+  IPtr<TInterlocuteurServiceCommunication> Interlocuteur;
+  IPtr<TServiceAppels> Service;
+  IPtr<TServiceAppelLent> AppelLent;
+  IPtr<TServiceAuthentificationAppels> Authentification;
+
+  TPointServi(IPtr<IConnecteurServiceCommunication> AConnecteur, const IPtr<IAttente>& AAttente,
+              TEntreeServeur& AEntree)
+      : Connecteur(std::move(AConnecteur)),
+        Interlocuteur(CreerReference<TInterlocuteurServiceCommunication>(
+            AEntree.Extension.Roles, Connecteur, AEntree.Extension.Identification, false, nullptr,
+            nullptr)) {
+    Service = CreerServiceInvocable<TServiceAppels>(*Interlocuteur);
+    AppelLent = CreerServiceInvocable<TServiceAppelLent>(
+        Interlocuteur->GetListeProxies(), AAttente, [&AEntree] { return AEntree.EnService(); },
+        AEntree.Liberations);
+    Authentification =
+        CreerServiceInvocable<TServiceAuthentificationAppels>(Interlocuteur->GetListeProxies());
+    DeclarerNotificationsAppels(*Interlocuteur);
+    if (AEntree.Extension.Publier) AEntree.Extension.Publier(*Interlocuteur);
+    Interlocuteur->SetGestionDonneesAnnexes(
+        ComposerGestionsDonneesAnnexes({TGestionDonneesAnnexesPreferencesLinguistiques::Creer()}));
+    Interlocuteur->ActiverConnecteur(true);
+  }
+  void Fermer() {
+    Service = nullptr;
+    AppelLent = nullptr;
+    Authentification = nullptr;
+    Interlocuteur->GetGestionnaireInvocateursMultiples().ViderListeProxies();
+    Interlocuteur->GetListeProxies().Vider();
+    Interlocuteur->Fermer();
+    Connecteur->Detacher();
+  }
+};
+
 }  // namespace
 
 int ServirAppels(const String& AApplication, uint16_t APort,
@@ -94,20 +123,21 @@ int ServirAppels(const String& AApplication, uint16_t APort,
       CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
           kTypeClientTous, attente, nullptr);
 
-  const String nom =
-      NomTubeLocal(u"Essais", AApplication, DepuisUtf8(std::to_string(getpid())), TypeVersion{1, 0});
+  const String nom = NomTubeLocal(u"Essais", AApplication, DepuisUtf8(std::to_string(getpid())),
+                                  TypeVersion{1, 0});
   String chemin;
   CheminSocketLocal(nom, chemin);
+  TEntreeServeur entree{AExtension};
   TPointServi tube(CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
                        attente, nom, fabrique, 17, 0x40080003, 0),
-                   AExtension);
+                   attente, entree);
 
   // Port 0: a free one, announced below.
   TAdresseSocket ecoute = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
   ecoute.DefinirPort(APort != 0 ? APort : PortLibreEssai());
   TPointServi tcp(CreerReference<IConnecteurServiceCommunication, TConnecteurServeurSockets>(
                       attente, nullptr, ecoute, fabrique, 17),
-                  AExtension);
+                  attente, entree);
 
   const nlohmann::json pret = {{"tube", EnUtf8(nom)},
                                {"chemin", EnUtf8(chemin)},
@@ -116,15 +146,13 @@ int ServirAppels(const String& AApplication, uint16_t APort,
   std::printf("%s\n", pret.dump().c_str());
   std::fflush(stdout);
 
-  bool fin = false;
-  std::string entree;
-  while (!fin) {
+  while (!entree.Fin) {
     // Checked at least every 100 ms: the signal and the input wake nothing.
     AttendreQue(
         attente,
         [&] {
-          fin = fin || GArretDemande || !LireEntree(entree, AExtension.Commande);
-          return fin || tube.Service->TravailEnAttente() || tcp.Service->TravailEnAttente();
+          return !entree.EnService() || tube.Service->TravailEnAttente() ||
+                 tcp.Service->TravailEnAttente();
         },
         100);
     tube.Service->Travailler();

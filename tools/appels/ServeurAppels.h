@@ -18,7 +18,8 @@ struct TExtensionServeurAppels {
   IPtr<IRefJsonObject> Identification;
   // Publishes further services on the interlocutor of each endpoint, once it is made.
   std::function<void(TInterlocuteurServiceCommunication&)> Publier;
-  // Each whole line received on the standard input, without its end.
+  // Each whole line received on the standard input, without its end, but "liberer", which ends
+  // the slow calls' waits under way.
   std::function<void(const std::string&)> Commande;
   // Before the endpoints close.
   std::function<void()> Fermer;

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <random>
 #include <stdexcept>
 
 #include "CommunProduits/Application/Traduction/GestionDonneesAnnexesPreferencesLinguistiques.h"
@@ -20,6 +21,7 @@ void EnregistrerServicesAppels() {
     EExceptionSerialisable::DeclarerMetaInfoClasse<EErreurAppels>();
     TRegistreServicesInvocables::Enregistrer<IServiceAppels>();
     TRegistreServicesInvocables::Enregistrer<INotificationAppels>();
+    TRegistreServicesInvocables::Enregistrer<IServiceAppelLent>();
     TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
     EnregistrerGestionDonneesAnnexesPreferencesLinguistiques();
     return true;
@@ -32,6 +34,22 @@ IPtr<IInfoServiceInvocable> DescriptionServiceAppels() {
       KzDeclarationDe<IServiceAppels>::Declaration(), 0);
   info->ChercherMethode(u"InstallerCle")->SetAutorisationsSpeciales(kAutorisationsCleInterne);
   return info;
+}
+
+IPtr<IInterlocuteur> ImageServeurAppels(TInterlocuteur& AClient) {
+  for (const IPtr<IInterlocuteur>& interlocuteur : AClient.GetInterlocuteursAccessibles())
+    if (interlocuteur->EstImage() &&
+        interlocuteur->GetIdInterlocuteurDeclarant() == interlocuteur->GetIdInterlocuteurOrig())
+      return interlocuteur;
+  return nullptr;
+}
+
+void InstallerCleSessionAppels(IServiceAppels& AService, const IPtr<IInterlocuteur>& AImage) {
+  std::random_device aleatoire;
+  TBytes cle(32);
+  for (uint8_t& octet : cle) octet = static_cast<uint8_t>(aleatoire());
+  AService.InstallerCle(cle);
+  DefinirCleCanalOuErreur(AImage, cle);
 }
 
 void DeclarerNotificationsAppels(TInterlocuteur& AServeur) {

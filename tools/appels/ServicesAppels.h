@@ -26,6 +26,12 @@ KZ_INTERFACE_INVOCABLE(IServiceAppels, "{1554EACD-F848-4C69-9030-6F634A3659E7}",
                         (Const, IPtr<IFabriqueProgression>, AFabrique)),
                        (Mourir, void), (EchouerTraduit, void));
 
+// A call that keeps its caller waiting: Patienter answers once a line "liberer" reached the
+// server's input or the server's clock passed ADelaiMaxMs. The server serves meanwhile, and such
+// waits nest.
+KZ_INTERFACE_INVOCABLE(IServiceAppelLent, "{9F8A839F-D9BD-49BD-AF3A-E23E86A331C5}", IInterface,
+                       (Patienter, void, (Valeur, int32_t, ADelaiMaxMs)));
+
 // What the server tells every client it knows: Signaler(1) ... Signaler(n) for Notifier(n).
 KZ_INTERFACE_INVOCABLE(INotificationAppels, "{64A7251C-72C9-4F92-870C-CB574F89CD1B}", IInterface,
                        (Signaler, void, (Valeur, int32_t, AValeur)));
@@ -38,6 +44,14 @@ void EnregistrerServicesAppels();
 
 // The description the server publishes: InstallerCle with 0x100, the other methods without.
 IPtr<IInfoServiceInvocable> DescriptionServiceAppels();
+
+// The server's image among AClient's peers: the server declares itself, and also the other clients
+// it knows, and its own image is the one it declared. Null until the server declared it.
+IPtr<IInterlocuteur> ImageServeurAppels(TInterlocuteur& AClient);
+
+// A random session key sent to the server under the built-in key, then installed on this side of
+// the channel to AImage.
+void InstallerCleSessionAppels(IServiceAppels& AService, const IPtr<IInterlocuteur>& AImage);
 
 // The notification proxy of INotificationAppels on AServeur's invokers: what they are told goes to
 // every client AServeur knows.

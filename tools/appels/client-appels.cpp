@@ -31,7 +31,6 @@
 #include <cstring>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -139,7 +138,8 @@ class TClientAppels {
     FClient->ActiverConnecteur(true);
     const int64_t limite = Horloge().Tick() + kDelaiConnexionMs;
     AttendreQue(
-        FAttente, [&] { return (FImage = ImageServeur()) || Horloge().Tick() > limite; }, 100);
+        FAttente,
+        [&] { return (FImage = ImageServeurAppels(*FClient)) || Horloge().Tick() > limite; }, 100);
     if (!FImage) throw Exception(u"aucun serveur n'a déclaré son image");
   }
 
@@ -164,7 +164,7 @@ class TClientAppels {
     Scenario("sans_cle",
              [&] { return Erreur([&] { FService->Rien(); }, u"Clé de chiffrement non définie."); });
     Scenario("cle_de_canal", [&] {
-      InstallerCle();
+      InstallerCleSessionAppels(*FService, FImage);
       FService->Rien();
       return Verdict(true, "appel sous la clé de session");
     });
@@ -289,21 +289,11 @@ class TClientAppels {
   }
 
  private:
-  // The server declares itself, and also the other clients it knows: its own image is the one
-  // it declared.
-  IPtr<IInterlocuteur> ImageServeur() {
-    for (const IPtr<IInterlocuteur>& interlocuteur : FClient->GetInterlocuteursAccessibles())
-      if (interlocuteur->EstImage() &&
-          interlocuteur->GetIdInterlocuteurDeclarant() == interlocuteur->GetIdInterlocuteurOrig())
-        return interlocuteur;
-    return nullptr;
-  }
-
   void Preparer() {
     if (FService) return;
     ChargerProxies();
     if (!FService) throw Exception(u"le serveur n'offre pas IServiceAppels");
-    InstallerCle();
+    InstallerCleSessionAppels(*FService, FImage);
   }
 
   void ChargerProxies() {
@@ -314,15 +304,6 @@ class TClientAppels {
     }
     FImage->ChargerProxies(&FParent);
     FService = FImage->GetListeProxies().TryGetService<IServiceAppels>();
-  }
-
-  // The key goes to the server under the built-in key, then this side installs it.
-  void InstallerCle() {
-    std::random_device aleatoire;
-    TBytes cle(32);
-    for (uint8_t& octet : cle) octet = static_cast<uint8_t>(aleatoire());
-    FService->InstallerCle(cle);
-    DefinirCleCanalOuErreur(FImage, cle);
   }
 
   // A proxy whose Echo carries 0x100, which the server's description does not give it.

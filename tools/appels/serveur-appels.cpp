@@ -4,7 +4,8 @@
 //   serveur-appels [--port N]       (port 0, the default: one the system picks)
 //
 // Once both listen it writes one line, {"tube":"<pipe name>","chemin":"<socket path>",
-// "port":<port>,"pid":<pid>}. Folders come from the root override (VEVEZOQOV_RACINE).
+// "port":<port>,"pid":<pid>}. A line "liberer" on its input answers every slow call under way
+// (IServiceAppelLent). Folders come from the root override (VEVEZOQOV_RACINE).
 // Translated as the relay is: its language module beside it holds English texts, and each call
 // carries the caller's languages, in which the call's messages come out.
 

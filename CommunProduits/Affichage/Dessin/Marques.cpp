@@ -157,8 +157,35 @@ void DessinerCadreEtat(TCanvas& ACanvas, const TRect& ARect, EnumFBITypeImage AE
   }
   if (ACouleurStylo != clNone) stylo.SetColor(ACouleurStylo);
   RendreTexteLisible(police, pinceau.GetColor(), AEtat);
-  const std::array<TPoint, 9> points = PointsCadreChanfreine(ARect);
-  ACanvas.Polygon(points);
+  DessinerCadreChanfreine(ACanvas, ARect);
+}
+
+void DessinerCadreChanfreine(TCanvas& ACanvas, const TRect& ARect) {
+  const TPen& stylo = *ACanvas.GetPen();
+  const TBrush& pinceau = *ACanvas.GetBrush();
+  // A button's face at each repaint: the pixels the polygon gives, in rectangles, with two
+  // painters instead of a polygon's fill and its outline pixel by pixel.
+  if (stylo.GetStyle() != psSolid || stylo.GetWidth() > 1 || stylo.GetMode() != pmCopy ||
+      pinceau.GetStyle() != bsSolid || ARect.Width() < 6 || ARect.Height() < 6 ||
+      ACanvas.CheminOuvert()) {
+    const std::array<TPoint, 9> points = PointsCadreChanfreine(ARect);
+    ACanvas.Polygon(points);
+    return;
+  }
+  const int32_t l = ARect.Left, t = ARect.Top, r = ARect.Right, b = ARect.Bottom;
+  const std::array<TRect, 3> face{
+      {{l + 2, t + 1, r - 2, t + 2}, {l + 1, t + 2, r - 1, b - 2}, {l + 2, b - 2, r - 2, b - 1}}};
+  ACanvas.RemplirRectangles(face, pinceau.GetColor());
+  // The four sides, then the middle pixel of each chamfer.
+  const std::array<TRect, 8> contour{{{l + 2, t, r - 2, t + 1},
+                                      {l + 2, b - 1, r - 2, b},
+                                      {l, t + 2, l + 1, b - 2},
+                                      {r - 1, t + 2, r, b - 2},
+                                      {l + 1, t + 1, l + 2, t + 2},
+                                      {r - 2, t + 1, r - 1, t + 2},
+                                      {l + 1, b - 2, l + 2, b - 1},
+                                      {r - 2, b - 2, r - 1, b - 1}}};
+  ACanvas.RemplirRectangles(contour, stylo.GetColor());
 }
 
 void RemplirTranslucide(TCanvas& ACanvas, uint8_t AOpacite, const TRect& ARect, TColor ACadre,

@@ -44,6 +44,8 @@ enum TypeTick : uint8_t { tkSquare, tkCircle, tkBar, tkLine, tkArrow };
 TColor GetCouleurFondEtat(EnumFBITypeImage AEtat);
 // The nine points of ARect's outline with two-pixel chamfered corners.
 std::array<TPoint, 9> PointsCadreChanfreine(const TRect& ARect);
+// The polygon of those points, in the canvas's pen and brush.
+void DessinerCadreChanfreine(TCanvas& ACanvas, const TRect& ARect);
 // The font's colour, when AFace would hide it, gives way to black or white (to the faint disabled
 // colour in the disabled state).
 void RendreTexteLisible(TFont& APolice, TColor AFace, EnumFBITypeImage AEtat);

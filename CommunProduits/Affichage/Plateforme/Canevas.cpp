@@ -602,6 +602,16 @@ void TCanvas::FillRectAlpha(const TRect& ARect, TColor AColor, uint8_t AOpacity)
   peintre->fillRect(EnQRect(ARect), EnQColor(AColor));
 }
 
+void TCanvas::RemplirRectangles(std::span<const TRect> ARects, TColor AColor) {
+  if (!FSurface || ARects.empty()) return;
+  TPeintre peintre(*this);
+  const QColor couleur = EnQColor(AColor);
+  for (const TRect& rect : ARects)
+    if (!IsRectEmpty(rect)) peintre->fillRect(EnQRect(rect), couleur);
+}
+
+bool TCanvas::CheminOuvert() const { return FEtat->Chemin.Ouvert; }
+
 TRect TCanvas::GetClipRect() const {
   if (!FSurface) return {};
   QRect boite = FSurface->Image.rect();

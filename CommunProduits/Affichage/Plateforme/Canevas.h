@@ -90,6 +90,10 @@ class TCanvas {
   virtual void CopyRect(const TRect& ADestination, TCanvas* ASource, const TRect& ASourceRect);
   // ARect filled with AColor at AOpacity (0 to 255) over what is there.
   virtual void FillRectAlpha(const TRect& ARect, TColor AColor, uint8_t AOpacity);
+  // Each rectangle filled with AColor, with one painter for all (a shape drawn in rectangles).
+  void RemplirRectangles(std::span<const TRect> ARects, TColor AColor);
+  // True between BeginPath and EndPath, when shapes go to the path instead of the device.
+  bool CheminOuvert() const;
 
   // The clip's bounds in logical coordinates (the device when there is no clip).
   TRect GetClipRect() const;

@@ -111,6 +111,43 @@ TEST(Marques, StateFramesLeaveTheirColoursForTheCaller) {
   EXPECT_EQ(canvas.GetBrush()->GetColor(), 0x776E6B);
 }
 
+// The chamfered frame drawn in rectangles gives the polygon's pixels, and leaves the corners, at
+// every size, moved by the viewport's origin and under a clip; the cases it cannot draw so (a
+// styled or wide pen, a hatched brush, a small frame) are the polygon.
+TEST(Marques, TheChamferedFrameGivesThePolygonsPixels) {
+  struct TCas {
+    TPenStyle Style;
+    int32_t Largeur;
+    TBrushStyle Pinceau;
+  };
+  for (const TCas cas :
+       {TCas{psSolid, 1, bsSolid}, TCas{psSolid, 0, bsSolid}, TCas{psDot, 1, bsSolid},
+        TCas{psSolid, 2, bsSolid}, TCas{psSolid, 1, bsDiagCross}})
+    for (int32_t largeur = 1; largeur <= 12; ++largeur)
+      for (int32_t hauteur = 1; hauteur <= 9; ++hauteur) {
+        TBitmap polygone, rectangles;
+        for (TBitmap* bitmap : {&polygone, &rectangles}) {
+          PreparerBitmap(*bitmap, 24, 20, clWhite);
+          TCanvas& canvas = *bitmap->GetCanvas();
+          SetViewportOrgEx(canvas.GetHandle(), 3, 2, nullptr);
+          IntersectClipRect(canvas.GetHandle(), 0, 0, 9, 20);
+          canvas.GetPen()->SetColor(clRed);
+          canvas.GetPen()->SetStyle(cas.Style);
+          canvas.GetPen()->SetWidth(cas.Largeur);
+          canvas.GetBrush()->SetColor(clBlue);
+          canvas.GetBrush()->SetStyle(cas.Pinceau);
+        }
+        const TRect cadre{1, 2, 1 + largeur, 2 + hauteur};
+        polygone.GetCanvas()->Polygon(PointsCadreChanfreine(cadre));
+        DessinerCadreChanfreine(*rectangles.GetCanvas(), cadre);
+        for (int32_t y = 0; y < 20; ++y)
+          for (int32_t x = 0; x < 24; ++x)
+            ASSERT_EQ(rectangles.GetCanvas()->GetPixel(x, y), polygone.GetCanvas()->GetPixel(x, y))
+                << largeur << "x" << hauteur << " style " << static_cast<int>(cas.Style) << " at "
+                << x << "," << y;
+      }
+}
+
 // Whatever the theme and state, the text the face is drawn for reads on it: the light pressed faces
 // and the dark resting face would otherwise hide the default and the theme's text colours.
 TEST(Marques, StateFaceTextReadsOnTheFaceInEveryState) {
