@@ -55,7 +55,7 @@ BIBLIOTHEQUES = [
      ["kz_relais_connexions", "kz_relais_securite", "kz_relais_utilisateurs",
       "kz_servicesserveur"]),
     ("relay/administration", "kz_relais_administration",
-     ["kz_relais_service", "kz_relais_connexions", "kz_servicesserveur"]),
+     ["kz_relais_service", "kz_relais_connexions", "kz_relais_lien", "kz_servicesserveur"]),
     ("relay/application", "kz_relais_application",
      ["kz_relais_journaux", "kz_relais_connexions", "kz_relais_service", "kz_servicesserveur",
       "kz_gestionservices", "kz_relais_lien"]),
