@@ -1,0 +1,88 @@
+#include "relay/administration/SignalementConsole.h"
+
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
+#include "CommunProduits/Communication/Interlocuteurs/TimeoutInterlocuteur.h"
+#include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
+#include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
+
+namespace {
+
+constexpr uint32_t kTypeClient = 2048;
+constexpr int32_t kVersionProtocole = 17;
+constexpr uint32_t kAccesLectureEcriture = 0xC0000000;
+
+// Drives one connection: the call once connected, then the connection's release; an error
+// releases it too. Holds the interlocutor until then.
+class TAbonneInterlocuteurClientAdminServeur final : public TAbonneInterlocuteurMuet {
+ public:
+  TAbonneInterlocuteurClientAdminServeur(IPtr<IInterlocuteur> AInterlocuteur,
+                                         IPtr<IGestionTraitementDiffere> ATraitementDiffere)
+      : FInterlocuteur(std::move(AInterlocuteur)),
+        FTraitementDiffere(std::move(ATraitementDiffere)) {}
+
+  void SurConnexion(const IPtr<IInterlocuteur>& AConsole) override {
+    try {
+      AConsole->ChargerProxies(nullptr);
+      if (const auto service =
+              AConsole->GetListeProxies().TryGetService<IServiceSignalerServeurAdministrable>())
+        service->SignalerDemarrageServeur();
+    } catch (const std::exception&) {
+      // A console that cannot be told finds the relay in the managed-server list.
+    }
+    Detacher();
+  }
+  void SurErreur(const IPtr<IInterlocuteur>&, const String&,
+                 TypeGenresErreurInterlocuteur) override {
+    Detacher();
+  }
+
+  void Detacher() {
+    const IPtr<IInterlocuteur> interlocuteur = std::move(FInterlocuteur);
+    if (!interlocuteur) return;
+    const IPtr<IInterface> moi(static_cast<IAbonneInterlocuteur*>(this));
+    interlocuteur->GetAbonnes()->Retirer(moi);
+    const auto desactiver = [interlocuteur] {
+      interlocuteur->SetActif(false);
+      interlocuteur->Fermer();
+    };
+    if (!FTraitementDiffere || !FTraitementDiffere->AjouterCallback(desactiver, true)) desactiver();
+  }
+
+ private:
+  IPtr<IInterlocuteur> FInterlocuteur;
+  const IPtr<IGestionTraitementDiffere> FTraitementDiffere;
+};
+
+}  // namespace
+
+String NomTubeDeclarationConsole(StringView AApplication, StringView AComposant, StringView APays,
+                                 const TypeVersion& AVersion) {
+  return NomTubeLocal(AApplication, AComposant, APays, AVersion) + u"\\Declaration";
+}
+
+void SignalerConsole(StringView ANomTube, const IPtr<IAttente>& AAttente,
+                     const IPtr<IRefJsonObject>& AInfoProtection,
+                     const IPtr<IGestionTraitementDiffere>& ATraitementDiffere) {
+  const auto fabrique =
+      CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+          kTypeClient, AAttente,
+          CreerReference<IGestionAttenteMaxInterlocuteur, TTimeoutInterlocuteur>());
+  const auto connecteur = CreerReference<TConnecteurClientTubeNomme>(
+      AAttente, ANomTube, fabrique, kVersionProtocole, kAccesLectureEcriture, 0);
+  // The console's socket belongs to its user, a member of the administrators' group.
+  connecteur->SetServeurAdministrateurAutorise(true);
+  const auto interlocuteur = CreerReference<TInterlocuteurServiceCommunication>(
+      kRolesSignalementConsole, IPtr<IConnecteurServiceCommunication>(connecteur.get()),
+      AInfoProtection, false, nullptr, nullptr);
+  const IPtr<IInterlocuteur> vue(static_cast<IInterlocuteur*>(interlocuteur.get()));
+  const auto abonne =
+      CreerReference<TAbonneInterlocuteurClientAdminServeur>(vue, ATraitementDiffere);
+  vue->GetAbonnes()->Ajouter(IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(abonne.get())));
+  try {
+    vue->ActiverConnecteur(true);
+  } catch (...) {
+    abonne->Detacher();
+    throw;
+  }
+}
