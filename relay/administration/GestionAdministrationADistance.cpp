@@ -19,6 +19,7 @@
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Transports/AssocAdresseIpTickcount.h"
 #include "CommunProduits/Transports/ListesAdressesIp.h"
+#include "relay/administration/InterfacesAdministration.h"
 #include "relay/administration/JournalCommunicationAdmin.h"
 #include "relay/administration/NotifieursConsoles.h"
 #include "relay/administration/ServiceASAdministrationDistance.h"
@@ -136,6 +137,7 @@ TGestionAdministrationADistanceVevezo::TGestionAdministrationADistanceVevezo(
     : TImplemente(true),
       FCreation(std::move(ACreation)),
       FFiltre(CreerReference<TFiltreSocketsParAdresseIp>()) {
+  EnregistrerInterfacesAdministration();
   IInformationApplication& information = *FCreation.Information;
   if (FCreation.ClientSvcMaj) {
     FAbonneClientSvcMaj = CreerReference<IAbonneClientSvcMaj, TAbonneClientSvcMaj>(*this);
@@ -274,9 +276,10 @@ void TGestionAdministrationADistanceVevezo::Demarrer(uint32_t AOptions) {
       if (!FVersionPrecedente.Numeros.empty()) versions.push_back(FVersionPrecedente);
       versions.push_back(information.GetVersionApplication());
       for (const TypeVersion& version : versions)
-        SignalerConsole(NomTubeDeclarationConsole(information.GetNomApplication(),
-                                                  FCreation.IdentifiantComposant, pays, version),
-                        FCreation.Attente, FCreation.InfoProtection, FCreation.TraitementDiffere);
+        FSignalements.push_back(SignalerConsole(
+            NomTubeDeclarationConsole(information.GetNomApplication(),
+                                      FCreation.IdentifiantComposant, pays, version),
+            FCreation.Attente, FCreation.InfoProtection, FCreation.TraitementDiffere));
     }
   } catch (const std::exception& e) {
     FCreation.Journal->AjouterEvenement(
@@ -476,6 +479,8 @@ void TGestionAdministrationADistanceVevezo::Finaliser() {
   FAbonneClientSvcMaj = nullptr;
   FCreation.ClientSvcMaj = nullptr;
   ArreterTCP();
+  for (const auto& signalement : FSignalements) signalement->Detacher();
+  FSignalements.clear();
   const IPtr<TInterlocuteurServiceCommunication> tube = std::move(FInterlocuteurTube);
   tube->SetActif(false);
   tube->Fermer();

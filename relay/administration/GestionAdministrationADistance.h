@@ -34,6 +34,7 @@
 #include "relay/administration/InterfaceAdministrationADistance.h"
 #include "relay/administration/NotifieursConsoles.h"
 #include "relay/administration/ServiceASConnexionServeurSecondaire.h"
+#include "relay/administration/SignalementConsole.h"
 #include "relay/administration/StockageInfosAdministrationADistance.h"
 #include "relay/securite/BlackListageServeurTCP.h"
 #include "relay/service/AdminActivationCommunication.h"
@@ -154,4 +155,6 @@ class TGestionAdministrationADistanceVevezo final
   uint16_t FPortTcpParDefaut = 0;
   String FDerniereErreurTcp;
   TypeVersion FVersionPrecedente;
+  // The signalling connections, released at the latest by Finaliser.
+  std::vector<IPtr<TAbonneInterlocuteurClientAdminServeur>> FSignalements;
 };

@@ -4,7 +4,6 @@
 #include "CommunProduits/Communication/Interlocuteurs/TimeoutInterlocuteur.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
 #include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
-#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 
 namespace {
 
@@ -12,58 +11,50 @@ constexpr uint32_t kTypeClient = 2048;
 constexpr int32_t kVersionProtocole = 17;
 constexpr uint32_t kAccesLectureEcriture = 0xC0000000;
 
-// Drives one connection: the call once connected, then the connection's release; an error
-// releases it too. Holds the interlocutor until then.
-class TAbonneInterlocuteurClientAdminServeur final : public TAbonneInterlocuteurMuet {
- public:
-  TAbonneInterlocuteurClientAdminServeur(IPtr<IInterlocuteur> AInterlocuteur,
-                                         IPtr<IGestionTraitementDiffere> ATraitementDiffere)
-      : FInterlocuteur(std::move(AInterlocuteur)),
-        FTraitementDiffere(std::move(ATraitementDiffere)) {}
-
-  void SurConnexion(const IPtr<IInterlocuteur>& AConsole) override {
-    try {
-      AConsole->ChargerProxies(nullptr);
-      if (const auto service =
-              AConsole->GetListeProxies().TryGetService<IServiceSignalerServeurAdministrable>())
-        service->SignalerDemarrageServeur();
-    } catch (const std::exception&) {
-      // A console that cannot be told finds the relay in the managed-server list.
-    }
-    Detacher();
-  }
-  void SurErreur(const IPtr<IInterlocuteur>&, const String&,
-                 TypeGenresErreurInterlocuteur) override {
-    Detacher();
-  }
-
-  void Detacher() {
-    const IPtr<IInterlocuteur> interlocuteur = std::move(FInterlocuteur);
-    if (!interlocuteur) return;
-    const IPtr<IInterface> moi(static_cast<IAbonneInterlocuteur*>(this));
-    interlocuteur->GetAbonnes()->Retirer(moi);
-    const auto desactiver = [interlocuteur] {
-      interlocuteur->SetActif(false);
-      interlocuteur->Fermer();
-    };
-    if (!FTraitementDiffere || !FTraitementDiffere->AjouterCallback(desactiver, true)) desactiver();
-  }
-
- private:
-  IPtr<IInterlocuteur> FInterlocuteur;
-  const IPtr<IGestionTraitementDiffere> FTraitementDiffere;
-};
-
 }  // namespace
+
+TAbonneInterlocuteurClientAdminServeur::TAbonneInterlocuteurClientAdminServeur(
+    IPtr<IInterlocuteur> AInterlocuteur, IPtr<IGestionTraitementDiffere> ATraitementDiffere)
+    : FInterlocuteur(std::move(AInterlocuteur)),
+      FTraitementDiffere(std::move(ATraitementDiffere)) {}
+
+void TAbonneInterlocuteurClientAdminServeur::SurConnexion(const IPtr<IInterlocuteur>& AConsole) {
+  try {
+    AConsole->ChargerProxies(nullptr);
+    if (const auto service =
+            AConsole->GetListeProxies().TryGetService<IServiceSignalerServeurAdministrable>())
+      service->SignalerDemarrageServeur();
+  } catch (const std::exception&) {
+    // A console that cannot be told finds the relay in the managed-server list.
+  }
+  Detacher();
+}
+
+void TAbonneInterlocuteurClientAdminServeur::SurErreur(const IPtr<IInterlocuteur>&, const String&,
+                                                       TypeGenresErreurInterlocuteur) {
+  Detacher();
+}
+
+void TAbonneInterlocuteurClientAdminServeur::Detacher() {
+  const IPtr<IInterlocuteur> interlocuteur = std::move(FInterlocuteur);
+  if (!interlocuteur) return;
+  interlocuteur->GetAbonnes()->Retirer(IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(this)));
+  const auto desactiver = [interlocuteur] {
+    interlocuteur->SetActif(false);
+    interlocuteur->Fermer();
+  };
+  if (!FTraitementDiffere || !FTraitementDiffere->AjouterCallback(desactiver, true)) desactiver();
+}
 
 String NomTubeDeclarationConsole(StringView AApplication, StringView AComposant, StringView APays,
                                  const TypeVersion& AVersion) {
   return NomTubeLocal(AApplication, AComposant, APays, AVersion) + u"\\Declaration";
 }
 
-void SignalerConsole(StringView ANomTube, const IPtr<IAttente>& AAttente,
-                     const IPtr<IRefJsonObject>& AInfoProtection,
-                     const IPtr<IGestionTraitementDiffere>& ATraitementDiffere) {
+IPtr<TAbonneInterlocuteurClientAdminServeur> SignalerConsole(
+    StringView ANomTube, const IPtr<IAttente>& AAttente,
+    const IPtr<IRefJsonObject>& AInfoProtection,
+    const IPtr<IGestionTraitementDiffere>& ATraitementDiffere) {
   const auto fabrique =
       CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
           kTypeClient, AAttente,
@@ -85,4 +76,5 @@ void SignalerConsole(StringView ANomTube, const IPtr<IAttente>& AAttente,
     abonne->Detacher();
     throw;
   }
+  return abonne;
 }

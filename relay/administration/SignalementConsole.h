@@ -8,6 +8,7 @@
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Systeme/Versions.h"
 
@@ -23,7 +24,27 @@ inline constexpr int32_t kRolesSignalementConsole = 2048;
 String NomTubeDeclarationConsole(StringView AApplication, StringView AComposant, StringView APays,
                                  const TypeVersion& AVersion);
 
+// Drives one connection: the call once connected, then the connection's release; an error
+// releases it too. Holds the interlocutor until then.
+class TAbonneInterlocuteurClientAdminServeur final : public TAbonneInterlocuteurMuet {
+ public:
+  TAbonneInterlocuteurClientAdminServeur(IPtr<IInterlocuteur> AInterlocuteur,
+                                         IPtr<IGestionTraitementDiffere> ATraitementDiffere);
+
+  void SurConnexion(const IPtr<IInterlocuteur>& AConsole) override;
+  void SurErreur(const IPtr<IInterlocuteur>&, const String&,
+                 TypeGenresErreurInterlocuteur) override;
+  // Unsubscribes and deactivates the connection from the main-loop queue (at once without it);
+  // nothing the second time. A connection no console answered is released so by its owner.
+  void Detacher();
+
+ private:
+  IPtr<IInterlocuteur> FInterlocuteur;
+  const IPtr<IGestionTraitementDiffere> FTraitementDiffere;
+};
+
 // Starts the connection and returns at once.
-void SignalerConsole(StringView ANomTube, const IPtr<IAttente>& AAttente,
-                     const IPtr<IRefJsonObject>& AInfoProtection,
-                     const IPtr<IGestionTraitementDiffere>& ATraitementDiffere);
+IPtr<TAbonneInterlocuteurClientAdminServeur> SignalerConsole(
+    StringView ANomTube, const IPtr<IAttente>& AAttente,
+    const IPtr<IRefJsonObject>& AInfoProtection,
+    const IPtr<IGestionTraitementDiffere>& ATraitementDiffere);
