@@ -197,8 +197,9 @@ void TGestionAdministrationADistanceVevezo::DeclarerServices(TListeProxiesServic
       AListe, c.AccesseurSession, *c.Boucle,
       IPtr<ILibellesServeurAdministrable>(static_cast<ILibellesServeurAdministrable*>(this)),
       c.Politique, c.TraitementDiffere, c.RapportErreur);
-  CreerServiceInvocable<TServiceASGestionUtilisateurs>(AListe, c.AccesseurSession,
-                                                       c.BaseUtilisateurs, c.Journal);
+  if (c.BaseUtilisateurs)
+    CreerServiceInvocable<TServiceASGestionUtilisateurs>(AListe, c.AccesseurSession,
+                                                         c.BaseUtilisateurs, c.Journal);
   // The remote file system takes its place here.
   CreerServiceInvocable<TServiceASAdministrationDistance>(
       AListe, c.AccesseurSession, static_cast<IGestionAdministrationADistance&>(*this));

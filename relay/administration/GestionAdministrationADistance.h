@@ -61,7 +61,7 @@ struct TypeCreationAdministrationADistance {
   IPtr<IGestionSessionsUtilisateurs> Sessions;
   IPtr<IAccesseurLectureSessionCourante> AccesseurSession;
   IPtr<IRefJsonObject> InfoProtection;
-  IPtr<IGestionBaseUtilisateurs> BaseUtilisateurs;
+  IPtr<IGestionBaseUtilisateurs> BaseUtilisateurs;     // optional
   IPtr<IBlackListageServeurTCP> BlackListage;          // optional
   IPtr<IStockagePolitiqueRapportErreur> Politique;
   IPtr<IGestionRapportErreur> RapportErreur;

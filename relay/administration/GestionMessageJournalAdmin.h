@@ -1,7 +1,8 @@
 #pragma once
 
 // The relay has no screen: every simple message its code shows becomes an event of the
-// operations journal, "TRACE" with status 0, and is answered as if a user had. Main thread.
+// operations journal, "TRACE" with status 0, and a line on standard error, and is answered as if
+// a user had. Main thread.
 
 #include "CommunProduits/Application/AdminJournalEvenement.h"
 #include "CommunProduits/Application/MessageSimple.h"
@@ -14,7 +15,7 @@ class TGestionMessageJournalAdmin final
   TGestionMessageJournalAdmin(IPtr<IAdminJournalEvenement> AJournal, int32_t AOption)
       : TImplemente(true), FJournal(std::move(AJournal)), FOption(AOption) {}
 
-  // The title, "-" and the text, journalled; 1.
+  // The title, "-" and the text, journalled and written; 1.
   int32_t AfficherMessage(bool AAfficher, StringView AMessage, StringView ATitre, uint8_t AGenre,
                           uint16_t ABoutons, void* AControle, bool AAjusterLargeur,
                           bool ALibererFenetre, uint8_t AEtatCaseACocher,

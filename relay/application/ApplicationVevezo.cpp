@@ -20,6 +20,8 @@
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
+#include "relay/administration/GestionAdministrationADistance.h"
+#include "relay/administration/GestionMessageJournalAdmin.h"
 #include "relay/application/GestionArret.h"
 #include "relay/application/GestionRapportErreurService.h"
 #include "relay/application/ModesVevezo.h"
@@ -130,6 +132,10 @@ void TApplicationVevezo::Initialiser() {
   // The services, in the order of the start-up table.
   AjouterExtension(IJournalException::IID,
                    CreerReference<IJournalException, TJournalException>(dossierJournaux));
+  // No screen: the simple messages go to the operations journal.
+  AjouterExtension(IPileGestionMessageSimple::IID,
+                   CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
+                       CreerReference<IGestionMessageSimple, TGestionMessageJournalAdmin>(journal, 1)));
   const auto gestionArret =
       CreerReference<IGestionArretApp, TGestionArretAppGraphique>(*GetBouclePrincipale());
   const IPtr<IParametresServicesNT> parametresServices =
@@ -237,6 +243,47 @@ void TApplicationVevezo::Initialiser() {
       CreerReference<IParametresConnexionServiceNTClient, TParametresConnexionServiceNTClient>(
           fichierApplication, FConfig.PortTcpServeur,
           CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(contexte)));
+  // The remote-administration endpoint; the services of collaborators not made here are left out.
+  TypeCreationAdministrationADistance administration;
+  administration.Information = information;
+  administration.Attente = attente;
+  administration.Journal = journal;
+  administration.Contexte = contexte;
+  administration.DossierSpecial = dossierSpecial;
+  administration.Fichier = fichierApplication;
+  administration.ListeFichiers = fichiers;
+  administration.ParametresServices = parametresServices;
+  administration.DossierJournaux = dossierJournaux;
+  administration.ClientSvcMaj = Service<IClientSvcMaj>();
+  administration.Activation = TSingletonDictionnaireExtensions::Get<IAdminActivationCommunication>(true);
+  administration.NotifieurMessages = notifieurMessages;
+  administration.TraitementDiffere = Service<IGestionTraitementDiffere>();
+  administration.Sessions = sessions;
+  administration.AccesseurSession = sessionCourante;
+  administration.InfoProtection = FInterlocuteurs.InfoProtection;
+  administration.BaseUtilisateurs =
+      TSingletonDictionnaireExtensions::Get<IGestionBaseUtilisateurs>(true);
+  administration.BlackListage = TSingletonDictionnaireExtensions::Get<IBlackListageServeurTCP>(true);
+  administration.Politique = politique;
+  administration.RapportErreur = Service<IGestionRapportErreur>();
+  administration.Boucle = GetBouclePrincipale();
+  administration.ConnexionServeur = {
+      .AccesseurSession = sessionCourante,
+      .ModuleClient = moduleClient,
+      .Publication = TSingletonDictionnaireExtensions::Get<IInfosPublicationEnCours>(true),
+      .Parametres = Service<IParametresConnexionServiceNTClient>(),
+      .Informations = FInformationsMachine};
+  administration.SignalerArretPourMaj = [] {
+    TSingletonServiceNTVesk::SignalerRaisonArret(TypeRaisonArretServiceNT::RA_MiseAJour);
+  };
+  administration.TerminaisonEnCours = [boucle = GetBouclePrincipale()] {
+    return boucle->GetTerminaisonEnCours();
+  };
+  const auto gestionAdministration =
+      CreerReference<TGestionAdministrationADistanceVevezo>(std::move(administration));
+  gestionAdministration->SetPortTCPParDefaut(GetPortAdministrationParDefaut());
+  AjouterExtension(IGestionAdministrationADistance::IID,
+                   IPtr<IGestionAdministrationADistance>(gestionAdministration.get()));
   // The state machine runs from the main loop once the run step activates it.
   TypeCollaborateursMachineVevezo machine;
   machine.InformationApplication = information;
@@ -268,6 +315,9 @@ void TApplicationVevezo::Demarrer() {
                             ChargerChaine(ApplicationVevezo_RS_Lancement));
   FInformationsMachine->SetAdresseServeur(parametresServeur->GetAdresseIPServeur());
   FInformationsMachine->SetPortServeur(parametresServeur->GetPortTCPServeur());
+  const IPtr<IGestionAdministrationADistance> administration =
+      Service<IGestionAdministrationADistance>();
+  administration->Demarrer(kDemarrerDeclarer);
   if (FSondeSystemeFichiersDistant(GetDossierBin(true)))
     throw Exception(ChargerChaine(ApplicationVevezo_RS_ExecutionADistance));
   InitialiserRegistre(information->GetNomApplication(), information->GetVersionApplication());
@@ -283,6 +333,7 @@ void TApplicationVevezo::Demarrer() {
                    CreerReference<IGestionReponseLogin, TGestionReponseLoginVevezo>(
                        Service<IManagerGestionnairesLoginClient>(), FInformationsMachine,
                        Service<IGestionMessagesEvenementsReseau>(), machine));
+  administration->Demarrer(kDemarrerActiver | kDemarrerSignaler);
   Supports<IServiceVesk>(machine)->SetActif(true);
 }
 
@@ -292,6 +343,7 @@ void TApplicationVevezo::Arreter() {
   const IPtr<IGestionnaireInterlocuteurs> interlocuteurs = Service<IGestionnaireInterlocuteurs>();
   const IPtr<IGestionSessionsUtilisateurs> sessions = Service<IGestionSessionsUtilisateurs>();
   const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
+  Service<IGestionAdministrationADistance>()->Finaliser();
   Service<IClientSvcMaj>()->Arreter();
   const IPtr<IServiceVesk> machine = Supports<IServiceVesk>(Service<IMachineAEtatsVevezo>());
   machine->SetActif(false);
@@ -321,6 +373,7 @@ void TApplicationVevezo::Finaliser() {
   }
   SupprimerExtension(IGestionSessionsUtilisateurs::IID);
   SupprimerExtension(IMachineAEtatsVevezo::IID);
+  SupprimerExtension(IGestionAdministrationADistance::IID);
   SupprimerExtension(IParametresConnexionServiceNTClient::IID);
   if (const auto manager =
           TSingletonDictionnaireExtensions::Get<IManagerGestionnairesLoginClient>(true))
@@ -339,6 +392,7 @@ void TApplicationVevezo::Finaliser() {
   SupprimerExtension(IClientSvcMaj::IID);  // under both of its GUIDs
   SupprimerExtension(ISessionsClientsHttp::IID);
   SupprimerExtension(IJournalException::IID);
+  SupprimerExtension(IPileGestionMessageSimple::IID);
   SupprimerExtension(IStockageConnexionServeurPourMaj::IID);
   SupprimerExtension(IStockageParametresConnexionServeur::IID);
   SupprimerExtension(IParametresServicesNT::IID);

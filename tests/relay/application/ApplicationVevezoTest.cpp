@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
+#include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Execution/ServiceTachesPlanifiees.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
@@ -17,6 +18,7 @@
 #include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
+#include "relay/administration/GestionAdministrationADistance.h"
 #include "relay/application/GestionRapportErreurService.h"
 #include "relay/application/ModesVevezo.h"
 #include "relay/application/PolitiqueRapportErreur.h"
@@ -42,6 +44,8 @@ std::string Nom(const TGUID& AGuid) {
   if (const char* nom = NomExtensionCommune(AGuid)) return nom;
   const std::pair<TGUID, const char*> noms[] = {
       {IJournalException::IID, "JournalException"},
+      {IPileGestionMessageSimple::IID, "PileGestionMessageSimple"},
+      {IGestionAdministrationADistance::IID, "GestionAdministrationADistance"},
       {IParametresServicesNT::IID, "ParametresServicesNT"},
       {ISessionsClientsHttp::IID, "SessionsClientsHttp"},
       {IStockagePolitiqueRapportErreur::IID, "PolitiqueRapportErreur"},
@@ -136,6 +140,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+JournalOperations",
                               "+Journal",
                               "+JournalException",
+                              "+PileGestionMessageSimple",
                               "+ParametresServicesNT",
                               "+StockageParametresConnexionServeur",
                               "+StockageConnexionServeurPourMaj",
@@ -153,11 +158,13 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+SessionsUtilisateurs",
                               "+ManagerGestionnairesLoginClient",
                               "+ParametresConnexionServiceNTClient",
+                              "+GestionAdministrationADistance",
                               "+MachineAEtatsVevezo",
                               "+GestionReponseLogin",
                               "-GestionReponseLogin",
                               "-SessionsUtilisateurs",
                               "-MachineAEtatsVevezo",
+                              "-GestionAdministrationADistance",
                               "-ParametresConnexionServiceNTClient",
                               "-ManagerGestionnairesLoginClient",
                               "-GestionDeconnexions",
@@ -171,6 +178,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "-ClientSvcMaj",
                               "-SessionsClientsHttp",
                               "-JournalException",
+                              "-PileGestionMessageSimple",
                               "-StockageConnexionServeurPourMaj",
                               "-StockageParametresConnexionServeur",
                               "-ParametresServicesNT",
