@@ -49,6 +49,8 @@ BIBLIOTHEQUES = [
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
     ("relay/connexions", "kz_relais_connexions", ["kz_relais_journaux", "kz_servicesserveur"]),
     ("relay/securite", "kz_relais_securite", ["kz_relais_connexions", "kz_xi"]),
+    ("relay/authentification", "kz_relais_authentification",
+     ["kz_relais_utilisateurs", "kz_relais_connexions", "kz_relais_journaux"]),
     ("relay/lien", "kz_relais_lien",
      ["kz_relais_utilisateurs", "kz_relais_connexions", "kz_relais_journaux", "kz_servicesserveur"]),
     ("relay/service", "kz_relais_service",

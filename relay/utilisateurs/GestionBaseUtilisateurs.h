@@ -7,6 +7,7 @@
 
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
+#include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
 #include "relay/base/InstanciateurBase.h"
 #include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/utilisateurs/BaseXiUTI.h"
@@ -25,9 +26,6 @@ struct TypeLiberationBaseUtilisateurs {
 using TEvenementCreationBaseUtilisateurs = TDelegue<void(const TypeCreationBaseUtilisateurs&)>;
 // The pair is about to be freed.
 using TEvenementLiberationBaseUtilisateurs = TDelegue<void(const TypeLiberationBaseUtilisateurs&)>;
-
-// Readiness of the replica as the relay's authentication reports it.
-enum TypeEtatBaseUtilisateurPrete : uint8_t { EBUP_Prete, EBUP_NonConnecte, EBUP_EnAttente };
 
 class IGestionBaseUtilisateurs : public IInterface {
  public:

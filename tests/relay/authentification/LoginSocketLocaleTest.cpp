@@ -1,0 +1,217 @@
+// The login over a real local socket and a real TCP listener, in this process: the service reads
+// its caller through the endpoint's interlocutor (CreerAppelantAdministration), and the console
+// keys its end of the channel with the secret it deciphers, so that SeLoguer, which needs the
+// channel keyed, passes only when both ends hold the same key on the same channel.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CommunProduits/Application/UtilitaireInfoProtection.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
+#include "CommunProduits/Communication/Intermediaires/CleReponseAuthentification.h"
+#include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
+#include "CommunProduits/Securite/Crypto/Offuscation.h"
+#include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
+#include "CommunProduits/ServicesServeur/NotifieursSession.h"
+#include "CommunProduits/Transports/UtilitairesWinsock.h"
+#include "relay/authentification/ServiceASAuthentification.h"
+#include "relay/utilisateurs/QuiUTI.h"
+#include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
+#include "tests/Support/PortsLibres.h"
+#include "tests/Support/RacineTests.h"
+#include "tests/relay/authentification/BaseAdministrateursEssai.h"
+#include "tests/relay/base/EssaiNetBase.h"
+#include "tests/relay/securite/JournalOperationsEssai.h"
+
+namespace {
+
+IPtr<TInterlocuteurServiceCommunication> Interlocuteur(
+    int32_t ARoles, const IPtr<IConnecteurServiceCommunication>& AConnecteur,
+    IPtr<IRefJsonObject> AInfo = nullptr) {
+  return CreerReference<TInterlocuteurServiceCommunication>(ARoles, AConnecteur, AInfo, false,
+                                                            nullptr, nullptr);
+}
+
+class LoginSocketLocale : public TEnvironnementCommunication {
+ protected:
+  static void SetUpTestSuite() {
+    ModuleSerialisation.Initialiser();
+    ModuleCommunication.Initialiser();
+    ModuleNetBase.Initialiser();
+    EnregistrerExceptionsAuthentification();
+  }
+
+  LoginSocketLocale() {
+    std::filesystem::create_directories(FDossier);
+    Sessions->AjouterInstanciateurQui(
+        CreerReference<IInstanciateurQui, TInstanciateurQuiAdministratif>(Base.Gestion));
+    Sessions->AjouterInstanciateurQui(
+        CreerReference<IInstanciateurQui, TInstanciateurQuiAdminServeurAnonyme>());
+    TAdresseSocket ecoute = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
+    ecoute.DefinirPort(PortLibreEssai());
+    Port = ecoute.Port();
+    Tube =
+        Servir(256, CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
+                        FAttente, NomTube(), nullptr, 17, 0x40080003, 0));
+    Tcp = Servir(512, CreerReference<IConnecteurServiceCommunication, TConnecteurServeurSockets>(
+                          FAttente, nullptr, ecoute, nullptr, 17));
+  }
+  ~LoginSocketLocale() override {
+    Proxies.Vider();
+    Sessions->Vider();
+    for (const auto& interlocuteur : Interlocuteurs) {
+      interlocuteur->GetListeProxies().Vider();
+      interlocuteur->Fermer();
+    }
+    std::filesystem::remove_all(FDossier);
+  }
+
+  // The endpoint's interlocutor on AConnecteur, serving the login service.
+  IPtr<TInterlocuteurServiceCommunication> Servir(
+      int32_t ARoles, const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
+    auto serveur = Interlocuteur(ARoles, AConnecteur);
+    Interlocuteurs.push_back(serveur);
+    CreerServiceInvocable<TServiceASAuthentification>(
+        serveur->GetListeProxies(),
+        TypeParametresServiceASAuthentification{
+            .Appelant = CreerAppelantAdministration(IPtr<IInterlocuteur>(serveur.get())),
+            .Blacklistage = IPtr<IBlacklistageAdminServeur>(Blacklist.get()),
+            .Sessions = Sessions,
+            .BaseUtilisateurs = Base.Gestion,
+            .Fournisseur = nullptr,
+            .DeverrouillageHebergement = nullptr,
+            .InformationsHebergement = nullptr,
+            .ModeDroits = mdaSuperAdministrateur,
+            .SuperAdministrateurACreer = false});
+    serveur->ActiverConnecteur(true);
+    return serveur;
+  }
+
+  struct TConsole {
+    IPtr<TInterlocuteurServiceCommunication> Client;
+    IPtr<IInterlocuteur> Serveur;
+    IPtr<IServiceASAuthentification> Service;
+  };
+  // A console connected to AServeur, its proxy of the service calling through its interlocutor.
+  TConsole Connecter(const IPtr<TInterlocuteurServiceCommunication>& AServeur,
+                     IPtr<IConnecteurServiceCommunication> AConnecteur) {
+    TConsole console;
+    console.Client =
+        Interlocuteur(3, AConnecteur,
+                      TUtilitaireInfoProtection::ConstruireInfoStd(*InformationApplicationEssai()));
+    Interlocuteurs.push_back(console.Client);
+    console.Serveur = IPtr<IInterlocuteur>(AServeur.get());
+    console.Client->ActiverConnecteur(true);
+    AttendreQue([&] {
+      return !console.Client->GetItineraire(AServeur->GetIdentifiant()).empty() &&
+             !AServeur->GetItineraire(console.Client->GetIdentifiant()).empty();
+    });
+    IPtr<IProxyServiceInvocable> proxy =
+        TProxyGeneriqueServiceInvocable::CreerPour<IServiceASAuthentification>(
+            DescriptionServiceASAuthentification(), kTypeClientTous, false);
+    proxy->SetInvocateur(CreerReference<IInvocateurService, InterlocuteursEssai::TInvocateurEssai>(
+        IPtr<TInterlocuteur>(console.Client.get()), AServeur->GetIdentifiant(), nullptr,
+        [this](const std::function<bool()>& AFini) { AttendreQue(AFini); }));
+    Proxies.AjouterProxy(proxy);
+    console.Service = Supports<IServiceASAuthentification>(proxy);
+    return console;
+  }
+  TConsole ConsoleTube() {
+    return Connecter(Tube,
+                     CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
+                         FAttente, NomTube(), nullptr, 17, 0xC0000000, 0));
+  }
+  TConsole ConsoleTcp() {
+    TAdresseSocket adresse;
+    EXPECT_EQ(ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(std::to_string(Port)), kFamilleIPv4,
+                                    adresse),
+              0u);
+    return Connecter(Tcp, CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
+                              FAttente, adresse, nullptr, 17));
+  }
+  // The console's end of the channel under ASecret.
+  static void Chiffrer(const TConsole& AConsole, const TBytes& ASecret) {
+    AConsole.Client->EnvoyerCleCanal(AConsole.Client->GetIdentifiant(),
+                                     AConsole.Serveur->GetIdentifiant(),
+                                     AConsole.Client->GetIdentifiant(), ASecret);
+  }
+  // The whole exchange as the console runs it; the token, or none.
+  TypeJetonLogin Loguer(const TConsole& AConsole, const char16_t* ALogin) {
+    TBytes donnees = AConsole.Service->InitialiserLogin();
+    const TypeReponseIdentificationASUtilisateur identification =
+        AConsole.Service->IdentifierUtilisateur(
+            donnees, HacherLoginOffusque(TypeLoginOffusque::Create(ALogin)));
+    const IPtr<IChiffreur> cle = CleConsole(ALogin, u"Secret1", identification);
+    const TBytes chiffre =
+        AConsole.Service->AuthentifierUtilisateur(donnees, cle->Chiffrer(donnees));
+    TypeReponseAuthentificationASUtilisateur reponse;
+    EXPECT_TRUE(LireReponseAuthentification(cle->Dechiffrer(chiffre), reponse));
+    Chiffrer(AConsole, reponse.SecretChiffrement);
+    TypeJetonLogin jeton;
+    String message;
+    EXPECT_TRUE(AConsole.Service->SeLoguer(donnees, jeton, message)) << EnUtf8(message);
+    return jeton;
+  }
+
+  TBaseAdministrateursEssai Base;
+  IPtr<IGestionSessionsUtilisateurs> Sessions =
+      CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
+          InformationApplicationEssai(), CreerGestionSessionCourante(),
+          CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
+          nullptr);
+  std::filesystem::path FDossier =
+      RacineTests() / ("login-" + std::to_string(getpid()) + "-" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name());
+  IPtr<TBlacklistageAdminServeur> Blacklist = CreerReference<TBlacklistageAdminServeur>(
+      CreerReference<IAdminJournalEvenement, TJournalOperationsEssai>(),
+      DepuisUtf8(FDossier.string()));
+  std::vector<IPtr<TInterlocuteurServiceCommunication>> Interlocuteurs;
+  IPtr<TInterlocuteurServiceCommunication> Tube;
+  IPtr<TInterlocuteurServiceCommunication> Tcp;
+  uint16_t Port = 0;
+  TListeProxiesServicesInvocables Proxies;
+};
+
+TEST_F(LoginSocketLocale, ConsolesLogInOverTheSocketAndOverTcpUnderTheirOwnChannelKey) {
+  for (const bool tcp : {false, true}) {
+    SCOPED_TRACE(tcp ? "TCP" : "local socket");
+    const TConsole console = tcp ? ConsoleTcp() : ConsoleTube();
+    const TypeJetonLogin jeton = Loguer(console, u"admin");
+    const IPtr<ISessionUtilisateur> session = Sessions->GetSession(jeton);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->GetQui()->GetIdent(), TBaseAdministrateursEssai::kIdentAdmin);
+    EXPECT_EQ(session->GetIdInterlocuteur(), console.Client->GetIdentifiant());
+  }
+}
+
+TEST_F(LoginSocketLocale, TheAnonymousAdministratorIsForTheLocalSocketOnly) {
+  Base.RetirerSuperAdministrateurs();
+  TBytes donnees;
+  EXPECT_TRUE(ConsoleTcp().Service->AuthentificationNecessaire(false, donnees).empty());
+  EXPECT_TRUE(donnees.empty());
+
+  const TConsole console = ConsoleTube();
+  const TBytes chiffre = console.Service->AuthentificationNecessaire(false, donnees);
+  TypeReponseAuthentificationASUtilisateur reponse;
+  ASSERT_TRUE(LireReponseAuthentification(
+      CreerChiffreurAES(Desoffusquer(CleReponseAuthentificationOffusquee()), std::nullopt)
+          ->Dechiffrer(chiffre),
+      reponse));
+  EXPECT_EQ(reponse.IdentUtilisateur, kUtilisateurAdministrateurAnonyme);
+  // Before the console keys its end, SeLoguer does not pass.
+  TypeJetonLogin jeton;
+  String message;
+  EXPECT_ANY_THROW(console.Service->SeLoguer(donnees, jeton, message));
+  Chiffrer(console, reponse.SecretChiffrement);
+  ASSERT_TRUE(console.Service->SeLoguer(donnees, jeton, message));
+  EXPECT_EQ(Sessions->GetSession(jeton)->GetQui()->GetIdent(), kUtilisateurAdministrateurAnonyme);
+}
+
+}  // namespace
