@@ -25,6 +25,9 @@
 #include "relay/administration/ServiceASAdministrationDistance.h"
 #include "relay/administration/ServicesAdministration.h"
 #include "relay/administration/SignalementConsole.h"
+#include "relay/authentification/AppelantAdministration.h"
+#include "relay/authentification/ServiceASAuthentification.h"
+#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/base/DonneesAnnexesNetBase.h"
 #include "relay/securite/ServiceSecuriteServeurTCP.h"
 #include "relay/service/DiffuseurMajProgrammee.h"
@@ -179,6 +182,9 @@ TGestionAdministrationADistanceVevezo::TGestionAdministrationADistanceVevezo(
   LireParametres();
   MettreAJourDescriptionService();
   if (FInfos.TcpActif) ActiverTCP(true, false);
+  if (FCreation.Journal)
+    FBlacklistage = CreerReference<IBlacklistageAdminServeur, TBlacklistageAdminServeur>(
+        FCreation.Journal, FCreation.DossierJournaux);
 
   // The relay's own interlocutor: consoles reach the relay's routes through it.
   ConnecterInterlocuteurs(IPtr<IInterlocuteur>(FInterlocuteurTube.get()),
@@ -203,7 +209,21 @@ void TGestionAdministrationADistanceVevezo::DeclarerServices(TListeProxiesServic
   // The remote file system takes its place here.
   CreerServiceInvocable<TServiceASAdministrationDistance>(
       AListe, c.AccesseurSession, static_cast<IGestionAdministrationADistance&>(*this));
-  // The authentication services take theirs here.
+  if (c.BaseUtilisateurs) {
+    const IPtr<IAppelantAdministration> appelant =
+        CreerAppelantAdministration(IPtr<IInterlocuteur>(FInterlocuteurTube.get()));
+    // The relay is not hosted: no hosting information, no hosting unlock.
+    TypeParametresServiceASAuthentification parametres;
+    parametres.Appelant = appelant;
+    parametres.Blacklistage = FBlacklistage;
+    parametres.Sessions = c.Sessions;
+    parametres.BaseUtilisateurs = c.BaseUtilisateurs;
+    parametres.Fournisseur =
+        CreerReference<IFournisseurInterlocuteur, TFournisseurInterlocuteurPublic>(kRoleRelais);
+    parametres.ModeDroits = mdaSuperAdministrateur;
+    CreerServiceInvocable<TServiceASAuthentification>(AListe, std::move(parametres));
+    CreerServiceInvocable<TServiceASAuthentificationAsync>(AListe, appelant, c.Sessions);
+  }
   if (c.BlackListage)
     CreerServiceInvocable<TServiceSecuriteServeurTCP>(AListe, c.AccesseurSession, c.BlackListage,
                                                       c.Journal);

@@ -36,6 +36,7 @@
 #include "relay/administration/ServiceASConnexionServeurSecondaire.h"
 #include "relay/administration/SignalementConsole.h"
 #include "relay/administration/StockageInfosAdministrationADistance.h"
+#include "relay/authentification/BlacklistageAdminServeur.h"
 #include "relay/securite/BlackListageServeurTCP.h"
 #include "relay/service/AdminActivationCommunication.h"
 #include "relay/service/ServiceAdministrationApplicatifServeur.h"
@@ -61,7 +62,8 @@ struct TypeCreationAdministrationADistance {
   IPtr<IGestionSessionsUtilisateurs> Sessions;
   IPtr<IAccesseurLectureSessionCourante> AccesseurSession;
   IPtr<IRefJsonObject> InfoProtection;
-  IPtr<IGestionBaseUtilisateurs> BaseUtilisateurs;     // optional
+  // Optional: without it neither user management nor the consoles' login is offered.
+  IPtr<TGestionBaseUtilisateurs> BaseUtilisateurs;
   IPtr<IBlackListageServeurTCP> BlackListage;          // optional
   IPtr<IStockagePolitiqueRapportErreur> Politique;
   IPtr<IGestionRapportErreur> RapportErreur;
@@ -155,6 +157,7 @@ class TGestionAdministrationADistanceVevezo final
   uint16_t FPortTcpParDefaut = 0;
   String FDerniereErreurTcp;
   TypeVersion FVersionPrecedente;
+  IPtr<IBlacklistageAdminServeur> FBlacklistage;  // with an operations journal
   // The signalling connections, released at the latest by Finaliser.
   std::vector<IPtr<TAbonneInterlocuteurClientAdminServeur>> FSignalements;
 };

@@ -261,8 +261,8 @@ void TApplicationVevezo::Initialiser() {
   administration.Sessions = sessions;
   administration.AccesseurSession = sessionCourante;
   administration.InfoProtection = FInterlocuteurs.InfoProtection;
-  administration.BaseUtilisateurs =
-      TSingletonDictionnaireExtensions::Get<IGestionBaseUtilisateurs>(true);
+  administration.BaseUtilisateurs = IPtr<TGestionBaseUtilisateurs>(dynamic_cast<TGestionBaseUtilisateurs*>(
+      TSingletonDictionnaireExtensions::Get<IGestionBaseUtilisateurs>(true).get()));
   administration.BlackListage = TSingletonDictionnaireExtensions::Get<IBlackListageServeurTCP>(true);
   administration.Politique = politique;
   administration.RapportErreur = Service<IGestionRapportErreur>();

@@ -125,9 +125,11 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     creation.Fichier = IPtr<IPersistanceParametresApplicatif>(
         TPersistanceParametresApplicatif::CreateAvecVersion(DepuisUtf8(FChemin.string()), nullptr,
                                                             u"2026.2.6"));
-    creation.ParametresServices = CreerReference<IParametresServicesNT, TParametresServiceNTStd>(
-        TypeDonneesServiceNT{.Identifiant = u"vevezoqov-essai", .Description = u"Relais"},
-        u"Relais QOV");
+    TypeDonneesServiceNT service;
+    service.Identifiant = u"vevezoqov-essai";
+    service.Description = u"Relais";
+    creation.ParametresServices =
+        CreerReference<IParametresServicesNT, TParametresServiceNTStd>(service, u"Relais QOV");
     creation.DossierJournaux = DepuisUtf8((RacineTests() / "administration-endpoint/").string());
     creation.TraitementDiffere = FTraitementDiffere;
     creation.Sessions = CreerGestionSessionsEssai(
