@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +30,7 @@
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
+#include "tests/relay/administration/ModuleClientEssai.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
 
 namespace {
@@ -136,6 +138,9 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
         CreerReference<INotifieurChangementSession, TNotifieurChangementSession>());
     creation.AccesseurSession = CreerGestionSessionCourante();
     creation.Boucle = FBoucle.get();
+    creation.ConnexionServeur.ModuleClient = IPtr<IGestionClient>(FModule.get());
+    creation.ConnexionServeur.Informations =
+        CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
     FGestion = CreerReference<TGestionAdministrationADistanceVevezo>(std::move(creation));
   }
 
@@ -200,6 +205,7 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
       CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
   const IPtr<IInterlocuteur> FRelais =
       CreerReference<IInterlocuteur, TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 4});
+  const IPtr<TModuleClientEssai> FModule = CreerReference<TModuleClientEssai>();
   IPtr<TGestionAdministrationADistanceVevezo> FGestion;
   std::vector<IPtr<TInterlocuteurServiceCommunication>> FConsoles;
   std::deque<TConsole> FConsolesConnectees;
@@ -331,4 +337,59 @@ TEST_F(GestionAdministrationADistance, APortInUseIsSavedThenRaisedAndKeptForTheC
   EXPECT_FALSE(parametres.Activer);
   EXPECT_EQ(parametres.PortTCP, 8193);
   EXPECT_EQ(Contenu(FChemin).find("PORTTCP"), std::string::npos);
+}
+
+// What each method of the endpoint asks of its caller. A method without a row fails the test, so
+// that none slips through without a decision. Without a session the wire carries none (flags
+// 0x100 or 0x800000); every other call needs one, and the right its service checks.
+TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRightsRow) {
+  enum TypeDroit { SansSession, Session, Communication, Applicatif };
+  const std::map<std::string, TypeDroit> table = {
+      // The framework's own: what a peer asks before any login.
+      {"IServiceGestionProxies.RecupererProxies", SansSession},
+      {"IServiceVerificationContraintesApplicatives.VerifierContraintesApplicatives", SansSession},
+      {"IServiceAdministrationApplicatifServeur.StopperApplication", Applicatif},
+      {"IServiceAdministrationApplicatifServeur.AffecterLibelles", Applicatif},
+      {"IServiceAdministrationApplicatifServeur.GetConfigRapportErreur", Session},
+      {"IServiceAdministrationApplicatifServeur.SetConfigRapportErreur", Applicatif},
+      {"IServiceAdministrationApplicatifServeur.GenererException", Applicatif},
+      {"IServiceASAdministrationDistance.InitialiserParametres", Communication},
+      {"IServiceASAdministrationDistance.GetParametresAdministration", SansSession},
+      {"IServiceASAdministrationDistance.SetParametresAdministration", Communication},
+      {"IServiceASAdministrationDistance.AffecterBlocsIpAutorisees", Communication},
+      {"IServiceASConnexionServeurSecondaire.GetParametresConnexion", SansSession},
+      {"IServiceASConnexionServeurSecondaire.GetInfosEtatConnexionServeur", SansSession},
+      {"IServiceASConnexionServeurSecondaire.InitialiserParametres", Session},
+      {"IServiceASConnexionServeurSecondaire.SetAdresseIpServeur", Communication},
+      {"IServiceASConnexionServeurSecondaire.SetPortTcpServeur", Communication},
+      {"IServiceASConnexionServeurSecondaire.SeConnecterAuServeur", SansSession},
+      {"IServiceASConnexionServeurSecondaireAsync.SeDeconnecterDuServeur", Communication},
+      {"IServiceFournisseurJournalEvenements.GetJournal", Applicatif},
+      {"IServiceFournisseurJournalEvenements.GetExtractionJournal", Applicatif},
+      {"IServiceFournisseurJournalEvenements.GetJournalServeurAnnexe", Applicatif},
+      {"IServiceASOptionsDynamiquesServeur.GetFluxXML", Applicatif},
+      {"IServiceASOptionsDynamiquesServeur.SetFluxXML", Applicatif},
+  };
+  Creer();
+  size_t vues = 0;
+  for (const auto& proxy :
+       FGestion->GetInterlocuteur()->GetListeProxies().TableauProxies(kTypeClientTous)) {
+    const IPtr<IInfoServiceInvocable> info =
+        Supports<IAvecInfoServiceInvocable>(proxy)->GetInfoServiceInvocable();
+    for (int32_t i = 3; i < info->NombreMethodes(); ++i) {
+      const std::string nom =
+          EnUtf8(info->GetNomService() + u"." + info->GetMethode(i)->Nom());
+      const auto ligne = table.find(nom);
+      if (ligne == table.end()) {
+        ADD_FAILURE() << nom << " has no rights row";
+        continue;
+      }
+      ++vues;
+      const int32_t drapeaux =
+          info->GetAutorisationsSpeciales() | info->GetMethode(i)->AutorisationsSpeciales();
+      const bool sansSessionSurLeFil = (drapeaux & (0x100 | 0x800000)) != 0;
+      EXPECT_EQ(sansSessionSurLeFil, ligne->second == SansSession) << nom;
+    }
+  }
+  EXPECT_EQ(vues, table.size()) << "every row names a method the endpoint offers";
 }
