@@ -31,6 +31,7 @@
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/administration/ModuleClientEssai.h"
+#include "tests/relay/authentification/BaseAdministrateursEssai.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
 
 namespace {
@@ -112,8 +113,9 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
       TServicesApplication::Invoquer(dsiBouclePrincApp);
   }
 
-  // The endpoint, its settings file first holding ANoeud when given.
-  void Creer(const std::string& ANoeud = "") {
+  // The endpoint, its settings file first holding ANoeud when given; with a user base, the
+  // login and user-management services too.
+  void Creer(const std::string& ANoeud = "", IPtr<TGestionBaseUtilisateurs> ABase = nullptr) {
     if (!ANoeud.empty())
       std::ofstream(FChemin, std::ios::binary)
           << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"2026.2.6\">" << ANoeud
@@ -138,6 +140,7 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
         CreerReference<INotifieurChangementSession, TNotifieurChangementSession>());
     creation.AccesseurSession = CreerGestionSessionCourante();
     creation.Boucle = FBoucle.get();
+    creation.BaseUtilisateurs = std::move(ABase);
     creation.ConnexionServeur.ModuleClient = IPtr<IGestionClient>(FModule.get());
     creation.ConnexionServeur.Informations =
         CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
@@ -369,8 +372,19 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
       {"IServiceFournisseurJournalEvenements.GetJournalServeurAnnexe", Applicatif},
       {"IServiceASOptionsDynamiquesServeur.GetFluxXML", Applicatif},
       {"IServiceASOptionsDynamiquesServeur.SetFluxXML", Applicatif},
+      {"IServiceASAuthentification.AuthentificationNecessaire", SansSession},
+      {"IServiceASAuthentification.InitialiserLogin", SansSession},
+      {"IServiceASAuthentification.IdentifierUtilisateur", SansSession},
+      {"IServiceASAuthentification.AuthentifierUtilisateur", SansSession},
+      {"IServiceASAuthentification.SeLoguer", SansSession},
+      {"IServiceASAuthentification.GetModeDeverrouillageSpecialHebergement", SansSession},
+      {"IServiceASAuthentification.BaseUtilisateursPrete", SansSession},
+      {"IServiceASAuthentificationAsync.SeDeloguer", SansSession},
+      {"IServiceASGestionUtilisateurs.RecupererOptionsGenerationMotDePasse", Session},
+      {"IServiceASGestionUtilisateurs.CreerPremierSuperAdministrateur", Applicatif},
   };
-  Creer();
+  TBaseAdministrateursEssai base;
+  Creer("", base.Gestion);
   size_t vues = 0;
   for (const auto& proxy :
        FGestion->GetInterlocuteur()->GetListeProxies().TableauProxies(kTypeClientTous)) {
@@ -392,4 +406,7 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
     }
   }
   EXPECT_EQ(vues, table.size()) << "every row names a method the endpoint offers";
+  // The services hold the base: they go first.
+  FGestion->Finaliser();
+  FGestion = nullptr;
 }
