@@ -177,9 +177,8 @@ void TPersistanceInfosServeursAdministres::MettreAJourVersionInstallation(
   const std::unique_ptr<TVerrouFichier> verrou = Verrouiller();
   const IPtr<IPersistanceParametresApplicatif> document = Ouvrir();
   const TNoeudXml executables = SousNoeud(*document, kExecutables);
-  for (const TNoeudXml& executable : ChercherNoeudsParValeur(document->GetNodeRoot(), kExecutables,
-                                                             kExecutable, kChemin,
-                                                             ACheminCompletExe, true))
+  for (const TNoeudXml& executable : ChercherNoeudsParValeur(
+           document->GetNodeRoot(), kExecutables, kExecutable, kChemin, ACheminCompletExe, true))
     TXMLUtils::SupprimerNoeud(executable);
   const String plateforme = IdentifiantValeur(FInformationApplication->GetPlateforme());
   const String pays = IdentifiantValeur(FInformationApplication->GetPaysDistribution());
@@ -221,10 +220,10 @@ std::vector<TNoeudXml> ChercherNoeudsParValeur(const TNoeudXml& ANoeud, StringVi
 String TPersistanceInfosServeurAnnexe::GetRepertoireData(TypeGenreApplicationVesk AApplication) {
   const String genre = IdentifiantValeur(AApplication);
   const size_t souligne = genre.find(u'_');
-  const String element = u"REPERTOIREDATA" +
-                         MajusculesInvariantes(souligne == String::npos
-                                                   ? StringView()
-                                                   : StringView(genre).substr(souligne));
+  const String element =
+      u"REPERTOIREDATA" + MajusculesInvariantes(souligne == String::npos
+                                                    ? StringView()
+                                                    : StringView(genre).substr(souligne));
   const auto liste =
       TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>(true);
   if (!liste) return {};

@@ -27,8 +27,8 @@
 #include "relay/administration/SignalementConsole.h"
 #include "relay/authentification/AppelantAdministration.h"
 #include "relay/authentification/ServiceASAuthentification.h"
-#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/base/DonneesAnnexesNetBase.h"
+#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/securite/ServiceSecuriteServeurTCP.h"
 #include "relay/service/DiffuseurMajProgrammee.h"
 #include "relay/utilisateurs/ServiceASGestionUtilisateurs.h"
@@ -57,8 +57,8 @@ class TGestionAdministrationADistanceVevezo::TAbonneClientSvcMaj final
       : TImplemente(true), FGestion(AGestion) {}
 
   void SurArretPourMaj() override {
-    if (const auto tube = FGestion.Multidiffusion<IAbonneClientSvcMaj>(
-            FGestion.FInterlocuteurTube.get()))
+    if (const auto tube =
+            FGestion.Multidiffusion<IAbonneClientSvcMaj>(FGestion.FInterlocuteurTube.get()))
       tube->SurArretPourMaj();
     if (FGestion.FCreation.SignalerArretPourMaj) FGestion.FCreation.SignalerArretPourMaj();
   }
@@ -172,8 +172,8 @@ TGestionAdministrationADistanceVevezo::TGestionAdministrationADistanceVevezo(
   FInterlocuteurTube->SetGestionDonneesAnnexes(
       CreerGestionsDonneesAnnexesAdministration(FCreation.Sessions, FInterlocuteurTube.get()));
   if (!FCreation.SansJournalCommunication) {
-    FAbonneJournal =
-        CreerReference<IAbonneInterlocuteur, TAbonneInterlocuteurTNServeur>(FCreation.DossierJournaux);
+    FAbonneJournal = CreerReference<IAbonneInterlocuteur, TAbonneInterlocuteurTNServeur>(
+        FCreation.DossierJournaux);
     FInterlocuteurTube->GetAbonnes()->Ajouter(IPtr<IInterface>(FAbonneJournal.get()));
   }
   FSurveillance = CreerReference<IServiceVesk, TServiceSurveillance>(*this);
@@ -197,7 +197,8 @@ TGestionAdministrationADistanceVevezo::TGestionAdministrationADistanceVevezo(
 
 TGestionAdministrationADistanceVevezo::~TGestionAdministrationADistanceVevezo() { Finaliser(); }
 
-void TGestionAdministrationADistanceVevezo::DeclarerServices(TListeProxiesServicesInvocables& AListe) {
+void TGestionAdministrationADistanceVevezo::DeclarerServices(
+    TListeProxiesServicesInvocables& AListe) {
   const TypeCreationAdministrationADistance& c = FCreation;
   CreerServiceInvocable<TServiceAdministrationApplicatifServeurAS>(
       AListe, c.AccesseurSession, *c.Boucle,
@@ -436,7 +437,8 @@ void TGestionAdministrationADistanceVevezo::ActiverTCP(bool AActif, bool ADemarr
     return;
   }
   TAdresseSocket adresse;
-  const TBytes ecoute = FCreation.Activation ? FCreation.Activation->GetAdresseEcoute() : TBytes(4, 0);
+  const TBytes ecoute =
+      FCreation.Activation ? FCreation.Activation->GetAdresseEcoute() : TBytes(4, 0);
   if (ecoute.size() == 4) {
     adresse.Famille = kFamilleIPv4;
     std::copy(ecoute.begin(), ecoute.end(), adresse.OctetsIPv4());
@@ -447,9 +449,10 @@ void TGestionAdministrationADistanceVevezo::ActiverTCP(bool AActif, bool ADemarr
     return;
   }
   adresse.DefinirPort(FInfos.PortTcp);
-  const auto connecteur = CreerReference<IConnecteurServiceCommunication, TConnecteurServeurSockets>(
-      FCreation.Attente, IPtr<IFiltreSockets>(FFiltre.get()), adresse, FFabrique,
-      kVersionProtocole);
+  const auto connecteur =
+      CreerReference<IConnecteurServiceCommunication, TConnecteurServeurSockets>(
+          FCreation.Attente, IPtr<IFiltreSockets>(FFiltre.get()), adresse, FFabrique,
+          kVersionProtocole);
   ArreterTCP();
   FInterlocuteurTcp = CreerReference<TInterlocuteurServiceCommunication>(
       kRolesTcp, connecteur, FCreation.InfoProtection, true, &FIdentifiant, nullptr);

@@ -54,17 +54,17 @@ struct TypeCreationAdministrationADistance {
   IPtr<IListePersistanceParametresApplicatif> ListeFichiers;  // for the event-journal provider
   IPtr<IParametresServicesNT> ParametresServices;
   String IdentifiantComposant = u"ADMINVEVEZO";
-  String DossierJournaux;  // the relay's journals folder
-  IPtr<IClientSvcMaj> ClientSvcMaj;                     // optional
-  IPtr<IAdminActivationCommunication> Activation;       // optional
-  IPtr<INotifieurMessagesServeur> NotifieurMessages;    // optional
+  String DossierJournaux;                             // the relay's journals folder
+  IPtr<IClientSvcMaj> ClientSvcMaj;                   // optional
+  IPtr<IAdminActivationCommunication> Activation;     // optional
+  IPtr<INotifieurMessagesServeur> NotifieurMessages;  // optional
   IPtr<IGestionTraitementDiffere> TraitementDiffere;
   IPtr<IGestionSessionsUtilisateurs> Sessions;
   IPtr<IAccesseurLectureSessionCourante> AccesseurSession;
   IPtr<IRefJsonObject> InfoProtection;
   // Optional: without it neither user management nor the consoles' login is offered.
   IPtr<TGestionBaseUtilisateurs> BaseUtilisateurs;
-  IPtr<IBlackListageServeurTCP> BlackListage;          // optional
+  IPtr<IBlackListageServeurTCP> BlackListage;  // optional
   IPtr<IStockagePolitiqueRapportErreur> Politique;
   IPtr<IGestionRapportErreur> RapportErreur;
   IBouclePrincipale* Boucle = nullptr;  // outlives the endpoint

@@ -10,8 +10,7 @@ int32_t TGestionMessageJournalAdmin::AfficherMessage(bool, StringView AMessage, 
 
 int32_t TGestionMessageJournalAdmin::AfficherMessageAvecDelai(StringView AMessage,
                                                               StringView ATitre, int32_t, uint8_t,
-                                                              uint16_t, uint8_t, uint8_t,
-                                                              uint8_t) {
+                                                              uint16_t, uint8_t, uint8_t, uint8_t) {
   return Journaliser(AMessage, ATitre);
 }
 

@@ -52,6 +52,5 @@ void DeclarerNotifieursConsoles(TGestionnaireInvocateursMultiplesCS& AGestionnai
   TDeclProxyNotification::Declarer<TImplNotifieurCSAdministrationApplicatifServeur>(AGestionnaire,
                                                                                     AInvocateur);
   if (AMessagesServeur)
-    TDeclProxyNotification::Declarer<TImplNotifieurCSMessagesServeur>(AGestionnaire,
-                                                                      AInvocateur);
+    TDeclProxyNotification::Declarer<TImplNotifieurCSMessagesServeur>(AGestionnaire, AInvocateur);
 }

@@ -17,5 +17,4 @@ KZ_INTERFACE_INVOCABLE(INotifieurCSAdministrationApplicatifServeur,
 
 // Label changes and progress; server messages too when AMessagesServeur.
 void DeclarerNotifieursConsoles(TGestionnaireInvocateursMultiplesCS& AGestionnaire,
-                                const IPtr<IInvocateurService>& AInvocateur,
-                                bool AMessagesServeur);
+                                const IPtr<IInvocateurService>& AInvocateur, bool AMessagesServeur);

@@ -2,7 +2,8 @@
 
 TServiceASAdministrationDistance::TServiceASAdministrationDistance(
     TListeProxiesServicesInvocables& AListe,
-    IPtr<IAccesseurLectureSessionCourante> AAccesseurSession, IGestionAdministrationADistance& AGestion)
+    IPtr<IAccesseurLectureSessionCourante> AAccesseurSession,
+    IGestionAdministrationADistance& AGestion)
     : TImplemente(AListe, std::move(AAccesseurSession)), FGestion(AGestion) {}
 
 void TServiceASAdministrationDistance::DeclarerProxy() {
@@ -21,7 +22,9 @@ IGestionAdministrationADistance& TServiceASAdministrationDistance::Gestion() {
   return FGestion;
 }
 
-void TServiceASAdministrationDistance::InitialiserParametres() { Gestion().InitialiserParametres(); }
+void TServiceASAdministrationDistance::InitialiserParametres() {
+  Gestion().InitialiserParametres();
+}
 
 void TServiceASAdministrationDistance::GetParametresAdministration(
     TypeParametresAdministrationDistance& AAdministrationDistance, TypeBlocsIp& ABlocsIpAutorisees,

@@ -35,7 +35,8 @@ TypeParametresConnexion TServiceASConnexionServeurSecondaire::GetParametresConne
 TypeInfosEtatConnexionServeur TServiceASConnexionServeurSecondaire::GetInfosEtatConnexionServeur() {
   TypeInfosEtatConnexionServeur etat;
   etat.Actif = FCollaborateurs.ModuleClient->EstActif();
-  etat.Connecte = GetInterlocuteurParRole(FCollaborateurs.Role, FCollaborateurs.RoleRepli) != nullptr;
+  etat.Connecte =
+      GetInterlocuteurParRole(FCollaborateurs.Role, FCollaborateurs.RoleRepli) != nullptr;
   etat.ReconnexionAutomatique = FCollaborateurs.Informations->ReconnexionActive();
   if (const IPtr<IInfosPublicationEnCours>& publication = FCollaborateurs.Publication) {
     etat.NomBaseOuverte = publication->GetNomBase(false);

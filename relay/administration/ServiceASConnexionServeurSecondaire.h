@@ -60,8 +60,9 @@ class TServiceASConnexionServeurSecondaire final
     : public TImplemente<TServiceInvocableAvecSession, IServiceASConnexionServeurSecondaire> {
  public:
   KZ_CLASSE(TServiceASConnexionServeurSecondaire, TServiceInvocableAvecSession)
-  TServiceASConnexionServeurSecondaire(TListeProxiesServicesInvocables& AListe,
-                                       TypeCollaborateursConnexionServeurSecondaire ACollaborateurs);
+  TServiceASConnexionServeurSecondaire(
+      TListeProxiesServicesInvocables& AListe,
+      TypeCollaborateursConnexionServeurSecondaire ACollaborateurs);
 
   TypeParametresConnexion GetParametresConnexion() override;
   TypeInfosEtatConnexionServeur GetInfosEtatConnexionServeur() override;

@@ -1,9 +1,9 @@
 #include "relay/administration/SignalementConsole.h"
 
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
+#include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
 #include "CommunProduits/Communication/Interlocuteurs/TimeoutInterlocuteur.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
-#include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
 
 namespace {
 

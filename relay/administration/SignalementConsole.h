@@ -7,9 +7,9 @@
 
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
+#include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
-#include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Systeme/Versions.h"
 
 // Offered by a console on its declaration socket.

@@ -40,8 +40,8 @@ void TStockageInfosAdministrationADistance::Lire(IPersistanceParametresApplicati
   }
 }
 
-void TStockageInfosAdministrationADistance::Ecrire(
-    IPersistanceParametresApplicatif& APersistance, const TypeInfosAdministrationADistance& AInfos) {
+void TStockageInfosAdministrationADistance::Ecrire(IPersistanceParametresApplicatif& APersistance,
+                                                   const TypeInfosAdministrationADistance& AInfos) {
   TNoeudXml noeud = APersistance.AjouterNoeud(kNoeud, kVersion, true);
   TXMLUtils::AjouterNoeudTexte(noeud, kNom, AInfos.Nom);
   TXMLUtils::AjouterNoeudTexte(noeud, kDescriptif, AInfos.Description);

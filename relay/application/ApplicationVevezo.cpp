@@ -133,9 +133,10 @@ void TApplicationVevezo::Initialiser() {
   AjouterExtension(IJournalException::IID,
                    CreerReference<IJournalException, TJournalException>(dossierJournaux));
   // No screen: the simple messages go to the operations journal.
-  AjouterExtension(IPileGestionMessageSimple::IID,
-                   CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
-                       CreerReference<IGestionMessageSimple, TGestionMessageJournalAdmin>(journal, 1)));
+  AjouterExtension(
+      IPileGestionMessageSimple::IID,
+      CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
+          CreerReference<IGestionMessageSimple, TGestionMessageJournalAdmin>(journal, 1)));
   const auto gestionArret =
       CreerReference<IGestionArretApp, TGestionArretAppGraphique>(*GetBouclePrincipale());
   const IPtr<IParametresServicesNT> parametresServices =
@@ -255,15 +256,18 @@ void TApplicationVevezo::Initialiser() {
   administration.ParametresServices = parametresServices;
   administration.DossierJournaux = dossierJournaux;
   administration.ClientSvcMaj = Service<IClientSvcMaj>();
-  administration.Activation = TSingletonDictionnaireExtensions::Get<IAdminActivationCommunication>(true);
+  administration.Activation =
+      TSingletonDictionnaireExtensions::Get<IAdminActivationCommunication>(true);
   administration.NotifieurMessages = notifieurMessages;
   administration.TraitementDiffere = Service<IGestionTraitementDiffere>();
   administration.Sessions = sessions;
   administration.AccesseurSession = sessionCourante;
   administration.InfoProtection = FInterlocuteurs.InfoProtection;
-  administration.BaseUtilisateurs = IPtr<TGestionBaseUtilisateurs>(dynamic_cast<TGestionBaseUtilisateurs*>(
-      TSingletonDictionnaireExtensions::Get<IGestionBaseUtilisateurs>(true).get()));
-  administration.BlackListage = TSingletonDictionnaireExtensions::Get<IBlackListageServeurTCP>(true);
+  administration.BaseUtilisateurs =
+      IPtr<TGestionBaseUtilisateurs>(dynamic_cast<TGestionBaseUtilisateurs*>(
+          TSingletonDictionnaireExtensions::Get<IGestionBaseUtilisateurs>(true).get()));
+  administration.BlackListage =
+      TSingletonDictionnaireExtensions::Get<IBlackListageServeurTCP>(true);
   administration.Politique = politique;
   administration.RapportErreur = Service<IGestionRapportErreur>();
   administration.Boucle = GetBouclePrincipale();

@@ -10,8 +10,8 @@
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
-#include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/Plateforme/Executable.h"
+#include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -186,12 +186,13 @@ TEST(ChercherNoeudsParValeur, ComparesTheValueIgnoringCaseInDocumentOrder) {
       "<ROOT><SERVEURS>"
       "<SERVEUR><ID>a</ID><N>1</N></SERVEUR><SERVEUR><ID>b\"] | //*[\"</ID><N>2</N></SERVEUR>"
       "<SERVEUR><ID>A</ID><N>3</N></SERVEUR></SERVEURS></ROOT>";
-  const IDocumentXml document = TDocumentXml::Charger(
-      std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+  const IDocumentXml document =
+      TDocumentXml::Charger(std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
   const TNoeudXml racine = document->Racine();
   const auto numeros = [](const std::vector<TNoeudXml>& ANoeuds) {
     std::string texte;
-    for (const TNoeudXml& noeud : ANoeuds) texte += EnUtf8(TXMLUtils::ValeurTexte(noeud, u"N", u""));
+    for (const TNoeudXml& noeud : ANoeuds)
+      texte += EnUtf8(TXMLUtils::ValeurTexte(noeud, u"N", u""));
     return texte;
   };
   EXPECT_EQ(numeros(ChercherNoeudsParValeur(racine, u"SERVEURS", u"SERVEUR", u"ID", u"a", false)),
@@ -232,8 +233,9 @@ TEST(PersistanceInfosServeurAnnexe, TheDataFolderOfAServerKindFromTheApplication
   TSingletonDictionnaireExtensions::AjouterExtension(
       IListePersistanceParametresApplicatif::IID,
       CreerReference<IListePersistanceParametresApplicatif, TListeApplication>(
-          IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
-              DepuisUtf8(chemin.string()), nullptr, u"2026.2.6"))));
+          IPtr<IPersistanceParametresApplicatif>(
+              TPersistanceParametresApplicatif::CreateAvecVersion(DepuisUtf8(chemin.string()),
+                                                                  nullptr, u"2026.2.6"))));
   EXPECT_EQ(TPersistanceInfosServeurAnnexe::GetRepertoireData(
                 TypeGenreApplicationVesk::GAI_ServeurDonnees),
             u"/srv/donnees");

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
@@ -126,9 +126,9 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     creation.Journal = IPtr<IAdminJournalEvenement>(FJournal.get());
     creation.Contexte = CreerReference<IContexteExecution, TContexteExecution>(0, u"Lycée");
     creation.DossierSpecial = CreerReference<IDossierSpecial, TDossierSpecial>(FInformation);
-    creation.Fichier = IPtr<IPersistanceParametresApplicatif>(
-        TPersistanceParametresApplicatif::CreateAvecVersion(DepuisUtf8(FChemin.string()), nullptr,
-                                                            u"2026.2.6"));
+    creation.Fichier =
+        IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
+            DepuisUtf8(FChemin.string()), nullptr, u"2026.2.6"));
     TypeDonneesServiceNT service;
     service.Identifiant = u"vevezoqov-essai";
     service.Description = u"Relais";
@@ -186,7 +186,8 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
   }
   IPtr<IInterlocuteur> ImageRelais(const IPtr<TInterlocuteurServiceCommunication>& AConsole) {
     for (const IPtr<IInterlocuteur>& image : AConsole->GetInterlocuteursAccessibles())
-      if (image->EstImage() && image->GetRoles() == TGestionAdministrationADistanceVevezo::kRolesTube)
+      if (image->EstImage() &&
+          image->GetRoles() == TGestionAdministrationADistanceVevezo::kRolesTube)
         return image;
     return nullptr;
   }
@@ -194,16 +195,15 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
   const fs::path FChemin = RacineTests() / "administration-endpoint" / "VevezoQov.xcfg";
   const IPtr<IInformationApplication> FInformation =
       CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-          TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, TypeVersion{2026, 2, 6},
-          TypePlateforme::win64, TypePaysDistribution::FRANCE);
+          TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
+          TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE);
   const IPtr<TJournalOperationsEssai> FJournal = CreerReference<TJournalOperationsEssai>();
   THorlogeManuelle FHorlogeBoucle{0, 0};
   const std::unique_ptr<TBouclePrincipaleSansFenetre> FBoucle =
       std::make_unique<TBouclePrincipaleSansFenetre>(
           std::make_unique<TSourcesBouclePrincipaleMemoire>(FHorlogeBoucle));
   const IPtr<IGestionTraitementDiffere> FTraitementDiffere =
-      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
-          [] { return false; });
+      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>([] { return false; });
   const IPtr<IGestionnaireInterlocuteurs> FGestionnaire =
       CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
   const IPtr<IInterlocuteur> FRelais =
@@ -256,11 +256,12 @@ TEST_F(GestionAdministrationADistance, DeclaresTheRelayOnceAndTellsTheWaitingCon
 
 TEST_F(GestionAdministrationADistance, ConsolesOnTheSocketAndOverTcpReachTheSameServices) {
   const uint16_t port = PortLibreEssai();
-  Creer("<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM>Relais</NOM><TCPACTIF>true"
-        "</TCPACTIF><PORTTCP>" +
-        std::to_string(port) +
-        "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
-        "</PARAMETRESADMINISTRATIONADISTANCE>");
+  Creer(
+      "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM>Relais</NOM><TCPACTIF>true"
+      "</TCPACTIF><PORTTCP>" +
+      std::to_string(port) +
+      "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+      "</PARAMETRESADMINISTRATIONADISTANCE>");
   FGestion->Demarrer(kDemarrerActiver);
   TConsole& locale = Console();
   TConsole& distante = Console(port);
@@ -289,8 +290,8 @@ TEST_F(GestionAdministrationADistance, ConsolesOnTheSocketAndOverTcpReachTheSame
   FGestion->Finaliser();
   FGestion = nullptr;
   std::string journal;
-  for (const auto& entree :
-       fs::recursive_directory_iterator(RacineTests() / "administration-endpoint/CommunicationAdmin"))
+  for (const auto& entree : fs::recursive_directory_iterator(
+           RacineTests() / "administration-endpoint/CommunicationAdmin"))
     journal += Contenu(entree.path());
   EXPECT_NE(journal.find("\"message\":\"Connexion établie\",\"Rôles\":\"0x400\""),
             std::string::npos)
@@ -391,8 +392,7 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
     const IPtr<IInfoServiceInvocable> info =
         Supports<IAvecInfoServiceInvocable>(proxy)->GetInfoServiceInvocable();
     for (int32_t i = 3; i < info->NombreMethodes(); ++i) {
-      const std::string nom =
-          EnUtf8(info->GetNomService() + u"." + info->GetMethode(i)->Nom());
+      const std::string nom = EnUtf8(info->GetNomService() + u"." + info->GetMethode(i)->Nom());
       const auto ligne = table.find(nom);
       if (ligne == table.end()) {
         ADD_FAILURE() << nom << " has no rights row";

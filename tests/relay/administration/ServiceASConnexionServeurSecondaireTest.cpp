@@ -24,11 +24,12 @@ class ServiceASConnexionServeurSecondaire : public TSessionAdministrationEssai {
   ServiceASConnexionServeurSecondaire() {
     std::filesystem::create_directories(FChemin.parent_path());
     std::filesystem::remove(FChemin);
-    FParametres = CreerReference<IParametresConnexionServiceNTClient,
-                                 TParametresConnexionServiceNTClient>(
-        IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
-            DepuisUtf8(FChemin.string()), nullptr, u"2026.2.6")),
-        49500, CreerReference<IFournisseurIdentService, TFournisseurIdentEssai>());
+    FParametres =
+        CreerReference<IParametresConnexionServiceNTClient, TParametresConnexionServiceNTClient>(
+            IPtr<IPersistanceParametresApplicatif>(
+                TPersistanceParametresApplicatif::CreateAvecVersion(DepuisUtf8(FChemin.string()),
+                                                                    nullptr, u"2026.2.6")),
+            49500, CreerReference<IFournisseurIdentService, TFournisseurIdentEssai>());
     TypeCollaborateursConnexionServeurSecondaire collaborateurs;
     collaborateurs.AccesseurSession = FAccesseur;
     collaborateurs.ModuleClient = IPtr<IGestionClient>(FModule.get());
