@@ -45,7 +45,7 @@ constexpr int32_t kVersionProtocole = 17;
 // Duplex, first instance, overlapped: a name another listener holds is refused.
 constexpr uint32_t kModeOuvertureTube = 0x40080003;
 constexpr int32_t kRoleRelais = 4;
-constexpr int64_t kRefuseTouJours = std::numeric_limits<int64_t>::max();
+constexpr int64_t kRefuseToujours = std::numeric_limits<int64_t>::max();
 
 }  // namespace
 
@@ -65,22 +65,25 @@ class TGestionAdministrationADistanceVevezo::TAbonneClientSvcMaj final
   void SurMajProgrammee(TypeProduitMorvane AProduit, TypeGenreApplicationVesk AGenreApp,
                         const TypeVersion& AVersion, int32_t ANbSecondesAvantMaj,
                         TypeNatureDelaiAvantMaj ANatureDelai) override {
-    for (IInterlocuteur* interlocuteur :
-         {static_cast<IInterlocuteur*>(FGestion.FInterlocuteurTube.get()),
-          static_cast<IInterlocuteur*>(FGestion.FInterlocuteurTcp.get())})
-      if (const auto consoles = FGestion.Multidiffusion<IAbonneClientSvcMaj>(interlocuteur))
-        consoles->SurMajProgrammee(AProduit, AGenreApp, AVersion, ANbSecondesAvantMaj,
-                                   ANatureDelai);
+    for (const auto& consoles : Consoles())
+      consoles->SurMajProgrammee(AProduit, AGenreApp, AVersion, ANbSecondesAvantMaj, ANatureDelai);
   }
   void SurMajAnnulee() override {
-    for (IInterlocuteur* interlocuteur :
-         {static_cast<IInterlocuteur*>(FGestion.FInterlocuteurTube.get()),
-          static_cast<IInterlocuteur*>(FGestion.FInterlocuteurTcp.get())})
-      if (const auto consoles = FGestion.Multidiffusion<IAbonneClientSvcMaj>(interlocuteur))
-        consoles->SurMajAnnulee();
+    for (const auto& consoles : Consoles()) consoles->SurMajAnnulee();
   }
 
  private:
+  // The consoles of the socket, and of TCP while it is on.
+  std::vector<IPtr<IAbonneClientSvcMaj>> Consoles() {
+    std::vector<IPtr<IAbonneClientSvcMaj>> consoles;
+    for (IInterlocuteur* interlocuteur :
+         {static_cast<IInterlocuteur*>(FGestion.FInterlocuteurTube.get()),
+          static_cast<IInterlocuteur*>(FGestion.FInterlocuteurTcp.get())})
+      if (auto multidiffusion = FGestion.Multidiffusion<IAbonneClientSvcMaj>(interlocuteur))
+        consoles.push_back(std::move(multidiffusion));
+    return consoles;
+  }
+
   TGestionAdministrationADistanceVevezo& FGestion;
 };
 
@@ -407,7 +410,7 @@ void TGestionAdministrationADistanceVevezo::EcrireParametres() {
 void TGestionAdministrationADistanceVevezo::AppliquerFiltreAdresses() {
   // The filter holds what it refuses: everything outside the allowed blocks, for ever.
   FFiltre->SetAssoc(TypeAssocAdresseIpTickcount::CreerAssocSimple(
-      ComplementBlocsIp(FInfos.BlocsIpAutorisees), kRefuseTouJours));
+      ComplementBlocsIp(FInfos.BlocsIpAutorisees), kRefuseToujours));
 }
 
 void TGestionAdministrationADistanceVevezo::MettreAJourDescriptionService() {
