@@ -505,6 +505,7 @@ void TGestionAdministrationADistanceVevezo::Finaliser() {
   if (FAbonneClientSvcMaj) FCreation.ClientSvcMaj->EnleverAbonne(FAbonneClientSvcMaj);
   FAbonneClientSvcMaj = nullptr;
   FCreation.ClientSvcMaj = nullptr;
+  FBlacklistage = nullptr;
   ArreterTCP();
   for (const auto& signalement : FSignalements) signalement->Detacher();
   FSignalements.clear();

@@ -410,3 +410,33 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
   FGestion->Finaliser();
   FGestion = nullptr;
 }
+
+TEST_F(GestionAdministrationADistance, TheDefaultPortIsAdoptedOnlyWhenNoneIsStored) {
+  struct TCas {
+    std::string Noeud;
+    uint16_t Port;
+  };
+  const TCas cas[] = {
+      {"", 8193},
+      {"<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><TCPACTIF>false</TCPACTIF>"
+       "</PARAMETRESADMINISTRATIONADISTANCE>",
+       8193},
+      {"<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><PORTTCP>49700</PORTTCP>"
+       "</PARAMETRESADMINISTRATIONADISTANCE>",
+       49700},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Noeud);
+    fs::remove(FChemin);
+    Creer(c.Noeud.empty() ? "<AUTRE/>" : c.Noeud);
+    FGestion->SetPortTCPParDefaut(8193);
+    TypeParametresAdministrationDistance parametres;
+    TypeBlocsIp blocs;
+    String message;
+    FGestion->GetParametresAdministration(parametres, blocs, message);
+    EXPECT_EQ(parametres.PortTCP, c.Port);
+    EXPECT_FALSE(parametres.Activer);
+    FGestion->Finaliser();
+    FGestion = nullptr;
+  }
+}
