@@ -30,6 +30,7 @@
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
+#include "tests/relay/administration/ActivationEssai.h"
 #include "tests/relay/administration/ModuleClientEssai.h"
 #include "tests/relay/authentification/BaseAdministrateursEssai.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
@@ -141,6 +142,7 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     creation.AccesseurSession = CreerGestionSessionCourante();
     creation.Boucle = FBoucle.get();
     creation.BaseUtilisateurs = std::move(ABase);
+    creation.Activation = FActivation;
     creation.ConnexionServeur.ModuleClient = IPtr<IGestionClient>(FModule.get());
     creation.ConnexionServeur.Informations =
         CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
@@ -209,6 +211,8 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
   const IPtr<IInterlocuteur> FRelais =
       CreerReference<IInterlocuteur, TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 4});
   const IPtr<TModuleClientEssai> FModule = CreerReference<TModuleClientEssai>();
+  // Its listening address is the TCP listener's.
+  const IPtr<TActivationEssai> FActivation = CreerReference<TActivationEssai>();
   IPtr<TGestionAdministrationADistanceVevezo> FGestion;
   std::vector<IPtr<TInterlocuteurServiceCommunication>> FConsoles;
   std::deque<TConsole> FConsolesConnectees;
@@ -439,4 +443,30 @@ TEST_F(GestionAdministrationADistance, TheDefaultPortIsAdoptedOnlyWhenNoneIsStor
     FGestion->Finaliser();
     FGestion = nullptr;
   }
+}
+
+// An IPv6 listener takes no IPv4 peer, which would be seen as ::ffff:a.b.c.d past the allowed
+// blocks; a new client listening address moves the listener.
+TEST_F(GestionAdministrationADistance, TcpFollowsTheListeningAddressAndIPv6TakesNoIPv4Peer) {
+  const uint16_t port = PortLibreEssai(AF_INET6);
+  FActivation->AdresseEcoute = TBytes(16, 0);
+  Creer("<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><TCPACTIF>true</TCPACTIF><PORTTCP>" +
+        std::to_string(port) +
+        "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+        "<ADRESSESAUTORISEES>::1/128</ADRESSESAUTORISEES></PARAMETRESADMINISTRATIONADISTANCE>");
+  FGestion->Demarrer(kDemarrerActiver);
+  const auto connecter = [&](int AFamille) {
+    socklen_t longueur = 0;
+    const sockaddr_storage adresse = AdresseBouclageEssai(AFamille, port, longueur);
+    TSocketBrute brute(socket(AFamille, SOCK_STREAM, 0));
+    return connect(brute.Fd(), reinterpret_cast<const sockaddr*>(&adresse), longueur) == 0;
+  };
+  EXPECT_TRUE(connecter(AF_INET6));
+  EXPECT_FALSE(connecter(AF_INET)) << "IPv6 only";
+
+  FActivation->AdresseEcoute = TBytes(4, 0);
+  FActivation->Abonnes->GetInvocateurDe<IAbonneGestionActivationCommunication>()
+      ->SurChangementAdresseEcoute(FActivation->AdresseEcoute);
+  EXPECT_TRUE(connecter(AF_INET));
+  EXPECT_FALSE(connecter(AF_INET6)) << "the IPv6 listener is gone";
 }
