@@ -470,3 +470,21 @@ TEST_F(GestionAdministrationADistance, TcpFollowsTheListeningAddressAndIPv6Takes
   EXPECT_TRUE(connecter(AF_INET));
   EXPECT_FALSE(connecter(AF_INET6)) << "the IPv6 listener is gone";
 }
+
+TEST_F(GestionAdministrationADistance, TheReplacedRecordsVersionIsKeptForTheSignal) {
+  Creer();
+  TPersistanceInfosServeursAdministres liste(
+      FInformation, *CreerReference<IDossierSpecial, TDossierSpecial>(FInformation),
+      u"ADMINVEVEZO");
+  TypeVersion remplacee;
+  liste.AjouterInfosServeur(
+      {FGestion->GetNomTube(), u"", u"", u"VEVEZOQOV-ESSAI", CheminExecutable(),
+       TypeVersion{2026, 1, 0}, TypePlateforme::win64, TypePaysDistribution::FRANCE, u""},
+      remplacee);
+  FGestion->Demarrer(kDemarrerDeclarer);
+  EXPECT_EQ(FGestion->GetVersionPrecedente(), (TypeVersion{2026, 1, 0}));
+  const TypeInfosServeurs infos = liste.GetInfosServeursAdministres();
+  ASSERT_EQ(infos.InfosServeursSignales.size(), 1u) << "the identifier's case does not matter";
+  EXPECT_EQ(infos.InfosServeursSignales[0].Version, (TypeVersion{2026, 2, 6}));
+  EXPECT_TRUE(FJournal->Evenements.empty()) << FJournal->Evenements.front();
+}
