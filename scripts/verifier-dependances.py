@@ -57,10 +57,11 @@ BIBLIOTHEQUES = [
      ["kz_relais_connexions", "kz_relais_securite", "kz_relais_utilisateurs",
       "kz_servicesserveur"]),
     ("relay/administration", "kz_relais_administration",
-     ["kz_relais_service", "kz_relais_connexions", "kz_servicesserveur"]),
+     ["kz_relais_service", "kz_relais_connexions", "kz_relais_lien", "kz_relais_authentification",
+      "kz_servicesserveur", "kz_gestionservices"]),
     ("relay/application", "kz_relais_application",
      ["kz_relais_journaux", "kz_relais_connexions", "kz_relais_service", "kz_servicesserveur",
-      "kz_gestionservices", "kz_relais_lien"]),
+      "kz_gestionservices", "kz_relais_lien", "kz_relais_administration"]),
     ("programmes/vevezoqov", "VevezoQov", ["kz_relais_application", "kz_relais_base"]),
     ("programmes/vevezoqov-pac", "kz_evaluateur_pac", []),
 ]

@@ -1,8 +1,10 @@
 #include "CommunProduits/Application/PersistanceInfosServeursAdministres.h"
 
+#include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Fichiers/ErreursFlux.h"
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
@@ -175,11 +177,9 @@ void TPersistanceInfosServeursAdministres::MettreAJourVersionInstallation(
   const std::unique_ptr<TVerrouFichier> verrou = Verrouiller();
   const IPtr<IPersistanceParametresApplicatif> document = Ouvrir();
   const TNoeudXml executables = SousNoeud(*document, kExecutables);
-  for (const TNoeudXml& executable : SelectionnerNoeuds(executables, kExecutable))
-    if (MemeTexteSansCasse(Texte(executable, kChemin), ACheminCompletExe)) {
-      TXMLUtils::SupprimerNoeud(executable);
-      break;
-    }
+  for (const TNoeudXml& executable : ChercherNoeudsParValeur(
+           document->GetNodeRoot(), kExecutables, kExecutable, kChemin, ACheminCompletExe, true))
+    TXMLUtils::SupprimerNoeud(executable);
   const String plateforme = IdentifiantValeur(FInformationApplication->GetPlateforme());
   const String pays = IdentifiantValeur(FInformationApplication->GetPaysDistribution());
   const TNoeudXml executable = TXMLUtils::AjouterNoeudFils(executables, kExecutable);
@@ -203,4 +203,32 @@ bool TPersistanceInfosServeursAdministres::SupprimerServeur(StringView AIdentifi
   if (!serveur) return false;
   TXMLUtils::SupprimerNoeud(serveur);
   return document->EcrireFichier();
+}
+
+std::vector<TNoeudXml> ChercherNoeudsParValeur(const TNoeudXml& ANoeud, StringView AParent,
+                                               StringView AFils, StringView ACheminRelatif,
+                                               StringView AValeur, bool APremierSeulement) {
+  std::vector<TNoeudXml> trouves;
+  for (const TNoeudXml& noeud : SelectionnerNoeuds(ANoeud, Format(u"%s/%s", {AParent, AFils}))) {
+    if (!MemeTexteSansCasse(Texte(noeud, ACheminRelatif), AValeur)) continue;
+    trouves.push_back(noeud);
+    if (APremierSeulement) break;
+  }
+  return trouves;
+}
+
+String TPersistanceInfosServeurAnnexe::GetRepertoireData(TypeGenreApplicationVesk AApplication) {
+  const String genre = IdentifiantValeur(AApplication);
+  const size_t souligne = genre.find(u'_');
+  const String element =
+      u"REPERTOIREDATA" + MajusculesInvariantes(souligne == String::npos
+                                                    ? StringView()
+                                                    : StringView(genre).substr(souligne));
+  const auto liste =
+      TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>(true);
+  if (!liste) return {};
+  const IPtr<IPersistanceParametresApplicatif> fichier =
+      liste->GetPersistance(TypeNiveauDossierSpecial::NDS_Application);
+  if (!fichier) return {};
+  return Texte(fichier->GetNodeRoot(), u"INFOSSERVEURANNEXE/" + element);
 }

@@ -76,3 +76,19 @@ class TPersistanceInfosServeursAdministres : public TObject {
   String FNomFichier;
   IPtr<IInformationApplication> FInformationApplication;
 };
+
+// The nodes AParent/AFils under ANoeud whose text at ACheminRelatif equals AValeur, case ignored,
+// in document order; with APremierSeulement, at most one. The value is compared here, never put
+// into an XPath.
+std::vector<TNoeudXml> ChercherNoeudsParValeur(const TNoeudXml& ANoeud, StringView AParent,
+                                               StringView AFils, StringView ACheminRelatif,
+                                               StringView AValeur, bool APremierSeulement);
+
+// Where the servers installed beside this program keep their data: the element
+// INFOSSERVEURANNEXE/REPERTOIREDATA_<kind> of the application's settings file (level 2 of the
+// settings list), e.g. REPERTOIREDATA_SERVEURDONNEES for GAI_ServeurDonnees.
+class TPersistanceInfosServeurAnnexe {
+ public:
+  // Empty without the settings list, its application file or the element.
+  static String GetRepertoireData(TypeGenreApplicationVesk AApplication);
+};

@@ -102,17 +102,28 @@ TIdentiteLocale IdentiteLocale() {
   return {geteuid(), GidDuGroupe(GroupeAdministrateurs()), UidDeLUtilisateur(UtilisateurService())};
 }
 
-bool ClientAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale) {
-  if (APair.Uid == ALocale.Uid || APair.Uid == 0) return true;
+namespace {
+
+bool MembreAdministrateurs(const TIdentitePair& APair, const TIdentiteLocale& ALocale) {
   if (!ALocale.GroupeAdministrateurs) return false;
   const uint32_t groupe = *ALocale.GroupeAdministrateurs;
   return APair.Gid == groupe ||
          std::find(APair.Groupes.begin(), APair.Groupes.end(), groupe) != APair.Groupes.end();
 }
 
+}  // namespace
+
+bool ClientAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale) {
+  return APair.Uid == ALocale.Uid || APair.Uid == 0 || MembreAdministrateurs(APair, ALocale);
+}
+
 bool ServeurAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale) {
   return APair.Uid == ALocale.Uid || APair.Uid == 0 ||
          (ALocale.UtilisateurService && APair.Uid == *ALocale.UtilisateurService);
+}
+
+bool ServeurOuAdministrateurAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale) {
+  return ServeurAutorise(APair, ALocale) || MembreAdministrateurs(APair, ALocale);
 }
 
 uint32_t AccorderAccesGroupeAdministrateurs(StringView AChemin, bool AForcer) {

@@ -40,6 +40,9 @@ TIdentiteLocale IdentiteLocale();
 bool ClientAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale);
 // A client accepts a server run by the same user, root, or the service user.
 bool ServeurAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale);
+// The same, or a member of the administrators' group: only for the one connection that must
+// reach a console's own socket (the relay telling a waiting console that it started).
+bool ServeurOuAdministrateurAutorise(const TIdentitePair& APair, const TIdentiteLocale& ALocale);
 
 // Gives the administrators' group read, write and search on a file or folder (setgid on a
 // folder), never anything to others. Unless forced, a path already of that group with those bits

@@ -12,6 +12,17 @@ namespace {
 // systemctl says little; more is read and dropped.
 constexpr size_t kSortieMax = 1 << 20;
 
+// The parent's environment without NOTIFY_SOCKET: systemctl run from a service would otherwise
+// report its own failures (ERRNO=...) to systemd as the service's.
+std::vector<String> EnvironnementSansNotification() {
+  constexpr std::string_view kNotification = "NOTIFY_SOCKET=";
+  std::vector<String> environnement;
+  for (char** variable = environ; *variable; ++variable)
+    if (!std::string_view(*variable).starts_with(kNotification))
+      environnement.push_back(DepuisUtf8(*variable));
+  return environnement;
+}
+
 }  // namespace
 
 bool SystemctlDisponible() {
@@ -29,5 +40,7 @@ bool SystemctlDisponible() {
 int ExecuterSystemctl(const std::vector<String>& AArguments, TSortiesProcessus& ASorties) {
   std::vector<String> arguments{u"systemctl"};
   arguments.insert(arguments.end(), AArguments.begin(), AArguments.end());
-  return ExecuterProcessusCapture(u"systemctl", arguments, true, kSortieMax, ASorties);
+  TOptionsCapture options;
+  options.Environnement = EnvironnementSansNotification();
+  return ExecuterProcessusCapture(u"systemctl", arguments, true, kSortieMax, ASorties, options);
 }

@@ -97,7 +97,10 @@ uint32_t TPointDAttacheClientTubeNomme::PreparerCanal(IPortTerminaison& APort, T
   if (const uint32_t code = APort.Attacher(AHandle)) return code;
   TIdentitePair serveur;
   if (const uint32_t code = IdentitePairCanalLocal(AHandle, serveur)) return code;
-  return ServeurAutorise(serveur, IdentiteLocale()) ? 0 : CodesErreur::AccesRefuse;
+  const bool autorise = FServeurAdministrateur
+                            ? ServeurOuAdministrateurAutorise(serveur, IdentiteLocale())
+                            : ServeurAutorise(serveur, IdentiteLocale());
+  return autorise ? 0 : CodesErreur::AccesRefuse;
 }
 
 bool TPointDAttacheClientTubeNomme::FinaliserOuvertureCanal(uint64_t ACanal, THandle AHandle,

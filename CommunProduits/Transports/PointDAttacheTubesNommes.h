@@ -67,12 +67,15 @@ class TPointDAttacheServeurTubesNommes : public TPointDAttacheVerrouillable {
 
 // Opens one connection to a served pipe name per Ouvrir, at once: 2 when nobody serves it, 231
 // when its backlog is full, 5 when the server runs as another user than this one, root or the
-// service user. AAccesDesire is kept without meaning.
+// service user (or, once allowed, a member of the administrators' group). AAccesDesire is kept
+// without meaning.
 class TPointDAttacheClientTubeNomme : public TPointDAttacheVerrouillable {
  public:
   TPointDAttacheClientTubeNomme(StringView ANom, uint32_t AAccesDesire, uint32_t AMode);
 
   uint32_t AccesDesire() const { return FAccesDesire; }
+  // Read at the next connection.
+  void SetServeurAdministrateurAutorise(bool AAutorise) { FServeurAdministrateur = AAutorise; }
 
   bool EstSocket() override { return false; }
   uint32_t Ouvrir(IPortTerminaison& APort) override;
@@ -89,4 +92,5 @@ class TPointDAttacheClientTubeNomme : public TPointDAttacheVerrouillable {
   uint32_t FAccesDesire;
   uint32_t FMode;
   bool FCanalOuvert = false;
+  bool FServeurAdministrateur = false;
 };

@@ -22,6 +22,8 @@
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
+#include "relay/administration/GestionAdministrationADistance.h"
+#include "relay/administration/GestionMessageJournalAdmin.h"
 #include "relay/application/GestionArret.h"
 #include "relay/application/GestionRapportErreurService.h"
 #include "relay/application/ModesVevezo.h"
@@ -150,6 +152,11 @@ void TApplicationVevezo::Initialiser() {
   // The services, in the order of the start-up table.
   AjouterExtension(IJournalException::IID,
                    CreerReference<IJournalException, TJournalException>(dossierJournaux));
+  // No screen: the simple messages go to the operations journal.
+  AjouterExtension(
+      IPileGestionMessageSimple::IID,
+      CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
+          CreerReference<IGestionMessageSimple, TGestionMessageJournalAdmin>(journal, 1)));
   const auto gestionArret =
       CreerReference<IGestionArretApp, TGestionArretAppGraphique>(*GetBouclePrincipale());
   const IPtr<IParametresServicesNT> parametresServices =
@@ -341,6 +348,46 @@ void TApplicationVevezo::Initialiser() {
   FAdmissionPresence =
       std::make_unique<TAdmissionPresenceSignalementUdp>(FBlackListage->AdmissionSignalerPresence());
   activation->DefinirAdmission(FAdmissionPresence.get());
+  // The remote-administration endpoint.
+  TypeCreationAdministrationADistance administration;
+  administration.Information = information;
+  administration.Attente = attente;
+  administration.Journal = journal;
+  administration.Contexte = contexte;
+  administration.DossierSpecial = dossierSpecial;
+  administration.Fichier = fichierApplication;
+  administration.ListeFichiers = fichiers;
+  administration.ParametresServices = parametresServices;
+  administration.DossierJournaux = dossierJournaux;
+  administration.ClientSvcMaj = Service<IClientSvcMaj>();
+  administration.Activation = IPtr<IAdminActivationCommunication>(activation.get());
+  administration.NotifieurMessages = notifieurMessages;
+  administration.TraitementDiffere = Service<IGestionTraitementDiffere>();
+  administration.Sessions = sessions;
+  administration.AccesseurSession = sessionCourante;
+  administration.InfoProtection = FInterlocuteurs.InfoProtection;
+  administration.BaseUtilisateurs = baseUtilisateurs;
+  administration.BlackListage = IPtr<IBlackListageServeurTCP>(FBlackListage.get());
+  administration.Politique = politique;
+  administration.RapportErreur = Service<IGestionRapportErreur>();
+  administration.Boucle = GetBouclePrincipale();
+  administration.ConnexionServeur = {
+      .AccesseurSession = sessionCourante,
+      .ModuleClient = moduleClient,
+      .Publication = publication,
+      .Parametres = Service<IParametresConnexionServiceNTClient>(),
+      .Informations = FInformationsMachine};
+  administration.SignalerArretPourMaj = [] {
+    TSingletonServiceNTVesk::SignalerRaisonArret(TypeRaisonArretServiceNT::RA_MiseAJour);
+  };
+  administration.TerminaisonEnCours = [boucle = GetBouclePrincipale()] {
+    return boucle->GetTerminaisonEnCours();
+  };
+  const auto gestionAdministration =
+      CreerReference<TGestionAdministrationADistanceVevezo>(std::move(administration));
+  gestionAdministration->SetPortTCPParDefaut(GetPortAdministrationParDefaut());
+  AjouterExtension(IGestionAdministrationADistance::IID,
+                   IPtr<IGestionAdministrationADistance>(gestionAdministration.get()));
   // The journal of the client connections, on or off as its stored switch says.
   const auto traceur = CreerReference<TTraceurEvenementsTcp>(
       FInterlocuteurs.ConnecteurClients->GetAbonnes(),
@@ -387,6 +434,9 @@ void TApplicationVevezo::Demarrer() {
                             ChargerChaine(ApplicationVevezo_RS_Lancement));
   FInformationsMachine->SetAdresseServeur(parametresServeur->GetAdresseIPServeur());
   FInformationsMachine->SetPortServeur(parametresServeur->GetPortTCPServeur());
+  const IPtr<IGestionAdministrationADistance> administration =
+      Service<IGestionAdministrationADistance>();
+  administration->Demarrer(kDemarrerDeclarer);
   if (FSondeSystemeFichiersDistant(GetDossierBin(true)))
     throw Exception(ChargerChaine(ApplicationVevezo_RS_ExecutionADistance));
   InitialiserRegistre(information->GetNomApplication(), information->GetVersionApplication());
@@ -402,6 +452,7 @@ void TApplicationVevezo::Demarrer() {
                    CreerReference<IGestionReponseLogin, TGestionReponseLoginVevezo>(
                        Service<IManagerGestionnairesLoginClient>(), FInformationsMachine,
                        Service<IGestionMessagesEvenementsReseau>(), machine));
+  administration->Demarrer(kDemarrerActiver | kDemarrerSignaler);
   Supports<IServiceVesk>(machine)->SetActif(true);
   // Peers may send these.
   EnregistrerExceptionDeconnexionClient();
@@ -422,6 +473,7 @@ void TApplicationVevezo::Arreter() {
   const IPtr<IAdminActivationCommunication> activation = Service<IAdminActivationCommunication>();
   if (activation->EstActif())
     activation->Desactiver(TypeContexteDepublication::Create(MDA_ArretFonctionServeur, false, false));
+  Service<IGestionAdministrationADistance>()->Finaliser();
   Service<IClientSvcMaj>()->Arreter();
   const IPtr<IServiceVesk> machine = Supports<IServiceVesk>(Service<IMachineAEtatsVevezo>());
   machine->SetActif(false);
@@ -457,6 +509,7 @@ void TApplicationVevezo::Finaliser() {
   SupprimerExtension(IGestionSessionsUtilisateurs::IID);
   SupprimerExtension(IMachineAEtatsVevezo::IID);
   SupprimerExtension(ITraceurEvenementsTcp::IID);
+  SupprimerExtension(IGestionAdministrationADistance::IID);
   SupprimerExtension(IBlackListageServeurTCP::IID);
   SupprimerExtension(IParametresConnexionServiceNTClient::IID);
   if (const auto manager =
@@ -481,6 +534,7 @@ void TApplicationVevezo::Finaliser() {
   SupprimerExtension(IClientSvcMaj::IID);  // under both of its GUIDs
   SupprimerExtension(ISessionsClientsHttp::IID);
   SupprimerExtension(IJournalException::IID);
+  SupprimerExtension(IPileGestionMessageSimple::IID);
   SupprimerExtension(IStockageConnexionServeurPourMaj::IID);
   SupprimerExtension(IStockageParametresConnexionServeur::IID);
   SupprimerExtension(IParametresServicesNT::IID);

@@ -139,8 +139,8 @@ void DeclarerClassesSerialisablesBase() {
 }
 
 IPtr<IGestionDonneesAnnexes> CreerGestionsDonneesAnnexesAdministration(
-    IPtr<IGestionSessionsUtilisateurs> AGestionSessions) {
+    IPtr<IGestionSessionsUtilisateurs> AGestionSessions, IInterlocuteur* AInterlocuteur) {
   return ComposerGestionsDonneesAnnexes(
       {TGestionDonneesAnnexesPreferencesLinguistiques::Creer(),
-       TGestionDonneesAnnexesSession::Creer(std::move(AGestionSessions), true)});
+       TGestionDonneesAnnexesSession::Creer(std::move(AGestionSessions), true, AInterlocuteur)});
 }

@@ -100,6 +100,7 @@ class TTransactionBackendServicesNetBase final
 // The serialisable classes that may arrive inside the relay's calls, declared at start-up.
 void DeclarerClassesSerialisablesBase();
 
-// The annex data of the relay's administration calls: the caller's languages and session.
+// The annex data of the relay's administration calls: the caller's languages and session. With
+// AInterlocuteur, a session is usable only through the interlocutor that executes its calls.
 IPtr<IGestionDonneesAnnexes> CreerGestionsDonneesAnnexesAdministration(
-    IPtr<IGestionSessionsUtilisateurs> AGestionSessions);
+    IPtr<IGestionSessionsUtilisateurs> AGestionSessions, IInterlocuteur* AInterlocuteur = nullptr);

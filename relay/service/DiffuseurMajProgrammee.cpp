@@ -1,7 +1,6 @@
 #include "relay/service/DiffuseurMajProgrammee.h"
 
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
-#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 
@@ -28,6 +27,11 @@ class TImplNotifCSMiseAJour final : public TDeclProxyNotification {
 
 }  // namespace
 
+void DeclarerNotificationsMiseAJour(TGestionnaireInvocateursMultiplesCS& AGestionnaire,
+                                    IPtr<IInvocateurService> AInvocateur) {
+  TDeclProxyNotification::Declarer<TImplNotifCSMiseAJour>(AGestionnaire, std::move(AInvocateur));
+}
+
 class TDiffuseurMajProgrammee::TAbonneNouveauxClients final : public TAbonneInterlocuteurMuet {
  public:
   explicit TAbonneNouveauxClients(TDiffuseurMajProgrammee& ADiffuseur) : FDiffuseur(ADiffuseur) {}
@@ -45,7 +49,7 @@ TDiffuseurMajProgrammee::TDiffuseurMajProgrammee(IPtr<IClientSvcMaj> AClientSvcM
       FInterlocuteurDiffusion(std::move(AInterlocuteurDiffusion)),
       FAbonneInterlocuteur(CreerReference<IAbonneInterlocuteur, TAbonneNouveauxClients>(*this)) {
   FInterlocuteurDiffusion->GetAbonnes()->Ajouter(FAbonneInterlocuteur, false);
-  TDeclProxyNotification::Declarer<TImplNotifCSMiseAJour>(
+  DeclarerNotificationsMiseAJour(
       FInterlocuteurDiffusion->GetGestionnaireInvocateursMultiples(),
       InstancierInvocateurNotification(FInterlocuteurDiffusion, kTousClients));
   FClientSvcMaj->AjouterAbonne(Diffusion());

@@ -5,8 +5,13 @@
 // a client that connects while an update is near hears of it at once. Application thread.
 
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
+
+// The notification proxy of the update notices (IAbonneClientSvcMaj), in AGestionnaire.
+void DeclarerNotificationsMiseAJour(TGestionnaireInvocateursMultiplesCS& AGestionnaire,
+                                    IPtr<IInvocateurService> AInvocateur);
 
 class TDiffuseurMajProgrammee {
  public:

@@ -45,6 +45,7 @@ void TServiceASGestionUtilisateurs::RecupererOptionsGenerationMotDePasse(
 void TServiceASGestionUtilisateurs::CreerPremierSuperAdministrateur(
     const String& ANom, const String& APrenom, const TypeLoginOffusque& ALogin,
     const TypeMotDePasseOffusque& AMotDePasse) {
+  VerifierDroitAdministration(&IDroitAdministrationServeur::PeutAdministrerApplicatif);
   TBaseXiUTI& base = Base();
   if (base.Utilisateur->ExisteSuperAdministrateurUtilisable(true))
     throw EExceptionDroitsInsuffisants(

@@ -1,7 +1,6 @@
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 
 #include "CommunProduits/Communication/ServiceCommPointDAttache.h"
-#include "CommunProduits/Transports/PointDAttacheTubesNommes.h"
 
 TConnecteurClientTubeNomme::TConnecteurClientTubeNomme(
     const IPtr<IAttente>& AAttente, StringView ANom,
@@ -9,8 +8,11 @@ TConnecteurClientTubeNomme::TConnecteurClientTubeNomme(
     uint32_t AAccesDesire, uint32_t AModeLecture)
     : TConnecteurServiceCommunication(AFabriqueInvocateurs, AVersionProtocole) {
   if (ANom.empty()) return;
+  FPointDAttache = CreerReference<TPointDAttacheClientTubeNomme>(ANom, AAccesDesire, AModeLecture);
   SetServiceCommunication(CreerServiceCommPointDAttache(
-      CreerReference<IPointDAttacheCanauxCommunication, TPointDAttacheClientTubeNomme>(
-          ANom, AAccesDesire, AModeLecture),
-      AAttente, true));
+      IPtr<IPointDAttacheCanauxCommunication>(FPointDAttache.get()), AAttente, true));
+}
+
+void TConnecteurClientTubeNomme::SetServeurAdministrateurAutorise(bool AAutorise) {
+  if (FPointDAttache) FPointDAttache->SetServeurAdministrateurAutorise(AAutorise);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServiceCommunication.h"
+#include "CommunProduits/Transports/PointDAttacheTubesNommes.h"
 
 // The named-pipe client connector: a service on a client of the pipe, framed when the pipe is
 // read as a byte stream. Without a name it has no service. Application thread.
@@ -14,4 +15,10 @@ class TConnecteurClientTubeNomme final : public TConnecteurServiceCommunication 
                              const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs,
                              int32_t AVersionProtocole, uint32_t AAccesDesire,
                              uint32_t AModeLecture);
+
+  // Also accept a server run by a member of the administrators' group (a console's socket).
+  void SetServeurAdministrateurAutorise(bool AAutorise);
+
+ private:
+  IPtr<TPointDAttacheClientTubeNomme> FPointDAttache;  // null without a name
 };

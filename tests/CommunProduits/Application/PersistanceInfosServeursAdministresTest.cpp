@@ -7,8 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Executable.h"
+#include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -176,6 +179,69 @@ TEST_F(PersistanceInfosServeursAdministres, AnInstalledVersionUpdatesTheExecutab
   EXPECT_EQ(b.Plateforme, TypePlateforme::win32)
       << "an unknown identifier reads as the first value";
   EXPECT_TRUE(b.NomTubeNomme.empty());
+}
+
+TEST(ChercherNoeudsParValeur, ComparesTheValueIgnoringCaseInDocumentOrder) {
+  const std::string xml =
+      "<ROOT><SERVEURS>"
+      "<SERVEUR><ID>a</ID><N>1</N></SERVEUR><SERVEUR><ID>b\"] | //*[\"</ID><N>2</N></SERVEUR>"
+      "<SERVEUR><ID>A</ID><N>3</N></SERVEUR></SERVEURS></ROOT>";
+  const IDocumentXml document =
+      TDocumentXml::Charger(std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()));
+  const TNoeudXml racine = document->Racine();
+  const auto numeros = [](const std::vector<TNoeudXml>& ANoeuds) {
+    std::string texte;
+    for (const TNoeudXml& noeud : ANoeuds)
+      texte += EnUtf8(TXMLUtils::ValeurTexte(noeud, u"N", u""));
+    return texte;
+  };
+  EXPECT_EQ(numeros(ChercherNoeudsParValeur(racine, u"SERVEURS", u"SERVEUR", u"ID", u"a", false)),
+            "13");
+  EXPECT_EQ(numeros(ChercherNoeudsParValeur(racine, u"SERVEURS", u"SERVEUR", u"ID", u"A", true)),
+            "1");
+  // A value is never part of a query: quotes find only their own record.
+  EXPECT_EQ(numeros(ChercherNoeudsParValeur(racine, u"SERVEURS", u"SERVEUR", u"ID",
+                                            u"b\"] | //*[\"", false)),
+            "2");
+}
+
+TEST(PersistanceInfosServeurAnnexe, TheDataFolderOfAServerKindFromTheApplicationSettings) {
+  EXPECT_EQ(TPersistanceInfosServeurAnnexe::GetRepertoireData(
+                TypeGenreApplicationVesk::GAI_ServeurDonnees),
+            u"")
+      << "no settings list";
+  const fs::path chemin = RacineTests() / "annexe" / "VevezoQov.xcfg";
+  fs::create_directories(chemin.parent_path());
+  std::ofstream(chemin) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"2026.2.6\">"
+                           "<INFOSSERVEURANNEXE><REPERTOIREDATA_SERVEURDONNEES>/srv/donnees"
+                           "</REPERTOIREDATA_SERVEURDONNEES></INFOSSERVEURANNEXE></ROOT>";
+  // The application's file alone, at its level.
+  class TListeApplication final
+      : public TImplemente<TObjetInterfacable, IListePersistanceParametresApplicatif> {
+   public:
+    explicit TListeApplication(IPtr<IPersistanceParametresApplicatif> AFichier)
+        : TImplemente(true), FFichier(std::move(AFichier)) {}
+    IPtr<IPersistanceParametresApplicatif> GetPersistance(
+        TypeNiveauDossierSpecial ANiveau) override {
+      return ANiveau == TypeNiveauDossierSpecial::NDS_Application ? FFichier : nullptr;
+    }
+    void AjouterPersistance(const IPtr<IPersistanceParametresApplicatif>&) override {}
+
+   private:
+    const IPtr<IPersistanceParametresApplicatif> FFichier;
+  };
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IListePersistanceParametresApplicatif::IID,
+      CreerReference<IListePersistanceParametresApplicatif, TListeApplication>(
+          IPtr<IPersistanceParametresApplicatif>(
+              TPersistanceParametresApplicatif::CreateAvecVersion(DepuisUtf8(chemin.string()),
+                                                                  nullptr, u"2026.2.6"))));
+  EXPECT_EQ(TPersistanceInfosServeurAnnexe::GetRepertoireData(
+                TypeGenreApplicationVesk::GAI_ServeurDonnees),
+            u"/srv/donnees");
+  EXPECT_EQ(TPersistanceInfosServeurAnnexe::GetRepertoireData(TypeGenreApplicationVesk::GAI_Client),
+            u"");
+  TSingletonDictionnaireExtensions::SupprimerExtension(IListePersistanceParametresApplicatif::IID);
 }
 
 }  // namespace

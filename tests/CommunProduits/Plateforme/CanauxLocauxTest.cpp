@@ -223,19 +223,22 @@ TEST(RegleDesPairs, ServerAndClientRulesAsATable) {
     TIdentitePair Pair;
     bool Client;   // a server accepts this client
     bool Serveur;  // a client accepts this server
+    bool Console;  // the one client that may reach a console's socket accepts this server
   } cas[] = {
-      {{1, 1000, 100, {}}, true, true},         // same user
-      {{1, 0, 0, {}}, true, true},              // root
-      {{1, 2000, 500, {}}, true, false},        // administrators' group as primary group
-      {{1, 2000, 100, {7, 500}}, true, false},  // administrators' group as supplementary group
-      {{1, 990, 990, {}}, false, true},         // the service user
-      {{1, 2000, 100, {7}}, false, false},      // anybody else
+      {{1, 1000, 100, {}}, true, true, true},         // same user
+      {{1, 0, 0, {}}, true, true, true},              // root
+      {{1, 2000, 500, {}}, true, false, true},        // administrators' group as primary group
+      {{1, 2000, 100, {7, 500}}, true, false, true},  // administrators' group as supplementary
+      {{1, 990, 990, {}}, false, true, true},         // the service user
+      {{1, 2000, 100, {7}}, false, false, false},     // anybody else
   };
   for (const auto& c : cas) {
     EXPECT_EQ(ClientAutorise(c.Pair, locale), c.Client) << c.Pair.Uid;
     EXPECT_EQ(ServeurAutorise(c.Pair, locale), c.Serveur) << c.Pair.Uid;
+    EXPECT_EQ(ServeurOuAdministrateurAutorise(c.Pair, locale), c.Console) << c.Pair.Uid;
   }
   const TIdentiteLocale sansGroupe{1000, std::nullopt, std::nullopt};
   EXPECT_FALSE(ClientAutorise({1, 2000, 500, {500}}, sansGroupe));
   EXPECT_FALSE(ServeurAutorise({1, 990, 990, {}}, sansGroupe));
+  EXPECT_FALSE(ServeurOuAdministrateurAutorise({1, 2000, 500, {500}}, sansGroupe));
 }

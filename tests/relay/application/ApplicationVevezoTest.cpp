@@ -9,6 +9,7 @@
 
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Application/DossierSpecial.h"
+#include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Execution/ServiceTachesPlanifiees.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
@@ -19,6 +20,7 @@
 #include "CommunProduits/ServicesServeur/AdminServeurJournalEvenement.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
+#include "relay/administration/GestionAdministrationADistance.h"
 #include "relay/application/GestionRapportErreurService.h"
 #include "relay/application/ModesVevezo.h"
 #include "relay/application/PolitiqueRapportErreur.h"
@@ -49,6 +51,8 @@ std::string Nom(const TGUID& AGuid) {
   if (const char* nom = NomExtensionCommune(AGuid)) return nom;
   const std::pair<TGUID, const char*> noms[] = {
       {IJournalException::IID, "JournalException"},
+      {IPileGestionMessageSimple::IID, "PileGestionMessageSimple"},
+      {IGestionAdministrationADistance::IID, "GestionAdministrationADistance"},
       {IParametresServicesNT::IID, "ParametresServicesNT"},
       {ISessionsClientsHttp::IID, "SessionsClientsHttp"},
       {IStockagePolitiqueRapportErreur::IID, "PolitiqueRapportErreur"},
@@ -155,6 +159,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+JournalOperations",
                               "+Journal",
                               "+JournalException",
+                              "+PileGestionMessageSimple",
                               "+ParametresServicesNT",
                               "+StockageParametresConnexionServeur",
                               "+StockageConnexionServeurPourMaj",
@@ -177,6 +182,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "+ManagerGestionnairesLoginClient",
                               "+ParametresConnexionServiceNTClient",
                               "+BlackListageServeurTCP",
+                              "+GestionAdministrationADistance",
                               "+TraceurEvenementsTcp",
                               "+MachineAEtatsVevezo",
                               "+GestionReponseLogin",
@@ -184,6 +190,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "-SessionsUtilisateurs",
                               "-MachineAEtatsVevezo",
                               "-TraceurEvenementsTcp",
+                              "-GestionAdministrationADistance",
                               "-BlackListageServeurTCP",
                               "-ParametresConnexionServiceNTClient",
                               "-ManagerGestionnairesLoginClient",
@@ -201,6 +208,7 @@ TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep
                               "-ClientSvcMaj",
                               "-SessionsClientsHttp",
                               "-JournalException",
+                              "-PileGestionMessageSimple",
                               "-StockageConnexionServeurPourMaj",
                               "-StockageParametresConnexionServeur",
                               "-ParametresServicesNT",

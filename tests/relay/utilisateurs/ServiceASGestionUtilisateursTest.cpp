@@ -9,6 +9,7 @@
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "relay/base/ExceptionsNet.h"
 #include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
+#include "tests/Support/SessionDroitsAdministration.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"
@@ -72,6 +73,9 @@ class TServiceUtilisateurPrincipalEssai
 class ServiceASGestionUtilisateurs : public TEssaiBaseUTI {
  protected:
   ServiceASGestionUtilisateurs() {
+    // A fresh relay's console: the anonymous administrator of the local socket.
+    Accesseur->SetSessionCourante(
+        CreerSessionDroitsAdministration(kDroitPeutAdministrerApplicatif));
     Gestion->Base = Base.get();
     TSetupBaseXi::SetInterlocuteur(*Base, Principal, nullptr);
   }
@@ -96,8 +100,9 @@ class ServiceASGestionUtilisateurs : public TEssaiBaseUTI {
       CreerServiceInvocable<TServiceUtilisateurPrincipalEssai>(Principal->GetListeProxies(), *Base,
                                                                Appels);
   IPtr<TInterlocuteur> Console = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{});
+  const IPtr<IAccesseurLectureEcritureSessionCourante> Accesseur = CreerGestionSessionCourante();
   IPtr<TServiceASGestionUtilisateurs> Service =
-      CreerServiceInvocable<TServiceASGestionUtilisateurs>(Console->GetListeProxies(), nullptr,
+      CreerServiceInvocable<TServiceASGestionUtilisateurs>(Console->GetListeProxies(), Accesseur,
                                                            Gestion, Journal);
 };
 
@@ -141,6 +146,17 @@ TEST_F(ServiceASGestionUtilisateurs, TheFirstSuperAdministratorIsCreatedOnceAndJ
   EXPECT_RAISES_MESSAGE(CreerPremier(), EExceptionDroitsInsuffisants, u"Droits insuffisants");
   EXPECT_EQ(Appels.size(), 1u);
   EXPECT_EQ(Journal->Evenements.size(), 1u);
+}
+
+TEST_F(ServiceASGestionUtilisateurs, TheFirstSuperAdministratorNeedsTheRightToAdministerTheRelay) {
+  for (const uint32_t masque : {0u, kDroitPeutConfigurerCommunication}) {
+    Accesseur->SetSessionCourante(CreerSessionDroitsAdministration(masque));
+    EXPECT_RAISES_MESSAGE(CreerPremier(), EExceptionDroitsInsuffisants, u"Droits insuffisants");
+  }
+  Accesseur->SetSessionCourante(nullptr);
+  EXPECT_RAISES_MESSAGE(CreerPremier(), EExceptionDroitsInsuffisants, u"Droits insuffisants");
+  EXPECT_TRUE(Appels.empty());
+  EXPECT_TRUE(Journal->Evenements.empty());
 }
 
 TEST_F(ServiceASGestionUtilisateurs, AFailedCreationIsJournalledAndReachesTheCaller) {

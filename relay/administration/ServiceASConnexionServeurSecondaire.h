@@ -1,0 +1,103 @@
+#pragma once
+
+// The remotely callable services through which a console sees and sets how the relay reaches the
+// product's main server, and makes it connect or disconnect. The address, the port and the state
+// can be read and the connection asked for before any login (a first run: the main server checks
+// the credentials); setting the address or the port and disconnecting need the session's
+// permission to configure communication. Main thread.
+
+#include "CommunProduits/Securite/Crypto/LoginOffusque.h"
+#include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
+#include "relay/connexions/ModuleClientVclComm.h"
+#include "relay/connexions/ServiceInvocableAvecSession.h"
+#include "relay/lien/InformationsMachineAEtats.h"
+#include "relay/lien/InfosPublicationEnCours.h"
+#include "relay/lien/ParametresConnexionServiceNTClient.h"
+
+struct TypeParametresConnexion {
+  String AdresseIp;
+  uint16_t PortTcp = 0;
+};
+KZ_ENREGISTREMENT_INVOCABLE(TypeParametresConnexion, 16, (AdresseIp, 0), (PortTcp, 8))
+
+struct TypeInfosEtatConnexionServeur {
+  bool Actif = false;
+  bool Connecte = false;
+  bool ReconnexionAutomatique = false;
+  String NomBaseOuverte;
+  bool BaseChargee = false;
+  String IdentifiantBaseChargee;
+};
+KZ_ENREGISTREMENT_INVOCABLE(TypeInfosEtatConnexionServeur, 32, (Actif, 0), (Connecte, 1),
+                            (ReconnexionAutomatique, 2), (NomBaseOuverte, 8), (BaseChargee, 16),
+                            (IdentifiantBaseChargee, 24))
+
+KZ_INTERFACE_INVOCABLE(IServiceASConnexionServeurSecondaire,
+                       "{497BE0B5-AA1F-464C-B49F-CBF9EF9B8997}", IInterface,
+                       (GetParametresConnexion, TypeParametresConnexion),
+                       (GetInfosEtatConnexionServeur, TypeInfosEtatConnexionServeur),
+                       (InitialiserParametres, void),
+                       (SetAdresseIpServeur, void, (Const, String, AAdresseIp)),
+                       (SetPortTcpServeur, void, (Valeur, uint16_t, APortTcp)),
+                       (SeConnecterAuServeur, void, (Const, TypeLoginOffusque, ALogin),
+                        (Const, TypeMotDePasseOffusque, AMotDePasse)));
+
+KZ_INTERFACE_INVOCABLE(IServiceASConnexionServeurSecondaireAsync,
+                       "{372ECEC6-E7E7-4332-A4DF-8C6B1833ADB6}", IInterface,
+                       (SeDeconnecterDuServeur, void));
+
+struct TypeCollaborateursConnexionServeurSecondaire {
+  IPtr<IAccesseurLectureSessionCourante> AccesseurSession;
+  IPtr<IGestionClient> ModuleClient;
+  IPtr<IInfosPublicationEnCours> Publication;  // may be null: no base reported
+  IPtr<IParametresConnexionServiceNTClient> Parametres;
+  IPtr<IInformationsMachineAEtats> Informations;
+  int32_t Role = 8;       // the main server's interlocutor
+  int32_t RoleRepli = 4;  // the relay's, through which it is reached
+};
+
+class TServiceASConnexionServeurSecondaire final
+    : public TImplemente<TServiceInvocableAvecSession, IServiceASConnexionServeurSecondaire> {
+ public:
+  KZ_CLASSE(TServiceASConnexionServeurSecondaire, TServiceInvocableAvecSession)
+  TServiceASConnexionServeurSecondaire(
+      TListeProxiesServicesInvocables& AListe,
+      TypeCollaborateursConnexionServeurSecondaire ACollaborateurs);
+
+  TypeParametresConnexion GetParametresConnexion() override;
+  TypeInfosEtatConnexionServeur GetInfosEtatConnexionServeur() override;
+  // Does nothing.
+  void InitialiserParametres() override;
+  // Spaces and control characters around the address are dropped.
+  void SetAdresseIpServeur(const String& AAdresseIp) override;
+  void SetPortTcpServeur(uint16_t APortTcp) override;
+  // Nothing while the client communication is active; otherwise the stored address and port with
+  // this login, automatic reconnection off, and the connection asked of the client module.
+  void SeConnecterAuServeur(const TypeLoginOffusque& ALogin,
+                            const TypeMotDePasseOffusque& AMotDePasse) override;
+
+ protected:
+  void DeclarerProxy() override;
+
+ private:
+  const TypeCollaborateursConnexionServeurSecondaire FCollaborateurs;
+};
+
+class TServiceASConnexionServeurSecondaireAsync final
+    : public TImplemente<TServiceInvocableAvecSession, IServiceASConnexionServeurSecondaireAsync> {
+ public:
+  KZ_CLASSE(TServiceASConnexionServeurSecondaireAsync, TServiceInvocableAvecSession)
+  TServiceASConnexionServeurSecondaireAsync(
+      TListeProxiesServicesInvocables& AListe,
+      IPtr<IAccesseurLectureSessionCourante> AAccesseurSession, IPtr<IGestionClient> AModuleClient,
+      IPtr<IInformationsMachineAEtats> AInformations);
+
+  void SeDeconnecterDuServeur() override;
+
+ protected:
+  void DeclarerProxy() override;
+
+ private:
+  const IPtr<IGestionClient> FModuleClient;
+  const IPtr<IInformationsMachineAEtats> FInformations;
+};

@@ -1,0 +1,80 @@
+#include "relay/administration/SignalementConsole.h"
+
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
+#include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
+#include "CommunProduits/Communication/Interlocuteurs/TimeoutInterlocuteur.h"
+#include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
+
+namespace {
+
+constexpr uint32_t kTypeClient = 2048;
+constexpr int32_t kVersionProtocole = 17;
+constexpr uint32_t kAccesLectureEcriture = 0xC0000000;
+
+}  // namespace
+
+TAbonneInterlocuteurClientAdminServeur::TAbonneInterlocuteurClientAdminServeur(
+    IPtr<IInterlocuteur> AInterlocuteur, IPtr<IGestionTraitementDiffere> ATraitementDiffere)
+    : FInterlocuteur(std::move(AInterlocuteur)),
+      FTraitementDiffere(std::move(ATraitementDiffere)) {}
+
+void TAbonneInterlocuteurClientAdminServeur::SurConnexion(const IPtr<IInterlocuteur>& AConsole) {
+  try {
+    AConsole->ChargerProxies(nullptr);
+    if (const auto service =
+            AConsole->GetListeProxies().TryGetService<IServiceSignalerServeurAdministrable>())
+      service->SignalerDemarrageServeur();
+  } catch (const std::exception&) {
+    // A console that cannot be told finds the relay in the managed-server list.
+  }
+  Detacher();
+}
+
+void TAbonneInterlocuteurClientAdminServeur::SurErreur(const IPtr<IInterlocuteur>&, const String&,
+                                                       TypeGenresErreurInterlocuteur) {
+  Detacher();
+}
+
+void TAbonneInterlocuteurClientAdminServeur::Detacher() {
+  const IPtr<IInterlocuteur> interlocuteur = std::move(FInterlocuteur);
+  if (!interlocuteur) return;
+  interlocuteur->GetAbonnes()->Retirer(IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(this)));
+  const auto desactiver = [interlocuteur] {
+    interlocuteur->SetActif(false);
+    interlocuteur->Fermer();
+  };
+  if (!FTraitementDiffere || !FTraitementDiffere->AjouterCallback(desactiver, true)) desactiver();
+}
+
+String NomTubeDeclarationConsole(StringView AApplication, StringView AComposant, StringView APays,
+                                 const TypeVersion& AVersion) {
+  return NomTubeLocal(AApplication, AComposant, APays, AVersion) + u"\\Declaration";
+}
+
+IPtr<TAbonneInterlocuteurClientAdminServeur> SignalerConsole(
+    StringView ANomTube, const IPtr<IAttente>& AAttente,
+    const IPtr<IRefJsonObject>& AInfoProtection,
+    const IPtr<IGestionTraitementDiffere>& ATraitementDiffere) {
+  const auto fabrique =
+      CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+          kTypeClient, AAttente,
+          CreerReference<IGestionAttenteMaxInterlocuteur, TTimeoutInterlocuteur>());
+  const auto connecteur = CreerReference<TConnecteurClientTubeNomme>(
+      AAttente, ANomTube, fabrique, kVersionProtocole, kAccesLectureEcriture, 0);
+  // The console's socket belongs to its user, a member of the administrators' group.
+  connecteur->SetServeurAdministrateurAutorise(true);
+  const auto interlocuteur = CreerReference<TInterlocuteurServiceCommunication>(
+      kRolesSignalementConsole, IPtr<IConnecteurServiceCommunication>(connecteur.get()),
+      AInfoProtection, false, nullptr, nullptr);
+  const IPtr<IInterlocuteur> vue(static_cast<IInterlocuteur*>(interlocuteur.get()));
+  const auto abonne =
+      CreerReference<TAbonneInterlocuteurClientAdminServeur>(vue, ATraitementDiffere);
+  vue->GetAbonnes()->Ajouter(IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(abonne.get())));
+  try {
+    vue->ActiverConnecteur(true);
+  } catch (...) {
+    abonne->Detacher();
+    throw;
+  }
+  return abonne;
+}

@@ -1,0 +1,490 @@
+#include "relay/administration/GestionAdministrationADistance.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
+#include "CommunProduits/Application/GestionTraitementDiffere.h"
+#include "CommunProduits/Application/PersistanceInfosServeursAdministres.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
+#include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/Executable.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/ServicesServeur/NotifieursSession.h"
+#include "CommunProduits/Transports/ListesAdressesIp.h"
+#include "CommunProduits/Transports/UtilitairesWinsock.h"
+#include "relay/administration/ServiceASAdministrationDistance.h"
+#include "relay/administration/SignalementConsole.h"
+#include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
+#include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
+#include "tests/Support/PortsLibres.h"
+#include "tests/Support/RacineTests.h"
+#include "tests/relay/administration/ActivationEssai.h"
+#include "tests/relay/administration/ModuleClientEssai.h"
+#include "tests/relay/authentification/BaseAdministrateursEssai.h"
+#include "tests/relay/securite/JournalOperationsEssai.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kRolesConsole = 0x400;
+
+std::string Contenu(const fs::path& AChemin) {
+  std::ifstream f(AChemin, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TypeBlocIp BlocAutorise(StringView ATexte) {
+  TypeBlocIp bloc;
+  EXPECT_TRUE(EssayerTexteEnBlocIp(ATexte, bloc));
+  return bloc;
+}
+
+// What a console offers the relay: the label notices and the start signal, counted.
+class TServicesConsole final
+    : public TImplemente<TServiceInvocable, INotifieurCSAdministrationApplicatifServeur,
+                         IServiceSignalerServeurAdministrable> {
+ public:
+  explicit TServicesConsole(TListeProxiesServicesInvocables& AListe) : TImplemente(AListe) {}
+  void SurChangementsLibelles(const String& ANom, const String& ADescriptif) override {
+    Libelles.push_back(EnUtf8(ANom + u"|" + ADescriptif));
+  }
+  void SignalerDemarrageServeur() override { ++Signalements; }
+
+  std::vector<std::string> Libelles;
+  int Signalements = 0;
+
+ protected:
+  void DeclarerProxy() override {
+    Publier(TProxyGeneriqueServiceInvocable::CreerPour<INotifieurCSAdministrationApplicatifServeur>(
+        DecrireService<INotifieurCSAdministrationApplicatifServeur>(128), kTypeClientTous, false));
+    // As a console declares it: no session, no channel key, offered to relays (2048).
+    const auto signal = DecrireService<IServiceSignalerServeurAdministrable>(128);
+    signal->ChercherMethode(u"SignalerDemarrageServeur")->SetAutorisationsSpeciales(256);
+    Publier(TProxyGeneriqueServiceInvocable::CreerPour<IServiceSignalerServeurAdministrable>(
+        signal, 2048, false));
+  }
+};
+
+class GestionAdministrationADistance : public TEnvironnementCommunication {
+ protected:
+  static void SetUpTestSuite() {
+    ModuleSerialisation.Initialiser();
+    ModuleCommunication.Initialiser();
+  }
+
+  GestionAdministrationADistance() {
+    TLigneDeCommande::DefinirArguments({CheminExecutable()});
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID,
+                                                       FGestionnaire);
+    FGestionnaire->Publier(FRelais);
+    fs::remove_all(RacineTests() / "administration-endpoint");
+    fs::create_directories(RacineTests() / "administration-endpoint");
+  }
+  ~GestionAdministrationADistance() override {
+    for (TConsole& console : FConsolesConnectees) {
+      console.Image->DechargerProxies(console.Notifications.get());
+      console.Notifications->GetInvocateur<INotifieurCSAdministrationApplicatifServeur>()->Vider();
+      console.Notifications->ViderListeProxies();
+    }
+    for (const auto& console : FConsoles) console->Fermer();
+    if (FGestion) FGestion->Finaliser();
+    FGestion = nullptr;
+    ExecuterTraitementsDifferes();
+    FTraitementDiffere->Arreter();
+    FGestionnaire->Vider();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+  }
+
+  // What the relay's main loop would run: the deferred releases of the signalling connections.
+  void ExecuterTraitementsDifferes() {
+    while (FTraitementDiffere->GetTraitementsEnAttente())
+      TServicesApplication::Invoquer(dsiBouclePrincApp);
+  }
+
+  // The endpoint, its settings file first holding ANoeud when given; with a user base, the
+  // login and user-management services too.
+  void Creer(const std::string& ANoeud = "", IPtr<TGestionBaseUtilisateurs> ABase = nullptr) {
+    if (!ANoeud.empty())
+      std::ofstream(FChemin, std::ios::binary)
+          << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"2026.2.6\">" << ANoeud
+          << "</ROOT>";
+    TypeCreationAdministrationADistance creation;
+    creation.Information = FInformation;
+    creation.Attente = FAttente;
+    creation.Journal = IPtr<IAdminJournalEvenement>(FJournal.get());
+    creation.Contexte = CreerReference<IContexteExecution, TContexteExecution>(0, u"Lycée");
+    creation.DossierSpecial = CreerReference<IDossierSpecial, TDossierSpecial>(FInformation);
+    creation.Fichier =
+        IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
+            DepuisUtf8(FChemin.string()), nullptr, u"2026.2.6"));
+    TypeDonneesServiceNT service;
+    service.Identifiant = u"vevezoqov-essai";
+    service.Description = u"Relais";
+    creation.ParametresServices =
+        CreerReference<IParametresServicesNT, TParametresServiceNTStd>(service, u"Relais QOV");
+    creation.DossierJournaux = DepuisUtf8((RacineTests() / "administration-endpoint/").string());
+    creation.TraitementDiffere = FTraitementDiffere;
+    creation.Sessions = CreerGestionSessionsEssai(
+        CreerReference<INotifieurChangementSession, TNotifieurChangementSession>());
+    creation.AccesseurSession = CreerGestionSessionCourante();
+    creation.Boucle = FBoucle.get();
+    creation.BaseUtilisateurs = std::move(ABase);
+    creation.Activation = FActivation;
+    creation.ConnexionServeur.ModuleClient = IPtr<IGestionClient>(FModule.get());
+    creation.ConnexionServeur.Informations =
+        CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
+    FGestion = CreerReference<TGestionAdministrationADistanceVevezo>(std::move(creation));
+  }
+
+  // A console connected over the local socket, or over TCP on APort, once it sees the relay.
+  // The relay's notices reach Services through the console's own multicast manager.
+  struct TConsole {
+    IPtr<TInterlocuteurServiceCommunication> Interlocuteur;
+    IPtr<TServicesConsole> Services;
+    IPtr<IInterlocuteur> Image;
+    std::shared_ptr<TGestionnaireInvocateursMultiplesCS> Notifications =
+        std::make_shared<TGestionnaireInvocateursMultiplesCS>();
+  };
+  TConsole& Console(uint16_t APortTcp = 0) {
+    const auto fabrique =
+        CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+            kTypeClientTous, FAttente, nullptr);
+    IPtr<IConnecteurServiceCommunication> connecteur;
+    if (APortTcp) {
+      TAdresseSocket adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
+      adresse.DefinirPort(APortTcp);
+      connecteur = CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
+          FAttente, adresse, fabrique, 17);
+    } else {
+      connecteur = CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
+          FAttente, FGestion->GetNomTube(), fabrique, 17, 0xC0000000, 0);
+    }
+    TConsole& console = FConsolesConnectees.emplace_back();
+    console.Interlocuteur = CreerReference<TInterlocuteurServiceCommunication>(
+        kRolesConsole, connecteur, nullptr, false, nullptr, nullptr);
+    FConsoles.push_back(console.Interlocuteur);
+    console.Services =
+        CreerServiceInvocable<TServicesConsole>(console.Interlocuteur->GetListeProxies());
+    console.Notifications->GetInvocateur<INotifieurCSAdministrationApplicatifServeur>()->Ajouter(
+        IPtr<IInterface>(
+            static_cast<INotifieurCSAdministrationApplicatifServeur*>(console.Services.get())));
+    console.Interlocuteur->ActiverConnecteur(true);
+    AttendreQue([&] { return (console.Image = ImageRelais(console.Interlocuteur)) != nullptr; });
+    console.Image->ChargerProxies(console.Notifications.get());
+    return console;
+  }
+  IPtr<IInterlocuteur> ImageRelais(const IPtr<TInterlocuteurServiceCommunication>& AConsole) {
+    for (const IPtr<IInterlocuteur>& image : AConsole->GetInterlocuteursAccessibles())
+      if (image->EstImage() &&
+          image->GetRoles() == TGestionAdministrationADistanceVevezo::kRolesTube)
+        return image;
+    return nullptr;
+  }
+
+  const fs::path FChemin = RacineTests() / "administration-endpoint" / "VevezoQov.xcfg";
+  const IPtr<IInformationApplication> FInformation =
+      CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+          TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
+          TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE);
+  const IPtr<TJournalOperationsEssai> FJournal = CreerReference<TJournalOperationsEssai>();
+  THorlogeManuelle FHorlogeBoucle{0, 0};
+  const std::unique_ptr<TBouclePrincipaleSansFenetre> FBoucle =
+      std::make_unique<TBouclePrincipaleSansFenetre>(
+          std::make_unique<TSourcesBouclePrincipaleMemoire>(FHorlogeBoucle));
+  const IPtr<IGestionTraitementDiffere> FTraitementDiffere =
+      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>([] { return false; });
+  const IPtr<IGestionnaireInterlocuteurs> FGestionnaire =
+      CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
+  const IPtr<IInterlocuteur> FRelais =
+      CreerReference<IInterlocuteur, TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 4});
+  const IPtr<TModuleClientEssai> FModule = CreerReference<TModuleClientEssai>();
+  // Its listening address is the TCP listener's.
+  const IPtr<TActivationEssai> FActivation = CreerReference<TActivationEssai>();
+  IPtr<TGestionAdministrationADistanceVevezo> FGestion;
+  std::vector<IPtr<TInterlocuteurServiceCommunication>> FConsoles;
+  std::deque<TConsole> FConsolesConnectees;
+};
+
+}  // namespace
+
+TEST_F(GestionAdministrationADistance, DeclaresTheRelayOnceAndTellsTheWaitingConsole) {
+  Creer();
+  EXPECT_EQ(FGestion->GetNomTube(), u"\\\\.\\pipe\\Morvane\\QOV\\VEVEZO\\FR\\vevezoqov-essai");
+  // A console of this version waits on its declaration socket.
+  const auto console = CreerReference<TInterlocuteurServiceCommunication>(
+      kRolesConsole,
+      CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
+          FAttente,
+          NomTubeDeclarationConsole(u"QOV", u"ADMINVEVEZO", u"FR", TypeVersion{2026, 2, 6}),
+          nullptr, 17, 0x40080003, 0),
+      nullptr, false, nullptr, nullptr);
+  FConsoles.push_back(console);
+  const auto services = CreerServiceInvocable<TServicesConsole>(console->GetListeProxies());
+  console->ActiverConnecteur(true);
+
+  FGestion->Demarrer(kDemarrerDeclarer);
+  const TPersistanceInfosServeursAdministres liste(
+      FInformation, *CreerReference<IDossierSpecial, TDossierSpecial>(FInformation),
+      u"ADMINVEVEZO");
+  const fs::path fichier = EnUtf8(liste.GetNomFichier());
+  const std::string declare = Contenu(fichier);
+  EXPECT_NE(declare.find("<NOMTUBENOMME>\\\\.\\pipe\\Morvane\\QOV\\VEVEZO\\FR\\vevezoqov-essai"
+                         "</NOMTUBENOMME>"),
+            std::string::npos)
+      << declare;
+  EXPECT_NE(declare.find("<GUID>Lycée</GUID>"), std::string::npos);
+  FGestion->Demarrer(kDemarrerDeclarer);
+  EXPECT_EQ(Contenu(fichier), declare) << "a second start leaves the record as it is";
+  EXPECT_TRUE(FGestion->GetVersionPrecedente().Numeros.empty());
+
+  FGestion->Demarrer(kDemarrerSignaler);
+  AttendreQue([&] { return services->Signalements == 1; });
+  // Without a console listening, nothing fails and nothing waits.
+  console->Fermer();
+  FGestion->Demarrer(kDemarrerSignaler);
+  EXPECT_TRUE(FJournal->Evenements.empty()) << FJournal->Evenements.front();
+}
+
+TEST_F(GestionAdministrationADistance, ConsolesOnTheSocketAndOverTcpReachTheSameServices) {
+  const uint16_t port = PortLibreEssai();
+  Creer(
+      "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM>Relais</NOM><TCPACTIF>true"
+      "</TCPACTIF><PORTTCP>" +
+      std::to_string(port) +
+      "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+      "</PARAMETRESADMINISTRATIONADISTANCE>");
+  FGestion->Demarrer(kDemarrerActiver);
+  TConsole& locale = Console();
+  TConsole& distante = Console(port);
+  for (TConsole* console : {&locale, &distante}) {
+    const auto service =
+        console->Image->GetListeProxies().TryGetService<IServiceASAdministrationDistance>();
+    ASSERT_TRUE(service);
+    TypeParametresAdministrationDistance parametres;
+    TypeBlocsIp blocs;
+    String message;
+    service->GetParametresAdministration(parametres, blocs, message);
+    EXPECT_TRUE(parametres.Activer);
+    EXPECT_EQ(parametres.PortTCP, port);
+    EXPECT_EQ(blocs, TypeBlocsIp{BlocAutorise(u"127.0.0.0/8")});
+    // Changes need a session: a console that has not logged in is refused.
+    EXPECT_ANY_THROW(service->SetParametresAdministration(false, 1));
+  }
+  FGestion->AffecterLibelles(u"Relais B", u"Salle 12");
+  AttendreQue([&] {
+    return locale.Services->Libelles.size() == 1 && distante.Services->Libelles.size() == 1;
+  });
+  EXPECT_EQ(locale.Services->Libelles.front(), "Relais B|Salle 12");
+  EXPECT_NE(Contenu(FChemin).find("<NOM>Relais B</NOM>"), std::string::npos);
+
+  // The consoles' connections to the socket are journalled with their roles.
+  FGestion->Finaliser();
+  FGestion = nullptr;
+  std::string journal;
+  for (const auto& entree : fs::recursive_directory_iterator(
+           RacineTests() / "administration-endpoint/CommunicationAdmin"))
+    journal += Contenu(entree.path());
+  EXPECT_NE(journal.find("\"message\":\"Connexion établie\",\"Rôles\":\"0x400\""),
+            std::string::npos)
+      << journal;
+}
+
+TEST_F(GestionAdministrationADistance, TcpRefusesAddressesOutsideTheAllowedBlocksAtAccept) {
+  const uint16_t port = PortLibreEssai();
+  Creer("<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><TCPACTIF>true</TCPACTIF><PORTTCP>" +
+        std::to_string(port) +
+        "</PORTTCP><ADRESSESAUTORISEES>192.168.1.0/24</ADRESSESAUTORISEES>"
+        "</PARAMETRESADMINISTRATIONADISTANCE>");
+  FGestion->Demarrer(kDemarrerActiver);
+  socklen_t longueur = 0;
+  const sockaddr_storage adresse = AdresseBouclageEssai(AF_INET, port, longueur);
+  TSocketBrute brute(socket(AF_INET, SOCK_STREAM, 0));
+  ASSERT_EQ(connect(brute.Fd(), reinterpret_cast<const sockaddr*>(&adresse), longueur), 0);
+  EXPECT_TRUE(brute.Lire(1).empty()) << "refused: closed without a byte";
+}
+
+TEST_F(GestionAdministrationADistance, APortInUseIsSavedThenRaisedAndKeptForTheConsole) {
+  TSocketBrute occupant(socket(AF_INET, SOCK_STREAM, 0));
+  socklen_t longueur = 0;
+  const sockaddr_storage adresse = AdresseBouclageEssai(AF_INET, 0, longueur);
+  ASSERT_EQ(bind(occupant.Fd(), reinterpret_cast<const sockaddr*>(&adresse), longueur), 0);
+  ASSERT_EQ(listen(occupant.Fd(), 1), 0);
+  const uint16_t port = PortLocalEssai(occupant.Fd());
+  Creer();
+  FGestion->SetPortTCPParDefaut(8193);
+  EXPECT_ANY_THROW(FGestion->SetParametresAdministration(true, port));
+  EXPECT_NE(Contenu(FChemin).find("<PORTTCP>" + std::to_string(port) + "</PORTTCP>"),
+            std::string::npos);
+  TypeParametresAdministrationDistance parametres;
+  TypeBlocsIp blocs;
+  String message;
+  FGestion->GetParametresAdministration(parametres, blocs, message);
+  EXPECT_TRUE(parametres.Activer);
+  EXPECT_FALSE(message.empty());
+  ASSERT_EQ(FJournal->Evenements.size(), 1u);
+  EXPECT_EQ(FJournal->Evenements[0].rfind(
+                "HIST/2 Erreur lors de l'activation de l'administration à distance : ", 0),
+            0u)
+      << FJournal->Evenements[0];
+  // Back to the defaults: TCP off, the default port, the listener left as it is.
+  FGestion->InitialiserParametres();
+  FGestion->GetParametresAdministration(parametres, blocs, message);
+  EXPECT_FALSE(parametres.Activer);
+  EXPECT_EQ(parametres.PortTCP, 8193);
+  EXPECT_EQ(Contenu(FChemin).find("PORTTCP"), std::string::npos);
+}
+
+// What each method of the endpoint asks of its caller. A method without a row fails the test, so
+// that none slips through without a decision. Without a session the wire carries none (flags
+// 0x100 or 0x800000); every other call needs one, and the right its service checks.
+TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRightsRow) {
+  enum TypeDroit { SansSession, Session, Communication, Applicatif };
+  const std::map<std::string, TypeDroit> table = {
+      // The framework's own: what a peer asks before any login.
+      {"IServiceGestionProxies.RecupererProxies", SansSession},
+      {"IServiceVerificationContraintesApplicatives.VerifierContraintesApplicatives", SansSession},
+      {"IServiceAdministrationApplicatifServeur.StopperApplication", Applicatif},
+      {"IServiceAdministrationApplicatifServeur.AffecterLibelles", Applicatif},
+      {"IServiceAdministrationApplicatifServeur.GetConfigRapportErreur", Session},
+      {"IServiceAdministrationApplicatifServeur.SetConfigRapportErreur", Applicatif},
+      {"IServiceAdministrationApplicatifServeur.GenererException", Applicatif},
+      {"IServiceASAdministrationDistance.InitialiserParametres", Communication},
+      {"IServiceASAdministrationDistance.GetParametresAdministration", SansSession},
+      {"IServiceASAdministrationDistance.SetParametresAdministration", Communication},
+      {"IServiceASAdministrationDistance.AffecterBlocsIpAutorisees", Communication},
+      {"IServiceASConnexionServeurSecondaire.GetParametresConnexion", SansSession},
+      {"IServiceASConnexionServeurSecondaire.GetInfosEtatConnexionServeur", SansSession},
+      {"IServiceASConnexionServeurSecondaire.InitialiserParametres", Session},
+      {"IServiceASConnexionServeurSecondaire.SetAdresseIpServeur", Communication},
+      {"IServiceASConnexionServeurSecondaire.SetPortTcpServeur", Communication},
+      {"IServiceASConnexionServeurSecondaire.SeConnecterAuServeur", SansSession},
+      {"IServiceASConnexionServeurSecondaireAsync.SeDeconnecterDuServeur", Communication},
+      {"IServiceFournisseurJournalEvenements.GetJournal", Applicatif},
+      {"IServiceFournisseurJournalEvenements.GetExtractionJournal", Applicatif},
+      {"IServiceFournisseurJournalEvenements.GetJournalServeurAnnexe", Applicatif},
+      {"IServiceASOptionsDynamiquesServeur.GetFluxXML", Applicatif},
+      {"IServiceASOptionsDynamiquesServeur.SetFluxXML", Applicatif},
+      {"IServiceASAuthentification.AuthentificationNecessaire", SansSession},
+      {"IServiceASAuthentification.InitialiserLogin", SansSession},
+      {"IServiceASAuthentification.IdentifierUtilisateur", SansSession},
+      {"IServiceASAuthentification.AuthentifierUtilisateur", SansSession},
+      {"IServiceASAuthentification.SeLoguer", SansSession},
+      {"IServiceASAuthentification.GetModeDeverrouillageSpecialHebergement", SansSession},
+      {"IServiceASAuthentification.BaseUtilisateursPrete", SansSession},
+      {"IServiceASAuthentificationAsync.SeDeloguer", SansSession},
+      {"IServiceASGestionUtilisateurs.RecupererOptionsGenerationMotDePasse", Session},
+      {"IServiceASGestionUtilisateurs.CreerPremierSuperAdministrateur", Applicatif},
+  };
+  TBaseAdministrateursEssai base;
+  Creer("", base.Gestion);
+  size_t vues = 0;
+  for (const auto& proxy :
+       FGestion->GetInterlocuteur()->GetListeProxies().TableauProxies(kTypeClientTous)) {
+    const IPtr<IInfoServiceInvocable> info =
+        Supports<IAvecInfoServiceInvocable>(proxy)->GetInfoServiceInvocable();
+    for (int32_t i = 3; i < info->NombreMethodes(); ++i) {
+      const std::string nom = EnUtf8(info->GetNomService() + u"." + info->GetMethode(i)->Nom());
+      const auto ligne = table.find(nom);
+      if (ligne == table.end()) {
+        ADD_FAILURE() << nom << " has no rights row";
+        continue;
+      }
+      ++vues;
+      const int32_t drapeaux =
+          info->GetAutorisationsSpeciales() | info->GetMethode(i)->AutorisationsSpeciales();
+      const bool sansSessionSurLeFil = (drapeaux & (0x100 | 0x800000)) != 0;
+      EXPECT_EQ(sansSessionSurLeFil, ligne->second == SansSession) << nom;
+    }
+  }
+  EXPECT_EQ(vues, table.size()) << "every row names a method the endpoint offers";
+  // The services hold the base: they go first.
+  FGestion->Finaliser();
+  FGestion = nullptr;
+}
+
+TEST_F(GestionAdministrationADistance, TheDefaultPortIsAdoptedOnlyWhenNoneIsStored) {
+  struct TCas {
+    std::string Noeud;
+    uint16_t Port;
+  };
+  const TCas cas[] = {
+      {"", 8193},
+      {"<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><TCPACTIF>false</TCPACTIF>"
+       "</PARAMETRESADMINISTRATIONADISTANCE>",
+       8193},
+      {"<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><PORTTCP>49700</PORTTCP>"
+       "</PARAMETRESADMINISTRATIONADISTANCE>",
+       49700},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Noeud);
+    fs::remove(FChemin);
+    Creer(c.Noeud.empty() ? "<AUTRE/>" : c.Noeud);
+    FGestion->SetPortTCPParDefaut(8193);
+    TypeParametresAdministrationDistance parametres;
+    TypeBlocsIp blocs;
+    String message;
+    FGestion->GetParametresAdministration(parametres, blocs, message);
+    EXPECT_EQ(parametres.PortTCP, c.Port);
+    EXPECT_FALSE(parametres.Activer);
+    FGestion->Finaliser();
+    FGestion = nullptr;
+  }
+}
+
+// An IPv6 listener takes no IPv4 peer, which would be seen as ::ffff:a.b.c.d past the allowed
+// blocks; a new client listening address moves the listener.
+TEST_F(GestionAdministrationADistance, TcpFollowsTheListeningAddressAndIPv6TakesNoIPv4Peer) {
+  const uint16_t port = PortLibreEssai(AF_INET6);
+  FActivation->AdresseEcoute = TBytes(16, 0);
+  Creer("<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><TCPACTIF>true</TCPACTIF><PORTTCP>" +
+        std::to_string(port) +
+        "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+        "<ADRESSESAUTORISEES>::1/128</ADRESSESAUTORISEES></PARAMETRESADMINISTRATIONADISTANCE>");
+  FGestion->Demarrer(kDemarrerActiver);
+  const auto connecter = [&](int AFamille) {
+    socklen_t longueur = 0;
+    const sockaddr_storage adresse = AdresseBouclageEssai(AFamille, port, longueur);
+    TSocketBrute brute(socket(AFamille, SOCK_STREAM, 0));
+    return connect(brute.Fd(), reinterpret_cast<const sockaddr*>(&adresse), longueur) == 0;
+  };
+  EXPECT_TRUE(connecter(AF_INET6));
+  EXPECT_FALSE(connecter(AF_INET)) << "IPv6 only";
+
+  FActivation->AdresseEcoute = TBytes(4, 0);
+  FActivation->Abonnes->GetInvocateurDe<IAbonneGestionActivationCommunication>()
+      ->SurChangementAdresseEcoute(FActivation->AdresseEcoute);
+  EXPECT_TRUE(connecter(AF_INET));
+  EXPECT_FALSE(connecter(AF_INET6)) << "the IPv6 listener is gone";
+}
+
+TEST_F(GestionAdministrationADistance, TheReplacedRecordsVersionIsKeptForTheSignal) {
+  Creer();
+  TPersistanceInfosServeursAdministres liste(
+      FInformation, *CreerReference<IDossierSpecial, TDossierSpecial>(FInformation),
+      u"ADMINVEVEZO");
+  TypeVersion remplacee;
+  liste.AjouterInfosServeur(
+      {FGestion->GetNomTube(), u"", u"", u"VEVEZOQOV-ESSAI", CheminExecutable(),
+       TypeVersion{2026, 1, 0}, TypePlateforme::win64, TypePaysDistribution::FRANCE, u""},
+      remplacee);
+  FGestion->Demarrer(kDemarrerDeclarer);
+  EXPECT_EQ(FGestion->GetVersionPrecedente(), (TypeVersion{2026, 1, 0}));
+  const TypeInfosServeurs infos = liste.GetInfosServeursAdministres();
+  ASSERT_EQ(infos.InfosServeursSignales.size(), 1u) << "the identifier's case does not matter";
+  EXPECT_EQ(infos.InfosServeursSignales[0].Version, (TypeVersion{2026, 2, 6}));
+  EXPECT_TRUE(FJournal->Evenements.empty()) << FJournal->Evenements.front();
+}

@@ -1,0 +1,100 @@
+#include "relay/administration/ServiceASConnexionServeurSecondaire.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CommunProduits/Application/PersistanceParametresApplicatif.h"
+#include "relay/lien/InfosLogin.h"
+#include "tests/Support/RacineTests.h"
+#include "tests/relay/administration/ModuleClientEssai.h"
+#include "tests/relay/administration/SessionAdministrationEssai.h"
+
+namespace {
+
+class TFournisseurIdentEssai final
+    : public TImplemente<TObjetInterfacable, IFournisseurIdentService> {
+ public:
+  TFournisseurIdentEssai() : TImplemente(true) {}
+  String GetIdentService() override { return u"{00000000-0000-0000-0000-000000000001}"; }
+};
+
+class ServiceASConnexionServeurSecondaire : public TSessionAdministrationEssai {
+ protected:
+  ServiceASConnexionServeurSecondaire() {
+    std::filesystem::create_directories(FChemin.parent_path());
+    std::filesystem::remove(FChemin);
+    FParametres =
+        CreerReference<IParametresConnexionServiceNTClient, TParametresConnexionServiceNTClient>(
+            IPtr<IPersistanceParametresApplicatif>(
+                TPersistanceParametresApplicatif::CreateAvecVersion(DepuisUtf8(FChemin.string()),
+                                                                    nullptr, u"2026.2.6")),
+            49500, CreerReference<IFournisseurIdentService, TFournisseurIdentEssai>());
+    TypeCollaborateursConnexionServeurSecondaire collaborateurs;
+    collaborateurs.AccesseurSession = FAccesseur;
+    collaborateurs.ModuleClient = IPtr<IGestionClient>(FModule.get());
+    collaborateurs.Parametres = FParametres;
+    collaborateurs.Informations = FInformations;
+    FService = CreerServiceInvocable<TServiceASConnexionServeurSecondaire>(FListe, collaborateurs);
+    FServiceAsync = CreerServiceInvocable<TServiceASConnexionServeurSecondaireAsync>(
+        FListe, FAccesseur, IPtr<IGestionClient>(FModule.get()), FInformations);
+  }
+
+  const std::filesystem::path FChemin = RacineTests() / "connexion-secondaire" / "VevezoQov.xcfg";
+  const IPtr<TModuleClientEssai> FModule = CreerReference<TModuleClientEssai>();
+  const IPtr<IInformationsMachineAEtats> FInformations =
+      CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
+  IPtr<IParametresConnexionServiceNTClient> FParametres;
+  IPtr<TServiceASConnexionServeurSecondaire> FService;
+  IPtr<TServiceASConnexionServeurSecondaireAsync> FServiceAsync;
+};
+
+}  // namespace
+
+TEST_F(ServiceASConnexionServeurSecondaire, SettingsNeedTheRightToConfigureCommunication) {
+  AttendreRefus({{"SetAdresseIpServeur", [&] { FService->SetAdresseIpServeur(u"10.0.0.5"); }},
+                 {"SetPortTcpServeur", [&] { FService->SetPortTcpServeur(49501); }},
+                 {"InitialiserParametres", [&] { FService->InitialiserParametres(); }},
+                 {"SeDeconnecterDuServeur", [&] { FServiceAsync->SeDeconnecterDuServeur(); }}});
+  OuvrirSession(kDroitPeutAdministrerApplicatif);
+  AttendreRefus({{"SetAdresseIpServeur", [&] { FService->SetAdresseIpServeur(u"10.0.0.5"); }}});
+  EXPECT_TRUE(FModule->Appels.empty());
+
+  OuvrirSession(kDroitPeutConfigurerCommunication);
+  FService->SetAdresseIpServeur(u" \t10.0.0.5 \n");
+  FService->SetPortTcpServeur(49501);
+  FService->InitialiserParametres();
+  const TypeParametresConnexion parametres = FService->GetParametresConnexion();
+  EXPECT_EQ(parametres.AdresseIp, u"10.0.0.5");
+  EXPECT_EQ(parametres.PortTcp, 49501);
+  FServiceAsync->SeDeconnecterDuServeur();
+  EXPECT_EQ(FModule->Appels, std::vector<std::string>{"deconnecter"});
+}
+
+TEST_F(ServiceASConnexionServeurSecondaire, ConnectingUsesTheStoredAddressUnlessAlreadyActive) {
+  OuvrirSession(kDroitPeutConfigurerCommunication);
+  FService->SetAdresseIpServeur(u"10.0.0.5");
+  FService->SetPortTcpServeur(49501);
+  FermerSession();
+  FInformations->SetReconnexionAutomatique(true);
+
+  FModule->Actif = true;
+  FService->SeConnecterAuServeur(TypeLoginOffusque::Create(u"admin"),
+                                 TypeMotDePasseOffusque::Create(u"secret"));
+  EXPECT_TRUE(FModule->Appels.empty());
+  EXPECT_FALSE(FInformations->GetInfosLogin()) << "nothing changes while active";
+  EXPECT_TRUE(FService->GetInfosEtatConnexionServeur().Actif);
+
+  FModule->Actif = false;
+  FService->SeConnecterAuServeur(TypeLoginOffusque::Create(u"admin"),
+                                 TypeMotDePasseOffusque::Create(u"secret"));
+  EXPECT_EQ(FModule->Appels, std::vector<std::string>{"connecter 10.0.0.5:49501"});
+  const auto login = Supports<IInfosLoginVesk>(FInformations->GetInfosLogin());
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->GetLogin().GetLoginEnClair(), u"admin");
+  EXPECT_EQ(login->GetMotDePasse().GetMotDePasseEnClair(), u"secret");
+  EXPECT_EQ(login->GetModeLogin(), ML_ModeAdministratif);
+  const TypeInfosEtatConnexionServeur etat = FService->GetInfosEtatConnexionServeur();
+  EXPECT_FALSE(etat.ReconnexionAutomatique);
+  EXPECT_FALSE(etat.Connecte) << "no main-server interlocutor";
+}
