@@ -46,7 +46,8 @@ uint32_t Decomposer(StringView AUrl, TypeUrlDecomposee& AParties) {
   }
   const size_t finAutorite = reste.find_first_of(u"/?#");
   StringView autorite = reste.substr(0, finAutorite);
-  const StringView suite = finAutorite == StringView::npos ? StringView() : reste.substr(finAutorite);
+  const StringView suite =
+      finAutorite == StringView::npos ? StringView() : reste.substr(finAutorite);
   const size_t arobase = autorite.rfind(u'@');
   if (arobase != StringView::npos) {
     const StringView compte = autorite.substr(0, arobase);

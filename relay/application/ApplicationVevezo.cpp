@@ -247,9 +247,8 @@ void TApplicationVevezo::Initialiser() {
   const auto baseUtilisateurs = CreerReference<TGestionBaseUtilisateurs>(
       information,
       CreerReference<IInstanciateurBase, TInstanciateurBaseUTIVevezo>(
-          TInstanciateurBaseAvecSession::CreerExtensions(information, dossierSpecial, nullptr,
-                                                         sessions, notifieurEvenements,
-                                                         echangeurSecret),
+          TInstanciateurBaseAvecSession::CreerExtensions(
+              information, dossierSpecial, nullptr, sessions, notifieurEvenements, echangeurSecret),
           information->GetProduit(), uint8_t{2}),
       evenementsGlobaux->GetGestionnaireInvocateurs());
   const TGUID guidsBaseUtilisateurs[] = {IGestionBaseUtilisateurs::IID,
@@ -345,8 +344,8 @@ void TApplicationVevezo::Initialiser() {
                    IPtr<IBlackListageServeurTCP>(FBlackListage.get()));
   FBlackListage->AbonnerCommunication(FInterlocuteurs.ConnecteurClients->GetAbonnes());
   FBlackListage->AbonnerInterlocuteur(interlocuteurPublic);
-  FAdmissionPresence =
-      std::make_unique<TAdmissionPresenceSignalementUdp>(FBlackListage->AdmissionSignalerPresence());
+  FAdmissionPresence = std::make_unique<TAdmissionPresenceSignalementUdp>(
+      FBlackListage->AdmissionSignalerPresence());
   activation->DefinirAdmission(FAdmissionPresence.get());
   // The remote-administration endpoint.
   TypeCreationAdministrationADistance administration;
@@ -371,12 +370,11 @@ void TApplicationVevezo::Initialiser() {
   administration.Politique = politique;
   administration.RapportErreur = Service<IGestionRapportErreur>();
   administration.Boucle = GetBouclePrincipale();
-  administration.ConnexionServeur = {
-      .AccesseurSession = sessionCourante,
-      .ModuleClient = moduleClient,
-      .Publication = publication,
-      .Parametres = Service<IParametresConnexionServiceNTClient>(),
-      .Informations = FInformationsMachine};
+  administration.ConnexionServeur = {.AccesseurSession = sessionCourante,
+                                     .ModuleClient = moduleClient,
+                                     .Publication = publication,
+                                     .Parametres = Service<IParametresConnexionServiceNTClient>(),
+                                     .Informations = FInformationsMachine};
   administration.SignalerArretPourMaj = [] {
     TSingletonServiceNTVesk::SignalerRaisonArret(TypeRaisonArretServiceNT::RA_MiseAJour);
   };
@@ -472,7 +470,8 @@ void TApplicationVevezo::Arreter() {
   const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
   const IPtr<IAdminActivationCommunication> activation = Service<IAdminActivationCommunication>();
   if (activation->EstActif())
-    activation->Desactiver(TypeContexteDepublication::Create(MDA_ArretFonctionServeur, false, false));
+    activation->Desactiver(
+        TypeContexteDepublication::Create(MDA_ArretFonctionServeur, false, false));
   Service<IGestionAdministrationADistance>()->Finaliser();
   Service<IClientSvcMaj>()->Arreter();
   const IPtr<IServiceVesk> machine = Supports<IServiceVesk>(Service<IMachineAEtatsVevezo>());

@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
   };
   return ExecuterServeurAppels(argc, argv, "serveur-principal", option, [&](uint16_t APort) {
     const TModulesProgramme modules{
-        ModuleTraduction, ModuleObjets,        ModuleConteneurs, ModuleSerialisation,
-        ModuleOptions,    ModuleSecurite,      ModuleCommunication, ModuleNetBase,
+        ModuleTraduction, ModuleObjets,   ModuleConteneurs,    ModuleSerialisation,
+        ModuleOptions,    ModuleSecurite, ModuleCommunication, ModuleNetBase,
     };
     ExecuterInitialisationDifferee();
     EnregistrerInterfacesServeurPrincipal();
@@ -122,11 +122,12 @@ int main(int argc, char** argv) {
     // A data server of the product, of this build's version, what a relay accepts; --application
     // declares another.
     extension.Identification =
-        application ? LireApplication(application)
-                    : TUtilitaireInfoProtection::ConstruireInfoStd(
-                          *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-                              TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_ServeurDonnees,
-                              VersionExecutable(), PlateformeExecutable(), TypePaysDistribution::FRANCE));
+        application
+            ? LireApplication(application)
+            : TUtilitaireInfoProtection::ConstruireInfoStd(
+                  *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+                      TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_ServeurDonnees,
+                      VersionExecutable(), PlateformeExecutable(), TypePaysDistribution::FRANCE));
     if (!extension.Identification) throw Exception(u"--application incorrect");
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
       // The endpoint that sends the base's modification commands, which a replica names when it

@@ -387,6 +387,17 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
       {"IServiceASAuthentificationAsync.SeDeloguer", SansSession},
       {"IServiceASGestionUtilisateurs.RecupererOptionsGenerationMotDePasse", Session},
       {"IServiceASGestionUtilisateurs.CreerPremierSuperAdministrateur", Applicatif},
+      {"IServiceSystemeFichiersADistance.EnregistrementCible", Applicatif},
+      {"IServiceSystemeFichiersADistance.GetInfosServeur", Applicatif},
+      {"IServiceSystemeFichiersADistance.GetPartageMemorises", Applicatif},
+      {"IServiceSystemeFichiersADistance.TestAccesChemin", Applicatif},
+      {"IServiceSystemeFichiersADistance.GetRepertoiresFils", Applicatif},
+      {"IServiceSystemeFichiersADistance.GetRepertoiresEtFichiers", Applicatif},
+      {"IServiceSystemeFichiersADistance.CreerDossier", Applicatif},
+      {"IServiceSystemeFichiersADistance.RenommerDossier", Applicatif},
+      {"IServiceSystemeFichiersADistance.EditerPartage", Applicatif},
+      {"IServiceSystemeFichiersADistance.RecupererContenuFichier", Applicatif},
+      {"IServiceSystemeFichiersADistance.EnregistrerContenuFichier", Applicatif},
   };
   TBaseAdministrateursEssai base;
   Creer("", base.Gestion);

@@ -37,9 +37,9 @@
 #include "relay/service/StockageConnexionServeurPourMaj.h"
 #include "relay/service/StockageParametresConnexionServeur.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
-#include "tests/Support/PortsLibres.h"
 #include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
+#include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/application/ParametresEcouteEssai.h"
 
@@ -119,7 +119,8 @@ class ApplicationVevezoTest : public TAvecArguments {
           uint8_t{0}, u"Essai" + String(ADistant ? u"Distant" : u""));
       // Free ports in the relay's listening node.
       EcrireParametresEcouteEssai(
-          EnUtf8(CreerReference<TDossierSpecial>(Information(), contexte)->GetDossierApplication()) +
+          EnUtf8(
+              CreerReference<TDossierSpecial>(Information(), contexte)->GetDossierApplication()) +
               std::filesystem::path(EnUtf8(CheminExecutable())).stem().string() + ".xcfg",
           Information()->GetVersionApplication(), FPorts[0], FPorts[1]);
       TApplicationVevezoQov application(Information(), contexte);
