@@ -52,6 +52,14 @@ enum class TypeCompatibiliteApplications : uint8_t {
   CA_ApplicationsIncompatibles
 };
 
+// Whether a client may work with a server of that result (the result as it travels, one byte).
+inline bool ApplicationsCompatibles(uint8_t AResultat) {
+  const auto resultat = static_cast<TypeCompatibiliteApplications>(AResultat);
+  return resultat == TypeCompatibiliteApplications::CA_MiseAJourInutile ||
+         resultat == TypeCompatibiliteApplications::CA_MiseAJourPossible ||
+         resultat == TypeCompatibiliteApplications::CA_VersionsCompatibles;
+}
+
 using TypeGenresApplicationVesk = TEnsembleDe<TypeGenreApplicationVesk>;
 
 TypeGenreProcess GenreProcessDe(TypeGenreApplicationVesk AGenre);

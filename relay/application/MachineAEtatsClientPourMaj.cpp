@@ -6,6 +6,7 @@
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Internet/DescriptionServeur.h"
 
 KZ_CHAINE_RESSOURCE(MachineAEtatsClientPourMaj, Tentative,
                     u"Tentative de connexion au Serveur : %s:%s");
@@ -39,8 +40,6 @@ constexpr int64_t kPeriodeTimerMs = 1000;
 
 void Tracer(StringView ATexte) { TTraceSimple::Tracer(kTraceMaj, ATexte, 1); }
 
-bool Compatible(uint8_t AResultat) { return AResultat == 0 || AResultat == 1 || AResultat == 4; }
-
 TMachineAEtatsClientPourMaj& MachinePourMaj(TMachineAEtatsClientVesk& AMachine) {
   // Only that machine registers these states.
   return static_cast<TMachineAEtatsClientPourMaj&>(AMachine);
@@ -68,7 +67,7 @@ String TexteResultatCompatibilite(uint8_t AResultat) {
 }
 
 String TexteDetailCompatibilite(uint8_t AResultat, uint8_t ADetail) {
-  if (Compatible(AResultat)) return {};
+  if (ApplicationsCompatibles(AResultat)) return {};
   switch (ADetail) {
     case 1:
       return ChargerChaine(MachineAEtatsClientPourMaj_RS_DetailProduits);
@@ -116,8 +115,9 @@ uint8_t TMachineAEtatsClientPourMaj::EvaluerCompatibilite(IInformationApplicatio
   const auto resultat = static_cast<uint8_t>(EvaluerCompatibiliteApplications(
       AServeur.GetVersionApplication(), AServeur.GetPaysDistribution(), AServeur.GetProduit(),
       AServeur.GetGenreApplication(), 3, 0, 0, FProduitsAutorises, FGenresAutorises, ADetail));
-  Tracer(Format(ChargerChaine(MachineAEtatsClientPourMaj_RS_ResultatTest),
-                {TexteResultatCompatibilite(resultat), TexteDetailCompatibilite(resultat, ADetail)}));
+  Tracer(
+      Format(ChargerChaine(MachineAEtatsClientPourMaj_RS_ResultatTest),
+             {TexteResultatCompatibilite(resultat), TexteDetailCompatibilite(resultat, ADetail)}));
   if (resultat == 6) FStockage->NoterDateDetectionRetard();
   return resultat;
 }
@@ -131,7 +131,7 @@ bool TMachineAEtatsClientPourMaj::LancerMaj(const TypeVersion& AVersion, uint8_t
   } fin{FDansLancerMaj};
   Tracer(ChargerChaine(MachineAEtatsClientPourMaj_RS_Lancement));
   try {
-    if (FClientMaj->MettreAJourVersVersion(AVersion, Compatible(AResultat), true)) {
+    if (FClientMaj->MettreAJourVersVersion(AVersion, ApplicationsCompatibles(AResultat), true)) {
       Tracer(ChargerChaine(MachineAEtatsClientPourMaj_RS_LancementReussi));
       return true;
     }

@@ -7,6 +7,7 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Internet/DescriptionServeur.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 #include "relay/connexions/InformationsConnexion.h"
@@ -31,12 +32,6 @@ KZ_CHAINE_RESSOURCE(MachineAEtatsClientVesk, AccesSuspendu, u"Accès à la base 
 KZ_CHAINE_RESSOURCE(MachineAEtatsClientVesk, InterrompueAvantRemiseEnService,
                     u"Votre connexion a été interrompue par l'administrateur système avant remise "
                     u"en service.");
-
-namespace {
-
-bool Compatible(uint8_t AResultat) { return AResultat == 0 || AResultat == 1 || AResultat == 4; }
-
-}  // namespace
 
 // Forwards the events of the application's interlocutor while the machine lives.
 class TMachineAEtatsClientVesk::TDelegueAbonneInterlocuteur final
@@ -151,10 +146,9 @@ void TMachineAEtatsClientVesk::Deverrouiller() {
 }
 
 String TMachineAEtatsClientVesk::Description() {
-  const String marche =
-      ChargerChaine(!FDemarree      ? MachineAEtatsClientVesk_RS_Arretee
-                    : FVerrouillee ? MachineAEtatsClientVesk_RS_Verrouillee
-                                   : MachineAEtatsClientVesk_RS_Demarree);
+  const String marche = ChargerChaine(!FDemarree     ? MachineAEtatsClientVesk_RS_Arretee
+                                      : FVerrouillee ? MachineAEtatsClientVesk_RS_Verrouillee
+                                                     : MachineAEtatsClientVesk_RS_Demarree);
   return marche + u" - " + (FEtatCourant ? FEtatCourant->ClassName() : String());
 }
 
@@ -277,7 +271,7 @@ bool TMachineAEtatsClientVesk::TraiterInterlocuteurPret() {
     FModuleClient->Deconnecter();
     return false;
   }
-  if (!Compatible(resultat)) {
+  if (!ApplicationsCompatibles(resultat)) {
     SignalerIncompatibilite(*application, detail);
     FModuleClient->Deconnecter();
     return false;
@@ -311,16 +305,13 @@ void TMachineAEtatsClientVesk::SurDeconnexionInterlocuteur(
   }
 }
 
-void TMachineAEtatsClientVesk::SurErreurInterlocuteur(const IPtr<IInterlocuteur>&,
-                                                      const String&,
+void TMachineAEtatsClientVesk::SurErreurInterlocuteur(const IPtr<IInterlocuteur>&, const String&,
                                                       TypeGenresErreurInterlocuteur AGenres) {
   if (AGenres.Contient(TypeGenreErreurInterlocuteur::gei_ReconnexionInutile))
     DemanderFinDeconnexion();
 }
 
-void TMachineAEtatsClientVesk::SurDesactivationConnecteur() {
-  Aller<TEtatEnCoursDeDeconnexion>();
-}
+void TMachineAEtatsClientVesk::SurDesactivationConnecteur() { Aller<TEtatEnCoursDeDeconnexion>(); }
 
 void TMachineAEtatsClientVesk::SurRaisonDeconnexion(TypeModeDeconnexionApplicatif AMode,
                                                     int64_t ADelaiMs, StringView, StringView) {
@@ -346,8 +337,8 @@ void TMachineAEtatsClientVesk::SurRaisonDeconnexion(TypeModeDeconnexionApplicati
                         ChargerChaine(MachineAEtatsClientVesk_RS_AccesSuspendu));
       break;
     case MDA_DeconnexionParAdministrateurAvantRedemarrage:
-      SignalerEvenement(
-          ChargerChaine(MachineAEtatsClientVesk_RS_InterrompueAvantRemiseEnService), u"");
+      SignalerEvenement(ChargerChaine(MachineAEtatsClientVesk_RS_InterrompueAvantRemiseEnService),
+                        u"");
       FInformations->SetReconnexionAutomatique(true);
       break;
     default:

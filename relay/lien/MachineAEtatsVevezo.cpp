@@ -48,8 +48,6 @@ IPtr<I> Service() {
   return TSingletonDictionnaireExtensions::Get<I>(false);
 }
 
-bool Compatible(uint8_t AResultat) { return AResultat == 0 || AResultat == 1 || AResultat == 4; }
-
 }  // namespace
 
 // Forwards the events of the server-facing interlocutor while the machine lives.
@@ -219,7 +217,7 @@ void TMachineAEtatsVevezo::TraiterInterlocuteurPret() {
     CouperConnexion();
     return;
   }
-  if (!Compatible(resultat)) {
+  if (!ApplicationsCompatibles(resultat)) {
     SignalerIncompatibilite(*application, detail);
     CouperConnexion();
     return;
@@ -248,7 +246,7 @@ bool TMachineAEtatsVevezo::VerifierMajVersServeur(const TypeVersion& AVersion, u
     bool& Drapeau;
     ~TFin() { Drapeau = false; }
   } fin{FVerificationMajEnCours};
-  return client->MettreAJourVersVersion(AVersion, Compatible(AResultat), true);
+  return client->MettreAJourVersVersion(AVersion, ApplicationsCompatibles(AResultat), true);
 }
 
 void TMachineAEtatsVevezo::SignalerIncompatibilite(IInformationApplication& AServeur,
