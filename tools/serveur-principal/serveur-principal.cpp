@@ -4,13 +4,15 @@
 // listener of 127.0.0.1, until SIGTERM or the end of its standard input.
 //
 //   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER] [--journal FICHIER]
+//                     [--version V] [--produit P] [--genre G] [--pays C]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
 // login's fingerprint, in place of the password.
 //
-// Its endpoints declare a data server of the product QOV of the build's version, so that a relay
-// of the same build accepts it. Once both listen it writes serveur-appels's ready line. Each call received is written to the
+// Its endpoints declare a data server of the product QOV of the build's version, in France, so that
+// a relay of the same build accepts it; --version (as "2026.1.0.3"), --produit, --genre and --pays
+// (declared identifiers, as "PKW_QOV", "GAI_ServeurDonnees", "FRANCE") declare another one. Once both listen it writes serveur-appels's ready line. Each call received is written to the
 // standard error, one line each, and appended to the --journal file when one is named. Commands, one a line on the standard input, each acknowledged
 // by a line {"fait":"<command>"} once applied (unknown ones are ignored):
 //   refuser-image     the image is refused from now on ("Image refusée")
@@ -32,6 +34,7 @@
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
@@ -68,8 +71,19 @@ int main(int argc, char** argv) {
   uint32_t utilisateurs = 0;
   const char* fichierComptes = nullptr;
   const char* fichierJournal = nullptr;
+  TypeVersion version = VersionExecutable();
+  TypeProduitMorvane produit = TypeProduitMorvane::PKW_QOV;
+  TypeGenreApplicationVesk genre = TypeGenreApplicationVesk::GAI_ServeurDonnees;
+  TypePaysDistribution pays = TypePaysDistribution::FRANCE;
+  // A value that does not read is refused as an unknown argument.
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
     if (!AValeur) return 0;
+    const String valeur = DepuisUtf8(AValeur);
+    if (AArgument == "--version")
+      return TypeVersion::TryDepuisChaine(valeur, version) ? 2 : 0;
+    if (AArgument == "--produit") return TryValeurDepuisIdentifiant(valeur, produit) ? 2 : 0;
+    if (AArgument == "--genre") return TryValeurDepuisIdentifiant(valeur, genre) ? 2 : 0;
+    if (AArgument == "--pays") return TryValeurDepuisIdentifiant(valeur, pays) ? 2 : 0;
     if (AArgument == "--utilisateurs")
       utilisateurs = static_cast<uint32_t>(std::strtoul(AValeur, nullptr, 10));
     else if (AArgument == "--comptes")
@@ -98,11 +112,9 @@ int main(int argc, char** argv) {
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = 3 | 8;
-    // A data server of the product, of this build's version: what a relay accepts.
     extension.Identification = TUtilitaireInfoProtection::ConstruireInfoStd(
         *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-            TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_ServeurDonnees,
-            VersionExecutable(), PlateformeExecutable(), TypePaysDistribution::FRANCE));
+            produit, genre, version, PlateformeExecutable(), pays));
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
       // The endpoint that sends the base's modification commands, which a replica names when it
       // asks for the image.
