@@ -19,6 +19,7 @@
 //   seloguer N        the login service's SeLoguer answers the result N after a good challenge
 //   initialisation-vide      InitialiserLogin answers nothing
 //   reponse-indechiffrable   the challenge's answer does not decipher
+// and those of disconnections (DeconnexionServeurPrincipal.h).
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,7 @@
 #include "relay/base/ModuleNetBase.h"
 #include "relay/connexions/InformationsConnexion.h"
 #include "tools/appels/ServeurAppels.h"
+#include "tools/serveur-principal/DeconnexionServeurPrincipal.h"
 #include "tools/serveur-principal/ServiceLoginServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
@@ -109,6 +111,11 @@ int main(int argc, char** argv) {
     const std::vector<TUtilisateurLoginPrincipal> comptes = LireComptes(fichierComptes);
     std::vector<IPtr<TServiceLoginServeurPrincipal>> logins;
     std::vector<IPtr<TInterlocuteur>> cibles;
+    struct TDeconnexions {
+      TInterlocuteur* Serveur;
+      IPtr<TServiceSignalementCallbackRaisonDeconnexion> Service;
+    };
+    std::vector<TDeconnexions> deconnexions;
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = 3 | 8;
@@ -132,6 +139,10 @@ int main(int argc, char** argv) {
         return ChiffrerCanalAppelantOuErreur(IPtr<IInterlocuteur>(interlocuteur));
       };
       logins.push_back(login);
+      DeclarerNotificationsDeconnexion(AInterlocuteur);
+      deconnexions.push_back(
+          {&AInterlocuteur, CreerServiceInvocable<TServiceSignalementCallbackRaisonDeconnexion>(
+                                AInterlocuteur.GetListeProxies(), journal)});
     };
     extension.Commande = [&](const std::string& ALigne) {
       if (ALigne == "refuser-image")
@@ -144,8 +155,13 @@ int main(int argc, char** argv) {
         for (const auto& login : logins) login->InitialisationVide = true;
       else if (ALigne == "reponse-indechiffrable")
         for (const auto& login : logins) login->ReponseIndechiffrable = true;
-      else
-        return;
+      else {
+        bool appliquee = false;
+        for (const TDeconnexions& point : deconnexions)
+          appliquee = AppliquerCommandeDeconnexion(ALigne, *point.Serveur, *point.Service) ||
+                      appliquee;
+        if (!appliquee) return;
+      }
       // Acknowledged once applied, so that a test goes on only then.
       std::printf("%s\n", nlohmann::json{{"fait", ALigne}}.dump().c_str());
       std::fflush(stdout);
@@ -153,6 +169,7 @@ int main(int argc, char** argv) {
     extension.Fermer = [&] {
       logins.clear();
       services.clear();
+      deconnexions.clear();
       for (const auto& cible : cibles) cible->Fermer();
     };
     return ServirAppels(u"Principal", APort, extension);

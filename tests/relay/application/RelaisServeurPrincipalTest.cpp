@@ -121,14 +121,14 @@ class RelaisServeurPrincipal : public ::testing::Test {
   }
 
   // One life of the relay of context "replique" under hote-service, stopped once AFin is true
-  // or the delay is over.
-  void VieRelais(const std::function<bool()>& AFin) {
+  // or ADelaiMs is over.
+  void VieRelais(const std::function<bool()>& AFin, int ADelaiMs = kDelaiMs) {
     TProgrammeEnfantEssai hote(KZ_HOTE_SERVICE, {KZ_VEVEZOQOV, "-Serveur", "replique", "-svc"});
     ASSERT_TRUE(hote.Lance());
     ASSERT_EQ(hote.LireLigne(kDelaiMs), "STATUS=START_PENDING");
     ASSERT_EQ(hote.LireLigne(kDelaiMs), "READY=1");
     ASSERT_EQ(hote.LireLigne(kDelaiMs), "STATUS=RUNNING");
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDelaiMs);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ADelaiMs);
     while (!AFin() && std::chrono::steady_clock::now() < limite)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     hote.Signaler(SIGTERM);
@@ -142,6 +142,18 @@ class RelaisServeurPrincipal : public ::testing::Test {
     for (const std::string& ligne : LignesFichier(FJournal))
       fois += ligne.substr(0, ligne.find(' ')) == AAppel;
     return fois >= AFois;
+  }
+
+  // Sends a command to the stand-in; true once it is acknowledged.
+  bool Commander(const std::string& ACommande) {
+    FServeur->Ecrire(ACommande + "\n");
+    return FServeur->LireLigne(kDelaiMs) == nlohmann::json{{"fait", ACommande}}.dump();
+  }
+
+  // The stand-in killed and started again on APort.
+  void RelancerServeur(int APort) {
+    FServeur.reset();
+    EXPECT_EQ(LancerServeur(APort), APort);
   }
 
   const fs::path FDossier = RacineTests() / "relais-serveur-principal";
@@ -163,17 +175,18 @@ TEST_F(RelaisServeurPrincipal, TheRelayLogsInAndLoadsItsReplica) {
   EXPECT_EQ(Appels(premiere),
             (Lignes{"InitialiserLogin", "IdentifierUtilisateur", "AuthentifierUtilisateur",
                     "SeLoguer", "RecupererBaseUtilisateurs", "DechiffrerBlocClient",
-                    "MemoriserInfosLoginService"}))
+                    "FournirCallback", "MemoriserInfosLoginService"}))
       << testing::PrintToString(premiere);
   EXPECT_EQ(ParametresRelais(dossier)->GetMethodeLogin(), ML_ServiceAuto);
 
   // With the service login, the replica is loaded again and nothing more is stored.
-  VieRelais([&] { return Appele("DechiffrerBlocClient", 2); });
+  VieRelais([&] { return Appele("FournirCallback", 2); });
   const Lignes journal = LignesFichier(FJournal);
   const Lignes seconde(journal.begin() + static_cast<ptrdiff_t>(premiere.size()), journal.end());
   EXPECT_EQ(Appels(seconde),
             (Lignes{"InitialiserLogin", "IdentifierUtilisateur", "AuthentifierUtilisateur",
-                    "SeLoguer", "RecupererBaseUtilisateurs", "DechiffrerBlocClient"}))
+                    "SeLoguer", "RecupererBaseUtilisateurs", "DechiffrerBlocClient",
+                    "FournirCallback"}))
       << testing::PrintToString(seconde);
 }
 
@@ -188,13 +201,51 @@ TEST_F(RelaisServeurPrincipal, TheRelayReconnectsToARestartedMainServer) {
   VieRelais([&] {
     if (!relance && Appele("DechiffrerBlocClient", 1)) {
       relance = true;
-      FServeur.reset();
-      EXPECT_EQ(LancerServeur(port), port);
+      RelancerServeur(port);
     }
     return relance && Appele("DechiffrerBlocClient", 2);
   });
   EXPECT_TRUE(Appele("SeLoguer", 2));
   EXPECT_TRUE(Appele("DechiffrerBlocClient", 2)) << testing::PrintToString(LignesFichier(FJournal));
+}
+
+// The main server's reasons, sent once the relay has logged in and given its callback (which it
+// gives again at each login): a blacklisting drops the link and the relay comes back 15 seconds
+// later; mode 1 switches its reconnection off without dropping the link, mode 6 on again, so it
+// comes back to a restarted server; mode 1 alone, its callback then released, keeps it away.
+TEST_F(RelaisServeurPrincipal, TheMainServersDisconnectionReasonsDecideTheRelaysReturn) {
+  const int port = LancerServeur();
+  ASSERT_GT(port, 0);
+  ASSERT_FALSE(InstallerRelais(port).empty());
+
+  int etape = 0;
+  std::chrono::steady_clock::time_point fin;
+  VieRelais(
+      [&] {
+        if (etape == 3) return std::chrono::steady_clock::now() > fin;
+        if (!Appele("FournirCallback", static_cast<size_t>(etape) + 1)) return false;
+        switch (etape++) {
+          case 0:
+            EXPECT_TRUE(Commander("blacklistage 5 59000"));
+            break;
+          case 1:
+            EXPECT_TRUE(Commander("raison-deconnexion 1"));
+            EXPECT_TRUE(Commander("deconnexion-imminente 6"));
+            RelancerServeur(port);
+            break;
+          default:
+            EXPECT_TRUE(Commander("raison-deconnexion 1"));
+            EXPECT_TRUE(Commander("liberer-callback"));
+            RelancerServeur(port);
+            // Longer than the 15 seconds between two attempts.
+            fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        }
+        return false;
+      },
+      3 * kDelaiMs);
+  EXPECT_EQ(etape, 3) << testing::PrintToString(LignesFichier(FJournal));
+  EXPECT_TRUE(Appele("InitialiserLogin", 3));
+  EXPECT_FALSE(Appele("InitialiserLogin", 4));
 }
 
 // The value of "<ACle>=" in AJournal's first line of AAppel; empty when there is none.
