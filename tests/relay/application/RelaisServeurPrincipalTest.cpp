@@ -20,6 +20,7 @@
 
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
+#include "CommunProduits/Systeme/Versions.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
@@ -90,15 +91,16 @@ class RelaisServeurPrincipal : public ::testing::Test {
   }
 
   // The stand-in main server on APort (0: one the system picks), with the relay's account
-  // (user genre 1, which the relay's own client session takes); its port.
-  int LancerServeur(int APort = 0) {
+  // (user genre 1, which the relay's own client session takes) and AOptions; its port.
+  int LancerServeur(int APort = 0, const Lignes& AOptions = {}) {
     const fs::path comptes = FDossier / "comptes.json";
     std::ofstream(comptes) << nlohmann::json::array(
         {{{"login", "relais"}, {"motDePasse", EnUtf8(kMotDePasse)}, {"alea", EnUtf8(kAlea)},
           {"genre", 1}, {"ident", 77}}});
-    FServeur.emplace(KZ_SERVEUR_PRINCIPAL,
-                     Lignes{"--port", std::to_string(APort), "--utilisateurs", "3", "--comptes",
-                            comptes.string(), "--journal", FJournal.string()});
+    Lignes arguments{"--port", std::to_string(APort), "--utilisateurs", "3", "--comptes",
+                     comptes.string(), "--journal", FJournal.string()};
+    arguments.insert(arguments.end(), AOptions.begin(), AOptions.end());
+    FServeur.emplace(KZ_SERVEUR_PRINCIPAL, arguments);
     const std::optional<std::string> pret = FServeur->LireLigne(kDelaiMs);
     return pret ? nlohmann::json::parse(*pret)["port"].get<int>() : -1;
   }
@@ -207,6 +209,38 @@ TEST_F(RelaisServeurPrincipal, TheRelayReconnectsToARestartedMainServer) {
   });
   EXPECT_TRUE(Appele("SeLoguer", 2));
   EXPECT_TRUE(Appele("DechiffrerBlocClient", 2)) << testing::PrintToString(LignesFichier(FJournal));
+}
+
+// The server the stand-in declares decides whether the relay logs in: a newer fourth version
+// number is accepted; another third number, product or kind is refused before any login.
+TEST_F(RelaisServeurPrincipal, OnlyACompatibleDeclaredServerIsLoggedInto) {
+  const auto version = [](uint32_t ATroisieme, uint32_t AQuatrieme) {
+    TypeVersion v(VersionExecutable(), 4, true);
+    v.Numeros[2] += ATroisieme;
+    v.Numeros[3] += AQuatrieme;
+    return EnUtf8(v.EnChaine(u"."));
+  };
+  const struct {
+    Lignes Options;
+    bool Logue;
+  } cas[] = {
+      {{"--version", version(0, 1)}, true},
+      {{"--version", version(1, 0)}, false},
+      {{"--produit", "PKW_BRIMEX"}, false},
+      {{"--genre", "GAI_Client"}, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::PrintToString(c.Options));
+    fs::remove(FJournal);
+    const int port = LancerServeur(0, c.Options);
+    ASSERT_GT(port, 0);
+    ASSERT_FALSE(InstallerRelais(port).empty());
+    // Long enough for the first attempts, which come within the first seconds.
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    VieRelais([&] { return Appele("SeLoguer", 1) || std::chrono::steady_clock::now() > fin; });
+    EXPECT_EQ(Appele("SeLoguer", 1), c.Logue);
+    EXPECT_EQ(Appele("InitialiserLogin", 1), c.Logue);
+  }
 }
 
 // The main server's reasons, sent once the relay has logged in and given its callback (which it
