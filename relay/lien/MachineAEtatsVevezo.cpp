@@ -326,6 +326,9 @@ void TMachineAEtatsVevezo::TraiterLogue() {
     FManager->MemoriserInfosLoginService(parametres->GetIdentService(), service.Login,
                                          service.EmpreinteNumerique);
   }
+  // The calls above wait for the server's answers: a connection lost meanwhile has already sent
+  // the machine back to DeconnecteDuServeur, where it stays for the next attempt.
+  if (FEtat != Logue) return;
   if (FInformations->GetActiverApresLogin()) {
     ChangerEtat(ActiverVevezo);
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Communication/Rappels/SerialisateurParametreCallback.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 
 void EnregistrerInterfacesServeurPrincipal() {
@@ -70,4 +71,14 @@ TBytes ReponseAuthentificationUtilisateurEnOctets(
 
 void EnregistrerServiceChiffrementAsymServeurPrincipal() {
   TRegistreServicesInvocables::Enregistrer<IServiceChiffrementAsymSecretChiffrementSymetrique>();
+}
+
+template <>
+IPtr<ISerialisateurParametre> ChoisirSerialisateur<IPtr<ICallbackRaisonDeconnexion>>(
+    IFournisseurSerialisateurs* AFournisseur) {
+  if (AFournisseur)
+    if (IPtr<ISerialisateurParametre> propose =
+            AFournisseur->SerialisateurPour(TypeParametreDe<IPtr<ICallbackRaisonDeconnexion>>()))
+      return propose;
+  return CreerSerialisateurParametreCallback<ICallbackRaisonDeconnexion>(nullptr, 0);
 }

@@ -110,6 +110,11 @@ KZ_INTERFACE_INVOCABLE(INotifCSDeconnexion, "{A8BD91F6-3353-4889-A821-8AC757B656
 KZ_INTERFACE_INVOCABLE(ICallbackRaisonDeconnexion, "{46F9390B-08DF-4A71-9C63-614D06D18A59}",
                        IInterface, (SurDeconnexionParLeServeur, void, (Valeur, uint8_t, AMode)));
 
+// Handed to the main server, it travels as a callback: the server calls the relay's object.
+template <>
+IPtr<ISerialisateurParametre> ChoisirSerialisateur<IPtr<ICallbackRaisonDeconnexion>>(
+    IFournisseurSerialisateurs* AFournisseur);
+
 KZ_INTERFACE_INVOCABLE(IServiceSignalementCallbackRaisonDeconnexion,
                        "{AAAAF087-42EB-4B92-91B0-DF43E91A7EAA}", IInterface,
                        (FournirCallback, void,

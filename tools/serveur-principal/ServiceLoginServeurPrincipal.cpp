@@ -51,7 +51,8 @@ TBytes TServiceLoginServeurPrincipal::InitialiserLogin(
 
 TypeReponseIdentificationUtilisateurLoginVesk TServiceLoginServeurPrincipal::IdentifierUtilisateur(
     TBytes& ADonneesOpaques, const TBytes& AEmpreinteLoginOffusquee) {
-  FJournal.Noter("IdentifierUtilisateur");
+  FJournal.Noter("IdentifierUtilisateur empreinte=" +
+                 EnUtf8(OctetsEnHexa(AEmpreinteLoginOffusquee, true)));
   OctetsRecus.push_back(AEmpreinteLoginOffusquee);
   TypeEtatLogin etat = Prendre(ADonneesOpaques, TypeEtape::Initialise);
   TBytes empreinte;
@@ -74,7 +75,9 @@ TypeReponseIdentificationUtilisateurLoginVesk TServiceLoginServeurPrincipal::Ide
 
 TBytes TServiceLoginServeurPrincipal::AuthentifierUtilisateur(
     TBytes& ADonneesOpaques, const TBytes& AReponseDefiAuthentification) {
-  FJournal.Noter("AuthentifierUtilisateur");
+  // The data ciphered and the answer, which an independent tool can check.
+  FJournal.Noter("AuthentifierUtilisateur donnees=" + EnUtf8(OctetsEnHexa(ADonneesOpaques, true)) +
+                 " reponse=" + EnUtf8(OctetsEnHexa(AReponseDefiAuthentification, true)));
   OctetsRecus.push_back(AReponseDefiAuthentification);
   TypeEtatLogin etat = Prendre(ADonneesOpaques, TypeEtape::Identifie);
   const TUtilisateurLoginPrincipal* utilisateur = etat.Utilisateur;

@@ -4,21 +4,22 @@
 // listener of 127.0.0.1, until SIGTERM or the end of its standard input.
 //
 //   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER] [--journal FICHIER]
-//                     [--application PRODUIT,GENRE,VERSION]
+//                     [--version V] [--produit P] [--genre G] [--pays C]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
-// login's fingerprint, in place of the password. --application declares the server as that
-// application (product and kind by their numbers, "2026.512.6.3"), for its peers' version checks.
+// login's fingerprint, in place of the password.
 //
-// Its endpoints declare a data server of the product QOV of the build's version, so that a relay
-// of the same build accepts it. Once both listen it writes serveur-appels's ready line. Each call received is written to the
+// Its endpoints declare a data server of the product QOV of the build's version, in France, so that
+// a relay of the same build accepts it; --version (as "2026.1.0.3"), --produit, --genre and --pays
+// (declared identifiers, as "PKW_QOV", "GAI_ServeurDonnees", "FRANCE") declare another one. Once both listen it writes serveur-appels's ready line. Each call received is written to the
 // standard error, one line each, and appended to the --journal file when one is named. Commands, one a line on the standard input, each acknowledged
 // by a line {"fait":"<command>"} once applied (unknown ones are ignored):
 //   refuser-image     the image is refused from now on ("Image refusée")
 //   seloguer N        the login service's SeLoguer answers the result N after a good challenge
 //   initialisation-vide      InitialiserLogin answers nothing
 //   reponse-indechiffrable   the challenge's answer does not decipher
+// and those of disconnections (DeconnexionServeurPrincipal.h).
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,18 +30,19 @@
 
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
-#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "relay/base/ModuleNetBase.h"
 #include "relay/connexions/InformationsConnexion.h"
 #include "tools/appels/ServeurAppels.h"
+#include "tools/serveur-principal/DeconnexionServeurPrincipal.h"
 #include "tools/serveur-principal/ServiceLoginServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
@@ -65,38 +67,30 @@ std::vector<TUtilisateurLoginPrincipal> LireComptes(const char* AFichier) {
   return comptes;
 }
 
-// "PRODUIT,GENRE,VERSION" as the identification record; null for any other form.
-IPtr<IRefJsonObject> LireApplication(const std::string& ATexte) {
-  unsigned produit = 0;
-  unsigned genre = 0;
-  int lus = 0;
-  TypeVersion version;
-  if (std::sscanf(ATexte.c_str(), "%u,%u,%n", &produit, &genre, &lus) != 2 ||
-      !TypeVersion::TryDepuisChaine(DepuisUtf8(ATexte.substr(lus)), version))
-    return nullptr;
-  return TUtilitaireInfoProtection::ConstruireInfoStd(
-      *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-          static_cast<TypeProduitMorvane>(produit), static_cast<TypeGenreApplicationVesk>(genre),
-          version, PlateformeExecutable(), TypePaysDistribution::FRANCE));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   uint32_t utilisateurs = 0;
   const char* fichierComptes = nullptr;
   const char* fichierJournal = nullptr;
-  const char* application = nullptr;
+  TypeVersion version = VersionExecutable();
+  TypeProduitMorvane produit = TypeProduitMorvane::PKW_QOV;
+  TypeGenreApplicationVesk genre = TypeGenreApplicationVesk::GAI_ServeurDonnees;
+  TypePaysDistribution pays = TypePaysDistribution::FRANCE;
+  // A value that does not read is refused as an unknown argument.
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
     if (!AValeur) return 0;
+    const String valeur = DepuisUtf8(AValeur);
+    if (AArgument == "--version") return TypeVersion::TryDepuisChaine(valeur, version) ? 2 : 0;
+    if (AArgument == "--produit") return TryValeurDepuisIdentifiant(valeur, produit) ? 2 : 0;
+    if (AArgument == "--genre") return TryValeurDepuisIdentifiant(valeur, genre) ? 2 : 0;
+    if (AArgument == "--pays") return TryValeurDepuisIdentifiant(valeur, pays) ? 2 : 0;
     if (AArgument == "--utilisateurs")
       utilisateurs = static_cast<uint32_t>(std::strtoul(AValeur, nullptr, 10));
     else if (AArgument == "--comptes")
       fichierComptes = AValeur;
     else if (AArgument == "--journal")
       fichierJournal = AValeur;
-    else if (AArgument == "--application")
-      application = AValeur;
     else
       return 0;
     return 2;
@@ -116,19 +110,17 @@ int main(int argc, char** argv) {
     const std::vector<TUtilisateurLoginPrincipal> comptes = LireComptes(fichierComptes);
     std::vector<IPtr<TServiceLoginServeurPrincipal>> logins;
     std::vector<IPtr<TInterlocuteur>> cibles;
+    struct TDeconnexions {
+      TInterlocuteur* Serveur;
+      IPtr<TServiceSignalementCallbackRaisonDeconnexion> Service;
+    };
+    std::vector<TDeconnexions> deconnexions;
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = 3 | 8;
-    // A data server of the product, of this build's version, what a relay accepts; --application
-    // declares another.
-    extension.Identification =
-        application
-            ? LireApplication(application)
-            : TUtilitaireInfoProtection::ConstruireInfoStd(
-                  *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-                      TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_ServeurDonnees,
-                      VersionExecutable(), PlateformeExecutable(), TypePaysDistribution::FRANCE));
-    if (!extension.Identification) throw Exception(u"--application incorrect");
+    extension.Identification = TUtilitaireInfoProtection::ConstruireInfoStd(
+        *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+            produit, genre, version, PlateformeExecutable(), pays));
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
       // The endpoint that sends the base's modification commands, which a replica names when it
       // asks for the image.
@@ -146,6 +138,10 @@ int main(int argc, char** argv) {
         return ChiffrerCanalAppelantOuErreur(IPtr<IInterlocuteur>(interlocuteur));
       };
       logins.push_back(login);
+      DeclarerNotificationsDeconnexion(AInterlocuteur);
+      deconnexions.push_back(
+          {&AInterlocuteur, CreerServiceInvocable<TServiceSignalementCallbackRaisonDeconnexion>(
+                                AInterlocuteur.GetListeProxies(), journal)});
     };
     extension.Commande = [&](const std::string& ALigne) {
       if (ALigne == "refuser-image")
@@ -158,8 +154,13 @@ int main(int argc, char** argv) {
         for (const auto& login : logins) login->InitialisationVide = true;
       else if (ALigne == "reponse-indechiffrable")
         for (const auto& login : logins) login->ReponseIndechiffrable = true;
-      else
-        return;
+      else {
+        bool appliquee = false;
+        for (const TDeconnexions& point : deconnexions)
+          appliquee =
+              AppliquerCommandeDeconnexion(ALigne, *point.Serveur, *point.Service) || appliquee;
+        if (!appliquee) return;
+      }
       // Acknowledged once applied, so that a test goes on only then.
       std::printf("%s\n", nlohmann::json{{"fait", ALigne}}.dump().c_str());
       std::fflush(stdout);
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     extension.Fermer = [&] {
       logins.clear();
       services.clear();
+      deconnexions.clear();
       for (const auto& cible : cibles) cible->Fermer();
     };
     return ServirAppels(u"Principal", APort, extension);

@@ -13,6 +13,7 @@
 
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/PersistanceParametresApplicatif.h"
+#include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
 #include "CommunProduits/Plateforme/Processus.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientBasNiveauSvcMaj.h"
 #include "relay/service/StockageConnexionServeurPourMaj.h"
@@ -88,10 +89,11 @@ class ModeMiseAJour : public ::testing::Test {
   // The update service offering ADerniere, which stops its client when it installs.
   void LancerService(const TypeVersion& ADerniere) {
     const fs::path scenario = RacineTests() / "scenario-maj.json";
-    std::ofstream(scenario) << nlohmann::json{{"tube", EnUtf8(String(kTubeServiceMiseAJour))},
-                                              {"derniereVersion", Texte(ADerniere)},
-                                              {"arretSurInstallation", true}}
-                                   .dump();
+    std::ofstream(scenario) << nlohmann::json{
+        {"tube", EnUtf8(String(kTubeServiceMiseAJour))},
+        {"derniereVersion", Texte(ADerniere)},
+        {"arretSurInstallation",
+         true}}.dump();
     FService.emplace(KZ_SERVICE_MAJ_FACTICE, std::vector<std::string>{scenario.string()});
     ASSERT_TRUE(FService->Lance());
     ASSERT_TRUE(FService->LireLigne(kDelaiMs));
@@ -99,11 +101,8 @@ class ModeMiseAJour : public ::testing::Test {
   // The main server declaring that application, stored as the relay's server.
   void LancerServeur(P AProduit, const TypeVersion& AVersion) {
     FServeur.emplace(KZ_SERVEUR_PRINCIPAL,
-                     std::vector<std::string>{
-                         "--application", std::to_string(int(AProduit)) + "," +
-                                              std::to_string(int(
-                                                  TypeGenreApplicationVesk::GAI_ServeurDonnees)) +
-                                              "," + Texte(AVersion)});
+                     std::vector<std::string>{"--produit", EnUtf8(IdentifiantValeur(AProduit)),
+                                              "--version", Texte(AVersion)});
     ASSERT_TRUE(FServeur->Lance());
     const std::optional<std::string> pret = FServeur->LireLigne(kDelaiMs);
     ASSERT_TRUE(pret);
@@ -114,10 +113,9 @@ class ModeMiseAJour : public ::testing::Test {
     std::vector<String> arguments{DepuisUtf8(kVevezoQov), u"-maj"};
     if (ATraces) arguments.push_back(u"-traces");
     TSortiesProcessus sorties;
-    EXPECT_EQ(ExecuterProcessusCapture(arguments.front(), arguments, false, 1 << 16, sorties,
-                                       {.Entree = std::nullopt,
-                                        .Environnement = std::nullopt,
-                                        .DelaiMs = kDelaiMs}),
+    EXPECT_EQ(ExecuterProcessusCapture(
+                  arguments.front(), arguments, false, 1 << 16, sorties,
+                  {.Entree = std::nullopt, .Environnement = std::nullopt, .DelaiMs = kDelaiMs}),
               0);
     return sorties;
   }

@@ -6,20 +6,26 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
+#include "CommunProduits/Systeme/Versions.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
+#include "tests/Support/SortieCommande.h"
 
 // Named: the file shares a unity batch with the program's other process tests.
 namespace RelaisServeurPrincipalEssai {
@@ -79,15 +85,52 @@ IPtr<TParametresConnexionServiceNTClient> ParametresRelais(const fs::path& ADoss
 
 class RelaisServeurPrincipal : public ::testing::Test {
  protected:
+  void SetUp() override {
+    fs::create_directories(FDossier);
+    fs::remove(FJournal);
+  }
+
+  // The stand-in main server on APort (0: one the system picks), with the relay's account
+  // (user genre 1, which the relay's own client session takes) and AOptions; its port.
+  int LancerServeur(int APort = 0, const Lignes& AOptions = {}) {
+    const fs::path comptes = FDossier / "comptes.json";
+    std::ofstream(comptes) << nlohmann::json::array(
+        {{{"login", "relais"}, {"motDePasse", EnUtf8(kMotDePasse)}, {"alea", EnUtf8(kAlea)},
+          {"genre", 1}, {"ident", 77}}});
+    Lignes arguments{"--port", std::to_string(APort), "--utilisateurs", "3", "--comptes",
+                     comptes.string(), "--journal", FJournal.string()};
+    arguments.insert(arguments.end(), AOptions.begin(), AOptions.end());
+    FServeur.emplace(KZ_SERVEUR_PRINCIPAL, arguments);
+    const std::optional<std::string> pret = FServeur->LireLigne(kDelaiMs);
+    return pret ? nlohmann::json::parse(*pret)["port"].get<int>() : -1;
+  }
+
+  // A first life makes the relay's folders; the test then fills its settings as an installation
+  // does: the stand-in on APort and the stored account. Its application folder.
+  fs::path InstallerRelais(int APort) {
+    VieRelais([] { return true; });
+    const fs::path dossier = DossierApplicationRelais("replique");
+    if (dossier.empty()) return dossier;
+    const auto parametres = ParametresRelais(dossier);
+    parametres->SetAdresseIPServeur(u"127.0.0.1");
+    parametres->SetPortTCPServeur(static_cast<uint16_t>(APort));
+    parametres->SetLogin(TypeLoginOffusque::Create(u"relais"));
+    parametres->SetEmpreinteNumerique(HacherMotDePasse(TypeMotDePasseOffusque::Create(kMotDePasse),
+                                                       TypeMotDePasseOffusque::Create(kAlea),
+                                                       false));
+    parametres->SetMethodeLogin(ML_Standard);
+    return dossier;
+  }
+
   // One life of the relay of context "replique" under hote-service, stopped once AFin is true
-  // or the delay is over.
-  void VieRelais(const std::function<bool()>& AFin) {
+  // or ADelaiMs is over.
+  void VieRelais(const std::function<bool()>& AFin, int ADelaiMs = kDelaiMs) {
     TProgrammeEnfantEssai hote(KZ_HOTE_SERVICE, {KZ_VEVEZOQOV, "-Serveur", "replique", "-svc"});
     ASSERT_TRUE(hote.Lance());
     ASSERT_EQ(hote.LireLigne(kDelaiMs), "STATUS=START_PENDING");
     ASSERT_EQ(hote.LireLigne(kDelaiMs), "READY=1");
     ASSERT_EQ(hote.LireLigne(kDelaiMs), "STATUS=RUNNING");
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDelaiMs);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ADelaiMs);
     while (!AFin() && std::chrono::steady_clock::now() < limite)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     hote.Signaler(SIGTERM);
@@ -95,66 +138,206 @@ class RelaisServeurPrincipal : public ::testing::Test {
     ASSERT_TRUE(statut && WIFEXITED(*statut) && WEXITSTATUS(*statut) == 0);
   }
 
+  // Whether the stand-in's journal holds at least AFois calls of AAppel.
+  bool Appele(const std::string& AAppel, size_t AFois) const {
+    size_t fois = 0;
+    for (const std::string& ligne : LignesFichier(FJournal))
+      fois += ligne.substr(0, ligne.find(' ')) == AAppel;
+    return fois >= AFois;
+  }
+
+  // Sends a command to the stand-in; true once it is acknowledged.
+  bool Commander(const std::string& ACommande) {
+    FServeur->Ecrire(ACommande + "\n");
+    return FServeur->LireLigne(kDelaiMs) == nlohmann::json{{"fait", ACommande}}.dump();
+  }
+
+  // The stand-in killed and started again on APort.
+  void RelancerServeur(int APort) {
+    FServeur.reset();
+    EXPECT_EQ(LancerServeur(APort), APort);
+  }
+
   const fs::path FDossier = RacineTests() / "relais-serveur-principal";
   const fs::path FJournal = FDossier / "appels.txt";
+  std::optional<TProgrammeEnfantEssai> FServeur;
 };
 
 // The stored account of a first start logs in, the replica is loaded through the main server's
 // secret exchange, then the relay stores its own service login; the next start logs in with it
 // and loads the replica again.
 TEST_F(RelaisServeurPrincipal, TheRelayLogsInAndLoadsItsReplica) {
-  fs::create_directories(FDossier);
-  // The relay's account: user genre 1, which the relay's own client session takes.
-  const fs::path comptes = FDossier / "comptes.json";
-  std::ofstream(comptes) << nlohmann::json::array(
-      {{{"login", "relais"}, {"motDePasse", EnUtf8(kMotDePasse)}, {"alea", EnUtf8(kAlea)},
-        {"genre", 1}, {"ident", 77}}});
-  TProgrammeEnfantEssai serveur(KZ_SERVEUR_PRINCIPAL,
-                                {"--utilisateurs", "3", "--comptes", comptes.string(), "--journal",
-                                 FJournal.string()});
-  ASSERT_TRUE(serveur.Lance());
-  const std::optional<std::string> pret = serveur.LireLigne(kDelaiMs);
-  ASSERT_TRUE(pret);
-  const int port = nlohmann::json::parse(*pret)["port"].get<int>();
-
-  // A first life makes the relay's folders; the test then fills its settings as an installation
-  // does.
-  VieRelais([] { return true; });
-  const fs::path dossier = DossierApplicationRelais("replique");
+  const int port = LancerServeur();
+  ASSERT_GT(port, 0);
+  const fs::path dossier = InstallerRelais(port);
   ASSERT_FALSE(dossier.empty());
-  {
-    const auto parametres = ParametresRelais(dossier);
-    parametres->SetAdresseIPServeur(u"127.0.0.1");
-    parametres->SetPortTCPServeur(static_cast<uint16_t>(port));
-    parametres->SetLogin(TypeLoginOffusque::Create(u"relais"));
-    parametres->SetEmpreinteNumerique(HacherMotDePasse(TypeMotDePasseOffusque::Create(kMotDePasse),
-                                                       TypeMotDePasseOffusque::Create(kAlea),
-                                                       false));
-    parametres->SetMethodeLogin(ML_Standard);
-  }
 
-  const auto appele = [&](const std::string& AAppel, size_t AFois) {
-    size_t fois = 0;
-    for (const std::string& ligne : LignesFichier(FJournal)) fois += ligne.starts_with(AAppel);
-    return fois >= AFois;
-  };
-  VieRelais([&] { return appele("MemoriserInfosLoginService", 1); });
+  VieRelais([&] { return Appele("MemoriserInfosLoginService", 1); });
   const Lignes premiere = LignesFichier(FJournal);
   EXPECT_EQ(Appels(premiere),
             (Lignes{"InitialiserLogin", "IdentifierUtilisateur", "AuthentifierUtilisateur",
                     "SeLoguer", "RecupererBaseUtilisateurs", "DechiffrerBlocClient",
-                    "MemoriserInfosLoginService"}))
+                    "FournirCallback", "MemoriserInfosLoginService"}))
       << testing::PrintToString(premiere);
   EXPECT_EQ(ParametresRelais(dossier)->GetMethodeLogin(), ML_ServiceAuto);
 
   // With the service login, the replica is loaded again and nothing more is stored.
-  VieRelais([&] { return appele("DechiffrerBlocClient", 2); });
+  VieRelais([&] { return Appele("FournirCallback", 2); });
   const Lignes journal = LignesFichier(FJournal);
   const Lignes seconde(journal.begin() + static_cast<ptrdiff_t>(premiere.size()), journal.end());
   EXPECT_EQ(Appels(seconde),
             (Lignes{"InitialiserLogin", "IdentifierUtilisateur", "AuthentifierUtilisateur",
-                    "SeLoguer", "RecupererBaseUtilisateurs", "DechiffrerBlocClient"}))
+                    "SeLoguer", "RecupererBaseUtilisateurs", "DechiffrerBlocClient",
+                    "FournirCallback"}))
       << testing::PrintToString(seconde);
+}
+
+// The main server killed and started again on its port: the relay, which lost its connection,
+// connects again by itself, logs in and loads its replica anew.
+TEST_F(RelaisServeurPrincipal, TheRelayReconnectsToARestartedMainServer) {
+  const int port = LancerServeur();
+  ASSERT_GT(port, 0);
+  ASSERT_FALSE(InstallerRelais(port).empty());
+
+  bool relance = false;
+  VieRelais([&] {
+    if (!relance && Appele("DechiffrerBlocClient", 1)) {
+      relance = true;
+      RelancerServeur(port);
+    }
+    return relance && Appele("DechiffrerBlocClient", 2);
+  });
+  EXPECT_TRUE(Appele("SeLoguer", 2));
+  EXPECT_TRUE(Appele("DechiffrerBlocClient", 2)) << testing::PrintToString(LignesFichier(FJournal));
+}
+
+// The server the stand-in declares decides whether the relay logs in: a newer fourth version
+// number is accepted; another third number, product or kind is refused before any login.
+TEST_F(RelaisServeurPrincipal, OnlyACompatibleDeclaredServerIsLoggedInto) {
+  const auto version = [](uint32_t ATroisieme, uint32_t AQuatrieme) {
+    TypeVersion v(VersionExecutable(), 4, true);
+    v.Numeros[2] += ATroisieme;
+    v.Numeros[3] += AQuatrieme;
+    return EnUtf8(v.EnChaine(u"."));
+  };
+  const struct {
+    Lignes Options;
+    bool Logue;
+  } cas[] = {
+      {{"--version", version(0, 1)}, true},
+      {{"--version", version(1, 0)}, false},
+      {{"--produit", "PKW_BRIMEX"}, false},
+      {{"--genre", "GAI_Client"}, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::PrintToString(c.Options));
+    fs::remove(FJournal);
+    const int port = LancerServeur(0, c.Options);
+    ASSERT_GT(port, 0);
+    ASSERT_FALSE(InstallerRelais(port).empty());
+    // Long enough for the first attempts, which come within the first seconds.
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    VieRelais([&] { return Appele("SeLoguer", 1) || std::chrono::steady_clock::now() > fin; });
+    EXPECT_EQ(Appele("SeLoguer", 1), c.Logue);
+    EXPECT_EQ(Appele("InitialiserLogin", 1), c.Logue);
+  }
+}
+
+// The main server's reasons, sent once the relay has logged in and given its callback (which it
+// gives again at each login): a blacklisting drops the link and the relay comes back 15 seconds
+// later; mode 1 switches its reconnection off without dropping the link, mode 6 on again, so it
+// comes back to a restarted server; mode 1 alone, its callback then released, keeps it away.
+TEST_F(RelaisServeurPrincipal, TheMainServersDisconnectionReasonsDecideTheRelaysReturn) {
+  const int port = LancerServeur();
+  ASSERT_GT(port, 0);
+  ASSERT_FALSE(InstallerRelais(port).empty());
+
+  int etape = 0;
+  std::chrono::steady_clock::time_point fin;
+  VieRelais(
+      [&] {
+        if (etape == 3) return std::chrono::steady_clock::now() > fin;
+        if (!Appele("FournirCallback", static_cast<size_t>(etape) + 1)) return false;
+        switch (etape++) {
+          case 0:
+            EXPECT_TRUE(Commander("blacklistage 5 59000"));
+            break;
+          case 1:
+            EXPECT_TRUE(Commander("raison-deconnexion 1"));
+            EXPECT_TRUE(Commander("deconnexion-imminente 6"));
+            RelancerServeur(port);
+            break;
+          default:
+            EXPECT_TRUE(Commander("raison-deconnexion 1"));
+            EXPECT_TRUE(Commander("liberer-callback"));
+            RelancerServeur(port);
+            // Longer than the 15 seconds between two attempts.
+            fin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        }
+        return false;
+      },
+      3 * kDelaiMs);
+  EXPECT_EQ(etape, 3) << testing::PrintToString(LignesFichier(FJournal));
+  EXPECT_TRUE(Appele("InitialiserLogin", 3));
+  EXPECT_FALSE(Appele("InitialiserLogin", 4));
+}
+
+// The value of "<ACle>=" in AJournal's first line of AAppel; empty when there is none.
+std::string ValeurAppel(const Lignes& AJournal, const std::string& AAppel, const std::string& ACle) {
+  for (const std::string& ligne : AJournal) {
+    if (!ligne.starts_with(AAppel + " ")) continue;
+    const size_t debut = ligne.find(" " + ACle + "=");
+    if (debut == std::string::npos) return {};
+    const size_t valeur = debut + ACle.size() + 2;
+    return ligne.substr(valeur, ligne.find(' ', valeur) - valeur);
+  }
+  return {};
+}
+
+// The challenge's answer checked by tools that share nothing with the relay: Python's hashlib
+// makes the password's digest and the key, the openssl tool ciphers the stand-in's data. Nothing
+// the stand-in received before the channel key holds the password or its digest.
+TEST_F(RelaisServeurPrincipal, TheChallengeAnswerMatchesAnIndependentCipherAndHidesThePassword) {
+  const int port = LancerServeur();
+  ASSERT_GT(port, 0);
+  ASSERT_FALSE(InstallerRelais(port).empty());
+  VieRelais([&] { return Appele("SeLoguer", 1); });
+  const Lignes journal = LignesFichier(FJournal);
+  const std::string donnees = ValeurAppel(journal, "AuthentifierUtilisateur", "donnees");
+  const std::string reponse = ValeurAppel(journal, "AuthentifierUtilisateur", "reponse");
+  ASSERT_FALSE(donnees.empty()) << testing::PrintToString(journal);
+
+  const std::string hachage =
+      "import hashlib,sys\n"
+      "l,a,m=sys.argv[1:]\n"
+      "e=hashlib.sha256((a+m).encode()).hexdigest().upper()\n"
+      "h=hashlib.sha384((\"$\"+l.lower()+\"-\"+e+\"$\").encode()).hexdigest()\n"
+      "print(e,h[:64],h[64:96])";
+  const std::string cles = SortieCommande("python3 -c '" + hachage + "' relais " +
+                                          EnUtf8(kAlea) + " " + EnUtf8(kMotDePasse));
+  std::istringstream lecture(cles);
+  std::string empreinte, cle, vecteur;
+  lecture >> empreinte >> cle >> vecteur;
+  ASSERT_EQ(vecteur.size(), 32u) << cles;
+  std::string attendu = SortieCommande(
+      "printf %s " + donnees +
+      " | python3 -c 'import sys;sys.stdout.buffer.write(bytes.fromhex(sys.stdin.read()))'"
+      " | openssl enc -aes-256-cbc -K " + cle + " -iv " + vecteur + " | od -An -v -tx1");
+  std::erase(attendu, ' ');
+  std::erase(attendu, '\n');
+  std::ranges::transform(attendu, attendu.begin(), [](char c) { return std::toupper(c); });
+  EXPECT_EQ(reponse, attendu);
+
+  // The password and its digest, as text and as the hexadecimal of their bytes.
+  const auto hexa = [](const std::string& ATexte) {
+    return EnUtf8(OctetsEnHexa(TBytes(ATexte.begin(), ATexte.end()), true));
+  };
+  const std::string motDePasse = EnUtf8(kMotDePasse);
+  for (const std::string& ligne : journal) {
+    if (ligne.starts_with("SeLoguer ")) break;
+    for (const std::string& secret : {motDePasse, hexa(motDePasse), empreinte, hexa(empreinte)})
+      EXPECT_EQ(ligne.find(secret), std::string::npos) << ligne;
+  }
 }
 
 }  // namespace RelaisServeurPrincipalEssai

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -142,6 +143,7 @@ class MachineAEtatsVevezo : public TEnvironnementApplication {
         [this](IInterlocuteur&, StringView AIdent, const TypeLoginOffusque& ALogin,
                const TypeMotDePasseOffusque&) {
           Journal.Noter("memorisation " + EnUtf8(AIdent) + " " + EnUtf8(ALogin.GetLoginEnClair()));
+          if (PendantMemorisation) PendantMemorisation();
         },
         CreerReference<IFournisseurInterlocuteur, TFournisseurPrincipal>(Principal));
     Manager->AjouterGestionnaire(IInfosLoginVesk::IID,
@@ -281,6 +283,8 @@ class MachineAEtatsVevezo : public TEnvironnementApplication {
       CreerReference<INotifieurMessagesServeur, TNotifieurMessagesServeur>();
   IPtr<TParametresConnexionServiceNTClient> Parametres;
   IPtr<IManagerGestionnairesLoginClient> Manager;
+  // Run inside the main server's storing of the service login.
+  std::function<void()> PendantMemorisation;
   IPtr<TMachineAEtatsVevezo> Machine;
 };
 
@@ -449,6 +453,20 @@ TEST_F(MachineAEtatsVevezo, TheServiceLoginIsMadeOnceThenTheRelayIsInService) {
   EXPECT_TRUE(Infos->GetActiverApresLogin());
   EXPECT_EQ(Journal.Lignes.size(), 2u);
   EXPECT_EQ(Parametres->GetLogin().GetLoginEnClair(), login);
+}
+
+// The connection lost while the service login is stored (the call waits for the main server's
+// answer): the machine stays disconnected, so the next attempt comes.
+TEST_F(MachineAEtatsVevezo, AConnectionLostDuringTheLoggedInStepIsNotOverwritten) {
+  Demarrer();
+  Connecte();
+  PendantMemorisation = [this] {
+    Evenements()->SurDeconnexion(IPtr<IInterlocuteur>(Principal.get()));
+  };
+  Machine->ChangerEtat(Logue);
+  Machine->ExecuterEtape();
+  EXPECT_EQ(Machine->GetEtat(), DeconnecteDuServeur);
+  EXPECT_TRUE(Infos->ReconnexionActive());
 }
 
 TEST_F(MachineAEtatsVevezo, DisconnectionReasonsReachTheConsolesWithTheServersAddress) {

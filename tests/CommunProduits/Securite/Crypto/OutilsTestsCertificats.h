@@ -8,6 +8,7 @@
 #include "CommunProduits/Securite/Crypto/Certificat.h"
 #include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
 #include "tests/Support/PkiEssai.h"
+#include "tests/Support/SortieCommande.h"
 
 // The message of the Exception that AAction raises, "(rien)" when it raises none; the class name
 // in front for EExceptionChiffrement, so tests see which class it was.
@@ -21,18 +22,6 @@ std::string MessageLeve(F AAction) {
     return EnUtf8(e.Message());
   }
   return "(rien)";
-}
-
-// The standard output of a shell command.
-inline std::string SortieCommande(const std::string& ACommande) {
-  std::string sortie;
-  if (FILE* flux = popen(ACommande.c_str(), "r")) {
-    char tampon[4096];
-    size_t lus;
-    while ((lus = fread(tampon, 1, sizeof tampon, flux)) > 0) sortie.append(tampon, lus);
-    pclose(flux);
-  }
-  return sortie;
 }
 
 inline const TPkiEssai& Pki() { return TPkiEssai::Instance(); }
