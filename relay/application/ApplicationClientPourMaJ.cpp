@@ -24,15 +24,6 @@ KZ_CHAINE_RESSOURCE(ApplicationClientPourMaJ, Lancement,
 KZ_CHAINE_RESSOURCE(ApplicationClientPourMaJ, ServiceInjoignable,
                     u"Connexion impossible au service de mise à jour");
 
-namespace {
-
-template <Interface I>
-IPtr<I> Service(bool AAutoriserNil = false) {
-  return TSingletonDictionnaireExtensions::Get<I>(AAutoriserNil);
-}
-
-}  // namespace
-
 TApplicationClientPourMaJ::TApplicationClientPourMaJ(
     const IPtr<IInformationApplication>& AInformationApplication,
     const IPtr<IContexteExecution>& AContexteExecution,
@@ -44,11 +35,11 @@ TApplicationClientPourMaJ::TApplicationClientPourMaJ(
 
 void TApplicationClientPourMaJ::Initialiser() {
   TApplicationVeskVcl::Initialiser();
-  const IPtr<IAttente> attente = Service<IAttente>();
-  const IPtr<IDossierSpecial> dossierSpecial = Service<IDossierSpecial>();
-  const IPtr<IInformationApplication> information = Service<IInformationApplication>();
+  const IPtr<IAttente> attente = ServiceEnregistre<IAttente>();
+  const IPtr<IDossierSpecial> dossierSpecial = ServiceEnregistre<IDossierSpecial>();
+  const IPtr<IInformationApplication> information = ServiceEnregistre<IInformationApplication>();
   const IPtr<IListePersistanceParametresApplicatif> fichiers =
-      Service<IListePersistanceParametresApplicatif>();
+      ServiceEnregistre<IListePersistanceParametresApplicatif>();
 
   const auto sessionsHttp = CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
       *information, *dossierSpecial, false);
@@ -77,9 +68,10 @@ void TApplicationClientPourMaJ::Initialiser() {
       kTraceMaj, dossierSpecial->GetDossierApplication() + u"Journaux/TracesMaj/MisesAJour.traces",
       true, 1, true);
   if (TLigneDeCommande::ParametrePresent(u"traces")) FTrace->Activer(1);
-  FTrace->Tracer(Format(ChargerChaine(ApplicationClientPourMaJ_RS_Lancement),
-                        {information->GetNomApplication(), dossierSpecial->GetDossierApplication()}),
-                 1);
+  FTrace->Tracer(
+      Format(ChargerChaine(ApplicationClientPourMaJ_RS_Lancement),
+             {information->GetNomApplication(), dossierSpecial->GetDossierApplication()}),
+      1);
 
   const auto stockage =
       CreerReference<IStockageConnexionServeurPourMaj, TStockageConnexionServeurPourMaj>(
@@ -89,12 +81,11 @@ void TApplicationClientPourMaJ::Initialiser() {
   // The main server's side alone: nothing listens here.
   const auto connecteur = CreerReference<TConnecteurClientSocket>(attente, TAdresseSocket{},
                                                                   nullptr, kVersionProtocoleVevezo);
-  FInterlocuteurApp = IPtr<IInterlocuteur>(CreerReference<TInterlocuteurServiceCommunication>(
-                                               0, connecteur,
-                                               TUtilitaireInfoProtection::ConstruireInfoStd(
-                                                   *information),
-                                               false, nullptr, nullptr)
-                                               .get());
+  FInterlocuteurApp = IPtr<IInterlocuteur>(
+      CreerReference<TInterlocuteurServiceCommunication>(
+          0, connecteur, TUtilitaireInfoProtection::ConstruireInfoStd(*information), false, nullptr,
+          nullptr)
+          .get());
   FModuleClientDonnees = CreerReference<IGestionClient, TModuleClientVclComm>(
       IPtr<IConnecteurSockets>(connecteur.get()), attente);
 
@@ -116,9 +107,10 @@ void TApplicationClientPourMaJ::Initialiser() {
 
 void TApplicationClientPourMaJ::Demarrer() {
   TApplicationVeskVcl::Demarrer();
-  const IPtr<IClientSvcMaj> client = Service<IClientSvcMaj>();
-  const IPtr<IMachineAEtatsClientVesk> machine = Service<IMachineAEtatsClientVesk>();
-  const IPtr<IStockageConnexionServeurPourMaj> stockage = Service<IStockageConnexionServeurPourMaj>();
+  const IPtr<IClientSvcMaj> client = ServiceEnregistre<IClientSvcMaj>();
+  const IPtr<IMachineAEtatsClientVesk> machine = ServiceEnregistre<IMachineAEtatsClientVesk>();
+  const IPtr<IStockageConnexionServeurPourMaj> stockage =
+      ServiceEnregistre<IStockageConnexionServeurPourMaj>();
   client->Demarrer();
   if (!client->EstConnecte())
     throw Exception(ChargerChaine(ApplicationClientPourMaJ_RS_ServiceInjoignable));
@@ -134,14 +126,14 @@ void TApplicationClientPourMaJ::Demarrer() {
 }
 
 void TApplicationClientPourMaJ::Arreter() {
-  Service<IClientSvcMaj>()->Arreter();
-  Service<IMachineAEtatsClientVesk>()->Arreter();
+  ServiceEnregistre<IClientSvcMaj>()->Arreter();
+  ServiceEnregistre<IMachineAEtatsClientVesk>()->Arreter();
   FModuleClientDonnees->Deconnecter();
   TApplicationVeskVcl::Arreter();
 }
 
 void TApplicationClientPourMaJ::Finaliser() {
-  const IPtr<IMachineAEtatsClientVesk> machine = Service<IMachineAEtatsClientVesk>(true);
+  const IPtr<IMachineAEtatsClientVesk> machine = ServiceEnregistre<IMachineAEtatsClientVesk>(true);
   if (FInterlocuteurApp) FInterlocuteurApp->Fermer();
   FInterlocuteurApp = nullptr;
   if (machine) machine->LibererEtats();

@@ -71,11 +71,6 @@ namespace {
 
 constexpr StringView kCategorieApplication = u"APPLICATION";
 
-template <Interface I>
-IPtr<I> Service() {
-  return TSingletonDictionnaireExtensions::Get<I>(false);
-}
-
 IPtr<IPersistanceParametresApplicatif> AjouterFichierParametres(
     IListePersistanceParametresApplicatif& AListe,
     const IPtr<IPersistanceParametresApplicatif>& AFichier) {
@@ -126,15 +121,17 @@ void TApplicationVevezo::Initialiser() {
   TApplicationCommuneVesk::Initialiser();
 
   // What the common start-up registered, every one of them required.
-  const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
-  const IPtr<IAttente> attente = Service<IAttente>();
-  const IPtr<IContexteExecution> contexte = Service<IContexteExecution>();
-  const IPtr<IDossierSpecial> dossierSpecial = Service<IDossierSpecial>();
-  const IPtr<IGestionGlobaleEvenements> evenementsGlobaux = Service<IGestionGlobaleEvenements>();
-  const IPtr<IGestionnaireInterlocuteurs> interlocuteurs = Service<IGestionnaireInterlocuteurs>();
-  const IPtr<IInformationApplication> information = Service<IInformationApplication>();
+  const IPtr<IAdminJournalEvenement> journal = ServiceEnregistre<IAdminJournalEvenement>();
+  const IPtr<IAttente> attente = ServiceEnregistre<IAttente>();
+  const IPtr<IContexteExecution> contexte = ServiceEnregistre<IContexteExecution>();
+  const IPtr<IDossierSpecial> dossierSpecial = ServiceEnregistre<IDossierSpecial>();
+  const IPtr<IGestionGlobaleEvenements> evenementsGlobaux =
+      ServiceEnregistre<IGestionGlobaleEvenements>();
+  const IPtr<IGestionnaireInterlocuteurs> interlocuteurs =
+      ServiceEnregistre<IGestionnaireInterlocuteurs>();
+  const IPtr<IInformationApplication> information = ServiceEnregistre<IInformationApplication>();
   const IPtr<IListePersistanceParametresApplicatif> fichiers =
-      Service<IListePersistanceParametresApplicatif>();
+      ServiceEnregistre<IListePersistanceParametresApplicatif>();
 
   // One relay per context and version on the machine.
   FGestionInstancesApplication =
@@ -294,7 +291,7 @@ void TApplicationVevezo::Initialiser() {
       IPtr<IConnecteurSockets>(FInterlocuteurs.ConnecteurClients.get());
   creationActivation.PortTCP = FConfig.PortTcpVevezo;
   creationActivation.PortUDP = FConfig.PortUdpVevezo;
-  creationActivation.Stockage = Service<IStockageParametresConnexionServeur>();
+  creationActivation.Stockage = ServiceEnregistre<IStockageParametresConnexionServeur>();
   creationActivation.Journal = journal;
   creationActivation.ConditionsArret = conditionsArret;
   creationActivation.Textes = {ChargerChaine(ApplicationVevezo_RS_MiseEnService),
@@ -358,23 +355,24 @@ void TApplicationVevezo::Initialiser() {
   administration.ListeFichiers = fichiers;
   administration.ParametresServices = parametresServices;
   administration.DossierJournaux = dossierJournaux;
-  administration.ClientSvcMaj = Service<IClientSvcMaj>();
+  administration.ClientSvcMaj = ServiceEnregistre<IClientSvcMaj>();
   administration.Activation = IPtr<IAdminActivationCommunication>(activation.get());
   administration.NotifieurMessages = notifieurMessages;
-  administration.TraitementDiffere = Service<IGestionTraitementDiffere>();
+  administration.TraitementDiffere = ServiceEnregistre<IGestionTraitementDiffere>();
   administration.Sessions = sessions;
   administration.AccesseurSession = sessionCourante;
   administration.InfoProtection = FInterlocuteurs.InfoProtection;
   administration.BaseUtilisateurs = baseUtilisateurs;
   administration.BlackListage = IPtr<IBlackListageServeurTCP>(FBlackListage.get());
   administration.Politique = politique;
-  administration.RapportErreur = Service<IGestionRapportErreur>();
+  administration.RapportErreur = ServiceEnregistre<IGestionRapportErreur>();
   administration.Boucle = GetBouclePrincipale();
-  administration.ConnexionServeur = {.AccesseurSession = sessionCourante,
-                                     .ModuleClient = moduleClient,
-                                     .Publication = publication,
-                                     .Parametres = Service<IParametresConnexionServiceNTClient>(),
-                                     .Informations = FInformationsMachine};
+  administration.ConnexionServeur = {
+      .AccesseurSession = sessionCourante,
+      .ModuleClient = moduleClient,
+      .Publication = publication,
+      .Parametres = ServiceEnregistre<IParametresConnexionServiceNTClient>(),
+      .Informations = FInformationsMachine};
   administration.SignalerArretPourMaj = [] {
     TSingletonServiceNTVesk::SignalerRaisonArret(TypeRaisonArretServiceNT::RA_MiseAJour);
   };
@@ -400,12 +398,12 @@ void TApplicationVevezo::Initialiser() {
   machine.Informations = FInformationsMachine;
   machine.VersionComplete = true;
   machine.NotifieurMessages = notifieurMessages;
-  machine.Manager = Service<IManagerGestionnairesLoginClient>();
+  machine.Manager = ServiceEnregistre<IManagerGestionnairesLoginClient>();
   machine.FichierTrace = dossierJournaux + u"Etats.traces";
   machine.InterlocuteurServeur = IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurServeur.get());
   machine.InterlocuteurClients = IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurPublic.get());
   machine.Sessions = sessions;
-  machine.MessagesReseau = Service<IGestionMessagesEvenementsReseau>();
+  machine.MessagesReseau = ServiceEnregistre<IGestionMessagesEvenementsReseau>();
   machine.CreerCallbackPasserelle = [evenements = managerLogin->GetGestionEvenementsLogin(),
                                      serveur = machine.InterlocuteurServeur, sessions] {
     return CreerReference<ICallbackPasserelleLogin, TCallbackPasserelleLogin>(
@@ -415,25 +413,25 @@ void TApplicationVevezo::Initialiser() {
   AjouterExtension(IMachineAEtatsVevezo::IID, machineVevezo);
   TServicesApplication::Ajouter(Supports<IServiceVesk>(machineVevezo), dsiBouclePrincApp,
                                 psiIndifferent, false);
-  FDiffuseurMajProgrammee =
-      std::make_unique<TDiffuseurMajProgrammee>(Service<IClientSvcMaj>(), interlocuteurPublic);
+  FDiffuseurMajProgrammee = std::make_unique<TDiffuseurMajProgrammee>(
+      ServiceEnregistre<IClientSvcMaj>(), interlocuteurPublic);
 
   TSingletonServiceNTVesk::SetStatutDemarre();
 }
 
 void TApplicationVevezo::Demarrer() {
   TApplicationCommuneVesk::Demarrer();
-  const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
-  const IPtr<IInformationApplication> information = Service<IInformationApplication>();
+  const IPtr<IAdminJournalEvenement> journal = ServiceEnregistre<IAdminJournalEvenement>();
+  const IPtr<IInformationApplication> information = ServiceEnregistre<IInformationApplication>();
   const IPtr<IParametresConnexionServiceNTClient> parametresServeur =
-      Service<IParametresConnexionServiceNTClient>();
-  Service<IGestionNetBaseUtilisateurs>()->CreerBase();
+      ServiceEnregistre<IParametresConnexionServiceNTClient>();
+  ServiceEnregistre<IGestionNetBaseUtilisateurs>()->CreerBase();
   journal->AjouterEvenement({String(kCategorieApplication)}, 0,
                             ChargerChaine(ApplicationVevezo_RS_Lancement));
   FInformationsMachine->SetAdresseServeur(parametresServeur->GetAdresseIPServeur());
   FInformationsMachine->SetPortServeur(parametresServeur->GetPortTCPServeur());
   const IPtr<IGestionAdministrationADistance> administration =
-      Service<IGestionAdministrationADistance>();
+      ServiceEnregistre<IGestionAdministrationADistance>();
   administration->Demarrer(kDemarrerDeclarer);
   if (FSondeSystemeFichiersDistant(GetDossierBin(true)))
     throw Exception(ChargerChaine(ApplicationVevezo_RS_ExecutionADistance));
@@ -445,11 +443,11 @@ void TApplicationVevezo::Demarrer() {
       static_cast<TypeMethodeDeLogin>(parametresServeur->GetMethodeLogin()),
       TypeStatutConnexion::DemandeInvite, DJ_Non));
   FInformationsMachine->SetReconnexionAutomatique(parametresServeur->ParametresComplets());
-  const IPtr<IMachineAEtatsVevezo> machine = Service<IMachineAEtatsVevezo>();
+  const IPtr<IMachineAEtatsVevezo> machine = ServiceEnregistre<IMachineAEtatsVevezo>();
   AjouterExtension(IGestionReponseLogin::IID,
                    CreerReference<IGestionReponseLogin, TGestionReponseLoginVevezo>(
-                       Service<IManagerGestionnairesLoginClient>(), FInformationsMachine,
-                       Service<IGestionMessagesEvenementsReseau>(), machine));
+                       ServiceEnregistre<IManagerGestionnairesLoginClient>(), FInformationsMachine,
+                       ServiceEnregistre<IGestionMessagesEvenementsReseau>(), machine));
   administration->Demarrer(kDemarrerActiver | kDemarrerSignaler);
   Supports<IServiceVesk>(machine)->SetActif(true);
   // Peers may send these.
@@ -457,24 +455,29 @@ void TApplicationVevezo::Demarrer() {
   EnregistrerMetaInfoChiffreurAESSerialisable();
   // In service. A failure is journalled and kept as the last TCP error; a console may ask again.
   try {
-    Service<IAdminActivationCommunication>()->Activer(false);
+    ServiceEnregistre<IAdminActivationCommunication>()->Activer(false);
   } catch (const std::exception&) {
   }
 }
 
 void TApplicationVevezo::Arreter() {
-  const IPtr<IAdminJournalEvenement> journal = Service<IAdminJournalEvenement>();
-  const IPtr<IGestionDeconnexions> deconnexions = Service<IGestionDeconnexions>();
-  const IPtr<IGestionnaireInterlocuteurs> interlocuteurs = Service<IGestionnaireInterlocuteurs>();
-  const IPtr<IGestionSessionsUtilisateurs> sessions = Service<IGestionSessionsUtilisateurs>();
-  const IPtr<IGestionTraitementDiffere> traitementDiffere = Service<IGestionTraitementDiffere>();
-  const IPtr<IAdminActivationCommunication> activation = Service<IAdminActivationCommunication>();
+  const IPtr<IAdminJournalEvenement> journal = ServiceEnregistre<IAdminJournalEvenement>();
+  const IPtr<IGestionDeconnexions> deconnexions = ServiceEnregistre<IGestionDeconnexions>();
+  const IPtr<IGestionnaireInterlocuteurs> interlocuteurs =
+      ServiceEnregistre<IGestionnaireInterlocuteurs>();
+  const IPtr<IGestionSessionsUtilisateurs> sessions =
+      ServiceEnregistre<IGestionSessionsUtilisateurs>();
+  const IPtr<IGestionTraitementDiffere> traitementDiffere =
+      ServiceEnregistre<IGestionTraitementDiffere>();
+  const IPtr<IAdminActivationCommunication> activation =
+      ServiceEnregistre<IAdminActivationCommunication>();
   if (activation->EstActif())
     activation->Desactiver(
         TypeContexteDepublication::Create(MDA_ArretFonctionServeur, false, false));
-  Service<IGestionAdministrationADistance>()->Finaliser();
-  Service<IClientSvcMaj>()->Arreter();
-  const IPtr<IServiceVesk> machine = Supports<IServiceVesk>(Service<IMachineAEtatsVevezo>());
+  ServiceEnregistre<IGestionAdministrationADistance>()->Finaliser();
+  ServiceEnregistre<IClientSvcMaj>()->Arreter();
+  const IPtr<IServiceVesk> machine =
+      Supports<IServiceVesk>(ServiceEnregistre<IMachineAEtatsVevezo>());
   machine->SetActif(false);
   TServicesApplication::Enlever(machine.get());
   SupprimerExtension(IGestionReponseLogin::IID);
@@ -484,7 +487,7 @@ void TApplicationVevezo::Arreter() {
   FAbonneurInterlocuteur->Detacher();
   FAbonneurInterlocuteur = nullptr;
   interlocuteurs->Vider();
-  Service<IGestionNetBaseUtilisateurs>()->LibererBase();
+  ServiceEnregistre<IGestionNetBaseUtilisateurs>()->LibererBase();
   sessions->Arreter();
   // The single-instance guard is given back.
   FGestionInstancesApplication = nullptr;

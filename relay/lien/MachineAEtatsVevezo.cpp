@@ -43,11 +43,6 @@ namespace {
 constexpr int64_t kPeriodeTimerMs = 1000;
 constexpr uint8_t kProduitMaxAutorise = 23;
 
-template <Interface I>
-IPtr<I> Service() {
-  return TSingletonDictionnaireExtensions::Get<I>(false);
-}
-
 }  // namespace
 
 // Forwards the events of the server-facing interlocutor while the machine lives.
@@ -132,8 +127,8 @@ bool TMachineAEtatsVevezo::EntrerNonReentrant() {
 
 bool TMachineAEtatsVevezo::ExecuterEtape() {
   const IPtr<IParametresConnexionServiceNTClient> parametres =
-      Service<IParametresConnexionServiceNTClient>();
-  Service<IManagerGestionnairesLoginClient>();
+      ServiceEnregistre<IParametresConnexionServiceNTClient>();
+  ServiceEnregistre<IManagerGestionnairesLoginClient>();
   switch (FEtat) {
     case DeconnecteDuServeur:
       if (!FInformations->ReconnexionActive()) return true;
@@ -239,7 +234,7 @@ uint8_t TMachineAEtatsVevezo::EvaluerCompatibiliteServeur(IInformationApplicatio
 
 bool TMachineAEtatsVevezo::VerifierMajVersServeur(const TypeVersion& AVersion, uint8_t AResultat) {
   if (FVerificationMajEnCours) return false;
-  const IPtr<IClientSvcMajSecondaire> client = Service<IClientSvcMajSecondaire>();
+  const IPtr<IClientSvcMajSecondaire> client = ServiceEnregistre<IClientSvcMajSecondaire>();
   if (!client->EstConnecte()) return false;
   FVerificationMajEnCours = true;
   struct TFin {
@@ -316,7 +311,7 @@ void TMachineAEtatsVevezo::TraiterLogue() {
                                                   FCreerCallbackPasserelle());
   FInformations->SetReconnexionAutomatique(true);
   const IPtr<IParametresConnexionServiceNTClient> parametres =
-      Service<IParametresConnexionServiceNTClient>();
+      ServiceEnregistre<IParametresConnexionServiceNTClient>();
   if (parametres->GetLogin().ValeurOffusquee.empty() ||
       parametres->GetMethodeLogin() == ML_Standard) {
     const TypeLoginService service = GenererLoginService();

@@ -40,3 +40,10 @@ class TSingletonDictionnaireExtensions : public TClasseFinalisable {
   static std::unique_ptr<TDictionnaireExtensions> FDictionnaire;
   static std::atomic<std::thread::id> FThread;
 };
+
+// The service registered under I's GUID: raises "Extension non recensée %s" when there is none,
+// or gives null when AAutoriserNil.
+template <Interface I>
+IPtr<I> ServiceEnregistre(bool AAutoriserNil = false) {
+  return TSingletonDictionnaireExtensions::Get<I>(AAutoriserNil);
+}
