@@ -76,9 +76,11 @@ void EnregistrerServiceChiffrementAsymServeurPrincipal() {
 template <>
 IPtr<ISerialisateurParametre> ChoisirSerialisateur<IPtr<ICallbackRaisonDeconnexion>>(
     IFournisseurSerialisateurs* AFournisseur) {
-  if (AFournisseur)
-    if (IPtr<ISerialisateurParametre> propose =
-            AFournisseur->SerialisateurPour(TypeParametreDe<IPtr<ICallbackRaisonDeconnexion>>()))
-      return propose;
-  return CreerSerialisateurParametreCallback<ICallbackRaisonDeconnexion>(nullptr, 0);
+  return TChoixRappelAutorise<IPtr<ICallbackRaisonDeconnexion>, 0>::Choisir(AFournisseur);
+}
+
+template <>
+IPtr<ISerialisateurParametre> ChoisirSerialisateur<IPtr<ICallbackPasserelleLogin>>(
+    IFournisseurSerialisateurs* AFournisseur) {
+  return TChoixRappelAutorise<IPtr<ICallbackPasserelleLogin>, 0>::Choisir(AFournisseur);
 }

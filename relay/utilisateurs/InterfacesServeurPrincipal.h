@@ -148,6 +148,11 @@ KZ_INTERFACE_INVOCABLE(
     (SignalerClientDelogue, void, (Const, TGUID, AIdInterlocuteurLogin),
      (Const, std::span<TGUID>, ASessionsAFermer)));
 
+// Handed to the main server, it travels as a callback: the server calls the relay's gateway.
+template <>
+IPtr<ISerialisateurParametre> ChoisirSerialisateur<IPtr<ICallbackPasserelleLogin>>(
+    IFournisseurSerialisateurs* AFournisseur);
+
 KZ_INTERFACE_INVOCABLE(IServiceSignalementCallbackPasserelle,
                        "{A4792B75-A222-4CCA-A675-5B4323203D36}", IInterface,
                        (SignalerNouvellePasserelleLogin, void,
