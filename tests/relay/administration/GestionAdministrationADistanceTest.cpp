@@ -31,6 +31,7 @@
 #include "CommunProduits/Transports/ListesAdressesIp.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "relay/administration/ServiceASAdministrationDistance.h"
+#include "relay/administration/ServiceASConfCommunication.h"
 #include "relay/administration/ServiceASConnexionServeurSecondaire.h"
 #include "relay/administration/ServiceASOptionsDynamiquesServeur.h"
 #include "relay/administration/ServiceFournisseurJournalEvenements.h"
@@ -43,6 +44,7 @@
 #include "relay/utilisateurs/ServiceASGestionUtilisateurs.h"
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
+#include "tests/Support/ClientSvcMajInerte.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/administration/ActivationEssai.h"
@@ -162,6 +164,7 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     creation.Boucle = FBoucle.get();
     creation.BaseUtilisateurs = std::move(ABase);
     creation.Activation = FActivation;
+    creation.ClientSvcMaj = CreerReference<IClientSvcMaj, TClientSvcMajInerte>();
     creation.ConnexionServeur.ModuleClient = IPtr<IGestionClient>(FModule.get());
     creation.ConnexionServeur.Informations =
         CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
@@ -411,6 +414,28 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
       {"IServiceASAdministrationDistance.GetParametresAdministration", SansSession},
       {"IServiceASAdministrationDistance.SetParametresAdministration", Communication},
       {"IServiceASAdministrationDistance.AffecterBlocsIpAutorisees", Communication},
+      {"IServiceASConfCommunication.GetInfos", SansSession},
+      {"IServiceASConfCommunication.SetActiverUDP", Communication},
+      {"IServiceASConfCommunication.SetPortUDP", Communication},
+      {"IServiceASConfCommunication.SetAdresseGroupeMulticast", Communication},
+      {"IServiceASConfCommunication.SetPortTCP", Communication},
+      {"IServiceASConfCommunication.SetIPv6", Communication},
+      {"IServiceASConfCommunication.SetAdresseEcoute", Communication},
+      {"IServiceASConfigMaj.GetInformations", Applicatif},
+      {"IServiceASConfigMaj.SetParam", Applicatif},
+      {"IServiceASConfigMaj.SetMeilleureVersion", Applicatif},
+      {"IServiceASConfigMaj.ChercherDerniereVersionEx", Applicatif},
+      {"IServiceASConfigMaj.VersionDisponible", Applicatif},
+      {"IServiceASConfigMaj.TelechargerVersion", Applicatif},
+      {"IServiceASConfigMaj.NombreAutresClientsDeMemeExecutable", Applicatif},
+      {"IServiceASConfigMaj.InstallerVersion", Applicatif},
+      {"IServiceASConfigMaj.ServiceTelechargementAccessible", Applicatif},
+      {"IServiceASConfigMaj.DroitDEcrireDans", Applicatif},
+      {"IServiceASConfigMaj.GetJournal", Applicatif},
+      {"IServiceASConfigMaj.ArretPossiblePourDemandeMaj", Applicatif},
+      {"IServiceASConfigMaj.Demarrer", Applicatif},
+      {"IServiceASConfigMaj.AttendreConnexionServiceMaj", Applicatif},
+      {"IServiceASConfigMaj.MajProgrammee", Applicatif},
       {"IServiceASConnexionServeurSecondaire.GetParametresConnexion", SansSession},
       {"IServiceASConnexionServeurSecondaire.GetInfosEtatConnexionServeur", SansSession},
       {"IServiceASConnexionServeurSecondaire.InitialiserParametres", Session},
@@ -472,11 +497,12 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
   FGestion = nullptr;
 }
 
-// One method of each right kind of each service, called by a console over the socket under
-// sessions of five kinds, opened in the endpoint's registry as the relay opens them. Left out:
-// CreerPremierSuperAdministrateur, which refuses alike once a super administrator exists, the
-// setters of the main server's address (their settings are not part of this endpoint), and the
-// asynchronous SeDeconnecterDuServeur, whose refusal never reaches the caller.
+// One method of each right kind of each service, called by a logged-in console over the socket
+// under sessions of five kinds, opened in the endpoint's registry as the relay opens them. Left
+// out: CreerPremierSuperAdministrateur, which refuses alike once a super administrator exists; the
+// update service and the setters of the main server's address and of the error reports, whose
+// collaborators this fixture does not give; the asynchronous SeDeconnecterDuServeur, whose refusal
+// never reaches the caller.
 TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt) {
   const TBaseAdministrateursEssai& base = FBase.emplace();
   AjouterUTI(base.Gestion->GetBaseXiUTI()->PolitiqueSecurite,
@@ -523,6 +549,7 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
   TRegistreServicesInvocables::Enregistrer<IServiceFournisseurJournalEvenements>();
   TRegistreServicesInvocables::Enregistrer<IServiceASOptionsDynamiquesServeur>();
   TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+  TRegistreServicesInvocables::Enregistrer<IServiceASConfCommunication>();
   TConsole& console = Console();
   // Calls under a session go over a keyed channel only: the console logs in first.
   const IPtr<ISessionUtilisateur> administrateur = Loguer(console);
@@ -554,12 +581,13 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
   const auto applicatif = services.TryGetService<IServiceAdministrationApplicatifServeur>();
   const auto administration = services.TryGetService<IServiceASAdministrationDistance>();
   const auto connexion = services.TryGetService<IServiceASConnexionServeurSecondaire>();
+  const auto communication = services.TryGetService<IServiceASConfCommunication>();
   const auto utilisateurs = services.TryGetService<IServiceASGestionUtilisateurs>();
   const auto journaux = services.TryGetService<IServiceFournisseurJournalEvenements>();
   const auto options = services.TryGetService<IServiceASOptionsDynamiquesServeur>();
   const auto fichiers = services.TryGetService<IServiceSystemeFichiersADistance>();
-  ASSERT_TRUE(applicatif && administration && connexion && utilisateurs && journaux && options &&
-              fichiers);
+  ASSERT_TRUE(applicatif && administration && connexion && communication && utilisateurs &&
+              journaux && options && fichiers);
   const struct {
     const char* Nom;
     TypeDroit Droit;
@@ -574,6 +602,7 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
        }},
       {"AffecterBlocsIpAutorisees", Communication,
        [&] { administration->AffecterBlocsIpAutorisees({BlocAutorise(u"10.0.0.0/8")}); }},
+      {"SetPortUDP", Communication, [&] { communication->SetPortUDP(55301); }},
       {"AffecterLibelles", Applicatif, [&] { applicatif->AffecterLibelles(u"Relais B", u"B"); }},
       {"GetJournal", Applicatif, [&] { journaux->GetJournal({}, 0); }},
       {"GetFluxXML", Applicatif, [&] { options->GetFluxXML(); }},
@@ -592,7 +621,7 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
            (appel.Droit == Communication && (genre.Masque & kDroitPeutConfigurerCommunication)) ||
            (appel.Droit == Applicatif && (genre.Masque & kDroitPeutAdministrerApplicatif)));
       const std::string parametres = Contenu(FChemin), declaration = Contenu(liste);
-      const size_t lignes = FJournal->Evenements.size();
+      const size_t lignes = FJournal->Evenements.size(), changements = FActivation->Appels.size();
       std::optional<std::string> refus;
       try {
         appel.Appeler();
@@ -608,6 +637,7 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
       EXPECT_EQ(Contenu(FChemin), parametres);
       EXPECT_EQ(Contenu(liste), declaration);
       EXPECT_EQ(FJournal->Evenements.size(), lignes);
+      EXPECT_EQ(FActivation->Appels.size(), changements);
     }
   }
   courante->SetSessionCourante(nullptr);
