@@ -5,11 +5,14 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
 #include "CommunProduits/Application/PersistanceInfosServeursAdministres.h"
+#include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
@@ -20,14 +23,28 @@
 #include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Executable.h"
+#include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
+#include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "CommunProduits/Transports/ListesAdressesIp.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "relay/administration/ServiceASAdministrationDistance.h"
+#include "relay/administration/ServiceASConfCommunication.h"
+#include "relay/administration/ServiceASConnexionServeurSecondaire.h"
+#include "relay/administration/ServiceASOptionsDynamiquesServeur.h"
+#include "relay/administration/ServiceFournisseurJournalEvenements.h"
 #include "relay/administration/SignalementConsole.h"
+#include "relay/administration/SystemeFichiersInterfaces.h"
+#include "relay/service/ServiceAdministrationApplicatifServeur.h"
+#include "relay/utilisateurs/DroitsAdministratifsUTI.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
+#include "relay/utilisateurs/QuiUTI.h"
+#include "relay/utilisateurs/ServiceASGestionUtilisateurs.h"
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
+#include "tests/Support/ClientSvcMajInerte.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/administration/ActivationEssai.h"
@@ -40,6 +57,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kRolesConsole = 0x400;
+
+// What a method of the endpoint asks of its caller's session.
+enum TypeDroit { SansSession, Session, Communication, Applicatif };
 
 std::string Contenu(const fs::path& AChemin) {
   std::ifstream f(AChemin, std::ios::binary);
@@ -105,7 +125,9 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     ExecuterTraitementsDifferes();
     FTraitementDiffere->Arreter();
     FGestionnaire->Vider();
+    FSessions->Vider();
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSessionsUtilisateurs::IID);
   }
 
   // What the relay's main loop would run: the deferred releases of the signalling connections.
@@ -137,12 +159,12 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
         CreerReference<IParametresServicesNT, TParametresServiceNTStd>(service, u"Relais QOV");
     creation.DossierJournaux = DepuisUtf8((RacineTests() / "administration-endpoint/").string());
     creation.TraitementDiffere = FTraitementDiffere;
-    creation.Sessions = CreerGestionSessionsEssai(
-        CreerReference<INotifieurChangementSession, TNotifieurChangementSession>());
-    creation.AccesseurSession = CreerGestionSessionCourante();
+    creation.Sessions = FSessions;
+    creation.AccesseurSession = FSessions->GetAccesseurSessionCourante();
     creation.Boucle = FBoucle.get();
     creation.BaseUtilisateurs = std::move(ABase);
     creation.Activation = FActivation;
+    creation.ClientSvcMaj = CreerReference<IClientSvcMaj, TClientSvcMajInerte>();
     creation.ConnexionServeur.ModuleClient = IPtr<IGestionClient>(FModule.get());
     creation.ConnexionServeur.Informations =
         CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
@@ -174,7 +196,8 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     }
     TConsole& console = FConsolesConnectees.emplace_back();
     console.Interlocuteur = CreerReference<TInterlocuteurServiceCommunication>(
-        kRolesConsole, connecteur, nullptr, false, nullptr, nullptr);
+        kRolesConsole, connecteur, TUtilitaireInfoProtection::ConstruireInfoStd(*FInformation),
+        false, nullptr, nullptr);
     FConsoles.push_back(console.Interlocuteur);
     console.Services =
         CreerServiceInvocable<TServicesConsole>(console.Interlocuteur->GetListeProxies());
@@ -185,6 +208,28 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     AttendreQue([&] { return (console.Image = ImageRelais(console.Interlocuteur)) != nullptr; });
     console.Image->ChargerProxies(console.Notifications.get());
     return console;
+  }
+  // The console's whole login as "admin", which keys its channel at both ends; the session.
+  IPtr<ISessionUtilisateur> Loguer(const TConsole& AConsole) {
+    const auto service =
+        AConsole.Image->GetListeProxies().TryGetService<IServiceASAuthentification>();
+    if (!service) return nullptr;
+    TBytes donnees = service->InitialiserLogin();
+    const IPtr<IChiffreur> cle =
+        CleConsole(u"admin", u"Secret1",
+                   service->IdentifierUtilisateur(
+                       donnees, HacherLoginOffusque(TypeLoginOffusque::Create(u"admin"))));
+    TypeReponseAuthentificationASUtilisateur reponse;
+    EXPECT_TRUE(LireReponseAuthentification(
+        cle->Dechiffrer(service->AuthentifierUtilisateur(donnees, cle->Chiffrer(donnees))),
+        reponse));
+    const TGUID console = AConsole.Interlocuteur->GetIdentifiant();
+    AConsole.Interlocuteur->EnvoyerCleCanal(console, FGestion->GetInterlocuteur()->GetIdentifiant(),
+                                            console, reponse.SecretChiffrement);
+    TypeJetonLogin jeton;
+    String message;
+    EXPECT_TRUE(service->SeLoguer(donnees, jeton, message)) << EnUtf8(message);
+    return FSessions->GetSession(jeton);
   }
   IPtr<IInterlocuteur> ImageRelais(const IPtr<TInterlocuteurServiceCommunication>& AConsole) {
     for (const IPtr<IInterlocuteur>& image : AConsole->GetInterlocuteursAccessibles())
@@ -210,6 +255,11 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
       CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
   const IPtr<IInterlocuteur> FRelais =
       CreerReference<IInterlocuteur, TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 4});
+  // The user base of the tests that log in; it outlives the endpoint and the sessions.
+  std::optional<TBaseAdministrateursEssai> FBase;
+  // The endpoint's sessions; its services read the current one.
+  IPtr<IGestionSessionsUtilisateurs> FSessions = CreerGestionSessionsEssai(
+      CreerReference<INotifieurChangementSession, TNotifieurChangementSession>());
   const IPtr<TModuleClientEssai> FModule = CreerReference<TModuleClientEssai>();
   // Its listening address is the TCP listener's.
   const IPtr<TActivationEssai> FActivation = CreerReference<TActivationEssai>();
@@ -351,7 +401,6 @@ TEST_F(GestionAdministrationADistance, APortInUseIsSavedThenRaisedAndKeptForTheC
 // that none slips through without a decision. Without a session the wire carries none (flags
 // 0x100 or 0x800000); every other call needs one, and the right its service checks.
 TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRightsRow) {
-  enum TypeDroit { SansSession, Session, Communication, Applicatif };
   const std::map<std::string, TypeDroit> table = {
       // The framework's own: what a peer asks before any login.
       {"IServiceGestionProxies.RecupererProxies", SansSession},
@@ -365,6 +414,28 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
       {"IServiceASAdministrationDistance.GetParametresAdministration", SansSession},
       {"IServiceASAdministrationDistance.SetParametresAdministration", Communication},
       {"IServiceASAdministrationDistance.AffecterBlocsIpAutorisees", Communication},
+      {"IServiceASConfCommunication.GetInfos", SansSession},
+      {"IServiceASConfCommunication.SetActiverUDP", Communication},
+      {"IServiceASConfCommunication.SetPortUDP", Communication},
+      {"IServiceASConfCommunication.SetAdresseGroupeMulticast", Communication},
+      {"IServiceASConfCommunication.SetPortTCP", Communication},
+      {"IServiceASConfCommunication.SetIPv6", Communication},
+      {"IServiceASConfCommunication.SetAdresseEcoute", Communication},
+      {"IServiceASConfigMaj.GetInformations", Applicatif},
+      {"IServiceASConfigMaj.SetParam", Applicatif},
+      {"IServiceASConfigMaj.SetMeilleureVersion", Applicatif},
+      {"IServiceASConfigMaj.ChercherDerniereVersionEx", Applicatif},
+      {"IServiceASConfigMaj.VersionDisponible", Applicatif},
+      {"IServiceASConfigMaj.TelechargerVersion", Applicatif},
+      {"IServiceASConfigMaj.NombreAutresClientsDeMemeExecutable", Applicatif},
+      {"IServiceASConfigMaj.InstallerVersion", Applicatif},
+      {"IServiceASConfigMaj.ServiceTelechargementAccessible", Applicatif},
+      {"IServiceASConfigMaj.DroitDEcrireDans", Applicatif},
+      {"IServiceASConfigMaj.GetJournal", Applicatif},
+      {"IServiceASConfigMaj.ArretPossiblePourDemandeMaj", Applicatif},
+      {"IServiceASConfigMaj.Demarrer", Applicatif},
+      {"IServiceASConfigMaj.AttendreConnexionServiceMaj", Applicatif},
+      {"IServiceASConfigMaj.MajProgrammee", Applicatif},
       {"IServiceASConnexionServeurSecondaire.GetParametresConnexion", SansSession},
       {"IServiceASConnexionServeurSecondaire.GetInfosEtatConnexionServeur", SansSession},
       {"IServiceASConnexionServeurSecondaire.InitialiserParametres", Session},
@@ -424,6 +495,152 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
   // The services hold the base: they go first.
   FGestion->Finaliser();
   FGestion = nullptr;
+}
+
+// One method of each right kind of each service, called by a logged-in console over the socket
+// under sessions of five kinds, opened in the endpoint's registry as the relay opens them. Left
+// out: CreerPremierSuperAdministrateur, which refuses alike once a super administrator exists; the
+// update service and the setters of the main server's address and of the error reports, whose
+// collaborators this fixture does not give; the asynchronous SeDeconnecterDuServeur, whose refusal
+// never reaches the caller.
+TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt) {
+  const TBaseAdministrateursEssai& base = FBase.emplace();
+  AjouterUTI(base.Gestion->GetBaseXiUTI()->PolitiqueSecurite,
+             [](TypePolitiqueSecurite& p) { p.GenreIndividuAuthentifiable = GIAU_Administratif; });
+  FSessions = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
+      FInformation, CreerGestionSessionCourante(),
+      CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
+      nullptr);
+  // The console writes its current session through the process-wide registry.
+  TSingletonDictionnaireExtensions::AjouterExtension(IGestionSessionsUtilisateurs::IID, FSessions);
+  constexpr uint32_t kClientProduit = 1500, kRempli = 1004;
+  FSessions->AjouterInstanciateurQui(CreerReference<TInstanciateurEssai>(1000u, 1999u));
+  FSessions->AjouterInstanciateurQui(
+      CreerReference<IInstanciateurQui, TInstanciateurQuiAdministratif>(base.Gestion));
+  FSessions->AjouterRemplisseur(
+      CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdministratifBaseUTI>(
+          base.Gestion));
+  FSessions->AjouterInstanciateurQui(
+      CreerReference<IInstanciateurQui, TInstanciateurQuiAdminServeurAnonyme>());
+  FSessions->AjouterRemplisseur(
+      CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdminServeurAnonyme>());
+  const auto remplisseur = CreerReference<TRemplisseurEssai>();
+  remplisseur->Action = [&](ISessionUtilisateur& ASession) {
+    if (ASession.GetQui()->GetIdent() == kRempli)
+      ASession.AjouterExtension(
+          IDroitAdministrationServeur::IID,
+          CreerReference<IDroitAdministrationServeur, TDroitAdministrationServeur>(
+              kDroitPeutConfigurerCommunication));
+  };
+  FSessions->AjouterRemplisseur(remplisseur);
+  Creer(
+      "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM>Relais</NOM>"
+      "<ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES></PARAMETRESADMINISTRATIONADISTANCE>",
+      base.Gestion);
+  FGestion->Demarrer(kDemarrerDeclarer | kDemarrerActiver);
+  const fs::path liste =
+      EnUtf8(TPersistanceInfosServeursAdministres(
+                 FInformation, *CreerReference<IDossierSpecial, TDossierSpecial>(FInformation),
+                 u"ADMINVEVEZO")
+                 .GetNomFichier());
+  // The console knows the services it calls.
+  TRegistreServicesInvocables::Enregistrer<IServiceAdministrationApplicatifServeur>();
+  TRegistreServicesInvocables::Enregistrer<IServiceASGestionUtilisateurs>();
+  TRegistreServicesInvocables::Enregistrer<IServiceFournisseurJournalEvenements>();
+  TRegistreServicesInvocables::Enregistrer<IServiceASOptionsDynamiquesServeur>();
+  TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+  TRegistreServicesInvocables::Enregistrer<IServiceASConfCommunication>();
+  TConsole& console = Console();
+  // Calls under a session go over a keyed channel only: the console logs in first.
+  const IPtr<ISessionUtilisateur> administrateur = Loguer(console);
+  ASSERT_TRUE(administrateur);
+
+  const auto ouvrir = [&](uint32_t AIdent) {
+    return FSessions->OuvrirSessionClientExecutable(
+        TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, TypeVersion{2026, 2, 6},
+        u"poste", true, TGUID(), false, NouveauGuid(), NouveauGuid(),
+        administrateur->GetIdInterlocuteur(), nullptr,
+        static_cast<uint8_t>(TypeStatutConnexion::DemandeModif),
+        static_cast<uint8_t>(TypeStatutConnexion::AutoriseModif), 0, AIdent, PL_Vesk,
+        ML_ModeAdministratif, false, 0);
+  };
+  const struct {
+    const char* Nom;
+    IPtr<ISessionUtilisateur> Session;
+    uint32_t Masque;
+  } genres[] = {
+      {"no session", nullptr, 0},
+      {"product client", ouvrir(kClientProduit), 0},
+      {"anonymous administrator", ouvrir(kIdentAdministrateurAnonyme),
+       kDroitPeutAdministrerApplicatif},
+      {"filler's right", ouvrir(kRempli), kDroitPeutConfigurerCommunication},
+      {"super administrator", administrateur, kDroitsSuperAdministrateur},
+  };
+
+  TListeProxiesServicesInvocables& services = console.Image->GetListeProxies();
+  const auto applicatif = services.TryGetService<IServiceAdministrationApplicatifServeur>();
+  const auto administration = services.TryGetService<IServiceASAdministrationDistance>();
+  const auto connexion = services.TryGetService<IServiceASConnexionServeurSecondaire>();
+  const auto communication = services.TryGetService<IServiceASConfCommunication>();
+  const auto utilisateurs = services.TryGetService<IServiceASGestionUtilisateurs>();
+  const auto journaux = services.TryGetService<IServiceFournisseurJournalEvenements>();
+  const auto options = services.TryGetService<IServiceASOptionsDynamiquesServeur>();
+  const auto fichiers = services.TryGetService<IServiceSystemeFichiersADistance>();
+  ASSERT_TRUE(applicatif && administration && connexion && communication && utilisateurs &&
+              journaux && options && fichiers);
+  const struct {
+    const char* Nom;
+    TypeDroit Droit;
+    std::function<void()> Appeler;
+  } appels[] = {
+      {"InitialiserParametres", Session, [&] { connexion->InitialiserParametres(); }},
+      {"RecupererOptionsGenerationMotDePasse", Session,
+       [&] {
+         int32_t taille = 0;
+         TypeOptionsGenerationMotDePasse generation;
+         utilisateurs->RecupererOptionsGenerationMotDePasse(taille, generation);
+       }},
+      {"AffecterBlocsIpAutorisees", Communication,
+       [&] { administration->AffecterBlocsIpAutorisees({BlocAutorise(u"10.0.0.0/8")}); }},
+      {"SetPortUDP", Communication, [&] { communication->SetPortUDP(55301); }},
+      {"AffecterLibelles", Applicatif, [&] { applicatif->AffecterLibelles(u"Relais B", u"B"); }},
+      {"GetJournal", Applicatif, [&] { journaux->GetJournal({}, 0); }},
+      {"GetFluxXML", Applicatif, [&] { options->GetFluxXML(); }},
+      {"GetInfosServeur", Applicatif,
+       [&] { fichiers->GetInfosServeur(u"absente", nullptr, nullptr); }},
+  };
+  const IPtr<IAccesseurLectureEcritureSessionCourante> courante =
+      FSessions->GetAccesseurSessionCourante();
+  for (const auto& genre : genres) {
+    courante->SetSessionCourante(genre.Session);
+    for (const auto& appel : appels) {
+      SCOPED_TRACE(std::string(genre.Nom) + ": " + appel.Nom);
+      const bool autorise =
+          genre.Session &&
+          (appel.Droit == Session ||
+           (appel.Droit == Communication && (genre.Masque & kDroitPeutConfigurerCommunication)) ||
+           (appel.Droit == Applicatif && (genre.Masque & kDroitPeutAdministrerApplicatif)));
+      const std::string parametres = Contenu(FChemin), declaration = Contenu(liste);
+      const size_t lignes = FJournal->Evenements.size(), changements = FActivation->Appels.size();
+      std::optional<std::string> refus;
+      try {
+        appel.Appeler();
+      } catch (const Exception& e) {
+        refus = EnUtf8(e.Message());
+      }
+      if (autorise) {
+        EXPECT_FALSE(refus) << *refus;
+        continue;
+      }
+      EXPECT_EQ(refus, genre.Session ? "Droits insuffisants"
+                                     : "L'accès est interdit aux utilisateurs non authentifiés.");
+      EXPECT_EQ(Contenu(FChemin), parametres);
+      EXPECT_EQ(Contenu(liste), declaration);
+      EXPECT_EQ(FJournal->Evenements.size(), lignes);
+      EXPECT_EQ(FActivation->Appels.size(), changements);
+    }
+  }
+  courante->SetSessionCourante(nullptr);
 }
 
 TEST_F(GestionAdministrationADistance, TheDefaultPortIsAdoptedOnlyWhenNoneIsStored) {
