@@ -5,6 +5,7 @@
 #include "CommunProduits/Application/InformationApplication.h"
 #include "relay/base/SecretChiffrement.h"
 #include "relay/utilisateurs/ImageBaseUTI.h"
+#include "relay/utilisateurs/SecretAuthentification.h"
 
 TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
   TypeExtensionsBaseAvecSession extensions;
@@ -51,6 +52,21 @@ uint32_t TBaseServeurPrincipal::AjouterUtilisateur(StringView ANom, StringView A
   // A field under each of the secret's two ciphers.
   contenu.Adresse1.DepuisTexte(String(u"1 rue ") + String(ANom), *Xi().Chiffreur(), false);
   contenu.Email.DepuisTexte(String(ALogin) + u"@exemple.fr", *Xi().Chiffreur(), false);
+  return table->AjouterArticle(contenu);
+}
+
+uint32_t TBaseServeurPrincipal::AjouterSuperAdministrateur(StringView ALogin,
+                                                          StringView AMotDePasse) {
+  TXiUtilisateur* table = Xi().Utilisateur;
+  TypeUtilisateur contenu;
+  table->ContenuParDefaut(&contenu);
+  contenu.Ident = table->IdentSuivant();
+  contenu.Nom = String(ALogin);
+  contenu.FonctionsUtilisateur = {FU_SuperAdministrateur};
+  CreerSecretAuthentification(contenu.SecretAuthentification,
+                              TypeLoginOffusque::Create(String(ALogin)),
+                              TypeMotDePasseOffusque::Create(String(AMotDePasse)), true,
+                              int32_t(contenu.Ident));
   return table->AjouterArticle(contenu);
 }
 

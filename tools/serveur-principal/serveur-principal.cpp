@@ -4,12 +4,14 @@
 // listener of 127.0.0.1, until SIGTERM or the end of its standard input.
 //
 //   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER] [--journal FICHIER]
-//                     [--application PRODUIT,GENRE,VERSION]
+//                     [--application PRODUIT,GENRE,VERSION] [--administrateur LOGIN:MOTDEPASSE]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
 // login's fingerprint, in place of the password. --application declares the server as that
 // application (product and kind by their numbers, "2026.512.6.3"), for its peers' version checks.
+// --administrateur adds to the user database a super administrator, whom a relay's replica lets
+// log in to its consoles.
 //
 // Its endpoints declare a data server of the product QOV of the build's version, so that a relay
 // of the same build accepts it. Once both listen it writes serveur-appels's ready line. Each call received is written to the
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
   const char* fichierComptes = nullptr;
   const char* fichierJournal = nullptr;
   const char* application = nullptr;
+  const char* administrateur = nullptr;
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
     if (!AValeur) return 0;
     if (AArgument == "--utilisateurs")
@@ -97,6 +100,8 @@ int main(int argc, char** argv) {
       fichierJournal = AValeur;
     else if (AArgument == "--application")
       application = AValeur;
+    else if (AArgument == "--administrateur")
+      administrateur = AValeur;
     else
       return 0;
     return 2;
@@ -110,6 +115,13 @@ int main(int argc, char** argv) {
     EnregistrerInterfacesServeurPrincipal();
     EnregistrerServiceChiffrementAsymServeurPrincipal();
     TBaseServeurPrincipal base(utilisateurs);
+    if (administrateur) {
+      const std::string texte = administrateur;
+      const size_t deuxPoints = texte.find(':');
+      if (deuxPoints == std::string::npos) throw Exception(u"--administrateur incorrect");
+      base.AjouterSuperAdministrateur(DepuisUtf8(texte.substr(0, deuxPoints)),
+                                      DepuisUtf8(texte.substr(deuxPoints + 1)));
+    }
     TJournalServeurPrincipal journal;
     if (fichierJournal) journal.Fichier = fichierJournal;
     std::vector<std::unique_ptr<TServicesServeurPrincipal>> services;
