@@ -56,17 +56,16 @@ uint32_t TBaseServeurPrincipal::AjouterUtilisateur(StringView ANom, StringView A
 }
 
 uint32_t TBaseServeurPrincipal::AjouterSuperAdministrateur(StringView ALogin,
-                                                          StringView AMotDePasse) {
+                                                           StringView AMotDePasse) {
   TXiUtilisateur* table = Xi().Utilisateur;
   TypeUtilisateur contenu;
   table->ContenuParDefaut(&contenu);
   contenu.Ident = table->IdentSuivant();
   contenu.Nom = String(ALogin);
   contenu.FonctionsUtilisateur = {FU_SuperAdministrateur};
-  CreerSecretAuthentification(contenu.SecretAuthentification,
-                              TypeLoginOffusque::Create(String(ALogin)),
-                              TypeMotDePasseOffusque::Create(String(AMotDePasse)), true,
-                              int32_t(contenu.Ident));
+  CreerSecretAuthentification(
+      contenu.SecretAuthentification, TypeLoginOffusque::Create(String(ALogin)),
+      TypeMotDePasseOffusque::Create(String(AMotDePasse)), true, int32_t(contenu.Ident));
   return table->AjouterArticle(contenu);
 }
 

@@ -23,17 +23,19 @@
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
-#include "CommunProduits/Plateforme/Horloge.h"
-#include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
+#include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/ServicesServeur/ErreursServeur.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "relay/administration/ServiceASConfCommunication.h"
 #include "relay/base/DonneesAnnexesNetBase.h"
 #include "relay/connexions/FournisseurIdentServiceBrx.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
-#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
+#include "tests/Support/EspaceReseauMulticast.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
@@ -65,10 +67,10 @@ int TenirPort(int AType, uint16_t APort) {
   return s;
 }
 
-bool Connectable(uint16_t APort) {
-  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+bool Connectable(int AFamille, uint16_t APort) {
+  const int s = socket(AFamille, SOCK_STREAM | SOCK_CLOEXEC, 0);
   socklen_t longueur;
-  const sockaddr_storage a = AdresseBouclageEssai(AF_INET, APort, longueur);
+  const sockaddr_storage a = AdresseBouclageEssai(AFamille, APort, longueur);
   const bool connecte = connect(s, reinterpret_cast<const sockaddr*>(&a), longueur) == 0;
   close(s);
   return connecte;
@@ -117,7 +119,8 @@ class TConsoleRelais {
     FClient = CreerReference<TInterlocuteurServiceCommunication>(
         0x400, FConnecteur, TUtilitaireInfoProtection::ConstruireInfoStd(*info), false, nullptr,
         nullptr);
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionSessionsUtilisateurs::IID, FSessions);
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionSessionsUtilisateurs::IID,
+                                                       FSessions);
     FClient->ActiverConnecteur(true);
     Attendre([&] { return (FImage = ImageRelais()) != nullptr; });
     if (FImage) FImage->ChargerProxies(&FParent);
@@ -150,7 +153,8 @@ class TConsoleRelais {
   // Waits on the console's loop until AFini or the delay is over.
   void Attendre(const std::function<bool()>& AFini) {
     const int64_t limite = Horloge().Tick() + kDelaiMs;
-    AttendreQue(FAttente, [&] { return AFini() || Horloge().Tick() > limite; }, 100);
+    AttendreQue(
+        FAttente, [&] { return AFini() || Horloge().Tick() > limite; }, 100);
   }
 
   IPtr<IServiceASConfCommunication> Communication;
@@ -158,7 +162,8 @@ class TConsoleRelais {
  private:
   IPtr<IInterlocuteur> ImageRelais() {
     for (const IPtr<IInterlocuteur>& image : FClient->GetInterlocuteursAccessibles())
-      if (image->EstImage() && image->GetIdInterlocuteurDeclarant() == image->GetIdInterlocuteurOrig())
+      if (image->EstImage() &&
+          image->GetIdInterlocuteurDeclarant() == image->GetIdInterlocuteurOrig())
         return image;
     return nullptr;
   }
@@ -180,6 +185,7 @@ class ConfCommunicationRelais : public ::testing::Test {
     ModuleSerialisation.Initialiser();
     ModuleCommunication.Initialiser();
     EnregistrerExceptionsAuthentification();
+    EnregistrerErreursServeur();
     DeclarerClassesSerialisablesBase();  // the annex data the relay's answers carry
     TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
     TRegistreServicesInvocables::Enregistrer<IServiceASConfCommunication>();
@@ -187,7 +193,8 @@ class ConfCommunicationRelais : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove(FOptions); }
 
-  void SetUp() override {
+  // The stand-in main server; its port in FPortServeur.
+  void LancerServeur() {
     fs::remove_all(FDossier);
     fs::create_directories(FDossier);
     // The relay's own account on the main server: user genre 1, the relay's client session.
@@ -205,35 +212,37 @@ class ConfCommunicationRelais : public ::testing::Test {
     ASSERT_TRUE(FServeur->Lance());
     const std::optional<std::string> pret = FServeur->LireLigne(kDelaiMs);
     ASSERT_TRUE(pret);
-    const uint16_t portServeur = nlohmann::json::parse(*pret)["port"].get<uint16_t>();
-
+    FPortServeur = nlohmann::json::parse(*pret)["port"].get<uint16_t>();
+  }
+  // The relay's settings: its client ports, and its login on the stand-in.
+  void EcrireParametres() {
     const fs::path fichier = FichierParametresRelais(kContexte, FVersion);
     EcrireParametresEcouteEssai(fichier, FVersion, FPortTcp, FPortUdp);
-    {
-      TParametresConnexionServiceNTClient parametres(
-          IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
-              DepuisUtf8(fichier.string()), nullptr, FVersion.EnChaine(u"."))),
-          49500,
-          CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
-              CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0},
-                                                                     DepuisUtf8(kContexte)),
-              [] { return String(u"relais.lycee.fr"); }));
-      parametres.SetAdresseIPServeur(u"127.0.0.1");
-      parametres.SetPortTCPServeur(portServeur);
-      parametres.SetLogin(TypeLoginOffusque::Create(u"relais"));
-      parametres.SetEmpreinteNumerique(
-          HacherMotDePasse(TypeMotDePasseOffusque::Create(u"Secret-Relais"),
-                           TypeMotDePasseOffusque::Create(u"alea-du-relais"), false));
-      parametres.SetMethodeLogin(ML_Standard);
-    }
-    FTcpTenu = TenirPort(SOCK_STREAM, FPortTcp);
-    FUdpTenu = TenirPort(SOCK_DGRAM, FPortUdp);
+    TParametresConnexionServiceNTClient parametres(
+        IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
+            DepuisUtf8(fichier.string()), nullptr, FVersion.EnChaine(u"."))),
+        49500,
+        CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
+            CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0},
+                                                                   DepuisUtf8(kContexte)),
+            [] { return String(u"relais.lycee.fr"); }));
+    parametres.SetAdresseIPServeur(u"127.0.0.1");
+    parametres.SetPortTCPServeur(FPortServeur);
+    parametres.SetLogin(TypeLoginOffusque::Create(u"relais"));
+    parametres.SetEmpreinteNumerique(
+        HacherMotDePasse(TypeMotDePasseOffusque::Create(u"Secret-Relais"),
+                         TypeMotDePasseOffusque::Create(u"alea-du-relais"), false));
+    parametres.SetMethodeLogin(ML_Standard);
+  }
+  void LancerRelais() {
     FRelais = std::make_unique<TProgrammeEnfantEssai>(
         kProgrammeRelais, std::vector<std::string>{"-Serveur", kContexte});
     ASSERT_TRUE(FRelais->Lance());
+  }
+  // Once the relay journals AMiseEnService and has loaded its replica, the console logged in.
+  void Connecter(const std::string& AMiseEnService) {
     ASSERT_TRUE(AttendreQueVrai([&] {
-      return JournalOperationsRelais(kContexte).find("Échec de la mise en service du Vevezo (") !=
-             std::string::npos;
+      return JournalOperationsRelais(kContexte).find(AMiseEnService) != std::string::npos;
     })) << JournalOperationsRelais(kContexte);
     ASSERT_TRUE(AttendreQueVrai([&] {
       return Contenu(FDossier / "appels.txt").find("DechiffrerBlocClient") != std::string::npos;
@@ -242,6 +251,15 @@ class ConfCommunicationRelais : public ::testing::Test {
     ASSERT_FALSE(socketAdministration.empty());
     FConsole = std::make_unique<TConsoleRelais>(socketAdministration);
     ASSERT_TRUE(FConsole->Loguer(u"admin", u"Secret1"));
+  }
+  // The relay started with both of its client ports held by this program: out of service.
+  void DemarrerPortsTenus() {
+    ASSERT_NO_FATAL_FAILURE(LancerServeur());
+    EcrireParametres();
+    FTcpTenu = TenirPort(SOCK_STREAM, FPortTcp);
+    FUdpTenu = TenirPort(SOCK_DGRAM, FPortUdp);
+    ASSERT_NO_FATAL_FAILURE(LancerRelais());
+    Connecter("Échec de la mise en service du Vevezo (");
   }
 
   void TearDown() override {
@@ -270,6 +288,7 @@ class ConfCommunicationRelais : public ::testing::Test {
   const uint16_t FPortTcp = FPorts[0];
   const uint16_t FPortUdp = FPorts[1];
   TypeVersion FVersion;
+  uint16_t FPortServeur = 0;
   int FTcpTenu = -1;
   int FUdpTenu = -1;
   std::unique_ptr<TProgrammeEnfantEssai> FServeur;
@@ -278,6 +297,7 @@ class ConfCommunicationRelais : public ::testing::Test {
 };
 
 TEST_F(ConfCommunicationRelais, ANewTcpPortPutsTheRelayOutOfServiceInServiceThere) {
+  ASSERT_NO_FATAL_FAILURE(DemarrerPortsTenus());
   TypeEtatActivationCommunication etat;
   TypeParametresConfCommunication infos = Infos(etat);
   EXPECT_FALSE(etat.ActifTcp);
@@ -290,14 +310,15 @@ TEST_F(ConfCommunicationRelais, ANewTcpPortPutsTheRelayOutOfServiceInServiceTher
   EXPECT_TRUE(etat.ActifTcp);
   EXPECT_EQ(infos.PortTCP, nouveau);
   EXPECT_TRUE(infos.ErreurActivationTCP.empty()) << EnUtf8(infos.ErreurActivationTCP);
-  EXPECT_TRUE(Connectable(nouveau));
-  EXPECT_NE(JournalOperationsRelais(kContexte).find(
-                "<MESSAGE>Mise en service du Vevezo sur le port " + std::to_string(nouveau) +
-                "</MESSAGE>"),
-            std::string::npos);
+  EXPECT_TRUE(Connectable(AF_INET, nouveau));
+  EXPECT_NE(
+      JournalOperationsRelais(kContexte).find("<MESSAGE>Mise en service du Vevezo sur le port " +
+                                              std::to_string(nouveau) + "</MESSAGE>"),
+      std::string::npos);
 }
 
 TEST_F(ConfCommunicationRelais, UdpOnAPortHeldElsewhereIsReadBackWithTheHoldersName) {
+  ASSERT_NO_FATAL_FAILURE(DemarrerPortsTenus());
   FConsole->Communication->SetActiverUDP(false);
   FConsole->Communication->SetActiverUDP(true);  // returns normally
 
@@ -309,6 +330,46 @@ TEST_F(ConfCommunicationRelais, UdpOnAPortHeldElsewhereIsReadBackWithTheHoldersN
             Format(u"Échec du signalement sur le réseau en UDP sur le port %0:d car "
                    u"l'application %1:s utilise ce port.",
                    {FPortUdp, DepuisUtf8(fs::read_symlink("/proc/self/exe").filename().string())}));
+}
+
+// In a network namespace of its own, where IPv6 multicast has a route.
+TEST_F(ConfCommunicationRelais, IPv6MovesTcpAndUdpThereAndTheGroupIsAnswered) {
+  const TEspaceReseauMulticast espace;
+  if (!espace.Raison().empty()) GTEST_SKIP() << espace.Raison();
+  ASSERT_TRUE(espace.Executer([&] { LancerServeur(); }));
+  ASSERT_FALSE(HasFatalFailure());
+  EcrireParametres();
+  ASSERT_TRUE(espace.Executer([&] { LancerRelais(); }));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(
+      Connecter("Mise en service du Vevezo sur le port " + std::to_string(FPortTcp)));
+
+  // As the console asks once its user has confirmed: the relay counts its own session on the
+  // main server among the connected relays.
+  FConsole->Communication->SetIPv6(true,
+                                   TypeContexteDepublication::Create(MDA_Aucun, false, false));
+  TypeEtatActivationCommunication etat;
+  const TypeParametresConfCommunication infos = Infos(etat);
+  EXPECT_TRUE(infos.IPv6);
+  EXPECT_TRUE(etat.ActifTcp);
+  EXPECT_EQ(infos.AdresseEcoute, TBytes(16, 0));
+  EXPECT_TRUE(infos.ErreurActivationUDP.empty()) << EnUtf8(infos.ErreurActivationUDP);
+
+  bool connecte = false;
+  std::string reponse;
+  const std::string entete(reinterpret_cast<const char*>(kEnteteCorpsVerifie), 8);
+  espace.Executer([&] {
+    connecte = Connectable(AF_INET6, FPortTcp);
+    reponse = DemanderAuGroupeEssai(AF_INET6, "fd99::1", "ff88::30", FPortUdp,
+                                    entete + "Demande présence serveur depuis essai");
+  });
+  EXPECT_TRUE(connecte) << "the client port listens on IPv6";
+  ASSERT_EQ(reponse.compare(0, 8, entete), 0) << "answered on the IPv6 group";
+  const TBytes corps =
+      ExtraireCorpsVerifie(reinterpret_cast<const uint8_t*>(reponse.data()), reponse.size());
+  EXPECT_NE(std::string(corps.begin(), corps.end())
+                .find("<PortTcp>" + std::to_string(FPortTcp) + "</PortTcp>"),
+            std::string::npos);
 }
 
 }  // namespace ConfCommunicationRelaisEssai
