@@ -34,6 +34,7 @@
 #include "relay/base/DonneesAnnexesNetBase.h"
 #include "relay/connexions/FournisseurIdentServiceBrx.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/EspaceReseauMulticast.h"
 #include "tests/Support/PortsLibres.h"
@@ -63,7 +64,9 @@ int TenirPort(int AType, uint16_t APort) {
   socklen_t longueur;
   const sockaddr_storage a = AdresseBouclageEssai(AF_INET, APort, longueur);
   EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&a), longueur), 0) << APort;
-  if (AType == SOCK_STREAM) EXPECT_EQ(listen(s, 1), 0);
+  if (AType == SOCK_STREAM) {
+    EXPECT_EQ(listen(s, 1), 0);
+  }
   return s;
 }
 
