@@ -8,7 +8,6 @@
 
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
-#include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
@@ -18,7 +17,7 @@
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
-#include "tests/relay/authentification/CleConsoleEssai.h"
+#include "tests/relay/authentification/LoginConsoleEssai.h"
 #include "tools/appels/BoucleAppels.h"
 
 namespace {
@@ -33,24 +32,12 @@ IPtr<IInterlocuteur> ImageServeur(TInterlocuteurServiceCommunication& AClient) {
 
 nlohmann::json Loguer(IServiceASAuthentification& AService, const IPtr<IInterlocuteur>& AImage,
                       const String& ALogin, const String& AMotDePasse) {
-  TBytes donnees = AService.InitialiserLogin();
-  const TypeReponseIdentificationASUtilisateur identification = AService.IdentifierUtilisateur(
-      donnees, HacherLoginOffusque(TypeLoginOffusque::Create(ALogin)));
-  const IPtr<IChiffreur> cle = CleConsole(ALogin.c_str(), AMotDePasse.c_str(), identification);
-  TBytes clair;
-  TypeReponseAuthentificationASUtilisateur reponse;
-  if (!cle->EssayerDechiffrer(AService.AuthentifierUtilisateur(donnees, cle->Chiffrer(donnees)),
-                              clair) ||
-      !LireReponseAuthentification(clair, reponse))
-    return {{"ok", false}, {"message", "authentification refusée"}};
-  DefinirCleCanalOuErreur(AImage, reponse.SecretChiffrement);
-  TypeJetonLogin jeton;
-  String message;
-  const bool ok = AService.SeLoguer(donnees, jeton, message);
-  return {{"ok", ok},
-          {"ident", reponse.IdentUtilisateur},
-          {"jeton", jeton.TexteUtf8()},
-          {"message", EnUtf8(message)}};
+  const TypeResultatLoginConsole resultat = LoguerConsole(AService, AImage, ALogin, AMotDePasse);
+  if (!resultat.Authentifie) return {{"ok", false}, {"message", "authentification refusée"}};
+  return {{"ok", resultat.Ok},
+          {"ident", resultat.Ident},
+          {"jeton", resultat.Jeton.TexteUtf8()},
+          {"message", EnUtf8(resultat.Message)}};
 }
 
 }  // namespace

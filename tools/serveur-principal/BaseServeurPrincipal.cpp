@@ -5,6 +5,7 @@
 #include "CommunProduits/Application/InformationApplication.h"
 #include "relay/base/SecretChiffrement.h"
 #include "relay/utilisateurs/ImageBaseUTI.h"
+#include "relay/utilisateurs/SecretAuthentification.h"
 
 TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
   TypeExtensionsBaseAvecSession extensions;
@@ -40,17 +41,38 @@ uint32_t TBaseServeurPrincipal::AjouterServeurDonnees(StringView ANomSysteme) {
   return table->AjouterArticle(contenu);
 }
 
+namespace {
+
+// A new user of the table: its defaults, the next ident, ANom and the functions given.
+TypeUtilisateur NouvelUtilisateur(TXiUtilisateur& ATable, StringView ANom,
+                                  const TypeFonctionsUtilisateur& AFonctions) {
+  TypeUtilisateur contenu;
+  ATable.ContenuParDefaut(&contenu);
+  contenu.Ident = ATable.IdentSuivant();
+  contenu.Nom = String(ANom);
+  contenu.FonctionsUtilisateur = AFonctions;
+  return contenu;
+}
+
+}  // namespace
+
 uint32_t TBaseServeurPrincipal::AjouterUtilisateur(StringView ANom, StringView ALogin) {
   TXiUtilisateur* table = Xi().Utilisateur;
-  TypeUtilisateur contenu;
-  table->ContenuParDefaut(&contenu);
-  contenu.Ident = table->IdentSuivant();
-  contenu.Nom = String(ANom);
-  contenu.FonctionsUtilisateur = {FU_UtilisateurBase};
+  TypeUtilisateur contenu = NouvelUtilisateur(*table, ANom, {FU_UtilisateurBase});
   AffecterLogin(contenu.SecretAuthentification, TypeLoginOffusque::Create(ALogin));
   // A field under each of the secret's two ciphers.
   contenu.Adresse1.DepuisTexte(String(u"1 rue ") + String(ANom), *Xi().Chiffreur(), false);
   contenu.Email.DepuisTexte(String(ALogin) + u"@exemple.fr", *Xi().Chiffreur(), false);
+  return table->AjouterArticle(contenu);
+}
+
+uint32_t TBaseServeurPrincipal::AjouterSuperAdministrateur(StringView ALogin,
+                                                           StringView AMotDePasse) {
+  TXiUtilisateur* table = Xi().Utilisateur;
+  TypeUtilisateur contenu = NouvelUtilisateur(*table, ALogin, {FU_SuperAdministrateur});
+  CreerSecretAuthentification(
+      contenu.SecretAuthentification, TypeLoginOffusque::Create(String(ALogin)),
+      TypeMotDePasseOffusque::Create(String(AMotDePasse)), true, int32_t(contenu.Ident));
   return table->AjouterArticle(contenu);
 }
 

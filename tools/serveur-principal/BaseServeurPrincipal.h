@@ -25,6 +25,8 @@ class TBaseServeurPrincipal {
   uint32_t AjouterServeurDonnees(StringView ANomSysteme);
   // The number of the new user, whose address is "1 rue <name>" and e-mail "<login>@exemple.fr".
   uint32_t AjouterUtilisateur(StringView ANom, StringView ALogin);
+  // A super administrator who logs in to the relay's consoles with ALogin and AMotDePasse.
+  uint32_t AjouterSuperAdministrateur(StringView ALogin, StringView AMotDePasse);
   // The image a replica reads: the database stream, then the server states.
   TBytes Image();
 

@@ -5,10 +5,12 @@
 //
 //   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER] [--journal FICHIER]
 //                     [--version V] [--produit P] [--genre G] [--pays C]
+//                     [--administrateur LOGIN:MOTDEPASSE]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
-// login's fingerprint, in place of the password.
+// login's fingerprint, in place of the password. --administrateur adds to the user database a
+// super administrator, whom a relay's replica lets log in to its consoles.
 //
 // Its endpoints declare a data server of the product QOV of the build's version, in France, so that
 // a relay of the same build accepts it; --version (as "2026.1.0.3"), --produit, --genre and --pays
@@ -30,6 +32,7 @@
 
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
+#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
   TypeGenreApplicationVesk genre = TypeGenreApplicationVesk::GAI_ServeurDonnees;
   TypePaysDistribution pays = TypePaysDistribution::FRANCE;
   // A value that does not read is refused as an unknown argument.
+  const char* administrateur = nullptr;
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
     if (!AValeur) return 0;
     const String valeur = DepuisUtf8(AValeur);
@@ -91,6 +95,8 @@ int main(int argc, char** argv) {
       fichierComptes = AValeur;
     else if (AArgument == "--journal")
       fichierJournal = AValeur;
+    else if (AArgument == "--administrateur")
+      administrateur = AValeur;
     else
       return 0;
     return 2;
@@ -104,6 +110,13 @@ int main(int argc, char** argv) {
     EnregistrerInterfacesServeurPrincipal();
     EnregistrerServiceChiffrementAsymServeurPrincipal();
     TBaseServeurPrincipal base(utilisateurs);
+    if (administrateur) {
+      const std::string texte = administrateur;
+      const size_t deuxPoints = texte.find(':');
+      if (deuxPoints == std::string::npos) throw Exception(u"--administrateur incorrect");
+      base.AjouterSuperAdministrateur(DepuisUtf8(texte.substr(0, deuxPoints)),
+                                      DepuisUtf8(texte.substr(deuxPoints + 1)));
+    }
     TJournalServeurPrincipal journal;
     if (fichierJournal) journal.Fichier = fichierJournal;
     std::vector<std::unique_ptr<TServicesServeurPrincipal>> services;

@@ -26,6 +26,7 @@
 #include "CommunProduits/Plateforme/ProprietairesPorts.h"
 #include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
 #include "relay/service/MessageSignalement.h"
+#include "tests/Support/EspaceReseauMulticast.h"
 
 namespace {
 
@@ -317,75 +318,10 @@ TEST_F(ServeurSignalementUdp, PortHeldElsewhereNamesItsProgram) {
   close(tenu);
 }
 
-namespace {
-
-// Runs ACorps on a thread of its own in a new network namespace with a veth pair up, 10.99.0.1/24
-// and fd99::1/64, and routes 224.0.0.0/4 and ff00::/8 through it: no datagram leaves it. The reason
-// when the namespace cannot be made.
-std::string DansEspaceReseauMulticast(const std::function<void()>& ACorps) {
-  std::string raison;
-  std::thread fil([&] {
-    if (unshare(CLONE_NEWNET) != 0) {
-      raison = std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
-      return;
-    }
-    if (std::system("(ip link set lo up && ip link add v0 type veth peer name v1 &&"
-                    " ip link set v1 up && ip link set v0 up && ip addr add 10.99.0.1/24 dev v0 &&"
-                    " ip -6 addr add fd99::1/64 dev v0 nodad && ip route add 224.0.0.0/4 dev v0 &&"
-                    " ip -6 route add ff00::/8 dev v0 table local) >/dev/null 2>&1") != 0) {
-      raison = "ip: no veth pair in the namespace";
-      return;
-    }
-    ACorps();
-  });
-  fil.join();
-  return raison;
-}
-
-// The system's address of a text of that family.
-socklen_t AdresseSysteme(int AFamille, const char* ATexte, uint16_t APort,
-                         sockaddr_storage& AAdresse) {
-  AAdresse = {};
-  if (AFamille == AF_INET) {
-    auto& a = reinterpret_cast<sockaddr_in&>(AAdresse);
-    a.sin_family = AF_INET;
-    a.sin_port = htons(APort);
-    inet_pton(AF_INET, ATexte, &a.sin_addr);
-    return sizeof a;
-  }
-  auto& a = reinterpret_cast<sockaddr_in6&>(AAdresse);
-  a.sin6_family = AF_INET6;
-  a.sin6_port = htons(APort);
-  inet_pton(AF_INET6, ATexte, &a.sin6_addr);
-  return sizeof a;
-}
-
-// A request to the group from the namespace's own address, sent again until an answer comes
-// (the link may take a moment to carry it); the answer, or nothing after ten tries.
-std::string DemanderAuGroupe(int AFamille, const char* ASource, const char* AGroupe,
-                             uint16_t APort) {
-  const int fd = socket(AFamille, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_storage source, groupe;
-  const socklen_t longueur = AdresseSysteme(AFamille, ASource, 0, source);
-  AdresseSysteme(AFamille, AGroupe, APort, groupe);
-  bind(fd, reinterpret_cast<sockaddr*>(&source), longueur);
-  std::string reponse;
-  for (int essai = 0; essai < 10 && reponse.empty(); ++essai) {
-    sendto(fd, kEntete.data(), kEntete.size(), 0, reinterpret_cast<sockaddr*>(&groupe), longueur);
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 500) != 1) continue;
-    char tampon[4096];
-    const ssize_t n = recv(fd, tampon, sizeof tampon, 0);
-    if (n > 0) reponse.assign(tampon, static_cast<size_t>(n));
-  }
-  close(fd);
-  return reponse;
-}
-
-}  // namespace
-
 TEST(SignalementUdpMulticast, RequestsToTheGroupOfEachFamilyAreAnswered) {
-  const std::string raison = DansEspaceReseauMulticast([] {
+  const TEspaceReseauMulticast espace;
+  if (!espace.Raison().empty()) GTEST_SKIP() << espace.Raison();
+  espace.Executer([] {
     const TBytes message = Octets(kEntete + "reponse");
     TParamSignalementUdp param(55300);
     for (const bool ipv6 : {false, true}) {
@@ -393,11 +329,10 @@ TEST(SignalementUdpMulticast, RequestsToTheGroupOfEachFamilyAreAnswered) {
       TServeurSignalementUdp serveur(param, ipv6, message);
       serveur.Activer();
       const std::string reponse =
-          ipv6 ? DemanderAuGroupe(AF_INET6, "fd99::1", "ff88::30", 55300)
-               : DemanderAuGroupe(AF_INET, "10.99.0.1", "239.192.0.48", 55300);
+          ipv6 ? DemanderAuGroupeEssai(AF_INET6, "fd99::1", "ff88::30", 55300, kEntete)
+               : DemanderAuGroupeEssai(AF_INET, "10.99.0.1", "239.192.0.48", 55300, kEntete);
       EXPECT_EQ(reponse, std::string(message.begin(), message.end()));
       serveur.Desactiver();
     }
   });
-  if (!raison.empty()) GTEST_SKIP() << raison;
 }
