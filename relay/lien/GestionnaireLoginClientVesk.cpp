@@ -121,9 +121,10 @@ void TGestionnaireLoginClientVesk::OuvrirSession(const IPtr<IInterlocuteur>& AIn
                                                  TypeStatutConnexion AStatutObtenu,
                                                  const TGUID& AJeton) {
   if (!FSessions) return;
+  // The process's own login, marked local: it is not a connected client of this relay.
   FSessions->OuvrirSessionClientExecutable(
       FInformationApplication->GetProduit(), FInformationApplication->GetGenreApplication(),
-      FInformationApplication->GetVersionApplication(), u"", true, TGUID{}, false, AJeton,
+      FInformationApplication->GetVersionApplication(), u"", true, TGUID{}, true, AJeton,
       NouveauGuid(), AInterlocuteur->GetIdentifiant(), AInterlocuteur,
       static_cast<uint8_t>(AInfos.GetStatutDemande()), static_cast<uint8_t>(AStatutObtenu),
       AInfos.GetGenreUtilisateur(), AInfos.GetIdentUtilisateur(), 0, AInfos.GetModeLogin(), true,

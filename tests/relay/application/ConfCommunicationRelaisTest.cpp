@@ -347,10 +347,9 @@ TEST_F(ConfCommunicationRelais, IPv6MovesTcpAndUdpThereAndTheGroupIsAnswered) {
   ASSERT_NO_FATAL_FAILURE(
       Connecter("Mise en service du Vevezo sur le port " + std::to_string(FPortTcp)));
 
-  // As the console asks once its user has confirmed: the relay counts its own session on the
-  // main server among the connected relays.
+  // With the connected clients checked: the relay's own session on the main server is not one.
   FConsole->Communication->SetIPv6(true,
-                                   TypeContexteDepublication::Create(MDA_Aucun, false, false));
+                                   TypeContexteDepublication::Create(MDA_Aucun, false, true));
   TypeEtatActivationCommunication etat;
   const TypeParametresConfCommunication infos = Infos(etat);
   EXPECT_TRUE(infos.IPv6);
