@@ -508,7 +508,10 @@ void TGestionAdministrationADistanceVevezo::Finaliser() {
   FCreation.ClientSvcMaj = nullptr;
   FBlacklistage = nullptr;
   ArreterTCP();
-  for (const auto& signalement : FSignalements) signalement->Detacher();
+  for (const auto& signalement : FSignalements) {
+    signalement->Detacher();
+    signalement->Fermer();
+  }
   FSignalements.clear();
   const IPtr<TInterlocuteurServiceCommunication> tube = std::move(FInterlocuteurTube);
   tube->SetActif(false);

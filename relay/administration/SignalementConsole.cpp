@@ -14,9 +14,11 @@ constexpr uint32_t kAccesLectureEcriture = 0xC0000000;
 }  // namespace
 
 TAbonneInterlocuteurClientAdminServeur::TAbonneInterlocuteurClientAdminServeur(
-    IPtr<IInterlocuteur> AInterlocuteur, IPtr<IGestionTraitementDiffere> ATraitementDiffere)
+    IPtr<IInterlocuteur> AInterlocuteur, IPtr<IConnecteurServiceCommunication> AConnecteur,
+    IPtr<IGestionTraitementDiffere> ATraitementDiffere)
     : FInterlocuteur(std::move(AInterlocuteur)),
-      FTraitementDiffere(std::move(ATraitementDiffere)) {}
+      FTraitementDiffere(std::move(ATraitementDiffere)),
+      FConnecteur(std::move(AConnecteur)) {}
 
 void TAbonneInterlocuteurClientAdminServeur::SurConnexion(const IPtr<IInterlocuteur>& AConsole) {
   try {
@@ -39,11 +41,20 @@ void TAbonneInterlocuteurClientAdminServeur::Detacher() {
   const IPtr<IInterlocuteur> interlocuteur = std::move(FInterlocuteur);
   if (!interlocuteur) return;
   interlocuteur->GetAbonnes()->Retirer(IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(this)));
-  const auto desactiver = [interlocuteur] {
-    interlocuteur->SetActif(false);
-    interlocuteur->Fermer();
+  FAFermer = interlocuteur;
+  const auto fermer = [abonne = IPtr<TAbonneInterlocuteurClientAdminServeur>(this)] {
+    abonne->Fermer();
   };
-  if (!FTraitementDiffere || !FTraitementDiffere->AjouterCallback(desactiver, true)) desactiver();
+  if (!FTraitementDiffere || !FTraitementDiffere->AjouterCallback(fermer, true)) Fermer();
+}
+
+void TAbonneInterlocuteurClientAdminServeur::Fermer() {
+  const IPtr<IInterlocuteur> interlocuteur = std::move(FAFermer);
+  if (!interlocuteur) return;
+  interlocuteur->SetActif(false);
+  interlocuteur->Fermer();
+  if (const IPtr<IConnecteurServiceCommunication> connecteur = std::move(FConnecteur))
+    connecteur->Detacher();
 }
 
 String NomTubeDeclarationConsole(StringView AApplication, StringView AComposant, StringView APays,
@@ -67,8 +78,8 @@ IPtr<TAbonneInterlocuteurClientAdminServeur> SignalerConsole(
       kRolesSignalementConsole, IPtr<IConnecteurServiceCommunication>(connecteur.get()),
       AInfoProtection, false, nullptr, nullptr);
   const IPtr<IInterlocuteur> vue(static_cast<IInterlocuteur*>(interlocuteur.get()));
-  const auto abonne =
-      CreerReference<TAbonneInterlocuteurClientAdminServeur>(vue, ATraitementDiffere);
+  const auto abonne = CreerReference<TAbonneInterlocuteurClientAdminServeur>(
+      vue, IPtr<IConnecteurServiceCommunication>(connecteur.get()), ATraitementDiffere);
   vue->GetAbonnes()->Ajouter(IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(abonne.get())));
   try {
     vue->ActiverConnecteur(true);

@@ -6,6 +6,7 @@
 // unconnected until the process ends. Main thread.
 
 #include "CommunProduits/Application/TraitementDiffere.h"
+#include "CommunProduits/Communication/Connecteurs/InterfacesConnecteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
@@ -29,6 +30,7 @@ String NomTubeDeclarationConsole(StringView AApplication, StringView AComposant,
 class TAbonneInterlocuteurClientAdminServeur final : public TAbonneInterlocuteurMuet {
  public:
   TAbonneInterlocuteurClientAdminServeur(IPtr<IInterlocuteur> AInterlocuteur,
+                                         IPtr<IConnecteurServiceCommunication> AConnecteur,
                                          IPtr<IGestionTraitementDiffere> ATraitementDiffere);
 
   void SurConnexion(const IPtr<IInterlocuteur>& AConsole) override;
@@ -37,10 +39,16 @@ class TAbonneInterlocuteurClientAdminServeur final : public TAbonneInterlocuteur
   // Unsubscribes and deactivates the connection from the main-loop queue (at once without it);
   // nothing the second time. A connection no console answered is released so by its owner.
   void Detacher();
+  // Deactivates at once a connection still waiting for the queue: the owner's stop, which may
+  // come before the queue runs again.
+  void Fermer();
 
  private:
   IPtr<IInterlocuteur> FInterlocuteur;
+  IPtr<IInterlocuteur> FAFermer;  // detached, not yet deactivated
   const IPtr<IGestionTraitementDiffere> FTraitementDiffere;
+  // Detached with it: a connection still being made holds its interlocutor until then.
+  IPtr<IConnecteurServiceCommunication> FConnecteur;
 };
 
 // Starts the connection and returns at once.
