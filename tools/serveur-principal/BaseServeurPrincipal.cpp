@@ -17,7 +17,8 @@ TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
   FInstanciateur = CreerReference<TInstanciateurBaseUTI>(extensions, uint8_t{0});
   FInstanciateur->Instancier(0, FXi, FNet);
   Xi().RestreindreReferencements();
-  Xi().Chiffreur()->SetGestionSecret(TGestionSecretChiffrementSymetrique::CreerNouveau(FEchangeur, 0));
+  Xi().Chiffreur()->SetGestionSecret(
+      TGestionSecretChiffrementSymetrique::CreerNouveau(FEchangeur, 0));
   Net().DefinirProduit(TypeProduitMorvane::PKW_QOV, 0);
   Net().NouvelleBase(nullptr, true);
   AjouterServeurDonnees(u"MonoServeur");

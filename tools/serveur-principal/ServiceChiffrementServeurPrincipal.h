@@ -11,9 +11,10 @@ class TServiceChiffrementServeurPrincipal
     : public TImplemente<TServiceInvocable, IServiceChiffrementAsymSecretChiffrementSymetrique> {
  public:
   KZ_CLASSE(TServiceChiffrementServeurPrincipal, TServiceInvocable)
-  TServiceChiffrementServeurPrincipal(TListeProxiesServicesInvocables& AListe,
-                                      IGestionChiffrementAsymSecretChiffrementSymetrique& AEchangeur,
-                                      TJournalServeurPrincipal& AJournal)
+  TServiceChiffrementServeurPrincipal(
+      TListeProxiesServicesInvocables& AListe,
+      IGestionChiffrementAsymSecretChiffrementSymetrique& AEchangeur,
+      TJournalServeurPrincipal& AJournal)
       : TImplemente(AListe), FEchangeur(AEchangeur), FJournal(AJournal) {}
 
   void DechiffrerBlocClient(int32_t AVersion, const TBytes& AEmpreinteSecret,

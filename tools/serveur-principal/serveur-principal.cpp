@@ -46,6 +46,7 @@
 #include "relay/connexions/InformationsConnexion.h"
 #include "tools/appels/ServeurAppels.h"
 #include "tools/serveur-principal/DeconnexionServeurPrincipal.h"
+#include "tools/serveur-principal/PasserelleServeurPrincipal.h"
 #include "tools/serveur-principal/ServiceLoginServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
       IPtr<TServiceSignalementCallbackRaisonDeconnexion> Service;
     };
     std::vector<TDeconnexions> deconnexions;
+    std::vector<IPtr<TServiceSignalementCallbackPasserelle>> passerelles;
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = 3 | 8;
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
       deconnexions.push_back(
           {&AInterlocuteur, CreerServiceInvocable<TServiceSignalementCallbackRaisonDeconnexion>(
                                 AInterlocuteur.GetListeProxies(), journal)});
+      passerelles.push_back(CreerServiceInvocable<TServiceSignalementCallbackPasserelle>(
+          AInterlocuteur.GetListeProxies(), journal));
     };
     extension.Commande = [&](const std::string& ALigne) {
       if (ALigne == "refuser-image")

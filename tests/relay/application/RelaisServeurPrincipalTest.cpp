@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,8 +70,7 @@ fs::path DossierApplicationRelais(const std::string& AContexte) {
 IPtr<TParametresConnexionServiceNTClient> ParametresRelais(const fs::path& ADossier) {
   const String version =
       TPersistanceParametresApplicatif::CreateAvecVersion(
-          DepuisUtf8((ADossier.parent_path().parent_path() / "config.xcfg").string()), nullptr,
-          u"")
+          DepuisUtf8((ADossier.parent_path().parent_path() / "config.xcfg").string()), nullptr, u"")
           ->GetVersion()
           .EnChaine(u".");
   return CreerReference<TParametresConnexionServiceNTClient>(
@@ -94,11 +93,13 @@ class RelaisServeurPrincipal : public ::testing::Test {
   // (user genre 1, which the relay's own client session takes) and AOptions; its port.
   int LancerServeur(int APort = 0, const Lignes& AOptions = {}) {
     const fs::path comptes = FDossier / "comptes.json";
-    std::ofstream(comptes) << nlohmann::json::array(
-        {{{"login", "relais"}, {"motDePasse", EnUtf8(kMotDePasse)}, {"alea", EnUtf8(kAlea)},
-          {"genre", 1}, {"ident", 77}}});
-    Lignes arguments{"--port", std::to_string(APort), "--utilisateurs", "3", "--comptes",
-                     comptes.string(), "--journal", FJournal.string()};
+    std::ofstream(comptes) << nlohmann::json::array({{{"login", "relais"},
+                                                      {"motDePasse", EnUtf8(kMotDePasse)},
+                                                      {"alea", EnUtf8(kAlea)},
+                                                      {"genre", 1},
+                                                      {"ident", 77}}});
+    Lignes arguments{"--port",    std::to_string(APort), "--utilisateurs", "3",
+                     "--comptes", comptes.string(),      "--journal",      FJournal.string()};
     arguments.insert(arguments.end(), AOptions.begin(), AOptions.end());
     FServeur.emplace(KZ_SERVEUR_PRINCIPAL, arguments);
     const std::optional<std::string> pret = FServeur->LireLigne(kDelaiMs);
@@ -115,9 +116,8 @@ class RelaisServeurPrincipal : public ::testing::Test {
     parametres->SetAdresseIPServeur(u"127.0.0.1");
     parametres->SetPortTCPServeur(static_cast<uint16_t>(APort));
     parametres->SetLogin(TypeLoginOffusque::Create(u"relais"));
-    parametres->SetEmpreinteNumerique(HacherMotDePasse(TypeMotDePasseOffusque::Create(kMotDePasse),
-                                                       TypeMotDePasseOffusque::Create(kAlea),
-                                                       false));
+    parametres->SetEmpreinteNumerique(HacherMotDePasse(
+        TypeMotDePasseOffusque::Create(kMotDePasse), TypeMotDePasseOffusque::Create(kAlea), false));
     parametres->SetMethodeLogin(ML_Standard);
     return dossier;
   }
@@ -174,10 +174,11 @@ TEST_F(RelaisServeurPrincipal, TheRelayLogsInAndLoadsItsReplica) {
 
   VieRelais([&] { return Appele("MemoriserInfosLoginService", 1); });
   const Lignes premiere = LignesFichier(FJournal);
-  EXPECT_EQ(Appels(premiere),
-            (Lignes{"InitialiserLogin", "IdentifierUtilisateur", "AuthentifierUtilisateur",
-                    "SeLoguer", "RecupererBaseUtilisateurs", "DechiffrerBlocClient",
-                    "FournirCallback", "MemoriserInfosLoginService"}))
+  EXPECT_EQ(
+      Appels(premiere),
+      (Lignes{"InitialiserLogin", "IdentifierUtilisateur", "AuthentifierUtilisateur", "SeLoguer",
+              "RecupererBaseUtilisateurs", "DechiffrerBlocClient", "FournirCallback",
+              "SignalerNouvellePasserelleLogin", "MemoriserInfosLoginService"}))
       << testing::PrintToString(premiere);
   EXPECT_EQ(ParametresRelais(dossier)->GetMethodeLogin(), ML_ServiceAuto);
 
@@ -188,7 +189,7 @@ TEST_F(RelaisServeurPrincipal, TheRelayLogsInAndLoadsItsReplica) {
   EXPECT_EQ(Appels(seconde),
             (Lignes{"InitialiserLogin", "IdentifierUtilisateur", "AuthentifierUtilisateur",
                     "SeLoguer", "RecupererBaseUtilisateurs", "DechiffrerBlocClient",
-                    "FournirCallback"}))
+                    "FournirCallback", "SignalerNouvellePasserelleLogin"}))
       << testing::PrintToString(seconde);
 }
 
@@ -283,7 +284,8 @@ TEST_F(RelaisServeurPrincipal, TheMainServersDisconnectionReasonsDecideTheRelays
 }
 
 // The value of "<ACle>=" in AJournal's first line of AAppel; empty when there is none.
-std::string ValeurAppel(const Lignes& AJournal, const std::string& AAppel, const std::string& ACle) {
+std::string ValeurAppel(const Lignes& AJournal, const std::string& AAppel,
+                        const std::string& ACle) {
   for (const std::string& ligne : AJournal) {
     if (!ligne.starts_with(AAppel + " ")) continue;
     const size_t debut = ligne.find(" " + ACle + "=");
@@ -313,8 +315,8 @@ TEST_F(RelaisServeurPrincipal, TheChallengeAnswerMatchesAnIndependentCipherAndHi
       "e=hashlib.sha256((a+m).encode()).hexdigest().upper()\n"
       "h=hashlib.sha384((\"$\"+l.lower()+\"-\"+e+\"$\").encode()).hexdigest()\n"
       "print(e,h[:64],h[64:96])";
-  const std::string cles = SortieCommande("python3 -c '" + hachage + "' relais " +
-                                          EnUtf8(kAlea) + " " + EnUtf8(kMotDePasse));
+  const std::string cles = SortieCommande("python3 -c '" + hachage + "' relais " + EnUtf8(kAlea) +
+                                          " " + EnUtf8(kMotDePasse));
   std::istringstream lecture(cles);
   std::string empreinte, cle, vecteur;
   lecture >> empreinte >> cle >> vecteur;
@@ -322,7 +324,8 @@ TEST_F(RelaisServeurPrincipal, TheChallengeAnswerMatchesAnIndependentCipherAndHi
   std::string attendu = SortieCommande(
       "printf %s " + donnees +
       " | python3 -c 'import sys;sys.stdout.buffer.write(bytes.fromhex(sys.stdin.read()))'"
-      " | openssl enc -aes-256-cbc -K " + cle + " -iv " + vecteur + " | od -An -v -tx1");
+      " | openssl enc -aes-256-cbc -K " +
+      cle + " -iv " + vecteur + " | od -An -v -tx1");
   std::erase(attendu, ' ');
   std::erase(attendu, '\n');
   std::ranges::transform(attendu, attendu.begin(), [](char c) { return std::toupper(c); });
