@@ -347,7 +347,10 @@ void TJournal::EcrireDansFichier(IJournalObject& AEntree, TypeLogNiveau ANiveau,
   if (!evenement.empty()) ligne->Ajouter(u"event", evenement);
   ligne->Ajouter(u"level", NomNiveau(ANiveau));
   if (AEntree.GetCount() > 0) ligne->Ajouter(u"fields", ReferenceVers<IEntreeJournal>(&AEntree));
-  if (!FichierExiste(fichier)) Purger();
+  if (String& ecrit = FFichiersEcrits[ACopie]; fichier != ecrit) {
+    if (!FichierExiste(fichier)) Purger();
+    ecrit = fichier;
+  }
   if (AAvecVersion && FTracesControle)
     ligne->Ajouter(u"version", FVersion).Ajouter(u"format", FFormat);
   FThread->AjouterTrace(Formater(*ligne, ACopie), fichier, FTracesControle);

@@ -10,6 +10,7 @@
 // them; only finished lines cross to the writer thread. Nothing here reports a failure to write:
 // an entry that cannot be formatted or written is lost.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -296,6 +297,9 @@ class TJournal : public TImplemente<TObjetInterfacable, IJournal> {
   bool FActif = false;
   TypePeriodicite FPeriodicite;
   TPossede<TThreadJournalAsync> FThread;
+  // The file each copy last wrote to: a new file asks for a purge once, though the writer makes it
+  // only at its next pass.
+  std::array<String, 3> FFichiersEcrits;
   IPtr<IAnonymisateur> FAnonymisateur;
   TypeLogNiveau FNiveau = lnInformation;
   TypeCopiesJournal FCopies = 0;
