@@ -7,7 +7,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
@@ -46,6 +48,7 @@
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/ClientSvcMajInerte.h"
 #include "tests/Support/PortsLibres.h"
+#include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/administration/ActivationEssai.h"
 #include "tests/relay/administration/ModuleClientEssai.h"
@@ -230,6 +233,31 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     String message;
     EXPECT_TRUE(service->SeLoguer(donnees, jeton, message)) << EnUtf8(message);
     return FSessions->GetSession(jeton);
+  }
+  // The user base of the tests that log in, and the endpoint's sessions over it, which the
+  // consoles of this process also write their current session through.
+  const TBaseAdministrateursEssai& OuvrirBase() {
+    const TBaseAdministrateursEssai& base = FBase.emplace();
+    AjouterUTI(base.Gestion->GetBaseXiUTI()->PolitiqueSecurite, [](TypePolitiqueSecurite& p) {
+      p.GenreIndividuAuthentifiable = GIAU_Administratif;
+    });
+    FSessions = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
+        FInformation, CreerGestionSessionCourante(),
+        CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
+        nullptr);
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionSessionsUtilisateurs::IID,
+                                                       FSessions);
+    return base;
+  }
+  // Sessions of the base's administrators only.
+  const TBaseAdministrateursEssai& OuvrirBaseAdministrateurs() {
+    const TBaseAdministrateursEssai& base = OuvrirBase();
+    FSessions->AjouterInstanciateurQui(
+        CreerReference<IInstanciateurQui, TInstanciateurQuiAdministratif>(base.Gestion));
+    FSessions->AjouterRemplisseur(
+        CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdministratifBaseUTI>(
+            base.Gestion));
+    return base;
   }
   IPtr<IInterlocuteur> ImageRelais(const IPtr<TInterlocuteurServiceCommunication>& AConsole) {
     for (const IPtr<IInterlocuteur>& image : AConsole->GetInterlocuteursAccessibles())
@@ -504,15 +532,7 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
 // collaborators this fixture does not give; the asynchronous SeDeconnecterDuServeur, whose refusal
 // never reaches the caller.
 TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt) {
-  const TBaseAdministrateursEssai& base = FBase.emplace();
-  AjouterUTI(base.Gestion->GetBaseXiUTI()->PolitiqueSecurite,
-             [](TypePolitiqueSecurite& p) { p.GenreIndividuAuthentifiable = GIAU_Administratif; });
-  FSessions = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
-      FInformation, CreerGestionSessionCourante(),
-      CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
-      nullptr);
-  // The console writes its current session through the process-wide registry.
-  TSingletonDictionnaireExtensions::AjouterExtension(IGestionSessionsUtilisateurs::IID, FSessions);
+  const TBaseAdministrateursEssai& base = OuvrirBase();
   constexpr uint32_t kClientProduit = 1500, kRempli = 1004;
   FSessions->AjouterInstanciateurQui(CreerReference<TInstanciateurEssai>(1000u, 1999u));
   FSessions->AjouterInstanciateurQui(
@@ -715,4 +735,83 @@ TEST_F(GestionAdministrationADistance, TheReplacedRecordsVersionIsKeptForTheSign
   ASSERT_EQ(infos.InfosServeursSignales.size(), 1u) << "the identifier's case does not matter";
   EXPECT_EQ(infos.InfosServeursSignales[0].Version, (TypeVersion{2026, 2, 6}));
   EXPECT_TRUE(FJournal->Evenements.empty()) << FJournal->Evenements.front();
+}
+
+// The console stand-in, in a process of its own, logs in over the TCP administration port.
+TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnLogsInOverTcp) {
+  const TBaseAdministrateursEssai& base = OuvrirBaseAdministrateurs();
+  const uint16_t port = PortLibreEssai();
+  Creer("<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><TCPACTIF>true</TCPACTIF><PORTTCP>" +
+            std::to_string(port) +
+            "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+            "</PARAMETRESADMINISTRATIONADISTANCE>",
+        base.Gestion);
+  FGestion->Demarrer(kDemarrerActiver);
+  const struct {
+    const char* Login;
+    bool Ok;
+    const char* Message;
+  } cas[] = {
+      {"admin", true, ""},
+      {"martin", false, "L'utilisateur authentifié n'a pas les droits suffisants."},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Login);
+    TProgrammeEnfantEssai console(KZ_CONSOLE_ADMINISTRATION,
+                                  {"tcp:" + std::to_string(port), c.Login, "Secret1"});
+    ASSERT_TRUE(console.Lance());
+    // The loop looks at the console's output every 100 ms; a sleep's ticks pass only after a real
+    // second without event, so that the endpoint's longer timers do not spend the login's ten
+    // seconds while the console works in real time.
+    FHorloge.SetGrace(1000);
+    std::optional<std::string> ligne;
+    FAttente->Attendre(ConditionEssai([&] { return (ligne = console.LireLigne(10)).has_value(); }),
+                       100);
+    ASSERT_TRUE(ligne);
+    ASSERT_EQ(console.AttendreFin(10000), std::optional<int>(0)) << *ligne;
+    const nlohmann::json resultat = nlohmann::json::parse(*ligne);
+    EXPECT_EQ(resultat["ok"], c.Ok) << *ligne;
+    EXPECT_EQ(resultat["message"], c.Message);
+    const std::optional<TGUID> jeton =
+        TGUID::Analyser(DepuisUtf8(resultat["jeton"].get<std::string>()));
+    ASSERT_TRUE(jeton);
+    // Without a main server, the relay draws the token itself.
+    EXPECT_EQ(jeton->EstVide(), !c.Ok);
+    if (c.Ok) {
+      EXPECT_EQ(resultat["ident"], TBaseAdministrateursEssai::kIdentAdmin);
+    }
+  }
+}
+
+// Console B, logged in itself, names console A's session in its calls: refused as if it had none.
+TEST_F(GestionAdministrationADistance, AConsoleCannotUseAnotherConsolesSession) {
+  const TBaseAdministrateursEssai& base = OuvrirBaseAdministrateurs();
+  Creer(
+      "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM>Relais</NOM>"
+      "</PARAMETRESADMINISTRATIONADISTANCE>",
+      base.Gestion);
+  FGestion->Demarrer(kDemarrerActiver);
+  TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+  TConsole& a = Console();
+  TConsole& b = Console();
+  const IPtr<ISessionUtilisateur> sessionA = Loguer(a);
+  ASSERT_TRUE(sessionA);
+  ASSERT_TRUE(Loguer(b));
+
+  const IPtr<IAccesseurLectureEcritureSessionCourante> courante =
+      FSessions->GetAccesseurSessionCourante();
+  courante->SetSessionCourante(sessionA);
+  const auto connexionA =
+      a.Image->GetListeProxies().TryGetService<IServiceASConnexionServeurSecondaire>();
+  const auto connexionB =
+      b.Image->GetListeProxies().TryGetService<IServiceASConnexionServeurSecondaire>();
+  ASSERT_TRUE(connexionA && connexionB);
+  EXPECT_NO_THROW(connexionA->InitialiserParametres());
+  try {
+    connexionB->InitialiserParametres();
+    ADD_FAILURE() << "B used A's session";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"L'accès est interdit aux utilisateurs non authentifiés.");
+  }
+  courante->SetSessionCourante(nullptr);
 }
