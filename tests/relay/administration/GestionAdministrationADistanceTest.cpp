@@ -53,6 +53,7 @@
 #include "tests/relay/administration/ActivationEssai.h"
 #include "tests/relay/administration/ModuleClientEssai.h"
 #include "tests/relay/authentification/BaseAdministrateursEssai.h"
+#include "tests/relay/authentification/LoginPrincipalEssai.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
 
 namespace {
@@ -737,7 +738,8 @@ TEST_F(GestionAdministrationADistance, TheReplacedRecordsVersionIsKeptForTheSign
   EXPECT_TRUE(FJournal->Evenements.empty()) << FJournal->Evenements.front();
 }
 
-// The console stand-in, in a process of its own, logs in over the TCP administration port.
+// The console stand-in, in a process of its own, logs in over the TCP administration port; once
+// the main server's stand-in is connected, the session's token is the one it gives.
 TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnLogsInOverTcp) {
   const TBaseAdministrateursEssai& base = OuvrirBaseAdministrateurs();
   const uint16_t port = PortLibreEssai();
@@ -747,16 +749,22 @@ TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnLogsInOverTcp) 
             "</PARAMETRESADMINISTRATIONADISTANCE>",
         base.Gestion);
   FGestion->Demarrer(kDemarrerActiver);
+  const auto principal = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 8});
+  const auto login = CreerServiceInvocable<TLoginPrincipalEssai>(principal->GetListeProxies());
+  login->Jeton = TGUID{"{7E7E7E7E-0000-0000-0000-000000000001}"};
   const struct {
     const char* Login;
+    bool Principal;  // the main server connected from this case on
     bool Ok;
     const char* Message;
   } cas[] = {
-      {"admin", true, ""},
-      {"martin", false, "L'utilisateur authentifié n'a pas les droits suffisants."},
+      {"admin", false, true, ""},
+      {"martin", false, false, "L'utilisateur authentifié n'a pas les droits suffisants."},
+      {"admin", true, true, ""},
   };
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.Login);
+    SCOPED_TRACE(std::string(c.Login) + (c.Principal ? " with the main server" : ""));
+    if (c.Principal) FGestionnaire->Publier(IPtr<IInterlocuteur>(principal.get()));
     TProgrammeEnfantEssai console(KZ_CONSOLE_ADMINISTRATION,
                                   {"tcp:" + std::to_string(port), c.Login, "Secret1"});
     ASSERT_TRUE(console.Lance());
@@ -775,12 +783,17 @@ TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnLogsInOverTcp) 
     const std::optional<TGUID> jeton =
         TGUID::Analyser(DepuisUtf8(resultat["jeton"].get<std::string>()));
     ASSERT_TRUE(jeton);
-    // Without a main server, the relay draws the token itself.
-    EXPECT_EQ(jeton->EstVide(), !c.Ok);
-    if (c.Ok) {
-      EXPECT_EQ(resultat["ident"], TBaseAdministrateursEssai::kIdentAdmin);
+    if (!c.Ok) {
+      EXPECT_TRUE(jeton->EstVide());
+      continue;
     }
+    EXPECT_EQ(resultat["ident"], TBaseAdministrateursEssai::kIdentAdmin);
+    // Without the main server, the relay draws the token itself.
+    EXPECT_FALSE(jeton->EstVide());
+    EXPECT_EQ(*jeton == login->Jeton, c.Principal);
   }
+  principal->GetListeProxies().Vider();
+  principal->Fermer();
 }
 
 // Console B, logged in itself, names console A's session in its calls: refused as if it had none.
