@@ -48,11 +48,11 @@
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/ClientSvcMajInerte.h"
 #include "tests/Support/PortsLibres.h"
-#include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/administration/ActivationEssai.h"
 #include "tests/relay/administration/ModuleClientEssai.h"
 #include "tests/relay/authentification/BaseAdministrateursEssai.h"
+#include "tests/relay/authentification/ConsoleProcessusEssai.h"
 #include "tests/relay/authentification/LoginPrincipalEssai.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
 
@@ -765,20 +765,11 @@ TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnLogsInOverTcp) 
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.Login) + (c.Principal ? " with the main server" : ""));
     if (c.Principal) FGestionnaire->Publier(IPtr<IInterlocuteur>(principal.get()));
-    TProgrammeEnfantEssai console(KZ_CONSOLE_ADMINISTRATION,
-                                  {"tcp:" + std::to_string(port), c.Login, "Secret1"});
-    ASSERT_TRUE(console.Lance());
-    // The loop looks at the console's output every 100 ms; a sleep's ticks pass only after a real
-    // second without event, so that the endpoint's longer timers do not spend the login's ten
-    // seconds while the console works in real time.
-    FHorloge.SetGrace(1000);
-    std::optional<std::string> ligne;
-    FAttente->Attendre(ConditionEssai([&] { return (ligne = console.LireLigne(10)).has_value(); }),
-                       100);
-    ASSERT_TRUE(ligne);
-    ASSERT_EQ(console.AttendreFin(10000), std::optional<int>(0)) << *ligne;
-    const nlohmann::json resultat = nlohmann::json::parse(*ligne);
-    EXPECT_EQ(resultat["ok"], c.Ok) << *ligne;
+    const std::optional<nlohmann::json> sortie =
+        LoguerConsoleProcessus(FHorloge, *FAttente, "tcp:" + std::to_string(port), c.Login);
+    ASSERT_TRUE(sortie);
+    const nlohmann::json& resultat = *sortie;
+    EXPECT_EQ(resultat["ok"], c.Ok) << resultat.dump();
     EXPECT_EQ(resultat["message"], c.Message);
     const std::optional<TGUID> jeton =
         TGUID::Analyser(DepuisUtf8(resultat["jeton"].get<std::string>()));

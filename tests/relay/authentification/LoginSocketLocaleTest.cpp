@@ -28,9 +28,9 @@
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
 #include "tests/Support/PortsLibres.h"
-#include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/authentification/BaseAdministrateursEssai.h"
+#include "tests/relay/authentification/ConsoleProcessusEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
 
@@ -229,17 +229,11 @@ TEST_F(LoginSocketLocale, AConsoleInAProcessOfItsOwnLogsIn) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Login);
-    TProgrammeEnfantEssai console(KZ_CONSOLE_ADMINISTRATION,
-                                  {EnUtf8(NomTube()), c.Login, "Secret1"});
-    ASSERT_TRUE(console.Lance());
-    // The loop looks at the console's output every 100 ms (20 ms in real time) too.
-    FHorloge.SetGrace(20);
-    std::optional<std::string> ligne;
-    FAttente->Attendre(ConditionEssai([&] { return (ligne = console.LireLigne(10)).has_value(); }),
-                       100);
-    ASSERT_EQ(console.AttendreFin(10000), std::optional<int>(0)) << *ligne;
-    const nlohmann::json resultat = nlohmann::json::parse(*ligne);
-    EXPECT_EQ(resultat["ok"], c.Ok) << *ligne;
+    const std::optional<nlohmann::json> sortie =
+        LoguerConsoleProcessus(FHorloge, *FAttente, EnUtf8(NomTube()), c.Login);
+    ASSERT_TRUE(sortie);
+    const nlohmann::json& resultat = *sortie;
+    EXPECT_EQ(resultat["ok"], c.Ok) << resultat.dump();
     EXPECT_EQ(resultat["message"], c.Message);
     const std::optional<TGUID> jeton =
         TGUID::Analyser(DepuisUtf8(resultat["jeton"].get<std::string>()));
