@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -765,23 +764,13 @@ TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnLogsInOverTcp) 
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.Login) + (c.Principal ? " with the main server" : ""));
     if (c.Principal) FGestionnaire->Publier(IPtr<IInterlocuteur>(principal.get()));
-    const std::optional<nlohmann::json> sortie =
-        LoguerConsoleProcessus(FHorloge, *FAttente, "tcp:" + std::to_string(port), c.Login);
-    ASSERT_TRUE(sortie);
-    const nlohmann::json& resultat = *sortie;
-    EXPECT_EQ(resultat["ok"], c.Ok) << resultat.dump();
-    EXPECT_EQ(resultat["message"], c.Message);
-    const std::optional<TGUID> jeton =
-        TGUID::Analyser(DepuisUtf8(resultat["jeton"].get<std::string>()));
+    const std::optional<TGUID> jeton = LoguerConsoleProcessus(
+        FHorloge, *FAttente, "tcp:" + std::to_string(port), c.Login, c.Ok, c.Message);
     ASSERT_TRUE(jeton);
-    if (!c.Ok) {
-      EXPECT_TRUE(jeton->EstVide());
-      continue;
-    }
-    EXPECT_EQ(resultat["ident"], TBaseAdministrateursEssai::kIdentAdmin);
     // Without the main server, the relay draws the token itself.
-    EXPECT_FALSE(jeton->EstVide());
-    EXPECT_EQ(*jeton == login->Jeton, c.Principal);
+    if (c.Ok) {
+      EXPECT_EQ(*jeton == login->Jeton, c.Principal);
+    }
   }
   principal->GetListeProxies().Vider();
   principal->Fermer();

@@ -12,12 +12,12 @@
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 
-// The console's JSON line for ALogin with the password "Secret1" at ACible (a socket name, or
-// "tcp:<port>"), once it ended normally; none otherwise.
-inline std::optional<nlohmann::json> LoguerConsoleProcessus(THorlogeEssai& AHorloge,
-                                                            IAttente& AAttente,
-                                                            const std::string& ACible,
-                                                            const char* ALogin) {
+// The token the console got logging in as ALogin with the password "Secret1" at ACible (a socket
+// name, or "tcp:<port>"), once it ended normally and SeLoguer answered AOk and AMessage: empty
+// when refused. None when the console failed.
+inline std::optional<TGUID> LoguerConsoleProcessus(THorlogeEssai& AHorloge, IAttente& AAttente,
+                                                   const std::string& ACible, const char* ALogin,
+                                                   bool AOk, const char* AMessage) {
   TProgrammeEnfantEssai console(KZ_CONSOLE_ADMINISTRATION, {ACible, ALogin, "Secret1"});
   EXPECT_TRUE(console.Lance());
   if (!console.Lance()) return std::nullopt;
@@ -32,5 +32,14 @@ inline std::optional<nlohmann::json> LoguerConsoleProcessus(THorlogeEssai& AHorl
   const std::optional<int> fin = console.AttendreFin(10000);
   EXPECT_EQ(fin, std::optional<int>(0)) << ligne.value_or("");
   if (!ligne || fin != 0) return std::nullopt;
-  return nlohmann::json::parse(*ligne);
+  const nlohmann::json resultat = nlohmann::json::parse(*ligne);
+  EXPECT_EQ(resultat["ok"], AOk) << *ligne;
+  EXPECT_EQ(resultat["message"], AMessage);
+  const std::optional<TGUID> jeton =
+      TGUID::Analyser(DepuisUtf8(resultat["jeton"].get<std::string>()));
+  EXPECT_TRUE(jeton) << *ligne;
+  if (jeton) {
+    EXPECT_EQ(jeton->EstVide(), !AOk);
+  }
+  return jeton;
 }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
@@ -229,16 +228,9 @@ TEST_F(LoginSocketLocale, AConsoleInAProcessOfItsOwnLogsIn) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Login);
-    const std::optional<nlohmann::json> sortie =
-        LoguerConsoleProcessus(FHorloge, *FAttente, EnUtf8(NomTube()), c.Login);
-    ASSERT_TRUE(sortie);
-    const nlohmann::json& resultat = *sortie;
-    EXPECT_EQ(resultat["ok"], c.Ok) << resultat.dump();
-    EXPECT_EQ(resultat["message"], c.Message);
     const std::optional<TGUID> jeton =
-        TGUID::Analyser(DepuisUtf8(resultat["jeton"].get<std::string>()));
+        LoguerConsoleProcessus(FHorloge, *FAttente, EnUtf8(NomTube()), c.Login, c.Ok, c.Message);
     ASSERT_TRUE(jeton);
-    EXPECT_EQ(jeton->EstVide(), !c.Ok);
     if (c.Ok) {
       EXPECT_EQ(Sessions->GetSession(*jeton)->GetQui()->GetIdent(),
                 TBaseAdministrateursEssai::kIdentAdmin);
