@@ -741,13 +741,21 @@ TEST_F(GestionAdministrationADistance, TheReplacedRecordsVersionIsKeptForTheSign
 // the main server's stand-in is connected, the session's token is the one it gives.
 TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnLogsInOverTcp) {
   const TBaseAdministrateursEssai& base = OuvrirBaseAdministrateurs();
-  const uint16_t port = PortLibreEssai();
-  Creer("<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><TCPACTIF>true</TCPACTIF><PORTTCP>" +
-            std::to_string(port) +
-            "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
-            "</PARAMETRESADMINISTRATIONADISTANCE>",
-        base.Gestion);
-  FGestion->Demarrer(kDemarrerActiver);
+  uint16_t port = 0;
+  // Started again on another port when another program took the free one first.
+  for (int essai = 0; essai < 5 && !port; ++essai) {
+    if (FGestion) FGestion->Finaliser();
+    FJournal->Evenements.clear();
+    port = PortLibreEssai();
+    Creer("<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><TCPACTIF>true</TCPACTIF><PORTTCP>" +
+              std::to_string(port) +
+              "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+              "</PARAMETRESADMINISTRATIONADISTANCE>",
+          base.Gestion);
+    FGestion->Demarrer(kDemarrerActiver);
+    if (!FJournal->Evenements.empty()) port = 0;
+  }
+  ASSERT_NE(port, 0) << FJournal->Evenements.front();
   const auto principal = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 8});
   const auto login = CreerServiceInvocable<TLoginPrincipalEssai>(principal->GetListeProxies());
   login->Jeton = TGUID{"{7E7E7E7E-0000-0000-0000-000000000001}"};
