@@ -1,13 +1,15 @@
-// console-administration <socket name> <login> <password>: a console's login to a relay's
-// administration socket, by challenge and response, as the console runs it in a process of its
-// own; writes one JSON line: {"ok":..., "ident":..., "jeton":..., "message":...}. Exit code 0 when
+// console-administration <socket name | tcp:port> <login> <password>: a console's login to a
+// relay's administration socket, or to its TCP administration port on 127.0.0.1, by challenge and
+// response, as the console runs it in a process of its own; writes one JSON line: {"ok":..., "ident":..., "jeton":..., "message":...}. Exit code 0 when
 // the exchange ran to its end, 1 when a step raised ("erreur" then holds the message).
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
@@ -17,16 +19,32 @@
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Transports/UtilitairesWinsock.h"
+#include "relay/base/DonneesAnnexesNetBase.h"
 #include "tests/relay/authentification/LoginConsoleEssai.h"
 #include "tools/appels/BoucleAppels.h"
 
 namespace {
 
+// "tcp:<port>" names the TCP administration port on the loopback, anything else the socket.
+IPtr<IConnecteurServiceCommunication> Connecteur(
+    const IPtr<IAttente>& AAttente, const std::string& ACible,
+    const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabrique) {
+  if (ACible.starts_with("tcp:")) {
+    TAdresseSocket adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
+    adresse.DefinirPort(static_cast<uint16_t>(std::stoi(ACible.substr(4))));
+    return CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
+        AAttente, adresse, AFabrique, 17);
+  }
+  return CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
+      AAttente, DepuisUtf8(ACible), AFabrique, 17, 0xC0000000, 0);
+}
+
+// The image of the relay's administration interlocutor (roles 256), which serves the login on the
+// socket and, routed through the TCP interlocutor, over TCP.
 IPtr<IInterlocuteur> ImageServeur(TInterlocuteurServiceCommunication& AClient) {
   for (const IPtr<IInterlocuteur>& interlocuteur : AClient.GetInterlocuteursAccessibles())
-    if (interlocuteur->EstImage() &&
-        interlocuteur->GetIdInterlocuteurDeclarant() == interlocuteur->GetIdInterlocuteurOrig())
-      return interlocuteur;
+    if (interlocuteur->EstImage() && interlocuteur->GetRoles() == 256) return interlocuteur;
   return nullptr;
 }
 
@@ -44,12 +62,14 @@ nlohmann::json Loguer(IServiceASAuthentification& AService, const IPtr<IInterloc
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: console-administration <socket name> <login> <password>\n");
+    std::fprintf(stderr,
+                 "usage: console-administration <socket name | tcp:port> <login> <password>\n");
     return 2;
   }
   ModuleSerialisation.Initialiser();
   ModuleCommunication.Initialiser();
   EnregistrerExceptionsAuthentification();
+  DeclarerClassesSerialisablesBase();  // the annex data the relay's endpoint answers with
   TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
   nlohmann::json resultat;
   int code = 0;
@@ -58,9 +78,7 @@ int main(int argc, char** argv) {
     const auto fabrique =
         CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
             kTypeClientTous, attente, nullptr);
-    const auto connecteur =
-        CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
-            attente, DepuisUtf8(argv[1]), fabrique, 17, 0xC0000000, 0);
+    const IPtr<IConnecteurServiceCommunication> connecteur = Connecteur(attente, argv[1], fabrique);
     const auto info = CreerReference<IInformationApplication, TInformationApplication>(
         u"ADMINVEVEZO", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo,
         TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
@@ -50,6 +51,8 @@
 #include "tests/relay/administration/ActivationEssai.h"
 #include "tests/relay/administration/ModuleClientEssai.h"
 #include "tests/relay/authentification/BaseAdministrateursEssai.h"
+#include "tests/relay/authentification/ConsoleProcessusEssai.h"
+#include "tests/relay/authentification/LoginPrincipalEssai.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
 
 namespace {
@@ -230,6 +233,31 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     String message;
     EXPECT_TRUE(service->SeLoguer(donnees, jeton, message)) << EnUtf8(message);
     return FSessions->GetSession(jeton);
+  }
+  // The user base of the tests that log in, and the endpoint's sessions over it, which the
+  // consoles of this process also write their current session through.
+  const TBaseAdministrateursEssai& OuvrirBase() {
+    const TBaseAdministrateursEssai& base = FBase.emplace();
+    AjouterUTI(base.Gestion->GetBaseXiUTI()->PolitiqueSecurite, [](TypePolitiqueSecurite& p) {
+      p.GenreIndividuAuthentifiable = GIAU_Administratif;
+    });
+    FSessions = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
+        FInformation, CreerGestionSessionCourante(),
+        CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
+        nullptr);
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionSessionsUtilisateurs::IID,
+                                                       FSessions);
+    return base;
+  }
+  // Sessions of the base's administrators only.
+  const TBaseAdministrateursEssai& OuvrirBaseAdministrateurs() {
+    const TBaseAdministrateursEssai& base = OuvrirBase();
+    FSessions->AjouterInstanciateurQui(
+        CreerReference<IInstanciateurQui, TInstanciateurQuiAdministratif>(base.Gestion));
+    FSessions->AjouterRemplisseur(
+        CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdministratifBaseUTI>(
+            base.Gestion));
+    return base;
   }
   IPtr<IInterlocuteur> ImageRelais(const IPtr<TInterlocuteurServiceCommunication>& AConsole) {
     for (const IPtr<IInterlocuteur>& image : AConsole->GetInterlocuteursAccessibles())
@@ -504,15 +532,7 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
 // collaborators this fixture does not give; the asynchronous SeDeconnecterDuServeur, whose refusal
 // never reaches the caller.
 TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt) {
-  const TBaseAdministrateursEssai& base = FBase.emplace();
-  AjouterUTI(base.Gestion->GetBaseXiUTI()->PolitiqueSecurite,
-             [](TypePolitiqueSecurite& p) { p.GenreIndividuAuthentifiable = GIAU_Administratif; });
-  FSessions = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
-      FInformation, CreerGestionSessionCourante(),
-      CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
-      nullptr);
-  // The console writes its current session through the process-wide registry.
-  TSingletonDictionnaireExtensions::AjouterExtension(IGestionSessionsUtilisateurs::IID, FSessions);
+  const TBaseAdministrateursEssai& base = OuvrirBase();
   constexpr uint32_t kClientProduit = 1500, kRempli = 1004;
   FSessions->AjouterInstanciateurQui(CreerReference<TInstanciateurEssai>(1000u, 1999u));
   FSessions->AjouterInstanciateurQui(
@@ -715,4 +735,84 @@ TEST_F(GestionAdministrationADistance, TheReplacedRecordsVersionIsKeptForTheSign
   ASSERT_EQ(infos.InfosServeursSignales.size(), 1u) << "the identifier's case does not matter";
   EXPECT_EQ(infos.InfosServeursSignales[0].Version, (TypeVersion{2026, 2, 6}));
   EXPECT_TRUE(FJournal->Evenements.empty()) << FJournal->Evenements.front();
+}
+
+// The console stand-in, in a process of its own, logs in over the TCP administration port; once
+// the main server's stand-in is connected, the session's token is the one it gives.
+TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnLogsInOverTcp) {
+  const TBaseAdministrateursEssai& base = OuvrirBaseAdministrateurs();
+  uint16_t port = 0;
+  // Started again on another port when another program took the free one first.
+  for (int essai = 0; essai < 5 && !port; ++essai) {
+    if (FGestion) FGestion->Finaliser();
+    FJournal->Evenements.clear();
+    port = PortLibreEssai();
+    Creer("<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><TCPACTIF>true</TCPACTIF><PORTTCP>" +
+              std::to_string(port) +
+              "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+              "</PARAMETRESADMINISTRATIONADISTANCE>",
+          base.Gestion);
+    FGestion->Demarrer(kDemarrerActiver);
+    if (!FJournal->Evenements.empty()) port = 0;
+  }
+  ASSERT_NE(port, 0) << FJournal->Evenements.front();
+  const auto principal = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 8});
+  const auto login = CreerServiceInvocable<TLoginPrincipalEssai>(principal->GetListeProxies());
+  login->Jeton = TGUID{"{7E7E7E7E-0000-0000-0000-000000000001}"};
+  const struct {
+    const char* Login;
+    bool Principal;  // the main server connected from this case on
+    bool Ok;
+    const char* Message;
+  } cas[] = {
+      {"admin", false, true, ""},
+      {"martin", false, false, "L'utilisateur authentifié n'a pas les droits suffisants."},
+      {"admin", true, true, ""},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.Login) + (c.Principal ? " with the main server" : ""));
+    if (c.Principal) FGestionnaire->Publier(IPtr<IInterlocuteur>(principal.get()));
+    const std::optional<TGUID> jeton = LoguerConsoleProcessus(
+        FHorloge, *FAttente, "tcp:" + std::to_string(port), c.Login, c.Ok, c.Message);
+    ASSERT_TRUE(jeton);
+    // Without the main server, the relay draws the token itself.
+    if (c.Ok) {
+      EXPECT_EQ(*jeton == login->Jeton, c.Principal);
+    }
+  }
+  principal->GetListeProxies().Vider();
+  principal->Fermer();
+}
+
+// Console B, logged in itself, names console A's session in its calls: refused as if it had none.
+TEST_F(GestionAdministrationADistance, AConsoleCannotUseAnotherConsolesSession) {
+  const TBaseAdministrateursEssai& base = OuvrirBaseAdministrateurs();
+  Creer(
+      "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM>Relais</NOM>"
+      "</PARAMETRESADMINISTRATIONADISTANCE>",
+      base.Gestion);
+  FGestion->Demarrer(kDemarrerActiver);
+  TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+  TConsole& a = Console();
+  TConsole& b = Console();
+  const IPtr<ISessionUtilisateur> sessionA = Loguer(a);
+  ASSERT_TRUE(sessionA);
+  ASSERT_TRUE(Loguer(b));
+
+  const IPtr<IAccesseurLectureEcritureSessionCourante> courante =
+      FSessions->GetAccesseurSessionCourante();
+  courante->SetSessionCourante(sessionA);
+  const auto connexionA =
+      a.Image->GetListeProxies().TryGetService<IServiceASConnexionServeurSecondaire>();
+  const auto connexionB =
+      b.Image->GetListeProxies().TryGetService<IServiceASConnexionServeurSecondaire>();
+  ASSERT_TRUE(connexionA && connexionB);
+  EXPECT_NO_THROW(connexionA->InitialiserParametres());
+  try {
+    connexionB->InitialiserParametres();
+    ADD_FAILURE() << "B used A's session";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"L'accès est interdit aux utilisateurs non authentifiés.");
+  }
+  courante->SetSessionCourante(nullptr);
 }

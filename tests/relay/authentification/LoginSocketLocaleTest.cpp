@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
@@ -28,9 +27,9 @@
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
 #include "tests/Support/PortsLibres.h"
-#include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/authentification/BaseAdministrateursEssai.h"
+#include "tests/relay/authentification/ConsoleProcessusEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"
 
@@ -229,22 +228,9 @@ TEST_F(LoginSocketLocale, AConsoleInAProcessOfItsOwnLogsIn) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Login);
-    TProgrammeEnfantEssai console(KZ_CONSOLE_ADMINISTRATION,
-                                  {EnUtf8(NomTube()), c.Login, "Secret1"});
-    ASSERT_TRUE(console.Lance());
-    // The loop looks at the console's output every 100 ms (20 ms in real time) too.
-    FHorloge.SetGrace(20);
-    std::optional<std::string> ligne;
-    FAttente->Attendre(ConditionEssai([&] { return (ligne = console.LireLigne(10)).has_value(); }),
-                       100);
-    ASSERT_EQ(console.AttendreFin(10000), std::optional<int>(0)) << *ligne;
-    const nlohmann::json resultat = nlohmann::json::parse(*ligne);
-    EXPECT_EQ(resultat["ok"], c.Ok) << *ligne;
-    EXPECT_EQ(resultat["message"], c.Message);
     const std::optional<TGUID> jeton =
-        TGUID::Analyser(DepuisUtf8(resultat["jeton"].get<std::string>()));
+        LoguerConsoleProcessus(FHorloge, *FAttente, EnUtf8(NomTube()), c.Login, c.Ok, c.Message);
     ASSERT_TRUE(jeton);
-    EXPECT_EQ(jeton->EstVide(), !c.Ok);
     if (c.Ok) {
       EXPECT_EQ(Sessions->GetSession(*jeton)->GetQui()->GetIdent(),
                 TBaseAdministrateursEssai::kIdentAdmin);
