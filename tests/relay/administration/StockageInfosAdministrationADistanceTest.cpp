@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "CommunProduits/Transports/ListesAdressesIp.h"
-#include "tests/Support/EnvironnementApplication.h"
+#include "tests/Support/FichierParametresEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
 
@@ -20,29 +19,10 @@ TypeBlocIp Bloc(StringView ATexte) {
   return bloc;
 }
 
-class StockageInfosAdministrationADistance : public TEnvironnementApplication {
+class StockageInfosAdministrationADistance : public TFichierParametresEssai {
  protected:
-  StockageInfosAdministrationADistance() {
-    fs::create_directories(FChemin.parent_path());
-    fs::remove(FChemin);
-  }
-
-  void EcrireFichier(const std::string& ANoeuds) {
-    std::ofstream(FChemin, std::ios::binary)
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"2026.2.6\">" << ANoeuds
-        << "</ROOT>";
-  }
-  std::string Contenu() const {
-    std::ifstream f(FChemin, std::ios::binary);
-    std::string contenu(std::istreambuf_iterator<char>(f), {});
-    std::erase_if(contenu, [](char c) { return c == '\n' || c == '\r' || c == '\t'; });
-    return contenu;
-  }
-  IPtr<IPersistanceParametresApplicatif> Persistance() const {
-    return IPtr<IPersistanceParametresApplicatif>(
-        TPersistanceParametresApplicatif::CreateAvecVersion(DepuisUtf8(FChemin.string()), nullptr,
-                                                            u"2026.2.6"));
-  }
+  StockageInfosAdministrationADistance()
+      : TFichierParametresEssai(RacineTests() / "administration" / "VevezoQov.xcfg") {}
   void Ecrire(const TypeInfosAdministrationADistance& AInfos) {
     const auto persistance = Persistance();
     TStockageInfosAdministrationADistance::Ecrire(*persistance, AInfos);
@@ -52,8 +32,6 @@ class StockageInfosAdministrationADistance : public TEnvironnementApplication {
     TStockageInfosAdministrationADistance::Lire(*Persistance(), AInfos);
     return AInfos;
   }
-
-  const fs::path FChemin = RacineTests() / "administration" / "VevezoQov.xcfg";
 };
 
 }  // namespace

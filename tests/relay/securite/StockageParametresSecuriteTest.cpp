@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "CommunProduits/Transports/ListesAdressesIp.h"
-#include "tests/Support/EnvironnementApplication.h"
+#include "tests/Support/FichierParametresEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
 
@@ -14,25 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StockageParametresSecurite : public TEnvironnementApplication {
+class StockageParametresSecurite : public TFichierParametresEssai {
  protected:
-  StockageParametresSecurite() {
-    fs::create_directories(FChemin.parent_path());
-    fs::remove(FChemin);
-  }
-
-  void EcrireFichier(const std::string& ANoeuds) {
-    std::ofstream(FChemin, std::ios::binary)
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"2026.2.6\">" << ANoeuds
-        << "</ROOT>";
-  }
-  // The file without its indentation.
-  std::string Contenu() const {
-    std::ifstream f(FChemin, std::ios::binary);
-    std::string contenu(std::istreambuf_iterator<char>(f), {});
-    std::erase_if(contenu, [](char c) { return c == '\n' || c == '\r' || c == '\t'; });
-    return contenu;
-  }
+  StockageParametresSecurite()
+      : TFichierParametresEssai(RacineTests() / "securite" / "VevezoQov.xcfg") {}
   // A fresh engine and level read from the file.
   struct TLecture {
     TBlackListageClientServeur Moteur{nullptr, {}, {}, nullptr, u""};
@@ -43,19 +27,12 @@ class StockageParametresSecurite : public TEnvironnementApplication {
     TStockageParametresSecurite(Persistance(), lecture->Moteur, lecture->Niveau).Lire();
     return lecture;
   }
-  IPtr<IPersistanceParametresApplicatif> Persistance() const {
-    return IPtr<IPersistanceParametresApplicatif>(
-        TPersistanceParametresApplicatif::CreateAvecVersion(DepuisUtf8(FChemin.string()), nullptr,
-                                                            u"2026.2.6"));
-  }
   static std::vector<std::string> Textes(const std::vector<TypeBlocIp>& ABlocs) {
     std::vector<std::string> textes;
     for (const TypeBlocIp& bloc : ABlocs)
       textes.push_back(EnUtf8(BlocIpEnTexte(bloc, fiCompresse)));
     return textes;
   }
-
-  const fs::path FChemin = RacineTests() / "securite" / "VevezoQov.xcfg";
 };
 
 using Textes_ = std::vector<std::string>;
