@@ -39,6 +39,17 @@ class TGestionDeconnexionApplicatif final
   const IPtr<IGestionClient> FModuleClient;
 };
 
+// A machine's handler over AModuleClient: its handler side into AGestion, its notice side (which the
+// machine subscribes to its server's notices) returned.
+inline IPtr<INotifCSDeconnexion> CreerGestionDeconnexionApplicatif(
+    IPtr<IGestionClient> AModuleClient, TypeReactionDeconnexionApplicatif AReaction,
+    IPtr<IGestionDeconnexionApplicatif>& AGestion) {
+  const auto gestion =
+      CreerReference<TGestionDeconnexionApplicatif>(std::move(AModuleClient), std::move(AReaction));
+  AGestion = IPtr<IGestionDeconnexionApplicatif>(gestion.get());
+  return IPtr<INotifCSDeconnexion>(gestion.get());
+}
+
 // Handed to the main server after each login; the reaction runs without dropping the connection.
 // Once the server lets go of it, it does nothing.
 class TCallbackRaisonDeconnexion final

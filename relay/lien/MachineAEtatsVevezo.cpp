@@ -89,12 +89,11 @@ TMachineAEtatsVevezo::TMachineAEtatsVevezo(const TypeCollaborateursMachineVevezo
   if (FInterlocuteurServeur)
     FInterlocuteurServeur->GetAbonnes()->Ajouter(
         IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(FAbonne.get())));
-  const auto gestion = CreerReference<TGestionDeconnexionApplicatif>(
+  FNotifDeconnexion = CreerGestionDeconnexionApplicatif(
       FModuleClient,
       [this](TypeModeDeconnexionApplicatif AMode, int64_t ADelai, StringView ATexte1,
-             StringView ATexte2) { SurRaisonDeconnexion(AMode, ADelai, ATexte1, ATexte2); });
-  FGestionDeconnexion = IPtr<IGestionDeconnexionApplicatif>(gestion.get());
-  FNotifDeconnexion = IPtr<INotifCSDeconnexion>(gestion.get());
+             StringView ATexte2) { SurRaisonDeconnexion(AMode, ADelai, ATexte1, ATexte2); },
+      FGestionDeconnexion);
 }
 
 TMachineAEtatsVevezo::~TMachineAEtatsVevezo() {
