@@ -63,12 +63,13 @@ struct TBancSurveillance {
     Client->Fermer();
   }
 
-  // The sources in a fixed random order, so that each run of a row asks the same.
-  std::vector<size_t> Tirages(size_t ANombre) const {
+  // Sources drawn in a fixed random order, so that each run of a row asks the same, and read in
+  // a row, so that the draw costs the same at every N.
+  std::vector<TGUID> Tirages(size_t ANombre) const {
     std::mt19937_64 generateur(55);
     std::uniform_int_distribution<size_t> rang(0, Sources.size() - 1);
-    std::vector<size_t> tirages(ANombre);
-    for (size_t& t : tirages) t = rang(generateur);
+    std::vector<TGUID> tirages(ANombre);
+    for (TGUID& t : tirages) t = Sources[rang(generateur)];
     return tirages;
   }
 
@@ -97,12 +98,12 @@ void Rapporter(benchmark::State& AEtat, double& ACentCourant, size_t AN, double 
 void BM_ArreterSurveillance(benchmark::State& AEtat) {
   const auto n = static_cast<size_t>(AEtat.range(0));
   TBancSurveillance banc(n);
-  const std::vector<size_t> tirages = banc.Tirages(4096);
+  const std::vector<TGUID> tirages = banc.Tirages(4096);
   const TGUID idClient = banc.Client->GetIdentifiant();
   size_t suivant = 0;
   const double debut = TempsProcesseurThread();
   for (auto _ : AEtat) {
-    const TGUID& source = banc.Sources[tirages[suivant++ % tirages.size()]];
+    const TGUID& source = tirages[suivant++ % tirages.size()];
     banc.Gestion->ArreterSurveillance(source, idClient, u"");
     banc.Gestion->DemarrerSurveillance(source, banc.Interlocuteur, u"");
   }
@@ -116,13 +117,12 @@ BENCHMARK(BM_ArreterSurveillance)->Arg(100)->Arg(10000)->Unit(benchmark::kMicros
 void BM_SuppressionImage(benchmark::State& AEtat) {
   const auto n = static_cast<size_t>(AEtat.range(0));
   TBancSurveillance banc(n);
-  const std::vector<size_t> tirages = banc.Tirages(4096);
+  const std::vector<TGUID> tirages = banc.Tirages(4096);
   const IPtr<IAbonneInterlocuteur> abonnes =
       banc.Client->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>();
   size_t suivant = 0;
   const double debut = TempsProcesseurThread();
-  for (auto _ : AEtat)
-    abonnes->SurSuppressionIdentifiantImage(banc.Sources[tirages[suivant++ % tirages.size()]]);
+  for (auto _ : AEtat) abonnes->SurSuppressionIdentifiantImage(tirages[suivant++ % tirages.size()]);
   const double parOperation =
       (TempsProcesseurThread() - debut) / static_cast<double>(AEtat.iterations());
   if (banc.Abonne->Notifications < AEtat.iterations())
