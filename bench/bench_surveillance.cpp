@@ -6,6 +6,10 @@
 //   octets_par_identifiant the heap one watched identifier costs.
 // - BM_SuppressionImage/N: the interlocutor loses the image of one watched identifier and the
 //   subscriber hears it (the lookup of the interlocutors that watch it). Same counters.
+// - BM_DeconnexionTous/N: the surveillance's share of taking the relay out of service with N
+//   clients: every client's image removed (each heard once), then every session's watch stopped, in
+//   the order they began. us_par_client: the processor time per client; x_n1000 its ratio to the
+//   N = 1,000 row (the whole must stay O(N): near 1).
 
 #include <benchmark/benchmark.h>
 
@@ -131,5 +135,30 @@ void BM_SuppressionImage(benchmark::State& AEtat) {
   Rapporter(AEtat, GCent, n, parOperation, banc.OctetsParIdentifiant);
 }
 BENCHMARK(BM_SuppressionImage)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DeconnexionTous(benchmark::State& AEtat) {
+  const auto n = static_cast<size_t>(AEtat.range(0));
+  double temps = 0;
+  for (auto _ : AEtat) {
+    TBancSurveillance banc(n);
+    const IPtr<IAbonneInterlocuteur> abonnes =
+        banc.Client->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>();
+    const TGUID idClient = banc.Client->GetIdentifiant();
+    const double debut = TempsProcesseurThread();
+    for (const TGUID& source : banc.Sources) abonnes->SurSuppressionIdentifiantImage(source);
+    for (const TGUID& source : banc.Sources)
+      banc.Gestion->ArreterSurveillance(source, idClient, u"");
+    temps += TempsProcesseurThread() - debut;
+    if (banc.Abonne->Notifications != static_cast<int64_t>(n))
+      AEtat.SkipWithError("each client must be heard once");
+  }
+  const double parClient = temps / static_cast<double>(AEtat.iterations() * n);
+  AEtat.counters["us_par_client"] = parClient * 1e6;
+  static double GMille = 0;
+  if (n == 1000) GMille = parClient;
+  if (GMille > 0) AEtat.counters["x_n1000"] = parClient / GMille;
+}
+// The row's time holds the filling too; the counters only the disconnections.
+BENCHMARK(BM_DeconnexionTous)->Arg(1000)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
