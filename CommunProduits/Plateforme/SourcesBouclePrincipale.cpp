@@ -3,12 +3,14 @@
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
@@ -139,6 +141,20 @@ void BloquerSignauxArret() {
   const sigset_t signaux = SignauxArret();
   pthread_sigmask(SIG_BLOCK, &signaux, nullptr);
   signal(SIGPIPE, SIG_IGN);
+}
+
+uint32_t EleverLimiteDescripteurs() {
+  rlimit limite{};
+  if (getrlimit(RLIMIT_NOFILE, &limite) != 0) return DerniereErreurSysteme();
+  rlim_t cible = limite.rlim_max;
+  if (cible == RLIM_INFINITY) {
+    // setrlimit refuses a soft limit above nr_open.
+    std::ifstream nrOpen("/proc/sys/fs/nr_open");
+    if (!(nrOpen >> cible)) return CodesErreur::AccesRefuse;
+  }
+  if (limite.rlim_cur >= cible) return CodesErreur::Succes;
+  limite.rlim_cur = cible;
+  return setrlimit(RLIMIT_NOFILE, &limite) == 0 ? CodesErreur::Succes : DerniereErreurSysteme();
 }
 
 void TSourcesBouclePrincipaleMemoire::Reveiller() {

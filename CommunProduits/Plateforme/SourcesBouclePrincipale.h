@@ -53,6 +53,11 @@ uint32_t CreerSourcesBouclePrincipale(std::unique_ptr<ISourcesBouclePrincipale>&
 // mask, so the loop reads them and none kills the process or is lost), and ignores SIGPIPE.
 void BloquerSignauxArret();
 
+// For main, at start: raises the soft limit of open descriptors to the hard one (every client of a
+// server is one descriptor). A hard limit without bound stands for the kernel's nr_open. 0, or the
+// Windows code of the refused call; the limits stay as they were then.
+uint32_t EleverLimiteDescripteurs();
+
 // The in-memory twin on a test clock: the deadline passes when the clock is moved, and a sleep
 // moves the clock to the deadline. Each sleep is recorded with its limit (0: none). A sleep that
 // nothing could end calls the test's hook, which makes a source ready; without a hook it raises

@@ -14,6 +14,7 @@
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/JournalSysteme.h"
 #include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
@@ -28,6 +29,10 @@
 int main(int argc, char** argv) {
   // Before any thread: the stop signals wait for the main loop's signalfd.
   BloquerSignauxArret();
+  // Every client is one descriptor; under the soft limit alone the relay still serves, fewer.
+  if (const uint32_t code = EleverLimiteDescripteurs())
+    std::fprintf(stderr, "VevezoQov : limite de descripteurs inchangée (%u, %s)\n", code,
+                 EnUtf8(MessageErreurSysteme(code)).c_str());
   EnregistrerChainesRessourcesProgramme();
   TLigneDeCommande::CapturerArguments(argc, argv);
   AppliquerPolitiqueMemoire();

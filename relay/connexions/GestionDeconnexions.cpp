@@ -1,10 +1,15 @@
 #include "relay/connexions/GestionDeconnexions.h"
 
 #include <algorithm>
+#include <list>
+#include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 
 // Registered once among each watched interlocutor's subscribers; follows only removed images.
+// A relay watches its client interlocutor for every client: no step walks them.
 class TGestionDeconnexions::TAbonneInterlocuteurClient final : public TAbonneInterlocuteurMuet {
  public:
   KZ_CLASSE(TAbonneInterlocuteurClient, TAbonneInterlocuteurMuet)
@@ -17,47 +22,57 @@ class TGestionDeconnexions::TAbonneInterlocuteurClient final : public TAbonneInt
                 StringView AContexte) {
     const TGUID id = AInterlocuteur->GetIdentifiant();
     FJournal->TracerDemarrerSurveillance(kServeur, AIdSource, id, AContexte);
-    if (TypeInfosSurveillance* infos = Chercher(id)) {
-      infos->ListeIdsInterlocuteursSource.push_back(AIdSource);
+    const auto [rang, nouveau] = FRangs.try_emplace(id, FRangSuivant);
+    if (!nouveau) {
+      AjouterSource(rang->second, FSurveillances.at(rang->second), AIdSource);
       return;
     }
-    FSurveillances.push_back({id, AInterlocuteur, {AIdSource}});
+    TypeInfosSurveillance& infos = FSurveillances[FRangSuivant];
+    infos.Interlocuteur = AInterlocuteur;
+    AjouterSource(FRangSuivant++, infos, AIdSource);
     AInterlocuteur->GetAbonnes()->Ajouter(IPtr<IInterface>(CommeInterface()));
   }
 
   void Arreter(const TGUID& AIdSource, const TGUID& AIdInterlocuteur, StringView AContexte) {
     FJournal->TracerArreterSurveillance(kServeur, AIdSource, AIdInterlocuteur, AContexte);
-    TypeInfosSurveillance* infos = Chercher(AIdInterlocuteur);
-    if (!infos) return;
-    std::vector<TGUID>& sources = infos->ListeIdsInterlocuteursSource;
-    const auto source = std::find(sources.begin(), sources.end(), AIdSource);
-    if (source == sources.end()) return;
-    if (sources.size() > 1) {
-      sources.erase(source);
-      return;
-    }
-    const IPtr<IInterlocuteur> interlocuteur = infos->Interlocuteur;
-    FSurveillances.erase(FSurveillances.begin() + (infos - FSurveillances.data()));
+    const auto rang = FRangs.find(AIdInterlocuteur);
+    if (rang == FRangs.end()) return;
+    const auto source = FSources.find(AIdSource);
+    if (source == FSources.end()) return;
+    std::vector<TypePlace>& places = source->second;
+    const auto premiere = std::lower_bound(places.begin(), places.end(), rang->second, AvantRang);
+    if (premiere == places.end() || premiere->Rang != rang->second) return;
+    const auto entree = FSurveillances.find(rang->second);
+    TypeListeSources& liste = entree->second.ListeIdsInterlocuteursSource;
+    liste.erase(premiere->Place);
+    places.erase(premiere);
+    if (places.empty()) FSources.erase(source);
+    if (!liste.empty()) return;
+    const IPtr<IInterlocuteur> interlocuteur = entree->second.Interlocuteur;
+    FSurveillances.erase(entree);
+    FRangs.erase(rang);
     interlocuteur->GetAbonnes()->Retirer(IPtr<IInterface>(CommeInterface()));
   }
 
   // Leaves every watched interlocutor.
   void Liberer() {
-    const std::vector<TypeInfosSurveillance> surveillances = std::move(FSurveillances);
+    const std::map<uint64_t, TypeInfosSurveillance> surveillances = std::move(FSurveillances);
     FSurveillances.clear();
-    for (const TypeInfosSurveillance& infos : surveillances)
+    FRangs.clear();
+    FSources.clear();
+    for (const auto& [rang, infos] : surveillances)
       infos.Interlocuteur->GetAbonnes()->Retirer(IPtr<IInterface>(CommeInterface()));
   }
 
   void SurSuppressionIdentifiantImage(const TGUID& AIdentifiant) override {
     FJournal->TracerSuppressionIdentifiantImage(AIdentifiant);
+    const auto source = FSources.find(AIdentifiant);
+    if (source == FSources.end()) return;
     std::vector<IPtr<IInterlocuteur>> concernes;
-    for (const TypeInfosSurveillance& infos : FSurveillances) {
-      const std::vector<TGUID>& sources = infos.ListeIdsInterlocuteursSource;
-      if (std::find(sources.begin(), sources.end(), AIdentifiant) != sources.end())
-        concernes.push_back(infos.Interlocuteur);
-    }
-    if (concernes.empty()) return;
+    uint64_t rangPrecedent = 0;
+    for (const TypePlace& place : source->second)
+      if (concernes.empty() || place.Rang != rangPrecedent)
+        concernes.push_back(FSurveillances.at(rangPrecedent = place.Rang).Interlocuteur);
     const IPtr<IAbonneDeconnexions> abonnes = FAbonnes->GetInvocateurDe<IAbonneDeconnexions>();
     // The entries stay: the subscribers withdraw them with ArreterSurveillance.
     for (const IPtr<IInterlocuteur>& interlocuteur : concernes) {
@@ -67,25 +82,43 @@ class TGestionDeconnexions::TAbonneInterlocuteurClient final : public TAbonneInt
   }
 
  private:
+  using TypeListeSources = std::list<TGUID>;
+
   struct TypeInfosSurveillance {
-    TGUID IdInterlocuteur;
     IPtr<IInterlocuteur> Interlocuteur;
     // In the order of the requests; an identifier may come several times.
-    std::vector<TGUID> ListeIdsInterlocuteursSource;
+    TypeListeSources ListeIdsInterlocuteursSource;
+  };
+
+  // One request of a source identifier: its place in the list of the interlocutor of rank Rang.
+  struct TypePlace {
+    uint64_t Rang;
+    TypeListeSources::iterator Place;
   };
 
   // The entries write the client kind.
   static constexpr bool kServeur = false;
 
-  TypeInfosSurveillance* Chercher(const TGUID& AIdInterlocuteur) {
-    for (TypeInfosSurveillance& infos : FSurveillances)
-      if (infos.IdInterlocuteur == AIdInterlocuteur) return &infos;
-    return nullptr;
+  void AjouterSource(uint64_t ARang, TypeInfosSurveillance& AInfos, const TGUID& AIdSource) {
+    const auto place = AInfos.ListeIdsInterlocuteursSource.insert(
+        AInfos.ListeIdsInterlocuteursSource.end(), AIdSource);
+    std::vector<TypePlace>& places = FSources[AIdSource];
+    const auto suivante = std::upper_bound(
+        places.begin(), places.end(), ARang,
+        [](uint64_t AAutre, const TypePlace& APlace) { return AAutre < APlace.Rang; });
+    places.insert(suivante, {ARang, place});
   }
+
+  static bool AvantRang(const TypePlace& APlace, uint64_t ARang) { return APlace.Rang < ARang; }
 
   const IPtr<IJournalGestionDeconnexions> FJournal;
   const IPtr<IInvocateurMultipleInterface> FAbonnes;
-  std::vector<TypeInfosSurveillance> FSurveillances;  // in the order of the first requests
+  // Keyed by the rank of their first request: the order in which they are told.
+  std::map<uint64_t, TypeInfosSurveillance> FSurveillances;
+  uint64_t FRangSuivant = 0;
+  std::unordered_map<TGUID, uint64_t, HachageGuid> FRangs;  // of each watched interlocutor
+  // Per source identifier, its requests by rank of their interlocutor, then in their order.
+  std::unordered_map<TGUID, std::vector<TypePlace>, HachageGuid> FSources;
 };
 
 TGestionDeconnexions::TGestionDeconnexions(const IPtr<IJournalGestionDeconnexions>& AJournal)

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -113,3 +116,24 @@ TEST(SourcesBouclePrincipaleMemoire, SleepRecordsItsLimitAndMovesTheClockToTheDe
 }
 
 }  // namespace
+
+// In a child process: the limits are the process's.
+TEST(LimiteDescripteurs, TheSoftLimitRisesToTheHardOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto executer = []() -> int {
+    rlimit limite{};
+    getrlimit(RLIMIT_NOFILE, &limite);
+    if (limite.rlim_max == RLIM_INFINITY) limite.rlim_max = 4096;
+    limite.rlim_max = std::min<rlim_t>(limite.rlim_max, 1100);
+    limite.rlim_cur = 64;
+    if (setrlimit(RLIMIT_NOFILE, &limite) != 0) return 10;
+    for (int fois = 0; fois < 2; ++fois) {  // the second finds nothing to do
+      if (EleverLimiteDescripteurs() != 0) return 11;
+      rlimit apres{};
+      getrlimit(RLIMIT_NOFILE, &apres);
+      if (apres.rlim_cur != limite.rlim_max || apres.rlim_max != limite.rlim_max) return 12;
+    }
+    return 0;
+  };
+  EXPECT_EXIT(std::_Exit(executer()), testing::ExitedWithCode(0), "");
+}
