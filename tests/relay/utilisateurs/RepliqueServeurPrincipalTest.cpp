@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 #include "relay/utilisateurs/InstanciateursBaseUTI.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
+#include "relay/utilisateurs/SecretAuthentification.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
@@ -95,6 +98,53 @@ TEST_P(RepliqueServeurPrincipal, ARefusedImageLeavesAnEmptyPair) {
   ASSERT_TRUE(base);
   EXPECT_EQ(base->EtatChargement(), 0);
   EXPECT_EQ(base->Utilisateur->NombreArticles(), 0);
+}
+
+// The replica's user of ALogin, read anew.
+TypeUtilisateur UtilisateurRepliqueDe(TGestionBaseUtilisateurs& AGestion, StringView ALogin) {
+  TypeUtilisateur utilisateur;
+  TXiUtilisateur& table = *AGestion.GetBaseXiUTI()->Utilisateur;
+  const uint32_t numero =
+      table.NumeroDepuisEmpreinteEmpreinteLogin(EmpreinteEmpreinteLogin(ALogin));
+  if (numero) table.LireArticle(numero, utilisateur);
+  return utilisateur;
+}
+
+TypeServeurDonnees MonoServeur(TGestionBaseUtilisateurs& AGestion) {
+  TypeServeurDonnees serveur;
+  TXiServeurDonnees& table = *AGestion.GetBaseXiUTI()->ServeurDonnees;
+  table.LireArticle(table.NumeroServeurDeNomSysteme(u"MonoServeur"), serveur);
+  return serveur;
+}
+
+const TGUID kUtilisePar{"{00112233-4455-6677-8899-AABBCCDDEEFF}"};
+
+// kUtilisePar's bytes as the stand-in's command takes them, cut to ATaille.
+std::string OctetsUtilisePar(size_t ATaille) {
+  const std::array<uint8_t, 16> octets = kUtilisePar.Octets();
+  return EnUtf8(OctetsEnHexa(TBytes(octets.begin(), octets.begin() + ATaille), true));
+}
+
+// A user changed on the main server and a server's state reach the replica, sent to the endpoint
+// it named when it asked for the image.
+TEST_P(RepliqueServeurPrincipal, TheMainServersChangesReachTheReplica) {
+  Gestion->RechargerReplique(Serveur.Image);
+  const int32_t utilisateurs = Gestion->GetBaseXiUTI()->Utilisateur->NombreArticles();
+  ASSERT_FALSE(
+      MotDePasseDefini(UtilisateurRepliqueDe(*Gestion, u"login500").SecretAuthentification));
+
+  ASSERT_TRUE(Serveur.Commander("modifier-utilisateur login500 renomme Nouveau-Secret1"));
+  ASSERT_TRUE(Serveur.Commander("etat-serveur 2 " + OctetsUtilisePar(16)));
+  Serveur.AttendreOuDelai([&] {
+    return UtilisateurRepliqueDe(*Gestion, u"login500").Nom == u"renomme" &&
+           MonoServeur(*Gestion).Etat == ES_EnService;
+  });
+  const TypeUtilisateur utilisateur = UtilisateurRepliqueDe(*Gestion, u"login500");
+  EXPECT_EQ(utilisateur.Nom, u"renomme");
+  EXPECT_TRUE(MotDePasseDefini(utilisateur.SecretAuthentification));
+  EXPECT_EQ(Gestion->GetBaseXiUTI()->Utilisateur->NombreArticles(), utilisateurs);
+  EXPECT_EQ(MonoServeur(*Gestion).Etat, ES_EnService);
+  EXPECT_EQ(MonoServeur(*Gestion).UtilisePar, kUtilisePar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RepliqueServeurPrincipal, testing::Values("tube", "tcp"));
