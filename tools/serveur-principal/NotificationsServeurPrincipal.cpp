@@ -1,9 +1,7 @@
 #include "tools/serveur-principal/NotificationsServeurPrincipal.h"
 
 #include <sstream>
-#include <vector>
 
-#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
@@ -71,12 +69,9 @@ bool TNotificationsServeurPrincipal::Appliquer(const std::string& ACommande) {
   std::istringstream lecture(ACommande);
   std::string nom, premier, second;
   lecture >> nom >> premier >> second;
-  std::vector<TGUID> cibles;
-  if (const TGUID nommee = FServices.RecupBaseUtilisateurs->Cible(); nommee != TGUID())
-    cibles.push_back(nommee);
-  else
-    for (const IPtr<IInterlocuteur>& accessible : FServeur.GetInterlocuteursAccessibles())
-      if (accessible->GetRoles() & 0x2000) cibles.push_back(accessible->GetIdInterlocuteurOrig());
+  // Nothing is sent before a replica named its endpoint.
+  const TGUID cible = FServices.RecupBaseUtilisateurs->Cible();
+  if (cible == TGUID()) return false;
   if (nom == "modifier-utilisateur") {
     std::string motDePasse;
     lecture >> motDePasse;
@@ -92,18 +87,16 @@ bool TNotificationsServeurPrincipal::Appliquer(const std::string& ACommande) {
     table.ModifierArticle(numero, &contenu);
     const TBytes lot = LotUtilisateur(FBase.Net(), numero);
     const TGUID source = FBase.Net().GetInterlocuteur()->GetIdentifiant();
-    for (const TGUID& cible : cibles)
-      Notifieur<INotifieurCSCommandesModifications>(FServeur, cible, FBase)
-          ->SurNotificationCommandes(lot, source);
+    Notifieur<INotifieurCSCommandesModifications>(FServeur, cible, FBase)
+        ->SurNotificationCommandes(lot, source);
   } else if (nom == "etat-serveur") {
     TXiServeurDonnees& table = *FBase.Xi().ServeurDonnees;
     const uint32_t numero = table.NumeroServeurDeNomSysteme(u"MonoServeur");
     const auto etat = static_cast<TypeEtatServeur>(std::stoi(premier));
     TBytes utilisePar;
     if (!TryHexaEnOctets(DepuisUtf8(second), utilisePar)) return false;
-    for (const TGUID& cible : cibles)
-      Notifieur<INotifieurCSModificationDonneesRAMUTI>(FServeur, cible, FBase)
-          ->SurModificationEtatServeurDonnees(TNumeroServeurDonnees{numero}, etat, utilisePar);
+    Notifieur<INotifieurCSModificationDonneesRAMUTI>(FServeur, cible, FBase)
+        ->SurModificationEtatServeurDonnees(TNumeroServeurDonnees{numero}, etat, utilisePar);
   } else {
     return false;
   }

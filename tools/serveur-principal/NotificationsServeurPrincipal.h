@@ -2,8 +2,7 @@
 
 // What the stand-in main server notifies its replicas: a command batch for one changed user and
 // the state of a data server, each sent from its serving endpoint to the replica's endpoint named
-// in the image request, else to every endpoint of role 0x2000 it reaches (as a peer that was never
-// asked would aim). Thread: the application's.
+// by the last image request on it. Thread: the application's.
 
 #include <string>
 
@@ -16,7 +15,8 @@ class TNotificationsServeurPrincipal {
                                  TBaseServeurPrincipal& ABase)
       : FServeur(AServeur), FServices(AServices), FBase(ABase) {}
 
-  // Applies a command of the standard input; false when ACommande is none:
+  // Applies a command of the standard input; false when ACommande is none or no replica named
+  // its endpoint yet:
   //   modifier-utilisateur LOGIN NOM MOTDEPASSE   the user of LOGIN renamed, with a new password
   //   etat-serveur ETAT OCTETS                    "MonoServeur" in state ETAT, used by OCTETS
   //                                               (hexadecimal, any length: a replica checks it)
