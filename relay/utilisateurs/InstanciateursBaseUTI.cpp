@@ -2,7 +2,9 @@
 
 #include <cassert>
 
+#include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
+#include "CommunProduits/Serialisation/Descriptions/DeclarationService.h"
 #include "relay/base/NotificationsCommandes.h"
 #include "relay/utilisateurs/AbonneEtatServeursUTI.h"
 #include "relay/utilisateurs/ArticlesInitiauxUTI.h"
@@ -25,12 +27,10 @@ void TInstanciateurBaseUTI::InstancierPaire(uint32_t ANumeroBase, bool ASecondeO
   assert(EstThreadPrincipal());
   IPtr<IAccesseurLectureSessionCourante> accesseur;
   if (FGestionSessions) accesseur = FGestionSessions->GetAccesseurSessionCourante();
-  TPossede<TBaseXiUTI> xi = CreerBaseXi<TBaseXiUTI>(ANumeroBase, std::move(accesseur),
-                                                    FNotifieurEventImpactantSession, FOption,
-                                                    ASecondeOption);
-  ANetBase = CreerNetBase<TNetBaseUTI>(ANumeroBase, xi.get(), 0u,
-                                       IPtr<IPersonnalisationNetBase>(this),
-                                       InformationApplication());
+  TPossede<TBaseXiUTI> xi = CreerBaseXi<TBaseXiUTI>(
+      ANumeroBase, std::move(accesseur), FNotifieurEventImpactantSession, FOption, ASecondeOption);
+  ANetBase = CreerNetBase<TNetBaseUTI>(
+      ANumeroBase, xi.get(), 0u, IPtr<IPersonnalisationNetBase>(this), InformationApplication());
   ABaseXi = std::move(xi);
 }
 
@@ -50,7 +50,36 @@ void TInstanciateurBaseUTIClient::Instancier(uint32_t ANumeroBase, TPossede<TBas
   auto& net = static_cast<TNetBaseUTI&>(*ANetBase);
   TGestionNotificationsCommandesModifications::Creer(net, kRoleServeurPrincipal);
   TAbonneModificationEtatServeursUTI::Creer(xi, net);
+  SurOuvertureBase(net);
   if (FApresCreation) FApresCreation(xi, net);
+}
+
+namespace {
+
+// What a notification of type I received by AInterlocuteur triggers: its subscribers there.
+template <class I>
+void RecevoirNotification(IInterlocuteur& AInterlocuteur) {
+  AInterlocuteur.GetGestionnaireInvocateursMultiples().RecevoirProxyNotification(
+      TProxyGeneriqueServiceInvocable::CreerPour<I>(
+          CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+              KzDeclarationDe<I>::Declaration(), 0),
+          kTypeClientTous, false));
+}
+
+}  // namespace
+
+void TInstanciateurBaseUTIClient::SurOuvertureBase(TNetBase& ABase) {
+  TInstanciateurBaseUTI::SurOuvertureBase(ABase);
+  PublierReplique(ABase);
+}
+
+void TInstanciateurBaseUTIClient::PublierReplique(TNetBase& ABase) {
+  const IPtr<IInterlocuteur>& propre = ABase.GetInterlocuteur();
+  if (ABase.GetNumeroBase() != 0 || !propre) return;
+  // Deactivation emptied its proxies.
+  RecevoirNotification<INotifieurCSCommandesModifications>(*propre);
+  RecevoirNotification<INotifieurCSModificationDonneesRAMUTI>(*propre);
+  if (InterlocuteurPublication()) PublierBase(&ABase);
 }
 
 IPtr<IInterlocuteur> TInstanciateurBaseUTIClient::InterlocuteurPublication() {
@@ -90,9 +119,11 @@ void TInstanciateurBaseUTIVevezo::Instancier(uint32_t ANumeroBase, TPossede<TBas
   net.DefinirProduit(FProduit, 0);
   using G = TypeGestionnaireInitiauxUTI;
   net.SetGestionnaireArticlesInitiaux(
-      G::ServeursDonnees, CreerReference<IGestionnaireArticlesInitiaux, TGestionnaireServeursDonneesInitiauxMonoServeur>(xi));
+      G::ServeursDonnees, CreerReference<IGestionnaireArticlesInitiaux,
+                                         TGestionnaireServeursDonneesInitiauxMonoServeur>(xi));
   net.SetGestionnaireArticlesInitiaux(
-      G::Utilisateurs, CreerReference<IGestionnaireArticlesInitiaux, TGestionnaireUtilisateursInitiaux>(xi, true));
+      G::Utilisateurs,
+      CreerReference<IGestionnaireArticlesInitiaux, TGestionnaireUtilisateursInitiaux>(xi, true));
   net.SetGestionnaireArticlesInitiaux(G::GroupesUtilisateurs, nullptr);
   net.SetGestionnaireArticlesInitiaux(
       G::AffectationsUtilisateurs,

@@ -42,6 +42,9 @@ using TypeApresCreationBaseUTI = std::function<void(TBaseXiUTI&, TNetBaseUTI&)>;
 // A replica of the main server's user database: it applies the main server's command batches and
 // server states (only from an interlocutor of role 8 connected to its own), is published on the
 // interlocutor that the provider gives for the role, and tells the main server when it closes.
+// The shared pair's endpoint (base 0) is published, with the two notifications it receives,
+// whenever it is activated: when made and again after each read prepared its content, which
+// detached it.
 class TInstanciateurBaseUTIClient : public TInstanciateurBaseUTI {
  public:
   KZ_CLASSE(TInstanciateurBaseUTIClient, TInstanciateurBaseUTI)
@@ -57,6 +60,7 @@ class TInstanciateurBaseUTIClient : public TInstanciateurBaseUTI {
                   TPossede<TNetBase>& ANetBase) override;
   // A failing close signal is traced; the detachment goes on.
   void SurDetachementBase(TNetBase& ABase) override;
+  void SurOuvertureBase(TNetBase& ABase) override;
 
   const IPtr<IFournisseurInterlocuteur>& GetFournisseur() const { return FFournisseur; }
 
@@ -64,6 +68,11 @@ class TInstanciateurBaseUTIClient : public TInstanciateurBaseUTI {
   IPtr<IInterlocuteur> InterlocuteurPublication() override;
 
  private:
+  // ABase's endpoint receives the main server's notifications and, when the provider gives a
+  // publication endpoint, is joined to it, so that the main server reaches it and its senders
+  // can be judged. Nothing for a second instance.
+  void PublierReplique(TNetBase& ABase);
+
   IPtr<IFournisseurInterlocuteur> FFournisseur;
   int32_t FRole;
   bool FSecondeOption;

@@ -5,12 +5,13 @@
 //
 //   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER] [--journal FICHIER]
 //                     [--version V] [--produit P] [--genre G] [--pays C]
-//                     [--administrateur LOGIN:MOTDEPASSE]
+//                     [--administrateur LOGIN:MOTDEPASSE] [--roles N]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
 // login's fingerprint, in place of the password. --administrateur adds to the user database a
-// super administrator, whom a relay's replica lets log in to its consoles.
+// super administrator, whom a relay's replica lets log in to its consoles. --roles replaces the
+// roles its endpoints declare (3 | 8, the main server's): a peer that is not the main server.
 //
 // Its endpoints declare a data server of the product QOV of the build's version, in France, so that
 // a relay of the same build accepts it; --version (as "2026.1.0.3"), --produit, --genre and --pays
@@ -21,7 +22,8 @@
 //   seloguer N        the login service's SeLoguer answers the result N after a good challenge
 //   initialisation-vide      InitialiserLogin answers nothing
 //   reponse-indechiffrable   the challenge's answer does not decipher
-// and those of disconnections (DeconnexionServeurPrincipal.h).
+// and those of disconnections (DeconnexionServeurPrincipal.h) and of the notifications to the
+// replicas (NotificationsServeurPrincipal.h).
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +35,6 @@
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Base/Exception.h"
-#include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
@@ -46,6 +47,7 @@
 #include "relay/connexions/InformationsConnexion.h"
 #include "tools/appels/ServeurAppels.h"
 #include "tools/serveur-principal/DeconnexionServeurPrincipal.h"
+#include "tools/serveur-principal/NotificationsServeurPrincipal.h"
 #include "tools/serveur-principal/PasserelleServeurPrincipal.h"
 #include "tools/serveur-principal/ServiceLoginServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
   TypePaysDistribution pays = TypePaysDistribution::FRANCE;
   // A value that does not read is refused as an unknown argument.
   const char* administrateur = nullptr;
+  int32_t roles = 3 | 8;
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
     if (!AValeur) return 0;
     const String valeur = DepuisUtf8(AValeur);
@@ -98,6 +101,8 @@ int main(int argc, char** argv) {
       fichierJournal = AValeur;
     else if (AArgument == "--administrateur")
       administrateur = AValeur;
+    else if (AArgument == "--roles")
+      roles = static_cast<int32_t>(std::strtol(AValeur, nullptr, 10));
     else
       return 0;
     return 2;
@@ -123,7 +128,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<TServicesServeurPrincipal>> services;
     const std::vector<TUtilisateurLoginPrincipal> comptes = LireComptes(fichierComptes);
     std::vector<IPtr<TServiceLoginServeurPrincipal>> logins;
-    std::vector<IPtr<TInterlocuteur>> cibles;
+    std::vector<TNotificationsServeurPrincipal> notifications;
     struct TDeconnexions {
       TInterlocuteur* Serveur;
       IPtr<TServiceSignalementCallbackRaisonDeconnexion> Service;
@@ -132,18 +137,14 @@ int main(int argc, char** argv) {
     std::vector<IPtr<TServiceSignalementCallbackPasserelle>> passerelles;
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
-    extension.Roles = 3 | 8;
+    extension.Roles = roles;
     extension.Identification = TUtilitaireInfoProtection::ConstruireInfoStd(
         *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
             produit, genre, version, PlateformeExecutable(), pays));
     extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
-      // The endpoint that sends the base's modification commands, which a replica names when it
-      // asks for the image.
-      cibles.push_back(CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 0x2000}));
-      ConnecterInterlocuteurs(IPtr<IInterlocuteur>(cibles.back().get()),
-                              IPtr<IInterlocuteur>(&AInterlocuteur));
       services.push_back(std::make_unique<TServicesServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), base, journal));
+      notifications.emplace_back(AInterlocuteur, *services.back(), base);
       const auto login = CreerServiceInvocable<TServiceLoginServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), journal);
       login->Utilisateurs.assign(comptes.begin(), comptes.end());
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
         for (const auto& login : logins) login->ReponseIndechiffrable = true;
       else {
         bool appliquee = false;
+        for (TNotificationsServeurPrincipal& point : notifications)
+          appliquee = point.Appliquer(ALigne) || appliquee;
         for (const TDeconnexions& point : deconnexions)
           appliquee =
               AppliquerCommandeDeconnexion(ALigne, *point.Serveur, *point.Service) || appliquee;
@@ -184,9 +187,9 @@ int main(int argc, char** argv) {
     };
     extension.Fermer = [&] {
       logins.clear();
+      notifications.clear();
       services.clear();
       deconnexions.clear();
-      for (const auto& cible : cibles) cible->Fermer();
     };
     return ServirAppels(u"Principal", APort, extension);
   });

@@ -299,6 +299,30 @@ class ConfCommunicationRelais : public ::testing::Test {
   std::unique_ptr<TConsoleRelais> FConsole;
 };
 
+// A password changed on the main server reaches the running relay's replica through the main
+// server's command batch: a console logs in with the new password, no longer with the old one.
+TEST_F(ConfCommunicationRelais, APasswordChangedOnTheMainServerReachesTheReplica) {
+  ASSERT_NO_FATAL_FAILURE(DemarrerPortsTenus());
+  ASSERT_TRUE(AttendreQueVrai([&] {
+    return Contenu(FDossier / "appels.txt").find("FournirCallback") != std::string::npos;
+  }));
+  const auto commander = [&](const std::string& ACommande) {
+    FServeur->Ecrire(ACommande + "\n");
+    return FServeur->LireLigne(kDelaiMs) == nlohmann::json{{"fait", ACommande}}.dump();
+  };
+  ASSERT_TRUE(commander("modifier-utilisateur admin admin Secret2"));
+  // A call to the relay on the same channel, answered once the relay ran what came before it.
+  ASSERT_TRUE(commander("raison-deconnexion 6"));
+  const auto loguer = [&](const String& AMotDePasse) {
+    FConsole = nullptr;
+    TServicesApplication::Reinitialiser();
+    FConsole = std::make_unique<TConsoleRelais>(SocketAdministration());
+    return FConsole->Loguer(u"admin", AMotDePasse);
+  };
+  EXPECT_TRUE(loguer(u"Secret2"));
+  EXPECT_FALSE(loguer(u"Secret1"));
+}
+
 TEST_F(ConfCommunicationRelais, ANewTcpPortPutsTheRelayOutOfServiceInServiceThere) {
   ASSERT_NO_FATAL_FAILURE(DemarrerPortsTenus());
   TypeEtatActivationCommunication etat;

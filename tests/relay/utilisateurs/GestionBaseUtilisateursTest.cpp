@@ -30,8 +30,8 @@
 namespace {
 
 // The relay's manager over its own instantiator, in process: its link published for role 4, the
-// main server's endpoint (role 8) serving the stand-in's image and the replica's endpoint (role
-// 8192) both reached through it.
+// main server's endpoint (role 8) serving the stand-in's image and the replica's own endpoint
+// (role 8192, published on the link) both reached through it.
 class GestionBaseUtilisateurs : public TEssaiNetBase {
  protected:
   static void SetUpTestSuite() {
@@ -48,7 +48,6 @@ class GestionBaseUtilisateurs : public TEssaiNetBase {
                                                        Interlocuteurs);
     Interlocuteurs->Publier(Lien);
     ConnecterInterlocuteurs(Principal, Lien);
-    ConnecterInterlocuteurs(Cible, Lien);
   }
   ~GestionBaseUtilisateurs() override {
     Gestion = nullptr;
@@ -56,7 +55,6 @@ class GestionBaseUtilisateurs : public TEssaiNetBase {
     Interlocuteurs->Vider();
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
     Principal->Fermer();
-    Cible->Fermer();
   }
 
   void SurCreation(const TypeCreationBaseUtilisateurs& APaire) {
@@ -78,7 +76,6 @@ class GestionBaseUtilisateurs : public TEssaiNetBase {
       CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
   IPtr<IInterlocuteur> Lien = Interlocuteur(4);
   IPtr<IInterlocuteur> Principal = Interlocuteur(8);
-  IPtr<IInterlocuteur> Cible = Interlocuteur(0x2000);
   TBaseServeurPrincipal Serveur{25};
   TJournalServeurPrincipal JournalServeur;
   std::unique_ptr<TServicesServeurPrincipal> Services = std::make_unique<TServicesServeurPrincipal>(
@@ -94,18 +91,22 @@ TEST_F(GestionBaseUtilisateurs, ReloadAnnouncesTheNewEmptyPairBeforeReadingTheIm
   Gestion->RechargerReplique(Principal);
   EXPECT_EQ(Journal, (std::vector<std::string>{"liberation", "creation vide"}));
   EXPECT_EQ(Gestion->Generation(), generation + 2);
-  EXPECT_EQ(Services->RecupBaseUtilisateurs->Cible(), Cible->GetIdentifiant());
+  EXPECT_EQ(Services->RecupBaseUtilisateurs->Cible(),
+            Gestion->GetNetBaseUTI()->GetInterlocuteur()->GetIdentifiant());
   EXPECT_FALSE(Base().RepliqueNonAJour);
   EXPECT_NE(Base().EtatChargement(), 0);
   EXPECT_GE(Base().Utilisateur->NombreArticles(), 25);
   EXPECT_TRUE(Base().ServeurDonnees->GestionMonoServeur);
 }
 
+// Without the link the replica's endpoint is published on, the main server could not reach it.
 TEST_F(GestionBaseUtilisateurs, ReloadWithoutTheReplicasEndpointLeavesAnEmptyPair) {
-  DeconnecterInterlocuteurs(Cible, Lien);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
   Gestion->CreerBase();
   EXPECT_RAISES_MESSAGE(Gestion->RechargerReplique(Principal), Exception,
                         u"Interlocuteur non trouvé.");
+  TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID,
+                                                     Interlocuteurs);
   EXPECT_TRUE(JournalServeur.Appels.empty());
   EXPECT_EQ(Base().EtatChargement(), 0);
   EXPECT_EQ(Base().Utilisateur->NombreArticles(), 0);

@@ -1,9 +1,9 @@
 #pragma once
 
 // The relay's link to the stand-in main server in another process, over a local socket or TCP
-// loopback: the link published for role 4 in the interlocutor manager, the main server's image
-// with its proxies loaded, and an endpoint of role 0x2000 (the target of its commands) beside the
-// link. Tests of the replica and of the secret exchange share it.
+// loopback: the link published for role 4 in the interlocutor manager and the main server's image
+// with its proxies loaded; a replica made by the relay's instantiator is published on the link.
+// Tests of the replica and of the secret exchange share it.
 
 #include <gtest/gtest.h>
 
@@ -52,9 +52,8 @@ class TLienServeurPrincipalEssai {
     const nlohmann::json pret = nlohmann::json::parse(*ligne);
     if (ATransport == "tcp") {
       TAdresseSocket adresse;
-      if (ChaineEnAdresseSocket(
-              u"127.0.0.1:" + DepuisUtf8(std::to_string(pret["port"].get<int>())), kFamilleIPv4,
-              adresse) != 0)
+      if (ChaineEnAdresseSocket(u"127.0.0.1:" + DepuisUtf8(std::to_string(pret["port"].get<int>())),
+                                kFamilleIPv4, adresse) != 0)
         return testing::AssertionFailure() << "adresse illisible";
       Connecteur = CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
           Attente, adresse, Fabrique, 17);
@@ -64,7 +63,6 @@ class TLienServeurPrincipalEssai {
     }
     Lien = CreerReference<TInterlocuteurServiceCommunication>(4, Connecteur, nullptr, false,
                                                               nullptr, nullptr);
-    ConnecterInterlocuteurs(IPtr<IInterlocuteur>(Cible.get()), IPtr<IInterlocuteur>(Lien.get()));
     Lien->ActiverConnecteur(true);
     AttendreOuDelai([&] { return (Image = ImageServeur()) != nullptr; });
     if (!Image) return testing::AssertionFailure() << "aucune image du serveur";
@@ -89,7 +87,6 @@ class TLienServeurPrincipalEssai {
     Interlocuteurs->Vider();
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
     if (Lien) Lien->Fermer();
-    Cible->Fermer();
     if (Connecteur) Connecteur->Detacher();
     Lien = nullptr;
     Connecteur = nullptr;
@@ -121,9 +118,6 @@ class TLienServeurPrincipalEssai {
           kTypeClientTous, Attente, nullptr);
   IPtr<IConnecteurServiceCommunication> Connecteur;
   IPtr<TInterlocuteurServiceCommunication> Lien;
-  // The relay's endpoint that the main server's commands target.
-  IPtr<TInterlocuteur> Cible =
-      CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 0x2000});
   // The main server's interlocutor of roles 2 and 8.
   IPtr<IInterlocuteur> Image;
   TGestionnaireInvocateursMultiplesCS Parent;

@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
+#include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 #include "relay/utilisateurs/InstanciateursBaseUTI.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
+#include "relay/utilisateurs/SecretAuthentification.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
@@ -97,6 +104,144 @@ TEST_P(RepliqueServeurPrincipal, ARefusedImageLeavesAnEmptyPair) {
   EXPECT_EQ(base->Utilisateur->NombreArticles(), 0);
 }
 
+// The replica's user of ALogin, read anew.
+TypeUtilisateur UtilisateurRepliqueDe(TGestionBaseUtilisateurs& AGestion, StringView ALogin) {
+  TypeUtilisateur utilisateur;
+  TXiUtilisateur& table = *AGestion.GetBaseXiUTI()->Utilisateur;
+  const uint32_t numero =
+      table.NumeroDepuisEmpreinteEmpreinteLogin(EmpreinteEmpreinteLogin(ALogin));
+  if (numero) table.LireArticle(numero, utilisateur);
+  return utilisateur;
+}
+
+TypeServeurDonnees MonoServeur(TGestionBaseUtilisateurs& AGestion) {
+  TypeServeurDonnees serveur;
+  TXiServeurDonnees& table = *AGestion.GetBaseXiUTI()->ServeurDonnees;
+  table.LireArticle(table.NumeroServeurDeNomSysteme(u"MonoServeur"), serveur);
+  return serveur;
+}
+
+const TGUID kUtilisePar{"{00112233-4455-6677-8899-AABBCCDDEEFF}"};
+
+// kUtilisePar's bytes as the stand-in's command takes them, cut to ATaille.
+std::string OctetsUtilisePar(size_t ATaille) {
+  const std::array<uint8_t, 16> octets = kUtilisePar.Octets();
+  return EnUtf8(OctetsEnHexa(TBytes(octets.begin(), octets.begin() + ATaille), true));
+}
+
+// A user changed on the main server and a server's state reach the replica, sent to the endpoint
+// it named when it asked for the image.
+TEST_P(RepliqueServeurPrincipal, TheMainServersChangesReachTheReplica) {
+  Gestion->RechargerReplique(Serveur.Image);
+  const int32_t utilisateurs = Gestion->GetBaseXiUTI()->Utilisateur->NombreArticles();
+  ASSERT_FALSE(
+      MotDePasseDefini(UtilisateurRepliqueDe(*Gestion, u"login500").SecretAuthentification));
+
+  ASSERT_TRUE(Serveur.Commander("modifier-utilisateur login500 renomme Nouveau-Secret1"));
+  ASSERT_TRUE(Serveur.Commander("etat-serveur 2 " + OctetsUtilisePar(16)));
+  Serveur.AttendreOuDelai([&] {
+    return UtilisateurRepliqueDe(*Gestion, u"login500").Nom == u"renomme" &&
+           MonoServeur(*Gestion).Etat == ES_EnService;
+  });
+  const TypeUtilisateur utilisateur = UtilisateurRepliqueDe(*Gestion, u"login500");
+  EXPECT_EQ(utilisateur.Nom, u"renomme");
+  EXPECT_TRUE(MotDePasseDefini(utilisateur.SecretAuthentification));
+  EXPECT_EQ(Gestion->GetBaseXiUTI()->Utilisateur->NombreArticles(), utilisateurs);
+  EXPECT_EQ(MonoServeur(*Gestion).Etat, ES_EnService);
+  EXPECT_EQ(MonoServeur(*Gestion).UtilisePar, kUtilisePar);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, RepliqueServeurPrincipal, testing::Values("tube", "tcp"));
+
+// The relay's replica loaded from the stand-in, beside a second peer on its own channel that is
+// not the main server (roles 3): the relay's link reaches it, so it reaches the replica's endpoint,
+// which it is told of as the main server is.
+class ExpediteursRepliqueServeurPrincipal : public RepliqueServeurPrincipal {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(RepliqueServeurPrincipal::SetUp());
+    Gestion->RechargerReplique(Serveur.Image);
+    Gestion->GetNetBaseUTI()->GetInterlocuteur()->GetAbonnes()->Ajouter(
+        IPtr<IInterface>(Traces->CommeInterface()));
+    ASSERT_TRUE(Autre.Lance());
+    const std::optional<std::string> ligne = Autre.LireLigne(TLienServeurPrincipalEssai::kDelaiMs);
+    ASSERT_TRUE(ligne);
+    ConnecteurAutre = CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
+        Serveur.Attente, DepuisUtf8(nlohmann::json::parse(*ligne)["tube"].get<std::string>()),
+        Serveur.Fabrique, 17, 0xC0000000, 0);
+    LienAutre = CreerReference<TInterlocuteurServiceCommunication>(1, ConnecteurAutre, nullptr,
+                                                                   false, nullptr, nullptr);
+    ConnecterInterlocuteurs(IPtr<IInterlocuteur>(LienAutre.get()),
+                            IPtr<IInterlocuteur>(Serveur.Lien.get()));
+    LienAutre->ActiverConnecteur(true);
+    IPtr<IInterlocuteur> image;
+    Serveur.AttendreOuDelai([&] {
+      for (const IPtr<IInterlocuteur>& accessible : LienAutre->GetInterlocuteursAccessibles())
+        if (accessible->EstImage() && accessible->GetRoles() == 3) image = accessible;
+      return image != nullptr;
+    });
+    ASSERT_TRUE(image);
+    // The peer is asked for an image too, naming the replica's endpoint as its target; a call
+    // answered on the channel, so the peer has read the routes sent before it.
+    image->ChargerProxies(nullptr);
+    const IPtr<IServiceAppels> appels = image->GetListeProxies().TryGetService<IServiceAppels>();
+    ASSERT_TRUE(appels);
+    const TBytes cle(32, 0x5A);
+    appels->InstallerCle(cle);
+    DefinirCleCanalOuErreur(image, cle);
+    const IPtr<IServiceRecupBaseUtilisateurs> recuperation =
+        image->GetListeProxies().TryGetService<IServiceRecupBaseUtilisateurs>();
+    ASSERT_TRUE(recuperation);
+    recuperation->RecupererBaseUtilisateurs(
+        Gestion->GetNetBaseUTI()->GetInterlocuteur()->GetIdentifiant(), nullptr);
+  }
+  void TearDown() override {
+    if (Gestion && Gestion->GetNetBaseUTI())
+      Gestion->GetNetBaseUTI()->GetInterlocuteur()->GetAbonnes()->Retirer(
+          IPtr<IInterface>(Traces->CommeInterface()));
+    if (LienAutre) LienAutre->Fermer();
+    if (ConnecteurAutre) ConnecteurAutre->Detacher();
+    LienAutre = nullptr;
+    ConnecteurAutre = nullptr;
+    RepliqueServeurPrincipal::TearDown();
+  }
+
+  size_t NombreTraces(const std::string& ADebut) const {
+    size_t nombre = 0;
+    for (const std::string& evenement : Traces->Evenements) nombre += evenement.starts_with(ADebut);
+    return nombre;
+  }
+
+  TProgrammeEnfantEssai Autre{KZ_SERVEUR_PRINCIPAL, {"--utilisateurs", "3", "--roles", "3"}};
+  IPtr<IConnecteurServiceCommunication> ConnecteurAutre;
+  IPtr<TInterlocuteurServiceCommunication> LienAutre;
+  IPtr<InterlocuteursEssai::TAbonneInterlocuteurEssai> Traces =
+      CreerReference<InterlocuteursEssai::TAbonneInterlocuteurEssai>();
+};
+
+// Both notifications from the other peer change nothing and leave one trace each; a user GUID of
+// 15 bytes from the main server itself is dropped too.
+TEST_P(ExpediteursRepliqueServeurPrincipal, OnlyTheMainServerRewritesTheReplica) {
+  const auto commander = [&](const std::string& ACommande) {
+    Autre.Ecrire(ACommande + "\n");
+    return Autre.LireLigne(TLienServeurPrincipalEssai::kDelaiMs) ==
+           nlohmann::json{{"fait", ACommande}}.dump();
+  };
+  ASSERT_TRUE(commander("modifier-utilisateur login2 usurpe Usurpe-Secret1"));
+  ASSERT_TRUE(commander("etat-serveur 2 " + OctetsUtilisePar(16)));
+  ASSERT_TRUE(Serveur.Commander("etat-serveur 1 " + OctetsUtilisePar(15)));
+  const std::string lotIgnore = "Lot de commandes ignoré : source";
+  const std::string etatIgnore = "Etat de serveur ignoré (SurModificationEtatServeurDonnees) : ";
+  Serveur.AttendreOuDelai([&] { return NombreTraces(lotIgnore) + NombreTraces(etatIgnore) >= 3; });
+  EXPECT_EQ(NombreTraces(lotIgnore), 1u) << testing::PrintToString(Traces->Evenements);
+  EXPECT_EQ(NombreTraces(etatIgnore + "source"), 1u);
+  EXPECT_EQ(NombreTraces(etatIgnore + "utilisateur de 15"), 1u);
+  EXPECT_EQ(UtilisateurRepliqueDe(*Gestion, u"login2").Nom, u"utilisateur2");
+  EXPECT_EQ(MonoServeur(*Gestion).Etat, ES_Arrete);
+  EXPECT_EQ(MonoServeur(*Gestion).UtilisePar, TGUID());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ExpediteursRepliqueServeurPrincipal,
+                         testing::Values("tube", "tcp"));
 
 }  // namespace
