@@ -105,6 +105,21 @@ void BM_Formateur_LireOctets(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_Formateur_LireOctets)->Arg(16)->Arg(1024)->Arg(64 << 10)->Arg(1 << 20);
 
+// A TBytes through its type description, as a call's parameter goes: written, then read back.
+void BM_Formateur_TableauOctets(benchmark::State& AEtat) {
+  const TBytes bloc(static_cast<size_t>(AEtat.range(0)), 0x5A);
+  TPossede<TBinaryFormatter> formateur = Formateur();
+  IBinaryFormatter& f = *formateur;
+  MesurerContreMemcpy(AEtat, 2 * bloc.size(), [&] {
+    f.GetFlux().SetPosition(0);
+    f.GetMethodesParametrees().Ecrire(bloc);
+    formateur->RelireDepuis(0);
+    TBytes octets = f.GetMethodesParametrees().Lire<TBytes>();
+    benchmark::DoNotOptimize(octets.data());
+  });
+}
+BENCHMARK(BM_Formateur_TableauOctets)->Arg(1024)->Arg(64 << 10)->Arg(1 << 20);
+
 // Mostly ASCII, one accented letter in sixteen; memcpy of the UTF-16 bytes is the reference.
 String Texte(size_t ALongueur) {
   String texte(ALongueur, u'a');

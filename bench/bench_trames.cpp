@@ -5,8 +5,13 @@
 // machine's load and the caches weigh on both alike; x_zlib_aes is the codec's time over the
 // plain one's.
 // Payloads: compressible text or random bytes, 1 KiB, 64 KiB and 1 MiB.
+//
+// BM_TasIntermediairesCompresses/N: the heap that N intermediaries of one thread hold once each
+// has sent one deflated message, beside the heap of one deflate stream measured in the same run
+// (x_etat_deflate: 1 or less when they share the thread's streams, N when each keeps its own).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
@@ -16,9 +21,15 @@
 #include <string>
 
 #include "CommunProduits/Base/TamponsFil.h"
+#include "CommunProduits/Communication/Connecteurs/ConnecteurServiceCommunication.h"
 #include "CommunProduits/Communication/Intermediaires/CodageTrames.h"
+#include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
 #include "CommunProduits/Communication/Intermediaires/FormatTrames.h"
+#include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
+#include "CommunProduits/Communication/Intermediaires/IntermediaireServiceCommunication.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
 
 namespace {
 
@@ -35,8 +46,8 @@ TBytes Charge(bool ATexte, size_t ATaille) {
     for (uint8_t& octet : octets) octet = static_cast<uint8_t>(generateur());
     return octets;
   }
-  static const char* const kMots[] = {"emploi ",  "du ",   "temps ", "salle ", "classe ",
-                                      "cours ",   "lundi ", "8h00 ", "prof ",  "groupe "};
+  static const char* const kMots[] = {"emploi ", "du ",    "temps ", "salle ", "classe ",
+                                      "cours ",  "lundi ", "8h00 ",  "prof ",  "groupe "};
   std::string texte;
   while (texte.size() < ATaille) texte += kMots[generateur() % 10];
   octets.assign(texte.begin(), texte.begin() + static_cast<std::ptrdiff_t>(ATaille));
@@ -108,19 +119,18 @@ class TCodec {
     TBytes sortie;
     sortie.reserve(kPlaceEnTeteSousMessage + kTailleEnTeteBlocClair + AClair.size() + 16);
     sortie.resize(kPlaceEnTeteSousMessage);
-    FCodage.CompresserChiffrer(*FChiffreur, morceaux, true, sortie);
+    CompresserChiffrerBloc(*FChiffreur, morceaux, true, sortie);
     return sortie;
   }
 
   size_t Decoder(std::span<const uint8_t> AChiffre) {
     TTamponFil clair;
-    FCodage.DechiffrerDecompresser(*FChiffreur, AChiffre, true, kTailleMax, *clair);
+    DechiffrerDecompresserBloc(*FChiffreur, AChiffre, true, kTailleMax, *clair);
     return clair->size();
   }
 
  private:
   IPtr<IChiffreur> FChiffreur = CreerChiffreurAES(kCle, kVecteur);
-  TCodageTrames FCodage;
 };
 
 double Secondes(THorloge::time_point ADebut) {
@@ -167,5 +177,59 @@ void BM_CodecTrames(benchmark::State& AEtat) {
 BENCHMARK(BM_CodecTrames)
     ->ArgNames({"taille", "texte", "decoder"})
     ->ArgsProduct({{1 << 10, 64 << 10, 1 << 20}, {1, 0}, {0, 1}});
+
+// Bytes the heap holds, blocks of their own mapping included.
+int64_t Tas() {
+  const struct mallinfo2 infos = mallinfo2();
+  return static_cast<int64_t>(infos.uordblks + infos.hblkhd);
+}
+
+void BM_TasIntermediairesCompresses(benchmark::State& AEtat) {
+  static const bool initialise =
+      (ModuleSerialisation.Initialiser(), ModuleCommunication.Initialiser(), true);
+  (void)initialise;
+  const TBytes message = Charge(true, 1 << 10);
+  int64_t etatDeflate = 0;
+  {
+    TCompressionTrames compression;
+    const int64_t avant = Tas();
+    benchmark::DoNotOptimize(compression.Compresser(message));
+    etatDeflate = Tas() - avant;
+  }
+  const auto nombre = static_cast<uint64_t>(AEtat.range(0));
+  int64_t croissance = 0;
+  for (auto _ : AEtat) {
+    AEtat.PauseTiming();
+    // A connector without service: what the intermediaries send goes nowhere.
+    const IPtr<IConnecteurServiceCommunication> connecteur =
+        CreerReference<IConnecteurServiceCommunication, TConnecteurServiceCommunication>(nullptr,
+                                                                                         17);
+    const auto aiguillage = CreerReference<TAiguillageIntermediaires>(connecteur);
+    const auto interlocuteur = CreerReference<TInterlocuteurServiceCommunication>(
+        1, connecteur, nullptr, false, nullptr, nullptr);
+    TListeIntermediaires liste;
+    std::vector<IPtr<TIntermediaireServiceCommunication>> intermediaires;
+    for (uint64_t canal = 1; canal <= nombre; ++canal)
+      intermediaires.push_back(CreerReference<TIntermediaireServiceCommunication>(
+          IPtr<IInterlocuteur>(interlocuteur.get()), liste, connecteur, aiguillage, canal, u"{}"));
+    AEtat.ResumeTiming();
+    const int64_t avant = Tas();
+    for (const auto& intermediaire : intermediaires)
+      intermediaire->TraiterMessage(nullptr, TGUID(), TGUID(), 1, 0x504, message);
+    croissance = Tas() - avant;
+    AEtat.PauseTiming();
+    for (const auto& intermediaire : intermediaires) intermediaire->Fermer();
+    intermediaires.clear();
+    liste.clear();
+    interlocuteur->Fermer();
+    AEtat.ResumeTiming();
+  }
+  AEtat.counters["octets_par_intermediaire"] =
+      static_cast<double>(croissance) / static_cast<double>(nombre);
+  AEtat.counters["etat_deflate_octets"] = static_cast<double>(etatDeflate);
+  AEtat.counters["x_etat_deflate"] =
+      etatDeflate > 0 ? static_cast<double>(croissance) / static_cast<double>(etatDeflate) : 0;
+}
+BENCHMARK(BM_TasIntermediairesCompresses)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,12 @@ void EffacerHorsBornes(uint8_t* AOctets, uint32_t ATaille, const TTypeInfo& AEle
     }
 }
 
+// Byte arrays, the blocks most calls carry, go as one area each way instead of a call per byte
+// (the same bytes: each element is one raw byte).
+bool EstTableauOctets(const TTypeInfo& AType) {
+  return AType.Tableau == &TOperationsVecteur<uint8_t>::Operations;
+}
+
 }  // namespace
 
 void TBinaryFormatter::EcrireDateHeure(TDateTime AValeur, bool AEstUTC) {
@@ -79,12 +85,18 @@ void TBinaryFormatter::EcrireOctets(std::span<const uint8_t> AValeur) {
 TBytes TBinaryFormatter::LireOctets() {
   const uint32_t longueur = LireNombreOctets();
   TCustomFormateur::ImputerAllocation(longueur);
-  // One copy, without zeroing the array first.
-  if (const uint8_t* enPlace = Flux().LireSurPlace(longueur))
-    return TBytes(enPlace, enPlace + longueur);
-  TBytes octets(longueur);
-  LireTampon(octets.data(), longueur);
+  TBytes octets;
+  LireOctetsDans(octets, longueur);
   return octets;
+}
+
+void TBinaryFormatter::LireOctetsDans(TBytes& AOctets, uint32_t ALongueur) {
+  if (const uint8_t* enPlace = Flux().LireSurPlace(ALongueur)) {
+    AOctets.assign(enPlace, enPlace + ALongueur);
+    return;
+  }
+  AOctets.resize(ALongueur);
+  LireTampon(AOctets.data(), ALongueur);
 }
 
 void TBinaryFormatter::EcrireTampon(const void* AAdresse, size_t ATaille) {
@@ -210,6 +222,8 @@ void TBinaryFormatter::EcrireValeur(const void* AValeur, OptionsValeur AOptions,
       const size_t longueur = AType.Tableau->Longueur(AValeur);
       if (longueur > INT32_MAX) ErreurTailleElements(2);
       EcrireEntier(static_cast<int32_t>(longueur));
+      if (EstTableauOctets(AType))
+        return EcrireTampon(static_cast<const TBytes*>(AValeur)->data(), longueur);
       // Element only hands out addresses: the array itself is not changed.
       void* tableau = const_cast<void*>(AValeur);
       for (size_t i = 0; i < longueur; ++i)
@@ -262,6 +276,8 @@ void TBinaryFormatter::LireValeur(void* AValeur, OptionsValeur AOptions, const T
       // An element this form cannot read fails as the first element would, before any sizing.
       if (!tailleMinimale && longueur > 0) ErreurLectureGenre(element);
       TCustomFormateur::ImputerAllocation(uint64_t(longueur) * element.Taille);
+      if (EstTableauOctets(AType))
+        return LireOctetsDans(*static_cast<TBytes*>(AValeur), static_cast<uint32_t>(longueur));
       AType.Tableau->Redimensionner(AValeur, static_cast<size_t>(longueur));
       for (int32_t i = 0; i < longueur; ++i)
         LireValeur(AType.Tableau->Element(AValeur, static_cast<size_t>(i)), AOptions, element);

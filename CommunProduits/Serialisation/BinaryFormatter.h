@@ -176,6 +176,8 @@ class TBinaryFormatter : public TImplemente<TCustomFormateur, IBinaryFormatter> 
   static std::optional<uint64_t> TailleMinimale(const TTypeInfo& AType, OptionsValeur AOptions);
   // A block's count, checked against the bytes left before anything is sized to it.
   uint32_t LireNombreOctets();
+  // ALongueur bytes of the stream into AOctets, copied once and never zeroed first.
+  void LireOctetsDans(TBytes& AOctets, uint32_t ALongueur);
 
   TBytes FTampon;  // encoded strings, grown as needed and kept
 };

@@ -2,26 +2,20 @@
 
 // A sub-message's block on its way to the wire and back: deflated first when the message asks
 // for it (0x400), then ciphered as one message. Intermediate bytes live in the thread's scratch
-// buffers (TTamponFil), never in a new allocation per message. Thread: its owner's.
+// buffers (TTamponFil) and the zlib streams are the thread's (CompressionTramesDuFil): nothing is
+// allocated per message, nor kept per channel.
 
 #include <cstddef>
 #include <span>
 
 #include "CommunProduits/Base/TamponOctets.h"
-#include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
 #include "CommunProduits/Securite/Crypto/InterfaceChiffreur.h"
 
-class TCodageTrames {
- public:
-  // Appends to ASortie the pieces, one after the other, as one block.
-  void CompresserChiffrer(IChiffreur& AChiffreur,
-                          std::span<const std::span<const uint8_t>> AMorceaux, bool ACompresser,
-                          TBytes& ASortie);
-  // The clear block of AChiffre into AClair. Raises EExceptionChiffrement when it does not
-  // decipher, and the format error when the inflated block is damaged or would pass ATailleMax.
-  void DechiffrerDecompresser(IChiffreur& AChiffreur, std::span<const uint8_t> AChiffre,
-                              bool ACompresse, size_t ATailleMax, TTamponOctets& AClair);
-
- private:
-  TCompressionTrames FCompression;
-};
+// Appends to ASortie the pieces, one after the other, as one block.
+void CompresserChiffrerBloc(IChiffreur& AChiffreur,
+                            std::span<const std::span<const uint8_t>> AMorceaux, bool ACompresser,
+                            TBytes& ASortie);
+// The clear block of AChiffre into AClair. Raises EExceptionChiffrement when it does not
+// decipher, and the format error when the inflated block is damaged or would pass ATailleMax.
+void DechiffrerDecompresserBloc(IChiffreur& AChiffreur, std::span<const uint8_t> AChiffre,
+                                bool ACompresse, size_t ATailleMax, TTamponOctets& AClair);

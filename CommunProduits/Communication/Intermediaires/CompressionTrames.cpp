@@ -86,6 +86,11 @@ void TCompressionTrames::Decompresser(std::span<const uint8_t> ACompresse, size_
   ASortie.resize(flux.total_out);
 }
 
+TCompressionTrames& CompressionTramesDuFil() {
+  thread_local TCompressionTrames compression;
+  return compression;
+}
+
 TBytes TCompressionTrames::Compresser(std::span<const uint8_t> AClair) {
   TTamponOctets compresse;
   Compresser(std::span(&AClair, 1), compresse);

@@ -1,9 +1,9 @@
 #pragma once
 
-// zlib streams (RFC 1950, default level) kept for the life of an intermediary: each block is
-// deflated or inflated from a reset stream, which gives the bytes of a fresh stream without the
-// cost of making one. The deflate stream holds about 256 KiB, so each is made on first use.
-// Thread: its owner's.
+// zlib streams (RFC 1950, default level) kept from block to block: each block is deflated or
+// inflated from a reset stream, which gives the bytes of a fresh stream without the cost of making
+// one, so one pair can serve any number of channels. The deflate stream holds about 256 KiB, so
+// each is made on first use. Thread: its owner's.
 
 #include <cstddef>
 #include <memory>
@@ -38,3 +38,7 @@ class TCompressionTrames {
   std::unique_ptr<TFlux> FDeflate;
   std::unique_ptr<TFlux> FInflate;
 };
+
+// The calling thread's streams, which every intermediary it serves shares: a thread holds one
+// deflate state, however many channels it compresses for.
+TCompressionTrames& CompressionTramesDuFil();

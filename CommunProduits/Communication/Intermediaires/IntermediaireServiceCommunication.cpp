@@ -231,7 +231,7 @@ void TIntermediaireServiceCommunication::CompresserChiffrer(
                                                                         : FChiffreurSession.get();
   if (!chiffreur)
     throw Exception(ChargerChaine(IntermediaireServiceCommunication_RS_CleNonDefinie));
-  FCodage.CompresserChiffrer(*chiffreur, AMorceaux, AAutorisations & kMessageACompresser, ASortie);
+  CompresserChiffrerBloc(*chiffreur, AMorceaux, AAutorisations & kMessageACompresser, ASortie);
 }
 
 bool TIntermediaireServiceCommunication::DechiffrerDecompresser(std::span<const uint8_t> ADonnees,
@@ -243,8 +243,8 @@ bool TIntermediaireServiceCommunication::DechiffrerDecompresser(std::span<const 
     if (AAutorisations & kMessageNotification) return false;
     throw Exception(ChargerChaine(IntermediaireServiceCommunication_RS_CleNonDefinie));
   }
-  FCodage.DechiffrerDecompresser(*chiffreur, ADonnees, AAutorisations & kMessageACompresser,
-                                 OptionsLibrairies().Interlocuteur.TailleMaxMessage, AClair);
+  DechiffrerDecompresserBloc(*chiffreur, ADonnees, AAutorisations & kMessageACompresser,
+                             OptionsLibrairies().Interlocuteur.TailleMaxMessage, AClair);
   return true;
 }
 

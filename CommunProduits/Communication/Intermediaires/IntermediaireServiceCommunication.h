@@ -124,5 +124,4 @@ class TIntermediaireServiceCommunication
   std::vector<TypeSousMessage> FSousMessagesEnAttente;
   std::vector<TypeParamEchangeARenvoyer> FEchangesARenvoyer;
   int64_t FDerniereActivite = 0;
-  TCodageTrames FCodage;
 };

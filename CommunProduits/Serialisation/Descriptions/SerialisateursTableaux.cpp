@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Serialisation/BinaryFormatter.h"
 #include "CommunProduits/Serialisation/CustomFormateur.h"
 #include "CommunProduits/Serialisation/Descriptions/SerialisateursValeurs.h"
 
@@ -174,9 +175,24 @@ void TSerialisateurParametreTableauDynamique::Deserialiser(TConteneurParametre& 
   const int32_t nombre = AFormateur.LireEntier();
   VerifierNombre(AFormateur, nombre, AEnPlace);
   if (nombre == 0) return;
+  if (LireOctetsSurPlace(AConteneur, tableau, static_cast<size_t>(nombre), AFormateur)) return;
   FTableau->Redimensionner(tableau, static_cast<size_t>(nombre));
   LireElements(AConteneur, FTableau->Element(tableau, 0), static_cast<size_t>(nombre), AFormateur,
                AFormat, AEnPlace);
+}
+
+bool TSerialisateurParametreTableauDynamique::LireOctetsSurPlace(
+    const TConteneurParametre& AConteneur, void* ATableau, size_t ANombre, IFormatter& AFormateur) {
+  const TSerialisateurParametre* raw = nullptr;
+  // The binary form's block is the stream's bytes as they stand; other forms encode theirs.
+  if (FTableau != &TOperationsVecteur<uint8_t>::Operations ||
+      !dynamic_cast<IBinaryFormatter*>(&AFormateur) || !ParBloc(AConteneur, raw) ||
+      static_cast<const TSerialisateurParametreRaw*>(raw)->Booleens())
+    return false;
+  const uint8_t* enPlace = AFormateur.GetFlux().LireSurPlace(ANombre);
+  if (!enPlace) return false;
+  static_cast<TBytes*>(ATableau)->assign(enPlace, enPlace + ANombre);
+  return true;
 }
 
 uint64_t TSerialisateurParametreTableauDynamique::TailleMinimaleForme(bool AEnPlace) {

@@ -62,12 +62,11 @@ class TSerialisateurParametreTableau
                     IFormatter& AFormateur, TypeClasseFormatSerialisation AFormat, bool AEnPlace);
   // The Part's refusals and ours, for a count just read.
   void VerifierNombre(IFormatter& AFormateur, int64_t ANombre, bool AEnPlace);
-
- private:
   // Elements that are raw bytes of their C++ size, with no coupling on the sub-containers, move
   // as one block (the bytes of the element-by-element walk).
   bool ParBloc(const TConteneurParametre& AConteneur, const TSerialisateurParametre*& ARaw);
 
+ private:
   TypeListeInfoParametresServiceInvocable FSousParametres;
   size_t FPas = 0;
 };
@@ -94,6 +93,11 @@ class TSerialisateurParametreTableauDynamique : public TSerialisateurParametreTa
   uint64_t TailleMinimaleForme(bool AEnPlace) override;
 
  private:
+  // A TBytes in the binary form, from a stream that holds its bytes: copied once, never zeroed
+  // first. False, nothing read, when that does not apply.
+  bool LireOctetsSurPlace(const TConteneurParametre& AConteneur, void* ATableau, size_t ANombre,
+                          IFormatter& AFormateur);
+
   const TOperationsTableau* FTableau = nullptr;
 };
 

@@ -160,6 +160,9 @@ const std::vector<TCasOctets>& CasOctets() {
               "01 00 00 00 03 00 00 00"),
       ParType("TableauDeTableaux", std::vector<std::vector<uint8_t>>{{}, {5}},
               "02 00 00 00 00 00 00 00 01 00 00 00 05"),
+      ParType("TableauDOctets", TBytes{1, 0xFF, 0}, "03 00 00 00 01 FF 00"),
+      ParType("TableauDOctetsVide", TBytes{}, "00 00 00 00"),
+      ParType("TableauDEntiers8", std::vector<int8_t>{-1, 2}, "02 00 00 00 FF 02"),
   };
   return cas;
 }
@@ -351,6 +354,21 @@ TEST(BinaryFormatter, EmptyStreamContentsAreTheCountAlone) {
   TFluxMemoire cible(TBytes{9});
   FormateurSur(OctetsHexa("00 00 00 00"))->LireContenuFlux(cible);
   EXPECT_EQ(cible.Octets(), TBytes{9});
+}
+
+// A stream that copies its bytes out instead of lending them.
+class TFluxSansPlace : public TFluxMemoire {
+ public:
+  using TFluxMemoire::TFluxMemoire;
+  const uint8_t* LireSurPlace(size_t) override { return nullptr; }
+};
+
+TEST(BinaryFormatter, ByteArraysReadFromAStreamThatDoesNotLendItsBytes) {
+  const TBytes octets = OctetsHexa("03 00 00 00 01 FF 00 02 00 00 00 07 08");
+  auto formateur =
+      CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), std::make_unique<TFluxSansPlace>(octets));
+  EXPECT_EQ(formateur->GetMethodesParametrees().Lire<TBytes>(), (TBytes{1, 0xFF, 0}));
+  EXPECT_EQ(formateur->LireOctets(), (TBytes{7, 8}));
 }
 
 TEST(BinaryFormatter, ReservingCapacityWritesNothing) {

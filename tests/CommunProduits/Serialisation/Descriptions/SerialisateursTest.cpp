@@ -92,6 +92,15 @@ TEST_F(Serialisateurs, CompatibilityIsTheSameSizeAndAlignmentOrForInterfacesTheS
   EXPECT_FALSE(SerialisateurDe<IPtr<IRappel>>()->EstCompatible(SerialisateurDe<String>().get()));
 }
 
+TEST_F(Serialisateurs, AByteArrayIsReadWholeInPlaceOfWhatItHeld) {
+  TConteneurTest octets(SerialisateurDe<TBytes>());
+  octets.Valeur<TBytes>() = {9, 9, 9, 9, 9};
+  octets.Lire("03 00 00 00 01 FF 00");
+  EXPECT_EQ(octets.Valeur<TBytes>(), (TBytes{1, 0xFF, 0}));
+  EXPECT_EQ(octets.Ecrire(), "03 00 00 00 01 FF 00");
+  EXPECT_RAISES_MESSAGE(octets.Lire("03 00 00 00 01 FF"), Exception, u"Erreur de lecture du flux");
+}
+
 TEST_F(Serialisateurs, CopyingAndFinalisingFollowTheValuesType) {
   const IPtr<ISerialisateurParametre> fiche = SerialisateurDe<TypeFiche>();
   TypeFiche source{u"N", u"P", 1, 2, 3};
