@@ -80,7 +80,7 @@ TStatistiques Statistiques(std::vector<double> ADureesUs) {
     return ADureesUs[std::min(ADureesUs.size() - 1,
                               static_cast<size_t>(AFraction * ADureesUs.size()))];
   };
-  return {ADureesUs.size() / (total / 1e6), rang(0.50), rang(0.99)};
+  return {ADureesUs.size() / (total / 1e6), rang(0.50), rang(0.99), rang(0.999)};
 }
 
 std::vector<double> Chronometrer(int ANombre, const std::function<void()>& AAppel) {

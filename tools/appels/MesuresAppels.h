@@ -14,6 +14,7 @@ struct TStatistiques {
   double AppelsParSeconde = 0;
   double P50Us = 0;
   double P99Us = 0;
+  double P999Us = 0;
 };
 
 // Of durations in microseconds; all zero for none.

@@ -22,6 +22,14 @@
 // that fails with a translated message gives it ({"scenario":"message_traduit",...,"detail":
 // <the message>}).
 // The exit code is 0 when every scenario succeeded.
+//
+//   client-appels --produit <address:port> [--echos N,N...] [--login LOGIN:PASSWORD]
+//                 [--charge N] [--taille N] [--debit N] [--attendre]
+//
+// As a product client (ClientProduitAppels.h), directly to the main server or through a relay:
+// --echos, one checked echo of each size; --charge N echoes of --taille bytes (512 by default), at
+// --debit calls a second when given ({"mesure":"echo",...,"p999_us":...}); --attendre as above,
+// with {"ferme":true} when the peer closes the connection. Notices come as {"notice":...} lines.
 
 #include <unistd.h>
 
@@ -56,6 +64,7 @@
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "tests/Support/AuthentificationScriptee.h"
 #include "tools/appels/BoucleAppels.h"
+#include "tools/appels/ClientProduitAppels.h"
 #include "tools/appels/MesuresAppels.h"
 #include "tools/appels/ServicesAppels.h"
 
@@ -355,7 +364,7 @@ class TClientAppels {
     const TCompteursProcessus serveurApres = CompteursProcessus(FServeur);
     // The plain pair carries the payload both ways, plus the frame's and the call's headers.
     const std::vector<double> brut = PingPongBrut(FTcp, ATaille + 128, ANombre, true, FCoeurPaire);
-    const TStatistiques paire = brut.empty() ? TStatistiques{0, 0, 0} : Statistiques(brut);
+    const TStatistiques paire = brut.empty() ? TStatistiques{} : Statistiques(brut);
     const auto parAppel = [&](uint64_t AAvant, uint64_t AApres) {
       return static_cast<double>(AApres - AAvant) / ANombre;
     };
@@ -404,7 +413,9 @@ class TClientAppels {
 int Usage() {
   std::fprintf(stderr,
                "usage: client-appels (--tube <nom> | --tcp <port>) [--scenarios] [--charge N] "
-               "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N] [--langue LANGID]\n");
+               "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N] [--langue LANGID]\n"
+               "       client-appels --produit <adresse:port> [--echos N,N...] "
+               "[--login LOGIN:MOTDEPASSE] [--charge N] [--taille N] [--debit N] [--attendre]\n");
   return 2;
 }
 
@@ -418,9 +429,35 @@ int main(int argc, char** argv) {
   pid_t serveur = 0;
   int coeurPaire = -1;
   unsigned long langue = 0;
+  bool produit = false;
+  TOptionsClientProduit optionsProduit;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if ((argument == "--tube" || argument == "--tcp") && i + 1 < argc) {
+    if (argument == "--produit" && i + 1 < argc) {
+      produit = true;
+      cible = argv[++i];
+      optionsProduit.Adresse = DepuisUtf8(cible);
+    } else if (argument == "--echos" && i + 1 < argc) {
+      for (const char* debut = argv[++i]; *debut != '\0';) {
+        char* fin = nullptr;
+        const unsigned long taille = std::strtoul(debut, &fin, 10);
+        if (fin == debut || taille == 0 || (*fin != ',' && *fin != '\0')) return Usage();
+        optionsProduit.Echos.push_back(taille);
+        debut = *fin == ',' ? fin + 1 : fin;
+      }
+    } else if (argument == "--login" && i + 1 < argc) {
+      const std::string texte = argv[++i];
+      const size_t deuxPoints = texte.find(':');
+      if (deuxPoints == std::string::npos) return Usage();
+      optionsProduit.Login = DepuisUtf8(texte.substr(0, deuxPoints));
+      optionsProduit.MotDePasse = DepuisUtf8(texte.substr(deuxPoints + 1));
+    } else if (argument == "--taille" && i + 1 < argc) {
+      optionsProduit.Taille = std::strtoul(argv[++i], nullptr, 10);
+      if (optionsProduit.Taille == 0) return Usage();
+    } else if (argument == "--debit" && i + 1 < argc) {
+      optionsProduit.Debit = std::atof(argv[++i]);
+      if (optionsProduit.Debit <= 0) return Usage();
+    } else if ((argument == "--tube" || argument == "--tcp") && i + 1 < argc) {
       tcp = argument == "--tcp";
       cible = argv[++i];
     } else if (argument == "--charge" && i + 1 < argc) {
@@ -451,6 +488,11 @@ int main(int argc, char** argv) {
         ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
         ModuleOptions, ModuleSecurite,   ModuleCommunication,
     };
+    if (produit) {
+      optionsProduit.Charge = charge;
+      optionsProduit.Attendre = attendre;
+      return ExecuterClientProduit(optionsProduit);
+    }
     TClientAppels client(tcp, cible, serveur, coeurPaire);
     int code = scenarios ? client.Scenarios() : 0;
     if (charge > 0) client.Charge(charge);

@@ -46,7 +46,9 @@ TBytes TServiceLoginServeurPrincipal::InitialiserLogin(
       " base=" + Nombre(AGenreBaseDemandee) + " identifiant=" + EnUtf8(AIdentifiantBase) +
       " serveur=" + Nombre(AIdentServeurDonnees));
   if (InitialisationVide) return {};
-  return Confier({});
+  TypeEtatLogin etat;
+  etat.GenreClient = AGenreClient;
+  return Confier(std::move(etat));
 }
 
 TypeReponseIdentificationUtilisateurLoginVesk TServiceLoginServeurPrincipal::IdentifierUtilisateur(
@@ -122,11 +124,13 @@ TypeResultatReponseLogin TServiceLoginServeurPrincipal::SeLoguer(
   ARetrogradeEnConsult = false;
   AJetonObtenu = NouveauGuid();
   FDernierLogue = etat.Utilisateur;
+  if (SurLogin) SurLogin(*etat.Utilisateur, etat.GenreClient, AJetonObtenu);
   return RRL_LoginOk;
 }
 
 void TServiceLoginServeurPrincipal::SeDeloguer(const TGUID& AIdSession) {
   FJournal.Noter("SeDeloguer " + AIdSession.TexteUtf8());
+  if (SurDelogue) SurDelogue(AIdSession);
 }
 
 void TServiceLoginServeurPrincipal::GetJetonLogin(TypeGenreSession, TypeProduitMorvane,

@@ -78,6 +78,11 @@ class TServiceLoginServeurPrincipal : public TImplemente<TServiceInvocable, ISer
   std::function<TBytes()> ChiffrerCanalAppelant;
   // A stored service login becomes an account, of the genre and ident of the one that logged in.
   std::vector<TBytes> OctetsRecus;
+  // Told of each login that succeeds, with the caller's kind and the session's token, and of each
+  // logout.
+  std::function<void(const TUtilisateurLoginPrincipal&, TypeGenreApplicationVesk, const TGUID&)>
+      SurLogin;
+  std::function<void(const TGUID&)> SurDelogue;
 
  protected:
   void DeclarerProxy() override;
@@ -88,6 +93,7 @@ class TServiceLoginServeurPrincipal : public TImplemente<TServiceInvocable, ISer
     TypeEtape Etape = TypeEtape::Initialise;
     const TUtilisateurLoginPrincipal* Utilisateur = nullptr;
     TBytes Alea;
+    TypeGenreApplicationVesk GenreClient{};
   };
 
   // The state that ADonneesOpaques names, taken out; raises for unknown data or another step.

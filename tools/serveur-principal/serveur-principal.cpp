@@ -47,6 +47,7 @@
 #include "relay/connexions/InformationsConnexion.h"
 #include "tools/appels/ServeurAppels.h"
 #include "tools/serveur-principal/DeconnexionServeurPrincipal.h"
+#include "tools/serveur-principal/LoginsClientsRelais.h"
 #include "tools/serveur-principal/NotificationsServeurPrincipal.h"
 #include "tools/serveur-principal/PasserelleServeurPrincipal.h"
 #include "tools/serveur-principal/ServiceLoginServeurPrincipal.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     };
     std::vector<TDeconnexions> deconnexions;
     std::vector<IPtr<TServiceSignalementCallbackPasserelle>> passerelles;
+    std::vector<std::unique_ptr<TLoginsClientsRelais>> loginsRelais;
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = roles;
@@ -160,6 +162,16 @@ int main(int argc, char** argv) {
                                 AInterlocuteur.GetListeProxies(), journal)});
       passerelles.push_back(CreerServiceInvocable<TServiceSignalementCallbackPasserelle>(
           AInterlocuteur.GetListeProxies(), journal));
+      loginsRelais.push_back(
+          std::make_unique<TLoginsClientsRelais>(AInterlocuteur, *passerelles.back()));
+      login->SurLogin = [relais = loginsRelais.back().get()](
+                            const TUtilisateurLoginPrincipal& AUtilisateur,
+                            TypeGenreApplicationVesk AGenre, const TGUID& AJeton) {
+        relais->SurLogin(AUtilisateur, AGenre, AJeton);
+      };
+      login->SurDelogue = [relais = loginsRelais.back().get()](const TGUID& AJeton) {
+        relais->SurDelogue(AJeton);
+      };
     };
     extension.Commande = [&](const std::string& ALigne) {
       if (ALigne == "refuser-image")
@@ -188,6 +200,7 @@ int main(int argc, char** argv) {
     extension.Fermer = [&] {
       logins.clear();
       notifications.clear();
+      loginsRelais.clear();
       services.clear();
       deconnexions.clear();
     };

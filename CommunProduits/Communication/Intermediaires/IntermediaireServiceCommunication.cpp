@@ -9,12 +9,12 @@
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "CommunProduits/Communication/Intermediaires/ChiffreursTrames.h"
 #include "CommunProduits/Communication/Intermediaires/CleInterneTrames.h"
 #include "CommunProduits/Communication/Intermediaires/DeleguesServiceCommunication.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Securite/Crypto/Effacement.h"
-#include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 
 namespace {
@@ -34,7 +34,7 @@ KZ_CHAINE_RESSOURCE(IntermediaireServiceCommunication, FermetureNegociee,
 
 IPtr<IChiffreur> ChiffreurInterne() {
   TBytes cle = Desoffusquer(CleInterneTramesOffusquee());
-  IPtr<IChiffreur> chiffreur = CreerChiffreurAES(cle, std::nullopt);
+  IPtr<IChiffreur> chiffreur = ChiffreurTramesCleInterne(cle);
   Effacer(cle);
   return chiffreur;
 }
@@ -249,7 +249,7 @@ bool TIntermediaireServiceCommunication::DechiffrerDecompresser(std::span<const 
 }
 
 void TIntermediaireServiceCommunication::SetCle(const TBytes& ACle) {
-  FChiffreurSession = ACle.empty() ? nullptr : ChiffreurDepuisSecret(ACle);
+  FChiffreurSession = ACle.empty() ? nullptr : ChiffreurTramesSession(ACle);
 }
 
 void TIntermediaireServiceCommunication::Deconnecter() {

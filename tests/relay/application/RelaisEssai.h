@@ -1,55 +1,20 @@
 #pragma once
 
-// The relay program run by the tests in the foreground under the test root: its option file, its
-// settings file per execution context, and its operations journal.
+// The relay program run by the tests in the foreground under the test root.
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "CommunProduits/Application/ContexteExecution.h"
-#include "CommunProduits/Application/DossierSpecial.h"
-#include "CommunProduits/Application/InformationApplication.h"
-#include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
-#include "CommunProduits/Plateforme/SurchargeDossiers.h"
 #include "tests/Support/RacineTests.h"
+#include "tests/relay/application/RelaisFichiersEssai.h"
 
 inline const std::string kProgrammeRelais = KZ_VEVEZOQOV;
 
-// The option "autoriserlancementserveursansservicent" beside the program, for the whole test
-// program: the relay runs in the foreground without the service host.
+// For the whole test program.
 inline std::filesystem::path AutoriserRelaisPremierPlan() {
-  TOptionsWrapperCommunProduits options;
-  options.Props().Affecter(u"autoriserlancementserveursansservicent", true);
-  options.Sauvegarder();
-  const std::filesystem::path fichier =
-      EnUtf8(DossierInterneApplication(DepuisUtf8(kProgrammeRelais)) + u"Options CommunProduits.xml");
-  std::filesystem::create_directories(fichier.parent_path());
-  std::filesystem::rename(EnUtf8(options.NomFichier()), fichier);
-  return fichier;
+  return AutoriserRelaisPremierPlan(kProgrammeRelais);
 }
 
-// The relay's application settings file for "-Serveur AContexte", and the relay's version.
-inline std::filesystem::path FichierParametresRelais(const std::string& AContexte,
-                                                     TypeVersion& AVersion) {
-  const auto information =
-      CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-          TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, true,
-          TypePaysDistribution::FRANCE, kSourceEnvironnementVariable);
-  AVersion = information->GetVersionApplication();
-  const auto contexte =
-      CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, DepuisUtf8(AContexte));
-  return EnUtf8(CreerReference<TDossierSpecial>(information, contexte)->GetDossierApplication()) +
-         "VevezoQov.xcfg";
-}
-
-// The operations journal of the relays of context AContexte under the test root.
 inline std::string JournalOperationsRelais(const std::string& AContexte) {
-  for (const auto& entree : std::filesystem::recursive_directory_iterator(RacineTests()))
-    if (entree.path().filename() == "JournalOperations.xml" &&
-        entree.path().string().find("/" + AContexte + "/") != std::string::npos) {
-      std::ifstream fichier(entree.path());
-      return {std::istreambuf_iterator<char>(fichier), {}};
-    }
-  return {};
+  return JournalOperationsRelais(RacineTests(), AContexte);
 }

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The relay's forwarding beside two plain TCP forwarders, on loopback only: the same client-appels
+# load (product clients, echoes under the session key) against the same stand-in main server
+# (a) directly, (b) through socat, (c) through HAProxy in mode tcp, (d) through the relay. The
+# stand-in and the relay come from the relay's process-test fixture (relais-trois-processus).
+# Every run is bounded in count and time; the forwarder and the clients are pinned to cores of
+# their own when the machine has them.
+#
+#   bench/relais/mesurer-relais.sh <build folder> [calls] [sizes] [concurrencies]
+#   (default: 2000 calls, sizes 64,512,4096,65536,262144,1048576, concurrencies 1,16)
+#
+# Writes one JSON line per run on the standard output: forwarder, size, clients, calls/s and MB/s
+# (all clients together, payload one way), p50/p99/p99.9 in µs (the clients' median of each),
+# added p50/p99/p99.9 over the direct run of the same size and clients, forwarder CPU seconds per
+# 100,000 calls (/proc/<pid>/stat, children included) and its peak RSS in KiB. Then the open-loop
+# run: 512 B calls at 10,000 calls/s, one client. Needs socat and haproxy
+# (bench/relais/installer-paquets.sh).
+set -euo pipefail
+
+build=${1:?dossier de build}
+appels=${2:-2000}
+tailles=${3:-64,512,4096,65536,262144,1048576}
+concurrences=${4:-1,16}
+client="$build/tools/client-appels"
+racine=$(mktemp -d /tmp/kz-relais-XXXXXX)
+export VEVEZOQOV_RACINE="$racine"
+pids=()
+trap 'exec 3>&- 2>/dev/null || true; for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait; rm -rf "$racine"' EXIT
+
+# Cores: the forwarder on core 2, the stand-in on 3, the clients on 4 and above (0-1 are kept for
+# other measures); nothing pinned on a small machine.
+epingler_forwarder=""
+epingler_serveur=""
+epingler_clients=""
+if command -v taskset >/dev/null && [ "$(nproc)" -ge 6 ]; then
+  epingler_forwarder="taskset -c 2"
+  epingler_serveur="taskset -c 3"
+  epingler_clients="taskset -c 4-$(($(nproc) - 1))"
+fi
+
+port_libre() {
+  python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'
+}
+
+# The stand-in and the relay; they stop when this script closes their input.
+mkfifo "$racine/entree"
+timeout 3600 $epingler_serveur "$build/tools/relais-trois-processus" "$racine" \
+  <"$racine/entree" >"$racine/pret" &
+pids+=($!)
+exec 3>"$racine/entree"
+for _ in $(seq 900); do
+  [ -s "$racine/pret" ] && break
+  sleep 0.1
+done
+lire() { python3 -c "import json,sys;print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$racine/pret" "$1"; }
+port_serveur=$(lire serveur)
+port_relais=$(lire relais)
+pid_relais=$(lire pid_relais)
+# The relay runs on the forwarder's core too.
+[ -n "$epingler_forwarder" ] && taskset -a -p -c 2 "$pid_relais" >/dev/null
+
+port_socat=$(port_libre)
+$epingler_forwarder socat "TCP-LISTEN:$port_socat,bind=127.0.0.1,reuseaddr,fork" \
+  "TCP:127.0.0.1:$port_serveur" &
+pid_socat=$!
+pids+=($pid_socat)
+
+port_haproxy=$(port_libre)
+cat >"$racine/haproxy.cfg" <<CFG
+global
+  maxconn 4096
+defaults
+  mode tcp
+  timeout connect 5s
+  timeout client 300s
+  timeout server 300s
+frontend entree
+  bind 127.0.0.1:$port_haproxy
+  default_backend principal
+backend principal
+  server principal 127.0.0.1:$port_serveur
+CFG
+$epingler_forwarder haproxy -db -f "$racine/haproxy.cfg" &
+pid_haproxy=$!
+pids+=($pid_haproxy)
+sleep 1
+
+# CPU ticks of a process and its waited children, and the RSS in KiB of it and its live children.
+ticks() {
+  awk '{ print $14 + $15 + $16 + $17 }' "/proc/$1/stat"
+}
+rss() {
+  local total=0
+  for p in "$1" $(pgrep -P "$1" || true); do
+    total=$((total + $(awk '/^VmRSS/ { print $2 }' "/proc/$p/status" 2>/dev/null || echo 0)))
+  done
+  echo "$total"
+}
+
+# mesurer <name> <port> <forwarder pid or 0> <size> <clients> [rate]
+mesurer() {
+  local nom=$1 port=$2 pid=$3 taille=$4 clients=$5 debit=${6:-}
+  local sortie="$racine/$nom-$taille-$clients${debit:+-$debit}"
+  mkdir -p "$sortie"
+  local avant=0 pic=0
+  [ "$pid" != 0 ] && avant=$(ticks "$pid")
+  local lances=()
+  for i in $(seq "$clients"); do
+    timeout 600 $epingler_clients "$client" --produit "127.0.0.1:$port" --charge "$appels" \
+      --taille "$taille" ${debit:+--debit "$debit"} >"$sortie/$i" &
+    lances+=($!)
+  done
+  while kill -0 "${lances[@]}" 2>/dev/null; do
+    [ "$pid" != 0 ] && pic=$(( $(rss "$pid") > pic ? $(rss "$pid") : pic ))
+    sleep 0.2
+  done
+  wait "${lances[@]}" || true
+  local cpu=0
+  [ "$pid" != 0 ] && cpu=$(( $(ticks "$pid") - avant ))
+  python3 - "$sortie" "$nom" "$taille" "$clients" "$cpu" "$pic" "$appels" "$(getconf CLK_TCK)" <<'PY'
+import json, os, statistics, sys
+dossier, nom, taille, clients, cpu, pic, appels, hz = sys.argv[1:]
+mesures = []
+for f in os.listdir(dossier):
+    for ligne in open(os.path.join(dossier, f)):
+        d = json.loads(ligne)
+        if d.get("mesure") == "echo":
+            mesures.append(d)
+total = int(appels) * len(mesures)
+print(json.dumps({
+    "forwarder": nom, "taille": int(taille), "clients": int(clients),
+    "clients_mesures": len(mesures),
+    "appels_par_s": sum(m["appels_par_s"] for m in mesures),
+    "mo_par_s": sum(m["mo_par_s"] for m in mesures),
+    "p50_us": statistics.median(m["p50_us"] for m in mesures) if mesures else None,
+    "p99_us": statistics.median(m["p99_us"] for m in mesures) if mesures else None,
+    "p999_us": statistics.median(m["p999_us"] for m in mesures) if mesures else None,
+    "cpu_s_par_100000": (int(cpu) / int(hz)) * 100000 / total if total else None,
+    "rss_kio": int(pic),
+}))
+PY
+}
+
+resultats="$racine/resultats"
+IFS=, read -ra liste_tailles <<<"$tailles"
+IFS=, read -ra liste_concurrences <<<"$concurrences"
+for taille in "${liste_tailles[@]}"; do
+  for clients in "${liste_concurrences[@]}"; do
+    mesurer direct "$port_serveur" 0 "$taille" "$clients" >>"$resultats"
+    mesurer socat "$port_socat" "$pid_socat" "$taille" "$clients" >>"$resultats"
+    mesurer haproxy "$port_haproxy" "$pid_haproxy" "$taille" "$clients" >>"$resultats"
+    mesurer relais "$port_relais" "$pid_relais" "$taille" "$clients" >>"$resultats"
+  done
+done
+for nom in direct socat haproxy relais; do
+  case $nom in
+    direct) port=$port_serveur pid=0 ;;
+    socat) port=$port_socat pid=$pid_socat ;;
+    haproxy) port=$port_haproxy pid=$pid_haproxy ;;
+    relais) port=$port_relais pid=$pid_relais ;;
+  esac
+  mesurer "$nom" "$port" "$pid" 512 1 10000 | sed 's/"forwarder"/"boucle_ouverte":10000,"forwarder"/' >>"$resultats"
+done
+
+# The added latencies over the direct run, and the relay's ratios to socat and HAProxy.
+python3 - "$resultats" <<'PY'
+import json, sys
+lignes = [json.loads(l) for l in open(sys.argv[1])]
+cle = lambda l: (l["taille"], l["clients"], l.get("boucle_ouverte"))
+directs = {cle(l): l for l in lignes if l["forwarder"] == "direct"}
+par = {(l["forwarder"],) + cle(l): l for l in lignes}
+for l in lignes:
+    d = directs.get(cle(l))
+    if d and l["forwarder"] != "direct" and l["p50_us"] is not None and d["p50_us"] is not None:
+        for p in ("p50_us", "p99_us", "p999_us"):
+            l["ajout_" + p] = l[p] - d[p]
+    if l["forwarder"] == "relais":
+        for autre in ("socat", "haproxy"):
+            a = par.get((autre,) + cle(l))
+            if a and a["appels_par_s"]:
+                l["debit_relais_sur_" + autre] = l["appels_par_s"] / a["appels_par_s"]
+            if a and a.get("ajout_p99_us"):
+                l["ajout_p99_relais_sur_" + autre] = l.get("ajout_p99_us", 0) / a["ajout_p99_us"]
+    print(json.dumps(l))
+PY

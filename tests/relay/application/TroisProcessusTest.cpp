@@ -1,0 +1,62 @@
+// Product clients that reach the stand-in main server through the real relay, three processes on
+// loopback: the relay's journal, the main server among the clients' routes, and the notice of the
+// relay's stop before their connections close.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/Support/RacineTests.h"
+#include "tests/relay/application/TroisProcessusEssai.h"
+
+// Named: the file shares a unity batch with the program's other process tests.
+namespace TroisProcessusEssai {
+
+using TJson = nlohmann::json;
+
+const TProgrammesTroisProcessus kProgrammes{KZ_SERVEUR_PRINCIPAL, KZ_VEVEZOQOV, KZ_CLIENT_APPELS};
+constexpr int kDelaiMs = TTroisProcessusEssai::kDelaiMs;
+
+// The client's next JSON line; null when none came within the delay.
+TJson LigneClient(TProgrammeEnfantEssai& AClient, int ADelaiMs = kDelaiMs) {
+  const std::optional<std::string> ligne = AClient.LireLigne(ADelaiMs);
+  return ligne ? TJson::parse(*ligne, nullptr, false) : TJson();
+}
+
+class TroisProcessus : public ::testing::Test {
+ protected:
+  std::unique_ptr<TTroisProcessusEssai> Demarrer(const std::string& AContexte,
+                                                 const std::string& AAutresNoeuds = "") {
+    auto essai = std::make_unique<TTroisProcessusEssai>(
+        kProgrammes, RacineTests() / ("trois-" + AContexte), AContexte, AAutresNoeuds);
+    EXPECT_EQ(essai->Erreur(), "");
+    return essai;
+  }
+};
+
+TEST_F(TroisProcessus, ClientsReachTheMainServerThroughTheRelayAndHearOfItsStopFirst) {
+  const auto essai = Demarrer("trois");
+  ASSERT_EQ(essai->Erreur(), "");
+  const std::string journal = essai->JournalOperations();
+  EXPECT_NE(journal.find("HIST"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("<STATUT>0</STATUT>" + essai->MiseEnService()), std::string::npos)
+      << journal;
+
+  std::vector<std::unique_ptr<TProgrammeEnfantEssai>> clients;
+  for (int i = 0; i < 2; ++i) {
+    clients.push_back(essai->Client({"--attendre"}));
+    EXPECT_EQ(LigneClient(*clients.back()), (TJson{{"pret", true}, {"via_relais", true}}));
+    EXPECT_EQ(LigneClient(*clients.back()), (TJson{{"attente", true}}));
+  }
+
+  const std::optional<int> statut = essai->ArreterRelais();
+  EXPECT_TRUE(statut && WIFEXITED(*statut) && WEXITSTATUS(*statut) == 0);
+  for (const auto& client : clients) {
+    EXPECT_EQ(LigneClient(*client), (TJson{{"notice", "SurDeconnexionImminente"}, {"mode", 3}}));
+    EXPECT_EQ(LigneClient(*client), (TJson{{"ferme", true}}));
+  }
+}
+
+}  // namespace TroisProcessusEssai

@@ -1,0 +1,34 @@
+#pragma once
+
+// client-appels as a product client: it declares itself a client of the product, connects to a TCP
+// address (the main server's, or a relay's in front of it: the calls are the same), finds the main
+// server among its routes and calls it, and writes each disconnection and update notice it hears as
+// one JSON line. Thread: the application's.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Base/String.h"
+
+struct TOptionsClientProduit {
+  // "<IPv4 address>:<port>".
+  String Adresse;
+  // Logs in through the main server's login service, whose answer keys the channel; without a
+  // login, the echo service's own key exchange does.
+  String Login;
+  String MotDePasse;
+  // One checked echo of each size.
+  std::vector<size_t> Echos;
+  // Echoes of Taille bytes timed one by one; at Debit calls a second when it is not zero (the
+  // latency counts from when each call was due), else each call as soon as the last one ended.
+  int Charge = 0;
+  size_t Taille = 512;
+  double Debit = 0;
+  // Then {"attente":true}, and the connection kept until the standard input ends or the peer
+  // closes it ({"ferme":true}).
+  bool Attendre = false;
+};
+
+// The program's exit code: 0 when every checked echo and the login succeeded.
+int ExecuterClientProduit(const TOptionsClientProduit& AOptions);
