@@ -45,7 +45,9 @@ std::string Corps(const std::string& ARequete) {
 }
 
 // The support service: chunks short of the end get a 206 and a cookie; a last chunk is stored,
-// or reported infected when its name says so; "Mail" answers what the test set.
+// or reported infected when its name says so; "Mail" answers what the test set. Each answer says
+// the connection closes, as it does: a client that reused it before seeing the close would have
+// to send its chunk again, which a streamed body cannot.
 class TServiceAssistanceEssai {
  public:
   TServiceAssistanceEssai()
@@ -57,7 +59,7 @@ class TServiceAssistanceEssai {
               plage.substr(plage.find('-') + 1, plage.find('/') - plage.find('-') - 1) !=
                   std::to_string(std::stoull(plage.substr(plage.find('/') + 1)) - 1)) {
             reponse = "HTTP/1.1 206 Suite\r\nSet-Cookie: session=" + std::to_string(++FSessions) +
-                      "\r\nContent-Length: 0\r\n\r\n";
+                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
           } else {
             std::string json;
             if (ARequete.starts_with("PUT "))
@@ -67,8 +69,10 @@ class TServiceAssistanceEssai {
                                R"(","IdentifiantFichier":"id-)" + nom + "\"}";
             else
               json = ReponseMail();
-            reponse = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                      std::to_string(json.size()) + "\r\n\r\n" + json;
+            reponse =
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                "Content-Length: " +
+                std::to_string(json.size()) + "\r\n\r\n" + json;
           }
           TServeurScripteHttp::Ecrire(ASocket, reponse);
         }) {}
