@@ -92,6 +92,7 @@ void TIntermediaireServiceCommunication::Fermer() {
   const uint64_t canal = std::exchange(FCanal, kCanalService);
   FSousMessagesEnAttente.clear();
   FEchangesARenvoyer.clear();
+  FMessagesAttenteCle.clear();
   FAiguillage->Desinscrire(canal);
   FReference->SetObjet(nullptr);
   FAbonneDemandesDifferees = nullptr;
@@ -141,6 +142,10 @@ void TIntermediaireServiceCommunication::TraiterMessage(
     FEchangesARenvoyer.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations,
                                   TBytes(AOctets.begin(), AOctets.end())});
     FAiguillage->DemanderExecutionDifferee(FCanal, oedExecuterApresTraitements);
+    return;
+  }
+  if (FCleEnAttentePair && !(AAutorisations & kMessageChiffrementInterne)) {
+    AttendreCle(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AOctets);
     return;
   }
   TBytes message;
@@ -250,6 +255,40 @@ bool TIntermediaireServiceCommunication::DechiffrerDecompresser(std::span<const 
 
 void TIntermediaireServiceCommunication::SetCle(const TBytes& ACle) {
   FChiffreurSession = ACle.empty() ? nullptr : ChiffreurTramesSession(ACle);
+  if (FChiffreurSession && FRequeteEnReception && FVersionProtocole == kVersionTrames) {
+    FCleEnAttentePair = true;
+    return;
+  }
+  // Whatever waited goes under this key, or fails without one.
+  if (FCleEnAttentePair) LibererMessagesAttenteCle();
+}
+
+void TIntermediaireServiceCommunication::AttendreCle(const TGUID& AIdSource, const TGUID& AIdCible,
+                                                     int32_t ANumeroEchange, int32_t AAutorisations,
+                                                     std::span<const uint8_t> AOctets) {
+  if (FOctetsAttenteCle + AOctets.size() > kOctetsMaxAttenteCle)
+    throw Exception(ChargerChaine(IntermediaireServiceCommunication_RS_CleNonDefinie));
+  FOctetsAttenteCle += AOctets.size();
+  FMessagesAttenteCle.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations,
+                                 TBytes(AOctets.begin(), AOctets.end())});
+}
+
+void TIntermediaireServiceCommunication::LibererMessagesAttenteCle() {
+  FCleEnAttentePair = false;
+  std::vector<TypeParamEchangeARenvoyer> messages = std::move(FMessagesAttenteCle);
+  FMessagesAttenteCle.clear();
+  FOctetsAttenteCle = 0;
+  for (const TypeParamEchangeARenvoyer& message : messages) {
+    if (FCanal == kCanalService) return;
+    try {
+      TraiterMessage(nullptr, message.IdSource, message.IdCible, message.IdEchange,
+                     message.Autorisations, message.Donnees);
+    } catch (const std::exception& e) {
+      if (FInterlocuteur)
+        FInterlocuteur->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurTrace(
+            Format(u"Message perdu : %s", {MessageException(e)}));
+    }
+  }
 }
 
 void TIntermediaireServiceCommunication::Deconnecter() {
@@ -304,8 +343,20 @@ void TIntermediaireServiceCommunication::RecevoirVersion17(std::span<const uint8
           u"Notification ignorée : clé de chiffrement non définie.");
       continue;
     }
+    // Deciphered under the session key: the peer holds it.
+    if (FCleEnAttentePair && !(autorisations & kMessageChiffrementInterne))
+      LibererMessagesAttenteCle();
     const TypeBlocClair clair = LireBlocClair(std::span<const uint8_t>(*bloc), autorisations);
-    Dispatcher(clair.IdSource, clair.IdCible, clair.IdEchange, autorisations, clair.Donnees);
+    const bool requeteAvant = std::exchange(
+        FRequeteEnReception, (autorisations & kMessageRequete) && clair.IdEchange != 0 &&
+                                 !(autorisations & kMessageSansReponse));
+    try {
+      Dispatcher(clair.IdSource, clair.IdCible, clair.IdEchange, autorisations, clair.Donnees);
+    } catch (...) {
+      FRequeteEnReception = requeteAvant;
+      throw;
+    }
+    FRequeteEnReception = requeteAvant;
   }
 }
 

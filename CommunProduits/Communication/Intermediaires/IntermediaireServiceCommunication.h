@@ -27,7 +27,8 @@
 // The owner's intermediaries that have not received anything yet.
 using TListeIntermediaires = std::vector<IPtr<IIntermediaire>>;
 
-// A bounced message waiting to go back to its own interlocutor.
+// A message kept to be handed on later: a bounced answer waiting to go back to its own
+// interlocutor, or a message waiting for the key its peer does not hold yet.
 struct TypeParamEchangeARenvoyer {
   TGUID IdSource;
   TGUID IdCible;
@@ -42,6 +43,8 @@ class TIntermediaireServiceCommunication
   KZ_CLASSE(TIntermediaireServiceCommunication, TObjetInterfacable)
 
   static constexpr int64_t DelaiInactivite = 30000;
+  // What may wait for the peer's key: a peer that never uses it must not grow memory.
+  static constexpr size_t kOctetsMaxAttenteCle = 1 << 20;
 
   // Joins the end of AListe, which must outlive every use the intermediary makes of it (it does
   // so until its first received bytes or its close, both of which leave the list), and
@@ -58,7 +61,9 @@ class TIntermediaireServiceCommunication
   void TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire, const TGUID& AIdSource,
                       const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
                       std::span<const uint8_t> AOctets) override;
-  // An empty key removes the session cipher.
+  // An empty key removes the session cipher. A key set while answering the peer's request travels
+  // in that answer, and the peer installs it only once it has read it: it deciphers at once, but
+  // what this end sends under it waits until the peer's first message under it came.
   void SetCle(const TBytes& ACle) override;
   void Deconnecter() override;
 
@@ -97,6 +102,12 @@ class TIntermediaireServiceCommunication
   void RecevoirVersion3(std::span<const uint8_t> AMessage);
   void Dispatcher(const TGUID& AIdSource, const TGUID& AIdCible, int32_t AIdEchange,
                   int32_t AAutorisations, std::span<const uint8_t> AOctets);
+  // Keeps a message until the peer holds the session key; beyond kOctetsMaxAttenteCle raises
+  // "Clé de chiffrement non définie.".
+  void AttendreCle(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                   int32_t AAutorisations, std::span<const uint8_t> AOctets);
+  // The peer holds the key: the kept messages leave under it, in their order.
+  void LibererMessagesAttenteCle();
   void NoterActivite();
   // Also tells the dispatcher when the next inactivity check is due.
   void DefinirDerniereActivite(int64_t ATick);
@@ -123,5 +134,10 @@ class TIntermediaireServiceCommunication
   TGUID FIdPairAncien;
   std::vector<TypeSousMessage> FSousMessagesEnAttente;
   std::vector<TypeParamEchangeARenvoyer> FEchangesARenvoyer;
+  // Set while a received request that awaits its answer is dispatched.
+  bool FRequeteEnReception = false;
+  bool FCleEnAttentePair = false;
+  std::vector<TypeParamEchangeARenvoyer> FMessagesAttenteCle;
+  size_t FOctetsAttenteCle = 0;
   int64_t FDerniereActivite = 0;
 };

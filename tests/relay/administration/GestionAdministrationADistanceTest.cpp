@@ -33,6 +33,7 @@
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "relay/administration/ServiceASAdministrationDistance.h"
 #include "relay/administration/ServiceASConfCommunication.h"
+#include "relay/administration/ServiceASConfigMaj.h"
 #include "relay/administration/ServiceASConnexionServeurSecondaire.h"
 #include "relay/administration/ServiceASOptionsDynamiquesServeur.h"
 #include "relay/administration/ServiceFournisseurJournalEvenements.h"
@@ -45,10 +46,10 @@
 #include "relay/utilisateurs/ServiceASGestionUtilisateurs.h"
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
-#include "tests/Support/ClientSvcMajInerte.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/administration/ActivationEssai.h"
+#include "tests/relay/administration/ClientSvcMajEssai.h"
 #include "tests/relay/administration/ModuleClientEssai.h"
 #include "tests/relay/authentification/BaseAdministrateursEssai.h"
 #include "tests/relay/authentification/ConsoleProcessusEssai.h"
@@ -167,7 +168,7 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     creation.Boucle = FBoucle.get();
     creation.BaseUtilisateurs = std::move(ABase);
     creation.Activation = FActivation;
-    creation.ClientSvcMaj = CreerReference<IClientSvcMaj, TClientSvcMajInerte>();
+    creation.ClientSvcMaj = CreerReference<IClientSvcMaj, TClientSvcMajEssai>(FClientMaj);
     creation.ConnexionServeur.ModuleClient = IPtr<IGestionClient>(FModule.get());
     creation.ConnexionServeur.Informations =
         CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
@@ -291,6 +292,8 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
   const IPtr<TModuleClientEssai> FModule = CreerReference<TModuleClientEssai>();
   // Its listening address is the TCP listener's.
   const IPtr<TActivationEssai> FActivation = CreerReference<TActivationEssai>();
+  // The update service's low-level client, which journals what reaches it.
+  const IPtr<TClientBasNiveauEssai> FClientMaj = CreerReference<TClientBasNiveauEssai>();
   IPtr<TGestionAdministrationADistanceVevezo> FGestion;
   std::vector<IPtr<TInterlocuteurServiceCommunication>> FConsoles;
   std::deque<TConsole> FConsolesConnectees;
@@ -528,8 +531,8 @@ TEST_F(GestionAdministrationADistance, EveryServiceMethodOnTheEndpointHasItsRigh
 // One method of each right kind of each service, called by a logged-in console over the socket
 // under sessions of five kinds, opened in the endpoint's registry as the relay opens them. Left
 // out: CreerPremierSuperAdministrateur, which refuses alike once a super administrator exists; the
-// update service and the setters of the main server's address and of the error reports, whose
-// collaborators this fixture does not give; the asynchronous SeDeconnecterDuServeur, whose refusal
+// setters of the main server's address and of the error reports, whose collaborators this
+// fixture does not give; the asynchronous SeDeconnecterDuServeur, whose refusal
 // never reaches the caller.
 TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt) {
   const TBaseAdministrateursEssai& base = OuvrirBase();
@@ -570,6 +573,7 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
   TRegistreServicesInvocables::Enregistrer<IServiceASOptionsDynamiquesServeur>();
   TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
   TRegistreServicesInvocables::Enregistrer<IServiceASConfCommunication>();
+  TRegistreServicesInvocables::Enregistrer<IServiceASConfigMaj>();
   TConsole& console = Console();
   // Calls under a session go over a keyed channel only: the console logs in first.
   const IPtr<ISessionUtilisateur> administrateur = Loguer(console);
@@ -606,8 +610,9 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
   const auto journaux = services.TryGetService<IServiceFournisseurJournalEvenements>();
   const auto options = services.TryGetService<IServiceASOptionsDynamiquesServeur>();
   const auto fichiers = services.TryGetService<IServiceSystemeFichiersADistance>();
+  const auto miseAJour = services.TryGetService<IServiceASConfigMaj>();
   ASSERT_TRUE(applicatif && administration && connexion && communication && utilisateurs &&
-              journaux && options && fichiers);
+              journaux && options && fichiers && miseAJour);
   const struct {
     const char* Nom;
     TypeDroit Droit;
@@ -628,6 +633,7 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
       {"GetFluxXML", Applicatif, [&] { options->GetFluxXML(); }},
       {"GetInfosServeur", Applicatif,
        [&] { fichiers->GetInfosServeur(u"absente", nullptr, nullptr); }},
+      {"SetParam", Applicatif, [&] { miseAJour->SetParam({}); }},
   };
   const IPtr<IAccesseurLectureEcritureSessionCourante> courante =
       FSessions->GetAccesseurSessionCourante();
@@ -641,7 +647,8 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
            (appel.Droit == Communication && (genre.Masque & kDroitPeutConfigurerCommunication)) ||
            (appel.Droit == Applicatif && (genre.Masque & kDroitPeutAdministrerApplicatif)));
       const std::string parametres = Contenu(FChemin), declaration = Contenu(liste);
-      const size_t lignes = FJournal->Evenements.size(), changements = FActivation->Appels.size();
+      const size_t lignes = FJournal->Evenements.size(), changements = FActivation->Appels.size(),
+                   miseAJourAppels = FClientMaj->Appels.size();
       std::optional<std::string> refus;
       try {
         appel.Appeler();
@@ -658,6 +665,7 @@ TEST_F(GestionAdministrationADistance, EachRightAdmitsOnlyTheSessionsThatHoldIt)
       EXPECT_EQ(Contenu(liste), declaration);
       EXPECT_EQ(FJournal->Evenements.size(), lignes);
       EXPECT_EQ(FActivation->Appels.size(), changements);
+      EXPECT_EQ(FClientMaj->Appels.size(), miseAJourAppels);
     }
   }
   courante->SetSessionCourante(nullptr);

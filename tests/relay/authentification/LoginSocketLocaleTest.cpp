@@ -7,19 +7,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
+#include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "CommunProduits/Communication/Intermediaires/CleReponseAuthentification.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "relay/authentification/ServiceASAuthentification.h"
@@ -35,6 +40,44 @@
 
 namespace {
 
+// A notice the relay sends a console under the channel's session key.
+KZ_INTERFACE_INVOCABLE(IAvisConsoleEssai, "{3C9E5A71-2B84-4F06-9D1E-7A6C0B5F4E29}", IInterface,
+                       (Aviser, void, (Valeur, int32_t, ANumero)));
+
+class TAvisRecus final : public TImplemente<TObjetInterfacable, IAvisConsoleEssai> {
+ public:
+  KZ_CLASSE(TAvisRecus, TObjetInterfacable)
+  TAvisRecus() : TImplemente(true) {}
+  void Aviser(int32_t ANumero) override { Numeros.push_back(ANumero); }
+  std::vector<int32_t> Numeros;
+};
+
+// The endpoint's caller, which runs ASurCle right after the relay keyed the caller's channel,
+// while the answer that carries the key has not left yet.
+class TAppelantAvecSurCle final : public TImplemente<TObjetInterfacable, IAppelantAdministration> {
+ public:
+  KZ_CLASSE(TAppelantAvecSurCle, TObjetInterfacable)
+  TAppelantAvecSurCle(IPtr<IAppelantAdministration> AAppelant,
+                      std::function<void(const TGUID&)>& ASurCle)
+      : TImplemente(true), FAppelant(std::move(AAppelant)), FSurCle(ASurCle) {}
+
+  IPtr<IInterlocuteur> GetInterlocuteur() override { return FAppelant->GetInterlocuteur(); }
+  TGUID GetIdentifiant() override { return FAppelant->GetIdentifiant(); }
+  TGUID GetIdAppelant() override { return FAppelant->GetIdAppelant(); }
+  TypeItineraire GetItineraire() override { return FAppelant->GetItineraire(); }
+  TBytes ChiffrerCanal() override {
+    TBytes cle = FAppelant->ChiffrerCanal();
+    if (FSurCle) FSurCle(FAppelant->GetIdAppelant());
+    return cle;
+  }
+  void AnnulerChiffrementCanal() override { FAppelant->AnnulerChiffrementCanal(); }
+  void Deconnecter() override { FAppelant->Deconnecter(); }
+
+ private:
+  const IPtr<IAppelantAdministration> FAppelant;
+  std::function<void(const TGUID&)>& FSurCle;
+};
+
 IPtr<TInterlocuteurServiceCommunication> Interlocuteur(
     int32_t ARoles, const IPtr<IConnecteurServiceCommunication>& AConnecteur,
     IPtr<IRefJsonObject> AInfo = nullptr) {
@@ -49,6 +92,7 @@ class LoginSocketLocale : public TEnvironnementCommunication {
     ModuleCommunication.Initialiser();
     ModuleNetBase.Initialiser();
     EnregistrerExceptionsAuthentification();
+    TRegistreServicesInvocables::Enregistrer<IAvisConsoleEssai>();
   }
 
   LoginSocketLocale() {
@@ -67,6 +111,13 @@ class LoginSocketLocale : public TEnvironnementCommunication {
                           FAttente, nullptr, ecoute, nullptr, 17));
   }
   ~LoginSocketLocale() override {
+    SurCle = nullptr;
+    for (const auto& interlocuteur : Interlocuteurs) {
+      interlocuteur->GetGestionnaireInvocateursMultiples()
+          .GetInvocateur<IAvisConsoleEssai>()
+          ->Vider();
+      interlocuteur->GetGestionnaireInvocateursMultiples().ViderListeProxies();
+    }
     Proxies.Vider();
     Sessions->Vider();
     for (const auto& interlocuteur : Interlocuteurs) {
@@ -84,7 +135,8 @@ class LoginSocketLocale : public TEnvironnementCommunication {
     CreerServiceInvocable<TServiceASAuthentification>(
         serveur->GetListeProxies(),
         TypeParametresServiceASAuthentification{
-            .Appelant = CreerAppelantAdministration(IPtr<IInterlocuteur>(serveur.get())),
+            .Appelant = CreerReference<IAppelantAdministration, TAppelantAvecSurCle>(
+                CreerAppelantAdministration(IPtr<IInterlocuteur>(serveur.get())), SurCle),
             .Blacklistage = IPtr<IBlacklistageAdminServeur>(Blacklist.get()),
             .Sessions = Sessions,
             .BaseUtilisateurs = Base.Gestion,
@@ -125,6 +177,25 @@ class LoginSocketLocale : public TEnvironnementCommunication {
     Proxies.AjouterProxy(proxy);
     console.Service = Supports<IServiceASAuthentification>(proxy);
     return console;
+  }
+  // The console's notices reach AAvis.
+  static void RecevoirAvis(const TConsole& AConsole, const IPtr<TAvisRecus>& AAvis) {
+    TGestionnaireInvocateursMultiplesCS& notifications =
+        AConsole.Client->GetGestionnaireInvocateursMultiples();
+    notifications.AjouterProxy(TProxyGeneriqueServiceInvocable::CreerPour<IAvisConsoleEssai>(
+                                   CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
+                                       KzDeclarationDe<IAvisConsoleEssai>::Declaration(), 0),
+                                   kTypeClientTous, true),
+                               apiProxyDelencheInvocateur);
+    notifications.GetInvocateur<IAvisConsoleEssai>()->Ajouter(
+        IPtr<IInterface>(static_cast<IAvisConsoleEssai*>(AAvis.get())));
+  }
+  // AServeur's notice ANumero to AConsole, under the session key (no 0x100).
+  static void Aviser(const IPtr<TInterlocuteurServiceCommunication>& AServeur,
+                     const TGUID& AConsole, int32_t ANumero) {
+    AServeur->TraiterRequete(AServeur->GetIdentifiant(), AConsole, 0, kMessageNotification,
+                             IAvisConsoleEssai::IID, 3, {static_cast<uint8_t>(ANumero), 0, 0, 0},
+                             {});
   }
   TConsole ConsoleTube() {
     return Connecter(Tube,
@@ -180,6 +251,7 @@ class LoginSocketLocale : public TEnvironnementCommunication {
   IPtr<TInterlocuteurServiceCommunication> Tcp;
   uint16_t Port = 0;
   TListeProxiesServicesInvocables Proxies;
+  std::function<void(const TGUID&)> SurCle;
 };
 
 TEST_F(LoginSocketLocale, ConsolesLogInOverTheSocketAndOverTcpUnderTheirOwnChannelKey) {
@@ -191,6 +263,32 @@ TEST_F(LoginSocketLocale, ConsolesLogInOverTheSocketAndOverTcpUnderTheirOwnChann
     ASSERT_TRUE(session);
     EXPECT_EQ(session->GetQui()->GetIdent(), TBaseAdministrateursEssai::kIdentAdmin);
     EXPECT_EQ(session->GetIdInterlocuteur(), console.Client->GetIdentifiant());
+  }
+}
+
+// The relay keys its end while it answers, the console only once it has read the answer: a
+// notice the relay sends in between is neither lost nor ciphered under a key the console does
+// not hold yet (a console keyed by an earlier login on the channel would close it).
+TEST_F(LoginSocketLocale, ANoticeSentAsTheRelayKeysTheChannelReachesTheConsoleAfterItKeyedToo) {
+  for (const bool tcp : {false, true}) {
+    SCOPED_TRACE(tcp ? "TCP" : "local socket");
+    const TConsole console = tcp ? ConsoleTcp() : ConsoleTube();
+    const auto avis = CreerReference<TAvisRecus>();
+    RecevoirAvis(console, avis);
+    const IPtr<TInterlocuteurServiceCommunication> serveur = tcp ? Tcp : Tube;
+    int32_t numero = 0;
+    SurCle = [&](const TGUID& AConsole) { Aviser(serveur, AConsole, ++numero); };
+    for (int login = 1; login <= 2; ++login) {
+      SCOPED_TRACE(login == 1 ? "first login" : "login again on the keyed channel");
+      EXPECT_FALSE(Loguer(console, u"admin").EstVide());
+      EXPECT_EQ(avis->Numeros.size(), static_cast<size_t>(login));
+    }
+    EXPECT_EQ(avis->Numeros, (std::vector<int32_t>{1, 2}));
+    SurCle = nullptr;
+    // Keyed at both ends, a notice leaves at once.
+    Aviser(serveur, console.Client->GetIdentifiant(), 3);
+    AttendreQue([&] { return avis->Numeros.size() == 3; });
+    EXPECT_EQ(avis->Numeros.back(), 3);
   }
 }
 
