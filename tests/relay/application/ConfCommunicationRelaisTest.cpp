@@ -26,7 +26,6 @@
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
-#include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/ServicesServeur/ErreursServeur.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
@@ -221,21 +220,9 @@ class ConfCommunicationRelais : public ::testing::Test {
   void EcrireParametres() {
     const fs::path fichier = FichierParametresRelais(kContexte, FVersion);
     EcrireParametresEcouteEssai(fichier, FVersion, FPortTcp, FPortUdp);
-    TParametresConnexionServiceNTClient parametres(
-        IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
-            DepuisUtf8(fichier.string()), nullptr, FVersion.EnChaine(u"."))),
-        49500,
-        CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
-            CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0},
-                                                                   DepuisUtf8(kContexte)),
-            [] { return String(u"relais.lycee.fr"); }));
-    parametres.SetAdresseIPServeur(u"127.0.0.1");
-    parametres.SetPortTCPServeur(FPortServeur);
-    parametres.SetLogin(TypeLoginOffusque::Create(u"relais"));
-    parametres.SetEmpreinteNumerique(
-        HacherMotDePasse(TypeMotDePasseOffusque::Create(u"Secret-Relais"),
-                         TypeMotDePasseOffusque::Create(u"alea-du-relais"), false));
-    parametres.SetMethodeLogin(ML_Standard);
+    DefinirCompteRelaisEssai(
+        *ParametresLienRelaisEssai(fichier, FVersion, kContexte, u"relais.lycee.fr"), FPortServeur,
+        u"Secret-Relais", u"alea-du-relais");
   }
   void LancerRelais() {
     FRelais = std::make_unique<TProgrammeEnfantEssai>(

@@ -12,7 +12,11 @@
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
+#include "CommunProduits/Application/PersistanceParametresApplicatif.h"
 #include "CommunProduits/Plateforme/SurchargeDossiers.h"
+#include "CommunProduits/Securite/Crypto/Empreintes.h"
+#include "relay/connexions/FournisseurIdentServiceBrx.h"
+#include "relay/lien/ParametresConnexionServiceNTClient.h"
 
 // The option "autoriserlancementserveursansservicent" beside the program AProgramme: the relay runs
 // in the foreground without the service host.
@@ -39,6 +43,33 @@ inline std::filesystem::path FichierParametresRelais(const std::string& AContext
       CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, DepuisUtf8(AContexte));
   return EnUtf8(CreerReference<TDossierSpecial>(information, contexte)->GetDossierApplication()) +
          "VevezoQov.xcfg";
+}
+
+// The relay's link settings in its settings file AFichier, for the context AContexte of a machine
+// named ANomPoste.
+inline IPtr<TParametresConnexionServiceNTClient> ParametresLienRelaisEssai(
+    const std::filesystem::path& AFichier, const TypeVersion& AVersion,
+    const std::string& AContexte, const String& ANomPoste) {
+  return CreerReference<TParametresConnexionServiceNTClient>(
+      IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
+          DepuisUtf8(AFichier.string()), nullptr, AVersion.EnChaine(u"."))),
+      49500,
+      CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
+          CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, DepuisUtf8(AContexte)),
+          [ANomPoste] { return ANomPoste; }));
+}
+
+// The account an installation stores: the stand-in main server on 127.0.0.1:APort, login "relais"
+// with AMotDePasse hashed under AAlea, standard login.
+inline void DefinirCompteRelaisEssai(TParametresConnexionServiceNTClient& AParametres,
+                                     uint16_t APort, const String& AMotDePasse,
+                                     const String& AAlea) {
+  AParametres.SetAdresseIPServeur(u"127.0.0.1");
+  AParametres.SetPortTCPServeur(APort);
+  AParametres.SetLogin(TypeLoginOffusque::Create(u"relais"));
+  AParametres.SetEmpreinteNumerique(HacherMotDePasse(TypeMotDePasseOffusque::Create(AMotDePasse),
+                                                     TypeMotDePasseOffusque::Create(AAlea), false));
+  AParametres.SetMethodeLogin(ML_Standard);
 }
 
 // The operations journal of the relays of context AContexte under the root ARacine.

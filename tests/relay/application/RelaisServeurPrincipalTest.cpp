@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "CommunProduits/Objets/Nombres/Hexa.h"
-#include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "CommunProduits/Systeme/Versions.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/SortieCommande.h"
+#include "tests/relay/application/RelaisFichiersEssai.h"
 
 // Named: the file shares a unity batch with the program's other process tests.
 namespace RelaisServeurPrincipalEssai {
@@ -112,13 +112,8 @@ class RelaisServeurPrincipal : public ::testing::Test {
     VieRelais([] { return true; });
     const fs::path dossier = DossierApplicationRelais("replique");
     if (dossier.empty()) return dossier;
-    const auto parametres = ParametresRelais(dossier);
-    parametres->SetAdresseIPServeur(u"127.0.0.1");
-    parametres->SetPortTCPServeur(static_cast<uint16_t>(APort));
-    parametres->SetLogin(TypeLoginOffusque::Create(u"relais"));
-    parametres->SetEmpreinteNumerique(HacherMotDePasse(
-        TypeMotDePasseOffusque::Create(kMotDePasse), TypeMotDePasseOffusque::Create(kAlea), false));
-    parametres->SetMethodeLogin(ML_Standard);
+    DefinirCompteRelaisEssai(*ParametresRelais(dossier), static_cast<uint16_t>(APort), kMotDePasse,
+                             kAlea);
     return dossier;
   }
 

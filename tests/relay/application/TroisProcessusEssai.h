@@ -18,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "CommunProduits/Securite/Crypto/Empreintes.h"
-#include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
@@ -150,21 +148,9 @@ class TTroisProcessusEssai {
   void InstallerRelais(const std::string& AAutresNoeuds) {
     const std::filesystem::path fichier = FichierParametresRelais(FContexte, VersionRelais);
     EcrireParametresEcouteEssai(fichier, VersionRelais, PortRelais, PortUdp, AAutresNoeuds);
-    const auto parametres = CreerReference<TParametresConnexionServiceNTClient>(
-        IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateAvecVersion(
-            DepuisUtf8(fichier.string()), nullptr, VersionRelais.EnChaine(u"."))),
-        49500,
-        CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(
-            CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0},
-                                                                   DepuisUtf8(FContexte)),
-            [] { return String(u"relais.essai"); }));
-    parametres->SetAdresseIPServeur(u"127.0.0.1");
-    parametres->SetPortTCPServeur(PortServeur);
-    parametres->SetLogin(TypeLoginOffusque::Create(u"relais"));
-    parametres->SetEmpreinteNumerique(
-        HacherMotDePasse(TypeMotDePasseOffusque::Create(DepuisUtf8(kMotDePasseRelais)),
-                         TypeMotDePasseOffusque::Create(u"alea"), false));
-    parametres->SetMethodeLogin(ML_Standard);
+    DefinirCompteRelaisEssai(
+        *ParametresLienRelaisEssai(fichier, VersionRelais, FContexte, u"relais.essai"), PortServeur,
+        DepuisUtf8(kMotDePasseRelais), u"alea");
   }
 
   static std::filesystem::path RacineEssai() {
