@@ -103,6 +103,7 @@ class ClientSecretServeurPrincipal : public ClientSecretSansServeur {
   }
   void TearDown() override { Serveur.Fermer(); }
 
+  // With a super-administrator, whose session the replica's rights are asked for.
   TLienServeurPrincipalEssai Serveur{
       {"--utilisateurs", "3", "--administrateur", "admin:Admin-Secret1"}};
   IPtr<TGestionChiffrementAsymSecretChiffrementSymetriqueClient> Client = NouveauClient();
