@@ -97,7 +97,14 @@ struct TPointServi {
     Authentification =
         CreerServiceInvocable<TServiceAuthentificationAppels>(Interlocuteur->GetListeProxies());
     DeclarerNotificationsAppels(*Interlocuteur);
-    if (AEntree.Extension.Publier) AEntree.Extension.Publier(*Interlocuteur);
+    if (AEntree.Extension.Publier)
+      AEntree.Extension.Publier(
+          *Interlocuteur, [AAttente, &AEntree](const std::function<bool()>& AFin) {
+            // Checked at least every 100 ms: the input and the signals wake nothing.
+            AttendreQue(
+                AAttente, [&] { return !AEntree.EnService() || AFin(); }, 100);
+            return !AEntree.Fin;
+          });
     Interlocuteur->SetGestionDonneesAnnexes(
         ComposerGestionsDonneesAnnexes({TGestionDonneesAnnexesPreferencesLinguistiques::Creer()}));
     Interlocuteur->ActiverConnecteur(true);

@@ -10,14 +10,20 @@
 
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
 
+// Runs the server's own wait, which keeps serving the endpoints and reading the input, until
+// AFin holds; false when the server stopped meanwhile.
+using TAttenteServeurAppels = std::function<bool(const std::function<bool()>& AFin)>;
+
 struct TExtensionServeurAppels {
   // The roles of each endpoint's interlocutor, as its peers see it.
   int32_t Roles = 3;
   // The identification record each endpoint's peers read (application, version, country); none
   // by default.
   IPtr<IRefJsonObject> Identification;
-  // Publishes further services on the interlocutor of each endpoint, once it is made.
-  std::function<void(TInterlocuteurServiceCommunication&)> Publier;
+  // Publishes further services on the interlocutor of each endpoint, once it is made; a service
+  // that holds its answer waits through AAttendre.
+  std::function<void(TInterlocuteurServiceCommunication&, const TAttenteServeurAppels& AAttendre)>
+      Publier;
   // Each whole line received on the standard input, without its end, but "liberer", which ends
   // the slow calls' waits under way.
   std::function<void(const std::string&)> Commande;

@@ -6,7 +6,7 @@ void TServiceChiffrementServeurPrincipal::DechiffrerBlocClient(
     int32_t AVersion, const TBytes& AEmpreinteSecret, const TBytes& AContenuChiffre,
     const TypeTableauTailleCles& ATailleCles, int32_t ATailleIV, TBytes& AEmpreinteSha1CertificatLu,
     TDateTime& ADateGenerationClesSym, TypeTableauChiffreurs& AChiffreursSymetrique) {
-  FJournal.Noter("DechiffrerBlocClient");
+  Recevoir("DechiffrerBlocClient");
   FEchangeur.DechiffrerBlocClient(AVersion, AEmpreinteSecret, AContenuChiffre, ATailleCles,
                                   ATailleIV, AEmpreinteSha1CertificatLu, ADateGenerationClesSym,
                                   AChiffreursSymetrique);
@@ -15,7 +15,7 @@ void TServiceChiffrementServeurPrincipal::DechiffrerBlocClient(
 TBytes TServiceChiffrementServeurPrincipal::ChiffrerBlocSAVDureeLimitee(
     const TBytes& AContenuChiffreClient, const TypeTableauTailleCles& ATailleCles,
     int32_t ATailleIV, TDateTime ADateFinValidite) {
-  FJournal.Noter("ChiffrerBlocSAVDureeLimitee");
+  Recevoir("ChiffrerBlocSAVDureeLimitee");
   return FEchangeur.ChiffrerBlocSAVDureeLimitee(AContenuChiffreClient, ATailleCles, ATailleIV,
                                                 ADateFinValidite);
 }
@@ -24,7 +24,7 @@ TBytes TServiceChiffrementServeurPrincipal::ChiffrerBlocClient(
     TypeStrategieCertificatChiffrement AStrategieCertificatChiffrement,
     const TBytes& AContenuChiffreClient, const TypeTableauTailleCles& ATailleCles,
     int32_t ATailleIV, TBytes& AEmpreinteSha1CertificatUtilise) {
-  FJournal.Noter("ChiffrerBlocClient");
+  Recevoir("ChiffrerBlocClient");
   return FEchangeur.ChiffrerBlocClient(AStrategieCertificatChiffrement, AContenuChiffreClient,
                                        ATailleCles, ATailleIV, AEmpreinteSha1CertificatUtilise);
 }
@@ -34,7 +34,7 @@ TBytes TServiceChiffrementServeurPrincipal::GenererSecretChiffrementSymetrique(
     TypeStrategieCertificatChiffrement AStrategieCertificatChiffrement,
     TBytes& AEmpreinteSha1CertificatUtilise, TypeTableauChiffreurs& AChiffreursSymetrique,
     TBytes& ABlocClient, TBytes& ABlocSAV) {
-  FJournal.Noter("GenererSecretChiffrementSymetrique");
+  Recevoir("GenererSecretChiffrementSymetrique");
   return FEchangeur.GenererSecretChiffrementSymetrique(
       ATailleCles, ATailleIV, AStrategieCertificatChiffrement, AEmpreinteSha1CertificatUtilise,
       AChiffreursSymetrique, ABlocClient, ABlocSAV);
@@ -43,22 +43,27 @@ TBytes TServiceChiffrementServeurPrincipal::GenererSecretChiffrementSymetrique(
 bool TServiceChiffrementServeurPrincipal::StrategieNecessiteRechiffrement(
     const TBytes& AEmpreinteSha1CertificatActuelle,
     TypeStrategieCertificatChiffrement AStrategieCertificatChiffrement) {
-  FJournal.Noter("StrategieNecessiteRechiffrement");
+  Recevoir("StrategieNecessiteRechiffrement");
   return FEchangeur.StrategieNecessiteRechiffrement(AEmpreinteSha1CertificatActuelle,
                                                     AStrategieCertificatChiffrement);
 }
 
 bool TServiceChiffrementServeurPrincipal::EstDansUnContexteEmploye() {
-  FJournal.Noter("EstDansUnContexteEmploye");
+  Recevoir("EstDansUnContexteEmploye");
   return FEchangeur.EstDansUnContexteEmploye();
 }
 
 void TServiceChiffrementServeurPrincipal::DechiffrerBlocSAV(
     int32_t AVersion, const TBytes& AContenuChiffre, const TypeTableauTailleCles& ATailleCles,
     int32_t ATailleIV, TypeTableauChiffreurs& AChiffreursSymetrique) {
-  FJournal.Noter("DechiffrerBlocSAV");
+  Recevoir("DechiffrerBlocSAV");
   FEchangeur.DechiffrerBlocSAV(AVersion, AContenuChiffre, ATailleCles, ATailleIV,
                                AChiffreursSymetrique);
+}
+
+void TServiceChiffrementServeurPrincipal::Recevoir(const char* AAppel) {
+  FJournal.Noter(AAppel);
+  if (AvantReponse) AvantReponse(AAppel);
 }
 
 void TServiceChiffrementServeurPrincipal::DeclarerProxy() {

@@ -3,6 +3,8 @@
 // The stand-in main server's secret exchanger service: every call goes to the exchanger of its
 // user database and is recorded in the journal. Thread: the application's.
 
+#include <functional>
+
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
@@ -42,10 +44,15 @@ class TServiceChiffrementServeurPrincipal
                          const TypeTableauTailleCles& ATailleCles, int32_t ATailleIV,
                          TypeTableauChiffreurs& AChiffreursSymetrique) override;
 
+  // Runs once each call is recorded, before it is served.
+  std::function<void(const char* AAppel)> AvantReponse;
+
  protected:
   void DeclarerProxy() override;
 
  private:
+  void Recevoir(const char* AAppel);
+
   IGestionChiffrementAsymSecretChiffrementSymetrique& FEchangeur;
   TJournalServeurPrincipal& FJournal;
 };

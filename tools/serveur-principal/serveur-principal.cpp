@@ -22,8 +22,9 @@
 //   seloguer N        the login service's SeLoguer answers the result N after a good challenge
 //   initialisation-vide      InitialiserLogin answers nothing
 //   reponse-indechiffrable   the challenge's answer does not decipher
-// and those of disconnections (DeconnexionServeurPrincipal.h) and of the notifications to the
-// replicas (NotificationsServeurPrincipal.h).
+// and those of disconnections (DeconnexionServeurPrincipal.h), of the notifications to the
+// replicas (NotificationsServeurPrincipal.h) and of the exchanger's held answer
+// (RetenueEchangeurServeurPrincipal.h).
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,8 @@
 #include "tools/serveur-principal/LoginsClientsRelais.h"
 #include "tools/serveur-principal/NotificationsServeurPrincipal.h"
 #include "tools/serveur-principal/PasserelleServeurPrincipal.h"
+#include "tools/serveur-principal/RetenueEchangeurServeurPrincipal.h"
+#include "tools/serveur-principal/ServiceChiffrementServeurPrincipal.h"
 #include "tools/serveur-principal/ServiceLoginServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
@@ -137,15 +140,20 @@ int main(int argc, char** argv) {
     std::vector<TDeconnexions> deconnexions;
     std::vector<IPtr<TServiceSignalementCallbackPasserelle>> passerelles;
     std::vector<std::unique_ptr<TLoginsClientsRelais>> loginsRelais;
+    TRetenueEchangeurServeurPrincipal retenue;
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = roles;
     extension.Identification = TUtilitaireInfoProtection::ConstruireInfoStd(
         *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
             produit, genre, version, PlateformeExecutable(), pays));
-    extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur) {
+    extension.Publier = [&](TInterlocuteurServiceCommunication& AInterlocuteur,
+                            const TAttenteServeurAppels& AAttendre) {
       services.push_back(std::make_unique<TServicesServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), base, journal));
+      services.back()->Chiffrement->AvantReponse = [&retenue, AAttendre](const char* AAppel) {
+        retenue.AvantReponse(AAppel, AAttendre);
+      };
       notifications.emplace_back(AInterlocuteur, *services.back(), base);
       const auto login = CreerServiceInvocable<TServiceLoginServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), journal);
@@ -185,7 +193,7 @@ int main(int argc, char** argv) {
       else if (ALigne == "reponse-indechiffrable")
         for (const auto& login : logins) login->ReponseIndechiffrable = true;
       else {
-        bool appliquee = false;
+        bool appliquee = retenue.Appliquer(ALigne);
         for (TNotificationsServeurPrincipal& point : notifications)
           appliquee = point.Appliquer(ALigne) || appliquee;
         for (const TDeconnexions& point : deconnexions)

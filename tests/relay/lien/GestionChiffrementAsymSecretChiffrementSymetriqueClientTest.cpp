@@ -10,9 +10,12 @@
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "CommunProduits/Securite/ModuleSecurite.h"
+#include "relay/utilisateurs/DroitsAdministratifsUTI.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 #include "relay/utilisateurs/InstanciateursBaseUTI.h"
 #include "tests/Support/EchangeurSecretEssai.h"
+#include "tests/Support/ServicesScriptes.h"
+#include "tests/Support/SessionUtilisateurEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
 #include "tests/relay/utilisateurs/LienServeurPrincipalEssai.h"
@@ -73,9 +76,7 @@ TEST_F(ClientSecretSansServeur, OnlyTheLocalQueryAnswers) {
       {"DechiffrerBlocSAV",
        [&] { client->DechiffrerBlocSAV(1, {}, kTailleClesSecret, kTailleIVSecret, chiffreurs); }},
       {"ChiffrerBlocSAVDureeLimitee",
-       [&] {
-         client->ChiffrerBlocSAVDureeLimitee({}, kTailleClesSecret, kTailleIVSecret, date);
-       }},
+       [&] { client->ChiffrerBlocSAVDureeLimitee({}, kTailleClesSecret, kTailleIVSecret, date); }},
       {"ChiffrerBlocClient",
        [&] {
          client->ChiffrerBlocClient(kActuel, {}, kTailleClesSecret, kTailleIVSecret, empreinte);
@@ -102,7 +103,9 @@ class ClientSecretServeurPrincipal : public ClientSecretSansServeur {
   }
   void TearDown() override { Serveur.Fermer(); }
 
-  TLienServeurPrincipalEssai Serveur{{"--utilisateurs", "3"}};
+  // With a super-administrator, whose session the replica's rights are asked for.
+  TLienServeurPrincipalEssai Serveur{
+      {"--utilisateurs", "3", "--administrateur", "admin:Admin-Secret1"}};
   IPtr<TGestionChiffrementAsymSecretChiffrementSymetriqueClient> Client = NouveauClient();
 };
 
@@ -191,6 +194,121 @@ TEST_F(ClientSecretServeurPrincipal, TheReplicaReadsItsCipheredFields) {
   EXPECT_EQ(utilisateur->Adresse1.EnTexte(*base->Chiffreur(), false), u"1 rue utilisateur2");
   EXPECT_EQ(utilisateur->Email.EnTexte(*base->Chiffreur(), false), u"login2@exemple.fr");
   gestion->LibererBase();
+}
+
+// The replica while the main server holds its exchanger's answer in the middle of a reload: what
+// the test asks meanwhile, from inside the relay's wait, must wait for the load.
+class RepliqueEchangeurRetenu : public ClientSecretServeurPrincipal {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Serveur.Connecter("tube", true));
+    Evenements.GetInvocateur<TEvenementCreationBaseUtilisateurs>()->Ajouter(
+        TEvenementCreationBaseUtilisateurs(this, &RepliqueEchangeurRetenu::SurCreation));
+    Evenements.GetInvocateur<TEvenementLiberationBaseUtilisateurs>()->Ajouter(
+        TEvenementLiberationBaseUtilisateurs(this, &RepliqueEchangeurRetenu::SurLiberation));
+    Gestion->CreerBase();
+    Gestion->RechargerReplique(Serveur.Image);
+  }
+  void TearDown() override {
+    if (Interjection) TServicesApplication::Enlever(Interjection);
+    Gestion->LibererBase();
+    ClientSecretServeurPrincipal::TearDown();
+  }
+
+  // A freed pair says whether its load had ended.
+  void SurLiberation(const TypeLiberationBaseUtilisateurs& APaire) {
+    Journal.push_back(!APaire.BaseXiUTI                    ? "liberation nil"
+                      : APaire.BaseXiUTI->EtatChargement() ? "liberation chargee"
+                                                           : "liberation non chargee");
+  }
+  void SurCreation(const TypeCreationBaseUtilisateurs& APaire) {
+    Journal.push_back(APaire.BaseXiUTI && APaire.BaseXiUTI->Utilisateur->NombreArticles() == 0
+                          ? "creation vide"
+                          : "creation");
+  }
+
+  // Runs AAction once from the relay's wait, as soon as the main server says it holds the
+  // exchanger's answer; the line it wrote goes to Retenu.
+  void InterjeterPendantLaRetenue(std::function<void()> AAction) {
+    const int64_t limite = Horloge().Tick() + TLienServeurPrincipalEssai::kDelaiMs;
+    Interjection = AjouterScripte(Passages, "interjection", dsiIdle, psiIndifferent,
+                                  [this, limite, AAction = std::move(AAction)] {
+                                    if (Retenu || Horloge().Tick() > limite) return true;
+                                    // Looked for on every pass, briefly: the line wakes
+                                    // nothing here, and the wait must go on serving.
+                                    Retenu = Serveur.Serveur.LireLigne(10);
+                                    if (!Retenu) return false;
+                                    AAction();
+                                    return true;
+                                  });
+  }
+
+  uint32_t NumeroDe(StringView ALogin) {
+    return Gestion->GetBaseXiUTI()->Utilisateur->NumeroDepuisEmpreinteEmpreinteLogin(
+        EmpreinteEmpreinteLogin(ALogin));
+  }
+
+  // Before the manager, which announces a last release when it goes.
+  std::vector<std::string> Journal;
+  TGestionnaireInvocateursMultiples Evenements{geiAbandonner};
+  IPtr<TGestionBaseUtilisateurs> Gestion = CreerReference<TGestionBaseUtilisateurs>(
+      InformationApplicationEssai(),
+      CreerReference<IInstanciateurBase, TInstanciateurBaseUTIVevezo>(
+          TInstanciateurBaseAvecSession::CreerExtensions(InformationApplicationEssai(), nullptr,
+                                                         nullptr, nullptr, nullptr, Client),
+          TypeProduitMorvane::PKW_QOV, uint8_t{2}),
+      &Evenements);
+  std::vector<std::string> Passages;
+  TServiceScripte* Interjection = nullptr;
+  std::optional<std::string> Retenu;
+};
+
+// A release and a second reload asked while the first waits run after it, in order: no pair is
+// freed under the read and no announcement is lost. A change notified meanwhile is kept, and the
+// super-administrator's open session, its identity and rights never reset, answers from the
+// last pair.
+TEST_F(RepliqueEchangeurRetenu, ReleaseAndReloadAskedDuringTheLoadRunAfterIt) {
+  const uint32_t ident = Gestion->GetBaseXiUTI()->Utilisateur->Contenu(NumeroDe(u"admin"))->Ident;
+  const auto session = CreerReference<TSessionUtilisateurEssai>(
+      CreerReference<IInstanciateurQui, TInstanciateurQuiAdministratif>(Gestion)->Instancier(
+          gsClientExecutable, TypeIdSession(), nullptr, 0, ident, 0),
+      uint8_t{0});
+  const auto remplisseur =
+      CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdministratifBaseUTI>(
+          Gestion);
+  ASSERT_TRUE(remplisseur->Accepte(*session));
+  remplisseur->Remplir(*session);
+  TQui* qui = session->GetQui();
+  const auto droit = session->Extensions.Get<IDroitGestionNotifsApplicatives>(true);
+  ASSERT_EQ(qui->GetNumero(), NumeroDe(u"admin"));
+
+  InterjeterPendantLaRetenue([&] {
+    Gestion->LibererBase();
+    Gestion->RechargerReplique(Serveur.Image);
+    Journal.push_back("demandes");
+    EXPECT_TRUE(Serveur.Commander("modifier-utilisateur admin renomme Nouveau-Secret1"));
+    EXPECT_TRUE(Serveur.Commander("relacher-echangeur"));
+  });
+  ASSERT_TRUE(Serveur.Commander("retenir-echangeur"));
+  Journal.clear();
+  Gestion->RechargerReplique(Serveur.Image);
+
+  ASSERT_TRUE(Retenu);
+  EXPECT_EQ(*Retenu, nlohmann::json({{"retenu", "DechiffrerBlocClient"}}).dump());
+  EXPECT_EQ(Journal,
+            (std::vector<std::string>{"liberation chargee", "creation vide", "demandes",
+                                      "liberation chargee", "liberation nil", "creation vide"}));
+  TBaseXiUTI* base = Gestion->GetBaseXiUTI();
+  ASSERT_TRUE(base);
+  EXPECT_NE(base->EtatChargement(), 0);
+  const uint32_t numero = NumeroDe(u"admin");
+  ASSERT_NE(numero, 0u);
+  EXPECT_EQ(base->Utilisateur->Contenu(numero)->Nom, u"renomme");
+  EXPECT_EQ(qui->GetNumero(), numero);
+  EXPECT_NE(qui->GetNom(0).find(u"renomme"), String::npos);
+  EXPECT_TRUE(droit->EstUtilisateurConnecte(numero));
+  EXPECT_TRUE(droit->PeutGererNotification({numero}, 0));
+  EXPECT_TRUE(session->Extensions.Get<IDroitsAdministration>(true)->AdministrationAutorisee());
 }
 
 }  // namespace
