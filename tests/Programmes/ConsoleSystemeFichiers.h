@@ -15,7 +15,8 @@ void PreparerConsoleSystemeFichiers();
 // Under the session AJeton, each operation of AOperations in turn, waiting for its status callback
 // (10 s at most). The first line says what became of the proxy read back ("proxy": "concorde",
 // "refuse"... and "difference"); then one line per operation: "op" and "rappels", the callbacks in
-// the order they came, read once every operation has ended so that a late second call shows.
+// the order they came, read once every operation has ended so that a late second call shows; last,
+// the line of a GetPartageMemorises of its own, the round trip that brings the last callbacks.
 // Operations: {"op": method name, "cible": target (default empty), then the method's arguments
 // by name: "chemin", "fichier", "ecriture", "filtres", "caches", "nom", "ancien", "nouveau",
 // "partage", "contenu"}.
