@@ -1,11 +1,15 @@
-// console-administration <socket name | tcp:port> <login> <password>: a console's login to a
-// relay's administration socket, or to its TCP administration port on 127.0.0.1, by challenge and
-// response, as the console runs it in a process of its own; writes one JSON line: {"ok":..., "ident":..., "jeton":..., "message":...}. Exit code 0 when
-// the exchange ran to its end, 1 when a step raised ("erreur" then holds the message).
+// console-administration <socket name | tcp:port> <login> <password> [<operation>...]: a console's
+// login to a relay's administration socket, or to its TCP administration port on 127.0.0.1, by
+// challenge and response, as the console runs it in a process of its own; writes one JSON line:
+// {"ok":..., "ident":..., "jeton":..., "message":...}. Once logged in, each operation (a JSON
+// object, ConsoleSystemeFichiers.h) is called on the relay's remote file system, and the lines of
+// AppelerSystemeFichiers follow. Exit code 0 when the exchange ran to its end, 1 when a step
+// raised ("erreur" then holds the message).
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
@@ -21,6 +25,7 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "relay/base/DonneesAnnexesNetBase.h"
+#include "tests/Programmes/ConsoleSystemeFichiers.h"
 #include "tests/relay/authentification/LoginConsoleEssai.h"
 #include "tools/appels/BoucleAppels.h"
 
@@ -61,9 +66,10 @@ nlohmann::json Loguer(IServiceASAuthentification& AService, const IPtr<IInterloc
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
+  if (argc < 4) {
     std::fprintf(stderr,
-                 "usage: console-administration <socket name | tcp:port> <login> <password>\n");
+                 "usage: console-administration <socket name | tcp:port> <login> <password> "
+                 "[<operation>...]\n");
     return 2;
   }
   ModuleSerialisation.Initialiser();
@@ -71,7 +77,11 @@ int main(int argc, char** argv) {
   EnregistrerExceptionsAuthentification();
   DeclarerClassesSerialisablesBase();  // the annex data the relay's endpoint answers with
   TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+  PreparerConsoleSystemeFichiers();
+  std::vector<nlohmann::json> operations;
+  for (int i = 4; i < argc; ++i) operations.push_back(nlohmann::json::parse(argv[i]));
   nlohmann::json resultat;
+  std::vector<nlohmann::json> lignes;
   int code = 0;
   {
     const auto attente = CreerReference<IAttente, TAttenteApplicationConsole>();
@@ -104,12 +114,17 @@ int main(int argc, char** argv) {
           image->GetListeProxies().TryGetService<IServiceASAuthentification>();
       if (!service) throw Exception(u"IServiceASAuthentification non chargé");
       resultat = Loguer(*service, image, DepuisUtf8(argv[2]), DepuisUtf8(argv[3]));
+      if (!operations.empty() && resultat["ok"] == true)
+        lignes = AppelerSystemeFichiers(
+            attente, *image, *TGUID::Analyser(DepuisUtf8(resultat["jeton"].get<std::string>())),
+            operations);
     } catch (const Exception& e) {
       resultat = {{"erreur", EnUtf8(e.Message())}};
       code = 1;
     }
     // Written before the channel closes, which is what the relay's side sees next.
     std::printf("%s\n", resultat.dump().c_str());
+    for (const nlohmann::json& ligne : lignes) std::printf("%s\n", ligne.dump().c_str());
     std::fflush(stdout);
     if (image) image->DechargerProxies(&parent);
     image = nullptr;

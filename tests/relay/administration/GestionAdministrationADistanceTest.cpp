@@ -7,11 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "CommunProduits/Application/BouclePrincipaleSansFenetre.h"
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
+#include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Application/PersistanceInfosServeursAdministres.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
@@ -23,6 +25,7 @@
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
@@ -167,6 +170,7 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
     creation.AccesseurSession = FSessions->GetAccesseurSessionCourante();
     creation.Boucle = FBoucle.get();
     creation.BaseUtilisateurs = std::move(ABase);
+    creation.ListeFichiers = FListeFichiers;
     creation.Activation = FActivation;
     creation.ClientSvcMaj = CreerReference<IClientSvcMaj, TClientSvcMajEssai>(FClientMaj);
     creation.ConnexionServeur.ModuleClient = IPtr<IGestionClient>(FModule.get());
@@ -294,6 +298,8 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
   const IPtr<TActivationEssai> FActivation = CreerReference<TActivationEssai>();
   // The update service's low-level client, which journals what reaches it.
   const IPtr<TClientBasNiveauEssai> FClientMaj = CreerReference<TClientBasNiveauEssai>();
+  // The relay's settings files by level, when a test gives them.
+  IPtr<IListePersistanceParametresApplicatif> FListeFichiers;
   IPtr<TGestionAdministrationADistanceVevezo> FGestion;
   std::vector<IPtr<TInterlocuteurServiceCommunication>> FConsoles;
   std::deque<TConsole> FConsolesConnectees;
@@ -790,6 +796,128 @@ TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnLogsInOverTcp) 
   }
   principal->GetListeProxies().Vider();
   principal->Fermer();
+}
+
+// The console stand-in, in a process of its own, reads the relay's file-system proxy back and
+// calls it with callback objects of its own: each operation calls back once, result then success,
+// or a failure only.
+TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnBrowsesAndEditsTheRelaysFiles) {
+  const TBaseAdministrateursEssai& base = OuvrirBaseAdministrateurs();
+  // The remembered shares' file.
+  const fs::path partages = RacineTests() / "administration-endpoint" / "partages.xcfg";
+  std::ofstream(partages) << "<?xml version=\"1.0\"?><ROOT VERSION=\"1\"></ROOT>";
+  FListeFichiers = CreerReference<IListePersistanceParametresApplicatif,
+                                  TListePersistanceParametresApplicatif>();
+  FListeFichiers->AjouterPersistance(
+      CreerReference<IPersistanceParametresApplicatif, TPersistanceParametresApplicatif>(
+          TypeNiveauDossierSpecial::NDS_Application, DepuisUtf8(partages.string()), nullptr, u"1"));
+  Creer(
+      "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM>Relais</NOM>"
+      "</PARAMETRESADMINISTRATIONADISTANCE>",
+      base.Gestion);
+  FGestion->Demarrer(kDemarrerActiver);
+  const fs::path arbre = RacineTests() / "administration-endpoint" / "arbre";
+  fs::create_directories(arbre / "sous");
+  fs::create_directories(arbre / "vieux");
+  std::ofstream(arbre / "a.xml") << "<a/>";
+  std::ofstream(arbre / "B.XML") << "<b/>";
+  std::ofstream(arbre / "c.txt") << "c";
+  std::ofstream(arbre / ".cache.xml") << "<c/>";
+  std::ofstream(arbre / "lecture-seule.txt") << "l";
+  fs::permissions(arbre / "lecture-seule.txt",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink(arbre / "a.xml", arbre / "lien.xml");
+  const std::string dossier = arbre.string();
+  const auto chemin = [&](const std::string& ARelatif) { return (arbre / ARelatif).string(); };
+  const auto erreur = [](uint32_t ACode) { return "Echec " + EnUtf8(MessageErreurSysteme(ACode)); };
+  const std::string partage = "a\"]|//x";
+  const struct {
+    const char* Cas;
+    nlohmann::json Operation;
+    std::vector<std::string> Rappels;
+  } cas[] = {
+      {"listing with a filter",
+       {{"op", "GetRepertoiresEtFichiers"}, {"chemin", dossier}, {"filtres", {".xml"}}},
+       {"Entrees B.XML a.xml sous vieux", "Succes"}},
+      {"listing without filter",
+       {{"op", "GetRepertoiresEtFichiers"}, {"chemin", dossier}},
+       {"Entrees sous vieux", "Succes"}},
+      {"read-only file, writing",
+       {{"op", "TestAccesChemin"},
+        {"chemin", chemin("lecture-seule.txt")},
+        {"fichier", true},
+        {"ecriture", true}},
+       {"Inaccessible", "Succes"}},
+      {"folder, writing",
+       {{"op", "TestAccesChemin"}, {"chemin", dossier}, {"ecriture", true}},
+       {"Accessible", "Succes"}},
+      {"read",
+       {{"op", "RecupererContenuFichier"}, {"chemin", chemin("a.xml")}},
+       {"Contenu <a/>", "Succes"}},
+      {"folder read as a file",
+       {{"op", "RecupererContenuFichier"}, {"chemin", dossier}},
+       {"Echec " + std::generic_category().message(EISDIR)}},
+      {"write with its parents",
+       {{"op", "EnregistrerContenuFichier"},
+        {"chemin", chemin("neuf/n.txt")},
+        {"contenu", "bonjour"}},
+       {"Succes"}},
+      {"new folder with its parents",
+       {{"op", "CreerDossier"}, {"chemin", dossier}, {"nom", "p1/p2"}},
+       {"Succes"}},
+      {"rename onto an existing folder",
+       {{"op", "RenommerDossier"}, {"chemin", dossier}, {"ancien", "vieux"}, {"nouveau", "sous"}},
+       {erreur(CodeErreurDepuisErrno(EEXIST))}},
+      {"rename",
+       {{"op", "RenommerDossier"}, {"chemin", dossier}, {"ancien", "vieux"}, {"nouveau", "neuf2"}},
+       {"Succes"}},
+      {"sub-folders of a missing folder",
+       {{"op", "GetRepertoiresFils"}, {"chemin", chemin("absent")}},
+       {erreur(CodesErreur::FichierIntrouvable)}},
+      {"share", {{"op", "EditerPartage"}, {"nom", partage}, {"partage", true}}, {"Succes"}},
+      {"share again", {{"op", "EditerPartage"}, {"nom", partage}, {"partage", true}}, {"Succes"}},
+      {"shares", {{"op", "GetPartageMemorises"}}, {"Partages " + partage, "Succes"}},
+      {"unknown target",
+       {{"op", "GetRepertoiresFils"}, {"cible", "PC9"}, {"chemin", "/"}},
+       {"Echec Cible manquante"}},
+  };
+  std::vector<std::string> arguments{EnUtf8(FGestion->GetNomTube()), "admin", "Secret1"};
+  for (const auto& c : cas) arguments.push_back(c.Operation.dump());
+  TProgrammeEnfantEssai console(KZ_CONSOLE_ADMINISTRATION, arguments);
+  ASSERT_TRUE(console.Lance());
+  // The login, the proxy read back, each operation and the stand-in's last round trip.
+  const size_t attendues = std::size(cas) + 3;
+  // Real time for the console's work: the relay's ticks pass only after a second without event.
+  FHorloge.SetGrace(1000);
+  std::vector<nlohmann::json> lignes;
+  FAttente->Attendre(ConditionEssai([&] {
+                       const std::optional<std::string> ligne = console.LireLigne(10);
+                       if (ligne) lignes.push_back(nlohmann::json::parse(*ligne));
+                       return lignes.size() == attendues || (!ligne && console.AttendreFin(0));
+                     }),
+                     100);
+  EXPECT_EQ(console.AttendreFin(10000), std::optional<int>(0));
+  ASSERT_EQ(lignes.size(), attendues) << nlohmann::json(lignes).dump();
+  EXPECT_EQ(lignes[0]["ok"], true) << lignes[0].dump();
+  EXPECT_EQ(lignes[1]["proxy"], "concorde") << lignes[1].dump();
+  for (size_t i = 0; i < std::size(cas); ++i) {
+    SCOPED_TRACE(cas[i].Cas);
+    EXPECT_EQ(lignes[i + 2]["rappels"].get<std::vector<std::string>>(), cas[i].Rappels);
+  }
+  EXPECT_EQ(lignes.back()["rappels"].get<std::vector<std::string>>(),
+            (std::vector<std::string>{"Partages " + partage, "Succes"}))
+      << "nothing called back after its status";
+
+  EXPECT_EQ(Contenu(arbre / "neuf" / "n.txt"), "bonjour");
+  EXPECT_TRUE(fs::is_directory(arbre / "p1" / "p2"));
+  EXPECT_TRUE(fs::is_directory(arbre / "neuf2"));
+  EXPECT_TRUE(fs::is_empty(arbre / "sous")) << "the refused rename changed nothing";
+  const std::string parametres = Contenu(partages);
+  EXPECT_NE(parametres.find("<PARTAGESRESEAUX VERSION=\"1\">"), std::string::npos) << parametres;
+  const size_t premier = parametres.find("<PARTAGE>a\"]|//x</PARTAGE>");
+  EXPECT_NE(premier, std::string::npos) << "stored literally: " << parametres;
+  EXPECT_EQ(parametres.find("<PARTAGE>", premier + 1), std::string::npos)
+      << "one share, however often remembered: " << parametres;
 }
 
 // Console B, logged in itself, names console A's session in its calls: refused as if it had none.
