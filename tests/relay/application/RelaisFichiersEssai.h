@@ -17,6 +17,7 @@
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "relay/connexions/FournisseurIdentServiceBrx.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 
 // The option "autoriserlancementserveursansservicent" beside the program AProgramme: the relay runs
 // in the foreground without the service host.
