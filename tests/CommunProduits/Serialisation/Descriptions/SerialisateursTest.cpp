@@ -6,6 +6,7 @@
 
 #include "tests/CommunProduits/Serialisation/Descriptions/InterfacesTest.h"
 #include "tests/CommunProduits/Serialisation/Descriptions/OutilsDescriptions.h"
+#include "tests/Support/Support.h"
 
 namespace {
 
