@@ -1,6 +1,7 @@
 #include "relay/utilisateurs/InstanciateursBaseUTI.h"
 
 #include <cassert>
+#include <utility>
 
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
@@ -9,6 +10,7 @@
 #include "relay/utilisateurs/AbonneEtatServeursUTI.h"
 #include "relay/utilisateurs/ArticlesInitiauxUTI.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
+#include "relay/utilisateurs/ProxiesServeurPrincipal.h"
 
 TInstanciateurBaseUTI::TInstanciateurBaseUTI(const TypeExtensionsBaseAvecSession& AExtensions,
                                              uint8_t AOption)
@@ -80,16 +82,26 @@ void TInstanciateurBaseUTIClient::PublierReplique(TNetBase& ABase) {
   RecevoirNotification<INotifieurCSCommandesModifications>(*propre);
   RecevoirNotification<INotifieurCSModificationDonneesRAMUTI>(*propre);
   if (InterlocuteurPublication()) PublierBase(&ABase);
+  if (FFournisseur)
+    OffrirServicesServeurPrincipal(propre,
+                                   FFournisseur->TrouverInterlocuteur(kRoleServeurPrincipal));
 }
 
 IPtr<IInterlocuteur> TInstanciateurBaseUTIClient::InterlocuteurPublication() {
   return FFournisseur ? FFournisseur->TrouverInterlocuteur(FRole) : nullptr;
 }
 
+void TInstanciateurBaseUTIClient::AvantPreparation(TNetBase& ABase) {
+  TInstanciateurBaseUTI::AvantPreparation(ABase);
+  // A second pass of a read with correction neither detaches nor opens the base.
+  if (!ABase.EstDansEtat(kEtatNetBaseCorrectionSecondePasse)) FEnPreparation = &ABase;
+}
+
 void TInstanciateurBaseUTIClient::SurDetachementBase(TNetBase& ABase) {
+  const bool reouverture = std::exchange(FEnPreparation, nullptr) == &ABase;
   IPtr<IInterface> service;
   if (TBaseXi* xi = ABase.GetBaseXi();
-      xi && xi->TryGetService(IServiceSignalementNetBaseDistante::IID, service)) {
+      !reouverture && xi && xi->TryGetService(IServiceSignalementNetBaseDistante::IID, service)) {
     try {
       Supports<IServiceSignalementNetBaseDistante>(service)->SignalerFermeture();
     } catch (const Exception& e) {

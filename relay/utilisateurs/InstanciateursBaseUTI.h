@@ -42,9 +42,9 @@ using TypeApresCreationBaseUTI = std::function<void(TBaseXiUTI&, TNetBaseUTI&)>;
 // A replica of the main server's user database: it applies the main server's command batches and
 // server states (only from an interlocutor of role 8 connected to its own), is published on the
 // interlocutor that the provider gives for the role, and tells the main server when it closes.
-// The shared pair's endpoint (base 0) is published, with the two notifications it receives,
-// whenever it is activated: when made and again after each read prepared its content, which
-// detached it.
+// The shared pair's endpoint (base 0) is published, with the two notifications it receives and
+// the main server's services its table set asks for, whenever it is activated: when made and
+// again after each read prepared its content, which detached it.
 class TInstanciateurBaseUTIClient : public TInstanciateurBaseUTI {
  public:
   KZ_CLASSE(TInstanciateurBaseUTIClient, TInstanciateurBaseUTI)
@@ -58,8 +58,11 @@ class TInstanciateurBaseUTIClient : public TInstanciateurBaseUTI {
 
   void Instancier(uint32_t ANumeroBase, TPossede<TBaseXi>& ABaseXi,
                   TPossede<TNetBase>& ANetBase) override;
-  // A failing close signal is traced; the detachment goes on.
+  // A failing close signal is traced; the detachment goes on. None when a read's preparation
+  // detaches the base to open it again at once: the main server would forget the replica it has
+  // just sent its image to.
   void SurDetachementBase(TNetBase& ABase) override;
+  void AvantPreparation(TNetBase& ABase) override;
   void SurOuvertureBase(TNetBase& ABase) override;
 
   const IPtr<IFournisseurInterlocuteur>& GetFournisseur() const { return FFournisseur; }
@@ -70,13 +73,16 @@ class TInstanciateurBaseUTIClient : public TInstanciateurBaseUTI {
  private:
   // ABase's endpoint receives the main server's notifications and, when the provider gives a
   // publication endpoint, is joined to it, so that the main server reaches it and its senders
-  // can be judged. Nothing for a second instance.
+  // can be judged; it offers the services of the main server the provider gives for role 8.
+  // Nothing for a second instance.
   void PublierReplique(TNetBase& ABase);
 
   IPtr<IFournisseurInterlocuteur> FFournisseur;
   int32_t FRole;
   bool FSecondeOption;
   TypeApresCreationBaseUTI FApresCreation;
+  // The base whose content a read prepares, until its detachment.
+  TNetBase* FEnPreparation = nullptr;
 };
 
 // Frees the main server's subscribers that a client's Instancier registered in ABase: they hold

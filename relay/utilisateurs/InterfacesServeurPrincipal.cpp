@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Communication/Rappels/SerialisateurParametreCallback.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
+#include "relay/base/SerialisateursArticles.h"
 
 void EnregistrerInterfacesServeurPrincipal() {
   static const bool enregistre = [] {
@@ -24,6 +25,8 @@ void EnregistrerInterfacesServeurPrincipal() {
     TRegistreServicesInvocables::Enregistrer<IServiceLogin>();
     TRegistreServicesInvocables::Enregistrer<IServiceLoginVesk>();
     TRegistreServicesInvocables::Enregistrer<IServiceLoginClientsServeursSecondaires>();
+    // The row services' descriptions name it: a peer's proxies of them are read back.
+    TObjetSerialisable::DeclarerMetaInfoClasse<TSerialisateurNumeroArticleDeClasse>();
     return true;
   }();
   (void)enregistre;

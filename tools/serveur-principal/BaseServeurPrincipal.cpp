@@ -7,7 +7,7 @@
 #include "relay/utilisateurs/ImageBaseUTI.h"
 #include "relay/utilisateurs/SecretAuthentification.h"
 
-TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
+TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs, bool AAvecMonoServeur) {
   TypeExtensionsBaseAvecSession extensions;
   extensions.InformationApplication =
       CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
@@ -21,7 +21,15 @@ TBaseServeurPrincipal::TBaseServeurPrincipal(uint32_t AUtilisateurs) {
       TGestionSecretChiffrementSymetrique::CreerNouveau(FEchangeur, 0));
   Net().DefinirProduit(TypeProduitMorvane::PKW_QOV, 0);
   Net().NouvelleBase(nullptr, true);
-  AjouterServeurDonnees(u"MonoServeur");
+  if (AAvecMonoServeur) AjouterServeurDonnees(u"MonoServeur");
+  TXiGroupeUtilisateurs* groupes = Xi().GroupeUtilisateurs;
+  TypeGroupeUtilisateurs groupe;
+  groupes->ContenuParDefaut(&groupe);
+  groupe.Ident = groupes->IdentSuivant();
+  groupe.Nom = u"Administrateurs";
+  groupe.Autorisations = GA_Admin;
+  groupe.OrigineCreation = OCGU_Admin;
+  groupes->AjouterArticle(groupe);
   for (uint32_t i = 1; i <= AUtilisateurs; ++i) {
     const String n = DepuisUtf8(std::to_string(i));
     AjouterUtilisateur(u"utilisateur" + n, u"login" + n);

@@ -11,9 +11,10 @@
 // thread.
 class TBaseServeurPrincipal {
  public:
-  // A new database holding the relay's data server "MonoServeur" and AUtilisateurs users
-  // "utilisateur<n>" (logins "login<n>").
-  explicit TBaseServeurPrincipal(uint32_t AUtilisateurs);
+  // A new database holding the relay's data server "MonoServeur" (unless AAvecMonoServeur is
+  // false), the administrators' group "Administrateurs" and AUtilisateurs users "utilisateur<n>"
+  // (logins "login<n>").
+  explicit TBaseServeurPrincipal(uint32_t AUtilisateurs, bool AAvecMonoServeur = true);
   ~TBaseServeurPrincipal();
   TBaseServeurPrincipal(const TBaseServeurPrincipal&) = delete;
   TBaseServeurPrincipal& operator=(const TBaseServeurPrincipal&) = delete;

@@ -51,19 +51,25 @@ IPtr<I> Notifieur(TInterlocuteur& AServeur, const TGUID& ACible, TBaseServeurPri
   return Supports<I>(proxy);
 }
 
-// The batch of one command: the article ANumero of the users table as it stands.
-TBytes LotUtilisateur(TNetBaseUTI& ANet, uint32_t ANumero) {
+}  // namespace
+
+TNetXi& TableNetServeurPrincipal(TBaseServeurPrincipal& ABase, StringView ANomTable) {
+  return dynamic_cast<TNetXi&>(*ABase.Net().NetDonneeParNom(String(ANomTable)));
+}
+
+TBytes LotCommande(TBaseServeurPrincipal& ABase, TCommandeModification& ACommande) {
   TFluxMemoire flux;
-  const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, &ANet, nullptr);
-  auto& table = dynamic_cast<TNetXi&>(*ANet.NetDonneeParNom(u"Utilisateur"));
-  if (const IPtr<IResultat> erreur =
-          formateur->EcrireCommande(*CreerReference<TCommandeModificationArticleElementaire>(
-              table, TCommandeModificationArticleElementaire::kModeModification, ANumero)))
+  const auto formateur = TNetDatabaseFormatter::Format().Creer(flux, &ABase.Net(), nullptr);
+  if (const IPtr<IResultat> erreur = formateur->EcrireCommande(ACommande))
     throw Exception(erreur->GetMessage());
   return flux.Octets();
 }
 
-}  // namespace
+void NotifierLot(TInterlocuteur& AServeur, const TGUID& ACible, TBaseServeurPrincipal& ABase,
+                 const TBytes& ALot) {
+  Notifieur<INotifieurCSCommandesModifications>(AServeur, ACible, ABase)
+      ->SurNotificationCommandes(ALot, ABase.Net().GetInterlocuteur()->GetIdentifiant());
+}
 
 bool TNotificationsServeurPrincipal::Appliquer(const std::string& ACommande) {
   std::istringstream lecture(ACommande);
@@ -85,10 +91,11 @@ bool TNotificationsServeurPrincipal::Appliquer(const std::string& ACommande) {
         contenu.SecretAuthentification, TypeLoginOffusque::Create(DepuisUtf8(premier)),
         TypeMotDePasseOffusque::Create(DepuisUtf8(motDePasse)), true, int32_t(contenu.Ident));
     table.ModifierArticle(numero, &contenu);
-    const TBytes lot = LotUtilisateur(FBase.Net(), numero);
-    const TGUID source = FBase.Net().GetInterlocuteur()->GetIdentifiant();
-    Notifieur<INotifieurCSCommandesModifications>(FServeur, cible, FBase)
-        ->SurNotificationCommandes(lot, source);
+    NotifierLot(FServeur, cible, FBase,
+                LotCommande(FBase, *CreerReference<TCommandeModificationArticleElementaire>(
+                                       TableNetServeurPrincipal(FBase, u"Utilisateur"),
+                                       TCommandeModificationArticleElementaire::kModeModification,
+                                       numero)));
   } else if (nom == "etat-serveur") {
     TXiServeurDonnees& table = *FBase.Xi().ServeurDonnees;
     const uint32_t numero = table.NumeroServeurDeNomSysteme(u"MonoServeur");

@@ -7,7 +7,17 @@
 #include <string>
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "relay/base/CommandeModification.h"
+#include "relay/base/NetXi.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
+
+// The persisted table of ABase named ANomTable ("Utilisateur", "ServeurDonnees"...).
+TNetXi& TableNetServeurPrincipal(TBaseServeurPrincipal& ABase, StringView ANomTable);
+// The batch of ACommande alone, as a replica reads it.
+TBytes LotCommande(TBaseServeurPrincipal& ABase, TCommandeModification& ACommande);
+// Sends ALot, a batch of ABase, from AServeur to the replica's endpoint ACible.
+void NotifierLot(TInterlocuteur& AServeur, const TGUID& ACible, TBaseServeurPrincipal& ABase,
+                 const TBytes& ALot);
 
 class TNotificationsServeurPrincipal {
  public:

@@ -5,13 +5,15 @@
 //
 //   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER] [--journal FICHIER]
 //                     [--version V] [--produit P] [--genre G] [--pays C]
-//                     [--administrateur LOGIN:MOTDEPASSE] [--roles N]
+//                     [--administrateur LOGIN:MOTDEPASSE] [--roles N] [--sans-monoserveur]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
 // login's fingerprint, in place of the password. --administrateur adds to the user database a
 // super administrator, whom a relay's replica lets log in to its consoles. --roles replaces the
 // roles its endpoints declare (3 | 8, the main server's): a peer that is not the main server.
+// --sans-monoserveur leaves out the relay's data server "MonoServeur", which a replica then asks
+// for (ServicesLignesServeurPrincipal.h).
 //
 // Its endpoints declare a data server of the product QOV of the build's version, in France, so that
 // a relay of the same build accepts it; --version (as "2026.1.0.3"), --produit, --genre and --pays
@@ -54,6 +56,7 @@
 #include "tools/serveur-principal/RetenueEchangeurServeurPrincipal.h"
 #include "tools/serveur-principal/ServiceChiffrementServeurPrincipal.h"
 #include "tools/serveur-principal/ServiceLoginServeurPrincipal.h"
+#include "tools/serveur-principal/ServicesLignesServeurPrincipal.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
 namespace {
@@ -90,7 +93,12 @@ int main(int argc, char** argv) {
   // A value that does not read is refused as an unknown argument.
   const char* administrateur = nullptr;
   int32_t roles = 3 | 8;
+  bool monoServeur = true;
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
+    if (AArgument == "--sans-monoserveur") {
+      monoServeur = false;
+      return 1;
+    }
     if (!AValeur) return 0;
     const String valeur = DepuisUtf8(AValeur);
     if (AArgument == "--version") return TypeVersion::TryDepuisChaine(valeur, version) ? 2 : 0;
@@ -119,7 +127,7 @@ int main(int argc, char** argv) {
     ExecuterInitialisationDifferee();
     EnregistrerInterfacesServeurPrincipal();
     EnregistrerServiceChiffrementAsymServeurPrincipal();
-    TBaseServeurPrincipal base(utilisateurs);
+    TBaseServeurPrincipal base(utilisateurs, monoServeur);
     if (administrateur) {
       const std::string texte = administrateur;
       const size_t deuxPoints = texte.find(':');
@@ -130,6 +138,7 @@ int main(int argc, char** argv) {
     TJournalServeurPrincipal journal;
     if (fichierJournal) journal.Fichier = fichierJournal;
     std::vector<std::unique_ptr<TServicesServeurPrincipal>> services;
+    std::vector<std::unique_ptr<TServicesLignesServeurPrincipal>> lignes;
     const std::vector<TUtilisateurLoginPrincipal> comptes = LireComptes(fichierComptes);
     std::vector<IPtr<TServiceLoginServeurPrincipal>> logins;
     std::vector<TNotificationsServeurPrincipal> notifications;
@@ -155,6 +164,8 @@ int main(int argc, char** argv) {
         retenue.AvantReponse(AAppel, AAttendre);
       };
       notifications.emplace_back(AInterlocuteur, *services.back(), base);
+      lignes.push_back(std::make_unique<TServicesLignesServeurPrincipal>(
+          AInterlocuteur, *services.back(), base, journal));
       const auto login = CreerServiceInvocable<TServiceLoginServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), journal);
       login->Utilisateurs.assign(comptes.begin(), comptes.end());
@@ -209,6 +220,7 @@ int main(int argc, char** argv) {
       logins.clear();
       notifications.clear();
       loginsRelais.clear();
+      lignes.clear();
       services.clear();
       deconnexions.clear();
     };

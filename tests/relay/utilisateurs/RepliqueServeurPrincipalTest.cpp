@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,10 +19,14 @@
 #include "relay/utilisateurs/InstanciateursBaseUTI.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "relay/utilisateurs/SecretAuthentification.h"
+#include "relay/utilisateurs/ServiceASGestionUtilisateurs.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
 #include "tests/Support/EchangeurSecretEssai.h"
+#include "tests/Support/RacineTests.h"
+#include "tests/Support/SessionDroitsAdministration.h"
 #include "tests/relay/base/EssaiNetBase.h"
 #include "tests/relay/base/NetBaseEssai.h"
+#include "tests/relay/securite/JournalOperationsEssai.h"
 #include "tests/relay/utilisateurs/LienServeurPrincipalEssai.h"
 
 namespace {
@@ -32,6 +38,11 @@ constexpr uint32_t kUtilisateurs = 1000;
 class RepliqueServeurPrincipal : public TEssaiNetBase,
                                  public testing::WithParamInterface<const char*> {
  protected:
+  RepliqueServeurPrincipal()
+      : RepliqueServeurPrincipal({"--utilisateurs", std::to_string(kUtilisateurs)}) {}
+  explicit RepliqueServeurPrincipal(const std::vector<std::string>& AArguments)
+      : Serveur(AArguments) {}
+
   static void SetUpTestSuite() {
     TEssaiNetBase::SetUpTestSuite();
     ModuleCommunication.Initialiser();
@@ -70,7 +81,7 @@ class RepliqueServeurPrincipal : public TEssaiNetBase,
     Journal.push_back(APaire.NetBaseUTI ? "liberation" : "liberation nil");
   }
 
-  TLienServeurPrincipalEssai Serveur{{"--utilisateurs", std::to_string(kUtilisateurs)}};
+  TLienServeurPrincipalEssai Serveur;
   IPtr<TEchangeurSecretEssai> Echangeur = CreerReference<TEchangeurSecretEssai>();
   TGestionnaireInvocateursMultiples Evenements{geiAbandonner};
   IPtr<TGestionBaseUtilisateurs> Gestion;
@@ -243,5 +254,100 @@ TEST_P(ExpediteursRepliqueServeurPrincipal, OnlyTheMainServerRewritesTheReplica)
 
 INSTANTIATE_TEST_SUITE_P(Transports, ExpediteursRepliqueServeurPrincipal,
                          testing::Values("tube", "tcp"));
+
+// A stand-in that lacks the relay's data server and supervisor. A replica's read only locates the
+// rows it must hold; a table set that creates them (as a new base does) asks the main server
+// through its services, offered on the replica's endpoint, and each row comes back as the main
+// server's batch before its number. The stand-in's journal says what reached it.
+class LignesServeurPrincipal : public RepliqueServeurPrincipal {
+ protected:
+  LignesServeurPrincipal()
+      : RepliqueServeurPrincipal(
+            {"--utilisateurs", "3", "--sans-monoserveur", "--journal", CheminJournal().string()}) {}
+  void SetUp() override {
+    std::filesystem::create_directories(RacineTests());
+    std::filesystem::remove(CheminJournal());
+    ASSERT_NO_FATAL_FAILURE(RepliqueServeurPrincipal::SetUp());
+  }
+
+  static std::filesystem::path CheminJournal() { return RacineTests() / "lignes-principal.txt"; }
+  // The stand-in's journal lines of the row services and of the close signal.
+  static std::vector<std::string> AppelsLignes() {
+    std::vector<std::string> lignes;
+    std::ifstream fichier(CheminJournal());
+    for (std::string ligne; std::getline(fichier, ligne);)
+      if (!ligne.starts_with("RecupererBaseUtilisateurs")) lignes.push_back(ligne);
+    return lignes;
+  }
+};
+
+TEST_P(LignesServeurPrincipal, TheInitialRowsAreMadeByTheMainServer) {
+  Gestion->RechargerReplique(Serveur.Image);
+  TBaseXiUTI* base = Gestion->GetBaseXiUTI();
+  EXPECT_EQ(base->ServeurDonnees->NumeroServeurMonoServeur, 0u);
+  EXPECT_EQ(base->Utilisateur->Superviseur(), 0u);
+  // The release of the first pair told the main server; the read's own detachment did not.
+  EXPECT_EQ(AppelsLignes(), std::vector<std::string>{"SignalerFermeture"});
+
+  base->CreerArticlesInitiaux(nullptr, false);
+  const uint32_t mono = base->ServeurDonnees->NumeroServeurMonoServeur;
+  const uint32_t superviseur = base->Utilisateur->Superviseur();
+  ASSERT_NE(mono, 0u);
+  ASSERT_NE(superviseur, 0u);
+  EXPECT_EQ(base->Utilisateur->Contenu(superviseur)->Nom, u"Superviseur");
+  TypeAffectationUtilisateur affectation;
+  ASSERT_NE(base->AffectationUtilisateur->LireAffectation(superviseur, mono, affectation), 0u);
+  EXPECT_EQ(affectation.NumeroGroupeUtilisateurs,
+            base->GroupeUtilisateurs->NumeroGroupeDOrigine(OCGU_Admin));
+  // Numbers crossed as Idents: the stand-in's own, the same rows.
+  const std::vector<std::string> lignes = AppelsLignes();
+  ASSERT_EQ(lignes.size(), 4u) << testing::PrintToString(lignes);
+  EXPECT_EQ(lignes[1], "CreerServeurDonnees MonoServeur");
+  EXPECT_EQ(lignes[2], "CreerUtilisateur Superviseur fonctions=199");
+  EXPECT_TRUE(lignes[3].starts_with("AffecterUtilisateurAuGroupe ")) << lignes[3];
+
+  // Found in the next image, they are asked for no more.
+  Gestion->RechargerReplique(Serveur.Image);
+  Gestion->GetBaseXiUTI()->CreerArticlesInitiaux(nullptr, false);
+  EXPECT_NE(Gestion->GetBaseXiUTI()->ServeurDonnees->NumeroServeurMonoServeur, 0u);
+  EXPECT_EQ(AppelsLignes().size(), 5u) << testing::PrintToString(AppelsLignes());
+}
+
+// The console's first super-administrator, asked of the relay's service, is made by the main
+// server and reaches the replica, after which a second one is refused before leaving the relay.
+// Once the main server is gone, the service is as absent as the Part's lookup says.
+TEST_P(LignesServeurPrincipal, TheFirstSuperAdministratorIsMadeByTheMainServer) {
+  Gestion->RechargerReplique(Serveur.Image);
+  const auto accesseur = CreerGestionSessionCourante();
+  accesseur->SetSessionCourante(CreerSessionDroitsAdministration(kDroitPeutAdministrerApplicatif));
+  const auto console = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{});
+  const auto journal = CreerReference<TJournalOperationsEssai>();
+  const auto service = CreerServiceInvocable<TServiceASGestionUtilisateurs>(
+      console->GetListeProxies(), accesseur, Gestion, journal);
+  const auto creer = [&](const char16_t* ALogin) {
+    service->CreerPremierSuperAdministrateur(u"Durand", u"Anne", TypeLoginOffusque::Create(ALogin),
+                                             TypeMotDePasseOffusque::Create(u"Secret-1"));
+  };
+
+  creer(u"adurand");
+  Serveur.AttendreOuDelai([&] {
+    return Gestion->GetBaseXiUTI()->Utilisateur->ExisteSuperAdministrateurUtilisable(true);
+  });
+  EXPECT_EQ(UtilisateurRepliqueDe(*Gestion, u"adurand").Nom, u"Durand");
+  EXPECT_EQ(AppelsLignes().back(), "CreerPremierSuperAdministrateur Durand Anne");
+  EXPECT_RAISES_MESSAGE(creer(u"bdurand"), EExceptionDroitsInsuffisants, u"Droits insuffisants");
+
+  // Without a main server: the error of a service the main server does not offer, journalled.
+  Serveur.Fermer();
+  TXiUtilisateur& utilisateurs = *Gestion->GetBaseXiUTI()->Utilisateur;
+  utilisateurs.Supprimer(std::vector<uint32_t>{
+      utilisateurs.NumeroDepuisEmpreinteEmpreinteLogin(EmpreinteEmpreinteLogin(u"adurand"))});
+  EXPECT_RAISES_MESSAGE(creer(u"cdurand"), Exception,
+                        u"Service non recensé " + IServiceUtilisateur::IID.Texte());
+  EXPECT_EQ(journal->Evenements.size(), 2u);
+  console->Fermer();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, LignesServeurPrincipal, testing::Values("tube", "tcp"));
 
 }  // namespace
