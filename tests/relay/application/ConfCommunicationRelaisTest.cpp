@@ -19,6 +19,7 @@
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
+#include "CommunProduits/Communication/Intermediaires/CleReponseAuthentification.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
@@ -26,6 +27,8 @@
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
+#include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
+#include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/ServicesServeur/ErreursServeur.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
@@ -34,11 +37,13 @@
 #include "relay/connexions/FournisseurIdentServiceBrx.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
+#include "relay/utilisateurs/ServiceASGestionUtilisateurs.h"
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/EspaceReseauMulticast.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
+#include "tests/Support/Support.h"
 #include "tests/relay/application/ParametresEcouteEssai.h"
 #include "tests/relay/application/RelaisEssai.h"
 #include "tests/relay/authentification/LoginConsoleEssai.h"
@@ -129,6 +134,7 @@ class TConsoleRelais {
   }
   ~TConsoleRelais() {
     Communication = nullptr;
+    Utilisateurs = nullptr;
     FSessions->Arreter();
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSessionsUtilisateurs::IID);
     if (FImage) FImage->DechargerProxies(&FParent);
@@ -152,6 +158,40 @@ class TConsoleRelais {
     Communication = FImage->GetListeProxies().TryGetService<IServiceASConfCommunication>();
     return Communication != nullptr;
   }
+  // Without a usable super administrator, as the anonymous administrator of the local socket; then
+  // Utilisateurs is the relay's user-management service.
+  bool LoguerAnonyme() {
+    const IPtr<IServiceASAuthentification> service =
+        FImage ? FImage->GetListeProxies().TryGetService<IServiceASAuthentification>() : nullptr;
+    if (!service) return false;
+    TBytes donnees;
+    const TBytes chiffre = service->AuthentificationNecessaire(false, donnees);
+    TypeReponseAuthentificationASUtilisateur reponse;
+    if (chiffre.empty() ||
+        !LireReponseAuthentification(
+            CreerChiffreurAES(Desoffusquer(CleReponseAuthentificationOffusquee()), std::nullopt)
+                ->Dechiffrer(chiffre),
+            reponse))
+      return false;
+    DefinirCleCanalOuErreur(FImage, reponse.SecretChiffrement);
+    TypeJetonLogin jeton;
+    String message;
+    if (!service->SeLoguer(donnees, jeton, message)) return false;
+    // The relay knows the session by its token: the console's record of it takes any identity
+    // its registry makes.
+    FSessions->OuvrirSessionClientExecutable(
+        TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, TypeVersion{2026},
+        u"console", false, TGUID(), false, jeton, TGUID(), TGUID(), nullptr, 1, 0, 0, 1, 0,
+        ML_ModeAdministratif, true, 0);
+    Utilisateurs = FImage->GetListeProxies().TryGetService<IServiceASGestionUtilisateurs>();
+    return Utilisateurs != nullptr;
+  }
+  // The relay's readiness of its user base, asked without a session.
+  TypeEtatBaseUtilisateurPrete BaseUtilisateursPrete() {
+    return FImage->GetListeProxies()
+        .TryGetService<IServiceASAuthentification>()
+        ->BaseUtilisateursPrete();
+  }
   // Waits on the console's loop until AFini or the delay is over.
   void Attendre(const std::function<bool()>& AFini) {
     const int64_t limite = Horloge().Tick() + kDelaiMs;
@@ -160,6 +200,7 @@ class TConsoleRelais {
   }
 
   IPtr<IServiceASConfCommunication> Communication;
+  IPtr<IServiceASGestionUtilisateurs> Utilisateurs;
 
  private:
   IPtr<IInterlocuteur> ImageRelais() {
@@ -191,12 +232,14 @@ class ConfCommunicationRelais : public ::testing::Test {
     DeclarerClassesSerialisablesBase();  // the annex data the relay's answers carry
     TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
     TRegistreServicesInvocables::Enregistrer<IServiceASConfCommunication>();
+    TRegistreServicesInvocables::Enregistrer<IServiceASGestionUtilisateurs>();
     FOptions = AutoriserRelaisPremierPlan();
   }
   static void TearDownTestSuite() { fs::remove(FOptions); }
 
-  // The stand-in main server; its port in FPortServeur.
-  void LancerServeur() {
+  // The stand-in main server, with the base's super administrator "admin" unless told otherwise;
+  // its port in FPortServeur.
+  void LancerServeur(bool AAvecAdministrateur = true) {
     fs::remove_all(FDossier);
     fs::create_directories(FDossier);
     // The relay's own account on the main server: user genre 1, the relay's client session.
@@ -206,11 +249,11 @@ class ConfCommunicationRelais : public ::testing::Test {
                                    {"alea", "alea-du-relais"},
                                    {"genre", 1},
                                    {"ident", 77}}});
-    FServeur = std::make_unique<TProgrammeEnfantEssai>(
-        KZ_SERVEUR_PRINCIPAL,
-        std::vector<std::string>{"--comptes", (FDossier / "comptes.json").string(), "--journal",
-                                 (FDossier / "appels.txt").string(), "--administrateur",
-                                 "admin:Secret1"});
+    std::vector<std::string> arguments{"--comptes", (FDossier / "comptes.json").string(),
+                                       "--journal", (FDossier / "appels.txt").string()};
+    if (AAvecAdministrateur)
+      arguments.insert(arguments.end(), {"--administrateur", "admin:Secret1"});
+    FServeur = std::make_unique<TProgrammeEnfantEssai>(KZ_SERVEUR_PRINCIPAL, arguments);
     ASSERT_TRUE(FServeur->Lance());
     const std::optional<std::string> pret = FServeur->LireLigne(kDelaiMs);
     ASSERT_TRUE(pret);
@@ -230,7 +273,7 @@ class ConfCommunicationRelais : public ::testing::Test {
     ASSERT_TRUE(FRelais->Lance());
   }
   // Once the relay journals AMiseEnService and has loaded its replica, the console logged in.
-  void Connecter(const std::string& AMiseEnService) {
+  void Connecter(const std::string& AMiseEnService, bool ALoguer = true) {
     ASSERT_TRUE(AttendreQueVrai([&] {
       return JournalOperationsRelais(kContexte).find(AMiseEnService) != std::string::npos;
     })) << JournalOperationsRelais(kContexte);
@@ -240,16 +283,17 @@ class ConfCommunicationRelais : public ::testing::Test {
     const std::string socketAdministration = SocketAdministration();
     ASSERT_FALSE(socketAdministration.empty());
     FConsole = std::make_unique<TConsoleRelais>(socketAdministration);
-    ASSERT_TRUE(FConsole->Loguer(u"admin", u"Secret1"));
+    if (ALoguer) ASSERT_TRUE(FConsole->Loguer(u"admin", u"Secret1"));
   }
-  // The relay started with both of its client ports held by this program: out of service.
-  void DemarrerPortsTenus() {
-    ASSERT_NO_FATAL_FAILURE(LancerServeur());
+  // The relay started with both of its client ports held by this program: out of service. Without
+  // AAvecAdministrateur, the console is not logged in: the base has no super administrator.
+  void DemarrerPortsTenus(bool AAvecAdministrateur = true) {
+    ASSERT_NO_FATAL_FAILURE(LancerServeur(AAvecAdministrateur));
     EcrireParametres();
     FTcpTenu = TenirPort(SOCK_STREAM, FPortTcp);
     FUdpTenu = TenirPort(SOCK_DGRAM, FPortUdp);
     ASSERT_NO_FATAL_FAILURE(LancerRelais());
-    Connecter("Échec de la mise en service du Vevezo (");
+    Connecter("Échec de la mise en service du Vevezo (", AAvecAdministrateur);
   }
 
   void TearDown() override {
@@ -310,6 +354,41 @@ TEST_F(ConfCommunicationRelais, APasswordChangedOnTheMainServerReachesTheReplica
   EXPECT_FALSE(loguer(u"Secret1"));
 }
 
+// Without a super administrator, the local socket's anonymous console has the first one made: the
+// call goes through the running relay to the main server, whose new user comes back to the
+// relay's replica as its batch, so that a console then logs in with it.
+TEST_F(ConfCommunicationRelais, TheFirstSuperAdministratorIsMadeByTheMainServer) {
+  ASSERT_NO_FATAL_FAILURE(DemarrerPortsTenus(false));
+  ASSERT_TRUE(FConsole->LoguerAnonyme());
+  FConsole->Utilisateurs->CreerPremierSuperAdministrateur(
+      u"Durand", u"Anne", TypeLoginOffusque::Create(u"adurand"),
+      TypeMotDePasseOffusque::Create(u"Secret-1"));
+  EXPECT_NE(Contenu(FDossier / "appels.txt").find("CreerPremierSuperAdministrateur Durand Anne"),
+            std::string::npos);
+  FConsole = nullptr;
+  TServicesApplication::Reinitialiser();
+  FConsole = std::make_unique<TConsoleRelais>(SocketAdministration());
+  EXPECT_TRUE(FConsole->Loguer(u"adurand", u"Secret-1"));
+}
+
+// Once the main server is gone, the same call fails at once with the error of a service the main
+// server does not offer, journalled by the relay, and waits for nothing.
+TEST_F(ConfCommunicationRelais, WithoutTheMainServerTheFirstSuperAdministratorFails) {
+  ASSERT_NO_FATAL_FAILURE(DemarrerPortsTenus(false));
+  ASSERT_TRUE(FConsole->LoguerAnonyme());
+  FServeur = nullptr;
+  FConsole->Attendre([&] { return FConsole->BaseUtilisateursPrete() == EBUP_NonConnecte; });
+  ASSERT_EQ(FConsole->BaseUtilisateursPrete(), EBUP_NonConnecte);
+  EXPECT_RAISES_MESSAGE(FConsole->Utilisateurs->CreerPremierSuperAdministrateur(
+                            u"Durand", u"Anne", TypeLoginOffusque::Create(u"adurand"),
+                            TypeMotDePasseOffusque::Create(u"Secret-1")),
+                        Exception, u"Service non recensé " + IServiceUtilisateur::IID.Texte());
+  EXPECT_NE(JournalOperationsRelais(kContexte).find(
+                "Echec lors de la création du premier superadministrateur (Service non recensé"),
+            std::string::npos)
+      << JournalOperationsRelais(kContexte);
+}
+
 TEST_F(ConfCommunicationRelais, ANewTcpPortPutsTheRelayOutOfServiceInServiceThere) {
   ASSERT_NO_FATAL_FAILURE(DemarrerPortsTenus());
   TypeEtatActivationCommunication etat;
@@ -359,8 +438,7 @@ TEST_F(ConfCommunicationRelais, IPv6MovesTcpAndUdpThereAndTheGroupIsAnswered) {
       Connecter("Mise en service du Vevezo sur le port " + std::to_string(FPortTcp)));
 
   // With the connected clients checked: the relay's own session on the main server is not one.
-  FConsole->Communication->SetIPv6(true,
-                                   TypeContexteDepublication::Create(MDA_Aucun, false, true));
+  FConsole->Communication->SetIPv6(true, TypeContexteDepublication::Create(MDA_Aucun, false, true));
   TypeEtatActivationCommunication etat;
   const TypeParametresConfCommunication infos = Infos(etat);
   EXPECT_TRUE(infos.IPv6);
