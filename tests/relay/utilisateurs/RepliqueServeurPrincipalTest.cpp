@@ -313,6 +313,21 @@ TEST_P(LignesServeurPrincipal, TheInitialRowsAreMadeByTheMainServer) {
   EXPECT_EQ(AppelsLignes().size(), 5u) << testing::PrintToString(AppelsLignes());
 }
 
+// The copies serve the table set only: a request that a peer addresses to the replica's endpoint
+// for one of them is refused there, never forwarded to the main server.
+TEST_P(LignesServeurPrincipal, ARequestToTheReplicasEndpointIsNotForwarded) {
+  Gestion->RechargerReplique(Serveur.Image);
+  const IPtr<IInterlocuteur> propre = Gestion->GetNetBaseUTI()->GetInterlocuteur();
+  ASSERT_TRUE(propre->GetListeProxies().ProxyRecense(IServiceServeurDonnees::IID));
+  const std::vector<std::string> avant = AppelsLignes();
+  EXPECT_RAISES_MESSAGE(
+      propre->GetListeProxies().InvoquerService(IServiceServeurDonnees::IID, 3, {}, {}, nullptr,
+                                                propre->GetContexteSerialisation(), 0),
+      EProxyNonRecense_GraveNePasIgnorer,
+      u"Service non recensé " + IServiceServeurDonnees::IID.Texte());
+  EXPECT_EQ(AppelsLignes(), avant);
+}
+
 // The console's first super-administrator, asked of the relay's service, is made by the main
 // server and reaches the replica, after which a second one is refused before leaving the relay.
 // Once the main server is gone, the service is as absent as the Part's lookup says.
