@@ -10,8 +10,9 @@ namespace {
 
 // The calls of the main server's copied proxies: they go as the main server's own proxies' do,
 // through its interlocutor, but their parameters and answers are read in the context of the
-// replica's endpoint, which holds the replica's database. A main server that went away is as
-// absent as one that offered nothing ("Service non recensé").
+// replica's endpoint, which holds the replica's database (none of these services takes a
+// callback, whose target only the main server's own context names). A main server that went away
+// is as absent as one that offered nothing ("Service non recensé").
 class TInvocateurServeurPrincipal final
     : public TImplemente<TObjetInterfacable, IInvocateurService> {
  public:
