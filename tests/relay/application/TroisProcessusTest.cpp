@@ -59,4 +59,33 @@ TEST_F(TroisProcessus, ClientsReachTheMainServerThroughTheRelayAndHearOfItsStopF
   }
 }
 
+// Each client keys its channel either from the login answer's secret or through the echo service's
+// own key exchange; through the relay the stand-in sends that key to the relay, which installs it on
+// its channel to the client.
+TEST_F(TroisProcessus, EchoesCrossTheRelayAndGoDirectUnderTheClientsKey) {
+  const auto essai = Demarrer("echos");
+  ASSERT_EQ(essai->Erreur(), "");
+  const std::vector<std::string> login{"--login", kLoginClientEssai + ":" + kMotDePasseClientEssai};
+  const struct {
+    bool ViaRelais;
+    bool Login;
+  } cas[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.ViaRelais ? "relais" : "direct") + (c.Login ? " login" : " cle"));
+    std::vector<std::string> arguments{"--echos", "64,4096,262144"};
+    if (c.Login) arguments.insert(arguments.end(), login.begin(), login.end());
+    const auto client = essai->Client(
+        arguments, c.ViaRelais ? std::nullopt : std::optional<uint16_t>(essai->PortServeur));
+    EXPECT_EQ(LigneClient(*client), (TJson{{"pret", true}, {"via_relais", c.ViaRelais}}));
+    if (c.Login) {
+      const TJson ligne = LigneClient(*client);
+      EXPECT_TRUE(ligne.value("ok", false)) << ligne.dump();
+    }
+    for (const std::string taille : {"64", "4096", "262144"})
+      EXPECT_EQ(LigneClient(*client), (TJson{{"scenario", "echo_" + taille}, {"ok", true}}));
+    const std::optional<int> fin = client->AttendreFin(kDelaiMs);
+    EXPECT_TRUE(fin && WIFEXITED(*fin) && WEXITSTATUS(*fin) == 0);
+  }
+}
+
 }  // namespace TroisProcessusEssai
