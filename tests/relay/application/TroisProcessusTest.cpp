@@ -88,4 +88,31 @@ TEST_F(TroisProcessus, EchoesCrossTheRelayAndGoDirectUnderTheClientsKey) {
   }
 }
 
+// A client has no say over the relay's channel to the main server: a key it sends for that channel
+// changes nothing, and a close ends only the client's own channel (the sender of a close closes its
+// side); the client's calls and the next client's go on over the same link.
+TEST_F(TroisProcessus, AClientsKeyOrCloseForTheRelaysLinkChangesNothing) {
+  const auto essai = Demarrer("forge");
+  ASSERT_EQ(essai->Erreur(), "");
+  const std::string login = kLoginClientEssai + ":" + kMotDePasseClientEssai;
+  for (const std::string forge : {"cle", "fermeture"}) {
+    SCOPED_TRACE(forge);
+    std::vector<std::string> arguments{"--forger", forge, "--login", login};
+    if (forge == "cle") arguments.insert(arguments.end(), {"--echos", "64"});
+    const auto faussaire = essai->Client(arguments);
+    EXPECT_EQ(LigneClient(*faussaire), (TJson{{"pret", true}, {"via_relais", true}}));
+    EXPECT_EQ(LigneClient(*faussaire).value("ok", false), true);
+    EXPECT_EQ(LigneClient(*faussaire), (TJson{{"forge", forge}, {"envoye", true}}));
+    if (forge == "cle")
+      EXPECT_EQ(LigneClient(*faussaire), (TJson{{"scenario", "echo_64"}, {"ok", true}}));
+    EXPECT_TRUE(faussaire->AttendreFin(kDelaiMs));
+
+    const auto suivant = essai->Client({"--login", login, "--echos", "64"});
+    EXPECT_EQ(LigneClient(*suivant), (TJson{{"pret", true}, {"via_relais", true}}));
+    EXPECT_EQ(LigneClient(*suivant).value("ok", false), true);
+    EXPECT_EQ(LigneClient(*suivant), (TJson{{"scenario", "echo_64"}, {"ok", true}}));
+  }
+  EXPECT_EQ(essai->AppelsServeur("SignalerNouvellePasserelleLogin"), 1u);
+}
+
 }  // namespace TroisProcessusEssai
