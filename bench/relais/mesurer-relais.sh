@@ -72,9 +72,10 @@ pid_relais=$(lire pid_relais)
 # The relay runs on the forwarder's core too.
 [ -n "$epingler_forwarder" ] && taskset -a -p -c 2 "$pid_relais" >/dev/null
 
+# Without Nagle on either side, as the relay and HAProxy write: a call's frame leaves at once.
 port_socat=$(port_libre)
-$epingler_forwarder socat "TCP-LISTEN:$port_socat,bind=127.0.0.1,reuseaddr,fork" \
-  "TCP:127.0.0.1:$port_serveur" &
+$epingler_forwarder socat "TCP-LISTEN:$port_socat,bind=127.0.0.1,reuseaddr,fork,nodelay" \
+  "TCP:127.0.0.1:$port_serveur,nodelay" &
 pid_socat=$!
 forwarders+=($pid_socat)
 
