@@ -24,8 +24,21 @@ concurrences=${4:-1,16}
 client="$build/tools/client-appels"
 racine=$(mktemp -d /tmp/kz-relais-XXXXXX)
 export VEVEZOQOV_RACINE="$racine"
-pids=()
-trap 'exec 3>&- 2>/dev/null || true; for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait; rm -rf "$racine"' EXIT
+forwarders=()
+fixture=""
+# The fixture stops the relay and the stand-in itself once its input closes: killed, it would leave
+# them writing under the root while it is removed. The script's own status is kept.
+terminer() {
+  local statut=$?
+  set +e
+  exec 3>&-
+  for p in "${forwarders[@]}"; do kill "$p" 2>/dev/null; done
+  [ -n "$fixture" ] && wait "$fixture"
+  wait
+  rm -rf "$racine"
+  exit "$statut"
+}
+trap terminer EXIT
 
 # Cores: the forwarder on core 2, the stand-in on 3, the clients on 4 and above (0-1 are kept for
 # other measures); nothing pinned on a small machine.
@@ -46,7 +59,7 @@ port_libre() {
 mkfifo "$racine/entree"
 timeout 3600 $epingler_serveur "$build/tools/relais-trois-processus" "$racine" \
   <"$racine/entree" >"$racine/pret" &
-pids+=($!)
+fixture=$!
 exec 3>"$racine/entree"
 for _ in $(seq 900); do
   [ -s "$racine/pret" ] && break
@@ -59,11 +72,12 @@ pid_relais=$(lire pid_relais)
 # The relay runs on the forwarder's core too.
 [ -n "$epingler_forwarder" ] && taskset -a -p -c 2 "$pid_relais" >/dev/null
 
+# Without Nagle on either side, as the relay and HAProxy write: a call's frame leaves at once.
 port_socat=$(port_libre)
-$epingler_forwarder socat "TCP-LISTEN:$port_socat,bind=127.0.0.1,reuseaddr,fork" \
-  "TCP:127.0.0.1:$port_serveur" &
+$epingler_forwarder socat "TCP-LISTEN:$port_socat,bind=127.0.0.1,reuseaddr,fork,nodelay" \
+  "TCP:127.0.0.1:$port_serveur,nodelay" &
 pid_socat=$!
-pids+=($pid_socat)
+forwarders+=($pid_socat)
 
 port_haproxy=$(port_libre)
 cat >"$racine/haproxy.cfg" <<CFG
@@ -82,7 +96,7 @@ backend principal
 CFG
 $epingler_forwarder haproxy -db -f "$racine/haproxy.cfg" &
 pid_haproxy=$!
-pids+=($pid_haproxy)
+forwarders+=($pid_haproxy)
 sleep 1
 
 # CPU ticks of a process and its waited children, and the RSS in KiB of it and its live children.

@@ -4,6 +4,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/TimeoutInterlocuteur.h"
+#include "relay/connexions/InterlocuteurPublicVevezo.h"
 
 TypeInterlocuteursVevezo CreerInterlocuteursVevezo(const IPtr<IAttente>& AAttente,
                                                    IInformationApplication& AInformation,
@@ -19,7 +20,7 @@ TypeInterlocuteursVevezo CreerInterlocuteursVevezo(const IPtr<IAttente>& AAttent
       AAttente, IPtr<IFiltreSockets>(r.Filtre.get()), TAdresseSocket{}, fabrique,
       kVersionProtocoleVevezo);
   r.InfoProtection = TUtilitaireInfoProtection::ConstruireInfoStd(AInformation);
-  r.InterlocuteurPublic = CreerReference<TInterlocuteurServiceCommunication>(
+  r.InterlocuteurPublic = CreerReference<TInterlocuteurPublicVevezo>(
       kRolesInterlocuteurPublicVevezo, r.ConnecteurClients, r.InfoProtection, true, nullptr,
       nullptr);
   r.ConnecteurServeur = CreerReference<TConnecteurClientSocket>(AAttente, TAdresseSocket{},

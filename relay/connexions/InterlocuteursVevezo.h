@@ -4,7 +4,8 @@
 // a listening connector whose peers pass the IP filter, and the one that faces the main server
 // through a client connector. Both connectors start without address: the client communication's
 // activation and the client module give them theirs. The public interlocutor runs in isolation
-// mode, so that a client learns the main server's routes and the relay's, never another client's.
+// mode, so that a client learns the main server's routes and the relay's, never another client's,
+// and takes from a client no key or close but for that client's own channel.
 // Thread: the application's.
 
 #include <cstdint>

@@ -6,10 +6,13 @@
 // one JSON line. Thread: the application's.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/Base/String.h"
+
+enum class TypeForgeProduit : uint8_t { Aucune, Cle, Fermeture };
 
 struct TOptionsClientProduit {
   // "<IPv4 address>:<port>".
@@ -18,6 +21,9 @@ struct TOptionsClientProduit {
   // login, the echo service's own key exchange does.
   String Login;
   String MotDePasse;
+  // Once the channel is keyed, a channel key or close for the relay's channel to the main server, which a client has
+  // no say over.
+  TypeForgeProduit Forge = TypeForgeProduit::Aucune;
   // One checked echo of each size.
   std::vector<size_t> Echos;
   // Echoes of Taille bytes timed one by one; at Debit calls a second when it is not zero (the

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <random>
 #include <stdexcept>
 
@@ -82,20 +84,18 @@ void TServiceAppels::EchouerTraduit() {
 }
 
 void TServiceAppels::InstallerCle(const TBytes& ACle) {
-  // The caller may be one of the client's images: its route shares its hop with the route to the
-  // client's origin, and this side's image of that origin leads to the channel.
-  TTableRoutageInterlocuteur& routes = FServeur.GetTableRoutage();
-  const auto routeSource = routes.Chercher(FServeur.GetIdSourceRequeteEnCours());
-  if (routeSource && routeSource->Intermediaire)
-    for (const IPtr<IInterlocuteur>& interlocuteur : FServeur.GetInterlocuteursAccessibles()) {
-      if (!interlocuteur->EstImage()) continue;
-      const auto route = routes.Chercher(interlocuteur->GetIdInterlocuteurOrig());
-      if (route && route->Intermediaire == routeSource->Intermediaire) {
-        DefinirCleCanalOuErreur(interlocuteur, ACle);
-        return;
-      }
-    }
-  DefinirCleCanalOuErreur(IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(&FServeur)), ACle);
+  // The caller's own channel, the first of its itinerary: its owner is the interlocutor just after
+  // it, a relay the caller came through, or this one when the channel ends here. The library finds
+  // the last channel of an itinerary: it is given the itinerary cut after that owner.
+  const TGUID appelant = FServeur.GetIdSourceRequeteEnCours();
+  TypeItineraire itineraire = FServeur.GetItineraire(appelant);
+  const auto canal = std::ranges::find_if(
+      itineraire, [](const TypeInfoEtapeItineraire& AEtape) { return !AEtape.EstInterlocuteur; });
+  itineraire.erase(canal + std::min<std::ptrdiff_t>(3, itineraire.end() - canal), itineraire.end());
+  TGUID proprietaire;
+  if (!IdentifierCanalAChiffrer(FServeur.GetIdentifiant(), itineraire, proprietaire))
+    throw Exception(u"Le canal de communication à chiffrer n'a pas pu être identifié.");
+  FServeur.EnvoyerCleCanal(FServeur.GetIdentifiant(), appelant, proprietaire, ACle);
 }
 
 void TServiceAppels::Notifier(int32_t ANombre) {

@@ -23,13 +23,15 @@
 // <the message>}).
 // The exit code is 0 when every scenario succeeded.
 //
-//   client-appels --produit <address:port> [--echos N,N...] [--login LOGIN:PASSWORD]
-//                 [--charge N] [--taille N] [--debit N] [--attendre]
+//   client-appels --produit <address:port> [--forger cle|fermeture] [--echos N,N...]
+//                 [--login LOGIN:PASSWORD] [--charge N] [--taille N] [--debit N] [--attendre]
 //
 // As a product client (ClientProduitAppels.h), directly to the main server or through a relay:
 // --echos, one checked echo of each size; --charge N echoes of --taille bytes (512 by default), at
 // --debit calls a second when given ({"mesure":"echo",...,"p999_us":...}); --attendre as above,
 // with {"ferme":true} when the peer closes the connection. Notices come as {"notice":...} lines.
+// --forger, once the channel is keyed: a channel key or close sent, as a hostile client would, for the channel that
+// leads from the relay to the main server ({"forge":"cle"|"fermeture","envoye":true|false}).
 
 #include <unistd.h>
 
@@ -411,11 +413,12 @@ class TClientAppels {
 };
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: client-appels (--tube <nom> | --tcp <port>) [--scenarios] [--charge N] "
-               "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N] [--langue LANGID]\n"
-               "       client-appels --produit <adresse:port> [--echos N,N...] "
-               "[--login LOGIN:MOTDEPASSE] [--charge N] [--taille N] [--debit N] [--attendre]\n");
+  std::fprintf(
+      stderr,
+      "usage: client-appels (--tube <nom> | --tcp <port>) [--scenarios] [--charge N] "
+      "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N] [--langue LANGID]\n"
+      "       client-appels --produit <adresse:port> [--forger cle|fermeture] [--echos N,N...] "
+      "[--login LOGIN:MOTDEPASSE] [--charge N] [--taille N] [--debit N] [--attendre]\n");
   return 2;
 }
 
@@ -445,6 +448,10 @@ int main(int argc, char** argv) {
         optionsProduit.Echos.push_back(taille);
         debut = *fin == ',' ? fin + 1 : fin;
       }
+    } else if (argument == "--forger" && i + 1 < argc) {
+      const std::string forge = argv[++i];
+      if (forge != "cle" && forge != "fermeture") return Usage();
+      optionsProduit.Forge = forge == "cle" ? TypeForgeProduit::Cle : TypeForgeProduit::Fermeture;
     } else if (argument == "--login" && i + 1 < argc) {
       const std::string texte = argv[++i];
       const size_t deuxPoints = texte.find(':');

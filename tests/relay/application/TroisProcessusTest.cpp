@@ -59,4 +59,60 @@ TEST_F(TroisProcessus, ClientsReachTheMainServerThroughTheRelayAndHearOfItsStopF
   }
 }
 
+// Each client keys its channel either from the login answer's secret or through the echo service's
+// own key exchange; through the relay the stand-in sends that key to the relay, which installs it on
+// its channel to the client.
+TEST_F(TroisProcessus, EchoesCrossTheRelayAndGoDirectUnderTheClientsKey) {
+  const auto essai = Demarrer("echos");
+  ASSERT_EQ(essai->Erreur(), "");
+  const std::vector<std::string> login{"--login", kLoginClientEssai + ":" + kMotDePasseClientEssai};
+  const struct {
+    bool ViaRelais;
+    bool Login;
+  } cas[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.ViaRelais ? "relais" : "direct") + (c.Login ? " login" : " cle"));
+    std::vector<std::string> arguments{"--echos", "64,4096,262144"};
+    if (c.Login) arguments.insert(arguments.end(), login.begin(), login.end());
+    const auto client = essai->Client(
+        arguments, c.ViaRelais ? std::nullopt : std::optional<uint16_t>(essai->PortServeur));
+    EXPECT_EQ(LigneClient(*client), (TJson{{"pret", true}, {"via_relais", c.ViaRelais}}));
+    if (c.Login) {
+      const TJson ligne = LigneClient(*client);
+      EXPECT_TRUE(ligne.value("ok", false)) << ligne.dump();
+    }
+    for (const std::string taille : {"64", "4096", "262144"})
+      EXPECT_EQ(LigneClient(*client), (TJson{{"scenario", "echo_" + taille}, {"ok", true}}));
+    const std::optional<int> fin = client->AttendreFin(kDelaiMs);
+    EXPECT_TRUE(fin && WIFEXITED(*fin) && WEXITSTATUS(*fin) == 0);
+  }
+}
+
+// A client has no say over the relay's channel to the main server: a key it sends for that channel
+// changes nothing, and a close ends only the client's own channel (the sender of a close closes its
+// side); the client's calls and the next client's go on over the same link.
+TEST_F(TroisProcessus, AClientsKeyOrCloseForTheRelaysLinkChangesNothing) {
+  const auto essai = Demarrer("forge");
+  ASSERT_EQ(essai->Erreur(), "");
+  const std::string login = kLoginClientEssai + ":" + kMotDePasseClientEssai;
+  for (const std::string forge : {"cle", "fermeture"}) {
+    SCOPED_TRACE(forge);
+    std::vector<std::string> arguments{"--forger", forge, "--login", login};
+    if (forge == "cle") arguments.insert(arguments.end(), {"--echos", "64"});
+    const auto faussaire = essai->Client(arguments);
+    EXPECT_EQ(LigneClient(*faussaire), (TJson{{"pret", true}, {"via_relais", true}}));
+    EXPECT_EQ(LigneClient(*faussaire).value("ok", false), true);
+    EXPECT_EQ(LigneClient(*faussaire), (TJson{{"forge", forge}, {"envoye", true}}));
+    if (forge == "cle")
+      EXPECT_EQ(LigneClient(*faussaire), (TJson{{"scenario", "echo_64"}, {"ok", true}}));
+    EXPECT_TRUE(faussaire->AttendreFin(kDelaiMs));
+
+    const auto suivant = essai->Client({"--login", login, "--echos", "64"});
+    EXPECT_EQ(LigneClient(*suivant), (TJson{{"pret", true}, {"via_relais", true}}));
+    EXPECT_EQ(LigneClient(*suivant).value("ok", false), true);
+    EXPECT_EQ(LigneClient(*suivant), (TJson{{"scenario", "echo_64"}, {"ok", true}}));
+  }
+  EXPECT_EQ(essai->AppelsServeur("SignalerNouvellePasserelleLogin"), 1u);
+}
+
 }  // namespace TroisProcessusEssai
