@@ -132,6 +132,27 @@ TEST_F(Journal, ALineBuiltInTheLastMillisecondOfADayLandsInThatDaysFile) {
       std::vector<std::string>{"{\"timestamp\":\"2025-03-08T00:00:00.001Z\",\"level\":\"error\"}"});
 }
 
+TEST_F(Journal, TimeStampsAndFileNamesHoldToTheEndsOfTheCalendar) {
+  {
+    IPtr<IJournal> journal = Creer(u"Bornes", "Bornes/*.log");
+    journal->ActiverTracesControle(false);
+    journal->Activer(true);
+    // Before the calendar the entry is lost, and nothing raises.
+    for (const int64_t instant :
+         {int64_t(0), MsCalendrier(9999, 12, 31, 23, 59, 59, 999), int64_t(-1)}) {
+      FHorloge.DefinirUTCMs(instant);
+      journal->Error(journal->NouvelleEntree(lnError).get());
+    }
+  }
+  EXPECT_EQ(
+      Lignes("Bornes/1601-01-01.log"),
+      std::vector<std::string>{"{\"timestamp\":\"1601-01-01T00:00:00.000Z\",\"level\":\"error\"}"});
+  EXPECT_EQ(
+      Lignes("Bornes/9999-12-31.log"),
+      std::vector<std::string>{"{\"timestamp\":\"9999-12-31T23:59:59.999Z\",\"level\":\"error\"}"});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDossier / "Bornes"), {}), 2);
+}
+
 TEST_F(Journal, ANameIsRegisteredOncePerThreadAndFreedWithItsJournal) {
   IPtr<IJournal> journal = Creer(u"Unique", "Unique/*.log");
   EXPECT_EQ(TSingletonDictionnaireJournaux::GetJournal(u"Unique"), journal.get());
