@@ -119,7 +119,8 @@ TThreadJournalAsync::TThreadJournalAsync() : TKzThread(nullptr, false) {}
 void TThreadJournalAsync::AjouterTrace(StringView AChaine, const String& AFichier,
                                        bool AActiverTraceNouveauFichier) {
   std::string ligne;
-  ligne.reserve(AChaine.size() + kFinLigne.size());
+  // Room for a few characters beyond ASCII, which take more bytes.
+  ligne.reserve(AChaine.size() + kFinLigne.size() + 16);
   AjouterEnUtf8(ligne, AChaine);
   ligne += kFinLigne;
   const size_t octets = ligne.size();
