@@ -114,6 +114,23 @@ TEST_F(Journal, CopiesGetTheirOwnLinesAndOnlyTheAskedOnesAreAnonymised) {
                                      "\"fields\":{\"poste\":\"#poste\"}}"});
 }
 
+TEST_F(Journal, AnAnonymisedCopyHidesEveryStringOfItsControlLinesButNotItsFirstLine) {
+  {
+    IPtr<IJournal> journal = Creer(u"Traces", "Traces/*.log");
+    journal->AjouterCopies(Copie(cjSiem), true);
+    journal->SetAnonymisateur(CreerReference<IAnonymisateur, TAnonymisateurEssai>());
+    journal->Activer(true);
+  }
+  EXPECT_EQ(
+      Lignes("Traces/siem-2025-03-07.log"),
+      (std::vector<std::string>{
+          "{\"event\":\"NouveauFichierLog\",\"level\":\"information\",\"version\":\"Traces "
+          "v0.0.0\",\"format\":0}",
+          "{\"timestamp\":\"#timestamp\",\"event\":\"#event\",\"level\":\"#level\",\"fields\":"
+          "{\"niveauLogCourant\":\"#niveauLogCourant\"},\"version\":\"#version\",\"format\":0}",
+          "{\"timestamp\":\"#timestamp\",\"event\":\"#event\",\"level\":\"#level\"}"}));
+}
+
 TEST_F(Journal, ALineBuiltInTheLastMillisecondOfADayLandsInThatDaysFile) {
   FHorloge.DefinirUTCMs(MsCalendrier(2025, 3, 7, 23, 59, 59, 999));
   {
