@@ -17,6 +17,9 @@ namespace {
 constexpr char16_t kFormatBlacklistage[] =
     u"Poste blacklisté %0:d minutes (%1:s). Informations sur le poste :";
 
+String TexteDeClef(const TGUID& AClef) { return AClef.Texte(); }
+const String& TexteDeClef(const String& AClef) { return AClef; }
+
 }  // namespace
 
 String DescriptionItineraire(const TypeItineraire& AItineraire) {
@@ -74,7 +77,9 @@ void TBlacklistageAdminServeur::Nettoyer() {
   Nettoyer(FSources, maintenant);
 }
 
-void TBlacklistageAdminServeur::Nettoyer(TypeDictionnaire& ADictionnaire, int64_t AMaintenant) {
+template <class Clef>
+void TBlacklistageAdminServeur::Nettoyer(TypeDictionnaire<Clef>& ADictionnaire,
+                                         int64_t AMaintenant) {
   for (auto it = ADictionnaire.begin(); it != ADictionnaire.end();) {
     TypeInfoDemandeAuthentification& info = it->second;
     if (AMaintenant > info.TickDernierLogin + kDelaiOubliMs) {
@@ -94,7 +99,8 @@ void TBlacklistageAdminServeur::Nettoyer(TypeDictionnaire& ADictionnaire, int64_
   }
 }
 
-bool TBlacklistageAdminServeur::Admettre(TypeDictionnaire& ADictionnaire, const String& AClef,
+template <class Clef>
+bool TBlacklistageAdminServeur::Admettre(TypeDictionnaire<Clef>& ADictionnaire, const Clef& AClef,
                                          int32_t ASeuilInitial, const TypeItineraire& AItineraire) {
   const auto it = ADictionnaire.find(AClef);
   if (it != ADictionnaire.end()) {
@@ -108,7 +114,7 @@ bool TBlacklistageAdminServeur::Admettre(TypeDictionnaire& ADictionnaire, const 
     return true;
   }
   TypeInfoDemandeAuthentification info{
-      AClef,           DescriptionItineraire(AItineraire), 0, ASeuilInitial, MaintenantTick(),
+      TexteDeClef(AClef), DescriptionItineraire(AItineraire), 0, ASeuilInitial, MaintenantTick(),
       kDureeInitialeMs};
   if (ADictionnaire.size() >= kNombreMaxPostes) {
     Noter(u"Poste refusé", info, true);
@@ -129,11 +135,12 @@ bool TBlacklistageAdminServeur::PeutDemanderAuthentification(const TGUID& AIdBla
   const String source = AdresseSourceTcp(AItineraire);
   if (!source.empty() && !Admettre(FSources, source, kSeuilInitialSource, AItineraire))
     return false;
-  return Admettre(FPostes, AIdBlacklistage.Texte(), kSeuilInitial, AItineraire);
+  return Admettre(FPostes, AIdBlacklistage, kSeuilInitial, AItineraire);
 }
 
-void TBlacklistageAdminServeur::Enregistrer(TypeDictionnaire& ADictionnaire, const String& AClef,
-                                            bool ASucces) {
+template <class Clef>
+void TBlacklistageAdminServeur::Enregistrer(TypeDictionnaire<Clef>& ADictionnaire,
+                                            const Clef& AClef, bool ASucces) {
   const auto it = ADictionnaire.find(AClef);
   if (it == ADictionnaire.end()) return;
   TypeInfoDemandeAuthentification& info = it->second;
@@ -157,5 +164,5 @@ void TBlacklistageAdminServeur::EnregistrerTentative(const TGUID& AIdBlacklistag
   Nettoyer();
   const String source = AdresseSourceTcp(AItineraire);
   if (!source.empty()) Enregistrer(FSources, source, ASucces);
-  Enregistrer(FPostes, AIdBlacklistage.Texte(), ASucces);
+  Enregistrer(FPostes, AIdBlacklistage, ASucces);
 }

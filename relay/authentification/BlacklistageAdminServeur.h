@@ -76,21 +76,27 @@ class TBlacklistageAdminServeur final
   size_t NombreSources() const { return FSources.size(); }
 
  private:
-  using TypeDictionnaire = std::map<String, TypeInfoDemandeAuthentification>;
+  // Machines by identifier, whose order is that of their texts (made only for a new machine),
+  // addresses by text.
+  template <class Clef>
+  using TypeDictionnaire = std::map<Clef, TypeInfoDemandeAuthentification>;
 
   void Nettoyer();
-  void Nettoyer(TypeDictionnaire& ADictionnaire, int64_t AMaintenant);
+  template <class Clef>
+  void Nettoyer(TypeDictionnaire<Clef>& ADictionnaire, int64_t AMaintenant);
   // Admits or refuses AClef of ADictionnaire, making it known with ASeuilInitial when new.
-  bool Admettre(TypeDictionnaire& ADictionnaire, const String& AClef, int32_t ASeuilInitial,
+  template <class Clef>
+  bool Admettre(TypeDictionnaire<Clef>& ADictionnaire, const Clef& AClef, int32_t ASeuilInitial,
                 const TypeItineraire& AItineraire);
-  void Enregistrer(TypeDictionnaire& ADictionnaire, const String& AClef, bool ASucces);
+  template <class Clef>
+  void Enregistrer(TypeDictionnaire<Clef>& ADictionnaire, const Clef& AClef, bool ASucces);
   void Noter(StringView AMessage, const TypeInfoDemandeAuthentification& AInfo, bool AAvecCompte);
   void NoterEcheance(const TypeInfoDemandeAuthentification& AInfo);
 
   const IPtr<IAdminJournalEvenement> FJournalOperations;
   IPtr<IJournal> FJournal;
-  TypeDictionnaire FPostes;
-  TypeDictionnaire FSources;
+  TypeDictionnaire<TGUID> FPostes;
+  TypeDictionnaire<String> FSources;
   // No entry is forgotten or released before this tick: Nettoyer walks the entries only past it.
   // Ticks only grow, so the bound kept from earlier entries stays low enough.
   int64_t FProchaineEcheance = INT64_MAX;

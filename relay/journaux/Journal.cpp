@@ -148,6 +148,42 @@ bool EstCaractereInterditChemin(char16_t ACaractere) {
   return ACaractere < 0x20 || ACaractere == u'*' || ACaractere == u'?' || ACaractere == 0x7F;
 }
 
+// The text of UTCMsEnIso8601 ("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3dZ"), written in place.
+class THorodatage {
+ public:
+  explicit THorodatage(const TSystemTime& AInstant) {
+    Ajouter(AInstant.wYear, 4, u'-');
+    Ajouter(AInstant.wMonth, 2, u'-');
+    Ajouter(AInstant.wDay, 2, u'T');
+    Ajouter(AInstant.wHour, 2, u':');
+    Ajouter(AInstant.wMinute, 2, u':');
+    Ajouter(AInstant.wSecond, 2, u'.');
+    Ajouter(AInstant.wMilliseconds, 3, u'Z');
+  }
+  StringView Texte() const { return {FTexte, FLongueur}; }
+
+ private:
+  // AValeur in decimal, with zeros in front up to AChiffres digits, then ASuivant.
+  void Ajouter(uint16_t AValeur, size_t AChiffres, char16_t ASuivant) {
+    char16_t chiffres[5];
+    size_t nombre = 0;
+    do {
+      chiffres[nombre++] = char16_t(u'0' + AValeur % 10);
+      AValeur /= 10;
+    } while (AValeur != 0);
+    while (nombre < AChiffres) chiffres[nombre++] = u'0';
+    while (nombre > 0) FTexte[FLongueur++] = chiffres[--nombre];
+    FTexte[FLongueur++] = ASuivant;
+  }
+
+  char16_t FTexte[32];
+  size_t FLongueur = 0;
+};
+
+bool MemeDate(const TSystemTime& A, const TSystemTime& B) {
+  return A.wYear == B.wYear && A.wMonth == B.wMonth && A.wDay == B.wDay;
+}
+
 }  // namespace
 
 bool TJournalObjectEnumerator::MoveNext() {
@@ -187,7 +223,7 @@ IPtr<IJournalObject> IJournal::NouvelleEntree(TypeLogNiveau ANiveau,
   return entree;
 }
 
-String NomNiveau(TypeLogNiveau ANiveau) {
+StringView NomNiveau(TypeLogNiveau ANiveau) {
   switch (ANiveau) {
     case lnDebug:
       return u"debug";
@@ -328,32 +364,47 @@ String TJournal::AnonymiserValeur(StringView ACle, StringView AValeur, TypeCopie
 
 void TJournal::EcrireEntree(IJournalObject& AEntree, TypeLogNiveau ANiveau, bool AAvecVersion) {
   if (ANiveau < FNiveau) return;
-  EcrireDansFichier(AEntree, ANiveau, u"", cjPrincipale, AAvecVersion);
+  const String evenement = AEntree.GetEvenement();
+  EcrireDansFichier(AEntree, evenement, ANiveau, u"", cjPrincipale, AAvecVersion);
   if (FCopies & Copie(cjTolmar))
-    EcrireDansFichier(AEntree, ANiveau, kPrefixeTolmar, cjTolmar, AAvecVersion);
+    EcrireDansFichier(AEntree, evenement, ANiveau, kPrefixeTolmar, cjTolmar, AAvecVersion);
   if (FCopies & Copie(cjSiem))
-    EcrireDansFichier(AEntree, ANiveau, kPrefixeSiem, cjSiem, AAvecVersion);
+    EcrireDansFichier(AEntree, evenement, ANiveau, kPrefixeSiem, cjSiem, AAvecVersion);
 }
 
-void TJournal::EcrireDansFichier(IJournalObject& AEntree, TypeLogNiveau ANiveau,
-                                 StringView APrefixe, TypeCopieJournal ACopie, bool AAvecVersion) {
-  // One instant gives both the line's time stamp and its file.
+void TJournal::EcrireDansFichier(IJournalObject& AEntree, StringView AEvenement,
+                                 TypeLogNiveau ANiveau, StringView APrefixe,
+                                 TypeCopieJournal ACopie, bool AAvecVersion) {
+  // One instant gives both the line's time stamp and its file; outside the calendar it raises.
   const int64_t maintenant = Horloge().UTCMs();
-  const String fichier = FPeriodicite == pAucune ? GetNomFichier(APrefixe)
-                                                 : GetNomFichierALaDate(maintenant, APrefixe);
-  IPtr<IJournalObject> ligne = CreerObjetJournal();
-  ligne->Ajouter(u"timestamp", UTCMsEnIso8601(maintenant));
-  const String evenement = AEntree.GetEvenement();
-  if (!evenement.empty()) ligne->Ajouter(u"event", evenement);
-  ligne->Ajouter(u"level", NomNiveau(ANiveau));
-  if (AEntree.GetCount() > 0) ligne->Ajouter(u"fields", ReferenceVers<IEntreeJournal>(&AEntree));
+  const TSystemTime instant = UTCMsEnSystemTime(maintenant);
+  const String& fichier = FichierALInstant(maintenant, instant, APrefixe, ACopie);
   if (String& ecrit = FFichiersEcrits[ACopie]; fichier != ecrit) {
     if (!FichierExiste(fichier)) Purger();
     ecrit = fichier;
   }
-  if (AAvecVersion && FTracesControle)
-    ligne->Ajouter(u"version", FVersion).Ajouter(u"format", FFormat);
-  FThread->AjouterTrace(Formater(*ligne, ACopie), fichier, FTracesControle);
+  const THorodatage horodatage(instant);
+  const bool avecVersion = AAvecVersion && FTracesControle;
+  const TypeLigneJournal ligne{horodatage.Texte(),
+                               AEvenement,
+                               ANiveau,
+                               &AEntree,
+                               avecVersion ? &FVersion : nullptr,
+                               FFormat};
+  FThread->AjouterTrace(Formater(ligne, ACopie), fichier, FTracesControle);
+}
+
+const String& TJournal::FichierALInstant(int64_t AUTCMs, const TSystemTime& AInstant,
+                                         StringView APrefixe, TypeCopieJournal ACopie) {
+  if (!MemeDate(AInstant, FDateFichiers)) {
+    FFichiersDuJour = {};
+    FDateFichiers = AInstant;
+  }
+  String& fichier = FFichiersDuJour[ACopie];
+  if (fichier.empty())
+    fichier =
+        FPeriodicite == pAucune ? GetNomFichier(APrefixe) : GetNomFichierALaDate(AUTCMs, APrefixe);
+  return fichier;
 }
 
 void TJournal::Purger() {

@@ -18,6 +18,7 @@
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
+#include "CommunProduits/Objets/Temps/DateSysteme.h"
 
 class TThreadJournalAsync;
 class IPurgateur;
@@ -218,13 +219,23 @@ class IJournal : public IInterface {
 };
 
 // The text of a level in lines; any other value is "information".
-String NomNiveau(TypeLogNiveau ANiveau);
+StringView NomNiveau(TypeLogNiveau ANiveau);
 
 // The dated file of APrefixe: ARepertoire joined with APrefixe, ADate's UTC date ("yyyy-mm-dd"
 // daily, "yyyy-mm" monthly) and AExtension. Another periodicity raises
 // "GetNomFichierALaDate : mauvaise periodicité".
 String GetNomFichierALaDate(TypePeriodicite APeriodicite, int64_t AUTCMs, StringView ARepertoire,
                             StringView AExtension, StringView APrefixe);
+
+// The members of one line, in their order; the concrete journal renders them.
+struct TypeLigneJournal {
+  StringView Horodatage;  // the UTC instant, "yyyy-mm-ddThh:mm:ss.zzzZ"
+  StringView Evenement;   // empty: no member
+  TypeLogNiveau Niveau = lnInformation;
+  IJournalObject* Champs = nullptr;  // null or without pairs: no member
+  const String* Version = nullptr;   // with Format, on the activation line only
+  int32_t Format = 0;
+};
 
 // The model shared by every journal; the concrete class gives the line format. Made through the
 // concrete class, inactive, at lnInformation, with control traces on, and registered by name in the
@@ -278,13 +289,16 @@ class TJournal : public TImplemente<TObjetInterfacable, IJournal> {
   void Initialiser();
 
   virtual String GetTracePremiereLigne() = 0;
-  // One entry as one line, without line end.
-  virtual String Formater(IJournalObject& AEntree, TypeCopieJournal ACopie) = 0;
+  // One line, without line end.
+  virtual String Formater(const TypeLigneJournal& ALigne, TypeCopieJournal ACopie) = 0;
 
  private:
   void EcrireEntree(IJournalObject& AEntree, TypeLogNiveau ANiveau, bool AAvecVersion);
-  void EcrireDansFichier(IJournalObject& AEntree, TypeLogNiveau ANiveau, StringView APrefixe,
-                         TypeCopieJournal ACopie, bool AAvecVersion);
+  void EcrireDansFichier(IJournalObject& AEntree, StringView AEvenement, TypeLogNiveau ANiveau,
+                         StringView APrefixe, TypeCopieJournal ACopie, bool AAvecVersion);
+  // The file of APrefixe at AInstant, named again only when its UTC date changes.
+  const String& FichierALInstant(int64_t AUTCMs, const TSystemTime& AInstant, StringView APrefixe,
+                                 TypeCopieJournal ACopie);
   void Purger();
 
   String FNom;
@@ -300,6 +314,9 @@ class TJournal : public TImplemente<TObjetInterfacable, IJournal> {
   // The file each copy last wrote to: a new file asks for a purge once, though the writer makes it
   // only at its next pass.
   std::array<String, 3> FFichiersEcrits;
+  // Each copy's file on the UTC date FDateFichiers (empty: not named yet on that date).
+  std::array<String, 3> FFichiersDuJour;
+  TSystemTime FDateFichiers;
   IPtr<IAnonymisateur> FAnonymisateur;
   TypeLogNiveau FNiveau = lnInformation;
   TypeCopiesJournal FCopies = 0;

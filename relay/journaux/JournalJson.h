@@ -24,11 +24,15 @@ class TJournalJson : public TJournal {
 
   // The version is written as it is, unescaped.
   String GetTracePremiereLigne() override;
-  String Formater(IJournalObject& AEntree, TypeCopieJournal ACopie) override {
-    return FormaterObjet(AEntree, ACopie);
-  }
+  // Straight into one string: a line is made on every journalled event, refusals included.
+  String Formater(const TypeLigneJournal& ALigne, TypeCopieJournal ACopie) override;
 
  private:
+  void AjouterObjet(String& ATexte, IJournalObject& AObjet, TypeCopieJournal ACopie);
+  void AjouterTableau(String& ATexte, StringView ACle, TEntreeJournalArray& ATableau,
+                      TypeCopieJournal ACopie);
   void AjouterValeur(String& ATexte, StringView ACle, IEntreeJournal* AValeur,
                      TypeCopieJournal ACopie);
+  // A string value, quoted, as ACopie shows it.
+  void AjouterChaine(String& ATexte, StringView ACle, StringView AValeur, TypeCopieJournal ACopie);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
@@ -11,6 +12,28 @@
 namespace {
 
 constexpr uint32_t kModeFichierJournal = 0660;
+constexpr std::string_view kFinLigne = "\r\n";
+
+// AChaine's UTF-8 at the end of ATexte: runs of ASCII characters as they are, the others through
+// EnUtf8 (journal lines are mostly ASCII). A run ends before an ASCII character, never inside a
+// surrogate pair.
+void AjouterEnUtf8(std::string& ATexte, StringView AChaine) {
+  const auto ascii = [](char16_t ACaractere) { return ACaractere < 0x80; };
+  for (auto debut = AChaine.begin(); debut != AChaine.end();) {
+    if (ascii(*debut)) {
+      const auto fin = std::find_if_not(debut, AChaine.end(), ascii);
+      const size_t position = ATexte.size();
+      ATexte.resize(position + size_t(fin - debut));
+      std::transform(debut, fin, ATexte.begin() + ptrdiff_t(position),
+                     [](char16_t ACaractere) { return static_cast<char>(ACaractere); });
+      debut = fin;
+    } else {
+      const auto fin = std::find_if(debut, AChaine.end(), ascii);
+      ATexte += EnUtf8(StringView(debut, fin));
+      debut = fin;
+    }
+  }
+}
 
 String CheminComplet(StringView ARepertoire, StringView ANom) {
   return CombinerChemin(ARepertoire, ANom, true);
@@ -95,8 +118,12 @@ TThreadJournalAsync::TThreadJournalAsync() : TKzThread(nullptr, false) {}
 
 void TThreadJournalAsync::AjouterTrace(StringView AChaine, const String& AFichier,
                                        bool AActiverTraceNouveauFichier) {
-  std::string ligne = EnUtf8(AChaine);
-  ligne += "\r\n";
+  std::string ligne;
+  // Room for a few characters beyond ASCII, which take more bytes.
+  ligne.reserve(AChaine.size() + kFinLigne.size() + 16);
+  AjouterEnUtf8(ligne, AChaine);
+  ligne += kFinLigne;
+  const size_t octets = ligne.size();
   bool reveiller;
   {
     std::lock_guard verrou(FSectCritique);
@@ -105,10 +132,16 @@ void TThreadJournalAsync::AjouterTrace(StringView AChaine, const String& AFichie
     reveiller = FOctetsEnAttente == 0;
     auto [traces, nouveau] = FChainesParFichier.try_emplace(AFichier);
     if (nouveau) traces->second.ActiverTraceNouveauFichier = AActiverTraceNouveauFichier;
-    traces->second.Traces += ligne;
+    std::vector<std::string>& blocs = traces->second.Blocs;
+    if (blocs.empty() || blocs.back().size() + octets > kTailleBloc) blocs.emplace_back();
+    std::string& bloc = blocs.back();
+    // Doubling, but never past a block: a full block wastes at most a line's room.
+    if (bloc.size() + octets > bloc.capacity())
+      bloc.reserve(std::max(bloc.size() + octets, std::min(2 * bloc.capacity(), kTailleBloc)));
+    bloc += ligne;
     reveiller |= FOctetsEnAttente <= kOctetsPassageImmediat &&
-                 FOctetsEnAttente + ligne.size() > kOctetsPassageImmediat;
-    FOctetsEnAttente += ligne.size();
+                 FOctetsEnAttente + octets > kOctetsPassageImmediat;
+    FOctetsEnAttente += octets;
   }
   if (reveiller) FEvenement.Signaler();
 }
@@ -189,13 +222,16 @@ void TThreadJournalAsync::Passe() {
 void TThreadJournalAsync::EcrireFichier(const String& AFichier, const TypeWrapperTraces& ATraces,
                                         const std::string& APremiereLigne) {
   const bool nouveau = !FichierExiste(AFichier);
+  size_t taille = 0;
+  for (const std::string& bloc : ATraces.Blocs) taille += bloc.size();
   std::string octets;
+  octets.reserve(APremiereLigne.size() + kFinLigne.size() + taille);
   if (nouveau) {
     const size_t barre = AFichier.rfind(u'/');
     if (barre != String::npos) CreerDossiersPartages(AFichier.substr(0, barre));
-    if (ATraces.ActiverTraceNouveauFichier) octets = APremiereLigne + "\r\n";
+    if (ATraces.ActiverTraceNouveauFichier) octets.append(APremiereLigne).append(kFinLigne);
   }
-  octets += ATraces.Traces;
+  for (const std::string& bloc : ATraces.Blocs) octets += bloc;
   uint32_t erreur = 0;
   // Readers may look on; a second writer is refused, and this pass loses that file's lines.
   const std::unique_ptr<TFichier> fichier =

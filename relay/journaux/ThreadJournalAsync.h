@@ -67,6 +67,7 @@ class TThreadJournalAsync final : public TKzThread {
   // Above this many bytes queued, the batch is written at once: memory stays bounded.
   static constexpr size_t kOctetsPassageImmediat = 8u << 20;
   static constexpr int64_t kDelaiLotMs = 10000;
+  static constexpr size_t kTailleBloc = 64u << 10;
 
   TThreadJournalAsync();
 
@@ -84,7 +85,9 @@ class TThreadJournalAsync final : public TKzThread {
 
  private:
   struct TypeWrapperTraces {
-    std::string Traces;  // UTF-8, each line followed by CR LF
+    // UTF-8, each line followed by CR LF, in blocks of at most kTailleBloc bytes (a longer line
+    // fills one alone): a line joins the last block and never moves the others.
+    std::vector<std::string> Blocs;
     bool ActiverTraceNouveauFichier = false;
   };
 

@@ -110,6 +110,46 @@ TEST_F(BlacklistageAdminServeur, RelapsesDoubleTheWaitUpToThirtyMinutes) {
   EXPECT_EQ(champs[8], Entree("Sortie du poste de la blacklist", Poste(1), 3, 4));
 }
 
+TEST_F(BlacklistageAdminServeur, JournalLinesAreWrittenByteForByteInTheFileOfTheirUtcDay) {
+  ASSERT_TRUE(Demander());
+  for (int i = 0; i < 3; ++i) Echec();
+  FHorloge.DefinirUTCMs(MsCalendrier(2025, 3, 8, 0, 0, 0, 7));
+  EXPECT_FALSE(Demander());
+  // A wall clock set back writes into the earlier day's file again.
+  FHorloge.DefinirUTCMs(MsCalendrier(2025, 3, 7, 23, 59, 58, 50));
+  EXPECT_FALSE(Demander());
+  Blacklist = nullptr;
+  const std::string poste = Poste(1).TexteUtf8();
+  const std::string debut = R"({"event":"NouveauFichierLog","level":"information",)"
+                            R"("version":"BlacklistageAdmin v0.0.0","format":0})";
+  const auto echec = [&](int AEchecs) {
+    return R"({"timestamp":"2025-03-07T14:05:09.123Z","level":"information","fields":)"
+           R"({"message":"Echec login","Poste":")" +
+           poste + R"(","Echecs":)" + std::to_string(AEchecs) + R"(,"SeuilBlacklistage":3}})";
+  };
+  const auto refus = [&](const char* AHorodatage) {
+    return std::string(R"({"timestamp":")") + AHorodatage +
+           R"(","level":"information","fields":{"message":"Poste refusé","Poste":")" + poste +
+           R"(","Echecs":3,"SeuilBlacklistage":3}})";
+  };
+  EXPECT_EQ(Lignes("BlacklistageAdmin/2025-03-07.log"),
+            (std::vector<std::string>{
+                debut,
+                R"({"timestamp":"2025-03-07T14:05:09.123Z","event":"ActivationTrace",)"
+                R"("level":"information","fields":{"niveauLogCourant":"information"},)"
+                R"("version":"BlacklistageAdmin v0.0.0","format":0})",
+                R"({"timestamp":"2025-03-07T14:05:09.123Z","level":"information","fields":)"
+                R"({"message":"Nouveau poste","Poste":")" +
+                    poste +
+                    R"(","Itineraire":"0 - {\"type\":\"namedpipe\",\"role\":\"client\"}\r\n)"
+                    R"(1 - {\"type\":\"namedpipe\",\"role\":\"server\"}\r\n"}})",
+                echec(1), echec(2), echec(3), refus("2025-03-07T23:59:58.050Z"),
+                R"({"timestamp":"2025-03-07T23:59:58.050Z","event":"DésactivationTrace",)"
+                R"("level":"information"})"}));
+  EXPECT_EQ(Lignes("BlacklistageAdmin/2025-03-08.log"),
+            (std::vector<std::string>{debut, refus("2025-03-08T00:00:00.007Z")}));
+}
+
 TEST_F(BlacklistageAdminServeur, SuccessesRaiseTheThresholdToFailuresPlusThree) {
   ASSERT_TRUE(Demander());
   Echec();

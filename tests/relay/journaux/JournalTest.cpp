@@ -114,6 +114,23 @@ TEST_F(Journal, CopiesGetTheirOwnLinesAndOnlyTheAskedOnesAreAnonymised) {
                                      "\"fields\":{\"poste\":\"#poste\"}}"});
 }
 
+TEST_F(Journal, AnAnonymisedCopyHidesEveryStringOfItsControlLinesButNotItsFirstLine) {
+  {
+    IPtr<IJournal> journal = Creer(u"Traces", "Traces/*.log");
+    journal->AjouterCopies(Copie(cjSiem), true);
+    journal->SetAnonymisateur(CreerReference<IAnonymisateur, TAnonymisateurEssai>());
+    journal->Activer(true);
+  }
+  EXPECT_EQ(
+      Lignes("Traces/siem-2025-03-07.log"),
+      (std::vector<std::string>{
+          "{\"event\":\"NouveauFichierLog\",\"level\":\"information\",\"version\":\"Traces "
+          "v0.0.0\",\"format\":0}",
+          "{\"timestamp\":\"#timestamp\",\"event\":\"#event\",\"level\":\"#level\",\"fields\":"
+          "{\"niveauLogCourant\":\"#niveauLogCourant\"},\"version\":\"#version\",\"format\":0}",
+          "{\"timestamp\":\"#timestamp\",\"event\":\"#event\",\"level\":\"#level\"}"}));
+}
+
 TEST_F(Journal, ALineBuiltInTheLastMillisecondOfADayLandsInThatDaysFile) {
   FHorloge.DefinirUTCMs(MsCalendrier(2025, 3, 7, 23, 59, 59, 999));
   {
@@ -130,6 +147,27 @@ TEST_F(Journal, ALineBuiltInTheLastMillisecondOfADayLandsInThatDaysFile) {
   EXPECT_EQ(
       Lignes("Minuit/2025-03-08.log"),
       std::vector<std::string>{"{\"timestamp\":\"2025-03-08T00:00:00.001Z\",\"level\":\"error\"}"});
+}
+
+TEST_F(Journal, TimeStampsAndFileNamesHoldToTheEndsOfTheCalendar) {
+  {
+    IPtr<IJournal> journal = Creer(u"Bornes", "Bornes/*.log");
+    journal->ActiverTracesControle(false);
+    journal->Activer(true);
+    // Before the calendar the entry is lost, and nothing raises.
+    for (const int64_t instant :
+         {int64_t(0), MsCalendrier(9999, 12, 31, 23, 59, 59, 999), int64_t(-1)}) {
+      FHorloge.DefinirUTCMs(instant);
+      journal->Error(journal->NouvelleEntree(lnError).get());
+    }
+  }
+  EXPECT_EQ(
+      Lignes("Bornes/1601-01-01.log"),
+      std::vector<std::string>{"{\"timestamp\":\"1601-01-01T00:00:00.000Z\",\"level\":\"error\"}"});
+  EXPECT_EQ(
+      Lignes("Bornes/9999-12-31.log"),
+      std::vector<std::string>{"{\"timestamp\":\"9999-12-31T23:59:59.999Z\",\"level\":\"error\"}"});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDossier / "Bornes"), {}), 2);
 }
 
 TEST_F(Journal, ANameIsRegisteredOncePerThreadAndFreedWithItsJournal) {

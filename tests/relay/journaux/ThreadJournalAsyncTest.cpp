@@ -80,6 +80,29 @@ TEST_F(ThreadJournalAsync, ABatchAboveTheMemoryBoundIsWrittenAtOnce) {
   EXPECT_EQ(std::filesystem::file_size(FDossier / "gros.log"), grande.size() + 2);
 }
 
+TEST_F(ThreadJournalAsync, LinesAreWrittenInOrderAndMadeUtf8EachOnItsOwn) {
+  constexpr size_t kBloc = TThreadJournalAsync::kTailleBloc;
+  const String fichier = Chemin("utf8.log");
+  const String pleine(kBloc - 2, u'x');  // with its CR LF, a whole block
+  const String longue(kBloc + 5, u'y');  // longer than a block
+  {
+    TPossede<TThreadJournalAsync> ecrivain = Demarrer();
+    ecrivain->AjouterTrace(u"d\u00e9but", fichier, true);
+    ecrivain->AjouterTrace(pleine, fichier, true);
+    // A lone high surrogate ending a line and a lone low one starting the next stay apart.
+    ecrivain->AjouterTrace(u"a\xD83D", fichier, true);
+    ecrivain->AjouterTrace(u"\xDE00z", fichier, true);
+    ecrivain->AjouterTrace(longue, fichier, true);
+    ecrivain->AjouterTrace(u"\U0001F600", fichier, true);
+  }
+  EXPECT_EQ(Lignes("utf8.log"),
+            (std::vector<std::string>{"premiere",
+                                      "d\xC3\xA9"
+                                      "but",
+                                      EnUtf8(pleine), "a\xEF\xBF\xBD", "\xEF\xBF\xBDz",
+                                      EnUtf8(longue), "\xF0\x9F\x98\x80"}));
+}
+
 // A folder of daily files, oldest first, each given its date as last write.
 class PurgeJournal : public EssaiJournaux {
  protected:
