@@ -50,11 +50,14 @@ void BM_NotificationUtilisateur(benchmark::State& AEtat) {
   BancReplique::Initialiser();
   ModuleCommunication.Initialiser();
   constexpr uint32_t kUtilisateurs = 1000;
-  const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteApplicationConsole>();
+  // One for the process: its end stops the application's idle services for good.
+  static const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteApplicationConsole>();
+  static int numero = 0;
   const auto fabrique =
       CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
           kTypeClientTous, attente, nullptr);
-  const String tube = u"\\\\.\\pipe\\Morvane\\Banc\\Notification\\1";
+  const String tube =
+      u"\\\\.\\pipe\\Morvane\\Banc\\Notification\\" + DepuisUtf8(std::to_string(++numero));
   const auto principal = CreerReference<TInterlocuteurServiceCommunication>(
       3 | 8,
       CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(

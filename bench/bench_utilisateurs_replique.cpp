@@ -5,8 +5,9 @@
 // second search of initial rows. Counters: x_lecture, the reload over the bare read; x_objectif,
 // x_lecture over its aim of 1.2 (at most 1 when met); octets_par_utilisateur, the image's size per
 // user; utilisateurs_max_message, the users at which one image no longer fits a 64 MiB message;
-// rss_max_mo, the process's peak resident size, which holds the stand-in's base and its image
-// beside the replica. The socket's share is measured by bench_appels (bytes over a local socket).
+// rechargement_ms and lecture_ms, each per iteration; rss_max_mo, the process's peak resident
+// size, which holds the stand-in's base, its image and the bare read's pair beside the replica.
+// The socket's share is measured by bench_appels (bytes over a local socket).
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,11 @@ void BM_RechargerRepliqueContreLecture(benchmark::State& AEtat) {
   const double parUtilisateur = double(image.size()) / double(nombre);
   AEtat.counters["octets_par_utilisateur"] = parUtilisateur;
   AEtat.counters["utilisateurs_max_message"] = double(64 << 20) / parUtilisateur;
+  const double iterations = double(AEtat.iterations());
+  AEtat.counters["rechargement_ms"] =
+      std::chrono::duration<double, std::milli>(rechargement).count() / iterations;
+  AEtat.counters["lecture_ms"] =
+      std::chrono::duration<double, std::milli>(lecture).count() / iterations;
   AEtat.counters["rss_max_mo"] = BancReplique::RssMaxMo();
 }
 BENCHMARK(BM_RechargerRepliqueContreLecture)

@@ -79,6 +79,11 @@ void BM_PremieresQuestionsSessions(benchmark::State& AEtat) {
       NsSessions(questions) / 1000 / double(AEtat.iterations() * nombre);
   registre->Arreter();
 }
-BENCHMARK(BM_PremieresQuestionsSessions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Each iteration first reloads the replica, untimed: a fixed count keeps the run short.
+BENCHMARK(BM_PremieresQuestionsSessions)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
