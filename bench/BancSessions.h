@@ -35,9 +35,10 @@ class TInstanciateurBanc final : public TImplemente<TObjetInterfacable, IInstanc
   }
 };
 
-// Without purge, trace journal or disconnection manager, as the relay makes it.
-inline IPtr<IGestionSessionsUtilisateurs> RegistreBanc() {
-  auto gestion = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
+// Without purge, trace journal or disconnection manager, as the relay makes it; no identity
+// instantiator yet.
+inline IPtr<IGestionSessionsUtilisateurs> RegistreRelais() {
+  return CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
       CreerReference<IInformationApplication, TInformationApplication>(
           u"VevezoQov", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
           TypeVersion{2026, 2, 6}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
@@ -45,6 +46,10 @@ inline IPtr<IGestionSessionsUtilisateurs> RegistreBanc() {
       CreerGestionSessionCourante(),
       CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
       nullptr);
+}
+
+inline IPtr<IGestionSessionsUtilisateurs> RegistreBanc() {
+  IPtr<IGestionSessionsUtilisateurs> gestion = RegistreRelais();
   gestion->AjouterInstanciateurQui(CreerReference<TInstanciateurBanc>());
   return gestion;
 }
