@@ -159,8 +159,8 @@ void TInterlocuteur::ChargerProxies(TGestionnaireInvocateursMultiplesCS* AGestio
     std::vector<TypeNotificationCSEnAttente> enAttente;
     enAttente.swap(FNotificationsEnAttente);
     for (const TypeNotificationCSEnAttente& notification : enAttente) {
-      TRequeteEnCours enCours(FIdSourceRequeteEnCours, FNumeroEchangeEnCours,
-                              notification.IdSource, 0);
+      TRequeteEnCours enCours(FIdSourceRequeteEnCours, FNumeroEchangeEnCours, notification.IdSource,
+                              0);
       FGestInvocateursCS.InvoquerService(notification.GuidService, notification.IndiceMethode,
                                          notification.Parametres, notification.DonneesAnnexes,
                                          FGestionDonneesAnnexes.get(), FContexteParent,
@@ -193,14 +193,16 @@ bool TInterlocuteur::AutoriserEnvoiNotification(const TGUID& AIdCible, int32_t A
   if ((AAutorisations & kNotificationCibleExclusive) && !FIdCibleExclusive.EstVide() &&
       AIdCible != FIdCibleExclusive)
     return false;
-  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   bool autoriser = true;
+  if (FAbonnes->Nombre() == 0) return autoriser;
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   FAbonnes->GetInvocateurDe<IAbonneInterlocuteur>()->SurEnvoiNotification(
       garde, AIdCible, AAutorisations, autoriser);
   return autoriser;
 }
 
 void TInterlocuteur::VerifierContraintesApplicatives() {
+  if (FAbonnes->Nombre() == 0) return;
   const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   // A subscriber may run a nested request, which changes the current source while it runs.
   const TGUID source = FIdSourceRequeteEnCours;
@@ -228,6 +230,8 @@ IPtr<IInterlocuteur> TInterlocuteur::CreerImage(int32_t ARoles,
 }
 
 void TInterlocuteur::Tracer(const String& AMessage) {
+  // Nobody to tell: the subscribers' multicast object is not made for nothing.
+  if (FAbonnes->Nombre() == 0) return;
   FAbonnes->GetInvocateurDe<IAbonneInterlocuteur>()->SurTrace(AMessage);
 }
 

@@ -23,7 +23,7 @@ class TObjInvocateurMultipleInterface::TInvocation : public TInvocationMultiple 
               IPtr<IInterface> AAbonne, int32_t ANumero, void* const* AArguments)
       : TInvocationMultiple(AException),
         FInvocateur(AInvocateur.CommeInterface()),
-        FConcentrateur(*AInvocateur.FConcentrateur),
+        FConcentrateur(AInvocateur.Concentrateur()),
         FAbonne(std::move(AAbonne)),
         FNumero(ANumero),
         FArguments(AArguments) {}
@@ -44,22 +44,36 @@ TObjInvocateurMultipleInterface::TObjInvocateurMultipleInterface(
     TypeGestionExceptionInvocationMultiple AGestion, TPileInvocationsMultiples* APile)
     : TImplemente(true),
       TBaseInvocateurMultiple(AGestion, APile),
+      FEntree(AEntree),
       FGuid(AEntree.Guid()),
-      FInfo(AInfo),
-      FConcentrateur(std::make_unique<TConcentrateur>(*this)) {
-  FConcentrateur->GenererInterface(AEntree, std::move(AInfo));
-}
+      FInfo(std::move(AInfo)) {}
 
 TObjInvocateurMultipleInterface::~TObjInvocateurMultipleInterface() = default;
 
+IPtr<IInfoServiceInvocable> TObjInvocateurMultipleInterface::GetInfoServiceInvocable() {
+  if (!FInfo)
+    FInfo =
+        CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(*FEntree.Declaration, 0);
+  return FInfo;
+}
+
+TObjInvocateurMultipleInterface::TConcentrateur& TObjInvocateurMultipleInterface::Concentrateur() {
+  if (!FConcentrateur) {
+    auto concentrateur = std::make_unique<TConcentrateur>(*this);
+    concentrateur->GenererInterface(FEntree, GetInfoServiceInvocable());
+    FConcentrateur = std::move(concentrateur);
+  }
+  return *FConcentrateur;
+}
+
 IPtr<IInterface> TObjInvocateurMultipleInterface::GetInvocateur() {
   void* objet = nullptr;
-  FConcentrateur->ChercherInterfaceGeneree(FGuid, &objet);
+  Concentrateur().ChercherInterfaceGeneree(FGuid, &objet);
   return IPtr<IInterface>::Adopter(static_cast<IInterface*>(objet));
 }
 
 bool TObjInvocateurMultipleInterface::TrouverInterface(const TGUID& AIid, void** AObjet) {
-  if (AIid == FGuid) return FConcentrateur->ChercherInterfaceGeneree(AIid, AObjet);
+  if (AIid == FGuid) return Concentrateur().ChercherInterfaceGeneree(AIid, AObjet);
   return TImplemente::TrouverInterface(AIid, AObjet);
 }
 
@@ -105,7 +119,5 @@ IPtr<IInvocateurMultipleInterface> InstancierInvocateurMultiple(
     const TEntreeServiceInvocable& AEntree, TypeGestionExceptionInvocationMultiple AGestion,
     TPileInvocationsMultiples* APile) {
   return CreerReference<IInvocateurMultipleInterface, TObjInvocateurMultipleInterface>(
-      AEntree,
-      CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(*AEntree.Declaration, 0),
-      AGestion, APile);
+      AEntree, nullptr, AGestion, APile);
 }

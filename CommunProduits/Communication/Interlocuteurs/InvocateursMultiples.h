@@ -107,7 +107,8 @@ struct KzTraitsInvocateurMultiple<TDelegue<S>> {
 template <class T>
 using IInvocateurMultiple = typename KzTraitsInvocateurMultiple<T>::Type;
 
-// Frees itself with its last reference. Its multicast object counts on it.
+// Frees itself with its last reference. Its multicast object counts on it. The description and
+// the multicast object are made when first asked for: an invoker that nobody calls costs little.
 class TObjInvocateurMultipleInterface
     : public TImplemente<TObjetInterfacable, IInvocateurMultipleInterface,
                          IAvecInfoServiceInvocable>,
@@ -115,7 +116,8 @@ class TObjInvocateurMultipleInterface
  public:
   KZ_CLASSE(TObjInvocateurMultipleInterface, TObjetInterfacable)
 
-  // AInfo concords with AEntree's declaration. APile null: a queue of its own.
+  // AInfo concords with AEntree's declaration; null, the declaration's own description. APile
+  // null: a queue of its own.
   TObjInvocateurMultipleInterface(const TEntreeServiceInvocable& AEntree,
                                   IPtr<IInfoServiceInvocable> AInfo,
                                   TypeGestionExceptionInvocationMultiple AGestion,
@@ -130,7 +132,7 @@ class TObjInvocateurMultipleInterface
   void Vider() override;
   void Suspendre() override { SuspendreAppels(); }
   void Reprendre() override { ReprendreAppels(); }
-  IPtr<IInfoServiceInvocable> GetInfoServiceInvocable() override { return FInfo; }
+  IPtr<IInfoServiceInvocable> GetInfoServiceInvocable() override;
 
   // Method ANumero on every subscriber, with the arguments at AArguments.
   void InvoquerMethode(int32_t ANumero, void* const* AArguments);
@@ -145,7 +147,10 @@ class TObjInvocateurMultipleInterface
 
   // The subscriber's interface of the GUID.
   IPtr<IInterface> InterfaceAbonne(const IPtr<IInterface>& AAbonne);
+  // The one that makes the multicast object, generated on the first call.
+  TConcentrateur& Concentrateur();
 
+  TEntreeServiceInvocable FEntree;
   TGUID FGuid;
   IPtr<IInfoServiceInvocable> FInfo;
   std::vector<IPtr<IInterface>> FAbonnes;

@@ -48,7 +48,7 @@ void DireConnexion(const IPtr<IInterlocuteur>& AX, const IPtr<IInterlocuteur>& A
 }
 
 void DireImages(const IPtr<IInterlocuteur>& AMoi, const TypeChangementsRoutage& AImages) {
-  if (AImages.ImagesParties.empty() && AImages.ImagesVenues.empty()) return;
+  if ((AImages.ImagesParties.empty() && AImages.ImagesVenues.empty()) || !AAbonnes(AMoi)) return;
   ++GNotices;
   IAbonneInterlocuteur* tous = AMoi->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>().get();
   for (const TGUID& id : AImages.ImagesParties) tous->SurSuppressionIdentifiantImage(id);
@@ -191,7 +191,8 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
       filtre.Etape = it->second.Etape;
     }
     if (filtre.Routes) {
-      const TGUID& cle = FIdentite.Isolation ? *filtre.Routes->Cles.begin() : plusPetitesCles[etape];
+      const TGUID& cle =
+          FIdentite.Isolation ? *filtre.Routes->Cles.begin() : plusPetitesCles[etape];
       if (!filtre.Enleves || cle < filtre.PlusPetiteCle) filtre.PlusPetiteCle = cle;
       filtre.Etape = IPtr<IIntermediaire>(filtre.Routes->Etape);
     }
@@ -236,7 +237,8 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
           for (const auto& [isolation, nombre] : filtre.Routes->Isolations) prendre(isolation);
         if (filtre.Enleves)
           for (const TGUID& isolation : filtre.Enleves->Isolations)
-            if (!filtre.Routes || !filtre.Routes->Isolations.contains(isolation)) prendre(isolation);
+            if (!filtre.Routes || !filtre.Routes->Isolations.contains(isolation))
+              prendre(isolation);
       } else {
         for (const auto& [isolation, groupe] : parIsolation)
           if (liste(isolation)) positions.insert(positions.end(), groupe.begin(), groupe.end());
@@ -323,7 +325,8 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
       } else {
         AjouterEtape(d.Infos, TypeInfoEtapeItineraire::DeCanal(d.Etape));
         std::vector<TypeInfoInterlocuteurConnectePortable> entrees;
-        for (const TypeInfoInterlocuteurConnecte& info : d.Infos) entrees.push_back(EnPortable(info));
+        for (const TypeInfoInterlocuteurConnecte& info : d.Infos)
+          entrees.push_back(EnPortable(info));
         EnvoyerRoutage(d.Etape, kAutorisationsDeclarations, entrees);
       }
     }
@@ -404,7 +407,8 @@ void TRoutageInterlocuteur::RetirerOrphelines(
     // The keys of the objects to drop, in key order.
     std::set<TGUID> cles;
     const auto prendre = [&](const IInterlocuteur* ACible) {
-      if (const std::set<TGUID>* ids = FRoutes.ClesVers(ACible)) cles.insert(ids->begin(), ids->end());
+      if (const std::set<TGUID>* ids = FRoutes.ClesVers(ACible))
+        cles.insert(ids->begin(), ids->end());
     };
     for (const IInterlocuteur* cible : FRoutes.CiblesSansOrigine()) prendre(cible);
     for (const IPtr<IInterlocuteur>& cible : FRoutes.PrendreCiblesArretees())

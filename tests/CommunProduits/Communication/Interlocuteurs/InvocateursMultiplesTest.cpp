@@ -169,6 +169,30 @@ TEST_F(TInvocateursMultiples, DeleguesComparesParObjetEtMethode) {
   EXPECT_EQ(Journal, (std::vector<std::string>{"r2:5", "r1:5"}));
 }
 
+// Made without a description, the invoker describes its declaration and makes its multicast
+// object only when first asked: the subscribers it took meanwhile get the calls, in their order.
+TEST_F(TInvocateursMultiples, SansDescriptionLObjetMultipleEstFaitAuPremierUsage) {
+  auto invocateur =
+      InstancierInvocateurMultiple(EntreeServiceInvocable<INotificationMultiple>(), geiAbandonner);
+  auto a = Abonne("a"), b = Abonne("b");
+  EXPECT_TRUE(invocateur->Ajouter(I(a)));
+  EXPECT_TRUE(invocateur->Ajouter(I(b), true));
+  EXPECT_EQ(invocateur->Nombre(), 2);
+  const IPtr<IInfoServiceInvocable> info =
+      As<IAvecInfoServiceInvocable>(invocateur)->GetInfoServiceInvocable();
+  EXPECT_EQ(info->GetGuidService(), INotificationMultiple::IID);
+  const IPtr<INotificationMultiple> multiple = Supports<INotificationMultiple>(invocateur);
+  ASSERT_TRUE(multiple);
+  EXPECT_EQ(multiple.get(), invocateur->GetInvocateurDe<INotificationMultiple>().get());
+  multiple->Signaler(3, u"y");
+  EXPECT_EQ(Journal, (std::vector<std::string>{"b:3y", "a:3y"}));
+  // The multicast object alone keeps its invoker.
+  invocateur = nullptr;
+  Journal.clear();
+  multiple->Signaler(4, u"");
+  EXPECT_EQ(Journal, (std::vector<std::string>{"b:4", "a:4"}));
+}
+
 TEST_F(TInvocateursMultiples, UnInvocateurParTypeParGestionnaire) {
   TGestionnaireInvocateursMultiples gestionnaire(geiPoursuivre);
   const auto parType = gestionnaire.GetInvocateur<INotificationMultiple>();
