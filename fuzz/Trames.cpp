@@ -35,6 +35,15 @@ const TBytes& CleSession() {
   static const TBytes cle{'c', 'l', 'e', ' ', 'd', 'e', ' ', 's', 'e', 's', 's', 'i', 'o', 'n'};
   return cle;
 }
+// A cipher starts again from its vector on every call: one of each serves every input.
+IChiffreur& ChiffreurInterne() {
+  static const IPtr<IChiffreur> chiffreur = CreerChiffreurAES(CleInterne(), std::nullopt);
+  return *chiffreur;
+}
+IChiffreur& ChiffreurSession() {
+  static const IPtr<IChiffreur> chiffreur = ChiffreurDepuisSecret(CleSession());
+  return *chiffreur;
+}
 
 class TLecteur {
  public:
@@ -63,8 +72,6 @@ class TLecteur {
 };
 
 TBytes MessageVersion17(TLecteur& ALecteur) {
-  const IPtr<IChiffreur> interne = CreerChiffreurAES(CleInterne(), std::nullopt);
-  const IPtr<IChiffreur> session = ChiffreurDepuisSecret(CleSession());
   std::vector<TypeSousMessage> sousMessages;
   while (ALecteur.Reste(6)) {
     const auto autorisations = static_cast<int32_t>(ALecteur.Entier(4));
@@ -72,7 +79,8 @@ TBytes MessageVersion17(TLecteur& ALecteur) {
     if (!ALecteur.Reste(taille)) break;
     const TBytes bloc = ALecteur.Octets(taille);
     sousMessages.push_back(
-        {autorisations, ((autorisations & 0x100) ? interne : session)->Chiffrer(bloc)});
+        {autorisations,
+         ((autorisations & 0x100) ? ChiffreurInterne() : ChiffreurSession()).Chiffrer(bloc)});
   }
   return ConstruireTrame(kVersionTrames, sousMessages);
 }
@@ -82,7 +90,7 @@ TBytes MessageVersion3(TLecteur& ALecteur) {
   const auto autorisations = static_cast<int32_t>(ALecteur.Entier(4));
   const auto echange = static_cast<int32_t>(ALecteur.Entier(4));
   const auto genre = static_cast<uint8_t>(ALecteur.Entier(1));
-  const TBytes chiffre = CreerChiffreurAES(CleInterne(), std::nullopt)->Chiffrer(ALecteur.Tout());
+  const TBytes chiffre = ChiffreurInterne().Chiffrer(ALecteur.Tout());
   TBytes message;
   EcrireEnTeteAncien(message, autorisations, echange, genre, chiffre.size());
   message.insert(message.end(), chiffre.begin(), chiffre.end());
@@ -111,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
   const auto connecteur = CreerReference<IntermediairesEssai::TConnecteurEssai>(
       mode % 2 ? kVersionAncienne : kVersionTrames);
   IPtr<TInterlocuteur> interlocuteur = ReferenceVers<TInterlocuteur>(&InterlocuteurReutilise());
-  ReinitialiserInterlocuteur(*interlocuteur);
+  interlocuteur->Reinitialiser();
   TListeIntermediaires liste;
   const IPtr<IConnecteurServiceCommunication> commeConnecteur(connecteur.get());
   auto intermediaire = CreerReference<TIntermediaireServiceCommunication>(
