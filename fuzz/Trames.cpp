@@ -7,7 +7,8 @@
 //      key behind a legacy head;
 //   2  the rest as a raw version 17 channel message (the frame reader, the ciphers' failures);
 //   3  the rest as a raw version 3 channel message (the legacy head's reader).
-// The interlocutor behind the intermediary is reset between inputs.
+// The interlocutor behind the intermediary, and the intermediary of each version, are reset
+// between inputs.
 // Integers are little-endian.
 
 #include <cstddef>
@@ -97,6 +98,30 @@ TBytes MessageVersion3(TLecteur& ALecteur) {
   return message;
 }
 
+// One connector and intermediary per version, made once and reopened for each input.
+struct TCanalFuzz {
+  explicit TCanalFuzz(int32_t AVersion)
+      : Connecteur(CreerReference<IntermediairesEssai::TConnecteurEssai>(AVersion)) {
+    const IPtr<IConnecteurServiceCommunication> commeConnecteur(Connecteur.get());
+    Intermediaire = CreerReference<TIntermediaireServiceCommunication>(
+        IPtr<IInterlocuteur>(&InterlocuteurReutilise()), Liste, commeConnecteur,
+        CreerReference<TAiguillageIntermediaires>(commeConnecteur), kCanal, u"{\"type\":\"fuzz\"}");
+    Intermediaire->Fermer();
+    Liste.clear();
+  }
+
+  IPtr<IntermediairesEssai::TConnecteurEssai> Connecteur;
+  TListeIntermediaires Liste;
+  IPtr<TIntermediaireServiceCommunication> Intermediaire;
+};
+
+TCanalFuzz& CanalFuzz(int32_t AVersion) {
+  // Kept for the whole run, as the interlocutor they reach.
+  static TCanalFuzz* const trames = new TCanalFuzz(kVersionTrames);
+  static TCanalFuzz* const ancien = new TCanalFuzz(kVersionAncienne);
+  return AVersion == kVersionTrames ? *trames : *ancien;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -116,20 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
                    : mode == 1 ? MessageVersion3(lecteur)
                                : lecteur.Tout();
 
-  const auto connecteur = CreerReference<IntermediairesEssai::TConnecteurEssai>(
-      mode % 2 ? kVersionAncienne : kVersionTrames);
+  TCanalFuzz& canal = CanalFuzz(mode % 2 ? kVersionAncienne : kVersionTrames);
   IPtr<TInterlocuteur> interlocuteur = ReferenceVers<TInterlocuteur>(&InterlocuteurReutilise());
   interlocuteur->Reinitialiser();
-  TListeIntermediaires liste;
-  const IPtr<IConnecteurServiceCommunication> commeConnecteur(connecteur.get());
-  auto intermediaire = CreerReference<TIntermediaireServiceCommunication>(
-      IPtr<IInterlocuteur>(interlocuteur.get()), liste, commeConnecteur,
-      CreerReference<TAiguillageIntermediaires>(commeConnecteur), kCanal, u"{\"type\":\"fuzz\"}");
-  intermediaire->SetCle(CleSession());
-  connecteur->Recevoir(kCanal, std::move(message));
-  connecteur->Tour();
-  intermediaire->Fermer();
-  intermediaire = nullptr;
-  liste.clear();
+  canal.Connecteur->Envois.clear();
+  canal.Connecteur->Fermetures.clear();
+  canal.Intermediaire->Rouvrir(IPtr<IInterlocuteur>(interlocuteur.get()), kCanal);
+  canal.Intermediaire->SetCle(CleSession());
+  canal.Connecteur->Recevoir(kCanal, std::move(message));
+  canal.Connecteur->Tour();
+  canal.Intermediaire->Fermer();
+  canal.Liste.clear();
   return 0;
 }
