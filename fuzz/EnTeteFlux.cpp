@@ -1,6 +1,8 @@
 // Cuts arbitrary bytes with the stream cutter, as reads of sizes the input chooses, and checks the
 // messages and the refusal against a plain splitter, and the memory held against its bound. The
 // first byte gives how many of the next bytes are read sizes (1 to 8); the rest is the stream.
+// Past a message's first 16 reads, each 16 reads double those sizes, so that a long body costs a
+// few hundred reads, not one per byte; they start again from the chosen sizes after each message.
 
 #include <algorithm>
 #include <cstddef>
@@ -31,13 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
 
   const TDecoupageReference reference = DecouperReference(flux, kTailleMax);
   TDecoupeurFlux decoupeur(kTailleMax);
-  size_t position = 0, nbMessages = 0, consommes = 0, lecture = 0;
+  size_t position = 0, nbMessages = 0, consommes = 0, lecture = 0, lecturesMessage = 0;
   bool refuse = false;
   while (position < flux.size() && !refuse) {
     const std::span<uint8_t> zone = decoupeur.ZoneLecture();
     Verifier(!zone.empty());
-    const size_t n = std::min(
-        {zone.size(), size_t{tailles[lecture++ % nbTailles]} * 97 + 1, flux.size() - position});
+    const size_t taille = (size_t{tailles[lecture++ % nbTailles]} * 97 + 1)
+                          << std::min<size_t>(lecturesMessage++ / 16, 20);
+    const size_t n = std::min(std::min(zone.size(), taille), flux.size() - position);
     std::memcpy(zone.data(), flux.data() + position, n);
     position += n;
     decoupeur.Recevoir(n);
@@ -51,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
       }
       Verifier(nbMessages < reference.Messages.size() && message == reference.Messages[nbMessages]);
       ++nbMessages;
+      lecturesMessage = 0;
       consommes += EnTeteFlux::kTaille + message.size();
     }
     Verifier(decoupeur.OctetsRetenus() <=

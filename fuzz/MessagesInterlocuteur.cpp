@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
       static_cast<int32_t>(uint32_t{AOctets[0]} | uint32_t{AOctets[1]} << 8 |
                            uint32_t{AOctets[2]} << 16 | uint32_t{AOctets[3]} << 24);
   IPtr<TInterlocuteur> interlocuteur = ReferenceVers<TInterlocuteur>(&InterlocuteurReutilise());
-  ReinitialiserInterlocuteur(*interlocuteur);
+  interlocuteur->Reinitialiser();
   auto canal = CreerReference<TBoutCanalMemoire>(TJson::object());
   const IPtr<IIntermediaire> etape(static_cast<IIntermediaire*>(canal.get()));
   interlocuteur->GetTableRoutage().Inserer(
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
               false});
   try {
     interlocuteur->TraiterMessage(etape, kPair, interlocuteur->GetIdentifiant(), 1, autorisations,
-                                  TBytes(AOctets + 4, AOctets + ATaille));
+                                  std::span<const uint8_t>(AOctets + 4, ATaille - 4));
   } catch (const std::exception&) {
   }
   return 0;

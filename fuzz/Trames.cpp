@@ -7,7 +7,8 @@
 //      key behind a legacy head;
 //   2  the rest as a raw version 17 channel message (the frame reader, the ciphers' failures);
 //   3  the rest as a raw version 3 channel message (the legacy head's reader).
-// The interlocutor behind the intermediary is reset between inputs.
+// The interlocutor behind the intermediary, and the intermediary of each version, are reset
+// between inputs.
 // Integers are little-endian.
 
 #include <cstddef>
@@ -34,6 +35,15 @@ const TBytes& CleInterne() {
 const TBytes& CleSession() {
   static const TBytes cle{'c', 'l', 'e', ' ', 'd', 'e', ' ', 's', 'e', 's', 's', 'i', 'o', 'n'};
   return cle;
+}
+// A cipher starts again from its vector on every call: one of each serves every input.
+IChiffreur& ChiffreurInterne() {
+  static const IPtr<IChiffreur> chiffreur = CreerChiffreurAES(CleInterne(), std::nullopt);
+  return *chiffreur;
+}
+IChiffreur& ChiffreurSession() {
+  static const IPtr<IChiffreur> chiffreur = ChiffreurDepuisSecret(CleSession());
+  return *chiffreur;
 }
 
 class TLecteur {
@@ -63,8 +73,6 @@ class TLecteur {
 };
 
 TBytes MessageVersion17(TLecteur& ALecteur) {
-  const IPtr<IChiffreur> interne = CreerChiffreurAES(CleInterne(), std::nullopt);
-  const IPtr<IChiffreur> session = ChiffreurDepuisSecret(CleSession());
   std::vector<TypeSousMessage> sousMessages;
   while (ALecteur.Reste(6)) {
     const auto autorisations = static_cast<int32_t>(ALecteur.Entier(4));
@@ -72,7 +80,8 @@ TBytes MessageVersion17(TLecteur& ALecteur) {
     if (!ALecteur.Reste(taille)) break;
     const TBytes bloc = ALecteur.Octets(taille);
     sousMessages.push_back(
-        {autorisations, ((autorisations & 0x100) ? interne : session)->Chiffrer(bloc)});
+        {autorisations,
+         ((autorisations & 0x100) ? ChiffreurInterne() : ChiffreurSession()).Chiffrer(bloc)});
   }
   return ConstruireTrame(kVersionTrames, sousMessages);
 }
@@ -82,11 +91,35 @@ TBytes MessageVersion3(TLecteur& ALecteur) {
   const auto autorisations = static_cast<int32_t>(ALecteur.Entier(4));
   const auto echange = static_cast<int32_t>(ALecteur.Entier(4));
   const auto genre = static_cast<uint8_t>(ALecteur.Entier(1));
-  const TBytes chiffre = CreerChiffreurAES(CleInterne(), std::nullopt)->Chiffrer(ALecteur.Tout());
+  const TBytes chiffre = ChiffreurInterne().Chiffrer(ALecteur.Tout());
   TBytes message;
   EcrireEnTeteAncien(message, autorisations, echange, genre, chiffre.size());
   message.insert(message.end(), chiffre.begin(), chiffre.end());
   return message;
+}
+
+// One connector and intermediary per version, made once and reopened for each input.
+struct TCanalFuzz {
+  explicit TCanalFuzz(int32_t AVersion)
+      : Connecteur(CreerReference<IntermediairesEssai::TConnecteurEssai>(AVersion)) {
+    const IPtr<IConnecteurServiceCommunication> commeConnecteur(Connecteur.get());
+    Intermediaire = CreerReference<TIntermediaireServiceCommunication>(
+        IPtr<IInterlocuteur>(&InterlocuteurReutilise()), Liste, commeConnecteur,
+        CreerReference<TAiguillageIntermediaires>(commeConnecteur), kCanal, u"{\"type\":\"fuzz\"}");
+    Intermediaire->Fermer();
+    Liste.clear();
+  }
+
+  IPtr<IntermediairesEssai::TConnecteurEssai> Connecteur;
+  TListeIntermediaires Liste;
+  IPtr<TIntermediaireServiceCommunication> Intermediaire;
+};
+
+TCanalFuzz& CanalFuzz(int32_t AVersion) {
+  // Kept for the whole run, as the interlocutor they reach.
+  static TCanalFuzz* const trames = new TCanalFuzz(kVersionTrames);
+  static TCanalFuzz* const ancien = new TCanalFuzz(kVersionAncienne);
+  return AVersion == kVersionTrames ? *trames : *ancien;
 }
 
 }  // namespace
@@ -108,20 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AOctets, size_t ATaille) {
                    : mode == 1 ? MessageVersion3(lecteur)
                                : lecteur.Tout();
 
-  const auto connecteur = CreerReference<IntermediairesEssai::TConnecteurEssai>(
-      mode % 2 ? kVersionAncienne : kVersionTrames);
+  TCanalFuzz& canal = CanalFuzz(mode % 2 ? kVersionAncienne : kVersionTrames);
   IPtr<TInterlocuteur> interlocuteur = ReferenceVers<TInterlocuteur>(&InterlocuteurReutilise());
-  ReinitialiserInterlocuteur(*interlocuteur);
-  TListeIntermediaires liste;
-  const IPtr<IConnecteurServiceCommunication> commeConnecteur(connecteur.get());
-  auto intermediaire = CreerReference<TIntermediaireServiceCommunication>(
-      IPtr<IInterlocuteur>(interlocuteur.get()), liste, commeConnecteur,
-      CreerReference<TAiguillageIntermediaires>(commeConnecteur), kCanal, u"{\"type\":\"fuzz\"}");
-  intermediaire->SetCle(CleSession());
-  connecteur->Recevoir(kCanal, std::move(message));
-  connecteur->Tour();
-  intermediaire->Fermer();
-  intermediaire = nullptr;
-  liste.clear();
+  interlocuteur->Reinitialiser();
+  canal.Connecteur->Envois.clear();
+  canal.Connecteur->Fermetures.clear();
+  canal.Intermediaire->Rouvrir(IPtr<IInterlocuteur>(interlocuteur.get()), kCanal);
+  canal.Intermediaire->SetCle(CleSession());
+  canal.Connecteur->Recevoir(kCanal, std::move(message));
+  canal.Connecteur->Tour();
+  canal.Intermediaire->Fermer();
+  canal.Liste.clear();
   return 0;
 }

@@ -121,9 +121,33 @@ void TInterlocuteur::SetActif(bool AActif) {
   if (FEstImage) FEtatProxies = kProxiesNonCharges;
   FContexte = nullptr;
   FRoutage.Desactiver();
+  AnnulerEchanges();
+  ActiverConnecteur(false);
+}
+
+void TInterlocuteur::Reinitialiser() {
+  const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
+  // An image has no services of its own, and an inactive interlocutor has lost its own.
+  const bool garderServices = !FEstImage && EstActif();
+  if (garderServices) {
+    FContexte = nullptr;
+    FRoutage.Desactiver();
+    AnnulerEchanges();
+  } else {
+    SetActif(false);
+  }
+  // Refused sources went with their routes.
+  FNotificationsEnAttente.clear();
+  FIdCibleExclusive = TGUID();
+  if (garderServices)
+    FRoutage.Activer();
+  else
+    SetActif(true);
+}
+
+void TInterlocuteur::AnnulerEchanges() {
   if (!FGestionnaireReponses->EstVide())
     FGestionnaireReponses->Annuler(0, true, ChargerChaine(Interlocuteur_RS_CanalFerme));
-  ActiverConnecteur(false);
 }
 
 void TInterlocuteur::ViderProxies() {

@@ -84,6 +84,10 @@ class TInterlocuteur
   IPtr<IContexteSerialisation> GetContexteSerialisation() override;
   bool EstActif() override { return FRoutage.EstActif(); }
   void SetActif(bool AActif) override;
+  // Active again with what its peers left behind gone, as after a deactivation and an
+  // activation: routes, images, pending exchanges, refused sources, waiting notifications, the
+  // exclusive target. Its services, subscribers and connector stay as they are.
+  void Reinitialiser();
   IPtr<IConnecteurInterlocuteur> GetConnecteur() override {
     return FEstImage ? nullptr : FConnecteur;
   }
@@ -158,6 +162,7 @@ class TInterlocuteur
   static constexpr uint8_t kProxiesCharges = 2;
 
   void ViderProxies();
+  void AnnulerEchanges();
 
   // IHoteRoutage
   IPtr<IInterlocuteur> InterlocuteurRoute() override { return ReferenceVers<IInterlocuteur>(this); }

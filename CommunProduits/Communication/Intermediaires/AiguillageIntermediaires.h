@@ -19,6 +19,7 @@ class TAiguillageIntermediaires : public TImplemente<TObjetInterfacable, IAbonne
   explicit TAiguillageIntermediaires(IPtr<IConnecteurServiceCommunication> AConnecteur)
       : TImplemente(true), FConnecteur(std::move(AConnecteur)) {}
 
+  const IPtr<IConnecteurServiceCommunication>& GetConnecteur() const { return FConnecteur; }
   // The delegates of the intermediary of ACanal; its first turn comes at the next check.
   void Inscrire(uint64_t ACanal, IPtr<IAbonneCommunication> AAbonne,
                 IPtr<IAbonneServiceAvecDemandesDifferees> AAbonneDemandes);

@@ -54,8 +54,12 @@ TIntermediaireServiceCommunication::TIntermediaireServiceCommunication(
       FCanal(ACanal),
       FInfoProtection(ANomCanal.empty() ? nullptr : RefJsonObjectDepuisChaine(ANomCanal)),
       FChiffreurInterne(ChiffreurInterne()) {
+  Ouvrir();
+}
+
+void TIntermediaireServiceCommunication::Ouvrir() {
   if (FVersionProtocole == kVersionAncienne) {
-    FIdInterlocuteur = AInterlocuteur->GetIdentifiant();
+    FIdInterlocuteur = FInterlocuteur->GetIdentifiant();
     FIdPairAncien = NouveauGuid();
   }
   FReference = CreerReference<IReferenceIndirecte<TIntermediaireServiceCommunication>,
@@ -69,12 +73,33 @@ TIntermediaireServiceCommunication::TIntermediaireServiceCommunication(
   // Joins the list last: nothing may hold an object whose construction fails.
   try {
     FAiguillage->Inscrire(FCanal, FAbonneCommunication, FAbonneDemandesDifferees);
-    AListe.push_back(CommeIntermediaire());
+    FListeNonConfirmes->push_back(CommeIntermediaire());
   } catch (...) {
     FReference->SetObjet(nullptr);
     FAiguillage->Desinscrire(FCanal);
+    FCanal = kCanalService;
+    FAbonneDemandesDifferees = nullptr;
+    FAbonneCommunication = nullptr;
+    FConnecteur = nullptr;
+    FInterlocuteur = nullptr;
     throw;
   }
+}
+
+void TIntermediaireServiceCommunication::Rouvrir(const IPtr<IInterlocuteur>& AInterlocuteur,
+                                                 uint64_t ACanal) {
+  Fermer();
+  FInterlocuteur = AInterlocuteur;
+  FConnecteur = FAiguillage->GetConnecteur();
+  FCanal = ACanal;
+  FNonConfirme = true;
+  FChiffreurSession = nullptr;
+  FIdSourceDerniereRequete = TGUID();
+  FRequeteEnReception = false;
+  FCleEnAttentePair = false;
+  FOctetsAttenteCle = 0;
+  FDerniereActivite = 0;
+  Ouvrir();
 }
 
 TIntermediaireServiceCommunication::~TIntermediaireServiceCommunication() {

@@ -69,6 +69,11 @@ class TIntermediaireServiceCommunication
 
   // Once; later calls do nothing.
   void Fermer();
+  // Closes it if open, then opens it again on ACanal of the same connector for AInterlocuteur,
+  // as newly made with its channel name: nothing of the last peer is left, not even the session
+  // key. Keeps the built-in cipher and the parsed name, so that a caller that hands one peer's
+  // bytes after another's (the fuzz targets) does not build them again.
+  void Rouvrir(const IPtr<IInterlocuteur>& AInterlocuteur, uint64_t ACanal);
 
   // The connector's events, for every channel: each acts on its own channel only.
   void TraiterFermetureCanal(uint64_t ACanal);
@@ -85,6 +90,8 @@ class TIntermediaireServiceCommunication
   ~TIntermediaireServiceCommunication() override;
 
  private:
+  // Joins the dispatcher and the list of unconfirmed intermediaries; on failure, stays closed.
+  void Ouvrir();
   // Appends to ASortie the pieces as one block, deflated with 0x400, then ciphered.
   void CompresserChiffrer(std::span<const std::span<const uint8_t>> AMorceaux,
                           int32_t AAutorisations, TBytes& ASortie);

@@ -5,6 +5,7 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/ArretCommunicationEssai.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/DeclarationsEssai.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
 
 namespace {
@@ -491,6 +492,82 @@ TEST_F(InterlocuteursParCanal, MalformedMessagesAreRefusedWithTheirText) {
                           EExceptionSerialisable, c.Message);
   }
   EXPECT_EQ(Service->Appels, 0);
+}
+
+// What B answers on a channel of its own to the same messages, from a peer routed there: its
+// identifier written "moi", and of a declarations message sent only its entry count, since the
+// images it declares are new each time.
+std::vector<std::string> Reponses(const IPtr<TInterlocuteur>& AInterlocuteur) {
+  const TGUID pair{"{0A5C7E21-3B94-4D6F-8E02-71C9A4B3D5E6}"};
+  const TGUID moi = AInterlocuteur->GetIdentifiant();
+  auto canal = CreerReference<TIntermediaireEssai>();
+  const IPtr<IIntermediaire> etape(canal.get());
+  AInterlocuteur->GetTableRoutage().Inserer(
+      pair, {IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(AInterlocuteur.get())),
+             TGUID(),
+             etape,
+             {},
+             false});
+  const auto recevoir = [&](const TGUID& ASource, const TGUID& ACible, int32_t AAutorisations,
+                            const TBytes& AOctets) {
+    AInterlocuteur->TraiterMessage(etape, ASource, ACible, 1, AAutorisations, AOctets);
+  };
+  recevoir(pair, moi, 0x4, EcrireMessageRequete(IServiceEssai::IID, 3, {}, {}));
+  recevoir(
+      pair, moi, 0x8104,
+      EcrireMessageRequete(IServiceGestionProxies::IID, 3, TBytes{0xFF, 0xFF, 0xFF, 0xFF}, {}));
+  recevoir(DeclarationsEssai::GuidNumero(1), moi, 0x4,
+           EcrireMessageRequete(IServiceEssai::IID, 3, {}, {}));
+  recevoir(pair, DeclarationsEssai::GuidNumero(2), 0x4,
+           EcrireMessageRequete(IServiceEssai::IID, 3, {}, {}));
+  recevoir(pair, moi, kMessageReponse, EcrireMessageReponse(0, TBytes{7}));
+  recevoir(DeclarationsEssai::kDeclarant, kCibleDeclarationsRoutage, kAutorisationsDeclarations,
+           DeclarationsEssai::DeclarationsPairs(3));
+
+  const auto texte = [&](const TGUID& AId) { return AId == moi ? "moi" : AId.TexteUtf8(); };
+  std::vector<std::string> reponses;
+  for (const TIntermediaireEssai::TMessage& m : canal->Messages)
+    reponses.push_back(texte(m.Source) + " " + texte(m.Cible) + " " +
+                       std::to_string(m.NumeroEchange) + " " + std::to_string(m.Autorisations) +
+                       " " +
+                       (m.Autorisations == kAutorisationsDeclarations
+                            ? std::to_string(LireDeclarationsRoutage(m.Octets).InfoConnectes.size())
+                            : EnHexa(m.Octets)));
+  reponses.push_back(std::to_string(AInterlocuteur->GetTableRoutage().Nombre()) + " routes, " +
+                     std::to_string(AInterlocuteur->GetInterlocuteursAccessibles().size()) +
+                     " accessibles");
+  return reponses;
+}
+
+// The fuzz targets reuse one interlocutor this way.
+TEST_F(Interlocuteurs, AfterAResetItAnswersAsAFreshOneAndKeepsItsServices) {
+  const TGUID pair{"{0A5C7E21-3B94-4D6F-8E02-71C9A4B3D5E6}"};
+  const std::vector<std::string> avant = Reponses(B);
+  const std::vector<IPtr<IInterlocuteur>> images = B->GetInterlocuteursAccessibles();
+  ASSERT_EQ(images.size(), 3u);
+  int32_t numero = 0;
+  IPtr<TAbonneEssai> abonne = Attendre(B, pair, numero);
+  ASSERT_EQ(numero, 1) << "the answer the next messages hold";
+  B->BloquerSource(pair, 0, u"refusé");
+  B->SetIdCibleExclusive(pair);
+
+  B->Reinitialiser();
+  EXPECT_TRUE(B->EstActif());
+  EXPECT_TRUE(abonne->Termine);
+  EXPECT_TRUE(abonne->Abandon);
+  for (const IPtr<IInterlocuteur>& image : images) EXPECT_FALSE(image->EstActif());
+  EXPECT_TRUE(B->GetIdCibleExclusive().EstVide());
+
+  IPtr<TInterlocuteur> neuf = NouvelInterlocuteur();
+  IPtr<TServiceEssai> service = CreerServiceInvocable<TServiceEssai>(neuf->GetListeProxies());
+  const std::vector<std::string> attendues = Reponses(neuf);
+  EXPECT_EQ(Reponses(B), attendues);
+  EXPECT_EQ(avant, attendues);
+  EXPECT_EQ(Service->Appels, 2);
+  B->Reinitialiser();
+  EXPECT_EQ(Reponses(B), attendues) << "twice";
+  service = nullptr;
+  neuf->Fermer();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "tests/CommunProduits/Communication/Intermediaires/IntermediairesEssai.h"
@@ -284,6 +287,62 @@ TEST_F(Intermediaire, SaDestructionFermeLeCanal) {
       IPtr<IInterlocuteur>(Interlocuteur.get()), Liste,
       IPtr<IConnecteurServiceCommunication>(Connecteur.get()), Aiguillage, kCanal, u"");
   EXPECT_EQ(Intermediaire_->GetInfoProtection(), nullptr);
+}
+
+// Whatever the last peer left, a reopened channel reads and answers the next one's bytes as a
+// channel made for it: with and without a session key set after the reopening.
+TEST_F(Intermediaire, UnCanalRouvertTraiteLaSuiteCommeUnCanalNeuf) {
+  const auto suite = [&](bool AAvecCle) {
+    Interlocuteur->Recus.clear();
+    Connecteur->Envois.clear();
+    Connecteur->Fermetures.clear();
+    Abonne->Erreurs.clear();
+    std::vector<std::string> effets{"liste " + std::to_string(Liste.size())};
+    if (AAvecCle) Intermediaire_->SetCle(CleSessionEssai());
+    Recevoir({SousMessage(0x104, {1}, 5), SousMessage(0x4, {2}, 6)});
+    Connecteur->Tour();
+    if (!EstFerme()) Envoyer(0x4, {3});
+    for (const TMessageRecu& recu : Interlocuteur->Recus)
+      effets.push_back("reçu " + std::to_string(recu.Autorisations) + " " +
+                       std::to_string(recu.IdEchange) + " " + EnHexa(recu.Octets));
+    for (const TConnecteurEssai::TEnvoi& envoi : Connecteur->Envois)
+      effets.push_back("envoi " + std::to_string(envoi.IdEchange) + " " + EnHexa(envoi.Donnees));
+    for (const TConnecteurEssai::TFermeture& fermeture : Connecteur->Fermetures)
+      effets.push_back("fermeture " + EnUtf8(fermeture.Raison));
+    effets.push_back("erreurs " + std::to_string(Abonne->Erreurs.size()));
+    return effets;
+  };
+  const struct {
+    const char* Cas;
+    std::function<void()> Passe;
+  } passes[] = {
+      {"jamais rien reçu", [] {}},
+      {"fermé par une trame mal formée",
+       [&] {
+         Connecteur->Recevoir(kCanal, {17, 0, 0});
+       }},
+      {"confirmé, une autre clé, un lot et une réponse à renvoyer",
+       [&] {
+         Intermediaire_->SetCle({1, 2, 3});
+         Recevoir({SousMessage(0x104, {9}, 1)});
+         Envoyer(0x24);
+         Envoyer(0x48);
+       }},
+  };
+  for (const bool avecCle : {false, true}) {
+    for (const auto& passe : passes) {
+      SCOPED_TRACE(std::string(passe.Cas) + (avecCle ? ", avec clé" : ", sans clé"));
+      TearDown();
+      Interlocuteur = CreerReference<TInterlocuteurEnregistreur>();
+      RemplacerConnecteur(17);
+      SetUp();
+      const std::vector<std::string> neuf = suite(avecCle);
+      Intermediaire_->Rouvrir(IPtr<IInterlocuteur>(Interlocuteur.get()), kCanal);
+      passe.Passe();
+      Intermediaire_->Rouvrir(IPtr<IInterlocuteur>(Interlocuteur.get()), kCanal);
+      EXPECT_EQ(suite(avecCle), neuf);
+    }
+  }
 }
 
 TEST_F(Intermediaire, UnEchecDEnvoiDuLotOuDuMaintienEnVieEstAvale) {
