@@ -34,10 +34,15 @@ void TKzThread::Principal() {
   } catch (...) {
     exceptionFin = std::current_exception();
   }
-  std::lock_guard verrou(FVerrou);
-  FExceptionFin = std::move(exceptionFin);
-  FFini = true;
-  FCondition.notify_all();
+  {
+    std::lock_guard verrou(FVerrou);
+    FExceptionFin = std::move(exceptionFin);
+    FFini = true;
+    FCondition.notify_all();
+  }
+  // The main thread may be asleep until this end (a service collecting the outcome at idle time).
+  // Safe after FFini: the owner joins before anything is destroyed, so this call ends first.
+  ReveillerThreadPrincipal();
 }
 
 void TKzThread::SignalerFinInitialisation() {

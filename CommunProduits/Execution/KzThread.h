@@ -14,8 +14,10 @@
 // AttendreFinInitialisation, until the body has called SignalerFinInitialisation or has ended.
 //
 // The worker wakes the main thread through the controller's IReveilThread, else through the
-// main-thread wake-up hook. The controller's reference is taken on the creating (main) thread and
-// released after the join: the worker never counts references of main-thread objects.
+// main-thread wake-up hook, and does so once more when its body has returned (GetFini is then
+// true), so that a wait for its end needs no other wake-up. The controller's reference is taken on
+// the creating (main) thread and released after the join: the worker never counts references of
+// main-thread objects.
 //
 // Freed with Detruire, on the thread that owns it: the terminated flag is set and the thread
 // joined before anything is destroyed, so a descendant's members outlive its body. A body that

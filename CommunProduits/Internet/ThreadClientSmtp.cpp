@@ -158,11 +158,5 @@ TypeCourriersSmtp TThreadClientSmtp::RecupererCourriersNonSoumis() {
   return std::exchange(FCourriers, {});
 }
 
-void TThreadClientSmtp::Execute() {
-  // The controlling thread is woken once more at the end, whatever ended the session.
-  struct TReveilFinal {
-    TThreadClientSmtp& Thread;
-    ~TReveilFinal() { Thread.ReveillerThreadPrincipal(); }
-  } reveilFinal{*this};
-  FClientSmtp->EnvoyerTout();
-}
+// The base wakes the controlling thread once more when this ends, whatever ended the session.
+void TThreadClientSmtp::Execute() { FClientSmtp->EnvoyerTout(); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
+#include "CommunProduits/Execution/ServiceVeskGestionThreadSecondaire.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "tests/CommunProduits/Execution/ThreadsScriptes.h"
 #include "tests/Support/Support.h"
@@ -33,12 +34,12 @@ IPtr<IConditionFinDAttente> Condition(std::function<bool()> AScript) {
   return CreerReference<IConditionFinDAttente, TConditionScriptee>(std::move(AScript));
 }
 
-// Holds once AFin is set; its first check releases ADepart, so that the other thread acts while
-// the wait is under way.
-IPtr<IConditionFinDAttente> QuandFin(std::atomic<bool>& AFin, std::latch& ADepart) {
-  return Condition([&AFin, &ADepart, premiere = true]() mutable {
+// Holds once AFin does; its first check releases ADepart, so that the other thread acts while the
+// wait is under way.
+IPtr<IConditionFinDAttente> QuandFin(std::function<bool()> AFin, std::latch& ADepart) {
+  return Condition([AFin = std::move(AFin), &ADepart, premiere = true]() mutable {
     if (std::exchange(premiere, false)) ADepart.count_down();
-    return AFin.load();
+    return AFin();
   });
 }
 
@@ -51,6 +52,34 @@ class TReveilEspion : public TImplemente<TObjetInterfacable, IReveilThread> {
   void ActiverReveilSurInactiviteLongue() override {}
   void DesactiverReveilSurInactiviteLongue() override {}
   std::atomic<TObject*> Emetteur = nullptr;
+};
+
+// Waits on AAttente until ACondition holds. Should the wake-up be lost, a second one 10 s later
+// ends the sleep: the result is then false.
+bool AttendreSansPerteDeReveil(IAttente& AAttente, const IPtr<IConditionFinDAttente>& ACondition) {
+  std::atomic<bool> finie = false;
+  std::atomic<bool> delaiDepasse = false;
+  std::thread garde([&] {
+    for (int i = 0; i < 1000 && !finie; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (finie) return;
+    delaiDepasse = true;
+    AAttente.Reveiller(nullptr);
+  });
+  AAttente.Attendre(ACondition, 0);
+  finie = true;
+  garde.join();
+  return !delaiDepasse;
+}
+
+// Collects its worker's end at idle time, as the services of long blocking work do.
+class TServiceTravailLong : public TServiceTraitementLongBloquantThreadSecondaire {
+ public:
+  KZ_CLASSE(TServiceTravailLong, TServiceTraitementLongBloquantThreadSecondaire)
+  bool Traite = false;
+
+ protected:
+  void TraiterFinThread() override { Traite = true; }
 };
 
 class ReveilReel : public ::testing::Test {
@@ -68,21 +97,9 @@ TEST_F(ReveilReel, ReveillerFromAnotherThreadEndsAnUnlimitedSleep) {
     fin = true;
     cible->Reveiller(nullptr);
   });
-  // Should the wake-up be lost, a second one 10 s later ends the sleep and fails the test.
-  std::atomic<bool> finie = false;
-  std::atomic<bool> delaiDepasse = false;
-  std::thread garde([&, cible = attente.get()] {
-    for (int i = 0; i < 1000 && !finie; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (finie) return;
-    delaiDepasse = true;
-    cible->Reveiller(nullptr);
-  });
-  attente->Attendre(QuandFin(fin, depart), 0);
-  finie = true;
+  EXPECT_TRUE(AttendreSansPerteDeReveil(*attente, QuandFin([&] { return fin.load(); }, depart)))
+      << "the wake-up was lost";
   reveilleur.join();
-  garde.join();
-  EXPECT_FALSE(delaiDepasse) << "the wake-up was lost";
 }
 
 TEST_F(ReveilReel, ReveillerBeforeTheWaitIsNotLost) {
@@ -103,7 +120,7 @@ TEST_F(ReveilReel, ThreadWithoutControllerWakesTheConsoleWaitThroughTheHook) {
     fin = true;
     AThread.ReveillerThreadPrincipal();
   });
-  attente->Attendre(QuandFin(fin, depart), 0);
+  attente->Attendre(QuandFin([&] { return fin.load(); }, depart), 0);
 }
 
 TEST_F(ReveilReel, ThreadWakesItsControllerWithItselfAsSender) {
@@ -113,6 +130,28 @@ TEST_F(ReveilReel, ThreadWakesItsControllerWithItselfAsSender) {
       controleur, false, [](TThreadScripte& AThread) { AThread.ReveillerThreadPrincipal(); });
   thread->AttendreFin();
   EXPECT_EQ(espion->Emetteur, thread.get());
+}
+
+// The body only returns: its end alone must wake the waiter, which sleeps without limit.
+TEST_F(ReveilReel, EndOfTheBodyWakesTheController) {
+  const auto attente = CreerReference<IAttente, TAttenteBloquante>();
+  std::latch depart(1);
+  PtrThreadScripte thread = DemarrerThread(attente, false, [&](TThreadScripte&) { depart.wait(); });
+  EXPECT_TRUE(
+      AttendreSansPerteDeReveil(*attente, QuandFin([&] { return thread->GetFini(); }, depart)))
+      << "the end woke nobody";
+}
+
+TEST_F(ReveilReel, ConsoleWaitCollectsALongWorkServiceWhenItsWorkerEnds) {
+  const auto attente = CreerReference<IAttente, TAttenteApplicationConsole>();
+  std::latch depart(1);
+  IPtr<TServiceTravailLong> service = CreerReference<TServiceTravailLong>();
+  service->Enregistrer(
+      DemarrerThread(nullptr, false, [&](TThreadScripte&) { depart.wait(); }).release());
+  EXPECT_TRUE(
+      AttendreSansPerteDeReveil(*attente, QuandFin([&] { return service->Traite; }, depart)))
+      << "the end woke nobody";
+  EXPECT_FALSE(service->GetActif());
 }
 
 TEST_F(ReveilReel, HookClearedWhileWorkersCallItNeverReachesAFreedWait) {

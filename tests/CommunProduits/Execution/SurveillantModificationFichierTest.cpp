@@ -185,6 +185,7 @@ TEST_F(SurveillantModificationFichier, AFailedWorkerIsToldThenRestartedAMinuteAf
   EXPECT_EQ(FGestionnaire->Echecs[0],
             DepuisUtf8(fichier.string()) +
                 u" | Erreur interne (inotify_add_watch, 0x00000002) : No such file or directory");
+  EXPECT_EQ(FReveil->Attendre(1), 1) << "the failed worker's end woke the main thread";
 
   FHorloge.Avancer(5000);
   EXPECT_TRUE(FSurveillant->Executer()) << "the minute starts at this pass";
@@ -192,10 +193,10 @@ TEST_F(SurveillantModificationFichier, AFailedWorkerIsToldThenRestartedAMinuteAf
   FHorloge.Avancer(59999);
   EXPECT_TRUE(FSurveillant->Executer());
   Ecrire(dossier / "autre.txt", "a");
-  EXPECT_EQ(FReveil->Attendre(1, std::chrono::milliseconds(100)), 0) << "no worker yet";
+  EXPECT_EQ(FReveil->Attendre(2, std::chrono::milliseconds(100)), 1) << "no worker yet";
   FHorloge.Avancer(1);
   EXPECT_TRUE(FSurveillant->Executer());
-  ASSERT_EQ(EcrireJusquAuReveil(dossier / "autre.txt", 1), 1) << "the new worker watches";
+  ASSERT_EQ(EcrireJusquAuReveil(dossier / "autre.txt", 2), 2) << "the new worker watches";
   EXPECT_TRUE(FSurveillant->Executer());
   EXPECT_EQ(FGestionnaire->Modifications, std::vector<String>{DepuisUtf8(fichier.string())})
       << "a restarted worker's first notification counts";

@@ -72,7 +72,7 @@ TSession Executer(uint16_t APort, TypeCourriersSmtp ACourriers) {
       delete objet;
     }
   };
-  // The queue is drained only when woken; the end's wake-up may come before the body is done.
+  // The queue is drained only when woken; the end's wake-up follows GetFini, hence the last drain.
   while (!thread->GetFini())
     if (reveil->Attendre(100)) vider();
   while (reveil->Attendre(0)) vider();
