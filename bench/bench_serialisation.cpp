@@ -105,6 +105,17 @@ void BM_Formateur_LireOctets(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_Formateur_LireOctets)->Arg(16)->Arg(1024)->Arg(64 << 10)->Arg(1 << 20);
 
+// The floor of any read that returns its bytes in a new TBytes: the allocation, one copy and the
+// release, without a formatter.
+void BM_NouveauTBytes(benchmark::State& AEtat) {
+  const TBytes source(static_cast<size_t>(AEtat.range(0)), 0x5A);
+  MesurerContreMemcpy(AEtat, source.size(), [&] {
+    TBytes octets(source.begin(), source.end());
+    benchmark::DoNotOptimize(octets.data());
+  });
+}
+BENCHMARK(BM_NouveauTBytes)->Arg(16)->Arg(1024)->Arg(64 << 10)->Arg(1 << 20);
+
 // A TBytes through its type description, as a call's parameter goes: written, then read back.
 void BM_Formateur_TableauOctets(benchmark::State& AEtat) {
   const TBytes bloc(static_cast<size_t>(AEtat.range(0)), 0x5A);

@@ -54,7 +54,7 @@ void TBinaryFormatter::EcrireChaine(StringView AValeur) {
   const auto nombre = static_cast<int32_t>(longueur);
   std::memcpy(FTampon.data(), &nombre, sizeof nombre);
   const size_t total = sizeof nombre + longueur;
-  if (Flux().Ecrire(FTampon.data(), total) != total) ErreurEcritureFlux();
+  if (EcrireFlux(FTampon.data(), total) != total) ErreurEcritureFlux();
 }
 
 String TBinaryFormatter::LireChaine() {
@@ -66,7 +66,7 @@ String TBinaryFormatter::LireChaine() {
   const uint64_t croissance = FTampon.size() < longueur ? longueur - FTampon.size() : 0;
   if (caracteres + croissance > 0) TCustomFormateur::ImputerAllocation(caracteres + croissance);
   if (croissance > 0) FTampon.resize(longueur);
-  if (Flux().Lire(FTampon.data(), longueur) != longueur) ErreurLectureFlux();
+  if (LireFlux(FTampon.data(), longueur) != longueur) ErreurLectureFlux();
   return GetEncodage().Decoder(std::span<const uint8_t>(FTampon.data(), longueur));
 }
 
@@ -91,7 +91,7 @@ TBytes TBinaryFormatter::LireOctets() {
 }
 
 void TBinaryFormatter::LireOctetsDans(TBytes& AOctets, uint32_t ALongueur) {
-  if (const uint8_t* enPlace = Flux().LireSurPlace(ALongueur)) {
+  if (const uint8_t* enPlace = LireSurPlace(ALongueur)) {
     AOctets.assign(enPlace, enPlace + ALongueur);
     return;
   }
@@ -100,11 +100,11 @@ void TBinaryFormatter::LireOctetsDans(TBytes& AOctets, uint32_t ALongueur) {
 }
 
 void TBinaryFormatter::EcrireTampon(const void* AAdresse, size_t ATaille) {
-  if (ATaille > 0 && Flux().Ecrire(AAdresse, ATaille) != ATaille) ErreurEcritureFlux();
+  if (ATaille > 0 && EcrireFlux(AAdresse, ATaille) != ATaille) ErreurEcritureFlux();
 }
 
 void TBinaryFormatter::LireTampon(void* AAdresse, size_t ATaille) {
-  if (ATaille > 0 && Flux().Lire(AAdresse, ATaille) != ATaille) ErreurLectureFlux();
+  if (ATaille > 0 && LireFlux(AAdresse, ATaille) != ATaille) ErreurLectureFlux();
 }
 
 void TBinaryFormatter::EcrireContenuFlux(TFlux& ASource) {

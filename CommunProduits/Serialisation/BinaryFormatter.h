@@ -1,7 +1,9 @@
 #pragma once
 
 #include <bit>
+#include <cstring>
 #include <optional>
+#include <typeinfo>
 
 #include "CommunProduits/Serialisation/CustomFormateur.h"
 
@@ -160,16 +162,33 @@ class TBinaryFormatter : public TImplemente<TCustomFormateur, IBinaryFormatter> 
  private:
   static_assert(std::endian::native == std::endian::little, "the byte form is little-endian");
 
-  // One stream call of exactly the value's width.
+  // One stream call of exactly the value's width. A stream that holds its bytes lends them to
+  // the reader: a copy of fixed width, without a call to memcpy.
   template <class T>
   void EcrireFixe(T AValeur) {
-    if (Flux().Ecrire(&AValeur, sizeof AValeur) != sizeof AValeur) ErreurEcritureFlux();
+    if (EcrireFlux(&AValeur, sizeof AValeur) != sizeof AValeur) ErreurEcritureFlux();
   }
   template <class T>
   T LireFixe() {
     T valeur;
-    if (Flux().Lire(&valeur, sizeof valeur) != sizeof valeur) ErreurLectureFlux();
+    if (const uint8_t* enPlace = LireSurPlace(sizeof valeur))
+      std::memcpy(&valeur, enPlace, sizeof valeur);
+    else if (LireFlux(&valeur, sizeof valeur) != sizeof valeur)
+      ErreurLectureFlux();
     return valeur;
+  }
+
+  // The stream's calls, made directly on a memory stream (FMemoire).
+  size_t EcrireFlux(const void* AAdresse, size_t ATaille) {
+    return FMemoire ? FMemoire->TFluxMemoire::Ecrire(AAdresse, ATaille)
+                    : Flux().Ecrire(AAdresse, ATaille);
+  }
+  size_t LireFlux(void* AAdresse, size_t ATaille) {
+    return FMemoire ? FMemoire->TFluxMemoire::Lire(AAdresse, ATaille)
+                    : Flux().Lire(AAdresse, ATaille);
+  }
+  const uint8_t* LireSurPlace(size_t ATaille) {
+    return FMemoire ? FMemoire->TFluxMemoire::LireSurPlace(ATaille) : Flux().LireSurPlace(ATaille);
   }
 
   // The fewest bytes an element of AType takes in this form, none for kinds it cannot read.
@@ -179,5 +198,12 @@ class TBinaryFormatter : public TImplemente<TCustomFormateur, IBinaryFormatter> 
   // ALongueur bytes of the stream into AOctets, copied once and never zeroed first.
   void LireOctetsDans(TBytes& AOctets, uint32_t ALongueur);
 
+  // The stream when it is exactly a TFluxMemoire, as a message's is: its calls then need no
+  // dispatch, and the values of fixed width are inlined. A derived stream may change what they
+  // do, so it keeps the virtual calls.
+  static TFluxMemoire* FluxMemoireExact(TFlux& AFlux) {
+    return typeid(AFlux) == typeid(TFluxMemoire) ? static_cast<TFluxMemoire*>(&AFlux) : nullptr;
+  }
+  TFluxMemoire* const FMemoire = FluxMemoireExact(TCustomFormateur::Flux());
   TBytes FTampon;  // encoded strings, grown as needed and kept
 };

@@ -12,30 +12,19 @@ size_t TFluxMemoire::Lire(void* ATampon, size_t ATaille) {
   return n;
 }
 
-size_t TFluxMemoire::Ecrire(const void* ATampon, size_t ATaille) {
+size_t TFluxMemoire::EcrireAuDela(const void* ATampon, size_t ATaille) {
   if (ATaille == 0) return 0;
   const auto* octets = static_cast<const uint8_t*>(ATampon);
-  if (FPosition + ATaille <= FOctets.size()) {
-    std::memcpy(FOctets.data() + FPosition, octets, ATaille);
-  } else {
-    if (FPosition > FOctets.size()) FOctets.resize(FPosition);
-    const size_t recouvert = FOctets.size() - FPosition;
-    if (recouvert > 0) std::memcpy(FOctets.data() + FPosition, octets, recouvert);
-    FOctets.insert(FOctets.end(), octets + recouvert, octets + ATaille);
-  }
+  if (FPosition > FOctets.size()) FOctets.resize(FPosition);
+  const size_t recouvert = FOctets.size() - FPosition;
+  if (recouvert > 0) std::memcpy(FOctets.data() + FPosition, octets, recouvert);
+  FOctets.insert(FOctets.end(), octets + recouvert, octets + ATaille);
   FPosition += ATaille;
   return ATaille;
 }
 
 void TFluxMemoire::ReserverCapacite(uint64_t ATaille) {
   if (ATaille > FOctets.capacity()) FOctets.reserve(ATaille);
-}
-
-const uint8_t* TFluxMemoire::LireSurPlace(size_t ATaille) {
-  if (FPosition > FOctets.size() || ATaille > FOctets.size() - FPosition) return nullptr;
-  const uint8_t* octets = FOctets.data() + FPosition;
-  FPosition += ATaille;
-  return octets;
 }
 
 TBytes TFluxMemoire::Detacher() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "CommunProduits/Objets/Nombres/Octets.h"
 
@@ -47,17 +48,33 @@ class TFluxMemoire : public TFlux {
   explicit TFluxMemoire(TBytes AOctets) : FOctets(std::move(AOctets)) {}
 
   size_t Lire(void* ATampon, size_t ATaille) override;
-  size_t Ecrire(const void* ATampon, size_t ATaille) override;
+  // Ecrire and LireSurPlace are defined here so that a caller that knows the stream's type
+  // (TBinaryFormatter) gets them inline: a value of fixed width is then a move, not a call.
+  size_t Ecrire(const void* ATampon, size_t ATaille) override {
+    if (FPosition > FOctets.size() || ATaille > FOctets.size() - FPosition)
+      return EcrireAuDela(ATampon, ATaille);
+    if (ATaille > 0) std::memcpy(FOctets.data() + FPosition, ATampon, ATaille);
+    FPosition += ATaille;
+    return ATaille;
+  }
   uint64_t Position() const override { return FPosition; }
   void SetPosition(uint64_t APosition) override { FPosition = APosition; }
   uint64_t Taille() const override { return FOctets.size(); }
   void ReserverCapacite(uint64_t ATaille) override;
-  const uint8_t* LireSurPlace(size_t ATaille) override;
+  const uint8_t* LireSurPlace(size_t ATaille) override {
+    if (FPosition > FOctets.size() || ATaille > FOctets.size() - FPosition) return nullptr;
+    const uint8_t* octets = FOctets.data() + FPosition;
+    FPosition += ATaille;
+    return octets;
+  }
 
   const TBytes& Octets() const { return FOctets; }
   TBytes Detacher();
 
  private:
+  // A write that extends the stream.
+  size_t EcrireAuDela(const void* ATampon, size_t ATaille);
+
   TBytes FOctets;
   uint64_t FPosition = 0;
 };
