@@ -144,11 +144,10 @@ class TBancSystemeFichiersDistant {
     FSessionsRelais->Vider();
   }
 
-  // Runs the application (both ends, the worker threads' completions) until AFini holds. The end
-  // of a worker thread wakes no one: the wait looks every millisecond.
+  // Runs the application (both ends, the worker threads' completions) until AFini holds.
   template <class F>
   void AttendreQue(F AFini) {
-    ::AttendreQue(FAttente, std::move(AFini), 1);
+    ::AttendreQue(FAttente, std::move(AFini));
   }
 
   IPtr<IServiceSystemeFichiersADistance> Distant;
