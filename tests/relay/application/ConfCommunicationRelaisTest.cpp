@@ -283,7 +283,9 @@ class ConfCommunicationRelais : public ::testing::Test {
     const std::string socketAdministration = SocketAdministration();
     ASSERT_FALSE(socketAdministration.empty());
     FConsole = std::make_unique<TConsoleRelais>(socketAdministration);
-    if (ALoguer) ASSERT_TRUE(FConsole->Loguer(u"admin", u"Secret1"));
+    if (ALoguer) {
+      ASSERT_TRUE(FConsole->Loguer(u"admin", u"Secret1"));
+    }
   }
   // The relay started with both of its client ports held by this program: out of service. Without
   // AAvecAdministrateur, the console is not logged in: the base has no super administrator.

@@ -103,8 +103,9 @@ TEST_F(TroisProcessus, AClientsKeyOrCloseForTheRelaysLinkChangesNothing) {
     EXPECT_EQ(LigneClient(*faussaire), (TJson{{"pret", true}, {"via_relais", true}}));
     EXPECT_EQ(LigneClient(*faussaire).value("ok", false), true);
     EXPECT_EQ(LigneClient(*faussaire), (TJson{{"forge", forge}, {"envoye", true}}));
-    if (forge == "cle")
+    if (forge == "cle") {
       EXPECT_EQ(LigneClient(*faussaire), (TJson{{"scenario", "echo_64"}, {"ok", true}}));
+    }
     EXPECT_TRUE(faussaire->AttendreFin(kDelaiMs));
 
     const auto suivant = essai->Client({"--login", login, "--echos", "64"});
