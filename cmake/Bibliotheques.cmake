@@ -82,15 +82,9 @@ function(kz_tests nom dossier)
   kz_enregistrer_tests(${nom})
 endfunction()
 
-# kz_lots_tests(NOM): a test program's files in unity batches, GoogleTest's header precompiled
-# (clang: most of a test file's parse, paid again by each file of the single-file check).
+# kz_lots_tests(NOM): a test program's files in unity batches.
 function(kz_lots_tests nom)
   kz_lots_unity(${nom})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_precompile_headers(${nom} PRIVATE <gtest/gtest.h>)
-    # Without its timestamp the header's precompiled form is the same in every clone: a cache hit.
-    target_compile_options(${nom} PRIVATE -Xclang -fno-pch-timestamp)
-  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every test file counts as included, and GCC would take its fixtures in an anonymous
     # namespace, bases of its tests, for a header's.

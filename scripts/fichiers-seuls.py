@@ -62,10 +62,8 @@ def verifications(dossier_build):
 
 
 def environnement_ccache(dossier_build):
-    """ccache keyed as the build keys it (cmake/Options.cmake): paths relative to the sources, and
-    the sloppiness without which it declines files that use a precompiled header."""
-    environnement = dict(os.environ, CCACHE_NOHASHDIR="true",
-                         CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime")
+    """ccache keyed as the build keys it (cmake/Options.cmake): paths relative to the sources."""
+    environnement = dict(os.environ, CCACHE_NOHASHDIR="true")
     with open(os.path.join(dossier_build, "CMakeCache.txt"), encoding="utf-8") as f:
         for ligne in f:
             if ligne.startswith("CMAKE_HOME_DIRECTORY:"):
