@@ -20,10 +20,6 @@
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
-#include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
-#include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
-#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
-#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
@@ -35,11 +31,10 @@
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
-#include "CommunProduits/Transports/UtilitairesWinsock.h"
+#include "bench/ConnecteursBanc.h"
 #include "relay/administration/SystemeFichiersService.h"
 #include "relay/base/DonneesAnnexesNetBase.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
-#include "tests/Support/PortsLibres.h"
 #include "tools/appels/BoucleAppels.h"
 
 class TBancSystemeFichiersDistant {
@@ -62,24 +57,8 @@ class TBancSystemeFichiersDistant {
     (void)initialise;
     const String nomTube =
         u"\\\\.\\pipe\\Morvane\\Banc\\SystemeFichiers\\" + DepuisUtf8(std::to_string(++GNumero));
-    IPtr<IConnecteurServiceCommunication> connecteurServeur;
-    IPtr<IConnecteurServiceCommunication> connecteurClient;
-    if (ATcp) {
-      TAdresseSocket adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
-      adresse.DefinirPort(PortLibreEssai());
-      connecteurServeur =
-          CreerReference<IConnecteurServiceCommunication, TConnecteurServeurSockets>(
-              FAttente, nullptr, adresse, FFabrique, 17);
-      connecteurClient = CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
-          FAttente, adresse, FFabrique, 17);
-    } else {
-      connecteurServeur =
-          CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
-              FAttente, nomTube, FFabrique, 17, 0x40080003, 0);
-      connecteurClient =
-          CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
-              FAttente, nomTube, FFabrique, 17, 0xC0000000, 0);
-    }
+    const auto [connecteurServeur, connecteurClient] =
+        CreerConnecteursBanc(FAttente, FFabrique, ATcp, nomTube);
 
     FSessionsRelais->AjouterInstanciateurQui(
         CreerReference<IInstanciateurQui, TInstanciateurQuiAdminServeurAnonyme>());

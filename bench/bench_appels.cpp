@@ -24,10 +24,6 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
-#include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
-#include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
-#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurSockets.h"
-#include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
@@ -38,8 +34,7 @@
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
-#include "CommunProduits/Transports/UtilitairesWinsock.h"
-#include "tests/Support/PortsLibres.h"
+#include "bench/ConnecteursBanc.h"
 #include "tools/appels/BoucleAppels.h"
 #include "tools/appels/MesuresAppels.h"
 
@@ -125,24 +120,8 @@ class TBancAppels {
     }();
     (void)initialise;
     FNomTube = u"\\\\.\\pipe\\Morvane\\Banc\\Appels\\" + DepuisUtf8(std::to_string(++GNumero));
-    IPtr<IConnecteurServiceCommunication> connecteurServeur;
-    IPtr<IConnecteurServiceCommunication> connecteurClient;
-    if (ATcp) {
-      TAdresseSocket adresse = TexteEnAdresseSocket(kFamilleIPv4, u"127.0.0.1");
-      adresse.DefinirPort(PortLibreEssai());
-      connecteurServeur =
-          CreerReference<IConnecteurServiceCommunication, TConnecteurServeurSockets>(
-              FAttente, nullptr, adresse, FFabrique, 17);
-      connecteurClient = CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
-          FAttente, adresse, FFabrique, 17);
-    } else {
-      connecteurServeur =
-          CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
-              FAttente, FNomTube, FFabrique, 17, 0x40080003, 0);
-      connecteurClient =
-          CreerReference<IConnecteurServiceCommunication, TConnecteurClientTubeNomme>(
-              FAttente, FNomTube, FFabrique, 17, 0xC0000000, 0);
-    }
+    const auto [connecteurServeur, connecteurClient] =
+        CreerConnecteursBanc(FAttente, FFabrique, ATcp, FNomTube);
     FServeur = Interlocuteur(connecteurServeur);
     FService = CreerServiceInvocable<TServiceBancAppels>(FServeur->GetListeProxies());
     FServeur->ActiverConnecteur(true);
