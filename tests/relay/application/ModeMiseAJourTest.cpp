@@ -20,7 +20,8 @@
 #include "tests/Support/ProgrammeEnfantEssai.h"
 #include "tests/Support/RacineTests.h"
 
-namespace {
+// Named: the file shares a unity batch with the program's other process tests.
+namespace ModeMiseAJourEssai {
 
 namespace fs = std::filesystem;
 using P = TypeProduitMorvane;
@@ -167,8 +168,6 @@ TEST_F(ModeMiseAJour, WithoutAStoredServerTheOfferedVersionIsInstalled) {
   EXPECT_TRUE(Contient(trace, "Lancement de la mise à jour de QOV dans le contexte \""));
 }
 
-}  // namespace
-
 TEST_F(ModeMiseAJour, AStoredServerIsCheckedOnceAndAnUpdateStartsOnlyWhenItMayOrMust) {
   const TypeVersion propre = Version();
   const TypeVersion suivante = Version(3, 1);
@@ -274,3 +273,5 @@ TEST_F(ModeMiseAJour, AStoredServerThatDoesNotAnswerEndsTheRun) {
   EXPECT_EQ(trace[2], "Tentative de connexion au Serveur : 127.0.0.1:" + std::to_string(port));
   EXPECT_TRUE(trace[3].starts_with("Erreur de connexion (0x0000274D) : ")) << trace[3];
 }
+
+}  // namespace ModeMiseAJourEssai
