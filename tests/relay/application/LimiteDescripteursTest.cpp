@@ -316,7 +316,7 @@ TEST(LimiteDescripteurs, ClientsBeyondTheLimitWaitInTheBacklogWhileTheListenerSl
   // Settled once every client is either served or waiting in the listener's queue. A client the
   // relay closed was served first: nobody is refused or reset.
   std::vector<size_t> fermes;
-  size_t enAttente = 0;
+  size_t enAttente = 0, attenteMax = 0;
   const auto servis = [&] {
     size_t nombre = 0;
     for (const TClient& client : clients) nombre += client.Servi();
@@ -325,6 +325,7 @@ TEST(LimiteDescripteurs, ClientsBeyondTheLimitWaitInTheBacklogWhileTheListenerSl
   const auto stable = [&] {
     const std::optional<TEcoute> ecoute = Ecoute(relais, essai.PortRelais);
     enAttente = ecoute ? ecoute->FileAttente : 0;
+    attenteMax = std::max(attenteMax, enAttente);
     size_t traites = 0;
     for (const TClient& client : clients) traites += client.Servi() || client.Socket < 0;
     return traites + enAttente == kNombreClients;
@@ -339,7 +340,9 @@ TEST(LimiteDescripteurs, ClientsBeyondTheLimitWaitInTheBacklogWhileTheListenerSl
   };
   EXPECT_GT(servis(), 900u) << "most of the limit serves clients";
   EXPECT_LT(ouverts(), kLimiteRelais);
-  ASSERT_GT(enAttente, 0u) << "some clients are beyond the limit";
+  // On a machine slow enough for the relay to close its first idle clients before serving the
+  // last, some of those beyond the limit are in already, and fewer (or none) are left waiting.
+  EXPECT_GT(attenteMax, 0u) << "some clients are beyond the limit";
   ASSERT_LE(enAttente, kNombreDeparts) << "those who leave make room for all who wait";
   std::vector<size_t> servisOuverts, enTrop;
   for (size_t i = 0; i < kNombreClients; ++i) {
