@@ -113,10 +113,12 @@ sleep 1
 ticks() {
   awk '{ print $14 + $15 + $16 + $17 }' "/proc/$1/stat"
 }
+# A child that has just ended (socat's, one per connection) has no VmRSS any more: it counts 0.
 rss() {
-  local total=0
+  local total=0 v
   for p in "$1" $(pgrep -P "$1" || true); do
-    total=$((total + $(awk '/^VmRSS/ { print $2 }' "/proc/$p/status" 2>/dev/null || echo 0)))
+    v=$(awk '/^VmRSS/ { print $2 }' "/proc/$p/status" 2>/dev/null || true)
+    total=$((total + ${v:-0}))
   done
   echo "$total"
 }
@@ -156,8 +158,12 @@ mesurer() {
       $([ "$compression" = 1 ] && echo --compression) >"$sortie/$i" &
     lances+=($!)
   done
+  local r
   while kill -0 "${lances[@]}" 2>/dev/null; do
-    [ "$pid" != 0 ] && pic=$(( $(rss "$pid") > pic ? $(rss "$pid") : pic ))
+    if [ "$pid" != 0 ]; then
+      r=$(rss "$pid")
+      [ "$r" -gt "$pic" ] && pic=$r
+    fi
     sleep 0.2
   done
   wait "${lances[@]}" || true
