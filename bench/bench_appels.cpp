@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
+#include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/CompressionTrames.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
@@ -32,6 +33,7 @@
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
+#include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "bench/ConnecteursBanc.h"
@@ -61,6 +63,8 @@ const bool kRacineDefinie = [] {
   });
   return true;
 }();
+// The programs' own, before the first thread: large buffers stay on the heap.
+const bool kPolitiqueMemoire = (AppliquerPolitiqueMemoire(), true);
 
 constexpr int32_t kCleInterne = 0x100;
 constexpr int32_t kCompression = 0x400;
@@ -95,6 +99,28 @@ class TServiceBancAppels : public TImplemente<TServiceInvocable, IServiceBancApp
   }
 };
 
+// One for the process: its end stops the application's idle services for good.
+const IPtr<IAttente>& AttenteBanc() {
+  static const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteApplicationConsole>();
+  return attente;
+}
+
+void InitialiserBancAppels() {
+  static const bool initialise = [] {
+    ModuleSerialisation.Initialiser();
+    ModuleCommunication.Initialiser();
+    TRegistreServicesInvocables::Enregistrer<IServiceBancAppels>();
+    // Room for a thousand channels, both ends in this process.
+    rlimit limite;
+    if (getrlimit(RLIMIT_NOFILE, &limite) == 0) {
+      limite.rlim_cur = limite.rlim_max;
+      setrlimit(RLIMIT_NOFILE, &limite);
+    }
+    return true;
+  }();
+  (void)initialise;
+}
+
 IPtr<IInterlocuteur> PremiereImage(TInterlocuteur& AInterlocuteur) {
   for (const IPtr<IInterlocuteur>& interlocuteur : AInterlocuteur.GetInterlocuteursAccessibles())
     if (interlocuteur->EstImage()) return interlocuteur;
@@ -106,19 +132,7 @@ IPtr<IInterlocuteur> PremiereImage(TInterlocuteur& AInterlocuteur) {
 class TBancAppels {
  public:
   explicit TBancAppels(bool ATcp) {
-    static const bool initialise = [] {
-      ModuleSerialisation.Initialiser();
-      ModuleCommunication.Initialiser();
-      TRegistreServicesInvocables::Enregistrer<IServiceBancAppels>();
-      // Room for a thousand channels, both ends in this process.
-      rlimit limite;
-      if (getrlimit(RLIMIT_NOFILE, &limite) == 0) {
-        limite.rlim_cur = limite.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limite);
-      }
-      return true;
-    }();
-    (void)initialise;
+    InitialiserBancAppels();
     FNomTube = u"\\\\.\\pipe\\Morvane\\Banc\\Appels\\" + DepuisUtf8(std::to_string(++GNumero));
     const auto [connecteurServeur, connecteurClient] =
         CreerConnecteursBanc(FAttente, FFabrique, ATcp, FNomTube);
@@ -178,9 +192,7 @@ class TBancAppels {
   }
 
   static inline int GNumero = 0;
-  // One for the process: its end stops the application's idle services for good.
-  static inline const IPtr<IAttente> FAttente{
-      CreerReference<IAttente, TAttenteApplicationConsole>()};
+  const IPtr<IAttente> FAttente = AttenteBanc();
   IPtr<IFabriqueInvocateursInterlocuteurs> FFabrique{
       CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
           kTypeClientTous, FAttente, nullptr)};
@@ -190,6 +202,87 @@ class TBancAppels {
   IPtr<TServiceBancAppels> FService;
   IPtr<IInterlocuteur> FImage;
   std::vector<int> FCanauxMuets;
+};
+
+// A call routed as the relay routes a client's: the client's channel ends at one interlocutor of
+// the relay, joined in this process to a second one whose channel leads to the server; each
+// channel under its own session key, both on TCP loopback. The relay connects first, as it does.
+class TBancAppelsRoutes {
+ public:
+  TBancAppelsRoutes() {
+    InitialiserBancAppels();
+    const auto [ecouteServeur, versServeur] = CreerConnecteursBanc(FAttente, FFabrique, true, {});
+    const auto [ecouteRelais, versRelais] = CreerConnecteursBanc(FAttente, FFabrique, true, {});
+    FServeur = Interlocuteur(ecouteServeur, false);
+    FService = CreerServiceInvocable<TServiceBancAppels>(FServeur->GetListeProxies());
+    FServeur->ActiverConnecteur(true);
+    // The clients' side isolated, as the relay's: clients do not see each other.
+    FRelaisClients = Interlocuteur(ecouteRelais, true);
+    FRelaisServeur = Interlocuteur(versServeur, false);
+    ConnecterInterlocuteurs(Comme(FRelaisClients), Comme(FRelaisServeur));
+    FRelaisServeur->ActiverConnecteur(true);
+    Relier(FRelaisServeur, FServeur, TBytes(32, 0x17));
+    FRelaisClients->ActiverConnecteur(true);
+    FClient = Interlocuteur(versRelais, false);
+    FClient->ActiverConnecteur(true);
+    Relier(FClient, FRelaisClients, TBytes(32, 0x29));
+    AttendreQue(FAttente, [&] { return ImageDe(*FClient, *FServeur) != nullptr; });
+    FImage = ImageDe(*FClient, *FServeur);
+    FImage->ChargerProxies(nullptr);
+    Distant = FImage->GetListeProxies().TryGetService<IServiceBancAppels>();
+  }
+  ~TBancAppelsRoutes() {
+    Distant = nullptr;
+    FService = nullptr;
+    FImage->DechargerProxies(nullptr);
+    FImage = nullptr;
+    DeconnecterInterlocuteurs(Comme(FRelaisClients), Comme(FRelaisServeur));
+    for (const auto& interlocuteur : {FClient, FRelaisClients, FRelaisServeur, FServeur}) {
+      const IPtr<IConnecteurInterlocuteur> connecteur = interlocuteur->GetConnecteur();
+      interlocuteur->Fermer();
+      if (const auto service = Supports<IConnecteurServiceCommunication>(connecteur))
+        service->Detacher();
+    }
+  }
+
+  IPtr<IServiceBancAppels> Distant;
+
+ private:
+  using TInterlocuteurBanc = IPtr<TInterlocuteurServiceCommunication>;
+
+  TInterlocuteurBanc Interlocuteur(const IPtr<IConnecteurServiceCommunication>& AConnecteur,
+                                   bool AIsolation) {
+    return CreerReference<TInterlocuteurServiceCommunication>(3, AConnecteur, nullptr, AIsolation,
+                                                              nullptr, nullptr);
+  }
+  static IPtr<IInterlocuteur> Comme(const TInterlocuteurBanc& AInterlocuteur) {
+    return IPtr<IInterlocuteur>(AInterlocuteur.get());
+  }
+  // AChez's image of AVu, once it declared itself there.
+  static IPtr<IInterlocuteur> ImageDe(TInterlocuteur& AChez, TInterlocuteur& AVu) {
+    for (const IPtr<IInterlocuteur>& image : AChez.GetInterlocuteursAccessibles())
+      if (image->EstImage() && image->GetIdInterlocuteurOrig() == AVu.GetIdentifiant())
+        return image;
+    return nullptr;
+  }
+  // The channel between A and B, once each sees the other, keyed from both ends.
+  void Relier(const TInterlocuteurBanc& A, const TInterlocuteurBanc& B, const TBytes& ACle) {
+    AttendreQue(FAttente, [&] { return ImageDe(*A, *B) && ImageDe(*B, *A); });
+    DefinirCleCanalOuErreur(ImageDe(*A, *B), ACle);
+    DefinirCleCanalOuErreur(ImageDe(*B, *A), ACle);
+  }
+
+  const IPtr<IAttente> FAttente = AttenteBanc();
+  // One for the relay's two connectors, as the relay has.
+  IPtr<IFabriqueInvocateursInterlocuteurs> FFabrique{
+      CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
+          kTypeClientTous, FAttente, nullptr)};
+  TInterlocuteurBanc FServeur;
+  TInterlocuteurBanc FRelaisClients;
+  TInterlocuteurBanc FRelaisServeur;
+  TInterlocuteurBanc FClient;
+  IPtr<TServiceBancAppels> FService;
+  IPtr<IInterlocuteur> FImage;
 };
 
 TBytes OctetsAleatoires(size_t ATaille) {
@@ -294,5 +387,73 @@ void BM_AppelVideCanauxOuverts(benchmark::State& AEtat) {
   AEtat.counters["canaux"] = static_cast<double>(AEtat.range(0));
 }
 BENCHMARK(BM_AppelVideCanauxOuverts)->Arg(1)->Arg(100)->Arg(1000);
+
+// What the relay cannot avoid for one message of AOctets, in µs: deciphered and ciphered again
+// (two AES-256-CBC passes) and, with 0x400, inflated and deflated again.
+double PrimitivesUnSensUs(const TBytes& AOctets, bool ACompresse) {
+  const IPtr<IChiffreur> chiffreur = CreerChiffreurAES(TBytes(32, 1), TBytes(16, 2));
+  TCompressionTrames compression;
+  const TBytes chiffre =
+      chiffreur->Chiffrer(ACompresse ? compression.Compresser(AOctets) : AOctets);
+  return MicrosecondesDe([&] {
+    TBytes clair = chiffreur->Dechiffrer(chiffre);
+    if (ACompresse) clair = compression.Compresser(compression.Decompresser(clair, AOctets.size()));
+    benchmark::DoNotOptimize(chiffreur->Chiffrer(clair));
+  });
+}
+
+// The echoes a second that those primitives allow one thread, both ways of each echo: the bound
+// of the relay's throughput with the real cipher, which bench/relais/mesurer-relais.sh reads. The
+// payload is that of client-appels' load. Arguments: the payload's size, 1 for 0x400.
+void BM_PrimitivesRelais(benchmark::State& AEtat) {
+  const TBytes octets(static_cast<size_t>(AEtat.range(0)), 0x5A);
+  std::vector<double> mesures;
+  for (auto _ : AEtat) mesures.push_back(PrimitivesUnSensUs(octets, AEtat.range(1) != 0));
+  const double unSens = Statistiques(mesures).P50Us;
+  AEtat.counters["primitives_us"] = 2 * unSens;
+  AEtat.counters["appels_par_s_max"] = unSens > 0 ? 1e6 / (2 * unSens) : 0;
+}
+BENCHMARK(BM_PrimitivesRelais)
+    ->ArgsProduct({{256 * 1024}, {0, 1}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// One echo routed through the relay's two interlocutors beside the same echo direct, both in this
+// run. The relay's share (relais_us: routed p50 less direct p50) is set against what it cannot
+// avoid, both ways (primitives_us): the payload deciphered and ciphered again, two AES-256-CBC
+// passes, and with 0x400 inflated and deflated again; plus one more plain round trip of the
+// payload for the hop (paire_p50_us). The bound set: x_objectif, relais_us over 1.5 times those
+// two together, at most 1. copies_par_sens_direct beside copies_par_sens shows the relay's copies.
+// Arguments: the payload's size, 1 for 0x400.
+void BM_EchoRoute(benchmark::State& AEtat) {
+  const size_t taille = static_cast<size_t>(AEtat.range(0));
+  const bool compresse = AEtat.range(1) != 0;
+  const TBytes octets = OctetsAleatoires(taille);
+  const auto echo = [&](IServiceBancAppels& AService) {
+    benchmark::DoNotOptimize(compresse ? AService.EchoCompresse(octets) : AService.Echo(octets));
+  };
+  {
+    TBancAppelsRoutes banc;
+    Mesurer(AEtat, true, taille, [&] { echo(*banc.Distant); });
+  }
+  TBancAppels direct(true);
+  echo(*direct.Distant);
+  const int64_t grandes = GGrandesAllocations.load();
+  const int nombre = static_cast<int>(std::clamp<int64_t>(AEtat.iterations(), 20, 2000));
+  const double directP50 = Statistiques(Chronometrer(nombre, [&] { echo(*direct.Distant); })).P50Us;
+  if (taille >= kTailleGrande)
+    AEtat.counters["copies_par_sens_direct"] =
+        static_cast<double>(GGrandesAllocations.load() - grandes) / (2.0 * nombre);
+
+  const double unSens = PrimitivesUnSensUs(octets, compresse);
+  const double relais = AEtat.counters["p50_us"] - directP50;
+  AEtat.counters["direct_p50_us"] = directP50;
+  AEtat.counters["relais_us"] = relais;
+  AEtat.counters["primitives_us"] = 2 * unSens;
+  AEtat.counters["x_objectif"] = relais / (1.5 * (2 * unSens + AEtat.counters["paire_p50_us"]));
+}
+BENCHMARK(BM_EchoRoute)
+    ->ArgsProduct({{256 * 1024, kTailleGrande}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

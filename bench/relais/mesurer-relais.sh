@@ -6,21 +6,31 @@
 # Every run is bounded in count and time; the forwarder and the clients are pinned to cores of
 # their own when the machine has them.
 #
-#   bench/relais/mesurer-relais.sh <build folder> [calls] [sizes] [concurrencies]
-#   (default: 2000 calls, sizes 64,512,4096,65536,262144,1048576, concurrencies 1,16)
+#   bench/relais/mesurer-relais.sh <build folder> [calls] [sizes] [concurrencies] [compressions]
+#   (default: 2000 calls, sizes 64,512,4096,65536,262144,1048576, concurrencies 1,16,256,
+#   compressions 0,1: each row without and with the frames deflated, 0x400)
 #
-# Writes one JSON line per run on the standard output: forwarder, size, clients, calls/s and MB/s
-# (all clients together, payload one way), p50/p99/p99.9 in µs (the clients' median of each),
+# Each client makes at most [calls] calls, fewer when its run would carry more than
+# KZ_RELAIS_OCTETS (256 MiB) of payload one way or make more than KZ_RELAIS_APPELS (100,000) calls,
+# all clients together; never fewer than 10. The clients of a run start their load together.
+#
+# Writes one JSON line per run on the standard output: forwarder, size, clients, compression,
+# calls/s and MB/s (all clients together over the span from the first client's start to the last
+# one's end, payload one way), p50/p99/p99.9 in µs (the clients' median of each),
 # added p50/p99/p99.9 over the direct run of the same size and clients, forwarder CPU seconds per
 # 100,000 calls (/proc/<pid>/stat, children included) and its peak RSS in KiB. Then the open-loop
-# run: 512 B calls at 10,000 calls/s, one client. Needs socat and haproxy
-# (bench/relais/installer-paquets.sh).
+# run: 512 B calls at 10,000 calls/s, one client. Each line says whether frames were ciphered
+# ("chiffrement": "aes", or "aucun" in a build with KZ_BENCH_TRAMES_EN_CLAIR); the relay's 256 KiB
+# lines add its ratio to the calls/s that the primitives allow its one thread (two AES-256-CBC
+# passes, one inflate and one deflate per message: BM_PrimitivesRelais of bench_appels, run on the
+# forwarder's core after the loads), with the real cipher only. Needs socat and haproxy (bench/relais/installer-paquets.sh).
 set -euo pipefail
 
 build=${1:?dossier de build}
 appels=${2:-2000}
 tailles=${3:-64,512,4096,65536,262144,1048576}
-concurrences=${4:-1,16}
+concurrences=${4:-1,16,256}
+compressions=${5:-0,1}
 client="$build/tools/client-appels"
 racine=$(mktemp -d /tmp/kz-relais-XXXXXX)
 export VEVEZOQOV_RACINE="$racine"
@@ -103,37 +113,66 @@ sleep 1
 ticks() {
   awk '{ print $14 + $15 + $16 + $17 }' "/proc/$1/stat"
 }
+# A child that has just ended (socat's, one per connection) has no VmRSS any more: it counts 0.
 rss() {
-  local total=0
+  local total=0 v
   for p in "$1" $(pgrep -P "$1" || true); do
-    total=$((total + $(awk '/^VmRSS/ { print $2 }' "/proc/$p/status" 2>/dev/null || echo 0)))
+    v=$(awk '/^VmRSS/ { print $2 }' "/proc/$p/status" 2>/dev/null || true)
+    total=$((total + ${v:-0}))
   done
   echo "$total"
+}
+
+# Bounds of one run, all clients together, and the calls each client makes within them.
+octets_max=${KZ_RELAIS_OCTETS:-268435456}
+appels_max=${KZ_RELAIS_APPELS:-100000}
+appels_par_client() {
+  local taille=$1 clients=$2 n=$appels
+  local par_octets=$((octets_max / (taille * clients))) par_appels=$((appels_max / clients))
+  [ "$par_octets" -lt "$n" ] && n=$par_octets
+  [ "$par_appels" -lt "$n" ] && n=$par_appels
+  [ "$n" -lt 10 ] && n=10
+  echo "$n"
+}
+# Frames deflated (0x400) in the runs while it is 1.
+compression=0
+# The monotonic clock's time at which a run's clients start their load: time for all of them to
+# connect and key their channels first.
+depart_commun() {
+  python3 -c 'import sys,time;print(f"{time.monotonic()+2+0.02*int(sys.argv[1]):.3f}")' "$1"
 }
 
 # mesurer <name> <port> <forwarder pid or 0> <size> <clients> [rate]
 mesurer() {
   local nom=$1 port=$2 pid=$3 taille=$4 clients=$5 debit=${6:-}
-  local sortie="$racine/$nom-$taille-$clients${debit:+-$debit}"
+  local sortie="$racine/$nom-$taille-$clients-$compression${debit:+-$debit}"
   mkdir -p "$sortie"
   local avant=0 pic=0
   [ "$pid" != 0 ] && avant=$(ticks "$pid")
-  local lances=()
+  local lances=() n depart
+  n=$(appels_par_client "$taille" "$clients")
+  depart=$(depart_commun "$clients")
   for i in $(seq "$clients"); do
-    timeout 600 $epingler_clients "$client" --produit "127.0.0.1:$port" --charge "$appels" \
-      --taille "$taille" ${debit:+--debit "$debit"} >"$sortie/$i" &
+    timeout 600 $epingler_clients "$client" --produit "127.0.0.1:$port" --charge "$n" \
+      --taille "$taille" ${debit:+--debit "$debit"} --depart "$depart" \
+      $([ "$compression" = 1 ] && echo --compression) >"$sortie/$i" &
     lances+=($!)
   done
+  local r
   while kill -0 "${lances[@]}" 2>/dev/null; do
-    [ "$pid" != 0 ] && pic=$(( $(rss "$pid") > pic ? $(rss "$pid") : pic ))
+    if [ "$pid" != 0 ]; then
+      r=$(rss "$pid")
+      [ "$r" -gt "$pic" ] && pic=$r
+    fi
     sleep 0.2
   done
   wait "${lances[@]}" || true
   local cpu=0
   [ "$pid" != 0 ] && cpu=$(( $(ticks "$pid") - avant ))
-  python3 - "$sortie" "$nom" "$taille" "$clients" "$cpu" "$pic" "$appels" "$(getconf CLK_TCK)" <<'PY'
+  python3 - "$sortie" "$nom" "$taille" "$clients" "$cpu" "$pic" "$n" "$(getconf CLK_TCK)" \
+    "$compression" <<'PY'
 import json, os, statistics, sys
-dossier, nom, taille, clients, cpu, pic, appels, hz = sys.argv[1:]
+dossier, nom, taille, clients, cpu, pic, appels, hz, compression = sys.argv[1:]
 mesures = []
 for f in os.listdir(dossier):
     for ligne in open(os.path.join(dossier, f)):
@@ -141,11 +180,13 @@ for f in os.listdir(dossier):
         if d.get("mesure") == "echo":
             mesures.append(d)
 total = int(appels) * len(mesures)
+duree = max(m["fin_s"] for m in mesures) - min(m["debut_s"] for m in mesures) if mesures else 0
 print(json.dumps({
     "forwarder": nom, "taille": int(taille), "clients": int(clients),
+    "compression": int(compression), "appels_par_client": int(appels),
     "clients_mesures": len(mesures),
-    "appels_par_s": sum(m["appels_par_s"] for m in mesures),
-    "mo_par_s": sum(m["mo_par_s"] for m in mesures),
+    "appels_par_s": total / duree if duree > 0 else None,
+    "mo_par_s": total * int(taille) / duree / 1e6 if duree > 0 else None,
     "p50_us": statistics.median(m["p50_us"] for m in mesures) if mesures else None,
     "p99_us": statistics.median(m["p99_us"] for m in mesures) if mesures else None,
     "p999_us": statistics.median(m["p999_us"] for m in mesures) if mesures else None,
@@ -158,14 +199,18 @@ PY
 resultats="$racine/resultats"
 IFS=, read -ra liste_tailles <<<"$tailles"
 IFS=, read -ra liste_concurrences <<<"$concurrences"
-for taille in "${liste_tailles[@]}"; do
-  for clients in "${liste_concurrences[@]}"; do
-    mesurer direct "$port_serveur" 0 "$taille" "$clients" >>"$resultats"
-    mesurer socat "$port_socat" "$pid_socat" "$taille" "$clients" >>"$resultats"
-    mesurer haproxy "$port_haproxy" "$pid_haproxy" "$taille" "$clients" >>"$resultats"
-    mesurer relais "$port_relais" "$pid_relais" "$taille" "$clients" >>"$resultats"
+IFS=, read -ra liste_compressions <<<"$compressions"
+for compression in "${liste_compressions[@]}"; do
+  for taille in "${liste_tailles[@]}"; do
+    for clients in "${liste_concurrences[@]}"; do
+      mesurer direct "$port_serveur" 0 "$taille" "$clients" >>"$resultats"
+      mesurer socat "$port_socat" "$pid_socat" "$taille" "$clients" >>"$resultats"
+      mesurer haproxy "$port_haproxy" "$pid_haproxy" "$taille" "$clients" >>"$resultats"
+      mesurer relais "$port_relais" "$pid_relais" "$taille" "$clients" >>"$resultats"
+    done
   done
 done
+compression=0
 for nom in direct socat haproxy relais; do
   case $nom in
     direct) port=$port_serveur pid=0 ;;
@@ -176,11 +221,28 @@ for nom in direct socat haproxy relais; do
   mesurer "$nom" "$port" "$pid" 512 1 10000 | sed 's/"forwarder"/"boucle_ouverte":10000,"forwarder"/' >>"$resultats"
 done
 
-# The added latencies over the direct run, and the relay's ratios to socat and HAProxy.
-python3 - "$resultats" <<'PY'
+# What two AES-256-CBC passes, one inflate and one deflate of each 256 KiB message allow the relay's
+# one thread, measured now on the forwarder's core by the same build's bench_appels.
+primitives="$racine/primitives.json"
+echo '{"benchmarks":[]}' >"$primitives"
+if [ -x "$build/bench/bench_appels" ]; then
+  $epingler_forwarder "$build/bench/bench_appels" --benchmark_filter='^BM_PrimitivesRelais/' \
+    --benchmark_format=json >"$primitives" 2>/dev/null || echo '{"benchmarks":[]}' >"$primitives"
+fi
+# Frames in clear at every hop in a build with KZ_BENCH_TRAMES_EN_CLAIR.
+chiffrement=aes
+grep -q '^KZ_BENCH_TRAMES_EN_CLAIR:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && chiffrement=aucun
+
+# The added latencies over the direct run, the relay's ratios to socat and HAProxy and, for 256 KiB,
+# to what the primitives allow.
+python3 - "$resultats" "$primitives" "$chiffrement" <<'PY'
 import json, sys
 lignes = [json.loads(l) for l in open(sys.argv[1])]
-cle = lambda l: (l["taille"], l["clients"], l.get("boucle_ouverte"))
+maximums = {}
+for b in json.load(open(sys.argv[2]))["benchmarks"]:
+    _, taille, compression = b["name"].split("/")[:3]
+    maximums[(int(taille), int(compression))] = b["appels_par_s_max"]
+cle = lambda l: (l["taille"], l["clients"], l.get("compression", 0), l.get("boucle_ouverte"))
 directs = {cle(l): l for l in lignes if l["forwarder"] == "direct"}
 par = {(l["forwarder"],) + cle(l): l for l in lignes}
 for l in lignes:
@@ -188,6 +250,12 @@ for l in lignes:
     if d and l["forwarder"] != "direct" and l["p50_us"] is not None and d["p50_us"] is not None:
         for p in ("p50_us", "p99_us", "p999_us"):
             l["ajout_" + p] = l[p] - d[p]
+    l["chiffrement"] = sys.argv[3]
+    maximum = maximums.get((l["taille"], l.get("compression", 0)))
+    if (l["forwarder"] == "relais" and sys.argv[3] == "aes" and maximum and l["appels_par_s"]
+            and "boucle_ouverte" not in l):
+        l["primitives_appels_par_s_max"] = maximum
+        l["debit_relais_sur_primitives"] = l["appels_par_s"] / maximum
     if l["forwarder"] == "relais":
         for autre in ("socat", "haproxy"):
             a = par.get((autre,) + cle(l))

@@ -31,6 +31,11 @@ struct TOptionsClientProduit {
   int Charge = 0;
   size_t Taille = 512;
   double Debit = 0;
+  // The load's and the checked echoes' frames deflated (EchoCompresse).
+  bool Compression = false;
+  // When not zero, the load starts at that time of the system's monotonic clock, in seconds, so
+  // that clients of several processes load together.
+  double Depart = 0;
   // Then {"attente":true}, and the connection kept until the standard input ends or the peer
   // closes it ({"ferme":true}).
   bool Attendre = false;

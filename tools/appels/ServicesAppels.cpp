@@ -35,6 +35,7 @@ IPtr<IInfoServiceInvocable> DescriptionServiceAppels() {
   auto info = CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
       KzDeclarationDe<IServiceAppels>::Declaration(), 0);
   info->ChercherMethode(u"InstallerCle")->SetAutorisationsSpeciales(kAutorisationsCleInterne);
+  info->ChercherMethode(u"EchoCompresse")->SetAutorisationsSpeciales(kAutorisationsCompression);
   return info;
 }
 

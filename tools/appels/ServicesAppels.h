@@ -13,18 +13,17 @@
 KZ_DECLARER_EXCEPTION_SERIALISABLE(EErreurAppels, EExceptionSerialisable);
 
 // InstallerCle alone is declared with 0x100: it travels under the built-in key, before the
-// channel has its session key. Mourir ends the server's process in the middle of the call.
+// channel has its session key. EchoCompresse's frames are deflated (0x400). Mourir ends the
+// server's process in the middle of the call.
 // EchouerTraduit raises a resource string, which comes out in the caller's languages.
-KZ_INTERFACE_INVOCABLE(IServiceAppels, "{1554EACD-F848-4C69-9030-6F634A3659E7}", IInterface,
-                       (Rien, void), (Echo, TBytes, (Const, TBytes, AOctets)),
-                       (EchoTexte, String, (Const, String, ATexte)),
-                       (Echouer, void, (Const, String, AMessage)),
-                       (EchouerEtranger, void, (Const, String, AMessage)),
-                       (InstallerCle, void, (Const, TBytes, ACle)),
-                       (Notifier, void, (Valeur, int32_t, ANombre)),
-                       (Lancer, void, (Const, IPtr<ICallbackStatutOperation>, ACallback),
-                        (Const, IPtr<IFabriqueProgression>, AFabrique)),
-                       (Mourir, void), (EchouerTraduit, void));
+KZ_INTERFACE_INVOCABLE(
+    IServiceAppels, "{1554EACD-F848-4C69-9030-6F634A3659E7}", IInterface, (Rien, void),
+    (Echo, TBytes, (Const, TBytes, AOctets)), (EchoTexte, String, (Const, String, ATexte)),
+    (Echouer, void, (Const, String, AMessage)), (EchouerEtranger, void, (Const, String, AMessage)),
+    (InstallerCle, void, (Const, TBytes, ACle)), (Notifier, void, (Valeur, int32_t, ANombre)),
+    (Lancer, void, (Const, IPtr<ICallbackStatutOperation>, ACallback),
+     (Const, IPtr<IFabriqueProgression>, AFabrique)),
+    (Mourir, void), (EchouerTraduit, void), (EchoCompresse, TBytes, (Const, TBytes, AOctets)));
 
 // A call that keeps its caller waiting: Patienter answers once a line "liberer" reached the
 // server's input or the server's clock passed ADelaiMaxMs. The server serves meanwhile, and such
@@ -37,12 +36,14 @@ KZ_INTERFACE_INVOCABLE(INotificationAppels, "{64A7251C-72C9-4F92-870C-CB574F89CD
                        (Signaler, void, (Valeur, int32_t, AValeur)));
 
 inline constexpr int32_t kAutorisationsCleInterne = 0x100;
+inline constexpr int32_t kAutorisationsCompression = 0x400;
 
 // The exception classes, the service declarations (the scripted login service's too) and the
 // language annex data's class, once per process, on either side, after the program's modules.
 void EnregistrerServicesAppels();
 
-// The description the server publishes: InstallerCle with 0x100, the other methods without.
+// The description the server publishes: InstallerCle with 0x100, EchoCompresse with 0x400 (its
+// frames deflated), the other methods without.
 IPtr<IInfoServiceInvocable> DescriptionServiceAppels();
 
 // The server's image among AClient's peers: the server declares itself, and also the other clients
@@ -67,6 +68,7 @@ class TServiceAppels : public TImplemente<TServiceInvocable, IServiceAppels> {
 
   void Rien() override {}
   TBytes Echo(const TBytes& AOctets) override { return AOctets; }
+  TBytes EchoCompresse(const TBytes& AOctets) override { return AOctets; }
   String EchoTexte(const String& ATexte) override { return ATexte; }
   void Echouer(const String& AMessage) override;
   void EchouerEtranger(const String& AMessage) override;

@@ -24,12 +24,16 @@
 // The exit code is 0 when every scenario succeeded.
 //
 //   client-appels --produit <address:port> [--forger cle|fermeture] [--echos N,N...]
-//                 [--login LOGIN:PASSWORD] [--charge N] [--taille N] [--debit N] [--attendre]
+//                 [--login LOGIN:PASSWORD] [--charge N] [--taille N] [--debit N] [--compression]
+//                 [--depart T] [--attendre]
 //
 // As a product client (ClientProduitAppels.h), directly to the main server or through a relay:
 // --echos, one checked echo of each size; --charge N echoes of --taille bytes (512 by default), at
-// --debit calls a second when given ({"mesure":"echo",...,"p999_us":...}); --attendre as above,
-// with {"ferme":true} when the peer closes the connection. Notices come as {"notice":...} lines.
+// --debit calls a second when given ({"mesure":"echo",...,"p999_us":...}), these echoes and those
+// of --echos deflated with --compression (EchoCompresse, 0x400); the load starts at T seconds of
+// the monotonic clock with --depart, and its line gives its start and end on that clock
+// ("debut_s", "fin_s"); --attendre as above, with {"ferme":true} when the peer closes the
+// connection. Notices come as {"notice":...} lines.
 // --forger, once the channel is keyed: a channel key or close sent, as a hostile client would, for the channel that
 // leads from the relay to the main server ({"forge":"cle"|"fermeture","envoye":true|false}).
 
@@ -418,7 +422,8 @@ int Usage() {
       "usage: client-appels (--tube <nom> | --tcp <port>) [--scenarios] [--charge N] "
       "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N] [--langue LANGID]\n"
       "       client-appels --produit <adresse:port> [--forger cle|fermeture] [--echos N,N...] "
-      "[--login LOGIN:MOTDEPASSE] [--charge N] [--taille N] [--debit N] [--attendre]\n");
+      "[--login LOGIN:MOTDEPASSE] [--charge N] [--taille N] [--debit N] [--compression] "
+      "[--depart T] [--attendre]\n");
   return 2;
 }
 
@@ -480,6 +485,11 @@ int main(int argc, char** argv) {
       if (*fin != '\0' || langue == 0 || langue > 0xFFFF) return Usage();
     } else if (argument == "--scenarios") {
       scenarios = true;
+    } else if (argument == "--depart" && i + 1 < argc) {
+      optionsProduit.Depart = std::atof(argv[++i]);
+      if (optionsProduit.Depart <= 0) return Usage();
+    } else if (argument == "--compression") {
+      optionsProduit.Compression = true;
     } else if (argument == "--attendre") {
       attendre = true;
     } else if (argument == "--mourir") {

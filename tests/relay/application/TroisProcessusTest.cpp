@@ -61,7 +61,7 @@ TEST_F(TroisProcessus, ClientsReachTheMainServerThroughTheRelayAndHearOfItsStopF
 
 // Each client keys its channel either from the login answer's secret or through the echo service's
 // own key exchange; through the relay the stand-in sends that key to the relay, which installs it on
-// its channel to the client.
+// its channel to the client. Deflated frames (0x400) are inflated and deflated again at the relay.
 TEST_F(TroisProcessus, EchoesCrossTheRelayAndGoDirectUnderTheClientsKey) {
   const auto essai = Demarrer("echos");
   ASSERT_EQ(essai->Erreur(), "");
@@ -69,11 +69,14 @@ TEST_F(TroisProcessus, EchoesCrossTheRelayAndGoDirectUnderTheClientsKey) {
   const struct {
     bool ViaRelais;
     bool Login;
-  } cas[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    bool Compression = false;
+  } cas[] = {{true, true}, {true, false}, {false, true}, {false, false}, {true, false, true}};
   for (const auto& c : cas) {
-    SCOPED_TRACE(std::string(c.ViaRelais ? "relais" : "direct") + (c.Login ? " login" : " cle"));
+    SCOPED_TRACE(std::string(c.ViaRelais ? "relais" : "direct") + (c.Login ? " login" : " cle") +
+                 (c.Compression ? " compression" : ""));
     std::vector<std::string> arguments{"--echos", "64,4096,262144"};
     if (c.Login) arguments.insert(arguments.end(), login.begin(), login.end());
+    if (c.Compression) arguments.push_back("--compression");
     const auto client = essai->Client(
         arguments, c.ViaRelais ? std::nullopt : std::optional<uint16_t>(essai->PortServeur));
     EXPECT_EQ(LigneClient(*client), (TJson{{"pret", true}, {"via_relais", c.ViaRelais}}));
