@@ -210,6 +210,8 @@ void TCoeurPortTerminaison::Terminer(TOverlapped* AOverlapped, uint32_t ACode, u
 
 TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerLecture(TEtatHandle& AEtat,
                                                                        TOperation& AOperation) {
+  // A read of nothing waits for readiness only: the read that follows finds what it is.
+  if (AOperation.Taille == 0) return {false, 0, 0};
   const TObjetHandle& objet = *AEtat.Objet;
   if (objet.ModeMessage()) return EssayerLectureMessage(AEtat, AOperation);
   const int fd = objet.Fd();
@@ -457,7 +459,18 @@ uint32_t TCoeurPortTerminaison::Lire(const TObjetHandle& AObjet, void* ATampon, 
   TOperation operation(AOverlapped, TypeOperation::Lecture);
   operation.Tampon = static_cast<uint8_t*>(ATampon);
   operation.Taille = ATaille;
-  return Demarrer(*etat, etat->Entrees, std::move(operation), ANbOctets);
+  if (AOverlapped) return Demarrer(*etat, etat->Entrees, std::move(operation), ANbOctets);
+  // Without a block: tried now or not at all, as Demarrer would try it.
+  ANbOctets = 0;
+  if (!etat->Entrees.empty() || (!etat->Lisible && etat->Message.empty()))
+    return CodesErreur::WsaBloquant;
+  const TResultat r = Essayer(*etat, operation);
+  if (r.Attente) {
+    etat->Lisible = false;
+    return CodesErreur::WsaBloquant;
+  }
+  ANbOctets = r.NbOctets;
+  return r.Code;
 }
 
 uint32_t TCoeurPortTerminaison::Ecrire(const TObjetHandle& AObjet,

@@ -27,6 +27,7 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
   ~TCoeurPortTerminaison();
 
   uint32_t Attacher(const std::shared_ptr<TObjetHandle>& AObjet);
+  // Without AOverlapped, reads what is there now and never queues (LireFichierImmediat).
   uint32_t Lire(const TObjetHandle& AObjet, void* ATampon, uint32_t ATaille,
                 TOverlapped* AOverlapped, uint32_t& ANbOctets);
   // Without AOverlapped, sends what the socket takes now unless a write of the handle is queued,
