@@ -94,6 +94,14 @@ class LecturesCanauxInactifs : public TEnvironnementCommunication {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(FAppels.Recus.load(), AOctets);
   }
+  // Until ANombre messages came, or a channel failed or closed (the test then fails, not hangs).
+  void AttendreMessages(size_t ANombre) {
+    AttendreQue([&] {
+      return FAbonne->Recus.size() >= ANombre || FAbonne->Compter("erreur") > 0 ||
+             FAbonne->Compter("fermeture ") > 0;
+    });
+    ASSERT_EQ(FAbonne->Recus.size(), ANombre);
+  }
   // The messages received so far, in order.
   std::vector<Octets> Recus() const {
     std::vector<Octets> recus;
@@ -140,11 +148,11 @@ TEST_F(LecturesCanauxInactifs, AFrameCutAtEveryByteAndIdleMeanwhileArrivesWholeA
       const size_t avant = FAbonne->Recus.size();
       const uint64_t lus = FAppels.Recus.load();
       a.Ecrire(std::span(flux).first(coupure));
-      AttendreLus(lus + coupure);
+      ASSERT_NO_FATAL_FAILURE(AttendreLus(lus + coupure));
       b.Ecrire(fluxB);
-      AttendreQue([&] { return FAbonne->Recus.size() == avant + 2; });
+      ASSERT_NO_FATAL_FAILURE(AttendreMessages(avant + 2));
       a.Ecrire(std::span(flux).subspan(coupure));
-      AttendreQue([&] { return FAbonne->Recus.size() == avant + 3; });
+      ASSERT_NO_FATAL_FAILURE(AttendreMessages(avant + 3));
       const std::vector<Octets> recus = Recus();
       EXPECT_EQ(recus[avant], b1);
       EXPECT_TRUE(recus[avant + 1] == b2);
@@ -155,7 +163,7 @@ TEST_F(LecturesCanauxInactifs, AFrameCutAtEveryByteAndIdleMeanwhileArrivesWholeA
   // The idle channels received nothing meanwhile and each still takes its own frame.
   const size_t avant = FAbonne->Recus.size();
   for (size_t i = 2; i < nombre; ++i) clients[i].Ecrire(Encadre(Message(std::to_string(i), 30)));
-  AttendreQue([&] { return FAbonne->Recus.size() == avant + nombre - 2; });
+  ASSERT_NO_FATAL_FAILURE(AttendreMessages(avant + nombre - 2));
   std::vector<Octets> attendus, recus = Recus();
   for (size_t i = 2; i < nombre; ++i) attendus.push_back(Message(std::to_string(i), 30));
   recus.erase(recus.begin(), recus.begin() + static_cast<std::ptrdiff_t>(avant));
