@@ -162,6 +162,7 @@ uint32_t TCoeurPortTerminaison::SurveillerEpoll(TEtatHandle& AEtat, bool ASortie
   AEtat.DansEpoll = true;
   // Whatever is ready now comes as a first event; until then, calls are worth trying.
   AEtat.Lisible = AEtat.Inscriptible = true;
+  AEtat.LisibleSuppose = true;
   return 0;
 }
 
@@ -180,6 +181,7 @@ void TCoeurPortTerminaison::RetirerEpoll(TEtatHandle& AEtat) {
   AEtat.DansEpoll = AEtat.SortiesSurveillees = false;
   // Out of the set, no edge will tell: readiness is unknown again.
   AEtat.Lisible = AEtat.Inscriptible = true;
+  AEtat.LisibleSuppose = false;
 }
 
 class TCoeurPortTerminaison::TVerrouAvecReveil {
@@ -210,8 +212,10 @@ void TCoeurPortTerminaison::Terminer(TOverlapped* AOverlapped, uint32_t ACode, u
 
 TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerLecture(TEtatHandle& AEtat,
                                                                        TOperation& AOperation) {
-  // A read of nothing waits for readiness only: the read that follows finds what it is.
-  if (AOperation.Taille == 0) return {false, 0, 0};
+  // A read of nothing waits for readiness only: the read that follows finds what it is. Readiness
+  // merely presumed is left to the first event, or a fresh channel would end its wait at once and
+  // read nothing.
+  if (AOperation.Taille == 0) return {AEtat.LisibleSuppose && AEtat.Message.empty(), 0, 0};
   const TObjetHandle& objet = *AEtat.Objet;
   if (objet.ModeMessage()) return EssayerLectureMessage(AEtat, AOperation);
   const int fd = objet.Fd();
@@ -632,6 +636,7 @@ void TCoeurPortTerminaison::TraiterEvenement(THandle AHandle, uint32_t AEvenemen
   if (!etat) return;
   if (AEvenements & kEvenementsEntree) {
     etat->Lisible = true;
+    etat->LisibleSuppose = false;
     Servir(*etat, etat->Entrees);
   }
   if (AEvenements & kEvenementsSortie) {

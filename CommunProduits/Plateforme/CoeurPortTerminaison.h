@@ -79,6 +79,9 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
     bool SortiesSurveillees = false;  // EPOLLOUT in its mask
     // False from an EAGAIN to the next edge of that direction: a call would only fail.
     bool Lisible = true;
+    // Lisible only because no input event came since the descriptor entered the set: that first
+    // event will tell what is there.
+    bool LisibleSuppose = false;
     bool Inscriptible = true;
     THandle Ecoute = INVALID_HANDLE_VALUE;  // an instance: the listener of its pending accept
     std::vector<uint8_t> Message;           // a message handed out in pieces

@@ -20,7 +20,9 @@
 //
 // A read of 0 bytes takes nothing: it ends, with 0 bytes and the code 0, when the handle may have
 // something to read (bytes, the end of the stream or a failure), which LireFichierImmediat then
-// tells; it may end so with nothing there. A channel waits that way without lending a buffer.
+// tells; it may end so with nothing there. A channel waits that way without lending a buffer; on a
+// handle just attached or accepted it ends only when the handle has something, so that a fresh
+// channel reads nothing before its peer sends.
 uint32_t LireFichier(THandle AHandle, void* ATampon, uint32_t ATaille, TOverlapped* AOverlapped,
                      uint32_t& ANbOctets);
 
