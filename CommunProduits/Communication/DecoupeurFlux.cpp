@@ -30,8 +30,41 @@ std::span<uint8_t> TDecoupeurFlux::ZoneLecture() {
     TMorceau& morceau = FMorceaux.back();
     return {morceau.Octets.get() + morceau.Rempli, morceau.Capacite - morceau.Rempli};
   }
+  assert(!FAilleurs);
   PreparerTampon();
   return {FTampon.get() + FFin, std::min(FCapacite - FFin, FTailleSuivante)};
+}
+
+void TDecoupeurFlux::RecevoirAilleurs(std::span<const uint8_t> AOctets) {
+  assert(Vide() && FDebut == 0);
+  if (AOctets.empty()) return;
+  FAilleurs = AOctets.data();
+  FFin = AOctets.size();
+}
+
+void TDecoupeurFlux::Conserver() {
+  if (!FAilleurs) return;
+  const size_t retenus = Retenus();
+  if (retenus > 0) {
+    const size_t capacite = retenus + FTailleSuivante;
+    if (FCapacite < capacite) {
+      FTampon = std::make_unique_for_overwrite<uint8_t[]>(capacite);
+      FCapacite = capacite;
+    }
+    std::memcpy(FTampon.get(), FAilleurs + FDebut, retenus);
+  }
+  FAilleurs = nullptr;
+  FDebut = 0;
+  FFin = retenus;
+}
+
+void TDecoupeurFlux::LibererTampon() {
+  assert(Vide() && !FAilleurs);
+  FTampon.reset();
+  FCapacite = 0;
+  FDebut = FFin = 0;
+  FTailleSuivante = kTailleLecture;
+  std::vector<TMorceau>().swap(FMorceaux);
 }
 
 void TDecoupeurFlux::PreparerTampon() {
@@ -71,25 +104,37 @@ TDecoupeurFlux::TypeDecoupe TDecoupeurFlux::Extraire(TBytes& AMessage) {
     return TypeDecoupe::Message;
   }
   const size_t retenus = Retenus();
-  if (retenus <= kTaille) return TypeDecoupe::Incomplet;
-  const uint8_t* debut = FTampon.get() + FDebut;
+  if (retenus <= kTaille) {
+    Conserver();
+    return TypeDecoupe::Incomplet;
+  }
+  const uint8_t* debut = Donnees() + FDebut;
   uint32_t longueur = 0;
   FRefus = LireEnTeteFlux(debut, longueur);
   if (FRefus == TypeControleEnTeteFlux::cefValide && longueur > FTailleMaxMessage)
     FRefus = TypeControleEnTeteFlux::cefLongueurIncorrecte;
-  if (FRefus != TypeControleEnTeteFlux::cefValide) return TypeDecoupe::Refuse;
+  if (FRefus != TypeControleEnTeteFlux::cefValide) {
+    // Kept for the refusal's text.
+    Conserver();
+    return TypeDecoupe::Refuse;
+  }
   const size_t total = kTaille + longueur;
   if (retenus >= total) {
     AMessage.assign(debut + kTaille, debut + total);
     FDebut += total;
-    if (FDebut == FFin) FDebut = FFin = 0;
+    if (FDebut == FFin) {
+      FDebut = FFin = 0;
+      FAilleurs = nullptr;
+    }
     FTailleSuivante = kTailleLecture;
     return TypeDecoupe::Message;
   }
-  if (longueur > kTailleLecture)
+  if (longueur > kTailleLecture) {
     CommencerCorps(longueur);
-  else
+  } else {
     FTailleSuivante = TailleBornee(total - retenus, retenus);
+    Conserver();
+  }
   return TypeDecoupe::Incomplet;
 }
 
@@ -105,8 +150,9 @@ void TDecoupeurFlux::CommencerCorps(uint32_t ALongueur) {
   FRecusCorps = recus;
   AjouterMorceau(recus +
                  std::min(ALongueur - recus, TailleBornee(ALongueur - recus, kTaille + recus)));
-  std::memcpy(FMorceaux.back().Octets.get(), FTampon.get() + FDebut + kTaille, recus);
+  std::memcpy(FMorceaux.back().Octets.get(), Donnees() + FDebut + kTaille, recus);
   FMorceaux.back().Rempli = recus;
+  FAilleurs = nullptr;
   FDebut = FFin = 0;
   FTailleSuivante = kTailleLecture;
   // A buffer grown for a previous message is not kept for the length of this one.
@@ -128,7 +174,7 @@ void TDecoupeurFlux::AssemblerCorps(TBytes& AMessage) {
 }
 
 std::span<const uint8_t> TDecoupeurFlux::DebutRecu() const {
-  return {FTampon.get() + FDebut, std::min(kTaille, Retenus())};
+  return {Donnees() + FDebut, std::min(kTaille, Retenus())};
 }
 
 size_t TDecoupeurFlux::OctetsRetenus() const {

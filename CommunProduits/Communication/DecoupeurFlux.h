@@ -21,6 +21,10 @@
 //
 // Calling order: ZoneLecture, read at most its size into it, Recevoir(bytes read), then Extraire
 // until it answers Incomplet (or Refuse: the channel is then given up). One thread.
+//
+// A channel with nothing under way need hold no buffer: LibererTampon gives it back, and the next
+// bytes, read elsewhere, are cut where they lie (RecevoirAilleurs); only what an incomplete message
+// leaves of them is copied in.
 class TDecoupeurFlux {
  public:
   static constexpr uint32_t kTailleLecture = 16384;
@@ -35,13 +39,21 @@ class TDecoupeurFlux {
   std::span<uint8_t> ZoneLecture();
   // ANbOctets (at most the size of the last ZoneLecture) were written at its start.
   void Recevoir(size_t ANbOctets);
+  // Only while Vide(): AOctets, read elsewhere, are cut where they lie by the next Extraire calls,
+  // so they must stay as they are until one answers Incomplet or Refuse; an incomplete message's
+  // bytes are then copied into the cutter's own buffer.
+  void RecevoirAilleurs(std::span<const uint8_t> AOctets);
+  // Nothing held: no byte of a message under way.
+  bool Vide() const { return !FCorpsEnCours && FDebut == FFin; }
+  // Gives the receive buffer back; only while Vide().
+  void LibererTampon();
   // The next whole message, without its header. A header is examined only once more than 16
   // bytes are held (a header announcing an empty message waits for the next bytes).
   TypeDecoupe Extraire(TBytes& AMessage);
 
   // After Refuse: why, the version byte received, and the first bytes received (at most 16).
   TypeControleEnTeteFlux Refus() const { return FRefus; }
-  uint8_t VersionRecue() const { return FTampon[FDebut + EnTeteFlux::kOffsetVersion]; }
+  uint8_t VersionRecue() const { return Donnees()[FDebut + EnTeteFlux::kOffsetVersion]; }
   std::span<const uint8_t> DebutRecu() const;
 
   // Bytes of memory held for the channel.
@@ -55,6 +67,11 @@ class TDecoupeurFlux {
   };
 
   size_t Retenus() const { return FFin - FDebut; }
+  // The bytes being cut: the receive buffer's, or those given to RecevoirAilleurs.
+  const uint8_t* Donnees() const { return FAilleurs ? FAilleurs : FTampon.get(); }
+  // Copies what is left of the bytes read elsewhere into the receive buffer, with room for the
+  // next read.
+  void Conserver();
   void PreparerTampon();
   void AjouterMorceau(size_t ACapacite);
   void CommencerCorps(uint32_t ALongueur);
@@ -66,6 +83,8 @@ class TDecoupeurFlux {
   size_t FCapacite = 0;
   size_t FDebut = 0;
   size_t FFin = 0;
+  // Bytes read elsewhere and not yet cut or kept: [FDebut, FFin) are theirs.
+  const uint8_t* FAilleurs = nullptr;
   size_t FTailleSuivante = kTailleLecture;
   // A long message under way: its body comes in pieces, the receive buffer then being empty.
   bool FCorpsEnCours = false;

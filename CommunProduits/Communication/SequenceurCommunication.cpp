@@ -84,8 +84,12 @@ TParamReadFile::TParamReadFile(TSequenceurCommunication& ASequenceur, uint64_t A
                                THandle AHandle, TReceptionCanal AReception,
                                uint32_t ATailleTamponReception)
     : TParamCommunication(ASequenceur, ACanal, AHandle), FReception(std::move(AReception)) {
-  if (FReception.Decoupeur) {
-    FZone = FReception.Decoupeur->ZoneLecture();
+  if (TDecoupeurFlux* decoupeur = FReception.Decoupeur.get()) {
+    // Nothing under way: the channel waits for its next bytes without a buffer (an empty zone).
+    if (decoupeur->Vide())
+      decoupeur->LibererTampon();
+    else
+      FZone = decoupeur->ZoneLecture();
   } else {
     TBytes& donnees = FReception.DonneesDejaRecues;
     const size_t dejaRecus = donnees.size();
@@ -358,31 +362,56 @@ void TSequenceurCommunication::TraiterFinLecture(uint64_t ACanal, THandle AHandl
                                                  uint32_t ANbOctets) {
   assert(SurThreadBoucle());
   TerminerPauseSiEchue(false);
+  if (!AZone.empty() || ACode != 0) {
+    if (TraiterLecture(ACanal, AHandle, AReception, AZone, ACode, ANbOctets, false))
+      LancerLecture(ACanal, AHandle, std::move(AReception), static_cast<uint32_t>(AZone.size()));
+    return;
+  }
+  // A wait without a buffer ended: the bytes are read into the loop's buffer and cut there. A
+  // second read at once finds the stream drained (or more bytes) without a round of the loop.
+  if (!FTamponLecture) FTamponLecture = std::make_unique_for_overwrite<uint8_t[]>(kTailleLecture);
+  const std::span<uint8_t> tampon(FTamponLecture.get(), kTailleLecture);
+  for (int lecture = 0; lecture < 2; ++lecture) {
+    uint32_t nbOctets = 0;
+    const uint32_t code = LireFichierImmediat(AHandle, tampon.data(), kTailleLecture, nbOctets);
+    if (code == CodesErreur::WsaBloquant) break;
+    if (!TraiterLecture(ACanal, AHandle, AReception, tampon, code, nbOctets, true)) return;
+    if (!AReception.Decoupeur->Vide()) break;
+  }
+  LancerLecture(ACanal, AHandle, std::move(AReception), kTailleLecture);
+}
+
+bool TSequenceurCommunication::TraiterLecture(uint64_t ACanal, THandle AHandle,
+                                              TReceptionCanal& AReception, std::span<uint8_t> AZone,
+                                              uint32_t ACode, uint32_t ANbOctets, bool AAilleurs) {
   // The end of the stream, or a peer gone, ends the channel quietly.
   if ((ACode == 0 && ANbOctets == 0) || ACode == CodesErreur::TubeNonConnecte ||
       ACode == CodesErreur::TubeCasse) {
     FermerCanal(ACanal, AHandle, true);
-    return;
+    return false;
   }
   if (ACode != 0 && ACode != CodesErreur::DonneesSupplementaires) {
     SignalerErreur(
         ACanal, AHandle,
         FormaterErreur(ChargerChaine(SequenceurCommunication_RS_PatternErreurLecture), ACode),
         GraviteErreur(ACode), true);
-    return;
+    return false;
   }
   if (ANbOctets > AZone.size()) {
     SignalerErreur(ACanal, AHandle,
                    ChargerChaine(SequenceurCommunication_RS_TexteNbOctetsIncorrect), gecFatale,
                    true);
-    return;
+    return false;
   }
   // With 234 (a message longer than the buffer) the whole buffer is taken and reading goes on.
   const bool suite = ACode == CodesErreur::DonneesSupplementaires;
   const size_t recus = suite ? AZone.size() : ANbOctets;
   if (AReception.Decoupeur) {
-    AReception.Decoupeur->Recevoir(recus);
-    if (!suite && !ExtraireMessages(ACanal, AHandle, *AReception.Decoupeur)) return;
+    if (AAilleurs)
+      AReception.Decoupeur->RecevoirAilleurs(AZone.first(recus));
+    else
+      AReception.Decoupeur->Recevoir(recus);
+    if (!suite && !ExtraireMessages(ACanal, AHandle, *AReception.Decoupeur)) return false;
   } else {
     TBytes& donnees = AReception.DonneesDejaRecues;
     donnees.resize(donnees.size() - AZone.size() + recus);
@@ -392,8 +421,7 @@ void TSequenceurCommunication::TraiterFinLecture(uint64_t ACanal, THandle AHandl
       donnees.clear();
     }
   }
-  if (!FCanaux.contains(ACanal)) return;
-  LancerLecture(ACanal, AHandle, std::move(AReception), static_cast<uint32_t>(AZone.size()));
+  return FCanaux.contains(ACanal);
 }
 
 bool TSequenceurCommunication::ExtraireMessages(uint64_t ACanal, THandle AHandle,

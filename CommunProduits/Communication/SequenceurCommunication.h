@@ -58,7 +58,8 @@ struct TReceptionCanal {
   TBytes DonneesDejaRecues;
 };
 
-// One read; it owns the channel's reception while it is pending.
+// One read; it owns the channel's reception while it is pending. A framed channel with nothing
+// under way only waits for its next bytes: its zone is empty.
 class TParamReadFile final : public TParamCommunication {
  public:
   KZ_CLASSE(TParamReadFile, TParamCommunication)
@@ -181,6 +182,10 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
                      uint32_t ATaille);
   void TraiterFinLecture(uint64_t ACanal, THandle AHandle, TReceptionCanal& AReception,
                          std::span<uint8_t> AZone, uint32_t ACode, uint32_t ANbOctets);
+  // Delivers what a read took (into AZone, the loop's buffer when AAilleurs); false when the
+  // channel reads no more.
+  bool TraiterLecture(uint64_t ACanal, THandle AHandle, TReceptionCanal& AReception,
+                      std::span<uint8_t> AZone, uint32_t ACode, uint32_t ANbOctets, bool AAilleurs);
   // Delivers every whole message; false when the channel was refused and closed.
   bool ExtraireMessages(uint64_t ACanal, THandle AHandle, TDecoupeurFlux& ADecoupeur);
   void LancerEcriture(uint64_t ACanal, THandle AHandle, TBytes&& ADonnees, int32_t AIdEchange,
@@ -204,6 +209,8 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   uint32_t FRemplacementsEnAttente = 0;
   bool FArretDemande = false;
   std::thread::id FThreadBoucle;
+  // Where a framed channel with nothing under way reads its next bytes; made at the first.
+  std::unique_ptr<uint8_t[]> FTamponLecture;
   // The open channels that other threads may write to (INVALID_HANDLE_VALUE removes one).
   std::mutex FVerrouCanauxOuverts;
   std::unordered_map<uint64_t, THandle> FCanauxOuverts;

@@ -162,6 +162,7 @@ uint32_t TCoeurPortTerminaison::SurveillerEpoll(TEtatHandle& AEtat, bool ASortie
   AEtat.DansEpoll = true;
   // Whatever is ready now comes as a first event; until then, calls are worth trying.
   AEtat.Lisible = AEtat.Inscriptible = true;
+  AEtat.LisibleSuppose = true;
   return 0;
 }
 
@@ -180,6 +181,7 @@ void TCoeurPortTerminaison::RetirerEpoll(TEtatHandle& AEtat) {
   AEtat.DansEpoll = AEtat.SortiesSurveillees = false;
   // Out of the set, no edge will tell: readiness is unknown again.
   AEtat.Lisible = AEtat.Inscriptible = true;
+  AEtat.LisibleSuppose = false;
 }
 
 class TCoeurPortTerminaison::TVerrouAvecReveil {
@@ -210,6 +212,10 @@ void TCoeurPortTerminaison::Terminer(TOverlapped* AOverlapped, uint32_t ACode, u
 
 TCoeurPortTerminaison::TResultat TCoeurPortTerminaison::EssayerLecture(TEtatHandle& AEtat,
                                                                        TOperation& AOperation) {
+  // A read of nothing waits for readiness only: the read that follows finds what it is. Readiness
+  // merely presumed is left to the first event, or a fresh channel would end its wait at once and
+  // read nothing.
+  if (AOperation.Taille == 0) return {AEtat.LisibleSuppose && AEtat.Message.empty(), 0, 0};
   const TObjetHandle& objet = *AEtat.Objet;
   if (objet.ModeMessage()) return EssayerLectureMessage(AEtat, AOperation);
   const int fd = objet.Fd();
@@ -457,7 +463,18 @@ uint32_t TCoeurPortTerminaison::Lire(const TObjetHandle& AObjet, void* ATampon, 
   TOperation operation(AOverlapped, TypeOperation::Lecture);
   operation.Tampon = static_cast<uint8_t*>(ATampon);
   operation.Taille = ATaille;
-  return Demarrer(*etat, etat->Entrees, std::move(operation), ANbOctets);
+  if (AOverlapped) return Demarrer(*etat, etat->Entrees, std::move(operation), ANbOctets);
+  // Without a block: tried now or not at all, as Demarrer would try it.
+  ANbOctets = 0;
+  if (!etat->Entrees.empty() || (!etat->Lisible && etat->Message.empty()))
+    return CodesErreur::WsaBloquant;
+  const TResultat r = Essayer(*etat, operation);
+  if (r.Attente) {
+    etat->Lisible = false;
+    return CodesErreur::WsaBloquant;
+  }
+  ANbOctets = r.NbOctets;
+  return r.Code;
 }
 
 uint32_t TCoeurPortTerminaison::Ecrire(const TObjetHandle& AObjet,
@@ -619,6 +636,7 @@ void TCoeurPortTerminaison::TraiterEvenement(THandle AHandle, uint32_t AEvenemen
   if (!etat) return;
   if (AEvenements & kEvenementsEntree) {
     etat->Lisible = true;
+    etat->LisibleSuppose = false;
     Servir(*etat, etat->Entrees);
   }
   if (AEvenements & kEvenementsSortie) {

@@ -27,6 +27,7 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
   ~TCoeurPortTerminaison();
 
   uint32_t Attacher(const std::shared_ptr<TObjetHandle>& AObjet);
+  // Without AOverlapped, reads what is there now and never queues (LireFichierImmediat).
   uint32_t Lire(const TObjetHandle& AObjet, void* ATampon, uint32_t ATaille,
                 TOverlapped* AOverlapped, uint32_t& ANbOctets);
   // Without AOverlapped, sends what the socket takes now unless a write of the handle is queued,
@@ -78,6 +79,9 @@ class TCoeurPortTerminaison : public std::enable_shared_from_this<TCoeurPortTerm
     bool SortiesSurveillees = false;  // EPOLLOUT in its mask
     // False from an EAGAIN to the next edge of that direction: a call would only fail.
     bool Lisible = true;
+    // Lisible only because no input event came since the descriptor entered the set: that first
+    // event will tell what is there.
+    bool LisibleSuppose = false;
     bool Inscriptible = true;
     THandle Ecoute = INVALID_HANDLE_VALUE;  // an instance: the listener of its pending accept
     std::vector<uint8_t> Message;           // a message handed out in pieces

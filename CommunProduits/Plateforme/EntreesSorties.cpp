@@ -26,6 +26,11 @@ uint32_t LireFichier(THandle AHandle, void* ATampon, uint32_t ATaille, TOverlapp
   return port->Lire(*objet, ATampon, ATaille, AOverlapped, ANbOctets);
 }
 
+uint32_t LireFichierImmediat(THandle AHandle, void* ATampon, uint32_t ATaille,
+                             uint32_t& ANbOctets) {
+  return LireFichier(AHandle, ATampon, ATaille, nullptr, ANbOctets);
+}
+
 uint32_t EcrireFichier(THandle AHandle, std::span<const TTamponEcriture> ATampons,
                        TOverlapped* AOverlapped, uint32_t& ANbOctets) {
   ANbOctets = 0;

@@ -17,8 +17,18 @@
 // out in buffer-sized pieces, each but the last with 234 (ERROR_MORE_DATA). A message larger than
 // the channel's cap is dropped and the read fails with 10040 (message too long). 0 bytes with
 // the code 0 is the end of the stream.
+//
+// A read of 0 bytes takes nothing: it ends, with 0 bytes and the code 0, when the handle may have
+// something to read (bytes, the end of the stream or a failure), which LireFichierImmediat then
+// tells; it may end so with nothing there. A channel waits that way without lending a buffer; on a
+// handle just attached or accepted it ends only when the handle has something, so that a fresh
+// channel reads nothing before its peer sends.
 uint32_t LireFichier(THandle AHandle, void* ATampon, uint32_t ATaille, TOverlapped* AOverlapped,
                      uint32_t& ANbOctets);
+
+// Without a completion: what the handle holds now, as LireFichier would take it at once; 10035
+// (WSAEWOULDBLOCK) when it holds nothing now or a read of it is pending, and nothing is queued.
+uint32_t LireFichierImmediat(THandle AHandle, void* ATampon, uint32_t ATaille, uint32_t& ANbOctets);
 
 struct TTamponEcriture {
   const void* Donnees;

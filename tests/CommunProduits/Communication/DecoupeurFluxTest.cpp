@@ -48,16 +48,28 @@ struct TAlimentation {
   size_t DepassementBorne = 0;  // reads after which the memory held passed the bound
 };
 
+// With AAuRepos, as a sequencer feeds it: while nothing is under way the cutter gives its buffer
+// back and the read goes into a buffer of the reader's, scribbled over once the cutter is done
+// with it.
 TAlimentation Alimenter(TDecoupeurFlux& ADecoupeur, std::span<const uint8_t> AFlux,
-                        const std::function<size_t()>& ATailleMorceau) {
+                        const std::function<size_t()>& ATailleMorceau, bool AAuRepos = false) {
   TAlimentation a;
   size_t position = 0;
+  Octets tamponLecteur(TDecoupeurFlux::kTailleLecture);
   while (position < AFlux.size() && !a.Refuse) {
-    const std::span<uint8_t> zone = ADecoupeur.ZoneLecture();
+    const bool ailleurs = AAuRepos && ADecoupeur.Vide();
+    if (ailleurs) {
+      ADecoupeur.LibererTampon();
+      EXPECT_EQ(ADecoupeur.OctetsRetenus(), 0u);
+    }
+    const std::span<uint8_t> zone = ailleurs ? std::span(tamponLecteur) : ADecoupeur.ZoneLecture();
     const size_t n = std::min({zone.size(), ATailleMorceau(), AFlux.size() - position});
     std::memcpy(zone.data(), AFlux.data() + position, n);
     position += n;
-    ADecoupeur.Recevoir(n);
+    if (ailleurs)
+      ADecoupeur.RecevoirAilleurs(zone.first(n));
+    else
+      ADecoupeur.Recevoir(n);
     for (;;) {
       TBytes message;
       const TypeDecoupe d = ADecoupeur.Extraire(message);
@@ -69,6 +81,7 @@ TAlimentation Alimenter(TDecoupeurFlux& ADecoupeur, std::span<const uint8_t> AFl
       a.Consommes += EnTeteFlux::kTaille + message.size();
       a.Messages.push_back(std::move(message));
     }
+    if (ailleurs) std::fill(tamponLecteur.begin(), tamponLecteur.end(), 0xEE);
     // Twice what is held for messages under way, plus two reads.
     const size_t enCours = position - a.Consommes;
     a.RetenusMax = std::max(a.RetenusMax, ADecoupeur.OctetsRetenus());
@@ -206,10 +219,31 @@ TEST(DecoupeurFlux, AHugeAnnouncedLengthCommitsOnlyWhatArrives) {
   EXPECT_LE(a.RetenusMax, 2 * flux.size() + 2 * TDecoupeurFlux::kTailleLecture + 32);
 }
 
+// A stream cut into two reads at every offset, the first read into the reader's buffer as an idle
+// channel reads: the bytes of the message under way are the cutter's own before that buffer is
+// reused.
+TEST(DecoupeurFlux, AnIdleChannelKeepsTheIncompleteMessageOfAReadIntoTheReadersBuffer) {
+  const Octets a = Message(30, 1), b = Message(0, 2), c = Message(20000, 3);
+  const Octets flux = Flux({a, b, c});
+  for (size_t coupure = 1; coupure < flux.size(); coupure += coupure < 80 ? 1 : 997) {
+    TDecoupeurFlux decoupeur(kTailleMax);
+    size_t lectures = 0;
+    const TAlimentation r = Alimenter(
+        decoupeur, flux, [&] { return lectures++ == 0 ? coupure : TDecoupeurFlux::kTailleLecture; },
+        true);
+    ASSERT_EQ(r.Messages.size(), 3u) << coupure;
+    EXPECT_EQ(r.Messages[0], a) << coupure;
+    EXPECT_EQ(r.Messages[1], b) << coupure;
+    EXPECT_TRUE(r.Messages[2] == c) << coupure;
+    EXPECT_EQ(r.DepassementBorne, 0u) << coupure;
+    EXPECT_TRUE(decoupeur.Vide());
+  }
+}
+
 // Random streams of random messages (0 bytes to 1 MiB) in random reads (1 byte to 20 KiB) give
 // what the reference gives, within the memory bound: lost or merged messages at read boundaries,
 // and buffers that grow with what headers announce, show here.
-TEST(DecoupeurFlux, RandomStreamsInRandomReadsMatchTheReferenceWithinTheMemoryBound) {
+void ComparerFluxAleatoires(bool AAuRepos) {
   for (uint32_t graine = 1; graine <= 12; ++graine) {
     std::mt19937 aleatoire(graine);
     auto entre = [&](size_t AMin, size_t AMax) {
@@ -233,7 +267,8 @@ TEST(DecoupeurFlux, RandomStreamsInRandomReadsMatchTheReferenceWithinTheMemoryBo
     const TDecoupageReference reference = DecouperReference(flux, kTailleMax);
     const size_t maxMorceau = petitesLectures ? 7 : 20 * 1024;
     TDecoupeurFlux decoupeur(kTailleMax);
-    const TAlimentation a = Alimenter(decoupeur, flux, [&] { return entre(1, maxMorceau); });
+    const TAlimentation a = Alimenter(
+        decoupeur, flux, [&] { return entre(1, maxMorceau); }, AAuRepos);
     EXPECT_FALSE(a.Refuse) << graine;
     ASSERT_EQ(a.Messages.size(), reference.Messages.size()) << graine;
     for (size_t i = 0; i < a.Messages.size(); ++i)
@@ -241,6 +276,14 @@ TEST(DecoupeurFlux, RandomStreamsInRandomReadsMatchTheReferenceWithinTheMemoryBo
     EXPECT_EQ(a.Consommes, reference.Consommes) << graine;
     EXPECT_EQ(a.DepassementBorne, 0u) << graine << ", retenus au plus " << a.RetenusMax;
   }
+}
+
+TEST(DecoupeurFlux, RandomStreamsInRandomReadsMatchTheReferenceWithinTheMemoryBound) {
+  ComparerFluxAleatoires(false);
+}
+
+TEST(DecoupeurFlux, RandomStreamsReadIntoTheReadersBufferWhenIdleMatchTheReference) {
+  ComparerFluxAleatoires(true);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -121,9 +122,14 @@ TEST_F(PannesSockets, ShortWritesAnEAgainStormAndReadsOfOneByteDeliverEveryMessa
 }
 
 TEST_F(PannesSockets, AResetAtTheNthReadClosesTheChannelQuietlyAfterTheWholeMessagesBefore) {
+  // Not echoed: an echo that comes after the close is refused with an error of its own.
+  FAbonne->SurReception = [this](uint64_t ACanal, TBytes& ADonnees) {
+    if (ACanal != 1) FService->DemanderEnvoiDonnees(ACanal, ADonnees, 7);
+  };
   TSocketBrute client = Connecter();
   AttendreQue([&] { return FAbonne->Contient("ouverture 1"); });
-  // The first read takes the first frame only; the second meets the reset.
+  // The first read takes the first frame only; the second meets the reset. A channel reads
+  // nothing before its peer sends, so that these are the channel's first two reads.
   FPannes.LecturesCourtes({Encadre("un").size()});
   FPannes.ResetALaLecture(2);
   Octets flux = Encadre("un");
@@ -132,7 +138,12 @@ TEST_F(PannesSockets, AResetAtTheNthReadClosesTheChannelQuietlyAfterTheWholeMess
   client.Ecrire(flux);
   AttendreQue([&] { return FAbonne->Contient("fermeture 1"); });
   EXPECT_EQ(FAbonne->Compter("réception 1 "), 1u);
-  EXPECT_TRUE(FAbonne->Contient("réception 1 2"));
+  const std::vector<std::string>& journal = FAbonne->Journal;
+  auto rang = [&](const std::string& ALigne) {
+    return std::find(journal.begin(), journal.end(), ALigne) - journal.begin();
+  };
+  EXPECT_LT(rang("réception 1 2"), rang("fermeture 1"))
+      << "the message read before the reset comes before the close";
   EXPECT_EQ(FAbonne->Compter("erreur"), 0u) << "a peer's reset ends its channel quietly";
   Echo(2, {"après"});
 }

@@ -222,6 +222,62 @@ TEST_F(PortTerminaison, EndOfStreamAndBrokenPipe) {
   EXPECT_EQ(Ecrire(FA, "x", &o, nb), CodesErreur::TubeCasse);
 }
 
+// A read of nothing lends no buffer: it ends when the stream has something, which an immediate
+// read then takes; an immediate read never queues.
+TEST_F(PortTerminaison, AReadOfNothingWaitsForWhatAnImmediateReadThenTakes) {
+  TOverlapped o;
+  uint32_t nb = 1;
+  EXPECT_EQ(LireFichierImmediat(FA, FTampon, sizeof FTampon, nb), CodesErreur::WsaBloquant);
+  EXPECT_EQ(nb, 0u);
+  EXPECT_EQ(Attendre(0).Overlapped, nullptr);
+  ASSERT_EQ(LireFichier(FA, nullptr, 0, &o, nb), CodesErreur::EnCours);
+  EcrireTout(FB, "bonjour");
+  TPaquetTerminaison p = Attendre();
+  ASSERT_EQ(p.Overlapped, &o);
+  EXPECT_EQ(p.Code, 0u);
+  EXPECT_EQ(p.NbOctets, 0u);
+  ASSERT_EQ(LireFichierImmediat(FA, FTampon, sizeof FTampon, nb), 0u);
+  EXPECT_EQ(Lu(nb), "bonjour");
+  EXPECT_EQ(LireFichierImmediat(FA, FTampon, sizeof FTampon, nb), CodesErreur::WsaBloquant);
+
+  // The end of the stream ends the wait too; the immediate read tells it with 0 bytes.
+  ASSERT_EQ(LireFichier(FA, nullptr, 0, &o, nb), CodesErreur::EnCours);
+  FermerHandle(FB);
+  p = Attendre();
+  ASSERT_EQ(p.Overlapped, &o);
+  EXPECT_EQ(p.Code, 0u);
+  nb = 1;
+  EXPECT_EQ(LireFichierImmediat(FA, FTampon, sizeof FTampon, nb), 0u);
+  EXPECT_EQ(nb, 0u);
+}
+
+// A fresh handle's readiness is only presumed until its first event: a read of nothing waits for
+// that event, which comes for bytes already there when the handle was attached too.
+TEST_F(PortTerminaison, AReadOfNothingOnAFreshHandleWaitsForItsFirstEvent) {
+  TOverlapped o;
+  uint32_t nb = 1;
+  ASSERT_EQ(LireFichier(FA, nullptr, 0, &o, nb), CodesErreur::EnCours);
+  EXPECT_EQ(Attendre(0).Overlapped, nullptr);
+  EcrireTout(FB, "un");
+  TPaquetTerminaison p = Attendre();
+  ASSERT_EQ(p.Overlapped, &o);
+  EXPECT_EQ(p.Code, 0u);
+
+  THandle c, d;
+  ASSERT_EQ(CreerPaireCanauxLocaux(false, 0, c, d), 0u);
+  ASSERT_EQ(FPort->Attacher(d), 0u);
+  EcrireTout(d, "deux");
+  ASSERT_EQ(FPort->Attacher(c), 0u);
+  ASSERT_EQ(LireFichier(c, nullptr, 0, &o, nb), CodesErreur::EnCours);
+  p = Attendre();
+  ASSERT_EQ(p.Overlapped, &o);
+  EXPECT_EQ(p.Code, 0u);
+  EXPECT_EQ(LireFichierImmediat(c, FTampon, sizeof FTampon, nb), 0u);
+  EXPECT_EQ(Lu(nb), "deux");
+  FermerHandle(c);
+  FermerHandle(d);
+}
+
 TEST_F(PortTerminaison, WaitThatRunsOutGives258WithoutPacket) {
   const TPaquetTerminaison p = Attendre(20);
   EXPECT_EQ(p.Overlapped, nullptr);
