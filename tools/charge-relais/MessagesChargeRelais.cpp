@@ -1,0 +1,127 @@
+#include "tools/charge-relais/MessagesChargeRelais.h"
+
+#include <optional>
+
+#include "CommunProduits/Base/TamponsFil.h"
+#include "CommunProduits/Communication/EnTeteFlux.h"
+#include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
+#include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "CommunProduits/Communication/Intermediaires/ChiffreursTrames.h"
+#include "CommunProduits/Communication/Intermediaires/CleInterneTrames.h"
+#include "CommunProduits/Communication/Intermediaires/CodageTrames.h"
+#include "CommunProduits/Communication/Intermediaires/FormatTrames.h"
+#include "CommunProduits/Communication/Services/ListeProxiesServicesInvocables.h"
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
+#include "CommunProduits/Securite/Crypto/Effacement.h"
+#include "CommunProduits/Securite/Crypto/Offuscation.h"
+#include "CommunProduits/Serialisation/ContexteSerialisation.h"
+
+namespace {
+
+// An invoker that keeps the call it is handed and answers nothing: the proxy's own serialisation
+// gives the parameters, as it would for a real invoker.
+class TInvocateurCaptureChargeRelais : public TImplemente<TObjetInterfacable, IInvocateurService> {
+ public:
+  KZ_CLASSE(TInvocateurCaptureChargeRelais, TObjetInterfacable)
+  explicit TInvocateurCaptureChargeRelais(uint32_t ATypeDeClient)
+      : TImplemente(true), FTypeDeClient(ATypeDeClient) {}
+
+  uint32_t TypeDeClient() override { return FTypeDeClient; }
+  bool EstSansReponse() override { return false; }
+  IPtr<IContexteSerialisation> GetContexteSerialisation() override {
+    return CreerReference<IContexteSerialisation, TContexteSerialisation>(nullptr);
+  }
+  TBytes Invoquer(const TGUID& AGuidService, int32_t ANumero, TBytes ABlocParametres,
+                  int32_t AAutorisations, bool) override {
+    Appel = {AGuidService, ANumero, AAutorisations, std::move(ABlocParametres)};
+    throw Exception(u"appel capturé");
+  }
+
+  std::optional<TypeAppelChargeRelais> Appel;
+
+ private:
+  const uint32_t FTypeDeClient;
+};
+
+}  // namespace
+
+TypeAppelChargeRelais AppelChargementProxies(uint32_t ATypeDeClient) {
+  const auto invocateur = CreerReference<TInvocateurCaptureChargeRelais>(ATypeDeClient);
+  TListeProxiesServicesInvocables liste;
+  IPtr<IGestionDonneesAnnexes> gestion;
+  try {
+    liste.ChargerProxiesDistants(IPtr<IInvocateurService>(invocateur.get()), nullptr, gestion);
+  } catch (const Exception&) {
+  }
+  if (!invocateur->Appel) throw Exception(u"le chargement des proxies n'a rien appelé");
+  return *invocateur->Appel;
+}
+
+TMessagesChargeRelais::TMessagesChargeRelais() {
+  TBytes cle = Desoffusquer(CleInterneTramesOffusquee());
+  FChiffreur = ChiffreurTramesCleInterne(cle);
+  Effacer(cle);
+}
+
+TBytes TMessagesChargeRelais::Declaration(const TGUID& AId, int32_t ARoles,
+                                          const IPtr<IRefJsonObject>& AInfo,
+                                          const IPtr<IRefJsonObject>& ACanal) const {
+  TypeInfoInterlocuteurConnectePortable route;
+  route.Identifiant = route.IdCible = route.IdInterlocuteurOrig = AId;
+  route.Roles = ARoles;
+  route.InfoProtection = AInfo;
+  route.InfoItineraire = {{nullptr, true, AId, nullptr}, {ACanal, false, TGUID(), nullptr}};
+  return MessageFlux(kAutorisationsDeclarations, AId, kCibleDeclarationsRoutage, 0,
+                     EcrireDeclarationsRoutage({AId, {route}}));
+}
+
+TBytes TMessagesChargeRelais::Requete(const TGUID& ASource, const TGUID& ACible, int32_t AEchange,
+                                      const TypeAppelChargeRelais& AAppel) const {
+  return MessageFlux(
+      AAppel.Autorisations | kMessageRequete, ASource, ACible, AEchange,
+      EcrireMessageRequete(AAppel.GuidService, AAppel.IndiceMethode, AAppel.Parametres, {}));
+}
+
+TBytes TMessagesChargeRelais::MessageFlux(int32_t AAutorisations, const TGUID& ASource,
+                                          const TGUID& ACible, int32_t AEchange,
+                                          std::span<const uint8_t> ADonnees) const {
+  // Ciphered after the frame's room, as an intermediary does: the frame is made in place.
+  TypeSousMessage sousMessage{AAutorisations, TBytes(kPlaceEnTeteSousMessage),
+                              kPlaceEnTeteSousMessage};
+  const auto enTete = EnTeteBlocClair(AAutorisations, ASource, ACible, AEchange, ADonnees.size());
+  const std::span<const uint8_t> morceaux[] = {enTete, ADonnees};
+  CompresserChiffrerBloc(*FChiffreur, morceaux, AAutorisations & kMessageACompresser,
+                         sousMessage.Chiffre);
+  std::vector<TypeSousMessage> lot;
+  lot.push_back(std::move(sousMessage));
+  const TBytes trame = ConstruireTrame(kVersionTrames, std::move(lot));
+  uint8_t enTeteFlux[EnTeteFlux::kTaille];
+  EcrireEnTeteFlux(static_cast<uint32_t>(trame.size()), enTeteFlux);
+  TBytes flux;
+  flux.reserve(EnTeteFlux::kTaille + trame.size());
+  flux.insert(flux.end(), std::begin(enTeteFlux), std::end(enTeteFlux));
+  flux.insert(flux.end(), trame.begin(), trame.end());
+  return flux;
+}
+
+std::vector<TypeMessageRecuChargeRelais> TMessagesChargeRelais::LireTrame(
+    std::span<const uint8_t> ATrame, size_t& AIgnores) const {
+  if (ATrame.size() < kTailleEnTeteTrame || LireEntierTrame(ATrame, 0) != kVersionTrames)
+    throw Exception(kMessageFormatIncorrect);
+  std::vector<TypeMessageRecuChargeRelais> messages;
+  TTamponFil clair;
+  for (const std::span<const uint8_t> sousMessage : DecouperTrame(ATrame)) {
+    const int32_t autorisations = LireEntierTrame(sousMessage, 0);
+    if (!(autorisations & kMessageChiffrementInterne)) {
+      ++AIgnores;
+      continue;
+    }
+    DechiffrerDecompresserBloc(*FChiffreur, sousMessage.subspan(4),
+                               autorisations & kMessageACompresser,
+                               OptionsLibrairies().Interlocuteur.TailleMaxMessage, *clair);
+    const TypeBlocClair bloc = LireBlocClair(*clair, autorisations);
+    messages.push_back({autorisations, bloc.IdSource, bloc.IdCible, bloc.IdEchange,
+                        TBytes(bloc.Donnees.begin(), bloc.Donnees.end())});
+  }
+  return messages;
+}

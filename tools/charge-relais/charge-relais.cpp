@@ -1,0 +1,221 @@
+// charge-relais: many product clients against a running relay (with the stand-in main server
+// behind it), on a few epoll loops instead of one communication service per client. Each client
+// declares itself and loads the main server's proxies through the relay; then all stay
+// connected, idle or calling at an open-loop rate. Writes JSON lines: the connection phase
+// (rates, latency of the proxy loading), with --debit the open-loop calls, with --pid the relay's
+// resident memory before and after. Exit status 0 when every client was ready and every answer
+// right.
+//
+//   charge-relais --relais <address:port> --clients N [--debit calls/s] [--duree s]
+//                 [--pid <relay pid>] [--fils n]
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CommunProduits/Base/ModulesProgramme.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Plateforme/Sockets.h"
+#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+#include "CommunProduits/Securite/ModuleSecurite.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
+#include "tools/appels/MesuresAppels.h"
+#include "tools/charge-relais/BoucleChargeRelais.h"
+
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+// However large the run, the program ends: connections, then calls, each within this time.
+constexpr auto kDelaiMax = std::chrono::seconds(600);
+// After the last open-loop send, the time left for the answers on their way.
+constexpr auto kDelaiReponses = std::chrono::seconds(5);
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: charge-relais --relais <adresse:port> --clients N [--debit appels/s] "
+               "[--duree s] [--pid <pid du relais>] [--fils n]\n");
+  return 2;
+}
+
+// VmRSS of APid in KiB; -1 when unreadable.
+long RssKio(long APid) {
+  std::ifstream statut("/proc/" + std::to_string(APid) + "/status");
+  for (std::string ligne; std::getline(statut, ligne);)
+    if (ligne.rfind("VmRSS:", 0) == 0) return std::atol(ligne.c_str() + 6);
+  return -1;
+}
+
+void Ecrire(const TJson& ALigne) {
+  std::printf("%s\n", ALigne.dump().c_str());
+  std::fflush(stdout);
+}
+
+TJson Latences(std::vector<double> ADureesUs) {
+  const TStatistiques statistiques = Statistiques(std::move(ADureesUs));
+  return {{"p50_us", statistiques.P50Us},
+          {"p99_us", statistiques.P99Us},
+          {"p999_us", statistiques.P999Us}};
+}
+
+double Secondes(int64_t ADebutNs, int64_t AFinNs) {
+  return static_cast<double>(AFinNs - ADebutNs) / 1e9;
+}
+
+int64_t MaintenantNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TOptionsChargeRelais options;
+  std::string relais;
+  double duree = 0;
+  long pid = 0;
+  unsigned fils = std::max(1u, std::thread::hardware_concurrency());
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string argument = argv[i];
+    const char* valeur = argv[i + 1];
+    if (argument == "--relais")
+      relais = valeur;
+    else if (argument == "--clients")
+      options.Clients = static_cast<uint32_t>(std::strtoul(valeur, nullptr, 10));
+    else if (argument == "--debit")
+      options.Debit = std::atof(valeur);
+    else if (argument == "--duree")
+      duree = std::atof(valeur);
+    else if (argument == "--pid")
+      pid = std::atol(valeur);
+    else if (argument == "--fils")
+      fils = static_cast<unsigned>(std::strtoul(valeur, nullptr, 10));
+    else
+      return Usage();
+  }
+  // Sources run from 127.0.0.2 up through 127.255.255.254.
+  if (argc % 2 == 0 || relais.empty() || options.Clients == 0 || options.Clients > 0xFFFFFF00u ||
+      options.Debit < 0 || duree < 0 || fils == 0 || (options.Debit > 0 && duree <= 0))
+    return Usage();
+  try {
+    const TModulesProgramme modules{
+        ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
+        ModuleOptions, ModuleSecurite,   ModuleCommunication,
+    };
+    TAdresseSocket adresse;
+    if (ChaineEnAdresseSocket(DepuisUtf8(relais), kFamilleIPv4, adresse) != 0)
+      throw Exception(u"adresse du relais incorrecte");
+    std::memcpy(&options.Relais, &adresse, sizeof options.Relais);
+    // Every client is a descriptor.
+    if (const uint32_t code = EleverLimiteDescripteurs())
+      Ecrire({{"avertissement", "limite de descripteurs non relevée"}, {"code", code}});
+
+    const long rssAvant = pid ? RssKio(pid) : -1;
+    TCommandesChargeRelais commandes;
+    std::vector<std::unique_ptr<TBoucleChargeRelais>> boucles;
+    fils = std::min<unsigned>(fils, options.Clients);
+    for (unsigned f = 0; f < fils; ++f)
+      boucles.push_back(std::make_unique<TBoucleChargeRelais>(options, commandes, f, fils));
+    const int64_t debut = MaintenantNs();
+    std::vector<std::thread> threads;
+    for (const auto& boucle : boucles) threads.emplace_back([&boucle] { boucle->Executer(); });
+
+    const auto limite = std::chrono::steady_clock::now() + kDelaiMax;
+    const auto regles = [&] {
+      for (const auto& boucle : boucles)
+        if (!boucle->Regle()) return false;
+      return true;
+    };
+    while (!regles() && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const long rssApres = pid ? RssKio(pid) : -1;
+
+    int64_t debutDebit = 0, finDebit = 0;
+    if (options.Debit > 0) {
+      debutDebit = MaintenantNs() + 100000000;
+      finDebit = debutDebit + static_cast<int64_t>(duree * 1e9);
+      commandes.FinDebit.store(finDebit, std::memory_order_release);
+      commandes.DebutDebit.store(debutDebit, std::memory_order_release);
+      for (const auto& boucle : boucles) boucle->Reveiller();
+      std::this_thread::sleep_for(std::chrono::nanoseconds(finDebit - MaintenantNs()) +
+                                  kDelaiReponses);
+    } else if (duree > 0) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(duree));
+    }
+    const long rssFin = pid ? RssKio(pid) : -1;
+    commandes.Arret.store(true, std::memory_order_release);
+    for (const auto& boucle : boucles) boucle->Reveiller();
+    for (std::thread& thread : threads) thread.join();
+
+    TResultatsChargeRelais total;
+    for (const auto& boucle : boucles) {
+      const TResultatsChargeRelais& r = boucle->Resultats();
+      total.Connectes += r.Connectes;
+      total.Prets += r.Prets;
+      total.Echecs += r.Echecs;
+      total.FinConnexionNs = std::max(total.FinConnexionNs, r.FinConnexionNs);
+      total.FinPretsNs = std::max(total.FinPretsNs, r.FinPretsNs);
+      total.LatencesChargementUs.insert(total.LatencesChargementUs.end(),
+                                        r.LatencesChargementUs.begin(),
+                                        r.LatencesChargementUs.end());
+      total.AppelsDebit += r.AppelsDebit;
+      total.ReponsesDebit += r.ReponsesDebit;
+      total.ErreursDebit += r.ErreursDebit;
+      total.LatencesDebitUs.insert(total.LatencesDebitUs.end(), r.LatencesDebitUs.begin(),
+                                   r.LatencesDebitUs.end());
+      total.MessagesIgnores += r.MessagesIgnores;
+      if (total.PremiereErreur.empty()) total.PremiereErreur = r.PremiereErreur;
+    }
+    TJson connexion{
+        {"mesure", "connexion"},
+        {"clients", options.Clients},
+        {"fils", fils},
+        {"connectes", total.Connectes},
+        {"prets", total.Prets},
+        {"echecs", total.Echecs},
+        {"connexions_par_s",
+         total.Connectes ? total.Connectes / Secondes(debut, total.FinConnexionNs) : 0},
+        {"prets_par_s", total.Prets ? total.Prets / Secondes(debut, total.FinPretsNs) : 0},
+        {"chargement", Latences(total.LatencesChargementUs)},
+        {"messages_ignores", total.MessagesIgnores}};
+    if (!total.PremiereErreur.empty()) connexion["premiere_erreur"] = total.PremiereErreur;
+    Ecrire(connexion);
+    if (options.Debit > 0) {
+      TJson debit{{"mesure", "debit"},
+                  {"debit_vise", options.Debit},
+                  {"appels", total.AppelsDebit},
+                  {"reponses", total.ReponsesDebit},
+                  {"erreurs", total.ErreursDebit},
+                  {"appels_par_s", total.ReponsesDebit / Secondes(debutDebit, finDebit)}};
+      debit.update(Latences(total.LatencesDebitUs));
+      Ecrire(debit);
+    }
+    if (pid) {
+      const long prets = std::max<long>(1, total.Prets);
+      Ecrire({{"mesure", "memoire"},
+              {"pid", pid},
+              {"rss_avant_kio", rssAvant},
+              {"rss_apres_kio", rssApres},
+              {"rss_fin_kio", rssFin},
+              {"rss_par_client_kio", static_cast<double>(rssApres - rssAvant) / prets}});
+    }
+    const bool complet = total.Prets == options.Clients && total.Echecs == 0 &&
+                         total.ErreursDebit == 0 && total.ReponsesDebit == total.AppelsDebit;
+    return complet ? 0 : 1;
+  } catch (const std::exception& e) {
+    Ecrire({{"erreur", EnUtf8(MessageException(e))}});
+    return 1;
+  }
+}
