@@ -69,7 +69,12 @@ TBytes TMessagesChargeRelais::Declaration(const TGUID& AId, int32_t ARoles,
   TypeInfoInterlocuteurConnectePortable route;
   route.Identifiant = route.IdCible = route.IdInterlocuteurOrig = AId;
   route.Roles = ARoles;
-  route.InfoProtection = AInfo;
+  // As a real interlocutor describes itself: its application's description, then what it is.
+  TJson description = AInfo ? AInfo->GetObjetJson() : TJson::object();
+  description["type"] = "endpoint";
+  description["id"] = AId.TexteUtf8();
+  description["roles"] = ARoles;
+  route.InfoProtection = NouveauRefJsonObject(std::move(description));
   route.InfoItineraire = {{nullptr, true, AId, nullptr}, {ACanal, false, TGUID(), nullptr}};
   return MessageFlux(kAutorisationsDeclarations, AId, kCibleDeclarationsRoutage, 0,
                      EcrireDeclarationsRoutage({AId, {route}}));

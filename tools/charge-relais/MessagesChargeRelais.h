@@ -42,7 +42,8 @@ class TMessagesChargeRelais {
 
   // The stream message that declares the interlocutor AId alone on a new channel whose
   // description is ACanal, as its intermediary sends it first: itself as route, with its roles,
-  // its description and the itinerary [itself, the channel].
+  // the description an interlocutor made with the application's AInfo gives itself, and the
+  // itinerary [itself, the channel].
   TBytes Declaration(const TGUID& AId, int32_t ARoles, const IPtr<IRefJsonObject>& AInfo,
                      const IPtr<IRefJsonObject>& ACanal) const;
   // The stream message of the request AAppel from ASource to ACible, exchange AEchange, without
