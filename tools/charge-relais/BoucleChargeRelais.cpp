@@ -203,6 +203,7 @@ void TBoucleChargeRelais::SurEvenement(uint32_t AIndice, uint32_t AEvenements) {
     client.Etat = TClient::TypeEtat::Route;
     epoll_event evenement{EPOLLIN | EPOLLRDHUP, {.u32 = AIndice}};
     epoll_ctl(FEpoll, EPOLL_CTL_MOD, client.Fd, &evenement);
+    if (FOptions.ConnexionsSeules) return Regler(client);
     String locale, distante;
     AdressesSocketEnTexte(static_cast<THandle>(client.Fd), locale, distante);
     const IPtr<IRefJsonObject> canal = RefJsonObjectDepuisChaine(
@@ -222,6 +223,7 @@ void TBoucleChargeRelais::Lire(TClient& AClient) {
     if (errno == EAGAIN || errno == EINTR) return;
     return Echouer(AClient, std::string("recv: ") + std::strerror(errno));
   }
+  if (FOptions.ConnexionsSeules) return;
   AClient.Recu.insert(AClient.Recu.end(), FTampon.begin(), FTampon.begin() + n);
   size_t lu = 0;
   try {
@@ -274,13 +276,8 @@ void TBoucleChargeRelais::Traiter(TClient& AClient, const TypeMessageRecuChargeR
   const bool ok = reponse.Statut == 0 && !reponse.Donnees.empty();
   if (AClient.Etat == TClient::TypeEtat::Chargement) {
     if (!ok) return Echouer(AClient, "chargement des proxies en échec");
-    AClient.Etat = TClient::TypeEtat::Pret;
     FResultats.LatencesChargementUs.push_back(latenceUs);
-    ++FResultats.Prets;
-    FResultats.FinPretsNs = MaintenantNs();
-    --FEnAttente;
-    VerifierRegle();
-    return;
+    return Regler(AClient);
   }
   ++FResultats.ReponsesDebit;
   if (!ok) {
@@ -355,6 +352,14 @@ void TBoucleChargeRelais::Echouer(TClient& AClient, const std::string& ARaison) 
     --FEnAttente;
     VerifierRegle();
   }
+}
+
+void TBoucleChargeRelais::Regler(TClient& AClient) {
+  AClient.Etat = TClient::TypeEtat::Pret;
+  ++FResultats.Prets;
+  FResultats.FinPretsNs = MaintenantNs();
+  --FEnAttente;
+  VerifierRegle();
 }
 
 void TBoucleChargeRelais::VerifierRegle() {

@@ -20,6 +20,8 @@ struct TOptionsChargeRelais {
   uint32_t Clients = 0;
   // Calls per second of all clients together; 0: they stay idle.
   double Debit = 0;
+  // TCP connections only, nothing said nor read: the measure of a bare accept loop.
+  bool ConnexionsSeules = false;
 };
 
 // What the main thread tells the loops.
@@ -72,6 +74,8 @@ class TBoucleChargeRelais {
   void Appeler(TClient& AClient, int64_t AProgrammeNs);
   void Ecrire(TClient& AClient, const TBytes& AOctets);
   void Echouer(TClient& AClient, const std::string& ARaison);
+  // AClient is ready: declared and answered, or connected when that is all it does.
+  void Regler(TClient& AClient);
   void AppelsProgrammes(int64_t AMaintenant);
   void VerifierRegle();
 

@@ -7,7 +7,10 @@
 // right.
 //
 //   charge-relais --relais <address:port> --clients N [--debit calls/s] [--duree s]
-//                 [--pid <relay pid>] [--fils n]
+//                 [--pid <relay pid>] [--fils n] [--connexions-seules]
+//
+// --connexions-seules makes TCP connections and nothing else, against any listener: the
+// connection rate of a bare accept loop, to set beside the relay's.
 
 #include <unistd.h>
 
@@ -45,7 +48,7 @@ constexpr auto kDelaiReponses = std::chrono::seconds(5);
 int Usage() {
   std::fprintf(stderr,
                "usage: charge-relais --relais <adresse:port> --clients N [--debit appels/s] "
-               "[--duree s] [--pid <pid du relais>] [--fils n]\n");
+               "[--duree s] [--pid <pid du relais>] [--fils n] [--connexions-seules]\n");
   return 2;
 }
 
@@ -87,8 +90,14 @@ int main(int argc, char** argv) {
   double duree = 0;
   long pid = 0;
   unsigned fils = std::max(1u, std::thread::hardware_concurrency());
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string argument = argv[i];
+    if (argument == "--connexions-seules") {
+      options.ConnexionsSeules = true;
+      --i;
+      continue;
+    }
+    if (i + 1 == argc) return Usage();
     const char* valeur = argv[i + 1];
     if (argument == "--relais")
       relais = valeur;
@@ -106,8 +115,9 @@ int main(int argc, char** argv) {
       return Usage();
   }
   // Sources run from 127.0.0.2 up through 127.255.255.254.
-  if (argc % 2 == 0 || relais.empty() || options.Clients == 0 || options.Clients > 0xFFFFFF00u ||
-      options.Debit < 0 || duree < 0 || fils == 0 || (options.Debit > 0 && duree <= 0))
+  if (relais.empty() || options.Clients == 0 || options.Clients > 0xFFFFFF00u ||
+      options.Debit < 0 || duree < 0 || fils == 0 || (options.Debit > 0 && duree <= 0) ||
+      (options.Debit > 0 && options.ConnexionsSeules))
     return Usage();
   try {
     const TModulesProgramme modules{
