@@ -90,8 +90,13 @@ struct TBoucleChargeRelais::TClient {
   TGUID Id;
   TGUID Serveur;
   int32_t ProchainEchange = 1;
-  // Calls waiting for their answer: exchange number and the time the call was due.
-  std::vector<std::pair<int32_t, int64_t>> EnCours;
+  // Calls waiting for their answer.
+  struct TAppel {
+    int32_t Echange;
+    int64_t PrevuNs;  // when it was due
+    int Phase;        // of the open loop, -1 for the proxy loading after declaring
+  };
+  std::vector<TAppel> EnCours;
   TBytes Recu;
   TBytes AEcrire;
 };
@@ -105,6 +110,7 @@ TBoucleChargeRelais::TBoucleChargeRelais(const TOptionsChargeRelais& AOptions,
       FEpoll(epoll_create1(EPOLL_CLOEXEC)),
       FReveil(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       FTampon(kTailleLecture) {
+  FResultats.Debits.resize(AOptions.Debits.size());
   if (FEpoll < 0 || FReveil < 0) throw Exception(u"epoll ou eventfd refusé");
   epoll_event evenement{EPOLLIN, {.u32 = kReveil}};
   epoll_ctl(FEpoll, EPOLL_CTL_ADD, FReveil, &evenement);
@@ -134,16 +140,7 @@ void TBoucleChargeRelais::Executer() {
   std::vector<epoll_event> evenements(256);
   while (!FCommandes.Arret.load(std::memory_order_acquire)) {
     while (FEnConnexion < kConnexionsEnVol && FProchain < FClients.size()) Connecter(FProchain++);
-    int64_t echeance = -1;
-    const int64_t debut = FCommandes.DebutDebit.load(std::memory_order_acquire);
-    if (debut != 0 && FOptions.Debit > 0) {
-      const int64_t maintenant = MaintenantNs();
-      AppelsProgrammes(maintenant);
-      const int64_t fin = FCommandes.FinDebit.load(std::memory_order_acquire);
-      const int64_t prochain =
-          debut + static_cast<int64_t>(static_cast<double>(FNumeroDebit) * 1e9 / FOptions.Debit);
-      if (prochain < fin) echeance = std::max<int64_t>(0, prochain - maintenant);
-    }
+    const int64_t echeance = AppelsProgrammes(MaintenantNs());
     timespec delai{};
     if (echeance >= 0) {
       delai.tv_sec = echeance / 1000000000;
@@ -255,7 +252,7 @@ void TBoucleChargeRelais::Traiter(TClient& AClient, const TypeMessageRecuChargeR
       if (route.Roles & kRoleServeurPrincipal) AClient.Serveur = route.IdInterlocuteurOrig;
     if (!AClient.Serveur.EstVide() && AClient.Etat == TClient::TypeEtat::Route) {
       AClient.Etat = TClient::TypeEtat::Chargement;
-      Appeler(AClient, MaintenantNs());
+      Appeler(AClient, MaintenantNs(), -1);
     }
     return;
   }
@@ -264,55 +261,73 @@ void TBoucleChargeRelais::Traiter(TClient& AClient, const TypeMessageRecuChargeR
     if (AMessage.Autorisations & kMessageRequete) ++FResultats.MessagesIgnores;
     return;
   }
-  const auto enCours =
-      std::find_if(AClient.EnCours.begin(), AClient.EnCours.end(),
-                   [&](const auto& AAppel) { return AAppel.first == AMessage.IdEchange; });
+  const auto enCours = std::find_if(
+      AClient.EnCours.begin(), AClient.EnCours.end(),
+      [&](const TClient::TAppel& AAppel) { return AAppel.Echange == AMessage.IdEchange; });
   if (enCours == AClient.EnCours.end() || AMessage.IdSource != AClient.Serveur ||
       AMessage.IdCible != AClient.Id)
     return Echouer(AClient, "réponse inattendue");
-  const double latenceUs = static_cast<double>(MaintenantNs() - enCours->second) / 1000.0;
+  const double latenceUs = static_cast<double>(MaintenantNs() - enCours->PrevuNs) / 1000.0;
+  const int phase = enCours->Phase;
   AClient.EnCours.erase(enCours);
   const TypeMessageReponse reponse = LireMessageReponse(AMessage.Donnees);
   const bool ok = reponse.Statut == 0 && !reponse.Donnees.empty();
-  if (AClient.Etat == TClient::TypeEtat::Chargement) {
+  if (phase < 0) {
     if (!ok) return Echouer(AClient, "chargement des proxies en échec");
     FResultats.LatencesChargementUs.push_back(latenceUs);
     return Regler(AClient);
   }
-  ++FResultats.ReponsesDebit;
+  TResultatsDebitChargeRelais& debit = FResultats.Debits[static_cast<size_t>(phase)];
+  ++debit.Reponses;
   if (!ok) {
-    ++FResultats.ErreursDebit;
+    ++debit.Erreurs;
     return;
   }
-  FResultats.LatencesDebitUs.push_back(latenceUs);
+  debit.LatencesUs.push_back(latenceUs);
 }
 
-void TBoucleChargeRelais::Appeler(TClient& AClient, int64_t AProgrammeNs) {
+void TBoucleChargeRelais::Appeler(TClient& AClient, int64_t AProgrammeNs, int APhase) {
   const int32_t echange = AClient.ProchainEchange++;
-  AClient.EnCours.emplace_back(echange, AProgrammeNs);
+  AClient.EnCours.push_back({echange, AProgrammeNs, APhase});
   Ecrire(AClient, FMessages.Requete(AClient.Id, AClient.Serveur, echange, FAppel));
 }
 
-void TBoucleChargeRelais::AppelsProgrammes(int64_t AMaintenant) {
-  const int64_t debut = FCommandes.DebutDebit.load(std::memory_order_acquire);
-  const int64_t fin = FCommandes.FinDebit.load(std::memory_order_acquire);
+int64_t TBoucleChargeRelais::AppelsProgrammes(int64_t AMaintenant) {
+  const int64_t depart = FCommandes.DebutDebit.load(std::memory_order_acquire);
+  if (depart == 0 || FOptions.Debits.empty()) return -1;
+  if (AMaintenant < depart) return depart - AMaintenant;
+  const int64_t periode = FOptions.DureeDebitNs + FOptions.PauseDebitNs;
+  const size_t phase = static_cast<size_t>((AMaintenant - depart) / periode);
+  if (phase >= FOptions.Debits.size()) return -1;
+  if (phase != FPhase) {
+    FPhase = phase;
+    FNumeroDebit = 0;
+  }
+  // This loop's share of the rate, as of the clients.
+  const double debit = FOptions.Debits[phase] * static_cast<double>(FClients.size()) /
+                       static_cast<double>(FOptions.Clients);
+  const int64_t debut = depart + static_cast<int64_t>(phase) * periode;
+  const int64_t fin = debut + FOptions.DureeDebitNs;
+  TResultatsDebitChargeRelais& resultats = FResultats.Debits[phase];
   for (;;) {
+    // Send times fixed in advance: the n-th call is due at n / rate, however late the last one.
     const int64_t prevu =
-        debut + static_cast<int64_t>(static_cast<double>(FNumeroDebit) * 1e9 / FOptions.Debit);
-    if (prevu > AMaintenant || prevu >= fin) return;
+        debut + static_cast<int64_t>(static_cast<double>(FNumeroDebit) * 1e9 / debit);
+    if (prevu >= fin) return debut + periode - AMaintenant;
+    if (prevu > AMaintenant) return prevu - AMaintenant;
     ++FNumeroDebit;
-    // Round the ready clients; a call due while none is ready counts as an error.
+    // The ready clients in turn.
     TClient* client = nullptr;
     for (size_t essais = 0; essais < FClients.size() && !client; ++essais) {
       TClient& candidat = FClients[FClientDebit++ % FClients.size()];
       if (candidat.Etat == TClient::TypeEtat::Pret) client = &candidat;
     }
-    ++FResultats.AppelsDebit;
+    ++resultats.Appels;
     if (!client) {
-      ++FResultats.ErreursDebit;
+      ++resultats.Erreurs;
       continue;
     }
-    Appeler(*client, prevu);
+    Appeler(*client, prevu, static_cast<int>(phase));
   }
 }
 

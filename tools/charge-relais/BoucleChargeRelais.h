@@ -18,18 +18,28 @@
 struct TOptionsChargeRelais {
   sockaddr_in Relais{};
   uint32_t Clients = 0;
-  // Calls per second of all clients together; 0: they stay idle.
-  double Debit = 0;
+  // Open-loop phases, one after the other: calls per second of all clients together. None: the
+  // clients stay idle.
+  std::vector<double> Debits;
+  // Each phase lasts DureeDebitNs, and PauseDebitNs follow it for the answers on their way.
+  int64_t DureeDebitNs = 0;
+  int64_t PauseDebitNs = 0;
   // TCP connections only, nothing said nor read: the measure of a bare accept loop.
   bool ConnexionsSeules = false;
 };
 
 // What the main thread tells the loops.
 struct TCommandesChargeRelais {
-  // Open-loop calls from Debut to Fin (steady clock, ns), once Debut is not 0.
+  // When the first open-loop phase starts (steady clock, ns); 0 until the clients are ready.
   std::atomic<int64_t> DebutDebit{0};
-  std::atomic<int64_t> FinDebit{0};
   std::atomic<bool> Arret{false};
+};
+
+struct TResultatsDebitChargeRelais {
+  uint64_t Appels = 0;
+  uint64_t Reponses = 0;
+  uint64_t Erreurs = 0;            // failed answers, and calls due while no client was ready
+  std::vector<double> LatencesUs;  // from the time each call was due
 };
 
 struct TResultatsChargeRelais {
@@ -39,10 +49,7 @@ struct TResultatsChargeRelais {
   int64_t FinConnexionNs = 0;  // the last TCP connection made
   int64_t FinPretsNs = 0;      // the last client ready
   std::vector<double> LatencesChargementUs;
-  uint64_t AppelsDebit = 0;
-  uint64_t ReponsesDebit = 0;
-  uint64_t ErreursDebit = 0;
-  std::vector<double> LatencesDebitUs;
+  std::vector<TResultatsDebitChargeRelais> Debits;  // one per phase
   uint64_t MessagesIgnores = 0;  // under a session key, or requests towards a client
   std::string PremiereErreur;
 };
@@ -71,12 +78,14 @@ class TBoucleChargeRelais {
   void SurEvenement(uint32_t AIndice, uint32_t AEvenements);
   void Lire(TClient& AClient);
   void Traiter(TClient& AClient, const TypeMessageRecuChargeRelais& AMessage);
-  void Appeler(TClient& AClient, int64_t AProgrammeNs);
+  void Appeler(TClient& AClient, int64_t AProgrammeNs, int APhase);
   void Ecrire(TClient& AClient, const TBytes& AOctets);
   void Echouer(TClient& AClient, const std::string& ARaison);
   // AClient is ready: declared and answered, or connected when that is all it does.
   void Regler(TClient& AClient);
-  void AppelsProgrammes(int64_t AMaintenant);
+  // Sends the calls of the current phase due by AMaintenant; the delay to the next one, -1 when
+  // none is left.
+  int64_t AppelsProgrammes(int64_t AMaintenant);
   void VerifierRegle();
 
   const TOptionsChargeRelais FOptions;
@@ -92,6 +101,7 @@ class TBoucleChargeRelais {
   uint32_t FEnAttente = 0;  // clients not yet ready nor lost
   std::atomic<bool> FRegle{false};
   // Open loop: this loop's share of the rate, and its next call.
+  size_t FPhase = SIZE_MAX;
   uint64_t FNumeroDebit = 0;
   uint32_t FClientDebit = 0;
   TResultatsChargeRelais FResultats;

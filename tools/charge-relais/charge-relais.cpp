@@ -3,10 +3,10 @@
 // declares itself and loads the main server's proxies through the relay; then all stay
 // connected, idle or calling at an open-loop rate. Writes JSON lines: the connection phase
 // (rates, latency of the proxy loading), with --debit the open-loop calls, with --pid the relay's
-// resident memory before and after. Exit status 0 when every client was ready and every answer
-// right.
+// resident memory before and after. --debit takes several rates, one phase of --duree seconds
+// each. Exit status 0 when every client was ready and every answer right.
 //
-//   charge-relais --relais <address:port> --clients N [--debit calls/s] [--duree s]
+//   charge-relais --relais <address:port> --clients N [--debit calls/s,...] [--duree s]
 //                 [--pid <relay pid>] [--fils n] [--connexions-seules]
 //
 // --connexions-seules makes TCP connections and nothing else, against any listener: the
@@ -42,8 +42,8 @@ using TJson = nlohmann::ordered_json;
 
 // However large the run, the program ends: connections, then calls, each within this time.
 constexpr auto kDelaiMax = std::chrono::seconds(600);
-// After the last open-loop send, the time left for the answers on their way.
-constexpr auto kDelaiReponses = std::chrono::seconds(5);
+// After each open-loop phase, the time left for the answers on their way.
+constexpr int64_t kPauseDebitNs = 3000000000;
 
 int Usage() {
   std::fprintf(stderr,
@@ -104,7 +104,13 @@ int main(int argc, char** argv) {
     else if (argument == "--clients")
       options.Clients = static_cast<uint32_t>(std::strtoul(valeur, nullptr, 10));
     else if (argument == "--debit")
-      options.Debit = std::atof(valeur);
+      for (const char* debut = valeur; *debut != '\0';) {
+        char* fin = nullptr;
+        options.Debits.push_back(std::strtod(debut, &fin));
+        if (fin == debut || options.Debits.back() <= 0 || (*fin != ',' && *fin != '\0'))
+          return Usage();
+        debut = *fin == ',' ? fin + 1 : fin;
+      }
     else if (argument == "--duree")
       duree = std::atof(valeur);
     else if (argument == "--pid")
@@ -115,10 +121,11 @@ int main(int argc, char** argv) {
       return Usage();
   }
   // Sources run from 127.0.0.2 up through 127.255.255.254.
-  if (relais.empty() || options.Clients == 0 || options.Clients > 0xFFFFFF00u ||
-      options.Debit < 0 || duree < 0 || fils == 0 || (options.Debit > 0 && duree <= 0) ||
-      (options.Debit > 0 && options.ConnexionsSeules))
+  if (relais.empty() || options.Clients == 0 || options.Clients > 0xFFFFFF00u || duree < 0 ||
+      fils == 0 || (!options.Debits.empty() && (duree <= 0 || options.ConnexionsSeules)))
     return Usage();
+  options.DureeDebitNs = static_cast<int64_t>(duree * 1e9);
+  options.PauseDebitNs = kPauseDebitNs;
   try {
     const TModulesProgramme modules{
         ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
@@ -152,15 +159,13 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const long rssApres = pid ? RssKio(pid) : -1;
 
-    int64_t debutDebit = 0, finDebit = 0;
-    if (options.Debit > 0) {
-      debutDebit = MaintenantNs() + 100000000;
-      finDebit = debutDebit + static_cast<int64_t>(duree * 1e9);
-      commandes.FinDebit.store(finDebit, std::memory_order_release);
-      commandes.DebutDebit.store(debutDebit, std::memory_order_release);
+    if (!options.Debits.empty()) {
+      const int64_t depart = MaintenantNs() + 100000000;
+      commandes.DebutDebit.store(depart, std::memory_order_release);
       for (const auto& boucle : boucles) boucle->Reveiller();
-      std::this_thread::sleep_for(std::chrono::nanoseconds(finDebit - MaintenantNs()) +
-                                  kDelaiReponses);
+      const int64_t fin = depart + static_cast<int64_t>(options.Debits.size()) *
+                                       (options.DureeDebitNs + options.PauseDebitNs);
+      std::this_thread::sleep_for(std::chrono::nanoseconds(fin - MaintenantNs()));
     } else if (duree > 0) {
       std::this_thread::sleep_for(std::chrono::duration<double>(duree));
     }
@@ -180,11 +185,15 @@ int main(int argc, char** argv) {
       total.LatencesChargementUs.insert(total.LatencesChargementUs.end(),
                                         r.LatencesChargementUs.begin(),
                                         r.LatencesChargementUs.end());
-      total.AppelsDebit += r.AppelsDebit;
-      total.ReponsesDebit += r.ReponsesDebit;
-      total.ErreursDebit += r.ErreursDebit;
-      total.LatencesDebitUs.insert(total.LatencesDebitUs.end(), r.LatencesDebitUs.begin(),
-                                   r.LatencesDebitUs.end());
+      total.Debits.resize(r.Debits.size());
+      for (size_t phase = 0; phase < r.Debits.size(); ++phase) {
+        TResultatsDebitChargeRelais& somme = total.Debits[phase];
+        somme.Appels += r.Debits[phase].Appels;
+        somme.Reponses += r.Debits[phase].Reponses;
+        somme.Erreurs += r.Debits[phase].Erreurs;
+        somme.LatencesUs.insert(somme.LatencesUs.end(), r.Debits[phase].LatencesUs.begin(),
+                                r.Debits[phase].LatencesUs.end());
+      }
       total.MessagesIgnores += r.MessagesIgnores;
       if (total.PremiereErreur.empty()) total.PremiereErreur = r.PremiereErreur;
     }
@@ -202,14 +211,18 @@ int main(int argc, char** argv) {
         {"messages_ignores", total.MessagesIgnores}};
     if (!total.PremiereErreur.empty()) connexion["premiere_erreur"] = total.PremiereErreur;
     Ecrire(connexion);
-    if (options.Debit > 0) {
+    bool appelsComplets = true;
+    for (size_t phase = 0; phase < total.Debits.size(); ++phase) {
+      const TResultatsDebitChargeRelais& d = total.Debits[phase];
+      appelsComplets &= d.Erreurs == 0 && d.Reponses == d.Appels;
       TJson debit{{"mesure", "debit"},
-                  {"debit_vise", options.Debit},
-                  {"appels", total.AppelsDebit},
-                  {"reponses", total.ReponsesDebit},
-                  {"erreurs", total.ErreursDebit},
-                  {"appels_par_s", total.ReponsesDebit / Secondes(debutDebit, finDebit)}};
-      debit.update(Latences(total.LatencesDebitUs));
+                  {"clients", options.Clients},
+                  {"debit_vise", options.Debits[phase]},
+                  {"appels", d.Appels},
+                  {"reponses", d.Reponses},
+                  {"erreurs", d.Erreurs},
+                  {"appels_par_s", static_cast<double>(d.Reponses) / duree}};
+      debit.update(Latences(d.LatencesUs));
       Ecrire(debit);
     }
     if (pid) {
@@ -221,8 +234,7 @@ int main(int argc, char** argv) {
               {"rss_fin_kio", rssFin},
               {"rss_par_client_kio", static_cast<double>(rssApres - rssAvant) / prets}});
     }
-    const bool complet = total.Prets == options.Clients && total.Echecs == 0 &&
-                         total.ErreursDebit == 0 && total.ReponsesDebit == total.AppelsDebit;
+    const bool complet = total.Prets == options.Clients && total.Echecs == 0 && appelsComplets;
     return complet ? 0 : 1;
   } catch (const std::exception& e) {
     Ecrire({{"erreur", EnUtf8(MessageException(e))}});
