@@ -18,8 +18,13 @@
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/EnTeteFlux.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
+#include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "CommunProduits/Communication/Intermediaires/ChiffreursTrames.h"
+#include "CommunProduits/Communication/Services/BlocDonneesAnnexes.h"
 #include "CommunProduits/Communication/Services/ProxyServiceInvocable.h"
+#include "CommunProduits/Securite/Crypto/Aleatoire.h"
+#include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Systeme/Versions.h"
 #include "CommunProduits/Transports/DescriptionsCanaux.h"
 #include "CommunProduits/Transports/PointDAttacheSockets.h"
@@ -80,10 +85,17 @@ class TInfosPostes {
 
 thread_local TInfosPostes* tInfosPostes = nullptr;
 
+// The bytes each echo carries: a pattern the answer must hold whole.
+TBytes OctetsEcho(size_t ATaille) {
+  TBytes octets(ATaille);
+  for (size_t i = 0; i < ATaille; ++i) octets[i] = static_cast<uint8_t>(i * 7 + 3);
+  return octets;
+}
+
 }  // namespace
 
 struct TBoucleChargeRelais::TClient {
-  enum class TypeEtat { Attente, Connexion, Route, Chargement, Pret, Perdu };
+  enum class TypeEtat { Attente, Connexion, Route, Chargement, Cle, Pret, Perdu };
   uint32_t Numero = 0;
   int Fd = -1;
   TypeEtat Etat = TypeEtat::Attente;
@@ -94,9 +106,14 @@ struct TBoucleChargeRelais::TClient {
   struct TAppel {
     int32_t Echange;
     int64_t PrevuNs;  // when it was due
-    int Phase;        // of the open loop, -1 for the proxy loading after declaring
+    int Phase;        // of the open loop, or one of the two below
   };
+  static constexpr int kPhaseChargement = -1;
+  static constexpr int kPhaseCle = -2;
   std::vector<TAppel> EnCours;
+  // The session key on its way, then its cipher.
+  TBytes Cle;
+  IPtr<IChiffreur> Session;
   TBytes Recu;
   TBytes AEcrire;
 };
@@ -107,6 +124,8 @@ TBoucleChargeRelais::TBoucleChargeRelais(const TOptionsChargeRelais& AOptions,
     : FOptions(AOptions),
       FCommandes(ACommandes),
       FAppel(AppelChargementProxies(kTypeClientTous)),
+      FOctetsEcho(OctetsEcho(AOptions.TailleEcho)),
+      FEcho(AOptions.TailleEcho ? AppelEcho(FOctetsEcho) : TypeAppelChargeRelais()),
       FEpoll(epoll_create1(EPOLL_CLOEXEC)),
       FReveil(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       FTampon(kTailleLecture) {
@@ -233,7 +252,7 @@ void TBoucleChargeRelais::Lire(TClient& AClient) {
                                            longueur);
       lu += EnTeteFlux::kTaille + longueur;
       for (const TypeMessageRecuChargeRelais& message :
-           FMessages.LireTrame(trame, FResultats.MessagesIgnores)) {
+           FMessages.LireTrame(trame, FResultats.MessagesIgnores, AClient.Session.get())) {
         Traiter(AClient, message);
         if (AClient.Fd < 0) return;
       }
@@ -252,7 +271,7 @@ void TBoucleChargeRelais::Traiter(TClient& AClient, const TypeMessageRecuChargeR
       if (route.Roles & kRoleServeurPrincipal) AClient.Serveur = route.IdInterlocuteurOrig;
     if (!AClient.Serveur.EstVide() && AClient.Etat == TClient::TypeEtat::Route) {
       AClient.Etat = TClient::TypeEtat::Chargement;
-      Appeler(AClient, MaintenantNs(), -1);
+      Appeler(AClient, FAppel, MaintenantNs(), TClient::kPhaseChargement);
     }
     return;
   }
@@ -272,24 +291,54 @@ void TBoucleChargeRelais::Traiter(TClient& AClient, const TypeMessageRecuChargeR
   AClient.EnCours.erase(enCours);
   const TypeMessageReponse reponse = LireMessageReponse(AMessage.Donnees);
   const bool ok = reponse.Statut == 0 && !reponse.Donnees.empty();
-  if (phase < 0) {
+  if (phase == TClient::kPhaseChargement) {
     if (!ok) return Echouer(AClient, "chargement des proxies en échec");
     FResultats.LatencesChargementUs.push_back(latenceUs);
+    if (FOptions.TailleEcho == 0) return Regler(AClient);
+    AClient.Etat = TClient::TypeEtat::Cle;
+    AClient.Cle = OctetsAleatoires(32);
+    // The server's annex data, read once per loop: each call of its services carries it.
+    if (!FGestion) {
+      FGestion = GestionDonneesAnnexes(reponse.Donnees);
+      if (!FGestion) return Echouer(AClient, "pas de gestion des données annexes");
+      FEcho.DonneesAnnexes = EcrireBlocDonneesAnnexes(*FGestion, FEcho.Autorisations);
+    }
+    TypeAppelChargeRelais cle = AppelInstallerCle(AClient.Cle);
+    cle.DonneesAnnexes = EcrireBlocDonneesAnnexes(*FGestion, cle.Autorisations);
+    return Appeler(AClient, cle, MaintenantNs(), TClient::kPhaseCle);
+  }
+  if (phase == TClient::kPhaseCle) {
+    if (reponse.Statut != 0)
+      return Echouer(AClient, "installation de la clé en échec: " +
+                                  EnUtf8(OctetsEnException(reponse.Donnees, nullptr)->Message()));
+    // The relay holds the key before this answer, which came after it from the server.
+    AClient.Session = ChiffreurTramesSession(AClient.Cle);
+    Effacer(AClient.Cle);
+    AClient.Cle.clear();
     return Regler(AClient);
   }
   TResultatsDebitChargeRelais& debit = FResultats.Debits[static_cast<size_t>(phase)];
   ++debit.Reponses;
-  if (!ok) {
+  if (reponse.Statut != 0 || !ReponseAttendue(reponse.Donnees)) {
     ++debit.Erreurs;
     return;
   }
   debit.LatencesUs.push_back(latenceUs);
 }
 
-void TBoucleChargeRelais::Appeler(TClient& AClient, int64_t AProgrammeNs, int APhase) {
+void TBoucleChargeRelais::Appeler(TClient& AClient, const TypeAppelChargeRelais& AAppel,
+                                  int64_t AProgrammeNs, int APhase) {
   const int32_t echange = AClient.ProchainEchange++;
   AClient.EnCours.push_back({echange, AProgrammeNs, APhase});
-  Ecrire(AClient, FMessages.Requete(AClient.Id, AClient.Serveur, echange, FAppel));
+  Ecrire(AClient,
+         FMessages.Requete(AClient.Id, AClient.Serveur, echange, AAppel, AClient.Session.get()));
+}
+
+bool TBoucleChargeRelais::ReponseAttendue(const TBytes& ADonnees) const {
+  if (FOptions.TailleEcho == 0) return !ADonnees.empty();
+  // The echoed bytes, whatever the result's framing around them.
+  return std::search(ADonnees.begin(), ADonnees.end(), FOctetsEcho.begin(), FOctetsEcho.end()) !=
+         ADonnees.end();
 }
 
 int64_t TBoucleChargeRelais::AppelsProgrammes(int64_t AMaintenant) {
@@ -327,7 +376,7 @@ int64_t TBoucleChargeRelais::AppelsProgrammes(int64_t AMaintenant) {
       ++resultats.Erreurs;
       continue;
     }
-    Appeler(*client, prevu, static_cast<int>(phase));
+    Appeler(*client, FOptions.TailleEcho ? FEcho : FAppel, prevu, static_cast<int>(phase));
   }
 }
 

@@ -26,6 +26,10 @@ struct TOptionsChargeRelais {
   int64_t PauseDebitNs = 0;
   // TCP connections only, nothing said nor read: the measure of a bare accept loop.
   bool ConnexionsSeules = false;
+  // Above 0: each client also installs a session key through the call services once its proxies
+  // are loaded, and the open loop's calls are echoes of that many bytes under that key (else
+  // proxy loadings).
+  size_t TailleEcho = 0;
 };
 
 // What the main thread tells the loops.
@@ -78,7 +82,10 @@ class TBoucleChargeRelais {
   void SurEvenement(uint32_t AIndice, uint32_t AEvenements);
   void Lire(TClient& AClient);
   void Traiter(TClient& AClient, const TypeMessageRecuChargeRelais& AMessage);
-  void Appeler(TClient& AClient, int64_t AProgrammeNs, int APhase);
+  void Appeler(TClient& AClient, const TypeAppelChargeRelais& AAppel, int64_t AProgrammeNs,
+               int APhase);
+  // The answer to an open-loop call is right.
+  bool ReponseAttendue(const TBytes& ADonnees) const;
   void Ecrire(TClient& AClient, const TBytes& AOctets);
   void Echouer(TClient& AClient, const std::string& ARaison);
   // AClient is ready: declared and answered, or connected when that is all it does.
@@ -92,6 +99,9 @@ class TBoucleChargeRelais {
   TCommandesChargeRelais& FCommandes;
   const TMessagesChargeRelais FMessages;
   const TypeAppelChargeRelais FAppel;
+  const TBytes FOctetsEcho;
+  TypeAppelChargeRelais FEcho;
+  IPtr<IGestionDonneesAnnexes> FGestion;
   const std::string FCanalModele;
   int FEpoll = -1;
   int FReveil = -1;

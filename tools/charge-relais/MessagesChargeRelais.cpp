@@ -1,5 +1,6 @@
 #include "tools/charge-relais/MessagesChargeRelais.h"
 
+#include <functional>
 #include <optional>
 
 #include "CommunProduits/Base/TamponsFil.h"
@@ -11,20 +12,28 @@
 #include "CommunProduits/Communication/Intermediaires/CodageTrames.h"
 #include "CommunProduits/Communication/Intermediaires/FormatTrames.h"
 #include "CommunProduits/Communication/Services/ListeProxiesServicesInvocables.h"
+#include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Securite/Crypto/Effacement.h"
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/Serialisation/ContexteSerialisation.h"
+#include "CommunProduits/Serialisation/FormatsSerialisation.h"
+#include "tools/appels/ServicesAppels.h"
 
 namespace {
+
+// The format of a client interlocutor made without one of its own.
+const TypeClasseFormatSerialisation kFormatClientChargeRelais = TFSTout::Classe();
 
 // An invoker that keeps the call it is handed and answers nothing: the proxy's own serialisation
 // gives the parameters, as it would for a real invoker.
 class TInvocateurCaptureChargeRelais : public TImplemente<TObjetInterfacable, IInvocateurService> {
  public:
   KZ_CLASSE(TInvocateurCaptureChargeRelais, TObjetInterfacable)
-  explicit TInvocateurCaptureChargeRelais(uint32_t ATypeDeClient)
-      : TImplemente(true), FTypeDeClient(ATypeDeClient) {}
+  // AReponse, when given, answers the first call.
+  explicit TInvocateurCaptureChargeRelais(uint32_t ATypeDeClient,
+                                          std::optional<TBytes> AReponse = std::nullopt)
+      : TImplemente(true), FTypeDeClient(ATypeDeClient), FReponse(std::move(AReponse)) {}
 
   uint32_t TypeDeClient() override { return FTypeDeClient; }
   bool EstSansReponse() override { return false; }
@@ -33,7 +42,9 @@ class TInvocateurCaptureChargeRelais : public TImplemente<TObjetInterfacable, II
   }
   TBytes Invoquer(const TGUID& AGuidService, int32_t ANumero, TBytes ABlocParametres,
                   int32_t AAutorisations, bool) override {
-    Appel = {AGuidService, ANumero, AAutorisations, std::move(ABlocParametres)};
+    const bool premier = !Appel;
+    Appel = {AGuidService, ANumero, AAutorisations, std::move(ABlocParametres), {}};
+    if (premier && FReponse) return std::move(*FReponse);
     throw Exception(u"appel capturé");
   }
 
@@ -41,16 +52,55 @@ class TInvocateurCaptureChargeRelais : public TImplemente<TObjetInterfacable, II
 
  private:
   const uint32_t FTypeDeClient;
+  std::optional<TBytes> FReponse;
 };
 
+// The call that AAppel makes on the call services' proxy.
+TypeAppelChargeRelais AppelServiceAppels(const std::function<void(IServiceAppels&)>& AAppel) {
+  const IPtr<IProxyServiceInvocable> proxy =
+      TProxyGeneriqueServiceInvocable::CreerPour<IServiceAppels>(
+          DescriptionServiceAppels(), kTypeClientTous, false, kFormatClientChargeRelais);
+  const auto invocateur = CreerReference<TInvocateurCaptureChargeRelais>(kTypeClientTous);
+  proxy->SetInvocateur(IPtr<IInvocateurService>(invocateur.get()));
+  try {
+    AAppel(*Supports<IServiceAppels>(proxy));
+  } catch (const Exception&) {
+  }
+  if (!invocateur->Appel) throw Exception(u"le service d'appels n'a rien appelé");
+  return *invocateur->Appel;
+}
+
 }  // namespace
+
+IPtr<IGestionDonneesAnnexes> GestionDonneesAnnexes(const TBytes& AReponseChargement) {
+  const auto invocateur =
+      CreerReference<TInvocateurCaptureChargeRelais>(kTypeClientTous, AReponseChargement);
+  TListeProxiesServicesInvocables liste;
+  IPtr<IGestionDonneesAnnexes> gestion;
+  try {
+    // The verification of constraints that may follow is not answered: the manager came before.
+    liste.ChargerProxiesDistants(IPtr<IInvocateurService>(invocateur.get()),
+                                 kFormatClientChargeRelais, gestion);
+  } catch (const Exception&) {
+  }
+  return gestion;
+}
+
+TypeAppelChargeRelais AppelInstallerCle(const TBytes& ACle) {
+  return AppelServiceAppels([&](IServiceAppels& AService) { AService.InstallerCle(ACle); });
+}
+
+TypeAppelChargeRelais AppelEcho(const TBytes& AOctets) {
+  return AppelServiceAppels([&](IServiceAppels& AService) { AService.Echo(AOctets); });
+}
 
 TypeAppelChargeRelais AppelChargementProxies(uint32_t ATypeDeClient) {
   const auto invocateur = CreerReference<TInvocateurCaptureChargeRelais>(ATypeDeClient);
   TListeProxiesServicesInvocables liste;
   IPtr<IGestionDonneesAnnexes> gestion;
   try {
-    liste.ChargerProxiesDistants(IPtr<IInvocateurService>(invocateur.get()), nullptr, gestion);
+    liste.ChargerProxiesDistants(IPtr<IInvocateurService>(invocateur.get()),
+                                 kFormatClientChargeRelais, gestion);
   } catch (const Exception&) {
   }
   if (!invocateur->Appel) throw Exception(u"le chargement des proxies n'a rien appelé");
@@ -81,22 +131,31 @@ TBytes TMessagesChargeRelais::Declaration(const TGUID& AId, int32_t ARoles,
 }
 
 TBytes TMessagesChargeRelais::Requete(const TGUID& ASource, const TGUID& ACible, int32_t AEchange,
-                                      const TypeAppelChargeRelais& AAppel) const {
-  return MessageFlux(
-      AAppel.Autorisations | kMessageRequete, ASource, ACible, AEchange,
-      EcrireMessageRequete(AAppel.GuidService, AAppel.IndiceMethode, AAppel.Parametres, {}));
+                                      const TypeAppelChargeRelais& AAppel,
+                                      IChiffreur* ASession) const {
+  return MessageFlux(AAppel.Autorisations | kMessageRequete, ASource, ACible, AEchange,
+                     EcrireMessageRequete(AAppel.GuidService, AAppel.IndiceMethode,
+                                          AAppel.Parametres, AAppel.DonneesAnnexes),
+                     ASession);
+}
+
+IChiffreur& TMessagesChargeRelais::Chiffreur(int32_t AAutorisations, IChiffreur* ASession) const {
+  if (AAutorisations & kMessageChiffrementInterne) return *FChiffreur;
+  if (!ASession) throw Exception(u"Clé de chiffrement non définie.");
+  return *ASession;
 }
 
 TBytes TMessagesChargeRelais::MessageFlux(int32_t AAutorisations, const TGUID& ASource,
                                           const TGUID& ACible, int32_t AEchange,
-                                          std::span<const uint8_t> ADonnees) const {
+                                          std::span<const uint8_t> ADonnees,
+                                          IChiffreur* ASession) const {
   // Ciphered after the frame's room, as an intermediary does: the frame is made in place.
   TypeSousMessage sousMessage{AAutorisations, TBytes(kPlaceEnTeteSousMessage),
                               kPlaceEnTeteSousMessage};
   const auto enTete = EnTeteBlocClair(AAutorisations, ASource, ACible, AEchange, ADonnees.size());
   const std::span<const uint8_t> morceaux[] = {enTete, ADonnees};
-  CompresserChiffrerBloc(*FChiffreur, morceaux, AAutorisations & kMessageACompresser,
-                         sousMessage.Chiffre);
+  CompresserChiffrerBloc(Chiffreur(AAutorisations, ASession), morceaux,
+                         AAutorisations & kMessageACompresser, sousMessage.Chiffre);
   std::vector<TypeSousMessage> lot;
   lot.push_back(std::move(sousMessage));
   const TBytes trame = ConstruireTrame(kVersionTrames, std::move(lot));
@@ -110,18 +169,18 @@ TBytes TMessagesChargeRelais::MessageFlux(int32_t AAutorisations, const TGUID& A
 }
 
 std::vector<TypeMessageRecuChargeRelais> TMessagesChargeRelais::LireTrame(
-    std::span<const uint8_t> ATrame, size_t& AIgnores) const {
+    std::span<const uint8_t> ATrame, size_t& AIgnores, IChiffreur* ASession) const {
   if (ATrame.size() < kTailleEnTeteTrame || LireEntierTrame(ATrame, 0) != kVersionTrames)
     throw Exception(kMessageFormatIncorrect);
   std::vector<TypeMessageRecuChargeRelais> messages;
   TTamponFil clair;
   for (const std::span<const uint8_t> sousMessage : DecouperTrame(ATrame)) {
     const int32_t autorisations = LireEntierTrame(sousMessage, 0);
-    if (!(autorisations & kMessageChiffrementInterne)) {
+    if (!(autorisations & kMessageChiffrementInterne) && !ASession) {
       ++AIgnores;
       continue;
     }
-    DechiffrerDecompresserBloc(*FChiffreur, sousMessage.subspan(4),
+    DechiffrerDecompresserBloc(Chiffreur(autorisations, ASession), sousMessage.subspan(4),
                                autorisations & kMessageACompresser,
                                OptionsLibrairies().Interlocuteur.TailleMaxMessage, *clair);
     const TypeBlocClair bloc = LireBlocClair(*clair, autorisations);

@@ -7,7 +7,12 @@
 // each. Exit status 0 when every client was ready and every answer right.
 //
 //   charge-relais --relais <address:port> --clients N [--debit calls/s,...] [--duree s]
+//                 [--taille bytes]
 //                 [--pid <relay pid>] [--fils n] [--connexions-seules]
+//
+// With --taille, each client also installs a session key through the stand-in's call services,
+// and the open loop's calls are echoes of that many bytes under that key; without it they are
+// proxy loadings, which cost the stand-in more than the relay.
 //
 // --connexions-seules makes TCP connections and nothing else, against any listener: the
 // connection rate of a bare accept loop, to set beside the relay's.
@@ -33,7 +38,10 @@
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/EnregistrementSvcMaj.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tools/appels/MesuresAppels.h"
+#include "tools/appels/ServicesAppels.h"
 #include "tools/charge-relais/BoucleChargeRelais.h"
 
 namespace {
@@ -47,8 +55,9 @@ constexpr int64_t kPauseDebitNs = 3000000000;
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: charge-relais --relais <adresse:port> --clients N [--debit appels/s] "
-               "[--duree s] [--pid <pid du relais>] [--fils n] [--connexions-seules]\n");
+               "usage: charge-relais --relais <adresse:port> --clients N [--debit appels/s,...] "
+               "[--duree s] [--taille octets] [--pid <pid du relais>] [--fils n] "
+               "[--connexions-seules]\n");
   return 2;
 }
 
@@ -111,6 +120,8 @@ int main(int argc, char** argv) {
           return Usage();
         debut = *fin == ',' ? fin + 1 : fin;
       }
+    else if (argument == "--taille")
+      options.TailleEcho = std::strtoul(valeur, nullptr, 10);
     else if (argument == "--duree")
       duree = std::atof(valeur);
     else if (argument == "--pid")
@@ -122,7 +133,8 @@ int main(int argc, char** argv) {
   }
   // Sources run from 127.0.0.2 up through 127.255.255.254.
   if (relais.empty() || options.Clients == 0 || options.Clients > 0xFFFFFF00u || duree < 0 ||
-      fils == 0 || (!options.Debits.empty() && (duree <= 0 || options.ConnexionsSeules)))
+      fils == 0 || (!options.Debits.empty() && (duree <= 0 || options.ConnexionsSeules)) ||
+      (options.TailleEcho > 0 && options.ConnexionsSeules))
     return Usage();
   options.DureeDebitNs = static_cast<int64_t>(duree * 1e9);
   options.PauseDebitNs = kPauseDebitNs;
@@ -131,6 +143,10 @@ int main(int argc, char** argv) {
         ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
         ModuleOptions, ModuleSecurite,   ModuleCommunication,
     };
+    // What a product client declares, so that the stand-in's proxies and annex data read back.
+    EnregistrerServicesAppels();
+    EnregistrerInterfacesServeurPrincipal();
+    EnregistrerInterfacesSvcMaj();
     TAdresseSocket adresse;
     if (ChaineEnAdresseSocket(DepuisUtf8(relais), kFamilleIPv4, adresse) != 0)
       throw Exception(u"adresse du relais incorrecte");
@@ -218,6 +234,8 @@ int main(int argc, char** argv) {
       TJson debit{{"mesure", "debit"},
                   {"clients", options.Clients},
                   {"debit_vise", options.Debits[phase]},
+                  {"appel", options.TailleEcho ? "echo" : "chargement_proxies"},
+                  {"taille", options.TailleEcho},
                   {"appels", d.Appels},
                   {"reponses", d.Reponses},
                   {"erreurs", d.Erreurs},
