@@ -22,9 +22,9 @@
 # client), and as bare TCP connections to a plain accept4 loop (the connection rate to set beside
 # the relay's). One row runs the relay at its default security level; the others run with
 # 127.0.0.0/8 among the blacklist's privileged addresses, so that they measure the relay and not
-# its security level. Then, with the largest count connected, open-loop proxy loadings at 1,000,
-# 5,000 and 10,000 calls/s, directly, through HAProxy and through the relay, with the added p99
-# of both. Every process gets the hard descriptor limit as its soft one.
+# its security level. Then, with the largest count connected, open-loop 512 B echoes under each
+# client's session key at 1,000, 5,000 and 10,000 calls/s, directly, through HAProxy and through
+# the relay, with the added p99 of both. Every process gets the hard descriptor limit as its soft one.
 #
 # Needs socat and haproxy (bench/relais/installer-paquets.sh).
 set -euo pipefail
@@ -275,10 +275,11 @@ fixture_defaut=""
 # Open loop with the largest count connected: directly, through HAProxy, through the relay.
 maximum=$(printf '%s\n' "${liste_charge[@]}" | sort -n | tail -1)
 debits=1000,5000,10000
-charger direct "$port_serveur" "$pid_serveur" "$maximum" --debit "$debits" --duree 10 >>"$chargements"
+ouverte=(--debit "$debits" --duree 10 --taille 512)
+charger direct "$port_serveur" "$pid_serveur" "$maximum" "${ouverte[@]}" >>"$chargements"
 charger haproxy "$port_haproxy" "$pid_haproxy" $((maximum < maxconn_haproxy ? maximum : maxconn_haproxy - 10)) \
-  --debit "$debits" --duree 10 >>"$chargements"
-charger relais "$port_relais" "$pid_relais" "$maximum" --debit "$debits" --duree 10 >>"$chargements"
+  "${ouverte[@]}" >>"$chargements"
+charger relais "$port_relais" "$pid_relais" "$maximum" "${ouverte[@]}" >>"$chargements"
 
 # RSS per idle client against 64 KiB, the connection rate against the bare loop's, and the open
 # loop's added p99 over the direct run, the relay's against HAProxy's.
