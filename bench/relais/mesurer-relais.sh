@@ -275,11 +275,13 @@ fixture_defaut=""
 # Open loop with the largest count connected: directly, through HAProxy, through the relay.
 maximum=$(printf '%s\n' "${liste_charge[@]}" | sort -n | tail -1)
 debits=1000,5000,10000
+# The relay first: the stand-in declares the clients it holds directly to the relay, whose images
+# of them then weigh on every later row.
 ouverte=(--debit "$debits" --duree 10 --taille 512)
+charger relais "$port_relais" "$pid_relais" "$maximum" "${ouverte[@]}" >>"$chargements"
 charger direct "$port_serveur" "$pid_serveur" "$maximum" "${ouverte[@]}" >>"$chargements"
 charger haproxy "$port_haproxy" "$pid_haproxy" $((maximum < maxconn_haproxy ? maximum : maxconn_haproxy - 10)) \
   "${ouverte[@]}" >>"$chargements"
-charger relais "$port_relais" "$pid_relais" "$maximum" "${ouverte[@]}" >>"$chargements"
 
 # RSS per idle client against 64 KiB, the connection rate against the bare loop's, and the open
 # loop's added p99 over the direct run, the relay's against HAProxy's.
