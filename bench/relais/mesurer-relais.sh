@@ -7,8 +7,10 @@
 # their own when the machine has them.
 #
 #   bench/relais/mesurer-relais.sh <build folder> [calls] [sizes] [concurrencies] [compressions]
+#                                  [load clients]
 #   (default: 2000 calls, sizes 64,512,4096,65536,262144,1048576, concurrencies 1,16,256,
-#   compressions 0,1: each row without and with the frames deflated, 0x400)
+#   compressions 0,1: each row without and with the frames deflated, 0x400; no load rows; an empty
+#   sizes or concurrencies list skips the client-appels rows)
 #
 # Each client makes at most [calls] calls, fewer when its run would carry more than
 # KZ_RELAIS_OCTETS (256 MiB) of payload one way or make more than KZ_RELAIS_APPELS (100,000) calls,
@@ -23,27 +25,45 @@
 # ("chiffrement": "aes", or "aucun" in a build with KZ_BENCH_TRAMES_EN_CLAIR); the relay's 256 KiB
 # lines add its ratio to the calls/s that the primitives allow its one thread (two AES-256-CBC
 # passes, one inflate and one deflate per message: BM_PrimitivesRelais of bench_appels, run on the
-# forwarder's core after the loads), with the real cipher only. Needs socat and haproxy (bench/relais/installer-paquets.sh).
+# forwarder's core after the loads), with the real cipher only.
+#
+# The load rows (a list of client counts, e.g. 1000,10000): for each count, that many product
+# clients of charge-relais connect, declare themselves and load the stand-in's proxies, then stay
+# idle: against the relay, through HAProxy (as many as HAProxy's descriptors allow: two per
+# client), and as bare TCP connections to a plain accept4 loop (the connection rate to set beside
+# the relay's). One row runs the relay at its default security level; the others run with
+# 127.0.0.0/8 among the blacklist's privileged addresses, so that they measure the relay and not
+# its security level. Then, with the largest count connected, open-loop 512 B echoes under each
+# client's session key at 1,000, 5,000 and 10,000 calls/s, directly, through HAProxy and through
+# the relay, with the added p99 of both. Every process gets the hard descriptor limit as its soft one.
+#
+# Needs socat and haproxy (bench/relais/installer-paquets.sh).
 set -euo pipefail
 
 build=${1:?dossier de build}
 appels=${2:-2000}
-tailles=${3:-64,512,4096,65536,262144,1048576}
-concurrences=${4:-1,16,256}
+tailles=${3-64,512,4096,65536,262144,1048576}
+concurrences=${4-1,16,256}
 compressions=${5:-0,1}
+clients_charge=${6:-}
 client="$build/tools/client-appels"
+charge="$build/tools/charge-relais"
+# Every client is a descriptor, in the relay, HAProxy, the stand-in and the load program.
+ulimit -Sn "$(ulimit -Hn)"
 racine=$(mktemp -d /tmp/kz-relais-XXXXXX)
 export VEVEZOQOV_RACINE="$racine"
 forwarders=()
 fixture=""
+fixture_defaut=""
 # The fixture stops the relay and the stand-in itself once its input closes: killed, it would leave
 # them writing under the root while it is removed. The script's own status is kept.
 terminer() {
   local statut=$?
   set +e
-  exec 3>&-
+  exec 3>&- 4>&-
   for p in "${forwarders[@]}"; do kill "$p" 2>/dev/null; done
   [ -n "$fixture" ] && wait "$fixture"
+  [ -n "$fixture_defaut" ] && wait "$fixture_defaut"
   wait
   rm -rf "$racine"
   exit "$statut"
@@ -65,9 +85,12 @@ port_libre() {
   python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'
 }
 
+# The whole loopback range among the blacklist's privileged addresses.
+privilegies='<ParametresSecuriteClientServeur VERSION="2"><AdressesIPBlacklistage><IP genre="ParametreSecurite_AdressePrivilegiee" debut="127.0.0.0" fin="127.255.255.255"/></AdressesIPBlacklistage></ParametresSecuriteClientServeur>'
+
 # The stand-in and the relay; they stop when this script closes their input.
 mkfifo "$racine/entree"
-timeout 3600 $epingler_serveur "$build/tools/relais-trois-processus" "$racine" \
+timeout 7200 $epingler_serveur "$build/tools/relais-trois-processus" "$racine" "$privilegies" \
   <"$racine/entree" >"$racine/pret" &
 fixture=$!
 exec 3>"$racine/entree"
@@ -75,10 +98,11 @@ for _ in $(seq 900); do
   [ -s "$racine/pret" ] && break
   sleep 0.1
 done
-lire() { python3 -c "import json,sys;print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$racine/pret" "$1"; }
+lire() { python3 -c "import json,sys;print(json.load(open(sys.argv[1]))[sys.argv[2]])" "${2:-$racine/pret}" "$1"; }
 port_serveur=$(lire serveur)
 port_relais=$(lire relais)
 pid_relais=$(lire pid_relais)
+pid_serveur=$(lire pid_serveur)
 # The relay runs on the forwarder's core too.
 [ -n "$epingler_forwarder" ] && taskset -a -p -c 2 "$pid_relais" >/dev/null
 
@@ -90,9 +114,11 @@ pid_socat=$!
 forwarders+=($pid_socat)
 
 port_haproxy=$(port_libre)
+# Two descriptors per connection, within the hard limit.
+maxconn_haproxy=$((($(ulimit -Hn) - 64) / 2))
 cat >"$racine/haproxy.cfg" <<CFG
 global
-  maxconn 4096
+  maxconn $maxconn_haproxy
 defaults
   mode tcp
   timeout connect 5s
@@ -264,4 +290,91 @@ for l in lignes:
             if a and a.get("ajout_p99_us"):
                 l["ajout_p99_relais_sur_" + autre] = l.get("ajout_p99_us", 0) / a["ajout_p99_us"]
     print(json.dumps(l))
+PY
+
+[ -z "$clients_charge" ] && exit 0
+
+# charger <forwarder> <port> <pid or 0> <clients> [charge-relais arguments]: one load run, its JSON
+# lines tagged with the forwarder.
+charger() {
+  local nom=$1 port=$2 pid=$3 clients=$4
+  shift 4
+  local suivi=()
+  [ "$pid" != 0 ] && suivi=(--pid "$pid")
+  timeout 1800 $epingler_clients "$charge" --relais "127.0.0.1:$port" --clients "$clients" \
+    "${suivi[@]}" "$@" |
+    python3 -c 'import json,sys
+for l in sys.stdin:
+    d = json.loads(l); d["forwarder"] = sys.argv[1]; print(json.dumps(d))' "$nom" || true
+}
+
+# A bare accept4 loop that keeps what it accepts, for --connexions-seules.
+port_accept=$(port_libre)
+python3 -c 'import socket,sys
+l = socket.socket(); l.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+l.bind(("127.0.0.1", int(sys.argv[1]))); l.listen(4096); gardes = []
+while True:
+    gardes.append(l.accept()[0])' "$port_accept" &
+forwarders+=($!)
+
+chargements="$racine/chargements"
+IFS=, read -ra liste_charge <<<"$clients_charge"
+for clients in "${liste_charge[@]}"; do
+  charger relais "$port_relais" "$pid_relais" "$clients" >>"$chargements"
+  charger haproxy "$port_haproxy" "$pid_haproxy" $((clients < maxconn_haproxy ? clients : maxconn_haproxy - 10)) >>"$chargements"
+  charger accept4 "$port_accept" 0 "$clients" --connexions-seules >>"$chargements"
+done
+
+# The relay at its default security level, with the first count.
+mkdir -p "$racine/defaut"
+mkfifo "$racine/defaut/entree"
+timeout 7200 $epingler_serveur "$build/tools/relais-trois-processus" "$racine/defaut" \
+  <"$racine/defaut/entree" >"$racine/defaut/pret" &
+fixture_defaut=$!
+exec 4>"$racine/defaut/entree"
+for _ in $(seq 900); do
+  [ -s "$racine/defaut/pret" ] && break
+  sleep 0.1
+done
+charger relais_niveau_defaut "$(lire relais "$racine/defaut/pret")" \
+  "$(lire pid_relais "$racine/defaut/pret")" "${liste_charge[0]}" >>"$chargements"
+exec 4>&-
+wait "$fixture_defaut"
+fixture_defaut=""
+
+# Open loop with the largest count connected: directly, through HAProxy, through the relay.
+maximum=$(printf '%s\n' "${liste_charge[@]}" | sort -n | tail -1)
+debits=1000,5000,10000
+# The relay first: the stand-in declares the clients it holds directly to the relay, whose images
+# of them then weigh on every later row.
+ouverte=(--debit "$debits" --duree 10 --taille 512)
+charger relais "$port_relais" "$pid_relais" "$maximum" "${ouverte[@]}" >>"$chargements"
+charger direct "$port_serveur" "$pid_serveur" "$maximum" "${ouverte[@]}" >>"$chargements"
+charger haproxy "$port_haproxy" "$pid_haproxy" $((maximum < maxconn_haproxy ? maximum : maxconn_haproxy - 10)) \
+  "${ouverte[@]}" >>"$chargements"
+
+# RSS per idle client against 64 KiB, the connection rate against the bare loop's, and the open
+# loop's added p99 over the direct run, the relay's against HAProxy's.
+python3 - "$chargements" <<'PY'
+import json, sys
+lignes = [json.loads(l) for l in open(sys.argv[1])]
+accept = {l["clients"]: l for l in lignes if l["forwarder"] == "accept4"}
+directs = {l["debit_vise"]: l for l in lignes if l["forwarder"] == "direct" and l["mesure"] == "debit"}
+haproxy = {l["debit_vise"]: l for l in lignes if l["forwarder"] == "haproxy" and l["mesure"] == "debit"}
+for l in lignes:
+    if l["mesure"] == "memoire":
+        l["rss_par_client_sur_64_kio"] = l["rss_par_client_kio"] / 64
+    if l["mesure"] == "connexion" and l["forwarder"] != "accept4" and l["clients"] in accept:
+        base = accept[l["clients"]]["connexions_par_s"]
+        if base:
+            l["connexions_sur_accept4"] = l["connexions_par_s"] / base
+    if l["mesure"] == "debit" and l["forwarder"] != "direct" and l["debit_vise"] in directs:
+        l["ajout_p99_us"] = l["p99_us"] - directs[l["debit_vise"]]["p99_us"]
+    print(json.dumps(l))
+relais = {l["debit_vise"]: l for l in lignes if l["forwarder"] == "relais" and l["mesure"] == "debit"}
+for debit, r in relais.items():
+    h, d = haproxy.get(debit), directs.get(debit)
+    if h and d and h["p99_us"] - d["p99_us"] > 0:
+        print(json.dumps({"mesure": "ajout_p99_relais_sur_haproxy", "debit_vise": debit,
+                          "ratio": (r["p99_us"] - d["p99_us"]) / (h["p99_us"] - d["p99_us"])}))
 PY

@@ -2,9 +2,10 @@
 // logged in to the stand-in, under the root folder given (as the relay's process tests run them),
 // for the forwarding measures of bench/relais/mesurer-relais.sh. Writes one line, {"serveur":<port>,
 // "relais":<port>,"pid_serveur":<pid>,"pid_relais":<pid>}, then stops both at the end of its
-// standard input.
+// standard input. Further settings nodes, given as XML text, go into the relay's settings file
+// (the load measures make 127.0.0.0/8 a privileged range of the blacklist with them).
 //
-//   relais-trois-processus <root folder>
+//   relais-trois-processus <root folder> [settings nodes]
 
 #include <unistd.h>
 
@@ -22,8 +23,8 @@
 #include "tests/relay/application/TroisProcessusEssai.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: relais-trois-processus <dossier racine>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: relais-trois-processus <dossier racine> [noeuds de réglages]\n");
     return 2;
   }
   // Before any folder is asked for: the folder functions read it once.
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
         ModuleOptions,    ModuleSecurite, ModuleCommunication,
     };
     TTroisProcessusEssai essai({KZ_SERVEUR_PRINCIPAL, KZ_VEVEZOQOV, KZ_CLIENT_APPELS},
-                               std::filesystem::path(argv[1]) / "trois-processus", "mesure");
+                               std::filesystem::path(argv[1]) / "trois-processus", "mesure",
+                               argc == 3 ? argv[2] : "");
     if (!essai.Erreur().empty()) {
       std::fprintf(stderr, "relais-trois-processus: %s\n", essai.Erreur().c_str());
       return 1;
