@@ -1,9 +1,11 @@
 // The frame codec (a sub-message's 44-byte clear head and payload, deflated then ciphered under
 // AES-256-CBC, and back) beside plain zlib and AES-CBC on the same bytes: one deflate of the
 // payload into a buffer kept from call to call and one encryption, then one decryption and one
-// inflate into buffers of the known sizes. Each iteration runs both, in turns first, so that the
-// machine's load and the caches weigh on both alike; x_zlib_aes is the codec's time over the
-// plain one's.
+// inflate into buffers of the known sizes. Each iteration runs them all, in turns first, so that
+// the machine's load and the caches weigh on each alike; x_zlib_aes is the codec's time over the
+// plain one's on the payload alone, x_zlib_aes_tete over the plain one's on the head and the
+// payload, the bytes the codec itself carries (at 1 KiB the head is 4 % more to deflate, check and
+// cipher).
 // Payloads: compressible text or random bytes, 1 KiB, 64 KiB and 1 MiB.
 //
 // BM_TasIntermediairesCompresses/N: the heap that N intermediaries of one thread hold once each
@@ -15,7 +17,9 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <span>
 #include <string>
@@ -141,37 +145,47 @@ double Secondes(THorloge::time_point ADebut) {
 void BM_CodecTrames(benchmark::State& AEtat) {
   const TBytes clair = Charge(AEtat.range(1), static_cast<size_t>(AEtat.range(0)));
   const bool decoder = AEtat.range(2);
+  const auto tete = EnTeteBlocClair(0x400, {}, {}, 1, clair.size());
+  TBytes avecTete(tete.size() + clair.size());
+  std::copy(clair.begin(), clair.end(), std::copy(tete.begin(), tete.end(), avecTete.begin()));
   TCodec codec;
-  TReference reference(clair.size());
+  TReference reference(clair.size()), referenceTete(avecTete.size());
   const TBytes trame = codec.Coder(clair);
   const std::span<const uint8_t> chiffre(trame.begin() + kPlaceEnTeteSousMessage, trame.end());
   reference.Coder(clair);
-  const auto Nous = [&] {
+  referenceTete.Coder(avecTete);
+  const auto Plain = [&](TReference& AReference, const TBytes& AClair) {
     if (decoder)
-      benchmark::DoNotOptimize(codec.Decoder(chiffre));
+      AReference.Decoder();
     else
-      benchmark::DoNotOptimize(codec.Coder(clair));
+      benchmark::DoNotOptimize(AReference.Coder(AClair));
   };
-  const auto Plain = [&] {
-    if (decoder)
-      reference.Decoder();
-    else
-      benchmark::DoNotOptimize(reference.Coder(clair));
-  };
-  // Each goes first every other iteration: neither finds the caches the other warmed.
-  double nous = 0, plain = 0;
-  bool nousDAbord = true;
+  const std::function<void()> travaux[] = {[&] {
+                                             if (decoder)
+                                               benchmark::DoNotOptimize(codec.Decoder(chiffre));
+                                             else
+                                               benchmark::DoNotOptimize(codec.Coder(clair));
+                                           },
+                                           [&] { Plain(reference, clair); },
+                                           [&] { Plain(referenceTete, avecTete); }};
+  // Each goes first in turn: none finds the caches another warmed more often than the others.
+  double temps[3] = {};
+  size_t premier = 0;
   for (auto _ : AEtat) {
-    for (int i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
+      const size_t travail = (premier + i) % 3;
       const THorloge::time_point debut = THorloge::now();
-      (i == 0) == nousDAbord ? Nous() : Plain();
-      ((i == 0) == nousDAbord ? nous : plain) += Secondes(debut);
+      travaux[travail]();
+      temps[travail] += Secondes(debut);
     }
-    nousDAbord = !nousDAbord;
+    premier = (premier + 1) % 3;
   }
-  AEtat.counters["x_zlib_aes"] = plain > 0 ? nous / plain : 0;
-  AEtat.counters["codec_us"] = 1e6 * nous / static_cast<double>(AEtat.iterations());
-  AEtat.counters["zlib_aes_us"] = 1e6 * plain / static_cast<double>(AEtat.iterations());
+  const auto Rapport = [](double AHaut, double ABas) { return ABas > 0 ? AHaut / ABas : 0; };
+  AEtat.counters["x_zlib_aes"] = Rapport(temps[0], temps[1]);
+  AEtat.counters["x_zlib_aes_tete"] = Rapport(temps[0], temps[2]);
+  AEtat.counters["codec_us"] = 1e6 * temps[0] / static_cast<double>(AEtat.iterations());
+  AEtat.counters["zlib_aes_us"] = 1e6 * temps[1] / static_cast<double>(AEtat.iterations());
+  AEtat.counters["zlib_aes_tete_us"] = 1e6 * temps[2] / static_cast<double>(AEtat.iterations());
   AEtat.SetBytesProcessed(AEtat.iterations() * static_cast<int64_t>(clair.size()));
 }
 BENCHMARK(BM_CodecTrames)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Auto-reset event on an eventfd: set from any thread; the wait that sees it set resets it. Sets
 // made before a wait collapse into one, so a wake-up sent before the waiter sleeps is not lost.
+// The state lives in memory and the descriptor is written only while the waiter sleeps: a set
+// while the waiter is awake (a thread waking itself, or a burst of sets) costs no system call.
+// One thread waits on an event at a time.
 class TEvenement {
  public:
   // Never raises: a failed creation leaves an unusable event whose CodeErreurCreation() says why
@@ -28,6 +32,20 @@ class TEvenement {
   bool AttendreCeluiCiOu(TEvenement& AAutre);
 
  private:
+  enum TypeEtat : int {
+    kLibre,    // not set, the waiter awake
+    kSignale,  // set
+    kEndormi,  // not set, the waiter asleep on the descriptor (or about to be): a set writes it
+  };
+
+  // Moves from kLibre to kEndormi before a sleep; false when the event was set meanwhile.
+  bool AnnoncerSommeil();
+  // Back from a sleep: the event set meanwhile is reset (true), else the waiter is awake again.
+  bool Reveiller();
+  // Takes a write that came while the waiter slept, so that it does not end the next sleep.
+  void Vider();
+
+  std::atomic<int> FEtat{kLibre};
   int FDescripteur;
   uint32_t FCodeErreurCreation;
 };

@@ -41,7 +41,12 @@ TDateTime TBinaryFormatter::LireDateHeure(bool AEstUTC) {
 
 uint32_t TBinaryFormatter::LireNombreOctets() {
   const int32_t nombre = LireFixe<int32_t>();
-  VerifierNombreElements(nombre, 1);
+  // A message's stream answers without the two virtual calls of the general check.
+  const bool dansLeFlux = FMemoire && nombre >= 0 &&
+                          FMemoire->TFluxMemoire::Position() <= FMemoire->TFluxMemoire::Taille() &&
+                          static_cast<uint64_t>(nombre) <=
+                              FMemoire->TFluxMemoire::Taille() - FMemoire->TFluxMemoire::Position();
+  if (!dansLeFlux) VerifierNombreElements(nombre, 1);
   return static_cast<uint32_t>(nombre);
 }
 
@@ -85,6 +90,7 @@ void TBinaryFormatter::EcrireOctets(std::span<const uint8_t> AValeur) {
 TBytes TBinaryFormatter::LireOctets() {
   const uint32_t longueur = LireNombreOctets();
   TCustomFormateur::ImputerAllocation(longueur);
+  if (const uint8_t* enPlace = LireSurPlace(longueur)) return TBytes(enPlace, enPlace + longueur);
   TBytes octets;
   LireOctetsDans(octets, longueur);
   return octets;
