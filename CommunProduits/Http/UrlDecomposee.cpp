@@ -73,8 +73,9 @@ uint32_t Decomposer(StringView AUrl, TypeUrlDecomposee& AParties) {
     port = autorite.substr(deuxPoints + 1);
     if (port.empty()) return kUrlInvalide;
   }
-  // Only a bracketed host may hold a ":".
-  if (hote.empty() || (!autorite.starts_with(u'[') && hote.find(u':') != StringView::npos))
+  // Only a bracketed host may hold a ":"; brackets only ever delimit one.
+  if (hote.empty() || hote.find_first_of(u"[]") != StringView::npos ||
+      (!autorite.starts_with(u'[') && hote.find(u':') != StringView::npos))
     return kUrlInvalide;
   AParties.PortTcp = AParties.Https ? kPortHttps : kPortHttp;
   if (!port.empty() && !LirePort(port, AParties.PortTcp)) return kUrlInvalide;

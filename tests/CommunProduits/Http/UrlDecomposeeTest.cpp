@@ -60,9 +60,10 @@ TEST(UrlDecomposee, CheminSansBarreSepareDuPort) {
 }
 
 TEST(UrlDecomposee, RefuseCeQuiNeSeDecoupePas) {
-  for (const char16_t* texte : {u"h/x", u"", u"http:h", u"http://", u"http://:80/", u"http://h:0/",
-                                u"http://h:65536/", u"http://h:/", u"http://h:8a/", u"ht-tp://h/",
-                                u"http://[::1/", u"http://a:b:80/", u"http://[::1]x/", u"://h/"}) {
+  for (const char16_t* texte :
+       {u"h/x", u"", u"http:h", u"http://", u"http://:80/", u"http://h:0/", u"http://h:65536/",
+        u"http://h:/", u"http://h:8a/", u"ht-tp://h/", u"http://[::1/", u"http://a:b:80/",
+        u"http://[::1]x/", u"://h/", u"p://[[]", u"http://a]b/"}) {
     TypeUrlDecomposee url;
     url.NomServeur = u"garde";
     EXPECT_FALSE(url.TrySetUrlComplete(texte)) << EnUtf8(texte);
