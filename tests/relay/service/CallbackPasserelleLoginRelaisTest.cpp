@@ -68,7 +68,6 @@ class CallbackPasserelleLoginRelais : public ::testing::Test {
     EnregistrerServicesAppels();
     EnregistrerInterfacesServeurPrincipal();
   }
-  CallbackPasserelleLoginRelais() { TServicesApplication::Reinitialiser(); }
   ~CallbackPasserelleLoginRelais() override {
     if (Image) Image->DechargerProxies(&FParent);
     Relais.AbonneurInterlocuteur->Detacher();
@@ -76,6 +75,9 @@ class CallbackPasserelleLoginRelais : public ::testing::Test {
     Relais.InterlocuteurServeur->Fermer();
     Gestionnaire->Vider();
     Sessions->Arreter();
+    // The wait's end stops the application's services: it goes first, then they start afresh.
+    Relais = {};
+    Attente = nullptr;
     TServicesApplication::Reinitialiser();
   }
 
@@ -142,6 +144,9 @@ class CallbackPasserelleLoginRelais : public ::testing::Test {
     return std::make_unique<TProgrammeEnfantEssai>(KZ_CLIENT_APPELS, AArguments);
   }
 
+  // First: an earlier test may have stopped the application's services, which the members below
+  // register with.
+  const bool FServicesRepris = (TServicesApplication::Reinitialiser(), true);
   IPtr<IAttente> Attente = CreerReference<IAttente, TAttenteApplicationConsole>();
   IPtr<IGestionnaireInterlocuteurs> Gestionnaire =
       CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
