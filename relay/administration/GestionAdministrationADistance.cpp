@@ -30,6 +30,7 @@
 #include "relay/authentification/ServiceASAuthentification.h"
 #include "relay/base/DonneesAnnexesNetBase.h"
 #include "relay/connexions/FournisseurInterlocuteurPublic.h"
+#include "relay/connexions/InterlocuteurPublicVevezo.h"
 #include "relay/securite/ServiceSecuriteServeurTCP.h"
 #include "relay/service/DiffuseurMajProgrammee.h"
 #include "relay/utilisateurs/ServiceASGestionUtilisateurs.h"
@@ -171,7 +172,7 @@ TGestionAdministrationADistanceVevezo::TGestionAdministrationADistanceVevezo(
       CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
           FCreation.Attente, FNomTube, FFabrique, kVersionProtocole, kModeOuvertureTube, 0);
   FIdentifiant = NouveauGuid();
-  FInterlocuteurTube = CreerReference<TInterlocuteurServiceCommunication>(
+  FInterlocuteurTube = CreerReference<TInterlocuteurPublicVevezo>(
       kRolesTube, connecteur, FCreation.InfoProtection, true, &FIdentifiant, nullptr);
   FInterlocuteurTube->SetGestionDonneesAnnexes(
       CreerGestionsDonneesAnnexesAdministration(FCreation.Sessions, FInterlocuteurTube.get()));
@@ -458,7 +459,7 @@ void TGestionAdministrationADistanceVevezo::ActiverTCP(bool AActif, bool ADemarr
           FCreation.Attente, IPtr<IFiltreSockets>(FFiltre.get()), adresse, FFabrique,
           kVersionProtocole);
   ArreterTCP();
-  FInterlocuteurTcp = CreerReference<TInterlocuteurServiceCommunication>(
+  FInterlocuteurTcp = CreerReference<TInterlocuteurPublicVevezo>(
       kRolesTcp, connecteur, FCreation.InfoProtection, true, &FIdentifiant, nullptr);
   ConnecterInterlocuteurs(IPtr<IInterlocuteur>(FInterlocuteurTcp.get()),
                           IPtr<IInterlocuteur>(FInterlocuteurTube.get()));

@@ -425,6 +425,14 @@ void TApplicationVevezo::Demarrer() {
   const IPtr<IInformationApplication> information = ServiceEnregistre<IInformationApplication>();
   const IPtr<IParametresConnexionServiceNTClient> parametresServeur =
       ServiceEnregistre<IParametresConnexionServiceNTClient>();
+  // Connected before the main server's version check, which may schedule an update that
+  // connecting clients then hear of; without the update service it retries on its own. A stop
+  // asked meanwhile ends the wait for the service, and this step goes on to the stop.
+  try {
+    ServiceEnregistre<IClientSvcMaj>()->Demarrer();
+  } catch (const std::exception&) {
+    if (!GetBouclePrincipale()->GetTerminaisonEnCours()) throw;
+  }
   ServiceEnregistre<IGestionNetBaseUtilisateurs>()->CreerBase();
   journal->AjouterEvenement({String(kCategorieApplication)}, 0,
                             ChargerChaine(ApplicationVevezo_RS_Lancement));

@@ -12,7 +12,7 @@
 
 #include "CommunProduits/Base/String.h"
 
-enum class TypeForgeProduit : uint8_t { Aucune, Cle, Fermeture };
+enum class TypeForgeProduit : uint8_t { Aucune, Cle, Fermeture, Rappel };
 
 struct TOptionsClientProduit {
   // "<IPv4 address>:<port>".
@@ -22,7 +22,7 @@ struct TOptionsClientProduit {
   String Login;
   String MotDePasse;
   // Once the channel is keyed, a channel key or close for the relay's channel to the main server, which a client has
-  // no say over.
+  // no say over; or call backs of the relay's login gateway, which only the main server may make.
   TypeForgeProduit Forge = TypeForgeProduit::Aucune;
   // One checked echo of each size.
   std::vector<size_t> Echos;

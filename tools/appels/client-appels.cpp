@@ -23,7 +23,7 @@
 // <the message>}).
 // The exit code is 0 when every scenario succeeded.
 //
-//   client-appels --produit <address:port> [--forger cle|fermeture] [--echos N,N...]
+//   client-appels --produit <address:port> [--forger cle|fermeture|rappel] [--echos N,N...]
 //                 [--login LOGIN:PASSWORD] [--charge N] [--taille N] [--debit N] [--compression]
 //                 [--depart T] [--attendre]
 //
@@ -35,7 +35,10 @@
 // ("debut_s", "fin_s"); --attendre as above, with {"ferme":true} when the peer closes the
 // connection. Notices come as {"notice":...} lines.
 // --forger, once the channel is keyed: a channel key or close sent, as a hostile client would, for the channel that
-// leads from the relay to the main server ({"forge":"cle"|"fermeture","envoye":true|false}).
+// leads from the relay to the main server ({"forge":"cle"|"fermeture","envoye":true|false}); or, with rappel, the
+// relay's login gateway called back at each of the relay's interlocutors it reaches, under every small exchange
+// number, in this client's name and in the main server's, with a granted login of a new token
+// ({"forge":"rappel","jeton":<token>,"cibles":<interlocutors>,"envoye":true|false}).
 
 #include <unistd.h>
 
@@ -421,9 +424,9 @@ int Usage() {
       stderr,
       "usage: client-appels (--tube <nom> | --tcp <port>) [--scenarios] [--charge N] "
       "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N] [--langue LANGID]\n"
-      "       client-appels --produit <adresse:port> [--forger cle|fermeture] [--echos N,N...] "
-      "[--login LOGIN:MOTDEPASSE] [--charge N] [--taille N] [--debit N] [--compression] "
-      "[--depart T] [--attendre]\n");
+      "       client-appels --produit <adresse:port> [--forger cle|fermeture|rappel] "
+      "[--echos N,N...] [--login LOGIN:MOTDEPASSE] [--charge N] [--taille N] [--debit N] "
+      "[--compression] [--depart T] [--attendre]\n");
   return 2;
 }
 
@@ -455,8 +458,14 @@ int main(int argc, char** argv) {
       }
     } else if (argument == "--forger" && i + 1 < argc) {
       const std::string forge = argv[++i];
-      if (forge != "cle" && forge != "fermeture") return Usage();
-      optionsProduit.Forge = forge == "cle" ? TypeForgeProduit::Cle : TypeForgeProduit::Fermeture;
+      if (forge == "cle")
+        optionsProduit.Forge = TypeForgeProduit::Cle;
+      else if (forge == "fermeture")
+        optionsProduit.Forge = TypeForgeProduit::Fermeture;
+      else if (forge == "rappel")
+        optionsProduit.Forge = TypeForgeProduit::Rappel;
+      else
+        return Usage();
     } else if (argument == "--login" && i + 1 < argc) {
       const std::string texte = argv[++i];
       const size_t deuxPoints = texte.find(':');

@@ -21,6 +21,7 @@
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Execution/LigneDeCommande.h"
@@ -951,4 +952,63 @@ TEST_F(GestionAdministrationADistance, AConsoleCannotUseAnotherConsolesSession) 
     EXPECT_EQ(e.Message(), u"L'accès est interdit aux utilisateurs non authentifiés.");
   }
   courante->SetSessionCourante(nullptr);
+}
+
+// A console sends, as a hostile one would, the key or the close of the relay's channel to another
+// console, from the same socket or over TCP: the relay obeys a console's key or close only for that
+// console's own channel, and the other console's calls go on.
+TEST_F(GestionAdministrationADistance, AConsoleCannotKeyOrCloseAnotherConsolesChannel) {
+  const TBaseAdministrateursEssai& base = OuvrirBaseAdministrateurs();
+  const uint16_t port = PortLibreEssai();
+  Creer(
+      "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM>Relais</NOM><TCPACTIF>true"
+      "</TCPACTIF><PORTTCP>" +
+          std::to_string(port) +
+          "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+          "</PARAMETRESADMINISTRATIONADISTANCE>",
+      base.Gestion);
+  FGestion->Demarrer(kDemarrerActiver);
+  TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+  const TGUID relais = FGestion->GetInterlocuteur()->GetIdentifiant();
+  TConsole& victime = Console();
+  ASSERT_TRUE(Loguer(victime));
+  // Whether the console still reaches the relay and has its call answered.
+  const auto repond = [this](const TConsole& AConsole) {
+    if (!ImageRelais(AConsole.Interlocuteur)) return false;
+    const auto service =
+        AConsole.Image->GetListeProxies().TryGetService<IServiceASAdministrationDistance>();
+    TypeParametresAdministrationDistance parametres;
+    TypeBlocsIp blocs;
+    String message;
+    try {
+      service->GetParametresAdministration(parametres, blocs, message);
+      return parametres.Activer;
+    } catch (const Exception&) {
+      return false;
+    }
+  };
+  for (const uint16_t portFaussaire : {uint16_t{0}, port}) {
+    SCOPED_TRACE(portFaussaire ? "tcp" : "socket");
+    // Logged in: only a keyed channel carries a channel key.
+    const TConsole& faussaire = Console(portFaussaire);
+    ASSERT_TRUE(Loguer(faussaire));
+    // Straight into its channel: its own interlocutor has no route to another console.
+    const TGUID source = faussaire.Interlocuteur->GetIdentifiant();
+    const TGUID cible = victime.Interlocuteur->GetIdentifiant();
+    const IPtr<IIntermediaire> canal = faussaire.Interlocuteur->GetTableRoutage()
+                                           .Trouver(faussaire.Image->GetIdInterlocuteurOrig())
+                                           ->Intermediaire;
+    const IPtr<IIntermediaire> depuis(faussaire.Interlocuteur.get());
+    canal->TraiterMessage(depuis, source, cible, 0, kMessageCleCanal,
+                          EcrireMessageCleCanal(relais, TBytes(32, 0x5A)));
+    // The forger's own call follows the forged key on its channel: the key was handled.
+    EXPECT_TRUE(repond(faussaire));
+    EXPECT_TRUE(repond(victime));
+    // Sending a close ends the sender's side of its channel: once the relay has let the forger go,
+    // the forged close was handled.
+    canal->TraiterMessage(depuis, source, cible, 0, kMessageFermetureCanal,
+                          EcrireMessageFermetureCanal(relais));
+    AttendreQue([&] { return FGestion->GetInterlocuteur()->GetItineraire(source).empty(); });
+    EXPECT_TRUE(repond(victime));
+  }
 }

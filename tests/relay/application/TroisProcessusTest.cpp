@@ -5,9 +5,15 @@
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Application/DossierSpecial.h"
+#include "CommunProduits/Application/PersistanceParametresApplicatif.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/ClientBasNiveauSvcMaj.h"
+#include "CommunProduits/ServicesServeur/MiseAJour/ParametresClientSvcMaj.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/relay/application/TroisProcessusEssai.h"
 
@@ -117,6 +123,111 @@ TEST_F(TroisProcessus, AClientsKeyOrCloseForTheRelaysLinkChangesNothing) {
     EXPECT_EQ(LigneClient(*suivant), (TJson{{"scenario", "echo_64"}, {"ok", true}}));
   }
   EXPECT_EQ(essai->AppelsServeur("SignalerNouvellePasserelleLogin"), 1u);
+}
+
+// The relay's update parameters, in the versioned folder's settings file that its update client
+// reads at start, for the object's lifetime; the element is removed afterwards.
+class TParametresMajEssai {
+ public:
+  explicit TParametresMajEssai(const TypeParamClientSvcMaj& AParametres) {
+    TNoeudXml racine = FFichier->GetNodeRoot();
+    Enlever(racine);
+    EcrireParamClientSvcMaj(racine.AjouterElement(kElementParamClientSvcMaj), AParametres);
+    FFichier->EcrireFichier();
+  }
+  ~TParametresMajEssai() {
+    FFichier->LireFichier();
+    Enlever(FFichier->GetNodeRoot());
+    FFichier->EcrireFichier();
+  }
+  TParametresMajEssai(const TParametresMajEssai&) = delete;
+  TParametresMajEssai& operator=(const TParametresMajEssai&) = delete;
+
+ private:
+  static void Enlever(TNoeudXml ARacine) {
+    if (const TNoeudXml element = ARacine.SelectionnerPremier(kElementParamClientSvcMaj))
+      ARacine.SupprimerFils(element);
+  }
+  static IPtr<TPersistanceParametresApplicatif> Fichier() {
+    const auto information =
+        CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+            TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, VersionExecutable(),
+            PlateformeExecutable(), TypePaysDistribution::FRANCE);
+    return TPersistanceParametresApplicatif::Create(
+        *information, *CreerReference<TDossierSpecial>(information),
+        TypeNiveauDossierSpecial::NDS_AppliVersionnee, u"", nullptr);
+  }
+
+  const IPtr<TPersistanceParametresApplicatif> FFichier = Fichier();
+};
+
+constexpr int64_t kMsParMinute = 60000;
+constexpr int64_t kMsParJour = 1440 * kMsParMinute;
+
+// The update service offers a newer version of the same release, available, and the relay updates at
+// a fixed hour some minutes ahead; or nothing newer is offered. Once the relay has checked its main
+// server's version, a client that connects hears of a near update alone, with the seconds left, then
+// of the relay's stop like any other client.
+TEST_F(TroisProcessus, ConnectingClientsHearOfANearScheduledUpdate) {
+  std::vector<uint32_t> numeros = VersionExecutable().Numeros;
+  numeros.resize(4, 0);
+  ++numeros[3];
+  const TypeVersion suivante(numeros);
+  const struct {
+    std::string Contexte;
+    int Minutes;
+    bool Offerte;
+    std::string Nature;
+  } cas[] = {{"maj-aucune", 90, false, ""},
+             {"maj-longue", 90, true, "ndmDelaiLong"},
+             {"maj-courte", 3, true, "ndmDelaiCourt"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Contexte);
+    // The fixed hour from the current local minute; the update's instant in UTC.
+    const int64_t utc = Horloge().UTCMs();
+    const int64_t local = UTCMsEnHeureLocale(utc);
+    const int64_t minute = local % kMsParJour / kMsParMinute;
+    const int64_t echeance = utc - local % kMsParMinute + c.Minutes * kMsParMinute;
+    const TParametresMajEssai parametres(
+        TypeParamClientSvcMaj{.OptionsMaj = TypeOptionsSvcMaj{osmMajAutomatique, osmMajHeureFixe},
+                              .HeureMaj = static_cast<int32_t>((minute + c.Minutes) % 1440),
+                              .MajDemarrage = false});
+    const TypeVersion& offerte = c.Offerte ? suivante : VersionExecutable();
+    const std::filesystem::path scenario = RacineTests() / "scenario-maj.json";
+    std::ofstream(scenario) << TJson{{"tube", EnUtf8(String(kTubeServiceMiseAJour))},
+                                     {"derniereVersion", EnUtf8(offerte.EnChaine())}}
+                                   .dump();
+    TProgrammeEnfantEssai service(KZ_SERVICE_MAJ_FACTICE, {scenario.string()});
+    ASSERT_TRUE(service.LireLigne(kDelaiMs));
+
+    const auto essai = Demarrer(c.Contexte);
+    ASSERT_EQ(essai->Erreur(), "");
+    const auto client = essai->Client({"--attendre"});
+    std::vector<TJson> notices;
+    std::optional<int64_t> recue;
+    for (TJson ligne = LigneClient(*client); !ligne.is_null() && !ligne.contains("ferme");
+         ligne = LigneClient(*client)) {
+      if (ligne.contains("attente")) essai->ArreterRelais();
+      if (!ligne.contains("notice")) continue;
+      if (ligne["notice"] == "SurMajProgrammee") recue = Horloge().UTCMs();
+      notices.push_back(ligne);
+    }
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back(), (TJson{{"notice", "SurDeconnexionImminente"}, {"mode", 3}}));
+    ASSERT_EQ(notices.size(), c.Offerte ? 2u : 1u);
+    if (!c.Offerte) continue;
+    const TJson& notice = notices.front();
+    ASSERT_EQ(notice["notice"], "SurMajProgrammee");
+    EXPECT_EQ(notice["produit"], "PKW_QOV");
+    EXPECT_EQ(notice["genre"], "GAI_Vevezo");
+    EXPECT_EQ(notice["version"], EnUtf8(suivante.EnChaine()));
+    EXPECT_EQ(notice["nature"], c.Nature);
+    // Between what was left when the client heard it and when the hour was set, give or take the
+    // rounding of both clocks.
+    const int64_t secondes = notice.value("secondes", int64_t{-1});
+    EXPECT_GE(secondes, (echeance - *recue) / 1000 - 2);
+    EXPECT_LE(secondes, (echeance - utc) / 1000 + 2);
+  }
 }
 
 }  // namespace TroisProcessusEssai
