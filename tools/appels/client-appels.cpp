@@ -420,13 +420,12 @@ class TClientAppels {
 };
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: client-appels (--tube <nom> | --tcp <port>) [--scenarios] [--charge N] "
-      "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N] [--langue LANGID]\n"
-      "       client-appels --produit <adresse:port> [--forger cle|fermeture|rappel] "
-      "[--echos N,N...] [--login LOGIN:MOTDEPASSE] [--charge N] [--taille N] [--debit N] "
-      "[--compression] [--depart T] [--attendre]\n");
+  std::fprintf(stderr,
+               "usage: client-appels (--tube <nom> | --tcp <port>) [--scenarios] [--charge N] "
+               "[--attendre] [--mourir] [--serveur-pid PID] [--coeur-paire N] [--langue LANGID]\n"
+               "       client-appels --produit <adresse:port> [--forger cle|fermeture|rappel] "
+               "[--echos N,N...] [--login LOGIN:MOTDEPASSE] [--charge N] [--taille N] [--debit N] "
+               "[--compression] [--depart T] [--attendre]\n");
   return 2;
 }
 
