@@ -88,16 +88,28 @@ port_libre() {
 # The whole loopback range among the blacklist's privileged addresses.
 privilegies='<ParametresSecuriteClientServeur VERSION="2"><AdressesIPBlacklistage><IP genre="ParametreSecurite_AdressePrivilegiee" debut="127.0.0.0" fin="127.255.255.255"/></AdressesIPBlacklistage></ParametresSecuriteClientServeur>'
 
-# The stand-in and the relay; they stop when this script closes their input.
-mkfifo "$racine/entree"
-timeout 7200 $epingler_serveur "$build/tools/relais-trois-processus" "$racine" "$privilegies" \
-  <"$racine/entree" >"$racine/pret" &
-fixture=$!
+# lancer_fixture <folder> [settings nodes]: the stand-in and the relay under <folder>, which stop
+# when their input, the pipe <folder>/entree, closes (the caller opens it for writing next); their
+# ports and pids in <folder>/pret once ready (attendre_fixture). The fixture's pid in $pid_fixture.
+lancer_fixture() {
+  local dossier=$1
+  shift
+  mkfifo "$dossier/entree"
+  timeout 7200 $epingler_serveur "$build/tools/relais-trois-processus" "$dossier" "$@" \
+    <"$dossier/entree" >"$dossier/pret" &
+  pid_fixture=$!
+}
+attendre_fixture() {
+  for _ in $(seq 900); do
+    [ -s "$1/pret" ] && break
+    sleep 0.1
+  done
+}
+
+lancer_fixture "$racine" "$privilegies"
+fixture=$pid_fixture
 exec 3>"$racine/entree"
-for _ in $(seq 900); do
-  [ -s "$racine/pret" ] && break
-  sleep 0.1
-done
+attendre_fixture "$racine"
 lire() { python3 -c "import json,sys;print(json.load(open(sys.argv[1]))[sys.argv[2]])" "${2:-$racine/pret}" "$1"; }
 port_serveur=$(lire serveur)
 port_relais=$(lire relais)
@@ -327,15 +339,10 @@ done
 
 # The relay at its default security level, with the first count.
 mkdir -p "$racine/defaut"
-mkfifo "$racine/defaut/entree"
-timeout 7200 $epingler_serveur "$build/tools/relais-trois-processus" "$racine/defaut" \
-  <"$racine/defaut/entree" >"$racine/defaut/pret" &
-fixture_defaut=$!
+lancer_fixture "$racine/defaut"
+fixture_defaut=$pid_fixture
 exec 4>"$racine/defaut/entree"
-for _ in $(seq 900); do
-  [ -s "$racine/defaut/pret" ] && break
-  sleep 0.1
-done
+attendre_fixture "$racine/defaut"
 charger relais_niveau_defaut "$(lire relais "$racine/defaut/pret")" \
   "$(lire pid_relais "$racine/defaut/pret")" "${liste_charge[0]}" >>"$chargements"
 exec 4>&-

@@ -70,20 +70,25 @@ TypeAppelChargeRelais AppelServiceAppels(const std::function<void(IServiceAppels
   return *invocateur->Appel;
 }
 
+// A proxy loading through AInvocateur: its annex-data manager, when the answer gave one. What
+// may follow the loading (the verification of constraints) is not answered, hence the error.
+IPtr<IGestionDonneesAnnexes> ChargerProxiesPar(TInvocateurCaptureChargeRelais& AInvocateur) {
+  TListeProxiesServicesInvocables liste;
+  IPtr<IGestionDonneesAnnexes> gestion;
+  try {
+    liste.ChargerProxiesDistants(IPtr<IInvocateurService>(&AInvocateur), kFormatClientChargeRelais,
+                                 gestion);
+  } catch (const Exception&) {
+  }
+  return gestion;
+}
+
 }  // namespace
 
 IPtr<IGestionDonneesAnnexes> GestionDonneesAnnexes(const TBytes& AReponseChargement) {
   const auto invocateur =
       CreerReference<TInvocateurCaptureChargeRelais>(kTypeClientTous, AReponseChargement);
-  TListeProxiesServicesInvocables liste;
-  IPtr<IGestionDonneesAnnexes> gestion;
-  try {
-    // The verification of constraints that may follow is not answered: the manager came before.
-    liste.ChargerProxiesDistants(IPtr<IInvocateurService>(invocateur.get()),
-                                 kFormatClientChargeRelais, gestion);
-  } catch (const Exception&) {
-  }
-  return gestion;
+  return ChargerProxiesPar(*invocateur);
 }
 
 TypeAppelChargeRelais AppelInstallerCle(const TBytes& ACle) {
@@ -96,13 +101,7 @@ TypeAppelChargeRelais AppelEcho(const TBytes& AOctets) {
 
 TypeAppelChargeRelais AppelChargementProxies(uint32_t ATypeDeClient) {
   const auto invocateur = CreerReference<TInvocateurCaptureChargeRelais>(ATypeDeClient);
-  TListeProxiesServicesInvocables liste;
-  IPtr<IGestionDonneesAnnexes> gestion;
-  try {
-    liste.ChargerProxiesDistants(IPtr<IInvocateurService>(invocateur.get()),
-                                 kFormatClientChargeRelais, gestion);
-  } catch (const Exception&) {
-  }
+  ChargerProxiesPar(*invocateur);
   if (!invocateur->Appel) throw Exception(u"le chargement des proxies n'a rien appelé");
   return *invocateur->Appel;
 }

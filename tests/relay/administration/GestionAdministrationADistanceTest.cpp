@@ -144,6 +144,16 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
       TServicesApplication::Invoquer(dsiBouclePrincApp);
   }
 
+  // Settings of an endpoint named ANom (none when empty) listening over TCP on APort, open to
+  // loopback peers.
+  static std::string NoeudTcpBouclage(uint16_t APort, const std::string& ANom = "") {
+    return "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\">" +
+           (ANom.empty() ? std::string() : "<NOM>" + ANom + "</NOM>") +
+           "<TCPACTIF>true</TCPACTIF><PORTTCP>" + std::to_string(APort) +
+           "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+           "</PARAMETRESADMINISTRATIONADISTANCE>";
+  }
+
   // The endpoint, its settings file first holding ANoeud when given; with a user base, the
   // login and user-management services too.
   void Creer(const std::string& ANoeud = "", IPtr<TGestionBaseUtilisateurs> ABase = nullptr) {
@@ -348,12 +358,7 @@ TEST_F(GestionAdministrationADistance, DeclaresTheRelayOnceAndTellsTheWaitingCon
 
 TEST_F(GestionAdministrationADistance, ConsolesOnTheSocketAndOverTcpReachTheSameServices) {
   const uint16_t port = PortLibreEssai();
-  Creer(
-      "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM>Relais</NOM><TCPACTIF>true"
-      "</TCPACTIF><PORTTCP>" +
-      std::to_string(port) +
-      "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
-      "</PARAMETRESADMINISTRATIONADISTANCE>");
+  Creer(NoeudTcpBouclage(port, "Relais"));
   FGestion->Demarrer(kDemarrerActiver);
   TConsole& locale = Console();
   TConsole& distante = Console(port);
@@ -762,11 +767,7 @@ TEST_F(GestionAdministrationADistance, AConsoleInAProcessOfItsOwnLogsInOverTcp) 
     if (FGestion) FGestion->Finaliser();
     FJournal->Evenements.clear();
     port = PortLibreEssai();
-    Creer("<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><TCPACTIF>true</TCPACTIF><PORTTCP>" +
-              std::to_string(port) +
-              "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
-              "</PARAMETRESADMINISTRATIONADISTANCE>",
-          base.Gestion);
+    Creer(NoeudTcpBouclage(port), base.Gestion);
     FGestion->Demarrer(kDemarrerActiver);
     if (!FJournal->Evenements.empty()) port = 0;
   }
@@ -960,13 +961,7 @@ TEST_F(GestionAdministrationADistance, AConsoleCannotUseAnotherConsolesSession) 
 TEST_F(GestionAdministrationADistance, AConsoleCannotKeyOrCloseAnotherConsolesChannel) {
   const TBaseAdministrateursEssai& base = OuvrirBaseAdministrateurs();
   const uint16_t port = PortLibreEssai();
-  Creer(
-      "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM>Relais</NOM><TCPACTIF>true"
-      "</TCPACTIF><PORTTCP>" +
-          std::to_string(port) +
-          "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
-          "</PARAMETRESADMINISTRATIONADISTANCE>",
-      base.Gestion);
+  Creer(NoeudTcpBouclage(port, "Relais"), base.Gestion);
   FGestion->Demarrer(kDemarrerActiver);
   TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
   const TGUID relais = FGestion->GetInterlocuteur()->GetIdentifiant();
