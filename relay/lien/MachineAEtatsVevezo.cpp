@@ -296,6 +296,9 @@ void TMachineAEtatsVevezo::TraiterLogue() {
   const IPtr<IInterlocuteur> serveur =
       ChercherInterlocuteurParRole(FInterlocuteurServeur, kRoleServicesServeur);
   if (!serveur) throw CreerExceptionInterlocuteurNonTrouve();
+  // Before the calls below, whose waits may run the server's disconnection reason: that reason
+  // must not be overwritten once they return.
+  FInformations->SetReconnexionAutomatique(true);
   if (const auto signalement =
           serveur->GetListeProxies().TryGetService<IServiceSignalementCallbackRaisonDeconnexion>())
     signalement->FournirCallback(
@@ -308,7 +311,6 @@ void TMachineAEtatsVevezo::TraiterLogue() {
             serveur->GetListeProxies().TryGetService<IServiceSignalementCallbackPasserelle>())
       passerelle->SignalerNouvellePasserelleLogin(FInterlocuteurClients->GetIdentifiant(),
                                                   FCreerCallbackPasserelle());
-  FInformations->SetReconnexionAutomatique(true);
   const IPtr<IParametresConnexionServiceNTClient> parametres =
       ServiceEnregistre<IParametresConnexionServiceNTClient>();
   if (parametres->GetLogin().ValeurOffusquee.empty() ||

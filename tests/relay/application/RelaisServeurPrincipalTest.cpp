@@ -147,8 +147,11 @@ class RelaisServeurPrincipal : public ::testing::Test {
     return FServeur->LireLigne(kDelaiMs) == nlohmann::json{{"fait", ACommande}}.dump();
   }
 
-  // The stand-in killed and started again on APort.
+  // The stand-in ended and started again on APort. It ends on its own once its input closes:
+  // killed at once, it could lose a notice it had queued but not yet written to the relay.
   void RelancerServeur(int APort) {
+    FServeur->FermerEntree();
+    EXPECT_TRUE(FServeur->AttendreFin(kDelaiMs));
     FServeur.reset();
     EXPECT_EQ(LancerServeur(APort), APort);
   }

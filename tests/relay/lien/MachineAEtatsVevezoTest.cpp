@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -535,8 +535,11 @@ class TSignalementPasserelleEssai final
   void SignalerNouvellePasserelleLogin(const TGUID& AIdentifiantPasserelle,
                                        const IPtr<ICallbackPasserelleLogin>& ACallback) override {
     Passerelles.emplace_back(AIdentifiantPasserelle, ACallback);
+    if (Pendant) Pendant();
   }
   std::vector<std::pair<TGUID, IPtr<ICallbackPasserelleLogin>>> Passerelles;
+  // Run while the relay waits for the hand-over's answer.
+  std::function<void()> Pendant;
 
  protected:
   void DeclarerProxy() override {
@@ -568,5 +571,25 @@ TEST_F(MachineAEtatsVevezo, EachLoginHandsTheMainServerANewGatewayWhenItOffersIt
   ASSERT_EQ(signalement->Passerelles.size(), 2u);
   for (const auto& [identifiant, passerelle] : signalement->Passerelles)
     EXPECT_EQ(identifiant, Clients->GetIdentifiant()) << "named by the clients' interlocutor";
+  Principal->GetListeProxies().Vider();
+}
+
+// A disconnection reason the main server sends while the relay still waits on its hand-overs
+// (nested in those calls' waits) holds once the logged-in step ends.
+TEST_F(MachineAEtatsVevezo, AReasonReceivedDuringTheHandOversIsNotOverwritten) {
+  Demarrer([] { return IPtr<ICallbackPasserelleLogin>(); });
+  Connecte();
+  const auto signalement =
+      CreerServiceInvocable<TSignalementPasserelleEssai>(Principal->GetListeProxies());
+  signalement->Pendant = [this] {
+    Principal->GetGestionnaireInvocateursMultiples()
+        .GetInvocateur<INotifCSDeconnexion>()
+        ->GetInvocateurDe<INotifCSDeconnexion>()
+        ->SurDeconnexionImminente(MDA_DeconnexionParAdministrateur);
+  };
+  Machine->ChangerEtat(Logue);
+  Machine->ExecuterEtape();
+  ASSERT_EQ(signalement->Passerelles.size(), 1u);
+  EXPECT_FALSE(Infos->ReconnexionActive());
   Principal->GetListeProxies().Vider();
 }
