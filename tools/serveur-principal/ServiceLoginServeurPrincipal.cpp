@@ -99,7 +99,9 @@ TBytes TServiceLoginServeurPrincipal::AuthentifierUtilisateur(
   etat.Etape = TypeEtape::Authentifie;
   if (!reussi) etat.Utilisateur = nullptr;
   ADonneesOpaques = Confier(std::move(etat));
-  if (ReponseIndechiffrable) return OctetsAleatoires(2 * kTailleDonneesOpaques);
+  // Not a whole number of cipher blocks: random blocks alone would decipher once in 256 tries
+  // (their last byte read as valid padding).
+  if (ReponseIndechiffrable) return OctetsAleatoires(2 * kTailleDonneesOpaques + 1);
   if (!reussi) return {};
   TypeReponseAuthentificationUtilisateur reponse;
   reponse.GenreUtilisateur = utilisateur->Genre;
