@@ -84,7 +84,9 @@ IPtr<TAbonneInterlocuteurClientAdminServeur> SignalerConsole(
   try {
     vue->ActiverConnecteur(true);
   } catch (...) {
+    // A stop under way refuses the activation and may never run the queue again: released here.
     abonne->Detacher();
+    abonne->Fermer();
     throw;
   }
   return abonne;

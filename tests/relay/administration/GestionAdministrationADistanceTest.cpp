@@ -16,6 +16,7 @@
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Application/PersistanceInfosServeursAdministres.h"
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
+#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientSocket.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
@@ -52,6 +53,7 @@
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/RacineTests.h"
+#include "tests/Support/Support.h"
 #include "tests/relay/administration/ActivationEssai.h"
 #include "tests/relay/administration/ClientSvcMajEssai.h"
 #include "tests/relay/administration/ModuleClientEssai.h"
@@ -73,6 +75,27 @@ std::string Contenu(const fs::path& AChemin) {
   std::ifstream f(AChemin, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
+
+// The application's wait once its stop was asked: every condition hears of the stop.
+class TAttenteArretDemande final : public TImplemente<TObjetInterfacable, IAttente> {
+ public:
+  KZ_CLASSE(TAttenteArretDemande, TObjetInterfacable)
+  explicit TAttenteArretDemande(IPtr<IAttente> AAttente)
+      : TImplemente(true), FAttente(std::move(AAttente)) {}
+
+  void Reveiller(TObject* ASender) override { FAttente->Reveiller(ASender); }
+  void ActiverReveilSurInactiviteLongue() override {}
+  void DesactiverReveilSurInactiviteLongue() override {}
+  void Attendre(const IPtr<IConditionFinDAttente>& ACondition, int64_t ADelai) override {
+    if (!ACondition->EstAtteinte(true, false)) FAttente->Attendre(ACondition, ADelai);
+  }
+  bool GetAttenteEnCours() override { return FAttente->GetAttenteEnCours(); }
+  void* DesactiverFenetres() override { return nullptr; }
+  void ReactiverFenetres(void*) override {}
+
+ private:
+  const IPtr<IAttente> FAttente;
+};
 
 TypeBlocIp BlocAutorise(StringView ATexte) {
   TypeBlocIp bloc;
@@ -354,6 +377,24 @@ TEST_F(GestionAdministrationADistance, DeclaresTheRelayOnceAndTellsTheWaitingCon
   console->Fermer();
   FGestion->Demarrer(kDemarrerSignaler);
   EXPECT_TRUE(FJournal->Evenements.empty()) << FJournal->Evenements.front();
+}
+
+TEST_F(GestionAdministrationADistance, ASignalRefusedByAStopUnderWayLeavesNoConnectionBehind) {
+  // The relay's stop may come while it starts, during the connection's wait: the queue that
+  // would release the connection never runs again.
+  const auto attente = CreerReference<IAttente, TAttenteArretDemande>(FAttente);
+  const auto references = [&] {
+    attente->_AddRef();
+    return attente->_Release();
+  };
+  const int32_t avant = references();
+  EXPECT_RAISES_MESSAGE(
+      SignalerConsole(
+          NomTubeDeclarationConsole(u"QOV", u"ADMINVEVEZO", u"FR", TypeVersion{2026, 2, 6}),
+          attente, TUtilitaireInfoProtection::ConstruireInfoStd(*FInformation),
+          FTraitementDiffere),
+      Exception, u"Arrêt de l'application en cours...");
+  EXPECT_EQ(references(), avant) << "the connection still holds its wait";
 }
 
 TEST_F(GestionAdministrationADistance, ConsolesOnTheSocketAndOverTcpReachTheSameServices) {
