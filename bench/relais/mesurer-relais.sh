@@ -36,6 +36,8 @@
 # its security level. Then, with the largest count connected, open-loop 512 B echoes under each
 # client's session key at 1,000, 5,000 and 10,000 calls/s, directly, through HAProxy and through
 # the relay, with the added p99 of both. Every process gets the hard descriptor limit as its soft one.
+# These rows have a stand-in of their own that isolates its clients as the relay does (--isolation):
+# otherwise each direct client's image would learn every other client's routes.
 #
 # Needs socat and haproxy (bench/relais/installer-paquets.sh).
 set -euo pipefail
@@ -88,9 +90,10 @@ port_libre() {
 # The whole loopback range among the blacklist's privileged addresses.
 privilegies='<ParametresSecuriteClientServeur VERSION="2"><AdressesIPBlacklistage><IP genre="ParametreSecurite_AdressePrivilegiee" debut="127.0.0.0" fin="127.255.255.255"/></AdressesIPBlacklistage></ParametresSecuriteClientServeur>'
 
-# lancer_fixture <folder> [settings nodes]: the stand-in and the relay under <folder>, which stop
-# when their input, the pipe <folder>/entree, closes (the caller opens it for writing next); their
-# ports and pids in <folder>/pret once ready (attendre_fixture). The fixture's pid in $pid_fixture.
+# lancer_fixture <folder> [settings nodes [stand-in arguments]]: the stand-in and the relay under
+# <folder>, which stop when their input, the pipe <folder>/entree, closes (the caller opens it for
+# writing next); their ports and pids in <folder>/pret once ready (attendre_fixture). The
+# fixture's pid in $pid_fixture.
 lancer_fixture() {
   local dossier=$1
   shift
@@ -125,10 +128,13 @@ $epingler_forwarder socat "TCP-LISTEN:$port_socat,bind=127.0.0.1,reuseaddr,fork,
 pid_socat=$!
 forwarders+=($pid_socat)
 
-port_haproxy=$(port_libre)
 # Two descriptors per connection, within the hard limit.
 maxconn_haproxy=$((($(ulimit -Hn) - 64) / 2))
-cat >"$racine/haproxy.cfg" <<CFG
+# lancer_haproxy <folder> <stand-in port>: HAProxy in mode tcp before the stand-in, its port in
+# $port_haproxy and its pid in $pid_haproxy.
+lancer_haproxy() {
+  port_haproxy=$(port_libre)
+  cat >"$1/haproxy.cfg" <<CFG
 global
   maxconn $maxconn_haproxy
 defaults
@@ -140,11 +146,13 @@ frontend entree
   bind 127.0.0.1:$port_haproxy
   default_backend principal
 backend principal
-  server principal 127.0.0.1:$port_serveur
+  server principal 127.0.0.1:$2
 CFG
-$epingler_forwarder haproxy -db -f "$racine/haproxy.cfg" &
-pid_haproxy=$!
-forwarders+=($pid_haproxy)
+  $epingler_forwarder haproxy -db -f "$1/haproxy.cfg" &
+  pid_haproxy=$!
+  forwarders+=($pid_haproxy)
+}
+lancer_haproxy "$racine" "$port_serveur"
 sleep 1
 
 # CPU ticks of a process and its waited children, and the RSS in KiB of it and its live children.
@@ -306,6 +314,27 @@ PY
 
 [ -z "$clients_charge" ] && exit 0
 
+# The rows at scale: the first fixture and its HAProxy give way to a fixture whose stand-in
+# isolates its clients, and a HAProxy before it.
+exec 3>&-
+wait "$fixture"
+fixture=""
+kill "$pid_haproxy"
+wait "$pid_haproxy" || true
+echelle="$racine/echelle"
+mkdir -p "$echelle"
+lancer_fixture "$echelle" "$privilegies" --isolation
+fixture=$pid_fixture
+exec 3>"$echelle/entree"
+attendre_fixture "$echelle"
+port_serveur=$(lire serveur "$echelle/pret")
+port_relais=$(lire relais "$echelle/pret")
+pid_relais=$(lire pid_relais "$echelle/pret")
+pid_serveur=$(lire pid_serveur "$echelle/pret")
+[ -n "$epingler_forwarder" ] && taskset -a -p -c 2 "$pid_relais" >/dev/null
+lancer_haproxy "$echelle" "$port_serveur"
+sleep 1
+
 # charger <forwarder> <port> <pid or 0> <clients> [charge-relais arguments]: one load run, its JSON
 # lines tagged with the forwarder.
 charger() {
@@ -339,7 +368,7 @@ done
 
 # The relay at its default security level, with the first count.
 mkdir -p "$racine/defaut"
-lancer_fixture "$racine/defaut"
+lancer_fixture "$racine/defaut" "" --isolation
 fixture_defaut=$pid_fixture
 exec 4>"$racine/defaut/entree"
 attendre_fixture "$racine/defaut"
@@ -352,8 +381,6 @@ fixture_defaut=""
 # Open loop with the largest count connected: directly, through HAProxy, through the relay.
 maximum=$(printf '%s\n' "${liste_charge[@]}" | sort -n | tail -1)
 debits=1000,5000,10000
-# The relay first: the stand-in declares the clients it holds directly to the relay, whose images
-# of them then weigh on every later row.
 ouverte=(--debit "$debits" --duree 10 --taille 512)
 charger relais "$port_relais" "$pid_relais" "$maximum" "${ouverte[@]}" >>"$chargements"
 charger direct "$port_serveur" "$pid_serveur" "$maximum" "${ouverte[@]}" >>"$chargements"

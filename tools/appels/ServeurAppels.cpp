@@ -88,8 +88,8 @@ struct TPointServi {
               TEntreeServeur& AEntree)
       : Connecteur(std::move(AConnecteur)),
         Interlocuteur(CreerReference<TInterlocuteurServiceCommunication>(
-            AEntree.Extension.Roles, Connecteur, AEntree.Extension.Identification, false, nullptr,
-            nullptr)) {
+            AEntree.Extension.Roles, Connecteur, AEntree.Extension.Identification,
+            AEntree.Extension.Isolation, nullptr, nullptr)) {
     Service = CreerServiceInvocable<TServiceAppels>(*Interlocuteur);
     AppelLent = CreerServiceInvocable<TServiceAppelLent>(
         Interlocuteur->GetListeProxies(), AAttente, [&AEntree] { return AEntree.EnService(); },

@@ -20,6 +20,9 @@ struct TExtensionServeurAppels {
   // The identification record each endpoint's peers read (application, version, country); none
   // by default.
   IPtr<IRefJsonObject> Identification;
+  // Each endpoint's peers learn the server's own routes and never each other's, as a relay's
+  // clients do: with thousands of direct clients, each one's image would otherwise learn them all.
+  bool Isolation = false;
   // Publishes further services on the interlocutor of each endpoint, once it is made; a service
   // that holds its answer waits through AAttendre.
   std::function<void(TInterlocuteurServiceCommunication&, const TAttenteServeurAppels& AAttendre)>

@@ -3,15 +3,19 @@
 // for the forwarding measures of bench/relais/mesurer-relais.sh. Writes one line, {"serveur":<port>,
 // "relais":<port>,"pid_serveur":<pid>,"pid_relais":<pid>}, then stops both at the end of its
 // standard input. Further settings nodes, given as XML text, go into the relay's settings file
-// (the load measures make 127.0.0.0/8 a privileged range of the blacklist with them).
+// (the load measures make 127.0.0.0/8 a privileged range of the blacklist with them); the
+// arguments after them go to the stand-in (the load measures isolate its direct clients).
 //
-//   relais-trois-processus <root folder> [settings nodes]
+//   relais-trois-processus <root folder> [settings nodes [stand-in arguments...]]
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
 #include "CommunProduits/Communication/ModuleCommunication.h"
@@ -23,8 +27,10 @@
 #include "tests/relay/application/TroisProcessusEssai.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: relais-trois-processus <dossier racine> [noeuds de réglages]\n");
+  if (argc < 2) {
+    std::fprintf(stderr,
+                 "usage: relais-trois-processus <dossier racine> [noeuds de réglages "
+                 "[arguments du serveur principal...]]\n");
     return 2;
   }
   // Before any folder is asked for: the folder functions read it once.
@@ -36,7 +42,8 @@ int main(int argc, char** argv) {
     };
     TTroisProcessusEssai essai({KZ_SERVEUR_PRINCIPAL, KZ_VEVEZOQOV, KZ_CLIENT_APPELS},
                                std::filesystem::path(argv[1]) / "trois-processus", "mesure",
-                               argc == 3 ? argv[2] : "");
+                               argc >= 3 ? argv[2] : "",
+                               std::vector<std::string>(argv + std::min(argc, 3), argv + argc));
     if (!essai.Erreur().empty()) {
       std::fprintf(stderr, "relais-trois-processus: %s\n", essai.Erreur().c_str());
       return 1;

@@ -6,6 +6,7 @@
 //   serveur-principal [--port N] [--utilisateurs N] [--comptes FICHIER] [--journal FICHIER]
 //                     [--version V] [--produit P] [--genre G] [--pays C]
 //                     [--administrateur LOGIN:MOTDEPASSE] [--roles N] [--sans-monoserveur]
+//                     [--isolation]
 //
 // --comptes names a JSON array of the accounts its login service knows, each
 // {"login":..,"motDePasse":..,"alea":..,"genre":..,"ident":..}, or with "empreinte", a service
@@ -13,7 +14,8 @@
 // super administrator, whom a relay's replica lets log in to its consoles. --roles replaces the
 // roles its endpoints declare (3 | 8, the main server's): a peer that is not the main server.
 // --sans-monoserveur leaves out the relay's data server "MonoServeur", which a replica then asks
-// for (ServicesLignesServeurPrincipal.h).
+// for (ServicesLignesServeurPrincipal.h). --isolation isolates its clients from each other, as a
+// relay does: each learns the stand-in's routes only, so that thousands can connect directly.
 //
 // Its endpoints declare a data server of the product QOV of the build's version, in France, so that
 // a relay of the same build accepts it; --version (as "2026.1.0.3"), --produit, --genre and --pays
@@ -94,9 +96,14 @@ int main(int argc, char** argv) {
   const char* administrateur = nullptr;
   int32_t roles = 3 | 8;
   bool monoServeur = true;
+  bool isolation = false;
   const auto option = [&](const std::string& AArgument, const char* AValeur) {
     if (AArgument == "--sans-monoserveur") {
       monoServeur = false;
+      return 1;
+    }
+    if (AArgument == "--isolation") {
+      isolation = true;
       return 1;
     }
     if (!AValeur) return 0;
@@ -153,6 +160,7 @@ int main(int argc, char** argv) {
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
     extension.Roles = roles;
+    extension.Isolation = isolation;
     extension.Identification = TUtilitaireInfoProtection::ConstruireInfoStd(
         *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
             produit, genre, version, PlateformeExecutable(), pays));

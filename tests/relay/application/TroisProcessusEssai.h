@@ -38,14 +38,16 @@ class TTroisProcessusEssai {
  public:
   static constexpr int kDelaiMs = 60000;
 
-  // Starts the stand-in and the relay of context AContexte, its settings file holding
-  // AAutresNoeuds besides; files go to ADossier. Check Erreur() afterwards.
+  // Starts the stand-in, with AArgumentsServeur besides its own, and the relay of context
+  // AContexte, its settings file holding AAutresNoeuds besides; files go to ADossier. Check
+  // Erreur() afterwards.
   TTroisProcessusEssai(TProgrammesTroisProcessus AProgrammes, std::filesystem::path ADossier,
-                       const std::string& AContexte, const std::string& AAutresNoeuds = "")
+                       const std::string& AContexte, const std::string& AAutresNoeuds = "",
+                       const std::vector<std::string>& AArgumentsServeur = {})
       : FProgrammes(std::move(AProgrammes)), FDossier(std::move(ADossier)), FContexte(AContexte) {
     std::filesystem::create_directories(FDossier);
     FOptions = AutoriserRelaisPremierPlan(FProgrammes.Relais);
-    if (!LancerServeur()) return;
+    if (!LancerServeur(AArgumentsServeur)) return;
     InstallerRelais(AAutresNoeuds);
     Relais = std::make_unique<TProgrammeEnfantEssai>(
         FProgrammes.Relais, std::vector<std::string>{"-Serveur", FContexte});
@@ -122,7 +124,7 @@ class TTroisProcessusEssai {
   TypeVersion VersionRelais;
 
  private:
-  bool LancerServeur() {
+  bool LancerServeur(const std::vector<std::string>& AAutresArguments) {
     const std::filesystem::path comptes = FDossier / "comptes.json";
     std::ofstream(comptes) << nlohmann::json::array(
         {{{"login", "relais"}, {"motDePasse", kMotDePasseRelais}, {"genre", 1}, {"ident", 77}},
@@ -130,10 +132,11 @@ class TTroisProcessusEssai {
           {"motDePasse", kMotDePasseClientEssai},
           {"genre", 3},
           {"ident", 501}}});
-    Serveur = std::make_unique<TProgrammeEnfantEssai>(
-        FProgrammes.Serveur,
-        std::vector<std::string>{"--utilisateurs", "3", "--comptes", comptes.string(), "--journal",
-                                 (FDossier / "appels.txt").string()});
+    std::vector<std::string> arguments{"--utilisateurs", "3",
+                                       "--comptes",      comptes.string(),
+                                       "--journal",      (FDossier / "appels.txt").string()};
+    arguments.insert(arguments.end(), AAutresArguments.begin(), AAutresArguments.end());
+    Serveur = std::make_unique<TProgrammeEnfantEssai>(FProgrammes.Serveur, arguments);
     const std::optional<std::string> pret = Serveur->LireLigne(kDelaiMs);
     if (!pret) {
       FErreur = "le serveur principal n'a pas démarré";
