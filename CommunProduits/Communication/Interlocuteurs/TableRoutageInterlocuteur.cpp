@@ -100,7 +100,7 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
     TypeEtape& e = partagee != FEtapesPartagees.end() ? partagee->second : FEtapes[etape];
     e.Etape = ARoute.Intermediaire.get();
     ++e.Nombre;
-    if (FIsolation) e.Cles.insert(AId);
+    e.Cles.insert(AId);
     if (FIsolation && ARoute.IdIsolation.EstVide()) {
       if (e.SansIsolation++ == 0) FEtapesSansIsolation.insert(etape);
     } else if (FIsolation && e.Isolations[ARoute.IdIsolation]++ == 0) {
@@ -136,7 +136,7 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
     auto& etapes = FEtapes.contains(etape) ? FEtapes : FEtapesPartagees;
     const auto e = etapes.find(etape);
     --e->second.Nombre;
-    if (FIsolation) e->second.Cles.erase(AId);
+    e->second.Cles.erase(AId);
     if (FIsolation && ARoute.IdIsolation.EstVide()) {
       if (--e->second.SansIsolation == 0) FEtapesSansIsolation.erase(etape);
     } else if (FIsolation) {
@@ -197,9 +197,8 @@ size_t TTableRoutageInterlocuteur::NombrePar(const IIntermediaire* AEtape) const
 std::unordered_map<const IIntermediaire*, TGUID> TTableRoutageInterlocuteur::PlusPetitesCles()
     const {
   std::unordered_map<const IIntermediaire*, TGUID> cles;
-  for (auto it = FRoutes.begin(); it != FRoutes.end() && cles.size() < FEtapes.size(); ++it)
-    if (it->second.Intermediaire && FEtapes.contains(it->second.Intermediaire.get()))
-      cles.try_emplace(it->second.Intermediaire.get(), it->first);
+  cles.reserve(FEtapes.size());
+  for (const auto& [etape, routes] : FEtapes) cles.emplace(etape, *routes.Cles.begin());
   return cles;
 }
 

@@ -56,8 +56,9 @@ struct TypeChangementsRoutage {
 
 class TTableRoutageInterlocuteur {
  public:
-  // The routes of one hop. Their keys and isolation identifiers are kept only in isolation:
-  // without it every hop is told of every change, and one walk of the table costs no more.
+  // The routes of one hop. Their isolation identifiers are kept only in isolation; their keys
+  // always, for the hops' order: a hop of few routes among many others' would otherwise cost a
+  // walk of the table at each change.
   struct TypeEtape {
     IIntermediaire* Etape = nullptr;
     size_t Nombre = 0;
@@ -119,7 +120,7 @@ class TTableRoutageInterlocuteur {
   const TypeEtape* Etape(const IIntermediaire* AEtape) const;
   // How many routes go through AEtape.
   size_t NombrePar(const IIntermediaire* AEtape) const;
-  // The smallest key of each hop but the shared ones, by one walk of the table.
+  // The smallest key of each hop but the shared ones.
   std::unordered_map<const IIntermediaire*, TGUID> PlusPetitesCles() const;
   // Whether a route goes through another hop than AEtape: an image reaches everything through
   // its one hop, and asks this on every route it learns.
