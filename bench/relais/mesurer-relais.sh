@@ -314,13 +314,14 @@ PY
 
 [ -z "$clients_charge" ] && exit 0
 
-# The rows at scale: the first fixture and its HAProxy give way to a fixture whose stand-in
-# isolates its clients, and a HAProxy before it.
+# The rows at scale: the first fixture and its forwarders give way to a fixture whose stand-in
+# isolates its clients, and a HAProxy before it. The forwarders go first: they hold the
+# fixture's input open.
+kill "$pid_socat" "$pid_haproxy"
+wait "$pid_socat" "$pid_haproxy" || true
 exec 3>&-
 wait "$fixture"
 fixture=""
-kill "$pid_haproxy"
-wait "$pid_haproxy" || true
 echelle="$racine/echelle"
 mkdir -p "$echelle"
 lancer_fixture "$echelle" "$privilegies" --isolation
