@@ -144,6 +144,10 @@ class IInterlocuteur : public IIntermediaire {
   // AAjouterEtape this interlocutor's step ends each itinerary.
   virtual TypeInfosInterlocuteursConnectes GetInterlocuteursConnectes(
       const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) = 0;
+  // The routes learnt through AIntermediaire, as GetInterlocuteursConnectes gives them, in the
+  // same order: what a closing channel withdraws, without a walk of the whole table.
+  virtual TypeInfosInterlocuteursConnectes GetInterlocuteursConnectesPar(
+      const IPtr<IIntermediaire>& AIntermediaire) = 0;
   // Routes learnt through AIntermediaire; AControleCanal refuses a destination already reached
   // through another channel.
   virtual void AjouterInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,

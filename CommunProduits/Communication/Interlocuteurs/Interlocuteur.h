@@ -117,6 +117,10 @@ class TInterlocuteur
       const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) override {
     return FRoutage.InterlocuteursConnectes(AIntermediaire, AAjouterEtape);
   }
+  TypeInfosInterlocuteursConnectes GetInterlocuteursConnectesPar(
+      const IPtr<IIntermediaire>& AIntermediaire) override {
+    return FRoutage.InterlocuteursConnectesPar(AIntermediaire);
+  }
   void AjouterInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
                                       const IPtr<IIntermediaire>& AIntermediaire,
                                       bool AControleCanal) override {

@@ -55,6 +55,11 @@ void DireImages(const IPtr<IInterlocuteur>& AMoi, const TypeChangementsRoutage& 
   for (const TGUID& id : AImages.ImagesVenues) tous->SurAjoutIdentifiantImage(id);
 }
 
+void AjouterInfo(TypeInfosInterlocuteursConnectes& AInfos, const TGUID& AId,
+                 const TypeInfoRoutageInterlocuteur& ARoute) {
+  AInfos.push_back({AId, ARoute.Cible, ARoute.IdIsolation, ARoute.InfoItineraire, false});
+}
+
 }  // namespace
 
 // Holds back the sets and notices of every routing a declarations message changes until the
@@ -255,13 +260,10 @@ TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::InterlocuteursConnectes(
     const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) const {
   Detacher();
   TypeInfosInterlocuteursConnectes infos;
-  const auto ajouter = [&infos](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
-    infos.push_back({AId, ARoute.Cible, ARoute.IdIsolation, ARoute.InfoItineraire, false});
-  };
   const TTableRoutageInterlocuteur::TypeEtape* etape =
       FIdentite.Isolation && AIntermediaire ? FRoutes.Etape(AIntermediaire.get()) : nullptr;
   if (!FIdentite.Isolation || !AIntermediaire || (etape && etape->SansIsolation > 0)) {
-    for (const auto& [id, route] : FRoutes.Routes()) ajouter(id, route);
+    for (const auto& [id, route] : FRoutes.Routes()) AjouterInfo(infos, id, route);
   } else {
     // The routes without isolation identifier, with the owner's, and with those of the hop.
     std::vector<TGUID> cles;
@@ -275,10 +277,19 @@ TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::InterlocuteursConnectes(
       for (const auto& [isolation, nombre] : etape->Isolations)
         if (isolation != FIdentite.IdIsolation) prendre(isolation);
     std::sort(cles.begin(), cles.end());
-    for (const TGUID& id : cles) ajouter(id, *FRoutes.Trouver(id));
+    for (const TGUID& id : cles) AjouterInfo(infos, id, *FRoutes.Trouver(id));
   }
   if (AAjouterEtape)
     AjouterEtape(infos, TypeInfoEtapeItineraire::DInterlocuteur(FHote.InterlocuteurRoute()));
+  return infos;
+}
+
+TypeInfosInterlocuteursConnectes TRoutageInterlocuteur::InterlocuteursConnectesPar(
+    const IPtr<IIntermediaire>& AIntermediaire) const {
+  Detacher();
+  TypeInfosInterlocuteursConnectes infos;
+  if (const TTableRoutageInterlocuteur::TypeEtape* etape = FRoutes.Etape(AIntermediaire.get()))
+    for (const TGUID& id : etape->Cles) AjouterInfo(infos, id, *FRoutes.Trouver(id));
   return infos;
 }
 

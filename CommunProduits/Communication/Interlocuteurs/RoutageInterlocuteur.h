@@ -113,6 +113,8 @@ class TRoutageInterlocuteur {
   // The IInterlocuteur routing calls, as documented there.
   TypeInfosInterlocuteursConnectes InterlocuteursConnectes(
       const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) const;
+  TypeInfosInterlocuteursConnectes InterlocuteursConnectesPar(
+      const IPtr<IIntermediaire>& AIntermediaire) const;
   void AjouterInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
                                       const IPtr<IIntermediaire>& AIntermediaire,
                                       bool AControleCanal);

@@ -124,8 +124,8 @@ void TIntermediaireServiceCommunication::Fermer() {
   FAbonneCommunication = nullptr;
   FConnecteur = nullptr;
   const IPtr<IInterlocuteur> interlocuteur = std::move(FInterlocuteur);
-  interlocuteur->RetirerInterlocuteursConnectes(
-      interlocuteur->GetInterlocuteursConnectes(nullptr, false), garde);
+  interlocuteur->RetirerInterlocuteursConnectes(interlocuteur->GetInterlocuteursConnectesPar(garde),
+                                                garde);
   if (!FNonConfirme) return;
   // Leaves the list while the interlocutor, which owns it, is still held.
   QuitterListeNonConfirmes();

@@ -99,9 +99,11 @@ class TAbonneEnregistre : public TImplemente<TObjetInterfacable, IAbonneInterloc
   void SurSuppressionIdentifiantImage(const TGUID& AIdentifiant) override {
     FJournal.Ecrire("suppression image " + Nom(AIdentifiant) + " chez " + FId);
   }
-  void SurVerificationContraintesApplicatives(const TGUID&, TPossede<TExceptionParametre>&) override {}
+  void SurVerificationContraintesApplicatives(const TGUID&,
+                                              TPossede<TExceptionParametre>&) override {}
   void SurTrace(const String&) override {}
-  void SurErreur(const IPtr<IInterlocuteur>&, const String&, TypeGenresErreurInterlocuteur) override {}
+  void SurErreur(const IPtr<IInterlocuteur>&, const String&,
+                 TypeGenresErreurInterlocuteur) override {}
   void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool&) override {}
   void SurActivationConnecteur() override {}
   void SurDesactivationConnecteur() override {}
@@ -122,10 +124,11 @@ std::string NomEtape(const IPtr<IIntermediaire>& AEtape) {
 std::string TexteItineraire(const TItineraire& AItineraire) {
   std::string texte;
   for (const TypeInfoEtapeItineraire& etape : AItineraire.Etapes())
-    texte += etape.EstInterlocuteur ? Nom(etape.IDInterlocuteur) + ">"
-                                    : (etape.InfoProtection_ ? etape.InfoProtection_->GetObjetJson().dump()
-                                                             : std::string("?")) +
-                                          ">";
+    texte += etape.EstInterlocuteur
+                 ? Nom(etape.IDInterlocuteur) + ">"
+                 : (etape.InfoProtection_ ? etape.InfoProtection_->GetObjetJson().dump()
+                                          : std::string("?")) +
+                       ">";
   return texte;
 }
 
@@ -163,8 +166,9 @@ class THote : public RoutageEssai::TProprietaireRoutageDe<TRoutage> {
                                   const TGUID& AIdIsolation, const TGUID& AIdOrig,
                                   const TGUID& AIdDeclarant) override {
     const TGUID id = GuidNumero(kImages + static_cast<uint32_t>(FJournal.Interlocuteurs.size()));
-    auto image = CreerReference<THote>(FJournal, TypeIdentiteRoutage{id, AIdOrig, false, AIdIsolation},
-                                       ARoles, true, AIdDeclarant, AInfoProtection);
+    auto image =
+        CreerReference<THote>(FJournal, TypeIdentiteRoutage{id, AIdOrig, false, AIdIsolation},
+                              ARoles, true, AIdDeclarant, AInfoProtection);
     image->Inscrire();
     this->Images.push_back(IPtr<IInterlocuteur>(image.get()));
     return IPtr<IInterlocuteur>(image.get());
@@ -286,7 +290,8 @@ class TReseau {
                                        kAutorisationsSondeCanal);
           break;
         case TypeGenre::Liaison:
-          if (a != b) ConnecterInterlocuteurs(IPtr<IInterlocuteur>(a.get()), IPtr<IInterlocuteur>(b.get()));
+          if (a != b)
+            ConnecterInterlocuteurs(IPtr<IInterlocuteur>(a.get()), IPtr<IInterlocuteur>(b.get()));
           break;
         case TypeGenre::Deliaison:
           if (a != b)
@@ -304,13 +309,18 @@ class TReseau {
           break;
         case TypeGenre::Lecture: {
           const IPtr<IIntermediaire> etape =
-              AOperation.Drapeau ? canal() : IPtr<IIntermediaire>(static_cast<IInterlocuteur*>(b.get()));
-          std::string ligne = "lecture";
-          for (const TypeInfoInterlocuteurConnecte& info :
-               a->GetInterlocuteursConnectes(etape, AOperation.B % 2 == 0))
-            ligne += " " + Nom(info.Identifiant) + ":" + Nom(info.Cible->GetIdentifiant()) + ":" +
-                     Nom(info.IdIsolation) + ":" + TexteItineraire(info.InfoItineraire);
-          Journal.Ecrire(ligne);
+              AOperation.Drapeau ? canal()
+                                 : IPtr<IIntermediaire>(static_cast<IInterlocuteur*>(b.get()));
+          const auto ecrire = [&](std::string ALigne,
+                                  const TypeInfosInterlocuteursConnectes& AInfos) {
+            for (const TypeInfoInterlocuteurConnecte& info : AInfos)
+              ALigne += " " + Nom(info.Identifiant) + ":" + Nom(info.Cible->GetIdentifiant()) +
+                        ":" + Nom(info.IdIsolation) + ":" + TexteItineraire(info.InfoItineraire);
+            Journal.Ecrire(ALigne);
+          };
+          ecrire("lecture", a->GetInterlocuteursConnectes(etape, AOperation.B % 2 == 0));
+          // What a closing channel withdraws.
+          ecrire("par", a->GetInterlocuteursConnectesPar(etape));
           break;
         }
         case TypeGenre::Abonnement:
@@ -391,7 +401,8 @@ class TGenerateur {
       op.Message = Declaration(op.Canal, op.A);
     } else if (tirage < 60) {
       op.Genre = TypeGenre::Retrait;
-      op.Message.IdInterlocuteurDeclarant = GuidNumero(kDeclarants + static_cast<uint32_t>(op.Canal));
+      op.Message.IdInterlocuteurDeclarant =
+          GuidNumero(kDeclarants + static_cast<uint32_t>(op.Canal));
       for (int n = Entre(1, 3); n > 0; --n) {
         TypeInfoInterlocuteurConnectePortable entree;
         entree.Identifiant = Identifiant();
@@ -429,17 +440,24 @@ class TGenerateur {
   // Any identifier the scenario may name.
   TGUID Identifiant() {
     switch (Entre(0, 5)) {
-      case 0: return GuidNumero(kPrincipaux + Numero(FScenario.Principaux - 1));
-      case 1: return GuidNumero(kImages + Numero(FScenario.Principaux + FScenario.Pairs + 10));
-      case 2: return GuidNumero(kSecondaires + Numero(60));
-      default: return GuidNumero(kPairs + Numero(FScenario.Pairs));
+      case 0:
+        return GuidNumero(kPrincipaux + Numero(FScenario.Principaux - 1));
+      case 1:
+        return GuidNumero(kImages + Numero(FScenario.Principaux + FScenario.Pairs + 10));
+      case 2:
+        return GuidNumero(kSecondaires + Numero(60));
+      default:
+        return GuidNumero(kPairs + Numero(FScenario.Pairs));
     }
   }
   TGUID Isolation(int APrincipal) {
     switch (Entre(0, 5)) {
-      case 0: return TGUID();
-      case 1: return GuidNumero(kIsolations + (APrincipal % 2 ? 1u : 9u));
-      default: return GuidNumero(kIsolations + 1 + Numero(3));
+      case 0:
+        return TGUID();
+      case 1:
+        return GuidNumero(kIsolations + (APrincipal % 2 ? 1u : 9u));
+      default:
+        return GuidNumero(kIsolations + 1 + Numero(3));
     }
   }
 
@@ -459,8 +477,8 @@ class TGenerateur {
       p.Identifiant = Entre(0, 2) == 0 ? GuidNumero(kSecondaires + pair * 3 + Numero(2))
                                        : p.IdInterlocuteurOrig;
       p.IdCible = Entre(0, 3) == 0 ? Identifiant() : p.Identifiant;
-      p.IdInterlocuteurDeclarant = Entre(0, 9) == 0 ? GuidNumero(kPrincipaux + Numero(2))
-                                                     : message.IdInterlocuteurDeclarant;
+      p.IdInterlocuteurDeclarant =
+          Entre(0, 9) == 0 ? GuidNumero(kPrincipaux + Numero(2)) : message.IdInterlocuteurDeclarant;
       p.Roles = 1 << Entre(0, 6);
       p.InfoProtection = Entre(0, 1) ? NouveauRefJsonObject(TJson{{"pair", pair}}) : nullptr;
       p.IdIsolation = Isolation(principal);

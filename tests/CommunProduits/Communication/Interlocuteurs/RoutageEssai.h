@@ -65,6 +65,10 @@ class TProprietaireRoutageDe : public TImplemente<TObjetInterfacable, IInterlocu
       const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) override {
     return Routage.InterlocuteursConnectes(AIntermediaire, AAjouterEtape);
   }
+  TypeInfosInterlocuteursConnectes GetInterlocuteursConnectesPar(
+      const IPtr<IIntermediaire>& AIntermediaire) override {
+    return Routage.InterlocuteursConnectesPar(AIntermediaire);
+  }
   void AjouterInterlocuteursConnectes(const TypeInfosInterlocuteursConnectes& AInfos,
                                       const IPtr<IIntermediaire>& AIntermediaire,
                                       bool AControleCanal) override {

@@ -167,6 +167,15 @@ TypeInfosInterlocuteursConnectes TRoutageReference::InterlocuteursConnectes(
   return infos;
 }
 
+TypeInfosInterlocuteursConnectes TRoutageReference::InterlocuteursConnectesPar(
+    const IPtr<IIntermediaire>& AIntermediaire) const {
+  TypeInfosInterlocuteursConnectes infos;
+  for (const auto& [id, route] : FRoutes.Routes())
+    if (MemeObjet(route.Intermediaire, AIntermediaire))
+      infos.push_back({id, route.Cible, route.IdIsolation, route.InfoItineraire, false});
+  return infos;
+}
+
 void TRoutageReference::AjouterInterlocuteursConnectes(
     const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AIntermediaire,
     bool AControleCanal) {
@@ -420,8 +429,8 @@ void TRoutageReference::TraiterRetraits(
 }
 
 void TRoutageReference::TraiterSondeCanal(const IPtr<IIntermediaire>& AIntermediaire,
-                                              const TGUID& AIdSource, const TGUID& AIdCible,
-                                              int32_t AAutorisations) {
+                                          const TGUID& AIdSource, const TGUID& AIdCible,
+                                          int32_t AAutorisations) {
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
   if (const auto route = FRoutes.Chercher(AIdCible)) {
     if (route->Intermediaire)
@@ -435,8 +444,8 @@ void TRoutageReference::TraiterSondeCanal(const IPtr<IIntermediaire>& AIntermedi
   EnvoyerRoutage(AIntermediaire, kAutorisationsRetraits, {retrait});
 }
 
-bool TRoutageReference::SourceVenueDeSonEtape(
-    const TGUID& AIdSource, const IPtr<IIntermediaire>& AIntermediaire) const {
+bool TRoutageReference::SourceVenueDeSonEtape(const TGUID& AIdSource,
+                                              const IPtr<IIntermediaire>& AIntermediaire) const {
   const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(AIdSource);
   return !route || MemeObjet(route->Intermediaire, AIntermediaire);
 }
