@@ -12,15 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "CommunProduits/Plateforme/AppelsSockets.h"
+#include "tests/Support/SubstitutionAppelsSockets.h"
 
-class TAppelsSocketsPannes final : public IAppelsSockets {
+class TAppelsSocketsPannes final : public TSubstitutionAppelsSockets {
  public:
-  TAppelsSocketsPannes() : FPrecedents(DefinirAppelsSockets(this)) {}
-  ~TAppelsSocketsPannes() override { DefinirAppelsSockets(FPrecedents); }
-  TAppelsSocketsPannes(const TAppelsSocketsPannes&) = delete;
-  TAppelsSocketsPannes& operator=(const TAppelsSocketsPannes&) = delete;
-
   // The most each of the next reads takes, in order.
   void LecturesCourtes(std::vector<size_t> ATailles) {
     std::lock_guard verrou(FVerrou);
@@ -117,7 +112,6 @@ class TAppelsSocketsPannes final : public IAppelsSockets {
     return -1;
   }
 
-  IAppelsSockets* FPrecedents;
   mutable std::mutex FVerrou;
   std::deque<size_t> FLecturesCourtes;
   size_t FEcritureMax = 0;

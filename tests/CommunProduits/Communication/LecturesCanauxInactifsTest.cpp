@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "CommunProduits/Plateforme/AppelsSockets.h"
 #include "CommunProduits/Transports/ListesAdressesIp.h"
 #include "CommunProduits/Transports/PointDAttacheServeurSockets.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
 #include "tests/Support/FluxEncadre.h"
 #include "tests/Support/PortsLibres.h"
+#include "tests/Support/SubstitutionAppelsSockets.h"
 
 namespace LecturesInactives {
 namespace {
@@ -27,29 +27,15 @@ namespace {
 using Octets = std::vector<uint8_t>;
 
 // The system's socket calls, counting the bytes that reads take.
-class TAppelsSocketsComptes final : public IAppelsSockets {
+class TAppelsSocketsComptes final : public TSubstitutionAppelsSockets {
  public:
-  TAppelsSocketsComptes() : FPrecedents(DefinirAppelsSockets(this)) {}
-  ~TAppelsSocketsComptes() override { DefinirAppelsSockets(FPrecedents); }
-  TAppelsSocketsComptes(const TAppelsSocketsComptes&) = delete;
-  TAppelsSocketsComptes& operator=(const TAppelsSocketsComptes&) = delete;
-
   ssize_t Recevoir(int ADescripteur, void* ATampon, size_t ATaille, int AFlags) override {
     const ssize_t n = AppelsSocketsSysteme().Recevoir(ADescripteur, ATampon, ATaille, AFlags);
     if (n > 0 && !(AFlags & MSG_PEEK)) Recus += static_cast<uint64_t>(n);
     return n;
   }
-  ssize_t EnvoyerMessage(int ADescripteur, const msghdr* AMessage, int AFlags) override {
-    return AppelsSocketsSysteme().EnvoyerMessage(ADescripteur, AMessage, AFlags);
-  }
-  int Accepter(int ADescripteur, int AFlags) override {
-    return AppelsSocketsSysteme().Accepter(ADescripteur, AFlags);
-  }
 
   std::atomic<uint64_t> Recus = 0;
-
- private:
-  IAppelsSockets* FPrecedents;
 };
 
 Octets Encadre(const Octets& AMessage) {
