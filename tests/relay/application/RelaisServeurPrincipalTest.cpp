@@ -234,8 +234,10 @@ TEST_F(RelaisServeurPrincipal, OnlyACompatibleDeclaredServerIsLoggedInto) {
     const int port = LancerServeur(0, c.Options);
     ASSERT_GT(port, 0);
     ASSERT_FALSE(InstallerRelais(port).empty());
-    // Long enough for the first attempts, which come within the first seconds.
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    // Six seconds show a refusal (the first attempts come within the first seconds); an accepted
+    // server ends the wait at its login, however long a loaded machine takes to get there.
+    const auto fin =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(c.Logue ? kDelaiMs : 6000);
     VieRelais([&] { return Appele("SeLoguer", 1) || std::chrono::steady_clock::now() > fin; });
     EXPECT_EQ(Appele("SeLoguer", 1), c.Logue);
     EXPECT_EQ(Appele("InitialiserLogin", 1), c.Logue);
