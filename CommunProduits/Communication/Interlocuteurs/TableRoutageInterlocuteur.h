@@ -129,6 +129,11 @@ class TTableRoutageInterlocuteur {
     const std::vector<const TypeRoute*>& FOrdre;
   };
   TParcoursRoutes Routes() const { return TParcoursRoutes(Ordre()); }
+  // Every route in no order, for a copy: the key order costs a sort after each change.
+  template <class F>
+  void PourChaqueRoute(F AVisiter) const {
+    for (const auto& [id, route] : FRoutes) AVisiter(id, route);
+  }
   bool EstVide() const { return FRoutes.empty(); }
   size_t Nombre() const { return FRoutes.size(); }
 
