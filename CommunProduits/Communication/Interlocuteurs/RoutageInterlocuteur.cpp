@@ -645,7 +645,7 @@ void TRoutageInterlocuteur::Materialiser(
       FRoutes.Inserer(AId, {ARoute.Cible, ARoute.IdIsolation, partage.Etape,
                             ARoute.InfoItineraire.Plus(etape), false});
   };
-  for (const auto& [id, route] : source.FRoutes.Routes()) copier(id, route);
+  source.FRoutes.PourChaqueRoute(copier);
   for (const auto& [id, route] : AEnleves) copier(id, route);
   // Told already, but for what was not told yet: all the copy holds when the linking was not told.
   const TypeChangementsRoutage accessibles = FRoutes.PrendreChangementsAccessibles();

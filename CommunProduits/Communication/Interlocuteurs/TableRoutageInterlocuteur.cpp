@@ -55,6 +55,32 @@ size_t TTableRoutageInterlocuteur::THachageGuid::operator()(const TGUID& AId) co
 TTableRoutageInterlocuteur::~TTableRoutageInterlocuteur() {
   for (const auto& [adresse, cible] : FCibles)
     if (!cible.Proprietaire) Desinscrire(adresse, this);
+  // The changes and destination objects go first: the routes hold the last references.
+  FChangements = {};
+  FCibles.clear();
+  TypeRoutes routes;
+  routes.swap(FRoutes);
+  Liberer(routes);
+}
+
+void TTableRoutageInterlocuteur::Liberer(TypeRoutes& ARoutes) {
+  std::vector<TGUID> cles;
+  cles.reserve(ARoutes.size());
+  for (const auto& [id, route] : ARoutes) cles.push_back(id);
+  std::sort(cles.begin(), cles.end(), std::greater<>());
+  for (const TGUID& id : cles) ARoutes.erase(id);
+}
+
+const std::vector<const TTableRoutageInterlocuteur::TypeRoute*>& TTableRoutageInterlocuteur::Ordre()
+    const {
+  if (FOrdreValide) return FOrdre;
+  FOrdre.clear();
+  FOrdre.reserve(FRoutes.size());
+  for (const TypeRoute& route : FRoutes) FOrdre.push_back(&route);
+  std::sort(FOrdre.begin(), FOrdre.end(),
+            [](const TypeRoute* A, const TypeRoute* B) { return A->first < B->first; });
+  FOrdreValide = true;
+  return FOrdre;
 }
 
 void TTableRoutageInterlocuteur::SignalerArret() {
@@ -76,7 +102,9 @@ void TTableRoutageInterlocuteur::Inserer(const TGUID& AId, TypeInfoRoutageInterl
   const auto [it, nouvelle] = FRoutes.try_emplace(AId);
   // The replaced route is released once the table holds the new one.
   TypeInfoRoutageInterlocuteur ancienne;
-  if (!nouvelle) {
+  if (nouvelle) {
+    FOrdreValide = false;
+  } else {
     Desindexer(AId, it->second);
     ancienne = std::move(it->second);
   }
@@ -89,6 +117,7 @@ std::optional<TypeInfoRoutageInterlocuteur> TTableRoutageInterlocuteur::Extraire
   if (it == FRoutes.end()) return std::nullopt;
   TypeInfoRoutageInterlocuteur route = std::move(it->second);
   FRoutes.erase(it);
+  FOrdreValide = false;
   Desindexer(AId, route);
   if (FRoutes.empty()) SignalerArret();
   return route;
@@ -171,7 +200,7 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
 std::vector<TGUID> TTableRoutageInterlocuteur::Identifiants() const {
   std::vector<TGUID> ids;
   ids.reserve(FRoutes.size());
-  for (const auto& [id, route] : FRoutes) ids.push_back(id);
+  for (const auto& [id, route] : Routes()) ids.push_back(id);
   return ids;
 }
 
@@ -264,8 +293,9 @@ void TTableRoutageInterlocuteur::Vider() {
   // reachable or not is forgotten.
   for (const TGUID& id : IdentifiantsImages()) FChangements.PartirImage(id);
   TypeChangementsRoutage accessibles = PrendreChangementsAccessibles();
-  std::map<TGUID, TypeInfoRoutageInterlocuteur> routes;
+  TypeRoutes routes;
   routes.swap(FRoutes);
+  FOrdreValide = false;
   std::unordered_map<const IInterlocuteur*, TypeCible> cibles;
   cibles.swap(FCibles);
   for (const auto& [adresse, cible] : cibles)
@@ -279,4 +309,6 @@ void TTableRoutageInterlocuteur::Vider() {
   FClesParIsolation.clear();
   FCiblesParOrigine.clear();
   FCiblesSansOrigine.clear();
+  cibles.clear();
+  Liberer(routes);
 }

@@ -56,6 +56,7 @@ struct TypeChangementsRoutage {
 
 class TTableRoutageInterlocuteur {
  public:
+  using TypeRoute = std::pair<const TGUID, TypeInfoRoutageInterlocuteur>;
   // The routes of one hop. Their isolation identifiers are kept only in isolation; their keys
   // always, for the hops' order: a hop of few routes among many others' would otherwise cost a
   // walk of the table at each change.
@@ -107,8 +108,32 @@ class TTableRoutageInterlocuteur {
   }
   bool Contient(const TGUID& AId) const { return FRoutes.contains(AId); }
   std::vector<TGUID> Identifiants() const;
-  // In key order.
-  const std::map<TGUID, TypeInfoRoutageInterlocuteur>& Routes() const { return FRoutes; }
+  // The routes in key order, as a range of TypeRoute; valid until the table changes.
+  class TParcoursRoutes {
+   public:
+    using TPosition = std::vector<const TypeRoute*>::const_iterator;
+    struct TIterateur {
+      TPosition Position;
+      const TypeRoute& operator*() const { return **Position; }
+      TIterateur& operator++() {
+        ++Position;
+        return *this;
+      }
+      bool operator==(const TIterateur&) const = default;
+    };
+    explicit TParcoursRoutes(const std::vector<const TypeRoute*>& AOrdre) : FOrdre(AOrdre) {}
+    TIterateur begin() const { return {FOrdre.begin()}; }
+    TIterateur end() const { return {FOrdre.end()}; }
+
+   private:
+    const std::vector<const TypeRoute*>& FOrdre;
+  };
+  TParcoursRoutes Routes() const { return TParcoursRoutes(Ordre()); }
+  // Every route in no order, for a copy: the key order costs a sort after each change.
+  template <class F>
+  void PourChaqueRoute(F AVisiter) const {
+    for (const auto& [id, route] : FRoutes) AVisiter(id, route);
+  }
   bool EstVide() const { return FRoutes.empty(); }
   size_t Nombre() const { return FRoutes.size(); }
 
@@ -166,6 +191,16 @@ class TTableRoutageInterlocuteur {
     std::set<TGUID> Cles;
   };
 
+  struct THachageGuid {
+    size_t operator()(const TGUID& AId) const;
+  };
+  using TypeRoutes = std::unordered_map<TGUID, TypeInfoRoutageInterlocuteur, THachageGuid>;
+
+  // The routes in key order, sorted again after a change.
+  const std::vector<const TypeRoute*>& Ordre() const;
+  // Releases the routes from the greatest key down, always in the same order: a released
+  // destination object may act on its way out.
+  static void Liberer(TypeRoutes& ARoutes);
   void Indexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute);
   void Desindexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute);
   // The owner's table is empty: every table that routes to it learns that it stopped.
@@ -174,16 +209,19 @@ class TTableRoutageInterlocuteur {
   const IInterlocuteur* FProprietaire = nullptr;
   TGUID FIdentifiant;
   bool FIsolation = true;
-  std::map<TGUID, TypeInfoRoutageInterlocuteur> FRoutes;
+  // Looked up on every route added or removed and on every message: hashed, since a tree walks
+  // a path of cold nodes to each new key of a large table. Only listings of the whole table ask
+  // for the key order, and they cost its size anyway.
+  TypeRoutes FRoutes;
+  mutable std::vector<const TypeRoute*> FOrdre;
+  mutable bool FOrdreValide = true;
   std::unordered_map<const IIntermediaire*, TypeEtape> FEtapes;
   std::unordered_map<const IIntermediaire*, TypeEtape> FEtapesPartagees;
   std::set<const IIntermediaire*> FEtapesSansIsolation;
-  std::map<TGUID, std::set<const IIntermediaire*>> FEtapesParIsolation;
-  std::map<TGUID, std::set<TGUID>> FClesParIsolation;
+  // Hashed as well: in isolation, each client brings its own identifier.
+  std::unordered_map<TGUID, std::set<const IIntermediaire*>, THachageGuid> FEtapesParIsolation;
+  std::unordered_map<TGUID, std::set<TGUID>, THachageGuid> FClesParIsolation;
   // Looked up on every route added or removed: hashed.
-  struct THachageGuid {
-    size_t operator()(const TGUID& AId) const;
-  };
   std::unordered_map<const IInterlocuteur*, TypeCible> FCibles;
   // Per origin identifier, the destination objects other than the owner that stand for it.
   std::unordered_map<TGUID, std::set<const IInterlocuteur*>, THachageGuid> FCiblesParOrigine;
