@@ -24,7 +24,7 @@
 //   again: two route changes, with their images, linking and notices. octets_par_pair is the heap
 //   that one peer costs, from glibc's counters while the table is filled; us_changement the
 //   processor time of one change, x_n10 its ratio to the same isolation's N = 10 row of the run, and x_objectif,
-//   with isolation, that ratio over the bound of 1.5 (the 100,000 row holds about 2 GB of heap).
+//   with isolation, that ratio over the bound of 1.5 (the 100,000 row holds about 600 MB of heap).
 //   Without isolation each image receives the whole table: those rows are reported, not bounded.
 
 #include <benchmark/benchmark.h>
