@@ -1,5 +1,6 @@
 #include "CommunProduits/Communication/SequenceurCommunication.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 #include <vector>
@@ -499,14 +500,36 @@ void TSequenceurCommunication::TraiterFinEcriture(uint64_t ACanal, THandle AHand
   if (AIdEchange != 0) FAbonne->TraiterEnvoiDonnees(ACanal, AIdEchange);
 }
 
+void TSequenceurCommunication::SurOperationAjoutee(TParamOperationOverlapped& AOperation) {
+  auto& operation = static_cast<TParamCommunication&>(AOperation);
+  TParamCommunication*& premiere = FOperationsParCanal[operation.Canal()];
+  operation.FSuivante = premiere;
+  if (premiere) premiere->FPrecedente = &operation;
+  premiere = &operation;
+}
+
+void TSequenceurCommunication::SurOperationEnlevee(TParamOperationOverlapped& AOperation) {
+  auto& operation = static_cast<TParamCommunication&>(AOperation);
+  if (operation.FSuivante) operation.FSuivante->FPrecedente = operation.FPrecedente;
+  if (operation.FPrecedente) {
+    operation.FPrecedente->FSuivante = operation.FSuivante;
+  } else if (const auto it = FOperationsParCanal.find(operation.Canal());
+             it != FOperationsParCanal.end() && it->second == &operation) {
+    if (operation.FSuivante)
+      it->second = operation.FSuivante;
+    else
+      FOperationsParCanal.erase(it);
+  }
+  operation.FPrecedente = operation.FSuivante = nullptr;
+}
+
 void TSequenceurCommunication::FermerCanal(uint64_t ACanal, THandle AHandle, bool AForcer) {
   std::vector<TParamCommunication*> operations;
-  bool empeche = false;
-  PourChaqueOperation([&](TParamOperationOverlapped& AOperation) {
-    auto& operation = static_cast<TParamCommunication&>(AOperation);
-    if (operation.Canal() != ACanal) return;
-    operations.push_back(&operation);
-    empeche = empeche || operation.EmpecheFermetureCanal();
+  if (const auto it = FOperationsParCanal.find(ACanal); it != FOperationsParCanal.end())
+    for (TParamCommunication* operation = it->second; operation; operation = operation->FSuivante)
+      operations.push_back(operation);
+  const bool empeche = std::ranges::any_of(operations, [](const TParamCommunication* AOperation) {
+    return AOperation->EmpecheFermetureCanal();
   });
   if (!AForcer && empeche) return;
   FCanaux.erase(ACanal);

@@ -33,6 +33,12 @@ class TParamCommunication : public TParamOperationOverlapped {
   TSequenceurCommunication& FSequenceur;
   const uint64_t FCanal;
   THandle FHandle;
+
+ private:
+  friend class TSequenceurCommunication;
+  // The channel's other pending operations: a channel may have thousands of writes waiting.
+  TParamCommunication* FPrecedente = nullptr;
+  TParamCommunication* FSuivante = nullptr;
 };
 
 // Opening one channel: the attach point fills the handle.
@@ -159,6 +165,8 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   void TraiterOverlappedInconnu(TOverlapped* APtrOverlapped, uint32_t ACode,
                                 uint32_t ANbOctets) override;
   void TraiterAttenteEcoulee() override;
+  void SurOperationAjoutee(TParamOperationOverlapped& AOperation) override;
+  void SurOperationEnlevee(TParamOperationOverlapped& AOperation) override;
 
  private:
   friend class TParamOuvertureCanal;
@@ -201,6 +209,9 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   const uint32_t FTailleMaxMessage;
   // Every channel being opened or open: identifier → handle.
   std::map<uint64_t, THandle> FCanaux;
+  // The first of each channel's pending operations, linked through them: closing a channel looks
+  // at its own, not at every channel's.
+  std::unordered_map<uint64_t, TParamCommunication*> FOperationsParCanal;
   uint64_t FCompteurIdCanaux = 0;
   // While replacements wait: the operation that keeps the loop running (never started), the tick
   // at which they are armed, and how many.

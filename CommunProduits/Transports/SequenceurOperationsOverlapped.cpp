@@ -49,8 +49,10 @@ void TSequenceurOperationsOverlapped::Ajouter(
     throw EListError(u"Duplicates not allowed");
   }
   const uint64_t numero = ++FNumero;
+  TParamOperationOverlapped& operation = *AOperation;
   FDicParamOperations.emplace(adresse, TEntree{std::move(AOperation), numero});
   FNouvelles.emplace_back(adresse, numero);
+  SurOperationAjoutee(operation);
 }
 
 std::unique_ptr<TParamOperationOverlapped> TSequenceurOperationsOverlapped::EnleverParamOperation(
@@ -59,6 +61,7 @@ std::unique_ptr<TParamOperationOverlapped> TSequenceurOperationsOverlapped::Enle
   if (it == FDicParamOperations.end() || it->second.Operation.get() != &AOperation) return nullptr;
   std::unique_ptr<TParamOperationOverlapped> operation = std::move(it->second.Operation);
   FDicParamOperations.erase(it);
+  SurOperationEnlevee(*operation);
   return operation;
 }
 

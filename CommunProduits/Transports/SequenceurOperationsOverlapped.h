@@ -118,6 +118,9 @@ class TSequenceurOperationsOverlapped : public TObject {
   void PourChaqueOperation(F&& AAction) const {
     for (const auto& [adresse, entree] : FDicParamOperations) AAction(*entree.Operation);
   }
+  // An operation was registered / left the pending operations (not when the sequencer is freed).
+  virtual void SurOperationAjoutee(TParamOperationOverlapped&) {}
+  virtual void SurOperationEnlevee(TParamOperationOverlapped&) {}
 
  private:
   struct TEntree {
