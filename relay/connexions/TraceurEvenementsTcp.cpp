@@ -244,12 +244,7 @@ void TTraceurEvenementsTcp::SurTrace(const String& AMessage) {
 }
 
 int32_t TTraceurEvenementsTcp::NombreInterlocuteursConnectes() {
-  int32_t nombre = 0;
-  for (const IPtr<IInterlocuteur>& interlocuteur : FInterlocuteur->GetInterlocuteursAccessibles()) {
-    const int32_t roles = interlocuteur->GetRoles();
-    if (interlocuteur->EstImage() && (roles == 0 || (roles & FMasqueRoles) != 0)) ++nombre;
-  }
-  return nombre;
+  return static_cast<int32_t>(FInterlocuteur->GetNombreImagesAccessibles(FMasqueRoles));
 }
 
 void TTraceurEvenementsTcp::SurInitialisationLogin(const TGUID& AIdInterlocuteur,

@@ -139,6 +139,9 @@ class IInterlocuteur : public IIntermediaire {
   // The interlocutors reachable from here, and the GUIDs of the peers known through images.
   virtual std::vector<IPtr<IInterlocuteur>> GetInterlocuteursAccessibles() = 0;
   virtual std::vector<TGUID> GetIdentifiantsImages() = 0;
+  // How many reachable interlocutors are images whose roles are none or share a bit with
+  // AMasqueRoles, without listing them.
+  virtual size_t GetNombreImagesAccessibles(int32_t AMasqueRoles) = 0;
   virtual IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() = 0;
   // The routes, to hand to AIntermediaire (none: all of them), every one as final; with
   // AAjouterEtape this interlocutor's step ends each itinerary.

@@ -8,6 +8,7 @@
 // every owner calls Fermer, which breaks those cycles.
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
@@ -110,6 +111,9 @@ class TInterlocuteur
     return FRoutage.Accessibles();
   }
   std::vector<TGUID> GetIdentifiantsImages() override { return FRoutage.IdentifiantsImages(); }
+  size_t GetNombreImagesAccessibles(int32_t AMasqueRoles) override {
+    return std::as_const(FRoutage).Table().NombreImagesAccessibles(AMasqueRoles);
+  }
   IPtr<IGestionnaireReponsesServicesInvocables> GetGestionnaireReponses() override {
     return IPtr<IGestionnaireReponsesServicesInvocables>(FGestionnaireReponses.get());
   }

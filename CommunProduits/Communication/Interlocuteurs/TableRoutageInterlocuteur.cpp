@@ -42,6 +42,13 @@ void RetirerDe(Map& AIndex, const Cle& ACle, const Element& AElement) {
   if (it->second.empty()) AIndex.erase(it);
 }
 
+// One fewer under ACle; the count leaves at 0.
+template <class Map, class Cle>
+void Decompter(Map& ACompteurs, const Cle& ACle) {
+  const auto it = ACompteurs.find(ACle);
+  if (--it->second == 0) ACompteurs.erase(it);
+}
+
 }  // namespace
 
 size_t TTableRoutageInterlocuteur::THachageGuid::operator()(const TGUID& AId) const {
@@ -87,13 +94,15 @@ void TTableRoutageInterlocuteur::SignalerArret() {
   TRegistreCibles& registre = Registre();
   const std::lock_guard verrou(registre.Verrou);
   if (const auto it = registre.Tables.find(FProprietaire); it != registre.Tables.end())
-    for (TTableRoutageInterlocuteur* table : it->second) table->FCiblesArretees.insert(FProprietaire);
+    for (TTableRoutageInterlocuteur* table : it->second)
+      table->FCiblesArretees.insert(FProprietaire);
 }
 
 std::vector<IPtr<IInterlocuteur>> TTableRoutageInterlocuteur::PrendreCiblesArretees() {
   std::vector<IPtr<IInterlocuteur>> cibles;
   for (const IInterlocuteur* adresse : FCiblesArretees)
-    if (const auto it = FCibles.find(adresse); it != FCibles.end()) cibles.push_back(it->second.Cible);
+    if (const auto it = FCibles.find(adresse); it != FCibles.end())
+      cibles.push_back(it->second.Cible);
   FCiblesArretees.clear();
   return cibles;
 }
@@ -123,7 +132,8 @@ std::optional<TypeInfoRoutageInterlocuteur> TTableRoutageInterlocuteur::Extraire
   return route;
 }
 
-void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
+void TTableRoutageInterlocuteur::Indexer(const TGUID& AId,
+                                         const TypeInfoRoutageInterlocuteur& ARoute) {
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
     const auto partagee = FEtapesPartagees.find(etape);
     TypeEtape& e = partagee != FEtapesPartagees.end() ? partagee->second : FEtapes[etape];
@@ -149,6 +159,7 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId, const TypeInfoRoutage
       if (!FRoutes.contains(c->second.Origine)) FCiblesSansOrigine.insert(cible);
       Inscrire(cible, this);
       if (!ARoute.Cible->EstActif()) FCiblesArretees.insert(cible);
+      if (ARoute.Cible->EstImage()) ++FImagesParRoles[ARoute.Cible->GetRoles()];
       FChangements.Venir(ARoute.Cible);
     }
   }
@@ -189,6 +200,7 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
       FCiblesSansOrigine.erase(cible);
       FCiblesArretees.erase(cible);
       Desinscrire(cible, this);
+      if (ARoute.Cible->EstImage()) Decompter(FImagesParRoles, ARoute.Cible->GetRoles());
       FChangements.Partir(ARoute.Cible);
     }
     FCibles.erase(c);
@@ -237,7 +249,8 @@ const std::set<const IIntermediaire*>* TTableRoutageInterlocuteur::EtapesDeIsola
   return it == FEtapesParIsolation.end() ? nullptr : &it->second;
 }
 
-const std::set<TGUID>* TTableRoutageInterlocuteur::ClesDeIsolation(const TGUID& AIdIsolation) const {
+const std::set<TGUID>* TTableRoutageInterlocuteur::ClesDeIsolation(
+    const TGUID& AIdIsolation) const {
   const auto it = FClesParIsolation.find(AIdIsolation);
   return it == FClesParIsolation.end() ? nullptr : &it->second;
 }
@@ -257,6 +270,13 @@ std::vector<IPtr<IInterlocuteur>> TTableRoutageInterlocuteur::Accessibles() cons
               return std::less<const IInterlocuteur*>()(A.get(), B.get());
             });
   return accessibles;
+}
+
+size_t TTableRoutageInterlocuteur::NombreImagesAccessibles(int32_t AMasqueRoles) const {
+  size_t nombre = 0;
+  for (const auto& [roles, n] : FImagesParRoles)
+    if (roles == 0 || (roles & AMasqueRoles) != 0) nombre += n;
+  return nombre;
 }
 
 std::vector<TGUID> TTableRoutageInterlocuteur::IdentifiantsImages() const {
@@ -302,6 +322,7 @@ void TTableRoutageInterlocuteur::Vider() {
     if (!cible.Proprietaire) Desinscrire(adresse, this);
   if (!routes.empty()) SignalerArret();
   FCiblesArretees.clear();
+  FImagesParRoles.clear();
   FEtapes.clear();
   FEtapesPartagees.clear();
   FEtapesSansIsolation.clear();

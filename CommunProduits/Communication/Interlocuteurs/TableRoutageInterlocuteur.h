@@ -153,7 +153,9 @@ class TTableRoutageInterlocuteur {
     return FEtapes.size() > 1 || (FEtapes.size() == 1 && FEtapes.begin()->first != AEtape);
   }
   // The hops with a route without isolation identifier.
-  const std::set<const IIntermediaire*>& EtapesSansIsolation() const { return FEtapesSansIsolation; }
+  const std::set<const IIntermediaire*>& EtapesSansIsolation() const {
+    return FEtapesSansIsolation;
+  }
   // The hops with a route of AIdIsolation (not null); null when none.
   const std::set<const IIntermediaire*>* EtapesDeIsolation(const TGUID& AIdIsolation) const;
   // The keys of the routes of AIdIsolation (null: those without); null when none.
@@ -168,6 +170,8 @@ class TTableRoutageInterlocuteur {
 
   // The destination objects other than the owner, in address order.
   std::vector<IPtr<IInterlocuteur>> Accessibles() const;
+  // How many of them are images whose roles are none or share a bit with AMasqueRoles.
+  size_t NombreImagesAccessibles(int32_t AMasqueRoles) const;
   // The keys other than the owner's identifier routed to the owner, sorted.
   std::vector<TGUID> IdentifiantsImages() const;
   // Hand over the changes not yet told, and forget them: of the reachable interlocutors, of the
@@ -227,5 +231,7 @@ class TTableRoutageInterlocuteur {
   std::unordered_map<TGUID, std::set<const IInterlocuteur*>, THachageGuid> FCiblesParOrigine;
   std::set<const IInterlocuteur*> FCiblesSansOrigine;
   std::set<const IInterlocuteur*> FCiblesArretees;
+  // The reachable images by their roles: journals count them at every arrival and departure.
+  std::map<int32_t, size_t> FImagesParRoles;
   TypeChangementsRoutage FChangements;
 };

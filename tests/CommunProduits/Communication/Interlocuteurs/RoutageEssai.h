@@ -5,6 +5,7 @@
 // the routing asks of its owner. Images are real interlocutors unless a descendant makes its own;
 // everything else an interlocutor does is refused.
 
+#include <algorithm>
 #include <stdexcept>
 #include <type_traits>
 
@@ -61,6 +62,14 @@ class TProprietaireRoutageDe : public TImplemente<TObjetInterfacable, IInterlocu
     return Routage.Accessibles();
   }
   std::vector<TGUID> GetIdentifiantsImages() override { return Routage.IdentifiantsImages(); }
+  // Counted from the listing: the reference model keeps no count.
+  size_t GetNombreImagesAccessibles(int32_t AMasqueRoles) override {
+    return static_cast<size_t>(
+        std::ranges::count_if(Routage.Accessibles(), [&](const IPtr<IInterlocuteur>& AAccessible) {
+          const int32_t roles = AAccessible->GetRoles();
+          return AAccessible->EstImage() && (roles == 0 || (roles & AMasqueRoles) != 0);
+        }));
+  }
   TypeInfosInterlocuteursConnectes GetInterlocuteursConnectes(
       const IPtr<IIntermediaire>& AIntermediaire, bool AAjouterEtape) override {
     return Routage.InterlocuteursConnectes(AIntermediaire, AAjouterEtape);
