@@ -43,6 +43,7 @@
 #include "bench/BancServices.h"
 #include "bench/BancSessions.h"
 #include "bench/CompteurAllocations.h"
+#include "bench/TempsProcesseur.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
 
 namespace {
@@ -345,12 +346,6 @@ void BM_Multidiffusion(benchmark::State& AEtat) {
   invocateur->Vider();
 }
 BENCHMARK(BM_Multidiffusion)->Arg(1)->Arg(10)->Arg(100);
-
-double TempsProcesseurThread() {
-  timespec temps{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &temps);
-  return static_cast<double>(temps.tv_sec) + static_cast<double>(temps.tv_nsec) * 1e-9;
-}
 
 // A remote peer that declares itself through the channel, as a client of the relay does.
 TBytes DeclarationPair(const TGUID& APair) {

@@ -30,6 +30,7 @@
 #include "CommunProduits/Plateforme/EntreesSorties.h"
 #include "CommunProduits/Plateforme/NomsCanauxLocaux.h"
 #include "CommunProduits/Transports/PointDAttacheTubesNommes.h"
+#include "bench/TempsProcesseur.h"
 #include "tests/Support/FluxEncadre.h"
 #include "tests/Support/PointsDAttacheEssai.h"
 
@@ -264,10 +265,11 @@ class TAttenteComptee final : public TAttenteApplicationConsole {
   }
 };
 
-// 1000 peers connected to one local server, then idle: the memory each channel holds (resident
-// and allocated), and the turns of the application loop during 2 s of idleness.
+// N peers connected to one local server, then idle: the memory each channel holds (resident
+// and allocated) and the turns of the application loop during 2 s of idleness; then they all
+// leave: the communication thread's time per closed channel, which must not grow with N.
 void BM_CanauxInactifs(benchmark::State& AEtat) {
-  constexpr int kCanaux = 1000;
+  const int kCanaux = static_cast<int>(AEtat.range(0));
   rlimit limite{};
   getrlimit(RLIMIT_NOFILE, &limite);
   limite.rlim_cur = limite.rlim_max;
@@ -287,14 +289,15 @@ void BM_CanauxInactifs(benchmark::State& AEtat) {
         attente, true);
     TServicesApplication::Ajouter(IPtr<IServiceVesk>(service.get()), dsiIdle, psiIndifferent,
                                   false);
-    int ouverts = 0;
+    int ouverts = 0, fermes = 0;
     class TCompteOuvertures final : public TImplemente<TObjetInterfacable, IAbonneCommunication> {
      public:
-      explicit TCompteOuvertures(int& AOuverts) : TImplemente(true), FOuverts(AOuverts) {}
+      TCompteOuvertures(int& AOuverts, int& AFermes)
+          : TImplemente(true), FOuverts(AOuverts), FFermes(AFermes) {}
       void TraiterActivation() override {}
       void TraiterDesactivation() override {}
       void TraiterOuvertureCanal(uint64_t, const String&) override { ++FOuverts; }
-      void TraiterFermetureCanal(uint64_t) override {}
+      void TraiterFermetureCanal(uint64_t) override { ++FFermes; }
       void TraiterEnvoiDonnees(uint64_t, int32_t) override {}
       void TraiterReceptionDonnees(uint64_t, TBytes&) override {}
       void TraiterErreur(uint64_t, const String&, TypeGraviteErreurCommunication) override {}
@@ -302,8 +305,9 @@ void BM_CanauxInactifs(benchmark::State& AEtat) {
 
      private:
       int& FOuverts;
+      int& FFermes;
     };
-    Abonner(service, CreerReference<TCompteOuvertures>(ouverts)->CommeInterface());
+    Abonner(service, CreerReference<TCompteOuvertures>(ouverts, fermes)->CommeInterface());
     service->Activer(true);
     malloc_trim(0);
     const int64_t residenteAvant = MemoireResidente();
@@ -314,8 +318,18 @@ void BM_CanauxInactifs(benchmark::State& AEtat) {
     std::strncpy(adresse.sun_path, EnUtf8(chemin).c_str(), sizeof adresse.sun_path - 1);
     for (int i = 0; i < kCanaux; ++i) {
       const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      connect(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+      if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0) {
+        if (fd >= 0) close(fd);
+        break;
+      }
       pairs.push_back(fd);
+    }
+    if (pairs.size() < static_cast<size_t>(kCanaux)) {
+      AEtat.SkipWithError("not enough descriptors: raise the hard limit");
+      for (int fd : pairs) close(fd);
+      TServicesApplication::Arreter(dsiIdle);
+      TServicesApplication::Reinitialiser();
+      break;
     }
     attente->Attendre(Condition([&] { return ouverts == kCanaux; }), 0);
     AEtat.counters["residente_par_canal_o"] =
@@ -335,13 +349,28 @@ void BM_CanauxInactifs(benchmark::State& AEtat) {
     minuterie.join();
     AEtat.counters["tours_par_minute"] =
         static_cast<double>(attenteComptee->Etapes - etapes - 1) * 30;
+    const double processeurAvant = TempsProcesseurProcessus();
     for (int fd : pairs) close(fd);
+    attente->Attendre(Condition([&] { return fermes == kCanaux; }), 0);
+    const double parDepart = (TempsProcesseurProcessus() - processeurAvant) / kCanaux;
+    AEtat.counters["us_processeur_par_depart"] = parDepart * 1e6;
+    // The rows run in their order: 1000 first.
+    static double GParDepartMille = 0;
+    if (kCanaux == 1000) GParDepartMille = parDepart;
+    if (kCanaux != 1000 && GParDepartMille > 0)
+      AEtat.counters["x_n1000"] = parDepart / GParDepartMille;
     TServicesApplication::Arreter(dsiIdle);
     TServicesApplication::Reinitialiser();
   }
   std::filesystem::remove_all(racine);
 }
-BENCHMARK(BM_CanauxInactifs)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 8,000 peers and the server's 8,000 channels stay within a hard limit of 20,000 descriptors.
+BENCHMARK(BM_CanauxInactifs)
+    ->Arg(1000)
+    ->Arg(8000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

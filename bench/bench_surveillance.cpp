@@ -21,6 +21,7 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "bench/BancServices.h"
+#include "bench/TempsProcesseur.h"
 #include "relay/connexions/GestionDeconnexions.h"
 
 namespace {
@@ -42,12 +43,6 @@ class TAbonneCompteur final : public TImplemente<TObjetInterfacable, IAbonneDeco
   }
   int64_t Notifications = 0;
 };
-
-double TempsProcesseurThread() {
-  timespec temps{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &temps);
-  return static_cast<double>(temps.tv_sec) + static_cast<double>(temps.tv_nsec) * 1e-9;
-}
 
 // The relay's manager watching its client interlocutor for N identifiers.
 struct TBancSurveillance {
