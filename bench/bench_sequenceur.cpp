@@ -267,9 +267,9 @@ class TAttenteComptee final : public TAttenteApplicationConsole {
 
 // N peers connected to one local server, then idle: the memory each channel holds (resident
 // and allocated) and the turns of the application loop during 2 s of idleness; then they all
-// leave: the communication thread's time per closed channel, which must not grow with N.
+// leave: the processor time per closed channel, which must not grow with N.
 void BM_CanauxInactifs(benchmark::State& AEtat) {
-  const int kCanaux = static_cast<int>(AEtat.range(0));
+  const int canaux = static_cast<int>(AEtat.range(0));
   rlimit limite{};
   getrlimit(RLIMIT_NOFILE, &limite);
   limite.rlim_cur = limite.rlim_max;
@@ -316,7 +316,7 @@ void BM_CanauxInactifs(benchmark::State& AEtat) {
     sockaddr_un adresse{};
     adresse.sun_family = AF_UNIX;
     std::strncpy(adresse.sun_path, EnUtf8(chemin).c_str(), sizeof adresse.sun_path - 1);
-    for (int i = 0; i < kCanaux; ++i) {
+    for (int i = 0; i < canaux; ++i) {
       const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
       if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0) {
         if (fd >= 0) close(fd);
@@ -324,18 +324,18 @@ void BM_CanauxInactifs(benchmark::State& AEtat) {
       }
       pairs.push_back(fd);
     }
-    if (pairs.size() < static_cast<size_t>(kCanaux)) {
+    if (pairs.size() < static_cast<size_t>(canaux)) {
       AEtat.SkipWithError("not enough descriptors: raise the hard limit");
       for (int fd : pairs) close(fd);
       TServicesApplication::Arreter(dsiIdle);
       TServicesApplication::Reinitialiser();
       break;
     }
-    attente->Attendre(Condition([&] { return ouverts == kCanaux; }), 0);
+    attente->Attendre(Condition([&] { return ouverts == canaux; }), 0);
     AEtat.counters["residente_par_canal_o"] =
-        static_cast<double>(MemoireResidente() - residenteAvant) / kCanaux;
+        static_cast<double>(MemoireResidente() - residenteAvant) / canaux;
     AEtat.counters["allouee_par_canal_o"] =
-        static_cast<double>(mallinfo2().uordblks - allouesAvant) / kCanaux;
+        static_cast<double>(mallinfo2().uordblks - allouesAvant) / canaux;
     // Idle for 2 s: the turns of the loop beyond the one that starts the wait (the bench's own
     // wake-up ends it without another).
     const int64_t etapes = attenteComptee->Etapes;
@@ -351,13 +351,13 @@ void BM_CanauxInactifs(benchmark::State& AEtat) {
         static_cast<double>(attenteComptee->Etapes - etapes - 1) * 30;
     const double processeurAvant = TempsProcesseurProcessus();
     for (int fd : pairs) close(fd);
-    attente->Attendre(Condition([&] { return fermes == kCanaux; }), 0);
-    const double parDepart = (TempsProcesseurProcessus() - processeurAvant) / kCanaux;
+    attente->Attendre(Condition([&] { return fermes == canaux; }), 0);
+    const double parDepart = (TempsProcesseurProcessus() - processeurAvant) / canaux;
     AEtat.counters["us_processeur_par_depart"] = parDepart * 1e6;
     // The rows run in their order: 1000 first.
     static double GParDepartMille = 0;
-    if (kCanaux == 1000) GParDepartMille = parDepart;
-    if (kCanaux != 1000 && GParDepartMille > 0)
+    if (canaux == 1000) GParDepartMille = parDepart;
+    if (canaux != 1000 && GParDepartMille > 0)
       AEtat.counters["x_n1000"] = parDepart / GParDepartMille;
     TServicesApplication::Arreter(dsiIdle);
     TServicesApplication::Reinitialiser();

@@ -198,18 +198,13 @@ class THote : public RoutageEssai::TProprietaireRoutageDe<TRoutage> {
     VerifierNombreImages();
     return etat + "\n";
   }
-  // The count of reachable images by roles that the routing keeps up to date, against a count of
-  // the listing; the reference model keeps none.
+  // The count of reachable images by roles that the routing keeps up to date, against the owner's
+  // count of the listing; the reference model keeps none.
   void VerifierNombreImages() {
     if constexpr (requires { std::as_const(this->Routage).Table().NombreImagesAccessibles(0); }) {
-      const std::vector<IPtr<IInterlocuteur>> accessibles = this->Routage.Accessibles();
       for (const int32_t masque : {0x1, 0x6, 0x30}) {
-        const auto compte = std::ranges::count_if(accessibles, [&](const IPtr<IInterlocuteur>& x) {
-          const int32_t roles = x->GetRoles();
-          return x->EstImage() && (roles == 0 || (roles & masque) != 0);
-        });
         EXPECT_EQ(std::as_const(this->Routage).Table().NombreImagesAccessibles(masque),
-                  static_cast<size_t>(compte))
+                  this->GetNombreImagesAccessibles(masque))
             << Nom(this->GetIdentifiant()) << " masque " << masque;
       }
     }
