@@ -7,7 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <fstream>
 #include <vector>
 
 // The loopback address of the family (AF_INET or AF_INET6) with APort; its length in ALongueur.
@@ -38,16 +41,43 @@ inline uint16_t PortLocalEssai(int ASocket) {
                                              : reinterpret_cast<sockaddr_in&>(adresse).sin_port);
 }
 
+// Where test ports are drawn: below the system's ephemeral range, from which the outgoing
+// connections of every test running beside this one take their ports, so that none of them can
+// take a chosen port before its server binds it. Empty when that range leaves no room below it.
+struct TPlagePortsEssai {
+  uint16_t Debut = 0;
+  uint16_t Taille = 0;
+};
+inline TPlagePortsEssai PlagePortsEssai() {
+  constexpr unsigned kTailleVoulue = 12000;
+  constexpr unsigned kPremierNonPrivilegie = 1024;
+  unsigned bas = 32768;
+  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> bas;
+  bas = std::min(bas, 65536u);
+  if (bas < kPremierNonPrivilegie + 1000) return {};
+  const unsigned debut = std::max(kPremierNonPrivilegie, bas - std::min(bas, kTailleVoulue));
+  return {static_cast<uint16_t>(debut), static_cast<uint16_t>(bas - debut)};
+}
+
 // ANombre distinct free loopback ports of the family: every socket stays bound until all are
-// chosen, so that the system cannot hand the same port twice.
+// chosen, so that the system cannot hand the same port twice. Each process starts at its own
+// place in the range, so that test programs running side by side seldom meet.
 inline std::vector<uint16_t> PortsLibresEssai(size_t ANombre, int AFamille = AF_INET) {
+  static const TPlagePortsEssai plage = PlagePortsEssai();
+  static std::atomic<uint32_t> suivant{static_cast<uint32_t>(getpid()) * 1009u};
   std::vector<int> sockets;
   std::vector<uint16_t> ports;
+  const auto lier = [AFamille](int ASocket, uint16_t APort) {
+    socklen_t longueur;
+    const sockaddr_storage adresse = AdresseBouclageEssai(AFamille, APort, longueur);
+    return bind(ASocket, reinterpret_cast<const sockaddr*>(&adresse), longueur) == 0;
+  };
   for (size_t i = 0; i < ANombre; ++i) {
     const int s = socket(AFamille, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    socklen_t longueur;
-    const sockaddr_storage adresse = AdresseBouclageEssai(AFamille, 0, longueur);
-    bind(s, reinterpret_cast<const sockaddr*>(&adresse), longueur);
+    bool lie = false;
+    for (unsigned essai = 0; !lie && essai < plage.Taille; ++essai)
+      lie = lier(s, static_cast<uint16_t>(plage.Debut + suivant++ % plage.Taille));
+    if (!lie) lier(s, 0);  // the system's own choice
     sockets.push_back(s);
     ports.push_back(PortLocalEssai(s));
   }

@@ -146,7 +146,8 @@ class GestionAdministrationADistance : public TEnvironnementCommunication {
   }
   ~GestionAdministrationADistance() override {
     for (TConsole& console : FConsolesConnectees) {
-      console.Image->DechargerProxies(console.Notifications.get());
+      // No image when the test failed while the console waited for the relay.
+      if (console.Image) console.Image->DechargerProxies(console.Notifications.get());
       console.Notifications->GetInvocateur<INotifieurCSAdministrationApplicatifServeur>()->Vider();
       console.Notifications->ViderListeProxies();
     }
