@@ -2,7 +2,7 @@
 
 // Socket calls on top of the system's that fail as the test says, for the fault table of the
 // channels: short reads and writes, ECONNRESET at the Nth read, errors on accept; the EAGAIN the
-// system answers are counted. Faults are counted in calls of their kind from when they are set.
+// system answers are counted, and the moments it refuses an accept for lack of descriptors. Faults are counted in calls of their kind from when they are set.
 // Any thread.
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/Support/SubstitutionAppelsSockets.h"
 
 class TAppelsSocketsPannes final : public TSubstitutionAppelsSockets {
@@ -41,6 +42,11 @@ class TAppelsSocketsPannes final : public TSubstitutionAppelsSockets {
   int Lectures() const {
     std::lock_guard verrou(FVerrou);
     return FLectures;
+  }
+  // The system clock's tick of each accept the system answered with EMFILE, in order.
+  std::vector<int64_t> TicksEMFileSysteme() const {
+    std::lock_guard verrou(FVerrou);
+    return FTicksEMFileSysteme;
   }
   // The reads and the writes the system answered with EAGAIN.
   int EAgain() const {
@@ -92,7 +98,13 @@ class TAppelsSocketsPannes final : public TSubstitutionAppelsSockets {
         return static_cast<int>(Echec(erreur));
       }
     }
-    return AppelsSocketsSysteme().Accepter(ADescripteur, AFlags);
+    const int resultat = AppelsSocketsSysteme().Accepter(ADescripteur, AFlags);
+    if (resultat < 0 && errno == EMFILE) {
+      std::lock_guard verrou(FVerrou);
+      FTicksEMFileSysteme.push_back(THorlogeSysteme().Tick());
+      errno = EMFILE;
+    }
+    return resultat;
   }
 
  private:
@@ -119,4 +131,5 @@ class TAppelsSocketsPannes final : public TSubstitutionAppelsSockets {
   int FLectureReset = 0;
   int FLectures = 0;
   std::deque<int> FErreursAcceptation;
+  std::vector<int64_t> FTicksEMFileSysteme;
 };

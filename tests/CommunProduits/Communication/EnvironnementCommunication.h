@@ -82,7 +82,6 @@ class TAbonneJournal final : public TImplemente<TObjetInterfacable, IAbonneCommu
   std::vector<TBytes> Recus;
   std::vector<String> NomsCanaux;
   std::vector<int64_t> TicksFermetures;
-  std::vector<int64_t> TicksErreurs;
   // Called on each reception, after it was written down.
   std::function<void(uint64_t, TBytes&)> SurReception;
   bool TracesJournalisees = false;
@@ -110,7 +109,6 @@ class TAbonneJournal final : public TImplemente<TObjetInterfacable, IAbonneCommu
                      TypeGraviteErreurCommunication AGravite) override {
     Journal.push_back("erreur " + std::to_string(static_cast<int64_t>(ACanal)) + " " +
                       std::to_string(AGravite) + " " + EnUtf8(AMessage));
-    TicksErreurs.push_back(Horloge().Tick());
   }
   void TraiterTrace(const String& ATrace) override {
     Traces.push_back(EnUtf8(ATrace));

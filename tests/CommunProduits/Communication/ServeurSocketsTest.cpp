@@ -200,7 +200,7 @@ TEST_F(ServeurSockets, UnderALoweredDescriptorLimitWaitingClientsAreAcceptedLate
                     "refuses: run by the ThreadSanitizer and Release builds";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto executer = [&]() -> int {
-    FHorloge.SetGrace(5);
+    FPannes = std::make_unique<TAppelsSocketsPannes>();
     Demarrer();
     std::vector<TSocketBrute> clients;
     for (int i = 0; i < 3; ++i)
@@ -230,12 +230,13 @@ TEST_F(ServeurSockets, UnderALoweredDescriptorLimitWaitingClientsAreAcceptedLate
                  l.ends_with(" 0 Erreur de connexion (0x00002728) : Too many open files");
         }))
       return 12;
-    // Each of the sequencer's ten pending openings tries once per pause: a spinning thread would
-    // report more often without the clock moving.
+    // Each of the sequencer's ten pending openings tries once per pause, which the completion port
+    // times on the system clock: a spinning thread would meet EMFILE more often.
     constexpr size_t kOuverturesEnAttente = 10;
-    const std::vector<int64_t>& ticks = FAbonne->TicksErreurs;
+    const std::vector<int64_t> ticks = FPannes->TicksEMFileSysteme();
+    if (ticks.empty()) return 13;
     for (size_t i = kOuverturesEnAttente; i < ticks.size(); ++i)
-      if (ticks[i] - ticks[i - kOuverturesEnAttente] < 100) return 13;
+      if (ticks[i] - ticks[i - kOuverturesEnAttente] < 100) return 14;
     return 0;
   };
   EXPECT_EXIT(std::_Exit(executer()), testing::ExitedWithCode(0), "");
