@@ -2,8 +2,8 @@
 
 // Socket calls on top of the system's that fail as the test says, for the fault table of the
 // channels: short reads and writes, ECONNRESET at the Nth read, errors on accept; the EAGAIN the
-// system answers are counted, and the moments it refuses an accept for lack of descriptors. Faults are counted in calls of their kind from when they are set.
-// Any thread.
+// system answers are counted, and the moments it refuses an accept for lack of descriptors.
+// Faults are counted in calls of their kind from when they are set. Any thread.
 
 #include <algorithm>
 #include <cerrno>
