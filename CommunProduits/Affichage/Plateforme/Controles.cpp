@@ -471,6 +471,17 @@ void TWinControl::PlacerHote() {
   TPoint origine;
   if (GetParent()) origine = GetParent()->FClientFenetre.TopLeft();
   const QRect geometrie(origine.X + GetLeft(), origine.Y + GetTop(), GetWidth(), GetHeight());
+  if (GetParent()) {
+    // A child shows only over its parent's client area, never over its frame and scroll bars.
+    const QRect visible = geometrie.intersected(RectQt(GetParent()->FClientFenetre));
+    if (visible == geometrie) {
+      if (!FHote->mask().isEmpty()) FHote->clearMask();
+    } else {
+      // An empty mask is none: a pixel outside the widget hides it whole.
+      FHote->setMask(visible.isEmpty() ? QRegion(-1, -1, 1, 1)
+                                       : QRegion(visible.translated(-geometrie.topLeft())));
+    }
+  }
   // A window the window manager has just moved or sized is already there: asked again, it
   // would be asked back to where it was. Qt's default geometry is no request: without one, Qt
   // sizes a window to its children when it shows.
