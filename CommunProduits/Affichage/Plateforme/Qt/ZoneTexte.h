@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -65,7 +64,7 @@ class TZoneTexte {
   virtual void SurChangement(std::function<void(int, int, int)> AChange) = 0;
 
   template <class TWidget>
-  static void Focaliser(TWidget& AWidget, bool AFocus) {
+  static void EnvoyerFocus(TWidget& AWidget, bool AFocus) {
     QFocusEvent evenement(AFocus ? QEvent::FocusIn : QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     if (AFocus)
       AWidget.FocusEntrant(&evenement);
@@ -162,7 +161,7 @@ class TZoneLigne final : public QLineEdit, public TZoneTexte {
     QObject::connect(this, &QLineEdit::textChanged, this,
                      [AChange = std::move(AChange)] { AChange(0, 0, 0); });
   }
-  void Focaliser(bool AFocus) override { TZoneTexte::Focaliser(*this, AFocus); }
+  void Focaliser(bool AFocus) override { EnvoyerFocus(*this, AFocus); }
   void FocusEntrant(QFocusEvent* AEvenement) { focusInEvent(AEvenement); }
   void FocusSortant(QFocusEvent* AEvenement) { focusOutEvent(AEvenement); }
 };
@@ -294,7 +293,7 @@ class TZoneTexteDe final : public TWidget, public TZoneDocument {
   void DefinirRetourLigne(bool AActif) override {
     this->setLineWrapMode(AActif ? TWidget::WidgetWidth : TWidget::NoWrap);
   }
-  void Focaliser(bool AFocus) override { TZoneTexte::Focaliser(*this, AFocus); }
+  void Focaliser(bool AFocus) override { EnvoyerFocus(*this, AFocus); }
   void FocusEntrant(QFocusEvent* AEvenement) { this->focusInEvent(AEvenement); }
   void FocusSortant(QFocusEvent* AEvenement) { this->focusOutEvent(AEvenement); }
   void DefilerLignes(int ALignes) override {
