@@ -11,8 +11,9 @@
 # only a followed size paints). Then starts serveur-appels and a demo
 # connected to it, presses its "Appel lent", waits for the wait window, clicks its "Interrompre"
 # where the demo says it is, and finds the call interrupted. Keeps the root screenshots
-# (xvfb-ecran.png, xvfb-menu.png, xvfb-combo.png, xvfb-agrandie.png, xvfb-retaillee.png,
-# xvfb-attente.png, xvfb-interrompu.png) and the demo's capture in the capture folder.
+# (xvfb-ecran.png, xvfb-menu.png, xvfb-combo.png, xvfb-attente.png, xvfb-interrompu.png), the demo's
+# window maximised and sized (xvfb-agrandie.png, xvfb-retaillee.png) and the demo's capture in the
+# capture folder.
 #
 #   scenario-cliquer.sh <demo-affichage> <serveur-appels> <capture folder> [lsan suppressions]
 set -euo pipefail
@@ -57,18 +58,13 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   # The demo's window grabbed into "$1" shows no black pixel outside its first 640 x 480 (the
   # background of a size the form was not told of); a few grabs, each 50 ms after the other.
   peinte_entiere() {
-    local largeur hauteur droite bas
     for _ in 1 2 3 4; do
       import -window "$fenetre" "$1"
-      read -r largeur hauteur <<<"$(identify -format '%w %h' "$1")"
-      droite=$(convert "$1" -crop "$((largeur - 640))x${hauteur}+640+0" +repage -fill white \
-        +opaque black -format '%[fx:mean==1]' info:)
-      bas=$(convert "$1" -crop "640x$((hauteur - 480))+0+480" +repage -fill white +opaque black \
-        -format '%[fx:mean==1]' info:)
-      [ "$droite$bas" = 11 ] && return 0
+      [ "$(convert "$1" -fill white +opaque black -draw 'rectangle 0,0 639,479' \
+        -format '%[fx:mean==1]' info:)" = 1 ] && return 0
       sleep 0.05
     done
-    echo "fenêtre de ${largeur}x${hauteur} : pixels noirs hors des premiers 640 x 480 ($1)" >&2
+    echo "pixels noirs hors des premiers 640 x 480 de la fenêtre ($1)" >&2
     return 1
   }
   attendre_ligne pret
@@ -111,15 +107,13 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   largeur=$(xdotool getwindowgeometry --shell "$fenetre" | sed -n 's/^WIDTH=//p')
   xdotool mousemove --window "$fenetre" $((largeur - 23)) -9 click 1
   attendre_motif "^taille agrandie "
-  peinte_entiere "$dossier/fenetre-agrandie.png"
-  import -window root "$dossier/xvfb-agrandie.png"
+  peinte_entiere "$dossier/xvfb-agrandie.png"
   largeur=$(xdotool getwindowgeometry --shell "$fenetre" | sed -n 's/^WIDTH=//p')
   xdotool mousemove --window "$fenetre" $((largeur - 23)) -9 click 1
   attendre_ligne "taille normale 640 480"
   xdotool windowsize "$fenetre" 1000 700
   attendre_ligne "taille normale 1000 700"
-  peinte_entiere "$dossier/fenetre-retaillee.png"
-  import -window root "$dossier/xvfb-retaillee.png"
+  peinte_entiere "$dossier/xvfb-retaillee.png"
   # SIGTERM ends the demo as a close does: status 0, nothing leaked.
   kill -TERM "$demo_pid"
   statut=0
@@ -200,8 +194,7 @@ mkdir -p "$dossier"
 dossier=$(realpath "$dossier")
 rm -f "$dossier"/demo-controles.png "$dossier"/xvfb-ecran.png "$dossier"/xvfb-menu.png \
   "$dossier"/xvfb-combo.png "$dossier"/xvfb-agrandie.png "$dossier"/xvfb-retaillee.png \
-  "$dossier"/fenetre-agrandie.png "$dossier"/fenetre-retaillee.png "$dossier"/xvfb-attente.png \
-  "$dossier"/xvfb-interrompu.png
+  "$dossier"/xvfb-attente.png "$dossier"/xvfb-interrompu.png
 if [ -n "${4:-}" ]; then export LSAN_OPTIONS="suppressions=$4"; fi
 unset QT_QPA_PLATFORM
 XDG_RUNTIME_DIR=$(mktemp -d)
