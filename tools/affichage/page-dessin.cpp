@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
+#include "tools/affichage/dpi-demo.h"
 #include "tools/affichage/planches-dessin.h"
 
 namespace {

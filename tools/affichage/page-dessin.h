@@ -2,10 +2,6 @@
 
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 
-// Sent by the demo's form, which is not scaled, to each control of its tree once its dpi changed:
-// what measures at the form's dpi measures again.
-inline constexpr UINT WM_DEMO_DPI = WM_USER + 2;
-
 // The demo's drawing page, in a scroll box filling AParent: the colour sets, the texts, the marks,
 // the shapes and the glyphs of the drawing library at the form's dpi, a button "Thème sombre" at
 // client (20, 20, 120 x 28) that switches between the light and the dark theme, a drawing zone
