@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/BlocHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/ContexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/CouleursHtml.h"
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/NoeudEnLigneHtml.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
@@ -94,7 +96,8 @@ String THtmlContent::InfosToString() const {
       {{fcsBkg, u"Bkg"}, {fcsFrame, u"Bordr"}, {fcsFont, u"FtClr"}}};
   for (const auto& [genre, libelle] : kLibelles) {
     const TColor couleur = FColors[genre];
-    if (couleur != clNone && (FDocument == nullptr || couleur != FDocument->FColors[genre]))
+    if (couleur != clNone &&
+        (FDocument == nullptr || couleur != FDocument->Racine().FColors[genre]))
       Ajouter(texte, Format(u"%s %s", {libelle, CouleurVersHtml(couleur)}));
   }
   if (FWidth > 0) Ajouter(texte, Format(u"width:%d", {FWidth}));
@@ -163,7 +166,7 @@ void THtmlContent::InheritStyles() {
         FCumulDeltaFtSize = true;
       }
       if (enLigne->InLineType() == hiPre) FPreStyle = true;
-    } else if (THtmlDocument::TestBlockType(a, TypeHtmlsBlock{hbTh})) {
+    } else if (TestBlockType(a, TypeHtmlsBlock{hbTh})) {
       FftStyles |= fsBold;
     }
     if (deltaResolu) compterIndices = false;
@@ -173,7 +176,7 @@ void THtmlContent::InheritStyles() {
     if (FHeightPerCent > 0 && FRelativeHCHeight == nullptr) {
       if (a->FHeight > 0)
         FRelativeHCHeight = a;
-      else if (THtmlDocument::TestBlockType(a, TypeHtmlsBlock{hbTable}))
+      else if (TestBlockType(a, TypeHtmlsBlock{hbTable}))
         FHeightPerCent = 0;
     }
   }
@@ -249,23 +252,24 @@ void THtmlContent::ResolveStyles() {
 
 TColor THtmlContent::GetColorFont() const {
   if (FDocument == nullptr) return FColors[fcsFont];
-  if (!FDocument->GetVCLEnabled()) return FDocument->GetDisabledFontColor();
+  if (!FDocument->Reglages().VCLEnabled) return FDocument->Palette().GetDisabledFontColor();
   TColor couleur;
   if (FSelected)
     couleur = clHighlightText;
-  else if (FDocument->GetOverrideFontColor() != 0)
-    couleur = FDocument->GetOverrideFontColor();
+  else if (FDocument->Reglages().OverrideFontColor != 0)
+    couleur = FDocument->Reglages().OverrideFontColor;
   else if (FColors[fcsFont] != clNone)
     couleur = FColors[fcsFont];
   else
-    couleur = FDocument->FColors[fcsFont];
-  return FDocument->AutoColor(couleur);
+    couleur = FDocument->Racine().FColors[fcsFont];
+  return FDocument->Palette().AutoColor(couleur, FDocument->Racine().GetSelected());
 }
 
 TColor THtmlContent::GetColorFrame() const {
   if (FDocument == nullptr) return FColors[fcsFrame];
-  if (!FDocument->GetVCLEnabled()) return FDocument->GetDisabledFrameColor();
-  return FDocument->AutoColor(FSelected ? clHighlightText : FColors[fcsFrame]);
+  if (!FDocument->Reglages().VCLEnabled) return FDocument->Palette().GetDisabledFrameColor();
+  return FDocument->Palette().AutoColor(FSelected ? clHighlightText : FColors[fcsFrame],
+                                        FDocument->Racine().GetSelected());
 }
 
 void THtmlContent::SetParent(THtmlContent* AParent) {
@@ -282,7 +286,7 @@ THtmlBlock* THtmlContent::GetParentBlock() const {
   if (FParentBlock != nullptr) return FParentBlock;
   for (THtmlContent* noeud = FParent; noeud != nullptr; noeud = noeud->FParent)
     if (auto* bloc = dynamic_cast<THtmlBlock*>(noeud)) return FParentBlock = bloc;
-  return FDocument;
+  return FDocument != nullptr ? &FDocument->Racine() : nullptr;
 }
 
 TRect THtmlContent::ZoneRect() const {
@@ -320,4 +324,35 @@ std::unique_ptr<THtmlContent> THtmlContent::DetacherEnfant(THtmlContent* AEnfant
 void THtmlContent::InsererEnfant(size_t APosition, std::unique_ptr<THtmlContent> AEnfant) {
   FChildNodes.insert(FChildNodes.begin() + static_cast<std::ptrdiff_t>(APosition),
                      std::move(AEnfant));
+}
+
+bool TestBlockType(const THtmlContent* AHC, TypeHtmlsBlock ATypes) {
+  const auto* bloc = dynamic_cast<const THtmlBlock*>(AHC);
+  return bloc != nullptr && ATypes.Contient(bloc->BlockType());
+}
+
+bool TestInLineType(const THtmlContent* AHC, TypeHtmlsInLine ATypes) {
+  const auto* enLigne = dynamic_cast<const THtmlInLine*>(AHC);
+  return enLigne != nullptr && ATypes.Contient(enLigne->InLineType());
+}
+
+String GetNodeText(const THtmlContent* AHC) {
+  String texte;
+  if (AHC == nullptr) return texte;
+  const auto parcourir = [&texte](const THtmlContent& ANoeud, const auto& ASuite) -> void {
+    if (TestInLineType(&ANoeud, TypeHtmlsInLine{hiText}))
+      texte += static_cast<const THtmlInLine&>(ANoeud).GetClearText();
+    for (const auto& enfant : ANoeud.GetChildNodes()) ASuite(*enfant, ASuite);
+  };
+  parcourir(*AHC, parcourir);
+  return texte;
+}
+
+THtmlInLine* GetAHrefParent(THtmlContent* AHC) {
+  for (THtmlContent* noeud = AHC; noeud != nullptr; noeud = noeud->GetParent()) {
+    auto* enLigne = dynamic_cast<THtmlInLine*>(noeud);
+    if (enLigne == nullptr) return nullptr;
+    if (enLigne->InLineType() == hiA) return enLigne;
+  }
+  return nullptr;
 }
