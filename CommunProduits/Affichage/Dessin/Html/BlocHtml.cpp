@@ -5,7 +5,6 @@
 #include "CommunProduits/Affichage/Dessin/Html/ContexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/DecodageHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/NoeudEnLigneHtml.h"
-#include "CommunProduits/Affichage/Dessin/Html/TableHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 
 namespace {
@@ -225,7 +224,7 @@ String THtmlBlock::DebugLine(bool AParentTree) const {
   if (FBlockType == hbTable && FTM != nullptr) {
     static constexpr std::array<StringView, 3> kDispositions{u" Collapsed", u" Expanded",
                                                              u" Fixed"};
-    ligne += kDispositions[FTM->Layout];
+    ligne += kDispositions[TableLayout()];
   }
   return ligne;
 }
@@ -274,13 +273,4 @@ TypeLineInfo THtmlBlock::NextLineInfo() {
   if (FLineCursor < FLinesInfo->size()) ligne.LineOffsetX = (*FLinesInfo)[FLineCursor].LineOffsetX;
   ++FLineCursor;
   return ligne;
-}
-
-TypeTableLayout THtmlBlock::TableLayout() const {
-  return FTM != nullptr ? FTM->Layout : tlFixed;
-}
-
-TTableManager& THtmlBlock::TableManager() {
-  if (FTM == nullptr) FTM = std::make_unique<TTableManager>(*this);
-  return *FTM;
 }

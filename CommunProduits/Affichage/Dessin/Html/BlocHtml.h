@@ -30,6 +30,9 @@ class THtmlBlock : public THtmlContent {
   THtmlBlock();
   ~THtmlBlock() override;
 
+  THtmlBlock* EnBloc() override { return this; }
+  bool EstBloc(TypeHtmlsBlock ATypes) const override { return ATypes.Contient(FBlockType); }
+
   int32_t BorderWidth() const override;
   TRect ContentRect(const TRect& AArea, const TPoint& APosition) const override;
   int32_t PaddingLeft(int32_t AReference) const override;
@@ -62,7 +65,7 @@ class THtmlBlock : public THtmlContent {
   }
 
   TypeHtmlBlock BlockType() const { return FBlockType; }
-  // tlFixed while the table has not been laid out.
+  // tlFixed while the table has not been laid out (TableHtml.cpp, with the manager).
   TypeTableLayout TableLayout() const;
   // Made on first use.
   TTableManager& TableManager();
@@ -91,7 +94,11 @@ class THtmlBlock : public THtmlContent {
   TypeHtmlBlock FBlockType = hbDiv;
   int32_t FRowSpan = 0, FColSpan = 0;
   int32_t FCellPadding = 1;
-  std::unique_ptr<TTableManager> FTM;
+  // Frees the manager where its type is known (TableHtml.cpp).
+  struct TLiberationTable {
+    void operator()(TTableManager* AGestion) const;
+  };
+  std::unique_ptr<TTableManager, TLiberationTable> FTM;
   std::unique_ptr<std::vector<TypeLineInfo>> FLinesInfo;
   size_t FLineCursor = 0;
   TRect FBkpLinesRect{};

@@ -9,7 +9,6 @@
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 
 class TCanvas;
-class THtmlBlock;
 class THtmlContent;
 
 // What the nodes of a document read from it and tell it: the owner's settings, the palette, the
@@ -53,13 +52,13 @@ class TContexteHtml {
     int32_t DocMargin = -1;
   };
 
-  explicit TContexteHtml(THtmlBlock& ARacine) : FRacine(ARacine) {}
+  explicit TContexteHtml(THtmlContent& ARacine) : FRacine(ARacine) {}
   TContexteHtml(const TContexteHtml&) = delete;
   TContexteHtml& operator=(const TContexteHtml&) = delete;
 
   // The document as a node: the block above the top-level nodes, whose colours and selection
   // every node falls back on.
-  THtmlBlock& Racine() const { return FRacine; }
+  THtmlContent& Racine() const { return FRacine; }
   float GetZoomFactor() const { return FZoomFactor; }
   const TPaletteHtml& Palette() const { return FPalette; }
   TReglages& Reglages() { return FReglages; }
@@ -74,7 +73,7 @@ class TContexteHtml {
   bool DocumentReady() const { return !FFlatChildNodes.empty(); }
   // Where the node stands in the flat list, for the nodes' own bookkeeping.
   void AjouterAuPlat(THtmlContent* ANoeud) { FFlatChildNodes.push_back(ANoeud); }
-  // The node and its subtree out of the flat list.
+  // The node and its subtree out of the flat list (NoeudHtml.cpp, beside the tree it walks).
   void RetirerSousArbreDuPlat(const THtmlContent* ANoeud);
 
   TOnDecodeClassProc OnDecodeClass;
@@ -82,7 +81,7 @@ class TContexteHtml {
  protected:
   ~TContexteHtml() = default;
 
-  THtmlBlock& FRacine;
+  THtmlContent& FRacine;
   float FZoomFactor = 1.0f;
   TPaletteHtml FPalette;
   TReglages FReglages;

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "CommunProduits/Affichage/Dessin/Html/BlocHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/ContexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/CouleursHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/NoeudHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"

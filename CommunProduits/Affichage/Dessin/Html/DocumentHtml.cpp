@@ -8,7 +8,7 @@
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 
 THtmlDocument::THtmlDocument()
-    : TContexteHtml(static_cast<THtmlBlock&>(*this)), FEntitesHtml(CreerEntitesHtmlParDefaut()) {
+    : TContexteHtml(static_cast<THtmlContent&>(*this)), FEntitesHtml(CreerEntitesHtmlParDefaut()) {
   FDocument = this;
   FReglages.JeuCouleur = JeuxCouleursPredefinis().front();
   Reset();

@@ -554,3 +554,28 @@ void THtmlInLine::SetDown(bool ADown) {
   FDown = ADown;
   FContentModified = true;
 }
+
+THtmlInLine* THtmlContent::AddInlineChild(TypeHtmlInLine AKind) {
+  return THtmlInLine::Creer(*this, AKind);
+}
+
+String GetNodeText(const THtmlContent* AHC) {
+  String texte;
+  if (AHC == nullptr) return texte;
+  const auto parcourir = [&texte](const THtmlContent& ANoeud, const auto& ASuite) -> void {
+    if (TestInLineType(&ANoeud, TypeHtmlsInLine{hiText}))
+      texte += static_cast<const THtmlInLine&>(ANoeud).GetClearText();
+    for (const auto& enfant : ANoeud.GetChildNodes()) ASuite(*enfant, ASuite);
+  };
+  parcourir(*AHC, parcourir);
+  return texte;
+}
+
+THtmlInLine* GetAHrefParent(THtmlContent* AHC) {
+  for (THtmlContent* noeud = AHC; noeud != nullptr; noeud = noeud->GetParent()) {
+    auto* enLigne = dynamic_cast<THtmlInLine*>(noeud);
+    if (enLigne == nullptr) return nullptr;
+    if (enLigne->InLineType() == hiA) return enLigne;
+  }
+  return nullptr;
+}

@@ -19,6 +19,7 @@ class THtmlInLine : public THtmlContent {
   ~THtmlInLine() override;
 
   const THtmlInLine* EnLigne() const override { return this; }
+  bool EstEnLigne(TypeHtmlsInLine ATypes) const override { return ATypes.Contient(FInLineType); }
   int32_t BorderWidth() const override;
   TSize PreferredSize(const TRect& AArea, bool AFill) const override;
   TRect ContentRect(const TRect& AArea, const TPoint& APosition) const override;
@@ -106,3 +107,8 @@ class THtmlInLine : public THtmlContent {
   TypePlimFontRatio FFullFrmPlimRatio = rGrand;
   bool FFullFrmDetour = false;
 };
+
+// The text of the node's runs in tree order; empty for nil.
+String GetNodeText(const THtmlContent* AHC);
+// The link the node stands in, nil when a block comes first.
+THtmlInLine* GetAHrefParent(THtmlContent* AHC);

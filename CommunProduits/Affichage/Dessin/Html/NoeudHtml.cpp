@@ -4,10 +4,8 @@
 #include <cmath>
 
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
-#include "CommunProduits/Affichage/Dessin/Html/BlocHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/ContexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/CouleursHtml.h"
-#include "CommunProduits/Affichage/Dessin/Html/NoeudEnLigneHtml.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
@@ -60,7 +58,7 @@ TSize THtmlContent::PreferredSize(const TRect& AArea, bool AFill) const {
 
 int32_t THtmlContent::LineHeightPx(int32_t ATextHeight, int32_t AExtra) const {
   for (const THtmlContent* noeud = this; noeud != nullptr; noeud = noeud->FParent) {
-    if (dynamic_cast<const THtmlBlock*>(noeud) == nullptr) continue;
+    if (noeud->EnLigne() != nullptr) continue;
     if (noeud->FLineHeight != 0) return RealSize(noeud->FLineHeight);
     if (noeud->FLineHPerCent != 0) return ATextHeight * noeud->FLineHPerCent / 100;
     if (noeud->FLineHFactor != 0) return Tronquer(noeud->FLineHFactor * (ATextHeight + AExtra));
@@ -160,12 +158,12 @@ void THtmlContent::InheritStyles() {
       }
     }
     if (!FOverrideFtSize) FOverrideFtSize = a->FOverrideFtSize;
-    if (const auto* enLigne = dynamic_cast<const THtmlInLine*>(a)) {
-      if (compterIndices && (enLigne->InLineType() == hiSub || enLigne->InLineType() == hiSup)) {
+    if (a->EnLigne() != nullptr) {
+      if (compterIndices && a->EstEnLigne(TypeHtmlsInLine{hiSub, hiSup})) {
         --FDeltaFtSize;
         FCumulDeltaFtSize = true;
       }
-      if (enLigne->InLineType() == hiPre) FPreStyle = true;
+      if (a->EstEnLigne(TypeHtmlsInLine{hiPre})) FPreStyle = true;
     } else if (TestBlockType(a, TypeHtmlsBlock{hbTh})) {
       FftStyles |= fsBold;
     }
@@ -185,10 +183,6 @@ void THtmlContent::InheritStyles() {
 
 void THtmlContent::RefuserAjout() {
   throw Exception(ChargerChaine(KzDrawHTML_RS_AjoutNoeudInterdit));
-}
-
-THtmlInLine* THtmlContent::AddInlineChild(TypeHtmlInLine AKind) {
-  return THtmlInLine::Creer(*this, AKind);
 }
 
 int32_t THtmlContent::RealSize(int32_t ASize) const {
@@ -285,8 +279,8 @@ void THtmlContent::SetParent(THtmlContent* AParent) {
 THtmlBlock* THtmlContent::GetParentBlock() const {
   if (FParentBlock != nullptr) return FParentBlock;
   for (THtmlContent* noeud = FParent; noeud != nullptr; noeud = noeud->FParent)
-    if (auto* bloc = dynamic_cast<THtmlBlock*>(noeud)) return FParentBlock = bloc;
-  return FDocument != nullptr ? &FDocument->Racine() : nullptr;
+    if (THtmlBlock* bloc = noeud->EnBloc()) return FParentBlock = bloc;
+  return FDocument != nullptr ? FDocument->Racine().EnBloc() : nullptr;
 }
 
 TRect THtmlContent::ZoneRect() const {
@@ -326,33 +320,13 @@ void THtmlContent::InsererEnfant(size_t APosition, std::unique_ptr<THtmlContent>
                      std::move(AEnfant));
 }
 
-bool TestBlockType(const THtmlContent* AHC, TypeHtmlsBlock ATypes) {
-  const auto* bloc = dynamic_cast<const THtmlBlock*>(AHC);
-  return bloc != nullptr && ATypes.Contient(bloc->BlockType());
-}
-
-bool TestInLineType(const THtmlContent* AHC, TypeHtmlsInLine ATypes) {
-  const auto* enLigne = dynamic_cast<const THtmlInLine*>(AHC);
-  return enLigne != nullptr && ATypes.Contient(enLigne->InLineType());
-}
-
-String GetNodeText(const THtmlContent* AHC) {
-  String texte;
-  if (AHC == nullptr) return texte;
-  const auto parcourir = [&texte](const THtmlContent& ANoeud, const auto& ASuite) -> void {
-    if (TestInLineType(&ANoeud, TypeHtmlsInLine{hiText}))
-      texte += static_cast<const THtmlInLine&>(ANoeud).GetClearText();
-    for (const auto& enfant : ANoeud.GetChildNodes()) ASuite(*enfant, ASuite);
-  };
-  parcourir(*AHC, parcourir);
-  return texte;
-}
-
-THtmlInLine* GetAHrefParent(THtmlContent* AHC) {
-  for (THtmlContent* noeud = AHC; noeud != nullptr; noeud = noeud->GetParent()) {
-    auto* enLigne = dynamic_cast<THtmlInLine*>(noeud);
-    if (enLigne == nullptr) return nullptr;
-    if (enLigne->InLineType() == hiA) return enLigne;
-  }
-  return nullptr;
+void TContexteHtml::RetirerSousArbreDuPlat(const THtmlContent* ANoeud) {
+  // Marked first, then removed in one pass.
+  std::vector<const THtmlContent*> sousArbre{ANoeud};
+  for (size_t i = 0; i < sousArbre.size(); ++i)
+    for (const auto& enfant : sousArbre[i]->GetChildNodes()) sousArbre.push_back(enfant.get());
+  std::sort(sousArbre.begin(), sousArbre.end());
+  std::erase_if(FFlatChildNodes, [&sousArbre](const THtmlContent* N) {
+    return std::binary_search(sousArbre.begin(), sousArbre.end(), N);
+  });
 }

@@ -29,8 +29,12 @@ class THtmlContent {
   THtmlContent(const THtmlContent&) = delete;
   THtmlContent& operator=(const THtmlContent&) = delete;
 
-  // The node as an inline, nil for a block: cheaper than a cast on the hit tests' scans.
+  // The node's kind, told without a cast (THtmlBlock, THtmlInLine say theirs): the node as an
+  // inline or a block, nil for the other, and whether it is of one of the kinds.
   virtual const THtmlInLine* EnLigne() const { return nullptr; }
+  virtual THtmlBlock* EnBloc() { return nullptr; }
+  virtual bool EstBloc(TypeHtmlsBlock) const { return false; }
+  virtual bool EstEnLigne(TypeHtmlsInLine) const { return false; }
 
   // Box model.
   virtual int32_t BorderWidth() const;
@@ -238,13 +242,13 @@ class THtmlContent {
   void* FReserved = nullptr;
 };
 
-// Whether the node is a block, or an inline, of one of the kinds.
-bool TestBlockType(const THtmlContent* AHC, TypeHtmlsBlock ATypes);
-bool TestInLineType(const THtmlContent* AHC, TypeHtmlsInLine ATypes);
-// The text of the node's runs in tree order; empty for nil.
-String GetNodeText(const THtmlContent* AHC);
-// The link the node stands in, nil when a block comes first.
-THtmlInLine* GetAHrefParent(THtmlContent* AHC);
+// Whether the node is a block, or an inline, of one of the kinds; false for nil.
+inline bool TestBlockType(const THtmlContent* AHC, TypeHtmlsBlock ATypes) {
+  return AHC != nullptr && AHC->EstBloc(ATypes);
+}
+inline bool TestInLineType(const THtmlContent* AHC, TypeHtmlsInLine ATypes) {
+  return AHC != nullptr && AHC->EstEnLigne(ATypes);
+}
 
 template <class T>
 T* THtmlContent::AttacherEnfant(std::unique_ptr<T> AEnfant) {

@@ -14,6 +14,15 @@ bool EstPlace(const TypeCellSizes& ACell) { return ACell.Block == nullptr; }
 
 TTableManager::TTableManager(THtmlBlock& ATable) : Table(ATable) { BuildCells(); }
 
+void THtmlBlock::TLiberationTable::operator()(TTableManager* AGestion) const { delete AGestion; }
+
+TypeTableLayout THtmlBlock::TableLayout() const { return FTM != nullptr ? FTM->Layout : tlFixed; }
+
+TTableManager& THtmlBlock::TableManager() {
+  if (FTM == nullptr) FTM.reset(new TTableManager(*this));
+  return *FTM;
+}
+
 int32_t TTableManager::Spacing() const { return std::max(1, Table.BorderWidth()); }
 
 THtmlBlock* TTableManager::Caption() const {
