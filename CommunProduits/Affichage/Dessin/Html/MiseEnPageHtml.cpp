@@ -419,7 +419,7 @@ bool TPasseMiseEnPageHtml::DrawNode(THtmlContent& ANode, const TRect& ARect, TPo
     ApplyNodeFont(*bloc);
     if (CheckVerticalRoom(ACurrentPos.Y, ACurrentPos.Y, ARect)) return false;
     bool resultat = true;
-    if (ARoutine(bloc->BlockType())) {
+    if (const TRoutineBloc routine = RoutineBloc(bloc->BlockType())) {
       if (!AInAlignPass) {
         THtmlBlock* parent = EstAligne(FCurrInline) ? FCurrInline->GetParentBlock() : nullptr;
         if (bloc->IsHAligned()) {
@@ -436,7 +436,7 @@ bool TPasseMiseEnPageHtml::DrawNode(THtmlContent& ANode, const TRect& ARect, TPo
         }
       }
       FCurrInline = nullptr;
-      resultat = DrawBlock(*bloc, ARect, ACurrentPos, AMaxXPos);
+      resultat = (this->*routine)(*bloc, ARect, ACurrentPos, AMaxXPos);
     }
     FLastBlock = bloc;
     ApplyNodeFont(*bloc);
@@ -465,57 +465,33 @@ bool TPasseMiseEnPageHtml::DrawNode(THtmlContent& ANode, const TRect& ARect, TPo
   return resultat;
 }
 
-bool TPasseMiseEnPageHtml::ARoutine(TypeHtmlBlock AKind) {
+TPasseMiseEnPageHtml::TRoutineBloc TPasseMiseEnPageHtml::RoutineBloc(TypeHtmlBlock AKind) {
   switch (AKind) {
     case hbDiv:
     case hbP:
+      return &TPasseMiseEnPageHtml::DrawParagraph;
     case hbH1:
     case hbH2:
     case hbH3:
     case hbH4:
     case hbH5:
     case hbH6:
+      return &TPasseMiseEnPageHtml::DrawHeading;
     case hbUl:
     case hbOl:
+      return &TPasseMiseEnPageHtml::DrawList;
     case hbLi:
+      return &TPasseMiseEnPageHtml::DrawListItem;
     case hbBlockquote:
+      return &TPasseMiseEnPageHtml::DrawQuote;
     case hbFieldSet:
+      return &TPasseMiseEnPageHtml::DrawFieldSet;
     case hbCaption:
+      return &TPasseMiseEnPageHtml::DrawCaption;
     case hbTable:
-      return true;
+      return &TPasseMiseEnPageHtml::DrawTable;
     default:
-      return false;
-  }
-}
-
-bool TPasseMiseEnPageHtml::DrawBlock(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                                     int32_t& AMaxXPos) {
-  switch (ABlock.BlockType()) {
-    case hbDiv:
-    case hbP:
-      return DrawParagraph(ABlock, ARect, ACurrentPos, AMaxXPos);
-    case hbH1:
-    case hbH2:
-    case hbH3:
-    case hbH4:
-    case hbH5:
-    case hbH6:
-      return DrawHeading(ABlock, ARect, ACurrentPos, AMaxXPos);
-    case hbUl:
-    case hbOl:
-      return DrawList(ABlock, ARect, ACurrentPos, AMaxXPos);
-    case hbLi:
-      return DrawListItem(ABlock, ARect, ACurrentPos, AMaxXPos);
-    case hbBlockquote:
-      return DrawQuote(ABlock, ARect, ACurrentPos, AMaxXPos);
-    case hbFieldSet:
-      return DrawFieldSet(ABlock, ARect, ACurrentPos, AMaxXPos);
-    case hbCaption:
-      return DrawCaption(ABlock, ARect, ACurrentPos, AMaxXPos);
-    case hbTable:
-      return DrawTable(ABlock, ARect, ACurrentPos, AMaxXPos);
-    default:
-      return true;
+      return nullptr;
   }
 }
 
@@ -557,7 +533,7 @@ void TPasseMiseEnPageHtml::MeasureAlignedBlock(THtmlBlock& ABlock, const TRect& 
                                FTextHappened, FLastBlock, FSizeOverflow, FCurrentCut);
   FCurrInline = nullptr;
   try {
-    DrawBlock(ABlock, ARect, p, AMaxXPos);
+    (this->*RoutineBloc(ABlock.BlockType()))(ABlock, ARect, p, AMaxXPos);
   } catch (const Exception&) {
   }
   std::tie(FCurrInline, FLineSize, FIncreaseLineInputTop, FIncreaseLineInputBottom,

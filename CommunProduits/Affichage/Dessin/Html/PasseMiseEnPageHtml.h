@@ -62,9 +62,10 @@ class TPasseMiseEnPageHtml {
                       int32_t& AMaxXPos);
   bool DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos,
                 bool AInAlignPass);
-  // The kinds laid out by their parent (rows, cells, legends, head elements) have no routine.
-  static bool ARoutine(TypeHtmlBlock AKind);
-  bool DrawBlock(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
+  using TRoutineBloc = bool (TPasseMiseEnPageHtml::*)(THtmlBlock&, const TRect&, TPoint&, int32_t&);
+  // The routine of a block's kind; nil for the kinds laid out by their parent (rows, cells,
+  // legends, head elements).
+  static TRoutineBloc RoutineBloc(TypeHtmlBlock AKind);
   bool DrawInline(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos);
   void MeasureAlignedBlock(THtmlBlock& ABlock, const TRect& ARect, const TPoint& ACurrentPos,
                            int32_t AMaxXPos);
