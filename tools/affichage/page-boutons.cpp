@@ -107,8 +107,7 @@ void CreerPageBoutons(TWinControl& AParent, std::function<void(const std::string
   edition->DefinirLimites(true, -50, 100);
   edition->AffecterValeur(0);
   auto* liste = CreerComposant<TSuggestionsEntier>(edition, *edition, ALigne);
-  for (const char16_t* valeur : {u"-50", u"0", u"25", u"50", u"100"})
-    liste->GetItems()->Add(valeur);
+  for (const char16_t* valeur : {u"-50", u"0", u"25", u"50", u"100"}) liste->GetItems()->Add(valeur);
   page->FListe = liste;
   edition->OnChange = TNotifyEvent(page, &TPageBoutons::SurEntree);
 }

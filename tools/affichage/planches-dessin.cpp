@@ -285,9 +285,9 @@ void DessinerPlancheGlyphes(TCanvas& ACanvas, int32_t ADpi) {
   // Plain glyphs of both blocks, drawn pictograms and numbered ones, then a string of two.
   for (const TypeCodeChar code :
        {C_icon_observation_attention_parents, C_icon_vs, C_icon_eleve, C_icon_entreprise,
-        C_icon_sens_interdit, C_icon_ne_pas_deranger, C_icon_cle, C_icon_alternance, C_icon_fiche_T,
-        C_icon_comment_vide, C_icon_chaise_ergo, C_icon_ok, C_icon_lock, C_icon_bug, C_icon_user,
-        C_icon_folder_close, C_icon_cog, C_icon_uniF2D4})
+        C_icon_sens_interdit, C_icon_ne_pas_deranger, C_icon_cle, C_icon_alternance,
+        C_icon_fiche_T, C_icon_comment_vide, C_icon_chaise_ergo, C_icon_ok, C_icon_lock,
+        C_icon_bug, C_icon_user, C_icon_folder_close, C_icon_cog, C_icon_uniF2D4})
     dessiner(TypeInfoChar::CreateBasic(code, clNone, efsNormal, rNormal));
   dessiner(TypeInfoChar::CreateBaseString(String{C_icon_ok, C_icon_remove}, clNone, efsNormal));
   dessiner(TypeInfoChar::CreateBasic(C_icon_star, 0x00A5FF, efsNormal, rNormal));
@@ -296,19 +296,20 @@ void DessinerPlancheGlyphes(TCanvas& ACanvas, int32_t ADpi) {
   // Each superposition kind on a folder, in each state; the third row of kinds in a colour.
   for (const TypePlimFontState etat : {efsNormal, efsDisabled, efsDown}) {
     for (int genre = fsCheckNone; genre <= fsFood; ++genre)
-      dessiner(TypeInfoChar::CreateFull(
-          C_icon_folder_close, static_cast<TypePlimFontSuperposition>(genre),
-          genre % 2 ? taAlignBottom : taAlignTop, genre > 40 ? fcBlue : fcNone, etat));
-    dessiner(TypeInfoChar::CreateFull(C_icon_folder_close, fsCheckNone, taAlignBottom, fcBaseColor,
-                                      etat));
+      dessiner(TypeInfoChar::CreateFull(C_icon_folder_close,
+                                        static_cast<TypePlimFontSuperposition>(genre),
+                                        genre % 2 ? taAlignBottom : taAlignTop,
+                                        genre > 40 ? fcBlue : fcNone, etat));
+    dessiner(TypeInfoChar::CreateFull(C_icon_folder_close, fsCheckNone, taAlignBottom,
+                                      fcBaseColor, etat));
     aLaLigne();
   }
 
   // Superposed texts at each place against the glyph's edge.
   for (const TypePlimFontHorsCadre horsCadre : {hcNone, hcMoins1_3, hcMoins1_4, hcACote})
     for (const StringView texte : {u"1", u"12", u"A", u"Ab"}) {
-      TypeInfoChar info =
-          TypeInfoChar::CreateFullSupText(C_icon_calendar, texte, taAlignBottom, fcRed, efsNormal);
+      TypeInfoChar info = TypeInfoChar::CreateFullSupText(C_icon_calendar, texte, taAlignBottom,
+                                                          fcRed, efsNormal);
       info.InfoSuperposition.SuperposHorsCadre = horsCadre;
       DessinerPicto(ACanvas, suivante(), info, taLeftJustify, taVerticalCenter, clNone);
     }
@@ -348,10 +349,10 @@ void DessinerPlancheGlyphes(TCanvas& ACanvas, int32_t ADpi) {
   aLaLigne();
   int32_t x = v(4);
   for (const int32_t taille : {12, 16, 24, 32, 48}) {
-    DessinerPicto(
-        ACanvas, Bounds(x, v(4 + ligne * 26), v(taille), v(taille)),
-        TypeInfoChar::CreateFull(C_icon_envelope, fsCheckAll, taAlignBottom, fcNone, efsNormal),
-        taCenter, taVerticalCenter, clNone);
+    DessinerPicto(ACanvas, Bounds(x, v(4 + ligne * 26), v(taille), v(taille)),
+                  TypeInfoChar::CreateFull(C_icon_envelope, fsCheckAll, taAlignBottom, fcNone,
+                                           efsNormal),
+                  taCenter, taVerticalCenter, clNone);
     x += v(taille + 6);
   }
 }
