@@ -18,6 +18,7 @@
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
+#include "CommunProduits/Plateforme/SignalementEcritures.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 
@@ -251,6 +252,8 @@ void TPersistanceParametresApplicatif::LireFichier() {
   // write replaces it whole, so the read still sees one version of it.
   const std::unique_ptr<TVerrouFichier> verrou =
       TVerrouFichier::Prendre(CheminVerrou(), ModeNouveauFichier(FChemin), erreur);
+  // Under the lock every writer takes: what a killed write left beside the file goes.
+  if (verrou) SupprimerTemporairesRemplacement(FChemin);
   FCorrompu = FichierExiste(CheminCorrompu());
   struct stat etat;
   if (stat(EnUtf8(FChemin).c_str(), &etat) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
@@ -284,9 +287,17 @@ bool TPersistanceParametresApplicatif::EcrireFichier() {
   const std::string texte =
       kMarqueOrdreOctets + EnUtf8(TXMLUtils::DocumentEnChaine(FDocument, true));
   const std::span octets(reinterpret_cast<const uint8_t*>(texte.data()), texte.size());
-  if ((erreur = FModeForce ? EcrireFichierAtomique(FChemin, octets, *FModeForce)
-                           : RemplacerFichier(FChemin, octets, ModeNouveauFichier(FChemin))) != 0)
-    RaiserErreurOuverture(FChemin, erreur, true);
+  // An unchanged file is left as it is: a start on a full disk needs no write.
+  std::vector<uint8_t> actuel;
+  if (!FModeForce && LireFichierEntier(FChemin, actuel, texte.size()) == 0 &&
+      std::ranges::equal(actuel, octets)) {
+    SignalerEcriture(FChemin, 0);
+  } else {
+    erreur = FModeForce ? EcrireFichierAtomique(FChemin, octets, *FModeForce)
+                        : RemplacerFichier(FChemin, octets, ModeNouveauFichier(FChemin));
+    SignalerEcriture(FChemin, erreur);
+    if (erreur != 0) RaiserErreurOuverture(FChemin, erreur, true);
+  }
   LireEmpreinteFichier(FChemin, FDateConnue);
   if (FRecuperateur) FRecuperateur->EnregistrerModele(FDocument);
   return true;
