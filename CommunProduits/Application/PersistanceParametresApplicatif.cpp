@@ -265,6 +265,16 @@ void TPersistanceParametresApplicatif::LireFichier() {
   if (!Charger(erreurLecture)) MettreDeCote(erreurLecture);
 }
 
+bool TPersistanceParametresApplicatif::Inchange(std::span<const uint8_t> AOctets) const {
+  struct stat etat;
+  if (stat(EnUtf8(FChemin).c_str(), &etat) != 0 ||
+      (FModeForce && (etat.st_mode & 07777) != *FModeForce))
+    return false;
+  std::vector<uint8_t> actuel;
+  return LireFichierEntier(FChemin, actuel, AOctets.size()) == 0 &&
+         std::ranges::equal(actuel, AOctets);
+}
+
 bool TPersistanceParametresApplicatif::EcrireFichier() {
   if (const TNoeudXml racine = GetNodeRoot())
     TXMLUtils::AffecterAttribut(racine, kAttributVersion, FVersion);
@@ -287,17 +297,17 @@ bool TPersistanceParametresApplicatif::EcrireFichier() {
   const std::string texte =
       kMarqueOrdreOctets + EnUtf8(TXMLUtils::DocumentEnChaine(FDocument, true));
   const std::span octets(reinterpret_cast<const uint8_t*>(texte.data()), texte.size());
-  // An unchanged file is left as it is: a start on a full disk needs no write.
-  std::vector<uint8_t> actuel;
-  if (!FModeForce && LireFichierEntier(FChemin, actuel, texte.size()) == 0 &&
-      std::ranges::equal(actuel, octets)) {
+  // An unchanged file is left as it is, and its model with it: a start on a full disk needs no
+  // write.
+  if (Inchange(octets)) {
+    FDateConnue = empreinte;
     SignalerEcriture(FChemin, 0);
-  } else {
-    erreur = FModeForce ? EcrireFichierAtomique(FChemin, octets, *FModeForce)
-                        : RemplacerFichier(FChemin, octets, ModeNouveauFichier(FChemin));
-    SignalerEcriture(FChemin, erreur);
-    if (erreur != 0) RaiserErreurOuverture(FChemin, erreur, true);
+    return true;
   }
+  erreur = FModeForce ? EcrireFichierAtomique(FChemin, octets, *FModeForce)
+                      : RemplacerFichier(FChemin, octets, ModeNouveauFichier(FChemin));
+  SignalerEcriture(FChemin, erreur);
+  if (erreur != 0) RaiserErreurOuverture(FChemin, erreur, true);
   LireEmpreinteFichier(FChemin, FDateConnue);
   if (FRecuperateur) FRecuperateur->EnregistrerModele(FDocument);
   return true;

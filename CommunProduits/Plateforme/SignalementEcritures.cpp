@@ -17,8 +17,9 @@ struct TypeEchecs {
   std::map<std::string, uint32_t> CauseParFichier;  // the failures told, by file
 };
 
+// Never destroyed: writer threads may still report while the process exits.
 TypeEchecs& Echecs() {
-  static TypeEchecs echecs;
+  static TypeEchecs& echecs = *new TypeEchecs;
   return echecs;
 }
 

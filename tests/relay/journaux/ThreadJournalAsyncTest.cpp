@@ -36,7 +36,7 @@ TEST_F(ThreadJournalAsync, LinesQueuedWithinOneSecondOfTheFirstAreWrittenInOnePa
   ecrivain->AjouterTrace(u"100ms", fichier, false);
   FHorloge.Avancer(800);
   ecrivain->AjouterTrace(u"900ms", fichier, false);
-  FHorloge.Avancer(99);
+  FHorloge.Avancer(100);
   EXPECT_FALSE(Existe("lot/jour.log")) << "written before its batch ended";
   FHorloge.Avancer(1);
   AttendreSommeils(3);  // idle again: the pass is over
@@ -65,7 +65,7 @@ TEST_F(ThreadJournalAsync, AFileHeldByAnotherWriterKeepsItsLinesForTheNextPass) 
   ecrivain->AjouterTrace(u"refusee", bloque, false);
   ecrivain->AjouterTrace(u"un", libre, false);
   AttendreSommeils(2);
-  FHorloge.Avancer(1000);
+  FHorloge.Avancer(1001);
   AttendreSommeils(3);  // the next try's wait
   EXPECT_EQ(FHorloge.Sommeils().back(), TThreadJournalAsync::kDelaiLotMs);
   EXPECT_EQ(Lignes("libre.log"), std::vector<std::string>{"un"});
@@ -100,11 +100,11 @@ TEST_F(ThreadJournalAsync, FailedWritesLeaveWholeLinesAreToldOnceAndLoseNothing)
       ecrivain->AjouterTrace(u"{\"un\":1}", fichier, true);
       ecrivain->AjouterTrace(u"{\"deux\":2}", fichier, true);
       AttendreSommeils(sommeils + 2);
-      FHorloge.Avancer(TThreadJournalAsync::kDelaiLotMs);
+      FHorloge.Avancer(TThreadJournalAsync::kDelaiLotMs + 1);
       AttendreSommeils(sommeils + 3);
       EXPECT_TRUE(Lignes(nom).empty()) << "no part of the batch stays";
       ecrivain->AjouterTrace(u"{\"trois\":3}", fichier, true);
-      FHorloge.Avancer(TThreadJournalAsync::kDelaiLotMs);
+      FHorloge.Avancer(TThreadJournalAsync::kDelaiLotMs + 1);
       AttendreSommeils(sommeils + 4);
     }
     ecrivain.Vider();
