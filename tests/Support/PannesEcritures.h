@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -17,12 +18,25 @@
 #include "CommunProduits/Plateforme/JournalSysteme.h"
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
 
-// Writes pass at most FOctetsParAppel bytes a call (short writes); from the FEchec-th write on
-// (counted from 1; 0: never), each fails with FErrno until Retablir.
+// A fault: from the Echec-th write on (counted from 1; 0: never), each fails with Errno; writes
+// pass at most OctetsParAppel bytes a call (short writes).
+struct TypePanneEcriture {
+  int Echec;
+  int Errno;
+  size_t OctetsParAppel;
+};
+
+// A full disk at the first write, one filling up after a short write, a failing device later.
+inline constexpr TypePanneEcriture kPannesEcriture[] = {
+    {1, ENOSPC, SIZE_MAX}, {2, ENOSPC, 7}, {4, EIO, 5}};
+
+// The fault until Retablir.
 class TPannesEcritures final : public IAppelsRemplacementFichier {
  public:
-  TPannesEcritures(int AEchec, int AErrno, size_t AOctetsParAppel)
-      : FEchec(AEchec), FErrno(AErrno), FOctetsParAppel(AOctetsParAppel),
+  explicit TPannesEcritures(const TypePanneEcriture& APanne)
+      : FEchec(APanne.Echec),
+        FErrno(APanne.Errno),
+        FOctetsParAppel(APanne.OctetsParAppel),
         FPrecedents(DefinirAppelsRemplacementFichier(this)) {}
   ~TPannesEcritures() override { DefinirAppelsRemplacementFichier(FPrecedents); }
   TPannesEcritures(const TPannesEcritures&) = delete;

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -326,7 +325,7 @@ TEST_F(PersistanceParametresApplicatif, AnUnchangedFileIsNotWrittenSoAFullDiskSt
   const std::string avant = Contenu(FChemin);
   TSignalementsRecus signalements;
   {
-    TPannesEcritures disquePlein(1, ENOSPC, SIZE_MAX);
+    TPannesEcritures disquePlein(kPannesEcriture[0]);
     EXPECT_TRUE(Ouvrir()->EcrireFichier()) << "read again, unchanged";
     TXMLUtils::AjouterNoeudTexte(persistance->GetNodeRoot(), u"Nouveau", u"n");
     EXPECT_THROW(persistance->EcrireFichier(), EFCreateError);

@@ -8,9 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -387,13 +385,8 @@ TEST_F(JournalOperations, AFailedSaveLeavesTheFileWholeAndTheEventForTheNextOne)
 // A disk that fills up or fails at the Nth write, writes cut short: the file stays whole, no event
 // is lost, the failure is told once for the whole outage and once more when it ends.
 TEST_F(JournalOperations, AnOutageIsToldOnceAndLosesNoEvent) {
-  const struct {
-    int Echec;
-    int Errno;
-    size_t OctetsParAppel;
-  } cas[] = {{1, ENOSPC, SIZE_MAX}, {2, ENOSPC, 64}, {3, EIO, 100}};
-  for (const auto& panne : cas) {
-    SCOPED_TRACE(&panne - cas);
+  for (const TypePanneEcriture& panne : kPannesEcriture) {
+    SCOPED_TRACE(&panne - kPannesEcriture);
     fs::remove_all(FDossier);
     TSignalementsRecus signalements;
     const TJournal journal = Ouvrir();
@@ -401,7 +394,7 @@ TEST_F(JournalOperations, AnOutageIsToldOnceAndLosesNoEvent) {
     const std::string avant = Contenu(FCourant);
     const std::set<std::string> noms = Noms(FJournaux);
     {
-      TPannesEcritures pannes(panne.Echec, panne.Errno, panne.OctetsParAppel);
+      TPannesEcritures pannes(panne);
       for (int i = 2; i <= 4; ++i)
         journal->AjouterEvenement({u"HIST"}, 0, DepuisUtf8(std::to_string(i)));
       EXPECT_EQ(Contenu(FCourant), avant);

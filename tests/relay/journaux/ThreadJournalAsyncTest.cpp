@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
 
 #include "CommunProduits/Plateforme/Fichiers.h"
@@ -40,8 +38,7 @@ TEST_F(ThreadJournalAsync, LinesQueuedWithinOneSecondOfTheFirstAreWrittenInOnePa
   EXPECT_FALSE(Existe("lot/jour.log")) << "written before its batch ended";
   FHorloge.Avancer(1);
   AttendreSommeils(3);  // idle again: the pass is over
-  EXPECT_EQ(FHorloge.Sommeils(), (std::vector<int64_t>{0, 1000, 0}))
-      << "one wait covers the batch";
+  EXPECT_EQ(FHorloge.Sommeils(), (std::vector<int64_t>{0, 1000, 0})) << "one wait covers the batch";
   EXPECT_EQ(Lignes("lot/jour.log"),
             (std::vector<std::string>{"premiere", "0ms", "100ms", "900ms"}));
 
@@ -82,13 +79,8 @@ TEST_F(ThreadJournalAsync, AFileHeldByAnotherWriterKeepsItsLinesForTheNextPass) 
 // part, the failure is told once whatever the number of passes, and once the writes pass again
 // every line comes out whole and in order.
 TEST_F(ThreadJournalAsync, FailedWritesLeaveWholeLinesAreToldOnceAndLoseNothing) {
-  const struct {
-    int Echec;
-    int Errno;
-    size_t OctetsParAppel;
-  } cas[] = {{1, ENOSPC, SIZE_MAX}, {2, ENOSPC, 7}, {4, EIO, 5}};
-  for (const auto& panne : cas) {
-    const std::string nom = "panne-" + std::to_string(&panne - cas) + ".log";
+  for (const TypePanneEcriture& panne : kPannesEcriture) {
+    const std::string nom = "panne-" + std::to_string(&panne - kPannesEcriture) + ".log";
     SCOPED_TRACE(nom);
     const String fichier = Chemin(nom);
     TSignalementsRecus signalements;
@@ -96,7 +88,7 @@ TEST_F(ThreadJournalAsync, FailedWritesLeaveWholeLinesAreToldOnceAndLoseNothing)
     const size_t sommeils = FHorloge.Sommeils().size();
     AttendreSommeils(sommeils + 1);
     {
-      TPannesEcritures pannes(panne.Echec, panne.Errno, panne.OctetsParAppel);
+      TPannesEcritures pannes(panne);
       ecrivain->AjouterTrace(u"{\"un\":1}", fichier, true);
       ecrivain->AjouterTrace(u"{\"deux\":2}", fichier, true);
       AttendreSommeils(sommeils + 2);
@@ -109,7 +101,7 @@ TEST_F(ThreadJournalAsync, FailedWritesLeaveWholeLinesAreToldOnceAndLoseNothing)
     }
     ecrivain.Vider();
     EXPECT_EQ(Lignes(nom), (std::vector<std::string>{"premiere", "{\"un\":1}", "{\"deux\":2}",
-                                                      "{\"trois\":3}"}));
+                                                     "{\"trois\":3}"}));
     const std::vector<std::string> textes = signalements.Textes();
     ASSERT_EQ(textes.size(), 2u);
     EXPECT_NE(textes[0].find(nom + " impossible"), std::string::npos) << textes[0];
