@@ -20,8 +20,8 @@ FUZZ_SECONDES ?= 3
 deps:
 	bash scripts/installer-dependances.sh
 
-# The relay in the foreground on its embedded defaults, built without sanitizers; Ctrl+C stops it
-# (see scripts/lancer-relais).
+# The relay in the foreground as a try-out, built without sanitizers: on the loopback unless
+# RELAIS_ECOUTE=<address>, what listens where printed first; Ctrl+C stops it (see scripts/lancer-relais).
 run: deps
 	cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_TESTS=OFF
 	cmake --build $(BUILD_RUN) -j $(JOBS) --target VevezoQov
