@@ -15,7 +15,8 @@
 // Thread: the application object's.
 class TEnregistrementsExtensions {
  public:
-  explicit TEnregistrementsExtensions(TApplicationVesk& AApplication) : FApplication(AApplication) {}
+  explicit TEnregistrementsExtensions(TApplicationVesk& AApplication)
+      : FApplication(AApplication) {}
   TEnregistrementsExtensions(const TEnregistrementsExtensions&) = delete;
   TEnregistrementsExtensions& operator=(const TEnregistrementsExtensions&) = delete;
 

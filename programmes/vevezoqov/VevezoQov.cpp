@@ -22,9 +22,9 @@
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "relay/application/CreationApplicationVevezo.h"
-#include "relay/application/CreationsModesVevezo.h"
 #include "relay/application/ModesVevezo.h"
 #include "relay/base/ModuleNetBase.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 
 int main(int argc, char** argv) {
   // Before any thread: the stop signals wait for the main loop's signalfd.
@@ -40,13 +40,14 @@ int main(int argc, char** argv) {
   try {
     // Every module in start-up order, finalised in reverse once the application object is gone.
     const TModulesProgramme modules{
-        ModuleTraduction,    ModuleObjets,        ModuleConteneurs,
-        ModuleSerialisation, ModuleOptions,       ModuleOptionsCommunProduits,
-        ModuleSecurite,      ModuleCommunication, ModuleNetBase,
+        ModuleTraduction, ModuleObjets,
+        ModuleConteneurs, ModuleSerialisation,
+        ModuleOptions,    ModuleOptionsCommunProduits,
+        ModuleSecurite,   ModuleCommunication,
+        ModuleNetBase,    ModuleInterfacesServeurPrincipal,
         ModuleRegistre,
     };
     ExecuterInitialisationDifferee();
-    EnregistrerCreationsModesVevezo();
     if (const std::unique_ptr<TApplicationVesk> application = CreerApplicationVevezo())
       application->Execute();
   } catch (const std::exception& e) {

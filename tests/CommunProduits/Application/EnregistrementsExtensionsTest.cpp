@@ -21,7 +21,7 @@ constexpr TGUID kD{"{0D000000-0000-0000-0000-00000000000D}"};
 constexpr TGUID kE{"{0E000000-0000-0000-0000-00000000000E}"};
 
 std::string Nom(const TGUID& AGuid) {
-  const std::pair<TGUID, const char*> noms[] = {{kA, "A"}, {kB, "B"},  {kC, "C"},
+  const std::pair<TGUID, const char*> noms[] = {{kA, "A"},   {kB, "B"}, {kC, "C"},
                                                 {kC2, "C2"}, {kD, "D"}, {kE, "E"}};
   for (const auto& [guid, nom] : noms)
     if (guid == AGuid) return nom;
@@ -48,16 +48,20 @@ class TApplicationEtapesEssai final : public TApplicationVeskConsole {
   void Initialiser() override {
     TApplicationVeskConsole::Initialiser();
     FJournal.push_back("début");
-    Etape(1, [this] { FEnregistrements.Ajouter(kA, Objet()); }, [this] {
-      FEnregistrements.Ajouter(kB, Objet(), [this] { FJournal.push_back("vider B"); });
-    });
-    Etape(2, [this] { FEnregistrements.AjouterAnnulation([this] { FJournal.push_back("x"); }); },
-          [this] {
-            const TGUID deux[] = {kC, kC2};
-            FEnregistrements.Ajouter(deux, Objet());
-          });
-    Etape(3, [this] { FEnregistrements.Ajouter(kD, Objet()); },
-          [this] { FEnregistrements.Ajouter(kE, Objet()); });
+    Etape(
+        1, [this] { FEnregistrements.Ajouter(kA, Objet()); },
+        [this] {
+          FEnregistrements.Ajouter(kB, Objet(), [this] { FJournal.push_back("vider B"); });
+        });
+    Etape(
+        2, [this] { FEnregistrements.AjouterAnnulation([this] { FJournal.push_back("x"); }); },
+        [this] {
+          const TGUID deux[] = {kC, kC2};
+          FEnregistrements.Ajouter(deux, Objet());
+        });
+    Etape(
+        3, [this] { FEnregistrements.Ajouter(kD, Objet()); },
+        [this] { FEnregistrements.Ajouter(kE, Objet()); });
   }
   void Executer() override { FJournal.push_back("Executer"); }
   void Finaliser() override {
@@ -75,7 +79,8 @@ class TApplicationEtapesEssai final : public TApplicationVeskConsole {
     ASeconde();
   }
   static IPtr<IInterface> Objet() {
-    return IPtr<IInterface>(CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"E"));
+    return IPtr<IInterface>(
+        CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"E"));
   }
 
   Lignes& FJournal;
@@ -148,7 +153,8 @@ TEST(EnregistrementsExtensions, AnUndoThatRaisesStopsNoOtherAndItsFailureGoesOnA
     void Executer() override {}
   } application;
   const auto objet = [] {
-    return IPtr<IInterface>(CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"E"));
+    return IPtr<IInterface>(
+        CreerReference<IContexteExecution, TContexteExecution>(uint8_t{0}, u"E"));
   };
   Lignes journal;
   TEnregistrementsExtensions enregistrements(application);
