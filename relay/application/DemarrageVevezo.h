@@ -14,7 +14,7 @@
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "relay/application/PolitiqueRapportErreur.h"
-#include "relay/connexions/ModuleClientVclComm.h"
+#include "relay/connexions/ConnecteurServeurPrincipal.h"
 #include "relay/connexions/NotifieursMessagesServeur.h"
 #include "relay/lien/InfosPublicationEnCours.h"
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
