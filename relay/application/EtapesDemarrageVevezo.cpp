@@ -9,6 +9,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Executable.h"
 #include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
 #include "CommunProduits/ServicesServeur/GestionSessionCourante.h"
