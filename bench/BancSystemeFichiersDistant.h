@@ -33,7 +33,7 @@
 #include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
 #include "bench/ConnecteursBanc.h"
 #include "relay/administration/SystemeFichiersService.h"
-#include "relay/base/DonneesAnnexesNetBase.h"
+#include "relay/utilisateurs/DonneesAnnexesNetBase.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tools/appels/BoucleAppels.h"
 

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
-#include "relay/service/ServeurSignalementUdp.h"
+#include "relay/signalement/ServeurSignalementUdp.h"
 
 namespace {
 

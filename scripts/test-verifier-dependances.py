@@ -91,5 +91,33 @@ class VerifierDependances(unittest.TestCase):
         self.assertIn("relay/main.cpp : dossier absent", sortie)
 
 
+    def test_la_table_de_la_page_suit_celle_du_script(self):
+        """The real ARCHITECTURE.md passes; each drift of a copy of it is named with its line."""
+        with open(os.path.join(os.path.dirname(SCRIPT), "..", "ARCHITECTURE.md"), encoding="utf-8") as f:
+            page = f.read()
+        ligne = "| `kz_relais_journaux` | `relay/journaux/` | `kz_application` |"
+        self.assertIn(ligne, page)
+        cas = [
+            (page, 0, None),
+            (page.replace(ligne, "| `kz_relais_journaux` | `relay/journaux/` | `kz_internet` |"), 1,
+             "kz_relais_journaux construite sur kz_internet, BIBLIOTHEQUES dit kz_application"),
+            (page.replace(ligne, "| `kz_relais_journaux` | `relay/journal/` | `kz_application` |"), 1,
+             "kz_relais_journaux dans relay/journal/"),
+            (page.replace(ligne + "\n", ""), 1, "kz_relais_journaux absente de la table"),
+            (page.replace(ligne, ligne + "\n| `kz_relais_nouveau` | `relay/nouveau/` | `kz_base` |"), 1,
+             "kz_relais_nouveau absente de BIBLIOTHEQUES"),
+        ]
+        for texte, code_attendu, message in cas:
+            with tempfile.TemporaryDirectory() as dossier:
+                chemin = os.path.join(dossier, "ARCHITECTURE.md")
+                with open(chemin, "w", encoding="utf-8") as f:
+                    f.write(texte)
+                resultat = subprocess.run([sys.executable, SCRIPT, "--architecture", chemin],
+                                          capture_output=True, text=True, timeout=60)
+            self.assertEqual(resultat.returncode, code_attendu, resultat.stderr)
+            if message:
+                self.assertIn(message, resultat.stderr)
+
+
 if __name__ == "__main__":
     unittest.main()

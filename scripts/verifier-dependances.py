@@ -6,8 +6,11 @@ folder, and fails, naming the file, on an include of a library that its own does
 on a circle between the folders of one library.
 
     scripts/verifier-dependances.py [root] [--liste]
+    scripts/verifier-dependances.py --architecture ARCHITECTURE.md
 
---liste also prints the library and folder dependencies found.
+--liste also prints the library and folder dependencies found. --architecture checks instead that
+the page's table of libraries names every library of BIBLIOTHEQUES once, in its folder, building on
+exactly the libraries declared here (other words of a cell are free), so that the two cannot drift.
 """
 
 import collections
@@ -44,18 +47,19 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Widgets", "kz_affichage_widgets", ["kz_affichage_controles"]),
     ("CommunProduits/Affichage/Dialogues", "kz_affichage_dialogues",
      ["kz_affichage_widgets"]),
-    ("relay/base", "kz_relais_base", ["kz_servicesserveur", "kz_xi"]),
-    ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base", "kz_relais_connexions"]),
+    ("relay/base", "kz_relais_base", ["kz_application", "kz_xi"]),
+    ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base", "kz_servicesserveur"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
     ("relay/connexions", "kz_relais_connexions", ["kz_relais_journaux", "kz_servicesserveur"]),
     ("relay/securite", "kz_relais_securite", ["kz_relais_connexions", "kz_xi"]),
+    ("relay/signalement", "kz_relais_signalement", ["kz_relais_securite"]),
     ("relay/authentification", "kz_relais_authentification",
      ["kz_relais_utilisateurs", "kz_relais_connexions", "kz_relais_journaux"]),
     ("relay/lien", "kz_relais_lien",
      ["kz_relais_utilisateurs", "kz_relais_connexions", "kz_relais_journaux", "kz_servicesserveur"]),
     ("relay/service", "kz_relais_service",
-     ["kz_relais_connexions", "kz_relais_securite", "kz_relais_utilisateurs",
-      "kz_servicesserveur"]),
+     ["kz_relais_connexions", "kz_relais_securite", "kz_relais_signalement",
+      "kz_relais_utilisateurs", "kz_servicesserveur"]),
     ("relay/administration", "kz_relais_administration",
      ["kz_relais_service", "kz_relais_connexions", "kz_relais_lien", "kz_relais_authentification",
       "kz_servicesserveur", "kz_gestionservices"]),
@@ -228,7 +232,53 @@ def Verifier(ARacine, ABibliotheques=BIBLIOTHEQUES, ACerclesAdmis=CERCLES_ADMIS,
     return fautes
 
 
+NOM_TABLE = re.compile(r"`([A-Za-z0-9_]+)`")
+DOSSIER_TABLE = re.compile(r"`([^`]+)/`")
+
+
+def VerifierTableArchitecture(AChemin, ABibliotheques=BIBLIOTHEQUES):
+    """The differences between the page's table ("| library | folder | builds on |" rows) and
+    ABibliotheques, one text each."""
+    declarees = {nom: (dossier, set(dessous)) for dossier, nom, dessous in ABibliotheques}
+    fautes = []
+    vues = set()
+    with open(AChemin, encoding="utf-8") as page:
+        for numero, ligne in enumerate(page, 1):
+            cellules = [c.strip() for c in ligne.strip().strip("|").split("|")]
+            if not ligne.startswith("| `") or len(cellules) != 3:
+                continue
+            noms = NOM_TABLE.findall(cellules[0])
+            dossiers = DOSSIER_TABLE.findall(cellules[1])
+            dessous = {n for n in NOM_TABLE.findall(cellules[2]) if n in declarees}
+            for rang, nom in enumerate(noms):
+                if nom not in declarees:
+                    fautes.append(f"{AChemin}:{numero} : {nom} absente de BIBLIOTHEQUES")
+                    continue
+                if nom in vues:
+                    fautes.append(f"{AChemin}:{numero} : {nom} a deux lignes")
+                vues.add(nom)
+                dossier, attendus = declarees[nom]
+                # "`Xi/`, `Systeme/`" beside "`CommunProduits/...`": the end of the path is enough.
+                if len(dossiers) == len(noms) and not (dossier + "/").endswith("/" + dossiers[rang] + "/") \
+                        and dossier != dossiers[rang]:
+                    fautes.append(f"{AChemin}:{numero} : {nom} dans {dossiers[rang]}/, "
+                                  f"BIBLIOTHEQUES dit {dossier}/")
+                if dessous != attendus:
+                    fautes.append(f"{AChemin}:{numero} : {nom} construite sur "
+                                  f"{', '.join(sorted(dessous)) or 'aucune'}, BIBLIOTHEQUES dit "
+                                  f"{', '.join(sorted(attendus)) or 'aucune'}")
+    for nom in declarees:
+        if nom not in vues:
+            fautes.append(f"{AChemin} : {nom} absente de la table")
+    return fautes
+
+
 def main(AArguments):
+    if AArguments[:1] == ["--architecture"] and len(AArguments) == 2:
+        fautes = VerifierTableArchitecture(AArguments[1])
+        for faute in fautes:
+            print(faute, file=sys.stderr)
+        return 1 if fautes else 0
     liste = "--liste" in AArguments
     autres = [a for a in AArguments if a != "--liste"]
     racine = autres[0] if autres else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")

@@ -16,7 +16,7 @@
 #include "CommunProduits/Securite/Droits/RemplisseurSessionUtilisateur.h"
 #include "CommunProduits/ServicesServeur/DictionnaireOrdonne.h"
 #include "CommunProduits/ServicesServeur/GestionSessionCourante.h"
-#include "CommunProduits/ServicesServeur/InformationsSession.h"
+#include "CommunProduits/ServicesServeur/InformationsSessionApplicative.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "CommunProduits/ServicesServeur/TraceurSessionsUtilisateurs.h"
 

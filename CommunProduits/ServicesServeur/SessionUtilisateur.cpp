@@ -2,7 +2,7 @@
 
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Objets/Modele/ClasseFinalisable.h"
-#include "CommunProduits/ServicesServeur/InformationsSession.h"
+#include "CommunProduits/ServicesServeur/InformationsSessionApplicative.h"
 
 KZ_CHAINE_RESSOURCE(SessionUtilisateur, SessionInvalide, u"Session invalide");
 

@@ -25,9 +25,9 @@
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "CommunProduits/Systeme/Versions.h"
 #include "relay/application/CreationApplicationVevezo.h"
-#include "relay/application/CreationsModesVevezo.h"
 #include "relay/application/ModesVevezo.h"
 #include "relay/base/ModuleNetBase.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 
 namespace {
 
@@ -83,13 +83,14 @@ int main(int argc, char** argv) {
   try {
     // Every module in start-up order, finalised in reverse once the application object is gone.
     const TModulesProgramme modules{
-        ModuleTraduction,    ModuleObjets,        ModuleConteneurs,
-        ModuleSerialisation, ModuleOptions,       ModuleOptionsCommunProduits,
-        ModuleSecurite,      ModuleCommunication, ModuleNetBase,
+        ModuleTraduction, ModuleObjets,
+        ModuleConteneurs, ModuleSerialisation,
+        ModuleOptions,    ModuleOptionsCommunProduits,
+        ModuleSecurite,   ModuleCommunication,
+        ModuleNetBase,    ModuleInterfacesServeurPrincipal,
         ModuleRegistre,
     };
     ExecuterInitialisationDifferee();
-    EnregistrerCreationsModesVevezo();
     if (const std::unique_ptr<TApplicationVesk> application = CreerApplicationVevezo())
       application->Execute();
   } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "CommunProduits/Communication/Connecteurs/ConnecteurServeurTubesNommes.h"
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
+#include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateurNotificationInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/TimeoutInterlocuteur.h"
@@ -28,11 +29,10 @@
 #include "relay/administration/SystemeFichiersService.h"
 #include "relay/authentification/AppelantAdministration.h"
 #include "relay/authentification/ServiceASAuthentification.h"
-#include "relay/base/DonneesAnnexesNetBase.h"
-#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/connexions/InterlocuteurPublicVevezo.h"
 #include "relay/securite/ServiceSecuriteServeurTCP.h"
 #include "relay/service/DiffuseurMajProgrammee.h"
+#include "relay/utilisateurs/DonneesAnnexesNetBase.h"
 #include "relay/utilisateurs/ServiceASGestionUtilisateurs.h"
 
 KZ_CHAINE_RESSOURCE(GestionAdministrationADistance, EchecLancement,

@@ -4,8 +4,8 @@
 // relay's remote administration. Reading is open (the console reads it before it logs in); every
 // change needs the session's permission to configure communication. Main thread.
 
+#include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 #include "relay/administration/InterfaceAdministrationADistance.h"
-#include "relay/connexions/ServiceInvocableAvecSession.h"
 
 KZ_INTERFACE_INVOCABLE(IServiceASAdministrationDistance, "{4CEA81F9-F8FC-43DB-8CB4-2288F56B4762}",
                        IInterface, (InitialiserParametres, void),

@@ -6,7 +6,7 @@
 // of a change is not returned: the console reads it afterwards from GetInfos. Main thread.
 
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
-#include "relay/connexions/ServiceInvocableAvecSession.h"
+#include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 #include "relay/service/AdminActivationCommunication.h"
 
 struct TypeParametresConfCommunication {

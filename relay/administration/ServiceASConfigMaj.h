@@ -7,7 +7,7 @@
 
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
-#include "relay/connexions/ServiceInvocableAvecSession.h"
+#include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 
 KZ_INTERFACE_INVOCABLE(
     IServiceASConfigMaj, "{142AC0E3-9632-46A9-A82F-A212121C106A}", IInterface,

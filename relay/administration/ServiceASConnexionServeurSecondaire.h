@@ -8,8 +8,8 @@
 
 #include "CommunProduits/Securite/Crypto/LoginOffusque.h"
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
-#include "relay/connexions/ModuleClientVclComm.h"
-#include "relay/connexions/ServiceInvocableAvecSession.h"
+#include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
+#include "relay/connexions/ConnecteurServeurPrincipal.h"
 #include "relay/lien/InformationsMachineAEtats.h"
 #include "relay/lien/InfosPublicationEnCours.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"

@@ -10,7 +10,7 @@
 
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/Options/OptionsWrapper.h"
-#include "relay/connexions/ServiceInvocableAvecSession.h"
+#include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 
 KZ_INTERFACE_INVOCABLE(IServiceASOptionsDynamiquesServeur, "{D2717159-AA7F-4608-873E-FE5CB836054A}",
                        IInterface, (GetFluxXML, String),

@@ -11,7 +11,7 @@
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
-#include "relay/connexions/ServiceInvocableAvecSession.h"
+#include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 
 KZ_INTERFACE_INVOCABLE(
     IServiceFournisseurJournalEvenements, "{5631F680-77E0-45A2-BD3A-6F8AC326EC38}", IInterface,

@@ -3,7 +3,7 @@
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "CommunProduits/Transports/ListesAdressesIp.h"
-#include "relay/service/ParamSignalementUdp.h"
+#include "relay/signalement/ParamSignalementUdp.h"
 
 namespace {
 

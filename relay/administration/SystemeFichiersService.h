@@ -8,9 +8,9 @@
 #include <map>
 
 #include "CommunProduits/Application/PersistanceParametresApplicatif.h"
-#include "relay/administration/SystemeFichiersInterfaces.h"
+#include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 #include "relay/administration/ServicesAdministration.h"
-#include "relay/connexions/ServiceInvocableAvecSession.h"
+#include "relay/administration/SystemeFichiersInterfaces.h"
 
 class TServiceSystemeFichiersADistance final
     : public TImplemente<TServiceInvocableAvecSession, IServiceSystemeFichiersADistance> {
@@ -35,8 +35,8 @@ class TServiceSystemeFichiersADistance final
   void TestAccesChemin(const String& ACible, const String& AChemin, bool ACheminEstUnFichier,
                        bool AVerifierDroitEcrire, const IPtr<ICallbackAccesChemin>& ACallback,
                        const IPtr<ICallbackStatutOperation>& ACallbackAttente) override;
-  void GetRepertoiresFils(const String& ACible, const String& ARepertoirePere,
-                          bool AFichiersCaches, const IPtr<ICallbackListeRepertoire>& ACallback,
+  void GetRepertoiresFils(const String& ACible, const String& ARepertoirePere, bool AFichiersCaches,
+                          const IPtr<ICallbackListeRepertoire>& ACallback,
                           const IPtr<ICallbackStatutOperation>& ACallbackAttente) override;
   void GetRepertoiresEtFichiers(const String& ACible, const String& ARepertoirePere,
                                 const std::vector<String>& AFiltres, bool AFichiersCaches,

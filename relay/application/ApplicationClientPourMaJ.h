@@ -10,7 +10,7 @@
 #include "CommunProduits/Application/Diagnostics/TraceSimple.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Internet/DescriptionServeur.h"
-#include "relay/connexions/ModuleClientVclComm.h"
+#include "relay/connexions/ConnecteurServeurPrincipal.h"
 
 class TApplicationClientPourMaJ final : public TApplicationVeskVcl {
  public:

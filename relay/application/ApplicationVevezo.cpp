@@ -3,13 +3,11 @@
 #include "CommunProduits/Application/AppelsThreadPrincipal.h"
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
 #include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
-#include "CommunProduits/Application/PersistanceParametresApplicatif.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
-#include "CommunProduits/Internet/SessionsClientsHttp.h"
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/DossiersSysteme.h"
@@ -18,87 +16,29 @@
 #include "CommunProduits/Plateforme/Volumes.h"
 #include "CommunProduits/Securite/Crypto/ChiffreurAESSerialisable.h"
 #include "CommunProduits/Securite/Droits/ExceptionDeconnexionClient.h"
-#include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
-#include "CommunProduits/ServicesServeur/NotifieursSession.h"
 #include "relay/administration/GestionAdministrationADistance.h"
-#include "relay/administration/GestionMessageJournalAdmin.h"
+#include "relay/application/DemarrageVevezo.h"
 #include "relay/application/GestionArret.h"
-#include "relay/application/GestionRapportErreurService.h"
 #include "relay/application/ModesVevezo.h"
-#include "relay/application/PolitiqueRapportErreur.h"
 #include "relay/application/ServiceNTVesk.h"
-#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/connexions/GestionDeconnexions.h"
-#include "relay/connexions/InstanciateurQuiBaseBrxVevezo.h"
-#include "relay/connexions/ModuleClientVclComm.h"
 #include "relay/connexions/NotifieursMessagesServeur.h"
-#include "relay/journaux/JournalException.h"
-#include "relay/journaux/JournalGestionDeconnexions.h"
-#include "relay/lien/ClientBasNiveauSvcMajNonGraphiqueAvecBase.h"
-#include "relay/lien/GestionChiffrementAsymSecretChiffrementSymetriqueClient.h"
 #include "relay/lien/GestionReponseLogin.h"
 #include "relay/lien/GestionnaireLoginClientVesk.h"
-#include "relay/lien/InfosPublicationEnCours.h"
 #include "relay/lien/MachineAEtatsVevezo.h"
 #include "relay/lien/ManagerGestionnairesLoginClient.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
-#include "relay/lien/RecuperateurConfiguration.h"
-#include "relay/service/CallbackPasserelleLogin.h"
-#include "relay/service/ClientsActivationCommunicationVevezo.h"
-#include "relay/service/NotifSystemeDeconnexion.h"
-#include "relay/service/StockageConnexionServeurPourMaj.h"
-#include "relay/service/StockageParametresConnexionServeur.h"
-#include "relay/utilisateurs/DroitsAdministratifsUTI.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
-#include "relay/utilisateurs/InstanciateursBaseUTI.h"
-#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
-#include "relay/utilisateurs/QuiUTI.h"
 
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, ExecutionADistance, u"Exécution à distance interdite!");
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, Lancement, u"Lancement du relais");
 KZ_CHAINE_RESSOURCE(ApplicationVevezo, Arret, u"Arrêt du relais");
-KZ_CHAINE_RESSOURCE(ApplicationVevezo, MiseEnService, u"Mise en service du Vevezo sur le port %d");
-KZ_CHAINE_RESSOURCE(ApplicationVevezo, EchecMiseEnService,
-                    u"Échec de la mise en service du Vevezo (%s)");
-KZ_CHAINE_RESSOURCE(ApplicationVevezo, ArretMiseEnService,
-                    u"Arrêt de la mise en service du Vevezo");
-KZ_CHAINE_RESSOURCE(ApplicationVevezo, EchecArretMiseEnService,
-                    u"Échec de l'arrêt de la mise en service du Vevezo (%s)");
 
 namespace {
 
 constexpr StringView kCategorieApplication = u"APPLICATION";
-
-IPtr<IPersistanceParametresApplicatif> AjouterFichierParametres(
-    IListePersistanceParametresApplicatif& AListe,
-    const IPtr<IPersistanceParametresApplicatif>& AFichier) {
-  AListe.AjouterPersistance(AFichier);
-  return AFichier;
-}
-
-// The update-service client of the relay, with the relay's default update parameters.
-IPtr<IClientSvcMaj> CreerClientSvcMaj(const IPtr<IInformationApplication>& AInformation,
-                                      const IPtr<IAttente>& AAttente,
-                                      const IPtr<IPersistanceParametresApplicatif>& AFichier,
-                                      const IPtr<ISessionsClientsHttp>& ASessionsHttp,
-                                      const IPtr<IParametresServicesNT>& AParametresServices,
-                                      IBouclePrincipale& ABoucle) {
-  TypeCreationClientSvcMaj creation;
-  creation.InformationApplication = AInformation;
-  creation.Attente = AAttente;
-  creation.Persistance = Supports<IPersistanceParametresApplicatifPartages>(AFichier);
-  creation.ConfigClientsHttp = ASessionsHttp;
-  creation.Parametres = TypeParamClientSvcMaj{{osmMajAutomatique, osmMajHeureFixe}, 60, true};
-  creation.TerminerApplication = [&ABoucle] { ABoucle.Terminer(); };
-  creation.SourceNomServiceNT = [AParametresServices] {
-    return AParametresServices->GetIdentifiant();
-  };
-  return CreerReference<IClientSvcMaj, TClientSvcMajNonGraphiqueSecondaire>(
-      CreerReference<IClientBasNiveauSvcMaj, TClientBasNiveauSvcMajNonGraphiqueAvecBase>(
-          std::move(creation)));
-}
 
 }  // namespace
 
@@ -119,302 +59,36 @@ TApplicationVevezo::TApplicationVevezo(const IPtr<IInformationApplication>& AInf
 
 void TApplicationVevezo::Initialiser() {
   TApplicationCommuneVesk::Initialiser();
-
-  // What the common start-up registered, every one of them required.
-  const IPtr<IAdminJournalEvenement> journal = ServiceEnregistre<IAdminJournalEvenement>();
-  const IPtr<IAttente> attente = ServiceEnregistre<IAttente>();
-  const IPtr<IContexteExecution> contexte = ServiceEnregistre<IContexteExecution>();
-  const IPtr<IDossierSpecial> dossierSpecial = ServiceEnregistre<IDossierSpecial>();
-  const IPtr<IGestionGlobaleEvenements> evenementsGlobaux =
-      ServiceEnregistre<IGestionGlobaleEvenements>();
-  const IPtr<IGestionnaireInterlocuteurs> interlocuteurs =
-      ServiceEnregistre<IGestionnaireInterlocuteurs>();
-  const IPtr<IInformationApplication> information = ServiceEnregistre<IInformationApplication>();
-  const IPtr<IListePersistanceParametresApplicatif> fichiers =
-      ServiceEnregistre<IListePersistanceParametresApplicatif>();
+  TypeDemarrageVevezo demarrage;
+  demarrage.Journal = ServiceEnregistre<IAdminJournalEvenement>();
+  demarrage.Attente = ServiceEnregistre<IAttente>();
+  demarrage.Contexte = ServiceEnregistre<IContexteExecution>();
+  demarrage.DossierSpecial = ServiceEnregistre<IDossierSpecial>();
+  demarrage.EvenementsGlobaux = ServiceEnregistre<IGestionGlobaleEvenements>();
+  demarrage.Interlocuteurs = ServiceEnregistre<IGestionnaireInterlocuteurs>();
+  demarrage.Information = ServiceEnregistre<IInformationApplication>();
+  demarrage.Fichiers = ServiceEnregistre<IListePersistanceParametresApplicatif>();
 
   // One relay per context and version on the machine.
   FGestionInstancesApplication =
       CreerReference<IGestionInstancesApplication, TGestionInstancesApplication>(
-          *information, *contexte, true, 1, u"");
+          *demarrage.Information, *demarrage.Contexte, true, 1, u"");
   if (!FGestionInstancesApplication->AcquerirInstance(1)) {
     TSingletonServiceNTVesk::SignalerRaisonArret(
         TypeRaisonArretServiceNT::RA_ServeurMemeContexteExecution);
     throw Exception(u"");
   }
+  demarrage.DossierJournaux = DossierJournauxVevezo(*demarrage.DossierSpecial);
+  CreerDossiersPartages(demarrage.DossierJournaux);
 
-  const String dossierJournaux = DossierJournauxVevezo(*dossierSpecial);
-  CreerDossiersPartages(dossierJournaux);
-
-  // The services, in the order of the start-up table.
-  AjouterExtension(IJournalException::IID,
-                   CreerReference<IJournalException, TJournalException>(dossierJournaux));
-  // No screen: the simple messages go to the operations journal.
-  AjouterExtension(
-      IPileGestionMessageSimple::IID,
-      CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
-          CreerReference<IGestionMessageSimple, TGestionMessageJournalAdmin>(journal, 1)));
-  const auto gestionArret =
-      CreerReference<IGestionArretApp, TGestionArretAppGraphique>(*GetBouclePrincipale());
-  const IPtr<IParametresServicesNT> parametresServices =
-      CreerParametresServicesNT(*information, gestionArret, *contexte);
-  AjouterExtension(IParametresServicesNT::IID, parametresServices);
-  TSingletonServiceNTVesk::Demarrer(parametresServices, 0);
-  InstallerReactionSignaux(gestionArret);
-  // The application's settings file, 0600: it holds the service login's fingerprint; the nodes it
-  // lacks come from the model of the nearest earlier version.
-  const IPtr<IPersistanceParametresApplicatif> fichierApplication = AjouterFichierParametres(
-      *fichiers, TPersistanceParametresApplicatif::CreateDansDossierApplication(
-                     *information, *dossierSpecial,
-                     TRecuperateurConfiguration::Creer(*dossierSpecial, *information), 0600));
-  const IPtr<IPersistanceParametresApplicatif> fichierVersionne = AjouterFichierParametres(
-      *fichiers, TPersistanceParametresApplicatif::Create(
-                     *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_AppliVersionnee,
-                     u"", nullptr));
-  AjouterExtension(
-      IStockageParametresConnexionServeur::IID,
-      CreerReference<IStockageParametresConnexionServeur, TStockageParametresConnexionServeur>(
-          fichierApplication));
-  AjouterExtension(
-      IStockageConnexionServeurPourMaj::IID,
-      CreerReference<IStockageConnexionServeurPourMaj, TStockageConnexionServeurPourMaj>(
-          fichierVersionne, CheminExecutable()));
-  AjouterFichierParametres(*fichiers, TPersistanceParametresApplicatif::Create(
-                                          *information, *dossierSpecial,
-                                          TypeNiveauDossierSpecial::NDS_Societe, u"", nullptr));
-  const auto sessionsHttp = CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
-      *information, *dossierSpecial, false);
-  AjouterExtension(ISessionsClientsHttp::IID, sessionsHttp);
-  const TGUID guidsClientSvcMaj[] = {IClientSvcMaj::IID, IClientSvcMajSecondaire::IID};
-  AjouterExtensions(guidsClientSvcMaj,
-                    CreerClientSvcMaj(information, attente, fichierVersionne, sessionsHttp,
-                                      parametresServices, *GetBouclePrincipale()));
-  const auto notifieurMessages =
-      CreerReference<INotifieurMessagesServeur, TNotifieurMessagesServeur>();
-  AjouterExtension(INotifieurMessagesServeur::IID, notifieurMessages);
-  AjouterExtension(
-      IGestionMessagesEvenementsReseau::IID,
-      CreerReference<IGestionMessagesEvenementsReseau, TNotifieurMessagesEvenementsReseau>(
-          notifieurMessages));
-  // The clients' side and the main server's side, linked; nothing listens nor connects yet.
-  FInterlocuteurs = CreerInterlocuteursVevezo(attente, *information,
-                                              FConfig.TypeClientServiceInvocable, *interlocuteurs);
-  FAbonneurInterlocuteur = FInterlocuteurs.AbonneurInterlocuteur;
-  // The product's settings file, for the error-report policy.
-  const IPtr<IPersistanceParametresApplicatif> fichierProduit = AjouterFichierParametres(
-      *fichiers,
-      TPersistanceParametresApplicatif::Create(
-          *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_Produit, u"", nullptr));
-  const auto politique =
-      CreerReference<IStockagePolitiqueRapportErreur, TStockagePolitiqueRapportErreur>(
-          fichierProduit);
-  AjouterExtension(IStockagePolitiqueRapportErreur::IID, politique);
-  AjouterExtension(IGestionRapportErreur::IID,
-                   CreerReference<IGestionRapportErreur, TGestionRapportErreurService>(
-                       *GetBouclePrincipale(), information, sessionsHttp,
-                       TypeTabClassesExceptions{}, TypeTabClassesExceptions{}, journal, politique));
-  AjouterExtension(
-      IGestionTraitementDiffere::IID,
-      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
-          [boucle = GetBouclePrincipale()] { return boucle->GetTerminaisonEnCours(); }));
-  const IPtr<IAccesseurLectureEcritureSessionCourante> sessionCourante =
-      CreerGestionSessionCourante();
-  const auto notifieurChangement =
-      CreerReference<INotifieurChangementSession, TNotifieurChangementSession>();
-  const auto notifieurEvenements =
-      CreerReference<INotifieurEventImpactantSession, TNotifieurEventImpactantSession>();
-  // The replica's secret comes from the main server, reached through the relay's link.
-  EnregistrerInterfacesServeurPrincipal();
-  EnregistrerServiceChiffrementAsymServeurPrincipal();
-  const auto echangeurSecret =
-      CreerReference<IGestionChiffrementAsymSecretChiffrementSymetrique,
-                     TGestionChiffrementAsymSecretChiffrementSymetriqueClient>(
-          CreerReference<IFournisseurInterlocuteur, TFournisseurInterlocuteurPublic>(
-              TGestionBaseUtilisateurs::kRoleLienServeurPrincipal),
-          TGestionBaseUtilisateurs::kRoleServeurPrincipal);
-  const auto journalDeconnexions =
-      CreerReference<IJournalGestionDeconnexions, TJournalGestionDeconnexions>(dossierJournaux);
-  AjouterExtension(IJournalGestionDeconnexions::IID, journalDeconnexions);
-  const auto deconnexions =
-      CreerReference<IGestionDeconnexions, TGestionDeconnexions>(journalDeconnexions);
-  AjouterExtension(IGestionDeconnexions::IID, deconnexions);
-  const auto sessions = CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
-      information, sessionCourante, notifieurChangement, notifieurEvenements, 0, deconnexions);
-  // The replica of the main server's user base, empty until the first login loads it.
-  const auto baseUtilisateurs = CreerReference<TGestionBaseUtilisateurs>(
-      information,
-      CreerReference<IInstanciateurBase, TInstanciateurBaseUTIVevezo>(
-          TInstanciateurBaseAvecSession::CreerExtensions(
-              information, dossierSpecial, nullptr, sessions, notifieurEvenements, echangeurSecret),
-          information->GetProduit(), uint8_t{2}),
-      evenementsGlobaux->GetGestionnaireInvocateurs());
-  const TGUID guidsBaseUtilisateurs[] = {IGestionBaseUtilisateurs::IID,
-                                         IGestionNetBaseUtilisateurs::IID};
-  AjouterExtensions(guidsBaseUtilisateurs, IPtr<IGestionNetBaseUtilisateurs>(baseUtilisateurs));
-  auto& abonneCaches = FAbonnesGestionCachesSessions.emplace_back(
-      std::make_unique<TAbonneGestionCachesSessionsBaseUTI>(baseUtilisateurs));
-  abonneCaches->SetGestionCachesSessionsUtilisateurs(sessions);
-  abonneCaches->GererAbonnement(true);
-  const auto publication = CreerReference<IInfosPublicationEnCours, TInfosPublicationEnCoursClient>(
-      RechercheNumeroServeurDonnees(baseUtilisateurs),
-      IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurServeur.get()), FAbonneurInterlocuteur);
-  AjouterExtension(IInfosPublicationEnCours::IID, publication);
-  const auto moduleClient = CreerReference<IGestionClient, TModuleClientVclComm>(
-      IPtr<IConnecteurSockets>(FInterlocuteurs.ConnecteurServeur.get()), attente);
-  AjouterExtension(IGestionClient::IID, moduleClient);
-  // The console users of the replica, the relay's own client sessions and the anonymous
-  // administrator; the registry is registered once it knows them.
-  sessions->AjouterInstanciateurQui(
-      CreerReference<IInstanciateurQui, TInstanciateurQuiAdministratif>(baseUtilisateurs));
-  sessions->AjouterRemplisseur(
-      CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdministratifBaseUTI>(
-          baseUtilisateurs));
-  sessions->AjouterInstanciateurQui(
-      CreerReference<IInstanciateurQui, TInstanciateurQuiBaseBrxVevezo>());
-  sessions->AjouterInstanciateurQui(
-      CreerReference<IInstanciateurQui, TInstanciateurQuiAdminServeurAnonyme>());
-  sessions->AjouterRemplisseur(
-      CreerReference<IRemplisseurSessionUtilisateur, TRemplisseurSessionAdminServeurAnonyme>());
-  AjouterExtension(IGestionSessionsUtilisateurs::IID, sessions);
-  // The main server's interfaces, whose notices the relay also sends its clients.
-  EnregistrerInterfacesServeurPrincipal();
-  // The switch of client communication, its stop conditions and its notices to the clients.
-  const IPtr<IInterlocuteur> interlocuteurPublic(FInterlocuteurs.InterlocuteurPublic.get());
-  const auto conditionsArret =
-      CreerReference<IExtensionConditionArrets, TExtensionConditionArretsVevezo>(nullptr, sessions);
-  TAdminActivationCommunication::TypeCreation creationActivation;
-  creationActivation.Information = information;
-  creationActivation.Clients =
-      CreerReference<IClientsActivationCommunication, TClientsActivationCommunicationVevezo>(
-          interlocuteurPublic, sessions);
-  creationActivation.ConnecteurClients =
-      IPtr<IConnecteurSockets>(FInterlocuteurs.ConnecteurClients.get());
-  creationActivation.PortTCP = FConfig.PortTcpVevezo;
-  creationActivation.PortUDP = FConfig.PortUdpVevezo;
-  creationActivation.Stockage = ServiceEnregistre<IStockageParametresConnexionServeur>();
-  creationActivation.Journal = journal;
-  creationActivation.ConditionsArret = conditionsArret;
-  creationActivation.Textes = {ChargerChaine(ApplicationVevezo_RS_MiseEnService),
-                               ChargerChaine(ApplicationVevezo_RS_EchecMiseEnService),
-                               ChargerChaine(ApplicationVevezo_RS_ArretMiseEnService),
-                               ChargerChaine(ApplicationVevezo_RS_EchecArretMiseEnService)};
-  const auto activation =
-      CreerReference<TAdminActivationCommunication>(std::move(creationActivation));
-  AjouterExtension(IAdminActivationCommunication::IID,
-                   IPtr<IAdminActivationCommunication>(activation.get()));
-  TDeclProxyNotification::Declarer<TImplNotifSystemeDeconnexion>(
-      FInterlocuteurs.InterlocuteurPublic->GetGestionnaireInvocateursMultiples(),
-      FInterlocuteurs.InvocateurNotification);
-  // The link to the main server: its login managers and its stored parameters.
-  FInformationsMachine =
-      CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
-  const auto managerLogin =
-      CreerReference<IManagerGestionnairesLoginClient, TManagerGestionnairesLoginClient>(
-          MemoriserInfosLoginServiceServeurPrincipal);
-  managerLogin->AjouterGestionnaire(
-      IInfosLoginVesk::IID,
-      CreerReference<IGestionnaireLoginClient, TGestionnaireLoginClientVesk>(
-          information, sessions, publication, baseUtilisateurs,
-          CreerReference<IFournisseurInterlocuteur, TFournisseurInterlocuteurPublic>(
-              TManagerGestionnairesLoginClient::kRoleRepli)));
-  AjouterExtension(IManagerGestionnairesLoginClient::IID, managerLogin);
-  AjouterExtension(
-      IParametresConnexionServiceNTClient::IID,
-      CreerReference<IParametresConnexionServiceNTClient, TParametresConnexionServiceNTClient>(
-          fichierApplication, FConfig.PortTcpServeur,
-          CreerReference<IFournisseurIdentService, TFournisseurIdentServiceBrx>(contexte)));
-  // Connection security on the clients' side, and its presence limits on discovery.
-  const TypeGenreApplicationVesk serveursControles[] = {TypeGenreApplicationVesk::GAI_ServeurHttp};
-  const TypeGenreApplicationVesk clientsControles[] = {TypeGenreApplicationVesk::GAI_Client};
-  FBlackListage = CreerReference<TBlackListageServeurTCP>(
-      information, fichierApplication,
-      IPtr<IFiltreSocketsParAdresseIp>(FInterlocuteurs.Filtre.get()), serveursControles,
-      clientsControles, journal, dossierJournaux, u"connexions_vevezo");
-  FAbonnementsLogin = std::make_unique<TAbonnementsEvenementsLogin>(
-      managerLogin->GetGestionEvenementsLogin()->GetInvocateurs());
-  FAbonnementsLogin->Abonner(*FBlackListage);
-  FBlackListage->SetNotificationBlacklistage(
-      [](const IPtr<IInterlocuteur>& AInterlocuteur, const TGUID& AImage, int64_t ADelaiMs) {
-        NotifierBlacklistage(*AInterlocuteur, AImage, ADelaiMs);
-      });
-  AjouterExtension(IBlackListageServeurTCP::IID,
-                   IPtr<IBlackListageServeurTCP>(FBlackListage.get()));
-  FBlackListage->AbonnerCommunication(FInterlocuteurs.ConnecteurClients->GetAbonnes());
-  FBlackListage->AbonnerInterlocuteur(interlocuteurPublic);
-  FAdmissionPresence = std::make_unique<TAdmissionPresenceSignalementUdp>(
-      FBlackListage->AdmissionSignalerPresence());
-  activation->DefinirAdmission(FAdmissionPresence.get());
-  // The remote-administration endpoint.
-  TypeCreationAdministrationADistance administration;
-  administration.Information = information;
-  administration.Attente = attente;
-  administration.Journal = journal;
-  administration.Contexte = contexte;
-  administration.DossierSpecial = dossierSpecial;
-  administration.Fichier = fichierApplication;
-  administration.ListeFichiers = fichiers;
-  administration.ParametresServices = parametresServices;
-  administration.DossierJournaux = dossierJournaux;
-  administration.ClientSvcMaj = ServiceEnregistre<IClientSvcMaj>();
-  administration.Activation = IPtr<IAdminActivationCommunication>(activation.get());
-  administration.NotifieurMessages = notifieurMessages;
-  administration.TraitementDiffere = ServiceEnregistre<IGestionTraitementDiffere>();
-  administration.Sessions = sessions;
-  administration.AccesseurSession = sessionCourante;
-  administration.InfoProtection = FInterlocuteurs.InfoProtection;
-  administration.BaseUtilisateurs = baseUtilisateurs;
-  administration.BlackListage = IPtr<IBlackListageServeurTCP>(FBlackListage.get());
-  administration.Politique = politique;
-  administration.RapportErreur = ServiceEnregistre<IGestionRapportErreur>();
-  administration.Boucle = GetBouclePrincipale();
-  administration.ConnexionServeur = {
-      .AccesseurSession = sessionCourante,
-      .ModuleClient = moduleClient,
-      .Publication = publication,
-      .Parametres = ServiceEnregistre<IParametresConnexionServiceNTClient>(),
-      .Informations = FInformationsMachine};
-  administration.SignalerArretPourMaj = [] {
-    TSingletonServiceNTVesk::SignalerRaisonArret(TypeRaisonArretServiceNT::RA_MiseAJour);
-  };
-  administration.TerminaisonEnCours = [boucle = GetBouclePrincipale()] {
-    return boucle->GetTerminaisonEnCours();
-  };
-  const auto gestionAdministration =
-      CreerReference<TGestionAdministrationADistanceVevezo>(std::move(administration));
-  gestionAdministration->SetPortTCPParDefaut(GetPortAdministrationParDefaut());
-  AjouterExtension(IGestionAdministrationADistance::IID,
-                   IPtr<IGestionAdministrationADistance>(gestionAdministration.get()));
-  // The journal of the client connections, on or off as its stored switch says.
-  const auto traceur = CreerReference<TTraceurEvenementsTcp>(
-      FInterlocuteurs.ConnecteurClients->GetAbonnes(),
-      IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurServeur.get()), sessions, information,
-      dossierJournaux + u"EvenementsTCP", fichierApplication, 1);
-  FAbonnementsLogin->Abonner(*traceur);
-  AjouterExtension(ITraceurEvenementsTcp::IID, IPtr<ITraceurEvenementsTcp>(traceur.get()));
-  // The state machine runs from the main loop once the run step activates it.
-  TypeCollaborateursMachineVevezo machine;
-  machine.InformationApplication = information;
-  machine.ModuleClient = moduleClient;
-  machine.Informations = FInformationsMachine;
-  machine.VersionComplete = true;
-  machine.NotifieurMessages = notifieurMessages;
-  machine.Manager = ServiceEnregistre<IManagerGestionnairesLoginClient>();
-  machine.FichierTrace = dossierJournaux + u"Etats.traces";
-  machine.InterlocuteurServeur = IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurServeur.get());
-  machine.InterlocuteurClients = IPtr<IInterlocuteur>(FInterlocuteurs.InterlocuteurPublic.get());
-  machine.Sessions = sessions;
-  machine.MessagesReseau = ServiceEnregistre<IGestionMessagesEvenementsReseau>();
-  machine.CreerCallbackPasserelle = [evenements = managerLogin->GetGestionEvenementsLogin(),
-                                     serveur = machine.InterlocuteurServeur, sessions] {
-    return CreerReference<ICallbackPasserelleLogin, TCallbackPasserelleLogin>(
-        evenements->GetInvocateurs(), serveur, sessions);
-  };
-  const auto machineVevezo = CreerReference<IMachineAEtatsVevezo, TMachineAEtatsVevezo>(machine);
-  AjouterExtension(IMachineAEtatsVevezo::IID, machineVevezo);
-  TServicesApplication::Ajouter(Supports<IServiceVesk>(machineVevezo), dsiBouclePrincApp,
-                                psiIndifferent, false);
-  FDiffuseurMajProgrammee = std::make_unique<TDiffuseurMajProgrammee>(
-      ServiceEnregistre<IClientSvcMaj>(), interlocuteurPublic);
+  DemarrerJournaux(demarrage);
+  DemarrerParametresEtMiseAJour(demarrage);
+  DemarrerInterlocuteurs(demarrage);
+  DemarrerSessionsEtBaseUtilisateurs(demarrage);
+  DemarrerCoteClients(demarrage);
+  DemarrerLienServeurPrincipal(demarrage);
+  DemarrerSecurite(demarrage);
+  DemarrerAdministrationEtMachine(demarrage);
 
   TSingletonServiceNTVesk::SetStatutDemarre();
 }
@@ -506,49 +180,13 @@ void TApplicationVevezo::Arreter() {
 }
 
 void TApplicationVevezo::Finaliser() {
-  IPtr<IGestionSessionsUtilisateurs> sessions =
-      TSingletonDictionnaireExtensions::Get<IGestionSessionsUtilisateurs>(true);
   for (const auto& abonne : FAbonnesGestionCachesSessions) abonne->GererAbonnement(false);
   FAbonnesGestionCachesSessions.clear();
   FDiffuseurMajProgrammee = nullptr;
   FAbonnementsLogin = nullptr;
-  if (sessions) {
-    sessions->Vider();
-    sessions = nullptr;
-  }
-  SupprimerExtension(IGestionSessionsUtilisateurs::IID);
-  SupprimerExtension(IMachineAEtatsVevezo::IID);
-  SupprimerExtension(ITraceurEvenementsTcp::IID);
-  SupprimerExtension(IGestionAdministrationADistance::IID);
-  SupprimerExtension(IBlackListageServeurTCP::IID);
-  SupprimerExtension(IParametresConnexionServiceNTClient::IID);
-  if (const auto manager =
-          TSingletonDictionnaireExtensions::Get<IManagerGestionnairesLoginClient>(true))
-    manager->Vider();
-  SupprimerExtension(IManagerGestionnairesLoginClient::IID);
-  SupprimerExtension(IAdminActivationCommunication::IID);
-  FAdmissionPresence = nullptr;
-  FBlackListage = nullptr;
-  SupprimerExtension(IInfosPublicationEnCours::IID);
-  FInformationsMachine = nullptr;
-  SupprimerExtension(IGestionBaseUtilisateurs::IID);  // under both of its GUIDs
-  SupprimerExtension(IGestionDeconnexions::IID);
-  SupprimerExtension(IJournalGestionDeconnexions::IID);
-  TSingletonServiceNTVesk::ResetParametresServiceNT();
-  SupprimerExtension(IGestionRapportErreur::IID);
-  SupprimerExtension(IGestionTraitementDiffere::IID);
-  SupprimerExtension(IStockagePolitiqueRapportErreur::IID);
-  SupprimerExtension(IGestionClient::IID);
-  SupprimerExtension(IGestionMessagesEvenementsReseau::IID);
-  SupprimerExtension(INotifieurMessagesServeur::IID);
-  SupprimerExtension(IClientSvcMaj::IID);  // under both of its GUIDs
-  SupprimerExtension(ISessionsClientsHttp::IID);
-  SupprimerExtension(IJournalException::IID);
-  SupprimerExtension(IPileGestionMessageSimple::IID);
-  SupprimerExtension(IStockageConnexionServeurPourMaj::IID);
-  SupprimerExtension(IStockageParametresConnexionServeur::IID);
-  SupprimerExtension(IParametresServicesNT::IID);
-  if (!TSingletonServiceNTVesk::EstLance()) InstallerReactionSignaux(nullptr);
+  // The sessions end before anything they use; then every registration goes, last first.
+  FEnregistrements.LibererAvantLesAutres(IGestionSessionsUtilisateurs::IID);
+  FEnregistrements.Finaliser();
   // A stop asked since the loop ended must not reach it once it is gone.
   AbandonnerAppelsThreadPrincipal();
   SupprimerExtension(IContexteExecution::IID);

@@ -1,9 +1,9 @@
 #pragma once
 
-// The application object of the relay mode. Its start step builds the relay's services in the
-// order of the start-up table and registers them by interface GUID; the main loop runs between its
-// Demarrer and Arreter hooks; its stop step unregisters them in a fixed order. Each step is one
-// visible sequence: later parts of the relay add their rows and steps at their place.
+// The application object of the relay mode. Its start step builds the relay's services in named
+// steps (EtapesDemarrageVevezo.cpp), in the order of the start-up table, and registers them by
+// interface GUID through one record; the main loop runs between its Demarrer and Arreter hooks; its
+// stop step ends the sessions first, then undoes every registration in reverse order.
 // Thread: the main thread.
 
 #include <cstdint>
@@ -12,16 +12,19 @@
 #include <vector>
 
 #include "CommunProduits/Application/ApplicationCommuneVesk.h"
+#include "CommunProduits/Application/EnregistrementsExtensions.h"
 #include "CommunProduits/Application/GestionInstancesApplication.h"
 #include "CommunProduits/GestionServices/ParametresServicesNT.h"
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
 #include "relay/connexions/InterlocuteursVevezo.h"
 #include "relay/lien/InformationsMachineAEtats.h"
-#include "relay/utilisateurs/AbonnesBaseUtilisateurs.h"
 #include "relay/securite/BlackListageServeurTCP.h"
 #include "relay/service/AbonnementsEvenementsLogin.h"
-#include "relay/service/AdmissionPresenceSignalementUdp.h"
 #include "relay/service/DiffuseurMajProgrammee.h"
+#include "relay/signalement/AdmissionPresenceSignalementUdp.h"
+#include "relay/utilisateurs/AbonnesBaseUtilisateurs.h"
+
+struct TypeDemarrageVevezo;
 
 struct TypeConfigVevezo {
   uint16_t PortTcpServeur = 0;
@@ -61,9 +64,21 @@ class TApplicationVevezo : public TApplicationCommuneVesk {
   const TypeConfigVevezo& Config() const { return FConfig; }
 
  private:
+  // The start steps, in their order.
+  void DemarrerJournaux(TypeDemarrageVevezo& AD);
+  void DemarrerParametresEtMiseAJour(TypeDemarrageVevezo& AD);
+  void DemarrerInterlocuteurs(TypeDemarrageVevezo& AD);
+  void DemarrerSessionsEtBaseUtilisateurs(TypeDemarrageVevezo& AD);
+  void DemarrerCoteClients(TypeDemarrageVevezo& AD);
+  void DemarrerLienServeurPrincipal(TypeDemarrageVevezo& AD);
+  void DemarrerSecurite(TypeDemarrageVevezo& AD);
+  void DemarrerAdministrationEtMachine(TypeDemarrageVevezo& AD);
+
   // The service host's signal reaction, else the foreground one; null restores the loop's.
   void InstallerReactionSignaux(const IPtr<IGestionArretApp>& AGestionArret);
 
+  // Every registration of the start step, undone by the stop step.
+  TEnregistrementsExtensions FEnregistrements{*this};
   IPtr<IGestionInstancesApplication> FGestionInstancesApplication;
   const TypeConfigVevezo FConfig;
   // Made in the start step, closed by the interlocutor manager, released in the stop step.

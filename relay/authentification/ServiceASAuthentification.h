@@ -19,13 +19,13 @@
 #include <cstdint>
 
 #include "CommunProduits/Application/InformationApplication.h"
+#include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
 #include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "relay/authentification/AppelantAdministration.h"
 #include "relay/authentification/BlacklistageAdminServeur.h"
 #include "relay/authentification/DonneesOpaques.h"
-#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 
 // Whether this server may unlock hosted clients itself.

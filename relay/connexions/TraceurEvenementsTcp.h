@@ -14,7 +14,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
-#include "relay/connexions/ReponsesLogin.h"
+#include "CommunProduits/ServicesServeur/ReponsesLogin.h"
 #include "relay/journaux/Journal.h"
 
 class ITraceurEvenementsTcp : public IInterface {

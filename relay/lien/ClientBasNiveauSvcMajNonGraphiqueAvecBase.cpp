@@ -3,7 +3,7 @@
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Communication/Interlocuteurs/TimeoutInterlocuteur.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
-#include "relay/base/DonneesAnnexesNetBase.h"
+#include "relay/utilisateurs/DonneesAnnexesNetBase.h"
 
 KZ_CHAINE_RESSOURCE(ClientBasNiveauSvcMajNonGraphiqueAvecBase, ModeUsageExclusif,
                     u"Le serveur est en mode usage exclusif.");

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
 #include "relay/base/GestionChiffrementAsym.h"
-#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 
 class TGestionChiffrementAsymSecretChiffrementSymetriqueClient

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "CommunProduits/Communication/Rappels/InterfacesCallbackStatut.h"
-#include "relay/connexions/ModuleClientVclComm.h"
+#include "relay/connexions/ConnecteurServeurPrincipal.h"
 #include "relay/lien/MachineAEtatsBase.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 

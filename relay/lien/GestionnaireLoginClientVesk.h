@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
-#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/lien/GestionnaireLoginClient.h"
 #include "relay/lien/InfosPublicationEnCours.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"

@@ -16,7 +16,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/Execution/ServiceVesk.h"
-#include "relay/connexions/ModuleClientVclComm.h"
+#include "relay/connexions/ConnecteurServeurPrincipal.h"
 #include "relay/lien/EtatsConnexionClient.h"
 #include "relay/lien/MachineAEtatsBase.h"
 

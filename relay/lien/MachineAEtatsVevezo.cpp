@@ -10,7 +10,7 @@
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "relay/connexions/InformationsConnexion.h"
-#include "relay/lien/LoginService.h"
+#include "relay/lien/CompteServiceRelais.h"
 #include "relay/lien/ParametresConnexionServiceNTClient.h"
 
 KZ_CHAINE_RESSOURCE(MachineAEtatsVevezo, PassageEtat, u"Passage de l'état %s à %s");

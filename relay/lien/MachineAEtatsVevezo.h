@@ -14,7 +14,7 @@
 #include "CommunProduits/Execution/ServiceVesk.h"
 #include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
-#include "relay/connexions/ModuleClientVclComm.h"
+#include "relay/connexions/ConnecteurServeurPrincipal.h"
 #include "relay/lien/ChargementProxiesBases.h"
 #include "relay/lien/GestionDeconnexionApplicatif.h"
 #include "relay/lien/InterfacesMachineAEtatsVevezo.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "relay/connexions/FournisseurInterlocuteurPublic.h"
+#include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
 #include "relay/lien/GestionnaireLoginClient.h"
 
 // Tells the main server the service login (its identifier, login and fingerprint).

@@ -15,7 +15,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionParametre.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
-#include "relay/connexions/ReponsesLogin.h"
+#include "CommunProduits/ServicesServeur/ReponsesLogin.h"
 #include "relay/securite/BlackListageClientServeur.h"
 #include "relay/securite/GestionLogBlackListage.h"
 #include "relay/securite/LimitationDemandeDePresence.h"

@@ -6,7 +6,7 @@
 // Thread: the application thread that serves remote calls.
 
 #include "CommunProduits/Application/AdminJournalEvenement.h"
-#include "relay/connexions/ServiceInvocableAvecSession.h"
+#include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 #include "relay/securite/BlackListageServeurTCP.h"
 #include "relay/securite/InterfaceServiceSecuriteServeurTCP.h"
 

@@ -10,7 +10,7 @@
 #include "CommunProduits/Transports/AdresseIp.h"
 #include "CommunProduits/Transports/AdressesMulticast.h"
 #include "relay/connexions/FournisseurIdentServiceBrx.h"
-#include "relay/service/MessageSignalement.h"
+#include "relay/signalement/MessageSignalement.h"
 
 namespace {
 

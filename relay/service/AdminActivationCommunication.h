@@ -15,8 +15,8 @@
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "relay/service/ConditionArrets.h"
-#include "relay/service/ServeurSignalementUdp.h"
 #include "relay/service/StockageParametresConnexionServeur.h"
+#include "relay/signalement/ServeurSignalementUdp.h"
 
 KZ_INTERFACE_INVOCABLE(IAbonneGestionActivationCommunication,
                        "{3D1F6C2A-8B47-4E59-A0C3-5E72B91D4F08}", IInterface,

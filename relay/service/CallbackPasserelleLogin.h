@@ -9,17 +9,17 @@
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
-#include "relay/connexions/ReponsesLogin.h"
+#include "CommunProduits/ServicesServeur/ReponsesLogin.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 
 // The login events the gateway fires; every one says the client is connected directly.
 using TEvenementInitialisationLoginServeur = TDelegue<void(
     const TGUID& AIdInterlocuteur, const TGUID& AIdPasserelle, const String& ANomCanal,
     const String& ANomServiceLogin, const String& AContexte)>;
-using TEvenementReponseIdentificationServeur = TDelegue<void(
-    const String& ANomCanal, const TGUID& AIdInterlocuteur, bool AConnexionDirecte,
-    uint8_t AGenreUtilisateur, uint32_t AIdentUtilisateur, const String& AStrIdentite,
-    TypeResultatReponseLogin AResultat)>;
+using TEvenementReponseIdentificationServeur =
+    TDelegue<void(const String& ANomCanal, const TGUID& AIdInterlocuteur, bool AConnexionDirecte,
+                  uint8_t AGenreUtilisateur, uint32_t AIdentUtilisateur, const String& AStrIdentite,
+                  TypeResultatReponseLogin AResultat)>;
 using TEvenementReponseAuthentificationServeur =
     TDelegue<void(const String& ANomCanal, const TGUID& AIdInterlocuteur, bool AConnexionDirecte,
                   TypeResultatReponseLogin AResultat)>;

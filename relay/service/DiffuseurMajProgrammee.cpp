@@ -3,10 +3,9 @@
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
+#include "relay/service/TousClients.h"
 
 namespace {
-
-constexpr uint32_t kTousClients = 0xFFFFFFFF;
 
 // The notification proxy of the update notices, for every client kind.
 class TImplNotifCSMiseAJour final : public TDeclProxyNotification {
@@ -20,8 +19,8 @@ class TImplNotifCSMiseAJour final : public TDeclProxyNotification {
     info->ChercherMethode(u"SurArretPourMaj")->SetAutorisationsSpeciales(256);
     info->ChercherMethode(u"SurMajProgrammee")->SetAutorisationsSpeciales(8448);
     info->ChercherMethode(u"SurMajAnnulee")->SetAutorisationsSpeciales(256);
-    Declarer(TProxyGeneriqueServiceInvocable::CreerPour<IAbonneClientSvcMaj>(info, kTousClients,
-                                                                              true));
+    Declarer(
+        TProxyGeneriqueServiceInvocable::CreerPour<IAbonneClientSvcMaj>(info, kTousClients, true));
   }
 };
 

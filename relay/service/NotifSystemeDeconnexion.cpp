@@ -1,11 +1,10 @@
 #include "relay/service/NotifSystemeDeconnexion.h"
 
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "relay/service/TousClients.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 
 namespace {
-
-constexpr uint32_t kTousClients = 0xFFFFFFFF;
 
 IPtr<INotifCSDeconnexion> Diffusion(IInterlocuteur& AInterlocuteur) {
   return AInterlocuteur.GetGestionnaireInvocateursMultiples()

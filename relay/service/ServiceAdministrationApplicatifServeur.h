@@ -9,7 +9,7 @@
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Internet/RapportErreur/GestionRapportErreur.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
-#include "relay/connexions/ServiceInvocableAvecSession.h"
+#include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 #include "relay/service/StockagePolitiqueRapportErreur.h"
 
 KZ_INTERFACE_INVOCABLE(

@@ -5,7 +5,7 @@
 #include "CommunProduits/Base/FormatDateTime.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
-#include "relay/service/ParamSignalementUdp.h"
+#include "relay/signalement/ParamSignalementUdp.h"
 
 namespace {
 

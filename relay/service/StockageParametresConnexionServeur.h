@@ -13,7 +13,7 @@
 
 #include "CommunProduits/Application/PersistanceParametresApplicatif.h"
 #include "CommunProduits/Objets/Nombres/Octets.h"
-#include "relay/service/ParamSignalementUdp.h"
+#include "relay/signalement/ParamSignalementUdp.h"
 
 class IStockageParametresConnexionServeur : public IInterface {
  public:

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "relay/base/BaseXiAvecSession.h"
 #include "relay/utilisateurs/AffectationsUtilisateurs.h"
+#include "relay/utilisateurs/BaseXiAvecSession.h"
 #include "relay/utilisateurs/Expediteurs.h"
 #include "relay/utilisateurs/FamillesBU.h"
 #include "relay/utilisateurs/NotificationsApplicatives.h"

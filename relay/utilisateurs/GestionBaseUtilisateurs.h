@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "CommunProduits/Application/InformationApplication.h"
+#include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
-#include "relay/base/InstanciateurBase.h"
-#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 #include "relay/utilisateurs/BaseXiUTI.h"
+#include "relay/utilisateurs/InstanciateurBase.h"
 #include "relay/utilisateurs/NetBaseUTI.h"
 
 // The pair of the replica, as its two notifications carry it (null values when there is none).

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "relay/base/InstanciateurBase.h"
-#include "relay/connexions/FournisseurInterlocuteurPublic.h"
+#include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
 #include "relay/utilisateurs/BaseXiUTI.h"
+#include "relay/utilisateurs/InstanciateurBase.h"
 #include "relay/utilisateurs/NetBaseUTI.h"
 
 // The instantiators of the user database's pair (TBaseXiUTI, TNetBaseUTI). Thread: the

@@ -76,6 +76,14 @@ void EnregistrerServiceChiffrementAsymServeurPrincipal() {
   TRegistreServicesInvocables::Enregistrer<IServiceChiffrementAsymSecretChiffrementSymetrique>();
 }
 
+const TModule ModuleInterfacesServeurPrincipal{
+    "InterfacesServeurPrincipal",
+    [] {
+      EnregistrerInterfacesServeurPrincipal();
+      EnregistrerServiceChiffrementAsymServeurPrincipal();
+    },
+    nullptr};
+
 template <>
 IPtr<ISerialisateurParametre> ChoisirSerialisateur<IPtr<ICallbackRaisonDeconnexion>>(
     IFournisseurSerialisateurs* AFournisseur) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "CommunProduits/Application/InformationApplication.h"
+#include "CommunProduits/Base/ModulesProgramme.h"
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
 #include "CommunProduits/Securite/Crypto/LoginOffusque.h"
@@ -13,10 +14,10 @@
 #include "CommunProduits/Serialisation/Descriptions/DeclarationService.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/Resultats.h"
+#include "CommunProduits/ServicesServeur/ReponsesLogin.h"
 #include "CommunProduits/Systeme/Versions.h"
 #include "relay/base/CallbackFinFabricationFlux.h"
 #include "relay/base/GestionChiffrementAsym.h"
-#include "relay/connexions/ReponsesLogin.h"
 #include "relay/utilisateurs/GroupesUtilisateurs.h"
 #include "relay/utilisateurs/PolitiquesSecurite.h"
 #include "relay/utilisateurs/ServeursDonnees.h"
@@ -50,15 +51,13 @@ KZ_INTERFACE_INVOCABLE(IServiceRecupBaseUtilisateurs, "{36EB0F29-70FF-42FF-953B-
                         (Const, IPtr<ICallbackFinFabricationFlux>, ACallbackFinFabricationFlux)));
 
 // Merges a user-database file into the main server's base; the counts are informative.
-KZ_INTERFACE_INVOCABLE(IServiceImportBaseUtilisateurs, "{03638431-D4AB-4983-9913-2CD19A3CC7D0}",
-                       IInterface,
-                       (FusionnerDonnees, IPtr<IResultat>, (Const, TBytes, ABaseUtilisateurs),
-                        (Valeur, TypeGenresClientMetier, AGenresClientMetierSupportes),
-                        (Valeur, TypeOptionsRecuperation, AOptionsRecuperation),
-                        (Out, uint32_t, ANbGroupesUtilisateursCrees),
-                        (Out, uint32_t, ANbGroupesUtilisateursModifies),
-                        (Out, uint32_t, ANbUtilisateursCrees),
-                        (Out, uint32_t, ANbUtilisateursModifies)));
+KZ_INTERFACE_INVOCABLE(
+    IServiceImportBaseUtilisateurs, "{03638431-D4AB-4983-9913-2CD19A3CC7D0}", IInterface,
+    (FusionnerDonnees, IPtr<IResultat>, (Const, TBytes, ABaseUtilisateurs),
+     (Valeur, TypeGenresClientMetier, AGenresClientMetierSupportes),
+     (Valeur, TypeOptionsRecuperation, AOptionsRecuperation),
+     (Out, uint32_t, ANbGroupesUtilisateursCrees), (Out, uint32_t, ANbGroupesUtilisateursModifies),
+     (Out, uint32_t, ANbUtilisateursCrees), (Out, uint32_t, ANbUtilisateursModifies)));
 
 // Tells the main server that this replica closes.
 KZ_INTERFACE_INVOCABLE(IServiceSignalementNetBaseDistante, "{731A1497-B035-411A-9EC9-0CEE57956283}",
@@ -75,7 +74,7 @@ KZ_INTERFACE_INVOCABLE(INotifieurCSModificationDonneesRAMUTI,
                         (Valeur, TypeEtatServeur, AEtat), (Const, TBytes, AUtilisePar)));
 
 // The declarations of the interfaces above and of the image's callback, once per process, after
-// the program's modules.
+// the program's modules (a test program's fixtures may each ask).
 void EnregistrerInterfacesServeurPrincipal();
 
 // The main server's notices and callbacks of the relay's link. A disconnection mode
@@ -363,3 +362,6 @@ KZ_INTERFACE_INVOCABLE(
 
 // Its declaration, once per process, after the program's modules.
 void EnregistrerServiceChiffrementAsymServeurPrincipal();
+
+// The relay's unit of both declarations; listed after ModuleNetBase.
+extern const TModule ModuleInterfacesServeurPrincipal;

@@ -10,7 +10,7 @@
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
 #include "CommunProduits/Securite/Droits/UtilitaireMotDePasse.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
-#include "relay/connexions/ServiceInvocableAvecSession.h"
+#include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 
 KZ_INTERFACE_INVOCABLE(IServiceASGestionUtilisateurs, "{44FFB2C3-5A04-4964-AE38-CD34CAE9872D}",

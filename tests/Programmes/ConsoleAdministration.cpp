@@ -24,7 +24,7 @@
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
-#include "relay/base/DonneesAnnexesNetBase.h"
+#include "relay/utilisateurs/DonneesAnnexesNetBase.h"
 #include "tests/Programmes/ConsoleSystemeFichiers.h"
 #include "tests/relay/authentification/LoginConsoleEssai.h"
 #include "tools/appels/BoucleAppels.h"

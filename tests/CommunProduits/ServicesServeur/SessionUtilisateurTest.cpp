@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "CommunProduits/ServicesServeur/InformationsSession.h"
+#include "CommunProduits/ServicesServeur/InformationsSessionApplicative.h"
 #include "tests/CommunProduits/ServicesServeur/SessionsEssai.h"
 #include "tests/Support/EnvironnementApplication.h"
 #include "tests/Support/Support.h"

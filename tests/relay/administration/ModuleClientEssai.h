@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "relay/connexions/ModuleClientVclComm.h"
+#include "relay/connexions/ConnecteurServeurPrincipal.h"
 
 // The client module as the service sees it: active or not, and the connections asked of it.
 class TModuleClientEssai final : public TImplemente<TObjetInterfacable, IGestionClient> {

@@ -24,8 +24,8 @@
 #include "relay/application/GestionRapportErreurService.h"
 #include "relay/application/ModesVevezo.h"
 #include "relay/application/PolitiqueRapportErreur.h"
+#include "relay/connexions/ConnecteurServeurPrincipal.h"
 #include "relay/connexions/GestionDeconnexions.h"
-#include "relay/connexions/ModuleClientVclComm.h"
 #include "relay/connexions/NotifieursMessagesServeur.h"
 #include "relay/journaux/JournalException.h"
 #include "relay/journaux/JournalGestionDeconnexions.h"
@@ -37,6 +37,7 @@
 #include "relay/service/StockageConnexionServeurPourMaj.h"
 #include "relay/service/StockageParametresConnexionServeur.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tests/Support/ArgumentsEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
 #include "tests/Support/PortsLibres.h"
@@ -97,6 +98,7 @@ class ApplicationVevezoTest : public TAvecArguments {
   ApplicationVevezoTest() {
     Arguments({CheminExecutable()});
     DefinirCodeSortieProcessus(0);
+    ModuleInterfacesServeurPrincipal.Initialiser();
     TApplicationVesk::DefinirObservateurExtensions([this](bool AAjout, const TGUID& AGuid) {
       FJournal.push_back((AAjout ? "+" : "-") + Nom(AGuid));
     });
@@ -148,82 +150,34 @@ class ApplicationVevezoTest : public TAvecArguments {
 
 TEST_F(ApplicationVevezoTest, RegistersItsRowsInOrderAndRemovesThemInTheStopStep) {
   EXPECT_EQ(Vie(SIGTERM), "");
-  EXPECT_EQ(FJournal, (Lignes{"+Information",
-                              "+Contexte",
-                              "+Surcharge",
-                              "+Icu",
-                              "+Evenements",
-                              "+DossierSpecial",
-                              "+Persistance",
-                              "+Attente",
-                              "+Interlocuteurs",
-                              "+JournalOperations",
-                              "+Journal",
-                              "+JournalException",
-                              "+PileGestionMessageSimple",
-                              "+ParametresServicesNT",
-                              "+StockageParametresConnexionServeur",
-                              "+StockageConnexionServeurPourMaj",
-                              "+SessionsClientsHttp",
-                              "+ClientSvcMaj",
-                              "+ClientSvcMajSecondaire",
-                              "+NotifieurMessagesServeur",
-                              "+MessagesEvenementsReseau",
-                              "+PolitiqueRapportErreur",
-                              "+GestionRapportErreur",
-                              "+TraitementDiffere",
-                              "+JournalGestionDeconnexions",
-                              "+GestionDeconnexions",
-                              "+GestionBaseUtilisateurs",
-                              "+GestionNetBaseUtilisateurs",
-                              "+InfosPublicationEnCours",
-                              "+GestionClient",
-                              "+SessionsUtilisateurs",
-                              "+AdminActivationCommunication",
-                              "+ManagerGestionnairesLoginClient",
-                              "+ParametresConnexionServiceNTClient",
-                              "+BlackListageServeurTCP",
-                              "+GestionAdministrationADistance",
-                              "+TraceurEvenementsTcp",
-                              "+MachineAEtatsVevezo",
-                              "+GestionReponseLogin",
-                              "-GestionReponseLogin",
-                              "-SessionsUtilisateurs",
-                              "-MachineAEtatsVevezo",
-                              "-TraceurEvenementsTcp",
-                              "-GestionAdministrationADistance",
-                              "-BlackListageServeurTCP",
-                              "-ParametresConnexionServiceNTClient",
-                              "-ManagerGestionnairesLoginClient",
-                              "-AdminActivationCommunication",
-                              "-InfosPublicationEnCours",
-                              "-GestionBaseUtilisateurs",
-                              "-GestionDeconnexions",
-                              "-JournalGestionDeconnexions",
-                              "-GestionRapportErreur",
-                              "-TraitementDiffere",
-                              "-PolitiqueRapportErreur",
-                              "-GestionClient",
-                              "-MessagesEvenementsReseau",
-                              "-NotifieurMessagesServeur",
-                              "-ClientSvcMaj",
-                              "-SessionsClientsHttp",
-                              "-JournalException",
-                              "-PileGestionMessageSimple",
-                              "-StockageConnexionServeurPourMaj",
-                              "-StockageParametresConnexionServeur",
-                              "-ParametresServicesNT",
-                              "-Contexte",
-                              "-Journal",
-                              "-JournalOperations",
-                              "-Interlocuteurs",
-                              "-Attente",
-                              "-Persistance",
-                              "-DossierSpecial",
-                              "-Evenements",
-                              "-Icu",
-                              "-Surcharge",
-                              "-Information"}));
+  EXPECT_EQ(
+      FJournal,
+      (Lignes{"+Information", "+Contexte", "+Surcharge", "+Icu", "+Evenements", "+DossierSpecial",
+              "+Persistance", "+Attente", "+Interlocuteurs", "+JournalOperations", "+Journal",
+              "+JournalException", "+PileGestionMessageSimple", "+ParametresServicesNT",
+              "+StockageParametresConnexionServeur", "+StockageConnexionServeurPourMaj",
+              "+SessionsClientsHttp", "+ClientSvcMaj", "+ClientSvcMajSecondaire",
+              "+NotifieurMessagesServeur", "+MessagesEvenementsReseau", "+PolitiqueRapportErreur",
+              "+GestionRapportErreur", "+TraitementDiffere", "+JournalGestionDeconnexions",
+              "+GestionDeconnexions", "+GestionBaseUtilisateurs", "+GestionNetBaseUtilisateurs",
+              "+InfosPublicationEnCours", "+GestionClient", "+SessionsUtilisateurs",
+              "+AdminActivationCommunication", "+ManagerGestionnairesLoginClient",
+              "+ParametresConnexionServiceNTClient", "+BlackListageServeurTCP",
+              "+GestionAdministrationADistance", "+TraceurEvenementsTcp", "+MachineAEtatsVevezo",
+              "+GestionReponseLogin", "-GestionReponseLogin",
+              // The sessions end first, then every row goes in reverse order.
+              "-SessionsUtilisateurs", "-MachineAEtatsVevezo", "-TraceurEvenementsTcp",
+              "-GestionAdministrationADistance", "-BlackListageServeurTCP",
+              "-ParametresConnexionServiceNTClient", "-ManagerGestionnairesLoginClient",
+              "-AdminActivationCommunication", "-GestionClient", "-InfosPublicationEnCours",
+              "-GestionBaseUtilisateurs", "-GestionDeconnexions", "-JournalGestionDeconnexions",
+              "-TraitementDiffere", "-GestionRapportErreur", "-PolitiqueRapportErreur",
+              "-MessagesEvenementsReseau", "-NotifieurMessagesServeur", "-ClientSvcMaj",
+              "-SessionsClientsHttp", "-StockageConnexionServeurPourMaj",
+              "-StockageParametresConnexionServeur", "-ParametresServicesNT",
+              "-PileGestionMessageSimple", "-JournalException", "-Contexte", "-Journal",
+              "-JournalOperations", "-Interlocuteurs", "-Attente", "-Persistance",
+              "-DossierSpecial", "-Evenements", "-Icu", "-Surcharge", "-Information"}));
   EXPECT_EQ(CodeSortieProcessus(), 0);
   const std::string journal = EnUtf8(FJournalOperations->GetJournalTexte({u"APPLICATION"}, 0));
   const size_t lancement = journal.find("<STATUT>0</STATUT><MESSAGE>Lancement du relais</MESSAGE>");

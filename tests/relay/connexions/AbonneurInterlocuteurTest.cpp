@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
-#include "relay/connexions/FournisseurInterlocuteurPublic.h"
 
 namespace {
 

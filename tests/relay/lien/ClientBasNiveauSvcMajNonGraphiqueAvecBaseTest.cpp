@@ -1,7 +1,7 @@
 #include "relay/lien/ClientBasNiveauSvcMajNonGraphiqueAvecBase.h"
 
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
-#include "relay/base/DonneesAnnexesNetBase.h"
+#include "relay/utilisateurs/DonneesAnnexesNetBase.h"
 #include "tests/CommunProduits/ServicesServeur/MiseAJour/ClientSvcMajEssai.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CommunProduits/Securite/Droits/InformationsSession.h"
+#include "CommunProduits/Securite/Droits/InformationsSessionsHttpApi.h"
 #include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
 #include "tests/CommunProduits/Securite/Droits/MasqueDroits.h"
 #include "tests/Support/SessionUtilisateurEssai.h"
