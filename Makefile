@@ -1,11 +1,13 @@
 # Entry points: `make check` installs what is missing and runs every stage of CI through .ci/run, each
 # timed, closing on the test count: the clang build with AddressSanitizer, UndefinedBehaviorSanitizer
 # and libFuzzer's instrumentation (test programs and fuzz targets from the same objects) and its tests,
-# the single-file check of the unity batches, a short run of each fuzz target, then the thread tests
-# under ThreadSanitizer (GCC), then the Release build of the benchmarks (GCC). `make bench` builds
-# them and runs them.
+# a short run of each fuzz target, then the thread tests under ThreadSanitizer (GCC). Outside CI: the
+# single-file check of the unity batches (`make check-seuls`, or only the files changed since a commit
+# with `make check-seuls DEPUIS=main`), the Release build of the benchmarks (`make build-bench`; `make
+# bench` builds them and runs them) and a Debug build with full debug information (`make build-debug`).
 JOBS ?= $(shell nproc)
 BUILD_CHECK ?= build/check
+BUILD_DEBUG ?= build/debug
 BUILD_TSAN ?= build/tsan
 BUILD_BENCH ?= build/bench
 BUILD_FUZZ ?= build/fuzz
@@ -13,13 +15,13 @@ BUILD_RUN ?= build/run
 FUZZ_SECONDES ?= 3
 
 .PHONY: check check-asan build-asan test-asan check-seuls check-tsan build-tsan test-tsan deps bench build-bench \
-        format clean fuzz-smoke fuzz-campagne mesure-compilation run
+        build-debug format clean fuzz-smoke fuzz-campagne mesure-compilation run
 
 deps:
 	bash scripts/installer-dependances.sh
 
-# The relay in the foreground on its embedded defaults, built without sanitizers; Ctrl+C stops it
-# (see scripts/lancer-relais).
+# The relay in the foreground as a try-out, built without sanitizers: on the loopback unless
+# RELAIS_ECOUTE=<address>, what listens where printed first; Ctrl+C stops it (see scripts/lancer-relais).
 run: deps
 	cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_TESTS=OFF
 	cmake --build $(BUILD_RUN) -j $(JOBS) --target VevezoQov
@@ -30,11 +32,19 @@ check:
 
 check-asan: build-asan test-asan
 
+# Build type Verification (cmake/Options.cmake): line tables, no full debug information. Libraries and
+# tools in unity batches like the test programs; check-seuls compiles their files alone.
 build-asan: deps
 	python3 scripts/verifier-dependances.py
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_CHECK) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZERS=ON \
-	  -DKZ_FUZZ=ON -DKZ_WERROR=ON
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_CHECK) -G Ninja -DCMAKE_BUILD_TYPE=Verification \
+	  -DKZ_SANITIZERS=ON -DKZ_FUZZ=ON -DKZ_WERROR=ON -DKZ_UNITY=ON
 	cmake --build $(BUILD_CHECK) -j $(JOBS)
+
+# The same sanitizers with full debug information and no optimisation, for a debugger; never in CI.
+build-debug: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DEBUG) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZERS=ON \
+	  -DKZ_FUZZ=ON
+	cmake --build $(BUILD_DEBUG) -j $(JOBS)
 
 # The GoogleTest programs in shards (scripts/lancer-tests.sh), then CTest's other tests: scripts,
 # fuzz regressions, the Xvfb scenario.
@@ -42,24 +52,25 @@ test-asan:
 	statut=0; bash scripts/lancer-tests.sh $(BUILD_CHECK)/tests_programmes.txt $(JOBS) || statut=1; \
 	(cd $(BUILD_CHECK) && ctest --output-on-failure -j $(JOBS) -LE gtest) || statut=1; exit $$statut
 
-# Each file of a unity batch compiled alone (see scripts/fichiers-seuls.py).
+# Each file of a unity batch compiled alone (see scripts/fichiers-seuls.py); with DEPUIS=<commit>, only
+# the files changed since that commit: run it before handing in a change of source or test files.
 check-seuls:
-	python3 scripts/fichiers-seuls.py $(BUILD_CHECK) -j $(JOBS)
+	python3 scripts/fichiers-seuls.py $(BUILD_CHECK) -j $(JOBS) $(if $(DEPUIS),--depuis $(DEPUIS))
 
-# The test programs that start threads (KZ_TESTS_FILS in tests/CMakeLists.txt) again under
-# ThreadSanitizer, in shards; a race report fails its shard. Libraries in unity batches too,
-# which halves this build: the sanitizer build already compiles every library file alone.
+# The test programs of the libraries that own threads and locks (KZ_TESTS_FILS in tests/CMakeLists.txt)
+# again under ThreadSanitizer, in shards; a race report fails its shard. Libraries in unity batches.
 check-tsan: build-tsan test-tsan
 
 build-tsan: deps
-	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZ_TSAN=ON -DKZ_WERROR=ON -DKZ_UNITY=ON
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Verification -DKZ_TSAN=ON -DKZ_WERROR=ON \
+	  -DKZ_UNITY=ON
 	cmake --build $(BUILD_TSAN) -j $(JOBS) --target tests_fils
 
 test-tsan:
 	bash scripts/lancer-tests.sh $(BUILD_TSAN)/tests_fils.txt $(JOBS)
 
-# The Release build of the benchmarks with GCC (CI builds it, so that it keeps building), libraries
-# in unity batches: the sanitizer build already compiles every file alone.
+# The Release build of the benchmarks with GCC, libraries in unity batches; not in CI: an issue that
+# changes a benchmark builds it.
 build-bench: deps
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZ_BENCH=ON -DKZ_TESTS=OFF -DKZ_WERROR=ON \
 	  -DKZ_UNITY=ON

@@ -414,7 +414,7 @@ void BM_DessinCelluleHtml(benchmark::State& AEtat) {
   TCanvas& canvas = bitmap.Canvas;
   const TRect zone{0, 0, 300, 24};
   THtmlDocument document;
-  document.SetDocMargin(0);
+  document.Reglages().DocMargin = 0;
   document.SetHTMLString(
       u"<span style=\"color:#205080\"><plimfont code=\"12\"> Cours de <a href=\"x\">"
       u"mathématiques</a> en salle B12</span>");

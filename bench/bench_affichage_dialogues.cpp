@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
-#include "CommunProduits/Affichage/Controles/Dialogues/BoitesMessages.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Controles/ModuleControles.h"
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
 #include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
+#include "CommunProduits/Affichage/Dialogues/BoitesMessages.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "bench/BancAffichage.h"
 

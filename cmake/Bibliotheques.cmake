@@ -45,20 +45,10 @@ function(kz_ecrire_lots_unity cible)
   endforeach()
 endfunction()
 
-# kz_sources_dossier(VARIABLE DOSSIER): DOSSIER's C++ files, but those of its sub-folders named in
-# KZ_DOSSIERS_A_PART (paths from the current source folder), which hold a library of their own.
-function(kz_sources_dossier variable dossier)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dossier}/*.cpp)
-  foreach(a_part IN LISTS KZ_DOSSIERS_A_PART)
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${a_part}/")
-  endforeach()
-  set(${variable} ${sources} PARENT_SCOPE)
-endfunction()
-
 # kz_bibliotheque(NOM DOSSIER [DEPENDANCES...]): one static library per subsystem folder, in unity
 # batches when the build asks them (KZ_UNITY).
 function(kz_bibliotheque nom dossier)
-  kz_sources_dossier(sources ${dossier})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dossier}/*.cpp)
   add_library(${nom} STATIC ${sources})
   target_include_directories(${nom} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${nom} PUBLIC ${ARGN})

@@ -14,6 +14,20 @@ if(KZ_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Build type Verification, CI's sanitizer builds: line tables only (reports keep their files and
+# lines at a fraction of full debug information's disk) and asserts kept; not optimised, since -O1
+# made the unity batches compile 2.4 times longer for tests 3 times faster. Debug stays for debugging.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(kz_lignes_debug -gline-tables-only)
+else()
+  set(kz_lignes_debug -g1)
+endif()
+set(CMAKE_CXX_FLAGS_VERIFICATION "-O0 ${kz_lignes_debug}")
+set(CMAKE_ASM_FLAGS_VERIFICATION "")
+foreach(edition EXE SHARED MODULE)
+  set(CMAKE_${edition}_LINKER_FLAGS_VERIFICATION "")
+endforeach()
+
 add_compile_options(-Wall -Wextra)
 if(KZ_WERROR)
   add_compile_options(-Werror)

@@ -24,10 +24,10 @@ void Verifier(const THtmlDocument& ADocument) {
       if (enfant->GetParent() != &ANoeud || !plats.contains(enfant.get()) ||
           ANiveau + 1 > kProfondeurMaxHtml)
         __builtin_trap();
-      if ((THtmlDocument::TestBlockType(&ANoeud, TypeHtmlsBlock{hbTable}) &&
-           !THtmlDocument::TestBlockType(enfant.get(), TypeHtmlsBlock{hbTr, hbCaption})) ||
-          (THtmlDocument::TestBlockType(&ANoeud, TypeHtmlsBlock{hbTr}) &&
-           !THtmlDocument::TestBlockType(enfant.get(), TypeHtmlsBlock{hbTd, hbTh})))
+      if ((TestBlockType(&ANoeud, TypeHtmlsBlock{hbTable}) &&
+           !TestBlockType(enfant.get(), TypeHtmlsBlock{hbTr, hbCaption})) ||
+          (TestBlockType(&ANoeud, TypeHtmlsBlock{hbTr}) &&
+           !TestBlockType(enfant.get(), TypeHtmlsBlock{hbTd, hbTh})))
         __builtin_trap();
       ++dansArbre;
       ASuite(*enfant, ANiveau + 1, ASuite);

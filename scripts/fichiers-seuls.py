@@ -7,7 +7,10 @@ each batch Unity/<target>/unity_*.cxx but the first (the batch itself compiles t
 before it) with the batch's own command and -fsyntax-only (through ccache when present, so an unchanged file
 costs a cache hit), and fails when one does not compile.
 
-Usage: fichiers-seuls.py BUILD_FOLDER [-j JOBS]
+With --depuis COMMIT, only the members that changed since COMMIT (committed or not, and new files)
+are checked: the check before handing in a change, where the whole one takes minutes.
+
+Usage: fichiers-seuls.py BUILD_FOLDER [-j JOBS] [--depuis COMMIT]
 """
 
 import argparse
@@ -48,7 +51,19 @@ def commande_seule(arguments, fichier_unity, membre):
     return resultat + ["-fsyntax-only"]
 
 
-def verifications(dossier_build):
+def fichiers_changes(sources, depuis):
+    """The files changed since DEPUIS in the git tree holding SOURCES, as absolute paths."""
+    racine = subprocess.run(["git", "rev-parse", "--show-toplevel"], cwd=sources,
+                            capture_output=True, text=True, check=True).stdout.strip()
+    def git(*arguments):
+        return subprocess.run(["git", *arguments], cwd=racine, capture_output=True, text=True,
+                              check=True).stdout.splitlines()
+    noms = git("diff", "--name-only", "--diff-filter=d", depuis, "--") + \
+        git("ls-files", "--others", "--exclude-standard")
+    return {os.path.realpath(os.path.join(racine, nom)) for nom in noms}
+
+
+def verifications(dossier_build, retenir=lambda membre: True):
     with open(os.path.join(dossier_build, "compile_commands.json"), encoding="utf-8") as f:
         entrees = json.load(f)
     lanceur = [shutil.which("ccache")] if shutil.which("ccache") else []
@@ -58,17 +73,21 @@ def verifications(dossier_build):
             continue
         arguments = entree.get("arguments") or shlex.split(entree["command"])
         for membre in membres_unity(fichier)[1:]:
-            yield membre, entree["directory"], lanceur + commande_seule(arguments, fichier, membre)
+            if retenir(membre):
+                yield membre, entree["directory"], lanceur + commande_seule(arguments, fichier, membre)
+
+
+def dossier_sources(dossier_build):
+    with open(os.path.join(dossier_build, "CMakeCache.txt"), encoding="utf-8") as f:
+        for ligne in f:
+            if ligne.startswith("CMAKE_HOME_DIRECTORY:"):
+                return ligne.split("=", 1)[1].strip()
+    raise SystemExit(f"{dossier_build} : CMakeCache.txt sans CMAKE_HOME_DIRECTORY")
 
 
 def environnement_ccache(dossier_build):
     """ccache keyed as the build keys it (cmake/Options.cmake): paths relative to the sources."""
-    environnement = dict(os.environ, CCACHE_NOHASHDIR="true")
-    with open(os.path.join(dossier_build, "CMakeCache.txt"), encoding="utf-8") as f:
-        for ligne in f:
-            if ligne.startswith("CMAKE_HOME_DIRECTORY:"):
-                environnement["CCACHE_BASEDIR"] = ligne.split("=", 1)[1].strip()
-    return environnement
+    return dict(os.environ, CCACHE_NOHASHDIR="true", CCACHE_BASEDIR=dossier_sources(dossier_build))
 
 
 def compiler(verification, environnement):
@@ -82,9 +101,15 @@ def main():
     analyseur = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     analyseur.add_argument("dossier_build")
     analyseur.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
+    analyseur.add_argument("--depuis", metavar="COMMIT",
+                           help="only the files changed since COMMIT")
     options = analyseur.parse_args()
 
-    liste = list(verifications(options.dossier_build))
+    retenir = lambda membre: True
+    if options.depuis:
+        changes = fichiers_changes(dossier_sources(options.dossier_build), options.depuis)
+        retenir = lambda membre: os.path.realpath(membre) in changes
+    liste = list(verifications(options.dossier_build, retenir))
     echecs = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as executeur:
         environnement = environnement_ccache(options.dossier_build)

@@ -42,7 +42,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),
     ("CommunProduits/Affichage/Controles", "kz_affichage_controles", ["kz_affichage_dessin"]),
     ("CommunProduits/Affichage/Widgets", "kz_affichage_widgets", ["kz_affichage_controles"]),
-    ("CommunProduits/Affichage/Controles/Dialogues", "kz_affichage_dialogues",
+    ("CommunProduits/Affichage/Dialogues", "kz_affichage_dialogues",
      ["kz_affichage_widgets"]),
     ("relay/base", "kz_relais_base", ["kz_servicesserveur", "kz_xi"]),
     ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base", "kz_relais_connexions"]),

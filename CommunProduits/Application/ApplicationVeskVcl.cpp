@@ -11,6 +11,7 @@
 #include "CommunProduits/Objets/Erreurs/ErreursWindows.h"
 #include "CommunProduits/Objets/Temps/FormatDate.h"
 #include "CommunProduits/Plateforme/CodesSortie.h"
+#include "CommunProduits/Plateforme/PolitiqueMemoire.h"
 
 KZ_CHAINE_RESSOURCE(ApplicationVeskVcl, EchecBoucle, u"Erreur interne (%2:s, 0x%0:.8x) : %1:s");
 
@@ -49,6 +50,7 @@ void TApplicationVeskVcl::Initialiser() {
   }
   auto surInactivite = [](bool& ADone) {
     ADone = TServicesApplication::Invoquer(dsiIdle) && ADone;
+    if (ADone) RendreMemoireLibre();
   };
   auto surQuitter = [this] { SurQuitterBouclePrincipale(); };
   if (IApplicationBoiteAOutils* boiteAOutils = FBoucle->GetApplicationBoiteAOutils())

@@ -18,6 +18,7 @@
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
+#include "CommunProduits/Plateforme/SignalementEcritures.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 
@@ -251,6 +252,8 @@ void TPersistanceParametresApplicatif::LireFichier() {
   // write replaces it whole, so the read still sees one version of it.
   const std::unique_ptr<TVerrouFichier> verrou =
       TVerrouFichier::Prendre(CheminVerrou(), ModeNouveauFichier(FChemin), erreur);
+  // Under the lock every writer takes: what a killed write left beside the file goes.
+  if (verrou) SupprimerTemporairesRemplacement(FChemin);
   FCorrompu = FichierExiste(CheminCorrompu());
   struct stat etat;
   if (stat(EnUtf8(FChemin).c_str(), &etat) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
@@ -260,6 +263,16 @@ void TPersistanceParametresApplicatif::LireFichier() {
   }
   String erreurLecture;
   if (!Charger(erreurLecture)) MettreDeCote(erreurLecture);
+}
+
+bool TPersistanceParametresApplicatif::Inchange(std::span<const uint8_t> AOctets) const {
+  struct stat etat;
+  if (stat(EnUtf8(FChemin).c_str(), &etat) != 0 ||
+      (FModeForce && (etat.st_mode & 07777) != *FModeForce))
+    return false;
+  std::vector<uint8_t> actuel;
+  return LireFichierEntier(FChemin, actuel, AOctets.size()) == 0 &&
+         std::ranges::equal(actuel, AOctets);
 }
 
 bool TPersistanceParametresApplicatif::EcrireFichier() {
@@ -284,9 +297,17 @@ bool TPersistanceParametresApplicatif::EcrireFichier() {
   const std::string texte =
       kMarqueOrdreOctets + EnUtf8(TXMLUtils::DocumentEnChaine(FDocument, true));
   const std::span octets(reinterpret_cast<const uint8_t*>(texte.data()), texte.size());
-  if ((erreur = FModeForce ? EcrireFichierAtomique(FChemin, octets, *FModeForce)
-                           : RemplacerFichier(FChemin, octets, ModeNouveauFichier(FChemin))) != 0)
-    RaiserErreurOuverture(FChemin, erreur, true);
+  // An unchanged file is left as it is, and its model with it: a start on a full disk needs no
+  // write.
+  if (Inchange(octets)) {
+    FDateConnue = empreinte;
+    SignalerEcriture(FChemin, 0);
+    return true;
+  }
+  erreur = FModeForce ? EcrireFichierAtomique(FChemin, octets, *FModeForce)
+                      : RemplacerFichier(FChemin, octets, ModeNouveauFichier(FChemin));
+  SignalerEcriture(FChemin, erreur);
+  if (erreur != 0) RaiserErreurOuverture(FChemin, erreur, true);
   LireEmpreinteFichier(FChemin, FDateConnue);
   if (FRecuperateur) FRecuperateur->EnregistrerModele(FDocument);
   return true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/InformationApplication.h"
@@ -163,6 +164,8 @@ class TPersistanceParametresApplicatif
   // Reads the file under the lock; false with the parser's complaint when it must be set aside.
   bool Charger(String& AErreur);
   void MettreDeCote(StringView AErreur);
+  // Whether the file already holds AOctets, with the forced mode when there is one.
+  bool Inchange(std::span<const uint8_t> AOctets) const;
 
   TypeNiveauDossierSpecial FNiveau;
   IDocumentXml FDocument;

@@ -11,6 +11,8 @@
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Json.h"
+#include "CommunProduits/Plateforme/RemplacementFichier.h"
+#include "CommunProduits/Plateforme/SignalementEcritures.h"
 #include "CommunProduits/Plateforme/TailleMaxMessage.h"
 
 namespace {
@@ -247,14 +249,21 @@ uint32_t ModifierRuche(TypeRucheCles ARuche, Changement AChangement) {
   const std::unique_ptr<TVerrouFichier> verrou =
       TVerrouFichier::Prendre(chemin + u".lock", 0600, erreur);
   if (!verrou) return erreur;
+  SupprimerTemporairesRemplacement(chemin);
   Json document;
-  if (LireRuche(ARuche, document, erreur) == EtatRuche::Endommagee) return erreur;
+  const EtatRuche etat = LireRuche(ARuche, document, erreur);
+  if (etat == EtatRuche::Endommagee) return erreur;
   document["format"] = 1;
+  const Json avant = document;
   if (const uint32_t echec = AChangement(document)) return echec;
+  // An unchanged hive is not written again: a start on a full disk needs no write.
+  if (etat == EtatRuche::Lue && document == avant) return 0;
   const std::string texte = JsonEnTexte(document, 1) + "\n";
-  return EcrireFichierAtomique(
+  erreur = EcrireFichierAtomique(
       chemin, std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()),
       machine ? 0644 : 0600);
+  SignalerEcriture(chemin, erreur);
+  return erreur;
 }
 
 void AjouterUtf16(std::vector<uint8_t>& AImage, StringView ATexte) {
@@ -302,6 +311,15 @@ String TMagasinCles::CheminRuche(TypeRucheCles ARuche) {
   if (ARuche == TypeRucheCles::HKLM) return DossierConfigurationMachine() + u"/Morvane/HKLM.json";
   const String dossier = DossierConfigurationUtilisateur();
   return dossier.empty() ? String() : dossier + u"/Morvane/HKCU.json";
+}
+
+void TMagasinCles::SupprimerTemporaires(TypeRucheCles ARuche) {
+  const String chemin = CheminRuche(ARuche);
+  if (!DossierExiste(chemin.substr(0, chemin.rfind(u'/')))) return;
+  uint32_t erreur = 0;
+  const std::unique_ptr<TVerrouFichier> verrou =
+      TVerrouFichier::Prendre(chemin + u".lock", 0600, erreur);
+  if (verrou) SupprimerTemporairesRemplacement(chemin);
 }
 
 uint32_t TMagasinCles::OuvrirCle(TypeRucheCles ARuche, StringView ACle) {

@@ -61,6 +61,8 @@ using TValeurNommeeCles = std::pair<String, TValeurCles>;
 class TMagasinCles {
  public:
   static String CheminRuche(TypeRucheCles ARuche);
+  // Under the hive's lock, the hidden files of writes killed midway (each write does it too).
+  static void SupprimerTemporaires(TypeRucheCles ARuche);
 
   // 0 when the key exists.
   static uint32_t OuvrirCle(TypeRucheCles ARuche, StringView ACle);

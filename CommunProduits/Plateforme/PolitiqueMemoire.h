@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // The programs' memory policy, one call at the start of every program, before its first thread.
 //
@@ -13,3 +14,10 @@
 inline constexpr size_t kMemoireLibreConservee = size_t{128} << 20;
 
 void AppliquerPolitiqueMemoire();
+
+// At most once a minute, when more than kMemoireLibreRendue bytes lie free in the heap, gives them
+// back to the system: the idle step's call, so that what a storm of clients or a stalled peer took
+// does not stay resident once it is over. True when it gave back. Main thread.
+inline constexpr size_t kMemoireLibreRendue = size_t{16} << 20;
+inline constexpr int64_t kIntervalleRestitutionMs = 60000;
+bool RendreMemoireLibre();

@@ -1,5 +1,6 @@
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "CommunProduits/Plateforme/Descripteurs.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
@@ -147,4 +149,35 @@ uint32_t ModeNouveauFichier(StringView AChemin) {
   return stat(DossierDe(EnUtf8(AChemin)).c_str(), &etat) == 0 && (etat.st_mode & S_IWGRP) != 0
              ? 0660
              : 0600;
+}
+
+uint32_t AjouterEnEntier(int ADescripteur, std::span<const uint8_t> AOctets) {
+  struct stat etat;
+  if (fstat(ADescripteur, &etat) != 0) return DerniereErreurSysteme();
+  if (EcrireTout(ADescripteur, AOctets.data(), AOctets.size())) return 0;
+  const uint32_t erreur = DerniereErreurSysteme();
+  if (ftruncate(ADescripteur, etat.st_size) != 0) {
+    // The part stays: its reader ends it on a new line before the next append.
+  }
+  return erreur;
+}
+
+void SupprimerTemporairesRemplacement(StringView AChemin) {
+  const std::string chemin = EnUtf8(AChemin);
+  const size_t barre = chemin.rfind('/');
+  const std::string prefixe = "." + chemin.substr(barre == std::string::npos ? 0 : barre + 1) + ".";
+  const std::string dossier = DossierDe(chemin);
+  DIR* const repertoire = opendir(dossier.c_str());
+  if (!repertoire) return;
+  // mkostemp's six characters after the prefix, a regular file: nothing else goes.
+  constexpr size_t kLongueurSuffixe = 6;
+  while (const dirent* entree = readdir(repertoire)) {
+    const std::string_view nom = entree->d_name;
+    if (nom.size() != prefixe.size() + kLongueurSuffixe || !nom.starts_with(prefixe)) continue;
+    struct stat etat;
+    if (fstatat(dirfd(repertoire), entree->d_name, &etat, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(etat.st_mode))
+      unlinkat(dirfd(repertoire), entree->d_name, 0);
+  }
+  closedir(repertoire);
 }

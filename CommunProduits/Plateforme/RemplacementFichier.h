@@ -13,8 +13,8 @@
 // or the new one, never a part: a hidden file is written in the same folder, flushed, given the
 // old file's access, renamed over it, and the folder is flushed.
 
-// The system calls of the writing, replaceable by tests to make one of them fail. Each answers as
-// the system call does: -1 with errno set on failure.
+// The system calls of the writing (and of AjouterEnEntier's), replaceable by tests to make one of
+// them fail. Each answers as the system call does: -1 with errno set on failure.
 class IAppelsRemplacementFichier {
  public:
   virtual ~IAppelsRemplacementFichier() = default;
@@ -52,3 +52,13 @@ uint32_t CreerFichierSansRemplacer(StringView AChemin, std::span<const uint8_t> 
 // The mode of a new file of the programs' own at AChemin: 0660 where the folder lets its group
 // write (the administrators' folders), else 0600.
 uint32_t ModeNouveauFichier(StringView AChemin);
+
+// Appends AOctets to the end of the file open for appending, whole or not at all: a write cut short
+// (a full disk) is undone by cutting the file back to its size before. 0, or the Windows code of
+// the failure.
+uint32_t AjouterEnEntier(int ADescripteur, std::span<const uint8_t> AOctets);
+
+// Removes the hidden files that replacements of AChemin left when their process was killed
+// (".<name>.XXXXXX" beside it). Only while no other process may be replacing that file: under its
+// lock, or by the program that alone writes it, at its start.
+void SupprimerTemporairesRemplacement(StringView AChemin);

@@ -13,6 +13,7 @@
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
+#include "CommunProduits/Plateforme/SignalementEcritures.h"
 #include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 
@@ -88,10 +89,11 @@ int64_t TailleSurDisque(StringView AChemin) {
 
 void EnregistrerDocument(const IDocumentXml& ADocument, StringView AChemin) {
   const std::string texte = ADocument->EnTexteUtf8();
-  if (const uint32_t erreur = RemplacerFichier(
-          AChemin, std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()),
-          ModeNouveauFichier(AChemin)))
-    RaiserErreurOuverture(AChemin, erreur, true);
+  const uint32_t erreur = RemplacerFichier(
+      AChemin, std::span(reinterpret_cast<const uint8_t*>(texte.data()), texte.size()),
+      ModeNouveauFichier(AChemin));
+  SignalerEcriture(AChemin, erreur);
+  if (erreur) RaiserErreurOuverture(AChemin, erreur, true);
 }
 
 IDocumentXml ChargerDocument(StringView AChemin) {
@@ -136,6 +138,8 @@ TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const TypeParametre
       FTailleMax(AParametres.TailleMax),
       FDossier(CombinerChemin(AParametres.Dossier, AParametres.SousDossier, false)) {
   FCheminFichier = CombinerChemin(FDossier, AParametres.NomFichier, false);
+  // The program owns its journal: what a killed save left beside it goes.
+  SupprimerTemporairesRemplacement(FCheminFichier);
   ChargerOuCreerDocument();
   try {
     if (FNbMaxJournaux > 0 && PurgerJournauxPrecedents(static_cast<size_t>(FNbMaxJournaux)))

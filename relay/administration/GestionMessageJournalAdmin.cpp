@@ -20,8 +20,10 @@ int32_t TGestionMessageJournalAdmin::Journaliser(StringView AMessage, StringView
   texte += AMessage;
   FJournal->AjouterEvenement({u"TRACE"}, 0, texte);
   // Standard error too, which the service's journal keeps: a relay that fails to start says why
-  // where its operator looks first.
-  std::fprintf(stderr, "%s\n", EnUtf8(texte).c_str());
+  // where its operator looks first. There, a message without a title stands alone.
+  const String ligne =
+      ATitre.empty() ? String(AMessage) : String(ATitre) + u" : " + String(AMessage);
+  std::fprintf(stderr, "%s\n", EnUtf8(ligne).c_str());
   std::fflush(stderr);
   return 1;
 }

@@ -7,8 +7,9 @@
 // (JournalJson.h).
 //
 // Thread: a journal, its entries and the dictionary of journals belong to the thread that made
-// them; only finished lines cross to the writer thread. Nothing here reports a failure to write:
-// an entry that cannot be formatted or written is lost.
+// them; only finished lines cross to the writer thread. An entry that cannot be formatted is lost;
+// one that cannot be written waits for the writer's next pass, its failure told on standard error
+// and in the system journal.
 
 #include <array>
 #include <cstdint>

@@ -1,13 +1,18 @@
 #include "relay/journaux/ThreadJournalAsync.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <span>
 #include <string_view>
 #include <utility>
 
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Plateforme/RemplacementFichier.h"
+#include "CommunProduits/Plateforme/SignalementEcritures.h"
 
 namespace {
 
@@ -56,6 +61,20 @@ void ProtegerPlusRecents(const TypeEtatJournal& AEtape,
   const size_t garder = ANombre > 0 ? std::min(AFichiers.size(), size_t(ANombre)) : 0;
   for (size_t i = AFichiers.size() - garder; i < AFichiers.size(); ++i)
     AProteges.insert(CheminComplet(AEtape.Repertoire, AFichiers[i].Nom));
+}
+
+// Whether the file ends inside a line: a write cut short that could not be undone.
+bool FinitEnMilieuDeLigne(const String& AFichier) {
+  uint32_t erreur = 0;
+  const std::unique_ptr<TFichier> fichier =
+      TFichier::Ouvrir(AFichier, TypeOuvertureFichier::Lecture, TypePartageFichier::Tout, erreur);
+  if (!fichier) return false;
+  const uint64_t taille = fichier->Taille();
+  if (taille == 0) return false;
+  char dernier = '\n';
+  fichier->SetPosition(taille - 1);
+  fichier->Lire(&dernier, 1);
+  return dernier != '\n';
 }
 
 bool CommencePar(StringView ATexte, StringView APrefixe) {
@@ -173,16 +192,17 @@ void TThreadJournalAsync::Execute() {
       Passe();
       return;
     }
-    bool plein;
+    size_t enAttente;
     {
       std::lock_guard verrou(FSectCritique);
-      plein = FOctetsEnAttente > kOctetsPassageImmediat;
+      enAttente = FOctetsEnAttente;
     }
-    if (plein) {
+    if (enAttente > kOctetsPassageImmediat) {
       echeance = 0;
       Passe();
     } else if (echeance == 0) {
-      Horloge().AttendreEvenement(FEvenement, 0);
+      // Lines kept from a failed pass need no signal: they are tried again a batch later.
+      if (enAttente == 0) Horloge().AttendreEvenement(FEvenement, 0);
       echeance = Horloge().Tick() + kDelaiLotMs;
     } else if (const int64_t reste = echeance - Horloge().Tick(); reste <= 0) {
       echeance = 0;
@@ -209,33 +229,57 @@ void TThreadJournalAsync::Passe() {
   } catch (const std::exception&) {
     // Files left are looked at again by the next purge step.
   }
-  for (const auto& [fichier, traces] : lot) {
+  for (auto& [fichier, traces] : lot) {
     if (fichier.empty()) continue;
+    uint32_t erreur = CodesErreur::MemoireInsuffisante;
     try {
-      EcrireFichier(fichier, traces, premiereLigne);
+      erreur = EcrireFichier(fichier, traces, premiereLigne);
     } catch (const std::exception&) {
-      // That file's lines of this pass are lost; the next pass tries again with its own.
+      // Told as the memory it lacked.
     }
+    SignalerEcriture(fichier, erreur);
+    if (erreur != 0) Reprendre(fichier, std::move(traces));
   }
 }
 
-void TThreadJournalAsync::EcrireFichier(const String& AFichier, const TypeWrapperTraces& ATraces,
-                                        const std::string& APremiereLigne) {
-  const bool nouveau = !FichierExiste(AFichier);
-  size_t taille = 0;
-  for (const std::string& bloc : ATraces.Blocs) taille += bloc.size();
-  std::string octets;
-  octets.reserve(APremiereLigne.size() + kFinLigne.size() + taille);
-  if (nouveau) {
+uint32_t TThreadJournalAsync::EcrireFichier(const String& AFichier,
+                                            const TypeWrapperTraces& ATraces,
+                                            const std::string& APremiereLigne) {
+  if (!FichierExiste(AFichier)) {
     const size_t barre = AFichier.rfind(u'/');
     if (barre != String::npos) CreerDossiersPartages(AFichier.substr(0, barre));
-    if (ATraces.ActiverTraceNouveauFichier) octets.append(APremiereLigne).append(kFinLigne);
   }
-  for (const std::string& bloc : ATraces.Blocs) octets += bloc;
   uint32_t erreur = 0;
-  // Readers may look on; a second writer is refused, and this pass loses that file's lines.
+  // Readers may look on; a second writer is refused, and the lines wait for the next pass.
   const std::unique_ptr<TFichier> fichier =
       TFichier::Ouvrir(AFichier, TypeOuvertureFichier::Ajout, TypePartageFichier::RefuserEcriture,
                        erreur, kModeFichierJournal);
-  if (fichier) fichier->Ecrire(octets.data(), octets.size());
+  if (!fichier) return erreur;
+  size_t taille = 0;
+  for (const std::string& bloc : ATraces.Blocs) taille += bloc.size();
+  std::string octets;
+  octets.reserve(APremiereLigne.size() + 2 * kFinLigne.size() + taille);
+  // Empty: new, or left so by a failed first write.
+  if (fichier->Taille() == 0) {
+    if (ATraces.ActiverTraceNouveauFichier) octets.append(APremiereLigne).append(kFinLigne);
+  } else if (FinitEnMilieuDeLigne(AFichier)) {
+    octets.append(kFinLigne);
+  }
+  for (const std::string& bloc : ATraces.Blocs) octets += bloc;
+  return AjouterEnEntier(fichier->Descripteur(),
+                         std::span(reinterpret_cast<const uint8_t*>(octets.data()), octets.size()));
+}
+
+void TThreadJournalAsync::Reprendre(const String& AFichier, TypeWrapperTraces ATraces) {
+  size_t octets = 0;
+  for (const std::string& bloc : ATraces.Blocs) octets += bloc.size();
+  std::lock_guard verrou(FSectCritique);
+  // Beyond half the bound they are lost, their failure told: a full disk costs bounded memory.
+  if (FOctetsEnAttente + octets > kOctetsPassageImmediat / 2) return;
+  auto [traces, nouveau] = FChainesParFichier.try_emplace(AFichier);
+  if (nouveau) traces->second.ActiverTraceNouveauFichier = ATraces.ActiverTraceNouveauFichier;
+  std::vector<std::string>& blocs = traces->second.Blocs;
+  blocs.insert(blocs.begin(), std::make_move_iterator(ATraces.Blocs.begin()),
+               std::make_move_iterator(ATraces.Blocs.end()));
+  FOctetsEnAttente += octets;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 // The writer thread of a journal and the purge of its old files. Callers queue finished lines per
-// file and purge steps; the thread collects for 10000 ms after the signal that starts a batch (at
-// once when the batch passes kOctetsPassageImmediat), then deletes the files of the pending purge
-// step and appends every queued line, each file's lines in one write, and writes everything still
-// queued when it is stopped. Its waits go through Horloge().
+// file and purge steps; the thread collects for 1000 ms after the signal that starts a batch (at
+// once when the batch passes kOctetsPassageImmediat), so that a crash loses at most the last
+// second, then deletes the files of the pending purge step and appends every queued line, each
+// file's lines in one write, whole or not at all, and writes everything still queued when it is
+// stopped. A file found ending inside a line gets its line ended first, so that every line reads.
+// Lines that could not be written are tried again a batch later (within half the memory bound),
+// and the failure is told (SignalementEcritures.h). Its waits go through Horloge().
 
 #include <cstdint>
 #include <map>
@@ -66,7 +69,7 @@ class TThreadJournalAsync final : public TKzThread {
 
   // Above this many bytes queued, the batch is written at once: memory stays bounded.
   static constexpr size_t kOctetsPassageImmediat = 8u << 20;
-  static constexpr int64_t kDelaiLotMs = 10000;
+  static constexpr int64_t kDelaiLotMs = 1000;
   static constexpr size_t kTailleBloc = 64u << 10;
 
   TThreadJournalAsync();
@@ -92,8 +95,11 @@ class TThreadJournalAsync final : public TKzThread {
   };
 
   void Passe();
-  void EcrireFichier(const String& AFichier, const TypeWrapperTraces& ATraces,
-                     const std::string& APremiereLigne);
+  // 0, or the Windows code of the failure, nothing then being written.
+  uint32_t EcrireFichier(const String& AFichier, const TypeWrapperTraces& ATraces,
+                         const std::string& APremiereLigne);
+  // Lines of a failed write back in front of their file's queue.
+  void Reprendre(const String& AFichier, TypeWrapperTraces ATraces);
 
   TEvenement FEvenement;
   std::mutex FSectCritique;

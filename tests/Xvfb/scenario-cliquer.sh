@@ -5,11 +5,15 @@
 # and chooses its second item with the keys (the menu grabs the keyboard, which the offscreen
 # platform cannot show): "menu Second". Then drops the combo box's list down with a click, chooses
 # "Mardi" with the keys, drops it down again and closes it with a click outside: the list opens and
-# closes each time and only the first choice is told. Then starts serveur-appels and a demo
+# closes each time and only the first choice is told. Then maximises the form with the title bar's
+# button, restores it with the same button and sizes it to 1000 x 700 with xdotool: the demo tells
+# each size it gets, and its window shows no black pixel outside the first 640 x 480 (the part
+# only a followed size paints). Then starts serveur-appels and a demo
 # connected to it, presses its "Appel lent", waits for the wait window, clicks its "Interrompre"
 # where the demo says it is, and finds the call interrupted. Keeps the root screenshots
-# (xvfb-ecran.png, xvfb-menu.png, xvfb-combo.png, xvfb-attente.png, xvfb-interrompu.png) and the
-# demo's capture in the capture folder.
+# (xvfb-ecran.png, xvfb-menu.png, xvfb-combo.png, xvfb-attente.png, xvfb-interrompu.png), the demo's
+# window maximised and sized (xvfb-agrandie.png, xvfb-retaillee.png) and the demo's capture in the
+# capture folder.
 #
 #   scenario-cliquer.sh <demo-affichage> <serveur-appels> <capture folder> [lsan suppressions]
 set -euo pipefail
@@ -41,6 +45,28 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     return 1
   }
   attendre_ligne() { attendre_compte "$1" 1; }
+  # Waits until a line matches the pattern "$1".
+  attendre_motif() {
+    for _ in $(seq 1 100); do
+      grep -q "$1" "$sortie" && return 0
+      sleep 0.1
+    done
+    echo "aucune ligne « $1 » dans la sortie du démo :" >&2
+    cat "$sortie" "$dossier/demo-erreurs.txt" >&2
+    return 1
+  }
+  # The demo's window grabbed into "$1" shows no black pixel outside its first 640 x 480 (the
+  # background of a size the form was not told of); a few grabs, each 50 ms after the other.
+  peinte_entiere() {
+    for _ in 1 2 3 4; do
+      import -window "$fenetre" "$1"
+      [ "$(convert "$1" -fill white +opaque black -draw 'rectangle 0,0 639,479' \
+        -format '%[fx:mean==1]' info:)" = 1 ] && return 0
+      sleep 0.05
+    done
+    echo "pixels noirs hors des premiers 640 x 480 de la fenêtre ($1)" >&2
+    return 1
+  }
   attendre_ligne pret
   fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1) ||
     { echo "fenêtre du démo introuvable en 20 s" >&2; exit 1; }
@@ -76,6 +102,18 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     cat "$sortie" >&2
     exit 1
   fi
+  # The maximise button of openbox's title bar (layout NLIMC, theme Clearlooks): its centre 23
+  # pixels left of the client area's right edge and 9 above its top.
+  largeur=$(xdotool getwindowgeometry --shell "$fenetre" | sed -n 's/^WIDTH=//p')
+  xdotool mousemove --window "$fenetre" $((largeur - 23)) -9 click 1
+  attendre_motif "^taille agrandie "
+  peinte_entiere "$dossier/xvfb-agrandie.png"
+  largeur=$(xdotool getwindowgeometry --shell "$fenetre" | sed -n 's/^WIDTH=//p')
+  xdotool mousemove --window "$fenetre" $((largeur - 23)) -9 click 1
+  attendre_ligne "taille normale 640 480"
+  xdotool windowsize "$fenetre" 1000 700
+  attendre_ligne "taille normale 1000 700"
+  peinte_entiere "$dossier/xvfb-retaillee.png"
   # SIGTERM ends the demo as a close does: status 0, nothing leaked.
   kill -TERM "$demo_pid"
   statut=0
@@ -145,7 +183,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     cat "$dossier/demo-erreurs.txt" "$dossier/serveur-erreurs.txt" >&2
     exit 1
   fi
-  echo "clic 1, bouton enfoncé, menu Second, combo Mardi, appel lent interrompu"
+  echo "clic 1, bouton enfoncé, menu Second, combo Mardi, agrandie, retaillée, appel lent interrompu"
   exit 0
 fi
 
@@ -155,7 +193,8 @@ dossier=$3
 mkdir -p "$dossier"
 dossier=$(realpath "$dossier")
 rm -f "$dossier"/demo-controles.png "$dossier"/xvfb-ecran.png "$dossier"/xvfb-menu.png \
-  "$dossier"/xvfb-combo.png "$dossier"/xvfb-attente.png "$dossier"/xvfb-interrompu.png
+  "$dossier"/xvfb-combo.png "$dossier"/xvfb-agrandie.png "$dossier"/xvfb-retaillee.png \
+  "$dossier"/xvfb-attente.png "$dossier"/xvfb-interrompu.png
 if [ -n "${4:-}" ]; then export LSAN_OPTIONS="suppressions=$4"; fi
 unset QT_QPA_PLATFORM
 XDG_RUNTIME_DIR=$(mktemp -d)

@@ -10,7 +10,7 @@ cp "$racine/.ci/run" "$tmp/.ci/run"
 # ECHEC names the stage that fails; test-asan then reports one failed test of its five (two from
 # GoogleTest's summary, three from CTest's).
 cat > "$tmp/Makefile" <<'FIN'
-deps build-asan check-seuls fuzz-smoke build-tsan build-bench:
+deps build-asan fuzz-smoke build-tsan:
 	@echo $@
 	@test "$(ECHEC)" != $@
 test-asan:
@@ -43,10 +43,8 @@ done <<'CAS'
 deps 0_passed,_1_failed 1
 build-asan 4_passed,_1_failed 1
 test-asan 8_passed,_1_failed 1
-check-seuls 9_passed,_1_failed 1
 fuzz-smoke 9_passed,_1_failed 1
 build-tsan 5_passed,_1_failed 1
 test-tsan 9_passed,_1_failed 1
-build-bench 9_passed,_1_failed 1
 CAS
 exit $((echecs > 0))

@@ -2,7 +2,8 @@
 # A planted file that compiles only inside its unity batch (it uses <map> without including it, after
 # a file of its batch that does): the test programs' unity build accepts it, the single-file check
 # names it, and accepts it once it includes what it uses; the batch's first file, which nothing
-# precedes, is not compiled again.
+# precedes, is not compiled again. With --depuis, the check looks at the file only once it changed
+# since the given commit.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
@@ -27,6 +28,19 @@ printf 'std::map<int, int> B;\n' > "$tmp/essais/B.cpp"
 echouer() { echo "$*"; exit 1; }
 cmake -S "$tmp" -B "$tmp/build" -G Ninja > /dev/null
 cmake --build "$tmp/build" > "$tmp/journal" 2>&1 || { cat "$tmp/journal"; echouer "la compilation unity échoue"; }
+
+git -C "$tmp" init -q
+git -C "$tmp" add CMakeLists.txt essais
+git -C "$tmp" -c user.name=essai -c user.email=essai@localhost commit -q -m base
+python3 "$racine/scripts/fichiers-seuls.py" "$tmp/build" -j 2 --depuis HEAD > "$tmp/journal" 2>&1 ||
+  { cat "$tmp/journal"; echouer "B.cpp inchangé compilé seul"; }
+grep -q "^Fichiers compilés seuls : 0, en échec : 0$" "$tmp/journal" || { cat "$tmp/journal"; echouer "fichiers inchangés vérifiés"; }
+printf 'std::map<int, int> B2;\n' >> "$tmp/essais/B.cpp"
+if python3 "$racine/scripts/fichiers-seuls.py" "$tmp/build" -j 2 --depuis HEAD > "$tmp/journal" 2>&1; then
+  cat "$tmp/journal"
+  echouer "l'include manquant de B.cpp modifié n'est pas vu"
+fi
+grep -q "essais/B.cpp ne compile pas seul" "$tmp/journal" || { cat "$tmp/journal"; echouer "B.cpp modifié non nommé"; }
 
 if python3 "$racine/scripts/fichiers-seuls.py" "$tmp/build" -j 2 > "$tmp/journal" 2>&1; then
   cat "$tmp/journal"

@@ -18,7 +18,8 @@
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
-// "pret" is written once the form shows; SIGTERM then ends it as a close does.
+// "pret" is written once the form shows, then "taille <normale|reduite|agrandie> <width> <height>"
+// at each WM_SIZE of the form (the window manager's too); SIGTERM ends it as a close does.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
+#include "tools/affichage/dpi-demo.h"
 #include "tools/affichage/page-appel-lent.h"
 #include "tools/affichage/page-boutons.h"
 #include "tools/affichage/page-controles-dessines.h"
@@ -70,8 +72,20 @@ class TFicheDemo final : public TForm {
   }
 
   void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_DPICHANGED) {
+      TForm::WndProc(AMessage);
+      return NotifierDpi(*this);
+    }
+    if (AMessage.Msg == WM_SIZE && FPrete) {
+      TForm::WndProc(AMessage);
+      static constexpr const char* kGenres[] = {"normale", "reduite", "agrandie"};
+      return Ligne("taille " + std::string(kGenres[AMessage.WParam % 3]) + " " +
+                   std::to_string(GET_X_LPARAM(AMessage.LParam)) + " " +
+                   std::to_string(GET_Y_LPARAM(AMessage.LParam)));
+    }
     if (AMessage.Msg != WM_DEMO_PRETE) return TForm::WndProc(AMessage);
     Ligne("pret");
+    FPrete = true;
     if (DossierCaptures.empty()) return;
     Capturer(0, "demo-Ecran96.png");
     if (NombreEcrans() > 1) Capturer(1, "demo-Ecran144.png");
@@ -79,6 +93,16 @@ class TFicheDemo final : public TForm {
   }
 
  private:
+  static void NotifierDpi(TWinControl& AParent) {
+    for (int32_t i = 0; i < AParent.GetControlCount(); ++i) {
+      TControl* controle = AParent.GetControls(i);
+      controle->Perform(WM_DEMO_DPI);
+      if (auto* fenetre = dynamic_cast<TWinControl*>(controle)) NotifierDpi(*fenetre);
+    }
+  }
+
+  bool FPrete = false;
+
   void Capturer(int32_t AEcran, const std::string& AFichier) {
     const TRect ecran = RectangleEcran(AEcran);
     SetBounds(ecran.Left + 100, ecran.Top + 100, GetWidth(), GetHeight());

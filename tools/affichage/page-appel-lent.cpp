@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "CommunProduits/Affichage/Controles/Dialogues/MerePatience.h"
-#include "CommunProduits/Affichage/Controles/Dialogues/PatienceInterlocuteur.h"
+#include "CommunProduits/Affichage/Dialogues/MerePatience.h"
+#include "CommunProduits/Affichage/Dialogues/PatienceInterlocuteur.h"
 #include "tools/appels/ConnexionAppels.h"
 
 namespace {

@@ -14,6 +14,8 @@
 #include "CommunProduits/Affichage/Controles/ZonesDessinees.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Plateforme/BoiteDefilement.h"
+#include "tools/affichage/dpi-demo.h"
 
 namespace {
 
@@ -96,6 +98,12 @@ class THoteControlesDessines final : public TKzDoubleBufferedCtrl {
     FInterrupteurs[1]->SetActif(true);
   }
 
+  // Its contents' size at the form's dpi, its corner kept: the farthest control and a margin.
+  void Mesurer() {
+    const int32_t dpi = PPIControle(this);
+    SetBounds(GetLeft(), GetTop(), ValeurSelonDPI(570, dpi), ValeurSelonDPI(290, dpi));
+  }
+
  protected:
   void Dessiner(int32_t AWidth, int32_t AHeight) override {
     const int32_t dpi = PPIControle(this);
@@ -124,7 +132,8 @@ class THoteControlesDessines final : public TKzDoubleBufferedCtrl {
       placer(*FGroupes[i], 10 + (i % 2) * 280, 110 + (i / 2) * 26, 200, 20);
     }
     placer(*FZones[0], 500, 110, 60, 46);
-    for (int i = 0; i < 7; ++i) placer(*FEditions[i], 10 + (i % 4) * 140, 170 + (i / 4) * 26, 130, 20);
+    for (int i = 0; i < 7; ++i)
+      placer(*FEditions[i], 10 + (i % 4) * 140, 170 + (i / 4) * 26, 130, 20);
     placer(*FCases[0], 10, 230, 90, 13);
     placer(*FCases[1], 110, 230, 90, 13);
     placer(*FRadios[0], 210, 230, 90, 13);
@@ -132,6 +141,11 @@ class THoteControlesDessines final : public TKzDoubleBufferedCtrl {
     placer(*FCombos[0], 10, 256, 150, 20);
     placer(*FInterrupteurs[0], 180, 256, 120, 14);
     placer(*FInterrupteurs[1], 320, 256, 160, 14);
+  }
+
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_DEMO_DPI) return Mesurer();
+    TKzDoubleBufferedCtrl::WndProc(AMessage);
   }
 
  private:
@@ -149,8 +163,13 @@ class THoteControlesDessines final : public TKzDoubleBufferedCtrl {
 }  // namespace
 
 TKzDoubleBufferedCtrl* CreerPageControlesDessines(TWinControl& AParent) {
-  auto* hote = CreerComposant<THoteControlesDessines>(&AParent);
-  hote->SetBoundsRect({20, 20, AParent.GetClientWidth() - 20, AParent.GetClientHeight() - 20});
-  hote->SetParent(&AParent);
+  auto* page = CreerComposant<TScrollBox>(&AParent);
+  page->SetBorderStyle(bsNone);
+  page->SetAlign(alClient);
+  page->SetParent(&AParent);
+  auto* hote = CreerComposant<THoteControlesDessines>(page);
+  hote->SetParent(page);
+  hote->SetBounds(20, 20, 0, 0);
+  hote->Mesurer();
   return hote;
 }

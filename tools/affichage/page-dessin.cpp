@@ -9,20 +9,41 @@
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
 #include "CommunProduits/Affichage/Dessin/ZoneDessin.h"
+#include "CommunProduits/Affichage/Plateforme/BoiteDefilement.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
+#include "tools/affichage/dpi-demo.h"
 #include "tools/affichage/planches-dessin.h"
 
 namespace {
 
-// The three sheets, each drawn into a bitmap of its own.
+// The sheets, each drawn into a bitmap of its own, in a control of their size.
 class TPlanches final : public TCustomControl {
  public:
   KZ_CLASSE(TPlanches, TCustomControl)
   using TCustomControl::TCustomControl;
 
+  // Its size at the form's dpi, its corner kept.
+  void Mesurer() {
+    const int32_t dpi = PPIControle(this);
+    const int32_t ecart = ValeurSelonDPI(8, dpi);
+    const TSize jeux = TaillePlancheJeuxCouleurs(dpi);
+    const TSize textes = TaillePlancheTextes(dpi);
+    const TSize marques = TaillePlancheMarques(dpi);
+    const TSize formes = TaillePlancheFormes(dpi);
+    const TSize glyphes = TaillePlancheGlyphes(dpi);
+    const int32_t droite = jeux.cx + std::max(textes.cx, marques.cx) + 2 * ecart;
+    SetBounds(GetLeft(), GetTop(), droite + std::max(formes.cx, glyphes.cx),
+              std::max({jeux.cy, textes.cy + ecart + marques.cy, formes.cy + ecart + glyphes.cy}));
+  }
+
  protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_DEMO_DPI) return Mesurer();
+    TCustomControl::WndProc(AMessage);
+  }
+
   void Paint() override {
     TCanvas& canvas = *GetCanvas();
     canvas.GetBrush()->SetStyle(bsSolid);
@@ -51,20 +72,17 @@ class TPlanches final : public TCustomControl {
   }
 };
 
-// Switches the theme at each click: the library option and the layer's system colours together.
+// Switches the theme at each click: the library option, then the layer's system colours, whose
+// switch repaints every form.
 class TBoutonTheme final : public TCustomControl {
  public:
   KZ_CLASSE(TBoutonTheme, TCustomControl)
   using TCustomControl::TCustomControl;
 
-  TControl* Planches = nullptr;
-
   void Click() override {
     bool& sombre = OptionsLibrairies().GestionThemesVCL.ModeSombre;
     sombre = !sombre;
     TStyleManager::SetStyle(sombre ? kThemeSombre : kThemeClair);
-    Invalidate();
-    if (Planches) Planches->Invalidate();
   }
 
  protected:
@@ -81,17 +99,21 @@ class TBoutonTheme final : public TCustomControl {
 }  // namespace
 
 void CreerPageDessin(TWinControl& AParent) {
-  auto* planches = CreerComposant<TPlanches>(&AParent);
-  planches->SetBoundsRect({20, 60, AParent.GetClientWidth(), AParent.GetClientHeight()});
-  planches->SetParent(&AParent);
-  auto* bouton = CreerComposant<TBoutonTheme>(&AParent);
+  auto* page = CreerComposant<TScrollBox>(&AParent);
+  page->SetBorderStyle(bsNone);
+  page->SetAlign(alClient);
+  page->SetParent(&AParent);
+  auto* planches = CreerComposant<TPlanches>(page);
+  planches->SetParent(page);
+  planches->SetBounds(20, 60, 0, 0);
+  planches->Mesurer();
+  auto* bouton = CreerComposant<TBoutonTheme>(page);
   bouton->SetCaption(u"Thème sombre");
   bouton->SetBoundsRect(Bounds(20, 20, 120, 28));
-  bouton->Planches = planches;
-  bouton->SetParent(&AParent);
+  bouton->SetParent(page);
 
   // A drawing zone that lights up under the pointer and tells where it is in its hint.
-  auto* zone = CreerComposant<TKzDrawingZone>(&AParent);
+  auto* zone = CreerComposant<TKzDrawingZone>(page);
   zone->SetBoundsRect(Bounds(160, 20, 200, 28));
   zone->SuiviSurvol = true;
   zone->SetShowHint(true);
@@ -107,7 +129,7 @@ void CreerPageDessin(TWinControl& AParent) {
     const std::string position = std::to_string(AX) + ", " + std::to_string(AY);
     AHint = u"Pointeur en " + String(position.begin(), position.end());
   };
-  zone->SetParent(&AParent);
+  zone->SetParent(page);
 
   // Glyph images: the default bug, a framed envelope with a tick, a lock in a colour, disabled.
   const TypeInfoChar infos[] = {
@@ -116,11 +138,11 @@ void CreerPageDessin(TWinControl& AParent) {
       TypeInfoChar::CreateBasic(C_icon_lock, 0x2060A0, efsNormal, rNormal),
       TypeInfoChar::CreateFull(C_icon_folder_close, fsLock, taAlignBottom, fcNone, efsNormal)};
   for (int32_t i = 0; i < 4; ++i) {
-    auto* image = CreerComposant<TKzPlimFontImage>(&AParent);
+    auto* image = CreerComposant<TKzPlimFontImage>(page);
     image->SetBoundsRect(Bounds(380 + i * 34, 20, 28, 28));
     image->SetInfoChar(infos[i]);
     image->SetEncadre(i == 1);
     image->SetEnabled(i != 3);
-    image->SetParent(&AParent);
+    image->SetParent(page);
   }
 }

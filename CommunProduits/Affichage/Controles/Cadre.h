@@ -31,7 +31,7 @@ class TKzCustomFrame : public TCustomFrame {
   void SetShowCaptionHAlign(TAlignment AValeur);
   void SetShowCaptionVAlign(TVerticalAlignment AValeur);
   TRect GetRectLegende() const { return FRectLegende; }
-  // A size change restarts timer 1 (the layer sends no WM_SIZE).
+  // A size change restarts timer 1 (every size change, the window manager's too, comes here).
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
  protected:

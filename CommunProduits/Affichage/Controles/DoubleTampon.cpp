@@ -146,7 +146,7 @@ void TKzDoubleBufferedCtrl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidt
                                       int32_t AHeight) {
   const TSize avant{GetWidth(), GetHeight()};
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  // The layer's resizes arrive here, not as WM_SIZE: the buffer waits for the size to settle.
+  // Every resize comes through here: the buffer waits for the size to settle.
   if (!FPret || (avant == TSize{GetWidth(), GetHeight()})) return;
   ArreterTimerRetaillage();
   SetTimer(GetHandle(), kTimerRetaillage, kDelaiRetaillage);

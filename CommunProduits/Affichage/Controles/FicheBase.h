@@ -92,8 +92,8 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   void SetOnHide(const TNotifyEvent& AEvenement) override { OnHide = AEvenement; }
   bool GetVisible() const override { return TCustomForm::GetVisible(); }
   int32_t GetWidth() const override { return TCustomForm::GetWidth(); }
-  // A change of size (re)starts timer 1, whose end tells OnPostResize: the layer sends no
-  // WM_SIZE, every size change comes through here.
+  // A change of size (re)starts timer 1, whose end tells OnPostResize: every size change, the
+  // window manager's too, comes through here before its WM_SIZE.
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
   // IKzForm
   void DefinirRectangleAffichage(const TRect& ARect) override;

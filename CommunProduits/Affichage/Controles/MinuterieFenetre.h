@@ -18,8 +18,9 @@ class TMinuterieFenetre {
   // Whether one was running.
   bool Arreter();
   bool EnCours() const { return FTimer != 0; }
-  // After a SetBounds: a size other than AAvant, outside loading, restarts it for 1 ms (the
-  // layer sends no WM_SIZE; its timers run 10 ms at least, as the platform's).
+  // After a SetBounds, through which every size change comes (the window manager's too): a size
+  // other than AAvant, outside loading, restarts it for 1 ms (the layer's timers run 10 ms at
+  // least, as the platform's).
   void ApresRedimensionnement(TSize AAvant);
   UINT_PTR Id() const { return FId; }
 

@@ -81,12 +81,17 @@ std::vector<TJeuxCouleurs> JeuxCouleursPredefinis() {
 
 bool EstModeSombre() { return OptionsLibrairies().GestionThemesVCL.ModeSombre; }
 
-TColor GetCouleurFond() { return SelonTheme(0xF8F8F8, clBlack); }
+TCouleursPrisesDuTheme CouleursPrisesDuTheme(bool ASombre) {
+  if (ASombre) return {clBlack, 0x776E6B, clWhite};
+  return {0xF8F8F8, clWhite, clWindowText};
+}
+
+TColor GetCouleurFond() { return CouleursPrisesDuTheme(EstModeSombre()).Fond; }
 TColor GetCouleurFondSaisie(bool ALectureSeule) {
   return ALectureSeule ? SelonTheme(0xEDEDED, 0x776E6B) : SelonTheme(clWhite, clBlack);
 }
 TColor GetCouleurTexte(bool AActif) {
-  return AActif ? SelonTheme(clWindowText, clWhite) : SelonTheme(0x776E6B, 0x808080);
+  return AActif ? CouleursPrisesDuTheme(EstModeSombre()).Texte : SelonTheme(0x776E6B, 0x808080);
 }
 TColor GetCouleurIcone(bool AActif) {
   return AActif ? SelonTheme(0x4B4B4B, clWhite) : SelonTheme(0xC5C5C5, 0x776E6B);
@@ -95,7 +100,7 @@ TColor GetCouleurLien() { return SelonTheme(0xD25214, 0xEF8958); }
 TColor GetCouleurBordureSaisie() { return SelonTheme(0x776E6B, 0xF6F6F6); }
 TColor GetCouleurTrait() { return SelonTheme(0xC5C5C5, clWhite); }
 TColor GetCouleurCadre() { return SelonTheme(0xE2E2E2, 0x4B4B4B); }
-TColor GetCouleurFondMessage() { return SelonTheme(clWhite, 0x776E6B); }
+TColor GetCouleurFondMessage() { return CouleursPrisesDuTheme(EstModeSombre()).FondMessage; }
 TColor GetCouleurBlanche() { return SelonTheme(clWhite, clBlack); }
 TColor GetCouleurNoire() { return SelonTheme(clBlack, clWhite); }
 TColor GetCouleurSelection() { return 0xE47501; }

@@ -35,6 +35,15 @@ void ChargerNomsJeuxCouleurs();
 void LibererNomsJeuxCouleurs();
 
 bool EstModeSombre();
+// The theme colours a control keeps once made with them (a window's or frame's background, a
+// message's, the enabled text), in the dark theme or the light one: a switch of theme gives the
+// controls that hold one the other theme's.
+struct TCouleursPrisesDuTheme {
+  TColor Fond;
+  TColor FondMessage;
+  TColor Texte;
+};
+TCouleursPrisesDuTheme CouleursPrisesDuTheme(bool ASombre);
 TColor GetCouleurFond();
 TColor GetCouleurFondSaisie(bool ALectureSeule);
 TColor GetCouleurTexte(bool AActif);

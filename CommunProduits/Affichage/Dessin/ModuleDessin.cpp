@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
 
 #include <map>
+#include <utility>
 
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
@@ -11,17 +12,29 @@
 
 namespace {
 
+// The theme the forms' colours were last given.
+bool GSombre = false;
+
 void InitialiserDessin() {
   ChargerNomsJeuxCouleurs();
   std::map<char32_t, String> nomsGlyphes;
   for (const TNomGlyphe& glyphe : kNomsGlyphes) nomsGlyphes.emplace(glyphe.Code, glyphe.Nom);
   TDebuggerListeImage::DefinirTableNomsCaracteresIcones(std::move(nomsGlyphes));
-  if (TApplication* application = Application())
+  GSombre = EstModeSombre();
+  if (TApplication* application = Application()) {
     application->SetStyleSkin([](TCustomForm& AFiche) { AppliquerCouleurEtStyleSkin(&AFiche); });
+    application->SetSurChangementTheme([] {
+      const bool avant = std::exchange(GSombre, EstModeSombre());
+      if (avant != GSombre) ReprendreCouleursTheme(avant);
+    });
+  }
 }
 
 void FinaliserDessin() {
-  if (TApplication* application = Application()) application->SetStyleSkin(nullptr);
+  if (TApplication* application = Application()) {
+    application->SetStyleSkin(nullptr);
+    application->SetSurChangementTheme(nullptr);
+  }
   LibererSurfaceMesure();
   LibererNomsJeuxCouleurs();
   TDebuggerListeImage::DefinirTableNomsCaracteresIcones({});

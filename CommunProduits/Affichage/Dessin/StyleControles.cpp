@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/Dessin/StyleControles.h"
 
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 
 void InitialiserStyleControle(TControl* AControle, TStyleElements AStyleElements) {
@@ -19,6 +20,33 @@ void PreparerControleSaisie(TControl* AControle) {
   if (!AControle) return;
   InitialiserStyleControle(AControle, kStyleElementsSaisie);
   AControle->SetBounds(AControle->GetLeft(), AControle->GetTop(), 69, 22);
+}
+
+namespace {
+
+void ReprendreCouleursTheme(TControl& AControle, const TCouleursPrisesDuTheme& AAvant,
+                            const TCouleursPrisesDuTheme& AApres) {
+  if (!AControle.GetParentColor()) {
+    if (AControle.GetColor() == AAvant.Fond)
+      AControle.SetColor(AApres.Fond);
+    else if (AControle.GetColor() == AAvant.FondMessage)
+      AControle.SetColor(AApres.FondMessage);
+  }
+  TFont& police = *AControle.GetFont();
+  if (!AControle.GetParentFont() && police.GetColor() == AAvant.Texte)
+    police.SetColor(AApres.Texte);
+  if (auto* fenetre = dynamic_cast<TWinControl*>(&AControle))
+    for (int32_t i = 0; i < fenetre->GetControlCount(); ++i)
+      ReprendreCouleursTheme(*fenetre->GetControls(i), AAvant, AApres);
+}
+
+}  // namespace
+
+void ReprendreCouleursTheme(bool AEtaitSombre) {
+  const TCouleursPrisesDuTheme avant = CouleursPrisesDuTheme(AEtaitSombre);
+  const TCouleursPrisesDuTheme apres = CouleursPrisesDuTheme(EstModeSombre());
+  for (int32_t i = 0; i < Screen()->GetFormCount(); ++i)
+    ReprendreCouleursTheme(*Screen()->GetForms(i), avant, apres);
 }
 
 void AppliquerCouleurEtStyleSkin(TControl* AControle) {

@@ -20,3 +20,8 @@ void PreparerControleSaisie(TControl* AControle);
 // The skinned forms' styling: the theme's background, [seBorder] (none under Wine or without a
 // theme, the window made again when it had some), the font "Arial" of height -11 at 96 dpi.
 void AppliquerCouleurEtStyleSkin(TControl* AControle);
+// After a switch between the light and dark themes (AEtaitSombre: the one before): every control
+// of every form whose own background or text colour is one the previous theme gave
+// (CouleursPrisesDuTheme) takes the new theme's, so that the whole window changes, not only what
+// reads the theme at each painting.
+void ReprendreCouleursTheme(bool AEtaitSombre);

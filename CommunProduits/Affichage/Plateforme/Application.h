@@ -50,6 +50,14 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   void SetStyleSkin(std::function<void(TCustomForm& AForm)> AStyleSkin) {
     FStyleSkin = std::move(AStyleSkin);
   }
+  // Called by each switch of theme before the forms are told (CM_STYLECHANGED) and repainted:
+  // the colours the controls took from the previous theme change with it; null: none.
+  void SetSurChangementTheme(std::function<void()> ASurChangement) {
+    FSurChangementTheme = std::move(ASurChangement);
+  }
+  void ChangementTheme() {
+    if (FSurChangementTheme) FSurChangementTheme();
+  }
 
   // The hint manager (Indications.h): its settings, then what shows or hides the hint now.
   bool ShowHint = true;
@@ -106,6 +114,7 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
   TypeSurInactivite FSurInactivite;
   TypeSurMessage FSurMessage;
   std::function<void(TCustomForm&)> FStyleSkin;
+  std::function<void()> FSurChangementTheme;
   uint64_t FEtapeActions = 0;  // the idle step's number: each action updates once in a step
   bool FActive = false;
 };

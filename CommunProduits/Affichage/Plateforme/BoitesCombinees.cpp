@@ -100,7 +100,7 @@ void TCustomComboBox::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int
 
 void TCustomComboBox::Placer() {
   if (!FListe) return;
-  PlacerLigne();
+  PlacerZone();
   if (FStyle == csSimple)
     FListe->SetBounds(0, RectangleZone().Bottom, GetClientWidth(),
                       std::max(GetClientHeight() - RectangleZone().Bottom, 0));

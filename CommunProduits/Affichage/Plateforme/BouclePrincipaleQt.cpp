@@ -9,6 +9,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Peinture.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 
 // Puts the sources' epoll descriptor in Qt's wait; when it fires, the sources are collected, which
 // empties the descriptor until a source is ready again.
@@ -71,6 +72,8 @@ bool TBouclePrincipaleQt::PrendreMessageSupplementaire() {
   // Inside a Qt event loop, Qt runs its own events. Windows are painted after both, before the
   // loop timers.
   if (QThread::currentThread()->loopLevel() == 0 && PasseQt(false)) return true;
+  // What the window manager did to the forms, before their painting.
+  if (SuivreFenetresDeplacees()) return true;
   return PeindreFenetresInvalides();
 }
 

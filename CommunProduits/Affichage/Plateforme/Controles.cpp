@@ -470,19 +470,50 @@ void TWinControl::PlacerHote() {
   if (!FHote) return;
   TPoint origine;
   if (GetParent()) origine = GetParent()->FClientFenetre.TopLeft();
-  FHote->setGeometry(origine.X + GetLeft(), origine.Y + GetTop(), GetWidth(), GetHeight());
+  const QRect geometrie(origine.X + GetLeft(), origine.Y + GetTop(), GetWidth(), GetHeight());
+  if (GetParent()) {
+    // A child shows only over its parent's client area, never over its frame and scroll bars.
+    const QRect visible = geometrie.intersected(RectQt(GetParent()->FClientFenetre));
+    if (visible == geometrie) {
+      if (!FHote->mask().isEmpty()) FHote->clearMask();
+    } else {
+      // An empty mask is none: a pixel outside the widget hides it whole.
+      FHote->setMask(visible.isEmpty() ? QRegion(-1, -1, 1, 1)
+                                       : QRegion(visible.translated(-geometrie.topLeft())));
+    }
+  }
+  // A window the window manager has just moved or sized is already there: asked again, it
+  // would be asked back to where it was. Qt's default geometry is no request: without one, Qt
+  // sizes a window to its children when it shows.
+  if (FHote->geometry() == geometrie && FHote->testAttribute(Qt::WA_Resized) &&
+      FHote->testAttribute(Qt::WA_Moved))
+    return;
+  FHote->setGeometry(geometrie);
 }
 
 void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   const TRect avant = FBounds;
   TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (FBounds == avant) return;
-  if (FBounds.Width() != avant.Width() || FBounds.Height() != avant.Height()) {
+  const bool taille = FBounds.Width() != avant.Width() || FBounds.Height() != avant.Height();
+  if (taille) {
     CalculerCadre();
     Realign();
   } else {
     PlacerHote();
   }
+  if (taille) SignalerTaille();
+  if (FBounds.TopLeft() != avant.TopLeft()) {
+    const TPoint coin = GetParent()
+                            ? TPoint{GetLeft() + FClientFenetre.Left, GetTop() + FClientFenetre.Top}
+                            : GetClientOrigin();
+    Perform(WM_MOVE, 0, MAKELPARAM(coin.X, coin.Y));
+  }
+}
+
+void TWinControl::SignalerTaille() {
+  const bool minimise = GenreTaille() == SIZE_MINIMIZED;
+  Perform(WM_SIZE, GenreTaille(), minimise ? 0 : MAKELPARAM(GetClientWidth(), GetClientHeight()));
 }
 
 void TWinControl::SetCaption(StringView ACaption) {

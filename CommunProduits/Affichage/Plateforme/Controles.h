@@ -28,6 +28,11 @@ inline HDC EnHdc(WPARAM AWParam) { return reinterpret_cast<HDC>(AWParam); }
 
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
+// WM_SIZE's WParam: the window state the new size comes with.
+inline constexpr WPARAM SIZE_RESTORED = 0;
+inline constexpr WPARAM SIZE_MINIMIZED = 1;
+inline constexpr WPARAM SIZE_MAXIMIZED = 2;
+
 using TAnchors = uint8_t;
 inline constexpr TAnchors akLeft = 1;
 inline constexpr TAnchors akTop = 2;
@@ -327,6 +332,10 @@ class TWinControl : public TControl {
   void DisableAlign();
   void EnableAlign();
   void Realign();
+  // A new size realigns the children, then sends WM_SIZE (WParam GenreTaille(), LParam the client
+  // width and height); a new place sends WM_MOVE (LParam the client area's corner in the parent's
+  // client area, on the screen for a top-level window). A size the window manager gives comes
+  // through here too.
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
   void SetCaption(StringView ACaption) override;
 
@@ -377,6 +386,9 @@ class TWinControl : public TControl {
   void CadreChange();
   // Whether any child's move or resize realigns it (panels that place their children).
   virtual bool PlaceSesEnfants() const { return false; }
+  // WM_SIZE's WParam: SIZE_RESTORED but for a maximised or minimised form.
+  virtual WPARAM GenreTaille() const { return SIZE_RESTORED; }
+  void SignalerTaille();
   // The window's own painting, then its windowless children in z-order.
   virtual void PaintWindow(HDC ADc);
   void PaintControls(HDC ADc);

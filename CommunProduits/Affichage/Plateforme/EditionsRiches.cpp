@@ -157,7 +157,7 @@ TZoneTexte* TCustomRichEdit::CreerZone(THoteFenetre& AHote) {
 
 void TCustomRichEdit::CreateWnd() {
   TCustomMemo::CreateWnd();
-  FFormats->Index.assign(static_cast<size_t>(Zone().Document().characterCount()), 0);
+  FFormats->Index.assign(static_cast<size_t>(ZoneDocument().Document().characterCount()), 0);
 }
 
 void TCustomRichEdit::ContenuChange(int32_t APosition, int32_t ARetires, int32_t AAjoutes) {
@@ -171,12 +171,12 @@ void TCustomRichEdit::ContenuChange(int32_t APosition, int32_t ARetires, int32_t
               index.begin() + static_cast<ptrdiff_t>(debut + retires));
   index.insert(index.begin() + static_cast<ptrdiff_t>(debut),
                static_cast<size_t>(std::max(AAjoutes, 0)), voisin);
-  index.resize(static_cast<size_t>(Zone().Document().characterCount()), 0);
+  index.resize(static_cast<size_t>(ZoneDocument().Document().characterCount()), 0);
   MontrerFormats(APosition, APosition + AAjoutes);
 }
 
 void TCustomRichEdit::MontrerFormats(int32_t ADebut, int32_t AFin) {
-  QTextDocument& document = Zone().Document();
+  QTextDocument& document = ZoneDocument().Document();
   const std::vector<uint32_t>& index = FFormats->Index;
   const int32_t ppp = FFont.GetPixelsPerInch();
   const bool muet = std::exchange(FMuet, true);
@@ -214,10 +214,10 @@ bool TCustomRichEdit::LireFormat(WPARAM AQuoi, CHARFORMAT2& AFormat) {
   base.Hauteur = FFont.GetSize() * 20;
   std::vector<TFormatCaractere> formats;
   if (AQuoi & (SCF_SELECTION | SCF_ALL)) {
-    const QTextCursor curseur = Zone().Curseur();
+    const QTextCursor curseur = ZoneDocument().Curseur();
     int32_t debut = (AQuoi & SCF_ALL) ? 0 : curseur.selectionStart();
     int32_t fin =
-        (AQuoi & SCF_ALL) ? Zone().Document().characterCount() - 1 : curseur.selectionEnd();
+        (AQuoi & SCF_ALL) ? ZoneDocument().Document().characterCount() - 1 : curseur.selectionEnd();
     // No selection: the format of what the caret follows.
     if (debut == fin) {
       debut = std::max(debut - 1, 0);
@@ -294,8 +294,8 @@ bool TCustomRichEdit::EcrireFormat(WPARAM AQuoi, const CHARFORMAT2& AFormat) {
     Perform(CM_FONTCHANGED);
     return true;
   }
-  QTextDocument& document = Zone().Document();
-  const QTextCursor curseur = Zone().Curseur();
+  QTextDocument& document = ZoneDocument().Document();
+  const QTextCursor curseur = ZoneDocument().Curseur();
   const int32_t debut = (AQuoi & SCF_ALL) ? 0 : curseur.selectionStart();
   const int32_t fin = (AQuoi & SCF_ALL) ? document.characterCount() - 1 : curseur.selectionEnd();
   std::vector<uint32_t>& index = FFormats->Index;
@@ -309,7 +309,7 @@ bool TCustomRichEdit::EcrireFormat(WPARAM AQuoi, const CHARFORMAT2& AFormat) {
 }
 
 int32_t TCustomRichEdit::CoupureMot(WPARAM ACode, int32_t APosition) {
-  QTextDocument& document = Zone().Document();
+  QTextDocument& document = ZoneDocument().Document();
   const int32_t longueur = document.characterCount() - 1;
   int32_t position = std::clamp(APosition, 0, longueur);
   const auto classe = [&](int32_t AIndex) { return ClasseCaractere(document.characterAt(AIndex)); };
@@ -359,7 +359,7 @@ void TCustomRichEdit::WndProc(TMessage& AMessage) {
   }
   switch (AMessage.Msg) {
     case EM_EXGETSEL: {
-      const QTextCursor curseur = Zone().Curseur();
+      const QTextCursor curseur = ZoneDocument().Curseur();
       auto* plage = reinterpret_cast<CHARRANGE*>(AMessage.LParam);
       plage->cpMin = curseur.selectionStart();
       plage->cpMax = curseur.selectionEnd();
@@ -368,7 +368,7 @@ void TCustomRichEdit::WndProc(TMessage& AMessage) {
     case EM_EXSETSEL: {
       const auto* plage = reinterpret_cast<const CHARRANGE*>(AMessage.LParam);
       Perform(EM_SETSEL, static_cast<WPARAM>(plage->cpMin), plage->cpMax);
-      AMessage.Result = Zone().Curseur().selectionEnd();
+      AMessage.Result = ZoneDocument().Curseur().selectionEnd();
       return;
     }
     case EM_EXLINEFROMCHAR:
@@ -388,17 +388,17 @@ void TCustomRichEdit::WndProc(TMessage& AMessage) {
       return;
     case EM_POSFROMCHAR: {
       // The rich edit's form: the point written to WParam.
-      QTextCursor curseur(&Zone().Document());
+      QTextCursor curseur(&ZoneDocument().Document());
       curseur.setPosition(std::clamp(static_cast<int32_t>(AMessage.LParam), 0,
-                                     Zone().Document().characterCount() - 1));
-      const QRect rectangle = Zone().RectangleCurseur(curseur);
+                                     ZoneDocument().Document().characterCount() - 1));
+      const QRect rectangle = ZoneDocument().RectangleCurseur(curseur);
       auto* point = reinterpret_cast<TPoint*>(AMessage.WParam);
       *point = {rectangle.left(), rectangle.top()};
       return;
     }
     case EM_CHARFROMPOS: {
       const auto* point = reinterpret_cast<const TPoint*>(AMessage.LParam);
-      AMessage.Result = Zone().CurseurA(QPoint(point->X, point->Y)).position();
+      AMessage.Result = ZoneDocument().CurseurA(QPoint(point->X, point->Y)).position();
       return;
     }
     default:
@@ -482,14 +482,14 @@ void TTextAttributes::SetStyle(TFontStyles AStyle) {
 }
 
 TAlignment TParaAttributes::GetAlignment() {
-  const Qt::Alignment alignement = FEdit.Zone().Curseur().blockFormat().alignment();
+  const Qt::Alignment alignement = FEdit.ZoneDocument().Curseur().blockFormat().alignment();
   if (alignement & Qt::AlignRight) return taRightJustify;
   if (alignement & Qt::AlignHCenter) return taCenter;
   return taLeftJustify;
 }
 
 void TParaAttributes::SetAlignment(TAlignment AAlignment) {
-  QTextCursor curseur = FEdit.Zone().Curseur();
+  QTextCursor curseur = FEdit.ZoneDocument().Curseur();
   QTextBlockFormat format;
   format.setAlignment(AAlignment == taRightJustify ? Qt::AlignRight
                       : AAlignment == taCenter     ? Qt::AlignHCenter

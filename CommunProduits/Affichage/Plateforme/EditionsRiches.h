@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"  // TAlignment
 #include "CommunProduits/Affichage/Plateforme/Memos.h"
 
 // The rich edit: the memo's editing over the toolkit's rich text widget, with the platform's

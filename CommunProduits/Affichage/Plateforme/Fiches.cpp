@@ -3,6 +3,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BandeMenu.h"
@@ -194,18 +195,70 @@ void TCustomForm::SetWindowState(TWindowState AState) {
   if (AState == FWindowState) return;
   if (FWindowState == wsNormal) FBoundsNormales = GetBoundsRect();
   FWindowState = AState;
-  switch (AState) {
-    case wsMaximized:
-      SetBoundsRect(ZoneTravail());
-      break;
-    case wsNormal:
-      SetBoundsRect(FBoundsNormales);
-      break;
-    case wsMinimized:
-      break;
-  }
+  // Told first: a window the manager keeps maximised would not take the bounds.
+  FEtatHote = AState == wsMinimized ? wsMinimized : wsNormal;
   if (Hote())
     Hote()->setWindowState(AState == wsMinimized ? Qt::WindowMinimized : Qt::WindowNoState);
+  const TSize avant{GetWidth(), GetHeight()};
+  if (AState != wsMinimized) SetBoundsRect(AState == wsMaximized ? ZoneTravail() : FBoundsNormales);
+  if (avant == TSize{GetWidth(), GetHeight()}) SignalerTaille();
+}
+
+WPARAM TCustomForm::GenreTaille() const {
+  switch (FWindowState) {
+    case wsMaximized:
+      return SIZE_MAXIMIZED;
+    case wsMinimized:
+      return SIZE_MINIMIZED;
+    default:
+      return SIZE_RESTORED;
+  }
+}
+
+bool TCustomForm::SuivreHote() {
+  THoteFenetre* hote = Hote();
+  if (!hote || !hote->windowHandle()) return false;
+  const Qt::WindowStates etats = hote->windowHandle()->windowStates();
+  const TWindowState etat = (etats & Qt::WindowMinimized)                            ? wsMinimized
+                            : (etats & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? wsMaximized
+                                                                                     : wsNormal;
+  bool etatChange = false;
+  if (etat != FEtatHote) {
+    FEtatHote = etat;
+    if (etat != FWindowState) {
+      if (FWindowState == wsNormal) FBoundsNormales = GetBoundsRect();
+      FWindowState = etat;
+      etatChange = true;
+    }
+  }
+  const TRect avant = GetBoundsRect();
+  // An iconified window keeps its geometry for its return.
+  if (etat != wsMinimized && hote->isVisible()) SetBoundsRect(RectCouche(hote->geometry()));
+  if (etatChange && avant.Width() == GetWidth() && avant.Height() == GetHeight()) SignalerTaille();
+  return etatChange || avant != GetBoundsRect();
+}
+
+namespace {
+
+// The top-level windows Qt moved, sized or changed the state of since the loop's last turn.
+std::vector<HWND> GDeplacees;
+
+}  // namespace
+
+void SignalerGeometrieHote(THoteFenetre& AHote) {
+  // Qt may tell a window while it is being made.
+  if (!AHote.Controle().HandleAllocated()) return;
+  const HWND fenetre = AHote.Controle().GetHandle();
+  if (std::ranges::find(GDeplacees, fenetre) == GDeplacees.end()) GDeplacees.push_back(fenetre);
+}
+
+bool SuivreFenetresDeplacees() {
+  bool suivie = false;
+  for (const HWND fenetre : std::exchange(GDeplacees, {}))
+    if (THoteFenetre* hote = TrouverHote(fenetre))
+      if (auto* fiche = dynamic_cast<TCustomForm*>(&hote->Controle()))
+        suivie = fiche->SuivreHote() || suivie;
+  return suivie;
 }
 
 TRect TCustomForm::ZoneTravail() const {
@@ -430,8 +483,22 @@ bool SetActiveWindow(HWND AFenetre) {
 
 void THoteFenetre::changeEvent(QEvent* AEvenement) {
   QWidget::changeEvent(AEvenement);
-  if (AEvenement->type() != QEvent::ActivationChange || !isWindow()) return;
+  if (!isWindow()) return;
+  if (AEvenement->type() == QEvent::WindowStateChange) SignalerGeometrieHote(*this);
+  if (AEvenement->type() != QEvent::ActivationChange) return;
   FControle.Perform(WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
+}
+
+// Followed at the loop's next turn, once Qt has told everything it had: the answers to the
+// program's own requests that came meanwhile then leave nothing to follow.
+void THoteFenetre::resizeEvent(QResizeEvent* AEvenement) {
+  QWidget::resizeEvent(AEvenement);
+  if (isWindow()) SignalerGeometrieHote(*this);
+}
+
+void THoteFenetre::moveEvent(QMoveEvent* AEvenement) {
+  QWidget::moveEvent(AEvenement);
+  if (isWindow()) SignalerGeometrieHote(*this);
 }
 
 int32_t TScreen::GetFormCount() const { return static_cast<int32_t>(GFiches.size()); }

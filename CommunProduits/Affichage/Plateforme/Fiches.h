@@ -113,6 +113,8 @@ class TCustomForm : public TScrollingWinControl {
   TDefaultMonitor DefaultMonitor = dmActiveForm;
   TWindowState GetWindowState() const { return FWindowState; }
   // wsMaximized: the work area of the form's monitor; wsNormal gives back the bounds it left.
+  // The window manager's maximising, restoring and minimising come as the same change (Qt's
+  // window state and geometry followed at the loop's next turn), with WM_SIZE of their kind.
   void SetWindowState(TWindowState AState);
 
   // The logical dpi of the monitor the form was last scaled for; 96 until it is shown. Moving it
@@ -152,8 +154,13 @@ class TCustomForm : public TScrollingWinControl {
   // The creation code of the form: OnCreate.
   virtual void DoCreate();
   virtual void DoClose(TCloseAction& AAction);
+  WPARAM GenreTaille() const override;
 
  private:
+  friend bool SuivreFenetresDeplacees();
+  // The window's state and geometry as the window manager left them: the form's bounds and
+  // window state follow them (WM_SIZE, WM_MOVE, realigning, painting); true when they changed.
+  bool SuivreHote();
   // The bounds Position gives before the first showing.
   void PlacerSelonPosition();
   TRect ZoneTravail() const;
@@ -164,6 +171,8 @@ class TCustomForm : public TScrollingWinControl {
   const TClasse* FRacineDescriptions;  // null: made bare
   TFormState FFormState = 0;
   TWindowState FWindowState = wsNormal;
+  // The state the window was last told or seen in: another one came from outside.
+  TWindowState FEtatHote = wsNormal;
   TRect FBoundsNormales;
   bool FPlacee = false;
   int32_t FCurrentPPI = 96;

@@ -90,6 +90,7 @@ void Installer(size_t AIndex) {
   Screen()->PolicesSelonTheme();
   TApplication* application = Application();
   if (!application) return;
+  application->ChangementTheme();
   for (int32_t i = 0; i < application->GetComponentCount(); ++i)
     if (auto* fiche = dynamic_cast<TCustomForm*>(application->GetComponents(i))) {
       fiche->Perform(CM_STYLECHANGED);

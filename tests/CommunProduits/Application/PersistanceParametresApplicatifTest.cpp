@@ -22,6 +22,7 @@
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 #include "tests/Support/EnvironnementApplication.h"
 #include "tests/Support/FuseauHoraire.h"
+#include "tests/Support/PannesEcritures.h"
 #include "tests/Support/PannesRemplacementFichier.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
@@ -313,6 +314,38 @@ TEST_F(PersistanceParametresApplicatif, AFailedWriteRaisesAndLeavesTheOldFileWho
   }
   EXPECT_TRUE(persistance->EcrireFichier());
   EXPECT_NE(Contenu(FChemin), avant);
+}
+
+// A start on a full disk saves its settings unchanged without a write; a change that cannot be
+// saved raises, told once for the outage and once when it ends.
+TEST_F(PersistanceParametresApplicatif, AnUnchangedFileIsNotWrittenSoAFullDiskStillSavesIt) {
+  PtrPersistance persistance = Ouvrir();
+  TXMLUtils::AjouterNoeudTexte(persistance->AjouterNoeud(u"Reglage", 0, false), u"Port", u"49600");
+  ASSERT_TRUE(persistance->EcrireFichier());
+  const std::string avant = Contenu(FChemin);
+  TSignalementsRecus signalements;
+  {
+    TPannesEcritures disquePlein(kPannesEcriture[0]);
+    EXPECT_TRUE(Ouvrir()->EcrireFichier()) << "read again, unchanged";
+    TXMLUtils::AjouterNoeudTexte(persistance->GetNodeRoot(), u"Nouveau", u"n");
+    EXPECT_THROW(persistance->EcrireFichier(), EFCreateError);
+    EXPECT_THROW(persistance->EcrireFichier(), EFCreateError);
+    EXPECT_EQ(Contenu(FChemin), avant);
+  }
+  EXPECT_TRUE(persistance->EcrireFichier());
+  EXPECT_NE(Contenu(FChemin), avant);
+  const std::vector<std::string> textes = signalements.Textes();
+  ASSERT_EQ(textes.size(), 2u);
+  EXPECT_NE(textes[0].find("config.xcfg impossible"), std::string::npos) << textes[0];
+  EXPECT_NE(textes[1].find("config.xcfg rétablie"), std::string::npos) << textes[1];
+}
+
+TEST_F(PersistanceParametresApplicatif, TemporariesOfAKilledWriteGoWhenTheFileIsRead) {
+  ASSERT_TRUE(Ouvrir()->EcrireFichier());
+  const std::set<std::string> noms = Noms(FDossier);
+  std::ofstream(FDossier / ".config.xcfg.Xy12Ab") << "<ROOT><Moi";
+  Ouvrir();
+  EXPECT_EQ(Noms(FDossier), noms);
 }
 
 TEST_F(PersistanceParametresApplicatif, NamesOfTheApplicationsFiles) {

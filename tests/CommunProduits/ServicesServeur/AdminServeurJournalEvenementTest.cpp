@@ -23,6 +23,7 @@
 #include "CommunProduits/ServicesServeur/MiseAJour/EvenementsSvcMaj.h"
 #include "tests/CommunProduits/Serialisation/OutilsFormateur.h"
 #include "tests/Support/FuseauHoraire.h"
+#include "tests/Support/PannesEcritures.h"
 #include "tests/Support/PannesRemplacementFichier.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/Support/Support.h"
@@ -379,6 +380,46 @@ TEST_F(JournalOperations, AFailedSaveLeavesTheFileWholeAndTheEventForTheNextOne)
   }
   journal->AjouterEvenement({u"HIST"}, 0, u"5");
   EXPECT_EQ(Messages(FCourant), Suite(1, 5));
+}
+
+// A disk that fills up or fails at the Nth write, writes cut short: the file stays whole, no event
+// is lost, the failure is told once for the whole outage and once more when it ends.
+TEST_F(JournalOperations, AnOutageIsToldOnceAndLosesNoEvent) {
+  for (const TypePanneEcriture& panne : kPannesEcriture) {
+    SCOPED_TRACE(&panne - kPannesEcriture);
+    fs::remove_all(FDossier);
+    TSignalementsRecus signalements;
+    const TJournal journal = Ouvrir();
+    journal->AjouterEvenement({u"HIST"}, 0, u"1");
+    const std::string avant = Contenu(FCourant);
+    const std::set<std::string> noms = Noms(FJournaux);
+    {
+      TPannesEcritures pannes(panne);
+      for (int i = 2; i <= 4; ++i)
+        journal->AjouterEvenement({u"HIST"}, 0, DepuisUtf8(std::to_string(i)));
+      EXPECT_EQ(Contenu(FCourant), avant);
+      EXPECT_EQ(Noms(FJournaux), noms) << "no temporary file remains";
+    }
+    journal->AjouterEvenement({u"HIST"}, 0, u"5");
+    EXPECT_EQ(Messages(FCourant), Suite(1, 5));
+    const std::vector<std::string> textes = signalements.Textes();
+    ASSERT_EQ(textes.size(), 2u);
+    EXPECT_NE(textes[0].find("JournalOperations.xml impossible"), std::string::npos) << textes[0];
+    EXPECT_NE(textes[1].find("JournalOperations.xml rétablie"), std::string::npos) << textes[1];
+  }
+}
+
+TEST_F(JournalOperations, TemporariesOfAKilledSaveGoAtTheNextOpening) {
+  Ouvrir()->AjouterEvenement({u"HIST"}, 0, u"1");
+  std::set<std::string> noms = Noms(FJournaux);
+  Ecrire(FJournaux / ".JournalOperations.xml.a1B2c3", "<ROOT><EVE");
+  for (const char* autre : {".JournalOperations.xml.trop-long", ".Autre.xml.a1B2c3"}) {
+    Ecrire(FJournaux / autre, "autre");
+    noms.insert(autre);
+  }
+  Ouvrir();
+  EXPECT_EQ(Noms(FJournaux), noms);
+  EXPECT_EQ(Messages(FCourant), Suite(1, 1));
 }
 
 TEST_F(JournalOperations, AProcessKilledWhileAddingLeavesALoadableJournal) {

@@ -5,6 +5,7 @@
 #include "tests/relay/securite/JournalOperationsEssai.h"
 
 TEST(GestionMessageJournalAdmin, EveryMessageBecomesATraceEventAnsweredOne) {
+  ::testing::internal::CaptureStderr();
   const auto journal = CreerReference<TJournalOperationsEssai>();
   const auto messages = CreerReference<IGestionMessageSimple, TGestionMessageJournalAdmin>(
       IPtr<IAdminJournalEvenement>(journal.get()), 1);
@@ -15,5 +16,7 @@ TEST(GestionMessageJournalAdmin, EveryMessageBecomesATraceEventAnsweredOne) {
             1);
   EXPECT_EQ(journal->Evenements,
             (std::vector<std::string>{"TRACE/0 Titre-Texte", "TRACE/0 -Sans titre"}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Titre : Texte\nSans titre\n")
+      << "the journal's separator stays out of standard error";
   EXPECT_TRUE(messages->GetOption());
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "CommunProduits/Plateforme/Fichiers.h"
+#include "tests/Support/PannesEcritures.h"
 #include "tests/relay/journaux/EssaiJournaux.h"
 
 namespace {
@@ -23,23 +24,23 @@ class ThreadJournalAsync : public EssaiJournaux {
   }
 };
 
-TEST_F(ThreadJournalAsync, LinesQueuedWithinTenSecondsOfTheFirstAreWrittenInOnePass) {
+TEST_F(ThreadJournalAsync, LinesQueuedWithinOneSecondOfTheFirstAreWrittenInOnePass) {
   TPossede<TThreadJournalAsync> ecrivain = Demarrer();
   const String fichier = Chemin("lot/jour.log");
   AttendreSommeils(1);  // idle, without limit
-  ecrivain->AjouterTrace(u"0s", fichier, true);
+  ecrivain->AjouterTrace(u"0ms", fichier, true);
   AttendreSommeils(2);
-  FHorloge.Avancer(1000);
-  ecrivain->AjouterTrace(u"1s", fichier, false);
-  FHorloge.Avancer(8000);
-  ecrivain->AjouterTrace(u"9s", fichier, false);
-  FHorloge.Avancer(1000);
+  FHorloge.Avancer(100);
+  ecrivain->AjouterTrace(u"100ms", fichier, false);
+  FHorloge.Avancer(800);
+  ecrivain->AjouterTrace(u"900ms", fichier, false);
+  FHorloge.Avancer(100);
   EXPECT_FALSE(Existe("lot/jour.log")) << "written before its batch ended";
   FHorloge.Avancer(1);
   AttendreSommeils(3);  // idle again: the pass is over
-  EXPECT_EQ(FHorloge.Sommeils(), (std::vector<int64_t>{0, 10000, 0}))
-      << "one wait covers the batch";
-  EXPECT_EQ(Lignes("lot/jour.log"), (std::vector<std::string>{"premiere", "0s", "1s", "9s"}));
+  EXPECT_EQ(FHorloge.Sommeils(), (std::vector<int64_t>{0, 1000, 0})) << "one wait covers the batch";
+  EXPECT_EQ(Lignes("lot/jour.log"),
+            (std::vector<std::string>{"premiere", "0ms", "100ms", "900ms"}));
 
   std::filesystem::remove(FDossier / "lot/jour.log");
   ecrivain->AjouterTrace(u"apres", fichier, true);
@@ -48,26 +49,74 @@ TEST_F(ThreadJournalAsync, LinesQueuedWithinTenSecondsOfTheFirstAreWrittenInOneP
       << "a file removed by hand is made again with its first line";
 }
 
-TEST_F(ThreadJournalAsync, AFileHeldByAnotherWriterLosesOnlyThatPassesLines) {
+TEST_F(ThreadJournalAsync, AFileHeldByAnotherWriterKeepsItsLinesForTheNextPass) {
   const String bloque = Chemin("bloque.log");
   const String libre = Chemin("libre.log");
   uint32_t erreur = 0;
   auto verrou = TFichier::Ouvrir(bloque, TypeOuvertureFichier::Creation,
                                  TypePartageFichier::RefuserEcriture, erreur);
   ASSERT_TRUE(verrou) << erreur;
+  TSignalementsRecus signalements;
   TPossede<TThreadJournalAsync> ecrivain = Demarrer();
   AttendreSommeils(1);
-  ecrivain->AjouterTrace(u"perdue", bloque, false);
+  ecrivain->AjouterTrace(u"refusee", bloque, false);
   ecrivain->AjouterTrace(u"un", libre, false);
   AttendreSommeils(2);
-  FHorloge.Avancer(10001);
-  AttendreRepos(3);
+  FHorloge.Avancer(1001);
+  AttendreSommeils(3);  // the next try's wait
+  EXPECT_EQ(FHorloge.Sommeils().back(), TThreadJournalAsync::kDelaiLotMs);
+  EXPECT_EQ(Lignes("libre.log"), std::vector<std::string>{"un"});
   verrou.reset();
-  ecrivain->AjouterTrace(u"gardee", bloque, false);
+  ecrivain->AjouterTrace(u"suivante", bloque, false);
   ecrivain->AjouterTrace(u"deux", libre, false);
   ecrivain.Vider();
-  EXPECT_EQ(Lignes("bloque.log"), std::vector<std::string>{"gardee"});
+  EXPECT_EQ(Lignes("bloque.log"), (std::vector<std::string>{"refusee", "suivante"}));
   EXPECT_EQ(Lignes("libre.log"), (std::vector<std::string>{"un", "deux"}));
+  EXPECT_EQ(signalements.Textes().size(), 2u) << "the failure, then its end";
+}
+
+// A file system that fills up or fails at the Nth write, writes cut short: no line is written in
+// part, the failure is told once whatever the number of passes, and once the writes pass again
+// every line comes out whole and in order.
+TEST_F(ThreadJournalAsync, FailedWritesLeaveWholeLinesAreToldOnceAndLoseNothing) {
+  for (const TypePanneEcriture& panne : kPannesEcriture) {
+    const std::string nom = "panne-" + std::to_string(&panne - kPannesEcriture) + ".log";
+    SCOPED_TRACE(nom);
+    const String fichier = Chemin(nom);
+    TSignalementsRecus signalements;
+    TPossede<TThreadJournalAsync> ecrivain = Demarrer();
+    const size_t sommeils = FHorloge.Sommeils().size();
+    AttendreSommeils(sommeils + 1);
+    {
+      TPannesEcritures pannes(panne);
+      ecrivain->AjouterTrace(u"{\"un\":1}", fichier, true);
+      ecrivain->AjouterTrace(u"{\"deux\":2}", fichier, true);
+      AttendreSommeils(sommeils + 2);
+      FHorloge.Avancer(TThreadJournalAsync::kDelaiLotMs + 1);
+      AttendreSommeils(sommeils + 3);
+      EXPECT_TRUE(Lignes(nom).empty()) << "no part of the batch stays";
+      ecrivain->AjouterTrace(u"{\"trois\":3}", fichier, true);
+      FHorloge.Avancer(TThreadJournalAsync::kDelaiLotMs + 1);
+      AttendreSommeils(sommeils + 4);
+    }
+    ecrivain.Vider();
+    EXPECT_EQ(Lignes(nom), (std::vector<std::string>{"premiere", "{\"un\":1}", "{\"deux\":2}",
+                                                     "{\"trois\":3}"}));
+    const std::vector<std::string> textes = signalements.Textes();
+    ASSERT_EQ(textes.size(), 2u);
+    EXPECT_NE(textes[0].find(nom + " impossible"), std::string::npos) << textes[0];
+    EXPECT_NE(textes[1].find(nom + " rétablie"), std::string::npos) << textes[1];
+  }
+}
+
+TEST_F(ThreadJournalAsync, AFileEndingInsideALineHasItEndedBeforeTheNextLine) {
+  std::ofstream(FDossier / "coupe.log", std::ios::binary) << "{\"avant\":1}\r\n{\"coup";
+  {
+    TPossede<TThreadJournalAsync> ecrivain = Demarrer();
+    ecrivain->AjouterTrace(u"{\"apres\":2}", Chemin("coupe.log"), true);
+  }
+  EXPECT_EQ(Lignes("coupe.log"),
+            (std::vector<std::string>{"{\"avant\":1}", "{\"coup", "{\"apres\":2}"}));
 }
 
 TEST_F(ThreadJournalAsync, ABatchAboveTheMemoryBoundIsWrittenAtOnce) {

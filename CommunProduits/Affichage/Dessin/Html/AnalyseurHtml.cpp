@@ -55,12 +55,12 @@ bool EstDebutBalise(StringView ATexte, size_t APosition) {
 String NettoyerTexte(StringView ATexte, const THtmlContent& AConteneur) {
   String texte;
   texte.reserve(ATexte.size());
-  if (THtmlDocument::TestInLineType(&AConteneur, TypeHtmlsInLine{hiTextArea, hiInput})) {
+  if (TestInLineType(&AConteneur, TypeHtmlsInLine{hiTextArea, hiInput})) {
     for (const char16_t c : ATexte)
       if (c != u'\t' && c != u'\n') texte += c;
     return texte;
   }
-  if (THtmlDocument::TestInLineType(&AConteneur, TypeHtmlsInLine{hiPre})) {
+  if (TestInLineType(&AConteneur, TypeHtmlsInLine{hiPre})) {
     for (const char16_t c : ATexte)
       if (c != u'\n') texte += c;
     return texte;
@@ -81,6 +81,8 @@ class THtmlDocument::TAnalyseur {
   TAnalyseur(THtmlDocument& ADocument, StringView ATexte) : FDoc(ADocument), FTexte(ATexte) {}
 
   void Parcourir();
+  // Stray nodes of tables and rows moved before their table, or freed, in one pass.
+  void CleanTables();
 
  private:
   THtmlContent* Suivre(std::vector<THtmlContent*>& AIndex) const;
@@ -114,7 +116,7 @@ THtmlContent* THtmlDocument::TAnalyseur::Suivre(std::vector<THtmlContent*>& AInd
 
 void THtmlDocument::TAnalyseur::SkipTo(char16_t ACaractere) {
   const size_t trouve = std::min(FTexte.find(ACaractere, FCurseur), FTexte.size());
-  FDoc.FPasAnalyse += static_cast<int64_t>(trouve - FCurseur);
+  FDoc.FStatistiques.PasAnalyse += static_cast<int64_t>(trouve - FCurseur);
   FCurseur = trouve;
 }
 
@@ -129,7 +131,7 @@ String THtmlDocument::TAnalyseur::ReadTagName(StringView AArrets) {
   const size_t debut = FCurseur;
   const size_t fin = FTexte.find_first_of(AArrets, FCurseur);
   FCurseur = std::min(fin, FTexte.size());
-  FDoc.FPasAnalyse += static_cast<int64_t>(FCurseur - debut);
+  FDoc.FStatistiques.PasAnalyse += static_cast<int64_t>(FCurseur - debut);
   if (fin == StringView::npos) return {};
   return MinusculesInvariantes(FTexte.substr(debut, fin - debut));
 }
@@ -156,14 +158,14 @@ void THtmlDocument::TAnalyseur::Parcourir() {
     FCurseur = std::min(FCurseur + 1, FTexte.size());
     debutTexte = FCurseur;
     if (noeud != nullptr)
-      FDoc.FPasAnalyse +=
+      FDoc.FStatistiques.PasAnalyse +=
           ReadAttributes(*noeud, FTexte.substr(debutAttributs, FCurseur - debutAttributs));
   }
 }
 
 void THtmlDocument::TAnalyseur::AddText(size_t ADebut, size_t AFin) {
   Temoigner();
-  FDoc.FPasAnalyse += static_cast<int64_t>(AFin - ADebut);
+  FDoc.FStatistiques.PasAnalyse += static_cast<int64_t>(AFin - ADebut);
   THtmlContent* conteneur = LastOpenContainer();
   if (conteneur == nullptr) conteneur = &FDoc;
   const String texte = NettoyerTexte(FTexte.substr(ADebut, AFin - ADebut), *conteneur);
@@ -233,12 +235,12 @@ void THtmlDocument::TAnalyseur::CloseSubtree(THtmlContent* ANoeud) {
 }
 
 bool THtmlDocument::PrepareDocument() {
-  FPrepareTime = 0;
-  FDrawingTime = 0;
+  FStatistiques.PrepareTime = 0;
+  FStatistiques.DrawingTime = 0;
   ViderEnfants();
   FFlatChildNodes.clear();
-  FWordsSelected = false;
-  FPasAnalyse = 0;
+  FStatistiques.WordsSelected = false;
+  FStatistiques.PasAnalyse = 0;
   UpdateCanvasFontRatio();
   if (FHTMLString.empty()) return false;
   if (OnBackgroundReady) FColors[fcsBkg] = clNone;
@@ -246,18 +248,19 @@ bool THtmlDocument::PrepareDocument() {
   FDocument = this;
   const auto terminer = [this, debut] {
     FState = closed;
-    FPrepareTime = static_cast<double>(Horloge().Tick() - debut) / kMillisecondesParJour;
+    FStatistiques.PrepareTime =
+        static_cast<double>(Horloge().Tick() - debut) / kMillisecondesParJour;
     return !FFlatChildNodes.empty();
   };
   try {
-    FHTMLString = SansDeclarations(FHTMLString, FPasAnalyse);
+    FHTMLString = SansDeclarations(FHTMLString, FStatistiques.PasAnalyse);
     FState = opened;
     TAnalyseur(*this, FHTMLString).Parcourir();
   } catch (const std::exception&) {
     // The parse ends where it failed, keeping the nodes made so far.
   }
   try {
-    CleanTables();
+    TAnalyseur(*this, FHTMLString).CleanTables();
   } catch (...) {
     terminer();
     throw;
@@ -265,7 +268,7 @@ bool THtmlDocument::PrepareDocument() {
   return terminer();
 }
 
-void THtmlDocument::CleanTables() {
+void THtmlDocument::TAnalyseur::CleanTables() {
   // The moves are decided in flat-list order on the parents of the moment, then the child lists
   // and the flat list are rebuilt once.
   std::unordered_set<const THtmlContent*> liberes, deplaces;
@@ -291,7 +294,7 @@ void THtmlDocument::CleanTables() {
       for (const auto& enfant : noeud->FChildNodes) pile.push_back(enfant.get());
     }
   };
-  for (THtmlContent* noeud : FFlatChildNodes) {
+  for (THtmlContent* noeud : FDoc.FFlatChildNodes) {
     if (liberes.contains(noeud)) continue;
     const THtmlContent* parent = noeud->FParent;
     if ((TestBlockType(parent, TypeHtmlsBlock{hbTable}) &&
@@ -328,7 +331,7 @@ void THtmlDocument::CleanTables() {
   }
 
   std::vector<THtmlContent*> plat;
-  plat.reserve(FFlatChildNodes.size());
+  plat.reserve(FDoc.FFlatChildNodes.size());
   const auto placerPlat = [&](const THtmlContent* ANoeud, const auto& ASuite) -> void {
     if (const auto attente = avant.find(ANoeud); attente != avant.end())
       for (THtmlContent* deplace : attente->second) {
@@ -336,10 +339,10 @@ void THtmlDocument::CleanTables() {
         plat.push_back(deplace);
       }
   };
-  for (THtmlContent* noeud : FFlatChildNodes) {
+  for (THtmlContent* noeud : FDoc.FFlatChildNodes) {
     if (liberes.contains(noeud) || deplaces.contains(noeud)) continue;
     placerPlat(noeud, placerPlat);
     plat.push_back(noeud);
   }
-  FFlatChildNodes = std::move(plat);
+  FDoc.FFlatChildNodes = std::move(plat);
 }

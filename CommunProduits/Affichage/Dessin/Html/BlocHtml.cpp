@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Dessin/Html/ContexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/DecodageHtml.h"
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
-#include "CommunProduits/Affichage/Dessin/Html/TableHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/NoeudEnLigneHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 
 namespace {
@@ -49,7 +49,6 @@ THtmlBlock* THtmlBlock::AddBlockChild(TypeHtmlBlock AKind) {
     default:
       break;
   }
-  bloc->AssignDrawFunc();
   THtmlBlock* enfant = AttacherEnfant(std::move(bloc));
   FDocument->AjouterAuPlat(enfant);
   return enfant;
@@ -71,12 +70,9 @@ bool THtmlBlock::FindInlineTag(StringView AText, TypeHtmlInLine& AKind) {
 
 int32_t THtmlBlock::BorderWidth() const {
   const int32_t largeur = THtmlContent::BorderWidth();
-  if (!EstCellule(FBlockType) || !THtmlDocument::TestBlockType(FParent, TypeHtmlsBlock{hbTable}))
-    return largeur;
+  if (!EstCellule(FBlockType) || !TestBlockType(FParent, TypeHtmlsBlock{hbTable})) return largeur;
   return std::min(largeur, FParent->BorderWidth() / 2);
 }
-
-void THtmlBlock::AssignDrawFunc() { FDrawFunc = FDocument->RoutineBloc(FBlockType); }
 
 TRect THtmlBlock::ContentRect(const TRect& AArea, const TPoint& APosition) const {
   const TSize taille = PreferredSize(AArea, true);
@@ -228,22 +224,22 @@ String THtmlBlock::DebugLine(bool AParentTree) const {
   if (FBlockType == hbTable && FTM != nullptr) {
     static constexpr std::array<StringView, 3> kDispositions{u" Collapsed", u" Expanded",
                                                              u" Fixed"};
-    ligne += kDispositions[FTM->Layout];
+    ligne += kDispositions[TableLayout()];
   }
   return ligne;
 }
 
-void THtmlBlock::ResetLinesInfo() {
+void THtmlBlock::ResetLinesInfo(bool AMeasuring) {
   if (FLinesInfo == nullptr) FLinesInfo = std::make_unique<std::vector<TypeLineInfo>>();
-  ClearLinesInfo();
+  ClearLinesInfo(AMeasuring);
   FLineCursor = 0;
   FWordsCount = 0;
   FBkpLinesRect = TRect{};
   FOffsetNextInline = true;
 }
 
-void THtmlBlock::ClearLinesInfo() {
-  if (FLinesInfo != nullptr && FDocument != nullptr && FDocument->EnMesure()) FLinesInfo->clear();
+void THtmlBlock::ClearLinesInfo(bool AMeasuring) {
+  if (FLinesInfo != nullptr && AMeasuring) FLinesInfo->clear();
 }
 
 void THtmlBlock::RestoreLineModulos() {
@@ -262,7 +258,7 @@ void THtmlBlock::AddLineInfo(const THtmlInLine* ALastInline, const TRect& ALineR
   } else if (FHAlign == haCenter) {
     ligne.LineOffsetX = libre / 2;
   } else if (FHAlign == haJustify && FWordsCount > 1 && !FEndingBlock &&
-             !THtmlDocument::TestInLineType(ALastInline, TypeHtmlsInLine{hiBr, hiHr})) {
+             !TestInLineType(ALastInline, TypeHtmlsInLine{hiBr, hiHr})) {
     ligne.WordSpacingX = libre / (FWordsCount - 1);
     ligne.LineModulo = libre % (FWordsCount - 1);
     ligne.TmpLineModulo = ligne.LineModulo;
@@ -276,15 +272,5 @@ TypeLineInfo THtmlBlock::NextLineInfo() {
   TypeLineInfo ligne;
   if (FLineCursor < FLinesInfo->size()) ligne.LineOffsetX = (*FLinesInfo)[FLineCursor].LineOffsetX;
   ++FLineCursor;
-  FDocument->FFirstOfTheLine = true;
   return ligne;
-}
-
-TypeTableLayout THtmlBlock::TableLayout() const {
-  return FTM != nullptr ? FTM->Layout : tlFixed;
-}
-
-TTableManager& THtmlBlock::TableManager() {
-  if (FTM == nullptr) FTM = std::make_unique<TTableManager>(*this);
-  return *FTM;
 }

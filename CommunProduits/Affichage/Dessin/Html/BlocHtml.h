@@ -27,13 +27,13 @@ class THtmlBlock : public THtmlContent {
   friend class TTableManager;
 
  public:
-  using TDrawHbNodeFunc = bool (THtmlDocument::*)(THtmlBlock&, const TRect&, TPoint&, int32_t&);
-
   THtmlBlock();
   ~THtmlBlock() override;
 
+  THtmlBlock* EnBloc() override { return this; }
+  bool EstBloc(TypeHtmlsBlock ATypes) const override { return ATypes.Contient(FBlockType); }
+
   int32_t BorderWidth() const override;
-  void AssignDrawFunc() override;
   TRect ContentRect(const TRect& AArea, const TPoint& APosition) const override;
   int32_t PaddingLeft(int32_t AReference) const override;
   int32_t PaddingRight(int32_t AReference) const override;
@@ -52,9 +52,9 @@ class THtmlBlock : public THtmlContent {
   static bool FindBlockTag(StringView AText, TypeHtmlBlock& AKind);
   static bool FindInlineTag(StringView AText, TypeHtmlInLine& AKind);
 
-  void ResetLinesInfo();
-  // Only while measuring: the drawing pass replays the measured records.
-  void ClearLinesInfo();
+  // The records kept unless AMeasuring: the painting replays the measured ones.
+  void ResetLinesInfo(bool AMeasuring);
+  void ClearLinesInfo(bool AMeasuring);
   void RestoreLineModulos();
   void AddLineInfo(const THtmlInLine* ALastInline, const TRect& ALineRect,
                    const TPoint& APosition);
@@ -65,11 +65,10 @@ class THtmlBlock : public THtmlContent {
   }
 
   TypeHtmlBlock BlockType() const { return FBlockType; }
-  // tlFixed while the table has not been laid out.
+  // tlFixed while the table has not been laid out (TableHtml.cpp, with the manager).
   TypeTableLayout TableLayout() const;
   // Made on first use.
   TTableManager& TableManager();
-  TDrawHbNodeFunc DrawFunc() const { return FDrawFunc; }
   int32_t RowSpan() const { return FRowSpan; }
   int32_t ColSpan() const { return FColSpan; }
   int32_t CellPadding() const { return FCellPadding; }
@@ -92,11 +91,14 @@ class THtmlBlock : public THtmlContent {
   }
 
  private:
-  TDrawHbNodeFunc FDrawFunc = nullptr;
   TypeHtmlBlock FBlockType = hbDiv;
   int32_t FRowSpan = 0, FColSpan = 0;
   int32_t FCellPadding = 1;
-  std::unique_ptr<TTableManager> FTM;
+  // Frees the manager where its type is known (TableHtml.cpp).
+  struct TLiberationTable {
+    void operator()(TTableManager* AGestion) const;
+  };
+  std::unique_ptr<TTableManager, TLiberationTable> FTM;
   std::unique_ptr<std::vector<TypeLineInfo>> FLinesInfo;
   size_t FLineCursor = 0;
   TRect FBkpLinesRect{};

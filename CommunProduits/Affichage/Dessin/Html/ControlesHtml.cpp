@@ -3,7 +3,7 @@
 
 #include "CommunProduits/Affichage/Dessin/DessinPicto.h"
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/PasseMiseEnPageHtml.h"
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
@@ -25,7 +25,7 @@ TColor CouleurCadreActif() {
 
 }  // namespace
 
-TSize THtmlDocument::InputSize(THtmlInLine& ANode, const TRect& ARect, StringView AValue) {
+TSize TPasseMiseEnPageHtml::InputSize(THtmlInLine& ANode, const TRect& ARect, StringView AValue) {
   const TSize prefere = ANode.PreferredSize(ARect, false);
   const int32_t m = FCanvas->TextWidth(u"M");
   TSize taille;
@@ -71,7 +71,7 @@ TSize THtmlDocument::InputSize(THtmlInLine& ANode, const TRect& ARect, StringVie
   return taille;
 }
 
-void THtmlDocument::DrawControlText(const TRect& ARect, StringView AText) {
+void TPasseMiseEnPageHtml::DrawControlText(const TRect& ARect, StringView AText) {
   if (AText.empty()) return;
   FCanvas->GetBrush()->SetStyle(bsClear);
   TRect zone = ARect;
@@ -80,8 +80,8 @@ void THtmlDocument::DrawControlText(const TRect& ARect, StringView AText) {
   DrawTextW(FCanvas, AText, zone, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
 
-bool THtmlDocument::DrawInput(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
-                              int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawInput(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                                     int32_t& AMaxXPos) {
   if (ANode.FInputAttribute == iaHidden) return true;
   const auto ligne = std::tuple(FLineSize, FIncreaseLineInputTop, FIncreaseLineInputBottom);
   const int32_t f = std::min(FLineSpacingPx, ANode.RealDPISize(1));
@@ -108,11 +108,12 @@ bool THtmlDocument::DrawInput(THtmlInLine& ANode, const TRect& ARect, TPoint& AC
   MoveX(ACurrentPos, ACurrentPos.X + avance, AMaxXPos);
 
   const bool inactif = ANode.GetDisabled();
-  const TColor cadre = inactif ? GetDisabledFrameColor()
-                               : (ANode.Over && ANode.FInputAttribute == iaText ? GetCouleurSelection()
-                                                                                 : CouleurCadreActif());
+  const TColor cadre = inactif
+                           ? FDocument.Palette().GetDisabledFrameColor()
+                           : (ANode.Over && ANode.FInputAttribute == iaText ? GetCouleurSelection()
+                                                                            : CouleurCadreActif());
   TFont& police = *FCanvas->GetFont();
-  police.SetColor(inactif ? GetDisabledFontColor() : ANode.GetColorFont());
+  police.SetColor(inactif ? FDocument.Palette().GetDisabledFontColor() : ANode.GetColorFont());
   const TypeEtatControle etat =
       TypeEtatControle::Creer(ANode.FChecked, !inactif, ANode.Over, ANode.FDown);
   TRect r;
@@ -173,14 +174,15 @@ bool THtmlDocument::DrawInput(THtmlInLine& ANode, const TRect& ARect, TPoint& AC
   return true;
 }
 
-void THtmlDocument::PaintInput(THtmlInLine& ANode, const TRect& ARect, StringView AValue,
-                               TColor AFrame, bool ADisabled) {
+void TPasseMiseEnPageHtml::PaintInput(THtmlInLine& ANode, const TRect& ARect, StringView AValue,
+                                      TColor AFrame, bool ADisabled) {
   TBrush& pinceau = *FCanvas->GetBrush();
   TPen& stylo = *FCanvas->GetPen();
   switch (ANode.FInputAttribute) {
     case iaText:
       pinceau.SetStyle(bsSolid);
-      pinceau.SetColor(ANode.GetColorBack() != clNone ? ANode.GetColorBack() : GetBackgroundColor());
+      pinceau.SetColor(ANode.GetColorBack() != clNone ? ANode.GetColorBack()
+                                                      : FDocument.Palette().GetBackgroundColor());
       stylo.SetColor(AFrame);
       stylo.SetStyle(psSolid);
       FCanvas->Rectangle(ARect);
@@ -188,9 +190,10 @@ void THtmlDocument::PaintInput(THtmlInLine& ANode, const TRect& ARect, StringVie
       break;
     case iaChips:
       pinceau.SetStyle(bsSolid);
-      pinceau.SetColor(ANode.GetColorBack() != clNone ? ANode.GetColorBack() : GetChipBackColor());
+      pinceau.SetColor(ANode.GetColorBack() != clNone ? ANode.GetColorBack()
+                                                      : FDocument.Palette().GetChipBackColor());
       if (ANode.Over) {
-        stylo.SetColor(GetChipFrameColor());
+        stylo.SetColor(FDocument.Palette().GetChipFrameColor());
         stylo.SetStyle(psSolid);
       } else {
         stylo.SetStyle(psClear);
@@ -250,8 +253,8 @@ void THtmlDocument::PaintInput(THtmlInLine& ANode, const TRect& ARect, StringVie
   pinceau.SetStyle(bsClear);
 }
 
-bool THtmlDocument::DrawSelect(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
-                               int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawSelect(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                                      int32_t& AMaxXPos) {
   const int32_t f = ANode.RealDPISize(1);
   MoveX(ACurrentPos, ACurrentPos.X + FComponentSpace, AMaxXPos);
   GrowLineForInput(ANode.PaddingTop() + f, ANode.PaddingBottom() + f);
@@ -291,8 +294,9 @@ bool THtmlDocument::DrawSelect(THtmlInLine& ANode, const TRect& ARect, TPoint& A
   stylo.SetWidth(f);
   stylo.SetStyle(psSolid);
   pinceau.SetStyle(bsSolid);
-  pinceau.SetColor(GetBackgroundColor());
-  FCanvas->GetFont()->SetColor(ANode.GetDisabled() ? GetDisabledFontColor() : GetSelectTextColor());
+  pinceau.SetColor(FDocument.Palette().GetBackgroundColor());
+  FCanvas->GetFont()->SetColor(ANode.GetDisabled() ? FDocument.Palette().GetDisabledFontColor()
+                                                   : FDocument.Palette().GetSelectTextColor());
   stylo.SetColor(ANode.Over ? GetCouleurSelection() : CouleurCadreActif());
   FCanvas->Rectangle(r);
   pinceau.SetStyle(bsClear);
@@ -320,12 +324,12 @@ bool THtmlDocument::DrawSelect(THtmlInLine& ANode, const TRect& ARect, TPoint& A
   return true;
 }
 
-bool THtmlDocument::DrawTextArea(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
-                                 int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawTextArea(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                                        int32_t& AMaxXPos) {
   const bool inactif = ANode.GetDisabled();
-  const TColor fond = inactif ? kFondZoneInactive
+  const TColor fond = inactif                          ? kFondZoneInactive
                       : ANode.GetColorBack() != clNone ? ANode.GetColorBack()
-                                                       : GetBackgroundColor();
+                                                       : FDocument.Palette().GetBackgroundColor();
   FCurrentBrushColor = fond;
   const TSize taille = ANode.PreferredSize(ARect, true);
   if (ACurrentPos.X > ARect.Left && !NewLine(ARect, ACurrentPos, AMaxXPos)) return false;
@@ -338,8 +342,9 @@ bool THtmlDocument::DrawTextArea(THtmlInLine& ANode, const TRect& ARect, TPoint&
     pinceau.SetStyle(bsSolid);
     pinceau.SetColor(fond);
     stylo.SetStyle(psSolid);
-    stylo.SetColor(inactif ? GetDisabledFrameColor()
-                           : ANode.Over ? GetCouleurSelection() : CouleurCadreActif());
+    stylo.SetColor(inactif      ? FDocument.Palette().GetDisabledFrameColor()
+                   : ANode.Over ? GetCouleurSelection()
+                                : CouleurCadreActif());
     FCanvas->Rectangle(boite);
   }
   ANode.FRects.assign(1, boite);
@@ -348,7 +353,8 @@ bool THtmlDocument::DrawTextArea(THtmlInLine& ANode, const TRect& ARect, TPoint&
   // The runs inside take the area's colours.
   const TColor fondNoeud = ANode.FColors[fcsBkg], policeNoeud = ANode.FColors[fcsFont];
   ANode.FColors[fcsBkg] = fond;
-  ANode.FColors[fcsFont] = inactif ? GetDisabledFontColor() : GetSelectTextColor();
+  ANode.FColors[fcsFont] = inactif ? FDocument.Palette().GetDisabledFontColor()
+                                   : FDocument.Palette().GetSelectTextColor();
   for (const auto& enfant : ANode.FChildNodes) {
     enfant->FColors[fcsFont] = ANode.FColors[fcsFont];
     enfant->FColors[fcsBkg] = clNone;

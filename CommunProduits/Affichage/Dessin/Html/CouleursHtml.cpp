@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 
 namespace {
@@ -321,4 +322,47 @@ String CouleurVersHtml(TColor ACouleur) {
   char hexa[8];
   std::snprintf(hexa, sizeof hexa, "#%06X", rrggbb);
   return String(hexa, hexa + 7);
+}
+
+TColor TPaletteHtml::AutoColor(TColor AColor, bool ASelected) const {
+  if (!CouleursAuto) return AColor;
+  switch (AColor) {
+    case 0x0000FF:
+      return GetCouleurRouge(ASelected);
+    case 0x008000:
+      return GetCouleurVerte(ASelected);
+    case 0xFF0000:
+      return GetCouleurBleue(ASelected);
+    default:
+      break;
+  }
+  if (ASelected) return GetCouleurTexteSelection();
+  if (AColor == clBlack || AColor == clNone || AColor == clWindowText) return GetCouleurTexte(true);
+  if (AColor == 0xD25214) return EstModeSombre() ? 0xEF8958 : 0xD25214;
+  if (AColor == clGrayText) return GetCouleurCadre();
+  return AColor;
+}
+
+TColor TPaletteHtml::GetBackgroundColor() const {
+  return CouleursAuto ? GetCouleurBlanche() : clWhite;
+}
+
+TColor TPaletteHtml::GetDisabledFrameColor() const {
+  return CouleursAuto ? GetCouleurCadre() : 0x808080;
+}
+
+TColor TPaletteHtml::GetDisabledFontColor() const {
+  return CouleursAuto ? GetCouleurTexte(false) : clGrayText;
+}
+
+TColor TPaletteHtml::GetChipBackColor() const {
+  return CouleursAuto && EstModeSombre() ? 0x767679 : 0xC0C0C0;
+}
+
+TColor TPaletteHtml::GetChipFrameColor() const {
+  return CouleursAuto && EstModeSombre() ? 0xC0C0C0 : 0x767679;
+}
+
+TColor TPaletteHtml::GetSelectTextColor() const {
+  return CouleursAuto && EstModeSombre() ? clWhite : clBlack;
 }

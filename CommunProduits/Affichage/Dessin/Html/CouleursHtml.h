@@ -14,3 +14,18 @@ void ParseColorAllSides(StringView ATexte, TBorderColors& ACouleurs, TColor ADef
 // The name of the colour when it has one (the first alphabetically where two share a value),
 // else "#RRGGBB"; no colour gives "white".
 String CouleurVersHtml(TColor ACouleur);
+
+// The colours a document paints with: with CouleursAuto those of the theme (dark mode, the colour
+// set), else the classic ones.
+struct TPaletteHtml {
+  bool CouleursAuto = true;
+
+  // A node's own colour as the theme shows it; a selected node takes the selection's colours.
+  TColor AutoColor(TColor AColor, bool ASelected) const;
+  TColor GetBackgroundColor() const;
+  TColor GetDisabledFrameColor() const;
+  TColor GetDisabledFontColor() const;
+  TColor GetChipBackColor() const;
+  TColor GetChipFrameColor() const;
+  TColor GetSelectTextColor() const;
+};

@@ -6,8 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/Html/ContexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/CouleursHtml.h"
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/NoeudHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
@@ -382,7 +383,8 @@ bool THtmlContent::DecodeCssProperty(int32_t ACode, StringView AValue) {
       MotCle(kAlignementsVerticaux, AValue, FVAlign);
       break;
     case cssColor:
-      ParseHtmlColor(AValue, FColors[fcsFont], FDocument != nullptr ? FDocument->GetColorFont() : clNone);
+      ParseHtmlColor(AValue, FColors[fcsFont],
+                     FDocument != nullptr ? FDocument->Racine().GetColorFont() : clNone);
       break;
     case cssBackgroundColor:
       ParseHtmlColor(AValue, FColors[fcsBkg], clNone);

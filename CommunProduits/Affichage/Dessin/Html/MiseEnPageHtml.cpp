@@ -1,5 +1,5 @@
 // The document's walk: Draw, lines, fonts, vertical room and pages.
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/PasseMiseEnPageHtml.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,16 +76,10 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   FCanvas = &ACanvas;
   FCanvasVivant = ACanvas.ReferenceFaible();
   FLastDrawRect = ARect;
-  FLastDrawOptions = AOptions;
+  FDrawOptions = AOptions;
   AErrors = 0;
   const int64_t debut = Horloge().Tick();
-  TRect resultat = ARect;
-  resultat.Bottom = resultat.Top;
-  FDrawOptions = AOptions;
-  FDestRect = ARect;
-  FLoaded = false;
-  FPageBreak = false;
-  FSizeOverflow = false;
+  FStatistiques.Loaded = false;
   UpdateCanvasFontRatio();
   if (!DocumentReady()) {
     try {
@@ -94,59 +88,11 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
       AErrors |= static_cast<TypeDrawErrors>(1u << deNotFinished);
     }
   }
-  if (IsPainting()) {
-    if ((AOptions & Option(doDoNotEraseBkg)) == 0) {
-      TBrush& pinceau = *ACanvas.GetBrush();
-      const TColor fond = GetColorBack() == clNone || pinceau.GetStyle() == bsClear
-                              ? GetBackgroundColor()
-                              : AutoColor(GetColorBack());
-      pinceau.SetStyle(bsSolid);
-      pinceau.SetColor(fond);
-      FCurrentBrushColor = fond;
-      ACanvas.FillRect(ARect);
-    }
-    if (OnBackgroundReady) OnBackgroundReady(*this, ACanvas, ARect);
-    ACanvas.GetBrush()->SetStyle(bsClear);
-  }
+  const TRect resultat = TPasseMiseEnPageHtml(*this, ACanvas, AOptions).Dessiner(ARect, AErrors);
   if (!DocumentReady()) return resultat;
-
-  const int32_t marge = GetDocMargin();
-  FDestRect = TRect{ARect.Left + marge, ARect.Top + marge, ARect.Right - marge,
-                    ARect.Bottom - marge};
-  FSuggestedCuts.clear();
-  FRects.assign(2, TRect{FDestRect.Left, FDestRect.Top, FDestRect.Left, FDestRect.Top});
-  struct TLiberationGraphics {
-    std::unique_ptr<TGPGraphics>& Graphics;
-    ~TLiberationGraphics() { Graphics.reset(); }
-  } liberation{FGraphics};
-  FGraphics = CreerGraphicsAntiAlias(ACanvas);
-
-  int32_t maxX = 0;
-  TPoint p{FDestRect.Left, FDestRect.Top};
-  ResetLine();
-  StartLayout(p);
-  try {
-    if (!DrawChildNodes(*this, FDestRect, p, maxX))
-      AErrors |= static_cast<TypeDrawErrors>(1u << deNotFinished);
-  } catch (const EMultiPageException&) {
-    AErrors |= static_cast<TypeDrawErrors>(1u << deNotFinished);
-  }
-  FDrawOptions = AOptions;
-  FGraphics.reset();
-
-  resultat.Bottom = std::max(p.Y, FCurrentCut) + marge;
-  if ((AOptions & Option(doMultiPages)) == 0 && p.X > FDestRect.Left)
-    resultat.Bottom += LineHeight();
-  if (maxX == 0)
-    maxX = p.X > FDestRect.Left && resultat.Bottom > FDestRect.Bottom ? p.X : FDestRect.Left;
-  resultat.Right = maxX + marge;
-  FRects[0].Right = FDestRect.Right;
-  FRects[0].Bottom = resultat.Bottom;
-  FRects[1].Right = resultat.Right;
-  FRects[1].Bottom = p.Y;
   constexpr double kMillisecondesJour = 86400000.0;
-  FDrawingTime = static_cast<double>(Horloge().Tick() - debut) / kMillisecondesJour;
-  FLoaded = IsPainting();
+  FStatistiques.DrawingTime = static_cast<double>(Horloge().Tick() - debut) / kMillisecondesJour;
+  FStatistiques.Loaded = (AOptions & Option(THtmlDocument::doCalcSize)) == 0;
   return resultat;
 }
 
@@ -154,81 +100,134 @@ const std::vector<int32_t>& THtmlDocument::GetPagesHeights(TCanvas& ACanvas, con
                                                            int32_t APageHeight,
                                                            TypeDrawOptions AOptions) {
   // The cuts are where the first line of each next page starts: each page ends there.
-  FPageSize = APageHeight;
+  FPages.Size = APageHeight;
   TypeDrawErrors erreurs = 0;
-  const TRect mesure = Draw(ACanvas, ARect, static_cast<TypeDrawOptions>(
-                                                AOptions | Option(doCalcSize) | Option(doMultiPages)),
-                            erreurs);
+  const TRect mesure =
+      Draw(ACanvas, ARect,
+           static_cast<TypeDrawOptions>(AOptions | Option(THtmlDocument::doCalcSize) |
+                                        Option(doMultiPages)),
+           erreurs);
   std::vector<int32_t> hauteurs;
   int32_t haut = ARect.Top + GetDocMargin();
-  for (const int32_t coupe : FSuggestedCuts) {
+  for (const int32_t coupe : FPages.SuggestedCuts) {
     hauteurs.push_back(coupe - haut);
     haut = coupe;
   }
   hauteurs.push_back(std::max(APageHeight, mesure.Bottom - haut));
-  FPagesHeights = std::move(hauteurs);
-  FLastPageY = 0;
-  FPageIndex = 0;
-  FSumTopPages = 0;
-  FPageSize = 0;
-  return FPagesHeights;
+  FPages.Heights = std::move(hauteurs);
+  FPages.LastY = 0;
+  FPages.Index = 0;
+  FPages.SumTop = 0;
+  FPages.Size = 0;
+  return FPages.Heights;
 }
 
-void THtmlDocument::StartLayout(TPoint& ACurrentPos) {
+TPasseMiseEnPageHtml::TPasseMiseEnPageHtml(THtmlDocument& ADocument, TCanvas& ACanvas,
+                                           TypeDrawOptions AOptions)
+    : FDocument(ADocument), FCanvas(&ACanvas), FDrawOptions(AOptions) {}
+
+TPasseMiseEnPageHtml::~TPasseMiseEnPageHtml() = default;
+
+TRect TPasseMiseEnPageHtml::Dessiner(const TRect& ARect, TypeDrawErrors& AErrors) {
+  TRect resultat = ARect;
+  resultat.Bottom = resultat.Top;
+  FDestRect = ARect;
+  if (IsPainting()) {
+    if ((FDrawOptions & Option(THtmlDocument::doDoNotEraseBkg)) == 0) {
+      TBrush& pinceau = *FCanvas->GetBrush();
+      const TColor fond =
+          FDocument.GetColorBack() == clNone || pinceau.GetStyle() == bsClear
+              ? FDocument.Palette().GetBackgroundColor()
+              : FDocument.Palette().AutoColor(FDocument.GetColorBack(), FDocument.GetSelected());
+      pinceau.SetStyle(bsSolid);
+      pinceau.SetColor(fond);
+      FCurrentBrushColor = fond;
+      FCanvas->FillRect(ARect);
+    }
+    if (FDocument.OnBackgroundReady) FDocument.OnBackgroundReady(FDocument, *FCanvas, ARect);
+    FCanvas->GetBrush()->SetStyle(bsClear);
+  }
+  if (!FDocument.DocumentReady()) return resultat;
+
+  const int32_t marge = FDocument.GetDocMargin();
+  FDestRect = TRect{ARect.Left + marge, ARect.Top + marge, ARect.Right - marge,
+                    ARect.Bottom - marge};
+  FDocument.FPages.SuggestedCuts.clear();
+  FDocument.FRects.assign(2, TRect{FDestRect.Left, FDestRect.Top, FDestRect.Left, FDestRect.Top});
+  FGraphics = CreerGraphicsAntiAlias(*FCanvas);
+
+  int32_t maxX = 0;
+  TPoint p{FDestRect.Left, FDestRect.Top};
+  ResetLine();
+  StartLayout(p);
+  try {
+    if (!DrawChildNodes(FDocument, FDestRect, p, maxX))
+      AErrors |= static_cast<TypeDrawErrors>(1u << THtmlDocument::deNotFinished);
+  } catch (const EMultiPageException&) {
+    AErrors |= static_cast<TypeDrawErrors>(1u << THtmlDocument::deNotFinished);
+  }
+  FGraphics.reset();
+
+  resultat.Bottom = std::max(p.Y, FCurrentCut) + marge;
+  if (!EnPages() && p.X > FDestRect.Left) resultat.Bottom += LineHeight();
+  if (maxX == 0)
+    maxX = p.X > FDestRect.Left && resultat.Bottom > FDestRect.Bottom ? p.X : FDestRect.Left;
+  resultat.Right = maxX + marge;
+  FDocument.FRects[0].Right = FDestRect.Right;
+  FDocument.FRects[0].Bottom = resultat.Bottom;
+  FDocument.FRects[1].Right = resultat.Right;
+  FDocument.FRects[1].Bottom = p.Y;
+  return resultat;
+}
+
+void TPasseMiseEnPageHtml::StartLayout(TPoint& ACurrentPos) {
   FCurrentCut = 0;
-  FLiIndent = 0;
-  FCurrTxtSize.cy = 0;
-  FCurrContent = nullptr;
-  FLastBlock = nullptr;
-  FCurrentUlOl = nullptr;
-  FCurrInline = nullptr;
-  FFullyVisible = true;
-  for (THtmlContent* noeud : FFlatChildNodes) {
+  FDocument.FFullyVisible = true;
+  for (THtmlContent* noeud : FDocument.FFlatChildNodes) {
     noeud->FRects.clear();
     noeud->FDrawBorderRect = TRect{};
     noeud->FFullyVisible = true;
   }
-  if (FftName.empty()) FftName = FCanvas->GetFont()->GetName();
-  if (FftSize == 0) FftSize = FCanvas->GetFont()->GetSize();
-  const bool pages = (FDrawOptions & Option(doMultiPages)) != 0;
-  if (!pages || EnMesure()) {
-    FPagesHeights.clear();
-    FLastPageY = 0;
-    FPageIndex = 0;
-    FSumTopPages = 0;
-    FMPOptions = 0;
+  if (FDocument.FftName.empty()) FDocument.FftName = FCanvas->GetFont()->GetName();
+  if (FDocument.FftSize == 0) FDocument.FftSize = FCanvas->GetFont()->GetSize();
+  THtmlDocument::TPages& pages = FDocument.FPages;
+  if (!EnPages() || EnMesure()) {
+    pages.Heights.clear();
+    pages.LastY = 0;
+    pages.Index = 0;
+    pages.SumTop = 0;
     if (EnMesure())
       FDestRect.Bottom = FDestRect.Top + kHauteurMesure;
     else
-      FPageSize = 0;
+      pages.Size = 0;
     return;
   }
-  if (FLastPageY < 1) {
-    FLastPageY = 0;
-    FPageIndex = 0;
-    FSumTopPages = FDestRect.Top;
-    if (FPagesHeights.empty())
+  if (pages.LastY < 1) {
+    pages.LastY = 0;
+    pages.Index = 0;
+    pages.SumTop = FDestRect.Top;
+    if (pages.Heights.empty())
       throw EMultiPageException(ChargerChaine(KzDrawHTML_RS_PagesInconnues));
-  } else if (FLastPageY > kDernierePageY) {
+  } else if (pages.LastY > kDernierePageY) {
     throw EContentException(ChargerChaine(KzDrawHTML_RS_DepassementImpression));
   } else {
-    ACurrentPos.Y = FDestRect.Top + FSumTopPages - FLastPageY;
-    FSumTopPages += FDestRect.Top;
+    ACurrentPos.Y = FDestRect.Top + pages.SumTop - pages.LastY;
+    pages.SumTop += FDestRect.Top;
   }
 }
 
-void THtmlDocument::ApplyNodeFont(THtmlContent& ANode) {
+void TPasseMiseEnPageHtml::ApplyNodeFont(THtmlContent& ANode) {
   FCurrContent = &ANode;
   ANode.ResolveStyles();
   TFont& police = *FCanvas->GetFont();
   police.SetColor(ANode.GetColorFont());
   ANode.FBckUpBrushColor = FCurrentBrushColor;
   TBrush& pinceau = *FCanvas->GetBrush();
-  if (&ANode == this) {
+  if (&ANode == &FDocument) {
     pinceau.SetStyle(bsClear);
   } else if (ANode.GetColorBack() == clNone) {
     pinceau.SetStyle(bsClear);
-    if (GetColorBack() != clNone) FCurrentBrushColor = GetColorBack();
+    if (FDocument.GetColorBack() != clNone) FCurrentBrushColor = FDocument.GetColorBack();
   } else {
     pinceau.SetStyle(bsSolid);
     pinceau.SetColor(ANode.GetColorBack());
@@ -245,9 +244,9 @@ void THtmlDocument::ApplyNodeFont(THtmlContent& ANode) {
   FLineSize = std::max(FLineSize, FCurrTxtSize.cy);
 }
 
-int32_t THtmlDocument::NodeFontSize(const THtmlContent& ANode) {
-  int32_t taille = FftSize;
-  if (ANode.FOverrideFtSize || (FDrawOptions & Option(doForceFontSize)) == 0) {
+int32_t TPasseMiseEnPageHtml::NodeFontSize(const THtmlContent& ANode) {
+  int32_t taille = FDocument.FftSize;
+  if (ANode.FOverrideFtSize || (FDrawOptions & Option(THtmlDocument::doForceFontSize)) == 0) {
     if (ANode.FFtUnit == puPx && ANode.FftSize != 0) {
       TFont police;
       police.Assign(*FCanvas->GetFont());
@@ -258,11 +257,11 @@ int32_t THtmlDocument::NodeFontSize(const THtmlContent& ANode) {
     }
   }
   taille += ANode.FDeltaFtSize;
-  if (taille == 0) taille = FftSize;
+  if (taille == 0) taille = FDocument.FftSize;
   return ANode.RealSize(std::max(1, taille));
 }
 
-int32_t THtmlDocument::LineHeight() {
+int32_t TPasseMiseEnPageHtml::LineHeight() {
   if (FLineSize == 0) {
     if (FCurrContent == nullptr) throw EContentException(ChargerChaine(KzDrawHTML_RS_ContenuNul));
     ApplyNodeFont(*FCurrContent);
@@ -270,7 +269,7 @@ int32_t THtmlDocument::LineHeight() {
   return FLineSize + FIncreaseLineInputTop + FIncreaseLineInputBottom;
 }
 
-bool THtmlDocument::NewLine(const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::NewLine(const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos) {
   if (FLineSize == 0) FLineSize = FCurrTxtSize.cy;
   const int32_t h = FCurrContent != nullptr
                         ? FCurrContent->LineHeightPx(LineHeight(), FLineSpacingPx)
@@ -283,7 +282,7 @@ bool THtmlDocument::NewLine(const TRect& ARect, TPoint& ACurrentPos, int32_t& AM
     if (bloc->LinesRecording())
       bloc->AddLineInfo(FCurrInline, ARect, ACurrentPos);
     else
-      x += bloc->NextLineInfo().LineOffsetX;
+      x += NextLineInfo(*bloc).LineOffsetX;
   }
   if (CheckVerticalRoom(ACurrentPos.Y, ACurrentPos.Y + h, ARect)) return false;
   MoveX(ACurrentPos, x, AMaxXPos);
@@ -294,56 +293,64 @@ bool THtmlDocument::NewLine(const TRect& ARect, TPoint& ACurrentPos, int32_t& AM
   return true;
 }
 
-bool THtmlDocument::NewLineIfNotAtStart(const TRect& ARect, TPoint& ACurrentPos,
-                                        int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::NewLineIfNotAtStart(const TRect& ARect, TPoint& ACurrentPos,
+                                               int32_t& AMaxXPos) {
   if (ACurrentPos.X <= ARect.Left) return true;
   return NewLine(ARect, ACurrentPos, AMaxXPos);
 }
 
-bool THtmlDocument::NewLineEndingBlock(THtmlBlock& ABlock, const TRect& ARect,
-                                       TPoint& ACurrentPos, int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::NewLineEndingBlock(THtmlBlock& ABlock, const TRect& ARect,
+                                              TPoint& ACurrentPos, int32_t& AMaxXPos) {
   ABlock.EndingBlock() = true;
   const bool resultat = NewLineIfNotAtStart(ARect, ACurrentPos, AMaxXPos);
   ABlock.EndingBlock() = false;
   return resultat;
 }
 
-void THtmlDocument::ResetLine() {
+TypeLineInfo TPasseMiseEnPageHtml::NextLineInfo(THtmlBlock& ABlock) {
+  const TypeLineInfo ligne = ABlock.NextLineInfo();
+  if (ABlock.HasLinesInfo()) FFirstOfTheLine = true;
+  return ligne;
+}
+
+void TPasseMiseEnPageHtml::ResetLine() {
   FLineSize = 0;
   FIncreaseLineInputTop = 0;
   FIncreaseLineInputBottom = 0;
   FFirstOfTheLine = true;
 }
 
-void THtmlDocument::GrowLineForInput(int32_t ATop, int32_t ABottom) {
+void TPasseMiseEnPageHtml::GrowLineForInput(int32_t ATop, int32_t ABottom) {
   FIncreaseLineInputTop = std::max(FIncreaseLineInputTop, ATop);
   FIncreaseLineInputBottom = std::max(FIncreaseLineInputBottom, ABottom);
 }
 
-void THtmlDocument::MoveX(TPoint& ACurrentPos, int32_t AX, int32_t& AMaxXPos) {
+void TPasseMiseEnPageHtml::MoveX(TPoint& ACurrentPos, int32_t AX, int32_t& AMaxXPos) {
   ACurrentPos.X = AX;
   AMaxXPos = std::max(AMaxXPos, AX);
 }
 
-void THtmlDocument::GrowMaxX(const TRect& ARect, const TRect& AInner, int32_t AX,
-                             int32_t& AMaxXPos) {
+void TPasseMiseEnPageHtml::GrowMaxX(const TRect& ARect, const TRect& AInner, int32_t AX,
+                                    int32_t& AMaxXPos) {
   AMaxXPos = std::max(AMaxXPos, AX + ARect.Right - AInner.Right);
 }
 
-bool THtmlDocument::CheckVerticalRoom(int32_t ATop, int32_t ABottom, const TRect& ARect) {
+bool TPasseMiseEnPageHtml::CheckVerticalRoom(int32_t ATop, int32_t ABottom, const TRect& ARect) {
   bool pasDePlace = false;
-  if ((FDrawOptions & Option(doMultiPages)) != 0) {
+  if (EnPages()) {
     if (FPageBreak) return false;
-    int32_t hauteurPage = FPageSize;
+    const THtmlDocument::TPages& pages = FDocument.FPages;
+    int32_t hauteurPage = pages.Size;
     if (IsPainting()) {
-      if (FPageIndex < 0 || static_cast<size_t>(FPageIndex) >= FPagesHeights.size())
+      if (pages.Index < 0 || static_cast<size_t>(pages.Index) >= pages.Heights.size())
         throw EMultiPageException(ChargerChaine(KzDrawHTML_RS_IndexPage));
-      hauteurPage = FPagesHeights[static_cast<size_t>(FPageIndex)];
+      hauteurPage = pages.Heights[static_cast<size_t>(pages.Index)];
     }
     if (ABottom - FDestRect.Top > hauteurPage) {
+      std::vector<int32_t>& coupes = FDocument.FPages.SuggestedCuts;
       if (EnMesure()) {
-        if (!FSuggestedCuts.empty() && ABottom < hauteurPage + FSuggestedCuts.back()) return false;
-        FSuggestedCuts.push_back(ATop);
+        if (!coupes.empty() && ABottom < hauteurPage + coupes.back()) return false;
+        coupes.push_back(ATop);
       }
       BreakPage(ATop);
     }
@@ -354,41 +361,32 @@ bool THtmlDocument::CheckVerticalRoom(int32_t ATop, int32_t ABottom, const TRect
   return pasDePlace;
 }
 
-void THtmlDocument::BreakPage(int32_t ATop) {
-  if ((FDrawOptions & Option(doMultiPages)) == 0 || FPageBreak) return;
+void TPasseMiseEnPageHtml::BreakPage(int32_t ATop) {
+  if (!EnPages() || FPageBreak) return;
   FCurrentCut = ATop;
   if (EnMesure()) return;
-  FLastPageY += ATop;
-  ++FPageIndex;
+  FDocument.FPages.LastY += ATop;
+  ++FDocument.FPages.Index;
   FPageBreak = true;
   throw EMultiPageException(ChargerChaine(KzDrawHTML_RS_NouvellePage));
 }
 
-void THtmlDocument::MarkNotFullyVisible(THtmlContent& ANode) {
-  if (&ANode == this) {
-    FFullyVisible = false;
+void TPasseMiseEnPageHtml::MarkNotFullyVisible(THtmlContent& ANode) {
+  if (&ANode == &FDocument) {
+    FDocument.FFullyVisible = false;
     return;
   }
-  for (THtmlContent* noeud = &ANode; noeud != nullptr && noeud != this; noeud = noeud->FParent)
+  for (THtmlContent* noeud = &ANode; noeud != nullptr && noeud != &FDocument;
+       noeud = noeud->FParent)
     noeud->FFullyVisible = false;
 }
 
-bool THtmlDocument::DrawChildNodes(THtmlContent& ANode, const TRect& ARect, TPoint& ACurrentPos,
-                                   int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawChildNodes(THtmlContent& ANode, const TRect& ARect,
+                                          TPoint& ACurrentPos, int32_t& AMaxXPos) {
   if (ARect.Width() < 1) return ANode.ClipsOverflow();
   ApplyNodeFont(ANode);
   FIgnoreSpace = true;
-  if (&ANode == this) {
-    FDefaultCharHeight = FCanvas->TextHeight(u"M");
-    static constexpr int32_t kInterlignes[]{3, 6, 12, 0};
-    FLineSpacingPx = RealDPISize(kInterlignes[FLineSpacing]);
-    FComponentSpace = RealDPISize(3);
-    FInputPadding = RealDPISize(1);
-    FButtonSpace = FDefaultCharHeight;
-    const int32_t m = FCanvas->TextWidth(u"M");
-    FMinInputWidth = 5 * m;
-    FMinButtonWidth = 2 * m;
-  }
+  if (&ANode == &FDocument) MeasureLengths();
   bool resultat = true;
   for (const auto& enfant : ANode.FChildNodes) {
     resultat = DrawNode(*enfant, ARect, ACurrentPos, AMaxXPos, false);
@@ -403,8 +401,8 @@ bool THtmlDocument::DrawChildNodes(THtmlContent& ANode, const TRect& ARect, TPoi
   return resultat;
 }
 
-bool THtmlDocument::DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& ACurrentPos,
-                             int32_t& AMaxXPos, bool AInAlignPass) {
+bool TPasseMiseEnPageHtml::DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                                    int32_t& AMaxXPos, bool AInAlignPass) {
   if (IsPainting()) {
     ANode.FBckUpTopLeftPos = ACurrentPos;
     ANode.FBckUpDrawingRect = ARect;
@@ -421,7 +419,7 @@ bool THtmlDocument::DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& AC
     ApplyNodeFont(*bloc);
     if (CheckVerticalRoom(ACurrentPos.Y, ACurrentPos.Y, ARect)) return false;
     bool resultat = true;
-    if (bloc->DrawFunc() != nullptr) {
+    if (const TRoutineBloc routine = RoutineBloc(bloc->BlockType())) {
       if (!AInAlignPass) {
         THtmlBlock* parent = EstAligne(FCurrInline) ? FCurrInline->GetParentBlock() : nullptr;
         if (bloc->IsHAligned()) {
@@ -438,7 +436,7 @@ bool THtmlDocument::DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& AC
         }
       }
       FCurrInline = nullptr;
-      resultat = (this->*bloc->DrawFunc())(*bloc, ARect, ACurrentPos, AMaxXPos);
+      resultat = (this->*routine)(*bloc, ARect, ACurrentPos, AMaxXPos);
     }
     FLastBlock = bloc;
     ApplyNodeFont(*bloc);
@@ -453,29 +451,80 @@ bool THtmlDocument::DrawNode(THtmlContent& ANode, const TRect& ARect, TPoint& AC
     THtmlBlock* parent = enLigne.GetParentBlock();
     if (parent != nullptr && parent->HasLinesInfo() && !parent->LinesRecording() &&
         parent->OffsetNextInline()) {
-      const TypeLineInfo ligne = parent->NextLineInfo();
+      const TypeLineInfo ligne = NextLineInfo(*parent);
       if (enLigne.InLineType() != hiHr) ACurrentPos.X += ligne.LineOffsetX;
       parent->OffsetNextInline() = false;
     }
   }
   if (CheckVerticalRoom(ACurrentPos.Y, ACurrentPos.Y, ARect)) return false;
-  bool resultat = true;
-  if (enLigne.DrawFunc() != nullptr) {
-    if (IsPainting()) enLigne.FBckUpTopLeftPos = ACurrentPos;
-    resultat = (this->*enLigne.DrawFunc())(enLigne, ARect, ACurrentPos, AMaxXPos);
-  }
-  enLigne.FinishBorders(ACurrentPos, AMaxXPos);
+  if (IsPainting()) enLigne.FBckUpTopLeftPos = ACurrentPos;
+  const bool resultat = DrawInline(enLigne, ARect, ACurrentPos, AMaxXPos);
+  FinishBorders(enLigne, ACurrentPos, AMaxXPos);
   ApplyNodeFont(enLigne);
   if (ACurrentPos.X > ARect.Left) FFirstOfTheLine = false;
   return resultat;
 }
 
-void THtmlDocument::MeasureAlignedBlock(THtmlBlock& ABlock, const TRect& ARect,
-                                        const TPoint& ACurrentPos, int32_t AMaxXPos) {
+TPasseMiseEnPageHtml::TRoutineBloc TPasseMiseEnPageHtml::RoutineBloc(TypeHtmlBlock AKind) {
+  switch (AKind) {
+    case hbDiv:
+    case hbP:
+      return &TPasseMiseEnPageHtml::DrawParagraph;
+    case hbH1:
+    case hbH2:
+    case hbH3:
+    case hbH4:
+    case hbH5:
+    case hbH6:
+      return &TPasseMiseEnPageHtml::DrawHeading;
+    case hbUl:
+    case hbOl:
+      return &TPasseMiseEnPageHtml::DrawList;
+    case hbLi:
+      return &TPasseMiseEnPageHtml::DrawListItem;
+    case hbBlockquote:
+      return &TPasseMiseEnPageHtml::DrawQuote;
+    case hbFieldSet:
+      return &TPasseMiseEnPageHtml::DrawFieldSet;
+    case hbCaption:
+      return &TPasseMiseEnPageHtml::DrawCaption;
+    case hbTable:
+      return &TPasseMiseEnPageHtml::DrawTable;
+    default:
+      return nullptr;
+  }
+}
+
+bool TPasseMiseEnPageHtml::DrawInline(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                                      int32_t& AMaxXPos) {
+  switch (ANode.InLineType()) {
+    case hiText:
+      return DrawTextRun(ANode, ARect, ACurrentPos, AMaxXPos);
+    case hiBr:
+      return DrawLineBreak(ANode, ARect, ACurrentPos, AMaxXPos);
+    case hiHr:
+      return DrawRule(ANode, ARect, ACurrentPos, AMaxXPos);
+    case hiImg:
+      return DrawPicture(ANode, ARect, ACurrentPos, AMaxXPos);
+    case hiPlimFont:
+      return DrawGlyph(ANode, ARect, ACurrentPos, AMaxXPos);
+    case hiInput:
+      return DrawInput(ANode, ARect, ACurrentPos, AMaxXPos);
+    case hiSelect:
+      return DrawSelect(ANode, ARect, ACurrentPos, AMaxXPos);
+    case hiTextArea:
+      return DrawTextArea(ANode, ARect, ACurrentPos, AMaxXPos);
+    default:
+      return DrawInlineContainer(ANode, ARect, ACurrentPos, AMaxXPos);
+  }
+}
+
+void TPasseMiseEnPageHtml::MeasureAlignedBlock(THtmlBlock& ABlock, const TRect& ARect,
+                                               const TPoint& ACurrentPos, int32_t AMaxXPos) {
   // Measuring and painting both replay what this pass records, so that they place the same.
   const TypeDrawOptions options = FDrawOptions;
-  FDrawOptions = static_cast<TypeDrawOptions>(FDrawOptions | Option(doCalcSize));
-  ABlock.ResetLinesInfo();
+  FDrawOptions = static_cast<TypeDrawOptions>(FDrawOptions | Option(THtmlDocument::doCalcSize));
+  ABlock.ResetLinesInfo(true);
   ABlock.SetLinesRect(ARect);
   ABlock.LinesRecording() = true;
   TPoint p = ACurrentPos;
@@ -484,7 +533,7 @@ void THtmlDocument::MeasureAlignedBlock(THtmlBlock& ABlock, const TRect& ARect,
                                FTextHappened, FLastBlock, FSizeOverflow, FCurrentCut);
   FCurrInline = nullptr;
   try {
-    (this->*ABlock.DrawFunc())(ABlock, ARect, p, AMaxXPos);
+    (this->*RoutineBloc(ABlock.BlockType()))(ABlock, ARect, p, AMaxXPos);
   } catch (const Exception&) {
   }
   std::tie(FCurrInline, FLineSize, FIncreaseLineInputTop, FIncreaseLineInputBottom,
@@ -492,19 +541,19 @@ void THtmlDocument::MeasureAlignedBlock(THtmlBlock& ABlock, const TRect& ARect,
            FCurrentCut) = etat;
   ABlock.LinesRecording() = false;
   FDrawOptions = options;
-  ++FPassesAlignement;
+  ++FDocument.FStatistiques.PassesAlignement;
   ApplyNodeFont(ABlock);
 }
 
-bool THtmlDocument::NeedsBackground(const THtmlContent& ANode) {
+bool TPasseMiseEnPageHtml::NeedsBackground(const THtmlContent& ANode) {
   if (!IsPainting() || ANode.GetColorBack() == clNone) return false;
-  FDrawOptions = static_cast<TypeDrawOptions>(FDrawOptions | Option(doCalcSize));
+  FDrawOptions = static_cast<TypeDrawOptions>(FDrawOptions | Option(THtmlDocument::doCalcSize));
   return true;
 }
 
-void THtmlDocument::PaintBackground(THtmlContent& ANode, const TRect& AInner,
-                                    size_t AFirstChild) {
-  FDrawOptions = static_cast<TypeDrawOptions>(FDrawOptions & ~Option(doCalcSize));
+void TPasseMiseEnPageHtml::PaintBackground(THtmlContent& ANode, const TRect& AInner,
+                                           size_t AFirstChild) {
+  FDrawOptions = static_cast<TypeDrawOptions>(FDrawOptions & ~Option(THtmlDocument::doCalcSize));
   if (ANode.FRects.size() < 2) return;
   TBrush& pinceau = *FCanvas->GetBrush();
   const TBrushStyle style = pinceau.GetStyle();
@@ -519,4 +568,46 @@ void THtmlDocument::PaintBackground(THtmlContent& ANode, const TRect& AInner,
       if (!DrawNode(*ANode.FChildNodes[i], AInner, p, maxX, false)) break;
   } catch (const Exception&) {
   }
+}
+
+void TPasseMiseEnPageHtml::MeasureLengths() {
+  FLineSpacingPx = FDocument.GetLineSpacingPx();
+  FComponentSpace = FDocument.RealDPISize(3);
+  FInputPadding = FDocument.RealDPISize(1);
+  FButtonSpace = FCanvas->TextHeight(u"M");
+  const int32_t m = FCanvas->TextWidth(u"M");
+  FMinInputWidth = 5 * m;
+  FMinButtonWidth = 2 * m;
+}
+
+void TPasseMiseEnPageHtml::Redessiner(THtmlContent& ANode) {
+  // The lengths as the walk measured them at its start, in the document's font.
+  const TColor fondDocument = FDocument.FBckUpBrushColor;
+  ApplyNodeFont(FDocument);
+  FDocument.FBckUpBrushColor = fondDocument;
+  MeasureLengths();
+  FCurrTxtSize = TSize{};
+  FLineSize = ANode.FBckUpLineSize;
+  FIncreaseLineInputTop = ANode.FBckUpIncreaseLineInputTop;
+  FIncreaseLineInputBottom = ANode.FBckUpIncreaseLineInputBottom;
+  FFirstOfTheLine = ANode.FBckUpFirstOfTheLine;
+  FCurrentBrushColor = ANode.FBckUpBrushColor;
+  ApplyNodeFont(ANode);
+  TBrush& pinceau = *FCanvas->GetBrush();
+  pinceau.SetStyle(bsSolid);
+  pinceau.SetColor(ANode.FBckUpBrushColor != clNone ? ANode.FBckUpBrushColor
+                                                    : FDocument.Palette().GetBackgroundColor());
+  const auto* enLigne = ANode.EnLigne();
+  if (enLigne != nullptr && enLigne->FInLineType == hiInput &&
+      enLigne->FInputAttribute == iaRadio) {
+    const TRect& r = ANode.FRects[0];
+    FCanvas->FillRect(TRect{r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+  } else {
+    for (const TRect& r : ANode.FRects) FCanvas->FillRect(r);
+  }
+  pinceau.SetStyle(bsClear);
+  FGraphics = CreerGraphicsAntiAlias(*FCanvas);
+  TPoint p = ANode.FBckUpTopLeftPos;
+  int32_t maxX = 0;
+  DrawNode(ANode, ANode.FBckUpDrawingRect, p, maxX, true);
 }

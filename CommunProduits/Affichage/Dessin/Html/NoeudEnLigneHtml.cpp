@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/ContexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/CouleursHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/DecodageHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/DimensionsImage.h"
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
@@ -79,7 +79,7 @@ THtmlInLine* THtmlInLine::Creer(THtmlContent& AParent, TypeHtmlInLine AKind) {
   }
   switch (AKind) {
     case hiA:
-      noeud->FUrlType = noeud->FDocument->GetUrlType();
+      noeud->FUrlType = noeud->FDocument->Reglages().UrlType;
       break;
     case hiSub:
       noeud->FVAlign = vaAlignBottom;
@@ -128,7 +128,6 @@ THtmlInLine* THtmlInLine::Creer(THtmlContent& AParent, TypeHtmlInLine AKind) {
     default:
       break;
   }
-  noeud->AssignDrawFunc();
   THtmlInLine* enfant = AParent.AttacherEnfant(std::move(noeud));
   enfant->FDocument->AjouterAuPlat(enfant);
   return enfant;
@@ -140,11 +139,12 @@ THtmlInLine* THtmlInLine::AddInlineChild(TypeHtmlInLine AKind) {
 }
 
 int32_t THtmlInLine::BorderWidth() const {
-  const int32_t interligne = FDocument != nullptr ? FDocument->GetLineSpacingPx() : 0;
+  const int32_t interligne =
+      FDocument != nullptr
+          ? RealDPISize(TContexteHtml::Interligne(FDocument->Reglages().LineSpacing))
+          : 0;
   return std::min(THtmlContent::BorderWidth(), RealDPISize(std::max(1, interligne)));
 }
-
-void THtmlInLine::AssignDrawFunc() { FDrawFunc = FDocument->RoutineEnLigne(FInLineType); }
 
 TSize THtmlInLine::PreferredSize(const TRect& AArea, bool AFill) const {
   if (FInLineType != hiTextArea) return THtmlContent::PreferredSize(AArea, AFill);
@@ -202,7 +202,7 @@ bool THtmlInLine::HasBorder() const {
 bool THtmlInLine::GetBorderRects(std::vector<TRect>& ARects) const {
   ARects.clear();
   const auto recueillir = [&ARects](const THtmlContent& AEnfant, const auto& ASuite) -> void {
-    if (!THtmlDocument::TestInLineType(&AEnfant, TypeHtmlsInLine{hiBr}))
+    if (!TestInLineType(&AEnfant, TypeHtmlsInLine{hiBr}))
       for (const TRect& rect : AEnfant.FRects) {
         if (IsRectEmpty(rect)) continue;
         if (!ARects.empty() && ARects.back().Top == rect.Top) {
@@ -349,7 +349,7 @@ void THtmlInLine::DecodeAttribute(StringView AName, int32_t ACode, StringView AV
 void THtmlInLine::AppliquerStyleLien() {
   ApplyUrlStyle(FUrlType, FftStyles, FColors[fcsFont]);
   if (!FURL.empty() && FURL.front() == u'#' && FDocument != nullptr)
-    FColors[fcsFont] = FDocument->GetDisabledFontColor();
+    FColors[fcsFont] = FDocument->Palette().GetDisabledFontColor();
 }
 
 void THtmlInLine::DecoderSource(StringView AValue) {
@@ -401,7 +401,7 @@ void THtmlInLine::DecoderRessource(StringView AValue) {
   }
   if (FPng != nullptr && FDocument != nullptr && FDocument->EnImpression()) {
     FBmp = std::make_unique<TBitmap>();
-    FPng->InitTransparentBitmap(*FBmp, FDocument->GetBackgroundColor());
+    FPng->InitTransparentBitmap(*FBmp, FDocument->Palette().GetBackgroundColor());
     FPng = nullptr;
   }
 }
@@ -469,7 +469,7 @@ String THtmlInLine::GetClearText() const {
     case hiOption:
       return FClearText;
     case hiTextArea: {
-      String texte = FClearText + THtmlDocument::GetNodeText(this);
+      String texte = FClearText + GetNodeText(this);
       String resultat;
       for (const char16_t c : texte) {
         resultat += c;
@@ -487,7 +487,7 @@ void THtmlInLine::SetClearText(StringView AText) {
   switch (FInLineType) {
     case hiSpan:
       for (const auto& enfant : FChildNodes)
-        if (THtmlDocument::TestInLineType(enfant.get(), TypeHtmlsInLine{hiText})) {
+        if (TestInLineType(enfant.get(), TypeHtmlsInLine{hiText})) {
           static_cast<THtmlInLine&>(*enfant).SetClearText(AText);
           break;
         }
@@ -540,7 +540,7 @@ void THtmlInLine::SetChecked(bool AChecked) {
 }
 
 bool THtmlInLine::GetDisabled() const {
-  return FDisabled || (FDocument != nullptr && !FDocument->GetVCLEnabled());
+  return FDisabled || (FDocument != nullptr && !FDocument->Reglages().VCLEnabled);
 }
 
 void THtmlInLine::SetDisabled(bool ADisabled) {
@@ -553,4 +553,29 @@ void THtmlInLine::SetDown(bool ADown) {
   if (FInLineType != hiInput || FDown == ADown) return;
   FDown = ADown;
   FContentModified = true;
+}
+
+THtmlInLine* THtmlContent::AddInlineChild(TypeHtmlInLine AKind) {
+  return THtmlInLine::Creer(*this, AKind);
+}
+
+String GetNodeText(const THtmlContent* AHC) {
+  String texte;
+  if (AHC == nullptr) return texte;
+  const auto parcourir = [&texte](const THtmlContent& ANoeud, const auto& ASuite) -> void {
+    if (TestInLineType(&ANoeud, TypeHtmlsInLine{hiText}))
+      texte += static_cast<const THtmlInLine&>(ANoeud).GetClearText();
+    for (const auto& enfant : ANoeud.GetChildNodes()) ASuite(*enfant, ASuite);
+  };
+  parcourir(*AHC, parcourir);
+  return texte;
+}
+
+THtmlInLine* GetAHrefParent(THtmlContent* AHC) {
+  for (THtmlContent* noeud = AHC; noeud != nullptr; noeud = noeud->GetParent()) {
+    auto* enLigne = dynamic_cast<THtmlInLine*>(noeud);
+    if (enLigne == nullptr) return nullptr;
+    if (enLigne->InLineType() == hiA) return enLigne;
+  }
+  return nullptr;
 }

@@ -15,15 +15,12 @@ class TWICImage;
 // understand, the state of form controls and the pictures an img loads.
 class THtmlInLine : public THtmlContent {
  public:
-  // (node, room, current position, furthest x) -> placed whole.
-  using TDrawHiNodeFunc = bool (THtmlDocument::*)(THtmlInLine&, const TRect&, TPoint&, int32_t&);
-
   THtmlInLine();
   ~THtmlInLine() override;
 
   const THtmlInLine* EnLigne() const override { return this; }
+  bool EstEnLigne(TypeHtmlsInLine ATypes) const override { return ATypes.Contient(FInLineType); }
   int32_t BorderWidth() const override;
-  void AssignDrawFunc() override;
   TSize PreferredSize(const TRect& AArea, bool AFill) const override;
   TRect ContentRect(const TRect& AArea, const TPoint& APosition) const override;
   int32_t LineHeightPx(int32_t ATextHeight, int32_t AExtra) const override;
@@ -59,7 +56,6 @@ class THtmlInLine : public THtmlContent {
   TypeHtmlInLine InLineType() const { return FInLineType; }
   TypeInputAttribute InputType() const { return FInputAttribute; }
   TypeUrlType UrlType() const { return FUrlType; }
-  TDrawHiNodeFunc DrawFunc() const { return FDrawFunc; }
   // The pictures, nil when none: embedded (WIC or bitmap), named PNG (the cache's), JPEG, bitmap.
   const TWICImage* WicImage() const { return FWicImg.get(); }
   const TKzPngImage* Png() const { return FPng; }
@@ -72,6 +68,7 @@ class THtmlInLine : public THtmlContent {
  private:
   friend class THtmlContent;
   friend class THtmlDocument;
+  friend class TPasseMiseEnPageHtml;
 
   // Raises "Ajout noeud interdit !" when AParent takes no child of that kind or the child would
   // stand too deep.
@@ -82,7 +79,6 @@ class THtmlInLine : public THtmlContent {
 
   String FValue;
   mutable String FMaxLValue;
-  TDrawHiNodeFunc FDrawFunc = nullptr;
   String FClearText;
   std::vector<String> FTextArray;
   TypeHtmlInLine FInLineType = hiSpan;
@@ -111,3 +107,8 @@ class THtmlInLine : public THtmlContent {
   TypePlimFontRatio FFullFrmPlimRatio = rGrand;
   bool FFullFrmDetour = false;
 };
+
+// The text of the node's runs in tree order; empty for nil.
+String GetNodeText(const THtmlContent* AHC);
+// The link the node stands in, nil when a block comes first.
+THtmlInLine* GetAHrefParent(THtmlContent* AHC);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/ContexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/CouleursHtml.h"
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Balisage/FragmentSgml.h"
@@ -58,7 +58,7 @@ TSize THtmlContent::PreferredSize(const TRect& AArea, bool AFill) const {
 
 int32_t THtmlContent::LineHeightPx(int32_t ATextHeight, int32_t AExtra) const {
   for (const THtmlContent* noeud = this; noeud != nullptr; noeud = noeud->FParent) {
-    if (dynamic_cast<const THtmlBlock*>(noeud) == nullptr) continue;
+    if (noeud->EnLigne() != nullptr) continue;
     if (noeud->FLineHeight != 0) return RealSize(noeud->FLineHeight);
     if (noeud->FLineHPerCent != 0) return ATextHeight * noeud->FLineHPerCent / 100;
     if (noeud->FLineHFactor != 0) return Tronquer(noeud->FLineHFactor * (ATextHeight + AExtra));
@@ -94,7 +94,8 @@ String THtmlContent::InfosToString() const {
       {{fcsBkg, u"Bkg"}, {fcsFrame, u"Bordr"}, {fcsFont, u"FtClr"}}};
   for (const auto& [genre, libelle] : kLibelles) {
     const TColor couleur = FColors[genre];
-    if (couleur != clNone && (FDocument == nullptr || couleur != FDocument->FColors[genre]))
+    if (couleur != clNone &&
+        (FDocument == nullptr || couleur != FDocument->Racine().FColors[genre]))
       Ajouter(texte, Format(u"%s %s", {libelle, CouleurVersHtml(couleur)}));
   }
   if (FWidth > 0) Ajouter(texte, Format(u"width:%d", {FWidth}));
@@ -157,13 +158,13 @@ void THtmlContent::InheritStyles() {
       }
     }
     if (!FOverrideFtSize) FOverrideFtSize = a->FOverrideFtSize;
-    if (const auto* enLigne = dynamic_cast<const THtmlInLine*>(a)) {
-      if (compterIndices && (enLigne->InLineType() == hiSub || enLigne->InLineType() == hiSup)) {
+    if (a->EnLigne() != nullptr) {
+      if (compterIndices && a->EstEnLigne(TypeHtmlsInLine{hiSub, hiSup})) {
         --FDeltaFtSize;
         FCumulDeltaFtSize = true;
       }
-      if (enLigne->InLineType() == hiPre) FPreStyle = true;
-    } else if (THtmlDocument::TestBlockType(a, TypeHtmlsBlock{hbTh})) {
+      if (a->EstEnLigne(TypeHtmlsInLine{hiPre})) FPreStyle = true;
+    } else if (TestBlockType(a, TypeHtmlsBlock{hbTh})) {
       FftStyles |= fsBold;
     }
     if (deltaResolu) compterIndices = false;
@@ -173,7 +174,7 @@ void THtmlContent::InheritStyles() {
     if (FHeightPerCent > 0 && FRelativeHCHeight == nullptr) {
       if (a->FHeight > 0)
         FRelativeHCHeight = a;
-      else if (THtmlDocument::TestBlockType(a, TypeHtmlsBlock{hbTable}))
+      else if (TestBlockType(a, TypeHtmlsBlock{hbTable}))
         FHeightPerCent = 0;
     }
   }
@@ -182,10 +183,6 @@ void THtmlContent::InheritStyles() {
 
 void THtmlContent::RefuserAjout() {
   throw Exception(ChargerChaine(KzDrawHTML_RS_AjoutNoeudInterdit));
-}
-
-THtmlInLine* THtmlContent::AddInlineChild(TypeHtmlInLine AKind) {
-  return THtmlInLine::Creer(*this, AKind);
 }
 
 int32_t THtmlContent::RealSize(int32_t ASize) const {
@@ -249,23 +246,24 @@ void THtmlContent::ResolveStyles() {
 
 TColor THtmlContent::GetColorFont() const {
   if (FDocument == nullptr) return FColors[fcsFont];
-  if (!FDocument->GetVCLEnabled()) return FDocument->GetDisabledFontColor();
+  if (!FDocument->Reglages().VCLEnabled) return FDocument->Palette().GetDisabledFontColor();
   TColor couleur;
   if (FSelected)
     couleur = clHighlightText;
-  else if (FDocument->GetOverrideFontColor() != 0)
-    couleur = FDocument->GetOverrideFontColor();
+  else if (FDocument->Reglages().OverrideFontColor != 0)
+    couleur = FDocument->Reglages().OverrideFontColor;
   else if (FColors[fcsFont] != clNone)
     couleur = FColors[fcsFont];
   else
-    couleur = FDocument->FColors[fcsFont];
-  return FDocument->AutoColor(couleur);
+    couleur = FDocument->Racine().FColors[fcsFont];
+  return FDocument->Palette().AutoColor(couleur, FDocument->Racine().GetSelected());
 }
 
 TColor THtmlContent::GetColorFrame() const {
   if (FDocument == nullptr) return FColors[fcsFrame];
-  if (!FDocument->GetVCLEnabled()) return FDocument->GetDisabledFrameColor();
-  return FDocument->AutoColor(FSelected ? clHighlightText : FColors[fcsFrame]);
+  if (!FDocument->Reglages().VCLEnabled) return FDocument->Palette().GetDisabledFrameColor();
+  return FDocument->Palette().AutoColor(FSelected ? clHighlightText : FColors[fcsFrame],
+                                        FDocument->Racine().GetSelected());
 }
 
 void THtmlContent::SetParent(THtmlContent* AParent) {
@@ -281,8 +279,8 @@ void THtmlContent::SetParent(THtmlContent* AParent) {
 THtmlBlock* THtmlContent::GetParentBlock() const {
   if (FParentBlock != nullptr) return FParentBlock;
   for (THtmlContent* noeud = FParent; noeud != nullptr; noeud = noeud->FParent)
-    if (auto* bloc = dynamic_cast<THtmlBlock*>(noeud)) return FParentBlock = bloc;
-  return FDocument;
+    if (THtmlBlock* bloc = noeud->EnBloc()) return FParentBlock = bloc;
+  return FDocument != nullptr ? FDocument->Racine().EnBloc() : nullptr;
 }
 
 TRect THtmlContent::ZoneRect() const {
@@ -320,4 +318,15 @@ std::unique_ptr<THtmlContent> THtmlContent::DetacherEnfant(THtmlContent* AEnfant
 void THtmlContent::InsererEnfant(size_t APosition, std::unique_ptr<THtmlContent> AEnfant) {
   FChildNodes.insert(FChildNodes.begin() + static_cast<std::ptrdiff_t>(APosition),
                      std::move(AEnfant));
+}
+
+void TContexteHtml::RetirerSousArbreDuPlat(const THtmlContent* ANoeud) {
+  // Marked first, then removed in one pass.
+  std::vector<const THtmlContent*> sousArbre{ANoeud};
+  for (size_t i = 0; i < sousArbre.size(); ++i)
+    for (const auto& enfant : sousArbre[i]->GetChildNodes()) sousArbre.push_back(enfant.get());
+  std::sort(sousArbre.begin(), sousArbre.end());
+  std::erase_if(FFlatChildNodes, [&sousArbre](const THtmlContent* N) {
+    return std::binary_search(sousArbre.begin(), sousArbre.end(), N);
+  });
 }

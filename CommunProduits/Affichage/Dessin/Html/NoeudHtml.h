@@ -12,8 +12,8 @@
 // operations that turn lengths into device pixels and inherit style from ancestors. A node
 // belongs to one document and its thread (the main thread); no locking.
 
+class TContexteHtml;
 class THtmlBlock;
-class THtmlDocument;
 class THtmlInLine;
 
 class THtmlContent;
@@ -29,12 +29,15 @@ class THtmlContent {
   THtmlContent(const THtmlContent&) = delete;
   THtmlContent& operator=(const THtmlContent&) = delete;
 
-  // The node as an inline, nil for a block: cheaper than a cast on the hit tests' scans.
+  // The node's kind, told without a cast (THtmlBlock, THtmlInLine say theirs): the node as an
+  // inline or a block, nil for the other, and whether it is of one of the kinds.
   virtual const THtmlInLine* EnLigne() const { return nullptr; }
+  virtual THtmlBlock* EnBloc() { return nullptr; }
+  virtual bool EstBloc(TypeHtmlsBlock) const { return false; }
+  virtual bool EstEnLigne(TypeHtmlsInLine) const { return false; }
 
   // Box model.
   virtual int32_t BorderWidth() const;
-  virtual void AssignDrawFunc() = 0;
   virtual TSize PreferredSize(const TRect& AArea, bool AFill) const;
   virtual TRect ContentRect(const TRect& AArea, const TPoint& APosition) const = 0;
   virtual int32_t LineHeightPx(int32_t ATextHeight, int32_t AExtra) const;
@@ -46,10 +49,6 @@ class THtmlContent {
   virtual bool AcceptsChildren(int32_t AKind) const;
   virtual bool HasBorder() const;
   virtual bool GetBorderRects(std::vector<TRect>& ARects) const = 0;
-  // On the document's canvas (RoutinesEnLigneHtml.cpp).
-  void DrawBorders();
-  // Borders painted unless measuring, then 2 pixels of room; false without border.
-  bool FinishBorders(TPoint& ACurrentPos, int32_t& AMaxXPos);
 
   // Style and attributes (DecodageHtml.cpp).
   virtual bool DecodeCssProperty(int32_t ACode, StringView AValue);
@@ -106,7 +105,7 @@ class THtmlContent {
   // Copies the new parent's alignments, angle and link target.
   void SetParent(THtmlContent* AParent);
   THtmlBlock* GetParentBlock() const;
-  THtmlDocument* GetDocument() const { return FDocument; }
+  TContexteHtml* GetDocument() const { return FDocument; }
   const THtmlContents& GetChildNodes() const { return FChildNodes; }
   std::vector<TRect>& Rects() { return FRects; }
   std::vector<TRect>& CalcRects() { return FCalcRects; }
@@ -170,6 +169,7 @@ class THtmlContent {
   [[noreturn]] static void RefuserAjout();
 
   friend class THtmlDocument;
+  friend class TPasseMiseEnPageHtml;
   friend class TTableManager;
   friend class THtmlInLine;
   friend class THtmlBlock;
@@ -182,14 +182,14 @@ class THtmlContent {
   bool FOverrideFtSize = false;
   bool FFullyVisible = false;
   bool FAttrDecoded = false;
-  THtmlDocument* FDocument = nullptr;
+  TContexteHtml* FDocument = nullptr;
   TRect FDrawBorderRect{};
   bool FInternalUse = false;
   String FId, FResourceId, FClass, FOnClick, FOnMouseOver, FOnMouseOut;
   TypeVAlignment FVAlign = vaInherit;
   TypeHAlignment FHAlign = haInherit;
   int32_t FTextAngle = 0;
-  // Layout state saved by the document so that one node can be redrawn alone.
+  // Layout state saved by the painting so that one node can be redrawn alone.
   TColor FBckUpBrushColor = clNone;
   TPoint FBckUpTopLeftPos{};
   TRect FBckUpDrawingRect{};
@@ -241,6 +241,14 @@ class THtmlContent {
   void* FNodeData = nullptr;
   void* FReserved = nullptr;
 };
+
+// Whether the node is a block, or an inline, of one of the kinds; false for nil.
+inline bool TestBlockType(const THtmlContent* AHC, TypeHtmlsBlock ATypes) {
+  return AHC != nullptr && AHC->EstBloc(ATypes);
+}
+inline bool TestInLineType(const THtmlContent* AHC, TypeHtmlsInLine ATypes) {
+  return AHC != nullptr && AHC->EstEnLigne(ATypes);
+}
 
 template <class T>
 T* THtmlContent::AttacherEnfant(std::unique_ptr<T> AEnfant) {

@@ -1,7 +1,7 @@
 // Paragraphs, headings, quotes, captions, lists and fieldsets.
 #include <algorithm>
 
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/PasseMiseEnPageHtml.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
@@ -12,7 +12,7 @@
 namespace {
 
 bool EstBlocDe(const THtmlContent* ANoeud, TypeHtmlsBlock ATypes) {
-  return THtmlDocument::TestBlockType(ANoeud, ATypes);
+  return TestBlockType(ANoeud, ATypes);
 }
 
 // Blocks inside which a paragraph adds no empty line of its own.
@@ -20,8 +20,8 @@ constexpr TypeHtmlsBlock kConteneursSerres{hbP, hbLi, hbBlockquote};
 
 }  // namespace
 
-void THtmlDocument::OpenBlockRects(THtmlBlock& ABlock, const TRect& ARect,
-                                   const TPoint& ACurrentPos) {
+void TPasseMiseEnPageHtml::OpenBlockRects(THtmlBlock& ABlock, const TRect& ARect,
+                                          const TPoint& ACurrentPos) {
   const TRect exterieur{ARect.Left, ACurrentPos.Y, ARect.Right, ACurrentPos.Y};
   const TRect bordure{ARect.Left + ABlock.MarginLeft(ARect.Width()),
                       ACurrentPos.Y + ABlock.MarginTop(),
@@ -30,8 +30,9 @@ void THtmlDocument::OpenBlockRects(THtmlBlock& ABlock, const TRect& ARect,
   if (EnMesure()) ABlock.FCalcRects.assign(1, exterieur);
 }
 
-void THtmlDocument::CloseBlockRects(THtmlBlock& ABlock, const TRect& ARect, const TRect& AInner,
-                                    TPoint& ACurrentPos, int32_t& AMaxXPos) {
+void TPasseMiseEnPageHtml::CloseBlockRects(THtmlBlock& ABlock, const TRect& ARect,
+                                           const TRect& AInner, TPoint& ACurrentPos,
+                                           int32_t& AMaxXPos) {
   if (ABlock.FRects.size() < 2) OpenBlockRects(ABlock, ARect, ACurrentPos);
   TRect& exterieur = ABlock.FRects[0];
   TRect& bordure = ABlock.FRects[1];
@@ -60,28 +61,28 @@ void THtmlDocument::CloseBlockRects(THtmlBlock& ABlock, const TRect& ARect, cons
   if (EnMesure()) ABlock.FCalcRects.assign(1, exterieur);
 }
 
-bool THtmlDocument::CloseBlock(THtmlBlock& ABlock, const TRect& ARect, const TRect& AInner,
-                               TPoint& ACurrentPos, int32_t& AMaxXPos, bool ABackground,
-                               bool AResult) {
+bool TPasseMiseEnPageHtml::CloseBlock(THtmlBlock& ABlock, const TRect& ARect, const TRect& AInner,
+                                      TPoint& ACurrentPos, int32_t& AMaxXPos, bool ABackground,
+                                      bool AResult) {
   CloseBlockRects(ABlock, ARect, AInner, ACurrentPos, AMaxXPos);
   if (ABackground) PaintBackground(ABlock, AInner, 0);
-  ABlock.FinishBorders(ACurrentPos, AMaxXPos);
+  FinishBorders(ABlock, ACurrentPos, AMaxXPos);
   return AResult;
 }
 
-bool THtmlDocument::ParagraphStart(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                                   int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::ParagraphStart(THtmlBlock& ABlock, const TRect& ARect,
+                                          TPoint& ACurrentPos, int32_t& AMaxXPos) {
   if (!NewLineIfNotAtStart(ARect, ACurrentPos, AMaxXPos)) return false;
   OpenBlockRects(ABlock, ARect, ACurrentPos);
   const bool serre = EstBlocDe(FLastBlock, TypeHtmlsBlock{hbP, hbBlockquote}) ||
                      EstBlocDe(ABlock.FParent, kConteneursSerres) ||
-                     (FDrawOptions & Option(doCompactMode)) != 0;
+                     (FDrawOptions & Option(THtmlDocument::doCompactMode)) != 0;
   return serre || NewLine(ARect, ACurrentPos, AMaxXPos);
 }
 
-bool THtmlDocument::ParagraphEnd(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                                 int32_t& AMaxXPos) {
-  const bool compact = (FDrawOptions & Option(doCompactMode)) != 0;
+bool TPasseMiseEnPageHtml::ParagraphEnd(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                                        int32_t& AMaxXPos) {
+  const bool compact = (FDrawOptions & Option(THtmlDocument::doCompactMode)) != 0;
   if (!FTextHappened && compact) {
     ACurrentPos.X = ARect.Left;
     return true;
@@ -94,8 +95,8 @@ bool THtmlDocument::ParagraphEnd(THtmlBlock& ABlock, const TRect& ARect, TPoint&
   return resultat;
 }
 
-bool THtmlDocument::DrawParagraph(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                                  int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawParagraph(THtmlBlock& ABlock, const TRect& ARect,
+                                         TPoint& ACurrentPos, int32_t& AMaxXPos) {
   const bool paragraphe = ABlock.BlockType() == hbP;
   if (paragraphe) {
     if (!ParagraphStart(ABlock, ARect, ACurrentPos, AMaxXPos)) return false;
@@ -122,8 +123,8 @@ bool THtmlDocument::DrawParagraph(THtmlBlock& ABlock, const TRect& ARect, TPoint
   return CloseBlock(ABlock, ARect, contenu, ACurrentPos, AMaxXPos, fond, resultat);
 }
 
-bool THtmlDocument::DrawHeading(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                                int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawHeading(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                                       int32_t& AMaxXPos) {
   if (!NewLine(ARect, ACurrentPos, AMaxXPos)) return false;
   OpenBlockRects(ABlock, ARect, ACurrentPos);
   const TRect contenu = ABlock.ContentRect(ARect, ACurrentPos);
@@ -134,8 +135,8 @@ bool THtmlDocument::DrawHeading(THtmlBlock& ABlock, const TRect& ARect, TPoint& 
   return CloseBlock(ABlock, ARect, contenu, ACurrentPos, AMaxXPos, fond, resultat);
 }
 
-bool THtmlDocument::DrawQuote(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                              int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawQuote(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                                     int32_t& AMaxXPos) {
   if (!ParagraphStart(ABlock, ARect, ACurrentPos, AMaxXPos)) return false;
   const int32_t retrait = 3 * LineHeight();
   ACurrentPos.X = ARect.Left + retrait;
@@ -150,8 +151,8 @@ bool THtmlDocument::DrawQuote(THtmlBlock& ABlock, const TRect& ARect, TPoint& AC
   return CloseBlock(ABlock, ARect, citation, ACurrentPos, AMaxXPos, fond, resultat);
 }
 
-bool THtmlDocument::DrawCaption(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                                int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawCaption(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                                       int32_t& AMaxXPos) {
   FTextHappened = false;
   OpenBlockRects(ABlock, ARect, ACurrentPos);
   bool resultat = DrawChildNodes(ABlock, ARect, ACurrentPos, AMaxXPos);
@@ -161,13 +162,13 @@ bool THtmlDocument::DrawCaption(THtmlBlock& ABlock, const TRect& ARect, TPoint& 
   return resultat;
 }
 
-int32_t THtmlDocument::BulletSize() {
+int32_t TPasseMiseEnPageHtml::BulletSize() {
   const int32_t taille = FCanvas->TextHeight(u"M") / 3;
   return taille % 2 == 0 ? taille + 1 : taille;
 }
 
-bool THtmlDocument::DrawList(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                             int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawList(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                                    int32_t& AMaxXPos) {
   struct TProfondeur {
     int32_t& Niveau;
     explicit TProfondeur(int32_t& ANiveau) : Niveau(++ANiveau) {}
@@ -214,8 +215,8 @@ bool THtmlDocument::DrawList(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACu
   return CloseBlock(ABlock, ARect, contenu, ACurrentPos, AMaxXPos, fond, resultat);
 }
 
-bool THtmlDocument::DrawListItem(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                                 int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawListItem(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                                        int32_t& AMaxXPos) {
   const TRect contenu = ABlock.ContentRect(ARect, ACurrentPos);
   if (CheckVerticalRoom(contenu.Top, contenu.Top + LineHeight(), ARect)) return false;
   const int32_t puce = BulletSize();
@@ -227,7 +228,7 @@ bool THtmlDocument::DrawListItem(THtmlBlock& ABlock, const TRect& ARect, TPoint&
   const int32_t texte = marque + puce;
   ACurrentPos = TPoint{texte, contenu.Top};
   ABlock.FRects.assign(1, TRect{texte, contenu.Top, contenu.Right, contenu.Top + LineHeight()});
-  if (ABlock.LinesRecording()) ABlock.ResetLinesInfo();
+  if (ABlock.LinesRecording()) ABlock.ResetLinesInfo(EnMesure());
   bool resultat = DrawChildNodes(ABlock, TRect{texte, contenu.Top, contenu.Right, contenu.Bottom},
                                  ACurrentPos, AMaxXPos);
   const auto& enfants = ABlock.FChildNodes;
@@ -245,8 +246,8 @@ bool THtmlDocument::DrawListItem(THtmlBlock& ABlock, const TRect& ARect, TPoint&
   return true;
 }
 
-void THtmlDocument::DrawListMarker(THtmlBlock& AItem, const TRect& AContent,
-                                   int32_t AMarkerRight) {
+void TPasseMiseEnPageHtml::DrawListMarker(THtmlBlock& AItem, const TRect& AContent,
+                                          int32_t AMarkerRight) {
   TBrush& pinceau = *FCanvas->GetBrush();
   const TColor couleurPinceau = pinceau.GetColor();
   const int32_t hauteurLigne = AItem.FRects[0].Height();
@@ -313,8 +314,8 @@ void THtmlDocument::DrawListMarker(THtmlBlock& AItem, const TRect& AContent,
   pinceau.SetColor(couleurPinceau);
 }
 
-bool THtmlDocument::DrawFieldSet(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                                 int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawFieldSet(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                                        int32_t& AMaxXPos) {
   if (!NewLineIfNotAtStart(ARect, ACurrentPos, AMaxXPos)) return false;
   OpenBlockRects(ABlock, ARect, ACurrentPos);
   TRect contenu = ABlock.ContentRect(ARect, ACurrentPos);
@@ -329,8 +330,8 @@ bool THtmlDocument::DrawFieldSet(THtmlBlock& ABlock, const TRect& ARect, TPoint&
     boiteLegende = TRect{contenu.Left + FButtonSpace, ABlock.FRects[0].Top,
                          contenu.Right - FButtonSpace, ARect.Bottom};
     const TypeDrawOptions options = FDrawOptions;
-    FDrawOptions = static_cast<TypeDrawOptions>((FDrawOptions | Option(doCalcSize)) &
-                                                ~Option(doMultiPages));
+    FDrawOptions = static_cast<TypeDrawOptions>((FDrawOptions | Option(THtmlDocument::doCalcSize)) &
+                                                ~Option(THtmlDocument::doMultiPages));
     TPoint p{boiteLegende.Left, boiteLegende.Top};
     int32_t maxX = boiteLegende.Left;
     bool mesuree = false;
@@ -378,6 +379,6 @@ bool THtmlDocument::DrawFieldSet(THtmlBlock& ABlock, const TRect& ARect, TPoint&
                                     largeurLegende - legende->MarginRight(ARect.Width()), p.Y});
     legende->FCalcRects.clear();
   }
-  if (IsPainting()) ABlock.DrawBorders();
+  if (IsPainting()) DrawBorders(ABlock);
   return resultat;
 }

@@ -3,17 +3,17 @@
 
 #include "CommunProduits/Affichage/Dessin/DessinPicto.h"
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/PasseMiseEnPageHtml.h"
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Affichage/Noyau/Couleurs.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 
-bool THtmlDocument::UseGdiPlus() const {
-  return FGraphics != nullptr && (FDrawOptions & Option(doPrintMode)) == 0;
+bool TPasseMiseEnPageHtml::UseGdiPlus() const {
+  return FGraphics != nullptr && (FDrawOptions & Option(THtmlDocument::doPrintMode)) == 0;
 }
 
-void THtmlDocument::Ellipse(const TRect& ARect, uint8_t AAlpha) {
+void TPasseMiseEnPageHtml::Ellipse(const TRect& ARect, uint8_t AAlpha) {
   if (!UseGdiPlus()) {
     FCanvas->Ellipse(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
     return;
@@ -23,7 +23,7 @@ void THtmlDocument::Ellipse(const TRect& ARect, uint8_t AAlpha) {
   if (FCanvas->GetPen()->GetStyle() != psClear) GPEllipse(*FGraphics, *FCanvas, ARect);
 }
 
-void THtmlDocument::Line(const TPoint& APt1, const TPoint& APt2) {
+void TPasseMiseEnPageHtml::Line(const TPoint& APt1, const TPoint& APt2) {
   if (!UseGdiPlus()) {
     FCanvas->MoveTo(APt1.X, APt1.Y);
     FCanvas->LineTo(APt2.X, APt2.Y);
@@ -37,54 +37,49 @@ void THtmlDocument::Line(const TPoint& APt1, const TPoint& APt2) {
   FGraphics->SetPixelOffsetMode(decalage);
 }
 
-void THtmlDocument::Rectangle(const TRect& ARect) { FCanvas->Rectangle(ARect); }
+void TPasseMiseEnPageHtml::Rectangle(const TRect& ARect) { FCanvas->Rectangle(ARect); }
 
-void THtmlDocument::RoundRectangle(const TRect& ARect, int32_t ARadius) {
+void TPasseMiseEnPageHtml::RoundRectangle(const TRect& ARect, int32_t ARadius) {
   if (UseGdiPlus())
     DessinerRectangleArrondi(*FCanvas, ARect, 0, 10);
   else
     FCanvas->RoundRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom, ARadius, ARadius);
 }
 
-void THtmlDocument::SetBrushColor(TColor AColor) {
+void TPasseMiseEnPageHtml::SetBrushColor(TColor AColor) {
   FCanvas->GetBrush()->SetColor(AColor);
   FCurrentBrushColor = AColor;
 }
 
-int32_t THtmlDocument::MaxBorderWidth() const {
-  return RealDPISize(std::max(1, FLineSpacingPx));
-}
-
-void THtmlContent::DrawBorders() {
+void TPasseMiseEnPageHtml::DrawBorders(THtmlContent& ANode) {
   std::vector<TRect> rects;
-  GetBorderRects(rects);
-  if (rects.empty() || FDocument == nullptr || FDocument->GetCanvas() == nullptr) return;
-  THtmlDocument& document = *FDocument;
-  TCanvas& canevas = *document.GetCanvas();
-  TPen& stylo = *canevas.GetPen();
-  canevas.GetBrush()->SetStyle(bsClear);
+  ANode.GetBorderRects(rects);
+  if (rects.empty()) return;
+  TPen& stylo = *FCanvas->GetPen();
+  FCanvas->GetBrush()->SetStyle(bsClear);
   const auto prendreStylo = [&](int32_t ACote, const TBorderPixels& ALargeurs,
                                 const TBorderStyles& AStyles, const TBorderColors& ACouleurs) {
     stylo.SetColor(ACouleurs[ACote]);
     stylo.SetStyle(AStyles[ACote]);
-    stylo.SetWidth(RealSize(ALargeurs[ACote]));
+    stylo.SetWidth(ANode.RealSize(ALargeurs[ACote]));
   };
-  const bool uniforme =
-      std::all_of(FBorderPixels.begin(), FBorderPixels.end(),
-                  [this](int32_t L) { return L == FBorderPixels[bTop]; }) &&
-      std::all_of(FBorderColors.begin(), FBorderColors.end(),
-                  [this](TColor C) { return C == FBorderColors[bTop]; }) &&
-      std::all_of(FBorderStyles.begin(), FBorderStyles.end(),
-                  [this](TPenStyle S) { return S == FBorderStyles[bTop]; });
+  const TBorderPixels& largeurs = ANode.FBorderPixels;
+  const TBorderColors& couleurs = ANode.FBorderColors;
+  const TBorderStyles& styles = ANode.FBorderStyles;
+  const bool uniforme = std::all_of(largeurs.begin(), largeurs.end(),
+                                    [&largeurs](int32_t L) { return L == largeurs[bTop]; }) &&
+                        std::all_of(couleurs.begin(), couleurs.end(),
+                                    [&couleurs](TColor C) { return C == couleurs[bTop]; }) &&
+                        std::all_of(styles.begin(), styles.end(),
+                                    [&styles](TPenStyle S) { return S == styles[bTop]; });
   for (const TRect& rect : rects) {
-    if (std::all_of(FBorderPixels.begin(), FBorderPixels.end(), [](int32_t L) { return L == 0; }))
-      continue;
+    if (std::all_of(largeurs.begin(), largeurs.end(), [](int32_t L) { return L == 0; })) continue;
     if (uniforme) {
-      prendreStylo(bTop, FBorderPixels, FBorderStyles, FBorderColors);
-      if (FBorderRadius != 0)
-        document.RoundRectangle(rect, FBorderRadius);
+      prendreStylo(bTop, largeurs, styles, couleurs);
+      if (ANode.FBorderRadius != 0)
+        RoundRectangle(rect, ANode.FBorderRadius);
       else
-        document.Rectangle(rect);
+        Rectangle(rect);
       continue;
     }
     const TPoint hg{rect.Left, rect.Top}, hd{rect.Right - 1, rect.Top};
@@ -94,45 +89,46 @@ void THtmlContent::DrawBorders() {
       TPoint De, A;
     } cotes[]{{bLeft, hg, bg}, {bTop, hg, hd}, {bRight, bd, hd}, {bBottom, bd, bg}};
     for (const auto& cote : cotes) {
-      if (FBorderPixels[cote.Cote] == 0) continue;
-      prendreStylo(cote.Cote, FBorderPixels, FBorderStyles, FBorderColors);
-      document.Line(cote.De, cote.A);
+      if (largeurs[cote.Cote] == 0) continue;
+      prendreStylo(cote.Cote, largeurs, styles, couleurs);
+      Line(cote.De, cote.A);
     }
   }
-  if (FOutlineStyles[bTop] != psClear && FOutlinePixels[bTop] != 0 &&
-      FOutlineColors[bTop] != clNone) {
-    prendreStylo(bTop, FOutlinePixels, FOutlineStyles, FOutlineColors);
-    const int32_t marge = FOutlinePixels[bTop] / 2;
+  if (ANode.FOutlineStyles[bTop] != psClear && ANode.FOutlinePixels[bTop] != 0 &&
+      ANode.FOutlineColors[bTop] != clNone) {
+    prendreStylo(bTop, ANode.FOutlinePixels, ANode.FOutlineStyles, ANode.FOutlineColors);
+    const int32_t marge = ANode.FOutlinePixels[bTop] / 2;
     for (const TRect& rect : rects)
-      document.Rectangle(TRect{rect.Left - marge, rect.Top - marge, rect.Right + marge,
-                               rect.Bottom + marge});
+      Rectangle(
+          TRect{rect.Left - marge, rect.Top - marge, rect.Right + marge, rect.Bottom + marge});
   }
 }
 
-bool THtmlContent::FinishBorders(TPoint& ACurrentPos, int32_t& AMaxXPos) {
-  if (!HasBorder()) return false;
-  if (FDocument != nullptr && !FDocument->EnMesure()) DrawBorders();
+bool TPasseMiseEnPageHtml::FinishBorders(THtmlContent& ANode, TPoint& ACurrentPos,
+                                         int32_t& AMaxXPos) {
+  if (!ANode.HasBorder()) return false;
+  if (!EnMesure()) DrawBorders(ANode);
   ACurrentPos.X += 2;
   AMaxXPos = std::max(AMaxXPos, ACurrentPos.X);
   return true;
 }
 
-bool THtmlDocument::MakeRoom(const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos,
-                             int32_t AWidth) {
+bool TPasseMiseEnPageHtml::MakeRoom(const TRect& ARect, TPoint& ACurrentPos, int32_t& AMaxXPos,
+                                    int32_t AWidth) {
   return !(ACurrentPos.X > ARect.Left && ACurrentPos.X + AWidth > ARect.Right &&
            !NewLine(ARect, ACurrentPos, AMaxXPos));
 }
 
-bool THtmlDocument::DrawLineBreak(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
-                                  int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawLineBreak(THtmlInLine& ANode, const TRect& ARect,
+                                         TPoint& ACurrentPos, int32_t& AMaxXPos) {
   const bool resultat = NewLine(ARect, ACurrentPos, AMaxXPos);
   ANode.FRects.assign(
       1, TRect{ARect.Left, ACurrentPos.Y, ARect.Right, ACurrentPos.Y + FLineSpacingPx});
   return resultat;
 }
 
-bool THtmlDocument::DrawRule(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
-                             int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawRule(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                                    int32_t& AMaxXPos) {
   if (!NewLineIfNotAtStart(ARect, ACurrentPos, AMaxXPos) ||
       !NewLine(ARect, ACurrentPos, AMaxXPos))
     return false;
@@ -184,8 +180,8 @@ bool THtmlDocument::DrawRule(THtmlInLine& ANode, const TRect& ARect, TPoint& ACu
   return true;
 }
 
-bool THtmlDocument::DrawPicture(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
-                                int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawPicture(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                                       int32_t& AMaxXPos) {
   TGraphic* image = ANode.FPng;
   if (image == nullptr) image = ANode.FJpg.get();
   if (image == nullptr) image = ANode.FBmp.get();
@@ -233,8 +229,8 @@ bool THtmlDocument::DrawPicture(THtmlInLine& ANode, const TRect& ARect, TPoint& 
   return true;
 }
 
-bool THtmlDocument::DrawGlyph(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
-                              int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawGlyph(THtmlInLine& ANode, const TRect& ARect, TPoint& ACurrentPos,
+                                     int32_t& AMaxXPos) {
   if (!FCanvas->HandleAllocated()) return true;
   const int32_t s = FCurrTxtSize.cy;
   const int32_t bord = ANode.BorderWidth();
@@ -254,8 +250,8 @@ bool THtmlDocument::DrawGlyph(THtmlInLine& ANode, const TRect& ARect, TPoint& AC
   return true;
 }
 
-bool THtmlDocument::DrawInlineContainer(THtmlInLine& ANode, const TRect& ARect,
-                                        TPoint& ACurrentPos, int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawInlineContainer(THtmlInLine& ANode, const TRect& ARect,
+                                               TPoint& ACurrentPos, int32_t& AMaxXPos) {
   const int32_t bord = ANode.BorderWidth();
   const int32_t ouverture = ANode.MarginLeft(ARect.Width()) + ANode.PaddingLeft(ARect.Width()) + bord;
   if (!MakeRoom(ARect, ACurrentPos, AMaxXPos, ouverture)) return false;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "CommunProduits/Affichage/Dessin/FormesLissees.h"
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/PasseMiseEnPageHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/TableHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
@@ -143,33 +142,7 @@ void THtmlDocument::ReDrawNode(THtmlContent& AHC) {
   // The canvas of the last drawing may be gone (a cell drawn on a temporary bitmap).
   if (FCanvas == nullptr || FCanvasVivant.expired()) return;
   if (!PtInRect(FLastDrawRect, AHC.FBckUpTopLeftPos) || AHC.FRects.empty()) return;
-  FLineSize = AHC.FBckUpLineSize;
-  FIncreaseLineInputTop = AHC.FBckUpIncreaseLineInputTop;
-  FIncreaseLineInputBottom = AHC.FBckUpIncreaseLineInputBottom;
-  FFirstOfTheLine = AHC.FBckUpFirstOfTheLine;
-  FCurrTxtSize = TSize{};
-  FCurrentBrushColor = AHC.FBckUpBrushColor;
-  FDrawOptions = FLastDrawOptions;
-  ApplyNodeFont(AHC);
-  TBrush& pinceau = *FCanvas->GetBrush();
-  pinceau.SetStyle(bsSolid);
-  pinceau.SetColor(AHC.FBckUpBrushColor != clNone ? AHC.FBckUpBrushColor : GetBackgroundColor());
-  const auto* enLigne = dynamic_cast<const THtmlInLine*>(&AHC);
-  if (enLigne != nullptr && enLigne->FInLineType == hiInput && enLigne->FInputAttribute == iaRadio) {
-    const TRect& r = AHC.FRects[0];
-    FCanvas->FillRect(TRect{r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
-  } else {
-    for (const TRect& r : AHC.FRects) FCanvas->FillRect(r);
-  }
-  pinceau.SetStyle(bsClear);
-  FGraphics = CreerGraphicsAntiAlias(*FCanvas);
-  struct TLiberation {
-    std::unique_ptr<TGPGraphics>& Graphics;
-    ~TLiberation() { Graphics.reset(); }
-  } liberation{FGraphics};
-  TPoint p = AHC.FBckUpTopLeftPos;
-  int32_t maxX = 0;
-  DrawNode(AHC, AHC.FBckUpDrawingRect, p, maxX, true);
+  TPasseMiseEnPageHtml(*this, *FCanvas, FDrawOptions).Redessiner(AHC);
 }
 
 String THtmlDocument::ToPlainText(bool AForceDecode, bool AFiltrerIndentations) {
@@ -271,13 +244,13 @@ std::vector<THtmlInLine*> THtmlDocument::SearchWords(const std::vector<String>& 
       }
     }
   }
-  FWordsSelected = !resultat.empty();
+  FStatistiques.WordsSelected = !resultat.empty();
   std::reverse(resultat.begin(), resultat.end());
   return resultat;
 }
 
 void THtmlDocument::ShowDebugBorders(TCanvas& ACanvas, bool ABlocks, bool AInlines) const {
-  if (!FLoaded || (!ABlocks && !AInlines)) return;
+  if (!FStatistiques.Loaded || (!ABlocks && !AInlines)) return;
   TPen& stylo = *ACanvas.GetPen();
   ACanvas.GetBrush()->SetStyle(bsClear);
   const auto encadrer = [&ACanvas, &stylo](const std::vector<TRect>& ARects, TColor ACouleur,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/PasseMiseEnPageHtml.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 
 namespace {
@@ -14,19 +14,27 @@ bool EstPlace(const TypeCellSizes& ACell) { return ACell.Block == nullptr; }
 
 TTableManager::TTableManager(THtmlBlock& ATable) : Table(ATable) { BuildCells(); }
 
+void THtmlBlock::TLiberationTable::operator()(TTableManager* AGestion) const { delete AGestion; }
+
+TypeTableLayout THtmlBlock::TableLayout() const { return FTM != nullptr ? FTM->Layout : tlFixed; }
+
+TTableManager& THtmlBlock::TableManager() {
+  if (FTM == nullptr) FTM.reset(new TTableManager(*this));
+  return *FTM;
+}
+
 int32_t TTableManager::Spacing() const { return std::max(1, Table.BorderWidth()); }
 
 THtmlBlock* TTableManager::Caption() const {
   for (const auto& enfant : Table.FChildNodes)
-    if (THtmlDocument::TestBlockType(enfant.get(), TypeHtmlsBlock{hbCaption}))
+    if (TestBlockType(enfant.get(), TypeHtmlsBlock{hbCaption}))
       return static_cast<THtmlBlock*>(enfant.get());
   return nullptr;
 }
 
 void TTableManager::BuildCells() {
   for (const auto& enfant : Table.FChildNodes)
-    if (THtmlDocument::TestBlockType(enfant.get(), TypeHtmlsBlock{hbTr}) &&
-        !enfant->FChildNodes.empty()) {
+    if (TestBlockType(enfant.get(), TypeHtmlsBlock{hbTr}) && !enfant->FChildNodes.empty()) {
       auto* ligne = static_cast<THtmlBlock*>(enfant.get());
       FRows.push_back(ligne);
       std::vector<TypeCellSizes> cellules;
@@ -148,15 +156,15 @@ void TTableManager::ClassifyColumns() {
   }
 }
 
-TSize TTableManager::MeasureCell(int32_t AWidth, int32_t ARow, int32_t ACol, bool AForHeights) {
+TSize TTableManager::MeasureCell(TPasseMiseEnPageHtml& APasse, int32_t AWidth, int32_t ARow,
+                                 int32_t ACol, bool AForHeights) {
   THtmlBlock* cellule = Cells[ARow][ACol].Block;
   if (AWidth <= 0 || cellule == nullptr) return {};
-  THtmlDocument& document = Document();
   const int32_t ph = cellule->PaddingLeft(0) + cellule->PaddingRight(0);
   const int32_t pv = cellule->PaddingTop() + cellule->PaddingBottom();
   const int32_t w = cellule->RealSize(cellule->FWidth) + ph;
   const int32_t h = cellule->RealSize(cellule->FHeight) + pv;
-  document.ApplyNodeFont(*cellule);
+  APasse.ApplyNodeFont(*cellule);
   const bool fixe = cellule->FWidth > 0 && cellule->FHeight > 0 &&
                     (cellule->ClipsOverflow() || AWidth >= w);
   const bool fixeAligne = fixe && cellule->IsHAligned();
@@ -167,29 +175,29 @@ TSize TTableManager::MeasureCell(int32_t AWidth, int32_t ARow, int32_t ACol, boo
 
   const TRect zone{cellule->PaddingLeft(AWidth), cellule->PaddingTop(),
                    AWidth - cellule->PaddingRight(AWidth),
-                   cellule->PaddingTop() + document.FDestRect.Height()};
+                   cellule->PaddingTop() + APasse.FDestRect.Height()};
   TPoint p{zone.Left, zone.Top};
   int32_t maxX = 0;
   const bool enregistre = AForHeights && cellule->IsHAligned();
   if (enregistre) {
-    cellule->ResetLinesInfo();
+    cellule->ResetLinesInfo(APasse.EnMesure());
     cellule->LinesRecording() = true;
   }
   bool complet = false;
   try {
-    complet = document.DrawChildNodes(*cellule, zone, p, maxX);
+    complet = APasse.DrawChildNodes(*cellule, zone, p, maxX);
   } catch (...) {
     cellule->LinesRecording() = false;
     throw;
   }
   if (enregistre) {
-    if (complet && document.FCurrInline != nullptr && document.FCurrInline->IsHAligned())
-      cellule->AddLineInfo(document.FCurrInline, zone, p);
+    if (complet && APasse.FCurrInline != nullptr && APasse.FCurrInline->IsHAligned())
+      cellule->AddLineInfo(APasse.FCurrInline, zone, p);
     cellule->LinesRecording() = false;
   }
   int32_t bas = p.Y + cellule->PaddingBottom();
-  if (p.X > zone.Left) bas += document.LineHeight();
-  document.ResetLine();
+  if (p.X > zone.Left) bas += APasse.LineHeight();
+  APasse.ResetLine();
   if (complet && aligneV) return {w, std::min(h, bas)};
   if (fixeAligne) return {w, h};
   TSize taille{std::max(maxX + cellule->PaddingRight(AWidth), w), bas};
@@ -344,12 +352,12 @@ void TTableManager::Expand() {
         ligne[c].FinalSize.cx = CacheColWidths[c];
 }
 
-void TTableManager::RowHeights() {
+void TTableManager::RowHeights(TPasseMiseEnPageHtml& APasse) {
   const int32_t s = Spacing();
   for (int32_t r = 0; r < MaxRows; ++r)
     for (int32_t c = 0; c < MaxCols; ++c) {
       TypeCellSizes& cellule = Cells[r][c];
-      cellule.OrigSize.cy = MeasureCell(cellule.FinalSize.cx, r, c, true).cy;
+      cellule.OrigSize.cy = MeasureCell(APasse, cellule.FinalSize.cx, r, c, true).cy;
       cellule.FinalSize.cy = cellule.Block != nullptr
                                  ? std::max(cellule.OrigSize.cy, cellule.Block->RealSize(cellule.Block->FHeight))
                                  : cellule.OrigSize.cy;
@@ -394,16 +402,16 @@ void TTableManager::RowHeights() {
   }
 }
 
-bool TTableManager::CalcLayout(const TRect& AArea, TPoint& APosition) {
-  THtmlDocument& document = Document();
+bool TTableManager::CalcLayout(TPasseMiseEnPageHtml& APasse, const TRect& AArea,
+                               TPoint& APosition) {
   const int32_t s = Spacing();
   FLastContextArea = AArea;
   TableSize = TSize{AArea.Width() - s * MaxCols, AArea.Height() - s};
   WidthFinal = 0;
-  if (MaxCols == 0 || TableSize.cx <= 0 || TableSize.cy < document.FLineSize) return false;
+  if (MaxCols == 0 || TableSize.cx <= 0 || TableSize.cy < APasse.FLineSize) return false;
   for (int32_t r = 0; r < MaxRows; ++r)
     for (int32_t c = 0; c < MaxCols; ++c) {
-      Cells[r][c].OrigSize = MeasureCell(TableSize.cx, r, c, false);
+      Cells[r][c].OrigSize = MeasureCell(APasse, TableSize.cx, r, c, false);
       Cells[r][c].FinalSize = Cells[r][c].OrigSize;
     }
   Layout = tlFixed;
@@ -419,17 +427,17 @@ bool TTableManager::CalcLayout(const TRect& AArea, TPoint& APosition) {
   if (THtmlBlock* legende = Caption()) {
     CaptionCalcRect = TRect{AArea.Left, APosition.Y, AArea.Left + WidthFinal, AArea.Bottom};
     int32_t maxX = AArea.Left;
-    document.DrawNode(*legende, CaptionCalcRect, APosition, maxX, false);
-    CaptionCalcRect.Bottom = APosition.Y + document.LineHeight();
+    APasse.DrawNode(*legende, CaptionCalcRect, APosition, maxX, false);
+    CaptionCalcRect.Bottom = APosition.Y + APasse.LineHeight();
   }
-  Canvas->GetPen()->SetWidth(Table.RealDPISize(1));
-  Canvas->GetBrush()->SetStyle(bsSolid);
-  RowHeights();
+  APasse.FCanvas->GetPen()->SetWidth(Table.RealDPISize(1));
+  APasse.FCanvas->GetBrush()->SetStyle(bsSolid);
+  RowHeights(APasse);
   CacheTops.assign(static_cast<size_t>(MaxRows), 0);
   int32_t somme = 0;
   size_t r = 0;
   for (const auto& enfant : Table.FChildNodes) {
-    if (!THtmlDocument::TestBlockType(enfant.get(), TypeHtmlsBlock{hbTr})) continue;
+    if (!TestBlockType(enfant.get(), TypeHtmlsBlock{hbTr})) continue;
     const int32_t hauteurTr = enfant->RealSize(enfant->FHeight);
     if (r < FRows.size() && FRows[r] == enfant.get()) {
       CacheTops[r] = somme;
@@ -444,29 +452,26 @@ bool TTableManager::CalcLayout(const TRect& AArea, TPoint& APosition) {
       somme += hauteurTr + s;
     }
   }
-  return PlaceRows(AArea, APosition, false);
+  return PlaceRows(APasse, AArea, APosition, false);
 }
 
-std::pair<bool, bool> TTableManager::RowRoomCheck(const TRect& AArea, int32_t& AY,
-                                                  int32_t AHeight) {
-  THtmlDocument& document = Document();
-  if (!document.CheckVerticalRoom(AY, AY + AHeight, AArea)) return {false, true};
-  if ((document.FDrawOptions & THtmlDocument::Option(THtmlDocument::doMultiPages)) != 0 ||
-      AArea.Bottom < AY)
-    return {true, false};
+std::pair<bool, bool> TTableManager::RowRoomCheck(TPasseMiseEnPageHtml& APasse, const TRect& AArea,
+                                                  int32_t& AY, int32_t AHeight) {
+  if (!APasse.CheckVerticalRoom(AY, AY + AHeight, AArea)) return {false, true};
+  if (APasse.EnPages() || AArea.Bottom < AY) return {true, false};
   AY = AArea.Bottom;
   return {true, true};
 }
 
-bool TTableManager::PlaceRows(const TRect& AArea, TPoint& APosition, bool APaint) {
-  THtmlDocument& document = Document();
+bool TTableManager::PlaceRows(TPasseMiseEnPageHtml& APasse, const TRect& AArea, TPoint& APosition,
+                              bool APaint) {
   const int32_t y0 = APosition.Y;
   bool tout = true;
   for (int32_t r = 0; r < MaxRows; ++r) {
     int32_t y = y0 + CacheTops[r];
     int32_t hauteur = CacheRowHeights[r];
     for (const auto& cellule : Cells[r]) hauteur = std::max(hauteur, cellule.FinalSize.cy);
-    const auto [pasLaPlace, continuer] = RowRoomCheck(AArea, y, hauteur);
+    const auto [pasLaPlace, continuer] = RowRoomCheck(APasse, AArea, y, hauteur);
     if (!continuer) {
       tout = false;
       break;
@@ -492,19 +497,19 @@ bool TTableManager::PlaceRows(const TRect& AArea, TPoint& APosition, bool APaint
       if (!APaint) continue;
       const TRect contenu = cellule->FRects[1];
       if (contenu.Width() <= 0) continue;
-      document.ApplyNodeFont(*cellule);
-      if (document.IsPainting() && Canvas->GetBrush()->GetStyle() != bsClear)
-        Canvas->FillRect(contenu);
+      APasse.ApplyNodeFont(*cellule);
+      if (APasse.IsPainting() && APasse.FCanvas->GetBrush()->GetStyle() != bsClear)
+        APasse.FCanvas->FillRect(contenu);
       TPoint p{contenu.Left, contenu.Top};
       const int32_t ecart = taille.FinalSize.cy - taille.OrigSize.cy;
       if (cellule->FVAlign == vaInherit || cellule->FVAlign == vaAlignCenter)
         p.Y += ecart / 2;
       else if (cellule->FVAlign == vaAlignBottom)
         p.Y += contenu.Height() - taille.OrigSize.cy;
-      if (cellule->IsHAligned()) cellule->ResetLinesInfo();
+      if (cellule->IsHAligned()) cellule->ResetLinesInfo(APasse.EnMesure());
       int32_t maxX = contenu.Left;
-      document.DrawChildNodes(*cellule, contenu, p, maxX);
-      document.ResetLine();
+      APasse.DrawChildNodes(*cellule, contenu, p, maxX);
+      APasse.ResetLine();
     }
     APosition.Y = y0 + CacheTops[r] + hauteur + Spacing();
     if (pasLaPlace) {
@@ -515,27 +520,27 @@ bool TTableManager::PlaceRows(const TRect& AArea, TPoint& APosition, bool APaint
   return tout;
 }
 
-bool TTableManager::PaintTable(const TRect& AArea, TPoint& APosition) {
-  THtmlDocument& document = Document();
+bool TTableManager::PaintTable(TPasseMiseEnPageHtml& APasse, const TRect& AArea,
+                               TPoint& APosition) {
   if (WidthFinal < 1 || TableSize.cy < 1) return false;
   APosition.X = AArea.Left;
   if (THtmlBlock* legende = Caption(); legende != nullptr && !IsRectEmpty(CaptionCalcRect)) {
     int32_t maxX = AArea.Left;
-    document.DrawNode(*legende, CaptionCalcRect, APosition, maxX, false);
+    APasse.DrawNode(*legende, CaptionCalcRect, APosition, maxX, false);
     APosition.Y = CaptionCalcRect.Bottom;
   }
-  Canvas->GetPen()->SetWidth(Table.RealDPISize(1));
-  Canvas->GetBrush()->SetStyle(bsSolid);
+  APasse.FCanvas->GetPen()->SetWidth(Table.RealDPISize(1));
+  APasse.FCanvas->GetBrush()->SetStyle(bsSolid);
   const int32_t y0 = APosition.Y;
-  const bool tout = PlaceRows(AArea, APosition, true);
-  if (!document.IsPainting()) return tout;
+  const bool tout = PlaceRows(APasse, AArea, APosition, true);
+  if (!APasse.IsPainting()) return tout;
   const int32_t s = Spacing();
   const int32_t marge = s < 2 ? 1 : s / 2;
   if (Table.HasBorder()) {
     TRect cadre{AArea.Left - marge, y0 - marge, AArea.Left + WidthFinal + marge, APosition.Y + marge};
     cadre.Right -= s;
     Table.FDrawBorderRect = cadre;
-    Table.DrawBorders();
+    APasse.DrawBorders(Table);
     for (const auto& ligne : Cells)
       for (const auto& cellule : ligne)
         if (cellule.Block != nullptr && !cellule.Block->FRects.empty() &&
@@ -543,7 +548,7 @@ bool TTableManager::PaintTable(const TRect& AArea, TPoint& APosition) {
           const TRect& rect = cellule.Block->FRects[0];
           Table.FDrawBorderRect = TRect{rect.Left - marge, rect.Top - marge, rect.Right + marge,
                                         rect.Bottom + marge};
-          Table.DrawBorders();
+          APasse.DrawBorders(Table);
         }
   }
   for (const auto& ligne : Cells)
@@ -556,38 +561,37 @@ bool TTableManager::PaintTable(const TRect& AArea, TPoint& APosition) {
         --rect.Bottom;
       }
       bloc->FDrawBorderRect = rect;
-      bloc->DrawBorders();
+      APasse.DrawBorders(*bloc);
     }
   return tout;
 }
 
-void TTableManager::AdvanceBelowTable(TPoint& APosition) const {
-  APosition.Y += Document().FLineSpacingPx + 2 * Spacing() + Table.MarginBottom();
+void TTableManager::AdvanceBelowTable(const TPasseMiseEnPageHtml& APasse, TPoint& APosition) const {
+  APosition.Y += APasse.FLineSpacingPx + 2 * Spacing() + Table.MarginBottom();
 }
 
-bool THtmlDocument::DrawTable(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
-                              int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawTable(THtmlBlock& ABlock, const TRect& ARect, TPoint& ACurrentPos,
+                                     int32_t& AMaxXPos) {
   if (!NewLineIfNotAtStart(ARect, ACurrentPos, AMaxXPos)) return false;
-  if (EnMesure()) ABlock.ClearLinesInfo();
+  if (EnMesure()) ABlock.ClearLinesInfo(true);
   const TRect contenu = ABlock.ContentRect(ARect, ACurrentPos);
   ACurrentPos = TPoint{contenu.Left, contenu.Top};
   TTableManager& gestion = ABlock.TableManager();
-  gestion.Canvas = FCanvas;
   if (EnMesure() || gestion.LayoutChanged(contenu)) {
     // Measured first; both modes then place the cells the same way.
     const TypeDrawOptions options = FDrawOptions;
-    FDrawOptions = static_cast<TypeDrawOptions>(FDrawOptions | Option(doCalcSize));
+    FDrawOptions = static_cast<TypeDrawOptions>(FDrawOptions | Option(THtmlDocument::doCalcSize));
     TPoint p = ACurrentPos;
     try {
-      gestion.CalcLayout(contenu, p);
+      gestion.CalcLayout(*this, contenu, p);
     } catch (...) {
       FDrawOptions = options;
       throw;
     }
     FDrawOptions = options;
   }
-  const bool resultat = gestion.PaintTable(contenu, ACurrentPos);
-  if (resultat) gestion.AdvanceBelowTable(ACurrentPos);
+  const bool resultat = gestion.PaintTable(*this, contenu, ACurrentPos);
+  if (resultat) gestion.AdvanceBelowTable(*this, ACurrentPos);
   ABlock.FRects.assign(1, TRect{contenu.Left, contenu.Top, contenu.Left + gestion.WidthFinal,
                                 ACurrentPos.Y});
   ABlock.FCalcRects.assign(1, TRect{contenu.Left, contenu.Top,

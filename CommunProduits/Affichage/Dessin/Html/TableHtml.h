@@ -5,7 +5,7 @@
 
 #include "CommunProduits/Affichage/Dessin/Html/BlocHtml.h"
 
-class TCanvas;
+class TPasseMiseEnPageHtml;
 
 struct TypeCellSizes {
   TSize OrigSize{};
@@ -16,8 +16,9 @@ struct TypeCellSizes {
 
 // Lays out and draws one table: the grid of its rows and cells (holes of spans filled with
 // placeholders, empty columns dropped), column classes, natural sizes measured with the
-// document's own layout, columns fitted to the width, row heights, cell places, then painting.
-// The layout is kept until the available width changes. Owned by its table block; main thread.
+// layout pass that draws the table, columns fitted to the width, row heights, cell places, then
+// painting. The layout is kept until the available width changes. Owned by its table block; main
+// thread.
 class TTableManager {
  public:
   explicit TTableManager(THtmlBlock& ATable);
@@ -25,10 +26,10 @@ class TTableManager {
   bool LayoutChanged(const TRect& AArea) const {
     return AArea.Width() != FLastContextArea.Width() || IsRectEmpty(FLastContextArea);
   }
-  bool CalcLayout(const TRect& AArea, TPoint& APosition);
-  // Places the cells as laid out and, unless the document is measuring, paints them.
-  bool PaintTable(const TRect& AArea, TPoint& APosition);
-  void AdvanceBelowTable(TPoint& APosition) const;
+  bool CalcLayout(TPasseMiseEnPageHtml& APasse, const TRect& AArea, TPoint& APosition);
+  // Places the cells as laid out and, unless the pass is measuring, paints them.
+  bool PaintTable(TPasseMiseEnPageHtml& APasse, const TRect& AArea, TPoint& APosition);
+  void AdvanceBelowTable(const TPasseMiseEnPageHtml& APasse, TPoint& APosition) const;
   // max(1, the table's border width).
   int32_t Spacing() const;
 
@@ -39,26 +40,26 @@ class TTableManager {
   int32_t SizePxColCnt = 0, SizePerCentColCnt = 0, NoSizeDefinedColCnt = 0;
   int32_t ReservedWidth = 0;
   THtmlBlock& Table;
-  TCanvas* Canvas = nullptr;
   TSize TableSize{};
   int32_t WidthOrigine = 0, WidthFinal = 0;
   TRect CaptionCalcRect{};
   std::vector<int32_t> CacheColWidths, CacheRowHeights, CacheTops, CacheLefts;
 
  private:
-  THtmlDocument& Document() const { return *Table.FDocument; }
   void BuildCells();
   void BuildSpans();
   void ClassifyColumns();
-  TSize MeasureCell(int32_t AWidth, int32_t ARow, int32_t ACol, bool AForHeights);
+  TSize MeasureCell(TPasseMiseEnPageHtml& APasse, int32_t AWidth, int32_t ARow, int32_t ACol,
+                    bool AForHeights);
   int32_t ColumnWidths(bool AFinal);
   void Shrink();
   void Expand();
-  void RowHeights();
+  void RowHeights(TPasseMiseEnPageHtml& APasse);
   // Rows placed from AArea's top-left at APosition.Y; false when one did not fit.
-  bool PlaceRows(const TRect& AArea, TPoint& APosition, bool APaint);
+  bool PlaceRows(TPasseMiseEnPageHtml& APasse, const TRect& AArea, TPoint& APosition, bool APaint);
   // (did not fit, go on).
-  std::pair<bool, bool> RowRoomCheck(const TRect& AArea, int32_t& AY, int32_t AHeight);
+  std::pair<bool, bool> RowRoomCheck(TPasseMiseEnPageHtml& APasse, const TRect& AArea, int32_t& AY,
+                                     int32_t AHeight);
   THtmlBlock* Caption() const;
   int32_t& Width(TypeCellSizes& ACell, bool AFinal) {
     return AFinal ? ACell.FinalSize.cx : ACell.OrigSize.cx;

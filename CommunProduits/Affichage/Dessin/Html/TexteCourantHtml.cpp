@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/PasseMiseEnPageHtml.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 
@@ -58,7 +58,7 @@ uint32_t FormatMots(TypeWhiteSpace AEspaces, TypeOverflowAttribute ADebord,
 }  // namespace
 
 // One run being placed.
-struct THtmlDocument::TPasseTexte {
+struct TPasseMiseEnPageHtml::TPasseTexte {
   THtmlInLine& Run;
   const TRect& Rect;
   TPoint& P;
@@ -69,8 +69,8 @@ struct THtmlDocument::TPasseTexte {
   bool Arret = false;
 };
 
-bool THtmlDocument::DrawTextRun(THtmlInLine& ARun, const TRect& ARect, TPoint& ACurrentPos,
-                                int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawTextRun(THtmlInLine& ARun, const TRect& ARect, TPoint& ACurrentPos,
+                                       int32_t& AMaxXPos) {
   if (!FCanvas->HandleAllocated()) {
     if (IsPainting()) FCanvas->TextOut(0, 0, ARun.FClearText);
     return true;
@@ -114,7 +114,7 @@ bool THtmlDocument::DrawTextRun(THtmlInLine& ARun, const TRect& ARect, TPoint& A
   return true;
 }
 
-bool THtmlDocument::DrawWord(TPasseTexte& APasse, StringView ASegment) {
+bool TPasseMiseEnPageHtml::DrawWord(TPasseTexte& APasse, StringView ASegment) {
   THtmlInLine& run = APasse.Run;
   const TRect& zone = APasse.Rect;
   TPoint& p = APasse.P;
@@ -129,7 +129,7 @@ bool THtmlDocument::DrawWord(TPasseTexte& APasse, StringView ASegment) {
         CheckVerticalRoom(p.Y, p.Y + 2 * taille.cy, zone)) {
       APasse.LignePleine = true;
     } else if (!sansRetour && !NewLine(zone, p, APasse.MaxX) &&
-               ((FDrawOptions & Option(doMultiPages)) != 0 || !cache)) {
+               ((FDrawOptions & Option(THtmlDocument::doMultiPages)) != 0 || !cache)) {
       return false;
     }
   }
@@ -191,7 +191,8 @@ bool THtmlDocument::DrawWord(TPasseTexte& APasse, StringView ASegment) {
   }
   // Measure and paint keep the same rectangle, the one the word was given.
   run.FRects.push_back(place);
-  if ((FDrawOptions & Option(doViewerMode)) != 0) run.FTextArray.emplace_back(ASegment);
+  if ((FDrawOptions & Option(THtmlDocument::doViewerMode)) != 0)
+    run.FTextArray.emplace_back(ASegment);
 
   if (APasse.Justifie != nullptr) {
     if (!APasse.Justifie->LinesRecording()) {
@@ -218,8 +219,8 @@ bool THtmlDocument::DrawWord(TPasseTexte& APasse, StringView ASegment) {
   return true;
 }
 
-bool THtmlDocument::DrawRotatedRun(THtmlInLine& ARun, const TRect& ARect, TPoint& ACurrentPos,
-                                   int32_t& AMaxXPos) {
+bool TPasseMiseEnPageHtml::DrawRotatedRun(THtmlInLine& ARun, const TRect& ARect,
+                                          TPoint& ACurrentPos, int32_t& AMaxXPos) {
   const int32_t a = ARun.FTextAngle;
   const TSize taille = FCanvas->TextExtent(ARun.FClearText);
   const double radians = a * std::numbers::pi / 180.0;

@@ -50,8 +50,11 @@ class THoteFenetre final : public QWidget {
   void keyPressEvent(QKeyEvent* AEvenement) override;
   void keyReleaseEvent(QKeyEvent* AEvenement) override;
   void leaveEvent(QEvent* AEvenement) override;
-  // A top-level window's activation as WM_ACTIVATE (Fiches.cpp).
+  // A top-level window's activation as WM_ACTIVATE; its state, size and place, which the window
+  // manager may change, followed by its form (Fiches.cpp).
   void changeEvent(QEvent* AEvenement) override;
+  void resizeEvent(QResizeEvent* AEvenement) override;
+  void moveEvent(QMoveEvent* AEvenement) override;
   bool focusNextPrevChild(bool) override { return false; }  // Tab is the layer's
   // Drops from other programs, for the window's IDropTarget or WM_DROPFILES (DeposesFichiers.cpp).
   void dragEnterEvent(QDragEnterEvent* AEvenement) override;
@@ -76,5 +79,10 @@ inline TRect RectCouche(const QRect& ARect) {
 void EnregistrerHote(HWND AFenetre, THoteFenetre* AHote);
 void RetirerHote(HWND AFenetre);
 THoteFenetre* TrouverHote(HWND AFenetre);
+// A top-level window Qt moved, sized or changed the state of; the loop's next turn makes its form
+// follow (SuivreFenetresDeplacees, before the painting), so that what Qt told meanwhile is seen
+// whole. True when a form's bounds or state changed.
+void SignalerGeometrieHote(THoteFenetre& AHote);
+bool SuivreFenetresDeplacees();
 // A control that goes is no longer the one under the pointer or holding the capture.
 void OublierControleEntrees(TControl* AControle);

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <functional>
+#include <string>
+
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
@@ -93,6 +96,136 @@ TEST_F(FichesTest, MaximisedFormFillsTheWorkAreaOfItsMonitorAndRestoresItsBounds
   EXPECT_EQ(fiche->GetBoundsRect(), (TRect{1920, 0, 3200, 800}));
   fiche->SetWindowState(wsNormal);
   EXPECT_EQ(fiche->GetBoundsRect(), normales);
+}
+
+// Journals each WM_SIZE (its kind, the client size in LParam) and each WM_MOVE.
+class TFicheTailles final : public TForm {
+ public:
+  KZ_CLASSE(TFicheTailles, TForm)
+  TFicheTailles(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
+  std::vector<std::pair<WPARAM, TSize>> Tailles;
+  std::vector<TPoint> Deplacements;
+
+ protected:
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_SIZE)
+      Tailles.emplace_back(AMessage.WParam,
+                           TSize{GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
+    if (AMessage.Msg == WM_MOVE)
+      Deplacements.push_back({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
+    TForm::WndProc(AMessage);
+  }
+};
+
+// A child window of one colour.
+TWinControl* Enfant(TWinControl* AParent, TColor ACouleur, TRect ABounds, TAlign AAlign,
+                    TAnchors AAncres) {
+  auto* enfant = CreerComposant<TWinControl>(AParent);
+  enfant->SetColor(ACouleur);
+  enfant->SetBoundsRect(ABounds);
+  enfant->SetAnchors(AAncres);
+  enfant->SetParent(AParent);
+  enfant->SetAlign(AAlign);
+  return enfant;
+}
+
+// The pixels the window shows: its own size, and its colour everywhere but over AExclu.
+std::string Peinte(TWinControl& AControle, TColor ACouleur, TRect AExclu = {}) {
+  const QImage& image = AControle.Hote()->Surface()->Surface.Image;
+  if (image.size() != QSize(AControle.GetWidth(), AControle.GetHeight()))
+    return "pixels of " + std::to_string(image.width()) + "x" + std::to_string(image.height());
+  const QRgb attendue = qRgb(ACouleur & 0xFF, (ACouleur >> 8) & 0xFF, (ACouleur >> 16) & 0xFF);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (((ligne[x] ^ attendue) & 0xFFFFFF) && !PtInRect(AExclu, {x, y}))
+        return "not painted at " + std::to_string(x) + ", " + std::to_string(y);
+  }
+  return "";
+}
+
+// The window manager's changes reach the form at the loop's next turns, as its own SetBounds and
+// SetWindowState do: bounds, window state, WM_SIZE of the state's kind, WM_MOVE, the children
+// realigned and every window painted whole. Each change goes to the platform window, whose
+// answer comes back through Qt as a window manager's does.
+TEST_F(FichesTest, SizesAndStatesTheWindowManagerGivesReachTheFormRealignedAndPainted) {
+  auto* fiche = CreerComposant<TFicheTailles>(Application());
+  fiche->SetColor(0x808080);
+  fiche->SetBounds(200, 150, 400, 300);
+  TWinControl* haut = Enfant(fiche, 0x0000FF, Bounds(0, 0, 400, 30), alTop, akLeft | akTop);
+  TWinControl* client = Enfant(fiche, 0x00FF00, Bounds(0, 30, 400, 270), alClient, akLeft | akTop);
+  TWinControl* ancre =
+      Enfant(client, 0xFF0000, Bounds(340, 240, 50, 20), alNone, akRight | akBottom);
+  fiche->Show();
+  Application()->ProcessMessages();
+  QWindow& fenetre = *fiche->Hote()->windowHandle();
+  const auto attendre = [&](TRect ABounds, TWindowState AEtat) {
+    for (int i = 0; i < 100 && (fiche->GetBoundsRect() != ABounds ||
+                                fiche->GetWindowState() != AEtat || !fiche->Tailles.size());
+         ++i)
+      Application()->ProcessMessages();
+    Application()->ProcessMessages();
+  };
+  struct Cas {
+    const char* Nom;
+    std::function<void()> Changer;
+    TRect Bounds;
+    TWindowState Etat;
+    WPARAM Genre;
+    int32_t Echelle;  // per 2: 2 at 96 dpi, 3 at 144
+  };
+  const TRect petite = Bounds(250, 160, 300, 200);
+  for (const Cas& cas : {
+           Cas{"larger", [&] { fenetre.setGeometry(200, 150, 700, 500); },
+               Bounds(200, 150, 700, 500), wsNormal, SIZE_RESTORED, 2},
+           Cas{"smaller and moved", [&] { fenetre.setGeometry(RectQt(petite)); }, petite, wsNormal,
+               SIZE_RESTORED, 2},
+           Cas{"maximised", [&] { fenetre.setWindowStates(Qt::WindowMaximized); },
+               Bounds(0, 0, 1920, 1080), wsMaximized, SIZE_MAXIMIZED, 2},
+           Cas{"restored", [&] { fenetre.setWindowStates(Qt::WindowNoState); }, petite, wsNormal,
+               SIZE_RESTORED, 2},
+           Cas{"minimised", [&] { fenetre.setWindowStates(Qt::WindowMinimized); }, petite,
+               wsMinimized, SIZE_MINIMIZED, 2},
+           Cas{"back from the task bar", [&] { fenetre.setWindowStates(Qt::WindowNoState); },
+               petite, wsNormal, SIZE_RESTORED, 2},
+           Cas{"maximised again", [&] { fenetre.setWindowStates(Qt::WindowMaximized); },
+               Bounds(0, 0, 1920, 1080), wsMaximized, SIZE_MAXIMIZED, 2},
+           Cas{"restored by the program", [&] { fiche->SetWindowState(wsNormal); }, petite,
+               wsNormal, SIZE_RESTORED, 2},
+           // Scaled to 144 dpi: the suggested size, the children with it.
+           Cas{"to the second screen", [&] { fenetre.setGeometry(2000, 100, 300, 200); },
+               Bounds(2000, 100, 450, 300), wsNormal, SIZE_RESTORED, 3},
+       }) {
+    fiche->Tailles.clear();
+    fiche->Deplacements.clear();
+    const TRect avant = fiche->GetBoundsRect();
+    cas.Changer();
+    attendre(cas.Bounds, cas.Etat);
+    EXPECT_EQ(fiche->GetBoundsRect(), cas.Bounds) << cas.Nom;
+    EXPECT_EQ(fiche->GetWindowState(), cas.Etat) << cas.Nom;
+    const TSize client0 =
+        cas.Etat == wsMinimized ? TSize{} : TSize{cas.Bounds.Width(), cas.Bounds.Height()};
+    ASSERT_FALSE(fiche->Tailles.empty()) << cas.Nom;
+    EXPECT_EQ(fiche->Tailles.back(), (std::pair{cas.Genre, client0})) << cas.Nom;
+    EXPECT_EQ(fiche->Deplacements.empty(), cas.Bounds.TopLeft() == avant.TopLeft()) << cas.Nom;
+    if (!fiche->Deplacements.empty())
+      EXPECT_EQ(fiche->Deplacements.back(), cas.Bounds.TopLeft()) << cas.Nom;
+    const auto v = [&](int32_t AValeur) { return AValeur * cas.Echelle / 2; };
+    EXPECT_EQ(haut->GetBoundsRect(), Bounds(0, 0, cas.Bounds.Width(), v(30))) << cas.Nom;
+    EXPECT_EQ(client->GetBoundsRect(),
+              Bounds(0, v(30), cas.Bounds.Width(), cas.Bounds.Height() - v(30)))
+        << cas.Nom;
+    EXPECT_EQ(ancre->GetBoundsRect(),
+              Bounds(client->GetWidth() - v(60), client->GetHeight() - v(30), v(50), v(20)))
+        << cas.Nom << ": anchored right and bottom";
+    if (cas.Etat == wsMinimized) continue;
+    EXPECT_EQ(Peinte(*haut, 0x0000FF), "") << cas.Nom;
+    EXPECT_EQ(Peinte(*client, 0x00FF00, ancre->GetBoundsRect()), "") << cas.Nom;
+    EXPECT_EQ(Peinte(*ancre, 0xFF0000), "") << cas.Nom;
+    EXPECT_EQ(fiche->Hote()->Surface()->Surface.Image.size(),
+              QSize(cas.Bounds.Width(), cas.Bounds.Height()))
+        << cas.Nom;
+  }
 }
 
 // Answers its close query and chooses its close action from what the test sets.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Memos.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"

@@ -108,7 +108,7 @@ void AnalyserEnTempsLineaire(const String& AHtml, size_t ANoeudsMin) {
   document.SetHTMLString(AHtml);
   document.PrepareDocument();
   EXPECT_GE(document.FlatChildNodes().size(), ANoeudsMin);
-  EXPECT_LT(document.PasAnalyse(), 4 * static_cast<int64_t>(AHtml.size()));
+  EXPECT_LT(document.Statistiques().PasAnalyse, 4 * static_cast<int64_t>(AHtml.size()));
 }
 
 String Repeter(StringView AMotif, size_t AFois) {
@@ -157,7 +157,7 @@ void ComparerIndex(StringView AHtml) {
         bloc = *noeud;
     for (auto noeud = plat.rbegin(); noeud != plat.rend() && conteneur == nullptr; ++noeud)
       if ((*noeud)->GetState() == opened &&
-          !THtmlDocument::TestInLineType(*noeud, TypeHtmlsInLine{hiText, hiInput}))
+          !TestInLineType(*noeud, TypeHtmlsInLine{hiText, hiInput}))
         conteneur = *noeud;
     ASSERT_EQ(ABloc, bloc) << EnUtf8(AHtml);
     ASSERT_EQ(AConteneur, conteneur) << EnUtf8(AHtml);

@@ -73,8 +73,7 @@ TEST_F(BlocHtml, LineRecordsOfAlignedBlocks) {
   THtmlDocument document;
   THtmlBlock& justifie =
       NoeudAnalyse<THtmlBlock>(document, u"<table><tr><td style=\"text-align: justify\">x</td></tr></table>", 2);
-  document.SetDrawOptions(THtmlDocument::Option(THtmlDocument::doCalcSize));
-  justifie.ResetLinesInfo();
+  justifie.ResetLinesInfo(true);
   justifie.WordsCount() = 5;
   justifie.AddLineInfo(nullptr, TRect{0, 0, 113, 20}, TPoint{100, 0});
   justifie.WordsCount() = 5;
@@ -90,12 +89,11 @@ TEST_F(BlocHtml, LineRecordsOfAlignedBlocks) {
 
   THtmlBlock& centre =
       NoeudAnalyse<THtmlBlock>(document, u"<table><tr><td style=\"text-align: center\">x</td></tr></table>", 2);
-  centre.ResetLinesInfo();
+  centre.ResetLinesInfo(true);
   centre.AddLineInfo(nullptr, TRect{0, 0, 113, 20}, TPoint{100, 0});
   EXPECT_EQ(centre.NextLineInfo().LineOffsetX, 6);
   EXPECT_EQ(centre.NextLineInfo().LineOffsetX, 0) << "past the last record";
-  document.SetDrawOptions(0);
-  centre.ResetLinesInfo();
+  centre.ResetLinesInfo(false);
   EXPECT_EQ(centre.NextLineInfo().LineOffsetX, 6) << "the drawing pass replays the records";
 }
 

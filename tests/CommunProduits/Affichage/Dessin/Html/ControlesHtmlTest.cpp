@@ -76,7 +76,7 @@ TEST(ControlesHtml, ToggleKeepsItsRoomButIsNotPaintedInPrintMode) {
   essai.Dessiner(TDoc::Option(TDoc::doPrintMode));
   const TRect r = Controle(essai, hiInput).Rects().at(0);
   EXPECT_EQ(r.Width(), 2 * essai.Canvas().TextHeight(u"M"));
-  EXPECT_EQ(BornesEncre(essai.Bitmap, essai.Document.GetBackgroundColor()), TRect{});
+  EXPECT_EQ(BornesEncre(essai.Bitmap, essai.Document.Palette().GetBackgroundColor()), TRect{});
   essai.Dessiner();
-  EXPECT_NE(BornesEncre(essai.Bitmap, essai.Document.GetBackgroundColor()), TRect{});
+  EXPECT_NE(BornesEncre(essai.Bitmap, essai.Document.Palette().GetBackgroundColor()), TRect{});
 }

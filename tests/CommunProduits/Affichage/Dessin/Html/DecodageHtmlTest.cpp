@@ -232,7 +232,7 @@ TEST_F(DecodageHtml, LongUnknownAttributesStayLinear) {
   for (const size_t taille : {size_t{1} << 20}) {
     const String html = u"<span data=\"" + String(taille, u'a') + u"\" id=\"fin\">x</span>";
     EXPECT_EQ(NoeudAnalyse(document, html).GetId(), u"fin");
-    EXPECT_LT(document.PasAnalyse(), 4 * static_cast<int64_t>(html.size()));
+    EXPECT_LT(document.Statistiques().PasAnalyse, 4 * static_cast<int64_t>(html.size()));
   }
 }
 

@@ -17,7 +17,7 @@ struct TDessinHtml {
 
   explicit TDessinHtml(StringView AHtml, int32_t ALargeur = 300, int32_t AHauteur = 400) {
     PreparerBitmap(Bitmap, ALargeur, AHauteur, clWhite);
-    Document.SetDocMargin(0);
+    Document.Reglages().DocMargin = 0;
     Document.SetHTMLString(AHtml);
   }
   TCanvas& Canvas() { return *Bitmap.GetCanvas(); }

@@ -23,7 +23,7 @@ TEST_F(DocumentHtml, Settings) {
   }
   document.SetZoomFactor(2);
   EXPECT_EQ(document.GetDocMargin(), 6);
-  document.SetDocMargin(5);
+  document.Reglages().DocMargin = 5;
   EXPECT_EQ(document.GetDocMargin(), 10);
 
   document.SetDefaultFont(u"Tahoma", 12, fsBold);
@@ -75,15 +75,15 @@ TEST_F(DocumentHtml, NodeQueries) {
   document.PrepareDocument();
   const auto& noeuds = document.FlatChildNodes();
   ASSERT_EQ(noeuds.size(), 8u);
-  EXPECT_EQ(THtmlDocument::GetAHrefParent(noeuds[2]), noeuds[0]) << "a run in a b in an a";
-  EXPECT_EQ(THtmlDocument::GetAHrefParent(noeuds[4]), nullptr) << "a run in a block in an a";
-  EXPECT_EQ(THtmlDocument::GetAHrefParent(nullptr), nullptr);
-  EXPECT_EQ(THtmlDocument::GetNodeText(noeuds[0]), u"t");
-  EXPECT_EQ(THtmlDocument::GetNodeText(noeuds[5]), u"s");
-  EXPECT_EQ(THtmlDocument::GetNodeText(&document), u"tus");
-  EXPECT_TRUE(THtmlDocument::TestBlockType(noeuds[3], TypeHtmlsBlock{hbP, hbDiv}));
-  EXPECT_FALSE(THtmlDocument::TestBlockType(noeuds[0], TypeHtmlsBlock{hbDiv}));
-  EXPECT_FALSE(THtmlDocument::TestInLineType(nullptr, TypeHtmlsInLine{hiA}));
+  EXPECT_EQ(GetAHrefParent(noeuds[2]), noeuds[0]) << "a run in a b in an a";
+  EXPECT_EQ(GetAHrefParent(noeuds[4]), nullptr) << "a run in a block in an a";
+  EXPECT_EQ(GetAHrefParent(nullptr), nullptr);
+  EXPECT_EQ(GetNodeText(noeuds[0]), u"t");
+  EXPECT_EQ(GetNodeText(noeuds[5]), u"s");
+  EXPECT_EQ(GetNodeText(&document), u"tus");
+  EXPECT_TRUE(TestBlockType(noeuds[3], TypeHtmlsBlock{hbP, hbDiv}));
+  EXPECT_FALSE(TestBlockType(noeuds[0], TypeHtmlsBlock{hbDiv}));
+  EXPECT_FALSE(TestInLineType(nullptr, TypeHtmlsInLine{hiA}));
 }
 
 TEST_F(DocumentHtml, SaveToFileWritesUtf8WithoutMark) {

@@ -30,18 +30,18 @@ TEST(MiseEnPageHtml, EmptySourcePaintsTheBackgroundOnly) {
   PreparerBitmap(essai.Bitmap, 60, 40, clRed);
   const TRect r = essai.Dessiner();
   EXPECT_EQ(r, (TRect{0, 0, 60, 0}));
-  EXPECT_EQ(BornesEncre(essai.Bitmap, essai.Document.GetBackgroundColor()), TRect{});
+  EXPECT_EQ(BornesEncre(essai.Bitmap, essai.Document.Palette().GetBackgroundColor()), TRect{});
 }
 
 TEST(MiseEnPageHtml, MeasureEqualsPaintAndRepaintsTheSamePixels) {
   for (const int32_t largeur : {120, 200, 300, 600}) {
     TDessinHtml essai(kEchantillon, largeur, 900);
     const TRect mesure = essai.Mesurer();
-    EXPECT_FALSE(essai.Document.DocumentLoaded());
+    EXPECT_FALSE(essai.Document.Statistiques().Loaded);
     EXPECT_EQ(BornesEncre(essai.Bitmap, clWhite), TRect{}) << "measuring paints nothing";
     const auto rectsMesure = essai.TousRects();
     const TRect dessin = essai.Dessiner();
-    EXPECT_TRUE(essai.Document.DocumentLoaded());
+    EXPECT_TRUE(essai.Document.Statistiques().Loaded);
     EXPECT_EQ(mesure, dessin) << largeur;
     const auto rectsDessin = essai.TousRects();
     for (size_t i = 0; i < rectsMesure.size(); ++i)
@@ -160,7 +160,7 @@ TEST(MiseEnPageHtml, LinesAndParagraphSpacing) {
   EXPECT_GT(titre.Texte(u"T").Rects().at(0).Top, 0) << "a heading starts with a line break";
 
   TDessinHtml marge(u"abc");
-  marge.Document.SetDocMargin(5);
+  marge.Document.Reglages().DocMargin = 5;
   marge.Dessiner();
   EXPECT_EQ(marge.Texte(u"abc").Rects().at(0).TopLeft(), (TPoint{5, 5}));
 }

@@ -24,8 +24,7 @@ TEST_F(NoeudEnLigneHtml, LinksAndInputs) {
   EXPECT_EQ(survol.UrlType(), utRollOver);
   EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<a href=\"#haut\">l</a>").GetColorFont(), clGrayText);
   EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<a href=\"a&lt;b&amp;c\">l</a>").GetURL(), u"a<b&c");
-  EXPECT_EQ(THtmlDocument::GetAHrefParent(document.FlatChildNodes()[1]),
-            document.FlatChildNodes()[0]);
+  EXPECT_EQ(GetAHrefParent(document.FlatChildNodes()[1]), document.FlatChildNodes()[0]);
 
   EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<input type=\"text\"/>").GetHAlign(), haRight);
   EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<input type=\"text\" style=\"text-align: left\"/>").GetHAlign(),
@@ -71,8 +70,7 @@ TEST_F(NoeudEnLigneHtml, ClearTexts) {
   span.SetClearText(u"x\n  y");
   EXPECT_EQ(span.GetClearText(), u"x ybc");
   EXPECT_EQ(NoeudAnalyse<THtmlInLine>(document, u"<select><option>o</option></select>").GetClearText(), u"");
-  EXPECT_EQ(THtmlDocument::GetNodeText(document.FlatChildNodes()[0]), u"")
-      << "option labels are not text runs";
+  EXPECT_EQ(GetNodeText(document.FlatChildNodes()[0]), u"") << "option labels are not text runs";
 }
 
 TEST_F(NoeudEnLigneHtml, Glyphs) {

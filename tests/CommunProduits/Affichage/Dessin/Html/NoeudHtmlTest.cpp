@@ -82,15 +82,15 @@ TEST_F(NoeudHtml, FontAndFrameColours) {
     THtmlContent& noeud = NoeudAnalyse(document, u"<p>x</p>", 0);
     noeud.SetColorFont(c.Propre);
     noeud.SetSelected(c.Selectionne);
-    document.SetVCLEnabled(c.Active);
-    document.SetOverrideFontColor(c.Surcharge);
+    document.Reglages().VCLEnabled = c.Active;
+    document.Reglages().OverrideFontColor = c.Surcharge;
     EXPECT_EQ(noeud.GetColorFont(), c.Police()) << EnUtf8(c.Nom);
     EXPECT_EQ(noeud.GetColorFrame(), c.Cadre()) << EnUtf8(c.Nom);
   }
   const TThemeEssai sombre(true);
   THtmlDocument document;
   THtmlContent& noeud = NoeudAnalyse(document, u"<p>x</p>", 0);
-  document.SetVCLEnabled(false);
+  document.Reglages().VCLEnabled = false;
   EXPECT_EQ(noeud.GetColorFont(), GetCouleurTexte(false));
   EXPECT_EQ(noeud.GetColorFrame(), GetCouleurCadre());
 }

@@ -28,13 +28,13 @@ TEST(ServicesHtml, HitTestFindsControlsBeforeTheirContainers) {
   const TPoint lien = Milieu(essai.Texte(u"le lien").Rects().at(0));
   ASSERT_TRUE(essai.Document.HitTest(lien.X, lien.Y, trouve));
   EXPECT_EQ(trouve, &essai.Texte(u"le lien"));
-  THtmlInLine* a = THtmlDocument::GetAHrefParent(trouve);
+  THtmlInLine* a = GetAHrefParent(trouve);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->GetURL(), u"http://exemple.fr");
 
   THtmlContent* caseACocher = nullptr;
   for (THtmlContent* n : essai.Document.FlatChildNodes())
-    if (THtmlDocument::TestInLineType(n, TypeHtmlsInLine{hiInput})) caseACocher = n;
+    if (TestInLineType(n, TypeHtmlsInLine{hiInput})) caseACocher = n;
   ASSERT_NE(caseACocher, nullptr);
   const TPoint centre = Milieu(caseACocher->Rects().at(0));
   ASSERT_TRUE(essai.Document.HitTest(centre.X, centre.Y, trouve));
@@ -102,7 +102,7 @@ TEST(ServicesHtml, SearchWordsHighlightsEveryMatch) {
     TDessinHtml essai(c.Html);
     const auto runs = essai.Document.SearchWords(c.Mots, c.Sensibilites);
     EXPECT_EQ(Textes(runs), c.Attendus) << EnUtf8(c.Html);
-    EXPECT_EQ(essai.Document.WordsSelected(), !c.Attendus.empty());
+    EXPECT_EQ(essai.Document.Statistiques().WordsSelected, !c.Attendus.empty());
     for (const THtmlInLine* run : runs) EXPECT_TRUE(run->GetInternalUse());
     essai.Dessiner();
     EXPECT_FALSE(essai.Inacheve());

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/Controles/Dialogues/DesactivateurFenetres.h"
+#include "CommunProduits/Affichage/Dialogues/DesactivateurFenetres.h"
 
 #include "CommunProduits/Affichage/Controles/InterfacesAttente.h"
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/Controles/Dialogues/BoiteDeDialogue.h"
+#include "CommunProduits/Affichage/Dialogues/BoiteDeDialogue.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "CommunProduits/Affichage/Controles/Dialogues/MerePatience.h"
+#include "CommunProduits/Affichage/Dialogues/MerePatience.h"
 
 // The GUI side of the progress service: one wait window per progress identifier. Deferred, it
 // disables the other windows at the announcement, keeps the settings made meanwhile and makes

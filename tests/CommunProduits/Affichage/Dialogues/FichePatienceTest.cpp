@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/Controles/Dialogues/FichePatience.h"
+#include "CommunProduits/Affichage/Dialogues/FichePatience.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/Controles/Dialogues/MerePatience.h"
+#include "CommunProduits/Affichage/Dialogues/MerePatience.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/Controles/Dialogues/BoiteDeDialogue.h"
+#include "CommunProduits/Affichage/Dialogues/BoiteDeDialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include "CommunProduits/Affichage/Controles/Cadre.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
-#include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CommunProduits/Affichage/Controles/Dialogues/MerePatience.h"
+#include "CommunProduits/Affichage/Dialogues/MerePatience.h"
 #include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Application/AttenteApplicationVcl.h"

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/Controles/Dialogues/DesactivateurFenetres.h"
+#include "CommunProduits/Affichage/Dialogues/DesactivateurFenetres.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "CommunProduits/Affichage/Controles/Dialogues/PatienceInterlocuteur.h"
+#include "CommunProduits/Affichage/Dialogues/PatienceInterlocuteur.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "CommunProduits/Affichage/Controles/Dialogues/MerePatience.h"
+#include "CommunProduits/Affichage/Dialogues/MerePatience.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"

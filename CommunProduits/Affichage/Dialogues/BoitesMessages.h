@@ -3,8 +3,8 @@
 #include <deque>
 #include <vector>
 
-#include "CommunProduits/Affichage/Controles/Dialogues/BoiteDeDialogue.h"
 #include "CommunProduits/Affichage/Dessin/DescripteursGlyphes.h"
+#include "CommunProduits/Affichage/Dialogues/BoiteDeDialogue.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Execution/ServiceVesk.h"
 #include "CommunProduits/Objets/Modele/ClasseFinalisable.h"

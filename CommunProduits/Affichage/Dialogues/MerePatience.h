@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
-#include "CommunProduits/Affichage/Controles/Dialogues/DesactivateurFenetres.h"
 #include "CommunProduits/Affichage/Controles/FicheSkin.h"
 #include "CommunProduits/Affichage/Controles/InterfacesAttente.h"
 #include "CommunProduits/Affichage/Controles/JaugeInfinie.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Dialogues/DesactivateurFenetres.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Communication/Rappels/InterfacesProgression.h"
 

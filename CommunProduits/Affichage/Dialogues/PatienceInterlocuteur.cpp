@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/Controles/Dialogues/PatienceInterlocuteur.h"
+#include "CommunProduits/Affichage/Dialogues/PatienceInterlocuteur.h"
 
-#include "CommunProduits/Affichage/Controles/Dialogues/FichePatience.h"
+#include "CommunProduits/Affichage/Dialogues/FichePatience.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 

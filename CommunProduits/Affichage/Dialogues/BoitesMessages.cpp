@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/Controles/Dialogues/BoitesMessages.h"
+#include "CommunProduits/Affichage/Dialogues/BoitesMessages.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/Controles/Dialogues/MerePatience.h"
+#include "CommunProduits/Affichage/Dialogues/MerePatience.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
-#include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
 
 namespace {
 

@@ -1,0 +1,117 @@
+// A switch between the light and dark themes while a form is open: every control of it, standard
+// or skinned, reads its colours from the new theme, not only those that read the theme at each
+// painting.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Affichage/Controles/Cadre.h"
+#include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
+#include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Controles/EditionEntier.h"
+#include "CommunProduits/Affichage/Controles/FicheSkin.h"
+#include "CommunProduits/Affichage/Controles/GroupeActivation.h"
+#include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Controles/Separateurs.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/BoitesCombinees.h"
+#include "CommunProduits/Affichage/Plateforme/BoitesListe.h"
+#include "CommunProduits/Affichage/Plateforme/Boutons.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
+#include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
+
+namespace {
+
+class ChangementTheme : public TBoucleFichesEssai {};
+
+// What a control took from the theme it was made in: its background and its text colour, each
+// TCouleursPrisesDuTheme's field or its own.
+struct TCouleursControle {
+  TControl* Controle;
+  std::string Nom;
+  TColor TCouleursPrisesDuTheme::*Fond;   // null: a colour of its own
+  TColor TCouleursPrisesDuTheme::*Texte;  // null: a colour of its own
+  TColor Propre;
+};
+
+template <class T>
+T* Placer(TWinControl* AParent, int32_t AIndex) {
+  T* controle = CreerComposant<T>(AParent);
+  controle->SetParent(AParent);
+  controle->SetBounds(8 + (AIndex % 4) * 100, 8 + (AIndex / 4) * 40, 90, 30);
+  return controle;
+}
+
+TEST_F(ChangementTheme, EveryControlOfAnOpenFormReadsTheNewThemesColours) {
+  auto* fiche = CreerComposant<TKzSkinForm>(nullptr, CreateNew, u"Thème", -1);
+  fiche->SetBounds(100, 100, 420, 300);
+  int32_t i = 0;
+  std::vector<TControl*> controles = {
+      Placer<TKzLabel>(fiche, i++),     Placer<TKzButton>(fiche, i++),
+      Placer<TKzPanelEdit>(fiche, i++), Placer<TKzScrollBar>(fiche, i++),
+      Placer<TKzTrackBar>(fiche, i++),  Placer<TKzGroupBox>(fiche, i++),
+      Placer<TKzScrollBox>(fiche, i++), Placer<TKzEditEntier>(fiche, i++),
+      Placer<TKzLineSep>(fiche, i++),   Placer<TButton>(fiche, i++),
+      Placer<TEdit>(fiche, i++),        Placer<TCheckBox>(fiche, i++),
+      Placer<TListBox>(fiche, i++),     Placer<TComboBox>(fiche, i++),
+      Placer<TPanel>(fiche, i++),       Placer<TLabel>(fiche, i++)};
+  // A message's background, and a colour of the program's own that stays.
+  auto* message = Placer<TPanel>(fiche, i++);
+  message->SetColor(GetCouleurFondMessage());
+  auto* propre = Placer<TPanel>(fiche, i++);
+  propre->SetColor(0x2060A0);
+  propre->GetFont()->SetColor(0x102030);
+  controles.push_back(message);
+  controles.push_back(propre);
+  fiche->Show();
+  Application()->ProcessMessages();
+
+  // Each control's colours in the light theme say which it took from it.
+  const TCouleursPrisesDuTheme clair = CouleursPrisesDuTheme(false);
+  std::vector<TCouleursControle> attendus;
+  attendus.push_back(
+      {fiche, "form", &TCouleursPrisesDuTheme::Fond, &TCouleursPrisesDuTheme::Texte, clNone});
+  for (TControl* controle : controles) {
+    TCouleursControle attendu{controle, EnUtf8(controle->ClassName()), nullptr, nullptr,
+                              controle->GetColor()};
+    if (controle->GetColor() == clair.Fond) attendu.Fond = &TCouleursPrisesDuTheme::Fond;
+    if (controle->GetColor() == clair.FondMessage)
+      attendu.Fond = &TCouleursPrisesDuTheme::FondMessage;
+    if (controle->GetFont()->GetColor() == clair.Texte)
+      attendu.Texte = &TCouleursPrisesDuTheme::Texte;
+    attendus.push_back(attendu);
+  }
+  EXPECT_EQ(attendus.back().Fond, nullptr);
+  EXPECT_EQ(attendus.back().Texte, nullptr);
+
+  for (const bool sombre : {true, false}) {
+    const TThemeEssai theme(sombre);
+    Application()->ProcessMessages();
+    const TCouleursPrisesDuTheme couleurs = CouleursPrisesDuTheme(sombre);
+    for (const TCouleursControle& attendu : attendus) {
+      const std::string cas = attendu.Nom + (sombre ? ", dark" : ", light");
+      if (attendu.Fond)
+        EXPECT_EQ(attendu.Controle->GetColor(), couleurs.*attendu.Fond) << cas;
+      else
+        EXPECT_EQ(attendu.Controle->GetColor(), attendu.Propre) << cas;
+      if (attendu.Texte)
+        EXPECT_EQ(attendu.Controle->GetFont()->GetColor(), couleurs.*attendu.Texte) << cas;
+    }
+    EXPECT_EQ(propre->GetFont()->GetColor(), 0x102030u) << "a text colour of its own stays";
+    // Painted with it: the form below its controls is the new background.
+    TBitmap image;
+    image.SetSize(fiche->GetWidth(), fiche->GetHeight());
+    fiche->PaintTo(image.GetCanvas(), 0, 0);
+    EXPECT_EQ(image.GetCanvas()->GetPixel(fiche->GetWidth() / 2, fiche->GetHeight() - 30),
+              couleurs.Fond)
+        << (sombre ? "dark" : "light");
+  }
+  Detruire(fiche);
+}
+
+}  // namespace
