@@ -26,6 +26,11 @@
 //   processor time of one change, x_n10 its ratio to the same isolation's N = 10 row of the run, and x_objectif,
 //   with isolation, that ratio over the bound of 1.5 (the 100,000 row holds about 600 MB of heap).
 //   Without isolation each image receives the whole table: those rows are reported, not bounded.
+// - BM_DepartCanal/N/isolation: a relaying interlocutor, linked with a second one as the relay's
+//   two sides are, takes one declarations message of N remote peers from a channel, then the
+//   channel closes and withdraws them. us_depart is the processor time of that withdrawal,
+//   us_par_pair its share per peer, and x_n100 the per-peer ratio to the same isolation's N = 100
+//   row of the run: a departure linear in the routes it withdraws keeps it near 1.
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +41,7 @@
 #include <malloc.h>
 
 #include "CommunProduits/Application/Traduction/GestionDonneesAnnexesPreferencesLinguistiques.h"
+#include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
@@ -411,5 +417,67 @@ BENCHMARK(BM_ChangementRoute)
     ->Args({10000, 1})
     ->Args({100000, 1})
     ->Unit(benchmark::kMicrosecond);
+
+void BM_DepartCanal(benchmark::State& AEtat) {
+  const auto n = static_cast<size_t>(AEtat.range(0));
+  const bool isolation = AEtat.range(1) != 0;
+  auto relais = CreerReference<TInterlocuteur>(
+      TypeOptionsInterlocuteur{.Roles = 1, .Isolation = isolation, .IdIsolation = NouveauGuid()});
+  auto serveur = NouvelInterlocuteur();
+  ConnecterInterlocuteurs(IPtr<IInterlocuteur>(relais.get()), IPtr<IInterlocuteur>(serveur.get()));
+  // Nothing goes out: the channel's end is closed to sending.
+  auto canal = CreerReference<TBoutCanalMemoire>(TJson::object());
+  canal->Ouvert = false;
+  const IPtr<IIntermediaire> etape(static_cast<IIntermediaire*>(canal.get()));
+  TypeInfoInterlocuteursConnectesPortableEtDeclarant message{NouveauGuid(), {}};
+  for (size_t i = 0; i < n; ++i) {
+    const TGUID pair = NouveauGuid();
+    message.InfoConnectes.push_back({pair,
+                                     pair,
+                                     pair,
+                                     message.IdInterlocuteurDeclarant,
+                                     1,
+                                     NouveauRefJsonObject(),
+                                     TGUID(),
+                                     {{nullptr, true, pair, nullptr}}});
+  }
+  const TBytes declaration = EcrireDeclarationsRoutage(message);
+  double depart = 0;
+  for (auto _ : AEtat) {
+    relais->TraiterMessage(etape, message.IdInterlocuteurDeclarant, kCibleDeclarationsRoutage, 0,
+                           kAutorisationsDeclarations, declaration);
+    canal->Envoyes.clear();
+    // The thread's processor time: the machine may be shared, and the bound is a ratio. What the
+    // channel's close does: the routes it carried listed, then withdrawn. (Nothing else reads the
+    // table: a writable access would give the images their copies first.)
+    const double debut = TempsProcesseurThread();
+    const TypeInfosInterlocuteursConnectes routes = relais->GetInterlocuteursConnectesPar(etape);
+    relais->RetirerInterlocuteursConnectes(routes, etape);
+    depart += TempsProcesseurThread() - debut;
+    canal->Envoyes.clear();
+    if (routes.size() < n) {
+      AEtat.SkipWithError("the peers were not routed");
+      break;
+    }
+  }
+  const double parDepart = depart / static_cast<double>(AEtat.iterations());
+  AEtat.counters["us_depart"] = parDepart * 1e6;
+  AEtat.counters["us_par_pair"] = parDepart / static_cast<double>(n) * 1e6;
+  // The rows run in their order: N = 100 first for each isolation.
+  static double GParPairCent[2] = {0, 0};
+  if (n == 100) GParPairCent[isolation] = parDepart / static_cast<double>(n);
+  if (const double cent = GParPairCent[isolation]; cent > 0)
+    AEtat.counters["x_n100"] = parDepart / static_cast<double>(n) / cent;
+  relais->Fermer();
+  serveur->Fermer();
+}
+BENCHMARK(BM_DepartCanal)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({4096, 0})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({4096, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

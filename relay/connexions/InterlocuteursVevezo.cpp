@@ -23,6 +23,7 @@ TypeInterlocuteursVevezo CreerInterlocuteursVevezo(const IPtr<IAttente>& AAttent
   r.InterlocuteurPublic = CreerReference<TInterlocuteurPublicVevezo>(
       kRolesInterlocuteurPublicVevezo, r.ConnecteurClients, r.InfoProtection, true, nullptr,
       nullptr);
+  r.InterlocuteurPublic->DefinirInterlocuteursParCanalMax(kInterlocuteursParCanalMaxVevezo);
   r.ConnecteurServeur = CreerReference<TConnecteurClientSocket>(AAttente, TAdresseSocket{},
                                                                 fabrique, kVersionProtocoleVevezo);
   r.InterlocuteurServeur = CreerReference<TInterlocuteurServiceCommunication>(

@@ -9,9 +9,7 @@ namespace {
 constexpr size_t kTailleMinimaleEntree = 4 * 16 + 4 + 4 + 16 + 4;
 constexpr size_t kTailleMinimaleEtape = 4 + 1;
 
-[[noreturn]] void FormatIncorrect() {
-  throw Exception(u"Les informations de routage ont un format incorrect");
-}
+[[noreturn]] void FormatIncorrect() { throw Exception(MessageFormatDeclarationsIncorrect()); }
 
 // A count that the bytes left can hold, each element taking at least ATailleMinimale bytes.
 size_t LireNombre(IBinaryFormatter& AFormateur, size_t ATailleMinimale) {
@@ -32,6 +30,10 @@ void EcrireJson(IBinaryFormatter& AFormateur, const IPtr<IRefJsonObject>& AObjet
 }
 
 }  // namespace
+
+String MessageFormatDeclarationsIncorrect() {
+  return u"Les informations de routage ont un format incorrect";
+}
 
 TypeInfoInterlocuteurConnectePortable EnPortable(const TypeInfoInterlocuteurConnecte& AInfo) {
   const IPtr<IInterlocuteur>& cible = AInfo.Cible;

@@ -58,6 +58,8 @@ TypeInfoInterlocuteurConnectePortable EnPortable(const TypeInfoInterlocuteurConn
 
 TBytes EcrireDeclarationsRoutage(
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage);
+// "Les informations de routage ont un format incorrect".
+String MessageFormatDeclarationsIncorrect();
 // Exception "Les informations de routage ont un format incorrect" for anything else than a
 // whole version 2 payload, or an itinerary of more than AEtapesMax steps; reserves nothing beyond
 // what the bytes can hold.

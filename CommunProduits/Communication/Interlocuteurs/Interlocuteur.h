@@ -160,6 +160,10 @@ class TInterlocuteur
   void Fermer() override;
 
   TTableRoutageInterlocuteur& GetTableRoutage() { return FRoutage.Table(); }
+  // See TRoutageInterlocuteur::DefinirInterlocuteursParCanalMax.
+  void DefinirInterlocuteursParCanalMax(size_t AMax) {
+    FRoutage.DefinirInterlocuteursParCanalMax(AMax);
+  }
   const std::vector<TypeNotificationCSEnAttente>& NotificationsEnAttente() const {
     return FNotificationsEnAttente;
   }

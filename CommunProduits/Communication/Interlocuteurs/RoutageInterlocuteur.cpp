@@ -60,6 +60,15 @@ void AjouterInfo(TypeInfosInterlocuteursConnectes& AInfos, const TGUID& AId,
   AInfos.push_back({AId, ARoute.Cible, ARoute.IdIsolation, ARoute.InfoItineraire, false});
 }
 
+// An image's copy of its maker's route, reached through the maker (AMaker).
+void CopierRoute(TTableRoutageInterlocuteur& ACopie, const IPtr<IInterlocuteur>& AMaker,
+                 const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
+  if (!ACopie.Contient(AId))
+    ACopie.Inserer(
+        AId, {ARoute.Cible, ARoute.IdIsolation, CommeEtape(AMaker),
+              ARoute.InfoItineraire.Plus(TypeInfoEtapeItineraire::DInterlocuteur(AMaker)), false});
+}
+
 }  // namespace
 
 // Holds back the sets and notices of every routing a declarations message changes until the
@@ -128,7 +137,8 @@ void TRoutageInterlocuteur::Desactiver() {
 
 std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Destinataires(
     const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AExclue,
-    const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves) const {
+    const TypeRoutesEnlevees& AEnleves,
+    const std::map<const IIntermediaire*, TypeImageArretee>& AArretees) const {
   const IIntermediaire* exclue = AExclue.get();
   // What the removed routes held per hop.
   struct TypeEnleves {
@@ -221,6 +231,12 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
   std::vector<TypeDestinataire> destinataires;
   for (const TypeFiltre& filtre : filtres) {
     TypeDestinataire destinataire{filtre.PlusPetiteCle, filtre.Etape, {}};
+    // Only a maker without isolation shares: a stopping image would have been given every entry.
+    if (AArretees.contains(filtre.Etape.get())) {
+      destinataire.Arretee = true;
+      destinataires.push_back(std::move(destinataire));
+      continue;
+    }
     if (!FIdentite.Isolation || (filtre.Routes && filtre.Routes->SansIsolation > 0) ||
         (filtre.Enleves && filtre.Enleves->SansIsolation)) {
       destinataire.Infos = AInfos;
@@ -366,21 +382,19 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
   }
   if (retires.empty()) return;
   RetirerOrphelines(retires, enleves);
-  if (!FImagesPartagees.empty()) {
-    // An image whose origin or own route goes is withdrawn as a hop, from its copy.
-    std::set<TGUID> cles;
-    for (const auto& [id, route] : enleves) cles.insert(id);
-    std::vector<TRoutageInterlocuteur*> finissantes;
-    for (const auto& [id, image] : FImagesPartagees)
-      if (cles.contains(id) || cles.contains(image->FIdentite.IdOrig)) finissantes.push_back(image);
-    for (TRoutageInterlocuteur* image : finissantes) image->Materialiser(enleves, debutJournal);
-  }
+  std::map<const IIntermediaire*, TypeImageArretee> arretees;
+  if (!FImagesPartagees.empty()) arretees = DetacherImagesFinissantes(enleves, debutJournal);
   DiffererPublication();
   TGUID derniere;
   bool commence = false;
-  for (const TypeDestinataire& d : Destinataires(retires, AIntermediaire, enleves)) {
+  for (const TypeDestinataire& d : Destinataires(retires, AIntermediaire, enleves, arretees)) {
     RetirerImagesPartagees(&d.Cle, derniere, commence);
-    if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
+    if (d.Arretee) {
+      const TypeImageArretee& image = arretees.at(d.Etape.get());
+      const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape);
+      suivant->RetirerInterlocuteursConnectes(image.Infos, CommeEtape(garde));
+      if (suivant->EstActif()) image.Routage->CompleterCopie(*this);
+    } else if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
       suivant->RetirerInterlocuteursConnectes(d.Infos, CommeEtape(garde));
     } else if (AIntermediaire) {
       std::vector<TypeInfoInterlocuteurConnectePortable> entrees;
@@ -469,6 +483,15 @@ void TRoutageInterlocuteur::TraiterDeclarations(
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) {
   Detacher();
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
+  if (DepasseInterlocuteursParCanal(AIntermediaire, AMessage)) {
+    FHote.Tracer(Format(
+        u"Déclarations de %s ignorées (%d entrée(s)) : %s (plus de %d "
+        u"interlocuteurs par canal)",
+        {AMessage.IdInterlocuteurDeclarant.Texte(),
+         static_cast<int32_t>(AMessage.InfoConnectes.size()), MessageFormatDeclarationsIncorrect(),
+         static_cast<int64_t>(FInterlocuteursParCanalMax)}));
+    return;
+  }
   TPublicationDifferee publication;
   std::vector<IPtr<IInterlocuteur>> images;
   // The images by the origin they stand for.
@@ -529,6 +552,21 @@ void TRoutageInterlocuteur::TraiterDeclarations(
     RetirerInterlocuteursConnectes(routes, AIntermediaire);
   }
   publication.Publier();
+}
+
+bool TRoutageInterlocuteur::DepasseInterlocuteursParCanal(
+    const IPtr<IIntermediaire>& AIntermediaire,
+    const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) const {
+  if (FInterlocuteursParCanalMax == SIZE_MAX || Supports<IInterlocuteur>(AIntermediaire))
+    return false;
+  size_t cles = FRoutes.NombrePar(AIntermediaire.get());
+  std::set<TGUID> nouvelles;
+  for (const TypeInfoInterlocuteurConnectePortable& p : AMessage.InfoConnectes)
+    for (const TGUID& id : {p.Identifiant, p.IdInterlocuteurOrig})
+      if (!FRoutes.Contient(id) && nouvelles.insert(id).second &&
+          ++cles > FInterlocuteursParCanalMax)
+        return true;
+  return false;
 }
 
 void TRoutageInterlocuteur::TraiterRetraits(
@@ -628,8 +666,8 @@ void TRoutageInterlocuteur::MaterialiserImages() {
   while (!FImagesPartagees.empty()) FImagesPartagees.begin()->second->Materialiser();
 }
 
-void TRoutageInterlocuteur::Materialiser(
-    const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves, size_t AFin) {
+void TRoutageInterlocuteur::Materialiser(const TypeRoutesEnlevees& AEnleves, size_t AFin,
+                                         bool ATableEntiere) {
   const TypePartageRoutage partage = std::move(*FPartage);
   FPartage.reset();
   TRoutageInterlocuteur& source = *partage.Source;
@@ -639,13 +677,10 @@ void TRoutageInterlocuteur::Materialiser(
   source.FImagesPartagees.erase(FIdentite.Identifiant);
   source.FRoutes.DefinirEtapePartagee(CommeEtape(moi).get(), false);
   // What ConnecterInterlocuteurs and every route the maker gained since would have given.
-  const TypeInfoEtapeItineraire etape = TypeInfoEtapeItineraire::DInterlocuteur(partage.Garde);
   const auto copier = [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
-    if (!FRoutes.Contient(AId))
-      FRoutes.Inserer(AId, {ARoute.Cible, ARoute.IdIsolation, partage.Etape,
-                            ARoute.InfoItineraire.Plus(etape), false});
+    CopierRoute(FRoutes, partage.Garde, AId, ARoute);
   };
-  source.FRoutes.PourChaqueRoute(copier);
+  if (ATableEntiere) source.FRoutes.PourChaqueRoute(copier);
   for (const auto& [id, route] : AEnleves) copier(id, route);
   // Told already, but for what was not told yet: all the copy holds when the linking was not told.
   const TypeChangementsRoutage accessibles = FRoutes.PrendreChangementsAccessibles();
@@ -661,6 +696,68 @@ void TRoutageInterlocuteur::Materialiser(
   }
   FRoutes.AjouterChangements(attente);
   source.ElaguerJournal();
+}
+
+std::map<const IIntermediaire*, TypeImageArretee> TRoutageInterlocuteur::DetacherImagesFinissantes(
+    const TypeRoutesEnlevees& AEnleves, size_t ADebutJournal) {
+  // An image whose origin or own route goes is withdrawn as a hop, from its copy.
+  std::set<TGUID> cles;
+  for (const auto& [id, route] : AEnleves) cles.insert(id);
+  std::vector<TRoutageInterlocuteur*> finissantes;
+  for (const auto& [id, image] : FImagesPartagees)
+    if (cles.contains(id) || cles.contains(image->FIdentite.IdOrig)) finissantes.push_back(image);
+  std::map<const IIntermediaire*, TypeImageArretee> arretees;
+  // What a stopping image's notices may name: the destination objects with subscribers, of this
+  // table and of the removed routes, and the removed routes to the image itself (its image
+  // identifiers). Made at the first.
+  std::unordered_map<const IInterlocuteur*, std::vector<size_t>> enlevesParCible;
+  TypeRoutesEnlevees abonnees;
+  bool pret = false;
+  for (TRoutageInterlocuteur* image : finissantes) {
+    if (!cles.contains(image->FIdentite.IdOrig)) {
+      image->Materialiser(AEnleves, ADebutJournal);
+      continue;
+    }
+    if (!pret) {
+      pret = true;
+      for (size_t i = 0; i < AEnleves.size(); ++i)
+        enlevesParCible[AEnleves[i].second.Cible.get()].push_back(i);
+      for (const auto& [cible, positions] : enlevesParCible)
+        if (AAbonnes(AEnleves[positions.front()].second.Cible))
+          abonnees.push_back(AEnleves[positions.front()]);
+      for (const IInterlocuteur* cible : CiblesAbonnees())
+        if (const std::set<TGUID>* ids = FRoutes.ClesVers(cible))
+          abonnees.emplace_back(*ids->begin(), *FRoutes.Trouver(*ids->begin()));
+    }
+    const IPtr<IInterlocuteur> moi = image->FHote.InterlocuteurRoute();
+    TypeRoutesEnlevees copie;
+    TypeImageArretee& arretee = arretees[CommeEtape(moi).get()];
+    arretee.Routage = image;
+    for (const auto& route : abonnees)
+      if (route.second.Cible != moi) copie.push_back(route);
+    if (const auto it = enlevesParCible.find(moi.get()); it != enlevesParCible.end())
+      for (size_t i : it->second) copie.push_back(AEnleves[i]);
+    for (const auto& [id, route] : copie)
+      if (!FRoutes.Contient(id))
+        arretee.Infos.push_back({id, route.Cible, route.IdIsolation, {}, false});
+    image->Materialiser(copie, ADebutJournal, false);
+  }
+  return arretees;
+}
+
+void TRoutageInterlocuteur::CompleterCopie(const TRoutageInterlocuteur& ASource) {
+  TypeChangementsRoutage attente = FRoutes.PrendreChangementsAccessibles();
+  const TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
+  attente.ImagesParties = images.ImagesParties;
+  attente.ImagesVenues = images.ImagesVenues;
+  const IPtr<IInterlocuteur> source = ASource.FHote.InterlocuteurRoute();
+  ASource.FRoutes.PourChaqueRoute(
+      [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
+        CopierRoute(FRoutes, source, AId, ARoute);
+      });
+  FRoutes.PrendreChangementsAccessibles();
+  FRoutes.PrendreChangementsImages();
+  FRoutes.AjouterChangements(attente);
 }
 
 TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypePartageRoutage& APartage,
@@ -787,10 +884,13 @@ void TRoutageInterlocuteur::ElaguerJournal() {
   if (FImagesPartagees.empty()) {
     FDebutJournal = FinJournal();
     FJournal.clear();
+    FTailleJournalElague = 0;
     FCiblesAbonnees = {};
     return;
   }
-  if (FJournal.size() < 64 + 2 * FImagesPartagees.size()) return;
+  // A walk of the images once the journal grew by more than their number since the last: a
+  // journal that an image not yet told holds back is not walked again at each call.
+  if (FJournal.size() < FTailleJournalElague + 64 + 2 * FImagesPartagees.size()) return;
   size_t debut = FinJournal();
   for (const auto& [id, image] : FImagesPartagees) {
     if (!image->FPartage->CiblesLiaison) debut = std::min(debut, image->FPartage->PositionCibles);
@@ -799,6 +899,7 @@ void TRoutageInterlocuteur::ElaguerJournal() {
   FJournal.erase(FJournal.begin(),
                  FJournal.begin() + static_cast<ptrdiff_t>(debut - FDebutJournal));
   FDebutJournal = debut;
+  FTailleJournalElague = FJournal.size();
 }
 
 void TRoutageInterlocuteur::Journaliser(const TGUID& AId, const IPtr<IInterlocuteur>& ACible,

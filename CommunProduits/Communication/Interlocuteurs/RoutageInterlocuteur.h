@@ -79,6 +79,12 @@ struct TypeEvenementPartageRoutage {
   bool CibleChangee = false;
 };
 
+// A sharing image that a withdrawal stops: its routing, and the removed routes of its copy.
+struct TypeImageArretee {
+  TRoutageInterlocuteur* Routage = nullptr;
+  TypeInfosInterlocuteursConnectes Infos;
+};
+
 class TRoutageInterlocuteur {
  public:
   // AHote owns this routing and outlives it.
@@ -122,6 +128,11 @@ class TRoutageInterlocuteur {
                                       const IPtr<IIntermediaire>& AIntermediaire);
   TypeItineraire Itineraire(const TGUID& AId) const;
 
+  // The most route keys a channel may lead to (the interlocutors declared through it, by their
+  // identifiers); none by default. A declarations message that would go past it is refused whole,
+  // with a trace, and the channel keeps its earlier routes.
+  void DefinirInterlocuteursParCanalMax(size_t AMax) { FInterlocuteursParCanalMax = AMax; }
+
   // The routing messages received from the hop AIntermediaire. A declaration that cannot be
   // taken is withdrawn whole and traced.
   void TraiterDeclarations(const IPtr<IIntermediaire>& AIntermediaire,
@@ -145,13 +156,23 @@ class TRoutageInterlocuteur {
     TGUID Cle;
     IPtr<IIntermediaire> Etape;
     TypeInfosInterlocuteursConnectes Infos;
+    // A stopping image of AArretees: Infos is left empty, the image being told what it holds.
+    bool Arretee = false;
   };
+  using TypeRoutesEnlevees = std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>;
   // The hops but AExclue that let some of AInfos through, in the order the table first names
   // them (their smallest key), with what each lets through. The filters are those of the table
   // before the change: AEnleves, the routes it removed, are counted back in.
   std::vector<TypeDestinataire> Destinataires(
       const TypeInfosInterlocuteursConnectes& AInfos, const IPtr<IIntermediaire>& AExclue,
-      const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves) const;
+      const TypeRoutesEnlevees& AEnleves,
+      const std::map<const IIntermediaire*, TypeImageArretee>& AArretees = {}) const;
+  // The sharing images that the withdrawal of AEnleves ends, each given its copy: an image whose
+  // origin goes stops, and gets only what its notices may name, not the whole table (a channel
+  // that declared N peers would otherwise copy N tables of N routes when it closes). Returns the
+  // stopping ones by their hop.
+  std::map<const IIntermediaire*, TypeImageArretee> DetacherImagesFinissantes(
+      const TypeRoutesEnlevees& AEnleves, size_t ADebutJournal);
   // The routes of the images whose remote origin is gone, of inactive interlocutors, and of those
   // images' own images, removed.
   void RetirerOrphelines(TypeInfosInterlocuteursConnectes& ARetires,
@@ -172,6 +193,11 @@ class TRoutageInterlocuteur {
   // declarations message.
   bool PartagePossible(const TypeInfosInterlocuteursConnectes& AInfos,
                        const IPtr<IIntermediaire>& AIntermediaire, bool AControleCanal) const;
+  // Whether taking AMessage from the channel AIntermediaire would lead it past
+  // FInterlocuteursParCanalMax route keys.
+  bool DepasseInterlocuteursParCanal(
+      const IPtr<IIntermediaire>& AIntermediaire,
+      const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) const;
   // Every image sharing this table gets its copy.
   void MaterialiserImages();
   // This image gets its copy. Const for the readers: the copy is what they read.
@@ -179,10 +205,13 @@ class TRoutageInterlocuteur {
     if (FPartage) const_cast<TRoutageInterlocuteur*>(this)->Materialiser();
   }
   // AEnleves, routes the maker just removed, are copied too, and the journal is read up to AFin:
-  // the image is then told of their withdrawal as a hop.
-  void Materialiser(
-      const std::vector<std::pair<TGUID, TypeInfoRoutageInterlocuteur>>& AEnleves = {},
-      size_t AFin = SIZE_MAX);
+  // the image is then told of their withdrawal as a hop. Unless ATableEntiere, the maker's routes
+  // are not copied: AEnleves holds all the copy gets.
+  void Materialiser(const TypeRoutesEnlevees& AEnleves = {}, size_t AFin = SIZE_MAX,
+                    bool ATableEntiere = true);
+  // A stopping image whose owner did not stop after all gets the routes of ASource it lacks, as
+  // known already.
+  void CompleterCopie(const TRoutageInterlocuteur& ASource);
   // What the image AImage, sharing this table, has not been told yet, from the journal up to AFin;
   // the reachable interlocutors of a linking not told yet are the caller's.
   TypeChangementsRoutage ChangementsPartage(const TypePartageRoutage& APartage,
@@ -204,6 +233,7 @@ class TRoutageInterlocuteur {
 
   IHoteRoutage& FHote;
   const TypeIdentiteRoutage FIdentite;
+  size_t FInterlocuteursParCanalMax = SIZE_MAX;
   TTableRoutageInterlocuteur FRoutes;
   // Registered with the open TPublicationDifferee.
   bool FPublicationEnAttente = false;
@@ -214,6 +244,8 @@ class TRoutageInterlocuteur {
   std::map<TGUID, TRoutageInterlocuteur*> FImagesPartagees;
   std::vector<TypeEvenementPartageRoutage> FJournal;
   size_t FDebutJournal = 0;
+  // The journal's size after its last pruning walk.
+  size_t FTailleJournalElague = 0;
   uint64_t FMessageInscrit = 0;
   struct TypeCiblesAbonnees {
     uint64_t Notices = UINT64_MAX;

@@ -244,7 +244,9 @@ enum class TypeGenre {
   Canal,
   Lecture,
   Abonnement,
-  Consultation
+  Consultation,
+  // The channel closes: its end withdraws what it carried.
+  Fermeture
 };
 
 struct TypeOperation {
@@ -270,13 +272,13 @@ class TReseau {
           Journal, TypeIdentiteRoutage{id, id, AScenario.Isolation, isolation}, 1 << m, false,
           TGUID(), nullptr);
       p->Inscrire();
-      FPrincipaux.push_back(p);
+      Principaux.push_back(p);
     }
     for (int c = 0; c < AScenario.Canaux; ++c)
       FCanaux.push_back(CreerReference<TEtapeEnregistree>(Journal, c));
   }
   ~TReseau() {
-    for (const auto& p : FPrincipaux) p->Fermer();
+    for (const auto& p : Principaux) p->Fermer();
     for (const IPtr<IInterlocuteur>& x : Journal.Interlocuteurs) x->Fermer();
     Journal.Etats.clear();
     Journal.Interlocuteurs.clear();
@@ -284,8 +286,8 @@ class TReseau {
 
   void Appliquer(const TypeOperation& AOperation) {
     const auto canal = [&] { return IPtr<IIntermediaire>(FCanaux[AOperation.Canal].get()); };
-    const auto& a = FPrincipaux[AOperation.A % FPrincipaux.size()];
-    const auto& b = FPrincipaux[AOperation.B % FPrincipaux.size()];
+    const auto& a = Principaux[AOperation.A % Principaux.size()];
+    const auto& b = Principaux[AOperation.B % Principaux.size()];
     const auto quelconque = [&] {
       return Journal.Interlocuteurs[AOperation.B % Journal.Interlocuteurs.size()];
     };
@@ -338,6 +340,9 @@ class TReseau {
         case TypeGenre::Abonnement:
           dynamic_cast<THote<TRoutage>&>(*quelconque()).Abonner();
           break;
+        case TypeGenre::Fermeture:
+          a->RetirerInterlocuteursConnectes(a->GetInterlocuteursConnectesPar(canal()), canal());
+          break;
         case TypeGenre::Consultation: {
           const IPtr<IInterlocuteur> x = quelconque();
           std::string ligne = "consultation " + Nom(x->GetIdentifiant());
@@ -363,9 +368,9 @@ class TReseau {
   }
 
   TJournal Journal;
+  std::vector<IPtr<THote<TRoutage>>> Principaux;
 
  private:
-  std::vector<IPtr<THote<TRoutage>>> FPrincipaux;
   std::vector<IPtr<TEtapeEnregistree>> FCanaux;
 };
 
@@ -579,6 +584,96 @@ TEST_F(RoutageContreReference, LateSubscribersAndReadImagesGiveTheReferenceModel
     SCOPED_TRACE("graine " + std::to_string(scenario.Graine));
     Comparer(scenario);
     if (HasFatalFailure()) return;
+  }
+}
+
+TypeOperation Operation(TypeGenre AGenre, int AB = 0) {
+  TypeOperation op;
+  op.Genre = AGenre;
+  op.B = AB;
+  return op;
+}
+
+// N remote peers declared by one channel in one message.
+TypeOperation DeclarationDePairs(int APremier, int ANombre) {
+  TypeOperation op = Operation(TypeGenre::Declaration);
+  op.Message.IdInterlocuteurDeclarant = GuidNumero(kDeclarants);
+  for (int i = APremier; i < APremier + ANombre; ++i) {
+    TypeInfoInterlocuteurConnectePortable p;
+    p.IdInterlocuteurOrig = p.Identifiant = p.IdCible =
+        GuidNumero(kPairs + static_cast<uint32_t>(i));
+    p.IdInterlocuteurDeclarant = op.Message.IdInterlocuteurDeclarant;
+    p.Roles = 1;
+    p.InfoItineraire = {TypeInfoEtapeItineraire{nullptr, true, p.Identifiant, nullptr}};
+    op.Message.InfoConnectes.push_back(std::move(p));
+  }
+  return op;
+}
+
+// A channel declares N peers in one message to an interlocutor linked with a second one, as the
+// relay's two sides are, then closes: the same messages, notices and tables as the reference
+// model, whose images each hold a copy of their maker's table (a size the reference cannot reach
+// for thousands of peers).
+TEST_F(RoutageContreReference, AChannelThatDeclaresPeersThenClosesGivesTheReferenceModels) {
+  for (const bool isolation : {false, true}) {
+    for (const int n : {1, 2, 100}) {
+      SCOPED_TRACE((isolation ? "isolation, " : "") + std::to_string(n) + " pairs");
+      const TypeScenario scenario{0, 2, 1, isolation, 0, n, n};
+      TReseau<TRoutageInterlocuteur> nouveau(scenario);
+      TReseau<RoutageReference::TRoutageReference> reference(scenario);
+      const TypeOperation liaison = Operation(TypeGenre::Liaison, 1);
+      TypeOperation lecture = Operation(TypeGenre::Lecture);
+      lecture.Drapeau = true;
+      size_t lues = 0;
+      for (const TypeOperation& op :
+           {liaison, DeclarationDePairs(0, n), lecture, Operation(TypeGenre::Fermeture), lecture}) {
+        nouveau.Appliquer(op);
+        reference.Appliquer(op);
+        ASSERT_EQ(Canonique(nouveau.Journal, lues), Canonique(reference.Journal, lues))
+            << "genre " << static_cast<int>(op.Genre);
+        lues = reference.Journal.Lignes.size();
+      }
+      EXPECT_EQ(nouveau.Etat(), reference.Etat());
+    }
+  }
+}
+
+// Past the cap on the peers one channel declares, the message is refused whole with its trace and
+// the channel keeps its earlier routes; up to it, the peers are taken, and the channel's close
+// withdraws them all and stops their images. (The relay's cap of 4,096 is the benchmark's: under
+// the sanitizers the test network's 4,096 images take minutes.)
+TEST_F(RoutageContreReference, AChannelDeclaresUpToItsCapAndClosesInOnePass) {
+  constexpr int kMax = 100;
+  for (const int n : {kMax, kMax + 1}) {
+    SCOPED_TRACE(std::to_string(n) + " pairs");
+    // Nobody subscribes.
+    const TypeScenario scenario{0, 2, 1, false, 0, n, n, true};
+    TReseau<TRoutageInterlocuteur> reseau(scenario);
+    for (const auto& principal : reseau.Principaux)
+      principal->Routage.DefinirInterlocuteursParCanalMax(kMax);
+    const TypeOperation liaison = Operation(TypeGenre::Liaison, 1);
+    reseau.Appliquer(liaison);
+    const auto& principal = reseau.Principaux[0];
+    // Earlier routes of the channel: one peer when the message would go past the cap.
+    const int avant = n > kMax ? 1 : 0;
+    if (avant) reseau.Appliquer(DeclarationDePairs(n, avant));
+    const size_t routesAvant = principal->Routage.Table().Nombre();
+    const size_t lignesAvant = reseau.Journal.Lignes.size();
+    reseau.Appliquer(DeclarationDePairs(0, n));
+    if (n > kMax) {
+      EXPECT_EQ(principal->Routage.Table().Nombre(), routesAvant);
+      ASSERT_EQ(reseau.Journal.Lignes.size(), lignesAvant + 1);
+      EXPECT_NE(reseau.Journal.Lignes.back().find("ignorées (101 entrée(s))"), std::string::npos)
+          << reseau.Journal.Lignes.back();
+      EXPECT_NE(reseau.Journal.Lignes.back().find("format incorrect"), std::string::npos);
+    } else {
+      EXPECT_EQ(principal->Routage.Table().Nombre(), routesAvant + static_cast<size_t>(n) * 2);
+    }
+    reseau.Appliquer(Operation(TypeGenre::Fermeture));
+    EXPECT_EQ(principal->Routage.Table().Nombre(), routesAvant - static_cast<size_t>(avant) * 2);
+    size_t actives = 0;
+    for (const IPtr<IInterlocuteur>& x : reseau.Journal.Interlocuteurs) actives += x->EstActif();
+    EXPECT_EQ(actives, 2u);
   }
 }
 
