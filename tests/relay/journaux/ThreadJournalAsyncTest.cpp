@@ -84,8 +84,9 @@ TEST_F(ThreadJournalAsync, FailedWritesLeaveWholeLinesAreToldOnceAndLoseNothing)
     SCOPED_TRACE(nom);
     const String fichier = Chemin(nom);
     TSignalementsRecus signalements;
-    TPossede<TThreadJournalAsync> ecrivain = Demarrer();
+    // Counted before the writer starts: its first sleep may come before the next line.
     const size_t sommeils = FHorloge.Sommeils().size();
+    TPossede<TThreadJournalAsync> ecrivain = Demarrer();
     AttendreSommeils(sommeils + 1);
     {
       TPannesEcritures pannes(panne);
