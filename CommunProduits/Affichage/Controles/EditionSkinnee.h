@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "CommunProduits/Affichage/Controles/FenetreInfoBulle.h"
+#include "CommunProduits/Affichage/Controles/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+
+// The single-line edit under every text field of the console: the theme's colours and bold font,
+// one row high (20 pixels at 96 dpi, scaled), a blue frame while focused, a grey italic indicative
+// text while empty, a zone at the right end outside the client area (a glyph text or an image)
+// with press and release events, an information tip beside it for input messages, a read-only
+// mode that says why typing does nothing, and pasted text checked against MaxLength. Main thread.
+
+enum TInputError : uint8_t { ieBadChar, ieBadRange, ieDoublePrecision, ieLimitLength };
+// A set of TInputError, one bit each.
+using TInputErrors = uint8_t;
+inline constexpr TInputErrors Erreur(TInputError AErreur) {
+  return static_cast<TInputErrors>(1u << AErreur);
+}
+
+using TModalResultProc = TDelegue<void(TObject* ASender, TModalResult& AModalResult)>;
+using TValidateEvent = TDelegue<void(TObject* ASender, bool& AValid, String& AErrorMsg)>;
+
+// Posted to itself when the zone is pressed and released.
+inline constexpr UINT WM_ZONE_APPUI = 0x2400;
+inline constexpr UINT WM_ZONE_RELACHE = 0x2401;
+inline constexpr TColor kCouleurCadreSaisie = 0xE47501;
+
+class TKzCustomEdit : public TCustomEdit {
+ public:
+  KZ_CLASSE(TKzCustomEdit, TCustomEdit)
+  TKzCustomEdit(TCleComposant ACle, TComponent* AOwner);
+  ~TKzCustomEdit() override;
+
+  // The height is always one row at the control's dpi, whatever is asked.
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+  void SetReadOnly(bool AReadOnly);
+  TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle AStyle);
+
+  const String& GetTexteIndicatif() const { return FTexteIndicatif; }
+  void SetTexteIndicatif(StringView ATexte);
+  // The zone shows ATexte (glyphs of the icon font or text) in ACouleur (clNone: the theme's
+  // text colour); the image goes.
+  void DefinirZoneTexte(StringView ATexte, TColor ACouleur);
+  // The zone shows AImage, owned, when not empty.
+  void DefinirZoneImage(std::unique_ptr<TGraphic> AImage);
+  TGraphic* GetZoneImage() const { return FZoneImage.get(); }
+  void SupprimerZone();
+  bool ZoneExiste() const;
+  // The zone's rectangle in window coordinates; empty without a zone.
+  TRect RectangleBouton() const;
+  // ATexte in the tip, or the tip hidden when it is blank; only while focused.
+  virtual void AfficherInfo(StringView ATexte);
+  TInfoTipWindow* FenetreInfo() const { return FFenetreInfo; }
+  bool InfoAffichee() const { return FPhases & kPhaseInfo; }
+  // Once only: the edit looks like a label (read-only, no frame, the form's colour), 3 pixels lower.
+  void AfficherCommeLibelle();
+  static void FocaliserSaisie(TKzCustomEdit* AEdit);
+
+  TModalResultProc OnModalResult;
+  TNotifyEvent OnButtonDown;
+  TNotifyEvent OnButtonUp;
+  TNotifyEvent OnKillFocus;
+  TNotifyEvent OnExit;
+  TValidateEvent OnValidate;
+
+ protected:
+  static constexpr uint8_t kPhaseInfo = 1;
+  static constexpr uint8_t kPhaseAppui = 2;
+
+  void CreateParams(TCreateParams& AParams) override;
+  void CreateWnd() override;
+  void WndProc(TMessage& AMessage) override;
+  void ChangeScale(int32_t AM, int32_t AD) override;
+  void KeyPress(char16_t& AKey) override;
+  void Change() override;
+  void AvantDestruction() override;
+
+  // Errors of the input, in the tip; nothing here.
+  virtual void SignalerErreursSaisie(TInputErrors AErreurs) { (void)AErreurs; }
+  virtual void DoButtonDown();
+  virtual void DoButtonUp();
+  // Whether the zone's content is drawn.
+  virtual bool ZoneActive() { return true; }
+  // OnExit, then OnValidate whose answer is not used.
+  virtual void DoExit();
+  bool Entre() const { return FEntre; }
+  int32_t Bord() const { return FBorderStyle == bsSingle ? 1 : 0; }
+  int32_t Ppi() const;
+  // Recomputes the frame: the zone's room changed.
+  void RecalculerCadre();
+  void ActualiserCouleur();
+  void DemarrerPhase(uint8_t APhase);
+  void TerminerPhase(uint8_t APhase);
+
+ private:
+  int32_t LargeurZone();
+  void PeindreCadre(HDC ADc);
+  bool PeindreTexteIndicatif(HDC ADc);
+  void MontrerTexteOuIndicatif();
+  void SurTimer();
+
+  int64_t FDernierDoubleClic = 0;
+  String FTexteIndicatif;
+  TMinuterieFenetre FMinuterie{*this, 1};
+  int32_t FEcoule = 0;
+  TPoint FDecalageInfo;
+  TPoint FPointAppui;
+  uint8_t FPhases = 0;
+  TInfoTipWindow* FFenetreInfo = nullptr;  // owned by the edit
+  bool FAfficheCommeLibelle = false;
+  bool FEntre = false;
+  std::unique_ptr<TGraphic> FZoneImage;
+  String FZoneTexte;
+  TColor FCouleurZoneTexte = clNone;
+  TFormBorderStyle FBorderStyle = bsSingle;
+};
+
+class TKzEdit : public TKzCustomEdit {
+ public:
+  KZ_CLASSE(TKzEdit, TKzCustomEdit)
+  using TKzCustomEdit::TKzCustomEdit;
+};
