@@ -37,5 +37,5 @@ void TKzEditPassword::DoButtonUp() {
 
 void TKzEditPassword::Change() {
   TKzEdit::Change();
-  if (Focused()) Perform(WM_NCPAINT, 0);
+  if (Focused()) RepeindreCadre();
 }

@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
+#include "CommunProduits/Affichage/Plateforme/Peinture.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Base/Format.h"
@@ -52,7 +53,7 @@ int32_t TKzCustomEdit::Ppi() const { return PPIControle(this); }
 
 void TKzCustomEdit::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t) {
   TCustomEdit::SetBounds(ALeft, ATop, AWidth, ValeurSelonDPI(kHauteur, Ppi()));
-  if (HandleAllocated() && ZoneExiste()) Perform(WM_NCPAINT, 0);
+  if (HandleAllocated() && ZoneExiste()) RepeindreCadre();
 }
 
 void TKzCustomEdit::ChangeScale(int32_t AM, int32_t AD) {
@@ -120,6 +121,10 @@ void TKzCustomEdit::SupprimerZone() {
   FZoneImage.reset();
   FZoneTexte.clear();
   RecalculerCadre();
+}
+
+void TKzCustomEdit::RepeindreCadre() {
+  if (HandleAllocated()) RedrawWindow(GetHandle(), nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void TKzCustomEdit::RecalculerCadre() {
@@ -279,8 +284,8 @@ void TKzCustomEdit::SurTimer() {
   if (FPhases & kPhaseAppui) {
     TPoint curseur;
     GetCursorPos(&curseur);
-    const TPoint fenetre = ClientToScreen({-RectangleClientFenetre().Left,
-                                           -RectangleClientFenetre().Top});
+    const TPoint fenetre =
+        ClientToScreen({-RectangleClientFenetre().Left, -RectangleClientFenetre().Top});
     const TPoint appui{fenetre.X + FPointAppui.X, fenetre.Y + FPointAppui.Y};
     if (std::abs(curseur.X - appui.X) > GetSystemMetricsForDpi(SM_CXDOUBLECLK, Ppi()) ||
         std::abs(curseur.Y - appui.Y) > GetSystemMetricsForDpi(SM_CYDOUBLECLK, Ppi()))
@@ -341,7 +346,8 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
       TCustomEdit::WndProc(AMessage);
       if (ZoneExiste()) {
         auto* rect = reinterpret_cast<TRect*>(AMessage.LParam);
-        if (FZoneImage && !FZoneImage->GetEmpty()) rect->Bottom = rect->Top + GetHeight() - 2 * Bord();
+        if (FZoneImage && !FZoneImage->GetEmpty())
+          rect->Bottom = rect->Top + GetHeight() - 2 * Bord();
         rect->Right = std::max(rect->Left, rect->Right - LargeurZone());
       }
       return;
@@ -416,8 +422,8 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
       return;
     case WM_LBUTTONDOWN: {
       TCustomEdit::WndProc(AMessage);
-      const bool triple = FDernierDoubleClic != 0 &&
-                          MaintenantTick() - FDernierDoubleClic <= GetDoubleClickTime();
+      const bool triple =
+          FDernierDoubleClic != 0 && MaintenantTick() - FDernierDoubleClic <= GetDoubleClickTime();
       FDernierDoubleClic = 0;
       if (triple) SelectAll();
       return;
@@ -429,19 +435,20 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
                               GetSelLength();
         TCustomEdit::WndProc(AMessage);
         if (apres > GetMaxLength())
-          AfficherInfo(Format(u"Le nombre de caractères étant limité, seuls les %d premiers ont "
-                              u"été pris en compte",
-                              {GetMaxLength()}));
+          AfficherInfo(
+              Format(u"Le nombre de caractères étant limité, seuls les %d premiers ont "
+                     u"été pris en compte",
+                     {GetMaxLength()}));
         return;
       }
       break;
     case WM_SETFOCUS:
       TCustomEdit::WndProc(AMessage);
-      Perform(WM_NCPAINT, 0);
+      RepeindreCadre();
       return;
     case WM_KILLFOCUS:
       TCustomEdit::WndProc(AMessage);
-      Perform(WM_NCPAINT, 0);
+      RepeindreCadre();
       if (OnKillFocus) OnKillFocus(this);
       return;
     case CM_ENTER:

@@ -91,6 +91,8 @@ class TKzCustomEdit : public TCustomEdit {
   bool Entre() const { return FEntre; }
   int32_t Bord() const { return FBorderStyle == bsSingle ? 1 : 0; }
   int32_t Ppi() const;
+  // The frame painted again (focus frame, zone).
+  void RepeindreCadre();
   // Recomputes the frame: the zone's room changed.
   void RecalculerCadre();
   void ActualiserCouleur();

@@ -11,8 +11,8 @@ namespace {
 // The messages the filter looks at: presses and double clicks of every button, the frame's
 // press, a menu's selection. Releases and moves pass.
 bool MessageExamine(UINT AMessage) {
-  return AMessage == WM_NCLBUTTONDOWN || AMessage == WM_MENUSELECT ||
-         AMessage == WM_LBUTTONDOWN || (AMessage >= WM_LBUTTONDBLCLK && AMessage <= 0x0209);
+  return AMessage == WM_NCLBUTTONDOWN || AMessage == WM_MENUSELECT || AMessage == WM_LBUTTONDOWN ||
+         (AMessage >= WM_LBUTTONDBLCLK && AMessage <= 0x0209);
 }
 
 // Told when the registered control is freed: the edit is unregistered then.
@@ -85,7 +85,8 @@ bool TSingletonGestionSaisies::SortirSiEnSaisie(bool AAbandonner) {
   return enSaisie;
 }
 
-void TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(IControleDynamiqueSaisie* AControle) {
+void TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(
+    IControleDynamiqueSaisie* AControle) {
   TGestionSaisieEnCours& enCours = EnCours();
   if (!GFinalisationEnregistree) {
     GFinalisationEnregistree = true;

@@ -28,8 +28,7 @@ void PreparerPanneau(Panneau& APanneau) {
 
 TKzCustomFlowPanel::TKzCustomFlowPanel(TCleComposant ACle, TComponent* AOwner)
     : TAvecSkin(ACle, AOwner) {
-  FSkin.SetOnInitialiseSkinData(
-      TEventInitSkinData(this, &TKzCustomFlowPanel::ApresInitSkinData));
+  FSkin.SetOnInitialiseSkinData(TEventInitSkinData(this, &TKzCustomFlowPanel::ApresInitSkinData));
   PreparerPanneau(*this);
 }
 
@@ -47,8 +46,7 @@ void TKzCustomFlowPanel::WndProc(TMessage& AMessage) {
 
 TKzCustomGridPanel::TKzCustomGridPanel(TCleComposant ACle, TComponent* AOwner)
     : TAvecSkin(ACle, AOwner) {
-  FSkin.SetOnInitialiseSkinData(
-      TEventInitSkinData(this, &TKzCustomGridPanel::ApresInitSkinData));
+  FSkin.SetOnInitialiseSkinData(TEventInitSkinData(this, &TKzCustomGridPanel::ApresInitSkinData));
   SetColor(GetCouleurFond());
   PreparerPanneau(*this);
 }

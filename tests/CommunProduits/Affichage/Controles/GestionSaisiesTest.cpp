@@ -73,7 +73,9 @@ class GestionSaisiesTest : public TBoucleFichesEssai {
     TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
     TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(FSaisie);
   }
-  ~GestionSaisiesTest() override { TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(nullptr); }
+  ~GestionSaisiesTest() override {
+    TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(nullptr);
+  }
 
   template <class T>
   T* Ajouter(TWinControl* AParent, int32_t ATop) {
@@ -108,8 +110,8 @@ TEST_F(GestionSaisiesTest, LesClicsDansLaSaisieSesEnfantsEtLaListeDUneComboLaLai
   EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie, esInit);
   EXPECT_EQ(FEnfant->Appuis, 1);
   // The drop-down's class wins over the windowed-control rule.
-  EXPECT_TRUE(TSingletonGestionSaisies::ClicDansSaisie(combo->Liste()->GetHandle(),
-                                                       FSaisie->GetHandle()));
+  EXPECT_TRUE(
+      TSingletonGestionSaisies::ClicDansSaisie(combo->Liste()->GetHandle(), FSaisie->GetHandle()));
   EXPECT_FALSE(TSingletonGestionSaisies::ClicDansSaisie(combo->GetHandle(), FSaisie->GetHandle()));
 }
 
