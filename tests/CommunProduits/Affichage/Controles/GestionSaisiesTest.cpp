@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
-
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BoitesCombinees.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
-#include "tests/Support/Affichage/ClavierEssai.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
 
 namespace {
 
@@ -48,18 +45,8 @@ class THoteEssai final : public TImplemente<TEdit, ISaisieCustomEdition> {
   int32_t TaillePoliceSaisie() override { return 11; }
 };
 
-void CliquerAuCentre(TWinControl& AControle) {
-  QWidget* hote = AControle.Hote();
-  const QPointF point(hote->width() / 2.0, hote->height() / 2.0);
-  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent evenement(type, point, hote->mapToGlobal(point), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-    QCoreApplication::sendEvent(hote, &evenement);
-  }
-}
-
-class GestionSaisiesTest : public TBoucleFichesEssai {
+// The modal steps' fixture for its click at the middle of a control.
+class GestionSaisiesTest : public TEtapesModalesEssai {
  protected:
   GestionSaisiesTest() {
     Application()->CreateForm(FFiche);
@@ -94,7 +81,7 @@ class GestionSaisiesTest : public TBoucleFichesEssai {
 TEST_F(GestionSaisiesTest, UnClicAilleursTermineLaSaisieSansAtteindreSaCible) {
   EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie, esInit);
   EXPECT_TRUE(TSingletonGestionSaisies::EstEnSaisie());
-  CliquerAuCentre(*FAutre);
+  Cliquer(*FAutre);
   EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie, esValidationParClickAilleurs);
   EXPECT_EQ(FAutre->Appuis, 0);
 }
@@ -104,9 +91,9 @@ TEST_F(GestionSaisiesTest, LesClicsDansLaSaisieSesEnfantsEtLaListeDUneComboLaLai
   combo->GetItems()->Add(u"un");
   combo->SetDroppedDown(true);
   ASSERT_NE(combo->Liste(), nullptr);
-  CliquerAuCentre(*FEnfant);
-  CliquerAuCentre(*FSaisie);
-  CliquerAuCentre(*combo->Liste());
+  Cliquer(*FEnfant);
+  Cliquer(*FSaisie);
+  Cliquer(*combo->Liste());
   EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie, esInit);
   EXPECT_EQ(FEnfant->Appuis, 1);
   // The drop-down's class wins over the windowed-control rule.
@@ -122,7 +109,7 @@ TEST_F(GestionSaisiesTest, UneFicheDesactiveeParUnDialogueLaisseLaSaisieEnCours)
   dialogue->Show();
   auto* bouton = Ajouter<TCibleEssai>(dialogue, 10);
   EnableWindow(FFiche->GetHandle(), false);
-  CliquerAuCentre(*bouton);
+  Cliquer(*bouton);
   EnableWindow(FFiche->GetHandle(), true);
   EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie, esInit);
   EXPECT_EQ(bouton->Appuis, 1);
@@ -145,7 +132,7 @@ TEST_F(GestionSaisiesTest, SortirSiEnSaisieSelonQuUneSaisieTourneOuNon) {
 TEST_F(GestionSaisiesTest, ApresDesinscriptionOuLiberationLeClicAtteintSonControle) {
   TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(nullptr);
   EXPECT_FALSE(TSingletonGestionSaisies::FiltreInstalle());
-  CliquerAuCentre(*FAutre);
+  Cliquer(*FAutre);
   EXPECT_EQ(FAutre->Appuis, 1);
 
   TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(FSaisie);
@@ -153,7 +140,7 @@ TEST_F(GestionSaisiesTest, ApresDesinscriptionOuLiberationLeClicAtteintSonContro
   EXPECT_EQ(TSingletonGestionSaisies::ControleTestEnSaisie(), nullptr);
   EXPECT_FALSE(TSingletonGestionSaisies::FiltreInstalle());
   EXPECT_FALSE(TSingletonGestionSaisies::EstEnSaisie());
-  CliquerAuCentre(*FAutre);
+  Cliquer(*FAutre);
   EXPECT_EQ(FAutre->Appuis, 2);
 }
 
