@@ -21,6 +21,9 @@ inline constexpr TInputErrors Erreur(TInputError AErreur) {
   return static_cast<TInputErrors>(1u << AErreur);
 }
 
+// An ASCII digit: what the numeric and phone edits take.
+inline bool EstChiffre(char16_t ACaractere) { return ACaractere >= u'0' && ACaractere <= u'9'; }
+
 using TModalResultProc = TDelegue<void(TObject* ASender, TModalResult& AModalResult)>;
 using TValidateEvent = TDelegue<void(TObject* ASender, bool& AValid, String& AErrorMsg)>;
 

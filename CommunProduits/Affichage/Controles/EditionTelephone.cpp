@@ -8,8 +8,6 @@
 
 namespace {
 
-bool EstChiffre(char16_t ACaractere) { return ACaractere >= u'0' && ACaractere <= u'9'; }
-
 int32_t CompterChiffres(StringView ATexte) {
   return static_cast<int32_t>(std::count_if(ATexte.begin(), ATexte.end(), EstChiffre));
 }
