@@ -131,6 +131,8 @@ void TKzCustomEdit::RecalculerCadre() {
   if ((GetComponentState() & (csLoading | csDestroying)) || !HandleAllocated()) return;
   SetWindowPos(GetHandle(), 0, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  // The text widget follows the client area the zone left.
+  PlacerZone();
 }
 
 // Text: a box twice as wide as the height of "0" in the bold font at the control's dpi. Image: its width and the free height beside it.

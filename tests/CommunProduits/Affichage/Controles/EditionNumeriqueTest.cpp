@@ -183,6 +183,14 @@ TEST_F(EditionNumeriqueTest, LUniteAligneADroiteEtSAfficheEnGris) {
   unite.SetSize(zone.Width(), zone.Height());
   unite.GetCanvas()->CopyRect({0, 0, zone.Width(), zone.Height()}, image.GetCanvas(), zone);
   EXPECT_FALSE(IsRectEmpty(BornesEncre(unite, GetCouleurFondSaisie(false))));
+  // The number right-aligned against the unit, not hidden under it.
+  const TRect client = edition->RectangleClientFenetre();
+  TBitmap nombre;
+  nombre.SetSize(client.Width(), client.Height());
+  nombre.GetCanvas()->CopyRect({0, 0, client.Width(), client.Height()}, image.GetCanvas(), client);
+  const TRect encre = BornesEncre(nombre, GetCouleurFondSaisie(false));
+  EXPECT_FALSE(IsRectEmpty(encre));
+  EXPECT_GT(encre.Right, client.Width() - 10);
 }
 
 }  // namespace
