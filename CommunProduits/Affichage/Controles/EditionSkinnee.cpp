@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kHauteur = 20;
 constexpr UINT kPeriode = 100;
 constexpr int32_t kSupervision = 5000;
 constexpr int32_t kTaillePolice = 8;
@@ -52,7 +51,7 @@ void TKzCustomEdit::AvantDestruction() {
 int32_t TKzCustomEdit::Ppi() const { return PPIControle(this); }
 
 void TKzCustomEdit::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t) {
-  TCustomEdit::SetBounds(ALeft, ATop, AWidth, ValeurSelonDPI(kHauteur, Ppi()));
+  TCustomEdit::SetBounds(ALeft, ATop, AWidth, ValeurSelonDPI(kHauteurSaisie, Ppi()));
   if (HandleAllocated() && ZoneExiste()) RepeindreCadre();
 }
 
@@ -455,7 +454,9 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
       return;
     case CM_ENTER:
       FEntre = true;
-      break;
+      TCustomEdit::WndProc(AMessage);
+      if (OnEnter) OnEnter(this);
+      return;
     case CM_EXIT:
       TCustomEdit::WndProc(AMessage);
       FEntre = false;

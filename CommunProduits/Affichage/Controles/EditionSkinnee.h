@@ -31,6 +31,8 @@ using TValidateEvent = TDelegue<void(TObject* ASender, bool& AValid, String& AEr
 inline constexpr UINT WM_ZONE_APPUI = 0x2400;
 inline constexpr UINT WM_ZONE_RELACHE = 0x2401;
 inline constexpr TColor kCouleurCadreSaisie = 0xE47501;
+// Edits, combos and spins are one row high: this at 96 dpi, scaled.
+inline constexpr int32_t kHauteurSaisie = 20;
 
 class TKzCustomEdit : public TCustomEdit {
  public:
@@ -68,6 +70,7 @@ class TKzCustomEdit : public TCustomEdit {
   TNotifyEvent OnButtonDown;
   TNotifyEvent OnButtonUp;
   TNotifyEvent OnKillFocus;
+  TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TValidateEvent OnValidate;
 
