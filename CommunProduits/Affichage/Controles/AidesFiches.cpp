@@ -12,12 +12,14 @@ namespace {
 
 int32_t LargeurControle(const TControl& AControl) {
   const TMargins& marges = AControl.GetMargins();
-  return AControl.GetWidth() + (AControl.GetAlignWithMargins() ? marges.Left + marges.Right : 0);
+  return AControl.GetWidth() +
+         (AControl.GetAlignWithMargins() ? marges.Left + marges.Right : 0);
 }
 
 int32_t HauteurControle(const TControl& AControl) {
   const TMargins& marges = AControl.GetMargins();
-  return AControl.GetHeight() + (AControl.GetAlignWithMargins() ? marges.Top + marges.Bottom : 0);
+  return AControl.GetHeight() +
+         (AControl.GetAlignWithMargins() ? marges.Top + marges.Bottom : 0);
 }
 
 bool EstModale(const TCustomForm& AFiche) { return (AFiche.GetFormState() & fsModal) != 0; }

@@ -128,7 +128,8 @@ void TKzFlatBoutonImage::DireAuGroupe() {
 }
 
 void TKzFlatBoutonImage::RecevoirGroupe(const TMessage& AMessage) {
-  auto* emetteur = dynamic_cast<TKzFlatBoutonImage*>(reinterpret_cast<TObject*>(AMessage.LParam));
+  auto* emetteur =
+      dynamic_cast<TKzFlatBoutonImage*>(reinterpret_cast<TObject*>(AMessage.LParam));
   if ((GetComponentState() & csDesigning) || !emetteur || emetteur == this ||
       AMessage.WParam != static_cast<WPARAM>(GroupIndex))
     return;
@@ -220,8 +221,7 @@ void TKzFlatBoutonImage::Repeter() {
   }
   TEtatsBouton etats = FEtats;
   if (!boutonEnfonce) etats &= ~BitEtat(FBITI_Click);
-  etats =
-      CurseurDansClient() ? (etats | BitEtat(FBITI_MouseOn)) : (etats & ~BitEtat(FBITI_MouseOn));
+  etats = CurseurDansClient() ? (etats | BitEtat(FBITI_MouseOn)) : (etats & ~BitEtat(FBITI_MouseOn));
   ModifierEtats(etats);
   MettreAJourEtat();
 }
@@ -418,7 +418,8 @@ void TKzFlatBoutonImage::SetInfosChar(const TypeInfoChar& AInfo, const TypeInfoC
 }
 
 void TKzFlatBoutonImage::SetSuperposition(TypePlimFontSuperposition ASuperposition,
-                                          TypePlimFontColor ACouleur, TVerticalAlignment AVAlign) {
+                                          TypePlimFontColor ACouleur,
+                                          TVerticalAlignment AVAlign) {
   if (FInfoChar.UpdateSuperposition(ASuperposition, ACouleur, AVAlign)) Invalidate();
 }
 

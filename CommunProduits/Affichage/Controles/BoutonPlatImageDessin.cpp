@@ -172,8 +172,7 @@ TRect TKzFlatBoutonImage::RectImage() {
       const int32_t largeurTexte =
           TKzRetaillageObjet::LargeurTexteSelonPolice(*GetFont(), GetCaption());
       const int32_t gaucheCentre = std::max(
-          rect.Left,
-          (w - rect.Width() - largeurTexte - (FTypeImage == kImagePng ? 0 : cote / 2)) / 2);
+          rect.Left, (w - rect.Width() - largeurTexte - (FTypeImage == kImagePng ? 0 : cote / 2)) / 2);
       rect = OffsetRect(rect, gaucheCentre - rect.Left, 0);
     }
     return rect;
@@ -343,8 +342,7 @@ void TKzFlatBoutonImage::DessinerLegende(TCanvas& ACanvas, const TRect& AImage, 
       break;
     }
     case ftlBottom:
-      DessinerTexteDansRect(ACanvas,
-                            {gauche, AImage.Bottom + marge, w - droite - gauche, h - marge},
+      DessinerTexteDansRect(ACanvas, {gauche, AImage.Bottom + marge, w - droite - gauche, h - marge},
                             legende, txaCenter, ACanvas.GetFont()->GetStyle(), 0, clNone);
       break;
   }

@@ -72,8 +72,8 @@ int32_t TDrawGroupButtons::GetPreferredWidth() {
   for (const TGroupButton& bouton : FBoutons) {
     int32_t largeur = static_cast<int32_t>(canvas->TextWidth(bouton.FCaption) * 1.4);
     if (bouton.FInfoChar.Initialized())
-      largeur +=
-          MesurerPictoZone(*canvas, {0, 0, hauteur, hauteur}, bouton.FInfoChar).Width() + 2 * ecart;
+      largeur += MesurerPictoZone(*canvas, {0, 0, hauteur, hauteur}, bouton.FInfoChar).Width() +
+                 2 * ecart;
     if (bouton.FCompteurMulti > 0)
       largeur += canvas->TextWidth(u"x" + Nombre(bouton.FCompteurMulti));
     plusLarge = std::max(plusLarge, largeur);

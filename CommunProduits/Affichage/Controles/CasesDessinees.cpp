@@ -34,7 +34,8 @@ void TDrawCBRB::Paint() {
     if (!FEnabled) canvas->GetFont()->SetColor(GetCouleurTexteEffective(false));
     canvas->GetBrush()->SetStyle(bsClear);
     canvas->GetFont()->SetStyle(FStyleTexte);
-    DessinerTexteCentreVerticalement(*canvas, rect, FCaption, taLeftJustify, dtoSingleLine, clNone);
+    DessinerTexteCentreVerticalement(*canvas, rect, FCaption, taLeftJustify, dtoSingleLine,
+                                     clNone);
   }
   FRectTexte = rect;
 }

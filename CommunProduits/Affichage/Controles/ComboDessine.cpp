@@ -58,9 +58,9 @@ void TDrawCombobox::Derouler() {
   FListeDeroulante->SetOnCloseAccept(TNotifyEvent(this, &TDrawCombobox::SurChoixAccepte));
   FListeDeroulante->SetOnHide(TNotifyEvent(this, &TDrawCombobox::SurListeCachee));
   FListeDeroulante->SetComboRect(GetBoundsRect());
-  FListeDeroulante->SetOnDrawItem(
-      OnDrawItem ? TAbstractAutoCloseListBox::TDrawItemEvent(this, &TDrawCombobox::SurDessinItem)
-                 : TAbstractAutoCloseListBox::TDrawItemEvent());
+  FListeDeroulante->SetOnDrawItem(OnDrawItem ? TAbstractAutoCloseListBox::TDrawItemEvent(
+                                                   this, &TDrawCombobox::SurDessinItem)
+                                             : TAbstractAutoCloseListBox::TDrawItemEvent());
   if (TCanvas* canvas = GetCanvasCourant())
     FListeDeroulante->GetFont()->SetSize(canvas->GetFont()->GetSize());
   TPoint position = GetPosition();

@@ -37,8 +37,8 @@ class TAbstractAutoCloseListBox : public TObject {
 };
 
 using TChangementCombo = std::function<void(TObject* ASender, int32_t ARang)>;
-using TDrawComboItemEvent = std::function<void(TObject* ASender, bool ADansListe, TCanvas& ACanvas,
-                                               int32_t ARang, const TRect& ARect)>;
+using TDrawComboItemEvent = std::function<void(TObject* ASender, bool ADansListe,
+                                               TCanvas& ACanvas, int32_t ARang, const TRect& ARect)>;
 using TDeroulementCombo = std::function<void(TObject* ASender, TPoint& APosition)>;
 
 class TDrawCombobox : public TDrawControl {

@@ -68,9 +68,8 @@ void TKzScrollBox::WndProc(TMessage& AMessage) {
     case WM_MOUSEWHEEL:
       if (MoletteVerticale && GetVertScrollBar()->IsScrollBarVisible()) {
         TControlScrollBar& barre = *GetVertScrollBar();
-        barre.SetPosition(barre.GetPosition() + (GET_WHEEL_DELTA_WPARAM(AMessage.WParam) < 0
-                                                     ? kPasMolette
-                                                     : -kPasMolette));
+        barre.SetPosition(barre.GetPosition() +
+                          (GET_WHEEL_DELTA_WPARAM(AMessage.WParam) < 0 ? kPasMolette : -kPasMolette));
         AMessage.Result = 1;
         return;
       }
@@ -107,8 +106,8 @@ bool TKzToolBar::IsCustomDrawn(TCustomDrawTarget, TCustomDrawStage) { return tru
 
 bool TKzToolBar::CustomDraw(const TRect&, TCustomDrawStage) { return true; }
 
-bool TKzToolBar::CustomDrawButton(TToolButton* AButton, TCustomDrawState AState, TCustomDrawStage,
-                                  TTBCustomDrawFlags& AFlags) {
+bool TKzToolBar::CustomDrawButton(TToolButton* AButton, TCustomDrawState AState,
+                                  TCustomDrawStage, TTBCustomDrawFlags& AFlags) {
   AFlags = tbNoOffset;
   TCanvas& canevas = *AButton->GetCanvas();
   // The button's rectangle, where the layer's own drawing writes the caption again.

@@ -105,7 +105,8 @@ String TDrawControl::GetHintAt(int32_t, int32_t) {
   return TexteInfoBulle(FHint, FCaption, FRectTexte);
 }
 
-String TDrawControl::TexteInfoBulle(const String& AHint, const String& ATexte, const TRect& ARect) {
+String TDrawControl::TexteInfoBulle(const String& AHint, const String& ATexte,
+                                    const TRect& ARect) {
   MesurerTexte();
   if (!AHint.empty()) return AHint;
   TCanvas* canvas = GetCanvasCourant();
@@ -144,7 +145,7 @@ void TDrawControl::Erase() {
   TCanvas* canvas = GetCanvasCourant();
   if (!canvas) return;
   canvas->GetBrush()->SetColor(FCouleurs.FClientColor != clNone ? FCouleurs.FClientColor
-                                                                : GetCouleurFond());
+                                                                 : GetCouleurFond());
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->FillRect(GetBoundsRect());
 }

@@ -93,8 +93,8 @@ void TDrawButton::SetCaption(StringView ACaption) {
 
 void TDrawButton::SetPointsSuspension(bool AValeur) {
   FPointsSuspension = AValeur;
-  if (AValeur)
-    FPicto = TypeInfoChar::CreateBasic(C_icon_ellipsis_horizontal, clNone, efsNormal, rNormal);
+  if (AValeur) FPicto = TypeInfoChar::CreateBasic(C_icon_ellipsis_horizontal, clNone, efsNormal,
+                                                  rNormal);
 }
 
 void TDrawButton::SetAlignements(TAlignment ATexte, TAlignment APicto) {
@@ -124,7 +124,8 @@ int32_t TDrawButton::GetPreferredWidth() {
     return FLargeurPreferee;
   if (GetCanvasCourant()) PreparerCanvas();
   const int32_t largeur = Zoom(FLargeurPicto);
-  FLargeurPreferee = FCaption.empty() ? largeur : largeur + FTailleTexte.cx + FTailleTexte.cy;
+  FLargeurPreferee =
+      FCaption.empty() ? largeur : largeur + FTailleTexte.cx + FTailleTexte.cy;
   FZoomLargeurPreferee = zoom;
   FLargeurPictoPreferee = FLargeurPicto;
   return FLargeurPreferee;

@@ -56,8 +56,9 @@ void TKzButton::AjusterTaille() {
         std::max(ValeurSelonDPI(2 * 15, dpi) + FTailleTexte.cx, ValeurSelonDPI(69, dpi));
     const int32_t hauteur =
         std::max(ValeurSelonDPI(8, dpi) + FTailleTexte.cy, ValeurSelonDPI(22, dpi));
-    const int32_t gauche =
-        FGroupeAlignement == taRightJustify ? GetLeft() + GetWidth() - largeur : GetLeft();
+    const int32_t gauche = FGroupeAlignement == taRightJustify
+                               ? GetLeft() + GetWidth() - largeur
+                               : GetLeft();
     SetBounds(gauche, GetTop(), largeur, hauteur);
   }
   if (FGroupeAlignementIndex != -1) AlignerGroupe();
@@ -183,7 +184,8 @@ void TKzScrollBar::SetPositionSansEvenement(int32_t APosition) {
   OnScroll = defilement;
 }
 
-void TKzScrollBar::SetParametres(int32_t AMin, int32_t AMax, int32_t APosition, int32_t APageSize) {
+void TKzScrollBar::SetParametres(int32_t AMin, int32_t AMax, int32_t APosition,
+                                 int32_t APageSize) {
   const bool plageSeule = APosition == GetPosition() && APageSize == GetPageSize() &&
                           (AMin != GetMin() || AMax != GetMax());
   if (AMax < GetPageSize()) SetPageSize(0);

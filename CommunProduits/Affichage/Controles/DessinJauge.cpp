@@ -30,7 +30,9 @@ TRect CarreCentre(const TRect& ARect) {
   return {x, y, x + cote, y + cote};
 }
 
-bool TypeCarre(TProgressionAnimation AType) { return AType >= atRotate && AType <= atComboAbeille; }
+bool TypeCarre(TProgressionAnimation AType) {
+  return AType >= atRotate && AType <= atComboAbeille;
+}
 
 int32_t EpaisseurAnneau(const TCouleursJauge& ACouleurs, int32_t AHauteur) {
   return std::max(ACouleurs.EpaisseurMin, AHauteur / 12);
@@ -48,8 +50,8 @@ class TSegments {
       : FGraphics(CreerGraphicsAntiAlias(ACanvas)), FRect(RectVersGP(ARect)) {}
 
   void Part(TColor ACouleur, float ADebut, float ABalayage) {
-    FGraphics->FillPie(TGPSolidBrush(CouleurVersARGB(ACouleur, 255)), FRect.X, FRect.Y, FRect.Width,
-                       FRect.Height, ADebut, ABalayage);
+    FGraphics->FillPie(TGPSolidBrush(CouleurVersARGB(ACouleur, 255)), FRect.X, FRect.Y,
+                       FRect.Width, FRect.Height, ADebut, ABalayage);
   }
   void Disque(TColor ACouleur, const TRect& ARect) {
     const TRectGP r = RectVersGP(ARect);
@@ -74,16 +76,16 @@ void DessinerCarres(TCanvas& ACanvas, int32_t ALargeur, int32_t AHauteur,
     ACanvas.GetBrush()->SetStyle(bsSolid);
     ACanvas.GetBrush()->SetColor(ACouleurs.Rouge);
     ACanvas.Rectangle(carre);
-    Remplir(ACanvas,
-            {carre.Left + 1, carre.Top + 1, carre.Right - 1, carre.Top + 1 + ACouleurs.BandeCarre},
+    Remplir(ACanvas, {carre.Left + 1, carre.Top + 1, carre.Right - 1,
+                      carre.Top + 1 + ACouleurs.BandeCarre},
             ACouleurs.RougeClair);
   }
   AEtat.Position += 2;
   if (AEtat.Position >= ALargeur) AEtat.Position = -3 * h;
 }
 
-void DessinerAnneauVariable(TSegments& ASegments, const TRect& ARect, TColor ASombre, TColor AFond,
-                            int32_t AEpaisseur, TEtatAnimation& AEtat) {
+void DessinerAnneauVariable(TSegments& ASegments, const TRect& ARect, TColor ASombre,
+                            TColor AFond, int32_t AEpaisseur, TEtatAnimation& AEtat) {
   const int32_t p = AEtat.Position;
   if (p < 90)
     ASegments.Part(ASombre, -90, static_cast<float>(p));
@@ -106,8 +108,7 @@ void DessinerSegments(TSegments& ASegments, const TDonneesJauge& ADonnees, TColo
     return;
   }
   if (ADonnees.Type != atRotate) return;
-  const int32_t debut =
-      static_cast<int32_t>(std::floor(angle / double(kPasSegments))) * kPasSegments;
+  const int32_t debut = static_cast<int32_t>(std::floor(angle / double(kPasSegments))) * kPasSegments;
   ASegments.Part(ASombre, debut, kSegment);
   ASegments.Part(ASombre, debut + kPasSegments, kSegment);
   AEtat.Position += 2;
@@ -125,9 +126,8 @@ void DessinerLegendes(TCanvas& ACanvas, const TRect& ARect, const TDonneesJauge&
   const int32_t h = ARect.Height();
   if (ADonnees.Type == atCarreVesk) {
     ACanvas.GetFont()->SetHeight(-std::max(1, h / 2));
-    DessinerTexteDansRect(ACanvas,
-                          {ARect.Left + ALargeurImage, ARect.Top, ARect.Right, ARect.Bottom}, texte,
-                          txaLeft, fsBold, 0, clNone);
+    DessinerTexteDansRect(ACanvas, {ARect.Left + ALargeurImage, ARect.Top, ARect.Right, ARect.Bottom},
+                          texte, txaLeft, fsBold, 0, clNone);
     return;
   }
   const int32_t hauteurPolice =
@@ -155,10 +155,10 @@ void DessinerAnimation(TCanvas& ACanvas, int32_t ALargeur, int32_t AHauteur,
       const TRect zone{0, AHauteur - bande, ALargeur, AHauteur};
       const int32_t hauteurTexte =
           CalculerRectTexte(ACanvas, 0, 0, ALargeur, ADonnees.Texte, txaCenter, 0, 0).Height();
-      DessinerTexteDansRect(
-          ACanvas,
-          {zone.Left, zone.Top + std::max(0, (bande - hauteurTexte) / 2), zone.Right, zone.Bottom},
-          ADonnees.Texte, txaCenter, 0, 0, clNone);
+      DessinerTexteDansRect(ACanvas,
+                            {zone.Left, zone.Top + std::max(0, (bande - hauteurTexte) / 2),
+                             zone.Right, zone.Bottom},
+                            ADonnees.Texte, txaCenter, 0, 0, clNone);
       r.Bottom -= bande;
       r.Top += hauteurPolice / 2;
       if (carre) r = CarreCentre({0, r.Top, ALargeur, r.Bottom});
@@ -198,8 +198,7 @@ void DessinerAnimation(TCanvas& ACanvas, int32_t ALargeur, int32_t AHauteur,
         DessinerSegments(segments, ADonnees, sombre, AEtat);
         break;
     }
-    if (ADonnees.Type == atRotate || ADonnees.Type == atAlternate ||
-        ADonnees.Type == at3CarresAdmin)
+    if (ADonnees.Type == atRotate || ADonnees.Type == atAlternate || ADonnees.Type == at3CarresAdmin)
       segments.Disque(ACouleurs.Fond, Gonfler(r, -(r.Width() / 5)));
   }
   if (image) {
@@ -356,8 +355,8 @@ std::unique_ptr<TBitmap> ImageSequence(const String& ANom, TSize ATaille, TColor
 
 }  // namespace
 
-TImagesJauge ChargerSequenceJauge(TBitmap& ABuffer, TProgressionAnimation AType, bool AAvecLegende,
-                                  TColor AFond) {
+TImagesJauge ChargerSequenceJauge(TBitmap& ABuffer, TProgressionAnimation AType,
+                                  bool AAvecLegende, TColor AFond) {
   InitialiserPoliceDefaut(ABuffer.GetCanvas()->GetFont());
   ABuffer.GetCanvas()->GetFont()->SetSize(12);
   TImagesJauge images;

@@ -69,5 +69,5 @@ void DessinerJauge(TBitmap& ABitmap, const TDonneesJauge& ADonnees, const TCoule
 // The frames of the image types at the size the buffer gives them, each a picture resource or, when
 // missing, the notification glyph centred on the background; none for the other types. Sets the
 // buffer's font as the frames' layout measured it. Main thread (glyph drawing).
-TImagesJauge ChargerSequenceJauge(TBitmap& ABuffer, TProgressionAnimation AType, bool AAvecLegende,
-                                  TColor AFond);
+TImagesJauge ChargerSequenceJauge(TBitmap& ABuffer, TProgressionAnimation AType,
+                                  bool AAvecLegende, TColor AFond);

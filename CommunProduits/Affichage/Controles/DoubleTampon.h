@@ -86,8 +86,8 @@ class TKzDoubleBufferedCtrl : public TCustomControl {
   void LineTo(int32_t AX, int32_t AY);
   void DessinerEllipse(const TRect& ARect, bool AHachure);
   void DessinerArc(const TRect& ARect, TPoint AP1, TPoint AP2, float ADebut, float ABalayage);
-  void DessinerCamembert(const TRect& ARect, TPoint AP1, TPoint AP2, float ADebut, float ABalayage,
-                         bool AHachure);
+  void DessinerCamembert(const TRect& ARect, TPoint AP1, TPoint AP2, float ADebut,
+                         float ABalayage, bool AHachure);
   void DessinerPolygone(std::span<const TPoint> APoints, bool AHachure);
   void DessinerCadre(const TRect& ARect, TColor ACouleur);
 

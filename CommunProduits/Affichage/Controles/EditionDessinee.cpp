@@ -63,8 +63,7 @@ void TDrawEdit::Paint() {
   if (!canvas) return;
   PreparerCanvas();
   TRect rect = GetBoundsRect();
-  canvas->GetPen()->SetColor(FEtat & kEtatChaud ? GetCouleurSelection()
-                                                : GetCouleurBordureSaisie());
+  canvas->GetPen()->SetColor(FEtat & kEtatChaud ? GetCouleurSelection() : GetCouleurBordureSaisie());
   canvas->GetBrush()->SetColor(GetCouleurFondSaisie(false));
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->Rectangle(rect);
@@ -73,13 +72,13 @@ void TDrawEdit::Paint() {
   canvas->GetBrush()->SetStyle(bsClear);
   canvas->GetFont()->SetColor(GetCouleurTexte(FEnabled));
   if (FPicto.Initialized()) {
-    const TRect picto =
-        DessinerPicto(*canvas, {rect.Left, rect.Top + MargeV() - 1, rect.Right, rect.Bottom - 1},
-                      FPicto, taRightJustify, taVerticalCenter, clNone);
+    const TRect picto = DessinerPicto(
+        *canvas, {rect.Left, rect.Top + MargeV() - 1, rect.Right, rect.Bottom - 1}, FPicto,
+        taRightJustify, taVerticalCenter, clNone);
     rect.Right = picto.Left - MargeH() / 2;
   }
   canvas->GetFont()->SetStyle(fsBold);
   FRectTexte = rect;
-  DessinerTexteCentreVerticalement(*canvas, rect, texte, FAlignement, dtoSingleLine | dtoNoEllipsis,
-                                   clNone);
+  DessinerTexteCentreVerticalement(*canvas, rect, texte, FAlignement,
+                                   dtoSingleLine | dtoNoEllipsis, clNone);
 }

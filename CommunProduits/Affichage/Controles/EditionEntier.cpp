@@ -20,9 +20,10 @@ bool SigneValide(StringView ATexte) {
 }
 
 bool TexteNumerique(StringView ATexte) {
-  return !ATexte.empty() && std::all_of(ATexte.begin(), ATexte.end(), [](char16_t c) {
-    return (c >= u'0' && c <= u'9') || c == u'-';
-  }) && SigneValide(ATexte);
+  return !ATexte.empty() &&
+         std::all_of(ATexte.begin(), ATexte.end(),
+                     [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'-'; }) &&
+         SigneValide(ATexte);
 }
 
 std::optional<int32_t> EnEntier(StringView ATexte) {

@@ -186,7 +186,9 @@ void TKzCustomForm::SetParent(TWinControl* AParent) {
   TCustomForm::SetParent(AParent);
 }
 
-bool TKzCustomForm::CloseQuery() { return FFermetureSansQuestion || TCustomForm::CloseQuery(); }
+bool TKzCustomForm::CloseQuery() {
+  return FFermetureSansQuestion || TCustomForm::CloseQuery();
+}
 
 // --- Showing and placement
 
@@ -409,7 +411,8 @@ uint8_t TKzCustomForm::AjusterAuMoniteur() {
     }
   }
   if (t == avant) return resultat;
-  if (t.TopLeft() != avant.TopLeft() && Position != poScreenCenter && Position != poMainFormCenter)
+  if (t.TopLeft() != avant.TopLeft() && Position != poScreenCenter &&
+      Position != poMainFormCenter)
     DefinirRectangleAffichage(t);
   TCustomForm::SetBounds(t.Left, t.Top, t.Width(), t.Height());
   Realign();
@@ -492,8 +495,8 @@ void TKzCustomForm::AfficherToast(uint8_t AGenre, const String& ATexte, uint8_t 
   if (FToast) FToast->Afficher(AGenre, ATexte, APosition);
 }
 
-void TKzCustomForm::AfficherToastTemporaire(uint8_t AGenre, const String& ATexte, uint8_t APosition,
-                                            uint32_t ADuree) {
+void TKzCustomForm::AfficherToastTemporaire(uint8_t AGenre, const String& ATexte,
+                                            uint8_t APosition, uint32_t ADuree) {
   AfficherToast(AGenre, ATexte, APosition);
   if (FToast) FExpirationToast.Demarrer(ADuree);
 }

@@ -23,7 +23,8 @@ constexpr std::array<TGenreToast, 4> kGenres{{
 }  // namespace
 
 TKzToastForm::TKzToastForm(TCleComposant ACle, TComponent* AOwner, TControl* AControle)
-    : TImplemente(ACle, AOwner), FAncre(AControle ? AControle : dynamic_cast<TControl*>(AOwner)) {}
+    : TImplemente(ACle, AOwner),
+      FAncre(AControle ? AControle : dynamic_cast<TControl*>(AOwner)) {}
 
 void TKzToastForm::DoCreate() {
   const int32_t hauteur = GetHeight();
@@ -82,7 +83,8 @@ void TKzToastForm::KzSkinFormClick(TObject*) { Masquer(); }
 
 int32_t TKzToastForm::_Release() {
   const int32_t compteur = TImplemente::_Release();
-  if (compteur == 0 && FLibererALaDerniereReference && !(GetComponentState() & csDestroying))
+  if (compteur == 0 && FLibererALaDerniereReference &&
+      !(GetComponentState() & csDestroying))
     Detruire(this);
   return compteur;
 }
@@ -96,8 +98,7 @@ void TKzToastForm::Peindre(TCanvas& ACanvas) {
   ACanvas.GetBrush()->SetColor(FCouleurGenre);
   ACanvas.FillRect(tout);
   TRect texte = tout;
-  if (PlimFontImage && PlimFontImage->GetVisible())
-    texte.Left = PlimFontImage->GetBoundsRect().Right;
+  if (PlimFontImage && PlimFontImage->GetVisible()) texte.Left = PlimFontImage->GetBoundsRect().Right;
   const TPadding& remplissage = GetPadding();
   texte = {texte.Left + remplissage.Left, texte.Top + remplissage.Top,
            texte.Right - remplissage.Left, texte.Bottom - remplissage.Top};

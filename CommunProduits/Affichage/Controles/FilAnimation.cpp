@@ -25,8 +25,8 @@ void TAnimationThread::SyncProps(HWND AWnd, TCanvas* ACanvas, int32_t AWidth, in
   FDonnees.Type = AAnimationType;
   FPeriode = PeriodeImageJauge(AAnimationType);
   FDonnees.Legendes = ACaptions;
-  FBmpArray =
-      ChargerSequenceJauge(FBmpBuffer, AAnimationType, !FDonnees.Texte.empty(), ACouleurs.Fond);
+  FBmpArray = ChargerSequenceJauge(FBmpBuffer, AAnimationType, !FDonnees.Texte.empty(),
+                                   ACouleurs.Fond);
   FEtat.Image = 0;
 }
 

@@ -13,8 +13,8 @@ void TKzTransmetteurActivation::MAJActivationDesDescandants(bool AActivation) {
   if (AActivation && FSurActivation) FSurActivation(FParent);
 }
 
-void TKzTransmetteurActivation::TransmettreActivation(
-    TControl* AControl, bool AActivation, std::span<TControl* const> AControlsAIgnorer) {
+void TKzTransmetteurActivation::TransmettreActivation(TControl* AControl, bool AActivation,
+                                                      std::span<TControl* const> AControlsAIgnorer) {
   auto* fenetre = dynamic_cast<TWinControl*>(AControl);
   if (!fenetre) return;
   for (int32_t i = 0; i < fenetre->GetControlCount(); ++i) {
@@ -55,8 +55,7 @@ void TKzCustomGroupBox::AjusterHauteurAuContenu() {
 
 void TKzCustomGroupBox::AdjustClientRect(TRect& ARect) {
   TGroupBox::AdjustClientRect(ARect);
-  if (GetCaption().empty())
-    ARect.Top -= TKzRetaillageObjet::TailleTexteSelonPolice(*GetFont(), u"0").cy;
+  if (GetCaption().empty()) ARect.Top -= TKzRetaillageObjet::TailleTexteSelonPolice(*GetFont(), u"0").cy;
 }
 
 void TKzCustomGroupBox::Paint() {

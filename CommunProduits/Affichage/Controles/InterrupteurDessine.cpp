@@ -37,8 +37,10 @@ int32_t TDrawToggleSwitch::GetPreferredWidth() {
   PreparerCanvas();
   const int32_t h = GetHeight();
   int32_t largeur = 2 * h;
-  if (!FTexteGauche.empty()) largeur += (FActif ? FTailleGauche : FTailleGaucheGras).cx + h / 2;
-  if (!FTexteDroite.empty()) largeur += (FActif ? FTailleDroiteGras : FTailleDroite).cx + h / 2;
+  if (!FTexteGauche.empty())
+    largeur += (FActif ? FTailleGauche : FTailleGaucheGras).cx + h / 2;
+  if (!FTexteDroite.empty())
+    largeur += (FActif ? FTailleDroiteGras : FTailleDroite).cx + h / 2;
   return largeur;
 }
 

@@ -74,7 +74,9 @@ void TKzGaugeInfinie::Arreter() {
   if (HandleAllocated() && GetVisible()) Invalidate();
 }
 
-bool TKzGaugeInfinie::EnMarche() const { return HandleAllocated() && FAnimationThread; }
+bool TKzGaugeInfinie::EnMarche() const {
+  return HandleAllocated() && FAnimationThread;
+}
 
 bool TKzGaugeInfinie::ThreadActif() const {
   return FSection && FAnimationThread && !FAnimationThread->Terminated();

@@ -133,7 +133,8 @@ void TKzCustomLabel::WndProc(TMessage& AMessage) {
       if (EstLien()) AppliquerStyle(AMessage.Msg == CM_MOUSEENTER);
       return;
     case CM_TEXTCHANGED:
-      if (FHintSuitCaption && !(GetComponentState() & csDesigning)) TLabel::SetHint(GetCaption());
+      if (FHintSuitCaption && !(GetComponentState() & csDesigning))
+        TLabel::SetHint(GetCaption());
       break;
     case CM_HINTSHOW:
       MontrerIndication(*reinterpret_cast<THintInfo*>(AMessage.LParam));

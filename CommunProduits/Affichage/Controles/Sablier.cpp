@@ -70,10 +70,9 @@ void THourglass::Dessiner(int32_t, int32_t AHeight) {
   glyphe.DetourageColor = PaletteNeutre[6];
   glyphe.DetourageForce = true;
   const int32_t decalage = interieur.Top + hauteurCar - cadreGlyphe.Top;
-  const TRect dessine = DessinerPicto(canvas,
-                                      {cadreGlyphe.Left, cadreGlyphe.Top + decalage,
-                                       cadreGlyphe.Right, cadreGlyphe.Bottom + decalage},
-                                      glyphe, taCenter, taAlignTop, clNone);
+  const TRect dessine = DessinerPicto(
+      canvas, {cadreGlyphe.Left, cadreGlyphe.Top + decalage, cadreGlyphe.Right, cadreGlyphe.Bottom + decalage},
+      glyphe, taCenter, taAlignTop, clNone);
   const String reste = TexteTempsRestant(FDebut, Horloge().Tick(), FMin, FMax, FPosition);
   if (reste.empty()) return;
   canvas.GetBrush()->SetStyle(bsClear);

@@ -44,7 +44,8 @@ int32_t TDrawZoneRects::ZoneEn(int32_t AX, int32_t AY) const {
   for (size_t i = 0; i < FZones.size(); ++i) {
     if (!PtInRect(FZones[i].FRect, {AX, AY})) continue;
     const TZoneStates etats = FZones[i].FStates;
-    return etats.Contient(zsDisabled) || etats.Contient(zsInvisible) ? -1 : static_cast<int32_t>(i);
+    return etats.Contient(zsDisabled) || etats.Contient(zsInvisible) ? -1
+                                                                      : static_cast<int32_t>(i);
   }
   return -1;
 }
@@ -114,8 +115,7 @@ TCursor TDrawZoneRects::GetCursorAt(int32_t AX, int32_t AY, TCursor ADefaut) {
 bool TDrawZoneRects::AjusterPoint(int32_t& AX, int32_t& AY) {
   if (FZones.empty()) return false;
   const TRect& premiere = FZones.front().FRect;
-  AX =
-      std::clamp(AX, premiere.Left + 1, std::max(premiere.Left + 1, FZones.back().FRect.Right - 1));
+  AX = std::clamp(AX, premiere.Left + 1, std::max(premiere.Left + 1, FZones.back().FRect.Right - 1));
   AY = std::clamp(AY, premiere.Top + 1, std::max(premiere.Top + 1, premiere.Bottom - 1));
   return true;
 }
@@ -166,8 +166,8 @@ int32_t TDrawZoneRects::Disposer(const TRect& ARect) {
     if (FTotal <= 0) return ARect.Left;
     int32_t x = ARect.Left;
     for (int32_t i = 0; i < n; ++i) {
-      const int32_t w =
-          std::max(2, static_cast<int32_t>(ARect.Width() * std::fabs(FZones[i].FValue) / FTotal));
+      const int32_t w = std::max(
+          2, static_cast<int32_t>(ARect.Width() * std::fabs(FZones[i].FValue) / FTotal));
       FZones[i].FRect = {x, ARect.Top, i == n - 1 ? ARect.Right : x + w, ARect.Bottom};
       x = FZones[i].FRect.Right - 1;
     }
@@ -272,7 +272,7 @@ void TDrawZoneRects::DessinerContenu(TCanvas& ACanvas, const TZoneRect& AZone, T
       } else {
         const String& numero = AZone.FNumCaption;
         peintre(AZone.FRect.Width() < 2 * cw ? StringView(numero).substr(numero.size() - 1)
-                                             : StringView(numero),
+                                            : StringView(numero),
                 TypeInfoChar::Empty());
       }
     }
