@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Base/Format.h"
 
 namespace {
@@ -20,6 +21,14 @@ int32_t PositionApresChiffres(StringView ATexte, int32_t ANombre) {
     if (EstChiffre(ATexte[i])) ++vus;
   }
   return static_cast<int32_t>(ATexte.size());
+}
+
+// What Ctrl+Backspace types, never text.
+constexpr char16_t kSuppression = 0x7F;
+
+bool EstBlanc(char16_t ACaractere) {
+  return ACaractere == u' ' || ACaractere == u'\t' || ACaractere == u'\r' || ACaractere == u'\n' ||
+         ACaractere == 0x00A0;
 }
 
 }  // namespace
@@ -84,7 +93,11 @@ void TKzNumTelephoneEdit::Change() {
 }
 
 void TKzNumTelephoneEdit::KeyPress(char16_t& AKey) {
-  if (AKey == VK_BACK || AKey == 0x7F) return TKzCustomEdit::KeyPress(AKey);
+  // The key-down handling deals with them.
+  if (AKey == VK_BACK || AKey == kSuppression) {
+    AKey = 0;
+    return;
+  }
   TKzCustomEdit::KeyPress(AKey);
   if (GetReadOnly() || AKey == 0) return;
   TInputErrors erreurs = 0;
@@ -112,6 +125,79 @@ void TKzNumTelephoneEdit::KeyPress(char16_t& AKey) {
   SignalerErreursSaisie(erreurs);
 }
 
+void TKzNumTelephoneEdit::KeyDown(uint16_t& AKey, TShiftState AShift) {
+  TKzCustomEdit::KeyDown(AKey, AShift);
+  if ((AKey != VK_BACK && AKey != VK_DELETE) || GetReadOnly()) return;
+  const bool arriere = AKey == VK_BACK;
+  AKey = 0;
+  String texte = GetText();
+  const auto longueur = static_cast<int32_t>(texte.size());
+  int32_t curseur = std::min(GetSelStart(), longueur);
+  if (GetSelLength() > 0) {
+    texte.erase(curseur, GetSelLength());
+    const int32_t chiffresAvant = CompterChiffres(StringView(texte).substr(0, curseur));
+    const String formate = Formater(texte);
+    Ecrire(formate);
+    SetSelStart(PositionApresChiffres(formate, chiffresAvant));
+    TKzCustomEdit::Change();
+    return;
+  }
+  int32_t chiffresAvant = CompterChiffres(StringView(texte).substr(0, curseur));
+  const auto motif = static_cast<int32_t>(FModele.size());
+  if (motif + curseur - longueur > motif) {
+    // In the digits beyond the pattern: one character, as a plain edit.
+    if (arriere && curseur > 0) texte.erase(--curseur, 1);
+    if (!arriere && curseur < longueur) texte.erase(curseur, 1);
+  } else if (arriere) {
+    bool chiffreSupprime = false;
+    while (curseur > 0) {
+      const char16_t c = texte[curseur - 1];
+      if (chiffreSupprime && (!(AShift & ssCtrl) || !EstChiffre(c))) break;
+      texte.erase(--curseur, 1);
+      if (EstChiffre(c)) {
+        chiffreSupprime = true;
+        --chiffresAvant;
+      }
+    }
+  } else {
+    bool chiffreSupprime = false;
+    while (curseur < static_cast<int32_t>(texte.size())) {
+      const char16_t c = texte[curseur];
+      if (chiffreSupprime && (!(AShift & ssCtrl) || !EstChiffre(c))) break;
+      texte.erase(curseur, 1);
+      chiffreSupprime = chiffreSupprime || EstChiffre(c);
+    }
+  }
+  const String formate = Formater(texte);
+  Ecrire(formate);
+  SetSelStart(PositionApresChiffres(formate, chiffresAvant));
+  TKzCustomEdit::Change();
+}
+
+void TKzNumTelephoneEdit::Coller(StringView ATexte) {
+  String texte = GetText();
+  texte.erase(std::min<size_t>(GetSelStart(), texte.size()), GetSelLength());
+  int32_t place = FMaximumChiffres - CompterChiffres(texte);
+  TInputErrors erreurs = 0;
+  String chiffres;
+  for (const char16_t c : ATexte) {
+    if (EstChiffre(c)) {
+      if (place-- > 0)
+        chiffres += c;
+      else
+        erreurs |= Erreur(ieLimitLength);
+    } else if (!EstBlanc(c)) {
+      erreurs |= Erreur(ieBadChar);
+    }
+  }
+  const int32_t debut = std::min<int32_t>(GetSelStart(), static_cast<int32_t>(texte.size()));
+  const int32_t chiffresAvant =
+      CompterChiffres(StringView(texte).substr(0, debut)) + static_cast<int32_t>(chiffres.size());
+  TKzCustomEdit::Coller(chiffres);
+  SetSelStart(PositionApresChiffres(GetText(), chiffresAvant));
+  SignalerErreursSaisie(erreurs);
+}
+
 void TKzNumTelephoneEdit::SignalerErreursSaisie(TInputErrors AErreurs) {
   String texte;
   if (AErreurs & Erreur(ieBadChar)) texte += TexteErreurCaractere() + u"\r\n";
@@ -131,6 +217,45 @@ String TKzNumTelephoneEdit::TexteErreurLongueur() {
 TKzIndiceTelephoniqueEdit::TKzIndiceTelephoniqueEdit(TCleComposant ACle, TComponent* AOwner)
     : TKzNumTelephoneEdit(ACle, AOwner) {
   DefinirMasque(u"999");
+}
+
+int32_t TKzIndiceTelephoniqueEdit::LargeurPrefixe() {
+  TBitmap mesure;
+  mesure.SetSize(1, 1);
+  mesure.GetCanvas()->SetFont(*GetFont());
+  return 2 * mesure.GetCanvas()->TextWidth(u"+");
+}
+
+void TKzIndiceTelephoniqueEdit::PeindrePrefixe(HDC ADc) {
+  TCanvas& canevas = *ADc;
+  const int32_t largeur = LargeurPrefixe();
+  const TRect prefixe{0, 0, largeur, GetHeight()};
+  canevas.GetBrush()->SetStyle(bsSolid);
+  canevas.GetBrush()->SetColor(GetCouleurFond());
+  canevas.FillRect(prefixe);
+  if (GetBorderStyle() == bsSingle) {
+    canevas.GetPen()->SetColor(Focused() ? kCouleurCadreSaisie : clWindowFrame);
+    canevas.GetPen()->SetWidth(1);
+    canevas.MoveTo(largeur - 1, 0);
+    canevas.LineTo(largeur - 1, GetHeight());
+  }
+  canevas.SetFont(*GetFont());
+  canevas.GetBrush()->SetStyle(bsClear);
+  const TSize plus = canevas.TextExtent(u"+");
+  canevas.TextOut((largeur - plus.cx) / 2, (GetHeight() - plus.cy) / 2, u"+");
+  canevas.GetBrush()->SetStyle(bsSolid);
+}
+
+void TKzIndiceTelephoniqueEdit::WndProc(TMessage& AMessage) {
+  TKzNumTelephoneEdit::WndProc(AMessage);
+  if (AMessage.Msg == WM_NCCALCSIZE) {
+    auto* rect = reinterpret_cast<TRect*>(AMessage.LParam);
+    rect->Left = std::min(rect->Right, std::max(rect->Left, LargeurPrefixe()));
+  } else if (AMessage.Msg == WM_NCPAINT && AMessage.WParam) {
+    PeindrePrefixe(EnHdc(AMessage.WParam));
+  } else if (AMessage.Msg == CM_FONTCHANGED) {
+    RecalculerCadre();
+  }
 }
 
 String TKzIndiceTelephoniqueEdit::TexteErreurCaractere() {

@@ -17,6 +17,10 @@ class TKzNumTelephoneEdit : public TKzCustomEdit {
 
  protected:
   void KeyPress(char16_t& AKey) override;
+  // Backspace and Delete remove a separator with the digit beyond it, Ctrl the whole group.
+  void KeyDown(uint16_t& AKey, TShiftState AShift) override;
+  // Only the digits of a pasted text go in, as many as the maximum leaves room for.
+  void Coller(StringView ATexte) override;
   void Change() override;
   void SignalerErreursSaisie(TInputErrors AErreurs) override;
   virtual String TexteErreurCaractere();
@@ -41,4 +45,10 @@ class TKzIndiceTelephoniqueEdit : public TKzNumTelephoneEdit {
  protected:
   String TexteErreurCaractere() override;
   String TexteErreurLongueur() override;
+  // "+" before the digits, in a part of the frame twice its width.
+  void WndProc(TMessage& AMessage) override;
+
+ private:
+  int32_t LargeurPrefixe();
+  void PeindrePrefixe(HDC ADc);
 };
