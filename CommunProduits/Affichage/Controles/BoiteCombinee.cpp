@@ -14,12 +14,6 @@
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Plateforme/Moniteurs.h"
 
-namespace {
-
-constexpr int32_t kTaillePolice = 8;
-
-}  // namespace
-
 TKzCustomComboBox::TKzCustomComboBox(TCleComposant ACle, TComponent* AOwner)
     : TCustomComboBox(ACle, AOwner) {
   PreparerControleSansDoubleBuffer(this, kStyleElementsSaisie);
@@ -142,8 +136,9 @@ void TKzCustomComboBox::DessinerFace(HDC ADc, const TRect& AFace, TOwnerDrawStat
   TCustomComboBox::DessinerFace(ADc, AFace, AState);
   if (!AfficheTexteParDefaut()) return;
   TCanvas& canevas = *ADc;
-  InitialiserPolice(canevas.GetFont(), fsItalic, kTaillePolice, GetCouleurTexte(false));
-  canevas.GetFont()->SetHeight(-ValeurSelonDPI(kTaillePolice * 96 / 72, Ppi()));
+  canevas.SetFont(*GetFont());
+  canevas.GetFont()->SetStyle(fsItalic);
+  canevas.GetFont()->SetColor(GetCouleurTexte(false));
   canevas.GetBrush()->SetStyle(bsSolid);
   canevas.GetBrush()->SetColor(GetColor());
   canevas.FillRect(AFace);

@@ -207,8 +207,10 @@ bool TKzCustomEdit::PeindreTexteIndicatif(HDC ADc) {
   canevas.GetBrush()->SetStyle(bsSolid);
   canevas.GetBrush()->SetColor(GetCouleurFondSaisie(!GetEnabled() || GetReadOnly()));
   canevas.FillRect(client);
-  InitialiserPolice(canevas.GetFont(), fsItalic, kTaillePolice, GetCouleurTexte(false));
-  canevas.GetFont()->SetHeight(-ValeurSelonDPI(kTaillePolice * 96 / 72, Ppi()));
+  // The control's font (Arial 8, scaled as it is), italic, grey.
+  canevas.SetFont(*GetFont());
+  canevas.GetFont()->SetStyle(fsItalic);
+  canevas.GetFont()->SetColor(GetCouleurTexte(false));
   canevas.GetBrush()->SetStyle(bsClear);
   const int32_t largeur = canevas.TextWidth(FTexteIndicatif);
   const int32_t y = client.Top + 1;

@@ -14,6 +14,11 @@ class TInfoTipWindow : public THintWindow {
   void DisplayHint(StringView AHint, const TRect& ABounds, TPoint APos);
   TControl* Control() const { return FControl; }
 
+ protected:
+  // Dark text on the white tip whatever the theme (the hints' text colour is light in the dark
+  // one).
+  void Paint() override;
+
  private:
   TControl* FControl;  // not owned
 };
