@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "CommunProduits/Affichage/Plateforme/BoitesCombinees.h"
+#include "CommunProduits/Affichage/Plateforme/Indications.h"
 
 // The console's drop-down list: the theme's bold font, one row high, the drop-down as wide as its
 // longest row (at most two thirds of the monitor), a grey italic default text while nothing is
