@@ -41,8 +41,8 @@ void BM_SaisieNumerique(benchmark::State& AEtat) {
   simple->SetParent(fiche);
   double couche = 0, nu = 0;
   for (auto _ : AEtat) {
-    for (TWinControl* edition : {static_cast<TWinControl*>(numerique),
-                                 static_cast<TWinControl*>(simple)}) {
+    for (TWinControl* edition :
+         {static_cast<TWinControl*>(numerique), static_cast<TWinControl*>(simple)}) {
       edition->SetFocus();
       double& temps = edition == numerique ? couche : nu;
       temps += Chronometrer([&] {
