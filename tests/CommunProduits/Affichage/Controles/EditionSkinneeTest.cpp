@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
+#include "CommunProduits/Affichage/Controles/CrochetsEditions.h"
 #include "CommunProduits/Affichage/Controles/EditionMotDePasse.h"
+#include "CommunProduits/Affichage/Controles/EditionNumerique.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
@@ -229,6 +233,15 @@ TEST_F(EditionSkinneeTest, TroisClicsSelectionnentTout) {
   Attendre(100);
   FEdition->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   EXPECT_EQ(FEdition->GetSelLength(), 9);
+}
+
+TEST(CrochetsEditions, EnregistresAvecLeModuleDesControles) {
+  const TStyleEngine& moteur = *TStyleManager::Engine();
+  for (const TClasse* classe :
+       {&TKzEdit::Classe(), &TKzNumericEdit::Classe(), &TKzEditPassword::Classe()})
+    EXPECT_EQ(moteur.StyleHooks(*classe), std::vector<const TClasse*>{&TKzEditStyleHook::Classe()});
+  EXPECT_EQ(moteur.StyleHooks(TKzComboBox::Classe()),
+            std::vector<const TClasse*>{&TKzComboBoxStyleHook::Classe()});
 }
 
 class EditionMotDePasseTest : public EditionSkinneeTest {
