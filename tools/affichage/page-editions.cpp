@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
+#include "CommunProduits/Affichage/Controles/EditionMasque.h"
 #include "CommunProduits/Affichage/Controles/EditionMotDePasse.h"
 #include "CommunProduits/Affichage/Controles/EditionNumerique.h"
 #include "CommunProduits/Affichage/Controles/EditionPasAPas.h"
@@ -63,6 +64,9 @@ void CreerPageEditions(TWinControl& AParent, std::function<void(const std::strin
   spin->OnDownButtonClick = TNotifyEvent(journal, &TJournalEditions::SurBas);
   placer(CreerComposant<TKzNumTelephoneEdit>(&AParent));
   placer(CreerComposant<TKzIndiceTelephoniqueEdit>(&AParent));
+  auto* date = CreerComposant<TKzEditMask>(&AParent);
+  placer(date);
+  date->SetEditMask(u"!99/99/9999;1;_");
   auto* jours = CreerComposant<TKzComboBox>(&AParent);
   placer(jours);
   for (const char16_t* jour : {u"Lundi", u"Mardi", u"Mercredi", u"Jeudi", u"Vendredi"})

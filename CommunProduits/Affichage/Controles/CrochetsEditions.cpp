@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/Controles/CrochetsEditions.h"
 
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
+#include "CommunProduits/Affichage/Controles/EditionMasque.h"
 #include "CommunProduits/Affichage/Controles/EditionMotDePasse.h"
 #include "CommunProduits/Affichage/Controles/EditionNumerique.h"
 
@@ -11,16 +12,16 @@ void TKzEditStyleHook::WndProc(TMessage& AMessage) {
 
 void EnregistrerCrochetsEditions() {
   TStyleEngine& moteur = *TStyleManager::Engine();
-  for (const TClasse* classe :
-       {&TKzEdit::Classe(), &TKzNumericEdit::Classe(), &TKzEditPassword::Classe()})
+  for (const TClasse* classe : {&TKzEdit::Classe(), &TKzNumericEdit::Classe(),
+                                &TKzEditPassword::Classe(), &TKzEditMask::Classe()})
     moteur.RegisterStyleHook(*classe, TKzEditStyleHook::Classe());
   moteur.RegisterStyleHook(TKzComboBox::Classe(), TKzComboBoxStyleHook::Classe());
 }
 
 void RetirerCrochetsEditions() {
   TStyleEngine& moteur = *TStyleManager::Engine();
-  for (const TClasse* classe :
-       {&TKzEdit::Classe(), &TKzNumericEdit::Classe(), &TKzEditPassword::Classe()})
+  for (const TClasse* classe : {&TKzEdit::Classe(), &TKzNumericEdit::Classe(),
+                                &TKzEditPassword::Classe(), &TKzEditMask::Classe()})
     moteur.UnRegisterStyleHook(*classe, TKzEditStyleHook::Classe());
   moteur.UnRegisterStyleHook(TKzComboBox::Classe(), TKzComboBoxStyleHook::Classe());
 }

@@ -33,7 +33,8 @@ String Coupe(StringView ATexte) {
 
 }  // namespace
 
-TKzCustomEdit::TKzCustomEdit(TCleComposant ACle, TComponent* AOwner) : TCustomEdit(ACle, AOwner) {
+template <class Base>
+TKzEditionZone<Base>::TKzEditionZone(TCleComposant ACle, TComponent* AOwner) : Base(ACle, AOwner) {
   PreparerControleSansDoubleBuffer(this, kStyleElementsSaisie);
   ActualiserCouleur();
   InitialiserPoliceGras(PoliceA96(*this), GetCouleurTexte(true));
@@ -41,54 +42,68 @@ TKzCustomEdit::TKzCustomEdit(TCleComposant ACle, TComponent* AOwner) : TCustomEd
   SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
 }
 
-TKzCustomEdit::~TKzCustomEdit() = default;
+template <class Base>
+TKzEditionZone<Base>::~TKzEditionZone() = default;
 
-void TKzCustomEdit::AvantDestruction() {
+template <class Base>
+void TKzEditionZone<Base>::AvantDestruction() {
   FMinuterie.Arreter();
-  TCustomEdit::AvantDestruction();
+  Base::AvantDestruction();
 }
 
-int32_t TKzCustomEdit::Ppi() const { return PPIControle(this); }
+template <class Base>
+int32_t TKzEditionZone<Base>::Ppi() const {
+  return PPIControle(this);
+}
 
-void TKzCustomEdit::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t) {
-  TCustomEdit::SetBounds(ALeft, ATop, AWidth, ValeurSelonDPI(kHauteurSaisie, Ppi()));
+template <class Base>
+void TKzEditionZone<Base>::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t) {
+  Base::SetBounds(ALeft, ATop, AWidth, ValeurSelonDPI(kHauteurSaisie, Ppi()));
   if (HandleAllocated() && ZoneExiste()) RepeindreCadre();
 }
 
-void TKzCustomEdit::ChangeScale(int32_t AM, int32_t AD) {
-  TCustomEdit::ChangeScale(AM, AD);
+template <class Base>
+void TKzEditionZone<Base>::ChangeScale(int32_t AM, int32_t AD) {
+  Base::ChangeScale(AM, AD);
   SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
 }
 
-void TKzCustomEdit::CreateParams(TCreateParams& AParams) {
-  TCustomEdit::CreateParams(AParams);
+template <class Base>
+void TKzEditionZone<Base>::CreateParams(TCreateParams& AParams) {
+  Base::CreateParams(AParams);
   if (FBorderStyle == bsNone) AParams.Style &= ~WS_BORDER;
 }
 
-void TKzCustomEdit::CreateWnd() {
-  TCustomEdit::CreateWnd();
+template <class Base>
+void TKzEditionZone<Base>::CreateWnd() {
+  Base::CreateWnd();
   InitialiserPoliceGras(PoliceA96(*this), GetCouleurTexte(true));
   SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
   MontrerTexteOuIndicatif();
 }
 
-void TKzCustomEdit::ActualiserCouleur() {
-  SetColor(FAfficheCommeLibelle ? GetCouleurFond()
-                                : GetCouleurFondSaisie(!GetEnabled() || GetReadOnly()));
+template <class Base>
+void TKzEditionZone<Base>::ActualiserCouleur() {
+  SetColor(FAfficheCommeLibelle
+               ? GetCouleurFond()
+               : GetCouleurFondSaisie(FondSelonEtat() && (!GetEnabled() || GetReadOnly())));
 }
 
-void TKzCustomEdit::SetReadOnly(bool AReadOnly) {
-  TCustomEdit::SetReadOnly(AReadOnly);
+template <class Base>
+void TKzEditionZone<Base>::SetReadOnly(bool AReadOnly) {
+  Base::SetReadOnly(AReadOnly);
   ActualiserCouleur();
 }
 
-void TKzCustomEdit::SetBorderStyle(TFormBorderStyle AStyle) {
+template <class Base>
+void TKzEditionZone<Base>::SetBorderStyle(TFormBorderStyle AStyle) {
   if (AStyle == FBorderStyle) return;
   FBorderStyle = AStyle;
   RecreateWnd();
 }
 
-void TKzCustomEdit::SetTexteIndicatif(StringView ATexte) {
+template <class Base>
+void TKzEditionZone<Base>::SetTexteIndicatif(StringView ATexte) {
   FTexteIndicatif = String(ATexte);
   if (HandleAllocated()) {
     MontrerTexteOuIndicatif();
@@ -98,35 +113,41 @@ void TKzCustomEdit::SetTexteIndicatif(StringView ATexte) {
 
 // --- Zone
 
-bool TKzCustomEdit::ZoneExiste() const {
+template <class Base>
+bool TKzEditionZone<Base>::ZoneExiste() const {
   if (GetComponentState() & csDestroying) return false;
   return (FZoneImage && !FZoneImage->GetEmpty()) || !FZoneTexte.empty();
 }
 
-void TKzCustomEdit::DefinirZoneTexte(StringView ATexte, TColor ACouleur) {
+template <class Base>
+void TKzEditionZone<Base>::DefinirZoneTexte(StringView ATexte, TColor ACouleur) {
   FZoneImage.reset();
   FZoneTexte = String(ATexte);
   FCouleurZoneTexte = ACouleur;
   RecalculerCadre();
 }
 
-void TKzCustomEdit::DefinirZoneImage(std::unique_ptr<TGraphic> AImage) {
+template <class Base>
+void TKzEditionZone<Base>::DefinirZoneImage(std::unique_ptr<TGraphic> AImage) {
   FZoneImage = std::move(AImage);
   FZoneTexte.clear();
   RecalculerCadre();
 }
 
-void TKzCustomEdit::SupprimerZone() {
+template <class Base>
+void TKzEditionZone<Base>::SupprimerZone() {
   FZoneImage.reset();
   FZoneTexte.clear();
   RecalculerCadre();
 }
 
-void TKzCustomEdit::RepeindreCadre() {
+template <class Base>
+void TKzEditionZone<Base>::RepeindreCadre() {
   if (HandleAllocated()) RedrawWindow(GetHandle(), nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
-void TKzCustomEdit::RecalculerCadre() {
+template <class Base>
+void TKzEditionZone<Base>::RecalculerCadre() {
   if ((GetComponentState() & (csLoading | csDestroying)) || !HandleAllocated()) return;
   SetWindowPos(GetHandle(), 0, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -135,7 +156,8 @@ void TKzCustomEdit::RecalculerCadre() {
 }
 
 // Text: a box twice as wide as the height of "0" in the bold font at the control's dpi. Image: its width and the free height beside it.
-int32_t TKzCustomEdit::LargeurZone() {
+template <class Base>
+int32_t TKzEditionZone<Base>::LargeurZone() {
   if (FZoneImage && !FZoneImage->GetEmpty()) {
     const int32_t hauteurClient = GetHeight() - 2 * Bord();
     return FZoneImage->GetWidth() + std::max(0, hauteurClient - FZoneImage->GetHeight());
@@ -148,7 +170,8 @@ int32_t TKzCustomEdit::LargeurZone() {
   return 2 * canevas.TextHeight(u"0");
 }
 
-TRect TKzCustomEdit::RectangleBouton() const {
+template <class Base>
+TRect TKzEditionZone<Base>::RectangleBouton() const {
   if (!ZoneExiste()) return {};
   const TRect client = RectangleClientFenetre();
   const int32_t bord = Bord();
@@ -161,13 +184,15 @@ TRect TKzCustomEdit::RectangleBouton() const {
   return {client.Width() + bord, bord, GetWidth() - bord, GetHeight() - bord};
 }
 
-void TKzCustomEdit::PeindreCadre(HDC ADc) {
+template <class Base>
+void TKzEditionZone<Base>::PeindreCadre(HDC ADc) {
   TCanvas& canevas = *ADc;
-  if (FBorderStyle == bsSingle && const_cast<TKzCustomEdit*>(this)->Focused()) {
+  if (FBorderStyle == bsSingle && const_cast<TKzEditionZone*>(this)->Focused()) {
     canevas.GetPen()->SetColor(kCouleurCadreSaisie);
     canevas.GetPen()->SetWidth(1);
     canevas.GetBrush()->SetStyle(bsClear);
-    canevas.Rectangle(0, 0, GetWidth(), GetHeight());
+    for (int32_t i = 0; i < LargeurCadreFocus(); ++i)
+      canevas.Rectangle(i, i, GetWidth() - i, GetHeight() - i);
     canevas.GetBrush()->SetStyle(bsSolid);
   }
   if (!ZoneExiste()) return;
@@ -196,11 +221,13 @@ void TKzCustomEdit::PeindreCadre(HDC ADc) {
 // --- Indicative text
 
 // The widget hides while the indicative text shows: the control paints it itself.
-void TKzCustomEdit::MontrerTexteOuIndicatif() {
+template <class Base>
+void TKzEditionZone<Base>::MontrerTexteOuIndicatif() {
   if (HandleAllocated()) MontrerZone(FTexteIndicatif.empty() || !GetText().empty());
 }
 
-bool TKzCustomEdit::PeindreTexteIndicatif(HDC ADc) {
+template <class Base>
+bool TKzEditionZone<Base>::PeindreTexteIndicatif(HDC ADc) {
   if (FTexteIndicatif.empty() || !GetText().empty()) return false;
   TCanvas& canevas = *ADc;
   const TRect client = GetClientRect();
@@ -227,12 +254,28 @@ bool TKzCustomEdit::PeindreTexteIndicatif(HDC ADc) {
 
 // --- Information tip
 
-void TKzCustomEdit::AfficherInfo(StringView ATexte) {
+template <class Base>
+void TKzEditionZone<Base>::AfficherInfo(StringView ATexte) {
   if (!Focused()) return;
   const String texte = Coupe(ATexte);
   if (texte.empty()) return TerminerPhase(kPhaseInfo);
   TCustomForm* fiche = GetParentForm(this);
   if (!fiche || !fiche->Showing()) return;
+  const TPoint origine = GetClientOrigin();
+  const TPoint position = PositionInfo();
+  const TPoint coin = ClientToScreen({GetWidth(), GetHeight()});
+  const TMonitor* moniteur = Screen()->MonitorFromPoint(coin);
+  const TRect bornes = moniteur ? moniteur->BoundsRect() : Screen()->GetWorkAreaRect();
+  if (!FFenetreInfo) FFenetreInfo = CreerComposant<TInfoTipWindow>(this);
+  FFenetreInfo->DisplayHint(texte, bornes, position);
+  FDecalageInfo = {FFenetreInfo->GetLeft() - origine.X, FFenetreInfo->GetTop() - origine.Y};
+  DemarrerPhase(kPhaseInfo);
+}
+
+// Right of the edit, a scroll bar's width away (a frameless edit: after its text when shorter), on
+// its top line.
+template <class Base>
+TPoint TKzEditionZone<Base>::PositionInfo() {
   const TPoint origine = GetClientOrigin();
   const int32_t barre = GetSystemMetricsForDpi(SM_CXVSCROLL, Ppi());
   int32_t x = origine.X + GetWidth() + barre;
@@ -243,26 +286,21 @@ void TKzCustomEdit::AfficherInfo(StringView ATexte) {
     const TSize taille = mesure.GetCanvas()->TextExtent(GetText());
     x = origine.X + std::min(GetWidth() + barre, taille.cx + taille.cy);
   }
-  const TPoint position{x, origine.Y - Bord()};
-  const TPoint coin = ClientToScreen({GetWidth(), GetHeight()});
-  const TMonitor* moniteur = Screen()->MonitorFromPoint(coin);
-  const TRect bornes = moniteur ? moniteur->BoundsRect() : Screen()->GetWorkAreaRect();
-  if (!FFenetreInfo) FFenetreInfo = CreerComposant<TInfoTipWindow>(this);
-  FFenetreInfo->DisplayHint(texte, bornes, position);
-  FDecalageInfo = {FFenetreInfo->GetLeft() - origine.X, FFenetreInfo->GetTop() - origine.Y};
-  DemarrerPhase(kPhaseInfo);
+  return {x, origine.Y - Bord()};
 }
 
 // --- Phases
 
-void TKzCustomEdit::DemarrerPhase(uint8_t APhase) {
+template <class Base>
+void TKzEditionZone<Base>::DemarrerPhase(uint8_t APhase) {
   if (FPhases & APhase) return;
   FPhases |= APhase;
   if (!FMinuterie.EnCours() && HandleAllocated()) FMinuterie.Demarrer(kPeriode);
   FEcoule = 0;
 }
 
-void TKzCustomEdit::TerminerPhase(uint8_t APhase) {
+template <class Base>
+void TKzEditionZone<Base>::TerminerPhase(uint8_t APhase) {
   if (!(FPhases & APhase)) return;
   FPhases &= ~APhase;
   if (APhase == kPhaseInfo && FFenetreInfo) Detruire(std::exchange(FFenetreInfo, nullptr));
@@ -270,7 +308,8 @@ void TKzCustomEdit::TerminerPhase(uint8_t APhase) {
   if (!FPhases) FMinuterie.Arreter();
 }
 
-void TKzCustomEdit::SurTimer() {
+template <class Base>
+void TKzEditionZone<Base>::SurTimer() {
   FEcoule += static_cast<int32_t>(kPeriode);
   if (FEcoule >= kSupervision) {
     TerminerPhase(kPhaseInfo);
@@ -282,7 +321,7 @@ void TKzCustomEdit::SurTimer() {
     const bool deplacee = !FFenetreInfo || !FFenetreInfo->Showing() ||
                           FFenetreInfo->GetLeft() - origine.X != FDecalageInfo.X ||
                           FFenetreInfo->GetTop() - origine.Y != FDecalageInfo.Y;
-    if (deplacee || !Showing()) TerminerPhase(kPhaseInfo);
+    if (deplacee || (InfoCacheeAvecEdition() && !Showing())) TerminerPhase(kPhaseInfo);
   }
   if (FPhases & kPhaseAppui) {
     TPoint curseur;
@@ -296,20 +335,23 @@ void TKzCustomEdit::SurTimer() {
   }
 }
 
-void TKzCustomEdit::DoButtonDown() {
+template <class Base>
+void TKzEditionZone<Base>::DoButtonDown() {
   if (OnButtonDown) OnButtonDown(this);
 }
 
-void TKzCustomEdit::DoButtonUp() {
+template <class Base>
+void TKzEditionZone<Base>::DoButtonUp() {
   FPointAppui = {};
   if (OnButtonUp) OnButtonUp(this);
 }
 
 // --- Keys, leaving and label look
 
-void TKzCustomEdit::KeyPress(char16_t& AKey) {
+template <class Base>
+void TKzEditionZone<Base>::KeyPress(char16_t& AKey) {
   const char16_t touche = AKey;
-  TCustomEdit::KeyPress(AKey);
+  Base::KeyPress(AKey);
   String messages;
   if (GetReadOnly() && !(EtatModificateurs() & (ssCtrl | ssAlt)) && touche != VK_ESCAPE &&
       touche != VK_RETURN && touche != VK_TAB)
@@ -317,36 +359,53 @@ void TKzCustomEdit::KeyPress(char16_t& AKey) {
   AfficherInfo(messages);
 }
 
-void TKzCustomEdit::Change() {
+template <class Base>
+void TKzEditionZone<Base>::Change() {
   MontrerTexteOuIndicatif();
-  TCustomEdit::Change();
+  Base::Change();
 }
 
-void TKzCustomEdit::DoExit() {
+template <class Base>
+void TKzEditionZone<Base>::EntreeValidee() {
+  if (OnExit) OnExit(this);
+}
+
+template <class Base>
+void TKzEditionZone<Base>::DoExit() {
   if (OnExit) OnExit(this);
   bool valide = true;
   String message;
   if (OnValidate) OnValidate(this, valide, message);
 }
 
-void TKzCustomEdit::AfficherCommeLibelle() {
+template <class Base>
+void TKzEditionZone<Base>::AfficherCommeLibelle() {
   if (FAfficheCommeLibelle) return;
   FAfficheCommeLibelle = true;
   SetStyleElements(GetStyleElements() & ~seClient);
-  TCustomEdit::SetReadOnly(true);
+  Base::SetReadOnly(true);
   ActualiserCouleur();
   SetBorderStyle(bsNone);
   SetBounds(GetLeft(), GetTop() + 3, GetWidth(), GetHeight());
 }
 
-void TKzCustomEdit::FocaliserSaisie(TKzCustomEdit* AEdit) { FocaliserControle(AEdit); }
+template <class Base>
+void TKzEditionZone<Base>::FocaliserSaisie(TWinControl* AEdit) {
+  FocaliserControle(AEdit);
+}
 
 // --- Window procedure
 
-void TKzCustomEdit::WndProc(TMessage& AMessage) {
+template <class Base>
+void TKzEditionZone<Base>::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
     case WM_NCCALCSIZE:
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
+      if (const int32_t plus = Bord() - (FBorderStyle == bsSingle ? 1 : 0); plus > 0) {
+        // The layer's frame is one pixel: a wider focus frame takes more.
+        auto* rect = reinterpret_cast<TRect*>(AMessage.LParam);
+        *rect = {rect->Left + plus, rect->Top + plus, rect->Right - plus, rect->Bottom - plus};
+      }
       if (ZoneExiste()) {
         auto* rect = reinterpret_cast<TRect*>(AMessage.LParam);
         if (FZoneImage && !FZoneImage->GetEmpty())
@@ -355,11 +414,11 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
       }
       return;
     case WM_NCPAINT:
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
       if (AMessage.WParam) PeindreCadre(EnHdc(AMessage.WParam));
       return;
     case WM_NCHITTEST:
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
       if (ZoneExiste()) {
         const TPoint point =
             ScreenToClient({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
@@ -380,7 +439,7 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
       if (ZoneExiste()) {
         AMessage.Result = 0;
         PostMessage(GetHandle(), WM_ZONE_RELACHE, 0, 0);
-        if (CanFocus()) SetFocus();
+        if (FocusAuRelachement() && CanFocus()) SetFocus();
         return;
       }
       break;
@@ -407,7 +466,7 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
       }
       break;
     case WM_KEYUP:
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
       if (GetText().empty() && !FTexteIndicatif.empty()) Invalidate();
       return;
     case CN_KEYDOWN:
@@ -416,15 +475,15 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
         TModalResult resultat = mrOk;
         if (OnModalResult) OnModalResult(this, resultat);
         if (resultat == mrNone) return;
-        if (resultat == mrOk && OnExit) OnExit(this);
+        if (resultat == mrOk) EntreeValidee();
       }
       break;
     case WM_LBUTTONDBLCLK:
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
       FDernierDoubleClic = MaintenantTick();
       return;
     case WM_LBUTTONDOWN: {
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
       const bool triple =
           FDernierDoubleClic != 0 && MaintenantTick() - FDernierDoubleClic <= GetDoubleClickTime();
       FDernierDoubleClic = 0;
@@ -436,7 +495,7 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
         const int64_t apres = static_cast<int64_t>(GetText().size()) +
                               static_cast<int64_t>(Clipboard()->GetAsText().size()) -
                               GetSelLength();
-        TCustomEdit::WndProc(AMessage);
+        Base::WndProc(AMessage);
         if (apres > GetMaxLength())
           AfficherInfo(
               Format(u"Le nombre de caractères étant limité, seuls les %d premiers ont "
@@ -446,26 +505,26 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
       }
       break;
     case WM_SETFOCUS:
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
       RepeindreCadre();
       return;
     case WM_KILLFOCUS:
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
       RepeindreCadre();
       if (OnKillFocus) OnKillFocus(this);
       return;
     case CM_ENTER:
       FEntre = true;
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
       if (OnEnter) OnEnter(this);
       return;
     case CM_EXIT:
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
       FEntre = false;
       DoExit();
       return;
     case CM_ENABLEDCHANGED:
-      TCustomEdit::WndProc(AMessage);
+      Base::WndProc(AMessage);
       ActualiserCouleur();
       return;
     case WM_DESTROY:
@@ -474,5 +533,8 @@ void TKzCustomEdit::WndProc(TMessage& AMessage) {
     default:
       break;
   }
-  TCustomEdit::WndProc(AMessage);
+  Base::WndProc(AMessage);
 }
+
+template class TKzEditionZone<TCustomEdit>;
+template class TKzEditionZone<TCustomMaskEdit>;

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Controles/FenetreInfoBulle.h"
 #include "CommunProduits/Affichage/Controles/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
+#include "CommunProduits/Affichage/Plateforme/EditionsMasque.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 
 // The single-line edit under every text field of the console: the theme's colours and bold font,
@@ -34,11 +35,49 @@ inline constexpr TColor kCouleurCadreSaisie = 0xE47501;
 // Edits, combos and spins are one row high: this at 96 dpi, scaled.
 inline constexpr int32_t kHauteurSaisie = 20;
 
-class TKzCustomEdit : public TCustomEdit {
+// The skinned look and its zone, tip and timer over an edit of the layer: the plain edit's and
+// the mask edit's (both made in EditionSkinnee.cpp).
+template <class Base>
+class TKzEditionZone : public Base {
  public:
-  KZ_CLASSE(TKzCustomEdit, TCustomEdit)
-  TKzCustomEdit(TCleComposant ACle, TComponent* AOwner);
-  ~TKzCustomEdit() override;
+  TKzEditionZone(TCleComposant ACle, TComponent* AOwner);
+  ~TKzEditionZone() override;
+  using Base::CanFocus;
+  using Base::ClientToScreen;
+  using Base::Focused;
+  using Base::GetAlignment;
+  using Base::GetClientHeight;
+  using Base::GetClientOrigin;
+  using Base::GetClientRect;
+  using Base::GetClientWidth;
+  using Base::GetColor;
+  using Base::GetComponentState;
+  using Base::GetEnabled;
+  using Base::GetFont;
+  using Base::GetHandle;
+  using Base::GetHeight;
+  using Base::GetLeft;
+  using Base::GetMaxLength;
+  using Base::GetReadOnly;
+  using Base::GetSelLength;
+  using Base::GetSelStart;
+  using Base::GetStyleElements;
+  using Base::GetText;
+  using Base::GetTop;
+  using Base::GetWidth;
+  using Base::HandleAllocated;
+  using Base::Invalidate;
+  using Base::Perform;
+  using Base::RecreateWnd;
+  using Base::RectangleClientFenetre;
+  using Base::ScreenToClient;
+  using Base::SelectAll;
+  using Base::SetColor;
+  using Base::SetFocus;
+  using Base::SetParentFont;
+  using Base::SetSelStart;
+  using Base::SetStyleElements;
+  using Base::Showing;
 
   // The height is always one row at the control's dpi, whatever is asked.
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
@@ -64,7 +103,7 @@ class TKzCustomEdit : public TCustomEdit {
   bool InfoAffichee() const { return FPhases & kPhaseInfo; }
   // Once only: the edit looks like a label (read-only, no frame, the form's colour), 3 pixels lower.
   void AfficherCommeLibelle();
-  static void FocaliserSaisie(TKzCustomEdit* AEdit);
+  static void FocaliserSaisie(TWinControl* AEdit);
 
   TModalResultProc OnModalResult;
   TNotifyEvent OnButtonDown;
@@ -75,6 +114,10 @@ class TKzCustomEdit : public TCustomEdit {
   TValidateEvent OnValidate;
 
  protected:
+  using Base::MontrerZone;
+  using Base::PaintControls;
+  using Base::PlacerZone;
+
   static constexpr uint8_t kPhaseInfo = 1;
   static constexpr uint8_t kPhaseAppui = 2;
 
@@ -95,7 +138,8 @@ class TKzCustomEdit : public TCustomEdit {
   // OnExit, then OnValidate whose answer is not used.
   virtual void DoExit();
   bool Entre() const { return FEntre; }
-  int32_t Bord() const { return FBorderStyle == bsSingle ? 1 : 0; }
+  // The frame's width: the focus frame lies in it.
+  int32_t Bord() const { return FBorderStyle == bsSingle ? LargeurCadreFocus() : 0; }
   int32_t Ppi() const;
   // The frame painted again (focus frame, zone).
   void RepeindreCadre();
@@ -104,6 +148,16 @@ class TKzCustomEdit : public TCustomEdit {
   void ActualiserCouleur();
   void DemarrerPhase(uint8_t APhase);
   void TerminerPhase(uint8_t APhase);
+  // What the mask edit does otherwise: its focus frame's width, whether releasing the zone takes
+  // the focus, whether read-only and disabled recolour the background, whether the tip goes when
+  // the edit hides, and where the tip shows (screen).
+  virtual int32_t LargeurCadreFocus() const { return 1; }
+  virtual bool FocusAuRelachement() const { return true; }
+  virtual bool FondSelonEtat() const { return true; }
+  virtual bool InfoCacheeAvecEdition() const { return true; }
+  virtual TPoint PositionInfo();
+  // Enter answered mrOk: OnExit here.
+  virtual void EntreeValidee();
 
  private:
   int32_t LargeurZone();
@@ -126,6 +180,12 @@ class TKzCustomEdit : public TCustomEdit {
   String FZoneTexte;
   TColor FCouleurZoneTexte = clNone;
   TFormBorderStyle FBorderStyle = bsSingle;
+};
+
+class TKzCustomEdit : public TKzEditionZone<TCustomEdit> {
+ public:
+  KZ_CLASSE(TKzCustomEdit, TCustomEdit)
+  using TKzEditionZone::TKzEditionZone;
 };
 
 class TKzEdit : public TKzCustomEdit {

@@ -7,6 +7,7 @@
 
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/CrochetsEditions.h"
+#include "CommunProduits/Affichage/Controles/EditionMasque.h"
 #include "CommunProduits/Affichage/Controles/EditionMotDePasse.h"
 #include "CommunProduits/Affichage/Controles/EditionNumerique.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
@@ -42,7 +43,7 @@ class EditionSkinneeTest : public TBoucleFichesEssai, public THorlogeBoucleEssai
   }
 
   // The edit with its frame, as the screen shows it.
-  TColor PixelFenetre(TKzCustomEdit& AEdition, int32_t AX, int32_t AY) {
+  TColor PixelFenetre(TWinControl& AEdition, int32_t AX, int32_t AY) {
     TBitmap image;
     image.SetSize(AEdition.GetWidth(), AEdition.GetHeight());
     AEdition.PaintTo(image.GetCanvas(), 0, 0);
@@ -297,6 +298,72 @@ TEST_F(EditionMotDePasseTest, CopierEtCouperLaissentLePressePapiers) {
   EnvoyerTouche(*FMotDePasse, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(EnUtf8(Clipboard()->GetAsText()), "avant");
   EXPECT_EQ(EnUtf8(FMotDePasse->GetText()), "secret");
+}
+
+}  // namespace
+
+namespace {
+
+class EditionMasqueTest : public EditionSkinneeTest {
+ protected:
+  EditionMasqueTest() {
+    FMasque = Creer<TKzEditMask>();
+    FMasque->SetEditMask(u"!99:99;1;_");
+  }
+
+  TKzEditMask* FMasque = nullptr;
+};
+
+TEST_F(EditionMasqueTest, CadreDeDeuxPixelsEtFondInchangeEnLectureSeule) {
+  FMasque->SetFocus();
+  EXPECT_EQ(ColorToRGB(PixelFenetre(*FMasque, 0, 0)), kCouleurCadreSaisie);
+  EXPECT_EQ(ColorToRGB(PixelFenetre(*FMasque, 1, 1)), kCouleurCadreSaisie);
+  EXPECT_EQ(ColorToRGB(PixelFenetre(*FMasque, 1, 10)), kCouleurCadreSaisie);
+  EXPECT_NE(ColorToRGB(FEdition->GetColor()), kCouleurCadreSaisie);
+  FMasque->SetReadOnly(true);
+  EXPECT_EQ(FMasque->GetColor(), GetCouleurFondSaisie(false));
+  EXPECT_EQ(FMasque->GetHeight(), 20);
+}
+
+TEST_F(EditionMasqueTest, LeMasqueRangeLesChiffresEtLaBulleEstAVingtPixels) {
+  FMasque->SetFocus();
+  FMasque->SelectAll();
+  Taper(*FMasque, "1230");
+  EXPECT_EQ(EnUtf8(FMasque->GetEditText()), "12:30");
+  FMasque->SetReadOnly(true);
+  Taper(*FMasque, "4");
+  ASSERT_TRUE(FMasque->InfoAffichee());
+  EXPECT_EQ(FMasque->FenetreInfo()->GetLeft(),
+            FMasque->GetClientOrigin().X + FMasque->GetWidth() + 20);
+  // Hidden, the edit keeps its tip; leaving it ends it.
+  FMasque->SetVisible(false);
+  Attendre(100);
+  EXPECT_TRUE(FMasque->InfoAffichee());
+  FMasque->SetVisible(true);
+  FMasque->SetFocus();
+  FAutre->SetFocus();
+  EXPECT_FALSE(FMasque->InfoAffichee());
+}
+
+TEST_F(EditionMasqueTest, RelacherLaZoneLaisseLeFocus) {
+  FMasque->DefinirZoneTexte(u"\uF073", clNone);
+  FAutre->SetFocus();
+  const TRect zone = FMasque->RectangleBouton();
+  const TPoint origine = FMasque->ClientToScreen(
+      {-FMasque->RectangleClientFenetre().Left, -FMasque->RectangleClientFenetre().Top});
+  const LPARAM point = MAKELPARAM(origine.X + (zone.Left + zone.Right) / 2, origine.Y + 10);
+  FMasque->Perform(WM_NCLBUTTONDOWN, HTBORDER, point);
+  FMasque->Perform(WM_NCLBUTTONUP, HTBORDER, point);
+  Application()->ProcessMessages();
+  EXPECT_TRUE(FAutre->Focused());
+  FEdition->DefinirZoneTexte(u"\uF073", clNone);
+  const TRect zoneEdition = FEdition->RectangleBouton();
+  const TPoint origineEdition = FEdition->ClientToScreen(
+      {-FEdition->RectangleClientFenetre().Left, -FEdition->RectangleClientFenetre().Top});
+  FEdition->Perform(WM_NCLBUTTONUP, HTBORDER,
+                    MAKELPARAM(origineEdition.X + (zoneEdition.Left + zoneEdition.Right) / 2,
+                               origineEdition.Y + 10));
+  EXPECT_TRUE(FEdition->Focused());
 }
 
 }  // namespace

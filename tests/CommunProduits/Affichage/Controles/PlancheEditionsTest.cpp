@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
+#include "CommunProduits/Affichage/Controles/EditionMasque.h"
 #include "CommunProduits/Affichage/Controles/EditionMotDePasse.h"
 #include "CommunProduits/Affichage/Controles/EditionNumerique.h"
 #include "CommunProduits/Affichage/Controles/EditionPasAPas.h"
@@ -84,6 +85,10 @@ TEST_F(PlancheEditions, ToutesLesEditionsClairSombreEtDeuxDpi) {
       auto* indice = CreerComposant<TKzIndiceTelephoniqueEdit>(fiche);
       placer(indice, 1, 4);
       indice->SetText(u"33");
+      auto* masque = CreerComposant<TKzEditMask>(fiche);
+      placer(masque, 2, 4);
+      masque->SetEditMask(u"!99/99/9999;1;_");
+      masque->DefinirZoneTexte(u"\uF073", clNone);
       auto* defaut = CreerComposant<TKzComboBox>(fiche);
       placer(defaut, 0, 5);
       defaut->GetItems()->Add(u"Lundi");
