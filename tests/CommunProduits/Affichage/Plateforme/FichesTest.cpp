@@ -192,6 +192,16 @@ TEST_F(FichesTest, SizesAndStatesTheWindowManagerGivesReachTheFormRealignedAndPa
                Bounds(0, 0, 1920, 1080), wsMaximized, SIZE_MAXIMIZED, 2},
            Cas{"restored by the program", [&] { fiche->SetWindowState(wsNormal); }, petite,
                wsNormal, SIZE_RESTORED, 2},
+           // The program's own changes are the window manager's too: its restore brings back
+           // the bounds the program maximised from.
+           Cas{"maximised by the program", [&] { fiche->SetWindowState(wsMaximized); },
+               Bounds(0, 0, 1920, 1080), wsMaximized, SIZE_MAXIMIZED, 2},
+           Cas{"restored by the title bar", [&] { fenetre.setWindowStates(Qt::WindowNoState); },
+               petite, wsNormal, SIZE_RESTORED, 2},
+           Cas{"minimised by the program", [&] { fiche->SetWindowState(wsMinimized); }, petite,
+               wsMinimized, SIZE_MINIMIZED, 2},
+           Cas{"back from the task bar again", [&] { fenetre.setWindowStates(Qt::WindowNoState); },
+               petite, wsNormal, SIZE_RESTORED, 2},
            // Scaled to 144 dpi: the suggested size, the children with it.
            Cas{"to the second screen", [&] { fenetre.setGeometry(2000, 100, 300, 200); },
                Bounds(2000, 100, 450, 300), wsNormal, SIZE_RESTORED, 3},
@@ -203,6 +213,10 @@ TEST_F(FichesTest, SizesAndStatesTheWindowManagerGivesReachTheFormRealignedAndPa
     attendre(cas.Bounds, cas.Etat);
     EXPECT_EQ(fiche->GetBoundsRect(), cas.Bounds) << cas.Nom;
     EXPECT_EQ(fiche->GetWindowState(), cas.Etat) << cas.Nom;
+    const Qt::WindowStates etatQt = fenetre.windowStates();
+    EXPECT_EQ(etatQt.testFlag(Qt::WindowMaximized), cas.Etat == wsMaximized) << cas.Nom;
+    EXPECT_EQ(etatQt.testFlag(Qt::WindowMinimized), cas.Etat == wsMinimized) << cas.Nom;
+    EXPECT_EQ(RectCouche(fenetre.geometry()), cas.Bounds) << cas.Nom;
     const TSize client0 =
         cas.Etat == wsMinimized ? TSize{} : TSize{cas.Bounds.Width(), cas.Bounds.Height()};
     ASSERT_FALSE(fiche->Tailles.empty()) << cas.Nom;
