@@ -814,6 +814,9 @@ void TWinControl::WndProc(TMessage& AMessage) {
     case CM_SHOWHINTCHANGED:
       NotifyControls(CM_PARENTSHOWHINTCHANGED);
       break;
+    case CM_STYLECHANGED:  // told to every control, as the theme's switch repaints them all
+      NotifyControls(CM_STYLECHANGED);
+      break;
     default:
       MessageParDefaut(AMessage);
   }
