@@ -96,6 +96,20 @@ TEST_F(FichesTest, MaximisedFormFillsTheWorkAreaOfItsMonitorAndRestoresItsBounds
   EXPECT_EQ(fiche->GetBoundsRect(), (TRect{1920, 0, 3200, 800}));
   fiche->SetWindowState(wsNormal);
   EXPECT_EQ(fiche->GetBoundsRect(), normales);
+
+  // Maximised before it shows: it shows so, and the window manager knows it.
+  TForm* cachee = Fiche(Bounds(100, 100, 300, 200));
+  cachee->SetWindowState(wsMaximized);
+  cachee->Show();
+  for (int i = 0; i < 100 && !cachee->Hote()->windowHandle()->isExposed(); ++i)
+    Application()->ProcessMessages();
+  Application()->ProcessMessages();
+  EXPECT_EQ(cachee->GetBoundsRect(), Bounds(0, 0, 1920, 1080));
+  EXPECT_TRUE(cachee->Hote()->windowHandle()->windowStates().testFlag(Qt::WindowMaximized));
+  cachee->SetWindowState(wsNormal);
+  Application()->ProcessMessages();
+  EXPECT_EQ(cachee->GetBoundsRect(), Bounds(100, 100, 300, 200));
+  EXPECT_EQ(RectCouche(cachee->Hote()->windowHandle()->geometry()), Bounds(100, 100, 300, 200));
 }
 
 // Journals each WM_SIZE (its kind, the client size in LParam) and each WM_MOVE.
