@@ -129,15 +129,15 @@ void TCanvasExportCSV::UpdateRect(const TRect& ARect) {
     FRect.Right += ARect.Width() + ecart;
     FRect.Bottom += ARect.Height() - commun.Height();
   } else {
-    const TRect reunion = UnionRect(FRect, ARect);
-    FRect = Bounds(FRect.Left, FRect.Top, reunion.Width(), reunion.Height());
+    // The union itself: keeping the first item's corner with the union's size would shift the
+    // area right of what was drawn once an item lies left of it, and a third item would then be
+    // measured against the wrong area.
+    FRect = UnionRect(FRect, ARect);
   }
   FMinOffset = std::min(FMinOffset, ARect.Left);
 }
 
-int32_t TCanvasExportCSV::GetWidth() const {
-  return FRect.Width() + FMinOffset - FCellRect.Left;
-}
+int32_t TCanvasExportCSV::GetWidth() const { return FRect.Width() + FMinOffset - FCellRect.Left; }
 
 String TCanvasExportCSV::GetTexte() const {
   if (FModeExport != meCalcInfoCell) return FTextes;

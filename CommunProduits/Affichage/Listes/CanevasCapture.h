@@ -19,8 +19,7 @@ enum TModeExport : uint8_t { meCSV, meCalcSize, meCalcInfoCell, meInfosCell };
 class TCanvasExportCSV : public TCanvas {
  public:
   // ACanvas must outlive the capture.
-  TCanvasExportCSV(TCanvas& ACanvas, int32_t ACellPadding, int32_t APicPadding,
-                   TModeExport AMode);
+  TCanvasExportCSV(TCanvas& ACanvas, int32_t ACellPadding, int32_t APicPadding, TModeExport AMode);
 
   TGraphic* GetGraphic() const { return FGraphic; }
   const TypeInfosCell& GetInfoCell() const { return FInfoCell; }

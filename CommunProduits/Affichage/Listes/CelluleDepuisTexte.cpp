@@ -58,8 +58,7 @@ std::optional<double> Date(StringView ATexte, const TParametresRegionaux& AParam
   }
   if (ordre.size() != 3) return {};
   int32_t jour = 0, mois = 0;
-  int32_t annee = static_cast<int32_t>(
-      year_month_day(floor<days>(system_clock::now())).year());
+  int32_t annee = static_cast<int32_t>(year_month_day(floor<days>(system_clock::now())).year());
   size_t rang = 0;
   for (const char16_t lettre : ordre) {
     if (lettre == u'Y' && entiers->size() == 2) continue;
@@ -104,8 +103,7 @@ bool LireFraction(TypeInfosCell& ACellule, StringView ATexte) {
   const bool negatif = !numerateur.empty() && numerateur[0] == u'-';
   if (negatif) numerateur.remove_prefix(1);
   const StringView denominateur = ATexte.substr(barre + 1);
-  if (!EstEntier(numerateur) || !EstEntier(denominateur) || Entier(denominateur) == 0)
-    return false;
+  if (!EstEntier(numerateur) || !EstEntier(denominateur) || Entier(denominateur) == 0) return false;
   const double valeur = (negatif ? -1.0 : 1.0) * Entier(numerateur) / Entier(denominateur);
   ACellule.CreateValTexte(valeur, u"", ATexte, 2, azDefaut);
   return true;
@@ -142,15 +140,13 @@ void LireNombreAvecMarque(TypeInfosCell& ACellule, String ATexte,
     ACellule.FSuffix = minutes;
     return;
   }
-  const auto valeur =
-      Nombre(texte.substr(0, jusquAuBout ? ATexte.size() : arret), caractereMarque);
+  const auto valeur = Nombre(texte.substr(0, jusquAuBout ? ATexte.size() : arret), caractereMarque);
   if (!valeur) return;
   const auto decimales = static_cast<int32_t>(arret - marque);
   if (jusquAuBout)
     ACellule.CreateNombre(*valeur, decimales, azDefaut, false);
   else
-    ACellule.CreateValTexte(*valeur, Rogner(texte.substr(arret)), texte, decimales,
-                            azDefaut);
+    ACellule.CreateValTexte(*valeur, Rogner(texte.substr(arret)), texte, decimales, azDefaut);
 }
 
 }  // namespace

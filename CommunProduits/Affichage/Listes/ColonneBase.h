@@ -24,9 +24,8 @@ class TAbstractInfoColonneBase : public TObject {
   void Create(StringView ANom, StringView ATitreCourt, StringView ATitreLong, int32_t ALargeur,
               StringView AHint, bool AToujoursVisible, TGraphic* AImage);
   // Width from a number of characters, computed by the list.
-  void CreateNbChr(StringView ANom, StringView ATitreCourt, StringView ATitreLong,
-                   StringView AHint, int32_t ANombreDefaultChar, bool AToujoursVisible,
-                   TGraphic* AImage);
+  void CreateNbChr(StringView ANom, StringView ATitreCourt, StringView ATitreLong, StringView AHint,
+                   int32_t ANombreDefaultChar, bool AToujoursVisible, TGraphic* AImage);
   // Width from a sample text, computed by the list.
   void CreateUtil(StringView ANom, StringView ATitreCourt, StringView ATitreLong,
                   StringView AChaineLargeurInitialeUC, StringView AHint, bool AToujoursVisible,
@@ -48,8 +47,7 @@ class TAbstractInfoColonneBase : public TObject {
   virtual void RecupererObjets(const std::unordered_map<const TClasse*, TObject*>&) {}
   virtual String HintCelluleTitre() { return FDefaultHintCelluleTitre; }
   // Fills the cell of the row's article; false: not filled.
-  virtual bool GetInfosCell(uint32_t ANumero, TListQovDrawState& AState,
-                            TypeInfosCell& AInfosCell);
+  virtual bool GetInfosCell(uint32_t ANumero, TListQovDrawState& AState, TypeInfosCell& AInfosCell);
   virtual bool GetFixedInfosCell(uint32_t ANumero, TypeFixedCellKind ACellKind, int32_t AIndex,
                                  TListQovDrawState& AState, TypeInfosCell& AInfosCell);
   virtual bool GetFixedBottomTitleInfosCell(int32_t AIndex, TListQovDrawState& AState,

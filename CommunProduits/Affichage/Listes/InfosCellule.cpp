@@ -49,8 +49,7 @@ void TElementInfo::SetInfoChar(const TypeInfoChar& AInfoChar) {
   if (FKind == pkPlim || FKind == pkShapeEF) FInfoChar = AInfoChar;
 }
 
-TypeInfosCell& TypeInfosCell::CreateStd(StringView ATexte, TAlignment ATxtAlign,
-                                       StringView AHint) {
+TypeInfosCell& TypeInfosCell::CreateStd(StringView ATexte, TAlignment ATxtAlign, StringView AHint) {
   Reinitialiser();
   FDrawCell = dwTexte;
   FTexte = ATexte;
@@ -60,7 +59,7 @@ TypeInfosCell& TypeInfosCell::CreateStd(StringView ATexte, TAlignment ATxtAlign,
 }
 
 TypeInfosCell& TypeInfosCell::CreateNombre(double AValue, int32_t APrecision,
-                                          TypeAffichageZero AZero, bool AAvecSeparateurMilliers) {
+                                           TypeAffichageZero AZero, bool AAvecSeparateurMilliers) {
   Reinitialiser();
   FDrawCell = dwNombre;
   FValue = AValue;
@@ -72,7 +71,7 @@ TypeInfosCell& TypeInfosCell::CreateNombre(double AValue, int32_t APrecision,
 }
 
 TypeInfosCell& TypeInfosCell::CreateMonetaire(TypeMonetaire AValue, int32_t APrecision,
-                                             StringView ASuffix, bool AAvecSeparateurMilliers) {
+                                              StringView ASuffix, bool AAvecSeparateurMilliers) {
   Reinitialiser();
   FDrawCell = dwCurrency;
   FCurrency = AValue;
@@ -89,8 +88,7 @@ TypeInfosCell& TypeInfosCell::CreateDate(double ADate, uint8_t AFormat, double A
   FValue = ADate;
   FDateFormat = AFormat;
   FStopValue = ADateFin;
-  FTxtHAlign =
-      AFormat & (dfPrefixeNomJour | dfPrefixeNomJourLong) ? taLeftJustify : taCenter;
+  FTxtHAlign = AFormat & (dfPrefixeNomJour | dfPrefixeNomJourLong) ? taLeftJustify : taCenter;
   return *this;
 }
 
@@ -103,7 +101,7 @@ TypeInfosCell& TypeInfosCell::CreateTime(double ATime) {
 }
 
 TypeInfosCell& TypeInfosCell::CreateDuree(double ADuree, const IPtr<IOutilDureeCP>& AIOutilDuree,
-                                         TypeAffichageZero AZero) {
+                                          TypeAffichageZero AZero) {
   Reinitialiser();
   FDrawCell = dwDuree;
   FValue = ADuree;
@@ -114,9 +112,9 @@ TypeInfosCell& TypeInfosCell::CreateDuree(double ADuree, const IPtr<IOutilDureeC
 }
 
 TypeInfosCell& TypeInfosCell::CreateDureeAvecFormat(double ADuree,
-                                                   const IPtr<IOutilDureeCP>& AIOutilDuree,
-                                                   TypeFormatDureeEnChaine AFormat,
-                                                   TypeAffichageZero AZero) {
+                                                    const IPtr<IOutilDureeCP>& AIOutilDuree,
+                                                    TypeFormatDureeEnChaine AFormat,
+                                                    TypeAffichageZero AZero) {
   CreateDuree(ADuree, AIOutilDuree, AZero);
   FFormatDuree = AFormat;
   FAvecFormatDuree = true;
@@ -124,7 +122,7 @@ TypeInfosCell& TypeInfosCell::CreateDureeAvecFormat(double ADuree,
 }
 
 TypeInfosCell& TypeInfosCell::CreateImage(StringView ANomRessource, TAlignment APicHAlign,
-                                         StringView AHint, TVerticalAlignment APicVAlign) {
+                                          StringView AHint, TVerticalAlignment APicVAlign) {
   Reinitialiser();
   FDrawCell = dwImage;
   FNomRes = ANomRessource;
@@ -135,8 +133,8 @@ TypeInfosCell& TypeInfosCell::CreateImage(StringView ANomRessource, TAlignment A
 }
 
 TypeInfosCell& TypeInfosCell::CreatePlimFontInfos(const TypeInfoChar& AInfoChar,
-                                                 TAlignment APicHAlign,
-                                                 TVerticalAlignment APicVAlign) {
+                                                  TAlignment APicHAlign,
+                                                  TVerticalAlignment APicVAlign) {
   Reinitialiser();
   FDrawCell = dwPlimFont;
   FSingleElementInfo = TElementInfo::CreatePlimFont(AInfoChar, APicVAlign);
@@ -145,10 +143,9 @@ TypeInfosCell& TypeInfosCell::CreatePlimFontInfos(const TypeInfoChar& AInfoChar,
   return *this;
 }
 
-TypeInfosCell& TypeInfosCell::CreateShapeText(const TShapeInfos& AInfoShape,
-                                             TAlignment APicHAlign,
-                                             TVerticalAlignment APicVAlign, StringView ATexte,
-                                             TAlignment ATxtHAlign) {
+TypeInfosCell& TypeInfosCell::CreateShapeText(const TShapeInfos& AInfoShape, TAlignment APicHAlign,
+                                              TVerticalAlignment APicVAlign, StringView ATexte,
+                                              TAlignment ATxtHAlign) {
   Reinitialiser();
   FDrawCell = dwShapeTxt;
   FSingleElementInfo = TElementInfo::CreateShapeText(AInfoShape, APicVAlign);
@@ -181,9 +178,8 @@ TypeInfosCell& TypeInfosCell::CreateCoche(TypeCocheSelec ACoche, bool AFille) {
   return *this;
 }
 
-TypeInfosCell& TypeInfosCell::CreateValTexte(double AValue, StringView ASuffix,
-                                            StringView AOrigin, int32_t APrecision,
-                                            TypeAffichageZero AZero) {
+TypeInfosCell& TypeInfosCell::CreateValTexte(double AValue, StringView ASuffix, StringView AOrigin,
+                                             int32_t APrecision, TypeAffichageZero AZero) {
   CreateNombre(AValue, APrecision, azDefaut, false);
   FDrawCell = dwValTexte;
   FSuffix = ASuffix;
@@ -201,8 +197,8 @@ void TypeInfosCell::LireParametresNotes(IParametresNotes* AParametresNotes) {
 }
 
 TypeInfosCell& TypeInfosCell::CreateNote(IParametresNotes* AParametresNotes, TypeNote ANote,
-                                        bool AAvecZero, bool AAuFormatIDNB,
-                                        bool AAfficherDecimale, bool AAuFormatSIDI) {
+                                         bool AAvecZero, bool AAuFormatIDNB, bool AAfficherDecimale,
+                                         bool AAuFormatSIDI) {
   Reinitialiser();
   FDrawCell = dwNote;
   FNote = ANote;
@@ -216,7 +212,7 @@ TypeInfosCell& TypeInfosCell::CreateNote(IParametresNotes* AParametresNotes, Typ
 }
 
 TypeInfosCell& TypeInfosCell::CreateNoteBareme(IParametresNotes* AParametresNotes, TypeNote ANote,
-                                              TypeNote ABareme) {
+                                               TypeNote ABareme) {
   Reinitialiser();
   FDrawCell = dwNoteBareme;
   FNote = ANote;
@@ -227,26 +223,24 @@ TypeInfosCell& TypeInfosCell::CreateNoteBareme(IParametresNotes* AParametresNote
 }
 
 TypeInfosCell& TypeInfosCell::CreateCoefficient(IParametresNotes* AParametresNotes,
-                                               TypeCoefficient ACoefficient, bool AAvecZero) {
+                                                TypeCoefficient ACoefficient, bool AAvecZero) {
   Reinitialiser();
   FDrawCell = dwCoeff;
   FCoefficient = ACoefficient;
   FAvecZero = AAvecZero;
   FTxtHAlign = taRightJustify;
-  if (AParametresNotes != nullptr)
-    FNbDecimalesASaisir = AParametresNotes->GetNombreDecimales();
+  if (AParametresNotes != nullptr) FNbDecimalesASaisir = AParametresNotes->GetNombreDecimales();
   return *this;
 }
 
 TypeInfosCell& TypeInfosCell::CreateBareme(IParametresNotes* AParametresNotes, TypeNote ABareme,
-                                          bool AAfficherDecimale) {
+                                           bool AAfficherDecimale) {
   Reinitialiser();
   FDrawCell = dwBareme;
   FBareme = ABareme;
   FAfficherDecimale = AAfficherDecimale;
   FTxtHAlign = taRightJustify;
-  if (AParametresNotes != nullptr)
-    FNbDecimalesASaisir = AParametresNotes->GetNombreDecimales();
+  if (AParametresNotes != nullptr) FNbDecimalesASaisir = AParametresNotes->GetNombreDecimales();
   return *this;
 }
 
@@ -361,9 +355,8 @@ String TypeInfosCell::ToString(TypeInfoCellExport AType) {
 String TypeInfosCell::ToHint() {
   if (!FHint.empty()) return FHint;
   if (FDrawCell == dwHtml)
-    return MarquerTexteHtml(FHtmlDoc != nullptr ? StringView(FHtmlDoc->GetHTMLString())
-                                                : StringView(FTexte),
-                            0);
+    return MarquerTexteHtml(
+        FHtmlDoc != nullptr ? StringView(FHtmlDoc->GetHTMLString()) : StringView(FTexte), 0);
   return ProtegerTexteBrut(ToString(iceDefault));
 }
 

@@ -118,40 +118,37 @@ struct TypeInfosCell {
   // Builders: each starts from Reinitialiser, which keeps Borders, and sets what its kind needs.
   TypeInfosCell& CreateStd(StringView ATexte, TAlignment ATxtAlign, StringView AHint);
   TypeInfosCell& CreateNombre(double AValue, int32_t APrecision, TypeAffichageZero AZero,
-                                    bool AAvecSeparateurMilliers);
-  TypeInfosCell& CreateMonetaire(TypeMonetaire AValue, int32_t APrecision,
-                                       StringView ASuffix, bool AAvecSeparateurMilliers);
+                              bool AAvecSeparateurMilliers);
+  TypeInfosCell& CreateMonetaire(TypeMonetaire AValue, int32_t APrecision, StringView ASuffix,
+                                 bool AAvecSeparateurMilliers);
   TypeInfosCell& CreateDate(double ADate, uint8_t AFormat, double ADateFin);
   TypeInfosCell& CreateTime(double ATime);
   // ADuree in days.
   TypeInfosCell& CreateDuree(double ADuree, const IPtr<IOutilDureeCP>& AIOutilDuree,
-                                   TypeAffichageZero AZero);
-  TypeInfosCell& CreateDureeAvecFormat(double ADuree,
-                                             const IPtr<IOutilDureeCP>& AIOutilDuree,
-                                             TypeFormatDureeEnChaine AFormat,
-                                             TypeAffichageZero AZero);
-  TypeInfosCell& CreateImage(StringView ANomRessource, TAlignment APicHAlign,
-                                   StringView AHint, TVerticalAlignment APicVAlign);
+                             TypeAffichageZero AZero);
+  TypeInfosCell& CreateDureeAvecFormat(double ADuree, const IPtr<IOutilDureeCP>& AIOutilDuree,
+                                       TypeFormatDureeEnChaine AFormat, TypeAffichageZero AZero);
+  TypeInfosCell& CreateImage(StringView ANomRessource, TAlignment APicHAlign, StringView AHint,
+                             TVerticalAlignment APicVAlign);
   TypeInfosCell& CreatePlimFontInfos(const TypeInfoChar& AInfoChar, TAlignment APicHAlign,
-                                           TVerticalAlignment APicVAlign);
+                                     TVerticalAlignment APicVAlign);
   TypeInfosCell& CreateShapeText(const TShapeInfos& AInfoShape, TAlignment APicHAlign,
-                                       TVerticalAlignment APicVAlign, StringView ATexte,
-                                       TAlignment ATxtHAlign);
+                                 TVerticalAlignment APicVAlign, StringView ATexte,
+                                 TAlignment ATxtHAlign);
   // The one way for a cell to hold HTML: a plain text never becomes markup.
   TypeInfosCell& CreateHtmlStd(StringView AHTML);
   TypeInfosCell& CreateHtmlCache(THtmlDocument* ADoc);
   TypeInfosCell& CreateCoche(TypeCocheSelec ACoche, bool AFille);
   TypeInfosCell& CreateValTexte(double AValue, StringView ASuffix, StringView AOrigin,
-                                      int32_t APrecision, TypeAffichageZero AZero);
-  TypeInfosCell& CreateNote(IParametresNotes* AParametresNotes, TypeNote ANote,
-                                  bool AAvecZero, bool AAuFormatIDNB, bool AAfficherDecimale,
-                                  bool AAuFormatSIDI);
+                                int32_t APrecision, TypeAffichageZero AZero);
+  TypeInfosCell& CreateNote(IParametresNotes* AParametresNotes, TypeNote ANote, bool AAvecZero,
+                            bool AAuFormatIDNB, bool AAfficherDecimale, bool AAuFormatSIDI);
   TypeInfosCell& CreateNoteBareme(IParametresNotes* AParametresNotes, TypeNote ANote,
-                                        TypeNote ABareme);
-  TypeInfosCell& CreateCoefficient(IParametresNotes* AParametresNotes,
-                                         TypeCoefficient ACoefficient, bool AAvecZero);
+                                  TypeNote ABareme);
+  TypeInfosCell& CreateCoefficient(IParametresNotes* AParametresNotes, TypeCoefficient ACoefficient,
+                                   bool AAvecZero);
   TypeInfosCell& CreateBareme(IParametresNotes* AParametresNotes, TypeNote ABareme,
-                                    bool AAfficherDecimale);
+                              bool AAfficherDecimale);
   TypeInfosCell& CreateBonus(IParametresNotes* AParametresNotes, TypeNote ABonus);
   // The kind recognised from a typed or pasted text (CelluleDepuisTexte.h).
   TypeInfosCell& CreateDepuisTexte(StringView ATexte);

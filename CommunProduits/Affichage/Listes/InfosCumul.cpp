@@ -32,10 +32,7 @@ TypeInfoCumul TypeInfoCumul::CreateLigneSeule(bool AEstDeploye, TypeDessinCumul 
 }
 
 bool TypeInfoCumul::EstDeployable() const {
-  return OptionsCumul.Contient(ocDeployable) && FCelluleCumul != ccRepetition &&
-         FLevel < FLevelMax;
+  return OptionsCumul.Contient(ocDeployable) && FCelluleCumul != ccRepetition && FLevel < FLevelMax;
 }
 
-String LibelleNiveauCumul(int32_t ANiveau) {
-  return Format(u"%s%d", {kGlypheNiveau, ANiveau});
-}
+String LibelleNiveauCumul(int32_t ANiveau) { return Format(u"%s%d", {kGlypheNiveau, ANiveau}); }

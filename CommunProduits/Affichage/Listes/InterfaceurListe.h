@@ -117,8 +117,8 @@ class IInterfaceurListe : public IInterface {
   virtual bool EstToutDeploye() = 0;
   // Every descendant unless ADirectsSeulement, each child followed by its own; with ATrier only
   // the displayed ones, in display order.
-  virtual void GetFils(std::vector<uint32_t>& ANumeros, uint32_t ANumero,
-                       bool ADirectsSeulement, bool ATrier) = 0;
+  virtual void GetFils(std::vector<uint32_t>& ANumeros, uint32_t ANumero, bool ADirectsSeulement,
+                       bool ATrier) = 0;
   // 0 for none, and for an article that does not exist.
   virtual uint32_t GetPere(uint32_t ANumero) = 0;
   virtual bool AFils(uint32_t ANumero) = 0;

@@ -34,8 +34,8 @@ class IPersistanceColonnes : public IInterface {
   virtual void EcrireEditable(StringView ANom, bool AEditable) = 0;
   virtual void EcrireValeurAffichage(int32_t AValeur) = 0;
   virtual void EcrireNiveaux(int32_t ANombreNiveaux, int32_t ANiveauCourant) = 0;
-  virtual void EcrireTri(StringView ANom, bool AEstCritere, int32_t ANumero,
-                         bool AAvecInterfaceur, int8_t ASens) = 0;
+  virtual void EcrireTri(StringView ANom, bool AEstCritere, int32_t ANumero, bool AAvecInterfaceur,
+                         int8_t ASens) = 0;
   virtual void FinEcriture() = 0;
   virtual void EcrireTitre(StringView ANom, StringView ATitre) = 0;
   virtual void SupprimerColonne(StringView ANom) = 0;

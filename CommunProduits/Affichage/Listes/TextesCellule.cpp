@@ -64,8 +64,7 @@ String TexteNombre(const TypeInfosCell& ACellule) {
 String TexteMonetaire(const TypeInfosCell& ACellule) {
   const auto& parametres = ParametresRegionaux();
   const double montant = static_cast<double>(ACellule.FCurrency) / 10'000;
-  String nombre =
-      FloatToStrF(std::fabs(montant), TypeFormatFlottant::ffFixed, 18, ACellule.FDigit);
+  String nombre = FloatToStrF(std::fabs(montant), TypeFormatFlottant::ffFixed, 18, ACellule.FDigit);
   if (ACellule.FThousandSep) nombre = GrouperMilliers(nombre, parametres.SeparateurDecimal);
   const String signe = montant < 0 ? u"-" : u"";
   const String& symbole = ACellule.FSuffix;
@@ -202,14 +201,14 @@ void AjouterTexteDuGenre(TFragments& AFragments, TypeInfosCell& ACellule,
       break;
     case dwNote:
       AFragments.Ajouter(TUtilitaireNoteString::NoteToStr(
-          ACellule.FNote, ACellule.FAvecZero, ACellule.FNbDecimalesASaisir,
-          ACellule.FBaremeGeneral, ACellule.FAvecFelicitations, ACellule.FAuFormatIDNB,
-          ACellule.FAfficherDecimale, ACellule.FAuFormatSIDI));
+          ACellule.FNote, ACellule.FAvecZero, ACellule.FNbDecimalesASaisir, ACellule.FBaremeGeneral,
+          ACellule.FAvecFelicitations, ACellule.FAuFormatIDNB, ACellule.FAfficherDecimale,
+          ACellule.FAuFormatSIDI));
       break;
     case dwNoteBareme:
       AFragments.Ajouter(TUtilitaireNoteString::NoteToStrBareme(
-          ACellule.FNote, ACellule.FBareme, ACellule.FNbDecimalesASaisir,
-          ACellule.FBaremeGeneral, ACellule.FAvecFelicitations));
+          ACellule.FNote, ACellule.FBareme, ACellule.FNbDecimalesASaisir, ACellule.FBaremeGeneral,
+          ACellule.FAvecFelicitations));
       break;
     case dwCoeff:
       AFragments.Ajouter(TUtilitaireNoteString::CoefficientToStr(
@@ -220,10 +219,9 @@ void AjouterTexteDuGenre(TFragments& AFragments, TypeInfosCell& ACellule,
           ACellule.FBareme, ACellule.FAfficherDecimale, ACellule.FNbDecimalesASaisir));
       break;
     case dwBonus:
-      AFragments.Ajouter(TUtilitaireNoteString::BonusToStr(ACellule.FNote,
-                                                           ACellule.FNbDecimalesASaisir,
-                                                           ACellule.FBaremeGeneral,
-                                                           ACellule.FAvecFelicitations));
+      AFragments.Ajouter(
+          TUtilitaireNoteString::BonusToStr(ACellule.FNote, ACellule.FNbDecimalesASaisir,
+                                            ACellule.FBaremeGeneral, ACellule.FAvecFelicitations));
       break;
     case dwSplittedCell:
       for (auto& partie : ACellule.FSplittedCells) AFragments.Ajouter(partie.ToString(AType));

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Geometrie.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
-#include "CommunProduits/Affichage/Plateforme/Controles.h"
-#include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Objets/Conteneurs/TypeEnsemble.h"
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
 
@@ -135,8 +135,8 @@ enum TListOption : uint8_t {
   goThumbTracking
 };
 KZ_DECRIRE_ENUMERATION(TListOption, goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
-                       goRangeSelect, goRowSizing, goColSizing, goRowMoving, goColMoving,
-                       goEditing, goTabs, goCellSelect, goThumbTracking)
+                       goRangeSelect, goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing,
+                       goTabs, goCellSelect, goThumbTracking)
 using TListOptions = TEnsembleDe<TListOption>;
 enum TQovOption : uint8_t {
   AvecMultiSelec,
@@ -254,10 +254,9 @@ KZ_DECLARER_EXCEPTION(EInvalidListOperation, Exception);
 // The list control's events.
 using TMovedEvent = TDelegue<void(TObject* Sender, int32_t FromIndex, int32_t ToIndex)>;
 using TCountEvent = TDelegue<void(TObject* Sender)>;
-using TTopLeftEvent =
-    TDelegue<void(TObject* Sender, TListCoord OldTopLeft, TListCoord NewTopLeft)>;
-using TQovDrawCellEvent = TDelegue<void(TObject* Sender, int32_t Col, int32_t Row, TRect& Rect,
-                                        TListQovDrawState State)>;
+using TTopLeftEvent = TDelegue<void(TObject* Sender, TListCoord OldTopLeft, TListCoord NewTopLeft)>;
+using TQovDrawCellEvent =
+    TDelegue<void(TObject* Sender, int32_t Col, int32_t Row, TRect& Rect, TListQovDrawState State)>;
 using TSizeEvent = TDelegue<void(TObject* Sender, int32_t Numero)>;
 using TKeyDownEvent = TDelegue<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TDragInfosEvent =
@@ -269,8 +268,8 @@ using TDropInfosEvent =
 using TOnCalcColWidth =
     TDelegue<void(TObject* Sender, int32_t ACol, int32_t& AColWidth, bool& AAccept)>;
 using TDeploiementEvent = TDelegue<void(TObject* Sender, bool ADeployer)>;
-using TProcBoutonClick = TDelegue<void(TObject* ASender, uint32_t ANumero,
-                                       TypeBoutonCumul ABouton, const TRect& ABoundsRect)>;
+using TProcBoutonClick = TDelegue<void(TObject* ASender, uint32_t ANumero, TypeBoutonCumul ABouton,
+                                       const TRect& ABoundsRect)>;
 using TAutoriserSizeEvent = TDelegue<void(TObject* Sender, int32_t ACol, bool& AAccept)>;
 // The events that answer return through their last argument: the delegates of the display
 // libraries return nothing.
@@ -279,8 +278,7 @@ using TDragCreateEvent = TDelegue<void(TObject* Sender, TListCoord AOrigin,
 using TRequeteEvent = TDelegue<void(TObject* Sender, TListCoord Cellule, bool& AResultat)>;
 using TCreationEvent = TDelegue<void(TObject* Sender, bool& AResultat)>;
 using TParseurEvent = TDelegue<void(TObject* Sender, const String& Chaine, int32_t& AResultat)>;
-using TChaineEvent =
-    TDelegue<void(TObject* Sender, int32_t ACol, int32_t ARow, String& AResultat)>;
+using TChaineEvent = TDelegue<void(TObject* Sender, int32_t ACol, int32_t ARow, String& AResultat)>;
 using TFuncBoutonHint =
     TDelegue<void(uint32_t ANumero, TypeBoutonCumul ABouton, String& AResultat)>;
 using TAutoriserMoveEvent =
@@ -288,5 +286,5 @@ using TAutoriserMoveEvent =
 using TSurAccederHintEvent =
     TDelegue<void(TObject* Sender, int32_t AColonne, int32_t ALigne, const String& ANomCol,
                   int32_t& ALargeurSup, String& AResultat)>;
-using TSurForcerHintEvent = TDelegue<void(TObject* Sender, int32_t ANumLigne,
-                                          const String& ANomCol, bool& AResultat)>;
+using TSurForcerHintEvent =
+    TDelegue<void(TObject* Sender, int32_t ANumLigne, const String& ANomCol, bool& AResultat)>;

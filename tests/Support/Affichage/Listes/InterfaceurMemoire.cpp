@@ -89,8 +89,8 @@ bool TInterfaceurMemoire::GetInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfosC
   if (!FArborescent || !ArticleExiste(ANumero)) return false;
   int32_t niveau = 1;
   for (uint32_t pere = GetPere(ANumero); pere != 0; pere = GetPere(pere)) ++niveau;
-  AInfosCumul = TypeInfoCumul::CreateLevel(FArticles.at(ANumero).Deploye, niveau, niveau + 1,
-                                           dcLigne);
+  AInfosCumul =
+      TypeInfoCumul::CreateLevel(FArticles.at(ANumero).Deploye, niveau, niveau + 1, dcLigne);
   AInfosCumul.NumeroArticle = ANumero;
   return true;
 }
