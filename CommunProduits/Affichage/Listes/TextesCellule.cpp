@@ -61,23 +61,13 @@ String TexteNombre(const TypeInfosCell& ACellule) {
   return NombreFixe(arrondi, 0);
 }
 
+// The locale's currency format with the cell's symbol; grouped by blanks or not at all.
 String TexteMonetaire(const TypeInfosCell& ACellule) {
-  const auto& parametres = ParametresRegionaux();
-  const double montant = static_cast<double>(ACellule.FCurrency) / 10'000;
-  String nombre = FloatToStrF(std::fabs(montant), TypeFormatFlottant::ffFixed, 18, ACellule.FDigit);
-  if (ACellule.FThousandSep) nombre = GrouperMilliers(nombre, parametres.SeparateurDecimal);
-  const String signe = montant < 0 ? u"-" : u"";
-  const String& symbole = ACellule.FSuffix;
-  switch (parametres.FormatMonetaire) {
-    case 1:
-      return signe + nombre + symbole;
-    case 2:
-      return signe + symbole + u" " + nombre;
-    case 3:
-      return signe + nombre + u" " + symbole;
-    default:
-      return signe + symbole + nombre;
-  }
+  TParametresRegionaux parametres = ParametresRegionaux();
+  parametres.SymboleMonetaire = ACellule.FSuffix;
+  parametres.SeparateurMilliers = ACellule.FThousandSep ? u' ' : u'\0';
+  return FloatToStrF(static_cast<double>(ACellule.FCurrency) / 10'000,
+                     TypeFormatFlottant::ffCurrency, 18, ACellule.FDigit, parametres);
 }
 
 // The zero rule: true when the kind's text ends there (nothing, or "-").

@@ -87,6 +87,8 @@ TEST_F(TextesCellules, EveryKindGivesItsFourFormsAndHint) {
       {"dwNombre negatif groupe", [](auto& c) { c.CreateNombre(-1234.5, 1, azDefaut, true); },
        u"-1 234,5"},
       {"dwCurrency", [](auto& c) { c.CreateMonetaire(12345678, 2, u"€", true); }, u"1 234,57 €"},
+      {"dwCurrency negatif", [](auto& c) { c.CreateMonetaire(-12345678, 2, u"€", false); },
+       u"-1234,57 €"},
       {"dwDate", [](auto& c) { c.CreateDate(45000, dfAnnee4Digits, 0); }, u"15/03/2023"},
       {"dwDate vide", [](auto& c) { c.CreateDate(0, dfAnnee4Digits, 0); }, u""},
       {"dwTime", [](auto& c) { c.CreateTime(0.5); }, u"12:00"},
