@@ -15,11 +15,14 @@ TCanvasExportCSV::TCanvasExportCSV(TCanvas& ACanvas, int32_t ACellPadding, int32
   FTextExtentProc = [this, &ACanvas](StringView ATexte) {
     // Only what differs, so that measuring stays cheap.
     TFont& police = *ACanvas.GetFont();
-    if (police.GetName() != FFont.GetName()) police.SetName(FFont.GetName());
-    if (police.GetPixelsPerInch() != FFont.GetPixelsPerInch())
+    if (police.GetHeight() != FFont.GetHeight() || police.GetStyle() != FFont.GetStyle() ||
+        police.GetPixelsPerInch() != FFont.GetPixelsPerInch() ||
+        police.GetName() != FFont.GetName()) {
+      police.SetName(FFont.GetName());
       police.SetPixelsPerInch(FFont.GetPixelsPerInch());
-    if (police.GetHeight() != FFont.GetHeight()) police.SetHeight(FFont.GetHeight());
-    if (police.GetStyle() != FFont.GetStyle()) police.SetStyle(FFont.GetStyle());
+      police.SetHeight(FFont.GetHeight());
+      police.SetStyle(FFont.GetStyle());
+    }
     return ACanvas.TextExtent(ATexte);
   };
   ViderInfos();
