@@ -1,5 +1,8 @@
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
 
+#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Listes/ArbreListe.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/Support/Affichage/Listes/InterfaceurMemoire.h"
@@ -140,6 +143,28 @@ TEST(InterfaceurListe, SelectionByReferenceFollowsTheArticles) {
   EXPECT_EQ(selection->Rangs, (std::vector<uint32_t>{2, 1}));
   interfaceur->SetSelectionManager(nullptr);
   EXPECT_EQ(interfaceur->GetSelectionManager(), nullptr);
+}
+
+TEST(InterfaceurListe, TreeNodeDefaults) {
+  TObject donnee;
+  const TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(u"Sixième", &donnee);
+  EXPECT_EQ(noeud.Caption, u"Sixième");
+  EXPECT_EQ(noeud.Data, &donnee);
+  EXPECT_TRUE(noeud.Enabled);
+  EXPECT_EQ(noeud.NombreLignes, 1);
+  EXPECT_EQ(noeud.GroupIndex, -1);
+  EXPECT_EQ(noeud.CustomSortIndex, -1);
+  EXPECT_EQ(noeud.FontSize, 8);
+  EXPECT_EQ(noeud.ActionDrop, TypeActionDrop{adMovePos});
+  EXPECT_EQ(noeud.HtmlDocument, nullptr);
+
+  TypeTreeNode html = TypeTreeNode::DefaultHtmlTreeNode(u"<b>6e A</b>", nullptr);
+  EXPECT_EQ(html.Caption, u"");
+  ASSERT_NE(html.HtmlDocument, nullptr);
+  EXPECT_EQ(html.HtmlDocument->GetHTMLString(), u"<b>6e A</b>");
+  const TypeTreeNode copie = html;
+  html = {};
+  EXPECT_EQ(copie.HtmlDocument->GetHTMLString(), u"<b>6e A</b>") << "copies share the document";
 }
 
 }  // namespace
