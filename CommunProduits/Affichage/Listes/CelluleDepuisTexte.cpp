@@ -111,12 +111,13 @@ bool LireFraction(TypeInfosCell& ACellule, StringView ATexte) {
 
 // A number followed by a unit, hours "h" minutes, or a number with another decimal mark: the
 // first non-digit after the first character is the mark, the next one ends the number.
-void LireNombreAvecMarque(TypeInfosCell& ACellule, String ATexte,
+void LireNombreAvecMarque(TypeInfosCell& ACellule, StringView AOriginal,
                           const TParametresRegionaux& AParametres) {
-  std::erase(ATexte, AParametres.SeparateurMilliers);
+  String chiffres(AOriginal);
+  std::erase(chiffres, AParametres.SeparateurMilliers);
   size_t marque = 0, arret = 0;
-  for (size_t i = 1; i < ATexte.size() && arret == 0; ++i) {
-    if (EstChiffre(ATexte[i])) continue;
+  for (size_t i = 1; i < chiffres.size() && arret == 0; ++i) {
+    if (EstChiffre(chiffres[i])) continue;
     if (marque == 0)
       marque = i;
     else
@@ -124,12 +125,12 @@ void LireNombreAvecMarque(TypeInfosCell& ACellule, String ATexte,
   }
   if (marque == 0) return;
   const bool jusquAuBout = arret == 0;
-  if (jusquAuBout) arret = ATexte.size() - 1;
-  const StringView texte = ATexte;
-  const char16_t caractereMarque = ATexte[marque];
-  if (marque == ATexte.size() - 1) {
+  if (jusquAuBout) arret = chiffres.size() - 1;
+  const StringView texte = chiffres;
+  const char16_t caractereMarque = chiffres[marque];
+  if (marque == chiffres.size() - 1) {
     if (const auto valeur = Nombre(texte.substr(0, marque), AParametres.SeparateurDecimal))
-      ACellule.CreateValTexte(*valeur, texte.substr(marque), texte, 0, azDefaut);
+      ACellule.CreateValTexte(*valeur, texte.substr(marque), AOriginal, 0, azDefaut);
     return;
   }
   if (caractereMarque == kSeparateurHeures) {
@@ -140,13 +141,14 @@ void LireNombreAvecMarque(TypeInfosCell& ACellule, String ATexte,
     ACellule.FSuffix = minutes;
     return;
   }
-  const auto valeur = Nombre(texte.substr(0, jusquAuBout ? ATexte.size() : arret), caractereMarque);
+  const auto valeur =
+      Nombre(texte.substr(0, jusquAuBout ? chiffres.size() : arret), caractereMarque);
   if (!valeur) return;
   const auto decimales = static_cast<int32_t>(arret - marque);
   if (jusquAuBout)
     ACellule.CreateNombre(*valeur, decimales, azDefaut, false);
   else
-    ACellule.CreateValTexte(*valeur, Rogner(texte.substr(arret)), texte, decimales, azDefaut);
+    ACellule.CreateValTexte(*valeur, Rogner(texte.substr(arret)), AOriginal, decimales, azDefaut);
 }
 
 }  // namespace
@@ -165,5 +167,5 @@ void RemplirDepuisTexte(TypeInfosCell& ACellule, StringView ATexte) {
     ACellule.CreateTime(*heure);
     return;
   }
-  LireNombreAvecMarque(ACellule, String(ATexte), parametres);
+  LireNombreAvecMarque(ACellule, ATexte, parametres);
 }
