@@ -34,8 +34,8 @@ TKzCustomComboBox::TKzCustomComboBox(TCleComposant ACle, TComponent* AOwner)
 
 int32_t TKzCustomComboBox::Ppi() const { return PPIControle(this); }
 
-void TKzCustomComboBox::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t) {
-  TCustomComboBox::SetBounds(ALeft, ATop, AWidth, ValeurSelonDPI(kHauteurSaisie, Ppi()));
+void TKzCustomComboBox::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  TCustomComboBox::SetBounds(ALeft, ATop, AWidth, HauteurLigneSaisie(this, AHeight));
 }
 
 void TKzCustomComboBox::CreateWnd() {

@@ -52,8 +52,8 @@ TFlatHelper* TKzSpinEdit::CreerBouton(TypeCodeChar AGlyphe) {
   return bouton;
 }
 
-void TKzSpinEdit::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t) {
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, ValeurSelonDPI(kHauteurSaisie, PPIControle(this)));
+void TKzSpinEdit::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, HauteurLigneSaisie(this, AHeight));
   Disposer();
 }
 

@@ -51,14 +51,21 @@ void TKzEditionZone<Base>::AvantDestruction() {
   Base::AvantDestruction();
 }
 
+int32_t HauteurLigneSaisie(const TControl* AControle, int32_t AHauteur) {
+  for (const TControl* c = AControle; c; c = c->GetParent())
+    if (const auto* fiche = dynamic_cast<const TCustomForm*>(c))
+      if (fiche->ChangementDpiEnCours()) return AHauteur;
+  return ValeurSelonDPI(kHauteurSaisie, PPIControle(AControle));
+}
+
 template <class Base>
 int32_t TKzEditionZone<Base>::Ppi() const {
   return PPIControle(this);
 }
 
 template <class Base>
-void TKzEditionZone<Base>::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t) {
-  Base::SetBounds(ALeft, ATop, AWidth, ValeurSelonDPI(kHauteurSaisie, Ppi()));
+void TKzEditionZone<Base>::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  Base::SetBounds(ALeft, ATop, AWidth, HauteurLigneSaisie(this, AHeight));
   if (HandleAllocated() && ZoneExiste()) RepeindreCadre();
 }
 

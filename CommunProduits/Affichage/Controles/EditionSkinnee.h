@@ -34,6 +34,9 @@ inline constexpr UINT WM_ZONE_RELACHE = 0x2401;
 inline constexpr TColor kCouleurCadreSaisie = 0xE47501;
 // Edits, combos and spins are one row high: this at 96 dpi, scaled.
 inline constexpr int32_t kHauteurSaisie = 20;
+// A row's height at AControle's dpi; AHauteur as it comes while its form scales its controls to a
+// new dpi (the form's dpi is still the former one then, the height already scaled).
+int32_t HauteurLigneSaisie(const TControl* AControle, int32_t AHauteur);
 
 // The skinned look and its zone, tip and timer over an edit of the layer: the plain edit's and
 // the mask edit's (both made in EditionSkinnee.cpp).

@@ -46,6 +46,9 @@ TEST_F(BoiteCombineeTest, UneLigneDeHaut) {
   EXPECT_EQ(combo->GetStyle(), csDropDownList);
   EXPECT_EQ(combo->DropDownCount, 30);
   EXPECT_EQ(Creer(2000)->GetHeight(), 30);
+  combo->GetParent()->SetBounds(2000, 100, 400, 200);
+  Application()->ProcessMessages();
+  EXPECT_EQ(combo->GetHeight(), 30);
 }
 
 TEST_F(BoiteCombineeTest, LeTexteParDefautNeSeVoitQueFermeSansChoix) {

@@ -57,6 +57,9 @@ TEST_F(EditionPasAPasTest, DispositionSurUneLigne) {
   EXPECT_EQ(FSpin->Edition()->GetWidth(), 120 - 15);
   EXPECT_EQ(FSpin->BoutonHaut()->GetBoundsRect(), (TRect{105, 1, 119, 10}));
   EXPECT_EQ(FSpin->BoutonBas()->GetBoundsRect(), (TRect{105, 10, 119, 19}));
+  FFiche->SetBounds(2000, 100, 400, 200);
+  Application()->ProcessMessages();
+  EXPECT_EQ(FSpin->GetHeight(), 30);
 }
 
 TEST_F(EditionPasAPasTest, LAppuiTenuRepeteEtSArreteAuMaximum) {

@@ -83,6 +83,14 @@ TEST_F(EditionSkinneeTest, TrentePixelsA144Dpi) {
   edition->SetParent(fiche);
   edition->SetBounds(10, 10, 150, 10);
   EXPECT_EQ(edition->GetHeight(), 30);
+  // Moved from one screen to the other, the form scales its edits with it.
+  FFiche->SetBounds(2000, 100, 400, 200);
+  Application()->ProcessMessages();
+  ASSERT_EQ(FFiche->GetCurrentPPI(), 144);
+  EXPECT_EQ(FEdition->GetHeight(), 30);
+  FFiche->SetBounds(100, 100, 400, 200);
+  Application()->ProcessMessages();
+  EXPECT_EQ(FEdition->GetHeight(), 20);
 }
 
 TEST_F(EditionSkinneeTest, LeCadreBleuNeSeVoitQuAuFocus) {
