@@ -4,9 +4,21 @@
 
 #include "CommunProduits/Affichage/Plateforme/ObjetsGraphiques.h"
 
-TVeskListe::TVeskListe(TCleComposant ACle, TComponent* AOwner) : TCustomControl(ACle, AOwner) {
+TVeskListe::TVeskListe(TCleComposant ACle, TComponent* AOwner) : TImplemente(ACle, AOwner) {
   SetBounds(GetLeft(), GetTop(), FColCount * FDefaultColWidth, FRowCount * FDefaultRowHeight);
   ReinitialiserTopLeft();
+}
+
+// The columns go with the grid, without the re-layout their removal would ask.
+TVeskListe::~TVeskListe() {
+  FColonnesAffichees.Clear();
+  FColonnesOrdonnees.Clear();
+  FColonnesCreation.Clear();
+}
+
+void TVeskListe::AvantDestruction() {
+  LibererInterfaceur();
+  TImplemente::AvantDestruction();
 }
 
 void TVeskListe::SetColCount(int32_t AValeur) {
@@ -199,8 +211,15 @@ void TVeskListe::ChangeScale(int32_t AM, int32_t AD) {
       FMargeCellule = MulDiv(FMargeCellule, AM, AD);
       FChangementsEnAttente |= kMajHauteurs;
     }
-    // Sized columns take their default width at the new dpi from the column layer.
-    if (!FOptions.Contient(goColSizing)) {
+    if (FOptions.Contient(goColSizing)) {
+      // A width the user chose and saved stays as it is.
+      for (int32_t i = 0; i < FColonnesAffichees.Count() && i < FColCount; ++i) {
+        TAbstractInfoColonne* colonne = FColonnesAffichees[i];
+        if (colonne->GetLargeurLuePersistance()) continue;
+        colonne->Largeur = colonne->GetLargeurDefaultAuDPI();
+        SetColWidths(i, colonne->Largeur);
+      }
+    } else {
       for (size_t i = 1; i < FColWidths.size(); ++i) FColWidths[i] = MulDiv(FColWidths[i], AM, AD);
       FDefaultColWidth = MulDiv(FDefaultColWidth, AM, AD);
       FChangementsEnAttente |= kMajLargeurs;

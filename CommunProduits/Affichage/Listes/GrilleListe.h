@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/EtenduesGrille.h"
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
+#include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
+#include "CommunProduits/Affichage/Listes/PersistanceColonnes.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 
@@ -11,8 +16,10 @@
 // per-column widths and per-row heights over a default, the top-left scroll position, the current
 // cell and the update lock; its layout, hit tests and scrolling (GeometrieGrille.cpp). The host
 // panel (THoteListe) receives its events and owns the fixed right columns and bottom rows; a grid
-// without host answers as a host without handlers. Main thread.
-class TVeskListe : public TCustomControl {
+// without host answers as a host without handlers. Its columns are objects it owns
+// (ColonnesGrille.cpp); its rows come from a data adapter it binds (LiaisonInterfaceur.cpp).
+// Main thread.
+class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
  public:
   KZ_CLASSE(TVeskListe, TCustomControl)
   TVeskListe(TCleComposant ACle, TComponent* AOwner);
@@ -62,6 +69,7 @@ class TVeskListe : public TCustomControl {
   int32_t GetHauteurLigne(int32_t ARow) const;
 
   void ChangeSize(int32_t ANewColCount, int32_t ANewRowCount);
+  ~TVeskListe() override;
 
   // The lock is a flag: while held, Invalidate does nothing and width, height and column changes
   // are only recorded; the release applies them once: widths, heights, then columns.
@@ -112,11 +120,45 @@ class TVeskListe : public TCustomControl {
   // frame read it.
   TListQovDrawInfo FDrawInfo;
 
+  // Columns (ColonnesGrille.cpp). The grid owns the column it is given, numbers it from 1 and
+  // gives it its default width unless the width was read from saved settings.
+  void AjouterColonne(TAbstractInfoColonne* AColonne);
+  void ViderColonnes();
+  const TTableInfoColonneOrdreCreation& GetColonnesCreation() const { return FColonnesCreation; }
+  const TTableInfoColonneOrdonnee& GetColonnesOrdonnees() const { return FColonnesOrdonnees; }
+  const TTableInfoColonneOrdonnee& GetColonnesAffichees() const { return FColonnesAffichees; }
+  void SetColonneVisible(int32_t ANumero, bool AVisible);
+  // False when no column has that name.
+  bool SetColonneVisibleParNom(StringView ANom, bool AVisible);
+  // APosition counts from 1 in the position order.
+  void DeplacerColonne(TAbstractInfoColonne* AColonne, int32_t APosition);
+  int32_t NombreNiveaux = 0;
+
+  // The adapter (LiaisonInterfaceur.cpp).
+  void SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur);
+  const IPtr<IInterfaceurListe>& GetInterfaceur() const { return FInterfaceur; }
+  void LibererInterfaceur();
+  void SurModificationInterfaceur(const uint32_t* ANumeros, int32_t AHigh, int32_t AKind);
+  void SurDestructionInterfaceur(TObject* ASender);
+  // The article at a grid row; false before the data rows, without adapter or display order.
+  bool GetNumeroArticle(int32_t ARow, uint32_t& AArticle, bool AArborescentSeulement);
+  bool SansTri();
+  // AFlags: 1 positions, 2 widths (only with goColSizing), 4 shown, 8 allowed, 16 editable,
+  // 32 sort criteria, 64 the host's display value, 128 the levels.
+  void SauverColonnes(IPersistanceColonnes& AFace, uint8_t AFlags);
+  // (name, shown) in the wanted order; an entry naming no column is skipped.
+  void AppliquerListeColonnes(const std::vector<std::pair<String, bool>>& AListe);
+
+  // The selected data rows (from 1), ascending.
+  void SetSelection(const std::vector<uint32_t>& ARangs) override;
+  void GetSelection(std::vector<uint32_t>& ARangs) override { ARangs = FSelection; }
+
  protected:
+  void AvantDestruction() override;
   // What the release of the update lock applies, in this order; overridden by the column layer.
-  virtual void AppliquerLargeursColonnes() {}
+  virtual void AppliquerLargeursColonnes();
   virtual void RowHeightsChanged();
-  virtual void AppliquerColonnes() { ReinitialiserTopLeft(); }
+  virtual void AppliquerColonnes();
   virtual void TopLeftChanged(TListCoord AOld, TListCoord ANew);
   virtual void MettreAJourAscenseurs();
   virtual void AvantChangementNombreLignes();
@@ -155,4 +197,9 @@ class TVeskListe : public TCustomControl {
   bool FVerrouMiseAJour = false;
   uint8_t FChangementsEnAttente = 0;
   bool FMisALEchelle = false;
+  TTableInfoColonneOrdreCreation FColonnesCreation;
+  TTableInfoColonneOrdonnee FColonnesOrdonnees;
+  TTableInfoColonneOrdonnee FColonnesAffichees;
+  IPtr<IInterfaceurListe> FInterfaceur;
+  std::vector<uint32_t> FSelection;
 };

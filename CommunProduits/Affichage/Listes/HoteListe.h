@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 
 class TObject;
@@ -45,4 +46,18 @@ class THoteListe {
   virtual bool LigneMasqueeParRecherche(int32_t) const { return false; }
   // Every row of positive height may be selected.
   virtual bool ToutesLignesSelectionnables() const { return false; }
+
+  // The adapter and the column settings.
+  virtual void ReconstruireMenuTri() {}
+  virtual void QuitterModeStatistiques() {}
+  virtual void FermerRecherche(bool /*ARestaurerSelection*/) {}
+  virtual void RafraichirStatistiques() {}
+  virtual int32_t NombreTris() const { return 0; }
+  // The name of the column of sort criterion ACritere (from 1).
+  virtual String NomColonneTri(int32_t /*ACritere*/) const { return {}; }
+  virtual int32_t ValeurAffichageSauvee() const { return 0; }
+  virtual int32_t NiveauCourant() const { return 0; }
+  virtual void ColonneDeplacee(int32_t /*AAncienIndex*/, int32_t /*ANouvelIndex*/) {}
+  // The in-cell controls' factory the adapter receives; none until the host has one.
+  virtual IPtr<IDrawControlManager> DrawControlManager() { return nullptr; }
 };

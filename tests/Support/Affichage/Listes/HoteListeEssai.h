@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
@@ -13,6 +14,9 @@ class THoteListeEssai : public THoteListe {
   std::vector<int32_t> LargeursDroite;
   std::vector<int32_t> HauteursBas;
   std::vector<std::string> Appels;
+  // The column names of the sort criteria, criterion 1 first.
+  std::vector<String> ColonnesTri;
+  std::vector<std::pair<int32_t, int32_t>> Deplacements;
 
   void MettreAJourAscenseurs() override { Appels.push_back("ascenseurs"); }
   void RowHeightsChanged() override { Appels.push_back("hauteurs"); }
@@ -26,4 +30,10 @@ class THoteListeEssai : public THoteListe {
   }
   int32_t NombreLignesFixesBas() const override { return static_cast<int32_t>(HauteursBas.size()); }
   int32_t HauteurLigneFixeBas(int32_t AIndex) const override { return HauteursBas[AIndex]; }
+  int32_t NombreTris() const override { return static_cast<int32_t>(ColonnesTri.size()); }
+  String NomColonneTri(int32_t ACritere) const override { return ColonnesTri.at(ACritere - 1); }
+  void ColonneDeplacee(int32_t AAncien, int32_t ANouvel) override {
+    Deplacements.emplace_back(AAncien, ANouvel);
+  }
+  void QuitterModeStatistiques() override { Appels.push_back("statistiques"); }
 };
