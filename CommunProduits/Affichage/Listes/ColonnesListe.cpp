@@ -50,7 +50,7 @@ bool TAbstractInfoColonne::GetLargeurChaineTypeCol(int32_t& ALargeur) {
 }
 
 int32_t TAbstractInfoColonne::GetLargeurDefaultAuDPI() {
-  const int32_t dpi = QOVStringList ? PPIControle(QOVStringList) : DPICourant();
+  const int32_t dpi = QOVStringList ? QOVStringList->GetDPI() : DPICourant();
   const int32_t marges = 2 * ValeurSelonDPI(kMargeTexte, dpi);
   int32_t largeur = 0;
   if (GetLargeurChaineTypeCol(largeur)) return largeur + marges;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/ObjetsGraphiques.h"
 
 TVeskListe::TVeskListe(TCleComposant ACle, TComponent* AOwner) : TImplemente(ACle, AOwner) {
@@ -202,6 +203,8 @@ void TVeskListe::ChangeScale(int32_t AM, int32_t AD) {
   // Inside a caller's lock the changes stay recorded for its release.
   const bool verrouAppelant = FVerrouMiseAJour;
   DebutMiseAJour();
+  // The form takes its new dpi after its controls are scaled.
+  FDpiEnChangement = MulDiv(GetDPI(), AM, AD);
   try {
     TCustomControl::ChangeScale(AM, AD);
     if (!FOptions.Contient(goRowSizing)) {
@@ -226,10 +229,16 @@ void TVeskListe::ChangeScale(int32_t AM, int32_t AD) {
     }
     FMisALEchelle = true;
   } catch (...) {
+    FDpiEnChangement = 0;
     if (!verrouAppelant) FinMiseAJour();
     throw;
   }
+  FDpiEnChangement = 0;
   if (!verrouAppelant) FinMiseAJour();
+}
+
+int32_t TVeskListe::GetDPI() const {
+  return FDpiEnChangement ? FDpiEnChangement : PPIControle(this);
 }
 
 bool TVeskListe::AvecEditionOuCreation() const {

@@ -79,6 +79,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void Invalidate() override;
   void ChangeScale(int32_t AM, int32_t AD) override;
   bool EstMisALEchelle() const { return FMisALEchelle; }
+  // The dpi the grid is shown at; inside a scaling, the new one.
+  int32_t GetDPI() const;
 
   // Event requests, each through the host.
   bool EstLigneCreation(TListCoord ACell) const;
@@ -197,6 +199,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool FVerrouMiseAJour = false;
   uint8_t FChangementsEnAttente = 0;
   bool FMisALEchelle = false;
+  int32_t FDpiEnChangement = 0;
   TTableInfoColonneOrdreCreation FColonnesCreation;
   TTableInfoColonneOrdonnee FColonnesOrdonnees;
   TTableInfoColonneOrdonnee FColonnesAffichees;

@@ -2,7 +2,6 @@
 // column settings written and the column lists applied.
 #include <algorithm>
 
-#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Xi/RangsIndex.h"
 
@@ -67,7 +66,7 @@ bool TVeskListe::SansTri() {
 }
 
 void TVeskListe::SauverColonnes(IPersistanceColonnes& AFace, uint8_t AFlags) {
-  AFace.DebutEcriture(PPIControle(this), AFlags);
+  AFace.DebutEcriture(GetDPI(), AFlags);
   int8_t sens[2] = {kSansSens, kSansSens};
   if (FInterfaceur) FInterfaceur->GetSensTris(sens[0], sens[1]);
   for (int32_t i = 0; i < FColonnesOrdonnees.Count(); ++i) {
