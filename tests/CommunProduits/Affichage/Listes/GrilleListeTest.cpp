@@ -95,12 +95,13 @@ TEST_F(GrilleListe, TheUpdateLockAppliesWidthsHeightsThenColumnsOnce) {
   grille->SetColWidths(1, 80);
   grille->SetColWidths(2, 90);
   grille->SetDefaultRowHeight(25);
+  grille->AjouterColonne(new TInfoColonne(u"A", 50, u""));
   EXPECT_TRUE(grille->Journal.empty());
   EXPECT_EQ(grille->GetColWidths(2), 90);
   grille->FinMiseAJour();
-  EXPECT_EQ(grille->Journal, (std::vector<std::string>{"largeurs", "hauteurs"}));
+  EXPECT_EQ(grille->Journal, (std::vector<std::string>{"largeurs", "hauteurs", "colonnes"}));
   grille->FinMiseAJour();
-  EXPECT_EQ(grille->Journal.size(), 2u);
+  EXPECT_EQ(grille->Journal.size(), 3u);
   grille->SetColWidths(1, 70);
   EXPECT_EQ(grille->Journal.back(), "largeurs");
 }
