@@ -23,6 +23,7 @@ class TXiTableAffListe_::THookXiModification final : public THookXi {
   }
   void ApresSuppression(std::span<const uint32_t> ANumeros) override {
     FAdaptateur->Annoncer(ANumeros, static_cast<int32_t>(ANumeros.size()) - 1, mlSuppression);
+    FAdaptateur->AppliquerSelection(2);
   }
   void Vidage() override {
     const std::vector<uint32_t> numeros = FAdaptateur->GetNumerosArticles();
@@ -118,7 +119,9 @@ bool TXiTableAffListe_::EstDeploye(const void* AArticle) const {
 
 void TXiTableAffListe_::Retrier() {
   const IPtr<IChampTri>& tri = FArborescent && FTriArbre ? FTriArbre : FTriPlat;
-  if (tri) tri->Recalculer();
+  if (!tri) return;
+  tri->Recalculer();
+  AppliquerSelection(1);
 }
 
 void TXiTableAffListe_::RecalculerVisibles() {
@@ -296,4 +299,66 @@ void TXiTableAffListe_::SetColonnesTris(int32_t AColonne1, int32_t AColonne2) {
 
 void TXiTableAffListe_::Annoncer(std::span<const uint32_t> ANumeros, int32_t AHigh, int32_t AKind) {
   if (FSurModification) FSurModification(ANumeros.data(), AHigh, AKind);
+}
+
+void TXiTableAffListe_::DeclarerChampsReference(const std::vector<String>& ANoms) {
+  FChampsReference.clear();
+  for (const String& nom : ANoms)
+    if (const TInfoChamp* champ = ChampDeType(*this, nom, TypeInfoDe<uint32_t>()))
+      FChampsReference.push_back(champ);
+  FReferencesSelection.clear();
+}
+
+TXiTableAffListe_::TReference TXiTableAffListe_::ReferenceDe(uint32_t ANumero) const {
+  const void* article = ContenuArticle(this, ANumero);
+  TReference reference;
+  if (!article) return reference;
+  for (const TInfoChamp* champ : FChampsReference)
+    reference.push_back(LireChamp<uint32_t>(champ, article));
+  return reference;
+}
+
+// A scan of the articles: the references of a selection are few.
+uint32_t TXiTableAffListe_::ArticleDeReference(const TReference& AReference) const {
+  for (const uint32_t numero : GetNumerosArticles())
+    if (ReferenceDe(numero) == AReference) return numero;
+  return 0;
+}
+
+void TXiTableAffListe_::AjouterSelection(uint32_t ARang) {
+  TReference reference = ReferenceDe(GetNumeroDuRang(static_cast<int32_t>(ARang)));
+  if (!reference.empty()) FReferencesSelection.insert(std::move(reference));
+}
+
+void TXiTableAffListe_::RetirerSelection(uint32_t ARang) {
+  FReferencesSelection.erase(ReferenceDe(GetNumeroDuRang(static_cast<int32_t>(ARang))));
+}
+
+void TXiTableAffListe_::RemplacerSelection(const std::vector<uint32_t>& ARangs) {
+  FReferencesSelection.clear();
+  for (const uint32_t rang : ARangs) AjouterSelection(rang);
+}
+
+void TXiTableAffListe_::AppliquerSelection(int32_t AMode) {
+  if (FChampsReference.empty() || !FSelectionManager) return;
+  std::vector<uint32_t> rangs;
+  if (AMode == 0) {
+    FSelectionManager->GetSelection(rangs);
+  } else {
+    for (auto it = FReferencesSelection.rbegin(); it != FReferencesSelection.rend();) {
+      const uint32_t article = ArticleDeReference(*it);
+      const int32_t rang = article ? RangDansTriCourant(article) : 0;
+      if (rang > 0) {
+        rangs.push_back(static_cast<uint32_t>(rang));
+        ++it;
+      } else if (AMode == 2) {
+        it = std::make_reverse_iterator(FReferencesSelection.erase(std::next(it).base()));
+      } else {
+        ++it;
+      }
+    }
+  }
+  std::sort(rangs.begin(), rangs.end());
+  rangs.erase(std::unique(rangs.begin(), rangs.end()), rangs.end());
+  FSelectionManager->SetSelection(rangs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
@@ -11,8 +12,11 @@
 // field the rankings write); sorting on two list columns; deployment. Every change of the table
 // reaches the bound list's change handler through the adapter's own observer.
 //
+// The selection can be kept by reference: the values of declared Cardinal fields that name an
+// article durably, given back to the list as rows after each re-sort or deletion.
+//
 // The adapter is freed by its owner (Detruire); a bound list is told first and unbinds. Main
-// thread. Selection by reference is not kept: AvecSelectionParReference answers false.
+// thread.
 class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetCustomXi> {
  public:
   KZ_CLASSE(TXiTableAffListe_, TCustomXi)
@@ -35,6 +39,11 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   bool EstDeploye(const void* AArticle) const;
   int8_t GetSensTri(int32_t ACritere) const { return ACritere == 1 ? FSens1 : FSens2; }
   int32_t NombreFils(uint32_t ANumero);
+  // Cardinal fields; an unknown name or another type is left out.
+  void DeclarerChampsReference(const std::vector<String>& ANoms);
+  // 0: the list's own rows; 1: the kept references as rows; 2: the same, forgetting the
+  // references whose article is no longer shown.
+  void AppliquerSelection(int32_t AMode);
 
   virtual void SurListeColonnes(const std::vector<String>&) {}
   // Before articles are deleted and, for all of them, when the table is emptied.
@@ -80,15 +89,15 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   void SetDrawControlManager(const IPtr<IDrawControlManager>& A) override {
     FDrawControlManager = A;
   }
-  void RemplacerSelection(const std::vector<uint32_t>&) override {}
-  void AjouterSelection(uint32_t) override {}
-  void RetirerSelection(uint32_t) override {}
-  void ReappliquerSelection() override {}
+  void RemplacerSelection(const std::vector<uint32_t>& ARangs) override;
+  void AjouterSelection(uint32_t ARang) override;
+  void RetirerSelection(uint32_t ARang) override;
+  void ReappliquerSelection() override { AppliquerSelection(2); }
   IPtr<ISelectionManagerListe> GetSelectionManager() override { return FSelectionManager; }
   void SetSelectionManager(const IPtr<ISelectionManagerListe>& A) override {
     FSelectionManager = A;
   }
-  bool AvecSelectionParReference() override { return false; }
+  bool AvecSelectionParReference() override { return !FChampsReference.empty(); }
   String GetNomClasse() override { return ClassName(); }
   // IGetCustomXi
   TCustomXi* GetCustomXi() override { return this; }
@@ -106,6 +115,10 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   // True when the deployed state changed (observers may refuse).
   bool ChangerDeploiement(uint32_t ANumero, bool ADeployer);
   void Annoncer(std::span<const uint32_t> ANumeros, int32_t AHigh, int32_t AKind);
+  using TReference = std::vector<uint32_t>;
+  // Empty when the article does not exist or no reference field is declared.
+  TReference ReferenceDe(uint32_t ANumero) const;
+  uint32_t ArticleDeReference(const TReference& AReference) const;
 
   THookXiModification* FHook = nullptr;
   const TInfoChamp* FChampParent = nullptr;
@@ -126,6 +139,8 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   TSurListeColonnes FSurListeColonnes;
   IPtr<IDrawControlManager> FDrawControlManager;
   IPtr<ISelectionManagerListe> FSelectionManager;
+  std::vector<const TInfoChamp*> FChampsReference;
+  std::set<TReference> FReferencesSelection;
 };
 
 // The adapter over records T: a screen's adapter overrides the typed filter and comparisons.

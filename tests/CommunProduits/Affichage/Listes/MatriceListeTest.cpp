@@ -31,10 +31,11 @@ struct TypeLigneMatrice {
   bool deploye = false;
   bool visible = false;
   int32_t rang = 0;
+  uint32_t cle = 0;
 };
 KZ_DECRIRE_ENREGISTREMENT(TypeLigneMatrice, KZ_CHAMP(nom), KZ_CHAMP(ville), KZ_CHAMP(montant),
                           KZ_CHAMP(date), KZ_CHAMP(parent), KZ_CHAMP(deployable), KZ_CHAMP(deploye),
-                          KZ_CHAMP(visible), KZ_CHAMP(rang))
+                          KZ_CHAMP(visible), KZ_CHAMP(rang), KZ_CHAMP(cle))
 
 // Columns 0 name, 1 town, 2 amount, 3 date; the default order is the name.
 class TTableMatrice final : public TXiTableAffListe<TypeLigneMatrice> {
@@ -89,6 +90,7 @@ class MatriceListe : public TBoucleFichesEssai {
     FTable = Creer<TTableMatrice>();
     FTable->DeclarerChampsArborescence(u"parent", u"", u"deployable", u"deploye", u"rang",
                                        u"visible");
+    FTable->DeclarerChampsReference({u"cle"});
     std::mt19937 hasard(86);
     const char16_t* villes[] = {u"Brest", u"Albi", u"Caen", u"Dijon", u"Évry"};
     uint32_t racine = 0;
@@ -102,6 +104,7 @@ class MatriceListe : public TBoucleFichesEssai {
       ligne.parent = i % 10 == 0 ? 0 : racine;
       ligne.deployable = i % 10 == 0;
       ligne.deploye = i % 10 == 0 && (i / 10) % 3 != 0;
+      ligne.cle = static_cast<uint32_t>(i) + 1;
       const uint32_t numero = FTable->AjouterArticle(ligne);
       if (i % 10 == 0) racine = numero;
     }
@@ -174,6 +177,18 @@ class MatriceListe : public TBoucleFichesEssai {
     attendu << lecture.rdbuf();
     EXPECT_EQ(ATexte, attendu.str()) << ANom;
   }
+  std::vector<uint32_t> ArticlesSelectionnes() {
+    std::vector<uint32_t> rangs, articles;
+    FGrille->GetSelection(rangs);
+    for (const uint32_t rang : rangs) {
+      uint32_t article = 0;
+      FGrille->GetNumeroArticle(static_cast<int32_t>(rang) + FGrille->GetFixedRows() - 1, article,
+                                false);
+      articles.push_back(article);
+    }
+    std::sort(articles.begin(), articles.end());
+    return articles;
+  }
   std::vector<uint32_t> Deployes() {
     std::vector<uint32_t> deployes;
     for (const uint32_t numero : FTable->GetNumerosArticles())
@@ -194,11 +209,16 @@ TEST_F(MatriceListe, VisibleCellsAtTheTopAfterScrollingAndAfterAReSort) {
   Comparer(Matrice(), "matrice-ligne-5000.txt");
 
   const std::vector<uint32_t> deployesAvant = Deployes();
+  FTable->RemplacerSelection({3, 7, 5'000, 5'004});
+  FTable->ReappliquerSelection();
+  const std::vector<uint32_t> selectionAvant = ArticlesSelectionnes();
+  ASSERT_EQ(selectionAvant.size(), 4u);
   FTable->SetSensTris(1, -1);
   FTable->SetColonnesTris(1, 2);
   FGrille->MoveTopLeft(0, 1);
   Comparer(Matrice(), "matrice-ville-montant.txt");
   EXPECT_EQ(Deployes(), deployesAvant);
+  EXPECT_EQ(ArticlesSelectionnes(), selectionAvant);
 }
 
 }  // namespace

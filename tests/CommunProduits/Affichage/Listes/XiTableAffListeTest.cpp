@@ -18,10 +18,20 @@ struct TypeLigneEssai {
   bool deploye = false;
   bool visible = false;
   int32_t rang = 0;
+  uint32_t cle = 0;
 };
 KZ_DECRIRE_ENREGISTREMENT(TypeLigneEssai, KZ_CHAMP(nom), KZ_CHAMP(ville), KZ_CHAMP(montant),
                           KZ_CHAMP(parent), KZ_CHAMP(cumul), KZ_CHAMP(deployable),
-                          KZ_CHAMP(deploye), KZ_CHAMP(visible), KZ_CHAMP(rang))
+                          KZ_CHAMP(deploye), KZ_CHAMP(visible), KZ_CHAMP(rang), KZ_CHAMP(cle))
+
+// The rows a list would select.
+class TSelectionEssai final : public TImplemente<TObjetInterfacable, ISelectionManagerListe> {
+ public:
+  TSelectionEssai() : TImplemente(true) {}
+  void SetSelection(const std::vector<uint32_t>& ARangs) override { Rangs = ARangs; }
+  void GetSelection(std::vector<uint32_t>& ARangs) override { ARangs = Rangs; }
+  std::vector<uint32_t> Rangs;
+};
 
 // The locale's order as a signed result (it answers CSTR_LESS_THAN, CSTR_EQUAL, CSTR_GREATER_THAN).
 int ComparerTextes(StringView A, StringView B) { return ComparerChainesLocale(0, 0, A, B) - 2; }
@@ -201,6 +211,33 @@ TEST_F(XiTableAffListe, TwoCriteriaWithEqualKeysSortInNumberOrderAndAgainTheSame
   std::vector<uint32_t> parNumero = premier;
   std::sort(parNumero.begin(), parNumero.end());
   EXPECT_EQ(FTable->Affiches(), parNumero);
+}
+
+TEST_F(XiTableAffListe, TheSelectionFollowsItsArticlesAndForgetsDeletedOnes) {
+  std::vector<uint32_t> numeros;
+  for (const char16_t* nom : {u"c", u"a", u"d", u"b"}) {
+    TypeLigneEssai ligne;
+    ligne.nom = nom;
+    ligne.cle = 100 + static_cast<uint32_t>(numeros.size());
+    numeros.push_back(FTable->AjouterArticle(ligne));
+  }
+  Rafraichir();
+  EXPECT_FALSE(FTable->AvecSelectionParReference());
+  FTable->DeclarerChampsReference({u"cle", u"inconnu", u"nom"});
+  ASSERT_TRUE(FTable->AvecSelectionParReference());
+  IPtr<TSelectionEssai> selection = CreerReference<TSelectionEssai>();
+  FTable->SetSelectionManager(IPtr<ISelectionManagerListe>(selection));
+
+  // Rows by name: a, b, c, d. Select b and d.
+  FTable->RemplacerSelection({2, 4});
+  FTable->SetSensTris(-1, 1);
+  FTable->SetColonnesTris(0, -1);  // d, c, b, a
+  EXPECT_EQ(selection->Rangs, (std::vector<uint32_t>{1, 3}));
+  FTable->SupprimerArticle(numeros[2]);  // d
+  EXPECT_EQ(selection->Rangs, (std::vector<uint32_t>{2}));
+  FTable->SetColonnesTris(-1, -1);  // a, b, c
+  EXPECT_EQ(selection->Rangs, (std::vector<uint32_t>{2}));
+  FTable->SetSelectionManager(nullptr);
 }
 
 }  // namespace
