@@ -4,23 +4,14 @@
 
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
-#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleEssai.h"
 
 namespace {
 
 class ColonnesListe : public TBoucleFichesEssai {
  protected:
-  TVeskListe* Grille(int32_t AXFiche) {
-    TForm* fiche = nullptr;
-    Application()->CreateForm(fiche);
-    fiche->SetBounds(AXFiche, 100, 700, 500);
-    fiche->Show();
-    auto* grille = CreerComposant<TVeskListe>(fiche);
-    grille->SetParent(fiche);
-    grille->SetBounds(0, 0, 600, 400);
-    return grille;
-  }
+  static TVeskListe* Grille(int32_t AXFiche) { return GrilleSurFiche(AXFiche, nullptr); }
   static std::vector<String> Noms(const TTableInfoColonne& ATable) {
     std::vector<String> noms;
     for (TAbstractInfoColonne* colonne : ATable) noms.push_back(colonne->Nom);

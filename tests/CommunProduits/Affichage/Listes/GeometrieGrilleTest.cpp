@@ -4,8 +4,8 @@
 
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
-#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
 
 namespace {
@@ -14,14 +14,7 @@ namespace {
 class GeometrieGrille : public TBoucleFichesEssai, public testing::WithParamInterface<int32_t> {
  protected:
   void SetUp() override {
-    TForm* fiche = nullptr;
-    Application()->CreateForm(fiche);
-    fiche->SetBounds(GetParam() == 144 ? 2000 : 100, 100, 700, 500);
-    fiche->Show();
-    FGrille = CreerComposant<TVeskListe>(fiche);
-    FGrille->SetParent(fiche);
-    FGrille->SetHote(&FHote);
-    FGrille->SetBounds(0, 0, 600, 400);
+    FGrille = GrilleSurFiche(GetParam() == 144 ? 2000 : 100, &FHote);
     ASSERT_EQ(FGrille->GetClientWidth(), 600);
     FGrille->SetColCount(10);
     FGrille->SetRowCount(100);

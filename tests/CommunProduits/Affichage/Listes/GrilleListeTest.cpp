@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
 
 namespace {
@@ -22,18 +22,7 @@ class TGrilleJournal final : public TVeskListe {
 
 class GrilleListe : public TBoucleFichesEssai {
  protected:
-  template <class T = TVeskListe>
-  T* Grille(int32_t AXFiche = 100) {
-    TForm* fiche = nullptr;
-    Application()->CreateForm(fiche);
-    fiche->SetBounds(AXFiche, 100, 700, 500);
-    fiche->Show();
-    auto* grille = CreerComposant<T>(fiche);
-    grille->SetParent(fiche);
-    grille->SetHote(&FHote);
-    grille->SetBounds(0, 0, 600, 400);
-    return grille;
-  }
+  TVeskListe* Grille() { return GrilleSurFiche(100, &FHote); }
   THoteListeEssai FHote;
 };
 
@@ -87,7 +76,7 @@ TEST_F(GrilleListe, WidthsKeepTheirMinimumAndRaiseOutOfRange) {
 }
 
 TEST_F(GrilleListe, TheUpdateLockAppliesWidthsHeightsThenColumnsOnce) {
-  auto* grille = Grille<TGrilleJournal>();
+  auto* grille = GrilleSurFiche<TGrilleJournal>(100, &FHote);
   grille->Journal.clear();
   grille->DebutMiseAJour();
   grille->DebutMiseAJour();

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
 #include "tests/Support/Affichage/Listes/InterfaceurMemoire.h"
 #include "tests/Support/Affichage/Listes/PersistanceMemoire.h"
@@ -16,14 +17,7 @@ using TListeColonnes = std::vector<std::pair<String, bool>>;
 class LiaisonInterfaceur : public TBoucleFichesEssai {
  protected:
   TVeskListe* Grille(std::initializer_list<const char16_t*> ANoms, int32_t AXFiche = 100) {
-    TForm* fiche = nullptr;
-    Application()->CreateForm(fiche);
-    fiche->SetBounds(AXFiche, 100, 700, 500);
-    fiche->Show();
-    auto* grille = CreerComposant<TVeskListe>(fiche);
-    grille->SetParent(fiche);
-    grille->SetHote(&FHote);
-    grille->SetBounds(0, 0, 600, 400);
+    TVeskListe* grille = GrilleSurFiche(AXFiche, &FHote);
     for (const char16_t* nom : ANoms) grille->AjouterColonne(new TInfoColonne(nom, 50, u""));
     return grille;
   }

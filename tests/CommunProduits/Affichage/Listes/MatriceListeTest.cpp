@@ -17,6 +17,7 @@
 #include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/Listes/GrilleEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
 
 namespace {
@@ -111,14 +112,7 @@ class MatriceListe : public TBoucleFichesEssai {
     FTable->RecalculerVisibles();
     FTable->Retrier();
 
-    TForm* fiche = nullptr;
-    Application()->CreateForm(fiche);
-    fiche->SetBounds(100, 100, 700, 500);
-    fiche->Show();
-    FGrille = CreerComposant<TVeskListe>(fiche);
-    FGrille->SetParent(fiche);
-    FGrille->SetHote(&FHote);
-    FGrille->SetBounds(0, 0, 600, 400);
+    FGrille = GrilleSurFiche(100, &FHote);
     FGrille->SetDefaultRowHeight(20);
     const TTableMatrice& table = *FTable;
     FGrille->AjouterColonne(new TColonneMatrice(
