@@ -4,12 +4,23 @@
 // against asking each cell its CSV form directly (aim below 3); 10,000 texts measured through the
 // capture, which sets its reference font on the real canvas at each call, against the bitmap
 // canvas's own measuring (aim below 1.5).
+//
+// The grid and its Xi adapter: ranking a 10,000-article table into its display order and binding
+// it to a grid, against sorting the same keys in a vector; a two-criteria re-sort against the
+// same two-key sort; MouseCoord over 1,000 points of a 50-column grid, per call, against a binary
+// search over the column edges; CalcDrawInfo at 100,000 rows against 1,000 (aim about 1: the
+// layout walks only what fits).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "bench/BancAffichage.h"
 
@@ -88,13 +99,163 @@ void BM_MesureParCapture(benchmark::State& AEtat) {
         benchmark::DoNotOptimize(capture.TextExtent(textes[i % 4]));
     });
     reels += Chronometrer([&] {
-      for (int i = 0; i < kCellules; ++i)
-        benchmark::DoNotOptimize(reel.TextExtent(textes[i % 4]));
+      for (int i = 0; i < kCellules; ++i) benchmark::DoNotOptimize(reel.TextExtent(textes[i % 4]));
     });
   }
   AEtat.counters["x_objectif"] = captures / reels;
 }
 BENCHMARK(BM_MesureParCapture)->Unit(benchmark::kMillisecond);
+
+struct TypeLigneBanc {
+  int32_t ville = 0;
+  int32_t montant = 0;
+  bool visible = false;
+  int32_t rang = 0;
+};
+KZ_DECRIRE_ENREGISTREMENT(TypeLigneBanc, KZ_CHAMP(ville), KZ_CHAMP(montant), KZ_CHAMP(visible),
+                          KZ_CHAMP(rang))
+
+// Column 1 the town, 2 the amount; the default order is the number.
+class TTableBanc final : public TXiTableAffListe<TypeLigneBanc> {
+ public:
+  bool ComparerColonneT(const TypeLigneBanc& A, const TypeLigneBanc& B, int32_t ACol,
+                        int& AResult) override {
+    if (ACol == 1)
+      AResult = (A.ville > B.ville) - (A.ville < B.ville);
+    else if (ACol == 2)
+      AResult = (A.montant > B.montant) - (A.montant < B.montant);
+    else
+      return false;
+    return true;
+  }
+
+ protected:
+  ~TTableBanc() override = default;
+};
+
+std::vector<TypeLigneBanc> LignesBanc() {
+  std::mt19937 hasard(86);
+  std::vector<TypeLigneBanc> lignes(kCellules);
+  for (TypeLigneBanc& ligne : lignes) {
+    ligne.ville = static_cast<int32_t>(hasard() % 40);
+    ligne.montant = static_cast<int32_t>(hasard() % 500);
+  }
+  return lignes;
+}
+
+TTableBanc* TableBanc(const std::vector<TypeLigneBanc>& ALignes) {
+  auto* table = Creer<TTableBanc>();
+  table->DeclarerChampsArborescence(u"", u"", u"", u"", u"rang", u"visible");
+  for (const TypeLigneBanc& ligne : ALignes) table->AjouterArticle(ligne);
+  return table;
+}
+
+void BM_LiaisonEtOrdreAffichage(benchmark::State& AEtat) {
+  const std::vector<TypeLigneBanc> lignes = LignesBanc();
+  double liaisons = 0, vecteurs = 0;
+  for (auto _ : AEtat) {
+    TTableBanc* table = TableBanc(lignes);
+    auto* grille = CreerComposant<TVeskListe>(nullptr);
+    table->SetColonnesTris(1, -1);
+    liaisons += Chronometrer([&] {
+      table->RecalculerVisibles();
+      table->Retrier();
+      grille->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(table)));
+      grille->SetRowCount(table->GetNombreLignes() + 1);
+    });
+    Detruire(grille);
+    Detruire(table);
+    std::vector<std::pair<int32_t, uint32_t>> cles;
+    vecteurs += Chronometrer([&] {
+      for (uint32_t i = 0; i < lignes.size(); ++i) cles.emplace_back(lignes[i].ville, i + 1);
+      std::sort(cles.begin(), cles.end());
+      benchmark::DoNotOptimize(cles.data());
+    });
+  }
+  AEtat.counters["x_objectif"] = liaisons / vecteurs;
+}
+BENCHMARK(BM_LiaisonEtOrdreAffichage)->Unit(benchmark::kMillisecond);
+
+void BM_RetriDeuxCriteres(benchmark::State& AEtat) {
+  const std::vector<TypeLigneBanc> lignes = LignesBanc();
+  TTableBanc* table = TableBanc(lignes);
+  table->RecalculerVisibles();
+  table->SetSensTris(1, -1);
+  double retris = 0, vecteurs = 0;
+  bool alterne = false;
+  for (auto _ : AEtat) {
+    alterne = !alterne;
+    retris += Chronometrer([&] { table->SetColonnesTris(alterne ? 1 : 2, alterne ? 2 : 1); });
+    std::vector<std::tuple<int32_t, int32_t, uint32_t>> cles;
+    vecteurs += Chronometrer([&] {
+      for (uint32_t i = 0; i < lignes.size(); ++i)
+        cles.emplace_back(lignes[i].ville, -lignes[i].montant, i + 1);
+      std::sort(cles.begin(), cles.end());
+      benchmark::DoNotOptimize(cles.data());
+    });
+  }
+  Detruire(table);
+  AEtat.counters["x_objectif"] = retris / vecteurs;
+}
+BENCHMARK(BM_RetriDeuxCriteres)->Unit(benchmark::kMillisecond);
+
+TVeskListe* GrilleBanc(int32_t ALignes) {
+  auto* grille = CreerComposant<TVeskListe>(nullptr);
+  grille->SetBounds(0, 0, 1200, 800);
+  grille->SetDefaultRowHeight(20);
+  grille->SetColCount(50);
+  grille->SetRowCount(ALignes);
+  for (int32_t c = 0; c < 50; ++c) grille->SetColWidths(c, 20 + c % 7);
+  return grille;
+}
+
+void BM_MouseCoord(benchmark::State& AEtat) {
+  TVeskListe* grille = GrilleBanc(1'000);
+  TListQovDrawInfo info;
+  grille->CalcDrawInfo(info);
+  std::vector<int32_t> bords;
+  for (int32_t c = 0, bord = 0; c < 50; ++c) bords.push_back(bord += grille->GetColWidths(c) + 1);
+  std::mt19937 hasard(86);
+  std::vector<TPoint> points(1'000);
+  for (TPoint& point : points)
+    point = {static_cast<int32_t>(hasard() % 1200), static_cast<int32_t>(hasard() % 800)};
+  double grilles = 0, recherches = 0;
+  for (auto _ : AEtat) {
+    grilles += Chronometrer([&] {
+      for (const TPoint& point : points)
+        benchmark::DoNotOptimize(grille->MouseCoord(point.X, point.Y));
+    });
+    recherches += Chronometrer([&] {
+      for (const TPoint& point : points)
+        benchmark::DoNotOptimize(std::upper_bound(bords.begin(), bords.end(), point.X));
+    });
+  }
+  Detruire(grille);
+  AEtat.counters["x_objectif"] = grilles / recherches;
+  AEtat.counters["us_par_appel"] = grilles / static_cast<double>(AEtat.iterations()) / 1e3 * 1e6;
+}
+BENCHMARK(BM_MouseCoord)->Unit(benchmark::kMillisecond);
+
+void BM_CalcDrawInfoSelonLignes(benchmark::State& AEtat) {
+  TVeskListe* petite = GrilleBanc(1'000);
+  TVeskListe* grande = GrilleBanc(100'000);
+  grande->MoveTopLeft(1, 50'000);
+  TListQovDrawInfo info;
+  double grandes = 0, petites = 0;
+  for (auto _ : AEtat) {
+    grandes += Chronometrer([&] {
+      for (int i = 0; i < 1'000; ++i) grande->CalcDrawInfo(info);
+    });
+    petites += Chronometrer([&] {
+      for (int i = 0; i < 1'000; ++i) petite->CalcDrawInfo(info);
+    });
+    benchmark::DoNotOptimize(info);
+  }
+  Detruire(grande);
+  Detruire(petite);
+  AEtat.counters["x_objectif"] = grandes / petites;
+}
+BENCHMARK(BM_CalcDrawInfoSelonLignes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

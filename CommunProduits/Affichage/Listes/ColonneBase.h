@@ -90,6 +90,7 @@ class TAbstractInfoColonneBase : public TObject {
   int32_t GetLargeurDefautDPI96() const { return FLargeurDefautDPI96; }
   // The width read from the saved settings is kept from then on.
   void SetLargeurLuePersistance() { FLargeurLuePersistance = true; }
+  bool GetLargeurLuePersistance() const { return FLargeurLuePersistance; }
   TGraphic* GetImage() const { return FImage; }
   void SetImage(TGraphic* AImage) { FImage = AImage; }
   const TypeInfoChar& GetPlimFontTitre() const { return FPlimFontTitre; }

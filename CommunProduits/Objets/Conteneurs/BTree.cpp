@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+using enum TypeGenreRollback;
+
 void TJournalRollbackTree::AddClearRestore(PNode ARacine) {
   TOpRollback op = NouvelleOp(opRestore);
   op->EcrireDonnees(TypeDonneesRestore{ARacine->size, ARacine});

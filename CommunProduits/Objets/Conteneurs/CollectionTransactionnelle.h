@@ -19,6 +19,7 @@ class TCollection_Transactionnelle {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 8, "word-sized items only");
 
  public:
+  using enum TypeGenreRollback;
   static constexpr int32_t CapaciteInitiale = 20;
 
   TCollection_Transactionnelle() = default;

@@ -8,8 +8,9 @@
 
 #include "CommunProduits/Objets/Conteneurs/AllocateurParBloc.h"
 
-// Kind of an undo record: each names the operation that undoes the change.
-enum TypeGenreRollback : int32_t { opInsert, opDel, opMove, opRestore, opSet };
+// Kind of an undo record: each names the operation that undoes the change. Scoped: the display
+// layer's component operations take the same names; users bring them in with `using enum`.
+enum class TypeGenreRollback : int32_t { opInsert, opDel, opMove, opRestore, opSet };
 
 // Releases the storage saved by a full backup.
 using TMemFree = std::function<void(void* AStockage)>;
@@ -62,6 +63,7 @@ struct TTransaction {
 // more. Records come from the journal's own blocks (header + ATailleMaxAuxData bytes each).
 class TJournalRollback : public TAllocateurParBloc {
  public:
+  using enum TypeGenreRollback;
   explicit TJournalRollback(int32_t ATailleMaxAuxData);
   ~TJournalRollback() override;
 

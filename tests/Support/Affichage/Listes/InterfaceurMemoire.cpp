@@ -153,10 +153,12 @@ bool TInterfaceurMemoire::AFils(uint32_t ANumero) {
 }
 
 void TInterfaceurMemoire::SetSurModification(TSurModificationListe AGestionnaire) {
+  Enregistrements.push_back(u"SetSurModification");
   FSurModification = AGestionnaire;
 }
 
 void TInterfaceurMemoire::SetSurDestruction(TSurDestructionInterfaceur AGestionnaire) {
+  Enregistrements.push_back(u"SetSurDestruction");
   FSurDestruction = AGestionnaire;
 }
 
@@ -165,6 +167,7 @@ void TInterfaceurMemoire::SetSurListeColonnes(TSurListeColonnes AGestionnaire) {
 }
 
 void TInterfaceurMemoire::SetDrawControlManager(const IPtr<IDrawControlManager>& AManager) {
+  Enregistrements.push_back(u"SetDrawControlManager");
   FDrawControlManager = AManager;
 }
 
@@ -193,5 +196,6 @@ void TInterfaceurMemoire::ReappliquerSelection() {
 }
 
 void TInterfaceurMemoire::SetSelectionManager(const IPtr<ISelectionManagerListe>& AManager) {
+  Enregistrements.push_back(u"SetSelectionManager");
   FSelectionManager = AManager;
 }

@@ -22,6 +22,8 @@ class TInterfaceurMemoire final : public TImplemente<TObjetInterfacable, IInterf
   // The articles and their descendants, announced as kind 2.
   void Supprimer(const std::vector<uint32_t>& ANumeros);
   void Vider();
+  // The registrations a list made, by setter name, in order.
+  std::vector<String> Enregistrements;
   // Data row r (from 1) shows AOrdre[r - 1].
   void SetAffichage(std::vector<uint32_t> AOrdre) { FAffichage = std::move(AOrdre); }
 

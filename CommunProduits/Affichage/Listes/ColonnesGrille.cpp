@@ -1,0 +1,63 @@
+// The grid's column objects: the creation-order table owns them, the position-order table lists
+// them all, the shown table gives grid column i as entry i.
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
+
+void TVeskListe::AjouterColonne(TAbstractInfoColonne* AColonne) {
+  FColonnesCreation.Add(AColonne);
+  AColonne->Numero = FColonnesCreation.Count();
+  AColonne->QOVStringList = this;
+  if (!AColonne->GetLargeurLuePersistance()) AColonne->Largeur = AColonne->GetLargeurDefaultAuDPI();
+  FColonnesOrdonnees.Add(AColonne);
+  Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
+}
+
+void TVeskListe::ViderColonnes() {
+  FColonnesAffichees.Clear();
+  FColonnesOrdonnees.Clear();
+  FColonnesCreation.Clear();
+  Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
+}
+
+void TVeskListe::SetColonneVisible(int32_t ANumero, bool AVisible) {
+  TAbstractInfoColonne* colonne = FColonnesCreation.GetColonneParNumero(ANumero);
+  if (!colonne || colonne->Affichee == AVisible) return;
+  colonne->Affichee = AVisible;
+  Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
+}
+
+bool TVeskListe::SetColonneVisibleParNom(StringView ANom, bool AVisible) {
+  TAbstractInfoColonne* colonne = FColonnesCreation.GetColonneParNom(ANom);
+  if (!colonne) return false;
+  SetColonneVisible(colonne->Numero, AVisible);
+  return true;
+}
+
+void TVeskListe::DeplacerColonne(TAbstractInfoColonne* AColonne, int32_t APosition) {
+  const int32_t index = FColonnesOrdonnees.IndexOf(AColonne);
+  if (index < 0 || index == APosition - 1) return;
+  FColonnesOrdonnees.Move(index, APosition - 1);
+  Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
+}
+
+void TVeskListe::AppliquerColonnes() {
+  FColonnesAffichees.Clear();
+  for (TAbstractInfoColonne* colonne : FColonnesOrdonnees)
+    if (colonne->Affichee && !colonne->GetFixed()) FColonnesAffichees.Add(colonne);
+  const int32_t nombre = FColonnesAffichees.Count();
+  if (nombre != FColCount) {
+    if (FFixedCols > nombre) FFixedCols = nombre;
+    ChangeSize(nombre, FRowCount);
+  }
+  TEtendues largeurs;
+  MettreAJourExtents(largeurs, nombre, FDefaultColWidth);
+  for (int32_t i = 0; i < nombre; ++i)
+    largeurs[i + 1] = std::max(FColonnesAffichees[i]->Largeur, FDefaultMinColWidth);
+  FColWidths.swap(largeurs);
+  ReinitialiserTopLeft();
+  Invalidate();
+}
+
+void TVeskListe::AppliquerLargeursColonnes() {
+  for (int32_t i = 0; i < FColonnesAffichees.Count() && i < FColCount; ++i)
+    FColonnesAffichees[i]->Largeur = GetColWidths(i);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CommunProduits/Affichage/Listes/ColonneBase.h"
+
+class TVeskListe;
+
+// A column bound to one grid: it measures on the grid's canvas at the grid's dpi, and a fixed
+// column leaves the grid's columns (the host shows it on the right). The title buttons belong to
+// the grid's draw-control manager; the column only refers to them. Main thread.
+class TAbstractInfoColonne : public TAbstractInfoColonneBase {
+ public:
+  KZ_CLASSE(TAbstractInfoColonne, TAbstractInfoColonneBase)
+
+  TCanvas* GetCanvas() override;
+  // A fixed column is hidden in the grid and no longer allowed.
+  void SetFixed(bool AValue) override;
+  // The width when no saved width applies, in pixels at the grid's dpi.
+  int32_t GetLargeurDefaultAuDPI() override;
+  // The width of the sample cell's text in its font style; false when there is no sample cell.
+  bool GetLargeurChaineTypeCol(int32_t& ALargeur);
+
+  TDrawButton* GetBtnTitlePopupMenu() const { return FBtnTitlePopupMenu; }
+  TDrawButton* GetBtnTitleParametre() const { return FBtnTitleParametre; }
+  TDrawButton* GetBtnTitleAction() const { return FBtnTitleAction; }
+  // Set by the grid when the column is added.
+  TVeskListe* QOVStringList = nullptr;
+  // The grid's: whether the column is among its shown columns.
+  bool Affichee = true;
+
+ protected:
+  TDrawButton* FBtnTitlePopupMenu = nullptr;
+  TDrawButton* FBtnTitleParametre = nullptr;
+  TDrawButton* FBtnTitleAction = nullptr;
+
+ private:
+  // AMesurer on the grid's canvas, its font style put back afterwards.
+  template <class F>
+  int32_t MesurerAvecStyle(TFontStyles AStyle, F AMesurer);
+};
+
+// The plain column.
+class TInfoColonne : public TAbstractInfoColonne {
+ public:
+  KZ_CLASSE(TInfoColonne, TAbstractInfoColonne)
+  TInfoColonne() = default;
+  TInfoColonne(StringView ANom, int32_t ALargeur, StringView ADefaultHintCelluleTitre) {
+    CreateNom(ANom, ALargeur, ADefaultHintCelluleTitre);
+  }
+};
+
+// A list of column objects, owning them or not. Look-ups answer nil when nothing matches.
+class TTableInfoColonne {
+ public:
+  explicit TTableInfoColonne(bool AOwnsObjects) : FOwnsObjects(AOwnsObjects) {}
+  ~TTableInfoColonne() { Clear(); }
+  TTableInfoColonne(const TTableInfoColonne&) = delete;
+  TTableInfoColonne& operator=(const TTableInfoColonne&) = delete;
+
+  int32_t Count() const { return static_cast<int32_t>(FColonnes.size()); }
+  TAbstractInfoColonne* operator[](int32_t AIndex) const { return FColonnes.at(AIndex); }
+  void Add(TAbstractInfoColonne* AColonne) { FColonnes.push_back(AColonne); }
+  void Insert(int32_t AIndex, TAbstractInfoColonne* AColonne) {
+    FColonnes.insert(FColonnes.begin() + AIndex, AColonne);
+  }
+  void Move(int32_t AFrom, int32_t ATo);
+  int32_t IndexOf(const TAbstractInfoColonne* AColonne) const;
+  // Frees the columns when owning them.
+  void Clear();
+  auto begin() const { return FColonnes.begin(); }
+  auto end() const { return FColonnes.end(); }
+
+  TAbstractInfoColonne* GetColonneParNom(StringView ANom) const;
+  // ARang counts from 1.
+  TAbstractInfoColonne* GetColonneParRang(int32_t ARang) const;
+  TAbstractInfoColonne* GetColonneParNumero(int32_t ANumero) const;
+
+ private:
+  bool FOwnsObjects;
+  std::vector<TAbstractInfoColonne*> FColonnes;
+};
+
+// Every column of a grid, in creation order; owns them.
+class TTableInfoColonneOrdreCreation : public TTableInfoColonne {
+ public:
+  TTableInfoColonneOrdreCreation() : TTableInfoColonne(true) {}
+};
+
+// Columns in position order; owns nothing.
+class TTableInfoColonneOrdonnee : public TTableInfoColonne {
+ public:
+  TTableInfoColonneOrdonnee() : TTableInfoColonne(false) {}
+};
+
+// The picture and text position of a title: with a button beside it, a centred text moves aside.
+TPicTextPosition PositionTitreAvecBoutons(TPicTextPosition APosition, bool AAvecBouton);

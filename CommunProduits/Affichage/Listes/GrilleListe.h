@@ -1,0 +1,208 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "CommunProduits/Affichage/Listes/ColonnesListe.h"
+#include "CommunProduits/Affichage/Listes/EtenduesGrille.h"
+#include "CommunProduits/Affichage/Listes/HoteListe.h"
+#include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
+#include "CommunProduits/Affichage/Listes/PersistanceColonnes.h"
+#include "CommunProduits/Affichage/Listes/TypesListe.h"
+#include "CommunProduits/Affichage/Plateforme/Controles.h"
+
+// The owner-drawn grid under every list: counts of columns and rows with leading fixed ones,
+// per-column widths and per-row heights over a default, the top-left scroll position, the current
+// cell and the update lock; its layout, hit tests and scrolling (GeometrieGrille.cpp). The host
+// panel (THoteListe) receives its events and owns the fixed right columns and bottom rows; a grid
+// without host answers as a host without handlers. Its columns are objects it owns
+// (ColonnesGrille.cpp); its rows come from a data adapter it binds (LiaisonInterfaceur.cpp).
+// Main thread.
+class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
+ public:
+  KZ_CLASSE(TVeskListe, TCustomControl)
+  TVeskListe(TCleComposant ACle, TComponent* AOwner);
+
+  void SetHote(THoteListe* AHote) { FListeHote = AHote ? AHote : &FHoteSansGestionnaire; }
+  THoteListe& Hote() const { return *FListeHote; }
+
+  int32_t GetColCount() const { return FColCount; }
+  void SetColCount(int32_t AValeur);
+  int32_t GetRowCount() const { return FRowCount; }
+  void SetRowCount(int32_t AValeur);
+  int32_t GetFixedCols() const { return FFixedCols; }
+  void SetFixedCols(int32_t AValeur);
+  int32_t GetFixedRows() const { return FFixedRows; }
+  void SetFixedRows(int32_t AValeur);
+  int32_t GetDefaultColWidth() const { return FDefaultColWidth; }
+  void SetDefaultColWidth(int32_t AValeur);
+  int32_t GetDefaultRowHeight() const { return FDefaultRowHeight; }
+  void SetDefaultRowHeight(int32_t AValeur);
+  int32_t GetDefaultMinColWidth() const { return FDefaultMinColWidth; }
+  void SetDefaultMinColWidth(int32_t AValeur);
+  int32_t GetColWidths(int32_t ACol) const;
+  void SetColWidths(int32_t ACol, int32_t AValeur);
+  int32_t GetRowHeights(int32_t ARow) const;
+  void SetRowHeights(int32_t ARow, int32_t AValeur);
+  const TEtendues& GetEtenduesColonnes() const { return FColWidths; }
+  const TEtendues& GetEtenduesLignes() const { return FRowHeights; }
+  int32_t GetListLineWidth() const { return FListLineWidth; }
+  void SetListLineWidth(int32_t AValeur);
+  TListOptions GetOptions() const { return FOptions; }
+  void SetOptions(TListOptions AValeur);
+  TQovOptions GetQovOptions() const { return FQovOptions; }
+  void SetQovOptions(TQovOptions AValeur);
+  int32_t GetMargeCellule() const { return FMargeCellule; }
+  bool Editable = true;
+
+  TListCoord GetTopLeft() const { return FTopLeft; }
+  int32_t GetLeftCol() const { return FTopLeft.X; }
+  void SetLeftCol(int32_t AValeur) { MoveTopLeft(AValeur, FTopLeft.Y); }
+  int32_t GetTopRow() const { return FTopLeft.Y; }
+  void SetTopRow(int32_t AValeur) { MoveTopLeft(FTopLeft.X, AValeur); }
+  TListCoord GetCelluleCourante() const { return FCelluleCourante; }
+  // Coordinates outside the grid are ignored.
+  void SetCelluleCourante(TListCoord ACellule);
+
+  // The height the layout gives a row: 0 for a row the host's search hides.
+  int32_t GetHauteurLigne(int32_t ARow) const;
+
+  void ChangeSize(int32_t ANewColCount, int32_t ANewRowCount);
+  ~TVeskListe() override;
+
+  // The lock is a flag: while held, Invalidate does nothing and width, height and column changes
+  // are only recorded; the release applies them once: widths, heights, then columns.
+  void DebutMiseAJour();
+  void FinMiseAJour();
+  bool EnMiseAJour() const { return FVerrouMiseAJour; }
+  void Invalidate() override;
+  void ChangeScale(int32_t AM, int32_t AD) override;
+  bool EstMisALEchelle() const { return FMisALEchelle; }
+  // The dpi the grid is shown at; inside a scaling, the new one.
+  int32_t GetDPI() const;
+
+  // Event requests, each through the host.
+  bool EstLigneCreation(TListCoord ACell) const;
+  bool RequeteCreation(TListCoord ACell);
+  bool RequeteModification(TListCoord ACell);
+  bool RequeteSuppression(TListCoord ACell);
+  bool RequeteDeplacement(TListCoord ACell);
+  bool LigneSelectionnable(TListCoord ACell, bool AHorsColonnesFixes) const;
+  bool PeutSelectionner(TListCoord ACell, bool AHorsColonnesFixes);
+  // Moves ACell's row to the next (previous) selectable data row; false when there is none.
+  bool SelectionnerLigneSuivante(TListCoord& ACell);
+  bool SelectionnerLignePrecedente(TListCoord& ACell);
+  bool AvecEditionOuCreation() const;
+
+  // Layout, hit tests and scrolling (GeometrieGrille.cpp). AWidth 0 means the client width.
+  void CalcDrawInfo(TListQovDrawInfo& ADrawInfo);
+  void CalcDrawInfoXY(TListQovDrawInfo& ADrawInfo, int32_t AWidth, int32_t AHeight, int32_t AMode);
+  void CalcFixedInfo(TListQovDrawInfo& ADrawInfo, int32_t AWidth, int32_t AMode);
+  TListCoord CalcCoordFromPoint(int32_t AX, int32_t AY, const TListQovDrawInfo& ADrawInfo) const;
+  TListCoord MouseCoord(int32_t AX, int32_t AY);
+  TRect BoxRect(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, bool AVisibleOnly);
+  TRect CellRect(int32_t ACol, int32_t ARow, bool AVisibleOnly = true);
+  TRect CellRectSur(int32_t ACol, int32_t ARow, const TListQovDrawInfo& ADrawInfo,
+                    bool AVisibleOnly = true) const;
+  TRect CellRectEcran(int32_t ACol, int32_t ARow, bool AVisibleOnly = true);
+  TListCoord CalcMaxTopLeft(TListCoord ACoord, const TListQovDrawInfo& ADrawInfo) const;
+  void RendreCelluleVisible(TListCoord ACoord);
+  void MoveTopLeft(int32_t ALeft, int32_t ATop);
+  void ReinitialiserTopLeft();
+  // The quadrant of a client point in the layout the host stored last.
+  TypeCadran GetCadranPoint(TPoint APoint) const;
+  TSize GetCellulesVisibles(const TListQovDrawInfo& ADrawInfo) const;
+  // AState 0 none, 1 row sizing, 2 column sizing, on the layout the host stored last.
+  void DetecterRedimensionnement(int32_t AX, int32_t AY, uint8_t& AState, int32_t& AIndex,
+                                 int32_t& APos);
+  int32_t GetHauteurBandeTitre(const TListQovDrawInfo& ADrawInfo) const;
+  int32_t GetLargeurColonnesVisibles(const TListQovDrawInfo& ADrawInfo) const;
+  // The host's re-layout stores its layout here; painting and the hit tests of the painted
+  // frame read it.
+  TListQovDrawInfo FDrawInfo;
+
+  // Columns (ColonnesGrille.cpp). The grid owns the column it is given, numbers it from 1 and
+  // gives it its default width unless the width was read from saved settings.
+  void AjouterColonne(TAbstractInfoColonne* AColonne);
+  void ViderColonnes();
+  const TTableInfoColonneOrdreCreation& GetColonnesCreation() const { return FColonnesCreation; }
+  const TTableInfoColonneOrdonnee& GetColonnesOrdonnees() const { return FColonnesOrdonnees; }
+  const TTableInfoColonneOrdonnee& GetColonnesAffichees() const { return FColonnesAffichees; }
+  void SetColonneVisible(int32_t ANumero, bool AVisible);
+  // False when no column has that name.
+  bool SetColonneVisibleParNom(StringView ANom, bool AVisible);
+  // APosition counts from 1 in the position order.
+  void DeplacerColonne(TAbstractInfoColonne* AColonne, int32_t APosition);
+  int32_t NombreNiveaux = 0;
+
+  // The adapter (LiaisonInterfaceur.cpp).
+  void SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur);
+  const IPtr<IInterfaceurListe>& GetInterfaceur() const { return FInterfaceur; }
+  void LibererInterfaceur();
+  void SurModificationInterfaceur(const uint32_t* ANumeros, int32_t AHigh, int32_t AKind);
+  void SurDestructionInterfaceur(TObject* ASender);
+  // The article at a grid row; false before the data rows, without adapter or display order.
+  bool GetNumeroArticle(int32_t ARow, uint32_t& AArticle, bool AArborescentSeulement);
+  bool SansTri();
+  // AFlags: 1 positions, 2 widths (only with goColSizing), 4 shown, 8 allowed, 16 editable,
+  // 32 sort criteria, 64 the host's display value, 128 the levels.
+  void SauverColonnes(IPersistanceColonnes& AFace, uint8_t AFlags);
+  // (name, shown) in the wanted order; an entry naming no column is skipped.
+  void AppliquerListeColonnes(const std::vector<std::pair<String, bool>>& AListe);
+
+  // The selected data rows (from 1), ascending.
+  void SetSelection(const std::vector<uint32_t>& ARangs) override;
+  void GetSelection(std::vector<uint32_t>& ARangs) override { ARangs = FSelection; }
+
+ protected:
+  void AvantDestruction() override;
+  // What the release of the update lock applies, in this order; overridden by the column layer.
+  virtual void AppliquerLargeursColonnes();
+  virtual void RowHeightsChanged();
+  virtual void AppliquerColonnes();
+  virtual void TopLeftChanged(TListCoord AOld, TListCoord ANew);
+  virtual void MettreAJourAscenseurs();
+  virtual void AvantChangementNombreLignes();
+  virtual void ApresChangementNombreLignes();
+
+ private:
+  enum : uint8_t { kMajLargeurs = 1, kMajHauteurs = 2, kMajColonnes = 4 };
+
+  void TopLeftMoved(TListCoord AOld);
+  void Signaler(uint8_t AChangement, void (TVeskListe::*AAppliquer)());
+  // The position of a column (row) in the layout, 0 when scrolled out (or, with AVisibleOnly,
+  // beyond the list).
+  int32_t PositionColonne(int32_t ACol, const TListQovDrawInfo& AInfo, bool AVisibleOnly) const;
+  int32_t PositionLigne(int32_t ARow, const TListQovDrawInfo& AInfo, bool AVisibleOnly) const;
+  TRect BoxRectSur(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom,
+                   const TListQovDrawInfo& AInfo, bool AVisibleOnly) const;
+  void AjusterTopLeft();
+
+  THoteListe FHoteSansGestionnaire;
+  THoteListe* FListeHote = &FHoteSansGestionnaire;
+  int32_t FColCount = 5;
+  int32_t FRowCount = 5;
+  int32_t FFixedCols = 1;
+  int32_t FFixedRows = 1;
+  int32_t FDefaultColWidth = 64;
+  int32_t FDefaultRowHeight = 0;
+  int32_t FDefaultMinColWidth = 5;
+  int32_t FListLineWidth = 1;
+  int32_t FMargeCellule = 5;
+  TEtendues FColWidths;
+  TEtendues FRowHeights;
+  TListOptions FOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goThumbTracking};
+  TQovOptions FQovOptions{AvecMultiSelec};
+  TListCoord FTopLeft{1, 1};
+  TListCoord FCelluleCourante{0, 0};
+  bool FVerrouMiseAJour = false;
+  uint8_t FChangementsEnAttente = 0;
+  bool FMisALEchelle = false;
+  int32_t FDpiEnChangement = 0;
+  TTableInfoColonneOrdreCreation FColonnesCreation;
+  TTableInfoColonneOrdonnee FColonnesOrdonnees;
+  TTableInfoColonneOrdonnee FColonnesAffichees;
+  IPtr<IInterfaceurListe> FInterfaceur;
+  std::vector<uint32_t> FSelection;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+
+#include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
+#include "CommunProduits/Affichage/Listes/TypesListe.h"
+
+class TObject;
+
+// What the grid asks of the panel that hosts it: re-layouts and scroll bars, its events, its
+// requests and the parts of the layout it owns (fixed right columns, fixed bottom rows). Each
+// operation answers as a host without handlers would: requests yes, notifications nothing, no
+// creation, no right columns nor bottom rows. Main thread.
+class THoteListe {
+ public:
+  virtual ~THoteListe() = default;
+
+  // Notifications.
+  virtual void MettreAJourAscenseurs() {}
+  virtual void AvantChangementNombreLignes() {}
+  virtual void ApresChangementNombreLignes() {}
+  virtual void TopLeftChanged(TListCoord, TListCoord) {}
+  virtual void RowHeightsChanged() {}
+  virtual TObject* DoCreation() { return nullptr; }
+  virtual void DoModification() {}
+  virtual void DoSuppression() {}
+
+  // Requests.
+  virtual bool SurRequeteCreation(TListCoord) { return true; }
+  virtual bool SurRequeteModification(TListCoord) { return true; }
+  virtual bool SurRequeteSuppression(TListCoord) { return true; }
+  virtual bool SurRequeteDeplacement(TListCoord) { return true; }
+  virtual bool SurRequeteSelection(TListCoord) { return true; }
+  // AAccept comes in with the grid's own answer and is kept when the host has no opinion.
+  virtual void SurAutoriserChangerTailleColonne(int32_t, bool&) {}
+
+  // The host's share of the layout.
+  virtual int32_t NombreColonnesFixesDroite() const { return 0; }
+  // False when the right column has no column object (it then takes no space).
+  virtual bool LargeurColonneFixeDroite(int32_t, int32_t&) const { return false; }
+  virtual int32_t NombreLignesFixesBas() const { return 0; }
+  virtual int32_t HauteurLigneFixeBas(int32_t) const { return 0; }
+  virtual bool ForceRedimensionnementColonnes() const { return false; }
+  // While its smart search is shown, the rows it hides take no height.
+  virtual bool RechercheAffichee() const { return false; }
+  virtual bool LigneMasqueeParRecherche(int32_t) const { return false; }
+  // Every row of positive height may be selected.
+  virtual bool ToutesLignesSelectionnables() const { return false; }
+
+  // The adapter and the column settings.
+  virtual void ReconstruireMenuTri() {}
+  virtual void QuitterModeStatistiques() {}
+  virtual void FermerRecherche(bool /*ARestaurerSelection*/) {}
+  virtual void RafraichirStatistiques() {}
+  virtual int32_t NombreTris() const { return 0; }
+  // The name of the column of sort criterion ACritere (from 1).
+  virtual String NomColonneTri(int32_t /*ACritere*/) const { return {}; }
+  virtual int32_t ValeurAffichageSauvee() const { return 0; }
+  virtual int32_t NiveauCourant() const { return 0; }
+  virtual void ColonneDeplacee(int32_t /*AAncienIndex*/, int32_t /*ANouvelIndex*/) {}
+  // The in-cell controls' factory the adapter receives; none until the host has one.
+  virtual IPtr<IDrawControlManager> DrawControlManager() { return nullptr; }
+};

@@ -1,0 +1,243 @@
+#include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
+
+namespace {
+
+struct TypeLigneEssai {
+  String nom;
+  String ville;
+  int32_t montant = 0;
+  uint32_t parent = 0;
+  bool cumul = false;
+  bool deployable = true;
+  bool deploye = false;
+  bool visible = false;
+  int32_t rang = 0;
+  uint32_t cle = 0;
+};
+KZ_DECRIRE_ENREGISTREMENT(TypeLigneEssai, KZ_CHAMP(nom), KZ_CHAMP(ville), KZ_CHAMP(montant),
+                          KZ_CHAMP(parent), KZ_CHAMP(cumul), KZ_CHAMP(deployable),
+                          KZ_CHAMP(deploye), KZ_CHAMP(visible), KZ_CHAMP(rang), KZ_CHAMP(cle))
+
+// The rows a list would select.
+class TSelectionEssai final : public TImplemente<TObjetInterfacable, ISelectionManagerListe> {
+ public:
+  TSelectionEssai() : TImplemente(true) {}
+  void SetSelection(const std::vector<uint32_t>& ARangs) override { Rangs = ARangs; }
+  void GetSelection(std::vector<uint32_t>& ARangs) override { ARangs = Rangs; }
+  std::vector<uint32_t> Rangs;
+};
+
+// The locale's order as a signed result (it answers CSTR_LESS_THAN, CSTR_EQUAL, CSTR_GREATER_THAN).
+int ComparerTextes(StringView A, StringView B) { return ComparerChainesLocale(0, 0, A, B) - 2; }
+
+// Columns 0 name, 1 town, 2 amount; the default order (-2) is the name.
+class TAdaptateurEssai final : public TXiTableAffListe<TypeLigneEssai> {
+ public:
+  bool ComparerColonneT(const TypeLigneEssai& A, const TypeLigneEssai& B, int32_t ACol,
+                        int& AResult) override {
+    switch (ACol) {
+      case -2:
+      case 0:
+        AResult = ComparerTextes(A.nom, B.nom);
+        return true;
+      case 1:
+        AResult = ComparerTextes(A.ville, B.ville);
+        return true;
+      case 2:
+        AResult = (A.montant > B.montant) - (A.montant < B.montant);
+        return true;
+      default:
+        return false;
+    }
+  }
+  std::vector<uint32_t> Affiches() {
+    std::vector<uint32_t> numeros;
+    for (int32_t r = 1; r <= GetNombreLignes(); ++r) numeros.push_back(GetNumeroDuRang(r));
+    return numeros;
+  }
+  struct TAnnonce {
+    std::vector<uint32_t> Numeros;
+    int32_t High, Kind;
+  };
+  std::vector<TAnnonce> Annonces;
+  void Noter(const uint32_t* ANumeros, int32_t AHigh, int32_t AKind) {
+    const size_t nombre = AKind == mlVidage ? Vides : static_cast<size_t>(AHigh + 1);
+    Annonces.push_back({{ANumeros, ANumeros + nombre}, AHigh, AKind});
+  }
+  size_t Vides = 0;
+
+ protected:
+  ~TAdaptateurEssai() override = default;
+};
+
+class XiTableAffListe : public testing::Test {
+ protected:
+  XiTableAffListe() {
+    FTable = Creer<TAdaptateurEssai>();
+    FTable->DeclarerChampsArborescence(u"parent", u"cumul", u"deployable", u"deploye", u"rang",
+                                       u"visible");
+  }
+  ~XiTableAffListe() override { Detruire(FTable); }
+  uint32_t Ajouter(StringView ANom, uint32_t AParent = 0, bool ADeploye = false) {
+    TypeLigneEssai ligne;
+    ligne.nom = ANom;
+    ligne.parent = AParent;
+    ligne.deploye = ADeploye;
+    return FTable->AjouterArticle(ligne);
+  }
+  void Rafraichir() {
+    FTable->RecalculerVisibles();
+    FTable->Retrier();
+  }
+
+  TAdaptateurEssai* FTable = nullptr;
+};
+
+TEST_F(XiTableAffListe, TreeOperationsRecomputeWhatIsShown) {
+  const uint32_t a = Ajouter(u"a", 0, true), b = Ajouter(u"b", a, true), c = Ajouter(u"c", b),
+                 d = Ajouter(u"d", 0), orphelin = Ajouter(u"e", 999);
+  Rafraichir();
+  EXPECT_EQ(FTable->Affiches(), (std::vector<uint32_t>{a, b, c, d}));
+  bool donnee = false;
+  std::vector<uint32_t> rangs;
+  struct TCas {
+    const char* Operation;
+    uint32_t Numero;
+    bool Deployer, Change;
+    std::vector<uint32_t> Attendus;
+  };
+  const TCas cas[] = {
+      {"replier a", a, false, true, {a, d}},  // children and grand-children
+      {"replier a encore", a, false, false, {a, d}},
+      {"deployer a", a, true, true, {a, b, c, d}},
+      {"deployer a encore", a, true, false, {a, b, c, d}},
+      {"replier b", b, false, true, {a, b, d}},
+  };
+  for (const TCas& c : cas) {
+    EXPECT_EQ(FTable->DeployerArticle(c.Numero, c.Deployer, donnee, rangs), c.Change)
+        << c.Operation;
+    EXPECT_EQ(FTable->Affiches(), c.Attendus) << c.Operation;
+  }
+  EXPECT_FALSE(FTable->EstToutDeploye());
+  EXPECT_TRUE(FTable->DeployerTout(true, donnee, rangs));
+  EXPECT_TRUE(FTable->EstToutDeploye());
+  EXPECT_EQ(FTable->Affiches(), (std::vector<uint32_t>{a, b, c, d}));
+
+  // Without tree support the orphan shows.
+  FTable->SetArborescent(false);
+  EXPECT_EQ(FTable->Affiches(), (std::vector<uint32_t>{a, b, c, d, orphelin}));
+  FTable->SetArborescent(true);
+
+  std::vector<uint32_t> fils;
+  FTable->GetFils(fils, a, false, false);
+  EXPECT_EQ(fils, (std::vector<uint32_t>{b, c}));
+  FTable->GetFils(fils, a, true, false);
+  EXPECT_EQ(fils, (std::vector<uint32_t>{b}));
+  EXPECT_EQ(FTable->GetPere(c), b);
+  EXPECT_EQ(FTable->GetPere(12345), 0u);
+  EXPECT_TRUE(FTable->AFils(b));
+  EXPECT_FALSE(FTable->AFils(d));
+}
+
+TEST_F(XiTableAffListe, WithoutADeployedFieldNothingDeploys) {
+  TAdaptateurEssai* plate = Creer<TAdaptateurEssai>();
+  plate->DeclarerChampsArborescence(u"parent", u"", u"", u"", u"rang", u"visible");
+  TypeLigneEssai ligne;
+  plate->AjouterArticle(ligne);
+  bool donnee = false;
+  std::vector<uint32_t> rangs;
+  EXPECT_FALSE(plate->DeployerTout(true, donnee, rangs));
+  EXPECT_FALSE(plate->EstToutDeploye());
+  Detruire(plate);
+}
+
+TEST_F(XiTableAffListe, ChangesAreAnnouncedWithTheirKind) {
+  const uint32_t a = Ajouter(u"a"), b = Ajouter(u"b");
+  FTable->SetSurModification({FTable, &TAdaptateurEssai::Noter});
+  const uint32_t c = Ajouter(u"c");
+  TypeLigneEssai ligne;
+  ligne.nom = u"c2";
+  FTable->ModifierArticle(c, ligne);
+  FTable->SupprimerArticle(a);
+  FTable->Vides = 2;
+  FTable->Vider();
+  ASSERT_EQ(FTable->Annonces.size(), 4u);
+  EXPECT_EQ(FTable->Annonces[0].Kind, mlAjout);
+  EXPECT_EQ(FTable->Annonces[0].Numeros, std::vector<uint32_t>{c});
+  EXPECT_EQ(FTable->Annonces[1].Kind, mlModification);
+  EXPECT_EQ(FTable->Annonces[2].Kind, mlSuppression);
+  EXPECT_EQ(FTable->Annonces[2].Numeros, std::vector<uint32_t>{a});
+  EXPECT_EQ(FTable->Annonces[2].High, 0);
+  EXPECT_EQ(FTable->Annonces[3].Kind, mlVidage);
+  EXPECT_EQ(FTable->Annonces[3].High, -1);
+  EXPECT_EQ(FTable->Annonces[3].Numeros, (std::vector<uint32_t>{b, c}));
+}
+
+TEST_F(XiTableAffListe, TwoCriteriaWithEqualKeysSortInNumberOrderAndAgainTheSame) {
+  std::mt19937 hasard(86);
+  const char16_t* villes[] = {u"Brest", u"Albi", u"Caen"};
+  for (int i = 0; i < 300; ++i) {
+    TypeLigneEssai ligne;
+    ligne.nom = u"n";
+    ligne.ville = villes[hasard() % 3];
+    ligne.montant = static_cast<int32_t>(hasard() % 4);
+    FTable->AjouterArticle(ligne);
+  }
+  Rafraichir();
+  FTable->SetSensTris(1, -1);
+  FTable->SetColonnesTris(1, 2);
+  const std::vector<uint32_t> premier = FTable->Affiches();
+  ASSERT_EQ(premier.size(), 300u);
+  for (size_t i = 1; i < premier.size(); ++i) {
+    const TypeLigneEssai& p = *FTable->Contenu(premier[i - 1]);
+    const TypeLigneEssai& s = *FTable->Contenu(premier[i]);
+    const int ville = ComparerTextes(p.ville, s.ville);
+    ASSERT_LE(ville, 0) << i;
+    if (ville == 0) {
+      ASSERT_GE(p.montant, s.montant);
+      if (p.montant == s.montant) ASSERT_LT(premier[i - 1], premier[i]);
+    }
+  }
+  FTable->Retrier();
+  EXPECT_EQ(FTable->Affiches(), premier);
+  // Both criteria off: the default order, the name, then the number.
+  FTable->SetColonnesTris(-1, -1);
+  std::vector<uint32_t> parNumero = premier;
+  std::sort(parNumero.begin(), parNumero.end());
+  EXPECT_EQ(FTable->Affiches(), parNumero);
+}
+
+TEST_F(XiTableAffListe, TheSelectionFollowsItsArticlesAndForgetsDeletedOnes) {
+  std::vector<uint32_t> numeros;
+  for (const char16_t* nom : {u"c", u"a", u"d", u"b"}) {
+    TypeLigneEssai ligne;
+    ligne.nom = nom;
+    ligne.cle = 100 + static_cast<uint32_t>(numeros.size());
+    numeros.push_back(FTable->AjouterArticle(ligne));
+  }
+  Rafraichir();
+  EXPECT_FALSE(FTable->AvecSelectionParReference());
+  FTable->DeclarerChampsReference({u"cle", u"inconnu", u"nom"});
+  ASSERT_TRUE(FTable->AvecSelectionParReference());
+  IPtr<TSelectionEssai> selection = CreerReference<TSelectionEssai>();
+  FTable->SetSelectionManager(IPtr<ISelectionManagerListe>(selection));
+
+  // Rows by name: a, b, c, d. Select b and d.
+  FTable->RemplacerSelection({2, 4});
+  FTable->SetSensTris(-1, 1);
+  FTable->SetColonnesTris(0, -1);  // d, c, b, a
+  EXPECT_EQ(selection->Rangs, (std::vector<uint32_t>{1, 3}));
+  FTable->SupprimerArticle(numeros[2]);  // d
+  EXPECT_EQ(selection->Rangs, (std::vector<uint32_t>{2}));
+  FTable->SetColonnesTris(-1, -1);  // a, b, c
+  EXPECT_EQ(selection->Rangs, (std::vector<uint32_t>{2}));
+  FTable->SetSelectionManager(nullptr);
+}
+
+}  // namespace
