@@ -14,6 +14,8 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
+#include "CommunProduits/Application/Diagnostics/TracePngEcran.h"
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
@@ -253,6 +255,28 @@ TEST(CrochetsEditions, EnregistresAvecLeModuleDesControles) {
             std::vector<const TClasse*>{&TKzComboBoxStyleHook::Classe()});
 }
 
+// Exposes what the hook keeps.
+class CrochetEditionEssai : public TKzEditStyleHook {
+ public:
+  using TKzEditStyleHook::TKzEditStyleHook;
+  using TKzEditStyleHook::WndProc;
+  TColor CouleurTexte() const { return FontColor; }
+};
+
+TEST_F(EditionSkinneeTest, LeCrochetPrendLaCouleurDeLaPoliceQuandElleChange) {
+  FEdition->GetFont()->SetColor(clRed);
+  CrochetEditionEssai crochet(FEdition);
+  TMessage autre{WM_PAINT};
+  crochet.WndProc(autre);
+  EXPECT_EQ(crochet.CouleurTexte(), clWindowText);
+  TMessage changement{CM_FONTCHANGED};
+  crochet.WndProc(changement);
+  EXPECT_EQ(crochet.CouleurTexte(), clRed);
+  CrochetEditionEssai sansControle(nullptr);
+  sansControle.WndProc(changement);
+  EXPECT_EQ(sansControle.CouleurTexte(), clWindowText);
+}
+
 class EditionMotDePasseTest : public EditionSkinneeTest {
  protected:
   EditionMotDePasseTest() { FMotDePasse = Creer<TKzEditPassword>(); }
@@ -306,6 +330,34 @@ TEST_F(EditionMotDePasseTest, CopierEtCouperLaissentLePressePapiers) {
   EnvoyerTouche(*FMotDePasse, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(EnUtf8(Clipboard()->GetAsText()), "avant");
   EXPECT_EQ(EnUtf8(FMotDePasse->GetText()), "secret");
+}
+
+// With the structure spy on, everything the edit paints is recorded: the eye held, the tip, the
+// edit shown as a label.
+TEST_F(EditionMotDePasseTest, LEspionDeStructureNeVoitAucunCaractereDuMotDePasse) {
+  TDebuggerListeImage::Reset();
+  OptionsLibrairies().EspionStructureVesk = true;
+  FMotDePasse->SetFocus();
+  Taper(*FMotDePasse, "ZQ7XW9");
+  TBitmap image;
+  image.SetSize(FMotDePasse->GetWidth(), FMotDePasse->GetHeight());
+  FMotDePasse->PaintTo(image.GetCanvas(), 0, 0);
+  Oeil(WM_ZONE_APPUI);
+  FMotDePasse->PaintTo(image.GetCanvas(), 0, 0);
+  Oeil(WM_ZONE_RELACHE);
+  FMotDePasse->SetReadOnly(true);
+  Taper(*FMotDePasse, "x");
+  FMotDePasse->AfficherCommeLibelle();
+  FMotDePasse->PaintTo(image.GetCanvas(), 0, 0);
+  OptionsLibrairies().EspionStructureVesk = false;
+  EXPECT_EQ(EnUtf8(FMotDePasse->GetText()), "ZQ7XW9");
+  EXPECT_FALSE(TDebuggerListeImage::ListesDebogageImages().empty());
+  for (const auto& [type, textes] : TDebuggerListeImage::ListesDebogageImages())
+    for (int32_t i = 0; i < textes.Nombre; ++i)
+      for (char c : std::string("ZQ7XW9"))
+        EXPECT_EQ(EnUtf8(textes.GetItem(i)).find(c), std::string::npos)
+            << EnUtf8(textes.GetItem(i));
+  TDebuggerListeImage::Reset();
 }
 
 }  // namespace
