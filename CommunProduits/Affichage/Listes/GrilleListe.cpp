@@ -19,6 +19,7 @@ TVeskListe::~TVeskListe() {
 
 void TVeskListe::AvantDestruction() {
   LibererInterfaceur();
+  FBoutonsTitres.clear();
   TImplemente::AvantDestruction();
 }
 

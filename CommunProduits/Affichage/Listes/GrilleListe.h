@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/ControlesPicto.h"
+#include "CommunProduits/Affichage/Dessin/ImageEtTexte.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/EtenduesGrille.h"
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
@@ -11,6 +14,7 @@
 #include "CommunProduits/Affichage/Listes/PersistanceColonnes.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Objets/Modele/Possede.h"
 
 // The owner-drawn grid under every list: counts of columns and rows with leading fixed ones,
 // per-column widths and per-row heights over a default, the top-left scroll position, the current
@@ -135,6 +139,39 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // APosition counts from 1 in the position order.
   void DeplacerColonne(TAbstractInfoColonne* AColonne, int32_t APosition);
   int32_t NombreNiveaux = 0;
+  // The levels of cumul rows shown as leading columns.
+  bool NiveauxEnColonnes = false;
+
+  // Zoom: sizes at 96 dpi scaled to the grid's dpi, then by the zoom factor.
+  double GetFacteurZoom() const { return FFacteurZoom; }
+  void SetFacteurZoom(double AFacteur);
+  int32_t ValeurZoomee(int32_t AValeur) const;
+  // The canvas cells are painted on: the frame's bitmap while painting, else the grid's own.
+  TCanvas* GetCanvasDessin() { return FCanvasDessin ? FCanvasDessin : GetCanvas(); }
+  void SetCanvasDessin(TCanvas* ACanvas) { FCanvasDessin = ACanvas; }
+
+  // Title painting (TitresGrille.cpp), on the drawing canvas. Each gives the picture's rectangle
+  // and the text's (both the text's for a plain title); the long title unless only the short one
+  // fits. ACouleurs nil: the grid's title colours.
+  void RemplirFondTitre(const TRect& ARect, const TCtrlColors* ACouleurs);
+  TypeDispositionImageTexte DessinerTexteTitre(const TRect& ABande, StringView ALong,
+                                               StringView ACourt, const TCtrlColors* ACouleurs,
+                                               TFontStyles AStyle);
+  // A picture of ATaille drawn by ADessiner, beside the title by APosition.
+  TypeDispositionImageTexte DessinerImageTitre(
+      const TRect& ABande, TSize ATaille,
+      const std::function<void(TCanvas&, const TRect&)>& ADessiner, StringView ALong,
+      StringView ACourt, TPicTextPosition APosition);
+  // The gap left right of a title's buttons.
+  int32_t MargeDroiteTitreBoutons() const { return ValeurZoomee(3); }
+  int32_t MargeCelluleZoomee() const { return ValeurZoomee(4); }
+  // The title buttons, made and owned by the grid, shown on its drawing canvas.
+  TDrawButton* CreerBoutonTitreAction(const TypeInfoChar& AGlyphe, StringView AHint,
+                                      const TNotifyEvent& AOnClick, StringView ATexte);
+  TDrawButton* CreerBoutonTitreParametre(StringView AHint, const TNotifyEvent& AOnClick);
+  TDrawButton* CreerBoutonTitrePopup(TObject* APopupMenu, StringView AHint,
+                                     const TNotifyEvent& AOnClick);
+  void LibererBoutonTitre(TDrawButton* ABouton);
 
   // The adapter (LiaisonInterfaceur.cpp).
   void SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur);
@@ -205,4 +242,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TTableInfoColonneOrdonnee FColonnesAffichees;
   IPtr<IInterfaceurListe> FInterfaceur;
   std::vector<uint32_t> FSelection;
+  double FFacteurZoom = 1.0;
+  TCanvas* FCanvasDessin = nullptr;
+  std::vector<TPossede<TDrawButton>> FBoutonsTitres;
 };
