@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ControlesPicto.h"
 #include "CommunProduits/Affichage/Dessin/ImageEtTexte.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/EtenduesGrille.h"
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
@@ -69,10 +71,17 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // Coordinates outside the grid are ignored.
   void SetCelluleCourante(TListCoord ACellule);
 
-  // The height the layout gives a row: 0 for a row the host's search hides.
+  // The height the layout gives a row, zoomed: the host's title heights for the title rows while
+  // they keep the standard height, 0 for a row the host's search hides.
   int32_t GetHauteurLigne(int32_t ARow) const;
+  // The first and second title line's heights, which the host measures (0: none yet); scaled
+  // with the dpi.
+  void SetHauteursTitres(int32_t APremiere, int32_t ASeconde);
+  const std::vector<TGroupeColonne>& GetGroupesColonnes() const { return FGroupesColonnes; }
+  void SetGroupesColonnes(std::vector<TGroupeColonne> AGroupes);
 
-  void ChangeSize(int32_t ANewColCount, int32_t ANewRowCount);
+  // AReselect: the rows whose articles were selected are selected again after the change.
+  void ChangeSize(int32_t ANewColCount, int32_t ANewRowCount, bool AReselect = false);
   ~TVeskListe() override;
 
   // The lock is a flag: while held, Invalidate does nothing and width, height and column changes
@@ -142,9 +151,11 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The levels of cumul rows shown as leading columns.
   bool NiveauxEnColonnes = false;
 
-  // Zoom: sizes at 96 dpi scaled to the grid's dpi, then by the zoom factor.
-  double GetFacteurZoom() const { return FFacteurZoom; }
-  void SetFacteurZoom(double AFacteur);
+  // Zoom: row heights and sizes given at 96 dpi (scaled to the grid's dpi first) follow the
+  // vertical ratio; both ratios are 1 at level 1.
+  double GetRatioZoomV() const { return FRatioZoomV; }
+  double GetRatioZoom() const { return FRatioZoom; }
+  void SetRatiosZoom(double ARatioV, double ARatio);
   int32_t ValeurZoomee(int32_t AValeur) const;
   // The canvas cells are painted on: the frame's bitmap while painting, else the grid's own.
   TCanvas* GetCanvasDessin() { return FCanvasDessin ? FCanvasDessin : GetCanvas(); }
@@ -188,12 +199,51 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // (name, shown) in the wanted order; an entry naming no column is skipped.
   void AppliquerListeColonnes(const std::vector<std::pair<String, bool>>& AListe);
 
-  // The selected data rows (from 1), ascending.
+  // The selected data rows (from 1), ascending; their articles are kept for a re-selection.
   void SetSelection(const std::vector<uint32_t>& ARangs) override;
   void GetSelection(std::vector<uint32_t>& ARangs) override { ARangs = FSelection; }
+  // The selected cells, in cell selection mode.
+  const std::vector<TListCoord>& GetCellulesSelectionnees() const { return FCellulesSelection; }
+  void SetCellulesSelectionnees(std::vector<TListCoord> ACellules);
+
+  // Colours taken from the theme at creation.
+  TColor FixedColor;
+  TColor FCouleurFixe;
+  TColor FCouleurLignes;
+  TColor FCouleurLignesFixes;
+  TColor FCouleurCreation;
+  TColor FCouleurTitre;
+  // The list's colour set, a copy of the program's default one.
+  TJeuxCouleurs JeuCouleurs;
+
+  // The in-place edit state (EditionGrille.cpp); the editing loop drives it.
+  // The editor's rectangle is the cell's, which the host may change.
+  void CommencerEditionCellule(TListCoord ACell);
+  void CommencerEditionRect(TListCoord ACell, const TRect& ARect);
+  // Only while editing, validating or entering a new line.
+  void TerminerEditionCellule();
+  void AnnulerEditionCellule();
+  bool EnEdition() const { return FEnEdition; }
+  bool EnValidation() const { return FEnValidation; }
+  void SetEnValidation(bool AValeur) { FEnValidation = AValeur; }
+  bool SaisieNouvelleLigne() const { return FSaisieNouvelleLigne; }
+  void SetSaisieNouvelleLigne(bool AValeur) { FSaisieNouvelleLigne = AValeur; }
+  TListCoord GetCelluleEditee() const { return FCelluleEditee; }
+  const TRect& GetRectEdition() const { return FRectEdition; }
+  const TRect& GetRectEditionEcran() const { return FRectEditionEcran; }
+
+  // Drag and drop: AKind 0 inside the list, 1 received from another list, 2 this list's drag
+  // dropped onto another control. The destination is the source list's when it is a grid.
+  virtual void Deposer(TDragObject* ADragObject, int32_t AKind);
+  void InfosGlisser(TDragObject* ADragObject, int32_t AEtat);
+  TListCoord GetSourceGlisser() const { return FSourceGlisser; }
+  TListCoord GetCibleGlisser() const { return FCibleGlisser; }
+  void SetSourceGlisser(TListCoord ACell) { FSourceGlisser = ACell; }
+  void SetCibleGlisser(TListCoord ACell) { FCibleGlisser = ACell; }
 
  protected:
   void AvantDestruction() override;
+  void CreateParams(TCreateParams& AParams) override;
   // What the release of the update lock applies, in this order; overridden by the column layer.
   virtual void AppliquerLargeursColonnes();
   virtual void RowHeightsChanged();
@@ -215,6 +265,10 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TRect BoxRectSur(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom,
                    const TListQovDrawInfo& AInfo, bool AVisibleOnly) const;
   void AjusterTopLeft();
+  // The title heights' share of GetHauteurLigne, before the zoom.
+  int32_t HauteurTitre(int32_t ARow) const;
+  // The rows of the kept articles selected again.
+  void Reselectionner();
 
   THoteListe FHoteSansGestionnaire;
   THoteListe* FListeHote = &FHoteSansGestionnaire;
@@ -242,7 +296,21 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TTableInfoColonneOrdonnee FColonnesAffichees;
   IPtr<IInterfaceurListe> FInterfaceur;
   std::vector<uint32_t> FSelection;
-  double FFacteurZoom = 1.0;
+  double FRatioZoomV = 1.0;
+  double FRatioZoom = 1.0;
+  int32_t FHauteursTitres[2] = {0, 0};
+  std::vector<TGroupeColonne> FGroupesColonnes;
+  // Row to article of the selection, for a re-selection after a size change.
+  std::unordered_map<int32_t, uint32_t> FArticlesSelection;
+  std::vector<TListCoord> FCellulesSelection;
+  bool FEnEdition = false;
+  bool FEnValidation = false;
+  bool FSaisieNouvelleLigne = false;
+  TListCoord FCelluleEditee{-1, -1};
+  TRect FRectEdition;
+  TRect FRectEditionEcran;
+  TListCoord FSourceGlisser{-1, -1};
+  TListCoord FCibleGlisser{-1, -1};
   TCanvas* FCanvasDessin = nullptr;
   std::vector<TPossede<TDrawButton>> FBoutonsTitres;
 };

@@ -33,14 +33,14 @@ TRect TexteCentreVerticalement(TCanvas& ACanvas, const TRect& ARect, int32_t AX,
 
 }  // namespace
 
-void TVeskListe::SetFacteurZoom(double AFacteur) {
-  if (AFacteur <= 0 || AFacteur == FFacteurZoom) return;
-  FFacteurZoom = AFacteur;
+void TVeskListe::SetRatiosZoom(double ARatioV, double ARatio) {
+  FRatioZoomV = ARatioV;
+  FRatioZoom = ARatio;
   Invalidate();
 }
 
 int32_t TVeskListe::ValeurZoomee(int32_t AValeur) const {
-  return static_cast<int32_t>(std::lround(ValeurSelonDPI(AValeur, GetDPI()) * FFacteurZoom));
+  return static_cast<int32_t>(std::lround(ValeurSelonDPI(AValeur, GetDPI()) * FRatioZoomV));
 }
 
 void TVeskListe::RemplirFondTitre(const TRect& ARect, const TCtrlColors* ACouleurs) {

@@ -4,7 +4,10 @@
 
 #include <random>
 
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleEssai.h"
 
 namespace {
 
@@ -238,6 +241,49 @@ TEST_F(XiTableAffListe, TheSelectionFollowsItsArticlesAndForgetsDeletedOnes) {
   FTable->SetColonnesTris(-1, -1);  // a, b, c
   EXPECT_EQ(selection->Rangs, (std::vector<uint32_t>{2}));
   FTable->SetSelectionManager(nullptr);
+}
+
+// The grid keeps the articles of its selection across a change of its row count.
+class XiTableAffListeGrille : public TBoucleFichesEssai {
+ protected:
+  XiTableAffListeGrille() {
+    FTable = Creer<TAdaptateurEssai>();
+    FTable->DeclarerChampsArborescence(u"parent", u"cumul", u"deployable", u"deploye", u"rang",
+                                       u"visible");
+  }
+  ~XiTableAffListeGrille() override { Detruire(FTable); }
+  uint32_t Ajouter(StringView ANom) {
+    TypeLigneEssai ligne;
+    ligne.nom = ANom;
+    const uint32_t numero = FTable->AjouterArticle(ligne);
+    FTable->RecalculerVisibles();
+    FTable->Retrier();
+    return numero;
+  }
+
+  TAdaptateurEssai* FTable = nullptr;
+};
+
+TEST_F(XiTableAffListeGrille, AChangedRowCountSelectsTheSameArticlesAgain) {
+  for (const char16_t* nom : {u"c", u"a", u"d", u"b"}) Ajouter(nom);
+  TVeskListe* grille = GrilleSurFiche(100, nullptr);
+  grille->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(FTable)));
+  grille->SetRowCount(FTable->GetNombreLignes() + 1);
+  grille->SetSelection({2, 4});  // b, d
+  std::vector<uint32_t> rangs;
+  ASSERT_EQ(FTable->GetNombreLignes(), 4);
+
+  Ajouter(u"aa");  // a, aa, b, c, d
+  grille->SetRowCount(FTable->GetNombreLignes() + 1);
+  grille->GetSelection(rangs);
+  EXPECT_EQ(rangs, (std::vector<uint32_t>{3, 5}));
+
+  FTable->SupprimerArticle(FTable->GetNumeroDuRang(3));  // a, aa, c, d
+  FTable->Retrier();
+  grille->SetRowCount(FTable->GetNombreLignes() + 1);
+  grille->GetSelection(rangs);
+  EXPECT_EQ(rangs, (std::vector<uint32_t>{4}));
+  grille->LibererInterfaceur();
 }
 
 }  // namespace
