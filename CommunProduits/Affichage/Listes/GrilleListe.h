@@ -131,6 +131,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
                                  int32_t& APos);
   int32_t GetHauteurBandeTitre(const TListQovDrawInfo& ADrawInfo) const;
   int32_t GetLargeurColonnesVisibles(const TListQovDrawInfo& ADrawInfo) const;
+  // The first shown column whose display rectangle spans AX, bounds included; nil for none.
+  TAbstractInfoColonne* GetColonneAX(int32_t AX) const;
   // The host's re-layout stores its layout here; painting and the hit tests of the painted
   // frame read it.
   TListQovDrawInfo FDrawInfo;
@@ -265,6 +267,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TRect BoxRectSur(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom,
                    const TListQovDrawInfo& AInfo, bool AVisibleOnly) const;
   void AjusterTopLeft();
+  // A shown column's display rectangle: its span over the client height.
+  void AffecterRectColonne(int32_t ACol, int32_t AGauche, int32_t ADroite);
   // The title heights' share of GetHauteurLigne, before the zoom.
   int32_t HauteurTitre(int32_t ARow) const;
   // The rows of the kept articles selected again.

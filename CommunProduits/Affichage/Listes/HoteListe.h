@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 
+class TAbstractInfoColonne;
 class TDragObject;
 class TObject;
 
@@ -39,6 +40,8 @@ class THoteListe {
   virtual int32_t NombreColonnesFixesDroite() const { return 0; }
   // False when the right column has no column object (it then takes no space).
   virtual bool LargeurColonneFixeDroite(int32_t, int32_t&) const { return false; }
+  // The column object of a right column, which the layout gives its display rectangle.
+  virtual TAbstractInfoColonne* ColonneFixeDroite(int32_t) const { return nullptr; }
   virtual int32_t NombreLignesFixesBas() const { return 0; }
   virtual int32_t HauteurLigneFixeBas(int32_t) const { return 0; }
   virtual bool ForceRedimensionnementColonnes() const { return false; }
