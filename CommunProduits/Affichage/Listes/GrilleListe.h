@@ -16,6 +16,7 @@
 #include "CommunProduits/Affichage/Listes/PersistanceColonnes.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
 
 // The owner-drawn grid under every list: counts of columns and rows with leading fixed ones,
@@ -133,6 +134,23 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t GetLargeurColonnesVisibles(const TListQovDrawInfo& ADrawInfo) const;
   // The first shown column whose display rectangle spans AX, bounds included; nil for none.
   TAbstractInfoColonne* GetColonneAX(int32_t AX) const;
+
+  // Sizing and moving (MarqueursGrille.cpp). AEtat: 0 normal, 1 row sizing, 2 column sizing,
+  // 3 row moving, 4 column moving, 5 selecting. APosition: the sizing line's coordinate, or the
+  // moved row's or column's target; AImage: its image in the frame.
+  uint8_t GetEtatGrille() const { return FEtatGrille; }
+  void SetRedimensionnement(uint8_t AEtat, int32_t AIndex, int32_t APosition);
+  void SetDeplacement(uint8_t AEtat, int32_t AIndex, int32_t APosition, const TRect& AImage);
+  // Over the last presented frame, in the accent colour, on the grid's own canvas.
+  void DessinerLigneRedimensionnement();
+  void DessinerMarqueurDeplacement();
+  void EffacerMarqueurs();
+  // The marker of the current state on ACanvas, from the stored layout and the frame.
+  void DessinerMarqueurs(TCanvas& ACanvas);
+  bool MarqueurAffiche() const { return FMarqueurAffiche; }
+  // The frame painted off screen, and its copy onto the grid's canvas.
+  TBitmap& GetTrame() { return FTrame; }
+  void Presenter();
   // The host's re-layout stores its layout here; painting and the hit tests of the painted
   // frame read it.
   TListQovDrawInfo FDrawInfo;
@@ -273,6 +291,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t HauteurTitre(int32_t ARow) const;
   // The rows of the kept articles selected again.
   void Reselectionner();
+  void AfficherMarqueur();
 
   THoteListe FHoteSansGestionnaire;
   THoteListe* FListeHote = &FHoteSansGestionnaire;
@@ -313,6 +332,14 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TListCoord FCelluleEditee{-1, -1};
   TRect FRectEdition;
   TRect FRectEditionEcran;
+  uint8_t FEtatGrille = 0;
+  int32_t FIndexTaille = -1;
+  int32_t FPositionTaille = 0;
+  int32_t FIndexDeplacement = -1;
+  int32_t FPositionDeplacement = -1;
+  TRect FRectDeplacement;
+  bool FMarqueurAffiche = false;
+  TBitmap FTrame;
   TListCoord FSourceGlisser{-1, -1};
   TListCoord FCibleGlisser{-1, -1};
   TCanvas* FCanvasDessin = nullptr;
