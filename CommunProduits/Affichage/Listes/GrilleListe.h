@@ -148,6 +148,41 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The marker of the current state on ACanvas, from the stored layout and the frame.
   void DessinerMarqueurs(TCanvas& ACanvas);
   bool MarqueurAffiche() const { return FMarqueurAffiche; }
+  // Window timers (MinuteriesGrille.cpp); a new start of one first stops it.
+  enum : UINT_PTR {
+    kMinuterieHint = 1,
+    kMinuterieCadres = 2,
+    kMinuterieGlisser = 3,
+    kMinuterieRecherche = 4
+  };
+  void DemarrerMinuterie(UINT_PTR AId, uint32_t APeriode);
+  void ArreterMinuterie(UINT_PTR AId);
+  // What each timer does when it fires.
+  void TraiterMinuterie(UINT_PTR AId);
+  // Painting goes to a capture (no device) for export, copy or search.
+  bool EstEnExport();
+  // Rectangles framed by moving dashes: the dash is half the height of "0", the animation steps
+  // every 40 ms while there are frames.
+  void SetCadresAnimes(std::vector<TRect> ACadres);
+  const std::vector<TRect>& GetCadresAnimes() const { return FCadresAnimes; }
+  int32_t GetPhaseCadres() const { return FPhaseCadres; }
+  int32_t GetLongueurTiret() const { return FLongueurTiret; }
+  // One step: nothing while a host callback runs, while painting goes to a capture or while the
+  // mouse sizes, moves or selects.
+  void EtapeCadresAnimes();
+  void DessinerCadresAnimes(TCanvas& ACanvas);
+  // While a drag runs, a point in the host's margins around the scrolling part scrolls one
+  // column or row toward it.
+  void DefilerVersSouris(TPoint ASouris);
+  TDragObject* GetObjetGlisser() const { return FObjetGlisser; }
+  void SetObjetGlisser(TDragObject* AObjet) { FObjetGlisser = AObjet; }
+
+  // The host's callbacks; while one runs the animation waits, and the grid is repainted after.
+  virtual TObject* DoCreation();
+  virtual void DoModification();
+  // Then the host re-lays out and the grid takes the focus back.
+  virtual void DoSuppression();
+
   // The frame painted off screen, and its copy onto the grid's canvas.
   TBitmap& GetTrame() { return FTrame; }
   void Presenter();
@@ -264,6 +299,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
  protected:
   void AvantDestruction() override;
   void CreateParams(TCreateParams& AParams) override;
+  void WndProc(TMessage& AMessage) override;
   // What the release of the update lock applies, in this order; overridden by the column layer.
   virtual void AppliquerLargeursColonnes();
   virtual void RowHeightsChanged();
@@ -292,6 +328,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The rows of the kept articles selected again.
   void Reselectionner();
   void AfficherMarqueur();
+  void RappelerHote(void (THoteListe::*ARappel)());
 
   THoteListe FHoteSansGestionnaire;
   THoteListe* FListeHote = &FHoteSansGestionnaire;
@@ -339,6 +376,11 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t FPositionDeplacement = -1;
   TRect FRectDeplacement;
   bool FMarqueurAffiche = false;
+  bool FDansRappelHote = false;
+  std::vector<TRect> FCadresAnimes;
+  int32_t FPhaseCadres = 0;
+  int32_t FLongueurTiret = 1;
+  TDragObject* FObjetGlisser = nullptr;
   TBitmap FTrame;
   TListCoord FSourceGlisser{-1, -1};
   TListCoord FCibleGlisser{-1, -1};

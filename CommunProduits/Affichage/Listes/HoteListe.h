@@ -50,6 +50,11 @@ class THoteListe {
   // The in-place editor's rectangle of a cell, which the host may change.
   virtual void RectEditionPersonnalise(int32_t /*ACol*/, int32_t /*ARow*/, TRect&) {}
   virtual void Reagencer() {}
+  virtual void FermerHint() {}
+  // Where the mouse is, in the grid's client coordinates.
+  virtual void PositionSouris(TPoint) {}
+  // How far around the scrolling part a dragged point scrolls the grid.
+  virtual TRect MargesDefilementGlisser() const { return {}; }
   // OnDropInfos and OnDragInfos.
   virtual void SurDepot(TDragObject*, int32_t /*AKind*/, TListCoord /*AOrigine*/,
                         TListCoord /*ADestination*/) {}
