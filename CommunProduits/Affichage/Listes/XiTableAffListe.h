@@ -44,6 +44,10 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   // 0: the list's own rows; 1: the kept references as rows; 2: the same, forgetting the
   // references whose article is no longer shown.
   void AppliquerSelection(int32_t AMode);
+  // The articles by parent, made on first use.
+  TIndexComparaison_* GetOrdreParParent();
+  // Deployable only through the deployable field (the selection lists' adapters).
+  void SetDeployableSelectionSeule(bool AValeur) { FDeployableSelectionSeule = AValeur; }
 
   virtual void SurListeColonnes(const std::vector<String>&) {}
   // Before articles are deleted and, for all of them, when the table is emptied.
@@ -118,7 +122,17 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   using TReference = std::vector<uint32_t>;
   // Empty when the article does not exist or no reference field is declared.
   TReference ReferenceDe(uint32_t ANumero) const;
-  uint32_t ArticleDeReference(const TReference& AReference) const;
+  uint32_t ArticleDeReference(const TReference& AReference);
+  // The reference orderings, made on first use: one per reference field, then one over all of
+  // them and the rank field.
+  TIndexComparaison_* OrdreReference(size_t AIndex);
+  // Deploys, in parent order, the ancestors of the selected articles.
+  void DeployerAncetresSelection();
+  bool EcrireDeploye(uint32_t ANumero, const void* AArticle, bool ADeployer, void* ATampon);
+  // The children of APere in the parent ordering.
+  std::vector<uint32_t> Enfants(uint32_t APere);
+  // Recomputes the visible fields without deploying the selection's ancestors.
+  void RecalculerVisiblesGardes();
 
   THookXiModification* FHook = nullptr;
   const TInfoChamp* FChampParent = nullptr;
@@ -141,6 +155,13 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   IPtr<ISelectionManagerListe> FSelectionManager;
   std::vector<const TInfoChamp*> FChampsReference;
   std::set<TReference> FReferencesSelection;
+  // Scratch contents: the deployed copy, the parent key, the reference key.
+  void* FTampons[3] = {nullptr, nullptr, nullptr};
+  TIndexComparaison_* FOrdreParParent = nullptr;
+  std::vector<TIndexComparaison_*> FOrdresReference;
+  // Set while the selection's ancestors need no deploying.
+  bool FGardeVisibilite = false;
+  bool FDeployableSelectionSeule = false;
 };
 
 // The adapter over records T: a screen's adapter overrides the typed filter and comparisons.

@@ -74,6 +74,16 @@ class TAdaptateurEssai final : public TXiTableAffListe<TypeLigneEssai> {
     Annonces.push_back({{ANumeros, ANumeros + nombre}, AHigh, AKind});
   }
   size_t Vides = 0;
+  // The articles deployed, in order.
+  std::vector<uint32_t> Deployes;
+  void ApresDeploiement(uint32_t ANumero, const void*, bool ADeploye) override {
+    if (ADeploye) Deployes.push_back(ANumero);
+  }
+  // Cumul rows at level 1 of 3.
+  void RemplirInfosCumul(TypeInfoCumul& AInfos, uint32_t, const void*) override {
+    AInfos.FLevel = 1;
+    AInfos.FLevelMax = 3;
+  }
 
  protected:
   ~TAdaptateurEssai() override = default;
@@ -146,6 +156,53 @@ TEST_F(XiTableAffListe, TreeOperationsRecomputeWhatIsShown) {
   EXPECT_EQ(FTable->GetPere(12345), 0u);
   EXPECT_TRUE(FTable->AFils(b));
   EXPECT_FALSE(FTable->AFils(d));
+}
+
+TEST_F(XiTableAffListe, TheAncestorsOfTheSelectionAreDeployedAtTheNextRecomputation) {
+  TypeLigneEssai ligne;
+  const auto ajouter = [&](StringView ANom, uint32_t AParent, uint32_t ACle) {
+    ligne.nom = ANom;
+    ligne.parent = AParent;
+    ligne.cle = ACle;
+    ligne.deploye = true;
+    return FTable->AjouterArticle(ligne);
+  };
+  const uint32_t racine = ajouter(u"a", 0, 1), enfant = ajouter(u"b", racine, 2),
+                 petit = ajouter(u"c", enfant, 3), autre = ajouter(u"d", 0, 4);
+  FTable->DeclarerChampsReference({u"cle"});
+  Rafraichir();
+  ASSERT_EQ(FTable->Affiches(), (std::vector<uint32_t>{racine, enfant, petit, autre}));
+  FTable->RemplacerSelection({3});  // c
+  bool donnee = false;
+  std::vector<uint32_t> rangs;
+  ASSERT_TRUE(FTable->DeployerTout(false, donnee, rangs));
+  FTable->Retrier();
+  // A deployment's own recomputation leaves the selection hidden.
+  EXPECT_EQ(FTable->Affiches(), (std::vector<uint32_t>{racine, autre}));
+  FTable->Deployes.clear();
+  Rafraichir();
+  EXPECT_EQ(FTable->Deployes, (std::vector<uint32_t>{racine, enfant}));  // parents first
+  EXPECT_EQ(FTable->Affiches(), (std::vector<uint32_t>{racine, enfant, petit, autre}));
+
+  // Children and their count come from the parent ordering.
+  std::vector<uint32_t> fils;
+  FTable->GetFils(fils, 0, true, false);
+  EXPECT_EQ(fils, (std::vector<uint32_t>{racine, autre}));
+  EXPECT_EQ(FTable->NombreFils(0), 2);
+  EXPECT_EQ(FTable->NombreFils(enfant), 1);
+  EXPECT_EQ(FTable->NombreFils(petit), 0);
+}
+
+TEST_F(XiTableAffListe, SelectionListsDeployOnlyThroughTheDeployableField) {
+  TAdaptateurEssai* table = Creer<TAdaptateurEssai>();
+  table->DeclarerChampsArborescence(u"parent", u"cumul", u"", u"deploye", u"rang", u"visible");
+  TypeLigneEssai ligne;
+  ligne.cumul = true;
+  const uint32_t cumul = table->AjouterArticle(ligne);
+  EXPECT_TRUE(table->EstDeployable(cumul, table->Contenu(cumul)));
+  table->SetDeployableSelectionSeule(true);
+  EXPECT_FALSE(table->EstDeployable(cumul, table->Contenu(cumul)));
+  Detruire(table);
 }
 
 TEST_F(XiTableAffListe, WithoutADeployedFieldNothingDeploys) {
