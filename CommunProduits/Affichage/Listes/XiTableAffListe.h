@@ -164,21 +164,63 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   bool FDeployableSelectionSeule = false;
 };
 
+// A screen's work on its list's table by records T.
+template <class T>
+class ITableAff : public IInterface {
+ public:
+  static constexpr TGUID IID{"{7ABAE126-A6D6-4CA5-8006-CA44173344DC}"};
+  using Parent = IInterface;
+
+  // A new sorted view on the named fields, of the articles AFiltre selects (AUnique: one article
+  // per key).
+  virtual TIndexComparaison_* CreerOrdre(bool AUnique, std::span<const String> AChamps,
+                                         StringView AFiltre) = 0;
+  virtual TIndexComparaison_* GetOrdreAffichage() = 0;
+  // False, and AArticle nil, when the article does not exist.
+  virtual bool TrouverArticle(uint32_t ANumero, TArticleXi_*& AArticle) = 0;
+  // 0 when refused.
+  virtual uint32_t AjouterArticle(const T& AContenu) = 0;
+  virtual bool ModifierArticle(uint32_t ANumero, const T& AContenu) = 0;
+  virtual void SupprimerArticle(uint32_t ANumero) = 0;
+  // In number order.
+  virtual std::vector<uint32_t> GetNumerosArticles() = 0;
+  virtual void Vider() = 0;
+};
+
 // The adapter over records T: a screen's adapter overrides the typed filter and comparisons.
 template <class T>
-class TXiTableAffListe : public TXiTableAffListe_ {
+class TXiTableAffListe : public TImplemente<TXiTableAffListe_, ITableAff<T>> {
  public:
   KZ_CLASSE(TXiTableAffListe, TXiTableAffListe_)
   using TCustomXi::AjouterArticle;
   using TCustomXi::ModifierArticle;
-  TXiTableAffListe() : TXiTableAffListe_(TArticle<T>::DecrireContenu()) {}
+  TXiTableAffListe()
+      : TImplemente<TXiTableAffListe_, ITableAff<T>>(TArticle<T>::DecrireContenu()) {}
 
-  uint32_t AjouterArticle(const T& AContenu) { return TCustomXi::AjouterArticle(&AContenu); }
-  bool ModifierArticle(uint32_t ANumero, const T& AContenu) {
+  // ITableAff<T>
+  TIndexComparaison_* CreerOrdre(bool AUnique, std::span<const String> AChamps,
+                                 StringView AFiltre) override {
+    return DeclarerIndexChampsXi(this, AUnique, AChamps, AFiltre);
+  }
+  TIndexComparaison_* GetOrdreAffichage() override {
+    return TXiTableAffListe_::GetOrdreAffichage();
+  }
+  bool TrouverArticle(uint32_t ANumero, TArticleXi_*& AArticle) override {
+    AArticle = this->GetArticle(ANumero, gaNil);
+    return AArticle != nullptr;
+  }
+  uint32_t AjouterArticle(const T& AContenu) override {
+    return TCustomXi::AjouterArticle(&AContenu);
+  }
+  bool ModifierArticle(uint32_t ANumero, const T& AContenu) override {
     return TCustomXi::ModifierArticle(ANumero, static_cast<const void*>(&AContenu));
   }
+  // The selection drops the article's reference (the observer's re-selection).
+  void SupprimerArticle(uint32_t ANumero) override { TCustomXi::SupprimerArticle(ANumero); }
+  std::vector<uint32_t> GetNumerosArticles() override { return TCustomXi::GetNumerosArticles(); }
+  void Vider() override { TCustomXi::Vider(); }
   const T* Contenu(uint32_t ANumero) const {
-    return static_cast<const T*>(ContenuArticle(this, ANumero));
+    return static_cast<const T*>(TXiTableAffListe_::ContenuArticle(this, ANumero));
   }
 
   virtual bool FiltreLigneT(const T&) { return true; }

@@ -6,6 +6,7 @@
 
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
+#include "CommunProduits/Xi/RangsIndex.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/Listes/GrilleEssai.h"
 
@@ -203,6 +204,37 @@ TEST_F(XiTableAffListe, SelectionListsDeployOnlyThroughTheDeployableField) {
   table->SetDeployableSelectionSeule(true);
   EXPECT_FALSE(table->EstDeployable(cumul, table->Contenu(cumul)));
   Detruire(table);
+}
+
+TEST_F(XiTableAffListe, AScreenWorksOnTheTableByRecords) {
+  IPtr<ITableAff<TypeLigneEssai>> table =
+      Supports<ITableAff<TypeLigneEssai>>(static_cast<IInterfaceurListe*>(FTable));
+  ASSERT_TRUE(table);
+  TypeLigneEssai ligne;
+  ligne.nom = u"b";
+  ligne.montant = 2;
+  const uint32_t b = table->AjouterArticle(ligne);
+  ligne.nom = u"a";
+  ligne.montant = 1;
+  const uint32_t a = table->AjouterArticle(ligne);
+  ligne.montant = 3;
+  EXPECT_TRUE(table->ModifierArticle(a, ligne));
+  EXPECT_EQ(FTable->Contenu(a)->montant, 3);
+  TArticleXi_* article = nullptr;
+  EXPECT_TRUE(table->TrouverArticle(b, article));
+  EXPECT_NE(article, nullptr);
+  EXPECT_FALSE(table->TrouverArticle(b + a + 5, article));
+  EXPECT_EQ(article, nullptr);
+  const String champs[] = {u"montant"};
+  TIndexComparaison_* ordre = table->CreerOrdre(false, champs, u"");
+  EXPECT_EQ(NumeroAuRangIndex(*ordre, 1), b);
+  EXPECT_EQ(NumeroAuRangIndex(*ordre, 2), a);
+  EXPECT_EQ(table->GetOrdreAffichage(), FTable->GetOrdreAffichage());
+  EXPECT_EQ(table->GetNumerosArticles(), (std::vector<uint32_t>{std::min(a, b), std::max(a, b)}));
+  table->SupprimerArticle(b);
+  EXPECT_EQ(table->GetNumerosArticles(), std::vector<uint32_t>{a});
+  table->Vider();
+  EXPECT_TRUE(table->GetNumerosArticles().empty());
 }
 
 TEST_F(XiTableAffListe, WithoutADeployedFieldNothingDeploys) {
