@@ -7,22 +7,12 @@
 #include "relay/base/Erreurs/AccumulationErreurs.h"
 #include "relay/base/Fichier/FichierNetBase.h"
 #include "relay/base/Fichier/FormatFichierNet.h"
+#include "relay/base/Fichier/PositionRestauree.h"
 #include "relay/base/Parametres/ArrayOfString.h"
 
 namespace {
 
 constexpr size_t kTailleBlocCopie = 1048576;
-
-// Puts the stream back where it was, whatever happens.
-class TPositionRestauree {
- public:
-  explicit TPositionRestauree(TFlux& AFlux) : FFlux(AFlux), FPosition(AFlux.Position()) {}
-  ~TPositionRestauree() { FFlux.SetPosition(FPosition); }
-
- private:
-  TFlux& FFlux;
-  const uint64_t FPosition;
-};
 
 // Adds the elements of a skeleton as the sections are read; FPositionSignature is where the next
 // element starts (before its marker).

@@ -13,6 +13,7 @@
 #include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
 #include "relay/base/Fichier/FormatFichierNet.h"
+#include "relay/base/Fichier/PositionRestauree.h"
 
 namespace {
 
@@ -25,19 +26,6 @@ TypeStrategieCertificatChiffrement Strategie(uint8_t AMode) {
 TPossede<TBinaryFormatter> FormateurSur(TFlux& AFlux) {
   return CreerPossede<TBinaryFormatter>(TEncodage::UTF8(), TFluxFormateur(AFlux));
 }
-
-// Puts the stream back where it was when the scope ends, also by an exception.
-class TPositionRestauree {
- public:
-  explicit TPositionRestauree(TFlux& AFlux) : FFlux(AFlux), FPosition(AFlux.Position()) {}
-  ~TPositionRestauree() { FFlux.SetPosition(FPosition); }
-  TPositionRestauree(const TPositionRestauree&) = delete;
-  TPositionRestauree& operator=(const TPositionRestauree&) = delete;
-
- private:
-  TFlux& FFlux;
-  uint64_t FPosition;
-};
 
 // Copies ASource from its position up to AFin (its end when AFin is past it) into ACible.
 void Copier(TFlux& ASource, uint64_t AFin, TFlux& ACible) {
