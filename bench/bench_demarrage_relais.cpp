@@ -63,6 +63,7 @@ class TRelaisMesure {
     if (FSocket < 0 || chemin.size() >= sizeof adresse.sun_path)
       throw std::runtime_error("socket de notification impossible");
     chemin.copy(adresse.sun_path, chemin.size());
+    unlink(chemin.c_str());  // a previous repetition's
     if (bind(FSocket, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0)
       throw std::runtime_error("socket de notification non liée : " + chemin);
     for (char** variable = environ; *variable; ++variable)
@@ -161,9 +162,14 @@ const std::filesystem::path& RacineBanc() {
 
 void BM_DemarrageRelais(benchmark::State& AEtat) {
   const char* avant = std::getenv("KZ_VEVEZOQOV_AVANT");
-  TRelaisMesure apres(KZ_VEVEZOQOV, RacineBanc(), "demarrage-apres");
-  std::optional<TRelaisMesure> relaisAvant;
-  if (avant) relaisAvant.emplace(avant, RacineBanc(), "demarrage-avant");
+  std::optional<TRelaisMesure> apres, relaisAvant;
+  try {
+    apres.emplace(KZ_VEVEZOQOV, RacineBanc(), "demarrage-apres");
+    if (avant) relaisAvant.emplace(avant, RacineBanc(), "demarrage-avant");
+  } catch (const std::exception& e) {
+    AEtat.SkipWithError(e.what());
+    return;
+  }
   TypeVie sommeApres, sommeAvant;
   bool avantPremier = false;
   for (auto _ : AEtat) {
@@ -174,7 +180,7 @@ void BM_DemarrageRelais(benchmark::State& AEtat) {
         sommeAvant.SecondesJusquAPret += vie.SecondesJusquAPret;
         sommeAvant.SecondesProcesseur += vie.SecondesProcesseur;
       }
-      const TypeVie vie = apres.Vivre();
+      const TypeVie vie = apres->Vivre();
       AEtat.SetIterationTime(vie.SecondesJusquAPret);
       sommeApres.SecondesJusquAPret += vie.SecondesJusquAPret;
       sommeApres.SecondesProcesseur += vie.SecondesProcesseur;
