@@ -60,7 +60,8 @@ constexpr char16_t kPatternCanauxAlloues[] = u"%d canaux de communication allouÃ
 constexpr char16_t kTraceSignalementInattendu[] =
     u"Signalement inattendu de fin d'opÃ©ration overlapped";
 
-// Pending for as long as a pause lasts, so that the loop keeps waiting; never started.
+// Pending for as long as a pause (of replacements, or of reads) lasts, so that the loop keeps
+// waiting; never started.
 class TParamPause final : public TParamCommunication {
  public:
   KZ_CLASSE(TParamPause, TParamCommunication)
@@ -442,11 +443,21 @@ void TSequenceurCommunication::TraiterFinLecture(uint64_t ACanal, THandle AHandl
 
 void TSequenceurCommunication::PoursuivreLecture(uint64_t ACanal, THandle AHandle,
                                                  TReceptionCanal AReception, uint32_t ATaille) {
-  if (FControleFlux->LectureSuspendue(ACanal))
-    FLecturesSuspendues.insert_or_assign(
-        ACanal, TLectureSuspendue{AHandle, std::move(AReception), ATaille});
-  else
+  if (!FControleFlux->LectureSuspendue(ACanal)) {
     LancerLecture(ACanal, AHandle, std::move(AReception), ATaille);
+    return;
+  }
+  FLecturesSuspendues.insert_or_assign(ACanal,
+                                       TLectureSuspendue{AHandle, std::move(AReception), ATaille});
+  if (FGardeLecturesSuspendues) return;
+  FGardeLecturesSuspendues = &AjouterParamOperation(std::make_unique<TParamPause>(*this));
+  FGardeLecturesSuspendues->SetCodeDebut(CodesErreur::EnCours);
+}
+
+void TSequenceurCommunication::LibererGardeLecturesSuspendues() {
+  if (!FLecturesSuspendues.empty() || !FGardeLecturesSuspendues) return;
+  EnleverParamOperation(*FGardeLecturesSuspendues);
+  FGardeLecturesSuspendues = nullptr;
 }
 
 void TSequenceurCommunication::RelancerLecturesSuspendues() {
@@ -461,6 +472,7 @@ void TSequenceurCommunication::RelancerLecturesSuspendues() {
     it = FLecturesSuspendues.erase(it);
     LancerLecture(canal, lecture.Handle, std::move(lecture.Reception), lecture.Taille);
   }
+  LibererGardeLecturesSuspendues();
 }
 
 bool TSequenceurCommunication::TraiterLecture(uint64_t ACanal, THandle AHandle,
@@ -619,6 +631,7 @@ void TSequenceurCommunication::FermerCanal(uint64_t ACanal, THandle AHandle, boo
   FCanaux.erase(ACanal);
   PublierCanal(ACanal, INVALID_HANDLE_VALUE);
   FLecturesSuspendues.erase(ACanal);
+  LibererGardeLecturesSuspendues();
   // The senders it paused read again; writes still pending leave its count alone.
   FControleFlux->Oublier(ACanal);
   FAbonne->TraiterFermetureCanal(ACanal);

@@ -208,6 +208,8 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   // The next read, or none while the channel's reads are paused.
   void PoursuivreLecture(uint64_t ACanal, THandle AHandle, TReceptionCanal AReception,
                          uint32_t ATaille);
+  // Once no read waits for its pause to end, the loop may end.
+  void LibererGardeLecturesSuspendues();
   // While a channel is over its cap, the loop wakes up at least once a period to close those
   // over it for too long.
   void SurveillerSaturation();
@@ -258,6 +260,8 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
     uint32_t Taille;
   };
   std::unordered_map<uint64_t, TLectureSuspendue> FLecturesSuspendues;
+  // Keeps the loop waiting while reads are paused (never started).
+  TParamOperationOverlapped* FGardeLecturesSuspendues = nullptr;
   // The tick of the next look for saturated channels; 0 while none is over its cap.
   int64_t FProchainControleSaturation = 0;
 };
