@@ -2,9 +2,10 @@
 // behind it), on a few epoll loops instead of one communication service per client. Each client
 // declares itself and loads the main server's proxies through the relay; then all stay
 // connected, idle or calling at an open-loop rate. Writes JSON lines: the connection phase
-// (rates, latency of the proxy loading), with --debit the open-loop calls, with --pid the relay's
-// resident memory before and after. --debit takes several rates, one phase of --duree seconds
-// each. Exit status 0 when every client was ready and every answer right.
+// (rates, latency of the proxy loading), with --debit the open-loop calls (announced by the line
+// {"etape":"prets"} once every client is ready), with --pid the relay's resident memory before
+// and after. --debit takes several rates, one phase of --duree seconds each. Exit status 0 when
+// every client was ready and every answer right.
 //
 //   charge-relais --relais <address:port> --clients N [--debit calls/s,...] [--duree s]
 //                 [--taille bytes]
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
     const long rssApres = pid ? RssKio(pid) : -1;
 
     if (!options.Debits.empty()) {
+      // What a harness waits for before it upsets the relay under the calls.
+      Ecrire({{"etape", "prets"}});
       const int64_t depart = MaintenantNs() + 100000000;
       commandes.DebutDebit.store(depart, std::memory_order_release);
       for (const auto& boucle : boucles) boucle->Reveiller();
