@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The relay while its main server stops reading: the stand-in main server is stopped (SIGSTOP)
-under the open-loop calls of many clients, the relay's resident memory is sampled, then the
-stand-in resumes and a fresh set of clients must get every answer. The relay and the stand-in
+"""The relay while a peer stops reading: the stand-in main server is stopped (SIGSTOP) under the
+open-loop calls of many clients, or with --muet one of those clients stops reading its answers
+and keeps calling. The relay's resident memory is sampled meanwhile; then the stand-in resumes
+and a fresh set of clients must get every answer. The relay and the stand-in
 come from the process-test fixture (relais-trois-processus), the clients from charge-relais.
 
 Writes one JSON line: the relay's VmRSS when the stand-in stopped, its highest while stopped, at
@@ -9,7 +10,7 @@ the end, and whether it stayed within the write queue's cap plus the margin. Exi
 it did not, or when the clients after the resume failed.
 
   tools/relais/pair-suspendu.py <build folder> [--secondes 60] [--clients 50] [--debit 1000]
-                                [--taille 512] [--plafond-mio 8] [--marge-mio 20]
+                                [--taille 512] [--plafond-mio 8] [--marge-mio 20] [--muet]
 """
 import argparse
 import json
@@ -49,6 +50,7 @@ def main():
     arguments.add_argument("--taille", type=int, default=512)
     arguments.add_argument("--plafond-mio", type=int, default=8)
     arguments.add_argument("--marge-mio", type=int, default=20)
+    arguments.add_argument("--muet", action="store_true")
     a = arguments.parse_args()
     outils = os.path.join(a.build, "tools")
     racine = tempfile.mkdtemp(prefix="kz-pair-suspendu-")
@@ -62,7 +64,8 @@ def main():
         charge = subprocess.Popen(
             [os.path.join(outils, "charge-relais"), "--relais", adresse, "--clients",
              str(a.clients), "--debit", str(a.debit), "--duree", str(a.secondes + 10), "--taille",
-             str(a.taille), "--pid", str(pid_relais), "--fils", "2"], stdout=subprocess.PIPE)
+             str(a.taille), "--pid", str(pid_relais), "--fils", "2"] +
+            (["--muets", "1"] if a.muet else []), stdout=subprocess.PIPE)
         lignes = []
         while True:
             ligne = lire_ligne(charge.stdout, 600)
@@ -74,7 +77,8 @@ def main():
         # The calls flow for a moment before the stand-in stops.
         time.sleep(2)
         rss_debut = rss_kio(pid_relais)
-        os.kill(pid_serveur, signal.SIGSTOP)
+        if not a.muet:
+            os.kill(pid_serveur, signal.SIGSTOP)
         echantillons = []
         fin = time.monotonic() + a.secondes
         while time.monotonic() < fin:
@@ -89,6 +93,7 @@ def main():
              str(min(a.clients, 10))], stdout=subprocess.PIPE, timeout=600)
         limite_kio = (a.plafond_mio + a.marge_mio) * 1024
         resultat = {
+            "pair": "client muet" if a.muet else "serveur principal arrêté",
             "secondes": a.secondes, "clients": a.clients, "debit": a.debit, "taille": a.taille,
             "rss_debut_kio": rss_debut, "rss_max_kio": max(echantillons),
             "rss_fin_arret_kio": echantillons[-1], "rss_apres_reprise_kio": rss_reprise,
