@@ -251,6 +251,9 @@ class FileEcritureBornee : public testing::Test {
 // the destination's queue stays near its cap while the source's peer writes forty times that,
 // and everything arrives once the destination's peer reads.
 TEST_F(FileEcritureBornee, ASourceRoutedToAStalledChannelStopsBeingReadUntilItDrains) {
+  // Before the channels: the source's thread uses them until it stops.
+  std::atomic<uint32_t> recus = 0;
+  std::atomic<size_t> fileMax = 0;
   TCanalEssai destination;
   TCanalEssai source;
   const std::shared_ptr<TControleFluxCanaux> controleSource = source.Thread->ControleFlux();
@@ -259,10 +262,10 @@ TEST_F(FileEcritureBornee, ASourceRoutedToAStalledChannelStopsBeingReadUntilItDr
   ASSERT_EQ(controleDestination->Capacite(), 200000u);
 
   // What the relay does on its application thread, here on the source's thread: forward the
-  // frame, then pause the source while the destination is over its cap.
-  std::atomic<uint32_t> recus = 0;
-  std::atomic<size_t> fileMax = 0;
-  source.Abonne->SurReception = [&](uint64_t, TBytes& ADonnees) {
+  // frame, then pause the source while the destination is over its cap. The lambda holds its
+  // own references to the controllers.
+  source.Abonne->SurReception = [&, controleSource, controleDestination](uint64_t,
+                                                                         TBytes& ADonnees) {
     ++recus;
     destination.Thread->DemanderEnvoiDonnees(1, std::move(ADonnees), 0);
     controleDestination->SuspendreSource(1, controleSource, 1);
@@ -281,9 +284,9 @@ TEST_F(FileEcritureBornee, ASourceRoutedToAStalledChannelStopsBeingReadUntilItDr
   EXPECT_LT(recus.load(), kNbMessages);
   LireOctets(destination.Pair, size_t{kNbMessages} * (kTailleMessage + EnTeteFlux::kTaille));
   EXPECT_EQ(recus.load(), kNbMessages);
-  // The cap, plus what the source had already read when the pause reached it: two reads and
-  // one message.
-  EXPECT_LE(fileMax.load(), 200000u + 2 * 16384 + kTailleMessage + EnTeteFlux::kTaille);
+  // The cap, plus what was under way when the pause reached the source: what it had read, and
+  // the writes the destination's thread had not counted yet. Unbounded, it reaches megabytes.
+  EXPECT_LE(fileMax.load(), 2 * 200000u);
   EXPECT_FALSE(controleSource->LectureSuspendue(1));
 }
 
