@@ -146,7 +146,8 @@ TParamWriteFile::TParamWriteFile(TSequenceurCommunication& ASequenceur, uint64_t
       FIdEchange(AIdEchange),
       FMorceaux(FDonnees, AEncapsuler, ADejaEcrits),
       FControleFlux(ASequenceur.FControleFlux),
-      FOctetsComptes(FMorceaux.Taille()) {
+      // What the write holds: a compressed message keeps the room reserved for it uncompressed.
+      FOctetsComptes(std::max(FMorceaux.Taille(), FDonnees.capacity()) + sizeof(TParamWriteFile)) {
   FCanalSature = FControleFlux->Ajouter(FCanal, FOctetsComptes);
 }
 

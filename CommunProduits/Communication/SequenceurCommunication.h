@@ -108,7 +108,7 @@ class TMorceauxMessage {
 class TParamWriteFile final : public TParamCommunication {
  public:
   KZ_CLASSE(TParamWriteFile, TParamCommunication)
-  // Counted in the channel's write queue from here to its destruction.
+  // Counted in the channel's write queue from here to its destruction, as the memory it holds.
   TParamWriteFile(TSequenceurCommunication& ASequenceur, uint64_t ACanal, THandle AHandle,
                   TBytes ADonnees, int32_t AIdEchange, bool AEncapsuler, size_t ADejaEcrits);
   ~TParamWriteFile() override;

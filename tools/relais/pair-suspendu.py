@@ -98,6 +98,7 @@ def main():
             "rss_debut_kio": rss_debut, "rss_max_kio": max(echantillons),
             "rss_fin_arret_kio": echantillons[-1], "rss_apres_reprise_kio": rss_reprise,
             "croissance_max_kio": max(echantillons) - rss_debut, "limite_kio": limite_kio,
+            "echantillons_kio": echantillons,
             "charge": [json.loads(l) for l in sortie_charge.decode().splitlines() if l],
             "reprise_statut": reprise.returncode,
         }
