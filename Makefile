@@ -33,11 +33,12 @@ check:
 check-asan: build-asan test-asan
 
 # Build type Verification (cmake/Options.cmake): line tables, no full debug information. Libraries and
-# tools in unity batches like the test programs; check-seuls compiles their files alone.
+# tools in unity batches like the test programs; check-seuls compiles their files alone. The libraries
+# are shared objects, so that the hundred programs do not each carry a copy of them.
 build-asan: deps
 	python3 scripts/verifier-dependances.py
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_CHECK) -G Ninja -DCMAKE_BUILD_TYPE=Verification \
-	  -DKZ_SANITIZERS=ON -DKZ_FUZZ=ON -DKZ_WERROR=ON -DKZ_UNITY=ON
+	  -DKZ_SANITIZERS=ON -DKZ_FUZZ=ON -DKZ_WERROR=ON -DKZ_UNITY=ON -DKZ_PARTAGEES=ON
 	cmake --build $(BUILD_CHECK) -j $(JOBS)
 
 # The same sanitizers with full debug information and no optimisation, for a debugger; never in CI.

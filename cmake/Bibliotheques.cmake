@@ -45,11 +45,16 @@ function(kz_ecrire_lots_unity cible)
   endforeach()
 endfunction()
 
-# kz_bibliotheque(NOM DOSSIER [DEPENDANCES...]): one static library per subsystem folder, in unity
-# batches when the build asks them (KZ_UNITY).
+# kz_bibliotheque(NOM DOSSIER [DEPENDANCES...]): one library per subsystem folder, in unity batches
+# when the build asks them (KZ_UNITY). Static, or shared under KZ_PARTAGEES: the sanitizer build's
+# hundred programs then hold only their own code instead of a copy of every library each.
 function(kz_bibliotheque nom dossier)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dossier}/*.cpp)
-  add_library(${nom} STATIC ${sources})
+  if(KZ_PARTAGEES)
+    add_library(${nom} SHARED ${sources})
+  else()
+    add_library(${nom} STATIC ${sources})
+  endif()
   target_include_directories(${nom} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${nom} PUBLIC ${ARGN})
   if(KZ_UNITY)

@@ -52,6 +52,19 @@ class VerifierQt(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("/absent : illisible", sortie)
 
+    def test_qt_atteint_par_une_bibliotheque_du_chemin_d_execution_est_refuse(self):
+        # The plugin stands for one of the project's shared libraries that links Qt.
+        plugins = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms"
+        with tempfile.TemporaryDirectory() as dossier:
+            programme = os.path.join(dossier, "programme")
+            subprocess.run(["cc", "-x", "c", "-", "-o", programme, "-Wl,--no-as-needed", f"-L{plugins}",
+                            "-l:libqoffscreen.so", f"-Wl,-rpath,{plugins}", "-Wl,--enable-new-dtags"],
+                           input="int main(void) { return 0; }\n", text=True, check=True)
+            code, sortie = self.Verifier({}, [programme])
+        self.assertEqual(code, 1)
+        self.assertIn(f"{programme} : lié à libQt6", sortie)
+        self.assertIn("(par libqoffscreen.so)", sortie)
+
 
 if __name__ == "__main__":
     unittest.main()

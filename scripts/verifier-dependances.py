@@ -47,6 +47,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Widgets", "kz_affichage_widgets", ["kz_affichage_controles"]),
     ("CommunProduits/Affichage/Dialogues", "kz_affichage_dialogues",
      ["kz_affichage_widgets"]),
+    ("CommunProduits/Affichage/Listes", "kz_affichage_listes", ["kz_affichage_dialogues"]),
     ("relay/base", "kz_relais_base", ["kz_application", "kz_xi"]),
     ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base", "kz_servicesserveur"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),

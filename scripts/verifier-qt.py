@@ -3,7 +3,8 @@
 
 Fails, naming the file, when a header outside CommunProduits/Affichage/Plateforme/Qt/ includes a Qt
 header (the layer's public headers and everything above it compile without Qt), or when one of the
-given programs lists a Qt library among its dynamic dependencies (readelf -d). The GUI tests' own
+given programs lists a Qt library among its dynamic dependencies (readelf -d), its own or those of the
+project's shared libraries it loads (found on its run path, as the sanitizer build links them). The GUI tests' own
 fixtures (tests/Support/Affichage/) drive Qt directly and may include it.
 
     scripts/verifier-qt.py [root] [--programmes PROGRAMME...]
@@ -19,7 +20,8 @@ DOSSIER_QT = "CommunProduits/Affichage/Plateforme/Qt/"
 DOSSIERS_ADMIS = (DOSSIER_QT, "tests/Support/Affichage/")
 # <QWidget>, <QtWidgets>, <QtCore/qstring.h>: Qt's headers start with Q and a capital.
 INCLUDE_QT = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"](Q[A-Za-z]*(/[^>"]*)?)[>"]', re.MULTILINE)
-BIBLIOTHEQUE_QT = re.compile(r"\(NEEDED\)\s+Shared library: \[(libQt[^\]]*)\]")
+NEEDED = re.compile(r"\(NEEDED\)\s+Shared library: \[([^\]]*)\]")
+RUNPATH = re.compile(r"\((?:RUNPATH|RPATH)\)\s+Library (?:runpath|rpath): \[([^\]]*)\]")
 
 
 def EntetesFautifs(ARacine):
@@ -39,14 +41,29 @@ def EntetesFautifs(ARacine):
                     yield f"{relatif}:{ligne} : inclut <{trouve.group(1)}> hors de {DOSSIER_QT}"
 
 
+def BibliothequesQt(AFichier, AVus):
+    """Qt libraries AFichier needs, through the libraries found on its run path; raises on an unreadable file."""
+    resultat = subprocess.run(["readelf", "-d", AFichier], capture_output=True, text=True)
+    if resultat.returncode != 0:
+        raise ValueError(f"{AFichier} : illisible ({resultat.stderr.strip()})")
+    dossiers = [d for chemins in RUNPATH.findall(resultat.stdout) for d in chemins.split(":") if d]
+    for nom in NEEDED.findall(resultat.stdout):
+        if nom.startswith("libQt"):
+            yield nom
+            continue
+        chemin = next((c for c in (os.path.join(d, nom) for d in dossiers) if os.path.exists(c)), None)
+        if chemin and chemin not in AVus:
+            AVus.add(chemin)
+            yield from (f"{q} (par {nom})" for q in BibliothequesQt(chemin, AVus))
+
+
 def ProgrammesFautifs(AProgrammes):
     for programme in AProgrammes:
-        resultat = subprocess.run(["readelf", "-d", programme], capture_output=True, text=True)
-        if resultat.returncode != 0:
-            yield f"{programme} : illisible ({resultat.stderr.strip()})"
-            continue
-        for bibliotheque in BIBLIOTHEQUE_QT.findall(resultat.stdout):
-            yield f"{programme} : lié à {bibliotheque}"
+        try:
+            for bibliotheque in BibliothequesQt(programme, set()):
+                yield f"{programme} : lié à {bibliotheque}"
+        except ValueError as erreur:
+            yield str(erreur)
 
 
 def main(AArguments):

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Checks that no function or variable is defined in two of the project's static libraries.
+"""Checks that no function or variable is defined in two of the project's libraries.
 
 The linker takes the first archive member that defines a symbol and never looks at the others, so
 two classes of one name in two libraries link without a word and a program gets whichever its
 link order finds first. Fails, naming the symbol and both libraries. Inline and template code
 (weak symbols) is left out: the compiler emits it in every library that uses it.
 
-    scripts/verifier-symboles.py BIBLIOTHEQUE.a...
+The libraries are archives (.a) or, in the sanitizer build, shared objects (.so), where the same
+first-found rule holds at load time.
+
+    scripts/verifier-symboles.py BIBLIOTHEQUE.a|.so...
 """
 
 import subprocess
@@ -14,6 +17,8 @@ import sys
 
 # Strong definitions: code, initialised and zeroed data, read-only data.
 GENRES_FORTS = set("TDBR")
+# What the linker defines in every shared object it writes.
+SYMBOLES_EDITEUR_LIENS = {"__bss_start", "_edata", "_end", "_init", "_fini"}
 
 
 def Definitions(ABibliotheque):
@@ -22,7 +27,7 @@ def Definitions(ABibliotheque):
     symboles = set()
     for ligne in resultat.stdout.splitlines():
         champs = ligne.split()
-        if len(champs) == 3 and champs[1] in GENRES_FORTS:
+        if len(champs) == 3 and champs[1] in GENRES_FORTS and champs[2] not in SYMBOLES_EDITEUR_LIENS:
             symboles.add(champs[2])
     return symboles
 

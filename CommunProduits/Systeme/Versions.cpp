@@ -21,24 +21,6 @@ KZ_CHAINE_RESSOURCE(Versions, EntierIncorrect, u"'%s' n'est pas une valeur enti√
 KZ_CHAINE_RESSOURCE(Versions, LectureImpossible,
                     u"Impossible de lire les informations de version du fichier %s\r\n%s (%d)");
 
-#define KZ_TEXTE_(X) #X
-#define KZ_TEXTE(X) KZ_TEXTE_(X)
-
-// The program's version as an ELF note, so that VersionFichier reads it from the executable.
-// Every program links this file: VersionExecutable is part of the common start-up.
-asm(".pushsection .note.morvane.version,\"a\",@note\n"
-    ".balign 4\n"
-    ".long 8\n"
-    ".long 16\n"
-    ".long 1\n"
-    ".asciz \"Morvane\"\n"
-    ".balign 4\n"
-    ".long " KZ_TEXTE(KZ_VERSION_1) "\n"
-    ".long " KZ_TEXTE(KZ_VERSION_2) "\n"
-    ".long " KZ_TEXTE(KZ_VERSION_3) "\n"
-    ".long " KZ_TEXTE(KZ_VERSION_4) "\n"
-    ".popsection\n");
-
 TypeVersion::TypeVersion(const TypeVersion& AVersion, int32_t ANombreNumeros,
                          bool AAgrandirSiNecessaire) {
   const size_t nombre = static_cast<size_t>(std::max(ANombreNumeros, 0));

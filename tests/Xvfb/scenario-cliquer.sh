@@ -8,11 +8,13 @@
 # closes each time and only the first choice is told. Then maximises the form with the title bar's
 # button, restores it with the same button and sizes it to 1000 x 700 with xdotool: the demo tells
 # each size it gets, and its window shows no black pixel outside the first 640 x 480 (the part
-# only a followed size paints). Then starts serveur-appels and a demo
+# only a followed size paints). Then maximises it from the program (F11): the window manager holds
+# it maximised (_NET_WM_STATE) and its title bar's button restores it to 1000 x 700. Then starts serveur-appels and a demo
 # connected to it, presses its "Appel lent", waits for the wait window, clicks its "Interrompre"
 # where the demo says it is, and finds the call interrupted. Keeps the root screenshots
 # (xvfb-ecran.png, xvfb-menu.png, xvfb-combo.png, xvfb-attente.png, xvfb-interrompu.png), the demo's
-# window maximised and sized (xvfb-agrandie.png, xvfb-retaillee.png) and the demo's capture in the
+# window maximised, sized and maximised by the program (xvfb-agrandie.png, xvfb-retaillee.png,
+# xvfb-agrandie-programme.png) and the demo's capture in the
 # capture folder.
 #
 #   scenario-cliquer.sh <demo-affichage> <serveur-appels> <capture folder> [lsan suppressions]
@@ -45,14 +47,27 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     return 1
   }
   attendre_ligne() { attendre_compte "$1" 1; }
-  # Waits until a line matches the pattern "$1".
-  attendre_motif() {
+  # Waits until at least $2 lines match the pattern "$1".
+  attendre_compte_motif() {
     for _ in $(seq 1 100); do
-      grep -q "$1" "$sortie" && return 0
+      [ "$(grep -c "$1" "$sortie")" -ge "$2" ] && return 0
       sleep 0.1
     done
-    echo "aucune ligne « $1 » dans la sortie du démo :" >&2
+    echo "moins de $2 lignes « $1 » dans la sortie du démo :" >&2
     cat "$sortie" "$dossier/demo-erreurs.txt" >&2
+    return 1
+  }
+  attendre_motif() { attendre_compte_motif "$1" 1; }
+  # Waits until the window manager holds the window "$1" maximised both ways.
+  etat_maximise() {
+    local etat=""
+    for _ in $(seq 1 50); do
+      etat=$(xprop -id "$1" _NET_WM_STATE)
+      [[ $etat == *_NET_WM_STATE_MAXIMIZED_VERT* && $etat == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] &&
+        return 0
+      sleep 0.1
+    done
+    echo "le gestionnaire de fenêtres ne tient pas la fenêtre agrandie : $etat" >&2
     return 1
   }
   # The demo's window grabbed into "$1" shows no black pixel outside its first 640 x 480 (the
@@ -114,6 +129,16 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   xdotool windowsize "$fenetre" 1000 700
   attendre_ligne "taille normale 1000 700"
   peinte_entiere "$dossier/xvfb-retaillee.png"
+  # The program's own maximise (F11): the window manager knows the window maximised, so its title
+  # bar's button, now a restore, brings back the size the program maximised from.
+  agrandies=$(grep -c "^taille agrandie " "$sortie")
+  xdotool windowfocus --sync "$fenetre" key F11
+  attendre_compte_motif "^taille agrandie " $((agrandies + 1))
+  etat_maximise "$fenetre"
+  peinte_entiere "$dossier/xvfb-agrandie-programme.png"
+  largeur=$(xdotool getwindowgeometry --shell "$fenetre" | sed -n 's/^WIDTH=//p')
+  xdotool mousemove --window "$fenetre" $((largeur - 23)) -9 click 1
+  attendre_compte "taille normale 1000 700" 2
   # SIGTERM ends the demo as a close does: status 0, nothing leaked.
   kill -TERM "$demo_pid"
   statut=0
@@ -183,7 +208,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     cat "$dossier/demo-erreurs.txt" "$dossier/serveur-erreurs.txt" >&2
     exit 1
   fi
-  echo "clic 1, bouton enfoncé, menu Second, combo Mardi, agrandie, retaillée, appel lent interrompu"
+  echo "clic 1, bouton enfoncé, menu Second, combo Mardi, agrandie, retaillée, agrandie par le" \
+    "programme, appel lent interrompu"
   exit 0
 fi
 
@@ -194,6 +220,7 @@ mkdir -p "$dossier"
 dossier=$(realpath "$dossier")
 rm -f "$dossier"/demo-controles.png "$dossier"/xvfb-ecran.png "$dossier"/xvfb-menu.png \
   "$dossier"/xvfb-combo.png "$dossier"/xvfb-agrandie.png "$dossier"/xvfb-retaillee.png \
+  "$dossier"/xvfb-agrandie-programme.png \
   "$dossier"/xvfb-attente.png "$dossier"/xvfb-interrompu.png
 if [ -n "${4:-}" ]; then export LSAN_OPTIONS="suppressions=$4"; fi
 unset QT_QPA_PLATFORM

@@ -19,7 +19,8 @@
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
 // "pret" is written once the form shows, then "taille <normale|reduite|agrandie> <width> <height>"
-// at each WM_SIZE of the form (the window manager's too); SIGTERM ends it as a close does.
+// at each WM_SIZE of the form (the window manager's too); F11 maximises the form or restores it
+// from the program itself; SIGTERM ends it as a close does.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@
 #include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/GestionGlobaleEvenements.h"
 #include "CommunProduits/Base/ModulesProgramme.h"
@@ -64,6 +67,12 @@ class TFicheDemo final : public TForm {
   TFicheDemo(TCleComposant ACle, TComponent* AOwner) : TForm(ACle, AOwner, CreateNew) {}
 
   std::string DossierCaptures;
+
+  bool IsShortCut(TShortCut AShortCut) override {
+    if (AShortCut != ShortCut(VK_F1 + 10, 0)) return TForm::IsShortCut(AShortCut);
+    SetWindowState(GetWindowState() == wsMaximized ? wsNormal : wsMaximized);
+    return true;
+  }
 
  protected:
   void AvantDestruction() override {

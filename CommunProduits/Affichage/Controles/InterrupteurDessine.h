@@ -14,6 +14,8 @@ class TDrawToggleSwitch : public TDrawControl {
   bool GetActif() const { return FActif; }
   void SetActif(bool AValeur);
   void SetTextes(StringView AGauche, StringView ADroite);
+  const String& GetTexteGauche() const { return FTexteGauche; }
+  const String& GetTexteDroite() const { return FTexteDroite; }
   const TRect& GetRectGauche() const { return FRectGauche; }
   const TRect& GetRectDroite() const { return FRectDroite; }
 

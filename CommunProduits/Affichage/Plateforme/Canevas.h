@@ -79,7 +79,7 @@ class TCanvas {
   // As TextOut, clipped to ARect, which is filled first when the brush is not clear.
   virtual void TextRect(const TRect& ARect, int32_t AX, int32_t AY, StringView ATexte);
   // (advance, tmHeight): the advance is the sum of the characters' rounded up once.
-  TSize TextExtent(StringView ATexte);
+  virtual TSize TextExtent(StringView ATexte);
   int32_t TextWidth(StringView ATexte) { return TextExtent(ATexte).cx; }
   int32_t TextHeight(StringView ATexte) { return TextExtent(ATexte).cy; }
 

@@ -488,6 +488,10 @@ void TWinControl::PlacerHote() {
   if (FHote->geometry() == geometrie && FHote->testAttribute(Qt::WA_Resized) &&
       FHote->testAttribute(Qt::WA_Moved))
     return;
+  // A maximised window's geometry is the window manager's: asked another, it would leave the
+  // state or refuse.
+  if (FHote->isWindow() && (FHote->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return;
   FHote->setGeometry(geometrie);
 }
 
@@ -503,12 +507,10 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
     PlacerHote();
   }
   if (taille) SignalerTaille();
-  if (FBounds.TopLeft() != avant.TopLeft()) {
-    const TPoint coin = GetParent()
-                            ? TPoint{GetLeft() + FClientFenetre.Left, GetTop() + FClientFenetre.Top}
-                            : GetClientOrigin();
-    Perform(WM_MOVE, 0, MAKELPARAM(coin.X, coin.Y));
-  }
+  // The client area's corner in the parent's client area, or on the screen; from the bounds,
+  // since a maximised window may not be there yet.
+  if (FBounds.TopLeft() != avant.TopLeft())
+    Perform(WM_MOVE, 0, MAKELPARAM(GetLeft() + FClientFenetre.Left, GetTop() + FClientFenetre.Top));
 }
 
 void TWinControl::SignalerTaille() {
@@ -811,6 +813,9 @@ void TWinControl::WndProc(TMessage& AMessage) {
       break;
     case CM_SHOWHINTCHANGED:
       NotifyControls(CM_PARENTSHOWHINTCHANGED);
+      break;
+    case CM_STYLECHANGED:  // told to every control, as the theme's switch repaints them all
+      NotifyControls(CM_STYLECHANGED);
       break;
     default:
       MessageParDefaut(AMessage);

@@ -1,16 +1,43 @@
 #include "CommunProduits/Affichage/Plateforme/EditionsTexte.h"
 
+#include <QScrollBar>
+
 #include "CommunProduits/Affichage/Plateforme/MenuTexte.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/ZoneTexte.h"
+#include "CommunProduits/Affichage/Plateforme/Themes.h"
 
 namespace {
 
 // DEL: what Ctrl+Backspace types on the platform, and Delete on some keyboards; never text.
 constexpr char16_t kSuppression = 0x7F;
+
+// The toolkit's scroll bars of a text widget in the colours of the bars the layer paints: the
+// custom theme's system colours; the toolkit's own look under the light theme.
+void ColorerBarres(QWidget& AWidget) {
+  const bool theme = TStyleManager::IsCustomStyleActive();
+  QPalette palette;
+  if (theme) {
+    for (const auto& [role, couleur] : {std::pair{QPalette::Window, clScrollBar},
+                                        {QPalette::Base, clScrollBar},
+                                        {QPalette::Button, clBtnFace},
+                                        {QPalette::Light, clBtnHighlight},
+                                        {QPalette::Midlight, cl3DLight},
+                                        {QPalette::Mid, clBtnShadow},
+                                        {QPalette::Dark, clBtnShadow},
+                                        {QPalette::Shadow, cl3DDkShadow},
+                                        {QPalette::WindowText, clBtnText},
+                                        {QPalette::ButtonText, clBtnText},
+                                        {QPalette::Text, clBtnText}})
+      palette.setColor(role, EnQColor(couleur));
+  }
+  for (QScrollBar* barre : AWidget.findChildren<QScrollBar*>())
+    // An empty palette: the one the bar inherits, as before any theme.
+    barre->setPalette(theme ? palette : QPalette());
+}
 
 }  // namespace
 
@@ -107,6 +134,7 @@ void TCustomEditionTexte::AppliquerApparence() {
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    FHideSelection ? EnQColor(FFont.GetColor()) : EnQColor(clWindowText));
   widget.setPalette(palette);
+  ColorerBarres(widget);
 }
 
 void TCustomEditionTexte::PaintWindow(HDC ADc) {
@@ -477,6 +505,7 @@ void TCustomEditionTexte::WndProc(TMessage& AMessage) {
     }
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:
+    case CM_STYLECHANGED:  // system colours of the new theme
       TWinControl::WndProc(AMessage);
       AppliquerApparence();
       return;

@@ -23,6 +23,20 @@ TCustomForm* FicheActive() {
   return dynamic_cast<TCustomForm*>(controle);
 }
 
+// The top-level windows Qt moved, sized or changed the state of since the loop's last turn.
+std::vector<HWND> GDeplacees;
+
+Qt::WindowStates EtatQt(TWindowState AEtat) {
+  switch (AEtat) {
+    case wsMaximized:
+      return Qt::WindowMaximized;
+    case wsMinimized:
+      return Qt::WindowMinimized;
+    default:
+      return Qt::WindowNoState;
+  }
+}
+
 // The forms from the front to the back; the active one first while one is.
 std::vector<TCustomForm*> GFiches;
 TCustomForm* GFicheActive = nullptr;
@@ -110,6 +124,7 @@ void TCustomForm::CreateWnd() {
   }
   if (FormStyle == fsStayOnTop) drapeaux |= Qt::WindowStaysOnTopHint;
   hote.setWindowFlags(drapeaux);
+  if (FWindowState != wsNormal) DireEtatHote();
   TCustomForm* proprietaire = PopupParent ? PopupParent : FichePrincipaleAutre(this);
   if (!proprietaire || proprietaire == this) return;
   // Transient through the native windows, not a Qt parent: each host is deleted by its own form.
@@ -195,13 +210,22 @@ void TCustomForm::SetWindowState(TWindowState AState) {
   if (AState == FWindowState) return;
   if (FWindowState == wsNormal) FBoundsNormales = GetBoundsRect();
   FWindowState = AState;
-  // Told first: a window the manager keeps maximised would not take the bounds.
-  FEtatHote = AState == wsMinimized ? wsMinimized : wsNormal;
-  if (Hote())
-    Hote()->setWindowState(AState == wsMinimized ? Qt::WindowMinimized : Qt::WindowNoState);
+  // Told first: a window the manager keeps maximised would not take the restored bounds, and
+  // the manager keeps the bounds it maximises from for its own restore.
+  DireEtatHote();
   const TSize avant{GetWidth(), GetHeight()};
   if (AState != wsMinimized) SetBoundsRect(AState == wsMaximized ? ZoneTravail() : FBoundsNormales);
   if (avant == TSize{GetWidth(), GetHeight()}) SignalerTaille();
+}
+
+void TCustomForm::DireEtatHote() {
+  FEtatHote = FWindowState;
+  THoteFenetre* hote = Hote();
+  if (!hote) return;
+  hote->setWindowState(EtatQt(FWindowState));
+  // Qt tells the program's own request back at once; what the manager then gives the window
+  // comes as its own resize.
+  if (HandleAllocated()) std::erase(GDeplacees, GetHandle());
 }
 
 WPARAM TCustomForm::GenreTaille() const {
@@ -237,13 +261,6 @@ bool TCustomForm::SuivreHote() {
   if (etatChange && avant.Width() == GetWidth() && avant.Height() == GetHeight()) SignalerTaille();
   return etatChange || avant != GetBoundsRect();
 }
-
-namespace {
-
-// The top-level windows Qt moved, sized or changed the state of since the loop's last turn.
-std::vector<HWND> GDeplacees;
-
-}  // namespace
 
 void SignalerGeometrieHote(THoteFenetre& AHote) {
   // Qt may tell a window while it is being made.

@@ -113,8 +113,10 @@ class TCustomForm : public TScrollingWinControl {
   TDefaultMonitor DefaultMonitor = dmActiveForm;
   TWindowState GetWindowState() const { return FWindowState; }
   // wsMaximized: the work area of the form's monitor; wsNormal gives back the bounds it left.
-  // The window manager's maximising, restoring and minimising come as the same change (Qt's
-  // window state and geometry followed at the loop's next turn), with WM_SIZE of their kind.
+  // The window manager is told the state, so its buttons and its own restore agree; the
+  // geometry it then gives a maximised window is followed. Its maximising, restoring and
+  // minimising come as the same change (Qt's window state and geometry followed at the loop's
+  // next turn), with WM_SIZE of their kind.
   void SetWindowState(TWindowState AState);
 
   // The logical dpi of the monitor the form was last scaled for; 96 until it is shown. Moving it
@@ -161,6 +163,8 @@ class TCustomForm : public TScrollingWinControl {
   // The window's state and geometry as the window manager left them: the form's bounds and
   // window state follow them (WM_SIZE, WM_MOVE, realigning, painting); true when they changed.
   bool SuivreHote();
+  // Qt, and through it the window manager, told the form's window state.
+  void DireEtatHote();
   // The bounds Position gives before the first showing.
   void PlacerSelonPosition();
   TRect ZoneTravail() const;

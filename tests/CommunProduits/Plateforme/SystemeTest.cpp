@@ -45,10 +45,13 @@ TEST(Volumes, TheDriveOfAPathIsReadyWhenItsNearestFolderCanBeListed) {
       << "a file is no drive";
 }
 
+// Code of the test program itself, however the libraries are linked.
+static void CodeDuProgrammeModules() {}
+
 TEST(ModulesCode, AnAddressOfTheProgramGivesItsFileAndBase) {
   String nom;
   uintptr_t base = 0;
-  const void* adresse = reinterpret_cast<const void*>(&LireNoyau);
+  const void* adresse = reinterpret_cast<const void*>(&CodeDuProgrammeModules);
   ASSERT_TRUE(ModuleDeAdresse(adresse, nom, base));
   EXPECT_EQ(nom, u"tests_plateforme");
   EXPECT_LE(base, reinterpret_cast<uintptr_t>(adresse));

@@ -22,8 +22,13 @@
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
+#include "CommunProduits/Affichage/Plateforme/EditionsRiches.h"
+#include "CommunProduits/Affichage/Plateforme/Memos.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
+#include "CommunProduits/Affichage/Plateforme/Peinture.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 
 namespace {
 
@@ -47,9 +52,45 @@ T* Placer(TWinControl* AParent, int32_t AIndex) {
   return controle;
 }
 
+// Scrolling controls whose vertical bar shows, in the row below the others.
+template <class T>
+T* PlacerDefilant(TWinControl* AParent, int32_t AIndex) {
+  T* controle = CreerComposant<T>(AParent);
+  controle->SetParent(AParent);
+  controle->SetBounds(8 + AIndex * 100, 210, 90, 120);
+  return controle;
+}
+
+template <class T>
+T* BoiteAvecContenu(TWinControl* AParent, int32_t AIndex) {
+  T* boite = PlacerDefilant<T>(AParent, AIndex);
+  auto* contenu = CreerComposant<TPanel>(boite);
+  contenu->SetParent(boite);
+  contenu->SetBounds(0, 0, 60, 400);
+  return boite;
+}
+
+// The share of dark pixels down the middle of the vertical scroll bar of AControle, a child of
+// the form painted in AImage: its middle third, half a bar's width in from the right edge and
+// its frame.
+double PartSombreBarre(TBitmap& AImage, const TControl& AControle) {
+  const int32_t x =
+      AControle.GetLeft() + AControle.GetWidth() - 3 - GetSystemMetrics(SM_CXVSCROLL) / 2;
+  const int32_t haut = AControle.GetTop() + AControle.GetHeight() / 3;
+  const int32_t bas = AControle.GetTop() + 2 * AControle.GetHeight() / 3;
+  int32_t sombres = 0;
+  for (int32_t y = haut; y < bas; ++y) {
+    const TColor pixel = AImage.GetCanvas()->GetPixel(x, y);
+    const int32_t luminance =
+        (299 * (pixel & 0xFF) + 587 * ((pixel >> 8) & 0xFF) + 114 * ((pixel >> 16) & 0xFF)) / 1000;
+    if (luminance < 0x80) ++sombres;
+  }
+  return static_cast<double>(sombres) / (bas - haut);
+}
+
 TEST_F(ChangementTheme, EveryControlOfAnOpenFormReadsTheNewThemesColours) {
   auto* fiche = CreerComposant<TKzSkinForm>(nullptr, CreateNew, u"Thème", -1);
-  fiche->SetBounds(100, 100, 420, 300);
+  fiche->SetBounds(100, 100, 420, 420);
   int32_t i = 0;
   std::vector<TControl*> controles = {
       Placer<TKzLabel>(fiche, i++),     Placer<TKzButton>(fiche, i++),
@@ -68,6 +109,16 @@ TEST_F(ChangementTheme, EveryControlOfAnOpenFormReadsTheNewThemesColours) {
   propre->GetFont()->SetColor(0x102030);
   controles.push_back(message);
   controles.push_back(propre);
+  // The scroll bars the layer paints, and those of the toolkit's text widgets.
+  auto* liste = PlacerDefilant<TListBox>(fiche, 2);
+  for (int32_t ligne = 0; ligne < 40; ++ligne) liste->GetItems()->Add(u"Ligne");
+  auto* memo = PlacerDefilant<TMemo>(fiche, 3);
+  memo->SetScrollBars(ssVertical);
+  const std::vector<std::pair<TControl*, std::string>> defilants = {
+      {BoiteAvecContenu<TKzScrollBox>(fiche, 0), "TKzScrollBox's bar"},
+      {BoiteAvecContenu<TScrollBox>(fiche, 1), "TScrollBox's bar"},
+      {liste, "TListBox's bar"},
+      {memo, "TMemo's bar"}};
   fiche->Show();
   Application()->ProcessMessages();
 
@@ -110,6 +161,14 @@ TEST_F(ChangementTheme, EveryControlOfAnOpenFormReadsTheNewThemesColours) {
     EXPECT_EQ(image.GetCanvas()->GetPixel(fiche->GetWidth() / 2, fiche->GetHeight() - 30),
               couleurs.Fond)
         << (sombre ? "dark" : "light");
+    for (const auto& [controle, nom] : defilants) {
+      const double part = PartSombreBarre(image, *controle);
+      EXPECT_TRUE(sombre ? part > 0.9 : part < 0.1)
+          << nom << (sombre ? ", dark: " : ", light: ") << part << " of it dark";
+    }
+    image.SaveToFile(String((DossierCaptures() / (sombre ? "changement-theme-sombre.png"
+                                                         : "changement-theme-clair.png"))
+                                .u16string()));
   }
   Detruire(fiche);
 }

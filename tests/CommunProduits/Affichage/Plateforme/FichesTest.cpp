@@ -96,6 +96,20 @@ TEST_F(FichesTest, MaximisedFormFillsTheWorkAreaOfItsMonitorAndRestoresItsBounds
   EXPECT_EQ(fiche->GetBoundsRect(), (TRect{1920, 0, 3200, 800}));
   fiche->SetWindowState(wsNormal);
   EXPECT_EQ(fiche->GetBoundsRect(), normales);
+
+  // Maximised before it shows: it shows so, and the window manager knows it.
+  TForm* cachee = Fiche(Bounds(100, 100, 300, 200));
+  cachee->SetWindowState(wsMaximized);
+  cachee->Show();
+  for (int i = 0; i < 100 && !cachee->Hote()->windowHandle()->isExposed(); ++i)
+    Application()->ProcessMessages();
+  Application()->ProcessMessages();
+  EXPECT_EQ(cachee->GetBoundsRect(), Bounds(0, 0, 1920, 1080));
+  EXPECT_TRUE(cachee->Hote()->windowHandle()->windowStates().testFlag(Qt::WindowMaximized));
+  cachee->SetWindowState(wsNormal);
+  Application()->ProcessMessages();
+  EXPECT_EQ(cachee->GetBoundsRect(), Bounds(100, 100, 300, 200));
+  EXPECT_EQ(RectCouche(cachee->Hote()->windowHandle()->geometry()), Bounds(100, 100, 300, 200));
 }
 
 // Journals each WM_SIZE (its kind, the client size in LParam) and each WM_MOVE.
@@ -192,6 +206,16 @@ TEST_F(FichesTest, SizesAndStatesTheWindowManagerGivesReachTheFormRealignedAndPa
                Bounds(0, 0, 1920, 1080), wsMaximized, SIZE_MAXIMIZED, 2},
            Cas{"restored by the program", [&] { fiche->SetWindowState(wsNormal); }, petite,
                wsNormal, SIZE_RESTORED, 2},
+           // The program's own changes are the window manager's too: its restore brings back
+           // the bounds the program maximised from.
+           Cas{"maximised by the program", [&] { fiche->SetWindowState(wsMaximized); },
+               Bounds(0, 0, 1920, 1080), wsMaximized, SIZE_MAXIMIZED, 2},
+           Cas{"restored by the title bar", [&] { fenetre.setWindowStates(Qt::WindowNoState); },
+               petite, wsNormal, SIZE_RESTORED, 2},
+           Cas{"minimised by the program", [&] { fiche->SetWindowState(wsMinimized); }, petite,
+               wsMinimized, SIZE_MINIMIZED, 2},
+           Cas{"back from the task bar again", [&] { fenetre.setWindowStates(Qt::WindowNoState); },
+               petite, wsNormal, SIZE_RESTORED, 2},
            // Scaled to 144 dpi: the suggested size, the children with it.
            Cas{"to the second screen", [&] { fenetre.setGeometry(2000, 100, 300, 200); },
                Bounds(2000, 100, 450, 300), wsNormal, SIZE_RESTORED, 3},
@@ -203,6 +227,10 @@ TEST_F(FichesTest, SizesAndStatesTheWindowManagerGivesReachTheFormRealignedAndPa
     attendre(cas.Bounds, cas.Etat);
     EXPECT_EQ(fiche->GetBoundsRect(), cas.Bounds) << cas.Nom;
     EXPECT_EQ(fiche->GetWindowState(), cas.Etat) << cas.Nom;
+    const Qt::WindowStates etatQt = fenetre.windowStates();
+    EXPECT_EQ(etatQt.testFlag(Qt::WindowMaximized), cas.Etat == wsMaximized) << cas.Nom;
+    EXPECT_EQ(etatQt.testFlag(Qt::WindowMinimized), cas.Etat == wsMinimized) << cas.Nom;
+    EXPECT_EQ(RectCouche(fenetre.geometry()), cas.Bounds) << cas.Nom;
     const TSize client0 =
         cas.Etat == wsMinimized ? TSize{} : TSize{cas.Bounds.Width(), cas.Bounds.Height()};
     ASSERT_FALSE(fiche->Tailles.empty()) << cas.Nom;

@@ -94,8 +94,12 @@ TEST(Environnement, HandleClosesWhatItHoldsOnlyWhenReplacedOrReleased) {
   vide->SetHandle(kDescripteurInvalide);
 }
 
+// Code of the test program itself, however the libraries are linked.
+static void CodeDuProgrammeEnvironnement() {}
+
 TEST(Environnement, CodeAddressesNameTheModuleAndOffset) {
-  const String texte = AdresseEnTexte(reinterpret_cast<const void*>(&AdresseEnTexte), false);
+  const String texte =
+      AdresseEnTexte(reinterpret_cast<const void*>(&CodeDuProgrammeEnvironnement), false);
   ASSERT_EQ(texte.rfind(u"tests_securite+", 0), 0u) << EnUtf8(texte);
   const String decalage = texte.substr(15);
   EXPECT_FALSE(decalage.empty());

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CommunProduits/Objets/Modele/Interfaces.h"
+
+// The column display helpers a console column may be given: named so that column code can name
+// them; nothing in the program implements them yet.
+
+class IUtilitaireAffichageColonneMinimal : public IInterface {
+ public:
+  static constexpr TGUID IID{"{7E0DE1FF-F664-4E80-AFF5-A6778648A128}"};
+  using Parent = IInterface;
+};
+
+class IUtilitaireAffichageColonneBaseStr : public IUtilitaireAffichageColonneMinimal {
+ public:
+  static constexpr TGUID IID{"{B4DF0208-5885-431F-A614-FFD140B921FE}"};
+  using Parent = IUtilitaireAffichageColonneMinimal;
+};
+
+class IUtilitaireAffichageColonneStrFille : public IUtilitaireAffichageColonneMinimal {
+ public:
+  static constexpr TGUID IID{"{7A6ACAE2-2514-4B9A-B492-A526EBE7DA37}"};
+  using Parent = IUtilitaireAffichageColonneMinimal;
+};
+
+class IUtilitaireAffichageColonneDynamique : public IUtilitaireAffichageColonneStrFille {
+ public:
+  static constexpr TGUID IID{"{D2D70607-FA91-4868-9401-BC61C308D03A}"};
+  using Parent = IUtilitaireAffichageColonneStrFille;
+};
+
+class IUtilitaireAffichageColonneStr : public IUtilitaireAffichageColonneBaseStr {
+ public:
+  static constexpr TGUID IID{"{038B8BCB-7667-4DF1-8759-094248CCA9D2}"};
+  using Parent = IUtilitaireAffichageColonneBaseStr;
+};
