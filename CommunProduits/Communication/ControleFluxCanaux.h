@@ -17,7 +17,8 @@
 // its pause: the two come from different threads.
 class TControleFluxCanaux {
  public:
-  // ACapacite in bytes: the caller keeps it above one whole message.
+  // ACapacite in bytes. A message larger than it is still counted whole: the cap pauses senders,
+  // it never splits nor refuses a message.
   explicit TControleFluxCanaux(size_t ACapacite) : FCapacite(ACapacite) {}
 
   size_t Capacite() const { return FCapacite; }

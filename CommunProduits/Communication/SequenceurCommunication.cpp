@@ -70,11 +70,11 @@ class TParamPause final : public TParamCommunication {
   void TraiterTerminaison(uint32_t, uint32_t) override {}
 };
 
-// The cap of a write queue: never below one whole message with its header.
+// The cap of a write queue. A message larger than it is still queued whole, alone: the cap
+// pauses senders, it never refuses a message.
 size_t CapaciteFileEcriture() {
-  const auto& options = OptionsLibrairies().Interlocuteur;
-  return static_cast<size_t>(std::max<uint64_t>(
-      options.TailleMaxFileEcriture, uint64_t{options.TailleMaxMessage} + EnTeteFlux::kTaille));
+  return static_cast<size_t>(
+      std::max<uint64_t>(OptionsLibrairies().Interlocuteur.TailleMaxFileEcriture, 1));
 }
 
 std::unique_ptr<IPortTerminaison> PortOuNouveau(std::unique_ptr<IPortTerminaison> APort) {

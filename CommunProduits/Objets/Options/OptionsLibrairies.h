@@ -67,7 +67,7 @@ struct TypeOptionsLibrairies {
     // The longest message, frame or inflated block accepted from a peer, in bytes.
     uint32_t TailleMaxMessage = kTailleMaxMessageParDefaut;
     // The bytes one channel may have waiting to be written before the senders of its frames stop
-    // being read; raised to one whole message when below.
+    // being read; a larger message still passes, alone.
     uint64_t TailleMaxFileEcriture = uint64_t{8} << 20;
   } Interlocuteur;
   struct TypeGestionTransfertFlux {
@@ -177,7 +177,7 @@ KZ_DECRIRE_ENREGISTREMENT(
                         u"0 pour une attente infinie")),
     KZ_CHAMP(TailleMaxFileEcriture,
              DeclOption(u"Octets en attente d'écriture sur un canal au-delà desquels ses "
-                        u"émetteurs ne sont plus lus (au moins un message entier)")))
+                        u"émetteurs ne sont plus lus (un message plus grand passe seul)")))
 using TypeOptionsLibrairiesGestionTransfertFlux = TypeOptionsLibrairies::TypeGestionTransfertFlux;
 KZ_DECRIRE_ENREGISTREMENT(
     TypeOptionsLibrairiesGestionTransfertFlux,
