@@ -57,7 +57,9 @@ TEST(ControleFluxCanaux, AQueueCrossesItsCapBothWaysWithoutSplittingAMessage) {
       destination->SuspendreSource(1, source, 7);
     }
     EXPECT_EQ(destination->OctetsEnAttente(1) > kCapacite, etape.SatureApres);
-    if (etape.Octets.back() > 0) EXPECT_EQ(sature, etape.SatureApres);
+    if (etape.Octets.back() > 0) {
+      EXPECT_EQ(sature, etape.SatureApres);
+    }
     EXPECT_EQ(source->LectureSuspendue(7), etape.SourceSuspendueApres);
   }
 }
@@ -176,8 +178,9 @@ using PtrThread = std::unique_ptr<TThreadCommunication, TDetruireThread>;
 // or a given handle, which it closes.
 struct TCanalEssai {
   explicit TCanalEssai(THandle AHandle = INVALID_HANDLE_VALUE) : Handle(AHandle) {
-    if (Handle == INVALID_HANDLE_VALUE)
+    if (Handle == INVALID_HANDLE_VALUE) {
       EXPECT_EQ(CreerPaireCanauxLocaux(false, 1 << 20, Handle, Pair), 0u);
+    }
     Thread.reset(new TThreadCommunication(nullptr, CreerReference<TPointDAttacheHandle>(Handle),
                                           IPtr<IAbonneCommunication>(Abonne.get()), true));
   }
