@@ -15,6 +15,9 @@
 //                        integer edit and its suggestions), each event written as one line
 //   --dessines           shows the page of window-less draw controls on their double-buffered
 //                        host
+//   --editions           shows the page of the console's edits (tools/affichage/page-editions.h),
+//                        each change of the numeric edit and step of the spin edit written as one
+//                        line
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
@@ -51,6 +54,7 @@
 #include "tools/affichage/page-controles-dessines.h"
 #include "tools/affichage/page-controles.h"
 #include "tools/affichage/page-dessin.h"
+#include "tools/affichage/page-editions.h"
 
 namespace {
 
@@ -125,13 +129,14 @@ class TFicheDemo final : public TForm {
 class TApplicationDemo final : public TApplicationVeskVcl {
  public:
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
-                   bool ABoutons, bool ADessines, std::string ATubeAppels)
+                   bool ABoutons, bool ADessines, bool AEditions, std::string ATubeAppels)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
         FDossierControles(std::move(ADossierControles)),
         FDessin(ADessin),
         FBoutons(ABoutons),
         FDessines(ADessines),
+        FEditions(AEditions),
         FTubeAppels(std::move(ATubeAppels)) {}
 
  protected:
@@ -169,6 +174,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     if (FDessin) CreerPageDessin(*FFiche);
     if (FBoutons) CreerPageBoutons(*FFiche, &Ligne);
     if (FDessines) CreerPageControlesDessines(*FFiche);
+    if (FEditions) CreerPageEditions(*FFiche, &Ligne);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
                          TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);
@@ -185,6 +191,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   bool FDessin;
   bool FBoutons;
   bool FDessines;
+  bool FEditions;
   std::string FTubeAppels;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
@@ -197,11 +204,12 @@ int main(int argc, char** argv) {
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles, appels;
-  bool dessin = false, boutons = false, dessines = false;
+  bool dessin = false, boutons = false, dessines = false, editions = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
     if (std::string(argv[i]) == "--boutons") boutons = true;
     if (std::string(argv[i]) == "--dessines") dessines = true;
+    if (std::string(argv[i]) == "--editions") editions = true;
   }
   // The drawing and control units only for their pages: the skin styling would colour the plain
   // form.
@@ -216,7 +224,7 @@ int main(int argc, char** argv) {
     modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{
         ModuleObjets, ModuleConteneurs, ModuleSerialisation, ModuleOptions, ModuleSecurite,
         ModuleCommunication, ModuleDessin, ModuleControles});
-  else if (dessin || boutons || dessines)
+  else if (dessin || boutons || dessines || editions)
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles});
   std::unique_ptr<ISourcesBouclePrincipale> sources;
@@ -225,7 +233,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   {
-    TApplicationDemo application(captures, controles, dessin, boutons, dessines, appels);
+    TApplicationDemo application(captures, controles, dessin, boutons, dessines, editions,
+                                 appels);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

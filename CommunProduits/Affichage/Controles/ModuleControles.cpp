@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Controles/CrochetsEditions.h"
 #include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
 #include "CommunProduits/Affichage/Controles/FicheBase.h"
 #include "CommunProduits/Affichage/Controles/FicheToast.h"
@@ -16,9 +17,11 @@ void InitialiserControles() {
   EnregistrerDescriptionToast();
   EnregistrerCrochetsControlesStd();
   EnregistrerCrochetsConteneurs();
+  EnregistrerCrochetsEditions();
 }
 
 void FinaliserControles() {
+  RetirerCrochetsEditions();
   RetirerCrochetsConteneurs();
   RetirerCrochetsControlesStd();
   RetirerDescriptionToast();

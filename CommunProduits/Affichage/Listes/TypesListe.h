@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "CommunProduits/Affichage/Controles/GestionSaisies.h"  // TypeToucheDeValidation
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Base/Exception.h"
@@ -163,22 +164,6 @@ enum class TQovDrawState : uint8_t {
 KZ_DECRIRE_ENUMERATION(TQovDrawState, gdSelected, gdFixed, gdAlternate1, gdAlternate2,
                        gdNotEditable, gdDeactivate)
 using TListQovDrawState = TEnsembleDe<TQovDrawState>;
-
-// The key that ended an in-place edit.
-enum TypeToucheDeValidation : uint8_t {
-  tvAucune,
-  tvRetour,
-  tvTabulationAvant,
-  tvTabulationArriere,
-  tvFlecheHaut,
-  tvFlecheBas,
-  tvDebut,
-  tvFin,
-  tvPageHaut,
-  tvPageBas,
-  tvFlecheGauche,
-  tvFlecheDroite
-};
 
 // A cell in grid indices, fixed rows and columns included; (-1, -1) is none.
 struct TListCoord {

@@ -266,6 +266,23 @@ void TCustomComboBox::MesurerLigne(TWinControl* AControl, int32_t AIndex, int32_
   if (OnMeasureItem) OnMeasureItem(AControl, AIndex, AHeight);
 }
 
+void TCustomComboBox::DessinerFace(HDC ADc, const TRect& AFace, TOwnerDrawState AState) {
+  const bool proprietaire = FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable;
+  if (proprietaire && OnDrawItem) {
+    FCanevasFace = ADc;
+    try {
+      OnDrawItem(this, GetItemIndex(), AFace, AState | odComboBoxEdit);
+    } catch (...) {
+      FCanevasFace = nullptr;
+      throw;
+    }
+    FCanevasFace = nullptr;
+    return;
+  }
+  const String texte = GetItemIndex() >= 0 ? FListe->TexteElement(GetItemIndex()) : String();
+  ADc->TextRect(AFace, 3, (AFace.Height() - ADc->TextHeight(u"Ag")) / 2, texte);
+}
+
 void TCustomComboBox::PaintWindow(HDC ADc) {
   TCustomEdit::PaintWindow(ADc);
   const TRect bouton = RectangleBouton();
@@ -278,8 +295,7 @@ void TCustomComboBox::PaintWindow(HDC ADc) {
     ADc->FillRect(face);
     ADc->SetFont(FFont);
     ADc->GetFont()->SetColor(focus ? clHighlightText : FFont.GetColor());
-    const String texte = GetItemIndex() >= 0 ? FListe->TexteElement(GetItemIndex()) : String();
-    ADc->TextRect(face, 3, (face.Height() - ADc->TextHeight(u"Ag")) / 2, texte);
+    DessinerFace(ADc, face, (focus ? odSelected | odFocused : 0) | (GetEnabled() ? 0 : odDisabled));
     if (focus) ADc->DrawFocusRect(face);
   }
   if (IsRectEmpty(bouton)) return;

@@ -8,7 +8,8 @@
 // "ComboLBox" holding the rows, at least as wide as the combo (or its dropped width), below it or
 // above it when the work area has no room; it never takes the activation, and closes on a choice,
 // Escape, a click outside or the application's deactivation. csSimple keeps the list shown under
-// the edit. Owner-drawn rows are drawn in the list, the list box being the control handed over.
+// the edit. Owner-drawn rows are drawn in the list, the list box being the control handed over;
+// the closed face of the owner-drawn styles too, the combo being the control handed over.
 //
 // Thread: main thread.
 
@@ -67,6 +68,8 @@ class TCustomComboBox : public TCustomEdit {
   void SetDroppedDown(bool AValeur);
   // The drop-down list (a child of the combo with csSimple).
   TCustomListBox* Liste() const;
+  // While OnDrawItem draws the closed face (odComboBoxEdit): its canvas; null otherwise.
+  TCanvas* CanevasFace() const { return FCanevasFace; }
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
   TNotifyEvent OnSelect;
@@ -89,6 +92,9 @@ class TCustomComboBox : public TCustomEdit {
   virtual void CloseUp();
   // The list's row chosen by the user, shown in the edit part.
   void ChoisirLigne(int32_t AIndex);
+  // The closed face of the painted styles (brush and font set, AFace filled): the owner-drawn
+  // ones through OnDrawItem with odComboBoxEdit, the combo as the control; else the row's text.
+  virtual void DessinerFace(HDC ADc, const TRect& AFace, TOwnerDrawState AState);
 
  private:
   bool Peinte() const { return FStyle >= csDropDownList; }
@@ -105,6 +111,7 @@ class TCustomComboBox : public TCustomEdit {
   int32_t FAvantDeroulement = -1;  // the row chosen last: pointing at another is no choice
   int32_t FFiltre = 0;             // the input filter that closes on a click outside
   bool FTexteParLigne = false;     // the text set from a row: no OnChange of its own
+  TCanvas* FCanevasFace = nullptr;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -13,3 +13,5 @@ inline constexpr TOwnerDrawState odDefault = 0x20;
 inline constexpr TOwnerDrawState odHotLight = 0x40;
 inline constexpr TOwnerDrawState odInactive = 0x80;
 inline constexpr TOwnerDrawState odNoAccel = 0x100;
+// The closed face of a combo box, drawn by its owner.
+inline constexpr TOwnerDrawState odComboBoxEdit = 0x1000;

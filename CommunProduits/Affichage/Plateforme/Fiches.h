@@ -124,6 +124,8 @@ class TCustomForm : public TScrollingWinControl {
   // both words of WParam, LParam the suggested TRect: the same corner, the size scaled), whose
   // handling scales the form's controls (ChangeScale) and takes the suggested bounds when Scaled.
   int32_t GetCurrentPPI() const { return FCurrentPPI; }
+  // While WM_DPICHANGED scales the controls: CurrentPPI is still the former dpi then.
+  bool ChangementDpiEnCours() const { return FChangementDpi; }
   // False: the form keeps its pixel sizes on every monitor (CurrentPPI still follows).
   bool Scaled = true;
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
