@@ -90,13 +90,17 @@ class TAdaptateurEssai final : public TXiTableAffListe<TypeLigneEssai> {
   ~TAdaptateurEssai() override = default;
 };
 
+// An adapter with every tree field.
+TAdaptateurEssai* TableArborescente() {
+  TAdaptateurEssai* table = Creer<TAdaptateurEssai>();
+  table->DeclarerChampsArborescence(u"parent", u"cumul", u"deployable", u"deploye", u"rang",
+                                    u"visible");
+  return table;
+}
+
 class XiTableAffListe : public testing::Test {
  protected:
-  XiTableAffListe() {
-    FTable = Creer<TAdaptateurEssai>();
-    FTable->DeclarerChampsArborescence(u"parent", u"cumul", u"deployable", u"deploye", u"rang",
-                                       u"visible");
-  }
+  XiTableAffListe() : FTable(TableArborescente()) {}
   ~XiTableAffListe() override { Detruire(FTable); }
   uint32_t Ajouter(StringView ANom, uint32_t AParent = 0, bool ADeploye = false) {
     TypeLigneEssai ligne;
@@ -110,7 +114,7 @@ class XiTableAffListe : public testing::Test {
     FTable->Retrier();
   }
 
-  TAdaptateurEssai* FTable = nullptr;
+  TAdaptateurEssai* FTable;
 };
 
 TEST_F(XiTableAffListe, TreeOperationsRecomputeWhatIsShown) {
@@ -335,11 +339,7 @@ TEST_F(XiTableAffListe, TheSelectionFollowsItsArticlesAndForgetsDeletedOnes) {
 // The grid keeps the articles of its selection across a change of its row count.
 class XiTableAffListeGrille : public TBoucleFichesEssai {
  protected:
-  XiTableAffListeGrille() {
-    FTable = Creer<TAdaptateurEssai>();
-    FTable->DeclarerChampsArborescence(u"parent", u"cumul", u"deployable", u"deploye", u"rang",
-                                       u"visible");
-  }
+  XiTableAffListeGrille() : FTable(TableArborescente()) {}
   ~XiTableAffListeGrille() override { Detruire(FTable); }
   uint32_t Ajouter(StringView ANom) {
     TypeLigneEssai ligne;
@@ -350,7 +350,7 @@ class XiTableAffListeGrille : public TBoucleFichesEssai {
     return numero;
   }
 
-  TAdaptateurEssai* FTable = nullptr;
+  TAdaptateurEssai* FTable;
 };
 
 TEST_F(XiTableAffListeGrille, AChangedRowCountSelectsTheSameArticlesAgain) {
