@@ -11,7 +11,7 @@
 // search over the column edges; CalcDrawInfo at 100,000 rows against 1,000 (aim about 1: the
 // layout walks only what fits); the children and their count of 1,000 articles of a 10,000-article
 // tree, through the adapter's parent ordering, against equal ranges in a sorted vector of (parent,
-// number).
+// number) (about 30, where a scan of the articles gave about 600).
 
 #include <benchmark/benchmark.h>
 

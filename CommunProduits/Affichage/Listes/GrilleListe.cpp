@@ -384,4 +384,8 @@ void TVeskListe::MettreAJourAscenseurs() { FListeHote->MettreAJourAscenseurs(); 
 
 void TVeskListe::AvantChangementNombreLignes() { FListeHote->AvantChangementNombreLignes(); }
 
-void TVeskListe::ApresChangementNombreLignes() { FListeHote->ApresChangementNombreLignes(); }
+void TVeskListe::ApresChangementNombreLignes() {
+  FListeHote->ApresChangementNombreLignes();
+  if (FInterfaceur && FInterfaceur->AvecSelectionParReference())
+    FInterfaceur->ReappliquerSelection();
+}

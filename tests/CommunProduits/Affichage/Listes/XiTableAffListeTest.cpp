@@ -375,4 +375,28 @@ TEST_F(XiTableAffListeGrille, AChangedRowCountSelectsTheSameArticlesAgain) {
   grille->LibererInterfaceur();
 }
 
+TEST_F(XiTableAffListeGrille, AnAdapterKeepingReferencesGivesTheSelectionBackAfterARowCountChange) {
+  FTable->DeclarerChampsReference({u"cle"});
+  for (const char16_t* nom : {u"c", u"a", u"b"}) {
+    TypeLigneEssai ligne;
+    ligne.nom = nom;
+    ligne.cle = 10 + nom[0];
+    FTable->AjouterArticle(ligne);
+  }
+  FTable->RecalculerVisibles();
+  FTable->Retrier();
+  TVeskListe* grille = GrilleSurFiche(100, nullptr);
+  grille->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(FTable)));
+  grille->SetRowCount(FTable->GetNombreLignes() + 1);
+  FTable->RemplacerSelection({3});  // c
+  Ajouter(u"aa");                   // a, aa, b, c
+  // The grid's own selection is stale: the adapter gives the rows of its references back.
+  grille->SetSelection({1});
+  grille->SetRowCount(FTable->GetNombreLignes() + 1);
+  std::vector<uint32_t> rangs;
+  grille->GetSelection(rangs);
+  EXPECT_EQ(rangs, (std::vector<uint32_t>{4}));
+  grille->LibererInterfaceur();
+}
+
 }  // namespace
