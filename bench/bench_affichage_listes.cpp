@@ -9,7 +9,9 @@
 // it to a grid, against sorting the same keys in a vector; a two-criteria re-sort against the
 // same two-key sort; MouseCoord over 1,000 points of a 50-column grid, per call, against a binary
 // search over the column edges; CalcDrawInfo at 100,000 rows against 1,000 (aim about 1: the
-// layout walks only what fits).
+// layout walks only what fits); the children and their count of 1,000 articles of a 10,000-article
+// tree, through the adapter's parent ordering, against equal ranges in a sorted vector of (parent,
+// number) (about 30, where a scan of the articles gave about 600).
 
 #include <benchmark/benchmark.h>
 
@@ -198,6 +200,58 @@ void BM_RetriDeuxCriteres(benchmark::State& AEtat) {
   AEtat.counters["x_objectif"] = retris / vecteurs;
 }
 BENCHMARK(BM_RetriDeuxCriteres)->Unit(benchmark::kMillisecond);
+
+struct TypeLigneArbreBanc {
+  uint32_t parent = 0;
+  bool deploye = true;
+  bool visible = false;
+  int32_t rang = 0;
+};
+KZ_DECRIRE_ENREGISTREMENT(TypeLigneArbreBanc, KZ_CHAMP(parent), KZ_CHAMP(deploye),
+                          KZ_CHAMP(visible), KZ_CHAMP(rang))
+
+class TArbreBanc final : public TXiTableAffListe<TypeLigneArbreBanc> {
+ protected:
+  ~TArbreBanc() override = default;
+};
+
+void BM_EnfantsParParent(benchmark::State& AEtat) {
+  auto* table = Creer<TArbreBanc>();
+  table->DeclarerChampsArborescence(u"parent", u"", u"", u"deploye", u"rang", u"visible");
+  std::mt19937 hasard(86);
+  std::vector<std::pair<uint32_t, uint32_t>> paires;
+  for (uint32_t i = 0; i < kCellules; ++i) {
+    TypeLigneArbreBanc ligne;
+    ligne.parent = i < 100 ? 0 : 1 + static_cast<uint32_t>(hasard() % i);
+    paires.emplace_back(ligne.parent, table->AjouterArticle(ligne));
+  }
+  std::sort(paires.begin(), paires.end());
+  std::vector<uint32_t> peres(1'000);
+  for (uint32_t& pere : peres) pere = 1 + static_cast<uint32_t>(hasard() % kCellules);
+  std::vector<uint32_t> fils;
+  double tables = 0, vecteurs = 0;
+  for (auto _ : AEtat) {
+    tables += Chronometrer([&] {
+      for (const uint32_t pere : peres) {
+        table->GetFils(fils, pere, true, false);
+        benchmark::DoNotOptimize(table->NombreFils(pere));
+      }
+    });
+    vecteurs += Chronometrer([&] {
+      for (const uint32_t pere : peres) {
+        const auto [debut, fin] =
+            std::equal_range(paires.begin(), paires.end(), std::pair{pere, 0u},
+                             [](const auto& A, const auto& B) { return A.first < B.first; });
+        fils.clear();
+        for (auto paire = debut; paire != fin; ++paire) fils.push_back(paire->second);
+        benchmark::DoNotOptimize(fils.size());
+      }
+    });
+  }
+  Detruire(table);
+  AEtat.counters["x_objectif"] = tables / vecteurs;
+}
+BENCHMARK(BM_EnfantsParParent)->Unit(benchmark::kMillisecond);
 
 TVeskListe* GrilleBanc(int32_t ALignes) {
   auto* grille = CreerComposant<TVeskListe>(nullptr);

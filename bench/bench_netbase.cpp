@@ -16,7 +16,7 @@
 
 #include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
-#include "relay/base/ChainesChiffrees.h"
+#include "relay/base/Fichier/ChainesChiffrees.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "bench/BancSqlite.h"
-#include "relay/base/BaseXi.h"
-#include "relay/base/FichierNetBase.h"
+#include "relay/base/Fichier/FichierNetBase.h"
+#include "relay/base/Fichier/NetDatabaseFormatter.h"
 #include "relay/base/ModuleNetBase.h"
-#include "relay/base/NetDatabaseFormatter.h"
-#include "relay/base/NetXi.h"
-#include "relay/base/XiClientServeurType.h"
+#include "relay/base/Tables/BaseXi.h"
+#include "relay/base/Tables/NetXi.h"
+#include "relay/base/Tables/XiClientServeurType.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 
 struct TypeArticleFichierBanc {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "relay/base/BaseXi.h"
-#include "relay/base/XiClientServeurType.h"
+#include "relay/base/Tables/BaseXi.h"
+#include "relay/base/Tables/XiClientServeurType.h"
 
 namespace {
 

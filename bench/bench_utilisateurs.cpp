@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "relay/base/Fichier/SecretChiffrement.h"
 #include "relay/base/ModuleNetBase.h"
-#include "relay/base/SecretChiffrement.h"
 #include "relay/utilisateurs/BaseXiUTI.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 

@@ -23,7 +23,7 @@
 #include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "bench/BancReplique.h"
-#include "relay/base/CommandesArticles.h"
+#include "relay/base/Commandes/CommandesArticles.h"
 #include "relay/base/NotificationsCommandes.h"
 #include "relay/utilisateurs/SecretAuthentification.h"
 #include "tools/appels/BoucleAppels.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
-#include "relay/base/SecretChiffrement.h"
+#include "relay/base/Fichier/SecretChiffrement.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/Support/SourceOctetsFixe.h"
 

@@ -7,8 +7,8 @@
 
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
-#include "relay/base/ArrayOfString.h"
 #include "relay/base/ModuleNetBase.h"
+#include "relay/base/Parametres/ArrayOfString.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ModuleSerialisation.Initialiser();

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
-#include "relay/base/LectureEcritureCommandes.h"
+#include "relay/base/Commandes/LectureEcritureCommandes.h"
+#include "relay/base/Fichier/NetDatabaseFormatter.h"
 #include "relay/base/ModuleNetBase.h"
-#include "relay/base/NetDatabaseFormatter.h"
-#include "relay/base/NetXi.h"
+#include "relay/base/Tables/NetXi.h"
 #include "tests/Support/BaseXiEssai.h"
 #include "tests/Support/InfosNetBaseEssai.h"
 

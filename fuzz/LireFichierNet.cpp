@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "relay/base/Fichier/NetDatabaseFormatter.h"
 #include "relay/base/ModuleNetBase.h"
-#include "relay/base/NetDatabaseFormatter.h"
-#include "relay/base/NetXi.h"
+#include "relay/base/Tables/NetXi.h"
 #include "tests/Support/BaseXiEssai.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/Support/InfosNetBaseEssai.h"

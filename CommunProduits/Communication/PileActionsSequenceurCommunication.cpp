@@ -69,7 +69,20 @@ class TActionDemanderArret final : public TActionSequenceurCommunication {
   const bool FForcerFermeture;
 };
 
+class TActionRelancerLectures final : public TActionSequenceurCommunication {
+ public:
+  KZ_CLASSE(TActionRelancerLectures, TActionSequenceurCommunication)
+
+  void Executer(TSequenceurCommunication& ASequenceur) override {
+    ASequenceur.RelancerLecturesSuspendues();
+  }
+};
+
 }  // namespace
+
+std::unique_ptr<TActionSequenceurCommunication> CreerActionRelancerLectures() {
+  return std::make_unique<TActionRelancerLectures>();
+}
 
 std::unique_ptr<TActionSequenceurCommunication> CreerActionEnvoiDonnees(uint64_t ACanal,
                                                                         TBytes ADonnees,

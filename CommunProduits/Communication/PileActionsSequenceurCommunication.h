@@ -39,6 +39,9 @@ std::unique_ptr<TActionSequenceurCommunication> CreerActionEnvoiDonnees(uint64_t
                                                                         int32_t AIdEchange,
                                                                         size_t ADejaEcrits);
 
+// The command that reads again the channels whose pause ended.
+std::unique_ptr<TActionSequenceurCommunication> CreerActionRelancerLectures();
+
 // Turns the requests of a communication service into commands. Texts and arrays are copied into
 // the command (or moved, when the caller gives its array up): nothing is shared with the thread.
 class TProxySequenceurCommunication {

@@ -21,6 +21,8 @@ constexpr uint32_t kNbCanauxProvisionnes = 10;
 // How long a failed opening waits before it is replaced, when it failed for want of resources.
 constexpr int64_t kPauseRemplacementMs = 100;
 constexpr uint32_t kTailleLecture = TDecoupeurFlux::kTailleLecture;
+// How often a loop with a channel over its cap looks for one over it for too long, at most.
+constexpr int64_t kPeriodeControleSaturationMs = 1000;
 
 KZ_CHAINE_RESSOURCE(
     SequenceurCommunication, TexteVerrouille,
@@ -49,13 +51,17 @@ KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternVersionRecente,
                     u"Tentative de connexion à une version plus récente (%d).");
 KZ_CHAINE_RESSOURCE(SequenceurCommunication, TexteEnTeteIncorrect,
                     u"En-tête de message incorrect.");
+KZ_CHAINE_RESSOURCE(SequenceurCommunication, PatternCanalSature,
+                    u"Canal %d saturé, fermé : %d octets en attente d'écriture depuis plus de "
+                    u"%d ms (le pair ne lit plus)");
 constexpr char16_t kTracePrefixeProvisionnement[] =
     u"Provisionnement d'un nouveau canal de communication CN_";
 constexpr char16_t kPatternCanauxAlloues[] = u"%d canaux de communication alloués";
 constexpr char16_t kTraceSignalementInattendu[] =
     u"Signalement inattendu de fin d'opération overlapped";
 
-// Pending for as long as a pause lasts, so that the loop keeps waiting; never started.
+// Pending for as long as a pause (of replacements, or of reads) lasts, so that the loop keeps
+// waiting; never started.
 class TParamPause final : public TParamCommunication {
  public:
   KZ_CLASSE(TParamPause, TParamCommunication)
@@ -63,6 +69,13 @@ class TParamPause final : public TParamCommunication {
       : TParamCommunication(ASequenceur, kCanalService, INVALID_HANDLE_VALUE) {}
   void TraiterTerminaison(uint32_t, uint32_t) override {}
 };
+
+// The cap of a write queue. A message larger than it is still queued whole, alone: the cap
+// pauses senders, it never refuses a message.
+size_t CapaciteFileEcriture() {
+  return static_cast<size_t>(
+      std::max<uint64_t>(OptionsLibrairies().Interlocuteur.TailleMaxFileEcriture, 1));
+}
 
 std::unique_ptr<IPortTerminaison> PortOuNouveau(std::unique_ptr<IPortTerminaison> APort) {
   if (!APort)
@@ -131,7 +144,14 @@ TParamWriteFile::TParamWriteFile(TSequenceurCommunication& ASequenceur, uint64_t
     : TParamCommunication(ASequenceur, ACanal, AHandle),
       FDonnees(std::move(ADonnees)),
       FIdEchange(AIdEchange),
-      FMorceaux(FDonnees, AEncapsuler, ADejaEcrits) {}
+      FMorceaux(FDonnees, AEncapsuler, ADejaEcrits),
+      FControleFlux(ASequenceur.FControleFlux),
+      // What the write holds: a compressed message keeps the room reserved for it uncompressed.
+      FOctetsComptes(std::max(FMorceaux.Taille(), FDonnees.capacity()) + sizeof(TParamWriteFile)) {
+  FCanalSature = FControleFlux->Ajouter(FCanal, FOctetsComptes);
+}
+
+TParamWriteFile::~TParamWriteFile() { FControleFlux->Retirer(FCanal, FOctetsComptes); }
 
 void TParamWriteFile::TraiterTerminaison(uint32_t ACode, uint32_t) {
   FSequenceur.TraiterFinEcriture(FCanal, FHandle, ACode, FIdEchange);
@@ -145,7 +165,8 @@ TSequenceurCommunication::TSequenceurCommunication(
       FAbonne(AAbonne),
       FPointDAttache(APointDAttache),
       FEncapsulerMessages(AEncapsulerMessagesEnModeFlux && !APointDAttache->EstModeMessage()),
-      FTailleMaxMessage(OptionsLibrairies().Interlocuteur.TailleMaxMessage) {
+      FTailleMaxMessage(OptionsLibrairies().Interlocuteur.TailleMaxMessage),
+      FControleFlux(std::make_shared<TControleFluxCanaux>(CapaciteFileEcriture())) {
   if (FPointDAttache->GetVerrouille())
     throw Exception(ChargerChaine(SequenceurCommunication_RS_TexteVerrouille));
   FPointDAttache->SetVerrouille(true);
@@ -324,7 +345,7 @@ void TSequenceurCommunication::DiffererRemplacement() {
   FPause = &AjouterParamOperation(std::make_unique<TParamPause>(*this));
   FPause->SetCodeDebut(CodesErreur::EnCours);
   FFinPause = MaintenantTick() + kPauseRemplacementMs;
-  SetAttenteMax(kPauseRemplacementMs);
+  ActualiserAttenteMax();
 }
 
 void TSequenceurCommunication::AnnulerPause() {
@@ -332,10 +353,48 @@ void TSequenceurCommunication::AnnulerPause() {
   EnleverParamOperation(*FPause);
   FPause = nullptr;
   FRemplacementsEnAttente = 0;
-  SetAttenteMax(0);
+  ActualiserAttenteMax();
 }
 
-void TSequenceurCommunication::TraiterAttenteEcoulee() { TerminerPauseSiEchue(true); }
+void TSequenceurCommunication::ActualiserAttenteMax() {
+  if (FPause)
+    SetAttenteMax(kPauseRemplacementMs);
+  else if (FProchainControleSaturation != 0)
+    SetAttenteMax(std::max<int64_t>(FProchainControleSaturation - MaintenantTick(), 1));
+  else
+    SetAttenteMax(0);
+}
+
+void TSequenceurCommunication::TraiterAttenteEcoulee() {
+  TerminerPauseSiEchue(true);
+  if (FProchainControleSaturation != 0 && MaintenantTick() >= FProchainControleSaturation)
+    FermerCanauxSatures();
+}
+
+void TSequenceurCommunication::SurveillerSaturation() {
+  const int64_t delai = OptionsLibrairies().Interlocuteur.DelaiAttenteMax;
+  // 0: the interlocutor waits for ever, and so does a channel over its cap.
+  if (delai <= 0 || FProchainControleSaturation != 0) return;
+  FProchainControleSaturation =
+      MaintenantTick() + std::min<int64_t>(delai, kPeriodeControleSaturationMs);
+  ActualiserAttenteMax();
+}
+
+void TSequenceurCommunication::FermerCanauxSatures() {
+  const int64_t delai = OptionsLibrairies().Interlocuteur.DelaiAttenteMax;
+  FProchainControleSaturation = 0;
+  if (delai > 0)
+    for (const uint64_t canal : FControleFlux->SaturesDepuis(MaintenantTick() - delai))
+      if (const auto it = FCanaux.find(canal); it != FCanaux.end())
+        SignalerErreur(canal, it->second,
+                       Format(ChargerChaine(SequenceurCommunication_RS_PatternCanalSature),
+                              {canal, FControleFlux->OctetsEnAttente(canal), delai}),
+                       gecFatale, true);
+  if (FControleFlux->AucunSature())
+    ActualiserAttenteMax();
+  else
+    SurveillerSaturation();
+}
 
 void TSequenceurCommunication::TerminerPauseSiEchue(bool AAttenteEcoulee) {
   // The whole wait limit passed without a completion, or the tick shows the pause over while
@@ -365,7 +424,8 @@ void TSequenceurCommunication::TraiterFinLecture(uint64_t ACanal, THandle AHandl
   TerminerPauseSiEchue(false);
   if (!AZone.empty() || ACode != 0) {
     if (TraiterLecture(ACanal, AHandle, AReception, AZone, ACode, ANbOctets, false))
-      LancerLecture(ACanal, AHandle, std::move(AReception), static_cast<uint32_t>(AZone.size()));
+      PoursuivreLecture(ACanal, AHandle, std::move(AReception),
+                        static_cast<uint32_t>(AZone.size()));
     return;
   }
   // A wait without a buffer ended: the bytes are read into the loop's buffer and cut there. A
@@ -377,9 +437,43 @@ void TSequenceurCommunication::TraiterFinLecture(uint64_t ACanal, THandle AHandl
     const uint32_t code = LireFichierImmediat(AHandle, tampon.data(), kTailleLecture, nbOctets);
     if (code == CodesErreur::WsaBloquant) break;
     if (!TraiterLecture(ACanal, AHandle, AReception, tampon, code, nbOctets, true)) return;
-    if (!AReception.Decoupeur->Vide()) break;
+    if (!AReception.Decoupeur->Vide() || FControleFlux->LectureSuspendue(ACanal)) break;
   }
-  LancerLecture(ACanal, AHandle, std::move(AReception), kTailleLecture);
+  PoursuivreLecture(ACanal, AHandle, std::move(AReception), kTailleLecture);
+}
+
+void TSequenceurCommunication::PoursuivreLecture(uint64_t ACanal, THandle AHandle,
+                                                 TReceptionCanal AReception, uint32_t ATaille) {
+  if (!FControleFlux->LectureSuspendue(ACanal)) {
+    LancerLecture(ACanal, AHandle, std::move(AReception), ATaille);
+    return;
+  }
+  FLecturesSuspendues.insert_or_assign(ACanal,
+                                       TLectureSuspendue{AHandle, std::move(AReception), ATaille});
+  if (FGardeLecturesSuspendues) return;
+  FGardeLecturesSuspendues = &AjouterParamOperation(std::make_unique<TParamPause>(*this));
+  FGardeLecturesSuspendues->SetCodeDebut(CodesErreur::EnCours);
+}
+
+void TSequenceurCommunication::LibererGardeLecturesSuspendues() {
+  if (!FLecturesSuspendues.empty() || !FGardeLecturesSuspendues) return;
+  EnleverParamOperation(*FGardeLecturesSuspendues);
+  FGardeLecturesSuspendues = nullptr;
+}
+
+void TSequenceurCommunication::RelancerLecturesSuspendues() {
+  assert(SurThreadBoucle());
+  for (auto it = FLecturesSuspendues.begin(); it != FLecturesSuspendues.end();) {
+    if (FControleFlux->LectureSuspendue(it->first)) {
+      ++it;
+      continue;
+    }
+    TLectureSuspendue lecture = std::move(it->second);
+    const uint64_t canal = it->first;
+    it = FLecturesSuspendues.erase(it);
+    LancerLecture(canal, lecture.Handle, std::move(lecture.Reception), lecture.Taille);
+  }
+  LibererGardeLecturesSuspendues();
 }
 
 bool TSequenceurCommunication::TraiterLecture(uint64_t ACanal, THandle AHandle,
@@ -480,6 +574,7 @@ void TSequenceurCommunication::LancerEcriture(uint64_t ACanal, THandle AHandle, 
   }
   TParamWriteFile& operation = AjouterParamOperation(std::make_unique<TParamWriteFile>(
       *this, ACanal, AHandle, std::move(ADonnees), AIdEchange, FEncapsulerMessages, ADejaEcrits));
+  if (operation.CanalSature()) SurveillerSaturation();
   uint32_t nbOctets = 0;
   operation.SetCodeDebut(
       EcrireFichier(AHandle, operation.Tampons(), operation.PtrOverlapped(), nbOctets));
@@ -489,6 +584,8 @@ void TSequenceurCommunication::LancerEcriture(uint64_t ACanal, THandle AHandle, 
 void TSequenceurCommunication::TraiterFinEcriture(uint64_t ACanal, THandle AHandle, uint32_t ACode,
                                                   int32_t AIdEchange) {
   assert(SurThreadBoucle());
+  if (FProchainControleSaturation != 0 && MaintenantTick() >= FProchainControleSaturation)
+    FermerCanauxSatures();
   if (ACode != 0) {
     // 6: the handle is gone, and the channel with it.
     SignalerErreur(
@@ -534,6 +631,10 @@ void TSequenceurCommunication::FermerCanal(uint64_t ACanal, THandle AHandle, boo
   if (!AForcer && empeche) return;
   FCanaux.erase(ACanal);
   PublierCanal(ACanal, INVALID_HANDLE_VALUE);
+  FLecturesSuspendues.erase(ACanal);
+  LibererGardeLecturesSuspendues();
+  // The senders it paused read again; writes still pending leave its count alone.
+  FControleFlux->Oublier(ACanal);
   FAbonne->TraiterFermetureCanal(ACanal);
   // A channel whose opening made no handle has no I/O to cancel.
   if (AHandle != INVALID_HANDLE_VALUE)

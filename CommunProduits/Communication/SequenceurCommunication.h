@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "CommunProduits/Communication/AbonneCommunication.h"
+#include "CommunProduits/Communication/ControleFluxCanaux.h"
 #include "CommunProduits/Communication/DecoupeurFlux.h"
 #include "CommunProduits/Communication/EnTeteFlux.h"
 #include "CommunProduits/Plateforme/EntreesSorties.h"
@@ -107,27 +108,39 @@ class TMorceauxMessage {
 class TParamWriteFile final : public TParamCommunication {
  public:
   KZ_CLASSE(TParamWriteFile, TParamCommunication)
+  // Counted in the channel's write queue from here to its destruction, as the memory it holds.
   TParamWriteFile(TSequenceurCommunication& ASequenceur, uint64_t ACanal, THandle AHandle,
                   TBytes ADonnees, int32_t AIdEchange, bool AEncapsuler, size_t ADejaEcrits);
+  ~TParamWriteFile() override;
 
   // The bytes to write, in order: the header (framed channels), then the message.
   std::span<const TTamponEcriture> Tampons() const { return FMorceaux.Tampons(); }
   bool EmpecheFermetureCanal() const override { return true; }
   void TraiterTerminaison(uint32_t ACode, uint32_t ANbOctets) override;
+  // The channel was over its cap once this write was counted.
+  bool CanalSature() const { return FCanalSature; }
 
  private:
   const TBytes FDonnees;
   const int32_t FIdEchange;
   const TMorceauxMessage FMorceaux;
+  // Its own hold: the sequencer's base frees pending writes after the sequencer's members.
+  const std::shared_ptr<TControleFluxCanaux> FControleFlux;
+  const size_t FOctetsComptes;
+  bool FCanalSature = false;
 };
 
 // The input and output of one attach point, on the communication thread: a pool of channels being
 // opened, one read pending on every open channel, the writes asked for, and every outcome told to
 // one subscriber as events. On byte streams (framing on) messages travel with the stream header.
 //
+// Each channel's queue of writes has a cap (ControleFlux): a channel whose reads are paused there
+// reads no more once its pending read ends, and a channel over its cap for longer than the
+// interlocutor's longest wait is closed as a peer that stopped reading.
+//
 // Thread: created and freed on the application thread while the communication thread does not
-// run; EcrireSansAttente from any thread; everything else on the communication thread (debug
-// builds check it). The attach point's lock keeps a second sequencer off its channels.
+// run; EcrireSansAttente and ControleFlux from any thread; everything else on the communication
+// thread (debug builds check it). The attach point's lock keeps a second sequencer off its channels.
 class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
  public:
   KZ_CLASSE(TSequenceurCommunication, TSequenceurOperationsOverlapped)
@@ -160,6 +173,10 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
                               TypeGraviteErreurCommunication AGravite);
   // Closes every channel; unless forced, those with a write pending stay open.
   void DemanderArret(bool AForcerFermeture);
+  // Reads again the channels whose pause ended.
+  void RelancerLecturesSuspendues();
+
+  const std::shared_ptr<TControleFluxCanaux>& ControleFlux() const { return FControleFlux; }
 
  protected:
   void TraiterOverlappedInconnu(TOverlapped* APtrOverlapped, uint32_t ACode,
@@ -188,6 +205,16 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   void TerminerPauseSiEchue(bool AAttenteEcoulee);
   void LancerLecture(uint64_t ACanal, THandle AHandle, TReceptionCanal AReception,
                      uint32_t ATaille);
+  // The next read, or none while the channel's reads are paused.
+  void PoursuivreLecture(uint64_t ACanal, THandle AHandle, TReceptionCanal AReception,
+                         uint32_t ATaille);
+  // Once no read waits for its pause to end, the loop may end.
+  void LibererGardeLecturesSuspendues();
+  // While a channel is over its cap, the loop wakes up at least once a period to close those
+  // over it for too long.
+  void SurveillerSaturation();
+  void FermerCanauxSatures();
+  void ActualiserAttenteMax();
   void TraiterFinLecture(uint64_t ACanal, THandle AHandle, TReceptionCanal& AReception,
                          std::span<uint8_t> AZone, uint32_t ACode, uint32_t ANbOctets);
   // Delivers what a read took (into AZone, the loop's buffer when AAilleurs); false when the
@@ -225,4 +252,16 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   // The open channels that other threads may write to (INVALID_HANDLE_VALUE removes one).
   std::mutex FVerrouCanauxOuverts;
   std::unordered_map<uint64_t, THandle> FCanauxOuverts;
+  const std::shared_ptr<TControleFluxCanaux> FControleFlux;
+  // The channels whose reads are paused, with what their next read needs.
+  struct TLectureSuspendue {
+    THandle Handle;
+    TReceptionCanal Reception;
+    uint32_t Taille;
+  };
+  std::unordered_map<uint64_t, TLectureSuspendue> FLecturesSuspendues;
+  // Keeps the loop waiting while reads are paused (never started).
+  TParamOperationOverlapped* FGardeLecturesSuspendues = nullptr;
+  // The tick of the next look for saturated channels; 0 while none is over its cap.
+  int64_t FProchainControleSaturation = 0;
 };

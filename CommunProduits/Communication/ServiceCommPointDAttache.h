@@ -31,6 +31,9 @@ class TServiceCommPointDAttache final : public TServiceCommunication {
   // Joins the thread and reports its end exception, then the deactivation.
   void Arreter() override;
   void EmpilerAction(std::unique_ptr<TActionAbonneCommunication> AAction) override;
+  std::shared_ptr<TControleFluxCanaux> ControleFlux() override {
+    return FThread ? FThread->ControleFlux() : nullptr;
+  }
 
  protected:
   // Stops the thread without waiting for the application loop, which no longer holds the

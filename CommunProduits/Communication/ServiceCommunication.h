@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CommunProduits/Communication/AbonneCommunication.h"
+#include "CommunProduits/Communication/ControleFluxCanaux.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/Communication/PileActionsAbonneCommunication.h"
 #include "CommunProduits/Execution/Attente.h"
@@ -70,6 +71,8 @@ class IServiceCommunication : public IServiceVesk {
                                       TypeGraviteErreurCommunication AGravite) = 0;
   // 1, 2 ... 2147483647, then 1 again; never 0 (0: nobody waits for the write).
   virtual int32_t NouvelIdEchange() = 0;
+  // The flow control of the thread's channels; null without a thread.
+  virtual std::shared_ptr<TControleFluxCanaux> ControleFlux() { return nullptr; }
 };
 
 // The end condition of Activer's waits, subscribed to the service meanwhile.

@@ -53,9 +53,12 @@ TThreadCommunication::TThreadCommunication(
   FSequenceur->SetParamCommandes(std::make_unique<TParamCommandeTraiterActions>(*this));
   FProxySequenceur = std::make_unique<TProxySequenceurCommunication>(
       CreerReference<IAvecPileActionsSequenceurCommunication, TDelegueAvecPileActions>(*this));
+  FSequenceur->ControleFlux()->SetReveil([this] { EmpilerAction(CreerActionRelancerLectures()); });
 }
 
 TThreadCommunication::~TThreadCommunication() {
+  // Another thread's resume may hold the controller longer than this thread lives.
+  FSequenceur->ControleFlux()->SetReveil(nullptr);
   if (FAbonneCommunication) {
     {
       std::lock_guard verrou(FSectionCritique);

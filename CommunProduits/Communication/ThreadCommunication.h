@@ -30,6 +30,10 @@ class TThreadCommunication : public TKzThread {
 
   // What the service calls to queue a command.
   TProxySequenceurCommunication& ProxySequenceur() { return *FProxySequenceur; }
+  // Any thread: the channels' flow control; a resume wakes this thread while it lives.
+  const std::shared_ptr<TControleFluxCanaux>& ControleFlux() const {
+    return FSequenceur->ControleFlux();
+  }
 
   // Any thread: queues the command, and wakes the loop when the chain was empty.
   void EmpilerAction(std::unique_ptr<TActionSequenceurCommunication> AAction);

@@ -8,3 +8,7 @@ uint32_t NumeroAuRangIndex(TIndexComparaison_& AIndex, int32_t ARang) {
 }
 
 int32_t NombreIndex(TIndexComparaison_& AIndex) { return AIndex.Nombre(); }
+
+int32_t RangIndexDuNumero(TIndexComparaison_& AIndex, uint32_t ANumero) {
+  return ANumero == 0 ? 0 : AIndex.RangDe(ANumero);
+}

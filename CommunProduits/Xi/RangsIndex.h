@@ -9,3 +9,5 @@ class TIndexComparaison_;
 // from 1; a position outside the view gives 0.
 uint32_t NumeroAuRangIndex(TIndexComparaison_& AIndex, int32_t ARang);
 int32_t NombreIndex(TIndexComparaison_& AIndex);
+// The position of an article in the view; 0 when the view does not hold it.
+int32_t RangIndexDuNumero(TIndexComparaison_& AIndex, uint32_t ANumero);

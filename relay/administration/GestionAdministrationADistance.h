@@ -37,8 +37,11 @@
 #include "relay/administration/SignalementConsole.h"
 #include "relay/administration/StockageInfosAdministrationADistance.h"
 #include "relay/authentification/BlacklistageAdminServeur.h"
+#include "relay/connexions/NotificationMessagesServeur.h"
 #include "relay/securite/BlackListageServeurTCP.h"
+#include "relay/service/AbonneGestionActivationCommunication.h"
 #include "relay/service/AdminActivationCommunication.h"
+#include "relay/service/LibellesServeurAdministrable.h"
 #include "relay/service/ServiceAdministrationApplicatifServeur.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 

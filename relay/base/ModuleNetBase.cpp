@@ -1,14 +1,14 @@
 #include "relay/base/ModuleNetBase.h"
 
-#include "relay/base/CommandeModification.h"
-#include "relay/base/CommandesArticles.h"
-#include "relay/base/CustomArray.h"
-#include "relay/base/ExceptionsNet.h"
-#include "relay/base/FSFichierCommandes.h"
-#include "relay/base/FormatsNetBase.h"
-#include "relay/base/Parametres.h"
-#include "relay/base/RapportVerificationListeNumeros.h"
-#include "relay/base/ResultatsTables.h"
+#include "relay/base/Commandes/CommandesArticles.h"
+#include "relay/base/Erreurs/ExceptionsNet.h"
+#include "relay/base/Fichier/CommandeModification.h"
+#include "relay/base/Fichier/FSFichierCommandes.h"
+#include "relay/base/Parametres/CustomArray.h"
+#include "relay/base/Parametres/FormatsNetBase.h"
+#include "relay/base/Parametres/Parametres.h"
+#include "relay/base/Tables/RapportVerificationListeNumeros.h"
+#include "relay/base/Tables/ResultatsTables.h"
 
 namespace {
 

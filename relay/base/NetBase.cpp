@@ -6,8 +6,8 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Objets/Modele/KzFactoryGUID.h"
-#include "relay/base/AccumulationErreurs.h"
-#include "relay/base/PersistanceIdentsAuto.h"
+#include "relay/base/Erreurs/AccumulationErreurs.h"
+#include "relay/base/Tables/PersistanceIdentsAuto.h"
 
 namespace {
 

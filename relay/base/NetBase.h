@@ -11,11 +11,11 @@
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Rappels/InterfacesProgression.h"
-#include "relay/base/BaseXi.h"
-#include "relay/base/Convertisseurs.h"
-#include "relay/base/LectureEcritureCommandes.h"
-#include "relay/base/NetXi.h"
-#include "relay/base/PersonnalisationNetBase.h"
+#include "relay/base/Commandes/LectureEcritureCommandes.h"
+#include "relay/base/Fichier/Convertisseurs.h"
+#include "relay/base/InterfacesPersonnalisationNetBase.h"
+#include "relay/base/Tables/BaseXi.h"
+#include "relay/base/Tables/NetXi.h"
 
 // States of a database besides those the file layer looks at (InfosNetBase.h).
 inline constexpr int32_t kEtatNetBaseEcriture = 1;

@@ -9,8 +9,8 @@
 #include "CommunProduits/Plateforme/Fichiers.h"
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "CommunProduits/Plateforme/Volumes.h"
-#include "relay/base/AccumulationErreurs.h"
-#include "relay/base/ExceptionsNet.h"
+#include "relay/base/Erreurs/AccumulationErreurs.h"
+#include "relay/base/Erreurs/ExceptionsNet.h"
 #include "relay/base/PersonnalisationsUtilisateur.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "CommunProduits/Base/Format.h"
-#include "relay/base/AccumulationErreurs.h"
-#include "relay/base/ExceptionsNet.h"
+#include "relay/base/Erreurs/AccumulationErreurs.h"
+#include "relay/base/Erreurs/ExceptionsNet.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "CommunProduits/Base/Format.h"
-#include "relay/base/AccumulationErreurs.h"
+#include "relay/base/Erreurs/AccumulationErreurs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "relay/base/SessionDeTravail.h"
 
-#include "relay/base/BaseXi.h"
+#include "relay/base/Tables/BaseXi.h"
 
 TNetSessionDeTravail::TNetSessionDeTravail(TBaseXi* AXiBase,
                                            TGestionnaireInvocateursMultiples& ADispatcheur)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "relay/base/PersonnalisationNetBase.h"
+#include "relay/base/InterfacesPersonnalisationNetBase.h"
 
 class TBaseXi;
 

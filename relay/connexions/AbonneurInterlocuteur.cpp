@@ -4,30 +4,21 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
-#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
-
-// The object among the watched interlocutor's subscribers; its owner holds it, it holds its
-// owner plainly.
-class TAbonneurInterlocuteur::TAbonneInterlocuteur final : public TAbonneInterlocuteurMuet {
- public:
-  explicit TAbonneInterlocuteur(TAbonneurInterlocuteur& AProprietaire)
-      : FProprietaire(AProprietaire) {}
-
-  void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
-    FProprietaire.Transmettre(true, AInterlocuteur);
-  }
-  void SurDeconnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
-    FProprietaire.Transmettre(false, AInterlocuteur);
-  }
-
- private:
-  TAbonneurInterlocuteur& FProprietaire;
-};
 
 TAbonneurInterlocuteur::TAbonneurInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur)
     : TImplemente(true),
       FInterlocuteur(AInterlocuteur),
-      FAbonne(CreerReference<TAbonneInterlocuteur>(*this)) {
+      FAbonne(CreerReference<TAbonne>(
+          *this,
+          TAbonne::TypeRoutines{
+              .Connexion =
+                  [](TAbonneurInterlocuteur& AProprietaire, const IPtr<IInterlocuteur>& AConnecte) {
+                    AProprietaire.Transmettre(true, AConnecte);
+                  },
+              .Deconnexion =
+                  [](TAbonneurInterlocuteur& AProprietaire, const IPtr<IInterlocuteur>& AParti) {
+                    AProprietaire.Transmettre(false, AParti);
+                  }})) {
   FInterlocuteur->GetAbonnes()->Ajouter(IPtr<IInterface>(FAbonne->CommeInterface()));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
+#include "relay/connexions/AbonneInterlocuteurDelegue.h"
 
 // Told when a server of a role becomes reachable through the watched interlocutor (true with
 // it) or goes (false; no interlocutor when the watch ends).
@@ -45,8 +46,8 @@ class TAbonneurInterlocuteur final
   void Detacher() override;
 
  private:
-  class TAbonneInterlocuteur;
-  friend class TAbonneInterlocuteur;
+  // Among the watched interlocutor's subscribers; it holds its owner plainly.
+  using TAbonne = TAbonneInterlocuteurDelegue<TAbonneurInterlocuteur>;
 
   struct TypeAbonnesParRole {
     int32_t RoleServeur;
@@ -56,7 +57,7 @@ class TAbonneurInterlocuteur final
   void Transmettre(bool AConnecte, const IPtr<IInterlocuteur>& AInterlocuteur);
 
   IPtr<IInterlocuteur> FInterlocuteur;  // none once detached
-  IPtr<TAbonneInterlocuteur> FAbonne;
+  IPtr<TAbonne> FAbonne;
   std::vector<TypeAbonnesParRole> FAbonnesParRole;  // in the order roles were first subscribed
 };
 

@@ -4,7 +4,6 @@
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
-#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 #include "CommunProduits/Transports/AdresseIp.h"
 #include "relay/connexions/InformationsConnexion.h"
 #include "relay/journaux/JournalJsonStats.h"
@@ -87,22 +86,6 @@ class TTraceurEvenementsTcp::TDelegueAbonneCommunication final
   TTraceurEvenementsTcp& FTraceur;
 };
 
-class TTraceurEvenementsTcp::TDelegueAbonneInterlocuteur final : public TAbonneInterlocuteurMuet {
- public:
-  explicit TDelegueAbonneInterlocuteur(TTraceurEvenementsTcp& ATraceur) : FTraceur(ATraceur) {}
-
-  void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
-    FTraceur.SurConnexion(AInterlocuteur);
-  }
-  void SurDeconnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
-    FTraceur.SurDeconnexion(AInterlocuteur);
-  }
-  void SurTrace(const String& AMessage) override { FTraceur.SurTrace(AMessage); }
-
- private:
-  TTraceurEvenementsTcp& FTraceur;
-};
-
 TTraceurEvenementsTcp::TTraceurEvenementsTcp(
     IPtr<IInvocateurMultipleInterface> AAbonnesCommunication, IPtr<IInterlocuteur> AInterlocuteur,
     IPtr<IGestionSessionsUtilisateurs> ASessions, IPtr<IInformationApplication> AInformation,
@@ -121,8 +104,21 @@ TTraceurEvenementsTcp::TTraceurEvenementsTcp(
   FJournal->SetVersion(AInformation->GetVersionApplication().EnChaine(), kFormatJournal);
   FJournal->Activer(true);
   ChargerParametres();
-  FDelegueInterlocuteur = IPtr<IInterface>(
-      static_cast<IAbonneInterlocuteur*>(CreerReference<TDelegueAbonneInterlocuteur>(*this).get()));
+  FDelegueInterlocuteur = IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(
+      CreerReference<TDelegueAbonneInterlocuteur>(
+          *this,
+          TDelegueAbonneInterlocuteur::TypeRoutines{
+              .Connexion =
+                  [](TTraceurEvenementsTcp& ATraceur, const IPtr<IInterlocuteur>& AInterlocuteur) {
+                    ATraceur.SurConnexion(AInterlocuteur);
+                  },
+              .Deconnexion =
+                  [](TTraceurEvenementsTcp& ATraceur, const IPtr<IInterlocuteur>& AInterlocuteur) {
+                    ATraceur.SurDeconnexion(AInterlocuteur);
+                  },
+              .Trace = [](TTraceurEvenementsTcp& ATraceur,
+                          const String& AMessage) { ATraceur.SurTrace(AMessage); }})
+          .get()));
   FInterlocuteur->GetAbonnes()->Ajouter(FDelegueInterlocuteur);
   FDelegueCommunication = IPtr<IInterface>(
       static_cast<IAbonneCommunication*>(CreerReference<TDelegueAbonneCommunication>(*this).get()));

@@ -15,6 +15,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/ReponsesLogin.h"
+#include "relay/connexions/AbonneInterlocuteurDelegue.h"
 #include "relay/journaux/Journal.h"
 
 class ITraceurEvenementsTcp : public IInterface {
@@ -70,7 +71,7 @@ class TTraceurEvenementsTcp final : public TImplemente<TObjetInterfacable, ITrac
 
  private:
   class TDelegueAbonneCommunication;
-  class TDelegueAbonneInterlocuteur;
+  using TDelegueAbonneInterlocuteur = TAbonneInterlocuteurDelegue<TTraceurEvenementsTcp>;
 
   void ChargerParametres();
   void SauverParametres();

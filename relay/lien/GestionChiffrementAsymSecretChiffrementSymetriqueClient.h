@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "CommunProduits/Communication/Interlocuteurs/FournisseurInterlocuteurPublic.h"
-#include "relay/base/GestionChiffrementAsym.h"
+#include "relay/base/Fichier/GestionChiffrementAsymSecretChiffrementSymetrique.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 
 class TGestionChiffrementAsymSecretChiffrementSymetriqueClient

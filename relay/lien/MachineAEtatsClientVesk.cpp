@@ -9,7 +9,6 @@
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Internet/DescriptionServeur.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
-#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 #include "relay/connexions/InformationsConnexion.h"
 #include "relay/lien/GestionDeconnexionApplicatif.h"
 
@@ -32,32 +31,6 @@ KZ_CHAINE_RESSOURCE(MachineAEtatsClientVesk, AccesSuspendu, u"Accès à la base 
 KZ_CHAINE_RESSOURCE(MachineAEtatsClientVesk, InterrompueAvantRemiseEnService,
                     u"Votre connexion a été interrompue par l'administrateur système avant remise "
                     u"en service.");
-
-// Forwards the events of the application's interlocutor while the machine lives.
-class TMachineAEtatsClientVesk::TDelegueAbonneInterlocuteur final
-    : public TAbonneInterlocuteurMuet {
- public:
-  explicit TDelegueAbonneInterlocuteur(TMachineAEtatsClientVesk* AMachine) : Machine(AMachine) {}
-
-  void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
-    if (Machine) Machine->SurConnexionInterlocuteur(AInterlocuteur);
-  }
-  void SurDeconnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
-    if (Machine) Machine->SurDeconnexionInterlocuteur(AInterlocuteur);
-  }
-  void SurErreur(const IPtr<IInterlocuteur>& AInterlocuteur, const String& AMessage,
-                 TypeGenresErreurInterlocuteur AGenres) override {
-    if (Machine) Machine->SurErreurInterlocuteur(AInterlocuteur, AMessage, AGenres);
-  }
-  void SurActivationConnecteur() override {
-    if (Machine) Machine->SurActivationConnecteur();
-  }
-  void SurDesactivationConnecteur() override {
-    if (Machine) Machine->SurDesactivationConnecteur();
-  }
-
-  TMachineAEtatsClientVesk* Machine;  // cleared by the machine's destructor
-};
 
 // The machine's step in the main loop; whatever a step raises ends it as "nothing to do".
 class TMachineAEtatsClientVesk::TServiceIdleClient final : public TServiceVeskNonReentrant {
@@ -84,7 +57,30 @@ TMachineAEtatsClientVesk::TMachineAEtatsClientVesk(
       FModuleClient(ACollaborateurs.ModuleClient),
       FAttente(ACollaborateurs.Attente),
       FInterlocuteurApp(ACollaborateurs.InterlocuteurApp),
-      FAbonne(CreerReference<TDelegueAbonneInterlocuteur>(this)),
+      FAbonne(CreerReference<TDelegueAbonneInterlocuteur>(
+          *this,
+          TDelegueAbonneInterlocuteur::TypeRoutines{
+              .Connexion =
+                  [](TMachineAEtatsClientVesk& AMachine,
+                     const IPtr<IInterlocuteur>& AInterlocuteur) {
+                    AMachine.SurConnexionInterlocuteur(AInterlocuteur);
+                  },
+              .Deconnexion =
+                  [](TMachineAEtatsClientVesk& AMachine,
+                     const IPtr<IInterlocuteur>& AInterlocuteur) {
+                    AMachine.SurDeconnexionInterlocuteur(AInterlocuteur);
+                  },
+              .Erreur =
+                  [](TMachineAEtatsClientVesk& AMachine, const IPtr<IInterlocuteur>& AInterlocuteur,
+                     const String& AMessage, TypeGenresErreurInterlocuteur AGenres) {
+                    AMachine.SurErreurInterlocuteur(AInterlocuteur, AMessage, AGenres);
+                  },
+              .ActivationConnecteur =
+                  [](TMachineAEtatsClientVesk& AMachine) { AMachine.SurActivationConnecteur(); },
+              .DesactivationConnecteur =
+                  [](TMachineAEtatsClientVesk& AMachine) {
+                    AMachine.SurDesactivationConnecteur();
+                  }})),
       FService(CreerReference<TServiceIdleClient>(this)) {
   if (FInterlocuteurApp)
     FInterlocuteurApp->GetAbonnes()->Ajouter(
@@ -99,7 +95,7 @@ TMachineAEtatsClientVesk::TMachineAEtatsClientVesk(
 }
 
 TMachineAEtatsClientVesk::~TMachineAEtatsClientVesk() {
-  FAbonne->Machine = nullptr;
+  FAbonne->Oublier();
   FService->Machine = nullptr;
   if (FInterlocuteurApp)
     FInterlocuteurApp->GetAbonnes()->Retirer(

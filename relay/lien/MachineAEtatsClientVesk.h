@@ -16,6 +16,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/Execution/ServiceVesk.h"
+#include "relay/connexions/AbonneInterlocuteurDelegue.h"
 #include "relay/connexions/ConnecteurServeurPrincipal.h"
 #include "relay/lien/EtatsConnexionClient.h"
 #include "relay/lien/MachineAEtatsBase.h"
@@ -149,7 +150,8 @@ class TMachineAEtatsClientVesk : public TMachineAEtatsBase<IMachineAEtatsClientV
   IPtr<IGestionClient> FModuleClient;
 
  private:
-  class TDelegueAbonneInterlocuteur;
+  // Forwards the events of the application's interlocutor while the machine lives.
+  using TDelegueAbonneInterlocuteur = TAbonneInterlocuteurDelegue<TMachineAEtatsClientVesk>;
   class TServiceIdleClient;
 
   void Affecter(const TClasse& AClasse);

@@ -7,7 +7,6 @@
 #include "CommunProduits/Internet/DonneesDemandeAssistance.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
-#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/ClientSvcMaj.h"
 #include "relay/connexions/InformationsConnexion.h"
 #include "relay/lien/CompteServiceRelais.h"
@@ -45,28 +44,6 @@ constexpr uint8_t kProduitMaxAutorise = 23;
 
 }  // namespace
 
-// Forwards the events of the server-facing interlocutor while the machine lives.
-class TMachineAEtatsVevezo::TAbonneInterlocuteurServeur final : public TAbonneInterlocuteurMuet {
- public:
-  explicit TAbonneInterlocuteurServeur(TMachineAEtatsVevezo* AMachine) : Machine(AMachine) {}
-
-  void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
-    if (Machine) Machine->SurConnexion(AInterlocuteur);
-  }
-  void SurDeconnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
-    if (Machine) Machine->SurDeconnexion(AInterlocuteur);
-  }
-  void SurErreur(const IPtr<IInterlocuteur>&, const String& AMessage,
-                 TypeGenresErreurInterlocuteur) override {
-    if (Machine) Machine->SurErreur(AMessage);
-  }
-  void SurDesactivationConnecteur() override {
-    if (Machine) Machine->ChangerEtat(DeconnecteDuServeur);
-  }
-
-  TMachineAEtatsVevezo* Machine;  // cleared by the machine's destructor
-};
-
 TMachineAEtatsVevezo::TMachineAEtatsVevezo(const TypeCollaborateursMachineVevezo& ACollaborateurs)
     : TMachineAEtatsBase(ACollaborateurs.InformationApplication, ACollaborateurs.Informations,
                          ACollaborateurs.MessagesReseau),
@@ -81,7 +58,24 @@ TMachineAEtatsVevezo::TMachineAEtatsVevezo(const TypeCollaborateursMachineVevezo
       FChargementProxies(nullptr, nullptr),
       FTimer([] {}),
       FTrace(TTraceSimple::Creer(u"Etats", ACollaborateurs.FichierTrace, true, 1, true)),
-      FAbonne(CreerReference<TAbonneInterlocuteurServeur>(this)) {
+      FAbonne(CreerReference<TAbonneInterlocuteurServeur>(
+          *this,
+          TAbonneInterlocuteurServeur::TypeRoutines{
+              .Connexion =
+                  [](TMachineAEtatsVevezo& AMachine, const IPtr<IInterlocuteur>& AInterlocuteur) {
+                    AMachine.SurConnexion(AInterlocuteur);
+                  },
+              .Deconnexion =
+                  [](TMachineAEtatsVevezo& AMachine, const IPtr<IInterlocuteur>& AInterlocuteur) {
+                    AMachine.SurDeconnexion(AInterlocuteur);
+                  },
+              .Erreur = [](TMachineAEtatsVevezo& AMachine, const IPtr<IInterlocuteur>&,
+                           const String& AMessage,
+                           TypeGenresErreurInterlocuteur) { AMachine.SurErreur(AMessage); },
+              .DesactivationConnecteur =
+                  [](TMachineAEtatsVevezo& AMachine) {
+                    AMachine.ChangerEtat(DeconnecteDuServeur);
+                  }})) {
   // The user base's loader, then the relay's, both mandatory.
   FChargementProxies.AjouterProxiesBaseUti(FSessions);
   FChargementProxies.AjouterProxiesVevezo(true);
@@ -97,7 +91,7 @@ TMachineAEtatsVevezo::TMachineAEtatsVevezo(const TypeCollaborateursMachineVevezo
 }
 
 TMachineAEtatsVevezo::~TMachineAEtatsVevezo() {
-  FAbonne->Machine = nullptr;
+  FAbonne->Oublier();
   if (FInterlocuteurServeur)
     FInterlocuteurServeur->GetAbonnes()->Retirer(
         IPtr<IInterface>(static_cast<IAbonneInterlocuteur*>(FAbonne.get())));

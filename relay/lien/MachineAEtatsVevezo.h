@@ -14,6 +14,7 @@
 #include "CommunProduits/Execution/ServiceVesk.h"
 #include "CommunProduits/Execution/TimerBoucle.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
+#include "relay/connexions/AbonneInterlocuteurDelegue.h"
 #include "relay/connexions/ConnecteurServeurPrincipal.h"
 #include "relay/lien/ChargementProxiesBases.h"
 #include "relay/lien/GestionDeconnexionApplicatif.h"
@@ -70,7 +71,8 @@ class TMachineAEtatsVevezo final : public TMachineAEtatsBase<IMachineAEtatsVevez
                             StringView ATexte1, StringView ATexte2);
 
  private:
-  class TAbonneInterlocuteurServeur;
+  // Forwards the events of the server-facing interlocutor while the machine lives.
+  using TAbonneInterlocuteurServeur = TAbonneInterlocuteurDelegue<TMachineAEtatsVevezo>;
 
   void TenterConnexion();
   void TraiterInterlocuteurPret();

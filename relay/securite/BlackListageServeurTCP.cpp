@@ -6,7 +6,7 @@
 #include "CommunProduits/Communication/AbonneCommunication.h"
 #include "CommunProduits/Securite/Droits/ExceptionDeconnexionClient.h"
 #include "CommunProduits/Serialisation/Json/RefJsonObject.h"
-#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
+#include "relay/connexions/AbonneInterlocuteurDelegue.h"
 #include "relay/connexions/InformationsConnexion.h"
 #include "relay/securite/NiveauxSecurite.h"
 
@@ -62,25 +62,6 @@ class TBlackListageServeurTCP::TAbonnementCommunication final
   std::unordered_map<uint64_t, String> FNoms;
 };
 
-class TBlackListageServeurTCP::TAbonnementInterlocuteur final : public TAbonneInterlocuteurMuet {
- public:
-  TAbonnementInterlocuteur(TBlackListageServeurTCP& AProprietaire,
-                           IPtr<IInterlocuteur> AInterlocuteur)
-      : FProprietaire(AProprietaire), FInterlocuteur(std::move(AInterlocuteur)) {}
-
-  void SurVerificationContraintesApplicatives(const TGUID& AImage,
-                                              TPossede<TExceptionParametre>& AException) override {
-    if (!AException) FProprietaire.SurVerificationContraintes(FInterlocuteur, AImage, AException);
-  }
-  void SurAjoutIdentifiantImage(const TGUID& AImage) override {
-    FProprietaire.SurIdentificationMachine(FInterlocuteur, AImage);
-  }
-
- private:
-  TBlackListageServeurTCP& FProprietaire;
-  const IPtr<IInterlocuteur> FInterlocuteur;
-};
-
 TBlackListageServeurTCP::TBlackListageServeurTCP(
     IPtr<IInformationApplication> AInformation, IPtr<IPersistanceParametresApplicatif> APersistance,
     IPtr<IFiltreSocketsParAdresseIp> AFiltre,
@@ -114,7 +95,24 @@ void TBlackListageServeurTCP::AbonnerCommunication(
 }
 
 void TBlackListageServeurTCP::AbonnerInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur) {
-  const auto abonnement = CreerReference<TAbonnementInterlocuteur>(*this, AInterlocuteur);
+  using TAbonnementInterlocuteur =
+      TAbonneInterlocuteurDelegue<TBlackListageServeurTCP, IPtr<IInterlocuteur>>;
+  const auto abonnement = CreerReference<TAbonnementInterlocuteur>(
+      *this,
+      TAbonnementInterlocuteur::TypeRoutines{
+          .VerificationContraintes =
+              [](TBlackListageServeurTCP& AProprietaire,
+                 const IPtr<IInterlocuteur>& AInterlocuteurSuivi, const TGUID& AImage,
+                 TPossede<TExceptionParametre>& AException) {
+                if (!AException)
+                  AProprietaire.SurVerificationContraintes(AInterlocuteurSuivi, AImage, AException);
+              },
+          .AjoutIdentifiantImage =
+              [](TBlackListageServeurTCP& AProprietaire,
+                 const IPtr<IInterlocuteur>& AInterlocuteurSuivi, const TGUID& AImage) {
+                AProprietaire.SurIdentificationMachine(AInterlocuteurSuivi, AImage);
+              }},
+      AInterlocuteur);
   const IPtr<IInterface> abonne(static_cast<IAbonneInterlocuteur*>(abonnement.get()));
   AInterlocuteur->GetAbonnes()->Ajouter(abonne);
   FDesabonnements.push_back(

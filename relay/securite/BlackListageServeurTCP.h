@@ -129,7 +129,6 @@ class TBlackListageServeurTCP final
 
  private:
   class TAbonnementCommunication;
-  class TAbonnementInterlocuteur;
 
   // A client channel from its opening to its closing; the machine and the relay's interlocutor
   // with the client's image once the client identified itself.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "CommunProduits/Execution/TimerBoucle.h"
+#include "relay/journaux/FournisseurLogStatistiques.h"
 #include "relay/journaux/JournalJsonStats.h"
 #include "relay/securite/BlackListageClientServeur.h"
 #include "relay/securite/LimitationDemandeDePresence.h"

@@ -14,14 +14,10 @@
 #include "CommunProduits/Communication/Connecteurs/InterfacesConnecteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
+#include "relay/service/AbonneGestionActivationCommunication.h"
 #include "relay/service/ConditionArrets.h"
 #include "relay/service/StockageParametresConnexionServeur.h"
 #include "relay/signalement/ServeurSignalementUdp.h"
-
-KZ_INTERFACE_INVOCABLE(IAbonneGestionActivationCommunication,
-                       "{3D1F6C2A-8B47-4E59-A0C3-5E72B91D4F08}", IInterface,
-                       (SurChangementActivation, void, (Valeur, bool, AActif)),
-                       (SurChangementAdresseEcoute, void, (Const, TBytes, AAdresse)));
 
 // What the activation asks of the relay's client side, which the relay's link to the main server
 // owns (its session registry, its client interlocutor and its login gateway).

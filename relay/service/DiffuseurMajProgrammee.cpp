@@ -2,7 +2,7 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
-#include "CommunProduits/ServicesServeur/MiseAJour/AbonneInterlocuteurMuet.h"
+#include "relay/connexions/AbonneInterlocuteurDelegue.h"
 #include "relay/service/TousClients.h"
 
 namespace {
@@ -31,22 +31,18 @@ void DeclarerNotificationsMiseAJour(TGestionnaireInvocateursMultiplesCS& AGestio
   TDeclProxyNotification::Declarer<TImplNotifCSMiseAJour>(AGestionnaire, std::move(AInvocateur));
 }
 
-class TDiffuseurMajProgrammee::TAbonneNouveauxClients final : public TAbonneInterlocuteurMuet {
- public:
-  explicit TAbonneNouveauxClients(TDiffuseurMajProgrammee& ADiffuseur) : FDiffuseur(ADiffuseur) {}
-  void SurAjoutIdentifiantImage(const TGUID& AIdentifiant) override {
-    FDiffuseur.SurNouveauClient(AIdentifiant);
-  }
-
- private:
-  TDiffuseurMajProgrammee& FDiffuseur;
-};
+using TAbonneNouveauxClients = TAbonneInterlocuteurDelegue<TDiffuseurMajProgrammee>;
 
 TDiffuseurMajProgrammee::TDiffuseurMajProgrammee(IPtr<IClientSvcMaj> AClientSvcMaj,
                                                  IPtr<IInterlocuteur> AInterlocuteurDiffusion)
     : FClientSvcMaj(std::move(AClientSvcMaj)),
       FInterlocuteurDiffusion(std::move(AInterlocuteurDiffusion)),
-      FAbonneInterlocuteur(CreerReference<IAbonneInterlocuteur, TAbonneNouveauxClients>(*this)) {
+      FAbonneInterlocuteur(CreerReference<IAbonneInterlocuteur, TAbonneNouveauxClients>(
+          *this, TAbonneNouveauxClients::TypeRoutines{
+                     .AjoutIdentifiantImage = [](TDiffuseurMajProgrammee& ADiffuseur,
+                                                 const TGUID& AIdentifiant) {
+                       ADiffuseur.SurNouveauClient(AIdentifiant);
+                     }})) {
   FInterlocuteurDiffusion->GetAbonnes()->Ajouter(FAbonneInterlocuteur, false);
   DeclarerNotificationsMiseAJour(
       FInterlocuteurDiffusion->GetGestionnaireInvocateursMultiples(),

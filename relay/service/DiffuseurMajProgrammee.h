@@ -26,8 +26,6 @@ class TDiffuseurMajProgrammee {
   void SurNouveauClient(const TGUID& AIdentifiant);
 
  private:
-  class TAbonneNouveauxClients;
-
   IPtr<IAbonneClientSvcMaj> Diffusion();
 
   const IPtr<IClientSvcMaj> FClientSvcMaj;

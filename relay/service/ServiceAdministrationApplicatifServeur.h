@@ -10,6 +10,7 @@
 #include "CommunProduits/Internet/RapportErreur/GestionRapportErreur.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
+#include "relay/service/LibellesServeurAdministrable.h"
 #include "relay/service/StockagePolitiqueRapportErreur.h"
 
 KZ_INTERFACE_INVOCABLE(
@@ -18,16 +19,6 @@ KZ_INTERFACE_INVOCABLE(
     (AffecterLibelles, void, (Const, String, ANom), (Const, String, ADescriptif)),
     (GetConfigRapportErreur, bool), (SetConfigRapportErreur, void, (Valeur, bool, ActiveAuto)),
     (GenererException, void));
-
-// The remote-administration endpoint's part that names and describes the relay: stored, the
-// service description updated, the managed-server record rewritten and every console told.
-class ILibellesServeurAdministrable : public IInterface {
- public:
-  static constexpr TGUID IID{"{0B7E5A3C-2D64-4F19-8E1A-7C3D95B2F416}"};
-  using Parent = IInterface;
-
-  virtual void AffecterLibelles(StringView ANom, StringView ADescriptif) = 0;
-};
 
 // Raises "Exception de test du rapport d'erreur (MenuVesk)" when it runs, outside any remote
 // call; the deferred processing hands it to the relay's handling of unexpected exceptions, which

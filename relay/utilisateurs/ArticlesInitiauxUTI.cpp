@@ -1,7 +1,7 @@
 #include "relay/utilisateurs/ArticlesInitiauxUTI.h"
 
 #include "CommunProduits/Base/ChainesRessources.h"
-#include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
+#include "relay/utilisateurs/InterfacesBaseUtilisateurs.h"
 
 KZ_CHAINE_RESSOURCE(ArticlesInitiauxUTI, Superviseur, u"Superviseur");
 

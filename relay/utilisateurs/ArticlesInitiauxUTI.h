@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "relay/base/ArticlesInitiaux.h"
+#include "relay/base/Tables/ArticlesInitiaux.h"
 #include "relay/utilisateurs/BaseXiUTI.h"
 
 // The rows the relay's replica always holds: its one data server ("MonoServeur"), its supervisor

@@ -4,7 +4,7 @@
 
 #include "CommunProduits/ServicesServeur/GestionSessionCourante.h"
 #include "CommunProduits/ServicesServeur/NotifieursSession.h"
-#include "relay/base/BaseXi.h"
+#include "relay/base/Tables/BaseXi.h"
 
 // The in-memory base of a server's database: it tells the sessions when it becomes loaded, and
 // carries the current-session reader its tables consult.

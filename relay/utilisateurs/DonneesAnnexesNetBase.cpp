@@ -8,7 +8,7 @@
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 #include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 #include "relay/base/NetBase.h"
-#include "relay/base/SerialisateursArticles.h"
+#include "relay/base/Tables/SerialisateursArticles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
 #include "CommunProduits/Serialisation/ObjetSerialisable.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
-#include "relay/base/BaseXi.h"
+#include "relay/base/Tables/BaseXi.h"
 
 class TNetBase;
 

@@ -18,7 +18,7 @@
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "CommunProduits/Plateforme/ThreadPrincipal.h"
 #include "CommunProduits/Serialisation/TexteResultats.h"
-#include "relay/base/ExceptionsNet.h"
+#include "relay/base/Erreurs/ExceptionsNet.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
 #include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 

@@ -1,6 +1,6 @@
 #include "relay/utilisateurs/ImageBaseUTI.h"
 
-#include "relay/base/FichierReseau.h"
+#include "relay/base/Fichier/FichierReseau.h"
 
 void EcrireImageBaseUTI(TNetBaseUTI& ABase, TFlux& AFlux) {
   TFichierReseau cible{TFluxFormateur(AFlux)};

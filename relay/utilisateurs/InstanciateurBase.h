@@ -5,7 +5,7 @@
 #include "CommunProduits/Application/DossierSpecial.h"
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
-#include "relay/base/GestionChiffrementAsym.h"
+#include "relay/base/Fichier/GestionChiffrementAsymSecretChiffrementSymetrique.h"
 #include "relay/base/NetBase.h"
 
 // Where an instantiator's traces go.

@@ -4,7 +4,7 @@
 
 #include "CommunProduits/Communication/Rappels/SerialisateurParametreCallback.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
-#include "relay/base/SerialisateursArticles.h"
+#include "relay/base/Tables/SerialisateursArticles.h"
 
 void EnregistrerInterfacesServeurPrincipal() {
   static const bool enregistre = [] {

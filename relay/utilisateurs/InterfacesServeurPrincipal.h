@@ -16,12 +16,12 @@
 #include "CommunProduits/Serialisation/Resultats.h"
 #include "CommunProduits/ServicesServeur/ReponsesLogin.h"
 #include "CommunProduits/Systeme/Versions.h"
-#include "relay/base/CallbackFinFabricationFlux.h"
-#include "relay/base/GestionChiffrementAsym.h"
+#include "relay/base/Fichier/CallbackFinFabricationFlux.h"
+#include "relay/base/Fichier/GestionChiffrementAsymSecretChiffrementSymetrique.h"
 #include "relay/utilisateurs/GroupesUtilisateurs.h"
+#include "relay/utilisateurs/InterfacesBaseUtilisateurs.h"
 #include "relay/utilisateurs/PolitiquesSecurite.h"
 #include "relay/utilisateurs/ServeursDonnees.h"
-#include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
 #include "relay/utilisateurs/SourcesIdentification.h"
 
 // The main server's interfaces that the relay's replica of the user base calls or receives, shared

@@ -1,7 +1,7 @@
 #include "relay/utilisateurs/NetBaseUTI.h"
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
-#include "relay/base/ExceptionsNet.h"
+#include "relay/base/Erreurs/ExceptionsNet.h"
 #include "relay/utilisateurs/NetServeurs.h"
 #include "relay/utilisateurs/NetTablesUTI.h"
 #include "relay/utilisateurs/ParametresSaisieMotsDePasseAvantV10.h"

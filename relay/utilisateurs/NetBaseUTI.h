@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "relay/base/ArticlesInitiaux.h"
-#include "relay/base/NetDatabaseFormatter.h"
-#include "relay/base/NetDonneeNotification.h"
+#include "relay/base/Fichier/NetDatabaseFormatter.h"
+#include "relay/base/Fichier/NetDonneeNotification.h"
+#include "relay/base/Tables/ArticlesInitiaux.h"
 #include "relay/utilisateurs/NetXiBaseUtilisateurs.h"
 
 inline constexpr uint16_t kSignatureFichierProfils = 341;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "relay/base/ChainesChiffrees.h"
+#include "relay/base/Fichier/ChainesChiffrees.h"
 #include "relay/utilisateurs/NetXiBaseUtilisateurs.h"
 
 // Stored sender accounts and sender information, identifier sources and known connection

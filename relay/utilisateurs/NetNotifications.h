@@ -1,6 +1,6 @@
 #pragma once
 
-#include "relay/base/ChainesChiffrees.h"
+#include "relay/base/Fichier/ChainesChiffrees.h"
 #include "relay/utilisateurs/NetXiBaseUtilisateurs.h"
 
 // Stored application notifications, their targets and contexts. Notifications stored before

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
+#include "relay/utilisateurs/InterfacesBaseUtilisateurs.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "relay/base/Convertisseurs.h"
+#include "relay/base/Fichier/ConvertisseurPostLecture.h"
+#include "relay/base/Fichier/Convertisseurs.h"
 #include "relay/utilisateurs/ConversionsSecrets.h"
 #include "relay/utilisateurs/NetXiBaseUtilisateurs.h"
 

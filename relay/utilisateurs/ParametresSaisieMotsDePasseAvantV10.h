@@ -1,7 +1,7 @@
 #pragma once
 
-#include "relay/base/InfosNetBase.h"
-#include "relay/base/NetParametresBase.h"
+#include "relay/base/Fichier/InfosNetBase.h"
+#include "relay/base/Parametres/NetParametresBase.h"
 
 // The "PSM" block of user databases written before version 10: password-entry values that no
 // longer serve. Reading checks the name, then consumes the values the file's version wrote and

@@ -6,7 +6,7 @@
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Securite/Crypto/LoginOffusque.h"
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
-#include "relay/base/ChainesChiffrees.h"
+#include "relay/base/Fichier/ChainesChiffrees.h"
 #include "relay/utilisateurs/PolitiquesSecurite.h"
 
 // A user's login and password data, and its second-factor data. Secrets stay obfuscated or

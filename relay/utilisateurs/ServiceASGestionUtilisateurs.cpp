@@ -4,7 +4,7 @@
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
-#include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
+#include "relay/utilisateurs/InterfacesBaseUtilisateurs.h"
 
 KZ_CHAINE_RESSOURCE(ServiceASGestionUtilisateurs, ServiceIndisponible,
                     u"Ce service est momentanément indisponible, veuillez réessayer "

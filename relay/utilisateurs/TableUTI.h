@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CommunProduits/Serialisation/Champs/ComparateurChamps.h"
-#include "relay/base/BaseXi.h"
-#include "relay/base/XiClientServeurType.h"
+#include "relay/base/Tables/BaseXi.h"
+#include "relay/base/Tables/XiClientServeurType.h"
 
 // The tables of the user database are written once, here: each table gives its sorted views and
 // its references as data, and the generic creates and declares them.

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "CommunProduits/Base/Format.h"
-#include "relay/base/AccumulationErreurs.h"
-#include "relay/base/ExceptionsNet.h"
-#include "relay/base/FichierNetBase.h"
+#include "relay/base/Erreurs/AccumulationErreurs.h"
+#include "relay/base/Erreurs/ExceptionsNet.h"
+#include "relay/base/Fichier/FichierNetBase.h"
 
 void TGestionnaireResultatVerrouillageFichierUTI::SurEchecVerrouillage(
     TNetBase&, TypeModeOuvertureFichier, TypeModeOuvertureFichier ASuivant,

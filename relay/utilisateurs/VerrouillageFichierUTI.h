@@ -1,6 +1,6 @@
 #pragma once
 
-#include "relay/base/PersonnalisationNetBase.h"
+#include "relay/base/InterfacesPersonnalisationNetBase.h"
 
 // The user database's answer to a file it could not lock: after the last mode, an
 // EExceptionVerrouillageFichier whose message says why, for the file's name without its folder.

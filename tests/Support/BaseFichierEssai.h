@@ -1,7 +1,7 @@
 #pragma once
 
-#include "relay/base/FichierNetBase.h"
-#include "relay/base/NetDatabaseFormatter.h"
+#include "relay/base/Fichier/FichierNetBase.h"
+#include "relay/base/Fichier/NetDatabaseFormatter.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/Support/InfosNetBaseEssai.h"
 

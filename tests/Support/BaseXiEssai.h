@@ -5,8 +5,8 @@
 
 #include "CommunProduits/Objets/Modele/Possede.h"
 #include "CommunProduits/Serialisation/Descriptions/SerialisateursTypes.h"
-#include "relay/base/BaseXi.h"
-#include "relay/base/XiClientServeurType.h"
+#include "relay/base/Tables/BaseXi.h"
+#include "relay/base/Tables/XiClientServeurType.h"
 
 // A database of tables for tests, with every kind of reference: TXiEnfant refers to a
 // parent (simple reference Cible, 0 allowed) and to a parent or a node after its kind (Objet by

@@ -9,7 +9,7 @@
 #include "CommunProduits/Securite/Crypto/ChiffreurAESSerialisable.h"
 #include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
 #include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
-#include "relay/base/GestionChiffrementAsym.h"
+#include "relay/base/Fichier/GestionChiffrementAsymSecretChiffrementSymetrique.h"
 
 // Stands for the main server's secret exchanger: deterministic, answers set by the test, calls
 // counted per slot (1 to 8, in the interface's order).

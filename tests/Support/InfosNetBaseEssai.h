@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
-#include "relay/base/InfosNetBase.h"
+#include "relay/base/Fichier/InfosNetBase.h"
 
 // A data item whose payload is bytes: written as they are, read back by reading ALire bytes (all
 // of the section by default), so that a test can make it read short or long.

@@ -229,7 +229,23 @@ void TBoucleChargeRelais::SurEvenement(uint32_t AIndice, uint32_t AEvenements) {
     return;
   }
   if (AEvenements & EPOLLOUT) Ecrire(client, {});
-  if (client.Fd >= 0 && (AEvenements & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))) Lire(client);
+  if (client.Fd < 0 || !(AEvenements & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))) return;
+  if (EstMuet(client))
+    Surveiller(client);
+  else
+    Lire(client);
+}
+
+bool TBoucleChargeRelais::EstMuet(const TClient& AClient) const {
+  return AClient.Numero < FOptions.Muets && AClient.Etat == TClient::TypeEtat::Pret &&
+         FCommandes.DebutDebit.load(std::memory_order_acquire) != 0;
+}
+
+void TBoucleChargeRelais::Surveiller(TClient& AClient) {
+  const uint32_t lecture = EstMuet(AClient) ? 0u : EPOLLIN | EPOLLRDHUP;
+  epoll_event evenement{lecture | (AClient.AEcrire.empty() ? 0u : EPOLLOUT),
+                        {.u32 = static_cast<uint32_t>(&AClient - FClients.data())}};
+  epoll_ctl(FEpoll, EPOLL_CTL_MOD, AClient.Fd, &evenement);
 }
 
 void TBoucleChargeRelais::Lire(TClient& AClient) {
@@ -396,11 +412,7 @@ void TBoucleChargeRelais::Ecrire(TClient& AClient, const TBytes& AOctets) {
   AClient.AEcrire.erase(AClient.AEcrire.begin(),
                         AClient.AEcrire.begin() + static_cast<std::ptrdiff_t>(fait));
   // Writability is watched only while bytes wait.
-  if (enRetard != !AClient.AEcrire.empty()) {
-    epoll_event evenement{EPOLLIN | EPOLLRDHUP | (AClient.AEcrire.empty() ? 0u : EPOLLOUT),
-                          {.u32 = static_cast<uint32_t>(&AClient - FClients.data())}};
-    epoll_ctl(FEpoll, EPOLL_CTL_MOD, AClient.Fd, &evenement);
-  }
+  if (enRetard != !AClient.AEcrire.empty()) Surveiller(AClient);
 }
 
 void TBoucleChargeRelais::Echouer(TClient& AClient, const std::string& ARaison) {

@@ -30,6 +30,9 @@ struct TOptionsChargeRelais {
   // are loaded, and the open loop's calls are echoes of that many bytes under that key (else
   // proxy loadings).
   size_t TailleEcho = 0;
+  // The first clients (by number) stop reading once the open loop starts, and keep calling: peers
+  // that stop reading their answers.
+  uint32_t Muets = 0;
 };
 
 // What the main thread tells the loops.
@@ -87,6 +90,9 @@ class TBoucleChargeRelais {
   // The answer to an open-loop call is right.
   bool ReponseAttendue(const TBytes& ADonnees) const;
   void Ecrire(TClient& AClient, const TBytes& AOctets);
+  // A mute client reads no more: its socket is not watched for reading.
+  bool EstMuet(const TClient& AClient) const;
+  void Surveiller(TClient& AClient);
   void Echouer(TClient& AClient, const std::string& ARaison);
   // AClient is ready: declared and answered, or connected when that is all it does.
   void Regler(TClient& AClient);

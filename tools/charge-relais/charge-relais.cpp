@@ -2,17 +2,21 @@
 // behind it), on a few epoll loops instead of one communication service per client. Each client
 // declares itself and loads the main server's proxies through the relay; then all stay
 // connected, idle or calling at an open-loop rate. Writes JSON lines: the connection phase
-// (rates, latency of the proxy loading), with --debit the open-loop calls, with --pid the relay's
-// resident memory before and after. --debit takes several rates, one phase of --duree seconds
-// each. Exit status 0 when every client was ready and every answer right.
+// (rates, latency of the proxy loading), with --debit the open-loop calls (announced by the line
+// {"etape":"prets"} once every client is ready), with --pid the relay's resident memory before
+// and after. --debit takes several rates, one phase of --duree seconds each. Exit status 0 when
+// every client was ready and every answer right.
 //
 //   charge-relais --relais <address:port> --clients N [--debit calls/s,...] [--duree s]
-//                 [--taille bytes]
+//                 [--taille bytes] [--muets n]
 //                 [--pid <relay pid>] [--fils n] [--connexions-seules]
 //
 // With --taille, each client also installs a session key through the stand-in's call services,
 // and the open loop's calls are echoes of that many bytes under that key; without it they are
 // proxy loadings, which cost the stand-in more than the relay.
+//
+// With --muets, the first n clients stop reading once the open loop starts and keep calling: the
+// relay's memory with peers that do not read their answers. Their calls count as unanswered.
 //
 // --connexions-seules makes TCP connections and nothing else, against any listener: the
 // connection rate of a bare accept loop, to set beside the relay's.
@@ -56,7 +60,7 @@ constexpr int64_t kPauseDebitNs = 3000000000;
 int Usage() {
   std::fprintf(stderr,
                "usage: charge-relais --relais <adresse:port> --clients N [--debit appels/s,...] "
-               "[--duree s] [--taille octets] [--pid <pid du relais>] [--fils n] "
+               "[--duree s] [--taille octets] [--muets n] [--pid <pid du relais>] [--fils n] "
                "[--connexions-seules]\n");
   return 2;
 }
@@ -126,6 +130,8 @@ int main(int argc, char** argv) {
       duree = std::atof(valeur);
     else if (argument == "--pid")
       pid = std::atol(valeur);
+    else if (argument == "--muets")
+      options.Muets = static_cast<uint32_t>(std::strtoul(valeur, nullptr, 10));
     else if (argument == "--fils")
       fils = static_cast<unsigned>(std::strtoul(valeur, nullptr, 10));
     else
@@ -176,6 +182,8 @@ int main(int argc, char** argv) {
     const long rssApres = pid ? RssKio(pid) : -1;
 
     if (!options.Debits.empty()) {
+      // What a harness waits for before it upsets the relay under the calls.
+      Ecrire({{"etape", "prets"}});
       const int64_t depart = MaintenantNs() + 100000000;
       commandes.DebutDebit.store(depart, std::memory_order_release);
       for (const auto& boucle : boucles) boucle->Reveiller();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CommunProduits/Application/InformationApplication.h"
-#include "relay/base/SecretChiffrement.h"
+#include "relay/base/Fichier/SecretChiffrement.h"
 #include "relay/utilisateurs/ImageBaseUTI.h"
 #include "relay/utilisateurs/SecretAuthentification.h"
 

@@ -6,10 +6,10 @@
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Serialisation/Descriptions/DeclarationService.h"
-#include "relay/base/CommandesArticles.h"
-#include "relay/base/NetDatabaseFormatter.h"
-#include "relay/base/NetXi.h"
+#include "relay/base/Commandes/CommandesArticles.h"
+#include "relay/base/Fichier/NetDatabaseFormatter.h"
 #include "relay/base/NotificationsCommandes.h"
+#include "relay/base/Tables/NetXi.h"
 #include "relay/utilisateurs/SecretAuthentification.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
-#include "relay/base/CommandeModification.h"
-#include "relay/base/NetXi.h"
+#include "relay/base/Fichier/CommandeModification.h"
+#include "relay/base/Tables/NetXi.h"
 #include "tools/serveur-principal/ServicesServeurPrincipal.h"
 
 // The persisted table of ABase named ANomTable ("Utilisateur", "ServeurDonnees"...).

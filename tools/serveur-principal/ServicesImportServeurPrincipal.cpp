@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
-#include "relay/base/AccumulationErreurs.h"
+#include "relay/base/Erreurs/AccumulationErreurs.h"
 
 IPtr<IResultat> TServiceImportBaseUtilisateurs::FusionnerDonnees(
     const TBytes& ABaseUtilisateurs, TypeGenresClientMetier AGenresClientMetierSupportes,

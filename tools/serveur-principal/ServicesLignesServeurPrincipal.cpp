@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
-#include "relay/base/CommandesArticles.h"
+#include "relay/base/Commandes/CommandesArticles.h"
 #include "relay/utilisateurs/SecretAuthentification.h"
 #include "tools/serveur-principal/NotificationsServeurPrincipal.h"
 

@@ -12,6 +12,7 @@ void TVeskListe::AjouterColonne(TAbstractInfoColonne* AColonne) {
 }
 
 void TVeskListe::ViderColonnes() {
+  for (TAbstractInfoColonne* colonne : FColonnesCreation) colonne->LibererObjetsColonne();
   FColonnesAffichees.Clear();
   FColonnesOrdonnees.Clear();
   FColonnesCreation.Clear();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Listes/ColonneBase.h"
+#include "CommunProduits/Application/TraitementDiffere.h"
 
 class TVeskListe;
 
@@ -22,6 +23,29 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
   int32_t GetLargeurDefaultAuDPI() override;
   // The width of the sample cell's text in its font style; false when there is no sample cell.
   bool GetLargeurChaineTypeCol(int32_t& ALargeur);
+  // Cumul rows drawn in cells: the columns left of the level column only show indentation.
+  bool EstDansIndentationCumul(int32_t ACol, const TypeInfoCumul& AInfosCumul) override;
+  // The column that shows the level of a cumul row below the last level.
+  bool EstColonneFlecheCumul(int32_t ACol, const TypeInfoCumul& AInfosCumul) override;
+
+  // Title drawing (TitresColonne.cpp), on the grid's drawing canvas.
+  void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect,
+                            TListQovDrawState AState) override;
+  // The column's own titles with its own buttons, colours, font style and personalised flag.
+  void DessinerTitre(const TRect& ARect, StringView ATitreLong, StringView ATitreCourt);
+  // The buttons given are laid out in the title and shown: the settings then the pop-up button
+  // on the right, the action button on the left; the titles take the band they leave.
+  void DessinerTitreBoutons(const TRect& ARect, StringView ATitreLong, StringView ATitreCourt,
+                            TDrawButton* ABtnPopup, TDrawButton* ABtnAction,
+                            TDrawButton* ABtnParametre, bool AGroupe, const TCtrlColors& AColors,
+                            TFontStyles AStyle, bool APersonnalise);
+  // Each makes (or replaces) one title button through the grid.
+  void DeclarerBtnTitreAction(const TypeInfoChar& AInfo, StringView AHint,
+                              const TNotifyEvent& AOnClick, StringView ATexte);
+  void DeclarerBtnTitreParametre(StringView AHint, const TNotifyEvent& AOnClick);
+  void DeclarerBtnTitrePopup(TObject* APopupMenu, StringView AHint, const TNotifyEvent& AOnClick);
+  // Frees the statistics cells and hands the title buttons back to the grid.
+  void LibererObjetsColonne();
 
   TDrawButton* GetBtnTitlePopupMenu() const { return FBtnTitlePopupMenu; }
   TDrawButton* GetBtnTitleParametre() const { return FBtnTitleParametre; }
@@ -40,6 +64,8 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
   // AMesurer on the grid's canvas, its font style put back afterwards.
   template <class F>
   int32_t MesurerAvecStyle(TFontStyles AStyle, F AMesurer);
+  // Hands ABouton back to the grid and clears it.
+  void LibererBouton(TDrawButton*& ABouton);
 };
 
 // The plain column.

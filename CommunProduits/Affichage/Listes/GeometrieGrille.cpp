@@ -8,7 +8,12 @@ void TVeskListe::CalcDrawInfo(TListQovDrawInfo& ADrawInfo) {
   CalcDrawInfoXY(ADrawInfo, GetClientWidth(), GetClientHeight(), 2);
 }
 
-void TVeskListe::CalcFixedInfo(TListQovDrawInfo& I, int32_t AWidth, int32_t) {
+void TVeskListe::AffecterRectColonne(int32_t ACol, int32_t AGauche, int32_t ADroite) {
+  if (ACol < FColonnesAffichees.Count())
+    FColonnesAffichees[ACol]->SetDisplayRect({AGauche, 0, ADroite, GetClientHeight()});
+}
+
+void TVeskListe::CalcFixedInfo(TListQovDrawInfo& I, int32_t AWidth, int32_t AMode) {
   if (AWidth == 0) AWidth = GetClientWidth();
   const bool lignesVerticales = FOptions.Contient(goFixedVertLine) || FOptions.Contient(goVertLine);
   const bool lignesHorizontales =
@@ -30,15 +35,20 @@ void TVeskListe::CalcFixedInfo(TListQovDrawInfo& I, int32_t AWidth, int32_t) {
   I.ReinitialiserColonnes();
   I.ReinitialiserRows();
 
-  const int32_t utile = AWidth - I.FSumFixedRight;
+  // Right columns wider than the client leave the grid's columns no room, not less than none.
+  const int32_t utile = std::max(AWidth - I.FSumFixedRight, 0);
   I.FixedBoundaryX = 0;
   for (int32_t c = 0; c < FFixedCols; ++c) {
     const int32_t fin = I.FixedBoundaryX + GetColWidths(c) + ligneX;
     if (fin > utile) {
-      if (ligneX < utile - I.FixedBoundaryX) I.FTabIndexCol[pcLeft][vPartielle] = c;
+      if (ligneX < utile - I.FixedBoundaryX) {
+        I.FTabIndexCol[pcLeft][vPartielle] = c;
+        if (AMode != 0) AffecterRectColonne(c, I.FixedBoundaryX, utile);
+      }
       I.FixedBoundaryX = utile;
       break;
     }
+    if (AMode != 0) AffecterRectColonne(c, I.FixedBoundaryX, fin - ligneX);
     I.FixedBoundaryX = fin;
     I.FTabIndexCol[pcLeft] = {c, c};
     I.FullVisBoundaryX = fin;
@@ -55,6 +65,12 @@ void TVeskListe::CalcFixedInfo(TListQovDrawInfo& I, int32_t AWidth, int32_t) {
 
 void TVeskListe::CalcDrawInfoXY(TListQovDrawInfo& I, int32_t AWidth, int32_t AHeight,
                                 int32_t AMode) {
+  if (AMode != 0) {
+    for (TAbstractInfoColonne* colonne : FColonnesAffichees) colonne->SetDisplayRect({});
+    for (int32_t k = 0; k < FListeHote->NombreColonnesFixesDroite(); ++k)
+      if (TAbstractInfoColonne* colonne = FListeHote->ColonneFixeDroite(k))
+        colonne->SetDisplayRect({});
+  }
   CalcFixedInfo(I, AWidth, AMode);
   if (AWidth == 0) AWidth = GetClientWidth();
   const int32_t ligneX = I.EffectiveHorzLineWidth;
@@ -68,28 +84,38 @@ void TVeskListe::CalcDrawInfoXY(TListQovDrawInfo& I, int32_t AWidth, int32_t AHe
 
   // Scrolling columns, unless a fixed column was cut.
   if (I.FTabIndexCol[pcLeft][vComplete] == I.FTabIndexCol[pcLeft][vPartielle]) {
-    const int32_t utile = AWidth - I.FSumFixedRight;
+    const int32_t utile = std::max(AWidth - I.FSumFixedRight, 0);
     for (int32_t c = FTopLeft.X; c < FColCount; ++c) {
       const int32_t fin = I.ListBoundaryX + GetColWidths(c) + ligneX;
       if (utile < fin) {
-        if (ligneX < utile - I.ListBoundaryX) I.FTabIndexCol[pcLeftCenter][vPartielle] = c;
+        if (ligneX < utile - I.ListBoundaryX) {
+          I.FTabIndexCol[pcLeftCenter][vPartielle] = c;
+          if (AMode != 0) AffecterRectColonne(c, I.ListBoundaryX, utile);
+        }
         I.ListBoundaryX = utile;
         break;
       }
+      if (AMode != 0) AffecterRectColonne(c, I.ListBoundaryX, fin - ligneX);
       I.ListBoundaryX = fin;
       I.FTabIndexCol[pcLeftCenter] = {c, c};
       I.FullVisBoundaryX = fin;
     }
   }
 
-  // The host's right columns, from the right edge leftwards.
-  I.CoinFixeDroitX = I.ListBoundaryX + I.FSumFixedRight;
+  // The host's right columns, from the right edge leftwards. Wider than the room left to them,
+  // they start at the client's right edge, so that the one crossing the list's boundary shows
+  // in part.
+  I.CoinFixeDroitX = std::min(I.ListBoundaryX + I.FSumFixedRight, AWidth);
   const int32_t nombreDroite = FListeHote->NombreColonnesFixesDroite();
   int32_t gauche = I.CoinFixeDroitX;
   for (int32_t k = 0; k < nombreDroite; ++k) {
     int32_t largeur = 0;
     if (!FListeHote->LargeurColonneFixeDroite(k, largeur)) continue;
+    const int32_t droite = gauche;
     gauche -= largeur;
+    if (AMode != 0)
+      if (TAbstractInfoColonne* colonne = FListeHote->ColonneFixeDroite(k))
+        colonne->SetDisplayRect({std::max(gauche, I.ListBoundaryX), 0, droite, GetClientHeight()});
     if (k < nombreDroite - 1) gauche -= ligneX;
     if (gauche < I.ListBoundaryX) {
       if (ligneY < I.ListBoundaryX - gauche) I.FTabIndexCol[pcRight][vPartielle] = k;
@@ -440,4 +466,12 @@ int32_t TVeskListe::GetLargeurColonnesVisibles(const TListQovDrawInfo& I) const 
   const int32_t fin = std::min(I.FTabIndexCol[pcLeftCenter][vComplete] + 1, FColCount - 1);
   for (int32_t c = FTopLeft.X; c <= fin; ++c) largeur += GetColWidths(c) + I.EffectiveHorzLineWidth;
   return largeur;
+}
+
+TAbstractInfoColonne* TVeskListe::GetColonneAX(int32_t AX) const {
+  for (TAbstractInfoColonne* colonne : FColonnesAffichees) {
+    const TRect& rect = colonne->GetDisplayRect();
+    if (!IsRectEmpty(rect) && AX >= rect.Left && AX <= rect.Right) return colonne;
+  }
+  return nullptr;
 }

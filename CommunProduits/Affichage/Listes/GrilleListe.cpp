@@ -1,11 +1,22 @@
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/ObjetsGraphiques.h"
+#include "CommunProduits/Xi/RangsIndex.h"
 
-TVeskListe::TVeskListe(TCleComposant ACle, TComponent* AOwner) : TImplemente(ACle, AOwner) {
+TVeskListe::TVeskListe(TCleComposant ACle, TComponent* AOwner)
+    : TImplemente(ACle, AOwner),
+      FixedColor(GetCouleurFond()),
+      FCouleurFixe(GetCouleurFond()),
+      FCouleurLignes(GetCouleurTrait()),
+      FCouleurLignesFixes(GetCouleurTrait()),
+      JeuCouleurs(JeuxCouleursPredefinis().front()) {
+  SetColor(GetCouleurFond());
+  FCouleurCreation = JeuCouleurs.GetCouleur(fcClaire);
+  FCouleurTitre = JeuCouleurs.GetCouleur(fcMoyen);
   SetBounds(GetLeft(), GetTop(), FColCount * FDefaultColWidth, FRowCount * FDefaultRowHeight);
   ReinitialiserTopLeft();
 }
@@ -19,6 +30,7 @@ TVeskListe::~TVeskListe() {
 
 void TVeskListe::AvantDestruction() {
   LibererInterfaceur();
+  FBoutonsTitres.clear();
   TImplemente::AvantDestruction();
 }
 
@@ -29,14 +41,14 @@ void TVeskListe::SetColCount(int32_t AValeur) {
     FFixedCols = 0;
   else if (FFixedCols >= AValeur)
     FFixedCols = AValeur - 1;
-  ChangeSize(AValeur, FRowCount);
+  ChangeSize(AValeur, FRowCount, true);
 }
 
 void TVeskListe::SetRowCount(int32_t AValeur) {
   if (AValeur == FRowCount) return;
   if (AValeur <= 0) AValeur = 1;
   if (AValeur < FFixedRows) FFixedRows = AValeur;
-  ChangeSize(FColCount, AValeur);
+  ChangeSize(FColCount, AValeur, true);
 }
 
 void TVeskListe::SetFixedCols(int32_t AValeur) {
@@ -110,6 +122,14 @@ void TVeskListe::SetListLineWidth(int32_t AValeur) {
 }
 
 void TVeskListe::SetOptions(TListOptions AValeur) {
+  const bool cellules = AValeur.Contient(goCellSelect);
+  if (cellules != FOptions.Contient(goCellSelect)) {
+    // One selection mode at a time.
+    if (cellules)
+      SetSelection({});
+    else
+      FCellulesSelection.clear();
+  }
   FOptions = AValeur;
   Invalidate();
 }
@@ -119,6 +139,11 @@ void TVeskListe::SetQovOptions(TQovOptions AValeur) {
   FQovOptions = AValeur;
   // The creation row is the last fixed row.
   if (AValeur.Contient(AvecCreation) && FFixedRows == 0) SetFixedRows(1);
+  Invalidate();
+}
+
+void TVeskListe::SetCellulesSelectionnees(std::vector<TListCoord> ACellules) {
+  FCellulesSelection = std::move(ACellules);
   Invalidate();
 }
 
@@ -132,10 +157,37 @@ int32_t TVeskListe::GetHauteurLigne(int32_t ARow) const {
   if (ARow >= FFixedRows && FListeHote->RechercheAffichee() &&
       FListeHote->LigneMasqueeParRecherche(ARow))
     return 0;
+  return static_cast<int32_t>(std::lround(HauteurTitre(ARow) * FRatioZoomV));
+}
+
+int32_t TVeskListe::HauteurTitre(int32_t ARow) const {
+  const int32_t titres = FFixedRows - (FQovOptions.Contient(AvecCreation) ? 1 : 0);
+  // Until the host has measured its titles they keep the grid's heights.
+  if (ARow >= titres || FHauteursTitres[0] <= 0 || FListeHote->HauteursTitresInterdites())
+    return GetRowHeights(ARow);
+  // A title row sized on its own keeps its size, and so do the others.
+  for (int32_t ligne = 0; ligne < titres; ++ligne)
+    if (GetRowHeights(ligne) != FDefaultRowHeight) return GetRowHeights(ARow);
+  if (titres == 1) return FHauteursTitres[0];
+  if (titres == 2 && !FGroupesColonnes.empty()) return FHauteursTitres[ARow == 0 ? 1 : 0];
+  if (FListeHote->NombreTris() > 0 && ARow == titres - 1) return FHauteursTitres[0];
   return GetRowHeights(ARow);
 }
 
-void TVeskListe::ChangeSize(int32_t ANewColCount, int32_t ANewRowCount) {
+void TVeskListe::SetHauteursTitres(int32_t APremiere, int32_t ASeconde) {
+  FHauteursTitres[0] = APremiere;
+  FHauteursTitres[1] = ASeconde;
+  Signaler(kMajHauteurs, &TVeskListe::RowHeightsChanged);
+  Invalidate();
+}
+
+void TVeskListe::SetGroupesColonnes(std::vector<TGroupeColonne> AGroupes) {
+  FGroupesColonnes = std::move(AGroupes);
+  Signaler(kMajHauteurs, &TVeskListe::RowHeightsChanged);
+  Invalidate();
+}
+
+void TVeskListe::ChangeSize(int32_t ANewColCount, int32_t ANewRowCount, bool AReselect) {
   const int32_t ancienColCount = FColCount;
   const int32_t ancienRowCount = FRowCount;
   FColCount = ANewColCount;
@@ -149,6 +201,7 @@ void TVeskListe::ChangeSize(int32_t ANewColCount, int32_t ANewRowCount) {
     Invalidate();
     AjusterTopLeft();
     if (FRowCount != ancienRowCount) ApresChangementNombreLignes();
+    if (AReselect) Reselectionner();
   } catch (...) {
     FColCount = ancienColCount;
     FRowCount = ancienRowCount;
@@ -157,6 +210,19 @@ void TVeskListe::ChangeSize(int32_t ANewColCount, int32_t ANewRowCount) {
     throw;
   }
   Invalidate();
+}
+
+void TVeskListe::Reselectionner() {
+  std::vector<uint32_t> rangs;
+  TIndexComparaison_* ordre = FInterfaceur ? FInterfaceur->GetOrdreAffichage() : nullptr;
+  if (ordre) {
+    const int32_t dernier = FRowCount - FFixedRows;
+    for (const auto& [ligne, article] : FArticlesSelection) {
+      const int32_t rang = RangIndexDuNumero(*ordre, article);
+      if (rang >= 1 && rang <= dernier) rangs.push_back(static_cast<uint32_t>(rang));
+    }
+  }
+  SetSelection(rangs);
 }
 
 void TVeskListe::AjusterTopLeft() {
@@ -211,6 +277,7 @@ void TVeskListe::ChangeScale(int32_t AM, int32_t AD) {
       for (size_t i = 1; i < FRowHeights.size(); ++i)
         FRowHeights[i] = MulDiv(FRowHeights[i], AM, AD);
       FDefaultRowHeight = MulDiv(FDefaultRowHeight, AM, AD);
+      for (int32_t& hauteur : FHauteursTitres) hauteur = MulDiv(hauteur, AM, AD);
       FMargeCellule = MulDiv(FMargeCellule, AM, AD);
       FChangementsEnAttente |= kMajHauteurs;
     }
@@ -317,4 +384,8 @@ void TVeskListe::MettreAJourAscenseurs() { FListeHote->MettreAJourAscenseurs(); 
 
 void TVeskListe::AvantChangementNombreLignes() { FListeHote->AvantChangementNombreLignes(); }
 
-void TVeskListe::ApresChangementNombreLignes() { FListeHote->ApresChangementNombreLignes(); }
+void TVeskListe::ApresChangementNombreLignes() {
+  FListeHote->ApresChangementNombreLignes();
+  if (FInterfaceur && FInterfaceur->AvecSelectionParReference())
+    FInterfaceur->ReappliquerSelection();
+}

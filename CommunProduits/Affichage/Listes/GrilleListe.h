@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/ControlesPicto.h"
+#include "CommunProduits/Affichage/Dessin/ImageEtTexte.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/EtenduesGrille.h"
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
@@ -11,6 +16,8 @@
 #include "CommunProduits/Affichage/Listes/PersistanceColonnes.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Objets/Modele/Possede.h"
 
 // The owner-drawn grid under every list: counts of columns and rows with leading fixed ones,
 // per-column widths and per-row heights over a default, the top-left scroll position, the current
@@ -65,10 +72,17 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // Coordinates outside the grid are ignored.
   void SetCelluleCourante(TListCoord ACellule);
 
-  // The height the layout gives a row: 0 for a row the host's search hides.
+  // The height the layout gives a row, zoomed: the host's title heights for the title rows while
+  // they keep the standard height, 0 for a row the host's search hides.
   int32_t GetHauteurLigne(int32_t ARow) const;
+  // The first and second title line's heights, which the host measures (0: none yet); scaled
+  // with the dpi.
+  void SetHauteursTitres(int32_t APremiere, int32_t ASeconde);
+  const std::vector<TGroupeColonne>& GetGroupesColonnes() const { return FGroupesColonnes; }
+  void SetGroupesColonnes(std::vector<TGroupeColonne> AGroupes);
 
-  void ChangeSize(int32_t ANewColCount, int32_t ANewRowCount);
+  // AReselect: the rows whose articles were selected are selected again after the change.
+  void ChangeSize(int32_t ANewColCount, int32_t ANewRowCount, bool AReselect = false);
   ~TVeskListe() override;
 
   // The lock is a flag: while held, Invalidate does nothing and width, height and column changes
@@ -118,6 +132,60 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
                                  int32_t& APos);
   int32_t GetHauteurBandeTitre(const TListQovDrawInfo& ADrawInfo) const;
   int32_t GetLargeurColonnesVisibles(const TListQovDrawInfo& ADrawInfo) const;
+  // The first shown column whose display rectangle spans AX, bounds included; nil for none.
+  TAbstractInfoColonne* GetColonneAX(int32_t AX) const;
+
+  // Sizing and moving (MarqueursGrille.cpp). AEtat: 0 normal, 1 row sizing, 2 column sizing,
+  // 3 row moving, 4 column moving, 5 selecting. APosition: the sizing line's coordinate, or the
+  // moved row's or column's target; AImage: its image in the frame.
+  uint8_t GetEtatGrille() const { return FEtatGrille; }
+  void SetRedimensionnement(uint8_t AEtat, int32_t AIndex, int32_t APosition);
+  void SetDeplacement(uint8_t AEtat, int32_t AIndex, int32_t APosition, const TRect& AImage);
+  // Over the last presented frame, in the accent colour, on the grid's own canvas.
+  void DessinerLigneRedimensionnement();
+  void DessinerMarqueurDeplacement();
+  void EffacerMarqueurs();
+  // The marker of the current state on ACanvas, from the stored layout and the frame.
+  void DessinerMarqueurs(TCanvas& ACanvas);
+  bool MarqueurAffiche() const { return FMarqueurAffiche; }
+  // Window timers (MinuteriesGrille.cpp); a new start of one first stops it.
+  enum : UINT_PTR {
+    kMinuterieHint = 1,
+    kMinuterieCadres = 2,
+    kMinuterieGlisser = 3,
+    kMinuterieRecherche = 4
+  };
+  void DemarrerMinuterie(UINT_PTR AId, uint32_t APeriode);
+  void ArreterMinuterie(UINT_PTR AId);
+  // What each timer does when it fires.
+  void TraiterMinuterie(UINT_PTR AId);
+  // Painting goes to a capture (no device) for export, copy or search.
+  bool EstEnExport();
+  // Rectangles framed by moving dashes: the dash is half the height of "0", the animation steps
+  // every 40 ms while there are frames.
+  void SetCadresAnimes(std::vector<TRect> ACadres);
+  const std::vector<TRect>& GetCadresAnimes() const { return FCadresAnimes; }
+  int32_t GetPhaseCadres() const { return FPhaseCadres; }
+  int32_t GetLongueurTiret() const { return FLongueurTiret; }
+  // One step: nothing while a host callback runs, while painting goes to a capture or while the
+  // mouse sizes, moves or selects.
+  void EtapeCadresAnimes();
+  void DessinerCadresAnimes(TCanvas& ACanvas);
+  // While a drag runs, a point in the host's margins around the scrolling part scrolls one
+  // column or row toward it.
+  void DefilerVersSouris(TPoint ASouris);
+  TDragObject* GetObjetGlisser() const { return FObjetGlisser; }
+  void SetObjetGlisser(TDragObject* AObjet) { FObjetGlisser = AObjet; }
+
+  // The host's callbacks; while one runs the animation waits, and the grid is repainted after.
+  virtual TObject* DoCreation();
+  virtual void DoModification();
+  // Then the host re-lays out and the grid takes the focus back.
+  virtual void DoSuppression();
+
+  // The frame painted off screen, and its copy onto the grid's canvas.
+  TBitmap& GetTrame() { return FTrame; }
+  void Presenter();
   // The host's re-layout stores its layout here; painting and the hit tests of the painted
   // frame read it.
   TListQovDrawInfo FDrawInfo;
@@ -135,6 +203,41 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // APosition counts from 1 in the position order.
   void DeplacerColonne(TAbstractInfoColonne* AColonne, int32_t APosition);
   int32_t NombreNiveaux = 0;
+  // The levels of cumul rows shown as leading columns.
+  bool NiveauxEnColonnes = false;
+
+  // Zoom: row heights and sizes given at 96 dpi (scaled to the grid's dpi first) follow the
+  // vertical ratio; both ratios are 1 at level 1.
+  double GetRatioZoomV() const { return FRatioZoomV; }
+  double GetRatioZoom() const { return FRatioZoom; }
+  void SetRatiosZoom(double ARatioV, double ARatio);
+  int32_t ValeurZoomee(int32_t AValeur) const;
+  // The canvas cells are painted on: the frame's bitmap while painting, else the grid's own.
+  TCanvas* GetCanvasDessin() { return FCanvasDessin ? FCanvasDessin : GetCanvas(); }
+  void SetCanvasDessin(TCanvas* ACanvas) { FCanvasDessin = ACanvas; }
+
+  // Title painting (TitresGrille.cpp), on the drawing canvas. Each gives the picture's rectangle
+  // and the text's (both the text's for a plain title); the long title unless only the short one
+  // fits. ACouleurs nil: the grid's title colours.
+  void RemplirFondTitre(const TRect& ARect, const TCtrlColors* ACouleurs);
+  TypeDispositionImageTexte DessinerTexteTitre(const TRect& ABande, StringView ALong,
+                                               StringView ACourt, const TCtrlColors* ACouleurs,
+                                               TFontStyles AStyle);
+  // A picture of ATaille drawn by ADessiner, beside the title by APosition.
+  TypeDispositionImageTexte DessinerImageTitre(
+      const TRect& ABande, TSize ATaille,
+      const std::function<void(TCanvas&, const TRect&)>& ADessiner, StringView ALong,
+      StringView ACourt, TPicTextPosition APosition);
+  // The gap left right of a title's buttons.
+  int32_t MargeDroiteTitreBoutons() const { return ValeurZoomee(3); }
+  int32_t MargeCelluleZoomee() const { return ValeurZoomee(4); }
+  // The title buttons, made and owned by the grid, shown on its drawing canvas.
+  TDrawButton* CreerBoutonTitreAction(const TypeInfoChar& AGlyphe, StringView AHint,
+                                      const TNotifyEvent& AOnClick, StringView ATexte);
+  TDrawButton* CreerBoutonTitreParametre(StringView AHint, const TNotifyEvent& AOnClick);
+  TDrawButton* CreerBoutonTitrePopup(TObject* APopupMenu, StringView AHint,
+                                     const TNotifyEvent& AOnClick);
+  void LibererBoutonTitre(TDrawButton* ABouton);
 
   // The adapter (LiaisonInterfaceur.cpp).
   void SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur);
@@ -151,12 +254,52 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // (name, shown) in the wanted order; an entry naming no column is skipped.
   void AppliquerListeColonnes(const std::vector<std::pair<String, bool>>& AListe);
 
-  // The selected data rows (from 1), ascending.
+  // The selected data rows (from 1), ascending; their articles are kept for a re-selection.
   void SetSelection(const std::vector<uint32_t>& ARangs) override;
   void GetSelection(std::vector<uint32_t>& ARangs) override { ARangs = FSelection; }
+  // The selected cells, in cell selection mode.
+  const std::vector<TListCoord>& GetCellulesSelectionnees() const { return FCellulesSelection; }
+  void SetCellulesSelectionnees(std::vector<TListCoord> ACellules);
+
+  // Colours taken from the theme at creation.
+  TColor FixedColor;
+  TColor FCouleurFixe;
+  TColor FCouleurLignes;
+  TColor FCouleurLignesFixes;
+  TColor FCouleurCreation;
+  TColor FCouleurTitre;
+  // The list's colour set, a copy of the program's default one.
+  TJeuxCouleurs JeuCouleurs;
+
+  // The in-place edit state (EditionGrille.cpp); the editing loop drives it.
+  // The editor's rectangle is the cell's, which the host may change.
+  void CommencerEditionCellule(TListCoord ACell);
+  void CommencerEditionRect(TListCoord ACell, const TRect& ARect);
+  // Only while editing, validating or entering a new line.
+  void TerminerEditionCellule();
+  void AnnulerEditionCellule();
+  bool EnEdition() const { return FEnEdition; }
+  bool EnValidation() const { return FEnValidation; }
+  void SetEnValidation(bool AValeur) { FEnValidation = AValeur; }
+  bool SaisieNouvelleLigne() const { return FSaisieNouvelleLigne; }
+  void SetSaisieNouvelleLigne(bool AValeur) { FSaisieNouvelleLigne = AValeur; }
+  TListCoord GetCelluleEditee() const { return FCelluleEditee; }
+  const TRect& GetRectEdition() const { return FRectEdition; }
+  const TRect& GetRectEditionEcran() const { return FRectEditionEcran; }
+
+  // Drag and drop: AKind 0 inside the list, 1 received from another list, 2 this list's drag
+  // dropped onto another control. The destination is the source list's when it is a grid.
+  virtual void Deposer(TDragObject* ADragObject, int32_t AKind);
+  void InfosGlisser(TDragObject* ADragObject, int32_t AEtat);
+  TListCoord GetSourceGlisser() const { return FSourceGlisser; }
+  TListCoord GetCibleGlisser() const { return FCibleGlisser; }
+  void SetSourceGlisser(TListCoord ACell) { FSourceGlisser = ACell; }
+  void SetCibleGlisser(TListCoord ACell) { FCibleGlisser = ACell; }
 
  protected:
   void AvantDestruction() override;
+  void CreateParams(TCreateParams& AParams) override;
+  void WndProc(TMessage& AMessage) override;
   // What the release of the update lock applies, in this order; overridden by the column layer.
   virtual void AppliquerLargeursColonnes();
   virtual void RowHeightsChanged();
@@ -178,6 +321,14 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TRect BoxRectSur(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom,
                    const TListQovDrawInfo& AInfo, bool AVisibleOnly) const;
   void AjusterTopLeft();
+  // A shown column's display rectangle: its span over the client height.
+  void AffecterRectColonne(int32_t ACol, int32_t AGauche, int32_t ADroite);
+  // The title heights' share of GetHauteurLigne, before the zoom.
+  int32_t HauteurTitre(int32_t ARow) const;
+  // The rows of the kept articles selected again.
+  void Reselectionner();
+  void AfficherMarqueur();
+  void RappelerHote(void (THoteListe::*ARappel)());
 
   THoteListe FHoteSansGestionnaire;
   THoteListe* FListeHote = &FHoteSansGestionnaire;
@@ -205,4 +356,34 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TTableInfoColonneOrdonnee FColonnesAffichees;
   IPtr<IInterfaceurListe> FInterfaceur;
   std::vector<uint32_t> FSelection;
+  double FRatioZoomV = 1.0;
+  double FRatioZoom = 1.0;
+  int32_t FHauteursTitres[2] = {0, 0};
+  std::vector<TGroupeColonne> FGroupesColonnes;
+  // Row to article of the selection, for a re-selection after a size change.
+  std::unordered_map<int32_t, uint32_t> FArticlesSelection;
+  std::vector<TListCoord> FCellulesSelection;
+  bool FEnEdition = false;
+  bool FEnValidation = false;
+  bool FSaisieNouvelleLigne = false;
+  TListCoord FCelluleEditee{-1, -1};
+  TRect FRectEdition;
+  TRect FRectEditionEcran;
+  uint8_t FEtatGrille = 0;
+  int32_t FIndexTaille = -1;
+  int32_t FPositionTaille = 0;
+  int32_t FIndexDeplacement = -1;
+  int32_t FPositionDeplacement = -1;
+  TRect FRectDeplacement;
+  bool FMarqueurAffiche = false;
+  bool FDansRappelHote = false;
+  std::vector<TRect> FCadresAnimes;
+  int32_t FPhaseCadres = 0;
+  int32_t FLongueurTiret = 1;
+  TDragObject* FObjetGlisser = nullptr;
+  TBitmap FTrame;
+  TListCoord FSourceGlisser{-1, -1};
+  TListCoord FCibleGlisser{-1, -1};
+  TCanvas* FCanvasDessin = nullptr;
+  std::vector<TPossede<TDrawButton>> FBoutonsTitres;
 };

@@ -5,6 +5,8 @@
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 
+class TAbstractInfoColonne;
+class TDragObject;
 class TObject;
 
 // What the grid asks of the panel that hosts it: re-layouts and scroll bars, its events, its
@@ -38,9 +40,26 @@ class THoteListe {
   virtual int32_t NombreColonnesFixesDroite() const { return 0; }
   // False when the right column has no column object (it then takes no space).
   virtual bool LargeurColonneFixeDroite(int32_t, int32_t&) const { return false; }
+  // The column object of a right column, which the layout gives its display rectangle.
+  virtual TAbstractInfoColonne* ColonneFixeDroite(int32_t) const { return nullptr; }
   virtual int32_t NombreLignesFixesBas() const { return 0; }
   virtual int32_t HauteurLigneFixeBas(int32_t) const { return 0; }
   virtual bool ForceRedimensionnementColonnes() const { return false; }
+  // The title rows keep the grid's height rather than the title heights.
+  virtual bool HauteursTitresInterdites() const { return false; }
+  // The in-place editor's rectangle of a cell, which the host may change.
+  virtual void RectEditionPersonnalise(int32_t /*ACol*/, int32_t /*ARow*/, TRect&) {}
+  virtual void Reagencer() {}
+  virtual void FermerHint() {}
+  // Where the mouse is, in the grid's client coordinates.
+  virtual void PositionSouris(TPoint) {}
+  // How far around the scrolling part a dragged point scrolls the grid.
+  virtual TRect MargesDefilementGlisser() const { return {}; }
+  // OnDropInfos and OnDragInfos.
+  virtual void SurDepot(TDragObject*, int32_t /*AKind*/, TListCoord /*AOrigine*/,
+                        TListCoord /*ADestination*/) {}
+  virtual void SurInfosGlisser(TDragObject*, int32_t /*AEtat*/, TListCoord /*ADestination*/,
+                               TListCoord /*AOrigine*/) {}
   // While its smart search is shown, the rows it hides take no height.
   virtual bool RechercheAffichee() const { return false; }
   virtual bool LigneMasqueeParRecherche(int32_t) const { return false; }

@@ -60,6 +60,8 @@ TXiTableAffListe_::TXiTableAffListe_(const TypeDescriptionContenu& ADescription)
   FSurListeColonnes = TSurListeColonnes(this, &TXiTableAffListe_::SurListeColonnes);
   FHook = Creer<THookXiModification>(this);
   AjouterHook(FHook);
+  if (Description().TailleContenu > 0)
+    for (void*& tampon : FTampons) tampon = AllouerBufferTmp(true);
 }
 
 TXiTableAffListe_::~TXiTableAffListe_() = default;
@@ -77,6 +79,10 @@ void TXiTableAffListe_::AvantDestruction() {
     FHook = nullptr;
   }
   LibererArticles(GetNumerosArticles());
+  for (void*& tampon : FTampons) {
+    if (tampon) LibererBufferTmp(tampon, true);
+    tampon = nullptr;
+  }
   TImplemente::AvantDestruction();
 }
 
@@ -126,10 +132,27 @@ void TXiTableAffListe_::Retrier() {
 
 void TXiTableAffListe_::RecalculerVisibles() {
   if (FMajVisibles) FMajVisibles->Recalculer();
+  FGardeVisibilite = false;
+}
+
+void TXiTableAffListe_::RecalculerVisiblesGardes() {
+  FGardeVisibilite = true;
+  try {
+    if (FMajVisibles) FMajVisibles->Recalculer();
+  } catch (...) {
+    FGardeVisibilite = false;
+    throw;
+  }
+  FGardeVisibilite = false;
 }
 
 bool TXiTableAffListe_::EstVisible(uint32_t ANumero) {
   if (!FMajVisibles) return true;
+  if (FArborescent && !FGardeVisibilite) {
+    // Set first: deploying modifies articles, which may test visibility again.
+    FGardeVisibilite = true;
+    DeployerAncetresSelection();
+  }
   const void* article = ContenuArticle(this, ANumero);
   if (!article || !FiltreLigne(article)) return false;
   const uint32_t parent = Parent(article);
@@ -138,8 +161,31 @@ bool TXiTableAffListe_::EstVisible(uint32_t ANumero) {
   return contenuParent && EstDeploye(contenuParent) && Booleen(FChampVisible, contenuParent);
 }
 
+void TXiTableAffListe_::DeployerAncetresSelection() {
+  std::vector<uint32_t> ancetres;
+  std::set<uint32_t> vus;
+  for (const TReference& reference : FReferencesSelection) {
+    const uint32_t article = ArticleDeReference(reference);
+    const void* contenu = article ? ContenuArticle(this, article) : nullptr;
+    if (!contenu || !FiltreLigne(contenu)) continue;
+    for (uint32_t parent = Parent(contenu); parent != 0 && vus.insert(parent).second;) {
+      ancetres.push_back(parent);
+      const void* contenuParent = ContenuArticle(this, parent);
+      parent = contenuParent ? Parent(contenuParent) : 0;
+    }
+  }
+  if (!FChampDeploye || ancetres.empty() || !FChampParent) return;
+  for (const uint32_t numero : GetOrdreParParent()->TrierNumeros(ancetres, true)) {
+    const void* article = ContenuArticle(this, numero);
+    if (!article || EstDeploye(article)) continue;
+    EcrireDeploye(numero, article, true, FTampons[0]);
+    if (const void* deploye = ContenuArticle(this, numero)) ApresDeploiement(numero, deploye, true);
+  }
+}
+
 bool TXiTableAffListe_::EstDeployable(uint32_t ANumero, const void* AArticle) {
   if (FChampDeployable) return Booleen(FChampDeployable, AArticle);
+  if (FDeployableSelectionSeule) return false;
   TypeInfoCumul cumul;
   return GetInfosCumul(ANumero, cumul) && cumul.FLevel != cumul.FLevelMax;
 }
@@ -181,17 +227,14 @@ bool TXiTableAffListe_::ChangerDeploiement(uint32_t ANumero, bool ADeployer) {
   const void* article = ContenuArticle(this, ANumero);
   if (!article || !EstDeployable(ANumero, article) || EstDeploye(article) == ADeployer)
     return false;
-  void* copie = AllouerBufferTmp(false);
-  try {
-    Description().ProcCopie(article, copie);
-    std::memcpy(static_cast<char*>(copie) + FChampDeploye->Offset(), &ADeployer, sizeof(bool));
-    const bool change = ModifierArticle(ANumero, copie);
-    LibererBufferTmp(copie, true);
-    return change;
-  } catch (...) {
-    LibererBufferTmp(copie, true);
-    throw;
-  }
+  return EcrireDeploye(ANumero, article, ADeployer, FTampons[0]);
+}
+
+bool TXiTableAffListe_::EcrireDeploye(uint32_t ANumero, const void* AArticle, bool ADeployer,
+                                      void* ATampon) {
+  Description().ProcCopie(AArticle, ATampon);
+  std::memcpy(static_cast<char*>(ATampon) + FChampDeploye->Offset(), &ADeployer, sizeof(bool));
+  return ModifierArticle(ANumero, ATampon);
 }
 
 bool TXiTableAffListe_::DeployerArticle(uint32_t ANumero, bool ADeployer, bool&,
@@ -201,7 +244,7 @@ bool TXiTableAffListe_::DeployerArticle(uint32_t ANumero, bool ADeployer, bool&,
   const bool change = ChangerDeploiement(ANumero, ADeployer);
   if (const void* article = ContenuArticle(this, ANumero))
     ApresDeploiement(ANumero, article, ADeployer);
-  if (change) RecalculerVisibles();
+  if (change) RecalculerVisiblesGardes();
   return change;
 }
 
@@ -215,7 +258,7 @@ bool TXiTableAffListe_::DeployerNumeros(const std::vector<uint32_t>& ANumeros, b
     change = true;
     ApresDeploiement(numero, ContenuArticle(this, numero), ADeployer);
   }
-  if (change) RecalculerVisibles();
+  if (change) RecalculerVisiblesGardes();
   return change;
 }
 
@@ -236,13 +279,12 @@ bool TXiTableAffListe_::EstToutDeploye() {
 void TXiTableAffListe_::GetFils(std::vector<uint32_t>& ANumeros, uint32_t ANumero,
                                 bool ADirectsSeulement, bool ATrier) {
   ANumeros.clear();
-  if (!FChampParent) return;
-  const std::vector<uint32_t> tous = GetNumerosArticles();
+  if (!FChampParent || !FTampons[1]) return;
   // Depth first, each child followed by its own descendants; a cycle of parents ends the walk.
   std::set<uint32_t> vus{ANumero};
   const auto descendre = [&](auto& ASoi, uint32_t APere) -> void {
-    for (const uint32_t numero : tous) {
-      if (Parent(ContenuNumero(numero)) != APere || !vus.insert(numero).second) continue;
+    for (const uint32_t numero : Enfants(APere)) {
+      if (!vus.insert(numero).second) continue;
       ANumeros.push_back(numero);
       if (!ADirectsSeulement) ASoi(ASoi, numero);
     }
@@ -263,11 +305,22 @@ uint32_t TXiTableAffListe_::GetPere(uint32_t ANumero) {
 bool TXiTableAffListe_::AFils(uint32_t ANumero) { return NombreFils(ANumero) > 0; }
 
 int32_t TXiTableAffListe_::NombreFils(uint32_t ANumero) {
-  if (!FChampParent) return 0;
-  int32_t nombre = 0;
-  for (const uint32_t numero : GetNumerosArticles())
-    if (Parent(ContenuNumero(numero)) == ANumero) ++nombre;
-  return nombre;
+  if (!FChampParent || !FTampons[1]) return 0;
+  std::memcpy(static_cast<char*>(FTampons[1]) + FChampParent->Offset(), &ANumero, sizeof(uint32_t));
+  return GetOrdreParParent()->NbEgaux(FTampons[1], 1);
+}
+
+std::vector<uint32_t> TXiTableAffListe_::Enfants(uint32_t APere) {
+  std::memcpy(static_cast<char*>(FTampons[1]) + FChampParent->Offset(), &APere, sizeof(uint32_t));
+  return GetOrdreParParent()->ChercherTous(FTampons[1], 1);
+}
+
+TIndexComparaison_* TXiTableAffListe_::GetOrdreParParent() {
+  if (!FOrdreParParent && FChampParent) {
+    const String champs[] = {FChampParent->NomChamp()};
+    FOrdreParParent = DeclarerIndexChampsXi(this, false, champs, u"");
+  }
+  return FOrdreParParent;
 }
 
 void TXiTableAffListe_::SetArborescent(bool AArborescent) {
@@ -307,6 +360,7 @@ void TXiTableAffListe_::DeclarerChampsReference(const std::vector<String>& ANoms
     if (const TInfoChamp* champ = ChampDeType(*this, nom, TypeInfoDe<uint32_t>()))
       FChampsReference.push_back(champ);
   FReferencesSelection.clear();
+  FOrdresReference.assign(FChampsReference.size() + 1, nullptr);
 }
 
 TXiTableAffListe_::TReference TXiTableAffListe_::ReferenceDe(uint32_t ANumero) const {
@@ -318,10 +372,40 @@ TXiTableAffListe_::TReference TXiTableAffListe_::ReferenceDe(uint32_t ANumero) c
   return reference;
 }
 
-// A scan of the articles: the references of a selection are few.
-uint32_t TXiTableAffListe_::ArticleDeReference(const TReference& AReference) const {
-  for (const uint32_t numero : GetNumerosArticles())
-    if (ReferenceDe(numero) == AReference) return numero;
+TIndexComparaison_* TXiTableAffListe_::OrdreReference(size_t AIndex) {
+  TIndexComparaison_*& ordre = FOrdresReference[AIndex];
+  if (!ordre) {
+    std::vector<String> champs;
+    if (AIndex < FChampsReference.size()) {
+      champs.push_back(FChampsReference[AIndex]->NomChamp());
+    } else {
+      for (const TInfoChamp* champ : FChampsReference) champs.push_back(champ->NomChamp());
+      if (FChampRang) champs.push_back(FChampRang->NomChamp());
+    }
+    ordre = DeclarerIndexChampsXi(this, false, champs, u"");
+  }
+  return ordre;
+}
+
+uint32_t TXiTableAffListe_::ArticleDeReference(const TReference& AReference) {
+  if (AReference.size() != FChampsReference.size() || !FTampons[2]) return 0;
+  for (size_t i = 0; i < AReference.size(); ++i)
+    std::memcpy(static_cast<char*>(FTampons[2]) + FChampsReference[i]->Offset(), &AReference[i],
+                sizeof(uint32_t));
+  const auto niveau = static_cast<int32_t>(AReference.size());
+  if (const uint32_t numero = OrdreReference(AReference.size())->Chercher(FTampons[2], niveau))
+    return numero;
+  if (AReference.size() < 2) return 0;
+  // Else the first article that shows and shares the last component that names something.
+  for (size_t i = AReference.size(); i-- > 0;) {
+    if (AReference[i] == 0) continue;
+    std::memcpy(static_cast<char*>(FTampons[2]) + FChampsReference[i]->Offset(), &AReference[i],
+                sizeof(uint32_t));
+    for (const uint32_t numero : OrdreReference(i)->ChercherTous(FTampons[2], 1))
+      if (const void* article = ContenuArticle(this, numero); article && FiltreLigne(article))
+        return numero;
+    break;
+  }
   return 0;
 }
 

@@ -44,6 +44,10 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   // 0: the list's own rows; 1: the kept references as rows; 2: the same, forgetting the
   // references whose article is no longer shown.
   void AppliquerSelection(int32_t AMode);
+  // The articles by parent, made on first use.
+  TIndexComparaison_* GetOrdreParParent();
+  // Deployable only through the deployable field (the selection lists' adapters).
+  void SetDeployableSelectionSeule(bool AValeur) { FDeployableSelectionSeule = AValeur; }
 
   virtual void SurListeColonnes(const std::vector<String>&) {}
   // Before articles are deleted and, for all of them, when the table is emptied.
@@ -118,7 +122,17 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   using TReference = std::vector<uint32_t>;
   // Empty when the article does not exist or no reference field is declared.
   TReference ReferenceDe(uint32_t ANumero) const;
-  uint32_t ArticleDeReference(const TReference& AReference) const;
+  uint32_t ArticleDeReference(const TReference& AReference);
+  // The reference orderings, made on first use: one per reference field, then one over all of
+  // them and the rank field.
+  TIndexComparaison_* OrdreReference(size_t AIndex);
+  // Deploys, in parent order, the ancestors of the selected articles.
+  void DeployerAncetresSelection();
+  bool EcrireDeploye(uint32_t ANumero, const void* AArticle, bool ADeployer, void* ATampon);
+  // The children of APere in the parent ordering.
+  std::vector<uint32_t> Enfants(uint32_t APere);
+  // Recomputes the visible fields without deploying the selection's ancestors.
+  void RecalculerVisiblesGardes();
 
   THookXiModification* FHook = nullptr;
   const TInfoChamp* FChampParent = nullptr;
@@ -141,23 +155,72 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   IPtr<ISelectionManagerListe> FSelectionManager;
   std::vector<const TInfoChamp*> FChampsReference;
   std::set<TReference> FReferencesSelection;
+  // Scratch contents: the deployed copy, the parent key, the reference key.
+  void* FTampons[3] = {nullptr, nullptr, nullptr};
+  TIndexComparaison_* FOrdreParParent = nullptr;
+  std::vector<TIndexComparaison_*> FOrdresReference;
+  // Set while the selection's ancestors need no deploying.
+  bool FGardeVisibilite = false;
+  bool FDeployableSelectionSeule = false;
+};
+
+// A screen's work on its list's table by records T.
+template <class T>
+class ITableAff : public IInterface {
+ public:
+  static constexpr TGUID IID{"{7ABAE126-A6D6-4CA5-8006-CA44173344DC}"};
+  using Parent = IInterface;
+
+  // A new sorted view on the named fields, of the articles AFiltre selects (AUnique: one article
+  // per key).
+  virtual TIndexComparaison_* CreerOrdre(bool AUnique, std::span<const String> AChamps,
+                                         StringView AFiltre) = 0;
+  virtual TIndexComparaison_* GetOrdreAffichage() = 0;
+  // False, and AArticle nil, when the article does not exist.
+  virtual bool TrouverArticle(uint32_t ANumero, TArticleXi_*& AArticle) = 0;
+  // 0 when refused.
+  virtual uint32_t AjouterArticle(const T& AContenu) = 0;
+  virtual bool ModifierArticle(uint32_t ANumero, const T& AContenu) = 0;
+  virtual void SupprimerArticle(uint32_t ANumero) = 0;
+  // In number order.
+  virtual std::vector<uint32_t> GetNumerosArticles() = 0;
+  virtual void Vider() = 0;
 };
 
 // The adapter over records T: a screen's adapter overrides the typed filter and comparisons.
 template <class T>
-class TXiTableAffListe : public TXiTableAffListe_ {
+class TXiTableAffListe : public TImplemente<TXiTableAffListe_, ITableAff<T>> {
  public:
   KZ_CLASSE(TXiTableAffListe, TXiTableAffListe_)
   using TCustomXi::AjouterArticle;
   using TCustomXi::ModifierArticle;
-  TXiTableAffListe() : TXiTableAffListe_(TArticle<T>::DecrireContenu()) {}
+  TXiTableAffListe()
+      : TImplemente<TXiTableAffListe_, ITableAff<T>>(TArticle<T>::DecrireContenu()) {}
 
-  uint32_t AjouterArticle(const T& AContenu) { return TCustomXi::AjouterArticle(&AContenu); }
-  bool ModifierArticle(uint32_t ANumero, const T& AContenu) {
+  // ITableAff<T>
+  TIndexComparaison_* CreerOrdre(bool AUnique, std::span<const String> AChamps,
+                                 StringView AFiltre) override {
+    return DeclarerIndexChampsXi(this, AUnique, AChamps, AFiltre);
+  }
+  TIndexComparaison_* GetOrdreAffichage() override {
+    return TXiTableAffListe_::GetOrdreAffichage();
+  }
+  bool TrouverArticle(uint32_t ANumero, TArticleXi_*& AArticle) override {
+    AArticle = this->GetArticle(ANumero, gaNil);
+    return AArticle != nullptr;
+  }
+  uint32_t AjouterArticle(const T& AContenu) override {
+    return TCustomXi::AjouterArticle(&AContenu);
+  }
+  bool ModifierArticle(uint32_t ANumero, const T& AContenu) override {
     return TCustomXi::ModifierArticle(ANumero, static_cast<const void*>(&AContenu));
   }
+  // The selection drops the article's reference (the observer's re-selection).
+  void SupprimerArticle(uint32_t ANumero) override { TCustomXi::SupprimerArticle(ANumero); }
+  std::vector<uint32_t> GetNumerosArticles() override { return TCustomXi::GetNumerosArticles(); }
+  void Vider() override { TCustomXi::Vider(); }
   const T* Contenu(uint32_t ANumero) const {
-    return static_cast<const T*>(ContenuArticle(this, ANumero));
+    return static_cast<const T*>(TXiTableAffListe_::ContenuArticle(this, ANumero));
   }
 
   virtual bool FiltreLigneT(const T&) { return true; }

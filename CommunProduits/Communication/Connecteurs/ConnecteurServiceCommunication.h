@@ -82,6 +82,9 @@ class TConnecteurServiceCommunicationDe : public TImplemente<TObjetInterfacable,
       FServiceCommunication->DemanderFermetureCanal(ACanal, ARaison, AGravite);
   }
   void Detacher() override { SetServiceCommunication(nullptr); }
+  std::shared_ptr<TControleFluxCanaux> ControleFlux() override {
+    return FServiceCommunication ? FServiceCommunication->ControleFlux() : nullptr;
+  }
 
   IPtr<IServiceCommunication> GetServiceCommunication() const { return FServiceCommunication; }
 

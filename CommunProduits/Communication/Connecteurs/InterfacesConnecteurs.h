@@ -29,6 +29,8 @@ class IConnecteurServiceCommunication : public IConnecteurInterlocuteur {
                                       TypeGraviteErreurCommunication AGravite) = 0;
   // Stops and drops the attached service; harmless when none.
   virtual void Detacher() = 0;
+  // The attached service's flow control; null without one.
+  virtual std::shared_ptr<TControleFluxCanaux> ControleFlux() { return nullptr; }
 };
 
 // A TCP client connector. Family 0 in the address means none.

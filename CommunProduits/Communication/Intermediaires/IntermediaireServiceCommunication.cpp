@@ -62,6 +62,7 @@ void TIntermediaireServiceCommunication::Ouvrir() {
     FIdInterlocuteur = FInterlocuteur->GetIdentifiant();
     FIdPairAncien = NouveauGuid();
   }
+  FControleFlux = FConnecteur->ControleFlux();
   FReference = CreerReference<IReferenceIndirecte<TIntermediaireServiceCommunication>,
                               TReferenceIndirecte<TIntermediaireServiceCommunication>>(this);
   FAbonneCommunication =
@@ -81,6 +82,7 @@ void TIntermediaireServiceCommunication::Ouvrir() {
     FAbonneDemandesDifferees = nullptr;
     FAbonneCommunication = nullptr;
     FConnecteur = nullptr;
+    FControleFlux = nullptr;
     FInterlocuteur = nullptr;
     throw;
   }
@@ -163,6 +165,7 @@ void TIntermediaireServiceCommunication::TraiterMessage(
   if (!FChiffreurSession && (AAutorisations & kMessageNotification) &&
       (AAutorisations & kMessageAvecCleSeulement))
     return;
+  FreinerEmetteur(AAutorisations);
   if (AAutorisations & kMessageReponseRenvoyee) {
     FEchangesARenvoyer.push_back({AIdSource, AIdCible, ANumeroEchange, AAutorisations,
                                   TBytes(AOctets.begin(), AOctets.end())});
@@ -193,6 +196,22 @@ void TIntermediaireServiceCommunication::TraiterMessage(
   int32_t echange = ANumeroEchange == -1 ? 0 : ANumeroEchange;
   if (AAutorisations & kMessageFermetureCanal) echange = -1;
   FConnecteur->DemanderEnvoiDonnees(FCanal, std::move(message), echange);
+}
+
+void TIntermediaireServiceCommunication::FreinerEmetteur(int32_t AAutorisations) {
+  if (!FControleFlux) return;
+  // An answer is paced by its caller, this channel's peer: a peer that stops reading its answers
+  // stops being read. Anything else by the channel whose frame is being routed here, unless that
+  // is this channel, which would wait on itself; a local sender is never paused.
+  if (AAutorisations & kMessageReponse) {
+    FControleFlux->SuspendreSource(FCanal, FControleFlux, FCanal);
+    return;
+  }
+  const TReceptionEnCours* reception = TReceptionEnCours::Courante();
+  if (!reception || !reception->Controle() ||
+      (reception->Controle() == FControleFlux && reception->Canal() == FCanal))
+    return;
+  FControleFlux->SuspendreSource(FCanal, reception->Controle(), reception->Canal());
 }
 
 TBytes TIntermediaireServiceCommunication::MessageVersion17(
@@ -342,6 +361,7 @@ void TIntermediaireServiceCommunication::TraiterReceptionDonnees(uint64_t ACanal
   }
   const TBytes donnees = std::move(ADonnees);
   ADonnees.clear();
+  const TReceptionEnCours reception(FControleFlux, FCanal);
   try {
     if (donnees.size() < 4 || LireEntierTrame(donnees, 0) != FVersionProtocole)
       throw Exception(kMessageFormatIncorrect);

@@ -115,6 +115,8 @@ class TIntermediaireServiceCommunication
                    int32_t AAutorisations, std::span<const uint8_t> AOctets);
   // The peer holds the key: the kept messages leave under it, in their order.
   void LibererMessagesAttenteCle();
+  // While this channel is over its write cap, pauses the reads that feed it.
+  void FreinerEmetteur(int32_t AAutorisations);
   void NoterActivite();
   // Also tells the dispatcher when the next inactivity check is due.
   void DefinirDerniereActivite(int64_t ATick);
@@ -128,6 +130,7 @@ class TIntermediaireServiceCommunication
   TListeIntermediaires* FListeNonConfirmes;
   bool FNonConfirme = true;
   IPtr<IConnecteurServiceCommunication> FConnecteur;
+  std::shared_ptr<TControleFluxCanaux> FControleFlux;  // null when the connector has no thread
   IPtr<TAiguillageIntermediaires> FAiguillage;
   uint64_t FCanal;
   IPtr<IRefJsonObject> FInfoProtection;

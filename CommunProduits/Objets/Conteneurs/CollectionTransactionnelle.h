@@ -19,7 +19,6 @@ class TCollection_Transactionnelle {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 8, "word-sized items only");
 
  public:
-  using enum TypeGenreRollback;
   static constexpr int32_t CapaciteInitiale = 20;
 
   TCollection_Transactionnelle() = default;
@@ -54,7 +53,7 @@ class TCollection_Transactionnelle {
                  sizeof(T) * static_cast<size_t>(FCount - APosition));
     elements[APosition] = AValeur;
     ++FCount;
-    Noter(opDel, APosition, AValeur);
+    Noter(TypeGenreRollback::opDel, APosition, AValeur);
   }
 
   void AjouterFin(T AValeur) { Insert(FCount, AValeur); }
@@ -66,7 +65,7 @@ class TCollection_Transactionnelle {
                  sizeof(T) * static_cast<size_t>(FCount - APosition - 1));
     --FCount;
     elements[FCount] = T{};
-    Noter(opInsert, APosition, valeur);
+    Noter(TypeGenreRollback::opInsert, APosition, valeur);
     return valeur;
   }
 
@@ -81,14 +80,14 @@ class TCollection_Transactionnelle {
       std::memmove(elements + AVers + 1, elements + AVers,
                    sizeof(T) * static_cast<size_t>(ADe - AVers));
     elements[AVers] = valeur;
-    if (FJournal) FJournal->AddOp(opMove, AVers, ADe);
+    if (FJournal) FJournal->AddOp(TypeGenreRollback::opMove, AVers, ADe);
   }
 
   T Remplacer(int32_t APosition, T AValeur) {
     T* elements = Elements();
     const T ancien = elements[APosition];
     elements[APosition] = AValeur;
-    Noter(opSet, APosition, ancien);
+    Noter(TypeGenreRollback::opSet, APosition, ancien);
     return ancien;
   }
 
@@ -143,25 +142,25 @@ class TCollection_Transactionnelle {
 
   void AnnulerOperation(TOpRollback AOp) {
     switch (AOp->Genre) {
-      case opInsert: {
+      case TypeGenreRollback::opInsert: {
         const auto d = AOp->LireDonnees<TypeDonneesValeur>();
         Insert(d.Position, d.Valeur);
         break;
       }
-      case opDel:
+      case TypeGenreRollback::opDel:
         Delete(AOp->LireDonnees<TypeDonneesValeur>().Position);
         break;
-      case opMove: {
+      case TypeGenreRollback::opMove: {
         const auto d = AOp->LireDonnees<TypeDonneesDeuxEntiers>();
         Deplacer(d.A, d.B);
         break;
       }
-      case opSet: {
+      case TypeGenreRollback::opSet: {
         const auto d = AOp->LireDonnees<TypeDonneesValeur>();
         Elements()[d.Position] = d.Valeur;
         break;
       }
-      case opRestore: {
+      case TypeGenreRollback::opRestore: {
         const auto d = AOp->LireDonnees<TypeDonneesRestore>();
         std::free(FStockage);
         FStockage = d.Stockage;

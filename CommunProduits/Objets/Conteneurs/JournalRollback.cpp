@@ -89,7 +89,7 @@ void TJournalRollbackCollection::AddRestore(int32_t& ACount, int32_t& ACapacity,
       if (!sauvegarde) throw std::bad_alloc();
       if (taille) std::memcpy(sauvegarde, AData, taille);
     }
-    TOpRollback op = NouvelleOp(opRestore);
+    TOpRollback op = NouvelleOp(TypeGenreRollback::opRestore);
     op->EcrireDonnees(TypeDonneesRestore{ACount, sauvegarde});
     NoterBackup(op);
   } else if (AItemSize == 0) {

@@ -9,7 +9,8 @@
 #include "CommunProduits/Objets/Conteneurs/AllocateurParBloc.h"
 
 // Kind of an undo record: each names the operation that undoes the change. Scoped: the display
-// layer's component operations take the same names; users bring them in with `using enum`.
+// layer's component operations take the same names; source files bring them in with `using enum`
+// (GCC 12 fails on it at class scope in templates, so headers qualify them).
 enum class TypeGenreRollback : int32_t { opInsert, opDel, opMove, opRestore, opSet };
 
 // Releases the storage saved by a full backup.
@@ -63,7 +64,6 @@ struct TTransaction {
 // more. Records come from the journal's own blocks (header + ATailleMaxAuxData bytes each).
 class TJournalRollback : public TAllocateurParBloc {
  public:
-  using enum TypeGenreRollback;
   explicit TJournalRollback(int32_t ATailleMaxAuxData);
   ~TJournalRollback() override;
 
@@ -123,7 +123,7 @@ void TJournalRollback::Rembobiner(F&& AAnnuler) {
   while (op && op != niveau->PrevOp) {
     TOpRollback suivant = op->Next;
     AAnnuler(op);
-    if (op->Genre == opRestore) {
+    if (op->Genre == TypeGenreRollback::opRestore) {
       op->EcrireDonnees(TypeDonneesRestore{-1, nullptr});
       niveau->FullBackup = nullptr;
       --FNbBackups;

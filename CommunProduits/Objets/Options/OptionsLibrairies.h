@@ -66,6 +66,9 @@ struct TypeOptionsLibrairies {
     int32_t DelaiAttenteMax = 300000;
     // The longest message, frame or inflated block accepted from a peer, in bytes.
     uint32_t TailleMaxMessage = kTailleMaxMessageParDefaut;
+    // The bytes one channel may have waiting to be written before the senders of its frames stop
+    // being read; a larger message still passes, alone.
+    uint64_t TailleMaxFileEcriture = uint64_t{8} << 20;
   } Interlocuteur;
   struct TypeGestionTransfertFlux {
     bool CalculEmpreinteFluxComplet = false;
@@ -171,7 +174,10 @@ KZ_DECRIRE_ENREGISTREMENT(
     TypeOptionsLibrairiesInterlocuteur,
     KZ_CHAMP(DelaiAttenteMax,
              DeclOption(u"Attente maximale par un TTimeoutInterlocuteur (milli-secondes). "
-                        u"0 pour une attente infinie")))
+                        u"0 pour une attente infinie")),
+    KZ_CHAMP(TailleMaxFileEcriture,
+             DeclOption(u"Octets en attente d'écriture sur un canal au-delà desquels ses "
+                        u"émetteurs ne sont plus lus (un message plus grand passe seul)")))
 using TypeOptionsLibrairiesGestionTransfertFlux = TypeOptionsLibrairies::TypeGestionTransfertFlux;
 KZ_DECRIRE_ENREGISTREMENT(
     TypeOptionsLibrairiesGestionTransfertFlux,

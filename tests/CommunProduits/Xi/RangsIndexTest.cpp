@@ -18,6 +18,10 @@ TEST(RangsIndex, PositionsOutsideTheViewGiveZero) {
   EXPECT_EQ(NumeroAuRangIndex(*index, 0), 0u);
   EXPECT_EQ(NumeroAuRangIndex(*index, 3), 0u);
   EXPECT_EQ(NumeroAuRangIndex(*index, -1), 0u);
+  EXPECT_EQ(RangIndexDuNumero(*index, a), 1);
+  EXPECT_EQ(RangIndexDuNumero(*index, b), 2);
+  EXPECT_EQ(RangIndexDuNumero(*index, 0), 0);
+  EXPECT_EQ(RangIndexDuNumero(*index, b + a + 7), 0);
 }
 
 }  // namespace

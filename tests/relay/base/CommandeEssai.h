@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "relay/base/CommandeModification.h"
-#include "relay/base/NetDatabaseFormatter.h"
-#include "relay/base/NetDonnee.h"
+#include "relay/base/Fichier/CommandeModification.h"
+#include "relay/base/Fichier/NetDatabaseFormatter.h"
+#include "relay/base/Fichier/NetDonnee.h"
 
 // A command on a table, stored under the alias "TE": after the target's name, one Int32.
 class TCommandeEssai : public TCommandeModificationArticle {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "CommunProduits/Objets/Nombres/Octets.h"
-#include "relay/base/FormatFichierNet.h"
+#include "relay/base/Fichier/FormatFichierNet.h"
 #include "tests/Support/OctetsHexa.h"
 
 // The pieces of a database file as the layout table gives them, written by the tests

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "relay/base/NetDonneeNotification.h"
+#include "relay/base/Fichier/NetDonneeNotification.h"
 
 // A receiving side whose parts the test sets; its pending answers note what they are told.
 class TReponsesEssai

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "CommunProduits/Application/InformationApplication.h"
+#include "relay/base/Fichier/NetDatabaseFormatter.h"
 #include "relay/base/NetBase.h"
 #include "relay/base/NetBaseTrans.h"
-#include "relay/base/NetDatabaseFormatter.h"
 #include "tests/Support/BaseXiEssai.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/relay/base/NetXiContactEssai.h"

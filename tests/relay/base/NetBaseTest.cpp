@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
-#include "relay/base/CommandesArticles.h"
-#include "relay/base/ExceptionsNet.h"
+#include "relay/base/Commandes/CommandesArticles.h"
+#include "relay/base/Erreurs/ExceptionsNet.h"
 #include "relay/base/PersonnalisationsUtilisateur.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/base/DossierFichiersEssai.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "relay/base/ChainesChiffrees.h"
-#include "relay/base/NetXi.h"
+#include "relay/base/Fichier/ChainesChiffrees.h"
+#include "relay/base/Tables/NetXi.h"
 #include "tests/Support/BaseXiEssai.h"
 
 // The persisted contact table: its record holds a ciphered name, stored as its ciphered bytes (the

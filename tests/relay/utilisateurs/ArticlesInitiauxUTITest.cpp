@@ -9,7 +9,7 @@
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
-#include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
+#include "relay/utilisateurs/InterfacesBaseUtilisateurs.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/LiaisonInterlocuteursEssai.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/utilisateurs/BaseUTIEssai.h"

@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "relay/base/SecretChiffrement.h"
+#include "relay/base/Fichier/SecretChiffrement.h"
 #include "relay/utilisateurs/BaseXiUTI.h"
 #include "tests/Support/EchangeurSecretEssai.h"
 #include "tests/relay/base/EssaiNetBase.h"

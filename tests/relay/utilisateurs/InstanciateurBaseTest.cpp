@@ -8,7 +8,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
-#include "relay/base/CallbackFinFabricationFlux.h"
+#include "relay/base/Fichier/CallbackFinFabricationFlux.h"
 #include "relay/base/SessionDeTravail.h"
 #include "relay/utilisateurs/BaseXiAvecSession.h"
 #include "relay/utilisateurs/ContexteSerialisationNetBase.h"

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
-#include "relay/base/SecretChiffrement.h"
+#include "relay/base/Fichier/SecretChiffrement.h"
+#include "relay/utilisateurs/InterfacesBaseUtilisateurs.h"
 #include "relay/utilisateurs/NetBaseUTI.h"
-#include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
 #include "tests/relay/base/NetBaseEssai.h"
 
 // The user database's customisation: the user-database format over the stand-in exchanger.

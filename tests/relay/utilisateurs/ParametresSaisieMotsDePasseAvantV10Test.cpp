@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "CommunProduits/Serialisation/BinaryFormatter.h"
-#include "relay/base/ExceptionsNet.h"
+#include "relay/base/Erreurs/ExceptionsNet.h"
 #include "tests/Support/InfosNetBaseEssai.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/base/EssaiNetBase.h"

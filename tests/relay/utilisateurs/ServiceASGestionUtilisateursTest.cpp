@@ -7,8 +7,8 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
-#include "relay/base/ExceptionsNet.h"
-#include "relay/utilisateurs/ServicesBaseUtilisateurs.h"
+#include "relay/base/Erreurs/ExceptionsNet.h"
+#include "relay/utilisateurs/InterfacesBaseUtilisateurs.h"
 #include "tests/Support/SessionDroitsAdministration.h"
 #include "tests/Support/Support.h"
 #include "tests/relay/securite/JournalOperationsEssai.h"

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/Listes/GrilleEssai.h"
@@ -64,6 +65,36 @@ TEST_P(GeometrieGrille, PointsAndCellsMeetOnTheLineWidth) {
   EXPECT_EQ(FGrille->GetCadranPoint({601, 401}), cFooter);
 }
 
+TEST_P(GeometrieGrille, ColumnsSpanTheirLaidOutPartOfTheClient) {
+  for (const char16_t* nom : {u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H", u"I"})
+    FGrille->AjouterColonne(new TInfoColonne(nom, 100, u""));
+  TInfoColonne droite(u"Droite", 50, u"");
+  FHote.LargeursDroite = {V(50)};
+  FHote.ColonnesDroite = {&droite};
+  FGrille->MoveTopLeft(2, 1);
+  const TListQovDrawInfo info = Disposition();
+  const auto rect = [this](int32_t ACol) {
+    return FGrille->GetColonnesAffichees()[ACol]->GetDisplayRect();
+  };
+  const int32_t l = V(100), hauteur = FGrille->GetClientHeight();
+  EXPECT_EQ(rect(0), (TRect{0, 0, l, hauteur}));
+  EXPECT_EQ(rect(1), TRect{});  // scrolled out
+  EXPECT_EQ(rect(2), (TRect{l + 1, 0, 2 * l + 1, hauteur}));
+  const int32_t partielle = info.GetIndexCol(pcLeftCenter, vPartielle);
+  EXPECT_EQ(rect(partielle).Right, 600 - V(50));
+  EXPECT_EQ(rect(partielle + 1), TRect{});
+  EXPECT_EQ(droite.GetDisplayRect(), (TRect{600 - V(50), 0, 600, hauteur}));
+
+  EXPECT_EQ(FGrille->GetColonneAX(0)->Nom, u"A");
+  EXPECT_EQ(FGrille->GetColonneAX(l)->Nom, u"A");  // bounds included: the first one wins
+  EXPECT_EQ(FGrille->GetColonneAX(l + 1)->Nom, u"C");
+  EXPECT_EQ(FGrille->GetColonneAX(599), nullptr);  // the right column is not among the grid's
+  // Laid out again without updating them, the rectangles stay.
+  TListQovDrawInfo sans;
+  FGrille->CalcDrawInfoXY(sans, 600, 400, 0);
+  EXPECT_EQ(rect(2), (TRect{l + 1, 0, 2 * l + 1, hauteur}));
+}
+
 TEST_P(GeometrieGrille, BelowTheLastRowAndScrolledOutCellsAreNothing) {
   FGrille->SetRowCount(4);
   EXPECT_EQ(FGrille->MouseCoord(V(100) + 5, 4 * (V(20) + 1) + 2), (TListCoord{-1, -1}));
@@ -100,13 +131,17 @@ TEST_P(GeometrieGrille, RightColumnsAndBottomRowsStandAtTheEdges) {
   EXPECT_EQ(info.GetIndexRow(plBottomFixed, vComplete), 1);
   EXPECT_EQ(FGrille->GetCadranPoint({10, 400 - V(10)}), cBottom);
 
-  // Right columns wider than the client: the scrolling part keeps its left edge.
+  // Right columns wider than the client: the grid's columns get no room, the right columns
+  // start at the client's right edge and the one crossing the list's boundary shows in part.
   FHote.LargeursDroite = {400, 400};
   FHote.HauteursBas.clear();
   const TListQovDrawInfo large = Disposition();
+  EXPECT_EQ(large.FixedBoundaryX, 0);
   EXPECT_EQ(large.ListBoundaryX, large.FixedBoundaryX);
   EXPECT_EQ(large.CoinFixeDroitX, 600);
-  EXPECT_EQ(large.FixedBoundaryX, 600 - 801);
+  EXPECT_EQ(large.GetIndexCol(pcRight, vComplete), 0);
+  EXPECT_EQ(large.GetIndexCol(pcRight, vPartielle), 1);
+  EXPECT_EQ(FGrille->GetCadranPoint({1, 10}), cRight);
 }
 
 TEST_P(GeometrieGrille, GrabZonesAroundColumnAndRowEdges) {

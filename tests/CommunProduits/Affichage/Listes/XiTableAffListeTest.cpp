@@ -4,7 +4,11 @@
 
 #include <random>
 
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
+#include "CommunProduits/Xi/RangsIndex.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleEssai.h"
 
 namespace {
 
@@ -71,18 +75,32 @@ class TAdaptateurEssai final : public TXiTableAffListe<TypeLigneEssai> {
     Annonces.push_back({{ANumeros, ANumeros + nombre}, AHigh, AKind});
   }
   size_t Vides = 0;
+  // The articles deployed, in order.
+  std::vector<uint32_t> Deployes;
+  void ApresDeploiement(uint32_t ANumero, const void*, bool ADeploye) override {
+    if (ADeploye) Deployes.push_back(ANumero);
+  }
+  // Cumul rows at level 1 of 3.
+  void RemplirInfosCumul(TypeInfoCumul& AInfos, uint32_t, const void*) override {
+    AInfos.FLevel = 1;
+    AInfos.FLevelMax = 3;
+  }
 
  protected:
   ~TAdaptateurEssai() override = default;
 };
 
+// An adapter with every tree field.
+TAdaptateurEssai* TableArborescente() {
+  TAdaptateurEssai* table = Creer<TAdaptateurEssai>();
+  table->DeclarerChampsArborescence(u"parent", u"cumul", u"deployable", u"deploye", u"rang",
+                                    u"visible");
+  return table;
+}
+
 class XiTableAffListe : public testing::Test {
  protected:
-  XiTableAffListe() {
-    FTable = Creer<TAdaptateurEssai>();
-    FTable->DeclarerChampsArborescence(u"parent", u"cumul", u"deployable", u"deploye", u"rang",
-                                       u"visible");
-  }
+  XiTableAffListe() : FTable(TableArborescente()) {}
   ~XiTableAffListe() override { Detruire(FTable); }
   uint32_t Ajouter(StringView ANom, uint32_t AParent = 0, bool ADeploye = false) {
     TypeLigneEssai ligne;
@@ -96,7 +114,7 @@ class XiTableAffListe : public testing::Test {
     FTable->Retrier();
   }
 
-  TAdaptateurEssai* FTable = nullptr;
+  TAdaptateurEssai* FTable;
 };
 
 TEST_F(XiTableAffListe, TreeOperationsRecomputeWhatIsShown) {
@@ -143,6 +161,84 @@ TEST_F(XiTableAffListe, TreeOperationsRecomputeWhatIsShown) {
   EXPECT_EQ(FTable->GetPere(12345), 0u);
   EXPECT_TRUE(FTable->AFils(b));
   EXPECT_FALSE(FTable->AFils(d));
+}
+
+TEST_F(XiTableAffListe, TheAncestorsOfTheSelectionAreDeployedAtTheNextRecomputation) {
+  TypeLigneEssai ligne;
+  const auto ajouter = [&](StringView ANom, uint32_t AParent, uint32_t ACle) {
+    ligne.nom = ANom;
+    ligne.parent = AParent;
+    ligne.cle = ACle;
+    ligne.deploye = true;
+    return FTable->AjouterArticle(ligne);
+  };
+  const uint32_t racine = ajouter(u"a", 0, 1), enfant = ajouter(u"b", racine, 2),
+                 petit = ajouter(u"c", enfant, 3), autre = ajouter(u"d", 0, 4);
+  FTable->DeclarerChampsReference({u"cle"});
+  Rafraichir();
+  ASSERT_EQ(FTable->Affiches(), (std::vector<uint32_t>{racine, enfant, petit, autre}));
+  FTable->RemplacerSelection({3});  // c
+  bool donnee = false;
+  std::vector<uint32_t> rangs;
+  ASSERT_TRUE(FTable->DeployerTout(false, donnee, rangs));
+  FTable->Retrier();
+  // A deployment's own recomputation leaves the selection hidden.
+  EXPECT_EQ(FTable->Affiches(), (std::vector<uint32_t>{racine, autre}));
+  FTable->Deployes.clear();
+  Rafraichir();
+  EXPECT_EQ(FTable->Deployes, (std::vector<uint32_t>{racine, enfant}));  // parents first
+  EXPECT_EQ(FTable->Affiches(), (std::vector<uint32_t>{racine, enfant, petit, autre}));
+
+  // Children and their count come from the parent ordering.
+  std::vector<uint32_t> fils;
+  FTable->GetFils(fils, 0, true, false);
+  EXPECT_EQ(fils, (std::vector<uint32_t>{racine, autre}));
+  EXPECT_EQ(FTable->NombreFils(0), 2);
+  EXPECT_EQ(FTable->NombreFils(enfant), 1);
+  EXPECT_EQ(FTable->NombreFils(petit), 0);
+}
+
+TEST_F(XiTableAffListe, SelectionListsDeployOnlyThroughTheDeployableField) {
+  TAdaptateurEssai* table = Creer<TAdaptateurEssai>();
+  table->DeclarerChampsArborescence(u"parent", u"cumul", u"", u"deploye", u"rang", u"visible");
+  TypeLigneEssai ligne;
+  ligne.cumul = true;
+  const uint32_t cumul = table->AjouterArticle(ligne);
+  EXPECT_TRUE(table->EstDeployable(cumul, table->Contenu(cumul)));
+  table->SetDeployableSelectionSeule(true);
+  EXPECT_FALSE(table->EstDeployable(cumul, table->Contenu(cumul)));
+  Detruire(table);
+}
+
+TEST_F(XiTableAffListe, AScreenWorksOnTheTableByRecords) {
+  IPtr<ITableAff<TypeLigneEssai>> table =
+      Supports<ITableAff<TypeLigneEssai>>(static_cast<IInterfaceurListe*>(FTable));
+  ASSERT_TRUE(table);
+  TypeLigneEssai ligne;
+  ligne.nom = u"b";
+  ligne.montant = 2;
+  const uint32_t b = table->AjouterArticle(ligne);
+  ligne.nom = u"a";
+  ligne.montant = 1;
+  const uint32_t a = table->AjouterArticle(ligne);
+  ligne.montant = 3;
+  EXPECT_TRUE(table->ModifierArticle(a, ligne));
+  EXPECT_EQ(FTable->Contenu(a)->montant, 3);
+  TArticleXi_* article = nullptr;
+  EXPECT_TRUE(table->TrouverArticle(b, article));
+  EXPECT_NE(article, nullptr);
+  EXPECT_FALSE(table->TrouverArticle(b + a + 5, article));
+  EXPECT_EQ(article, nullptr);
+  const String champs[] = {u"montant"};
+  TIndexComparaison_* ordre = table->CreerOrdre(false, champs, u"");
+  EXPECT_EQ(NumeroAuRangIndex(*ordre, 1), b);
+  EXPECT_EQ(NumeroAuRangIndex(*ordre, 2), a);
+  EXPECT_EQ(table->GetOrdreAffichage(), FTable->GetOrdreAffichage());
+  EXPECT_EQ(table->GetNumerosArticles(), (std::vector<uint32_t>{std::min(a, b), std::max(a, b)}));
+  table->SupprimerArticle(b);
+  EXPECT_EQ(table->GetNumerosArticles(), std::vector<uint32_t>{a});
+  table->Vider();
+  EXPECT_TRUE(table->GetNumerosArticles().empty());
 }
 
 TEST_F(XiTableAffListe, WithoutADeployedFieldNothingDeploys) {
@@ -238,6 +334,69 @@ TEST_F(XiTableAffListe, TheSelectionFollowsItsArticlesAndForgetsDeletedOnes) {
   FTable->SetColonnesTris(-1, -1);  // a, b, c
   EXPECT_EQ(selection->Rangs, (std::vector<uint32_t>{2}));
   FTable->SetSelectionManager(nullptr);
+}
+
+// The grid keeps the articles of its selection across a change of its row count.
+class XiTableAffListeGrille : public TBoucleFichesEssai {
+ protected:
+  XiTableAffListeGrille() : FTable(TableArborescente()) {}
+  ~XiTableAffListeGrille() override { Detruire(FTable); }
+  uint32_t Ajouter(StringView ANom) {
+    TypeLigneEssai ligne;
+    ligne.nom = ANom;
+    const uint32_t numero = FTable->AjouterArticle(ligne);
+    FTable->RecalculerVisibles();
+    FTable->Retrier();
+    return numero;
+  }
+
+  TAdaptateurEssai* FTable;
+};
+
+TEST_F(XiTableAffListeGrille, AChangedRowCountSelectsTheSameArticlesAgain) {
+  for (const char16_t* nom : {u"c", u"a", u"d", u"b"}) Ajouter(nom);
+  TVeskListe* grille = GrilleSurFiche(100, nullptr);
+  grille->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(FTable)));
+  grille->SetRowCount(FTable->GetNombreLignes() + 1);
+  grille->SetSelection({2, 4});  // b, d
+  std::vector<uint32_t> rangs;
+  ASSERT_EQ(FTable->GetNombreLignes(), 4);
+
+  Ajouter(u"aa");  // a, aa, b, c, d
+  grille->SetRowCount(FTable->GetNombreLignes() + 1);
+  grille->GetSelection(rangs);
+  EXPECT_EQ(rangs, (std::vector<uint32_t>{3, 5}));
+
+  FTable->SupprimerArticle(FTable->GetNumeroDuRang(3));  // a, aa, c, d
+  FTable->Retrier();
+  grille->SetRowCount(FTable->GetNombreLignes() + 1);
+  grille->GetSelection(rangs);
+  EXPECT_EQ(rangs, (std::vector<uint32_t>{4}));
+  grille->LibererInterfaceur();
+}
+
+TEST_F(XiTableAffListeGrille, AnAdapterKeepingReferencesGivesTheSelectionBackAfterARowCountChange) {
+  FTable->DeclarerChampsReference({u"cle"});
+  for (const char16_t* nom : {u"c", u"a", u"b"}) {
+    TypeLigneEssai ligne;
+    ligne.nom = nom;
+    ligne.cle = 10 + nom[0];
+    FTable->AjouterArticle(ligne);
+  }
+  FTable->RecalculerVisibles();
+  FTable->Retrier();
+  TVeskListe* grille = GrilleSurFiche(100, nullptr);
+  grille->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(FTable)));
+  grille->SetRowCount(FTable->GetNombreLignes() + 1);
+  FTable->RemplacerSelection({3});  // c
+  Ajouter(u"aa");                   // a, aa, b, c
+  // The grid's own selection is stale: the adapter gives the rows of its references back.
+  grille->SetSelection({1});
+  grille->SetRowCount(FTable->GetNombreLignes() + 1);
+  std::vector<uint32_t> rangs;
+  grille->GetSelection(rangs);
+  EXPECT_EQ(rangs, (std::vector<uint32_t>{4}));
+  grille->LibererInterfaceur();
 }
 
 }  // namespace

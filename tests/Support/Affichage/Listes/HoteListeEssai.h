@@ -12,6 +12,8 @@ class THoteListeEssai : public THoteListe {
  public:
   // Widths of the right columns; a negative width is a right column without column object.
   std::vector<int32_t> LargeursDroite;
+  // The right columns' column objects, when given.
+  std::vector<TAbstractInfoColonne*> ColonnesDroite;
   std::vector<int32_t> HauteursBas;
   std::vector<std::string> Appels;
   // The column names of the sort criteria, criterion 1 first.
@@ -27,6 +29,9 @@ class THoteListeEssai : public THoteListe {
   bool LargeurColonneFixeDroite(int32_t AIndex, int32_t& ALargeur) const override {
     ALargeur = LargeursDroite[AIndex];
     return ALargeur >= 0;
+  }
+  TAbstractInfoColonne* ColonneFixeDroite(int32_t AIndex) const override {
+    return AIndex < static_cast<int32_t>(ColonnesDroite.size()) ? ColonnesDroite[AIndex] : nullptr;
   }
   int32_t NombreLignesFixesBas() const override { return static_cast<int32_t>(HauteursBas.size()); }
   int32_t HauteurLigneFixeBas(int32_t AIndex) const override { return HauteursBas[AIndex]; }
