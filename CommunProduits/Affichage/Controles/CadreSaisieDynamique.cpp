@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/Exception.h"
@@ -90,4 +91,14 @@ void TCadreSaisieDynamique::TraiterMessage() {
   if (TSingletonGestionSaisies::EtatSaisie == esInit &&
       (Application()->GetTerminated() || !FObservateur->Champ))
     TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
+}
+
+void TCadreSaisieDynamique::ReprendreOuAnnuler(TCustomEdit& AChamp, StringView APremierTexte) {
+  if (FObservateur->Champ && AChamp.Focused()) {
+    AChamp.SetText(APremierTexte);
+    TSingletonGestionSaisies::SetEtatSaisie(esInit);
+    AChamp.SelectAll();
+  } else {
+    TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/Controles/GestionSaisies.h"
 
+class TCustomEdit;
 class TCustomForm;
 class TObservateurCadreSaisie;
 
@@ -24,6 +25,9 @@ class TCadreSaisieDynamique {
   // One message or the idle step. An exception escaping it ends the edit with esError and its
   // message is shown; the end of the application or a freed field or host cancels the edit.
   void TraiterMessage();
+  // After a refused value: while the field keeps the focus, it shows APremierTexte again, selected,
+  // and the edit goes on; otherwise the edit is cancelled.
+  void ReprendreOuAnnuler(TCustomEdit& AChamp, StringView APremierTexte);
 
  private:
   TObservateurCadreSaisie* FObservateur;

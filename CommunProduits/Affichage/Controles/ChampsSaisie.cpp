@@ -327,13 +327,7 @@ bool LancerSaisieEntierDynamique(TControl* AControle, const TRect& ARect, bool A
       TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
     } else {
       AfficherSaisieIncorrecte(u"Saisie incorrecte", erreur);
-      if (cadre.Champ() && champ->Focused()) {
-        champ->SetText(premierTexte);
-        TSingletonGestionSaisies::SetEtatSaisie(esInit);
-        champ->SelectAll();
-      } else {
-        TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
-      }
+      cadre.ReprendreOuAnnuler(*champ, premierTexte);
     }
   }
   if (!cadre.Champ()) return false;

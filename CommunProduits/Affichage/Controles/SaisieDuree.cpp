@@ -132,13 +132,7 @@ bool SaisirDureeDynamique(TKzPanelEdit* AControle, const TRect& ARect, double AD
       continue;
     }
     champ->AfficherErreur(erreur);
-    if (cadre.Champ() && champ->Focused()) {
-      champ->SetText(premierTexte);
-      TSingletonGestionSaisies::SetEtatSaisie(esInit);
-      champ->SelectAll();
-    } else {
-      TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
-    }
+    cadre.ReprendreOuAnnuler(*champ, premierTexte);
   }
   const bool pris = cadre.Champ() && TSingletonGestionSaisies::EtatSaisie != esAnnulation &&
                     TSingletonGestionSaisies::EtatSaisie != esError;

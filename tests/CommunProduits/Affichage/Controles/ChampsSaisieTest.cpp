@@ -8,9 +8,8 @@
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
-#include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/Exception.h"
-#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
 
@@ -68,24 +67,6 @@ TEST(ChampsSaisie, ToucheDeValidationSelonTouchesEtModificateurs) {
   EXPECT_FALSE(ValidationParEntreeOuTabulation(VK_DOWN, 0, true, true, touche));
 }
 
-// Records the messages shown.
-class TMessagesEssai final : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  TMessagesEssai() : TImplemente(true) {}
-  int32_t AfficherMessage(bool, StringView AMessage, StringView ATitre, uint8_t, uint16_t, void*,
-                          bool, bool, uint8_t, uint8_t) override {
-    Messages.push_back(EnUtf8(ATitre) + "|" + EnUtf8(AMessage));
-    return 0;
-  }
-  int32_t AfficherMessageAvecDelai(StringView, StringView, int32_t, uint8_t, uint16_t, uint8_t,
-                                   uint8_t, uint8_t) override {
-    return 0;
-  }
-  bool GetOption() override { return false; }
-
-  std::vector<std::string> Messages;
-};
-
 // A form that previews keys, a label to edit in place, an edit to click elsewhere; the messages
 // shown recorded.
 class ChampsSaisieTest : public TEtapesModalesEssai {
@@ -101,14 +82,6 @@ class ChampsSaisieTest : public TEtapesModalesEssai {
     FAutre = CreerComposant<TEdit>(FFiche);
     FAutre->SetParent(FFiche);
     FAutre->SetBounds(10, 100, 150, 24);
-    FMessages = CreerReference<TMessagesEssai>();
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
-            IPtr<IGestionMessageSimple>(FMessages)));
-  }
-  ~ChampsSaisieTest() override {
-    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
   }
 
   static TCustomEdit& Champ() {
@@ -132,7 +105,7 @@ class ChampsSaisieTest : public TEtapesModalesEssai {
   TForm* FFiche = nullptr;
   TLabel* FLibelle = nullptr;
   TEdit* FAutre = nullptr;
-  IPtr<TMessagesEssai> FMessages;
+  TEnregistrementMessagesEssai FMessages;
   String FTexte = u"avant";
   TypeToucheDeValidation FToucheFinale = tvAucune;
 };
@@ -249,7 +222,7 @@ TEST_F(ChampsSaisieTest, UneExceptionPendantLaSaisieEstMontreeUneFoisEtAnnule) {
   EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie, esError);
   EXPECT_EQ(EnUtf8(FTexte), "avant");
   EXPECT_TRUE(FFiche->KeyPreview);
-  EXPECT_EQ(FMessages->Messages, std::vector<std::string>{"|Panne du gestionnaire"});
+  EXPECT_EQ(FMessages.Messages(), std::vector<std::string>{"|Panne du gestionnaire"});
 }
 
 TEST_F(ChampsSaisieTest, LaFicheDetruitePendantLaSaisieLaTermineSansRienToucher) {
@@ -302,7 +275,7 @@ TEST_F(ChampsSaisieTest, UnEntierHorsLimitesEstSignaleEtLaSaisieReprend) {
   EXPECT_TRUE(LancerSaisieEntierDynamique(FAutre, {0, 0, 50, 20}, false, 1, 10, true, false,
                                           nullptr, FToucheFinale, valeur, u"", false));
   EXPECT_EQ(valeur, 7);
-  EXPECT_EQ(FMessages->Messages,
+  EXPECT_EQ(FMessages.Messages(),
             std::vector<std::string>{"Saisie incorrecte|Le nombre saisi doit être compris entre 1 "
                                      "et 10."});
 }

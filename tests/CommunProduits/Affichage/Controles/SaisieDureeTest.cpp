@@ -9,32 +9,13 @@
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
-#include "CommunProduits/Application/MessageSimple.h"
-#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
 
 namespace {
 
 using enum TypeOptionSaisieDuree;
-
-// Records the messages shown.
-class TMessagesDureeEssai final : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  TMessagesDureeEssai() : TImplemente(true) {}
-  int32_t AfficherMessage(bool, StringView AMessage, StringView, uint8_t, uint16_t, void*, bool,
-                          bool, uint8_t, uint8_t) override {
-    Messages.push_back(EnUtf8(AMessage));
-    return 0;
-  }
-  int32_t AfficherMessageAvecDelai(StringView, StringView, int32_t, uint8_t, uint16_t, uint8_t,
-                                   uint8_t, uint8_t) override {
-    return 0;
-  }
-  bool GetOption() override { return false; }
-
-  std::vector<std::string> Messages;
-};
 
 // A panel edit on a form; each edit typed in steps, Escape ending it when a refused text left it
 // running.
@@ -47,14 +28,6 @@ class SaisieDureeTest : public TEtapesModalesEssai {
     FPanneau = CreerComposant<TKzPanelEdit>(FFiche);
     FPanneau->SetParent(FFiche);
     FPanneau->SetBounds(10, 10, 150, 20);
-    FMessages = CreerReference<TMessagesDureeEssai>();
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
-            IPtr<IGestionMessageSimple>(FMessages)));
-  }
-  ~SaisieDureeTest() override {
-    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
   }
 
   static TCustomEdit& Champ() {
@@ -88,7 +61,7 @@ class SaisieDureeTest : public TEtapesModalesEssai {
 
   TForm* FFiche = nullptr;
   TKzPanelEdit* FPanneau = nullptr;
-  IPtr<TMessagesDureeEssai> FMessages;
+  TEnregistrementMessagesEssai FMessages;
   std::string FPremierTexte;
 };
 
@@ -99,7 +72,7 @@ TEST_F(SaisieDureeTest, UneDureeInchangeeRevientTelleQuelle) {
   EXPECT_TRUE(Saisir(nullptr, duree, 0, 1, {}));
   EXPECT_EQ(FPremierTexte, "1h30");
   EXPECT_EQ(duree, 0.0625);
-  EXPECT_TRUE(FMessages->Messages.empty());
+  EXPECT_TRUE(FMessages.Messages().empty());
 }
 
 TEST_F(SaisieDureeTest, LeMaximumEstExcluEtLesBornesSontDites) {
@@ -108,9 +81,9 @@ TEST_F(SaisieDureeTest, LeMaximumEstExcluEtLesBornesSontDites) {
     EXPECT_FALSE(Saisir(texte, duree, kHeure, 2 * kHeure, {})) << texte;
     EXPECT_EQ(duree, 0.0);
   }
-  EXPECT_EQ(FMessages->Messages,
-            (std::vector<std::string>{"La durée doit être comprise entre 1h00 et 2h00.",
-                                      "La durée doit être comprise entre 1h00 et 2h00."}));
+  EXPECT_EQ(FMessages.Messages(),
+            (std::vector<std::string>{"|La durée doit être comprise entre 1h00 et 2h00.",
+                                      "|La durée doit être comprise entre 1h00 et 2h00."}));
   double duree = 1.5 * kHeure;
   EXPECT_TRUE(Saisir("1h00", duree, kHeure, 2 * kHeure, {}));
   EXPECT_NEAR(duree, kHeure, 1e-9);
@@ -120,15 +93,15 @@ TEST_F(SaisieDureeTest, VingtQuatreHeuresRefuseesPourUneHeure) {
   double heure = 0.5;
   EXPECT_FALSE(Saisir("24h00", heure, 0, 1, {SD_TraitementHeure}));
   EXPECT_EQ(FPremierTexte, "12h00");
-  ASSERT_EQ(FMessages->Messages.size(), 1u);
-  EXPECT_EQ(FMessages->Messages[0].rfind("L'heure doit être comprise entre ", 0), 0u);
+  ASSERT_EQ(FMessages.Messages().size(), 1u);
+  EXPECT_EQ(FMessages.Messages()[0].rfind("|L'heure doit être comprise entre ", 0), 0u);
 }
 
 TEST_F(SaisieDureeTest, LeVideSelonLesOptions) {
   double duree = kHeure;
   EXPECT_FALSE(Saisir("", duree, 0, 1, {}));
-  EXPECT_EQ(FMessages->Messages,
-            std::vector<std::string>{"La valeur saisie n'a pas le format attendu"});
+  EXPECT_EQ(FMessages.Messages(),
+            std::vector<std::string>{"|La valeur saisie n'a pas le format attendu"});
   duree = kHeure;
   EXPECT_TRUE(Saisir("", duree, 0, 1, {SD_AutoriserValeurVide}));
   EXPECT_EQ(duree, 0.0);
@@ -136,7 +109,7 @@ TEST_F(SaisieDureeTest, LeVideSelonLesOptions) {
   EXPECT_TRUE(Saisir(nullptr, duree, 0, 1, {SD_AutoriserValeurIndefinie}));
   EXPECT_EQ(FPremierTexte, "");
   EXPECT_EQ(std::bit_cast<uint64_t>(duree), UINT64_C(0xFFF8000000000000));
-  EXPECT_EQ(FMessages->Messages.size(), 1u);
+  EXPECT_EQ(FMessages.Messages().size(), 1u);
 }
 
 TEST_F(SaisieDureeTest, EchapDonneZeroOuLIndefini) {
@@ -155,8 +128,8 @@ TEST_F(SaisieDureeTest, EchapDonneZeroOuLIndefini) {
 TEST_F(SaisieDureeTest, UneBorneAuDelaDeVingtMilleJoursEstRamenee) {
   double duree = 0;
   EXPECT_FALSE(Saisir("600000h00", duree, 0, 30000, {}));
-  EXPECT_EQ(FMessages->Messages,
-            std::vector<std::string>{"La durée doit être comprise entre 0h00 et 480000h00."});
+  EXPECT_EQ(FMessages.Messages(),
+            std::vector<std::string>{"|La durée doit être comprise entre 0h00 et 480000h00."});
 }
 
 // The field takes what the reader takes, in each option.
