@@ -56,14 +56,14 @@ class OptionsDeclarees : public ::testing::Test {
   TParametresRegionaux FParametres;
 };
 
-TEST_F(OptionsDeclarees, TheLibraryListsItsFiftyOptionsInTreeOrderAtTheirDefaults) {
+TEST_F(OptionsDeclarees, TheLibraryListsItsFiftyOneOptionsInTreeOrderAtTheirDefaults) {
   TOptionsWrapperLibrairies options;
   EXPECT_EQ(options.Nom(), u"Options Librairies");
   options.Reinitialiser();
-  ASSERT_EQ(options.NbOptions(), 50);
+  ASSERT_EQ(options.NbOptions(), 51);
   EXPECT_EQ(options.CheminOption(0), u"AffichagesToujoursVisibles");
-  EXPECT_EQ(options.CheminOption(49), u"xi.verifximodifie");
-  for (int32_t i = 0; i < 50; ++i)
+  EXPECT_EQ(options.CheminOption(50), u"xi.verifximodifie");
+  for (int32_t i = 0; i < 51; ++i)
     EXPECT_TRUE(options.EstValeurParDefaut(i)) << EnUtf8(options.CheminOption(i));
   const int32_t decalage = Indice(options, u"xi.decalagenumeros");
   EXPECT_EQ(options.TypeOption(decalage), u"TypeOptionDecalage");
@@ -74,6 +74,8 @@ TEST_F(OptionsDeclarees, TheLibraryListsItsFiftyOptionsInTreeOrderAtTheirDefault
   EXPECT_EQ(options.TypeOption(Indice(options, u"trace.tracerblocs")), u"Cardinal");
   EXPECT_EQ(options.ValeurOptionEnTexte(Indice(options, u"Interlocuteur.DelaiAttenteMax")),
             u"300000");
+  EXPECT_EQ(options.ValeurOptionEnTexte(Indice(options, u"Interlocuteur.TailleMaxFileEcriture")),
+            u"8388608");
 }
 
 TEST_F(OptionsDeclarees, ChangedOptionsReachTheLiveRecordOnlyWhenRedeclared) {
