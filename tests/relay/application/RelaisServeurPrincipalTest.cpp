@@ -180,15 +180,23 @@ TEST_F(RelaisServeurPrincipal, TheRelayLogsInAndLoadsItsReplica) {
       << testing::PrintToString(premiere);
   EXPECT_EQ(ParametresRelais(dossier)->GetMethodeLogin(), ML_ServiceAuto);
 
-  // With the service login, the replica is loaded again and nothing more is stored.
-  VieRelais([&] { return Appele("FournirCallback", 2); });
-  const Lignes journal = LignesFichier(FJournal);
-  const Lignes seconde(journal.begin() + static_cast<ptrdiff_t>(premiere.size()), journal.end());
-  EXPECT_EQ(Appels(seconde),
+  // With the service login, the replica is loaded again and nothing more is stored. Stopped
+  // while it waited for an answer, the first life may have run its last step again: only the
+  // lines after it count.
+  const auto seconde = [&] {
+    const Lignes journal = LignesFichier(FJournal);
+    return Lignes(journal.begin() + static_cast<ptrdiff_t>(premiere.size()), journal.end());
+  };
+  VieRelais([&] {
+    const Lignes appels = Appels(seconde());
+    return std::find(appels.begin(), appels.end(), "SignalerNouvellePasserelleLogin") !=
+           appels.end();
+  });
+  EXPECT_EQ(Appels(seconde()),
             (Lignes{"InitialiserLogin", "IdentifierUtilisateur", "AuthentifierUtilisateur",
                     "SeLoguer", "RecupererBaseUtilisateurs", "DechiffrerBlocClient",
                     "FournirCallback", "SignalerNouvellePasserelleLogin"}))
-      << testing::PrintToString(seconde);
+      << testing::PrintToString(seconde());
 }
 
 // The main server killed and started again on its port: the relay, which lost its connection,
