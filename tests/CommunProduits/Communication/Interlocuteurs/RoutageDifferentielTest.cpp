@@ -16,6 +16,7 @@
 #include "tests/CommunProduits/Communication/Interlocuteurs/RoutageEssai.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/RoutageReference.h"
 #include "tests/CommunProduits/Communication/Services/ServicesEssai.h"
+#include "tests/Support/OptionsRestaurees.h"
 
 namespace RoutageDifferentiel {
 
@@ -640,17 +641,19 @@ TEST_F(RoutageContreReference, AChannelThatDeclaresPeersThenClosesGivesTheRefere
 
 // Past the cap on the peers one channel declares, the message is refused whole with its trace and
 // the channel keeps its earlier routes; up to it, the peers are taken, and the channel's close
-// withdraws them all and stops their images. (The relay's cap of 4,096 is the benchmark's: under
+// withdraws them all and stops their images. (The default cap of 4,096 is the benchmark's: under
 // the sanitizers the test network's 4,096 images take minutes.)
 TEST_F(RoutageContreReference, AChannelDeclaresUpToItsCapAndClosesInOnePass) {
   constexpr int kMax = 100;
+  const TOptionsRestaurees options;
+  OptionsLibrairies().Interlocuteur.InterlocuteursParCanalMax = kMax;
   for (const int n : {kMax, kMax + 1}) {
     SCOPED_TRACE(std::to_string(n) + " pairs");
     // Nobody subscribes.
     const TypeScenario scenario{0, 2, 1, false, 0, n, n, true};
     TReseau<TRoutageInterlocuteur> reseau(scenario);
     for (const auto& principal : reseau.Principaux)
-      principal->Routage.DefinirInterlocuteursParCanalMax(kMax);
+      principal->Routage.LimiterInterlocuteursParCanal(true);
     const TypeOperation liaison = Operation(TypeGenre::Liaison, 1);
     reseau.Appliquer(liaison);
     const auto& principal = reseau.Principaux[0];
