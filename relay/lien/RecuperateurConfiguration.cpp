@@ -7,6 +7,7 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Fichiers/ErreursFlux.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
+#include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +74,9 @@ TRecuperateurConfiguration::TRecuperateurConfiguration(StringView ADossierModele
                                                        TypeCleVersionModele AVersion)
     : TImplemente(true), FDossierModeles(ADossierModeles), FVersion(AVersion) {
   DeplacerAnciensModeles(FDossierModeles, AAncienDossier);
+  // The program alone writes its version's model: what a killed save left beside it goes.
+  if (const String chemin = CheminModele(); !chemin.empty())
+    SupprimerTemporairesRemplacement(chemin);
 }
 
 IPtr<IRecuperateurConfiguration> TRecuperateurConfiguration::Creer(
