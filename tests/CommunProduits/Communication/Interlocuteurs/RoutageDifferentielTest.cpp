@@ -680,4 +680,29 @@ TEST_F(RoutageContreReference, AChannelDeclaresUpToItsCapAndClosesInOnePass) {
   }
 }
 
+// The option's default, 4,096 peers a channel: one more in one message is refused whole, before
+// any image is made, with or without isolation.
+TEST_F(RoutageContreReference, TheDefaultCapRefusesOneMessageOf4097Peers) {
+  for (const bool isolation : {false, true}) {
+    SCOPED_TRACE(isolation ? "isolation" : "sans isolation");
+    const TypeScenario scenario{0, 2, 1, isolation, 0, 4097, 4097, true};
+    TReseau<TRoutageInterlocuteur> reseau(scenario);
+    for (const auto& principal : reseau.Principaux)
+      principal->Routage.LimiterInterlocuteursParCanal(true);
+    reseau.Appliquer(Operation(TypeGenre::Liaison, 1));
+    const auto& principal = reseau.Principaux[0];
+    const size_t routesAvant = principal->Routage.Table().Nombre();
+    const size_t interlocuteursAvant = reseau.Journal.Interlocuteurs.size();
+    const size_t lignesAvant = reseau.Journal.Lignes.size();
+    reseau.Appliquer(DeclarationDePairs(0, 4097));
+    EXPECT_EQ(principal->Routage.Table().Nombre(), routesAvant);
+    EXPECT_EQ(reseau.Journal.Interlocuteurs.size(), interlocuteursAvant);
+    ASSERT_EQ(reseau.Journal.Lignes.size(), lignesAvant + 1);
+    EXPECT_NE(reseau.Journal.Lignes.back().find("ignorées (4097 entrée(s))"), std::string::npos)
+        << reseau.Journal.Lignes.back();
+    EXPECT_NE(reseau.Journal.Lignes.back().find("plus de 4096 interlocuteurs par canal"),
+              std::string::npos);
+  }
+}
+
 }  // namespace RoutageDifferentiel
