@@ -1,6 +1,7 @@
 #include "relay/lien/RecuperateurConfiguration.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -18,6 +19,13 @@ constexpr StringView kExtension = u".mxcfg";
 constexpr uint32_t kModeModele = 0600;
 
 fs::path CheminFs(StringView AChemin) { return fs::path(EnUtf8(AChemin)); }
+
+// Held by a save of the model AChemin and by the removal of what a killed one left; null when the
+// lock file can be neither created nor opened.
+std::unique_ptr<TVerrouFichier> VerrouModele(const String& AChemin) {
+  uint32_t erreur = 0;
+  return TVerrouFichier::Prendre(AChemin + u".lock", kModeModele, erreur);
+}
 
 std::optional<uint32_t> NombreDecimal(StringView ATexte) {
   if (ATexte.empty() || ATexte.size() > 9) return std::nullopt;
@@ -74,9 +82,13 @@ TRecuperateurConfiguration::TRecuperateurConfiguration(StringView ADossierModele
                                                        TypeCleVersionModele AVersion)
     : TImplemente(true), FDossierModeles(ADossierModeles), FVersion(AVersion) {
   DeplacerAnciensModeles(FDossierModeles, AAncienDossier);
-  // The program alone writes its version's model: what a killed save left beside it goes.
-  if (const String chemin = CheminModele(); !chemin.empty())
-    SupprimerTemporairesRemplacement(chemin);
+  // What a killed save left beside its version's model goes, under the lock every save takes:
+  // the relays of other contexts share the folder.
+  std::error_code erreur;
+  if (const String chemin = CheminModele();
+      !chemin.empty() && fs::is_directory(CheminFs(FDossierModeles), erreur))
+    if (const std::unique_ptr<TVerrouFichier> verrou = VerrouModele(chemin))
+      SupprimerTemporairesRemplacement(chemin);
 }
 
 IPtr<IRecuperateurConfiguration> TRecuperateurConfiguration::Creer(
@@ -105,6 +117,7 @@ void TRecuperateurConfiguration::EnregistrerModele(const IDocumentXml& ADocument
   if (chemin.empty() || !ADocument) return;
   if (const uint32_t erreur = CreerDossiers(FDossierModeles, 0700))
     RaiserErreurOuverture(FDossierModeles, erreur, true);
+  const std::unique_ptr<TVerrouFichier> verrou = VerrouModele(chemin);
   TXMLUtils::SauverDocument(ADocument, chemin, kModeModele);
 }
 

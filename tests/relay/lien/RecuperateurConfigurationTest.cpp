@@ -96,8 +96,7 @@ TEST_F(RecuperateurConfiguration, OldModelsMoveAndTheRunningVersionsIsSavedOwner
   EXPECT_EQ(NomModele(recuperateur->GetModele()), u"2_0");
 }
 
-// The program alone saves its version's model: at its start, what a killed save of it left goes,
-// and only that.
+// At the start, what a killed save of its version's model left goes, and only that.
 TEST_F(RecuperateurConfiguration, AStartRemovesWhatAKilledSaveOfItsModelLeft) {
   for (const char* nom : {".3_2.mxcfg.Ab12Cd", ".3_2.mxcfg.autre", ".2_0.mxcfg.Ab12Cd"})
     std::ofstream(FModeles / nom) << "<ROOT";
