@@ -52,7 +52,7 @@ TKzCustomHTMLViewer::TKzCustomHTMLViewer(TCleComposant ACle, TComponent* AOwner)
   GetHorzScrollBar()->SetVisible(false);
   SetShowHint(true);
   FSkin.SetOnInitialiseSkinData(TEventInitSkinData(this, &TKzCustomHTMLViewer::SkinInitialise));
-  InitialiserPoliceDefaut(GetFont());
+  InitialiserPoliceDefaut(PoliceA96(*this));
   FSurface->OnCustomDraw = [this](TKzDrawingZone* ASender, TCanvas& ACanvas,
                                   TDrawContexts AContextes) {
     DessinerSurface(ASender, ACanvas, AContextes);
