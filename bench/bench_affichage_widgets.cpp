@@ -1,0 +1,91 @@
+// The HTML viewer's costs against the engine alone, timed in the same run; counter x_objectif:
+// the viewer's time over the reference's. Laying out and painting a 200-paragraph text in the
+// viewer against the same document laid out and drawn straight onto a bitmap by the engine (the
+// viewer's own cost: surface, bar, overlays); a scroll step of that text against a full layout
+// (scrolling moves the surface and must not lay out again: aim well below 1).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "CommunProduits/Affichage/Controles/ModuleControles.h"
+#include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
+#include "bench/BancAffichage.h"
+
+namespace {
+
+String Texte200Paragraphes() {
+  String html;
+  for (int i = 1; i <= 200; ++i)
+    html += u"<p>Paragraphe " + DepuisUtf8(std::to_string(i)) +
+            u" : <b>un texte</b> assez long pour passer à la ligne dans la visionneuse, avec "
+            u"<a href=\"https://exemple.fr\">un lien</a> et <i>de l'italique</i>.</p>";
+  return html;
+}
+
+struct TBancVisionneuse {
+  TBancVisionneuse() {
+    Fiche = CreerComposant<TForm>(nullptr, CreateNew);
+    Fiche->SetBounds(0, 0, 700, 500);
+    Fiche->Show();
+    Vue = CreerComposant<TKzHTMLViewer>(Fiche);
+    Vue->SetParent(Fiche);
+    Vue->SetBounds(0, 0, 600, 400);
+    Vue->SetHtml(Html);
+  }
+  ~TBancVisionneuse() { Detruire(Fiche); }
+
+  const TModulesProgramme Modules{ModuleDessin, ModuleControles};
+  const String Html = Texte200Paragraphes();
+  TForm* Fiche = nullptr;
+  TKzHTMLViewer* Vue = nullptr;
+};
+
+void BM_MiseEnPageEtPeinture(benchmark::State& AEtat) {
+  TBancVisionneuse banc;
+  TBitmap bitmap;
+  bitmap.SetSize(600, 400);
+  THtmlDocument document;
+  document.SetHTMLString(banc.Html);
+  document.PrepareDocument();
+  double visionneuse = 0, moteur = 0;
+  for (auto _ : AEtat) {
+    visionneuse += Chronometrer([&] {
+      banc.Vue->Recharger();
+      banc.Vue->Repaint();
+    });
+    moteur += Chronometrer([&] {
+      THtmlDocument::TypeDrawErrors erreurs = 0;
+      const auto options = THtmlDocument::Option(THtmlDocument::doViewerMode);
+      const TRect utilise =
+          document.Draw(*bitmap.GetCanvas(), {0, 0, 583, 65535},
+                        options | THtmlDocument::Option(THtmlDocument::doCalcSize), erreurs);
+      document.Draw(*bitmap.GetCanvas(), {0, 0, 583, std::min<int32_t>(utilise.Bottom, 400)},
+                    options, erreurs);
+    });
+  }
+  AEtat.counters["x_objectif"] = visionneuse / moteur;
+}
+BENCHMARK(BM_MiseEnPageEtPeinture)->Unit(benchmark::kMillisecond);
+
+void BM_PasDeDefilement(benchmark::State& AEtat) {
+  TBancVisionneuse banc;
+  double defilement = 0, miseEnPage = 0;
+  int32_t position = 0;
+  for (auto _ : AEtat) {
+    defilement += Chronometrer([&] {
+      position = (position + 40) % 2000;
+      banc.Vue->SetPositionDefilement(position);
+      banc.Vue->Update();
+    });
+    miseEnPage += Chronometrer([&] { banc.Vue->MettreAJourAffichage(2); });
+  }
+  AEtat.counters["x_objectif"] = defilement / miseEnPage;
+}
+BENCHMARK(BM_PasDeDefilement)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }
