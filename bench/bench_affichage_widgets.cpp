@@ -1,8 +1,9 @@
 // The HTML viewer's costs against the engine alone, timed in the same run; counter x_objectif:
 // the viewer's time over the reference's. Laying out and painting a 200-paragraph text in the
-// viewer against the same document laid out and drawn straight onto a bitmap by the engine (the
-// viewer's own cost: surface, bar, overlays); a scroll step of that text against a full layout
-// (scrolling moves the surface and must not lay out again: aim well below 1).
+// viewer against the same whole document laid out and drawn straight onto a bitmap by the engine
+// (the viewer's own cost: surface, bar, overlays; aim about 1); a scroll step of that text (the
+// mean of twenty) against a full layout (scrolling moves the surface and must not lay out again:
+// aim well below 1).
 
 #include <benchmark/benchmark.h>
 
@@ -46,24 +47,24 @@ struct TBancVisionneuse {
 void BM_MiseEnPageEtPeinture(benchmark::State& AEtat) {
   TBancVisionneuse banc;
   TBitmap bitmap;
-  bitmap.SetSize(600, 400);
   THtmlDocument document;
   document.SetHTMLString(banc.Html);
   document.PrepareDocument();
+  const int32_t largeur = banc.Vue->Surface().GetWidth();
   double visionneuse = 0, moteur = 0;
   for (auto _ : AEtat) {
     visionneuse += Chronometrer([&] {
       banc.Vue->Recharger();
-      banc.Vue->Repaint();
+      banc.Vue->Update();
     });
     moteur += Chronometrer([&] {
       THtmlDocument::TypeDrawErrors erreurs = 0;
       const auto options = THtmlDocument::Option(THtmlDocument::doViewerMode);
       const TRect utilise =
-          document.Draw(*bitmap.GetCanvas(), {0, 0, 583, 65535},
+          document.Draw(*bitmap.GetCanvas(), {0, 0, largeur, 65535},
                         options | THtmlDocument::Option(THtmlDocument::doCalcSize), erreurs);
-      document.Draw(*bitmap.GetCanvas(), {0, 0, 583, std::min<int32_t>(utilise.Bottom, 400)},
-                    options, erreurs);
+      bitmap.SetSize(largeur, utilise.Bottom);
+      document.Draw(*bitmap.GetCanvas(), {0, 0, largeur, utilise.Bottom}, options, erreurs);
     });
   }
   AEtat.counters["x_objectif"] = visionneuse / moteur;
@@ -71,16 +72,23 @@ void BM_MiseEnPageEtPeinture(benchmark::State& AEtat) {
 BENCHMARK(BM_MiseEnPageEtPeinture)->Unit(benchmark::kMillisecond);
 
 void BM_PasDeDefilement(benchmark::State& AEtat) {
+  constexpr int kPas = 20;
   TBancVisionneuse banc;
   double defilement = 0, miseEnPage = 0;
-  int32_t position = 0;
   for (auto _ : AEtat) {
-    defilement += Chronometrer([&] {
-      position = (position + 40) % 2000;
-      banc.Vue->SetPositionDefilement(position);
+    miseEnPage += Chronometrer([&] {
+      banc.Vue->MettreAJourAffichage(2);
       banc.Vue->Update();
     });
-    miseEnPage += Chronometrer([&] { banc.Vue->MettreAJourAffichage(2); });
+    defilement += Chronometrer([&] {
+                    for (int i = 1; i <= kPas; ++i) {
+                      banc.Vue->SetPositionDefilement(40 * i);
+                      banc.Vue->Update();
+                    }
+                  }) /
+                  kPas;
+    banc.Vue->SetPositionDefilement(0);
+    banc.Vue->Update();
   }
   AEtat.counters["x_objectif"] = defilement / miseEnPage;
 }

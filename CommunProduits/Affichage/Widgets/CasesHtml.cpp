@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
+#include "CommunProduits/Affichage/Widgets/EtatSouris.h"
 #include "CommunProduits/Affichage/Widgets/OuvreurLiens.h"
 #include "CommunProduits/Base/Format.h"
 
@@ -68,14 +69,6 @@ String CaptionVersHtml(StringView ACaption, bool AHtml) {
     html.erase(marque, 1);
   }
   return Format(u"<pre style=\"font-family: %s;\">%s</pre>", {u"Arial", html});
-}
-
-TShiftState EtatDepuisMK(WPARAM AWParam) {
-  TShiftState etat = 0;
-  if (AWParam & MK_SHIFT) etat |= ssShift;
-  if (AWParam & MK_CONTROL) etat |= ssCtrl;
-  if (AWParam & MK_LBUTTON) etat |= ssLeft;
-  return etat;
 }
 
 TPoint PointMessage(const TMessage& AMessage) {

@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
+#include "CommunProduits/Affichage/Widgets/EtatSouris.h"
 #include "CommunProduits/Affichage/Widgets/ZoneVisionneuse.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
@@ -466,10 +467,7 @@ void TKzCustomHTMLViewer::WndProc(TMessage& AMessage) {
       AMessage.WParam = 0;
       return;
     case WM_MOUSEWHEEL: {
-      TShiftState etat = 0;
-      if (AMessage.WParam & MK_SHIFT) etat |= ssShift;
-      if (AMessage.WParam & MK_CONTROL) etat |= ssCtrl;
-      if (MoletteSouris(etat, GET_WHEEL_DELTA_WPARAM(AMessage.WParam))) {
+      if (MoletteSouris(EtatDepuisMK(AMessage.WParam), GET_WHEEL_DELTA_WPARAM(AMessage.WParam))) {
         AMessage.Result = 1;
         return;
       }

@@ -1,19 +1,8 @@
 #include "CommunProduits/Affichage/Widgets/ZoneVisionneuse.h"
 
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Widgets/EtatSouris.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
-
-namespace {
-
-TShiftState EtatDepuisMK(WPARAM AWParam) {
-  TShiftState etat = 0;
-  if (AWParam & MK_SHIFT) etat |= ssShift;
-  if (AWParam & MK_CONTROL) etat |= ssCtrl;
-  if (AWParam & MK_LBUTTON) etat |= ssLeft;
-  return etat;
-}
-
-}  // namespace
 
 TZoneVisionneuse::TZoneVisionneuse(TCleComposant ACle, TComponent* AOwner,
                                    TKzCustomHTMLViewer& AVisionneuse)

@@ -17,6 +17,7 @@
 #include "tests/Support/Affichage/DeposeFichiersEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
+#include "tests/Support/Affichage/ToastEssai.h"
 
 namespace {
 
@@ -32,45 +33,6 @@ class TPanneauCompte final : public TKzSkinPanel {
     ++Peintures;
     TKzSkinPanel::Paint();
   }
-};
-
-// A toast and its maker that keep what the panel asks.
-class TToastEssai final : public TImplemente<TObjetInterfacable, IInstanciateursServicesComposants,
-                                             IInstanciateurToast, IToast> {
- public:
-  TToastEssai() : TImplemente(true) {}
-  IPtr<IInstanciateurToast> GetInstanciateurToast() override {
-    return IPtr<IInstanciateurToast>(this);
-  }
-  IPtr<IInstanciateurSpellRichEditDialog> GetInstanciateurSpellRichEditDialog() override {
-    return nullptr;
-  }
-  IPtr<IInstanciateurMemoDebugger> GetInstanciateurMemoDebugger() override { return nullptr; }
-  IPtr<IInstanciateurTVDebugger> GetInstanciateurTVDebugger() override { return nullptr; }
-  IPtr<IInstanciateurSearchPopupMenuItem> GetInstanciateurSearchPopupMenuItem() override {
-    return nullptr;
-  }
-  IPtr<IToast> Creer(TControl*) override {
-    ++Creations;
-    return IPtr<IToast>(this);
-  }
-  void Afficher(uint8_t, const String&, uint8_t APlacement) override {
-    Visible = true;
-    Placement = APlacement;
-  }
-  void Masquer() override {
-    Visible = false;
-    ++Masquages;
-  }
-  void DefinirRectangleAffichage(const TRect& ARect) override { Rect = ARect; }
-  void AfficherTemporaire(uint8_t, const String&, uint8_t, uint32_t) override {}
-  bool GetVisible() override { return Visible; }
-
-  int Creations = 0;
-  int Masquages = 0;
-  bool Visible = false;
-  uint8_t Placement = 0;
-  TRect Rect;
 };
 
 class PanneauSkin : public TBoucleFichesEssai, public THorlogeBoucleEssai {
