@@ -375,4 +375,54 @@ TEST_F(VisionneuseHtml, UnLongTexteSaisiEnHautDefileEtRemisEnPage) {
   Capturer("visionneuse-300-96.png");
 }
 
+TEST_F(VisionneuseHtml, AjoutDefilementEtEvenementsDesNoeuds) {
+  FVue->SetHtml(TexteLong(10));
+  const int avant = FVue->MisesEnPage;
+  EXPECT_TRUE(FVue->AjouterHtml(TexteLong(10)));
+  EXPECT_TRUE(FVue->AjouterHtml(u"<p>Fin</p>"));
+  Attendre(60);
+  EXPECT_EQ(FVue->MisesEnPage, avant + 1) << "two appends, one layout";
+  EXPECT_EQ(FVue->GetPositionDefilement(),
+            FVue->GetVertScrollBar()->GetRange() - FVue->GetClientHeight())
+      << "at the end";
+  int defilements = 0;
+  FVue->OnPostScroll = [&defilements](TObject*) { ++defilements; };
+  Molette(-120, false);
+  Attendre(300);
+  Molette(120, false);
+  Attendre(300);
+  EXPECT_EQ(defilements, 0);
+  Attendre(200);
+  EXPECT_EQ(defilements, 1) << "once, 500 ms after the last step";
+
+  FVue->SetHtml(
+      u"<p onclick=\"cliquer\" onmouseover=\"entrer\" onmouseout=\"sortir\">"
+      u"<span>dedans</span></p><p>dehors</p>");
+  FVue->Repaint();
+  std::vector<std::string> journal;
+  FVue->NodeOnMouseClick = [&journal](TObject*, TShiftState, const String& AProc, THtmlContent*) {
+    journal.push_back("clic " + EnUtf8(AProc));
+  };
+  FVue->NodeOnMouseOver = [&journal](TObject*, TShiftState, const String& AProc, THtmlContent*,
+                                     TypeNodeOverEffect& AEffet) {
+    journal.push_back("sur " + EnUtf8(AProc));
+    AEffet = Effet(noeSelection);
+  };
+  FVue->NodeOnMouseOut = [&journal](TObject*, TShiftState, const String& AProc, THtmlContent*) {
+    journal.push_back("hors " + EnUtf8(AProc));
+  };
+  const std::vector<THtmlInLine*> runs = Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  Cliquer(Milieu(runs[0]->Rects().front()));
+  Souris(WM_MOUSEMOVE, Milieu(runs[1]->Rects().front()));
+  EXPECT_EQ(journal, (std::vector<std::string>{"sur entrer", "clic cliquer", "hors sortir"}));
+  String bulle;
+  FVue->OnHint = [](TObject*, const std::vector<THtmlContent*>& ANoeuds, String& AHint) {
+    AHint = DepuisUtf8(std::to_string(ANoeuds.size()));
+  };
+  FVue->Surface().OnHintZone(&FVue->Surface(), Milieu(runs[0]->Rects().front()).X,
+                             Milieu(runs[0]->Rects().front()).Y, bulle);
+  EXPECT_NE(bulle, u"0") << "the nodes under the point, for OnHint";
+}
+
 }  // namespace
