@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
 
 #include <string>
 
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Plateforme/BoitesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
@@ -228,6 +236,117 @@ TEST_F(ObjetGlisseTest, UnTitreHtmlEstMisEnPageParLeDocument) {
   // Two lines of text in the title box, the action box below.
   EXPECT_GT(image.height(), 40);
   EXPECT_LT(image.width(), 240);
+}
+
+// A real drag from list A to list B through the layer's loop: A starts the drag object, both
+// lists cooperate with it as the lists do.
+class GlisseEntreListes : public TBoucleFichesEssai {
+ public:
+  void SurStartDrag(TObject*, TDragObject*& AObjet) {
+    FObjet = new TDragControlVesk(FA, dlaDeplacement);
+    FObjet->Title = u"1 ligne";
+    AObjet = FObjet;
+  }
+  void SurDragOver(TObject* ASender, TObject* ASource, int32_t, int32_t, TDragState AEtat,
+                   bool& AAccept) {
+    // The source list knows its drag object.
+    TDragControlVesk* objet = FObjet;
+    ASSERT_EQ(ASource, FA);
+    objet->SetLookDragAction(objet->OnOrigin() ? dlaAucun : objet->GetDefaultAction());
+    objet->OverlayLine = TDragControlVesk::dlpNone;
+    objet->SetAcceptDrag(ASender == FB);
+    AAccept = objet->GetAcceptDrag();
+    objet->RecreateImgDrag(ASender, AEtat);
+    if (ASender == FB && AEtat == dsDragMove && ++FMouvementsSurB == 2) {
+      FCapture = (DossierCaptures() / "glisse-entre-listes.png").string();
+      EXPECT_TRUE(ImageGlisseVisible(FImage));
+      EXPECT_TRUE(EnregistrerImageGlissePng(DepuisUtf8(FCapture)));
+      FTailleListe = {objet->GetDragImages()->GetWidth(), objet->GetDragImages()->GetHeight()};
+    }
+  }
+  void SurEndDrag(TObject*, TObject* ATarget, int32_t, int32_t) { FCible = ATarget; }
+
+ protected:
+  GlisseEntreListes() {
+    FFiche = CreerComposant<TForm>(nullptr);
+    FFiche->SetBounds(0, 0, 300, 200);
+    FFiche->Show();
+    FA = Liste(10);
+    FB = Liste(150);
+    FA->DragMode = dmAutomatic;
+    FA->GetItems()->Add(u"un");
+    auto* moi = static_cast<GlisseEntreListes*>(this);
+    FA->OnStartDrag = TStartDragEvent(moi, &GlisseEntreListes::SurStartDrag);
+    FA->OnEndDrag = TEndDragEvent(moi, &GlisseEntreListes::SurEndDrag);
+    for (TListBox* liste : {FA, FB})
+      liste->OnDragOver = TDragOverEvent(moi, &GlisseEntreListes::SurDragOver);
+  }
+  ~GlisseEntreListes() override { Detruire(FFiche); }
+
+  TListBox* Liste(int32_t AX) {
+    auto* liste = CreerComposant<TListBox>(FFiche);
+    liste->SetBounds(AX, 10, 120, 100);
+    liste->SetParent(FFiche);
+    return liste;
+  }
+  // Sent one per timer, in order, while the press runs the drag.
+  void Souris(QEvent::Type AType, TControl& AControle, QPoint APoint) {
+    const TPoint ecran = AControle.ClientToScreen({APoint.x(), APoint.y()});
+    const QPoint global(ecran.X, ecran.Y);
+    FEtapes.push_back([this, AType, global] {
+      QWidget* hote = FA->Hote();
+      const Qt::MouseButton bouton = AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+      const Qt::MouseButtons boutons =
+          AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent evenement(AType, QPointF(hote->mapFromGlobal(global)), QPointF(global), bouton,
+                            boutons, Qt::NoModifier);
+      QCoreApplication::sendEvent(hote, &evenement);
+    });
+  }
+  void EtapeSuivante() {
+    QTimer::singleShot(0, [this] {
+      const std::function<void()> etape = FEtapes.front();
+      FEtapes.pop_front();
+      if (!FEtapes.empty()) EtapeSuivante();
+      etape();
+    });
+  }
+  void Presser() {
+    EtapeSuivante();
+    const TPoint ecran = FA->ClientToScreen({20, 8});
+    QMouseEvent pression(QEvent::MouseButtonPress, QPointF(20, 8), QPointF(ecran.X, ecran.Y),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(FA->Hote(), &pression);
+    EXPECT_TRUE(FEtapes.empty());
+  }
+
+  std::deque<std::function<void()>> FEtapes;
+  TForm* FFiche = nullptr;
+  TListBox* FA = nullptr;
+  TListBox* FB = nullptr;
+  TDragControlVesk* FObjet = nullptr;
+  TObject* FCible = nullptr;
+  int FMouvementsSurB = 0;
+  std::string FCapture;
+  TRect FImage{};
+  TSize FTailleListe{};
+};
+
+TEST_F(GlisseEntreListes, LImageSuitLePointeurEtChangeAvecLaCible) {
+  Souris(QEvent::MouseMove, *FA, {30, 10});
+  Souris(QEvent::MouseMove, *FA, {40, 12});
+  for (const int y : {30, 35, 40}) Souris(QEvent::MouseMove, *FB, {25, y});
+  Souris(QEvent::MouseButtonRelease, *FB, {25, 40});
+  Presser();
+  EXPECT_EQ(FCible, FB);
+  // Shown below and right of the pointer by the 5-pixel margin, as the list's image is set now.
+  const TPoint pointeur = FB->ClientToScreen({25, 40});
+  EXPECT_EQ(FImage, Bounds(pointeur.X + 5, pointeur.Y + 5, FTailleListe.cx, FTailleListe.cy));
+  const QImage image(QString::fromStdString(FCapture));
+  ASSERT_FALSE(image.isNull());
+  // The window shows B's image ("Déplacement"), not the one built over A (a title alone).
+  EXPECT_EQ(image.size(), QSize(FTailleListe.cx, FTailleListe.cy));
+  EXPECT_GT(image.height(), 30);
 }
 
 TEST(ListeImagesDragVide, UnPixelBlancTenuEnZeroMoinsUn) {
