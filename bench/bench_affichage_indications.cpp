@@ -13,8 +13,10 @@
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
 #include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
+#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "bench/BancAffichage.h"
 
 namespace {
@@ -26,6 +28,13 @@ String Html30Lignes(int64_t AVariante) {
     html += DepuisUtf8("<b>Élève " + std::to_string(i) + "</b> <font color=\"#C00000\">absent " +
                        std::to_string(AVariante) + "</font><br>");
   return MarquerTexteHtml(html, 0);
+}
+
+// The application's loop on real sources, which makes a form active.
+std::unique_ptr<TBouclePrincipaleQt> CreerBoucle() {
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  CreerSourcesBouclePrincipale(sources);
+  return Application()->CreerBouclePrincipale(std::move(sources));
 }
 
 // An active main form, as hints need one.
@@ -42,6 +51,7 @@ void BM_IndicationHtmlMontreeDeNouveau(benchmark::State& AEtat) {
   const TModulesProgramme modules{ModuleDessin, ModuleControles};
   static const intptr_t police = ChargerPoliceIcones();
   benchmark::DoNotOptimize(police);
+  const auto boucle = CreerBoucle();
   TForm* fiche = FicheActive();
   auto* fenetre = CreerComposant<TKzHintCommun>(fiche);
   double premiere = 0, seconde = 0;
@@ -62,6 +72,7 @@ void BM_ImageGlisseTitreHtml(benchmark::State& AEtat) {
   const TModulesProgramme modules{ModuleDessin, ModuleControles};
   static const intptr_t police = ChargerPoliceIcones();
   benchmark::DoNotOptimize(police);
+  const auto boucle = CreerBoucle();
   TForm* fiche = FicheActive();
   auto* source = CreerComposant<TPanel>(fiche);
   source->SetParent(fiche);
