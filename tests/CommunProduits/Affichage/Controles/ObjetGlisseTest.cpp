@@ -2,13 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QImage>
-#include <QMouseEvent>
-#include <QTimer>
-
-#include <deque>
-#include <functional>
 
 #include <string>
 
@@ -25,6 +19,8 @@
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
+#include "tests/Support/Affichage/SourisEssai.h"
 
 namespace {
 
@@ -240,7 +236,7 @@ TEST_F(ObjetGlisseTest, UnTitreHtmlEstMisEnPageParLeDocument) {
 
 // A real drag from list A to list B through the layer's loop: A starts the drag object, both
 // lists cooperate with it as the lists do.
-class GlisseEntreListes : public TBoucleFichesEssai {
+class GlisseEntreListes : public TEtapesModalesEssai {
  public:
   void SurStartDrag(TObject*, TDragObject*& AObjet) {
     FObjet = new TDragControlVesk(FA, dlaDeplacement);
@@ -289,38 +285,16 @@ class GlisseEntreListes : public TBoucleFichesEssai {
     liste->SetParent(FFiche);
     return liste;
   }
-  // Sent one per timer, in order, while the press runs the drag.
+  // Run one per turn of the drag's loop, in order, once the press has begun it.
   void Souris(QEvent::Type AType, TControl& AControle, QPoint APoint) {
     const TPoint ecran = AControle.ClientToScreen({APoint.x(), APoint.y()});
-    const QPoint global(ecran.X, ecran.Y);
-    FEtapes.push_back([this, AType, global] {
-      QWidget* hote = FA->Hote();
-      const Qt::MouseButton bouton = AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-      const Qt::MouseButtons boutons =
-          AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-      QMouseEvent evenement(AType, QPointF(hote->mapFromGlobal(global)), QPointF(global), bouton,
-                            boutons, Qt::NoModifier);
-      QCoreApplication::sendEvent(hote, &evenement);
-    });
-  }
-  void EtapeSuivante() {
-    QTimer::singleShot(0, [this] {
-      const std::function<void()> etape = FEtapes.front();
-      FEtapes.pop_front();
-      if (!FEtapes.empty()) EtapeSuivante();
-      etape();
-    });
+    Plus([this, AType, ecran] { EnvoyerSourisBoutonGauche(*FA->Hote(), AType, ecran); });
   }
   void Presser() {
-    EtapeSuivante();
-    const TPoint ecran = FA->ClientToScreen({20, 8});
-    QMouseEvent pression(QEvent::MouseButtonPress, QPointF(20, 8), QPointF(ecran.X, ecran.Y),
-                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(FA->Hote(), &pression);
-    EXPECT_TRUE(FEtapes.empty());
+    EnvoyerSourisBoutonGauche(*FA->Hote(), QEvent::MouseButtonPress, FA->ClientToScreen({20, 8}));
+    EXPECT_TRUE(EtapesFinies());
   }
 
-  std::deque<std::function<void()>> FEtapes;
   TForm* FFiche = nullptr;
   TListBox* FA = nullptr;
   TListBox* FB = nullptr;

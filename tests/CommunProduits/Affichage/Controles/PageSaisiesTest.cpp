@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +19,7 @@
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
+#include "tests/Support/Affichage/SourisEssai.h"
 #include "tools/affichage/page-saisies.h"
 
 namespace {
@@ -69,13 +67,7 @@ class PageSaisies : public TEtapesModalesEssai {
               std::function<void()> AEtape = nullptr) {
     const TPoint ecran = AControle.ClientToScreen({APoint.x(), APoint.y()});
     Plus([this, AType, ecran, AEtape] {
-      QWidget* hote = Controle<TListBox>(0)->Hote();
-      const QPoint global(ecran.X, ecran.Y);
-      QMouseEvent evenement(AType, QPointF(hote->mapFromGlobal(global)), QPointF(global),
-                            AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                            AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                            Qt::NoModifier);
-      QCoreApplication::sendEvent(hote, &evenement);
+      EnvoyerSourisBoutonGauche(*Controle<TListBox>(0)->Hote(), AType, ecran);
       if (AEtape) AEtape();
     });
   }
@@ -91,10 +83,8 @@ class PageSaisies : public TEtapesModalesEssai {
       EXPECT_TRUE(EnregistrerImageGlissePng(String(chemin.u16string())));
     });
     Souris(QEvent::MouseButtonRelease, ACible, {40, 40});
-    const TPoint ecran = noms.ClientToScreen({APression.x(), APression.y()});
-    QMouseEvent pression(QEvent::MouseButtonPress, QPointF(APression), QPointF(ecran.X, ecran.Y),
-                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(noms.Hote(), &pression);
+    EnvoyerSourisBoutonGauche(*noms.Hote(), QEvent::MouseButtonPress,
+                              noms.ClientToScreen({APression.x(), APression.y()}));
     EXPECT_TRUE(EtapesFinies());
   }
   std::vector<std::string> Arbre() {
