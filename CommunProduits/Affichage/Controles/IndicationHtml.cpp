@@ -172,6 +172,7 @@ void TKzHintCommun::ActivateHintData(const TRect& ARect, StringView AHint, void*
     } catch (const Exception&) {
       // Freeing the caller's data must not keep the hint from showing.
     }
+    AData = nullptr;
   } else {
     GetCursorPos(&point);
   }
