@@ -22,6 +22,9 @@
 //                        duration edited in place, names dragged onto a bin or a second list,
 //                        HTML hints and a work-group tree following rights, each result written
 //                        as one line
+//   --widgets            shows the page of the skinned widgets (tools/affichage/page-widgets.h): a
+//                        panel taking dropped files, HTML check boxes and an HTML viewer, each
+//                        link, drop and clipboard check written as one line
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
@@ -39,6 +42,7 @@
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
+#include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/GestionGlobaleEvenements.h"
 #include "CommunProduits/Base/ModulesProgramme.h"
@@ -60,6 +64,7 @@
 #include "tools/affichage/page-dessin.h"
 #include "tools/affichage/page-editions.h"
 #include "tools/affichage/page-saisies.h"
+#include "tools/affichage/page-widgets.h"
 
 namespace {
 
@@ -134,7 +139,7 @@ class TFicheDemo final : public TForm {
 class TApplicationDemo final : public TApplicationVeskVcl {
  public:
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
-                   bool ABoutons, bool ADessines, bool AEditions, bool ASaisies,
+                   bool ABoutons, bool ADessines, bool AEditions, bool ASaisies, bool AWidgets,
                    std::string ATubeAppels)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
@@ -144,6 +149,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
         FDessines(ADessines),
         FEditions(AEditions),
         FSaisies(ASaisies),
+        FWidgets(AWidgets),
         FTubeAppels(std::move(ATubeAppels)) {}
 
  protected:
@@ -183,6 +189,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     if (FDessines) CreerPageControlesDessines(*FFiche);
     if (FEditions) CreerPageEditions(*FFiche, &Ligne);
     if (FSaisies) CreerPageSaisies(*FFiche, &Ligne);
+    if (FWidgets) CreerPageWidgets(*FFiche, &Ligne);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
                          TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);
@@ -201,6 +208,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   bool FDessines;
   bool FEditions;
   bool FSaisies;
+  bool FWidgets;
   std::string FTubeAppels;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
@@ -213,13 +221,15 @@ int main(int argc, char** argv) {
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles, appels;
-  bool dessin = false, boutons = false, dessines = false, editions = false, saisies = false;
+  bool dessin = false, boutons = false, dessines = false, editions = false, saisies = false,
+       widgets = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
     if (std::string(argv[i]) == "--boutons") boutons = true;
     if (std::string(argv[i]) == "--dessines") dessines = true;
     if (std::string(argv[i]) == "--editions") editions = true;
     if (std::string(argv[i]) == "--saisies") saisies = true;
+    if (std::string(argv[i]) == "--widgets") widgets = true;
   }
   // The drawing and control units only for their pages: the skin styling would colour the plain
   // form.
@@ -234,6 +244,9 @@ int main(int argc, char** argv) {
     modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{
         ModuleObjets, ModuleConteneurs, ModuleSerialisation, ModuleOptions, ModuleSecurite,
         ModuleCommunication, ModuleDessin, ModuleControles});
+  else if (widgets)
+    modules = std::make_unique<TModulesProgramme>(
+        std::initializer_list<TModule>{ModuleDessin, ModuleControles, ModuleWidgets});
   else if (dessin || boutons || dessines || editions || saisies)
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles});
@@ -244,7 +257,7 @@ int main(int argc, char** argv) {
   }
   {
     TApplicationDemo application(captures, controles, dessin, boutons, dessines, editions, saisies,
-                                 appels);
+                                 widgets, appels);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }
