@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "CommunProduits/Affichage/Listes/EtenduesGrille.h"
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
+#include "CommunProduits/Affichage/Listes/MatricePeinture.h"
 #include "CommunProduits/Affichage/Listes/PersistanceColonnes.h"
+#include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
@@ -287,6 +291,104 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   const TRect& GetRectEdition() const { return FRectEdition; }
   const TRect& GetRectEditionEcran() const { return FRectEditionEcran; }
 
+  // Cell records and merged cells (InfosCellulesGrille.cpp). Look-ups never raise for a row
+  // without article or a column out of range: they answer false, nil or an empty record.
+  bool GetInfosCell(int32_t ACol, int32_t ARow, const TRect& ARect, TypeInfosCell& AInfo);
+  bool GetInfoCumul(int32_t ARow, TypeInfoCumul& ACumul);
+  // AArticle 0: the row's.
+  bool GetInfosCellEtCumul(int32_t ACol, int32_t ARow, TypeInfoCumul& ACumul, TypeInfosCell& AInfo,
+                           uint32_t AArticle = 0);
+  bool CompleterCumul(int32_t ACol, TypeInfoCumul& ACumul, TypeInfosCell& AInfo);
+  // Painting's variant: a first cell of its level keeps that mark.
+  bool CompleterCumulPeinture(TAbstractInfoColonne* AColonne, TypeInfoCumul& ACumul,
+                              TypeInfosCell& AInfo, int32_t ACol);
+  int32_t GetColSpan(TListCoord ACell);
+  // ADepuisDebut: the search starts at the area's first column rather than at the cell.
+  bool GetSpanCellule(TListCoord ACell, TypeSpanCellule& ASpan, bool ADepuisDebut);
+  TListCoord DebutSpan(TListCoord ACell);
+  // While painting: asks the column objects; a span begun in a column scrolled out of view is
+  // found from the first scrollable column shown.
+  bool GetSpanPeinture(int32_t ACol, int32_t ARow, TypeSpanCellule& ASpan, int32_t& AVisuelle,
+                       int32_t ALimite);
+  void EtatDessinInfos(const TypeInfosCell& AInfo, TListQovDrawState& AState) const;
+  int32_t ColonneVisuelle(int32_t ACol) const;
+  TAbstractInfoColonne* GetInfoColonneAffichee(int32_t ACol) const;
+  TAbstractInfoColonne* GetInfoColonneToutes(int32_t AIndex) const;
+  // A cell's record for export, statistics or search; a cell whose column gives none is painted
+  // into the capture and its captured text becomes the record.
+  TypeInfosCell& GetInfosCellExport(TypeInfosCell& AInfo, const TListQovDrawInfo& ADrawInfo,
+                                    TListCoord ACell, TypeInfoCellExport AKind);
+  // The painted meta cell owning ACell (the start of its merged span); nil when not painted.
+  TMetaInfosCell* GetCelluleMetaAuPoint(TListCoord ACell);
+  // Spans declared by the cells (ColSpan) merge their columns.
+  bool FusionCellules = false;
+  bool ModeArbre() const;
+  // A text for a cell that only shows a picture, when exported.
+  TSurAccederHintEvent SurAccederHint;
+
+  // Painting (PeintureGrille.cpp): each frame is composed whole in GetTrame by PeindreListe from
+  // the layout the host stored in FDrawInfo, then presented.
+  void PeindreListe();
+  void RemplirMatrice(const TListQovDrawInfo& ADrawInfo);
+  void PeindreMatrice(TypeStructPaint& AStructPaint);
+  void CalculerConsignesBordures(const TListQovDrawInfo& ADrawInfo);
+  // The matrix's layout from the geometry; the host calls it after its re-layout.
+  void CalculerStructurePeinture(TypeStructPaint& AStructPaint, const TListQovDrawInfo& ADrawInfo);
+  // What the host's re-layout does for painting: the layout into FDrawInfo, the borders and the
+  // matrix's layout.
+  void StockerAgencement();
+  void DisposerSousCellules(const TRect& ARect, std::vector<TRect>& ASousRects,
+                            TypeInfosCell& ACell);
+  const TypeStructPaint& GetStructPaint() const { return FStructPaint; }
+  const std::vector<TypeCellBorders>& GetConsignesBordures() const { return FTabConsignes; }
+  int32_t IndexLigneVisible(int32_t ARow) const;
+  int32_t IndexLigneVisibleBas(int32_t ARow) const;
+  // Phases: 0 the whole paint, 1 the cells, 2 after the host's paint; ADefault false skips it.
+  TDelegue<void(TObject* Sender, int32_t APhase, bool& ADefault)> SurPhaseDessin;
+  // The disabled list is covered by a translucent grey.
+  bool VoileSiDesactive = true;
+  void SetPoliceStandard();
+  void SetPoliceGras();
+  void MesurerChiffre();
+  TSize GetTailleChiffre() const { return FTailleChiffre; }
+
+  // Cell painting (DessinCellules.cpp).
+  void DessinerCellule(const TListQovDrawInfo& ADrawInfo, TMetaInfosCell& AMeta);
+  void DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AState, bool ASurFondCumul);
+  void DessinerLigneCumul(const TRect& ARect, const TypeInfoCumul& ACumul, TypeInfosCell& AInfo,
+                          TListQovDrawState AState);
+  void DessinerErreurCellule(const TRect& ARect, StringView AMessage);
+  // The column's own drawing; one that raises shows the error cell.
+  void DessinerColonnePersonnalisee(TAbstractInfoColonne* AColonne, int32_t ACol, int32_t ARow,
+                                    TRect& ARect, TListQovDrawState AState, bool AFixe);
+  TColor CouleurEtat(TListQovDrawState AState) const;
+  TColor CouleurPoliceSelonTheme(TListQovDrawState AState, TColor ACouleur) const;
+  // The light or the dark theme's table: not editable alternate 1, alternate 2, fixed, normal,
+  // then editable the same, then deactivated.
+  void AppliquerTableEtats(bool ASombre);
+  bool ThemeSombre() const { return FThemeSombre; }
+  // Columns "A" to "ZZ" then the data row.
+  String AdresseCellule(TListCoord ACell) const;
+  bool EnCalculTaille();
+  bool EnCalculInfoCell();
+  // The hints registered by the last frame, HTML only for cells built as HTML.
+  struct TypeHintCellule {
+    String Texte;
+    TRect Rect;
+    bool Picto = false;
+  };
+  const std::vector<TypeHintCellule>& GetHintsCellules() const { return FHintsCellules; }
+  void EnregistrerHint(StringView ATexte, const TRect& ARect, bool APicto);
+  // The paint procedures; the grid keeps the least ones until given others.
+  void SetProceduresPeinture(std::unique_ptr<TProceduresPeinture> AProcedures);
+  TProceduresPeinture& GetProceduresPeinture() { return *FProcedures; }
+  // Receives each paint procedure's name, cell and returned rectangle; not owned.
+  TTracePeinture* TracePeinture = nullptr;
+  // Reports a paint procedure to the trace; ARect returned.
+  TRect Tracer(StringView AProcedure, const TRect& ARect);
+  // The selection's background colour of the frame being painted.
+  TColor GetCouleurSelectionTrame() const { return FCouleurSelectionTrame; }
+
   // Drag and drop: AKind 0 inside the list, 1 received from another list, 2 this list's drag
   // dropped onto another control. The destination is the source list's when it is a grid.
   virtual void Deposer(TDragObject* ADragObject, int32_t AKind);
@@ -297,6 +399,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void SetCibleGlisser(TListCoord ACell) { FCibleGlisser = ACell; }
 
  protected:
+  void Paint() override;
   void AvantDestruction() override;
   void CreateParams(TCreateParams& AParams) override;
   void WndProc(TMessage& AMessage) override;
@@ -329,6 +432,27 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void Reselectionner();
   void AfficherMarqueur();
   void RappelerHote(void (THoteListe::*ARappel)());
+  // Painting's share (PeintureGrille.cpp, DessinCellules.cpp).
+  bool LigneEstSelectionnee(int32_t ARow) const;
+  bool CelluleEstSelectionnee(TListCoord ACell) const;
+  void PreparerLignes(TMetaInfosCell& AMeta, const TListQovDrawInfo& ADrawInfo, bool AVerticale,
+                      bool AHorizontale, TColor ACouleur);
+  void RemplirInfosCellule(TMetaInfosCell& AMeta, const TRect& ARect, uint32_t AArticle,
+                           const TLigneMetaInfosCells& ALigne, int32_t ACol, int32_t ARow);
+  void PeindreCelluleMatrice(const TListQovDrawInfo& ADrawInfo, TMetaInfosCell& AMeta);
+  void PeindreAutourDesCellules();
+  void DessinerMarquesTri();
+  void DessinerContoursSelection();
+  // From the zone's side: its left (right) edge moves past the elements drawn.
+  void DessinerElements(const TElementInfos& AElements, TAlignment ACote, TRect& AZone);
+  void DessinerCelluleSimple(TMetaInfosCell& AMeta, TRect& ARect, TListQovDrawState AState);
+  void DessinerCelluleCumul(const TListQovDrawInfo& ADrawInfo, TMetaInfosCell& AMeta, TRect& ARect,
+                            TListQovDrawState AState);
+  // The deploy arrow and the buttons of a cumul line at ARect's left; the width they take.
+  int32_t DessinerFlecheEtBoutons(const TRect& ARect, const TMetaInfosCell& AMeta,
+                                  TListQovDrawState AState);
+  // In tree mode, column 0's width and its line.
+  int32_t LargeurPremiereColonne() const;
 
   THoteListe FHoteSansGestionnaire;
   THoteListe* FListeHote = &FHoteSansGestionnaire;
@@ -386,4 +510,19 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TListCoord FCibleGlisser{-1, -1};
   TCanvas* FCanvasDessin = nullptr;
   std::vector<TPossede<TDrawButton>> FBoutonsTitres;
+  // The last frame's paint matrix and the columns' vertical borders.
+  TypeStructPaint FStructPaint;
+  std::vector<TypeCellBorders> FTabConsignes;
+  bool FDansGetInfosCell = false;
+  bool FEnPeinture = false;
+  int32_t FPeinturesImbriquees = 0;
+  TColor FCouleurSelectionTrame = 0;
+  TSize FTailleChiffre;
+  std::array<TColor, 9> FCouleursEtats = CouleursEtatsListe(false);
+  bool FThemeSombre = false;
+  std::vector<TypeHintCellule> FHintsCellules;
+  std::unique_ptr<TProceduresPeinture> FProcedures = std::make_unique<TProceduresPeinture>();
+  TListCoord FCelluleEnPeinture{-1, -1};
+  // The export's scratch cell.
+  TMetaInfosCell FMetaExport;
 };

@@ -66,6 +66,22 @@ class THoteListe {
   // Every row of positive height may be selected.
   virtual bool ToutesLignesSelectionnables() const { return false; }
 
+  // Painting. A host reading its rows through a sequential cursor moves it along the painted
+  // data rows (the first, then each next) between saving and restoring it.
+  virtual bool ModeStatistiques() const { return false; }
+  virtual void SurSauverPointeurs() {}
+  virtual void SurAccederAuPremier(TListCoord) {}
+  virtual void SurAvancer(TListCoord) {}
+  virtual void SurRestaurerPointeurs() {}
+  // OnDrawCell, after each cell's painting.
+  virtual void SurDessinerCellule(int32_t /*ACol*/, int32_t /*ARow*/, TRect&, TListQovDrawState) {}
+  // The host's own parts over the list, after the list's frame.
+  virtual void PeindreSurListe() {}
+  // The line 1 pixel left of the last scrollable column's right edge, when column sizing is on.
+  virtual bool LigneRedimensionnement(int32_t /*ACol*/, bool /*ADefilante*/) { return true; }
+  // The list or its host is its form's active control.
+  virtual bool ListeActive() const { return false; }
+
   // The adapter and the column settings.
   virtual void ReconstruireMenuTri() {}
   virtual void QuitterModeStatistiques() {}
