@@ -193,7 +193,9 @@ bool TVeskListe::SelectionnerParClic(TListCoord ACell, TShiftState AShift) {
     const bool selectionnee = EstLigneSelectionnee(ligne);
     if (shift && multi) {
       SelectionnerPlageLignes(ACell);
-    } else if (ctrl && (multi || selectionnee)) {
+    } else if (ctrl) {
+      // Without multiple selection Ctrl can only deselect.
+      if (!multi && !selectionnee) return true;
       std::vector<uint32_t> lignes = FSelection;
       if (selectionnee) {
         std::erase(lignes, ligne);
