@@ -107,7 +107,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool RequeteSuppression(TListCoord ACell);
   bool RequeteDeplacement(TListCoord ACell);
   bool LigneSelectionnable(TListCoord ACell, bool AHorsColonnesFixes) const;
-  bool PeutSelectionner(TListCoord ACell, bool AHorsColonnesFixes);
   // Moves ACell's row to the next (previous) selectable data row; false when there is none.
   bool SelectionnerLigneSuivante(TListCoord& ACell);
   bool SelectionnerLignePrecedente(TListCoord& ACell);
@@ -258,12 +257,96 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // (name, shown) in the wanted order; an entry naming no column is skipped.
   void AppliquerListeColonnes(const std::vector<std::pair<String, bool>>& AListe);
 
-  // The selected data rows (from 1), ascending; their articles are kept for a re-selection.
+  // The selection (SelectionGrille.cpp): whole data rows (from 1) while goCellSelect is off, else
+  // cells in the order they were added, each under its span's first column. The host hears of
+  // each change (SelectionChangee) and of each range (SelectionBlocChangee).
+  // The selected data rows, ascending, as they are: no test, no notice.
   void SetSelection(const std::vector<uint32_t>& ARangs) override;
   void GetSelection(std::vector<uint32_t>& ARangs) override { ARangs = FSelection; }
-  // The selected cells, in cell selection mode.
+  const std::vector<uint32_t>& GetLignesSelectionnees() const { return FSelection; }
   const std::vector<TListCoord>& GetCellulesSelectionnees() const { return FCellulesSelection; }
   void SetCellulesSelectionnees(std::vector<TListCoord> ACellules);
+  bool PeutSelectionner(TListCoord ACell, bool AHorsColonnesFixes);
+  // Rows hidden (height 0) are dropped; the cells and the columns' flags are cleared.
+  void SetLignesSelectionnees(const std::vector<uint32_t>& ALignes);
+  void SelectionnerLigneUnique(TListCoord ACell);
+  void SelectionnerCelluleUnique(TListCoord ACell);
+  // From the anchor to ACell's row; nothing while no row is selected.
+  void SelectionnerPlageLignes(TListCoord ACell);
+  // Column by column from ADe.X toward AA.X, each row from ADe.Y toward AA.Y.
+  void SelectionnerPlageCellules(TListCoord ADe, TListCoord AA);
+  void SelectionnerColonne(int32_t ACol, bool ASelectionner);
+  void SelectionnerColonneUnique(int32_t ACol);
+  void SelectionnerPlageColonnes(int32_t APremiere, int32_t ADerniere);
+  // The mouse's rules with Shift and Ctrl; false when ACell is not a data cell.
+  bool SelectionnerParClic(TListCoord ACell, TShiftState AShift);
+  // True when newly added (removed).
+  bool SelectionnerLigne(uint32_t ALigne);
+  bool DeselectionnerLigne(uint32_t ALigne);
+  int32_t GetNombreLignesSelectionnees() const { return static_cast<int32_t>(FSelection.size()); }
+  // The AN-th (from 1) selected row, ascending; 0 out of range.
+  uint32_t GetLigneSelectionnee(int32_t AN) const;
+  bool EstLigneSelectionnee(uint32_t ALigne) const;
+  // In cell mode: ACell's span start is among the selected cells.
+  bool EstCelluleSelectionnee(TListCoord ACell) const;
+  uint32_t GetLigneAncre() const { return FLigneAncre; }
+  void SetLigneAncre(uint32_t ALigne) { FLigneAncre = ALigne; }
+  void ViderSelection();
+  void ViderSelectionEtLigneCourante();
+  void SelectionnerTout();
+  void SetLignesSelectionneesTableau(const std::vector<int32_t>& ALignes);
+  void RendreSelectionVisible();
+  void RendreCelluleSelectionneeVisible();
+  // The articles of the selected rows and cells, kept by row until RestaurerSelection; nothing
+  // without a display order or with a selection kept by the adapter.
+  std::vector<uint32_t> SauverSelection();
+  // Selects again what shows AArticles; the host hears once when that is not all it was.
+  void RestaurerSelection(const std::vector<uint32_t>& AArticles);
+  // The first cell of the merged span that covers ACell; ACell itself outside spans.
+  virtual TListCoord DebutSpan(TListCoord ACell) { return ACell; }
+  // The cumul record of a grid row's article; false when the row has none.
+  bool GetInfosCumulLigne(int32_t ARow, TypeInfoCumul& ACumul);
+
+  // Cumul lines (CumulsGrille.cpp): the horizontal layout of a line (indentation, deploy arrow,
+  // buttons), at the grid's digit size, zoom and dpi, and deployment.
+  // The size of "0" in the cell font at the current zoom, which the painting measures: its
+  // width is one level's indentation, its height the deploy button's size.
+  void SetTailleChiffre(TSize ATaille) { FTailleChiffre = ATaille; }
+  TSize GetTailleChiffre() const { return FTailleChiffre; }
+  // The size setting (0 small, 1 medium, 2 large) of the rows' icons.
+  int32_t ReglageTaille = 0;
+  // The side of a row-sized icon, and the inner margin of kind 1 to 3 (0 for other kinds).
+  int32_t TailleIconeLigne() const;
+  int32_t MargeInterne(int32_t AGenre) const;
+  int32_t EspacementBoutonsCumul() const { return ValeurZoomee(3); }
+  // Where the line's content starts from the cell's left edge (AAvecBase: with the margin and
+  // the level's indentation).
+  int32_t IndentationCumul(const TypeInfoCumul& ACumul, bool AAvecBase) const;
+  // Where the buttons start: after the deploy arrow, except on a title line.
+  int32_t GetIndentationCumul(const TypeInfoCumul& ACumul) const;
+  int32_t LargeurFlecheCumul(bool ADeploye) const;
+  int32_t LargeurBoutonCumul() const;
+  int32_t GaucheBoutonCumul(const TypeInfoCumul& ACumul, TypeBoutonCumul AGenre) const;
+  int32_t DroiteBoutonCumul(const TypeInfoCumul& ACumul, TypeBoutonCumul AGenre) const;
+  int32_t FinBoutonsCumul(const TypeInfoCumul& ACumul) const;
+  // The first button whose left and right edges (both included) hold AX; -1 for none.
+  int32_t BoutonCumulEn(const TypeInfoCumul& ACumul, int32_t AX, TypeBoutonCumul& AGenre) const;
+  bool EstSurFlecheCumul(const TypeInfoCumul& ACumul, int32_t AX) const;
+  // Without tree support every article counts as having children.
+  bool PossedeFils(uint32_t AArticle);
+  // The deploy arrow of a line in a cell: whether it shows, where, its direction and its
+  // colours; Rect spans from the cell's left to GetIndentationCumul.
+  TypeFlecheCumul FlecheCumul(uint32_t AArticle, const TRect& ACellule, const TypeInfoCumul& ACumul,
+                              TListQovDrawState AEtat, bool ASurvol, bool ATexteBlancSurFond);
+  // The squares of the line's buttons in order, and the rectangle they cover.
+  std::vector<TRect> RectsBoutonsCumul(const TRect& ACellule, const TypeInfoCumul& ACumul,
+                                       TRect& ACouverture) const;
+  // The keyboard's highlight of the current line's arrow.
+  bool SurbrillanceFlecheClavier = false;
+  // True when the adapter changed the line.
+  bool BasculerDeploiement(const TypeInfoCumul& ACumul, bool ADeployer);
+  bool DeployerTout(bool ADeployer);
+  bool SetNiveau(int32_t ANiveau);
 
   // Colours taken from the theme at creation.
   TColor FixedColor;
@@ -430,6 +513,25 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t HauteurTitre(int32_t ARow) const;
   // The rows of the kept articles selected again.
   void Reselectionner();
+  // Data row (from 1) and grid row.
+  int32_t LigneGrille(uint32_t ALigne) const {
+    return static_cast<int32_t>(ALigne) + FFixedRows - 1;
+  }
+  uint32_t LigneDonnees(int32_t ARow) const { return static_cast<uint32_t>(ARow - FFixedRows + 1); }
+  // Stores sorted rows and the articles they show.
+  void AffecterLignes(std::vector<uint32_t> ALignes);
+  bool SelectionParReference();
+  // The selection can be carried by article number.
+  bool SelectionParArticles();
+  void ViderColonnesSelectionnees();
+  // Every cell operation first empties the rows and the columns' flags.
+  void ViderLignesPourCellules();
+  int32_t PremiereColonneSelectionnable() const;
+  // RowCount follows the adapter, then the selection follows the deployment.
+  void ApresDeploiement(bool ADeployer, uint32_t AArticle, const std::vector<uint32_t>& AArticles,
+                        bool ASelectionDonnee, const std::vector<uint32_t>& ARangs);
+  // Column ACol is laid out in the stored paint geometry.
+  bool ColonneMontree(int32_t ACol) const;
   void AfficherMarqueur();
   void RappelerHote(void (THoteListe::*ARappel)());
   // Painting's share (PeintureGrille.cpp, DessinCellules.cpp).
@@ -484,9 +586,11 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   double FRatioZoom = 1.0;
   int32_t FHauteursTitres[2] = {0, 0};
   std::vector<TGroupeColonne> FGroupesColonnes;
-  // Row to article of the selection, for a re-selection after a size change.
+  // Grid row to article of the selection, to select the same articles after a change.
   std::unordered_map<int32_t, uint32_t> FArticlesSelection;
   std::vector<TListCoord> FCellulesSelection;
+  uint32_t FLigneAncre = 0;
+  TSize FTailleChiffre{0, 0};
   bool FEnEdition = false;
   bool FEnValidation = false;
   bool FSaisieNouvelleLigne = false;

@@ -26,6 +26,11 @@ class THoteListe {
   virtual TObject* DoCreation() { return nullptr; }
   virtual void DoModification() {}
   virtual void DoSuppression() {}
+  // The selection changed (counters, SurAfficherInfos); a range was selected.
+  virtual void SelectionChangee() {}
+  virtual void SelectionBlocChangee() {}
+  // A cumul line (article 0: every line) was deployed or collapsed (SurDeploiement).
+  virtual void SurDeploiement(bool /*ADeployer*/, uint32_t /*AArticle*/) {}
 
   // Requests.
   virtual bool SurRequeteCreation(TListCoord) { return true; }
@@ -33,6 +38,8 @@ class THoteListe {
   virtual bool SurRequeteSuppression(TListCoord) { return true; }
   virtual bool SurRequeteDeplacement(TListCoord) { return true; }
   virtual bool SurRequeteSelection(TListCoord) { return true; }
+  // What selecting all takes of a cell (OnSelectKind); AKind comes in as the grid's answer.
+  virtual void SurGenreSelection(TListCoord, TypeCellSelectKind& /*AKind*/) {}
   // AAccept comes in with the grid's own answer and is kept when the host has no opinion.
   virtual void SurAutoriserChangerTailleColonne(int32_t, bool&) {}
 
