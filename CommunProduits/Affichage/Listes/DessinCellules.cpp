@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Base/Format.h"
@@ -449,7 +450,7 @@ void TVeskListe::DessinerCelluleCumul(const TListQovDrawInfo& ADrawInfo, TMetaIn
     }
     if (AMeta.FRightCol != derniere) return;
     TRect ligne{ModeArbre() ? LargeurPremiereColonne() : 0, ARect.Top, ARect.Right, ARect.Bottom};
-    if (FListeHote->ModeStatistiques() && LigneEstSelectionnee(AMeta.FPositionCell.Y))
+    if (FListeHote->ModeStatistiques() && EstLigneSelectionnee(LigneDonnees(AMeta.FPositionCell.Y)))
       AState.Inclure(TQovDrawState::gdSelected);
     if (cumul.AvecCouleurs) FProcedures->DrawStdCumul(*this, ligne, {}, AState);
     ligne.Left += DessinerFlecheEtBoutons(ligne, AMeta, AState);
@@ -513,28 +514,90 @@ int32_t TVeskListe::LargeurPremiereColonne() const {
 int32_t TVeskListe::DessinerFlecheEtBoutons(const TRect& ARect, const TMetaInfosCell& AMeta,
                                             TListQovDrawState AState) {
   const TypeInfoCumul& cumul = AMeta.FInfosCumul;
-  const int32_t cote = std::min(ValeurZoomee(9), ARect.Height());
-  const int32_t gauche =
-      ARect.Left + MargeCelluleZoomee() + std::max(cumul.FLevel - 1, 0) * ValeurZoomee(12);
-  if (cumul.EstDeployable() && !EstEnExport() && cote > 2) {
+  const bool texteBlanc = GetCouleurTexteContrastee(CouleurEtat(AState)) == clWhite;
+  const TypeFlecheCumul fleche =
+      FlecheCumul(AMeta.FNumeroArticle, ARect, cumul, AState, false, texteBlanc);
+  TRect couverture;
+  const std::vector<TRect> boutons = RectsBoutonsCumul(ARect, cumul, couverture);
+  if (!EstEnExport()) {
     TCanvas& canvas = *GetCanvasDessin();
-    const int32_t haut = ARect.Top + (ARect.Height() - cote) / 2;
-    const int32_t fin = cote - 1;
-    // Down when deployed, right when collapsed.
-    const std::array<TPoint, 3> points =
-        cumul.FEstDeploye ? std::array<TPoint, 3>{TPoint{gauche, haut + fin / 4},
-                                                  TPoint{gauche + fin, haut + fin / 4},
-                                                  TPoint{gauche + fin / 2, haut + fin * 3 / 4}}
-                          : std::array<TPoint, 3>{TPoint{gauche + fin / 4, haut},
-                                                  TPoint{gauche + fin * 3 / 4, haut + fin / 2},
-                                                  TPoint{gauche + fin / 4, haut + fin}};
-    const TColor couleur = AState.Contient(TQovDrawState::gdSelected) ? GetCouleurTexteSelection()
-                                                                      : GetCouleurTexte(true);
-    canvas.GetPen()->SetColor(couleur);
-    canvas.GetBrush()->SetStyle(bsSolid);
-    canvas.GetBrush()->SetColor(couleur);
-    canvas.Polygon(points);
-    Tracer(u"DessinerFlecheCumul", {gauche, haut, gauche + cote, haut + cote});
+    if (fleche.Visible) {
+      const TColor stylo =
+          fleche.Bleue ? GetCouleurBleue(false) : CouleurListe(fleche.CouleurStylo);
+      const TColor pinceau =
+          fleche.Bleue ? GetCouleurBleue(false) : CouleurListe(fleche.CouleurPinceau);
+      Tracer(u"DessinerFlecheCumul", DessinerTriangle(canvas, fleche.X, fleche.Y, fleche.Taille,
+                                                      fleche.Direction, stylo, pinceau));
+    }
+    // Each button a framed square with its glyph: "+" for bcPlus.
+    for (const TRect& carre : boutons) {
+      const TColor couleur = CouleurListe(14);
+      canvas.GetPen()->SetColor(couleur);
+      canvas.GetPen()->SetWidth(1);
+      canvas.GetBrush()->SetStyle(bsClear);
+      canvas.Rectangle(carre);
+      const int32_t milieuX = (carre.Left + carre.Right) / 2;
+      const int32_t milieuY = (carre.Top + carre.Bottom) / 2;
+      const int32_t bras = std::max(carre.Width() / 4, 1);
+      canvas.MoveTo(milieuX - bras, milieuY);
+      canvas.LineTo(milieuX + bras + 1, milieuY);
+      canvas.MoveTo(milieuX, milieuY - bras);
+      canvas.LineTo(milieuX, milieuY + bras + 1);
+      canvas.GetBrush()->SetStyle(bsSolid);
+      Tracer(u"DessinerBoutonCumul", carre);
+    }
   }
-  return gauche + cote - ARect.Left;
+  const int32_t finFleche = fleche.Rect.Right - ARect.Left;
+  return boutons.empty() ? finFleche : std::max(finFleche, couverture.Right - ARect.Left);
+}
+
+void TVeskListe::AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu) {
+  JeuCouleurs = AJeu;
+  const bool sombre = EstModeSombre();
+  AppliquerTableEtats(sombre);
+  const auto gris = [sombre](size_t AK) { return PaletteNeutre[sombre ? 8 - AK : AK]; };
+  const TColor claire = AJeu.CouleurClaire, moyen = AJeu.CouleurMoyen;
+  const TColor foncee = AJeu.CouleurFoncee;
+  FCouleursListe = {claire,
+                    moyen,
+                    claire,
+                    gris(4),
+                    gris(3),
+                    foncee,
+                    moyen,
+                    claire,
+                    gris(4),
+                    gris(3),
+                    gris(sombre ? 1 : 7),
+                    clWhite,
+                    gris(7),
+                    gris(8),
+                    gris(7),
+                    gris(7),
+                    clWhite,
+                    foncee,
+                    clWhite,
+                    gris(4),
+                    gris(5),
+                    gris(7),
+                    gris(8),
+                    gris(7),
+                    0xFFFFFF,
+                    gris(3),
+                    gris(3),
+                    gris(2),
+                    0,
+                    gris(3),
+                    gris(3),
+                    gris(2),
+                    0,
+                    gris(sombre ? 5 : 2),
+                    gris(sombre ? 2 : 5),
+                    sombre ? AJeu.CouleurSombre : GetColor(),
+                    sombre ? clWhite : foncee,
+                    sombre ? claire : foncee};
+}
+
+TColor TVeskListe::CouleurListe(int32_t ANumero) const {
+  return ANumero >= 1 && ANumero <= 38 ? FCouleursListe[static_cast<size_t>(ANumero - 1)] : clNone;
 }

@@ -302,8 +302,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   std::vector<uint32_t> SauverSelection();
   // Selects again what shows AArticles; the host hears once when that is not all it was.
   void RestaurerSelection(const std::vector<uint32_t>& AArticles);
-  // The first cell of the merged span that covers ACell; ACell itself outside spans.
-  virtual TListCoord DebutSpan(TListCoord ACell) { return ACell; }
   // The cumul record of a grid row's article; false when the row has none.
   bool GetInfosCumulLigne(int32_t ARow, TypeInfoCumul& ACumul);
 
@@ -388,7 +386,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t GetColSpan(TListCoord ACell);
   // ADepuisDebut: the search starts at the area's first column rather than at the cell.
   bool GetSpanCellule(TListCoord ACell, TypeSpanCellule& ASpan, bool ADepuisDebut);
-  TListCoord DebutSpan(TListCoord ACell);
+  // The first cell of the merged span that covers ACell; ACell itself outside spans.
+  virtual TListCoord DebutSpan(TListCoord ACell);
   // While painting: asks the column objects; a span begun in a column scrolled out of view is
   // found from the first scrollable column shown.
   bool GetSpanPeinture(int32_t ACol, int32_t ARow, TypeSpanCellule& ASpan, int32_t& AVisuelle,
@@ -433,7 +432,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void SetPoliceStandard();
   void SetPoliceGras();
   void MesurerChiffre();
-  TSize GetTailleChiffre() const { return FTailleChiffre; }
 
   // Cell painting (DessinCellules.cpp).
   void DessinerCellule(const TListQovDrawInfo& ADrawInfo, TMetaInfosCell& AMeta);
@@ -450,6 +448,11 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // then editable the same, then deactivated.
   void AppliquerTableEtats(bool ASombre);
   bool ThemeSombre() const { return FThemeSombre; }
+  // The 38 list colours from a colour set and the theme, with the state table; every frame
+  // takes them again from JeuCouleurs.
+  void AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu);
+  // List colour 1 to 38; clNone outside.
+  TColor CouleurListe(int32_t ANumero) const;
   // Columns "A" to "ZZ" then the data row.
   String AdresseCellule(TListCoord ACell) const;
   bool EnCalculTaille();
@@ -535,8 +538,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void AfficherMarqueur();
   void RappelerHote(void (THoteListe::*ARappel)());
   // Painting's share (PeintureGrille.cpp, DessinCellules.cpp).
-  bool LigneEstSelectionnee(int32_t ARow) const;
-  bool CelluleEstSelectionnee(TListCoord ACell) const;
   void PreparerLignes(TMetaInfosCell& AMeta, const TListQovDrawInfo& ADrawInfo, bool AVerticale,
                       bool AHorizontale, TColor ACouleur);
   void RemplirInfosCellule(TMetaInfosCell& AMeta, const TRect& ARect, uint32_t AArticle,
@@ -621,9 +622,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool FEnPeinture = false;
   int32_t FPeinturesImbriquees = 0;
   TColor FCouleurSelectionTrame = 0;
-  TSize FTailleChiffre;
   std::array<TColor, 9> FCouleursEtats = CouleursEtatsListe(false);
   bool FThemeSombre = false;
+  std::array<TColor, 38> FCouleursListe{};
   std::vector<TypeHintCellule> FHintsCellules;
   std::unique_ptr<TProceduresPeinture> FProcedures = std::make_unique<TProceduresPeinture>();
   TListCoord FCelluleEnPeinture{-1, -1};

@@ -74,6 +74,7 @@ struct TypeStructPaint {
   int32_t FNbRowsVisible = 0;
   int32_t FNBColsVisible = 0;
 
+  TypeStructPaint() { FCadranMatrice.Reinitialiser(); }
   // Grows the rows and columns, never shrinks what a frame may still read.
   void Redimensionner(int32_t ALignes, int32_t AColonnes);
   TMetaInfosCell* Cellule(int32_t AJ, int32_t AI);

@@ -154,17 +154,6 @@ int32_t TVeskListe::IndexLigneVisibleBas(int32_t ARow) const {
   return -1;
 }
 
-bool TVeskListe::LigneEstSelectionnee(int32_t ARow) const {
-  if (ARow < FFixedRows) return false;
-  return std::binary_search(FSelection.begin(), FSelection.end(),
-                            static_cast<uint32_t>(ARow - FFixedRows + 1));
-}
-
-bool TVeskListe::CelluleEstSelectionnee(TListCoord ACell) const {
-  return std::find(FCellulesSelection.begin(), FCellulesSelection.end(), ACell) !=
-         FCellulesSelection.end();
-}
-
 void TVeskListe::PreparerLignes(TMetaInfosCell& AMeta, const TListQovDrawInfo& I, bool AVerticale,
                                 bool AHorizontale, TColor ACouleur) {
   TRect& r = AMeta.FCellRect;
@@ -267,21 +256,22 @@ void TVeskListe::RemplirMatrice(const TListQovDrawInfo& I) {
   std::vector<TypePlaceLigne> lignes;
   int32_t y = 0;
   if (LireCadran(L, cmTopFixed, debut, fin))
-    for (int32_t i = debut; i <= fin; ++i) {
+    for (int32_t i = debut; i <= fin && i < P.FNbRowsVisible; ++i) {
       const int32_t r = P.FListYToRow[static_cast<size_t>(i)];
       lignes.push_back({r, y, GetHauteurLigne(r)});
       y += GetHauteurLigne(r) + ligneY;
     }
   y = I.FixedBoundaryY;
   if (LireCadran(L, cmVertNormal, debut, fin))
-    for (int32_t i = debut; i <= fin; ++i) {
+    for (int32_t i = debut; i <= fin && i < P.FNbRowsVisible; ++i) {
       const int32_t r = P.FListYToRow[static_cast<size_t>(i)];
       lignes.push_back({r, y, std::max(std::min(GetHauteurLigne(r), I.ListBoundaryY - y), 0)});
       y += GetHauteurLigne(r) + ligneY;
     }
 
-  const int32_t nombreColonnes = static_cast<int32_t>(colonnes.size());
-  const int32_t nombreLignesHaut = static_cast<int32_t>(lignes.size());
+  // A structure older than the columns or rows paints only what both still hold.
+  const int32_t nombreColonnes = std::min(static_cast<int32_t>(colonnes.size()), P.FNBColsVisible);
+  const int32_t nombreLignesHaut = std::min(static_cast<int32_t>(lignes.size()), P.FNbRowsVisible);
   const int32_t premiereDonnee = L.GetLimite(cmVertNormal, lDebut);
   TQovDrawState alternance = TQovDrawState::gdAlternate1;
   const bool avecCreation = FQovOptions.Contient(AvecCreation);
@@ -338,8 +328,10 @@ void TVeskListe::RemplirMatrice(const TListQovDrawInfo& I) {
         }
         meta.FState.Inclure(alternance);
         const TListCoord cellule{colonneDebut, ligne.Row};
-        const bool selectionnee = FOptions.Contient(goCellSelect) ? CelluleEstSelectionnee(cellule)
-                                                                  : LigneEstSelectionnee(ligne.Row);
+        const bool selectionnee =
+            FOptions.Contient(goCellSelect)
+                ? EstCelluleSelectionnee(cellule)
+                : ligne.Row >= FFixedRows && EstLigneSelectionnee(LigneDonnees(ligne.Row));
         if (!FQovOptions.Contient(SansSelection) && selectionnee &&
             !(FEnEdition && FCelluleEditee == cellule))
           meta.FState.Inclure(TQovDrawState::gdSelected);
@@ -478,6 +470,7 @@ void TVeskListe::PeindreListe() {
   for (TLigneMetaInfosCells& ligne : FStructPaint.FMatricesInfosCells)
     for (TMetaInfosCell& meta : ligne.Cellules) meta.Invalider();
   FEnPeinture = true;
+  AppliquerJeuCouleurs(JeuCouleurs);
   const bool active = FEnEdition || Focused() || FListeHote->ListeActive();
   FCouleurSelectionTrame = active ? GetCouleurSelection() : CouleurPastel(GetCouleurSelection());
   FHintsCellules.clear();
@@ -486,6 +479,12 @@ void TVeskListe::PeindreListe() {
   FTrame.SetSize(
       std::clamp(std::max(I.ListWidth, GetLargeurColonnesVisibles(I)), 0, kTailleMaxTrame),
       std::clamp(I.ListHeight, 0, kTailleMaxTrame));
+  // A list without room has nothing to draw, and an empty bitmap no painter.
+  if (FTrame.GetWidth() == 0 || FTrame.GetHeight() == 0) {
+    FEnPeinture = false;
+    FPeinturesImbriquees = 0;
+    return;
+  }
   // The frame's bitmap unless a capture was set from outside.
   const bool surTrame = !FCanvasDessin;
   if (surTrame) FCanvasDessin = FTrame.GetCanvas();
@@ -598,7 +597,8 @@ void TVeskListe::DessinerContoursSelection() {
   int32_t haut = -1, bas = -1;
   for (int32_t i = debut; i <= fin + 1; ++i) {
     const bool selectionnee =
-        i <= fin && LigneEstSelectionnee(FStructPaint.FListYToRow[static_cast<size_t>(i)]);
+        i <= fin &&
+        EstLigneSelectionnee(LigneDonnees(FStructPaint.FListYToRow[static_cast<size_t>(i)]));
     if (selectionnee) {
       const TRect& rect =
           FStructPaint.FMatricesInfosCells[static_cast<size_t>(i)].Cellules[0].FCellRect;
