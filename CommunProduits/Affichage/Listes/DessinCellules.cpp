@@ -130,10 +130,13 @@ void TVeskListe::DessinerColonnePersonnalisee(TAbstractInfoColonne* AColonne, in
                                               int32_t ARow, TRect& ARect, TListQovDrawState AState,
                                               bool AFixe) {
   try {
-    if (AFixe)
+    if (AFixe) {
       AColonne->DessinerCelluleTitre(ACol, ARow, ARect, AState);
-    else
+      Tracer(u"DessinerCelluleTitre", ARect);
+    } else {
       AColonne->DessinerCellule(ACol, ARow, ARect, AState);
+      Tracer(u"DessinerCellulePersonnalisee", ARect);
+    }
   } catch (const Exception& e) {
     DessinerErreurCellule(ARect, e.Message());
   }
@@ -453,7 +456,9 @@ void TVeskListe::DessinerCelluleCumul(const TListQovDrawInfo& ADrawInfo, TMetaIn
     if (FListeHote->ModeStatistiques() && EstLigneSelectionnee(LigneDonnees(AMeta.FPositionCell.Y)))
       AState.Inclure(TQovDrawState::gdSelected);
     if (cumul.AvecCouleurs) FProcedures->DrawStdCumul(*this, ligne, {}, AState);
-    ligne.Left += DessinerFlecheEtBoutons(ligne, AMeta, AState);
+    // The arrow and buttons are laid out from the row's left edge.
+    const TRect rangee{0, ARect.Top, ARect.Right, ARect.Bottom};
+    ligne.Left = std::max(ligne.Left, DessinerFlecheEtBoutons(rangee, AMeta, AState));
     if (cumul.DessinCumul == dcTitre) info.FTxtHAlign = taCenter;
     DessinerLigneCumul(ligne, cumul, info, AState);
     return;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
 
 // A small Xi table a grid shows in the painting tests: each article a text and a number under a
@@ -81,3 +82,10 @@ class TColonneFonction final : public TInfoColonne {
  private:
   TRemplir FRemplir;
 };
+
+// AGrille shows ATable's display order, then lays itself out for painting.
+inline void LierTable(TVeskListe& AGrille, TTablePeinte* ATable) {
+  AGrille.SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(ATable)));
+  AGrille.SetRowCount(ATable->GetNombreLignes() + AGrille.GetFixedRows());
+  AGrille.StockerAgencement();
+}
