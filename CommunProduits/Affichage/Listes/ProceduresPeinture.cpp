@@ -82,6 +82,8 @@ TRect TProceduresPeinture::DrawStdHTML(TVeskListe& AGrille, const TRect& ARect,
     THtmlDocument propre;
     THtmlDocument* document = AInfo.FHtmlDoc;
     if (!document) {
+      const TFont& police = *canvas.GetFont();
+      propre.SetDefaultFont(police.GetName(), police.GetSize(), police.GetStyle());
       propre.SetHTMLString(AInfo.FTexte);
       document = &propre;
     }
