@@ -22,6 +22,32 @@ constexpr TColor kRougePur = 0x0000FF;
 constexpr TColor kVertPur = 0x008000;
 constexpr TColor kBleuPur = 0xFF0000;
 
+// A list of addresses separated by ";" or ",", each "local@domain.tld" without blanks.
+bool AdressesBienFormees(StringView ATexte) {
+  bool une = false;
+  size_t debut = 0;
+  while (debut <= ATexte.size()) {
+    size_t fin = ATexte.find_first_of(u";,", debut);
+    if (fin == StringView::npos) fin = ATexte.size();
+    StringView adresse = ATexte.substr(debut, fin - debut);
+    while (!adresse.empty() && adresse.front() == u' ') adresse.remove_prefix(1);
+    while (!adresse.empty() && adresse.back() == u' ') adresse.remove_suffix(1);
+    if (!adresse.empty()) {
+      const size_t arobase = adresse.find(u'@');
+      if (arobase == 0 || arobase == StringView::npos ||
+          adresse.find(u'@', arobase + 1) != StringView::npos ||
+          adresse.find(u' ') != StringView::npos)
+        return false;
+      const StringView domaine = adresse.substr(arobase + 1);
+      const size_t point = domaine.rfind(u'.');
+      if (point == 0 || point == StringView::npos || point + 1 == domaine.size()) return false;
+      une = true;
+    }
+    debut = fin + 1;
+  }
+  return une;
+}
+
 bool ZeroVide(const TypeInfosCell& AInfo) {
   return (AInfo.FDrawCell == dwNombre || AInfo.FDrawCell == dwDuree ||
           AInfo.FDrawCell == dwValTexte) &&
@@ -101,9 +127,9 @@ TRect TVeskListe::Tracer(StringView AProcedure, const TRect& ARect) {
   return ARect;
 }
 
-void TVeskListe::EnregistrerHint(StringView ATexte, const TRect& ARect, bool APicto) {
+void TVeskListe::EnregistrerHint(StringView ATexte, const TRect& ARect, bool APicto, bool AHtml) {
   if (ATexte.empty() || EstEnExport()) return;
-  FHintsCellules.push_back({String(ATexte), ARect, APicto});
+  FHintsCellules.push_back({String(ATexte), ARect, APicto, AHtml});
 }
 
 void TVeskListe::DessinerErreurCellule(const TRect& ARect, StringView) {
@@ -251,7 +277,7 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
       FProcedures->DrawStdCoche(*this, zone, AInfo.FTypeCoche, AInfo.FCocheFille);
       break;
     case dwMail:
-      if (AInfo.FTexte.find(u'@') == String::npos)
+      if (!AdressesBienFormees(AInfo.FTexte))
         canvas.GetFont()->SetColor(GetCouleurRouge(AState.Contient(TQovDrawState::gdSelected)));
       FProcedures->DrawStdCell(*this, zone, AInfo, AInfo.ToString(iceDefault));
       break;
@@ -262,7 +288,8 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
       break;
   }
   canvas.GetFont()->SetName(u"Arial");
-  if (AInfo.FDrawCell != dwImage && !ZeroVide(AInfo)) EnregistrerHint(AInfo.FHint, rect, false);
+  if (AInfo.FDrawCell != dwImage && !ZeroVide(AInfo))
+    EnregistrerHint(AInfo.FHint, rect, false, AInfo.FDrawCell == dwHtml);
 }
 
 void TVeskListe::DessinerElements(const TElementInfos& AElements, TAlignment ACote, TRect& AZone) {

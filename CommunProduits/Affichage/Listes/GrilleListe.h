@@ -462,9 +462,11 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
     String Texte;
     TRect Rect;
     bool Picto = false;
+    // Read as HTML: only the hint of a cell built as HTML; any other stays a plain text.
+    bool Html = false;
   };
   const std::vector<TypeHintCellule>& GetHintsCellules() const { return FHintsCellules; }
-  void EnregistrerHint(StringView ATexte, const TRect& ARect, bool APicto);
+  void EnregistrerHint(StringView ATexte, const TRect& ARect, bool APicto, bool AHtml = false);
   // The paint procedures; the grid keeps the least ones until given others.
   void SetProceduresPeinture(std::unique_ptr<TProceduresPeinture> AProcedures);
   TProceduresPeinture& GetProceduresPeinture() { return *FProcedures; }

@@ -37,7 +37,6 @@ bool LireCadran(const TypeDelimiteurCadranMatrix& ALimites, TypeCadranMatrix ACa
 
 void TVeskListe::Paint() {
   ArreterMinuterie(kMinuterieHint);
-  FListeHote->FermerHint();
   bool defaut = true;
   if (SurPhaseDessin) SurPhaseDessin(this, 0, defaut);
   if (defaut) {

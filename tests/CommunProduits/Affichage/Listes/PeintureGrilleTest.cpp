@@ -191,7 +191,7 @@ TEST_F(PeintureGrille, AMarkedTextIsPaintedAsItsLiteralTextAndOnlyBuiltHtmlAsHtm
     if (ACol == 1 && ARang == 1)
       AInfo.CreateStd(u"<veskohtml!><b>x</b>", taLeftJustify, u"<veskohtml!><i>h</i>");
     else if (ACol == 1 && ARang == 2)
-      AInfo.CreateHtmlStd(u"<b>y</b>");
+      AInfo.CreateHtmlStd(u"<b>y</b>").FHint = u"<i>h2</i>";
     else
       AInfo.CreateStd(u"t", taLeftJustify, u"");
     return true;
@@ -200,9 +200,12 @@ TEST_F(PeintureGrille, AMarkedTextIsPaintedAsItsLiteralTextAndOnlyBuiltHtmlAsHtm
   FGrille->PeindreListe();
   EXPECT_EQ(FJournal.Procedures({1, 1}), (std::vector<std::string>{"FillStdCell", "DrawStdCell"}));
   EXPECT_EQ(FJournal.Procedures({1, 2}), (std::vector<std::string>{"FillStdCell", "DrawStdHTML"}));
-  // The hint keeps its text as it came; the hint service reads it as plain text.
-  ASSERT_EQ(FGrille->GetHintsCellules().size(), 1u);
-  EXPECT_EQ(EnUtf8(FGrille->GetHintsCellules()[0].Texte), "<veskohtml!><i>h</i>");
+  // Hints keep their text; only the HTML cell's is read as HTML.
+  const auto& hints = FGrille->GetHintsCellules();
+  ASSERT_EQ(hints.size(), 2u);
+  EXPECT_EQ(EnUtf8(hints[0].Texte), "<veskohtml!><i>h</i>");
+  EXPECT_FALSE(hints[0].Html);
+  EXPECT_TRUE(hints[1].Html);
 
   // Captured, the marked text stays a text: literal in CSV, escaped where HTML is read.
   const auto capturer = [this](TModeExport AMode) {
@@ -254,6 +257,21 @@ TEST_F(PeintureGrille, DispatchByKindExportsHintsAndTheErrorCell) {
   };
   EXPECT_EQ(hints(azVide), 0u);
   EXPECT_EQ(hints(azDefaut), 1u);
+
+  // A mail cell whose text is no list of addresses is written in red.
+  const std::pair<const char16_t*, bool> mails[] = {{u"a.b@c.fr; d@e.org", true},
+                                                    {u"a.b@c.fr, d@e", false},
+                                                    {u"pas une adresse", false},
+                                                    {u"", false}};
+  for (const auto& [texte, bonne] : mails) {
+    TypeInfosCell mail;
+    mail.CreateStd(texte, taLeftJustify, u"");
+    mail.FDrawCell = dwMail;
+    mail.DefaultsProps({0, 0, 120, 20}, {1, 1});
+    FGrille->DessinerInfosCell(mail, {}, false);
+    EXPECT_EQ(bitmap.GetCanvas()->GetFont()->GetColor() == GetCouleurRouge(false), !bonne)
+        << EnUtf8(texte);
+  }
 
   // A raising column shows the error cell, its word or an X as the width allows.
   auto* colonne = new TColonneFonction(u"Erreur", 40, nullptr);
