@@ -383,7 +383,19 @@ void TVeskListe::DessinerCellule(const TListQovDrawInfo& ADrawInfo, TMetaInfosCe
     TAbstractInfoColonne* colonne = AMeta.FInfoCol;
     TypeInfosCell& info = AMeta.FInfosCell;
     const bool creation = FQovOptions.Contient(AvecCreation) && row == FFixedRows - 1;
-    if (colonne && creation) {
+    const bool bas = AMeta.FCadran == cBottom || AMeta.FCadran == cFooter;
+    if (bas) {
+      // A host's bottom row: its record, else the background and the column's own drawing.
+      if (info.Initialized()) {
+        DessinerInfosCell(info, etat, false);
+      } else {
+        FProcedures->FillStdCell(*this, rect, etat);
+        if (colonne) {
+          colonne->DessinerFixedBottomRow(col, row, rect, etat);
+          Tracer(u"DessinerFixedBottomRow", rect);
+        }
+      }
+    } else if (colonne && creation) {
       colonne->DessinerCelluleCreation(col, row, rect, etat);
     } else if (colonne && (row >= FFixedRows || info.Initialized())) {
       TypeInfoCumul& cumul = AMeta.FInfosCumul;

@@ -544,6 +544,16 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
                       bool AHorizontale, TColor ACouleur);
   void RemplirInfosCellule(TMetaInfosCell& AMeta, const TRect& ARect, uint32_t AArticle,
                            const TLigneMetaInfosCells& ALigne, int32_t ACol, int32_t ARow);
+  // The host's right columns and bottom rows, after the grid's own cells.
+  void RemplirPartiesHote(const TListQovDrawInfo& ADrawInfo,
+                          const std::vector<TypePlaceColonne>& AColonnes, int32_t ANombreColonnes,
+                          const std::vector<TypePlaceLigne>& ALignes, int32_t ANombreLignes);
+  using TRemplirCelluleHote = std::function<bool(TAbstractInfoColonne& AColonne,
+                                                 TListQovDrawState& AEtat, TypeInfosCell& AInfo)>;
+  void RemplirCelluleHote(TMetaInfosCell& AMeta, const TListQovDrawInfo& ADrawInfo,
+                          TAbstractInfoColonne* AColonne, TypeCadran ACadran, TListCoord APosition,
+                          const TRect& ARect, TListQovDrawState AEtat,
+                          const TRemplirCelluleHote& ARemplir);
   void PeindreCelluleMatrice(const TListQovDrawInfo& ADrawInfo, TMetaInfosCell& AMeta);
   void PeindreAutourDesCellules();
   void DessinerMarquesTri();

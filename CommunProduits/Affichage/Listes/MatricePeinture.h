@@ -56,6 +56,21 @@ class TMetaInfosCell {
   void Invalider();
 };
 
+// Where a matrix column lies in the frame: its grid column (a host's right column: its index),
+// left edge and width.
+struct TypePlaceColonne {
+  int32_t Col = 0;
+  int32_t Gauche = 0;
+  int32_t Largeur = 0;
+};
+
+// Where a matrix row lies: its grid row (a host's bottom row: its index), top edge and height.
+struct TypePlaceLigne {
+  int32_t Row = 0;
+  int32_t Haut = 0;
+  int32_t Hauteur = 0;
+};
+
 // One row of the paint matrix.
 struct TLigneMetaInfosCells {
   std::vector<TMetaInfosCell> Cellules;

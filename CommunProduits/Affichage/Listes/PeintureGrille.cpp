@@ -12,20 +12,6 @@ namespace {
 
 constexpr int32_t kTailleMaxTrame = 65535;
 
-// A matrix column: its grid column, left edge and width in the frame.
-struct TypePlaceColonne {
-  int32_t Col = 0;
-  int32_t Gauche = 0;
-  int32_t Largeur = 0;
-};
-
-// A matrix row: its grid row, top edge and height.
-struct TypePlaceLigne {
-  int32_t Row = 0;
-  int32_t Haut = 0;
-  int32_t Hauteur = 0;
-};
-
 bool LireCadran(const TypeDelimiteurCadranMatrix& ALimites, TypeCadranMatrix ACadran,
                 int32_t& ADebut, int32_t& AFin) {
   ADebut = ALimites.GetLimite(ACadran, lDebut);
@@ -403,6 +389,126 @@ void TVeskListe::RemplirMatrice(const TListQovDrawInfo& I) {
       }
     }
   }
+  RemplirPartiesHote(I, colonnes, nombreColonnes, lignes, nombreLignesHaut);
+}
+
+void TVeskListe::RemplirCelluleHote(TMetaInfosCell& AMeta, const TListQovDrawInfo& I,
+                                    TAbstractInfoColonne* AColonne, TypeCadran ACadran,
+                                    TListCoord APosition, const TRect& ARect,
+                                    TListQovDrawState AEtat, const TRemplirCelluleHote& ARemplir) {
+  AMeta.FInitialized = true;
+  AMeta.FInfoCol = AColonne;
+  AMeta.FCadran = ACadran;
+  AMeta.FLeftCol = AMeta.FRightCol = APosition.X;
+  AMeta.AssignPosCellRect(APosition.X, APosition.Y, ARect);
+  AMeta.FState = AEtat;
+  AMeta.FInfosCell.DefaultInfoCell(ARect, {APosition.X, APosition.Y});
+  TListQovDrawState etat = AEtat;
+  AMeta.FResultatGetInfosCell = AColonne && ARemplir(*AColonne, etat, AMeta.FInfosCell);
+  if (AMeta.FResultatGetInfosCell) {
+    AMeta.FInfosCell.DefaultsProps(ARect, {APosition.X, APosition.Y});
+    EtatDessinInfos(AMeta.FInfosCell, AMeta.FState);
+  }
+  AMeta.FBrushColor = CouleurEtat(AMeta.FState);
+  AMeta.FFontColor =
+      ACadran == cFooter ? FCouleurLignes : CouleurPoliceSelonTheme(AMeta.FState, clNone);
+  PreparerLignes(AMeta, I, FOptions.Contient(goFixedVertLine), FOptions.Contient(goFixedHorzLine),
+                 FCouleurLignesFixes);
+}
+
+void TVeskListe::RemplirPartiesHote(const TListQovDrawInfo& I,
+                                    const std::vector<TypePlaceColonne>& AColonnes,
+                                    int32_t ANombreColonnes,
+                                    const std::vector<TypePlaceLigne>& ALignes,
+                                    int32_t ANombreLignes) {
+  TypeStructPaint& P = FStructPaint;
+  const TypeDelimiteurCadranMatrix& L = P.FCadranMatrice;
+  const int32_t ligneX = I.EffectiveHorzLineWidth;
+  const int32_t ligneY = I.EffectiveVertLineWidth;
+  const TListQovDrawState fixe{TQovDrawState::gdFixed, TQovDrawState::gdNotEditable};
+  // The right columns from the right edge leftwards, as the layout places them; a right column
+  // of index k is grid column ColCount + k.
+  std::vector<TypePlaceColonne> droites;
+  int32_t debutDroite = 0, finDroite = -1;
+  if (LireCadran(L, cmRightFixed, debutDroite, finDroite)) {
+    int32_t gauche = I.CoinFixeDroitX;
+    const int32_t nombre = FListeHote->NombreColonnesFixesDroite();
+    for (int32_t k = 0; k <= finDroite - debutDroite && k < nombre; ++k) {
+      int32_t largeur = 0;
+      if (!FListeHote->LargeurColonneFixeDroite(k, largeur)) largeur = 0;
+      const int32_t droite = gauche;
+      gauche -= largeur;
+      const int32_t bord = std::max(gauche, I.ListBoundaryX);
+      droites.push_back({k, bord, std::max(droite - bord, 0)});
+      if (k < nombre - 1) gauche -= ligneX;
+    }
+  }
+  std::vector<TypePlaceLigne> bas;
+  int32_t debutBas = 0, finBas = -1;
+  if (LireCadran(L, cmBottomFixed, debutBas, finBas)) {
+    int32_t y = I.ListBoundaryY;
+    for (int32_t i = debutBas; i <= finBas && i < P.FNbRowsVisible; ++i) {
+      const int32_t k = P.FListYToRow[static_cast<size_t>(i)];
+      const int32_t hauteur = FListeHote->HauteurLigneFixeBas(k);
+      bas.push_back({k, y, std::max(std::min(hauteur, I.CoinFixeDroitY - y), 0)});
+      if (hauteur > 0) y += hauteur + ligneY;
+    }
+  }
+  const int32_t premiereDonnee = L.GetLimite(cmVertNormal, lDebut);
+  for (size_t d = 0; d < droites.size(); ++d) {
+    const TypePlaceColonne& droite = droites[d];
+    const int32_t j = debutDroite + static_cast<int32_t>(d);
+    TAbstractInfoColonne* colonne = FListeHote->ColonneFixeDroite(droite.Col);
+    for (int32_t i = 0; i < ANombreLignes; ++i) {
+      const TypePlaceLigne& ligne = ALignes[static_cast<size_t>(i)];
+      TLigneMetaInfosCells& metaLigne = P.FMatricesInfosCells[static_cast<size_t>(i)];
+      const TRect rect{droite.Gauche, ligne.Haut, droite.Gauche + droite.Largeur,
+                       ligne.Haut + ligne.Hauteur};
+      const bool donnee = premiereDonnee >= 0 && i >= premiereDonnee;
+      const uint32_t article = metaLigne.NumeroArticle;
+      const int32_t k = droite.Col;
+      RemplirCelluleHote(
+          metaLigne.Cellules[static_cast<size_t>(j)], I, colonne, cRight,
+          {FColCount + k, ligne.Row}, rect, fixe,
+          [donnee, article, k](TAbstractInfoColonne& C, TListQovDrawState& E, TypeInfosCell& R) {
+            return donnee ? C.GetFixedInfosCell(article, fckFixedRightCol, k, E, R)
+                          : C.GetTitleInfosCellAtypique(k, E, R);
+          });
+    }
+  }
+  for (size_t b = 0; b < bas.size(); ++b) {
+    const TypePlaceLigne& ligne = bas[b];
+    TLigneMetaInfosCells& metaLigne =
+        P.FMatricesInfosCells[static_cast<size_t>(debutBas + static_cast<int32_t>(b))];
+    const int32_t k = ligne.Row;
+    for (int32_t j = 0; j < ANombreColonnes; ++j) {
+      const TypePlaceColonne& colonne = AColonnes[static_cast<size_t>(j)];
+      TAbstractInfoColonne* objet = GetInfoColonneAffichee(colonne.Col);
+      TListQovDrawState etat = fixe;
+      if (colonne.Col >= FFixedCols)
+        etat = objet && !objet->GetEditable() ? TListQovDrawState{TQovDrawState::gdNotEditable}
+                                              : TListQovDrawState{};
+      const TRect rect{colonne.Gauche, ligne.Haut, colonne.Gauche + colonne.Largeur,
+                       ligne.Haut + ligne.Hauteur};
+      RemplirCelluleHote(metaLigne.Cellules[static_cast<size_t>(j)], I, objet, cBottom,
+                         {colonne.Col, k}, rect, etat,
+                         [k](TAbstractInfoColonne& C, TListQovDrawState& E, TypeInfosCell& R) {
+                           return C.GetFixedInfosCell(0, fckFixedBottomRow, k, E, R);
+                         });
+    }
+    for (size_t d = 0; d < droites.size(); ++d) {
+      const TypePlaceColonne& droite = droites[d];
+      const TRect rect{droite.Gauche, ligne.Haut, droite.Gauche + droite.Largeur,
+                       ligne.Haut + ligne.Hauteur};
+      const int32_t index = droite.Col;
+      RemplirCelluleHote(
+          metaLigne.Cellules[static_cast<size_t>(debutDroite + static_cast<int32_t>(d))], I,
+          FListeHote->ColonneFixeDroite(index), cFooter, {FColCount + index, k}, rect, fixe,
+          [index](TAbstractInfoColonne& C, TListQovDrawState& E, TypeInfosCell& R) {
+            return C.GetFixedInfosCell(0, fckFooter, index, E, R);
+          });
+    }
+  }
 }
 
 void TVeskListe::PeindreCelluleMatrice(const TListQovDrawInfo& I, TMetaInfosCell& AMeta) {
@@ -457,6 +563,20 @@ void TVeskListe::PeindreMatrice(TypeStructPaint& P) {
     for (int32_t j = 0; j <= derniereColonne && j < P.FNBColsVisible; ++j)
       PeindreCelluleMatrice(FDrawInfo, ligne.Cellules[static_cast<size_t>(j)]);
   }
+  // The host's right columns on every row, then its bottom rows under the grid's columns.
+  int32_t debut = 0, fin = 0;
+  if (LireCadran(L, cmRightFixed, debut, fin))
+    for (int32_t i = 0; i < P.FNbRowsVisible; ++i)
+      for (int32_t j = debut; j <= fin && j < P.FNBColsVisible; ++j)
+        PeindreCelluleMatrice(
+            FDrawInfo,
+            P.FMatricesInfosCells[static_cast<size_t>(i)].Cellules[static_cast<size_t>(j)]);
+  if (LireCadran(L, cmBottomFixed, debut, fin))
+    for (int32_t i = debut; i <= fin && i < P.FNbRowsVisible; ++i)
+      for (int32_t j = 0; j <= derniereColonne && j < P.FNBColsVisible; ++j)
+        PeindreCelluleMatrice(
+            FDrawInfo,
+            P.FMatricesInfosCells[static_cast<size_t>(i)].Cellules[static_cast<size_t>(j)]);
   if (annonce) FListeHote->SurRestaurerPointeurs();
 }
 

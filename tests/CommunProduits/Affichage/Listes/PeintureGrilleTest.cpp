@@ -419,6 +419,55 @@ TEST_F(PeintureGrille, TheHostMovesItsCursorOnlyAlongPaintedDataRows) {
   EXPECT_TRUE(FHote.Appels.empty());
 }
 
+TEST_F(PeintureGrille, TheHostsRightColumnAndBottomRowTakeTheirRecords) {
+  TColonneFonction total(u"Total", 50, nullptr);
+  total.RemplirFixe = [this](uint32_t ANumero, TypeFixedCellKind AKind, int32_t AIndex,
+                             TypeInfosCell& AInfo) {
+    if (AKind == fckFixedRightCol)
+      AInfo.CreateStd(Format(u"T%d", {RangArticle(ANumero)}), taRightJustify, u"");
+    else
+      AInfo.CreateStd(Format(u"pied %d %d", {static_cast<int32_t>(AKind), AIndex}), taLeftJustify,
+                      u"");
+    return true;
+  };
+  FHote.LargeursDroite = {50};
+  FHote.ColonnesDroite = {&total};
+  FHote.HauteursBas = {20};
+  Grille(3, 3, 1, 1);
+  static_cast<TColonneFonction*>(FGrille->GetColonnesAffichees()[1])->RemplirFixe =
+      total.RemplirFixe;
+  FGrille->PeindreListe();
+  const TypeStructPaint& P = FGrille->GetStructPaint();
+  const TListQovDrawInfo& I = FGrille->FDrawInfo;
+  ASSERT_EQ(P.FNBColsVisible, 4);
+  ASSERT_EQ(P.FNbRowsVisible, 5);
+  EXPECT_EQ(P.FCadranMatrice.GetLimite(cmRightFixed, lDebut), 3);
+  EXPECT_EQ(P.FCadranMatrice.GetLimite(cmBottomFixed, lDebut), 4);
+  const auto cellule = [&P](int32_t AI, int32_t AJ) -> const TMetaInfosCell& {
+    return P.FMatricesInfosCells[static_cast<size_t>(AI)].Cellules[static_cast<size_t>(AJ)];
+  };
+  for (int32_t i = 1; i <= 3; ++i) {
+    const TMetaInfosCell& droite = cellule(i, 3);
+    EXPECT_EQ(droite.FCadran, cRight);
+    EXPECT_EQ(EnUtf8(TypeInfosCell(droite.FInfosCell).ToString(iceDefault)),
+              "T" + std::to_string(i));
+    EXPECT_EQ(droite.FCellRect.Right, I.CoinFixeDroitX);
+    EXPECT_TRUE(droite.FState.Contient(TQovDrawState::gdFixed));
+  }
+  const TMetaInfosCell& pied = cellule(4, 1);
+  EXPECT_EQ(pied.FCadran, cBottom);
+  EXPECT_EQ(pied.FCellRect.Top, I.ListBoundaryY);
+  EXPECT_EQ(EnUtf8(TypeInfosCell(pied.FInfosCell).ToString(iceDefault)), "pied 1 0");
+  EXPECT_FALSE(pied.FState.Contient(TQovDrawState::gdFixed));
+  EXPECT_EQ(cellule(4, 3).FCadran, cFooter);
+  EXPECT_EQ(EnUtf8(TypeInfosCell(cellule(4, 3).FInfosCell).ToString(iceDefault)), "pied 3 0");
+  // Each painted, the bottom ones after every row of the grid.
+  int32_t droites = 0;
+  for (const auto& entree : FJournal.Entrees)
+    droites += entree.Cellule.X == FGrille->GetColCount() && entree.Nom == "DrawStdCell";
+  EXPECT_EQ(droites, 4);
+}
+
 TEST_F(PeintureGrille, TheFrameNeverExceedsTheLargestBitmap) {
   Grille(2, 1, 1, 1);
   FGrille->FDrawInfo.ListWidth = 70'000;

@@ -73,6 +73,14 @@ class TColonneFonction final : public TInfoColonne {
   bool GetInfosCell(uint32_t ANumero, TListQovDrawState&, TypeInfosCell& AInfo) override {
     return FRemplir && FRemplir(ANumero, AInfo);
   }
+  // The cells of the host's right column or bottom rows, when given.
+  std::function<bool(uint32_t ANumero, TypeFixedCellKind AKind, int32_t AIndex,
+                     TypeInfosCell& AInfo)>
+      RemplirFixe;
+  bool GetFixedInfosCell(uint32_t ANumero, TypeFixedCellKind AKind, int32_t AIndex,
+                         TListQovDrawState&, TypeInfosCell& AInfo) override {
+    return RemplirFixe && RemplirFixe(ANumero, AKind, AIndex, AInfo);
+  }
   // The column's own drawing of a cell it gives no record for.
   std::function<void(int32_t ACol, int32_t ARow, TRect& ARect)> Dessiner;
   void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListQovDrawState) override {
