@@ -402,6 +402,12 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
                                     TListCoord ACell, TypeInfoCellExport AKind);
   // The painted meta cell owning ACell (the start of its merged span); nil when not painted.
   TMetaInfosCell* GetCelluleMetaAuPoint(TListCoord ACell);
+  // With merging, a cell covered by a merged cell of the last frame moves to the span's start and
+  // ARect becomes the span's rectangle; false otherwise.
+  bool AjusterCelluleFusionnee(bool AVisibleOnly, TListCoord& ACell, TRect& ARect);
+  // The most frequent kind of the records, blank texts not counted; the lower kind on equal
+  // counts; dwDefault for none.
+  static TypeDrawCell GetTypeCellDominant(const std::vector<TypeInfosCell>& ACellules);
   // Spans declared by the cells (ColSpan) merge their columns.
   bool FusionCellules = false;
   bool ModeArbre() const;

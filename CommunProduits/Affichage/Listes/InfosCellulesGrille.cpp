@@ -1,6 +1,7 @@
 // A cell's record from its column object and the row's article, a row's cumul record from the
 // adapter, merged spans across columns, and the record of a cell for export.
 #include <algorithm>
+#include <array>
 
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
@@ -280,4 +281,27 @@ TMetaInfosCell* TVeskListe::GetCelluleMetaAuPoint(TListCoord ACell) {
   TMetaInfosCell* meta = FStructPaint.Cellule(j, i);
   while (meta && meta->FPositionCell.X == -1 && j > 0) meta = FStructPaint.Cellule(--j, i);
   return meta && meta->FInitialized ? meta : nullptr;
+}
+
+bool TVeskListe::AjusterCelluleFusionnee(bool AVisibleOnly, TListCoord& ACell, TRect& ARect) {
+  ARect = CellRectSur(ACell.X, ACell.Y, FDrawInfo, AVisibleOnly);
+  if (!FusionCellules) return false;
+  const TMetaInfosCell* meta = GetCelluleMetaAuPoint(ACell);
+  if (!meta || meta->FPositionCell.X == ACell.X) return false;
+  ACell = meta->FPositionCell;
+  ARect = meta->FCellRect;
+  return true;
+}
+
+TypeDrawCell TVeskListe::GetTypeCellDominant(const std::vector<TypeInfosCell>& ACellules) {
+  std::array<int32_t, dwSplittedCell + 1> comptes{};
+  for (const TypeInfosCell& cellule : ACellules) {
+    if (cellule.FDrawCell == dwDefault) continue;
+    if (cellule.FDrawCell == dwTexte && cellule.FTexte.empty()) continue;
+    ++comptes[cellule.FDrawCell];
+  }
+  size_t dominant = dwDefault;
+  for (size_t genre = 0; genre < comptes.size(); ++genre)
+    if (comptes[genre] > comptes[dominant]) dominant = genre;
+  return static_cast<TypeDrawCell>(dominant);
 }

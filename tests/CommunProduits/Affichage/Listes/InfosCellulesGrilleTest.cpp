@@ -112,6 +112,13 @@ TEST_F(InfosCellulesGrille, APaintedSpanBegunOutOfViewCoversTheFirstScrollableCo
 
   FGrille->FusionCellules = true;
   FGrille->PeindreListe();
+  TListCoord cellule{3, 1};
+  TRect rect;
+  EXPECT_TRUE(FGrille->AjusterCelluleFusionnee(true, cellule, rect));
+  EXPECT_EQ(cellule, (TListCoord{1, 1}));
+  cellule = {4, 1};
+  EXPECT_FALSE(FGrille->AjusterCelluleFusionnee(true, cellule, rect));
+  EXPECT_EQ(rect, FGrille->CellRect(4, 1));
   const TMetaInfosCell* meta = FGrille->GetCelluleMetaAuPoint({3, 1});
   ASSERT_NE(meta, nullptr);
   EXPECT_EQ(meta->FPositionCell, (TListCoord{1, 1}));
@@ -142,6 +149,21 @@ TEST_F(InfosCellulesGrille, CumulLinesAreSelectableInStatisticsModeOnly) {
   // Even when no column completes the line.
   EXPECT_FALSE(FGrille->CompleterCumul(42, cumul, info));
   EXPECT_TRUE(cumul.OptionsCumul.Contient(ocSelectionnable));
+}
+
+TEST(TypeCellDominant, TheMostFrequentKindWinsBlankTextsApart) {
+  std::vector<TypeInfosCell> cellules(7);
+  cellules[0].CreateStd(u"", taLeftJustify, u"");
+  cellules[1].CreateStd(u"", taLeftJustify, u"");
+  cellules[2].CreateStd(u"", taLeftJustify, u"");
+  cellules[3].CreateNombre(1, 0, azVide, false);
+  cellules[4].CreateCoche(csCocheVerteAvecCadre, false);
+  EXPECT_EQ(TVeskListe::GetTypeCellDominant(cellules), dwNombre);
+  cellules[5].CreateCoche(csCocheVideAvecCadre, false);
+  EXPECT_EQ(TVeskListe::GetTypeCellDominant(cellules), dwCoche);
+  cellules[6].CreateNombre(2, 0, azVide, false);
+  EXPECT_EQ(TVeskListe::GetTypeCellDominant(cellules), dwNombre);
+  EXPECT_EQ(TVeskListe::GetTypeCellDominant({}), dwDefault);
 }
 
 TEST_F(InfosCellulesGrille, LookUpsOutOfRangeAnswerEmpty) {
