@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/Listes/AdaptateurXiEssai.h"
 #include "tests/Support/Affichage/Listes/GrilleEssai.h"
@@ -285,6 +286,25 @@ TEST_F(CumulsGrilleArbre, CumulLinesAreSelectableOnlyWhenTheirOptionsSaySo) {
   FTable->OptionsCumul = {ocDeployable};
   EXPECT_FALSE(FGrille->PeutSelectionner({1, 1}, false));
   EXPECT_FALSE(FGrille->SelectionnerLigne(1));
+}
+
+TEST_F(CumulsGrilleArbre, TheKeyboardHighlightsTheCurrentLinesArrowInBlue) {
+  FTable->OptionsCumul = {ocDeployable};  // lines that cannot be selected
+  FGrille->SurbrillanceFlecheClavier = true;
+  FGrille->SetFocus();
+  Application()->ProcessMessages();
+  ASSERT_TRUE(FGrille->Focused());
+  FGrille->SetCelluleCourante({1, 1});  // a
+  const TRect cellule{0, 0, 200, 22};
+  const TypeFlecheCumul normale = FGrille->FlecheCumul(b, cellule, CumulDe(b), {}, false, false);
+  const TypeFlecheCumul bleue = FGrille->FlecheCumul(a, cellule, CumulDe(a), {}, false, false);
+  EXPECT_FALSE(normale.Bleue);
+  EXPECT_TRUE(bleue.Bleue);
+  EXPECT_EQ(bleue.X, normale.X - 2);
+  EXPECT_EQ(bleue.Taille, FGrille->LargeurFlecheCumul(true) + 4);
+  // Not on a selectable line.
+  FTable->OptionsCumul = {ocDeployable, ocSelectionnable};
+  EXPECT_FALSE(FGrille->FlecheCumul(a, cellule, CumulDe(a), {}, false, false).Bleue);
 }
 
 }  // namespace
