@@ -307,6 +307,11 @@ TEST_F(SelectionGrille, CellRangesVisitColumnsThenRowsFromTheirFirstCorner) {
   EXPECT_TRUE(hote.Appels.empty());
   EXPECT_TRUE(grille->EstCelluleSelectionnee({4, 6}));
   EXPECT_FALSE(grille->EstCelluleSelectionnee({4, 10}));
+  // A corner far outside the grid: the walk stays inside it.
+  grille->SelectionnerPlageCellules({6, 10}, {1000000, 1000000});
+  EXPECT_EQ(Texte(grille->GetCellulesSelectionnees()), "(6,10)(6,11)(7,10)(7,11)");
+  grille->SelectionnerCelluleUnique({8, 5});
+  EXPECT_EQ(grille->GetCellulesSelectionnees().size(), 4u);
 }
 
 TEST_F(SelectionGrille, MergedCellsAreStoredUnderTheirSpansStart) {
