@@ -125,7 +125,8 @@ void TVeskListe::SelectionnerCelluleUnique(TListCoord ACell) {
 void TVeskListe::SelectionnerPlageLignes(TListCoord ACell) {
   if (FSelection.empty() || FRowCount <= FFixedRows) return;
   if (FLigneAncre == 0 || !Contient(FSelection, FLigneAncre)) FLigneAncre = FSelection.front();
-  const int32_t ancre = LigneGrille(FLigneAncre);
+  // Rows outside the grid are never selectable: the walk stays inside it.
+  const int32_t ancre = std::clamp(LigneGrille(FLigneAncre), FFixedRows, FRowCount - 1);
   ACell.Y = std::clamp(ACell.Y, FFixedRows, FRowCount - 1);
   const int32_t pas = ACell.Y >= ancre ? 1 : -1;
   std::vector<uint32_t> lignes;

@@ -338,6 +338,13 @@ TEST_F(SelectionGrille, TheManagerInterfaceStoresRowsAsTheyAre) {
   EXPECT_EQ(grille->GetLigneSelectionnee(2), 3u);
   EXPECT_EQ(grille->GetLigneSelectionnee(0), 0u);
   EXPECT_EQ(grille->GetLigneSelectionnee(3), 0u);
+  // A row far beyond the grid stays stored but bounds a Shift range by the grid.
+  gestionnaire->SetSelection({4000000000u});
+  grille->SelectionnerParClic({1, kLignes - 2}, ssShift);
+  EXPECT_EQ(grille->GetLignesSelectionnees(), (std::vector<uint32_t>{11, 12}));
+  EXPECT_FALSE(grille->EstLigneSelectionnee(4000000000u));
+  FHote.Appels.clear();
+  gestionnaire->SetSelection({1, 3});
   // Replacing the rows drops the hidden one and always notifies.
   grille->SetLignesSelectionnees({5, 2, 2});
   EXPECT_EQ(grille->GetLignesSelectionnees(), (std::vector<uint32_t>{2}));
