@@ -286,7 +286,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   uint32_t GetLigneSelectionnee(int32_t AN) const;
   bool EstLigneSelectionnee(uint32_t ALigne) const;
   // In cell mode: ACell's span start is among the selected cells.
-  bool EstCelluleSelectionnee(TListCoord ACell);
+  bool EstCelluleSelectionnee(TListCoord ACell) const;
   uint32_t GetLigneAncre() const { return FLigneAncre; }
   void SetLigneAncre(uint32_t ALigne) { FLigneAncre = ALigne; }
   void ViderSelection();

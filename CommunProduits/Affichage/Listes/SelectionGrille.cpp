@@ -296,8 +296,9 @@ bool TVeskListe::EstLigneSelectionnee(uint32_t ALigne) const {
   return Contient(FSelection, ALigne);
 }
 
-bool TVeskListe::EstCelluleSelectionnee(TListCoord ACell) {
-  const TListCoord debut = DebutSpan(ACell);
+bool TVeskListe::EstCelluleSelectionnee(TListCoord ACell) const {
+  // Finding a span asks the column objects, which the grid lends out non-const.
+  const TListCoord debut = const_cast<TVeskListe*>(this)->DebutSpan(ACell);
   return std::find(FCellulesSelection.begin(), FCellulesSelection.end(), debut) !=
          FCellulesSelection.end();
 }
