@@ -381,6 +381,27 @@ TEST_F(SelectionGrille, ColumnsAreSelectedWholeAndByRange) {
     EXPECT_EQ(grille->GetColonnesAffichees()[i]->Selected, i >= 3 && i <= 5) << i;
 }
 
+TEST_F(SelectionGrille, TheSelectionIsScrolledIntoViewOnlyWhenNoneOfItShows) {
+  THoteListeEssai hote;
+  TVeskListe* grille = GrilleSurFiche(100, &hote);
+  grille->SetDefaultRowHeight(20);
+  grille->SetColCount(30);
+  grille->SetRowCount(200);
+  grille->SetSelection({5, 150});
+  grille->RendreSelectionVisible();
+  EXPECT_EQ(grille->GetTopRow(), 1);  // row 5 shows
+  grille->SetSelection({150, 160});
+  grille->RendreSelectionVisible();
+  EXPECT_LE(grille->GetTopRow(), 150);
+  EXPECT_GT(grille->GetTopRow(), 100);
+  EXPECT_EQ(grille->GetLeftCol(), 1);
+  grille->SetOptions(ModeCellules(grille->GetOptions(), true));
+  grille->SetCellulesSelectionnees({{25, 3}});
+  grille->RendreCelluleSelectionneeVisible();
+  EXPECT_EQ(grille->GetTopRow(), 3);
+  EXPECT_GT(grille->GetLeftCol(), 1);
+}
+
 // Rows by name over an Xi table without reference fields: the grid carries its selection by
 // article number.
 class SelectionGrilleArticles : public TBoucleFichesEssai {
