@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -524,9 +526,10 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t HauteurTitre(int32_t ARow) const;
   // The rows of the kept articles selected again.
   void Reselectionner();
-  // Data row (from 1) and grid row.
+  // Data row (from 1) and grid row; a row beyond the grid's range stays beyond it.
   int32_t LigneGrille(uint32_t ALigne) const {
-    return static_cast<int32_t>(ALigne) + FFixedRows - 1;
+    return static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(ALigne) + FFixedRows - 1, INT32_MAX));
   }
   uint32_t LigneDonnees(int32_t ARow) const { return static_cast<uint32_t>(ARow - FFixedRows + 1); }
   // Stores sorted rows and the articles they show.

@@ -8,6 +8,7 @@
 class TAbstractInfoColonne;
 class TDragObject;
 class TObject;
+class TVeskListe;
 
 // What the grid asks of the panel that hosts it: re-layouts and scroll bars, its events, its
 // requests and the parts of the layout it owns (fixed right columns, fixed bottom rows). Each
@@ -100,6 +101,8 @@ class THoteListe {
   virtual int32_t ValeurAffichageSauvee() const { return 0; }
   virtual int32_t NiveauCourant() const { return 0; }
   virtual void ColonneDeplacee(int32_t /*AAncienIndex*/, int32_t /*ANouvelIndex*/) {}
+  // The grid the host shows; none for a grid without host.
+  virtual TVeskListe* Grille() const { return nullptr; }
   // The in-cell controls' factory the adapter receives; none until the host has one.
   virtual IPtr<IDrawControlManager> DrawControlManager() { return nullptr; }
 };

@@ -1,14 +1,27 @@
 // The grid's selection: whole data rows or single cells, the click rules with Shift and Ctrl, and
 // the selection carried across a re-sort or a deployment by article number.
 #include <algorithm>
+#include <unordered_set>
 
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Xi/RangsIndex.h"
 
 namespace {
 
+uint64_t CleCellule(TListCoord ACell) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(ACell.X)) << 32) |
+         static_cast<uint32_t>(ACell.Y);
+}
+
 bool Contient(const std::vector<uint32_t>& ALignes, uint32_t ALigne) {
   return std::binary_search(ALignes.begin(), ALignes.end(), ALigne);
+}
+
+// The cells already listed, for adding many without a search of the list each time.
+std::unordered_set<uint64_t> IndexCellules(const std::vector<TListCoord>& ACellules) {
+  std::unordered_set<uint64_t> index;
+  for (const TListCoord& cellule : ACellules) index.insert(CleCellule(cellule));
+  return index;
 }
 
 }  // namespace
@@ -98,7 +111,7 @@ int32_t TVeskListe::PremiereColonneSelectionnable() const {
 void TVeskListe::SelectionnerCelluleUnique(TListCoord ACell) {
   ViderLignesPourCellules();
   const TListCoord debut = DebutSpan(ACell);
-  if (debut.X < PremiereColonneSelectionnable() || debut.Y < FFixedRows ||
+  if (debut.X < PremiereColonneSelectionnable() || debut.X >= FColCount || debut.Y < FFixedRows ||
       !PeutSelectionner(debut, true))
     return;
   if (FCellulesSelection.size() != 1 || FCellulesSelection[0] != debut) {
@@ -110,9 +123,11 @@ void TVeskListe::SelectionnerCelluleUnique(TListCoord ACell) {
 }
 
 void TVeskListe::SelectionnerPlageLignes(TListCoord ACell) {
-  if (FSelection.empty()) return;
+  if (FSelection.empty() || FRowCount <= FFixedRows) return;
   if (FLigneAncre == 0 || !Contient(FSelection, FLigneAncre)) FLigneAncre = FSelection.front();
-  const int32_t ancre = LigneGrille(FLigneAncre);
+  // Rows outside the grid are never selectable: the walk stays inside it.
+  const int32_t ancre = std::clamp(LigneGrille(FLigneAncre), FFixedRows, FRowCount - 1);
+  ACell.Y = std::clamp(ACell.Y, FFixedRows, FRowCount - 1);
   const int32_t pas = ACell.Y >= ancre ? 1 : -1;
   std::vector<uint32_t> lignes;
   for (int32_t ligne = ancre;; ligne += pas) {
@@ -128,14 +143,21 @@ void TVeskListe::SelectionnerPlageLignes(TListCoord ACell) {
 void TVeskListe::SelectionnerPlageCellules(TListCoord ADe, TListCoord AA) {
   if (ADe.X == -1 || ADe.Y == -1 || AA.X == -1 || AA.Y == -1) return;
   ViderLignesPourCellules();
+  // Cells outside the grid are never selected: the walk stays inside it.
+  const auto borner = [this](TListCoord A) {
+    return TListCoord{std::clamp(A.X, 0, std::max(FColCount - 1, 0)),
+                      std::clamp(A.Y, 0, std::max(FRowCount - 1, 0))};
+  };
+  ADe = borner(ADe);
+  AA = borner(AA);
   const int32_t pasX = AA.X < ADe.X ? -1 : 1;
   const int32_t pasY = AA.Y < ADe.Y ? -1 : 1;
   std::vector<TListCoord> cellules;
+  std::unordered_set<uint64_t> vues;
   for (int32_t x = ADe.X;; x += pasX) {
     for (int32_t y = ADe.Y;; y += pasY) {
       const TListCoord debut = DebutSpan({x, y});
-      if (std::find(cellules.begin(), cellules.end(), debut) == cellules.end() &&
-          PeutSelectionner(debut, true))
+      if (vues.insert(CleCellule(debut)).second && PeutSelectionner(debut, true))
         cellules.push_back(debut);
       if (y == AA.Y) break;
     }
@@ -153,10 +175,9 @@ void TVeskListe::SelectionnerColonne(int32_t ACol, bool ASelectionner) {
   TAbstractInfoColonne* colonne = FColonnesAffichees[ACol];
   if (colonne->Selected == ASelectionner) return;
   if (ASelectionner) {
+    std::unordered_set<uint64_t> presentes = IndexCellules(FCellulesSelection);
     for (int32_t y = FFixedRows; y < FRowCount; ++y)
-      if (std::find(FCellulesSelection.begin(), FCellulesSelection.end(), TListCoord{ACol, y}) ==
-          FCellulesSelection.end())
-        FCellulesSelection.push_back({ACol, y});
+      if (presentes.insert(CleCellule({ACol, y})).second) FCellulesSelection.push_back({ACol, y});
   } else {
     std::erase_if(FCellulesSelection, [ACol](const TListCoord& A) { return A.X == ACol; });
   }
@@ -246,20 +267,22 @@ bool TVeskListe::SelectionnerLigne(uint32_t ALigne) {
   const auto position = std::lower_bound(FSelection.begin(), FSelection.end(), ALigne);
   const bool nouvelle = position == FSelection.end() || *position != ALigne;
   if (nouvelle) {
-    std::vector<uint32_t> lignes = FSelection;
-    lignes.insert(lignes.begin() + (position - FSelection.begin()), ALigne);
-    AffecterLignes(std::move(lignes));
+    FSelection.insert(position, ALigne);
+    if (uint32_t article = 0; GetNumeroArticle(ligne, article, false))
+      FArticlesSelection[ligne] = article;
     if (SelectionParReference()) FInterfaceur->AjouterSelection(ALigne);
+    Invalidate();
   }
   SetCelluleCourante({FCelluleCourante.X, ligne});
   return nouvelle;
 }
 
 bool TVeskListe::DeselectionnerLigne(uint32_t ALigne) {
-  if (!Contient(FSelection, ALigne)) return false;
-  std::vector<uint32_t> lignes = FSelection;
-  std::erase(lignes, ALigne);
-  AffecterLignes(std::move(lignes));
+  const auto position = std::lower_bound(FSelection.begin(), FSelection.end(), ALigne);
+  if (position == FSelection.end() || *position != ALigne) return false;
+  FSelection.erase(position);
+  FArticlesSelection.erase(LigneGrille(ALigne));
+  Invalidate();
   if (SelectionParReference()) FInterfaceur->RetirerSelection(ALigne);
   return true;
 }
@@ -274,6 +297,7 @@ bool TVeskListe::EstLigneSelectionnee(uint32_t ALigne) const {
 }
 
 bool TVeskListe::EstCelluleSelectionnee(TListCoord ACell) const {
+  // Finding a span asks the column objects, which the grid lends out non-const.
   const TListCoord debut = const_cast<TVeskListe*>(this)->DebutSpan(ACell);
   return std::find(FCellulesSelection.begin(), FCellulesSelection.end(), debut) !=
          FCellulesSelection.end();

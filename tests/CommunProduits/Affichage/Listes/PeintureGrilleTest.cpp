@@ -3,6 +3,7 @@
 // what surrounds the cells, and two frames against golden images.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>

@@ -307,6 +307,11 @@ TEST_F(SelectionGrille, CellRangesVisitColumnsThenRowsFromTheirFirstCorner) {
   EXPECT_TRUE(hote.Appels.empty());
   EXPECT_TRUE(grille->EstCelluleSelectionnee({4, 6}));
   EXPECT_FALSE(grille->EstCelluleSelectionnee({4, 10}));
+  // A corner far outside the grid: the walk stays inside it.
+  grille->SelectionnerPlageCellules({6, 10}, {1000000, 1000000});
+  EXPECT_EQ(Texte(grille->GetCellulesSelectionnees()), "(6,10)(6,11)(7,10)(7,11)");
+  grille->SelectionnerCelluleUnique({8, 5});
+  EXPECT_EQ(grille->GetCellulesSelectionnees().size(), 4u);
 }
 
 TEST_F(SelectionGrille, MergedCellsAreStoredUnderTheirSpansStart) {
@@ -333,6 +338,13 @@ TEST_F(SelectionGrille, TheManagerInterfaceStoresRowsAsTheyAre) {
   EXPECT_EQ(grille->GetLigneSelectionnee(2), 3u);
   EXPECT_EQ(grille->GetLigneSelectionnee(0), 0u);
   EXPECT_EQ(grille->GetLigneSelectionnee(3), 0u);
+  // A row far beyond the grid stays stored but bounds a Shift range by the grid.
+  gestionnaire->SetSelection({4000000000u});
+  grille->SelectionnerParClic({1, kLignes - 2}, ssShift);
+  EXPECT_EQ(grille->GetLignesSelectionnees(), (std::vector<uint32_t>{11, 12}));
+  EXPECT_FALSE(grille->EstLigneSelectionnee(4000000000u));
+  FHote.Appels.clear();
+  gestionnaire->SetSelection({1, 3});
   // Replacing the rows drops the hidden one and always notifies.
   grille->SetLignesSelectionnees({5, 2, 2});
   EXPECT_EQ(grille->GetLignesSelectionnees(), (std::vector<uint32_t>{2}));
@@ -367,6 +379,27 @@ TEST_F(SelectionGrille, ColumnsAreSelectedWholeAndByRange) {
   grille->SelectionnerPlageColonnes(5, 3);
   for (int32_t i = 0; i < kColonnes; ++i)
     EXPECT_EQ(grille->GetColonnesAffichees()[i]->Selected, i >= 3 && i <= 5) << i;
+}
+
+TEST_F(SelectionGrille, TheSelectionIsScrolledIntoViewOnlyWhenNoneOfItShows) {
+  THoteListeEssai hote;
+  TVeskListe* grille = GrilleSurFiche(100, &hote);
+  grille->SetDefaultRowHeight(20);
+  grille->SetColCount(30);
+  grille->SetRowCount(200);
+  grille->SetSelection({5, 150});
+  grille->RendreSelectionVisible();
+  EXPECT_EQ(grille->GetTopRow(), 1);  // row 5 shows
+  grille->SetSelection({150, 160});
+  grille->RendreSelectionVisible();
+  EXPECT_LE(grille->GetTopRow(), 150);
+  EXPECT_GT(grille->GetTopRow(), 100);
+  EXPECT_EQ(grille->GetLeftCol(), 1);
+  grille->SetOptions(ModeCellules(grille->GetOptions(), true));
+  grille->SetCellulesSelectionnees({{25, 3}});
+  grille->RendreCelluleSelectionneeVisible();
+  EXPECT_EQ(grille->GetTopRow(), 3);
+  EXPECT_GT(grille->GetLeftCol(), 1);
 }
 
 // Rows by name over an Xi table without reference fields: the grid carries its selection by

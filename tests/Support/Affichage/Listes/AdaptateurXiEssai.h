@@ -68,11 +68,13 @@ class TAdaptateurEssai final : public TXiTableAffListe<TypeLigneEssai> {
   void ApresDeploiement(uint32_t ANumero, const void*, bool ADeploye) override {
     if (ADeploye) Deployes.push_back(ANumero);
   }
-  // Cumul rows at their depth (1 for a root) of NiveauMax, with OptionsCumul.
+  // Cumul rows at their depth (1 for a root) of NiveauMax, deployed as their field says, with
+  // OptionsCumul.
   int32_t NiveauMax = 3;
   TypeOptionsCumul OptionsCumul;
   TypeGestionFlecheSansFils GestionFlecheSansFils = gfssInvisible;
-  void RemplirInfosCumul(TypeInfoCumul& AInfos, uint32_t ANumero, const void*) override {
+  void RemplirInfosCumul(TypeInfoCumul& AInfos, uint32_t ANumero, const void* AArticle) override {
+    AInfos.FEstDeploye = static_cast<const TypeLigneEssai*>(AArticle)->deploye;
     AInfos.FLevel = 1;
     for (uint32_t pere = GetPere(ANumero); pere != 0 && AInfos.FLevel < 100; pere = GetPere(pere))
       ++AInfos.FLevel;
