@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,29 @@ TEST_F(PeintureGrille, DispatchByKindExportsHintsAndTheErrorCell) {
   for (const auto& [colonneAdresse, texte] : adresses)
     EXPECT_EQ(EnUtf8(FGrille->AdresseCellule({colonneAdresse, 1})), texte);
   EXPECT_EQ(EnUtf8(FGrille->AdresseCellule({2, 7})), "C7");
+}
+
+TEST_F(PeintureGrille, AFailureOutsideTheColumnsDrawingPaintsTheCellRedAndGoesOn) {
+  Cellule = [](int32_t ACol, int32_t ARang, TypeInfosCell& AInfo) {
+    if (ACol == 1 && ARang == 2) return false;  // drawn by the column itself
+    AInfo.CreateStd(u"t", taLeftJustify, u"");
+    return true;
+  };
+  Grille(3, 3, 1, 1);
+  auto* colonne = static_cast<TColonneFonction*>(FGrille->GetColonnesAffichees()[1]);
+  colonne->Dessiner = [](int32_t, int32_t, TRect&) { throw std::runtime_error("panne"); };
+  EXPECT_THROW(FGrille->PeindreListe(), std::runtime_error);
+  const TMetaInfosCell* meta = FGrille->GetCelluleMetaAuPoint({1, 2});
+  ASSERT_NE(meta, nullptr);
+  EXPECT_EQ(
+      FGrille->GetTrame().GetCanvas()->GetPixel(meta->FCellRect.Left + 1, meta->FCellRect.Top + 1),
+      clRed);
+  // The next frame paints again.
+  colonne->Dessiner = nullptr;
+  FJournal.Entrees.clear();
+  FGrille->PeindreListe();
+  EXPECT_EQ(FJournal.Procedures({1, 2}),
+            (std::vector<std::string>{"DessinerCellulePersonnalisee"}));
 }
 
 TEST_F(PeintureGrille, StateColoursFollowTheStateBitsInBothThemes) {
