@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CommunProduits/Affichage/Controles/ControleDessine.h"
 #include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
@@ -292,22 +293,58 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
     EnregistrerHint(AInfo.FHint, rect, false, AInfo.FDrawCell == dwHtml);
 }
 
+int32_t TVeskListe::CoteElement() const {
+  return std::max(TailleIconeLigne() - 2 * MargeInterne(1), 0);
+}
+
+int32_t TVeskListe::LargeurElement(const TElementInfo& AElement) {
+  switch (AElement.FKind) {
+    case pkEmpty:
+      return 0;
+    case pkShapeTxt:
+      return CoteElement() + GetCanvasDessin()->TextWidth(AElement.FInfoShape.FText);
+    case pkDrawCtrl:
+      return AElement.FDrawCtrl ? AElement.FDrawCtrl->GetWidth() : 0;
+    default:
+      return CoteElement();
+  }
+}
+
+int32_t TVeskListe::GetLargeurElementsCellule(const TypeInfosCell& ACell) {
+  int32_t largeur = 0;
+  int32_t elements = 0;
+  const auto ajouter = [&](const TElementInfo& AElement) {
+    largeur += LargeurElement(AElement);
+    ++elements;
+  };
+  if (ACell.FDrawCell == dwImage || ACell.FDrawCell == dwPlimFont || ACell.FDrawCell == dwDrawCtrl)
+    ajouter(ACell.FSingleElementInfo);
+  for (const TElementInfos* liste :
+       {&ACell.FLeftElementInfos, &ACell.FRightElementInfos, &ACell.FCenterElementInfos})
+    for (const TElementInfo& element : *liste) ajouter(element);
+  if (largeur <= 0) return 0;
+  return largeur + ValeurZoomee(3) * elements + MargeCelluleZoomee();
+}
+
 void TVeskListe::DessinerElements(const TElementInfos& AElements, TAlignment ACote, TRect& AZone) {
   if (AElements.empty()) return;
+  // Each element in the cell's inner square of kind 1, one element margin apart.
   const int32_t marge = ValeurZoomee(2);
-  const int32_t cote = std::max(std::min(AZone.Height(), ValeurZoomee(16)), 0);
-  const int32_t n = static_cast<int32_t>(AElements.size());
+  const int32_t cote = std::min(CoteElement(), std::max(AZone.Height(), 0));
+  const int32_t haut = AZone.Top + MargeInterne(1);
+  int32_t total = 0;
+  for (const TElementInfo& element : AElements) total += LargeurElement(element) + marge;
   int32_t x = ACote == taRightJustify ? AZone.Right - marge
-              : ACote == taCenter ? AZone.Left + (AZone.Width() - n * cote - (n - 1) * marge) / 2
-                                  : AZone.Left + marge;
+              : ACote == taCenter     ? AZone.Left + (AZone.Width() - total + marge) / 2
+                                      : AZone.Left + marge;
   for (const TElementInfo& element : AElements) {
-    const int32_t gauche = ACote == taRightJustify ? x - cote : x;
-    const TRect boite{gauche, AZone.Top + (AZone.Height() - cote) / 2, gauche + cote,
-                      AZone.Top + (AZone.Height() - cote) / 2 + cote};
+    const int32_t largeur = element.FKind == pkShapeTxt ? LargeurElement(element) : cote;
+    const int32_t gauche = ACote == taRightJustify ? x - largeur : x;
+    const TRect boite{gauche, haut, gauche + largeur, haut + cote};
     if (element.FKind == pkPlim || element.FKind == pkShapeEF)
       FProcedures->DrawPlimFontCell(*this, boite, element.FInfoChar, taCenter);
     if (!element.FHintPng.empty()) EnregistrerHint(element.FHintPng, boite, true);
-    x = ACote == taRightJustify ? gauche - marge : gauche + cote + marge;
+    x = ACote == taRightJustify ? gauche - marge : gauche + largeur + marge;
   }
   if (ACote == taLeftJustify) AZone.Left = std::min(x, AZone.Right);
   if (ACote == taRightJustify) AZone.Right = std::max(x, AZone.Left);

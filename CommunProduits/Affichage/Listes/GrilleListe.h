@@ -447,6 +447,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void DessinerLigneCumul(const TRect& ARect, const TypeInfoCumul& ACumul, TypeInfosCell& AInfo,
                           TListQovDrawState AState);
   void DessinerErreurCellule(const TRect& ARect, StringView AMessage);
+  // The natural width of a cell's picture elements, for fitting a column to its content: each
+  // element's width, then 3 pixels an element and one cell margin; 0 without elements.
+  int32_t GetLargeurElementsCellule(const TypeInfosCell& ACell);
   // The column's own drawing; one that raises shows the error cell.
   void DessinerColonnePersonnalisee(TAbstractInfoColonne* AColonne, int32_t ACol, int32_t ARow,
                                     TRect& ARect, TListQovDrawState AState, bool AFixe);
@@ -567,6 +570,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void PeindreAutourDesCellules();
   void DessinerMarquesTri();
   void DessinerContoursSelection();
+  int32_t CoteElement() const;
+  int32_t LargeurElement(const TElementInfo& AElement);
   // From the zone's side: its left (right) edge moves past the elements drawn.
   void DessinerElements(const TElementInfos& AElements, TAlignment ACote, TRect& AZone);
   void DessinerCelluleSimple(TMetaInfosCell& AMeta, TRect& ARect, TListQovDrawState AState);

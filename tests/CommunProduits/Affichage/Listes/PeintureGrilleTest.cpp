@@ -431,6 +431,22 @@ TEST_F(PeintureGrille, SplitCellsShareTheirExtent) {
   FGrille->SetCanvasDessin(nullptr);
 }
 
+TEST_F(PeintureGrille, TheElementsNaturalWidthCountsEachElementAndOneMargin) {
+  Grille(2, 1, 1, 1);
+  const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(0xF00C, clNone, efsNormal, rNormal);
+  TypeInfosCell cellule;
+  cellule.CreateStd(u"texte", taLeftJustify, u"");
+  EXPECT_EQ(FGrille->GetLargeurElementsCellule(cellule), 0);
+  cellule.AddElementsToCell({TElementInfo{}}, taLeftJustify);
+  EXPECT_EQ(FGrille->GetLargeurElementsCellule(cellule), 0);
+  cellule.AddElementsToCell({TElementInfo::CreatePlimFont(glyphe, taVerticalCenter)},
+                            taRightJustify);
+  const int32_t cote = FGrille->TailleIconeLigne() - 2 * FGrille->MargeInterne(1);
+  // The empty element counts its 3 pixels once a width is found.
+  EXPECT_EQ(FGrille->GetLargeurElementsCellule(cellule),
+            cote + 2 * FGrille->ValeurZoomee(3) + FGrille->MargeCelluleZoomee());
+}
+
 TEST_F(PeintureGrille, TheHostMovesItsCursorOnlyAlongPaintedDataRows) {
   Grille(2, 3, 1, 1);
   FHote.Appels.clear();
