@@ -234,7 +234,9 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
     }
   }
   TColor police = AInfo.FFontColor ? AInfo.FFontColor : clNone;
-  if (ASurFondCumul && police == clNone) police = GetCouleurTexteContrastee(fond);
+  // On a cumul line's colour the text that reads best, which no theme changes.
+  const bool contraste = ASurFondCumul && police == clNone;
+  if (contraste) police = GetCouleurTexteContrastee(fond);
   if (AInfo.FLookCell == lcTotal) {
     canvas.GetBrush()->SetColor(AInfo.FCustomBkgColor ? AInfo.FCustomBkgColor
                                                       : GetCouleurGrise(true));
@@ -246,7 +248,7 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
     canvas.FillRect(rect);
     canvas.GetBrush()->SetStyle(bsSolid);
   }
-  canvas.GetFont()->SetColor(CouleurPoliceSelonTheme(AState, police));
+  canvas.GetFont()->SetColor(contraste ? police : CouleurPoliceSelonTheme(AState, police));
 
   TRect zone = rect;
   DessinerElements(AInfo.FLeftElementInfos, taLeftJustify, zone);
@@ -531,7 +533,7 @@ void TVeskListe::DessinerCelluleCumul(const TListQovDrawInfo& ADrawInfo, TMetaIn
     TRect ligne{ModeArbre() ? LargeurPremiereColonne() : 0, ARect.Top, ARect.Right, ARect.Bottom};
     if (FListeHote->ModeStatistiques() && EstLigneSelectionnee(LigneDonnees(AMeta.FPositionCell.Y)))
       AState.Inclure(TQovDrawState::gdSelected);
-    if (cumul.AvecCouleurs) FProcedures->DrawStdCumul(*this, ligne, {}, AState);
+    if (cumul.AvecCouleurs) DessinerFondNiveau(ligne, cumul, AState);
     // The arrow and buttons are laid out from the row's left edge.
     const TRect rangee{0, ARect.Top, ARect.Right, ARect.Bottom};
     ligne.Left = std::max(ligne.Left, DessinerFlecheEtBoutons(rangee, AMeta, AState));
@@ -576,7 +578,7 @@ void TVeskListe::DessinerCelluleCumul(const TListQovDrawInfo& ADrawInfo, TMetaIn
   }
   if (!repetition) {
     if (cumul.AvecCouleurs)
-      FProcedures->DrawStdCumul(*this, ARect, {}, AState);
+      DessinerFondNiveau(ARect, cumul, AState);
     else
       FProcedures->FillStdCell(*this, ARect, AState);
   }
@@ -585,6 +587,13 @@ void TVeskListe::DessinerCelluleCumul(const TListQovDrawInfo& ADrawInfo, TMetaIn
   if (col == colonneNiveau || (niveauCache && col == GetLeftCol()))
     texte.Left += DessinerFlecheEtBoutons(ARect, AMeta, AState);
   DessinerLigneCumul(texte, cumul, info, AState);
+}
+
+void TVeskListe::DessinerFondNiveau(const TRect& ARect, const TypeInfoCumul& ACumul,
+                                    TListQovDrawState AState) {
+  TypeInfoCumul fond = ACumul;
+  fond.Texte.clear();
+  FProcedures->DrawStdCumul(*this, ARect, fond, AState);
 }
 
 int32_t TVeskListe::LargeurPremiereColonne() const {

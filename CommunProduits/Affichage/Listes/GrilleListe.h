@@ -580,6 +580,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The deploy arrow and the buttons of a cumul line at ARect's left; the width they take.
   int32_t DessinerFlecheEtBoutons(const TRect& ARect, const TMetaInfosCell& AMeta,
                                   TListQovDrawState AState);
+  // The level's background of a cumul line, without its text.
+  void DessinerFondNiveau(const TRect& ARect, const TypeInfoCumul& ACumul,
+                          TListQovDrawState AState);
   // In tree mode, column 0's width and its line.
   int32_t LargeurPremiereColonne() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/DessinPicto.h"
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
@@ -129,8 +130,11 @@ TRect TProceduresPeinture::DrawStdCumul(TVeskListe& AGrille, const TRect& ARect,
   if (ACumul.AvecCouleurs && !AState.Contient(TQovDrawState::gdSelected)) {
     // Deeper levels lighter, from the list's colour set.
     const int32_t ecart = std::max(ACumul.FLevelMax - ACumul.FLevel, 0);
-    RemplirFond(canvas, ARect,
-                ecart <= 1 ? AGrille.JeuCouleurs.CouleurClaire : AGrille.JeuCouleurs.CouleurMoyen);
+    const TColor fond =
+        ecart <= 1 ? AGrille.JeuCouleurs.CouleurClaire : AGrille.JeuCouleurs.CouleurMoyen;
+    RemplirFond(canvas, ARect, fond);
+    // The text that reads best on the level's colour, whatever the theme.
+    canvas.GetFont()->SetColor(GetCouleurTexteContrastee(fond));
   }
   canvas.GetFont()->SetStyle(fsBold);
   const TRect rect =
