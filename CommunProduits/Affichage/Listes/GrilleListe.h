@@ -304,8 +304,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   std::vector<uint32_t> SauverSelection();
   // Selects again what shows AArticles; the host hears once when that is not all it was.
   void RestaurerSelection(const std::vector<uint32_t>& AArticles);
-  // The cumul record of a grid row's article; false when the row has none.
-  bool GetInfosCumulLigne(int32_t ARow, TypeInfoCumul& ACumul);
 
   // Cumul lines (CumulsGrille.cpp): the horizontal layout of a line (indentation, deploy arrow,
   // buttons), at the grid's digit size, zoom and dpi, and deployment.

@@ -54,22 +54,13 @@ bool TVeskListe::SelectionParReference() {
   return FInterfaceur && FInterfaceur->AvecSelectionParReference();
 }
 
-bool TVeskListe::GetInfosCumulLigne(int32_t ARow, TypeInfoCumul& ACumul) {
-  uint32_t article = 0;
-  if (!GetNumeroArticle(ARow, article, false)) return false;
-  ACumul = TypeInfoCumul();
-  if (!FInterfaceur->GetInfosCumul(article, ACumul)) return false;
-  if (ACumul.NumeroArticle == 0) ACumul.NumeroArticle = article;
-  return true;
-}
-
 bool TVeskListe::PeutSelectionner(TListCoord ACell, bool AHorsColonnesFixes) {
   const bool dansGrille = ACell.Y >= 0 && ACell.Y < FRowCount;
   if (dansGrille && FListeHote->ToutesLignesSelectionnables() && GetHauteurLigne(ACell.Y) > 0)
     return true;
   if (!LigneSelectionnable(ACell, AHorsColonnesFixes)) return false;
   TypeInfoCumul cumul;
-  if (GetInfosCumulLigne(ACell.Y, cumul)) return cumul.OptionsCumul.Contient(ocSelectionnable);
+  if (GetInfoCumul(ACell.Y, cumul)) return cumul.OptionsCumul.Contient(ocSelectionnable);
   return FListeHote->SurRequeteSelection(ACell);
 }
 
