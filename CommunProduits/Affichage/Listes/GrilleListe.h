@@ -304,6 +304,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   std::vector<uint32_t> SauverSelection();
   // Selects again what shows AArticles; the host hears once when that is not all it was.
   void RestaurerSelection(const std::vector<uint32_t>& AArticles);
+  // One export record per selected cell, in the order of the cell list.
+  std::vector<TypeInfosCell> GetInfosCellsSelection(TypeInfoCellExport AKind);
 
   // Cumul lines (CumulsGrille.cpp): the horizontal layout of a line (indentation, deploy arrow,
   // buttons), at the grid's digit size, zoom and dpi, and deployment.

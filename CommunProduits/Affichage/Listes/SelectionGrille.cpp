@@ -54,6 +54,15 @@ bool TVeskListe::SelectionParReference() {
   return FInterfaceur && FInterfaceur->AvecSelectionParReference();
 }
 
+std::vector<TypeInfosCell> TVeskListe::GetInfosCellsSelection(TypeInfoCellExport AKind) {
+  TListQovDrawInfo drawInfo;
+  CalcDrawInfo(drawInfo);
+  std::vector<TypeInfosCell> infos(FCellulesSelection.size());
+  for (size_t i = 0; i < infos.size(); ++i)
+    GetInfosCellExport(infos[i], drawInfo, FCellulesSelection[i], AKind);
+  return infos;
+}
+
 bool TVeskListe::PeutSelectionner(TListCoord ACell, bool AHorsColonnesFixes) {
   const bool dansGrille = ACell.Y >= 0 && ACell.Y < FRowCount;
   if (dansGrille && FListeHote->ToutesLignesSelectionnables() && GetHauteurLigne(ACell.Y) > 0)

@@ -95,6 +95,18 @@ TEST_F(InfosCellulesGrille, SpansCoverTheirColumnsAndStopAtTheFixedOrLastColumn)
   EXPECT_EQ(EnUtf8(info.ToString(iceDefault)), "t");
 }
 
+// The selected cells' records follow the cell list; a cell under a span exports an empty one.
+TEST_F(InfosCellulesGrille, TheSelectedCellsExportTheirRecordsInTheirListsOrder) {
+  Spans[0][1] = 3;
+  FGrille->SetCellulesSelectionnees({{4, 2}, {3, 1}, {1, 1}});
+  const std::vector<TListCoord> cellules = FGrille->GetCellulesSelectionnees();
+  const std::vector<TypeInfosCell> infos = FGrille->GetInfosCellsSelection(iceCsv);
+  ASSERT_EQ(infos.size(), 3u);
+  for (size_t i = 0; i < infos.size(); ++i)
+    EXPECT_EQ(EnUtf8(infos[i].ToString(iceDefault)), cellules[i] == TListCoord{3, 1} ? "" : "t")
+        << cellules[i].X << "," << cellules[i].Y;
+}
+
 TEST_F(InfosCellulesGrille, APaintedSpanBegunOutOfViewCoversTheFirstScrollableColumnShown) {
   FGrille->SetFixedCols(1);
   Spans[0][1] = 3;
