@@ -401,18 +401,17 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
 bool TInterlocuteur::TransmettreRequete(const TGUID& AIdSource, const TGUID& AIdCible,
                                         int32_t ANumeroEchange, int32_t AAutorisations,
                                         std::span<const uint8_t> ARequete) {
-  return AcheminerRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations,
-                          [&](bool ASilencieux, std::optional<TBytes>&) {
-                            const IPtr<IIntermediaire> etape = EtapeVers(AIdCible, ASilencieux);
-                            if (!etape) return false;
-                            if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
-                              return suivant->TransmettreRequete(
-                                  AIdSource, AIdCible, ANumeroEchange, AAutorisations, ARequete);
-                            etape->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdSource,
-                                                  AIdCible, ANumeroEchange,
-                                                  AAutorisations | kMessageRequete, ARequete);
-                            return true;
-                          });
+  const auto suite = [&](bool ASilencieux, std::optional<TBytes>&) {
+    const IPtr<IIntermediaire> etape = EtapeVers(AIdCible, ASilencieux);
+    if (!etape) return false;
+    if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
+      return suivant->TransmettreRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations,
+                                         ARequete);
+    etape->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
+                          AAutorisations | kMessageRequete, ARequete);
+    return true;
+  };
+  return AcheminerRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations, suite);
 }
 
 TBytes TInterlocuteur::ExecuterLocalement(const TGUID& AIdSource, int32_t ANumeroEchange,
