@@ -25,6 +25,7 @@
 #include "relay/application/ServiceNTVesk.h"
 #include "relay/connexions/GestionDeconnexions.h"
 #include "relay/connexions/NotifieursMessagesServeur.h"
+#include "relay/lien/CompteServeurPrincipal.h"
 #include "relay/lien/GestionReponseLogin.h"
 #include "relay/lien/GestionnaireLoginClientVesk.h"
 #include "relay/lien/MachineAEtatsVevezo.h"
@@ -94,6 +95,8 @@ void TApplicationVevezo::Initialiser() {
 }
 
 void TApplicationVevezo::Demarrer() {
+  // Read first: a wrong account ends the start before anything listens.
+  const std::optional<TypeCompteServeurPrincipal> compte = CompteServeurPrincipalLigneDeCommande();
   TApplicationCommuneVesk::Demarrer();
   const IPtr<IAdminJournalEvenement> journal = ServiceEnregistre<IAdminJournalEvenement>();
   const IPtr<IInformationApplication> information = ServiceEnregistre<IInformationApplication>();
@@ -110,6 +113,13 @@ void TApplicationVevezo::Demarrer() {
   ServiceEnregistre<IGestionNetBaseUtilisateurs>()->CreerBase();
   journal->AjouterEvenement({String(kCategorieApplication)}, 0,
                             ChargerChaine(ApplicationVevezo_RS_Lancement));
+  if (compte) {
+    // A new main server: the account stored for the previous one goes, and the first login
+    // stores the relay's service account for this one.
+    parametresServeur->Reinitialiser();
+    parametresServeur->SetAdresseIPServeur(compte->Adresse);
+    parametresServeur->SetPortTCPServeur(compte->Port);
+  }
   FInformationsMachine->SetAdresseServeur(parametresServeur->GetAdresseIPServeur());
   FInformationsMachine->SetPortServeur(parametresServeur->GetPortTCPServeur());
   const IPtr<IGestionAdministrationADistance> administration =
@@ -119,12 +129,19 @@ void TApplicationVevezo::Demarrer() {
     throw Exception(ChargerChaine(ApplicationVevezo_RS_ExecutionADistance));
   InitialiserRegistre(information->GetNomApplication(), information->GetVersionApplication());
   // The relay's own login on the main server; reconnection once the parameters are complete.
-  FInformationsMachine->SetInfosLogin(TInfosLoginVesk::CreerAvecEmpreinte(
-      parametresServeur->GetIdentService(), GBD_BasePubliee, u"", parametresServeur->GetLogin(),
-      parametresServeur->GetEmpreinteNumerique(), ML_ModeAdministratif,
-      static_cast<TypeMethodeDeLogin>(parametresServeur->GetMethodeLogin()),
-      TypeStatutConnexion::DemandeInvite, DJ_Non));
-  FInformationsMachine->SetReconnexionAutomatique(parametresServeur->ParametresComplets());
+  if (compte)
+    FInformationsMachine->SetInfosLogin(TInfosLoginVesk::CreerAvecMotDePasse(
+        parametresServeur->GetIdentService(), GBD_BasePubliee, u"", compte->Login,
+        compte->MotDePasse, ML_ModeAdministratif, ML_Standard, TypeStatutConnexion::DemandeInvite,
+        DJ_Non));
+  else
+    FInformationsMachine->SetInfosLogin(TInfosLoginVesk::CreerAvecEmpreinte(
+        parametresServeur->GetIdentService(), GBD_BasePubliee, u"", parametresServeur->GetLogin(),
+        parametresServeur->GetEmpreinteNumerique(), ML_ModeAdministratif,
+        static_cast<TypeMethodeDeLogin>(parametresServeur->GetMethodeLogin()),
+        TypeStatutConnexion::DemandeInvite, DJ_Non));
+  FInformationsMachine->SetReconnexionAutomatique(compte ||
+                                                  parametresServeur->ParametresComplets());
   const IPtr<IMachineAEtatsVevezo> machine = ServiceEnregistre<IMachineAEtatsVevezo>();
   AjouterExtension(IGestionReponseLogin::IID,
                    CreerReference<IGestionReponseLogin, TGestionReponseLoginVevezo>(

@@ -23,7 +23,8 @@ TypeInterlocuteursVevezo CreerInterlocuteursVevezo(const IPtr<IAttente>& AAttent
   r.InterlocuteurPublic = CreerReference<TInterlocuteurPublicVevezo>(
       kRolesInterlocuteurPublicVevezo, r.ConnecteurClients, r.InfoProtection, true, nullptr,
       nullptr);
-  r.InterlocuteurPublic->DefinirInterlocuteursParCanalMax(kInterlocuteursParCanalMaxVevezo);
+  // A client declares two to four interlocutors; each one costs the relay an image and its routes.
+  r.InterlocuteurPublic->LimiterInterlocuteursParCanal(true);
   r.ConnecteurServeur = CreerReference<TConnecteurClientSocket>(AAttente, TAdresseSocket{},
                                                                 fabrique, kVersionProtocoleVevezo);
   r.InterlocuteurServeur = CreerReference<TInterlocuteurServiceCommunication>(

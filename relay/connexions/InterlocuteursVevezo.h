@@ -21,9 +21,6 @@
 inline constexpr int32_t kRolesInterlocuteurPublicVevezo = 0x820000;
 inline constexpr int32_t kRolesInterlocuteurServeurVevezo = 0x8054;
 inline constexpr int32_t kVersionProtocoleVevezo = 17;
-// The most interlocutor identifiers one client's channel may declare: a client declares two to
-// four, and each one costs the relay an image and its routes.
-inline constexpr size_t kInterlocuteursParCanalMaxVevezo = 4096;
 
 struct TypeInterlocuteursVevezo {
   IPtr<TFiltreSocketsParAdresseIp> Filtre;

@@ -1,12 +1,14 @@
 #include "relay/lien/RecuperateurConfiguration.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Fichiers/ErreursFlux.h"
 #include "CommunProduits/Plateforme/Fichiers.h"
+#include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +19,13 @@ constexpr StringView kExtension = u".mxcfg";
 constexpr uint32_t kModeModele = 0600;
 
 fs::path CheminFs(StringView AChemin) { return fs::path(EnUtf8(AChemin)); }
+
+// Held by a save of the model AChemin and by the removal of what a killed one left; null when the
+// lock file can be neither created nor opened.
+std::unique_ptr<TVerrouFichier> VerrouModele(const String& AChemin) {
+  uint32_t erreur = 0;
+  return TVerrouFichier::Prendre(AChemin + u".lock", kModeModele, erreur);
+}
 
 std::optional<uint32_t> NombreDecimal(StringView ATexte) {
   if (ATexte.empty() || ATexte.size() > 9) return std::nullopt;
@@ -73,6 +82,13 @@ TRecuperateurConfiguration::TRecuperateurConfiguration(StringView ADossierModele
                                                        TypeCleVersionModele AVersion)
     : TImplemente(true), FDossierModeles(ADossierModeles), FVersion(AVersion) {
   DeplacerAnciensModeles(FDossierModeles, AAncienDossier);
+  // What a killed save left beside its version's model goes, under the lock every save takes:
+  // the relays of other contexts share the folder.
+  std::error_code erreur;
+  if (const String chemin = CheminModele();
+      !chemin.empty() && fs::is_directory(CheminFs(FDossierModeles), erreur))
+    if (const std::unique_ptr<TVerrouFichier> verrou = VerrouModele(chemin))
+      SupprimerTemporairesRemplacement(chemin);
 }
 
 IPtr<IRecuperateurConfiguration> TRecuperateurConfiguration::Creer(
@@ -101,6 +117,7 @@ void TRecuperateurConfiguration::EnregistrerModele(const IDocumentXml& ADocument
   if (chemin.empty() || !ADocument) return;
   if (const uint32_t erreur = CreerDossiers(FDossierModeles, 0700))
     RaiserErreurOuverture(FDossierModeles, erreur, true);
+  const std::unique_ptr<TVerrouFichier> verrou = VerrouModele(chemin);
   TXMLUtils::SauverDocument(ADocument, chemin, kModeModele);
 }
 

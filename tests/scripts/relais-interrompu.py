@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The relay killed (SIGKILL) at seeded random points of its start-up and of its service, five
 times, then started again and stopped: no temporary of a file replacement is left, every journal
-file reads (each JSON line, the operations journal's XML), and the TCP journal holds every channel
-closed more than a second and a half before each kill (the writer's second, and half a second for
-the relay to see the close).
+file reads (each JSON line, the operations journal's XML), and the TCP journal keeps every channel
+close it had written while the relay ran: the writer flushes on its own, without a stop, and a kill
+loses none of what it flushed. A loaded machine may take seconds to see a close, so the test waits
+for the lines rather than for a time.
 
     relais-interrompu.py <build folder> [seed]
 """
@@ -99,6 +100,27 @@ def fermetures_journalisees(racine):
                if ligne.get("event") == "FermetureCanalComm")
 
 
+def fermetures_ecrites(racine):
+    """The closes a running relay has written so far; a line being written is not counted."""
+    nombre = 0
+    for dossier, _, fichiers in os.walk(os.path.join(racine, "var/log")):
+        for nom in fichiers:
+            if nom.endswith(".log"):
+                with open(os.path.join(dossier, nom), "rb") as f:
+                    nombre += sum(1 for ligne in f.read().split(b"\r\n")[:-1]
+                                  if b'"FermetureCanalComm"' in ligne)
+    return nombre
+
+
+def attendre_fermetures(racine, nombre):
+    limite = time.monotonic() + DELAI_MAX
+    while fermetures_ecrites(racine) < nombre:
+        if time.monotonic() > limite:
+            echec("{} fermetures de canal écrites sans arrêt, {} attendues".format(
+                fermetures_ecrites(racine), nombre))
+        time.sleep(0.05)
+
+
 def verifier_fichiers(racine):
     for dossier, _, fichiers in os.walk(racine):
         for nom in fichiers:
@@ -130,20 +152,24 @@ def main():
             time.sleep(hasard.uniform(0.0, 2.0))
         else:
             attendre_ecoute(relais, port)
-            fermetures = []
-            fin = time.monotonic() + hasard.uniform(1.5, 3.0)
-            while time.monotonic() < fin:
-                try:
-                    socket.create_connection(("127.0.0.1", port), timeout=5).close()
-                    fermetures.append(time.monotonic())
-                except OSError:
-                    pass
-                time.sleep(hasard.uniform(0.0, 0.02))
+            # Closes the relay writes on its own, then more, still under way when it is killed.
+            # (The listening probe's own close may be counted late: the count only errs low.)
+            avant = fermetures_ecrites(racine)
+            for phase in range(2):
+                fin = time.monotonic() + hasard.uniform(1.5, 3.0)
+                fermees = 0
+                while time.monotonic() < fin:
+                    try:
+                        socket.create_connection(("127.0.0.1", port), timeout=5).close()
+                        fermees += 1
+                    except OSError:
+                        pass
+                    time.sleep(hasard.uniform(0.0, 0.02))
+                if phase == 0:
+                    attendues = avant + fermees
+                    attendre_fermetures(racine, attendues)
         relais.send_signal(signal.SIGKILL)
         relais.wait()
-        if tour % 2 == 1:
-            tue = time.monotonic()
-            attendues += sum(1 for t in fermetures if t < tue - 1.5)
         relais = lancer(programme, env)
         attendre_ecoute(relais, port)
         relais.send_signal(signal.SIGTERM)

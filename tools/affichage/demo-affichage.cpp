@@ -18,6 +18,13 @@
 //   --editions           shows the page of the console's edits (tools/affichage/page-editions.h),
 //                        each change of the numeric edit and step of the spin edit written as one
 //                        line
+//   --saisies            shows the input page (tools/affichage/page-saisies.h): a label and a
+//                        duration edited in place, names dragged onto a bin or a second list,
+//                        HTML hints and a work-group tree following rights, each result written
+//                        as one line
+//   --widgets            shows the page of the skinned widgets (tools/affichage/page-widgets.h): a
+//                        panel taking dropped files, HTML check boxes and an HTML viewer, each
+//                        link, drop and clipboard check written as one line
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
@@ -35,6 +42,7 @@
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
+#include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/GestionGlobaleEvenements.h"
 #include "CommunProduits/Base/ModulesProgramme.h"
@@ -55,6 +63,8 @@
 #include "tools/affichage/page-controles.h"
 #include "tools/affichage/page-dessin.h"
 #include "tools/affichage/page-editions.h"
+#include "tools/affichage/page-saisies.h"
+#include "tools/affichage/page-widgets.h"
 
 namespace {
 
@@ -129,7 +139,8 @@ class TFicheDemo final : public TForm {
 class TApplicationDemo final : public TApplicationVeskVcl {
  public:
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
-                   bool ABoutons, bool ADessines, bool AEditions, std::string ATubeAppels)
+                   bool ABoutons, bool ADessines, bool AEditions, bool ASaisies, bool AWidgets,
+                   std::string ATubeAppels)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
         FDossierControles(std::move(ADossierControles)),
@@ -137,6 +148,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
         FBoutons(ABoutons),
         FDessines(ADessines),
         FEditions(AEditions),
+        FSaisies(ASaisies),
+        FWidgets(AWidgets),
         FTubeAppels(std::move(ATubeAppels)) {}
 
  protected:
@@ -175,6 +188,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     if (FBoutons) CreerPageBoutons(*FFiche, &Ligne);
     if (FDessines) CreerPageControlesDessines(*FFiche);
     if (FEditions) CreerPageEditions(*FFiche, &Ligne);
+    if (FSaisies) CreerPageSaisies(*FFiche, &Ligne);
+    if (FWidgets) CreerPageWidgets(*FFiche, &Ligne);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
                          TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);
@@ -192,6 +207,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   bool FBoutons;
   bool FDessines;
   bool FEditions;
+  bool FSaisies;
+  bool FWidgets;
   std::string FTubeAppels;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
@@ -204,12 +221,15 @@ int main(int argc, char** argv) {
   BloquerSignauxArret();
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles, appels;
-  bool dessin = false, boutons = false, dessines = false, editions = false;
+  bool dessin = false, boutons = false, dessines = false, editions = false, saisies = false,
+       widgets = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
     if (std::string(argv[i]) == "--boutons") boutons = true;
     if (std::string(argv[i]) == "--dessines") dessines = true;
     if (std::string(argv[i]) == "--editions") editions = true;
+    if (std::string(argv[i]) == "--saisies") saisies = true;
+    if (std::string(argv[i]) == "--widgets") widgets = true;
   }
   // The drawing and control units only for their pages: the skin styling would colour the plain
   // form.
@@ -224,7 +244,10 @@ int main(int argc, char** argv) {
     modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{
         ModuleObjets, ModuleConteneurs, ModuleSerialisation, ModuleOptions, ModuleSecurite,
         ModuleCommunication, ModuleDessin, ModuleControles});
-  else if (dessin || boutons || dessines || editions)
+  else if (widgets)
+    modules = std::make_unique<TModulesProgramme>(
+        std::initializer_list<TModule>{ModuleDessin, ModuleControles, ModuleWidgets});
+  else if (dessin || boutons || dessines || editions || saisies)
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles});
   std::unique_ptr<ISourcesBouclePrincipale> sources;
@@ -233,8 +256,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   {
-    TApplicationDemo application(captures, controles, dessin, boutons, dessines, editions,
-                                 appels);
+    TApplicationDemo application(captures, controles, dessin, boutons, dessines, editions, saisies,
+                                 widgets, appels);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Dessin/ImagesWic.h"
 
 #include "CommunProduits/Application/Diagnostics/TracePngEcran.h"
+#include "CommunProduits/Objets/Conteneurs/TypeEnsemble.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 
 namespace {
@@ -112,6 +113,19 @@ void GenericPngLoadFromRessError(TKzPngImage* AImage, int32_t AHauteur) {
   }
   AImage->Assign(bande);
 }
+
+namespace {
+
+TypeEnsemble<String>& VariantesDaltonien() {
+  static TypeEnsemble<String> cles;
+  return cles;
+}
+
+}  // namespace
+
+bool AVarianteDaltonien(StringView ACle) { return VariantesDaltonien().Contient(String(ACle)); }
+
+void DeclarerVarianteDaltonien(StringView ACle) { VariantesDaltonien().Ajouter(String(ACle)); }
 
 TGraphic* GetImageDepuisCache(StringView ANom) {
   return TSingletonDictionnaireExtensions::Get<IGestionCacheImages>()->GetImage(ANom);

@@ -22,7 +22,28 @@ class IGestionCacheImages : public IInterface {
   // The picture's HTML img element.
   virtual String GetBaliseImg(StringView ANom, const TRect& AMarges, StringView ATitre,
                               StringView AId) = 0;
+  // The treatment of the pictures of that key (GetCle's); the first one registered stays.
+  virtual void AjouterTraitement(StringView ACle, IPtr<ITraitementImage> ATraitement) = 0;
+  // "TKzPngImage-#" then the name: the key the colour-blind variants are listed by.
+  virtual String GetCle(StringView ANom) = 0;
+  // The cached pictures that have a colour-blind variant forgotten, to be loaded again.
+  virtual void PurgerVariantes() = 0;
 };
+
+// The plain-text stand-in of some cached pictures (a tick becomes "X" in a copied list).
+class IFournisseurTexteRemplacementImage : public IInterface {
+ public:
+  static constexpr TGUID IID{"{B268A32E-2232-4E78-A41A-84C91F311B9D}"};
+  using Parent = IInterface;
+
+  // Empty for a picture the cache did not keep with one.
+  virtual String TexteRemplacement(const TKzPngImage* AImage) = 0;
+  virtual void AjouterTexteRemplacement(StringView ATexte, StringView ANom) = 0;
+};
+
+// The keys ("TKzPngImage-#" and the name) of the pictures that have a colour-blind variant.
+bool AVarianteDaltonien(StringView ACle);
+void DeclarerVarianteDaltonien(StringView ACle);
 
 // The resource at the current dpi, its name recorded among the debugged resource images; a
 // missing or unreadable one gives a 20x20 red square.

@@ -50,6 +50,7 @@ struct TGlisse {
   bool Accepte = false;
   TPoint Position;
   std::unique_ptr<TFenetreImageGlisse> Image;
+  uint32_t VersionImage = 0;
   TPoint PointChaud;
   TCursor CurseurAvant = crDefault;
 };
@@ -95,6 +96,26 @@ void PlacerImage() {
                          GGlisse->Position.Y - GGlisse->PointChaud.Y);
 }
 
+// The image window from the object's image list, made again when the list was set anew.
+void MettreAJourImage() {
+  TGlisse& glisse = *GGlisse;
+  TDragImageList* images = glisse.Objet->GetDragImages();
+  if (!images || images->GetDragIndex() < 0) return;
+  if (glisse.Image && images->GetVersion() == glisse.VersionImage) return;
+  glisse.VersionImage = images->GetVersion();
+  TBitmap image;
+  image.SetSize(images->GetWidth(), images->GetHeight());
+  // Transparent where the list's image is: a masked image shows the target through it.
+  QImage& pixels = image.GetCanvas()->Surface()->Image;
+  pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::transparent);
+  images->Draw(image.GetCanvas(), 0, 0, images->GetDragIndex());
+  glisse.Image = std::make_unique<TFenetreImageGlisse>(pixels.copy());
+  glisse.PointChaud = images->GetHotSpot();
+  PlacerImage();
+  glisse.Image->show();
+}
+
 void Commencer() {
   TGlisse& glisse = *GGlisse;
   TDragObject* objet = nullptr;
@@ -103,16 +124,7 @@ void Commencer() {
   glisse.Objet = objet;
   glisse.ObjetDuSysteme = dynamic_cast<TDragControlObjectEx*>(objet) != nullptr;
   glisse.Commence = true;
-  if (TDragImageList* images = objet->GetDragImages(); images && images->GetDragIndex() >= 0) {
-    TBitmap image;
-    image.SetSize(images->GetWidth(), images->GetHeight());
-    images->Draw(image.GetCanvas(), 0, 0, images->GetDragIndex());
-    glisse.Image =
-        std::make_unique<TFenetreImageGlisse>(image.GetCanvas()->Surface()->Image.copy());
-    glisse.PointChaud = images->GetHotSpot();
-    PlacerImage();
-    glisse.Image->show();
-  }
+  MettreAJourImage();
 }
 
 void Deplacer(TPoint AEcran) {
@@ -133,8 +145,11 @@ void Deplacer(TPoint AEcran) {
   } else if (cible) {
     glisse.Accepte = Envoyer(*cible, dmDragMove) != 0;
   }
+  glisse.Objet->DragTarget = cible;
   const TPoint client = cible ? cible->ScreenToClient(AEcran) : AEcran;
   Screen()->SetCursor(glisse.Objet->GetDragCursor(glisse.Accepte, client.X, client.Y));
+  // The target or the object may have set the image anew.
+  MettreAJourImage();
 }
 
 // The drop on the target that accepted, else a cancel: the target leaves, the source ends.

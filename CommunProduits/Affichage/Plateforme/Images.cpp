@@ -269,5 +269,6 @@ bool TDragImageList::SetDragImage(int32_t AIndex, int32_t AHotSpotX, int32_t AHo
   if (AIndex < 0 || AIndex >= GetCount()) return false;
   FIndex = AIndex;
   FPointChaud = {AHotSpotX, AHotSpotY};
+  ++FVersion;
   return true;
 }

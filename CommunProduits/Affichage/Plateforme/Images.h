@@ -194,8 +194,11 @@ class TDragImageList final : public TImageList {
   bool SetDragImage(int32_t AIndex, int32_t AHotSpotX, int32_t AHotSpotY);
   int32_t GetDragIndex() const { return FIndex; }
   TPoint GetHotSpot() const { return FPointChaud; }
+  // Grows at each SetDragImage, so that a drag under way shows the image set anew.
+  uint32_t GetVersion() const { return FVersion; }
 
  private:
   int32_t FIndex = -1;
   TPoint FPointChaud;
+  uint32_t FVersion = 0;
 };

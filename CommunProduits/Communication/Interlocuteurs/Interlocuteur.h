@@ -164,9 +164,9 @@ class TInterlocuteur
   void Fermer() override;
 
   TTableRoutageInterlocuteur& GetTableRoutage() { return FRoutage.Table(); }
-  // See TRoutageInterlocuteur::DefinirInterlocuteursParCanalMax.
-  void DefinirInterlocuteursParCanalMax(size_t AMax) {
-    FRoutage.DefinirInterlocuteursParCanalMax(AMax);
+  // See TRoutageInterlocuteur::LimiterInterlocuteursParCanal.
+  void LimiterInterlocuteursParCanal(bool ALimiter) {
+    FRoutage.LimiterInterlocuteursParCanal(ALimiter);
   }
   const std::vector<TypeNotificationCSEnAttente>& NotificationsEnAttente() const {
     return FNotificationsEnAttente;

@@ -11,6 +11,7 @@
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 
 namespace {
 
@@ -483,13 +484,15 @@ void TRoutageInterlocuteur::TraiterDeclarations(
     const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) {
   Detacher();
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
-  if (DepasseInterlocuteursParCanal(AIntermediaire, AMessage)) {
-    FHote.Tracer(Format(
-        u"Déclarations de %s ignorées (%d entrée(s)) : %s (plus de %d "
-        u"interlocuteurs par canal)",
-        {AMessage.IdInterlocuteurDeclarant.Texte(),
-         static_cast<int32_t>(AMessage.InfoConnectes.size()), MessageFormatDeclarationsIncorrect(),
-         static_cast<int64_t>(FInterlocuteursParCanalMax)}));
+  const uint32_t max = OptionsLibrairies().Interlocuteur.InterlocuteursParCanalMax;
+  if (FInterlocuteursParCanalLimites &&
+      DepasseInterlocuteursParCanal(AIntermediaire, AMessage, max)) {
+    FHote.Tracer(
+        Format(u"Déclarations de %s ignorées (%d entrée(s)) : %s (plus de %d "
+               u"interlocuteurs par canal)",
+               {AMessage.IdInterlocuteurDeclarant.Texte(),
+                static_cast<int32_t>(AMessage.InfoConnectes.size()),
+                MessageFormatDeclarationsIncorrect(), static_cast<int64_t>(max)}));
     return;
   }
   TPublicationDifferee publication;
@@ -556,16 +559,13 @@ void TRoutageInterlocuteur::TraiterDeclarations(
 
 bool TRoutageInterlocuteur::DepasseInterlocuteursParCanal(
     const IPtr<IIntermediaire>& AIntermediaire,
-    const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) const {
-  if (FInterlocuteursParCanalMax == SIZE_MAX || Supports<IInterlocuteur>(AIntermediaire))
-    return false;
+    const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage, size_t AMax) const {
+  if (Supports<IInterlocuteur>(AIntermediaire)) return false;
   size_t cles = FRoutes.NombrePar(AIntermediaire.get());
   std::set<TGUID> nouvelles;
   for (const TypeInfoInterlocuteurConnectePortable& p : AMessage.InfoConnectes)
     for (const TGUID& id : {p.Identifiant, p.IdInterlocuteurOrig})
-      if (!FRoutes.Contient(id) && nouvelles.insert(id).second &&
-          ++cles > FInterlocuteursParCanalMax)
-        return true;
+      if (!FRoutes.Contient(id) && nouvelles.insert(id).second && ++cles > AMax) return true;
   return false;
 }
 

@@ -128,10 +128,11 @@ class TRoutageInterlocuteur {
                                       const IPtr<IIntermediaire>& AIntermediaire);
   TypeItineraire Itineraire(const TGUID& AId) const;
 
-  // The most route keys a channel may lead to (the interlocutors declared through it, by their
-  // identifiers); none by default. A declarations message that would go past it is refused whole,
-  // with a trace, and the channel keeps its earlier routes.
-  void DefinirInterlocuteursParCanalMax(size_t AMax) { FInterlocuteursParCanalMax = AMax; }
+  // Whether a channel may lead to at most the option Interlocuteur.InterlocuteursParCanalMax route
+  // keys (the interlocutors declared through it, by their identifiers), read at each declaration;
+  // no limit by default. A declarations message that would go past it is refused whole, with a
+  // trace, and the channel keeps its earlier routes.
+  void LimiterInterlocuteursParCanal(bool ALimiter) { FInterlocuteursParCanalLimites = ALimiter; }
 
   // The routing messages received from the hop AIntermediaire. A declaration that cannot be
   // taken is withdrawn whole and traced.
@@ -193,11 +194,10 @@ class TRoutageInterlocuteur {
   // declarations message.
   bool PartagePossible(const TypeInfosInterlocuteursConnectes& AInfos,
                        const IPtr<IIntermediaire>& AIntermediaire, bool AControleCanal) const;
-  // Whether taking AMessage from the channel AIntermediaire would lead it past
-  // FInterlocuteursParCanalMax route keys.
+  // Whether taking AMessage from the channel AIntermediaire would lead it past AMax route keys.
   bool DepasseInterlocuteursParCanal(
       const IPtr<IIntermediaire>& AIntermediaire,
-      const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage) const;
+      const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage, size_t AMax) const;
   // Every image sharing this table gets its copy.
   void MaterialiserImages();
   // This image gets its copy. Const for the readers: the copy is what they read.
@@ -233,7 +233,7 @@ class TRoutageInterlocuteur {
 
   IHoteRoutage& FHote;
   const TypeIdentiteRoutage FIdentite;
-  size_t FInterlocuteursParCanalMax = SIZE_MAX;
+  bool FInterlocuteursParCanalLimites = false;
   TTableRoutageInterlocuteur FRoutes;
   // Registered with the open TPublicationDifferee.
   bool FPublicationEnAttente = false;

@@ -69,6 +69,9 @@ struct TypeOptionsLibrairies {
     // The bytes one channel may have waiting to be written before the senders of its frames stop
     // being read; a larger message still passes, alone.
     uint64_t TailleMaxFileEcriture = uint64_t{8} << 20;
+    // The most interlocutors one channel may declare to an interlocutor that limits them (a
+    // product's client declares two to four; each costs the receiver an image and its routes).
+    uint32_t InterlocuteursParCanalMax = 4096;
   } Interlocuteur;
   struct TypeGestionTransfertFlux {
     bool CalculEmpreinteFluxComplet = false;
@@ -177,7 +180,10 @@ KZ_DECRIRE_ENREGISTREMENT(
                         u"0 pour une attente infinie")),
     KZ_CHAMP(TailleMaxFileEcriture,
              DeclOption(u"Octets en attente d'écriture sur un canal au-delà desquels ses "
-                        u"émetteurs ne sont plus lus (un message plus grand passe seul)")))
+                        u"émetteurs ne sont plus lus (un message plus grand passe seul)")),
+    KZ_CHAMP(InterlocuteursParCanalMax,
+             DeclOption(u"Interlocuteurs qu'un canal peut déclarer au plus à un interlocuteur "
+                        u"qui les limite (au-delà, sa déclaration est refusée)")))
 using TypeOptionsLibrairiesGestionTransfertFlux = TypeOptionsLibrairies::TypeGestionTransfertFlux;
 KZ_DECRIRE_ENREGISTREMENT(
     TypeOptionsLibrairiesGestionTransfertFlux,

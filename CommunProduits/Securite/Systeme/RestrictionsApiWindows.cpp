@@ -24,4 +24,8 @@ void SignalerFabriqueOrthographeAbsente() {
   Restrictions.SpellCheckerFactoryErreurCOM = true;
 }
 
+void DefinirSansSupportDragImageList(bool AValeur) {
+  Restrictions.SansSupportDragImageList = AValeur;
+}
+
 const TypeRestrictionsApiWindows& RestrictionsApiWindows() { return Restrictions; }

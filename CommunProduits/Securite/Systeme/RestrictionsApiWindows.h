@@ -46,5 +46,8 @@ void CalculerRestrictionsApiWindows();
 // during initialisation, before other threads read the record.
 void SignalerFabriqueOrthographeAbsente();
 
+// A test seam: the drag-image flag, which Linux never sets, so that the cursor fallback can run.
+void DefinirSansSupportDragImageList(bool AValeur);
+
 // The record, as computed so far.
 const TypeRestrictionsApiWindows& RestrictionsApiWindows();

@@ -19,18 +19,11 @@ namespace {
 
 constexpr int kEssaisSupplementaires = 3;
 constexpr int64_t kPauseEssaiMs = 200;
-// The random part mkostemp gives the hidden file of a replacement.
-constexpr size_t kLongueurSuffixeTemporaire = 6;
 
 String DossierDe(const String& AChemin) {
   const size_t barre = AChemin.rfind(u'/');
   if (barre == String::npos) return u".";
   return barre == 0 ? String(u"/") : AChemin.substr(0, barre);
-}
-
-String NomDe(const String& AChemin) {
-  const size_t barre = AChemin.rfind(u'/');
-  return barre == String::npos ? AChemin : AChemin.substr(barre + 1);
 }
 
 // Lock files beside a database are only trusted in a folder others cannot write.
@@ -104,6 +97,9 @@ uint32_t TFichierReseau::Ouvrir(bool ACreerSiAbsent, bool ARemplacer, const TByt
     if (erreur != 0 && erreur != kErreurPartage && !ecriture) erreur = 0;
   }
   ACreation = false;
+  // Only a writer holds the write lock, one at a time: any hidden file of this one is what a
+  // killed save left.
+  if (erreur == 0 && FVerrouEcriture && ecriture) SupprimerTemporairesRemplacement(FChemin);
   if (erreur == 0) erreur = OuvrirDescripteur();
   if (erreur != 0) {
     FVerrouLecture.reset();
@@ -167,15 +163,7 @@ TBytes TFichierReseau::Contenu() {
 
 uint32_t TFichierReseau::Remplacer(std::span<const uint8_t> AOctets) {
   if (!FFluxFichier || !ModeAvecEcriture(FMode)) return CodesErreur::AccesRefuse;
-  // Only a save holds the write lock: any hidden file of this one is what a killed save left.
-  const String nom = NomDe(FChemin);
-  const String prefixe = u"." + nom + u".";
-  std::vector<TEntreeDossier> entrees;
-  if (ListerDossier(DossierDe(FChemin), u"*", entrees) == 0)
-    for (const TEntreeDossier& entree : entrees)
-      if (!entree.EstDossier && entree.Nom.size() == prefixe.size() + kLongueurSuffixeTemporaire &&
-          entree.Nom.starts_with(prefixe))
-        DetruireFichier(DossierDe(FChemin) + u"/" + entree.Nom);
+  SupprimerTemporairesRemplacement(FChemin);
   if (const uint32_t erreur = RemplacerFichier(FChemin, AOctets, ModeNouveauFichier(FChemin));
       erreur != 0)
     return erreur;

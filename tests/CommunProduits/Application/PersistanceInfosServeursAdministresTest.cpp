@@ -74,6 +74,18 @@ TEST_F(PersistanceInfosServeursAdministres, TheFileLiesInTheComponentsFolderWith
   EXPECT_FALSE(fs::exists(EnUtf8(FListe->GetNomFichier()))) << "reading writes nothing";
 }
 
+// Several programs share the list: what a killed save left beside it goes at the next read,
+// under the lock every writer takes.
+TEST_F(PersistanceInfosServeursAdministres, AReadRemovesWhatAKilledSaveLeft) {
+  const std::string chemin = EnUtf8(FListe->GetNomFichier());
+  const std::string reste =
+      chemin.substr(0, chemin.rfind('/') + 1) + ".ListeServeursAdministrables.xml.Ab12Cd";
+  fs::create_directories(fs::path(chemin).parent_path());
+  std::ofstream(reste) << "<ROOT";
+  FListe->GetInfosServeursAdministres();
+  EXPECT_FALSE(fs::exists(reste));
+}
+
 TEST_F(PersistanceInfosServeursAdministres, AddReplaceAndRemoveByIdentifier) {
   const String relais = Executable("VevezoQov");
   TypeVersion ancienne{9};

@@ -20,6 +20,9 @@ class TCacheEssai final : public TImplemente<TObjetInterfacable, IGestionCacheIm
     return String(ANom) + u"|" + String(ATitre) + u"|" + String(AId) + u"|" +
            String(1, char16_t(u'0' + AMarges.Top));
   }
+  void AjouterTraitement(StringView, IPtr<ITraitementImage>) override {}
+  String GetCle(StringView ANom) override { return String(ANom); }
+  void PurgerVariantes() override {}
   TKzPngImage Image;
   std::vector<String> Noms;
 };

@@ -117,10 +117,13 @@ class RelaisServeurPrincipal : public ::testing::Test {
     return dossier;
   }
 
-  // One life of the relay of context "replique" under hote-service, stopped once AFin is true
-  // or ADelaiMs is over.
-  void VieRelais(const std::function<bool()>& AFin, int ADelaiMs = kDelaiMs) {
-    TProgrammeEnfantEssai hote(KZ_HOTE_SERVICE, {KZ_VEVEZOQOV, "-Serveur", "replique", "-svc"});
+  // One life of the relay of context "replique" under hote-service, with AOptions, stopped once
+  // AFin is true or ADelaiMs is over.
+  void VieRelais(const std::function<bool()>& AFin, int ADelaiMs = kDelaiMs,
+                 const Lignes& AOptions = {}) {
+    Lignes arguments{KZ_VEVEZOQOV, "-Serveur", "replique", "-svc"};
+    arguments.insert(arguments.end(), AOptions.begin(), AOptions.end());
+    TProgrammeEnfantEssai hote(KZ_HOTE_SERVICE, arguments);
     ASSERT_TRUE(hote.Lance());
     ASSERT_EQ(hote.LireLigne(kDelaiMs), "STATUS=START_PENDING");
     ASSERT_EQ(hote.LireLigne(kDelaiMs), "READY=1");
@@ -197,6 +200,38 @@ TEST_F(RelaisServeurPrincipal, TheRelayLogsInAndLoadsItsReplica) {
                     "SeLoguer", "RecupererBaseUtilisateurs", "DechiffrerBlocClient",
                     "FournirCallback", "SignalerNouvellePasserelleLogin"}))
       << testing::PrintToString(seconde());
+}
+
+// A relay given its main server on the command line, the account in a file, logs in with it and
+// stores its own service account in its place: the settings hold the address, never the
+// password, and the next start logs in without the file.
+TEST_F(RelaisServeurPrincipal, AMainServerGivenOnTheCommandLineLeavesOnlyTheServiceAccount) {
+  const int port = LancerServeur();
+  ASSERT_GT(port, 0);
+  const fs::path compte = FDossier / "compte";
+  std::ofstream(compte) << "relais\n" << EnUtf8(kMotDePasse) << "\n";
+  VieRelais([&] { return Appele("MemoriserInfosLoginService", 1); }, kDelaiMs,
+            {"-ServeurPrincipal", "127.0.0.1:" + std::to_string(port), "-CompteServeurPrincipal",
+             compte.string()});
+  ASSERT_TRUE(Appele("MemoriserInfosLoginService", 1));
+  const fs::path dossier = DossierApplicationRelais("replique");
+  ASSERT_FALSE(dossier.empty());
+  const IPtr<TParametresConnexionServiceNTClient> parametres = ParametresRelais(dossier);
+  EXPECT_EQ(parametres->GetAdresseIPServeur(), u"127.0.0.1");
+  EXPECT_EQ(parametres->GetPortTCPServeur(), port);
+  EXPECT_EQ(parametres->GetMethodeLogin(), ML_ServiceAuto);
+  std::string texte;
+  for (const auto& entree : fs::recursive_directory_iterator(RacineTests()))
+    if (entree.is_regular_file() && entree.path().extension() == ".xcfg") {
+      std::ifstream fichier(entree.path());
+      texte.append(std::istreambuf_iterator<char>(fichier), {});
+    }
+  EXPECT_EQ(texte.find(EnUtf8(kMotDePasse)), std::string::npos);
+  EXPECT_EQ(texte.find(EnUtf8(TypeMotDePasseOffusque::Create(kMotDePasse).GetValeurHexa())),
+            std::string::npos);
+
+  VieRelais([&] { return Appele("SeLoguer", 2); });
+  EXPECT_TRUE(Appele("SeLoguer", 2));
 }
 
 // The main server killed and started again on its port: the relay, which lost its connection,

@@ -96,6 +96,16 @@ TEST_F(RecuperateurConfiguration, OldModelsMoveAndTheRunningVersionsIsSavedOwner
   EXPECT_EQ(NomModele(recuperateur->GetModele()), u"2_0");
 }
 
+// At the start, what a killed save of its version's model left goes, and only that.
+TEST_F(RecuperateurConfiguration, AStartRemovesWhatAKilledSaveOfItsModelLeft) {
+  for (const char* nom : {".3_2.mxcfg.Ab12Cd", ".3_2.mxcfg.autre", ".2_0.mxcfg.Ab12Cd"})
+    std::ofstream(FModeles / nom) << "<ROOT";
+  Recuperateur();
+  EXPECT_FALSE(fs::exists(FModeles / ".3_2.mxcfg.Ab12Cd"));
+  EXPECT_TRUE(fs::exists(FModeles / ".3_2.mxcfg.autre"));
+  EXPECT_TRUE(fs::exists(FModeles / ".2_0.mxcfg.Ab12Cd")) << "another version's";
+}
+
 TEST_F(RecuperateurConfiguration, WithoutModelsFolderNothingIsWrittenNorFound) {
   const auto recuperateur =
       CreerReference<TRecuperateurConfiguration>(u"", Dossier(FAncien), TypeCleVersionModele{3, 2});

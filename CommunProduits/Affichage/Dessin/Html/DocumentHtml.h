@@ -36,6 +36,8 @@ class THtmlDocument : public THtmlBlock, public TContexteHtml {
     int64_t PasAnalyse = 0;
     // Measuring passes of aligned blocks since the document was made, for the tests.
     int64_t PassesAlignement = 0;
+    // Draw calls, measuring ones included, since the document was made, for the tests.
+    int64_t Dessins = 0;
   };
   // The pages GetPagesHeights cut and the page the multi-page painting reached.
   struct TPages {

@@ -80,6 +80,7 @@ TRect THtmlDocument::Draw(TCanvas& ACanvas, const TRect& ARect, TypeDrawOptions 
   AErrors = 0;
   const int64_t debut = Horloge().Tick();
   FStatistiques.Loaded = false;
+  ++FStatistiques.Dessins;
   UpdateCanvasFontRatio();
   if (!DocumentReady()) {
     try {
@@ -150,8 +151,8 @@ TRect TPasseMiseEnPageHtml::Dessiner(const TRect& ARect, TypeDrawErrors& AErrors
   if (!FDocument.DocumentReady()) return resultat;
 
   const int32_t marge = FDocument.GetDocMargin();
-  FDestRect = TRect{ARect.Left + marge, ARect.Top + marge, ARect.Right - marge,
-                    ARect.Bottom - marge};
+  FDestRect =
+      TRect{ARect.Left + marge, ARect.Top + marge, ARect.Right - marge, ARect.Bottom - marge};
   FDocument.FPages.SuggestedCuts.clear();
   FDocument.FRects.assign(2, TRect{FDestRect.Left, FDestRect.Top, FDestRect.Left, FDestRect.Top});
   FGraphics = CreerGraphicsAntiAlias(*FCanvas);
@@ -275,9 +276,8 @@ bool TPasseMiseEnPageHtml::NewLine(const TRect& ARect, TPoint& ACurrentPos, int3
                         ? FCurrContent->LineHeightPx(LineHeight(), FLineSpacingPx)
                         : FLineSize + FLineSpacingPx;
   int32_t x = ARect.Left;
-  THtmlBlock* bloc = FCurrInline != nullptr && FCurrInline->IsHAligned()
-                         ? FCurrInline->GetParentBlock()
-                         : nullptr;
+  THtmlBlock* bloc =
+      FCurrInline != nullptr && FCurrInline->IsHAligned() ? FCurrInline->GetParentBlock() : nullptr;
   if (bloc != nullptr) {
     if (bloc->LinesRecording())
       bloc->AddLineInfo(FCurrInline, ARect, ACurrentPos);
@@ -536,9 +536,8 @@ void TPasseMiseEnPageHtml::MeasureAlignedBlock(THtmlBlock& ABlock, const TRect& 
     (this->*RoutineBloc(ABlock.BlockType()))(ABlock, ARect, p, AMaxXPos);
   } catch (const Exception&) {
   }
-  std::tie(FCurrInline, FLineSize, FIncreaseLineInputTop, FIncreaseLineInputBottom,
-           FFirstOfTheLine, FIgnoreSpace, FTextHappened, FLastBlock, FSizeOverflow,
-           FCurrentCut) = etat;
+  std::tie(FCurrInline, FLineSize, FIncreaseLineInputTop, FIncreaseLineInputBottom, FFirstOfTheLine,
+           FIgnoreSpace, FTextHappened, FLastBlock, FSizeOverflow, FCurrentCut) = etat;
   ABlock.LinesRecording() = false;
   FDrawOptions = options;
   ++FDocument.FStatistiques.PassesAlignement;

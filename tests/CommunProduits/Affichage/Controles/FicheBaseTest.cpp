@@ -17,6 +17,7 @@
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
+#include "tests/Support/Affichage/ToastEssai.h"
 
 namespace {
 
@@ -263,43 +264,6 @@ TEST_F(FicheBase, BorduresCadreEtRechercheParNom) {
   EXPECT_EQ(FindGlobalComponent(u"fichetest"), fiche);
   EXPECT_EQ(FindGlobalComponent(u"autre"), nullptr);
 }
-
-// A toast and its maker that journal what the form asks.
-class TToastEssai final
-    : public TImplemente<TObjetInterfacable, IInstanciateursServicesComposants,
-                         IInstanciateurToast, IToast> {
- public:
-  TToastEssai() : TImplemente(true) {}
-  IPtr<IInstanciateurToast> GetInstanciateurToast() override {
-    return IPtr<IInstanciateurToast>(this);
-  }
-  IPtr<IInstanciateurSpellRichEditDialog> GetInstanciateurSpellRichEditDialog() override {
-    return nullptr;
-  }
-  IPtr<IInstanciateurMemoDebugger> GetInstanciateurMemoDebugger() override { return nullptr; }
-  IPtr<IInstanciateurTVDebugger> GetInstanciateurTVDebugger() override { return nullptr; }
-  IPtr<IInstanciateurSearchPopupMenuItem> GetInstanciateurSearchPopupMenuItem() override {
-    return nullptr;
-  }
-  IPtr<IToast> Creer(TControl* AControle) override {
-    ++Creations;
-    Controle = AControle;
-    return IPtr<IToast>(this);
-  }
-  void Afficher(uint8_t, const String& ATexte, uint8_t) override {
-    Texte = ATexte;
-    Visible = true;
-  }
-  void Masquer() override { Visible = false; }
-  void DefinirRectangleAffichage(const TRect&) override {}
-  void AfficherTemporaire(uint8_t, const String&, uint8_t, uint32_t) override {}
-  bool GetVisible() override { return Visible; }
-
-  int Creations = 0;
-  TControl* Controle = nullptr;
-  String Texte;
-  bool Visible = false;
-};
 
 TEST_F(FicheBase, LeToastTemporaireSeCacheALaFinDeSaDuree) {
   TFicheKzEssai* fiche = Fiche(Bounds(100, 100, 300, 200));

@@ -16,6 +16,7 @@
 #include "tests/CommunProduits/Communication/Interlocuteurs/RoutageEssai.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/RoutageReference.h"
 #include "tests/CommunProduits/Communication/Services/ServicesEssai.h"
+#include "tests/Support/OptionsRestaurees.h"
 
 namespace RoutageDifferentiel {
 
@@ -640,17 +641,19 @@ TEST_F(RoutageContreReference, AChannelThatDeclaresPeersThenClosesGivesTheRefere
 
 // Past the cap on the peers one channel declares, the message is refused whole with its trace and
 // the channel keeps its earlier routes; up to it, the peers are taken, and the channel's close
-// withdraws them all and stops their images. (The relay's cap of 4,096 is the benchmark's: under
+// withdraws them all and stops their images. (The default cap of 4,096 is the benchmark's: under
 // the sanitizers the test network's 4,096 images take minutes.)
 TEST_F(RoutageContreReference, AChannelDeclaresUpToItsCapAndClosesInOnePass) {
   constexpr int kMax = 100;
+  const TOptionsRestaurees options;
+  OptionsLibrairies().Interlocuteur.InterlocuteursParCanalMax = kMax;
   for (const int n : {kMax, kMax + 1}) {
     SCOPED_TRACE(std::to_string(n) + " pairs");
     // Nobody subscribes.
     const TypeScenario scenario{0, 2, 1, false, 0, n, n, true};
     TReseau<TRoutageInterlocuteur> reseau(scenario);
     for (const auto& principal : reseau.Principaux)
-      principal->Routage.DefinirInterlocuteursParCanalMax(kMax);
+      principal->Routage.LimiterInterlocuteursParCanal(true);
     const TypeOperation liaison = Operation(TypeGenre::Liaison, 1);
     reseau.Appliquer(liaison);
     const auto& principal = reseau.Principaux[0];
@@ -674,6 +677,31 @@ TEST_F(RoutageContreReference, AChannelDeclaresUpToItsCapAndClosesInOnePass) {
     size_t actives = 0;
     for (const IPtr<IInterlocuteur>& x : reseau.Journal.Interlocuteurs) actives += x->EstActif();
     EXPECT_EQ(actives, 2u);
+  }
+}
+
+// The option's default, 4,096 peers a channel: one more in one message is refused whole, before
+// any image is made, with or without isolation.
+TEST_F(RoutageContreReference, TheDefaultCapRefusesOneMessageOf4097Peers) {
+  for (const bool isolation : {false, true}) {
+    SCOPED_TRACE(isolation ? "isolation" : "sans isolation");
+    const TypeScenario scenario{0, 2, 1, isolation, 0, 4097, 4097, true};
+    TReseau<TRoutageInterlocuteur> reseau(scenario);
+    for (const auto& principal : reseau.Principaux)
+      principal->Routage.LimiterInterlocuteursParCanal(true);
+    reseau.Appliquer(Operation(TypeGenre::Liaison, 1));
+    const auto& principal = reseau.Principaux[0];
+    const size_t routesAvant = principal->Routage.Table().Nombre();
+    const size_t interlocuteursAvant = reseau.Journal.Interlocuteurs.size();
+    const size_t lignesAvant = reseau.Journal.Lignes.size();
+    reseau.Appliquer(DeclarationDePairs(0, 4097));
+    EXPECT_EQ(principal->Routage.Table().Nombre(), routesAvant);
+    EXPECT_EQ(reseau.Journal.Interlocuteurs.size(), interlocuteursAvant);
+    ASSERT_EQ(reseau.Journal.Lignes.size(), lignesAvant + 1);
+    EXPECT_NE(reseau.Journal.Lignes.back().find("ignorées (4097 entrée(s))"), std::string::npos)
+        << reseau.Journal.Lignes.back();
+    EXPECT_NE(reseau.Journal.Lignes.back().find("plus de 4096 interlocuteurs par canal"),
+              std::string::npos);
   }
 }
 

@@ -56,14 +56,14 @@ class OptionsDeclarees : public ::testing::Test {
   TParametresRegionaux FParametres;
 };
 
-TEST_F(OptionsDeclarees, TheLibraryListsItsFiftyOneOptionsInTreeOrderAtTheirDefaults) {
+TEST_F(OptionsDeclarees, TheLibraryListsItsFiftyTwoOptionsInTreeOrderAtTheirDefaults) {
   TOptionsWrapperLibrairies options;
   EXPECT_EQ(options.Nom(), u"Options Librairies");
   options.Reinitialiser();
-  ASSERT_EQ(options.NbOptions(), 51);
+  ASSERT_EQ(options.NbOptions(), 52);
   EXPECT_EQ(options.CheminOption(0), u"AffichagesToujoursVisibles");
-  EXPECT_EQ(options.CheminOption(50), u"xi.verifximodifie");
-  for (int32_t i = 0; i < 51; ++i)
+  EXPECT_EQ(options.CheminOption(51), u"xi.verifximodifie");
+  for (int32_t i = 0; i < 52; ++i)
     EXPECT_TRUE(options.EstValeurParDefaut(i)) << EnUtf8(options.CheminOption(i));
   const int32_t decalage = Indice(options, u"xi.decalagenumeros");
   EXPECT_EQ(options.TypeOption(decalage), u"TypeOptionDecalage");
@@ -76,6 +76,9 @@ TEST_F(OptionsDeclarees, TheLibraryListsItsFiftyOneOptionsInTreeOrderAtTheirDefa
             u"300000");
   EXPECT_EQ(options.ValeurOptionEnTexte(Indice(options, u"Interlocuteur.TailleMaxFileEcriture")),
             u"8388608");
+  EXPECT_EQ(
+      options.ValeurOptionEnTexte(Indice(options, u"Interlocuteur.InterlocuteursParCanalMax")),
+      u"4096");
 }
 
 TEST_F(OptionsDeclarees, ChangedOptionsReachTheLiveRecordOnlyWhenRedeclared) {

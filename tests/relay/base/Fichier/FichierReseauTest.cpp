@@ -110,11 +110,17 @@ TEST_F(FichierReseau, AnOpenThatKeepsFailingIsTriedThreeTimesMore200MsApart) {
   EXPECT_EQ(horloge.Sommeils().size(), 3u) << "no retry without the flag";
 }
 
-TEST_F(FichierReseau, ASaveReplacesTheWholeFileRemovesWhatAKilledSaveLeftAndStaysValid) {
+// What a killed save left goes when a writer opens the file (the next start of its owner), or at
+// its next save; a reader leaves it, since a writer may be saving.
+TEST_F(FichierReseau, AWriterRemovesWhatAKilledSaveLeftAndASaveReplacesTheWholeFile) {
   Ecrire("base", "avant");
   Ecrire(".base.Ab12Cd", "reste d'une sauvegarde tuée");
   Ecrire(".base.autre", "pas une sauvegarde");
+  { TFichierReseau lecteur(Chemin("base"), GOF_LectureSeule, false, false, false); }
+  EXPECT_TRUE(Noms().contains(".base.Ab12Cd"));
   TFichierReseau fichier(Chemin("base"), GOF_LectureEcriture, false, false, false);
+  EXPECT_FALSE(Noms().contains(".base.Ab12Cd"));
+  Ecrire(".base.Xy34Zw", "reste d'une sauvegarde tuée depuis");
   ASSERT_EQ(fichier.Remplacer(Octets("après")), 0u);
   EXPECT_EQ(Lire("base"), "après");
   EXPECT_TRUE(fichier.Valide());

@@ -1,0 +1,5 @@
+#include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
+
+#include "CommunProduits/Affichage/Widgets/CasesHtml.h"
+
+const TModule ModuleWidgets{"Widgets", &EnregistrerCrochetsCasesHtml, &RetirerCrochetsCasesHtml};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "CommunProduits/Base/ModulesProgramme.h"
+
+// The unit of the skinned widgets: registers the style hooks of the HTML check boxes and radio
+// buttons until its end. The console's programs list it after ModuleControles.
+extern const TModule ModuleWidgets;

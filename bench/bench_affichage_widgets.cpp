@@ -1,0 +1,99 @@
+// The HTML viewer's costs against the engine alone, timed in the same run; counter x_objectif:
+// the viewer's time over the reference's. Laying out and painting a 200-paragraph text in the
+// viewer against the same whole document laid out and drawn straight onto a bitmap by the engine
+// (the viewer's own cost: surface, bar, overlays; aim about 1); a scroll step of that text (the
+// mean of twenty) against a full layout (scrolling moves the surface and must not lay out again:
+// aim well below 1).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "CommunProduits/Affichage/Controles/ModuleControles.h"
+#include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
+#include "bench/BancAffichage.h"
+
+namespace {
+
+String Texte200Paragraphes() {
+  String html;
+  for (int i = 1; i <= 200; ++i)
+    html += u"<p>Paragraphe " + DepuisUtf8(std::to_string(i)) +
+            u" : <b>un texte</b> assez long pour passer à la ligne dans la visionneuse, avec "
+            u"<a href=\"https://exemple.fr\">un lien</a> et <i>de l'italique</i>.</p>";
+  return html;
+}
+
+struct TBancVisionneuse {
+  TBancVisionneuse() {
+    Fiche = CreerComposant<TForm>(nullptr, CreateNew);
+    Fiche->SetBounds(0, 0, 700, 500);
+    Fiche->Show();
+    Vue = CreerComposant<TKzHTMLViewer>(Fiche);
+    Vue->SetParent(Fiche);
+    Vue->SetBounds(0, 0, 600, 400);
+    Vue->SetHtml(Html);
+  }
+  ~TBancVisionneuse() { Detruire(Fiche); }
+
+  const TModulesProgramme Modules{ModuleDessin, ModuleControles};
+  const String Html = Texte200Paragraphes();
+  TForm* Fiche = nullptr;
+  TKzHTMLViewer* Vue = nullptr;
+};
+
+void BM_MiseEnPageEtPeinture(benchmark::State& AEtat) {
+  TBancVisionneuse banc;
+  TBitmap bitmap;
+  THtmlDocument document;
+  document.SetHTMLString(banc.Html);
+  document.PrepareDocument();
+  const int32_t largeur = banc.Vue->Surface().GetWidth();
+  double visionneuse = 0, moteur = 0;
+  for (auto _ : AEtat) {
+    visionneuse += Chronometrer([&] {
+      banc.Vue->Recharger();
+      banc.Vue->Update();
+    });
+    moteur += Chronometrer([&] {
+      THtmlDocument::TypeDrawErrors erreurs = 0;
+      const auto options = THtmlDocument::Option(THtmlDocument::doViewerMode);
+      const TRect utilise =
+          document.Draw(*bitmap.GetCanvas(), {0, 0, largeur, 65535},
+                        options | THtmlDocument::Option(THtmlDocument::doCalcSize), erreurs);
+      bitmap.SetSize(largeur, utilise.Bottom);
+      document.Draw(*bitmap.GetCanvas(), {0, 0, largeur, utilise.Bottom}, options, erreurs);
+    });
+  }
+  AEtat.counters["x_objectif"] = visionneuse / moteur;
+}
+BENCHMARK(BM_MiseEnPageEtPeinture)->Unit(benchmark::kMillisecond);
+
+void BM_PasDeDefilement(benchmark::State& AEtat) {
+  constexpr int kPas = 20;
+  TBancVisionneuse banc;
+  double defilement = 0, miseEnPage = 0;
+  for (auto _ : AEtat) {
+    miseEnPage += Chronometrer([&] {
+      banc.Vue->MettreAJourAffichage(2);
+      banc.Vue->Update();
+    });
+    defilement += Chronometrer([&] {
+                    for (int i = 1; i <= kPas; ++i) {
+                      banc.Vue->SetPositionDefilement(40 * i);
+                      banc.Vue->Update();
+                    }
+                  }) /
+                  kPas;
+    banc.Vue->SetPositionDefilement(0);
+    banc.Vue->Update();
+  }
+  AEtat.counters["x_objectif"] = defilement / miseEnPage;
+}
+BENCHMARK(BM_PasDeDefilement)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }

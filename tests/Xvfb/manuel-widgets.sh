@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# By hand only, not in CI: the demo's widgets page (--widgets) on X11 under Xvfb with openbox,
+# driven by xdotool as a person would. Hovers the viewer's roll-over link and clicks it, clicks a
+# check box's link, drags a selection over the viewer's lines, presses ctrl+c, then clicks
+# "Presse-papiers": the demo prints "lien <address>" for each link and the clipboard text it then
+# holds. Keeps the root screenshots (manuel-depart.png, manuel-survol.png, manuel-selection.png)
+# and the demo's output (demo-sortie.txt) in the folder given.
+#
+#   manuel-widgets.sh <demo-affichage> <folder>
+set -uo pipefail
+
+if [ "${1:-}" = "--dans-xvfb" ]; then
+  shift
+  demo=$1 dossier=$2
+  ici=$(cd "$(dirname "$0")" && pwd)
+  sortie="$dossier/demo-sortie.txt"
+  openbox --config-file "$ici/openbox-rc.xml" >"$dossier/openbox.txt" 2>&1 &
+  openbox_pid=$!
+  "$demo" --widgets >"$sortie" 2>"$dossier/demo-erreurs.txt" &
+  demo_pid=$!
+  for _ in $(seq 1 100); do grep -qx pret "$sortie" && break; sleep 0.1; done
+  fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1)
+  sleep 0.5
+  import -window root "$dossier/manuel-depart.png"
+  xdotool mousemove --window "$fenetre" 480 44
+  sleep 0.4
+  import -window root "$dossier/manuel-survol.png"
+  xdotool click 1
+  sleep 0.3
+  xdotool mousemove --window "$fenetre" 78 152 click 1
+  sleep 0.3
+  xdotool mousemove --window "$fenetre" 330 108 mousedown 1
+  sleep 0.1
+  xdotool mousemove --window "$fenetre" 360 150
+  sleep 0.1
+  xdotool mousemove --window "$fenetre" 400 200
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.3
+  import -window root "$dossier/manuel-selection.png"
+  xdotool key ctrl+c
+  sleep 0.3
+  xdotool mousemove --window "$fenetre" 117 292 click 1
+  sleep 0.5
+  kill -TERM "$demo_pid"
+  wait "$demo_pid"
+  kill "$openbox_pid" 2>/dev/null
+  wait "$openbox_pid" 2>/dev/null
+  cat "$sortie"
+  exit 0
+fi
+
+demo=$1 dossier=$2
+mkdir -p "$dossier"
+exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --dans-xvfb "$demo" "$(cd "$dossier" && pwd)"

@@ -1,0 +1,102 @@
+#include "tools/affichage/page-widgets.h"
+
+#include <utility>
+
+#include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
+#include "CommunProduits/Affichage/Widgets/CasesHtml.h"
+#include "CommunProduits/Affichage/Widgets/OuvreurLiens.h"
+#include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+#include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+
+namespace {
+
+// The page's events, told to the demo's output; owned by the page's parent.
+class TJournalWidgets final : public TComponent {
+ public:
+  KZ_CLASSE(TJournalWidgets, TComponent)
+  TJournalWidgets(TCleComposant ACle, TComponent* AOwner,
+                  std::function<void(const std::string&)> ALigne)
+      : TComponent(ACle, AOwner), FLigne(std::move(ALigne)) {
+    DefinirOuvreurUrlWidgets([this](StringView AUrl) { FLigne("lien " + EnUtf8(AUrl)); });
+  }
+  ~TJournalWidgets() override { DefinirOuvreurUrlWidgets(nullptr); }
+
+  void Ligne(const std::string& ATexte) { FLigne(ATexte); }
+  void SurPressePapiers(TObject*) { FLigne("presse-papiers " + EnUtf8(Clipboard()->GetAsText())); }
+
+ private:
+  std::function<void(const std::string&)> FLigne;
+};
+
+String TexteVisionneuse() {
+  String html =
+      u"<p><b>Visionneuse</b> : <a href=\"https://exemple.fr/aide\">un lien</a>, "
+      u"<a class=\"over\" href=\"www.exemple.fr\">un lien souligné au survol</a>.</p>"
+      u"<p>Nom <input type=\"text\" value=\"Dupont\"> <input type=\"checkbox\" checked> "
+      u"actif <select><option>premier</option><option>second</option></select></p>";
+  for (int i = 1; i <= 12; ++i)
+    html += u"<p>Ligne " + DepuisUtf8(std::to_string(i)) +
+            u" : un texte à sélectionner avec la souris, puis à copier par Ctrl+C.</p>";
+  return html;
+}
+
+}  // namespace
+
+void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string&)> ALigne) {
+  auto* journal = CreerComposant<TJournalWidgets>(&AParent, std::move(ALigne));
+  if (!TSingletonDictionnaireExtensions::Connait(IGestionCacheImages::IID))
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionCacheImages::IID,
+        IPtr<IGestionCacheImages>(Creer<TGestionCacheImages>(uint8_t{0}, false)));
+
+  auto* panneau = CreerComposant<TKzSkinPanel>(&AParent);
+  panneau->SetParent(&AParent);
+  panneau->SetBounds(20, 20, 250, 80);
+  panneau->ShowCaption = true;
+  panneau->SetCaptionFormat(pcfMainInformation);
+  panneau->SetCaption(u"Déposer des fichiers ici");
+  panneau->SetOnFileDrop(
+      [journal](TObject* ASender, TShiftState, const TPoint&, TKzCustomSkinPanel::TDragCursor&) {
+        for (const String& fichier : static_cast<TKzCustomSkinPanel*>(ASender)->FichiersDeposes())
+          journal->Ligne("depot " + EnUtf8(fichier));
+        return true;
+      });
+
+  const StringView legendes[] = {
+      u"Case &simple",
+      u"Avec <a href=\"https://exemple.fr/case\">un lien</a>",
+      u"Image <img resourceid=\"BouclierElevation\"/> en ligne",
+      u"Lien local <a href=\"file:///etc/passwd\">refusé</a>",
+  };
+  int32_t haut = 120;
+  for (const StringView legende : legendes) {
+    auto* boite = CreerComposant<TKzCheckBox>(&AParent);
+    boite->SetParent(&AParent);
+    boite->SetLeft(20);
+    boite->SetTop(haut);
+    boite->SetCaption(legende);
+    boite->SetHTMLCaption(legende.find(u'<') != StringView::npos);
+    haut += boite->GetHeight() + 8;
+  }
+  for (const StringView legende : {u"Radio un", u"Radio deux"}) {
+    auto* radio = CreerComposant<TKzRadioButton>(&AParent);
+    radio->SetParent(&AParent);
+    radio->SetLeft(20);
+    radio->SetTop(haut);
+    radio->SetCaption(legende);
+    haut += radio->GetHeight() + 8;
+  }
+  auto* bouton = CreerComposant<TKzButton>(&AParent);
+  bouton->SetParent(&AParent);
+  bouton->SetBounds(20, haut + 10, 150, 26);
+  bouton->SetCaption(u"Presse-papiers");
+  bouton->OnClick = TNotifyEvent(journal, &TJournalWidgets::SurPressePapiers);
+
+  auto* visionneuse = CreerComposant<TKzHTMLViewer>(&AParent);
+  visionneuse->SetParent(&AParent);
+  visionneuse->SetBounds(290, 20, 330, 440);
+  visionneuse->SetHtml(TexteVisionneuse());
+}

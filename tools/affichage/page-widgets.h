@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "CommunProduits/Affichage/Plateforme/Controles.h"
+
+// The demo's page of the skinned widgets, in a 640x480 client area: a skinned panel taking files
+// dropped from other programs (top left), a column of HTML check boxes and radio buttons (below
+// it) and an HTML viewer with links, inputs and a long text (right). The widgets' links are not
+// opened: ALigne receives "lien <address>" for those that would be; "depot <path>" for each file
+// dropped on the panel; "presse-papiers <text>" when the button "Presse-papiers" is clicked. The
+// page registers a named-image cache when none is. Its objects belong to AParent.
+void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string&)> ALigne);
