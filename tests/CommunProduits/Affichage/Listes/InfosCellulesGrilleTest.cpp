@@ -100,10 +100,11 @@ TEST_F(InfosCellulesGrille, TheSelectedCellsExportTheirRecordsInTheirListsOrder)
   Spans[0][1] = 3;
   FGrille->SetCellulesSelectionnees({{4, 2}, {3, 1}, {1, 1}});
   const std::vector<TListCoord> cellules = FGrille->GetCellulesSelectionnees();
-  const std::vector<TypeInfosCell> infos = FGrille->GetInfosCellsSelection(iceCsv);
+  std::vector<TypeInfosCell> infos = FGrille->GetInfosCellsSelection(iceCsv);
   ASSERT_EQ(infos.size(), 3u);
+  const TListCoord couverte{3, 1};
   for (size_t i = 0; i < infos.size(); ++i)
-    EXPECT_EQ(EnUtf8(infos[i].ToString(iceDefault)), cellules[i] == TListCoord{3, 1} ? "" : "t")
+    EXPECT_EQ(EnUtf8(infos[i].ToString(iceDefault)), cellules[i] == couverte ? "" : "t")
         << cellules[i].X << "," << cellules[i].Y;
 }
 
