@@ -12,8 +12,14 @@
 // layout walks only what fits); the children and their count of 1,000 articles of a 10,000-article
 // tree, through the adapter's parent ordering, against equal ranges in a sorted vector of (parent,
 // number) (about 30, where a scan of the articles gave about 600).
+//
+// Painting: one whole frame of the 10,000-row grid (40 rows, 12 columns of mixed kinds, a fixed
+// one) at 96 and at 144 dpi, against drawing the same texts in the same rectangles with DrawTextW
+// alone on a bitmap of the frame's size (ms_trame: one frame; aim: tens of milliseconds at most
+// in Release); the paint matrix alone (RemplirMatrice) against the whole frame.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <random>
@@ -23,7 +29,9 @@
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
+#include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Base/Format.h"
 #include "bench/BancAffichage.h"
 
 namespace {
@@ -311,6 +319,120 @@ void BM_CalcDrawInfoSelonLignes(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_CalcDrawInfoSelonLignes)->Unit(benchmark::kMillisecond);
 
+// Column c of the frame's grid: a text, a number, a date, a check box or a duration by c % 5.
+class TColonneBanc final : public TInfoColonne {
+ public:
+  TColonneBanc(int32_t ACol, const TTableBanc& ATable)
+      : TInfoColonne(Format(u"C%d", {ACol}), 70, u""), FCol(ACol), FTable(ATable) {}
+  bool GetInfosCell(uint32_t ANumero, TListQovDrawState&, TypeInfosCell& AInfo) override {
+    const TypeLigneBanc* ligne = FTable.Contenu(ANumero);
+    if (!ligne) return false;
+    switch (FCol % 5) {
+      case 0:
+        AInfo.CreateStd(
+            Format(u"Élève %d de la ville %d", {static_cast<int32_t>(ANumero), ligne->ville}),
+            taLeftJustify, u"");
+        break;
+      case 1:
+        AInfo.CreateNombre(ligne->montant * 10.25, 2, azVide, true);
+        break;
+      case 2:
+        AInfo.CreateDate(45'000 + ligne->montant % 365, dfAnnee4Digits, 0);
+        break;
+      case 3:
+        AInfo.CreateCoche(ligne->montant % 2 ? csCocheVerteAvecCadre : csCocheVideAvecCadre, false);
+        break;
+      default:
+        AInfo.CreateDuree(ligne->montant / 1440.0, nullptr, azTiret);
+        break;
+    }
+    return true;
+  }
+
+ private:
+  int32_t FCol;
+  const TTableBanc& FTable;
+};
+
+// The 10,000-row grid on a shown form of the screen at ADpi, scrolled to row 5,000, laid out.
+TVeskListe* GrilleTrame(TTableBanc* ATable, int32_t ADpi) {
+  TForm* fiche = nullptr;
+  Application()->CreateForm(fiche);
+  fiche->SetBounds(ADpi == 96 ? 100 : 2000, 0, 1300, 1300);
+  fiche->Show();
+  auto* grille = CreerComposant<TVeskListe>(fiche);
+  grille->SetParent(fiche);
+  const int32_t hauteur = ADpi == 96 ? 20 : 30;
+  grille->SetDefaultRowHeight(hauteur);
+  for (int32_t c = 0; c < 12; ++c) grille->AjouterColonne(new TColonneBanc(c, *ATable));
+  grille->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(ATable)));
+  grille->SetRowCount(ATable->GetNombreLignes() + 1);
+  grille->SetBounds(0, 0, 12 * (grille->GetColWidths(0) + 1), 41 * (hauteur + 1));
+  grille->MoveTopLeft(1, 5'000);
+  grille->StockerAgencement();
+  return grille;
+}
+
+void BM_TrameGrille(benchmark::State& AEtat) {
+  const int32_t dpi = static_cast<int32_t>(AEtat.range(0));
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, dpi);
+  grille->PeindreListe();
+  // The texts of the frame and their rectangles, drawn alone on a bitmap of the same size.
+  std::vector<std::pair<String, TRect>> textes;
+  const TypeStructPaint& matrice = grille->GetStructPaint();
+  for (int32_t i = 0; i < matrice.FNbRowsVisible; ++i)
+    for (const TMetaInfosCell& meta : matrice.FMatricesInfosCells[static_cast<size_t>(i)].Cellules)
+      if (meta.FInitialized) {
+        TypeInfosCell info = meta.FInfosCell;
+        textes.emplace_back(info.ToString(iceDefault), meta.FCellRect);
+      }
+  TBitmap seul;
+  seul.SetSize(grille->GetTrame().GetWidth(), grille->GetTrame().GetHeight());
+  seul.GetCanvas()->GetFont()->Assign(*grille->GetTrame().GetCanvas()->GetFont());
+  double trames = 0, textesSeuls = 0;
+  for (auto _ : AEtat) {
+    trames += Chronometrer([&] { grille->PeindreListe(); });
+    textesSeuls += Chronometrer([&] {
+      for (auto& [texte, rect] : textes) {
+        TRect zone = rect;
+        DrawTextW(seul.GetCanvas()->GetHandle(), texte, zone,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+    });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = trames / textesSeuls;
+  AEtat.counters["ms_trame"] = trames / static_cast<double>(AEtat.iterations()) * 1e3;
+  AEtat.counters["cellules"] = static_cast<double>(textes.size());
+}
+BENCHMARK(BM_TrameGrille)->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
+
+void BM_MatriceSeuleContreTrame(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  grille->PeindreListe();
+  double matrices = 0, trames = 0;
+  for (auto _ : AEtat) {
+    matrices += Chronometrer([&] { grille->RemplirMatrice(grille->FDrawInfo); });
+    trames += Chronometrer([&] { grille->PeindreListe(); });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = matrices / trames;
+  AEtat.counters["ms_matrice"] = matrices / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_MatriceSeuleContreTrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KZ_ECRANS_JSON, 0);
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+  return ExecuterBancsAffichage(argc, argv);
+}

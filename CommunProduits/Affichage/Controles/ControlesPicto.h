@@ -72,6 +72,7 @@ class TDrawButton : public TDrawPictoClass {
   void SetDessinerFace(bool AValeur) { FDessinerFace = AValeur; }
   // Opened after a click at the bottom-left corner; not owned.
   void SetMenuDeroulant(TObject* AMenu) { FMenuDeroulant = AMenu; }
+  TObject* GetMenuDeroulant() const { return FMenuDeroulant; }
   void SetAlignements(TAlignment ATexte, TAlignment APicto);
   int32_t GetMarge() const;
   const TRect& GetRectPicto() const { return FRectPicto; }

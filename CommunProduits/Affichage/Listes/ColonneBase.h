@@ -43,6 +43,8 @@ class TAbstractInfoColonneBase : public TObject {
   virtual int32_t GetLargeurDefaultAuDPI() { return 0; }
   virtual bool EstDansIndentationCumul(int32_t, const TypeInfoCumul&) { return false; }
   virtual bool EstColonneFlecheCumul(int32_t, const TypeInfoCumul&) { return false; }
+  // The cell repeats its cumul line's text.
+  virtual bool EstRepetitionCumul(int32_t, const TypeInfoCumul&) { return false; }
   // The objects a column may take, by class.
   virtual void RecupererObjets(const std::unordered_map<const TClasse*, TObject*>&) {}
   virtual String HintCelluleTitre() { return FDefaultHintCelluleTitre; }

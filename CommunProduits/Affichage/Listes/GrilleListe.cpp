@@ -142,11 +142,6 @@ void TVeskListe::SetQovOptions(TQovOptions AValeur) {
   Invalidate();
 }
 
-void TVeskListe::SetCellulesSelectionnees(std::vector<TListCoord> ACellules) {
-  FCellulesSelection = std::move(ACellules);
-  Invalidate();
-}
-
 void TVeskListe::SetCelluleCourante(TListCoord ACellule) {
   if (ACellule.X < 0 || ACellule.Y < 0 || ACellule.X >= FColCount || ACellule.Y >= FRowCount)
     return;
@@ -345,13 +340,6 @@ bool TVeskListe::LigneSelectionnable(TListCoord ACell, bool AHorsColonnesFixes) 
   if (GetHauteurLigne(ACell.Y) == 0) return false;
   return !(AHorsColonnesFixes && ACell.X < FFixedCols &&
            !FQovOptions.Contient(AvecSelectionFixedCol));
-}
-
-bool TVeskListe::PeutSelectionner(TListCoord ACell, bool AHorsColonnesFixes) {
-  const bool dansGrille = ACell.Y >= 0 && ACell.Y < FRowCount;
-  if (dansGrille && FListeHote->ToutesLignesSelectionnables() && GetHauteurLigne(ACell.Y) > 0)
-    return true;
-  return LigneSelectionnable(ACell, AHorsColonnesFixes) && FListeHote->SurRequeteSelection(ACell);
 }
 
 bool TVeskListe::SelectionnerLigneSuivante(TListCoord& ACell) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -13,7 +17,9 @@
 #include "CommunProduits/Affichage/Listes/EtenduesGrille.h"
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
+#include "CommunProduits/Affichage/Listes/MatricePeinture.h"
 #include "CommunProduits/Affichage/Listes/PersistanceColonnes.h"
+#include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
@@ -103,7 +109,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool RequeteSuppression(TListCoord ACell);
   bool RequeteDeplacement(TListCoord ACell);
   bool LigneSelectionnable(TListCoord ACell, bool AHorsColonnesFixes) const;
-  bool PeutSelectionner(TListCoord ACell, bool AHorsColonnesFixes);
   // Moves ACell's row to the next (previous) selectable data row; false when there is none.
   bool SelectionnerLigneSuivante(TListCoord& ACell);
   bool SelectionnerLignePrecedente(TListCoord& ACell);
@@ -254,12 +259,94 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // (name, shown) in the wanted order; an entry naming no column is skipped.
   void AppliquerListeColonnes(const std::vector<std::pair<String, bool>>& AListe);
 
-  // The selected data rows (from 1), ascending; their articles are kept for a re-selection.
+  // The selection (SelectionGrille.cpp): whole data rows (from 1) while goCellSelect is off, else
+  // cells in the order they were added, each under its span's first column. The host hears of
+  // each change (SelectionChangee) and of each range (SelectionBlocChangee).
+  // The selected data rows, ascending, as they are: no test, no notice.
   void SetSelection(const std::vector<uint32_t>& ARangs) override;
   void GetSelection(std::vector<uint32_t>& ARangs) override { ARangs = FSelection; }
-  // The selected cells, in cell selection mode.
+  const std::vector<uint32_t>& GetLignesSelectionnees() const { return FSelection; }
   const std::vector<TListCoord>& GetCellulesSelectionnees() const { return FCellulesSelection; }
   void SetCellulesSelectionnees(std::vector<TListCoord> ACellules);
+  bool PeutSelectionner(TListCoord ACell, bool AHorsColonnesFixes);
+  // Rows hidden (height 0) are dropped; the cells and the columns' flags are cleared.
+  void SetLignesSelectionnees(const std::vector<uint32_t>& ALignes);
+  void SelectionnerLigneUnique(TListCoord ACell);
+  void SelectionnerCelluleUnique(TListCoord ACell);
+  // From the anchor to ACell's row; nothing while no row is selected.
+  void SelectionnerPlageLignes(TListCoord ACell);
+  // Column by column from ADe.X toward AA.X, each row from ADe.Y toward AA.Y.
+  void SelectionnerPlageCellules(TListCoord ADe, TListCoord AA);
+  void SelectionnerColonne(int32_t ACol, bool ASelectionner);
+  void SelectionnerColonneUnique(int32_t ACol);
+  void SelectionnerPlageColonnes(int32_t APremiere, int32_t ADerniere);
+  // The mouse's rules with Shift and Ctrl; false when ACell is not a data cell.
+  bool SelectionnerParClic(TListCoord ACell, TShiftState AShift);
+  // True when newly added (removed).
+  bool SelectionnerLigne(uint32_t ALigne);
+  bool DeselectionnerLigne(uint32_t ALigne);
+  int32_t GetNombreLignesSelectionnees() const { return static_cast<int32_t>(FSelection.size()); }
+  // The AN-th (from 1) selected row, ascending; 0 out of range.
+  uint32_t GetLigneSelectionnee(int32_t AN) const;
+  bool EstLigneSelectionnee(uint32_t ALigne) const;
+  // In cell mode: ACell's span start is among the selected cells.
+  bool EstCelluleSelectionnee(TListCoord ACell) const;
+  uint32_t GetLigneAncre() const { return FLigneAncre; }
+  void SetLigneAncre(uint32_t ALigne) { FLigneAncre = ALigne; }
+  void ViderSelection();
+  void ViderSelectionEtLigneCourante();
+  void SelectionnerTout();
+  void SetLignesSelectionneesTableau(const std::vector<int32_t>& ALignes);
+  void RendreSelectionVisible();
+  void RendreCelluleSelectionneeVisible();
+  // The articles of the selected rows and cells, kept by row until RestaurerSelection; nothing
+  // without a display order or with a selection kept by the adapter.
+  std::vector<uint32_t> SauverSelection();
+  // Selects again what shows AArticles; the host hears once when that is not all it was.
+  void RestaurerSelection(const std::vector<uint32_t>& AArticles);
+  // One export record per selected cell, in the order of the cell list.
+  std::vector<TypeInfosCell> GetInfosCellsSelection(TypeInfoCellExport AKind);
+
+  // Cumul lines (CumulsGrille.cpp): the horizontal layout of a line (indentation, deploy arrow,
+  // buttons), at the grid's digit size, zoom and dpi, and deployment.
+  // The size of "0" in the cell font at the current zoom, which the painting measures: its
+  // width is one level's indentation, its height the deploy button's size.
+  void SetTailleChiffre(TSize ATaille) { FTailleChiffre = ATaille; }
+  TSize GetTailleChiffre() const { return FTailleChiffre; }
+  // The size setting (0 small, 1 medium, 2 large) of the rows' icons.
+  int32_t ReglageTaille = 0;
+  // The side of a row-sized icon, and the inner margin of kind 1 to 3 (0 for other kinds).
+  int32_t TailleIconeLigne() const;
+  int32_t MargeInterne(int32_t AGenre) const;
+  int32_t EspacementBoutonsCumul() const { return ValeurZoomee(3); }
+  // Where the line's content starts from the cell's left edge (AAvecBase: with the margin and
+  // the level's indentation).
+  int32_t IndentationCumul(const TypeInfoCumul& ACumul, bool AAvecBase) const;
+  // Where the buttons start: after the deploy arrow, except on a title line.
+  int32_t GetIndentationCumul(const TypeInfoCumul& ACumul) const;
+  int32_t LargeurFlecheCumul(bool ADeploye) const;
+  int32_t LargeurBoutonCumul() const;
+  int32_t GaucheBoutonCumul(const TypeInfoCumul& ACumul, TypeBoutonCumul AGenre) const;
+  int32_t DroiteBoutonCumul(const TypeInfoCumul& ACumul, TypeBoutonCumul AGenre) const;
+  int32_t FinBoutonsCumul(const TypeInfoCumul& ACumul) const;
+  // The first button whose left and right edges (both included) hold AX; -1 for none.
+  int32_t BoutonCumulEn(const TypeInfoCumul& ACumul, int32_t AX, TypeBoutonCumul& AGenre) const;
+  bool EstSurFlecheCumul(const TypeInfoCumul& ACumul, int32_t AX) const;
+  // Without tree support every article counts as having children.
+  bool PossedeFils(uint32_t AArticle);
+  // The deploy arrow of a line in a cell: whether it shows, where, its direction and its
+  // colours; Rect spans from the cell's left to GetIndentationCumul.
+  TypeFlecheCumul FlecheCumul(uint32_t AArticle, const TRect& ACellule, const TypeInfoCumul& ACumul,
+                              TListQovDrawState AEtat, bool ASurvol, bool ATexteBlancSurFond);
+  // The squares of the line's buttons in order, and the rectangle they cover.
+  std::vector<TRect> RectsBoutonsCumul(const TRect& ACellule, const TypeInfoCumul& ACumul,
+                                       TRect& ACouverture) const;
+  // The keyboard's highlight of the current line's arrow.
+  bool SurbrillanceFlecheClavier = false;
+  // True when the adapter changed the line.
+  bool BasculerDeploiement(const TypeInfoCumul& ACumul, bool ADeployer);
+  bool DeployerTout(bool ADeployer);
+  bool SetNiveau(int32_t ANiveau);
 
   // Colours taken from the theme at creation.
   TColor FixedColor;
@@ -287,6 +374,120 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   const TRect& GetRectEdition() const { return FRectEdition; }
   const TRect& GetRectEditionEcran() const { return FRectEditionEcran; }
 
+  // Cell records and merged cells (InfosCellulesGrille.cpp). Look-ups never raise for a row
+  // without article or a column out of range: they answer false, nil or an empty record.
+  bool GetInfosCell(int32_t ACol, int32_t ARow, const TRect& ARect, TypeInfosCell& AInfo);
+  bool GetInfoCumul(int32_t ARow, TypeInfoCumul& ACumul);
+  // AArticle 0: the row's.
+  bool GetInfosCellEtCumul(int32_t ACol, int32_t ARow, TypeInfoCumul& ACumul, TypeInfosCell& AInfo,
+                           uint32_t AArticle = 0);
+  bool CompleterCumul(int32_t ACol, TypeInfoCumul& ACumul, TypeInfosCell& AInfo);
+  // Painting's variant: a first cell of its level keeps that mark.
+  bool CompleterCumulPeinture(TAbstractInfoColonne* AColonne, TypeInfoCumul& ACumul,
+                              TypeInfosCell& AInfo, int32_t ACol);
+  int32_t GetColSpan(TListCoord ACell);
+  // ADepuisDebut: the search starts at the area's first column rather than at the cell.
+  bool GetSpanCellule(TListCoord ACell, TypeSpanCellule& ASpan, bool ADepuisDebut);
+  // The first cell of the merged span that covers ACell; ACell itself outside spans.
+  virtual TListCoord DebutSpan(TListCoord ACell);
+  // While painting: asks the column objects; a span begun in a column scrolled out of view is
+  // found from the first scrollable column shown.
+  bool GetSpanPeinture(int32_t ACol, int32_t ARow, TypeSpanCellule& ASpan, int32_t& AVisuelle,
+                       int32_t ALimite);
+  void EtatDessinInfos(const TypeInfosCell& AInfo, TListQovDrawState& AState) const;
+  int32_t ColonneVisuelle(int32_t ACol) const;
+  TAbstractInfoColonne* GetInfoColonneAffichee(int32_t ACol) const;
+  TAbstractInfoColonne* GetInfoColonneToutes(int32_t AIndex) const;
+  // A cell's record for export, statistics or search; a cell whose column gives none is painted
+  // into the capture and its captured text becomes the record.
+  TypeInfosCell& GetInfosCellExport(TypeInfosCell& AInfo, const TListQovDrawInfo& ADrawInfo,
+                                    TListCoord ACell, TypeInfoCellExport AKind);
+  // The painted meta cell owning ACell (the start of its merged span); nil when not painted.
+  TMetaInfosCell* GetCelluleMetaAuPoint(TListCoord ACell);
+  // With merging, a cell covered by a merged cell of the last frame moves to the span's start and
+  // ARect becomes the span's rectangle; false otherwise.
+  bool AjusterCelluleFusionnee(bool AVisibleOnly, TListCoord& ACell, TRect& ARect);
+  // The most frequent kind of the records, blank texts not counted; the lower kind on equal
+  // counts; dwDefault for none.
+  static TypeDrawCell GetTypeCellDominant(const std::vector<TypeInfosCell>& ACellules);
+  // Spans declared by the cells (ColSpan) merge their columns.
+  bool FusionCellules = false;
+  bool ModeArbre() const;
+  // A text for a cell that only shows a picture, when exported.
+  TSurAccederHintEvent SurAccederHint;
+
+  // Painting (PeintureGrille.cpp): each frame is composed whole in GetTrame by PeindreListe from
+  // the layout the host stored in FDrawInfo, then presented.
+  void PeindreListe();
+  void RemplirMatrice(const TListQovDrawInfo& ADrawInfo);
+  void PeindreMatrice(TypeStructPaint& AStructPaint);
+  void CalculerConsignesBordures(const TListQovDrawInfo& ADrawInfo);
+  // The matrix's layout from the geometry; the host calls it after its re-layout.
+  void CalculerStructurePeinture(TypeStructPaint& AStructPaint, const TListQovDrawInfo& ADrawInfo);
+  // What the host's re-layout does for painting: the layout into FDrawInfo, the borders and the
+  // matrix's layout.
+  void StockerAgencement();
+  void DisposerSousCellules(const TRect& ARect, std::vector<TRect>& ASousRects,
+                            TypeInfosCell& ACell);
+  const TypeStructPaint& GetStructPaint() const { return FStructPaint; }
+  const std::vector<TypeCellBorders>& GetConsignesBordures() const { return FTabConsignes; }
+  int32_t IndexLigneVisible(int32_t ARow) const;
+  int32_t IndexLigneVisibleBas(int32_t ARow) const;
+  // Phases: 0 the whole paint, 1 the cells, 2 after the host's paint; ADefault false skips it.
+  TDelegue<void(TObject* Sender, int32_t APhase, bool& ADefault)> SurPhaseDessin;
+  // The disabled list is covered by a translucent grey.
+  bool VoileSiDesactive = true;
+  void SetPoliceStandard();
+  void SetPoliceGras();
+  void MesurerChiffre();
+
+  // Cell painting (DessinCellules.cpp).
+  void DessinerCellule(const TListQovDrawInfo& ADrawInfo, TMetaInfosCell& AMeta);
+  void DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AState, bool ASurFondCumul);
+  void DessinerLigneCumul(const TRect& ARect, const TypeInfoCumul& ACumul, TypeInfosCell& AInfo,
+                          TListQovDrawState AState);
+  void DessinerErreurCellule(const TRect& ARect, StringView AMessage);
+  // The natural width of a cell's picture elements, for fitting a column to its content: each
+  // element's width, then 3 pixels an element and one cell margin; 0 without elements.
+  int32_t GetLargeurElementsCellule(const TypeInfosCell& ACell);
+  // The column's own drawing; one that raises shows the error cell.
+  void DessinerColonnePersonnalisee(TAbstractInfoColonne* AColonne, int32_t ACol, int32_t ARow,
+                                    TRect& ARect, TListQovDrawState AState, bool AFixe);
+  TColor CouleurEtat(TListQovDrawState AState) const;
+  TColor CouleurPoliceSelonTheme(TListQovDrawState AState, TColor ACouleur) const;
+  // The light or the dark theme's table: not editable alternate 1, alternate 2, fixed, normal,
+  // then editable the same, then deactivated.
+  void AppliquerTableEtats(bool ASombre);
+  bool ThemeSombre() const { return FThemeSombre; }
+  // The 38 list colours from a colour set and the theme, with the state table; every frame
+  // takes them again from JeuCouleurs.
+  void AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu);
+  // List colour 1 to 38; clNone outside.
+  TColor CouleurListe(int32_t ANumero) const;
+  // Columns "A" to "ZZ" then the data row.
+  String AdresseCellule(TListCoord ACell) const;
+  bool EnCalculTaille();
+  bool EnCalculInfoCell();
+  // The hints registered by the last frame, HTML only for cells built as HTML.
+  struct TypeHintCellule {
+    String Texte;
+    TRect Rect;
+    bool Picto = false;
+    // Read as HTML: only the hint of a cell built as HTML; any other stays a plain text.
+    bool Html = false;
+  };
+  const std::vector<TypeHintCellule>& GetHintsCellules() const { return FHintsCellules; }
+  void EnregistrerHint(StringView ATexte, const TRect& ARect, bool APicto, bool AHtml = false);
+  // The paint procedures; the grid keeps the least ones until given others.
+  void SetProceduresPeinture(std::unique_ptr<TProceduresPeinture> AProcedures);
+  TProceduresPeinture& GetProceduresPeinture() { return *FProcedures; }
+  // Receives each paint procedure's name, cell and returned rectangle; not owned.
+  TTracePeinture* TracePeinture = nullptr;
+  // Reports a paint procedure to the trace; ARect returned.
+  TRect Tracer(StringView AProcedure, const TRect& ARect);
+  // The selection's background colour of the frame being painted.
+  TColor GetCouleurSelectionTrame() const { return FCouleurSelectionTrame; }
+
   // Drag and drop: AKind 0 inside the list, 1 received from another list, 2 this list's drag
   // dropped onto another control. The destination is the source list's when it is a grid.
   virtual void Deposer(TDragObject* ADragObject, int32_t AKind);
@@ -297,6 +498,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void SetCibleGlisser(TListCoord ACell) { FCibleGlisser = ACell; }
 
  protected:
+  void Paint() override;
   void AvantDestruction() override;
   void CreateParams(TCreateParams& AParams) override;
   void WndProc(TMessage& AMessage) override;
@@ -327,8 +529,62 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t HauteurTitre(int32_t ARow) const;
   // The rows of the kept articles selected again.
   void Reselectionner();
+  // Data row (from 1) and grid row; a row beyond the grid's range stays beyond it.
+  int32_t LigneGrille(uint32_t ALigne) const {
+    return static_cast<int32_t>(
+        std::min<int64_t>(static_cast<int64_t>(ALigne) + FFixedRows - 1, INT32_MAX));
+  }
+  uint32_t LigneDonnees(int32_t ARow) const { return static_cast<uint32_t>(ARow - FFixedRows + 1); }
+  // Stores sorted rows and the articles they show.
+  void AffecterLignes(std::vector<uint32_t> ALignes);
+  bool SelectionParReference();
+  // The selection can be carried by article number.
+  bool SelectionParArticles();
+  void ViderColonnesSelectionnees();
+  // Every cell operation first empties the rows and the columns' flags.
+  void ViderLignesPourCellules();
+  int32_t PremiereColonneSelectionnable() const;
+  // RowCount follows the adapter, then the selection follows the deployment.
+  void ApresDeploiement(bool ADeployer, uint32_t AArticle, const std::vector<uint32_t>& AArticles,
+                        bool ASelectionDonnee, const std::vector<uint32_t>& ARangs);
+  // Column ACol is laid out in the stored paint geometry.
+  bool ColonneMontree(int32_t ACol) const;
   void AfficherMarqueur();
   void RappelerHote(void (THoteListe::*ARappel)());
+  // Painting's share (PeintureGrille.cpp, DessinCellules.cpp).
+  void PreparerLignes(TMetaInfosCell& AMeta, const TListQovDrawInfo& ADrawInfo, bool AVerticale,
+                      bool AHorizontale, TColor ACouleur);
+  void RemplirInfosCellule(TMetaInfosCell& AMeta, const TRect& ARect, uint32_t AArticle,
+                           const TLigneMetaInfosCells& ALigne, int32_t ACol, int32_t ARow);
+  // The host's right columns and bottom rows, after the grid's own cells.
+  void RemplirPartiesHote(const TListQovDrawInfo& ADrawInfo,
+                          const std::vector<TypePlaceColonne>& AColonnes, int32_t ANombreColonnes,
+                          const std::vector<TypePlaceLigne>& ALignes, int32_t ANombreLignes);
+  using TRemplirCelluleHote = std::function<bool(TAbstractInfoColonne& AColonne,
+                                                 TListQovDrawState& AEtat, TypeInfosCell& AInfo)>;
+  void RemplirCelluleHote(TMetaInfosCell& AMeta, const TListQovDrawInfo& ADrawInfo,
+                          TAbstractInfoColonne* AColonne, TypeCadran ACadran, TListCoord APosition,
+                          const TRect& ARect, TListQovDrawState AEtat,
+                          const TRemplirCelluleHote& ARemplir);
+  void PeindreCelluleMatrice(const TListQovDrawInfo& ADrawInfo, TMetaInfosCell& AMeta);
+  void PeindreAutourDesCellules();
+  void DessinerMarquesTri();
+  void DessinerContoursSelection();
+  int32_t CoteElement() const;
+  int32_t LargeurElement(const TElementInfo& AElement);
+  // From the zone's side: its left (right) edge moves past the elements drawn.
+  void DessinerElements(const TElementInfos& AElements, TAlignment ACote, TRect& AZone);
+  void DessinerCelluleSimple(TMetaInfosCell& AMeta, TRect& ARect, TListQovDrawState AState);
+  void DessinerCelluleCumul(const TListQovDrawInfo& ADrawInfo, TMetaInfosCell& AMeta, TRect& ARect,
+                            TListQovDrawState AState);
+  // The deploy arrow and the buttons of a cumul line at ARect's left; the width they take.
+  int32_t DessinerFlecheEtBoutons(const TRect& ARect, const TMetaInfosCell& AMeta,
+                                  TListQovDrawState AState);
+  // The level's background of a cumul line, without its text.
+  void DessinerFondNiveau(const TRect& ARect, const TypeInfoCumul& ACumul,
+                          TListQovDrawState AState);
+  // In tree mode, column 0's width and its line.
+  int32_t LargeurPremiereColonne() const;
 
   THoteListe FHoteSansGestionnaire;
   THoteListe* FListeHote = &FHoteSansGestionnaire;
@@ -360,9 +616,11 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   double FRatioZoom = 1.0;
   int32_t FHauteursTitres[2] = {0, 0};
   std::vector<TGroupeColonne> FGroupesColonnes;
-  // Row to article of the selection, for a re-selection after a size change.
+  // Grid row to article of the selection, to select the same articles after a change.
   std::unordered_map<int32_t, uint32_t> FArticlesSelection;
   std::vector<TListCoord> FCellulesSelection;
+  uint32_t FLigneAncre = 0;
+  TSize FTailleChiffre{0, 0};
   bool FEnEdition = false;
   bool FEnValidation = false;
   bool FSaisieNouvelleLigne = false;
@@ -386,4 +644,19 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TListCoord FCibleGlisser{-1, -1};
   TCanvas* FCanvasDessin = nullptr;
   std::vector<TPossede<TDrawButton>> FBoutonsTitres;
+  // The last frame's paint matrix and the columns' vertical borders.
+  TypeStructPaint FStructPaint;
+  std::vector<TypeCellBorders> FTabConsignes;
+  bool FDansGetInfosCell = false;
+  bool FEnPeinture = false;
+  int32_t FPeinturesImbriquees = 0;
+  TColor FCouleurSelectionTrame = 0;
+  std::array<TColor, 9> FCouleursEtats = CouleursEtatsListe(false);
+  bool FThemeSombre = false;
+  std::array<TColor, 38> FCouleursListe{};
+  std::vector<TypeHintCellule> FHintsCellules;
+  std::unique_ptr<TProceduresPeinture> FProcedures = std::make_unique<TProceduresPeinture>();
+  TListCoord FCelluleEnPeinture{-1, -1};
+  // The export's scratch cell.
+  TMetaInfosCell FMetaExport;
 };

@@ -8,6 +8,7 @@
 class TAbstractInfoColonne;
 class TDragObject;
 class TObject;
+class TVeskListe;
 
 // What the grid asks of the panel that hosts it: re-layouts and scroll bars, its events, its
 // requests and the parts of the layout it owns (fixed right columns, fixed bottom rows). Each
@@ -26,6 +27,11 @@ class THoteListe {
   virtual TObject* DoCreation() { return nullptr; }
   virtual void DoModification() {}
   virtual void DoSuppression() {}
+  // The selection changed (counters, SurAfficherInfos); a range was selected.
+  virtual void SelectionChangee() {}
+  virtual void SelectionBlocChangee() {}
+  // A cumul line (article 0: every line) was deployed or collapsed (SurDeploiement).
+  virtual void SurDeploiement(bool /*ADeployer*/, uint32_t /*AArticle*/) {}
 
   // Requests.
   virtual bool SurRequeteCreation(TListCoord) { return true; }
@@ -33,6 +39,8 @@ class THoteListe {
   virtual bool SurRequeteSuppression(TListCoord) { return true; }
   virtual bool SurRequeteDeplacement(TListCoord) { return true; }
   virtual bool SurRequeteSelection(TListCoord) { return true; }
+  // What selecting all takes of a cell (OnSelectKind); AKind comes in as the grid's answer.
+  virtual void SurGenreSelection(TListCoord, TypeCellSelectKind& /*AKind*/) {}
   // AAccept comes in with the grid's own answer and is kept when the host has no opinion.
   virtual void SurAutoriserChangerTailleColonne(int32_t, bool&) {}
 
@@ -66,6 +74,22 @@ class THoteListe {
   // Every row of positive height may be selected.
   virtual bool ToutesLignesSelectionnables() const { return false; }
 
+  // Painting. A host reading its rows through a sequential cursor moves it along the painted
+  // data rows (the first, then each next) between saving and restoring it.
+  virtual bool ModeStatistiques() const { return false; }
+  virtual void SurSauverPointeurs() {}
+  virtual void SurAccederAuPremier(TListCoord) {}
+  virtual void SurAvancer(TListCoord) {}
+  virtual void SurRestaurerPointeurs() {}
+  // OnDrawCell, after each cell's painting.
+  virtual void SurDessinerCellule(int32_t /*ACol*/, int32_t /*ARow*/, TRect&, TListQovDrawState) {}
+  // The host's own parts over the list, after the list's frame.
+  virtual void PeindreSurListe() {}
+  // The line 1 pixel left of the last scrollable column's right edge, when column sizing is on.
+  virtual bool LigneRedimensionnement(int32_t /*ACol*/, bool /*ADefilante*/) { return true; }
+  // The list or its host is its form's active control.
+  virtual bool ListeActive() const { return false; }
+
   // The adapter and the column settings.
   virtual void ReconstruireMenuTri() {}
   virtual void QuitterModeStatistiques() {}
@@ -77,6 +101,8 @@ class THoteListe {
   virtual int32_t ValeurAffichageSauvee() const { return 0; }
   virtual int32_t NiveauCourant() const { return 0; }
   virtual void ColonneDeplacee(int32_t /*AAncienIndex*/, int32_t /*ANouvelIndex*/) {}
+  // The grid the host shows; none for a grid without host.
+  virtual TVeskListe* Grille() const { return nullptr; }
   // The in-cell controls' factory the adapter receives; none until the host has one.
   virtual IPtr<IDrawControlManager> DrawControlManager() { return nullptr; }
 };

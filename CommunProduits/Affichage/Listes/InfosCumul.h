@@ -36,5 +36,20 @@ struct TypeInfoCumul {
   bool EstDeployable() const;
 };
 
+// The deploy arrow of a cumul line in a cell. Colours are list colour numbers (1 to 38); with
+// Bleue both are the theme's blue.
+struct TypeFlecheCumul {
+  bool Visible = false;
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Taille = 0;
+  int32_t Direction = 0;  // kDirectionDroite or kDirectionBas
+  int32_t CouleurStylo = 0;
+  int32_t CouleurPinceau = 0;
+  bool Bleue = false;
+  // From the cell's left edge to where the buttons start.
+  TRect Rect;
+};
+
 // The caption of a cumul-level button: the level glyph then the level.
 String LibelleNiveauCumul(int32_t ANiveau);

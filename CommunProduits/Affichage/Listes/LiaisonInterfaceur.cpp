@@ -143,16 +143,3 @@ void TVeskListe::AppliquerListeColonnes(const std::vector<std::pair<String, bool
     gestionnaire(noms);
   }
 }
-
-void TVeskListe::SetSelection(const std::vector<uint32_t>& ARangs) {
-  FSelection = ARangs;
-  std::sort(FSelection.begin(), FSelection.end());
-  FSelection.erase(std::unique(FSelection.begin(), FSelection.end()), FSelection.end());
-  FArticlesSelection.clear();
-  for (const uint32_t rang : FSelection) {
-    uint32_t article = 0;
-    const int32_t ligne = static_cast<int32_t>(rang) + FFixedRows - 1;
-    if (GetNumeroArticle(ligne, article, false)) FArticlesSelection[ligne] = article;
-  }
-  Invalidate();
-}

@@ -57,7 +57,9 @@ TEST(ChampsSaisie, ToucheDeValidationSelonTouchesEtModificateurs) {
     const bool resultat =
         EstToucheDeValidation(toutes, c.Touche, c.Etat, c.AuDebut, c.ALaFin, touche);
     EXPECT_EQ(resultat, c.Resultat) << c.Touche << " " << int(c.Etat);
-    if (resultat) EXPECT_EQ(touche, c.Attendue) << c.Touche;
+    if (resultat) {
+      EXPECT_EQ(touche, c.Attendue) << c.Touche;
+    }
   }
   // Only the keys asked for.
   TypeToucheDeValidation touche = tvAucune;

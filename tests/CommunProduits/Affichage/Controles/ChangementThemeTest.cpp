@@ -146,12 +146,12 @@ TEST_F(ChangementTheme, EveryControlOfAnOpenFormReadsTheNewThemesColours) {
     const TCouleursPrisesDuTheme couleurs = CouleursPrisesDuTheme(sombre);
     for (const TCouleursControle& attendu : attendus) {
       const std::string cas = attendu.Nom + (sombre ? ", dark" : ", light");
-      if (attendu.Fond)
-        EXPECT_EQ(attendu.Controle->GetColor(), couleurs.*attendu.Fond) << cas;
-      else
-        EXPECT_EQ(attendu.Controle->GetColor(), attendu.Propre) << cas;
-      if (attendu.Texte)
+      EXPECT_EQ(attendu.Controle->GetColor(),
+                attendu.Fond ? couleurs.*attendu.Fond : attendu.Propre)
+          << cas;
+      if (attendu.Texte) {
         EXPECT_EQ(attendu.Controle->GetFont()->GetColor(), couleurs.*attendu.Texte) << cas;
+      }
     }
     EXPECT_EQ(propre->GetFont()->GetColor(), 0x102030u) << "a text colour of its own stays";
     // Painted with it: the form below its controls is the new background.

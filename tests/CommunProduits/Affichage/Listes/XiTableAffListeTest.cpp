@@ -5,28 +5,12 @@
 #include <random>
 
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
-#include "CommunProduits/Objets/Comparaisons/ComparaisonLocale.h"
 #include "CommunProduits/Xi/RangsIndex.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/AdaptateurXiEssai.h"
 #include "tests/Support/Affichage/Listes/GrilleEssai.h"
 
 namespace {
-
-struct TypeLigneEssai {
-  String nom;
-  String ville;
-  int32_t montant = 0;
-  uint32_t parent = 0;
-  bool cumul = false;
-  bool deployable = true;
-  bool deploye = false;
-  bool visible = false;
-  int32_t rang = 0;
-  uint32_t cle = 0;
-};
-KZ_DECRIRE_ENREGISTREMENT(TypeLigneEssai, KZ_CHAMP(nom), KZ_CHAMP(ville), KZ_CHAMP(montant),
-                          KZ_CHAMP(parent), KZ_CHAMP(cumul), KZ_CHAMP(deployable),
-                          KZ_CHAMP(deploye), KZ_CHAMP(visible), KZ_CHAMP(rang), KZ_CHAMP(cle))
 
 // The rows a list would select.
 class TSelectionEssai final : public TImplemente<TObjetInterfacable, ISelectionManagerListe> {
@@ -36,67 +20,6 @@ class TSelectionEssai final : public TImplemente<TObjetInterfacable, ISelectionM
   void GetSelection(std::vector<uint32_t>& ARangs) override { ARangs = Rangs; }
   std::vector<uint32_t> Rangs;
 };
-
-// The locale's order as a signed result (it answers CSTR_LESS_THAN, CSTR_EQUAL, CSTR_GREATER_THAN).
-int ComparerTextes(StringView A, StringView B) { return ComparerChainesLocale(0, 0, A, B) - 2; }
-
-// Columns 0 name, 1 town, 2 amount; the default order (-2) is the name.
-class TAdaptateurEssai final : public TXiTableAffListe<TypeLigneEssai> {
- public:
-  bool ComparerColonneT(const TypeLigneEssai& A, const TypeLigneEssai& B, int32_t ACol,
-                        int& AResult) override {
-    switch (ACol) {
-      case -2:
-      case 0:
-        AResult = ComparerTextes(A.nom, B.nom);
-        return true;
-      case 1:
-        AResult = ComparerTextes(A.ville, B.ville);
-        return true;
-      case 2:
-        AResult = (A.montant > B.montant) - (A.montant < B.montant);
-        return true;
-      default:
-        return false;
-    }
-  }
-  std::vector<uint32_t> Affiches() {
-    std::vector<uint32_t> numeros;
-    for (int32_t r = 1; r <= GetNombreLignes(); ++r) numeros.push_back(GetNumeroDuRang(r));
-    return numeros;
-  }
-  struct TAnnonce {
-    std::vector<uint32_t> Numeros;
-    int32_t High, Kind;
-  };
-  std::vector<TAnnonce> Annonces;
-  void Noter(const uint32_t* ANumeros, int32_t AHigh, int32_t AKind) {
-    const size_t nombre = AKind == mlVidage ? Vides : static_cast<size_t>(AHigh + 1);
-    Annonces.push_back({{ANumeros, ANumeros + nombre}, AHigh, AKind});
-  }
-  size_t Vides = 0;
-  // The articles deployed, in order.
-  std::vector<uint32_t> Deployes;
-  void ApresDeploiement(uint32_t ANumero, const void*, bool ADeploye) override {
-    if (ADeploye) Deployes.push_back(ANumero);
-  }
-  // Cumul rows at level 1 of 3.
-  void RemplirInfosCumul(TypeInfoCumul& AInfos, uint32_t, const void*) override {
-    AInfos.FLevel = 1;
-    AInfos.FLevelMax = 3;
-  }
-
- protected:
-  ~TAdaptateurEssai() override = default;
-};
-
-// An adapter with every tree field.
-TAdaptateurEssai* TableArborescente() {
-  TAdaptateurEssai* table = Creer<TAdaptateurEssai>();
-  table->DeclarerChampsArborescence(u"parent", u"cumul", u"deployable", u"deploye", u"rang",
-                                    u"visible");
-  return table;
-}
 
 class XiTableAffListe : public testing::Test {
  protected:

@@ -41,4 +41,9 @@ class THoteListeEssai : public THoteListe {
     Deplacements.emplace_back(AAncien, ANouvel);
   }
   void QuitterModeStatistiques() override { Appels.push_back("statistiques"); }
+  void SelectionChangee() override { Appels.push_back("selection"); }
+  void SelectionBlocChangee() override { Appels.push_back("bloc"); }
+  void SurDeploiement(bool ADeployer, uint32_t AArticle) override {
+    Appels.push_back((ADeployer ? "deploiement " : "repli ") + std::to_string(AArticle));
+  }
 };
