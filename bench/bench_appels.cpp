@@ -423,7 +423,9 @@ BENCHMARK(BM_PrimitivesRelais)
 // avoid, both ways (primitives_us): the payload deciphered and ciphered again, two AES-256-CBC
 // passes, and with 0x400 inflated and deflated again; plus one more plain round trip of the
 // payload for the hop (paire_p50_us). The bound set: x_objectif, relais_us over 1.5 times those
-// two together, at most 1. copies_par_sens_direct beside copies_par_sens shows the relay's copies.
+// two together, at most 1; x_direct, routed p50 over direct p50. For 1 MiB, copies_par_sens_direct
+// beside copies_par_sens, and their difference copies_relais_par_sens: the payload-sized buffers
+// the relay's hop allocates per call and direction (a thread's reused scratch buffer is not one).
 // Arguments: the payload's size, 1 for 0x400.
 void BM_EchoRoute(benchmark::State& AEtat) {
   const size_t taille = static_cast<size_t>(AEtat.range(0));
@@ -441,19 +443,23 @@ void BM_EchoRoute(benchmark::State& AEtat) {
   const int64_t grandes = GGrandesAllocations.load();
   const int nombre = static_cast<int>(std::clamp<int64_t>(AEtat.iterations(), 20, 2000));
   const double directP50 = Statistiques(Chronometrer(nombre, [&] { echo(*direct.Distant); })).P50Us;
-  if (taille >= kTailleGrande)
+  if (taille >= kTailleGrande) {
     AEtat.counters["copies_par_sens_direct"] =
         static_cast<double>(GGrandesAllocations.load() - grandes) / (2.0 * nombre);
+    AEtat.counters["copies_relais_par_sens"] =
+        AEtat.counters["copies_par_sens"] - AEtat.counters["copies_par_sens_direct"];
+  }
 
   const double unSens = PrimitivesUnSensUs(octets, compresse);
   const double relais = AEtat.counters["p50_us"] - directP50;
   AEtat.counters["direct_p50_us"] = directP50;
+  AEtat.counters["x_direct"] = directP50 > 0 ? AEtat.counters["p50_us"] / directP50 : 0;
   AEtat.counters["relais_us"] = relais;
   AEtat.counters["primitives_us"] = 2 * unSens;
   AEtat.counters["x_objectif"] = relais / (1.5 * (2 * unSens + AEtat.counters["paire_p50_us"]));
 }
 BENCHMARK(BM_EchoRoute)
-    ->ArgsProduct({{256 * 1024, kTailleGrande}, {0, 1}})
+    ->ArgsProduct({{64 * 1024, 256 * 1024, kTailleGrande}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

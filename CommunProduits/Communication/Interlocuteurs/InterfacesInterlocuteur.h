@@ -171,6 +171,18 @@ class IInterlocuteur : public IIntermediaire {
                               TBytes ADonneesAnnexes) = 0;
   virtual void TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                               int32_t AAutorisations, uint8_t AStatut, TBytes ADonnees) = 0;
+  // The same for a message that came in from a channel, given as its bytes (ARequete: the request
+  // message, AReponse: the answer message), which are checked already. When its route leaves
+  // through a channel, it leaves there as it came, without being read into fields, and the result
+  // is true, as it is when the way fails (a request's failure is answered to its caller, an
+  // answer's is traced). When it ends at an interlocutor that executes it or completes its
+  // exchange, nothing is done and the result is false: TraiterRequete or TraiterReponse then takes it.
+  virtual bool TransmettreRequete(const TGUID& AIdSource, const TGUID& AIdCible,
+                                  int32_t ANumeroEchange, int32_t AAutorisations,
+                                  std::span<const uint8_t> ARequete) = 0;
+  virtual bool TransmettreReponse(const TGUID& AIdSource, const TGUID& AIdCible,
+                                  int32_t ANumeroEchange, int32_t AAutorisations,
+                                  std::span<const uint8_t> AReponse) = 0;
   // A new key, or a close, for the channel AIdProprietaire uses to reach AIdCible.
   virtual void EnvoyerCleCanal(const TGUID& AIdSource, const TGUID& AIdCible,
                                const TGUID& AIdProprietaire, const TBytes& ACle) = 0;

@@ -295,7 +295,7 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
   // only from the hop it leads to.
   const bool sourceCroyable = FRoutage.SourceVenueDeSonEtape(AIdSource, AIntermediaire);
   if (AAutorisations & kMessageRequete) {
-    TypeMessageRequete requete = LireMessageRequete(AOctets);
+    const TypeVueMessageRequete requete = LireVueMessageRequete(AOctets);
     const int32_t autorisations = (AAutorisations & ~kMessageRequete) | kMessageVenuDUnCanal;
     try {
       if (!sourceCroyable) {
@@ -306,9 +306,12 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
         }
         LeverRoutageImpossible(u"Routage impossible depuis %s", AIdSource, true);
       }
-      TraiterRequete(AIdSource, AIdCible, ANumeroEchange, autorisations, requete.GuidService,
-                     requete.IndiceMethode, std::move(requete.Parametres),
-                     std::move(requete.DonneesAnnexes));
+      // Read into fields only where it ends: a request that passes leaves as it came.
+      if (!TransmettreRequete(AIdSource, AIdCible, ANumeroEchange, autorisations, AOctets))
+        TraiterRequete(AIdSource, AIdCible, ANumeroEchange, autorisations, requete.GuidService,
+                       requete.IndiceMethode,
+                       TBytes(requete.Parametres.begin(), requete.Parametres.end()),
+                       TBytes(requete.DonneesAnnexes.begin(), requete.DonneesAnnexes.end()));
     } catch (const ERoutageImpossible& e) {
       // Answered through the hop it came in on: there may be no route back.
       AIntermediaire->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdCible, AIdSource,
@@ -321,10 +324,12 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
   if (!(AAutorisations & (kMessageReponse | kMessageCleCanal | kMessageFermetureCanal)))
     throw EExceptionSerialisable(u"La requête a un format incorrect.");
   if (AAutorisations & kMessageReponse) {
-    TypeMessageReponse reponse = LireMessageReponse(AOctets);
-    if (sourceCroyable)
-      TraiterReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations & ~kMessageReponse,
-                     reponse.Statut, std::move(reponse.Donnees));
+    const TypeVueMessageReponse reponse = LireVueMessageReponse(AOctets);
+    const int32_t autorisations = AAutorisations & ~kMessageReponse;
+    if (sourceCroyable &&
+        !TransmettreReponse(AIdSource, AIdCible, ANumeroEchange, autorisations, AOctets))
+      TraiterReponse(AIdSource, AIdCible, ANumeroEchange, autorisations, reponse.Statut,
+                     TBytes(reponse.Donnees.begin(), reponse.Donnees.end()));
   } else if (AAutorisations & kMessageCleCanal) {
     TypeMessageCleCanal cle = LireMessageCleCanal(AOctets);
     if (sourceCroyable) EnvoyerCleCanal(AIdSource, AIdCible, cle.IdProprietaire, cle.Cle);
@@ -337,10 +342,9 @@ void TInterlocuteur::TraiterMessage(const IPtr<IIntermediaire>& AIntermediaire,
                   {AIdSource.Texte()}));
 }
 
-void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible,
-                                    int32_t ANumeroEchange, int32_t AAutorisations,
-                                    const TGUID& AGuidService, int32_t AIndiceMethode,
-                                    TBytes AParametres, TBytes ADonneesAnnexes) {
+template <class F>
+bool TInterlocuteur::AcheminerRequete(const TGUID& AIdSource, const TGUID& AIdCible,
+                                      int32_t ANumeroEchange, int32_t AAutorisations, F&& ASuite) {
   const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   VerifierActif();
   const bool reponseAttendue = ReponseAttendue(ANumeroEchange, AAutorisations);
@@ -348,37 +352,66 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
   if (reponseAttendue && !std::as_const(FRoutage).Table().Contient(AIdSource))
     LeverRoutageImpossible(u"Routage impossible depuis %s", AIdSource, silencieux);
   uint8_t statut = 0;
-  TBytes reponse;
+  std::optional<TBytes> reponse;
   try {
-    const IPtr<IIntermediaire> etape = EtapeVers(AIdCible, silencieux);
-    if (etape) {
-      if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
-        suivant->TraiterRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations, AGuidService,
-                                AIndiceMethode, std::move(AParametres), std::move(ADonneesAnnexes));
-      else
-        etape->TraiterMessage(
-            ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
-            AAutorisations | kMessageRequete,
-            EcrireMessageRequete(AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes));
-      return;
-    }
-    if (AIdCible != GetIdentifiant())
-      LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, false);
-    if (AAutorisations & (kMessageNotification | kMessageRappel)) {
-      ExecuterLocalement(AIdSource, ANumeroEchange, AAutorisations, AGuidService, AIndiceMethode,
-                         std::move(AParametres), ADonneesAnnexes);
-      return;
-    }
-    reponse = ExecuterLocalement(AIdSource, ANumeroEchange, AAutorisations, AGuidService,
-                                 AIndiceMethode, std::move(AParametres), ADonneesAnnexes);
+    if (!ASuite(silencieux, reponse)) return false;
   } catch (const std::exception& e) {
     if (ArretCommunicationNecessaire(e)) throw;
-    if (!reponseAttendue) return;
+    if (!reponseAttendue) return true;
     statut = 1;
     reponse = ExceptionEnOctets(e);
   }
-  if (reponseAttendue)
-    TraiterReponse(AIdCible, AIdSource, ANumeroEchange, AAutorisations, statut, std::move(reponse));
+  if (reponseAttendue && reponse)
+    TraiterReponse(AIdCible, AIdSource, ANumeroEchange, AAutorisations, statut,
+                   std::move(*reponse));
+  return true;
+}
+
+void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCible,
+                                    int32_t ANumeroEchange, int32_t AAutorisations,
+                                    const TGUID& AGuidService, int32_t AIndiceMethode,
+                                    TBytes AParametres, TBytes ADonneesAnnexes) {
+  AcheminerRequete(
+      AIdSource, AIdCible, ANumeroEchange, AAutorisations,
+      [&](bool ASilencieux, std::optional<TBytes>& AReponse) {
+        const IPtr<IIntermediaire> etape = EtapeVers(AIdCible, ASilencieux);
+        if (etape) {
+          if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
+            suivant->TraiterRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations,
+                                    AGuidService, AIndiceMethode, std::move(AParametres),
+                                    std::move(ADonneesAnnexes));
+          else
+            etape->TraiterMessage(
+                ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
+                AAutorisations | kMessageRequete,
+                EcrireMessageRequete(AGuidService, AIndiceMethode, AParametres, ADonneesAnnexes));
+          return true;
+        }
+        if (AIdCible != GetIdentifiant())
+          LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, false);
+        TBytes reponse =
+            ExecuterLocalement(AIdSource, ANumeroEchange, AAutorisations, AGuidService,
+                               AIndiceMethode, std::move(AParametres), ADonneesAnnexes);
+        if (!(AAutorisations & (kMessageNotification | kMessageRappel)))
+          AReponse = std::move(reponse);
+        return true;
+      });
+}
+
+bool TInterlocuteur::TransmettreRequete(const TGUID& AIdSource, const TGUID& AIdCible,
+                                        int32_t ANumeroEchange, int32_t AAutorisations,
+                                        std::span<const uint8_t> ARequete) {
+  const auto suite = [&](bool ASilencieux, std::optional<TBytes>&) {
+    const IPtr<IIntermediaire> etape = EtapeVers(AIdCible, ASilencieux);
+    if (!etape) return false;
+    if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
+      return suivant->TransmettreRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations,
+                                         ARequete);
+    etape->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
+                          AAutorisations | kMessageRequete, ARequete);
+    return true;
+  };
+  return AcheminerRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations, suite);
 }
 
 TBytes TInterlocuteur::ExecuterLocalement(const TGUID& AIdSource, int32_t ANumeroEchange,
@@ -412,13 +445,25 @@ TBytes TInterlocuteur::ExecuterLocalement(const TGUID& AIdSource, int32_t ANumer
                                        GetContexteSerialisation(), AAutorisations);
 }
 
-void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible,
-                                    int32_t ANumeroEchange, int32_t AAutorisations, uint8_t AStatut,
-                                    TBytes ADonnees) {
+template <class F>
+bool TInterlocuteur::AcheminerReponse(const TGUID& AIdSource, const TGUID& AIdCible,
+                                      int32_t ANumeroEchange, F&& ASuite) {
   const IPtr<IInterlocuteur> garde = ReferenceVers<IInterlocuteur>(this);
   VerifierActif();
   // Nobody waits for the failure of an answer: it is traced and dropped.
   try {
+    return ASuite();
+  } catch (const std::exception& e) {
+    Tracer(Format(u"Réponse perdue : échange %d de %s vers %s, %s",
+                  {ANumeroEchange, AIdSource.Texte(), AIdCible.Texte(), MessageException(e)}));
+    return true;
+  }
+}
+
+void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible,
+                                    int32_t ANumeroEchange, int32_t AAutorisations, uint8_t AStatut,
+                                    TBytes ADonnees) {
+  AcheminerReponse(AIdSource, AIdCible, ANumeroEchange, [&] {
     const IPtr<IIntermediaire> etape = EtapeVers(AIdCible);
     if (etape) {
       if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
@@ -428,7 +473,7 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
         etape->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible,
                               ANumeroEchange, AAutorisations | kMessageReponse,
                               EcrireMessageReponse(AStatut, ADonnees));
-      return;
+      return true;
     }
     if (AIdCible != GetIdentifiant())
       LeverRoutageImpossible(u"Routage impossible vers %s", AIdCible, false);
@@ -440,10 +485,23 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
     else
       FGestionnaireReponses->SurReponse(ANumeroEchange, AIdSource, -1, GetContexteSerialisation(),
                                         std::move(ADonnees), AAutorisations);
-  } catch (const std::exception& e) {
-    Tracer(Format(u"Réponse perdue : échange %d de %s vers %s, %s",
-                  {ANumeroEchange, AIdSource.Texte(), AIdCible.Texte(), MessageException(e)}));
-  }
+    return true;
+  });
+}
+
+bool TInterlocuteur::TransmettreReponse(const TGUID& AIdSource, const TGUID& AIdCible,
+                                        int32_t ANumeroEchange, int32_t AAutorisations,
+                                        std::span<const uint8_t> AReponse) {
+  return AcheminerReponse(AIdSource, AIdCible, ANumeroEchange, [&] {
+    const IPtr<IIntermediaire> etape = EtapeVers(AIdCible);
+    if (!etape) return false;
+    if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
+      return suivant->TransmettreReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations,
+                                         AReponse);
+    etape->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
+                          AAutorisations | kMessageReponse, AReponse);
+    return true;
+  });
 }
 
 IPtr<IIntermediaire> TInterlocuteur::EtapeVers(const TGUID& AIdCible, bool ASilencieux) const {

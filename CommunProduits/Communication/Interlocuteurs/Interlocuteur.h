@@ -141,6 +141,10 @@ class TInterlocuteur
                       TBytes AParametres, TBytes ADonneesAnnexes) override;
   void TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                       int32_t AAutorisations, uint8_t AStatut, TBytes ADonnees) override;
+  bool TransmettreRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                          int32_t AAutorisations, std::span<const uint8_t> ARequete) override;
+  bool TransmettreReponse(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                          int32_t AAutorisations, std::span<const uint8_t> AReponse) override;
   void EnvoyerCleCanal(const TGUID& AIdSource, const TGUID& AIdCible, const TGUID& AIdProprietaire,
                        const TBytes& ACle) override;
   void EnvoyerFermetureCanal(const TGUID& AIdSource, const TGUID& AIdCible,
@@ -194,6 +198,16 @@ class TInterlocuteur
   void VerifierSourcesBloquees(const TGUID& AIdSource);
   // Forgets the expired refusals and those of sources that lost their route.
   void PurgerSourcesBloquees();
+  // The checks of a request that passes here, then ASuite(silent, answer), which tells whether
+  // it took the request and may set the answer of a local execution. A failure on the way, as
+  // the answer, goes back to the caller when it waits for one. False when ASuite did not take it.
+  template <class F>
+  bool AcheminerRequete(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                        int32_t AAutorisations, F&& ASuite);
+  // ASuite(), under the check of an answer that passes here; a failure on the way is traced.
+  template <class F>
+  bool AcheminerReponse(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
+                        F&& ASuite);
   // Runs a request addressed to this interlocutor; returns the answer bytes of a local service.
   TBytes ExecuterLocalement(const TGUID& AIdSource, int32_t ANumeroEchange, int32_t AAutorisations,
                             const TGUID& AGuidService, int32_t AIndiceMethode, TBytes AParametres,

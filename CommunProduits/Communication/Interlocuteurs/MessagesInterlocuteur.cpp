@@ -52,10 +52,7 @@ int32_t LireLongueur(std::span<const uint8_t> AOctets, size_t APosition,
   return longueur;
 }
 
-TBytes Bloc(std::span<const uint8_t> AOctets, size_t APosition, int32_t ALongueur) {
-  const auto debut = AOctets.begin() + static_cast<std::ptrdiff_t>(APosition);
-  return TBytes(debut, debut + ALongueur);
-}
+TBytes Copie(std::span<const uint8_t> AOctets) { return TBytes(AOctets.begin(), AOctets.end()); }
 
 }  // namespace
 
@@ -75,7 +72,7 @@ TBytes EcrireMessageRequete(const TGUID& AGuidService, int32_t AIndiceMethode,
   return octets;
 }
 
-TypeMessageRequete LireMessageRequete(std::span<const uint8_t> AOctets) {
+TypeVueMessageRequete LireVueMessageRequete(std::span<const uint8_t> AOctets) {
   if (AOctets.size() < 28)
     throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_RequeteIncorrecte));
   const int32_t p = LireLongueur(AOctets, 20, MessagesInterlocuteur_RS_RequeteIncorrecte);
@@ -83,7 +80,13 @@ TypeMessageRequete LireMessageRequete(std::span<const uint8_t> AOctets) {
   if (AOctets.size() != 28 + uint64_t{static_cast<uint32_t>(p)} + static_cast<uint32_t>(a))
     throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_RequeteIncorrecte));
   return {LireGuid(AOctets, 0), static_cast<int32_t>(LireEntier(AOctets, 16, 4)),
-          Bloc(AOctets, 28, p), Bloc(AOctets, 28 + static_cast<size_t>(p), a)};
+          AOctets.subspan(28, static_cast<size_t>(p)),
+          AOctets.subspan(28 + static_cast<size_t>(p), static_cast<size_t>(a))};
+}
+
+TypeMessageRequete LireMessageRequete(std::span<const uint8_t> AOctets) {
+  const TypeVueMessageRequete vue = LireVueMessageRequete(AOctets);
+  return {vue.GuidService, vue.IndiceMethode, Copie(vue.Parametres), Copie(vue.DonneesAnnexes)};
 }
 
 TBytes EcrireMessageReponse(uint8_t AStatut, std::span<const uint8_t> ADonnees) {
@@ -96,13 +99,18 @@ TBytes EcrireMessageReponse(uint8_t AStatut, std::span<const uint8_t> ADonnees) 
   return octets;
 }
 
-TypeMessageReponse LireMessageReponse(std::span<const uint8_t> AOctets) {
+TypeVueMessageReponse LireVueMessageReponse(std::span<const uint8_t> AOctets) {
   if (AOctets.size() < 5)
     throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_ReponseIncorrecte));
   const int32_t n = LireLongueur(AOctets, 1, MessagesInterlocuteur_RS_ReponseIncorrecte);
   if (AOctets.size() != 5 + uint64_t{static_cast<uint32_t>(n)})
     throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_ReponseIncorrecte));
-  return {AOctets[0], Bloc(AOctets, 5, n)};
+  return {AOctets[0], AOctets.subspan(5)};
+}
+
+TypeMessageReponse LireMessageReponse(std::span<const uint8_t> AOctets) {
+  const TypeVueMessageReponse vue = LireVueMessageReponse(AOctets);
+  return {vue.Statut, Copie(vue.Donnees)};
 }
 
 TBytes EcrireMessageCleCanal(const TGUID& AIdProprietaire, std::span<const uint8_t> ACle) {
@@ -121,7 +129,7 @@ TypeMessageCleCanal LireMessageCleCanal(std::span<const uint8_t> AOctets) {
   const int32_t k = LireLongueur(AOctets, 16, MessagesInterlocuteur_RS_ReponseIncorrecte);
   if (AOctets.size() != 20 + uint64_t{static_cast<uint32_t>(k)})
     throw EExceptionSerialisable(ChargerChaine(MessagesInterlocuteur_RS_ReponseIncorrecte));
-  return {LireGuid(AOctets, 0), Bloc(AOctets, 20, k)};
+  return {LireGuid(AOctets, 0), Copie(AOctets.subspan(20, static_cast<size_t>(k)))};
 }
 
 TBytes EcrireMessageFermetureCanal(const TGUID& AIdProprietaire) {

@@ -39,7 +39,15 @@ struct TypeMessageRequete {
 TBytes EcrireMessageRequete(const TGUID& AGuidService, int32_t AIndiceMethode,
                             std::span<const uint8_t> AParametres,
                             std::span<const uint8_t> ADonneesAnnexes);
+// The same fields as views into the message read, for a request that only passes through.
+struct TypeVueMessageRequete {
+  TGUID GuidService;
+  int32_t IndiceMethode = 0;
+  std::span<const uint8_t> Parametres;
+  std::span<const uint8_t> DonneesAnnexes;
+};
 // EExceptionSerialisable "La requête a un format incorrect." when the lengths do not add up.
+TypeVueMessageRequete LireVueMessageRequete(std::span<const uint8_t> AOctets);
 TypeMessageRequete LireMessageRequete(std::span<const uint8_t> AOctets);
 
 // [status 1][N 4][data N], exactly 5 + N bytes; any status but 0 is a failure.
@@ -48,7 +56,12 @@ struct TypeMessageReponse {
   TBytes Donnees;
 };
 TBytes EcrireMessageReponse(uint8_t AStatut, std::span<const uint8_t> ADonnees);
+struct TypeVueMessageReponse {
+  uint8_t Statut = 0;
+  std::span<const uint8_t> Donnees;  // into the message read
+};
 // EExceptionSerialisable "La réponse a un format incorrect." when the lengths do not add up.
+TypeVueMessageReponse LireVueMessageReponse(std::span<const uint8_t> AOctets);
 TypeMessageReponse LireMessageReponse(std::span<const uint8_t> AOctets);
 
 // [owner GUID 16][K 4][key K], exactly 20 + K bytes.

@@ -126,6 +126,14 @@ class TProprietaireRoutageDe : public TImplemente<TObjetInterfacable, IInterlocu
   void TraiterReponse(const TGUID&, const TGUID&, int32_t, int32_t, uint8_t, TBytes) override {
     Refuser();
   }
+  bool TransmettreRequete(const TGUID&, const TGUID&, int32_t, int32_t,
+                          std::span<const uint8_t>) override {
+    Refuser();
+  }
+  bool TransmettreReponse(const TGUID&, const TGUID&, int32_t, int32_t,
+                          std::span<const uint8_t>) override {
+    Refuser();
+  }
   void EnvoyerCleCanal(const TGUID&, const TGUID&, const TGUID&, const TBytes&) override {
     Refuser();
   }
