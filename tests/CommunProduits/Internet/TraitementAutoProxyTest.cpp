@@ -140,11 +140,13 @@ TEST_F(TraitementAutoProxy, RequetesParLeProxyDuScript) {
   EXPECT_EQ(proxy.Requetes().size(), 1u);
 }
 
-// However many requests wait for a PAC answer, at most 8 evaluators run at once.
+// However many requests wait for a PAC answer, at most 8 evaluators run at once. Each evaluator
+// lives a second: a scan of /proc on a loaded machine can outlast a shorter one, and a wave of
+// evaluators started after a scan began is not seen by it.
 TEST_F(TraitementAutoProxy, EvaluateursSimultanesBornes) {
   TServeurFichiersEssai pac{{{"/lent.pac",
                               "function FindProxyForURL(u, h) {\n"
-                              "  for (var debut = Date.now(); Date.now() - debut < 300;) {}\n"
+                              "  for (var debut = Date.now(); Date.now() - debut < 1000;) {}\n"
                               "  return 'DIRECT';\n"
                               "}"}}};
   std::atomic<bool> fini{false};
