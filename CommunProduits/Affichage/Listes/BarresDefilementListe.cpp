@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 
@@ -168,4 +169,69 @@ TypeAxeDefilement AxeLignes(const TVeskListe& AGrille, const TListQovDrawInfo& A
           [&AGrille](int32_t ARow) {
             return ARow >= 0 && ARow < AGrille.GetRowCount() ? AGrille.GetHauteurLigne(ARow) : 0;
           }};
+}
+
+namespace {
+
+bool AucuneColonneDefilante(const TListQovDrawInfo& ADrawInfo) {
+  return ADrawInfo.GetIndexCol(pcLeftCenter, vPartielle) < 0;
+}
+
+}  // namespace
+
+TypeAxeDefilement AxeGrille(TVeskListe& AGrille, TScrollBarKind AKind) {
+  if (AKind == sbHorizontal) return AxeColonnes(AGrille, AGrille.FDrawInfo);
+  TypeAxeDefilement axe = AxeLignes(AGrille, AGrille.FDrawInfo);
+  TListQovDrawInfo frais;
+  AGrille.CalcDrawInfo(frais);
+  axe.Trait = frais.EffectiveVertLineWidth;
+  return axe;
+}
+
+int32_t EtendueGrille(const TVeskListe& AGrille, TScrollBarKind AKind,
+                      const TListQovDrawInfo& ADrawInfo) {
+  return AKind == sbHorizontal
+             ? EtendueColonnes(AxeColonnes(AGrille, ADrawInfo), AucuneColonneDefilante(ADrawInfo))
+             : EtendueLignes(AxeLignes(AGrille, ADrawInfo));
+}
+
+void DefilerGrille(TVeskListe& AGrille, TScrollBarKind AKind, const TKzScrollBar& ABarre,
+                   TScrollCode ACode, int32_t& AScrollPos) {
+  // The in-place editor sits on its cell: the bar stays.
+  if (AGrille.EnEdition()) {
+    AScrollPos = ABarre.GetPosition();
+    return;
+  }
+  const TypeAxeDefilement axe = AxeGrille(AGrille, AKind);
+  // A page-down of the vertical bar measures with the stored layout's line width.
+  const int32_t etendue = EtendueGrille(AGrille, AKind, AGrille.FDrawInfo);
+  const TypeDefilement defilement =
+      CalculerDefilement(axe, {ABarre.GetMax(), ABarre.GetPageSize(), etendue}, ACode, AScrollPos);
+  AScrollPos = defilement.Position;
+  const int32_t premier = PremierApresDefilement(axe, defilement);
+  if (premier == axe.Premier) return;
+  if (AKind == sbHorizontal)
+    AGrille.SetLeftCol(premier);
+  else
+    AGrille.SetTopRow(premier);
+}
+
+void AjusterAscenseur(TKzScrollBar& ABarre, int32_t AMax, int32_t APage) {
+  ABarre.SetEnabled(AMax > APage);
+  if (ABarre.GetEnabled()) ABarre.SetParametres(0, AMax, ABarre.GetPosition(), APage);
+}
+
+void BornesAscenseur(TKzScrollBar& ABarre, const TVeskListe& AGrille, TScrollBarKind AKind,
+                     const TListQovDrawInfo& ADrawInfo, int32_t AVisible) {
+  const int32_t total = std::max(1, EtendueGrille(AGrille, AKind, ADrawInfo));
+  AjusterAscenseur(ABarre, total, PageAscenseur(total, AVisible));
+}
+
+void PositionnerAscenseur(TKzScrollBar& ABarre, const TVeskListe& AGrille, TScrollBarKind AKind) {
+  if (AKind == sbVertical) {
+    ABarre.SetPositionSansEvenement(PositionLignes(AxeLignes(AGrille, AGrille.FDrawInfo)));
+    return;
+  }
+  if (AGrille.GetColCount() == 1 || AucuneColonneDefilante(AGrille.FDrawInfo)) return;
+  ABarre.SetPositionSansEvenement(PositionColonnes(AxeColonnes(AGrille, AGrille.FDrawInfo)));
 }

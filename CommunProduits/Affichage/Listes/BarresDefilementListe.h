@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/BarresDefilement.h"
 
+class TKzScrollBar;
 class TVeskListe;
 struct TListQovDrawInfo;
 
@@ -63,3 +64,24 @@ int32_t PageAscenseur(int32_t AEtendue, int32_t AVisible);
 // The grid's columns (rows) as of ADrawInfo.
 TypeAxeDefilement AxeColonnes(const TVeskListe& AGrille, const TListQovDrawInfo& ADrawInfo);
 TypeAxeDefilement AxeLignes(const TVeskListe& AGrille, const TListQovDrawInfo& ADrawInfo);
+
+// The grid's share of one bar (AKind: columns or rows). The horizontal bar reads the grid's stored
+// layout; the vertical one its stored limit but the line width of a layout computed afresh.
+TypeAxeDefilement AxeGrille(TVeskListe& AGrille, TScrollBarKind AKind);
+// GetEtendue: the scrollable extent with ADrawInfo's line width.
+int32_t EtendueGrille(const TVeskListe& AGrille, TScrollBarKind AKind,
+                      const TListQovDrawInfo& ADrawInfo);
+// OnScroll of a list's bar: the grid moves to whole columns (rows) and AScrollPos follows; nothing
+// moves while a cell is edited in place.
+void DefilerGrille(TVeskListe& AGrille, TScrollBarKind AKind, const TKzScrollBar& ABarre,
+                   TScrollCode ACode, int32_t& AScrollPos);
+// AjusterAscenseur: enabled only when the content is longer than the page; a disabled bar keeps
+// its range.
+void AjusterAscenseur(TKzScrollBar& ABarre, int32_t AMax, int32_t APage);
+// MettreAJourBornes without the bring-back: the range and page from ADrawInfo and the visible
+// length.
+void BornesAscenseur(TKzScrollBar& ABarre, const TVeskListe& AGrille, TScrollBarKind AKind,
+                     const TListQovDrawInfo& ADrawInfo, int32_t AVisible);
+// MettreAJourPosition: the thumb at the grid's first visible column (row), without event; nothing
+// for a single column or none scrollable shown.
+void PositionnerAscenseur(TKzScrollBar& ABarre, const TVeskListe& AGrille, TScrollBarKind AKind);
