@@ -290,6 +290,8 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // After the skin colours were given to the grid.
   virtual void ApresAppliquerSkin() {}
 
+  // The panel's report, then the footer rows, the right columns and the sort criteria.
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug(TypeEnsembleDebug AGenres) override;
   void Invalidate() override;
   // The bars' sizes follow the new dpi; the layout runs again.
   void ChangeScale(int32_t AM, int32_t AD) override;

@@ -587,6 +587,19 @@ TEST_F(HoteSkinListe, UnassignedRequestsAnswerForThemselves) {
   EXPECT_TRUE(relais.SurAutoriserDeplacement(1, 2));
 }
 
+TEST_F(HoteSkinListe, TheDebugReportCountsFooterRowsAndSortCriteria) {
+  TKzSkinListe* hote = Hote();
+  EXPECT_EQ(hote->GetInfosDebug(kTousGenresDebug)->at(dgInfos), u"NombreTris: 0");
+  hote->SetNombreFixedBottomRows(2);
+  hote->SetNombreTris(3);
+  EXPECT_EQ(hote->GetNombreTris(), 2);
+  const String infos = hote->GetInfosDebug(kTousGenresDebug)->at(dgInfos);
+  EXPECT_NE(infos.find(u"<div>2 FixedBottomRows</div>"), String::npos) << EnUtf8(infos);
+  EXPECT_NE(infos.find(u"NombreTris: 2<br>- Tri1 : <br>- Tri2 : "), String::npos) << EnUtf8(infos);
+  hote->SetNombreTris(-1);
+  EXPECT_EQ(hote->GetNombreTris(), 0);
+}
+
 TEST_F(HoteSkinListe, AFreedHostTakesItsGridAndButtonsWithIt) {
   TKzSkinListe* hote = Hote();
   hote->SetAvecBoutonsFleches(true);
