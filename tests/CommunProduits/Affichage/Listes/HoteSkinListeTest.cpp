@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
+#include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
@@ -585,6 +586,41 @@ TEST_F(HoteSkinListe, UnassignedRequestsAnswerForThemselves) {
   EXPECT_FALSE(relais.SurAutoriserDeplacement(0, 2));
   EXPECT_FALSE(relais.SurAutoriserDeplacement(2, 0));
   EXPECT_TRUE(relais.SurAutoriserDeplacement(1, 2));
+}
+
+TEST_F(HoteSkinListe, ColumnLookupsFollowTheGridsThreeOrders) {
+  TKzSkinListe* hote = Hote();
+  for (const char16_t* nom : {u"A", u"B", u"C", u"D"})
+    hote->AjouterColonne(new TInfoColonne(nom, 40, u""));
+  hote->GetInfoColonneParNom(u"C")->ToujoursVisible = true;
+  hote->GetInfoColonneParNom(u"D")->Autorisee = false;
+  hote->SetColonneVisible(u"B", false);
+  hote->SetColonneVisible(u"C", false);
+  hote->DeplacerColonne(u"A", 3);
+  // Order B C A D, displayed C A D: B hidden; C always visible; D shown before it was refused.
+  EXPECT_EQ(hote->GetNombreColonnes(), 4);
+  EXPECT_EQ(hote->GetNumeroColonne(u"C"), 3);
+  EXPECT_EQ(hote->GetNumeroColonne(u"Z"), -1);
+  EXPECT_EQ(hote->GetNomColonne(2), u"B");
+  EXPECT_EQ(hote->GetNomColonne(9), u"");
+  EXPECT_EQ(hote->GetNomColonneAffichee(1), u"C");
+  EXPECT_EQ(hote->GetNumeroColonneAffichee(2), 1);
+  EXPECT_EQ(hote->GetNumeroColonneAffichee(4), -1);
+  EXPECT_EQ(hote->GetNumeroColonneOrdre(1), 2);
+  EXPECT_EQ(hote->GetRangOrdreColonne(1), 3);
+  EXPECT_EQ(hote->GetRangOrdreColonneParNom(u"D"), 4);
+  EXPECT_EQ(hote->GetRangAffichageColonne(2), -1);
+  EXPECT_FALSE(hote->EstColonneVisible(u"B"));
+  EXPECT_TRUE(hote->EstColonneNumeroVisible(3));
+  hote->SetColonneVisible(u"D", false);
+  hote->SetColonneVisible(u"D", true);
+  EXPECT_FALSE(hote->EstColonneVisible(u"D")) << "a column not allowed is not shown again";
+  hote->SetLargeurColonne(u"A", 77);
+  EXPECT_EQ(hote->GetLargeurColonneNumero(1), 77);
+  EXPECT_EQ(hote->GetListe()->GetColWidths(hote->GetRangAffichageColonne(1) - 1), 77);
+  EXPECT_EQ(hote->GetLargeurColonne(u"Z"), -1);
+  hote->ViderColonnes();
+  EXPECT_EQ(hote->GetNombreColonnes(), 0);
 }
 
 TEST_F(HoteSkinListe, TheDebugReportCountsFooterRowsAndSortCriteria) {
