@@ -15,6 +15,7 @@
 #include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Base/Flottants.h"
+#include "CommunProduits/Base/Format.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ String NombreAvecMilliers(int64_t ANombre) {
 }
 
 TDragControlVesk* ControleGlisse(TDragObject* AObjet) {
-  auto* objet = reinterpret_cast<TObject*>(AObjet);
-  if (!objet || !objet->ClasseType().HeriteDe(TDragControlVesk::Classe())) return nullptr;
-  return static_cast<TDragControlVesk*>(objet);
+  if (!AObjet || !AObjet->ClasseType().HeriteDe(TDragControlVesk::Classe())) return nullptr;
+  return static_cast<TDragControlVesk*>(AObjet);
 }
 
 }  // namespace
@@ -121,6 +121,34 @@ void TKzCustomSkinListe::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, 
     MettreAJourAscenseurs();
     AjusterPositions();
   }
+}
+
+std::unique_ptr<TypeDicoDebug> TKzCustomSkinListe::GetInfosDebug(TypeEnsembleDebug AGenres) {
+  std::unique_ptr<TypeDicoDebug> infos = TImplemente::GetInfosDebug(AGenres);
+  if (!FFixedBottomRows.empty())
+    infos->Ajouter(dgInfos, Format(u"<div>%d FixedBottomRows</div>",
+                                   {static_cast<int32_t>(FFixedBottomRows.size())}));
+  if (!FFixedRightCols.empty()) {
+    String table =
+        u"<table border=\"1\"><tr><th>Rang</th><th>Nom</th><th>Titre</th><th>Largeur</th>"
+        u"<th>Rect</th></tr>";
+    int32_t rang = 0;
+    for (const auto& colonne : FFixedRightCols) {
+      const TAbstractInfoColonne* info = colonne->GetInfoColonne();
+      table +=
+          u"<tr>" + Format(u"<td>%d</td>", {++rang}) +
+          Format(u"<td>%s</td>", {info ? StringView(info->Nom) : StringView()}) +
+          Format(u"<td>%s</td>", {info ? StringView(info->TitreLong) : StringView()}) +
+          Format(u"<td>%d</td>", {colonne->GetColWidth()}) +
+          Format(u"<td>%s</td>", {info ? RectVersTexteDebug(info->GetDisplayRect()) : String()}) +
+          u"</tr>";
+    }
+    infos->Ajouter(dgInfosColonnes, table + u"</table>");
+  }
+  infos->Ajouter(dgInfos, Format(u"NombreTris: %d", {FNombreTris}));
+  for (int32_t tri = 1; tri <= FNombreTris; ++tri)
+    infos->Ajouter(dgInfos, Format(u"- Tri%d : %s", {tri, NomColonneTri(tri)}));
+  return infos;
 }
 
 // --- Properties ---

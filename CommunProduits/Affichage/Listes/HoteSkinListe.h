@@ -117,6 +117,35 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool GetNiveauxEnColonnes() const { return FVeskListe->NiveauxEnColonnes; }
   void SetNiveauxEnColonnes(bool AValeur);
 
+  // Columns (ColonnesHoteListe.cpp), answered by the grid's three orders: creation (numbers from
+  // 1), all columns in position order, and the displayed ones; positions count from 1, and an
+  // unknown name or a position out of range gives -1 (nil, empty).
+  int32_t GetNombreColonnes() const;
+  TAbstractInfoColonne* GetInfoColonne(int32_t ANumero) const;
+  TAbstractInfoColonne* GetInfoColonneParNom(StringView ANom) const;
+  String GetNomColonne(int32_t ANumero) const;
+  String GetNomColonneAffichee(int32_t ARang) const;
+  int32_t GetNumeroColonne(StringView ANom) const;
+  int32_t GetNumeroColonneAffichee(int32_t ARang) const;
+  int32_t GetNumeroColonneOrdre(int32_t ARang) const;
+  int32_t GetRangAffichageColonne(int32_t ANumero) const;
+  int32_t GetRangOrdreColonne(int32_t ANumero) const;
+  int32_t GetRangOrdreColonneParNom(StringView ANom) const;
+  bool EstColonneVisible(StringView ANom) const;
+  bool EstColonneNumeroVisible(int32_t ANumero) const;
+  // Shown only when allowed, hidden only when not always visible.
+  void SetColonneVisible(StringView ANom, bool AVisible);
+  int32_t GetLargeurColonne(StringView ANom) const;
+  int32_t GetLargeurColonneNumero(int32_t ANumero) const;
+  // A displayed column's grid width follows at once.
+  void SetLargeurColonne(StringView ANom, int32_t ALargeur);
+  void SetLargeurColonneNumero(int32_t ANumero, int32_t ALargeur);
+  void DeplacerColonne(StringView ANom, int32_t APosition);
+  // The grid owns the column.
+  void AjouterColonne(TAbstractInfoColonne* AColonne);
+  // The right columns go too.
+  void ViderColonnes();
+
   // Rows and selection, each followed by the buttons' refresh.
   void InitialiserNombreLignes(int32_t ANombre);
   void SetNombreLignes(int32_t ANombre);
@@ -301,6 +330,8 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // After the skin colours were given to the grid.
   virtual void ApresAppliquerSkin() {}
 
+  // The panel's report, then the footer rows, the right columns and the sort criteria.
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug(TypeEnsembleDebug AGenres) override;
   void Invalidate() override;
   // The bars' sizes follow the new dpi; the layout runs again.
   void ChangeScale(int32_t AM, int32_t AD) override;
