@@ -50,6 +50,13 @@ void TKzCustomSkinListe::AgencerParties() {
   TImplemente::Invalidate();
 }
 
+TKzCustomSkinListe::TypeFixedRightCol& TKzCustomSkinListe::AjouterFixedRightCol(
+    TAbstractInfoColonne* AColonne) {
+  FFixedRightCols.push_back(std::make_unique<TypeFixedRightCol>(*this, AColonne));
+  AjusterPositions();
+  return *FFixedRightCols.back();
+}
+
 int32_t TKzCustomSkinListe::MesurerZoneLibre(int32_t ALargeur) {
   if (!FZoneLibre || !FZoneLibre->GetVisible() || FZoneLibre->GetCaption().empty()) return 0;
   TCanvas& canvas = *FVeskListe->GetCanvas();

@@ -183,6 +183,9 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
     return FFixedRightCols;
   }
   void SetNombreFixedBottomRows(int32_t ANombre);
+  // A column fixed at the right that shows AColonne (not owned), until the host goes; the layout
+  // runs again.
+  TypeFixedRightCol& AjouterFixedRightCol(TAbstractInfoColonne* AColonne);
   int32_t GetNombreColonnesTitresPied() const { return FNombreColonnesTitresPied; }
   THourglass* GetSablier() const { return FSablier; }
   int32_t GetHauteurZoneLibre() const { return FHauteurZoneLibre; }
