@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Controles/Sablier.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/DispositionHote.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
@@ -64,6 +65,52 @@ int32_t TKzCustomSkinListe::MesurerZoneLibre(int32_t ALargeur) {
   const int32_t hauteur = DrawTextW(canvas.GetHandle(), HtmlToPlainText(FZoneLibre->GetCaption()),
                                     rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   return HauteurZoneLibre(hauteur, FVeskListe->GetDefaultRowHeight());
+}
+
+void TKzCustomSkinListe::Paint() {
+  TImplemente::Paint();
+  TCanvas& canvas = *GetCanvas();
+  const TRect grille = FVeskListe->GetBoundsRect();
+  const bool verticale = GetAscenseurVVisible();
+  const bool horizontale = FAscenseurH->GetVisible();
+  canvas.GetPen()->SetColor(GetCouleurTrait());
+  if (FHauteurZoneLibre > 0) {
+    const bool sousPanneau = !FFixedBottomRows.empty() && horizontale;
+    const int32_t haut =
+        sousPanneau ? FAscenseurH->GetTop() + FAscenseurH->GetHeight() : grille.Bottom;
+    const int32_t marge = FVeskListe->MargeCelluleZoomee();
+    TRect zone{marge, haut, grille.Width() - marge, haut + FHauteurZoneLibre};
+    canvas.GetFont()->Assign(*FVeskListe->GetCanvas()->GetFont());
+    canvas.GetBrush()->SetStyle(bsClear);
+    const String texte = HtmlToPlainText(FZoneLibre->GetCaption());
+    TRect mesure = zone;
+    const int32_t hauteur =
+        DrawTextW(canvas.GetHandle(), texte, mesure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    const bool plusieursLignes = hauteur > canvas.TextHeight(u"0");
+    DrawTextW(canvas.GetHandle(), texte, zone,
+              DT_WORDBREAK | DT_NOPREFIX | (plusieursLignes ? 0 : DT_VCENTER | DT_SINGLELINE));
+    canvas.GetBrush()->SetStyle(bsSolid);
+    canvas.MoveTo(0, grille.Bottom);
+    canvas.LineTo(grille.Width(), grille.Bottom);
+  }
+  if (FAvecCadre) {
+    const int32_t droite = verticale ? FAscenseurV->GetLeft() : grille.Right + 1;
+    // The footer rows lie inside the grid.
+    const int32_t bas = horizontale ? FAscenseurH->GetTop() : grille.Bottom + 1;
+    canvas.GetBrush()->SetStyle(bsClear);
+    canvas.Rectangle(0, 0, droite, bas);
+    canvas.GetBrush()->SetStyle(bsSolid);
+  }
+  if (verticale && horizontale) {
+    const TRect coin{FAscenseurH->GetLeft() + FAscenseurH->GetWidth(), FAscenseurH->GetTop(),
+                     FAscenseurV->GetLeft() + FAscenseurV->GetWidth(),
+                     FAscenseurH->GetTop() + FAscenseurH->GetHeight()};
+    if (!IsRectEmpty(coin)) {
+      canvas.GetBrush()->SetColor(FAscenseurH->GetColor());
+      canvas.FillRect(coin);
+      canvas.Rectangle(coin.Left, coin.Top, coin.Right, coin.Bottom);
+    }
+  }
 }
 
 int32_t TKzCustomSkinListe::GetLargeurHorsColonnes() const {

@@ -349,6 +349,8 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   virtual void AgencerParties();
   // The free zone's height for a grid of ALargeur.
   int32_t MesurerZoneLibre(int32_t ALargeur);
+  // The free zone's caption, the frame round the grid and the square between the bars.
+  void Paint() override;
   // The grid's default sizes at the host's dpi.
   void InitialiserEchelle();
   void AfterConstruction() override;
