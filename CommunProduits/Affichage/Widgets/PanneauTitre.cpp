@@ -584,6 +584,7 @@ void TKzCustomPanelTitre::SetBouton(int32_t AIndex, bool AValeur) {
     bouton->SetShowHint(true);
     bouton->SetTabStop(false);
     bouton->GroupIndex = modele.GroupIndex;
+    bouton->SetAutosize(false);
     bouton->SetBounds(0, 0, FHauteurFixe, FHauteurFixe);
     bouton->SetGlyphes(modele.Glyphe, modele.GlypheBas, clNone, clNone);
     if (modele.Superposition != fsNone)
@@ -662,6 +663,7 @@ TKzBoutonTitre* TKzCustomPanelTitre::AjouterBouton(int32_t APosition,
   auto* bouton = CreerComposant<TKzBoutonTitre>(this);
   bouton->SetParent(this);
   bouton->Identifiant = AIdentifiant;
+  bouton->SetAutosize(false);
   bouton->SetBounds(0, 0, FHauteurFixe, FHauteurFixe);
   const auto taille = static_cast<int32_t>(FBoutonsSupp.size());
   FBoutonsSupp.insert(APosition < 0 || APosition > taille ? FBoutonsSupp.end()
@@ -718,6 +720,7 @@ void TKzCustomPanelTitre::SetExpandControl(TControl* AControle) {
     FBoutonExpansion->SetDrawButtonFace(false);
     FBoutonExpansion->SetPlimFontRatio(rPetit);
     FBoutonExpansion->SetTabStop(false);
+    FBoutonExpansion->SetAutosize(false);
     FBoutonExpansion->SetBounds(0, 0, FHauteurFixe, FHauteurFixe);
     FBoutonExpansion->SetGlyphes(0xE95D, 0xE96C, clNone, clNone);
     FBoutonExpansion->SetOnClick(TNotifyEvent(this, &TKzCustomPanelTitre::ClicExpansion));
