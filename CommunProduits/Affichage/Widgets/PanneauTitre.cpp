@@ -102,7 +102,7 @@ TKzCustomPanelTitre::TKzCustomPanelTitre(TCleComposant ACle, TComponent* AOwner)
   InitialiserPoliceGras(GetFont(), GetCouleurTexte(true));
   SetParentColor(false);
   SetNiveauTitre(TT_Principal);
-  FMarge = ValeurSelonDPI(5, PPIControle(this));
+  FMarge = ValeurSelonDPI(5, FPPI);
   FDocument.Reglages().DocMargin = 0;
   FStyleTitre = fsBold;
   ShowCaption = false;
@@ -168,13 +168,14 @@ void TKzCustomPanelTitre::DoPostInitSkinData(TObject* ASender) {
 }
 
 void TKzCustomPanelTitre::AjusterHauteur() {
-  FHauteurFixe = ValeurSelonDPI(FNiveauTitre == TT_Principal ? 26 : 22, PPIControle(this));
+  FHauteurFixe = ValeurSelonDPI(FNiveauTitre == TT_Principal ? 26 : 22, FPPI);
   SetHeight(FHauteurFixe);
 }
 
 void TKzCustomPanelTitre::ChangeScale(int32_t AM, int32_t AD) {
   TImplemente::ChangeScale(AM, AD);
-  FMarge = ValeurSelonDPI(5, PPIControle(this));
+  FPPI = MulDiv(FPPI, AM, AD);
+  FMarge = ValeurSelonDPI(5, FPPI);
   AjusterHauteur();
   InvaliderArrangement();
 }
@@ -211,7 +212,7 @@ void TKzCustomPanelTitre::DefinirIcone(const TypeInfoChar& AGlyphe) {
     FIconeGlyphe = CreerComposant<TKzPlimFontImage>(this);
     FIconeGlyphe->SetParent(this);
     FIconeGlyphe->SetGlyphSize(
-        static_cast<uint16_t>(ValeurSelonDPI(kTailleGlyphe, PPIControle(this))));
+        static_cast<uint16_t>(ValeurSelonDPI(kTailleGlyphe, FPPI)));
   }
   FIconeGlyphe->SetBounds(0, 0, GetHeight(), GetHeight());
   FIconeGlyphe->SetInfoChar(AGlyphe);
@@ -252,7 +253,7 @@ TSize TKzCustomPanelTitre::TailleTitre() {
   police.SetName(u"Arial");
   police.SetStyle(FStyleTitre);
   police.SetColor(FCouleurTitre);
-  return TailleTexteAuDPI(&police, GetCaption(), PPIControle(this));
+  return TailleTexteAuDPI(&police, GetCaption(), FPPI);
 }
 
 // --- Groups
@@ -536,7 +537,7 @@ void TKzCustomPanelTitre::Paint() {
     canevas.GetPen()->SetWidth(1);
     canevas.MoveTo(2, bas);
     canevas.LineTo(GetClientWidth(), bas);
-    const int32_t cote = ValeurSelonDPI(3, PPIControle(this));
+    const int32_t cote = ValeurSelonDPI(3, FPPI);
     const int32_t haut = (GetClientHeight() - cote) / 2;
     canevas.GetBrush()->SetColor(clBlack);
     canevas.FillRect(TRect{FMarge, haut, FMarge + cote, haut + cote});

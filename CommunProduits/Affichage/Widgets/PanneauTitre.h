@@ -205,6 +205,8 @@ class TKzCustomPanelTitre : public TImplemente<TKzCustomSkinPanel, IPanelTitre> 
   std::vector<TKzBoutonTitre*> BoutonsDeDroite() const;
 
   TypeTitre FNiveauTitre = TT_Principal;
+  // The dpi the panel was scaled to: its sizes follow its font, which the layer scales with it.
+  int32_t FPPI = 96;
   TControl* FIcone = nullptr;
   TKzPlimFontImage* FIconeGlyphe = nullptr;
   int32_t FHauteurFixe = 26;

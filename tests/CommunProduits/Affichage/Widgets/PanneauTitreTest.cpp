@@ -244,8 +244,8 @@ TEST_F(PanneauTitre, Grabs) {
   for (const int32_t dpi : {96, 144}) {
     for (const bool sombre : {false, true}) {
       const TThemeEssai theme(sombre);
-      TForm* fiche = Fiche(dpi == 96 ? 100 : 2100, 420);
-      ASSERT_EQ(fiche->GetCurrentPPI(), dpi);
+      // Built at 96 dpi, then moved to its screen, as the console's forms are.
+      TForm* fiche = Fiche(100, 420);
       for (int i = 0, haut = 0; i < 5; ++i) {
         TKzPanelTitre* titre = Titre(*fiche, noms[i], haut);
         titre->SetNiveauTitre(niveaux[i]);
@@ -255,13 +255,19 @@ TEST_F(PanneauTitre, Grabs) {
         auto* bouton = Controle<TKzFlatBoutonImage>(*fiche, titre->GetHeight());
         bouton->SetGlyphe(C_icon_cog, clNone);
         titre->AjouterControle(bouton, 0, 4);
-        auto* recherche = Controle<TEdit>(*fiche, 90 * dpi / 96);
+        auto* recherche = Controle<TEdit>(*fiche, 90);
         recherche->SetText(u"Recherche");
         titre->AjouterControle(recherche, 1, 4);
-        EXPECT_EQ(titre->GetHeight(), (niveaux[i] == TT_Principal ? 26 : 22) * dpi / 96);
+        titre->SetAnchors(akLeft | akTop | akRight);
         haut += titre->GetHeight() + 4;
       }
+      fiche->SetLeft(dpi == 96 ? 100 : 2100);
       for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+      ASSERT_EQ(fiche->GetCurrentPPI(), dpi);
+      for (int i = 0; i < 5; ++i) {
+        const auto* titre = static_cast<const TKzPanelTitre*>(fiche->GetControls(i));
+        EXPECT_EQ(titre->GetHeight(), (niveaux[i] == TT_Principal ? 26 : 22) * dpi / 96);
+      }
       const std::string nom = std::string("panneaux-titre-") + (sombre ? "sombre-" : "clair-") +
                               std::to_string(dpi) + ".png";
       EXPECT_TRUE(EnregistrerCapturePng(
