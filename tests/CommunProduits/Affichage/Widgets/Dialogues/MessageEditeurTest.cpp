@@ -129,10 +129,10 @@ TEST_F(Fiches, ALongMessageIsAtMost768PixelsHighAndScrolls) {
 
 TEST_F(Fiches, TheStructureSpyShowsTheResourceNameBeforeTheTitle) {
   OptionsLibrairies().EspionStructureVesk = true;
-  TKzTraductionEditeur* editeur = Charger(u"Echappe");
+  TKzTraductionEditeur* editeur = Charger(u"AideDemo");
   auto* fiche = dynamic_cast<TKzMrFiche*>(editeur->GetBoite());
   ASSERT_NE(fiche, nullptr);
-  EXPECT_EQ(fiche->GetPanneauTitre()->GetCaption(), u"[Echappe] Fiche \"citée\" & <suite>");
+  EXPECT_EQ(fiche->GetPanneauTitre()->GetCaption(), u"[AideDemo] Les panneaux de titre");
   Detruire(editeur);
 }
 
