@@ -211,8 +211,7 @@ void TKzCustomPanelTitre::DefinirIcone(const TypeInfoChar& AGlyphe) {
   if (!FIconeGlyphe) {
     FIconeGlyphe = CreerComposant<TKzPlimFontImage>(this);
     FIconeGlyphe->SetParent(this);
-    FIconeGlyphe->SetGlyphSize(
-        static_cast<uint16_t>(ValeurSelonDPI(kTailleGlyphe, FPPI)));
+    FIconeGlyphe->SetGlyphSize(static_cast<uint16_t>(ValeurSelonDPI(kTailleGlyphe, FPPI)));
   }
   FIconeGlyphe->SetBounds(0, 0, GetHeight(), GetHeight());
   FIconeGlyphe->SetInfoChar(AGlyphe);
@@ -343,8 +342,8 @@ std::vector<TKzBoutonTitre*> TKzCustomPanelTitre::BoutonsDeDroite() const {
 
 void TKzCustomPanelTitre::PlacerControle(TCtrlRef& ARef, int32_t AX, int32_t AWidth) {
   const int32_t hauteurPanneau = GetHeight();
-  const int32_t hauteur = ARef.TitleSep ? hauteurPanneau - 2
-                                        : std::min(hauteurPanneau, ARef.FCtrl->GetHeight());
+  const int32_t hauteur =
+      ARef.TitleSep ? hauteurPanneau - 2 : std::min(hauteurPanneau, ARef.FCtrl->GetHeight());
   const int32_t haut = std::max(0, (hauteurPanneau - hauteur) / 2);
   ARef.FCtrl->SetBounds(AX, haut, AWidth, hauteur);
   ARef.FLastWidth = ARef.FCtrl->GetWidth();
@@ -457,8 +456,7 @@ void TKzCustomPanelTitre::OrdonnerTabulations() {
   int32_t ordre = 0;
   const auto numeroter = [&ordre](TControl* AControle) {
     auto* fenetre = dynamic_cast<TWinControl*>(AControle);
-    if (fenetre && fenetre->GetVisible() && fenetre->GetWidth() > 0)
-      fenetre->SetTabOrder(ordre++);
+    if (fenetre && fenetre->GetVisible() && fenetre->GetWidth() > 0) fenetre->SetTabOrder(ordre++);
   };
   for (const auto& ref : FGauche) numeroter(ref->FCtrl);
   for (const auto& ref : FMilieu) numeroter(ref->FCtrl);
@@ -485,8 +483,9 @@ void TKzCustomPanelTitre::VerifierArrangement() {
   bool change = FArrangementNecessaire;
   for (TListeCtrls* groupe : FGroupes)
     for (const auto& ref : *groupe)
-      if (!ref->TitleSep && (ref->FCtrl->GetVisible() != ref->FLastVisible ||
-                             (ref->FCtrl->GetVisible() && ref->FCtrl->GetWidth() != ref->FLastWidth)))
+      if (!ref->TitleSep &&
+          (ref->FCtrl->GetVisible() != ref->FLastVisible ||
+           (ref->FCtrl->GetVisible() && ref->FCtrl->GetWidth() != ref->FLastWidth)))
         change = true;
   for (TKzBoutonTitre* bouton : BoutonsDeDroite())
     if (bouton->GetVisible() != bouton->VisibleAuDernierArrangement) change = true;
@@ -552,8 +551,8 @@ void TKzCustomPanelTitre::AfficherIndicationTitre(THintInfo& AInfo) {
   if (!FTitreHtml.empty()) {
     const TRect zoneHtml = RectangleTitreHtml();
     if (largeur >= taille.cx && zoneHtml.Bottom - zoneHtml.Top >= taille.cy) return;
-    AInfo.HintStr = MarquerTexteHtml(
-        Format(u"<div style=\"font-weight: bold\">%s</div>", {FTitreHtml}), 0);
+    AInfo.HintStr =
+        MarquerTexteHtml(Format(u"<div style=\"font-weight: bold\">%s</div>", {FTitreHtml}), 0);
   } else if (largeur < taille.cx) {
     AInfo.HintStr = MarquerTexteHtml(
         Format(u"<div style=\"font-weight: bold\">%s</div>", {EchapperHtml(GetCaption())}), 0);
@@ -659,24 +658,24 @@ void TKzCustomPanelTitre::SetIdentifiantAide(const String& AIdentifiant) {
   FBoutons[BoutonAide]->SetHint(service->TitreFiche(AIdentifiant));
 }
 
-TKzBoutonTitre* TKzCustomPanelTitre::AjouterBouton(int32_t APosition,
-                                                   const String& AIdentifiant) {
+TKzBoutonTitre* TKzCustomPanelTitre::AjouterBouton(int32_t APosition, const String& AIdentifiant) {
   auto* bouton = CreerComposant<TKzBoutonTitre>(this);
   bouton->SetParent(this);
   bouton->Identifiant = AIdentifiant;
   bouton->SetAutosize(false);
   bouton->SetBounds(0, 0, FHauteurFixe, FHauteurFixe);
   const auto taille = static_cast<int32_t>(FBoutonsSupp.size());
-  FBoutonsSupp.insert(APosition < 0 || APosition > taille ? FBoutonsSupp.end()
-                                                          : FBoutonsSupp.begin() + APosition,
-                      bouton);
+  FBoutonsSupp.insert(
+      APosition < 0 || APosition > taille ? FBoutonsSupp.end() : FBoutonsSupp.begin() + APosition,
+      bouton);
   InvaliderArrangement();
   return bouton;
 }
 
 void TKzCustomPanelTitre::SupprimerBouton(const String& AIdentifiant) {
-  const auto trouve = std::find_if(FBoutonsSupp.begin(), FBoutonsSupp.end(),
-                                   [&](TKzBoutonTitre* A) { return A->Identifiant == AIdentifiant; });
+  const auto trouve =
+      std::find_if(FBoutonsSupp.begin(), FBoutonsSupp.end(),
+                   [&](TKzBoutonTitre* A) { return A->Identifiant == AIdentifiant; });
   if (trouve == FBoutonsSupp.end()) return;
   TKzBoutonTitre* bouton = *trouve;
   FBoutonsSupp.erase(trouve);

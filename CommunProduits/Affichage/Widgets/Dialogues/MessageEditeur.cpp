@@ -94,8 +94,7 @@ void TKzTraductionEditeur::Charger(TFlux& AFlux) {
       boutons = BoutonsDepuisTexte(texteBoutons);
   }
   FGenre = genre >= 0 && genre <= 255 ? static_cast<uint8_t>(genre) : bmeAucune;
-  if (OptionsLibrairies().EspionStructureVesk)
-    titre = Format(u"[%s] %s", {FNomRessource, titre});
+  if (OptionsLibrairies().EspionStructureVesk) titre = Format(u"[%s] %s", {FNomRessource, titre});
 
   CreerComposantDans(FVisionneuse, this);
   FVisionneuse->SetParentColor(true);

@@ -84,8 +84,8 @@ TEST_F(PanneauTitre, ShrinkingGroupsShareOneRatioFlatButtonsKeepTheirWidth) {
     bool Titre;
     int32_t Bouton, Gauche, Droite;
   } cas[] = {
-      {600, true, 24, 100, 80},  {400, true, 24, 100, 80},  {250, false, 24, 100, 80},
-      {200, false, 24, 78, 62},  {150, false, 24, 55, 44},  {30, false, 0, 0, 0},
+      {600, true, 24, 100, 80}, {400, true, 24, 100, 80}, {250, false, 24, 100, 80},
+      {200, false, 24, 78, 62}, {150, false, 24, 55, 44}, {30, false, 0, 0, 0},
       {600, true, 24, 100, 80},
   };
   for (const auto& c : cas) {
@@ -249,7 +249,8 @@ TEST_F(PanneauTitre, Grabs) {
       for (int i = 0, haut = 0; i < 5; ++i) {
         TKzPanelTitre* titre = Titre(*fiche, noms[i], haut);
         titre->SetNiveauTitre(niveaux[i]);
-        titre->DefinirIcone(TypeInfoChar::CreateBasic(C_icon_info_sign, clNone, efsNormal, rNormal));
+        titre->DefinirIcone(
+            TypeInfoChar::CreateBasic(C_icon_info_sign, clNone, efsNormal, rNormal));
         titre->SetBouton(TKzPanelTitre::BoutonQuitter, true);
         titre->SetBouton(TKzPanelTitre::BoutonAide, true);
         auto* bouton = Controle<TKzFlatBoutonImage>(*fiche, titre->GetHeight());
@@ -270,8 +271,7 @@ TEST_F(PanneauTitre, Grabs) {
       }
       const std::string nom = std::string("panneaux-titre-") + (sombre ? "sombre-" : "clair-") +
                               std::to_string(dpi) + ".png";
-      EXPECT_TRUE(EnregistrerCapturePng(
-          *fiche, String((DossierCaptures() / nom).u16string())));
+      EXPECT_TRUE(EnregistrerCapturePng(*fiche, String((DossierCaptures() / nom).u16string())));
       Detruire(fiche);
     }
   }

@@ -155,8 +155,8 @@ TEST_F(Fiches, ShownModallyItAnswersThePressedButton) {
       if (c.Capture) {
         static_cast<TKzHTMLViewer*>(message->GetControle())->MettreAJourAffichage(0);
         Application()->ProcessMessages();
-        EXPECT_TRUE(EnregistrerCapturePng(
-            *message, String((DossierCaptures() / c.Capture).u16string())));
+        EXPECT_TRUE(
+            EnregistrerCapturePng(*message, String((DossierCaptures() / c.Capture).u16string())));
       }
       Cliquer(*message->GetBouton(c.Bouton));
     });
