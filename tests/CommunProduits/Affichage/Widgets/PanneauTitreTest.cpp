@@ -6,9 +6,11 @@
 #include <type_traits>
 
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
+#include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
@@ -160,6 +162,26 @@ TEST_F(PanneauTitre, ACaptionEqualToTheNameShowsNoTitle) {
   titre->Rearranger();
   EXPECT_FALSE(titre->TitreVisible());
   EXPECT_TRUE(IsRectEmpty(titre->GetRectTitre()));
+}
+
+// A title cut short tells itself whole, escaped and bold, in an HTML hint over its rectangle.
+TEST_F(PanneauTitre, ATitleCutShortGivesItsWholeTextAsHint) {
+  TKzPanelTitre* titre = Titre(*FFiche, u"Un titre assez long <b>");
+  titre->AjouterControle(Controle<TEdit>(*FFiche, 100), 0, 4);
+  const auto indication = [titre] {
+    THintInfo info;
+    info.CursorPos = {titre->GetRectTitre().Left + 1, titre->GetHeight() / 2};
+    titre->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    return info.HintStr;
+  };
+  titre->Rearranger();
+  EXPECT_EQ(indication(), u"") << "shown whole";
+  titre->SetWidth(200);
+  titre->Rearranger();
+  ASSERT_FALSE(IsRectEmpty(titre->GetRectTitre()));
+  EXPECT_EQ(indication(), MarquerTexteHtml(u"<div style=\"font-weight: bold\">Un titre assez long "
+                                           u"&lt;b&gt;</div>",
+                                           0));
 }
 
 TEST_F(PanneauTitre, TheCourseToggleStartsDownAndTurnsTheSelectionOnBeforeItsEvent) {
