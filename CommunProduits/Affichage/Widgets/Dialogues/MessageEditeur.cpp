@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t kLargeurParDefaut = 800;
-constexpr int32_t kHauteurParDefaut = 600;
 constexpr uint32_t kBoutonsParDefaut = 1024;
 constexpr int32_t kHauteurMaximale = 768;
 
@@ -79,15 +78,13 @@ void TKzTraductionEditeur::Charger(TFlux& AFlux) {
   String titre;
   int32_t genre = bmeAucune;
   int32_t largeur = kLargeurParDefaut;
-  int32_t hauteur = kHauteurParDefaut;
   TKzBDBoutons boutons = BoutonsDepuisBits(kBoutonsParDefaut);
   if (std::optional<TJson> json = TJSONUtilitaire::Parse(DepuisUtf8(texte))) {
     TJSONUtilitaire::GetVariable(&*json, u"html", TypeHttpVariable::TypeHttpChaineBrute, html);
     TJSONUtilitaire::GetString(&*json, u"titre", titre, 0);
     TJSONUtilitaire::GetInteger(&*json, u"type", genre);
     TJSONUtilitaire::GetInteger(&*json, u"width", largeur);
-    // Read for the format's sake: the box's height follows the content.
-    TJSONUtilitaire::GetInteger(&*json, u"height", hauteur);
+    // "height" is left unread: the box's height follows the content.
     String texteBoutons;
     if (TJSONUtilitaire::GetVariable(&*json, u"boutons", TypeHttpVariable::TypeHttpSetOf_MrFiche,
                                      texteBoutons))
