@@ -525,8 +525,8 @@ void TKzCustomPanelTitre::Paint() {
       police.SetStyle(FStyleTitre);
       police.SetColor(FCouleurTitre);
       canevas.GetBrush()->SetColor(GetColor());
-      DessinerTexteCentreVerticalement(canevas, FRectTitre, GetCaption(), taLeftJustify, {},
-                                       clNone);
+      DessinerTexteCentreVerticalement(canevas, FRectTitre, GetCaption(), taLeftJustify,
+                                       dtoSingleLine, clNone);
     }
   }
   if (FNiveauTitre == TT_Secondaire) {
