@@ -53,15 +53,26 @@ class PanneauTitre : public TBoucleFichesEssai {
 
 TEST_F(PanneauTitre, TheQuitButtonIsRightmostAndHelpOneMarginToItsLeft) {
   TKzPanelTitre* titre = Titre(*FFiche, u"Serveurs");
+  titre->SetAnchors(akLeft | akTop | akRight);
   titre->SetBouton(TKzPanelTitre::BoutonAide, true);
   titre->SetBouton(TKzPanelTitre::BoutonQuitter, true);
-  titre->Rearranger();
-  const TKzBoutonTitre& quitter = *titre->BoutonStandard(TKzPanelTitre::BoutonQuitter);
-  const TKzBoutonTitre& aide = *titre->BoutonStandard(TKzPanelTitre::BoutonAide);
-  EXPECT_EQ(titre->GetHeight(), 26);
-  EXPECT_EQ(Droite(quitter), titre->GetWidth() - titre->GetMarge());
-  EXPECT_EQ(Droite(aide), quitter.GetLeft() - titre->GetMarge());
-  EXPECT_EQ(aide.GetHint(), u"Aide");
+  const struct {
+    int32_t Gauche, Hauteur, Marge;
+  } cas[] = {{100, 26, 5}, {2100, 39, 7}, {100, 26, 5}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Gauche);
+    FFiche->SetLeft(c.Gauche);
+    Application()->ProcessMessages();
+    titre->Rearranger();
+    const TKzBoutonTitre& quitter = *titre->BoutonStandard(TKzPanelTitre::BoutonQuitter);
+    const TKzBoutonTitre& aide = *titre->BoutonStandard(TKzPanelTitre::BoutonAide);
+    EXPECT_EQ(titre->GetHeight(), c.Hauteur);
+    EXPECT_EQ(titre->GetMarge(), c.Marge);
+    EXPECT_EQ(quitter.GetHeight(), c.Hauteur);
+    EXPECT_EQ(Droite(quitter), titre->GetWidth() - c.Marge);
+    EXPECT_EQ(Droite(aide), quitter.GetLeft() - c.Marge);
+  }
+  EXPECT_EQ(titre->BoutonStandard(TKzPanelTitre::BoutonAide)->GetHint(), u"Aide");
   titre->SetBouton(TKzPanelTitre::BoutonAide, false);
   EXPECT_FALSE(titre->GetBouton(TKzPanelTitre::BoutonAide));
   EXPECT_EQ(titre->BoutonStandard(TKzPanelTitre::BoutonAide), nullptr);
