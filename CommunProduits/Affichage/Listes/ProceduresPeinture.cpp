@@ -475,7 +475,9 @@ TRect TProceduresPeinture::TexteSurligne(TVeskListe& AGrille, const TRect& ARect
   brosse.SetStyle(bsSolid);
   int32_t x = x0;
   for (size_t k = 0; k < ATexte.size(); ++k) {
-    const int32_t w = canvas.TextWidth(ATexte.substr(k, 1));
+    // From the widths of the prefixes: the text is written in one piece, whose glyphs need not
+    // fall on whole pixels one by one.
+    const int32_t w = canvas.TextWidth(ATexte.substr(0, k + 1)) - (x - x0);
     const bool dansPlage = std::any_of(plages.begin(), plages.end(), [k](const auto& APlage) {
       return k >= APlage.first && k < APlage.second;
     });
