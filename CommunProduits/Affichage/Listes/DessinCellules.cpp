@@ -237,7 +237,8 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
   TColor police = AInfo.FFontColor ? AInfo.FFontColor : clNone;
   // On a cumul line's colour the text that reads best, which no theme changes.
   const bool contraste = ASurFondCumul && police == clNone;
-  if (contraste) police = GetCouleurTexteContrastee(fond);
+  // Black as 1/255 off: the text procedures read 0 as no colour given and would take the theme's.
+  if (contraste) police = std::max<TColor>(GetCouleurTexteContrastee(fond), 0x010101);
   const bool total = AInfo.FLookCell == lcTotal;
   if (total) {
     canvas.GetBrush()->SetColor(
