@@ -429,12 +429,12 @@ TRect TProceduresPeinture::DessinerTexteCellule(TVeskListe& AGrille, const TRect
     r.Right -= M;
   }
   const bool multiligne = r.Height() >= 2 * h;
-  int32_t t =
-      HauteurMesuree(canvas, texte, r.Width(), DT_WORDBREAK | DT_NOPREFIX | DT_WORD_ELLIPSIS);
-  if (!multiligne)
-    t = h;
-  else if (t > r.Height())
-    t = r.Height() - r.Height() % h;
+  // A cell of one line measures nothing.
+  int32_t t = h;
+  if (multiligne) {
+    t = HauteurMesuree(canvas, texte, r.Width(), DT_WORDBREAK | DT_NOPREFIX | DT_WORD_ELLIPSIS);
+    if (t > r.Height()) t = r.Height() - r.Height() % h;
+  }
   const int32_t haut = AVertical == taAlignBottom      ? r.Bottom - t
                        : AVertical == taVerticalCenter ? r.Top + (r.Height() - t) / 2
                                                        : r.Top;
