@@ -49,6 +49,19 @@ void Remplir(TCanvas& ACanvas, const TRect& ARect, TColor ACouleur) {
   ACanvas.FillRect(ARect);
 }
 
+// ABrosse's style; unless clear, ACouleur over ARect.
+void RemplirSaufClair(TCanvas& ACanvas, const TRect& ARect, TBrushStyle ABrosse, TColor ACouleur) {
+  ACanvas.GetBrush()->SetStyle(ABrosse);
+  if (ABrosse == bsClear) return;
+  ACanvas.GetBrush()->SetColor(ACouleur);
+  ACanvas.FillRect(ARect);
+}
+
+// -1: the cell margin, else AMarge scaled.
+int32_t MargeDonnee(const TVeskListe& AGrille, int32_t AMarge) {
+  return AMarge == -1 ? AGrille.MargeCelluleZoomee() : AGrille.ValeurZoomee(AMarge);
+}
+
 TRect Retreci(const TRect& ARect, int32_t AD) {
   return {ARect.Left + AD, ARect.Top + AD, ARect.Right - AD, ARect.Bottom - AD};
 }
@@ -113,6 +126,15 @@ bool TProceduresPeinture::CapturerTexteCellule(TVeskListe& AGrille, const TRect&
   return true;
 }
 
+bool TProceduresPeinture::CapturerSelonEtat(TVeskListe& AGrille, const TRect& ARect,
+                                            TRect& AResultat, int32_t AMarge, StringView ATexte,
+                                            TListQovDrawState AState, TFontStyles AStyle,
+                                            TColor APolice) {
+  AState.Exclure(TQovDrawState::gdSelected);
+  return CapturerTexteCellule(AGrille, ARect, AResultat, AMarge, ATexte, AStyle, APolice,
+                              AGrille.CouleurEtat(AState));
+}
+
 TRect TProceduresPeinture::FillStdCell(TVeskListe& AGrille, const TRect& ARect,
                                        TListQovDrawState AState) {
   TProcedureEnCours procedure(*this, AGrille, u"FillStdCell");
@@ -131,19 +153,12 @@ TRect TProceduresPeinture::DrawStdCell(TVeskListe& AGrille, const TRect& ARect, 
   if (AState.Contient(TQovDrawState::gdFixed))
     return procedure.Rendre(DrawFixedCell(AGrille, ARect, ATexte, AState, AAlignement, AStyle,
                                           APolice, ABrosse, AVertical));
-  const int32_t marge = AMarge == -1 ? AGrille.MargeCelluleZoomee() : AGrille.ValeurZoomee(AMarge);
-  TListQovDrawState sansSelection = AState;
-  sansSelection.Exclure(TQovDrawState::gdSelected);
+  const int32_t marge = MargeDonnee(AGrille, AMarge);
   TRect resultat;
-  if (CapturerTexteCellule(AGrille, ARect, resultat, marge, ATexte, AStyle, APolice,
-                           AGrille.CouleurEtat(sansSelection)))
+  if (CapturerSelonEtat(AGrille, ARect, resultat, marge, ATexte, AState, AStyle, APolice))
     return procedure.Rendre(resultat);
   TCanvas& canvas = *AGrille.GetCanvasDessin();
-  canvas.GetBrush()->SetStyle(ABrosse);
-  if (ABrosse != bsClear) {
-    canvas.GetBrush()->SetColor(AGrille.CouleurEtat(AState));
-    canvas.FillRect(ARect);
-  }
+  RemplirSaufClair(canvas, ARect, ABrosse, AGrille.CouleurEtat(AState));
   canvas.GetFont()->SetColor(AGrille.CouleurPoliceSelonTheme(AState, APolice));
   return procedure.Rendre(DessinerTexteCellule(AGrille, ARect, ATexte, AState, marge, AAlignement,
                                                AVertical, AStyle, dtoNoEllipsis));
@@ -155,20 +170,13 @@ TRect TProceduresPeinture::DrawFixedCell(TVeskListe& AGrille, const TRect& ARect
                                          TVerticalAlignment AVertical) {
   TProcedureEnCours procedure(*this, AGrille, u"DrawFixedCell");
   const int32_t marge = AGrille.MargeCelluleZoomee();
+  TRect resultat;
+  if (CapturerSelonEtat(AGrille, ARect, resultat, marge, ATexte, AState, AStyle, APolice))
+    return procedure.Rendre(resultat);
   TListQovDrawState nonEditable = AState;
   nonEditable.Inclure(TQovDrawState::gdNotEditable);
-  TListQovDrawState sansSelection = AState;
-  sansSelection.Exclure(TQovDrawState::gdSelected);
-  TRect resultat;
-  if (CapturerTexteCellule(AGrille, ARect, resultat, marge, ATexte, AStyle, APolice,
-                           AGrille.CouleurEtat(sansSelection)))
-    return procedure.Rendre(resultat);
   TCanvas& canvas = *AGrille.GetCanvasDessin();
-  canvas.GetBrush()->SetStyle(ABrosse);
-  if (ABrosse != bsClear) {
-    canvas.GetBrush()->SetColor(AGrille.CouleurEtat(nonEditable));
-    canvas.FillRect(ARect);
-  }
+  RemplirSaufClair(canvas, ARect, ABrosse, AGrille.CouleurEtat(nonEditable));
   const TColor police = AGrille.CouleurPoliceSelonTheme(AState, APolice);
   canvas.GetFont()->SetColor(police);
   if (!AState.Contient(TQovDrawState::gdNotEditable) && ABrosse != bsClear)
@@ -183,7 +191,7 @@ TRect TProceduresPeinture::DrawShadeCell(TVeskListe& AGrille, const TRect& ARect
                                          TListQovDrawState AState, TAlignment AAlignement,
                                          TFontStyles AStyle, int32_t AMarge) {
   TProcedureEnCours procedure(*this, AGrille, u"DrawShadeCell");
-  const int32_t marge = AMarge == -1 ? AGrille.MargeCelluleZoomee() : AGrille.ValeurZoomee(AMarge);
+  const int32_t marge = MargeDonnee(AGrille, AMarge);
   TCanvas& canvas = *AGrille.GetCanvasDessin();
   TRect resultat;
   if (CapturerTexteCellule(AGrille, ARect, resultat, marge, ATexte, AStyle,

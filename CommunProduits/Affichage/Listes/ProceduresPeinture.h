@@ -132,6 +132,10 @@ class TProceduresPeinture {
   bool CapturerTexteCellule(TVeskListe& AGrille, const TRect& ARect, TRect& AResultat,
                             int32_t AMarge, StringView ATexte, TFontStyles AStyle, TColor APolice,
                             TColor AFond);
+  // The same with the state's background without the selection.
+  bool CapturerSelonEtat(TVeskListe& AGrille, const TRect& ARect, TRect& AResultat, int32_t AMarge,
+                         StringView ATexte, TListQovDrawState AState, TFontStyles AStyle,
+                         TColor APolice);
   TRect TexteSurligne(TVeskListe& AGrille, const TRect& ARect, int32_t AHaut, StringView ATexte,
                       TAlignment AAlignement, TFontStyles AStyle, TypeDrawTextOptions AOptions,
                       TListQovDrawState AState);
