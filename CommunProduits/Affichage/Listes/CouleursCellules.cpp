@@ -9,8 +9,9 @@ TCouleursCellules CouleursCellules(const TJeuxCouleurs& AJeu, bool ASombre) {
   const TColor claire = AJeu.CouleurClaire, moyen = AJeu.CouleurMoyen;
   const TColor foncee = AJeu.CouleurFoncee;
   TCouleursCellules c;
-  c.FondGrise = gris(3);
-  c.PoliceGrise = gris(6);
+  // The neutral greys are not symmetric: the dark theme's shades are chosen, not mirrored.
+  c.FondGrise = ASombre ? PaletteNeutre[8] : PaletteNeutre[3];
+  c.PoliceGrise = ASombre ? PaletteNeutre[5] : PaletteNeutre[6];
   // Alternate rows a little lighter, so that a long total column still reads as rows.
   const auto total = [](TColor AFond) {
     return std::array<TColor, 4>{AFond, AFond, EclaircirCouleur(AFond, 8),
@@ -19,10 +20,12 @@ TCouleursCellules CouleursCellules(const TJeuxCouleurs& AJeu, bool ASombre) {
   c.Total = {total(foncee), total(claire), total(moyen)};
   // Outer levels darker; the deepest ones fade to the neutral greys.
   c.Cumul = {claire, moyen, claire, gris(2), gris(1), foncee, moyen, claire, gris(2), gris(1)};
-  c.FondTitre = ASombre ? gris(3) : clBtnFace;
-  c.PoliceTitre = ASombre ? clWhite : clWindowText;
-  c.TraitTitre = gris(5);
-  c.Trait = gris(4);
+  // The system colours, which follow the theme, as the grid's own titles.
+  c.FondTitre = clBtnFace;
+  c.PoliceTitre = clWindowText;
+  c.TraitTitre = PaletteNeutre[5];
+  // Across the deactivated background of the theme.
+  c.Trait = ASombre ? PaletteNeutre[7] : PaletteNeutre[4];
   return c;
 }
 

@@ -502,53 +502,58 @@ TEST_F(ProceduresPeinture, TheGridsCellsReachTheirProceduresAndPaintInsideThem) 
 }
 
 // Six columns (standard, editable fixed, shaded, deactivated, total, cumul) under their titles,
-// in three states: plain, selected, alternate with a searched word.
-TEST_F(ProceduresPeinture, EachCellKindMatchesTheGoldenImage) {
+// in three states: plain, selected, alternate with a searched word; light and dark.
+TEST_F(ProceduresPeinture, EachCellKindMatchesItsGoldenImageInBothThemes) {
   constexpr int32_t kLargeur = 76, kHauteur = 24;
-  Preparer(6 * kLargeur, 4 * kHauteur);
   TProceduresPeinture& p = P();
   TVeskListe& g = *FGrille;
   const char16_t* titres[] = {u"Standard", u"Fixe", u"Grisée", u"Désactivée", u"Total", u"Cumul"};
   const TListQovDrawState etats[] = {{}, {E::gdSelected}, {E::gdAlternate2}};
-  p.SetRecherche(u"noe");
-  for (int32_t col = 0; col < 6; ++col) {
-    const auto cellule = [&](int32_t ALigne) {
-      return TRect{col * kLargeur, ALigne * kHauteur, (col + 1) * kLargeur - 1,
-                   (ALigne + 1) * kHauteur - 1};
-    };
-    p.DrawTitle(g, cellule(0), titres[col], u"", false, col == 5 ? clRed : clNone, clNone, clNone,
-                0);
-    g.SetPoliceStandard();
-    for (int32_t ligne = 1; ligne <= 3; ++ligne) {
-      const TRect r = cellule(ligne);
-      const TListQovDrawState etat = etats[ligne - 1];
-      const String texte = ligne == 3 ? u"Noël" : Format(u"Ligne %d", {ligne});
-      switch (col) {
-        case 0:
-          p.DrawStdCell(g, r, texte, etat, taLeftJustify, 0, clNone);
-          break;
-        case 1:
-          p.DrawFixedCell(g, r, texte, etat + TListQovDrawState{E::gdFixed}, taCenter, 0, clNone);
-          break;
-        case 2:
-          p.DrawShadeCell(g, r, texte, etat, taLeftJustify, 0);
-          break;
-        case 3:
-          p.DrawDeactivatedCell(g, r);
-          break;
-        case 4:
-          p.DrawTotalCell(g, r, Format(u"%d", {ligne * 1250}), etat, taRightJustify,
-                          ligne == 2 ? tsLightTotal : tsDarkTotal, fsBold);
-          break;
-        default:
-          p.DrawStdCumul(g, r, texte, etat, ligne, 3, taLeftJustify, fsBold);
+  for (const bool sombre : {false, true}) {
+    const TThemeEssai theme(sombre);
+    g.AppliquerTableEtats(sombre);
+    Preparer(6 * kLargeur, 4 * kHauteur);
+    p.SetRecherche(u"noe");
+    for (int32_t col = 0; col < 6; ++col) {
+      const auto cellule = [&](int32_t ALigne) {
+        return TRect{col * kLargeur, ALigne * kHauteur, (col + 1) * kLargeur - 1,
+                     (ALigne + 1) * kHauteur - 1};
+      };
+      p.DrawTitle(g, cellule(0), titres[col], u"", false, col == 5 ? clRed : clNone, clNone, clNone,
+                  0);
+      g.SetPoliceStandard();
+      for (int32_t ligne = 1; ligne <= 3; ++ligne) {
+        const TRect r = cellule(ligne);
+        const TListQovDrawState etat = etats[ligne - 1];
+        const String texte = ligne == 3 ? u"Noël" : Format(u"Ligne %d", {ligne});
+        switch (col) {
+          case 0:
+            p.DrawStdCell(g, r, texte, etat, taLeftJustify, 0, clNone);
+            break;
+          case 1:
+            p.DrawFixedCell(g, r, texte, etat + TListQovDrawState{E::gdFixed}, taCenter, 0, clNone);
+            break;
+          case 2:
+            p.DrawShadeCell(g, r, texte, etat, taLeftJustify, 0);
+            break;
+          case 3:
+            p.DrawDeactivatedCell(g, r);
+            break;
+          case 4:
+            p.DrawTotalCell(g, r, Format(u"%d", {ligne * 1250}), etat, taRightJustify,
+                            ligne == 2 ? tsLightTotal : tsDarkTotal, fsBold);
+            break;
+          default:
+            p.DrawStdCumul(g, r, texte, etat, ligne, 3, taLeftJustify, fsBold);
+        }
       }
     }
+    p.SetRecherche(u"");
+    const std::string nom =
+        sombre ? "procedures-cellules-sombre-96.png" : "procedures-cellules-96.png";
+    EXPECT_EQ(ComparerImageReference(Capturer(FBitmap, nom), nom, 2), "");
   }
-  p.SetRecherche(u"");
-  EXPECT_EQ(ComparerImageReference(Capturer(FBitmap, "procedures-cellules-96.png"),
-                                   "procedures-cellules-96.png", 2),
-            "");
+  g.AppliquerTableEtats(false);
 }
 
 }  // namespace
