@@ -518,6 +518,8 @@ TRect TProceduresPeinture::TexteHtmlSurligne(TVeskListe& AGrille, const TRect& A
   const TFont& police = *canvas.GetFont();
   document.SetDefaultFont(police.GetName(), police.GetSize(), AStyle);
   document.Reglages().LineSpacing = TContexteHtml::lsMemo;
+  // The cell's font colour, the selection's included, rather than the document's default.
+  document.Reglages().OverrideFontColor = police.GetColor();
   document.SetHTMLString(
       Format(u"<div style=\"%s\">%s</div>", {String(alignement), TexteMultiligneVersHtml(ATexte)}));
   for (THtmlInLine* trouve : document.SearchWords(FMotsRecherches, {})) {
