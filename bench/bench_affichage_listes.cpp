@@ -16,13 +16,15 @@
 // Painting: one whole frame of the 10,000-row grid (40 rows, 12 columns of mixed kinds, a fixed
 // one) at 96 and at 144 dpi, against drawing the same texts in the same rectangles with DrawTextW
 // alone on a bitmap of the frame's size (ms_trame: one frame; aim: tens of milliseconds at most
-// in Release); the paint matrix alone (RemplirMatrice) against the whole frame.
+// in Release); the paint matrix alone (RemplirMatrice) against the whole frame; the frame with a
+// search whose words every text cell holds, highlighted, against it without.
 //
 // The host: one frame of the skinned list over the same 10,000 rows (its grid, two bars, two
 // footer rows and the free zone) against its grid's frame alone, both painted through PaintTo
 // (aim below 1.3); a thumb drag across the whole vertical range in 100 steps, per step (the
 // scroll, the relayout and the grid's frame) against one grid frame; AjusterPositions alone at
-// 100,000 rows against 1,000 (aim about 1: the layout reads no row's contents).
+// 100,000 rows against 1,000 (it reads no row's contents, but the vertical bar's extent sums
+// every row's height).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -439,6 +441,29 @@ void BM_MatriceSeuleContreTrame(benchmark::State& AEtat) {
   AEtat.counters["ms_matrice"] = matrices / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_MatriceSeuleContreTrame)->Unit(benchmark::kMillisecond);
+
+// The same frame with a search whose words occur in every text cell ("ville" and one of the
+// towns), beside it without search: the highlighting's cost (x_objectif, aim below 2).
+void BM_TrameAvecRecherche(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  TProceduresPeinture& procedures = grille->GetProceduresPeinture();
+  grille->PeindreListe();
+  double recherches = 0, trames = 0;
+  for (auto _ : AEtat) {
+    procedures.SetRecherche(u"ville 1");
+    recherches += Chronometrer([&] { grille->PeindreListe(); });
+    procedures.SetRecherche(u"");
+    trames += Chronometrer([&] { grille->PeindreListe(); });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = recherches / trames;
+  AEtat.counters["ms_recherche"] = recherches / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_TrameAvecRecherche)->Unit(benchmark::kMillisecond);
 
 // The skinned list over ATable on a shown form of the 96 dpi screen: the frame's twelve columns,
 // two footer rows and a free zone, scrolled to row 5,000.

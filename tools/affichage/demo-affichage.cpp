@@ -23,8 +23,11 @@
 //                        HTML hints and a work-group tree following rights, each result written
 //                        as one line
 //   --widgets            shows the page of the skinned widgets (tools/affichage/page-widgets.h): a
-//                        panel taking dropped files, HTML check boxes and an HTML viewer, each
-//                        link, drop and clipboard check written as one line
+//                        panel taking dropped files, HTML check boxes and an HTML viewer under
+//                        title panels, each link, drop and clipboard check written as one line;
+//                        the tip service registered, the viewer's help button opens the tip
+//                        "AideDemo" and its envelope button the message "MessageDemo", whose
+//                        answer is written as "message <modal result>"
 //   --liste              shows the list page (tools/affichage/page-liste.h): a skinned list of
 //                        10,000 pupils in class groups with total and count footers, a right
 //                        column and a free zone
@@ -45,6 +48,7 @@
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
+#include "CommunProduits/Affichage/Widgets/Dialogues/MonsieurFiche.h"
 #include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/GestionGlobaleEvenements.h"
@@ -194,7 +198,11 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     if (FDessines) CreerPageControlesDessines(*FFiche);
     if (FEditions) CreerPageEditions(*FFiche, &Ligne);
     if (FSaisies) CreerPageSaisies(*FFiche, &Ligne);
-    if (FWidgets) CreerPageWidgets(*FFiche, &Ligne);
+    if (FWidgets) {
+      TSingletonDictionnaireExtensions::AjouterExtension(
+          IMonsieurFiche::IID, IPtr<IMonsieurFiche>(Creer<TMonsieurFiche>()));
+      CreerPageWidgets(*FFiche, &Ligne);
+    }
     if (FListe) CreerPageListe(*FFiche);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
