@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Controles/ObjetGlisse.h"
 #include "CommunProduits/Affichage/Controles/Sablier.h"
 #include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
@@ -300,6 +301,27 @@ void TKzCustomSkinListe::SetNombreLignes(int32_t ANombre) {
 void TKzCustomSkinListe::ViderSelection() {
   FVeskListe->ViderSelection();
   MettreAJourBoutons();
+}
+
+void TKzCustomSkinListe::AjouterLignesSelectionnees(const std::vector<uint32_t>& ALignes) {
+  std::vector<uint32_t> lignes = FVeskListe->GetLignesSelectionnees();
+  lignes.insert(lignes.end(), ALignes.begin(), ALignes.end());
+  FVeskListe->SetLignesSelectionnees(lignes);
+}
+
+void TKzCustomSkinListe::SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur) {
+  FVeskListe->SetInterfaceur(AInterfaceur);
+  if (TKzSkinListeBoutonImage* visualiseur = FAscenseurV->BoutonInterneExistant(bVisuTableAff))
+    visualiseur->SetVisible(false);
+  MettreAJourBoutons();
+}
+
+TKzPopupMenu* TKzCustomSkinListe::GetPopupMenu() {
+  if (!FPopupMenu) {
+    CreerComposantDans(FPopupMenu, this);
+    PopupMenu = FPopupMenu;
+  }
+  return FPopupMenu;
 }
 
 void TKzCustomSkinListe::SetSelection(const std::vector<uint32_t>& ARangs) {

@@ -17,6 +17,7 @@ class TKzAscenseurVListe;
 class TKzFlatBoutonImage;
 class TKzSkinListeBoutonImage;
 class THourglass;
+class TKzPopupMenu;
 class TInfosZoneLibre;
 
 // Joins the export of several lists into one text; the host asks only the first operation,
@@ -146,10 +147,38 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // The right columns go too.
   void ViderColonnes();
 
-  // Rows and selection, each followed by the buttons' refresh.
+  // The grid's adapter; binding one hides the table viewer's button, which only the application's
+  // debug option would show.
+  const IPtr<IInterfaceurListe>& GetInterfaceur() const { return FVeskListe->GetInterfaceur(); }
+  void SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur);
+  TCanvas* GetCanvasDessin() const { return FVeskListe->GetCanvasDessin(); }
+  int32_t GetTopRow() const { return FVeskListe->GetTopRow(); }
+  int32_t GetLeftCol() const { return FVeskListe->GetLeftCol(); }
+  TRect CellRect(int32_t ACol, int32_t ARow) const { return FVeskListe->CellRect(ACol, ARow); }
+  TListCoord MouseCoord(int32_t AX, int32_t AY) const { return FVeskListe->MouseCoord(AX, AY); }
+  TColor GetCouleurListe(int32_t ANumero) const { return FVeskListe->CouleurListe(ANumero); }
+  // The default pop-up menu, made and made the host's PopupMenu on first use.
+  TKzPopupMenu* GetPopupMenu();
+
+  // Rows and selection, each change of rows or emptying followed by the buttons' refresh.
   void InitialiserNombreLignes(int32_t ANombre);
   void SetNombreLignes(int32_t ANombre);
   void ViderSelection();
+  int32_t GetNombreLignesSelectionnees() const {
+    return FVeskListe->GetNombreLignesSelectionnees();
+  }
+  // The AN-th (from 1) selected data row; 0 out of range.
+  uint32_t GetLigneSelectionnee(int32_t AN) const { return FVeskListe->GetLigneSelectionnee(AN); }
+  const std::vector<uint32_t>& GetLignesSelectionnees() const {
+    return FVeskListe->GetLignesSelectionnees();
+  }
+  bool SelectionnerLigne(uint32_t ALigne) { return FVeskListe->SelectionnerLigne(ALigne); }
+  bool DeselectionnerLigne(uint32_t ALigne) { return FVeskListe->DeselectionnerLigne(ALigne); }
+  void AjouterLignesSelectionnees(const std::vector<uint32_t>& ALignes);
+  void RendreSelectionVisible() { FVeskListe->RendreSelectionVisible(); }
+  // ARow becomes the first visible scrollable row.
+  void SetPremiereLigneVisible(int32_t ARow) { FVeskListe->SetTopRow(ARow); }
+  void SelectionnerTout() { FVeskListe->SelectionnerTout(); }
   void SetSelection(const std::vector<uint32_t>& ARangs) override;
   void GetSelection(std::vector<uint32_t>& ARangs) override;
 
@@ -385,6 +414,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool FModeTableur = false;
   std::vector<int32_t> FLargeursIdeales;
   bool FVisualiseurAvecOptions = true;
+  TKzPopupMenu* FPopupMenu = nullptr;  // owned by the host component; made on first use
 };
 
 // The host as placed on the console's pages.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
@@ -121,7 +122,9 @@ TEST_F(HoteSkinListe, TheSelectionCounterCountsRowsCellsOrRowsByColumns) {
   hote->SetRowCount(8);
   TVeskListe* grille = hote->GetListe();
   TInfosLibelle* compteur = hote->GetLibelleSelection();
-  grille->SetLignesSelectionnees({1, 3});
+  grille->SetLignesSelectionnees({1});
+  hote->AjouterLignesSelectionnees({3, 1});
+  EXPECT_EQ(hote->GetLignesSelectionnees(), (std::vector<uint32_t>{1, 3}));
   EXPECT_EQ(compteur->GetCaption(), u"2");
   EXPECT_EQ(hote->GetLibelleExtraction()->GetCaption(), u"7");
   hote->SetOptions(hote->GetOptions() + TListOptions{goCellSelect});
@@ -621,6 +624,14 @@ TEST_F(HoteSkinListe, ColumnLookupsFollowTheGridsThreeOrders) {
   EXPECT_EQ(hote->GetLargeurColonne(u"Z"), -1);
   hote->ViderColonnes();
   EXPECT_EQ(hote->GetNombreColonnes(), 0);
+}
+
+TEST_F(HoteSkinListe, TheDefaultPopupMenuIsMadeOnceAndBecomesTheHosts) {
+  TKzSkinListe* hote = Hote();
+  EXPECT_EQ(hote->PopupMenu, nullptr);
+  TKzPopupMenu* menu = hote->GetPopupMenu();
+  EXPECT_EQ(hote->PopupMenu, menu);
+  EXPECT_EQ(hote->GetPopupMenu(), menu);
 }
 
 TEST_F(HoteSkinListe, TheDebugReportCountsFooterRowsAndSortCriteria) {
