@@ -564,6 +564,26 @@ TEST_F(HoteSkinListe, RelayedEventsComeFromTheHostUnlessTheGridIsTheirSender) {
   }
 }
 
+TEST_F(HoteSkinListe, TheGridsOwnWidthAndScrollChangesReachTheHostsEvents) {
+  TKzSkinListe* hote = Hote();
+  struct TJournal {
+    std::vector<std::string> Appels;
+    void Largeurs(TObject*) { Appels.push_back("largeurs"); }
+    void AvantDefilement(TObject*, TListCoord AAncien, TListCoord ANouveau) {
+      Appels.push_back("avant " + std::to_string(AAncien.X) + ">" + std::to_string(ANouveau.X));
+    }
+    void Defilement(TObject*) { Appels.push_back("defilement"); }
+  } journal;
+  hote->OnColWidthsChanged = TNotifyEvent(&journal, &TJournal::Largeurs);
+  hote->OnPreTopLeftChanged = TTopLeftEvent(&journal, &TJournal::AvantDefilement);
+  hote->OnTopLeftChanged = TNotifyEvent(&journal, &TJournal::Defilement);
+  hote->SetColCount(20);
+  journal.Appels.clear();
+  hote->GetListe()->SetColWidths(2, 90);
+  hote->GetListe()->SetLeftCol(3);
+  EXPECT_EQ(journal.Appels, (std::vector<std::string>{"largeurs", "avant 1>3", "defilement"}));
+}
+
 TEST_F(HoteSkinListe, UnassignedRequestsAnswerForThemselves) {
   TKzSkinListe* hote = Hote();
   THoteListe& relais = hote->GetListe()->Hote();
