@@ -149,6 +149,14 @@ std::unique_ptr<TypeDicoDebug> TKzCustomSkinListe::GetInfosDebug(TypeEnsembleDeb
   infos->Ajouter(dgInfos, Format(u"NombreTris: %d", {FNombreTris}));
   for (int32_t tri = 1; tri <= FNombreTris; ++tri)
     infos->Ajouter(dgInfos, Format(u"- Tri%d : %s", {tri, NomColonneTri(tri)}));
+  if (AGenres & BitDebug(dgInfosMenu)) {
+    auto* menu = PopupMenu && PopupMenu->ClasseType().HeriteDe(TPopupMenu::Classe())
+                     ? static_cast<TPopupMenu*>(PopupMenu)
+                     : GetPopupMenu();
+    // Its items as they would be shown.
+    if (menu->ClasseType().HeriteDe(TKzPopupMenu::Classe()) && menu->OnPopup) menu->OnPopup(menu);
+    infos->Ajouter(dgInfosMenu, TKzPopupMenu::MenuEnHtml(*menu));
+  }
   return infos;
 }
 

@@ -665,6 +665,16 @@ TEST_F(HoteSkinListe, TheDebugReportCountsFooterRowsAndSortCriteria) {
   EXPECT_NE(infos.find(u"NombreTris: 2<br>- Tri1 : <br>- Tri2 : "), String::npos) << EnUtf8(infos);
   hote->SetNombreTris(-1);
   EXPECT_EQ(hote->GetNombreTris(), 0);
+  // Menus asked: the default menu, made for it, brought up to date first.
+  struct TRemplissage {
+    void Remplir(TObject* AMenu) {
+      static_cast<TKzPopupMenu*>(AMenu)->AjouterItem(u"Copier la liste", TNotifyEvent());
+    }
+  } remplissage;
+  EXPECT_EQ(hote->GetInfosDebug(BitDebug(dgInfos))->count(dgInfosMenu), 0u);
+  hote->GetPopupMenu()->OnPopup = TNotifyEvent(&remplissage, &TRemplissage::Remplir);
+  const String menu = hote->GetInfosDebug(kTousGenresDebug)->at(dgInfosMenu);
+  EXPECT_NE(menu.find(u"Copier la liste"), String::npos) << EnUtf8(menu);
 }
 
 TEST_F(HoteSkinListe, AFreedHostTakesItsGridAndButtonsWithIt) {
