@@ -607,13 +607,11 @@ bool TKzCustomSkinListe::DemandeSelection(TListCoord ACell) {
   return Demander(SurRequeteSelection, this, ACell);
 }
 
-bool TKzCustomSkinListe::SurAutoriserDeplacement(int32_t ACol, int32_t APosColDest) {
-  if (!GetOptions().Contient(goColMoving)) return false;
-  if (GetNiveauxEnColonnes() && (ACol == 0 || APosColDest == 0)) return false;
-  bool resultat = true;
-  if (SurAutoriserDeplacementColonne)
-    SurAutoriserDeplacementColonne(this, ACol, APosColDest, resultat);
-  return resultat;
+void TKzCustomSkinListe::AutoriserDeplacementColonne(int32_t ADe, int32_t AVers, bool& AAccept) {
+  if (!GetOptions().Contient(goColMoving) || (GetNiveauxEnColonnes() && (ADe == 0 || AVers == 0)))
+    AAccept = false;
+  else if (SurAutoriserDeplacementColonne)
+    SurAutoriserDeplacementColonne(this, ADe, AVers, AAccept);
 }
 
 void TKzCustomSkinListe::SurGenreSelection(TListCoord ACell, TypeCellSelectKind& AKind) {
@@ -684,12 +682,6 @@ bool TKzCustomSkinListe::CreationGlisser(TListCoord AOrigine, TDragControlVesk* 
   return resultat;
 }
 
-int32_t TKzCustomSkinListe::Parseur(const String& AChaine) {
-  int32_t resultat = -1;
-  if (SurParseur) SurParseur(this, AChaine, resultat);
-  return resultat;
-}
-
 String TKzCustomSkinListe::HintTitre(int32_t ACol, int32_t ARow) {
   String resultat;
   if (OnHintTitre) OnHintTitre(this, ACol, ARow, resultat);
@@ -700,34 +692,55 @@ void TKzCustomSkinListe::SurToucheEnfoncee(uint16_t& AKey, TShiftState AShift) {
   if (OnKeyDown) OnKeyDown(this, AKey, AShift);
 }
 
-void TKzCustomSkinListe::SourisEntree(bool AEntree) {
-  const TNotifyEvent& evenement = AEntree ? OnMouseEnter : OnMouseLeave;
-  if (evenement) evenement(this);
+void TKzCustomSkinListe::NotifierMouseEnter() {
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TKzCustomSkinListe::NotifierMouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+bool TKzCustomSkinListe::LigneParseur(const String& ATexte, int32_t& AResultat) {
+  if (!SurParseur) return false;
+  SurParseur(this, ATexte, AResultat);
+  return true;
+}
+
+void TKzCustomSkinListe::SetLibelleCreationCourt(StringView AValeur) {
+  FLibelleCreationCourt = String(AValeur);
+  FVeskListe->Invalidate();
+}
+
+void TKzCustomSkinListe::SetLibelleCreationLong(StringView AValeur) {
+  FLibelleCreationLong = String(AValeur);
+  FVeskListe->Invalidate();
 }
 
 // --- Relayed with the grid as sender ---
 
-void TKzCustomSkinListe::CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) {
-  if (OnCalcColWidth) OnCalcColWidth(FVeskListe, ACol, ALargeur, AAccepter);
+void TKzCustomSkinListe::ContinuationEdition(const TRect& ACellule, TypeToucheDeValidation AFin,
+                                             TPoint& ADeplacement) {
+  if (!SurContinuerEdition) return;
+  const TListCoord cellule = FVeskListe->MouseCoord(ACellule.Left, ACellule.Top);
+  TListCoord suivante{ADeplacement.X, ADeplacement.Y};
+  SurContinuerEdition(FVeskListe, cellule, AFin, suivante);
+  ADeplacement = {suivante.X, suivante.Y};
 }
 
-bool TKzCustomSkinListe::ContinuerEdition(TListCoord ACell, TypeToucheDeValidation ATouche,
-                                          TListCoord& AOffsetSuivant) {
-  if (!SurContinuerEdition) return false;
-  SurContinuerEdition(FVeskListe, ACell, ATouche, AOffsetSuivant);
-  return true;
-}
-
-void TKzCustomSkinListe::TerminerEdition() {
+void TKzCustomSkinListe::FinEdition() {
   if (SurTerminerEdition) SurTerminerEdition(FVeskListe);
   MettreAJourBoutons();
 }
 
-bool TKzCustomSkinListe::TerminerCreation() {
+bool TKzCustomSkinListe::FinCreation() {
   bool resultat = true;
   if (SurTerminerCreation) SurTerminerCreation(FVeskListe, resultat);
   MettreAJourBoutons();
   return resultat;
+}
+
+void TKzCustomSkinListe::CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) {
+  if (OnCalcColWidth) OnCalcColWidth(FVeskListe, ACol, ALargeur, AAccepter);
 }
 
 void TKzCustomSkinListe::IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType,

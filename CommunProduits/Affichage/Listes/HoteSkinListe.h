@@ -115,6 +115,11 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // 0..NombreNiveaux, 0 only with the button without cumul; anything else is ignored.
   int32_t GetNiveauCourant() const { return FNiveauCourant; }
   void SetNiveauCourant(int32_t AValeur);
+  // The creation row's short and long texts, which the grid asks.
+  const String& GetLibelleCreationCourt() const { return FLibelleCreationCourt; }
+  void SetLibelleCreationCourt(StringView AValeur);
+  const String& GetLibelleCreationLong() const { return FLibelleCreationLong; }
+  void SetLibelleCreationLong(StringView AValeur);
   bool GetNiveauxEnColonnes() const { return FVeskListe->NiveauxEnColonnes; }
   void SetNiveauxEnColonnes(bool AValeur);
 
@@ -300,7 +305,6 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void DoModification() override;
   void DoSuppression() override;
   void SelectionBlocChangee() override;
-  bool SurAutoriserDeplacement(int32_t ACol, int32_t APosColDest) override;
   void SurGenreSelection(TListCoord ACell, TypeCellSelectKind& AKind) override;
   void RectEditionPersonnalise(int32_t ACol, int32_t ARow, TRect& ARect) override;
   void RectSelectionPersonnalise(int32_t ACol, int32_t ARow, TypeCellSelectKind AKind,
@@ -319,10 +323,6 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t NombreLignesFixesBas() const override;
   int32_t HauteurLigneFixeBas(int32_t AIndex) const override;
   void CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) override;
-  bool ContinuerEdition(TListCoord ACell, TypeToucheDeValidation ATouche,
-                        TListCoord& AOffsetSuivant) override;
-  void TerminerEdition() override;
-  bool TerminerCreation() override;
   void IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType, String& ATexte) override;
   void NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow, TAbstractInfoColonne* AColonne,
                        const std::vector<THtmlBlock*>& ABlocs,
@@ -335,10 +335,13 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   String HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton) override;
   String TitreGlisser(int32_t ACol, int32_t ARow, const String& ATitre) override;
   bool CreationGlisser(TListCoord AOrigine, TDragControlVesk* AControle) override;
-  int32_t Parseur(const String& AChaine) override;
   String HintTitre(int32_t ACol, int32_t ARow) override;
   void SurToucheEnfoncee(uint16_t& AKey, TShiftState AShift) override;
-  void SourisEntree(bool AEntree) override;
+  void NotifierMouseEnter() override;
+  void NotifierMouseLeave() override;
+  String LibelleCreation(bool ALong) const override {
+    return ALong ? FLibelleCreationLong : FLibelleCreationCourt;
+  }
 
   // The grid asks whether a row's arrows may move: the handler when assigned, else the host.
   virtual bool DoUpdateEtatBoutonsFleches(bool& ABas, bool& AHaut);
@@ -375,6 +378,15 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void AccederAuPremier(TListCoord ACell) override;
   void Avancer(TListCoord ACell) override;
   void RestaurerPointeurs() override;
+  // Refused without goColMoving, and onto or from the levels' column.
+  void AutoriserDeplacementColonne(int32_t ADe, int32_t AVers, bool& AAccept) override;
+  // ACellule is the edited cell's rectangle; ADeplacement the move to the next cell.
+  void ContinuationEdition(const TRect& ACellule, TypeToucheDeValidation AFin,
+                           TPoint& ADeplacement) override;
+  void FinEdition() override;
+  // True without handler.
+  bool FinCreation() override;
+  bool LigneParseur(const String& ATexte, int32_t& AResultat) override;
   void CreateWnd() override;
   void DoPostInitSkinData(TObject* ASender) override;
   void AvantDestruction() override;
@@ -414,7 +426,9 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool FModeTableur = false;
   std::vector<int32_t> FLargeursIdeales;
   bool FVisualiseurAvecOptions = true;
-  TKzPopupMenu* FPopupMenu = nullptr;  // owned by the host component; made on first use
+  TKzPopupMenu* FPopupMenu = nullptr;
+  String FLibelleCreationCourt;
+  String FLibelleCreationLong;  // owned by the host component; made on first use
 };
 
 // The host as placed on the console's pages.
