@@ -34,7 +34,6 @@ class THoteListe {
   // All column widths, or the width of the column numbered ANumero, changed.
   virtual void ColWidthsChanged() {}
   virtual void TailleColonneChangee(int32_t /*ANumero*/) {}
-  virtual void LigneDeplacee(int32_t /*AAncienIndex*/, int32_t /*ANouvelIndex*/) {}
   virtual TObject* DoCreation() { return nullptr; }
   virtual void DoModification() {}
   virtual void DoSuppression() {}
@@ -50,8 +49,6 @@ class THoteListe {
   virtual bool SurRequeteSuppression(TListCoord) { return true; }
   virtual bool SurRequeteDeplacement(TListCoord) { return true; }
   virtual bool SurRequeteSelection(TListCoord) { return true; }
-  // Whether column ACol may move to APosColDest; the grid's options decide first.
-  virtual bool SurAutoriserDeplacement(int32_t /*ACol*/, int32_t /*APosColDest*/) { return true; }
   // What selecting all takes of a cell (OnSelectKind); AKind comes in as the grid's answer.
   virtual void SurGenreSelection(TListCoord, TypeCellSelectKind& /*AKind*/) {}
   // AAccept comes in with the grid's own answer and is kept when the host has no opinion.
@@ -90,6 +87,18 @@ class THoteListe {
   // Every row of positive height may be selected.
   virtual bool ToutesLignesSelectionnables() const { return false; }
 
+  // The keyboard. The host's OnKeyDown, before the grid acts on the key (0: none).
+  virtual void SurToucheEnfoncee(uint16_t& /*AKey*/, TShiftState) {}
+  // The host handles the Ctrl key itself.
+  virtual bool GereToucheControle() const { return false; }
+  // A Shift move of the keyboard starts a selection.
+  virtual void NotifierSelectionClavier() {}
+  // SurParseur: the row (data row from 1, -1 none) for the typed text; false without handler.
+  virtual bool SurParseur(const String& /*ATexte*/, int32_t& /*AResultat*/) { return false; }
+  // The creation row's labels; SurTerminerCreation: whether to enter another line.
+  virtual String LibelleCreation(bool /*ALong*/) const { return {}; }
+  virtual bool SurTerminerCreation() { return false; }
+
   // Painting. A host reading its rows through a sequential cursor moves it along the painted
   // data rows (the first, then each next) between saving and restoring it.
   virtual bool ModeStatistiques() const { return false; }
@@ -117,15 +126,22 @@ class THoteListe {
   virtual int32_t ValeurAffichageSauvee() const { return 0; }
   virtual int32_t NiveauCourant() const { return 0; }
   virtual void ColonneDeplacee(int32_t /*AAncienIndex*/, int32_t /*ANouvelIndex*/) {}
-  // Editing, text export, cell controls and drags. ALargeur and AAccepter come in with the
-  // grid's automatic width; false from ContinuerEdition: the grid's own continuation runs.
+  // The mouse and the editing loop: OnMouseEnter and OnMouseLeave.
+  virtual void NotifierMouseEnter() {}
+  virtual void NotifierMouseLeave() {}
+  // OnRowMoved.
+  virtual void LigneDeplacee(int32_t /*ADe*/, int32_t /*AVers*/) {}
+  // SurAutoriserDeplacementColonne; AAccept comes in true.
+  virtual void SurAutoriserDeplacementColonne(int32_t /*ADe*/, int32_t /*AVers*/, bool&) {}
+  // SurContinuerEdition: ADeplacement comes in as the grid's default move (dx, dy) for AFin.
+  virtual void SurContinuerEdition(const TRect& /*ACellule*/, TypeToucheDeValidation /*AFin*/,
+                                   TPoint& /*ADeplacement*/) {}
+  // SurTerminerEdition; the grid re-lays the host out afterwards.
+  virtual void SurTerminerEdition() {}
+  // Text export, cell controls and drags. ALargeur and AAccepter come in with the grid's
+  // automatic width.
   virtual void CalculerLargeurColonne(int32_t /*ACol*/, int32_t& /*ALargeur*/,
                                       bool& /*AAccepter*/) {}
-  virtual bool ContinuerEdition(TListCoord, TypeToucheDeValidation, TListCoord& /*AOffset*/) {
-    return false;
-  }
-  virtual void TerminerEdition() {}
-  virtual bool TerminerCreation() { return true; }
   // The text of a cell when the list is turned into text; emptied without a page's opinion.
   virtual void IndexationLigne(int32_t, int32_t, TypeIndexation&, String& ATexte) {
     ATexte.clear();
@@ -141,11 +157,7 @@ class THoteListe {
   // The drag image's title; ATitre as the grid made it.
   virtual String TitreGlisser(int32_t, int32_t, const String& ATitre) { return ATitre; }
   virtual bool CreationGlisser(TListCoord, TDragControlVesk*) { return true; }
-  // The row matching a typed text; -1 for none.
-  virtual int32_t Parseur(const String&) { return -1; }
   virtual String HintTitre(int32_t, int32_t) { return {}; }
-  virtual void SurToucheEnfoncee(uint16_t& /*AKey*/, TShiftState) {}
-  virtual void SourisEntree(bool /*AEntree*/) {}
 
   // The grid the host shows; none for a grid without host.
   virtual TVeskListe* Grille() const { return nullptr; }

@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Controles/ObjetGlisse.h"
 #include "CommunProduits/Affichage/Controles/Sablier.h"
 #include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
@@ -148,6 +149,14 @@ std::unique_ptr<TypeDicoDebug> TKzCustomSkinListe::GetInfosDebug(TypeEnsembleDeb
   infos->Ajouter(dgInfos, Format(u"NombreTris: %d", {FNombreTris}));
   for (int32_t tri = 1; tri <= FNombreTris; ++tri)
     infos->Ajouter(dgInfos, Format(u"- Tri%d : %s", {tri, NomColonneTri(tri)}));
+  if (AGenres & BitDebug(dgInfosMenu)) {
+    auto* menu = PopupMenu && PopupMenu->ClasseType().HeriteDe(TPopupMenu::Classe())
+                     ? static_cast<TPopupMenu*>(PopupMenu)
+                     : GetPopupMenu();
+    // Its items as they would be shown.
+    if (menu->ClasseType().HeriteDe(TKzPopupMenu::Classe()) && menu->OnPopup) menu->OnPopup(menu);
+    infos->Ajouter(dgInfosMenu, TKzPopupMenu::MenuEnHtml(*menu));
+  }
   return infos;
 }
 
@@ -300,6 +309,27 @@ void TKzCustomSkinListe::SetNombreLignes(int32_t ANombre) {
 void TKzCustomSkinListe::ViderSelection() {
   FVeskListe->ViderSelection();
   MettreAJourBoutons();
+}
+
+void TKzCustomSkinListe::AjouterLignesSelectionnees(const std::vector<uint32_t>& ALignes) {
+  std::vector<uint32_t> lignes = FVeskListe->GetLignesSelectionnees();
+  lignes.insert(lignes.end(), ALignes.begin(), ALignes.end());
+  FVeskListe->SetLignesSelectionnees(lignes);
+}
+
+void TKzCustomSkinListe::SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur) {
+  FVeskListe->SetInterfaceur(AInterfaceur);
+  if (TKzSkinListeBoutonImage* visualiseur = FAscenseurV->BoutonInterneExistant(bVisuTableAff))
+    visualiseur->SetVisible(false);
+  MettreAJourBoutons();
+}
+
+TKzPopupMenu* TKzCustomSkinListe::GetPopupMenu() {
+  if (!FPopupMenu) {
+    CreerComposantDans(FPopupMenu, this);
+    PopupMenu = FPopupMenu;
+  }
+  return FPopupMenu;
 }
 
 void TKzCustomSkinListe::SetSelection(const std::vector<uint32_t>& ARangs) {
@@ -559,13 +589,11 @@ bool TKzCustomSkinListe::DemandeSelection(TListCoord ACell) {
   return Demander(SurRequeteSelection, this, ACell);
 }
 
-bool TKzCustomSkinListe::SurAutoriserDeplacement(int32_t ACol, int32_t APosColDest) {
-  if (!GetOptions().Contient(goColMoving)) return false;
-  if (GetNiveauxEnColonnes() && (ACol == 0 || APosColDest == 0)) return false;
-  bool resultat = true;
-  if (SurAutoriserDeplacementColonne)
-    SurAutoriserDeplacementColonne(this, ACol, APosColDest, resultat);
-  return resultat;
+void TKzCustomSkinListe::AutoriserDeplacementColonne(int32_t ADe, int32_t AVers, bool& AAccept) {
+  if (!GetOptions().Contient(goColMoving) || (GetNiveauxEnColonnes() && (ADe == 0 || AVers == 0)))
+    AAccept = false;
+  else if (SurAutoriserDeplacementColonne)
+    SurAutoriserDeplacementColonne(this, ADe, AVers, AAccept);
 }
 
 void TKzCustomSkinListe::SurGenreSelection(TListCoord ACell, TypeCellSelectKind& AKind) {
@@ -636,12 +664,6 @@ bool TKzCustomSkinListe::CreationGlisser(TListCoord AOrigine, TDragControlVesk* 
   return resultat;
 }
 
-int32_t TKzCustomSkinListe::Parseur(const String& AChaine) {
-  int32_t resultat = -1;
-  if (SurParseur) SurParseur(this, AChaine, resultat);
-  return resultat;
-}
-
 String TKzCustomSkinListe::HintTitre(int32_t ACol, int32_t ARow) {
   String resultat;
   if (OnHintTitre) OnHintTitre(this, ACol, ARow, resultat);
@@ -652,34 +674,55 @@ void TKzCustomSkinListe::SurToucheEnfoncee(uint16_t& AKey, TShiftState AShift) {
   if (OnKeyDown) OnKeyDown(this, AKey, AShift);
 }
 
-void TKzCustomSkinListe::SourisEntree(bool AEntree) {
-  const TNotifyEvent& evenement = AEntree ? OnMouseEnter : OnMouseLeave;
-  if (evenement) evenement(this);
+void TKzCustomSkinListe::NotifierMouseEnter() {
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TKzCustomSkinListe::NotifierMouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+bool TKzCustomSkinListe::LigneParseur(const String& ATexte, int32_t& AResultat) {
+  if (!SurParseur) return false;
+  SurParseur(this, ATexte, AResultat);
+  return true;
+}
+
+void TKzCustomSkinListe::SetLibelleCreationCourt(StringView AValeur) {
+  FLibelleCreationCourt = String(AValeur);
+  FVeskListe->Invalidate();
+}
+
+void TKzCustomSkinListe::SetLibelleCreationLong(StringView AValeur) {
+  FLibelleCreationLong = String(AValeur);
+  FVeskListe->Invalidate();
 }
 
 // --- Relayed with the grid as sender ---
 
-void TKzCustomSkinListe::CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) {
-  if (OnCalcColWidth) OnCalcColWidth(FVeskListe, ACol, ALargeur, AAccepter);
+void TKzCustomSkinListe::ContinuationEdition(const TRect& ACellule, TypeToucheDeValidation AFin,
+                                             TPoint& ADeplacement) {
+  if (!SurContinuerEdition) return;
+  const TListCoord cellule = FVeskListe->MouseCoord(ACellule.Left, ACellule.Top);
+  TListCoord suivante{ADeplacement.X, ADeplacement.Y};
+  SurContinuerEdition(FVeskListe, cellule, AFin, suivante);
+  ADeplacement = {suivante.X, suivante.Y};
 }
 
-bool TKzCustomSkinListe::ContinuerEdition(TListCoord ACell, TypeToucheDeValidation ATouche,
-                                          TListCoord& AOffsetSuivant) {
-  if (!SurContinuerEdition) return false;
-  SurContinuerEdition(FVeskListe, ACell, ATouche, AOffsetSuivant);
-  return true;
-}
-
-void TKzCustomSkinListe::TerminerEdition() {
+void TKzCustomSkinListe::FinEdition() {
   if (SurTerminerEdition) SurTerminerEdition(FVeskListe);
   MettreAJourBoutons();
 }
 
-bool TKzCustomSkinListe::TerminerCreation() {
+bool TKzCustomSkinListe::FinCreation() {
   bool resultat = true;
   if (SurTerminerCreation) SurTerminerCreation(FVeskListe, resultat);
   MettreAJourBoutons();
   return resultat;
+}
+
+void TKzCustomSkinListe::CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) {
+  if (OnCalcColWidth) OnCalcColWidth(FVeskListe, ACol, ALargeur, AAccepter);
 }
 
 void TKzCustomSkinListe::IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType,

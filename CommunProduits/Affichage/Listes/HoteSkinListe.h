@@ -17,6 +17,7 @@ class TKzAscenseurVListe;
 class TKzFlatBoutonImage;
 class TKzSkinListeBoutonImage;
 class THourglass;
+class TKzPopupMenu;
 class TInfosZoneLibre;
 
 // Joins the export of several lists into one text; the host asks only the first operation,
@@ -114,6 +115,11 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // 0..NombreNiveaux, 0 only with the button without cumul; anything else is ignored.
   int32_t GetNiveauCourant() const { return FNiveauCourant; }
   void SetNiveauCourant(int32_t AValeur);
+  // The creation row's short and long texts, which the grid asks.
+  const String& GetLibelleCreationCourt() const { return FLibelleCreationCourt; }
+  void SetLibelleCreationCourt(StringView AValeur);
+  const String& GetLibelleCreationLong() const { return FLibelleCreationLong; }
+  void SetLibelleCreationLong(StringView AValeur);
   bool GetNiveauxEnColonnes() const { return FVeskListe->NiveauxEnColonnes; }
   void SetNiveauxEnColonnes(bool AValeur);
 
@@ -146,10 +152,38 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // The right columns go too.
   void ViderColonnes();
 
-  // Rows and selection, each followed by the buttons' refresh.
+  // The grid's adapter; binding one hides the table viewer's button, which only the application's
+  // debug option would show.
+  const IPtr<IInterfaceurListe>& GetInterfaceur() const { return FVeskListe->GetInterfaceur(); }
+  void SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur);
+  TCanvas* GetCanvasDessin() const { return FVeskListe->GetCanvasDessin(); }
+  int32_t GetTopRow() const { return FVeskListe->GetTopRow(); }
+  int32_t GetLeftCol() const { return FVeskListe->GetLeftCol(); }
+  TRect CellRect(int32_t ACol, int32_t ARow) const { return FVeskListe->CellRect(ACol, ARow); }
+  TListCoord MouseCoord(int32_t AX, int32_t AY) const { return FVeskListe->MouseCoord(AX, AY); }
+  TColor GetCouleurListe(int32_t ANumero) const { return FVeskListe->CouleurListe(ANumero); }
+  // The default pop-up menu, made and made the host's PopupMenu on first use.
+  TKzPopupMenu* GetPopupMenu();
+
+  // Rows and selection, each change of rows or emptying followed by the buttons' refresh.
   void InitialiserNombreLignes(int32_t ANombre);
   void SetNombreLignes(int32_t ANombre);
   void ViderSelection();
+  int32_t GetNombreLignesSelectionnees() const {
+    return FVeskListe->GetNombreLignesSelectionnees();
+  }
+  // The AN-th (from 1) selected data row; 0 out of range.
+  uint32_t GetLigneSelectionnee(int32_t AN) const { return FVeskListe->GetLigneSelectionnee(AN); }
+  const std::vector<uint32_t>& GetLignesSelectionnees() const {
+    return FVeskListe->GetLignesSelectionnees();
+  }
+  bool SelectionnerLigne(uint32_t ALigne) { return FVeskListe->SelectionnerLigne(ALigne); }
+  bool DeselectionnerLigne(uint32_t ALigne) { return FVeskListe->DeselectionnerLigne(ALigne); }
+  void AjouterLignesSelectionnees(const std::vector<uint32_t>& ALignes);
+  void RendreSelectionVisible() { FVeskListe->RendreSelectionVisible(); }
+  // ARow becomes the first visible scrollable row.
+  void SetPremiereLigneVisible(int32_t ARow) { FVeskListe->SetTopRow(ARow); }
+  void SelectionnerTout() { FVeskListe->SelectionnerTout(); }
   void SetSelection(const std::vector<uint32_t>& ARangs) override;
   void GetSelection(std::vector<uint32_t>& ARangs) override;
 
@@ -285,7 +319,6 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void DoModification() override;
   void DoSuppression() override;
   void SelectionBlocChangee() override;
-  bool SurAutoriserDeplacement(int32_t ACol, int32_t APosColDest) override;
   void SurGenreSelection(TListCoord ACell, TypeCellSelectKind& AKind) override;
   void RectEditionPersonnalise(int32_t ACol, int32_t ARow, TRect& ARect) override;
   void RectSelectionPersonnalise(int32_t ACol, int32_t ARow, TypeCellSelectKind AKind,
@@ -304,10 +337,6 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t NombreLignesFixesBas() const override;
   int32_t HauteurLigneFixeBas(int32_t AIndex) const override;
   void CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) override;
-  bool ContinuerEdition(TListCoord ACell, TypeToucheDeValidation ATouche,
-                        TListCoord& AOffsetSuivant) override;
-  void TerminerEdition() override;
-  bool TerminerCreation() override;
   void IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType, String& ATexte) override;
   void NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow, TAbstractInfoColonne* AColonne,
                        const std::vector<THtmlBlock*>& ABlocs,
@@ -320,10 +349,13 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   String HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton) override;
   String TitreGlisser(int32_t ACol, int32_t ARow, const String& ATitre) override;
   bool CreationGlisser(TListCoord AOrigine, TDragControlVesk* AControle) override;
-  int32_t Parseur(const String& AChaine) override;
   String HintTitre(int32_t ACol, int32_t ARow) override;
   void SurToucheEnfoncee(uint16_t& AKey, TShiftState AShift) override;
-  void SourisEntree(bool AEntree) override;
+  void NotifierMouseEnter() override;
+  void NotifierMouseLeave() override;
+  String LibelleCreation(bool ALong) const override {
+    return ALong ? FLibelleCreationLong : FLibelleCreationCourt;
+  }
 
   // The grid asks whether a row's arrows may move: the handler when assigned, else the host.
   virtual bool DoUpdateEtatBoutonsFleches(bool& ABas, bool& AHaut);
@@ -365,6 +397,15 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void AccederAuPremier(TListCoord ACell) override;
   void Avancer(TListCoord ACell) override;
   void RestaurerPointeurs() override;
+  // Refused without goColMoving, and onto or from the levels' column.
+  void AutoriserDeplacementColonne(int32_t ADe, int32_t AVers, bool& AAccept) override;
+  // ACellule is the edited cell's rectangle; ADeplacement the move to the next cell.
+  void ContinuationEdition(const TRect& ACellule, TypeToucheDeValidation AFin,
+                           TPoint& ADeplacement) override;
+  void FinEdition() override;
+  // True without handler.
+  bool FinCreation() override;
+  bool LigneParseur(const String& ATexte, int32_t& AResultat) override;
   void CreateWnd() override;
   void DoPostInitSkinData(TObject* ASender) override;
   void AvantDestruction() override;
@@ -404,6 +445,9 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool FModeTableur = false;
   std::vector<int32_t> FLargeursIdeales;
   bool FVisualiseurAvecOptions = true;
+  TKzPopupMenu* FPopupMenu = nullptr;
+  String FLibelleCreationCourt;
+  String FLibelleCreationLong;  // owned by the host component; made on first use
 };
 
 // The host as placed on the console's pages.

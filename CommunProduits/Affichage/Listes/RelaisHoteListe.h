@@ -22,6 +22,18 @@ class THoteListeRelais : public THoteListe {
   void SurAccederAuPremier(TListCoord ACell) final { AccederAuPremier(ACell); }
   void SurAvancer(TListCoord ACell) final { Avancer(ACell); }
   void SurRestaurerPointeurs() final { RestaurerPointeurs(); }
+  void SurAutoriserDeplacementColonne(int32_t ADe, int32_t AVers, bool& AAccept) final {
+    AutoriserDeplacementColonne(ADe, AVers, AAccept);
+  }
+  void SurContinuerEdition(const TRect& ACellule, TypeToucheDeValidation AFin,
+                           TPoint& ADeplacement) final {
+    ContinuationEdition(ACellule, AFin, ADeplacement);
+  }
+  void SurTerminerEdition() final { FinEdition(); }
+  bool SurTerminerCreation() final { return FinCreation(); }
+  bool SurParseur(const String& ATexte, int32_t& AResultat) final {
+    return LigneParseur(ATexte, AResultat);
+  }
 
  protected:
   virtual bool DemandeCreation(TListCoord) { return true; }
@@ -35,4 +47,9 @@ class THoteListeRelais : public THoteListe {
   virtual void AccederAuPremier(TListCoord) {}
   virtual void Avancer(TListCoord) {}
   virtual void RestaurerPointeurs() {}
+  virtual void AutoriserDeplacementColonne(int32_t, int32_t, bool&) {}
+  virtual void ContinuationEdition(const TRect&, TypeToucheDeValidation, TPoint&) {}
+  virtual void FinEdition() {}
+  virtual bool FinCreation() { return false; }
+  virtual bool LigneParseur(const String&, int32_t&) { return false; }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
@@ -121,7 +122,9 @@ TEST_F(HoteSkinListe, TheSelectionCounterCountsRowsCellsOrRowsByColumns) {
   hote->SetRowCount(8);
   TVeskListe* grille = hote->GetListe();
   TInfosLibelle* compteur = hote->GetLibelleSelection();
-  grille->SetLignesSelectionnees({1, 3});
+  grille->SetLignesSelectionnees({1});
+  hote->AjouterLignesSelectionnees({3, 1});
+  EXPECT_EQ(hote->GetLignesSelectionnees(), (std::vector<uint32_t>{1, 3}));
   EXPECT_EQ(compteur->GetCaption(), u"2");
   EXPECT_EQ(hote->GetLibelleExtraction()->GetCaption(), u"7");
   hote->SetOptions(hote->GetOptions() + TListOptions{goCellSelect});
@@ -219,6 +222,7 @@ TEST_F(HoteSkinListe, RelayedEventsComeFromTheHostUnlessTheGridIsTheirSender) {
   TRect rect;
   bool b = true;
   int32_t n = 0;
+  TPoint point;
   String texte;
   TypeIndexation indexation = idxAjouter;
   TypeCellSelectKind genre = ctkRow;
@@ -404,7 +408,7 @@ TEST_F(HoteSkinListe, RelayedEventsComeFromTheHostUnlessTheGridIsTheirSender) {
       {"SurAutoriserDeplacementColonne",
        [&] {
          hote->SurAutoriserDeplacementColonne = TAutoriserMoveEvent(&e, &TEmetteur::Capter);
-         relais.SurAutoriserDeplacement(1, 2);
+         relais.SurAutoriserDeplacementColonne(1, 2, b);
        },
        false},
       {"SurAutoriserChangerTailleColonne",
@@ -440,7 +444,7 @@ TEST_F(HoteSkinListe, RelayedEventsComeFromTheHostUnlessTheGridIsTheirSender) {
       {"SurParseur",
        [&] {
          hote->SurParseur = TParseurEvent(&e, &TEmetteur::Capter);
-         relais.Parseur(u"x");
+         relais.SurParseur(u"x", n);
        },
        false},
       {"OnHintTitre",
@@ -458,13 +462,13 @@ TEST_F(HoteSkinListe, RelayedEventsComeFromTheHostUnlessTheGridIsTheirSender) {
       {"OnMouseEnter",
        [&] {
          hote->OnMouseEnter = TNotifyEvent(&e, &TEmetteur::Capter);
-         relais.SourisEntree(true);
+         relais.NotifierMouseEnter();
        },
        false},
       {"OnMouseLeave",
        [&] {
          hote->OnMouseLeave = TNotifyEvent(&e, &TEmetteur::Capter);
-         relais.SourisEntree(false);
+         relais.NotifierMouseLeave();
        },
        false},
       {"OnBoutonFlecheClick",
@@ -500,19 +504,19 @@ TEST_F(HoteSkinListe, RelayedEventsComeFromTheHostUnlessTheGridIsTheirSender) {
       {"SurContinuerEdition",
        [&] {
          hote->SurContinuerEdition = TQovContinuerEditionProc(&e, &TEmetteur::Capter);
-         relais.ContinuerEdition(cellule, tvRetour, cellule);
+         relais.SurContinuerEdition(rect, tvRetour, point);
        },
        true},
       {"SurTerminerEdition",
        [&] {
          hote->SurTerminerEdition = TQovTerminerEditionProc(&e, &TEmetteur::Capter);
-         relais.TerminerEdition();
+         relais.SurTerminerEdition();
        },
        true},
       {"SurTerminerCreation",
        [&] {
          hote->SurTerminerCreation = TQovTerminerCreationProc(&e, &TEmetteur::Capter);
-         relais.TerminerCreation();
+         relais.SurTerminerCreation();
        },
        true},
       {"OnHtmlNodeMouseUp",
@@ -561,6 +565,26 @@ TEST_F(HoteSkinListe, RelayedEventsComeFromTheHostUnlessTheGridIsTheirSender) {
   }
 }
 
+TEST_F(HoteSkinListe, TheGridsOwnWidthAndScrollChangesReachTheHostsEvents) {
+  TKzSkinListe* hote = Hote();
+  struct TJournal {
+    std::vector<std::string> Appels;
+    void Largeurs(TObject*) { Appels.push_back("largeurs"); }
+    void AvantDefilement(TObject*, TListCoord AAncien, TListCoord ANouveau) {
+      Appels.push_back("avant " + std::to_string(AAncien.X) + ">" + std::to_string(ANouveau.X));
+    }
+    void Defilement(TObject*) { Appels.push_back("defilement"); }
+  } journal;
+  hote->OnColWidthsChanged = TNotifyEvent(&journal, &TJournal::Largeurs);
+  hote->OnPreTopLeftChanged = TTopLeftEvent(&journal, &TJournal::AvantDefilement);
+  hote->OnTopLeftChanged = TNotifyEvent(&journal, &TJournal::Defilement);
+  hote->SetColCount(20);
+  journal.Appels.clear();
+  hote->GetListe()->SetColWidths(2, 90);
+  hote->GetListe()->SetLeftCol(3);
+  EXPECT_EQ(journal.Appels, (std::vector<std::string>{"largeurs", "avant 1>3", "defilement"}));
+}
+
 TEST_F(HoteSkinListe, UnassignedRequestsAnswerForThemselves) {
   TKzSkinListe* hote = Hote();
   THoteListe& relais = hote->GetListe()->Hote();
@@ -568,24 +592,48 @@ TEST_F(HoteSkinListe, UnassignedRequestsAnswerForThemselves) {
   EXPECT_TRUE(relais.SurRequeteCreation(cellule));
   EXPECT_TRUE(relais.SurRequeteModification(cellule));
   EXPECT_TRUE(relais.SurRequeteSuppression(cellule));
-  EXPECT_TRUE(relais.TerminerCreation());
+  EXPECT_TRUE(relais.SurTerminerCreation());
   EXPECT_TRUE(relais.CreationGlisser(cellule, nullptr));
   EXPECT_EQ(relais.TitreGlisser(1, 1, u"titre"), u"titre");
-  TListCoord offset{0, 0};
-  EXPECT_FALSE(relais.ContinuerEdition(cellule, tvRetour, offset))
-      << "the grid's own continuation runs";
+  int32_t ligne = 5;
+  EXPECT_FALSE(relais.SurParseur(u"x", ligne));
+  EXPECT_EQ(ligne, 5);
+  // The grid's own move to the next cell stays without handler; a handler may change it.
+  TPoint deplacement{0, 1};
+  relais.SurContinuerEdition(hote->CellRect(1, 1), tvRetour, deplacement);
+  EXPECT_EQ(deplacement, (TPoint{0, 1}));
+  struct TSuite {
+    TListCoord Cellule;
+    void Continuer(TVeskListe*, TListCoord ACellule, TypeToucheDeValidation, TListCoord& AOffset) {
+      Cellule = ACellule;
+      AOffset = {1, 0};
+    }
+  } suite;
+  hote->SurContinuerEdition = TQovContinuerEditionProc(&suite, &TSuite::Continuer);
+  relais.SurContinuerEdition(hote->CellRect(2, 3), tvTabulationAvant, deplacement);
+  EXPECT_EQ(suite.Cellule, (TListCoord{2, 3}));
+  EXPECT_EQ(deplacement, (TPoint{1, 0}));
   String texte = u"cellule";
   TypeIndexation indexation = idxAjouter;
   relais.IndexationLigne(1, 1, indexation, texte);
   EXPECT_TRUE(texte.empty());
+  hote->SetLibelleCreationCourt(u"Nouveau");
+  hote->SetLibelleCreationLong(u"Nouvel utilisateur");
+  EXPECT_EQ(relais.LibelleCreation(false), u"Nouveau");
+  EXPECT_EQ(relais.LibelleCreation(true), u"Nouvel utilisateur");
   // Columns move only with goColMoving, and never onto or from the levels' column.
-  EXPECT_FALSE(relais.SurAutoriserDeplacement(1, 2));
+  const auto deplacable = [&](int32_t ADe, int32_t AVers) {
+    bool accepte = true;
+    relais.SurAutoriserDeplacementColonne(ADe, AVers, accepte);
+    return accepte;
+  };
+  EXPECT_FALSE(deplacable(1, 2));
   hote->SetOptions(hote->GetOptions() + TListOptions{goColMoving});
-  EXPECT_TRUE(relais.SurAutoriserDeplacement(1, 2));
+  EXPECT_TRUE(deplacable(1, 2));
   hote->SetNiveauxEnColonnes(true);
-  EXPECT_FALSE(relais.SurAutoriserDeplacement(0, 2));
-  EXPECT_FALSE(relais.SurAutoriserDeplacement(2, 0));
-  EXPECT_TRUE(relais.SurAutoriserDeplacement(1, 2));
+  EXPECT_FALSE(deplacable(0, 2));
+  EXPECT_FALSE(deplacable(2, 0));
+  EXPECT_TRUE(deplacable(1, 2));
 }
 
 TEST_F(HoteSkinListe, ColumnLookupsFollowTheGridsThreeOrders) {
@@ -623,6 +671,14 @@ TEST_F(HoteSkinListe, ColumnLookupsFollowTheGridsThreeOrders) {
   EXPECT_EQ(hote->GetNombreColonnes(), 0);
 }
 
+TEST_F(HoteSkinListe, TheDefaultPopupMenuIsMadeOnceAndBecomesTheHosts) {
+  TKzSkinListe* hote = Hote();
+  EXPECT_EQ(hote->PopupMenu, nullptr);
+  TKzPopupMenu* menu = hote->GetPopupMenu();
+  EXPECT_EQ(hote->PopupMenu, menu);
+  EXPECT_EQ(hote->GetPopupMenu(), menu);
+}
+
 TEST_F(HoteSkinListe, TheDebugReportCountsFooterRowsAndSortCriteria) {
   TKzSkinListe* hote = Hote();
   EXPECT_EQ(hote->GetInfosDebug(kTousGenresDebug)->at(dgInfos), u"NombreTris: 0");
@@ -634,6 +690,16 @@ TEST_F(HoteSkinListe, TheDebugReportCountsFooterRowsAndSortCriteria) {
   EXPECT_NE(infos.find(u"NombreTris: 2<br>- Tri1 : <br>- Tri2 : "), String::npos) << EnUtf8(infos);
   hote->SetNombreTris(-1);
   EXPECT_EQ(hote->GetNombreTris(), 0);
+  // Menus asked: the default menu, made for it, brought up to date first.
+  struct TRemplissage {
+    void Remplir(TObject* AMenu) {
+      static_cast<TKzPopupMenu*>(AMenu)->AjouterItem(u"Copier la liste", TNotifyEvent());
+    }
+  } remplissage;
+  EXPECT_EQ(hote->GetInfosDebug(BitDebug(dgInfos))->count(dgInfosMenu), 0u);
+  hote->GetPopupMenu()->OnPopup = TNotifyEvent(&remplissage, &TRemplissage::Remplir);
+  const String menu = hote->GetInfosDebug(kTousGenresDebug)->at(dgInfosMenu);
+  EXPECT_NE(menu.find(u"Copier la liste"), String::npos) << EnUtf8(menu);
 }
 
 TEST_F(HoteSkinListe, AFreedHostTakesItsGridAndButtonsWithIt) {
