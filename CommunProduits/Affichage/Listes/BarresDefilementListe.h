@@ -19,6 +19,9 @@ struct TypeAxeDefilement {
   int32_t Limite = 0;
   int32_t Trait = 0;
   std::function<int32_t(int32_t)> Taille;
+  // When not negative, the size of every item from Fixes on: extents and positions then cost
+  // nothing, whatever the count.
+  int32_t TailleUniforme = -1;
 
   // Its size plus the line, 0 for a hidden one.
   int32_t Pas(int32_t AIndex) const {
