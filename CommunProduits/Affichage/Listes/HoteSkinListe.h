@@ -228,8 +228,24 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void DebuterAttente();
   void AfficherSablier(double AMinimum, double AMaximum, double APosition);
   void MasquerSablier();
+  // The sizes a page that fits itself to its list asks. The footer rows' heights (0 for a rank
+  // beyond them) and the right columns' widths, those without column object left out.
+  int32_t GetHauteurFixedBottomRow(int32_t ARang) const;
+  int32_t GetHauteurFixedBottomRows() const;
+  int32_t GetLargeurFixedRightCols() const;
+  // The height besides the rows' own: frame, grid lines, the horizontal panel, the footers' lines.
+  int32_t GetHauteurHorsLignes() const;
+  // The vertical panel's least height, with the horizontal panel; more only while every row and
+  // footer fits in it.
+  int32_t GetHauteurMinimale() const;
+  // Every row and footer shown.
+  int32_t GetHauteurIdeale() const;
+  // ANombre rows of the default height.
+  int32_t GetHauteurPourLignes(int32_t ANombre) const;
   // The width besides the columns: frame lines, grid lines, the vertical panel.
   int32_t GetLargeurHorsColonnes() const;
+  // Every column and right column shown.
+  int32_t GetLargeurIdeale() const;
   // The client width shared over the columns in proportion to their ideal widths (the current
   // ones while none were computed), none below the least width.
   void RepartirLargeursColonnes();
