@@ -167,6 +167,40 @@ int32_t TKzCustomSkinListe::GetLargeurIdeale() const {
   return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
 }
 
+const TMetaInfosCell* TKzCustomSkinListe::ChercherCelluleCadran(TypeCadran ACadran, TPoint APoint,
+                                                                int32_t& ACol,
+                                                                int32_t& ARow) const {
+  ACol = ARow = -1;
+  const TypeStructPaint& matrice = FVeskListe->GetStructPaint();
+  const auto lignes = std::min(static_cast<size_t>(std::max(matrice.FNbRowsVisible, 0)),
+                               matrice.FMatricesInfosCells.size());
+  for (size_t i = 0; i < lignes; ++i)
+    for (const TMetaInfosCell& cellule : matrice.FMatricesInfosCells[i].Cellules) {
+      if (cellule.FCadran != ACadran || !cellule.FInitialized ||
+          !PtInRect(cellule.FCellRect, APoint))
+        continue;
+      ACol = cellule.FPositionCell.X;
+      ARow = cellule.FPositionCell.Y;
+      return &cellule;
+    }
+  return nullptr;
+}
+
+const TMetaInfosCell* TKzCustomSkinListe::ChercherCelluleFixedBottomRow(TPoint APoint,
+                                                                        int32_t& ACol,
+                                                                        int32_t& ARow) const {
+  return ChercherCelluleCadran(cBottom, APoint, ACol, ARow);
+}
+
+const TMetaInfosCell* TKzCustomSkinListe::ChercherCelluleFixedRightCol(TPoint APoint, int32_t& ACol,
+                                                                       int32_t& ARow) const {
+  if (FFixedRightCols.empty()) {
+    ACol = ARow = -1;
+    return nullptr;
+  }
+  return ChercherCelluleCadran(cRight, APoint, ACol, ARow);
+}
+
 int32_t TKzCustomSkinListe::GetLargeurHorsColonnes() const {
   const int32_t ligne = FVeskListe->GetListLineWidth();
   const auto droite = static_cast<int32_t>(FFixedRightCols.size());

@@ -246,6 +246,12 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t GetLargeurHorsColonnes() const;
   // Every column and right column shown.
   int32_t GetLargeurIdeale() const;
+  // The painted cell of a footer row (a right column) under APoint, in the grid's client
+  // coordinates, with its column and row; nil and -1, -1 when none is.
+  const TMetaInfosCell* ChercherCelluleFixedBottomRow(TPoint APoint, int32_t& ACol,
+                                                      int32_t& ARow) const;
+  const TMetaInfosCell* ChercherCelluleFixedRightCol(TPoint APoint, int32_t& ACol,
+                                                     int32_t& ARow) const;
   // The client width shared over the columns in proportion to their ideal widths (the current
   // ones while none were computed), none below the least width.
   void RepartirLargeursColonnes();
@@ -395,6 +401,8 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // The layout itself, outside the update bracket: the grid cut at its last full column (and
   // row, with footers), the bars after it, the free zone under the rows.
   virtual void AgencerParties();
+  const TMetaInfosCell* ChercherCelluleCadran(TypeCadran ACadran, TPoint APoint, int32_t& ACol,
+                                              int32_t& ARow) const;
   // The free zone's height for a grid of ALargeur.
   int32_t MesurerZoneLibre(int32_t ALargeur);
   // The free zone's caption, the frame round the grid and the square between the bars.
