@@ -2,6 +2,7 @@
 // editable cell; and the context menu over the selection.
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
@@ -124,7 +125,8 @@ bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) 
 
 bool TVeskListe::ProchaineCelluleEdition(TListCoord& ACell, TPoint ADeplacement) {
   int32_t dx = ADeplacement.X;
-  if (dx > 0) dx += GetColSpan(ACell) - 1;
+  // A merged cell is left by its last column.
+  if (dx > 0) dx += std::max(GetColSpan(ACell), 1) - 1;
   int32_t col = ACell.X + dx;
   if (col >= FColCount) return false;
   if (ADeplacement.Y == 0 && dx == 0) return false;
