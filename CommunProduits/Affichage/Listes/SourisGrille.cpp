@@ -64,6 +64,11 @@ bool TVeskListe::EstClicSansDeplacement(int32_t AX, int32_t AY) {
 }
 
 void TVeskListe::MouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  // A click beside an empty smart search only closes it, the rows it hid selected again.
+  if (FListeHote->RechercheAffichee() && FListeHote->RechercheVide()) {
+    FListeHote->FermerRecherche(true);
+    return;
+  }
   FListeHote->AvantMouseDown(AButton, AShift, AX, AY);
   if (!CommencerSouris(AX, AY)) return;
   FModeInteraction = 0;

@@ -20,6 +20,11 @@ constexpr int32_t kLignesSouris = 20, kColonnesSouris = 7, kLargeurSouris = 60, 
 
 class THoteSouris final : public THoteListeEssai {
  public:
+  bool Recherche = false;
+  bool RechercheAffichee() const override { return Recherche; }
+  void FermerRecherche(bool ARestaurer) override {
+    Appels.push_back(ARestaurer ? "fermer recherche" : "fermer");
+  }
   void NotifierMouseDown(TMouseButton, TShiftState, int32_t AX, int32_t AY) override {
     Appels.push_back("down " + std::to_string(AX) + "," + std::to_string(AY));
   }
@@ -44,15 +49,16 @@ class SourisGrille : public TBoucleFichesEssai {
  protected:
   void SetUp() override {
     FTable = Creer<TTablePeinte>();
-    for (int32_t i = 0; i < kLignesSouris; ++i) FTable->Ajouter(u"ligne", i);
+    for (int32_t i = 0; i < kLignesSouris; ++i) FArticles.push_back(FTable->Ajouter(u"ligne", i));
     FTable->Afficher();
     FGrille = GrilleSurFiche<TGrilleAjustee>(100, &FHote);
     FGrille->SetDefaultRowHeight(kHauteurSouris);
     for (int32_t c = 0; c < kColonnesSouris; ++c)
       FGrille->AjouterColonne(
           new TColonneFonction(u"C" + String(1, static_cast<char16_t>(u'0' + c)), kLargeurSouris,
-                               [](uint32_t, TypeInfosCell& AInfo) {
+                               [this, c](uint32_t ANumero, TypeInfosCell& AInfo) {
                                  AInfo.CreateStd(u"t", taLeftJustify, u"");
+                                 if (c == 4 && ANumero == FArticles[2]) AInfo.FDrawCell = dwLink;
                                  return true;
                                }));
     FGrille->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(FTable)));
@@ -102,6 +108,8 @@ class SourisGrille : public TBoucleFichesEssai {
   void Cliquer(TPoint APoint, WPARAM AEtat = 0) { Glisser(APoint, APoint, AEtat); }
 
   THoteSouris FHote;
+  // Data row 3's cell in column 4 is a link.
+  std::vector<uint32_t> FArticles;
   TTablePeinte* FTable = nullptr;
   TGrilleAjustee* FGrille = nullptr;
 };
@@ -142,6 +150,16 @@ TEST_F(SourisGrille, APressBelowTheLastRowOnlyTellsTheHost) {
   EXPECT_EQ(FHote.Appels, (std::vector<std::string>{"down 100," + std::to_string(bas + 10)}));
   EXPECT_EQ(FGrille->GetLignesSelectionnees(), (std::vector<uint32_t>{2}));
   Souris(WM_LBUTTONUP, {100, bas + 10}, 0);
+}
+
+TEST_F(SourisGrille, APressBesideAnEmptySmartSearchOnlyClosesIt) {
+  FGrille->SetQovOptions({AvecMultiSelec});
+  FGrille->SetSelection({2});
+  FHote.Recherche = true;
+  FHote.Appels.clear();
+  Cliquer(Centre(2, 6));
+  EXPECT_EQ(FHote.Appels, (std::vector<std::string>{"fermer recherche", "up"}));
+  EXPECT_EQ(FGrille->GetLignesSelectionnees(), (std::vector<uint32_t>{2}));
 }
 
 TEST_F(SourisGrille, AMovedColumnKeepsItsWidthAndTheCurrentColumnFollows) {
@@ -255,6 +273,15 @@ TEST_F(SourisGrille, TheCursorShowsTheSizingZonesOfTheTitles) {
   };
   EXPECT_EQ(curseurEn(Bord(2)), crHSplit);
   EXPECT_EQ(curseurEn(Centre(2, 3)), normal);
+}
+
+TEST_F(SourisGrille, ALinkCellShowsTheHandUntilTheMouseLeavesIt) {
+  FGrille->PeindreListe();
+  const TCursor normal = FGrille->Cursor;
+  Souris(WM_MOUSEMOVE, Centre(4, 3), 0);
+  EXPECT_EQ(FGrille->Cursor, crHandPoint);
+  Souris(WM_MOUSEMOVE, Centre(4, 4), 0);
+  EXPECT_EQ(FGrille->Cursor, normal);
 }
 
 class MenuGrille : public SourisGrille {
