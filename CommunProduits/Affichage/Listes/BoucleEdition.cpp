@@ -5,51 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "CommunProduits/Affichage/Listes/GardeLiberation.h"
 #include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
 
 namespace {
-
-// Told when the watched grid is freed: a message handled inside an editor may free the grid or
-// its form, and the loop must then leave without touching it.
-class TTemoinLiberation : public TComponent {
- public:
-  KZ_CLASSE(TTemoinLiberation, TComponent)
-  using TComponent::TComponent;
-
-  void Surveiller(TComponent* AComposant) {
-    FSurveille = AComposant;
-    AComposant->FreeNotification(this);
-  }
-  bool Libere() const { return FSurveille == nullptr; }
-  void Oublier() {
-    if (FSurveille) FSurveille->RemoveFreeNotification(this);
-    FSurveille = nullptr;
-  }
-
- protected:
-  void Notification(TComponent* AComponent, TOperation AOperation) override {
-    TComponent::Notification(AComponent, AOperation);
-    if (AOperation == opRemove && AComponent == FSurveille) FSurveille = nullptr;
-  }
-
- private:
-  TComponent* FSurveille = nullptr;
-};
-
-// The watcher lives as long as the loop, whatever becomes of the grid.
-struct TTemoinPortee {
-  explicit TTemoinPortee(TComponent* AComposant)
-      : Temoin(CreerComposant<TTemoinLiberation>(nullptr)) {
-    Temoin->Surveiller(AComposant);
-  }
-  ~TTemoinPortee() {
-    Temoin->Oublier();
-    Detruire(Temoin);
-  }
-  TTemoinPortee(const TTemoinPortee&) = delete;
-  TTemoinPortee& operator=(const TTemoinPortee&) = delete;
-  TTemoinLiberation* Temoin;
-};
 
 TPoint DeplacementParDefaut(TypeToucheDeValidation AFin, bool ANouvelleLigne) {
   if (ANouvelleLigne)
@@ -80,8 +39,8 @@ TPoint DeplacementParDefaut(TypeToucheDeValidation AFin, bool ANouvelleLigne) {
 bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) {
   TListCoord cellule = DebutSpan(ACell);
   if (!RequeteModification(cellule)) return false;
-  TTemoinPortee portee(this);
-  const TTemoinLiberation& temoin = *portee.Temoin;
+  // A message handled by an editor may free the grid.
+  const TGardeLiberation garde(this);
   if (CanFocus()) SetFocus();
   const int32_t premiereDefilante = FTopLeft.X;
   if (cellule.X < FColCount - 1 && FOptions.Contient(goColSizing)) {
@@ -97,7 +56,7 @@ bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) 
     CommencerEditionCellule(cellule);
     ExecuterEditeurCellule(GetInfoColonneAffichee(cellule.X), cellule.X, cellule.Y, fin, continuer,
                            AMode, APoint);
-    if (temoin.Libere()) return false;
+    if (garde.Liberee()) return false;
     TerminerEditionCellule();
     resultat = fin == tvRetour;
     if (FListeHote->NombreLignesFixesBas() > 0 || FListeHote->NombreColonnesFixesDroite() > 0)
@@ -105,7 +64,7 @@ bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) 
     if (AMode == 1) AMode = 2;
     if (!continuer) break;
     const TPoint deplacement = ContinuerEdition(cellule, fin);
-    if (temoin.Libere()) return false;
+    if (garde.Liberee()) return false;
     if (!ProchaineCelluleEdition(cellule, deplacement)) break;
     if (FOptions.Contient(goCellSelect)) {
       SelectionnerCelluleUnique(cellule);
@@ -116,7 +75,7 @@ bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) 
     }
   }
   TerminerEdition();
-  if (temoin.Libere()) return false;
+  if (garde.Liberee()) return false;
   if (FTopLeft.X != premiereDefilante) SetLeftCol(premiereDefilante);
   Invalidate();
   FModeInteraction = 0;

@@ -11,6 +11,7 @@
 
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/Listes/GrilleEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
@@ -48,12 +49,14 @@ class TColonneScriptee final : public TInfoColonne {
     if (span != Spans.end()) AInfo.ColSpan = span->second;
     return true;
   }
+  TypeActionEdition GetActionEdition(uint32_t, int32_t) override { return Action; }
   // The column may be freed inside: nothing of it is read after the script.
   void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AFin,
                                  bool& AContinuer) override {
     FScript.Editer(ACol, ARow, AFin, AContinuer);
   }
   std::map<uint32_t, int32_t> Spans;
+  TypeActionEdition Action = aeDblClick;
 
  private:
   TScriptEdition& FScript;
@@ -99,6 +102,18 @@ class BoucleEdition : public TBoucleFichesEssai {
     Detruire(FTable);
   }
 
+  // A press on cell (1, 2) whose edit frees the form: the visit is the only trace left.
+  void EditerParSouris(UINT AMessage) {
+    TForm* fiche = static_cast<TForm*>(FGrille->GetOwner());
+    FScript = {{tvRetour}, {}, [fiche] {
+                 fiche->Release();
+                 Application()->ProcessMessages();
+               }};
+    const TRect cellule = FGrille->CellRect(1, 2);
+    FGrille->Perform(AMessage, MK_LBUTTON, MAKELPARAM(cellule.Left + 5, cellule.Top + 5));
+    EXPECT_EQ(FScript.Visites, (std::vector<TListCoord>{{1, 2}}));
+    EXPECT_FALSE(Termine());
+  }
   bool Termine() const {
     return std::find(FHote.Appels.begin(), FHote.Appels.end(), "terminer") != FHote.Appels.end();
   }
@@ -237,6 +252,15 @@ TEST_F(BoucleEdition, AGridFreedByItsEditorEndsTheLoopWithoutTouchingIt) {
   EXPECT_FALSE(FGrille->EditerCellules({1, 1}, 1, {5, 5}));
   EXPECT_EQ(FScript.Visites.size(), 1u);
   EXPECT_FALSE(Termine()) << "the host is not called";
+}
+
+TEST_F(BoucleEdition, AGridFreedByAnEditStartedWithAClickIsNotTouchedAfter) {
+  FColonnes[1]->Action = aeClick;
+  EditerParSouris(WM_LBUTTONDOWN);
+}
+
+TEST_F(BoucleEdition, AGridFreedByAnEditStartedWithADoubleClickIsNotTouchedAfter) {
+  EditerParSouris(WM_LBUTTONDBLCLK);
 }
 
 }  // namespace
