@@ -18,6 +18,7 @@
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
 #include "CommunProduits/Affichage/Listes/MatricePeinture.h"
+#include "CommunProduits/Affichage/Listes/ParseurListe.h"
 #include "CommunProduits/Affichage/Listes/PersistanceColonnes.h"
 #include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
@@ -348,6 +349,30 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool DeployerTout(bool ADeployer);
   bool SetNiveau(int32_t ANiveau);
 
+  // The keyboard (ClavierGrille.cpp), as WM_KEYDOWN and WM_CHAR give it: moves of the current
+  // cell, deployment of cumul rows, deletion, and the type-ahead search in the sort column.
+  virtual void KeyDown(uint16_t& AKey, TShiftState AShift);
+  virtual void KeyPress(char16_t& AKey);
+  // Keys the grid takes: all.
+  virtual bool AutoriserTouche(uint16_t AKey, TShiftState AShift);
+  // Asks the host first.
+  void SupprimerLignesSelectionnees();
+  // Ends the type-ahead search: its text, its timer and its match record.
+  void ReinitialiserRecherche();
+  // The article's cumul record, completed by the columns; true when it is deployable.
+  bool RemplirCumulLigne(uint32_t AArticle, TypeInfoCumul& ACumul);
+  // The column of sort criterion 1 among all columns; nil without one.
+  TAbstractInfoColonne* GetColonneTri() const;
+  // The records of grid column ACol for every data row into GetCellulesCollectees, each with
+  // its grid cell in FCellPos; nothing for a column outside the grid.
+  void CollecterCellulesColonne(int32_t ACol);
+  std::vector<TypeInfosCell>& GetCellulesCollectees() { return FCellulesCollectees; }
+  const String& GetTexteRecherche() const { return FTexteRecherche; }
+  // 0 none, 1 the grid's parser, 2 the host's.
+  uint8_t GetModeRecherche() const { return FModeRecherche; }
+  // What the last search found, for the overlay; row -1 after a reset.
+  const TMatchParse& GetDernierMatch() const { return FDernierMatch; }
+
   // Colours taken from the theme at creation.
   TColor FixedColor;
   TColor FCouleurFixe;
@@ -585,6 +610,16 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
                           TListQovDrawState AState);
   // In tree mode, column 0's width and its line.
   int32_t LargeurPremiereColonne() const;
+  // The keyboard's share (ClavierGrille.cpp).
+  bool TraiterClavier(TMessage& AMessage);
+  // The target of a move key from ACible; false when the key acted otherwise (deletion).
+  bool CibleTouche(uint16_t AKey, TShiftState AShift, const TListQovDrawInfo& ADrawInfo,
+                   TListCoord& ACible);
+  void SuivreCible(TListCoord ACible, TSize APage, const TListQovDrawInfo& ADrawInfo);
+  // The built-in search from ADebut; the row found or -1.
+  int32_t ChercherDansColonne(int32_t ADebut);
+  void FenetreRecherche(int32_t ADebut, int32_t& ANiveau, bool& AParNiveau);
+  int32_t LigneArticle(uint32_t AArticle);
 
   THoteListe FHoteSansGestionnaire;
   THoteListe* FListeHote = &FHoteSansGestionnaire;
@@ -659,4 +694,15 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TListCoord FCelluleEnPeinture{-1, -1};
   // The export's scratch cell.
   TMetaInfosCell FMetaExport;
+  // The type-ahead search: its text, mode, window of grid rows and last match; the cells of its
+  // column, collected once per search.
+  String FTexteRecherche;
+  uint8_t FModeRecherche = 0;
+  int32_t FPremiereLigneRecherche = 0;
+  int32_t FDerniereLigneRecherche = -1;
+  TMatchParse FDernierMatch;
+  std::vector<TypeInfosCell> FCellulesCollectees;
+  int32_t FColonneCollectee = -1;
+  // A Left or Right key acts on a cumul row.
+  bool FToucheCumul = false;
 };

@@ -74,6 +74,15 @@ class THoteListe {
   // Every row of positive height may be selected.
   virtual bool ToutesLignesSelectionnables() const { return false; }
 
+  // The keyboard. The host's OnKeyDown, before the grid acts on the key (0: none).
+  virtual void SurToucheEnfoncee(uint16_t& /*AKey*/, TShiftState) {}
+  // The host handles the Ctrl key itself.
+  virtual bool GereToucheControle() const { return false; }
+  // A Shift move of the keyboard starts a selection.
+  virtual void NotifierSelectionClavier() {}
+  // SurParseur: the row (data row from 1, -1 none) for the typed text; false without handler.
+  virtual bool SurParseur(const String& /*ATexte*/, int32_t& /*AResultat*/) { return false; }
+
   // Painting. A host reading its rows through a sequential cursor moves it along the painted
   // data rows (the first, then each next) between saving and restoring it.
   virtual bool ModeStatistiques() const { return false; }
