@@ -399,6 +399,50 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   const TRect& GetRectEdition() const { return FRectEdition; }
   const TRect& GetRectEditionEcran() const { return FRectEditionEcran; }
 
+  // The mouse (SourisGrille.cpp), as the layer's mouse messages give it, at client points.
+  virtual void MouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY);
+  virtual void MouseMove(TShiftState AShift, int32_t AX, int32_t AY);
+  virtual void MouseUp(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY);
+  // Forwarded to the host.
+  void Click() override;
+  // A press starts here: the grid takes the focus; false when it cannot (the capture is then
+  // released). With an editor open, only the focus comes back.
+  bool CommencerSouris(int32_t AX, int32_t AY);
+  // A press is under way and the mouse has not left the double-click rectangle around it.
+  bool EstClicSansDeplacement(int32_t AX, int32_t AY);
+  // 0 none, 4 entering a new line, 8 a delete-drag may start, 16 the editing loop runs, 64 a
+  // drag of the selection may start.
+  uint8_t GetModeInteraction() const { return FModeInteraction; }
+  void SetModeInteraction(uint8_t AMode) { FModeInteraction = AMode; }
+  TPoint GetPointEnfonce() const { return FPointEnfonce; }
+  // A right click first selects the unselected row (cell) under it.
+  bool ClicDroitSelectionne = false;
+
+  // The editing loop and the context menu (BoucleEdition.cpp). EditerCellules edits ACell, then
+  // the cells its end keys lead to; AMode 0 from code, 1 from a click at APoint (2 for the cells
+  // after it). True when the last edit ended with Enter, or when none ran; false when the host
+  // refused or when the grid was freed during an edit (nothing of it is touched then).
+  bool EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint);
+  // The in-place editor of one cell: the column's edit operation. AContinuer comes in true.
+  virtual void ExecuterEditeurCellule(TAbstractInfoColonne* AColonne, int32_t ACol, int32_t ARow,
+                                      TypeToucheDeValidation& AFin, bool& AContinuer, int32_t AMode,
+                                      TPoint APoint);
+  // The move (dx, dy) after an edit of ACell ended by AFin: the default table (the new-line
+  // entry's while a line is entered), which the host's SurContinuerEdition may change.
+  TPoint ContinuerEdition(TListCoord ACell, TypeToucheDeValidation AFin);
+  // The host's SurTerminerEdition, then its re-layout.
+  void TerminerEdition();
+  // Scrolled into view and made current.
+  void AllerCellule(TListCoord ACell);
+  // Fits a column's width to its content; an index no longer in the grid does nothing.
+  virtual void AjusterLargeurColonne(int32_t ACol);
+  // At a screen point, or (-1, -1) from the keyboard: the PopupMenu over the selection. True
+  // when it was shown.
+  bool AfficherMenuContextuel(TPoint AEcran);
+  // Posted to the grid's own window.
+  static constexpr UINT WM_AJUSTERCOLONNE = 0x2400;
+  static constexpr UINT WM_QUITTERGLISSEMENT = 0x2401;
+
   // Cell records and merged cells (InfosCellulesGrille.cpp). Look-ups never raise for a row
   // without article or a column out of range: they answer false, nil or an empty record.
   bool GetInfosCell(int32_t ACol, int32_t ARow, const TRect& ARect, TypeInfosCell& AInfo);
@@ -527,6 +571,40 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void AvantDestruction() override;
   void CreateParams(TCreateParams& AParams) override;
   void WndProc(TMessage& AMessage) override;
+  // The mouse messages and the grid's own (MessagesGrille.cpp); false: not one of them.
+  bool TraiterMessageGrille(TMessage& AMessage);
+  bool TraiterCurseur(TMessage& AMessage);
+  // ACurseur replaces the grid's Cursor, which crDefault gives back.
+  void AppliquerCurseur(TCursor ACurseur);
+  // The editing loop's next cell from ACell by a move (dx, dy): a dx beyond the cell's span,
+  // the |dy|-th row of non-zero height, columns skipped to an editable one for |dx| = 1; false
+  // when the loop ends there.
+  bool ProchaineCelluleEdition(TListCoord& ACell, TPoint ADeplacement);
+  bool ColonneEditable(int32_t ACol) const;
+  bool ColonneAjusteeValide(int32_t ACol) const;
+  // The mouse's steps (SourisGrille.cpp). PresserGauche: false when the press ends there.
+  bool PresserGauche(TShiftState AShift, int32_t AX, int32_t AY);
+  // The host's OnMouseDown; what its handler raises is dropped.
+  void NotifierMouseDownHote(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY);
+  // The column's edit action for ACell matches the press.
+  bool ClicEdite(TListCoord ACell, TShiftState AShift);
+  // The click rules, then the start of a row or column move.
+  void PresserSelection(TListCoord ACell, TShiftState AShift);
+  // goColMoving and the host's permission.
+  bool PeutDeplacerColonne(int32_t ADe, int32_t AVers);
+  void SelectionnerSousClicDroit(int32_t AX, int32_t AY);
+  void EtendreSelectionSouris(TListCoord ACell);
+  void SuivreDeplacement(int32_t AX, int32_t AY, bool ADeplace);
+  // The cursor of the painted cell at APoint; crDefault for none.
+  TCursor CurseurCellule(TPoint APoint);
+  // The painted cell of the last frame at a client point, in any zone; nil for none.
+  TMetaInfosCell* MetaCelluleAuPoint(TPoint APoint);
+  void TerminerSouris();
+  // A release without movement on data cell ACell: the deferred reduction, the deploy arrow.
+  void CliquerCellule(TListCoord ACell, TShiftState AShift, int32_t AX, bool AClic);
+  void TerminerTaille();
+  void TerminerDeplacement();
+  void TrierSousTitre(int32_t AX, int32_t AY);
   // What the release of the update lock applies, in this order; overridden by the column layer.
   virtual void AppliquerLargeursColonnes();
   virtual void RowHeightsChanged();
@@ -662,6 +740,22 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TListCoord FCelluleEditee{-1, -1};
   TRect FRectEdition;
   TRect FRectEditionEcran;
+  // The mouse and the editing loop's state.
+  uint8_t FModeInteraction = 0;
+  TPoint FPointEnfonce{-1, -1};
+  TListCoord FDerniereCelluleSelection{-1, -1};
+  bool FTailleCommencee = false;
+  bool FDeplacementCommence = false;
+  bool FSansMouseUpHote = false;
+  uint8_t FEtatCurseur = 0;
+  TPoint FPointNCHitTest{0, 0};
+  // The cursor the cell under the mouse asks for (crDefault: none), and the grid's own Cursor
+  // kept while a sizing or cell cursor replaces it.
+  TCursor FCurseurCellule = crDefault;
+  TCursor FCurseurNormal = crDefault;
+  bool FCurseurChange = false;
+  // The column a double click on its border asked to fit (0: a grid column without object).
+  int32_t FNumeroColonneAjustee = 0;
   uint8_t FEtatGrille = 0;
   int32_t FIndexTaille = -1;
   int32_t FPositionTaille = 0;

@@ -28,6 +28,7 @@ void TVeskListe::WndProc(TMessage& AMessage) {
     TraiterMinuterie(AMessage.WParam);
     return;
   }
+  if (TraiterMessageGrille(AMessage)) return;
   TImplemente::WndProc(AMessage);
 }
 
