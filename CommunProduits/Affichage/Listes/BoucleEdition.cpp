@@ -4,51 +4,10 @@
 
 #include <cstdlib>
 
+#include "CommunProduits/Affichage/Listes/TemoinLiberation.h"
 #include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
 
 namespace {
-
-// Told when the watched grid is freed: a message handled inside an editor may free the grid or
-// its form, and the loop must then leave without touching it.
-class TTemoinLiberation : public TComponent {
- public:
-  KZ_CLASSE(TTemoinLiberation, TComponent)
-  using TComponent::TComponent;
-
-  void Surveiller(TComponent* AComposant) {
-    FSurveille = AComposant;
-    AComposant->FreeNotification(this);
-  }
-  bool Libere() const { return FSurveille == nullptr; }
-  void Oublier() {
-    if (FSurveille) FSurveille->RemoveFreeNotification(this);
-    FSurveille = nullptr;
-  }
-
- protected:
-  void Notification(TComponent* AComponent, TOperation AOperation) override {
-    TComponent::Notification(AComponent, AOperation);
-    if (AOperation == opRemove && AComponent == FSurveille) FSurveille = nullptr;
-  }
-
- private:
-  TComponent* FSurveille = nullptr;
-};
-
-// The watcher lives as long as the loop, whatever becomes of the grid.
-struct TTemoinPortee {
-  explicit TTemoinPortee(TComponent* AComposant)
-      : Temoin(CreerComposant<TTemoinLiberation>(nullptr)) {
-    Temoin->Surveiller(AComposant);
-  }
-  ~TTemoinPortee() {
-    Temoin->Oublier();
-    Detruire(Temoin);
-  }
-  TTemoinPortee(const TTemoinPortee&) = delete;
-  TTemoinPortee& operator=(const TTemoinPortee&) = delete;
-  TTemoinLiberation* Temoin;
-};
 
 TPoint DeplacementParDefaut(TypeToucheDeValidation AFin, bool ANouvelleLigne) {
   if (ANouvelleLigne)

@@ -140,7 +140,7 @@ bool TVeskListe::CibleTouche(uint16_t AKey, TShiftState AShift, const TListQovDr
   TypeInfoCumul cumul;
   switch (AKey) {
     case VK_ESCAPE:
-      if (AvecEditionOuCreation() && FSaisieNouvelleLigne) FListeHote->SelectionChangee();
+      if (AvecEditionOuCreation() && FModeInteraction == 4) FListeHote->SelectionChangee();
       break;
     case VK_PRIOR:
       ACible.Y = ACible.Y > FFixedRows + page.cy - 1 ? ACible.Y - page.cy : FFixedRows;

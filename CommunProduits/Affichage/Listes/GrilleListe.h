@@ -373,6 +373,26 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // What the last search found, for the overlay; row -1 after a reset.
   const TMatchParse& GetDernierMatch() const { return FDernierMatch; }
 
+  // The creation row (LigneCreation.cpp), the last fixed row with AvecCreation: the host's label
+  // after a plus in a circle, and the entry of a new line along the creation sequence.
+  // The grid column where the label starts; 0 or less: the left edge.
+  int32_t PremiereColonneCreation = 0;
+  // The column numbers edited in turn; each added column appends its own.
+  const std::vector<int32_t>& GetOrdreCreation() const { return FOrdreCreation; }
+  // APosition from 1; a position beyond the sequence changes nothing.
+  void SetOrdreCreation(int32_t ANumero, int32_t APosition);
+  int32_t GetDebutLibelleCreation();
+  // From the label's start to the list's right boundary, over the creation row.
+  TRect GetRectLibelleCreation();
+  // The long label when set and narrower than ALargeur, else the short one.
+  String LibelleCreationAffiche(int32_t ALargeur);
+  void DessinerLigneCreation();
+  // The label's clickable rectangle in the last frame.
+  const TRect& GetRectClicCreation() const { return FRectClicCreation; }
+  // Edits the creation row's cells along the sequence, asking the host after each; without a
+  // sequence the host creates the line itself.
+  void SaisirNouvelleLigne(int32_t ACol);
+
   // Colours taken from the theme at creation.
   TColor FixedColor;
   TColor FCouleurFixe;
@@ -698,6 +718,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t ChercherDansColonne(int32_t ADebut);
   void FenetreRecherche(int32_t ADebut, int32_t& ANiveau, bool& AParNiveau);
   int32_t LigneArticle(uint32_t AArticle);
+  // The creation row's share of a frame, after the cells.
+  void PeindreLigneCreation();
 
   THoteListe FHoteSansGestionnaire;
   THoteListe* FListeHote = &FHoteSansGestionnaire;
@@ -799,4 +821,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t FColonneCollectee = -1;
   // A Left or Right key acts on a cumul row.
   bool FToucheCumul = false;
+  std::vector<int32_t> FOrdreCreation;
+  TRect FRectClicCreation;
 };

@@ -82,6 +82,9 @@ class THoteListe {
   virtual void NotifierSelectionClavier() {}
   // SurParseur: the row (data row from 1, -1 none) for the typed text; false without handler.
   virtual bool SurParseur(const String& /*ATexte*/, int32_t& /*AResultat*/) { return false; }
+  // The creation row's labels; SurTerminerCreation: whether to enter another line.
+  virtual String LibelleCreation(bool /*ALong*/) const { return {}; }
+  virtual bool SurTerminerCreation() { return false; }
 
   // Painting. A host reading its rows through a sequential cursor moves it along the painted
   // data rows (the first, then each next) between saving and restoring it.

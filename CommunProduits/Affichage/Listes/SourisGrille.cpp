@@ -167,7 +167,10 @@ void TVeskListe::PresserSelection(TListCoord ACell, TShiftState AShift) {
     return;
   }
   // The creation row belongs to the new-line entry.
-  if (EstLigneCreation(ACell) && FQovOptions.Contient(AvecCreation)) return;
+  if (EstLigneCreation(ACell) && FQovOptions.Contient(AvecCreation)) {
+    if (Editable && FPointEnfonce.X >= GetDebutLibelleCreation()) SaisirNouvelleLigne(ACell.X);
+    return;
+  }
   const TListQovDrawInfo& I = FDrawInfo;
   if (ACell.X < FFixedCols && ACell.Y >= FFixedRows && FOptions.Contient(goRowMoving)) {
     const TRect rect = CellRect(ACell.X, ACell.Y);
