@@ -17,6 +17,11 @@
 // one) at 96 and at 144 dpi, against drawing the same texts in the same rectangles with DrawTextW
 // alone on a bitmap of the frame's size (ms_trame: one frame; aim: tens of milliseconds at most
 // in Release); the paint matrix alone (RemplirMatrice) against the whole frame.
+//
+// Type-ahead: one key extending "élève 999" to "élève 9999" in the frame's grid (the parser over
+// the 10,000 collected cells of column 0, the move to row 9,999 and the repaint of the frame)
+// against lower-casing, stripping and testing the same 10,000 texts in a plain loop; ms_premiere:
+// a search's first key, which collects the column's cells.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -32,6 +37,8 @@
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Objets/Texte/Normalisation.h"
 #include "bench/BancAffichage.h"
 
 namespace {
@@ -428,6 +435,49 @@ void BM_MatriceSeuleContreTrame(benchmark::State& AEtat) {
   AEtat.counters["ms_matrice"] = matrices / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_MatriceSeuleContreTrame)->Unit(benchmark::kMillisecond);
+
+void BM_RechercheFrappee(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  grille->PeindreListe();
+  std::vector<String> textes;
+  for (const TypeInfosCell& cellule : [&] {
+         grille->CollecterCellulesColonne(0);
+         return grille->GetCellulesCollectees();
+       }())
+    textes.push_back(TypeInfosCell(cellule).ToString(iceDefault));
+  const auto taper = [&](StringView ATexte) {
+    for (char16_t caractere : ATexte) grille->KeyPress(caractere);
+  };
+  const auto premiere = Chronometrer([&] { taper(u"é"); });
+  taper(u"lève 999");
+  double frappes = 0, parcours = 0;
+  int32_t ligne = 0;
+  for (auto _ : AEtat) {
+    frappes += Chronometrer([&] {
+      taper(u"9");
+      grille->PeindreListe();
+    });
+    ligne = grille->GetCelluleCourante().Y;
+    taper(u"\b");
+    parcours += Chronometrer([&] {
+      const String tape = SupprimerAccents(MinusculesInvariantes(u"élève 9999"));
+      int32_t trouves = 0;
+      for (const String& texte : textes)
+        trouves += SupprimerAccents(MinusculesInvariantes(texte)).starts_with(tape);
+      benchmark::DoNotOptimize(trouves);
+    });
+  }
+  AEtat.counters["ligne"] = ligne;
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = frappes / parcours;
+  AEtat.counters["ms_frappe"] = frappes / static_cast<double>(AEtat.iterations()) * 1e3;
+  AEtat.counters["ms_premiere"] = premiere * 1e3;
+}
+BENCHMARK(BM_RechercheFrappee)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
