@@ -188,6 +188,16 @@ TEST_F(ClavierGrille, DeleteAsksTheHostForTheFirstSelectedRow) {
                                                     "requete suppression 4", "suppression"}));
 }
 
+TEST_F(ClavierGrille, EscapeTellsTheHostOnlyWhileANewLineIsEntered) {
+  FGrille->SetQovOptions({AvecMultiSelec, AvecModification});
+  Touche(VK_ESCAPE);
+  EXPECT_TRUE(FHote.Appels.empty());
+  FGrille->SetModeInteraction(4);
+  Touche(VK_ESCAPE);
+  EXPECT_EQ(FHote.Appels, std::vector<std::string>{"selection"});
+  FGrille->SetModeInteraction(0);
+}
+
 TEST_F(ClavierGrille, TypedTextExtendsUntilTheTimerOfItsLength) {
   Placer({1, 10});
   Taper(u'a');
