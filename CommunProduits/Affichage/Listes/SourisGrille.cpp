@@ -66,6 +66,7 @@ bool TVeskListe::EstClicSansDeplacement(int32_t AX, int32_t AY) {
 void TVeskListe::MouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY) {
   FListeHote->AvantMouseDown(AButton, AShift, AX, AY);
   if (!CommencerSouris(AX, AY)) return;
+  ReinitialiserRecherche();
   FModeInteraction = 0;
   if (AButton == mbLeft && !PresserGauche(AShift, AX, AY)) return;
   if (AButton == mbRight && ClicDroitSelectionne) SelectionnerSousClicDroit(AX, AY);

@@ -69,6 +69,9 @@ class THoteCreation final : public THoteListeEssai {
     return encore;
   }
   void SurTerminerEdition() override { Appels.push_back("fin edition"); }
+  void SurContinuerEdition(const TRect&, TypeToucheDeValidation, TPoint& ADeplacement) override {
+    Appels.push_back("continuer " + std::to_string(ADeplacement.X));
+  }
   void Click() override { Appels.push_back("clic"); }
   String LibelleCreation(bool ALong) const override { return ALong ? Long : Court; }
 };
@@ -133,7 +136,9 @@ TEST_F(LigneCreation, AClickLeftOfTheLabelDoesNothingAndOnItEntersALine) {
   FHote.AutresLignes = {true};
   Cliquer(debut + 5);
   EXPECT_EQ(FScript.Visites, (std::vector<TListCoord>{{1, 1}, {3, 1}, {4, 1}, {1, 1}}));
-  EXPECT_EQ(FHote.Appels, (std::vector<std::string>{"requete 2", "fin creation", "fin edition"}));
+  // The host hears after each cell edited (the default: on to the next position).
+  EXPECT_EQ(FHote.Appels, (std::vector<std::string>{"requete 2", "continuer 1", "continuer 1",
+                                                    "continuer 1", "fin creation", "fin edition"}));
   EXPECT_EQ(FGrille->GetModeInteraction(), 0);
   EXPECT_FALSE(FGrille->EnEdition());
   EXPECT_TRUE(FGrille->GetLignesSelectionnees().empty());
@@ -144,13 +149,14 @@ TEST_F(LigneCreation, TheSequenceDecidesWhatIsEditedAndWhenThePassEnds) {
     const char* Nom;
     std::vector<int32_t> Sequence;
     std::vector<TListCoord> Visites;
+    int32_t Continuer;
     bool FinCreation;
   };
   const TCas cas[] = {
-      {"non-editable columns: one pass, no question", {3, 1, 3, 3, 3}, {}, false},
-      {"an entry 0 ends the pass", {2, 0, 4, 5, 5}, {{1, 1}}, true},
-      {"an entry above the columns ends the pass", {2, 99, 4, 5, 5}, {{1, 1}}, true},
-      {"the order given", {5, 2, 3, 3, 3}, {{4, 1}, {1, 1}}, true},
+      {"non-editable columns: one pass, no question", {3, 1, 3, 3, 3}, {}, 0, false},
+      {"an entry 0 ends the pass", {2, 0, 4, 5, 5}, {{1, 1}}, 1, true},
+      {"an entry above the columns ends the pass", {2, 99, 4, 5, 5}, {{1, 1}}, 1, true},
+      {"the order given", {5, 2, 3, 3, 3}, {{4, 1}, {1, 1}}, 2, true},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -162,6 +168,7 @@ TEST_F(LigneCreation, TheSequenceDecidesWhatIsEditedAndWhenThePassEnds) {
     FGrille->SaisirNouvelleLigne(2);
     EXPECT_EQ(FScript.Visites, c.Visites);
     std::vector<std::string> appels = {"requete 2"};
+    appels.insert(appels.end(), static_cast<size_t>(c.Continuer), "continuer 1");
     if (c.FinCreation) appels.push_back("fin creation");
     appels.push_back("fin edition");
     EXPECT_EQ(FHote.Appels, appels);
