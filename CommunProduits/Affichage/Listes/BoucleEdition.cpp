@@ -2,9 +2,10 @@
 // editable cell; and the context menu over the selection.
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-#include "CommunProduits/Affichage/Listes/TemoinLiberation.h"
+#include "CommunProduits/Affichage/Listes/GardeLiberation.h"
 #include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
 
 namespace {
@@ -38,8 +39,8 @@ TPoint DeplacementParDefaut(TypeToucheDeValidation AFin, bool ANouvelleLigne) {
 bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) {
   TListCoord cellule = DebutSpan(ACell);
   if (!RequeteModification(cellule)) return false;
-  TTemoinPortee portee(this);
-  const TTemoinLiberation& temoin = *portee.Temoin;
+  // A message handled by an editor may free the grid.
+  const TGardeLiberation garde(this);
   if (CanFocus()) SetFocus();
   const int32_t premiereDefilante = FTopLeft.X;
   if (cellule.X < FColCount - 1 && FOptions.Contient(goColSizing)) {
@@ -55,7 +56,7 @@ bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) 
     CommencerEditionCellule(cellule);
     ExecuterEditeurCellule(GetInfoColonneAffichee(cellule.X), cellule.X, cellule.Y, fin, continuer,
                            AMode, APoint);
-    if (temoin.Libere()) return false;
+    if (garde.Liberee()) return false;
     TerminerEditionCellule();
     resultat = fin == tvRetour;
     if (FListeHote->NombreLignesFixesBas() > 0 || FListeHote->NombreColonnesFixesDroite() > 0)
@@ -63,7 +64,7 @@ bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) 
     if (AMode == 1) AMode = 2;
     if (!continuer) break;
     const TPoint deplacement = ContinuerEdition(cellule, fin);
-    if (temoin.Libere()) return false;
+    if (garde.Liberee()) return false;
     if (!ProchaineCelluleEdition(cellule, deplacement)) break;
     if (FOptions.Contient(goCellSelect)) {
       SelectionnerCelluleUnique(cellule);
@@ -74,7 +75,7 @@ bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) 
     }
   }
   TerminerEdition();
-  if (temoin.Libere()) return false;
+  if (garde.Liberee()) return false;
   if (FTopLeft.X != premiereDefilante) SetLeftCol(premiereDefilante);
   Invalidate();
   FModeInteraction = 0;
@@ -83,7 +84,8 @@ bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) 
 
 bool TVeskListe::ProchaineCelluleEdition(TListCoord& ACell, TPoint ADeplacement) {
   int32_t dx = ADeplacement.X;
-  if (dx > 0) dx += GetColSpan(ACell) - 1;
+  // A merged cell is left by its last column.
+  if (dx > 0) dx += std::max(GetColSpan(ACell), 1) - 1;
   int32_t col = ACell.X + dx;
   if (col >= FColCount) return false;
   if (ADeplacement.Y == 0 && dx == 0) return false;

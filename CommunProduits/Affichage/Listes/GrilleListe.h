@@ -26,6 +26,8 @@
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
 
+class TGardeLiberation;
+
 // The owner-drawn grid under every list: counts of columns and rows with leading fixed ones,
 // per-column widths and per-row heights over a default, the top-left scroll position, the current
 // cell and the update lock; its layout, hit tests and scrolling (GeometrieGrille.cpp). The host
@@ -603,7 +605,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool ColonneEditable(int32_t ACol) const;
   bool ColonneAjusteeValide(int32_t ACol) const;
   // The mouse's steps (SourisGrille.cpp). PresserGauche: false when the press ends there.
-  bool PresserGauche(TShiftState AShift, int32_t AX, int32_t AY);
+  // AGarde watches the grid, which an edit may free.
+  bool PresserGauche(TShiftState AShift, int32_t AX, int32_t AY, const TGardeLiberation& AGarde);
   // The host's OnMouseDown; what its handler raises is dropped.
   void NotifierMouseDownHote(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY);
   // The column's edit action for ACell matches the press.

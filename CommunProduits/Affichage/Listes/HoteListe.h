@@ -70,6 +70,8 @@ class THoteListe {
                                TListCoord /*AOrigine*/) {}
   // While its smart search is shown, the rows it hides take no height.
   virtual bool RechercheAffichee() const { return false; }
+  // Nothing typed in the shown smart search.
+  virtual bool RechercheVide() const { return true; }
   virtual bool LigneMasqueeParRecherche(int32_t) const { return false; }
   // Every row of positive height may be selected.
   virtual bool ToutesLignesSelectionnables() const { return false; }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
-#include "CommunProduits/Affichage/Listes/TemoinLiberation.h"
+#include "CommunProduits/Affichage/Listes/GardeLiberation.h"
 
 void TVeskListe::SetOrdreCreation(int32_t ANumero, int32_t APosition) {
   if (APosition >= 1 && APosition <= static_cast<int32_t>(FOrdreCreation.size()))
@@ -109,8 +109,7 @@ void TVeskListe::SaisirNouvelleLigne(int32_t ACol) {
     return;
   }
   const TListCoord sauvee{std::min(ACol, FColCount - 1), std::min(creation.Y, FRowCount - 1)};
-  TTemoinPortee portee(this);
-  const TTemoinLiberation& temoin = *portee.Temoin;
+  const TGardeLiberation garde(this);
   FModeInteraction = 4;
   FSaisieNouvelleLigne = true;
   const auto montrer = [this](TListCoord ACell) {
@@ -141,24 +140,24 @@ void TVeskListe::SaisirNouvelleLigne(int32_t ACol) {
       try {
         ExecuterEditeurCellule(colonne, cellule.X, cellule.Y, fin, continuer, 0, {-1, -1});
       } catch (...) {
-        if (!temoin.Libere()) TerminerEditionCellule();
+        if (!garde.Liberee()) TerminerEditionCellule();
         throw;
       }
-      if (temoin.Libere()) return;
+      if (garde.Liberee()) return;
       TerminerEditionCellule();
       if (!continuer) break;
       const TPoint deplacement = ContinuerEdition(cellule, fin);
-      if (temoin.Libere()) return;
+      if (garde.Liberee()) return;
       k += deplacement.X;
     }
     if (!uneEditee) break;
     if (continuer) continuer = FListeHote->SurTerminerCreation();
-    if (temoin.Libere()) return;
+    if (garde.Liberee()) return;
     FCelluleCourante = sauvee;
     montrer(sauvee);
   }
   TerminerEdition();
-  if (temoin.Libere()) return;
+  if (garde.Liberee()) return;
   FModeInteraction = 0;
   FSaisieNouvelleLigne = false;
   Invalidate();

@@ -3,6 +3,7 @@
 // menu and the column fitting it posts to itself.
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 
+#include "CommunProduits/Affichage/Listes/GardeLiberation.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 
 namespace {
@@ -35,9 +36,11 @@ bool TVeskListe::TraiterMessageGrille(TMessage& AMessage) {
       MouseDown(bouton, etat, point.X, point.Y);
       return true;
     }
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
       TImplemente::WndProc(AMessage);
+      const TGardeLiberation garde(this);
       MouseDown(mbLeft, etat | ssDouble, point.X, point.Y);
+      if (garde.Liberee()) return true;
       // A double click on a column border fits the column once the press is over.
       if (FEtatGrille == 2) {
         FSansMouseUpHote = true;
@@ -48,6 +51,7 @@ bool TVeskListe::TraiterMessageGrille(TMessage& AMessage) {
       }
       FListeHote->DblClick();
       return true;
+    }
     case WM_MOUSEMOVE:
       TImplemente::WndProc(AMessage);
       MouseMove(etat, point.X, point.Y);

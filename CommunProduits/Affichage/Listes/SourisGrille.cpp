@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "CommunProduits/Affichage/Listes/GardeLiberation.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 
@@ -64,11 +65,18 @@ bool TVeskListe::EstClicSansDeplacement(int32_t AX, int32_t AY) {
 }
 
 void TVeskListe::MouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  // A click beside an empty smart search only closes it, the rows it hid selected again.
+  if (FListeHote->RechercheAffichee() && FListeHote->RechercheVide()) {
+    FListeHote->FermerRecherche(true);
+    return;
+  }
   FListeHote->AvantMouseDown(AButton, AShift, AX, AY);
   if (!CommencerSouris(AX, AY)) return;
   ReinitialiserRecherche();
   FModeInteraction = 0;
-  if (AButton == mbLeft && !PresserGauche(AShift, AX, AY)) return;
+  // A click that edits runs the editing loop, whose messages may free the grid.
+  const TGardeLiberation garde(this);
+  if (AButton == mbLeft && !PresserGauche(AShift, AX, AY, garde)) return;
   if (AButton == mbRight && ClicDroitSelectionne) SelectionnerSousClicDroit(AX, AY);
   if (CanFocus()) SetFocus();
   NotifierMouseDownHote(AButton, AShift, AX, AY);
@@ -83,7 +91,8 @@ void TVeskListe::NotifierMouseDownHote(TMouseButton AButton, TShiftState AShift,
   }
 }
 
-bool TVeskListe::PresserGauche(TShiftState AShift, int32_t AX, int32_t AY) {
+bool TVeskListe::PresserGauche(TShiftState AShift, int32_t AX, int32_t AY,
+                               const TGardeLiberation& AGarde) {
   uint8_t etat = 0;
   int32_t index = -1, position = 0;
   DetecterRedimensionnement(AX, AY, etat, index, position);
@@ -97,7 +106,8 @@ bool TVeskListe::PresserGauche(TShiftState AShift, int32_t AX, int32_t AY) {
     return false;
   }
   const bool creation = FQovOptions.Contient(AvecCreation) && EstLigneCreation(cellule);
-  if (ModeArbre() && cellule.X == 0 && !creation && EditerCellules(cellule, 0, {AX, AY}))
+  if (ModeArbre() && cellule.X == 0 && !creation &&
+      (EditerCellules(cellule, 0, {AX, AY}) || AGarde.Liberee()))
     return false;
   const bool edite = ClicEdite(cellule, AShift);
   TypeInfoCumul cumul;
@@ -120,6 +130,7 @@ bool TVeskListe::PresserGauche(TShiftState AShift, int32_t AX, int32_t AY) {
       if ((cumul.FLevel == cumul.FLevelMax && cumul.FCelluleCumul != ccRepetition) ||
           cumul.OptionsCumul.Contient(ocEditable)) {
         EditerCellules(cellule, 1, {AX, AY});
+        if (AGarde.Liberee()) return false;
         if (CanFocus()) SetFocus();
         NotifierMouseDownHote(mbLeft, AShift, AX, AY);
       }
@@ -140,7 +151,7 @@ bool TVeskListe::PresserGauche(TShiftState AShift, int32_t AX, int32_t AY) {
   else if (!EstLigneSelectionnee(LigneDonnees(cellule.Y)))
     SelectionnerLigneUnique(cellule);
   EditerCellules(cellule, 1, {AX, AY});
-  return true;
+  return !AGarde.Liberee();
 }
 
 bool TVeskListe::ClicEdite(TListCoord ACell, TShiftState AShift) {
