@@ -72,6 +72,12 @@ bool ComparerDebutTexte(StringView ATexte, StringView ATape, const TypeInfosCell
   return false;
 }
 
+// The cell's search form, computed once and kept in the cell.
+StringView FormeRecherche(TypeInfosCell& ACellule) {
+  ACellule.PreparerChaineParseur();
+  return ACellule.FStringForParseur;
+}
+
 bool EstGenreValeur(TypeDrawCell AGenre) {
   return AGenre == dwNombre || AGenre == dwTime || AGenre == dwDuree || AGenre == dwValTexte;
 }
@@ -179,7 +185,7 @@ TMatchParse ChercherParseur(StringView AChaine, std::vector<TypeInfosCell>& ACel
         if (!arret && EstGenreValeur(lu.FDrawCell)) dernierComparable = static_cast<int32_t>(i);
         break;
       default:
-        arret = ComparerDebutTexte(cellule.ToString(iceParseur), tape, cellule, 4, true, candidats);
+        arret = ComparerDebutTexte(FormeRecherche(cellule), tape, cellule, 4, true, candidats);
         break;
     }
     if (arret) break;
@@ -188,8 +194,7 @@ TMatchParse ChercherParseur(StringView AChaine, std::vector<TypeInfosCell>& ACel
 
   if (!candidats.AvecPonderation(4))
     for (TypeInfosCell& cellule : ACellules)
-      if (ComparerDebutTexte(cellule.ToString(iceParseur), tape, cellule, 4, false, candidats))
-        break;
+      if (ComparerDebutTexte(FormeRecherche(cellule), tape, cellule, 4, false, candidats)) break;
 
   const double nombre = static_cast<double>(ACellules.size());
   if (candidats.Vide() && dernierComparable >= 0)
