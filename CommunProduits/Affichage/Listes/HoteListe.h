@@ -3,10 +3,16 @@
 #include <cstdint>
 
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
+#include "CommunProduits/Affichage/Listes/TypesHoteListe.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 
 class TAbstractInfoColonne;
+class TAbstractInfoColonneBase;
+class TDragControlVesk;
 class TDragObject;
+class TDrawControl;
+class THtmlBlock;
+class THtmlInLine;
 class TObject;
 class TVeskListe;
 
@@ -22,8 +28,12 @@ class THoteListe {
   virtual void MettreAJourAscenseurs() {}
   virtual void AvantChangementNombreLignes() {}
   virtual void ApresChangementNombreLignes() {}
+  virtual void AvantTopLeftChanged(TListCoord, TListCoord) {}
   virtual void TopLeftChanged(TListCoord, TListCoord) {}
   virtual void RowHeightsChanged() {}
+  // All column widths, or the width of the column numbered ANumero, changed.
+  virtual void ColWidthsChanged() {}
+  virtual void TailleColonneChangee(int32_t /*ANumero*/) {}
   virtual TObject* DoCreation() { return nullptr; }
   virtual void DoModification() {}
   virtual void DoSuppression() {}
@@ -57,6 +67,9 @@ class THoteListe {
   virtual bool HauteursTitresInterdites() const { return false; }
   // The in-place editor's rectangle of a cell, which the host may change.
   virtual void RectEditionPersonnalise(int32_t /*ACol*/, int32_t /*ARow*/, TRect&) {}
+  // The selection frame's rectangle of a cell at one stage of its drawing.
+  virtual void RectSelectionPersonnalise(int32_t /*ACol*/, int32_t /*ARow*/, TypeCellSelectKind,
+                                         TypeSelectRectDrawing, TRect&) {}
   virtual void Reagencer() {}
   virtual void FermerHint() {}
   // Where the mouse is, in the grid's client coordinates.
@@ -138,6 +151,26 @@ class THoteListe {
                                    TPoint& /*ADeplacement*/) {}
   // SurTerminerEdition; the grid re-lays the host out afterwards.
   virtual void SurTerminerEdition() {}
+  // Text export, cell controls and drags. ALargeur and AAccepter come in with the grid's
+  // automatic width.
+  virtual void CalculerLargeurColonne(int32_t /*ACol*/, int32_t& /*ALargeur*/,
+                                      bool& /*AAccepter*/) {}
+  // The text of a cell when the list is turned into text; emptied without a page's opinion.
+  virtual void IndexationLigne(int32_t, int32_t, TypeIndexation&, String& ATexte) {
+    ATexte.clear();
+  }
+  // ARelache: released on the node, else moved over it.
+  virtual void NoeudHtmlSouris(bool /*ARelache*/, int32_t, int32_t, TAbstractInfoColonne*,
+                               const std::vector<THtmlBlock*>&, const std::vector<THtmlInLine*>&) {}
+  virtual void AvantNavigationHtml(int32_t, int32_t, THtmlInLine*, bool& /*AExecuter*/) {}
+  virtual void SurClicControleDessin(TDrawControl*, uint32_t, TAbstractInfoColonneBase*,
+                                     uint8_t /*AZone*/) {}
+  virtual void SurClicBoutonCumul(uint32_t, TypeBoutonCumul, const TRect&) {}
+  virtual String HintBoutonCumul(uint32_t, TypeBoutonCumul) { return {}; }
+  // The drag image's title; ATitre as the grid made it.
+  virtual String TitreGlisser(int32_t, int32_t, const String& ATitre) { return ATitre; }
+  virtual bool CreationGlisser(TListCoord, TDragControlVesk*) { return true; }
+  virtual String HintTitre(int32_t, int32_t) { return {}; }
 
   // The grid the host shows; none for a grid without host.
   virtual TVeskListe* Grille() const { return nullptr; }

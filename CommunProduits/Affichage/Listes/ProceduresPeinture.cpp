@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/SurlignageRecherche.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Base/Format.h"
 
 // One paint procedure's call: the outermost one of a cell reports its name and result to the
@@ -43,11 +44,6 @@ namespace {
 
 TRect RectVide(const TRect& ARect) { return {ARect.Left, ARect.Top, ARect.Left, ARect.Top}; }
 
-void Remplir(TCanvas& ACanvas, const TRect& ARect, TColor ACouleur) {
-  ACanvas.GetBrush()->SetStyle(bsSolid);
-  ACanvas.GetBrush()->SetColor(ACouleur);
-  ACanvas.FillRect(ARect);
-}
 
 // ABrosse's style; unless clear, ACouleur over ARect.
 void RemplirSaufClair(TCanvas& ACanvas, const TRect& ARect, TBrushStyle ABrosse, TColor ACouleur) {
