@@ -21,6 +21,11 @@
 //
 // The editing loop: 21 edits moved on by Down, each painting the frame its editor would show
 // over, against 21 frames alone (ms_pas: one step; aim about 1: a step costs its frame).
+//
+// Type-ahead: one key extending "élève 999" to "élève 9999" in the frame's grid (the parser over
+// the 10,000 collected cells of column 0, the move to row 9,999 and the repaint of the frame)
+// against lower-casing, stripping and testing the same 10,000 texts in a plain loop; ms_premiere:
+// a search's first key, which collects the column's cells.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -36,6 +41,8 @@
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Objets/Texte/Normalisation.h"
 #include "bench/BancAffichage.h"
 
 namespace {
@@ -495,6 +502,49 @@ void BM_TrameAvecRecherche(benchmark::State& AEtat) {
   AEtat.counters["ms_recherche"] = recherches / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_TrameAvecRecherche)->Unit(benchmark::kMillisecond);
+
+void BM_RechercheFrappee(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  grille->PeindreListe();
+  std::vector<String> textes;
+  for (const TypeInfosCell& cellule : [&] {
+         grille->CollecterCellulesColonne(0);
+         return grille->GetCellulesCollectees();
+       }())
+    textes.push_back(TypeInfosCell(cellule).ToString(iceDefault));
+  const auto taper = [&](StringView ATexte) {
+    for (char16_t caractere : ATexte) grille->KeyPress(caractere);
+  };
+  const auto premiere = Chronometrer([&] { taper(u"é"); });
+  taper(u"lève 999");
+  double frappes = 0, parcours = 0;
+  int32_t ligne = 0;
+  for (auto _ : AEtat) {
+    frappes += Chronometrer([&] {
+      taper(u"9");
+      grille->PeindreListe();
+    });
+    ligne = grille->GetCelluleCourante().Y;
+    taper(u"\b");
+    parcours += Chronometrer([&] {
+      const String tape = SupprimerAccents(MinusculesInvariantes(u"élève 9999"));
+      int32_t trouves = 0;
+      for (const String& texte : textes)
+        trouves += SupprimerAccents(MinusculesInvariantes(texte)).starts_with(tape);
+      benchmark::DoNotOptimize(trouves);
+    });
+  }
+  AEtat.counters["ligne"] = ligne;
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = frappes / parcours;
+  AEtat.counters["ms_frappe"] = frappes / static_cast<double>(AEtat.iterations()) * 1e3;
+  AEtat.counters["ms_premiere"] = premiere * 1e3;
+}
+BENCHMARK(BM_RechercheFrappee)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
 #include "CommunProduits/Affichage/Listes/MatricePeinture.h"
+#include "CommunProduits/Affichage/Listes/ParseurListe.h"
 #include "CommunProduits/Affichage/Listes/PersistanceColonnes.h"
 #include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
@@ -350,6 +351,50 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool DeployerTout(bool ADeployer);
   bool SetNiveau(int32_t ANiveau);
 
+  // The keyboard (ClavierGrille.cpp), as WM_KEYDOWN and WM_CHAR give it: moves of the current
+  // cell, deployment of cumul rows, deletion, and the type-ahead search in the sort column.
+  virtual void KeyDown(uint16_t& AKey, TShiftState AShift);
+  virtual void KeyPress(char16_t& AKey);
+  // Keys the grid takes: all.
+  virtual bool AutoriserTouche(uint16_t AKey, TShiftState AShift);
+  // Asks the host first.
+  void SupprimerLignesSelectionnees();
+  // Ends the type-ahead search: its text, its timer and its match record.
+  void ReinitialiserRecherche();
+  // The article's cumul record, completed by the columns; true when it is deployable.
+  bool RemplirCumulLigne(uint32_t AArticle, TypeInfoCumul& ACumul);
+  // The column of sort criterion 1 among all columns; nil without one.
+  TAbstractInfoColonne* GetColonneTri() const;
+  // The records of grid column ACol for every data row into GetCellulesCollectees, each with
+  // its grid cell in FCellPos; nothing for a column outside the grid.
+  void CollecterCellulesColonne(int32_t ACol);
+  std::vector<TypeInfosCell>& GetCellulesCollectees() { return FCellulesCollectees; }
+  const String& GetTexteRecherche() const { return FTexteRecherche; }
+  // 0 none, 1 the grid's parser, 2 the host's.
+  uint8_t GetModeRecherche() const { return FModeRecherche; }
+  // What the last search found, for the overlay; row -1 after a reset.
+  const TMatchParse& GetDernierMatch() const { return FDernierMatch; }
+
+  // The creation row (LigneCreation.cpp), the last fixed row with AvecCreation: the host's label
+  // after a plus in a circle, and the entry of a new line along the creation sequence.
+  // The grid column where the label starts; 0 or less: the left edge.
+  int32_t PremiereColonneCreation = 0;
+  // The column numbers edited in turn; each added column appends its own.
+  const std::vector<int32_t>& GetOrdreCreation() const { return FOrdreCreation; }
+  // APosition from 1; a position beyond the sequence changes nothing.
+  void SetOrdreCreation(int32_t ANumero, int32_t APosition);
+  int32_t GetDebutLibelleCreation();
+  // From the label's start to the list's right boundary, over the creation row.
+  TRect GetRectLibelleCreation();
+  // The long label when set and narrower than ALargeur, else the short one.
+  String LibelleCreationAffiche(int32_t ALargeur);
+  void DessinerLigneCreation();
+  // The label's clickable rectangle in the last frame.
+  const TRect& GetRectClicCreation() const { return FRectClicCreation; }
+  // Edits the creation row's cells along the sequence, asking the host after each; without a
+  // sequence the host creates the line itself.
+  void SaisirNouvelleLigne(int32_t ACol);
+
   // Colours taken from the theme at creation.
   TColor FixedColor;
   TColor FCouleurFixe;
@@ -666,6 +711,18 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
                           TListQovDrawState AState);
   // In tree mode, column 0's width and its line.
   int32_t LargeurPremiereColonne() const;
+  // The keyboard's share (ClavierGrille.cpp).
+  bool TraiterClavier(TMessage& AMessage);
+  // The target of a move key from ACible; false when the key acted otherwise (deletion).
+  bool CibleTouche(uint16_t AKey, TShiftState AShift, const TListQovDrawInfo& ADrawInfo,
+                   TListCoord& ACible);
+  void SuivreCible(TListCoord ACible, TSize APage, const TListQovDrawInfo& ADrawInfo);
+  // The built-in search from ADebut; the row found or -1.
+  int32_t ChercherDansColonne(int32_t ADebut);
+  void FenetreRecherche(int32_t ADebut, int32_t& ANiveau, bool& AParNiveau);
+  int32_t LigneArticle(uint32_t AArticle);
+  // The creation row's share of a frame, after the cells.
+  void PeindreLigneCreation();
 
   THoteListe FHoteSansGestionnaire;
   THoteListe* FListeHote = &FHoteSansGestionnaire;
@@ -756,4 +813,17 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TListCoord FCelluleEnPeinture{-1, -1};
   // The export's scratch cell.
   TMetaInfosCell FMetaExport;
+  // The type-ahead search: its text, mode, window of grid rows and last match; the cells of its
+  // column, collected once per search.
+  String FTexteRecherche;
+  uint8_t FModeRecherche = 0;
+  int32_t FPremiereLigneRecherche = 0;
+  int32_t FDerniereLigneRecherche = -1;
+  TMatchParse FDernierMatch;
+  std::vector<TypeInfosCell> FCellulesCollectees;
+  int32_t FColonneCollectee = -1;
+  // A Left or Right key acts on a cumul row.
+  bool FToucheCumul = false;
+  std::vector<int32_t> FOrdreCreation;
+  TRect FRectClicCreation;
 };

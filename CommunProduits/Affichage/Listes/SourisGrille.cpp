@@ -72,6 +72,7 @@ void TVeskListe::MouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX,
   }
   FListeHote->AvantMouseDown(AButton, AShift, AX, AY);
   if (!CommencerSouris(AX, AY)) return;
+  ReinitialiserRecherche();
   FModeInteraction = 0;
   // A click that edits runs the editing loop, whose messages may free the grid.
   const TGardeLiberation garde(this);
@@ -178,7 +179,10 @@ void TVeskListe::PresserSelection(TListCoord ACell, TShiftState AShift) {
     return;
   }
   // The creation row belongs to the new-line entry.
-  if (EstLigneCreation(ACell) && FQovOptions.Contient(AvecCreation)) return;
+  if (EstLigneCreation(ACell) && FQovOptions.Contient(AvecCreation)) {
+    if (Editable && FPointEnfonce.X >= GetDebutLibelleCreation()) SaisirNouvelleLigne(ACell.X);
+    return;
+  }
   const TListQovDrawInfo& I = FDrawInfo;
   if (ACell.X < FFixedCols && ACell.Y >= FFixedRows && FOptions.Contient(goRowMoving)) {
     const TRect rect = CellRect(ACell.X, ACell.Y);
