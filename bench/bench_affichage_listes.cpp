@@ -23,8 +23,8 @@
 // footer rows and the free zone) against its grid's frame alone, both painted through PaintTo
 // (aim below 1.3); a thumb drag across the whole vertical range in 100 steps, per step (the
 // scroll, the relayout and the grid's frame) against one grid frame; AjusterPositions alone at
-// 100,000 rows against 1,000 (it reads no row's contents, but the vertical bar's extent sums
-// every row's height).
+// 100,000 rows against 1,000 (aim about 1: it reads no row's contents, and rows of the default
+// height give the bars' extent and position without a pass over them).
 //
 // The editing loop: 21 edits moved on by Down, each painting the frame its editor would show
 // over, against 21 frames alone (ms_pas: one step; aim about 1: a step costs its frame).

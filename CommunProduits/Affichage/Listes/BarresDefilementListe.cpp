@@ -211,6 +211,8 @@ int32_t EtendueGrille(const TVeskListe& AGrille, TScrollBarKind AKind,
 
 void DefilerGrille(TVeskListe& AGrille, TScrollBarKind AKind, const TKzScrollBar& ABarre,
                    TScrollCode ACode, int32_t& AScrollPos) {
+  // Whatever the code, the type-ahead search ends.
+  AGrille.ReinitialiserRecherche();
   // The in-place editor sits on its cell: the bar stays.
   if (AGrille.EnEdition()) {
     AScrollPos = ABarre.GetPosition();
