@@ -299,6 +299,12 @@ String TKzCustomMonthCalendar::ConstruireHtmlMois() {
   return u"<table style=\"width: 100%; text-align: center;\">" + entete + lignes + u"</table>";
 }
 
+void TKzCustomMonthCalendar::PreparerDocument() {
+  FDocument.SetDefaultFont(GetFont()->GetName(), GetFont()->GetSize(), 0);
+  FDocument.SetHTMLString(ConstruireHtmlMois());
+  FDocument.SetColorBack(GetCouleurBlanche());
+}
+
 int32_t TKzCustomMonthCalendar::HauteurEntete() const {
   return FComboMois ? static_cast<int32_t>(ValeurSelonDPI(kHauteurSaisie, Ppi()) * 1.5) : 0;
 }
@@ -314,8 +320,7 @@ TRect TKzCustomMonthCalendar::RectangleGrille() const {
 }
 
 void TKzCustomMonthCalendar::Arranger() {
-  FDocument.SetHTMLString(ConstruireHtmlMois());
-  FDocument.SetColorBack(GetCouleurBlanche());
+  PreparerDocument();
   // Measured on the canvas the grid is drawn on, so that both lay the text out alike.
   TCanvas& canvas = *FZoneGrille->GetCanvasDessin();
   canvas.GetFont()->Assign(*FZoneGrille->GetFont());
@@ -455,8 +460,7 @@ void TKzCustomMonthCalendar::FocusSuivant(TWinControl* ADepuis) {
 
 void TKzCustomMonthCalendar::DessinerGrille(TKzDrawingZone* ASender, TCanvas& ACanvas,
                                             TDrawContexts) {
-  FDocument.SetHTMLString(ConstruireHtmlMois());
-  FDocument.SetColorBack(GetCouleurBlanche());
+  PreparerDocument();
   TDoc::TypeDrawErrors erreurs = 0;
   FDocument.Draw(ACanvas, ASender->GetClientRect(), kOptionsGrille, erreurs);
   // The line under the weekday names.

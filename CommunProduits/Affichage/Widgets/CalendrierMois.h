@@ -177,6 +177,8 @@ class TKzCustomMonthCalendar : public TImplemente<TKzSkinPanel, IGestionCalendri
 
  private:
   void Rafraichir();
+  // The month's table in the calendar's font.
+  void PreparerDocument();
   bool RemplirListeMois(TDateTime ADate);
   void SurChangementMois(TObject* ASender);
   void SurChangementAnnee(TObject* ASender);
