@@ -3,7 +3,9 @@
 // viewer against the same whole document laid out and drawn straight onto a bitmap by the engine
 // (the viewer's own cost: surface, bar, overlays; aim about 1); a scroll step of that text (the
 // mean of twenty) against a full layout (scrolling moves the surface and must not lay out again:
-// aim well below 1).
+// aim well below 1). The month calendar: rebuilding its month (the HTML table of 42 cells laid out
+// and drawn) against repainting it unchanged (a copy of its picture); a month change must stay
+// well under one frame: ms_mois gives its time beside the ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "CommunProduits/Affichage/Controles/ModuleControles.h"
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Widgets/CalendrierMois.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "bench/BancAffichage.h"
 
@@ -93,6 +96,31 @@ void BM_PasDeDefilement(benchmark::State& AEtat) {
   AEtat.counters["x_objectif"] = defilement / miseEnPage;
 }
 BENCHMARK(BM_PasDeDefilement)->Unit(benchmark::kMicrosecond);
+
+void BM_MoisDuCalendrier(benchmark::State& AEtat) {
+  const TModulesProgramme modules{ModuleDessin, ModuleControles};
+  auto* fiche = CreerComposant<TForm>(nullptr, CreateNew);
+  fiche->SetBounds(0, 0, 800, 400);
+  fiche->Show();
+  auto* calendrier = CreerComposant<TKzMonthCalendar>(fiche);
+  calendrier->SetParent(fiche);
+  calendrier->SetTodayDefault(false);
+  calendrier->SetDate(EncoderDate(2025, 3, 20));
+  calendrier->ZoneGrille()->Repaint();
+  double reconstruction = 0, repeinte = 0;
+  int32_t mois = 0;
+  for (auto _ : AEtat) {
+    reconstruction += Chronometrer([&] {
+      calendrier->SetDate(EncoderDate(2025, 1 + mois++ % 12, 15));
+      calendrier->ZoneGrille()->Repaint();
+    });
+    repeinte += Chronometrer([&] { calendrier->ZoneGrille()->Repaint(); });
+  }
+  AEtat.counters["x_objectif"] = reconstruction / repeinte;
+  AEtat.counters["ms_mois"] = reconstruction * 1000 / static_cast<double>(AEtat.iterations());
+  Detruire(fiche);
+}
+BENCHMARK(BM_MoisDuCalendrier)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

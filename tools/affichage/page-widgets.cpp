@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
+#include "CommunProduits/Affichage/Widgets/EditionDate.h"
 #include "CommunProduits/Affichage/Widgets/OuvreurLiens.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
@@ -26,6 +27,9 @@ class TJournalWidgets final : public TComponent {
 
   void Ligne(const std::string& ATexte) { FLigne(ATexte); }
   void SurPressePapiers(TObject*) { FLigne("presse-papiers " + EnUtf8(Clipboard()->GetAsText())); }
+  void SurDate(TObject* ASender) {
+    FLigne("date " + EnUtf8(static_cast<TKzEditDateCalendar*>(ASender)->GetEditText()));
+  }
 
  private:
   std::function<void(const std::string&)> FLigne;
@@ -41,6 +45,20 @@ String TexteVisionneuse() {
     html += u"<p>Ligne " + DepuisUtf8(std::to_string(i)) +
             u" : un texte à sélectionner avec la souris, puis à copier par Ctrl+C.</p>";
   return html;
+}
+
+// The date edit under the viewer and a calendar beside the check boxes, weekends forbidden.
+void CreerDates(TWinControl& AParent, TJournalWidgets& AJournal) {
+  auto* edition = CreerComposant<TKzEditDateCalendar>(&AParent);
+  edition->SetBounds(290, 450, 130, 20);
+  edition->SetParent(&AParent);
+  edition->JoursInterdits = {Sat, Sun};
+  edition->OnDateChange = TNotifyEvent(&AJournal, &TJournalWidgets::SurDate);
+  auto* calendrier = CreerComposant<TKzMonthCalendar>(&AParent);
+  calendrier->RatioLargeur = 0.68;
+  calendrier->SetBounds(16, 296, 250, 150);
+  calendrier->SetJoursInterdits({Sat, Sun});
+  calendrier->SetParent(&AParent);
 }
 
 }  // namespace
@@ -97,6 +115,7 @@ void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string
 
   auto* visionneuse = CreerComposant<TKzHTMLViewer>(&AParent);
   visionneuse->SetParent(&AParent);
-  visionneuse->SetBounds(290, 20, 330, 440);
+  visionneuse->SetBounds(290, 20, 330, 420);
   visionneuse->SetHtml(TexteVisionneuse());
+  CreerDates(AParent, *journal);
 }

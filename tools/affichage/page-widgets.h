@@ -7,8 +7,10 @@
 
 // The demo's page of the skinned widgets, in a 640x480 client area: a skinned panel taking files
 // dropped from other programs (top left), a column of HTML check boxes and radio buttons (below
-// it) and an HTML viewer with links, inputs and a long text (right). The widgets' links are not
+// it), a month calendar (bottom left), an HTML viewer with links, inputs and a long text (right)
+// and a date edit under it, weekends forbidden in both. The widgets' links are not
 // opened: ALigne receives "lien <address>" for those that would be; "depot <path>" for each file
-// dropped on the panel; "presse-papiers <text>" when the button "Presse-papiers" is clicked. The
+// dropped on the panel; "presse-papiers <text>" when the button "Presse-papiers" is clicked; "date <text>" when the date
+// edit's date changes. The
 // page registers a named-image cache when none is. Its objects belong to AParent.
 void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string&)> ALigne);
