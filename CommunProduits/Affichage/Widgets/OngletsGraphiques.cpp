@@ -8,7 +8,10 @@
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/GdiPlus.h"
+#include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
@@ -40,7 +43,17 @@ void CocherDescendants(TObjetAffichage& AObjet, bool ACoche) {
     CocherDescendants(*AObjet.SousCollection->GetItemFromIndex(i), ACoche);
 }
 
+TUTabTimer* GMinuterieSurvol = nullptr;
+
 }  // namespace
+
+TUTabTimer* MinuterieSurvolOnglets() { return GMinuterieSurvol; }
+
+void LibererMinuterieSurvolOnglets() {
+  TUTabTimer* minuterie = GMinuterieSurvol;
+  GMinuterieSurvol = nullptr;
+  if (minuterie) Detruire(minuterie);
+}
 
 // --- Tab
 
@@ -180,13 +193,20 @@ bool TGraphicTab::AfficherMenuDeroulant(TPoint APoint) {
   TPopupMenu* menu = CreerMenuDeroulant();
   if (!menu) return true;
   const TPoint coin = ClientToScreen({0, GetHeight()});
+  const auto apres = [this, menu] {
+    TPoint curseur;
+    GetCursorPos(&curseur);
+    if (!PointDansOnglet(curseur, false)) Perform(CM_MOUSELEAVE, 0, 0);
+    ArreterSurvol();
+    PostMessage(FBarre->GetHandle(), WM_LIBERER_MENU, reinterpret_cast<WPARAM>(menu), 0);
+  };
   try {
     menu->Popup(coin.X, coin.Y);
   } catch (...) {
-    PostMessage(FBarre->GetHandle(), WM_LIBERER_MENU, reinterpret_cast<WPARAM>(menu), 0);
+    apres();
     throw;
   }
-  PostMessage(FBarre->GetHandle(), WM_LIBERER_MENU, reinterpret_cast<WPARAM>(menu), 0);
+  apres();
   return true;
 }
 
@@ -297,6 +317,7 @@ void TGraphicTab::WndProc(TMessage& AMessage) {
     case WM_LBUTTONDOWN:
       FPointAppui = point;
       FBarre->MasquerToast();
+      if (GMinuterieSurvol) GMinuterieSurvol->SetEnabled(false);
       break;
     case WM_LBUTTONUP:
       if (std::abs(point.X - FPointAppui.X) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
@@ -319,11 +340,16 @@ void TGraphicTab::WndProc(TMessage& AMessage) {
       FSurvole = true;
       if (FBarre->OnPageEnter) FBarre->OnPageEnter(FBarre, FObjet);
       if (!EstCourant()) Invalidate();
+      if (FBarre->Mode() != tmChangeSettings) SurvolDebut();
       return;
     case CM_MOUSELEAVE:
       TGraphicControl::WndProc(AMessage);
       if (!GetEnabled()) return;
-      if (FBarre->OnPageLeave) FBarre->OnPageLeave(FBarre, FObjet);
+      if (GMinuterieSurvol && !MenuSurgissantOuvert()) {
+        GMinuterieSurvol->SetEnabled(false);
+        GMinuterieSurvol->Onglet = nullptr;
+        if (FBarre->OnPageLeave) FBarre->OnPageLeave(FBarre, FObjet);
+      }
       FSurvole = false;
       if (!EstCourant()) Invalidate();
       return;
@@ -331,6 +357,59 @@ void TGraphicTab::WndProc(TMessage& AMessage) {
       break;
   }
   TGraphicControl::WndProc(AMessage);
+}
+
+void TGraphicTab::SurvolDebut() {
+  if (!GMinuterieSurvol) {
+    GMinuterieSurvol = CreerComposant<TUTabTimer>(nullptr);
+    GMinuterieSurvol->SetInterval(100);
+    GMinuterieSurvol->SetEnabled(false);
+    GMinuterieSurvol->Debut = MaintenantTick();
+  }
+  if (!GMinuterieSurvol->GetEnabled()) GMinuterieSurvol->Debut = MaintenantTick();
+  GMinuterieSurvol->OnTimer = TNotifyEvent(this, &TGraphicTab::TopSurvol);
+  GMinuterieSurvol->Onglet = this;
+  GMinuterieSurvol->SetEnabled(true);
+}
+
+void TGraphicTab::ArreterSurvol() {
+  if (!GMinuterieSurvol) return;
+  GMinuterieSurvol->SetEnabled(false);
+  if (GMinuterieSurvol->Onglet == this) GMinuterieSurvol->Onglet = nullptr;
+}
+
+// Whatever tab's delegate the timer calls, it acts on the tab it watches.
+void TGraphicTab::TopSurvol(TObject*) {
+  TUTabTimer& minuterie = *GMinuterieSurvol;
+  TGraphicTab* onglet = minuterie.Onglet;
+  if (!Application()->GetActive() || !onglet || !onglet->FAfficheTexte ||
+      (onglet->GetComponentState() & csDestroying)) {
+    minuterie.SetEnabled(false);
+    return;
+  }
+  TPoint p;
+  GetCursorPos(&p);
+  TKzControleCollectionAffichage& barre = *onglet->FBarre;
+  if (MenuSurgissantOuvert()) {
+    if (onglet->PointDansOnglet(p, false) || onglet->PointDansZoneAnnexe(p)) return;
+    if (PointSurMenuSurgissant(p)) return;
+    FermerMenuSurgissant();
+    const auto dehors = [&p](TControl* ABarre) {
+      return !ABarre || !PtInRect(ABarre->GetClientRect(), ABarre->ScreenToClient(p));
+    };
+    if (dehors(&barre) && dehors(barre.GetJumelage())) {
+      minuterie.Debut = MaintenantTick();
+      minuterie.SetEnabled(false);
+    }
+    return;
+  }
+  if (onglet->PointDansOnglet(p, false) && MaintenantTick() - minuterie.Debut > minuterie.Delai)
+    onglet->AfficherMenuDeroulant(onglet->ScreenToClient(p));
+}
+
+void TGraphicTab::AvantDestruction() {
+  ArreterSurvol();
+  TGraphicControl::AvantDestruction();
 }
 
 // --- Bar

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ModeleAffichage.h"
+#include "CommunProduits/Affichage/Noyau/Timer.h"
 #include "CommunProduits/Affichage/Plateforme/Menus.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 
@@ -18,6 +19,21 @@ enum TOrientationGraphicTab : uint8_t { OGT_Horizontal, OGT_Vertical };
 enum TypeLook : uint8_t { lookMainForm, lookParam };
 
 class TKzControleCollectionAffichage;
+class TGraphicTab;
+
+// The process's one hover timer of the tabs: the tab watched and since when (ticks, ms).
+class TUTabTimer : public TTimer {
+ public:
+  KZ_CLASSE(TUTabTimer, TTimer)
+  using TTimer::TTimer;
+  TGraphicTab* Onglet = nullptr;
+  int64_t Debut = 0;
+  int32_t Delai = 1500;
+};
+// Null until the first hover.
+TUTabTimer* MinuterieSurvolOnglets();
+// At the widgets' unit end.
+void LibererMinuterieSurvolOnglets();
 
 using TNotifyQueryActionObjetAffichage =
     std::function<void(TObject* ASender, TObjetAffichage* AObjetAffichage, bool& AActiver)>;
@@ -70,8 +86,14 @@ class TGraphicTab : public TGraphicControl {
 
   void Paint() override;
   void WndProc(TMessage& AMessage) override;
+  void AvantDestruction() override;
 
  private:
+  // Every 100 ms while a tab is watched: its menu after the delay, the menu closed when the
+  // pointer leaves both.
+  void TopSurvol(TObject* ASender);
+  void SurvolDebut();
+  void ArreterSurvol();
   int32_t LargeurLegende(const String& ATexte);
   int32_t Marge() const;
   void RemplirMenu(TMenuItem& AParent, TCollectionAffichage& ACollection, TPopupMenu& AMenu);

@@ -9,9 +9,12 @@
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 
 namespace {
 
@@ -155,6 +158,41 @@ TEST_F(OngletsGraphiques, UnClicActiveSaufLOngletCourant) {
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
   const std::filesystem::path chemin = DossierCaptures() / "onglets-graphiques.png";
   EXPECT_TRUE(EnregistrerCapturePng(*FBarre, String(chemin.u16string())));
+}
+
+}  // namespace
+
+namespace {
+
+// The hover on a manual clock: the clock moves while the menu's loop waits.
+class SurvolOnglets : public OngletsGraphiques, public THorlogeBoucleEssai {};
+
+TEST_F(SurvolOnglets, LeSurvolArmeLaMinuterieEtLaSortieLArrete) {
+  FFiche->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
+  ASSERT_TRUE(Application()->GetActive());
+  TGraphicTab* salles = FBarre->ChercherOnglet(Groupe(1));
+  std::vector<TObjetAffichage*> sorties;
+  FBarre->OnPageLeave = [&sorties](TObject*, TObjetAffichage* AObjet) {
+    sorties.push_back(AObjet);
+  };
+  salles->Perform(CM_MOUSEENTER, 0, 0);
+  ASSERT_NE(MinuterieSurvolOnglets(), nullptr);
+  EXPECT_TRUE(MinuterieSurvolOnglets()->GetEnabled());
+  EXPECT_EQ(MinuterieSurvolOnglets()->Onglet, salles);
+  EXPECT_EQ(MinuterieSurvolOnglets()->GetInterval(), 100u);
+  salles->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(MinuterieSurvolOnglets()->GetEnabled());
+  EXPECT_EQ(sorties, std::vector<TObjetAffichage*>{Groupe(1)});
+  // The pointer elsewhere: the ticks disable it without dropping anything.
+  SetCursorPos(100, 700);
+  salles->Perform(CM_MOUSEENTER, 0, 0);
+  Attendre(2000);
+  EXPECT_FALSE(MenuSurgissantOuvert());
+  // Customising: no hover timer armed.
+  salles->Perform(CM_MOUSELEAVE, 0, 0);
+  FBarre->SetModeParametrage(tmChangeSettings);
+  FBarre->ChercherOnglet(Groupe(1))->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_FALSE(MinuterieSurvolOnglets()->GetEnabled());
 }
 
 }  // namespace
