@@ -16,7 +16,8 @@
 // Painting: one whole frame of the 10,000-row grid (40 rows, 12 columns of mixed kinds, a fixed
 // one) at 96 and at 144 dpi, against drawing the same texts in the same rectangles with DrawTextW
 // alone on a bitmap of the frame's size (ms_trame: one frame; aim: tens of milliseconds at most
-// in Release); the paint matrix alone (RemplirMatrice) against the whole frame.
+// in Release); the paint matrix alone (RemplirMatrice) against the whole frame; the frame with a
+// search whose words every text cell holds, highlighted, against it without.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -428,6 +429,29 @@ void BM_MatriceSeuleContreTrame(benchmark::State& AEtat) {
   AEtat.counters["ms_matrice"] = matrices / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_MatriceSeuleContreTrame)->Unit(benchmark::kMillisecond);
+
+// The same frame with a search whose words occur in every text cell ("ville" and one of the
+// towns), beside it without search: the highlighting's cost (x_objectif, aim below 2).
+void BM_TrameAvecRecherche(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  TProceduresPeinture& procedures = grille->GetProceduresPeinture();
+  grille->PeindreListe();
+  double recherches = 0, trames = 0;
+  for (auto _ : AEtat) {
+    procedures.SetRecherche(u"ville 1");
+    recherches += Chronometrer([&] { grille->PeindreListe(); });
+    procedures.SetRecherche(u"");
+    trames += Chronometrer([&] { grille->PeindreListe(); });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = recherches / trames;
+  AEtat.counters["ms_recherche"] = recherches / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_TrameAvecRecherche)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,9 +8,10 @@
 // The demo's page of the skinned widgets, in a 640x480 client area: a skinned panel taking files
 // dropped from other programs (top left), a column of HTML check boxes and radio buttons (below
 // it), a month calendar (bottom left), an HTML viewer with links, inputs and a long text (right)
-// and a date edit under it, weekends forbidden in both. The widgets' links are not
-// opened: ALigne receives "lien <address>" for those that would be; "depot <path>" for each file
-// dropped on the panel; "presse-papiers <text>" when the button "Presse-papiers" is clicked; "date <text>" when the date
-// edit's date changes. The
-// page registers a named-image cache when none is. Its objects belong to AParent.
+// and a date edit under it, weekends forbidden in both, each section under a title panel. The
+// widgets' links are not opened: ALigne receives "lien <address>" for those that would be;
+// "depot <path>" for each file dropped on the panel; "presse-papiers <text>" when the button
+// "Presse-papiers" is clicked; "date <text>" when the date edit's date changes; "message <result>"
+// when the viewer's title button opens the publisher message. The page registers a named-image
+// cache when none is. Its objects belong to AParent.
 void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string&)> ALigne);

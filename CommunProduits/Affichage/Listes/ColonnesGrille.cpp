@@ -61,4 +61,5 @@ void TVeskListe::AppliquerColonnes() {
 void TVeskListe::AppliquerLargeursColonnes() {
   for (int32_t i = 0; i < FColonnesAffichees.Count() && i < FColCount; ++i)
     FColonnesAffichees[i]->Largeur = GetColWidths(i);
+  FListeHote->ColWidthsChanged();
 }

@@ -352,6 +352,7 @@ void TVeskListe::RendreCelluleVisible(TListCoord ACoord) {
 
 void TVeskListe::MoveTopLeft(int32_t ALeft, int32_t ATop) {
   if (ALeft == FTopLeft.X && ATop == FTopLeft.Y) return;
+  FListeHote->AvantTopLeftChanged(FTopLeft, {ALeft, ATop});
   const TListCoord ancien = FTopLeft;
   FTopLeft = {ALeft, ATop};
   TopLeftMoved(ancien);
