@@ -68,7 +68,7 @@ void CreerDates(TWinControl& AParent, TJournalWidgets& AJournal) {
   edition->OnDateChange = TNotifyEvent(&AJournal, &TJournalWidgets::SurDate);
   auto* calendrier = CreerComposant<TKzMonthCalendar>(&AParent);
   calendrier->RatioLargeur = 0.68;
-  calendrier->SetBounds(16, 296, 250, 150);
+  calendrier->SetBounds(16, 334, 250, 140);
   calendrier->SetJoursInterdits({Sat, Sun});
   calendrier->SetParent(&AParent);
 }
