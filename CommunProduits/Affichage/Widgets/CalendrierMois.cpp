@@ -40,6 +40,10 @@ int32_t RangMois(TDateTime ADate) {
 
 TypeStyleDateMarquees StyleDateMarqueeDefaut() { return {0, kGrisEntete, kGrisCadre, 1}; }
 
+void AjouterJoursInterdits(TDatesInterdites& ADates, TDateTime ADebut, TDateTime AFin) {
+  for (double jour = JourEntier(ADebut); jour <= AFin; ++jour) ADates.Ajouter(jour);
+}
+
 TComboCalendar::TComboCalendar(TCleComposant ACle, TComponent* AOwner,
                                TKzCustomMonthCalendar* ACalendrier)
     : TKzComboBox(ACle, AOwner), FCalendrier(ACalendrier) {}
@@ -163,15 +167,15 @@ void TKzCustomMonthCalendar::SetPersonnalisationCalendrier(
 }
 
 void TKzCustomMonthCalendar::AjouterDateInterdite(TDateTime ADate) {
-  FDatesInterdites.Ajouter(JourEntier(ADate));
+  AjouterJoursInterdits(FDatesInterdites, ADate, ADate);
 }
 
 void TKzCustomMonthCalendar::AjouterPeriodeInterdite(TDateTime ADebut, TDateTime AFin) {
-  for (double jour = JourEntier(ADebut); jour <= AFin; ++jour) FDatesInterdites.Ajouter(jour);
+  AjouterJoursInterdits(FDatesInterdites, ADebut, AFin);
 }
 
 void TKzCustomMonthCalendar::AjouterDatesInterdites(const std::vector<TDateTime>& ADates) {
-  for (TDateTime date : ADates) AjouterDateInterdite(date);
+  for (TDateTime date : ADates) AjouterJoursInterdits(FDatesInterdites, date, date);
 }
 
 void TKzCustomMonthCalendar::SetDateMin(TDateTime ADate) {

@@ -60,6 +60,8 @@ class IPersonnalisationCalendrier : public IInterface {
 
 // The default style the provider starts from.
 TypeStyleDateMarquees StyleDateMarqueeDefaut();
+// Every whole day from that of ADebut up to AFin, as the calendar and the date edit forbid them.
+void AjouterJoursInterdits(TDatesInterdites& ADates, TDateTime ADebut, TDateTime AFin);
 
 class TKzCustomMonthCalendar;
 

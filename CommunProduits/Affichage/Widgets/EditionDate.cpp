@@ -154,15 +154,15 @@ void TKzEditDateCalendar::SetDateSansEvenement(TDateTime ADate) {
 }
 
 void TKzEditDateCalendar::AjouterDateInterdite(TDateTime ADate) {
-  DatesInterdites.Ajouter(JourEntier(ADate));
+  AjouterJoursInterdits(DatesInterdites, ADate, ADate);
 }
 
 void TKzEditDateCalendar::AjouterPeriodeInterdite(TDateTime ADebut, TDateTime AFin) {
-  for (double jour = JourEntier(ADebut); jour <= AFin; ++jour) DatesInterdites.Ajouter(jour);
+  AjouterJoursInterdits(DatesInterdites, ADebut, AFin);
 }
 
 void TKzEditDateCalendar::AjouterDatesInterdites(const std::vector<TDateTime>& ADates) {
-  for (TDateTime date : ADates) AjouterDateInterdite(date);
+  for (TDateTime date : ADates) AjouterJoursInterdits(DatesInterdites, date, date);
 }
 
 void TKzEditDateCalendar::SetDateMin(TDateTime ADate) {
