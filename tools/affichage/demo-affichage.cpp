@@ -27,7 +27,9 @@
 //                        title panels, each link, drop and clipboard check written as one line;
 //                        the tip service registered, the viewer's help button opens the tip
 //                        "AideDemo" and its envelope button the message "MessageDemo", whose
-//                        answer is written as "message <modal result>"
+//                        answer is written as "message <modal result>"; a month calendar, a date
+//                        edit ("date <text>"), the main screens' band (dragging it moves the
+//                        window) and a tab bar ("onglet <label>") too
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
