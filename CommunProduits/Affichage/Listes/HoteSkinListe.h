@@ -217,8 +217,22 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
     return FFixedRightCols;
   }
   void SetNombreFixedBottomRows(int32_t ANombre);
+  // A column fixed at the right that shows AColonne (not owned), until the host goes; the layout
+  // runs again.
+  TypeFixedRightCol& AjouterFixedRightCol(TAbstractInfoColonne* AColonne);
   int32_t GetNombreColonnesTitresPied() const { return FNombreColonnesTitresPied; }
   THourglass* GetSablier() const { return FSablier; }
+  int32_t GetHauteurZoneLibre() const { return FHauteurZoneLibre; }
+  // A long pass over the rows or columns: its start, then its progress, whose hourglass shows
+  // only half a second after the start; then its end.
+  void DebuterAttente();
+  void AfficherSablier(double AMinimum, double AMaximum, double APosition);
+  void MasquerSablier();
+  // The width besides the columns: frame lines, grid lines, the vertical panel.
+  int32_t GetLargeurHorsColonnes() const;
+  // The client width shared over the columns in proportion to their ideal widths (the current
+  // ones while none were computed), none below the least width.
+  void RepartirLargeursColonnes();
 
   // The events.
   TDropInfosEvent OnDropInfos;
@@ -362,8 +376,13 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
  protected:
   // Makes the grid; descendants may make another grid class.
   virtual TVeskListe* CreerListe();
-  // The layout itself, outside the update bracket.
+  // The layout itself, outside the update bracket: the grid cut at its last full column (and
+  // row, with footers), the bars after it, the free zone under the rows.
   virtual void AgencerParties();
+  // The free zone's height for a grid of ALargeur.
+  int32_t MesurerZoneLibre(int32_t ALargeur);
+  // The free zone's caption, the frame round the grid and the square between the bars.
+  void Paint() override;
   // The grid's default sizes at the host's dpi.
   void InitialiserEchelle();
   void AfterConstruction() override;
