@@ -357,6 +357,21 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
     return ALong ? FLibelleCreationLong : FLibelleCreationCourt;
   }
 
+  // Operations of the buttons and of the export menu whose work other parts of the host bring;
+  // here they do nothing.
+  virtual void AfficherRecherche() {}
+  // AFixes: the names of the leading fixed columns, which the chooser keeps in place.
+  virtual void PersonnaliserListe(const std::vector<String>& /*AFixes*/) {}
+  virtual void AfficherVisualiseur() {}
+  virtual bool StatistiquesOuvertes() const { return false; }
+  // Closes the statistics window and leaves the spreadsheet mode.
+  virtual void SurFermetureStatistiques() {}
+  virtual void BasculerModeTableur() {}
+  // ANiveau -1: every row with its groupings; 0: the rows without the groupings; else the rows
+  // shown of that level.
+  virtual void CopierListe(int32_t /*ANiveau*/) {}
+  virtual void CopierPressePapiers(bool /*ASelection*/) {}
+
   // The grid asks whether a row's arrows may move: the handler when assigned, else the host.
   virtual bool DoUpdateEtatBoutonsFleches(bool& ABas, bool& AHaut);
   // The button's tag: -1 up, 1 down.
