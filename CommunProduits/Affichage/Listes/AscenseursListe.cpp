@@ -1,15 +1,11 @@
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
-#include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
-#include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
 
 TKzAscenseurListe::TKzAscenseurListe(TCleComposant ACle, TComponent* AOwner,
                                      TKzCustomSkinListe& ASkinListe, TScrollBarKind AKind)
