@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/Listes/CriteresTri.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
@@ -236,4 +237,15 @@ void TKzCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int32_t ANumeroColo
   else
     FVeskListe->RendreSelectionVisible();
   Invalidate();
+}
+
+// --- The grid's arrow ---
+
+int32_t TVeskListe::GetTailleFlecheTri(const TRect& ARect, int32_t& AY) {
+  const int32_t hauteur = GetCanvasDessin()->TextHeight(u"0");
+  // Halves to the even neighbour, as every scaled size.
+  int32_t taille = static_cast<int32_t>(std::nearbyint(hauteur * 3 / 4.0));
+  if (taille % 2 == 0) ++taille;
+  AY = ARect.Bottom - (taille * 3) / 4 + 1;
+  return taille;
 }

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/Listes/AdaptateurXiEssai.h"
 
@@ -332,6 +335,39 @@ TEST_F(CriteresTri, OutOfRangeColumnsAndUnknownNamesChangeNothing) {
   EXPECT_EQ(curseur->GetNumeroColonne(), 0);
   curseur->SetNomColonne(u"Montant");
   EXPECT_EQ(curseur->GetNomColonne(), u"Montant");
+}
+
+TEST_F(CriteresTri, TheSecondArrowIsTwoPixelsSmallerInReversedColours) {
+  Lier(20);
+  TVeskListe* grille = FHote->GetListe();
+  TBitmap image;
+  PreparerBitmap(image, 120, 40, clBlack);
+  image.GetCanvas()->GetFont()->Assign(*grille->GetFont());
+  grille->SetCanvasDessin(image.GetCanvas());
+  const TRect titre{0, 0, 60, 30};
+  int32_t y = 0;
+  const int32_t taille = grille->GetTailleFlecheTri(titre, y);
+  const int32_t chiffre = image.GetCanvas()->TextHeight(u"0");
+  EXPECT_EQ(taille % 2, 1);
+  EXPECT_LE(std::abs(taille - chiffre * 3 / 4), 1);
+  EXPECT_EQ(y, titre.Bottom - taille * 3 / 4 + 1);
+  TProceduresPeinture& procedures = grille->GetProceduresPeinture();
+  const TRect premiere = procedures.DessinerMarqueTri(*grille, titre, 1);
+  const TRect seconde = procedures.DessinerMarqueTri(*grille, OffsetRect(titre, 60, 0), 2);
+  EXPECT_EQ(premiere.Width() - seconde.Width(), 2);
+  // Criterion 1 white inside, criterion 2 in the accent colour, both centred.
+  const TColor accent = GetCouleurBleue(false);
+  EXPECT_EQ(image.GetCanvas()->GetPixel(30, premiere.Bottom - 2), TColor{0xFFFFFF});
+  EXPECT_EQ(image.GetCanvas()->GetPixel(90, seconde.Bottom - 2), accent);
+  // Pointing up: the top corners stay empty.
+  EXPECT_EQ(image.GetCanvas()->GetPixel(premiere.Left + 1, premiere.Top + 1), clBlack);
+  // Descending: the first criterion's arrow points down.
+  FTable->SetSensTris(-1, 1);
+  PreparerBitmap(image, 120, 40, clBlack);
+  const TRect bas = procedures.DessinerMarqueTri(*grille, titre, 1);
+  EXPECT_EQ(image.GetCanvas()->GetPixel(30, bas.Top + 1), TColor{0xFFFFFF});
+  EXPECT_NE(image.GetCanvas()->GetPixel(bas.Left + 1, bas.Top + 1), clBlack);
+  grille->SetCanvasDessin(nullptr);
 }
 
 }  // namespace
