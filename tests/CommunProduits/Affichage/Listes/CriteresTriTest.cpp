@@ -15,8 +15,12 @@
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
+#include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/Listes/AdaptateurXiEssai.h"
 
 namespace {
@@ -368,6 +372,63 @@ TEST_F(CriteresTri, TheSecondArrowIsTwoPixelsSmallerInReversedColours) {
   EXPECT_EQ(image.GetCanvas()->GetPixel(30, bas.Top + 1), TColor{0xFFFFFF});
   EXPECT_NE(image.GetCanvas()->GetPixel(bas.Left + 1, bas.Top + 1), clBlack);
   grille->SetCanvasDessin(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The bars and titles of a host with every button, three levels and the button without cumul,
+// both counters in custom colours and two sort arrows, grabbed on both screens in both themes.
+class BarresEtTitres : public TBoucleFichesEssai {};
+
+TEST_F(BarresEtTitres, GrabbedOnBothScreensInBothThemes) {
+  OptionsLibrairies().debug = true;
+  for (const int32_t dpi : {96, 144})
+    for (const bool sombre : {false, true}) {
+      const TThemeEssai theme(sombre);
+      auto* fiche = CreerComposant<TForm>(nullptr);
+      fiche->SetBounds(dpi == 96 ? 20 : 2000, 100, 700, 560);
+      fiche->Show();
+      auto* hote = CreerComposant<TKzSkinListe>(fiche);
+      hote->SetParent(fiche);
+      hote->SetAlign(alClient);
+      for (const char16_t* nom : {u"Nom", u"Ville", u"Montant"})
+        hote->AjouterColonne(new TInfoColonne(nom, 150, u""));
+      TAdaptateurEssai* table = TableArborescente();
+      for (int32_t i = 0; i < 40; ++i) {
+        TypeLigneEssai ligne;
+        ligne.nom = u"Élève " + DepuisUtf8(std::to_string(i));
+        ligne.montant = i * 7 % 13;
+        table->AjouterArticle(ligne);
+      }
+      table->RecalculerVisibles();
+      table->Retrier();
+      hote->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(table)));
+      hote->SetRowCount(table->GetNombreLignes() + hote->GetFixedRows());
+      for (int32_t b = 0; b < kNombreBoutonsInternes; ++b)
+        hote->SetAvecBouton(static_cast<TypeBoutonInterne>(b), true);
+      hote->SetNombreNiveaux(3);
+      hote->SetAvecBoutonSansCumul(true);
+      hote->SetNombreTris(2);
+      hote->SetNomColonneTri(1, u"Nom");
+      hote->SetNomColonneTri(2, u"Montant");
+      hote->GetLibelleExtraction()->SetCustomColor(TColor{0x3070E0});
+      hote->GetLibelleExtraction()->SetFontColor(TColor{0xFFFFFF});
+      hote->GetLibelleSelection()->SetCustomColor(TColor{0x40B040});
+      hote->GetListe()->SetLignesSelectionnees({2, 3});
+      hote->AfficherInfos();
+      hote->AjusterPositions();
+      for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+      const std::string nom =
+          "barres-titres-" + std::to_string(dpi) + (sombre ? "-sombre" : "-clair") + ".png";
+      EXPECT_TRUE(EnregistrerCapturePng(*fiche, String((DossierCaptures() / nom).u16string())))
+          << nom;
+      hote->GetListe()->LibererInterfaceur();
+      Detruire(fiche);
+      Detruire(table);
+    }
+  OptionsLibrairies().debug = false;
 }
 
 }  // namespace
