@@ -23,8 +23,16 @@
 // footer rows and the free zone) against its grid's frame alone, both painted through PaintTo
 // (aim below 1.3); a thumb drag across the whole vertical range in 100 steps, per step (the
 // scroll, the relayout and the grid's frame) against one grid frame; AjusterPositions alone at
-// 100,000 rows against 1,000 (it reads no row's contents, but the vertical bar's extent sums
-// every row's height).
+// 100,000 rows against 1,000 (aim about 1: it reads no row's contents, and rows of the default
+// height give the bars' extent and position without a pass over them).
+//
+// The editing loop: 21 edits moved on by Down, each painting the frame its editor would show
+// over, against 21 frames alone (ms_pas: one step; aim about 1: a step costs its frame).
+//
+// Type-ahead: one key extending "élève 999" to "élève 9999" in the frame's grid (the parser over
+// the 10,000 collected cells of column 0, the move to row 9,999 and the repaint of the frame)
+// against lower-casing, stripping and testing the same 10,000 texts in a plain loop; ms_premiere:
+// a search's first key, which collects the column's cells.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -45,6 +53,8 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Objets/Texte/Normalisation.h"
 #include "bench/BancAffichage.h"
 
 namespace {
@@ -368,12 +378,13 @@ class TColonneBanc final : public TInfoColonne {
 };
 
 // The 10,000-row grid on a shown form of the screen at ADpi, scrolled to row 5,000, laid out.
-TVeskListe* GrilleTrame(TTableBanc* ATable, int32_t ADpi) {
+template <class T = TVeskListe>
+T* GrilleTrame(TTableBanc* ATable, int32_t ADpi) {
   TForm* fiche = nullptr;
   Application()->CreateForm(fiche);
   fiche->SetBounds(ADpi == 96 ? 100 : 2000, 0, 1300, 1300);
   fiche->Show();
-  auto* grille = CreerComposant<TVeskListe>(fiche);
+  auto* grille = CreerComposant<T>(fiche);
   grille->SetParent(fiche);
   const int32_t hauteur = ADpi == 96 ? 20 : 30;
   grille->SetDefaultRowHeight(hauteur);
@@ -423,6 +434,45 @@ void BM_TrameGrille(benchmark::State& AEtat) {
   AEtat.counters["cellules"] = static_cast<double>(textes.size());
 }
 BENCHMARK(BM_TrameGrille)->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
+
+// Each edit paints the frame its editor would show over, then ends with Down while steps remain.
+class TGrilleEditionBanc final : public TVeskListe {
+ public:
+  using TVeskListe::TVeskListe;
+  void ExecuterEditeurCellule(TAbstractInfoColonne*, int32_t, int32_t, TypeToucheDeValidation& AFin,
+                              bool& AContinuer, int32_t, TPoint) override {
+    PeindreListe();
+    if (PasRestants-- > 0)
+      AFin = tvFlecheBas;
+    else
+      AContinuer = false;
+  }
+  int32_t PasRestants = 0;
+};
+
+void BM_PasBoucleEdition(benchmark::State& AEtat) {
+  constexpr int32_t kPas = 20;
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  auto* grille = GrilleTrame<TGrilleEditionBanc>(table, 96);
+  grille->SetQovOptions({AvecModification});
+  grille->PeindreListe();
+  const TListCoord depart{1, grille->GetTopRow()};
+  double boucles = 0, trames = 0;
+  for (auto _ : AEtat) {
+    grille->PasRestants = kPas;
+    boucles += Chronometrer([&] { grille->EditerCellules(depart, 0, {0, 0}); });
+    trames += Chronometrer([&] {
+      for (int32_t pas = 0; pas <= kPas; ++pas) grille->PeindreListe();
+    });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = boucles / trames;
+  AEtat.counters["ms_pas"] = boucles / static_cast<double>(AEtat.iterations()) / (kPas + 1) * 1e3;
+}
+BENCHMARK(BM_PasBoucleEdition)->Unit(benchmark::kMillisecond);
 
 void BM_MatriceSeuleContreTrame(benchmark::State& AEtat) {
   TTableBanc* table = TableBanc(LignesBanc());
@@ -570,6 +620,49 @@ void BM_AjusterPositions(benchmark::State& AEtat) {
   AEtat.counters["us_agencement"] = grandes / static_cast<double>(AEtat.iterations()) * 1e4;
 }
 BENCHMARK(BM_AjusterPositions)->Unit(benchmark::kMillisecond);
+//
+void BM_RechercheFrappee(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  grille->PeindreListe();
+  std::vector<String> textes;
+  for (const TypeInfosCell& cellule : [&] {
+         grille->CollecterCellulesColonne(0);
+         return grille->GetCellulesCollectees();
+       }())
+    textes.push_back(TypeInfosCell(cellule).ToString(iceDefault));
+  const auto taper = [&](StringView ATexte) {
+    for (char16_t caractere : ATexte) grille->KeyPress(caractere);
+  };
+  const auto premiere = Chronometrer([&] { taper(u"é"); });
+  taper(u"lève 999");
+  double frappes = 0, parcours = 0;
+  int32_t ligne = 0;
+  for (auto _ : AEtat) {
+    frappes += Chronometrer([&] {
+      taper(u"9");
+      grille->PeindreListe();
+    });
+    ligne = grille->GetCelluleCourante().Y;
+    taper(u"\b");
+    parcours += Chronometrer([&] {
+      const String tape = SupprimerAccents(MinusculesInvariantes(u"élève 9999"));
+      int32_t trouves = 0;
+      for (const String& texte : textes)
+        trouves += SupprimerAccents(MinusculesInvariantes(texte)).starts_with(tape);
+      benchmark::DoNotOptimize(trouves);
+    });
+  }
+  AEtat.counters["ligne"] = ligne;
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = frappes / parcours;
+  AEtat.counters["ms_frappe"] = frappes / static_cast<double>(AEtat.iterations()) * 1e3;
+  AEtat.counters["ms_premiere"] = premiere * 1e3;
+}
+BENCHMARK(BM_RechercheFrappee)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

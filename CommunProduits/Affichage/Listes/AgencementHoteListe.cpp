@@ -1,6 +1,7 @@
 // The host's layout of its grid, bars and free zone, the spreading of column widths and the
 // hourglass of long passes. Works from the grid's geometry only, never from the rows' contents.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
@@ -113,10 +114,99 @@ void TKzCustomSkinListe::Paint() {
   }
 }
 
+int32_t TKzCustomSkinListe::GetHauteurFixedBottomRow(int32_t ARang) const {
+  if (ARang < 0 || ARang >= static_cast<int32_t>(FFixedBottomRows.size())) return 0;
+  return FFixedBottomRows[static_cast<size_t>(ARang)]->GetRowHeight();
+}
+
+int32_t TKzCustomSkinListe::GetHauteurFixedBottomRows() const {
+  int32_t hauteur = 0;
+  for (const auto& ligne : FFixedBottomRows) hauteur += ligne->GetRowHeight();
+  return hauteur;
+}
+
+int32_t TKzCustomSkinListe::GetLargeurFixedRightCols() const {
+  int32_t largeur = 0;
+  for (const auto& colonne : FFixedRightCols)
+    if (colonne->GetInfoColonne()) largeur += colonne->GetColWidth();
+  return largeur;
+}
+
+int32_t TKzCustomSkinListe::GetHauteurHorsLignes() const {
+  const int32_t ligne = FVeskListe->GetListLineWidth();
+  const auto pieds = static_cast<int32_t>(FFixedBottomRows.size());
+  const int32_t lignesGrille = pieds > 0 ? GetRowCount() : std::max(GetRowCount() - 1, 0);
+  return 1 + lignesGrille * ligne + (FAscenseurH->GetVisible() ? FHauteurAscenseurH : 1) +
+         std::max(pieds - 1, 0) * ligne;
+}
+
+int32_t TKzCustomSkinListe::GetHauteurMinimale() const {
+  const int32_t minimum =
+      FAscenseurV->GetHauteurMinimale() + (FAscenseurH->GetVisible() ? FHauteurAscenseurH : 0);
+  int64_t total = GetHauteurHorsLignes();
+  for (int32_t r = 0; r < GetRowCount() && total <= minimum; ++r)
+    total += FVeskListe->GetHauteurLigne(r);
+  if (total > minimum) return minimum;
+  return std::max(static_cast<int32_t>(total) + GetHauteurFixedBottomRows(), minimum);
+}
+
+int32_t TKzCustomSkinListe::GetHauteurIdeale() const {
+  int64_t total = int64_t{GetHauteurHorsLignes()} + GetHauteurFixedBottomRows();
+  for (int32_t r = 0; r < GetRowCount(); ++r) total += FVeskListe->GetHauteurLigne(r);
+  return std::max(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)), GetHauteurMinimale());
+}
+
+int32_t TKzCustomSkinListe::GetHauteurPourLignes(int32_t ANombre) const {
+  return (ANombre - 1) * FVeskListe->GetListLineWidth() + ANombre * GetDefaultRowHeight() + 1 +
+         (FAscenseurH->GetVisible() ? FHauteurAscenseurH : 1);
+}
+
+int32_t TKzCustomSkinListe::GetLargeurIdeale() const {
+  int64_t total = int64_t{GetLargeurHorsColonnes()} + GetLargeurFixedRightCols();
+  for (int32_t c = 0; c < GetColCount(); ++c) total += FVeskListe->GetColWidths(c);
+  return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+}
+
+const TMetaInfosCell* TKzCustomSkinListe::ChercherCelluleCadran(TypeCadran ACadran, TPoint APoint,
+                                                                int32_t& ACol,
+                                                                int32_t& ARow) const {
+  ACol = ARow = -1;
+  const TypeStructPaint& matrice = FVeskListe->GetStructPaint();
+  const auto lignes = std::min(static_cast<size_t>(std::max(matrice.FNbRowsVisible, 0)),
+                               matrice.FMatricesInfosCells.size());
+  for (size_t i = 0; i < lignes; ++i)
+    for (const TMetaInfosCell& cellule : matrice.FMatricesInfosCells[i].Cellules) {
+      if (cellule.FCadran != ACadran || !cellule.FInitialized ||
+          !PtInRect(cellule.FCellRect, APoint))
+        continue;
+      ACol = cellule.FPositionCell.X;
+      ARow = cellule.FPositionCell.Y;
+      return &cellule;
+    }
+  return nullptr;
+}
+
+const TMetaInfosCell* TKzCustomSkinListe::ChercherCelluleFixedBottomRow(TPoint APoint,
+                                                                        int32_t& ACol,
+                                                                        int32_t& ARow) const {
+  return ChercherCelluleCadran(cBottom, APoint, ACol, ARow);
+}
+
+const TMetaInfosCell* TKzCustomSkinListe::ChercherCelluleFixedRightCol(TPoint APoint, int32_t& ACol,
+                                                                       int32_t& ARow) const {
+  if (FFixedRightCols.empty()) {
+    ACol = ARow = -1;
+    return nullptr;
+  }
+  return ChercherCelluleCadran(cRight, APoint, ACol, ARow);
+}
+
 int32_t TKzCustomSkinListe::GetLargeurHorsColonnes() const {
   const int32_t ligne = FVeskListe->GetListLineWidth();
   const auto droite = static_cast<int32_t>(FFixedRightCols.size());
-  return 1 + (GetColCount() - 1) * ligne + (GetAscenseurVVisible() ? FLargeurAscenseurV : 1) +
+  // The grid draws a line after every column, the last one too: without it the last column
+  // would not fit whole and the layout would cut it off.
+  return 1 + GetColCount() * ligne + (GetAscenseurVVisible() ? FLargeurAscenseurV : 1) +
          std::max(droite - 1, 0) * ligne;
 }
 

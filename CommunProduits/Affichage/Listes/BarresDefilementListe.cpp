@@ -127,6 +127,11 @@ int32_t EtendueColonnes(const TypeAxeDefilement& AAxe, bool AAucuneDefilante) {
 }
 
 int32_t EtendueLignes(const TypeAxeDefilement& AAxe) {
+  if (AAxe.TailleUniforme >= 0) {
+    const int64_t nombre = std::max(AAxe.Nombre - AAxe.Fixes, 0);
+    if (nombre == 0 || AAxe.TailleUniforme == 0) return 0;
+    return static_cast<int32_t>(nombre * (AAxe.TailleUniforme + AAxe.Trait) - AAxe.Trait);
+  }
   int32_t etendue = 0;
   for (int32_t i = AAxe.Fixes; i < AAxe.Nombre; ++i) {
     const int32_t taille = AAxe.Taille(i);
@@ -142,6 +147,9 @@ int32_t PositionColonnes(const TypeAxeDefilement& AAxe) {
 }
 
 int32_t PositionLignes(const TypeAxeDefilement& AAxe) {
+  if (AAxe.TailleUniforme > 0)
+    return static_cast<int32_t>(int64_t{std::max(AAxe.Premier - AAxe.Fixes, 0)} *
+                                (AAxe.TailleUniforme + AAxe.Trait));
   return SommePas(AAxe, AAxe.Fixes, AAxe.Premier);
 }
 
@@ -161,14 +169,20 @@ TypeAxeDefilement AxeColonnes(const TVeskListe& AGrille, const TListQovDrawInfo&
 }
 
 TypeAxeDefilement AxeLignes(const TVeskListe& AGrille, const TListQovDrawInfo& ADrawInfo) {
-  return {AGrille.GetFixedRows(),
-          AGrille.GetTopRow(),
-          AGrille.GetRowCount(),
-          ADrawInfo.ListBoundaryY,
-          ADrawInfo.EffectiveVertLineWidth,
-          [&AGrille](int32_t ARow) {
-            return ARow >= 0 && ARow < AGrille.GetRowCount() ? AGrille.GetHauteurLigne(ARow) : 0;
-          }};
+  TypeAxeDefilement axe{
+      AGrille.GetFixedRows(),
+      AGrille.GetTopRow(),
+      AGrille.GetRowCount(),
+      ADrawInfo.ListBoundaryY,
+      ADrawInfo.EffectiveVertLineWidth,
+      [&AGrille](int32_t ARow) {
+        return ARow >= 0 && ARow < AGrille.GetRowCount() ? AGrille.GetHauteurLigne(ARow) : 0;
+      }};
+  // Rows of the default height, none hidden by a search: every data row is alike.
+  if (AGrille.GetEtenduesLignes().empty() && !AGrille.Hote().RechercheAffichee() &&
+      AGrille.GetFixedRows() < AGrille.GetRowCount())
+    axe.TailleUniforme = AGrille.GetHauteurLigne(AGrille.GetFixedRows());
+  return axe;
 }
 
 namespace {
@@ -197,6 +211,8 @@ int32_t EtendueGrille(const TVeskListe& AGrille, TScrollBarKind AKind,
 
 void DefilerGrille(TVeskListe& AGrille, TScrollBarKind AKind, const TKzScrollBar& ABarre,
                    TScrollCode ACode, int32_t& AScrollPos) {
+  // Whatever the code, the type-ahead search ends.
+  AGrille.ReinitialiserRecherche();
   // The in-place editor sits on its cell: the bar stays.
   if (AGrille.EnEdition()) {
     AScrollPos = ABarre.GetPosition();

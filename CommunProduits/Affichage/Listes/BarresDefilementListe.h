@@ -19,6 +19,9 @@ struct TypeAxeDefilement {
   int32_t Limite = 0;
   int32_t Trait = 0;
   std::function<int32_t(int32_t)> Taille;
+  // When not negative, the size of every item from Fixes on: extents and positions then cost
+  // nothing, whatever the count.
+  int32_t TailleUniforme = -1;
 
   // Its size plus the line, 0 for a hidden one.
   int32_t Pas(int32_t AIndex) const {
@@ -71,8 +74,8 @@ TypeAxeDefilement AxeGrille(TVeskListe& AGrille, TScrollBarKind AKind);
 // GetEtendue: the scrollable extent with ADrawInfo's line width.
 int32_t EtendueGrille(const TVeskListe& AGrille, TScrollBarKind AKind,
                       const TListQovDrawInfo& ADrawInfo);
-// OnScroll of a list's bar: the grid moves to whole columns (rows) and AScrollPos follows; nothing
-// moves while a cell is edited in place.
+// OnScroll of a list's bar: the type-ahead search ends, then the grid moves to whole columns
+// (rows) and AScrollPos follows; nothing moves while a cell is edited in place.
 void DefilerGrille(TVeskListe& AGrille, TScrollBarKind AKind, const TKzScrollBar& ABarre,
                    TScrollCode ACode, int32_t& AScrollPos);
 // AjusterAscenseur: enabled only when the content is longer than the page; a disabled bar keeps

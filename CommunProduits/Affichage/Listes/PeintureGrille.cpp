@@ -660,6 +660,7 @@ void TVeskListe::PeindreAutourDesCellules() {
     canvas.MoveTo(I.ListBoundaryX, I.FixedBoundaryY);
     canvas.LineTo(I.ListBoundaryX, I.CoinFixeDroitY);
   }
+  if (FQovOptions.Contient(AvecCreation)) PeindreLigneCreation();
   // Only the creation row above the cells: no titles, marks nor outline.
   if (FFixedRows == 1 && FQovOptions.Contient(AvecCreation)) return;
   if (FFixedRows > 0) {

@@ -172,6 +172,28 @@ TEST_F(AgencementHote, ColumnsShareTheWidthAndOneWhoseLeastExceedsItsShareKeepsI
   EXPECT_NEAR(FGrille->GetColWidths(2) * 2.0 / FGrille->GetColWidths(1), 3.0, 0.02);
 }
 
+// A page that sizes its list to the ideal sizes shows every column and every row whole.
+TEST_F(AgencementHote, TheIdealSizesShowEveryColumnAndRowWhole) {
+  Colonnes(4, 60);
+  FListe->SetRowCount(6);
+  FListe->SetNombreFixedBottomRows(1);
+  const int32_t rangee = FGrille->GetDefaultRowHeight();
+  EXPECT_EQ(FListe->GetHauteurFixedBottomRows(), rangee);
+  EXPECT_EQ(FListe->GetHauteurFixedBottomRow(1), 0);
+  EXPECT_EQ(FListe->GetHauteurPourLignes(3), 2 + 3 * rangee + 1 + FListe->GetHauteurAscenseurH());
+  FListe->SetBounds(0, 0, FListe->GetLargeurIdeale(), FListe->GetHauteurIdeale());
+  FListe->AjusterPositions();
+  const TListQovDrawInfo& info = FGrille->FDrawInfo;
+  EXPECT_EQ(info.GetIndexCol(pcLeftCenter, vComplete), 3);
+  EXPECT_EQ(info.GetIndexRow(plTopFixedCenter, vComplete), 5);
+  EXPECT_FALSE(FH->GetAscenseur()->GetEnabled());
+  EXPECT_FALSE(FV->GetAscenseur()->GetEnabled());
+  // Fewer rows than the vertical panel needs: its least height.
+  FListe->SetRowCount(2);
+  EXPECT_EQ(FListe->GetHauteurIdeale(), FListe->GetHauteurMinimale());
+  EXPECT_GE(FListe->GetHauteurMinimale(), FV->GetHauteurMinimale());
+}
+
 // The host's bar driven by the mouse: a thumb drag puts the column under it first, the grid
 // follows, and the end-of-scroll events reach the host with the panel as sender.
 TEST_F(AgencementHote, TheHostsBarScrollsByWholeColumnsUnderTheMouse) {

@@ -124,4 +124,17 @@ TEST(BarresDefilementListe, LinesDownThenUpWalkEveryShownColumn) {
   EXPECT_EQ(remontee, (std::vector<int32_t>{7, 6, 3, 1}));
 }
 
+// Rows all of one size: the closed forms give what the sums give.
+TEST(BarresDefilementListe, UniformRowsGiveTheSameExtentAndPositionsAsTheSums) {
+  for (const int32_t taille : {0, 1, 20})
+    for (const int32_t nombre : {1, 2, 3, 500})
+      for (const int32_t premier : {1, nombre / 2 + 1, nombre - 1}) {
+        TypeAxeDefilement axe = Axe(std::vector<int32_t>(nombre, taille), 1, premier, 400);
+        const int32_t etendue = EtendueLignes(axe), position = PositionLignes(axe);
+        axe.TailleUniforme = taille;
+        EXPECT_EQ(EtendueLignes(axe), etendue) << taille << " " << nombre;
+        EXPECT_EQ(PositionLignes(axe), position) << taille << " " << nombre << " " << premier;
+      }
+}
+
 }  // namespace

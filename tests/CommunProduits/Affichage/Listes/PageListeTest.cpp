@@ -52,6 +52,22 @@ TEST_F(PageListe, GrabbedAtTopMiddleAndBottomOnBothScreensInBothThemes) {
                 grille.GetRowCount() - 1);
       TKzScrollBar* barre = liste->GetAscenseurV()->GetAscenseur();
       EXPECT_EQ(barre->GetPosition(), barre->GetMax() - barre->GetPageSize() + 1);
+      // The footer and the right column under the mouse: their cells and positions.
+      grille.PeindreListe();
+      int32_t colonne = 0, rangee = 0;
+      const TMetaInfosCell* total = liste->ChercherCelluleFixedBottomRow(
+          {grille.CellRect(1, 1).Left + 3, grille.FDrawInfo.CoinFixeDroitY - 3}, colonne, rangee);
+      ASSERT_NE(total, nullptr);
+      EXPECT_EQ(total->FCadran, cBottom);
+      EXPECT_EQ(rangee, 1);
+      const TMetaInfosCell* annee = liste->ChercherCelluleFixedRightCol(
+          {grille.FDrawInfo.CoinFixeDroitX - 3, grille.CellRect(1, grille.GetTopRow()).Top + 3},
+          colonne, rangee);
+      ASSERT_NE(annee, nullptr);
+      EXPECT_EQ(colonne, grille.GetColCount());
+      EXPECT_EQ(rangee, grille.GetTopRow());
+      EXPECT_EQ(liste->ChercherCelluleFixedRightCol({-5, -5}, colonne, rangee), nullptr);
+      EXPECT_EQ(colonne, -1);
       for (const char* procedure : {"DrawStdCell", "DrawStdCumul", "DrawDeactivatedCell"})
         EXPECT_TRUE(journal.Contient(procedure)) << procedure;
       grille.TracePeinture = nullptr;
