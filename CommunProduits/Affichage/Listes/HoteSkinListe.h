@@ -396,7 +396,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t GetColonneMenuTri() const { return FColonneMenuTri; }
   // A click on a title (AX, AY in the grid's client coordinates): one criterion sorts by the
   // column, a second click reverses it; two criteria open the sort menu there.
-  void TrierParTitre(StringView ANomColonne, int32_t AX, int32_t AY);
+  void TrierParTitre(StringView ANomColonne, int32_t AX, int32_t AY) override;
   // While the page restores saved criteria, the host writes no sort column to the adapter.
   bool TriEnChargement = false;
   TTrisChangesEvent SurTrierColonnes;
