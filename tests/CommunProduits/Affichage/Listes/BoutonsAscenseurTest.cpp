@@ -143,9 +143,16 @@ TEST_F(BoutonsAscenseur, EachInternalButtonHasItsGlyphsToggleHintAndAction) {
     EXPECT_EQ(bouton->GetAllowAllUp(), c.Bascule);
     EXPECT_EQ(bouton->GroupIndex, c.Bascule ? static_cast<int32_t>(c.Bouton) : 0);
     if (c.Bouton != bCumulEnListe) EXPECT_EQ(bouton->GetHint(), c.Hint);
-    // Without handler: the host's own work, or nothing.
+    // Without handler: the host's own work, or nothing; the focus back to the grid or not.
+    FHote->SetAvecBouton(c.Bouton, true);
+    bouton->SetEnabled(true);
+    bouton->SetFocus();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(bouton->Focused());
     FHote->Appels.clear();
     bouton->Click();
+    Application()->ProcessMessages();
+    EXPECT_EQ(FHote->GetListe()->Focused(), c.Focus);
     EXPECT_EQ(FHote->Appels, c.SansEvenement.empty() ? std::vector<std::string>{}
                                                      : std::vector<std::string>{c.SansEvenement});
     if (!c.Evenement) continue;
