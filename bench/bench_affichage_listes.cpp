@@ -16,7 +16,16 @@
 // Painting: one whole frame of the 10,000-row grid (40 rows, 12 columns of mixed kinds, a fixed
 // one) at 96 and at 144 dpi, against drawing the same texts in the same rectangles with DrawTextW
 // alone on a bitmap of the frame's size (ms_trame: one frame; aim: tens of milliseconds at most
-// in Release); the paint matrix alone (RemplirMatrice) against the whole frame.
+// in Release); the paint matrix alone (RemplirMatrice) against the whole frame; the frame with a
+// search whose words every text cell holds, highlighted, against it without.
+//
+// The editing loop: 21 edits moved on by Down, each painting the frame its editor would show
+// over, against 21 frames alone (ms_pas: one step; aim about 1: a step costs its frame).
+//
+// Type-ahead: one key extending "élève 999" to "élève 9999" in the frame's grid (the parser over
+// the 10,000 collected cells of column 0, the move to row 9,999 and the repaint of the frame)
+// against lower-casing, stripping and testing the same 10,000 texts in a plain loop; ms_premiere:
+// a search's first key, which collects the column's cells.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -32,6 +41,8 @@
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Objets/Texte/Normalisation.h"
 #include "bench/BancAffichage.h"
 
 namespace {
@@ -355,12 +366,13 @@ class TColonneBanc final : public TInfoColonne {
 };
 
 // The 10,000-row grid on a shown form of the screen at ADpi, scrolled to row 5,000, laid out.
-TVeskListe* GrilleTrame(TTableBanc* ATable, int32_t ADpi) {
+template <class T = TVeskListe>
+T* GrilleTrame(TTableBanc* ATable, int32_t ADpi) {
   TForm* fiche = nullptr;
   Application()->CreateForm(fiche);
   fiche->SetBounds(ADpi == 96 ? 100 : 2000, 0, 1300, 1300);
   fiche->Show();
-  auto* grille = CreerComposant<TVeskListe>(fiche);
+  auto* grille = CreerComposant<T>(fiche);
   grille->SetParent(fiche);
   const int32_t hauteur = ADpi == 96 ? 20 : 30;
   grille->SetDefaultRowHeight(hauteur);
@@ -411,6 +423,45 @@ void BM_TrameGrille(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_TrameGrille)->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
 
+// Each edit paints the frame its editor would show over, then ends with Down while steps remain.
+class TGrilleEditionBanc final : public TVeskListe {
+ public:
+  using TVeskListe::TVeskListe;
+  void ExecuterEditeurCellule(TAbstractInfoColonne*, int32_t, int32_t, TypeToucheDeValidation& AFin,
+                              bool& AContinuer, int32_t, TPoint) override {
+    PeindreListe();
+    if (PasRestants-- > 0)
+      AFin = tvFlecheBas;
+    else
+      AContinuer = false;
+  }
+  int32_t PasRestants = 0;
+};
+
+void BM_PasBoucleEdition(benchmark::State& AEtat) {
+  constexpr int32_t kPas = 20;
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  auto* grille = GrilleTrame<TGrilleEditionBanc>(table, 96);
+  grille->SetQovOptions({AvecModification});
+  grille->PeindreListe();
+  const TListCoord depart{1, grille->GetTopRow()};
+  double boucles = 0, trames = 0;
+  for (auto _ : AEtat) {
+    grille->PasRestants = kPas;
+    boucles += Chronometrer([&] { grille->EditerCellules(depart, 0, {0, 0}); });
+    trames += Chronometrer([&] {
+      for (int32_t pas = 0; pas <= kPas; ++pas) grille->PeindreListe();
+    });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = boucles / trames;
+  AEtat.counters["ms_pas"] = boucles / static_cast<double>(AEtat.iterations()) / (kPas + 1) * 1e3;
+}
+BENCHMARK(BM_PasBoucleEdition)->Unit(benchmark::kMillisecond);
+
 void BM_MatriceSeuleContreTrame(benchmark::State& AEtat) {
   TTableBanc* table = TableBanc(LignesBanc());
   table->RecalculerVisibles();
@@ -428,6 +479,72 @@ void BM_MatriceSeuleContreTrame(benchmark::State& AEtat) {
   AEtat.counters["ms_matrice"] = matrices / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_MatriceSeuleContreTrame)->Unit(benchmark::kMillisecond);
+
+// The same frame with a search whose words occur in every text cell ("ville" and one of the
+// towns), beside it without search: the highlighting's cost (x_objectif, aim below 2).
+void BM_TrameAvecRecherche(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  TProceduresPeinture& procedures = grille->GetProceduresPeinture();
+  grille->PeindreListe();
+  double recherches = 0, trames = 0;
+  for (auto _ : AEtat) {
+    procedures.SetRecherche(u"ville 1");
+    recherches += Chronometrer([&] { grille->PeindreListe(); });
+    procedures.SetRecherche(u"");
+    trames += Chronometrer([&] { grille->PeindreListe(); });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = recherches / trames;
+  AEtat.counters["ms_recherche"] = recherches / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_TrameAvecRecherche)->Unit(benchmark::kMillisecond);
+
+void BM_RechercheFrappee(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  grille->PeindreListe();
+  std::vector<String> textes;
+  for (const TypeInfosCell& cellule : [&] {
+         grille->CollecterCellulesColonne(0);
+         return grille->GetCellulesCollectees();
+       }())
+    textes.push_back(TypeInfosCell(cellule).ToString(iceDefault));
+  const auto taper = [&](StringView ATexte) {
+    for (char16_t caractere : ATexte) grille->KeyPress(caractere);
+  };
+  const auto premiere = Chronometrer([&] { taper(u"é"); });
+  taper(u"lève 999");
+  double frappes = 0, parcours = 0;
+  int32_t ligne = 0;
+  for (auto _ : AEtat) {
+    frappes += Chronometrer([&] {
+      taper(u"9");
+      grille->PeindreListe();
+    });
+    ligne = grille->GetCelluleCourante().Y;
+    taper(u"\b");
+    parcours += Chronometrer([&] {
+      const String tape = SupprimerAccents(MinusculesInvariantes(u"élève 9999"));
+      int32_t trouves = 0;
+      for (const String& texte : textes)
+        trouves += SupprimerAccents(MinusculesInvariantes(texte)).starts_with(tape);
+      benchmark::DoNotOptimize(trouves);
+    });
+  }
+  AEtat.counters["ligne"] = ligne;
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = frappes / parcours;
+  AEtat.counters["ms_frappe"] = frappes / static_cast<double>(AEtat.iterations()) * 1e3;
+  AEtat.counters["ms_premiere"] = premiere * 1e3;
+}
+BENCHMARK(BM_RechercheFrappee)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

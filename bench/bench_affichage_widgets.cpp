@@ -3,7 +3,9 @@
 // viewer against the same whole document laid out and drawn straight onto a bitmap by the engine
 // (the viewer's own cost: surface, bar, overlays; aim about 1); a scroll step of that text (the
 // mean of twenty) against a full layout (scrolling moves the surface and must not lay out again:
-// aim well below 1).
+// aim well below 1); a title panel with 20 group controls laid out at each step of a shrink from
+// 600 to 150 pixels, against the same controls placed with fixed bounds (the layout's own cost:
+// aim a few units).
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,9 @@
 
 #include "CommunProduits/Affichage/Controles/ModuleControles.h"
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "bench/BancAffichage.h"
 
@@ -93,6 +97,54 @@ void BM_PasDeDefilement(benchmark::State& AEtat) {
   AEtat.counters["x_objectif"] = defilement / miseEnPage;
 }
 BENCHMARK(BM_PasDeDefilement)->Unit(benchmark::kMicrosecond);
+
+struct TBancPanneauTitre {
+  static constexpr int kControles = 20;
+
+  TBancPanneauTitre() {
+    Fiche = CreerComposant<TForm>(nullptr, CreateNew);
+    Fiche->SetBounds(0, 0, 700, 200);
+    Fiche->Show();
+    Titre = CreerComposant<TKzPanelTitre>(Fiche);
+    Titre->SetParent(Fiche);
+    Titre->SetBounds(0, 0, 600, 0);
+    Titre->SetCaption(u"Titre du panneau");
+    Titre->SetBouton(TKzPanelTitre::BoutonAide, true);
+    Titre->SetBouton(TKzPanelTitre::BoutonQuitter, true);
+    for (int i = 0; i < kControles; ++i) {
+      auto* edition = CreerComposant<TEdit>(Fiche);
+      edition->SetParent(Fiche);
+      edition->SetBounds(0, 0, 40, 20);
+      Titre->AjouterControle(edition, i % 2, 4);
+      Controles[i] = edition;
+    }
+  }
+  ~TBancPanneauTitre() { Detruire(Fiche); }
+
+  const TModulesProgramme Modules{ModuleDessin, ModuleControles};
+  TForm* Fiche = nullptr;
+  TKzPanelTitre* Titre = nullptr;
+  TControl* Controles[kControles] = {};
+};
+
+void BM_ArrangementPanneauTitre(benchmark::State& AEtat) {
+  TBancPanneauTitre banc;
+  double arrangement = 0, fixes = 0;
+  for (auto _ : AEtat) {
+    for (int32_t largeur = 600; largeur >= 150; largeur -= 10) {
+      arrangement += Chronometrer([&] {
+        banc.Titre->SetWidth(largeur);
+        banc.Titre->Rearranger();
+      });
+      fixes += Chronometrer([&] {
+        for (int i = 0; i < TBancPanneauTitre::kControles; ++i)
+          banc.Controles[i]->SetBounds(i * 20 + largeur % 7, 3, 18 + largeur % 5, 20);
+      });
+    }
+  }
+  AEtat.counters["x_objectif"] = arrangement / fixes;
+}
+BENCHMARK(BM_ArrangementPanneauTitre)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

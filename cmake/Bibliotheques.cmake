@@ -45,11 +45,28 @@ function(kz_ecrire_lots_unity cible)
   endforeach()
 endfunction()
 
+# Folders that are libraries of their own inside another library's folder (from the project's
+# root): the enclosing library and its tests leave them out.
+set(KZ_DOSSIERS_A_PART CommunProduits/Affichage/Widgets/Dialogues)
+
+# kz_sans_dossiers_a_part(VARIABLE DOSSIER): VARIABLE's files without those of the folders apart
+# that lie below DOSSIER (absolute).
+function(kz_sans_dossiers_a_part variable dossier)
+  set(fichiers ${${variable}})
+  foreach(a_part IN LISTS KZ_DOSSIERS_A_PART)
+    if(NOT dossier MATCHES "/${a_part}$")
+      list(FILTER fichiers EXCLUDE REGEX "/${a_part}/")
+    endif()
+  endforeach()
+  set(${variable} ${fichiers} PARENT_SCOPE)
+endfunction()
+
 # kz_bibliotheque(NOM DOSSIER [DEPENDANCES...]): one library per subsystem folder, in unity batches
 # when the build asks them (KZ_UNITY). Static, or shared under KZ_PARTAGEES: the sanitizer build's
 # hundred programs then hold only their own code instead of a copy of every library each.
 function(kz_bibliotheque nom dossier)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dossier}/*.cpp)
+  kz_sans_dossiers_a_part(sources ${CMAKE_CURRENT_SOURCE_DIR}/${dossier})
   if(KZ_PARTAGEES)
     add_library(${nom} SHARED ${sources})
   else()

@@ -51,6 +51,11 @@ class GenererRessources(unittest.TestCase):
         self.assertIn("ressources.txt:1 : fichier absent", erreur)
         self.assertIn("ressources.txt:2 : ligne invalide", erreur)
 
+    def test_le_type_html_est_connu(self):
+        code, _, cpp = self.Generer({"x": "html AideDemo a.png\n"})
+        self.assertEqual(code, 0)
+        self.assertIn('{u"HTML", u"AideDemo", kz_ressource_0, kz_ressource_0_fin, 0, 0}', cpp)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -47,6 +47,8 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Widgets", "kz_affichage_widgets", ["kz_affichage_controles"]),
     ("CommunProduits/Affichage/Dialogues", "kz_affichage_dialogues",
      ["kz_affichage_widgets"]),
+    ("CommunProduits/Affichage/Widgets/Dialogues", "kz_affichage_widgets_dialogues",
+     ["kz_affichage_dialogues"]),
     ("CommunProduits/Affichage/Listes", "kz_affichage_listes",
      ["kz_affichage_dialogues", "kz_xi"]),
     ("relay/base", "kz_relais_base", ["kz_application", "kz_xi"]),

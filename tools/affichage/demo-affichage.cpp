@@ -23,8 +23,11 @@
 //                        HTML hints and a work-group tree following rights, each result written
 //                        as one line
 //   --widgets            shows the page of the skinned widgets (tools/affichage/page-widgets.h): a
-//                        panel taking dropped files, HTML check boxes and an HTML viewer, each
-//                        link, drop and clipboard check written as one line
+//                        panel taking dropped files, HTML check boxes and an HTML viewer under
+//                        title panels, each link, drop and clipboard check written as one line;
+//                        the tip service registered, the viewer's help button opens the tip
+//                        "AideDemo" and its envelope button the message "MessageDemo", whose
+//                        answer is written as "message <modal result>"
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
@@ -42,6 +45,7 @@
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
+#include "CommunProduits/Affichage/Widgets/Dialogues/MonsieurFiche.h"
 #include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/GestionGlobaleEvenements.h"
@@ -189,7 +193,11 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     if (FDessines) CreerPageControlesDessines(*FFiche);
     if (FEditions) CreerPageEditions(*FFiche, &Ligne);
     if (FSaisies) CreerPageSaisies(*FFiche, &Ligne);
-    if (FWidgets) CreerPageWidgets(*FFiche, &Ligne);
+    if (FWidgets) {
+      TSingletonDictionnaireExtensions::AjouterExtension(
+          IMonsieurFiche::IID, IPtr<IMonsieurFiche>(Creer<TMonsieurFiche>()));
+      CreerPageWidgets(*FFiche, &Ligne);
+    }
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
                          TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);

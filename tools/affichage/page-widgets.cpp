@@ -1,13 +1,19 @@
 #include "tools/affichage/page-widgets.h"
 
+#include <string>
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Controles/InterfaceMonsieurFiche.h"
+#include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
+#include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
 #include "CommunProduits/Affichage/Widgets/OuvreurLiens.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+#include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 
@@ -26,6 +32,12 @@ class TJournalWidgets final : public TComponent {
 
   void Ligne(const std::string& ATexte) { FLigne(ATexte); }
   void SurPressePapiers(TObject*) { FLigne("presse-papiers " + EnUtf8(Clipboard()->GetAsText())); }
+  // The publisher message through the tip service, when the program registered one.
+  void SurMessageEditeur(TObject*) {
+    IPtr<IMonsieurFiche> service;
+    if (GetMonsieurFiche(service) && service)
+      FLigne("message " + std::to_string(service->AfficherFiche(u"MessageDemo")));
+  }
 
  private:
   std::function<void(const std::string&)> FLigne;
@@ -43,6 +55,40 @@ String TexteVisionneuse() {
   return html;
 }
 
+// A title panel over each section: the viewer's at the main level with the help button of the
+// tip "AideDemo" (shown when the program registered the tip service), an extra button opening the
+// publisher message and a search edit; the two others at the secondary level.
+void AjouterTitresSections(TWinControl& AParent, TJournalWidgets& AJournal) {
+  const struct {
+    TRect Bornes;
+    TypeTitre Niveau;
+    const char16_t* Titre;
+  } sections[] = {
+      {Bounds(20, 20, 250, 0), TT_Secondaire, u"Dépôt de fichiers"},
+      {Bounds(20, 120, 250, 0), TT_Secondaire, u"Cases à cocher HTML"},
+      {Bounds(290, 20, 330, 0), TT_Principal, u"Visionneuse HTML"},
+  };
+  for (const auto& section : sections) {
+    auto* titre = CreerComposant<TKzPanelTitre>(&AParent);
+    titre->SetParent(&AParent);
+    titre->SetBoundsRect(section.Bornes);
+    titre->SetNiveauTitre(section.Niveau);
+    titre->SetCaption(section.Titre);
+    if (section.Niveau != TT_Principal) continue;
+    titre->DefinirIcone(TypeInfoChar::CreateBasic(C_icon_info_sign, clNone, efsNormal, rNormal));
+    titre->SetIdentifiantAide(u"AideDemo");
+    TKzBoutonTitre* message = static_cast<IPanelTitre*>(titre)->AjouterBouton(-1, u"message");
+    message->SetGlyphe(C_icon_envelope, clNone);
+    message->SetHint(u"Message de l'éditeur");
+    message->SetShowHint(true);
+    message->SetOnClick(TNotifyEvent(&AJournal, &TJournalWidgets::SurMessageEditeur));
+    auto* recherche = CreerComposant<TEdit>(&AParent);
+    recherche->SetBounds(0, 0, 90, 20);
+    recherche->SetText(u"Recherche");
+    titre->AjouterControle(recherche, 1, 4);
+  }
+}
+
 }  // namespace
 
 void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string&)> ALigne) {
@@ -54,7 +100,7 @@ void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string
 
   auto* panneau = CreerComposant<TKzSkinPanel>(&AParent);
   panneau->SetParent(&AParent);
-  panneau->SetBounds(20, 20, 250, 80);
+  panneau->SetBounds(20, 50, 250, 60);
   panneau->ShowCaption = true;
   panneau->SetCaptionFormat(pcfMainInformation);
   panneau->SetCaption(u"Déposer des fichiers ici");
@@ -71,7 +117,7 @@ void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string
       u"Image <img resourceid=\"BouclierElevation\"/> en ligne",
       u"Lien local <a href=\"file:///etc/passwd\">refusé</a>",
   };
-  int32_t haut = 120;
+  int32_t haut = 150;
   for (const StringView legende : legendes) {
     auto* boite = CreerComposant<TKzCheckBox>(&AParent);
     boite->SetParent(&AParent);
@@ -97,6 +143,7 @@ void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string
 
   auto* visionneuse = CreerComposant<TKzHTMLViewer>(&AParent);
   visionneuse->SetParent(&AParent);
-  visionneuse->SetBounds(290, 20, 330, 440);
+  visionneuse->SetBounds(290, 50, 330, 410);
   visionneuse->SetHtml(TexteVisionneuse());
+  AjouterTitresSections(AParent, *journal);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Objets/Modele/Interfaces.h"
 
@@ -9,8 +11,9 @@ class IMonsieurFiche : public IInterface {
   static constexpr TGUID IID{"{DA2A1438-2E27-402D-9781-EA0A61FE00FE}"};
   using Parent = IInterface;
 
-  // Opens the tip message of the key.
-  virtual void AfficherFiche(const String& ACle) = 0;
+  // Shows the tip message of the key modally: the modal result of the button that closed it, 0
+  // when nothing was shown.
+  virtual int32_t AfficherFiche(const String& ACle) = 0;
   // The title of the tip message of the key.
-  virtual void GetTitreFiche(String& ATitre, const String& ACle) = 0;
+  virtual String TitreFiche(const String& ACle) = 0;
 };

@@ -78,11 +78,10 @@ void TKzCustomMessage::CreerEntete() {
   FPanneauTitre->SetStyleTitre(fsBold);
   FPanneauTitre->SetCouleurTitre(clWhite);
   FPanneauTitre->SetColor(kCouleurTitreDefaut);
-  FPanneauTitre->SetBouton(TKzPanelTitre::BoutonAide, false);
-  FPanneauTitre->SetBouton(TKzPanelTitre::BoutonConfiguration, false);
   FPanneauTitre->OnAideClick =
       TNotifyEvent(static_cast<TKzCustomForm*>(this), &TKzCustomForm::AfficherAide);
-  FPanneauTitre->OnMouseDown = TEvenementSourisTitre(this, &TKzCustomMessage::TitreSourisEnfoncee);
+  FPanneauTitre->OnMouseDown =
+      TEvenementSourisPanneau(this, &TKzCustomMessage::TitreSourisEnfoncee);
 }
 
 int32_t TKzCustomMessage::HauteurEntete() {
@@ -95,7 +94,7 @@ void TKzCustomMessage::SetTitre(StringView ATitre) {
 }
 
 void TKzCustomMessage::SetImageTitre(const TypeInfoChar& AGlyphe) {
-  FPanneauTitre->SetImageTitre(AGlyphe);
+  FPanneauTitre->DefinirIcone(AGlyphe);
 }
 
 void TKzCustomMessage::SetCouleurTitre(TColor ACouleur) { FPanneauTitre->SetColor(ACouleur); }
@@ -106,9 +105,9 @@ void TKzCustomMessage::PreparerAffichage() {
                     TSingletonDictionnaireExtensions::TryGet<IMonsieurFiche>(service) && service;
   FPanneauTitre->SetBouton(TKzPanelTitre::BoutonAide, aide);
   if (!aide) return;
-  String titre;
-  service->GetTitreFiche(titre, GetCleAide());
-  FPanneauTitre->SetHintBouton(TKzPanelTitre::BoutonAide, titre);
+  TKzBoutonTitre& bouton = *FPanneauTitre->BoutonStandard(TKzPanelTitre::BoutonAide);
+  bouton.SetGlyphe(C_icon_question, clWhite);
+  bouton.SetHint(service->TitreFiche(GetCleAide()));
 }
 
 void TKzCustomMessage::ChoisirBoutonParDefaut() {

@@ -40,8 +40,8 @@ class TKzCustomMessage : public TImplemente<TKzCustomBoiteDeDialogue, IGestionEm
   bool GetLibererApresAffichage() const { return FLibererApresAffichage; }
   // Never the form new dialogs belong to.
   bool EstModale() override { return false; }
-  // The help button shown, with its tip's title, when a help key is set and the tip service is
-  // there.
+  // The help button made, with its tip's title, when a help key is set and the tip service is
+  // there, and freed otherwise.
   void PreparerAffichage() override;
 
  protected:

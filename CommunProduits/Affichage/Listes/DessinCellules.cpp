@@ -171,12 +171,10 @@ void TVeskListe::DessinerColonnePersonnalisee(TAbstractInfoColonne* AColonne, in
 
 void TVeskListe::DessinerLigneCumul(const TRect& ARect, const TypeInfoCumul& ACumul,
                                     TypeInfosCell& AInfo, TListQovDrawState AState) {
-  TCanvas& canvas = *GetCanvasDessin();
   if (ACumul.OptionsCumul.Contient(ocEditable) && ACumul.AvecCouleurs &&
       ACumul.FCelluleCumul != ccRepetition) {
-    TypeInfoCumul fond = ACumul;
-    if (AInfo.Initialized()) fond.Texte.clear();
-    FProcedures->DrawStdCumul(*this, ARect, fond, AState);
+    FProcedures->DrawStdCumul(*this, ARect, AInfo.Initialized() ? u"" : StringView(ACumul.Texte),
+                              AState, ACumul.FLevel, ACumul.FLevelMax, taLeftJustify, fsBold);
     if (AInfo.Initialized()) {
       AInfo.DefaultsProps(ARect, AInfo.FCellPos);
       DessinerInfosCell(AInfo, AState, true);
@@ -186,9 +184,12 @@ void TVeskListe::DessinerLigneCumul(const TRect& ARect, const TypeInfoCumul& ACu
   if (AInfo.Initialized()) {
     AInfo.DefaultsProps(ARect, AInfo.FCellPos);
     DessinerInfosCell(AInfo, AState, ACumul.AvecCouleurs);
+  } else if (ACumul.AvecCouleurs) {
+    FProcedures->DrawStdCumul(*this, ARect, ACumul.Texte, AState, ACumul.FLevel, ACumul.FLevelMax,
+                              AInfo.FTxtHAlign, fsBold);
   } else {
-    canvas.GetFont()->SetColor(CouleurPoliceSelonTheme(AState, clNone));
-    FProcedures->DrawStdCumul(*this, ARect, ACumul, AState);
+    FProcedures->DrawStdCell(*this, ARect, ACumul.Texte, AState, AInfo.FTxtHAlign, fsBold, clNone,
+                             bsClear);
   }
 }
 
@@ -236,10 +237,14 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
   TColor police = AInfo.FFontColor ? AInfo.FFontColor : clNone;
   // On a cumul line's colour the text that reads best, which no theme changes.
   const bool contraste = ASurFondCumul && police == clNone;
-  if (contraste) police = GetCouleurTexteContrastee(fond);
-  if (AInfo.FLookCell == lcTotal) {
-    canvas.GetBrush()->SetColor(AInfo.FCustomBkgColor ? AInfo.FCustomBkgColor
-                                                      : GetCouleurGrise(true));
+  // Black as 1/255 off: the text procedures read 0 as no colour given and would take the theme's.
+  if (contraste) police = std::max<TColor>(GetCouleurTexteContrastee(fond), 0x010101);
+  const bool total = AInfo.FLookCell == lcTotal;
+  if (total) {
+    canvas.GetBrush()->SetColor(
+        AInfo.FCustomBkgColor
+            ? AInfo.FCustomBkgColor
+            : FProcedures->GetCouleursTotal(*this, AState, AInfo.FTotalStyle).first);
     canvas.FillRect(rect);
   }
   if (AInfo.BrushHatch != cbhNot && !EstEnExport()) {
@@ -257,7 +262,16 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
     DessinerElements(AInfo.FCenterElementInfos, taCenter, zone);
     return;
   }
-  TypeInfosCell dansZone = AInfo;
+  // The text over the background drawn above; a total's in its style's colours.
+  const auto texte = [&](StringView ATexte) {
+    const TColor couleur = canvas.GetFont()->GetColor();
+    if (total && !AInfo.FCustomBkgColor)
+      FProcedures->DrawTotalCell(*this, zone, ATexte, AState, AInfo.FTxtHAlign, AInfo.FTotalStyle,
+                                 style, AInfo.FFontColor ? couleur : clNone);
+    else
+      FProcedures->DrawStdCell(*this, zone, ATexte, AState, AInfo.FTxtHAlign, style, couleur,
+                               bsClear);
+  };
   switch (AInfo.FDrawCell) {
     case dwDefault:
     case dwPeriode:
@@ -282,12 +296,12 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
     case dwMail:
       if (!AdressesBienFormees(AInfo.FTexte))
         canvas.GetFont()->SetColor(GetCouleurRouge(AState.Contient(TQovDrawState::gdSelected)));
-      FProcedures->DrawStdCell(*this, zone, AInfo, AInfo.ToString(iceDefault));
+      texte(AInfo.ToString(iceDefault));
       break;
     case dwDrawCtrl:
       break;
     default:
-      FProcedures->DrawStdCell(*this, zone, AInfo, AInfo.ToString(iceDefault));
+      texte(AInfo.ToString(iceDefault));
       break;
   }
   canvas.GetFont()->SetName(u"Arial");
@@ -546,7 +560,7 @@ void TVeskListe::DessinerCelluleCumul(const TListQovDrawInfo& ADrawInfo, TMetaIn
   TRect texte = ARect;
   if (repetition) {
     if (!cumul.OptionsCumul.Contient(ocEditable))
-      FProcedures->DrawShadeCell(*this, ARect, u"", AState);
+      FProcedures->DrawShadeCell(*this, ARect, u"", AState, taLeftJustify, 0);
     if (info.Initialized() && !info.FFontColor) info.FFontColor = GetCouleurGrise(false);
     texte.Left +=
         cumul.CustomLastLevelOrRepetitionIndent > 0
@@ -559,11 +573,10 @@ void TVeskListe::DessinerCelluleCumul(const TListQovDrawInfo& ADrawInfo, TMetaIn
       info.DefaultsProps(texte, info.FCellPos);
       DessinerLigneCumul(texte, cumul, info, AState);
     } else if (cumul.OptionsCumul.Contient(ocEditable)) {
-      TypeInfosCell texteSeul;
-      texteSeul.CreateStd(cumul.Texte, taLeftJustify, u"");
-      FProcedures->DrawStdCell(*this, texte, texteSeul, cumul.Texte);
+      FProcedures->DrawStdCell(*this, texte, cumul.Texte, AState, taLeftJustify, 0, clNone,
+                               bsClear);
     } else {
-      FProcedures->DrawShadeCell(*this, texte, cumul.Texte, AState);
+      FProcedures->DrawShadeCell(*this, texte, cumul.Texte, AState, taLeftJustify, 0);
     }
     return;
   }
@@ -591,9 +604,8 @@ void TVeskListe::DessinerCelluleCumul(const TListQovDrawInfo& ADrawInfo, TMetaIn
 
 void TVeskListe::DessinerFondNiveau(const TRect& ARect, const TypeInfoCumul& ACumul,
                                     TListQovDrawState AState) {
-  TypeInfoCumul fond = ACumul;
-  fond.Texte.clear();
-  FProcedures->DrawStdCumul(*this, ARect, fond, AState);
+  FProcedures->DrawStdCumul(*this, ARect, u"", AState, ACumul.FLevel, ACumul.FLevelMax,
+                            taLeftJustify, fsBold);
 }
 
 int32_t TVeskListe::LargeurPremiereColonne() const {

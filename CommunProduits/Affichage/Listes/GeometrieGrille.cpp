@@ -352,6 +352,7 @@ void TVeskListe::RendreCelluleVisible(TListCoord ACoord) {
 
 void TVeskListe::MoveTopLeft(int32_t ALeft, int32_t ATop) {
   if (ALeft == FTopLeft.X && ATop == FTopLeft.Y) return;
+  FListeHote->AvantTopLeftChanged(FTopLeft, {ALeft, ATop});
   const TListCoord ancien = FTopLeft;
   FTopLeft = {ALeft, ATop};
   TopLeftMoved(ancien);
@@ -365,6 +366,7 @@ void TVeskListe::TopLeftMoved(TListCoord AOld) {
 
 void TVeskListe::ReinitialiserTopLeft() {
   if (GetComponentState() & csDestroying) return;
+  ReinitialiserRecherche();
   const TListCoord origine{FFixedCols, FFixedRows};
   if (FTopLeft == origine) return;
   FTopLeft = origine;

@@ -3,10 +3,16 @@
 #include <cstdint>
 
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
+#include "CommunProduits/Affichage/Listes/TypesHoteListe.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 
 class TAbstractInfoColonne;
+class TAbstractInfoColonneBase;
+class TDragControlVesk;
 class TDragObject;
+class TDrawControl;
+class THtmlBlock;
+class THtmlInLine;
 class TObject;
 class TVeskListe;
 
@@ -22,8 +28,12 @@ class THoteListe {
   virtual void MettreAJourAscenseurs() {}
   virtual void AvantChangementNombreLignes() {}
   virtual void ApresChangementNombreLignes() {}
+  virtual void AvantTopLeftChanged(TListCoord, TListCoord) {}
   virtual void TopLeftChanged(TListCoord, TListCoord) {}
   virtual void RowHeightsChanged() {}
+  // All column widths, or the width of the column numbered ANumero, changed.
+  virtual void ColWidthsChanged() {}
+  virtual void TailleColonneChangee(int32_t /*ANumero*/) {}
   virtual TObject* DoCreation() { return nullptr; }
   virtual void DoModification() {}
   virtual void DoSuppression() {}
@@ -57,6 +67,9 @@ class THoteListe {
   virtual bool HauteursTitresInterdites() const { return false; }
   // The in-place editor's rectangle of a cell, which the host may change.
   virtual void RectEditionPersonnalise(int32_t /*ACol*/, int32_t /*ARow*/, TRect&) {}
+  // The selection frame's rectangle of a cell at one stage of its drawing.
+  virtual void RectSelectionPersonnalise(int32_t /*ACol*/, int32_t /*ARow*/, TypeCellSelectKind,
+                                         TypeSelectRectDrawing, TRect&) {}
   virtual void Reagencer() {}
   virtual void FermerHint() {}
   // Where the mouse is, in the grid's client coordinates.
@@ -70,9 +83,23 @@ class THoteListe {
                                TListCoord /*AOrigine*/) {}
   // While its smart search is shown, the rows it hides take no height.
   virtual bool RechercheAffichee() const { return false; }
+  // Nothing typed in the shown smart search.
+  virtual bool RechercheVide() const { return true; }
   virtual bool LigneMasqueeParRecherche(int32_t) const { return false; }
   // Every row of positive height may be selected.
   virtual bool ToutesLignesSelectionnables() const { return false; }
+
+  // The keyboard. The host's OnKeyDown, before the grid acts on the key (0: none).
+  virtual void SurToucheEnfoncee(uint16_t& /*AKey*/, TShiftState) {}
+  // The host handles the Ctrl key itself.
+  virtual bool GereToucheControle() const { return false; }
+  // A Shift move of the keyboard starts a selection.
+  virtual void NotifierSelectionClavier() {}
+  // SurParseur: the row (data row from 1, -1 none) for the typed text; false without handler.
+  virtual bool SurParseur(const String& /*ATexte*/, int32_t& /*AResultat*/) { return false; }
+  // The creation row's labels; SurTerminerCreation: whether to enter another line.
+  virtual String LibelleCreation(bool /*ALong*/) const { return {}; }
+  virtual bool SurTerminerCreation() { return false; }
 
   // Painting. A host reading its rows through a sequential cursor moves it along the painted
   // data rows (the first, then each next) between saving and restoring it.
@@ -101,6 +128,50 @@ class THoteListe {
   virtual int32_t ValeurAffichageSauvee() const { return 0; }
   virtual int32_t NiveauCourant() const { return 0; }
   virtual void ColonneDeplacee(int32_t /*AAncienIndex*/, int32_t /*ANouvelIndex*/) {}
+  // The mouse and the editing loop. The mouse notices fire OnBeforeMouseDown, OnMouseDown,
+  // OnMouseMove, OnMouseUp, OnMouseEnter and OnMouseLeave.
+  virtual void AvantMouseDown(TMouseButton, TShiftState, int32_t /*AX*/, int32_t /*AY*/) {}
+  virtual void NotifierMouseDown(TMouseButton, TShiftState, int32_t /*AX*/, int32_t /*AY*/) {}
+  virtual void NotifierMouseMove(TShiftState, int32_t /*AX*/, int32_t /*AY*/) {}
+  virtual void NotifierMouseUp(TMouseButton, TShiftState, int32_t /*AX*/, int32_t /*AY*/) {}
+  virtual void NotifierMouseEnter() {}
+  virtual void NotifierMouseLeave() {}
+  // A mouse selection by drag starts.
+  virtual void NotifierSelectionSouris() {}
+  // OnRowMoved.
+  virtual void LigneDeplacee(int32_t /*ADe*/, int32_t /*AVers*/) {}
+  virtual void Click() {}
+  virtual void DblClick() {}
+  // SurAutoriserDeplacementColonne; AAccept comes in true.
+  virtual void SurAutoriserDeplacementColonne(int32_t /*ADe*/, int32_t /*AVers*/, bool&) {}
+  // The sort permission event with the point and the column's name, then that column sorts.
+  virtual void TrierParTitre(StringView /*ANom*/, int32_t /*AX*/, int32_t /*AY*/) {}
+  // SurContinuerEdition: ADeplacement comes in as the grid's default move (dx, dy) for AFin.
+  virtual void SurContinuerEdition(const TRect& /*ACellule*/, TypeToucheDeValidation /*AFin*/,
+                                   TPoint& /*ADeplacement*/) {}
+  // SurTerminerEdition; the grid re-lays the host out afterwards.
+  virtual void SurTerminerEdition() {}
+  // Text export, cell controls and drags. ALargeur and AAccepter come in with the grid's
+  // automatic width.
+  virtual void CalculerLargeurColonne(int32_t /*ACol*/, int32_t& /*ALargeur*/,
+                                      bool& /*AAccepter*/) {}
+  // The text of a cell when the list is turned into text; emptied without a page's opinion.
+  virtual void IndexationLigne(int32_t, int32_t, TypeIndexation&, String& ATexte) {
+    ATexte.clear();
+  }
+  // ARelache: released on the node, else moved over it.
+  virtual void NoeudHtmlSouris(bool /*ARelache*/, int32_t, int32_t, TAbstractInfoColonne*,
+                               const std::vector<THtmlBlock*>&, const std::vector<THtmlInLine*>&) {}
+  virtual void AvantNavigationHtml(int32_t, int32_t, THtmlInLine*, bool& /*AExecuter*/) {}
+  virtual void SurClicControleDessin(TDrawControl*, uint32_t, TAbstractInfoColonneBase*,
+                                     uint8_t /*AZone*/) {}
+  virtual void SurClicBoutonCumul(uint32_t, TypeBoutonCumul, const TRect&) {}
+  virtual String HintBoutonCumul(uint32_t, TypeBoutonCumul) { return {}; }
+  // The drag image's title; ATitre as the grid made it.
+  virtual String TitreGlisser(int32_t, int32_t, const String& ATitre) { return ATitre; }
+  virtual bool CreationGlisser(TListCoord, TDragControlVesk*) { return true; }
+  virtual String HintTitre(int32_t, int32_t) { return {}; }
+
   // The grid the host shows; none for a grid without host.
   virtual TVeskListe* Grille() const { return nullptr; }
   // The in-cell controls' factory the adapter receives; none until the host has one.

@@ -5,7 +5,20 @@ void TMetaInfosCell::AssignPosCellRect(int32_t ACol, int32_t ARow, const TRect& 
   FCellRect = ARect;
 }
 
-void TMetaInfosCell::Invalider() { *this = TMetaInfosCell(); }
+void TMetaInfosCell::Invalider() {
+  FInitialized = false;
+  FCadran = cCentral;
+  FPositionCell = {-1, -1};
+  FNumeroArticle = 0;
+  FResultatGetInfosCell = false;
+  FInfoCol = nullptr;
+  FPropagateToJ = -1;
+  FLeftCol = FRightCol = -1;
+  // A cumul never initialised holds nothing of a frame: left as it is.
+  if (FInfosCumul.Initialized) FInfosCumul = TypeInfoCumul();
+  FInfosCell = TypeInfosCell();
+  FCellRect = {};
+}
 
 void TypeStructPaint::Redimensionner(int32_t ALignes, int32_t AColonnes) {
   if (static_cast<int32_t>(FMatricesInfosCells.size()) < ALignes)

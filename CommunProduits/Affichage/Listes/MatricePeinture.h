@@ -25,6 +25,8 @@ struct TypeSpanCellule {
 // starting further left has position column -1 and is not painted.
 class TMetaInfosCell {
  public:
+  TMetaInfosCell() { Invalider(); }
+
   TypeInfosCell FInfosCell;
   bool FInitialized = false;
   TypeInfoCumul FInfosCumul;
@@ -52,7 +54,8 @@ class TMetaInfosCell {
   TColor FFontColor = 0;
 
   void AssignPosCellRect(int32_t ACol, int32_t ARow, const TRect& ARect);
-  // Leaves the frame: everything back to a new cell's values.
+  // Leaves the frame: no longer a painted cell, at no position, with an empty record and
+  // rectangle. The borders, colours and state stay until the next fill writes them.
   void Invalider();
 };
 

@@ -142,6 +142,9 @@ int32_t TVeskListe::IndexLigneVisibleBas(int32_t ARow) const {
 void TVeskListe::PreparerLignes(TMetaInfosCell& AMeta, const TListQovDrawInfo& I, bool AVerticale,
                                 bool AHorizontale, TColor ACouleur) {
   TRect& r = AMeta.FCellRect;
+  // A record keeps its borders between frames: a line turned off must not stay drawn.
+  AMeta.FWidthVert = AMeta.FWidthHorz = 0;
+  AMeta.FTabLeftVertPoints.clear();
   if (AMeta.FInfoCol && AMeta.FInfoCol->GetIsListBreaker()) r.Right -= 2 * FMargeCellule;
   if (AVerticale && I.EffectiveHorzLineWidth > 0) {
     AMeta.FWidthVert = I.EffectiveHorzLineWidth;
@@ -654,6 +657,7 @@ void TVeskListe::PeindreAutourDesCellules() {
     canvas.MoveTo(I.ListBoundaryX, I.FixedBoundaryY);
     canvas.LineTo(I.ListBoundaryX, I.CoinFixeDroitY);
   }
+  if (FQovOptions.Contient(AvecCreation)) PeindreLigneCreation();
   // Only the creation row above the cells: no titles, marks nor outline.
   if (FFixedRows == 1 && FQovOptions.Contient(AvecCreation)) return;
   if (FFixedRows > 0) {

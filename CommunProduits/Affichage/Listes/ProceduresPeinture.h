@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "CommunProduits/Affichage/Dessin/Textes.h"
+#include "CommunProduits/Affichage/Listes/CouleursCellules.h"
 #include "CommunProduits/Affichage/Listes/InfosCellule.h"
 #include "CommunProduits/Affichage/Listes/InfosCumul.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
@@ -22,21 +25,93 @@ class TTracePeinture {
   virtual void Procedure(StringView ANom, TListCoord ACellule, const TRect& ARect) = 0;
 };
 
-// The paint procedures the grid draws its cells and frame with, on its drawing canvas (a capture
-// during an export: texts then go to the capture, nothing else is drawn). Each reports its name to
-// the grid's trace and returns the rectangle it drew. These are the least ones: backgrounds, plain
-// texts and numbers, check boxes, glyphs and HTML through the document; pictures draw nothing.
-// The skinned host panel gives its own. Main thread.
+// The background behind the searched words of a text cell.
+inline constexpr TColor kCouleurSurlignage = 0xE6D8AD;
+
+// The paint procedures the grid and its column objects draw cells with, on the grid's drawing
+// canvas. Each reports its name to the grid's trace when it is the outermost one of its call
+// (nested procedures only count depth) and returns the rectangle its text occupies (empty at the
+// cell's left edge without text). While the grid captures (its canvas has no device), a procedure
+// with a text hands it to the capture with the colours it would use and draws nothing. The
+// canvas's font, brush and pen stay as the last procedure left them. Main thread.
 class TProceduresPeinture {
  public:
   virtual ~TProceduresPeinture() = default;
 
-  // The background of a draw state.
+  // The words of the list's search; a blank search highlights nothing.
+  void SetRecherche(StringView ARecherche);
+  const std::vector<String>& GetMotsRecherches() const { return FMotsRecherches; }
+  // The colours of the grid's colour set and theme.
+  const TCouleursCellules& Couleurs(const TVeskListe& AGrille);
+
+  // The state background, solid whatever the brush style, which is restored.
   virtual TRect FillStdCell(TVeskListe& AGrille, const TRect& ARect, TListQovDrawState AState);
-  // ATexte in the record's alignment and font style, one cell margin from the sides, centred
-  // vertically.
-  virtual TRect DrawStdCell(TVeskListe& AGrille, const TRect& ARect, const TypeInfosCell& AInfo,
-                            StringView ATexte);
+  // AMarge -1: the cell margin, else scaled. A fixed state is drawn by DrawFixedCell.
+  virtual TRect DrawStdCell(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                            TListQovDrawState AState, TAlignment AAlignement, TFontStyles AStyle,
+                            TColor APolice, TBrushStyle ABrosse = bsSolid,
+                            TVerticalAlignment AVertical = taVerticalCenter, int32_t AMarge = -1);
+  // In the not-editable colour of its state; without gdNotEditable and with a brush, the
+  // editable look.
+  virtual TRect DrawFixedCell(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                              TListQovDrawState AState, TAlignment AAlignement, TFontStyles AStyle,
+                              TColor APolice, TBrushStyle ABrosse = bsSolid,
+                              TVerticalAlignment AVertical = taVerticalCenter);
+  virtual TRect DrawShadeCell(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                              TListQovDrawState AState, TAlignment AAlignement, TFontStyles AStyle,
+                              int32_t AMarge = -1);
+  // The deactivated background and a short dash across the middle.
+  virtual TRect DrawDeactivatedCell(TVeskListe& AGrille, const TRect& ARect);
+  // APolice clNone: the style's.
+  virtual TRect DrawTotalCell(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                              TListQovDrawState AState, TAlignment AAlignement,
+                              TypeTotalStyle ATotal, TFontStyles AStyle, TColor APolice = clNone,
+                              TVerticalAlignment AVertical = taVerticalCenter);
+  // APolice clNone: the state's.
+  virtual TRect DrawEditableTotalCell(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                                      TListQovDrawState AState, TAlignment AAlignement,
+                                      TypeTotalStyle ATotal, TFontStyles AStyle,
+                                      TColor APolice = clNone);
+  // ANiveauMax -1: the list's number of levels; APolice 0: contrasting with the background.
+  virtual TRect DrawStdCumul(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                             TListQovDrawState AState, int32_t ANiveau, int32_t ANiveauMax,
+                             TAlignment AAlignement, TFontStyles AStyle, TColor APolice = 0);
+  virtual TRect DrawEditableCumul(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                                  TListQovDrawState AState, TAlignment AAlignement, int32_t ANiveau,
+                                  int32_t ANiveauMax, TFontStyles AStyle);
+  // ACadre clNone: no frame. Without own colours the list's title colours, else APolice and
+  // AFond (clNone: the list's).
+  virtual TRect DrawTitleExt(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                             TColor ACadre, TAlignment AAlignement, TVerticalAlignment AVertical,
+                             bool ACouleursPropres, TColor APolice, TColor AFond,
+                             TFontStyles AStyle);
+  // Centred; the short text when the long one does not fit, or while widths are measured on a
+  // list whose columns can be sized.
+  virtual TRect DrawTitle(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                          StringView ACourt, bool ACouleursPropres, TColor ACadre, TColor APolice,
+                          TColor AFond, TFontStyles AStyle);
+
+  // The text layout all text cells share: trimmed, inset by the cell margin (ADecalageGauche for
+  // left text; -1 leaves right and centred text without inset), centred when the cell is lower
+  // than a line and its half-margins, wrapped to whole lines when two lines high, the searched
+  // words highlighted. AOptions: dtoSingleLine, dtoNoEllipsis.
+  TRect DessinerTexteCellule(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                             TListQovDrawState AState, int32_t ADecalageGauche,
+                             TAlignment AAlignement, TVerticalAlignment AVertical,
+                             TFontStyles AStyle, TypeDrawTextOptions AOptions);
+  // The edit-field background between two bands of ABande, one cell margin high.
+  TRect DessinerCelluleEditable(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                                TListQovDrawState AState, TColor ABande, TAlignment AAlignement,
+                                TColor APolice, TFontStyles AStyle);
+  // Background and font colour of a total cell.
+  std::pair<TColor, TColor> GetCouleursTotal(TVeskListe& AGrille, TListQovDrawState AState,
+                                             TypeTotalStyle ATotal);
+  TColor GetCouleurFondCumul(TVeskListe& AGrille, TListQovDrawState AState, int32_t ANiveau,
+                             int32_t ANiveauMax);
+  TColor GetCouleurPoliceCumul(TVeskListe& AGrille, TListQovDrawState AState, int32_t ANiveau,
+                               int32_t ANiveauMax);
+
+  // The least drawings of the other cell kinds and of what surrounds the cells.
   virtual TRect DrawStdCoche(TVeskListe& AGrille, const TRect& ARect, TypeCocheSelec ACoche,
                              bool AFille);
   // The record's document, else one made from the record's HTML text for this drawing.
@@ -44,17 +119,33 @@ class TProceduresPeinture {
   virtual TRect DrawPlimFontCell(TVeskListe& AGrille, const TRect& ARect,
                                  const TypeInfoChar& AGlyphe, TAlignment AAlignement);
   virtual TRect DrawPicCell(TVeskListe& AGrille, const TRect& ARect, const TypeInfosCell& AInfo);
-  // A title-like shaded cell with a text.
-  virtual TRect DrawShadeCell(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
-                              TListQovDrawState AState);
-  // A cumul line's text on the level background.
-  virtual TRect DrawStdCumul(TVeskListe& AGrille, const TRect& ARect, const TypeInfoCumul& ACumul,
-                             TListQovDrawState AState);
-  virtual TRect DrawDeactivatedCell(TVeskListe& AGrille, const TRect& ARect);
   // The line under the titles, from AX1 to AX2 at AY.
   virtual TRect DessinerLigneTitre(TVeskListe& AGrille, int32_t AX1, int32_t AY, int32_t AX2);
   // ADirection 1 ascending, -1 descending.
   virtual TRect DessinerMarqueTri(TVeskListe& AGrille, const TRect& ARect, int32_t ADirection);
   // A 2-pixel frame in the frame's selection colour around ARect.
   virtual TRect DessinerContourSelection(TVeskListe& AGrille, const TRect& ARect);
+
+ private:
+  friend class TProcedureEnCours;
+  // The captured text's rectangle in AResultat when the grid captures; false when it paints.
+  bool CapturerTexteCellule(TVeskListe& AGrille, const TRect& ARect, TRect& AResultat,
+                            int32_t AMarge, StringView ATexte, TFontStyles AStyle, TColor APolice,
+                            TColor AFond);
+  // The same with the state's background without the selection.
+  bool CapturerSelonEtat(TVeskListe& AGrille, const TRect& ARect, TRect& AResultat, int32_t AMarge,
+                         StringView ATexte, TListQovDrawState AState, TFontStyles AStyle,
+                         TColor APolice);
+  TRect TexteSurligne(TVeskListe& AGrille, const TRect& ARect, int32_t AHaut, StringView ATexte,
+                      TAlignment AAlignement, TFontStyles AStyle, TypeDrawTextOptions AOptions,
+                      TListQovDrawState AState);
+  TRect TexteHtmlSurligne(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                          TAlignment AAlignement, TFontStyles AStyle);
+
+  std::vector<String> FMotsRecherches;
+  int32_t FProfondeur = 0;
+  TCouleursCellules FCouleurs;
+  TJeuxCouleurs FJeuCouleurs;
+  bool FSombre = false;
+  bool FCouleursFaites = false;
 };

@@ -42,6 +42,19 @@ DROPEFFECT EffetOle(TKzCustomSkinPanel::TDragCursor ACurseur) {
 
 HRESULT CodeResultat(bool AAccepte) { return AAccepte ? S_OK : S_FALSE; }
 
+uint16_t BoutonSouris(UINT AMessage) {
+  switch (AMessage) {
+    case WM_LBUTTONDOWN:
+      return VK_LBUTTON;
+    case WM_RBUTTONDOWN:
+      return VK_RBUTTON;
+    case WM_MBUTTONDOWN:
+      return VK_MBUTTON;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 TKzCustomSkinPanel::TKzCustomSkinPanel(TCleComposant ACle, TComponent* AOwner)
@@ -133,6 +146,8 @@ void TKzCustomSkinPanel::DoPostResize() {
 }
 
 void TKzCustomSkinPanel::WndProc(TMessage& AMessage) {
+  if (const uint16_t bouton = BoutonSouris(AMessage.Msg); bouton && OnMouseDown)
+    OnMouseDown(this, bouton, TPoint{GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
   switch (AMessage.Msg) {
     case WM_TIMER:
       if (FPostResize.TraiterTimer(AMessage)) return;

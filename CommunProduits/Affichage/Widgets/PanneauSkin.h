@@ -15,6 +15,10 @@
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Affichage/Widgets/InfosDebug.h"
 
+// A press of the mouse on a panel: its button (VK_LBUTTON, VK_RBUTTON, VK_MBUTTON) and client
+// point.
+using TEvenementSourisPanneau = TDelegue<void(TObject* ASender, uint16_t ABouton, TPoint APoint)>;
+
 // The base panel of the console's owner-drawn widgets: the skin of its nearest skinned parent,
 // its own caption in one of three formats (the window text stays empty), an activation relay,
 // pre- and post-resize events, files dropped from other programs over a translucent zone, a toast
@@ -48,6 +52,8 @@ class TKzCustomSkinPanel : public TImplemente<TAvecSkin<TPanel>, ITransmetteurAc
   TNotifyEvent OnPostInitSkinData;
   // At the end of Paint, after the caption.
   TNotifyEvent OnPaint;
+  // Before the press is handled.
+  TEvenementSourisPanneau OnMouseDown;
 
   // The panel takes files from other programs once one of these three is set and its window
   // exists.

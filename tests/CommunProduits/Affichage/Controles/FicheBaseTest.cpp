@@ -287,8 +287,11 @@ TEST_F(FicheBase, LeToastTemporaireSeCacheALaFinDeSaDuree) {
 class TMonsieurFicheEssai final : public TImplemente<TObjetInterfacable, IMonsieurFiche> {
  public:
   TMonsieurFicheEssai() : TImplemente(true) {}
-  void AfficherFiche(const String& ACle) override { Cles.push_back(ACle); }
-  void GetTitreFiche(String& ATitre, const String& ACle) override { ATitre = ACle; }
+  int32_t AfficherFiche(const String& ACle) override {
+    Cles.push_back(ACle);
+    return 0;
+  }
+  String TitreFiche(const String& ACle) override { return ACle; }
   std::vector<String> Cles;
 };
 

@@ -90,12 +90,13 @@ TEST_F(BoitesMessages, EachKindHasItsCaptionColourIconStackingAndFocusedButton) 
     TKzCustomMessage& boite = *c.Boite;
     EXPECT_EQ(boite.GetPanneauTitre()->GetCaption(), c.Legende);
     EXPECT_EQ(boite.GetPanneauTitre()->GetColor(), c.Couleur);
-    ASSERT_NE(boite.GetPanneauTitre()->GetImageTitre(), nullptr);
-    EXPECT_EQ(boite.GetPanneauTitre()->GetImageTitre()->GetInfoChar().FCodeChar, c.Glyphe);
+    ASSERT_NE(boite.GetPanneauTitre()->GetIconeGlyphe(), nullptr);
+    EXPECT_EQ(boite.GetPanneauTitre()->GetIconeGlyphe()->GetInfoChar().FCodeChar, c.Glyphe);
     EXPECT_EQ(boite.GetEmpilable(), c.Empilable);
     EXPECT_TRUE(boite.GetSansBordure());
     EXPECT_EQ(boite.GetBorderWidth(), 3);
-    EXPECT_FALSE(boite.GetPanneauTitre()->GetBouton(TKzPanelTitre::BoutonAide)->GetVisible());
+    EXPECT_FALSE(boite.GetPanneauTitre()->GetBouton(TKzPanelTitre::BoutonAide));
+    EXPECT_EQ(boite.GetPanneauTitre()->GetHeight(), 26);
     // The default button takes the focus at the turn after the showing.
     Plus([] {});
     Plus([&] {
@@ -221,8 +222,11 @@ namespace {
 class TMonsieurFicheEssai final : public TImplemente<TObjetInterfacable, IMonsieurFiche> {
  public:
   TMonsieurFicheEssai() : TImplemente(true) {}
-  void AfficherFiche(const String& ACle) override { Cles.push_back(ACle); }
-  void GetTitreFiche(String& ATitre, const String& ACle) override { ATitre = u"Titre de " + ACle; }
+  int32_t AfficherFiche(const String& ACle) override {
+    Cles.push_back(ACle);
+    return 0;
+  }
+  String TitreFiche(const String& ACle) override { return u"Titre de " + ACle; }
   std::vector<String> Cles;
 };
 
@@ -230,25 +234,25 @@ class TMonsieurFicheEssai final : public TImplemente<TObjetInterfacable, IMonsie
 // opens the tip of that key.
 TEST_F(BoitesMessages, TheHelpButtonNeedsAHelpKeyAndTheTipService) {
   TKzInformation* information = Information(u"Aide ?");
-  TKzFlatBoutonImage* aide = information->GetPanneauTitre()->GetBouton(TKzPanelTitre::BoutonAide);
+  TKzPanelTitre& titre = *information->GetPanneauTitre();
   information->DefinirCleAide(u"relais.redemarrage", nullptr);
   information->PreparerAffichage();
-  EXPECT_FALSE(aide->GetVisible());
+  EXPECT_FALSE(titre.GetBouton(TKzPanelTitre::BoutonAide));
 
   IPtr<TMonsieurFicheEssai> service(Creer<TMonsieurFicheEssai>());
   TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID,
                                                      IPtr<IMonsieurFiche>(service.get()));
   information->PreparerAffichage();
-  const bool visible = aide->GetVisible();
+  TKzBoutonTitre* aide = titre.BoutonStandard(TKzPanelTitre::BoutonAide);
+  ASSERT_NE(aide, nullptr);
   const String indication = aide->GetHint();
   aide->Click();
   information->DefinirCleAide(u"", nullptr);
   information->PreparerAffichage();
   TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID);
-  EXPECT_TRUE(visible);
   EXPECT_EQ(indication, u"Titre de relais.redemarrage");
   EXPECT_EQ(service->Cles, std::vector<String>{u"relais.redemarrage"});
-  EXPECT_FALSE(aide->GetVisible());
+  EXPECT_FALSE(titre.GetBouton(TKzPanelTitre::BoutonAide));
 }
 
 }  // namespace

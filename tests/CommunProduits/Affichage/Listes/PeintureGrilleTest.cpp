@@ -402,6 +402,48 @@ TEST_F(PeintureGrille, ALineBetweenTwoColumnsOnlyWhenBothWantIt) {
   EXPECT_GT(FGrille->GetCelluleMetaAuPoint({0, 2})->FWidthVert, 0);
 }
 
+TEST_F(PeintureGrille, ALineTurnedOffLeavesTheNextFrameAndAnEmptiedCellKeepsNoPosition) {
+  Grille(4, 3, 1, 1);
+  FGrille->StockerAgencement();
+  FGrille->PeindreListe();
+  ASSERT_GT(FGrille->GetCelluleMetaAuPoint({1, 2})->FWidthVert, 0);
+  FGrille->SetOptions({goFixedVertLine, goFixedHorzLine});
+  FGrille->StockerAgencement();
+  FGrille->PeindreListe();
+  const TMetaInfosCell* cellule = FGrille->GetCelluleMetaAuPoint({1, 2});
+  ASSERT_TRUE(cellule);
+  EXPECT_EQ(cellule->FWidthVert, 0);
+  EXPECT_EQ(cellule->FWidthHorz, 0);
+}
+
+TEST(MetaInfosCell, ANewOrEmptiedRecordIsNoCellAndAnUnfilledCumulStays) {
+  TMetaInfosCell meta;
+  EXPECT_FALSE(meta.FInitialized);
+  EXPECT_EQ(meta.FPositionCell, (TListCoord{-1, -1}));
+  EXPECT_EQ(meta.FCadran, cCentral);
+  EXPECT_EQ(meta.FCellRect, TRect{});
+  meta.FInitialized = true;
+  meta.AssignPosCellRect(2, 3, TRect{1, 2, 30, 40});
+  meta.FCadran = cFooter;
+  meta.FNumeroArticle = 7;
+  meta.FBrushColor = clRed;
+  meta.FInfosCumul.FLevel = 2;
+  meta.Invalider();
+  EXPECT_EQ(meta.FInfosCumul.FLevel, 2) << "a cumul never initialised is left untouched";
+  EXPECT_FALSE(meta.FInitialized);
+  EXPECT_EQ(meta.FPositionCell, (TListCoord{-1, -1}));
+  EXPECT_EQ(meta.FCadran, cCentral);
+  EXPECT_EQ(meta.FCellRect, TRect{});
+  EXPECT_EQ(meta.FNumeroArticle, 0u);
+  EXPECT_EQ(meta.FBrushColor, clRed) << "colours stay until the next fill";
+  meta.FInfosCumul.Initialized = true;
+  meta.FInfosCumul.Texte = u"Groupe";
+  meta.Invalider();
+  EXPECT_FALSE(meta.FInfosCumul.Initialized);
+  EXPECT_EQ(meta.FInfosCumul.FLevel, 0);
+  EXPECT_TRUE(meta.FInfosCumul.Texte.empty());
+}
+
 TEST_F(PeintureGrille, SplitCellsShareTheirExtent) {
   Grille(2, 1, 1, 1);
   TBitmap bitmap;

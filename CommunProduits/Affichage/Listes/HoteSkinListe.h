@@ -1,0 +1,439 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Listes/InfosLibelle.h"
+#include "CommunProduits/Affichage/Listes/RelaisHoteListe.h"
+#include "CommunProduits/Affichage/Listes/TypesHoteListe.h"
+#include "CommunProduits/Affichage/Plateforme/Memos.h"  // TScrollStyle
+#include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+
+class TKzAscenseurHListe;
+class TKzAscenseurVListe;
+class TKzFlatBoutonImage;
+class TKzSkinListeBoutonImage;
+class THourglass;
+class TKzPopupMenu;
+class TInfosZoneLibre;
+
+// Joins the export of several lists into one text; the host asks only the first operation,
+// always with the tab as delimiter.
+class IGestionExportCSVMultiListes : public IInterface {
+ public:
+  static constexpr TGUID IID{"{319927A3-9A49-45B0-83EF-A3C4A8AD8A54}"};
+  using Parent = IInterface;
+
+  virtual void ConstruireTexte(char16_t ADelimiteur, String& ATexte) = 0;
+  virtual void ConstruireTexteListe(TObject* AListe, char16_t ADelimiteur, String& ATexte) = 0;
+};
+
+// The skinned list that pages place: it owns the grid "Liste", places it between its two skinned
+// scroll-bar panels, its footer rows, right columns and free zone, forwards its properties to the
+// grid and relays the grid's notifications as its own events, with itself as sender unless the
+// event's type names the grid. Between BeginUpdate and EndUpdate (and during construction) a
+// relayout or a scroll-bar update only records itself. Main thread.
+class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionManagerListe>,
+                           public THoteListeRelais {
+ public:
+  KZ_CLASSE(TKzCustomSkinListe, TKzCustomSkinPanel)
+  TKzCustomSkinListe(TCleComposant ACle, TComponent* AOwner);
+  ~TKzCustomSkinListe() override;
+
+  // One footer row and one right column (their layout belongs to the host's layout).
+  class TypeFixedBottomRow;
+  class TypeFixedRightCol;
+  enum TypeMiseAJourEnAttente : uint8_t { maRelayout = 1, maAscenseurs = 2 };
+
+  using TOnSelectKind = TDelegue<void(TKzCustomSkinListe* ASender, int32_t ACol, int32_t ARow,
+                                      TypeCellSelectKind& ACellTrackKind)>;
+  using TOnSelectCustomRect = TDelegue<void(
+      TKzCustomSkinListe* ASender, int32_t ACol, int32_t ARow, TypeCellSelectKind ACellTrackKind,
+      TypeSelectRectDrawing AStageDrawing, TRect& ACustomRect)>;
+  using TOnEditCustomRect =
+      TDelegue<void(TKzCustomSkinListe* ASender, int32_t ACol, int32_t ARow, TRect& ACustomRect)>;
+
+  TVeskListe* GetListe() const { return FVeskListe; }
+  TKzAscenseurVListe* GetAscenseurV() const { return FAscenseurV; }
+  TKzAscenseurHListe* GetAscenseurH() const { return FAscenseurH; }
+
+  // Properties forwarded to the grid.
+  int32_t GetFixedCols() const { return FVeskListe->GetFixedCols(); }
+  void SetFixedCols(int32_t AValeur);
+  int32_t GetFixedRows() const { return FVeskListe->GetFixedRows(); }
+  void SetFixedRows(int32_t AValeur);
+  int32_t GetColCount() const { return FVeskListe->GetColCount(); }
+  void SetColCount(int32_t AValeur);
+  int32_t GetRowCount() const { return FVeskListe->GetRowCount(); }
+  void SetRowCount(int32_t AValeur) { FVeskListe->SetRowCount(AValeur); }
+  int32_t GetDefaultMinColWidth() const { return FVeskListe->GetDefaultMinColWidth(); }
+  void SetDefaultMinColWidth(int32_t AValeur) { FVeskListe->SetDefaultMinColWidth(AValeur); }
+  int32_t GetDefaultColWidth() const { return FVeskListe->GetDefaultColWidth(); }
+  void SetDefaultColWidth(int32_t AValeur) { FVeskListe->SetDefaultColWidth(AValeur); }
+  int32_t GetDefaultRowHeight() const { return FVeskListe->GetDefaultRowHeight(); }
+  void SetDefaultRowHeight(int32_t AValeur) { FVeskListe->SetDefaultRowHeight(AValeur); }
+  bool GetEditable() const { return FVeskListe->Editable; }
+  void SetEditable(bool AValeur) { FVeskListe->Editable = AValeur; }
+  TQovOptions GetQovOptions() const { return FVeskListe->GetQovOptions(); }
+  void SetQovOptions(TQovOptions AValeur) { FVeskListe->SetQovOptions(AValeur); }
+  TListOptions GetOptions() const { return FVeskListe->GetOptions(); }
+  void SetOptions(TListOptions AValeur) { FVeskListe->SetOptions(AValeur); }
+  int32_t GetListLineWidth() const { return FVeskListe->GetListLineWidth(); }
+  void SetListLineWidth(int32_t AValeur) { FVeskListe->SetListLineWidth(AValeur); }
+  TScrollStyle GetScrollBars() const;
+  void SetScrollBars(TScrollStyle AValeur);
+  bool GetShowHintTitre() const { return FShowHintTitre; }
+  void SetShowHintTitre(bool AValeur) { FShowHintTitre = AValeur; }
+  // Clamped to 0..2.
+  int32_t GetNombreTris() const { return FNombreTris; }
+  void SetNombreTris(int32_t AValeur);
+  const IPtr<IGestionExportCSVMultiListes>& GetGestionExportCSVMultiListes() const {
+    return FGestionExportCSVMultiListes;
+  }
+  void SetGestionExportCSVMultiListes(const IPtr<IGestionExportCSVMultiListes>& AValeur);
+  TInfosLibelle* GetLibelleExtraction() const { return FLibelleExtraction.get(); }
+  TInfosLibelle* GetLibelleSelection() const { return FLibelleSelection.get(); }
+  TInfosZoneLibre* GetZoneLibre() const { return FZoneLibre.get(); }
+
+  // The internal buttons: visible on the vertical bar; bFlecheHaut also sets bFlecheBas.
+  bool GetAvecBouton(TypeBoutonInterne ABouton) const;
+  void SetAvecBouton(TypeBoutonInterne ABouton, bool AValeur);
+  TKzSkinListeBoutonImage* GetBoutonInterne(TypeBoutonInterne ABouton);
+  bool GetAvecBoutonsFleches() const { return GetAvecBouton(bFlecheHaut); }
+  void SetAvecBoutonsFleches(bool AValeur) { SetAvecBouton(bFlecheHaut, AValeur); }
+  // AVertical: on the vertical bar, else the horizontal one; a negative or too large position
+  // appends.
+  void AjouterBouton(TKzFlatBoutonImage* ABouton, bool AVertical, int32_t APosition);
+  bool GetAvecBoutonSansCumul() const;
+  void SetAvecBoutonSansCumul(bool AValeur);
+  // 0..9; anything else, or the current value, is ignored.
+  int32_t GetNombreNiveaux() const { return FVeskListe->NombreNiveaux; }
+  void SetNombreNiveaux(int32_t AValeur);
+  // 0..NombreNiveaux, 0 only with the button without cumul; anything else is ignored.
+  int32_t GetNiveauCourant() const { return FNiveauCourant; }
+  void SetNiveauCourant(int32_t AValeur);
+  // The creation row's short and long texts, which the grid asks.
+  const String& GetLibelleCreationCourt() const { return FLibelleCreationCourt; }
+  void SetLibelleCreationCourt(StringView AValeur);
+  const String& GetLibelleCreationLong() const { return FLibelleCreationLong; }
+  void SetLibelleCreationLong(StringView AValeur);
+  bool GetNiveauxEnColonnes() const { return FVeskListe->NiveauxEnColonnes; }
+  void SetNiveauxEnColonnes(bool AValeur);
+
+  // Columns (ColonnesHoteListe.cpp), answered by the grid's three orders: creation (numbers from
+  // 1), all columns in position order, and the displayed ones; positions count from 1, and an
+  // unknown name or a position out of range gives -1 (nil, empty).
+  int32_t GetNombreColonnes() const;
+  TAbstractInfoColonne* GetInfoColonne(int32_t ANumero) const;
+  TAbstractInfoColonne* GetInfoColonneParNom(StringView ANom) const;
+  String GetNomColonne(int32_t ANumero) const;
+  String GetNomColonneAffichee(int32_t ARang) const;
+  int32_t GetNumeroColonne(StringView ANom) const;
+  int32_t GetNumeroColonneAffichee(int32_t ARang) const;
+  int32_t GetNumeroColonneOrdre(int32_t ARang) const;
+  int32_t GetRangAffichageColonne(int32_t ANumero) const;
+  int32_t GetRangOrdreColonne(int32_t ANumero) const;
+  int32_t GetRangOrdreColonneParNom(StringView ANom) const;
+  bool EstColonneVisible(StringView ANom) const;
+  bool EstColonneNumeroVisible(int32_t ANumero) const;
+  // Shown only when allowed, hidden only when not always visible.
+  void SetColonneVisible(StringView ANom, bool AVisible);
+  int32_t GetLargeurColonne(StringView ANom) const;
+  int32_t GetLargeurColonneNumero(int32_t ANumero) const;
+  // A displayed column's grid width follows at once.
+  void SetLargeurColonne(StringView ANom, int32_t ALargeur);
+  void SetLargeurColonneNumero(int32_t ANumero, int32_t ALargeur);
+  void DeplacerColonne(StringView ANom, int32_t APosition);
+  // The grid owns the column.
+  void AjouterColonne(TAbstractInfoColonne* AColonne);
+  // The right columns go too.
+  void ViderColonnes();
+
+  // The grid's adapter; binding one hides the table viewer's button, which only the application's
+  // debug option would show.
+  const IPtr<IInterfaceurListe>& GetInterfaceur() const { return FVeskListe->GetInterfaceur(); }
+  void SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur);
+  TCanvas* GetCanvasDessin() const { return FVeskListe->GetCanvasDessin(); }
+  int32_t GetTopRow() const { return FVeskListe->GetTopRow(); }
+  int32_t GetLeftCol() const { return FVeskListe->GetLeftCol(); }
+  TRect CellRect(int32_t ACol, int32_t ARow) const { return FVeskListe->CellRect(ACol, ARow); }
+  TListCoord MouseCoord(int32_t AX, int32_t AY) const { return FVeskListe->MouseCoord(AX, AY); }
+  TColor GetCouleurListe(int32_t ANumero) const { return FVeskListe->CouleurListe(ANumero); }
+  // The default pop-up menu, made and made the host's PopupMenu on first use.
+  TKzPopupMenu* GetPopupMenu();
+
+  // Rows and selection, each change of rows or emptying followed by the buttons' refresh.
+  void InitialiserNombreLignes(int32_t ANombre);
+  void SetNombreLignes(int32_t ANombre);
+  void ViderSelection();
+  int32_t GetNombreLignesSelectionnees() const {
+    return FVeskListe->GetNombreLignesSelectionnees();
+  }
+  // The AN-th (from 1) selected data row; 0 out of range.
+  uint32_t GetLigneSelectionnee(int32_t AN) const { return FVeskListe->GetLigneSelectionnee(AN); }
+  const std::vector<uint32_t>& GetLignesSelectionnees() const {
+    return FVeskListe->GetLignesSelectionnees();
+  }
+  bool SelectionnerLigne(uint32_t ALigne) { return FVeskListe->SelectionnerLigne(ALigne); }
+  bool DeselectionnerLigne(uint32_t ALigne) { return FVeskListe->DeselectionnerLigne(ALigne); }
+  void AjouterLignesSelectionnees(const std::vector<uint32_t>& ALignes);
+  void RendreSelectionVisible() { FVeskListe->RendreSelectionVisible(); }
+  // ARow becomes the first visible scrollable row.
+  void SetPremiereLigneVisible(int32_t ARow) { FVeskListe->SetTopRow(ARow); }
+  void SelectionnerTout() { FVeskListe->SelectionnerTout(); }
+  void SetSelection(const std::vector<uint32_t>& ARangs) override;
+  void GetSelection(std::vector<uint32_t>& ARangs) override;
+
+  // The counters (captions and colours), then SurAfficherInfos.
+  void AfficherInfos();
+  // The grid's selection changed: repaint, counters, SurSelection, buttons.
+  void SelectionChangee() override;
+  virtual void MettreAJourBoutons();
+
+  // True when this call opened the bracket; only that caller calls EndUpdate, which runs the
+  // deferred work once.
+  virtual bool BeginUpdate();
+  virtual void EndUpdate();
+  bool GetMiseAJourEnCours() const { return FMiseAJourEnCours; }
+  // Records deferred work inside the bracket; true when it was deferred.
+  bool DifererMiseAJour(uint8_t ATravail);
+
+  // Lays everything out; inside the bracket only records itself.
+  virtual void AjusterPositions();
+  // Both bars' range and position from the grid's stored layout.
+  void MettreAJourAscenseurs() override;
+  int32_t GetLargeurAscenseurV() const { return FLargeurAscenseurV; }
+  int32_t GetHauteurAscenseurH() const { return FHauteurAscenseurH; }
+  bool GetAscenseurVVisible() const;
+
+  // Footer rows and right columns (owned).
+  const std::vector<std::unique_ptr<TypeFixedBottomRow>>& GetFixedBottomRows() const {
+    return FFixedBottomRows;
+  }
+  const std::vector<std::unique_ptr<TypeFixedRightCol>>& GetFixedRightCols() const {
+    return FFixedRightCols;
+  }
+  void SetNombreFixedBottomRows(int32_t ANombre);
+  int32_t GetNombreColonnesTitresPied() const { return FNombreColonnesTitresPied; }
+  THourglass* GetSablier() const { return FSablier; }
+
+  // The events.
+  TDropInfosEvent OnDropInfos;
+  TDragInfosEvent OnDragInfos;
+  TChaineEvent OnDragTitle;
+  TDragCreateEvent OnDragCreate;
+  TDrawControlClick OnDrawControlClick;
+  TProcBoutonClick OnBoutonCumulClick;
+  TFuncBoutonHint OnBoutonCumulHint;
+  TMovedEvent OnColumnMoved;
+  TNotifyEvent OnColWidthsChanged;
+  TSizeEvent SurTailleColonneChangee;
+  TQovDrawCellEvent OnDrawCell;
+  THintTitreEvent OnHintTitre;
+  TOnCalcColWidth OnCalcColWidth;
+  TKeyDownEvent OnKeyDown;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TTopLeftEvent OnPreTopLeftChanged;
+  TCountEvent OnRowCountChanged;
+  TNotifyEvent OnRowHeightsChanged;
+  TMovedEvent OnRowMoved;
+  TNotifyEvent OnTopLeftChanged;
+  TOnSelectKind OnSelectKind;
+  TOnSelectCustomRect OnSelectCustomRect;
+  TOnEditCustomRect OnEditCustomRect;
+  TRequeteEvent SurAccederAuPremier;
+  TNotifyEvent SurAfficherInfos;
+  TRequeteEvent SurAvancer;
+  TCreationEvent SurCreation;
+  TNotifyEvent SurModification;
+  TParseurEvent SurParseur;
+  TQovContinuerEditionProc SurContinuerEdition;
+  TQovTerminerEditionProc SurTerminerEdition;
+  TQovTerminerCreationProc SurTerminerCreation;
+  TAutoriserMoveEvent SurAutoriserDeplacementColonne;
+  TAutoriserSizeEvent SurAutoriserChangerTailleColonne;
+  TFlechesEvent SurUpdateEtatBoutonsFleches;
+  TRequeteEvent SurRequeteCreation;
+  TRequeteEvent SurRequeteDeplacement;
+  TRequeteEvent SurRequeteModification;
+  TRequeteEvent SurRequeteSelection;
+  TRequeteEvent SurRequeteSuppression;
+  TNotifyEvent SurRequeteSelectionBloc;
+  TNotifyEvent SurRestaurerPointeurs;
+  TNotifyEvent SurSauverPointeurs;
+  TNotifyEvent SurSelection;
+  TDeploiementEvent SurDeploiement;
+  TNotifyEvent SurSuppression;
+  TNotifyEvent OnBoutonCleClick;
+  TNotifyEvent OnBoutonCrayonClick;
+  TNotifyEvent OnBoutonPoubelleClick;
+  TNotifyEvent OnBoutonPlusClick;
+  TNotifyEvent OnBoutonCSVClick;
+  TNotifyEvent OnBoutonImportClick;
+  TNotifyEvent OnBoutonDeploiementClick;
+  TNotifyEvent OnBoutonStatClick;
+  TNotifyEvent OnBoutonNiveauClick;
+  TNotifyEvent OnBoutonFamillesClick;
+  TNotifyEventTag OnBoutonFlecheClick;
+  TSurAccederHintEvent SurAccederHint;
+  TSurForcerHintEvent SurForcerHint;
+  TListeHitTestEvent OnHtmlNodeMouseUp;
+  TListeHitTestEvent OnHtmlNodeMouseMove;
+  TListeBeforeBrowse OnHtmlBeforeBrowse;
+  TOnIndexationLigne OnIndexationLigne;
+  // Fired by the scroll-bar panels, with the panel as sender.
+  TNotifyEvent OnDebutDefilement;
+  TNotifyEvent OnFinDefilement;
+
+  // What the grid asks of its host (THoteListe), each relayed as the event above.
+  TVeskListe* Grille() const override { return FVeskListe; }
+  void Reagencer() override { AjusterPositions(); }
+  void AvantChangementNombreLignes() override {}
+  void ApresChangementNombreLignes() override;
+  void TopLeftChanged(TListCoord AAncien, TListCoord ANouveau) override;
+  void AvantTopLeftChanged(TListCoord AAncien, TListCoord ANouveau) override;
+  void RowHeightsChanged() override;
+  void ColWidthsChanged() override;
+  void TailleColonneChangee(int32_t ANumero) override;
+  void ColonneDeplacee(int32_t AAncienIndex, int32_t ANouvelIndex) override;
+  void LigneDeplacee(int32_t AAncienIndex, int32_t ANouvelIndex) override;
+  TObject* DoCreation() override;
+  void DoModification() override;
+  void DoSuppression() override;
+  void SelectionBlocChangee() override;
+  void SurGenreSelection(TListCoord ACell, TypeCellSelectKind& AKind) override;
+  void RectEditionPersonnalise(int32_t ACol, int32_t ARow, TRect& ARect) override;
+  void RectSelectionPersonnalise(int32_t ACol, int32_t ARow, TypeCellSelectKind AKind,
+                                 TypeSelectRectDrawing AEtape, TRect& ARect) override;
+  void SurDepot(TDragObject* AObjet, int32_t AKind, TListCoord AOrigine,
+                TListCoord ADestination) override;
+  void SurInfosGlisser(TDragObject* AObjet, int32_t AEtat, TListCoord ADestination,
+                       TListCoord AOrigine) override;
+  void SurDessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect,
+                          TListQovDrawState AState) override;
+  int32_t NombreTris() const override { return FNombreTris; }
+  int32_t NiveauCourant() const override { return FNiveauCourant; }
+  int32_t NombreColonnesFixesDroite() const override;
+  bool LargeurColonneFixeDroite(int32_t AIndex, int32_t& ALargeur) const override;
+  TAbstractInfoColonne* ColonneFixeDroite(int32_t AIndex) const override;
+  int32_t NombreLignesFixesBas() const override;
+  int32_t HauteurLigneFixeBas(int32_t AIndex) const override;
+  void CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) override;
+  void IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType, String& ATexte) override;
+  void NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow, TAbstractInfoColonne* AColonne,
+                       const std::vector<THtmlBlock*>& ABlocs,
+                       const std::vector<THtmlInLine*>& AEnLignes) override;
+  void AvantNavigationHtml(int32_t ACol, int32_t ARow, THtmlInLine* ALien,
+                           bool& AExecuter) override;
+  void SurClicControleDessin(TDrawControl* AControle, uint32_t ANumero,
+                             TAbstractInfoColonneBase* AColonne, uint8_t AZone) override;
+  void SurClicBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton, const TRect& ARect) override;
+  String HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton) override;
+  String TitreGlisser(int32_t ACol, int32_t ARow, const String& ATitre) override;
+  bool CreationGlisser(TListCoord AOrigine, TDragControlVesk* AControle) override;
+  String HintTitre(int32_t ACol, int32_t ARow) override;
+  void SurToucheEnfoncee(uint16_t& AKey, TShiftState AShift) override;
+  void NotifierMouseEnter() override;
+  void NotifierMouseLeave() override;
+  String LibelleCreation(bool ALong) const override {
+    return ALong ? FLibelleCreationLong : FLibelleCreationCourt;
+  }
+
+  // The grid asks whether a row's arrows may move: the handler when assigned, else the host.
+  virtual bool DoUpdateEtatBoutonsFleches(bool& ABas, bool& AHaut);
+  // The button's tag: -1 up, 1 down.
+  virtual void DoBoutonFlecheClick(intptr_t ATag);
+  virtual void DoDeploiement(bool ADeployer);
+  // After the skin colours were given to the grid.
+  virtual void ApresAppliquerSkin() {}
+
+  // The panel's report, then the footer rows, the right columns and the sort criteria.
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug(TypeEnsembleDebug AGenres) override;
+  void Invalidate() override;
+  // The bars' sizes follow the new dpi; the layout runs again.
+  void ChangeScale(int32_t AM, int32_t AD) override;
+  // The layer sends no WM_SIZE: a size change lays out here.
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+
+ protected:
+  // Makes the grid; descendants may make another grid class.
+  virtual TVeskListe* CreerListe();
+  // The layout itself, outside the update bracket.
+  virtual void AgencerParties();
+  // The grid's default sizes at the host's dpi.
+  void InitialiserEchelle();
+  void AfterConstruction() override;
+  bool DemandeCreation(TListCoord ACell) override;
+  bool DemandeModification(TListCoord ACell) override;
+  bool DemandeSuppression(TListCoord ACell) override;
+  bool DemandeDeplacement(TListCoord ACell) override;
+  bool DemandeSelection(TListCoord ACell) override;
+  void Deploiement(bool ADeployer, uint32_t AArticle) override;
+  void AutoriserTailleColonne(int32_t ACol, bool& AAccept) override;
+  void SauverPointeurs() override;
+  void AccederAuPremier(TListCoord ACell) override;
+  void Avancer(TListCoord ACell) override;
+  void RestaurerPointeurs() override;
+  // Refused without goColMoving, and onto or from the levels' column.
+  void AutoriserDeplacementColonne(int32_t ADe, int32_t AVers, bool& AAccept) override;
+  // ACellule is the edited cell's rectangle; ADeplacement the move to the next cell.
+  void ContinuationEdition(const TRect& ACellule, TypeToucheDeValidation AFin,
+                           TPoint& ADeplacement) override;
+  void FinEdition() override;
+  // True without handler.
+  bool FinCreation() override;
+  bool LigneParseur(const String& ATexte, int32_t& AResultat) override;
+  void CreateWnd() override;
+  void DoPostInitSkinData(TObject* ASender) override;
+  void AvantDestruction() override;
+
+ private:
+  void AppliquerSkinListe();
+  // The system's bar thickness at the host's dpi, plus 2.
+  void CalculerTaillesAscenseurs();
+  void AfficherCompteurExtraction();
+  void AfficherCompteurSelection();
+  bool ListeAvecLignes() const;
+  bool EnDestruction() const { return (FComponentState & csDestroying) != 0; }
+
+  int32_t FLargeurAscenseurV = 0;
+  int32_t FHauteurAscenseurH = 0;
+  int32_t FHauteurZoneLibre = 0;
+  THourglass* FSablier = nullptr;  // owned by the host component; made on first use
+  int64_t FDebutAttente = 0;
+  bool FMiseAJourEnCours = true;
+  bool FTriBloque = true;
+  uint8_t FMiseAJourEnAttente = 0;
+  std::vector<std::unique_ptr<TypeFixedBottomRow>> FFixedBottomRows;
+  std::vector<std::unique_ptr<TypeFixedRightCol>> FFixedRightCols;
+  int32_t FNombreColonnesTitresPied = 0;
+  TKzAscenseurVListe* FAscenseurV = nullptr;  // owned by the host component
+  TKzAscenseurHListe* FAscenseurH = nullptr;  // owned by the host component
+  std::unique_ptr<TInfosLibelle> FLibelleExtraction;
+  std::unique_ptr<TInfosLibelle> FLibelleSelection;
+  std::unique_ptr<TInfosZoneLibre> FZoneLibre;
+  int32_t FNiveauCourant = 0;
+  bool FAvecCadre = true;
+  int32_t FNombreTris = 0;
+  TVeskListe* FVeskListe = nullptr;  // owned by the host component
+  int32_t FPremiereColonneDeplacable = 0;
+  IPtr<IGestionExportCSVMultiListes> FGestionExportCSVMultiListes;
+  bool FShowHintTitre = false;
+  bool FModeTableur = false;
+  std::vector<int32_t> FLargeursIdeales;
+  bool FVisualiseurAvecOptions = true;
+  TKzPopupMenu* FPopupMenu = nullptr;
+  String FLibelleCreationCourt;
+  String FLibelleCreationLong;  // owned by the host component; made on first use
+};
+
+// The host as placed on the console's pages.
+class TKzSkinListe : public TKzCustomSkinListe {
+ public:
+  KZ_CLASSE(TKzSkinListe, TKzCustomSkinListe)
+  using TKzCustomSkinListe::TKzCustomSkinListe;
+};
