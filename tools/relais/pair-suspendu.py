@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The relay while a peer stops reading: the stand-in main server is stopped (SIGSTOP) under the
 open-loop calls of many clients, or with --muet one of those clients stops reading its answers
-and keeps calling. The relay's resident memory is sampled meanwhile; then the stand-in resumes
-and a fresh set of clients must get every answer. The relay and the stand-in
+and keeps calling. The relay's resident memory is sampled meanwhile, and halfway through the stall
+a discovery request goes to the relay's UDP port, which must be answered: the relay's own services
+keep serving. Then the stand-in resumes and a fresh set of clients must get every answer. The relay and the stand-in
 come from the process-test fixture (relais-trois-processus), the clients from charge-relais.
 
 Writes one JSON line: the relay's VmRSS when the stand-in stopped, its highest while stopped, at
 the end, and whether it stayed within the write queue's cap plus the margin. Exit status 1 when
-it did not, or when the clients after the resume failed.
+it did not, when the discovery request got no answer, or when the clients after the resume
+failed.
 
   tools/relais/pair-suspendu.py <build folder> [--secondes 60] [--clients 50] [--debit 1000]
                                 [--taille 512] [--plafond-mio 8] [--marge-mio 20] [--muet]
@@ -18,6 +20,7 @@ import os
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -39,6 +42,23 @@ def lire_ligne(flux, delai):
         raise TimeoutError("pas de ligne en %d s" % delai)
     ligne = flux.readline()
     return ligne.decode() if ligne else None
+
+
+# The discovery datagrams' header (CommunProduits/Securite/Crypto/CorpsVerifie.h).
+ENTETE_DECOUVERTE = b"PMorvnLx"
+
+
+def decouverte(port, delai):
+    """Whether the relay answers a discovery request on its UDP port within delai seconds."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.settimeout(delai)
+        s.sendto(ENTETE_DECOUVERTE + "Demande présence serveur depuis pair-suspendu".encode(),
+                 ("127.0.0.1", port))
+        try:
+            reponse = s.recv(65536)
+        except socket.timeout:
+            return False
+    return reponse.startswith(ENTETE_DECOUVERTE) and b"GAI_Vevezo" in reponse
 
 
 def main():
@@ -80,10 +100,13 @@ def main():
         if not a.muet:
             os.kill(pid_serveur, signal.SIGSTOP)
         echantillons = []
+        decouverte_repondue = None
         fin = time.monotonic() + a.secondes
         while time.monotonic() < fin:
             time.sleep(1)
             echantillons.append(rss_kio(pid_relais))
+            if decouverte_repondue is None and time.monotonic() >= fin - a.secondes / 2:
+                decouverte_repondue = decouverte(pret["udp"], 10)
         os.kill(pid_serveur, signal.SIGCONT)
         sortie_charge, _ = charge.communicate(timeout=a.secondes + 600)
         rss_reprise = rss_kio(pid_relais)
@@ -101,10 +124,12 @@ def main():
             "echantillons_kio": echantillons,
             "charge": [json.loads(l) for l in sortie_charge.decode().splitlines() if l],
             "reprise_statut": reprise.returncode,
+            "decouverte_pendant_arret": bool(decouverte_repondue),
         }
         resultat["borne"] = resultat["croissance_max_kio"] <= limite_kio
         print(json.dumps(resultat))
-        return 0 if resultat["borne"] and reprise.returncode == 0 else 1
+        reussi = resultat["borne"] and decouverte_repondue and reprise.returncode == 0
+        return 0 if reussi else 1
     finally:
         if pid_serveur:
             try:

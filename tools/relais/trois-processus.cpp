@@ -1,7 +1,8 @@
 // relais-trois-processus: the stand-in main server and the relay in the foreground, the relay
 // logged in to the stand-in, under the root folder given (as the relay's process tests run them),
 // for the forwarding measures of bench/relais/mesurer-relais.sh. Writes one line, {"serveur":<port>,
-// "relais":<port>,"pid_serveur":<pid>,"pid_relais":<pid>}, then stops both at the end of its
+// "relais":<port>,"udp":<port>,"pid_serveur":<pid>,"pid_relais":<pid>} (udp: the relay's discovery
+// port), then stops both at the end of its
 // standard input. Further settings nodes, given as XML text, go into the relay's settings file
 // (the load measures make 127.0.0.0/8 a privileged range of the blacklist with them); the
 // arguments after them go to the stand-in (the load measures isolate its direct clients).
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", nlohmann::json{{"serveur", essai.PortServeur},
                                        {"relais", essai.PortRelais},
+                                       {"udp", essai.PortUdp},
                                        {"pid_serveur", essai.Serveur->Pid()},
                                        {"pid_relais", essai.Relais->Pid()}}
                             .dump()

@@ -232,7 +232,7 @@ std::vector<TRoutageInterlocuteur::TypeDestinataire> TRoutageInterlocuteur::Dest
   std::vector<TypeDestinataire> destinataires;
   for (const TypeFiltre& filtre : filtres) {
     TypeDestinataire destinataire{filtre.PlusPetiteCle, filtre.Etape, {}};
-    // Only a maker without isolation shares: a stopping image would have been given every entry.
+    // A stopping image is told what it holds, not the entries.
     if (AArretees.contains(filtre.Etape.get())) {
       destinataire.Arretee = true;
       destinataires.push_back(std::move(destinataire));
@@ -324,7 +324,7 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
     if (!route) {
       FRoutes.Inserer(info.Identifiant, {info.Cible, info.IdIsolation, AIntermediaire,
                                          info.InfoItineraire, info.InfoItineraireProvisoire});
-      Journaliser(info.Identifiant, info.Cible, false);
+      Journaliser(info.Identifiant, info.Cible, info.IdIsolation, false);
       nouveaux.push_back(info);
     } else if (route->InfoItineraireProvisoire) {
       route->InfoItineraire = info.InfoItineraire;
@@ -343,10 +343,11 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
   if (nouveaux.empty()) return;
   try {
     DiffererPublication();
+    const std::vector<TGUID> groupes = Groupes(nouveaux);
     // The new routes all go through AIntermediaire, which is left out: the other hops' filters
     // are still those from before the change.
     for (TypeDestinataire& d : Destinataires(nouveaux, AIntermediaire, {})) {
-      InscrireImagesPartagees(&d.Cle);
+      InscrireImagesPartagees(&d.Cle, groupes);
       AjouterEtape(d.Infos, TypeInfoEtapeItineraire::DInterlocuteur(garde));
       if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
         suivant->AjouterInterlocuteursConnectes(d.Infos, CommeEtape(garde), false);
@@ -358,7 +359,7 @@ void TRoutageInterlocuteur::AjouterInterlocuteursConnectes(
         EnvoyerRoutage(d.Etape, kAutorisationsDeclarations, entrees);
       }
     }
-    InscrireImagesPartagees(nullptr);
+    InscrireImagesPartagees(nullptr, groupes);
     Notifier();
   } catch (...) {
     RetirerInterlocuteursConnectes(nouveaux, AIntermediaire);
@@ -378,23 +379,27 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
     const TypeInfoRoutageInterlocuteur* route = FRoutes.Trouver(info.Identifiant);
     if (!route || (AIntermediaire && !MemeObjet(route->Intermediaire, AIntermediaire))) continue;
     enleves.emplace_back(info.Identifiant, *FRoutes.Extraire(info.Identifiant));
-    Journaliser(info.Identifiant, enleves.back().second.Cible, true);
+    Journaliser(info.Identifiant, enleves.back().second.Cible, enleves.back().second.IdIsolation,
+                true);
     retires.push_back(info);
   }
   if (retires.empty()) return;
   RetirerOrphelines(retires, enleves);
   std::map<const IIntermediaire*, TypeImageArretee> arretees;
   if (!FImagesPartagees.empty()) arretees = DetacherImagesFinissantes(enleves, debutJournal);
+  const std::vector<TGUID> groupes = Groupes(retires);
+  if (FIdentite.Isolation && !FImagesPartagees.empty())
+    MaterialiserImagesSansOrigine(enleves, debutJournal, groupes);
   DiffererPublication();
   TGUID derniere;
   bool commence = false;
   for (const TypeDestinataire& d : Destinataires(retires, AIntermediaire, enleves, arretees)) {
-    RetirerImagesPartagees(&d.Cle, derniere, commence);
+    RetirerImagesPartagees(&d.Cle, groupes, derniere, commence);
     if (d.Arretee) {
       const TypeImageArretee& image = arretees.at(d.Etape.get());
       const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape);
       suivant->RetirerInterlocuteursConnectes(image.Infos, CommeEtape(garde));
-      if (suivant->EstActif()) image.Routage->CompleterCopie(*this);
+      if (suivant->EstActif()) image.Routage->CompleterCopie(*this, image.Filtre);
     } else if (const IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(d.Etape)) {
       suivant->RetirerInterlocuteursConnectes(d.Infos, CommeEtape(garde));
     } else if (AIntermediaire) {
@@ -407,7 +412,7 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
       }
     }
   }
-  RetirerImagesPartagees(nullptr, derniere, commence);
+  RetirerImagesPartagees(nullptr, groupes, derniere, commence);
   if (!FRoutes.Contient(FIdentite.IdOrig)) FHote.SurOrigineRetiree();
   FHote.SurRoutesRetirees();
   Notifier();
@@ -442,7 +447,7 @@ void TRoutageInterlocuteur::RetirerOrphelines(
     if (cles.empty()) return;
     for (const TGUID& id : cles) {
       TypeInfoRoutageInterlocuteur route = *FRoutes.Extraire(id);
-      Journaliser(id, route.Cible, true);
+      Journaliser(id, route.Cible, route.IdIsolation, true);
       ARetires.push_back({id, route.Cible, route.IdIsolation, {}, false});
       AEnleves.emplace_back(id, std::move(route));
     }
@@ -608,7 +613,7 @@ void TRoutageInterlocuteur::LierImage(const IPtr<IInterlocuteur>& AImage) {
   const IPtr<IInterlocuteur> garde = FHote.InterlocuteurRoute();
   auto* hote = dynamic_cast<IHoteRoutage*>(AImage.get());
   TRoutageInterlocuteur* image = hote ? hote->RoutagePartageable() : nullptr;
-  if (FIdentite.Isolation || !image || !TPublicationDifferee::Ouverte() || image->FPartage ||
+  if (!image || !TPublicationDifferee::Ouverte() || image->FPartage ||
       !image->FImagesPartagees.empty() || image->FRoutes.Nombre() != 1) {
     ConnecterInterlocuteurs(garde, AImage);
     return;
@@ -627,6 +632,9 @@ void TRoutageInterlocuteur::LierImage(const IPtr<IInterlocuteur>& AImage) {
     partage.Source = this;
     partage.Garde = garde;
     partage.Etape = CommeEtape(garde);
+    // The hop's filter, as its one route makes it.
+    partage.Filtre = {!FIdentite.Isolation || route->IdIsolation.EstVide(),
+                      Groupe(route->IdIsolation)};
     partage.PositionCibles = partage.PositionCles = FinJournal();
     FImagesPartagees.emplace(image->FIdentite.Identifiant, image);
     FRoutes.DefinirEtapePartagee(etapeImage.get(), true);
@@ -678,7 +686,8 @@ void TRoutageInterlocuteur::Materialiser(const TypeRoutesEnlevees& AEnleves, siz
   source.FRoutes.DefinirEtapePartagee(CommeEtape(moi).get(), false);
   // What ConnecterInterlocuteurs and every route the maker gained since would have given.
   const auto copier = [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
-    CopierRoute(FRoutes, partage.Garde, AId, ARoute);
+    if (partage.Filtre.Voit(source.Groupe(ARoute.IdIsolation)))
+      CopierRoute(FRoutes, partage.Garde, AId, ARoute);
   };
   if (ATableEntiere) source.FRoutes.PourChaqueRoute(copier);
   for (const auto& [id, route] : AEnleves) copier(id, route);
@@ -698,6 +707,28 @@ void TRoutageInterlocuteur::Materialiser(const TypeRoutesEnlevees& AEnleves, siz
   source.ElaguerJournal();
 }
 
+void TRoutageInterlocuteur::MaterialiserImagesSansOrigine(const TypeRoutesEnlevees& AEnleves,
+                                                          size_t ADebutJournal,
+                                                          const std::vector<TGUID>& AGroupes) {
+  const std::set<const IInterlocuteur*>& melangees = FRoutes.CiblesMelangees();
+  if (melangees.empty()) return;
+  std::vector<TRoutageInterlocuteur*> sansOrigine;
+  for (const auto& [id, image] : FImagesPartagees) {
+    const TypeFiltrePartage& filtre = image->FPartage->Filtre;
+    if (filtre.Ouvert || !VoitUn(filtre, AGroupes)) continue;
+    const IInterlocuteur* moi = image->FHote.InterlocuteurRoute().get();
+    for (const IInterlocuteur* cible : melangees) {
+      const TypeInfoRoutageInterlocuteur* origine = FRoutes.Trouver(FRoutes.OrigineDe(cible));
+      if (cible != moi && origine && CibleVisible(cible, filtre) &&
+          !filtre.Voit(Groupe(origine->IdIsolation))) {
+        sansOrigine.push_back(image);
+        break;
+      }
+    }
+  }
+  for (TRoutageInterlocuteur* image : sansOrigine) image->Materialiser(AEnleves, ADebutJournal);
+}
+
 std::map<const IIntermediaire*, TypeImageArretee> TRoutageInterlocuteur::DetacherImagesFinissantes(
     const TypeRoutesEnlevees& AEnleves, size_t ADebutJournal) {
   // An image whose origin or own route goes is withdrawn as a hop, from its copy.
@@ -708,10 +739,11 @@ std::map<const IIntermediaire*, TypeImageArretee> TRoutageInterlocuteur::Detache
     if (cles.contains(id) || cles.contains(image->FIdentite.IdOrig)) finissantes.push_back(image);
   std::map<const IIntermediaire*, TypeImageArretee> arretees;
   // What a stopping image's notices may name: the destination objects with subscribers, of this
-  // table and of the removed routes, and the removed routes to the image itself (its image
-  // identifiers). Made at the first.
+  // table and of the removed routes, each by one route its filter lets through, and the removed
+  // routes to the image itself (its image identifiers). Made at the first.
   std::unordered_map<const IInterlocuteur*, std::vector<size_t>> enlevesParCible;
-  TypeRoutesEnlevees abonnees;
+  std::vector<const IInterlocuteur*> enlevesAbonnes;
+  std::vector<const IInterlocuteur*> routesAbonnees;
   bool pret = false;
   for (TRoutageInterlocuteur* image : finissantes) {
     if (!cles.contains(image->FIdentite.IdOrig)) {
@@ -723,20 +755,38 @@ std::map<const IIntermediaire*, TypeImageArretee> TRoutageInterlocuteur::Detache
       for (size_t i = 0; i < AEnleves.size(); ++i)
         enlevesParCible[AEnleves[i].second.Cible.get()].push_back(i);
       for (const auto& [cible, positions] : enlevesParCible)
-        if (AAbonnes(AEnleves[positions.front()].second.Cible))
-          abonnees.push_back(AEnleves[positions.front()]);
+        if (AAbonnes(AEnleves[positions.front()].second.Cible)) enlevesAbonnes.push_back(cible);
       for (const IInterlocuteur* cible : CiblesAbonnees())
-        if (const std::set<TGUID>* ids = FRoutes.ClesVers(cible))
-          abonnees.emplace_back(*ids->begin(), *FRoutes.Trouver(*ids->begin()));
+        if (FRoutes.ClesVers(cible)) routesAbonnees.push_back(cible);
     }
     const IPtr<IInterlocuteur> moi = image->FHote.InterlocuteurRoute();
+    const TypeFiltrePartage filtre = image->FPartage->Filtre;
+    const auto voit = [&](const TypeInfoRoutageInterlocuteur& ARoute) {
+      return filtre.Voit(Groupe(ARoute.IdIsolation));
+    };
     TypeRoutesEnlevees copie;
     TypeImageArretee& arretee = arretees[CommeEtape(moi).get()];
     arretee.Routage = image;
-    for (const auto& route : abonnees)
-      if (route.second.Cible != moi) copie.push_back(route);
+    arretee.Filtre = filtre;
+    for (const IInterlocuteur* cible : enlevesAbonnes) {
+      if (cible == moi.get()) continue;
+      for (size_t i : enlevesParCible.at(cible))
+        if (voit(AEnleves[i].second)) {
+          copie.push_back(AEnleves[i]);
+          break;
+        }
+    }
+    for (const IInterlocuteur* cible : routesAbonnees) {
+      if (cible == moi.get()) continue;
+      for (const TGUID& id : *FRoutes.ClesVers(cible))
+        if (const TypeInfoRoutageInterlocuteur& route = *FRoutes.Trouver(id); voit(route)) {
+          copie.emplace_back(id, route);
+          break;
+        }
+    }
     if (const auto it = enlevesParCible.find(moi.get()); it != enlevesParCible.end())
-      for (size_t i : it->second) copie.push_back(AEnleves[i]);
+      for (size_t i : it->second)
+        if (voit(AEnleves[i].second)) copie.push_back(AEnleves[i]);
     for (const auto& [id, route] : copie)
       if (!FRoutes.Contient(id))
         arretee.Infos.push_back({id, route.Cible, route.IdIsolation, {}, false});
@@ -745,7 +795,8 @@ std::map<const IIntermediaire*, TypeImageArretee> TRoutageInterlocuteur::Detache
   return arretees;
 }
 
-void TRoutageInterlocuteur::CompleterCopie(const TRoutageInterlocuteur& ASource) {
+void TRoutageInterlocuteur::CompleterCopie(const TRoutageInterlocuteur& ASource,
+                                           const TypeFiltrePartage& AFiltre) {
   TypeChangementsRoutage attente = FRoutes.PrendreChangementsAccessibles();
   const TypeChangementsRoutage images = FRoutes.PrendreChangementsImages();
   attente.ImagesParties = images.ImagesParties;
@@ -753,7 +804,8 @@ void TRoutageInterlocuteur::CompleterCopie(const TRoutageInterlocuteur& ASource)
   const IPtr<IInterlocuteur> source = ASource.FHote.InterlocuteurRoute();
   ASource.FRoutes.PourChaqueRoute(
       [&](const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute) {
-        CopierRoute(FRoutes, source, AId, ARoute);
+        if (AFiltre.Voit(ASource.Groupe(ARoute.IdIsolation)))
+          CopierRoute(FRoutes, source, AId, ARoute);
       });
   FRoutes.PrendreChangementsAccessibles();
   FRoutes.PrendreChangementsImages();
@@ -769,7 +821,7 @@ TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypeParta
   if (!APartage.CiblesLiaison) {
     for (size_t i = APartage.PositionCibles; i < fin; ++i)
       if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
-          e.CibleChangee && e.Cible.get() != AImage) {
+          e.CibleChangeePour(APartage.Filtre) && e.Cible.get() != AImage) {
         if (e.Retrait)
           changements.Partir(e.Cible);
         else
@@ -779,11 +831,12 @@ TypeChangementsRoutage TRoutageInterlocuteur::ChangementsPartage(const TypeParta
   if (APartage.ClesLiaison) {
     if (const std::set<TGUID>* cles = FRoutes.ClesVers(AImage))
       for (const TGUID& id : *cles)
-        if (id != AIdImage) changements.ImagesVenues.insert(id);
+        if (id != AIdImage && APartage.Filtre.Voit(Groupe(FRoutes.Trouver(id)->IdIsolation)))
+          changements.ImagesVenues.insert(id);
   } else {
     for (size_t i = APartage.PositionCles; i < fin; ++i)
       if (const TypeEvenementPartageRoutage& e = FJournal[i - FDebutJournal];
-          e.Cible.get() == AImage) {
+          e.Cible.get() == AImage && APartage.Filtre.Voit(e.Groupe)) {
         if (e.Retrait)
           changements.PartirImage(e.Cle);
         else
@@ -813,6 +866,7 @@ void TRoutageInterlocuteur::NotifierPartage() {
   const size_t fin = source.FinJournal();
   const bool liaison = FPartage->CiblesLiaison;
   const size_t depuis = FPartage->PositionCibles;
+  const TypeFiltrePartage filtre = FPartage->Filtre;
   // Told before the notices: a subscriber may change the tables.
   FPartage->CiblesLiaison = false;
   FPartage->PositionCibles = fin;
@@ -824,9 +878,10 @@ void TRoutageInterlocuteur::NotifierPartage() {
     // subscribers are looked at, in address order, as they are when their turn comes.
     const auto venueDepuis = [&](const IInterlocuteur* AX) {
       if (!FPartage) return !FRoutes.ClesVers(AX);
+      if (!source.CibleVisible(AX, filtre)) return true;
       for (size_t i = fin; i < source.FinJournal(); ++i)
         if (const TypeEvenementPartageRoutage& e = source.FJournal[i - source.FDebutJournal];
-            e.CibleChangee && !e.Retrait && e.Cible.get() == AX)
+            e.CibleChangeePour(filtre) && !e.Retrait && e.Cible.get() == AX)
           return true;
       return false;
     };
@@ -844,6 +899,7 @@ void TRoutageInterlocuteur::NotifierPartage() {
     }
   } else {
     TypePartageRoutage journal;
+    journal.Filtre = filtre;
     journal.CiblesLiaison = journal.ClesLiaison = false;
     journal.PositionCibles = depuis;
     journal.PositionCles = fin;
@@ -871,13 +927,69 @@ void TRoutageInterlocuteur::NotifierPartage() {
   source.ElaguerJournal();
 }
 
-void TRoutageInterlocuteur::InscrireImagesPartagees(const TGUID* AAvant) {
+void TRoutageInterlocuteur::InscrireImagesPartagees(const TGUID* AAvant,
+                                                    const std::vector<TGUID>& AGroupes) {
   if (FImagesPartagees.empty() || FMessageInscrit == TPublicationDifferee::Numero()) return;
   if (!TPublicationDifferee::Ouverte()) return;
+  const uint64_t message = TPublicationDifferee::Numero();
+  if (FMessageGroupesInscrits != message) {
+    FMessageGroupesInscrits = message;
+    FGroupesInscrits.clear();
+  }
+  // Every image sees a route of the null group.
+  const bool toutes = AGroupes.empty() || AGroupes.front().EstVide();
+  if (!toutes && std::ranges::all_of(AGroupes, [&](const TGUID& AGroupe) {
+        return FGroupesInscrits.contains(AGroupe);
+      }))
+    return;
   for (auto it = FImagesPartagees.begin();
        it != FImagesPartagees.end() && (!AAvant || it->first < *AAvant); ++it)
-    it->second->DiffererPublication();
-  if (!AAvant) FMessageInscrit = TPublicationDifferee::Numero();
+    if (toutes || VoitUn(it->second->FPartage->Filtre, AGroupes)) it->second->DiffererPublication();
+  if (AAvant) return;
+  if (toutes)
+    FMessageInscrit = message;
+  else
+    FGroupesInscrits.insert(AGroupes.begin(), AGroupes.end());
+}
+
+bool TRoutageInterlocuteur::VoitUn(const TypeFiltrePartage& AFiltre,
+                                   const std::vector<TGUID>& AGroupes) {
+  return std::ranges::any_of(AGroupes, [&](const TGUID& AGroupe) { return AFiltre.Voit(AGroupe); });
+}
+
+std::vector<TGUID> TRoutageInterlocuteur::Groupes(
+    const TypeInfosInterlocuteursConnectes& AInfos) const {
+  std::set<TGUID> groupes;
+  for (const TypeInfoInterlocuteurConnecte& info : AInfos) groupes.insert(Groupe(info.IdIsolation));
+  // The null GUID is the smallest.
+  return {groupes.begin(), groupes.end()};
+}
+
+bool TRoutageInterlocuteur::CibleVisible(const IInterlocuteur* ACible,
+                                         const TypeFiltrePartage& AFiltre) const {
+  if (AFiltre.Ouvert || ACible == FHote.InterlocuteurRoute().get()) return true;
+  if (const std::map<TGUID, size_t>* isolations = FRoutes.IsolationsVers(ACible))
+    for (const auto& [isolation, nombre] : *isolations)
+      if (AFiltre.Voit(Groupe(isolation))) return true;
+  return false;
+}
+
+void TRoutageInterlocuteur::AvancerPositions(TRoutageInterlocuteur& AImage) {
+  TypePartageRoutage& partage = *AImage.FPartage;
+  const IInterlocuteur* image = AImage.FHote.InterlocuteurRoute().get();
+  const size_t fin = FinJournal();
+  if (!partage.CiblesLiaison)
+    while (partage.PositionCibles < fin) {
+      const TypeEvenementPartageRoutage& e = FJournal[partage.PositionCibles - FDebutJournal];
+      if (e.CibleChangeePour(partage.Filtre) && e.Cible.get() != image) break;
+      ++partage.PositionCibles;
+    }
+  if (!partage.ClesLiaison)
+    while (partage.PositionCles < fin) {
+      const TypeEvenementPartageRoutage& e = FJournal[partage.PositionCles - FDebutJournal];
+      if (e.Cible.get() == image && partage.Filtre.Voit(e.Groupe)) break;
+      ++partage.PositionCles;
+    }
 }
 
 void TRoutageInterlocuteur::ElaguerJournal() {
@@ -893,6 +1005,8 @@ void TRoutageInterlocuteur::ElaguerJournal() {
   if (FJournal.size() < FTailleJournalElague + 64 + 2 * FImagesPartagees.size()) return;
   size_t debut = FinJournal();
   for (const auto& [id, image] : FImagesPartagees) {
+    // An image told only what its filter lets through would otherwise hold the journal back.
+    if (FIdentite.Isolation) AvancerPositions(*image);
     if (!image->FPartage->CiblesLiaison) debut = std::min(debut, image->FPartage->PositionCibles);
     if (!image->FPartage->ClesLiaison) debut = std::min(debut, image->FPartage->PositionCles);
   }
@@ -903,21 +1017,38 @@ void TRoutageInterlocuteur::ElaguerJournal() {
 }
 
 void TRoutageInterlocuteur::Journaliser(const TGUID& AId, const IPtr<IInterlocuteur>& ACible,
-                                        bool ARetrait) {
+                                        const TGUID& AIdIsolation, bool ARetrait) {
   if (FImagesPartagees.empty()) return;
-  bool changee = false;
+  TypeEvenementPartageRoutage evenement{AId, ACible, ARetrait, Groupe(AIdIsolation), false, {}};
   // The owner stays reachable from its images while it is active.
   if (ACible.get() != FHote.InterlocuteurRoute().get()) {
-    const std::set<TGUID>* cles = FRoutes.ClesVers(ACible.get());
-    changee = ARetrait ? !cles : cles->size() == 1;
+    if (!FIdentite.Isolation) {
+      const std::set<TGUID>* cles = FRoutes.ClesVers(ACible.get());
+      evenement.CibleChangee = ARetrait ? !cles : cles->size() == 1;
+    } else {
+      // The routes of the group to ACible, and its other groups.
+      size_t nombre = 0;
+      std::vector<TGUID> autres;
+      if (const std::map<TGUID, size_t>* isolations = FRoutes.IsolationsVers(ACible.get()))
+        for (const auto& [isolation, n] : *isolations) {
+          const TGUID groupe = Groupe(isolation);
+          if (groupe == evenement.Groupe)
+            nombre += n;
+          else if (std::ranges::find(autres, groupe) == autres.end())
+            autres.push_back(groupe);
+        }
+      evenement.CibleChangee = ARetrait ? nombre == 0 : nombre == 1;
+      if (evenement.CibleChangee) evenement.AutresGroupes = std::move(autres);
+    }
   }
-  FJournal.push_back({AId, ACible, ARetrait, changee});
+  FJournal.push_back(std::move(evenement));
   // A destination object that left may be released: the list of those with subscribers goes.
   if (ARetrait) FCiblesAbonnees = {};
 }
 
-void TRoutageInterlocuteur::RetirerImagesPartagees(const TGUID* AAvant, TGUID& ADerniere,
-                                                   bool& ACommence) {
+void TRoutageInterlocuteur::RetirerImagesPartagees(const TGUID* AAvant,
+                                                   const std::vector<TGUID>& AGroupes,
+                                                   TGUID& ADerniere, bool& ACommence) {
   for (;;) {
     const auto it = ACommence ? FImagesPartagees.upper_bound(ADerniere) : FImagesPartagees.begin();
     if (it == FImagesPartagees.end() || (AAvant && !(it->first < *AAvant))) return;
@@ -925,6 +1056,7 @@ void TRoutageInterlocuteur::RetirerImagesPartagees(const TGUID* AAvant, TGUID& A
     ACommence = true;
     // What RetirerInterlocuteursConnectes does on an image that loses routes but not its origin.
     TRoutageInterlocuteur& image = *it->second;
+    if (!VoitUn(image.FPartage->Filtre, AGroupes)) continue;
     const IPtr<IInterlocuteur> garde = image.FHote.InterlocuteurRoute();
     image.DiffererPublication();
     image.FHote.SurRoutesRetirees();

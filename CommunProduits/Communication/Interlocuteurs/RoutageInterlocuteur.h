@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "CommunProduits/Communication/Interlocuteurs/DeclarationsRoutage.h"
@@ -50,19 +51,28 @@ struct TypeIdentiteRoutage {
   size_t EtapesItineraireMax = kEtapesItineraireMaxParDefaut;
 };
 
-// An image linked only with its maker, in a maker without isolation, reads the maker's table
-// instead of holding a copy of it: its routes are its own and, through the maker, every route
-// of the maker's but its own identifier's, final, with the maker's step added. It stays so while
-// the maker's table gains final routes inside a declarations message or loses routes; anything
-// else (a
-// provisional route, a change outside a message, the withdrawal of its origin, any call on the
-// image's routing) first makes the copy it would have held. Its notices are those the copy would
-// have given: what the maker's table gained or lost since the image was last told, kept in the
-// maker's journal.
+// What an image sharing its maker's table sees of it: what its hop's isolation filter lets
+// through, by the routes' groups (a route's isolation identifier, null when it passes every filter:
+// without isolation, or null, or the maker's own).
+struct TypeFiltrePartage {
+  bool Ouvert = true;
+  TGUID Groupe;
+
+  bool Voit(const TGUID& AGroupe) const { return Ouvert || AGroupe.EstVide() || AGroupe == Groupe; }
+};
+
+// An image linked only with its maker reads the maker's table instead of holding a copy of it: its
+// routes are its own and, through the maker, every route of the maker's but its own identifier's
+// that its filter lets through, final, with the maker's step added. It stays so while the maker's
+// table gains final routes inside a declarations message or loses routes; anything else (a
+// provisional route, a change outside a message, any call on the image's routing) first makes the
+// copy it would have held. Its notices are those the copy would have given: what the maker's table
+// gained or lost since the image was last told, kept in the maker's journal.
 struct TypePartageRoutage {
   TRoutageInterlocuteur* Source = nullptr;
   IPtr<IInterlocuteur> Garde;
   IPtr<IIntermediaire> Etape;
+  TypeFiltrePartage Filtre;
   // Linked and not told yet: everything the maker routes came at once.
   bool CiblesLiaison = true;
   bool ClesLiaison = true;
@@ -75,13 +85,25 @@ struct TypeEvenementPartageRoutage {
   TGUID Cle;
   IPtr<IInterlocuteur> Cible;
   bool Retrait = false;
-  // The first route to Cible came, or the last one left.
+  // The route's group (see TypeFiltrePartage).
+  TGUID Groupe;
+  // The first route of its group to Cible came, or the last one left; then the other groups that
+  // still route to Cible: an image sees Cible come or go when it sees none of them.
   bool CibleChangee = false;
+  std::vector<TGUID> AutresGroupes;
+
+  bool CibleChangeePour(const TypeFiltrePartage& AFiltre) const {
+    if (!CibleChangee || !AFiltre.Voit(Groupe)) return false;
+    for (const TGUID& groupe : AutresGroupes)
+      if (AFiltre.Voit(groupe)) return false;
+    return true;
+  }
 };
 
 // A sharing image that a withdrawal stops: its routing, and the removed routes of its copy.
 struct TypeImageArretee {
   TRoutageInterlocuteur* Routage = nullptr;
+  TypeFiltrePartage Filtre;
   TypeInfosInterlocuteursConnectes Infos;
 };
 
@@ -200,6 +222,11 @@ class TRoutageInterlocuteur {
       const TypeInfoInterlocuteursConnectesPortableEtDeclarant& AMessage, size_t AMax) const;
   // Every image sharing this table gets its copy.
   void MaterialiserImages();
+  // The sharing images that a withdrawal of AGroupes reaches and that see a destination object
+  // but not its origin get their copy, with AEnleves, the removed routes, as of ADebutJournal: a
+  // copy drops such an object at its next withdrawal, which the maker's table does not.
+  void MaterialiserImagesSansOrigine(const TypeRoutesEnlevees& AEnleves, size_t ADebutJournal,
+                                     const std::vector<TGUID>& AGroupes);
   // This image gets its copy. Const for the readers: the copy is what they read.
   void Detacher() const {
     if (FPartage) const_cast<TRoutageInterlocuteur*>(this)->Materialiser();
@@ -209,9 +236,20 @@ class TRoutageInterlocuteur {
   // are not copied: AEnleves holds all the copy gets.
   void Materialiser(const TypeRoutesEnlevees& AEnleves = {}, size_t AFin = SIZE_MAX,
                     bool ATableEntiere = true);
-  // A stopping image whose owner did not stop after all gets the routes of ASource it lacks, as
-  // known already.
-  void CompleterCopie(const TRoutageInterlocuteur& ASource);
+  // A stopping image whose owner did not stop after all gets the routes of ASource it lacks and
+  // AFiltre lets through, as known already.
+  void CompleterCopie(const TRoutageInterlocuteur& ASource, const TypeFiltrePartage& AFiltre);
+  // The group of a route of this table (see TypeFiltrePartage).
+  TGUID Groupe(const TGUID& AIdIsolation) const {
+    return !FIdentite.Isolation || AIdIsolation == FIdentite.IdIsolation ? TGUID() : AIdIsolation;
+  }
+  // Whether a route to ACible of this table passes AFiltre.
+  bool CibleVisible(const IInterlocuteur* ACible, const TypeFiltrePartage& AFiltre) const;
+  // The groups of AInfos, null first when there.
+  std::vector<TGUID> Groupes(const TypeInfosInterlocuteursConnectes& AInfos) const;
+  static bool VoitUn(const TypeFiltrePartage& AFiltre, const std::vector<TGUID>& AGroupes);
+  // Moves the image's journal positions up to what its filter lets through first.
+  void AvancerPositions(TRoutageInterlocuteur& AImage);
   // What the image AImage, sharing this table, has not been told yet, from the journal up to AFin;
   // the reachable interlocutors of a linking not told yet are the caller's.
   TypeChangementsRoutage ChangementsPartage(const TypePartageRoutage& APartage,
@@ -219,16 +257,18 @@ class TRoutageInterlocuteur {
                                             size_t AFin = SIZE_MAX);
   // The images sharing this table learn of a withdrawal as a hop would, those before AAvant in
   // the hops' order; a null AAvant ends the round.
-  void RetirerImagesPartagees(const TGUID* AAvant, TGUID& ADerniere, bool& ACommence);
-  void Journaliser(const TGUID& AId, const IPtr<IInterlocuteur>& ACible, bool ARetrait);
+  void RetirerImagesPartagees(const TGUID* AAvant, const std::vector<TGUID>& AGroupes,
+                              TGUID& ADerniere, bool& ACommence);
+  void Journaliser(const TGUID& AId, const IPtr<IInterlocuteur>& ACible, const TGUID& AIdIsolation,
+                   bool ARetrait);
   void NotifierPartage();
   // The destination objects of this table, and the owner, that have subscribers, in address
   // order; computed again once the table grew or a notice was given.
   const std::vector<const IInterlocuteur*>& CiblesAbonnees();
   size_t FinJournal() const { return FDebutJournal + FJournal.size(); }
-  // The images sharing this table join the open declarations message, in the hops' order, those
-  // before AAvant.
-  void InscrireImagesPartagees(const TGUID* AAvant);
+  // The images sharing this table whose filter lets one of AGroupes through join the open
+  // declarations message, in the hops' order, those before AAvant.
+  void InscrireImagesPartagees(const TGUID* AAvant, const std::vector<TGUID>& AGroupes);
   void ElaguerJournal();
 
   IHoteRoutage& FHote;
@@ -246,7 +286,11 @@ class TRoutageInterlocuteur {
   size_t FDebutJournal = 0;
   // The journal's size after its last pruning walk.
   size_t FTailleJournalElague = 0;
+  // The message whose images all joined, and the groups whose images did in the message
+  // FMessageGroupesInscrits.
   uint64_t FMessageInscrit = 0;
+  uint64_t FMessageGroupesInscrits = 0;
+  std::set<TGUID> FGroupesInscrits;
   struct TypeCiblesAbonnees {
     uint64_t Notices = UINT64_MAX;
     size_t Routes = SIZE_MAX;

@@ -136,13 +136,14 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId,
                                          const TypeInfoRoutageInterlocuteur& ARoute) {
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
     const auto partagee = FEtapesPartagees.find(etape);
-    TypeEtape& e = partagee != FEtapesPartagees.end() ? partagee->second : FEtapes[etape];
+    const bool indexee = partagee == FEtapesPartagees.end();
+    TypeEtape& e = indexee ? FEtapes[etape] : partagee->second;
     e.Etape = ARoute.Intermediaire.get();
     ++e.Nombre;
     e.Cles.insert(AId);
     if (FIsolation && ARoute.IdIsolation.EstVide()) {
-      if (e.SansIsolation++ == 0) FEtapesSansIsolation.insert(etape);
-    } else if (FIsolation && e.Isolations[ARoute.IdIsolation]++ == 0) {
+      if (e.SansIsolation++ == 0 && indexee) FEtapesSansIsolation.insert(etape);
+    } else if (FIsolation && e.Isolations[ARoute.IdIsolation]++ == 0 && indexee) {
       FEtapesParIsolation[ARoute.IdIsolation].insert(etape);
     }
   }
@@ -164,7 +165,9 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId,
     }
   }
   c->second.Cles.insert(AId);
+  if (FIsolation) ++c->second.Isolations[ARoute.IdIsolation];
   if (c->second.Proprietaire && AId != FIdentifiant) FChangements.VenirImage(AId);
+  if (FIsolation) EvaluerMelanges(cible, AId);
   if (FCiblesSansOrigine.empty()) return;
   if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
     for (const IInterlocuteur* orpheline : orphelines->second) FCiblesSansOrigine.erase(orpheline);
@@ -173,17 +176,18 @@ void TTableRoutageInterlocuteur::Indexer(const TGUID& AId,
 void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
                                             const TypeInfoRoutageInterlocuteur& ARoute) {
   if (const IIntermediaire* etape = ARoute.Intermediaire.get()) {
-    auto& etapes = FEtapes.contains(etape) ? FEtapes : FEtapesPartagees;
+    const bool indexee = FEtapes.contains(etape);
+    auto& etapes = indexee ? FEtapes : FEtapesPartagees;
     const auto e = etapes.find(etape);
     --e->second.Nombre;
     e->second.Cles.erase(AId);
     if (FIsolation && ARoute.IdIsolation.EstVide()) {
-      if (--e->second.SansIsolation == 0) FEtapesSansIsolation.erase(etape);
+      if (--e->second.SansIsolation == 0 && indexee) FEtapesSansIsolation.erase(etape);
     } else if (FIsolation) {
       const auto n = e->second.Isolations.find(ARoute.IdIsolation);
       if (--n->second == 0) {
         e->second.Isolations.erase(n);
-        RetirerDe(FEtapesParIsolation, ARoute.IdIsolation, etape);
+        if (indexee) RetirerDe(FEtapesParIsolation, ARoute.IdIsolation, etape);
       }
     }
     if (e->second.Nombre == 0) etapes.erase(e);
@@ -193,6 +197,7 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
   const IInterlocuteur* cible = ARoute.Cible.get();
   const auto c = FCibles.find(cible);
   c->second.Cles.erase(AId);
+  if (FIsolation) Decompter(c->second.Isolations, ARoute.IdIsolation);
   if (c->second.Proprietaire && AId != FIdentifiant) FChangements.PartirImage(AId);
   if (c->second.Cles.empty()) {
     if (!c->second.Proprietaire) {
@@ -205,8 +210,34 @@ void TTableRoutageInterlocuteur::Desindexer(const TGUID& AId,
     }
     FCibles.erase(c);
   }
+  if (FIsolation) EvaluerMelanges(cible, AId);
   if (const auto orphelines = FCiblesParOrigine.find(AId); orphelines != FCiblesParOrigine.end())
     FCiblesSansOrigine.insert(orphelines->second.begin(), orphelines->second.end());
+}
+
+void TTableRoutageInterlocuteur::EvaluerMelanges(const IInterlocuteur* ACible, const TGUID& AId) {
+  const auto evaluer = [&](const IInterlocuteur* ACible) {
+    bool melangee = false;
+    if (const auto c = FCibles.find(ACible); c != FCibles.end() && !c->second.Proprietaire)
+      if (const auto origine = FRoutes.find(c->second.Origine); origine != FRoutes.end()) {
+        const std::map<TGUID, size_t>& isolations = c->second.Isolations;
+        melangee =
+            isolations.size() > 1 ||
+            (isolations.size() == 1 && isolations.begin()->first != origine->second.IdIsolation);
+      }
+    if (melangee)
+      FCiblesMelangees.insert(ACible);
+    else
+      FCiblesMelangees.erase(ACible);
+  };
+  evaluer(ACible);
+  if (const auto cibles = FCiblesParOrigine.find(AId); cibles != FCiblesParOrigine.end())
+    for (const IInterlocuteur* cible : cibles->second) evaluer(cible);
+}
+
+TGUID TTableRoutageInterlocuteur::OrigineDe(const IInterlocuteur* ACible) const {
+  const auto it = FCibles.find(ACible);
+  return it == FCibles.end() ? TGUID() : it->second.Origine;
 }
 
 std::vector<TGUID> TTableRoutageInterlocuteur::Identifiants() const {
@@ -227,7 +258,22 @@ void TTableRoutageInterlocuteur::DefinirEtapePartagee(const IIntermediaire* AEta
                                                       bool APartagee) {
   auto& depuis = APartagee ? FEtapes : FEtapesPartagees;
   auto& vers = APartagee ? FEtapesPartagees : FEtapes;
-  if (auto noeud = depuis.extract(AEtape)) vers.insert(std::move(noeud));
+  auto noeud = depuis.extract(AEtape);
+  if (!noeud) return;
+  const TypeEtape& etape = noeud.mapped();
+  if (etape.SansIsolation > 0) {
+    if (APartagee)
+      FEtapesSansIsolation.erase(AEtape);
+    else
+      FEtapesSansIsolation.insert(AEtape);
+  }
+  for (const auto& [isolation, nombre] : etape.Isolations) {
+    if (APartagee)
+      RetirerDe(FEtapesParIsolation, isolation, AEtape);
+    else
+      FEtapesParIsolation[isolation].insert(AEtape);
+  }
+  vers.insert(std::move(noeud));
 }
 
 size_t TTableRoutageInterlocuteur::NombrePar(const IIntermediaire* AEtape) const {
@@ -258,6 +304,12 @@ const std::set<TGUID>* TTableRoutageInterlocuteur::ClesDeIsolation(
 const std::set<TGUID>* TTableRoutageInterlocuteur::ClesVers(const IInterlocuteur* ACible) const {
   const auto it = FCibles.find(ACible);
   return it == FCibles.end() ? nullptr : &it->second.Cles;
+}
+
+const std::map<TGUID, size_t>* TTableRoutageInterlocuteur::IsolationsVers(
+    const IInterlocuteur* ACible) const {
+  const auto it = FCibles.find(ACible);
+  return it == FCibles.end() ? nullptr : &it->second.Isolations;
 }
 
 std::vector<IPtr<IInterlocuteur>> TTableRoutageInterlocuteur::Accessibles() const {
@@ -330,6 +382,7 @@ void TTableRoutageInterlocuteur::Vider() {
   FClesParIsolation.clear();
   FCiblesParOrigine.clear();
   FCiblesSansOrigine.clear();
+  FCiblesMelangees.clear();
   cibles.clear();
   Liberer(routes);
 }

@@ -139,8 +139,8 @@ class TTableRoutageInterlocuteur {
 
   // The hops, local routes and shared hops left out.
   const std::unordered_map<const IIntermediaire*, TypeEtape>& Etapes() const { return FEtapes; }
-  // A shared hop reads the table instead of being told of its changes: it is left out of Etapes
-  // and of PlusPetitesCles.
+  // A shared hop reads the table instead of being told of its changes: it is left out of Etapes,
+  // of PlusPetitesCles and of the hops by isolation identifier.
   void DefinirEtapePartagee(const IIntermediaire* AEtape, bool APartagee);
   const TypeEtape* Etape(const IIntermediaire* AEtape) const;
   // How many routes go through AEtape.
@@ -162,8 +162,17 @@ class TTableRoutageInterlocuteur {
   const std::set<TGUID>* ClesDeIsolation(const TGUID& AIdIsolation) const;
   // The keys routed to ACible; null when none.
   const std::set<TGUID>* ClesVers(const IInterlocuteur* ACible) const;
+  // In isolation, the isolation identifiers (null included) of the routes to ACible, with their
+  // numbers of routes; null when none.
+  const std::map<TGUID, size_t>* IsolationsVers(const IInterlocuteur* ACible) const;
   // The destination objects, other than the owner, whose origin identifier has no route.
   const std::set<const IInterlocuteur*>& CiblesSansOrigine() const { return FCiblesSansOrigine; }
+  // In isolation, the destination objects, other than the owner, routed with another isolation
+  // identifier than the route of their origin identifier: a hop that sees only some of them
+  // may hold one without its origin.
+  const std::set<const IInterlocuteur*>& CiblesMelangees() const { return FCiblesMelangees; }
+  // The origin identifier of a destination object other than the owner.
+  TGUID OrigineDe(const IInterlocuteur* ACible) const;
   // The destination objects that were inactive when they came or that stopped since (an
   // interlocutor stops when its table empties), and may have become active again; forgotten.
   std::vector<IPtr<IInterlocuteur>> PrendreCiblesArretees();
@@ -193,6 +202,7 @@ class TTableRoutageInterlocuteur {
     bool Proprietaire = false;
     TGUID Origine;
     std::set<TGUID> Cles;
+    std::map<TGUID, size_t> Isolations;
   };
 
   struct THachageGuid {
@@ -207,6 +217,8 @@ class TTableRoutageInterlocuteur {
   static void Liberer(TypeRoutes& ARoutes);
   void Indexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute);
   void Desindexer(const TGUID& AId, const TypeInfoRoutageInterlocuteur& ARoute);
+  // ACible's key AId changed: ACible, and the objects whose origin AId is, mixed or not.
+  void EvaluerMelanges(const IInterlocuteur* ACible, const TGUID& AId);
   // The owner's table is empty: every table that routes to it learns that it stopped.
   void SignalerArret();
 
@@ -230,6 +242,7 @@ class TTableRoutageInterlocuteur {
   // Per origin identifier, the destination objects other than the owner that stand for it.
   std::unordered_map<TGUID, std::set<const IInterlocuteur*>, THachageGuid> FCiblesParOrigine;
   std::set<const IInterlocuteur*> FCiblesSansOrigine;
+  std::set<const IInterlocuteur*> FCiblesMelangees;
   std::set<const IInterlocuteur*> FCiblesArretees;
   // The reachable images by their roles: journals count them at every arrival and departure.
   std::map<int32_t, size_t> FImagesParRoles;

@@ -1,7 +1,9 @@
 #include "relay/connexions/InterlocuteursVevezo.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <chrono>
 
 #include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Interlocuteurs/ConnexionInterlocuteurs.h"
@@ -10,6 +12,8 @@
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "relay/connexions/InformationsConnexion.h"
 #include "tests/CommunProduits/Communication/EnvironnementCommunication.h"
+#include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
+#include "tests/Support/OptionsRestaurees.h"
 #include "tests/Support/PortsLibres.h"
 
 namespace {
@@ -55,6 +59,7 @@ class InterlocuteursVevezo : public TEnvironnementCommunication {
   ~InterlocuteursVevezo() override {
     Relais.AbonneurInterlocuteur->Detacher();
     for (const auto& i : Fermer) i->Fermer();
+    for (const auto& i : Autres) i->Fermer();
     Gestionnaire->Vider();
   }
 
@@ -63,14 +68,21 @@ class InterlocuteursVevezo : public TEnvironnementCommunication {
     Fermer.push_back(AInterlocuteur);
     return AInterlocuteur;
   }
-  // A client of the product, which declares the standard identification.
-  IPtr<TInterlocuteurServiceCommunication> Client() {
+  // A client of the product, which declares the standard identification and, on its channel,
+  // AAutres more interlocutors linked with it.
+  IPtr<TInterlocuteurServiceCommunication> Client(int AAutres = 0) {
     auto client = Garder(CreerReference<TInterlocuteurServiceCommunication>(
         1,
         CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
             FAttente, Bouclage(PortClients), nullptr, kVersionProtocoleVevezo),
         TUtilitaireInfoProtection::ConstruireInfoStd(*InformationClient()), false, nullptr,
         nullptr));
+    for (int i = 0; i < AAutres; ++i) {
+      auto autre = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 0x40});
+      ConnecterInterlocuteurs(IPtr<IInterlocuteur>(client.get()),
+                              IPtr<IInterlocuteur>(autre.get()));
+      Autres.push_back(autre);
+    }
     client->ActiverConnecteur(true);
     return client;
   }
@@ -83,6 +95,7 @@ class InterlocuteursVevezo : public TEnvironnementCommunication {
   IPtr<IGestionnaireInterlocuteurs> Gestionnaire =
       CreerReference<IGestionnaireInterlocuteurs, TGestionnaireInterlocuteurs>();
   std::vector<IPtr<TInterlocuteurServiceCommunication>> Fermer;
+  std::vector<IPtr<TInterlocuteur>> Autres;
   IPtr<TInterlocuteurServiceCommunication> Serveur;
   TypeInterlocuteursVevezo Relais;
 };
@@ -141,4 +154,27 @@ TEST_F(InterlocuteursVevezo, TheRelayReadsAClientsIdentityAndAddressFromItsRoute
   TBytes cle;
   ASSERT_TRUE(ChiffrerPremierCanal(relais, client->GetIdentifiant(), cle));
   EXPECT_EQ(cle.size(), 10u);
+}
+
+// The interlocutor that faces the clients holds each channel to the per-channel cap: a client that
+// declares more interlocutors is refused with a trace and stays unrouted; one within it is routed.
+TEST_F(InterlocuteursVevezo, AClientThatDeclaresPastThePerChannelCapIsRefused) {
+  const TOptionsRestaurees options;
+  OptionsLibrairies().Interlocuteur.InterlocuteursParCanalMax = 2;
+  auto abonne = CreerReference<InterlocuteursEssai::TAbonneInterlocuteurEssai>();
+  Relais.InterlocuteurPublic->GetAbonnes()->Ajouter(IPtr<IInterface>(abonne->CommeInterface()));
+  const auto refuse = Client(2);
+  const auto refus = [&] {
+    return std::ranges::any_of(abonne->Evenements, [](const std::string& AEvenement) {
+      return AEvenement.find("(plus de 2 interlocuteurs par canal)") != std::string::npos;
+    });
+  };
+  // Bounded: a relay without the cap would route the client and never trace.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  AttendreQue([&] { return refus() || std::chrono::steady_clock::now() > limite; });
+  ASSERT_TRUE(refus());
+  const auto admis = Client();
+  AttendreQue([&] { return Voit(Serveur, admis); });
+  EXPECT_FALSE(Voit(Relais.InterlocuteurPublic, refuse));
+  EXPECT_FALSE(Voit(Serveur, refuse));
 }

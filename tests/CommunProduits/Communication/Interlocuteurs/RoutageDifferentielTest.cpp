@@ -641,43 +641,47 @@ TEST_F(RoutageContreReference, AChannelThatDeclaresPeersThenClosesGivesTheRefere
 
 // Past the cap on the peers one channel declares, the message is refused whole with its trace and
 // the channel keeps its earlier routes; up to it, the peers are taken, and the channel's close
-// withdraws them all and stops their images. (The default cap of 4,096 is the benchmark's: under
-// the sanitizers the test network's 4,096 images take minutes.)
+// withdraws them all and stops their images, with or without isolation: at the default cap too.
 TEST_F(RoutageContreReference, AChannelDeclaresUpToItsCapAndClosesInOnePass) {
-  constexpr int kMax = 100;
   const TOptionsRestaurees options;
-  OptionsLibrairies().Interlocuteur.InterlocuteursParCanalMax = kMax;
-  for (const int n : {kMax, kMax + 1}) {
-    SCOPED_TRACE(std::to_string(n) + " pairs");
-    // Nobody subscribes.
-    const TypeScenario scenario{0, 2, 1, false, 0, n, n, true};
-    TReseau<TRoutageInterlocuteur> reseau(scenario);
-    for (const auto& principal : reseau.Principaux)
-      principal->Routage.LimiterInterlocuteursParCanal(true);
-    const TypeOperation liaison = Operation(TypeGenre::Liaison, 1);
-    reseau.Appliquer(liaison);
-    const auto& principal = reseau.Principaux[0];
-    // Earlier routes of the channel: one peer when the message would go past the cap.
-    const int avant = n > kMax ? 1 : 0;
-    if (avant) reseau.Appliquer(DeclarationDePairs(n, avant));
-    const size_t routesAvant = principal->Routage.Table().Nombre();
-    const size_t lignesAvant = reseau.Journal.Lignes.size();
-    reseau.Appliquer(DeclarationDePairs(0, n));
-    if (n > kMax) {
-      EXPECT_EQ(principal->Routage.Table().Nombre(), routesAvant);
-      ASSERT_EQ(reseau.Journal.Lignes.size(), lignesAvant + 1);
-      EXPECT_NE(reseau.Journal.Lignes.back().find("ignorées (101 entrée(s))"), std::string::npos)
-          << reseau.Journal.Lignes.back();
-      EXPECT_NE(reseau.Journal.Lignes.back().find("format incorrect"), std::string::npos);
-    } else {
-      EXPECT_EQ(principal->Routage.Table().Nombre(), routesAvant + static_cast<size_t>(n) * 2);
+  for (const auto& [isolation, kMax] :
+       {std::pair{false, 100}, std::pair{true, 100}, std::pair{false, 4096}, std::pair{true, 4096}})
+    for (const int n : {kMax, kMax + 1}) {
+      OptionsLibrairies().Interlocuteur.InterlocuteursParCanalMax = static_cast<uint32_t>(kMax);
+      SCOPED_TRACE((isolation ? "isolation, " : "") + std::to_string(n) + " pairs");
+      // Nobody subscribes, and the table is read as it is, without giving the images their copies.
+      const TypeScenario scenario{0, 2, 1, isolation, 0, n, n, true};
+      TReseau<TRoutageInterlocuteur> reseau(scenario);
+      for (const auto& principal : reseau.Principaux)
+        principal->Routage.LimiterInterlocuteursParCanal(true);
+      const TypeOperation liaison = Operation(TypeGenre::Liaison, 1);
+      reseau.Appliquer(liaison);
+      const auto& principal = reseau.Principaux[0];
+      // Earlier routes of the channel: one peer when the message would go past the cap.
+      const int avant = n > kMax ? 1 : 0;
+      if (avant) reseau.Appliquer(DeclarationDePairs(n, avant));
+      const size_t routesAvant = std::as_const(principal->Routage).Table().Nombre();
+      const size_t lignesAvant = reseau.Journal.Lignes.size();
+      reseau.Appliquer(DeclarationDePairs(0, n));
+      if (n > kMax) {
+        EXPECT_EQ(std::as_const(principal->Routage).Table().Nombre(), routesAvant);
+        ASSERT_EQ(reseau.Journal.Lignes.size(), lignesAvant + 1);
+        EXPECT_NE(
+            reseau.Journal.Lignes.back().find("ignorées (" + std::to_string(n) + " entrée(s))"),
+            std::string::npos)
+            << reseau.Journal.Lignes.back();
+        EXPECT_NE(reseau.Journal.Lignes.back().find("format incorrect"), std::string::npos);
+      } else {
+        EXPECT_EQ(std::as_const(principal->Routage).Table().Nombre(),
+                  routesAvant + static_cast<size_t>(n) * 2);
+      }
+      reseau.Appliquer(Operation(TypeGenre::Fermeture));
+      EXPECT_EQ(std::as_const(principal->Routage).Table().Nombre(),
+                routesAvant - static_cast<size_t>(avant) * 2);
+      size_t actives = 0;
+      for (const IPtr<IInterlocuteur>& x : reseau.Journal.Interlocuteurs) actives += x->EstActif();
+      EXPECT_EQ(actives, 2u);
     }
-    reseau.Appliquer(Operation(TypeGenre::Fermeture));
-    EXPECT_EQ(principal->Routage.Table().Nombre(), routesAvant - static_cast<size_t>(avant) * 2);
-    size_t actives = 0;
-    for (const IPtr<IInterlocuteur>& x : reseau.Journal.Interlocuteurs) actives += x->EstActif();
-    EXPECT_EQ(actives, 2u);
-  }
 }
 
 // The option's default, 4,096 peers a channel: one more in one message is refused whole, before
