@@ -10,7 +10,6 @@
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
-#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Affichage/Widgets/AspectEcranPrincipal.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
@@ -20,6 +19,7 @@
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 
 namespace {
@@ -63,7 +63,7 @@ String TexteVisionneuse() {
   return html;
 }
 
-// The date edit under the viewer and a calendar beside the check boxes, weekends forbidden.
+// The date edit under the viewer and a calendar under the check boxes, weekends forbidden.
 void CreerDates(TWinControl& AParent, TJournalWidgets& AJournal) {
   auto* edition = CreerComposant<TKzEditDateCalendar>(&AParent);
   edition->SetBounds(290, 454, 130, 20);
@@ -72,7 +72,7 @@ void CreerDates(TWinControl& AParent, TJournalWidgets& AJournal) {
   edition->OnDateChange = TNotifyEvent(&AJournal, &TJournalWidgets::SurDate);
   auto* calendrier = CreerComposant<TKzMonthCalendar>(&AParent);
   calendrier->RatioLargeur = 0.68;
-  calendrier->SetBounds(16, 334, 250, 140);
+  calendrier->SetBounds(16, 272, 250, 140);
   calendrier->SetJoursInterdits({Sat, Sun});
   calendrier->SetParent(&AParent);
 }
@@ -196,7 +196,7 @@ void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string
     boite->SetTop(haut);
     boite->SetCaption(legende);
     boite->SetHTMLCaption(legende.find(u'<') != StringView::npos);
-    haut += boite->GetHeight() + 8;
+    haut += boite->GetHeight() + 4;
   }
   for (const StringView legende : {u"Radio un", u"Radio deux"}) {
     auto* radio = CreerComposant<TKzRadioButton>(&AParent);
@@ -204,11 +204,12 @@ void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string
     radio->SetLeft(20);
     radio->SetTop(haut);
     radio->SetCaption(legende);
-    haut += radio->GetHeight() + 8;
+    haut += radio->GetHeight() + 4;
   }
   auto* bouton = CreerComposant<TKzButton>(&AParent);
   bouton->SetParent(&AParent);
-  bouton->SetBounds(20, haut + 10, 150, 26);
+  // Beside the first check boxes: the calendar's six weeks take the column's foot.
+  bouton->SetBounds(165, 150, 105, 26);
   bouton->SetCaption(u"Presse-papiers");
   bouton->OnClick = TNotifyEvent(journal, &TJournalWidgets::SurPressePapiers);
 

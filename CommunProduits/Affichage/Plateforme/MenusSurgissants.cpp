@@ -287,6 +287,12 @@ TFinMenuSurgissant ExecuterMenuSurgissant(TMenuItem& ARacine, TPoint APoint,
   QPoint coin(APoint.X, APoint.Y);
   if (AAlignement == paRight) coin.rx() -= menu.sizeHint().width();
   if (AAlignement == paCenter) coin.rx() -= menu.sizeHint().width() / 2;
+  // Open before it shows: the pointer's leave that showing it sends already sees it.
+  struct Ouvert {
+    QMenu* Precedent;
+    explicit Ouvert(QMenu* AMenu) : Precedent(GMenuOuvert) { GMenuOuvert = AMenu; }
+    ~Ouvert() { GMenuOuvert = Precedent; }
+  } ouvert(&menu);
   menu.popup(coin);
   if (AParClavier) {
     const QList<QAction*> actions = menu.actions();
@@ -294,11 +300,6 @@ TFinMenuSurgissant ExecuterMenuSurgissant(TMenuItem& ARacine, TPoint APoint,
                                        [](QAction* AAction) { return !AAction->isSeparator(); });
     if (premiere != actions.end()) menu.setActiveAction(*premiere);
   }
-  struct Ouvert {
-    QMenu* Precedent;
-    explicit Ouvert(QMenu* AMenu) : Precedent(GMenuOuvert) { GMenuOuvert = AMenu; }
-    ~Ouvert() { GMenuOuvert = Precedent; }
-  } ouvert(&menu);
   while (menu.isVisible() && !Application()->GetTerminated()) Application()->HandleMessage();
   menu.close();
   fin.Voisin = menu.Voisin();

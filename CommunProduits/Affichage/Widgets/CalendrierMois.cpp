@@ -304,8 +304,9 @@ String TKzCustomMonthCalendar::ConstruireHtmlMois() {
 }
 
 void TKzCustomMonthCalendar::PreparerDocument() {
-  FDocument.SetDefaultFont(GetFont()->GetName(), GetFont()->GetSize(), 0);
+  // After the text: loading a text resets the document's font to the engine's default.
   FDocument.SetHTMLString(ConstruireHtmlMois());
+  FDocument.SetDefaultFont(GetFont()->GetName(), GetFont()->GetSize(), 0);
   FDocument.SetColorBack(GetCouleurBlanche());
 }
 

@@ -212,6 +212,17 @@ TEST_F(Calendrier, LeSpinHorsDePlageLaisseLaDate) {
   EXPECT_EQ(calendrier->GetDate(), EncoderDate(2027, 2, 20));
 }
 
+TEST_F(Calendrier, LaGrilleSuitLaPoliceDuCalendrier) {
+  const int32_t hauteurDefaut = Creer(EncoderDate(2025, 3, 20))->GetHeight();
+  auto* grand = CreerComposant<TKzMonthCalendar>(FFiche);
+  grand->GetFont()->SetSize(16);
+  grand->SetParent(FFiche);
+  grand->HandleNeeded();
+  grand->SetDate(EncoderDate(2025, 3, 20));
+  Application()->ProcessMessages();
+  EXPECT_GT(grand->GetHeight(), hauteurDefaut + 6 * 8);
+}
+
 TEST_F(Calendrier, ImageDuMoisAvecBornesEtJoursInterdits) {
   auto* calendrier = Creer(EncoderDate(2025, 3, 20));
   calendrier->SetJoursInterdits({Sat, Sun});

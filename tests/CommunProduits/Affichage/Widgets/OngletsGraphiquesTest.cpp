@@ -12,14 +12,14 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/MenusSurgissants.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 
 namespace {
 
 // Three work groups of two tabs each: "planning.semaine", "planning.jour", ...
-class OngletsGraphiques : public TBoucleFichesEssai {
+class OngletsGraphiques : public TEtapesModalesEssai {
  protected:
   OngletsGraphiques() {
     FGroupes = std::make_unique<TGroupesDeTravail>(nullptr);
@@ -192,6 +192,37 @@ TEST_F(SurvolOnglets, LeSurvolArmeLaMinuterieEtLaSortieLArrete) {
   salles->Perform(CM_MOUSELEAVE, 0, 0);
   FBarre->SetModeParametrage(tmChangeSettings);
   FBarre->ChercherOnglet(Groupe(1))->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_FALSE(MinuterieSurvolOnglets()->GetEnabled());
+}
+
+// The menu's loop runs the queued step: the clock moves inside it, as the pointer leaves.
+TEST_F(SurvolOnglets, LeSurvolProlongeDeroulePuisLaSortieFermeLeMenu) {
+  FFiche->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
+  TGraphicTab* salles = FBarre->ChercherOnglet(Groupe(1));
+  const TPoint surOnglet =
+      salles->ClientToScreen({salles->GetWidth() / 2, salles->GetHeight() / 2});
+  SetCursorPos(surOnglet.X, surOnglet.Y);
+  salles->Perform(CM_MOUSEENTER, 0, 0);
+  Attendre(1400);
+  EXPECT_FALSE(MenuSurgissantOuvert());
+  bool deroule = false;
+  bool resteSurLOnglet = false;
+  Plus([&] {
+    deroule = MenuSurgissantOuvert();
+    if (!deroule) return;
+    Attendre(100);
+    resteSurLOnglet = MenuSurgissantOuvert();
+    SetCursorPos(100, 700);
+    Attendre(100);
+    // Bounded even when the tick fails to close it.
+    EXPECT_FALSE(MenuSurgissantOuvert());
+    FermerMenuSurgissant();
+  });
+  Attendre(200);
+  EXPECT_TRUE(EtapesFinies());
+  EXPECT_TRUE(deroule);
+  EXPECT_TRUE(resteSurLOnglet);
+  EXPECT_FALSE(MenuSurgissantOuvert());
   EXPECT_FALSE(MinuterieSurvolOnglets()->GetEnabled());
 }
 
