@@ -43,7 +43,8 @@ void TVeskListe::StockerAgencement() {
 void TVeskListe::SetPoliceStandard() {
   TFont& police = *GetCanvasDessin()->GetFont();
   police.SetStyle(0);
-  police.SetSize(TaillePoliceSelonZoom(GetNiveauZoomPolice(), fontDefault));
+  police.SetSize(TaillePoliceSelonZoom(GetNiveauZoomPolice(), fontDefault) +
+                 std::max(FNiveauZoom, 1) - 1);
 }
 
 void TVeskListe::SetPoliceGras() {
