@@ -355,13 +355,13 @@ void TVeskListe::CliquerCellule(TListCoord ACell, TShiftState AShift, int32_t AX
   }
   TypeInfoCumul cumul;
   TypeInfosCell info;
-  if (!GetInfosCellEtCumul(ACell.X, ACell.Y, cumul, info)) return;
-  const int32_t x = AX - CellRect(ACell.X, ACell.Y).Left;
-  if (cumul.EstDeployable() && EstSurFlecheCumul(cumul, x)) {
+  const TRect rect = CellRect(ACell.X, ACell.Y);
+  if (GetInfosCellEtCumul(ACell.X, ACell.Y, cumul, info) && cumul.EstDeployable() &&
+      EstSurFlecheCumul(cumul, AX - rect.Left)) {
     if (BasculerDeploiement(cumul, !cumul.FEstDeploye)) Invalidate();
     return;
   }
-  OuvrirLienCellule(info);
+  if (GetInfosCell(ACell.X, ACell.Y, rect, info)) OuvrirLienCellule(info);
 }
 
 void TVeskListe::OuvrirLienCellule(const TypeInfosCell& AInfo) {
