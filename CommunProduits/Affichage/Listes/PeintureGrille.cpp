@@ -538,6 +538,8 @@ void TVeskListe::PeindreCelluleMatrice(const TListQovDrawInfo& I, TMetaInfosCell
   canvas.GetBrush()->SetStyle(bsSolid);
   canvas.GetBrush()->SetColor(AMeta.FBrushColor);
   canvas.FillRect(AMeta.FCellRect);
+  // A title painted before leaves the grid's own font: each cell starts from the zoomed one.
+  SetPoliceStandard();
   canvas.GetFont()->SetColor(AMeta.FFontColor);
   DessinerCellule(I, AMeta);
 }
