@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
@@ -22,21 +19,6 @@
 #include "tests/Support/BureauEssai.h"
 
 namespace {
-
-// What the stub opener received once it has written it (it runs on its own), within a bound.
-std::vector<std::string> OuvertureRecue() {
-  for (int essai = 0; essai < 500; ++essai) {
-    std::error_code erreur;
-    const auto taille = std::filesystem::file_size(TBureauEssai::Sortie(), erreur);
-    if (!erreur && taille > 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::vector<std::string> lignes;
-  std::ifstream fichier(TBureauEssai::Sortie());
-  for (std::string ligne; std::getline(fichier, ligne);) lignes.push_back(ligne);
-  std::filesystem::remove(TBureauEssai::Sortie());
-  return lignes;
-}
 
 TEST(LiensCellule, AMailAddressKeepsNoParameterAndEncodesWhatWouldStartOne) {
   EXPECT_EQ(AdresseMailto(u"jean@exemple.fr"), u"mailto:jean@exemple.fr");
@@ -120,12 +102,12 @@ TEST_F(LiensGrille, OnlyWebAndMailAddressesOfLinkAndMailCellsReachTheOpener) {
     Cliquer(c.Bouton);
     EXPECT_EQ(FAppelsProcedure, c.AppelsProcedure);
     if (!c.Ouvert.empty()) {
-      EXPECT_EQ(OuvertureRecue(), std::vector<std::string>{c.Ouvert});
+      EXPECT_EQ(TBureauEssai::ArgumentsRecus(), std::vector<std::string>{c.Ouvert});
       continue;
     }
     // Nothing was started: the next opening is the only one the opener sees.
     OuvrirUrl(u"https://temoin.invalid");
-    EXPECT_EQ(OuvertureRecue(), std::vector<std::string>{"https://temoin.invalid"});
+    EXPECT_EQ(TBureauEssai::ArgumentsRecus(), std::vector<std::string>{"https://temoin.invalid"});
   }
 }
 
