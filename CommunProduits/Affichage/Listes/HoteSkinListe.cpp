@@ -726,17 +726,15 @@ void TKzCustomSkinListe::DblClick() {
   if (OnDblClick) OnDblClick(this);
 }
 
-bool TKzCustomSkinListe::GetAvecZoom() const { return FVeskListe->GetZoomAutorise(); }
-
 void TKzCustomSkinListe::SetAvecZoom(bool AValeur) {
+  FAvecZoom = AValeur;
   FVeskListe->SetZoomAutorise(AValeur);
-  FAscenseurH->GetBoutonZoomPlus()->SetVisible(AValeur);
-  FAscenseurH->GetBoutonZoomMoins()->SetVisible(AValeur);
   AjusterPositions();
 }
 
 bool TKzCustomSkinListe::ZoomPossible() const {
-  return !FGestionExportCSVMultiListes && FAscenseurH->GetBoutonZoomPlus()->GetVisible();
+  // The zoom control is the host's, shown or not by the room its bar leaves.
+  return FAvecZoom && !FGestionExportCSVMultiListes;
 }
 
 void TKzCustomSkinListe::EtatBoutonsZoom(bool AMoins, bool APlus) {

@@ -120,8 +120,9 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void SetLibelleCreationCourt(StringView AValeur);
   const String& GetLibelleCreationLong() const { return FLibelleCreationLong; }
   void SetLibelleCreationLong(StringView AValeur);
-  // The grid zooms, and the horizontal bar shows its two zoom buttons.
-  bool GetAvecZoom() const;
+  // The grid zooms, and the horizontal bar shows its two zoom buttons when they leave its scroll
+  // bar room; off by default.
+  bool GetAvecZoom() const { return FAvecZoom; }
   void SetAvecZoom(bool AValeur);
   bool GetNiveauxEnColonnes() const { return FVeskListe->NiveauxEnColonnes; }
   void SetNiveauxEnColonnes(bool AValeur);
@@ -492,6 +493,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t FPremiereColonneDeplacable = 0;
   IPtr<IGestionExportCSVMultiListes> FGestionExportCSVMultiListes;
   bool FShowHintTitre = false;
+  bool FAvecZoom = false;
   bool FModeTableur = false;
   std::vector<int32_t> FLargeursIdeales;
   bool FVisualiseurAvecOptions = true;
