@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/Support/RacineTests.h"
 
@@ -26,6 +29,21 @@ class TBureauEssai {
   TBureauEssai& operator=(const TBureauEssai&) = delete;
 
   static std::filesystem::path Sortie() { return RacineTests() / "bureau.txt"; }
+  // The arguments of the last opening once the stub has written them (it runs on its own, so
+  // this waits for its file, within a bound); the file goes.
+  static std::vector<std::string> ArgumentsRecus() {
+    for (int essai = 0; essai < 500; ++essai) {
+      std::error_code erreur;
+      const auto taille = std::filesystem::file_size(Sortie(), erreur);
+      if (!erreur && taille > 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::vector<std::string> lignes;
+    std::ifstream fichier(Sortie());
+    for (std::string ligne; std::getline(fichier, ligne);) lignes.push_back(ligne);
+    std::filesystem::remove(Sortie());
+    return lignes;
+  }
 
  private:
   std::string FPath;

@@ -2,6 +2,8 @@
 // them all, the shown table gives grid column i as entry i.
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 
+#include <algorithm>
+
 void TVeskListe::AjouterColonne(TAbstractInfoColonne* AColonne) {
   FColonnesCreation.Add(AColonne);
   AColonne->Numero = FColonnesCreation.Count();
@@ -24,6 +26,7 @@ void TVeskListe::ViderColonnes() {
 void TVeskListe::SetColonneVisible(int32_t ANumero, bool AVisible) {
   TAbstractInfoColonne* colonne = FColonnesCreation.GetColonneParNumero(ANumero);
   if (!colonne || colonne->Affichee == AVisible) return;
+  if (AVisible ? !colonne->Autorisee : colonne->ToujoursVisible) return;
   colonne->Affichee = AVisible;
   Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
 }
@@ -37,8 +40,10 @@ bool TVeskListe::SetColonneVisibleParNom(StringView ANom, bool AVisible) {
 
 void TVeskListe::DeplacerColonne(TAbstractInfoColonne* AColonne, int32_t APosition) {
   const int32_t index = FColonnesOrdonnees.IndexOf(AColonne);
-  if (index < 0 || index == APosition - 1) return;
-  FColonnesOrdonnees.Move(index, APosition - 1);
+  if (APosition <= 0 || index < 0) return;
+  const int32_t cible = std::min(APosition - 1, FColonnesOrdonnees.Count() - 1);
+  if (index == cible) return;
+  FColonnesOrdonnees.Move(index, cible);
   Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
 }
 
@@ -56,6 +61,7 @@ void TVeskListe::AppliquerColonnes() {
   for (int32_t i = 0; i < nombre; ++i)
     largeurs[i + 1] = std::max(FColonnesAffichees[i]->Largeur, FDefaultMinColWidth);
   FColWidths.swap(largeurs);
+  AppliquerLignesGroupes();
   ReinitialiserTopLeft();
   Invalidate();
 }

@@ -70,10 +70,7 @@ bool TKzCustomSkinListe::EstColonneNumeroVisible(int32_t ANumero) const {
 }
 
 void TKzCustomSkinListe::SetColonneVisible(StringView ANom, bool AVisible) {
-  const TAbstractInfoColonne* colonne = GetInfoColonneParNom(ANom);
-  if (!colonne || (AVisible && !colonne->Autorisee) || (!AVisible && colonne->ToujoursVisible))
-    return;
-  FVeskListe->SetColonneVisible(colonne->Numero, AVisible);
+  FVeskListe->SetColonneVisibleParNom(ANom, AVisible);
 }
 
 int32_t TKzCustomSkinListe::GetLargeurColonne(StringView ANom) const {

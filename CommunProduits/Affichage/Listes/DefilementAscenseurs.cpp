@@ -103,8 +103,7 @@ void TKzAscenseurHListe::Disposer() {
   e.HauteurBarre = FAscenseur->GetHeight();
   e.LargeurPartieFixe = LargeurPartieFixe;
   e.Compact = Compact;
-  // The grid cannot zoom yet: the zoom buttons stay hidden.
-  e.ZoomAutorise = false;
+  e.ZoomAutorise = FSkinListe.GetAvecZoom();
   e.LargeurZoomMoins = FBoutonZoomMoins->GetWidth();
   e.LargeurZoomPlus = FBoutonZoomPlus->GetWidth();
   const TypeDispositionAscenseurH d = DisposerAscenseurH(e);

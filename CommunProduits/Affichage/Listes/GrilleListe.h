@@ -26,6 +26,7 @@
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
 
+class TAbstractAutoCloseListBox;
 class TGardeLiberation;
 
 // The owner-drawn grid under every list: counts of columns and rows with leading fixed ones,
@@ -89,6 +90,28 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void SetHauteursTitres(int32_t APremiere, int32_t ASeconde);
   const std::vector<TGroupeColonne>& GetGroupesColonnes() const { return FGroupesColonnes; }
   void SetGroupesColonnes(std::vector<TGroupeColonne> AGroupes);
+  // Column groups (GroupesColonnes.cpp): titles over adjacent columns, on group-title rows above
+  // the column titles, which the groups holding a displayed column add to the fixed rows.
+  bool GetAvecGroupesColonnes() const { return FAvecGroupesColonnes; }
+  // False empties the groups.
+  void SetAvecGroupesColonnes(bool AValeur);
+  bool AGroupesColonnes() const { return !FGroupesColonnes.empty(); }
+  // The first group of row ARow holding the column ANom.
+  bool TrouverGroupeParNom(StringView ANom, TGroupeColonne& AGroupe, int32_t ARow) const;
+  bool TrouverGroupe(int32_t AID, TGroupeColonne& AGroupe, int32_t ARow) const;
+  // Stores AGroupe back at its Index.
+  void SetGroupe(const TGroupeColonne& AGroupe);
+  // The group's Index; a new group (AID, ARow) takes ATitre.
+  int32_t AjouterColonneAuGroupe(StringView ANom, int32_t AID, int32_t ARow, StringView ATitre);
+  void SetTitreGroupe(int32_t AID, StringView ATitre, int32_t ARow);
+  // The rectangle of the title of ANom's group on row ARow over the column's title ARect (grid
+  // column ACol): the adjacent columns of the group in the same part of the grid, a list breaker
+  // ending it, cut back to the visible area when its centred title would leave it; stored in the
+  // group. 0 when the column is in no group of that row: its title rectangle then reaches up
+  // over the group rows without a group for it (always with AEtendreSansGroupe), down to the
+  // column-title row. AJusquAuVisible: the group stops at the last visible column.
+  int32_t CalculerRectGroupe(StringView ANom, int32_t ACol, TRect& ARect, int32_t ARow,
+                             bool AEtendreSansGroupe, bool AJusquAuVisible);
 
   // AReselect: the rows whose articles were selected are selected again after the change.
   void ChangeSize(int32_t ANewColCount, int32_t ANewRowCount, bool AReselect = false);
@@ -214,6 +237,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   const TTableInfoColonneOrdreCreation& GetColonnesCreation() const { return FColonnesCreation; }
   const TTableInfoColonneOrdonnee& GetColonnesOrdonnees() const { return FColonnesOrdonnees; }
   const TTableInfoColonneOrdonnee& GetColonnesAffichees() const { return FColonnesAffichees; }
+  // Shown only when Autorisee, hidden only when not ToujoursVisible.
   void SetColonneVisible(int32_t ANumero, bool AVisible);
   // False when no column has that name.
   bool SetColonneVisibleParNom(StringView ANom, bool AVisible);
@@ -229,6 +253,22 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   double GetRatioZoom() const { return FRatioZoom; }
   void SetRatiosZoom(double ARatioV, double ARatio);
   int32_t ValeurZoomee(int32_t AValeur) const;
+  // The zoom levels (ZoomGrille.cpp): 1 to 6, 0 until the first reset; each level makes the
+  // standard font one point larger. Zoomable when allowed here, the host shows its zoom buttons
+  // and joins no export of several lists.
+  int32_t GetNiveauZoom() const { return FNiveauZoom; }
+  int32_t GetSeuilHauteurZoom() const { return FSeuilHauteurZoom; }
+  bool GetZoomAutorise() const { return FZoomAutorise; }
+  void SetZoomAutorise(bool AValeur) { FZoomAutorise = AValeur; }
+  bool ZoomAutorise() const;
+  virtual void Zoomer(int32_t ADelta);
+  void ReinitialiserZoom(bool AInvalider);
+  // One notch of the wheel; true when handled. With Ctrl it zooms, else it scrolls one row; an
+  // open drop-down of the list moves its selection instead and leaves the wheel unhandled.
+  virtual bool DoMouseWheelDown(TShiftState AShift, TPoint AMousePos);
+  virtual bool DoMouseWheelUp(TShiftState AShift, TPoint AMousePos);
+  // The drop-down the list's combo cells open (not owned), which the zoom closes.
+  TAbstractAutoCloseListBox* ListeDeroulante = nullptr;
   // The canvas cells are painted on: the frame's bitmap while painting, else the grid's own.
   TCanvas* GetCanvasDessin() { return FCanvasDessin ? FCanvasDessin : GetCanvas(); }
   void SetCanvasDessin(TCanvas* ACanvas) { FCanvasDessin = ACanvas; }
@@ -578,6 +618,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   };
   const std::vector<TypeHintCellule>& GetHintsCellules() const { return FHintsCellules; }
   void EnregistrerHint(StringView ATexte, const TRect& ARect, bool APicto, bool AHtml = false);
+  // The painted hint at a client point, a picture's before its cell's; a hint not built as HTML
+  // shows literally.
+  String GetHintDessin(TPoint APoint) const;
   // The paint procedures; the grid keeps the least ones until given others.
   void SetProceduresPeinture(std::unique_ptr<TProceduresPeinture> AProcedures);
   TProceduresPeinture& GetProceduresPeinture() { return *FProcedures; }
@@ -605,6 +648,17 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The mouse messages and the grid's own (MessagesGrille.cpp); false: not one of them.
   bool TraiterMessageGrille(TMessage& AMessage);
   bool TraiterCurseur(TMessage& AMessage);
+  // CM_HINTSHOW (IndicationsGrille.cpp).
+  void TraiterHint(TMessage& AMessage);
+  // The host's hint of the cumul button at a client point of a data row not at its last level.
+  bool HintBoutonCumulAuPoint(TPoint APoint, String& AHint);
+  // The fixed rows the groups holding a displayed column ask for, data rows kept.
+  void AppliquerLignesGroupes();
+  bool GroupeSurLigne(StringView ANom, int32_t ARow) const;
+  // WM_MOUSEWHEEL, one notch per 120 of delta; false leaves it to the parent.
+  bool TraiterRoulette(TMessage& AMessage, TShiftState AShift, TPoint APoint);
+  bool Roulette(int32_t ASens, TShiftState AShift, TPoint AMousePos);
+  void CalculerRatiosZoom();
   // ACurseur replaces the grid's Cursor, which crDefault gives back.
   void AppliquerCurseur(TCursor ACurseur);
   // The editing loop's next cell from ACell by a move (dx, dy): a dx beyond the cell's span,
@@ -634,6 +688,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void TerminerSouris();
   // A release without movement on data cell ACell: the deferred reduction, the deploy arrow.
   void CliquerCellule(TListCoord ACell, TShiftState AShift, int32_t AX, bool AClic);
+  // A mail cell opens its address, a link cell its link procedure or its text as an address.
+  void OuvrirLienCellule(const TypeInfosCell& AInfo);
   void TerminerTaille();
   void TerminerDeplacement();
   void TrierSousTitre(int32_t AX, int32_t AY);
@@ -760,6 +816,12 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   std::vector<uint32_t> FSelection;
   double FRatioZoomV = 1.0;
   double FRatioZoom = 1.0;
+  bool FAvecGroupesColonnes = false;
+  int32_t FNiveauZoom = 0;
+  int32_t FSeuilHauteurZoom = 0;
+  bool FZoomAutorise = true;
+  // What is left of the wheel's delta below one notch.
+  int32_t FResteRoulette = 0;
   int32_t FHauteursTitres[2] = {0, 0};
   std::vector<TGroupeColonne> FGroupesColonnes;
   // Grid row to article of the selection, to select the same articles after a change.

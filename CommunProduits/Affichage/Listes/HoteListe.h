@@ -71,6 +71,11 @@ class THoteListe {
   virtual void RectSelectionPersonnalise(int32_t /*ACol*/, int32_t /*ARow*/, TypeCellSelectKind,
                                          TypeSelectRectDrawing, TRect&) {}
   virtual void Reagencer() {}
+  // The zoom: the host shows its zoom control and joins no export of several lists; its two
+  // buttons; its vertical bar lets the wheel scroll.
+  virtual bool ZoomPossible() const { return false; }
+  virtual void EtatBoutonsZoom(bool /*AMoins*/, bool /*APlus*/) {}
+  virtual bool AscenseurVerticalActif() const { return true; }
   virtual void FermerHint() {}
   // Where the mouse is, in the grid's client coordinates.
   virtual void PositionSouris(TPoint) {}

@@ -14,6 +14,7 @@
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Base/Flottants.h"
 #include "CommunProduits/Base/Format.h"
@@ -57,13 +58,17 @@ void TKzCustomSkinListe::AfterConstruction() {
   FLibelleExtraction = std::make_unique<TInfosLibelle>(*this, *FAscenseurH->GetLabelExtraction());
   FLibelleSelection = std::make_unique<TInfosLibelle>(*this, *FAscenseurH->GetLabelSelection());
   FZoneLibre = std::make_unique<TInfosZoneLibre>(*this);
+  FAscenseurH->GetBoutonZoomPlus()->OnClick =
+      TNotifyEvent(this, &TKzCustomSkinListe::ZoomPlusClick);
+  FAscenseurH->GetBoutonZoomMoins()->OnClick =
+      TNotifyEvent(this, &TKzCustomSkinListe::ZoomMoinsClick);
   SetScrollBars(ssBoth);
   SetShowHint(true);
   SetAvecBouton(bExport, true);
   FVeskListe->SetColor(EstModeSombre() ? clBlack : TColor{0xFFFFFF});
   SetBounds(GetLeft(), GetTop(), FVeskListe->GetWidth(), FVeskListe->GetHeight());
   InitialiserEchelle();
-  FVeskListe->SetRatiosZoom(1.0, 1.0);
+  FVeskListe->ReinitialiserZoom(false);
   FMiseAJourEnCours = false;
   FTriBloque = false;
 }
@@ -679,6 +684,69 @@ void TKzCustomSkinListe::NotifierMouseEnter() {
 void TKzCustomSkinListe::NotifierMouseLeave() {
   if (OnMouseLeave) OnMouseLeave(this);
 }
+
+void TKzCustomSkinListe::AvantMouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX,
+                                        int32_t AY) {
+  if (OnSelectKind) {
+    const TListCoord cellule = FVeskListe->MouseCoord(AX, AY);
+    TListOptions options = FVeskListe->GetOptions();
+    TypeCellSelectKind genre = options.Contient(goCellSelect) ? ctkCell : ctkRow;
+    OnSelectKind(this, cellule.X, cellule.Y, genre);
+    if (genre == ctkCell) options.Inclure(goCellSelect);
+    if (genre == ctkRow) options.Exclure(goCellSelect);
+    if (!(options == FVeskListe->GetOptions())) FVeskListe->SetOptions(options);
+  }
+  if (OnBeforeMouseDown) OnBeforeMouseDown(this, AButton, AShift, AX, AY);
+}
+
+void TKzCustomSkinListe::NotifierMouseDown(TMouseButton AButton, TShiftState, int32_t AX,
+                                           int32_t AY) {
+  static constexpr uint16_t kBoutons[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+  if (OnMouseDown) OnMouseDown(this, kBoutons[AButton], TPoint{AX, AY});
+}
+
+void TKzCustomSkinListe::NotifierMouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
+  if (OnMouseMove) OnMouseMove(this, AShift, AX, AY);
+}
+
+void TKzCustomSkinListe::NotifierMouseUp(TMouseButton AButton, TShiftState AShift, int32_t AX,
+                                         int32_t AY) {
+  if (OnMouseUp) OnMouseUp(this, AButton, AShift, AX, AY);
+}
+
+void TKzCustomSkinListe::NotifierSelectionSouris() {
+  if (SurSelectionSouris) SurSelectionSouris(this);
+}
+
+void TKzCustomSkinListe::Click() { TImplemente::Click(); }
+
+void TKzCustomSkinListe::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TKzCustomSkinListe::SetAvecZoom(bool AValeur) {
+  FAvecZoom = AValeur;
+  FVeskListe->SetZoomAutorise(AValeur);
+  AjusterPositions();
+}
+
+bool TKzCustomSkinListe::ZoomPossible() const {
+  // The zoom control is the host's, shown or not by the room its bar leaves.
+  return FAvecZoom && !FGestionExportCSVMultiListes;
+}
+
+void TKzCustomSkinListe::EtatBoutonsZoom(bool AMoins, bool APlus) {
+  FAscenseurH->GetBoutonZoomMoins()->SetEnabled(AMoins);
+  FAscenseurH->GetBoutonZoomPlus()->SetEnabled(APlus);
+}
+
+bool TKzCustomSkinListe::AscenseurVerticalActif() const {
+  return FAscenseurV->GetAscenseur()->GetEnabled();
+}
+
+void TKzCustomSkinListe::ZoomPlusClick(TObject*) { FVeskListe->Zoomer(1); }
+
+void TKzCustomSkinListe::ZoomMoinsClick(TObject*) { FVeskListe->Zoomer(-1); }
 
 bool TKzCustomSkinListe::LigneParseur(const String& ATexte, int32_t& AResultat) {
   if (!SurParseur) return false;

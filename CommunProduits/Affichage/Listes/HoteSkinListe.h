@@ -121,6 +121,10 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void SetLibelleCreationCourt(StringView AValeur);
   const String& GetLibelleCreationLong() const { return FLibelleCreationLong; }
   void SetLibelleCreationLong(StringView AValeur);
+  // The grid zooms, and the horizontal bar shows its two zoom buttons when they leave its scroll
+  // bar room; off by default.
+  bool GetAvecZoom() const { return FAvecZoom; }
+  void SetAvecZoom(bool AValeur);
   bool GetNiveauxEnColonnes() const { return FVeskListe->NiveauxEnColonnes; }
   void SetNiveauxEnColonnes(bool AValeur);
 
@@ -274,6 +278,14 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   TKeyDownEvent OnKeyDown;
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
+  // The grid's mouse. Its presses fire the panel's OnMouseDown with the host as sender, after
+  // OnBeforeMouseDown.
+  TMouseEvent OnBeforeMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnDblClick;
+  // A mouse selection by drag starts in the grid.
+  TNotifyEvent SurSelectionSouris;
   TTopLeftEvent OnPreTopLeftChanged;
   TCountEvent OnRowCountChanged;
   TNotifyEvent OnRowHeightsChanged;
@@ -329,6 +341,9 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // What the grid asks of its host (THoteListe), each relayed as the event above.
   TVeskListe* Grille() const override { return FVeskListe; }
   void Reagencer() override { AjusterPositions(); }
+  bool ZoomPossible() const override;
+  void EtatBoutonsZoom(bool AMoins, bool APlus) override;
+  bool AscenseurVerticalActif() const override;
   void AvantChangementNombreLignes() override {}
   void ApresChangementNombreLignes() override;
   void TopLeftChanged(TListCoord AAncien, TListCoord ANouveau) override;
@@ -376,6 +391,16 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void SurToucheEnfoncee(uint16_t& AKey, TShiftState AShift) override;
   void NotifierMouseEnter() override;
   void NotifierMouseLeave() override;
+  // Before the press: OnSelectKind's answer for the cell under the point switches goCellSelect
+  // (ctkCell sets it, ctkRow clears it), then OnBeforeMouseDown.
+  void AvantMouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY) override;
+  void NotifierMouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY) override;
+  void NotifierMouseMove(TShiftState AShift, int32_t AX, int32_t AY) override;
+  void NotifierMouseUp(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY) override;
+  void NotifierSelectionSouris() override;
+  // The grid's clicks are the host's: OnClick, OnDblClick.
+  void Click() override;
+  void DblClick() override;
   String LibelleCreation(bool ALong) const override {
     return ALong ? FLibelleCreationLong : FLibelleCreationCourt;
   }
@@ -483,6 +508,8 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool AutoriserTri(StringView ANomColonne, int32_t AX, int32_t AY);
   // The system's bar thickness at the host's dpi, plus 2.
   void CalculerTaillesAscenseurs();
+  void ZoomPlusClick(TObject* ASender);
+  void ZoomMoinsClick(TObject* ASender);
   void AfficherCompteurExtraction();
   void AfficherCompteurSelection();
   bool ListeAvecLignes() const;
@@ -514,6 +541,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t FPremiereColonneDeplacable = 0;
   IPtr<IGestionExportCSVMultiListes> FGestionExportCSVMultiListes;
   bool FShowHintTitre = false;
+  bool FAvecZoom = false;
   bool FModeTableur = false;
   std::vector<int32_t> FLargeursIdeales;
   bool FVisualiseurAvecOptions = true;

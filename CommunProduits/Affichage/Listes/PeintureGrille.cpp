@@ -43,7 +43,8 @@ void TVeskListe::StockerAgencement() {
 void TVeskListe::SetPoliceStandard() {
   TFont& police = *GetCanvasDessin()->GetFont();
   police.SetStyle(0);
-  police.SetSize(TaillePoliceSelonZoom(GetNiveauZoomPolice(), fontDefault));
+  police.SetSize(TaillePoliceSelonZoom(GetNiveauZoomPolice(), fontDefault) +
+                 std::max(FNiveauZoom, 1) - 1);
 }
 
 void TVeskListe::SetPoliceGras() {
@@ -540,6 +541,8 @@ void TVeskListe::PeindreCelluleMatrice(const TListQovDrawInfo& I, TMetaInfosCell
   canvas.GetBrush()->SetStyle(bsSolid);
   canvas.GetBrush()->SetColor(AMeta.FBrushColor);
   canvas.FillRect(AMeta.FCellRect);
+  // A title painted before leaves the grid's own font: each cell starts from the zoomed one.
+  SetPoliceStandard();
   canvas.GetFont()->SetColor(AMeta.FFontColor);
   DessinerCellule(I, AMeta);
 }

@@ -1,15 +1,17 @@
 // The grid under the mouse: the press (selection rules, the start of a sizing or a move, the
 // click that edits), the moves (range selection, the sizing line, the moving marker, the cells'
 // cursors) and the release (sizes and positions applied, the deferred reduction of a multiple
-// selection, the title click that sorts).
+// selection, the title click that sorts, the links of mail and link cells).
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "CommunProduits/Affichage/Listes/GardeLiberation.h"
+#include "CommunProduits/Affichage/Listes/LiensCellule.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
+#include "CommunProduits/Objets/Fichiers/KzPath.h"
 
 namespace {
 
@@ -353,11 +355,26 @@ void TVeskListe::CliquerCellule(TListCoord ACell, TShiftState AShift, int32_t AX
   }
   TypeInfoCumul cumul;
   TypeInfosCell info;
-  if (!GetInfosCellEtCumul(ACell.X, ACell.Y, cumul, info)) return;
-  const int32_t x = AX - CellRect(ACell.X, ACell.Y).Left;
-  if (cumul.EstDeployable() && EstSurFlecheCumul(cumul, x) &&
-      BasculerDeploiement(cumul, !cumul.FEstDeploye))
-    Invalidate();
+  const TRect rect = CellRect(ACell.X, ACell.Y);
+  if (GetInfosCellEtCumul(ACell.X, ACell.Y, cumul, info) && cumul.EstDeployable() &&
+      EstSurFlecheCumul(cumul, AX - rect.Left)) {
+    if (BasculerDeploiement(cumul, !cumul.FEstDeploye)) Invalidate();
+    return;
+  }
+  if (GetInfosCell(ACell.X, ACell.Y, rect, info)) OuvrirLienCellule(info);
+}
+
+void TVeskListe::OuvrirLienCellule(const TypeInfosCell& AInfo) {
+  if (AInfo.FTexte.empty()) return;
+  // The text is data, often a relay's: the opener takes only web and mail addresses.
+  if (AInfo.FDrawCell == dwMail) {
+    if (const String adresse = AdresseMailto(AInfo.FTexte); !adresse.empty()) OuvrirUrl(adresse);
+  } else if (AInfo.FDrawCell == dwLink) {
+    if (AInfo.FLinkProc)
+      AInfo.FLinkProc();
+    else
+      OuvrirUrl(AInfo.FTexte);
+  }
 }
 
 void TVeskListe::TerminerTaille() {

@@ -471,6 +471,48 @@ TEST_F(HoteSkinListe, RelayedEventsComeFromTheHostUnlessTheGridIsTheirSender) {
          relais.NotifierMouseLeave();
        },
        false},
+      {"OnBeforeMouseDown",
+       [&] {
+         hote->OnBeforeMouseDown = TMouseEvent(&e, &TEmetteur::Capter);
+         relais.AvantMouseDown(mbLeft, {}, 5, 5);
+       },
+       false},
+      {"OnMouseDown",
+       [&] {
+         hote->OnMouseDown = TEvenementSourisPanneau(&e, &TEmetteur::Capter);
+         relais.NotifierMouseDown(mbRight, {}, 5, 5);
+       },
+       false},
+      {"OnMouseMove",
+       [&] {
+         hote->OnMouseMove = TMouseMoveEvent(&e, &TEmetteur::Capter);
+         relais.NotifierMouseMove({}, 5, 5);
+       },
+       false},
+      {"OnMouseUp",
+       [&] {
+         hote->OnMouseUp = TMouseEvent(&e, &TEmetteur::Capter);
+         relais.NotifierMouseUp(mbLeft, {}, 5, 5);
+       },
+       false},
+      {"SurSelectionSouris",
+       [&] {
+         hote->SurSelectionSouris = TNotifyEvent(&e, &TEmetteur::Capter);
+         relais.NotifierSelectionSouris();
+       },
+       false},
+      {"OnClick",
+       [&] {
+         hote->OnClick = TNotifyEvent(&e, &TEmetteur::Capter);
+         relais.Click();
+       },
+       false},
+      {"OnDblClick",
+       [&] {
+         hote->OnDblClick = TNotifyEvent(&e, &TEmetteur::Capter);
+         relais.DblClick();
+       },
+       false},
       {"OnBoutonFlecheClick",
        [&] {
          hote->OnBoutonFlecheClick = TNotifyEventTag(&e, &TEmetteur::Capter);
@@ -564,6 +606,37 @@ TEST_F(HoteSkinListe, RelayedEventsComeFromTheHostUnlessTheGridIsTheirSender) {
     TObject* attendu = c.Grille ? static_cast<TObject*>(grille) : static_cast<TObject*>(hote);
     EXPECT_EQ(e.Sender, attendu) << c.Nom;
   }
+}
+
+// Answers OnSelectKind with Reponse and keeps what it was asked.
+struct TGenreSelection {
+  TypeCellSelectKind Reponse = ctkCell;
+  TListCoord Demandee{-1, -1};
+  std::vector<TypeCellSelectKind> Proposees;
+  void Repondre(TKzCustomSkinListe*, int32_t ACol, int32_t ARow, TypeCellSelectKind& AKind) {
+    Proposees.push_back(AKind);
+    Demandee = {ACol, ARow};
+    AKind = Reponse;
+  }
+};
+
+TEST_F(HoteSkinListe, OnSelectKindBeforeAPressSwitchesCellSelectionOnlyForRowOrCell) {
+  TKzSkinListe* hote = Hote();
+  THoteListe& relais = hote->GetListe()->Hote();
+  TGenreSelection g;
+  hote->OnSelectKind = TKzCustomSkinListe::TOnSelectKind(&g, &TGenreSelection::Repondre);
+  const TRect rect = hote->CellRect(1, 1);
+  const auto presser = [&](TypeCellSelectKind AReponse) {
+    g.Reponse = AReponse;
+    relais.AvantMouseDown(mbLeft, {}, (rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+    return hote->GetOptions().Contient(goCellSelect);
+  };
+  EXPECT_TRUE(presser(ctkCell));
+  EXPECT_EQ(g.Demandee, (TListCoord{1, 1}));
+  EXPECT_TRUE(presser(ctkCol));
+  EXPECT_FALSE(presser(ctkRow));
+  EXPECT_FALSE(presser(ctkNoSelection));
+  EXPECT_EQ(g.Proposees, (std::vector<TypeCellSelectKind>{ctkRow, ctkCell, ctkCell, ctkRow}));
 }
 
 TEST_F(HoteSkinListe, TheGridsOwnWidthAndScrollChangesReachTheHostsEvents) {

@@ -2,31 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/Support/BureauEssai.h"
 
 namespace {
-
-// The stub's arguments once it has written them (it runs on its own).
-std::vector<std::string> ArgumentsRecus() {
-  for (int essai = 0; essai < 500; ++essai) {
-    std::error_code erreur;
-    const auto taille = std::filesystem::file_size(TBureauEssai::Sortie(), erreur);
-    if (!erreur && taille > 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::vector<std::string> lignes;
-  std::ifstream fichier(TBureauEssai::Sortie());
-  for (std::string ligne; std::getline(fichier, ligne);) lignes.push_back(ligne);
-  std::filesystem::remove(TBureauEssai::Sortie());
-  return lignes;
-}
 
 TEST(BureauTest, OnlyAllowedAddressesAndLocalPathsReachTheOpenerAsOneArgument) {
   const TBureauEssai bureau;
@@ -59,7 +42,7 @@ TEST(BureauTest, OnlyAllowedAddressesAndLocalPathsReachTheOpenerAsOneArgument) {
   };
   for (const auto& c : cas) {
     ASSERT_TRUE(OuvrirDansBureau(c.Cible, c.Verbe)) << EnUtf8(c.Cible);
-    EXPECT_EQ(ArgumentsRecus(), std::vector<std::string>{c.Recu}) << EnUtf8(c.Cible);
+    EXPECT_EQ(TBureauEssai::ArgumentsRecus(), std::vector<std::string>{c.Recu}) << EnUtf8(c.Cible);
   }
   EXPECT_FALSE(std::filesystem::exists(temoin)) << "the executable was handed over, never run";
 }
