@@ -143,7 +143,8 @@ void TVeskListe::CalcDrawInfoXY(TListQovDrawInfo& I, int32_t AWidth, int32_t AHe
         bas += hauteur + (sansLigne ? 0 : ligneY);
       }
       if (utileY < bas) {
-        if (ligneY < I.ListHeight - I.ListBoundaryY)
+        // Only the room above the bottom rows can show a part of the row.
+        if (ligneY < utileY - I.ListBoundaryY)
           I.FTabIndexRow[plTopFixedCenter][vPartielle] = r;
         I.ListBoundaryY = utileY;
         break;

@@ -544,7 +544,35 @@ void TVeskListe::PeindreCelluleMatrice(const TListQovDrawInfo& I, TMetaInfosCell
   // A title painted before leaves the grid's own font: each cell starts from the zoomed one.
   SetPoliceStandard();
   canvas.GetFont()->SetColor(AMeta.FFontColor);
-  DessinerCellule(I, AMeta);
+  // A row cut by the list's boundary is laid out in its full height and drawn only where it
+  // shows: centred in its cut part, its text would climb over the row above.
+  const TRect visible = AMeta.FCellRect;
+  int32_t bas = visible.Bottom;
+  if (AMeta.FCadran <= cRight && visible.Bottom >= I.ListBoundaryY &&
+      visible.Top < I.ListBoundaryY && AMeta.FPositionCell.Y >= 0)
+    bas = std::max(bas, visible.Top + GetHauteurLigne(AMeta.FPositionCell.Y));
+  if (bas == visible.Bottom) {
+    DessinerCellule(I, AMeta);
+    return;
+  }
+  const TRect rectInfos = AMeta.FInfosCell.FCellRect;
+  const HDC dc = canvas.GetHandle();
+  const int sauve = SaveDC(dc);
+  IntersectClipRect(dc, visible.Left, visible.Top, visible.Right, visible.Bottom);
+  const auto retablir = [&] {
+    AMeta.FCellRect = visible;
+    AMeta.FInfosCell.FCellRect = rectInfos;
+    if (sauve != 0) RestoreDC(dc, sauve);
+  };
+  AMeta.FCellRect.Bottom = bas;
+  AMeta.FInfosCell.FCellRect.Bottom = std::max(rectInfos.Bottom, bas);
+  try {
+    DessinerCellule(I, AMeta);
+  } catch (...) {
+    retablir();
+    throw;
+  }
+  retablir();
 }
 
 void TVeskListe::PeindreMatrice(TypeStructPaint& P) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
@@ -142,6 +144,42 @@ TEST_P(GeometrieGrille, RightColumnsAndBottomRowsStandAtTheEdges) {
   EXPECT_EQ(large.GetIndexCol(pcRight, vComplete), 0);
   EXPECT_EQ(large.GetIndexCol(pcRight, vPartielle), 1);
   EXPECT_EQ(FGrille->GetCadranPoint({1, 10}), cRight);
+}
+
+TEST_P(GeometrieGrille, OnlyRoomAboveTheBottomRowsShowsAPartialRow) {
+  struct TCas {
+    int32_t HauteurLigne, Trait;
+    std::vector<int32_t> Pieds;
+    // Pixels left above the bottom rows once the whole rows are laid out.
+    int32_t Reste;
+    bool Partielle;
+  };
+  const TCas cas[] = {
+      {20, 1, {20, 20}, 0, false}, {20, 1, {20, 20}, 1, false}, {20, 1, {20, 20}, 2, true},
+      {22, 1, {22}, 0, false},     {17, 3, {25, 25}, 3, false}, {17, 3, {25, 25}, 4, true},
+      {20, 0, {20, 20}, 0, false}, {20, 0, {20, 20}, 1, true},  {20, 1, {}, 0, false},
+      {20, 1, {}, 2, true},
+  };
+  for (const TCas& c : cas) {
+    FGrille->SetDefaultRowHeight(V(c.HauteurLigne));
+    FGrille->SetListLineWidth(c.Trait);
+    FHote.HauteursBas.clear();
+    for (int32_t h : c.Pieds) FHote.HauteursBas.push_back(V(h));
+    // Ten whole rows under the title, then the footers: the grid's height as its host sets it.
+    TListQovDrawInfo mesure;
+    FGrille->CalcDrawInfoXY(mesure, 600, 10'000, 0);
+    const int32_t pas = V(c.HauteurLigne) + mesure.EffectiveVertLineWidth;
+    const int32_t hauteur = mesure.FixedBoundaryY + 10 * pas + c.Reste + mesure.FSumFixedBottom;
+    TListQovDrawInfo info;
+    FGrille->CalcDrawInfoXY(info, 600, hauteur, 2);
+    const std::string nom = std::to_string(c.HauteurLigne) + "/" + std::to_string(c.Trait) + "/" +
+                            std::to_string(c.Pieds.size()) + "/" + std::to_string(c.Reste);
+    EXPECT_EQ(info.GetIndexRow(plTopFixedCenter, vComplete), FGrille->GetTopRow() + 9) << nom;
+    EXPECT_EQ(info.GetIndexRow(plTopFixedCenter, vPartielle),
+              FGrille->GetTopRow() + (c.Partielle ? 10 : 9))
+        << nom;
+    EXPECT_EQ(info.ListBoundaryY, hauteur - info.FSumFixedBottom) << nom;
+  }
 }
 
 TEST_P(GeometrieGrille, GrabZonesAroundColumnAndRowEdges) {

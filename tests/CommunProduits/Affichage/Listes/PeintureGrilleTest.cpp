@@ -560,6 +560,35 @@ TEST_F(PeintureGrille, TheFrameNeverExceedsTheLargestBitmap) {
   EXPECT_EQ(FGrille->GetTrame().GetHeight(), 3);
 }
 
+TEST_F(PeintureGrille, ARowCutByTheListsEdgeLeavesTheRowsAboveItUntouched) {
+  Grille(3, 20, 1, 1);
+  const int32_t largeur = 3 * 41, dessus = 21 + 10 * 21;
+  // The frame without the cut row is the witness for every pixel above it.
+  FGrille->SetBounds(0, 0, largeur, dessus);
+  FGrille->StockerAgencement();
+  FGrille->PeindreListe();
+  std::vector<TColor> temoin;
+  for (int32_t y = 0; y < dessus; ++y)
+    for (int32_t x = 0; x < largeur; ++x)
+      temoin.push_back(FGrille->GetTrame().GetCanvas()->GetPixel(x, y));
+  for (const int32_t visible : {2, 6, 12, 19}) {
+    FGrille->SetBounds(0, 0, largeur, dessus + visible);
+    FGrille->StockerAgencement();
+    FGrille->PeindreListe();
+    ASSERT_EQ(FGrille->FDrawInfo.GetIndexRow(plTopFixedCenter, vPartielle), 11) << visible;
+    size_t k = 0, changes = 0;
+    for (int32_t y = 0; y < dessus; ++y)
+      for (int32_t x = 0; x < largeur; ++x)
+        changes += FGrille->GetTrame().GetCanvas()->GetPixel(x, y) != temoin[k++];
+    EXPECT_EQ(changes, 0u) << visible << " pixels of the cut row shown";
+    // The cut row keeps its visible rectangle for the mouse and the outlines.
+    const TMetaInfosCell* coupee = FGrille->GetCelluleMetaAuPoint({1, 11});
+    ASSERT_NE(coupee, nullptr);
+    EXPECT_EQ(coupee->FCellRect.Top, dessus) << visible;
+    EXPECT_LE(coupee->FCellRect.Bottom, dessus + visible + 1) << visible;
+  }
+}
+
 TEST_F(PeintureGrille, ASpanMatchesItsGoldenImage) {
   // Six columns, one fixed, a title row and three data rows; row 2 spans columns 2 to 4.
   Cellule = [](int32_t ACol, int32_t ARang, TypeInfosCell& AInfo) {
