@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "CommunProduits/Affichage/Listes/TypesHoteListe.h"
@@ -13,6 +14,7 @@ class TKzFlatBoutonImage;
 class TKzLabel;
 class TKzScrollBar;
 class TKzSkinListeBoutonImage;
+class TMenuItem;
 class TVeskListe;
 
 // A skinned scroll-bar panel of the list's host: one bar and a strip of small square buttons.
@@ -126,6 +128,20 @@ class TKzAscenseurVListe : public TKzAscenseurListe {
   // The grid's height less its fixed rows and footers.
   int32_t GetHauteurVisible(const TListQovDrawInfo& ADrawInfo) const;
 
+  // The export button's menu: its fixed items, rebuilt here; its level items, rebuilt at each
+  // click of the button (PreparerMenuExport).
+  void ConstruireMenuExport();
+  void PreparerMenuExport(TObject* ASender);
+  TMenuItem* GetItemCopier() const { return FItemCopier; }
+  TMenuItem* GetItemCopierSelection() const { return FItemCopierSelection; }
+  // Nil without the application's debug option.
+  TMenuItem* GetItemTableur() const { return FItemTableur; }
+
+  // While the smart search is open, the buttons that act on the rows shown are disabled; the
+  // restore gives each its former enabled and down state.
+  void GelerBoutons();
+  void RestaurerBoutons();
+
  protected:
   bool VisibiliteVoulue() const override;
   int32_t LongueurVisible(const TListQovDrawInfo& ADrawInfo) const override {
@@ -133,13 +149,31 @@ class TKzAscenseurVListe : public TKzAscenseurListe {
   }
 
  private:
-  TKzSkinListeBoutonImage* CreerBouton(StringView ANom, bool AFocus);
+  struct TypeEtatBouton {
+    TKzFlatBoutonImage* Bouton;
+    bool Enabled;
+    bool Down;
+  };
+
+  // AGlypheTexte, when given, is the glyph string shown instead of AGlyphe.
+  TKzSkinListeBoutonImage* CreerBouton(StringView ANom, char16_t AGlyphe, char16_t AGlypheBas,
+                                       bool AFocus, StringView AGlypheTexte = {});
   // The shown buttons, top to bottom.
   std::vector<TWinControl*> BoutonsMontres() const;
   void ClicBoutonInterne(TObject* ASender);
   void ClicBoutonNiveau(TObject* ASender);
+  void ClicCle();
   void LibererBoutonsNiveau();
+  void ClicCopier(TObject* ASender);
+  void ClicCopierSelection(TObject* ASender);
+  void ClicTableur(TObject* ASender);
+  void ClicCopierNiveau(TObject* ASender);
+  void AjouterItemNiveau(StringView ACaption, int32_t ANiveau, int32_t AIndex = -1);
 
   std::array<TKzSkinListeBoutonImage*, kNombreBoutonsInternes> FBoutonsInternes{};
   std::array<TKzSkinListeBoutonImage*, 10> FBoutonsNiveau{};
+  TMenuItem* FItemCopier = nullptr;  // the three items are the export menu's
+  TMenuItem* FItemCopierSelection = nullptr;
+  TMenuItem* FItemTableur = nullptr;
+  std::unique_ptr<std::vector<TypeEtatBouton>> FSauvegardeBoutons;
 };

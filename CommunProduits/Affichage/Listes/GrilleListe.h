@@ -110,6 +110,12 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool RequeteCreation(TListCoord ACell);
   bool RequeteModification(TListCoord ACell);
   bool RequeteSuppression(TListCoord ACell);
+  // The host's permission asked with the first selected row, then the host deletes the selected
+  // rows (DoSuppression): the adapter deletes nothing itself. False when nothing was deleted.
+  bool SupprimerSelection();
+  // The size of the sort arrow of a title cell, odd and three quarters of the digit height, and
+  // its top in ARect (AY).
+  int32_t GetTailleFlecheTri(const TRect& ARect, int32_t& AY);
   bool RequeteDeplacement(TListCoord ACell);
   bool LigneSelectionnable(TListCoord ACell, bool AHorsColonnesFixes) const;
   // Moves ACell's row to the next (previous) selectable data row; false when there is none.

@@ -193,8 +193,6 @@ void TKzCustomSkinListe::SetScrollBars(TScrollStyle AValeur) {
   AjusterPositions();
 }
 
-void TKzCustomSkinListe::SetNombreTris(int32_t AValeur) { FNombreTris = std::clamp(AValeur, 0, 2); }
-
 void TKzCustomSkinListe::SetGestionExportCSVMultiListes(
     const IPtr<IGestionExportCSVMultiListes>& AValeur) {
   FGestionExportCSVMultiListes = AValeur;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "CommunProduits/Affichage/Listes/CriteresTri.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/InfosLibelle.h"
 #include "CommunProduits/Affichage/Listes/RelaisHoteListe.h"
@@ -87,7 +88,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void SetScrollBars(TScrollStyle AValeur);
   bool GetShowHintTitre() const { return FShowHintTitre; }
   void SetShowHintTitre(bool AValeur) { FShowHintTitre = AValeur; }
-  // Clamped to 0..2.
+  // Clamped to 0..2; the cursors in use are made when missing, the sort menu rebuilt.
   int32_t GetNombreTris() const { return FNombreTris; }
   void SetNombreTris(int32_t AValeur);
   const IPtr<IGestionExportCSVMultiListes>& GetGestionExportCSVMultiListes() const {
@@ -379,6 +380,48 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
     return ALong ? FLibelleCreationLong : FLibelleCreationCourt;
   }
 
+  // Sort criteria (CriteresTri.cpp). A cursor (1 or 2) is nil until needed; the name accessors
+  // ignore other numbers.
+  TCurseurTri* GetCurseurTri(int32_t ANumero) const;
+  String GetNomColonneTri(int32_t ANumero) const;
+  void SetNomColonneTri(int32_t ANumero, StringView ANom);
+  // Each cursor in use takes its column again, after columns were hidden.
+  void RafraichirCurseursTri();
+  // A change of one criterion, applied to the adapter while keeping the selected rows and cells,
+  // the rows the smart search hides and the row heights, each by article.
+  void AppliquerTri(TCurseurTri& ACurseur, int32_t ANumeroColonne, int8_t ASens);
+  // Only with two criteria.
+  void ConstruireMenuTri();
+  TKzPopupMenu* GetMenuTri() const { return FMenuTri; }
+  int32_t GetColonneMenuTri() const { return FColonneMenuTri; }
+  // A click on a title (AX, AY in the grid's client coordinates): one criterion sorts by the
+  // column, a second click reverses it; two criteria open the sort menu there.
+  void TrierParTitre(StringView ANomColonne, int32_t AX, int32_t AY) override;
+  // While the page restores saved criteria, the host writes no sort column to the adapter.
+  bool TriEnChargement = false;
+  TTrisChangesEvent SurTrierColonnes;
+  TTriAutoriseEvent SurAutoriserTri;
+  String NomColonneTri(int32_t ACritere) const override { return GetNomColonneTri(ACritere); }
+  void ReconstruireMenuTri() override { ConstruireMenuTri(); }
+
+  // Operations of the buttons and of the export menu whose work other parts of the host bring;
+  // here they do nothing.
+  virtual void AfficherRecherche() {}
+  // AFixes: the names of the leading fixed columns, which the chooser keeps in place.
+  virtual void PersonnaliserListe(const std::vector<String>& /*AFixes*/) {}
+  virtual void AfficherVisualiseur() {}
+  virtual bool StatistiquesOuvertes() const { return false; }
+  // Closes the statistics window and leaves the spreadsheet mode.
+  virtual void SurFermetureStatistiques() {}
+  virtual void BasculerModeTableur() {}
+  // ANiveau -1: every row with its groupings; 0: the rows without the groupings; else the rows
+  // shown of that level.
+  virtual void CopierListe(int32_t /*ANiveau*/) {}
+  virtual void CopierPressePapiers(bool /*ASelection*/) {}
+
+  // Shows the sort menu at this screen point.
+  virtual void OuvrirMenuTri(TPoint AEcran);
+
   // The grid asks whether a row's arrows may move: the handler when assigned, else the host.
   virtual bool DoUpdateEtatBoutonsFleches(bool& ABas, bool& AHaut);
   // The button's tag: -1 up, 1 down.
@@ -436,6 +479,8 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
 
  private:
   void AppliquerSkinListe();
+  void SurMenuTriClick(TObject* ASender);
+  bool AutoriserTri(StringView ANomColonne, int32_t AX, int32_t AY);
   // The system's bar thickness at the host's dpi, plus 2.
   void CalculerTaillesAscenseurs();
   void AfficherCompteurExtraction();
@@ -462,6 +507,9 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t FNiveauCourant = 0;
   bool FAvecCadre = true;
   int32_t FNombreTris = 0;
+  std::array<std::unique_ptr<TCurseurTri>, 2> FCurseursTri;
+  TKzPopupMenu* FMenuTri = nullptr;  // owned by the host component; made on first use
+  int32_t FColonneMenuTri = 0;
   TVeskListe* FVeskListe = nullptr;  // owned by the host component
   int32_t FPremiereColonneDeplacable = 0;
   IPtr<IGestionExportCSVMultiListes> FGestionExportCSVMultiListes;

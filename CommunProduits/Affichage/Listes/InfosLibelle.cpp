@@ -21,6 +21,25 @@ void TInfosLibelle::SetVisible(bool AValeur) {
   FSkinListe.GetAscenseurH()->MettreAJourVisibilite();
 }
 
+TAlignment TInfosLibelle::GetAlignment() const { return FLabel.Alignment; }
+
+void TInfosLibelle::SetAlignment(TAlignment AValeur) {
+  FLabel.Alignment = AValeur;
+  FLabel.Invalidate();
+}
+
+const String& TInfosLibelle::GetHint() const { return FLabel.GetHint(); }
+
+void TInfosLibelle::SetHint(StringView AHint) {
+  FLabel.SetHint(AHint);
+  FLabel.SetShowHint(true);
+}
+
+void TInfosLibelle::SetAutosize(bool AValeur) {
+  FAutosize = AValeur;
+  FSkinListe.GetAscenseurH()->Disposer();
+}
+
 void TInfosLibelle::SetCustomColor(TColor AValeur) {
   if (AValeur == FCustomColor) return;
   FCustomColor = AValeur;

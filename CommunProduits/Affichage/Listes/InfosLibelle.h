@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommunProduits/Affichage/Noyau/Couleurs.h"
+#include "CommunProduits/Affichage/Plateforme/AlignementTexte.h"
 #include "CommunProduits/Base/String.h"
 
 class TKzCustomSkinListe;
@@ -20,6 +21,15 @@ class TInfosLibelle {
   bool GetVisible() const;
   // Then the horizontal bar's visibility follows.
   void SetVisible(bool AValeur);
+  TAlignment GetAlignment() const;
+  void SetAlignment(TAlignment AValeur);
+  const String& GetHint() const;
+  // Then the label shows its hint.
+  void SetHint(StringView AHint);
+  // The horizontal bar sizes a shown counter to its caption whatever this holds; a write lays the
+  // bar out again.
+  bool GetAutosize() const { return FAutosize; }
+  void SetAutosize(bool AValeur);
   // The host writes the caption at each counter refresh.
   bool Automatique = true;
   // clNone: the host's colours; a change refreshes the counters.
@@ -31,6 +41,7 @@ class TInfosLibelle {
  private:
   TKzCustomSkinListe& FSkinListe;
   TKzLabel& FLabel;
+  bool FAutosize = true;
   TColor FCustomColor = clNone;
   TColor FCustomFontColor = clNone;
 };

@@ -686,9 +686,6 @@ void TVeskListe::PeindreAutourDesCellules() {
 }
 
 void TVeskListe::DessinerMarquesTri() {
-  if (!FInterfaceur) return;
-  int8_t sens[2] = {0, 0};
-  FInterfaceur->GetSensTris(sens[0], sens[1]);
   const int32_t titre = FFixedRows - 1 - (FQovOptions.Contient(AvecCreation) ? 1 : 0);
   if (titre < 0) return;
   for (int32_t k = 1; k <= FListeHote->NombreTris(); ++k) {
@@ -698,7 +695,7 @@ void TVeskListe::DessinerMarquesTri() {
     const int32_t c = FColonnesAffichees.IndexOf(colonne);
     TMetaInfosCell* meta = GetCelluleMetaAuPoint({c, titre});
     if (!meta) continue;
-    FProcedures->DessinerMarqueTri(*this, meta->FCellRect, k <= 2 && sens[k - 1] < 0 ? -1 : 1);
+    FProcedures->DessinerMarqueTri(*this, meta->FCellRect, k);
   }
 }
 

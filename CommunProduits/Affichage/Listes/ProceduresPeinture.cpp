@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/SurlignageRecherche.h"
@@ -43,7 +44,6 @@ class TProcedureEnCours {
 namespace {
 
 TRect RectVide(const TRect& ARect) { return {ARect.Left, ARect.Top, ARect.Left, ARect.Top}; }
-
 
 // ABrosse's style; unless clear, ACouleur over ARect.
 void RemplirSaufClair(TCanvas& ACanvas, const TRect& ARect, TBrushStyle ABrosse, TColor ACouleur) {
@@ -598,20 +598,21 @@ TRect TProceduresPeinture::DessinerLigneTitre(TVeskListe& AGrille, int32_t AX1, 
 }
 
 TRect TProceduresPeinture::DessinerMarqueTri(TVeskListe& AGrille, const TRect& ARect,
-                                             int32_t ADirection) {
+                                             int32_t ACritere) {
   TCanvas& canvas = *AGrille.GetCanvasDessin();
-  const int32_t cote = std::min(AGrille.ValeurZoomee(7), ARect.Height());
-  const int32_t droite = ARect.Right - AGrille.MargeCelluleZoomee();
-  const int32_t haut = ARect.Top + (ARect.Height() - cote / 2) / 2;
-  const TRect rect{droite - cote, haut, droite, haut + cote / 2 + 1};
-  const TPoint pointe = ADirection >= 0 ? TPoint{droite - cote / 2, rect.Top}
-                                        : TPoint{droite - cote / 2, rect.Bottom - 1};
-  const int32_t base = ADirection >= 0 ? rect.Bottom - 1 : rect.Top;
-  const TPoint points[] = {{rect.Left, base}, {rect.Right - 1, base}, pointe};
-  canvas.GetPen()->SetColor(GetCouleurTexte(true));
-  canvas.GetBrush()->SetStyle(bsSolid);
-  canvas.GetBrush()->SetColor(GetCouleurTexte(true));
-  canvas.Polygon(points);
+  int8_t sens[2] = {1, 1};  // without adapter, both ascending
+  if (AGrille.GetInterfaceur()) AGrille.GetInterfaceur()->GetSensTris(sens[0], sens[1]);
+  const int32_t direction =
+      ACritere >= 1 && ACritere <= 2 && sens[ACritere - 1] != 1 ? kDirectionBas : kDirectionHaut;
+  int32_t y = 0;
+  const int32_t taille = AGrille.GetTailleFlecheTri(ARect, y);
+  const TColor accent = GetCouleurBleue(false);
+  const TColor blanc{0xFFFFFF};
+  const TRect rect = ACritere == 2
+                         ? DessinerTriangle(canvas, ARect.Left + (ARect.Width() - taille + 2) / 2,
+                                            y, taille - 2, direction, blanc, accent)
+                         : DessinerTriangle(canvas, ARect.Left + (ARect.Width() - taille) / 2, y,
+                                            taille, direction, accent, blanc);
   return AGrille.Tracer(u"DessinerMarqueTri", rect);
 }
 

@@ -121,8 +121,9 @@ class TProceduresPeinture {
   virtual TRect DrawPicCell(TVeskListe& AGrille, const TRect& ARect, const TypeInfosCell& AInfo);
   // The line under the titles, from AX1 to AX2 at AY.
   virtual TRect DessinerLigneTitre(TVeskListe& AGrille, int32_t AX1, int32_t AY, int32_t AX2);
-  // ADirection 1 ascending, -1 descending.
-  virtual TRect DessinerMarqueTri(TVeskListe& AGrille, const TRect& ARect, int32_t ADirection);
+  // The arrow of criterion ACritere (1 or 2) at the bottom of its title cell, pointing up when
+  // the criterion sorts ascending; criterion 2's is smaller, in reversed colours.
+  virtual TRect DessinerMarqueTri(TVeskListe& AGrille, const TRect& ARect, int32_t ACritere);
   // A 2-pixel frame in the frame's selection colour around ARect.
   virtual TRect DessinerContourSelection(TVeskListe& AGrille, const TRect& ARect);
 

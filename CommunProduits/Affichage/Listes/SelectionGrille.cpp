@@ -426,3 +426,10 @@ void TVeskListe::RestaurerSelection(const std::vector<uint32_t>& AArticles) {
   if (FCellulesSelection.size() != avant) FListeHote->SelectionChangee();
   Invalidate();
 }
+
+bool TVeskListe::SupprimerSelection() {
+  if (FSelection.empty()) return false;
+  if (!RequeteSuppression({FFixedCols, LigneGrille(FSelection.front())})) return false;
+  DoSuppression();
+  return true;
+}

@@ -486,7 +486,8 @@ TEST_F(HoteSkinListe, RelayedEventsComeFromTheHostUnlessTheGridIsTheirSender) {
       {"OnBoutonCSVClick",
        [&] {
          hote->OnBoutonCSVClick = TNotifyEvent(&e, &TEmetteur::Capter);
-         hote->GetBoutonInterne(bExport)->Click();
+         // Through the export menu's whole-copy item.
+         hote->GetAscenseurV()->GetItemCopier()->Click();
        },
        false},
       {"OnBoutonNiveauClick",

@@ -1,0 +1,87 @@
+#include "CommunProduits/Affichage/Listes/InfosLibelle.h"
+
+#include <gtest/gtest.h>
+
+#include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Listes/AscenseursListe.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
+
+namespace {
+
+class InfosLibelle : public TBoucleFichesEssai {
+ protected:
+  InfosLibelle() {
+    TForm* fiche = nullptr;
+    Application()->CreateForm(fiche);
+    fiche->SetBounds(100, 100, 700, 500);
+    fiche->Show();
+    FHote = CreerComposant<TKzSkinListe>(fiche);
+    FHote->SetParent(fiche);
+    FHote->SetBounds(0, 0, 600, 400);
+    FHote->SetRowCount(FHote->GetFixedRows() + 5);
+    FHote->SurAfficherInfos = TNotifyEvent(this, &InfosLibelle::Rafraichi);
+  }
+  void Rafraichi(TObject*) { ++FRafraichissements; }
+
+  TKzSkinListe* FHote = nullptr;
+  int32_t FRafraichissements = 0;
+};
+
+TEST_F(InfosLibelle, HidingBothCountersWithoutTheBarHidesTheHorizontalPanel) {
+  FHote->SetScrollBars(ssVertical);
+  ASSERT_TRUE(FHote->GetAscenseurH()->GetVisible());
+  FHote->GetLibelleSelection()->SetVisible(false);
+  EXPECT_TRUE(FHote->GetAscenseurH()->GetVisible()) << "the other counter still shows";
+  FHote->GetLibelleExtraction()->SetVisible(false);
+  EXPECT_FALSE(FHote->GetAscenseurH()->GetVisible());
+  FHote->GetLibelleExtraction()->SetVisible(true);
+  EXPECT_TRUE(FHote->GetAscenseurH()->GetVisible());
+}
+
+TEST_F(InfosLibelle, AnAutomaticCaptionIsOverwrittenAtTheNextRefreshAManualOneStays) {
+  TInfosLibelle* compteur = FHote->GetLibelleExtraction();
+  ASSERT_TRUE(compteur->Automatique);
+  compteur->SetCaption(u"à moi");
+  FHote->AfficherInfos();
+  EXPECT_NE(compteur->GetCaption(), u"à moi");
+  compteur->Automatique = false;
+  compteur->SetCaption(u"à moi");
+  FHote->AfficherInfos();
+  EXPECT_EQ(compteur->GetCaption(), u"à moi");
+}
+
+TEST_F(InfosLibelle, AColourWrittenWithItsOwnValueRefreshesNothing) {
+  TInfosLibelle* compteur = FHote->GetLibelleSelection();
+  compteur->SetCustomColor(clNone);
+  compteur->SetFontColor(clNone);
+  EXPECT_EQ(FRafraichissements, 0);
+  compteur->SetCustomColor(clRed);
+  compteur->SetCustomColor(clRed);
+  compteur->SetFontColor(clBlue);
+  EXPECT_EQ(FRafraichissements, 2);
+  EXPECT_EQ(compteur->GetCustomColor(), clRed);
+}
+
+TEST_F(InfosLibelle, AutosizeReadsWhatWasWrittenAndTheLabelKeepsItsCaptionWidth) {
+  TInfosLibelle* compteur = FHote->GetLibelleExtraction();
+  EXPECT_TRUE(compteur->GetAutosize());
+  compteur->Automatique = false;
+  compteur->SetCaption(u"12 345 lignes");
+  compteur->SetAutosize(false);
+  EXPECT_FALSE(compteur->GetAutosize());
+  TKzLabel& label = compteur->GetLabel();
+  EXPECT_EQ(label.GetWidth(), label.GetCanvas()->TextWidth(label.GetCaption()) + 10);
+}
+
+TEST_F(InfosLibelle, AlignmentAndHintGoToTheLabel) {
+  TInfosLibelle* compteur = FHote->GetLibelleSelection();
+  compteur->SetAlignment(taRightJustify);
+  EXPECT_EQ(compteur->GetLabel().Alignment, taRightJustify);
+  compteur->SetHint(u"Lignes sélectionnées");
+  EXPECT_EQ(compteur->GetHint(), u"Lignes sélectionnées");
+  EXPECT_TRUE(compteur->GetLabel().GetShowHint());
+}
+
+}  // namespace
