@@ -46,6 +46,8 @@ TKzAscenseurHListe::TKzAscenseurHListe(TCleComposant ACle, TComponent* AOwner,
     CreerComposantDans(*label, this);
     (*label)->SetName(nom);
     (*label)->SetParent(this);
+    // The counters show their own background colour.
+    (*label)->Transparent = false;
   }
   for (auto [bouton, nom] :
        {std::pair{&FBoutonZoomPlus, u"ZoomPlus"}, std::pair{&FBoutonZoomMoins, u"ZoomMoins"}}) {

@@ -104,6 +104,8 @@ void TKzCustomSkinListe::AvantDestruction() {
 
 void TKzCustomSkinListe::CreateWnd() {
   TImplemente::CreateWnd();
+  // Built before its parent, the host learns its form's dpi only here.
+  CalculerTaillesAscenseurs();
   AjusterPositions();
 }
 

@@ -6,6 +6,8 @@
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
 namespace {
@@ -82,6 +84,34 @@ TEST_F(InfosLibelle, AlignmentAndHintGoToTheLabel) {
   compteur->SetHint(u"Lignes sélectionnées");
   EXPECT_EQ(compteur->GetHint(), u"Lignes sélectionnées");
   EXPECT_TRUE(compteur->GetLabel().GetShowHint());
+}
+
+TEST_F(InfosLibelle, TheCountersPaintTheirCustomColours) {
+  TInfosLibelle* compteur = FHote->GetLibelleExtraction();
+  compteur->SetCustomColor(TColor{0x3070E0});
+  FHote->AfficherInfos();
+  TKzAscenseurHListe& panneau = *FHote->GetAscenseurH();
+  TBitmap image;
+  image.SetSize(panneau.GetWidth(), panneau.GetHeight());
+  panneau.PaintTo(image.GetCanvas(), 0, 0);
+  const TRect rect = compteur->GetLabel().GetBoundsRect();
+  EXPECT_EQ(image.GetCanvas()->GetPixel(rect.Left + 1, rect.Top + 1), TColor{0x3070E0});
+}
+
+// A host built before it has a parent takes its form's dpi for its bars when it gets one.
+TEST_F(InfosLibelle, BarsFollowTheDpiOfTheFormTheHostJoins) {
+  auto* fiche = CreerComposant<TForm>(nullptr);
+  fiche->SetBounds(2000, 100, 700, 500);
+  fiche->Show();
+  ASSERT_EQ(fiche->GetCurrentPPI(), 144);
+  auto* hote = CreerComposant<TKzSkinListe>(fiche);
+  hote->SetParent(fiche);
+  hote->SetBounds(0, 0, 600, 400);
+  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  EXPECT_EQ(hote->GetLargeurAscenseurV(), GetSystemMetricsForDpi(SM_CXVSCROLL, 144) + 2);
+  EXPECT_EQ(hote->GetAscenseurV()->GetWidth(), hote->GetLargeurAscenseurV());
+  EXPECT_EQ(hote->GetAscenseurH()->GetHeight(), GetSystemMetricsForDpi(SM_CYHSCROLL, 144) + 2);
+  Detruire(fiche);
 }
 
 }  // namespace
