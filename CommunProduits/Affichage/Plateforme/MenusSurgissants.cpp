@@ -283,6 +283,8 @@ bool OuvrirMenuContextuel(TControl& AControle, TPoint AEcran) {
   auto* menu = dynamic_cast<TPopupMenu*>(AControle.PopupMenu);
   if (!menu || !menu->AutoPopup) return false;
   menu->PopupComponent = &AControle;
+  // From the keyboard, at the control's corner.
+  if (AEcran.X == -1 && AEcran.Y == -1) AEcran = AControle.ClientToScreen({0, 0});
   menu->Popup(AEcran.X, AEcran.Y);
   return true;
 }
