@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr char16_t kFinLigne[] = u"\r\n";
+constexpr char16_t kFinParagraphe[] = u"\r\n";
 
 int32_t Largeur(TCanvas* ACanvas, StringView ATexte) { return ACanvas->TextWidth(ATexte); }
 
@@ -274,7 +274,7 @@ bool TDessinImp::DecomposerTexteAvecRetourChariot(TCanvas* ACanvas, StringView A
                                                   std::vector<String>* ATableauChaine,
                                                   bool ACouperChaineSansSeparateur) {
   const StringView texte = Rogner(AChaineADecouper);
-  std::vector<String> paragraphes = DecouperChaine(texte, kFinLigne, -1, false);
+  std::vector<String> paragraphes = DecouperChaine(texte, kFinParagraphe, -1, false);
   if (paragraphes.empty()) paragraphes.emplace_back();
   bool resultat = true;
   for (const String& paragraphe : paragraphes)

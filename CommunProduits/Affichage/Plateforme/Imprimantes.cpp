@@ -230,7 +230,10 @@ HDC TPrinter::GetHandle() {
   const QRect page = reference.Imprimante.pageRect(QPrinter::DevicePixel).toRect();
   reference.Surface.PeintreOuvert = &reference.Peintre;
   reference.Surface.TailleSansPixels = page.size();
-  reference.Canvas = std::make_unique<TCanvasImprimante>(reference.Imprimante, reference.Surface);
+  // One device context while the printer stays selected: callers keep it.
+  if (!reference.Canvas)
+    reference.Canvas =
+        std::make_unique<TCanvasImprimante>(reference.Imprimante, reference.Surface);
   return reference.Canvas.get();
 }
 

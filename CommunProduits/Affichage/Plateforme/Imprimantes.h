@@ -56,7 +56,8 @@ class TPrinter {
   void GetPrinter(String& ADevice, String& ADriver, String& APort, HGLOBAL& ADevMode);
 
   // The selected printer's device context: the job's page while printing, else its reference
-  // device (its resolution and page, nothing drawn). EPrinter without a usable printer.
+  // device (its resolution and page, nothing drawn), valid until another printer is selected or
+  // the list is read again. EPrinter without a usable printer.
   HDC GetHandle();
   // The page being printed; null outside a job.
   TCanvas* GetCanvas();
