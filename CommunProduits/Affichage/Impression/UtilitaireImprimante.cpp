@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/Impression/UtilitaireImprimante.h"
 
+#include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Affichage/Plateforme/Imprimantes.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/Exception.h"

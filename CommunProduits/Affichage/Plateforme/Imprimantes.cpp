@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
 
@@ -91,7 +92,6 @@ int16_t Lire16(const TOctetsDevMode& AOctets, size_t AOffset) {
   return static_cast<int16_t>(AOctets[AOffset] | (AOctets[AOffset + 1] << 8));
 }
 
-thread_local uint32_t GDerniereErreur = 0;
 uint32_t GEchecVerrouillage = 0;
 
 }  // namespace
@@ -104,7 +104,7 @@ struct TDevMode {
 
 void* GlobalLock(HGLOBAL AMemoire) {
   if (!AMemoire || GEchecVerrouillage) {
-    GDerniereErreur = AMemoire ? GEchecVerrouillage : 6;  // ERROR_INVALID_HANDLE
+    SetLastError(AMemoire ? GEchecVerrouillage : 6);  // ERROR_INVALID_HANDLE
     return nullptr;
   }
   return AMemoire->Octets.data();
@@ -122,8 +122,6 @@ bool GlobalUnlock(HGLOBAL AMemoire) {
   imprimante.FAssemblees = Lire16(o, kDevModeAssemblage) != 0;
   return true;
 }
-
-uint32_t GetLastError() { return GDerniereErreur; }
 
 void DefinirEchecVerrouillageDevMode(uint32_t ACode) { GEchecVerrouillage = ACode; }
 
@@ -232,8 +230,7 @@ HDC TPrinter::GetHandle() {
   reference.Surface.TailleSansPixels = page.size();
   // One device context while the printer stays selected: callers keep it.
   if (!reference.Canvas)
-    reference.Canvas =
-        std::make_unique<TCanvasImprimante>(reference.Imprimante, reference.Surface);
+    reference.Canvas = std::make_unique<TCanvasImprimante>(reference.Imprimante, reference.Surface);
   return reference.Canvas.get();
 }
 

@@ -55,10 +55,9 @@ using TOctetsDevMode = std::array<uint8_t, kTailleDevMode>;
 struct TDevMode;
 using HGLOBAL = TDevMode*;
 
-// The record's address, null when it cannot be locked (GetLastError tells why).
+// The record's address, null when it cannot be locked (GetLastError of Noyau/Fenetres.h tells
+// why).
 void* GlobalLock(HGLOBAL AMemoire);
 bool GlobalUnlock(HGLOBAL AMemoire);
-// The platform's code of the calling thread's last failure.
-uint32_t GetLastError();
 // A test seam: makes every lock fail with ACode (0: locks succeed again).
 void DefinirEchecVerrouillageDevMode(uint32_t ACode);

@@ -170,7 +170,10 @@ TEST(DessinImp, SheetOfTextsReplayedFromAMetafile) {
     canvas.FillRect({0, 0, 1200, 900});
     const TRect cases[] = {{50, 50, 550, 150},    {650, 50, 1150, 150},  {50, 200, 550, 500},
                            {650, 200, 1150, 300}, {650, 350, 1150, 500}, {50, 550, 300, 850}};
+    // One pixel once replayed at 96 dpi: thinner pens' pixels are scaled away.
+    canvas.GetPen()->SetWidth(7);
     for (const TRect& r : cases) TDessinImp::EncadrerRect(&canvas, r, Trait(impTraitCadre));
+    canvas.GetPen()->SetWidth(1);
     TDessinImp::EcrireTexteAjuste(&canvas, cases[0], u"Ajusté à la case, centré", 5, ahCentre,
                                   avCentre, true, u"...");
     TDessinImp::EcrireTexte(&canvas, cases[1], u"Texte coupé à droite car bien trop long", ahGauche,

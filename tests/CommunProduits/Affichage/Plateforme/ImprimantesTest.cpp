@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Affichage/Plateforme/CapacitesPeripherique.h"
 #include "CommunProduits/Affichage/Plateforme/Metafichiers.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
