@@ -27,7 +27,9 @@
 //                        title panels, each link, drop and clipboard check written as one line;
 //                        the tip service registered, the viewer's help button opens the tip
 //                        "AideDemo" and its envelope button the message "MessageDemo", whose
-//                        answer is written as "message <modal result>"
+//                        answer is written as "message <modal result>"; a month calendar, a date
+//                        edit ("date <text>"), the main screens' band (dragging it moves the
+//                        window) and a tab bar ("onglet <label>") too
 //   --liste              shows the list page (tools/affichage/page-liste.h): a skinned list of
 //                        10,000 pupils in class groups with total and count footers, a right
 //                        column and a free zone
