@@ -40,8 +40,8 @@ constexpr HWND kPremierHandle = 0x10000;
 // Shared with the posting threads: the live handles and the queue.
 std::mutex GVerrou;
 std::unordered_map<HWND, std::shared_ptr<TFenetre>> GFenetres;  // guarded by GVerrou
-HWND GDernierHandle = kPremierHandle - 1;                        // guarded by GVerrou
-std::deque<TMessagePoste> GFile;                                 // guarded by GVerrou
+HWND GDernierHandle = kPremierHandle - 1;                       // guarded by GVerrou
+std::deque<TMessagePoste> GFile;                                // guarded by GVerrou
 
 std::mutex GVerrouNoms;
 std::map<String, UINT> GMessagesEnregistres;  // guarded by GVerrouNoms
@@ -82,13 +82,14 @@ void SurDescripteurPret(int ADescripteur) {
   TSelection& selection = GSelections.at(ADescripteur);
   GBoucle->NePlusSurveillerDescripteur(ADescripteur);
   selection.EnPause = true;
-  TMsg message{selection.Fenetre, selection.Message, static_cast<WPARAM>(ADescripteur), FD_READ,
-               MaintenantTick(), {}};
+  TMsg message{selection.Fenetre, selection.Message, static_cast<WPARAM>(ADescripteur),
+               FD_READ,           MaintenantTick(),  {}};
   Poster({message, selection.Numero});
 }
 
 void Surveiller(int ADescripteur) {
-  GBoucle->SurveillerDescripteur(ADescripteur, [ADescripteur] { SurDescripteurPret(ADescripteur); });
+  GBoucle->SurveillerDescripteur(ADescripteur,
+                                 [ADescripteur] { SurDescripteurPret(ADescripteur); });
   GSelections.at(ADescripteur).EnPause = false;
 }
 
@@ -146,6 +147,8 @@ String GetClassName(HWND AFenetre) {
 }
 
 uint32_t GetLastError() { return GDerniereErreur; }
+
+void SetLastError(uint32_t ACode) { GDerniereErreur = ACode; }
 
 bool PostMessage(HWND AFenetre, UINT AMessage, WPARAM AWParam, LPARAM ALParam) {
   {

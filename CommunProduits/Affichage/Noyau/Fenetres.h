@@ -29,6 +29,7 @@ String GetClassName(HWND AFenetre);
 
 // The calling thread's error of the last call that failed.
 uint32_t GetLastError();
+void SetLastError(uint32_t ACode);
 
 // Any thread: queues the message (one FIFO queue for the process) and wakes the main thread.
 // False, with error 1400, for an invalid handle; 0 is a message for the loop's message hook only.

@@ -132,12 +132,22 @@ TColor DepuisQRgb(QRgb APixel) {
   return static_cast<TColor>((qBlue(APixel) << 16) | (qGreen(APixel) << 8) | qRed(APixel));
 }
 
-TPeintre::TPeintre(const TCanvas& ACanvas) : FPainter(&ACanvas.Surface()->Image) {
+TPeintre::TPeintre(const TCanvas& ACanvas) {
+  if (QPainter* ouvert = ACanvas.Surface()->PeintreOuvert) {
+    FPainter = ouvert;
+    FPainter->save();
+  } else {
+    FPainter = &FPropre.emplace(&ACanvas.Surface()->Image);
+  }
   const TEtatGdi& etat = ACanvas.Etat();
-  if (etat.Clip) FPainter.setClipRegion(*etat.Clip);
-  FPainter.translate(etat.Decalage());
+  if (etat.Clip) FPainter->setClipRegion(*etat.Clip);
+  FPainter->translate(etat.Decalage());
   // Hatches start at the device's origin, whatever the shape.
-  FPainter.setBrushOrigin(-etat.Decalage());
+  FPainter->setBrushOrigin(-etat.Decalage());
+}
+
+TPeintre::~TPeintre() {
+  if (!FPropre) FPainter->restore();
 }
 
 // The brush as the toolkit's: hatches as 8x8 patterns in the brush colour over the background
@@ -614,7 +624,7 @@ bool TCanvas::CheminOuvert() const { return FEtat->Chemin.Ouvert; }
 
 TRect TCanvas::GetClipRect() const {
   if (!FSurface) return {};
-  QRect boite = FSurface->Image.rect();
+  QRect boite = FSurface->Rect();
   if (FEtat->Clip) boite &= FEtat->Clip->boundingRect();
   boite.translate(-FEtat->Decalage());
   return {boite.left(), boite.top(), boite.left() + boite.width(), boite.top() + boite.height()};
@@ -655,7 +665,7 @@ int Complexite(const QRegion& ARegion) {
 }
 
 QRegion ClipOuDevice(HDC ADc) {
-  return ADc->Etat().Clip ? *ADc->Etat().Clip : QRegion(ADc->Surface()->Image.rect());
+  return ADc->Etat().Clip ? *ADc->Etat().Clip : QRegion(ADc->Surface()->Rect());
 }
 
 QRect RectDevice(HDC ADc, int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom) {

@@ -97,6 +97,15 @@ class TCanvas {
 
   // The clip's bounds in logical coordinates (the device when there is no clip).
   TRect GetClipRect() const;
+  // The device's pixels per inch, its paper and its printable area in device pixels: the primary
+  // screen's resolution and the device's pixels unless the device is a page (recorded, printed
+  // or exported).
+  struct TCapacites {
+    TSize Resolution;
+    TSize Papier;
+    TRect Imprimable;
+  };
+  virtual TCapacites CapacitesPeripherique() const;
 
   // Expires with the canvas: for holders that must not outlive it.
   std::weak_ptr<const bool> ReferenceFaible() const { return FVivant; }

@@ -22,9 +22,18 @@
 class TBrush;
 class TCanvas;
 
-// A device's pixels: ARGB32 premultiplied, or RGB32 for 24-bit bitmaps.
+// A device's pixels: ARGB32 premultiplied, or RGB32 for 24-bit bitmaps. A device without pixels
+// (a page being recorded, a PDF page) leaves Image null and gives its painter, open for the
+// device's life, and its size in pixels.
 struct TSurface {
+  TSurface() = default;
+  explicit TSurface(QImage AImage) : Image(std::move(AImage)) {}
+
   QImage Image;
+  QPainter* PeintreOuvert = nullptr;
+  QSize TailleSansPixels;
+
+  QRect Rect() const { return PeintreOuvert ? QRect(QPoint(), TailleSansPixels) : Image.rect(); }
 };
 
 struct TRegion {
@@ -92,13 +101,18 @@ void TracerContour(TCanvas& ACanvas, QPainter& APainter, std::span<const QPoint>
 bool AjouterAuChemin(TCanvas& ACanvas, const QPolygonF& AFigure, bool AFermee);
 
 // A painter on the canvas's device with its clip and origins; pixels as GDI sets them (no
-// anti-aliasing).
+// anti-aliasing). On a device without pixels, the device's open painter, whose state comes back
+// when this one goes.
 class TPeintre {
  public:
   explicit TPeintre(const TCanvas& ACanvas);
-  QPainter* operator->() { return &FPainter; }
-  QPainter& operator*() { return FPainter; }
+  ~TPeintre();
+  TPeintre(const TPeintre&) = delete;
+  TPeintre& operator=(const TPeintre&) = delete;
+  QPainter* operator->() { return FPainter; }
+  QPainter& operator*() { return *FPainter; }
 
  private:
-  QPainter FPainter;
+  std::optional<QPainter> FPropre;
+  QPainter* FPainter;
 };

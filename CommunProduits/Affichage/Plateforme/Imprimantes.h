@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CommunProduits/Affichage/Plateforme/Canevas.h"
+#include "CommunProduits/Affichage/Plateforme/ModeImpression.h"
+#include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Base/String.h"
+
+// A printer that cannot be used: none selected, an index past the list, a job that fails.
+KZ_DECLARER_EXCEPTION(EPrinter, Exception);
+
+enum TPrinterOrientation : uint8_t { poPortrait, poLandscape };
+
+// The name of the test printer, listed when KZ_IMPRIMANTE_ESSAI names a folder.
+inline constexpr char16_t kNomImprimanteEssai[] = u"Imprimante PDF d'essai";
+
+// The application's printer: the system's print queues, and when the environment variable
+// KZ_IMPRIMANTE_ESSAI names a folder the test printer, which writes each job as "<n>.pdf" in
+// that folder and one JSON line of its settings in its "travaux.jsonl" (never set in production).
+// Paper numbers are the platform's (1 letter, 5 legal, 8 A3, 9 A4, 11 A5...).
+//
+// Thread: the main thread.
+class TPrinter {
+ public:
+  TPrinter();
+  ~TPrinter();
+  TPrinter(const TPrinter&) = delete;
+  TPrinter& operator=(const TPrinter&) = delete;
+
+  // Read again when the list is asked after ActualiserImprimantes; the index is kept.
+  const std::vector<String>& GetPrinters();
+  void ActualiserImprimantes();
+  int32_t GetPrinterIndex() const { return FIndex; }
+  // -1 selects the system's default printer (the test printer when there is no other); an index
+  // past the list is kept, and the handle then raises EPrinter.
+  void SetPrinterIndex(int32_t AIndex);
+
+  TPrinterOrientation GetOrientation() const { return FOrientation; }
+  void SetOrientation(TPrinterOrientation AOrientation) { FOrientation = AOrientation; }
+  const String& GetTitle() const { return FTitre; }
+  void SetTitle(StringView ATitre) { FTitre = ATitre; }
+  int32_t GetCopies() const { return FCopies; }
+  void SetCopies(int32_t ACopies) { FCopies = std::max(1, ACopies); }
+  bool GetCollate() const { return FAssemblees; }
+  void SetCollate(bool AAssemblees) { FAssemblees = AAssemblees; }
+  bool GetCouleur() const { return FCouleur; }
+  void SetCouleur(bool ACouleur) { FCouleur = ACouleur; }
+  int16_t GetNumeroPapier() const { return FPapier; }
+  void SetNumeroPapier(int16_t APapier) { FPapier = APapier; }
+
+  // The selected printer's name, driver and port, and its device mode (one per printer, made
+  // from the settings above; unlocking it sets them). EPrinter without a usable printer.
+  void GetPrinter(String& ADevice, String& ADriver, String& APort, HGLOBAL& ADevMode);
+
+  // The selected printer's device context: the job's page while printing, else its reference
+  // device (its resolution and page, nothing drawn), valid until another printer is selected or
+  // the list is read again. EPrinter without a usable printer.
+  HDC GetHandle();
+  // The page being printed; null outside a job.
+  TCanvas* GetCanvas();
+  void BeginDoc();
+  void NewPage();
+  void EndDoc();
+  // Ends the job without printing it.
+  void Abort();
+  bool GetPrinting() const { return FTravail != nullptr; }
+  int32_t GetPageNumber() const { return FPages; }
+
+ private:
+  struct TTravail;
+  struct TReference;
+  void Choisir();
+
+  std::vector<String> FImprimantes;
+  bool FListeLue = false;
+  int32_t FIndex = -1;
+  TPrinterOrientation FOrientation = poPortrait;
+  String FTitre;
+  int32_t FCopies = 1;
+  bool FAssemblees = false;
+  bool FCouleur = true;
+  int16_t FPapier = 9;
+  int32_t FPages = 0;
+  std::unique_ptr<TTravail> FTravail;
+  std::unique_ptr<TReference> FReference;
+  std::vector<std::unique_ptr<TDevMode>> FDevModes;
+
+  friend bool GlobalUnlock(HGLOBAL AMemoire);
+};
+
+// The application's printer, made at first use.
+TPrinter* Printer();

@@ -1,0 +1,107 @@
+#include "CommunProduits/Affichage/Plateforme/Imprimantes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CommunProduits/Affichage/Noyau/Fenetres.h"
+#include "CommunProduits/Affichage/Plateforme/CapacitesPeripherique.h"
+#include "CommunProduits/Affichage/Plateforme/Metafichiers.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
+
+namespace {
+
+// The test printer in a fresh folder, the only printer of this machine's list.
+struct TImprimanteEssai : ::testing::Test {
+  std::filesystem::path Dossier = DossierCaptures() / "imprimante-essai";
+  TImprimanteEssai() {
+    std::filesystem::remove_all(Dossier);
+    std::filesystem::create_directories(Dossier);
+    setenv("KZ_IMPRIMANTE_ESSAI", Dossier.c_str(), 1);
+    Printer()->ActualiserImprimantes();
+    Printer()->SetPrinterIndex(-1);
+  }
+  ~TImprimanteEssai() override {
+    unsetenv("KZ_IMPRIMANTE_ESSAI");
+    Printer()->ActualiserImprimantes();
+  }
+};
+
+TEST_F(TImprimanteEssai, AJobWritesItsPdfAndItsSettingsLine) {
+  TPrinter& imprimante = *Printer();
+  ASSERT_FALSE(imprimante.GetPrinters().empty());
+  EXPECT_EQ(imprimante.GetPrinters()[imprimante.GetPrinterIndex()], kNomImprimanteEssai);
+  HDC reference = imprimante.GetHandle();
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(GetDeviceCaps(reference, LOGPIXELSX), 600);
+  EXPECT_NEAR(GetDeviceCaps(reference, PHYSICALWIDTH), 4961, 4);  // A4 at 600 dpi
+  imprimante.SetTitle(u"Relevé");
+  imprimante.SetCopies(3);
+  imprimante.SetCollate(true);
+  imprimante.SetCouleur(false);
+  imprimante.SetNumeroPapier(9);
+  TMetafile page;
+  page.SetSize(4800, 6800);
+  {
+    TMetafileCanvas canvas(page);
+    canvas.GetFont()->SetName(u"Liberation Sans");
+    canvas.GetFont()->SetSize(20);
+    canvas.TextOut(300, 300, u"Page imprimée");
+  }
+  imprimante.BeginDoc();
+  EXPECT_TRUE(imprimante.GetPrinting());
+  page.Draw(*imprimante.GetCanvas(), 0, 0);
+  imprimante.NewPage();
+  page.Draw(*imprimante.GetCanvas(), 0, 0);
+  imprimante.EndDoc();
+  EXPECT_FALSE(imprimante.GetPrinting());
+  EXPECT_TRUE(std::filesystem::exists(Dossier / "1.pdf"));
+  std::ifstream journal(Dossier / "travaux.jsonl");
+  std::string ligne;
+  ASSERT_TRUE(std::getline(journal, ligne));
+  for (const char* attendu :
+       {"\"copies\":3", "\"assemblees\":true", "\"couleur\":false", "\"papier\":9", "\"pages\":2",
+        "\"orientation\":\"portrait\"", "\"titre\":\"Relevé\""})
+    EXPECT_NE(ligne.find(attendu), std::string::npos) << attendu << " in " << ligne;
+}
+
+TEST_F(TImprimanteEssai, TheDeviceModeHoldsTheSettingsAndGivesThemBack) {
+  TPrinter& imprimante = *Printer();
+  imprimante.SetCopies(2);
+  imprimante.SetNumeroPapier(8);
+  String nom, pilote, port;
+  HGLOBAL mode = nullptr;
+  imprimante.GetPrinter(nom, pilote, port, mode);
+  auto* octets = static_cast<uint8_t*>(GlobalLock(mode));
+  ASSERT_NE(octets, nullptr);
+  EXPECT_EQ(octets[kDevModeTaille], 220);
+  EXPECT_EQ(octets[kDevModeCopies], 2);
+  EXPECT_EQ(octets[kDevModePapier], 8);
+  EXPECT_EQ(octets[kDevModeLargeurPapier] | (octets[kDevModeLargeurPapier + 1] << 8), 2970);
+  EXPECT_EQ(octets[kDevModeNom], 'I');
+  octets[kDevModeCopies] = 5;
+  octets[kDevModeOrientation] = 2;
+  GlobalUnlock(mode);
+  EXPECT_EQ(imprimante.GetCopies(), 5);
+  EXPECT_EQ(imprimante.GetOrientation(), poLandscape);
+  imprimante.SetOrientation(poPortrait);
+  DefinirEchecVerrouillageDevMode(8);
+  EXPECT_EQ(GlobalLock(mode), nullptr);
+  EXPECT_EQ(GetLastError(), 8u);
+  DefinirEchecVerrouillageDevMode(0);
+}
+
+TEST_F(TImprimanteEssai, AnIndexPastTheListHasNoHandleAndAnAbortedJobLeavesNoFile) {
+  TPrinter& imprimante = *Printer();
+  imprimante.BeginDoc();
+  imprimante.Abort();
+  EXPECT_FALSE(std::filesystem::exists(Dossier / "1.pdf"));
+  imprimante.SetPrinterIndex(static_cast<int32_t>(imprimante.GetPrinters().size()));
+  EXPECT_THROW(imprimante.GetHandle(), EPrinter);
+  EXPECT_THROW(imprimante.SetPrinterIndex(-2), EPrinter);
+}
+
+}  // namespace

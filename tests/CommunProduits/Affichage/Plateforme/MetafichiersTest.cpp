@@ -1,0 +1,167 @@
+#include "CommunProduits/Affichage/Plateforme/Metafichiers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
+
+namespace {
+
+constexpr int32_t kLargeur = 220;
+constexpr int32_t kHauteur = 160;
+
+// A page drawn in 96-dpi units times AEchelle, fonts sized in points at the canvas's resolution:
+// every piece of state a recording could lose (pen, brush, font, rotation, clip, origin, picture).
+void DessinerPage(TCanvas& ACanvas, double AEchelle, int32_t AResolution) {
+  const auto u = [AEchelle](int32_t AValeur) {
+    return static_cast<int32_t>(std::lround(AValeur * AEchelle));
+  };
+  ACanvas.GetBrush()->SetColor(clWhite);
+  ACanvas.FillRect({0, 0, u(kLargeur), u(kHauteur)});
+  ACanvas.GetPen()->SetColor(clRed);
+  ACanvas.GetPen()->SetWidth(u(2));
+  ACanvas.MoveTo(u(10), u(10));
+  ACanvas.LineTo(u(200), u(60));
+  ACanvas.GetPen()->SetWidth(u(1));
+  ACanvas.GetPen()->SetColor(clBlue);
+  ACanvas.GetBrush()->SetStyle(bsClear);
+  ACanvas.Rectangle(u(5), u(5), u(215), u(155));
+  ACanvas.GetBrush()->SetStyle(bsSolid);
+  ACanvas.GetBrush()->SetColor(clYellow);
+  ACanvas.FillRect({u(20), u(70), u(60), u(100)});
+  // Green only inside the clip.
+  SaveDC(&ACanvas);
+  IntersectClipRect(&ACanvas, u(70), u(70), u(100), u(100));
+  ACanvas.GetBrush()->SetColor(clLime);
+  ACanvas.FillRect({u(65), u(65), u(130), u(130)});
+  RestoreDC(&ACanvas, -1);
+  // The window's origin moved: the purple square lands at (110, 110).
+  SetWindowOrgEx(&ACanvas, -u(100), -u(100), nullptr);
+  ACanvas.GetBrush()->SetColor(clPurple);
+  ACanvas.FillRect({u(10), u(10), u(30), u(30)});
+  SetWindowOrgEx(&ACanvas, 0, 0, nullptr);
+  ACanvas.GetFont()->SetPixelsPerInch(AResolution);
+  ACanvas.GetFont()->SetName(u"Liberation Sans");
+  ACanvas.GetFont()->SetSize(12);
+  ACanvas.GetFont()->SetColor(clBlack);
+  ACanvas.GetBrush()->SetStyle(bsClear);
+  ACanvas.TextOut(u(70), u(20), u"Élève à l'école");
+  ACanvas.GetFont()->SetOrientation(900);
+  ACanvas.GetFont()->SetColor(clNavy);
+  ACanvas.TextOut(u(180), u(150), u"Tourné");
+  ACanvas.GetFont()->SetOrientation(0);
+  TBitmap image;
+  image.SetSize(4, 4);
+  image.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+  image.GetCanvas()->FillRect({0, 0, 2, 4});
+  ACanvas.StretchDraw({u(140), u(90), u(172), u(122)}, &image);
+}
+
+// The pixels of two canvases of one size whose channels differ by more than ATolerance and
+// have no such match among the other's 8 neighbours either (one pixel of rounding).
+int PixelsDifferents(TCanvas& A, TCanvas& B, int ATolerance, int AVoisinage) {
+  const auto proche = [ATolerance](TColor a, TColor b) {
+    for (int decalage : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> decalage) & 0xFF) -
+                   static_cast<int>((b >> decalage) & 0xFF)) > ATolerance)
+        return false;
+    return true;
+  };
+  int differents = 0;
+  for (int y = 0; y < kHauteur; ++y)
+    for (int x = 0; x < kLargeur; ++x) {
+      bool trouve = false;
+      for (int dy = -AVoisinage; dy <= AVoisinage && !trouve; ++dy)
+        for (int dx = -AVoisinage; dx <= AVoisinage && !trouve; ++dx)
+          trouve = proche(A.GetPixel(x, y), B.GetPixel(x + dx, y + dy));
+      differents += !trouve;
+    }
+  return differents;
+}
+
+void Enregistrer(TBitmap& ABitmap, const char* ANom) {
+  TPngImage png;
+  png.Assign(ABitmap);
+  png.SaveToFile(String((DossierCaptures() / ANom).u16string()));
+}
+
+TEST(Metafichiers, ReplayAtTheSameResolutionGivesTheDirectPixels) {
+  TBitmap direct, rejoue;
+  for (TBitmap* b : {&direct, &rejoue}) b->SetSize(kLargeur, kHauteur);
+  DessinerPage(*direct.GetCanvas(), 1, 96);
+  TMetafile page;
+  page.SetSize(kLargeur, kHauteur);
+  {
+    TMetafileCanvas canvas(page, {96, 96});
+    DessinerPage(canvas, 1, 96);
+  }
+  EXPECT_FALSE(page.GetEmpty());
+  EXPECT_EQ(page.GetMMWidth(), 5821);  // 220 px at 96 dpi
+  page.Draw(*rejoue.GetCanvas(), 0, 0);
+  Enregistrer(rejoue, "metafichier-96.png");
+  // Glyph edges may be smoothed otherwise; a lost pen, brush, clip or origin costs hundreds.
+  EXPECT_LT(PixelsDifferents(*direct.GetCanvas(), *rejoue.GetCanvas(), 48, 1), 40);
+}
+
+TEST(Metafichiers, PageRecordedAt600DpiReplaysOnA96DpiBitmapAsDrawnDirectly) {
+  TBitmap direct, rejoue;
+  for (TBitmap* b : {&direct, &rejoue}) b->SetSize(kLargeur, kHauteur);
+  DessinerPage(*direct.GetCanvas(), 1, 96);
+  TMetafile page;
+  page.SetSize(kLargeur * 600 / 96, kHauteur * 600 / 96);
+  {
+    TMetafileCanvas canvas(page);
+    DessinerPage(canvas, 600.0 / 96, 600);
+  }
+  EXPECT_EQ(page.GetResolution(), (TSize{600, 600}));
+  EXPECT_EQ(page.GetMMWidth(), 5821);
+  page.StretchDraw(*rejoue.GetCanvas(), {0, 0, kLargeur, kHauteur});
+  Enregistrer(direct, "metafichier-direct-96.png");
+  Enregistrer(rejoue, "metafichier-600-sur-96.png");
+  // Glyph edges are rasterised from another size: a few pixels, never a lost colour or clip.
+  EXPECT_LT(PixelsDifferents(*direct.GetCanvas(), *rejoue.GetCanvas(), 48, 1), 80);
+  EXPECT_EQ(rejoue.GetCanvas()->GetPixel(66, 66), clWhite);  // outside the clip
+  EXPECT_EQ(rejoue.GetCanvas()->GetPixel(85, 85), clLime);
+  EXPECT_EQ(rejoue.GetCanvas()->GetPixel(120, 120), clPurple);
+}
+
+TEST(Metafichiers, ReplayIsScaledAndPlacedInTheRectangle) {
+  TMetafile page;
+  page.SetSize(100, 100);
+  {
+    TMetafileCanvas canvas(page, {96, 96});
+    canvas.GetBrush()->SetColor(clRed);
+    canvas.FillRect({0, 0, 50, 50});
+  }
+  TBitmap cible;
+  cible.SetSize(60, 60);
+  page.StretchDraw(*cible.GetCanvas(), {10, 10, 60, 60});
+  EXPECT_EQ(cible.GetCanvas()->GetPixel(9, 9), clWhite);
+  EXPECT_EQ(cible.GetCanvas()->GetPixel(10, 10), clRed);
+  EXPECT_EQ(cible.GetCanvas()->GetPixel(34, 34), clRed);
+  EXPECT_EQ(cible.GetCanvas()->GetPixel(36, 36), clWhite);
+}
+
+TEST(Metafichiers, AnEmptyOrClearedMetafileDrawsNothing) {
+  TMetafile page;
+  page.SetSize(10, 10);
+  TBitmap cible;
+  cible.SetSize(10, 10);
+  page.Draw(*cible.GetCanvas(), 0, 0);
+  {
+    TMetafileCanvas canvas(page, {96, 96});
+    canvas.GetBrush()->SetColor(clRed);
+    canvas.FillRect({0, 0, 10, 10});
+  }
+  page.Clear();
+  EXPECT_TRUE(page.GetEmpty());
+  page.Draw(*cible.GetCanvas(), 0, 0);
+  EXPECT_EQ(cible.GetCanvas()->GetPixel(5, 5), clWhite);
+}
+
+}  // namespace
