@@ -1,0 +1,305 @@
+// Picture, glyph, shape, check-box and HTML cells on a bitmap: the element layout as a table,
+// the check-box pictures through the image cache, what an export captures, the HTML cells'
+// backgrounds, row heights and marked texts, and a grab of one row of each kind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
+#include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
+#include "CommunProduits/Affichage/Listes/CanevasCapture.h"
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
+#include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleEssai.h"
+#include "tests/Support/Affichage/Listes/HoteListeEssai.h"
+#include "tests/Support/Affichage/Listes/JournalPeinture.h"
+
+namespace {
+
+using E = TQovDrawState;
+constexpr TColor kTemoin = 0x00FF00;
+
+// The program's resources by name, each loaded once; the names asked kept in order.
+class TCacheRessources final : public TImplemente<TObjetInterfacable, IGestionCacheImages> {
+ public:
+  KZ_CLASSE(TCacheRessources, TObjetInterfacable)
+  TCacheRessources() : TImplemente(true) {}
+  TKzPngImage* GetImage(StringView ANom) override {
+    Noms.push_back(String(ANom));
+    auto& image = FImages[String(ANom)];
+    if (!image) image = ChargerPngRessource(ANom);
+    return image.get();
+  }
+  String GetBaliseImg(StringView, const TRect&, StringView, StringView) override { return {}; }
+  void AjouterTraitement(StringView, IPtr<ITraitementImage>) override {}
+  String GetCle(StringView ANom) override { return String(ANom); }
+  void PurgerVariantes() override {}
+  std::vector<String> Noms;
+
+ private:
+  std::map<String, std::unique_ptr<TKzPngImage>> FImages;
+};
+
+class CellulesImageHtml : public TBoucleFichesEssai {
+ protected:
+  void SetUp() override {
+    FCache = Creer<TCacheRessources>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionCacheImages::IID,
+                                                       ReferenceVers<IGestionCacheImages>(FCache));
+    FGrille = GrilleSurFiche(100, &FHote);
+    FGrille->TracePeinture = &FJournal;
+    Preparer(420, 240);
+  }
+  void TearDown() override {
+    FGrille->SetCanvasDessin(nullptr);
+    Application()->DestroyComponents();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+  }
+  void Preparer(int32_t ALargeur, int32_t AHauteur) {
+    FGrille->SetCanvasDessin(nullptr);
+    PreparerBitmap(FBitmap, ALargeur, AHauteur, kTemoin);
+    Canvas().GetFont()->Assign(*FGrille->GetFont());
+    FGrille->SetCanvasDessin(&Canvas());
+  }
+  TCanvas& Canvas() { return *FBitmap.GetCanvas(); }
+  TProceduresPeinture& P() { return FGrille->GetProceduresPeinture(); }
+  bool Contient(const TRect& ARect, TColor ACouleur) {
+    for (int32_t y = ARect.Top; y < ARect.Bottom; ++y)
+      for (int32_t x = ARect.Left; x < ARect.Right; ++x)
+        if (FBitmap.GetCanvas()->GetPixel(x, y) == ACouleur) return true;
+    return false;
+  }
+  TypeInfoChar Glyphe(TColor ACouleur = clNone) {
+    TypeInfoChar glyphe;
+    glyphe.FCodeChar = 0xF040;
+    glyphe.FontColor = ACouleur;
+    glyphe.HintPlimFont = u"Modifier";
+    return glyphe;
+  }
+
+  THoteListeEssai FHote;
+  TJournalPeinture FJournal;
+  TVeskListe* FGrille = nullptr;
+  TCacheRessources* FCache = nullptr;
+  TBitmap FBitmap;
+};
+
+TEST_F(CellulesImageHtml, APictureTwiceTheRowHeightIsDrawnAtHalfWidthAndFullHeight) {
+  TBitmap source;
+  PreparerBitmap(source, 16, 44, clBlue);
+  TKzPngImage image;
+  image.Assign(source);
+  TypeRectsCellule rects;
+  P().DessinerCelluleElement(*FGrille, rects, {10, 10, 110, 32}, &image, nullptr, nullptr,
+                             taLeftJustify, taVerticalCenter, {}, u"", taLeftJustify, 0, clNone,
+                             bsSolid, true);
+  EXPECT_EQ(rects.RectElement.Height(), 20);
+  EXPECT_NEAR(rects.RectElement.Width(), 8, 1);
+  EXPECT_TRUE(Contient(rects.RectElement, clBlue));
+}
+
+// Element layout: which comes first, where the text goes and whether the cell was too narrow.
+TEST_F(CellulesImageHtml, TheElementLayoutAsATableOfCases) {
+  struct TCas {
+    TAlignment Element;
+    TAlignment Texte;
+    int32_t Largeur;
+    bool ElementDabord;
+    bool TropEtroit;
+  };
+  const TCas cas[] = {
+      {taLeftJustify, taLeftJustify, 200, true, false},
+      {taRightJustify, taLeftJustify, 200, false, false},
+      {taCenter, taRightJustify, 200, true, false},
+      {taCenter, taLeftJustify, 200, false, false},
+      {taCenter, taCenter, 200, false, false},
+      {taLeftJustify, taLeftJustify, 30, true, true},
+  };
+  const TypeInfoChar glyphe = Glyphe();
+  for (const TCas& c : cas) {
+    const TRect cellule{10, 10, 10 + c.Largeur, 32};
+    TypeRectsCellule rects;
+    P().DessinerCelluleElement(*FGrille, rects, cellule, nullptr, &glyphe, nullptr, c.Element,
+                               taVerticalCenter, {}, u"Texte", c.Texte, 0, clNone, bsSolid, true);
+    const std::string nom =
+        std::to_string(c.Element) + "/" + std::to_string(c.Texte) + "/" + std::to_string(c.Largeur);
+    EXPECT_EQ(rects.TropEtroit, c.TropEtroit) << nom;
+    EXPECT_EQ(rects.RectElement.Left < rects.RectTexte.Left, c.ElementDabord) << nom;
+    EXPECT_GE(rects.RectElement.Left, cellule.Left) << nom;
+    if (c.TropEtroit) EXPECT_LE(rects.RectElement.Width(), 2 * c.Largeur / 3) << nom;
+    if (c.Element == taLeftJustify && !c.TropEtroit)
+      EXPECT_EQ(rects.RectElement.Left, cellule.Left + FGrille->MargeCelluleZoomee()) << nom;
+  }
+}
+
+TEST_F(CellulesImageHtml, CheckBoxesComeFromTheImageCacheInTheFirstLine) {
+  const TRect ligneTriple{10, 10, 60, 10 + 3 * 22};
+  EXPECT_EQ(P().DrawStdCoche(*FGrille, ligneTriple, csPasDeCoche, false).Width(), 0);
+  EXPECT_TRUE(FCache->Noms.empty());
+  const TRect r = P().DrawStdCoche(*FGrille, ligneTriple, csCocheVerteAvecCadre, false);
+  EXPECT_LT(r.Bottom, ligneTriple.Top + 22);
+  EXPECT_GT(r.Width(), 0);
+  P().DrawStdCoche(*FGrille, ligneTriple, csCocheVideInactiveAvecCadre, true);
+  EXPECT_EQ(FCache->Noms,
+            (std::vector<String>{u"CocheVerteAvecCadre", u"CocheInactiveAvecCadrePetit"}));
+  // Every name of the table is a resource of the program: none falls back to the red square.
+  for (int32_t coche = csCocheVerteAvecCadre; coche <= csCocheVideInactiveAvecCadre; ++coche)
+    for (const bool petite : {false, true}) {
+      TKzPngImage* image = TProceduresPeinture::GetImageCoche(TypeCocheSelec(coche), petite);
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(image->GetWidth(), petite ? 11 : 16) << coche;
+    }
+}
+
+TEST_F(CellulesImageHtml, AnExportCapturesTheGlyphsHintAndTheShapesText) {
+  const TypeInfoChar glyphe = Glyphe();
+  TShapeInfos forme;
+  forme.FShape = csRoundRect;
+  forme.FText = u"AB";
+  forme.FHint = u"Forme";
+  const auto exporter = [&](const TypeInfoChar* AGlyphe, const TShapeInfos* AForme) {
+    TCanvasExportCSV capture(Canvas(), 4, 2, meCSV);
+    FGrille->SetCanvasDessin(&capture);
+    TypeRectsCellule rects;
+    P().DessinerCelluleElement(*FGrille, rects, {0, 0, 100, 22}, nullptr, AGlyphe, AForme,
+                               taLeftJustify, taVerticalCenter, {}, u"", taLeftJustify, 0, clNone,
+                               bsSolid, true);
+    FGrille->SetCanvasDessin(&Canvas());
+    return EnUtf8(capture.GetTexte());
+  };
+  EXPECT_EQ(exporter(&glyphe, nullptr), "Modifier");
+  EXPECT_EQ(exporter(nullptr, &forme), "AB");
+  forme.FText.clear();
+  EXPECT_EQ(exporter(nullptr, &forme), "Forme");
+}
+
+TEST_F(CellulesImageHtml, AGlyphOnADarkBackgroundIsOutlinedWhite) {
+  const TRect cellule{10, 10, 40, 32};
+  Remplir(Canvas(), cellule, clBlack);
+  P().DrawPlimFontType(*FGrille, cellule, Glyphe(0x202020), {}, taCenter, taVerticalCenter,
+                       clBlack);
+  EXPECT_TRUE(Contient(cellule, clWhite));
+  // The glyph registered its hint over its square.
+  ASSERT_FALSE(FGrille->GetHintsCellules().empty());
+  EXPECT_EQ(FGrille->GetHintsCellules().back().Texte, u"Modifier");
+}
+
+TEST_F(CellulesImageHtml, AnEmptyHtmlTextOnlyFillsTheBackground) {
+  const TRect cellule{10, 10, 110, 32};
+  EXPECT_EQ(P().DrawStdHTML(*FGrille, cellule, u"", {}, false), cellule);
+  EXPECT_FALSE(Contient(cellule, kTemoin));
+}
+
+TEST_F(CellulesImageHtml, RowHeightsAddOneMarginForOneLineAndTwoForMore) {
+  FGrille->SetPoliceStandard();
+  const int32_t ligne = Canvas().TextHeight(u"0");
+  const int32_t marge = FGrille->MargeCelluleZoomee();
+  EXPECT_EQ(P().AjouterMargesHauteur(*FGrille, ligne), ligne + marge);
+  EXPECT_EQ(P().AjouterMargesHauteur(*FGrille, 2 * ligne), 2 * ligne + 2 * marge);
+  // Against the engine's own measure at three widths.
+  const String texte = u"<div>Un texte assez long pour passer sur plusieurs lignes.</div>";
+  for (const int32_t largeur : {80, 160, 400}) {
+    THtmlDocument document;
+    document.Reglages().DocMargin = 0;
+    document.Reglages().LineSpacing = TContexteHtml::lsTiny;
+    const TFont& police = *Canvas().GetFont();
+    document.SetDefaultFont(police.GetName(), police.GetSize(), police.GetStyle());
+    document.SetHTMLString(texte);
+    document.PrepareDocument();
+    THtmlDocument::TypeDrawErrors erreurs = 0;
+    const int32_t mesure = document
+                               .Draw(Canvas(), {0, 0, largeur - 2 * marge, 65535},
+                                     THtmlDocument::Option(THtmlDocument::doCalcSize) |
+                                         THtmlDocument::Option(THtmlDocument::doForceFontSize) |
+                                         THtmlDocument::Option(THtmlDocument::doCompactMode),
+                                     erreurs)
+                               .Height();
+    EXPECT_EQ(P().HauteurLigneHtml(*FGrille, largeur, texte),
+              std::max(P().AjouterMargesHauteur(*FGrille, mesure), FGrille->GetDefaultRowHeight()))
+        << largeur;
+  }
+}
+
+TEST_F(CellulesImageHtml, ACachedDocumentIsNotLaidOutAgainAtEachPaint) {
+  THtmlDocument document;
+  document.SetHTMLString(u"<b>Gras</b> et normal");
+  const TRect cellule{10, 10, 200, 32};
+  P().DrawStdHTMLCache(*FGrille, cellule, &document, {}, nullptr, false);
+  const int64_t analyse = document.Statistiques().PasAnalyse;
+  for (int32_t i = 0; i < 3; ++i)
+    P().DrawStdHTMLCache(*FGrille, cellule, &document, {}, nullptr, false);
+  EXPECT_EQ(document.Statistiques().PasAnalyse, analyse);
+  EXPECT_EQ(P().GetDocumentsHtmlDessines(), (std::vector<THtmlDocument*>{&document}));
+}
+
+TEST_F(CellulesImageHtml, MarkedTextsKeepTheirSizeAndDataTextsShowTheirCharacters) {
+  const String marque = P().FormaterHtmlCellule(*FGrille, MarquerTexteHtml(u"<i>x</i>", 120),
+                                                CouleursVides(), fsBold);
+  int32_t taille = 0;
+  const String html = ExtraireTexteHtml(marque, taille, 0);
+  EXPECT_EQ(taille, 120);
+  EXPECT_NE(html.find(u"<i>x</i>"), String::npos);
+  EXPECT_NE(P().FormaterHtmlCellule(*FGrille, u"a\r\nb", CouleursVides(), 0).find(u"<br />"),
+            String::npos);
+  const String donnee =
+      P().FormaterHtmlCelluleDonnee(*FGrille, u"<veskohtml!><b>x</b>", CouleursVides(), 0);
+  EXPECT_EQ(donnee.find(u"<b>x</b>"), String::npos);
+  EXPECT_NE(donnee.find(u"&lt;veskohtml!&gt;"), String::npos);
+}
+
+// One row of each kind, light and dark, for the eye.
+TEST_F(CellulesImageHtml, GrabOfARowOfEachKind) {
+  for (const bool sombre : {false, true}) {
+    TVeskListe& g = *FGrille;
+    g.AppliquerTableEtats(sombre);
+    Preparer(420, 150);
+    TProceduresPeinture& p = P();
+    const int32_t h = 24;
+    TRect r{4, 4, 134, 4 + h};
+    p.DrawPlimFontCell(g, r, Glyphe(), {}, taLeftJustify, taVerticalCenter, u"Glyphe",
+                       taLeftJustify, 0, clNone, bsSolid);
+    r = {138, 4, 268, 4 + h};
+    TypeInfoChar blanc = Glyphe(clWhite);
+    p.DrawPlimFontCell(g, r, blanc, {}, taCenter, taVerticalCenter, u"Blanc", taRightJustify, 0,
+                       clNone, bsSolid);
+    r = {272, 4, 416, 4 + h};
+    TShapeInfos forme;
+    forme.FShape = csRoundRect;
+    forme.FText = u"ABS";
+    forme.Colors.FFontColor = clWhite;
+    forme.Colors.FClientColor = 0x3060C0;
+    forme.Colors.FBorderColor = 0x3060C0;
+    p.DrawShapeCell(g, r, forme, {}, taRightJustify, taVerticalCenter, u"Forme", taLeftJustify, 0,
+                    clNone, bsSolid);
+    int32_t x = 4;
+    for (int32_t coche = csCocheVerteAvecCadre; coche <= csCocheVideInactiveAvecCadre; ++coche)
+      for (const bool petite : {false, true}) {
+        const TRect c{x, 32, x + 30, 32 + h};
+        p.FillStdCell(g, c, {});
+        p.DrawStdCoche(g, c, TypeCocheSelec(coche), petite);
+        x += 32;
+      }
+    p.DrawStdHTML(
+        g, {4, 60, 416, 60 + 2 * h},
+        p.FormaterHtmlCellule(g, u"Une cellule <b>HTML</b>\r\nsur deux lignes", CouleursVides(), 0),
+        {}, false);
+    THtmlDocument document;
+    document.SetHTMLString(u"<span>Un nœud</span> <span>sélectionné</span>");
+    document.PrepareDocument();
+    THtmlContent* noeud =
+        document.FlatChildNodes().size() > 1 ? document.FlatChildNodes()[1] : nullptr;
+    p.DrawStdHTMLCache(g, {4, 112, 416, 112 + h}, &document, {E::gdSelected}, noeud, false);
+    const std::string nom = sombre ? "cellules-elements-sombre-96.png" : "cellules-elements-96.png";
+    EXPECT_FALSE(Capturer(FBitmap, nom).empty());
+  }
+  FGrille->AppliquerTableEtats(false);
+}
+
+}  // namespace
