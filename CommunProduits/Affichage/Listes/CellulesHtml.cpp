@@ -26,6 +26,14 @@ void SelectionnerSousArbre(THtmlContent& ANoeud) {
   for (const auto& enfant : ANoeud.GetChildNodes()) SelectionnerSousArbre(*enfant);
 }
 
+// The subtree's nodes with their own backgrounds, styles resolved first: a text takes its
+// inherited background once, and must not take the one about to be set on its parent.
+void FondsSousArbre(THtmlContent& ANoeud, std::vector<std::pair<THtmlContent*, TColor>>& AFonds) {
+  ANoeud.ResolveStyles();
+  AFonds.emplace_back(&ANoeud, ANoeud.GetColorBack());
+  for (const auto& enfant : ANoeud.GetChildNodes()) FondsSousArbre(*enfant, AFonds);
+}
+
 int32_t HauteurTexte(TCanvas& ACanvas) { return ACanvas.TextHeight(u"0"); }
 
 String StyleCellule(TCanvas& ACanvas, const TColorsArray& ACouleurs, TFontStyles AStyle) {
@@ -67,7 +75,9 @@ TRect TProceduresPeinture::DrawStdHTML(TVeskListe& AGrille, const TRect& ARect, 
   }
   THtmlDocument& document = DocumentHtmlPartage();
   PreparerDocumentHtml(AGrille, document);
-  document.SetHTMLString(AHtml);
+  // A text the program marked shows its HTML without the marker.
+  int32_t taille = 0;
+  document.SetHTMLString(EstTexteHtml(AHtml) ? ExtraireTexteHtml(AHtml, taille, 0) : String(AHtml));
   document.PrepareDocument();
   return appel.Rendre(DessinerHtml(AGrille, ARect, document, AState, nullptr,
                                    TypeModeHtml::Standard, ATransparent));
@@ -115,15 +125,20 @@ TRect TProceduresPeinture::DessinerHtml(TVeskListe& AGrille, const TRect& ARect,
   bool selectionne = AState.Contient(TQovDrawState::gdSelected);
   TListQovDrawState sansSelection = AState;
   sansSelection.Exclure(TQovDrawState::gdSelected);
-  if (selection.Noeud && selection.FondNoeud != clNone) {
-    selection.Noeud->SetColorBack(selection.FondNoeud);
-    selection.FondNoeud = clNone;
-  }
+  // A node of a tree parsed again since is gone: nothing to put back.
+  const std::vector<THtmlContent*>& noeuds = ADocument.FlatChildNodes();
+  if (selection.Noeud && std::find(noeuds.begin(), noeuds.end(), selection.Noeud) == noeuds.end())
+    selection = {};
+  for (const auto& [noeud, fond] : selection.FondsSauves) noeud->SetColorBack(fond);
+  selection.FondsSauves.clear();
   ADocument.Reglages().OverrideFontColor =
       std::max<TColor>(AGrille.CouleurPoliceSelonTheme(sansSelection, clNone), 0x010101);
 
   if (FMotsRecherches.empty()) {
-    if (ADocument.Statistiques().WordsSelected) ADocument.PrepareDocument();
+    if (ADocument.Statistiques().WordsSelected) {
+      ADocument.PrepareDocument();
+      selection = {};
+    }
     const bool meme = AMode == TypeModeHtml::Cache && selection.Fait &&
                       selection.Selectionne == selectionne && selection.Noeud == ANoeud;
     if (!meme) {
@@ -146,25 +161,22 @@ TRect TProceduresPeinture::DessinerHtml(TVeskListe& AGrille, const TRect& ARect,
     selectionne = false;
   }
 
+  // The cell's own fill stands for the document's background: the palette would read a black
+  // one as the theme's text colour.
+  ADocument.Racine().SetColorBack(clNone);
   const auto remplir = [&](TColor ACouleur) {
+    if (AGrille.EstEnExport()) return;
     canvas.GetBrush()->SetStyle(bsSolid);
     canvas.GetBrush()->SetColor(ACouleur);
-    if (!AGrille.EstEnExport()) canvas.FillRect(ARect);
+    canvas.FillRect(ARect);
   };
   if (!selection.Noeud || !selectionne) {
-    if (ATransparent) {
-      ADocument.Racine().SetColorBack(clNone);
-    } else {
-      const TColor fond = AGrille.CouleurEtat(selectionne ? AState : sansSelection);
-      ADocument.Racine().SetColorBack(fond);
-      remplir(fond);
-    }
+    if (!ATransparent) remplir(AGrille.CouleurEtat(selectionne ? AState : sansSelection));
   } else {
-    const TColor fond = AGrille.CouleurEtat(sansSelection);
-    ADocument.Racine().SetColorBack(fond);
-    remplir(fond);
-    selection.FondNoeud = selection.Noeud->GetColorBack();
-    selection.Noeud->SetColorBack(AGrille.CouleurEtat(AState));
+    remplir(AGrille.CouleurEtat(sansSelection));
+    FondsSousArbre(*selection.Noeud, selection.FondsSauves);
+    for (const auto& [noeud, fond] : selection.FondsSauves)
+      noeud->SetColorBack(AGrille.CouleurEtat(AState));
   }
 
   const int32_t marge = AGrille.MargeCelluleZoomee();
@@ -177,7 +189,7 @@ TRect TProceduresPeinture::DessinerHtml(TVeskListe& AGrille, const TRect& ARect,
   const THtmlDocument::TypeDrawOptions peinture =
       THtmlDocument::Option(THtmlDocument::doForceFontSize) |
       THtmlDocument::Option(THtmlDocument::doCompactMode) |
-      (ATransparent ? THtmlDocument::Option(THtmlDocument::doDoNotEraseBkg) : 0);
+      THtmlDocument::Option(THtmlDocument::doDoNotEraseBkg);
   auto* capture = dynamic_cast<TCanvasExportCSV*>(&canvas);
   if (!AGrille.EstEnExport()) return ADocument.Draw(canvas, place, peinture, erreurs);
   if (!capture) return vide;

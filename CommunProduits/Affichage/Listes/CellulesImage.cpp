@@ -254,7 +254,10 @@ TRect TProceduresPeinture::DrawPlimFontType(TVeskListe& AGrille, const TRect& AR
   const int32_t cote = std::max(HauteurLigneStandard(AGrille) - 2 * retrait, 0);
   const TRect boite = AlignerRectDansRect(cote, cote, ARect, AAlignement, AVertical);
   if (!AGlyphe.Initialized()) return appel.Rendre(boite);
-  if (GetCouleurTexteContrastee(fond) == clWhite) {
+  // A glyph that reads on the dark background as it is keeps its look: white on a white disc
+  // would vanish.
+  if (GetCouleurTexteContrastee(fond) == clWhite &&
+      GetCouleurTexteContrastee(glyphe.FontColor) == clWhite) {
     glyphe.DetourageForce = true;
     glyphe.DetourageColor = clWhite;
     glyphe.AvecRondBlancDessous = true;

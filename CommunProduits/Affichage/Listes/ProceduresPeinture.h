@@ -224,11 +224,11 @@ class TProceduresPeinture {
   void AjouterZoneHintForme(TVeskListe& AGrille, const TShapeInfos& AForme, const TRect& ARect);
 
   // What a cell-owned document shows as selected: the row's selection, the node that alone shows
-  // it and that node's own background while it does.
+  // it, and the own backgrounds of that node and its descendants while it does.
   struct TypeSelectionHtml {
     bool Selectionne = false;
     THtmlContent* Noeud = nullptr;
-    TColor FondNoeud = clNone;
+    std::vector<std::pair<THtmlContent*, TColor>> FondsSauves;
     bool Fait = false;
   };
   std::unique_ptr<THtmlDocument> FDocumentHtmlPartage;

@@ -13,10 +13,10 @@
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
-#include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
-#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
+#include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 #include "tests/Support/Affichage/Listes/GrilleEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
 #include "tests/Support/Affichage/Listes/JournalPeinture.h"
@@ -26,33 +26,9 @@ namespace {
 using E = TQovDrawState;
 constexpr TColor kTemoin = 0x00FF00;
 
-// The program's resources by name, each loaded once; the names asked kept in order.
-class TCacheRessources final : public TImplemente<TObjetInterfacable, IGestionCacheImages> {
- public:
-  KZ_CLASSE(TCacheRessources, TObjetInterfacable)
-  TCacheRessources() : TImplemente(true) {}
-  TKzPngImage* GetImage(StringView ANom) override {
-    Noms.push_back(String(ANom));
-    auto& image = FImages[String(ANom)];
-    if (!image) image = ChargerPngRessource(ANom);
-    return image.get();
-  }
-  String GetBaliseImg(StringView, const TRect&, StringView, StringView) override { return {}; }
-  void AjouterTraitement(StringView, IPtr<ITraitementImage>) override {}
-  String GetCle(StringView ANom) override { return String(ANom); }
-  void PurgerVariantes() override {}
-  std::vector<String> Noms;
-
- private:
-  std::map<String, std::unique_ptr<TKzPngImage>> FImages;
-};
-
 class CellulesImageHtml : public TBoucleFichesEssai {
  protected:
   void SetUp() override {
-    FCache = Creer<TCacheRessources>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionCacheImages::IID,
-                                                       ReferenceVers<IGestionCacheImages>(FCache));
     FGrille = GrilleSurFiche(100, &FHote);
     FGrille->TracePeinture = &FJournal;
     Preparer(420, 240);
@@ -60,7 +36,6 @@ class CellulesImageHtml : public TBoucleFichesEssai {
   void TearDown() override {
     FGrille->SetCanvasDessin(nullptr);
     Application()->DestroyComponents();
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
   }
   void Preparer(int32_t ALargeur, int32_t AHauteur) {
     FGrille->SetCanvasDessin(nullptr);
@@ -80,6 +55,7 @@ class CellulesImageHtml : public TBoucleFichesEssai {
     TypeInfoChar glyphe;
     glyphe.FCodeChar = 0xF040;
     glyphe.FontColor = ACouleur;
+    glyphe.BkgColor = clNone;
     glyphe.HintPlimFont = u"Modifier";
     return glyphe;
   }
@@ -87,7 +63,7 @@ class CellulesImageHtml : public TBoucleFichesEssai {
   THoteListeEssai FHote;
   TJournalPeinture FJournal;
   TVeskListe* FGrille = nullptr;
-  TCacheRessources* FCache = nullptr;
+  TCacheRessourcesEnregistre FCache;
   TBitmap FBitmap;
 };
 
@@ -142,12 +118,12 @@ TEST_F(CellulesImageHtml, TheElementLayoutAsATableOfCases) {
 TEST_F(CellulesImageHtml, CheckBoxesComeFromTheImageCacheInTheFirstLine) {
   const TRect ligneTriple{10, 10, 60, 10 + 3 * 22};
   EXPECT_EQ(P().DrawStdCoche(*FGrille, ligneTriple, csPasDeCoche, false).Width(), 0);
-  EXPECT_TRUE(FCache->Noms.empty());
+  EXPECT_TRUE(FCache.Cache->Noms.empty());
   const TRect r = P().DrawStdCoche(*FGrille, ligneTriple, csCocheVerteAvecCadre, false);
   EXPECT_LT(r.Bottom, ligneTriple.Top + 22);
   EXPECT_GT(r.Width(), 0);
   P().DrawStdCoche(*FGrille, ligneTriple, csCocheVideInactiveAvecCadre, true);
-  EXPECT_EQ(FCache->Noms,
+  EXPECT_EQ(FCache.Cache->Noms,
             (std::vector<String>{u"CocheVerteAvecCadre", u"CocheInactiveAvecCadrePetit"}));
   // Every name of the table is a resource of the program: none falls back to the red square.
   for (int32_t coche = csCocheVerteAvecCadre; coche <= csCocheVideInactiveAvecCadre; ++coche)
@@ -239,6 +215,35 @@ TEST_F(CellulesImageHtml, ACachedDocumentIsNotLaidOutAgainAtEachPaint) {
   EXPECT_EQ(P().GetDocumentsHtmlDessines(), (std::vector<THtmlDocument*>{&document}));
 }
 
+TEST_F(CellulesImageHtml, ASelectedNodeAloneShowsTheSelectionAndGivesItsBackgroundBack) {
+  THtmlDocument document;
+  document.SetHTMLString(u"<span>Premier</span> <span>second</span>");
+  document.PrepareDocument();
+  // The second span, whose text inherits its background.
+  THtmlContent* noeud = document.FlatChildNodes()[2];
+  THtmlContent* texte = document.FlatChildNodes()[3];
+  const TRect cellule{10, 10, 300, 32};
+  const TColor selection = FGrille->CouleurEtat({E::gdSelected});
+  P().DrawStdHTMLCache(*FGrille, cellule, &document, {E::gdSelected}, noeud, false);
+  EXPECT_TRUE(Contient(cellule, selection));
+  EXPECT_FALSE(Contient({cellule.Left, cellule.Top, cellule.Left + 4, cellule.Bottom}, selection));
+  P().DrawStdHTMLCache(*FGrille, cellule, &document, {}, nullptr, false);
+  EXPECT_FALSE(Contient(cellule, selection));
+  EXPECT_EQ(noeud->GetColorBack(), clNone);
+  EXPECT_EQ(texte->GetColorBack(), clNone);
+}
+
+TEST_F(CellulesImageHtml, SearchedWordsAreHighlightedInsideHtmlCellsWithoutTheSelection) {
+  const TRect cellule{10, 10, 300, 32};
+  const TColor selection = FGrille->CouleurEtat({E::gdSelected});
+  P().SetRecherche(u"second");
+  P().DrawStdHTML(*FGrille, cellule, u"<span>Premier</span> <span>second</span>", {E::gdSelected},
+                  false);
+  P().SetRecherche(u"");
+  EXPECT_TRUE(Contient(cellule, kCouleurSurlignage));
+  EXPECT_FALSE(Contient(cellule, selection));
+}
+
 TEST_F(CellulesImageHtml, MarkedTextsKeepTheirSizeAndDataTextsShowTheirCharacters) {
   const String marque = P().FormaterHtmlCellule(*FGrille, MarquerTexteHtml(u"<i>x</i>", 120),
                                                 CouleursVides(), fsBold);
@@ -257,6 +262,7 @@ TEST_F(CellulesImageHtml, MarkedTextsKeepTheirSizeAndDataTextsShowTheirCharacter
 // One row of each kind, light and dark, for the eye.
 TEST_F(CellulesImageHtml, GrabOfARowOfEachKind) {
   for (const bool sombre : {false, true}) {
+    TThemeEssai theme(sombre);
     TVeskListe& g = *FGrille;
     g.AppliquerTableEtats(sombre);
     Preparer(420, 150);
@@ -266,7 +272,8 @@ TEST_F(CellulesImageHtml, GrabOfARowOfEachKind) {
     p.DrawPlimFontCell(g, r, Glyphe(), {}, taLeftJustify, taVerticalCenter, u"Glyphe",
                        taLeftJustify, 0, clNone, bsSolid);
     r = {138, 4, 268, 4 + h};
-    TypeInfoChar blanc = Glyphe(clWhite);
+    // A near-white glyph on the light background, a dark one on the dark background.
+    TypeInfoChar blanc = Glyphe(sombre ? 0x603010 : clWhite);
     p.DrawPlimFontCell(g, r, blanc, {}, taCenter, taVerticalCenter, u"Blanc", taRightJustify, 0,
                        clNone, bsSolid);
     r = {272, 4, 416, 4 + h};
@@ -286,15 +293,15 @@ TEST_F(CellulesImageHtml, GrabOfARowOfEachKind) {
         p.DrawStdCoche(g, c, TypeCocheSelec(coche), petite);
         x += 32;
       }
-    p.DrawStdHTML(
-        g, {4, 60, 416, 60 + 2 * h},
-        p.FormaterHtmlCellule(g, u"Une cellule <b>HTML</b>\r\nsur deux lignes", CouleursVides(), 0),
-        {}, false);
+    p.DrawStdHTML(g, {4, 60, 416, 60 + 2 * h},
+                  p.FormaterHtmlCellule(
+                      g, MarquerTexteHtml(u"Une cellule <b>HTML</b><br />sur deux lignes", 0),
+                      CouleursVides(), 0),
+                  {}, false);
     THtmlDocument document;
-    document.SetHTMLString(u"<span>Un nœud</span> <span>sélectionné</span>");
+    document.SetHTMLString(u"<span>Un nœud</span> <span>sélectionné seul</span>");
     document.PrepareDocument();
-    THtmlContent* noeud =
-        document.FlatChildNodes().size() > 1 ? document.FlatChildNodes()[1] : nullptr;
+    THtmlContent* noeud = document.FlatChildNodes()[2];
     p.DrawStdHTMLCache(g, {4, 112, 416, 112 + h}, &document, {E::gdSelected}, noeud, false);
     const std::string nom = sombre ? "cellules-elements-sombre-96.png" : "cellules-elements-96.png";
     EXPECT_FALSE(Capturer(FBitmap, nom).empty());
