@@ -108,7 +108,7 @@ TRect TProceduresPeinture::DessinerHtml(TVeskListe& AGrille, const TRect& ARect,
                                         THtmlContent* ANoeud, TypeModeHtml AMode,
                                         bool ATransparent) {
   TCanvas& canvas = *AGrille.GetCanvasDessin();
-  const TRect vide{ARect.Left, ARect.Top, ARect.Left, ARect.Top};
+  const TRect vide = RectVide(ARect);
   if (ADocument.GetHTMLString().empty()) {
     FillStdCell(AGrille, ARect, AState);
     return vide;

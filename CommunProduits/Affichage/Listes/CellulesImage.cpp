@@ -21,40 +21,37 @@ constexpr int32_t kEcartElements = 2;
 constexpr int32_t kLuminositeTresClaire = 220;
 constexpr int32_t kSaturationFaible = 40;
 
-TRect RectVide(const TRect& ARect) { return {ARect.Left, ARect.Top, ARect.Left, ARect.Top}; }
+}  // namespace
 
-// The row height of the list's size setting, scaled.
 int32_t HauteurLigneStandard(const TVeskListe& AGrille) {
   return AGrille.ValeurZoomee(AGrille.ReglageTaille == 0   ? 18
                               : AGrille.ReglageTaille == 1 ? 22
                                                            : 26);
 }
 
-int32_t HauteurForme(const TVeskListe& AGrille) {
+int32_t HauteurFormeCellule(const TVeskListe& AGrille) {
   return HauteurLigneStandard(AGrille) - 2 * AGrille.ValeurZoomee(1);
 }
 
-bool FormeLarge(TypeCharShape AForme) { return AForme == csRect || AForme == csRoundRect; }
-
-// The width the shape takes at AHauteur; only rectangles may be wider than high.
 int32_t LargeurForme(TCanvas& ACanvas, const TShapeInfos& AForme, int32_t AHauteur) {
   const TypeResultatForme mesure =
       DessinerFormeCaractere(ACanvas, AForme.FShape, {0, 0, 100 * AHauteur, AHauteur},
                              AForme.Colors, AForme.FText, AForme.FPerimetre, true, true);
   const int32_t largeur = mesure.RectForme.Width();
-  return FormeLarge(AForme.FShape) ? largeur : std::min(largeur, AHauteur);
+  return (AForme.FShape == csRect || AForme.FShape == csRoundRect) ? largeur
+                                                                   : std::min(largeur, AHauteur);
 }
 
 TRect DessinerForme(TCanvas& ACanvas, const TShapeInfos& AForme, const TRect& ABoite,
                     int32_t ALargeur, int32_t AHauteur, TAlignment AAlignement,
                     TVerticalAlignment AVertical) {
-  const TRect rect = AlignerRectDansRect(ALargeur, AHauteur, ABoite, AAlignement, AVertical);
+  const TRect rect =
+      AlignerRectDansRect(std::min(ALargeur, ABoite.Width()), std::min(AHauteur, ABoite.Height()),
+                          ABoite, AAlignement, AVertical);
   DessinerFormeCaractere(ACanvas, AForme.FShape, rect, AForme.Colors, AForme.FText,
                          AForme.FPerimetre, false, true);
   return rect;
 }
-
-}  // namespace
 
 TRect TProceduresPeinture::DrawPicCell(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
                                        TListQovDrawState AState, TAlignment AElement,
@@ -131,7 +128,7 @@ void TProceduresPeinture::DessinerCelluleElement(
   int32_t largeurTexte = ATexte.empty() ? 0 : canvas.TextWidth(ATexte);
 
   TRect boite{ARect.Left, ARect.Top + 1, ARect.Right, ARect.Bottom - 1};
-  const int32_t hauteurForme = HauteurForme(AGrille);
+  const int32_t hauteurForme = HauteurFormeCellule(AGrille);
   int32_t largeur = 0;
   if (AImage) {
     largeur = AImage->GetWidth();
@@ -146,8 +143,7 @@ void TProceduresPeinture::DessinerCelluleElement(
     if (AImage) return DessinerPngDansRect(canvas, ABoite, AImage, AAlignement, AVertical);
     if (AGlyphe)
       return DrawPlimFontType(AGrille, ABoite, *AGlyphe, AState, AAlignement, AVertical, clNone);
-    return DessinerForme(canvas, *AForme, ABoite, std::min(largeur, ABoite.Width()),
-                         std::min(hauteurForme, ABoite.Height()), AAlignement, AVertical);
+    return DessinerForme(canvas, *AForme, ABoite, largeur, hauteurForme, AAlignement, AVertical);
   };
 
   if (ATexte.empty()) {
@@ -218,7 +214,7 @@ void TProceduresPeinture::ElementCapture(TVeskListe& AGrille, TypeRectsCellule& 
   if (AGlyphe) {
     AResultat.RectElement = {ARect.Left, ARect.Top, ARect.Left + ARect.Height(), ARect.Bottom};
   } else {
-    const int32_t hauteur = HauteurForme(AGrille);
+    const int32_t hauteur = HauteurFormeCellule(AGrille);
     AResultat.RectElement = {ARect.Left, ARect.Top,
                              ARect.Left + LargeurForme(canvas, *AForme, hauteur),
                              ARect.Top + hauteur};

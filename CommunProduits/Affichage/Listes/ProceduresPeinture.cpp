@@ -17,8 +17,6 @@
 
 namespace {
 
-TRect RectVide(const TRect& ARect) { return {ARect.Left, ARect.Top, ARect.Left, ARect.Top}; }
-
 // ABrosse's style; unless clear, ACouleur over ARect.
 void RemplirSaufClair(TCanvas& ACanvas, const TRect& ARect, TBrushStyle ABrosse, TColor ACouleur) {
   ACanvas.GetBrush()->SetStyle(ABrosse);

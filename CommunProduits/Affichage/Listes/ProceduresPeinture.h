@@ -154,6 +154,20 @@ class TProceduresPeinture {
   // The picture of the image cache for a check kind; nil for none.
   static TKzPngImage* GetImageCoche(TypeCocheSelec ACoche, bool APetite);
 
+  // Column titles with an element (CellulesTitre.cpp): the short text when the text does not fit,
+  // then a wrapped text, then the element alone.
+  virtual TRect DrawPicTitle(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
+                             TPicTextPosition APosition, StringView ATexte, StringView ACourt);
+  virtual TRect DrawPlimFontTitle(TVeskListe& AGrille, const TRect& ARect,
+                                  const TypeInfoChar& AGlyphe, TPicTextPosition APosition,
+                                  StringView ATexte, StringView ACourt);
+  virtual TRect DrawShapeTitle(TVeskListe& AGrille, const TRect& ARect, const TShapeInfos& AForme,
+                               TPicTextPosition APosition, StringView ATexte, StringView ACourt);
+  void DessinerTitreElement(TVeskListe& AGrille, TypeRectsCellule& AResultat, const TRect& ARect,
+                            TKzPngImage* AImage, const TypeInfoChar* AGlyphe,
+                            const TShapeInfos* AForme, TPicTextPosition APosition,
+                            StringView ATexte, StringView ACourt);
+
   // HTML cells (CellulesHtml.cpp). AHtml through the list's shared document; an empty text only
   // fills the background.
   virtual TRect DrawStdHTML(TVeskListe& AGrille, const TRect& ARect, StringView AHtml,

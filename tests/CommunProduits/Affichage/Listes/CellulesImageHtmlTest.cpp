@@ -115,6 +115,31 @@ TEST_F(CellulesImageHtml, TheElementLayoutAsATableOfCases) {
   }
 }
 
+// A title narrower than its text and element takes its short text, then wraps, then shows the
+// element alone, centred.
+TEST_F(CellulesImageHtml, ANarrowTitleFallsBackToItsShortTextThenWrapsThenDropsItsText) {
+  const TypeInfoChar glyphe = Glyphe();
+  const auto titre = [&](int32_t ALargeur, int32_t AHauteur, StringView ACourt) {
+    TypeRectsCellule rects;
+    P().DessinerTitreElement(*FGrille, rects, {10, 10, 10 + ALargeur, 10 + AHauteur}, nullptr,
+                             &glyphe, nullptr, ptpLeftPicCenterTxt, u"Nombre d'élèves inscrits",
+                             ACourt);
+    return rects;
+  };
+  const TypeRectsCellule large = titre(300, 22, u"Nb");
+  EXPECT_FALSE(large.TropEtroit);
+  EXPECT_FALSE(large.TexteSurPlusieursLignes);
+  const TypeRectsCellule court = titre(100, 22, u"Nb");
+  EXPECT_TRUE(court.TropEtroit);
+  EXPECT_FALSE(court.TexteSurPlusieursLignes);
+  EXPECT_GT(court.RectTexte.Width(), 0);
+  const TypeRectsCellule enLignes = titre(100, 60, u"");
+  EXPECT_TRUE(enLignes.TexteSurPlusieursLignes);
+  const TypeRectsCellule seul = titre(30, 22, u"Nb");
+  EXPECT_EQ(seul.RectTexte.Width(), 0);
+  EXPECT_NEAR((seul.RectElement.Left + seul.RectElement.Right) / 2, 25, 1);
+}
+
 TEST_F(CellulesImageHtml, CheckBoxesComeFromTheImageCacheInTheFirstLine) {
   const TRect ligneTriple{10, 10, 60, 10 + 3 * 22};
   EXPECT_EQ(P().DrawStdCoche(*FGrille, ligneTriple, csPasDeCoche, false).Width(), 0);
@@ -265,7 +290,7 @@ TEST_F(CellulesImageHtml, GrabOfARowOfEachKind) {
     TThemeEssai theme(sombre);
     TVeskListe& g = *FGrille;
     g.AppliquerTableEtats(sombre);
-    Preparer(420, 150);
+    Preparer(420, 170);
     TProceduresPeinture& p = P();
     const int32_t h = 24;
     TRect r{4, 4, 134, 4 + h};
@@ -303,6 +328,13 @@ TEST_F(CellulesImageHtml, GrabOfARowOfEachKind) {
     document.PrepareDocument();
     THtmlContent* noeud = document.FlatChildNodes()[2];
     p.DrawStdHTMLCache(g, {4, 112, 416, 112 + h}, &document, {E::gdSelected}, noeud, false);
+    p.DrawPlimFontTitle(g, {4, 140, 140, 140 + h}, Glyphe(), ptpLeftPicCenterTxt, u"Titre à gauche",
+                        u"T");
+    p.DrawShapeTitle(g, {144, 140, 280, 140 + h}, forme, ptpCenterPicRightTxt, u"Forme centrée",
+                     u"F");
+    p.DrawPicTitle(g, {284, 140, 416, 140 + h},
+                   TProceduresPeinture::GetImageCoche(csCocheVerteAvecCadre, false),
+                   ptpCenterPicLeftTxt, u"Coche", u"C");
     const std::string nom = sombre ? "cellules-elements-sombre-96.png" : "cellules-elements-96.png";
     EXPECT_FALSE(Capturer(FBitmap, nom).empty());
   }
