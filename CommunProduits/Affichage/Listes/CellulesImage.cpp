@@ -21,6 +21,18 @@ constexpr int32_t kEcartElements = 2;
 constexpr int32_t kLuminositeTresClaire = 220;
 constexpr int32_t kSaturationFaible = 40;
 
+// A shape element moved in from the cell's edge it is aligned on, by the cell margin less the
+// shape's own inset.
+TRect DecalerSelonAlignement(const TVeskListe& AGrille, const TRect& ARect,
+                             TAlignment AAlignement) {
+  const int32_t d = AGrille.MargeCelluleZoomee() - AGrille.ValeurZoomee(1);
+  if (AAlignement == taLeftJustify)
+    return {ARect.Left + d, ARect.Top, ARect.Right + d, ARect.Bottom};
+  if (AAlignement == taRightJustify)
+    return {ARect.Left - d, ARect.Top, ARect.Right - d, ARect.Bottom};
+  return ARect;
+}
+
 }  // namespace
 
 int32_t HauteurLigneStandard(const TVeskListe& AGrille) {
@@ -48,6 +60,8 @@ TRect DessinerForme(TCanvas& ACanvas, const TShapeInfos& AForme, const TRect& AB
   const TRect rect =
       AlignerRectDansRect(std::min(ALargeur, ABoite.Width()), std::min(AHauteur, ABoite.Height()),
                           ABoite, AAlignement, AVertical);
+  // Filled whatever brush the text before it left.
+  ACanvas.GetBrush()->SetStyle(bsSolid);
   DessinerFormeCaractere(ACanvas, AForme.FShape, rect, AForme.Colors, AForme.FText,
                          AForme.FPerimetre, false, true);
   return rect;
@@ -88,6 +102,88 @@ TRect TProceduresPeinture::DrawShapeCell(TVeskListe& AGrille, const TRect& ARect
   DessinerCelluleElement(AGrille, rects, ARect, nullptr, nullptr, &AForme, AElement, AVertical,
                          AState, ATexte, ATexteAlign, AStyle, APolice, ABrosse, true);
   return appel.Rendre(ATexte.empty() ? rects.RectElement : rects.RectTexte);
+}
+
+TRect TProceduresPeinture::DrawPicShadeCell(TVeskListe& AGrille, const TRect& ARect,
+                                            TKzPngImage* AImage, TAlignment AElement,
+                                            TVerticalAlignment AVertical, TListQovDrawState AState,
+                                            StringView ATexte, TAlignment ATexteAlign,
+                                            TFontStyles AStyle, int32_t AMarge) {
+  TProcedureEnCours appel(*this, AGrille, u"DrawPicShadeCell");
+  if (!AImage)
+    return appel.Rendre(DrawShadeCell(AGrille, ARect, ATexte, AState, ATexteAlign, AStyle, AMarge));
+  DrawShadeCell(AGrille, ARect, u"", AState, ATexteAlign, AStyle, AMarge);
+  return appel.Rendre(DrawPicCell(AGrille, ARect, AImage, {}, AElement, AVertical, ATexte,
+                                  ATexteAlign, AStyle,
+                                  AGrille.GetCanvasDessin()->GetFont()->GetColor(), bsClear));
+}
+
+TRect TProceduresPeinture::DrawPicCumul(TVeskListe& AGrille, const TRect& ARect,
+                                        TKzPngImage* AImage, TAlignment AElement,
+                                        TVerticalAlignment AVertical, TListQovDrawState AState,
+                                        StringView ATexte, int32_t ANiveau, int32_t ANiveauMax,
+                                        TAlignment ATexteAlign) {
+  TProcedureEnCours appel(*this, AGrille, u"DrawPicCumul");
+  DrawStdCumul(AGrille, ARect, u"", AState, ANiveau, ANiveauMax, ATexteAlign, fsBold);
+  TypeRectsCellule rects;
+  DessinerCelluleElement(AGrille, rects, ARect, AImage, nullptr, nullptr, AElement, AVertical,
+                         AState, ATexte, ATexteAlign, fsBold,
+                         GetCouleurPoliceCumul(AGrille, AState, ANiveau, ANiveauMax), bsClear,
+                         true);
+  return appel.Rendre(ATexte.empty() ? rects.RectElement : rects.RectTexte);
+}
+
+TRect TProceduresPeinture::DrawPicEditableCumul(TVeskListe& AGrille, const TRect& ARect,
+                                                TKzPngImage* AImage, TAlignment AElement,
+                                                TVerticalAlignment AVertical,
+                                                TListQovDrawState AState, StringView ATexte,
+                                                int32_t ANiveau, int32_t ANiveauMax,
+                                                TAlignment ATexteAlign, TFontStyles AStyle) {
+  TProcedureEnCours appel(*this, AGrille, u"DrawPicEditableCumul");
+  DrawEditableCumul(AGrille, ARect, u"", AState, ATexteAlign, ANiveau, ANiveauMax, AStyle);
+  TypeRectsCellule rects;
+  DessinerCelluleElement(AGrille, rects, ARect, AImage, nullptr, nullptr, AElement, AVertical,
+                         AState, ATexte, ATexteAlign, fsBold,
+                         GetCouleurPoliceCumul(AGrille, AState, ANiveau, ANiveauMax), bsClear,
+                         true);
+  return appel.Rendre(ATexte.empty() ? rects.RectElement : rects.RectTexte);
+}
+
+TRect TProceduresPeinture::DrawShapePlimFont(TVeskListe& AGrille, const TRect& ARect,
+                                             const TypeInfoChar& AGlyphe, const TShapeInfos& AForme,
+                                             TAlignment AAlignement, TVerticalAlignment AVertical) {
+  TProcedureEnCours appel(*this, AGrille, u"DrawShapePlimFont");
+  if (AGrille.EstEnExport()) return appel.Rendre(RectVide(ARect));
+  const int32_t hauteur = HauteurFormeCellule(AGrille);
+  const int32_t largeur =
+      hauteur * std::max<int32_t>(1, static_cast<int32_t>(AGlyphe.FPlimString.size()));
+  const TRect boite = DecalerSelonAlignement(
+      AGrille, AlignerRectDansRect(largeur, hauteur, ARect, AAlignement, AVertical), AAlignement);
+  AGrille.GetCanvasDessin()->GetBrush()->SetStyle(bsSolid);
+  DessinerPictoDansForme(*AGrille.GetCanvasDessin(), boite, AGlyphe, AForme.FShape, AForme.Colors,
+                         AForme.FPerimetre, false, true);
+  AjouterZoneHintPicto(AGrille, AGlyphe, boite);
+  AjouterZoneHintForme(AGrille, AForme, boite);
+  return appel.Rendre(boite);
+}
+
+TRect TProceduresPeinture::DrawShapeText(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                                         TypeCharShape AForme, const TCtrlColors& ACouleurs,
+                                         TypePerimetre APerimetre, TAlignment AAlignement,
+                                         TVerticalAlignment AVertical) {
+  TProcedureEnCours appel(*this, AGrille, u"DrawShapeText");
+  if (AGrille.EstEnExport()) return appel.Rendre(RectVide(ARect));
+  TCanvas& canvas = *AGrille.GetCanvasDessin();
+  const int32_t hauteur = HauteurFormeCellule(AGrille);
+  const TShapeInfos forme{AForme, APerimetre, String(ATexte), {}, ACouleurs};
+  const bool large = (AForme == csRect || AForme == csRoundRect) && ATexte.size() >= 2;
+  const int32_t largeur = large ? LargeurForme(canvas, forme, hauteur) : hauteur;
+  TRect boite = DecalerSelonAlignement(
+      AGrille, AlignerRectDansRect(largeur, hauteur, ARect, AAlignement, AVertical), AAlignement);
+  if (boite.Left < ARect.Left) boite = OffsetRect(boite, ARect.Left - boite.Left, 0);
+  canvas.GetBrush()->SetStyle(bsSolid);
+  DessinerFormeCaractere(canvas, AForme, boite, ACouleurs, ATexte, APerimetre, false, true);
+  return appel.Rendre(boite);
 }
 
 void TProceduresPeinture::DessinerCelluleElement(
@@ -247,7 +343,9 @@ TRect TProceduresPeinture::DrawPlimFontType(TVeskListe& AGrille, const TRect& AR
                         : AGlyphe.FRatio == rPetit ? 3
                                                    : 0;
   const int32_t retrait = AGrille.ValeurZoomee((AGrille.ReglageTaille != 0 ? 1 : 0) + ratio);
-  const int32_t cote = std::max(HauteurLigneStandard(AGrille) - 2 * retrait, 0);
+  // Never beyond the box it was given: a cell's element stays off its text and its neighbours.
+  const int32_t cote = std::clamp(HauteurLigneStandard(AGrille) - 2 * retrait, 0,
+                                  std::max(std::min(ARect.Width(), ARect.Height()), 0));
   const TRect boite = AlignerRectDansRect(cote, cote, ARect, AAlignement, AVertical);
   if (!AGlyphe.Initialized()) return appel.Rendre(boite);
   // A glyph that reads on the dark background as it is keeps its look: white on a white disc

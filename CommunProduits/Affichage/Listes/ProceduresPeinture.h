@@ -135,6 +135,28 @@ class TProceduresPeinture {
                               TVerticalAlignment AVertical, StringView ATexte,
                               TAlignment ATexteAlign, TFontStyles AStyle, TColor APolice,
                               TBrushStyle ABrosse);
+  // A shaded, a cumul and an editable cumul cell with a picture beside their text.
+  virtual TRect DrawPicShadeCell(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
+                                 TAlignment AElement, TVerticalAlignment AVertical,
+                                 TListQovDrawState AState, StringView ATexte,
+                                 TAlignment ATexteAlign, TFontStyles AStyle, int32_t AMarge = -1);
+  virtual TRect DrawPicCumul(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
+                             TAlignment AElement, TVerticalAlignment AVertical,
+                             TListQovDrawState AState, StringView ATexte, int32_t ANiveau,
+                             int32_t ANiveauMax, TAlignment ATexteAlign);
+  virtual TRect DrawPicEditableCumul(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
+                                     TAlignment AElement, TVerticalAlignment AVertical,
+                                     TListQovDrawState AState, StringView ATexte, int32_t ANiveau,
+                                     int32_t ANiveauMax, TAlignment ATexteAlign,
+                                     TFontStyles AStyle);
+  // Elements of cells with several elements: a glyph inside a shape, a short text inside a shape.
+  virtual TRect DrawShapePlimFont(TVeskListe& AGrille, const TRect& ARect,
+                                  const TypeInfoChar& AGlyphe, const TShapeInfos& AForme,
+                                  TAlignment AAlignement, TVerticalAlignment AVertical);
+  virtual TRect DrawShapeText(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                              TypeCharShape AForme, const TCtrlColors& ACouleurs,
+                              TypePerimetre APerimetre, TAlignment AAlignement,
+                              TVerticalAlignment AVertical);
   // The layout the three above share; at most one of the elements is given.
   void DessinerCelluleElement(TVeskListe& AGrille, TypeRectsCellule& AResultat, const TRect& ARect,
                               TKzPngImage* AImage, const TypeInfoChar* AGlyphe,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
@@ -81,7 +82,8 @@ TEST_F(CellulesImageHtml, APictureTwiceTheRowHeightIsDrawnAtHalfWidthAndFullHeig
   EXPECT_TRUE(Contient(rects.RectElement, clBlue));
 }
 
-// Element layout: which comes first, where the text goes and whether the cell was too narrow.
+// Element layout at both densities: which comes first, the scaled margin and gap (once), and
+// whether the cell was too narrow.
 TEST_F(CellulesImageHtml, TheElementLayoutAsATableOfCases) {
   struct TCas {
     TAlignment Element;
@@ -91,27 +93,37 @@ TEST_F(CellulesImageHtml, TheElementLayoutAsATableOfCases) {
     bool TropEtroit;
   };
   const TCas cas[] = {
-      {taLeftJustify, taLeftJustify, 200, true, false},
-      {taRightJustify, taLeftJustify, 200, false, false},
-      {taCenter, taRightJustify, 200, true, false},
-      {taCenter, taLeftJustify, 200, false, false},
-      {taCenter, taCenter, 200, false, false},
-      {taLeftJustify, taLeftJustify, 30, true, true},
+      {taLeftJustify, taLeftJustify, 300, true, false},
+      {taRightJustify, taLeftJustify, 300, false, false},
+      {taCenter, taRightJustify, 300, true, false},
+      {taCenter, taLeftJustify, 300, false, false},
+      {taCenter, taCenter, 300, false, false},
+      {taLeftJustify, taLeftJustify, 40, true, true},
   };
   const TypeInfoChar glyphe = Glyphe();
-  for (const TCas& c : cas) {
-    const TRect cellule{10, 10, 10 + c.Largeur, 32};
-    TypeRectsCellule rects;
-    P().DessinerCelluleElement(*FGrille, rects, cellule, nullptr, &glyphe, nullptr, c.Element,
-                               taVerticalCenter, {}, u"Texte", c.Texte, 0, clNone, bsSolid, true);
-    const std::string nom =
-        std::to_string(c.Element) + "/" + std::to_string(c.Texte) + "/" + std::to_string(c.Largeur);
-    EXPECT_EQ(rects.TropEtroit, c.TropEtroit) << nom;
-    EXPECT_EQ(rects.RectElement.Left < rects.RectTexte.Left, c.ElementDabord) << nom;
-    EXPECT_GE(rects.RectElement.Left, cellule.Left) << nom;
-    if (c.TropEtroit) EXPECT_LE(rects.RectElement.Width(), 2 * c.Largeur / 3) << nom;
-    if (c.Element == taLeftJustify && !c.TropEtroit)
-      EXPECT_EQ(rects.RectElement.Left, cellule.Left + FGrille->MargeCelluleZoomee()) << nom;
+  for (const int32_t dpi : {96, 144}) {
+    FGrille = GrilleSurFiche(dpi == 96 ? 100 : 2000, &FHote);
+    Preparer(420, 240);
+    const int32_t marge = ValeurSelonDPI(4, dpi);
+    const int32_t ecart = ValeurSelonDPI(2, dpi);
+    for (const TCas& c : cas) {
+      const TRect cellule{10, 10, 10 + c.Largeur, 10 + ValeurSelonDPI(22, dpi)};
+      TypeRectsCellule rects;
+      P().DessinerCelluleElement(*FGrille, rects, cellule, nullptr, &glyphe, nullptr, c.Element,
+                                 taVerticalCenter, {}, u"Texte", c.Texte, 0, clNone, bsSolid, true);
+      const std::string nom = std::to_string(dpi) + ":" + std::to_string(c.Element) + "/" +
+                              std::to_string(c.Texte) + "/" + std::to_string(c.Largeur);
+      EXPECT_EQ(rects.TropEtroit, c.TropEtroit) << nom;
+      EXPECT_EQ(rects.RectElement.Left < rects.RectTexte.Left, c.ElementDabord) << nom;
+      EXPECT_GE(rects.RectElement.Left, cellule.Left) << nom;
+      if (c.TropEtroit) EXPECT_LE(rects.RectElement.Width(), 2 * c.Largeur / 3) << nom;
+      if (c.Element == taLeftJustify && !c.TropEtroit) {
+        EXPECT_EQ(rects.RectElement.Left, cellule.Left + marge) << nom;
+        EXPECT_GE(rects.RectTexte.Left, rects.RectElement.Right + ecart) << nom;
+      }
+      if (c.Element == taRightJustify)
+        EXPECT_LE(rects.RectElement.Right, cellule.Right - marge) << nom;
+    }
   }
 }
 
@@ -290,7 +302,7 @@ TEST_F(CellulesImageHtml, GrabOfARowOfEachKind) {
     TThemeEssai theme(sombre);
     TVeskListe& g = *FGrille;
     g.AppliquerTableEtats(sombre);
-    Preparer(420, 170);
+    Preparer(420, 196);
     TProceduresPeinture& p = P();
     const int32_t h = 24;
     TRect r{4, 4, 134, 4 + h};
@@ -335,6 +347,16 @@ TEST_F(CellulesImageHtml, GrabOfARowOfEachKind) {
     p.DrawPicTitle(g, {284, 140, 416, 140 + h},
                    TProceduresPeinture::GetImageCoche(csCocheVerteAvecCadre, false),
                    ptpCenterPicLeftTxt, u"Coche", u"C");
+    TKzPngImage* coche = TProceduresPeinture::GetImageCoche(csCocheVerteAvecCadre, false);
+    p.DrawPicShadeCell(g, {4, 168, 104, 168 + h}, coche, taLeftJustify, taVerticalCenter, {},
+                       u"Ombrée", taLeftJustify, 0);
+    p.DrawPicCumul(g, {108, 168, 208, 168 + h}, coche, taLeftJustify, taVerticalCenter, {},
+                   u"Cumul", 1, 3, taLeftJustify);
+    p.FillStdCell(g, {212, 168, 416, 168 + h}, {});
+    p.DrawShapePlimFont(g, {212, 168, 312, 168 + h}, Glyphe(clWhite), forme, taLeftJustify,
+                        taVerticalCenter);
+    p.DrawShapeText(g, {316, 168, 416, 168 + h}, u"EPS", csRoundRect, forme.Colors, pFin,
+                    taRightJustify, taVerticalCenter);
     const std::string nom = sombre ? "cellules-elements-sombre-96.png" : "cellules-elements-96.png";
     EXPECT_FALSE(Capturer(FBitmap, nom).empty());
   }
