@@ -184,7 +184,9 @@ TRect TProceduresPeinture::DessinerHtml(TVeskListe& AGrille, const TRect& ARect,
   TRect place = ARect;
   place.Top +=
       ARect.Height() >= hauteurTexte + 2 * marge ? marge : (ARect.Height() - hauteurTexte) / 2;
+  // A margin on the right too: painted in the width its row height was measured for.
   place.Left += marge;
+  place.Right -= marge;
   THtmlDocument::TypeDrawErrors erreurs = 0;
   const THtmlDocument::TypeDrawOptions peinture =
       THtmlDocument::Option(THtmlDocument::doForceFontSize) |
