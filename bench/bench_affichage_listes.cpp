@@ -22,6 +22,21 @@
 // HTML cells: the frame whose visible cells are all HTML through the list's shared document,
 // against the same texts as plain text cells; the row heights of 10,000 HTML texts against the
 // same texts measured as plain wrapped text.
+//
+// The host: one frame of the skinned list over the same 10,000 rows (its grid, two bars, two
+// footer rows and the free zone) against its grid's frame alone, both painted through PaintTo
+// (aim below 1.3); a thumb drag across the whole vertical range in 100 steps, per step (the
+// scroll, the relayout and the grid's frame) against one grid frame; AjusterPositions alone at
+// 100,000 rows against 1,000 (aim about 1: it reads no row's contents, and rows of the default
+// height give the bars' extent and position without a pass over them).
+//
+// The editing loop: 21 edits moved on by Down, each painting the frame its editor would show
+// over, against 21 frames alone (ms_pas: one step; aim about 1: a step costs its frame).
+//
+// Type-ahead: one key extending "élève 999" to "élève 9999" in the frame's grid (the parser over
+// the 10,000 collected cells of column 0, the move to row 9,999 and the repaint of the frame)
+// against lower-casing, stripping and testing the same 10,000 texts in a plain loop; ms_premiere:
+// a search's first key, which collects the column's cells.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -32,12 +47,19 @@
 #include <tuple>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Objets/Texte/Normalisation.h"
 #include "bench/BancAffichage.h"
 #include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 
@@ -363,13 +385,14 @@ class TColonneBanc final : public TInfoColonne {
 
 // The 10,000-row grid on a shown form of the screen at ADpi, scrolled to row 5,000, laid out;
 // its twelve columns made by AColonne, else mixed kinds.
-TVeskListe* GrilleTrame(TTableBanc* ATable, int32_t ADpi,
-                        const std::function<TInfoColonne*(int32_t)>& AColonne = {}) {
+template <class T = TVeskListe>
+T* GrilleTrame(TTableBanc* ATable, int32_t ADpi,
+               const std::function<TInfoColonne*(int32_t)>& AColonne = {}) {
   TForm* fiche = nullptr;
   Application()->CreateForm(fiche);
   fiche->SetBounds(ADpi == 96 ? 100 : 2000, 0, 1300, 1300);
   fiche->Show();
-  auto* grille = CreerComposant<TVeskListe>(fiche);
+  auto* grille = CreerComposant<T>(fiche);
   grille->SetParent(fiche);
   const int32_t hauteur = ADpi == 96 ? 20 : 30;
   grille->SetDefaultRowHeight(hauteur);
@@ -384,8 +407,6 @@ TVeskListe* GrilleTrame(TTableBanc* ATable, int32_t ADpi,
 }
 
 void BM_TrameGrille(benchmark::State& AEtat) {
-  // The check-box cells read their pictures from the image cache.
-  const TCacheRessourcesEnregistre cache;
   const int32_t dpi = static_cast<int32_t>(AEtat.range(0));
   TTableBanc* table = TableBanc(LignesBanc());
   table->RecalculerVisibles();
@@ -423,9 +444,46 @@ void BM_TrameGrille(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_TrameGrille)->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
 
+// Each edit paints the frame its editor would show over, then ends with Down while steps remain.
+class TGrilleEditionBanc final : public TVeskListe {
+ public:
+  using TVeskListe::TVeskListe;
+  void ExecuterEditeurCellule(TAbstractInfoColonne*, int32_t, int32_t, TypeToucheDeValidation& AFin,
+                              bool& AContinuer, int32_t, TPoint) override {
+    PeindreListe();
+    if (PasRestants-- > 0)
+      AFin = tvFlecheBas;
+    else
+      AContinuer = false;
+  }
+  int32_t PasRestants = 0;
+};
+
+void BM_PasBoucleEdition(benchmark::State& AEtat) {
+  constexpr int32_t kPas = 20;
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  auto* grille = GrilleTrame<TGrilleEditionBanc>(table, 96);
+  grille->SetQovOptions({AvecModification});
+  grille->PeindreListe();
+  const TListCoord depart{1, grille->GetTopRow()};
+  double boucles = 0, trames = 0;
+  for (auto _ : AEtat) {
+    grille->PasRestants = kPas;
+    boucles += Chronometrer([&] { grille->EditerCellules(depart, 0, {0, 0}); });
+    trames += Chronometrer([&] {
+      for (int32_t pas = 0; pas <= kPas; ++pas) grille->PeindreListe();
+    });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = boucles / trames;
+  AEtat.counters["ms_pas"] = boucles / static_cast<double>(AEtat.iterations()) / (kPas + 1) * 1e3;
+}
+BENCHMARK(BM_PasBoucleEdition)->Unit(benchmark::kMillisecond);
+
 void BM_MatriceSeuleContreTrame(benchmark::State& AEtat) {
-  // The check-box cells read their pictures from the image cache.
-  const TCacheRessourcesEnregistre cache;
   TTableBanc* table = TableBanc(LignesBanc());
   table->RecalculerVisibles();
   table->Retrier();
@@ -446,8 +504,6 @@ BENCHMARK(BM_MatriceSeuleContreTrame)->Unit(benchmark::kMillisecond);
 // The same frame with a search whose words occur in every text cell ("ville" and one of the
 // towns), beside it without search: the highlighting's cost (x_objectif, aim below 2).
 void BM_TrameAvecRecherche(benchmark::State& AEtat) {
-  // The check-box cells read their pictures from the image cache.
-  const TCacheRessourcesEnregistre cache;
   TTableBanc* table = TableBanc(LignesBanc());
   table->RecalculerVisibles();
   table->Retrier();
@@ -495,7 +551,6 @@ class TColonneHtmlBanc final : public TInfoColonne {
 };
 
 void BM_TrameHtmlContreTexte(benchmark::State& AEtat) {
-  const TCacheRessourcesEnregistre cache;
   TTableBanc* table = TableBanc(LignesBanc());
   table->RecalculerVisibles();
   table->Retrier();
@@ -548,10 +603,161 @@ void BM_HauteursHtmlContreTexte(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_HauteursHtmlContreTexte)->Unit(benchmark::kMillisecond);
 
+// The skinned list over ATable on a shown form of the 96 dpi screen: the frame's twelve columns,
+// two footer rows and a free zone, scrolled to row 5,000.
+TKzSkinListe* HoteTrame(TTableBanc* ATable) {
+  TForm* fiche = nullptr;
+  Application()->CreateForm(fiche);
+  fiche->SetBounds(100, 0, 1300, 1300);
+  fiche->Show();
+  auto* hote = CreerComposant<TKzSkinListe>(fiche);
+  hote->SetParent(fiche);
+  TVeskListe* grille = hote->GetListe();
+  grille->SetDefaultRowHeight(20);
+  for (int32_t c = 0; c < 12; ++c) grille->AjouterColonne(new TColonneBanc(c, *ATable));
+  grille->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(ATable)));
+  grille->SetRowCount(ATable->GetNombreLignes() + 1);
+  hote->SetNombreFixedBottomRows(2);
+  hote->GetZoneLibre()->SetCaption(u"10 000 élèves");
+  hote->GetZoneLibre()->SetVisible(true);
+  hote->SetBounds(0, 0, 12 * (grille->GetColWidths(0) + 1) + 40, 44 * 21 + 40);
+  grille->MoveTopLeft(1, 5'000);
+  hote->AjusterPositions();
+  return hote;
+}
+
+void BM_TrameHote(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TKzSkinListe* hote = HoteTrame(table);
+  TVeskListe* grille = hote->GetListe();
+  TBitmap surface;
+  surface.SetSize(hote->GetWidth(), hote->GetHeight());
+  double hotes = 0, grilles = 0;
+  for (auto _ : AEtat) {
+    hotes += Chronometrer([&] { hote->PaintTo(surface.GetCanvas(), 0, 0); });
+    grilles += Chronometrer([&] { grille->PaintTo(surface.GetCanvas(), 0, 0); });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = hotes / grilles;
+  AEtat.counters["ms_hote"] = hotes / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_TrameHote)->Unit(benchmark::kMillisecond);
+
+void BM_GlisserCurseur(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TKzSkinListe* hote = HoteTrame(table);
+  TVeskListe* grille = hote->GetListe();
+  TKzScrollBar* barre = hote->GetAscenseurV()->GetAscenseur();
+  const int32_t x = barre->GetWidth() / 2;
+  const TRect curseur = barre->RectangleCurseur();
+  const int32_t fleche = barre->LongueurFleche();
+  const int32_t course = barre->GetHeight() - 2 * fleche - curseur.Height();
+  double pas = 0, trames = 0;
+  for (auto _ : AEtat) {
+    grille->MoveTopLeft(1, 1);
+    const int32_t prise = barre->RectangleCurseur().Top + 1;
+    barre->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, prise));
+    pas += Chronometrer([&] {
+      for (int32_t i = 1; i <= 100; ++i) {
+        barre->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(x, prise + course * i / 100));
+        grille->PeindreListe();
+      }
+    });
+    barre->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, prise + course));
+    trames += Chronometrer([&] { grille->PeindreListe(); });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = pas / 100 / trames;
+}
+BENCHMARK(BM_GlisserCurseur)->Unit(benchmark::kMillisecond);
+
+void BM_AjusterPositions(benchmark::State& AEtat) {
+  TForm* fiche = nullptr;
+  Application()->CreateForm(fiche);
+  fiche->SetBounds(100, 0, 1300, 900);
+  fiche->Show();
+  const auto hote = [fiche](int32_t ALignes) {
+    auto* liste = CreerComposant<TKzSkinListe>(fiche);
+    liste->SetParent(fiche);
+    liste->SetBounds(0, 0, 1200, 800);
+    liste->SetColCount(50);
+    liste->SetRowCount(ALignes);
+    liste->SetNombreFixedBottomRows(2);
+    liste->GetListe()->MoveTopLeft(20, ALignes / 2);
+    return liste;
+  };
+  TKzSkinListe* petite = hote(1'000);
+  TKzSkinListe* grande = hote(100'000);
+  double grandes = 0, petites = 0;
+  for (auto _ : AEtat) {
+    grandes += Chronometrer([&] {
+      for (int i = 0; i < 100; ++i) grande->AjusterPositions();
+    });
+    petites += Chronometrer([&] {
+      for (int i = 0; i < 100; ++i) petite->AjusterPositions();
+    });
+  }
+  Application()->DestroyComponents();
+  AEtat.counters["x_objectif"] = grandes / petites;
+  AEtat.counters["us_agencement"] = grandes / static_cast<double>(AEtat.iterations()) * 1e4;
+}
+BENCHMARK(BM_AjusterPositions)->Unit(benchmark::kMillisecond);
+//
+void BM_RechercheFrappee(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  grille->PeindreListe();
+  std::vector<String> textes;
+  for (const TypeInfosCell& cellule : [&] {
+         grille->CollecterCellulesColonne(0);
+         return grille->GetCellulesCollectees();
+       }())
+    textes.push_back(TypeInfosCell(cellule).ToString(iceDefault));
+  const auto taper = [&](StringView ATexte) {
+    for (char16_t caractere : ATexte) grille->KeyPress(caractere);
+  };
+  const auto premiere = Chronometrer([&] { taper(u"é"); });
+  taper(u"lève 999");
+  double frappes = 0, parcours = 0;
+  int32_t ligne = 0;
+  for (auto _ : AEtat) {
+    frappes += Chronometrer([&] {
+      taper(u"9");
+      grille->PeindreListe();
+    });
+    ligne = grille->GetCelluleCourante().Y;
+    taper(u"\b");
+    parcours += Chronometrer([&] {
+      const String tape = SupprimerAccents(MinusculesInvariantes(u"élève 9999"));
+      int32_t trouves = 0;
+      for (const String& texte : textes)
+        trouves += SupprimerAccents(MinusculesInvariantes(texte)).starts_with(tape);
+      benchmark::DoNotOptimize(trouves);
+    });
+  }
+  AEtat.counters["ligne"] = ligne;
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = frappes / parcours;
+  AEtat.counters["ms_frappe"] = frappes / static_cast<double>(AEtat.iterations()) * 1e3;
+  AEtat.counters["ms_premiere"] = premiere * 1e3;
+}
+BENCHMARK(BM_RechercheFrappee)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KZ_ECRANS_JSON, 0);
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+  // The check-box cells read their pictures from the image cache.
+  const TCacheRessourcesEnregistre cache;
   return ExecuterBancsAffichage(argc, argv);
 }

@@ -5,6 +5,7 @@
 void TVeskListe::AjouterColonne(TAbstractInfoColonne* AColonne) {
   FColonnesCreation.Add(AColonne);
   AColonne->Numero = FColonnesCreation.Count();
+  FOrdreCreation.push_back(AColonne->Numero);
   AColonne->QOVStringList = this;
   if (!AColonne->GetLargeurLuePersistance()) AColonne->Largeur = AColonne->GetLargeurDefaultAuDPI();
   FColonnesOrdonnees.Add(AColonne);
@@ -16,6 +17,7 @@ void TVeskListe::ViderColonnes() {
   FColonnesAffichees.Clear();
   FColonnesOrdonnees.Clear();
   FColonnesCreation.Clear();
+  FOrdreCreation.clear();
   Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
 }
 

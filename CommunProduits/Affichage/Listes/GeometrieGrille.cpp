@@ -366,6 +366,7 @@ void TVeskListe::TopLeftMoved(TListCoord AOld) {
 
 void TVeskListe::ReinitialiserTopLeft() {
   if (GetComponentState() & csDestroying) return;
+  ReinitialiserRecherche();
   const TListCoord origine{FFixedCols, FFixedRows};
   if (FTopLeft == origine) return;
   FTopLeft = origine;

@@ -18,12 +18,15 @@
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
 #include "CommunProduits/Affichage/Listes/MatricePeinture.h"
+#include "CommunProduits/Affichage/Listes/ParseurListe.h"
 #include "CommunProduits/Affichage/Listes/PersistanceColonnes.h"
 #include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 #include "CommunProduits/Affichage/Plateforme/Controles.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Objets/Modele/Possede.h"
+
+class TGardeLiberation;
 
 // The owner-drawn grid under every list: counts of columns and rows with leading fixed ones,
 // per-column widths and per-row heights over a default, the top-left scroll position, the current
@@ -127,6 +130,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TRect CellRectEcran(int32_t ACol, int32_t ARow, bool AVisibleOnly = true);
   TListCoord CalcMaxTopLeft(TListCoord ACoord, const TListQovDrawInfo& ADrawInfo) const;
   void RendreCelluleVisible(TListCoord ACoord);
+  // The first visible column and row come back so that no room is left after the last ones, and
+  // the current cell into the grid.
+  void AjusterTopLeft();
   void MoveTopLeft(int32_t ALeft, int32_t ATop);
   void ReinitialiserTopLeft();
   // The quadrant of a client point in the layout the host stored last.
@@ -348,6 +354,50 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool DeployerTout(bool ADeployer);
   bool SetNiveau(int32_t ANiveau);
 
+  // The keyboard (ClavierGrille.cpp), as WM_KEYDOWN and WM_CHAR give it: moves of the current
+  // cell, deployment of cumul rows, deletion, and the type-ahead search in the sort column.
+  virtual void KeyDown(uint16_t& AKey, TShiftState AShift);
+  virtual void KeyPress(char16_t& AKey);
+  // Keys the grid takes: all.
+  virtual bool AutoriserTouche(uint16_t AKey, TShiftState AShift);
+  // Asks the host first.
+  void SupprimerLignesSelectionnees();
+  // Ends the type-ahead search: its text, its timer and its match record.
+  void ReinitialiserRecherche();
+  // The article's cumul record, completed by the columns; true when it is deployable.
+  bool RemplirCumulLigne(uint32_t AArticle, TypeInfoCumul& ACumul);
+  // The column of sort criterion 1 among all columns; nil without one.
+  TAbstractInfoColonne* GetColonneTri() const;
+  // The records of grid column ACol for every data row into GetCellulesCollectees, each with
+  // its grid cell in FCellPos; nothing for a column outside the grid.
+  void CollecterCellulesColonne(int32_t ACol);
+  std::vector<TypeInfosCell>& GetCellulesCollectees() { return FCellulesCollectees; }
+  const String& GetTexteRecherche() const { return FTexteRecherche; }
+  // 0 none, 1 the grid's parser, 2 the host's.
+  uint8_t GetModeRecherche() const { return FModeRecherche; }
+  // What the last search found, for the overlay; row -1 after a reset.
+  const TMatchParse& GetDernierMatch() const { return FDernierMatch; }
+
+  // The creation row (LigneCreation.cpp), the last fixed row with AvecCreation: the host's label
+  // after a plus in a circle, and the entry of a new line along the creation sequence.
+  // The grid column where the label starts; 0 or less: the left edge.
+  int32_t PremiereColonneCreation = 0;
+  // The column numbers edited in turn; each added column appends its own.
+  const std::vector<int32_t>& GetOrdreCreation() const { return FOrdreCreation; }
+  // APosition from 1; a position beyond the sequence changes nothing.
+  void SetOrdreCreation(int32_t ANumero, int32_t APosition);
+  int32_t GetDebutLibelleCreation();
+  // From the label's start to the list's right boundary, over the creation row.
+  TRect GetRectLibelleCreation();
+  // The long label when set and narrower than ALargeur, else the short one.
+  String LibelleCreationAffiche(int32_t ALargeur);
+  void DessinerLigneCreation();
+  // The label's clickable rectangle in the last frame.
+  const TRect& GetRectClicCreation() const { return FRectClicCreation; }
+  // Edits the creation row's cells along the sequence, asking the host after each; without a
+  // sequence the host creates the line itself.
+  void SaisirNouvelleLigne(int32_t ACol);
+
   // Colours taken from the theme at creation.
   TColor FixedColor;
   TColor FCouleurFixe;
@@ -373,6 +423,50 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TListCoord GetCelluleEditee() const { return FCelluleEditee; }
   const TRect& GetRectEdition() const { return FRectEdition; }
   const TRect& GetRectEditionEcran() const { return FRectEditionEcran; }
+
+  // The mouse (SourisGrille.cpp), as the layer's mouse messages give it, at client points.
+  virtual void MouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY);
+  virtual void MouseMove(TShiftState AShift, int32_t AX, int32_t AY);
+  virtual void MouseUp(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY);
+  // Forwarded to the host.
+  void Click() override;
+  // A press starts here: the grid takes the focus; false when it cannot (the capture is then
+  // released). With an editor open, only the focus comes back.
+  bool CommencerSouris(int32_t AX, int32_t AY);
+  // A press is under way and the mouse has not left the double-click rectangle around it.
+  bool EstClicSansDeplacement(int32_t AX, int32_t AY);
+  // 0 none, 4 entering a new line, 8 a delete-drag may start, 16 the editing loop runs, 64 a
+  // drag of the selection may start.
+  uint8_t GetModeInteraction() const { return FModeInteraction; }
+  void SetModeInteraction(uint8_t AMode) { FModeInteraction = AMode; }
+  TPoint GetPointEnfonce() const { return FPointEnfonce; }
+  // A right click first selects the unselected row (cell) under it.
+  bool ClicDroitSelectionne = false;
+
+  // The editing loop and the context menu (BoucleEdition.cpp). EditerCellules edits ACell, then
+  // the cells its end keys lead to; AMode 0 from code, 1 from a click at APoint (2 for the cells
+  // after it). True when the last edit ended with Enter, or when none ran; false when the host
+  // refused or when the grid was freed during an edit (nothing of it is touched then).
+  bool EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint);
+  // The in-place editor of one cell: the column's edit operation. AContinuer comes in true.
+  virtual void ExecuterEditeurCellule(TAbstractInfoColonne* AColonne, int32_t ACol, int32_t ARow,
+                                      TypeToucheDeValidation& AFin, bool& AContinuer, int32_t AMode,
+                                      TPoint APoint);
+  // The move (dx, dy) after an edit of ACell ended by AFin: the default table (the new-line
+  // entry's while a line is entered), which the host's SurContinuerEdition may change.
+  TPoint ContinuerEdition(TListCoord ACell, TypeToucheDeValidation AFin);
+  // The host's SurTerminerEdition, then its re-layout.
+  void TerminerEdition();
+  // Scrolled into view and made current.
+  void AllerCellule(TListCoord ACell);
+  // Fits a column's width to its content; an index no longer in the grid does nothing.
+  virtual void AjusterLargeurColonne(int32_t ACol);
+  // At a screen point, or (-1, -1) from the keyboard: the PopupMenu over the selection. True
+  // when it was shown.
+  bool AfficherMenuContextuel(TPoint AEcran);
+  // Posted to the grid's own window.
+  static constexpr UINT WM_AJUSTERCOLONNE = 0x2400;
+  static constexpr UINT WM_QUITTERGLISSEMENT = 0x2401;
 
   // Cell records and merged cells (InfosCellulesGrille.cpp). Look-ups never raise for a row
   // without article or a column out of range: they answer false, nil or an empty record.
@@ -502,6 +596,41 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void AvantDestruction() override;
   void CreateParams(TCreateParams& AParams) override;
   void WndProc(TMessage& AMessage) override;
+  // The mouse messages and the grid's own (MessagesGrille.cpp); false: not one of them.
+  bool TraiterMessageGrille(TMessage& AMessage);
+  bool TraiterCurseur(TMessage& AMessage);
+  // ACurseur replaces the grid's Cursor, which crDefault gives back.
+  void AppliquerCurseur(TCursor ACurseur);
+  // The editing loop's next cell from ACell by a move (dx, dy): a dx beyond the cell's span,
+  // the |dy|-th row of non-zero height, columns skipped to an editable one for |dx| = 1; false
+  // when the loop ends there.
+  bool ProchaineCelluleEdition(TListCoord& ACell, TPoint ADeplacement);
+  bool ColonneEditable(int32_t ACol) const;
+  bool ColonneAjusteeValide(int32_t ACol) const;
+  // The mouse's steps (SourisGrille.cpp). PresserGauche: false when the press ends there.
+  // AGarde watches the grid, which an edit may free.
+  bool PresserGauche(TShiftState AShift, int32_t AX, int32_t AY, const TGardeLiberation& AGarde);
+  // The host's OnMouseDown; what its handler raises is dropped.
+  void NotifierMouseDownHote(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY);
+  // The column's edit action for ACell matches the press.
+  bool ClicEdite(TListCoord ACell, TShiftState AShift);
+  // The click rules, then the start of a row or column move.
+  void PresserSelection(TListCoord ACell, TShiftState AShift);
+  // goColMoving and the host's permission.
+  bool PeutDeplacerColonne(int32_t ADe, int32_t AVers);
+  void SelectionnerSousClicDroit(int32_t AX, int32_t AY);
+  void EtendreSelectionSouris(TListCoord ACell);
+  void SuivreDeplacement(int32_t AX, int32_t AY, bool ADeplace);
+  // The cursor of the painted cell at APoint; crDefault for none.
+  TCursor CurseurCellule(TPoint APoint);
+  // The painted cell of the last frame at a client point, in any zone; nil for none.
+  TMetaInfosCell* MetaCelluleAuPoint(TPoint APoint);
+  void TerminerSouris();
+  // A release without movement on data cell ACell: the deferred reduction, the deploy arrow.
+  void CliquerCellule(TListCoord ACell, TShiftState AShift, int32_t AX, bool AClic);
+  void TerminerTaille();
+  void TerminerDeplacement();
+  void TrierSousTitre(int32_t AX, int32_t AY);
   // What the release of the update lock applies, in this order; overridden by the column layer.
   virtual void AppliquerLargeursColonnes();
   virtual void RowHeightsChanged();
@@ -522,7 +651,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t PositionLigne(int32_t ARow, const TListQovDrawInfo& AInfo, bool AVisibleOnly) const;
   TRect BoxRectSur(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom,
                    const TListQovDrawInfo& AInfo, bool AVisibleOnly) const;
-  void AjusterTopLeft();
   // A shown column's display rectangle: its span over the client height.
   void AffecterRectColonne(int32_t ACol, int32_t AGauche, int32_t ADroite);
   // The title heights' share of GetHauteurLigne, before the zoom.
@@ -585,6 +713,18 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
                           TListQovDrawState AState);
   // In tree mode, column 0's width and its line.
   int32_t LargeurPremiereColonne() const;
+  // The keyboard's share (ClavierGrille.cpp).
+  bool TraiterClavier(TMessage& AMessage);
+  // The target of a move key from ACible; false when the key acted otherwise (deletion).
+  bool CibleTouche(uint16_t AKey, TShiftState AShift, const TListQovDrawInfo& ADrawInfo,
+                   TListCoord& ACible);
+  void SuivreCible(TListCoord ACible, TSize APage, const TListQovDrawInfo& ADrawInfo);
+  // The built-in search from ADebut; the row found or -1.
+  int32_t ChercherDansColonne(int32_t ADebut);
+  void FenetreRecherche(int32_t ADebut, int32_t& ANiveau, bool& AParNiveau);
+  int32_t LigneArticle(uint32_t AArticle);
+  // The creation row's share of a frame, after the cells.
+  void PeindreLigneCreation();
 
   THoteListe FHoteSansGestionnaire;
   THoteListe* FListeHote = &FHoteSansGestionnaire;
@@ -627,6 +767,22 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TListCoord FCelluleEditee{-1, -1};
   TRect FRectEdition;
   TRect FRectEditionEcran;
+  // The mouse and the editing loop's state.
+  uint8_t FModeInteraction = 0;
+  TPoint FPointEnfonce{-1, -1};
+  TListCoord FDerniereCelluleSelection{-1, -1};
+  bool FTailleCommencee = false;
+  bool FDeplacementCommence = false;
+  bool FSansMouseUpHote = false;
+  uint8_t FEtatCurseur = 0;
+  TPoint FPointNCHitTest{0, 0};
+  // The cursor the cell under the mouse asks for (crDefault: none), and the grid's own Cursor
+  // kept while a sizing or cell cursor replaces it.
+  TCursor FCurseurCellule = crDefault;
+  TCursor FCurseurNormal = crDefault;
+  bool FCurseurChange = false;
+  // The column a double click on its border asked to fit (0: a grid column without object).
+  int32_t FNumeroColonneAjustee = 0;
   uint8_t FEtatGrille = 0;
   int32_t FIndexTaille = -1;
   int32_t FPositionTaille = 0;
@@ -659,4 +815,17 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TListCoord FCelluleEnPeinture{-1, -1};
   // The export's scratch cell.
   TMetaInfosCell FMetaExport;
+  // The type-ahead search: its text, mode, window of grid rows and last match; the cells of its
+  // column, collected once per search.
+  String FTexteRecherche;
+  uint8_t FModeRecherche = 0;
+  int32_t FPremiereLigneRecherche = 0;
+  int32_t FDerniereLigneRecherche = -1;
+  TMatchParse FDernierMatch;
+  std::vector<TypeInfosCell> FCellulesCollectees;
+  int32_t FColonneCollectee = -1;
+  // A Left or Right key acts on a cumul row.
+  bool FToucheCumul = false;
+  std::vector<int32_t> FOrdreCreation;
+  TRect FRectClicCreation;
 };

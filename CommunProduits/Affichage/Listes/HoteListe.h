@@ -83,6 +83,8 @@ class THoteListe {
                                TListCoord /*AOrigine*/) {}
   // While its smart search is shown, the rows it hides take no height.
   virtual bool RechercheAffichee() const { return false; }
+  // Nothing typed in the shown smart search.
+  virtual bool RechercheVide() const { return true; }
   virtual bool LigneMasqueeParRecherche(int32_t) const { return false; }
   // Every row of positive height may be selected.
   virtual bool ToutesLignesSelectionnables() const { return false; }
@@ -126,13 +128,24 @@ class THoteListe {
   virtual int32_t ValeurAffichageSauvee() const { return 0; }
   virtual int32_t NiveauCourant() const { return 0; }
   virtual void ColonneDeplacee(int32_t /*AAncienIndex*/, int32_t /*ANouvelIndex*/) {}
-  // The mouse and the editing loop: OnMouseEnter and OnMouseLeave.
+  // The mouse and the editing loop. The mouse notices fire OnBeforeMouseDown, OnMouseDown,
+  // OnMouseMove, OnMouseUp, OnMouseEnter and OnMouseLeave.
+  virtual void AvantMouseDown(TMouseButton, TShiftState, int32_t /*AX*/, int32_t /*AY*/) {}
+  virtual void NotifierMouseDown(TMouseButton, TShiftState, int32_t /*AX*/, int32_t /*AY*/) {}
+  virtual void NotifierMouseMove(TShiftState, int32_t /*AX*/, int32_t /*AY*/) {}
+  virtual void NotifierMouseUp(TMouseButton, TShiftState, int32_t /*AX*/, int32_t /*AY*/) {}
   virtual void NotifierMouseEnter() {}
   virtual void NotifierMouseLeave() {}
+  // A mouse selection by drag starts.
+  virtual void NotifierSelectionSouris() {}
   // OnRowMoved.
   virtual void LigneDeplacee(int32_t /*ADe*/, int32_t /*AVers*/) {}
+  virtual void Click() {}
+  virtual void DblClick() {}
   // SurAutoriserDeplacementColonne; AAccept comes in true.
   virtual void SurAutoriserDeplacementColonne(int32_t /*ADe*/, int32_t /*AVers*/, bool&) {}
+  // The sort permission event with the point and the column's name, then that column sorts.
+  virtual void TrierParTitre(StringView /*ANom*/, int32_t /*AX*/, int32_t /*AY*/) {}
   // SurContinuerEdition: ADeplacement comes in as the grid's default move (dx, dy) for AFin.
   virtual void SurContinuerEdition(const TRect& /*ACellule*/, TypeToucheDeValidation /*AFin*/,
                                    TPoint& /*ADeplacement*/) {}

@@ -23,10 +23,12 @@ void TVeskListe::ArreterMinuterie(UINT_PTR AId) {
 }
 
 void TVeskListe::WndProc(TMessage& AMessage) {
+  if (TraiterClavier(AMessage)) return;
   if (AMessage.Msg == WM_TIMER) {
     TraiterMinuterie(AMessage.WParam);
     return;
   }
+  if (TraiterMessageGrille(AMessage)) return;
   TImplemente::WndProc(AMessage);
 }
 
@@ -46,6 +48,9 @@ void TVeskListe::TraiterMinuterie(UINT_PTR AId) {
       break;
     case kMinuterieGlisser:
       if (GetCursorPos(&souris)) DefilerVersSouris(ScreenToClient(souris));
+      break;
+    case kMinuterieRecherche:
+      ReinitialiserRecherche();
       break;
     default:
       break;

@@ -183,6 +183,9 @@ void TVeskListe::RemplirInfosCellule(TMetaInfosCell& AMeta, const TRect& ARect, 
     info.DefaultsProps(ARect, {ACol, ARow});
     if (AMeta.FResultatGetInfosCell && !info.NonEditable)
       info.NonEditable = etat.Contient(TQovDrawState::gdNotEditable);
+    // A column may deactivate its cell.
+    if (AMeta.FResultatGetInfosCell && etat.Contient(TQovDrawState::gdDeactivate))
+      AMeta.FState.Inclure(TQovDrawState::gdDeactivate);
   };
   const TypeInfoCumul& cumul = AMeta.FInfosCumul;
   if (cumul.Initialized) {
@@ -658,6 +661,7 @@ void TVeskListe::PeindreAutourDesCellules() {
     canvas.MoveTo(I.ListBoundaryX, I.FixedBoundaryY);
     canvas.LineTo(I.ListBoundaryX, I.CoinFixeDroitY);
   }
+  if (FQovOptions.Contient(AvecCreation)) PeindreLigneCreation();
   // Only the creation row above the cells: no titles, marks nor outline.
   if (FFixedRows == 1 && FQovOptions.Contient(AvecCreation)) return;
   if (FFixedRows > 0) {

@@ -206,10 +206,19 @@ uint16_t ToucheVirtuelle(const QKeyEvent& AEvenement) {
       {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},
       {Qt::Key_Backtab, VK_TAB},     {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},
       {Qt::Key_Escape, VK_ESCAPE},   {Qt::Key_Space, VK_SPACE},    {Qt::Key_Shift, VK_SHIFT},
-      {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
+      {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},       {Qt::Key_Menu, VK_APPS},
   };
   const auto it = kTable.find(cle);
   return it == kTable.end() ? 0 : it->second;
+}
+
+// The context menu asked from the keyboard, as the platform asks it: the menu key once released,
+// Shift+F10 when pressed.
+bool MenuParClavier(uint16_t ATouche, Qt::KeyboardModifiers AModificateurs, bool AEnfoncee) {
+  if (ATouche == VK_APPS) return !AEnfoncee;
+  const Qt::KeyboardModifiers autres = Qt::ControlModifier | Qt::AltModifier;
+  return ATouche == VK_F10 && AEnfoncee && (AModificateurs & Qt::ShiftModifier) &&
+         !(AModificateurs & autres);
 }
 
 // The window that takes the keys: the focused one, else the one Qt gave the event to.
@@ -242,6 +251,8 @@ void Touche(THoteFenetre& AHote, QKeyEvent& AEvenement, bool AEnfoncee) {
   if (message == WM_KEYDOWN && controle.Perform(CN_KEYDOWN, touche, lparam) != 0) return;
   ApercuTouche(controle, msg);
   TraiterMessage(msg);
+  if (MenuParClavier(touche, AEvenement.modifiers(), AEnfoncee) && IsWindow(fenetre))
+    SendMessage(fenetre, WM_CONTEXTMENU, fenetre, MAKELPARAM(-1, -1));
   if (!AEnfoncee || !IsWindow(fenetre)) return;
   const QString texte = AEvenement.text();
   for (const QChar unite : texte) {

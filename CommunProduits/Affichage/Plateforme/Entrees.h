@@ -51,6 +51,7 @@ inline constexpr uint16_t VK_RIGHT = 0x27;
 inline constexpr uint16_t VK_DOWN = 0x28;
 inline constexpr uint16_t VK_INSERT = 0x2D;
 inline constexpr uint16_t VK_DELETE = 0x2E;
+inline constexpr uint16_t VK_APPS = 0x5D;
 inline constexpr uint16_t VK_NUMPAD0 = 0x60;
 inline constexpr uint16_t VK_MULTIPLY = 0x6A;
 inline constexpr uint16_t VK_ADD = 0x6B;
@@ -58,6 +59,7 @@ inline constexpr uint16_t VK_SUBTRACT = 0x6D;
 inline constexpr uint16_t VK_DECIMAL = 0x6E;
 inline constexpr uint16_t VK_DIVIDE = 0x6F;
 inline constexpr uint16_t VK_F1 = 0x70;
+inline constexpr uint16_t VK_F10 = 0x79;
 
 inline LPARAM MAKELPARAM(int32_t ABas, int32_t AHaut) {
   return static_cast<LPARAM>(static_cast<uint32_t>((ABas & 0xFFFF) | ((AHaut & 0xFFFF) << 16)));

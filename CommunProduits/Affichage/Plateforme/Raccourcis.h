@@ -16,8 +16,12 @@ using TShiftState = uint8_t;
 inline constexpr TShiftState ssShift = 1;
 inline constexpr TShiftState ssAlt = 2;
 inline constexpr TShiftState ssCtrl = 4;
-// The mouse buttons held, beside the modifiers.
+// The mouse buttons held, beside the modifiers, and the second press of a double click.
 inline constexpr TShiftState ssLeft = 8;
+inline constexpr TShiftState ssRight = 16;
+inline constexpr TShiftState ssMiddle = 32;
+inline constexpr TShiftState ssDouble = 64;
+enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
 // The modifiers held now, from the layer's key state (main thread).
 TShiftState EtatModificateurs();

@@ -1,5 +1,15 @@
 #include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
 
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
+#include "CommunProduits/Affichage/Widgets/OngletsGraphiques.h"
 
-const TModule ModuleWidgets{"Widgets", &EnregistrerCrochetsCasesHtml, &RetirerCrochetsCasesHtml};
+namespace {
+
+void TerminerWidgets() {
+  LibererMinuterieSurvolOnglets();
+  RetirerCrochetsCasesHtml();
+}
+
+}  // namespace
+
+const TModule ModuleWidgets{"Widgets", &EnregistrerCrochetsCasesHtml, &TerminerWidgets};

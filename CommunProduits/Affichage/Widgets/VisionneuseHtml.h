@@ -36,9 +36,6 @@ constexpr TypeNodeOverEffect Effet(TypeNodeOverEffectElement AElement) {
   return static_cast<TypeNodeOverEffect>(1u << AElement);
 }
 
-// The button of the viewer's pointer events.
-enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
-
 class TKzCustomHTMLViewer;
 class TZoneVisionneuse;
 

@@ -177,6 +177,12 @@ TEST(TypeCellDominant, TheMostFrequentKindWinsBlankTextsApart) {
   cellules[6].CreateNombre(2, 0, azVide, false);
   EXPECT_EQ(TVeskListe::GetTypeCellDominant(cellules), dwNombre);
   EXPECT_EQ(TVeskListe::GetTypeCellDominant({}), dwDefault);
+  // Two numbers against two dates: the kind first in the enumeration.
+  cellules.resize(7);
+  cellules[4].CreateDate(45000, dfAnnee4Digits, 0);
+  cellules[5].CreateDate(45001, dfAnnee4Digits, 0);
+  cellules[6].CreateNombre(2, 0, azVide, false);
+  EXPECT_EQ(TVeskListe::GetTypeCellDominant(cellules), dwNombre);
 }
 
 TEST_F(InfosCellulesGrille, LookUpsOutOfRangeAnswerEmpty) {

@@ -41,6 +41,7 @@ std::string Nom(UINT AMessage) {
       {WM_KILLFOCUS, "WM_KILLFOCUS"},
       {CM_ENTER, "CM_ENTER"},
       {CM_EXIT, "CM_EXIT"},
+      {WM_CONTEXTMENU, "WM_CONTEXTMENU"},
   };
   const auto it = kNoms.find(AMessage);
   return it == kNoms.end() ? std::string() : it->second;
@@ -64,7 +65,8 @@ class TJournalEntrees : public TBase {
       AMessage.Result = CodeDialogue;
       return;
     }
-    if (AMessage.Msg >= WM_MOUSEMOVE && AMessage.Msg <= WM_LBUTTONDBLCLK)
+    if ((AMessage.Msg >= WM_MOUSEMOVE && AMessage.Msg <= WM_LBUTTONDBLCLK) ||
+        AMessage.Msg == WM_CONTEXTMENU)
       nom += " " + std::to_string(GET_X_LPARAM(AMessage.LParam)) + "," +
              std::to_string(GET_Y_LPARAM(AMessage.LParam));
     if (AMessage.Msg == WM_MOUSEWHEEL)
@@ -256,6 +258,32 @@ TEST_F(EntreesTest, ATypedCharacterComesBetweenItsKeyDownAndUpAndKeyPreviewSeesI
   Touche(*FControle, Qt::Key_A, Qt::NoModifier, "a");
   EXPECT_EQ(FTraces, (Journal{"F WM_KEYDOWN $41", "C WM_KEYDOWN $41", "F WM_CHAR $61",
                               "C WM_CHAR $61", "F WM_KEYUP $41", "C WM_KEYUP $41"}));
+}
+
+TEST_F(EntreesTest, TheMenuKeyAndShiftF10AskTheFocusedControlForItsMenuAtNoPoint) {
+  FControle->SetFocus();
+  const struct {
+    int Cle;
+    Qt::KeyboardModifiers Modificateurs;
+    Journal Attendu;
+  } cas[] = {
+      // Without a menu of its own, the control hands the request to its parent.
+      {Qt::Key_Menu,
+       Qt::NoModifier,
+       {"C WM_KEYDOWN $5D", "C WM_KEYUP $5D", "C WM_CONTEXTMENU -1,-1", "F WM_CONTEXTMENU -1,-1"}},
+      {Qt::Key_F10,
+       Qt::ShiftModifier,
+       {"C WM_KEYDOWN $79", "C WM_CONTEXTMENU -1,-1", "F WM_CONTEXTMENU -1,-1", "C WM_KEYUP $79"}},
+      {Qt::Key_F10, Qt::NoModifier, {"C WM_KEYDOWN $79", "C WM_KEYUP $79"}},
+      {Qt::Key_F10,
+       Qt::ShiftModifier | Qt::ControlModifier,
+       {"C WM_KEYDOWN $79", "C WM_KEYUP $79"}},
+  };
+  for (const auto& c : cas) {
+    FTraces.clear();
+    Touche(*FControle, c.Cle, c.Modificateurs);
+    EXPECT_EQ(FTraces, c.Attendu) << c.Cle << " " << c.Modificateurs.toInt();
+  }
 }
 
 TEST_F(EntreesTest, TabWalksTheTabOrderAmongVisibleEnabledTabStopsAndShiftTabWalksBack) {

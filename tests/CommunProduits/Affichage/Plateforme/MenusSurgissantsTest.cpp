@@ -22,6 +22,7 @@
 #include "CommunProduits/Base/Format.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/MenuPositionEssai.h"
 
 namespace {
 
@@ -288,6 +289,22 @@ TEST_F(MenusSurgissantsTest, PopupRunsOnPopupAndUpdatesLinkedActionsBeforeShowin
   });
   EXPECT_EQ(etat.Popups, 2);
   EXPECT_EQ(PopupList().GetItems(PopupList().GetCount() - 1), FPopup);
+}
+
+TEST_F(MenusSurgissantsTest, TheKeyboardsRequestPopsTheMenuUpAtTheControlsCorner) {
+  TForm* fiche = nullptr;
+  CreerFiche(fiche);
+  fiche->SetBounds(100, 100, 300, 200);
+  auto* panneau = CreerComposant<TWinControl>(fiche);
+  panneau->SetBounds(10, 10, 200, 100);
+  panneau->SetParent(fiche);
+  fiche->Show();
+  auto* menu = CreerComposant<TMenuPositionEssai>(FProprietaire);
+  panneau->PopupMenu = menu;
+  EXPECT_EQ(panneau->Perform(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1)), 1);
+  EXPECT_EQ(menu->Point, panneau->ClientToScreen({0, 0}));
+  panneau->Perform(WM_CONTEXTMENU, 0, MAKELPARAM(150, 160));
+  EXPECT_EQ(menu->Point, (TPoint{150, 160}));
 }
 
 TEST_F(MenusSurgissantsTest, RightClickPopsUpTheMenuOfTheControlOrOfItsParent) {
