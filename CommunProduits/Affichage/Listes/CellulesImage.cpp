@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/ProcedureEnCours.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 
 namespace {
 
@@ -389,17 +390,33 @@ TKzPngImage* TProceduresPeinture::GetImageCoche(TypeCocheSelec ACoche, bool APet
   return dynamic_cast<TKzPngImage*>(GetImageDepuisCache(kNoms[index][APetite ? 1 : 0]));
 }
 
+TRect TProceduresPeinture::DessinerCoche(TVeskListe& AGrille, const TRect& ARect,
+                                         TKzPngImage* AImage) {
+  // Levels shown as leading columns: a box over column 0 stands on the list's background.
+  if (AGrille.NiveauxEnColonnes && ARect.Left < AGrille.GetColWidths(0) && !AGrille.EstEnExport())
+    Remplir(*AGrille.GetCanvasDessin(), ARect, GetCouleurFond());
+  TypeRectsCellule rects;
+  DessinerCelluleElement(AGrille, rects, ARect, AImage, nullptr, nullptr, taCenter,
+                         taVerticalCenter, {}, u"", taLeftJustify, 0, clNone, bsClear, true);
+  return rects.RectElement;
+}
+
+TRect TProceduresPeinture::DrawStdCocheTitle(TVeskListe& AGrille, const TRect& ARect,
+                                             TypeCocheSelec ACoche) {
+  TProcedureEnCours appel(*this, AGrille, u"DrawStdCocheTitle");
+  TKzPngImage* image = GetImageCoche(ACoche, false);
+  return appel.Rendre(image ? DessinerCoche(AGrille, ARect, image) : RectVide(ARect));
+}
+
 TRect TProceduresPeinture::DrawStdCoche(TVeskListe& AGrille, const TRect& ARect,
                                         TypeCocheSelec ACoche, bool APetite) {
   TProcedureEnCours appel(*this, AGrille, u"DrawStdCoche");
   TKzPngImage* image = GetImageCoche(ACoche, APetite);
   if (!image) return appel.Rendre(RectVide(ARect));
+  // The first line of a higher row.
   const TRect ligne{ARect.Left, ARect.Top, ARect.Right,
                     std::min(ARect.Bottom, ARect.Top + HauteurLigneStandard(AGrille))};
-  TypeRectsCellule rects;
-  DessinerCelluleElement(AGrille, rects, ligne, image, nullptr, nullptr, taCenter, taVerticalCenter,
-                         {}, u"", taLeftJustify, 0, clNone, bsClear, true);
-  return appel.Rendre(rects.RectElement);
+  return appel.Rendre(DessinerCoche(AGrille, ligne, image));
 }
 
 void TProceduresPeinture::AjouterZoneHintPicto(TVeskListe& AGrille, const TypeInfoChar& AGlyphe,

@@ -173,6 +173,8 @@ class TProceduresPeinture {
   // The check-box picture centred in the first line of the cell; APetite the small one.
   virtual TRect DrawStdCoche(TVeskListe& AGrille, const TRect& ARect, TypeCocheSelec ACoche,
                              bool APetite);
+  // The normal check-box picture centred in a title cell.
+  virtual TRect DrawStdCocheTitle(TVeskListe& AGrille, const TRect& ARect, TypeCocheSelec ACoche);
   // The picture of the image cache for a check kind; nil for none.
   static TKzPngImage* GetImageCoche(TypeCocheSelec ACoche, bool APetite);
 
@@ -256,6 +258,7 @@ class TProceduresPeinture {
   void PreparerDocumentHtml(TVeskListe& AGrille, THtmlDocument& ADocument);
   void ElementCapture(TVeskListe& AGrille, TypeRectsCellule& AResultat, const TRect& ARect,
                       TKzPngImage* AImage, const TypeInfoChar* AGlyphe, const TShapeInfos* AForme);
+  TRect DessinerCoche(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage);
   void AjouterZoneHintPicto(TVeskListe& AGrille, const TypeInfoChar& AGlyphe, const TRect& ARect);
   void AjouterZoneHintForme(TVeskListe& AGrille, const TShapeInfos& AForme, const TRect& ARect);
 

@@ -160,8 +160,11 @@ TEST_F(CellulesImageHtml, CheckBoxesComeFromTheImageCacheInTheFirstLine) {
   EXPECT_LT(r.Bottom, ligneTriple.Top + 22);
   EXPECT_GT(r.Width(), 0);
   P().DrawStdCoche(*FGrille, ligneTriple, csCocheVideInactiveAvecCadre, true);
+  const TRect titre = P().DrawStdCocheTitle(*FGrille, ligneTriple, csCocheGriseAvecCadre);
+  EXPECT_NEAR(titre.Top + titre.Height() / 2, ligneTriple.Top + ligneTriple.Height() / 2, 1);
   EXPECT_EQ(FCache.Cache->Noms,
-            (std::vector<String>{u"CocheVerteAvecCadre", u"CocheInactiveAvecCadrePetit"}));
+            (std::vector<String>{u"CocheVerteAvecCadre", u"CocheInactiveAvecCadrePetit",
+                                 u"CocheGriseAvecCadre"}));
   // Every name of the table is a resource of the program: none falls back to the red square.
   for (int32_t coche = csCocheVerteAvecCadre; coche <= csCocheVideInactiveAvecCadre; ++coche)
     for (const bool petite : {false, true}) {
