@@ -19,6 +19,10 @@
 // in Release); the paint matrix alone (RemplirMatrice) against the whole frame; the frame with a
 // search whose words every text cell holds, highlighted, against it without.
 //
+// HTML cells: the frame whose visible cells are all HTML through the list's shared document,
+// against the same texts as plain text cells; the row heights of 10,000 HTML texts against the
+// same texts measured as plain wrapped text.
+//
 // The host: one frame of the skinned list over the same 10,000 rows (its grid, two bars, two
 // footer rows and the free zone) against its grid's frame alone, both painted through PaintTo
 // (aim below 1.3); a thumb drag across the whole vertical range in 100 steps, per step (the
@@ -38,6 +42,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -56,6 +61,7 @@
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Texte/Normalisation.h"
 #include "bench/BancAffichage.h"
+#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 
 namespace {
 
@@ -377,9 +383,11 @@ class TColonneBanc final : public TInfoColonne {
   const TTableBanc& FTable;
 };
 
-// The 10,000-row grid on a shown form of the screen at ADpi, scrolled to row 5,000, laid out.
+// The 10,000-row grid on a shown form of the screen at ADpi, scrolled to row 5,000, laid out;
+// its twelve columns made by AColonne, else mixed kinds.
 template <class T = TVeskListe>
-T* GrilleTrame(TTableBanc* ATable, int32_t ADpi) {
+T* GrilleTrame(TTableBanc* ATable, int32_t ADpi,
+               const std::function<TInfoColonne*(int32_t)>& AColonne = {}) {
   TForm* fiche = nullptr;
   Application()->CreateForm(fiche);
   fiche->SetBounds(ADpi == 96 ? 100 : 2000, 0, 1300, 1300);
@@ -388,7 +396,8 @@ T* GrilleTrame(TTableBanc* ATable, int32_t ADpi) {
   grille->SetParent(fiche);
   const int32_t hauteur = ADpi == 96 ? 20 : 30;
   grille->SetDefaultRowHeight(hauteur);
-  for (int32_t c = 0; c < 12; ++c) grille->AjouterColonne(new TColonneBanc(c, *ATable));
+  for (int32_t c = 0; c < 12; ++c)
+    grille->AjouterColonne(AColonne ? AColonne(c) : new TColonneBanc(c, *ATable));
   grille->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(ATable)));
   grille->SetRowCount(ATable->GetNombreLignes() + 1);
   grille->SetBounds(0, 0, 12 * (grille->GetColWidths(0) + 1), 41 * (hauteur + 1));
@@ -514,6 +523,85 @@ void BM_TrameAvecRecherche(benchmark::State& AEtat) {
   AEtat.counters["ms_recherche"] = recherches / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_TrameAvecRecherche)->Unit(benchmark::kMillisecond);
+
+// The text of a cell of the HTML frames: a bold name and a town.
+String TexteCelluleHtml(uint32_t ANumero, int32_t AVille) {
+  return Format(u"<b>Élève %d</b> de la ville %d", {static_cast<int32_t>(ANumero), AVille});
+}
+
+// A column of those texts, as HTML or as the same characters in a plain text cell.
+class TColonneHtmlBanc final : public TInfoColonne {
+ public:
+  TColonneHtmlBanc(int32_t ACol, const TTableBanc& ATable, bool AHtml)
+      : TInfoColonne(Format(u"H%d", {ACol}), 70, u""), FTable(ATable), FHtml(AHtml) {}
+  bool GetInfosCell(uint32_t ANumero, TListQovDrawState&, TypeInfosCell& AInfo) override {
+    const TypeLigneBanc* ligne = FTable.Contenu(ANumero);
+    if (!ligne) return false;
+    const String texte = TexteCelluleHtml(ANumero, ligne->ville);
+    if (FHtml)
+      AInfo.CreateHtmlStd(texte);
+    else
+      AInfo.CreateStd(texte, taLeftJustify, u"");
+    return true;
+  }
+
+ private:
+  const TTableBanc& FTable;
+  bool FHtml;
+};
+
+void BM_TrameHtmlContreTexte(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* html = GrilleTrame(
+      table, 96, [&](int32_t ACol) { return new TColonneHtmlBanc(ACol, *table, true); });
+  TVeskListe* texte = GrilleTrame(
+      table, 96, [&](int32_t ACol) { return new TColonneHtmlBanc(ACol, *table, false); });
+  html->PeindreListe();
+  texte->PeindreListe();
+  double trames = 0, textes = 0;
+  for (auto _ : AEtat) {
+    trames += Chronometrer([&] { html->PeindreListe(); });
+    textes += Chronometrer([&] { texte->PeindreListe(); });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = trames / textes;
+  AEtat.counters["ms_trame_html"] = trames / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_TrameHtmlContreTexte)->Unit(benchmark::kMillisecond);
+
+void BM_HauteursHtmlContreTexte(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  TVeskListe* grille = GrilleTrame(table, 96);
+  TProceduresPeinture& procedures = grille->GetProceduresPeinture();
+  std::vector<String> htmls, textes;
+  for (int32_t i = 0; i < kCellules; ++i) {
+    htmls.push_back(TexteCelluleHtml(static_cast<uint32_t>(i), i % 40) +
+                    (i % 3 ? u"<br />absent le matin" : u""));
+    textes.push_back(Format(u"Élève %d de la ville %d", {i, i % 40}) +
+                     (i % 3 ? u"\r\nabsent le matin" : u""));
+  }
+  double mesuresHtml = 0, mesuresTexte = 0;
+  for (auto _ : AEtat) {
+    mesuresHtml += Chronometrer([&] {
+      for (const String& html : htmls) {
+        int32_t hauteur = 0;
+        procedures.MesurerHauteurHtml(*grille, 160, html, hauteur);
+        benchmark::DoNotOptimize(hauteur);
+      }
+    });
+    mesuresTexte += Chronometrer([&] {
+      for (const String& texte : textes)
+        benchmark::DoNotOptimize(procedures.HauteurLigneTexte(*grille, 160, texte, 0));
+    });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = mesuresHtml / mesuresTexte;
+}
+BENCHMARK(BM_HauteursHtmlContreTexte)->Unit(benchmark::kMillisecond);
 
 // The skinned list over ATable on a shown form of the 96 dpi screen: the frame's twelve columns,
 // two footer rows and a free zone, scrolled to row 5,000.
@@ -669,5 +757,7 @@ BENCHMARK(BM_RechercheFrappee)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen:configfile=" KZ_ECRANS_JSON, 0);
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+  // The check-box cells read their pictures from the image cache.
+  const TCacheRessourcesEnregistre cache;
   return ExecuterBancsAffichage(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Controles/ControleDessine.h"
 #include "CommunProduits/Affichage/Dessin/ArithmetiqueCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/FormesLissees.h"
+#include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
@@ -278,17 +279,28 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
     case dwCustom:
       break;
     case dwImage:
-      FProcedures->DrawPicCell(*this, zone, AInfo);
+      FProcedures->DrawPicCell(*this, zone,
+                               dynamic_cast<TKzPngImage*>(GetImageDepuisCache(AInfo.FNomRes)),
+                               AState, AInfo.FSinglePicHAlign, AInfo.FVAlign, AInfo.FTexte,
+                               AInfo.FTxtHAlign, style, canvas.GetFont()->GetColor(), bsClear);
       EnregistrerHint(AInfo.FHint, rect, true);
       break;
     case dwPlimFont:
+      FProcedures->DrawPlimFontCell(*this, zone, AInfo.FSingleElementInfo.FInfoChar, AState,
+                                    AInfo.FSinglePicHAlign, AInfo.FVAlign, AInfo.FTexte,
+                                    AInfo.FTxtHAlign, style, canvas.GetFont()->GetColor(), bsClear);
+      break;
     case dwShapeTxt:
-      FProcedures->DrawPlimFontCell(*this, zone, AInfo.FSingleElementInfo.FInfoChar,
-                                    AInfo.FSinglePicHAlign);
+      FProcedures->DrawShapeCell(*this, zone, AInfo.FSingleElementInfo.FInfoShape, AState,
+                                 AInfo.FSinglePicHAlign, AInfo.FVAlign, AInfo.FTexte,
+                                 AInfo.FTxtHAlign, style, canvas.GetFont()->GetColor(), bsClear);
       break;
     case dwHtml:
       // Only a record built as HTML by the program reaches here.
-      FProcedures->DrawStdHTML(*this, zone, AInfo);
+      if (AInfo.FHtmlDoc)
+        FProcedures->DrawStdHTMLCache(*this, zone, AInfo.FHtmlDoc, AState, nullptr, true);
+      else
+        FProcedures->DrawStdHTML(*this, zone, AInfo.FTexte, AState, true);
       break;
     case dwCoche:
       FProcedures->DrawStdCoche(*this, zone, AInfo.FTypeCoche, AInfo.FCocheFille);
@@ -358,7 +370,8 @@ void TVeskListe::DessinerElements(const TElementInfos& AElements, TAlignment ACo
     const int32_t gauche = ACote == taRightJustify ? x - largeur : x;
     const TRect boite{gauche, haut, gauche + largeur, haut + cote};
     if (element.FKind == pkPlim || element.FKind == pkShapeEF)
-      FProcedures->DrawPlimFontCell(*this, boite, element.FInfoChar, taCenter);
+      FProcedures->DrawPlimFontType(*this, boite, element.FInfoChar, {}, taCenter, taVerticalCenter,
+                                    GetCanvasDessin()->GetBrush()->GetColor());
     if (!element.FHintPng.empty()) EnregistrerHint(element.FHintPng, boite, true);
     x = ACote == taRightJustify ? gauche - marge : gauche + largeur + marge;
   }

@@ -630,6 +630,7 @@ void TVeskListe::PeindreListe() {
   const bool active = FEnEdition || Focused() || FListeHote->ListeActive();
   FCouleurSelectionTrame = active ? GetCouleurSelection() : CouleurPastel(GetCouleurSelection());
   FHintsCellules.clear();
+  FProcedures->OublierDocumentsHtmlDessines();
 
   const TListQovDrawInfo& I = FDrawInfo;
   FTrame.SetSize(

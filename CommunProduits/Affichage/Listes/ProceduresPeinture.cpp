@@ -11,39 +11,12 @@
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Listes/ProcedureEnCours.h"
 #include "CommunProduits/Affichage/Listes/SurlignageRecherche.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Base/Format.h"
 
-// One paint procedure's call: the outermost one of a cell reports its name and result to the
-// grid's trace when it returns; nested ones only count depth.
-class TProcedureEnCours {
- public:
-  TProcedureEnCours(TProceduresPeinture& ATable, TVeskListe& AGrille, StringView ANom)
-      : FTable(ATable), FGrille(AGrille), FNom(ANom) {
-    ++FTable.FProfondeur;
-  }
-  TProcedureEnCours(const TProcedureEnCours&) = delete;
-  TProcedureEnCours& operator=(const TProcedureEnCours&) = delete;
-  ~TProcedureEnCours() {
-    if (!FRendu) --FTable.FProfondeur;
-  }
-  TRect Rendre(const TRect& ARect) {
-    FRendu = true;
-    if (--FTable.FProfondeur == 0) FGrille.Tracer(FNom, ARect);
-    return ARect;
-  }
-
- private:
-  TProceduresPeinture& FTable;
-  TVeskListe& FGrille;
-  StringView FNom;
-  bool FRendu = false;
-};
-
 namespace {
-
-TRect RectVide(const TRect& ARect) { return {ARect.Left, ARect.Top, ARect.Left, ARect.Top}; }
 
 // ABrosse's style; unless clear, ACouleur over ARect.
 void RemplirSaufClair(TCanvas& ACanvas, const TRect& ARect, TBrushStyle ABrosse, TColor ACouleur) {
@@ -525,66 +498,6 @@ TRect TProceduresPeinture::TexteHtmlSurligne(TVeskListe& AGrille, const TRect& A
   THtmlDocument::TypeDrawErrors erreurs = 0;
   return document.Draw(canvas, ARect, THtmlDocument::Option(THtmlDocument::doDoNotEraseBkg),
                        erreurs);
-}
-
-TRect TProceduresPeinture::DrawStdCoche(TVeskListe& AGrille, const TRect& ARect,
-                                        TypeCocheSelec ACoche, bool AFille) {
-  TRect rect{ARect.Left, ARect.Top, ARect.Left, ARect.Top};
-  if (ACoche != csPasDeCoche && !AGrille.EstEnExport()) {
-    const int32_t cote =
-        std::min(AGrille.ValeurZoomee(14), std::min(ARect.Width(), ARect.Height()));
-    rect = AlignerRectDansRect(cote, cote, ARect, taCenter, taVerticalCenter);
-    if (AFille) rect = OffsetRect(rect, AGrille.ValeurZoomee(4), 0);
-    const bool inactive = ACoche >= csCocheVerteInactiveAvecCadre;
-    const bool coche = ACoche == csCocheVerteAvecCadre || ACoche == csCocheVerteInactiveAvecCadre;
-    TypeEtatControle etat = TypeEtatControle::Creer(coche, !inactive);
-    etat.Indetermine = ACoche == csCocheGriseAvecCadre || ACoche == csCocheGriseInactiveAvecCadre;
-    TCanvas& canvas = *AGrille.GetCanvasDessin();
-    const auto graphics = CreerGraphicsAntiAlias(canvas);
-    DessinerCaseACocher(*graphics, canvas, rect, etat);
-  }
-  return AGrille.Tracer(u"DrawStdCoche", rect);
-}
-
-TRect TProceduresPeinture::DrawStdHTML(TVeskListe& AGrille, const TRect& ARect,
-                                       const TypeInfosCell& AInfo) {
-  TCanvas& canvas = *AGrille.GetCanvasDessin();
-  const int32_t marge = AGrille.MargeCelluleZoomee();
-  const TRect zone{ARect.Left + marge, ARect.Top, ARect.Right - marge, ARect.Bottom};
-  TRect rect{zone.Left, zone.Top, zone.Left, zone.Top};
-  if (zone.Right > zone.Left) {
-    THtmlDocument propre;
-    THtmlDocument* document = AInfo.FHtmlDoc;
-    if (!document) {
-      const TFont& police = *canvas.GetFont();
-      propre.SetDefaultFont(police.GetName(), police.GetSize(), police.GetStyle());
-      propre.SetHTMLString(AInfo.FTexte);
-      document = &propre;
-    }
-    THtmlDocument::TypeDrawErrors erreurs = 0;
-    rect = document->Draw(canvas, zone, 0, erreurs);
-    rect.Right = std::min(rect.Right, ARect.Right);
-    rect.Bottom = std::min(rect.Bottom, ARect.Bottom);
-  }
-  return AGrille.Tracer(u"DrawStdHTML", rect);
-}
-
-TRect TProceduresPeinture::DrawPlimFontCell(TVeskListe& AGrille, const TRect& ARect,
-                                            const TypeInfoChar& AGlyphe, TAlignment AAlignement) {
-  TRect rect{ARect.Left, ARect.Top, ARect.Left, ARect.Top};
-  if (!AGrille.EstEnExport())
-    rect = DessinerPicto(*AGrille.GetCanvasDessin(), ARect, AGlyphe, AAlignement, taVerticalCenter,
-                         clNone);
-  rect.Left = std::max(rect.Left, ARect.Left);
-  rect.Top = std::max(rect.Top, ARect.Top);
-  rect.Right = std::clamp(rect.Right, rect.Left, ARect.Right);
-  rect.Bottom = std::clamp(rect.Bottom, rect.Top, ARect.Bottom);
-  return AGrille.Tracer(u"DrawPlimFontCell", rect);
-}
-
-TRect TProceduresPeinture::DrawPicCell(TVeskListe& AGrille, const TRect& ARect,
-                                       const TypeInfosCell&) {
-  return AGrille.Tracer(u"DrawPicCell", {ARect.Left, ARect.Top, ARect.Left, ARect.Top});
 }
 
 TRect TProceduresPeinture::DessinerLigneTitre(TVeskListe& AGrille, int32_t AX1, int32_t AY,

@@ -2,15 +2,22 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/Html/VocabulaireHtml.h"
 #include "CommunProduits/Affichage/Dessin/Textes.h"
+#include "CommunProduits/Affichage/Listes/CellulesElement.h"
 #include "CommunProduits/Affichage/Listes/CouleursCellules.h"
 #include "CommunProduits/Affichage/Listes/InfosCellule.h"
 #include "CommunProduits/Affichage/Listes/InfosCumul.h"
 #include "CommunProduits/Affichage/Listes/TypesListe.h"
 
 class TCanvas;
+class THtmlContent;
+class THtmlDocument;
+class TKzPngImage;
 class TVeskListe;
 
 // The background of each draw state, light or dark: not editable alternate 1, alternate 2,
@@ -36,7 +43,8 @@ inline constexpr TColor kCouleurSurlignage = 0xE6D8AD;
 // canvas's font, brush and pen stay as the last procedure left them. Main thread.
 class TProceduresPeinture {
  public:
-  virtual ~TProceduresPeinture() = default;
+  TProceduresPeinture();
+  virtual ~TProceduresPeinture();
 
   // The words of the list's search; a blank search highlights nothing.
   void SetRecherche(StringView ARecherche);
@@ -111,14 +119,115 @@ class TProceduresPeinture {
   TColor GetCouleurPoliceCumul(TVeskListe& AGrille, TListQovDrawState AState, int32_t ANiveau,
                                int32_t ANiveauMax);
 
-  // The least drawings of the other cell kinds and of what surrounds the cells.
-  virtual TRect DrawStdCoche(TVeskListe& AGrille, const TRect& ARect, TypeCocheSelec ACoche,
-                             bool AFille);
-  // The record's document, else one made from the record's HTML text for this drawing.
-  virtual TRect DrawStdHTML(TVeskListe& AGrille, const TRect& ARect, const TypeInfosCell& AInfo);
+  // A picture, a glyph or a shape beside a text (CellulesImage.cpp). The element is aligned
+  // AElement x AVertical, the text ATexteAlign; a clear brush keeps the background drawn before.
+  virtual TRect DrawPicCell(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
+                            TListQovDrawState AState, TAlignment AElement,
+                            TVerticalAlignment AVertical, StringView ATexte, TAlignment ATexteAlign,
+                            TFontStyles AStyle, TColor APolice, TBrushStyle ABrosse);
   virtual TRect DrawPlimFontCell(TVeskListe& AGrille, const TRect& ARect,
-                                 const TypeInfoChar& AGlyphe, TAlignment AAlignement);
-  virtual TRect DrawPicCell(TVeskListe& AGrille, const TRect& ARect, const TypeInfosCell& AInfo);
+                                 const TypeInfoChar& AGlyphe, TListQovDrawState AState,
+                                 TAlignment AElement, TVerticalAlignment AVertical,
+                                 StringView ATexte, TAlignment ATexteAlign, TFontStyles AStyle,
+                                 TColor APolice, TBrushStyle ABrosse);
+  virtual TRect DrawShapeCell(TVeskListe& AGrille, const TRect& ARect, const TShapeInfos& AForme,
+                              TListQovDrawState AState, TAlignment AElement,
+                              TVerticalAlignment AVertical, StringView ATexte,
+                              TAlignment ATexteAlign, TFontStyles AStyle, TColor APolice,
+                              TBrushStyle ABrosse);
+  // A shaded, a cumul and an editable cumul cell with a picture beside their text.
+  virtual TRect DrawPicShadeCell(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
+                                 TAlignment AElement, TVerticalAlignment AVertical,
+                                 TListQovDrawState AState, StringView ATexte,
+                                 TAlignment ATexteAlign, TFontStyles AStyle, int32_t AMarge = -1);
+  virtual TRect DrawPicCumul(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
+                             TAlignment AElement, TVerticalAlignment AVertical,
+                             TListQovDrawState AState, StringView ATexte, int32_t ANiveau,
+                             int32_t ANiveauMax, TAlignment ATexteAlign);
+  virtual TRect DrawPicEditableCumul(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
+                                     TAlignment AElement, TVerticalAlignment AVertical,
+                                     TListQovDrawState AState, StringView ATexte, int32_t ANiveau,
+                                     int32_t ANiveauMax, TAlignment ATexteAlign,
+                                     TFontStyles AStyle);
+  // Elements of cells with several elements: a glyph inside a shape, a short text inside a shape.
+  virtual TRect DrawShapePlimFont(TVeskListe& AGrille, const TRect& ARect,
+                                  const TypeInfoChar& AGlyphe, const TShapeInfos& AForme,
+                                  TAlignment AAlignement, TVerticalAlignment AVertical);
+  virtual TRect DrawShapeText(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
+                              TypeCharShape AForme, const TCtrlColors& ACouleurs,
+                              TypePerimetre APerimetre, TAlignment AAlignement,
+                              TVerticalAlignment AVertical);
+  // The layout the three above share; at most one of the elements is given.
+  void DessinerCelluleElement(TVeskListe& AGrille, TypeRectsCellule& AResultat, const TRect& ARect,
+                              TKzPngImage* AImage, const TypeInfoChar* AGlyphe,
+                              const TShapeInfos* AForme, TAlignment AElement,
+                              TVerticalAlignment AVertical, TListQovDrawState AState,
+                              StringView ATexte, TAlignment ATexteAlign, TFontStyles AStyle,
+                              TColor APolice, TBrushStyle ABrosse, bool AAvecMarge);
+  // A glyph alone in a square sized by its ratio, outlined to stand out on AFond (clNone: the
+  // state's background).
+  virtual TRect DrawPlimFontType(TVeskListe& AGrille, const TRect& ARect,
+                                 const TypeInfoChar& AGlyphe, TListQovDrawState AState,
+                                 TAlignment AAlignement, TVerticalAlignment AVertical,
+                                 TColor AFond);
+  // The check-box picture centred in the first line of the cell; APetite the small one.
+  virtual TRect DrawStdCoche(TVeskListe& AGrille, const TRect& ARect, TypeCocheSelec ACoche,
+                             bool APetite);
+  // The normal check-box picture centred in a title cell.
+  virtual TRect DrawStdCocheTitle(TVeskListe& AGrille, const TRect& ARect, TypeCocheSelec ACoche);
+  // The picture of the image cache for a check kind; nil for none.
+  static TKzPngImage* GetImageCoche(TypeCocheSelec ACoche, bool APetite);
+
+  // Column titles with an element (CellulesTitre.cpp): the short text when the text does not fit,
+  // then a wrapped text, then the element alone.
+  virtual TRect DrawPicTitle(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
+                             TPicTextPosition APosition, StringView ATexte, StringView ACourt);
+  virtual TRect DrawPlimFontTitle(TVeskListe& AGrille, const TRect& ARect,
+                                  const TypeInfoChar& AGlyphe, TPicTextPosition APosition,
+                                  StringView ATexte, StringView ACourt);
+  virtual TRect DrawShapeTitle(TVeskListe& AGrille, const TRect& ARect, const TShapeInfos& AForme,
+                               TPicTextPosition APosition, StringView ATexte, StringView ACourt);
+  void DessinerTitreElement(TVeskListe& AGrille, TypeRectsCellule& AResultat, const TRect& ARect,
+                            TKzPngImage* AImage, const TypeInfoChar* AGlyphe,
+                            const TShapeInfos* AForme, TPicTextPosition APosition,
+                            StringView ATexte, StringView ACourt);
+
+  // HTML cells (CellulesHtml.cpp). AHtml through the list's shared document; an empty text only
+  // fills the background.
+  virtual TRect DrawStdHTML(TVeskListe& AGrille, const TRect& ARect, StringView AHtml,
+                            TListQovDrawState AState, bool ATransparent);
+  // A document the cell owns, kept laid out and its selection kept between paints; ANoeud alone
+  // shows the selection of a selected row.
+  virtual TRect DrawStdHTMLCache(TVeskListe& AGrille, const TRect& ARect, THtmlDocument* ADocument,
+                                 TListQovDrawState AState, THtmlContent* ANoeud, bool ATransparent);
+  // The cell-owned documents the current paint drew; emptied before each paint.
+  const std::vector<THtmlDocument*>& GetDocumentsHtmlDessines() const {
+    return FDocumentsHtmlDessines;
+  }
+  void OublierDocumentsHtmlDessines();
+  // The height a row needs for AHtml laid out in ALargeur, margins added, at least the default
+  // row height; false when the text did not fit (the height is still given).
+  bool MesurerHauteurHtml(TVeskListe& AGrille, int32_t ALargeur, StringView AHtml,
+                          int32_t& AHauteur);
+  int32_t HauteurLigneHtml(TVeskListe& AGrille, int32_t ALargeur, StringView AHtml);
+  int32_t HauteurLigneTexte(TVeskListe& AGrille, int32_t ALargeur, StringView ATexte,
+                            TFontStyles AStyle);
+  // One cell margin under a one-line height, two otherwise.
+  int32_t AjouterMargesHauteur(TVeskListe& AGrille, int32_t AHauteur);
+  // A text the program wrote as a marked HTML cell in the colours and style; a text it marked
+  // itself keeps its HTML and size.
+  String FormaterHtmlCellule(TVeskListe& AGrille, StringView ATexte, const TColorsArray& ACouleurs,
+                             TFontStyles AStyle);
+  // The same for a text read from data: always shown as its characters, a marker included.
+  String FormaterHtmlCelluleDonnee(TVeskListe& AGrille, StringView ATexte,
+                                   const TColorsArray& ACouleurs, TFontStyles AStyle);
+  // AHtml used as it is.
+  String FormaterHtmlCelluleBrut(TVeskListe& AGrille, StringView AHtml,
+                                 const TColorsArray& ACouleurs, TFontStyles AStyle,
+                                 int32_t ATaille);
+  // The shared document, made on first use.
+  THtmlDocument& DocumentHtmlPartage();
+
   // The line under the titles, from AX1 to AX2 at AY.
   virtual TRect DessinerLigneTitre(TVeskListe& AGrille, int32_t AX1, int32_t AY, int32_t AX2);
   // The arrow of criterion ACritere (1 or 2) at the bottom of its title cell, pointing up when
@@ -143,6 +252,28 @@ class TProceduresPeinture {
   TRect TexteHtmlSurligne(TVeskListe& AGrille, const TRect& ARect, StringView ATexte,
                           TAlignment AAlignement, TFontStyles AStyle);
 
+  enum class TypeModeHtml : uint8_t { Standard, Cache };
+  TRect DessinerHtml(TVeskListe& AGrille, const TRect& ARect, THtmlDocument& ADocument,
+                     TListQovDrawState AState, THtmlContent* ANoeud, TypeModeHtml AMode,
+                     bool ATransparent);
+  void PreparerDocumentHtml(TVeskListe& AGrille, THtmlDocument& ADocument);
+  void ElementCapture(TVeskListe& AGrille, TypeRectsCellule& AResultat, const TRect& ARect,
+                      TKzPngImage* AImage, const TypeInfoChar* AGlyphe, const TShapeInfos* AForme);
+  TRect DessinerCoche(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage);
+  void AjouterZoneHintPicto(TVeskListe& AGrille, const TypeInfoChar& AGlyphe, const TRect& ARect);
+  void AjouterZoneHintForme(TVeskListe& AGrille, const TShapeInfos& AForme, const TRect& ARect);
+
+  // What a cell-owned document shows as selected: the row's selection, the node that alone shows
+  // it, and the own backgrounds of that node and its descendants while it does.
+  struct TypeSelectionHtml {
+    bool Selectionne = false;
+    THtmlContent* Noeud = nullptr;
+    std::vector<std::pair<THtmlContent*, TColor>> FondsSauves;
+    bool Fait = false;
+  };
+  std::unique_ptr<THtmlDocument> FDocumentHtmlPartage;
+  std::vector<THtmlDocument*> FDocumentsHtmlDessines;
+  std::map<const THtmlDocument*, TypeSelectionHtml> FSelectionsHtml;
   std::vector<String> FMotsRecherches;
   int32_t FProfondeur = 0;
   TCouleursCellules FCouleurs;

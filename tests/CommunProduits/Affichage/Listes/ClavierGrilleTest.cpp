@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
+#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 #include "tests/Support/Affichage/Listes/GrilleEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
 #include "tests/Support/Affichage/Listes/TablePeinte.h"
@@ -92,6 +93,8 @@ class ClavierGrille : public TBoucleFichesEssai, public THorlogeBoucleEssai {
     FGrille->SetOptions(options);
   }
 
+  // The check-box cells read their pictures from the image cache.
+  TCacheRessourcesEnregistre FCacheImages;
   TTablePeinte* FTable;
   THoteClavier FHote;
   TVeskListe* FGrille = nullptr;

@@ -15,6 +15,7 @@
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 #include "tests/Support/Affichage/Listes/GrilleEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
 #include "tests/Support/Affichage/Listes/JournalPeinture.h"
@@ -174,6 +175,8 @@ class GrandeGrillePeinte : public TBoucleFichesEssai {
   TTablePeinte* FTable = nullptr;
   TVeskListe* FGrille = nullptr;
   int32_t FSelectionnees = 0;
+  // The check-box cells read their pictures from the image cache.
+  TCacheRessourcesEnregistre FCacheImages;
 };
 
 TEST_F(GrandeGrillePeinte, FramesAtBothDpisAndThemesFollowThePixelRules) {

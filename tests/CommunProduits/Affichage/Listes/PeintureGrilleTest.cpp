@@ -19,6 +19,7 @@
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 #include "tests/Support/Affichage/Listes/GrilleEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
 #include "tests/Support/Affichage/Listes/JournalPeinture.h"
@@ -108,6 +109,8 @@ class PeintureGrille : public TBoucleFichesEssai {
   TJournalPeinture FJournal;
   TTablePeinte* FTable = nullptr;
   TVeskListe* FGrille = nullptr;
+  // The check-box cells read their pictures from the image cache.
+  TCacheRessourcesEnregistre FCacheImages;
 };
 
 TEST_F(PeintureGrille, TheMatrixLaysEveryVisibleCellOnceWithoutGapOrOverlap) {

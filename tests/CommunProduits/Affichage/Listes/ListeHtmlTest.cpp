@@ -1,0 +1,105 @@
+// A 200-row list whose HTML cells take the row heights their texts measure: each row painted at
+// its measured height, every text fitting, and a grab of the top of the list.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Base/Format.h"
+#include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleEssai.h"
+#include "tests/Support/Affichage/Listes/HoteListeEssai.h"
+#include "tests/Support/Affichage/Listes/TablePeinte.h"
+
+namespace {
+
+constexpr int32_t kLignes = 200;
+constexpr int32_t kLargeurHtml = 260;
+
+// One, two or three lines, some words bold, some long enough to wrap.
+String TexteHtml(int32_t ARang) {
+  String texte = Format(u"<b>Élève %d</b> : ", {ARang});
+  switch (ARang % 3) {
+    case 0:
+      texte += u"présent";
+      break;
+    case 1:
+      texte += u"absent le matin<br />retard l'après-midi";
+      break;
+    default:
+      texte +=
+          u"dispensé de sport pour la semaine entière, certificat médical reçu par le "
+          u"secrétariat<br /><i>à revoir</i>";
+  }
+  return MarquerTexteHtml(texte, 0);
+}
+
+class ListeHtml : public TBoucleFichesEssai {
+ protected:
+  void SetUp() override { FTable = Creer<TTablePeinte>(); }
+  void TearDown() override {
+    Application()->DestroyComponents();
+    Detruire(FTable);
+  }
+
+  THoteListeEssai FHote;
+  TTablePeinte* FTable = nullptr;
+};
+
+TEST_F(ListeHtml, EachRowTakesTheHeightItsHtmlMeasures) {
+  std::vector<uint32_t> articles;
+  for (int32_t i = 1; i <= kLignes; ++i) articles.push_back(FTable->Ajouter(u"r", i));
+  FTable->Afficher();
+  TVeskListe* grille = GrilleSurFiche(100, &FHote);
+  grille->SetDefaultRowHeight(20);
+  const auto rang = [&](uint32_t ANumero) {
+    return static_cast<int32_t>(std::find(articles.begin(), articles.end(), ANumero) -
+                                articles.begin()) +
+           1;
+  };
+  grille->AjouterColonne(
+      new TColonneFonction(u"N", 40, [&](uint32_t ANumero, TypeInfosCell& AInfo) {
+        AInfo.CreateStd(Format(u"%d", {rang(ANumero)}), taRightJustify, u"");
+        return true;
+      }));
+  grille->AjouterColonne(
+      new TColonneFonction(u"Html", kLargeurHtml, [&](uint32_t ANumero, TypeInfosCell& AInfo) {
+        int32_t taille = 0;
+        AInfo.CreateHtmlStd(ExtraireTexteHtml(TexteHtml(rang(ANumero)), taille, 0));
+        return true;
+      }));
+  grille->SetFixedRows(1);
+  LierTable(*grille, FTable);
+  grille->SetBounds(0, 0, 40 + kLargeurHtml + 4, 600);
+
+  TProceduresPeinture& p = grille->GetProceduresPeinture();
+  std::vector<int32_t> hauteurs;
+  int32_t taille = 0;
+  for (int32_t i = 1; i <= kLignes; ++i) {
+    const String html = ExtraireTexteHtml(TexteHtml(i), taille, 0);
+    int32_t hauteur = 0;
+    EXPECT_TRUE(p.MesurerHauteurHtml(*grille, kLargeurHtml, html, hauteur)) << i;
+    hauteurs.push_back(hauteur);
+    grille->SetRowHeights(i, hauteur);
+  }
+  // Three kinds of texts, three heights, the longer ones higher.
+  EXPECT_LT(hauteurs[2], hauteurs[0]);
+  EXPECT_LT(hauteurs[0], hauteurs[1]);
+  grille->StockerAgencement();
+  grille->PeindreListe();
+  // Each row at its height, and the painted text as high as measured: a text laid out in a
+  // width other than the measured one would leave a blank band or be cut.
+  for (int32_t i = 1; i <= 10; ++i) {
+    EXPECT_EQ(grille->GetHauteurLigne(i), hauteurs[i - 1]) << i;
+    const TRect cellule = grille->CellRect(1, i);
+    const TRect ecrit =
+        p.DrawStdHTML(*grille, cellule, ExtraireTexteHtml(TexteHtml(i), taille, 0), {}, false);
+    EXPECT_EQ(p.AjouterMargesHauteur(*grille, ecrit.Height()), hauteurs[i - 1]) << i;
+  }
+  EXPECT_FALSE(Capturer(grille->GetTrame(), "liste-html-hauteurs-96.png").empty());
+}
+
+}  // namespace
