@@ -421,6 +421,8 @@ class TWinControl : public TControl {
  public:
   // Inside the layer: the class style the window was made with.
   uint32_t StyleClasse() const { return FStyleClasse; }
+  // And its style (WS_POPUP, WS_BORDER).
+  uint32_t StyleFenetre() const { return FStyleFenetre; }
 
  private:
   TRect FClientFenetre;

@@ -1,5 +1,20 @@
 #include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
 
+#include "CommunProduits/Affichage/Widgets/BoiteListe.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
 
-const TModule ModuleWidgets{"Widgets", &EnregistrerCrochetsCasesHtml, &RetirerCrochetsCasesHtml};
+namespace {
+
+void EnregistrerCrochetsWidgets() {
+  EnregistrerCrochetsCasesHtml();
+  EnregistrerCrochetsBoiteListe();
+}
+
+void RetirerCrochetsWidgets() {
+  RetirerCrochetsBoiteListe();
+  RetirerCrochetsCasesHtml();
+}
+
+}  // namespace
+
+const TModule ModuleWidgets{"Widgets", &EnregistrerCrochetsWidgets, &RetirerCrochetsWidgets};

@@ -3,5 +3,5 @@
 #include "CommunProduits/Base/ModulesProgramme.h"
 
 // The unit of the skinned widgets: registers the style hooks of the HTML check boxes and radio
-// buttons until its end. The console's programs list it after ModuleControles.
+// buttons and of the skinned list box until its end. The console's programs list it after ModuleControles.
 extern const TModule ModuleWidgets;

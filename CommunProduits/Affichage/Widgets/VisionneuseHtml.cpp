@@ -29,15 +29,6 @@ constexpr int32_t kTaillePetiteEtiquette = 12;
 constexpr int32_t kPasFleche = 10;
 constexpr TColor kContourEtiquette = 0x444444;
 
-enum : UINT_PTR {
-  kTimerRedimensionnement = 1,
-  kTimerEditeur = 2,
-  kTimerZoom = 3,
-  kTimerAjout = 4,
-  kTimerSurvol = 5,
-  kTimerDefilement = 6
-};
-
 }  // namespace
 
 TKzCustomHTMLViewer::TKzCustomHTMLViewer(TCleComposant ACle, TComponent* AOwner)

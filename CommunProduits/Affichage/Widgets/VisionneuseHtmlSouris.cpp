@@ -20,8 +20,6 @@ namespace {
 constexpr uint32_t kDelaiSurvol = 200;
 constexpr uint32_t kDelaiEditeur = 50;
 constexpr uint8_t kOpaciteEffet = 30;
-constexpr UINT_PTR kTimerEditeur = 2;
-constexpr UINT_PTR kTimerSurvol = 5;
 
 bool EstSaisie(const THtmlContent* ANoeud) {
   return TestInLineType(ANoeud, TypeHtmlsInLine{hiInput, hiSelect, hiTextArea});
