@@ -19,6 +19,13 @@
 // in Release); the paint matrix alone (RemplirMatrice) against the whole frame; the frame with a
 // search whose words every text cell holds, highlighted, against it without.
 //
+// The host: one frame of the skinned list over the same 10,000 rows (its grid, two bars, two
+// footer rows and the free zone) against its grid's frame alone, both painted through PaintTo
+// (aim below 1.3); a thumb drag across the whole vertical range in 100 steps, per step (the
+// scroll, the relayout and the grid's frame) against one grid frame; AjusterPositions alone at
+// 100,000 rows against 1,000 (aim about 1: it reads no row's contents, and rows of the default
+// height give the bars' extent and position without a pass over them).
+//
 // The editing loop: 21 edits moved on by Down, each painting the frame its editor would show
 // over, against 21 frames alone (ms_pas: one step; aim about 1: a step costs its frame).
 //
@@ -35,10 +42,15 @@
 #include <tuple>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
@@ -503,6 +515,112 @@ void BM_TrameAvecRecherche(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_TrameAvecRecherche)->Unit(benchmark::kMillisecond);
 
+// The skinned list over ATable on a shown form of the 96 dpi screen: the frame's twelve columns,
+// two footer rows and a free zone, scrolled to row 5,000.
+TKzSkinListe* HoteTrame(TTableBanc* ATable) {
+  TForm* fiche = nullptr;
+  Application()->CreateForm(fiche);
+  fiche->SetBounds(100, 0, 1300, 1300);
+  fiche->Show();
+  auto* hote = CreerComposant<TKzSkinListe>(fiche);
+  hote->SetParent(fiche);
+  TVeskListe* grille = hote->GetListe();
+  grille->SetDefaultRowHeight(20);
+  for (int32_t c = 0; c < 12; ++c) grille->AjouterColonne(new TColonneBanc(c, *ATable));
+  grille->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(ATable)));
+  grille->SetRowCount(ATable->GetNombreLignes() + 1);
+  hote->SetNombreFixedBottomRows(2);
+  hote->GetZoneLibre()->SetCaption(u"10 000 élèves");
+  hote->GetZoneLibre()->SetVisible(true);
+  hote->SetBounds(0, 0, 12 * (grille->GetColWidths(0) + 1) + 40, 44 * 21 + 40);
+  grille->MoveTopLeft(1, 5'000);
+  hote->AjusterPositions();
+  return hote;
+}
+
+void BM_TrameHote(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TKzSkinListe* hote = HoteTrame(table);
+  TVeskListe* grille = hote->GetListe();
+  TBitmap surface;
+  surface.SetSize(hote->GetWidth(), hote->GetHeight());
+  double hotes = 0, grilles = 0;
+  for (auto _ : AEtat) {
+    hotes += Chronometrer([&] { hote->PaintTo(surface.GetCanvas(), 0, 0); });
+    grilles += Chronometrer([&] { grille->PaintTo(surface.GetCanvas(), 0, 0); });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = hotes / grilles;
+  AEtat.counters["ms_hote"] = hotes / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_TrameHote)->Unit(benchmark::kMillisecond);
+
+void BM_GlisserCurseur(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TKzSkinListe* hote = HoteTrame(table);
+  TVeskListe* grille = hote->GetListe();
+  TKzScrollBar* barre = hote->GetAscenseurV()->GetAscenseur();
+  const int32_t x = barre->GetWidth() / 2;
+  const TRect curseur = barre->RectangleCurseur();
+  const int32_t fleche = barre->LongueurFleche();
+  const int32_t course = barre->GetHeight() - 2 * fleche - curseur.Height();
+  double pas = 0, trames = 0;
+  for (auto _ : AEtat) {
+    grille->MoveTopLeft(1, 1);
+    const int32_t prise = barre->RectangleCurseur().Top + 1;
+    barre->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, prise));
+    pas += Chronometrer([&] {
+      for (int32_t i = 1; i <= 100; ++i) {
+        barre->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(x, prise + course * i / 100));
+        grille->PeindreListe();
+      }
+    });
+    barre->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, prise + course));
+    trames += Chronometrer([&] { grille->PeindreListe(); });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = pas / 100 / trames;
+}
+BENCHMARK(BM_GlisserCurseur)->Unit(benchmark::kMillisecond);
+
+void BM_AjusterPositions(benchmark::State& AEtat) {
+  TForm* fiche = nullptr;
+  Application()->CreateForm(fiche);
+  fiche->SetBounds(100, 0, 1300, 900);
+  fiche->Show();
+  const auto hote = [fiche](int32_t ALignes) {
+    auto* liste = CreerComposant<TKzSkinListe>(fiche);
+    liste->SetParent(fiche);
+    liste->SetBounds(0, 0, 1200, 800);
+    liste->SetColCount(50);
+    liste->SetRowCount(ALignes);
+    liste->SetNombreFixedBottomRows(2);
+    liste->GetListe()->MoveTopLeft(20, ALignes / 2);
+    return liste;
+  };
+  TKzSkinListe* petite = hote(1'000);
+  TKzSkinListe* grande = hote(100'000);
+  double grandes = 0, petites = 0;
+  for (auto _ : AEtat) {
+    grandes += Chronometrer([&] {
+      for (int i = 0; i < 100; ++i) grande->AjusterPositions();
+    });
+    petites += Chronometrer([&] {
+      for (int i = 0; i < 100; ++i) petite->AjusterPositions();
+    });
+  }
+  Application()->DestroyComponents();
+  AEtat.counters["x_objectif"] = grandes / petites;
+  AEtat.counters["us_agencement"] = grandes / static_cast<double>(AEtat.iterations()) * 1e4;
+}
+BENCHMARK(BM_AjusterPositions)->Unit(benchmark::kMillisecond);
+//
 void BM_RechercheFrappee(benchmark::State& AEtat) {
   TTableBanc* table = TableBanc(LignesBanc());
   table->RecalculerVisibles();

@@ -5,7 +5,9 @@
 // mean of twenty) against a full layout (scrolling moves the surface and must not lay out again:
 // aim well below 1); a title panel with 20 group controls laid out at each step of a shrink from
 // 600 to 150 pixels, against the same controls placed with fixed bounds (the layout's own cost:
-// aim a few units).
+// aim a few units); the month calendar's month rebuilt (the HTML table of 42 cells laid out and
+// drawn) against repainting it unchanged (a copy of its picture): a month change must stay well
+// under one frame, ms_mois giving its time beside the ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Widgets/CalendrierMois.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "bench/BancAffichage.h"
@@ -145,6 +148,31 @@ void BM_ArrangementPanneauTitre(benchmark::State& AEtat) {
   AEtat.counters["x_objectif"] = arrangement / fixes;
 }
 BENCHMARK(BM_ArrangementPanneauTitre)->Unit(benchmark::kMicrosecond);
+
+void BM_MoisDuCalendrier(benchmark::State& AEtat) {
+  const TModulesProgramme modules{ModuleDessin, ModuleControles};
+  auto* fiche = CreerComposant<TForm>(nullptr, CreateNew);
+  fiche->SetBounds(0, 0, 800, 400);
+  fiche->Show();
+  auto* calendrier = CreerComposant<TKzMonthCalendar>(fiche);
+  calendrier->SetParent(fiche);
+  calendrier->SetTodayDefault(false);
+  calendrier->SetDate(EncoderDate(2025, 3, 20));
+  calendrier->ZoneGrille()->Repaint();
+  double reconstruction = 0, repeinte = 0;
+  int32_t mois = 0;
+  for (auto _ : AEtat) {
+    reconstruction += Chronometrer([&] {
+      calendrier->SetDate(EncoderDate(2025, 1 + mois++ % 12, 15));
+      calendrier->ZoneGrille()->Repaint();
+    });
+    repeinte += Chronometrer([&] { calendrier->ZoneGrille()->Repaint(); });
+  }
+  AEtat.counters["x_objectif"] = reconstruction / repeinte;
+  AEtat.counters["ms_mois"] = reconstruction * 1000 / static_cast<double>(AEtat.iterations());
+  Detruire(fiche);
+}
+BENCHMARK(BM_MoisDuCalendrier)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

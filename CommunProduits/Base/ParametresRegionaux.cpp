@@ -89,9 +89,14 @@ TParametresRegionaux TParametresRegionaux::DepuisLocale(const char* ALocale) {
     for (int32_t i = 1; i < nombre && i <= 7; ++i) p.NomsJoursCourts[i - 1] = EnString(courts[i]);
     const icu::UnicodeString* longs = jours.getWeekdays(nombre);
     for (int32_t i = 1; i < nombre && i <= 7; ++i) p.NomsJoursLongs[i - 1] = EnString(longs[i]);
+    // The stand-alone form: "mars", not the genitive some languages put in a date.
+    const icu::UnicodeString* mois =
+        jours.getMonths(nombre, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
+    for (int32_t i = 0; i < nombre && i < 12; ++i) p.NomsMoisLongs[i] = EnString(mois[i]);
   }
   statut = U_ZERO_ERROR;
-  std::unique_ptr<icu::NumberFormat> monetaire(icu::NumberFormat::createCurrencyInstance(locale, statut));
+  std::unique_ptr<icu::NumberFormat> monetaire(
+      icu::NumberFormat::createCurrencyInstance(locale, statut));
   if (auto* decimal = dynamic_cast<icu::DecimalFormat*>(monetaire.get())) {
     icu::UnicodeString motif;
     decimal->toPattern(motif);
@@ -127,4 +132,6 @@ void TParametresRegionaux::LireLanguesEnvironnement(const char* ALanguage, const
 
 const TParametresRegionaux& ParametresRegionaux() { return Courants(); }
 
-void DefinirParametresRegionaux(const TParametresRegionaux& AParametres) { Courants() = AParametres; }
+void DefinirParametresRegionaux(const TParametresRegionaux& AParametres) {
+  Courants() = AParametres;
+}

@@ -18,6 +18,10 @@ struct TParametresRegionaux {
   std::array<String, 7> NomsJoursCourts{u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
   std::array<String, 7> NomsJoursLongs{u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
                                        u"Thursday", u"Friday", u"Saturday"};
+  // Month names, January first (the platform's LongMonthNames).
+  std::array<String, 12> NomsMoisLongs{u"January",   u"February", u"March",    u"April",
+                                       u"May",       u"June",     u"July",     u"August",
+                                       u"September", u"October",  u"November", u"December"};
   String SymboleMonetaire = u"\u00A4";
   // Position of the currency symbol: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $" (the platform's CurrencyFormat).
   int FormatMonetaire = 0;

@@ -3,7 +3,7 @@
 #include "CommunProduits/Base/ParametresRegionaux.h"
 
 // French settings: decimal comma, no-break space between thousands, "1 234,50 €", "14/12/2026",
-// "lun." and "lundi".
+// "lun." and "lundi", "mars".
 inline TParametresRegionaux ParametresFrancais() {
   TParametresRegionaux p;
   p.SeparateurDecimal = u',';
@@ -14,6 +14,8 @@ inline TParametresRegionaux ParametresFrancais() {
   p.NomsJoursCourts = {u"dim.", u"lun.", u"mar.", u"mer.", u"jeu.", u"ven.", u"sam."};
   p.NomsJoursLongs = {u"dimanche", u"lundi",    u"mardi", u"mercredi",
                       u"jeudi",    u"vendredi", u"samedi"};
+  p.NomsMoisLongs = {u"janvier", u"février", u"mars",      u"avril",   u"mai",      u"juin",
+                     u"juillet", u"août",    u"septembre", u"octobre", u"novembre", u"décembre"};
   return p;
 }
 

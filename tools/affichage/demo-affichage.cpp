@@ -27,7 +27,12 @@
 //                        title panels, each link, drop and clipboard check written as one line;
 //                        the tip service registered, the viewer's help button opens the tip
 //                        "AideDemo" and its envelope button the message "MessageDemo", whose
-//                        answer is written as "message <modal result>"
+//                        answer is written as "message <modal result>"; a month calendar, a date
+//                        edit ("date <text>"), the main screens' band (dragging it moves the
+//                        window) and a tab bar ("onglet <label>") too
+//   --liste              shows the list page (tools/affichage/page-liste.h): a skinned list of
+//                        10,000 pupils in class groups with total and count footers, a right
+//                        column and a free zone
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
@@ -67,6 +72,7 @@
 #include "tools/affichage/page-controles.h"
 #include "tools/affichage/page-dessin.h"
 #include "tools/affichage/page-editions.h"
+#include "tools/affichage/page-liste.h"
 #include "tools/affichage/page-saisies.h"
 #include "tools/affichage/page-widgets.h"
 
@@ -144,7 +150,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
  public:
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
                    bool ABoutons, bool ADessines, bool AEditions, bool ASaisies, bool AWidgets,
-                   std::string ATubeAppels)
+                   bool AListe, std::string ATubeAppels)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
         FDossierControles(std::move(ADossierControles)),
@@ -154,6 +160,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
         FEditions(AEditions),
         FSaisies(ASaisies),
         FWidgets(AWidgets),
+        FListe(AListe),
         FTubeAppels(std::move(ATubeAppels)) {}
 
  protected:
@@ -198,6 +205,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
           IMonsieurFiche::IID, IPtr<IMonsieurFiche>(Creer<TMonsieurFiche>()));
       CreerPageWidgets(*FFiche, &Ligne);
     }
+    if (FListe) CreerPageListe(*FFiche);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
                          TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);
@@ -217,6 +225,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   bool FEditions;
   bool FSaisies;
   bool FWidgets;
+  bool FListe;
   std::string FTubeAppels;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
@@ -230,7 +239,7 @@ int main(int argc, char** argv) {
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles, appels;
   bool dessin = false, boutons = false, dessines = false, editions = false, saisies = false,
-       widgets = false;
+       widgets = false, liste = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
     if (std::string(argv[i]) == "--boutons") boutons = true;
@@ -238,6 +247,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--editions") editions = true;
     if (std::string(argv[i]) == "--saisies") saisies = true;
     if (std::string(argv[i]) == "--widgets") widgets = true;
+    if (std::string(argv[i]) == "--liste") liste = true;
   }
   // The drawing and control units only for their pages: the skin styling would colour the plain
   // form.
@@ -252,7 +262,7 @@ int main(int argc, char** argv) {
     modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{
         ModuleObjets, ModuleConteneurs, ModuleSerialisation, ModuleOptions, ModuleSecurite,
         ModuleCommunication, ModuleDessin, ModuleControles});
-  else if (widgets)
+  else if (widgets || liste)
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles, ModuleWidgets});
   else if (dessin || boutons || dessines || editions || saisies)
@@ -265,7 +275,7 @@ int main(int argc, char** argv) {
   }
   {
     TApplicationDemo application(captures, controles, dessin, boutons, dessines, editions, saisies,
-                                 widgets, appels);
+                                 widgets, liste, appels);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

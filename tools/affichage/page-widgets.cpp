@@ -1,5 +1,6 @@
 #include "tools/affichage/page-widgets.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -9,8 +10,12 @@
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
+#include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Affichage/Widgets/AspectEcranPrincipal.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
+#include "CommunProduits/Affichage/Widgets/EditionDate.h"
+#include "CommunProduits/Affichage/Widgets/OngletsGraphiques.h"
 #include "CommunProduits/Affichage/Widgets/OuvreurLiens.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
@@ -32,6 +37,9 @@ class TJournalWidgets final : public TComponent {
 
   void Ligne(const std::string& ATexte) { FLigne(ATexte); }
   void SurPressePapiers(TObject*) { FLigne("presse-papiers " + EnUtf8(Clipboard()->GetAsText())); }
+  void SurDate(TObject* ASender) {
+    FLigne("date " + EnUtf8(static_cast<TKzEditDateCalendar*>(ASender)->GetEditText()));
+  }
   // The publisher message through the tip service, when the program registered one.
   void SurMessageEditeur(TObject*) {
     IPtr<IMonsieurFiche> service;
@@ -53,6 +61,69 @@ String TexteVisionneuse() {
     html += u"<p>Ligne " + DepuisUtf8(std::to_string(i)) +
             u" : un texte à sélectionner avec la souris, puis à copier par Ctrl+C.</p>";
   return html;
+}
+
+// The date edit under the viewer and a calendar beside the check boxes, weekends forbidden.
+void CreerDates(TWinControl& AParent, TJournalWidgets& AJournal) {
+  auto* edition = CreerComposant<TKzEditDateCalendar>(&AParent);
+  edition->SetBounds(290, 454, 130, 20);
+  edition->SetParent(&AParent);
+  edition->JoursInterdits = {Sat, Sun};
+  edition->OnDateChange = TNotifyEvent(&AJournal, &TJournalWidgets::SurDate);
+  auto* calendrier = CreerComposant<TKzMonthCalendar>(&AParent);
+  calendrier->RatioLargeur = 0.68;
+  calendrier->SetBounds(16, 334, 250, 140);
+  calendrier->SetJoursInterdits({Sat, Sun});
+  calendrier->SetParent(&AParent);
+}
+
+// The display collection the tab bar shows: three work groups of two tabs; owned by the page.
+class TGroupesDemo final : public TComponent {
+ public:
+  KZ_CLASSE(TGroupesDemo, TComponent)
+  explicit TGroupesDemo(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {
+    const StringView groupes[][2] = {
+        {u"Planification des cours", u"Cours"}, {u"Salles", u""}, {u"Bilan", u""}};
+    size_t jeu = 1;
+    for (const auto& libelles : groupes) {
+      auto* groupe = new TGroupeDeTravail(&Groupes, Format(u"g%d", {static_cast<int32_t>(jeu)}));
+      groupe->Libelle = String(libelles[0]);
+      groupe->LibelleCourt = String(libelles[1]);
+      groupe->JeuCouleurs = JeuxCouleursPredefinis().at(jeu++);
+      groupe->AttacherSousCollection(std::make_unique<TOnglets>(groupe));
+      for (const char16_t* id : {u"semaine", u"jour"})
+        (new TOnglet(groupe->SousCollection.get(), id))->Libelle = id;
+    }
+    Groupes.SetObjetAffichageCourant(Groupes.GetItemFromIndex(0));
+  }
+  TGroupesDeTravail Groupes{nullptr};
+};
+
+// The main screens' band with a pill button, and a tab bar over a display collection, between
+// the viewer and the date edit; dragging the band moves the window.
+void CreerBandeEtOnglets(TWinControl& AParent, TJournalWidgets& AJournal) {
+  auto* bande = CreerComposant<TBorderPanel>(&AParent, GetParentForm(&AParent));
+  bande->SetParent(&AParent);
+  bande->SetAlign(alNone);
+  bande->SetBounds(290, 384, 330, 30);
+  auto* barre = CreerComposant<TKzToolBar>(&AParent);
+  barre->JeuCouleurs = JeuxCouleursPredefinis().at(1);
+  auto* pilule = CreerComposant<TBoutonSansImageEcranPrincipaux>(&AParent, u"Assistance", clNone,
+                                                                 0x0000FF, 0x776E6B);
+  pilule->SetLeft(230);
+  pilule->SetTop(2);
+  pilule->SetParent(bande);
+  TBorderPanel* bandes[] = {bande};
+  TKzFlatBoutonImage* boutons[] = {pilule};
+  AppliquerCouleurBarreOutils(*barre, bandes, {}, boutons);
+  auto* groupes = CreerComposant<TGroupesDemo>(&AParent);
+  auto* onglets = CreerComposant<TKzControleCollectionAffichage>(&AParent);
+  onglets->SetParent(&AParent);
+  onglets->SetBounds(290, 416, 330, 30);
+  onglets->AfficherCollection(&groupes->Groupes);
+  onglets->OnPageActivate = [&AJournal](TObject*, TObjetAffichage* AObjet) {
+    AJournal.Ligne("onglet " + EnUtf8(AObjet->Libelle));
+  };
 }
 
 // A title panel over each section: the viewer's at the main level with the help button of the
@@ -143,7 +214,9 @@ void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string
 
   auto* visionneuse = CreerComposant<TKzHTMLViewer>(&AParent);
   visionneuse->SetParent(&AParent);
-  visionneuse->SetBounds(290, 50, 330, 410);
+  visionneuse->SetBounds(290, 50, 330, 330);
   visionneuse->SetHtml(TexteVisionneuse());
   AjouterTitresSections(AParent, *journal);
+  CreerDates(AParent, *journal);
+  CreerBandeEtOnglets(AParent, *journal);
 }

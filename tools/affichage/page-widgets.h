@@ -7,8 +7,12 @@
 
 // The demo's page of the skinned widgets, in a 640x480 client area: a skinned panel taking files
 // dropped from other programs (top left), a column of HTML check boxes and radio buttons (below
-// it) and an HTML viewer with links, inputs and a long text (right). The widgets' links are not
-// opened: ALigne receives "lien <address>" for those that would be; "depot <path>" for each file
-// dropped on the panel; "presse-papiers <text>" when the button "Presse-papiers" is clicked. The
-// page registers a named-image cache when none is. Its objects belong to AParent.
+// it), a month calendar (bottom left), an HTML viewer with links, inputs and a long text (right)
+// and under it the main screens' band (dragging it moves the window), a tab bar over a display
+// collection and a date edit, weekends forbidden in both, each section under a title panel. The
+// widgets' links are not opened: ALigne receives "lien <address>" for those that would be;
+// "depot <path>" for each file dropped on the panel; "presse-papiers <text>" when the button
+// "Presse-papiers" is clicked; "date <text>" when the date edit's date changes; "onglet <label>" when a tab is activated; "message <result>"
+// when the viewer's title button opens the publisher message. The page registers a named-image
+// cache when none is. Its objects belong to AParent.
 void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string&)> ALigne);

@@ -90,6 +90,8 @@ class TObjetAffichage : public TObjetInterfacable {
   TCollectionAffichage* Collection = nullptr;
   String ID;
   String Libelle;
+  // Shown where the label does not fit; empty: the label.
+  String LibelleCourt;
   String Hint;
   TypeInfoChar InfoPlimFont;
   String Titre;

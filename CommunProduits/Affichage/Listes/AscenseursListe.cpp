@@ -17,6 +17,7 @@ TKzAscenseurListe::TKzAscenseurListe(TCleComposant ACle, TComponent* AOwner,
   CreerComposantDans(FAscenseur, this);
   FAscenseur->SetKind(AKind);
   FAscenseur->SetParent(this);
+  BrancherAscenseur();
 }
 
 void TKzAscenseurListe::MettreAJourVisibilite() {

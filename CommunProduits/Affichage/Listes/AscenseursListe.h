@@ -26,11 +26,14 @@ class TKzAscenseurListe : public TKzCustomSkinPanel {
 
   TKzScrollBar* GetAscenseur() const { return FAscenseur; }
   // Places the children.
-  virtual void Disposer() {}
-  // The bar's range and page from the grid's layout.
-  virtual void MettreAJourBornes(const TListQovDrawInfo& /*ADrawInfo*/) {}
+  virtual void Disposer() = 0;
+  // The bar's range and page from the grid's layout, after the grid's first visible column and
+  // row were brought back so that no room is left after the last ones.
+  virtual void MettreAJourBornes(const TListQovDrawInfo& ADrawInfo);
   // The bar's position from the grid's first visible column or row.
-  virtual void MettreAJourPosition() {}
+  virtual void MettreAJourPosition();
+  // Enabled only when AMax exceeds the page; a disabled bar keeps its range.
+  void AjusterAscenseur(int32_t AMax, int32_t APage);
   // The panel shows when something on it shows; deferred inside the host's update bracket.
   void MettreAJourVisibilite();
   // A button of the application's, without tab stop; a negative or too large position appends.
@@ -40,11 +43,25 @@ class TKzAscenseurListe : public TKzCustomSkinPanel {
  protected:
   // Whether the panel should show.
   virtual bool VisibiliteVoulue() const = 0;
+  // The visible length of the scrolling part along the bar.
+  virtual int32_t LongueurVisible(const TListQovDrawInfo& ADrawInfo) const = 0;
+  // The bar scrolls the grid by whole columns or rows; while a cell is edited it stays.
+  void SurDefilement(TObject* ASender, TScrollCode ACode, int32_t& AScrollPos);
+  void CreateWnd() override;
+  void DoPostResize() override;
+  // The one-pixel gaps between the children show the separator colour.
+  void Paint() override;
 
   TKzCustomSkinListe& FSkinListe;
   TVeskListe* FListe;
   TKzScrollBar* FAscenseur = nullptr;         // owned by the panel component
   std::vector<TKzFlatBoutonImage*> FBoutons;  // owned by the panel component, in display order
+
+ private:
+  void BrancherAscenseur();
+  void AvantChangement(TObject* ASender, bool& AAccept);
+  void DebutDefilement(TObject* ASender);
+  void FinDefilement(TObject* ASender);
 };
 
 // Along the host's bottom edge: the two counters, the application's buttons, the zoom buttons and
@@ -61,9 +78,17 @@ class TKzAscenseurHListe : public TKzAscenseurListe {
   // Written by the host's layout: where the bar may begin, and whether it stops one pixel short.
   int32_t LargeurPartieFixe = 0;
   bool Compact = false;
+  void Disposer() override;
+  // The host's width less the vertical panel and the fixed columns.
+  int32_t GetLargeurVisible(const TListQovDrawInfo& ADrawInfo) const;
 
  protected:
   bool VisibiliteVoulue() const override;
+  int32_t LongueurVisible(const TListQovDrawInfo& ADrawInfo) const override {
+    return GetLargeurVisible(ADrawInfo);
+  }
+  // Between the last child and the bar, a light strip.
+  void Paint() override;
 
  private:
   TKzLabel* FLabelExtraction = nullptr;  // the panel's components, as the three below
@@ -93,12 +118,24 @@ class TKzAscenseurVListe : public TKzAscenseurListe {
   bool GetAvecBoutonSansCumul() const;
   // Nothing while the host has no level; the button is made when first shown.
   void SetAvecBoutonSansCumul(bool AValeur);
+  // From the top: the first internal buttons, the levels (without cumul first), the
+  // application's buttons, the last internal buttons, then the bar.
+  void Disposer() override;
+  // Its buttons and twice the bar's width: the least height the host leaves it.
+  int32_t GetHauteurMinimale() const;
+  // The grid's height less its fixed rows and footers.
+  int32_t GetHauteurVisible(const TListQovDrawInfo& ADrawInfo) const;
 
  protected:
   bool VisibiliteVoulue() const override;
+  int32_t LongueurVisible(const TListQovDrawInfo& ADrawInfo) const override {
+    return GetHauteurVisible(ADrawInfo);
+  }
 
  private:
   TKzSkinListeBoutonImage* CreerBouton(StringView ANom, bool AFocus);
+  // The shown buttons, top to bottom.
+  std::vector<TWinControl*> BoutonsMontres() const;
   void ClicBoutonInterne(TObject* ASender);
   void ClicBoutonNiveau(TObject* ASender);
   void LibererBoutonsNiveau();

@@ -130,6 +130,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TRect CellRectEcran(int32_t ACol, int32_t ARow, bool AVisibleOnly = true);
   TListCoord CalcMaxTopLeft(TListCoord ACoord, const TListQovDrawInfo& ADrawInfo) const;
   void RendreCelluleVisible(TListCoord ACoord);
+  // The first visible column and row come back so that no room is left after the last ones, and
+  // the current cell into the grid.
+  void AjusterTopLeft();
   void MoveTopLeft(int32_t ALeft, int32_t ATop);
   void ReinitialiserTopLeft();
   // The quadrant of a client point in the layout the host stored last.
@@ -648,7 +651,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t PositionLigne(int32_t ARow, const TListQovDrawInfo& AInfo, bool AVisibleOnly) const;
   TRect BoxRectSur(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom,
                    const TListQovDrawInfo& AInfo, bool AVisibleOnly) const;
-  void AjusterTopLeft();
   // A shown column's display rectangle: its span over the client height.
   void AffecterRectColonne(int32_t ACol, int32_t AGauche, int32_t ADroite);
   // The title heights' share of GetHauteurLigne, before the zoom.

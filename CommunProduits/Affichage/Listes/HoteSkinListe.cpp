@@ -443,24 +443,6 @@ bool TKzCustomSkinListe::GetAscenseurVVisible() const {
   return FAscenseurV && FAscenseurV->GetVisible();
 }
 
-void TKzCustomSkinListe::AgencerParties() {
-  // The least layout: the grid over what the bars leave, the bars along the right and bottom.
-  const bool verticale = FAscenseurV->GetVisible();
-  const bool horizontale = FAscenseurH->GetVisible();
-  const int32_t largeur = std::max(0, GetWidth() - 1 - (verticale ? FLargeurAscenseurV : 1));
-  const int32_t hauteur = std::max(0, GetHeight() - 1 - (horizontale ? FHauteurAscenseurH : 1));
-  FVeskListe->SetBounds(1, 1, largeur, hauteur);
-  if (verticale)
-    FAscenseurV->SetBounds(GetWidth() - FLargeurAscenseurV, 0, FLargeurAscenseurV, hauteur + 2);
-  if (horizontale)
-    FAscenseurH->SetBounds(0, GetHeight() - FHauteurAscenseurH,
-                           verticale ? GetWidth() - FLargeurAscenseurV : GetWidth(),
-                           FHauteurAscenseurH);
-  FVeskListe->StockerAgencement();
-  MettreAJourAscenseurs();
-  TImplemente::Invalidate();
-}
-
 void TKzCustomSkinListe::MettreAJourAscenseurs() {
   if (EnDestruction() || !FAscenseurH || DifererMiseAJour(maAscenseurs)) return;
   FAscenseurV->MettreAJourBornes(FVeskListe->FDrawInfo);

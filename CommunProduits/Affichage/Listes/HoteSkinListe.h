@@ -217,8 +217,44 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
     return FFixedRightCols;
   }
   void SetNombreFixedBottomRows(int32_t ANombre);
+  // A column fixed at the right that shows AColonne (not owned), until the host goes; the layout
+  // runs again.
+  TypeFixedRightCol& AjouterFixedRightCol(TAbstractInfoColonne* AColonne);
   int32_t GetNombreColonnesTitresPied() const { return FNombreColonnesTitresPied; }
   THourglass* GetSablier() const { return FSablier; }
+  int32_t GetHauteurZoneLibre() const { return FHauteurZoneLibre; }
+  // A long pass over the rows or columns: its start, then its progress, whose hourglass shows
+  // only half a second after the start; then its end.
+  void DebuterAttente();
+  void AfficherSablier(double AMinimum, double AMaximum, double APosition);
+  void MasquerSablier();
+  // The sizes a page that fits itself to its list asks. The footer rows' heights (0 for a rank
+  // beyond them) and the right columns' widths, those without column object left out.
+  int32_t GetHauteurFixedBottomRow(int32_t ARang) const;
+  int32_t GetHauteurFixedBottomRows() const;
+  int32_t GetLargeurFixedRightCols() const;
+  // The height besides the rows' own: frame, grid lines, the horizontal panel, the footers' lines.
+  int32_t GetHauteurHorsLignes() const;
+  // The vertical panel's least height, with the horizontal panel; more only while every row and
+  // footer fits in it.
+  int32_t GetHauteurMinimale() const;
+  // Every row and footer shown.
+  int32_t GetHauteurIdeale() const;
+  // ANombre rows of the default height.
+  int32_t GetHauteurPourLignes(int32_t ANombre) const;
+  // The width besides the columns: frame lines, grid lines, the vertical panel.
+  int32_t GetLargeurHorsColonnes() const;
+  // Every column and right column shown.
+  int32_t GetLargeurIdeale() const;
+  // The painted cell of a footer row (a right column) under APoint, in the grid's client
+  // coordinates, with its column and row; nil and -1, -1 when none is.
+  const TMetaInfosCell* ChercherCelluleFixedBottomRow(TPoint APoint, int32_t& ACol,
+                                                      int32_t& ARow) const;
+  const TMetaInfosCell* ChercherCelluleFixedRightCol(TPoint APoint, int32_t& ACol,
+                                                     int32_t& ARow) const;
+  // The client width shared over the columns in proportion to their ideal widths (the current
+  // ones while none were computed), none below the least width.
+  void RepartirLargeursColonnes();
 
   // The events.
   TDropInfosEvent OnDropInfos;
@@ -362,8 +398,15 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
  protected:
   // Makes the grid; descendants may make another grid class.
   virtual TVeskListe* CreerListe();
-  // The layout itself, outside the update bracket.
+  // The layout itself, outside the update bracket: the grid cut at its last full column (and
+  // row, with footers), the bars after it, the free zone under the rows.
   virtual void AgencerParties();
+  const TMetaInfosCell* ChercherCelluleCadran(TypeCadran ACadran, TPoint APoint, int32_t& ACol,
+                                              int32_t& ARow) const;
+  // The free zone's height for a grid of ALargeur.
+  int32_t MesurerZoneLibre(int32_t ALargeur);
+  // The free zone's caption, the frame round the grid and the square between the bars.
+  void Paint() override;
   // The grid's default sizes at the host's dpi.
   void InitialiserEchelle();
   void AfterConstruction() override;

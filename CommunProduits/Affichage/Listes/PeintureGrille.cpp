@@ -183,6 +183,9 @@ void TVeskListe::RemplirInfosCellule(TMetaInfosCell& AMeta, const TRect& ARect, 
     info.DefaultsProps(ARect, {ACol, ARow});
     if (AMeta.FResultatGetInfosCell && !info.NonEditable)
       info.NonEditable = etat.Contient(TQovDrawState::gdNotEditable);
+    // A column may deactivate its cell.
+    if (AMeta.FResultatGetInfosCell && etat.Contient(TQovDrawState::gdDeactivate))
+      AMeta.FState.Inclure(TQovDrawState::gdDeactivate);
   };
   const TypeInfoCumul& cumul = AMeta.FInfosCumul;
   if (cumul.Initialized) {

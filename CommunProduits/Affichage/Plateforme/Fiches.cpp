@@ -361,6 +361,8 @@ void TCustomForm::WndProc(TMessage& AMessage) {
         }
         GPassageActivation = false;
       }
+      // The frame's state first, as the platform tells it: the main screens recolour their band.
+      Perform(WM_NCACTIVATE, active ? 1 : 0, 0);
       FActive = active;
       const bool etaitActive = GFicheActive == this;
       if (FActive) {

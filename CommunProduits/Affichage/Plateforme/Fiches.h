@@ -144,7 +144,8 @@ class TCustomForm : public TScrollingWinControl {
   TNotifyEvent OnDestroy;
   TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
-  // WM_ACTIVATE: the form comes to the front of Screen()'s forms.
+  // WM_ACTIVATE: WM_NCACTIVATE (1 active, 0 not) first, then the form comes to the front of
+  // Screen()'s forms.
   TNotifyEvent OnActivate;
   TNotifyEvent OnDeactivate;
   bool GetActive() const { return FActive; }

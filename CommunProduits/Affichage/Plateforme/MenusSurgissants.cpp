@@ -246,6 +246,27 @@ void TPopupList::WndProc(TMessage& AMessage) {
 
 // --- Showing a menu
 
+namespace {
+
+// The innermost menu whose loop runs; menus opened from a menu's handler nest.
+QMenu* GMenuOuvert = nullptr;
+
+}  // namespace
+
+bool MenuSurgissantOuvert() { return GMenuOuvert && GMenuOuvert->isVisible(); }
+
+bool PointSurMenuSurgissant(TPoint AEcran) {
+  if (!MenuSurgissantOuvert()) return false;
+  for (QWidget* fenetre = QApplication::widgetAt(QPoint(AEcran.X, AEcran.Y)); fenetre;
+       fenetre = fenetre->parentWidget())
+    if (qobject_cast<QMenu*>(fenetre)) return true;
+  return false;
+}
+
+void FermerMenuSurgissant() {
+  if (GMenuOuvert) GMenuOuvert->close();
+}
+
 TFinMenuSurgissant ExecuterMenuSurgissant(TMenuItem& ARacine, TPoint APoint,
                                           TPopupAlignment AAlignement, bool AVoisins,
                                           bool AParClavier) {
@@ -273,6 +294,11 @@ TFinMenuSurgissant ExecuterMenuSurgissant(TMenuItem& ARacine, TPoint APoint,
                                        [](QAction* AAction) { return !AAction->isSeparator(); });
     if (premiere != actions.end()) menu.setActiveAction(*premiere);
   }
+  struct Ouvert {
+    QMenu* Precedent;
+    explicit Ouvert(QMenu* AMenu) : Precedent(GMenuOuvert) { GMenuOuvert = AMenu; }
+    ~Ouvert() { GMenuOuvert = Precedent; }
+  } ouvert(&menu);
   while (menu.isVisible() && !Application()->GetTerminated()) Application()->HandleMessage();
   menu.close();
   fin.Voisin = menu.Voisin();

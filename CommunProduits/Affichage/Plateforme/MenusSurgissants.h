@@ -26,6 +26,12 @@ class TPopupList {
 };
 TPopupList& PopupList();
 
+// The pop-up menu whose loop runs: whether there is one, whether the screen point lies on it or on
+// one of its open sub-menus, and its close (its loop then ends as if Escape closed it).
+bool MenuSurgissantOuvert();
+bool PointSurMenuSurgissant(TPoint AEcran);
+void FermerMenuSurgissant();
+
 // WM_CONTEXTMENU's answer: the control's PopupMenu, when it is a pop-up menu with AutoPopup, pops
 // up at the screen point (the control's client corner for (-1, -1), the keyboard's request) with
 // the control as its PopupComponent; false when it has none.

@@ -2,19 +2,21 @@
 
 #include "CommunProduits/Affichage/Widgets/BoiteListe.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
+#include "CommunProduits/Affichage/Widgets/OngletsGraphiques.h"
 
 namespace {
 
-void EnregistrerCrochetsWidgets() {
+void DemarrerWidgets() {
   EnregistrerCrochetsCasesHtml();
   EnregistrerCrochetsBoiteListe();
 }
 
-void RetirerCrochetsWidgets() {
+void TerminerWidgets() {
+  LibererMinuterieSurvolOnglets();
   RetirerCrochetsBoiteListe();
   RetirerCrochetsCasesHtml();
 }
 
 }  // namespace
 
-const TModule ModuleWidgets{"Widgets", &EnregistrerCrochetsWidgets, &RetirerCrochetsWidgets};
+const TModule ModuleWidgets{"Widgets", &DemarrerWidgets, &TerminerWidgets};
