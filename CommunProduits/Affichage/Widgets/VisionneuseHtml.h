@@ -221,15 +221,6 @@ class TKzCustomHTMLViewer : public TImplemente<TAvecSkin<TScrollingWinControl>, 
   THtmlContent* FNoeudSurvol = nullptr;
   THtmlContent* FNoeudSortie = nullptr;
   TypeNodeOverEffect FEffetNoeud = 0;
-  // The window timers, by number; the minuteries are kept at number - 1.
-  enum : UINT_PTR {
-    kTimerRedimensionnement = 1,
-    kTimerEditeur = 2,
-    kTimerZoom = 3,
-    kTimerAjout = 4,
-    kTimerSurvol = 5,
-    kTimerDefilement = 6
-  };
   std::vector<std::unique_ptr<TMinuterieFenetre>> FMinuteries;
   bool FMiseEnPageFaite = false;
   bool FDessinDetache = false;
