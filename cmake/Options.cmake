@@ -43,6 +43,14 @@ if(KZ_SANITIZERS OR KZ_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# Code that no fuzz target reaches (test programs, tools, the GUI libraries above drawing) needs no
+# coverage guidance, which costs it a tenth of its compile time: called where that code starts, for
+# the targets made after it in that folder.
+macro(kz_sans_guidage_fuzz)
+  if(KZ_FUZZ)
+    add_compile_options(-fno-sanitize=fuzzer-no-link)
+  endif()
+endmacro()
 if(KZ_TSAN)
   if(KZ_SANITIZERS OR KZ_FUZZ)
     message(FATAL_ERROR "KZ_TSAN cannot be combined with KZ_SANITIZERS or KZ_FUZZ")
