@@ -2,20 +2,44 @@
 // forms tells around them (Fiches.h).
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 
+#include <QApplication>
 #include <QTimer>
+
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
+
+namespace {
+
+// The pop-ups shown on their own (drop-down lists, hints): they are no form, yet must hear that
+// the program lost the activation to close.
+void AjouterPopupsVisibles(std::vector<HWND>& AFenetres) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* hote = dynamic_cast<THoteFenetre*>(widget);
+    if (!hote || !hote->isVisible()) continue;
+    TWinControl& controle = hote->Controle();
+    if ((controle.StyleFenetre() & WS_POPUP) && !dynamic_cast<TCustomForm*>(&controle))
+      AFenetres.push_back(controle.GetHandle());
+  }
+}
+
+}  // namespace
 
 void TApplication::ChangerActivation(bool AActive) {
   if (AActive == FActive) return;
   FActive = AActive;
-  // A form may go while told: the list is taken first and each form checked again.
+  // A window may go while told: the list is taken first and each window checked again.
   std::vector<HWND> fenetres;
   for (int32_t i = 0; i < Screen()->GetFormCount(); ++i)
     if (TCustomForm* fiche = Screen()->GetForms(i); fiche->HandleAllocated())
       fenetres.push_back(fiche->GetHandle());
+  AjouterPopupsVisibles(fenetres);
   for (const HWND fenetre : fenetres)
     if (TWinControl* fiche = FindControl(fenetre)) fiche->Perform(WM_ACTIVATEAPP, AActive, 0);
   if (AActive && OnActivate) OnActivate(this);
   if (!AActive && OnDeactivate) OnDeactivate(this);
+}
+
+void DefinirActivationProgramme(bool AActive) {
+  if (Application()) Application()->ChangerActivation(AActive);
 }
 
 TWinControl* TScreen::GetActiveControl() const {

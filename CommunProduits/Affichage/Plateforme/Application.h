@@ -98,6 +98,7 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
  private:
   friend class TBouclePrincipaleQt;
   friend void FicheActiveChangee();
+  friend void DefinirActivationProgramme(bool AActive);
 
   void ApresCreationFiche(TCustomForm& AFiche);
   void FinirIndications();
@@ -121,6 +122,10 @@ class TApplication final : public TComponent, public IApplicationBoiteAOutils {
 
 // Null before TApplicationProgramme and after it.
 TApplication* Application();
+
+// A test seam: the program activated or deactivated as the desktop tells it (offscreen, no window
+// takes the activation from another program).
+void DefinirActivationProgramme(bool AActive);
 
 // For main, right after BloquerSignauxArret (Qt starts threads that must inherit the blocked
 // signals) and before the application object: one pixel of Qt is one device pixel (no Qt

@@ -239,7 +239,14 @@ class TControl : public TComponent {
   TDragMode DragMode = dmManual;
   TCursor DragCursor = crDrag;
   void BeginDrag(bool AImmediate, int32_t AThreshold = -1);
+  // Ends this control's drag: a drop where the pointer is when ADrop, else a cancel.
+  void EndDrag(bool ADrop);
   bool Dragging() const;
+  // The source's side of its drag (Glisser.cpp), called by the drag loop: before the loop takes the drag object (null: the
+  // layer's own; by default OnStartDrag's), and after the drop or the cancel (ATarget null then;
+  // by default OnEndDrag).
+  virtual void DoStartDrag(TDragObject*& ADragObject);
+  virtual void DoEndDrag(TObject* ATarget, int32_t AX, int32_t AY);
   TStartDragEvent OnStartDrag;
   TDragOverEvent OnDragOver;
   TDragDropEvent OnDragDrop;
@@ -421,6 +428,8 @@ class TWinControl : public TControl {
  public:
   // Inside the layer: the class style the window was made with.
   uint32_t StyleClasse() const { return FStyleClasse; }
+  // And its style (WS_POPUP, WS_BORDER).
+  uint32_t StyleFenetre() const { return FStyleFenetre; }
 
  private:
   TRect FClientFenetre;

@@ -34,6 +34,7 @@ class TStyleHook : public TObject {
   };
 KZ_CROCHET_STYLE(TButtonStyleHook, TStyleHook)
 KZ_CROCHET_STYLE(TEditStyleHook, TStyleHook)
+KZ_CROCHET_STYLE(TListBoxStyleHook, TStyleHook)
 KZ_CROCHET_STYLE(TComboBoxStyleHook, TStyleHook)
 KZ_CROCHET_STYLE(TScrollBoxStyleHook, TStyleHook)
 KZ_CROCHET_STYLE(TTabControlStyleHook, TStyleHook)

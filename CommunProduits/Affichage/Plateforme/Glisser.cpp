@@ -119,7 +119,9 @@ void MettreAJourImage() {
 void Commencer() {
   TGlisse& glisse = *GGlisse;
   TDragObject* objet = nullptr;
-  if (glisse.Source->OnStartDrag) glisse.Source->OnStartDrag(glisse.Source, objet);
+  glisse.Source->DoStartDrag(objet);
+  // The source may have ended the drag before it began.
+  if (glisse.Fini) return;
   if (!objet) objet = new TDragControlObjectEx(glisse.Source);
   glisse.Objet = objet;
   glisse.ObjetDuSysteme = dynamic_cast<TDragControlObjectEx*>(objet) != nullptr;
@@ -130,11 +132,13 @@ void Commencer() {
 void Deplacer(TPoint AEcran) {
   TGlisse& glisse = *GGlisse;
   glisse.Position = AEcran;
+  if (glisse.Fini) return;
   if (!glisse.Commence) {
     if (std::abs(AEcran.X - glisse.Depart.X) <= glisse.Seuil &&
         std::abs(AEcran.Y - glisse.Depart.Y) <= glisse.Seuil)
       return;
     Commencer();
+    if (!glisse.Commence) return;
   }
   PlacerImage();
   TControl* cible = ControleSous(AEcran);
@@ -164,11 +168,13 @@ void Finir(bool ADeposer) {
     point = cible->ScreenToClient(glisse.Position);
     glisse.Objet->Dropped = true;
     Envoyer(*cible, dmDragDrop);
-  } else if (glisse.Cible) {
-    Envoyer(*glisse.Cible, dmDragLeave);
+  } else {
+    glisse.Objet->Cancelling = !ADeposer;
+    if (glisse.Cible) Envoyer(*glisse.Cible, dmDragLeave);
+    if (!ADeposer) Envoyer(*glisse.Source, dmDragCancel);
   }
   glisse.Image.reset();
-  if (glisse.Source->OnEndDrag) glisse.Source->OnEndDrag(glisse.Source, cible, point.X, point.Y);
+  glisse.Source->DoEndDrag(cible, point.X, point.Y);
 }
 
 bool FiltreGlisse(TMsg& AMessage) {
@@ -254,6 +260,24 @@ void TControl::BeginDrag(bool AImmediate, int32_t AThreshold) {
     throw;
   }
   terminer();
+}
+
+void TControl::EndDrag(bool ADrop) {
+  if (!Dragging() || GGlisse->Fini) return;
+  if (!GGlisse->Commence) {
+    GGlisse->Fini = true;
+    return;
+  }
+  GetCursorPos(&GGlisse->Position);
+  Finir(ADrop);
+}
+
+void TControl::DoStartDrag(TDragObject*& ADragObject) {
+  if (OnStartDrag) OnStartDrag(this, ADragObject);
+}
+
+void TControl::DoEndDrag(TObject* ATarget, int32_t AX, int32_t AY) {
+  if (OnEndDrag) OnEndDrag(this, ATarget, AX, AY);
 }
 
 bool TControl::Dragging() const { return GGlisse && GGlisse->Source == this; }

@@ -9,7 +9,9 @@
 // takes the mouse and Escape while HandleMessage turns, until the release (a drop on a target
 // that accepts) or Escape (a cancel). Each control under the pointer hears CM_DRAG (dmDragEnter,
 // dmDragMove, dmDragLeave, then dmDragDrop on the one that accepted), whose default asks
-// OnDragOver and tells OnDragDrop; the source hears OnEndDrag with the target, or null. The drag
+// OnDragOver and tells OnDragDrop; the source hears DoEndDrag with the target, or null. Escape
+// (or EndDrag(false)) sets the object's Cancelling while the target hears dmDragLeave, and the
+// source hears dmDragCancel. The drag
 // image, when the source has one, follows the pointer in a translucent window that input passes
 // through.
 //
@@ -45,6 +47,7 @@ class TDragObject : public TObject {
   TPoint DragPos;
   TControl* DragTarget = nullptr;
   bool Dropped = false;
+  bool Cancelling = false;
 };
 
 class TDragControlObject : public TDragObject {

@@ -30,6 +30,25 @@ class TFicheActivation final : public TForm {
   }
 };
 
+// A pop-up window of its own, no form, that journals the program's activation.
+class TPopupActivation final : public TCustomControl {
+ public:
+  KZ_CLASSE(TPopupActivation, TCustomControl)
+  using TCustomControl::TCustomControl;
+
+ protected:
+  void CreateParams(TCreateParams& AParams) override {
+    TCustomControl::CreateParams(AParams);
+    AParams.Style = (AParams.Style & ~WS_CHILD) | WS_POPUP;
+  }
+  void WndProc(TMessage& AMessage) override {
+    if (AMessage.Msg == WM_ACTIVATEAPP)
+      GJournal.push_back("activateapp " + EnUtf8(GetName()) + " " +
+                         std::to_string(AMessage.WParam));
+    TCustomControl::WndProc(AMessage);
+  }
+};
+
 // A windowless control that journals the end of its mouse mode.
 class TControleCapture final : public TGraphicControl {
  public:
@@ -119,6 +138,27 @@ TEST_F(Activation, TheProgramLosingAndTakingTheActivationTellsEveryFormThenTheAp
   EXPECT_TRUE(Application()->GetActive());
   EXPECT_EQ(GJournal,
             (std::vector<std::string>{"activateapp B 1", "activateapp A 1", "application"}));
+}
+
+TEST_F(Activation, VisiblePopUpsHearTheProgramsActivationHiddenOnesDoNot) {
+  Activer(FA);
+  std::vector<TPopupActivation*> popups;
+  for (const char16_t* nom : {u"Visible", u"Cache"}) {
+    popups.push_back(CreerComposant<TPopupActivation>(FA));
+    popups.back()->SetName(nom);
+    popups.back()->SetVisible(false);
+    popups.back()->SetBounds(50, 50, 40, 40);
+    popups.back()->HandleNeeded();
+  }
+  ShowWindow(popups[0]->GetHandle(), SW_SHOWNOACTIVATE);
+  Application()->ProcessMessages();
+  GJournal.clear();
+
+  DefinirActivationProgramme(false);
+  DefinirActivationProgramme(true);
+  EXPECT_EQ(GJournal, (std::vector<std::string>{"activateapp A 0", "activateapp B 0",
+                                                "activateapp Visible 0", "activateapp A 1",
+                                                "activateapp B 1", "activateapp Visible 1"}));
 }
 
 TEST_F(Activation, TheApplicationsShortCutIsAskedOnlyWhenTheFormLeavesTheKey) {

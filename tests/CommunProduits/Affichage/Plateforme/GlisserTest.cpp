@@ -38,8 +38,32 @@ class TListeGlissee final : public TListBox {
   }
   TDragImageList* GetDragImages() override { return &FImages; }
 
+  // When set, the source's hooks journal there; with Refuser, the drag ends before it begins.
+  Journal* JournalCrochets = nullptr;
+  bool Refuser = false;
+
+ protected:
+  void DoStartDrag(TDragObject*& ADragObject) override {
+    if (JournalCrochets) JournalCrochets->push_back("A DoStartDrag");
+    if (Refuser) return EndDrag(false);
+    TListBox::DoStartDrag(ADragObject);
+    FObjet = ADragObject = new TDragControlObjectEx(this);
+  }
+  void DoEndDrag(TObject* ATarget, int32_t AX, int32_t AY) override {
+    if (JournalCrochets)
+      JournalCrochets->push_back(std::string("A DoEndDrag ") + (ATarget ? "target" : "nil") +
+                                 (FObjet->Cancelling ? " cancelling" : ""));
+    TListBox::DoEndDrag(ATarget, AX, AY);
+  }
+  void WndProc(TMessage& AMessage) override {
+    if (JournalCrochets && AMessage.Msg == CM_DRAG && AMessage.WParam == dmDragCancel)
+      JournalCrochets->push_back("A dmDragCancel");
+    TListBox::WndProc(AMessage);
+  }
+
  private:
   TDragImageList FImages;
+  TDragObject* FObjet = nullptr;
 };
 
 const char* NomEtat(TDragState AEtat) {
@@ -193,6 +217,36 @@ TEST_F(GlisserTest, EscapeAndARefusingTargetEndTheDragWithoutTarget) {
             (Journal{"A StartDrag", "A DragOver enter", "A DragOver move", "A DragOver leave",
                      "C DragOver enter", "C DragOver leave", "A EndDrag nil"}));
   EXPECT_EQ(FB->GetCount(), 0);
+}
+
+TEST_F(GlisserTest, TheSourcesHooksFrameTheDragAndACancelIsToldAsSuch) {
+  FA->JournalCrochets = &FJournal;
+  GlisserSurA();
+  Souris(QEvent::MouseMove, *FB, {20, 30});
+  Souris(QEvent::MouseButtonRelease, *FB, {20, 30});
+  Presser();
+  EXPECT_EQ(FJournal, (Journal{"A DoStartDrag", "A StartDrag", "A DragOver enter",
+                               "A DragOver move", "A DragOver leave", "B DragOver enter",
+                               "B DragDrop", "A DoEndDrag target", "A EndDrag B"}));
+
+  FJournal.clear();
+  GlisserSurA();
+  Souris(QEvent::MouseMove, *FB, {20, 30});
+  Echap();
+  Presser({20, 40});
+  EXPECT_EQ(FJournal,
+            (Journal{"A DoStartDrag", "A StartDrag", "A DragOver enter", "A DragOver move",
+                     "A DragOver leave", "B DragOver enter", "B DragOver leave", "A dmDragCancel",
+                     "A DoEndDrag nil cancelling", "A EndDrag nil"}));
+
+  // Ended from DoStartDrag: nothing is dragged, nothing is told.
+  FJournal.clear();
+  FA->Refuser = true;
+  Souris(QEvent::MouseMove, *FA, {40, 12});
+  Presser({20, 8});
+  EXPECT_EQ(FJournal, (Journal{"A DoStartDrag"}));
+  EXPECT_FALSE(FA->Dragging());
+  ReleaseCapture();  // the button is still down: the list keeps the mouse until its release
 }
 
 }  // namespace
