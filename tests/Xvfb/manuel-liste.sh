@@ -8,18 +8,11 @@
 #   manuel-liste.sh <demo-affichage> <folder>
 set -uo pipefail
 
+source "$(dirname "$0")/manuel-commun.sh"
+
 if [ "${1:-}" = "--dans-xvfb" ]; then
-  shift
-  demo=$1 dossier=$2
-  ici=$(cd "$(dirname "$0")" && pwd)
-  sortie="$dossier/demo-sortie.txt"
-  openbox --config-file "$ici/openbox-rc.xml" >"$dossier/openbox.txt" 2>&1 &
-  openbox_pid=$!
-  "$demo" --liste >"$sortie" 2>"$dossier/demo-erreurs.txt" &
-  demo_pid=$!
-  for _ in $(seq 1 100); do grep -qx pret "$sortie" && break; sleep 0.1; done
-  fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1)
-  sleep 0.5
+  dossier=$3
+  manuel_demarrer "$2" "$dossier" --liste
   import -window root "$dossier/manuel-liste-depart.png"
   # The vertical bar runs along x 597 from y 9 to 398; its short thumb starts below the arrow.
   xdotool mousemove --window "$fenetre" 597 48 mousedown 1
@@ -37,14 +30,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   done
   sleep 0.4
   import -window root "$dossier/manuel-liste-fleches.png"
-  kill -TERM "$demo_pid"
-  wait "$demo_pid"
-  kill "$openbox_pid" 2>/dev/null
-  wait "$openbox_pid" 2>/dev/null
-  cat "$sortie"
+  manuel_arreter
   exit 0
 fi
 
-demo=$1 dossier=$2
-mkdir -p "$dossier"
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --dans-xvfb "$demo" "$(cd "$dossier" && pwd)"
+manuel_lancer "$0" "$1" "$2"

@@ -9,18 +9,11 @@
 #   manuel-widgets.sh <demo-affichage> <folder>
 set -uo pipefail
 
+source "$(dirname "$0")/manuel-commun.sh"
+
 if [ "${1:-}" = "--dans-xvfb" ]; then
-  shift
-  demo=$1 dossier=$2
-  ici=$(cd "$(dirname "$0")" && pwd)
-  sortie="$dossier/demo-sortie.txt"
-  openbox --config-file "$ici/openbox-rc.xml" >"$dossier/openbox.txt" 2>&1 &
-  openbox_pid=$!
-  "$demo" --widgets >"$sortie" 2>"$dossier/demo-erreurs.txt" &
-  demo_pid=$!
-  for _ in $(seq 1 100); do grep -qx pret "$sortie" && break; sleep 0.1; done
-  fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1)
-  sleep 0.5
+  dossier=$3
+  manuel_demarrer "$2" "$dossier" --widgets
   import -window root "$dossier/manuel-depart.png"
   xdotool mousemove --window "$fenetre" 480 44
   sleep 0.4
@@ -42,14 +35,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   sleep 0.3
   xdotool mousemove --window "$fenetre" 117 292 click 1
   sleep 0.5
-  kill -TERM "$demo_pid"
-  wait "$demo_pid"
-  kill "$openbox_pid" 2>/dev/null
-  wait "$openbox_pid" 2>/dev/null
-  cat "$sortie"
+  manuel_arreter
   exit 0
 fi
 
-demo=$1 dossier=$2
-mkdir -p "$dossier"
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --dans-xvfb "$demo" "$(cd "$dossier" && pwd)"
+manuel_lancer "$0" "$1" "$2"

@@ -119,6 +119,19 @@ TRect TProceduresPeinture::DrawPicShadeCell(TVeskListe& AGrille, const TRect& AR
                                   AGrille.GetCanvasDessin()->GetFont()->GetColor(), bsClear));
 }
 
+TRect TProceduresPeinture::ElementSurCumul(TVeskListe& AGrille, const TRect& ARect,
+                                           TKzPngImage* AImage, TAlignment AElement,
+                                           TVerticalAlignment AVertical, TListQovDrawState AState,
+                                           StringView ATexte, int32_t ANiveau, int32_t ANiveauMax,
+                                           TAlignment ATexteAlign) {
+  TypeRectsCellule rects;
+  DessinerCelluleElement(AGrille, rects, ARect, AImage, nullptr, nullptr, AElement, AVertical,
+                         AState, ATexte, ATexteAlign, fsBold,
+                         GetCouleurPoliceCumul(AGrille, AState, ANiveau, ANiveauMax), bsClear,
+                         true);
+  return ATexte.empty() ? rects.RectElement : rects.RectTexte;
+}
+
 TRect TProceduresPeinture::DrawPicCumul(TVeskListe& AGrille, const TRect& ARect,
                                         TKzPngImage* AImage, TAlignment AElement,
                                         TVerticalAlignment AVertical, TListQovDrawState AState,
@@ -126,12 +139,8 @@ TRect TProceduresPeinture::DrawPicCumul(TVeskListe& AGrille, const TRect& ARect,
                                         TAlignment ATexteAlign) {
   TProcedureEnCours appel(*this, AGrille, u"DrawPicCumul");
   DrawStdCumul(AGrille, ARect, u"", AState, ANiveau, ANiveauMax, ATexteAlign, fsBold);
-  TypeRectsCellule rects;
-  DessinerCelluleElement(AGrille, rects, ARect, AImage, nullptr, nullptr, AElement, AVertical,
-                         AState, ATexte, ATexteAlign, fsBold,
-                         GetCouleurPoliceCumul(AGrille, AState, ANiveau, ANiveauMax), bsClear,
-                         true);
-  return appel.Rendre(ATexte.empty() ? rects.RectElement : rects.RectTexte);
+  return appel.Rendre(ElementSurCumul(AGrille, ARect, AImage, AElement, AVertical, AState, ATexte,
+                                      ANiveau, ANiveauMax, ATexteAlign));
 }
 
 TRect TProceduresPeinture::DrawPicEditableCumul(TVeskListe& AGrille, const TRect& ARect,
@@ -142,12 +151,8 @@ TRect TProceduresPeinture::DrawPicEditableCumul(TVeskListe& AGrille, const TRect
                                                 TAlignment ATexteAlign, TFontStyles AStyle) {
   TProcedureEnCours appel(*this, AGrille, u"DrawPicEditableCumul");
   DrawEditableCumul(AGrille, ARect, u"", AState, ATexteAlign, ANiveau, ANiveauMax, AStyle);
-  TypeRectsCellule rects;
-  DessinerCelluleElement(AGrille, rects, ARect, AImage, nullptr, nullptr, AElement, AVertical,
-                         AState, ATexte, ATexteAlign, fsBold,
-                         GetCouleurPoliceCumul(AGrille, AState, ANiveau, ANiveauMax), bsClear,
-                         true);
-  return appel.Rendre(ATexte.empty() ? rects.RectElement : rects.RectTexte);
+  return appel.Rendre(ElementSurCumul(AGrille, ARect, AImage, AElement, AVertical, AState, ATexte,
+                                      ANiveau, ANiveauMax, ATexteAlign));
 }
 
 TRect TProceduresPeinture::DrawShapePlimFont(TVeskListe& AGrille, const TRect& ARect,

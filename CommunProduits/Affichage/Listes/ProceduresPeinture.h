@@ -164,6 +164,11 @@ class TProceduresPeinture {
                               TVerticalAlignment AVertical, TListQovDrawState AState,
                               StringView ATexte, TAlignment ATexteAlign, TFontStyles AStyle,
                               TColor APolice, TBrushStyle ABrosse, bool AAvecMarge);
+  // A picture cumul's element and text over its drawn background, in the cumul's font colour.
+  TRect ElementSurCumul(TVeskListe& AGrille, const TRect& ARect, TKzPngImage* AImage,
+                        TAlignment AElement, TVerticalAlignment AVertical, TListQovDrawState AState,
+                        StringView ATexte, int32_t ANiveau, int32_t ANiveauMax,
+                        TAlignment ATexteAlign);
   // A glyph alone in a square sized by its ratio, outlined to stand out on AFond (clNone: the
   // state's background).
   virtual TRect DrawPlimFontType(TVeskListe& AGrille, const TRect& ARect,
