@@ -60,7 +60,7 @@ struct TPdfExport::TDocument {
   std::unique_ptr<QPdfWriter> Ecrivain;
   QPainter Peintre;
   TSurface Surface;
-  std::unique_ptr<TCanvasPagePdf> Canvas;
+  std::unique_ptr<TCanvas> Canvas;
 };
 
 TPdfExport::TPdfExport() = default;

@@ -70,13 +70,13 @@ struct TPrinter::TReference {
   QPicture Rebut;
   QPainter Peintre;
   TSurface Surface;
-  std::unique_ptr<TCanvasImprimante> Canvas;
+  std::unique_ptr<TCanvas> Canvas;
 };
 
 struct TPrinter::TTravail {
   QPainter Peintre;
   TSurface Surface;
-  std::unique_ptr<TCanvasImprimante> Canvas;
+  std::unique_ptr<TCanvas> Canvas;
   String Fichier;  // the test printer's PDF, empty for a print queue
 };
 
