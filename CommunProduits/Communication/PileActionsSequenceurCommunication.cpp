@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "CommunProduits/Base/ChainesRessources.h"
+#include "CommunProduits/Communication/ControleFluxCanaux.h"
 #include "CommunProduits/Communication/SequenceurCommunication.h"
 
 namespace {
@@ -14,11 +15,20 @@ class TActionDemanderEnvoiDonnees final : public TActionSequenceurCommunication 
  public:
   KZ_CLASSE(TActionDemanderEnvoiDonnees, TActionSequenceurCommunication)
   TActionDemanderEnvoiDonnees(uint64_t ACanal, TBytes ADonnees, int32_t AIdEchange,
-                              size_t ADejaEcrits)
+                              size_t ADejaEcrits,
+                              std::shared_ptr<TControleFluxCanaux> AControleFlux)
       : FCanal(ACanal),
         FDonnees(std::move(ADonnees)),
         FIdEchange(AIdEchange),
-        FDejaEcrits(ADejaEcrits) {}
+        FDejaEcrits(ADejaEcrits),
+        FControleFlux(std::move(AControleFlux)),
+        FOctetsComptes(FDonnees.capacity()) {
+    if (FControleFlux) FControleFlux->Ajouter(FCanal, FOctetsComptes);
+  }
+  // Once run, the write counts its own bytes.
+  ~TActionDemanderEnvoiDonnees() override {
+    if (FControleFlux) FControleFlux->Retirer(FCanal, FOctetsComptes);
+  }
 
   void Executer(TSequenceurCommunication& ASequenceur) override {
     ASequenceur.DemanderEnvoiDonnees(FCanal, std::move(FDonnees), FIdEchange, FDejaEcrits);
@@ -37,6 +47,8 @@ class TActionDemanderEnvoiDonnees final : public TActionSequenceurCommunication 
   TBytes FDonnees;
   const int32_t FIdEchange;
   const size_t FDejaEcrits;
+  const std::shared_ptr<TControleFluxCanaux> FControleFlux;
+  const size_t FOctetsComptes;
 };
 
 class TActionDemanderFermetureCanal final : public TActionSequenceurCommunication {
@@ -84,12 +96,11 @@ std::unique_ptr<TActionSequenceurCommunication> CreerActionRelancerLectures() {
   return std::make_unique<TActionRelancerLectures>();
 }
 
-std::unique_ptr<TActionSequenceurCommunication> CreerActionEnvoiDonnees(uint64_t ACanal,
-                                                                        TBytes ADonnees,
-                                                                        int32_t AIdEchange,
-                                                                        size_t ADejaEcrits) {
+std::unique_ptr<TActionSequenceurCommunication> CreerActionEnvoiDonnees(
+    uint64_t ACanal, TBytes ADonnees, int32_t AIdEchange, size_t ADejaEcrits,
+    std::shared_ptr<TControleFluxCanaux> AControleFlux) {
   return std::make_unique<TActionDemanderEnvoiDonnees>(ACanal, std::move(ADonnees), AIdEchange,
-                                                       ADejaEcrits);
+                                                       ADejaEcrits, std::move(AControleFlux));
 }
 
 void TProxySequenceurCommunication::DemanderEnvoiDonnees(uint64_t ACanal, const TBytes& ADonnees,

@@ -10,6 +10,7 @@
 // Commands from the application thread to the communication thread: each request becomes an
 // object queued for the thread, which runs them in the order they were made.
 
+class TControleFluxCanaux;
 class TSequenceurCommunication;
 
 // One command. Made on the application thread, run (or cancelled) once, then freed.
@@ -33,11 +34,11 @@ class IAvecPileActionsSequenceurCommunication : public IInterface {
 };
 
 // The command that sends ADonnees on ACanal, less its first ADejaEcrits bytes (header included)
-// already sent.
-std::unique_ptr<TActionSequenceurCommunication> CreerActionEnvoiDonnees(uint64_t ACanal,
-                                                                        TBytes ADonnees,
-                                                                        int32_t AIdEchange,
-                                                                        size_t ADejaEcrits);
+// already sent. With AControleFlux, the bytes count in the channel's queue from now on: a sender
+// faster than the thread is paused by what waits in the commands too.
+std::unique_ptr<TActionSequenceurCommunication> CreerActionEnvoiDonnees(
+    uint64_t ACanal, TBytes ADonnees, int32_t AIdEchange, size_t ADejaEcrits,
+    std::shared_ptr<TControleFluxCanaux> AControleFlux = nullptr);
 
 // The command that reads again the channels whose pause ended.
 std::unique_ptr<TActionSequenceurCommunication> CreerActionRelancerLectures();

@@ -95,8 +95,9 @@ void TThreadCommunication::DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonne
     // The rest is queued before the lock goes: no other write may come between the two parts.
     if (!envoye) {
       signaler = FPileExterne.EstVide();
-      FPileExterne.Empiler(
-          CreerActionEnvoiDonnees(ACanal, std::move(ADonnees), AIdEchange, envoyes).release());
+      FPileExterne.Empiler(CreerActionEnvoiDonnees(ACanal, std::move(ADonnees), AIdEchange, envoyes,
+                                                   FSequenceur->ControleFlux())
+                               .release());
     }
   }
   if (signaler) FSequenceur->SignalerCommandes();

@@ -287,8 +287,9 @@ TEST_F(FileEcritureBornee, ASourceRoutedToAStalledChannelStopsBeingReadUntilItDr
   EXPECT_LT(recus.load(), kNbMessages);
   LireOctets(destination.Pair, size_t{kNbMessages} * (kTailleMessage + EnTeteFlux::kTaille));
   EXPECT_EQ(recus.load(), kNbMessages);
-  // The cap, plus what was under way when the pause reached the source: what it had read, and
-  // the writes the destination's thread had not counted yet. Unbounded, it reaches megabytes.
+  // The cap, plus what was under way when the pause reached the source: what it had read. The
+  // writes still in the destination thread's commands count: a slow thread bounds nothing.
+  // Unbounded, it reaches megabytes.
   EXPECT_LE(fileMax.load(), 2 * 200000u);
   EXPECT_FALSE(controleSource->LectureSuspendue(1));
 }
