@@ -248,4 +248,47 @@ TEST_F(RechercheIntelligente, BoutonDeRemiseAZero) {
   EXPECT_TRUE(FBoite->ResetButtonVisible()) << "also while empty";
 }
 
+// A picture on the first row, a glyph on the second, the default drawing on the others.
+struct TDecorations {
+  TKzPngImage* Image = nullptr;
+  void Dessiner(TKzSmartSearch*, TCanvas*, int32_t AIndex, const String&, TObject*, const TRect&,
+                TOwnerDrawState, TKzPngImage*& AImage, TypeInfoChar& AGlyphe, bool&) {
+    if (AIndex == 0) AImage = Image;
+    if (AIndex == 1) AGlyphe = TypeInfoChar::CreateBasic(C_icon_search, clNone, efsNormal, rNormal);
+  }
+};
+
+TEST_F(RechercheIntelligente, CapturesA96Et144Dpi) {
+  IPtr<TGestionCacheImages> cache{Creer<TGestionCacheImages>(uint8_t{0}, false)};
+  TDecorations decorations{cache->GetImage(u"CocheVerte")};
+  for (const int32_t dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    Detruire(FFiche);
+    // Built at 96 dpi, then moved to its screen, as the console's forms are.
+    FFiche = CreerComposant<TForm>(nullptr);
+    FFiche->SetBounds(100, 100, 400, 300);
+    FFiche->Show();
+    FBoite = CreerComposant<TKzSmartSearch>(FFiche);
+    FBoite->SetParent(FFiche);
+    FBoite->SetBounds(10, 10, 200, 20);
+    FBoite->OnDropDownDrawItem = TDropDownDrawItemEvent(&decorations, &TDecorations::Dessiner);
+    FJournal.Boite = FBoite;
+    Candidats(
+        {u"Salle des fêtes", u"Fête de la salle", u"Salle Fête", u"Salles fêtes", u"Vestiaire"});
+    FFiche->SetLeft(dpi == 96 ? 100 : 2100);
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    ASSERT_EQ(FFiche->GetCurrentPPI(), dpi);
+    FBoite->SetFocus();
+    Chercher("salle fete");
+    Touche(Qt::Key_Down);
+    Touche(Qt::Key_Down);
+    ASSERT_TRUE(FBoite->IsDroppedDown());
+    EXPECT_EQ(Highlight(), 2);
+    TKzListBoxForm* liste = FBoite->DropDownWindow();
+    EXPECT_EQ(liste->ListBox()->GetItemHeight(), 16 * dpi / 96);
+    const std::string nom = "recherche-intelligente-" + std::to_string(dpi) + ".png";
+    EXPECT_TRUE(EnregistrerCapturePng(*liste, String((DossierCaptures() / nom).u16string())));
+  }
+}
+
 }  // namespace
