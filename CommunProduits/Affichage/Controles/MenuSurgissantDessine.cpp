@@ -81,6 +81,7 @@ TKzPopupMenu::TKzPopupMenu(TCleComposant ACle, TComponent* AOwner) : TPopupMenu(
 }
 
 void TKzPopupMenu::Popup(int32_t AX, int32_t AY) {
+  FPointPopup = {AX, AY};
   if (OnInitBeforePopup) OnInitBeforePopup(this);
   try {
     if (GetItems()->GetCount() > 0) {

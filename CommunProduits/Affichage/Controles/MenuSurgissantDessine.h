@@ -47,6 +47,8 @@ class TKzPopupMenu : public TPopupMenu {
   TDrawMenuItem* AjouterItemPicto(StringView ACaption, const TypeInfoChar& AInfoChar,
                                   const TNotifyEvent& AOnClick, int32_t APosition = -1);
   TDrawMenuItem* ItemRecherche() const { return FItemRecherche; }
+  // Where the menu was last shown, in screen coordinates.
+  TPoint GetPointPopup() const { return FPointPopup; }
 
   // A square of the menu check-mark's height holding the glyph on the menu background, opaque;
   // the caller owns it.
@@ -68,6 +70,7 @@ class TKzPopupMenu : public TPopupMenu {
   void Rechercher(TObject* ASender);
 
   TDrawMenuItem* FItemRecherche = nullptr;
+  TPoint FPointPopup;
 };
 
 // The clickable entries of the menu: visible leaves with a click handler under visible items,
