@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
+#include "CommunProduits/Affichage/Controles/CrochetsEditions.h"
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/DessinPicto.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
@@ -160,9 +161,12 @@ void TKzListBoxForm::DropDown() {
   PostMessage(GetHandle(), SSM_SETHIGHLIGHT, 1, std::max(ligne, 0));
 }
 
+// The focus goes back to the box only from a list that showed: a search set by code never takes it.
 void TKzListBoxForm::HideDropDown() {
-  if (GetVisible()) SetVisible(false);
-  TKzSmartSearch::FocaliserSaisie(FBoite);
+  if (GetVisible()) {
+    SetVisible(false);
+    TKzSmartSearch::FocaliserSaisie(FBoite);
+  }
   if (FBoite->AutoComplete) PostMessage(GetHandle(), SSM_SETHIGHLIGHT, 1, -1);
 }
 
@@ -513,4 +517,13 @@ void TKzSmartSearch::WndProc(TMessage& AMessage) {
     default:
       break;
   }
+}
+
+void EnregistrerCrochetRechercheIntelligente() {
+  TStyleManager::Engine()->RegisterStyleHook(TKzSmartSearch::Classe(), TKzEditStyleHook::Classe());
+}
+
+void RetirerCrochetRechercheIntelligente() {
+  TStyleManager::Engine()->UnRegisterStyleHook(TKzSmartSearch::Classe(),
+                                               TKzEditStyleHook::Classe());
 }

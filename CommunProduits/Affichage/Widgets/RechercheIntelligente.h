@@ -186,3 +186,7 @@ class TKzSmartSearch : public TImplemente<TKzEdit, IAccesSmartSearch> {
   bool FAlwaysShowButton = false;
   bool FSilencieux = false;
 };
+
+// The skinned edit's style hook for the box, while the widgets' unit lives.
+void EnregistrerCrochetRechercheIntelligente();
+void RetirerCrochetRechercheIntelligente();

@@ -30,6 +30,8 @@ bool MasqueLibre(const std::vector<uint8_t>& AMasque, size_t ADebut, size_t ALon
 // E's length.
 int32_t NiveauMots(StringView AE, const std::vector<String>& AMots, TypeSearchDepth ADepth,
                    std::vector<uint8_t>& AMasque) {
+  // Most candidates lack the first word: they cost one search.
+  if (AE.find(AMots.front()) == StringView::npos) return 0;
   std::fill(AMasque.begin(), AMasque.end(), uint8_t{0});
   int64_t somme = 0;
   bool desordre = false;
@@ -108,23 +110,20 @@ TSearchResults ChercherCandidats(StringView ATexteRogne,
   for (size_t i = 0; i < ACandidats.size(); ++i) {
     const TCandidatRecherche& candidat = ACandidats[i];
     const String& e = *candidat.Normalise;
-    TResultInfo resultat{candidat.Objet, *candidat.Texte, 0, mtPerfect, {}};
     if (e == t) {
-      resultat.FMatchLevel = *candidat.Texte == t ? 100 : 99;
-      resultat.FWordMask.assign(candidat.Texte->size(), 1);
-    } else if (const size_t p = j.empty() ? StringView::npos : e.find(j); p != StringView::npos) {
-      if (p + 1 >= 50) continue;
-      resultat.FMatchType = mtMediumPos;
-      resultat.FMatchLevel = 50 - static_cast<int32_t>(p + 1);
+      resultats.push_back({candidat.Objet, *candidat.Texte, *candidat.Texte == t ? 100 : 99,
+                           mtPerfect, std::vector<uint8_t>(candidat.Texte->size(), 1)});
+    } else if (const size_t p = j.empty() ? StringView::npos : e.find(j);
+               p != StringView::npos && p + 1 < 50) {
       std::vector<uint8_t> masque(e.size(), 0);
       std::fill(masque.begin() + static_cast<ptrdiff_t>(p),
                 masque.begin() + static_cast<ptrdiff_t>(std::min(e.size(), p + t.size())),
                 uint8_t{1});
-      resultat.FWordMask = MasqueCandidat(*candidat.Texte, masque);
+      resultats.push_back({candidat.Objet, *candidat.Texte, 50 - static_cast<int32_t>(p + 1),
+                           mtMediumPos, MasqueCandidat(*candidat.Texte, masque)});
     } else {
       continue;
     }
-    resultats.push_back(std::move(resultat));
     pris[i] = true;
   }
   if (static_cast<int64_t>(resultats.size()) < AMaxResults && ADepth != sdExactContains &&
