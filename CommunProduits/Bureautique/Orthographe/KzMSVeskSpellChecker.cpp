@@ -44,10 +44,14 @@ String NomAffiche(StringView ATag) {
   const std::string affichage = preferees.empty() ? std::string() : LocaleIcu(preferees[0]);
   UChar nom[256];
   UErrorCode statut = U_ZERO_ERROR;
-  const int32_t taille =
-      uloc_getDisplayName(locale.c_str(), affichage.c_str(), nom, 256, &statut);
+  const int32_t taille = uloc_getDisplayName(locale.c_str(), affichage.c_str(), nom, 256, &statut);
   if (U_FAILURE(statut) || statut == U_STRING_NOT_TERMINATED_WARNING) return {};
   return Rogne(String(reinterpret_cast<const char16_t*>(nom), static_cast<size_t>(taille)));
+}
+
+// What may separate a word from its repeat: spaces, tabs and line breaks only.
+bool EstBlancEntreMots(char16_t ACaractere) {
+  return ACaractere == u' ' || ACaractere == u'\t' || ACaractere == u'\r' || ACaractere == u'\n';
 }
 
 String LangueParDefaut() {
@@ -83,9 +87,9 @@ void TMSVeskSpellChecker::ScannerDictionnaires(bool ADefautEnTete) {
     const String chemin = dossier + entree.Nom + u"/default.dic";
     const String nomAffiche = NomAffiche(entree.Nom);
     if (nomAffiche.empty() && !FichierExiste(chemin)) continue;
-    const auto connu = std::find_if(FDictionnaires.begin(), FDictionnaires.end(), [&](const auto& D) {
-      return EgalSansCasse(D->DictLangName, entree.Nom);
-    });
+    const auto connu =
+        std::find_if(FDictionnaires.begin(), FDictionnaires.end(),
+                     [&](const auto& D) { return EgalSansCasse(D->DictLangName, entree.Nom); });
     if (connu != FDictionnaires.end()) {
       TFileDicObj& dictionnaire = **connu;
       if (!dictionnaire.RepertoireDicoIdentifie) {
@@ -115,9 +119,8 @@ void TMSVeskSpellChecker::ScannerDictionnaires(bool ADefautEnTete) {
       dictionnaire->RepertoireDicoIdentifie = false;
   for (const auto& a : FDictionnaires) {
     const String nom = a->UIName;
-    const bool double_ = std::any_of(FDictionnaires.begin(), FDictionnaires.end(), [&](const auto& B) {
-      return B != a && B->UIName == nom;
-    });
+    const bool double_ = std::any_of(FDictionnaires.begin(), FDictionnaires.end(),
+                                     [&](const auto& B) { return B != a && B->UIName == nom; });
     if (!double_ || nom.empty()) continue;
     for (const auto& b : FDictionnaires)
       if (b->UIName == nom) b->UIName = Format(u"%s (%s)", {nom, b->DictLangName});
@@ -229,20 +232,35 @@ bool TMSVeskSpellChecker::Verifier(StringView ATexte, std::vector<TSpellingError
     }
   }
   UErrorCode statut = U_ZERO_ERROR;
-  const std::string locale = FDictionnaireCourant ? LocaleIcu(FDictionnaireCourant->DictLangName) : "";
+  const std::string locale =
+      FDictionnaireCourant ? LocaleIcu(FDictionnaireCourant->DictLangName) : "";
   std::unique_ptr<icu::BreakIterator> mots(
       icu::BreakIterator::createWordInstance(icu::Locale(locale.c_str()), statut));
   if (U_FAILURE(statut)) return false;
   const icu::UnicodeString unicode(false, reinterpret_cast<const UChar*>(texte.data()),
                                    static_cast<int32_t>(texte.size()));
   mots->setText(unicode);
+  // The word before, for repeats: Hunspell does not report them, the system's checker does.
+  String precedent;
+  size_t finPrecedent = 0;
   for (int32_t debut = mots->first(), fin = mots->next(); fin != icu::BreakIterator::DONE;
        debut = fin, fin = mots->next()) {
     const StringView mot(texte.data() + debut, static_cast<size_t>(fin - debut));
-    const bool lettres = std::any_of(mot.begin(), mot.end(), [](char16_t c) { return u_isalpha(c); });
-    if (!lettres || FVerificateur->Correct(mot)) continue;
-    AErreurs.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(fin - debut),
-                        kCorrectiveActionSuggestions, MinusculesInvariantes(mot)});
+    const bool lettres =
+        std::any_of(mot.begin(), mot.end(), [](char16_t c) { return u_isalpha(c); });
+    if (!lettres) continue;
+    String minuscules = MinusculesInvariantes(mot);
+    const StringView entre(texte.data() + finPrecedent, static_cast<size_t>(debut) - finPrecedent);
+    const bool repete = !precedent.empty() && minuscules == precedent &&
+                        std::all_of(entre.begin(), entre.end(), EstBlancEntreMots);
+    precedent = minuscules;
+    finPrecedent = static_cast<size_t>(fin);
+    if (repete)
+      AErreurs.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(fin - debut),
+                          kCorrectiveActionDelete, std::move(minuscules)});
+    else if (!FVerificateur->Correct(mot))
+      AErreurs.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(fin - debut),
+                          kCorrectiveActionSuggestions, std::move(minuscules)});
   }
   return true;
 }

@@ -17,9 +17,9 @@ class TFileDicObj {
   String DictLangName;         // the language tag, the folder's name ("fr-FR")
   String UIName;               // its display name
   String FilePath;             // ".../<tag>/default.dic"
-  std::vector<String> FileLines;  // the words, in file order
-  bool Modified = false;          // set by the dictionary editor
-  bool Default = false;           // the user's first preferred display language
+  std::vector<String> FileLines;        // the words, in file order
+  bool Modified = false;                // set by the dictionary editor
+  bool Default = false;                 // the user's first preferred display language
   bool RepertoireDicoIdentifie = true;  // the folder was found at the last scan
 
   bool DicIsPresent() const;
@@ -30,11 +30,13 @@ class TFileDicObj {
   bool SaveDic() const;
 };
 
-// Error codes of the system's checker kept for callers: 1 is "get suggestions".
+// Error codes of the system's checker kept for callers: 1 is "get suggestions", 3 "delete" (a word
+// repeating the one before it).
 inline constexpr uint32_t kCorrectiveActionSuggestions = 1;
+inline constexpr uint32_t kCorrectiveActionDelete = 3;
 
 struct TSpellingErrorRec {
-  uint32_t Start = 0;   // in UTF-16 code units of the checked text, CR LF counted as one
+  uint32_t Start = 0;  // in UTF-16 code units of the checked text, CR LF counted as one
   uint32_t Length = 0;
   uint32_t CorrectiveAction = 0;
   String Word;  // lower-cased

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -34,7 +35,9 @@ class CorrecteurOrthographique : public ::testing::Test {
     Ecrire(Hunspell() / "en.aff", "SET UTF-8\n");
     Ecrire(Hunspell() / "en.dic", "2\nhello\nworld\n");
     Ecrire(Hunspell() / "de_DE.aff", "SET ISO8859-1\n");
-    Ecrire(Hunspell() / "de_DE.dic", "2\nGr\xFC\xDF" "e\nWelt\n");
+    Ecrire(Hunspell() / "de_DE.dic",
+           "2\nGr\xFC\xDF"
+           "e\nWelt\n");
     DefinirLanguesPreferees({0x040C});
   }
 
@@ -63,7 +66,8 @@ TEST_F(CorrecteurOrthographique, LangueParDefautDossiersEtErreurs) {
   EXPECT_EQ(service->GetNomLangue(), u"fr-FR");
   EXPECT_EQ(service->GetNomLangueAffiche(), u"français (France)");
   // One folder per installed dictionary, none with its file yet.
-  for (const char* tag : {"fr-FR", "en", "de-DE"}) EXPECT_TRUE(fs::is_directory(Orthographe() / tag));
+  for (const char* tag : {"fr-FR", "en", "de-DE"})
+    EXPECT_TRUE(fs::is_directory(Orthographe() / tag));
   const TFileDicObj* anglais = Trouver(*service, u"en");
   ASSERT_NE(anglais, nullptr);
   EXPECT_FALSE(anglais->DicIsPresent());
@@ -82,6 +86,43 @@ TEST_F(CorrecteurOrthographique, LangueParDefautDossiersEtErreurs) {
   std::vector<String> suggestions;
   ASSERT_TRUE(service->Suggerer(u"chatt", suggestions));
   EXPECT_EQ(suggestions.front(), u"chat");
+}
+
+struct TCasRepetition {
+  const char16_t* Texte;
+  // Start, length and corrective action of each error, in text order.
+  std::vector<std::array<uint32_t, 3>> Erreurs;
+};
+
+TEST_F(CorrecteurOrthographique, MotRepeteApresDesBlancsSeulement) {
+  // "le" is unknown to the test dictionary: the first one is a misspelling, the repeat only a repeat.
+  constexpr uint32_t S = kCorrectiveActionSuggestions, D = kCorrectiveActionDelete;
+  const TCasRepetition cas[] = {
+      {u"le le", {{0, 2, S}, {3, 2, D}}},
+      {u"Le le", {{0, 2, S}, {3, 2, D}}},
+      {u"le  le", {{0, 2, S}, {4, 2, D}}},
+      {u"le\r\nle", {{0, 2, S}, {3, 2, D}}},
+      {u"chat\tChat\nCHAT", {{5, 4, D}, {10, 4, D}}},
+      {u"bonjour\r\n\r\nété  Été chat", {{14, 3, D}}},
+      {u"le, le", {{0, 2, S}, {4, 2, S}}},
+      {u"le lent", {{0, 2, S}, {3, 4, S}}},
+      {u"chat 12 chat", {}},
+      {u"chat-chat", {}},
+  };
+  const IPtr<IVeskSpellChecker> service = Creer();
+  for (const TCasRepetition& c : cas) {
+    SCOPED_TRACE(EnUtf8(c.Texte));
+    std::vector<TSpellingErrorRec> erreurs;
+    ASSERT_TRUE(service->Verifier(c.Texte, erreurs));
+    std::vector<std::array<uint32_t, 3>> lues;
+    for (const TSpellingErrorRec& erreur : erreurs)
+      lues.push_back({erreur.Start, erreur.Length, erreur.CorrectiveAction});
+    EXPECT_EQ(lues, c.Erreurs);
+  }
+  std::vector<TSpellingErrorRec> erreurs;
+  ASSERT_TRUE(service->Verifier(u"Chat CHAT", erreurs));
+  ASSERT_EQ(erreurs.size(), 1u);
+  EXPECT_EQ(erreurs[0].Word, u"chat");
 }
 
 TEST_F(CorrecteurOrthographique, DictionnaireUtilisateurEtSonEnTete) {
@@ -160,6 +201,20 @@ TEST_F(CorrecteurOrthographique, DictionnaireAnglaisDeDebian) {
   EXPECT_EQ(erreurs[0].Length, 5u);
   EXPECT_EQ(erreurs[1].Start, 11u);
   EXPECT_EQ(erreurs[1].Length, 4u);
+}
+
+TEST_F(CorrecteurOrthographique, DictionnaireFrancaisDeDebian) {
+  if (!fs::exists("/usr/share/hunspell/fr_FR.dic")) GTEST_SKIP() << "hunspell-fr-classical absent";
+  const IPtr<IVeskSpellChecker> service =
+      CreerReference<IVeskSpellChecker, TMSVeskSpellChecker>(u"/usr/share/hunspell");
+  service->SelectionnerLangue(u"fr-FR");
+  ASSERT_EQ(service->GetNomLangue(), u"fr-FR");
+  std::vector<TSpellingErrorRec> erreurs;
+  ASSERT_TRUE(service->Verifier(u"Le le chat dort sur\r\nsur le tapis.", erreurs));
+  ASSERT_EQ(erreurs.size(), 2u);
+  EXPECT_EQ(erreurs[0].Start, 3u);
+  EXPECT_EQ(erreurs[1].Start, 20u);
+  EXPECT_EQ(erreurs[1].CorrectiveAction, kCorrectiveActionDelete);
 }
 
 TEST(GenHTML, TexteDuCorrecteurAbsent) {
