@@ -17,9 +17,9 @@ class TFileDicObj {
   String DictLangName;         // the language tag, the folder's name ("fr-FR")
   String UIName;               // its display name
   String FilePath;             // ".../<tag>/default.dic"
-  std::vector<String> FileLines;        // the words, in file order
-  bool Modified = false;                // set by the dictionary editor
-  bool Default = false;                 // the user's first preferred display language
+  std::vector<String> FileLines;  // the words, in file order
+  bool Modified = false;          // set by the dictionary editor
+  bool Default = false;           // the user's first preferred display language
   bool RepertoireDicoIdentifie = true;  // the folder was found at the last scan
 
   bool DicIsPresent() const;
@@ -36,7 +36,7 @@ inline constexpr uint32_t kCorrectiveActionSuggestions = 1;
 inline constexpr uint32_t kCorrectiveActionDelete = 3;
 
 struct TSpellingErrorRec {
-  uint32_t Start = 0;  // in UTF-16 code units of the checked text, CR LF counted as one
+  uint32_t Start = 0;   // in UTF-16 code units of the checked text, CR LF counted as one
   uint32_t Length = 0;
   uint32_t CorrectiveAction = 0;
   String Word;  // lower-cased
