@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
 
 namespace {
@@ -41,6 +42,13 @@ TEST_F(BoiteSaisie, EnterAnswersTheTextEscapeAndTheCloseBoxTheDefault) {
               EnvoyerTouche(E, Qt::Key_Return);
             }),
             "chien");
+  EXPECT_EQ(
+      Repondre([](TEdit& E) {
+        EXPECT_TRUE(EnregistrerCapturePng(
+            *GetParentForm(&E), String((DossierCaptures() / "boite-saisie-96.png").u16string())));
+        EnvoyerTouche(E, Qt::Key_Return);
+      }),
+      "chat");
   EXPECT_EQ(Repondre([](TEdit& E) { EnvoyerTouche(E, Qt::Key_Return); }, u""), "");
   EXPECT_EQ(Repondre([](TEdit& E) {
               Taper(E, QStringLiteral("chien"));
