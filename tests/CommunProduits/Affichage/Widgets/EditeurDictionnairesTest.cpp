@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
+#include "tests/Support/FichiersEssai.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -65,14 +65,6 @@ class EditeurDictionnaires : public TEtapesModalesEssai {
   static fs::path Dossier() { return RacineTests() / "dictionnaires-editeur"; }
   static fs::path Francais() { return Dossier() / "fr-FR/default.dic"; }
   static fs::path Anglais() { return Dossier() / "en/default.dic"; }
-  static void Ecrire(const fs::path& AChemin, const std::string& AOctets) {
-    fs::create_directories(AChemin.parent_path());
-    std::ofstream(AChemin, std::ios::binary) << AOctets;
-  }
-  static std::string Contenu(const fs::path& AChemin) {
-    std::ifstream fichier(AChemin, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(fichier), {});
-  }
   static std::string Utf16(const std::u16string& ATexte) {
     std::string octets = "\xFF\xFE";
     for (const char16_t c : ATexte) octets += {char(c & 0xFF), char(c >> 8)};
@@ -81,8 +73,8 @@ class EditeurDictionnaires : public TEtapesModalesEssai {
 
   EditeurDictionnaires() {
     fs::remove_all(Dossier());
-    Ecrire(Francais(), Utf16(u"#LID 1036\r\nchat\r\nété\r\n"));
-    Ecrire(Anglais(), "#LID 1033\nalpha\nbeta\ngamma\ndelta\nepsilon\n");
+    EcrireFichierEssai(Francais(), Utf16(u"#LID 1036\r\nchat\r\nété\r\n"));
+    EcrireFichierEssai(Anglais(), "#LID 1033\nalpha\nbeta\ngamma\ndelta\nepsilon\n");
     FService = CreerReference<TCorrecteurDictionnairesEssai>();
     FService->Ajouter(Anglais(), u"en", u"anglais", false);
     FService->Ajouter(Dossier() / "de-DE/default.dic", u"de-DE", u"allemand", false);
@@ -214,13 +206,13 @@ TEST_F(EditeurDictionnaires, KeysActAsTheirButtons) {
 }
 
 TEST_F(EditeurDictionnaires, ValidatingWritesEveryChangedDictionaryHeaderFirstCancelNothing) {
-  const std::string francais = Contenu(Francais());
+  const std::string francais = LireFichierEssai(Francais());
   TFormEditCustomDicts* editeur = Editeur();
   Saisir([&] { editeur->BtnAdd->Click(); }, QStringLiteral("souris"));
   editeur->BtnCancel->Click();
   EXPECT_EQ(editeur->ModalResult, mrCancel);
   Detruire(editeur);
-  EXPECT_EQ(Contenu(Francais()), francais);
+  EXPECT_EQ(LireFichierEssai(Francais()), francais);
 
   // Reopened: the unsaved word is gone.
   editeur = Editeur();
@@ -232,16 +224,16 @@ TEST_F(EditeurDictionnaires, ValidatingWritesEveryChangedDictionaryHeaderFirstCa
   editeur->BtnDel->Click();
   editeur->BtnOK->Click();
   EXPECT_EQ(editeur->ModalResult, mrOk);
-  EXPECT_EQ(Contenu(Francais()), "#LID 1036\nchat\nété\nsouris\n");
-  EXPECT_EQ(Contenu(Anglais()), "#LID 1033\nbeta\ngamma\ndelta\nepsilon\n");
+  EXPECT_EQ(LireFichierEssai(Francais()), "#LID 1036\nchat\nété\nsouris\n");
+  EXPECT_EQ(LireFichierEssai(Anglais()), "#LID 1033\nbeta\ngamma\ndelta\nepsilon\n");
   EXPECT_EQ(editeur->GetDictionnaireCourant()->FileLines.front(), u"beta");
   Detruire(editeur);
 
   // Written, a dictionary counts as unchanged: the UTF-16 file is left as it is.
-  Ecrire(Francais(), francais);
+  EcrireFichierEssai(Francais(), francais);
   editeur = Editeur();
   editeur->BtnOK->Click();
-  EXPECT_EQ(Contenu(Francais()), francais);
+  EXPECT_EQ(LireFichierEssai(Francais()), francais);
 }
 
 TEST_F(EditeurDictionnaires, WithoutServiceOrDictionaryTellsItAndDisablesTheButtons) {

@@ -2,11 +2,11 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 
 #include "CommunProduits/Application/Traduction/PreferencesLinguistiques.h"
 #include "CommunProduits/Bureautique/Orthographe/KzMSVeskSpellChecker.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
+#include "tests/Support/FichiersEssai.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -18,31 +18,32 @@ class CorrecteurOrthographique : public ::testing::Test {
  protected:
   static fs::path Hunspell() { return RacineTests() / "hunspell-essai"; }
   static fs::path Orthographe() { return RacineTests() / "home/.local/share/Morvane/Orthographe"; }
-  static void Ecrire(const fs::path& AChemin, const std::string& ATexte) {
-    fs::create_directories(AChemin.parent_path());
-    std::ofstream(AChemin, std::ios::binary) << ATexte;
-  }
-  static std::string Contenu(const fs::path& AChemin) {
-    std::ifstream fichier(AChemin, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(fichier), {});
-  }
 
   void SetUp() override {
     fs::remove_all(Hunspell());
     fs::remove_all(Orthographe());
-    Ecrire(Hunspell() / "fr_FR.aff", "SET UTF-8\nTRY esainrtolucdpm\n");
-    Ecrire(Hunspell() / "fr_FR.dic", "4\nbonjour\nmonde\nchat\nété\n");
-    Ecrire(Hunspell() / "en.aff", "SET UTF-8\n");
-    Ecrire(Hunspell() / "en.dic", "2\nhello\nworld\n");
-    Ecrire(Hunspell() / "de_DE.aff", "SET ISO8859-1\n");
-    Ecrire(Hunspell() / "de_DE.dic",
-           "2\nGr\xFC\xDF"
-           "e\nWelt\n");
+    EcrireFichierEssai(Hunspell() / "fr_FR.aff", "SET UTF-8\nTRY esainrtolucdpm\n");
+    EcrireFichierEssai(Hunspell() / "fr_FR.dic", "4\nbonjour\nmonde\nchat\nété\n");
+    EcrireFichierEssai(Hunspell() / "en.aff", "SET UTF-8\n");
+    EcrireFichierEssai(Hunspell() / "en.dic", "2\nhello\nworld\n");
+    EcrireFichierEssai(Hunspell() / "de_DE.aff", "SET ISO8859-1\n");
+    EcrireFichierEssai(Hunspell() / "de_DE.dic",
+                       "2\nGr\xFC\xDF"
+                       "e\nWelt\n");
     DefinirLanguesPreferees({0x040C});
   }
 
   static IPtr<IVeskSpellChecker> Creer() {
     return CreerReference<IVeskSpellChecker, TMSVeskSpellChecker>(DepuisUtf8(Hunspell().string()));
+  }
+  // The service on the system's dictionaries with ATag chosen; null when AFichier is not installed.
+  static IPtr<IVeskSpellChecker> CreerSurDebian(const std::string& AFichier, StringView ATag) {
+    if (!fs::exists("/usr/share/hunspell/" + AFichier + ".dic")) return nullptr;
+    const IPtr<IVeskSpellChecker> service =
+        CreerReference<IVeskSpellChecker, TMSVeskSpellChecker>(u"/usr/share/hunspell");
+    service->SelectionnerLangue(ATag);
+    EXPECT_EQ(service->GetNomLangue(), ATag);
+    return service;
   }
   static const TFileDicObj* Trouver(IVeskSpellChecker& AService, StringView ATag) {
     const std::vector<std::unique_ptr<TFileDicObj>>* liste = nullptr;
@@ -126,7 +127,7 @@ TEST_F(CorrecteurOrthographique, MotRepeteApresDesBlancsSeulement) {
 }
 
 TEST_F(CorrecteurOrthographique, DictionnaireUtilisateurEtSonEnTete) {
-  Ecrire(Orthographe() / "fr-FR/default.dic", "#LID 1036\r\nchatt\r\nzorglub\r\n");
+  EcrireFichierEssai(Orthographe() / "fr-FR/default.dic", "#LID 1036\r\nchatt\r\nzorglub\r\n");
   const IPtr<IVeskSpellChecker> service = Creer();
   const TFileDicObj* francais = Trouver(*service, u"fr-FR");
   ASSERT_NE(francais, nullptr);
@@ -134,17 +135,18 @@ TEST_F(CorrecteurOrthographique, DictionnaireUtilisateurEtSonEnTete) {
   EXPECT_EQ(francais->FileLines, (std::vector<String>{u"chatt", u"zorglub"}));
   EXPECT_TRUE(Positions(*service, u"chatt zorglub").empty());
   francais->SaveDic();
-  EXPECT_EQ(Contenu(Orthographe() / "fr-FR/default.dic"), "chatt\nzorglub\n");
+  EXPECT_EQ(LireFichierEssai(Orthographe() / "fr-FR/default.dic"), "chatt\nzorglub\n");
 
   // A new file starts with its language's identifier.
   service->SelectionnerLangue(u"en");
   ASSERT_EQ(service->GetNomLangue(), u"en");
   service->AjouterMot(u"zorglub");
-  EXPECT_EQ(Contenu(Orthographe() / "en/default.dic"), "#LID 9\nzorglub\n");
+  EXPECT_EQ(LireFichierEssai(Orthographe() / "en/default.dic"), "#LID 9\nzorglub\n");
   EXPECT_TRUE(Positions(*service, u"hello zorglub").empty());
 
   // UTF-16 little-endian with its mark.
-  Ecrire(Orthographe() / "de-DE/default.dic", std::string("\xFF\xFEW\0o\0r\0t\0\n\0", 12));
+  EcrireFichierEssai(Orthographe() / "de-DE/default.dic",
+                     std::string("\xFF\xFEW\0o\0r\0t\0\n\0", 12));
   ASSERT_TRUE(service->Actualiser(1));
   service->SelectionnerLangue(u"de-DE");
   EXPECT_EQ(Positions(*service, u"Grüße Wort Welt Wurst"), std::vector<uint32_t>{16});
@@ -189,11 +191,8 @@ TEST_F(CorrecteurOrthographique, SansDictionnaireLeServiceEstInerte) {
 }
 
 TEST_F(CorrecteurOrthographique, DictionnaireAnglaisDeDebian) {
-  if (!fs::exists("/usr/share/hunspell/en_US.dic")) GTEST_SKIP() << "hunspell-en-us absent";
-  const IPtr<IVeskSpellChecker> service =
-      CreerReference<IVeskSpellChecker, TMSVeskSpellChecker>(u"/usr/share/hunspell");
-  service->SelectionnerLangue(u"en-US");
-  ASSERT_EQ(service->GetNomLangue(), u"en-US");
+  const IPtr<IVeskSpellChecker> service = CreerSurDebian("en_US", u"en-US");
+  if (!service) GTEST_SKIP() << "hunspell-en-us absent";
   std::vector<TSpellingErrorRec> erreurs;
   ASSERT_TRUE(service->Verifier(u"Thiss is a tset", erreurs));
   ASSERT_EQ(erreurs.size(), 2u);
@@ -204,11 +203,8 @@ TEST_F(CorrecteurOrthographique, DictionnaireAnglaisDeDebian) {
 }
 
 TEST_F(CorrecteurOrthographique, DictionnaireFrancaisDeDebian) {
-  if (!fs::exists("/usr/share/hunspell/fr_FR.dic")) GTEST_SKIP() << "hunspell-fr-classical absent";
-  const IPtr<IVeskSpellChecker> service =
-      CreerReference<IVeskSpellChecker, TMSVeskSpellChecker>(u"/usr/share/hunspell");
-  service->SelectionnerLangue(u"fr-FR");
-  ASSERT_EQ(service->GetNomLangue(), u"fr-FR");
+  const IPtr<IVeskSpellChecker> service = CreerSurDebian("fr_FR", u"fr-FR");
+  if (!service) GTEST_SKIP() << "hunspell-fr-classical absent";
   std::vector<TSpellingErrorRec> erreurs;
   ASSERT_TRUE(service->Verifier(u"Le le chat dort sur\r\nsur le tapis.", erreurs));
   ASSERT_EQ(erreurs.size(), 2u);
