@@ -45,6 +45,16 @@ class CorrecteurOrthographique : public ::testing::Test {
     EXPECT_EQ(service->GetNomLangue(), ATag);
     return service;
   }
+  // Start, length and corrective action of each error, in text order.
+  static std::vector<std::array<uint32_t, 3>> Erreurs(IVeskSpellChecker& AService,
+                                                      StringView ATexte) {
+    std::vector<TSpellingErrorRec> erreurs;
+    EXPECT_TRUE(AService.Verifier(ATexte, erreurs));
+    std::vector<std::array<uint32_t, 3>> lues;
+    for (const TSpellingErrorRec& erreur : erreurs)
+      lues.push_back({erreur.Start, erreur.Length, erreur.CorrectiveAction});
+    return lues;
+  }
   static const TFileDicObj* Trouver(IVeskSpellChecker& AService, StringView ATag) {
     const std::vector<std::unique_ptr<TFileDicObj>>* liste = nullptr;
     if (!AService.GetDictionnaires(liste)) return nullptr;
@@ -91,7 +101,6 @@ TEST_F(CorrecteurOrthographique, LangueParDefautDossiersEtErreurs) {
 
 struct TCasRepetition {
   const char16_t* Texte;
-  // Start, length and corrective action of each error, in text order.
   std::vector<std::array<uint32_t, 3>> Erreurs;
 };
 
@@ -113,12 +122,7 @@ TEST_F(CorrecteurOrthographique, MotRepeteApresDesBlancsSeulement) {
   const IPtr<IVeskSpellChecker> service = Creer();
   for (const TCasRepetition& c : cas) {
     SCOPED_TRACE(EnUtf8(c.Texte));
-    std::vector<TSpellingErrorRec> erreurs;
-    ASSERT_TRUE(service->Verifier(c.Texte, erreurs));
-    std::vector<std::array<uint32_t, 3>> lues;
-    for (const TSpellingErrorRec& erreur : erreurs)
-      lues.push_back({erreur.Start, erreur.Length, erreur.CorrectiveAction});
-    EXPECT_EQ(lues, c.Erreurs);
+    EXPECT_EQ(Erreurs(*service, c.Texte), c.Erreurs);
   }
   std::vector<TSpellingErrorRec> erreurs;
   ASSERT_TRUE(service->Verifier(u"Chat CHAT", erreurs));
@@ -190,27 +194,30 @@ TEST_F(CorrecteurOrthographique, SansDictionnaireLeServiceEstInerte) {
   EXPECT_TRUE(service->GetNomLangueAffiche().empty());
 }
 
-TEST_F(CorrecteurOrthographique, DictionnaireAnglaisDeDebian) {
-  const IPtr<IVeskSpellChecker> service = CreerSurDebian("en_US", u"en-US");
-  if (!service) GTEST_SKIP() << "hunspell-en-us absent";
-  std::vector<TSpellingErrorRec> erreurs;
-  ASSERT_TRUE(service->Verifier(u"Thiss is a tset", erreurs));
-  ASSERT_EQ(erreurs.size(), 2u);
-  EXPECT_EQ(erreurs[0].Start, 0u);
-  EXPECT_EQ(erreurs[0].Length, 5u);
-  EXPECT_EQ(erreurs[1].Start, 11u);
-  EXPECT_EQ(erreurs[1].Length, 4u);
-}
+struct TCasDebian {
+  const char* Fichier;
+  const char* Paquet;
+  const char16_t* Tag;
+  const char16_t* Texte;
+  std::vector<std::array<uint32_t, 3>> Erreurs;
+};
 
-TEST_F(CorrecteurOrthographique, DictionnaireFrancaisDeDebian) {
-  const IPtr<IVeskSpellChecker> service = CreerSurDebian("fr_FR", u"fr-FR");
-  if (!service) GTEST_SKIP() << "hunspell-fr-classical absent";
-  std::vector<TSpellingErrorRec> erreurs;
-  ASSERT_TRUE(service->Verifier(u"Le le chat dort sur\r\nsur le tapis.", erreurs));
-  ASSERT_EQ(erreurs.size(), 2u);
-  EXPECT_EQ(erreurs[0].Start, 3u);
-  EXPECT_EQ(erreurs[1].Start, 20u);
-  EXPECT_EQ(erreurs[1].CorrectiveAction, kCorrectiveActionDelete);
+TEST_F(CorrecteurOrthographique, DictionnairesDeDebian) {
+  constexpr uint32_t S = kCorrectiveActionSuggestions, D = kCorrectiveActionDelete;
+  const TCasDebian cas[] = {
+      {"en_US", "hunspell-en-us", u"en-US", u"Thiss is a tset", {{0, 5, S}, {11, 4, S}}},
+      {"fr_FR",
+       "hunspell-fr-classical",
+       u"fr-FR",
+       u"Le le chat dort sur\r\nsur le tapis.",
+       {{3, 2, D}, {20, 3, D}}},
+  };
+  for (const TCasDebian& c : cas) {
+    SCOPED_TRACE(c.Paquet);
+    const IPtr<IVeskSpellChecker> service = CreerSurDebian(c.Fichier, c.Tag);
+    if (!service) GTEST_SKIP() << c.Paquet << " absent";
+    EXPECT_EQ(Erreurs(*service, c.Texte), c.Erreurs);
+  }
 }
 
 TEST(GenHTML, TexteDuCorrecteurAbsent) {
