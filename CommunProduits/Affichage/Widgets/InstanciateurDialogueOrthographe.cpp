@@ -13,6 +13,7 @@ bool TInstanciateurRichEditDialog::ExecuterDialogue(
     const TOnCountCharProc& AOnCountChar, const TAutoriserFermetureDialogue& AAutoriserFermeture,
     const TNotifyEvent& AErreurAffichee, uint8_t AMode) {
   ATexteResultat.clear();
+  if (!FCreateur) return false;
   // The maker outlives the dialog even when its holder lets it go meanwhile.
   const IPtr<IInstanciateurSpellRichEditDialog> garde =
       ReferenceVers<IInstanciateurSpellRichEditDialog>(this);

@@ -30,6 +30,7 @@ class TInstanciateurRichEditDialog final
     : public TImplemente<TObjetInterfacable, IInstanciateurSpellRichEditDialog> {
  public:
   KZ_CLASSE(TInstanciateurRichEditDialog, TObjetInterfacable)
+  // Without a creator, no dialog is ever shown (ExecuterDialogue answers false).
   explicit TInstanciateurRichEditDialog(TCreateurDialogueOrthographe ACreateur);
 
   // Whatever ends the dialog, an exception included, the interface is let go before the form is

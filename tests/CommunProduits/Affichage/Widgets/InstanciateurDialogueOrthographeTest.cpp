@@ -127,6 +127,11 @@ TEST_F(InstanciateurDialogueOrthographe, CancelledOrRaisingTheDialogIsFreedAndFo
   String ancien = u"reste";
   EXPECT_FALSE(Echanger(u"x", ancien));
   EXPECT_EQ(ancien, u"");
+
+  // A maker without creator shows no dialog.
+  FInstanciateur =
+      CreerReference<IInstanciateurSpellRichEditDialog, TInstanciateurRichEditDialog>(nullptr);
+  EXPECT_FALSE(Executer(FControle, resultat));
 }
 
 }  // namespace
