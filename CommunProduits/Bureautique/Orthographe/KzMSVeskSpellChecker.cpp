@@ -44,7 +44,8 @@ String NomAffiche(StringView ATag) {
   const std::string affichage = preferees.empty() ? std::string() : LocaleIcu(preferees[0]);
   UChar nom[256];
   UErrorCode statut = U_ZERO_ERROR;
-  const int32_t taille = uloc_getDisplayName(locale.c_str(), affichage.c_str(), nom, 256, &statut);
+  const int32_t taille =
+      uloc_getDisplayName(locale.c_str(), affichage.c_str(), nom, 256, &statut);
   if (U_FAILURE(statut) || statut == U_STRING_NOT_TERMINATED_WARNING) return {};
   return Rogne(String(reinterpret_cast<const char16_t*>(nom), static_cast<size_t>(taille)));
 }
@@ -87,9 +88,9 @@ void TMSVeskSpellChecker::ScannerDictionnaires(bool ADefautEnTete) {
     const String chemin = dossier + entree.Nom + u"/default.dic";
     const String nomAffiche = NomAffiche(entree.Nom);
     if (nomAffiche.empty() && !FichierExiste(chemin)) continue;
-    const auto connu =
-        std::find_if(FDictionnaires.begin(), FDictionnaires.end(),
-                     [&](const auto& D) { return EgalSansCasse(D->DictLangName, entree.Nom); });
+    const auto connu = std::find_if(FDictionnaires.begin(), FDictionnaires.end(), [&](const auto& D) {
+      return EgalSansCasse(D->DictLangName, entree.Nom);
+    });
     if (connu != FDictionnaires.end()) {
       TFileDicObj& dictionnaire = **connu;
       if (!dictionnaire.RepertoireDicoIdentifie) {
@@ -119,8 +120,9 @@ void TMSVeskSpellChecker::ScannerDictionnaires(bool ADefautEnTete) {
       dictionnaire->RepertoireDicoIdentifie = false;
   for (const auto& a : FDictionnaires) {
     const String nom = a->UIName;
-    const bool double_ = std::any_of(FDictionnaires.begin(), FDictionnaires.end(),
-                                     [&](const auto& B) { return B != a && B->UIName == nom; });
+    const bool double_ = std::any_of(FDictionnaires.begin(), FDictionnaires.end(), [&](const auto& B) {
+      return B != a && B->UIName == nom;
+    });
     if (!double_ || nom.empty()) continue;
     for (const auto& b : FDictionnaires)
       if (b->UIName == nom) b->UIName = Format(u"%s (%s)", {nom, b->DictLangName});
@@ -232,8 +234,7 @@ bool TMSVeskSpellChecker::Verifier(StringView ATexte, std::vector<TSpellingError
     }
   }
   UErrorCode statut = U_ZERO_ERROR;
-  const std::string locale =
-      FDictionnaireCourant ? LocaleIcu(FDictionnaireCourant->DictLangName) : "";
+  const std::string locale = FDictionnaireCourant ? LocaleIcu(FDictionnaireCourant->DictLangName) : "";
   std::unique_ptr<icu::BreakIterator> mots(
       icu::BreakIterator::createWordInstance(icu::Locale(locale.c_str()), statut));
   if (U_FAILURE(statut)) return false;
@@ -246,8 +247,7 @@ bool TMSVeskSpellChecker::Verifier(StringView ATexte, std::vector<TSpellingError
   for (int32_t debut = mots->first(), fin = mots->next(); fin != icu::BreakIterator::DONE;
        debut = fin, fin = mots->next()) {
     const StringView mot(texte.data() + debut, static_cast<size_t>(fin - debut));
-    const bool lettres =
-        std::any_of(mot.begin(), mot.end(), [](char16_t c) { return u_isalpha(c); });
+    const bool lettres = std::any_of(mot.begin(), mot.end(), [](char16_t c) { return u_isalpha(c); });
     if (!lettres) continue;
     String minuscules = MinusculesInvariantes(mot);
     const StringView entre(texte.data() + finPrecedent, static_cast<size_t>(debut) - finPrecedent);
