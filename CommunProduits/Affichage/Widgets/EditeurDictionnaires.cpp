@@ -214,17 +214,23 @@ void TFormEditCustomDicts::BtnDelClick(TObject*) {
 
 void TFormEditCustomDicts::BtnOKClick(TObject*) {
   String echecs;
+  bool ecrits = false;
   for (TFileDicObj* dictionnaire : FDictionnaires) {
     if (!dictionnaire->Modified) continue;
     // A copy: the header line goes first in the file, never among the words.
     TFileDicObj fichier = *dictionnaire;
     if (!fichier.DicFileHeaderLangID.empty())
       fichier.FileLines.insert(fichier.FileLines.begin(), fichier.DicFileHeaderLangID);
-    if (fichier.SaveDic())
+    if (fichier.SaveDic()) {
       dictionnaire->Modified = false;
-    else
+      ecrits = true;
+    } else {
       echecs += (echecs.empty() ? u"" : u", ") + dictionnaire->DictLangName;
+    }
   }
+  // The checker takes a language's words when the language is chosen: chosen again, it knows
+  // the words as they are now.
+  if (ecrits) FService->SelectionnerLangue(FService->GetNomLangue());
   // What could not be written stays to validate again.
   if (!echecs.empty()) {
     ErreurSimple(Format(u"Impossible d'enregistrer le dictionnaire personnalisé : %s", {echecs}));

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
+#include "CommunProduits/Application/Traduction/PreferencesLinguistiques.h"
+#include "CommunProduits/Bureautique/Orthographe/KzMSVeskSpellChecker.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
@@ -36,8 +38,8 @@ class TCorrecteurDictionnairesEssai final
   void SetCorrectionActive(bool) override {}
   bool GetCorrectionActive() override { return true; }
   String GetNomLangueAffiche() override { return NomAffiche; }
-  void SelectionnerLangue(StringView) override {}
-  String GetNomLangue() override { return {}; }
+  void SelectionnerLangue(StringView ATag) override { LanguesChoisies.emplace_back(ATag); }
+  String GetNomLangue() override { return u"fr-FR"; }
   bool EstPret() override { return true; }
   bool GetDictionnaires(const std::vector<std::unique_ptr<TFileDicObj>>*& AListe) override {
     AListe = &Dictionnaires;
@@ -56,6 +58,7 @@ class TCorrecteurDictionnairesEssai final
 
   std::vector<std::unique_ptr<TFileDicObj>> Dictionnaires;
   String NomAffiche;
+  std::vector<String> LanguesChoisies;
 };
 
 // Two fixture files under the tests' root: French in UTF-16LE with its "#LID" line, English in
@@ -213,6 +216,7 @@ TEST_F(EditeurDictionnaires, ValidatingWritesEveryChangedDictionaryHeaderFirstCa
   EXPECT_EQ(editeur->ModalResult, mrCancel);
   Detruire(editeur);
   EXPECT_EQ(LireFichierEssai(Francais()), francais);
+  EXPECT_TRUE(FService->LanguesChoisies.empty());
 
   // Reopened: the unsaved word is gone.
   editeur = Editeur();
@@ -227,6 +231,8 @@ TEST_F(EditeurDictionnaires, ValidatingWritesEveryChangedDictionaryHeaderFirstCa
   EXPECT_EQ(LireFichierEssai(Francais()), "#LID 1036\nchat\nété\nsouris\n");
   EXPECT_EQ(LireFichierEssai(Anglais()), "#LID 1033\nbeta\ngamma\ndelta\nepsilon\n");
   EXPECT_EQ(editeur->GetDictionnaireCourant()->FileLines.front(), u"beta");
+  // The current language chosen again, so that the checker takes the new words.
+  EXPECT_EQ(FService->LanguesChoisies, std::vector<String>{u"fr-FR"});
   Detruire(editeur);
 
   // Written, a dictionary counts as unchanged: the UTF-16 file is left as it is.
@@ -234,6 +240,7 @@ TEST_F(EditeurDictionnaires, ValidatingWritesEveryChangedDictionaryHeaderFirstCa
   editeur = Editeur();
   editeur->BtnOK->Click();
   EXPECT_EQ(LireFichierEssai(Francais()), francais);
+  EXPECT_EQ(FService->LanguesChoisies.size(), 1u);
 }
 
 TEST_F(EditeurDictionnaires, WithoutServiceOrDictionaryTellsItAndDisablesTheButtons) {
@@ -251,6 +258,32 @@ TEST_F(EditeurDictionnaires, WithoutServiceOrDictionaryTellsItAndDisablesTheButt
   EXPECT_EQ(messages.Messages(),
             (std::vector<std::string>{"|Il n'y a pas de dictionnaires recensés",
                                       "|Il n'y a pas de correcteur orthographique chargé"}));
+}
+
+TEST_F(EditeurDictionnaires, TheHunspellCheckerKnowsTheValidatedWords) {
+  const fs::path hunspell = Dossier() / "hunspell";
+  EcrireFichierEssai(hunspell / "fr_FR.aff", "SET UTF-8\n");
+  EcrireFichierEssai(hunspell / "fr_FR.dic", "2\nchat\nchien\n");
+  EcrireFichierEssai(
+      fs::path(EnUtf8(TMSVeskSpellChecker::DossierOrthographe())) / "fr-FR/default.dic",
+      "#LID 1036\nchatt\n");
+  DefinirLanguesPreferees({0x040C});
+  const IPtr<IVeskSpellChecker> service =
+      CreerReference<IVeskSpellChecker, TMSVeskSpellChecker>(DepuisUtf8(hunspell.string()));
+  TSpellVesk::Init(service);
+  std::vector<TSpellingErrorRec> erreurs;
+  ASSERT_TRUE(service->Verifier(u"chatt zorglub", erreurs));
+  ASSERT_EQ(erreurs.size(), 1u);
+
+  TFormEditCustomDicts* editeur = Editeur();
+  ASSERT_EQ(Mots(*editeur), std::vector<String>{u"chatt"});
+  Saisir([&] { editeur->BtnAdd->Click(); }, QStringLiteral("zorglub"));
+  Choisir(*editeur, {0});
+  editeur->BtnDel->Click();
+  editeur->BtnOK->Click();
+  ASSERT_TRUE(service->Verifier(u"chatt zorglub", erreurs));
+  ASSERT_EQ(erreurs.size(), 1u);
+  EXPECT_EQ(erreurs[0].Word, u"chatt");
 }
 
 }  // namespace
