@@ -23,7 +23,8 @@ TDragControlVesk* ObjetVesk(TDragObject* AObjet) {
 
 bool SourisDansClient(const TControl& AControle) {
   TPoint souris;
-  return GetCursorPos(&souris) && PtInRect(AControle.GetClientRect(), AControle.ScreenToClient(souris));
+  return GetCursorPos(&souris) &&
+         PtInRect(AControle.GetClientRect(), AControle.ScreenToClient(souris));
 }
 
 bool CumulSousDernierNiveau(const TypeInfoCumul& ACumul) {
@@ -167,10 +168,12 @@ void TVeskListe::DragOver(TDragObject* ASource, int32_t AX, int32_t AY, TDragSta
     if (sousPointeur && sousPointeur != this) sousPointeur->Repaint();
     return;
   }
-  const TListCoord cible =
-      sousPointeur == this ? CibleGlisserAuPoint(AX, AY) : TListCoord{-1, -1};
-  if (cible == FCibleGlisser && AState == dsDragMove && !FQuitterGlisser && !FForcerSurvolGlisser)
+  const TListCoord cible = sousPointeur == this ? CibleGlisserAuPoint(AX, AY) : TListCoord{-1, -1};
+  // Still over the same cell: the answer stays the last one, so that the drop keeps it.
+  if (cible == FCibleGlisser && AState == dsDragMove && !FQuitterGlisser && !FForcerSurvolGlisser) {
+    AAccept = objet->GetAcceptDrag();
     return;
+  }
   FCibleGlisser = cible;
   objet->SetLookDragAction(objet->OnOrigin() ? dlaAucun : objet->GetDefaultAction());
   objet->OverlayLine = TDragControlVesk::dlpNone;

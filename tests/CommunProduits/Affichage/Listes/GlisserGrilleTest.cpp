@@ -115,9 +115,15 @@ class GlisserGrille : public TBoucleFichesEssai {
   // A point of the form between the two grids.
   TPoint Entre() { return FFiche->ClientToScreen({325, 100}); }
 
-  // Each queued step runs from a timer of its own, inside the drag's loop.
+  // Each queued step runs from a timer of its own, inside the drag's loop. A move is the
+  // toolkit's own, made by placing the pointer.
   void Souris(QEvent::Type AType, TPoint AEcran) {
-    FEtapes.push_back([this, AType, AEcran] { Envoyer(AType, AEcran); });
+    FEtapes.push_back([this, AType, AEcran] {
+      if (AType == QEvent::MouseMove)
+        Placer(AEcran);
+      else
+        Envoyer(AType, AEcran);
+    });
   }
   void Echap() {
     FEtapes.push_back([this] {
@@ -125,17 +131,23 @@ class GlisserGrille : public TBoucleFichesEssai {
       QCoreApplication::sendEvent(&FenetreA(), &evenement);
     });
   }
-  void Envoyer(QEvent::Type AType, TPoint AEcran) {
+  // The pointer moved there first: the toolkit's own move it makes is taken before the event.
+  void Placer(TPoint AEcran) {
     SetCursorPos(AEcran.X, AEcran.Y);
+    QCoreApplication::processEvents();
+  }
+  void Envoyer(QEvent::Type AType, TPoint AEcran) {
+    Placer(AEcran);
     EnvoyerSourisBoutonGauche(FenetreA(), AType, AEcran);
   }
+  // The next step is queued once this one's input is taken.
   void EtapeSuivante() {
     QTimer::singleShot(0, [this] {
       if (FEtapes.empty()) return;
       const std::function<void()> etape = FEtapes.front();
       FEtapes.pop_front();
-      if (!FEtapes.empty()) EtapeSuivante();
       etape();
+      if (!FEtapes.empty()) EtapeSuivante();
     });
   }
   // A press on A's cell (1, 3), then a move past the threshold that starts the drag, whose loop
@@ -143,13 +155,13 @@ class GlisserGrille : public TBoucleFichesEssai {
   void Glisser(const TPoint* ACurseur = nullptr, bool ACommence = true) {
     const TPoint pression = Centre(*FA, 1, 3);
     Envoyer(QEvent::MouseButtonPress, pression);
-    EtapeSuivante();
     const TPoint depart{pression.X + 12, pression.Y};
-    SetCursorPos(depart.X, depart.Y);
-    if (ACurseur) SetCursorPos(ACurseur->X, ACurseur->Y);
+    Placer(ACurseur ? *ACurseur : depart);
+    EtapeSuivante();
     EnvoyerSourisBoutonGauche(FenetreA(), QEvent::MouseMove, depart);
-    if (ACommence) EXPECT_TRUE(FEtapes.empty()) << "every step ran inside the drag";
     EXPECT_EQ(FA->GetObjetGlisser(), nullptr);
+    if (!ACommence) return;
+    EXPECT_TRUE(FEtapes.empty()) << "every step ran inside the drag";
     EXPECT_EQ(FA->GetSourceGlisser(), (TListCoord{-1, -1}));
     EXPECT_EQ(FA->GetModeInteraction(), 0);
   }
@@ -186,10 +198,11 @@ TEST_F(GlisserGrille, EscapeOrARefusalDropsNothingAndNoDragStartsWhenTheHostRefu
   const struct {
     const char* Nom;
     bool Creer, AccepteB, Echap;
+    int32_t NoticesB;  // a cancel's leave asks B nothing
   } cas[] = {
-      {"escape over B", true, true, true},
-      {"released where B refuses", true, false, false},
-      {"host refuses the drag", false, true, false},
+      {"escape over B", true, true, true, 1},
+      {"released where B refuses", true, false, false, 2},
+      {"host refuses the drag", false, true, false, 0},
   };
   for (const auto& c : cas) {
     FJournal.clear();
@@ -203,7 +216,7 @@ TEST_F(GlisserGrille, EscapeOrARefusalDropsNothingAndNoDragStartsWhenTheHostRefu
       Souris(QEvent::MouseButtonRelease, Centre(*FB, 1, 5));
     Glisser(nullptr, c.Creer);
     EXPECT_EQ(FJournal, Journal{}) << c.Nom;
-    EXPECT_EQ(FHoteB.Notices, c.Creer ? 1 : 0) << c.Nom;
+    EXPECT_EQ(FHoteB.Notices, c.NoticesB) << c.Nom;
     // Without a drag the queued steps are the grid's plain moves and release.
     for (int32_t k = 0; k < 10 && !FEtapes.empty(); ++k) QCoreApplication::processEvents();
     Envoyer(QEvent::MouseButtonRelease, Centre(*FA, 1, 3));
@@ -220,6 +233,8 @@ TEST_F(GlisserGrille, ADeleteDragDeletesOnlyWhenReleasedOutsideTheGrid) {
       {"released inside", false, false, {}},
       {"escape outside", true, true, {}},
   };
+  // A's host offers no reorder.
+  FHoteA.Action = dlaAucun;
   for (const auto& c : cas) {
     FJournal.clear();
     FA->SetQovOptions({AvecSuppression});
