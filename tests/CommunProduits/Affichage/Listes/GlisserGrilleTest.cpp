@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -180,9 +181,19 @@ TEST_F(GlisserGrille, ThreeRowsDraggedOntoAnotherGridArriveUnderItsTargetRow) {
   Souris(QEvent::MouseMove, Centre(*FA, 1, 6));
   Souris(QEvent::MouseMove, Centre(*FB, 1, 4));
   Souris(QEvent::MouseMove, Centre(*FB, 1, 5));
+  QImage image;
+  FEtapes.push_back([this, &image] {
+    QCoreApplication::processEvents();
+    image = static_cast<TWinControl*>(FB)->Hote()->grab().toImage();
+    image.save(QString::fromStdString((DossierCaptures() / "glisser-deux-listes.png").string()));
+  });
   Souris(QEvent::MouseButtonRelease, Centre(*FB, 1, 5));
   Glisser();
   EXPECT_EQ(FJournal, (Journal{"B depot 1 1,3 1,5", "A depot 2 1,3 -1,-1"}));
+  // The drop line under row 5, across the grid, in the accepted colour.
+  const int32_t ligne = FB->CellRect(1, 5).Bottom;
+  for (const int32_t x : {20, 150, 280})
+    EXPECT_EQ(image.pixel(x, ligne) & 0xFFFFFF, 0x008000u) << x;
   EXPECT_EQ(FA->GetLignesSelectionnees(), (std::vector<uint32_t>{2, 3, 4}));
 }
 
