@@ -81,6 +81,12 @@ bool TVeskListe::CommencerGlisser(TShiftState AShift, int32_t AX, int32_t AY) {
   const TGardeLiberation garde(this);
   BeginDrag(true, -1);
   if (garde.Liberee()) return true;
+  // A drag that never began (another one was under way) leaves its object here.
+  if (FObjetGlisser) {
+    Detruire(FObjetGlisser);
+    FObjetGlisser = nullptr;
+    ReinitialiserGlisser();
+  }
   // The release ended the drag: it is no press of the grid any more.
   FEtatGrille = 0;
   FPointEnfonce = {-1, -1};
