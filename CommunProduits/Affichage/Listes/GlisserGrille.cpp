@@ -50,9 +50,18 @@ bool TVeskListe::CommencerGlisser(TShiftState AShift, int32_t AX, int32_t AY) {
   if (FModeInteraction != 64 && FModeInteraction != 8) return false;
   const TListCoord cellule = CalcCoordFromPoint(FPointEnfonce.X, FPointEnfonce.Y, FDrawInfo);
   if (cellule.X < 0 || cellule.Y < 0) return false;
+  // The cell as painted; read again when no frame was painted yet.
   TypeInfoCumul cumul;
   TypeInfosCell info;
-  const bool avecInfos = GetInfosCellEtCumul(cellule.X, cellule.Y, cumul, info);
+  bool avecInfos = false;
+  if (const TMetaInfosCell* meta = MetaCelluleAuPoint(FPointEnfonce)) {
+    info = meta->FInfosCell;
+    cumul = meta->FInfosCumul;
+    avecInfos = meta->FResultatGetInfosCell;
+  } else {
+    avecInfos = GetInfosCell(cellule.X, cellule.Y, CellRect(cellule.X, cellule.Y), info);
+    GetInfoCumul(cellule.Y, cumul);
+  }
   const bool sousDernierNiveau = CumulSousDernierNiveau(cumul);
   const bool suppression =
       (!sousDernierNiveau || cumul.OptionsCumul.Contient(ocSupprimableParDrag)) &&

@@ -61,8 +61,15 @@ class THoteGlisser final : public THoteListeEssai {
                        Texte(ADestination));
   }
   void DoSuppression() override { FJournal.push_back(FNom + " suppression"); }
-  String TitreGlisser(int32_t, int32_t, const String&) override { return u"lignes"; }
-  bool CreationGlisser(TListCoord, TDragControlVesk*) override { return Creer; }
+  String Titre = u"lignes";
+  // Each drag object offered: its title and whether it deletes.
+  std::vector<std::string> Offres;
+  String TitreGlisser(int32_t, int32_t, const String&) override { return Titre; }
+  bool CreationGlisser(TListCoord, TDragControlVesk* AObjet) override {
+    Offres.push_back(EnUtf8(AObjet->Title) +
+                     (AObjet->GetDefaultAction() == dlaSuppression ? " suppression" : ""));
+    return Creer;
+  }
 
  private:
   std::string FNom;
@@ -98,9 +105,9 @@ class GlisserGrille : public TBoucleFichesEssai {
     grille->SetBounds(AX, 0, 300, 200);
     grille->SetDefaultRowHeight(kHauteurLigne);
     for (const char16_t* nom : {u"C0", u"C1", u"C2"})
-      grille->AjouterColonne(new TColonneFonction(nom, 80, [](uint32_t, TypeInfosCell& AInfo) {
-        AInfo.CreateStd(u"t", taLeftJustify, u"");
-        return true;
+      grille->AjouterColonne(new TColonneFonction(nom, 80, [this](uint32_t, TypeInfosCell& AInfo) {
+        AInfo.CreateStd(u"t", taLeftJustify, FIndice);
+        return FAvecInfos;
       }));
     LierTable(*grille, FTable);
     grille->SetQovOptions({AvecMultiSelec, AvecDragMulti, AvecDragDrop});
@@ -167,6 +174,9 @@ class GlisserGrille : public TBoucleFichesEssai {
     EXPECT_EQ(FA->GetModeInteraction(), 0);
   }
 
+  // What the cells give.
+  bool FAvecInfos = true;
+  String FIndice = u"indice";
   Journal FJournal;
   THoteGlisser FHoteA{"A", FJournal}, FHoteB{"B", FJournal};
   TTablePeinte* FTable = nullptr;
@@ -231,6 +241,37 @@ TEST_F(GlisserGrille, EscapeOrARefusalDropsNothingAndNoDragStartsWhenTheHostRefu
     // Without a drag the queued steps are the grid's plain moves and release.
     for (int32_t k = 0; k < 10 && !FEtapes.empty(); ++k) QCoreApplication::processEvents();
     Envoyer(QEvent::MouseButtonRelease, Centre(*FA, 1, 3));
+  }
+}
+
+// The drag object offered to the host at the first move past the threshold, the host refusing it:
+// its title (the host's, else the cell's hint) and its default action; none without a title.
+TEST_F(GlisserGrille, TheDragOfferedTakesTheHostsTitleElseTheCellsHint) {
+  const struct {
+    const char* Nom;
+    const char16_t* TitreHote;
+    bool AvecInfos;
+    TQovOptions Options;
+    std::vector<std::string> Offres;
+  } cas[] = {
+      {"host's title", u"lignes", true, {AvecDragDrop}, {"lignes"}},
+      {"the cell's hint", u"", true, {AvecDragDrop}, {"indice"}},
+      {"no information", u"", false, {AvecDragDrop}, {""}},
+      {"delete-drag", u"", true, {AvecSuppression}, {"indice suppression"}},
+      {"neither option", u"lignes", true, {}, {}},
+  };
+  FHoteA.Creer = false;
+  for (const auto& c : cas) {
+    FHoteA.Offres.clear();
+    FHoteA.Titre = c.TitreHote;
+    FAvecInfos = c.AvecInfos;
+    FA->SetQovOptions(c.Options);
+    const TPoint pression = FA->ScreenToClient(Centre(*FA, 1, 3));
+    FA->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pression.X, pression.Y));
+    FA->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pression.X + 12, pression.Y));
+    FA->Perform(WM_LBUTTONUP, 0, MAKELPARAM(pression.X + 12, pression.Y));
+    EXPECT_EQ(FHoteA.Offres, c.Offres) << c.Nom;
+    EXPECT_EQ(FA->GetObjetGlisser(), nullptr) << c.Nom;
   }
 }
 
