@@ -641,8 +641,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void SetSourceGlisser(TListCoord ACell) { FSourceGlisser = ACell; }
   void SetCibleGlisser(TListCoord ACell) { FCibleGlisser = ACell; }
   void ReinitialiserGlisser();
-  // A drag object was made on this press and the drag has not begun: the release is no click.
-  bool GetGlisserCree() const { return FGlisserCree; }
   // Every move of a drag over the list asks the host again, even within one cell.
   bool GetForcerSurvolGlisser() const { return FForcerSurvolGlisser; }
   void SetForcerSurvolGlisser(bool AValeur) { FForcerSurvolGlisser = AValeur; }
@@ -888,6 +886,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TBitmap FTrame;
   TListCoord FSourceGlisser{-1, -1};
   TListCoord FCibleGlisser{-1, -1};
+  // A drag object was made on this press: its release is no click.
   bool FGlisserCree = false;
   bool FQuitterGlisser = false;
   bool FForcerSurvolGlisser = false;

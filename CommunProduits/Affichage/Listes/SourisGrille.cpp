@@ -1,7 +1,8 @@
 // The grid under the mouse: the press (selection rules, the start of a sizing or a move, the
 // click that edits), the moves (range selection, the sizing line, the moving marker, the start of
-// a drag, the cells' cursors) and the release (sizes and positions applied, the deferred reduction of a multiple
-// selection, the title click that sorts, the links of mail and link cells).
+// a drag, the cells' cursors) and the release (sizes and positions applied, the deferred
+// reduction of a multiple selection, the title click that sorts, the links of mail and link
+// cells).
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 
 #include <algorithm>
