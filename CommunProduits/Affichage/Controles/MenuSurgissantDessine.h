@@ -77,5 +77,8 @@ class TKzPopupMenu : public TPopupMenu {
 // counted until there are more than AArret.
 int32_t CompterEntreesCliquables(const TMenuItem& ARacine, int32_t AArret);
 
+// A caption as shown: its first "&" removed ("A&&B" gives "A&B").
+String SansPremiereEsperluette(const String& ATexte);
+
 // The tip-message service, when the program registered one.
 bool GetMonsieurFiche(IPtr<IMonsieurFiche>& AService);

@@ -19,12 +19,6 @@ constexpr int32_t kResultatsMax = 10;
 constexpr int32_t kCoteBoutonFermer = 14;  // at 96 dpi
 constexpr int32_t kLargeurEnHauteursSaisie = 20;
 
-String SansPremiereEsperluette(const String& ATexte) {
-  String texte = ATexte;
-  if (const size_t position = texte.find(u'&'); position != String::npos) texte.erase(position, 1);
-  return texte;
-}
-
 void Collecter(const TMenuItem& AParent, const String& AChemin,
                std::vector<TEntreeRecherchable>& AEntrees) {
   for (int32_t i = 0; i < AParent.GetCount(); ++i) {
