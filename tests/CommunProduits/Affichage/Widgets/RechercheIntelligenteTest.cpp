@@ -14,6 +14,7 @@
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
+#include "tests/Support/Affichage/SourisEssai.h"
 
 namespace {
 
@@ -180,6 +181,25 @@ TEST_F(RechercheIntelligente, TouchesDeLaListe) {
     EXPECT_EQ(FJournal.Lignes, c.Evenements);
     EXPECT_EQ(FBoite->GetSelStart(), static_cast<int32_t>(FBoite->GetText().size()));
   }
+}
+
+TEST_F(RechercheIntelligente, UnClicSurUneLignePrendCetteLigneSansPrendreLeFocus) {
+  Chercher("ete");
+  ASSERT_TRUE(FBoite->IsDroppedDown());
+  FJournal.Lignes.clear();
+  TListeRechercheIntelligente* liste = FBoite->DropDownWindow()->ListBox();
+  const TRect ligne = liste->ItemRect(2);
+  const TPoint point = liste->ClientToScreen({ligne.Left + 5, ligne.Top + ligne.Height() / 2});
+  EnvoyerSourisBoutonGauche(*liste->Hote(), QEvent::MouseButtonPress, point);
+  Application()->ProcessMessages();
+  EXPECT_TRUE(FBoite->Focused());
+  EnvoyerSourisBoutonGauche(*liste->Hote(), QEvent::MouseButtonRelease, point);
+  Application()->ProcessMessages();
+  EXPECT_FALSE(FBoite->IsDroppedDown());
+  EXPECT_EQ(FBoite->GetText(), u"Fête");
+  EXPECT_EQ(FJournal.Lignes, std::vector<std::string>{"selected 'Fête' 3"});
+  Attendre(kDelaiRechercheIntelligente);
+  EXPECT_FALSE(FBoite->IsDroppedDown()) << "the chosen text starts no search";
 }
 
 TEST_F(RechercheIntelligente, EntreeEnAutoCompleteAjouteUnBlancEtRelanceLaRecherche) {
