@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/CommunProduits/Affichage/Impression/ArbresOptionsEssai.h"
+#include "tests/CommunProduits/Affichage/Impression/ImpressionEssai.h"
 
 namespace {
 
@@ -12,21 +12,8 @@ struct TOptionsCibleEssai : ::testing::Test {
 
 TEST_F(TOptionsCibleEssai, AnEmptyTreeChangesNothing) {
   ListerImprimantesEssai(false, nullptr);
-  auto comparer = [](TOptionsCible& ALues, const TOptionsCible& ANeuves) {
-    ALues.LireProps(TProprietes());
-    TProprietes avant, apres;
-    ANeuves.EcrireProps(avant);
-    ALues.EcrireProps(apres);
-    EXPECT_EQ(Feuilles(apres), Feuilles(avant));
-  };
-  {
-    TOptionsCiblePDF lues, neuves;
-    comparer(lues, neuves);
-  }
-  {
-    TOptionsCibleImprimante lues, neuves;
-    comparer(lues, neuves);
-  }
+  EXPECT_TRUE(ArbreVideNeChangeRien<TOptionsCiblePDF>());
+  EXPECT_TRUE(ArbreVideNeChangeRien<TOptionsCibleImprimante>());
 }
 
 TEST_F(TOptionsCibleEssai, PdfOptionsRoundTripWithTheirPassword) {

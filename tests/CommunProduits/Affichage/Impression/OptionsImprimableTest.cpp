@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/CommunProduits/Affichage/Impression/ArbresOptionsEssai.h"
+#include "tests/CommunProduits/Affichage/Impression/ImpressionEssai.h"
 
 namespace {
 
 TEST(OptionsImprimable, RoundTripAndEmptyTree) {
-  TOptionsImprimable neuves, lues;
-  lues.LireProps(TProprietes());
-  TProprietes avant, apres;
-  neuves.EcrireProps(avant);
-  lues.EcrireProps(apres);
-  EXPECT_EQ(Feuilles(apres), Feuilles(avant));
-
+  EXPECT_TRUE(ArbreVideNeChangeRien<TOptionsImprimable>());
   TOptionsImprimable ecrites;
   ecrites.GestionRenvois = impRenvoisApresPage;
   ecrites.Police = TPoliceImpression(10, 4);

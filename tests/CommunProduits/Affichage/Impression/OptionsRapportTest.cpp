@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/CommunProduits/Affichage/Impression/ArbresOptionsEssai.h"
+#include "tests/CommunProduits/Affichage/Impression/ImpressionEssai.h"
 
 namespace {
 
 TEST(OptionsRapport, AnEmptyTreeChangesNothing) {
-  TOptionsRapport lues, neuves;
-  lues.LireProps(TProprietes());
-  TProprietes apres, avant;
-  lues.EcrireProps(apres);
-  neuves.EcrireProps(avant);
-  EXPECT_EQ(Feuilles(apres), Feuilles(avant));
-  EXPECT_EQ(lues.Orientation, poLandscape);
+  EXPECT_TRUE(ArbreVideNeChangeRien<TOptionsRapport>());
 }
 
 TEST(OptionsRapport, WrittenThenReadBackRestoresWhatIsStored) {

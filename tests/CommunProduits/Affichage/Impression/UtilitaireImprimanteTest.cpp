@@ -5,7 +5,7 @@
 #include "CommunProduits/Affichage/Plateforme/Imprimantes.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
-#include "tests/CommunProduits/Affichage/Impression/ArbresOptionsEssai.h"
+#include "tests/CommunProduits/Affichage/Impression/ImpressionEssai.h"
 
 namespace {
 

@@ -9,6 +9,9 @@
 #include "CommunProduits/Serialisation/Proprietes/Proprietes.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 
+// What the printing tests share: option trees compared by their leaves, and the printer list with
+// or without the test printer.
+
 // The leaves of a tree with their values, in order: two trees holding the same settings give
 // equal lists.
 inline std::vector<std::pair<String, TValeurPropriete>> Feuilles(const TProprietes& AProps) {
@@ -18,6 +21,17 @@ inline std::vector<std::pair<String, TValeurPropriete>> Feuilles(const TPropriet
     feuilles.emplace_back(couple.PathProp, couple.ValeurProp);
   }
   return feuilles;
+}
+
+// True when reading an empty tree into fresh options of type T leaves what they write unchanged.
+template <class T>
+bool ArbreVideNeChangeRien() {
+  T lues, neuves;
+  lues.LireProps(TProprietes());
+  TProprietes avant, apres;
+  neuves.EcrireProps(avant);
+  lues.EcrireProps(apres);
+  return Feuilles(apres) == Feuilles(avant);
 }
 
 // The printer list read again with or without the test printer (this machine has no print
