@@ -575,6 +575,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   int32_t IndexLigneVisibleBas(int32_t ARow) const;
   // Phases: 0 the whole paint, 1 the cells, 2 after the host's paint; ADefault false skips it.
   TDelegue<void(TObject* Sender, int32_t APhase, bool& ADefault)> SurPhaseDessin;
+  // While a column is sized, after the grid's own marker: the column's display index and its
+  // rectangle down to the last row, its right edge at the mouse.
+  TDelegue<void(TCanvas& ACanvas, int32_t ACol, const TRect& ARect)> SurRetourRedimensionnement;
   // The disabled list is covered by a translucent grey.
   bool VoileSiDesactive = true;
   void SetPoliceStandard();
