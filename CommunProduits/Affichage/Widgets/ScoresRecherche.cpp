@@ -31,16 +31,17 @@ bool MasqueLibre(const std::vector<uint8_t>& AMasque, size_t ADebut, size_t ALon
 int32_t NiveauMots(StringView AE, const std::vector<String>& AMots, TypeSearchDepth ADepth,
                    std::vector<uint8_t>& AMasque) {
   // Most candidates lack the first word: they cost one search.
-  if (AE.find(AMots.front()) == StringView::npos) return 0;
+  const size_t premier = AE.find(AMots.front());
+  if (premier == StringView::npos) return 0;
   std::fill(AMasque.begin(), AMasque.end(), uint8_t{0});
   int64_t somme = 0;
   bool desordre = false;
   size_t suivant = 0;  // 0-based start of the in-order search
   for (size_t j = 0; j < AMots.size(); ++j) {
     const String& mot = AMots[j];
-    size_t p = desordre ? StringView::npos : Trouver(AE, mot, suivant);
+    size_t p = j == 0 ? premier : desordre ? StringView::npos : Trouver(AE, mot, suivant);
     if (p == StringView::npos) {
-      if (j == 0 || ADepth == sdPosDependant) return 0;
+      if (ADepth == sdPosDependant) return 0;
       p = AE.find(mot);
       while (p != StringView::npos && !MasqueLibre(AMasque, p, mot.size())) p = AE.find(mot, p + 1);
       if (p == StringView::npos) return 0;
