@@ -243,6 +243,20 @@ TEST_F(CellulesImageHtml, RowHeightsAddOneMarginForOneLineAndTwoForMore) {
   }
 }
 
+// Measured outside painting, on the grid's own window canvas, a text takes the grid's font and
+// dpi, whatever that canvas's font was left at.
+TEST_F(CellulesImageHtml, RowHeightsMeasuredOutsidePaintingFollowTheGridsDpi) {
+  const String html = u"<div>Un texte assez long pour passer sur plusieurs lignes.</div>";
+  const String texte = u"Un texte assez long pour passer sur plusieurs lignes.";
+  const int32_t html96 = P().HauteurLigneHtml(*FGrille, 120, html);
+  const int32_t texte96 = P().HauteurLigneTexte(*FGrille, 120, texte, 0);
+  FGrille->SetCanvasDessin(nullptr);
+  FGrille->GetCanvas()->GetFont()->SetPixelsPerInch(144);
+  FGrille->GetCanvas()->GetFont()->SetName(u"Liberation Mono");
+  EXPECT_EQ(P().HauteurLigneHtml(*FGrille, 120, html), html96);
+  EXPECT_EQ(P().HauteurLigneTexte(*FGrille, 120, texte, 0), texte96);
+}
+
 TEST_F(CellulesImageHtml, ACachedDocumentIsNotLaidOutAgainAtEachPaint) {
   THtmlDocument document;
   document.SetHTMLString(u"<b>Gras</b> et normal");
