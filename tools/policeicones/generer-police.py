@@ -3,10 +3,10 @@
 
 U+F000..U+F2D4 take the outlines of the Debian package fonts-font-awesome (4.7, SIL Open Font
 License 1.1) at the same code points; U+E900..U+EA52 get our own outlines: a drawn pictogram for
-the glyphs that the drawing code superposes or shows in toasts, a numbered placeholder (a rounded
-square holding the code's last three hexadecimal digits, in Liberation Sans) for the others. The
-code points are those of CodesGlyphes.h; the script fails when one of them would be left without
-a glyph. Run by hand (python3-fonttools), never by the build:
+the glyphs that the drawing code superposes or shows in toasts or on a list's bar, a numbered
+placeholder (a rounded square holding the code's last three hexadecimal digits, in Liberation
+Sans) for the others. The code points are those of CodesGlyphes.h; the script fails when one of
+them would be left without a glyph. Run by hand (python3-fonttools), never by the build:
 
     tools/policeicones/generer-police.py [SORTIE.ttf]
 """
