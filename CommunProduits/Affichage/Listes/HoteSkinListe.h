@@ -376,7 +376,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t HauteurLigneFixeBas(int32_t AIndex) const override;
   void CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) override;
   void IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType, String& ATexte) override;
-  void NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow, TAbstractInfoColonne* AColonne,
+  bool NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow, TAbstractInfoColonne* AColonne,
                        const std::vector<THtmlBlock*>& ABlocs,
                        const std::vector<THtmlInLine*>& AEnLignes) override;
   void AvantNavigationHtml(int32_t ACol, int32_t ARow, THtmlInLine* ALien,
@@ -384,7 +384,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void SurClicControleDessin(TDrawControl* AControle, uint32_t ANumero,
                              TAbstractInfoColonneBase* AColonne, uint8_t AZone) override;
   void SurClicBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton, const TRect& ARect) override;
-  String HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton) override;
+  bool HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton, String& AHint) override;
   String TitreGlisser(int32_t ACol, int32_t ARow, const String& ATitre) override;
   bool CreationGlisser(TListCoord AOrigine, TDragControlVesk* AControle) override;
   String HintTitre(int32_t ACol, int32_t ARow) override;

@@ -67,6 +67,7 @@ bool TVeskListe::EstClicSansDeplacement(int32_t AX, int32_t AY) {
 }
 
 void TVeskListe::MouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  if (EstSurSaisieHtml(AX, AY)) return;
   // A click beside an empty smart search only closes it, the rows it hid selected again.
   if (FListeHote->RechercheAffichee() && FListeHote->RechercheVide()) {
     FListeHote->FermerRecherche(true);
@@ -238,6 +239,8 @@ void TVeskListe::MouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
       SuivreDeplacement(AX, AY, deplace);
       break;
     case 0:
+      // A hovered link keeps its hand and ends the move here.
+      if (SurvolerHtml(AX, AY)) return;
       FCurseurCellule = CurseurCellule({AX, AY});
       AppliquerCurseur(FCurseurCellule);
       break;
@@ -325,8 +328,11 @@ void TVeskListe::MouseUp(TMouseButton AButton, TShiftState AShift, int32_t AX, i
   if ((etat == 3 || etat == 4) && FIndexDeplacement != FPositionDeplacement) TerminerDeplacement();
   if (etat == 0 && !Dragging()) {
     const TListCoord cellule = CalcCoordFromPoint(AX, AY, FDrawInfo);
-    if (GetCadranPoint({AX, AY}) != cBottom && cellule.X >= 0 && cellule.Y >= FFixedRows)
-      CliquerCellule(cellule, AShift, AX, clic);
+    if (GetCadranPoint({AX, AY}) != cBottom && cellule.X >= 0 && cellule.Y >= FFixedRows) {
+      CliquerCellule(cellule, AShift, {AX, AY}, clic);
+      // A right click reports the HTML nodes under it and follows no link.
+      if (AButton == mbRight && EstClicSansDeplacement(AX, AY)) NotifierNoeudsHtml(AX, AY, true);
+    }
   }
   if (!FSansMouseUpHote) FListeHote->NotifierMouseUp(AButton, AShift, AX, AY);
   const bool titre = clic && etat != 1 && etat != 2 && !FDeplacementCommence;
@@ -342,7 +348,7 @@ void TVeskListe::TerminerSouris() {
   EffacerMarqueurs();
 }
 
-void TVeskListe::CliquerCellule(TListCoord ACell, TShiftState AShift, int32_t AX, bool AClic) {
+void TVeskListe::CliquerCellule(TListCoord ACell, TShiftState AShift, TPoint APoint, bool AClic) {
   if (!AClic) return;
   const bool multiple = FQovOptions.Contient(AvecMultiSelec) && FQovOptions.Contient(AvecDragMulti);
   if (multiple && !(AShift & (ssShift | ssCtrl)) && !FOptions.Contient(goRangeSelect)) {
@@ -357,10 +363,12 @@ void TVeskListe::CliquerCellule(TListCoord ACell, TShiftState AShift, int32_t AX
   TypeInfosCell info;
   const TRect rect = CellRect(ACell.X, ACell.Y);
   if (GetInfosCellEtCumul(ACell.X, ACell.Y, cumul, info) && cumul.EstDeployable() &&
-      EstSurFlecheCumul(cumul, AX - rect.Left)) {
+      EstSurFlecheCumul(cumul, APoint.X - rect.Left)) {
     if (BasculerDeploiement(cumul, !cumul.FEstDeploye)) Invalidate();
     return;
   }
+  if (GetLienSurvole()) return SuivreLienSurvole(ACell);
+  if (NotifierNoeudsHtml(APoint.X, APoint.Y, true)) return;
   if (GetInfosCell(ACell.X, ACell.Y, rect, info)) OuvrirLienCellule(info);
 }
 
