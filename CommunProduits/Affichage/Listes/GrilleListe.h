@@ -243,8 +243,10 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void SetColonneVisible(int32_t ANumero, bool AVisible);
   // False when no column has that name.
   bool SetColonneVisibleParNom(StringView ANom, bool AVisible);
-  // APosition counts from 1 in the position order.
+  // APosition counts from 1 in the position order. A move, like a column shown, hides the
+  // displayed columns no longer allowed.
   void DeplacerColonne(TAbstractInfoColonne* AColonne, int32_t APosition);
+  void MasquerColonnesInterdites();
   int32_t NombreNiveaux = 0;
   // The levels of cumul rows shown as leading columns.
   bool NiveauxEnColonnes = false;

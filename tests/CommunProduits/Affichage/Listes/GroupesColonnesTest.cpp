@@ -62,7 +62,14 @@ struct TModeleColonnes {
   std::vector<int32_t> Largeur = std::vector<int32_t>(kColonnesGroupes + 1, 50);
 
   void Montrer(int32_t N, bool AVisible) {
-    if (AVisible ? Autorisee[N] : !Toujours[N]) Affichee[N] = AVisible;
+    if (Affichee[N] == AVisible || (AVisible ? !Autorisee[N] : Toujours[N])) return;
+    Affichee[N] = AVisible;
+    if (AVisible) MasquerInterdites();
+  }
+  // A displayed column no longer allowed goes at the next move or show.
+  void MasquerInterdites() {
+    for (int32_t n : Ordre)
+      if (!Autorisee[n]) Affichee[n] = false;
   }
   void Deplacer(int32_t N, int32_t APosition) {
     if (APosition <= 0) return;
@@ -70,6 +77,7 @@ struct TModeleColonnes {
     Ordre.erase(it);
     const auto cible = std::min<size_t>(static_cast<size_t>(APosition - 1), Ordre.size());
     Ordre.insert(Ordre.begin() + static_cast<std::ptrdiff_t>(cible), N);
+    MasquerInterdites();
   }
   std::vector<int32_t> Affichees() const {
     std::vector<int32_t> resultat;
@@ -181,7 +189,10 @@ TEST_F(GroupesColonnes, MovesToFarPositionsAndRefusedShowsLeaveTheTablesSound) {
   hote->DeplacerColonne(u"B", 0);
   EXPECT_EQ(hote->GetNumeroColonneOrdre(kColonnesGroupes), 2);
   hote->GetInfoColonne(1)->Autorisee = false;
-  hote->SetColonneVisible(u"A", false);
+  EXPECT_TRUE(hote->EstColonneVisible(u"A"));
+  // Shown and no longer allowed: the next move hides it.
+  hote->DeplacerColonne(u"C", 1);
+  EXPECT_FALSE(hote->EstColonneVisible(u"A"));
   hote->SetColonneVisible(u"A", true);
   EXPECT_FALSE(hote->EstColonneVisible(u"A"));
   EXPECT_EQ(hote->GetRangOrdreColonneParNom(u"c"), -1);
