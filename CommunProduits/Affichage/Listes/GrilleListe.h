@@ -273,6 +273,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   virtual bool DoMouseWheelUp(TShiftState AShift, TPoint AMousePos);
   // The drop-down the list's combo cells open (not owned), which the zoom closes.
   TAbstractAutoCloseListBox* ListeDeroulante = nullptr;
+  // The drop-down of the list's own combo cells (ListeDeroulanteGrille.cpp): one for the grid,
+  // made on first use, freed with it; it becomes ListeDeroulante when none was given.
+  TAbstractAutoCloseListBox* ListeDeroulanteCombos();
   // The canvas cells are painted on: the frame's bitmap while painting, else the grid's own.
   TCanvas* GetCanvasDessin() { return FCanvasDessin ? FCanvasDessin : GetCanvas(); }
   void SetCanvasDessin(TCanvas* ACanvas) { FCanvasDessin = ACanvas; }
@@ -909,6 +912,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool FThemeSombre = false;
   std::array<TColor, 38> FCouleursListe{};
   std::vector<TypeHintCellule> FHintsCellules;
+  TAbstractAutoCloseListBox* FListeDeroulanteCombos = nullptr;
+  void LibererListeDeroulanteCombos();
   // The hovered link and its document, checked against the painted documents before use.
   THtmlDocument* FDocumentLienSurvole = nullptr;
   THtmlInLine* FLienSurvole = nullptr;
