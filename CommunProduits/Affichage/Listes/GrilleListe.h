@@ -391,6 +391,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The first button whose left and right edges (both included) hold AX; -1 for none.
   int32_t BoutonCumulEn(const TypeInfoCumul& ACumul, int32_t AX, TypeBoutonCumul& AGenre) const;
   bool EstSurFlecheCumul(const TypeInfoCumul& ACumul, int32_t AX) const;
+  // The x the arrow and buttons of a line are laid out from: the row's left edge for a group
+  // line drawn across the row, else the left of its cell ACellule.
+  int32_t OrigineBoutonsCumul(const TypeInfoCumul& ACumul, const TRect& ACellule) const;
   // Without tree support every article counts as having children.
   bool PossedeFils(uint32_t AArticle);
   // The deploy arrow of a line in a cell: whether it shows, where, its direction and its

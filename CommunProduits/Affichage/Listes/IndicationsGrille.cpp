@@ -40,7 +40,8 @@ bool TVeskListe::HintBoutonCumulAuPoint(TPoint APoint, String& AHint) {
   const TypeInfoCumul& cumul = meta->FInfosCumul;
   if (!cumul.Initialized || cumul.FLevel >= cumul.FLevelMax) return false;
   TypeBoutonCumul genre{};
-  if (BoutonCumulEn(cumul, APoint.X - meta->FCellRect.Left, genre) < 0) return false;
+  if (BoutonCumulEn(cumul, APoint.X - OrigineBoutonsCumul(cumul, meta->FCellRect), genre) < 0)
+    return false;
   return FListeHote->HintBoutonCumul(meta->FNumeroArticle, genre, AHint);
 }
 

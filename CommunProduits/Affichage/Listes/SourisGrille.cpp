@@ -116,7 +116,7 @@ bool TVeskListe::PresserGauche(TShiftState AShift, int32_t AX, int32_t AY,
   TypeInfoCumul cumul;
   TypeInfosCell info;
   if (GetInfosCellEtCumul(cellule.X, cellule.Y, cumul, info)) {
-    const int32_t x = AX - CellRect(cellule.X, cellule.Y).Left;
+    const int32_t x = AX - OrigineBoutonsCumul(cumul, CellRect(cellule.X, cellule.Y));
     TypeBoutonCumul bouton;
     const bool surFleche = EstSurFlecheCumul(cumul, x);
     if (BoutonCumulEn(cumul, x, bouton) >= 0) {
@@ -363,7 +363,7 @@ void TVeskListe::CliquerCellule(TListCoord ACell, TShiftState AShift, TPoint APo
   TypeInfosCell info;
   const TRect rect = CellRect(ACell.X, ACell.Y);
   if (GetInfosCellEtCumul(ACell.X, ACell.Y, cumul, info) && cumul.EstDeployable() &&
-      EstSurFlecheCumul(cumul, APoint.X - rect.Left)) {
+      EstSurFlecheCumul(cumul, APoint.X - OrigineBoutonsCumul(cumul, rect))) {
     if (BasculerDeploiement(cumul, !cumul.FEstDeploye)) Invalidate();
     return;
   }

@@ -1,5 +1,5 @@
 // HTML cells of a painted grid under the mouse: which hint a point gets, the link hovered and
-// followed (or not) and the nodes the host hears of.
+// followed (or not) and the nodes the host hears of; and a cumul button's hint.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,6 +42,10 @@ class THoteLiens final : public THoteListeEssai {
   void AvantNavigationHtml(int32_t, int32_t, THtmlInLine* ALien, bool& AExecuter) override {
     Evenements.push_back(u"browse " + ALien->GetURL());
     AExecuter = Naviguer;
+  }
+  bool HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul, String& AHint) override {
+    AHint = u"cumul " + String(1, static_cast<char16_t>(u'0' + ANumero));
+    return true;
   }
 };
 
@@ -182,6 +186,43 @@ TEST_F(LiensHtmlGrille, AHoveredLinkWhoseDocumentWentIsForgotten) {
 TEST_F(LiensHtmlGrille, ADocumentFreedAfterItsGridTouchesNothingOfIt) {
   Application()->DestroyComponents();
   FDocument.reset();
+}
+
+TEST_F(LiensHtmlGrille, ACumulButtonHintComesFromTheHostAlone) {
+  TTablePeinte* table = Creer<TTablePeinte>();
+  table->BoutonsCumul = {bcPlus};
+  table->NiveauMax = 2;
+  const uint32_t groupe = table->Ajouter(u"groupe", 0, 0, true);
+  table->Ajouter(u"ligne", 0, groupe);
+  table->Afficher();
+  TVeskListe* grille = GrilleSurFiche(100, &FHote);
+  grille->SetDefaultRowHeight(24);
+  for (const char16_t* nom : {u"A", u"B"})
+    grille->AjouterColonne(new TColonneFonction(nom, 250, [](uint32_t, TypeInfosCell& I) {
+      I.CreateStd(u"cellule", taLeftJustify, u"");
+      return true;
+    }));
+  grille->SetFixedCols(0);
+  LierTable(*grille, table);
+  grille->PeindreListe();
+  const TRect ligne = grille->BoxRect(0, 1, 1, 1, true);
+  // Across the group line, the button's points give the host's hint and nothing after it: the
+  // button is found where it is painted, from the row's left edge.
+  int32_t points = 0;
+  for (int32_t x = ligne.Left; x < ligne.Right; ++x) {
+    THintInfo info;
+    info.HintControl = grille;
+    info.CursorPos = {x, (ligne.Top + ligne.Bottom) / 2};
+    info.ReshowTimeout = -1;
+    grille->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    if (info.HintStr.empty()) continue;
+    ++points;
+    EXPECT_EQ(info.HintStr, String(u"cumul ") + String(1, static_cast<char16_t>(u'0' + groupe)));
+    EXPECT_EQ(info.ReshowTimeout, -1);
+  }
+  EXPECT_EQ(points, grille->LargeurBoutonCumul() + 1);
+  Application()->DestroyComponents();
+  Detruire(table);
 }
 
 }  // namespace
