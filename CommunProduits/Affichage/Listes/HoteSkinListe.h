@@ -146,6 +146,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool EstColonneNumeroVisible(int32_t ANumero) const;
   // Shown only when allowed, hidden only when not always visible.
   void SetColonneVisible(StringView ANom, bool AVisible);
+  // For a column no name (number) finds: the grid width of column 0 (ANumero - 1).
   int32_t GetLargeurColonne(StringView ANom) const;
   int32_t GetLargeurColonneNumero(int32_t ANumero) const;
   // A displayed column's grid width follows at once.
