@@ -804,12 +804,14 @@ void TKzCustomSkinListe::IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexat
     ATexte.clear();
 }
 
-void TKzCustomSkinListe::NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow,
+bool TKzCustomSkinListe::NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow,
                                          TAbstractInfoColonne* AColonne,
                                          const std::vector<THtmlBlock*>& ABlocs,
                                          const std::vector<THtmlInLine*>& AEnLignes) {
   const TListeHitTestEvent& evenement = ARelache ? OnHtmlNodeMouseUp : OnHtmlNodeMouseMove;
-  if (evenement) evenement(FVeskListe, ACol, ARow, AColonne, ABlocs, AEnLignes);
+  if (!evenement) return false;
+  evenement(FVeskListe, ACol, ARow, AColonne, ABlocs, AEnLignes);
+  return true;
 }
 
 void TKzCustomSkinListe::AvantNavigationHtml(int32_t ACol, int32_t ARow, THtmlInLine* ALien,
@@ -827,8 +829,8 @@ void TKzCustomSkinListe::SurClicBoutonCumul(uint32_t ANumero, TypeBoutonCumul AB
   if (OnBoutonCumulClick) OnBoutonCumulClick(FVeskListe, ANumero, ABouton, ARect);
 }
 
-String TKzCustomSkinListe::HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton) {
-  String resultat;
-  if (OnBoutonCumulHint) OnBoutonCumulHint(ANumero, ABouton, resultat);
-  return resultat;
+bool TKzCustomSkinListe::HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton, String& AHint) {
+  if (!OnBoutonCumulHint) return false;
+  OnBoutonCumulHint(ANumero, ABouton, AHint);
+  return true;
 }

@@ -146,6 +146,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool EstColonneNumeroVisible(int32_t ANumero) const;
   // Shown only when allowed, hidden only when not always visible.
   void SetColonneVisible(StringView ANom, bool AVisible);
+  // For a column no name (number) finds: the grid width of column 0 (ANumero - 1).
   int32_t GetLargeurColonne(StringView ANom) const;
   int32_t GetLargeurColonneNumero(int32_t ANumero) const;
   // A displayed column's grid width follows at once.
@@ -376,7 +377,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t HauteurLigneFixeBas(int32_t AIndex) const override;
   void CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) override;
   void IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType, String& ATexte) override;
-  void NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow, TAbstractInfoColonne* AColonne,
+  bool NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow, TAbstractInfoColonne* AColonne,
                        const std::vector<THtmlBlock*>& ABlocs,
                        const std::vector<THtmlInLine*>& AEnLignes) override;
   void AvantNavigationHtml(int32_t ACol, int32_t ARow, THtmlInLine* ALien,
@@ -384,7 +385,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void SurClicControleDessin(TDrawControl* AControle, uint32_t ANumero,
                              TAbstractInfoColonneBase* AColonne, uint8_t AZone) override;
   void SurClicBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton, const TRect& ARect) override;
-  String HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton) override;
+  bool HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton, String& AHint) override;
   String TitreGlisser(int32_t ACol, int32_t ARow, const String& ATitre) override;
   bool CreationGlisser(TListCoord AOrigine, TDragControlVesk* AControle) override;
   String HintTitre(int32_t ACol, int32_t ARow) override;
