@@ -14,6 +14,7 @@ paquets=(
   duktape-dev libpsl-dev  # the PAC evaluator's engine, the public suffixes of WPAD
   libsystemd-dev  # sd_notify: the relay reports its states to systemd
   libhunspell-dev hunspell-en-us hunspell zip unzip  # spelling; zip archives checked against zip, unzip
+  hunspell-fr-classical  # the French dictionary of the spelling tests (its fr_FR answers "fr-FR")
   python3-aiosmtpd  # the SMTP client's tests run against it
   libqpdf-dev qpdf poppler-utils  # the PDF export's last pass; its tests read the PDFs with qpdf and poppler
   haproxy  # the peer of the blacklist benchmark's refusals at accept (never run by the programs)
