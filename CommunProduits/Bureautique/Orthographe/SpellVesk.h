@@ -30,8 +30,10 @@ class TFileDicObj {
   bool SaveDic() const;
 };
 
-// Error codes of the system's checker kept for callers: 1 is "get suggestions".
+// Error codes of the system's checker kept for callers: 1 is "get suggestions", 3 "delete" (a word
+// repeating the one before it).
 inline constexpr uint32_t kCorrectiveActionSuggestions = 1;
+inline constexpr uint32_t kCorrectiveActionDelete = 3;
 
 struct TSpellingErrorRec {
   uint32_t Start = 0;   // in UTF-16 code units of the checked text, CR LF counted as one
