@@ -145,6 +145,13 @@ void TKzSpellRichEdit::SetCaption(StringView ACaption) {
   SetSelStart(std::min(GetMaxLength(), curseur));
 }
 
+void TKzSpellRichEdit::SetMaxLength(int32_t AMaxLength) {
+  TCustomRichEdit::SetMaxLength(AMaxLength);
+  if (!HandleAllocated()) return;
+  CalculerCompteur();
+  RepeindreCadre();
+}
+
 int32_t TKzSpellRichEdit::NombreCaracteres() {
   return HandleAllocated() ? static_cast<int32_t>(Perform(WM_GETTEXTLENGTH))
                            : static_cast<int32_t>(GetText().size());

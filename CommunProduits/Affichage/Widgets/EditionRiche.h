@@ -52,6 +52,8 @@ class TKzSpellRichEdit : public TCustomRichEdit {
 
   // A text longer than MaxLength is cut first.
   void SetCaption(StringView ACaption) override;
+  // The counter follows.
+  void SetMaxLength(int32_t AMaxLength) override;
 
   // --- Text
   String GetTexte();
