@@ -10,10 +10,12 @@ paquets=(
   qt6-base-dev fonts-liberation2 fonts-crosextra-carlito fonts-wine
   qt6-image-formats-plugins  # TIFF pictures embedded in HTML texts
   xvfb xauth openbox xdotool imagemagick  # the person-like GUI scenario (tests/Xvfb/)
+  xdg-utils  # xdg-open: the desktop's opener of links and folders
   nginx-light tinyproxy  # the HTTP tests' origin server and proxy, started by their fixtures
   duktape-dev libpsl-dev  # the PAC evaluator's engine, the public suffixes of WPAD
   libsystemd-dev  # sd_notify: the relay reports its states to systemd
   libhunspell-dev hunspell-en-us hunspell zip unzip  # spelling; zip archives checked against zip, unzip
+  hunspell-fr-classical  # the French dictionary of the spelling tests (its fr_FR answers "fr-FR")
   python3-aiosmtpd  # the SMTP client's tests run against it
   libqpdf-dev qpdf poppler-utils  # the PDF export's last pass; its tests read the PDFs with qpdf and poppler
   haproxy  # the peer of the blacklist benchmark's refusals at accept (never run by the programs)

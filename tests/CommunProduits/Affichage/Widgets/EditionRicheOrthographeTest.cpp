@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Widgets/EditionRiche.h"
 #include "CommunProduits/Bureautique/Orthographe/FabriqueHunspell.h"
+#include "CommunProduits/Bureautique/Orthographe/KzMSVeskSpellChecker.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Widgets/CorrecteurEnregistreurEssai.h"
@@ -329,6 +330,45 @@ TEST_F(EditionRicheOrthographeTest, ErreurSuivanteEtSuggestions) {
   EXPECT_EQ(FEdition->GetSelStart(), 0);
   FEdition->SetText(u"bien");
   EXPECT_FALSE(FEdition->ErreurSuivante(erreur));
+}
+
+}  // namespace
+
+namespace {
+
+// The French sentence's two misspelt words, as "hunspell -d fr_FR" flags them.
+constexpr char16_t kPhraseFrancaise[] =
+    u"Le chat mange une pomme\r\ndans le jardin avec plaisire et gourmandize";
+
+// The Hunspell service with the installed French dictionary.
+class EditionRicheHunspellTest : public EditionRicheOrthographeTest {
+ protected:
+  EditionRicheHunspellTest() {
+    TSpellVesk::Init(
+        IPtr<IVeskSpellChecker>(CreerReference<TMSVeskSpellChecker>(String(u"/usr/share/hunspell"))));
+    IPtr<IVeskSpellChecker> service;
+    TSpellVesk::TryGet(service);
+    service->SelectionnerLangue(u"fr-FR");
+    EXPECT_EQ(EnUtf8(service->GetNomLangue()), "fr-FR");
+  }
+};
+
+TEST_F(EditionRicheHunspellTest, DeuxFautesSouligneesApresLeSautDeLigne) {
+  FEdition->SetFocus();
+  FEdition->SetText(kPhraseFrancaise);
+  Attendre(500);
+  ASSERT_EQ(FEdition->Erreurs().size(), 2u);
+  const String texte(kPhraseFrancaise);
+  // Positions count the line break as one.
+  const auto position = [&](StringView AMot) {
+    return static_cast<int32_t>(texte.find(AMot)) - 1;
+  };
+  EXPECT_EQ(Souligne(position(u"plaisire"), position(u"plaisire") + 8), std::make_pair(8, 6));
+  EXPECT_EQ(Souligne(position(u"gourmandize"), position(u"gourmandize") + 11),
+            std::make_pair(8, 6));
+  EXPECT_EQ(Souligne(0, position(u"plaisire") - 1).first, 0);
+  FEdition->SetSelStart(0);
+  Capturer(Image(), "edition-riche-hunspell.png");
 }
 
 }  // namespace

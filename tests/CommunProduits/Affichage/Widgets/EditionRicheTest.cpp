@@ -287,7 +287,7 @@ TEST_F(EditionRicheTest, TexteRogneEtLimiteSouple) {
   EXPECT_EQ(EnUtf8(FEdition->GetTexteLimite()), " a\r\nb");
 }
 
-TEST_F(EditionRicheTest, UnLienEstSoulignéEtSOuvreAuClic) {
+TEST_F(EditionRicheTest, UnLienEstSouligneEtSOuvreAuClic) {
   TBureauEssai bureau;
   FEdition->SetText(u"voir https://exemple.fr et www.ici.fr\r\nmailto:a@b.fr");
   ASSERT_EQ(FEdition->Liens().size(), 3u);
