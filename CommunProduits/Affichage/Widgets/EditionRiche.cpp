@@ -543,6 +543,10 @@ void TKzSpellRichEdit::Change() {
   if (GetMaxLength() > 0 && NombreCaracteres() > GetMaxLength())
     PostMessage(GetHandle(), WM_LIMITE_TEXTE, 0, 0);
   const String texte = GetText();
+  // What a new window puts back: the text as it stands (the children's windows may go without
+  // their DestroyWnd being told).
+  FTexteSauve = texte;
+  FTexteSauveDefini = true;
   if (texte != FDernierTexte) {
     if (GetParent() && GetParent()->HandleAllocated()) DemanderHauteur();
     FEtatEdition = 1;
@@ -665,10 +669,21 @@ void TKzSpellRichEdit::WndProc(TMessage& AMessage) {
     case WM_LIMITE_TEXTE:
       AppliquerLimite();
       return;
-    case WM_KEYUP:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      FDoubleClic = AMessage.Msg == WM_LBUTTONDBLCLK;
+      break;
+    case WM_KEYUP: {
+      TCustomRichEdit::WndProc(AMessage);
+      uint16_t touche = static_cast<uint16_t>(AMessage.WParam);
+      if (OnKeyUp) OnKeyUp(this, touche, EtatModificateurs());
+      RepeindreCadre();
+      return;
+    }
     case WM_LBUTTONUP:
       TCustomRichEdit::WndProc(AMessage);
-      if (AMessage.Msg == WM_LBUTTONUP) SourisLien(AMessage);
+      SourisLien(AMessage);
+      if (OnRelachementSouris) OnRelachementSouris(this, std::exchange(FDoubleClic, false));
       RepeindreCadre();
       return;
     case WM_MOUSEMOVE:

@@ -135,6 +135,13 @@ class TKzSpellRichEdit : public TCustomRichEdit {
   void PlacerItemsParametres();
   // The footer button's click: re-activation asked, or the settings menu.
   void CliquerBoutonParametres();
+  // The custom-dictionaries editor, then a check scheduled.
+  void OuvrirDictionnairesPersonnalises(TObject* ASender = nullptr);
+  // The folder of the installed dictionaries, then a check at once.
+  void OuvrirLangues(TObject* ASender = nullptr);
+  // A left-button release (AApresDoubleClic: the press was a double click's), a key's release.
+  TDelegue<void(TObject* ASender, bool AApresDoubleClic)> OnRelachementSouris;
+  TKeyEvent OnKeyUp;
 
  protected:
   void CreateParams(TCreateParams& AParams) override;
@@ -185,8 +192,6 @@ class TKzSpellRichEdit : public TCustomRichEdit {
   void SurEffacerDoublon(TObject* ASender);
   void SurSuggestion(TObject* ASender);
   void SurEditionMenu(TObject* ASender);
-  void SurDictionnairesPersonnalises(TObject* ASender);
-  void SurLangues(TObject* ASender);
   void SurCorrecteurAvance(TObject* ASender);
   void MontrerMenuContextuel(LPARAM APoint);
 
@@ -244,6 +249,7 @@ class TKzSpellRichEdit : public TCustomRichEdit {
   std::vector<String> FSuggestionsMenu;    // by the suggestion items' Tag
   // The tag and display name of each dictionary item, by its Tag.
   std::vector<std::pair<String, String>> FLanguesMenu;
+  bool FDoubleClic = false;
   bool FBoutonSurvole = false;
   bool FBoutonEnfonce = false;
 };

@@ -343,10 +343,10 @@ void TKzSpellRichEdit::ConstruireMenuParametres() {
   FLanguesMenu.clear();
   FMenuParametres->AjouterItemPicto(
       u"Dictionnaires personnalisés", TypeInfoChar::CreateBasic(0xE919, clNone, efsNormal, rNormal),
-      TNotifyEvent(this, &TKzSpellRichEdit::SurDictionnairesPersonnalises));
+      TNotifyEvent(this, &TKzSpellRichEdit::OuvrirDictionnairesPersonnalises));
   FMenuParametres->AjouterItemPicto(
       u"Ajout/Suppression de Langues", TypeInfoChar::CreateBasic(0xF0AC, clNone, efsNormal, rNormal),
-      TNotifyEvent(this, &TKzSpellRichEdit::SurLangues));
+      TNotifyEvent(this, &TKzSpellRichEdit::OuvrirLangues));
   service->Actualiser(0);
   const std::vector<std::unique_ptr<TFileDicObj>>* dictionnaires = nullptr;
   if (!service->GetDictionnaires(dictionnaires) || !dictionnaires) return;
@@ -417,12 +417,12 @@ void TKzSpellRichEdit::ChoisirDictionnaire(TObject* ASender) {
   ProgrammerVerification();
 }
 
-void TKzSpellRichEdit::SurDictionnairesPersonnalises(TObject*) {
+void TKzSpellRichEdit::OuvrirDictionnairesPersonnalises(TObject*) {
   if (OuvreurDictionnaires()) OuvreurDictionnaires()(GetFicheParenteDialogue());
   ProgrammerVerification();
 }
 
-void TKzSpellRichEdit::SurLangues(TObject*) {
+void TKzSpellRichEdit::OuvrirLangues(TObject*) {
   OuvrirDansBureau(DossierLangues());
   VerifierOrthographe();
 }
