@@ -9,7 +9,8 @@
 // drawn) against repainting it unchanged (a copy of its picture): a month change must stay well
 // under one frame, ms_mois giving its time beside the ratio; a rich edit's spelling marks for a
 // 20,000-character text with 400 errors (the service's list given at once) against setting that
-// plain text (the marks' own cost, formats outside the undo stack: aim a few units).
+// plain text (the marks' own cost: each range selected and formatted, its paragraph laid out
+// again; about 50 when measured, some 20 ms for the whole text).
 
 #include <benchmark/benchmark.h>
 
