@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CommunProduits/Plateforme/Processus.h"
+#include "tests/Support/FichiersEssai.h"
 #include "tests/Support/PkiHttpEssai.h"
 #include "tests/Support/PortsLibres.h"
 
@@ -65,11 +66,6 @@ class TProcessusServeurEssai {
   int FPidfd = -1;
   bool FPret = false;
 };
-
-inline void EcrireFichierEssai(const std::filesystem::path& AFichier, const std::string& ATexte) {
-  std::filesystem::create_directories(AFichier.parent_path());
-  std::ofstream(AFichier, std::ios::binary) << ATexte;
-}
 
 // The body of /gros: ATaille bytes of a pattern that a lost or repeated chunk breaks.
 inline std::string CorpsGrosEssai(size_t ATaille) {

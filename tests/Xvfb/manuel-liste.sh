@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # By hand only, not in CI: the demo's list page (--liste) on X11 under Xvfb with openbox, driven
-# by xdotool as a person would. Drags the vertical thumb to the middle of its track, then clicks
-# the down arrow three times. Keeps the root screenshots (manuel-liste-depart.png,
-# manuel-liste-milieu.png, manuel-liste-fleches.png) and the demo's output (demo-sortie.txt) in
-# the folder given.
+# by xdotool as a person would. Clicks the row of "Élève 7", types "eleve 5" (the search on the
+# names selects "Élève 5"), clicks the title "Note" twice (ascending, then descending marks),
+# double-clicks the border after it, then drags the vertical thumb to the middle of its track and
+# clicks the down arrow three times. Keeps the root screenshots (manuel-liste-depart.png,
+# manuel-liste-clic.png, manuel-liste-frappe.png, manuel-liste-tri.png,
+# manuel-liste-tri-inverse.png, manuel-liste-bordure.png, manuel-liste-milieu.png,
+# manuel-liste-fleches.png) and the demo's output (demo-sortie.txt) in the folder given. A
+# sanitizer build on a busy machine lags behind xdotool: the pauses are generous.
 #
 #   manuel-liste.sh <demo-affichage> <folder>
 set -uo pipefail
@@ -14,6 +18,21 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   dossier=$3
   manuel_demarrer "$2" "$dossier" --liste
   import -window root "$dossier/manuel-liste-depart.png"
+  xdotool mousemove --window "$fenetre" 300 200 click 1
+  sleep 4
+  import -window root "$dossier/manuel-liste-clic.png"
+  xdotool type --delay 80 "eleve 5"
+  sleep 4
+  import -window root "$dossier/manuel-liste-frappe.png"
+  xdotool mousemove --window "$fenetre" 208 16 click 1
+  sleep 4
+  import -window root "$dossier/manuel-liste-tri.png"
+  xdotool click 1
+  sleep 4
+  import -window root "$dossier/manuel-liste-tri-inverse.png"
+  xdotool mousemove --window "$fenetre" 249 16 click --repeat 2 --delay 100 1
+  sleep 4
+  import -window root "$dossier/manuel-liste-bordure.png"
   # The vertical bar runs along x 597 from y 9 to 398; its short thumb starts below the arrow.
   xdotool mousemove --window "$fenetre" 597 48 mousedown 1
   for y in 90 130 170 215; do

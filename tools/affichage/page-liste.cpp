@@ -16,6 +16,7 @@ constexpr int32_t kEleves = 10'000 - kClasses;
 
 struct TypeLigneEleve {
   String nom;
+  int32_t numero = 0;
   int32_t note = 0;
   bool absent = false;
   uint32_t classe = 0;
@@ -25,8 +26,8 @@ struct TypeLigneEleve {
   bool visible = false;
   int32_t rang = 0;
 };
-KZ_DECRIRE_ENREGISTREMENT(TypeLigneEleve, KZ_CHAMP(nom), KZ_CHAMP(note), KZ_CHAMP(absent),
-                          KZ_CHAMP(classe), KZ_CHAMP(cumul), KZ_CHAMP(deployable),
+KZ_DECRIRE_ENREGISTREMENT(TypeLigneEleve, KZ_CHAMP(nom), KZ_CHAMP(numero), KZ_CHAMP(note),
+                          KZ_CHAMP(absent), KZ_CHAMP(classe), KZ_CHAMP(cumul), KZ_CHAMP(deployable),
                           KZ_CHAMP(deploye), KZ_CHAMP(visible), KZ_CHAMP(rang))
 
 // The classes are group lines of level 1; their pupils follow them, in insertion order.
@@ -35,8 +36,15 @@ class TTableEleves final : public TXiTableAffListe<TypeLigneEleve> {
   TTableEleves() {
     DeclarerChampsArborescence(u"classe", u"cumul", u"deployable", u"deploye", u"rang", u"visible");
   }
-  bool ComparerColonneT(const TypeLigneEleve&, const TypeLigneEleve&, int32_t, int&) override {
-    return false;
+  // Column 1 (the name) sorts by the number in the name, so that 2 comes before 10; columns 2
+  // to 8 by the mark.
+  bool ComparerColonneT(const TypeLigneEleve& A, const TypeLigneEleve& B, int32_t ACol,
+                        int& AResult) override {
+    if (ACol < 1 || ACol > 8) return false;
+    const int32_t a = ACol == 1 ? A.numero : A.note;
+    const int32_t b = ACol == 1 ? B.numero : B.note;
+    AResult = (a > b) - (a < b);
+    return true;
   }
   void RemplirInfosCumul(TypeInfoCumul& ACumul, uint32_t ANumero, const void*) override {
     ACumul = TypeInfoCumul::CreateLevel(true, 1, 2, dcLigne);
@@ -55,11 +63,13 @@ TTableEleves* TableEleves() {
   for (int32_t c = 0; c < kClasses; ++c) {
     TypeLigneEleve classe;
     classe.nom = Format(u"Classe %d", {c + 1});
+    classe.numero = c + 1;
     classe.cumul = classe.deployable = classe.deploye = true;
     const uint32_t numero = table->AjouterArticle(classe);
     for (; eleve < kEleves * (c + 1) / kClasses; ++eleve) {
       TypeLigneEleve ligne;
       ligne.nom = Format(u"Élève %d", {eleve + 1});
+      ligne.numero = eleve + 1;
       ligne.note = (eleve * 37) % 21;
       ligne.absent = eleve % 11 == 0;
       ligne.classe = numero;
@@ -165,6 +175,8 @@ TKzSkinListe* CreerPageListe(TWinControl& AParent) {
   grille.SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(table)));
   grille.SetRowCount(table->GetNombreLignes() + grille.GetFixedRows());
   liste->SetNombreFixedBottomRows(2);
+  // A title click sorts by its column.
+  liste->SetNombreTris(1);
   porteur->ColonneDroite =
       std::make_unique<TColonneEleve>(u"Année", 60, TColonneEleve::ccAnnee, *table);
   liste->AjouterFixedRightCol(porteur->ColonneDroite.get());

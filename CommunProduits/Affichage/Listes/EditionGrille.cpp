@@ -1,8 +1,5 @@
-// The grid's in-place edit state, its window's style and its share of drag and drop: the editing
-// loop and the drag itself drive them.
+// The grid's in-place edit state and its window's style: the editing loop drives them.
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
-
-#include "CommunProduits/Affichage/Plateforme/Glisser.h"
 
 void TVeskListe::CreateParams(TCreateParams& AParams) {
   TImplemente::CreateParams(AParams);
@@ -39,19 +36,4 @@ void TVeskListe::TerminerEditionCellule() {
 void TVeskListe::AnnulerEditionCellule() {
   TerminerEditionCellule();
   Invalidate();
-}
-
-void TVeskListe::Deposer(TDragObject* ADragObject, int32_t AKind) {
-  TListCoord destination = FCibleGlisser;
-  // A drop from another grid lands where that grid last pointed.
-  if (ADragObject)
-    if (auto* source = dynamic_cast<TDragControlObject*>(ADragObject))
-      if (auto* liste = dynamic_cast<TVeskListe*>(source->GetControl()))
-        destination = liste->FCibleGlisser;
-  FListeHote->SurDepot(ADragObject, AKind, FSourceGlisser, destination);
-  FListeHote->Reagencer();
-}
-
-void TVeskListe::InfosGlisser(TDragObject* ADragObject, int32_t AEtat) {
-  FListeHote->SurInfosGlisser(ADragObject, AEtat, FCibleGlisser, FSourceGlisser);
 }

@@ -631,14 +631,25 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The selection's background colour of the frame being painted.
   TColor GetCouleurSelectionTrame() const { return FCouleurSelectionTrame; }
 
-  // Drag and drop: AKind 0 inside the list, 1 received from another list, 2 this list's drag
-  // dropped onto another control. The destination is the source list's when it is a grid.
+  // Drag and drop (GlisserGrille.cpp): AKind 0 inside the list, 1 received from another list, 2
+  // this list's drag dropped onto another control. The origin is the cell the drag started from,
+  // in the list it started from; the destination is this list's target cell.
   virtual void Deposer(TDragObject* ADragObject, int32_t AKind);
   void InfosGlisser(TDragObject* ADragObject, int32_t AEtat);
   TListCoord GetSourceGlisser() const { return FSourceGlisser; }
   TListCoord GetCibleGlisser() const { return FCibleGlisser; }
   void SetSourceGlisser(TListCoord ACell) { FSourceGlisser = ACell; }
   void SetCibleGlisser(TListCoord ACell) { FCibleGlisser = ACell; }
+  void ReinitialiserGlisser();
+  // Every move of a drag over the list asks the host again, even within one cell.
+  bool GetForcerSurvolGlisser() const { return FForcerSurvolGlisser; }
+  void SetForcerSurvolGlisser(bool AValeur) { FForcerSurvolGlisser = AValeur; }
+  // The cell a drag at a client point aims at: points beyond the fully visible cells give the
+  // last fully visible one, points over the fixed ones (or off the cells) the first scrollable.
+  TListCoord CibleGlisserAuPoint(int32_t AX, int32_t AY) const;
+  // The overlay and drop marker that AObjet asks for over the target cell, on ACanvas.
+  void DessinerSurcoucheGlisser(TCanvas& ACanvas, const TDragControlVesk& AObjet);
+  TDragImageList* GetDragImages() override;
 
  protected:
   void Paint() override;
@@ -657,6 +668,15 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool GroupeSurLigne(StringView ANom, int32_t ARow) const;
   // WM_MOUSEWHEEL, one notch per 120 of delta; false leaves it to the parent.
   bool TraiterRoulette(TMessage& AMessage, TShiftState AShift, TPoint APoint);
+  // Drag and drop: the start from a move of the pressed mouse, the source's hooks, and CM_DRAG
+  // and the posted leave for the list under the pointer.
+  bool CommencerGlisser(TShiftState AShift, int32_t AX, int32_t AY);
+  void DoStartDrag(TDragObject*& ADragObject) override;
+  void DoEndDrag(TObject* ATarget, int32_t AX, int32_t AY) override;
+  void TraiterMessageGlisser(TMessage& AMessage);
+  void QuitterGlissement();
+  void DragOver(TDragObject* ASource, int32_t AX, int32_t AY, TDragState AState, bool& AAccept);
+  void DragDrop(TDragObject* ASource);
   bool Roulette(int32_t ASens, TShiftState AShift, TPoint AMousePos);
   void CalculerRatiosZoom();
   // ACurseur replaces the grid's Cursor, which crDefault gives back.
@@ -866,6 +886,11 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TBitmap FTrame;
   TListCoord FSourceGlisser{-1, -1};
   TListCoord FCibleGlisser{-1, -1};
+  // A drag object was made on this press: its release is no click.
+  bool FGlisserCree = false;
+  bool FQuitterGlisser = false;
+  bool FForcerSurvolGlisser = false;
+  std::unique_ptr<TDragImageList> FImagesGlisser;
   TCanvas* FCanvasDessin = nullptr;
   std::vector<TPossede<TDrawButton>> FBoutonsTitres;
   // The last frame's paint matrix and the columns' vertical borders.

@@ -1,6 +1,6 @@
 // The window messages the grid handles itself: the mouse's, turned into MouseDown, MouseMove and
 // MouseUp, the double click on a column border, the cursor over the sizing zones, the context
-// menu, the wheel, the hint and the column fitting it posts to itself.
+// menu, the wheel, the hint, the drags over it and the messages it posts to itself.
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 
 #include "CommunProduits/Affichage/Listes/GardeLiberation.h"
@@ -68,6 +68,12 @@ bool TVeskListe::TraiterMessageGrille(TMessage& AMessage) {
       return true;
     case WM_MOUSEWHEEL:
       return TraiterRoulette(AMessage, etat, point);
+    case CM_DRAG:
+      TraiterMessageGlisser(AMessage);
+      return true;
+    case WM_QUITTERGLISSEMENT:
+      QuitterGlissement();
+      return true;
     case WM_AJUSTERCOLONNE:
       if (ColonneAjusteeValide(static_cast<int32_t>(AMessage.WParam)))
         AjusterLargeurColonne(static_cast<int32_t>(AMessage.WParam));

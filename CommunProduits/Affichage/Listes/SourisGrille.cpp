@@ -1,7 +1,8 @@
 // The grid under the mouse: the press (selection rules, the start of a sizing or a move, the
-// click that edits), the moves (range selection, the sizing line, the moving marker, the cells'
-// cursors) and the release (sizes and positions applied, the deferred reduction of a multiple
-// selection, the title click that sorts, the links of mail and link cells).
+// click that edits), the moves (range selection, the sizing line, the moving marker, the start of
+// a drag, the cells' cursors) and the release (sizes and positions applied, the deferred
+// reduction of a multiple selection, the title click that sorts, the links of mail and link
+// cells).
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 
 #include <algorithm>
@@ -238,6 +239,8 @@ void TVeskListe::MouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
       SuivreDeplacement(AX, AY, deplace);
       break;
     case 0:
+      // The drag's own loop has run to the drop or the cancel.
+      if (CommencerGlisser(AShift, AX, AY)) return;
       FCurseurCellule = CurseurCellule({AX, AY});
       AppliquerCurseur(FCurseurCellule);
       break;
@@ -323,7 +326,7 @@ void TVeskListe::MouseUp(TMouseButton AButton, TShiftState AShift, int32_t AX, i
   }
   if ((etat == 1 || etat == 2) && FPointEnfonce.X != -1 && FTailleCommencee) TerminerTaille();
   if ((etat == 3 || etat == 4) && FIndexDeplacement != FPositionDeplacement) TerminerDeplacement();
-  if (etat == 0 && !Dragging()) {
+  if (etat == 0 && !Dragging() && !FGlisserCree) {
     const TListCoord cellule = CalcCoordFromPoint(AX, AY, FDrawInfo);
     if (GetCadranPoint({AX, AY}) != cBottom && cellule.X >= 0 && cellule.Y >= FFixedRows)
       CliquerCellule(cellule, AShift, AX, clic);
@@ -337,6 +340,7 @@ void TVeskListe::MouseUp(TMouseButton AButton, TShiftState AShift, int32_t AX, i
 
 void TVeskListe::TerminerSouris() {
   FSansMouseUpHote = false;
+  FGlisserCree = false;
   FEtatGrille = 0;
   FPointEnfonce = {-1, -1};
   EffacerMarqueurs();

@@ -312,6 +312,8 @@ void TControl::MessageGlisser(TMessage& AMessage) {
   }
 }
 
+TControl* FindDragTarget(TPoint AEcran) { return ControleSous(AEcran); }
+
 bool ImageGlisseVisible(TRect& ARectangle) {
   if (!GGlisse || !GGlisse->Image || !GGlisse->Image->isVisible()) return false;
   ARectangle = RectCouche(GGlisse->Image->geometry());

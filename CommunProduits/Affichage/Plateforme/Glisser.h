@@ -70,6 +70,10 @@ class TDragControlObjectEx : public TDragControlObject {
   using TDragControlObject::TDragControlObject;
 };
 
+// The control a drag at a screen point is over (a window's windowless child there, else the
+// window); null outside the program's windows.
+TControl* FindDragTarget(TPoint AEcran);
+
 // For tests: the drag image's window while it shows (null otherwise), as a control-free handle:
 // its rectangle on the screen, and its pixels saved as PNG.
 bool ImageGlisseVisible(TRect& ARectangle);

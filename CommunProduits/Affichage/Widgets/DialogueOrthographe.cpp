@@ -52,18 +52,14 @@ TKzFlatBoutonImage* BoutonGlyphe(TComponent* AProprietaire, TWinControl* AParent
 }  // namespace
 
 TFormSpellRichEdit::TFormSpellRichEdit(TCleComposant ACle, TComponent* AOwner,
-                                       const TRect& ARectAncre, uint8_t AAlignH, uint8_t AAlignV,
-                                       StringView ATexte, int32_t ALongueurMaxSouple,
-                                       const TOnCountCharProc& AOnCountChar,
-                                       const TAutorisationFermetureDialogue& AAutoriserFermeture,
-                                       const TErreurAfficheeDialogue& AErreurAffichee, uint8_t AMode)
+                                       const TParametresDialogueOrthographe& AParametres)
     : TImplemente(ACle, AOwner, CreateNew, u"Correcteur orthographique", 1),
-      FRectAncre(ARectAncre),
-      FAlignH(AAlignH),
-      FAlignV(AAlignV),
-      FAutoriserFermeture(AAutoriserFermeture),
-      FErreurAffichee(AErreurAffichee),
-      FMode(AMode) {
+      FRectAncre(AParametres.RectAncre),
+      FAlignH(AParametres.AlignH),
+      FAlignV(AParametres.AlignV),
+      FAutoriserFermeture(AParametres.AutoriserFermeture),
+      FErreurAffichee(AParametres.ErreurAffichee),
+      FMode(AParametres.Mode) {
   SetClientWidth(585);
   SetClientHeight(242);
   SetShowHint(true);
@@ -125,9 +121,9 @@ TFormSpellRichEdit::TFormSpellRichEdit(TCleComposant ACle, TComponent* AOwner,
     PanelAlRight->SetVisible(false);
     PanelBoutonAlClient->SetVisible(false);
   }
-  RichEditCorrecteurSaisie->SetTexteSansEvenement(ATexte);
-  RichEditCorrecteurSaisie->LongueurMaxSouple = ALongueurMaxSouple;
-  RichEditCorrecteurSaisie->OnCountChar = AOnCountChar;
+  RichEditCorrecteurSaisie->SetTexteSansEvenement(AParametres.Texte);
+  RichEditCorrecteurSaisie->LongueurMaxSouple = AParametres.LongueurMaxSouple;
+  RichEditCorrecteurSaisie->OnCountChar = AParametres.OnCountChar;
   ViderSuggestions();
 }
 
@@ -179,7 +175,7 @@ void TFormSpellRichEdit::AfficherGenre(uint32_t AGenre) {
                         reinterpret_cast<TObject*>(kMarqueurDoublon));
   BtnIgnoreAll->SetEnabled(AGenre == 1 || AGenre == 2);
   if (AGenre != 0) {
-    if (FMode == 0) SetVisible(true);
+    if (FMode == kModeDialogueSilencieux) SetVisible(true);
     if (FErreurAffichee) FErreurAffichee(this);
     if (lignes.GetCount() > 0 && ListboxSuggestions->GetItemIndex() < 0)
       ListboxSuggestions->SetItemIndex(0);
@@ -236,12 +232,12 @@ void TFormSpellRichEdit::BtnFermerClick(TObject*) {
     }
   }
   bool autorise = true;
-  if (FAutoriserFermeture) FAutoriserFermeture(IPtr<ISpellRichEditDialog>(this), autorise);
+  if (FAutoriserFermeture) FAutoriserFermeture(this, autorise);
   if (autorise) {
     ModalResult = mrOk;
     return;
   }
-  if (FMode == 0) SetVisible(false);
+  if (FMode == kModeDialogueSilencieux) SetVisible(false);
   edition.SetSelStart(0);
   Programmer(1);
 }
@@ -290,9 +286,7 @@ void TFormSpellRichEdit::WndProc(TMessage& AMessage) {
       if (AMessage.WParam && !std::exchange(FPlace, true)) {
         PostMessage(GetHandle(), WM_ACTIVATION_ORTHOGRAPHE, 0, 0);
         if (IsRectEmpty(FRectAncre)) return;
-        TRect rect = AlignerRectDansRect(GetWidth(), GetHeight(), FRectAncre,
-                                         static_cast<TAlignment>(FAlignH),
-                                         static_cast<TVerticalAlignment>(FAlignV));
+        TRect rect = AlignerRectDansRect(GetWidth(), GetHeight(), FRectAncre, FAlignH, FAlignV);
         rect.Right = std::max(rect.Right, rect.Left + GetWidth());
         rect.Bottom = std::max(rect.Bottom, rect.Top + GetHeight());
         DefinirRectangleAffichage(rect);
@@ -305,7 +299,7 @@ void TFormSpellRichEdit::WndProc(TMessage& AMessage) {
         PostMessage(GetHandle(), WM_ACTIVATION_ORTHOGRAPHE, 0, 0);
       return;
     case WM_ACTIVATION_ORTHOGRAPHE: {
-      if (FMode == 0) {
+      if (FMode == kModeDialogueSilencieux) {
         SetVisible(false);
         Programmer(1);
         return;
@@ -321,40 +315,8 @@ void TFormSpellRichEdit::WndProc(TMessage& AMessage) {
   TKzSkinForm::WndProc(AMessage);
 }
 
-// --- The maker
+// --- The creator
 
-bool TInstanciateurRichEditDialog::ExecuterDialogue(
-    TControl* AControl, int32_t ALongueurMaxSouple, const TRect& ARectAncre, uint8_t AAlignH,
-    uint8_t AAlignV, StringView ATexte, String& ATexteResultat, const TOnCountCharProc& AOnCountChar,
-    const TAutorisationFermetureDialogue& AAutoriserFermeture,
-    const TErreurAfficheeDialogue& AErreurAffichee, uint8_t AMode) {
-  ATexteResultat.clear();
-  TCustomForm* parent = AControl ? GetParentForm(AControl) : nullptr;
-  if (!parent) parent = Application()->GetMainForm();
-  auto* dialogue = CreerComposant<TFormSpellRichEdit>(
-      parent, ARectAncre, AAlignH, AAlignV, ATexte, ALongueurMaxSouple, AOnCountChar,
-      AAutoriserFermeture, AErreurAffichee, AMode);
-  bool resultat = false;
-  try {
-    FDialogue = IPtr<ISpellRichEditDialog>(dialogue);
-    if (dialogue->ShowModal() == mrOk) {
-      ATexteResultat = dialogue->GetTexte();
-      resultat = true;
-    }
-  } catch (...) {
-    FDialogue = nullptr;
-    Detruire(dialogue);
-    throw;
-  }
-  FDialogue = nullptr;
-  Detruire(dialogue);
-  return resultat;
-}
-
-bool TInstanciateurRichEditDialog::EchangerTexte(StringView ANouveauTexte, String& AAncienTexte) {
-  AAncienTexte.clear();
-  if (!FDialogue) return false;
-  AAncienTexte = FDialogue->GetTexte();
-  FDialogue->SetTexte(ANouveauTexte);
-  return true;
+TCustomForm* CreerFormSpellRichEdit(const TParametresDialogueOrthographe& AParametres) {
+  return CreerComposant<TFormSpellRichEdit>(AParametres.Proprietaire, AParametres);
 }

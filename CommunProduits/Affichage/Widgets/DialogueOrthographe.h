@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Noyau/Timer.h"
 #include "CommunProduits/Affichage/Widgets/BoiteListe.h"
 #include "CommunProduits/Affichage/Widgets/EditionRiche.h"
+#include "CommunProduits/Affichage/Widgets/InstanciateurDialogueOrthographe.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 
 // The full spelling dialog: a copy of the user's text in a spell-checking edit, the suggestions
@@ -23,11 +24,8 @@ inline constexpr UINT WM_ACTIVATION_ORTHOGRAPHE = WM_USER + 256;
 class TFormSpellRichEdit : public TImplemente<TKzSkinForm, ISpellRichEditDialog> {
  public:
   KZ_CLASSE(TFormSpellRichEdit, TKzSkinForm)
-  TFormSpellRichEdit(TCleComposant ACle, TComponent* AOwner, const TRect& ARectAncre,
-                     uint8_t AAlignH, uint8_t AAlignV, StringView ATexte, int32_t ALongueurMaxSouple,
-                     const TOnCountCharProc& AOnCountChar,
-                     const TAutorisationFermetureDialogue& AAutoriserFermeture,
-                     const TErreurAfficheeDialogue& AErreurAffichee, uint8_t AMode);
+  TFormSpellRichEdit(TCleComposant ACle, TComponent* AOwner,
+                     const TParametresDialogueOrthographe& AParametres);
 
   // ISpellRichEditDialog
   void SetTexte(StringView ATexte) override;
@@ -82,27 +80,13 @@ class TFormSpellRichEdit : public TImplemente<TKzSkinForm, ISpellRichEditDialog>
   void ViderSuggestions();
 
   TRect FRectAncre;
-  uint8_t FAlignH;
-  uint8_t FAlignV;
-  TAutorisationFermetureDialogue FAutoriserFermeture;
-  TErreurAfficheeDialogue FErreurAffichee;
+  TAlignment FAlignH;
+  TVerticalAlignment FAlignV;
+  TAutoriserFermetureDialogue FAutoriserFermeture;
+  TNotifyEvent FErreurAffichee;
   uint8_t FMode;
   bool FPlace = false;
 };
 
-// The maker the component services hand out: the dialog shown modally over a control; its
-// interface kept while it shows, for EchangerTexte.
-class TInstanciateurRichEditDialog final
-    : public TImplemente<TObjetInterfacable, IInstanciateurSpellRichEditDialog> {
- public:
-  TInstanciateurRichEditDialog() : TImplemente(true) {}
-  bool ExecuterDialogue(TControl* AControl, int32_t ALongueurMaxSouple, const TRect& ARectAncre,
-                        uint8_t AAlignH, uint8_t AAlignV, StringView ATexte,
-                        String& ATexteResultat, const TOnCountCharProc& AOnCountChar,
-                        const TAutorisationFermetureDialogue& AAutoriserFermeture,
-                        const TErreurAfficheeDialogue& AErreurAffichee, uint8_t AMode) override;
-  bool EchangerTexte(StringView ANouveauTexte, String& AAncienTexte) override;
-
- private:
-  IPtr<ISpellRichEditDialog> FDialogue;
-};
+// The creator the maker of InstanciateurDialogueOrthographe.h is given: this dialog.
+TCustomForm* CreerFormSpellRichEdit(const TParametresDialogueOrthographe& AParametres);

@@ -26,8 +26,8 @@ inline constexpr UINT_PTR kTimerVerification = 100;
 inline constexpr UINT_PTR kTimerHauteur = 101;
 inline constexpr UINT_PTR kTimerInfo = 102;
 
-// What the settings menu's "Dictionnaires personnalisés" opens (the custom-dictionaries editor,
-// modal, owned by AProprietaire); nothing while unset. Main thread.
+// What the settings menu's "Dictionnaires personnalisés" opens instead of the custom-dictionaries
+// editor (a test's stand-in); null gives the editor back. Main thread.
 using TOuvreurDictionnairesPersonnalises = std::function<void(TComponent* AProprietaire)>;
 void DefinirOuvreurDictionnairesPersonnalises(TOuvreurDictionnairesPersonnalises AOuvreur);
 

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
 #include "CommunProduits/Affichage/Controles/InstanciateursServicesComposants.h"
 #include "CommunProduits/Affichage/Plateforme/Bureau.h"
+#include "CommunProduits/Affichage/Widgets/EditeurDictionnaires.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Application/MessageSimple.h"
@@ -16,6 +17,13 @@ namespace {
 TOuvreurDictionnairesPersonnalises& OuvreurDictionnaires() {
   static TOuvreurDictionnairesPersonnalises ouvreur;
   return ouvreur;
+}
+
+void OuvrirEditeurDictionnaires(TComponent* AProprietaire) {
+  if (OuvreurDictionnaires())
+    OuvreurDictionnaires()(AProprietaire);
+  else
+    EditerDictionnairesPersonnalises(AProprietaire);
 }
 
 bool ServiceActif(IPtr<IVeskSpellChecker>& AService) {
@@ -319,9 +327,10 @@ void TKzSpellRichEdit::SurCorrecteurAvance(TObject*) {
   String resultat;
   bool corrige = false;
   try {
-    corrige = dialogue->ExecuterDialogue(this, GetMaxLength(), ancre, 0, 2, GetTexte(), resultat,
-                                         OnCountChar, TAutorisationFermetureDialogue(),
-                                         TErreurAfficheeDialogue(), 1);
+    corrige = dialogue->ExecuterDialogue(this, GetMaxLength(), ancre, taLeftJustify,
+                                         taVerticalCenter, GetTexte(), resultat, OnCountChar,
+                                         TAutoriserFermetureDialogue(), TNotifyEvent(),
+                                         kModeDialogueInteractif);
   } catch (...) {
     OnEndEdit = finEdition;
     throw;
@@ -418,7 +427,7 @@ void TKzSpellRichEdit::ChoisirDictionnaire(TObject* ASender) {
 }
 
 void TKzSpellRichEdit::OuvrirDictionnairesPersonnalises(TObject*) {
-  if (OuvreurDictionnaires()) OuvreurDictionnaires()(GetFicheParenteDialogue());
+  OuvrirEditeurDictionnaires(GetFicheParenteDialogue());
   ProgrammerVerification();
 }
 

@@ -50,6 +50,11 @@ String NomAffiche(StringView ATag) {
   return Rogne(String(reinterpret_cast<const char16_t*>(nom), static_cast<size_t>(taille)));
 }
 
+// What may separate a word from its repeat: spaces, tabs and line breaks only.
+bool EstBlancEntreMots(char16_t ACaractere) {
+  return ACaractere == u' ' || ACaractere == u'\t' || ACaractere == u'\r' || ACaractere == u'\n';
+}
+
 String LangueParDefaut() {
   const std::vector<String> preferees = GetNomsLanguesPreferees();
   return preferees.empty() ? String() : preferees[0];
@@ -236,13 +241,26 @@ bool TMSVeskSpellChecker::Verifier(StringView ATexte, std::vector<TSpellingError
   const icu::UnicodeString unicode(false, reinterpret_cast<const UChar*>(texte.data()),
                                    static_cast<int32_t>(texte.size()));
   mots->setText(unicode);
+  // The word before, for repeats: Hunspell does not report them, the system's checker does.
+  String precedent;
+  size_t finPrecedent = 0;
   for (int32_t debut = mots->first(), fin = mots->next(); fin != icu::BreakIterator::DONE;
        debut = fin, fin = mots->next()) {
     const StringView mot(texte.data() + debut, static_cast<size_t>(fin - debut));
     const bool lettres = std::any_of(mot.begin(), mot.end(), [](char16_t c) { return u_isalpha(c); });
-    if (!lettres || FVerificateur->Correct(mot)) continue;
-    AErreurs.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(fin - debut),
-                        kCorrectiveActionSuggestions, MinusculesInvariantes(mot)});
+    if (!lettres) continue;
+    String minuscules = MinusculesInvariantes(mot);
+    const StringView entre(texte.data() + finPrecedent, static_cast<size_t>(debut) - finPrecedent);
+    const bool repete = !precedent.empty() && minuscules == precedent &&
+                        std::all_of(entre.begin(), entre.end(), EstBlancEntreMots);
+    precedent = minuscules;
+    finPrecedent = static_cast<size_t>(fin);
+    if (repete)
+      AErreurs.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(fin - debut),
+                          kCorrectiveActionDelete, std::move(minuscules)});
+    else if (!FVerificateur->Correct(mot))
+      AErreurs.push_back({static_cast<uint32_t>(debut), static_cast<uint32_t>(fin - debut),
+                          kCorrectiveActionSuggestions, std::move(minuscules)});
   }
   return true;
 }

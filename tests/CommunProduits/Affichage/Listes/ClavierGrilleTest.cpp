@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 #include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 #include "tests/Support/Affichage/Listes/GrilleEssai.h"
@@ -257,6 +258,16 @@ TEST_F(ClavierGrille, BackspaceEscapeAndEnterShapeTheSearch) {
   Touche(VK_DOWN);
   EXPECT_EQ(FGrille->GetCelluleCourante().Y, 2);
   EXPECT_EQ(FGrille->GetTexteRecherche(), u"");
+}
+
+// As a person types: each character comes with its key's press and release.
+TEST_F(ClavierGrille, KeysTypedThroughTheToolkitExtendOneSearch) {
+  Placer({1, 10});
+  ::Taper(*FGrille, QStringLiteral("ab"));
+  EXPECT_EQ(FGrille->GetCelluleCourante().Y, 2);  // "abc"
+  EnvoyerTouche(*FGrille, Qt::Key_Space, {}, QStringLiteral(" "));
+  ::Taper(*FGrille, QStringLiteral("d"));
+  EXPECT_EQ(FGrille->GetTexteRecherche(), u"ab d");
 }
 
 TEST_F(ClavierGrille, CheckMarksAreNotSearchedAndNumbersAreReadAsValues) {

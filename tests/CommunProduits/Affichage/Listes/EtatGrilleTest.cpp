@@ -170,19 +170,22 @@ TEST_F(EtatGrille, TheWindowTakesTabsAndDoubleClicksAndTheThemesColours) {
   EXPECT_EQ(grille->FCouleurTitre, grille->JeuCouleurs.GetCouleur(fcMoyen));
 }
 
-TEST_F(EtatGrille, DropsReachTheHostWithTheDestinationOfTheSourceGrid) {
+// A drop from another grid comes from the cell that grid's drag started at, onto this grid's
+// target: the other grid's target was left when the pointer went out of it.
+TEST_F(EtatGrille, DropsReachTheHostWithTheSourceGridsOriginAndThisGridsTarget) {
   TVeskListe* grille = Grille();
   TVeskListe* autre = GrilleSurFiche(100, nullptr);
   EXPECT_EQ(grille->GetSourceGlisser(), (TListCoord{-1, -1}));
   grille->SetSourceGlisser({1, 2});
   grille->SetCibleGlisser({3, 4});
-  autre->SetCibleGlisser({7, 8});
+  autre->SetSourceGlisser({5, 6});
+  autre->SetCibleGlisser({-1, -1});
   grille->InfosGlisser(nullptr, 2);
   grille->Deposer(nullptr, 0);
   TDragControlObject depuisAutre(autre);
   grille->Deposer(&depuisAutre, 1);
   EXPECT_EQ(FHote.Glisser, (std::vector<std::string>{"infos 2 3,4 1,2", "depot 0 1,2 3,4",
-                                                     "reagencer", "depot 1 1,2 7,8", "reagencer"}));
+                                                     "reagencer", "depot 1 5,6 3,4", "reagencer"}));
 }
 
 }  // namespace

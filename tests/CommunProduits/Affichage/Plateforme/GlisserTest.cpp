@@ -249,4 +249,10 @@ TEST_F(GlisserTest, TheSourcesHooksFrameTheDragAndACancelIsToldAsSuch) {
   ReleaseCapture();  // the button is still down: the list keeps the mouse until its release
 }
 
+TEST_F(GlisserTest, TheDragTargetAtAScreenPointIsTheControlThereOrNone) {
+  EXPECT_EQ(FindDragTarget(FB->ClientToScreen({20, 30})), FB);
+  EXPECT_EQ(FindDragTarget(FFiche->ClientToScreen({135, 150})), FFiche) << "between the lists";
+  EXPECT_EQ(FindDragTarget(FFiche->ClientToScreen({-50, -50})), nullptr) << "outside the form";
+}
+
 }  // namespace

@@ -27,10 +27,10 @@ class DialogueOrthographeTest : public TEtapesModalesEssai, public THorlogeBoucl
   }
 
   bool Executer(StringView ATexte, int32_t ASouple, uint8_t AMode) {
-    return FMaker->ExecuterDialogue(FFiche, ASouple, {100, 100, 400, 300}, 0, 2, ATexte, FResultat,
-                                    TOnCountCharProc(), TAutorisationFermetureDialogue(),
-                                    TErreurAfficheeDialogue(this, &DialogueOrthographeTest::SurErreur),
-                                    AMode);
+    return FMaker->ExecuterDialogue(FFiche, ASouple, {100, 100, 400, 300}, taLeftJustify,
+                                    taVerticalCenter, ATexte, FResultat, TOnCountCharProc(),
+                                    TAutoriserFermetureDialogue(),
+                                    TNotifyEvent(this, &DialogueOrthographeTest::SurErreur), AMode);
   }
   // The dialog that shows, while it shows.
   TFormSpellRichEdit* Dialogue() const {
@@ -53,7 +53,9 @@ class DialogueOrthographeTest : public TEtapesModalesEssai, public THorlogeBoucl
   }
 
   TServiceOrthographeEssai FService;
-  IPtr<TInstanciateurRichEditDialog> FMaker = CreerReference<TInstanciateurRichEditDialog>();
+  IPtr<IInstanciateurSpellRichEditDialog> FMaker =
+      CreerReference<IInstanciateurSpellRichEditDialog, TInstanciateurRichEditDialog>(
+          &CreerFormSpellRichEdit);
   TForm* FFiche = nullptr;
   String FResultat;
   int FErreursAffichees = 0;
