@@ -251,7 +251,8 @@ bool TKzSpellRichEdit::PiedVisible() {
 
 void TKzSpellRichEdit::CalculerCadre(TRect& AClient) {
   const int32_t hauteur = AClient.Height() + (FShowBorder ? 4 : 0);
-  if (FShowBorder) AClient = {AClient.Left + 1, AClient.Top + 1, AClient.Right - 1, AClient.Bottom - 1};
+  if (FShowBorder)
+    AClient = {AClient.Left + 1, AClient.Top + 1, AClient.Right - 1, AClient.Bottom - 1};
   const int32_t bande = HauteurBande();
   if (FShowCharCount && 3 * HauteurLigne() < hauteur)
     AClient.Bottom = std::max(AClient.Top, AClient.Bottom - bande);
@@ -307,7 +308,8 @@ TColor TKzSpellRichEdit::CouleurCompteur(TypeMemoFontColor ACouleur) {
 // --- Painting
 
 void TKzSpellRichEdit::RepeindreCadre() {
-  if (HandleAllocated() && Showing()) RedrawWindow(GetHandle(), nullptr, RDW_FRAME | RDW_INVALIDATE);
+  if (HandleAllocated() && Showing())
+    RedrawWindow(GetHandle(), nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 void TKzSpellRichEdit::PeindreCadre(HDC ADc, bool AFondSeul) {
@@ -327,8 +329,8 @@ void TKzSpellRichEdit::PeindreCadre(HDC ADc, bool AFondSeul) {
     TRect sortie;
     canevas.GetBrush()->SetColor(GetCouleurFond());
     canevas.FillRect({0, 0, largeur, bande});
-    DessinerTexteSurFond(canevas, GetCouleurFond(), {0, 0, largeur, bande}, FCaption,
-                         taLeftJustify, taVerticalCenter, 0, sortie);
+    DessinerTexteSurFond(canevas, GetCouleurFond(), {0, 0, largeur, bande}, FCaption, taLeftJustify,
+                         taVerticalCenter, 0, sortie);
     hautCadre = bande;
   }
   const bool pied = PiedVisible();
@@ -365,7 +367,7 @@ void TKzSpellRichEdit::PeindrePied(TCanvas& ACanvas) {
   if (const TRect bouton = RectangleBoutonParametres(); !IsRectEmpty(bouton)) {
     const int etat = SaveDC(&ACanvas);
     ACanvas.GetFont()->SetColor(FBoutonSurvole || FBoutonEnfonce ? GetCouleurTexte(true)
-                                                                  : GetCouleurTexte(false));
+                                                                 : GetCouleurTexte(false));
     DessinerTextePicto(ACanvas, bouton, String(1, kGlypheParametres), taCenter, taVerticalCenter,
                        clNone, clNone);
     RestoreDC(&ACanvas, etat);
@@ -429,8 +431,8 @@ bool TKzSpellRichEdit::PeindreIndicatif(HDC ADc) {
 // --- Height
 
 void TKzSpellRichEdit::DemanderHauteur() {
-  if ((GetComponentState() & (csLoading | csDestroying)) ||
-      FCadreAChanger || FAjustementEnCours || !HandleAllocated() || !FAutoSize)
+  if ((GetComponentState() & (csLoading | csDestroying)) || FCadreAChanger || FAjustementEnCours ||
+      !HandleAllocated() || !FAutoSize)
     return;
   FMinuterieHauteur.Demarrer(kDelaiHauteur);
 }
@@ -610,8 +612,7 @@ void TKzSpellRichEdit::Saisir(StringView ATexte) {
 
 // Shift+Enter breaks the line even when Enter belongs to the form.
 LRESULT TKzSpellRichEdit::CodeDialogue() {
-  return TCustomRichEdit::CodeDialogue() |
-         ((EtatModificateurs() & ssShift) ? DLGC_WANTALLKEYS : 0);
+  return TCustomRichEdit::CodeDialogue() | ((EtatModificateurs() & ssShift) ? DLGC_WANTALLKEYS : 0);
 }
 
 // --- Window procedure

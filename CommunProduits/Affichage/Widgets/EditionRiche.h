@@ -246,7 +246,7 @@ class TKzSpellRichEdit : public TCustomRichEdit {
   TMenuItem* FItemCorrecteur = nullptr;
   TMenuItem* FItemDictionnaireActif = nullptr;
   std::vector<TMenuItem*> FItemsTemporaires;
-  std::vector<String> FSuggestionsMenu;    // by the suggestion items' Tag
+  std::vector<String> FSuggestionsMenu;  // by the suggestion items' Tag
   // The tag and display name of each dictionary item, by its Tag.
   std::vector<std::pair<String, String>> FLanguesMenu;
   bool FDoubleClic = false;

@@ -5,9 +5,9 @@
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
 #include "CommunProduits/Affichage/Controles/InstanciateursServicesComposants.h"
 #include "CommunProduits/Affichage/Plateforme/Bureau.h"
-#include "CommunProduits/Affichage/Widgets/EditeurDictionnaires.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
+#include "CommunProduits/Affichage/Widgets/EditeurDictionnaires.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Bureautique/Orthographe/FabriqueHunspell.h"
 #include "CommunProduits/Objets/Texte/Caracteres.h"
@@ -169,8 +169,8 @@ bool TKzSpellRichEdit::MotSousCurseur(int32_t& ADebut, int32_t& AFin, String& AM
   if (fin - debut < 2) return false;
   ADebut = debut;
   AFin = fin;
-  AMot = texteLigne.substr(static_cast<size_t>(debut - debutLigne),
-                           static_cast<size_t>(fin - debut));
+  AMot =
+      texteLigne.substr(static_cast<size_t>(debut - debutLigne), static_cast<size_t>(fin - debut));
   return true;
 }
 
@@ -327,10 +327,9 @@ void TKzSpellRichEdit::SurCorrecteurAvance(TObject*) {
   String resultat;
   bool corrige = false;
   try {
-    corrige = dialogue->ExecuterDialogue(this, GetMaxLength(), ancre, taLeftJustify,
-                                         taVerticalCenter, GetTexte(), resultat, OnCountChar,
-                                         TAutoriserFermetureDialogue(), TNotifyEvent(),
-                                         kModeDialogueInteractif);
+    corrige = dialogue->ExecuterDialogue(
+        this, GetMaxLength(), ancre, taLeftJustify, taVerticalCenter, GetTexte(), resultat,
+        OnCountChar, TAutoriserFermetureDialogue(), TNotifyEvent(), kModeDialogueInteractif);
   } catch (...) {
     OnEndEdit = finEdition;
     throw;
@@ -353,9 +352,9 @@ void TKzSpellRichEdit::ConstruireMenuParametres() {
   FMenuParametres->AjouterItemPicto(
       u"Dictionnaires personnalisés", TypeInfoChar::CreateBasic(0xE919, clNone, efsNormal, rNormal),
       TNotifyEvent(this, &TKzSpellRichEdit::OuvrirDictionnairesPersonnalises));
-  FMenuParametres->AjouterItemPicto(
-      u"Ajout/Suppression de Langues", TypeInfoChar::CreateBasic(0xF0AC, clNone, efsNormal, rNormal),
-      TNotifyEvent(this, &TKzSpellRichEdit::OuvrirLangues));
+  FMenuParametres->AjouterItemPicto(u"Ajout/Suppression de Langues",
+                                    TypeInfoChar::CreateBasic(0xF0AC, clNone, efsNormal, rNormal),
+                                    TNotifyEvent(this, &TKzSpellRichEdit::OuvrirLangues));
   service->Actualiser(0);
   const std::vector<std::unique_ptr<TFileDicObj>>* dictionnaires = nullptr;
   if (!service->GetDictionnaires(dictionnaires) || !dictionnaires) return;

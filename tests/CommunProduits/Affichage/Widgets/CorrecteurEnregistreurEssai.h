@@ -13,7 +13,8 @@
 // A spell-checker service that records what it is asked. Its check reports, in text order, the
 // words of Fautes (action 1) and a word repeating the one before it across blanks (action 3),
 // positions counting CR LF as one; words split at blanks and at ",.;:!?".
-class TCorrecteurEnregistreurEssai final : public TImplemente<TObjetInterfacable, IVeskSpellChecker> {
+class TCorrecteurEnregistreurEssai final
+    : public TImplemente<TObjetInterfacable, IVeskSpellChecker> {
  public:
   TCorrecteurEnregistreurEssai() : TImplemente(true) {}
 
@@ -42,8 +43,10 @@ class TCorrecteurEnregistreurEssai final : public TImplemente<TObjetInterfacable
     String texte;
     for (size_t i = 0; i < ATexte.size(); ++i)
       texte += (ATexte[i] == u'\r' && i + 1 < ATexte.size() && ATexte[i + 1] == u'\n') ? (++i, u' ')
-                                                                                      : ATexte[i];
-    const auto coupe = [](char16_t c) { return c <= u' ' || String(u",.;:!?").find(c) != String::npos; };
+                                                                                       : ATexte[i];
+    const auto coupe = [](char16_t c) {
+      return c <= u' ' || String(u",.;:!?").find(c) != String::npos;
+    };
     String precedent;
     bool blancsSeuls = true;
     for (size_t i = 0; i < texte.size();) {
@@ -56,8 +59,10 @@ class TCorrecteurEnregistreurEssai final : public TImplemente<TObjetInterfacable
       while (fin < texte.size() && !coupe(texte[fin])) ++fin;
       const String mot = MinusculesInvariantes(StringView(texte).substr(i, fin - i));
       uint32_t action = 0;
-      if (mot == precedent && blancsSeuls) action = kCorrectiveActionDelete;
-      else if (Fautes.count(mot)) action = kCorrectiveActionSuggestions;
+      if (mot == precedent && blancsSeuls)
+        action = kCorrectiveActionDelete;
+      else if (Fautes.count(mot))
+        action = kCorrectiveActionSuggestions;
       if (action)
         AErreurs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(fin - i), action, mot});
       precedent = mot;

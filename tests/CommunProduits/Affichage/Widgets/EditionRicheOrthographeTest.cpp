@@ -111,10 +111,14 @@ struct TCasMarques {
 
 TEST_F(EditionRicheOrthographeTest, MarquesLuesDansLeControle) {
   const TCasMarques cas[] = {
-      {"doublon et faute", u"le le chta", {{0, 2, 0, 0}, {2, 3, 0, 0}, {3, 5, 4, 5}, {6, 10, 8, 6}}},
+      {"doublon et faute",
+       u"le le chta",
+       {{0, 2, 0, 0}, {2, 3, 0, 0}, {3, 5, 4, 5}, {6, 10, 8, 6}}},
       {"ligne blanche d'abord", u"\r\n\r\nun chta", {{0, 5, 0, 0}, {5, 9, 8, 6}}},
       {"doublon sur deux lignes", u"la\r\nla fautte", {{3, 5, 4, 5}, {6, 12, 8, 6}}},
-      {"paires UTF-16", u"\U0001F600 chta \U0001F600 fautte", {{0, 3, 0, 0}, {3, 7, 8, 6}, {11, 17, 8, 6}}},
+      {"paires UTF-16",
+       u"\U0001F600 chta \U0001F600 fautte",
+       {{0, 3, 0, 0}, {3, 7, 8, 6}, {11, 17, 8, 6}}},
       {"lien non marqué", u"https://a.fr chta", {{0, 12, 1, 0}, {13, 17, 8, 6}}},
   };
   for (const TCasMarques& c : cas) {
@@ -155,10 +159,10 @@ TEST_F(EditionRicheOrthographeTest, MenuSurUnDoublonUneFauteEtUnMotDUneLettre) {
   FEdition->SetFocus();
   FEdition->SetSelStart(4);
   ASSERT_TRUE(FEdition->PreparerMenuContextuel({-1, -1}));
-  EXPECT_EQ(Items(), (std::vector<std::string>{"Effacer mot dupliqué", "-", "Annuler", "-",
-                                               "Couper", "Copier", "Coller", "Supprimer", "-",
-                                               "Sélectionner tout", "-",
-                                               "Afficher le correcteur avancé"}));
+  EXPECT_EQ(Items(),
+            (std::vector<std::string>{"Effacer mot dupliqué", "-", "Annuler", "-", "Couper",
+                                      "Copier", "Coller", "Supprimer", "-", "Sélectionner tout",
+                                      "-", "Afficher le correcteur avancé"}));
   EXPECT_EQ(FEdition->GetSelStart(), 3);
   EXPECT_EQ(FEdition->GetSelLength(), 2);
   Item("Effacer mot dupliqué")->Click();
@@ -168,7 +172,8 @@ TEST_F(EditionRicheOrthographeTest, MenuSurUnDoublonUneFauteEtUnMotDUneLettre) {
   // A mouse click on the misspelt word.
   TPoint point;
   FEdition->Perform(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), 6);
-  ASSERT_TRUE(FEdition->PreparerMenuContextuel(FEdition->ClientToScreen({point.X + 1, point.Y + 3})));
+  ASSERT_TRUE(
+      FEdition->PreparerMenuContextuel(FEdition->ClientToScreen({point.X + 1, point.Y + 3})));
   std::vector<std::string> items = Items();
   ASSERT_GE(items.size(), 3u);
   EXPECT_EQ(items[0], "Ajouter au dictionnaire");
@@ -336,16 +341,17 @@ TEST_F(EditionRicheOrthographeTest, ErreurSuivanteEtSuggestions) {
 
 namespace {
 
-// The French sentence's two misspelt words, as "hunspell -d fr_FR" flags them.
+// The French sentence's two misspelt words, as "hunspell -d fr_FR" flags them, and a repeated
+// word.
 constexpr char16_t kPhraseFrancaise[] =
-    u"Le chat mange une pomme\r\ndans le jardin avec plaisire et gourmandize";
+    u"Le chat mange une pomme\r\ndans le le jardin avec plaisire et gourmandize";
 
 // The Hunspell service with the installed French dictionary.
 class EditionRicheHunspellTest : public EditionRicheOrthographeTest {
  protected:
   EditionRicheHunspellTest() {
-    TSpellVesk::Init(
-        IPtr<IVeskSpellChecker>(CreerReference<TMSVeskSpellChecker>(String(u"/usr/share/hunspell"))));
+    TSpellVesk::Init(IPtr<IVeskSpellChecker>(
+        CreerReference<TMSVeskSpellChecker>(String(u"/usr/share/hunspell"))));
     IPtr<IVeskSpellChecker> service;
     TSpellVesk::TryGet(service);
     service->SelectionnerLangue(u"fr-FR");
@@ -353,20 +359,19 @@ class EditionRicheHunspellTest : public EditionRicheOrthographeTest {
   }
 };
 
-TEST_F(EditionRicheHunspellTest, DeuxFautesSouligneesApresLeSautDeLigne) {
+TEST_F(EditionRicheHunspellTest, DeuxFautesEtUnDoublonSoulignesApresLeSautDeLigne) {
   FEdition->SetFocus();
   FEdition->SetText(kPhraseFrancaise);
   Attendre(500);
-  ASSERT_EQ(FEdition->Erreurs().size(), 2u);
+  ASSERT_EQ(FEdition->Erreurs().size(), 3u);
   const String texte(kPhraseFrancaise);
   // Positions count the line break as one.
-  const auto position = [&](StringView AMot) {
-    return static_cast<int32_t>(texte.find(AMot)) - 1;
-  };
+  const auto position = [&](StringView AMot) { return static_cast<int32_t>(texte.find(AMot)) - 1; };
   EXPECT_EQ(Souligne(position(u"plaisire"), position(u"plaisire") + 8), std::make_pair(8, 6));
   EXPECT_EQ(Souligne(position(u"gourmandize"), position(u"gourmandize") + 11),
             std::make_pair(8, 6));
-  EXPECT_EQ(Souligne(0, position(u"plaisire") - 1).first, 0);
+  EXPECT_EQ(Souligne(position(u"le le") + 3, position(u"le le") + 5), std::make_pair(4, 5));
+  EXPECT_EQ(Souligne(0, position(u"le le") + 2).first, 0);
   FEdition->SetSelStart(0);
   Capturer(Image(), "edition-riche-hunspell.png");
 }

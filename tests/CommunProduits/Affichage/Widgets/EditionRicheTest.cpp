@@ -33,8 +33,10 @@ class EditionRicheTest : public TBoucleFichesEssai, public THorlogeBoucleEssai {
     FEdition = CreerComposant<TKzSpellRichEdit>(FFiche);
     FEdition->SetParent(FFiche);
     FEdition->SetBounds(10, 10, 300, 120);
-    FEdition->OnChange = TNotifyEvent(static_cast<EditionRicheTest*>(this), &EditionRicheTest::SurChange);
-    FEdition->OnEndEdit = TNotifyEvent(static_cast<EditionRicheTest*>(this), &EditionRicheTest::SurFin);
+    FEdition->OnChange =
+        TNotifyEvent(static_cast<EditionRicheTest*>(this), &EditionRicheTest::SurChange);
+    FEdition->OnEndEdit =
+        TNotifyEvent(static_cast<EditionRicheTest*>(this), &EditionRicheTest::SurFin);
   }
 
   std::string Texte() const { return EnUtf8(FEdition->GetText()); }
@@ -77,7 +79,7 @@ struct TCasLimite {
   const char16_t* Texte;
   int32_t SelDebut, SelLongueur;
   bool Remplacement;
-  const char16_t* Tape;    // typed, one key a character; null: Colle is pasted
+  const char16_t* Tape;  // typed, one key a character; null: Colle is pasted
   const char16_t* Colle;
   const char* Attendu;
   int32_t Curseur;
@@ -87,8 +89,7 @@ struct TCasLimite {
 const TCasLimite kCasLimites[] = {
     {"lettre au plein", 10, u"0123456789", 10, 0, false, u"a", nullptr, "0123456789", 10, true},
     {"selection remplacee", 10, u"0123456789", 0, 3, false, u"a", nullptr, "a3456789", 1, false},
-    {"saut compte un", 10, u"ab\r\ncdefgh", 9, 0, false, u"x", nullptr, "ab\r\ncdefghx", 10,
-     false},
+    {"saut compte un", 10, u"ab\r\ncdefgh", 9, 0, false, u"x", nullptr, "ab\r\ncdefghx", 10, false},
     {"entree au plein", 10, u"0123456789", 5, 0, false, u"\r", nullptr, "0123456789", 5, true},
     {"remplacement dans la ligne", 10, u"0123456789", 0, 0, true, u"x", nullptr, "x123456789", 1,
      true},
