@@ -13,43 +13,24 @@
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Widgets/CorrecteurEnregistreurEssai.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/CommunProduits/Affichage/Widgets/EditionRicheEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
-#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 #include "tests/Support/BureauEssai.h"
 
 namespace {
 
-// The rich edit on a shown form over the recording service, on a clock the test moves.
-class EditionRicheOrthographeTest : public TBoucleFichesEssai, public THorlogeBoucleEssai {
+// The rich edit over the recording service.
+class EditionRicheOrthographeTest : public TEditionRicheEssai {
  protected:
   EditionRicheOrthographeTest() {
     FService->Fautes = {u"chta", u"fautte", u"fr"};
     FService->Suggestions[u"chta"] = {u"chat", u"chaton"};
-    Application()->CreateForm(FFiche);
-    FFiche->SetBounds(100, 100, 500, 300);
-    FFiche->Show();
-    FAutre = CreerComposant<TEdit>(FFiche);
-    FAutre->SetParent(FFiche);
-    FAutre->SetBounds(10, 250, 100, 24);
-    FEdition = CreerComposant<TKzSpellRichEdit>(FFiche);
-    FEdition->SetParent(FFiche);
-    FEdition->SetBounds(10, 10, 300, 120);
+    Creer();
   }
 
-  std::string Texte() const { return EnUtf8(FEdition->GetText()); }
-  TBitmap& Image() {
-    FImage.SetSize(FEdition->GetWidth(), FEdition->GetHeight());
-    FEdition->PaintTo(FImage.GetCanvas(), 0, 0);
-    return FImage;
-  }
   // The underline type and colour of [ADebut, AFin); the type is -1 when it varies there.
   std::pair<int, int> Souligne(int32_t ADebut, int32_t AFin) {
-    CHARRANGE plage{ADebut, AFin};
-    FEdition->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&plage));
-    CHARFORMAT2 format{};
-    format.cbSize = sizeof(format);
-    FEdition->Perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    const CHARFORMAT2 format = FormatDe(ADebut, AFin);
     if (!(format.dwMask & CFM_UNDERLINETYPE)) return {-1, -1};
     return {format.bUnderlineType, format.bUnderlineColor};
   }
@@ -69,10 +50,6 @@ class EditionRicheOrthographeTest : public TBoucleFichesEssai, public THorlogeBo
   }
 
   TServiceOrthographeEssai FService;
-  TForm* FFiche = nullptr;
-  TEdit* FAutre = nullptr;
-  TKzSpellRichEdit* FEdition = nullptr;
-  TBitmap FImage;
 };
 
 TEST_F(EditionRicheOrthographeTest, UneVerification500MsApresLaDerniereTouche) {

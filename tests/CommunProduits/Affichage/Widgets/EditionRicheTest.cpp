@@ -11,58 +11,26 @@
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
-#include "tests/CommunProduits/Affichage/Widgets/CorrecteurEnregistreurEssai.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/CommunProduits/Affichage/Widgets/EditionRicheEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
-#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 #include "tests/Support/BureauEssai.h"
 
 namespace {
 
-// A shown form with the rich edit and a plain edit to move the focus to, on a clock the test
-// moves.
-class EditionRicheTest : public TBoucleFichesEssai, public THorlogeBoucleEssai {
+class EditionRicheTest : public TEditionRicheEssai {
  protected:
   EditionRicheTest() {
-    Application()->CreateForm(FFiche);
-    FFiche->SetBounds(100, 100, 500, 300);
-    FFiche->Show();
-    FAutre = CreerComposant<TEdit>(FFiche);
-    FAutre->SetParent(FFiche);
-    FAutre->SetBounds(10, 250, 100, 24);
-    FEdition = CreerComposant<TKzSpellRichEdit>(FFiche);
-    FEdition->SetParent(FFiche);
-    FEdition->SetBounds(10, 10, 300, 120);
+    Creer();
     FEdition->OnChange =
         TNotifyEvent(static_cast<EditionRicheTest*>(this), &EditionRicheTest::SurChange);
     FEdition->OnEndEdit =
         TNotifyEvent(static_cast<EditionRicheTest*>(this), &EditionRicheTest::SurFin);
   }
 
-  std::string Texte() const { return EnUtf8(FEdition->GetText()); }
   std::string Info() const {
     return FEdition->InfoAffichee() ? EnUtf8(FEdition->FenetreInfo()->GetCaption()) : std::string();
   }
-  // The control with its frame, as the screen shows it.
-  TBitmap& Image() {
-    FImage.SetSize(FEdition->GetWidth(), FEdition->GetHeight());
-    FEdition->PaintTo(FImage.GetCanvas(), 0, 0);
-    return FImage;
-  }
-  // The format of [ADebut, AFin), read back from the control.
-  CHARFORMAT2 FormatDe(int32_t ADebut, int32_t AFin) {
-    CHARRANGE plage{ADebut, AFin};
-    FEdition->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&plage));
-    CHARFORMAT2 format{};
-    format.cbSize = sizeof(format);
-    FEdition->Perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    return format;
-  }
 
-  TForm* FFiche = nullptr;
-  TEdit* FAutre = nullptr;
-  TKzSpellRichEdit* FEdition = nullptr;
-  TBitmap FImage;
   int FChangements = 0;
   int FFins = 0;
 
