@@ -545,10 +545,6 @@ void TKzSpellRichEdit::Change() {
   if (GetMaxLength() > 0 && NombreCaracteres() > GetMaxLength())
     PostMessage(GetHandle(), WM_LIMITE_TEXTE, 0, 0);
   const String texte = GetText();
-  // What a new window puts back: the text as it stands (the children's windows may go without
-  // their DestroyWnd being told).
-  FTexteSauve = texte;
-  FTexteSauveDefini = true;
   if (texte != FDernierTexte) {
     if (GetParent() && GetParent()->HandleAllocated()) DemanderHauteur();
     FEtatEdition = 1;

@@ -72,8 +72,9 @@ TEST_F(DialogueOrthographeTest, SansErreurLeModeSilencieuxSeFermeSeul) {
   EXPECT_EQ(Dialogue(), nullptr);
 }
 
-TEST_F(DialogueOrthographeTest, LeDoublonEnTeteDesSuggestionsEtSupprimeParDoubleClic) {
-  std::string premiere, apres;
+// One step: waiting runs the loop, which would run the next steps inside it.
+TEST_F(DialogueOrthographeTest, LeDoublonPuisLaFauteSontCorriges) {
+  std::string premiere, apres, seconde;
   bool appliquerActif = true;
   Plus([&] {
     AttendreLigne("Supprimer le mot en doublon");
@@ -90,13 +91,24 @@ TEST_F(DialogueOrthographeTest, LeDoublonEnTeteDesSuggestionsEtSupprimeParDouble
     Capturer(image, "dialogue-orthographe-doublon.png");
     d.ListboxSuggestions->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
     apres = EnUtf8(d.RichEditCorrecteurSaisie->GetText());
-    d.ModalResult = mrCancel;
+
+    AttendreLigne("chat");
+    ASSERT_GE(lignes.GetCount(), 2);
+    seconde = EnUtf8(lignes.Get(0));
+    EXPECT_TRUE(d.BtnAppliquerCorrection->GetEnabled());
+    d.ListboxSuggestions->SetItemIndex(1);
+    d.BtnAppliquerCorrection->Click();
+    // No error left: the dialog closes by itself.
+    for (int i = 0; i < 20 && d.ModalResult == mrNone; ++i) Avancer();
+    if (d.ModalResult == mrNone) d.ModalResult = mrCancel;
   });
-  EXPECT_FALSE(Executer(u"le le chta dort", 0, 1));
+  EXPECT_TRUE(Executer(u"le le chta dort", 0, 1));
   EXPECT_EQ(premiere, "Supprimer le mot en doublon");
   EXPECT_FALSE(appliquerActif);
   EXPECT_EQ(apres, "le  chta dort");
-  EXPECT_EQ(FErreursAffichees, 1);
+  EXPECT_EQ(seconde, "chat");
+  EXPECT_EQ(EnUtf8(FResultat), "le  chaton dort");
+  EXPECT_EQ(FErreursAffichees, 2);
 }
 
 TEST_F(DialogueOrthographeTest, UnTexteTropLongDemandeAvantDEtreTronque) {

@@ -330,3 +330,22 @@ TEST_F(EditionRicheTest, BandeDeTitrePiedEtTexteIndicatif) {
 }
 
 }  // namespace
+
+namespace {
+
+class EditionRicheRecreationTest : public TEditionRicheEssai {
+ protected:
+  EditionRicheRecreationTest() { Creer(); }
+};
+
+TEST_F(EditionRicheRecreationTest, LeTexteEtLEtatSurviventAUneNouvelleFenetre) {
+  FEdition->SetTexte(u"abc");
+  FEdition->SetFocus();
+  FEdition->SetSelStart(3);
+  Taper(*FEdition, "d");
+  FEdition->Perform(CM_RECREATEWND);
+  EXPECT_EQ(Texte(), "abcd");
+  EXPECT_TRUE(FEdition->EstModifie());
+}
+
+}  // namespace
