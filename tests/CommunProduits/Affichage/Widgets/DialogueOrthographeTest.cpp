@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
+#include "CommunProduits/Bureautique/Orthographe/KzMSVeskSpellChecker.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
@@ -148,6 +150,37 @@ TEST_F(DialogueOrthographeTest, EchangerTexteSeulementPendantLeDialogue) {
   EXPECT_TRUE(echange);
   EXPECT_EQ(EnUtf8(ancien), "premier texte");
   EXPECT_EQ(EnUtf8(FResultat), "autre texte");
+}
+
+// The walk on Hunspell with the French dictionary: the repeated word, then the two misspelt
+// words, each corrected, and the text given back.
+TEST_F(DialogueOrthographeTest, TroisErreursSurHunspell) {
+  TSpellVesk::Init(
+      IPtr<IVeskSpellChecker>(CreerReference<TMSVeskSpellChecker>(String(u"/usr/share/hunspell"))));
+  IPtr<IVeskSpellChecker> service;
+  TSpellVesk::TryGet(service);
+  service->SelectionnerLangue(u"fr-FR");
+  std::vector<std::string> mots;
+  Plus([&] {
+    AttendreLigne("Supprimer le mot en doublon");
+    TFormSpellRichEdit& d = *Dialogue();
+    mots.push_back(EnUtf8(d.RichEditCorrecteurSaisie->GetSelText()));
+    d.ListboxSuggestions->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    for (const char* voulu : {"plaisir", "gourmandise"}) {
+      for (int i = 0; i < 20 && d.ListboxSuggestions->GetItems()->IndexOf(DepuisUtf8(voulu)) < 0;
+           ++i)
+        Avancer();
+      mots.push_back(EnUtf8(d.RichEditCorrecteurSaisie->GetSelText()));
+      d.ListboxSuggestions->SetItemIndex(
+          d.ListboxSuggestions->GetItems()->IndexOf(DepuisUtf8(voulu)));
+      d.BtnAppliquerCorrection->Click();
+    }
+    for (int i = 0; i < 20 && d.ModalResult == mrNone; ++i) Avancer();
+    if (d.ModalResult == mrNone) d.ModalResult = mrCancel;
+  });
+  EXPECT_TRUE(Executer(u"Le chat mange dans le le jardin avec plaisire et gourmandize", 0, 1));
+  EXPECT_EQ(mots, (std::vector<std::string>{"le", "plaisire", "gourmandize"}));
+  EXPECT_EQ(EnUtf8(FResultat), "Le chat mange dans le  jardin avec plaisir et gourmandise");
 }
 
 // Last of the file: the flag stays set for the process.
