@@ -7,8 +7,6 @@
 
 namespace {
 
-// Inches per centimetre.
-constexpr double kPoucesParCentimetre = 0.3937007874015748;
 constexpr double kPoucesParPoint = 0.013888888888888888;
 
 TConvertisseurUnitesImp* GConvertisseurCourant = nullptr;

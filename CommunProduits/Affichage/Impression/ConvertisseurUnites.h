@@ -9,6 +9,9 @@
 using TypePica = int32_t;
 using TypeMillimetres = double;
 
+// Inches per centimetre.
+inline constexpr double kPoucesParCentimetre = 0.3937007874015748;
+
 enum TypeUniteImp : uint8_t { impCentimetre, impPixel, impInch };
 enum TypeUniteConversion : uint8_t { MillimetreEnPixel, PixelEnMillimetre };
 enum TypeAxeImp : uint8_t { impAbscisse, impOrdonnee };

@@ -73,6 +73,9 @@ void TVeskListe::DessinerMarqueurs(TCanvas& ACanvas) {
                        clWhite);
       DessinerTriangle(ACanvas, bande.Right + s / 2, I.FixedBoundaryY, s, kDirectionDroite, accent,
                        clWhite);
+      if (SurRetourRedimensionnement)
+        SurRetourRedimensionnement(ACanvas, FIndexTaille,
+                                   {cellule.Left, 0, FPositionTaille, I.ListBoundaryY});
       break;
     }
     case 3: {

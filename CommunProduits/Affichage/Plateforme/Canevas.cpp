@@ -142,6 +142,7 @@ TPeintre::TPeintre(const TCanvas& ACanvas) {
   const TEtatGdi& etat = ACanvas.Etat();
   if (etat.Clip) FPainter->setClipRegion(*etat.Clip);
   FPainter->translate(etat.Decalage());
+  if (!etat.Monde.isIdentity()) FPainter->setWorldTransform(etat.Monde, true);
   // Hatches start at the device's origin, whatever the shape.
   FPainter->setBrushOrigin(-etat.Decalage());
 }
@@ -221,18 +222,25 @@ void TCanvas::LineTo(int32_t AX, int32_t AY) {
 }
 
 // Styled pens continue their pattern from one segment to the next, their gaps in the background
-// colour when it is opaque.
+// colour when it is opaque. A recorded page keeps a thin line as a line, not as its pixels: it
+// stays one pixel wide when the page is replayed smaller (a 600-dpi page on a 96-dpi preview);
+// so does a line under a world transform that scales or turns.
 void TracerContour(TCanvas& ACanvas, QPainter& APainter, std::span<const QPoint> APoints) {
   TPen& plume = *ACanvas.GetPen();
   if (!PlumeVisible(plume) || APoints.size() < 2) return;
   APainter.setCompositionMode(ModePlume(plume.GetMode()));
-  if (plume.GetWidth() > 1) {
+  const std::span<const int> motif = MotifStyle(plume.GetStyle());
+  if (plume.GetWidth() > 1 || APainter.device()->devType() == QInternal::Picture ||
+      APainter.transform().type() > QTransform::TxTranslate) {
     APainter.setPen(PlumeQt(plume));
     APainter.setBrush(Qt::NoBrush);
+    if (!motif.empty() && ACanvas.Etat().ModeFond == OPAQUE) {
+      APainter.setBackgroundMode(Qt::OpaqueMode);
+      APainter.setBackground(EnQColor(ACanvas.Etat().CouleurFond));
+    }
     APainter.drawPolyline(APoints.data(), static_cast<int>(APoints.size()));
     return;
   }
-  const std::span<const int> motif = MotifStyle(plume.GetStyle());
   TRemplisseurPixels encre(APainter, EnQColor(plume.GetColor()));
   const bool fond = !motif.empty() && ACanvas.Etat().ModeFond == OPAQUE;
   TRemplisseurPixels vide(APainter, EnQColor(ACanvas.Etat().CouleurFond));

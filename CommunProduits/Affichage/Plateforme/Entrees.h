@@ -59,6 +59,7 @@ inline constexpr uint16_t VK_SUBTRACT = 0x6D;
 inline constexpr uint16_t VK_DECIMAL = 0x6E;
 inline constexpr uint16_t VK_DIVIDE = 0x6F;
 inline constexpr uint16_t VK_F1 = 0x70;
+inline constexpr uint16_t VK_F2 = 0x71;
 inline constexpr uint16_t VK_F10 = 0x79;
 
 inline LPARAM MAKELPARAM(int32_t ABas, int32_t AHaut) {

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -298,4 +299,33 @@ void TPrinter::Abort() {
 TPrinter* Printer() {
   static TPrinter* imprimante = new TPrinter();
   return imprimante;
+}
+
+int32_t DeviceCapabilities(StringView ADevice, StringView, uint16_t ACapability, void* AOutput) {
+  if (ACapability != DC_PAPERS && ACapability != DC_PAPERNAMES) return -1;
+  QList<QPageSize> tailles;
+  if (ADevice == kNomImprimanteEssai) {
+    if (DossierEssai().empty()) return -1;
+    for (const TPapier& papier : kPapiers) tailles.append(QPageSize(papier.Taille));
+  } else {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(EnQString(ADevice));
+    if (info.isNull()) return -1;
+    tailles = info.supportedPageSizes();
+  }
+  if (AOutput) {
+    for (qsizetype i = 0; i < tailles.size(); ++i) {
+      if (ACapability == DC_PAPERS) {
+        int16_t numero = 256;
+        for (const TPapier& papier : kPapiers)
+          if (papier.Taille == tailles[i].id()) numero = papier.Numero;
+        static_cast<int16_t*>(AOutput)[i] = numero;
+      } else {
+        char16_t* nom = static_cast<char16_t*>(AOutput) + i * kLongueurNomPapier;
+        const String texte = DepuisQString(tailles[i].name()).substr(0, kLongueurNomPapier - 1);
+        std::fill_n(nom, kLongueurNomPapier, u'\0');
+        std::copy(texte.begin(), texte.end(), nom);
+      }
+    }
+  }
+  return static_cast<int32_t>(tailles.size());
 }

@@ -93,3 +93,14 @@ class TPrinter {
 
 // The application's printer, made at first use.
 TPrinter* Printer();
+
+// What the print system tells of a printer's papers: their numbers (DC_PAPERS, 16 bits each) and
+// their names (DC_PAPERNAMES, 64 UTF-16 units each, zero-padded), in the same order; a size
+// without a number of its own is 256. The test printer offers the sizes it maps. The count of
+// papers, written into AOutput unless it is null; -1 for an unknown printer or capability. APort
+// is not read: the queue's name finds the printer.
+inline constexpr uint16_t DC_PAPERS = 2;
+inline constexpr uint16_t DC_PAPERNAMES = 16;
+inline constexpr int32_t kLongueurNomPapier = 64;
+int32_t DeviceCapabilities(StringView ADevice, StringView APort, uint16_t ACapability,
+                           void* AOutput);

@@ -8,12 +8,6 @@
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
 
-namespace {
-
-constexpr uint16_t kToucheF2 = VK_F1 + 1;
-
-}  // namespace
-
 TFormEditCustomDicts::TFormEditCustomDicts(TCleComposant ACle, TComponent* AOwner)
     : TKzSkinForm(ACle, AOwner, CreateNew, u"Edition des dictionnaires personnalisés du système",
                   1) {}
@@ -245,7 +239,7 @@ void TFormEditCustomDicts::WndProc(TMessage& AMessage) {
   const auto touche = static_cast<uint16_t>(AMessage.WParam);
   if (touche == VK_INSERT && BtnAdd->GetEnabled()) BtnAdd->Click();
   if (touche == VK_DELETE && BtnDel->GetEnabled()) BtnDel->Click();
-  if (touche == kToucheF2 && BtnMod->GetEnabled()) BtnMod->Click();
+  if (touche == VK_F2 && BtnMod->GetEnabled()) BtnMod->Click();
   if (touche == 'A' && GetKeyState(VK_CONTROL) < 0) {
     LBWords->SelectAll();
     MettreAJourBoutons();

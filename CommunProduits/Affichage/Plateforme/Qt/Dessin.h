@@ -8,6 +8,7 @@
 #include <QPolygonF>
 #include <QRegion>
 #include <QTextLayout>
+#include <QTransform>
 
 #include <memory>
 #include <optional>
@@ -60,6 +61,9 @@ struct TEtatGdi {
   int ModeEtirement = COLORONCOLOR;
   int ModeRemplissage = ALTERNATE;
   TCheminGdi Chemin;
+  // The advanced mode's world transform, applied before the origins.
+  int ModeGraphique = 1;  // GM_COMPATIBLE
+  QTransform Monde;
 
   // Logical to device coordinates.
   QPoint Decalage() const { return OrigineVue - OrigineFenetre; }

@@ -2,28 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "CommunProduits/Affichage/Plateforme/Imprimantes.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
-#include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/CommunProduits/Affichage/Impression/ImpressionEssai.h"
 
 namespace {
 
-// The printer list read again with or without the test printer (this machine has no print
-// queue), the default selected.
 void ListerImprimantes(bool AImprimanteEssai) {
-  if (AImprimanteEssai) {
-    const std::filesystem::path dossier = DossierCaptures() / "imprimante-essai-utilitaire";
-    std::filesystem::create_directories(dossier);
-    setenv("KZ_IMPRIMANTE_ESSAI", dossier.c_str(), 1);
-  } else {
-    unsetenv("KZ_IMPRIMANTE_ESSAI");
-  }
-  Printer()->ActualiserImprimantes();
-  Printer()->SetPrinterIndex(-1);
+  ListerImprimantesEssai(AImprimanteEssai, "imprimante-essai-utilitaire");
 }
 
 struct TUtilitaireImprimante : ::testing::Test {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Affichage/Plateforme/CapacitesPeripherique.h"
@@ -102,6 +104,24 @@ TEST_F(TImprimanteEssai, AnIndexPastTheListHasNoHandleAndAnAbortedJobLeavesNoFil
   imprimante.SetPrinterIndex(static_cast<int32_t>(imprimante.GetPrinters().size()));
   EXPECT_THROW(imprimante.GetHandle(), EPrinter);
   EXPECT_THROW(imprimante.SetPrinterIndex(-2), EPrinter);
+}
+
+TEST_F(TImprimanteEssai, ThePaperNumbersAndTheirNamesOfSixtyFourUnits) {
+  const int32_t nombre = DeviceCapabilities(kNomImprimanteEssai, u"", DC_PAPERS, nullptr);
+  ASSERT_GT(nombre, 0);
+  EXPECT_EQ(DeviceCapabilities(kNomImprimanteEssai, u"", DC_PAPERNAMES, nullptr), nombre);
+  std::vector<int16_t> numeros(nombre);
+  std::vector<char16_t> noms(static_cast<size_t>(nombre) * kLongueurNomPapier, u'x');
+  EXPECT_EQ(DeviceCapabilities(kNomImprimanteEssai, u"", DC_PAPERS, numeros.data()), nombre);
+  EXPECT_EQ(DeviceCapabilities(kNomImprimanteEssai, u"", DC_PAPERNAMES, noms.data()), nombre);
+  const auto a4 = std::find(numeros.begin(), numeros.end(), 9);
+  ASSERT_NE(a4, numeros.end());
+  const char16_t* nom = noms.data() + (a4 - numeros.begin()) * kLongueurNomPapier;
+  EXPECT_EQ(String(nom), u"A4");
+  // Each name padded with zeros to its 64 units.
+  EXPECT_EQ(nom[kLongueurNomPapier - 1], u'\0');
+  EXPECT_EQ(DeviceCapabilities(u"Inconnue", u"", DC_PAPERS, nullptr), -1);
+  EXPECT_EQ(DeviceCapabilities(kNomImprimanteEssai, u"", 99, nullptr), -1);
 }
 
 }  // namespace

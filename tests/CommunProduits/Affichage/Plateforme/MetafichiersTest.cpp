@@ -164,4 +164,47 @@ TEST(Metafichiers, AnEmptyOrClearedMetafileDrawsNothing) {
   EXPECT_EQ(cible.GetCanvas()->GetPixel(5, 5), clWhite);
 }
 
+// Pens of 1 to 5 pixels at 600 dpi are thinner than a pixel at 96 dpi: each line, horizontal,
+// vertical and slanted, still shows whole, one pixel wide, as on the old platform; a pen wider
+// than a pixel after scaling keeps its width.
+TEST(Metafichiers, ThinPensKeepAtLeastOnePixelWhenReplayedSmaller) {
+  for (const int32_t largeur : {1, 2, 3, 5, 12}) {
+    TMetafile page;
+    page.SetSize(600, 600);
+    {
+      TMetafileCanvas canvas(page);
+      canvas.GetPen()->SetColor(clBlack);
+      canvas.GetPen()->SetWidth(largeur);
+      canvas.MoveTo(30, 100);
+      canvas.LineTo(570, 100);
+      canvas.MoveTo(100, 150);
+      canvas.LineTo(100, 570);
+      canvas.MoveTo(150, 150);
+      canvas.LineTo(570, 400);
+    }
+    TBitmap cible;
+    cible.SetSize(96, 96);
+    page.StretchDraw(*cible.GetCanvas(), {0, 0, 96, 96});
+    TCanvas& c = *cible.GetCanvas();
+    const auto encre = [&c](int32_t AX, int32_t AY) { return c.GetPixel(AX, AY) != clWhite; };
+    const auto epaisseur = [&](int32_t AX, int32_t AY, bool AVerticale) {
+      int32_t n = 0;
+      for (int32_t d = -4; d <= 4; ++d) n += AVerticale ? encre(AX, AY + d) : encre(AX + d, AY);
+      return n;
+    };
+    int32_t horizontale = 96, verticale = 96;
+    for (int32_t x = 10; x < 85; ++x) horizontale = std::min(horizontale, epaisseur(x, 16, true));
+    for (int32_t y = 30; y < 85; ++y) verticale = std::min(verticale, epaisseur(16, y, false));
+    int32_t oblique = 96;
+    for (int32_t x = 30; x < 85; ++x) {
+      const int32_t y = (150 + (x * 600 / 96 - 150) * 250 / 420) * 96 / 600;
+      oblique = std::min(oblique, epaisseur(x, y, true));
+    }
+    const int32_t attendue = std::max(1, static_cast<int32_t>(std::lround(largeur * 96.0 / 600)));
+    EXPECT_EQ(horizontale, attendue) << largeur;
+    EXPECT_EQ(verticale, attendue) << largeur;
+    EXPECT_GE(oblique, 1) << largeur;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,149 @@
+// Printing's recorded pages against drawing without them, each pair timed in the same run; counter
+// x_objectif: the recorded path's time over the direct one's. Replaying a two-page metafile of
+// 2,000 text runs and 500 lines onto a 600-dpi A4 bitmap against the same calls drawn directly on
+// it (aim: below 1.3). Exporting 50 recorded pages to a protected PDF (QPdfWriter, then the
+// libqpdf pass) against the same pages drawn straight on a QPdfWriter (aim: below 1.5).
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "CommunProduits/Affichage/Plateforme/ExportPdf.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Plateforme/Metafichiers.h"
+#include "bench/BancAffichage.h"
+
+namespace {
+
+constexpr int32_t kResolution = 600;
+// A4 at 600 dpi.
+constexpr int32_t kLargeur = 4961;
+constexpr int32_t kHauteur = 7016;
+constexpr int32_t kTextesParPage = 1000;
+constexpr int32_t kLignesParPage = 250;
+
+// One page's calls, through the layer's canvas or a bare painter: 1,000 text runs in a grid, then
+// 250 lines.
+struct TContenuPage {
+  static QString Texte(int32_t APage, int32_t AIndex) {
+    return QStringLiteral("Cours %1 salle B%2 é")
+        .arg(APage * kTextesParPage + AIndex)
+        .arg(AIndex % 40);
+  }
+  static std::array<int32_t, 2> PositionTexte(int32_t AIndex) {
+    return {150 + (AIndex % 5) * 950, 150 + (AIndex / 5) * 33};
+  }
+  static std::array<int32_t, 4> Ligne(int32_t AIndex) {
+    const int32_t y = 150 + AIndex * 27;
+    return {100, y, kLargeur - 100, y + (AIndex % 7) * 10};
+  }
+};
+
+void DessinerPage(TCanvas& ACanvas, int32_t APage) {
+  ACanvas.GetFont()->SetName(u"Arial");
+  ACanvas.GetFont()->SetSize(9);
+  ACanvas.GetBrush()->SetStyle(bsClear);
+  for (int32_t i = 0; i < kTextesParPage; ++i) {
+    const auto [x, y] = TContenuPage::PositionTexte(i);
+    ACanvas.TextOut(x, y, TContenuPage::Texte(APage, i).toStdU16String());
+  }
+  ACanvas.GetPen()->SetWidth(3);
+  for (int32_t i = 0; i < kLignesParPage; ++i) {
+    const auto [x1, y1, x2, y2] = TContenuPage::Ligne(i);
+    ACanvas.MoveTo(x1, y1);
+    ACanvas.LineTo(x2, y2);
+  }
+}
+
+void DessinerPage(QPainter& APeintre, int32_t APage) {
+  QFont police(QStringLiteral("Arial"));
+  police.setPointSize(9);
+  APeintre.setFont(police);
+  for (int32_t i = 0; i < kTextesParPage; ++i) {
+    const auto [x, y] = TContenuPage::PositionTexte(i);
+    APeintre.drawText(x, y + APeintre.fontMetrics().ascent(), TContenuPage::Texte(APage, i));
+  }
+  APeintre.setPen(QPen(Qt::black, 3));
+  for (int32_t i = 0; i < kLignesParPage; ++i) {
+    const auto [x1, y1, x2, y2] = TContenuPage::Ligne(i);
+    APeintre.drawLine(x1, y1, x2, y2);
+  }
+}
+
+std::unique_ptr<TMetafile> EnregistrerPage(int32_t APage) {
+  auto page = std::make_unique<TMetafile>();
+  page->SetSize(kLargeur, kHauteur);
+  TMetafileCanvas canvas(*page);
+  DessinerPage(canvas, APage);
+  return page;
+}
+
+void BM_RejeuPagesSurBitmap600Dpi(benchmark::State& AEtat) {
+  const std::array pages{EnregistrerPage(0), EnregistrerPage(1)};
+  TBitmap bitmap;
+  bitmap.SetSize(kLargeur, kHauteur);
+  TCanvas& canvas = *bitmap.GetCanvas();
+  canvas.GetFont()->SetPixelsPerInch(kResolution);
+  double rejeu = 0, direct = 0;
+  for (auto _ : AEtat) {
+    rejeu += Chronometrer([&] {
+      for (const auto& page : pages) page->Draw(canvas, 0, 0);
+    });
+    direct += Chronometrer([&] {
+      for (int32_t page = 0; page < 2; ++page) DessinerPage(canvas, page);
+    });
+  }
+  AEtat.counters["x_objectif"] = rejeu / direct;
+}
+BENCHMARK(BM_RejeuPagesSurBitmap600Dpi)->Unit(benchmark::kMillisecond);
+
+void BM_Export50PagesPdf(benchmark::State& AEtat) {
+  constexpr int32_t kPages = 50;
+  std::vector<std::unique_ptr<TMetafile>> pages;
+  for (int32_t page = 0; page < kPages; ++page) pages.push_back(EnregistrerPage(page % 2));
+  double export_ = 0, ecrivain = 0;
+  size_t octets = 0;
+  for (auto _ : AEtat) {
+    export_ += Chronometrer([&] {
+      TPdfExport pdf;
+      pdf.SetProducer(u"Morvane");
+      pdf.SetAuthor(u"Morvane");
+      pdf.SetProtege(true);
+      pdf.SetUserPassword(u"essai");
+      pdf.BeginDoc();
+      for (const auto& page : pages) {
+        pdf.StartPage({595, 842}, kResolution);
+        pdf.DrawMetafile(*page);
+      }
+      pdf.EndDoc();
+      octets = pdf.Octets().size();
+    });
+    ecrivain += Chronometrer([&] {
+      QBuffer tampon;
+      tampon.open(QIODevice::WriteOnly);
+      QPdfWriter ecrivainPdf(&tampon);
+      ecrivainPdf.setResolution(kResolution);
+      ecrivainPdf.setPageSize(QPageSize(QPageSize::A4));
+      ecrivainPdf.setPageMargins(QMarginsF());
+      QPainter peintre(&ecrivainPdf);
+      for (int32_t page = 0; page < kPages; ++page) {
+        if (page > 0) ecrivainPdf.newPage();
+        DessinerPage(peintre, page % 2);
+      }
+    });
+  }
+  AEtat.counters["x_objectif"] = export_ / ecrivain;
+  AEtat.counters["octets"] = static_cast<double>(octets);
+}
+BENCHMARK(BM_Export50PagesPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }
