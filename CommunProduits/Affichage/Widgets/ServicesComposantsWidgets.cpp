@@ -1,6 +1,8 @@
 #include "CommunProduits/Affichage/Widgets/ServicesComposantsWidgets.h"
 
 #include "CommunProduits/Affichage/Controles/FicheToast.h"
+#include "CommunProduits/Affichage/Widgets/DialogueOrthographe.h"
+#include "CommunProduits/Affichage/Widgets/InstanciateurDialogueOrthographe.h"
 #include "CommunProduits/Affichage/Widgets/RechercheMenu.h"
 
 IPtr<IInstanciateurToast> TServicesComposantsWidgets::GetInstanciateurToast() {
@@ -8,9 +10,12 @@ IPtr<IInstanciateurToast> TServicesComposantsWidgets::GetInstanciateurToast() {
   return FToast;
 }
 
-// The spelling dialog's maker joins here with the dialog.
 IPtr<IInstanciateurSpellRichEditDialog>
 TServicesComposantsWidgets::GetInstanciateurSpellRichEditDialog() {
+  if (!FDialogueOrthographe)
+    FDialogueOrthographe =
+        CreerReference<IInstanciateurSpellRichEditDialog, TInstanciateurRichEditDialog>(
+            CreerFormSpellRichEdit);
   return FDialogueOrthographe;
 }
 

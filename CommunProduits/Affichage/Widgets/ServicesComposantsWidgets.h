@@ -4,8 +4,9 @@
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 
 // The component-services makers the widgets library can hand out itself, for the tests and the
-// demo (the console's own come with its shell): each maker made on its first request and kept;
-// null for the makers the library does not hold. Main thread.
+// demo (the console's own come with its shell): the toast, the spelling dialog and the menu
+// search, each made on its first request and kept; null for the makers the library does not
+// hold. Main thread.
 class TServicesComposantsWidgets final
     : public TImplemente<TObjetInterfacable, IInstanciateursServicesComposants> {
  public:

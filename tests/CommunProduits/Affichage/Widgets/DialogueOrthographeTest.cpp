@@ -7,6 +7,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
+#include "CommunProduits/Affichage/Widgets/ServicesComposantsWidgets.h"
 #include "CommunProduits/Bureautique/Orthographe/KzMSVeskSpellChecker.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-// The maker run over a shown form, the test's steps inside the dialog's loop.
+// The maker the widgets' component services hand out, run over a shown form, the test's steps
+// inside the dialog's loop.
 class DialogueOrthographeTest : public TEtapesModalesEssai, public THorlogeBoucleEssai {
  protected:
   DialogueOrthographeTest() {
@@ -56,8 +58,8 @@ class DialogueOrthographeTest : public TEtapesModalesEssai, public THorlogeBoucl
 
   TServiceOrthographeEssai FService;
   IPtr<IInstanciateurSpellRichEditDialog> FMaker =
-      CreerReference<IInstanciateurSpellRichEditDialog, TInstanciateurRichEditDialog>(
-          &CreerFormSpellRichEdit);
+      IPtr<TServicesComposantsWidgets>(Creer<TServicesComposantsWidgets>())
+          ->GetInstanciateurSpellRichEditDialog();
   TForm* FFiche = nullptr;
   String FResultat;
   int FErreursAffichees = 0;
