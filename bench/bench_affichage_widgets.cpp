@@ -7,11 +7,14 @@
 // 600 to 150 pixels, against the same controls placed with fixed bounds (the layout's own cost:
 // aim a few units); the month calendar's month rebuilt (the HTML table of 42 cells laid out and
 // drawn) against repainting it unchanged (a copy of its picture): a month change must stay well
-// under one frame, ms_mois giving its time beside the ratio.
+// under one frame, ms_mois giving its time beside the ratio; one smart search of two typed words
+// over 10,000 names against a plain substring scan of the same normalised names (the scoring's own
+// cost, the normalised copy being made once: aim under 5).
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "CommunProduits/Affichage/Controles/ModuleControles.h"
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
@@ -19,6 +22,7 @@
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Widgets/CalendrierMois.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
+#include "CommunProduits/Affichage/Widgets/ScoresRecherche.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "bench/BancAffichage.h"
 
@@ -173,6 +177,44 @@ void BM_MoisDuCalendrier(benchmark::State& AEtat) {
   Detruire(fiche);
 }
 BENCHMARK(BM_MoisDuCalendrier)->Unit(benchmark::kMillisecond);
+
+// 10,000 "Prénom Nom" made of French first and last names, accents included.
+std::vector<String> NomsCandidats() {
+  const char16_t* prenoms[] = {u"Jean",  u"Émilie", u"François", u"Hélène", u"Loïc",
+                               u"Marie", u"Benoît", u"Zoé",      u"Gaëlle", u"Pierre"};
+  const char16_t* noms[] = {u"Dupont", u"Lefèvre",   u"Bérénger", u"Martin",   u"Gauthier",
+                            u"Müller", u"Chevalier", u"Rousseau", u"Fournier", u"Leroy"};
+  std::vector<String> candidats;
+  for (int i = 0; i < 10000; ++i)
+    candidats.push_back(String(prenoms[i % 10]) + u" " + noms[(i / 10) % 10] + u" " +
+                        DepuisUtf8(std::to_string(i / 100)));
+  return candidats;
+}
+
+void BM_RechercheIntelligente(benchmark::State& AEtat) {
+  const std::vector<String> textes = NomsCandidats();
+  std::vector<String> normalises;
+  for (const String& texte : textes) normalises.push_back(NormaliserRecherche(texte));
+  std::vector<TCandidatRecherche> candidats;
+  for (size_t i = 0; i < textes.size(); ++i)
+    candidats.push_back({&textes[i], &normalises[i], nullptr});
+  const String tape = u"lefevre emil";
+  double recherche = 0, parcours = 0;
+  size_t trouves = 0;
+  for (auto _ : AEtat) {
+    recherche += Chronometrer(
+        [&] { trouves = ChercherCandidats(tape, candidats, sdPosIndependant, 8).size(); });
+    parcours += Chronometrer([&] {
+      const String cherche = NormaliserRecherche(tape);
+      size_t n = 0;
+      for (const String& normalise : normalises) n += normalise.find(cherche) != String::npos;
+      benchmark::DoNotOptimize(n);
+    });
+  }
+  AEtat.counters["x_objectif"] = recherche / parcours;
+  AEtat.counters["resultats"] = static_cast<double>(trouves);
+}
+BENCHMARK(BM_RechercheIntelligente)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
