@@ -3,11 +3,11 @@
 # driven by xdotool as a person would. Ctrl+wheels the left list up twice (two zoom levels),
 # hovers a mail cell of the right list and clicks it (an "xdg-open" first in PATH prints
 # "ouvrir <address>" instead of opening it), selects three rows of the left list and drags them
-# onto the right list, then opens a room's drop-down list and activates another window
-# (xmessage), which closes it. Keeps the root screenshots (manuel-listes-depart.png,
+# onto the right list, chooses a room in a drop-down list, opens it again and activates another
+# window (xmessage), which closes it. Keeps the root screenshots (manuel-listes-depart.png,
 # manuel-listes-zoom.png, manuel-listes-survol.png, manuel-listes-glisser.png,
-# manuel-listes-depose.png, manuel-listes-deroulee.png, manuel-listes-autre-fenetre.png) and the
-# demo's output (demo-sortie.txt) in the folder given. A sanitizer build on a busy machine lags
+# manuel-listes-depose.png, manuel-listes-choisie.png, manuel-listes-deroulee.png,
+# manuel-listes-autre-fenetre.png) and the demo's output (demo-sortie.txt) in the folder given. A sanitizer build on a busy machine lags
 # behind xdotool: the pauses are generous.
 #
 #   manuel-listes.sh <demo-affichage> <folder>
@@ -17,8 +17,10 @@ source "$(dirname "$0")/manuel-commun.sh"
 
 if [ "${1:-}" = "--dans-xvfb" ]; then
   dossier=$3
-  Y_LIGNE3=${Y_LIGNE3:-89} Y_LIGNE5=${Y_LIGNE5:-135}
-  Y_GAUCHE2=${Y_GAUCHE2:-70} Y_GAUCHE3=${Y_GAUCHE3:-100} Y_GAUCHE4=${Y_GAUCHE4:-130}
+  # Client rows: the right list's third and fifth rows, the zoomed left list's second to fourth,
+  # the item "CDI" of the drop-down list opened under the fifth row.
+  Y_LIGNE3=89 Y_LIGNE5=135 Y_CDI=197
+  Y_GAUCHE2=75 Y_GAUCHE3=102 Y_GAUCHE4=129
   mkdir -p "$dossier/bureau"
   printf '#!/bin/sh\necho "ouvrir $1"\n' >"$dossier/bureau/xdg-open"
   chmod +x "$dossier/bureau/xdg-open"
@@ -55,7 +57,13 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   xdotool mouseup 1
   sleep 4
   import -window root "$dossier/manuel-listes-depose.png"
-  # A room of the right list: its drop-down list opens.
+  # A room of the right list: its drop-down list opens under the cell, "CDI" is chosen; then it
+  # opens again.
+  xdotool mousemove --window "$fenetre" 590 "$Y_LIGNE5" click 1
+  sleep 4
+  xdotool mousemove --window "$fenetre" 549 "$Y_CDI" click 1
+  sleep 3
+  import -window root "$dossier/manuel-listes-choisie.png"
   xdotool mousemove --window "$fenetre" 590 "$Y_LIGNE5" click 1
   sleep 4
   import -window root "$dossier/manuel-listes-deroulee.png"

@@ -46,7 +46,7 @@ class TTableContacts final : public TXiTableAffListe<TypeLigneContact> {
     ALigne.position = NombreArticles() + 1;
     AjouterArticle(ALigne);
   }
-  // The rows after the row of rank AApres (0: first), the ranks that follow moved down.
+  // Adds the rows after the row of rank AApres (0: at the top); the rows that follow move down.
   void Inserer(int32_t AApres, std::vector<TypeLigneContact> ALignes) {
     const int32_t nombre = static_cast<int32_t>(ALignes.size());
     std::vector<uint32_t> suivants;
