@@ -29,7 +29,9 @@
 //                        "AideDemo" and its envelope button the message "MessageDemo", whose
 //                        answer is written as "message <modal result>"; a month calendar, a date
 //                        edit ("date <text>"), the main screens' band (dragging it moves the
-//                        window) and a tab bar ("onglet <label>") too
+//                        window) and a tab bar ("onglet <label>") too; a smart search box in the
+//                        viewer's title ("recherche <text>") and, on the drop panel, a context
+//                        menu of 16 rooms searched through its first entry ("menu <caption>")
 //   --liste              shows the list page (tools/affichage/page-liste.h): a skinned list of
 //                        10,000 pupils in class groups with total and count footers, a right
 //                        column and a free zone
