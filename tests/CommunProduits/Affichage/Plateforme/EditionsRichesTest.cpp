@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/FormatRicheEssai.h"
 
 namespace {
 
@@ -48,12 +49,7 @@ class EditionsRichesTest : public ::testing::Test {
         FEdition->Perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&AFormat)), 1);
   }
   CHARFORMAT2 LireFormat(int32_t ADebut, int32_t AFin) {
-    CHARRANGE plage{ADebut, AFin};
-    FEdition->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&plage));
-    CHARFORMAT2 format{};
-    format.cbSize = sizeof(format);
-    FEdition->Perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    return format;
+    return LireFormatRiche(*FEdition, ADebut, AFin);
   }
 
   TForm* FFiche = nullptr;

@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Widgets/EditionRiche.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/FormatRicheEssai.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 
 // A shown form with the rich edit and a plain edit to move the focus to, on a clock the test
@@ -34,12 +35,7 @@ class TEditionRicheEssai : public TBoucleFichesEssai, public THorlogeBoucleEssai
   }
   // The format of [ADebut, AFin), read back from the control (which selects the range).
   CHARFORMAT2 FormatDe(int32_t ADebut, int32_t AFin) {
-    CHARRANGE plage{ADebut, AFin};
-    FEdition->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&plage));
-    CHARFORMAT2 format{};
-    format.cbSize = sizeof(format);
-    FEdition->Perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    return format;
+    return LireFormatRiche(*FEdition, ADebut, AFin);
   }
 
   TForm* FFiche = nullptr;
