@@ -31,7 +31,9 @@
 //                        edit ("date <text>"), the main screens' band (dragging it moves the
 //                        window) and a tab bar ("onglet <label>") too; a smart search box in the
 //                        viewer's title ("recherche <text>") and, on the drop panel, a context
-//                        menu of 16 rooms searched through its first entry ("menu <caption>")
+//                        menu of 16 rooms searched through its first entry ("menu <caption>");
+//                        across the foot, in a 640x600 form, a rich edit checked on Hunspell's
+//                        French dictionary ("orthographe : ..." when it is missing)
 //   --liste              shows the list page (tools/affichage/page-liste.h): a skinned list of
 //                        10,000 pupils in class groups with total and count footers, a right
 //                        column and a free zone
@@ -188,8 +190,9 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     CreerFiche(FFiche);
     FFiche->SetCaption(u"Démo affichage");
     FFiche->SetClientWidth(640);
-    FFiche->SetClientHeight(480);
-    // The same 640x480 on both screens: the grabs compare with one image.
+    // The widgets page is taller: its rich edit runs under the others.
+    FFiche->SetClientHeight(FWidgets ? 600 : 480);
+    // The same size on both screens: the grabs compare with one image.
     FFiche->Scaled = false;
     FFiche->DossierCaptures = FDossierCaptures;
     if (!FDossierControles.empty())

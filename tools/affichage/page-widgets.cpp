@@ -14,6 +14,7 @@
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
 #include "CommunProduits/Affichage/Widgets/EditionDate.h"
+#include "CommunProduits/Affichage/Widgets/EditionRiche.h"
 #include "CommunProduits/Affichage/Widgets/OngletsGraphiques.h"
 #include "CommunProduits/Affichage/Widgets/OuvreurLiens.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
@@ -21,7 +22,9 @@
 #include "CommunProduits/Affichage/Widgets/RechercheIntelligente.h"
 #include "CommunProduits/Affichage/Widgets/ServicesComposantsWidgets.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
+#include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Bureautique/Orthographe/KzMSVeskSpellChecker.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 
 namespace {
@@ -177,6 +180,50 @@ void AjouterTitresSections(TWinControl& AParent, TJournalWidgets& AJournal) {
   }
 }
 
+// The spelling service on Hunspell's French dictionary for the page's life, when the program has
+// none; without that dictionary the rich edit works unchecked.
+class TOrthographePage final : public TComponent {
+ public:
+  KZ_CLASSE(TOrthographePage, TComponent)
+  TOrthographePage(TCleComposant ACle, TComponent* AOwner, TJournalWidgets& AJournal)
+      : TComponent(ACle, AOwner) {
+    IPtr<IVeskSpellChecker> service;
+    if (TSpellVesk::TryGet(service)) return;
+    try {
+      service = IPtr<IVeskSpellChecker>(CreerReference<TMSVeskSpellChecker>());
+      service->SelectionnerLangue(u"fr-FR");
+    } catch (const Exception&) {
+      service = nullptr;
+    }
+    if (!service || service->GetNomLangue() != u"fr-FR") {
+      AJournal.Ligne("orthographe : pas de dictionnaire fr_FR dans " +
+                     EnUtf8(TFabriqueHunspell::DossierParDefaut()));
+      return;
+    }
+    TSpellVesk::Init(service);
+    FInstalle = true;
+  }
+  ~TOrthographePage() override {
+    if (FInstalle) TSpellVesk::SetNil();
+  }
+
+ private:
+  bool FInstalle = false;
+};
+
+// Across the foot of the page, a French sentence with two misspelt words and a repeated one.
+void CreerEditionRiche(TWinControl& AParent, TJournalWidgets& AJournal) {
+  CreerComposant<TOrthographePage>(&AParent, AJournal);
+  auto* edition = CreerComposant<TKzSpellRichEdit>(&AParent);
+  edition->SetParent(&AParent);
+  edition->SetBounds(20, 486, 600, 100);
+  edition->SetCaptionBande(u"Commentaire");
+  edition->SetShowCaption(true);
+  edition->SetShowCharCount(true);
+  edition->SetMaxLength(200);
+  edition->SetTexte(u"Le chat mange une pomme dans le le jardin avec plaisire et gourmandize");
+}
+
 }  // namespace
 
 void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string&)> ALigne) {
@@ -242,4 +289,5 @@ void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string
   AjouterTitresSections(AParent, *journal);
   CreerDates(AParent, *journal);
   CreerBandeEtOnglets(AParent, *journal);
+  CreerEditionRiche(AParent, *journal);
 }
