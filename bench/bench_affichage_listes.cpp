@@ -33,6 +33,12 @@
 // The editing loop: 21 edits moved on by Down, each painting the frame its editor would show
 // over, against 21 frames alone (ms_pas: one step; aim about 1: a step costs its frame).
 //
+// Hints: the hint of a point over the last visible HTML cell of a list whose visible cells hold
+// their own documents (made for the cells painted only), at 1,000 and at 10,000 rows, against one
+// document's hit test (aim: the same ratio at both sizes, the lookup reads only the painted
+// documents). Zoom: one zoom step with the re-layout and the frame it asks, against a plain frame
+// (aim about 1).
+//
 // Type-ahead: one key extending "élève 999" to "élève 9999" in the frame's grid (the parser over
 // the 10,000 collected cells of column 0, the move to row 9,999 and the repaint of the frame)
 // against lower-casing, stripping and testing the same 10,000 texts in a plain loop; ms_premiere:
@@ -43,11 +49,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
 #include <tuple>
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
@@ -57,6 +66,7 @@
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Texte/Normalisation.h"
@@ -751,6 +761,107 @@ void BM_RechercheFrappee(benchmark::State& AEtat) {
   AEtat.counters["ms_premiere"] = premiere * 1e3;
 }
 BENCHMARK(BM_RechercheFrappee)->Unit(benchmark::kMillisecond);
+
+// A column whose cells show a document of their own, made when the cell is first asked for.
+class TColonneDocumentsBanc final : public TInfoColonne {
+ public:
+  TColonneDocumentsBanc(int32_t ACol, const TTableBanc& ATable)
+      : TInfoColonne(Format(u"D%d", {ACol}), 90, u""), FTable(ATable) {}
+  bool GetInfosCell(uint32_t ANumero, TListQovDrawState&, TypeInfosCell& AInfo) override {
+    const TypeLigneBanc* ligne = FTable.Contenu(ANumero);
+    if (!ligne) return false;
+    std::unique_ptr<THtmlDocument>& document = FDocuments[ANumero];
+    if (!document) {
+      document = std::make_unique<THtmlDocument>();
+      document->SetHTMLString(u"<span title=\"Ville\">" + TexteCelluleHtml(ANumero, ligne->ville) +
+                              u"</span>");
+    }
+    AInfo.CreateHtmlCache(document.get());
+    return true;
+  }
+  size_t NombreDocuments() const { return FDocuments.size(); }
+
+ private:
+  const TTableBanc& FTable;
+  std::map<uint32_t, std::unique_ptr<THtmlDocument>> FDocuments;
+};
+
+void BM_HintHtmlSelonLignes(benchmark::State& AEtat) {
+  std::vector<TypeLigneBanc> lignes = LignesBanc();
+  lignes.resize(static_cast<size_t>(AEtat.range(0)));
+  TTableBanc* table = TableBanc(lignes);
+  table->RecalculerVisibles();
+  table->Retrier();
+  std::vector<TColonneDocumentsBanc*> colonnes;
+  TVeskListe* grille = GrilleTrame(table, 96, [&](int32_t ACol) {
+    colonnes.push_back(new TColonneDocumentsBanc(ACol, *table));
+    return colonnes.back();
+  });
+  grille->MoveTopLeft(1, grille->GetRowCount() / 2);
+  grille->StockerAgencement();
+  grille->PeindreListe();
+  const auto& documents = grille->GetProceduresPeinture().GetDocumentsHtmlDessines();
+  THtmlDocument* dernier = documents.back();
+  const TRect rect = dernier->Rects().front();
+  const TPoint point{(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2};
+  double hints = 0, tests = 0;
+  for (auto _ : AEtat) {
+    hints += Chronometrer([&] {
+      THintInfo info;
+      info.HintControl = grille;
+      info.CursorPos = point;
+      grille->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+      benchmark::DoNotOptimize(info.HintStr);
+    });
+    tests += Chronometrer([&] {
+      THtmlContent* noeud = nullptr;
+      benchmark::DoNotOptimize(dernier->HitTest(point.X, point.Y, noeud));
+    });
+  }
+  size_t faits = 0;
+  for (const TColonneDocumentsBanc* colonne : colonnes) faits += colonne->NombreDocuments();
+  AEtat.counters["documents_peints"] = static_cast<double>(documents.size());
+  AEtat.counters["documents_faits"] = static_cast<double>(faits);
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = hints / tests;
+}
+BENCHMARK(BM_HintHtmlSelonLignes)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+// A host that lets its grid zoom and lays it out again at each step, as the skinned list does.
+class THoteZoomBanc final : public THoteListe {
+ public:
+  TVeskListe* FGrille = nullptr;
+  bool ZoomPossible() const override { return true; }
+  void Reagencer() override { FGrille->StockerAgencement(); }
+};
+
+void BM_PasZoomContreTrame(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  THoteZoomBanc hote;
+  TVeskListe* grille = GrilleTrame(table, 96);
+  hote.FGrille = grille;
+  grille->SetHote(&hote);
+  grille->PeindreListe();
+  double pas = 0, trames = 0;
+  int32_t sens = 1;
+  for (auto _ : AEtat) {
+    pas += Chronometrer([&] {
+      grille->Zoomer(sens);
+      grille->PeindreListe();
+    });
+    sens = -sens;
+    trames += Chronometrer([&] { grille->PeindreListe(); });
+  }
+  AEtat.counters["niveau"] = grille->GetNiveauZoom();
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = pas / trames;
+  AEtat.counters["ms_pas"] = pas / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_PasZoomContreTrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

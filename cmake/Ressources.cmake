@@ -20,7 +20,8 @@ function(kz_ressources cible)
             ${sortie}.S ${sortie}.cpp ${dossiers}
     DEPENDS ${PROJECT_SOURCE_DIR}/scripts/generer-ressources.py ${dependances}
     COMMENT "Ressources de ${cible}")
-  set_source_files_properties(${sortie}.S PROPERTIES LANGUAGE ASM)
+  # The assembly includes the files' bytes (.incbin): its object is stale whenever one changes.
+  set_source_files_properties(${sortie}.S PROPERTIES LANGUAGE ASM OBJECT_DEPENDS "${dependances}")
   set_source_files_properties(${sortie}.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${cible} PRIVATE ${sortie}.S ${sortie}.cpp)
 endfunction()

@@ -17,6 +17,7 @@ paquets=(
   hunspell-fr-classical  # the French dictionary of the spelling tests (its fr_FR answers "fr-FR")
   python3-aiosmtpd  # the SMTP client's tests run against it
   libqpdf-dev qpdf poppler-utils  # the PDF export's last pass; its tests read the PDFs with qpdf and poppler
+  xdg-utils  # xdg-open, through which the console opens web and mail addresses
   haproxy  # the peer of the blacklist benchmark's refusals at accept (never run by the programs)
 )
 

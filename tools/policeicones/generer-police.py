@@ -3,10 +3,10 @@
 
 U+F000..U+F2D4 take the outlines of the Debian package fonts-font-awesome (4.7, SIL Open Font
 License 1.1) at the same code points; U+E900..U+EA52 get our own outlines: a drawn pictogram for
-the glyphs that the drawing code superposes or shows in toasts, a numbered placeholder (a rounded
-square holding the code's last three hexadecimal digits, in Liberation Sans) for the others. The
-code points are those of CodesGlyphes.h; the script fails when one of them would be left without
-a glyph. Run by hand (python3-fonttools), never by the build:
+the glyphs that the drawing code superposes or shows in toasts or on a list's bar, a numbered
+placeholder (a rounded square holding the code's last three hexadecimal digits, in Liberation
+Sans) for the others. The code points are those of CodesGlyphes.h; the script fails when one of
+them would be left without a glyph. Run by hand (python3-fonttools), never by the build:
 
     tools/policeicones/generer-police.py [SORTIE.ttf]
 """
@@ -268,6 +268,41 @@ def TriangleGauche(d):
     d.Polygone([(CX + 350, HAUT - 200), (CX + 350, BAS + 200), (CX - 450, CY)])
 
 
+def TriangleDroite(d):
+    d.Polygone([(CX - 350, HAUT - 200), (CX - 350, BAS + 200), (CX + 450, CY)])
+
+
+def ListeFamilles(d):
+    # Two families, each a heading over an indented row.
+    for haut in (HAUT, CY - 88):
+        d.Rectangle(GAUCHE, haut - 260, DROITE, haut)
+        d.Rectangle(GAUCHE + 500, haut - 570, DROITE, haut - 370)
+
+
+def FeuilleListe(d, Ax):
+    """A sheet 920 wide from Ax, its three rows at the top, its lower part left to an arrow."""
+    d.Cadre(Ax, BAS, Ax + 920, HAUT, 110)
+    for ligne in range(3):
+        y = HAUT - 220 - ligne * 230
+        d.Rectangle(Ax + 200, y - 110, Ax + 720, y)
+
+
+def FlecheHorizontale(d, Ax1, Ax2, Ay):
+    """An arrow from Ax1 to its point at Ax2, rightwards."""
+    d.Rectangle(Ax1, Ay - 100, Ax2 - 360, Ay + 100)
+    d.Polygone([(Ax2, Ay), (Ax2 - 360, Ay + 320), (Ax2 - 360, Ay - 320)])
+
+
+def ExporterListe(d):
+    FeuilleListe(d, GAUCHE)
+    FlecheHorizontale(d, GAUCHE + 400, DROITE, BAS + 390)
+
+
+def ImporterListe(d):
+    FeuilleListe(d, DROITE - 920)
+    FlecheHorizontale(d, GAUCHE, DROITE - 300, BAS + 390)
+
+
 def Partage(d):
     gauche, haut, bas = (GAUCHE + 260, CY), (DROITE - 260, HAUT - 260), (DROITE - 260, BAS + 260)
     d.Trait(*gauche, *haut, 120)
@@ -311,6 +346,10 @@ PICTOGRAMMES = {
     0xE9AA: TriangleGauche,             # fleche_num_gauche
     0xE970: Partage,                    # fiche_cours_partage
     0xE931: Megaphone,                  # diffuser_information
+    0xE95D: TriangleDroite,             # fleche_num
+    0xE961: ListeFamilles,              # cumul_liste
+    0xE946: ExporterListe,              # copier_liste
+    0xE908: ImporterListe,              # coller_liste
 }
 
 

@@ -59,9 +59,16 @@ TKzCustomSkinListe::TypeFixedRightCol& TKzCustomSkinListe::AjouterFixedRightCol(
   return *FFixedRightCols.back();
 }
 
+TCanvas& TKzCustomSkinListe::CanevasPoliceStandard() {
+  TCanvas& canvas = *FVeskListe->GetCanvasDessin();
+  canvas.GetFont()->Assign(*FVeskListe->GetFont());
+  FVeskListe->SetPoliceStandard();
+  return canvas;
+}
+
 int32_t TKzCustomSkinListe::MesurerZoneLibre(int32_t ALargeur) {
   if (!FZoneLibre || !FZoneLibre->GetVisible() || FZoneLibre->GetCaption().empty()) return 0;
-  TCanvas& canvas = *FVeskListe->GetCanvas();
+  TCanvas& canvas = CanevasPoliceStandard();
   TRect rect{0, 0, ALargeur, 0};
   const int32_t hauteur = DrawTextW(canvas.GetHandle(), HtmlToPlainText(FZoneLibre->GetCaption()),
                                     rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
@@ -81,7 +88,7 @@ void TKzCustomSkinListe::Paint() {
         sousPanneau ? FAscenseurH->GetTop() + FAscenseurH->GetHeight() : grille.Bottom;
     const int32_t marge = FVeskListe->MargeCelluleZoomee();
     TRect zone{marge, haut, grille.Width() - marge, haut + FHauteurZoneLibre};
-    canvas.GetFont()->Assign(*FVeskListe->GetCanvas()->GetFont());
+    canvas.GetFont()->Assign(*CanevasPoliceStandard().GetFont());
     canvas.GetBrush()->SetStyle(bsClear);
     const String texte = HtmlToPlainText(FZoneLibre->GetCaption());
     TRect mesure = zone;

@@ -36,6 +36,14 @@ void FondsSousArbre(THtmlContent& ANoeud, std::vector<std::pair<THtmlContent*, T
 
 int32_t HauteurTexte(TCanvas& ACanvas) { return ACanvas.TextHeight(u"0"); }
 
+// Outside painting the grid measures on its window canvas, whose font follows neither the grid's
+// font nor its dpi: the standard font is set from the grid's, as painting does.
+void PoliceStandard(TVeskListe& AGrille) {
+  TCanvas& canvas = *AGrille.GetCanvasDessin();
+  if (&canvas == AGrille.GetCanvas()) canvas.GetFont()->Assign(*AGrille.GetFont());
+  AGrille.SetPoliceStandard();
+}
+
 String StyleCellule(TCanvas& ACanvas, const TColorsArray& ACouleurs, TFontStyles AStyle) {
   String style = AStyle != 0 ? StylePoliceCss(AStyle) : String();
   style += StyleCouleursCss(ACouleurs);
@@ -59,7 +67,7 @@ THtmlDocument& TProceduresPeinture::DocumentHtmlPartage() {
 }
 
 void TProceduresPeinture::PreparerDocumentHtml(TVeskListe& AGrille, THtmlDocument& ADocument) {
-  AGrille.SetPoliceStandard();
+  PoliceStandard(AGrille);
   const TFont& police = *AGrille.GetCanvasDessin()->GetFont();
   ADocument.Reglages().DocMargin = 0;
   ADocument.Reglages().LineSpacing = TContexteHtml::lsTiny;
@@ -235,7 +243,7 @@ bool TProceduresPeinture::MesurerHauteurHtml(TVeskListe& AGrille, int32_t ALarge
 
 int32_t TProceduresPeinture::HauteurLigneHtml(TVeskListe& AGrille, int32_t ALargeur,
                                               StringView AHtml) {
-  AGrille.SetPoliceStandard();
+  PoliceStandard(AGrille);
   int32_t hauteur = 0;
   MesurerHauteurHtml(AGrille, ALargeur, AHtml, hauteur);
   return hauteur;
@@ -243,7 +251,7 @@ int32_t TProceduresPeinture::HauteurLigneHtml(TVeskListe& AGrille, int32_t ALarg
 
 int32_t TProceduresPeinture::HauteurLigneTexte(TVeskListe& AGrille, int32_t ALargeur,
                                                StringView ATexte, TFontStyles AStyle) {
-  AGrille.SetPoliceStandard();
+  PoliceStandard(AGrille);
   TCanvas& canvas = *AGrille.GetCanvasDessin();
   const TRect mesure = CalculerRectTexte(canvas, 0, 0, ALargeur - 2 * AGrille.MargeCelluleZoomee(),
                                          ATexte, txaLeft, AStyle, 0);
@@ -251,7 +259,7 @@ int32_t TProceduresPeinture::HauteurLigneTexte(TVeskListe& AGrille, int32_t ALar
 }
 
 int32_t TProceduresPeinture::AjouterMargesHauteur(TVeskListe& AGrille, int32_t AHauteur) {
-  AGrille.SetPoliceStandard();
+  PoliceStandard(AGrille);
   const int32_t marge = AGrille.MargeCelluleZoomee();
   return AHauteur < 2 * HauteurTexte(*AGrille.GetCanvasDessin()) ? AHauteur + marge
                                                                  : AHauteur + 2 * marge;

@@ -28,7 +28,13 @@ void TVeskListe::SetColonneVisible(int32_t ANumero, bool AVisible) {
   if (!colonne || colonne->Affichee == AVisible) return;
   if (AVisible ? !colonne->Autorisee : colonne->ToujoursVisible) return;
   colonne->Affichee = AVisible;
+  if (AVisible) MasquerColonnesInterdites();
   Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
+}
+
+void TVeskListe::MasquerColonnesInterdites() {
+  for (TAbstractInfoColonne* colonne : FColonnesOrdonnees)
+    if (!colonne->Autorisee) colonne->Affichee = false;
 }
 
 bool TVeskListe::SetColonneVisibleParNom(StringView ANom, bool AVisible) {
@@ -42,8 +48,8 @@ void TVeskListe::DeplacerColonne(TAbstractInfoColonne* AColonne, int32_t APositi
   const int32_t index = FColonnesOrdonnees.IndexOf(AColonne);
   if (APosition <= 0 || index < 0) return;
   const int32_t cible = std::min(APosition - 1, FColonnesOrdonnees.Count() - 1);
-  if (index == cible) return;
-  FColonnesOrdonnees.Move(index, cible);
+  if (index != cible) FColonnesOrdonnees.Move(index, cible);
+  MasquerColonnesInterdites();
   Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
 }
 

@@ -73,14 +73,15 @@ void TKzCustomSkinListe::SetColonneVisible(StringView ANom, bool AVisible) {
   FVeskListe->SetColonneVisibleParNom(ANom, AVisible);
 }
 
+// A name or number no column has answers a grid column's width: column 0's, column ANumero - 1's.
 int32_t TKzCustomSkinListe::GetLargeurColonne(StringView ANom) const {
   const TAbstractInfoColonne* colonne = GetInfoColonneParNom(ANom);
-  return colonne ? colonne->Largeur : -1;
+  return colonne ? colonne->Largeur : FVeskListe->GetColWidths(0);
 }
 
 int32_t TKzCustomSkinListe::GetLargeurColonneNumero(int32_t ANumero) const {
   const TAbstractInfoColonne* colonne = GetInfoColonne(ANumero);
-  return colonne ? colonne->Largeur : -1;
+  return colonne ? colonne->Largeur : FVeskListe->GetColWidths(ANumero - 1);
 }
 
 void TKzCustomSkinListe::SetLargeurColonne(StringView ANom, int32_t ALargeur) {

@@ -5,9 +5,14 @@
 #include <unordered_map>
 
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Base/Format.h"
 
 TCurseurTri::TCurseurTri(int32_t ANumeroTri, TKzCustomSkinListe& AListe)
@@ -102,10 +107,25 @@ void TKzCustomSkinListe::ConstruireMenuTri() {
   if (!FMenuTri) CreerComposantDans(FMenuTri, this);
   FMenuTri->GetItems()->Clear();
   const bool avecSens = FVeskListe->GetInterfaceur() != nullptr;
-  const auto ajouter = [this](StringView AModele, int32_t ACritere, intptr_t ATag) {
+  const int32_t cote = GetSystemMetricsForDpi(SM_CYMENUCHECK, PPIControle(this));
+  const int32_t fleche = cote * 2 / 3;
+  // Black and white; swapped on the dark theme's menus, where black would not show.
+  const TColor trait = EstModeSombre() ? TColor{0xFFFFFF} : clBlack;
+  const TColor contraste = EstModeSombre() ? clBlack : TColor{0xFFFFFF};
+  const auto ajouter = [&](StringView AModele, int32_t ACritere, intptr_t ATag) {
     auto* item = CreerComposant<TMenuItem>(FMenuTri);
     item->Caption = Format(AModele, {ACritere});
     item->Tag = ATag;
+    TBitmap& image = *item->GetBitmap();
+    image.SetSize(cote, cote);
+    image.SetTransparentColor(clMenu);
+    image.SetTransparent(true);
+    TCanvas& canvas = *image.GetCanvas();
+    canvas.GetBrush()->SetColor(clMenu);
+    canvas.FillRect({0, 0, cote, cote});
+    DessinerTriangle(canvas, (cote - fleche) / 2, fleche / 2, fleche,
+                     ATag > 0 ? kDirectionHaut : kDirectionBas, trait,
+                     ACritere == 1 ? trait : contraste);
     item->OnClick = TNotifyEvent(this, &TKzCustomSkinListe::SurMenuTriClick);
     FMenuTri->GetItems()->Add(item);
   };

@@ -166,6 +166,11 @@ TypeFlecheCumul TVeskListe::FlecheCumul(uint32_t AArticle, const TRect& ACellule
   return fleche;
 }
 
+int32_t TVeskListe::OrigineBoutonsCumul(const TypeInfoCumul& ACumul, const TRect& ACellule) const {
+  const bool ligne = ACumul.DessinCumul == dcLigne || ACumul.DessinCumul == dcTitre;
+  return ligne && ACumul.FLevel < ACumul.FLevelMax ? 0 : ACellule.Left;
+}
+
 std::vector<TRect> TVeskListe::RectsBoutonsCumul(const TRect& ACellule, const TypeInfoCumul& ACumul,
                                                  TRect& ACouverture) const {
   std::vector<TRect> carres;

@@ -31,6 +31,7 @@ TVeskListe::~TVeskListe() {
 void TVeskListe::AvantDestruction() {
   LibererInterfaceur();
   FBoutonsTitres.clear();
+  LibererListeDeroulanteCombos();
   TImplemente::AvantDestruction();
 }
 

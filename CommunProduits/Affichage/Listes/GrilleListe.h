@@ -28,6 +28,8 @@
 
 class TAbstractAutoCloseListBox;
 class TGardeLiberation;
+class THtmlDocument;
+class THtmlInLine;
 
 // The owner-drawn grid under every list: counts of columns and rows with leading fixed ones,
 // per-column widths and per-row heights over a default, the top-left scroll position, the current
@@ -241,8 +243,10 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   void SetColonneVisible(int32_t ANumero, bool AVisible);
   // False when no column has that name.
   bool SetColonneVisibleParNom(StringView ANom, bool AVisible);
-  // APosition counts from 1 in the position order.
+  // APosition counts from 1 in the position order. A move, like a column shown, hides the
+  // displayed columns no longer allowed.
   void DeplacerColonne(TAbstractInfoColonne* AColonne, int32_t APosition);
+  void MasquerColonnesInterdites();
   int32_t NombreNiveaux = 0;
   // The levels of cumul rows shown as leading columns.
   bool NiveauxEnColonnes = false;
@@ -269,6 +273,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   virtual bool DoMouseWheelUp(TShiftState AShift, TPoint AMousePos);
   // The drop-down the list's combo cells open (not owned), which the zoom closes.
   TAbstractAutoCloseListBox* ListeDeroulante = nullptr;
+  // The drop-down of the list's own combo cells (ListeDeroulanteGrille.cpp): one for the grid,
+  // made on first use, freed with it; it becomes ListeDeroulante when none was given.
+  TAbstractAutoCloseListBox* ListeDeroulanteCombos();
   // The canvas cells are painted on: the frame's bitmap while painting, else the grid's own.
   TCanvas* GetCanvasDessin() { return FCanvasDessin ? FCanvasDessin : GetCanvas(); }
   void SetCanvasDessin(TCanvas* ACanvas) { FCanvasDessin = ACanvas; }
@@ -384,6 +391,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The first button whose left and right edges (both included) hold AX; -1 for none.
   int32_t BoutonCumulEn(const TypeInfoCumul& ACumul, int32_t AX, TypeBoutonCumul& AGenre) const;
   bool EstSurFlecheCumul(const TypeInfoCumul& ACumul, int32_t AX) const;
+  // The x the arrow and buttons of a line are laid out from: the row's left edge for a group
+  // line drawn across the row, else the left of its cell ACellule.
+  int32_t OrigineBoutonsCumul(const TypeInfoCumul& ACumul, const TRect& ACellule) const;
   // Without tree support every article counts as having children.
   bool PossedeFils(uint32_t AArticle);
   // The deploy arrow of a line in a cell: whether it shows, where, its direction and its
@@ -624,6 +634,20 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The painted hint at a client point, a picture's before its cell's; a hint not built as HTML
   // shows literally.
   String GetHintDessin(TPoint APoint) const;
+  // HTML cells under the mouse (LiensHtmlGrille.cpp), hit-tested in the documents the last frame
+  // painted. The hint of the first document holding a node at APoint: the first title from that
+  // node up, a link's address instead when the titled node is a link; empty for none.
+  String GetHintHtml(TPoint APoint) const;
+  // The host's node event (ARelache: mouse-up, else move) with the nodes of ADocument at the
+  // point; false when none lies there or the host has no handler.
+  bool NotifierNoeudHtml(THtmlDocument& ADocument, int32_t AX, int32_t AY, bool ARelache);
+  // An input of an HTML cell lies under the point: the press is left to it.
+  bool EstSurSaisieHtml(int32_t AX, int32_t AY) const;
+  // The link the mouse hovers, nil once its document left the frame or was laid out again.
+  THtmlInLine* GetLienSurvole() const;
+  // The text of the painted cell under APoint, captured by painting it alone, and the width it
+  // needs; false when no cell is painted there.
+  bool TexteCelluleAuPoint(TPoint APoint, String& ATexte, int32_t& ALargeur);
   // The paint procedures; the grid keeps the least ones until given others.
   void SetProceduresPeinture(std::unique_ptr<TProceduresPeinture> AProcedures);
   TProceduresPeinture& GetProceduresPeinture() { return *FProcedures; }
@@ -664,8 +688,20 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool TraiterCurseur(TMessage& AMessage);
   // CM_HINTSHOW (IndicationsGrille.cpp).
   void TraiterHint(TMessage& AMessage);
-  // The host's hint of the cumul button at a client point of a data row not at its last level.
+  // The host's hint of the cumul button at a client point of a data row not at its last level;
+  // false when there is none or the host has no handler.
   bool HintBoutonCumulAuPoint(TPoint APoint, String& AHint);
+  // The hint of the point after the painted ones: a cumul button's (AFin: nothing may follow),
+  // a bottom cell's, or the cell's text when it does not fit.
+  String HintCelluleAuPoint(TPoint APoint, bool& AFin);
+  String HintControleAuPoint(TPoint APoint);
+  // A link under the mouse is remembered with the hand cursor; else the host hears of the nodes
+  // under it. True when a link is hovered.
+  bool SurvolerHtml(int32_t AX, int32_t AY);
+  // Each document in turn until one reports nodes to the host.
+  bool NotifierNoeudsHtml(int32_t AX, int32_t AY, bool ARelache);
+  // The hovered link's click: the host may cancel, else its address opens.
+  void SuivreLienSurvole(TListCoord ACell);
   // The fixed rows the groups holding a displayed column ask for, data rows kept.
   void AppliquerLignesGroupes();
   bool GroupeSurLigne(StringView ANom, int32_t ARow) const;
@@ -710,7 +746,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   TMetaInfosCell* MetaCelluleAuPoint(TPoint APoint);
   void TerminerSouris();
   // A release without movement on data cell ACell: the deferred reduction, the deploy arrow.
-  void CliquerCellule(TListCoord ACell, TShiftState AShift, int32_t AX, bool AClic);
+  void CliquerCellule(TListCoord ACell, TShiftState AShift, TPoint APoint, bool AClic);
   // A mail cell opens its address, a link cell its link procedure or its text as an address.
   void OuvrirLienCellule(const TypeInfosCell& AInfo);
   void TerminerTaille();
@@ -907,6 +943,11 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool FThemeSombre = false;
   std::array<TColor, 38> FCouleursListe{};
   std::vector<TypeHintCellule> FHintsCellules;
+  TAbstractAutoCloseListBox* FListeDeroulanteCombos = nullptr;
+  void LibererListeDeroulanteCombos();
+  // The hovered link and its document, checked against the painted documents before use.
+  THtmlDocument* FDocumentLienSurvole = nullptr;
+  THtmlInLine* FLienSurvole = nullptr;
   std::unique_ptr<TProceduresPeinture> FProcedures = std::make_unique<TProceduresPeinture>();
   TListCoord FCelluleEnPeinture{-1, -1};
   // The export's scratch cell.

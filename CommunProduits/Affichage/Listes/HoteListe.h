@@ -164,14 +164,17 @@ class THoteListe {
   virtual void IndexationLigne(int32_t, int32_t, TypeIndexation&, String& ATexte) {
     ATexte.clear();
   }
-  // ARelache: released on the node, else moved over it.
-  virtual void NoeudHtmlSouris(bool /*ARelache*/, int32_t, int32_t, TAbstractInfoColonne*,
-                               const std::vector<THtmlBlock*>&, const std::vector<THtmlInLine*>&) {}
+  // ARelache: released on the node, else moved over it. False without handler.
+  virtual bool NoeudHtmlSouris(bool /*ARelache*/, int32_t, int32_t, TAbstractInfoColonne*,
+                               const std::vector<THtmlBlock*>&, const std::vector<THtmlInLine*>&) {
+    return false;
+  }
   virtual void AvantNavigationHtml(int32_t, int32_t, THtmlInLine*, bool& /*AExecuter*/) {}
   virtual void SurClicControleDessin(TDrawControl*, uint32_t, TAbstractInfoColonneBase*,
                                      uint8_t /*AZone*/) {}
   virtual void SurClicBoutonCumul(uint32_t, TypeBoutonCumul, const TRect&) {}
-  virtual String HintBoutonCumul(uint32_t, TypeBoutonCumul) { return {}; }
+  // False without handler.
+  virtual bool HintBoutonCumul(uint32_t, TypeBoutonCumul, String& /*AHint*/) { return false; }
   // The drag image's title; ATitre as the grid made it.
   virtual String TitreGlisser(int32_t, int32_t, const String& ATitre) { return ATitre; }
   virtual bool CreationGlisser(TListCoord, TDragControlVesk*) { return true; }

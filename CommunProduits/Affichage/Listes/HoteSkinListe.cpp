@@ -36,7 +36,7 @@ TDragControlVesk* ControleGlisse(TDragObject* AObjet) {
 }  // namespace
 
 TKzCustomSkinListe::TKzCustomSkinListe(TCleComposant ACle, TComponent* AOwner)
-    : TImplemente(ACle, AOwner) {
+    : TImplemente(ACle, AOwner), FPPIEchelle(PPIControle(this)) {
   CalculerTaillesAscenseurs();
 }
 
@@ -81,9 +81,8 @@ void TKzCustomSkinListe::InitialiserEchelle() {
 }
 
 void TKzCustomSkinListe::CalculerTaillesAscenseurs() {
-  const int32_t dpi = PPIControle(this);
-  FLargeurAscenseurV = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi) + 2;
-  FHauteurAscenseurH = GetSystemMetricsForDpi(SM_CYHSCROLL, dpi) + 2;
+  FLargeurAscenseurV = GetSystemMetricsForDpi(SM_CXVSCROLL, FPPIEchelle) + 2;
+  FHauteurAscenseurH = GetSystemMetricsForDpi(SM_CYHSCROLL, FPPIEchelle) + 2;
 }
 
 void TKzCustomSkinListe::AppliquerSkinListe() { FVeskListe->AppliquerTableEtats(EstModeSombre()); }
@@ -104,8 +103,6 @@ void TKzCustomSkinListe::AvantDestruction() {
 
 void TKzCustomSkinListe::CreateWnd() {
   TImplemente::CreateWnd();
-  // Built before its parent, the host learns its form's dpi only here.
-  CalculerTaillesAscenseurs();
   AjusterPositions();
 }
 
@@ -116,10 +113,16 @@ void TKzCustomSkinListe::Invalidate() {
 
 void TKzCustomSkinListe::ChangeScale(int32_t AM, int32_t AD) {
   TImplemente::ChangeScale(AM, AD);
-  const int32_t dpi = MulDiv(PPIControle(this), AM, AD);
-  FLargeurAscenseurV = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi) + 2;
-  FHauteurAscenseurH = GetSystemMetricsForDpi(SM_CYHSCROLL, dpi) + 2;
+  FPPIEchelle = MulDiv(FPPIEchelle, AM, AD);
+  CalculerTaillesAscenseurs();
   AjusterPositions();
+}
+
+void TKzCustomSkinListe::SetParent(TWinControl* AParent) {
+  // Scaled before it joins: meanwhile its children still read the dpi they were sized at.
+  if (AParent && !EnDestruction() && PPIControle(AParent) != FPPIEchelle)
+    ChangeScale(PPIControle(AParent), FPPIEchelle);
+  TImplemente::SetParent(AParent);
 }
 
 void TKzCustomSkinListe::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
@@ -801,12 +804,14 @@ void TKzCustomSkinListe::IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexat
     ATexte.clear();
 }
 
-void TKzCustomSkinListe::NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow,
+bool TKzCustomSkinListe::NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow,
                                          TAbstractInfoColonne* AColonne,
                                          const std::vector<THtmlBlock*>& ABlocs,
                                          const std::vector<THtmlInLine*>& AEnLignes) {
   const TListeHitTestEvent& evenement = ARelache ? OnHtmlNodeMouseUp : OnHtmlNodeMouseMove;
-  if (evenement) evenement(FVeskListe, ACol, ARow, AColonne, ABlocs, AEnLignes);
+  if (!evenement) return false;
+  evenement(FVeskListe, ACol, ARow, AColonne, ABlocs, AEnLignes);
+  return true;
 }
 
 void TKzCustomSkinListe::AvantNavigationHtml(int32_t ACol, int32_t ARow, THtmlInLine* ALien,
@@ -824,8 +829,8 @@ void TKzCustomSkinListe::SurClicBoutonCumul(uint32_t ANumero, TypeBoutonCumul AB
   if (OnBoutonCumulClick) OnBoutonCumulClick(FVeskListe, ANumero, ABouton, ARect);
 }
 
-String TKzCustomSkinListe::HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton) {
-  String resultat;
-  if (OnBoutonCumulHint) OnBoutonCumulHint(ANumero, ABouton, resultat);
-  return resultat;
+bool TKzCustomSkinListe::HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton, String& AHint) {
+  if (!OnBoutonCumulHint) return false;
+  OnBoutonCumulHint(ANumero, ABouton, AHint);
+  return true;
 }

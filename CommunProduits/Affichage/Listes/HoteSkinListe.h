@@ -146,6 +146,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool EstColonneNumeroVisible(int32_t ANumero) const;
   // Shown only when allowed, hidden only when not always visible.
   void SetColonneVisible(StringView ANom, bool AVisible);
+  // For a column no name (number) finds: the grid width of column 0 (ANumero - 1).
   int32_t GetLargeurColonne(StringView ANom) const;
   int32_t GetLargeurColonneNumero(int32_t ANumero) const;
   // A displayed column's grid width follows at once.
@@ -376,7 +377,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t HauteurLigneFixeBas(int32_t AIndex) const override;
   void CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) override;
   void IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType, String& ATexte) override;
-  void NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow, TAbstractInfoColonne* AColonne,
+  bool NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow, TAbstractInfoColonne* AColonne,
                        const std::vector<THtmlBlock*>& ABlocs,
                        const std::vector<THtmlInLine*>& AEnLignes) override;
   void AvantNavigationHtml(int32_t ACol, int32_t ARow, THtmlInLine* ALien,
@@ -384,7 +385,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void SurClicControleDessin(TDrawControl* AControle, uint32_t ANumero,
                              TAbstractInfoColonneBase* AColonne, uint8_t AZone) override;
   void SurClicBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton, const TRect& ARect) override;
-  String HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton) override;
+  bool HintBoutonCumul(uint32_t ANumero, TypeBoutonCumul ABouton, String& AHint) override;
   String TitreGlisser(int32_t ACol, int32_t ARow, const String& ATitre) override;
   bool CreationGlisser(TListCoord AOrigine, TDragControlVesk* AControle) override;
   String HintTitre(int32_t ACol, int32_t ARow) override;
@@ -460,6 +461,9 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void Invalidate() override;
   // The bars' sizes follow the new dpi; the layout runs again.
   void ChangeScale(int32_t AM, int32_t AD) override;
+  // Built before its parent, the host scales itself to the dpi of the form it joins, as a form
+  // moved to another screen does.
+  void SetParent(TWinControl* AParent) override;
   // The layer sends no WM_SIZE: a size change lays out here.
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
@@ -473,6 +477,8 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
                                               int32_t& ARow) const;
   // The free zone's height for a grid of ALargeur.
   int32_t MesurerZoneLibre(int32_t ALargeur);
+  // The grid's drawing canvas with its standard font at the grid's dpi, as its cells paint.
+  TCanvas& CanevasPoliceStandard();
   // The free zone's caption, the frame round the grid and the square between the bars.
   void Paint() override;
   // The grid's default sizes at the host's dpi.
@@ -506,7 +512,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void AppliquerSkinListe();
   void SurMenuTriClick(TObject* ASender);
   bool AutoriserTri(StringView ANomColonne, int32_t AX, int32_t AY);
-  // The system's bar thickness at the host's dpi, plus 2.
+  // The system's bar thickness at FPPIEchelle, plus 2.
   void CalculerTaillesAscenseurs();
   void ZoomPlusClick(TObject* ASender);
   void ZoomMoinsClick(TObject* ASender);
@@ -515,6 +521,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool ListeAvecLignes() const;
   bool EnDestruction() const { return (FComponentState & csDestroying) != 0; }
 
+  int32_t FPPIEchelle = 0;  // the dpi the host's and its children's sizes are at
   int32_t FLargeurAscenseurV = 0;
   int32_t FHauteurAscenseurH = 0;
   int32_t FHauteurZoneLibre = 0;

@@ -1,8 +1,13 @@
-// The hint of the point under the mouse: the hints recorded while painting (a picture's before
-// its cell's), else the host's hint of a cumul button.
+// The hint of the point under the mouse, from the first source that gives one: the HTML of a
+// cell, a draw control, the hints recorded while painting (a picture's before its cell's), a
+// cumul button, a bottom cell, then the cell's own text when it does not fit.
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 
+#include <algorithm>
+
 #include "CommunProduits/Affichage/Controles/IndicationHtml.h"
+#include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
+#include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/MatricePeinture.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
 
@@ -14,13 +19,15 @@ constexpr int32_t kDelaiReaffichageHint = 400;
 
 String TVeskListe::GetHintDessin(TPoint APoint) const {
   const TypeHintCellule* trouve = nullptr;
-  for (const TypeHintCellule& hint : FHintsCellules) {
-    if (!PtInRect(hint.Rect, APoint)) continue;
-    if (hint.Picto) {
-      trouve = &hint;
+  for (auto hint = FHintsCellules.rbegin(); hint != FHintsCellules.rend(); ++hint) {
+    TRect rect = hint->Rect;
+    rect.Right = std::min(rect.Right, GetWidth());
+    if (!PtInRect(rect, APoint)) continue;
+    if (hint->Picto) {
+      trouve = &*hint;
       break;
     }
-    if (!trouve) trouve = &hint;
+    if (!trouve) trouve = &*hint;
   }
   if (!trouve) return {};
   // Only a cell the program built as HTML hints in HTML; any other text shows as typed.
@@ -33,19 +40,78 @@ bool TVeskListe::HintBoutonCumulAuPoint(TPoint APoint, String& AHint) {
   const TypeInfoCumul& cumul = meta->FInfosCumul;
   if (!cumul.Initialized || cumul.FLevel >= cumul.FLevelMax) return false;
   TypeBoutonCumul genre{};
-  if (BoutonCumulEn(cumul, APoint.X - meta->FCellRect.Left, genre) < 0) return false;
-  AHint = FListeHote->HintBoutonCumul(meta->FNumeroArticle, genre);
+  if (BoutonCumulEn(cumul, APoint.X - OrigineBoutonsCumul(cumul, meta->FCellRect), genre) < 0)
+    return false;
+  return FListeHote->HintBoutonCumul(meta->FNumeroArticle, genre, AHint);
+}
+
+String TVeskListe::HintControleAuPoint(TPoint APoint) {
+  for (const auto& bouton : FBoutonsTitres)
+    if (bouton->GetVisible() && bouton->ContientPoint(APoint))
+      return TexteHintExterne(bouton->GetHintAt(APoint.X, APoint.Y));
+  return {};
+}
+
+bool TVeskListe::TexteCelluleAuPoint(TPoint APoint, String& ATexte, int32_t& ALargeur) {
+  ATexte.clear();
+  ALargeur = 0;
+  const TMetaInfosCell* meta = MetaCelluleAuPoint(APoint);
+  if (!meta) return false;
+  TCanvas* ancien = FCanvasDessin;
+  TCanvasExportCSV capture(*GetCanvas(), MargeCelluleZoomee(), ValeurZoomee(2), meCalcInfoCell);
+  FCanvasDessin = &capture;
+  try {
+    FMetaExport = *meta;
+    capture.PrepareNextCellExportCSV(meta->FCellRect);
+    DessinerCellule(FDrawInfo, FMetaExport);
+  } catch (...) {
+    FCanvasDessin = ancien;
+    throw;
+  }
+  FCanvasDessin = ancien;
+  ATexte = capture.GetTexte();
+  ALargeur = capture.GetWidth();
   return true;
+}
+
+String TVeskListe::HintCelluleAuPoint(TPoint APoint, bool& AFin) {
+  AFin = false;
+  String hint;
+  if (HintBoutonCumulAuPoint(APoint, hint)) {
+    AFin = true;
+    return hint;
+  }
+  const TMetaInfosCell* meta = MetaCelluleAuPoint(APoint);
+  if (!meta) return {};
+  if (meta->FInfoCol && meta->FCadran == cBottom) {
+    AFin = true;
+    return TexteHintExterne(meta->FInfoCol->HintFixedBottomRow(meta->FPositionCell.Y));
+  }
+  if (FEtatGrille != 0 && FEtatGrille != 5) return {};
+  // The cell's text when the cell is too narrow for it.
+  const int32_t largeur = meta->FCellRect.Width();
+  String texte;
+  int32_t besoin = 0;
+  if (!TexteCelluleAuPoint(APoint, texte, besoin) || besoin <= largeur) return {};
+  // A captured HTML cell comes back marked by the capture, which escaped its texts.
+  return EstTexteHtml(texte) ? texte : TexteHintExterne(texte);
 }
 
 void TVeskListe::TraiterHint(TMessage& AMessage) {
   TImplemente::WndProc(AMessage);
   if (Dragging()) return;
   auto& info = *reinterpret_cast<THintInfo*>(AMessage.LParam);
-  String texte = GetHintDessin(info.CursorPos);
-  if (texte.empty() && HintBoutonCumulAuPoint(info.CursorPos, texte)) {
-    info.HintStr = texte;
-    return;
+  const TPoint point = info.CursorPos;
+  String texte = GetHintHtml(point);
+  if (texte.empty()) texte = HintControleAuPoint(point);
+  if (texte.empty()) texte = GetHintDessin(point);
+  if (texte.empty()) {
+    bool fin = false;
+    texte = HintCelluleAuPoint(point, fin);
+    if (fin) {
+      info.HintStr = texte;
+      return;
+    }
   }
   info.HintStr = texte;
   info.ReshowTimeout = texte.empty() ? 0 : kDelaiReaffichageHint;

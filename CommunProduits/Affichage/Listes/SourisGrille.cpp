@@ -68,6 +68,7 @@ bool TVeskListe::EstClicSansDeplacement(int32_t AX, int32_t AY) {
 }
 
 void TVeskListe::MouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  if (EstSurSaisieHtml(AX, AY)) return;
   // A click beside an empty smart search only closes it, the rows it hid selected again.
   if (FListeHote->RechercheAffichee() && FListeHote->RechercheVide()) {
     FListeHote->FermerRecherche(true);
@@ -116,7 +117,7 @@ bool TVeskListe::PresserGauche(TShiftState AShift, int32_t AX, int32_t AY,
   TypeInfoCumul cumul;
   TypeInfosCell info;
   if (GetInfosCellEtCumul(cellule.X, cellule.Y, cumul, info)) {
-    const int32_t x = AX - CellRect(cellule.X, cellule.Y).Left;
+    const int32_t x = AX - OrigineBoutonsCumul(cumul, CellRect(cellule.X, cellule.Y));
     TypeBoutonCumul bouton;
     const bool surFleche = EstSurFlecheCumul(cumul, x);
     if (BoutonCumulEn(cumul, x, bouton) >= 0) {
@@ -241,6 +242,8 @@ void TVeskListe::MouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
     case 0:
       // The drag's own loop has run to the drop or the cancel.
       if (CommencerGlisser(AShift, AX, AY)) return;
+      // A hovered link keeps its hand and ends the move here.
+      if (SurvolerHtml(AX, AY)) return;
       FCurseurCellule = CurseurCellule({AX, AY});
       AppliquerCurseur(FCurseurCellule);
       break;
@@ -328,8 +331,11 @@ void TVeskListe::MouseUp(TMouseButton AButton, TShiftState AShift, int32_t AX, i
   if ((etat == 3 || etat == 4) && FIndexDeplacement != FPositionDeplacement) TerminerDeplacement();
   if (etat == 0 && !Dragging() && !FGlisserCree) {
     const TListCoord cellule = CalcCoordFromPoint(AX, AY, FDrawInfo);
-    if (GetCadranPoint({AX, AY}) != cBottom && cellule.X >= 0 && cellule.Y >= FFixedRows)
-      CliquerCellule(cellule, AShift, AX, clic);
+    if (GetCadranPoint({AX, AY}) != cBottom && cellule.X >= 0 && cellule.Y >= FFixedRows) {
+      CliquerCellule(cellule, AShift, {AX, AY}, clic);
+      // A right click reports the HTML nodes under it and follows no link.
+      if (AButton == mbRight && EstClicSansDeplacement(AX, AY)) NotifierNoeudsHtml(AX, AY, true);
+    }
   }
   if (!FSansMouseUpHote) FListeHote->NotifierMouseUp(AButton, AShift, AX, AY);
   const bool titre = clic && etat != 1 && etat != 2 && !FDeplacementCommence;
@@ -346,7 +352,7 @@ void TVeskListe::TerminerSouris() {
   EffacerMarqueurs();
 }
 
-void TVeskListe::CliquerCellule(TListCoord ACell, TShiftState AShift, int32_t AX, bool AClic) {
+void TVeskListe::CliquerCellule(TListCoord ACell, TShiftState AShift, TPoint APoint, bool AClic) {
   if (!AClic) return;
   const bool multiple = FQovOptions.Contient(AvecMultiSelec) && FQovOptions.Contient(AvecDragMulti);
   if (multiple && !(AShift & (ssShift | ssCtrl)) && !FOptions.Contient(goRangeSelect)) {
@@ -361,10 +367,12 @@ void TVeskListe::CliquerCellule(TListCoord ACell, TShiftState AShift, int32_t AX
   TypeInfosCell info;
   const TRect rect = CellRect(ACell.X, ACell.Y);
   if (GetInfosCellEtCumul(ACell.X, ACell.Y, cumul, info) && cumul.EstDeployable() &&
-      EstSurFlecheCumul(cumul, AX - rect.Left)) {
+      EstSurFlecheCumul(cumul, APoint.X - OrigineBoutonsCumul(cumul, rect))) {
     if (BasculerDeploiement(cumul, !cumul.FEstDeploye)) Invalidate();
     return;
   }
+  if (GetLienSurvole()) return SuivreLienSurvole(ACell);
+  if (NotifierNoeudsHtml(APoint.X, APoint.Y, true)) return;
   if (GetInfosCell(ACell.X, ACell.Y, rect, info)) OuvrirLienCellule(info);
 }
 

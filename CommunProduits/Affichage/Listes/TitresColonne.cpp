@@ -46,7 +46,20 @@ bool TAbstractInfoColonne::EstColonneFlecheCumul(int32_t ACol, const TypeInfoCum
 }
 
 // Column groups are not kept by the grid yet: every column draws its own title.
-void TAbstractInfoColonne::DessinerCelluleTitre(int32_t, int32_t, TRect& ARect, TListQovDrawState) {
+void TAbstractInfoColonne::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect,
+                                                TListQovDrawState) {
+  TVeskListe* grille = QOVStringList;
+  if (grille && grille->GetAvecGroupesColonnes() && grille->AGroupesColonnes()) {
+    // Over a group, its title across the group's columns; else the column's own title, reaching
+    // up over the group rows without a group for it.
+    const int32_t id = grille->CalculerRectGroupe(Nom, ACol, ARect, ARow, true, true);
+    TGroupeColonne groupe;
+    if (id != 0 && grille->TrouverGroupe(id, groupe, ARow)) {
+      DessinerTitreBoutons(ARect, groupe.Titre, groupe.Titre, groupe.BtnPopup, groupe.BtnAction,
+                           groupe.BtnParametres, true, {}, 0, false);
+      return;
+    }
+  }
   DessinerTitre(ARect, TitreLong, TitreCourt);
 }
 

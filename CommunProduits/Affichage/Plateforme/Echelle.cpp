@@ -14,10 +14,11 @@ void TControl::ChangeScale(int32_t AM, int32_t AD) {
     *limite = Echelle(*limite, AM, AD);
   SetMargins({Echelle(FMargins.Left, AM, AD), Echelle(FMargins.Top, AM, AD),
               Echelle(FMargins.Right, AM, AD), Echelle(FMargins.Bottom, AM, AD)});
-  // A parent's font reaches its children by CM_PARENTFONTCHANGED.
+  // A parent's font reaches its children by CM_PARENTFONTCHANGED, sent as its height changes:
+  // the new dpi must be there by then.
   if (!FParentFont) {
-    FFont.SetHeight(Echelle(FFont.GetHeight(), AM, AD));
     FFont.SetPixelsPerInch(AM);
+    FFont.SetHeight(Echelle(FFont.GetHeight(), AM, AD));
   }
   SetBounds(Echelle(GetLeft(), AM, AD), Echelle(GetTop(), AM, AD), Echelle(GetWidth(), AM, AD),
             Echelle(GetHeight(), AM, AD));

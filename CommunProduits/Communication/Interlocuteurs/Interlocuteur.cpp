@@ -7,6 +7,7 @@
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Communication/Interlocuteurs/ExceptionsInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/MessagesInterlocuteur.h"
+#include "CommunProduits/Communication/Interlocuteurs/RemiseFinale.h"
 #include "CommunProduits/Communication/Interlocuteurs/ServiceGestionProxies.h"
 #include "CommunProduits/Communication/Interlocuteurs/ServiceVerificationContraintesApplicatives.h"
 #include "CommunProduits/Communication/Services/BlocDonneesAnnexes.h"
@@ -407,6 +408,8 @@ bool TInterlocuteur::TransmettreRequete(const TGUID& AIdSource, const TGUID& AId
     if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
       return suivant->TransmettreRequete(AIdSource, AIdCible, ANumeroEchange, AAutorisations,
                                          ARequete);
+    // Its last reading: a refusal answers the caller without it.
+    const TRemiseFinale remise(ARequete);
     etape->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
                           AAutorisations | kMessageRequete, ARequete);
     return true;
@@ -498,6 +501,8 @@ bool TInterlocuteur::TransmettreReponse(const TGUID& AIdSource, const TGUID& AId
     if (IPtr<IInterlocuteur> suivant = Supports<IInterlocuteur>(etape))
       return suivant->TransmettreReponse(AIdSource, AIdCible, ANumeroEchange, AAutorisations,
                                          AReponse);
+    // Its last reading: a failure is traced without it.
+    const TRemiseFinale remise(AReponse);
     etape->TraiterMessage(ReferenceVers<IIntermediaire>(this), AIdSource, AIdCible, ANumeroEchange,
                           AAutorisations | kMessageReponse, AReponse);
     return true;

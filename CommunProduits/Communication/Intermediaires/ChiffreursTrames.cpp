@@ -37,6 +37,16 @@ class TChiffreurTramesEnClair final : public TImplemente<TObjetInterfacable, ICh
     AClair.assign(AChiffre.begin(), AChiffre.end());
     return true;
   }
+  bool EssayerDechiffrerSurPlace(std::span<uint8_t> AChiffre, std::span<uint8_t>& AClair) override {
+    AClair = AChiffre;
+    return true;
+  }
+  bool ChiffrerSurPlace(std::span<uint8_t> AZone, size_t ATailleClair,
+                        size_t& ATailleChiffre) override {
+    if (ATailleClair > AZone.size()) return false;
+    ATailleChiffre = ATailleClair;
+    return true;
+  }
   TBytes Dechiffrer(const void* AAdresse, size_t ATaille) override {
     return Chiffrer(AAdresse, ATaille);
   }

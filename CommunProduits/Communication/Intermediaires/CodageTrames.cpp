@@ -27,3 +27,14 @@ void DechiffrerDecompresserBloc(IChiffreur& AChiffreur, std::span<const uint8_t>
   if (!AChiffreur.EssayerDechiffrerDans(AChiffre, *compresse)) throw EExceptionChiffrement();
   CompressionTramesDuFil().Decompresser(*compresse, ATailleMax, AClair);
 }
+
+std::span<const uint8_t> DechiffrerDecompresserBlocSurPlace(IChiffreur& AChiffreur,
+                                                            std::span<uint8_t> AChiffre,
+                                                            bool ACompresse, size_t ATailleMax,
+                                                            TTamponOctets& AClair) {
+  std::span<uint8_t> dechiffre;
+  if (!AChiffreur.EssayerDechiffrerSurPlace(AChiffre, dechiffre)) throw EExceptionChiffrement();
+  if (!ACompresse) return dechiffre;
+  CompressionTramesDuFil().Decompresser(dechiffre, ATailleMax, AClair);
+  return AClair;
+}

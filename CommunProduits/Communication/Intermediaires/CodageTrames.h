@@ -19,3 +19,9 @@ void CompresserChiffrerBloc(IChiffreur& AChiffreur,
 // decipher, and the format error when the inflated block is damaged or would pass ATailleMax.
 void DechiffrerDecompresserBloc(IChiffreur& AChiffreur, std::span<const uint8_t> AChiffre,
                                 bool ACompresse, size_t ATailleMax, TTamponOctets& AClair);
+// The same where AChiffre lies: the block is deciphered in place, then inflated into AClair when
+// compressed. The result views the clear block, in AChiffre or in AClair.
+std::span<const uint8_t> DechiffrerDecompresserBlocSurPlace(IChiffreur& AChiffreur,
+                                                            std::span<uint8_t> AChiffre,
+                                                            bool ACompresse, size_t ATailleMax,
+                                                            TTamponOctets& AClair);

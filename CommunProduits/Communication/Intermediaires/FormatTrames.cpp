@@ -67,7 +67,10 @@ TBytes ConstruireTrame(int32_t AVersion, std::vector<TypeSousMessage> ASousMessa
   return trame;
 }
 
-std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATrame) {
+namespace {
+
+template <class TOctet>
+std::vector<std::span<TOctet>> Decouper(std::span<TOctet> ATrame) {
   if (ATrame.size() < kTailleEnTeteTrame) LeverFormatIncorrect();
   size_t reste = ATrame.size() - kTailleEnTeteTrame;
   const int32_t nombre = LireEntierTrame(ATrame, 4);
@@ -75,7 +78,7 @@ std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATr
   // reserved than the frame can hold.
   if (nombre < 0 || static_cast<size_t>(nombre) > reste / (4 + kTailleMinSousMessage))
     LeverFormatIncorrect();
-  std::vector<std::span<const uint8_t>> sousMessages;
+  std::vector<std::span<TOctet>> sousMessages;
   sousMessages.reserve(static_cast<size_t>(nombre));
   size_t position = kTailleEnTeteTrame;
   for (int32_t i = 0; i < nombre; ++i) {
@@ -92,6 +95,16 @@ std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATr
   }
   if (reste != 0) LeverFormatIncorrect();
   return sousMessages;
+}
+
+}  // namespace
+
+std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATrame) {
+  return Decouper(ATrame);
+}
+
+std::vector<std::span<uint8_t>> DecouperTrameSurPlace(std::span<uint8_t> ATrame) {
+  return Decouper(ATrame);
 }
 
 std::array<uint8_t, kTailleEnTeteBlocClair> EnTeteBlocClair(int32_t AAutorisations,

@@ -84,6 +84,8 @@ TBytes ConstruireTrame(int32_t AVersion, std::vector<TypeSousMessage> ASousMessa
 // kTailleMinSousMessage; anything but a whole frame of such sub-messages raises Exception
 // kMessageFormatIncorrect. The version field is not read.
 std::vector<std::span<const uint8_t>> DecouperTrame(std::span<const uint8_t> ATrame);
+// The same, writable: a frame read for itself, whose sub-messages are deciphered where they lie.
+std::vector<std::span<uint8_t>> DecouperTrameSurPlace(std::span<uint8_t> ATrame);
 
 // The head of a clear block whose payload has ALongueur bytes.
 std::array<uint8_t, kTailleEnTeteBlocClair> EnTeteBlocClair(int32_t AAutorisations,

@@ -12,6 +12,7 @@
 #include "CommunProduits/Communication/Intermediaires/ChiffreursTrames.h"
 #include "CommunProduits/Communication/Intermediaires/CleInterneTrames.h"
 #include "CommunProduits/Communication/Intermediaires/DeleguesServiceCommunication.h"
+#include "CommunProduits/Communication/Intermediaires/TrameCedable.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Securite/Crypto/Effacement.h"
@@ -217,15 +218,18 @@ void TIntermediaireServiceCommunication::FreinerEmetteur(int32_t AAutorisations)
 TBytes TIntermediaireServiceCommunication::MessageVersion17(
     const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange, int32_t AAutorisations,
     std::span<const uint8_t> AOctets, bool& AEnAttente) {
-  // Ciphered straight after the room for the frame's head: a lone message leaves without a copy.
-  TypeSousMessage sousMessage{AAutorisations, {}, kPlaceEnTeteSousMessage};
-  sousMessage.Chiffre.reserve(kPlaceEnTeteSousMessage + kTailleEnTeteBlocClair + AOctets.size() +
-                              kTailleBlocAES);
-  sousMessage.Chiffre.resize(kPlaceEnTeteSousMessage);
   const auto enTete =
       EnTeteBlocClair(AAutorisations, AIdSource, AIdCible, ANumeroEchange, AOctets.size());
-  const std::span<const uint8_t> morceaux[] = {enTete, AOctets};
-  CompresserChiffrer(morceaux, AAutorisations, sousMessage.Chiffre);
+  TypeSousMessage sousMessage{AAutorisations, {}, kPlaceEnTeteSousMessage};
+  if (!ReprendreTrameRecue(enTete, AOctets, sousMessage)) {
+    // Ciphered straight after the room for the frame's head: a lone message leaves without a
+    // copy.
+    sousMessage.Chiffre.reserve(kPlaceEnTeteSousMessage + kTailleEnTeteBlocClair + AOctets.size() +
+                                kTailleBlocAES);
+    sousMessage.Chiffre.resize(kPlaceEnTeteSousMessage);
+    const std::span<const uint8_t> morceaux[] = {enTete, AOctets};
+    CompresserChiffrer(morceaux, AAutorisations, sousMessage.Chiffre);
+  }
   FSousMessagesEnAttente.push_back(std::move(sousMessage));
   if (AAutorisations & kMessageGroupable) {
     AEnAttente = true;
@@ -236,6 +240,26 @@ TBytes TIntermediaireServiceCommunication::MessageVersion17(
   std::vector<TypeSousMessage> lot = std::move(FSousMessagesEnAttente);
   FSousMessagesEnAttente.clear();
   return ConstruireTrame(kVersionTrames, std::move(lot));
+}
+
+bool TIntermediaireServiceCommunication::ReprendreTrameRecue(
+    std::span<const uint8_t, kTailleEnTeteBlocClair> AEnTete, std::span<const uint8_t> AOctets,
+    TypeSousMessage& ASousMessage) {
+  if (ASousMessage.Autorisations & kMessageACompresser) return false;
+  IChiffreur* chiffreur = Chiffreur(ASousMessage.Autorisations);
+  TBytes* trame = chiffreur ? TTrameCedable::Trame(AOctets) : nullptr;
+  if (!trame) return false;
+  // The new head over the old one, in front of the payload, then the block ciphered where it is.
+  const auto debut = static_cast<size_t>(AOctets.data() - trame->data()) - AEnTete.size();
+  std::copy(AEnTete.begin(), AEnTete.end(), trame->begin() + static_cast<std::ptrdiff_t>(debut));
+  size_t taille = 0;
+  if (!chiffreur->ChiffrerSurPlace(std::span(*trame).subspan(debut),
+                                   AEnTete.size() + AOctets.size(), taille))
+    return false;
+  trame->resize(debut + taille);
+  ASousMessage.Chiffre = std::move(*trame);
+  ASousMessage.Debut = debut;
+  return true;
 }
 
 std::optional<TBytes> TIntermediaireServiceCommunication::MessageVersion3(
@@ -274,27 +298,24 @@ std::optional<TBytes> TIntermediaireServiceCommunication::MessageVersion3(
   return message;
 }
 
+IChiffreur* TIntermediaireServiceCommunication::Chiffreur(int32_t AAutorisations) const {
+  return (AAutorisations & kMessageChiffrementInterne) ? FChiffreurInterne.get()
+                                                       : FChiffreurSession.get();
+}
+
 void TIntermediaireServiceCommunication::CompresserChiffrer(
     std::span<const std::span<const uint8_t>> AMorceaux, int32_t AAutorisations, TBytes& ASortie) {
-  IChiffreur* chiffreur = (AAutorisations & kMessageChiffrementInterne) ? FChiffreurInterne.get()
-                                                                        : FChiffreurSession.get();
+  IChiffreur* chiffreur = Chiffreur(AAutorisations);
   if (!chiffreur)
     throw Exception(ChargerChaine(IntermediaireServiceCommunication_RS_CleNonDefinie));
   CompresserChiffrerBloc(*chiffreur, AMorceaux, AAutorisations & kMessageACompresser, ASortie);
 }
 
-bool TIntermediaireServiceCommunication::DechiffrerDecompresser(std::span<const uint8_t> ADonnees,
-                                                                int32_t AAutorisations,
-                                                                TTamponOctets& AClair) {
-  IChiffreur* chiffreur = (AAutorisations & kMessageChiffrementInterne) ? FChiffreurInterne.get()
-                                                                        : FChiffreurSession.get();
-  if (!chiffreur) {
-    if (AAutorisations & kMessageNotification) return false;
+IChiffreur* TIntermediaireServiceCommunication::ChiffreurDeReception(int32_t AAutorisations) const {
+  IChiffreur* chiffreur = Chiffreur(AAutorisations);
+  if (!chiffreur && !(AAutorisations & kMessageNotification))
     throw Exception(ChargerChaine(IntermediaireServiceCommunication_RS_CleNonDefinie));
-  }
-  DechiffrerDecompresserBloc(*chiffreur, ADonnees, AAutorisations & kMessageACompresser,
-                             OptionsLibrairies().Interlocuteur.TailleMaxMessage, AClair);
-  return true;
+  return chiffreur;
 }
 
 void TIntermediaireServiceCommunication::SetCle(const TBytes& ACle) {
@@ -359,7 +380,7 @@ void TIntermediaireServiceCommunication::TraiterReceptionDonnees(uint64_t ACanal
     FNonConfirme = false;
     QuitterListeNonConfirmes();
   }
-  const TBytes donnees = std::move(ADonnees);
+  TBytes donnees = std::move(ADonnees);
   ADonnees.clear();
   const TReceptionEnCours reception(FControleFlux, FCanal);
   try {
@@ -376,22 +397,31 @@ void TIntermediaireServiceCommunication::TraiterReceptionDonnees(uint64_t ACanal
   }
 }
 
-void TIntermediaireServiceCommunication::RecevoirVersion17(std::span<const uint8_t> ATrame) {
-  for (const std::span<const uint8_t> sousMessage : DecouperTrame(ATrame)) {
+void TIntermediaireServiceCommunication::RecevoirVersion17(TBytes& ATrame) {
+  const std::vector<std::span<uint8_t>> sousMessages = DecouperTrameSurPlace(ATrame);
+  for (const std::span<uint8_t> sousMessage : sousMessages) {
     // What an earlier sub-message did may have closed the channel.
     if (FCanal == kCanalService) return;
     const int32_t autorisations = LireEntierTrame(sousMessage, 0);
-    TTamponFil bloc;
-    if (!DechiffrerDecompresser(sousMessage.subspan(4), autorisations, *bloc)) {
+    IChiffreur* chiffreur = ChiffreurDeReception(autorisations);
+    if (!chiffreur) {
       // Keys are installed at both ends one after the other: a notification may come first.
       FInterlocuteur->GetAbonnes()->GetInvocateurDe<IAbonneInterlocuteur>()->SurTrace(
           u"Notification ignorée : clé de chiffrement non définie.");
       continue;
     }
+    TTamponFil tampon;
+    const std::span<const uint8_t> bloc = DechiffrerDecompresserBlocSurPlace(
+        *chiffreur, sousMessage.subspan(4), autorisations & kMessageACompresser,
+        OptionsLibrairies().Interlocuteur.TailleMaxMessage, *tampon);
     // Deciphered under the session key: the peer holds it.
     if (FCleEnAttentePair && !(autorisations & kMessageChiffrementInterne))
       LibererMessagesAttenteCle();
-    const TypeBlocClair clair = LireBlocClair(std::span<const uint8_t>(*bloc), autorisations);
+    const TypeBlocClair clair = LireBlocClair(bloc, autorisations);
+    // A lone message that lies in the frame: the hop that only forwards it may take the frame.
+    std::optional<TTrameCedable> cedable;
+    if (sousMessages.size() == 1 && !(autorisations & kMessageACompresser))
+      cedable.emplace(ATrame, clair.Donnees);
     const bool requeteAvant = std::exchange(
         FRequeteEnReception, (autorisations & kMessageRequete) && clair.IdEchange != 0 &&
                                  !(autorisations & kMessageSansReponse));
@@ -411,8 +441,9 @@ void TIntermediaireServiceCommunication::RecevoirVersion3(std::span<const uint8_
   int32_t autorisations = message.Autorisations | kMessageChiffrementInterne;
   // The built-in cipher always exists: a body deciphers or raises, never comes back empty.
   TTamponFil tampon;
-  if (!DechiffrerDecompresser(message.Corps, autorisations, *tampon))
-    throw Exception(kMessageFormatIncorrect);
+  DechiffrerDecompresserBloc(*ChiffreurDeReception(autorisations), message.Corps,
+                             autorisations & kMessageACompresser,
+                             OptionsLibrairies().Interlocuteur.TailleMaxMessage, *tampon);
   const std::span<const uint8_t> corps(*tampon);
   if (message.Genre == kGenreRequeteAncien) {
     autorisations |= kMessageRequete;

@@ -95,9 +95,16 @@ class TIntermediaireServiceCommunication
   // Appends to ASortie the pieces as one block, deflated with 0x400, then ciphered.
   void CompresserChiffrer(std::span<const std::span<const uint8_t>> AMorceaux,
                           int32_t AAutorisations, TBytes& ASortie);
-  // The clear block into AClair; false for a notification without session key (it is skipped).
-  bool DechiffrerDecompresser(std::span<const uint8_t> ADonnees, int32_t AAutorisations,
-                              TTamponOctets& AClair);
+  // The cipher of a message with those flags; null without session key.
+  IChiffreur* Chiffreur(int32_t AAutorisations) const;
+  // The same for a received message; without session key, raises unless it is a notification
+  // (skipped).
+  IChiffreur* ChiffreurDeReception(int32_t AAutorisations) const;
+  // When AOctets are the payload of the received frame offered to the hop that forwards it
+  // (TrameCedable.h), that frame with AEnTete in place of its block's head, ciphered in place, into
+  // ASousMessage; false otherwise, nothing taken.
+  bool ReprendreTrameRecue(std::span<const uint8_t, kTailleEnTeteBlocClair> AEnTete,
+                           std::span<const uint8_t> AOctets, TypeSousMessage& ASousMessage);
   TBytes MessageVersion17(const TGUID& AIdSource, const TGUID& AIdCible, int32_t ANumeroEchange,
                           int32_t AAutorisations, std::span<const uint8_t> AOctets,
                           bool& AEnAttente);
@@ -105,7 +112,8 @@ class TIntermediaireServiceCommunication
   std::optional<TBytes> MessageVersion3(const TGUID& AIdSource, const TGUID& AIdCible,
                                         int32_t ANumeroEchange, int32_t AAutorisations,
                                         std::span<const uint8_t> AOctets);
-  void RecevoirVersion17(std::span<const uint8_t> ATrame);
+  // Deciphers the frame's sub-messages where they lie.
+  void RecevoirVersion17(TBytes& ATrame);
   void RecevoirVersion3(std::span<const uint8_t> AMessage);
   void Dispatcher(const TGUID& AIdSource, const TGUID& AIdCible, int32_t AIdEchange,
                   int32_t AAutorisations, std::span<const uint8_t> AOctets);

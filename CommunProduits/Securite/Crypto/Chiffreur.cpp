@@ -1,5 +1,7 @@
 #include "CommunProduits/Securite/Crypto/Chiffreur.h"
 
+#include <algorithm>
+
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
@@ -19,6 +21,26 @@ bool TChiffreur::EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTampo
   const bool reussi = EssayerDechiffrer(AChiffre.data(), AChiffre.size(), clair);
   AClair.assign(clair.begin(), clair.end());
   return reussi;
+}
+
+bool TChiffreur::EssayerDechiffrerSurPlace(std::span<uint8_t> AChiffre,
+                                           std::span<uint8_t>& AClair) {
+  AClair = {};
+  TBytes clair;
+  if (!EssayerDechiffrer(AChiffre.data(), AChiffre.size(), clair) || clair.size() > AChiffre.size())
+    return false;
+  std::copy(clair.begin(), clair.end(), AChiffre.begin());
+  AClair = AChiffre.first(clair.size());
+  return true;
+}
+
+bool TChiffreur::ChiffrerSurPlace(std::span<uint8_t> AZone, size_t ATailleClair,
+                                  size_t& ATailleChiffre) {
+  const TBytes chiffre = Chiffrer(AZone.data(), ATailleClair);
+  if (chiffre.size() > AZone.size()) return false;
+  std::copy(chiffre.begin(), chiffre.end(), AZone.begin());
+  ATailleChiffre = chiffre.size();
+  return true;
 }
 
 TBytes TChiffreur::Dechiffrer(const void* AAdresse, size_t ATaille) {

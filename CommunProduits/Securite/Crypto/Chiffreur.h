@@ -17,6 +17,10 @@ class TChiffreur : public TImplemente<TObjetInterfacable, IChiffreur> {
   bool EssayerDechiffrer(const TBytes& AChiffre, TBytes& AClair) override;
   // Through EssayerDechiffrer and a copy; ciphers that can override it.
   bool EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTamponOctets& AClair) override;
+  // Through a copy as well.
+  bool EssayerDechiffrerSurPlace(std::span<uint8_t> AChiffre, std::span<uint8_t>& AClair) override;
+  bool ChiffrerSurPlace(std::span<uint8_t> AZone, size_t ATailleClair,
+                        size_t& ATailleChiffre) override;
   TBytes Dechiffrer(const void* AAdresse, size_t ATaille) override;
   TBytes Dechiffrer(const TBytes& AChiffre) override;
   bool EstChiffrementDe(const TBytes& AClair, const TBytes& AChiffre) override;

@@ -86,6 +86,16 @@ bool TChiffreurAESSerialisable::EssayerDechiffrerDans(std::span<const uint8_t> A
   return Interne().EssayerDechiffrerDans(AChiffre, AClair);
 }
 
+bool TChiffreurAESSerialisable::EssayerDechiffrerSurPlace(std::span<uint8_t> AChiffre,
+                                                          std::span<uint8_t>& AClair) {
+  return Interne().EssayerDechiffrerSurPlace(AChiffre, AClair);
+}
+
+bool TChiffreurAESSerialisable::ChiffrerSurPlace(std::span<uint8_t> AZone, size_t ATailleClair,
+                                                 size_t& ATailleChiffre) {
+  return Interne().ChiffrerSurPlace(AZone, ATailleClair, ATailleChiffre);
+}
+
 TBytes TChiffreurAESSerialisable::Dechiffrer(const void* AAdresse, size_t ATaille) {
   return Interne().Dechiffrer(AAdresse, ATaille);
 }

@@ -33,6 +33,9 @@ class TChiffreurAESSerialisable : public TImplemente<TObjetSerialisable, IChiffr
   bool EssayerDechiffrer(const void* AAdresse, size_t ATaille, TBytes& AClair) override;
   bool EssayerDechiffrer(const TBytes& AChiffre, TBytes& AClair) override;
   bool EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTamponOctets& AClair) override;
+  bool EssayerDechiffrerSurPlace(std::span<uint8_t> AChiffre, std::span<uint8_t>& AClair) override;
+  bool ChiffrerSurPlace(std::span<uint8_t> AZone, size_t ATailleClair,
+                        size_t& ATailleChiffre) override;
   TBytes Dechiffrer(const void* AAdresse, size_t ATaille) override;
   TBytes Dechiffrer(const TBytes& AChiffre) override;
   bool EstChiffrementDe(const TBytes& AClair, const TBytes& AChiffre) override;

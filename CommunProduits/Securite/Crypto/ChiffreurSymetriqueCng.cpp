@@ -176,32 +176,82 @@ bool TChiffreurSymetriqueCng::EssayerDechiffrerDans(std::span<const uint8_t> ACh
 template <class TTampon>
 bool TChiffreurSymetriqueCng::DechiffrerVers(std::span<const uint8_t> AChiffre, TTampon& AClair) {
   AClair.clear();
-  const uint8_t* entree = AChiffre.data();
   if (AChiffre.size() < FTailleNonce + FTailleTag) return false;
+  AClair.resize(AChiffre.size() - FTailleNonce - FTailleTag + FTailleBloc);
+  size_t produit = 0;
+  if (!DechiffrerEn(AChiffre, AClair.data(), produit)) {
+    OPENSSL_cleanse(AClair.data(), AClair.size());
+    AClair.clear();
+    return false;
+  }
+  AClair.resize(produit);
+  return true;
+}
+
+bool TChiffreurSymetriqueCng::EssayerDechiffrerSurPlace(std::span<uint8_t> AChiffre,
+                                                        std::span<uint8_t>& AClair) {
+  AClair = {};
+  if (AChiffre.size() < FTailleNonce + FTailleTag) return false;
+  // One update over the whole input: a later one would write a held block behind its input.
+  if (AChiffre.size() > kTailleTrancheMax)
+    return TChiffreur::EssayerDechiffrerSurPlace(AChiffre, AClair);
+  // The clear bytes take the cipher text's place: OpenSSL reads each block before writing it.
+  uint8_t* sortie = AChiffre.data() + FTailleNonce;
+  size_t produit = 0;
+  if (!DechiffrerEn(AChiffre, sortie, produit)) {
+    OPENSSL_cleanse(AChiffre.data(), AChiffre.size());
+    return false;
+  }
+  AClair = {sortie, produit};
+  return true;
+}
+
+// ASortie takes the clear bytes; it may be where the cipher text lies, never partly over it.
+bool TChiffreurSymetriqueCng::DechiffrerEn(std::span<const uint8_t> AChiffre, uint8_t* ASortie,
+                                           size_t& AProduit) {
+  const uint8_t* entree = AChiffre.data();
   const size_t longueurChiffre = AChiffre.size() - FTailleNonce - FTailleTag;
   const uint8_t* vecteur = EstAuthentifie() ? entree : FVecteurInitial.data();
-
-  AClair.resize(longueurChiffre + FTailleBloc);
-  size_t produit = 0;
+  AProduit = 0;
   int dernier = 0;
   bool reussi =
       EVP_CipherInit_ex2(FContexteDechiffrement, nullptr, nullptr, vecteur, 0, nullptr) == 1 &&
-      Alimenter(FContexteDechiffrement, entree + FTailleNonce, longueurChiffre, AClair.data(),
-                produit);
+      Alimenter(FContexteDechiffrement, entree + FTailleNonce, longueurChiffre, ASortie, AProduit);
   if (reussi && EstAuthentifie()) {
     // The tag is only read by OpenSSL; the cast is its interface's.
     auto* tag = const_cast<uint8_t*>(entree + FTailleNonce + longueurChiffre);
     reussi = EVP_CIPHER_CTX_ctrl(FContexteDechiffrement, EVP_CTRL_AEAD_SET_TAG,
                                  static_cast<int>(FTailleTag), tag) == 1;
   }
-  reussi =
-      reussi && EVP_CipherFinal_ex(FContexteDechiffrement, AClair.data() + produit, &dernier) == 1;
+  reussi = reussi && EVP_CipherFinal_ex(FContexteDechiffrement, ASortie + AProduit, &dernier) == 1;
   if (!reussi) {
-    OPENSSL_cleanse(AClair.data(), AClair.size());
-    AClair.clear();
     OublierErreursOpenSsl();
     return false;
   }
-  AClair.resize(produit + static_cast<size_t>(dernier));
+  AProduit += static_cast<size_t>(dernier);
+  return true;
+}
+
+bool TChiffreurSymetriqueCng::ChiffrerSurPlace(std::span<uint8_t> AZone, size_t ATailleClair,
+                                               size_t& ATailleChiffre) {
+  // The nonce would have to come first: the clear bytes would move.
+  if (EstAuthentifie() || ATailleClair > kTailleTrancheMax)
+    return TChiffreur::ChiffrerSurPlace(AZone, ATailleClair, ATailleChiffre);
+  const size_t longueurChiffre =
+      FTailleBloc != 0 ? FTailleBloc * (ATailleClair / FTailleBloc + 1) : ATailleClair;
+  if (longueurChiffre > AZone.size()) return false;
+  uint8_t* zone = AZone.data();
+  VerifierOpenSsl(EVP_CipherInit_ex2(FContexteChiffrement, nullptr, nullptr, FVecteurInitial.data(),
+                                     1, nullptr),
+                  kAppelChiffrement, u"EVP_CipherInit_ex2");
+  size_t produit = 0;
+  if (!Alimenter(FContexteChiffrement, zone, ATailleClair, zone, produit))
+    RaiserEchecOpenSsl(kAppelChiffrement, u"EVP_CipherUpdate");
+  int dernier = 0;
+  VerifierOpenSsl(EVP_CipherFinal_ex(FContexteChiffrement, zone + produit, &dernier),
+                  kAppelChiffrement, u"EVP_CipherFinal_ex");
+  produit += static_cast<size_t>(dernier);
+  if (produit != longueurChiffre) throw EExceptionChiffrement();
+  ATailleChiffre = produit;
   return true;
 }

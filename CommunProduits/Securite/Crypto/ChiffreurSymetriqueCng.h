@@ -38,6 +38,9 @@ class TChiffreurSymetriqueCng : public TChiffreur {
   bool EssayerDechiffrer(const void* AAdresse, size_t ATaille, TBytes& AClair) override;
   // Without zeroing AClair's room first.
   bool EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTamponOctets& AClair) override;
+  bool EssayerDechiffrerSurPlace(std::span<uint8_t> AChiffre, std::span<uint8_t>& AClair) override;
+  bool ChiffrerSurPlace(std::span<uint8_t> AZone, size_t ATailleClair,
+                        size_t& ATailleChiffre) override;
 
  protected:
   ~TChiffreurSymetriqueCng() override;
@@ -46,6 +49,8 @@ class TChiffreurSymetriqueCng : public TChiffreur {
   bool EstAuthentifie() const { return FTailleNonce != 0 || FTailleTag != 0; }
   template <class TTampon>
   bool DechiffrerVers(std::span<const uint8_t> AChiffre, TTampon& AClair);
+  // AChiffre holds at least the nonce and the tag.
+  bool DechiffrerEn(std::span<const uint8_t> AChiffre, uint8_t* ASortie, size_t& AProduit);
 
   EVP_CIPHER_CTX* FContexteChiffrement = nullptr;
   EVP_CIPHER_CTX* FContexteDechiffrement = nullptr;

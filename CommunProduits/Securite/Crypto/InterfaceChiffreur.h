@@ -30,6 +30,15 @@ class IChiffreur : public IInterface {
   // buffer): AClair is resized to the clear bytes, or emptied on false. AChiffre must not lie in
   // AClair.
   virtual bool EssayerDechiffrerDans(std::span<const uint8_t> AChiffre, TTamponOctets& AClair) = 0;
+  // The same where AChiffre lies: on true, AClair views the clear bytes inside it. On false its
+  // bytes are lost and AClair is empty.
+  virtual bool EssayerDechiffrerSurPlace(std::span<uint8_t> AChiffre,
+                                         std::span<uint8_t>& AClair) = 0;
+  // Ciphers the first ATailleClair bytes of AZone where they lie, the cipher text from AZone's
+  // start, and gives its length: what Chiffrer gives for them. False, AZone untouched, when the
+  // cipher text would not fit in AZone; a failure raises as Chiffrer does, AZone's bytes lost.
+  virtual bool ChiffrerSurPlace(std::span<uint8_t> AZone, size_t ATailleClair,
+                                size_t& ATailleChiffre) = 0;
   // Raise EExceptionChiffrement "Échec de l'opération de chiffrement" where EssayerDechiffrer
   // gives false.
   virtual TBytes Dechiffrer(const void* AAdresse, size_t ATaille) = 0;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/Html/PictoBalise.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
 #include "tests/CommunProduits/Affichage/Dessin/DrawTextEnregistre.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
@@ -25,8 +25,8 @@ uint16_t IndexGlyphe(std::span<const uint8_t> AFonte, char16_t ACode) {
   for (size_t t = 0; t < tables; ++t) {
     const size_t entree = 12 + 16 * t;
     if (std::memcmp(AFonte.data() + entree, "cmap", 4) != 0) continue;
-    const size_t cmap = static_cast<size_t>(LireMot(AFonte, entree + 8)) << 16 |
-                        LireMot(AFonte, entree + 10);
+    const size_t cmap =
+        static_cast<size_t>(LireMot(AFonte, entree + 8)) << 16 | LireMot(AFonte, entree + 10);
     for (size_t s = 0; s < LireMot(AFonte, cmap + 2); ++s) {
       const size_t sous = cmap + (static_cast<size_t>(LireMot(AFonte, cmap + 8 + 8 * s)) << 16 |
                                   LireMot(AFonte, cmap + 10 + 8 * s));
@@ -78,8 +78,33 @@ TEST(PoliceIcones, GlyphsDrawInTheRegisteredFontNotAStandIn) {
   int differents = 0;
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x)
-      differents += bitmaps[0].GetCanvas()->GetPixel(x, y) != bitmaps[1].GetCanvas()->GetPixel(x, y);
+      differents +=
+          bitmaps[0].GetCanvas()->GetPixel(x, y) != bitmaps[1].GetCanvas()->GetPixel(x, y);
   EXPECT_GT(differents, 10);
+}
+
+// A numbered glyph frames its whole box: ink at the middle of each of its four edges. The list
+// bar's glyphs are drawn pictograms.
+TEST(PoliceIcones, TheListBarsGlyphsAreDrawnNotNumbered) {
+  const auto encadre = [](TypeCodeChar ACode) {
+    TBitmap bitmap;
+    PreparerBitmap(bitmap, 60, 60, clWhite);
+    TCanvas& canvas = *bitmap.GetCanvas();
+    DessinerPicto(canvas, {0, 0, 60, 60},
+                  TypeInfoChar::CreateBasic(ACode, clBlack, efsNormal, rNormal), taCenter,
+                  taVerticalCenter, clNone);
+    const TRect b = BornesEncre(bitmap, clWhite);
+    const auto encre = [&](int32_t AX, int32_t AY) {
+      return (canvas.GetPixel(AX, AY) & 0xFF) < 128;
+    };
+    const int32_t cx = (b.Left + b.Right) / 2, cy = (b.Top + b.Bottom) / 2;
+    return encre(b.Left + 1, cy) && encre(b.Right - 2, cy) && encre(cx, b.Top + 1) &&
+           encre(cx, b.Bottom - 2);
+  };
+  ASSERT_TRUE(encadre(C_icon_observation_attention_parents));
+  for (const TypeCodeChar code :
+       {C_icon_fleche_num, C_icon_cumul_liste, C_icon_copier_liste, C_icon_coller_liste})
+    EXPECT_FALSE(encadre(code)) << std::hex << code;
 }
 
 TEST(DessinPicto, ColourKindsFollowStateAndTheme) {
@@ -135,8 +160,8 @@ TEST(DessinPicto, SuperpositionsResolveTheirGlyphColourAndBackground) {
     EXPECT_EQ(resolue.SuperposTColor, c.Attendue) << int(c.Genre) << " " << int(c.Couleur);
     EXPECT_EQ(resolue.FillMode, c.Remplissage) << int(c.Genre);
     EXPECT_EQ(resolue.SuperposChar, GlypheSuperposition(c.Genre).Code);
-    TypeInfoChar descripteur = TypeInfoChar::CreateFull(C_icon_user, c.Genre, taAlignTop,
-                                                        c.Couleur, c.Etat);
+    TypeInfoChar descripteur =
+        TypeInfoChar::CreateFull(C_icon_user, c.Genre, taAlignTop, c.Couleur, c.Etat);
     EXPECT_EQ(SuperpositionAvecFond(descripteur), c.AvecFond) << int(c.Genre);
   }
 }
@@ -153,8 +178,7 @@ class DessinSuperposition : public testing::Test {
     TypeInfoChar info =
         TypeInfoChar::CreateFull(C_icon_user, AGenre, taAlignBottom, ACouleur, efsNormal);
     info.FontColor = clWhite;
-    DessinerPicto(*FBitmap.GetCanvas(), {0, 0, 64, 64}, info, taCenter, taVerticalCenter,
-                  clYellow);
+    DessinerPicto(*FBitmap.GetCanvas(), {0, 0, 64, 64}, info, taCenter, taVerticalCenter, clYellow);
     return enregistre.Dessins();
   }
   // Whether a point inside the ellipse around the superposition's zone but outside the zone is
@@ -337,8 +361,8 @@ TEST(DessinPicto, AnEmptyStringDrawsNothingAndGivesTheFrame) {
   TBitmap bitmap;
   PreparerBitmap(bitmap, 40, 40, clWhite);
   const TRect cadre{2, 3, 30, 33};
-  EXPECT_EQ(DessinerTextePicto(*bitmap.GetCanvas(), cadre, u"", taCenter, taVerticalCenter,
-                               clNone, clRed),
+  EXPECT_EQ(DessinerTextePicto(*bitmap.GetCanvas(), cadre, u"", taCenter, taVerticalCenter, clNone,
+                               clRed),
             cadre);
   EXPECT_TRUE(IsRectEmpty(BornesEncre(bitmap, clWhite)));
   DessinerTextePicto(*bitmap.GetCanvas(), cadre, String(1, C_icon_ok), taCenter, taVerticalCenter,

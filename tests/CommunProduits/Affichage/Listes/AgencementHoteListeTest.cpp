@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Controles/Sablier.h"
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Listes/InfosLibelle.h"
 #include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
@@ -226,6 +228,42 @@ TEST_F(AgencementHote, TheHostsBarScrollsByWholeColumnsUnderTheMouse) {
   barre->Perform(WM_LBUTTONUP, 0, MAKELPARAM(fleche, y));
   EXPECT_EQ(FGrille->GetLeftCol(), colonne + 3);
   EXPECT_EQ(barre->GetPosition(), (colonne + 2) * 101);
+}
+
+// Built before it has a parent, as pages build it, the host takes the dpi of the form it joins:
+// rows, titles, fonts and counters at 144 dpi are one and a half times their 96-dpi size.
+TEST(AgencementHoteDpi, AHostBuiltBeforeItsParentFollowsTheFormItJoins) {
+  struct TTailles {
+    int32_t Ligne, Titre, Marge, Chiffre, Compteur, Barre;
+  };
+  auto mesurer = [](int32_t AXFiche) {
+    auto* fiche = CreerComposant<TForm>(nullptr);
+    fiche->SetBounds(AXFiche, 100, 700, 500);
+    fiche->Show();
+    auto* hote = CreerComposant<TKzSkinListe>(fiche);
+    hote->SetParent(fiche);
+    hote->SetBounds(0, 0, 600, 400);
+    TVeskListe& grille = *hote->GetListe();
+    grille.GetCanvasDessin()->GetFont()->Assign(*grille.GetFont());
+    grille.SetPoliceStandard();
+    TKzLabel& compteur = hote->GetLibelleExtraction()->GetLabel();
+    compteur.GetCanvas()->SetFont(*compteur.GetFont());
+    const TTailles tailles{grille.GetDefaultRowHeight(),
+                           grille.GetHauteurLigne(0),
+                           grille.GetMargeCellule(),
+                           grille.GetCanvasDessin()->TextExtent(u"0").cy,
+                           compteur.GetCanvas()->TextExtent(u"0").cy,
+                           hote->GetLargeurAscenseurV()};
+    Detruire(fiche);
+    return tailles;
+  };
+  const TTailles a96 = mesurer(100), a144 = mesurer(2000);
+  EXPECT_EQ(a144.Ligne, a96.Ligne * 3 / 2);
+  EXPECT_EQ(a144.Titre, a96.Titre * 3 / 2);
+  EXPECT_EQ(a144.Marge, MulDiv(a96.Marge, 3, 2));
+  EXPECT_NEAR(a144.Chiffre, a96.Chiffre * 3 / 2, 1);
+  EXPECT_NEAR(a144.Compteur, a96.Compteur * 3 / 2, 1);
+  EXPECT_EQ(a144.Barre, GetSystemMetricsForDpi(SM_CXVSCROLL, 144) + 2);
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/InstanciateursServicesComposants.h"
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
@@ -13,7 +18,10 @@
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "CommunProduits/Objets/TypeInfo/IdentifiantsValeurs.h"
+#include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/CaptureMenuEssai.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/Listes/AdaptateurXiEssai.h"
 
 namespace {
@@ -46,6 +54,27 @@ class THoteBoutons final : public TKzSkinListe {
   }
 };
 
+// Rows a > a1 > a11 and b, every group deployed, shown by AHote: levels 1 to 3.
+TAdaptateurEssai* LierArbreNiveaux(TKzSkinListe& AHote) {
+  TAdaptateurEssai* table = TableArborescente();
+  const auto ajouter = [table](StringView ANom, uint32_t AParent) {
+    TypeLigneEssai ligne;
+    ligne.nom = ANom;
+    ligne.parent = AParent;
+    ligne.cumul = true;
+    ligne.deploye = true;
+    return table->AjouterArticle(ligne);
+  };
+  const uint32_t a = ajouter(u"a", 0);
+  ajouter(u"a11", ajouter(u"a1", a));
+  ajouter(u"b", 0);
+  table->RecalculerVisibles();
+  table->Retrier();
+  AHote.SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(table)));
+  AHote.SetRowCount(table->GetNombreLignes() + AHote.GetFixedRows());
+  return table;
+}
+
 // Records the host's button events by name.
 struct TJournal {
   std::vector<std::string>* Appels;
@@ -72,25 +101,7 @@ class BoutonsAscenseur : public TBoucleFichesEssai {
       Detruire(FTable);
     }
   }
-  // Rows a > a1 > a11 and b, every group deployed: levels 1 to 3 shown.
-  void LierArbre() {
-    FTable = TableArborescente();
-    const auto ajouter = [this](StringView ANom, uint32_t AParent) {
-      TypeLigneEssai ligne;
-      ligne.nom = ANom;
-      ligne.parent = AParent;
-      ligne.cumul = true;
-      ligne.deploye = true;
-      return FTable->AjouterArticle(ligne);
-    };
-    const uint32_t a = ajouter(u"a", 0);
-    ajouter(u"a11", ajouter(u"a1", a));
-    ajouter(u"b", 0);
-    FTable->RecalculerVisibles();
-    FTable->Retrier();
-    FHote->SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(FTable)));
-    FHote->SetRowCount(FTable->GetNombreLignes() + FHote->GetFixedRows());
-  }
+  void LierArbre() { FTable = LierArbreNiveaux(*FHote); }
   std::vector<std::string> Legendes(const TMenuItem& AItem) {
     std::vector<std::string> legendes;
     for (int32_t i = 0; i < AItem.GetCount(); ++i) {
@@ -392,6 +403,73 @@ TEST_F(BoutonsAscenseur, FreezingDisablesTheSearchSetAndRestoringGivesEachItsSta
   FHote->SetNombreNiveaux(3);
   FBarre->RestaurerBoutons();
   EXPECT_TRUE(FBarre->GetBoutonNiveau(0)->GetEnabled());
+}
+
+// The component services whose presence shows the spreadsheet item; it makes nothing.
+class TServicesComposantsVides final
+    : public TImplemente<TObjetInterfacable, IInstanciateursServicesComposants> {
+ public:
+  TServicesComposantsVides() : TImplemente(true) {}
+  IPtr<IInstanciateurToast> GetInstanciateurToast() override { return nullptr; }
+  IPtr<IInstanciateurSpellRichEditDialog> GetInstanciateurSpellRichEditDialog() override {
+    return nullptr;
+  }
+  IPtr<IInstanciateurMemoDebugger> GetInstanciateurMemoDebugger() override { return nullptr; }
+  IPtr<IInstanciateurTVDebugger> GetInstanciateurTVDebugger() override { return nullptr; }
+  IPtr<IInstanciateurSearchPopupMenuItem> GetInstanciateurSearchPopupMenuItem() override {
+    return nullptr;
+  }
+};
+
+// The export menu of a list showing three levels, with and without the debug option, on both
+// screens in both themes; with the debug option its copy sub-menu of levels is grabbed too.
+TEST_F(BoutonsAscenseur, TheExportMenuIsGrabbedOnBothScreensInBothThemes) {
+  IPtr<TServicesComposantsVides> services(Creer<TServicesComposantsVides>());
+  DefinirInstanciateursServicesComposants(IPtr<IInstanciateursServicesComposants>(services.get()));
+  for (const int32_t dpi : {96, 144})
+    for (const bool sombre : {false, true}) {
+      const TThemeEssai theme(sombre);
+      auto* fiche = CreerComposant<TForm>(nullptr);
+      fiche->SetBounds(dpi == 96 ? 20 : 2000, 100, 500, 400);
+      fiche->Show();
+      auto* hote = CreerComposant<THoteBoutons>(fiche);
+      hote->SetParent(fiche);
+      hote->SetBounds(0, 0, 400, 300);
+      TAdaptateurEssai* table = LierArbreNiveaux(*hote);
+      hote->SetNombreNiveaux(3);
+      for (const bool debug : {false, true}) {
+        OptionsLibrairies().debug = debug;
+        hote->GetAscenseurV()->ConstruireMenuExport();
+        TKzSkinListeBoutonImage* bouton = hote->GetBoutonInterne(bExport);
+        bouton->Click();
+        const std::string nom = "menu-export-" + std::to_string(dpi) +
+                                (sombre ? "-sombre" : "-clair") + (debug ? "-debug" : "");
+        std::vector<int32_t> lignes;
+        const bool saisi = CapturerMenuSurgissant(
+            [&] {
+              const TPoint coin = bouton->ClientToScreen({0, bouton->GetHeight()});
+              bouton->GetMenuDeroulant()->Popup(coin.X, coin.Y);
+            },
+            DossierCaptures() / (nom + ".png"),
+            [&](QWidget& AMenu) {
+              if (!debug) return;
+              for (const int touche : {int(Qt::Key_Down), int(Qt::Key_Right)}) {
+                QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
+                QCoreApplication::sendEvent(QApplication::activePopupWidget(), &appui);
+              }
+              QWidget* sousMenu = QApplication::activePopupWidget();
+              ASSERT_NE(sousMenu, &AMenu);
+              EXPECT_TRUE(sousMenu->grab().toImage().save(
+                  QString::fromStdString((DossierCaptures() / (nom + "-niveaux.png")).string())));
+            });
+        EXPECT_TRUE(saisi) << nom;
+      }
+      OptionsLibrairies().debug = false;
+      hote->GetListe()->LibererInterfaceur();
+      Detruire(fiche);
+      Detruire(table);
+    }
+  DefinirInstanciateursServicesComposants(nullptr);
 }
 
 }  // namespace

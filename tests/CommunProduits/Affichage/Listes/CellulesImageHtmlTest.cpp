@@ -243,6 +243,20 @@ TEST_F(CellulesImageHtml, RowHeightsAddOneMarginForOneLineAndTwoForMore) {
   }
 }
 
+// Measured outside painting, on the grid's own window canvas, a text takes the grid's font and
+// dpi, whatever that canvas's font was left at.
+TEST_F(CellulesImageHtml, RowHeightsMeasuredOutsidePaintingFollowTheGridsDpi) {
+  const String html = u"<div>Un texte assez long pour passer sur plusieurs lignes.</div>";
+  const String texte = u"Un texte assez long pour passer sur plusieurs lignes.";
+  const int32_t html96 = P().HauteurLigneHtml(*FGrille, 120, html);
+  const int32_t texte96 = P().HauteurLigneTexte(*FGrille, 120, texte, 0);
+  FGrille->SetCanvasDessin(nullptr);
+  FGrille->GetCanvas()->GetFont()->SetPixelsPerInch(144);
+  FGrille->GetCanvas()->GetFont()->SetName(u"Liberation Mono");
+  EXPECT_EQ(P().HauteurLigneHtml(*FGrille, 120, html), html96);
+  EXPECT_EQ(P().HauteurLigneTexte(*FGrille, 120, texte, 0), texte96);
+}
+
 TEST_F(CellulesImageHtml, ACachedDocumentIsNotLaidOutAgainAtEachPaint) {
   THtmlDocument document;
   document.SetHTMLString(u"<b>Gras</b> et normal");
@@ -299,71 +313,82 @@ TEST_F(CellulesImageHtml, MarkedTextsKeepTheirSizeAndDataTextsShowTheirCharacter
   EXPECT_NE(donnee.find(u"&lt;veskohtml!&gt;"), String::npos);
 }
 
-// One row of each kind, light and dark, for the eye.
+// One row of each kind, light and dark, on both screens, for the eye.
 TEST_F(CellulesImageHtml, GrabOfARowOfEachKind) {
-  for (const bool sombre : {false, true}) {
-    TThemeEssai theme(sombre);
-    TVeskListe& g = *FGrille;
-    g.AppliquerTableEtats(sombre);
-    Preparer(420, 196);
-    TProceduresPeinture& p = P();
-    const int32_t h = 24;
-    TRect r{4, 4, 134, 4 + h};
-    p.DrawPlimFontCell(g, r, Glyphe(), {}, taLeftJustify, taVerticalCenter, u"Glyphe",
-                       taLeftJustify, 0, clNone, bsSolid);
-    r = {138, 4, 268, 4 + h};
-    // A near-white glyph on the light background, a dark one on the dark background.
-    TypeInfoChar blanc = Glyphe(sombre ? 0x603010 : clWhite);
-    p.DrawPlimFontCell(g, r, blanc, {}, taCenter, taVerticalCenter, u"Blanc", taRightJustify, 0,
-                       clNone, bsSolid);
-    r = {272, 4, 416, 4 + h};
-    TShapeInfos forme;
-    forme.FShape = csRoundRect;
-    forme.FText = u"ABS";
-    forme.Colors.FFontColor = clWhite;
-    forme.Colors.FClientColor = 0x3060C0;
-    forme.Colors.FBorderColor = 0x3060C0;
-    p.DrawShapeCell(g, r, forme, {}, taRightJustify, taVerticalCenter, u"Forme", taLeftJustify, 0,
-                    clNone, bsSolid);
-    int32_t x = 4;
-    for (int32_t coche = csCocheVerteAvecCadre; coche <= csCocheVideInactiveAvecCadre; ++coche)
-      for (const bool petite : {false, true}) {
-        const TRect c{x, 32, x + 30, 32 + h};
-        p.FillStdCell(g, c, {});
-        p.DrawStdCoche(g, c, TypeCocheSelec(coche), petite);
-        x += 32;
+  for (const int32_t dpi : {96, 144})
+    for (const bool sombre : {false, true}) {
+      if (dpi == 144 && !sombre) {
+        FGrille->SetCanvasDessin(nullptr);
+        FGrille = GrilleSurFiche(2000, &FHote);
       }
-    p.DrawStdHTML(g, {4, 60, 416, 60 + 2 * h},
-                  p.FormaterHtmlCellule(
-                      g, MarquerTexteHtml(u"Une cellule <b>HTML</b><br />sur deux lignes", 0),
-                      CouleursVides(), 0),
-                  {}, false);
-    THtmlDocument document;
-    document.SetHTMLString(u"<span>Un nœud</span> <span>sélectionné seul</span>");
-    document.PrepareDocument();
-    THtmlContent* noeud = document.FlatChildNodes()[2];
-    p.DrawStdHTMLCache(g, {4, 112, 416, 112 + h}, &document, {E::gdSelected}, noeud, false);
-    p.DrawPlimFontTitle(g, {4, 140, 140, 140 + h}, Glyphe(), ptpLeftPicCenterTxt, u"Titre à gauche",
-                        u"T");
-    p.DrawShapeTitle(g, {144, 140, 280, 140 + h}, forme, ptpCenterPicRightTxt, u"Forme centrée",
-                     u"F");
-    p.DrawPicTitle(g, {284, 140, 416, 140 + h},
-                   TProceduresPeinture::GetImageCoche(csCocheVerteAvecCadre, false),
-                   ptpCenterPicLeftTxt, u"Coche", u"C");
-    TKzPngImage* coche = TProceduresPeinture::GetImageCoche(csCocheVerteAvecCadre, false);
-    p.DrawPicShadeCell(g, {4, 168, 104, 168 + h}, coche, taLeftJustify, taVerticalCenter, {},
-                       u"Ombrée", taLeftJustify, 0);
-    p.DrawPicCumul(g, {108, 168, 208, 168 + h}, coche, taLeftJustify, taVerticalCenter, {},
-                   u"Cumul", 1, 3, taLeftJustify);
-    p.FillStdCell(g, {212, 168, 416, 168 + h}, {});
-    p.DrawShapePlimFont(g, {212, 168, 312, 168 + h}, Glyphe(clWhite), forme, taLeftJustify,
-                        taVerticalCenter);
-    p.DrawShapeText(g, {316, 168, 416, 168 + h}, u"EPS", csRoundRect, forme.Colors, pFin,
-                    taRightJustify, taVerticalCenter);
-    const std::string nom = sombre ? "cellules-elements-sombre-96.png" : "cellules-elements-96.png";
-    EXPECT_FALSE(Capturer(FBitmap, nom).empty());
-  }
-  FGrille->AppliquerTableEtats(false);
+      ASSERT_EQ(FGrille->GetDPI(), dpi);
+      const auto v = [dpi](int32_t AValeur) { return ValeurSelonDPI(AValeur, dpi); };
+      const auto R = [&](int32_t AGauche, int32_t AHaut, int32_t ADroite, int32_t ABas) {
+        return TRect{v(AGauche), v(AHaut), v(ADroite), v(ABas)};
+      };
+      TThemeEssai theme(sombre);
+      TVeskListe& g = *FGrille;
+      g.AppliquerTableEtats(sombre);
+      Preparer(v(420), v(196));
+      TProceduresPeinture& p = P();
+      const int32_t h = 24;
+      TRect r = R(4, 4, 134, 4 + h);
+      p.DrawPlimFontCell(g, r, Glyphe(), {}, taLeftJustify, taVerticalCenter, u"Glyphe",
+                         taLeftJustify, 0, clNone, bsSolid);
+      r = R(138, 4, 268, 4 + h);
+      // A near-white glyph on the light background, a dark one on the dark background.
+      TypeInfoChar blanc = Glyphe(sombre ? 0x603010 : clWhite);
+      p.DrawPlimFontCell(g, r, blanc, {}, taCenter, taVerticalCenter, u"Blanc", taRightJustify, 0,
+                         clNone, bsSolid);
+      r = R(272, 4, 416, 4 + h);
+      TShapeInfos forme;
+      forme.FShape = csRoundRect;
+      forme.FText = u"ABS";
+      forme.Colors.FFontColor = clWhite;
+      forme.Colors.FClientColor = 0x3060C0;
+      forme.Colors.FBorderColor = 0x3060C0;
+      p.DrawShapeCell(g, r, forme, {}, taRightJustify, taVerticalCenter, u"Forme", taLeftJustify, 0,
+                      clNone, bsSolid);
+      int32_t x = 4;
+      for (int32_t coche = csCocheVerteAvecCadre; coche <= csCocheVideInactiveAvecCadre; ++coche)
+        for (const bool petite : {false, true}) {
+          const TRect c = R(x, 32, x + 30, 32 + h);
+          p.FillStdCell(g, c, {});
+          p.DrawStdCoche(g, c, TypeCocheSelec(coche), petite);
+          x += 32;
+        }
+      p.DrawStdHTML(g, R(4, 60, 416, 60 + 2 * h),
+                    p.FormaterHtmlCellule(
+                        g, MarquerTexteHtml(u"Une cellule <b>HTML</b><br />sur deux lignes", 0),
+                        CouleursVides(), 0),
+                    {}, false);
+      THtmlDocument document;
+      document.SetHTMLString(u"<span>Un nœud</span> <span>sélectionné seul</span>");
+      document.PrepareDocument();
+      THtmlContent* noeud = document.FlatChildNodes()[2];
+      p.DrawStdHTMLCache(g, R(4, 112, 416, 112 + h), &document, {E::gdSelected}, noeud, false);
+      p.DrawPlimFontTitle(g, R(4, 140, 140, 140 + h), Glyphe(), ptpLeftPicCenterTxt,
+                          u"Titre à gauche", u"T");
+      p.DrawShapeTitle(g, R(144, 140, 280, 140 + h), forme, ptpCenterPicRightTxt, u"Forme centrée",
+                       u"F");
+      p.DrawPicTitle(g, R(284, 140, 416, 140 + h),
+                     TProceduresPeinture::GetImageCoche(csCocheVerteAvecCadre, false),
+                     ptpCenterPicLeftTxt, u"Coche", u"C");
+      TKzPngImage* coche = TProceduresPeinture::GetImageCoche(csCocheVerteAvecCadre, false);
+      p.DrawPicShadeCell(g, R(4, 168, 104, 168 + h), coche, taLeftJustify, taVerticalCenter, {},
+                         u"Ombrée", taLeftJustify, 0);
+      p.DrawPicCumul(g, R(108, 168, 208, 168 + h), coche, taLeftJustify, taVerticalCenter, {},
+                     u"Cumul", 1, 3, taLeftJustify);
+      p.FillStdCell(g, R(212, 168, 416, 168 + h), {});
+      p.DrawShapePlimFont(g, R(212, 168, 312, 168 + h), Glyphe(clWhite), forme, taLeftJustify,
+                          taVerticalCenter);
+      p.DrawShapeText(g, R(316, 168, 416, 168 + h), u"EPS", csRoundRect, forme.Colors, pFin,
+                      taRightJustify, taVerticalCenter);
+      const std::string nom = std::string("cellules-elements-") + (sombre ? "sombre-" : "") +
+                              std::to_string(dpi) + ".png";
+      EXPECT_FALSE(Capturer(FBitmap, nom).empty());
+      g.AppliquerTableEtats(false);
+    }
 }
 
 }  // namespace

@@ -16,12 +16,16 @@
 #include "CommunProduits/Affichage/Listes/ProceduresPeinture.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/CaptureMenuEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/Listes/AdaptateurXiEssai.h"
+#include "tests/Support/Affichage/Listes/TablePeinte.h"
 
 namespace {
 
@@ -168,6 +172,32 @@ TEST_F(CriteresTri, OneCriterionTwoTitleClicksSortAscendingThenDescending) {
   EXPECT_EQ(FHote->GetCurseurTri(1)->GetSensTri(), -1);
   EXPECT_EQ(Affiches(), Reference(2, -1, -1, 1));
   EXPECT_TRUE(FHote->MenusOuverts.empty());
+}
+
+// Each item's picture: a square of the menu check's size on the menu colour, a triangle up for
+// ascending and down for descending, black for criterion 1 and white for criterion 2.
+TEST_F(CriteresTri, TheSortMenuItemsShowTheirDirectionAndCriterion) {
+  Lier(5);
+  FHote->SetNombreTris(2);
+  TMenuItem& items = *FHote->GetMenuTri()->GetItems();
+  ASSERT_EQ(items.GetCount(), 4);
+  const int32_t cote = GetSystemMetricsForDpi(SM_CYMENUCHECK, 96);
+  for (int32_t i = 0; i < 4; ++i) {
+    TBitmap& image = *items.GetItems(i)->GetBitmap();
+    ASSERT_EQ(image.GetWidth(), cote);
+    ASSERT_EQ(image.GetHeight(), cote);
+    EXPECT_EQ(image.GetTransparentColor(), clMenu);
+    const int32_t fleche = cote * 2 / 3;
+    const int32_t gauche = (cote - fleche) / 2, haut = fleche / 2;
+    const bool croissant = i % 2 == 0;
+    // The base's middle is filled, the row past the apex is not.
+    TCanvas& canvas = *image.GetCanvas();
+    const int32_t milieu = gauche + fleche / 2 + 1;
+    const int32_t dedans = croissant ? haut + fleche / 2 - 1 : haut + 2;
+    const int32_t dehors = croissant ? haut - 1 : haut + fleche / 2 + 2;
+    EXPECT_EQ(canvas.GetPixel(milieu, dedans), i < 2 ? clBlack : TColor{0xFFFFFF}) << i;
+    EXPECT_EQ(canvas.GetPixel(milieu, dehors), canvas.GetPixel(0, 0)) << i;
+  }
 }
 
 TEST_F(CriteresTri, TwoCriteriaATitleClickOpensTheMenuAtTheMouse) {
@@ -393,9 +423,17 @@ TEST_F(BarresEtTitres, GrabbedOnBothScreensInBothThemes) {
       auto* hote = CreerComposant<TKzSkinListe>(fiche);
       hote->SetParent(fiche);
       hote->SetAlign(alClient);
-      for (const char16_t* nom : {u"Nom", u"Ville", u"Montant"})
-        hote->AjouterColonne(new TInfoColonne(nom, 150, u""));
       TAdaptateurEssai* table = TableArborescente();
+      hote->AjouterColonne(new TColonneFonction(u"Nom", 150, [table](uint32_t A, TypeInfosCell& I) {
+        I.CreateStd(table->Contenu(A)->nom, taLeftJustify, u"");
+        return true;
+      }));
+      hote->AjouterColonne(new TColonneFonction(u"Ville", 150, nullptr));
+      hote->AjouterColonne(
+          new TColonneFonction(u"Montant", 150, [table](uint32_t A, TypeInfosCell& I) {
+            I.CreateNombre(table->Contenu(A)->montant, 0, azVide, false);
+            return true;
+          }));
       for (int32_t i = 0; i < 40; ++i) {
         TypeLigneEssai ligne;
         ligne.nom = u"Élève " + DepuisUtf8(std::to_string(i));
@@ -424,6 +462,14 @@ TEST_F(BarresEtTitres, GrabbedOnBothScreensInBothThemes) {
           "barres-titres-" + std::to_string(dpi) + (sombre ? "-sombre" : "-clair") + ".png";
       EXPECT_TRUE(EnregistrerCapturePng(*fiche, String((DossierCaptures() / nom).u16string())))
           << nom;
+      const std::string menu =
+          "menu-tri-" + std::to_string(dpi) + (sombre ? "-sombre" : "-clair") + ".png";
+      EXPECT_TRUE(CapturerMenuSurgissant(
+          [&] {
+            hote->OuvrirMenuTri(hote->ClientToScreen({120, 20}));
+          },
+          DossierCaptures() / menu))
+          << menu;
       hote->GetListe()->LibererInterfaceur();
       Detruire(fiche);
       Detruire(table);

@@ -30,10 +30,11 @@ class GroupesColonnes : public TBoucleFichesEssai {
     Detruire(FTable);
   }
   // Columns A..F of 50 (numbers 1..6); the table's rows.
-  TKzSkinListe* Hote() {
+  // AXFiche 100 lies on the 96 dpi screen, 2000 on the 144 dpi one.
+  TKzSkinListe* Hote(int32_t AXFiche = 100) {
     TForm* fiche = nullptr;
     Application()->CreateForm(fiche);
-    fiche->SetBounds(100, 100, 600, 400);
+    fiche->SetBounds(AXFiche, 100, 600, 400);
     fiche->Show();
     auto* hote = CreerComposant<TKzSkinListe>(fiche);
     hote->SetParent(fiche);
@@ -62,7 +63,14 @@ struct TModeleColonnes {
   std::vector<int32_t> Largeur = std::vector<int32_t>(kColonnesGroupes + 1, 50);
 
   void Montrer(int32_t N, bool AVisible) {
-    if (AVisible ? Autorisee[N] : !Toujours[N]) Affichee[N] = AVisible;
+    if (Affichee[N] == AVisible || (AVisible ? !Autorisee[N] : Toujours[N])) return;
+    Affichee[N] = AVisible;
+    if (AVisible) MasquerInterdites();
+  }
+  // A displayed column no longer allowed goes at the next move or show.
+  void MasquerInterdites() {
+    for (int32_t n : Ordre)
+      if (!Autorisee[n]) Affichee[n] = false;
   }
   void Deplacer(int32_t N, int32_t APosition) {
     if (APosition <= 0) return;
@@ -70,6 +78,7 @@ struct TModeleColonnes {
     Ordre.erase(it);
     const auto cible = std::min<size_t>(static_cast<size_t>(APosition - 1), Ordre.size());
     Ordre.insert(Ordre.begin() + static_cast<std::ptrdiff_t>(cible), N);
+    MasquerInterdites();
   }
   std::vector<int32_t> Affichees() const {
     std::vector<int32_t> resultat;
@@ -181,7 +190,10 @@ TEST_F(GroupesColonnes, MovesToFarPositionsAndRefusedShowsLeaveTheTablesSound) {
   hote->DeplacerColonne(u"B", 0);
   EXPECT_EQ(hote->GetNumeroColonneOrdre(kColonnesGroupes), 2);
   hote->GetInfoColonne(1)->Autorisee = false;
-  hote->SetColonneVisible(u"A", false);
+  EXPECT_TRUE(hote->EstColonneVisible(u"A"));
+  // Shown and no longer allowed: the next move hides it.
+  hote->DeplacerColonne(u"C", 1);
+  EXPECT_FALSE(hote->EstColonneVisible(u"A"));
   hote->SetColonneVisible(u"A", true);
   EXPECT_FALSE(hote->EstColonneVisible(u"A"));
   EXPECT_EQ(hote->GetRangOrdreColonneParNom(u"c"), -1);
@@ -217,6 +229,30 @@ TEST_F(GroupesColonnes, AGroupTitleSpansItsAdjacentColumnsUpToAListBreaker) {
   EXPECT_EQ(grille->CalculerRectGroupe(u"A", 0, titreA, 0, true, false), 0);
   EXPECT_EQ(titreA.Top, grille->CellRect(0, 0).Top);
   EXPECT_EQ(titreA.Bottom, grille->CellRect(0, 1).Bottom);
+}
+
+TEST_F(GroupesColonnes, GroupTitlesArePaintedOverTheirColumns) {
+  for (const auto& [x, fichier] :
+       {std::pair{100, "groupes-colonnes-96.png"}, std::pair{2000, "groupes-colonnes-144.png"}}) {
+    TKzSkinListe* hote = Hote(x);
+    TVeskListe* grille = hote->GetListe();
+    grille->SetAvecGroupesColonnes(true);
+    for (const char16_t* nom : {u"B", u"C", u"D"})
+      grille->AjouterColonneAuGroupe(nom, 7, 0, u"Groupe BCD");
+    grille->AjouterColonneAuGroupe(u"E", 8, 1, u"E seul");
+    grille->AjouterColonneAuGroupe(u"F", 9, 1, u"F seul");
+    hote->AjusterPositions();
+    grille->StockerAgencement();
+    grille->PeindreListe();
+    // The painting stored the rectangles: the first group spans B to D on row 0.
+    TGroupeColonne groupe;
+    ASSERT_TRUE(grille->TrouverGroupe(7, groupe, 0));
+    EXPECT_EQ(groupe.Rect.Left, grille->CellRect(1, 0).Left) << fichier;
+    EXPECT_EQ(groupe.Rect.Right, grille->CellRect(3, 0).Right) << fichier;
+    ASSERT_TRUE(grille->TrouverGroupe(9, groupe, 1));
+    EXPECT_EQ(groupe.Rect.Left, grille->CellRect(5, 1).Left) << fichier;
+    EXPECT_FALSE(Capturer(grille->GetTrame(), fichier).empty());
+  }
 }
 
 }  // namespace

@@ -740,7 +740,8 @@ TEST_F(HoteSkinListe, ColumnLookupsFollowTheGridsThreeOrders) {
   hote->SetLargeurColonne(u"A", 77);
   EXPECT_EQ(hote->GetLargeurColonneNumero(1), 77);
   EXPECT_EQ(hote->GetListe()->GetColWidths(hote->GetRangAffichageColonne(1) - 1), 77);
-  EXPECT_EQ(hote->GetLargeurColonne(u"Z"), -1);
+  EXPECT_EQ(hote->GetLargeurColonne(u"Z"), hote->GetListe()->GetColWidths(0));
+  EXPECT_EQ(hote->GetLargeurColonneNumero(40), hote->GetListe()->GetColWidths(39));
   hote->ViderColonnes();
   EXPECT_EQ(hote->GetNombreColonnes(), 0);
 }

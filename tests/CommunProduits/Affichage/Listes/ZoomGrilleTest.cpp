@@ -14,6 +14,7 @@
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Objets/Texte/ListeChaines.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/Listes/TablePeinte.h"
@@ -158,6 +159,28 @@ TEST_F(ZoomGrille, TheWheelZoomsScrollsOrMovesTheDropDownAsItsCaseSays) {
     grille->ListeDeroulante = nullptr;
     Application()->DestroyComponents();
   }
+}
+
+TEST_F(ZoomGrille, TheCombosDropDownIsMadeOnceAndTheWheelAndTheZoomReachIt) {
+  TVeskListe* grille = Hote()->GetListe();
+  TAbstractAutoCloseListBox* liste = grille->ListeDeroulanteCombos();
+  EXPECT_EQ(grille->ListeDeroulanteCombos(), liste);
+  EXPECT_EQ(grille->ListeDeroulante, liste);
+  TStringList items;
+  for (const char16_t* item : {u"un", u"deux", u"trois"}) items.Add(item);
+  Application()->ProcessMessages();
+  liste->DropDown({10, 20}, &items, 60, 20, 0);
+  Application()->ProcessMessages();
+  ASSERT_TRUE(liste->DroppedDown());
+  Roulette(grille, -1, false);
+  EXPECT_EQ(liste->GetItemIndex(), 1);
+  EXPECT_EQ(grille->GetTopRow(), 1);
+  // Open, it takes the wheel with Ctrl too; a zoom closes it.
+  Roulette(grille, 1, true);
+  EXPECT_EQ(liste->GetItemIndex(), 0);
+  grille->Zoomer(1);
+  EXPECT_FALSE(liste->DroppedDown());
+  EXPECT_EQ(grille->GetNiveauZoom(), 2);
 }
 
 TEST_F(ZoomGrille, LevelOneHasExactRatiosAndEachLevelOnePointMore) {

@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 
 namespace {
 
@@ -121,6 +122,15 @@ TEST_F(BoiteListe, UnClicSurUnElementChoisitMaisPasUnRelacherApresLaBarre) {
   EXPECT_EQ(FLieur->GetItemIndex(), 2);
   EXPECT_FALSE(FLieur->DroppedDown());
   EXPECT_EQ(FFermetures.Nombre, 2);  // CloseAccept's Hide, then its own
+}
+
+TEST_F(BoiteListe, LeSurvolEncadreLElementSousLaSouris) {
+  Ouvrir(5);
+  const TRect element = FListe->ItemRect(2);
+  Message(WM_MOUSEMOVE, 0, MAKELPARAM(5, element.Top + 2));
+  Application()->ProcessMessages();
+  EXPECT_TRUE(EnregistrerFenetrePng(
+      *FListe, String((DossierCaptures() / "boite-liste-survol-96.png").u16string())));
 }
 
 TEST_F(BoiteListe, EntreeChoisitEchapFermeSansChoisir) {

@@ -83,8 +83,10 @@ class TConnecteurEssai : public TImplemente<TObjetInterfacable, IConnecteurServi
     if (!ErreurEnvoi.empty()) throw Exception(ErreurEnvoi);
     Envois.push_back({ACanal, ADonnees, AIdEchange});
   }
+  // Kept as handed over, so that a test sees which buffer left.
   void DemanderEnvoiDonnees(uint64_t ACanal, TBytes&& ADonnees, int32_t AIdEchange) override {
-    DemanderEnvoiDonnees(ACanal, ADonnees, AIdEchange);
+    if (!ErreurEnvoi.empty()) throw Exception(ErreurEnvoi);
+    Envois.push_back({ACanal, std::move(ADonnees), AIdEchange});
   }
   void DemanderExecutionDifferee(TypeOptionExecutionDemandeDiffereeService AOption) override {
     Differees.push_back(AOption);

@@ -171,6 +171,46 @@ TEST_F(TransmissionRelais, UnMessageTransmisPartOctetPourOctetCommeLuPuisReecrit
     for (size_t i = 0; i < ATaille; ++i) resultat[i] = static_cast<uint8_t>(aleas() % 4 + i / 97);
     return resultat;
   };
+  // Appends the message from C, and its old way's frame to the reference's.
+  const auto ajouter = [&](std::vector<TypeSousMessage>& ASousMessages, bool ARequete,
+                           int32_t AAutorisations, size_t ATaille) {
+    const TBytes corps = octets(ATaille);
+    const TBytes message =
+        ARequete ? EcrireMessageRequete(NouveauGuid(), static_cast<int32_t>(aleas() % 9), corps,
+                                        octets(aleas() % 40))
+                 : EcrireMessageReponse(static_cast<uint8_t>(aleas() % 2), corps);
+    const auto echange = static_cast<int32_t>(1 + aleas() % 1000);
+    ASousMessages.push_back(DeC(AAutorisations, S1->GetIdentifiant(), echange, message));
+    const TBytes reecrit =
+        ARequete ? [&] {
+          const TypeMessageRequete lu = LireMessageRequete(message);
+          return EcrireMessageRequete(lu.GuidService, lu.IndiceMethode, lu.Parametres,
+                                      lu.DonneesAnnexes);
+        }()
+                 : [&] {
+                     const TypeMessageReponse lu = LireMessageReponse(message);
+                     return EcrireMessageReponse(lu.Statut, lu.Donnees);
+                   }();
+    reference->TraiterMessage(nullptr, C->GetIdentifiant(), S1->GetIdentifiant(), echange,
+                              ARequete ? AAutorisations | kMessageVenuDUnCanal : AAutorisations,
+                              reecrit);
+  };
+  // A lone message that is not deflated leaves in the very buffer its frame came in: the head
+  // rewritten and the block ciphered again where it lies.
+  int reprises = 0;
+  const auto transmettre = [&](const std::vector<TypeSousMessage>& ASousMessages) {
+    TBytes trame = ConstruireTrame(kVersionTrames, ASousMessages);
+    const uint8_t* adresse = trame.data();
+    const size_t avant = ConnecteurR2->Envois.size();
+    ConnecteurR1->Recevoir(1, std::move(trame));
+    ConnecteurR2->Tour();
+    connecteurReference->Tour();
+    if (ASousMessages.size() == 1 && !(ASousMessages[0].Autorisations & kMessageACompresser)) {
+      ASSERT_EQ(ConnecteurR2->Envois.size(), avant + 1);
+      EXPECT_EQ(ConnecteurR2->Envois.back().Donnees.data(), adresse);
+      ++reprises;
+    }
+  };
   const size_t tailles[] = {0, 1, 15, 16, 17, 4000, 65536, 200000, 1 << 20};
   for (int trame = 0; trame < 14; ++trame) {
     std::vector<TypeSousMessage> sousMessages;
@@ -181,30 +221,21 @@ TEST_F(TransmissionRelais, UnMessageTransmisPartOctetPourOctetCommeLuPuisReecrit
       if (aleas() % 2) autorisations |= kMessageGroupable;
       if (aleas() % 3 == 0) autorisations |= kMessageACompresser;
       if (aleas() % 3 == 0) autorisations |= kMessageChiffrementInterne;
-      const TBytes corps = octets(tailles[aleas() % std::size(tailles)]);
-      const TBytes message =
-          requete ? EcrireMessageRequete(NouveauGuid(), static_cast<int32_t>(aleas() % 9), corps,
-                                         octets(aleas() % 40))
-                  : EcrireMessageReponse(static_cast<uint8_t>(aleas() % 2), corps);
-      const auto echange = static_cast<int32_t>(1 + aleas() % 1000);
-      sousMessages.push_back(DeC(autorisations, S1->GetIdentifiant(), echange, message));
-      const TBytes reecrit =
-          requete ? [&] {
-            const TypeMessageRequete lu = LireMessageRequete(message);
-            return EcrireMessageRequete(lu.GuidService, lu.IndiceMethode, lu.Parametres,
-                                        lu.DonneesAnnexes);
-          }()
-                  : [&] {
-                      const TypeMessageReponse lu = LireMessageReponse(message);
-                      return EcrireMessageReponse(lu.Statut, lu.Donnees);
-                    }();
-      reference->TraiterMessage(nullptr, C->GetIdentifiant(), S1->GetIdentifiant(), echange,
-                                requete ? autorisations | kMessageVenuDUnCanal : autorisations,
-                                reecrit);
+      ajouter(sousMessages, requete, autorisations, tailles[aleas() % std::size(tailles)]);
     }
-    RecevoirDeC(sousMessages);
-    connecteurReference->Tour();
+    transmettre(sousMessages);
   }
+  // Lone frames of each kind, over the padding's edges.
+  for (const bool requete : {true, false})
+    for (const int32_t drapeaux : {0, kMessageGroupable, kMessageChiffrementInterne,
+                                   kMessageGroupable | kMessageChiffrementInterne})
+      for (const size_t taille :
+           {size_t{0}, size_t{10}, size_t{11}, size_t{65536}, size_t{1} << 20}) {
+        std::vector<TypeSousMessage> seul;
+        ajouter(seul, requete, (requete ? kMessageRequete : kMessageReponse) | drapeaux, taille);
+        transmettre(seul);
+      }
+  EXPECT_GE(reprises, 40);
   ASSERT_EQ(ConnecteurR2->Envois.size(), connecteurReference->Envois.size());
   for (size_t i = 0; i < ConnecteurR2->Envois.size(); ++i) {
     EXPECT_EQ(ConnecteurR2->Envois[i].Canal, 1u);

@@ -263,6 +263,64 @@ TEST(Chiffreur, PiecesThatFailToCipherLeaveTheOutputAsItWas) {
   EXPECT_EQ(sortie, (TBytes{1, 2, 3}));
 }
 
+// Where the bytes lie, each mode gives what its copying forms give: CBC padded over block edges,
+// CBC without padding, and the authenticated mode (its nonce comes first, so through a copy).
+TEST(Chiffreur, InPlaceFormsGiveTheBytesOfTheCopyingOnes) {
+  struct TCas {
+    const char* Nom;
+    IPtr<IChiffreur> Chiffreur;
+    std::vector<size_t> Tailles;
+    bool Deterministe;
+  };
+  const TCas cas[] = {
+      {"cbc", CreerChiffreurAES(kCleNist, kVecteurNist), {0, 1, 15, 16, 17, 100000}, true},
+      {"cbc unpadded",
+       CreerChiffreurSymetrique(ALGO_AES_RUZ, kCleNist, std::nullopt, 0, 0, 0),
+       {0, 16, 64},
+       true},
+      {"authenticated",
+       CreerChiffreurSymetrique(ALGO_CHACHA20_POLY1305, TBytes(32, 0x77), std::nullopt, 0, 12, 16),
+       {0, 5, 1000},
+       false},
+  };
+  for (const TCas& c : cas)
+    for (const size_t taille : c.Tailles) {
+      SCOPED_TRACE(testing::Message() << c.Nom << " " << taille);
+      TBytes clair(taille);
+      for (size_t i = 0; i < taille; ++i) clair[i] = static_cast<uint8_t>(i * 7 + 3);
+      TBytes zone(taille + 40, 0xEE);
+      std::copy(clair.begin(), clair.end(), zone.begin());
+      size_t tailleChiffre = 0;
+      ASSERT_TRUE(c.Chiffreur->ChiffrerSurPlace(zone, taille, tailleChiffre));
+      const TBytes chiffre(zone.begin(), zone.begin() + static_cast<std::ptrdiff_t>(tailleChiffre));
+      if (c.Deterministe) EXPECT_EQ(chiffre, c.Chiffreur->Chiffrer(clair));
+      EXPECT_EQ(c.Chiffreur->Dechiffrer(chiffre), clair);
+
+      std::span<uint8_t> vu;
+      ASSERT_TRUE(c.Chiffreur->EssayerDechiffrerSurPlace(std::span(zone).first(tailleChiffre), vu));
+      EXPECT_TRUE(vu.data() >= zone.data() && vu.data() + vu.size() <= zone.data() + zone.size());
+      EXPECT_TRUE(std::ranges::equal(vu, clair));
+
+      // Too little room: nothing written.
+      if (tailleChiffre > taille) {
+        TBytes etroite(clair);
+        size_t inutile = 0;
+        EXPECT_FALSE(c.Chiffreur->ChiffrerSurPlace(etroite, taille, inutile));
+        EXPECT_EQ(etroite, clair);
+      }
+      // Damaged (a tag that does not match, a length CBC cannot give): refused, no view.
+      TBytes altere = chiffre;
+      if (altere.empty()) continue;
+      if (c.Deterministe)
+        altere.pop_back();
+      else
+        altere.back() ^= 0x80;
+      std::span<uint8_t> rien{altere};
+      EXPECT_FALSE(c.Chiffreur->EssayerDechiffrerSurPlace(altere, rien));
+      EXPECT_TRUE(rien.empty());
+    }
+}
+
 TEST(Chiffreur, RandomCiphersDiffer) {
   const TBytes clair{1};
   EXPECT_NE(ChiffreurAESAleatoire()->Chiffrer(clair), ChiffreurAESAleatoire()->Chiffrer(clair));

@@ -28,6 +28,8 @@ class TTablePeinte final : public TXiTableAffListe<TypeLignePeinte> {
  public:
   int32_t NiveauMax = 3;
   TypeDessinCumul DessinCumul = dcLigne;
+  // The buttons of every group line.
+  std::vector<TypeBoutonCumul> BoutonsCumul;
 
   TTablePeinte() {
     DeclarerChampsArborescence(u"parent", u"cumul", u"deployable", u"deploye", u"rang", u"visible");
@@ -56,6 +58,7 @@ class TTablePeinte final : public TXiTableAffListe<TypeLignePeinte> {
     ACumul = TypeInfoCumul::CreateLevel(Contenu(ANumero)->deploye, niveau, NiveauMax, DessinCumul);
     ACumul.Texte = Contenu(ANumero)->texte;
     ACumul.AvecCouleurs = true;
+    ACumul.BoutonsCumul = BoutonsCumul;
   }
 
  protected:
