@@ -10,6 +10,7 @@ paquets=(
   qt6-base-dev fonts-liberation2 fonts-crosextra-carlito fonts-wine
   qt6-image-formats-plugins  # TIFF pictures embedded in HTML texts
   xvfb xauth openbox xdotool imagemagick  # the person-like GUI scenario (tests/Xvfb/)
+  xdg-utils  # xdg-open: the desktop's opener of links and folders
   nginx-light tinyproxy  # the HTTP tests' origin server and proxy, started by their fixtures
   duktape-dev libpsl-dev  # the PAC evaluator's engine, the public suffixes of WPAD
   libsystemd-dev  # sd_notify: the relay reports its states to systemd

@@ -29,10 +29,16 @@
 //                        "AideDemo" and its envelope button the message "MessageDemo", whose
 //                        answer is written as "message <modal result>"; a month calendar, a date
 //                        edit ("date <text>"), the main screens' band (dragging it moves the
-//                        window) and a tab bar ("onglet <label>") too
+//                        window) and a tab bar ("onglet <label>") too; a smart search box in the
+//                        viewer's title ("recherche <text>") and, on the drop panel, a context
+//                        menu of 16 rooms searched through its first entry ("menu <caption>")
 //   --liste              shows the list page (tools/affichage/page-liste.h): a skinned list of
 //                        10,000 pupils in class groups with total and count footers, a right
 //                        column and a free zone
+//   --listes             shows two lists side by side (tools/affichage/page-listes.h) with zoom
+//                        buttons, a mail column opened by the desktop's opener, rows dragged
+//                        from one list onto the other ("depose <count> <rank> <gauche|droite>")
+//                        and a room chosen in the grid's drop-down list ("salle <name> <room>")
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
@@ -73,6 +79,7 @@
 #include "tools/affichage/page-dessin.h"
 #include "tools/affichage/page-editions.h"
 #include "tools/affichage/page-liste.h"
+#include "tools/affichage/page-listes.h"
 #include "tools/affichage/page-saisies.h"
 #include "tools/affichage/page-widgets.h"
 
@@ -150,7 +157,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
  public:
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
                    bool ABoutons, bool ADessines, bool AEditions, bool ASaisies, bool AWidgets,
-                   bool AListe, std::string ATubeAppels)
+                   bool AListe, bool AListes, std::string ATubeAppels)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
         FDossierControles(std::move(ADossierControles)),
@@ -161,6 +168,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
         FSaisies(ASaisies),
         FWidgets(AWidgets),
         FListe(AListe),
+        FListes(AListes),
         FTubeAppels(std::move(ATubeAppels)) {}
 
  protected:
@@ -206,6 +214,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
       CreerPageWidgets(*FFiche, &Ligne);
     }
     if (FListe) CreerPageListe(*FFiche);
+    if (FListes) CreerPageListes(*FFiche, &Ligne);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
                          TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);
@@ -226,6 +235,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   bool FSaisies;
   bool FWidgets;
   bool FListe;
+  bool FListes;
   std::string FTubeAppels;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
@@ -239,7 +249,7 @@ int main(int argc, char** argv) {
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles, appels;
   bool dessin = false, boutons = false, dessines = false, editions = false, saisies = false,
-       widgets = false, liste = false;
+       widgets = false, liste = false, listes = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
     if (std::string(argv[i]) == "--boutons") boutons = true;
@@ -248,6 +258,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--saisies") saisies = true;
     if (std::string(argv[i]) == "--widgets") widgets = true;
     if (std::string(argv[i]) == "--liste") liste = true;
+    if (std::string(argv[i]) == "--listes") listes = true;
   }
   // The drawing and control units only for their pages: the skin styling would colour the plain
   // form.
@@ -262,7 +273,7 @@ int main(int argc, char** argv) {
     modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{
         ModuleObjets, ModuleConteneurs, ModuleSerialisation, ModuleOptions, ModuleSecurite,
         ModuleCommunication, ModuleDessin, ModuleControles});
-  else if (widgets || liste)
+  else if (widgets || liste || listes)
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles, ModuleWidgets});
   else if (dessin || boutons || dessines || editions || saisies)
@@ -275,7 +286,7 @@ int main(int argc, char** argv) {
   }
   {
     TApplicationDemo application(captures, controles, dessin, boutons, dessines, editions, saisies,
-                                 widgets, liste, appels);
+                                 widgets, liste, listes, appels);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
 #include "CommunProduits/Base/Format.h"
+#include "tools/affichage/porteur-liste.h"
 
 namespace {
 
@@ -127,35 +128,6 @@ class TColonneEleve final : public TInfoColonne {
   TTableEleves& FTable;
 };
 
-// Keeps the right column's object, which the host does not own, and the table, which it frees
-// once the grid let it go.
-class TPorteurPageListe final : public TComponent {
- public:
-  KZ_CLASSE(TPorteurPageListe, TComponent)
-  TPorteurPageListe(TCleComposant ACle, TComponent* AOwner) : TComponent(ACle, AOwner) {}
-  void Porter(TVeskListe* AGrille, TTableEleves* ATable) {
-    FGrille = AGrille;
-    FTable = ATable;
-    FGrille->FreeNotification(this);
-  }
-  std::unique_ptr<TColonneEleve> ColonneDroite;
-
- protected:
-  void Notification(TComponent* AComponent, TOperation AOperation) override {
-    TComponent::Notification(AComponent, AOperation);
-    if (AOperation == opRemove && AComponent == FGrille) FGrille = nullptr;
-  }
-  void AvantDestruction() override {
-    if (FGrille) FGrille->LibererInterfaceur();
-    Detruire(FTable);
-    TComponent::AvantDestruction();
-  }
-
- private:
-  TVeskListe* FGrille = nullptr;
-  TTableEleves* FTable = nullptr;
-};
-
 }  // namespace
 
 TKzSkinListe* CreerPageListe(TWinControl& AParent) {
@@ -170,16 +142,16 @@ TKzSkinListe* CreerPageListe(TWinControl& AParent) {
   for (int32_t c = 0; c < 6; ++c)
     grille.AjouterColonne(
         new TColonneEleve(Format(u"Devoir %d", {c + 1}), 90, TColonneEleve::ccNote, *table));
-  auto* porteur = CreerComposant<TPorteurPageListe>(&AParent);
+  auto* porteur = CreerComposant<TPorteurListe>(&AParent);
   porteur->Porter(&grille, table);
   grille.SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(table)));
   grille.SetRowCount(table->GetNombreLignes() + grille.GetFixedRows());
   liste->SetNombreFixedBottomRows(2);
   // A title click sorts by its column.
   liste->SetNombreTris(1);
-  porteur->ColonneDroite =
-      std::make_unique<TColonneEleve>(u"Année", 60, TColonneEleve::ccAnnee, *table);
-  liste->AjouterFixedRightCol(porteur->ColonneDroite.get());
+  porteur->Colonnes.push_back(
+      std::make_unique<TColonneEleve>(u"Année", 60, TColonneEleve::ccAnnee, *table));
+  liste->AjouterFixedRightCol(porteur->Colonnes.back().get());
   liste->GetZoneLibre()->SetCaption(Format(
       u"%d élèves en %d classes ; les notes des absents sont grisées.", {kEleves, kClasses}));
   liste->GetZoneLibre()->SetVisible(true);

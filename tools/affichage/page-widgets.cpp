@@ -18,6 +18,8 @@
 #include "CommunProduits/Affichage/Widgets/OuvreurLiens.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
+#include "CommunProduits/Affichage/Widgets/RechercheIntelligente.h"
+#include "CommunProduits/Affichage/Widgets/ServicesComposantsWidgets.h"
 #include "CommunProduits/Affichage/Widgets/VisionneuseHtml.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
@@ -32,11 +34,22 @@ class TJournalWidgets final : public TComponent {
                   std::function<void(const std::string&)> ALigne)
       : TComponent(ACle, AOwner), FLigne(std::move(ALigne)) {
     DefinirOuvreurUrlWidgets([this](StringView AUrl) { FLigne("lien " + EnUtf8(AUrl)); });
+    DefinirInstanciateursServicesComposants(
+        CreerReference<IInstanciateursServicesComposants, TServicesComposantsWidgets>());
   }
-  ~TJournalWidgets() override { DefinirOuvreurUrlWidgets(nullptr); }
+  ~TJournalWidgets() override {
+    DefinirInstanciateursServicesComposants(nullptr);
+    DefinirOuvreurUrlWidgets(nullptr);
+  }
 
   void Ligne(const std::string& ATexte) { FLigne(ATexte); }
   void SurPressePapiers(TObject*) { FLigne("presse-papiers " + EnUtf8(Clipboard()->GetAsText())); }
+  void SurRecherche(TObject* ASender) {
+    FLigne("recherche " + EnUtf8(static_cast<TKzSmartSearch*>(ASender)->SelectedText()));
+  }
+  void SurMenu(TObject* ASender) {
+    FLigne("menu " + EnUtf8(static_cast<TMenuItem*>(ASender)->Caption));
+  }
   void SurDate(TObject* ASender) {
     FLigne("date " + EnUtf8(static_cast<TKzEditDateCalendar*>(ASender)->GetEditText()));
   }
@@ -153,9 +166,13 @@ void AjouterTitresSections(TWinControl& AParent, TJournalWidgets& AJournal) {
     message->SetHint(u"Message de l'éditeur");
     message->SetShowHint(true);
     message->SetOnClick(TNotifyEvent(&AJournal, &TJournalWidgets::SurMessageEditeur));
-    auto* recherche = CreerComposant<TEdit>(&AParent);
-    recherche->SetBounds(0, 0, 90, 20);
-    recherche->SetText(u"Recherche");
+    auto* recherche = CreerComposant<TKzSmartSearch>(&AParent);
+    recherche->SetBounds(0, 0, 110, 20);
+    recherche->SetTexteIndicatif(u"Recherche");
+    for (const char16_t* salle : {u"Salle des fêtes", u"Gymnase Émile Zola", u"Salle de réunion",
+                                  u"Préau", u"Bibliothèque", u"Laboratoire de chimie"})
+      recherche->AddItem(salle, nullptr);
+    recherche->OnItemSelected = TNotifyEvent(&AJournal, &TJournalWidgets::SurRecherche);
     titre->AjouterControle(recherche, 1, 4);
   }
 }
@@ -181,6 +198,11 @@ void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string
           journal->Ligne("depot " + EnUtf8(fichier));
         return true;
       });
+  // Its context menu is long enough to be searched.
+  auto* menu = CreerComposant<TKzPopupMenu>(&AParent);
+  for (int i = 1; i <= 16; ++i)
+    menu->AjouterItem(Format(u"Salle %d", {i}), TNotifyEvent(journal, &TJournalWidgets::SurMenu));
+  panneau->PopupMenu = menu;
 
   const StringView legendes[] = {
       u"Case &simple",

@@ -11,8 +11,10 @@
 // and under it the main screens' band (dragging it moves the window), a tab bar over a display
 // collection and a date edit, weekends forbidden in both, each section under a title panel. The
 // widgets' links are not opened: ALigne receives "lien <address>" for those that would be;
-// "depot <path>" for each file dropped on the panel; "presse-papiers <text>" when the button
+// "depot <path>" for each file dropped on the panel, whose context menu of 16 rooms is searched
+// through its first entry ("menu <caption>" for the entry clicked); "recherche <text>" when a row
+// of the smart search box in the viewer's title is chosen; "presse-papiers <text>" when the button
 // "Presse-papiers" is clicked; "date <text>" when the date edit's date changes; "onglet <label>" when a tab is activated; "message <result>"
 // when the viewer's title button opens the publisher message. The page registers a named-image
-// cache when none is. Its objects belong to AParent.
+// cache when none is, and sets the widgets' component-services makers for its life. Its objects belong to AParent.
 void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string&)> ALigne);

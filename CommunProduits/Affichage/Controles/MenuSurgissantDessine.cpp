@@ -36,17 +36,12 @@ bool CacheOuSousCache(const TMenuItem& AItem) {
   return false;
 }
 
-String SansPremiereEsperluette(const String& ATexte) {
-  String texte = ATexte;
-  if (const size_t position = texte.find(u'&'); position != String::npos) texte.erase(position, 1);
-  return texte;
-}
-
 void LignesHtml(const TMenuItem& AParent, int32_t ANiveau, String& AHtml, bool& APremiere) {
   for (int32_t i = 0; i < AParent.GetCount(); ++i) {
     const TMenuItem& item = *AParent.GetItems(i);
     String cellule = Format(u"padding-left: %dpx;", {ANiveau * 20});
-    if (!item.OnClick && item.GetCount() == 0) cellule += u" text-align: center; font-weight: bold;";
+    if (!item.OnClick && item.GetCount() == 0)
+      cellule += u" text-align: center; font-weight: bold;";
     if (CacheOuSousCache(item))
       cellule += u" color: red;";
     else if (!item.Enabled)
@@ -54,10 +49,11 @@ void LignesHtml(const TMenuItem& AParent, int32_t ANiveau, String& AHtml, bool& 
     if (APremiere) cellule += u" border-top: 1px;";
     APremiere = false;
     const bool bordBas = (ANiveau > 0 && i == AParent.GetCount() - 1) || item.GetCount() > 0;
-    const String interieur = String(u"border-color: gray; padding-left: 5px; padding-right: 5px;") +
-                             (bordBas ? u" border-width: 0 1 1 1px;" : u" border-width: 0 1 0 1px;");
-    const String contenu =
-        item.IsLine() ? String(u"-----------------") : EchapperHtml(SansPremiereEsperluette(item.Caption));
+    const String interieur =
+        String(u"border-color: gray; padding-left: 5px; padding-right: 5px;") +
+        (bordBas ? u" border-width: 0 1 1 1px;" : u" border-width: 0 1 0 1px;");
+    const String contenu = item.IsLine() ? String(u"-----------------")
+                                         : EchapperHtml(SansPremiereEsperluette(item.Caption));
     AHtml += u"<tr><td style=\"" + cellule + u"\"><div style=\"" + interieur + u"\">" + contenu +
              u"</div></td>";
     if (item.ShortCut != scNone) AHtml += u"<td>" + ShortCutToText(item.ShortCut) + u"</td>";
@@ -67,6 +63,12 @@ void LignesHtml(const TMenuItem& AParent, int32_t ANiveau, String& AHtml, bool& 
 }
 
 }  // namespace
+
+String SansPremiereEsperluette(const String& ATexte) {
+  String texte = ATexte;
+  if (const size_t position = texte.find(u'&'); position != String::npos) texte.erase(position, 1);
+  return texte;
+}
 
 int32_t CompterEntreesCliquables(const TMenuItem& ARacine, int32_t AArret) {
   return Compter(ARacine, AArret, 0);
@@ -81,6 +83,7 @@ TKzPopupMenu::TKzPopupMenu(TCleComposant ACle, TComponent* AOwner) : TPopupMenu(
 }
 
 void TKzPopupMenu::Popup(int32_t AX, int32_t AY) {
+  FPointPopup = {AX, AY};
   if (OnInitBeforePopup) OnInitBeforePopup(this);
   try {
     if (GetItems()->GetCount() > 0) {

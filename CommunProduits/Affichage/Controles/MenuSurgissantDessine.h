@@ -47,6 +47,8 @@ class TKzPopupMenu : public TPopupMenu {
   TDrawMenuItem* AjouterItemPicto(StringView ACaption, const TypeInfoChar& AInfoChar,
                                   const TNotifyEvent& AOnClick, int32_t APosition = -1);
   TDrawMenuItem* ItemRecherche() const { return FItemRecherche; }
+  // Where the menu was last shown, in screen coordinates.
+  TPoint GetPointPopup() const { return FPointPopup; }
 
   // A square of the menu check-mark's height holding the glyph on the menu background, opaque;
   // the caller owns it.
@@ -68,11 +70,15 @@ class TKzPopupMenu : public TPopupMenu {
   void Rechercher(TObject* ASender);
 
   TDrawMenuItem* FItemRecherche = nullptr;
+  TPoint FPointPopup;
 };
 
 // The clickable entries of the menu: visible leaves with a click handler under visible items,
 // counted until there are more than AArret.
 int32_t CompterEntreesCliquables(const TMenuItem& ARacine, int32_t AArret);
+
+// A caption as shown: its first "&" removed ("A&&B" gives "A&B").
+String SansPremiereEsperluette(const String& ATexte);
 
 // The tip-message service, when the program registered one.
 bool GetMonsieurFiche(IPtr<IMonsieurFiche>& AService);

@@ -1,10 +1,13 @@
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 
+#include <tuple>
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
+#include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 
 TKzAscenseurListe::TKzAscenseurListe(TCleComposant ACle, TComponent* AOwner,
@@ -49,12 +52,22 @@ TKzAscenseurHListe::TKzAscenseurHListe(TCleComposant ACle, TComponent* AOwner,
     // The counters show their own background colour.
     (*label)->Transparent = false;
   }
-  for (auto [bouton, nom] :
-       {std::pair{&FBoutonZoomPlus, u"ZoomPlus"}, std::pair{&FBoutonZoomMoins, u"ZoomMoins"}}) {
+  const String hintZoom = MarquerTexteHtml(
+      u"Zoom : maintenir la touche Ctrl enfoncée puis<ul><li>Molette souris</li><li>ou Touches "
+      u"du clavier +/-</li><li>0 pour revenir à 100%</li></ul>",
+      0);
+  for (auto [bouton, nom, glyphe] :
+       {std::tuple{&FBoutonZoomPlus, u"ZoomPlus", C_icon_zoom_in},
+        std::tuple{&FBoutonZoomMoins, u"ZoomMoins", C_icon_zoom_out}}) {
     CreerComposantDans(*bouton, this);
     (*bouton)->SetName(nom);
     (*bouton)->SetParent(this);
+    (*bouton)->SetGlyphe(glyphe, clNone);
+    (*bouton)->SetAutosize(false);
+    (*bouton)->SetDrawButtonFace(false);
     (*bouton)->SetTabStop(false);
+    (*bouton)->SetShowHint(true);
+    (*bouton)->SetHint(hintZoom);
     (*bouton)->SetVisible(false);
   }
   SetHeight(ASkinListe.GetHauteurAscenseurH());

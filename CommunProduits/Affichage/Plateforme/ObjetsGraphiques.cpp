@@ -35,6 +35,8 @@ void InstallerSubstitutions() {
     QFont::insertSubstitution("Courier New", "Liberation Mono");
     QFont::insertSubstitution("Times New Roman", "Liberation Serif");
     QFont::insertSubstitution("Calibri", "Carlito");
+    // The rich edits' face: its emoji come from the system's fallback fonts.
+    QFont::insertSubstitution("Segoe UI Emoji", "Liberation Sans");
     if (!QFontDatabase::isSmoothlyScalable("Small Fonts"))
       QFont::insertSubstitution("Small Fonts", "Liberation Sans");
   });

@@ -3,16 +3,19 @@
 #include "CommunProduits/Affichage/Widgets/BoiteListe.h"
 #include "CommunProduits/Affichage/Widgets/CasesHtml.h"
 #include "CommunProduits/Affichage/Widgets/OngletsGraphiques.h"
+#include "CommunProduits/Affichage/Widgets/RechercheIntelligente.h"
 
 namespace {
 
 void DemarrerWidgets() {
   EnregistrerCrochetsCasesHtml();
   EnregistrerCrochetsBoiteListe();
+  EnregistrerCrochetRechercheIntelligente();
 }
 
 void TerminerWidgets() {
   LibererMinuterieSurvolOnglets();
+  RetirerCrochetRechercheIntelligente();
   RetirerCrochetsBoiteListe();
   RetirerCrochetsCasesHtml();
 }

@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 
 #include "CommunProduits/Affichage/Controles/CadreConception.h"
+#include "CommunProduits/Affichage/Controles/FicheBase.h"
 #include "CommunProduits/Affichage/Controles/InstanciateursServicesComposants.h"
 #include "CommunProduits/Affichage/Controles/UtilitairesAffichage.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr UINT_PTR kTimerToast = 10;
 constexpr uint32_t kMkAlt = 0x20;
 constexpr uint32_t kLongueurNomFichier = 2048;
 constexpr int32_t kGenreZoneAcceptee = 1;

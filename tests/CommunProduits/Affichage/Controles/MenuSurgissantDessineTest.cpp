@@ -280,7 +280,10 @@ class TServicesEssai final
   IPtr<IInstanciateurSearchPopupMenuItem> GetInstanciateurSearchPopupMenuItem() override {
     return IPtr<IInstanciateurSearchPopupMenuItem>(this);
   }
-  void Chercher(TPopupMenu* AMenu) override { Menus.push_back(AMenu); }
+  bool Chercher(TPopupMenu* AMenu) override {
+    Menus.push_back(AMenu);
+    return false;
+  }
   std::vector<TPopupMenu*> Menus;
 };
 

@@ -104,7 +104,7 @@ TEST(PoliceIcones, TheListBarsGlyphsAreDrawnNotNumbered) {
   ASSERT_TRUE(encadre(C_icon_observation_attention_parents));
   for (const TypeCodeChar code :
        {C_icon_fleche_num, C_icon_cumul_liste, C_icon_copier_liste, C_icon_coller_liste})
-    EXPECT_FALSE(encadre(code)) << std::hex << code;
+    EXPECT_FALSE(encadre(code)) << std::hex << static_cast<uint32_t>(code);
 }
 
 TEST(DessinPicto, ColourKindsFollowStateAndTheme) {

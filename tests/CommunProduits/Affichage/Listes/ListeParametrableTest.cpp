@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+#include "CommunProduits/Base/Format.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"

@@ -1,5 +1,5 @@
 // The demo's list page grabbed offscreen at its top, middle and bottom on both screens, in the
-// light and the dark theme (the captures CI keeps).
+// light and the dark theme, and its page of two lists once (the captures CI keeps).
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/Listes/JournalPeinture.h"
 #include "tools/affichage/page-liste.h"
+#include "tools/affichage/page-listes.h"
 
 namespace {
 
@@ -73,6 +74,23 @@ TEST_F(PageListe, GrabbedAtTopMiddleAndBottomOnBothScreensInBothThemes) {
       grille.TracePeinture = nullptr;
       Detruire(fiche);
     }
+}
+
+TEST_F(PageListe, TwoListsPageGrabbedWithItsZoomButtonsAndMailColumn) {
+  auto* fiche = CreerComposant<TForm>(nullptr);
+  fiche->SetBounds(20, 100, 640, 480);
+  fiche->Show();
+  const TPageListes page = CreerPageListes(*fiche, [](const std::string&) {});
+  for (TKzSkinListe* liste : {page.Gauche, page.Droite}) {
+    EXPECT_EQ(liste->GetRowCount() - liste->GetFixedRows(), 300);
+    EXPECT_TRUE(liste->GetAvecZoom());
+    EXPECT_TRUE(liste->GetQovOptions().Contient(AvecDragDrop));
+  }
+  EXPECT_LE(page.Gauche->GetBoundsRect().Right, page.Droite->GetBoundsRect().Left);
+  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  EXPECT_TRUE(EnregistrerCapturePng(
+      *fiche, String((DossierCaptures() / "page-listes-96.png").u16string())));
+  Detruire(fiche);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "CommunProduits/Affichage/Controles/BoutonPlatImage.h"
 #include "CommunProduits/Affichage/Controles/ComboDessine.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
+#include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
+#include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
@@ -158,6 +160,18 @@ TEST_F(ZoomGrille, TheWheelZoomsScrollsOrMovesTheDropDownAsItsCaseSays) {
     EXPECT_EQ(deroulante.Index, c.IndexListe);
     grille->ListeDeroulante = nullptr;
     Application()->DestroyComponents();
+  }
+}
+
+TEST_F(ZoomGrille, TheZoomButtonsShowTheirGlyphWithoutFaceAndAnHtmlHint) {
+  TKzAscenseurHListe* barre = Hote()->GetAscenseurH();
+  for (const auto& [bouton, glyphe] : {std::pair{barre->GetBoutonZoomPlus(), C_icon_zoom_in},
+                                       std::pair{barre->GetBoutonZoomMoins(), C_icon_zoom_out}}) {
+    EXPECT_EQ(bouton->GetInfoChar().FCodeChar, glyphe);
+    EXPECT_FALSE(bouton->GetDrawButtonFace());
+    EXPECT_FALSE(bouton->GetAutosize());
+    EXPECT_TRUE(bouton->GetShowHint());
+    EXPECT_TRUE(EstTexteHtml(bouton->GetHint()));
   }
 }
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/PixelsDifferents.h"
 
 namespace {
 
@@ -62,28 +62,6 @@ void DessinerPage(TCanvas& ACanvas, double AEchelle, int32_t AResolution) {
   ACanvas.StretchDraw({u(140), u(90), u(172), u(122)}, &image);
 }
 
-// The pixels of two canvases of one size whose channels differ by more than ATolerance and
-// have no such match among the other's 8 neighbours either (one pixel of rounding).
-int PixelsDifferents(TCanvas& A, TCanvas& B, int ATolerance, int AVoisinage) {
-  const auto proche = [ATolerance](TColor a, TColor b) {
-    for (int decalage : {0, 8, 16})
-      if (std::abs(static_cast<int>((a >> decalage) & 0xFF) -
-                   static_cast<int>((b >> decalage) & 0xFF)) > ATolerance)
-        return false;
-    return true;
-  };
-  int differents = 0;
-  for (int y = 0; y < kHauteur; ++y)
-    for (int x = 0; x < kLargeur; ++x) {
-      bool trouve = false;
-      for (int dy = -AVoisinage; dy <= AVoisinage && !trouve; ++dy)
-        for (int dx = -AVoisinage; dx <= AVoisinage && !trouve; ++dx)
-          trouve = proche(A.GetPixel(x, y), B.GetPixel(x + dx, y + dy));
-      differents += !trouve;
-    }
-  return differents;
-}
-
 void Enregistrer(TBitmap& ABitmap, const char* ANom) {
   TPngImage png;
   png.Assign(ABitmap);
@@ -105,7 +83,7 @@ TEST(Metafichiers, ReplayAtTheSameResolutionGivesTheDirectPixels) {
   page.Draw(*rejoue.GetCanvas(), 0, 0);
   Enregistrer(rejoue, "metafichier-96.png");
   // Glyph edges may be smoothed otherwise; a lost pen, brush, clip or origin costs hundreds.
-  EXPECT_LT(PixelsDifferents(*direct.GetCanvas(), *rejoue.GetCanvas(), 48, 1), 40);
+  EXPECT_LT(PixelsDifferents(direct, rejoue, 48, 1), 40);
 }
 
 TEST(Metafichiers, PageRecordedAt600DpiReplaysOnA96DpiBitmapAsDrawnDirectly) {
@@ -124,7 +102,7 @@ TEST(Metafichiers, PageRecordedAt600DpiReplaysOnA96DpiBitmapAsDrawnDirectly) {
   Enregistrer(direct, "metafichier-direct-96.png");
   Enregistrer(rejoue, "metafichier-600-sur-96.png");
   // Glyph edges are rasterised from another size: a few pixels, never a lost colour or clip.
-  EXPECT_LT(PixelsDifferents(*direct.GetCanvas(), *rejoue.GetCanvas(), 48, 1), 80);
+  EXPECT_LT(PixelsDifferents(direct, rejoue, 48, 1), 80);
   EXPECT_EQ(rejoue.GetCanvas()->GetPixel(66, 66), clWhite);  // outside the clip
   EXPECT_EQ(rejoue.GetCanvas()->GetPixel(85, 85), clLime);
   EXPECT_EQ(rejoue.GetCanvas()->GetPixel(120, 120), clPurple);
