@@ -443,6 +443,7 @@ void BM_DepartCanal(benchmark::State& AEtat) {
   }
   const TBytes declaration = EcrireDeclarationsRoutage(message);
   double depart = 0;
+  int64_t allocations = 0;
   for (auto _ : AEtat) {
     relais->TraiterMessage(etape, message.IdInterlocuteurDeclarant, kCibleDeclarationsRoutage, 0,
                            kAutorisationsDeclarations, declaration);
@@ -450,10 +451,12 @@ void BM_DepartCanal(benchmark::State& AEtat) {
     // The thread's processor time: the machine may be shared, and the bound is a ratio. What the
     // channel's close does: the routes it carried listed, then withdrawn. (Nothing else reads the
     // table: a writable access would give the images their copies first.)
+    const int64_t allocationsAvant = GAllocations.load();
     const double debut = TempsProcesseurThread();
     const TypeInfosInterlocuteursConnectes routes = relais->GetInterlocuteursConnectesPar(etape);
     relais->RetirerInterlocuteursConnectes(routes, etape);
     depart += TempsProcesseurThread() - debut;
+    allocations += GAllocations.load() - allocationsAvant;
     canal->Envoyes.clear();
     if (routes.size() < n) {
       AEtat.SkipWithError("the peers were not routed");
@@ -463,6 +466,10 @@ void BM_DepartCanal(benchmark::State& AEtat) {
   const double parDepart = depart / static_cast<double>(AEtat.iterations());
   AEtat.counters["us_depart"] = parDepart * 1e6;
   AEtat.counters["us_par_pair"] = parDepart / static_cast<double>(n) * 1e6;
+  // Constant when the withdrawal does the same work per peer, whatever its time.
+  AEtat.counters["allocs_par_pair"] = static_cast<double>(allocations) /
+                                      static_cast<double>(AEtat.iterations()) /
+                                      static_cast<double>(n);
   // The rows run in their order: N = 100 first for each isolation.
   static double GParPairCent[2] = {0, 0};
   if (n == 100) GParPairCent[isolation] = parDepart / static_cast<double>(n);

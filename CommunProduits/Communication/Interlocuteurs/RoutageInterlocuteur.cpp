@@ -386,10 +386,13 @@ void TRoutageInterlocuteur::RetirerInterlocuteursConnectes(
   if (retires.empty()) return;
   RetirerOrphelines(retires, enleves);
   std::map<const IIntermediaire*, TypeImageArretee> arretees;
-  if (!FImagesPartagees.empty()) arretees = DetacherImagesFinissantes(enleves, debutJournal);
   const std::vector<TGUID> groupes = Groupes(retires);
-  if (FIdentite.Isolation && !FImagesPartagees.empty())
-    MaterialiserImagesSansOrigine(enleves, debutJournal, groupes);
+  if (!FImagesPartagees.empty())
+    DetacherEnLot([&] {
+      arretees = DetacherImagesFinissantes(enleves, debutJournal);
+      if (FIdentite.Isolation && !FImagesPartagees.empty())
+        MaterialiserImagesSansOrigine(enleves, debutJournal, groupes);
+    });
   DiffererPublication();
   TGUID derniere;
   bool commence = false;
@@ -671,7 +674,27 @@ bool TRoutageInterlocuteur::PartagePossible(const TypeInfosInterlocuteursConnect
 }
 
 void TRoutageInterlocuteur::MaterialiserImages() {
-  while (!FImagesPartagees.empty()) FImagesPartagees.begin()->second->Materialiser();
+  DetacherEnLot([&] {
+    while (!FImagesPartagees.empty()) FImagesPartagees.begin()->second->Materialiser();
+  });
+}
+
+template <class F>
+void TRoutageInterlocuteur::DetacherEnLot(F ADetacher) {
+  // Nested batches prune at the outermost's end.
+  if (FElagageSuspendu) {
+    ADetacher();
+    return;
+  }
+  FElagageSuspendu = true;
+  try {
+    ADetacher();
+  } catch (...) {
+    FElagageSuspendu = false;
+    throw;
+  }
+  FElagageSuspendu = false;
+  ElaguerJournal();
 }
 
 void TRoutageInterlocuteur::Materialiser(const TypeRoutesEnlevees& AEnleves, size_t AFin,
@@ -993,6 +1016,7 @@ void TRoutageInterlocuteur::AvancerPositions(TRoutageInterlocuteur& AImage) {
 }
 
 void TRoutageInterlocuteur::ElaguerJournal() {
+  if (FElagageSuspendu) return;
   if (FImagesPartagees.empty()) {
     FDebutJournal = FinJournal();
     FJournal.clear();

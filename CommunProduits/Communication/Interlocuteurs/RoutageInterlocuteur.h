@@ -270,6 +270,10 @@ class TRoutageInterlocuteur {
   // declarations message, in the hops' order, those before AAvant.
   void InscrireImagesPartagees(const TGUID* AAvant, const std::vector<TGUID>& AGroupes);
   void ElaguerJournal();
+  // Detaches images with the journal's pruning held until the last is gone: pruning walks every
+  // image still sharing, so pruning at each of N detachments would cost N walks of N images.
+  template <class F>
+  void DetacherEnLot(F ADetacher);
 
   IHoteRoutage& FHote;
   const TypeIdentiteRoutage FIdentite;
@@ -286,6 +290,7 @@ class TRoutageInterlocuteur {
   size_t FDebutJournal = 0;
   // The journal's size after its last pruning walk.
   size_t FTailleJournalElague = 0;
+  bool FElagageSuspendu = false;
   // The message whose images all joined, and the groups whose images did in the message
   // FMessageGroupesInscrits.
   uint64_t FMessageInscrit = 0;
