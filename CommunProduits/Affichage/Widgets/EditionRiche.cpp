@@ -687,15 +687,6 @@ void TKzSpellRichEdit::WndProc(TMessage& AMessage) {
       TCustomRichEdit::WndProc(AMessage);
       SourisLien(AMessage);
       return;
-    case WM_RBUTTONUP:
-      TCustomRichEdit::WndProc(AMessage);
-      if (!(GetComponentState() & csDesigning)) {
-        const TPoint ecran =
-            ClientToScreen({GET_X_LPARAM(AMessage.LParam), GET_Y_LPARAM(AMessage.LParam)});
-        PostMessage(GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetHandle()),
-                    MAKELPARAM(ecran.X, ecran.Y));
-      }
-      return;
     case WM_CONTEXTMENU:
       MontrerMenuContextuel(AMessage.LParam);
       AMessage.Result = 1;

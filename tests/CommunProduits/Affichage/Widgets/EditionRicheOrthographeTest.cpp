@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
@@ -167,6 +171,34 @@ TEST_F(EditionRicheOrthographeTest, MenuSurUnDoublonUneFauteEtUnMotDUneLettre) {
   EXPECT_EQ(Items(), (std::vector<std::string>{"-", "Annuler", "-", "Couper", "Copier", "Coller",
                                                "Supprimer", "-", "Sélectionner tout", "-",
                                                "Afficher le correcteur avancé"}));
+}
+
+// The layer's default answer to the button's release already asks for the menu: it opens once.
+TEST_F(EditionRicheOrthographeTest, UnClicDroitOuvreLeMenuUneFois) {
+  FEdition->SetText(u"un chta");
+  FEdition->VerifierOrthographe();
+  FEdition->SetFocus();
+  // Each opening closes itself from inside the menu's loop.
+  struct TOuvertures {
+    void Compter(TObject*) {
+      ++Nombre;
+      PostMessage(Fermeture, WM_USER, 0, 0);
+    }
+    HWND Fermeture = AllocateHWnd([](TMessage& AMessage) {
+      if (AMessage.Msg == WM_USER)
+        while (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    });
+    int Nombre = 0;
+  } ouvertures;
+  FEdition->MenuContextuel()->OnPopup = TNotifyEvent(&ouvertures, &TOuvertures::Compter);
+  TPoint point;
+  FEdition->Perform(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), 4);
+  FEdition->Perform(WM_RBUTTONUP, 0, MAKELPARAM(point.X + 1, point.Y + 3));
+  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  EXPECT_EQ(ouvertures.Nombre, 1);
+  EXPECT_EQ(EnUtf8(FEdition->GetSelText()), "chta");
+  FEdition->MenuContextuel()->OnPopup = TNotifyEvent();
+  DeallocateHWnd(ouvertures.Fermeture);
 }
 
 TEST_F(EditionRicheOrthographeTest, AjouterAuDictionnaireProgrammeUneVerification) {
