@@ -3,8 +3,8 @@
 # Xvfb with openbox, driven by xdotool as a person would. Types "salle" into the smart search box
 # of the viewer's title, takes the first candidate with Down and Enter (the demo prints
 # "recherche <text>"), then types a misspelt word at the end of the rich edit's sentence, waits
-# for its check, moves the caret left, right-clicks the word and takes the first suggestion of its
-# menu (it opens above the pointer, its suggestions at its foot). Keeps the root screenshots
+# for its check, moves the caret left, right-clicks the word and takes the last suggestion of its
+# menu. Keeps the root screenshots
 # (manuel-saisies-depart.png, manuel-saisies-clic.png, manuel-saisies-recherche.png,
 # manuel-saisies-choix.png, manuel-saisies-faute.png, manuel-saisies-gauche.png,
 # manuel-saisies-menu.png, manuel-saisies-correction.png) and the demo's output (demo-sortie.txt) in the folder given. A
@@ -47,8 +47,8 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   xdotool mousemove --window "$fenetre" 410 527 click 3
   sleep 3
   import -window root "$dossier/manuel-saisies-menu.png"
-  # The menu opens above the pointer, its suggestions at its foot.
-  xdotool mousemove --window "$fenetre" 452 468
+  # The menu opens above the pointer, its suggestions at its foot: the last one just above.
+  xdotool mousemove_relative -- 40 -14
   sleep 1
   xdotool click 1
   sleep 4
