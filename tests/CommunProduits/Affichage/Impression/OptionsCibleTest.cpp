@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/CommunProduits/Affichage/Impression/ImpressionEssai.h"
 
 namespace {
