@@ -491,6 +491,8 @@ void TKzEditionZone<Base>::WndProc(TMessage& AMessage) {
       return;
     case WM_LBUTTONDOWN: {
       Base::WndProc(AMessage);
+      // The layer focuses on its text widget, which the indicative text hides.
+      if (CanFocus() && !Focused()) SetFocus();
       const bool triple =
           FDernierDoubleClic != 0 && MaintenantTick() - FDernierDoubleClic <= GetDoubleClickTime();
       FDernierDoubleClic = 0;

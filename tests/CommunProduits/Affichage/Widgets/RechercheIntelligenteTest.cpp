@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
@@ -200,6 +201,23 @@ TEST_F(RechercheIntelligente, UnClicSurUneLignePrendCetteLigneSansPrendreLeFocus
   EXPECT_EQ(FJournal.Lignes, std::vector<std::string>{"selected 'Fête' 3"});
   Attendre(kDelaiRechercheIntelligente);
   EXPECT_FALSE(FBoite->IsDroppedDown()) << "the chosen text starts no search";
+}
+
+// The indicative text hides the box's text widget: a click still gives the box the focus.
+TEST_F(RechercheIntelligente, UnClicSurLeTexteIndicatifDonneLeFocus) {
+  FBoite->SetTexteIndicatif(u"Recherche");
+  auto* autre = CreerComposant<TEdit>(FFiche);
+  autre->SetParent(FFiche);
+  autre->SetBounds(10, 200, 100, 24);
+  autre->SetFocus();
+  Application()->ProcessMessages();
+  const TPoint point = FBoite->ClientToScreen({20, FBoite->GetHeight() / 2});
+  EnvoyerSourisBoutonGauche(*FBoite->Hote(), QEvent::MouseButtonPress, point);
+  EnvoyerSourisBoutonGauche(*FBoite->Hote(), QEvent::MouseButtonRelease, point);
+  Application()->ProcessMessages();
+  EXPECT_TRUE(FBoite->Focused());
+  Taper(*FBoite, "sal");
+  EXPECT_EQ(FBoite->GetText(), u"sal");
 }
 
 TEST_F(RechercheIntelligente, EntreeEnAutoCompleteAjouteUnBlancEtRelanceLaRecherche) {
