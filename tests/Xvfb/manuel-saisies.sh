@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # By hand only, not in CI: the text entries of the demo's widgets page (--widgets) on X11 under
 # Xvfb with openbox, driven by xdotool as a person would. Types "salle" into the smart search box
-# of the viewer's title, takes the first candidate with Down and Enter (the demo prints
+# of the viewer's title, takes a candidate with Down and Enter (the demo prints
 # "recherche <text>"), then types a misspelt word at the end of the rich edit's sentence, waits
 # for its check, moves the caret left, right-clicks the word and takes the last suggestion of its
 # menu. Keeps the root screenshots
