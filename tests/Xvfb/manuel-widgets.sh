@@ -15,26 +15,26 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   dossier=$3
   manuel_demarrer "$2" "$dossier" --widgets
   import -window root "$dossier/manuel-depart.png"
-  xdotool mousemove --window "$fenetre" 480 44
-  sleep 0.4
+  xdotool mousemove --window "$fenetre" 470 74
+  sleep 1
   import -window root "$dossier/manuel-survol.png"
   xdotool click 1
-  sleep 0.3
-  xdotool mousemove --window "$fenetre" 78 152 click 1
-  sleep 0.3
-  xdotool mousemove --window "$fenetre" 330 108 mousedown 1
+  sleep 1
+  xdotool mousemove --window "$fenetre" 78 178 click 1
+  sleep 1
+  xdotool mousemove --window "$fenetre" 330 135 mousedown 1
   sleep 0.1
-  xdotool mousemove --window "$fenetre" 360 150
+  xdotool mousemove --window "$fenetre" 360 180
   sleep 0.1
-  xdotool mousemove --window "$fenetre" 400 200
+  xdotool mousemove --window "$fenetre" 400 230
   sleep 0.1
   xdotool mouseup 1
-  sleep 0.3
+  sleep 1
   import -window root "$dossier/manuel-selection.png"
   xdotool key ctrl+c
-  sleep 0.3
-  xdotool mousemove --window "$fenetre" 117 292 click 1
-  sleep 0.5
+  sleep 1
+  xdotool mousemove --window "$fenetre" 217 161 click 1
+  sleep 2
   manuel_arreter
   exit 0
 fi
