@@ -107,6 +107,8 @@ TEST_F(InterlocuteursVevezo, BothArePublishedByTheirRolesAndLinked) {
             static_cast<IInterlocuteur*>(Relais.InterlocuteurPublic.get()));
   EXPECT_EQ(Gestionnaire->GetInterlocuteur(4).get(),
             static_cast<IInterlocuteur*>(Relais.InterlocuteurServeur.get()));
+  // The server's routes reach the relay on their own channel, after the relay's reached the server.
+  AttendreQue([&] { return Voit(Relais.InterlocuteurPublic, Serveur); });
   EXPECT_TRUE(Voit(Relais.InterlocuteurPublic, Serveur)) << "through the linked interlocutor";
 }
 
