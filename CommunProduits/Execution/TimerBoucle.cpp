@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -15,13 +14,6 @@ namespace {
 // The running timers, in arming order.
 std::vector<TTimerBoucle*> GTimers;
 uint64_t GDernierArmement = 0;
-
-int64_t EcheanceApres(int64_t AIntervalle) {
-  int64_t echeance;
-  if (__builtin_add_overflow(MaintenantTick(), AIntervalle, &echeance))
-    return std::numeric_limits<int64_t>::max();
-  return echeance;
-}
 
 }  // namespace
 
@@ -44,7 +36,7 @@ void TTimerBoucle::SetActif(bool AActif) {
 void TTimerBoucle::Armer() {
   Desarmer();
   if (!FActif || FIntervalle <= 0) return;
-  FEcheance = EcheanceApres(FIntervalle);
+  FEcheance = TickDans(FIntervalle);
   FArmement = ++GDernierArmement;
   GTimers.push_back(this);
 }
@@ -68,7 +60,7 @@ bool TTimerBoucle::DeclencherEchus() {
     if (std::find(GTimers.begin(), GTimers.end(), timer) == GTimers.end() ||
         timer->FArmement != armement)
       continue;
-    timer->FEcheance = EcheanceApres(timer->FIntervalle);
+    timer->FEcheance = TickDans(timer->FIntervalle);
     declenche = true;
     try {
       timer->FSurTimer();

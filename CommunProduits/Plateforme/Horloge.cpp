@@ -7,6 +7,8 @@
 #include <ctime>
 #include <limits>
 
+#include "CommunProduits/Base/ArithmetiqueSaturee.h"
+
 namespace {
 
 constexpr int64_t kSecondes1601A1970 = kEcartMs1601A1970 / 1000;
@@ -23,13 +25,6 @@ int64_t LireHorloge(clockid_t AHorloge) {
 int64_t DivisionPlancher(int64_t AValeur, int64_t ADiviseur) {
   int64_t q = AValeur / ADiviseur;
   return (AValeur % ADiviseur < 0) ? q - 1 : q;
-}
-
-// Far instants saturate instead of overflowing: they stay far.
-int64_t AjouterSature(int64_t AValeur, int64_t AAjout) {
-  int64_t somme;
-  if (!__builtin_add_overflow(AValeur, AAjout, &somme)) return somme;
-  return AAjout > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 struct DecalageLocal {

@@ -1,8 +1,8 @@
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 
 #include <cmath>
-#include <limits>
 
+#include "CommunProduits/Base/ArithmetiqueSaturee.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
 #include "CommunProduits/Base/Format.h"
@@ -18,12 +18,6 @@ constexpr double kMsParJour = 86400000.0;
 // The date-time of 1601-01-01 00:00.
 constexpr TDateTime kDateTime1601 = -109205.0;
 constexpr size_t kLongueurIso8601 = 24;
-
-int64_t AjouterSature(int64_t AValeur, int64_t AAjout) {
-  int64_t somme;
-  if (!__builtin_add_overflow(AValeur, AAjout, &somme)) return somme;
-  return AAjout > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
 
 [[noreturn]] void DateIncorrecte(StringView ATexte) {
   throw Exception(Format(ChargerChaine(Horodatage_RS_DateHeureIncorrecte), {ATexte}));
@@ -57,6 +51,8 @@ uint16_t ChampIso8601(StringView ATexte, size_t APosition, size_t ALongueur) {
 }  // namespace
 
 int64_t MaintenantTick() { return Horloge().Tick(); }
+
+int64_t TickDans(int64_t ADelai) { return AjouterSature(MaintenantTick(), ADelai); }
 
 int64_t MaintenantUTCMs() { return Horloge().UTCMs(); }
 

@@ -31,6 +31,8 @@ struct TDateTime {
 };
 
 int64_t MaintenantTick();
+// The tick ADelai ms from now; a delay beyond the range saturates rather than wrapping round.
+int64_t TickDans(int64_t ADelai);
 int64_t MaintenantUTCMs();
 
 // Values too far to convert saturate at the ends of the 64-bit range.

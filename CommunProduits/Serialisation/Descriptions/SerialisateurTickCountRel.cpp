@@ -1,25 +1,8 @@
 #include "CommunProduits/Serialisation/Descriptions/SerialisateurTickCountRel.h"
 
-#include <limits>
-
+#include "CommunProduits/Base/ArithmetiqueSaturee.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
-
-namespace {
-
-int64_t AjouterSature(int64_t A, int64_t B) {
-  int64_t somme;
-  if (!__builtin_add_overflow(A, B, &somme)) return somme;
-  return B > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
-int64_t SoustraireSature(int64_t A, int64_t B) {
-  int64_t difference;
-  if (!__builtin_sub_overflow(A, B, &difference)) return difference;
-  return B < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
-}  // namespace
 
 TSerialisateurParametreTickCountRel::TSerialisateurParametreTickCountRel(
     TypeGenreConversionTickCountRel AGenre, int64_t APrecision)
