@@ -13,6 +13,8 @@
 
 class TBlocImpression;
 class TCibleRapport;
+class TDocument;
+class TFluxMemoire;
 class TListeCibleRapport;
 class TRepartiteurBloc;
 class TReservationRectsNumeroPage;
@@ -110,6 +112,11 @@ class TRapport {
 
   // How many documents a run would make.
   int32_t GetNombreDocumentEstime();
+  // One document of the generated pages as PDF in a new memory stream. For archives: printable,
+  // opened without password. Otherwise protected as the current PDF or e-mail target's options
+  // say.
+  std::unique_ptr<TFluxMemoire> GenererStreamPDFDocument(const TDocument& ADocument,
+                                                         bool APourArchivage);
 
   TOptionsRapport& Options() const { return *FOptions; }
   TListeCibleRapport& ListeCibles() const { return *FListeCibles; }

@@ -207,4 +207,38 @@ TEST_F(TGenerationPDFEssai, FailuresAndWhatIsNotGenerated) {
   EXPECT_EQ(flux.Octets().size(), 0u);
 }
 
+TEST_F(TGenerationPDFEssai, TheReportsPdfOfADocumentForArchivesOrAsTheTargetSays) {
+  Generer();
+  TOptionsCiblePDF& options = Cible->OptionsPDF();
+  options.PDFModifiable = false;
+  options.PDFImprimable = false;
+  options.PDFProtegeParMdp = true;
+  options.PDFMotDePasse = u"secret";
+  Cible->Options().SetLimiteNumeroPremierePage(2);
+  Cible->Options().SetLimiteNumeroDernierePage(3);
+  const TDocument& document = *Cible->Documents().GetValeur(0);
+  const auto ecrire = [](const TFluxMemoire& AFlux, const std::string& ANom) {
+    const std::filesystem::path chemin = DossierCaptures() / "generation-pdf" / (ANom + ".pdf");
+    std::ofstream(chemin, std::ios::binary)
+        .write(reinterpret_cast<const char*>(AFlux.Octets().data()),
+               static_cast<std::streamsize>(AFlux.Octets().size()));
+    return chemin;
+  };
+
+  // Archives: opened by anyone and printable, whatever the target's protection; its page range.
+  const std::filesystem::path archive =
+      ecrire(*Rapport.GenererStreamPDFDocument(document, true), "archive");
+  EXPECT_EQ(NombrePages(archive), 2);
+  EXPECT_NE(Commande("qpdf --show-encryption", archive).find("print high resolution: allowed"),
+            std::string::npos);
+  // Otherwise the PDF target's protection.
+  const std::filesystem::path protege =
+      ecrire(*Rapport.GenererStreamPDFDocument(document, false), "document-protege");
+  EXPECT_EQ(NombrePages(protege), -1);
+  EXPECT_EQ(NombrePages(protege, "-upw secret"), 2);
+  EXPECT_NE(Commande("qpdf --show-encryption --password=secret", protege)
+                .find("print high resolution: not allowed"),
+            std::string::npos);
+}
+
 }  // namespace
