@@ -41,27 +41,33 @@ struct TGenerationPDFEssai : ::testing::Test {
     ASSERT_EQ(Cible->Documents().GetValeur(0)->GetPages().Nombre, 10);
   }
 
-  // The PDF of the document, written to a file of the captures' folder.
-  std::filesystem::path Pdf(const std::string& ANom, uint8_t AOptions = 0) {
+  // The PDF of the document by a new exporter, or the one there.
+  std::filesystem::path Pdf(const std::string& ANom, uint8_t AOptions = 0,
+                            bool ANouvelExport = true) {
     TFluxMemoire flux;
-    Cible->CreerExport(false);
+    if (ANouvelExport) Cible->CreerExport(false);
     EXPECT_TRUE(Cible->GenererPDF(Cible->Documents().GetValeur(0), &flux, AOptions));
+    return Ecrire(flux, ANom);
+  }
+
+  // Into a file of the captures' folder.
+  static std::filesystem::path Ecrire(const TFluxMemoire& AFlux, const std::string& ANom) {
     const std::filesystem::path chemin = DossierCaptures() / "generation-pdf" / (ANom + ".pdf");
     std::filesystem::create_directories(chemin.parent_path());
     std::ofstream(chemin, std::ios::binary)
-        .write(reinterpret_cast<const char*>(flux.Octets().data()),
-               static_cast<std::streamsize>(flux.Octets().size()));
+        .write(reinterpret_cast<const char*>(AFlux.Octets().data()),
+               static_cast<std::streamsize>(AFlux.Octets().size()));
     return chemin;
   }
 };
 
-std::string Commande(const std::string& AOutil, const std::filesystem::path& AChemin,
-                     const std::string& AArguments = "") {
+std::string SortieOutilPdf(const std::string& AOutil, const std::filesystem::path& AChemin,
+                           const std::string& AArguments = "") {
   return SortieCommande(AOutil + " " + AArguments + " '" + AChemin.string() + "' 2>&1");
 }
 
-int NombrePages(const std::filesystem::path& AChemin, const std::string& AArguments = "") {
-  const std::string infos = Commande("pdfinfo", AChemin, AArguments);
+int NombrePagesPdf(const std::filesystem::path& AChemin, const std::string& AArguments = "") {
+  const std::string infos = SortieOutilPdf("pdfinfo", AChemin, AArguments);
   const size_t debut = infos.find("Pages:");
   return debut == std::string::npos ? -1 : std::stoi(infos.substr(debut + 6));
 }
@@ -87,8 +93,8 @@ TEST_F(TGenerationPDFEssai, PagesWithinTheLimitsUnlessOneDocumentPerResource) {
     options.SetLimiteNumeroDernierePage(cas.Derniere);
     options.UnDocumentParRessource = cas.UnDocumentParRessource;
     const std::filesystem::path chemin = Pdf(cas.Nom, cas.Options);
-    EXPECT_EQ(NombrePages(chemin), cas.Pages) << cas.Nom;
-    EXPECT_NE(Commande("qpdf --check", chemin).find("No syntax or stream encoding errors"),
+    EXPECT_EQ(NombrePagesPdf(chemin), cas.Pages) << cas.Nom;
+    EXPECT_NE(SortieOutilPdf("qpdf --check", chemin).find("No syntax or stream encoding errors"),
               std::string::npos)
         << cas.Nom;
   }
@@ -104,7 +110,7 @@ TEST_F(TGenerationPDFEssai, PagesWithinTheLimitsUnlessOneDocumentPerResource) {
   EXPECT_NE(std::string(std::istreambuf_iterator<char>(hexa), {}).find("/ASCIIHexDecode"),
             std::string::npos);
   // The first page of the three, as a person would see it.
-  SortieCommande("pdftoppm -png -r 48 -f 1 -l 1 -singlefile '" + troisPages.string() + "' '" +
+  SortieCommande("pdftoppm -png -r 72 -f 1 -l 1 -singlefile '" + troisPages.string() + "' '" +
                  (DossierCaptures() / "generation-pdf" / "pages-3-5-page1").string() + "'");
   EXPECT_TRUE(
       std::filesystem::exists(DossierCaptures() / "generation-pdf" / "pages-3-5-page1.png"));
@@ -119,7 +125,7 @@ TEST_F(TGenerationPDFEssai, WithoutPrinterA4IsLaidOutAt600DpiOnA4Points) {
   EXPECT_EQ(Cible->TailleZoneImprimable(), (TSize{7019, 4963}));
   Rapport.Options().Orientation = poPortrait;
   Generer();
-  EXPECT_NE(Commande("pdfinfo", Pdf("a4")).find("595 x 842 pts"), std::string::npos);
+  EXPECT_NE(SortieOutilPdf("pdfinfo", Pdf("a4")).find("595 x 842 pts"), std::string::npos);
 }
 
 TEST_F(TGenerationPDFEssai, ProtectionFollowsTheOptions) {
@@ -150,14 +156,32 @@ TEST_F(TGenerationPDFEssai, ProtectionFollowsTheOptions) {
         cas.MotDePasseOctets
             ? std::string("--password-mode=hex-bytes --password=") + cas.MotDePasseOctets
             : "";
-    EXPECT_NE(Commande("qpdf --show-encryption", chemin, motDePasse).find(cas.Chiffrement),
+    EXPECT_NE(SortieOutilPdf("qpdf --show-encryption", chemin, motDePasse).find(cas.Chiffrement),
               std::string::npos)
-        << cas.Nom << Commande("qpdf --show-encryption", chemin, motDePasse);
-    EXPECT_EQ(NombrePages(chemin), cas.MotDePasseOctets ? -1 : 10) << cas.Nom;
+        << cas.Nom << SortieOutilPdf("qpdf --show-encryption", chemin, motDePasse);
+    EXPECT_EQ(NombrePagesPdf(chemin), cas.MotDePasseOctets ? -1 : 10) << cas.Nom;
   }
 }
 
-std::string EntreeO(const std::filesystem::path& AChemin) {
+TEST_F(TGenerationPDFEssai, PasswordsLastOneDocument) {
+  Generer();
+  Cible->OptionsPDF().PDFProtegeParMdp = true;
+  Cible->OptionsPDF().PDFMotDePasse = u"secret";
+  EXPECT_EQ(NombrePagesPdf(Pdf("secret-1")), -1);
+  // The exporter written with afterwards holds no password any more...
+  TPDFVesk& exportPdf = *Cible->GetExport();
+  TFluxMemoire flux;
+  exportPdf.DefinirFlux(&flux);
+  exportPdf.BeginDoc();
+  exportPdf.StartPage({595, 842}, 600);
+  exportPdf.EndDoc();
+  EXPECT_EQ(NombrePagesPdf(Ecrire(flux, "sans-secret")), 1);
+  // ...but the next document of the target has its own again.
+  EXPECT_EQ(NombrePagesPdf(Pdf("secret-2", 0, false), "-upw secret"), 10);
+  EXPECT_EQ(NombrePagesPdf(DossierCaptures() / "generation-pdf" / "secret-2.pdf"), -1);
+}
+
+std::string EntreeOPdf(const std::filesystem::path& AChemin) {
   std::ifstream fichier(AChemin, std::ios::binary);
   const std::string octets(std::istreambuf_iterator<char>(fichier), {});
   const size_t debut = octets.find("/O <");
@@ -166,9 +190,9 @@ std::string EntreeO(const std::filesystem::path& AChemin) {
 
 TEST_F(TGenerationPDFEssai, EachPdfHasItsOwnOwnerPassword) {
   Generer();
-  const std::string premiere = EntreeO(Pdf("o1"));
+  const std::string premiere = EntreeOPdf(Pdf("o1"));
   ASSERT_FALSE(premiere.empty());
-  EXPECT_NE(premiere, EntreeO(Pdf("o2")));
+  EXPECT_NE(premiere, EntreeOPdf(Pdf("o2")));
 }
 
 // A generation target that deals with its failures itself.
@@ -217,26 +241,19 @@ TEST_F(TGenerationPDFEssai, TheReportsPdfOfADocumentForArchivesOrAsTheTargetSays
   Cible->Options().SetLimiteNumeroPremierePage(2);
   Cible->Options().SetLimiteNumeroDernierePage(3);
   const TDocument& document = *Cible->Documents().GetValeur(0);
-  const auto ecrire = [](const TFluxMemoire& AFlux, const std::string& ANom) {
-    const std::filesystem::path chemin = DossierCaptures() / "generation-pdf" / (ANom + ".pdf");
-    std::ofstream(chemin, std::ios::binary)
-        .write(reinterpret_cast<const char*>(AFlux.Octets().data()),
-               static_cast<std::streamsize>(AFlux.Octets().size()));
-    return chemin;
-  };
-
   // Archives: opened by anyone and printable, whatever the target's protection; its page range.
   const std::filesystem::path archive =
-      ecrire(*Rapport.GenererStreamPDFDocument(document, true), "archive");
-  EXPECT_EQ(NombrePages(archive), 2);
-  EXPECT_NE(Commande("qpdf --show-encryption", archive).find("print high resolution: allowed"),
-            std::string::npos);
+      Ecrire(*Rapport.GenererStreamPDFDocument(document, true), "archive");
+  EXPECT_EQ(NombrePagesPdf(archive), 2);
+  EXPECT_NE(
+      SortieOutilPdf("qpdf --show-encryption", archive).find("print high resolution: allowed"),
+      std::string::npos);
   // Otherwise the PDF target's protection.
   const std::filesystem::path protege =
-      ecrire(*Rapport.GenererStreamPDFDocument(document, false), "document-protege");
-  EXPECT_EQ(NombrePages(protege), -1);
-  EXPECT_EQ(NombrePages(protege, "-upw secret"), 2);
-  EXPECT_NE(Commande("qpdf --show-encryption --password=secret", protege)
+      Ecrire(*Rapport.GenererStreamPDFDocument(document, false), "document-protege");
+  EXPECT_EQ(NombrePagesPdf(protege), -1);
+  EXPECT_EQ(NombrePagesPdf(protege, "-upw secret"), 2);
+  EXPECT_NE(SortieOutilPdf("qpdf --show-encryption --password=secret", protege)
                 .find("print high resolution: not allowed"),
             std::string::npos);
 }

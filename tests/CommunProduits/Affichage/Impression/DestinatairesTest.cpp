@@ -27,7 +27,7 @@ class TDestinataireSMS final : public TDestinataire {
   String FNumero;
 };
 
-TypeDestinataireImpressionCourrier Destinataire(StringView ANom) {
+TypeDestinataireImpressionCourrier DestinataireNomme(StringView ANom) {
   TypeDestinataireImpressionCourrier destinataire;
   destinataire.FNom = ANom;
   destinataire.FNumeroRessource = 12;
@@ -35,7 +35,7 @@ TypeDestinataireImpressionCourrier Destinataire(StringView ANom) {
 }
 
 TEST(Destinataires, EqualWhoeverTheirPostalFieldsOrOwnKindWording) {
-  TypeDestinataireImpressionCourrier a = Destinataire(u"Durand");
+  TypeDestinataireImpressionCourrier a = DestinataireNomme(u"Durand");
   TypeDestinataireImpressionCourrier b = a;
   b.FStrGenreDestinataireCustom = u"Tuteur";
   b.FChampsMaileva.Ville = u"Lyon";
@@ -67,11 +67,11 @@ TEST(Destinataires, TheEmptyRecipientIsZeroedWithKindMinusOne) {
 
 TEST(Destinataires, AListOfSeveralRecipientsKeepsThemInOrder) {
   TypeListe<TypeDestinataireImpressionCourrier> liste;
-  for (StringView nom : {u"Martin", u"Durand", u"Petit"}) liste.Ajouter(Destinataire(nom));
+  for (StringView nom : {u"Martin", u"Durand", u"Petit"}) liste.Ajouter(DestinataireNomme(nom));
   ASSERT_EQ(liste.Nombre, 3);
   EXPECT_EQ(liste.GetItem(1).FNom, u"Durand");
   EXPECT_TRUE(liste.NonTriee);
-  EXPECT_TRUE(liste.Contient(Destinataire(u"Petit")));
+  EXPECT_TRUE(liste.Contient(DestinataireNomme(u"Petit")));
 }
 
 TEST(Destinataires, SMSNeedsADiallingCodeAndANumberOtherThanZero) {

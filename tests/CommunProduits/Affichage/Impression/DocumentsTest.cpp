@@ -10,17 +10,17 @@
 
 namespace {
 
-constexpr TGUID kSource1("{0C1D2E3F-0000-4000-8000-000000000001}");
-constexpr TGUID kSource2("{0C1D2E3F-0000-4000-8000-000000000002}");
+constexpr TGUID kIdSourceLettre1("{0C1D2E3F-0000-4000-8000-000000000001}");
+constexpr TGUID kIdSourceLettre2("{0C1D2E3F-0000-4000-8000-000000000002}");
 
-std::vector<int32_t> Numeros(const TypeEnsemblePages& APages) {
+std::vector<int32_t> NumerosPages(const TypeEnsemblePages& APages) {
   std::vector<int32_t> numeros;
   for (const TPage& page : APages) numeros.push_back(page.FNumeroPage);
   return numeros;
 }
 
-bool Ajouter(TListeDocuments& ADocuments, StringView ANom, int32_t ANumero,
-             const TGUID& ASource = TGUID()) {
+bool DeposerPage(TListeDocuments& ADocuments, StringView ANom, int32_t ANumero,
+                 const TGUID& ASource = TGUID()) {
   return ADocuments.AjouterPage(ANom, ANumero, poPortrait, false, {}, ASource);
 }
 
@@ -35,15 +35,15 @@ TEST(TypeEnsemblePages, MatchesASortedMapOverRandomAddsAndCopies) {
     if (tour % 37 == 0) {
       // A copy changed afterwards leaves the original as it was, and the other way round.
       TypeEnsemblePages copie = pages;
-      const std::vector<int32_t> avant = Numeros(pages);
+      const std::vector<int32_t> avant = NumerosPages(pages);
       copie.Ajouter({1000 + tour, poPortrait});
       copie.Ajouter({0, poLandscape});
-      EXPECT_EQ(Numeros(pages), avant);
+      EXPECT_EQ(NumerosPages(pages), avant);
       EXPECT_EQ(copie.Nombre, pages.Nombre + 2);
       const TypeEnsemblePages gardee = pages;
       pages.Ajouter({2000 + tour, poPortrait});
       modele.emplace(2000 + tour, poPortrait);
-      EXPECT_EQ(Numeros(gardee), avant);
+      EXPECT_EQ(NumerosPages(gardee), avant);
     }
   }
   ASSERT_EQ(pages.Nombre, static_cast<int32_t>(modele.size()));
@@ -101,7 +101,7 @@ TEST(TListeDocuments, MatchesAModelOverRandomFilings) {
     String nomRogne(Rogner(nom));
     if (nomRogne.empty()) nomRogne = u"DocumentSansNom";
     const bool nouvelle = proprietaire.emplace(numero, nomRogne).second;
-    EXPECT_EQ(Ajouter(documents, nom, numero), nouvelle);
+    EXPECT_EQ(DeposerPage(documents, nom, numero), nouvelle);
     if (!nouvelle) continue;
     if (!modele.contains(nomRogne)) ordre.push_back(nomRogne);
     modele[nomRogne][numero] = true;
@@ -113,7 +113,7 @@ TEST(TListeDocuments, MatchesAModelOverRandomFilings) {
     EXPECT_EQ(document.GetNom(), ordre[static_cast<size_t>(i)]);
     std::vector<int32_t> attendues;
     for (const auto& [numero, _] : modele[document.GetNom()]) attendues.push_back(numero);
-    EXPECT_EQ(Numeros(document.GetPages()), attendues) << EnUtf8(document.GetNom());
+    EXPECT_EQ(NumerosPages(document.GetPages()), attendues) << EnUtf8(document.GetNom());
     total += static_cast<int32_t>(attendues.size());
   }
   EXPECT_EQ(documents.NombrePagesTotal(), total);
@@ -125,13 +125,13 @@ TEST(TListeDocuments, MatchesAModelOverRandomFilings) {
 
 TEST(TListeDocuments, NamesAreTrimmedCaseSensitiveAndNeverBlank) {
   TListeDocuments documents;
-  EXPECT_TRUE(Ajouter(documents, u"A", 3));
-  EXPECT_TRUE(Ajouter(documents, u"A", 1));
-  EXPECT_TRUE(Ajouter(documents, u" A ", 2));
-  EXPECT_TRUE(Ajouter(documents, u"a", 4));
-  EXPECT_TRUE(Ajouter(documents, u"   ", 5));
+  EXPECT_TRUE(DeposerPage(documents, u"A", 3));
+  EXPECT_TRUE(DeposerPage(documents, u"A", 1));
+  EXPECT_TRUE(DeposerPage(documents, u" A ", 2));
+  EXPECT_TRUE(DeposerPage(documents, u"a", 4));
+  EXPECT_TRUE(DeposerPage(documents, u"   ", 5));
   ASSERT_EQ(documents.Count(), 3);
-  EXPECT_EQ(Numeros(documents.GetValeur(0)->GetPages()), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(NumerosPages(documents.GetValeur(0)->GetPages()), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(documents.GetValeur(1)->GetNom(), u"a");
   EXPECT_EQ(documents.GetValeur(2)->GetNom(), u"DocumentSansNom");
   EXPECT_EQ(documents.GetValeur(3), nullptr);
@@ -140,8 +140,8 @@ TEST(TListeDocuments, NamesAreTrimmedCaseSensitiveAndNeverBlank) {
 
 TEST(TListeDocuments, APageFiledTwiceStaysWithItsFirstDocument) {
   TListeDocuments documents;
-  EXPECT_TRUE(Ajouter(documents, u"A", 2));
-  EXPECT_FALSE(Ajouter(documents, u"B", 2));
+  EXPECT_TRUE(DeposerPage(documents, u"A", 2));
+  EXPECT_FALSE(DeposerPage(documents, u"B", 2));
   ASSERT_EQ(documents.Count(), 1);
   EXPECT_EQ(documents.GetValeur(0)->GetNom(), u"A");
   EXPECT_EQ(documents.NombrePagesTotal(), 1);
@@ -150,10 +150,10 @@ TEST(TListeDocuments, APageFiledTwiceStaysWithItsFirstDocument) {
 TEST(TListeDocuments, PagesAlternatingBetweenTwoNamesMakeTwoDocuments) {
   TListeDocuments documents;
   for (int32_t numero = 1; numero <= 4; ++numero)
-    Ajouter(documents, numero % 2 ? u"Durand" : u"Martin", numero);
+    DeposerPage(documents, numero % 2 ? u"Durand" : u"Martin", numero);
   ASSERT_EQ(documents.Count(), 2);
-  EXPECT_EQ(Numeros(documents.GetValeur(0)->GetPages()), (std::vector<int32_t>{1, 3}));
-  EXPECT_EQ(Numeros(documents.GetValeur(1)->GetPages()), (std::vector<int32_t>{2, 4}));
+  EXPECT_EQ(NumerosPages(documents.GetValeur(0)->GetPages()), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(NumerosPages(documents.GetValeur(1)->GetPages()), (std::vector<int32_t>{2, 4}));
   EXPECT_EQ(documents.NombrePagesTotal(), 4);
   EXPECT_EQ(documents.GetNumeroPremierePage(), 1);
   EXPECT_EQ(documents.GetNumeroDernierePage(), 4);
@@ -162,8 +162,8 @@ TEST(TListeDocuments, PagesAlternatingBetweenTwoNamesMakeTwoDocuments) {
 
 TEST(TListeDocuments, ClearKeepsTheSameSingleDocumentWithoutPages) {
   TListeDocuments documents;
-  Ajouter(documents, u"A", 1);
-  Ajouter(documents, u"B", 2);
+  DeposerPage(documents, u"A", 1);
+  DeposerPage(documents, u"B", 2);
   const TDocument* unique = &documents.GetDocumentUnique();
   documents.Clear();
   EXPECT_EQ(documents.Count(), 0);
@@ -174,7 +174,7 @@ TEST(TListeDocuments, ClearKeepsTheSameSingleDocumentWithoutPages) {
   EXPECT_EQ(documents.GetNumeroPremierePage(), 0);
   EXPECT_EQ(documents.GetNumeroDernierePage(), 0);
   // The pages of a new run file again.
-  EXPECT_TRUE(Ajouter(documents, u"B", 2));
+  EXPECT_TRUE(DeposerPage(documents, u"B", 2));
 }
 
 TEST(TListeDocuments, ADocumentKeepsItsSourcesAndTheLastPageRecipients) {
@@ -183,16 +183,16 @@ TEST(TListeDocuments, ADocumentKeepsItsSourcesAndTheLastPageRecipients) {
   TypeDestinataireImpressionCourrier durand;
   durand.FNom = u"Durand";
   premiers.Ajouter(durand);
-  documents.AjouterPage(u"Lettre", 1, poLandscape, true, premiers, kSource1);
+  documents.AjouterPage(u"Lettre", 1, poLandscape, true, premiers, kIdSourceLettre1);
   documents.AjouterPage(u"Lettre", 2, poPortrait, false, {}, TGUID());
-  documents.AjouterPage(u"Lettre", 3, poPortrait, false, premiers, kSource2);
+  documents.AjouterPage(u"Lettre", 3, poPortrait, false, premiers, kIdSourceLettre2);
   // The list given is copied: changing it afterwards changes no document.
   premiers.Ajouter(durand);
 
   const TDocument& lettre = *documents.GetValeur(0);
   EXPECT_EQ(lettre.GetIdsSource().Nombre, 3);
   EXPECT_TRUE(lettre.GetIdsSource().Contient(TGUID()));
-  EXPECT_TRUE(lettre.GetIdsSource().Contient(kSource2));
+  EXPECT_TRUE(lettre.GetIdsSource().Contient(kIdSourceLettre2));
   EXPECT_EQ(lettre.GetDestinataires().Nombre, 1);
   EXPECT_FALSE(lettre.GetAvecCadreAdresse());
   EXPECT_EQ(lettre.GetPages().GetItem(0).FOrientation, poLandscape);
@@ -202,7 +202,7 @@ TEST(TListeDocuments, ADocumentKeepsItsSourcesAndTheLastPageRecipients) {
 
 TEST(TDocument, NameAsAsciiFileName) {
   TListeDocuments documents;
-  Ajouter(documents, u"Bulletin Cœur: élève/3A?", 1);
+  DeposerPage(documents, u"Bulletin Cœur: élève/3A?", 1);
   EXPECT_EQ(documents.GetValeur(0)->NomEnAscii(), u"Bulletin Coeur eleve3A");
 }
 
