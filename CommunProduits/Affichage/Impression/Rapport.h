@@ -132,6 +132,7 @@ class TRapport {
   TSize GetTaillePage() const { return FTaillePage; }
   void SetTaillePage(TSize ATaille) { FTaillePage = ATaille; }
   TSize GetTaillePapier() const { return FTaillePapier; }
+  void SetTaillePapier(TSize ATaille) { FTaillePapier = ATaille; }
   int32_t GetHauteurReelPiedPage() const { return FHauteurReelPiedPage; }
   TPoint GetPosBlocLibre() const { return FPosBlocLibre; }
   int32_t GetPosLigneLibreY() const { return FPosLigneLibreY; }
