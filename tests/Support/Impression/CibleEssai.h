@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CommunProduits/Affichage/Impression/CibleRapport.h"
+#include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
 #include "CommunProduits/Affichage/Impression/OptionsRapport.h"
 #include "CommunProduits/Affichage/Impression/Rapport.h"
 

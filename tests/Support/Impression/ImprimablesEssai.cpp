@@ -90,6 +90,7 @@ bool TImprimableTexteEssai::Imprimer(TBlocImpression& ABloc, bool ANouvellePage)
                                 rect.Width(), rect.Height(), lignesTracees})));
   }
   if (vide) return false;
+  if (FParametres.Progresser) Rapport().Progresser(1);
   TCanvas* canvas = ABloc.GetCanvas();
   canvas->GetFont()->SetHeight(FParametres.HauteurLigne * 2 / 3);
   ABloc.SetHauteurCellule(FParametres.HauteurLigne);

@@ -72,6 +72,8 @@ struct TParametresImprimableEssai {
   String Nom = u"Texte";
   // A footer model of that height, loaded when the options name model 1.
   int32_t HauteurModelePied = 0;
+  // Each drawn block steps the report's progress, which notices the user's interruption.
+  bool Progresser = false;
   // Where each block goes, as "p<page> <left>,<top> <width>x<height> <first line>-<last line>",
   // "vide" in place of the lines for a blank block; not kept when null.
   std::vector<std::string>* Trace = nullptr;
