@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/Impression/BlocImpression.h"
 #include "CommunProduits/Affichage/Impression/ExceptionsImpression.h"
+#include "CommunProduits/Affichage/Impression/ReservationRectsNumeroPage.h"
 #include "CommunProduits/Base/Format.h"
 
 bool TSourceEssai::EstCompatibleCible(TypeCibleRapport ATypeCible,
@@ -64,6 +65,21 @@ void TImprimableTexteEssai::PreparerImpression(TSourceImprimable* ASource) {
   TImprimable::PreparerImpression(ASource);
   if (auto* source = dynamic_cast<TSourceEssai*>(ASource); source && !source->MessageAbandon.empty())
     throw EAbortImpressionSource(source->MessageAbandon);
+}
+
+void TImprimableTexteEssai::ImprimerEntete(TBlocImpression& ABloc, TPoint& AOrigine,
+                                           TSize& ATaille) {
+  if (FParametres.HauteurEntete <= 0) return;
+  const TRect bande{AOrigine.X, AOrigine.Y, AOrigine.X + ATaille.cx,
+                    AOrigine.Y + FParametres.HauteurEntete};
+  TCanvas* canvas = ABloc.GetCanvas();
+  canvas->GetFont()->SetHeight(FParametres.HauteurEntete / 2);
+  EcrireTexte(canvas, bande, NomSource(), ahGauche, avCentre, true, u".");
+  Rapport().ReservationRectsNumeroPage().AjouterPage(
+      Rapport().GetNumeroDernierePage(),
+      {bande.Right - ATaille.cx / 3, bande.Top, bande.Right, bande.Bottom});
+  AOrigine.Y += FParametres.HauteurEntete;
+  ATaille.cy -= FParametres.HauteurEntete;
 }
 
 void TImprimableTexteEssai::ChargerModeles() {
