@@ -410,7 +410,8 @@ bool TRapport::ImprimerSourceAvec(TImprimable& AImprimable, int32_t AIndice,
     } else if (!AEtat.PageNeuve && AImprimable.Orientation() != FOptions->Orientation) {
       CommencerNouvellePage(AEtat);
     }
-    if (AIndice == 0 && ASource) ASource->PremierePagePaysage = AImprimable.Orientation() == poLandscape;
+    if (AIndice == 0 && ASource)
+      ASource->PremierePagePaysage = AImprimable.Orientation() == poLandscape;
 
     const TGouttieres* gouttieres = &AImprimable.Options().GouttieresBlocs;
     while (AImprimable.ResteAImprimer()) {
@@ -441,9 +442,9 @@ bool TRapport::ImprimerSourceAvec(TImprimable& AImprimable, int32_t AIndice,
       } else if (!AEtat.PageNeuve && (!AEtat.Bloc || AvecOptionBloc(options, obNouvellePage))) {
         nouvellePage();
       }
-      if (!AEtat.Bloc) AEtat.Bloc = GetBloc(gouttieres, DecoupageRegulierDeLaPage(1, 1, gouttieres), false);
-      if (AEtat.Bloc)
-        AEtat.Bloc->GetCanvas()->GetFont()->SetName(AImprimable.Options().Police.Nom);
+      if (!AEtat.Bloc)
+        AEtat.Bloc = GetBloc(gouttieres, DecoupageRegulierDeLaPage(1, 1, gouttieres), false);
+      if (AEtat.Bloc) AEtat.Bloc->GetCanvas()->GetFont()->SetName(AImprimable.Options().Police.Nom);
       if (AEtat.Bloc && options == OptionBloc(obHauteurMinimale) && !AEtat.PageNeuve &&
           AImprimable.HauteurMinimale(*AEtat.Bloc) > taille.cy)
         nouvellePage();
@@ -519,8 +520,7 @@ void TRapport::CreerArchives() {
 std::unique_ptr<TFluxMemoire> TRapport::GenererStreamPDFDocument(const TDocument& ADocument,
                                                                  bool APourArchivage) {
   auto flux = std::make_unique<TFluxMemoire>();
-  TPossede<TCibleRapportGenerationPDF> generateur =
-      CreerPossede<TCibleRapportGenerationPDF>(*this);
+  TPossede<TCibleRapportGenerationPDF> generateur = CreerPossede<TCibleRapportGenerationPDF>(*this);
   generateur->SetAvecCadreMaileva(FCibleCourante->AvecCadreMaileva());
   TOptionsCiblePDF& options = generateur->OptionsPDF();
   const TOptionsCible& optionsCible = FCibleCourante->Options();
@@ -558,8 +558,7 @@ std::unique_ptr<TFluxMemoire> TRapport::GenererStreamPDFDocument(const TDocument
 bool TRapport::LireOptions(const TProprietes& AProprietes) {
   FOptions->LireProps(AProprietes.GetAvecException(u"OptionsRapport").VProprietes());
   for (size_t i = 0; i < FImprimables.size(); ++i)
-    FImprimables[i]->LireOptions(
-        AProprietes.GetAvecException(NomNoeudImprimable(i)).VProprietes());
+    FImprimables[i]->LireOptions(AProprietes.GetAvecException(NomNoeudImprimable(i)).VProprietes());
   return true;
 }
 
@@ -612,7 +611,8 @@ int32_t TRapport::GetNombreDocumentEstime() {
   std::vector<TSourceImprimable*> sources;
   if (FFiltresSourcesImprimableAPrendreEnCompte.empty()) {
     if (FSourcesImprimable.empty()) return GetNombreImprimables();
-    for (const IPtr<TSourceImprimable>& source : FSourcesImprimable) sources.push_back(source.get());
+    for (const IPtr<TSourceImprimable>& source : FSourcesImprimable)
+      sources.push_back(source.get());
   } else {
     for (const TGUID& filtre : FFiltresSourcesImprimableAPrendreEnCompte) {
       auto trouvee = std::find_if(
@@ -625,6 +625,7 @@ int32_t TRapport::GetNombreDocumentEstime() {
   for (TSourceImprimable* source : sources)
     for (TImprimable* imprimable : FImprimables)
       if (imprimable->EstCompatible(source))
-        noms.insert(TSimulateurNomImprimableAvantLancement(*imprimable, source).SimulerNomDocument());
+        noms.insert(
+            TSimulateurNomImprimableAvantLancement(*imprimable, source).SimulerNomDocument());
   return static_cast<int32_t>(noms.size());
 }

@@ -32,7 +32,8 @@ class TReservationRectsNumeroPage;
 class TRapport {
  public:
   // A batch of documents as PDF, each stream with its document.
-  using TDocumentsArchives = std::vector<std::pair<std::unique_ptr<TFluxMemoire>, const TDocument*>>;
+  using TDocumentsArchives =
+      std::vector<std::pair<std::unique_ptr<TFluxMemoire>, const TDocument*>>;
   // A batch is handed over once its streams pass this size, which bounds the memory held.
   static constexpr uint64_t kTailleLotArchives = 100'000'000;
 

@@ -31,7 +31,8 @@ int32_t TModelePiedEssai::Hauteur(TCanvas* ACanvas, int32_t ALargeur) {
 void TModelePiedEssai::Dessiner(TCanvas* ACanvas, const TRect& ARect) {
   ACanvas->GetBrush()->SetStyle(bsClear);
   ACanvas->Rectangle(ARect);
-  ACanvas->TextOut(ARect.Left + 10, ARect.Top + 10, Format(u"Modèle de pied %d", {static_cast<int32_t>(FIdentifiant)}));
+  ACanvas->TextOut(ARect.Left + 10, ARect.Top + 10,
+                   Format(u"Modèle de pied %d", {static_cast<int32_t>(FIdentifiant)}));
 }
 
 TImprimableTexteEssai::TImprimableTexteEssai(TRapport& ARapport,
@@ -63,7 +64,8 @@ TSize TImprimableTexteEssai::TailleBlocSuivant(bool ANouvellePage, bool AEnRenvo
 
 void TImprimableTexteEssai::PreparerImpression(TSourceImprimable* ASource) {
   TImprimable::PreparerImpression(ASource);
-  if (auto* source = dynamic_cast<TSourceEssai*>(ASource); source && !source->MessageAbandon.empty())
+  if (auto* source = dynamic_cast<TSourceEssai*>(ASource);
+      source && !source->MessageAbandon.empty())
     throw EAbortImpressionSource(source->MessageAbandon);
 }
 
@@ -84,8 +86,8 @@ void TImprimableTexteEssai::ImprimerEntete(TBlocImpression& ABloc, TPoint& AOrig
 
 void TImprimableTexteEssai::ChargerModeles() {
   if (Options().IdentModelePied == 1 && FParametres.HauteurModelePied > 0)
-    FModelePied = CreerReference<IModeleImpression, TModelePiedEssai>(
-        1u, FParametres.HauteurModelePied);
+    FModelePied =
+        CreerReference<IModeleImpression, TModelePiedEssai>(1u, FParametres.HauteurModelePied);
 }
 
 void TImprimableTexteEssai::Reinitialiser() {
@@ -101,9 +103,9 @@ bool TImprimableTexteEssai::Imprimer(TBlocImpression& ABloc, bool ANouvellePage)
     const TRect& rect = ABloc.GetRect();
     const String lignesTracees =
         vide ? String(u"vide") : Format(u"%d-%d", {FLigne + 1, FLigne + lignes});
-    FParametres.Trace->push_back(EnUtf8(Format(
-        u"p%d %d,%d %dx%d %s", {Rapport().GetNumeroDernierePage(), rect.Left, rect.Top,
-                                rect.Width(), rect.Height(), lignesTracees})));
+    FParametres.Trace->push_back(EnUtf8(
+        Format(u"p%d %d,%d %dx%d %s", {Rapport().GetNumeroDernierePage(), rect.Left, rect.Top,
+                                       rect.Width(), rect.Height(), lignesTracees})));
   }
   if (vide) return false;
   if (FParametres.Progresser) Rapport().Progresser(1);

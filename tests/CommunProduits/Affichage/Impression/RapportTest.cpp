@@ -11,8 +11,8 @@
 #include "CommunProduits/Affichage/Impression/ExceptionsImpression.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Serialisation/Flux.h"
-#include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/CommunProduits/Communication/Rappels/ProgressionsEssai.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Impression/CibleEssai.h"
 #include "tests/Support/Impression/ImprimablesEssai.h"
 
@@ -53,8 +53,7 @@ struct TCasDeroulement {
   int32_t PagesAttendues;
 };
 
-class TDeroulement : public TRapportEssai,
-                     public ::testing::WithParamInterface<TCasDeroulement> {};
+class TDeroulement : public TRapportEssai, public ::testing::WithParamInterface<TCasDeroulement> {};
 
 // Each block's page and place, and the pages a preview keeps: the free position kept or given back
 // wrongly, a lost page or a stray blank page shows here.
