@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "CommunProduits/Affichage/Impression/DessinImp.h"
-#include "CommunProduits/Affichage/Impression/ExceptionsImpression.h"
+#include "CommunProduits/Affichage/Impression/Documents.h"
+#include "CommunProduits/Affichage/Impression/ReservationRectsNumeroPage.h"
 #include "CommunProduits/Affichage/Impression/TraceDebug.h"
 #include "CommunProduits/Affichage/Noyau/Couleurs.h"
 #include "CommunProduits/Base/Format.h"
@@ -90,6 +91,30 @@ String TexteNumeroPage(int32_t ANumero, int32_t ATotal, bool AAvecTotal, bool AL
   const String numero =
       AAvecTotal ? Format(u"%d/%d", {ANumero, ATotal}) : Format(u"%d", {ANumero});
   return ALibelle ? String(kLibellePage) + u" " + numero : numero;
+}
+
+int32_t NumeroPageEntete(const TListeDocuments& ADocuments, bool AUnDocumentParRessource) {
+  return AUnDocumentParRessource ? ADocuments.NombrePagesDocumentCourant()
+                                 : ADocuments.GetDocumentUnique().GetPages().Nombre;
+}
+
+std::vector<TNumeroPageAEcrire> NumerosPagesAEcrire(
+    const TListeDocuments& ADocuments, const TReservationRectsNumeroPage& AReservations) {
+  std::vector<TNumeroPageAEcrire> numeros;
+  for (int32_t d = 0; d < ADocuments.Count(); ++d) {
+    const TypeEnsemblePages& pages = ADocuments.GetValeur(d)->GetPages();
+    const int32_t n = pages.Nombre;
+    if (n <= 1 && !AReservations.AvecPageDeDocumentUnique) continue;
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t page = pages.GetItem(i - 1).FNumeroPage;
+      const TRect rect = AReservations.GetRectPageNumero(page);
+      if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
+      numeros.push_back({page, rect,
+                         TexteNumeroPage(i, n, AReservations.AvecPageTotale,
+                                         AReservations.LibellePage)});
+    }
+  }
+  return numeros;
 }
 
 void DessinerEntetePage(TCanvas& ACanvas, const TOptionsRapport& AOptions,

@@ -3,11 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "CommunProduits/Affichage/Impression/OptionsRapport.h"
 #include "CommunProduits/Affichage/Plateforme/Canevas.h"
 #include "CommunProduits/Base/Geometrie.h"
 #include "CommunProduits/Base/String.h"
+
+class TListeDocuments;
+class TReservationRectsNumeroPage;
 
 // The frame a report gives its pages: the area printables fill, the header band above it and the
 // footer band under it, with their texts. Lengths are pixels of the current converter's device
@@ -60,6 +64,23 @@ String TexteEnteteDroit(const TOptionsRapport& AOptions, int32_t ANumeroPageDocu
 
 // "n", "n/total", with "Page " in front when ALibelle.
 String TexteNumeroPage(int32_t ANumero, int32_t ATotal, bool AAvecTotal, bool ALibelle);
+
+// The number the header gives the page just filed: its rank in the current document with one
+// document per recipient, else in the whole run.
+int32_t NumeroPageEntete(const TListeDocuments& ADocuments, bool AUnDocumentParRessource);
+
+// A page number to write once every page exists.
+struct TNumeroPageAEcrire {
+  int32_t NumeroPage;
+  TRect Rect;
+  String Texte;
+  bool operator==(const TNumeroPageAEcrire&) const = default;
+};
+
+// The numbers of the pages that reserved a rectangle, by document and page order, each counted
+// within its document; a one-page document only when the reservations ask for it.
+std::vector<TNumeroPageAEcrire> NumerosPagesAEcrire(
+    const TListeDocuments& ADocuments, const TReservationRectsNumeroPage& AReservations);
 
 // The header band, above ACadre, and its texts.
 void DessinerEntetePage(TCanvas& ACanvas, const TOptionsRapport& AOptions,

@@ -5,62 +5,85 @@
 
 #include "CommunProduits/Affichage/Impression/BlocImpression.h"
 #include "CommunProduits/Affichage/Impression/CibleRapport.h"
+#include "CommunProduits/Affichage/Impression/DessinImp.h"
+#include "CommunProduits/Affichage/Impression/Documents.h"
+#include "CommunProduits/Affichage/Impression/ExceptionsImpression.h"
+#include "CommunProduits/Affichage/Impression/MiseEnPage.h"
 #include "CommunProduits/Affichage/Impression/RepartiteurBloc.h"
+#include "CommunProduits/Affichage/Impression/ReservationRectsNumeroPage.h"
+#include "CommunProduits/Affichage/Impression/TraceDebug.h"
+#include "CommunProduits/Affichage/Noyau/Couleurs.h"
+
+namespace {
+
+TypeAlignementHorizontal AlignementHorizontalNumero(TAlignment AAlignement) {
+  switch (AAlignement) {
+    case taLeftJustify:
+      return ahGauche;
+    case taCenter:
+      return ahCentre;
+    case taRightJustify:
+      break;
+  }
+  return ahDroite;
+}
+
+// A red band 5 pixels wide along what the canvas may draw on.
+void TracerBordCanevas(TCanvas& ACanvas) {
+  TPen* plume = ACanvas.GetPen();
+  const TPenStyle style = plume->GetStyle();
+  const TColor couleur = plume->GetColor();
+  const int32_t epaisseur = plume->GetWidth();
+  const TBrushStyle fond = ACanvas.GetBrush()->GetStyle();
+  plume->SetStyle(psSolid);
+  plume->SetColor(clRed);
+  plume->SetWidth(5);
+  ACanvas.GetBrush()->SetStyle(bsClear);
+  ACanvas.Rectangle(ACanvas.GetClipRect());
+  ACanvas.GetBrush()->SetStyle(fond);
+  plume->SetWidth(epaisseur);
+  plume->SetColor(couleur);
+  plume->SetStyle(style);
+}
+
+}  // namespace
 
 void TRapport::CalculerMiseEnPage() {
   const TConvertisseurUnitesImp& convertisseur = *ConvertisseurCourant();
-  TMargesHautEtBas& entetePied = FOptions->TaillesEnteteEtPied;
-  entetePied.SetEnPixels(1, FOptions->EnTetePagePresente()
-                                ? FOptions->PoliceEntete.TailleSouhaiteeEnPixels()
-                                : 0);
-  entetePied.SetEnPixels(3, FOptions->PolicePied.TailleSouhaiteeEnPixels());
-  const int32_t hauteurEntete = entetePied.EnPixels(1);
-  const int32_t hauteurPied = entetePied.EnPixels(3);
+  FixerTaillesEnteteEtPied(*FOptions);
+  const int32_t hauteurEntete = FOptions->TaillesEnteteEtPied.EnPixels(1);
 
-  TSize papier;
-  FCibleCourante->TaillePapierPixels(papier);
-  FTaillePapier = {static_cast<int32_t>(std::floor(convertisseur.PixelsEn10eMillimetresX(papier.cx))),
-                   static_cast<int32_t>(std::floor(convertisseur.PixelsEn10eMillimetresY(papier.cy)))};
-
-  const TSize grille =
+  TGeometriePage geometrie;
+  FCibleCourante->TaillePapierPixels(geometrie.Papier);
+  FTaillePapier = {
+      static_cast<int32_t>(std::floor(convertisseur.PixelsEn10eMillimetresX(geometrie.Papier.cx))),
+      static_cast<int32_t>(std::floor(convertisseur.PixelsEn10eMillimetresY(geometrie.Papier.cy)))};
+  geometrie.ZoneCible = FTaillePage;
+  geometrie.Grille =
       FRepartiteurBloc->RepartirBlocs(FOptions->NbRepetitionsPourMassicotage, FOptions->Orientation);
-  const TSize cellule{papier.cx / grille.cx, papier.cy / grille.cy};
-  const TMarges& marges = FOptions->MargesPage;
-  const int32_t gauche = marges.GaucheEnPixels() / grille.cx;
-  const int32_t droite = marges.DroiteEnPixels() / grille.cx;
-  const int32_t haut = marges.HautEnPixels() / grille.cy;
-  const int32_t bas = marges.BasEnPixels() / grille.cy;
-  const TMarges& nonImprimable = FCibleCourante->Options().MargesNonImprimable;
-  int32_t bordDroit = cellule.cx - std::max(droite, nonImprimable.DroiteEnPixels());
-  int32_t bordBas = cellule.cy - std::max(bas, nonImprimable.BasEnPixels());
-
-  if (FCibleCourante->AvecCadreMaileva()) {
-    // The paper's corner is the canvas's origin.
-    FOriginePage = {std::max({gauche, nonImprimable.GaucheEnPixels(), 0}),
-                    std::max({haut, nonImprimable.HautEnPixels(), 0})};
-    FTaillePage = {bordDroit - FOriginePage.X, bordBas - FOriginePage.Y};
-  } else {
-    // The printable area's corner is the canvas's origin.
-    FOriginePage = {std::max(0, gauche - nonImprimable.GaucheEnPixels()),
-                    std::max(0, haut - nonImprimable.HautEnPixels())};
-    bordDroit -= FOriginePage.X + nonImprimable.GaucheEnPixels();
-    bordBas -= FOriginePage.Y + nonImprimable.HautEnPixels();
-    FTaillePage = {std::min(FTaillePage.cx, bordDroit), std::min(FTaillePage.cy, bordBas)};
-  }
+  geometrie.MargesPage = MargesEnPixels(FOptions->MargesPage);
+  geometrie.MargesNonImprimable = MargesEnPixels(FCibleCourante->Options().MargesNonImprimable);
+  geometrie.AvecCadreMaileva = FCibleCourante->AvecCadreMaileva();
+  const TCadrePage cadre = CalculerCadrePage(geometrie);
+  FOriginePage = cadre.Origine;
+  FTaillePage = cadre.Taille;
 
   FCanvasTampon.reset();
   FMetafileTampon.reset();
+  // The notice is measured in the footer's smallest font, as it is drawn.
   TCanvas* canvas = GetCanevasCourant();
-  const int32_t hauteurMin = FOptions->PolicePied.TailleMinEnPixels();
-  if (canvas) canvas->GetFont()->SetHeight(hauteurMin > 0 ? hauteurMin : convertisseur.PicasEnPixelsY(1));
+  int32_t hauteurNotice = 0;
+  if (canvas) {
+    const int32_t hauteurMin = FOptions->PolicePied.TailleMinEnPixels();
+    canvas->GetFont()->SetHeight(-(hauteurMin > 0 ? hauteurMin : convertisseur.PicasEnPixelsY(1)));
+    hauteurNotice = canvas->TextHeight(TexteNoticeEditeur());
+  }
   FHauteurPiedDePagePersonnalise =
-      FImprimableCourant ? FImprimableCourant->HauteurPiedPersonnalise(
-                               canvas, FOriginePage.X + FTaillePage.cx)
-                         : 0;
-  int32_t hauteurLignes = FHauteurPiedDePagePersonnalise + FOptions->MargePiedPage.EnPixels(1);
-  if (FOptions->AvecPied)
-    hauteurLignes += FOptions->PolicePied.TailleSouhaiteeEnPixels() * FOptions->Pied.GetCount();
-  FHauteurReelPiedPage = std::max(hauteurPied, hauteurLignes);
+      FImprimableCourant
+          ? FImprimableCourant->HauteurPiedPersonnalise(canvas, FOriginePage.X + FTaillePage.cx)
+          : 0;
+  FHauteurReelPiedPage =
+      HauteurReellePiedPage(*FOptions, hauteurNotice, FHauteurPiedDePagePersonnalise);
 
   FOriginePage.Y += hauteurEntete;
   FTaillePage.cy -= hauteurEntete + FHauteurReelPiedPage;
@@ -130,8 +153,69 @@ void TRapport::LibererCanevas(bool AGarderPages) {
   if (!AGarderPages) FListePages.clear();
 }
 
-void TRapport::TerminerPage() { FCibleCourante->EnregistrerPage(GetNumeroDernierePage()); }
+void TRapport::TerminerPage() {
+  FCibleCourante->EnregistrerPage(GetNumeroDernierePage());
+  TCanvas* canvas = GetCanevasCourant();
+  if (!canvas) return;
+  {
+    const TFontSauvegarde sauvegarde(canvas->GetFont());
+    FOriginePage = FOriginePourNouvellePage;
+    FTaillePage = FTaillePourNouvellePage;
+    const TCadrePage cadre{FOriginePage, FTaillePage};
+    if (FOptions->EnTetePagePresente())
+      DessinerEntetePage(*canvas, *FOptions, cadre,
+                         NumeroPageEntete(FCibleCourante->Documents(),
+                                          FCibleCourante->Options().UnDocumentParRessource));
+    TPiedPage pied;
+    pied.HauteurReelle = FHauteurReelPiedPage;
+    pied.AvecLignes = !FImprimableCourant || FImprimableCourant->AvecPiedDePage();
+    pied.HauteurPersonnalise = FImprimableCourant ? FHauteurPiedDePagePersonnalise : 0;
+    pied.DessinerPersonnalise = [this](TCanvas& ACanvas, const TRect& ARect) {
+      FImprimableCourant->DessinerPiedPersonnalise(&ACanvas, ARect);
+    };
+    DessinerPiedPage(*canvas, *FOptions, cadre, pied);
+  }
+  ReporterTampon();
+  if (FOptions->DebugRectCanvas) TracerBordCanevas(*GetCanevasCourant());
+}
 
-void TRapport::NumeroterPages() {}
+void TRapport::NumeroterPages() {
+  const TReservationRectsNumeroPage& reservations = *FReservationRectsNumeroPage;
+  if (reservations.GetNombreElements() == 0) return;
+  for (const TNumeroPageAEcrire& numero :
+       NumerosPagesAEcrire(FCibleCourante->Documents(), reservations)) {
+    TMetafileCanvas* canvas = GetCanvasApercu(numero.NumeroPage);
+    if (!canvas) continue;
+    const TFontSauvegarde sauvegarde(canvas->GetFont());
+    TFont* police = canvas->GetFont();
+    police->SetName(reservations.Police.Nom);
+    police->SetHeight(-reservations.Police.TailleSouhaiteeEnPixels());
+    police->SetStyle(reservations.Style);
+    if (FOptions->DebugTrace)
+      TTraceDebug::TraceZone(canvas, numero.Rect, clGreen, u"debug no page");
+    TDessinImp::EcrireTexteAjuste(canvas, numero.Rect, numero.Texte,
+                                  reservations.Police.TailleMinEnPixels(),
+                                  AlignementHorizontalNumero(reservations.Alignement), avCentre,
+                                  true, u".");
+  }
+}
 
-void TRapport::ReporterTampon() {}
+void TRapport::ReporterTampon() {
+  if (!FMetafileTampon) return;
+  const TSize grille =
+      FRepartiteurBloc->RepartirBlocs(FOptions->NbRepetitionsPourMassicotage, FOptions->Orientation);
+  FTaillePage = FCibleCourante->TailleZoneImprimable();
+  FOriginePage = {0, 0};
+  const TSize copie{FTaillePage.cx / grille.cx, FTaillePage.cy / grille.cy};
+  // Closing the canvas ends the buffer's recording.
+  FCanvasTampon.reset();
+  TCanvas& feuille = *GetCanevasCourant();
+  SelectClipRgn(&feuille, nullptr);
+  // The copies in reading order, as blocks of that size would be handed out; none when a copy
+  // has no area.
+  if (copie.cx > 0 && copie.cy > 0)
+    for (int32_t y = 0; y + copie.cy <= FTaillePage.cy; y += copie.cy)
+      for (int32_t x = 0; x + copie.cx <= FTaillePage.cx; x += copie.cx)
+        FMetafileTampon->Draw(feuille, x, y);
+  FMetafileTampon.reset();
+}
