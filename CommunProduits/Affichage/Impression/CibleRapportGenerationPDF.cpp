@@ -82,8 +82,11 @@ bool TCibleRapportGenerationPDF::GenererPDF(const TDocument* ADocument, TFlux* A
 void TCibleRapportGenerationPDF::EcrireDocument(const TDocument& ADocument, uint8_t AOptions) {
   const TOptionsCible& options = Options();
   const int32_t resolution = Resolution().cx;
+  const bool imprimante = ContexteImprimante() != nullptr;
+  // Read once: the document's size asks the printer.
+  const TSize portrait = TaillePagePoints(poPortrait);
   const auto terminer = [&] {
-    if (AOptions & kPdfPageVideEnFin) FExport->StartPage(TaillePagePoints(poPortrait), resolution);
+    if (AOptions & kPdfPageVideEnFin) FExport->StartPage(portrait, resolution);
     FExport->EndDoc();
   };
   FExport->BeginDoc();
@@ -97,13 +100,14 @@ void TCibleRapportGenerationPDF::EcrireDocument(const TDocument& ADocument, uint
       Rapport().Options().Orientation = page.FOrientation;
       const TMetafile* metafile = Rapport().GetPageApercu(page.FNumeroPage);
       if (!metafile) continue;
-      if (ContexteImprimante()) {
+      if (imprimante) {
         FExport->StartPage({MulDiv(metafile->GetMMWidth(), kPointsParPouce, 2540),
                             MulDiv(metafile->GetMMHeight(), kPointsParPouce, 2540)},
                            resolution);
         FExport->DrawMetafile(*metafile);
       } else {
-        const TSize points = TaillePagePoints(page.FOrientation);
+        const TSize points =
+            page.FOrientation == poLandscape ? TSize{portrait.cy, portrait.cx} : portrait;
         FExport->StartPage(points, resolution);
         // The whole page, whatever the metafile's own size.
         FExport->StretchDrawMetafile(*metafile, points, kPointsParPouce);
