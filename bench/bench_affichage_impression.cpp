@@ -2,7 +2,9 @@
 // x_objectif: the recorded path's time over the direct one's. Replaying a two-page metafile of
 // 2,000 text runs and 500 lines onto a 600-dpi A4 bitmap against the same calls drawn directly on
 // it (aim: below 1.3). Exporting 50 recorded pages to a protected PDF (QPdfWriter, then the
-// libqpdf pass) against the same pages drawn straight on a QPdfWriter (aim: below 1.5).
+// libqpdf pass) against the same pages drawn straight on a QPdfWriter (aim: below 1.5). A report's
+// 200 generated pages through GenererPDF (limits, orientation, progress, protection) against the
+// layer's export of the same metafiles with the same protection (aim: below 1.2).
 
 #include <benchmark/benchmark.h>
 
@@ -15,10 +17,16 @@
 #include <memory>
 #include <vector>
 
+#include "CommunProduits/Affichage/Impression/CibleRapportGenerationPDF.h"
+#include "CommunProduits/Affichage/Impression/Documents.h"
+#include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
 #include "CommunProduits/Affichage/Plateforme/ExportPdf.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Metafichiers.h"
+#include "CommunProduits/Serialisation/Flux.h"
 #include "bench/BancAffichage.h"
+#include "tests/Support/Impression/CibleEssai.h"
+#include "tests/Support/Impression/ImprimablesEssai.h"
 
 namespace {
 
@@ -143,6 +151,48 @@ void BM_Export50PagesPdf(benchmark::State& AEtat) {
   AEtat.counters["octets"] = static_cast<double>(octets);
 }
 BENCHMARK(BM_Export50PagesPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GenererPDF200Pages(benchmark::State& AEtat) {
+  constexpr int32_t kPages = 200;
+  TRapport rapport;
+  rapport.Options().Orientation = poPortrait;
+  auto& cible = InstallerCibleEssai<TCibleRapportGenerationPDF>(rapport, impCiblePDF);
+  TParametresImprimableEssai parametres;
+  parametres.LignesParBloc = 40;
+  parametres.NombreLignes = kPages * parametres.LignesParBloc;
+  parametres.HauteurLigne = 150;
+  CreerImprimableEssai(rapport, parametres);
+  rapport.LancerApercu();
+  const TDocument& document = *cible.Documents().GetValeur(0);
+  const TSize points{595, 842};
+  double generation = 0, export_ = 0;
+  size_t octets = 0;
+  for (auto _ : AEtat) {
+    generation += Chronometrer([&] {
+      TFluxMemoire flux;
+      cible.CreerExport(false);
+      cible.GenererPDF(&document, &flux, 0);
+      octets = flux.Octets().size();
+    });
+    export_ += Chronometrer([&] {
+      TPdfExport pdf;
+      pdf.SetProducer(u"Morvane");
+      pdf.SetAuthor(u"Morvane");
+      pdf.SetProtege(true);
+      pdf.BeginDoc();
+      for (int32_t page = 1; page <= rapport.GetNumeroDernierePage(); ++page) {
+        pdf.StartPage(points, kResolution);
+        pdf.StretchDrawMetafile(*rapport.GetPageApercu(page), points, 72);
+      }
+      pdf.EndDoc();
+    });
+  }
+  rapport.LibererApercu();
+  AEtat.counters["x_objectif"] = generation / export_;
+  AEtat.counters["pages"] = document.GetPages().Nombre;
+  AEtat.counters["octets"] = static_cast<double>(octets);
+}
+BENCHMARK(BM_GenererPDF200Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

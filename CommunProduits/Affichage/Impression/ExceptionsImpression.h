@@ -9,6 +9,8 @@
 
 // The printing failures, and what the user sees of them (TExceptionImpression::Traiter).
 KZ_DECLARER_EXCEPTION(EAbortImpression, EAbort);
+// A source that cannot be printed: its message is collected, and the run goes on with the next.
+KZ_DECLARER_EXCEPTION(EAbortImpressionSource, EAbortImpression);
 KZ_DECLARER_EXCEPTION(EExceptionImpression, Exception);
 // Interrupted by the user or the printer: nothing more is shown.
 KZ_DECLARER_EXCEPTION(EExceptionImpressionInterruption, EExceptionImpression);

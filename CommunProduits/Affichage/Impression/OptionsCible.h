@@ -7,6 +7,19 @@
 #include "CommunProduits/Objets/Texte/ListeChaines.h"
 #include "CommunProduits/Serialisation/Proprietes/Proprietes.h"
 
+// The kinds of report target; the values are kept in settings.
+enum TypeCibleRapport : uint8_t {
+  impCibleAucune,
+  impCibleImprimante,
+  impCibleMail,
+  impCiblePDF,
+  impCibleICAL,
+  impCiblePublication,
+  impCibleMaileva,
+  impCibleSignatureElectronique
+};
+inline constexpr int32_t kNombreTypesCibleRapport = impCibleSignatureElectronique + 1;
+
 // The options of a report target, read from and written into a property tree. Descendants read
 // and write their base's keys first. Main thread.
 class TOptionsCible {
@@ -123,4 +136,12 @@ class TOptionsCiblePDF : public TOptionsCibleAvecProtectionPDF {
 class TOptionsCibleMaileva : public TOptionsCibleImage {
  public:
   TOptionsCibleMaileva() { RenduImage.FormatDocument = impA4; }
+};
+
+// What an e-mail target tells the report: its delivery mode (0 to 4), whose modes 1 to 4 fall back
+// to the printer or the postal-mail service for the recipients the mail cannot reach, and the
+// PDF's protection and rendering. No e-mail target is built here; the report still asks one.
+class TOptionsCibleMail : public TOptionsCibleAvecProtectionPDF {
+ public:
+  uint8_t ModeEnvoi = 0;
 };

@@ -1,0 +1,3 @@
+#include "CommunProduits/Affichage/Impression/SourceImprimable.h"
+
+TSourceImprimable::TSourceImprimable() : TObjetInterfacable(true), FIdSource(NouveauGuid()) {}
