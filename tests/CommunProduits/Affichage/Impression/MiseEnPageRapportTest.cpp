@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Affichage/Impression/Documents.h"
+#include "CommunProduits/Affichage/Impression/MiseEnPage.h"
+#include "CommunProduits/Affichage/Impression/Rapport.h"
+#include "CommunProduits/Affichage/Impression/ReservationRectsNumeroPage.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Objets/Temps/Horodatage.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/FuseauHoraire.h"
+#include "tests/Support/Impression/CibleEssai.h"
+#include "tests/Support/Impression/ImprimablesEssai.h"
+
+namespace {
+
+// 600 dpi on the test target's 4800 x 6000 sheet: 1 cm is 236 pixels, 1.3 cm 307, 0.3 cm 71,
+// 8 points 67, 6 points 50, 5 points 42.
+struct TCasMiseEnPage {
+  const char* Nom;
+  std::function<void(TRapport&, TCibleEssai&)> Preparer;
+  // The first block of a printable asking for more than a page: the page area itself.
+  std::string Zone;
+  // The footer's height, beside the notice's when it shows.
+  int32_t HauteurPied;
+};
+
+class TMiseEnPageRapport : public ::testing::TestWithParam<TCasMiseEnPage> {};
+
+TMarges UnCentimetre() { return TMarges(1, 1, 1, 1); }
+
+const TCasMiseEnPage kCasMiseEnPage[] = {
+    {"SansMargeNiEntete", [](TRapport&, TCibleEssai&) {}, "p1 0,0 4800x6000", 0},
+    {"MargesEtEntete",
+     [](TRapport& ARapport, TCibleEssai&) {
+       ARapport.Options().MargesPage = UnCentimetre();
+       ARapport.Options().AvecDate = true;
+     },
+     "p1 236,303 4328x5461", 0},
+    {"PiedDeTroisLignesMargeEtNotice",
+     [](TRapport& ARapport, TCibleEssai&) {
+       TOptionsRapport& options = ARapport.Options();
+       options.PolicePied = TPoliceImpression(6, 5);
+       options.AvecPied = true;
+       options.Pied.Add(u"un");
+       options.Pied.Add(u"deux");
+       options.Pied.Add(u"trois");
+       options.MargePiedPage = TMargeVerticale(0.3);
+       options.AvecCopyright = true;
+     },
+     "p1 0,0 4800x-", 3 * 50 + 71},
+    {"CadreMaileva",
+     [](TRapport& ARapport, TCibleEssai& ACible) {
+       ARapport.Options().MargesPage = UnCentimetre();
+       ACible.SetAvecCadreMaileva(true);
+     },
+     "p1 307,307 4186x5386", 0},
+    {"BordsNonImprimables",
+     [](TRapport& ARapport, TCibleEssai& ACible) {
+       ARapport.Options().MargesPage = TMarges(2, 1, 1, 1);
+       TMarges& bords = ACible.Options().MargesNonImprimable;
+       bords.Unite = impPixel;
+       bords.Vals = {100, 100, 100, 100};
+     },
+     "p1 372,136 4092x5528", 0},
+    {"QuatreCopies",
+     [](TRapport& ARapport, TCibleEssai&) {
+       ARapport.Options().MargesPage = UnCentimetre();
+       ARapport.Options().NbRepetitionsPourMassicotage = 4;
+     },
+     "p1 118,118 2164x2764", 0},
+    {"Paysage",
+     [](TRapport& ARapport, TCibleEssai&) {
+       ARapport.Options().MargesPage = UnCentimetre();
+       ARapport.Options().Orientation = poLandscape;
+     },
+     "p1 236,236 5528x4328", 0},
+    {"CinqCopiesPaysage",
+     [](TRapport& ARapport, TCibleEssai&) {
+       ARapport.Options().MargesPage = UnCentimetre();
+       ARapport.Options().Orientation = poLandscape;
+       ARapport.Options().NbRepetitionsPourMassicotage = 5;
+     },
+     "p1 78,118 1844x2164", 0},
+};
+
+// The notice's height in the footer's smallest font, measured as the report does.
+int32_t HauteurNotice(const TOptionsRapport& AOptions) {
+  TMetafile page;
+  page.SetSize(100, 100);
+  TMetafileCanvas canvas(page, {600, 600});
+  canvas.GetFont()->SetHeight(-AOptions.PolicePied.TailleMinEnPixels());
+  return canvas.TextHeight(TexteNoticeEditeur());
+}
+
+TEST_P(TMiseEnPageRapport, PageAreaAndFooterAt600Dpi) {
+  const TCasMiseEnPage& cas = GetParam();
+  TRapport rapport;
+  OptionsPageNue(rapport.Options());
+  TCibleEssai& cible = InstallerCibleEssai(rapport);
+  cas.Preparer(rapport, cible);
+  std::vector<std::string> blocs;
+  CreerImprimableEssai(rapport, {.NombreLignes = 1, .HauteurLigne = 100000, .Trace = &blocs});
+  rapport.LancerApercu();
+  TConvertisseurUnitesImp convertisseur(ghcManuel);
+  DefinirConvertisseurCourant(&convertisseur);
+  const int32_t notice = rapport.Options().AvecCopyright ? HauteurNotice(rapport.Options()) : 0;
+  DefinirConvertisseurCourant(nullptr);
+  const int32_t pied = rapport.GetHauteurReelPiedPage();
+  rapport.LibererApercu();
+
+  ASSERT_EQ(blocs.size(), 1u);
+  std::string zone = cas.Zone;
+  if (zone.back() == '-') zone.replace(zone.size() - 1, 1, std::to_string(6000 - pied));
+  EXPECT_EQ(blocs[0].substr(0, blocs[0].rfind(' ')), zone);
+  EXPECT_EQ(pied, cas.HauteurPied + notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(MiseEnPage, TMiseEnPageRapport, ::testing::ValuesIn(kCasMiseEnPage),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
+
+// Pages 1 to 3 under one name, 4 to 8 under another, page 9 alone.
+void ClasserPages(TListeDocuments& ADocuments) {
+  const char16_t* noms[] = {u"A", u"A", u"A", u"B", u"B", u"B", u"B", u"B", u"C"};
+  for (int32_t page = 1; page <= 9; ++page)
+    ADocuments.AjouterPage(noms[page - 1], page, poPortrait, false, {}, TGUID{});
+}
+
+TEST(MiseEnPageDocuments, HeaderCountsInTheCurrentDocumentOnlyWithOneDocumentPerRecipient) {
+  TListeDocuments documents;
+  const char16_t* noms[] = {u"A", u"A", u"B", u"B", u"B"};
+  for (int32_t page = 1; page <= 5; ++page) {
+    documents.AjouterPage(noms[page - 1], page, poPortrait, false, {}, TGUID{});
+    EXPECT_EQ(NumeroPageEntete(documents, false), page);
+  }
+  // The third page of the second document.
+  EXPECT_EQ(NumeroPageEntete(documents, true), 3);
+}
+
+TEST(MiseEnPageDocuments, PageNumbersCountWithinTheirDocument) {
+  TListeDocuments documents;
+  ClasserPages(documents);
+  TReservationRectsNumeroPage reservations;
+  for (int32_t page = 1; page <= 9; ++page) reservations.AjouterPage(page, {page, 0, 100, 20});
+  reservations.AjouterPage(5, {0, 0, 50, 50});  // a second reservation has no effect
+  std::vector<TNumeroPageAEcrire> numeros = NumerosPagesAEcrire(documents, reservations);
+  ASSERT_EQ(numeros.size(), 8u);
+  EXPECT_EQ(numeros[0], (TNumeroPageAEcrire{1, {1, 0, 100, 20}, u"Page 1/3"}));
+  EXPECT_EQ(numeros[4], (TNumeroPageAEcrire{5, {5, 0, 100, 20}, u"Page 2/5"}));
+  EXPECT_EQ(numeros[7].Texte, u"Page 5/5");
+
+  reservations.AvecPageDeDocumentUnique = true;
+  reservations.LibellePage = false;
+  reservations.AvecPageTotale = false;
+  numeros = NumerosPagesAEcrire(documents, reservations);
+  ASSERT_EQ(numeros.size(), 9u);
+  EXPECT_EQ(numeros[8], (TNumeroPageAEcrire{9, {9, 0, 100, 20}, u"1"}));
+
+  TReservationRectsNumeroPage unePage;
+  unePage.AjouterPage(2, {0, 0, 10, 10});
+  unePage.AjouterPage(3, {});  // an empty rectangle writes nothing
+  numeros = NumerosPagesAEcrire(documents, unePage);
+  ASSERT_EQ(numeros.size(), 1u);
+  EXPECT_EQ(numeros[0].Texte, u"Page 2/3");
+}
+
+// The page replayed at a tenth of its size on white.
+void ImagePage(const TMetafile& APage, TBitmap& AImage) {
+  AImage.SetSize(APage.GetWidth() / 10, APage.GetHeight() / 10);
+  AImage.GetCanvas()->GetBrush()->SetColor(clWhite);
+  AImage.GetCanvas()->FillRect({0, 0, AImage.GetWidth(), AImage.GetHeight()});
+  APage.StretchDraw(*AImage.GetCanvas(), {0, 0, AImage.GetWidth(), AImage.GetHeight()});
+}
+
+TEST(MiseEnPageCopies, FourCopiesDrawEachPageFourTimesOnATwoByTwoSheet) {
+  TRapport rapport;
+  OptionsPageNue(rapport.Options());
+  rapport.Options().NbRepetitionsPourMassicotage = 4;
+  rapport.Options().AvecCopyright = true;
+  rapport.Options().PolicePied = TPoliceImpression(10, 10);
+  InstallerCibleEssai(rapport);
+  CreerImprimableEssai(rapport, {.NombreLignes = 6, .HauteurLigne = 400});
+  rapport.LancerApercu();
+  ASSERT_EQ(rapport.GetNumeroDernierePage(), 1);
+  TBitmap image;
+  ImagePage(*rapport.GetPageApercu(1), image);
+  rapport.LibererApercu();
+  image.SaveToFile(String((DossierCaptures() / "mise-en-page-quatre-copies.png").u16string()));
+
+  // Each quarter of the sheet holds the same drawing, which is not blank.
+  const int32_t l = image.GetWidth() / 2, h = image.GetHeight() / 2;
+  int32_t encres = 0, differences = 0;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < l; ++x) {
+      const TColor pixel = image.GetCanvas()->GetPixel(x, y);
+      encres += pixel != clWhite;
+      for (const auto& [dx, dy] : {std::pair{l, 0}, std::pair{0, h}, std::pair{l, h}})
+        differences += image.GetCanvas()->GetPixel(x + dx, y + dy) != pixel;
+    }
+  EXPECT_GT(encres, 100);
+  EXPECT_EQ(differences, 0);
+}
+
+}  // namespace
