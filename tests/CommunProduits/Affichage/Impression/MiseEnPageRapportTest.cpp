@@ -53,6 +53,10 @@ const TCasMiseEnPage kCasMiseEnPage[] = {
        options.AvecCopyright = true;
      },
      "p1 0,0 4800x-", 3 * 50 + 71},
+    // No header: the area starts right under the top margin.
+    {"MargesSansEntete",
+     [](TRapport& ARapport, TCibleEssai&) { ARapport.Options().MargesPage = UnCentimetre(); },
+     "p1 236,236 4328x5528", 0},
     {"CadreMaileva",
      [](TRapport& ARapport, TCibleEssai& ACible) {
        ARapport.Options().MargesPage = UnCentimetre();
@@ -168,9 +172,9 @@ TEST(MiseEnPageDocuments, PageNumbersCountWithinTheirDocument) {
   EXPECT_EQ(numeros[0].Texte, u"Page 2/3");
 }
 
-// The page replayed at a tenth of its size on white.
-void ImagePage(const TMetafile& APage, TBitmap& AImage) {
-  AImage.SetSize(APage.GetWidth() / 10, APage.GetHeight() / 10);
+// The page replayed at 1/AReduction of its size on white.
+void ImagePage(const TMetafile& APage, TBitmap& AImage, int32_t AReduction = 10) {
+  AImage.SetSize(APage.GetWidth() / AReduction, APage.GetHeight() / AReduction);
   AImage.GetCanvas()->GetBrush()->SetColor(clWhite);
   AImage.GetCanvas()->FillRect({0, 0, AImage.GetWidth(), AImage.GetHeight()});
   APage.StretchDraw(*AImage.GetCanvas(), {0, 0, AImage.GetWidth(), AImage.GetHeight()});
@@ -203,6 +207,52 @@ TEST(MiseEnPageCopies, FourCopiesDrawEachPageFourTimesOnATwoByTwoSheet) {
     }
   EXPECT_GT(encres, 100);
   EXPECT_EQ(differences, 0);
+}
+
+// The rows [0, ALignes) of two images differ in that many pixels.
+int32_t PixelsDifferents(TBitmap& A, TBitmap& B, int32_t ALignes) {
+  int32_t differences = 0;
+  for (int32_t y = 0; y < ALignes; ++y)
+    for (int32_t x = 0; x < A.GetWidth(); ++x)
+      differences += A.GetCanvas()->GetPixel(x, y) != B.GetCanvas()->GetPixel(x, y);
+  return differences;
+}
+
+// Two sources of three pages each: the sixth page's header, compared with headers drawn alone.
+TEST(MiseEnPageEntete, SixthPageHeaderCountsInItsDocumentWithOneDocumentPerRecipient) {
+  THorlogeManuelle heure{0, Iso8601EnUTCMs(u"2026-12-16T20:00:00.000Z")};
+  TSubstitutionHorloge substitution{heure};
+  for (const bool parDestinataire : {true, false}) {
+    TRapport rapport;
+    OptionsPageNue(rapport.Options());
+    rapport.Options().AvecPage = true;
+    TCibleEssai& cible = InstallerCibleEssai(rapport);
+    cible.Options().UnDocumentParRessource = parDestinataire;
+    CreerImprimableEssai(rapport, {.NombreLignes = 3, .HauteurLigne = 100000});
+    rapport.AjouterSourceImprimable(CreerSourceEssai(u"Alice"));
+    rapport.AjouterSourceImprimable(CreerSourceEssai(u"Bruno"));
+    rapport.LancerApercu();
+    ASSERT_EQ(rapport.GetNumeroDernierePage(), 6);
+    const TCadrePage cadre{rapport.GetOriginePage(), rapport.GetTaillePage()};
+    TBitmap page;
+    ImagePage(*rapport.GetPageApercu(6), page, 4);
+    // The header band, as the report's converter draws it.
+    auto entete = [&](int32_t ANumero, TBitmap& AImage) {
+      std::unique_ptr<TMetafile> modele;
+      std::unique_ptr<TMetafileCanvas> canvas;
+      cible.CreerPage(modele, canvas);
+      DessinerEntetePage(*canvas, rapport.Options(), cadre, ANumero);
+      canvas.reset();
+      ImagePage(*modele, AImage, 4);
+    };
+    TBitmap trois, six;
+    entete(3, trois);
+    entete(6, six);
+    rapport.LibererApercu();
+    const int32_t lignes = (cadre.Origine.Y + 3) / 4;
+    ASSERT_GT(PixelsDifferents(trois, six, lignes), 0);
+    EXPECT_EQ(PixelsDifferents(page, parDestinataire ? trois : six, lignes), 0) << parDestinataire;
+  }
 }
 
 }  // namespace
