@@ -172,12 +172,15 @@ TEST(MiseEnPageDocuments, PageNumbersCountWithinTheirDocument) {
   EXPECT_EQ(numeros[0].Texte, u"Page 2/3");
 }
 
-// The page replayed at 1/AReduction of its size on white.
-void ImagePage(const TMetafile& APage, TBitmap& AImage, int32_t AReduction = 10) {
-  AImage.SetSize(APage.GetWidth() / AReduction, APage.GetHeight() / AReduction);
+// The zone of a page replayed at 1/AReduction of its size, on white.
+void ImageZone(const TMetafile& APage, const TRect& AZone, int32_t AReduction, TBitmap& AImage) {
+  AImage.SetSize((AZone.Right - AZone.Left) / AReduction, (AZone.Bottom - AZone.Top) / AReduction);
   AImage.GetCanvas()->GetBrush()->SetColor(clWhite);
   AImage.GetCanvas()->FillRect({0, 0, AImage.GetWidth(), AImage.GetHeight()});
-  APage.StretchDraw(*AImage.GetCanvas(), {0, 0, AImage.GetWidth(), AImage.GetHeight()});
+  const TPoint coin{-AZone.Left / AReduction, -AZone.Top / AReduction};
+  APage.StretchDraw(*AImage.GetCanvas(),
+                    {coin.X, coin.Y, coin.X + APage.GetWidth() / AReduction,
+                     coin.Y + APage.GetHeight() / AReduction});
 }
 
 TEST(MiseEnPageCopies, FourCopiesDrawEachPageFourTimesOnATwoByTwoSheet) {
@@ -190,8 +193,9 @@ TEST(MiseEnPageCopies, FourCopiesDrawEachPageFourTimesOnATwoByTwoSheet) {
   CreerImprimableEssai(rapport, {.NombreLignes = 6, .HauteurLigne = 400});
   rapport.LancerApercu();
   ASSERT_EQ(rapport.GetNumeroDernierePage(), 1);
+  const TMetafile& page = *rapport.GetPageApercu(1);
   TBitmap image;
-  ImagePage(*rapport.GetPageApercu(1), image);
+  ImageZone(page, {0, 0, page.GetWidth(), page.GetHeight()}, 10, image);
   rapport.LibererApercu();
   image.SaveToFile(String((DossierCaptures() / "mise-en-page-quatre-copies.png").u16string()));
 
@@ -234,8 +238,9 @@ TEST(MiseEnPageEntete, SixthPageHeaderCountsInItsDocumentWithOneDocumentPerRecip
     rapport.LancerApercu();
     ASSERT_EQ(rapport.GetNumeroDernierePage(), 6);
     const TCadrePage cadre{rapport.GetOriginePage(), rapport.GetTaillePage()};
+    const TRect bande{0, 0, 4800, cadre.Origine.Y};
     TBitmap page;
-    ImagePage(*rapport.GetPageApercu(6), page, 4);
+    ImageZone(*rapport.GetPageApercu(6), bande, 4, page);
     // The header band, as the report's converter draws it.
     auto entete = [&](int32_t ANumero, TBitmap& AImage) {
       std::unique_ptr<TMetafile> modele;
@@ -243,16 +248,67 @@ TEST(MiseEnPageEntete, SixthPageHeaderCountsInItsDocumentWithOneDocumentPerRecip
       cible.CreerPage(modele, canvas);
       DessinerEntetePage(*canvas, rapport.Options(), cadre, ANumero);
       canvas.reset();
-      ImagePage(*modele, AImage, 4);
+      ImageZone(*modele, bande, 4, AImage);
     };
     TBitmap trois, six;
     entete(3, trois);
     entete(6, six);
     rapport.LibererApercu();
-    const int32_t lignes = (cadre.Origine.Y + 3) / 4;
+    const int32_t lignes = page.GetHeight();
     ASSERT_GT(PixelsDifferents(trois, six, lignes), 0);
     EXPECT_EQ(PixelsDifferents(page, parDestinataire ? trois : six, lignes), 0) << parDestinataire;
   }
+}
+
+// Reserves the top right corner of each page for its number.
+class TImprimableNumerote : public TImprimableTexteEssai {
+ public:
+  static constexpr TRect kRectNumero{3200, 0, 4800, 300};
+  using TImprimableTexteEssai::TImprimableTexteEssai;
+  void ImprimerEntete(TBlocImpression& ABloc, TPoint& AOrigine, TSize& ATaille) override {
+    (void)ABloc;
+    Rapport().ReservationRectsNumeroPage().AjouterPage(Rapport().GetNumeroDernierePage(),
+                                                       kRectNumero);
+    AOrigine.Y += kRectNumero.Bottom;
+    ATaille.cy -= kRectNumero.Bottom;
+  }
+};
+
+// The rectangle reserved for the number on each page of a preview: two sources of ALignes pages.
+std::vector<TBitmap> NumerosApercu(int32_t ALignes) {
+  TRapport rapport;
+  OptionsPageNue(rapport.Options());
+  TCibleEssai& cible = InstallerCibleEssai(rapport);
+  cible.Options().UnDocumentParRessource = true;
+  Creer<TImprimableNumerote>(rapport, TParametresImprimableEssai{.NombreLignes = ALignes,
+                                                                  .HauteurLigne = 100000});
+  rapport.AjouterSourceImprimable(CreerSourceEssai(u"Alice"));
+  rapport.AjouterSourceImprimable(CreerSourceEssai(u"Bruno"));
+  rapport.LancerApercu();
+  std::vector<TBitmap> numeros(rapport.GetNumeroDernierePage());
+  for (int32_t page = 1; page <= rapport.GetNumeroDernierePage(); ++page)
+    ImageZone(*rapport.GetPageApercu(page), TImprimableNumerote::kRectNumero, 4, numeros[page - 1]);
+  rapport.LibererApercu();
+  return numeros;
+}
+
+TEST(MiseEnPageNumeros, PagesAreNumberedWithinTheirDocumentOnceAllExist) {
+  std::vector<TBitmap> numeros = NumerosApercu(3);
+  ASSERT_EQ(numeros.size(), 6u);
+  const int32_t lignes = numeros[0].GetHeight();
+  // "Page 2/3" of each document alike, "Page 3/3" otherwise.
+  EXPECT_EQ(PixelsDifferents(numeros[1], numeros[4], lignes), 0);
+  EXPECT_GT(PixelsDifferents(numeros[1], numeros[2], lignes), 0);
+
+  // One-page documents are not numbered: the rectangles stay as blank as a white page.
+  std::vector<TBitmap> seules = NumerosApercu(1);
+  ASSERT_EQ(seules.size(), 2u);
+  TBitmap blanc;
+  blanc.SetSize(seules[0].GetWidth(), lignes);
+  blanc.GetCanvas()->GetBrush()->SetColor(clWhite);
+  blanc.GetCanvas()->FillRect({0, 0, blanc.GetWidth(), lignes});
+  EXPECT_EQ(PixelsDifferents(seules[0], blanc, lignes), 0);
+  EXPECT_GT(PixelsDifferents(numeros[0], blanc, lignes), 0);
 }
 
 }  // namespace
