@@ -12,6 +12,7 @@
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/PixelsDifferents.h"
 #include "tests/Support/FuseauHoraire.h"
 #include "tests/Support/Impression/CibleEssai.h"
 #include "tests/Support/Impression/ImprimablesEssai.h"
@@ -213,15 +214,6 @@ TEST(MiseEnPageCopies, FourCopiesDrawEachPageFourTimesOnATwoByTwoSheet) {
   EXPECT_EQ(differences, 0);
 }
 
-// The rows [0, ALignes) of two images differ in that many pixels.
-int32_t PixelsDifferents(TBitmap& A, TBitmap& B, int32_t ALignes) {
-  int32_t differences = 0;
-  for (int32_t y = 0; y < ALignes; ++y)
-    for (int32_t x = 0; x < A.GetWidth(); ++x)
-      differences += A.GetCanvas()->GetPixel(x, y) != B.GetCanvas()->GetPixel(x, y);
-  return differences;
-}
-
 // Two sources of three pages each: the sixth page's header, compared with headers drawn alone.
 TEST(MiseEnPageEntete, SixthPageHeaderCountsInItsDocumentWithOneDocumentPerRecipient) {
   THorlogeManuelle heure{0, Iso8601EnUTCMs(u"2026-12-16T20:00:00.000Z")};
@@ -254,9 +246,8 @@ TEST(MiseEnPageEntete, SixthPageHeaderCountsInItsDocumentWithOneDocumentPerRecip
     entete(3, trois);
     entete(6, six);
     rapport.LibererApercu();
-    const int32_t lignes = page.GetHeight();
-    ASSERT_GT(PixelsDifferents(trois, six, lignes), 0);
-    EXPECT_EQ(PixelsDifferents(page, parDestinataire ? trois : six, lignes), 0) << parDestinataire;
+    ASSERT_GT(PixelsDifferents(trois, six, 0, 0), 0);
+    EXPECT_EQ(PixelsDifferents(page, parDestinataire ? trois : six, 0, 0), 0) << parDestinataire;
   }
 }
 
@@ -295,20 +286,19 @@ std::vector<TBitmap> NumerosApercu(int32_t ALignes) {
 TEST(MiseEnPageNumeros, PagesAreNumberedWithinTheirDocumentOnceAllExist) {
   std::vector<TBitmap> numeros = NumerosApercu(3);
   ASSERT_EQ(numeros.size(), 6u);
-  const int32_t lignes = numeros[0].GetHeight();
   // "Page 2/3" of each document alike, "Page 3/3" otherwise.
-  EXPECT_EQ(PixelsDifferents(numeros[1], numeros[4], lignes), 0);
-  EXPECT_GT(PixelsDifferents(numeros[1], numeros[2], lignes), 0);
+  EXPECT_EQ(PixelsDifferents(numeros[1], numeros[4], 0, 0), 0);
+  EXPECT_GT(PixelsDifferents(numeros[1], numeros[2], 0, 0), 0);
 
   // One-page documents are not numbered: the rectangles stay as blank as a white page.
   std::vector<TBitmap> seules = NumerosApercu(1);
   ASSERT_EQ(seules.size(), 2u);
   TBitmap blanc;
-  blanc.SetSize(seules[0].GetWidth(), lignes);
+  blanc.SetSize(seules[0].GetWidth(), seules[0].GetHeight());
   blanc.GetCanvas()->GetBrush()->SetColor(clWhite);
-  blanc.GetCanvas()->FillRect({0, 0, blanc.GetWidth(), lignes});
-  EXPECT_EQ(PixelsDifferents(seules[0], blanc, lignes), 0);
-  EXPECT_GT(PixelsDifferents(numeros[0], blanc, lignes), 0);
+  blanc.GetCanvas()->FillRect({0, 0, blanc.GetWidth(), blanc.GetHeight()});
+  EXPECT_EQ(PixelsDifferents(seules[0], blanc, 0, 0), 0);
+  EXPECT_GT(PixelsDifferents(numeros[0], blanc, 0, 0), 0);
 }
 
 }  // namespace
