@@ -6,12 +6,14 @@
 
 #include "CommunProduits/Affichage/Impression/BlocImpression.h"
 #include "CommunProduits/Affichage/Impression/CibleRapport.h"
+#include "CommunProduits/Affichage/Impression/CibleRapportGenerationPDF.h"
 #include "CommunProduits/Affichage/Impression/Documents.h"
 #include "CommunProduits/Affichage/Impression/ExceptionsImpression.h"
 #include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
 #include "CommunProduits/Affichage/Impression/RepartiteurBloc.h"
 #include "CommunProduits/Affichage/Impression/ReservationRectsNumeroPage.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Serialisation/Flux.h"
 
 namespace {
 
@@ -214,6 +216,15 @@ bool TRapport::Lancer() {
       throw;
     }
     RemplacerSources(sourcesPourRelance);
+    if (EstImpressionArchivee() && resultat) {
+      if (FProgression) {
+        TKzPatienceOptions options = FProgression->GetOptions();
+        options.Inclure(TKzPatienceOption::KzPOChiffreProgression);  // the flag 0x20
+        FProgression->SetOptions(options);
+      }
+      TitreInfoProgression(u"Création des archives...");
+      CreerArchives();
+    }
   } catch (...) {
     LibererPages();
     throw;
@@ -399,7 +410,8 @@ bool TRapport::ImprimerSourceAvec(TImprimable& AImprimable, int32_t AIndice,
     } else if (!AEtat.PageNeuve && AImprimable.Orientation() != FOptions->Orientation) {
       CommencerNouvellePage(AEtat);
     }
-    if (AIndice == 0 && ASource) ASource->PremierePagePaysage = AImprimable.Orientation() == poLandscape;
+    if (AIndice == 0 && ASource)
+      ASource->PremierePagePaysage = AImprimable.Orientation() == poLandscape;
 
     const TGouttieres* gouttieres = &AImprimable.Options().GouttieresBlocs;
     while (AImprimable.ResteAImprimer()) {
@@ -430,9 +442,9 @@ bool TRapport::ImprimerSourceAvec(TImprimable& AImprimable, int32_t AIndice,
       } else if (!AEtat.PageNeuve && (!AEtat.Bloc || AvecOptionBloc(options, obNouvellePage))) {
         nouvellePage();
       }
-      if (!AEtat.Bloc) AEtat.Bloc = GetBloc(gouttieres, DecoupageRegulierDeLaPage(1, 1, gouttieres), false);
-      if (AEtat.Bloc)
-        AEtat.Bloc->GetCanvas()->GetFont()->SetName(AImprimable.Options().Police.Nom);
+      if (!AEtat.Bloc)
+        AEtat.Bloc = GetBloc(gouttieres, DecoupageRegulierDeLaPage(1, 1, gouttieres), false);
+      if (AEtat.Bloc) AEtat.Bloc->GetCanvas()->GetFont()->SetName(AImprimable.Options().Police.Nom);
       if (AEtat.Bloc && options == OptionBloc(obHauteurMinimale) && !AEtat.PageNeuve &&
           AImprimable.HauteurMinimale(*AEtat.Bloc) > taille.cy)
         nouvellePage();
@@ -476,13 +488,77 @@ bool TRapport::ImprimerSourceAvec(TImprimable& AImprimable, int32_t AIndice,
   return dessineParImprimable;
 }
 
+// Archives.
+
+void TRapport::CreerArchives() {
+  TListeDocuments& documents = FCibleCourante->Documents();
+  InitProgression(documents.Count());
+  if (documents.Count() == 0 && FTypeCibleCourante != impCibleICAL &&
+      FTypeCibleCourante != impCiblePublication) {
+    GenererPages();
+    ValiderGenerationPage();
+  }
+  TDocumentsArchives lot;
+  uint64_t taille = 0;
+  for (int32_t i = 0; i < documents.Count(); ++i) {
+    const TDocument& document = *documents.GetValeur(i);
+    std::unique_ptr<TFluxMemoire> flux = GenererStreamPDFDocument(document, true);
+    taille += flux->Taille();
+    lot.emplace_back(std::move(flux), &document);
+    Progresser(1);
+    if (taille > kTailleLotArchives || i == documents.Count() - 1) {
+      ArchiverDocuments(lot);
+      lot.clear();
+      taille = 0;
+    }
+  }
+  if (FCibleCourante->AvecCadreMaileva() || FTypeCibleCourante == impCibleSignatureElectronique)
+    if (IPtr<ICibleAvecEnvoiDiffere> envoi = Supports<ICibleAvecEnvoiDiffere>(FCibleCourante))
+      envoi->EnvoyerDocuments(FProgression.get());
+}
+
+std::unique_ptr<TFluxMemoire> TRapport::GenererStreamPDFDocument(const TDocument& ADocument,
+                                                                 bool APourArchivage) {
+  auto flux = std::make_unique<TFluxMemoire>();
+  TPossede<TCibleRapportGenerationPDF> generateur = CreerPossede<TCibleRapportGenerationPDF>(*this);
+  generateur->SetAvecCadreMaileva(FCibleCourante->AvecCadreMaileva());
+  TOptionsCiblePDF& options = generateur->OptionsPDF();
+  const TOptionsCible& optionsCible = FCibleCourante->Options();
+  options.UnDocumentParRessource = optionsCible.UnDocumentParRessource;
+  if (!options.UnDocumentParRessource) {
+    options.SetLimiteNumeroPremierePage(optionsCible.LimiteNumeroPremierePage());
+    options.SetLimiteNumeroDernierePage(optionsCible.LimiteNumeroDernierePage());
+  }
+  const TOptionsCibleAvecProtectionPDF* protection = nullptr;
+  if (FTypeCibleCourante == impCiblePDF)
+    protection = dynamic_cast<const TOptionsCibleAvecProtectionPDF*>(&optionsCible);
+  IPtr<ICibleRapportMail> mail;
+  if (FTypeCibleCourante == impCibleMail && (mail = Supports<ICibleRapportMail>(FCibleCourante)))
+    protection = &mail->GetOptionsMail();
+  if (APourArchivage) {
+    options.PDFImprimable = true;
+    options.PDFModifiable = false;
+    options.PDFProtegeParMdp = false;
+    options.InclurePolices = false;
+  } else if (protection) {
+    options.PDFImprimable = protection->PDFImprimable;
+    options.PDFModifiable = protection->PDFModifiable;
+    options.PDFProtegeParMdp = protection->PDFProtegeParMdp;
+    options.InclurePolices = protection->InclurePolices;
+    options.PDFMotDePasse = protection->PDFMotDePasse;
+    options.RenduImage.Assign(protection->RenduImage);
+  }
+  generateur->CreerExport(false);
+  generateur->GenererPDF(&ADocument, flux.get(), 0);
+  return flux;
+}
+
 // Options.
 
 bool TRapport::LireOptions(const TProprietes& AProprietes) {
   FOptions->LireProps(AProprietes.GetAvecException(u"OptionsRapport").VProprietes());
   for (size_t i = 0; i < FImprimables.size(); ++i)
-    FImprimables[i]->LireOptions(
-        AProprietes.GetAvecException(NomNoeudImprimable(i)).VProprietes());
+    FImprimables[i]->LireOptions(AProprietes.GetAvecException(NomNoeudImprimable(i)).VProprietes());
   return true;
 }
 
@@ -535,7 +611,8 @@ int32_t TRapport::GetNombreDocumentEstime() {
   std::vector<TSourceImprimable*> sources;
   if (FFiltresSourcesImprimableAPrendreEnCompte.empty()) {
     if (FSourcesImprimable.empty()) return GetNombreImprimables();
-    for (const IPtr<TSourceImprimable>& source : FSourcesImprimable) sources.push_back(source.get());
+    for (const IPtr<TSourceImprimable>& source : FSourcesImprimable)
+      sources.push_back(source.get());
   } else {
     for (const TGUID& filtre : FFiltresSourcesImprimableAPrendreEnCompte) {
       auto trouvee = std::find_if(
@@ -548,6 +625,7 @@ int32_t TRapport::GetNombreDocumentEstime() {
   for (TSourceImprimable* source : sources)
     for (TImprimable* imprimable : FImprimables)
       if (imprimable->EstCompatible(source))
-        noms.insert(TSimulateurNomImprimableAvantLancement(*imprimable, source).SimulerNomDocument());
+        noms.insert(
+            TSimulateurNomImprimableAvantLancement(*imprimable, source).SimulerNomDocument());
   return static_cast<int32_t>(noms.size());
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CommunProduits/Affichage/Impression/Imprimable.h"
@@ -13,6 +14,8 @@
 
 class TBlocImpression;
 class TCibleRapport;
+class TDocument;
+class TFluxMemoire;
 class TListeCibleRapport;
 class TRepartiteurBloc;
 class TReservationRectsNumeroPage;
@@ -28,6 +31,12 @@ class TReservationRectsNumeroPage;
 // time.
 class TRapport {
  public:
+  // A batch of documents as PDF, each stream with its document.
+  using TDocumentsArchives =
+      std::vector<std::pair<std::unique_ptr<TFluxMemoire>, const TDocument*>>;
+  // A batch is handed over once its streams pass this size, which bounds the memory held.
+  static constexpr uint64_t kTailleLotArchives = 100'000'000;
+
   TRapport();
   virtual ~TRapport();
   TRapport(const TRapport&) = delete;
@@ -35,8 +44,13 @@ class TRapport {
 
   // The page-building loop; APageVierge makes a single blank start page instead.
   virtual void ConstruirePages(bool APageVierge);
+  // Receives each batch of archived documents; it may take the streams.
+  virtual void ArchiverDocuments(TDocumentsArchives& ADocuments) { (void)ADocuments; }
+  // Every document of the target as PDF, in batches, then the target's deferred sending.
+  virtual void CreerArchives();
   // Generates every page for the current target.
   virtual void GenererPages();
+  // A report kind that archives its documents after a run.
   virtual bool EstImpressionArchivee() { return false; }
   // From the levels "OptionsRapport" and "Imprimable<i>"; a missing level raises.
   virtual bool LireOptions(const TProprietes& AProprietes);
@@ -110,6 +124,9 @@ class TRapport {
 
   // How many documents a run would make.
   int32_t GetNombreDocumentEstime();
+  // One document of the generated pages as PDF; for archives, printable and unprotected.
+  std::unique_ptr<TFluxMemoire> GenererStreamPDFDocument(const TDocument& ADocument,
+                                                         bool APourArchivage);
 
   TOptionsRapport& Options() const { return *FOptions; }
   TListeCibleRapport& ListeCibles() const { return *FListeCibles; }
@@ -132,6 +149,7 @@ class TRapport {
   TSize GetTaillePage() const { return FTaillePage; }
   void SetTaillePage(TSize ATaille) { FTaillePage = ATaille; }
   TSize GetTaillePapier() const { return FTaillePapier; }
+  void SetTaillePapier(TSize ATaille) { FTaillePapier = ATaille; }
   int32_t GetHauteurReelPiedPage() const { return FHauteurReelPiedPage; }
   TPoint GetPosBlocLibre() const { return FPosBlocLibre; }
   int32_t GetPosLigneLibreY() const { return FPosLigneLibreY; }

@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Plateforme/Qpdf/FinalisationPdf.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
+#include "CommunProduits/Objets/Fichiers/Encodages.h"
 #include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "CommunProduits/Plateforme/RemplacementFichier.h"
 #include "CommunProduits/Serialisation/Flux.h"
@@ -50,6 +51,11 @@ std::string MotDePasseProprietaire() {
     texte += kChiffres[octet & 0xF];
   }
   return texte;
+}
+
+std::string EnWindows1252(StringView ATexte) {
+  const TBytes octets = TEncodageTexte::ANSI().Encoder(ATexte);
+  return {octets.begin(), octets.end()};
 }
 
 }  // namespace
@@ -154,8 +160,10 @@ std::vector<uint8_t> TPdfExport::Proteger(const std::vector<uint8_t>& APdf) cons
   reglages.Producteur = EnUtf8(FProducer);
   reglages.Auteur = EnUtf8(FAuthor);
   reglages.Protege = FProtege;
-  reglages.MotDePasseUtilisateur = EnUtf8(FMotDePasseUtilisateur);
-  reglages.MotDePasseProprietaire = MotDePasseProprietaire();
+  reglages.MotDePasseUtilisateur = EnWindows1252(FMotDePasseUtilisateur);
+  reglages.MotDePasseProprietaire = FMotDePasseProprietaire.empty()
+                                        ? MotDePasseProprietaire()
+                                        : EnWindows1252(FMotDePasseProprietaire);
   reglages.Imprimable = FImprimable;
   reglages.Hexadecimal = FHexadecimal;
   try {

@@ -19,13 +19,16 @@ KZ_DECLARER_EXCEPTION(PDFException, Exception);
 // author, and when asked the protection (128-bit AES with a fresh owner password, the optional
 // user password, printing as asked, extraction for accessibility only, nothing else) and the
 // hexadecimal ASCII encoding of every stream. Fonts are embedded as subsets; links are not made.
-// The output is a file, replaced whole, or a memory stream.
+// The output is a file, replaced whole, or a memory stream. The passwords are written in
+// Windows-1252, the exporter's code page: a character it lacks becomes "?".
+//
+// Descendants may override the start of the document to set the exporter up.
 //
 // Thread: the main thread.
 class TPdfExport {
  public:
   TPdfExport();
-  ~TPdfExport();
+  virtual ~TPdfExport();
   TPdfExport(const TPdfExport&) = delete;
   TPdfExport& operator=(const TPdfExport&) = delete;
 
@@ -34,6 +37,8 @@ class TPdfExport {
   // Not protected by default; the passwords are never traced.
   void SetProtege(bool AProtege) { FProtege = AProtege; }
   void SetUserPassword(StringView AMotDePasse) { FMotDePasseUtilisateur = AMotDePasse; }
+  // Empty: a fresh random one for each document, which nobody knows.
+  void SetOwnerPassword(StringView AMotDePasse) { FMotDePasseProprietaire = AMotDePasse; }
   void SetImprimable(bool AImprimable) { FImprimable = AImprimable; }
   void SetEncodageHexadecimal(bool AHexadecimal) { FHexadecimal = AHexadecimal; }
   // A file name, or empty: the PDF goes to the stream (SetFlux), else stays in Octets.
@@ -42,7 +47,7 @@ class TPdfExport {
   // Not owned; must outlive EndDoc. Clears the file name.
   void SetFlux(TFlux* AFlux);
 
-  void BeginDoc();
+  virtual void BeginDoc();
   // A new page of APoints (1/72 inch), whose canvas draws at AResolution pixels per inch.
   void StartPage(TSize APoints, int32_t AResolution);
   // The page's canvas, its pixels at the page's resolution; null outside a page.
@@ -65,6 +70,7 @@ class TPdfExport {
   String FProducer;
   String FAuthor;
   String FMotDePasseUtilisateur;
+  String FMotDePasseProprietaire;
   bool FProtege = false;
   bool FImprimable = true;
   bool FHexadecimal = false;

@@ -22,7 +22,8 @@ class TCibleEssai : public TCibleRapport {
     Rapport().SetTaillePage(ATaille);
   }
   TSize TailleZoneImprimable() override {
-    return FOrientation == poPortrait ? kPapierPortrait : TSize{kPapierPortrait.cy, kPapierPortrait.cx};
+    return FOrientation == poPortrait ? kPapierPortrait
+                                      : TSize{kPapierPortrait.cy, kPapierPortrait.cx};
   }
   std::unique_ptr<TConvertisseurUnitesImp> CreerConvertisseur() override {
     return std::make_unique<TConvertisseurUnitesImp>(ghcManuel);

@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/Impression/BlocImpression.h"
 #include "CommunProduits/Affichage/Impression/ExceptionsImpression.h"
+#include "CommunProduits/Affichage/Impression/ReservationRectsNumeroPage.h"
 #include "CommunProduits/Base/Format.h"
 
 bool TSourceEssai::EstCompatibleCible(TypeCibleRapport ATypeCible,
@@ -30,7 +31,8 @@ int32_t TModelePiedEssai::Hauteur(TCanvas* ACanvas, int32_t ALargeur) {
 void TModelePiedEssai::Dessiner(TCanvas* ACanvas, const TRect& ARect) {
   ACanvas->GetBrush()->SetStyle(bsClear);
   ACanvas->Rectangle(ARect);
-  ACanvas->TextOut(ARect.Left + 10, ARect.Top + 10, Format(u"Modèle de pied %d", {static_cast<int32_t>(FIdentifiant)}));
+  ACanvas->TextOut(ARect.Left + 10, ARect.Top + 10,
+                   Format(u"Modèle de pied %d", {static_cast<int32_t>(FIdentifiant)}));
 }
 
 TImprimableTexteEssai::TImprimableTexteEssai(TRapport& ARapport,
@@ -62,14 +64,30 @@ TSize TImprimableTexteEssai::TailleBlocSuivant(bool ANouvellePage, bool AEnRenvo
 
 void TImprimableTexteEssai::PreparerImpression(TSourceImprimable* ASource) {
   TImprimable::PreparerImpression(ASource);
-  if (auto* source = dynamic_cast<TSourceEssai*>(ASource); source && !source->MessageAbandon.empty())
+  if (auto* source = dynamic_cast<TSourceEssai*>(ASource);
+      source && !source->MessageAbandon.empty())
     throw EAbortImpressionSource(source->MessageAbandon);
+}
+
+void TImprimableTexteEssai::ImprimerEntete(TBlocImpression& ABloc, TPoint& AOrigine,
+                                           TSize& ATaille) {
+  if (FParametres.HauteurEntete <= 0) return;
+  const TRect bande{AOrigine.X, AOrigine.Y, AOrigine.X + ATaille.cx,
+                    AOrigine.Y + FParametres.HauteurEntete};
+  TCanvas* canvas = ABloc.GetCanvas();
+  canvas->GetFont()->SetHeight(FParametres.HauteurEntete / 2);
+  EcrireTexte(canvas, bande, NomSource(), ahGauche, avCentre, true, u".");
+  Rapport().ReservationRectsNumeroPage().AjouterPage(
+      Rapport().GetNumeroDernierePage(),
+      {bande.Right - ATaille.cx / 3, bande.Top, bande.Right, bande.Bottom});
+  AOrigine.Y += FParametres.HauteurEntete;
+  ATaille.cy -= FParametres.HauteurEntete;
 }
 
 void TImprimableTexteEssai::ChargerModeles() {
   if (Options().IdentModelePied == 1 && FParametres.HauteurModelePied > 0)
-    FModelePied = CreerReference<IModeleImpression, TModelePiedEssai>(
-        1u, FParametres.HauteurModelePied);
+    FModelePied =
+        CreerReference<IModeleImpression, TModelePiedEssai>(1u, FParametres.HauteurModelePied);
 }
 
 void TImprimableTexteEssai::Reinitialiser() {
@@ -85,9 +103,9 @@ bool TImprimableTexteEssai::Imprimer(TBlocImpression& ABloc, bool ANouvellePage)
     const TRect& rect = ABloc.GetRect();
     const String lignesTracees =
         vide ? String(u"vide") : Format(u"%d-%d", {FLigne + 1, FLigne + lignes});
-    FParametres.Trace->push_back(EnUtf8(Format(
-        u"p%d %d,%d %dx%d %s", {Rapport().GetNumeroDernierePage(), rect.Left, rect.Top,
-                                rect.Width(), rect.Height(), lignesTracees})));
+    FParametres.Trace->push_back(EnUtf8(
+        Format(u"p%d %d,%d %dx%d %s", {Rapport().GetNumeroDernierePage(), rect.Left, rect.Top,
+                                       rect.Width(), rect.Height(), lignesTracees})));
   }
   if (vide) return false;
   if (FParametres.Progresser) Rapport().Progresser(1);

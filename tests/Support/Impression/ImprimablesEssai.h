@@ -72,6 +72,9 @@ struct TParametresImprimableEssai {
   String Nom = u"Texte";
   // A footer model of that height, loaded when the options name model 1.
   int32_t HauteurModelePied = 0;
+  // The printable's own header: a band of that height with the document's name, its right third
+  // reserved for the page number.
+  int32_t HauteurEntete = 0;
   // Each drawn block steps the report's progress, which notices the user's interruption.
   bool Progresser = false;
   // Where each block goes, as "p<page> <left>,<top> <width>x<height> <first line>-<last line>",
@@ -88,6 +91,7 @@ class TImprimableTexteEssai : public TImprimable {
   bool Imprimer(TBlocImpression& ABloc, bool ANouvellePage) override;
   TSize TailleBlocSuivant(bool ANouvellePage, bool AEnRenvois, TypeOptionsBloc& AOptions) override;
   void PreparerImpression(TSourceImprimable* ASource) override;
+  void ImprimerEntete(TBlocImpression& ABloc, TPoint& AOrigine, TSize& ATaille) override;
   void ChargerModeles() override;
   void Reinitialiser() override;
   void Avancer() override;

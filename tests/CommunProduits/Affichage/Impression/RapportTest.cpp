@@ -9,7 +9,10 @@
 #include "CommunProduits/Affichage/Impression/BlocImpression.h"
 #include "CommunProduits/Affichage/Impression/Documents.h"
 #include "CommunProduits/Affichage/Impression/ExceptionsImpression.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Serialisation/Flux.h"
 #include "tests/CommunProduits/Communication/Rappels/ProgressionsEssai.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Impression/CibleEssai.h"
 #include "tests/Support/Impression/ImprimablesEssai.h"
 
@@ -50,8 +53,7 @@ struct TCasDeroulement {
   int32_t PagesAttendues;
 };
 
-class TDeroulement : public TRapportEssai,
-                     public ::testing::WithParamInterface<TCasDeroulement> {};
+class TDeroulement : public TRapportEssai, public ::testing::WithParamInterface<TCasDeroulement> {};
 
 // Each block's page and place, and the pages a preview keeps: the free position kept or given back
 // wrongly, a lost page or a stray blank page shows here.
@@ -355,6 +357,82 @@ TEST_F(TRapportEssai, ModeleDePiedChargeSelonLesOptionsEtRetireDeLaPage) {
   ASSERT_TRUE(imprimable.ModelePied());
   EXPECT_EQ(imprimable.ModelePied()->Identifiant(), 1u);
   EXPECT_EQ(Blocs.back(), "p2 0,0 4800x1000 6-6");
+}
+
+// A report kind that archives: each document as PDF, after a run.
+class TRapportArchive : public TRapport {
+ public:
+  bool EstImpressionArchivee() override { return true; }
+  void ArchiverDocuments(TDocumentsArchives& ADocuments) override {
+    ++Lots;
+    for (const auto& [flux, document] : ADocuments) {
+      const TBytes& octets = flux->Octets();
+      Archives.emplace_back(EnUtf8(document->GetNom()),
+                            std::string(octets.begin(), octets.begin() + 5));
+    }
+  }
+
+  int32_t Lots = 0;
+  std::vector<std::pair<std::string, std::string>> Archives;
+};
+
+TEST(RapportArchive, ChaqueDocumentArchiveEnPdfApresLeLancement) {
+  TRapportArchive rapport;
+  OptionsPageNue(rapport.Options());
+  InstallerCibleEssai(rapport);
+  rapport.AjouterSourceImprimable(CreerSourceEssai(u"A"));
+  rapport.AjouterSourceImprimable(CreerSourceEssai(u"B"));
+  CreerImprimableEssai(rapport, {.NombreLignes = 1});
+
+  EXPECT_TRUE(rapport.Lancer());
+  EXPECT_EQ(rapport.Lots, 1);
+  const std::vector<std::pair<std::string, std::string>> attendues{{"A", "%PDF-"}, {"B", "%PDF-"}};
+  EXPECT_EQ(rapport.Archives, attendues);
+  EXPECT_EQ(rapport.GetNumeroDernierePage(), 0);
+}
+
+// The first page of a report of two sources, with the page header (establishment, date and page),
+// the printable's own header and page number, its lines, two footer lines and the maker's notice,
+// replayed at 96 dpi and kept for the eye.
+TEST_F(TRapportEssai, PageDeDeuxSourcesRejoueeA96Dpi) {
+  TOptionsRapport& options = Rapport.Options();
+  options.MargesPage = TMarges(1, 1, 1, 1);
+  options.AvecNomEtab = true;
+  options.EnteteGauche = u"Collège des Essais";
+  options.AvecDate = true;
+  options.AvecPage = true;
+  options.PoliceEntete.TailleSouhaitee = 12;
+  options.PolicePied.TailleSouhaitee = 10;
+  options.AvecPied = true;
+  options.Pied.SetText(u"Première ligne de pied\r\nSeconde ligne de pied");
+  options.AvecCopyright = true;
+  Rapport.AjouterSourceImprimable(CreerSourceEssai(u"Élève A"));
+  Rapport.AjouterSourceImprimable(CreerSourceEssai(u"Élève B"));
+  Imprimable({.NombreLignes = 50, .HauteurLigne = 150, .HauteurEntete = 300});
+
+  Rapport.LancerApercu();
+  ASSERT_EQ(Rapport.GetNumeroDernierePage(), 4);
+  // A page of 8 x 10 inches at 96 dpi.
+  TBitmap image;
+  image.SetSize(768, 960);
+  image.GetCanvas()->GetBrush()->SetColor(clWhite);
+  image.GetCanvas()->FillRect({0, 0, 768, 960});
+  Rapport.GetPageApercu(1)->StretchDraw(*image.GetCanvas(), {0, 0, 768, 960});
+  Rapport.LibererApercu();
+  TPngImage png;
+  png.Assign(image);
+  png.SaveToFile(String((DossierCaptures() / "page-rapport-deux-sources.png").u16string()));
+
+  // Something drawn in the page header, the body and the footer bands.
+  auto encre = [&](int32_t AHaut, int32_t ABas) {
+    for (int32_t y = AHaut; y < ABas; ++y)
+      for (int32_t x = 0; x < 768; ++x)
+        if (image.GetCanvas()->GetPixel(x, y) != clWhite) return true;
+    return false;
+  };
+  EXPECT_TRUE(encre(30, 60));
+  EXPECT_TRUE(encre(100, 800));
+  EXPECT_TRUE(encre(880, 930));
 }
 
 }  // namespace
