@@ -179,9 +179,8 @@ void ImageZone(const TMetafile& APage, const TRect& AZone, int32_t AReduction, T
   AImage.GetCanvas()->GetBrush()->SetColor(clWhite);
   AImage.GetCanvas()->FillRect({0, 0, AImage.GetWidth(), AImage.GetHeight()});
   const TPoint coin{-AZone.Left / AReduction, -AZone.Top / AReduction};
-  APage.StretchDraw(*AImage.GetCanvas(),
-                    {coin.X, coin.Y, coin.X + APage.GetWidth() / AReduction,
-                     coin.Y + APage.GetHeight() / AReduction});
+  APage.StretchDraw(*AImage.GetCanvas(), {coin.X, coin.Y, coin.X + APage.GetWidth() / AReduction,
+                                          coin.Y + APage.GetHeight() / AReduction});
 }
 
 TEST(MiseEnPageCopies, FourCopiesDrawEachPageFourTimesOnATwoByTwoSheet) {
@@ -271,8 +270,8 @@ std::vector<TBitmap> NumerosApercu(int32_t ALignes) {
   OptionsPageNue(rapport.Options());
   TCibleEssai& cible = InstallerCibleEssai(rapport);
   cible.Options().UnDocumentParRessource = true;
-  Creer<TImprimableNumerote>(rapport, TParametresImprimableEssai{.NombreLignes = ALignes,
-                                                                  .HauteurLigne = 100000});
+  Creer<TImprimableNumerote>(
+      rapport, TParametresImprimableEssai{.NombreLignes = ALignes, .HauteurLigne = 100000});
   rapport.AjouterSourceImprimable(CreerSourceEssai(u"Alice"));
   rapport.AjouterSourceImprimable(CreerSourceEssai(u"Bruno"));
   rapport.LancerApercu();
