@@ -213,6 +213,35 @@ TEST(MiseEnPageCopies, FourCopiesDrawEachPageFourTimesOnATwoByTwoSheet) {
   EXPECT_EQ(differences, 0);
 }
 
+// A device that tells no printable area: the sheet's copies have none.
+class TCibleSansZone : public TCibleEssai {
+ public:
+  using TCibleEssai::TCibleEssai;
+  void TaillePapierPixels(TSize& ATaille) override {
+    ATaille = kPapierPortrait;
+    Rapport().SetTaillePage(ATaille);
+  }
+  TSize TailleZoneImprimable() override { return {0, 0}; }
+};
+
+TEST(MiseEnPageCopies, CopiesWithoutAreaEndTheSheetBlank) {
+  TRapport rapport;
+  OptionsPageNue(rapport.Options());
+  rapport.Options().NbRepetitionsPourMassicotage = 4;
+  InstallerCibleEssai<TCibleSansZone>(rapport);
+  CreerImprimableEssai(rapport, {.NombreLignes = 2, .HauteurLigne = 400});
+  rapport.LancerApercu();
+  ASSERT_EQ(rapport.GetNumeroDernierePage(), 1);
+  const TMetafile& page = *rapport.GetPageApercu(1);
+  TBitmap image, blanc;
+  ImageZone(page, {0, 0, page.GetWidth(), page.GetHeight()}, 10, image);
+  rapport.LibererApercu();
+  blanc.SetSize(image.GetWidth(), image.GetHeight());
+  blanc.GetCanvas()->GetBrush()->SetColor(clWhite);
+  blanc.GetCanvas()->FillRect({0, 0, blanc.GetWidth(), blanc.GetHeight()});
+  EXPECT_EQ(PixelsDifferents(image, blanc, 0, 0), 0);
+}
+
 // Two sources of three pages each: the sixth page's header, compared with headers drawn alone.
 TEST(MiseEnPageEntete, SixthPageHeaderCountsInItsDocumentWithOneDocumentPerRecipient) {
   THorlogeManuelle heure{0, Iso8601EnUTCMs(u"2026-12-16T20:00:00.000Z")};
