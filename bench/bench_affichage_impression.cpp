@@ -2,8 +2,10 @@
 // x_objectif: the recorded path's time over the direct one's. Replaying a two-page metafile of
 // 2,000 text runs and 500 lines onto a 600-dpi A4 bitmap against the same calls drawn directly on
 // it (aim: below 1.3). Exporting 50 recorded pages to a protected PDF (QPdfWriter, then the
-// libqpdf pass) against the same pages drawn straight on a QPdfWriter (aim: below 1.5). A report's
-// 200 generated pages through GenererPDF (limits, orientation, progress, protection) against the
+// libqpdf pass) against the same pages drawn straight on a QPdfWriter (aim: below 1.5).
+// Generating 200 pages of the test printable through the report's blocks and pages against
+// recording the same texts straight into metafiles, per page (aim: below 1.5). A report's 200
+// generated pages through GenererPDF (limits, orientation, progress, protection) against the
 // layer's export of the same metafiles with the same protection (aim: below 1.2).
 
 #include <benchmark/benchmark.h>
@@ -18,11 +20,15 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Impression/CibleRapportGenerationPDF.h"
+#include "CommunProduits/Affichage/Impression/DessinImp.h"
 #include "CommunProduits/Affichage/Impression/Documents.h"
 #include "CommunProduits/Affichage/Impression/ListeCibleRapport.h"
+#include "CommunProduits/Affichage/Impression/OptionsImprimable.h"
+#include "CommunProduits/Affichage/Impression/Rapport.h"
 #include "CommunProduits/Affichage/Plateforme/ExportPdf.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Metafichiers.h"
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Serialisation/Flux.h"
 #include "bench/BancAffichage.h"
 #include "tests/Support/Impression/CibleEssai.h"
@@ -193,6 +199,73 @@ void BM_GenererPDF200Pages(benchmark::State& AEtat) {
   AEtat.counters["octets"] = static_cast<double>(octets);
 }
 BENCHMARK(BM_GenererPDF200Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The test printable's lines: 100 pixels high, 60 to the test target's 4800 x 6000 page.
+constexpr int32_t kPagesGenerees = 200;
+constexpr int32_t kHauteurLigne = 100;
+constexpr int32_t kLignesParPageGeneree = TCibleEssai::kPapierPortrait.cy / kHauteurLigne;
+
+// What the printable draws, recorded without the report: the same font, line rectangles inside
+// the same text margins, and texts.
+void EnregistrerPagesDirectement(std::vector<std::unique_ptr<TMetafile>>& APages) {
+  const TOptionsImprimable options;
+  const TRect marges{options.MargesTexte.GaucheEnPixels(), options.MargesTexte.HautEnPixels(),
+                     options.MargesTexte.DroiteEnPixels(), options.MargesTexte.BasEnPixels()};
+  int32_t numero = 0;
+  for (int32_t page = 0; page < kPagesGenerees; ++page) {
+    auto metafile = std::make_unique<TMetafile>();
+    metafile->SetSize(TCibleEssai::kPapierPortrait.cx, TCibleEssai::kPapierPortrait.cy);
+    {
+      TMetafileCanvas canvas(*metafile);
+      canvas.GetFont()->SetName(options.Police.Nom);
+      canvas.GetFont()->SetHeight(kHauteurLigne * 2 / 3);
+      for (int32_t ligne = 0; ligne < kLignesParPageGeneree; ++ligne) {
+        const TRect rect{marges.Left, ligne * kHauteurLigne + marges.Top,
+                         TCibleEssai::kPapierPortrait.cx - marges.Right,
+                         (ligne + 1) * kHauteurLigne - marges.Bottom};
+        TDessinImp::EcrireTexte(&canvas, rect, Format(u"%s ligne %d", {String(u"Texte"), ++numero}),
+                                ahGauche, avCentre, true, u".");
+      }
+    }
+    APages.push_back(std::move(metafile));
+  }
+}
+
+void BM_Generation200PagesParPage(benchmark::State& AEtat) {
+  TRapport rapport;
+  OptionsPageNue(rapport.Options());
+  InstallerCibleEssai(rapport);
+  TParametresImprimableEssai parametres;
+  parametres.NombreLignes = kPagesGenerees * kLignesParPageGeneree;
+  parametres.HauteurLigne = kHauteurLigne;
+  CreerImprimableEssai(rapport, parametres);
+  int32_t pages = 0;
+  auto parMecanisme = [&] {
+    rapport.LancerApercu();
+    pages = rapport.GetNumeroDernierePage();
+    rapport.LibererApercu();
+  };
+  auto directement = [] {
+    TConvertisseurUnitesImp convertisseur(ghcManuel);
+    DefinirConvertisseurCourant(&convertisseur);
+    std::vector<std::unique_ptr<TMetafile>> metafiles;
+    EnregistrerPagesDirectement(metafiles);
+    DefinirConvertisseurCourant(nullptr);
+  };
+  // Fonts and caches warmed by both before timing.
+  parMecanisme();
+  directement();
+  double mecanisme = 0, direct = 0;
+  for (auto _ : AEtat) {
+    mecanisme += Chronometrer(parMecanisme);
+    direct += Chronometrer(directement);
+  }
+  AEtat.counters["x_objectif"] = mecanisme / direct;
+  AEtat.counters["ms_par_page"] =
+      mecanisme * 1000 / static_cast<double>(AEtat.iterations()) / kPagesGenerees;
+  AEtat.counters["pages"] = pages;
+}
+BENCHMARK(BM_Generation200PagesParPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

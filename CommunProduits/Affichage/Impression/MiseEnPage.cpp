@@ -53,7 +53,8 @@ TCadrePage CalculerCadrePage(const TGeometriePage& AGeometrie) {
   cadre.Origine = {std::max(marges[0] - imprimable[0], 0), std::max(marges[1] - imprimable[1], 0)};
   droite -= cadre.Origine.X + imprimable[0];
   bas -= cadre.Origine.Y + imprimable[1];
-  cadre.Taille = {std::min(AGeometrie.ZoneCible.cx, droite), std::min(AGeometrie.ZoneCible.cy, bas)};
+  cadre.Taille = {std::min(AGeometrie.ZoneCible.cx, droite),
+                  std::min(AGeometrie.ZoneCible.cy, bas)};
   return cadre;
 }
 
@@ -88,8 +89,7 @@ String TexteEnteteDroit(const TOptionsRapport& AOptions, int32_t ANumeroPageDocu
 }
 
 String TexteNumeroPage(int32_t ANumero, int32_t ATotal, bool AAvecTotal, bool ALibelle) {
-  const String numero =
-      AAvecTotal ? Format(u"%d/%d", {ANumero, ATotal}) : Format(u"%d", {ANumero});
+  const String numero = AAvecTotal ? Format(u"%d/%d", {ANumero, ATotal}) : Format(u"%d", {ANumero});
   return ALibelle ? String(kLibellePage) + u" " + numero : numero;
 }
 
@@ -109,23 +109,22 @@ std::vector<TNumeroPageAEcrire> NumerosPagesAEcrire(
       const int32_t page = pages.GetItem(i - 1).FNumeroPage;
       const TRect rect = AReservations.GetRectPageNumero(page);
       if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
-      numeros.push_back({page, rect,
-                         TexteNumeroPage(i, n, AReservations.AvecPageTotale,
-                                         AReservations.LibellePage)});
+      numeros.push_back(
+          {page, rect,
+           TexteNumeroPage(i, n, AReservations.AvecPageTotale, AReservations.LibellePage)});
     }
   }
   return numeros;
 }
 
-void DessinerEntetePage(TCanvas& ACanvas, const TOptionsRapport& AOptions,
-                        const TCadrePage& ACadre, int32_t ANumeroPageDocument) {
+void DessinerEntetePage(TCanvas& ACanvas, const TOptionsRapport& AOptions, const TCadrePage& ACadre,
+                        int32_t ANumeroPageDocument) {
   TFont* police = ACanvas.GetFont();
   if (!AOptions.PoliceEntete.Nom.empty()) police->SetName(AOptions.PoliceEntete.Nom);
   if (const int32_t hauteur = AOptions.PoliceEntete.TailleSouhaiteeEnPixels(); hauteur > 0)
     police->SetHeight(-hauteur);
   const String gauche = AOptions.AvecNomEtab ? AOptions.EnteteGauche : String();
-  const TRect bande{ACadre.Origine.X,
-                    ACadre.Origine.Y - AOptions.TaillesEnteteEtPied.EnPixels(1),
+  const TRect bande{ACadre.Origine.X, ACadre.Origine.Y - AOptions.TaillesEnteteEtPied.EnPixels(1),
                     ACadre.Origine.X + ACadre.Taille.cx, ACadre.Origine.Y};
   if (AOptions.DebugTrace) TTraceDebug::TraceZone(&ACanvas, bande, clBlue, u"debug entete");
   TDessinImp::EcrireTextesDroiteEtGaucheAjustes(
@@ -157,8 +156,8 @@ void DessinerPiedPage(TCanvas& ACanvas, const TOptionsRapport& AOptions, const T
   }
 
   const int32_t n = AOptions.Pied.GetCount();
-  const bool avecLignes =
-      n > 0 && (AOptions.VersionTemporaireOrigineClientServeur || (APied.AvecLignes && AOptions.AvecPied));
+  const bool avecLignes = n > 0 && (AOptions.VersionTemporaireOrigineClientServeur ||
+                                    (APied.AvecLignes && AOptions.AvecPied));
   const int32_t h = AOptions.PolicePied.TailleSouhaiteeEnPixels();
   if (avecLignes) {
     police->SetHeight(-h);

@@ -83,8 +83,8 @@ std::vector<TNumeroPageAEcrire> NumerosPagesAEcrire(
     const TListeDocuments& ADocuments, const TReservationRectsNumeroPage& AReservations);
 
 // The header band, above ACadre, and its texts.
-void DessinerEntetePage(TCanvas& ACanvas, const TOptionsRapport& AOptions,
-                        const TCadrePage& ACadre, int32_t ANumeroPageDocument);
+void DessinerEntetePage(TCanvas& ACanvas, const TOptionsRapport& AOptions, const TCadrePage& ACadre,
+                        int32_t ANumeroPageDocument);
 
 // How the footer of one page is drawn.
 struct TPiedPage {

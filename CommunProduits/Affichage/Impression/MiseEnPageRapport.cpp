@@ -59,8 +59,8 @@ void TRapport::CalculerMiseEnPage() {
       static_cast<int32_t>(std::floor(convertisseur.PixelsEn10eMillimetresX(geometrie.Papier.cx))),
       static_cast<int32_t>(std::floor(convertisseur.PixelsEn10eMillimetresY(geometrie.Papier.cy)))};
   geometrie.ZoneCible = FTaillePage;
-  geometrie.Grille =
-      FRepartiteurBloc->RepartirBlocs(FOptions->NbRepetitionsPourMassicotage, FOptions->Orientation);
+  geometrie.Grille = FRepartiteurBloc->RepartirBlocs(FOptions->NbRepetitionsPourMassicotage,
+                                                     FOptions->Orientation);
   geometrie.MargesPage = MargesEnPixels(FOptions->MargesPage);
   geometrie.MargesNonImprimable = MargesEnPixels(FCibleCourante->Options().MargesNonImprimable);
   geometrie.AvecCadreMaileva = FCibleCourante->AvecCadreMaileva();
@@ -78,10 +78,9 @@ void TRapport::CalculerMiseEnPage() {
     canvas->GetFont()->SetHeight(-(hauteurMin > 0 ? hauteurMin : convertisseur.PicasEnPixelsY(1)));
     hauteurNotice = canvas->TextHeight(TexteNoticeEditeur());
   }
-  FHauteurPiedDePagePersonnalise =
-      FImprimableCourant
-          ? FImprimableCourant->HauteurPiedPersonnalise(canvas, FOriginePage.X + FTaillePage.cx)
-          : 0;
+  FHauteurPiedDePagePersonnalise = FImprimableCourant ? FImprimableCourant->HauteurPiedPersonnalise(
+                                                            canvas, FOriginePage.X + FTaillePage.cx)
+                                                      : 0;
   FHauteurReelPiedPage =
       HauteurReellePiedPage(*FOptions, hauteurNotice, FHauteurPiedDePagePersonnalise);
 
@@ -193,17 +192,16 @@ void TRapport::NumeroterPages() {
     police->SetStyle(reservations.Style);
     if (FOptions->DebugTrace)
       TTraceDebug::TraceZone(canvas, numero.Rect, clGreen, u"debug no page");
-    TDessinImp::EcrireTexteAjuste(canvas, numero.Rect, numero.Texte,
-                                  reservations.Police.TailleMinEnPixels(),
-                                  AlignementHorizontalNumero(reservations.Alignement), avCentre,
-                                  true, u".");
+    TDessinImp::EcrireTexteAjuste(
+        canvas, numero.Rect, numero.Texte, reservations.Police.TailleMinEnPixels(),
+        AlignementHorizontalNumero(reservations.Alignement), avCentre, true, u".");
   }
 }
 
 void TRapport::ReporterTampon() {
   if (!FMetafileTampon) return;
-  const TSize grille =
-      FRepartiteurBloc->RepartirBlocs(FOptions->NbRepetitionsPourMassicotage, FOptions->Orientation);
+  const TSize grille = FRepartiteurBloc->RepartirBlocs(FOptions->NbRepetitionsPourMassicotage,
+                                                       FOptions->Orientation);
   FTaillePage = FCibleCourante->TailleZoneImprimable();
   FOriginePage = {0, 0};
   const TSize copie{FTaillePage.cx / grille.cx, FTaillePage.cy / grille.cy};

@@ -30,22 +30,25 @@ TEST(MiseEnPage, AreaOfACopyOnTheSheet) {
       {"printable area", {a4, zone, {1, 1}, cm, bords, false}, {{136, 136}, {4488, 6544}}},
       // The paper's corner is the origin.
       {"postal frame", {a4, zone, {1, 1}, cm, maileva, true}, {{307, 307}, {4346, 6402}}},
-      {"postal frame, wider page margins", {a4, zone, {1, 1}, {400, 236, 236, 236}, maileva, true},
+      {"postal frame, wider page margins",
+       {a4, zone, {1, 1}, {400, 236, 236, 236}, maileva, true},
        {{400, 307}, {4253, 6402}}},
       // A margin narrower than the device's edge starts at the printable area's corner.
-      {"margins inside the edges", {a4, zone, {1, 1}, {50, 50, 50, 50}, bords, false},
+      {"margins inside the edges",
+       {a4, zone, {1, 1}, {50, 50, 50, 50}, bords, false},
        {{0, 0}, {4760, 6816}}},
       // The target's area bounds the page.
-      {"small device area", {a4, {3000, 4000}, {1, 1}, cm, bords, false},
+      {"small device area",
+       {a4, {3000, 4000}, {1, 1}, cm, bords, false},
        {{136, 136}, {3000, 4000}}},
       // Four copies: the sheet and the margins are shared out 2 x 2.
       {"four copies", {a4, zone, {2, 2}, cm, bords, false}, {{18, 18}, {2244, 3272}}},
       // Five copies in landscape: 3 columns, 2 rows.
-      {"five copies landscape", {{7016, 4960}, {6816, 4760}, {3, 2}, cm, bords, false},
+      {"five copies landscape",
+       {{7016, 4960}, {6816, 4760}, {3, 2}, cm, bords, false},
        {{0, 18}, {2138, 2244}}},
   };
-  for (const TCasCadre& c : cas)
-    EXPECT_EQ(CalculerCadrePage(c.Geometrie), c.Attendu) << c.Nom;
+  for (const TCasCadre& c : cas) EXPECT_EQ(CalculerCadrePage(c.Geometrie), c.Attendu) << c.Nom;
 }
 
 // A 720-dpi converter, where 4 points are 40 pixels.
