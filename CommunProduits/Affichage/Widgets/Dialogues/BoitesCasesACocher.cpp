@@ -25,7 +25,7 @@ int32_t HauteurAvecMarges(const TControl& AControle) {
 // --- The frame
 
 TFrameNCheckBox::TFrameNCheckBox(TCleComposant ACle, TComponent* AOwner)
-    : TKzFrame(ACle, AOwner) {}
+    : TKzFrame(ACle, AOwner, TFrameNCheckBox::Classe()) {}
 
 void TFrameNCheckBox::AfterConstruction() {
   TKzFrame::AfterConstruction();
@@ -106,11 +106,14 @@ void TFrameNCheckBox::PlacerControles() {
   std::vector<TControl*> pile;
   for (const TControleNomme& entree : FControles) {
     if (auto* bouton = dynamic_cast<TButtonChoix*>(entree.Controle)) {
+      // Its own width, measured out of the band the alignment stretches it to.
+      bouton->SetAlign(alNone);
       bouton->AjusterTaille();
       TMargins marges = bouton->GetMargins();
       marges.Right =
           std::max(0, FPanelCheckBox->GetClientWidth() - marges.Left - bouton->GetWidth());
       bouton->SetMargins(marges);
+      bouton->SetAlign(alTop);
     }
     pile.push_back(entree.Controle);
   }
