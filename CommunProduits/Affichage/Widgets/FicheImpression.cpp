@@ -2,7 +2,7 @@
 
 TKzSkinFormImpression::TKzSkinFormImpression(TCleComposant ACle, TComponent* AOwner,
                                              const String& ATexte, IInterface* AInterface)
-    : TKzSkinForm(ACle, AOwner, 1), FTexte(ATexte), FInterface(AInterface) {}
+    : TKzSkinForm(ACle, AOwner, CreateNew, u"", 1), FTexte(ATexte), FInterface(AInterface) {}
 
 void TKzSkinFormImpression::DemanderAjustement() {
   TKzSkinForm::DemanderAjustement();

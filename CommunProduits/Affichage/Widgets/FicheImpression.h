@@ -20,7 +20,7 @@ class IPanneauImpressionListe : public IInterface {
 class TKzSkinFormImpression : public TKzSkinForm {
  public:
   KZ_CLASSE(TKzSkinFormImpression, TKzSkinForm)
-  // Skin 1; the text and the interface are kept for the derived forms.
+  // Built in code, skin 1; the text and the interface are kept for the derived forms.
   TKzSkinFormImpression(TCleComposant ACle, TComponent* AOwner, const String& ATexte,
                         IInterface* AInterface);
 

@@ -18,9 +18,9 @@ class TKzCustomCheckBoxGroupBox : public TKzCustomGroupBox {
   void SetCaption(StringView ACaption) override;
   // Through the check box: setting them runs OnCBClick, as a click would.
   bool GetCBChecked() const { return FCheckBox->GetChecked(); }
-  void SetCBChecked(bool AValeur) { FCheckBox->SetChecked(AValeur); }
+  void SetCBChecked(bool AValeur) { CocherAvecEvenement(*FCheckBox, AValeur ? cbChecked : cbUnchecked); }
   TCheckBoxState GetCBState() const { return FCheckBox->GetState(); }
-  void SetCBState(TCheckBoxState AValeur) { FCheckBox->SetState(AValeur); }
+  void SetCBState(TCheckBoxState AValeur) { CocherAvecEvenement(*FCheckBox, AValeur); }
   bool GetCBAllowGrayed() const { return FCheckBox->AllowGrayed; }
   void SetCBAllowGrayed(bool AValeur) { FCheckBox->AllowGrayed = AValeur; }
   const TNotifyEvent& GetOnCBClick() const { return FCheckBox->OnClick; }

@@ -162,8 +162,8 @@ void TFrameNCheckBox::ReconstruireMessage() {
     FHTMLViewer->SetHtml(html);
     FHTMLViewer->FixerTailleMax(0, 0);
   }
-  const TControl* const pile[] = {FHTMLViewer, FPanelCheckBox, FCheckBoxBas};
-  EmpilerControlesAlignes({const_cast<TControl* const*>(pile), 3});
+  TControl* const pile[] = {FHTMLViewer, FPanelCheckBox, FCheckBoxBas};
+  EmpilerControlesAlignes(pile);
 }
 
 TControl* TFrameNCheckBox::TrouverControle(const String& ANom) const {
@@ -230,7 +230,8 @@ bool TKzCustomNCheckBox::GetCheckBoxChecked(const String& ANom) {
 }
 
 void TKzCustomNCheckBox::SetCheckBoxChecked(const String& ANom, bool AValeur) {
-  if (TCheckBox* coche = CaseNommee(ANom)) coche->SetChecked(AValeur);
+  if (TCheckBox* coche = CaseNommee(ANom))
+    CocherAvecEvenement(*coche, AValeur ? cbChecked : cbUnchecked);
 }
 
 TNotifyEvent TKzCustomNCheckBox::GetCheckBoxOnClick(const String& ANom) {

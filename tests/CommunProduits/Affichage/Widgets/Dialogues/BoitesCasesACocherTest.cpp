@@ -132,6 +132,9 @@ TEST_F(BoitesCasesACocher, ControlsAreStackedInListOrderAndLookedUpByName) {
   cases->SetCheckBoxChecked(u"radio", true);
   EXPECT_TRUE(cases->GetCheckBoxChecked(u"Radio"));
   EXPECT_EQ(FClics, 1);
+  cases->SetCheckBoxChecked(u"b", true);
+  cases->SetCheckBoxChecked(u"b", true);
+  EXPECT_EQ(FClics, 2) << "a change clicks, as a click would";
   EXPECT_FALSE(cases->GetCheckBoxChecked(u"inconnu"));
   EXPECT_THROW(cases->GetCheckBoxChecked(u"bouton"), EInvalidCast);
   EXPECT_THROW(cases->SetCheckBoxOnClick(u"bouton", clic), EInvalidCast);
