@@ -90,7 +90,10 @@ TEST_F(BoitesCasesACocher, ATitleAloneShowsNeitherPanelNorBottomBoxAndTheSameTex
   frame.GetHTMLViewer()->SetHtml(u"repère");
   cases->SetTitreMessage(u"Seul titre");
   cases->SetTitreMessage(u"  Seul titre \t");
-  EXPECT_EQ(frame.GetHtml(), u"<div style=\"font-weight: bold;\">Seul titre</div>");
+  EXPECT_EQ(frame.GetHTMLViewer()->Document().GetHTMLString(), u"repère");
+  cases->SetTitreMessage(u"Autre titre");
+  EXPECT_EQ(frame.GetHTMLViewer()->Document().GetHTMLString(),
+            u"<div style=\"font-weight: bold;\">Autre titre</div>");
   cases->SetTexteCheckBoxBas(u"Ne plus demander");
   EXPECT_TRUE(frame.GetCheckBoxBas()->GetVisible());
   EXPECT_EQ(frame.GetCheckBoxBas()->GetCaption(), u"Ne plus demander");
