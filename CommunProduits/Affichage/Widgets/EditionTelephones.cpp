@@ -80,14 +80,13 @@ void TPanelTelephoneEdition::SetAccepteSMS(bool AValeur) {
   MajAffichage();
 }
 
-void TPanelTelephoneEdition::AjusterLargeurs() {
-  const int32_t dpi = PPIControle(this);
-  SetHeight(ValeurSelonDPI(kHauteurLigneTelephone, dpi));
+void TPanelTelephoneEdition::AjusterLargeurs(int32_t ADpi) {
+  SetHeight(ValeurSelonDPI(kHauteurLigneTelephone, ADpi));
   if (!HandleAllocated()) return;
   TCanvas& canvas = *GetCanvas();
   canvas.SetFont(*GetFont());
-  FEditionIndicatif->SetWidth(canvas.TextWidth(u"______") + ValeurSelonDPI(4, dpi));
-  FEditionNumero->SetWidth(6 * canvas.TextWidth(u"–– ") + ValeurSelonDPI(4, dpi));
+  FEditionIndicatif->SetWidth(canvas.TextWidth(u"______") + ValeurSelonDPI(4, ADpi));
+  FEditionNumero->SetWidth(6 * canvas.TextWidth(u"–– ") + ValeurSelonDPI(4, ADpi));
   EmpilerEditions();
 }
 
@@ -97,9 +96,9 @@ void TPanelTelephoneEdition::EmpilerEditions() {
 }
 
 int32_t TPanelTelephoneEdition::LargeurUtile() {
-  AjusterLargeurs();
+  AjusterLargeurs(PPIControle(this));
   int32_t largeur = FEditionNumero->GetLeft() + FEditionNumero->GetWidth();
-  if (FCaseSMS->GetVisible()) largeur += FCaseSMS->GetWidth();
+  if (FCaseSMS->GetVisible()) largeur += FCaseSMS->GetMargins().Left + FCaseSMS->GetWidth();
   return largeur;
 }
 
@@ -131,7 +130,8 @@ void TPanelTelephoneEdition::Paint() {
 
 void TPanelTelephoneEdition::ChangeScale(int32_t AM, int32_t AD) {
   TKzCustomSkinPanel::ChangeScale(AM, AD);
-  AjusterLargeurs();
+  // The form still tells its former dpi while it scales its controls.
+  AjusterLargeurs(MulDiv(PPIControle(this), AM, AD));
 }
 
 void TPanelTelephoneEdition::ChangementNumero(TObject*) {
@@ -301,6 +301,8 @@ void TKzTelephonesEdit::Paint() {
 void TKzTelephonesEdit::ChangeScale(int32_t AM, int32_t AD) {
   TKzCustomSkinPanel::ChangeScale(AM, AD);
   DisposerLignes();
+  // The rows' widths changed with the scale: the editor fits them again at its next painting.
+  DemanderDisposition();
 }
 
 void TKzTelephonesEdit::LigneNumeroChange(TObject* ASender) {

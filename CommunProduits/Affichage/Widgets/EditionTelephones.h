@@ -38,7 +38,7 @@ class TPanelTelephoneEdition : public TKzCustomSkinPanel {
   void SetGestionSMS(bool AValeur);
   bool GetAccepteSMS() const { return FAccepteSMS; }
   void SetAccepteSMS(bool AValeur);
-  // The right edge of the number edit, and the SMS box when shown.
+  // The right edge of the number edit, and the SMS box with its margin when shown.
   int32_t LargeurUtile();
 
   TKzNumTelephoneEdit* GetEditionNumero() const { return FEditionNumero; }
@@ -55,7 +55,7 @@ class TPanelTelephoneEdition : public TKzCustomSkinPanel {
   void ChangeScale(int32_t AM, int32_t AD) override;
 
  private:
-  void AjusterLargeurs();
+  void AjusterLargeurs(int32_t ADpi);
   // Dialling code, number, SMS box, from the left.
   void EmpilerEditions();
   void MajAffichage();

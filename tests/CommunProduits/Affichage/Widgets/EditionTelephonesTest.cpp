@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
@@ -111,18 +112,23 @@ TEST_F(EditionTelephones, TypingFiresTheEventWithTheKindAndTheTextAsTyped) {
   EXPECT_FALSE(FEditeur->GetDispositionDemandee());
 }
 
-TEST_F(EditionTelephones, Grab) {
+TEST_F(EditionTelephones, Grabs) {
   FEditeur->SetGestionSMS(true);
+  FEditeur->SetAccepteSMS(true);
   FEditeur->SetNumero(TGTFixe, u"0145678901");
   FEditeur->SetIndicatif(TGTFixe, u"33");
   FEditeur->SetNumero(TGTMobile, u"0612345678");
   FEditeur->SetIndicatif(TGTMobile, u"33");
-  Peindre();
-  Application()->ProcessMessages();
-  TBitmap image;
-  image.SetSize(FFiche->GetClientWidth(), FFiche->GetClientHeight());
-  FFiche->PaintTo(image.GetCanvas(), 0, 0);
-  Capturer(image, "edition-telephones-96.png");
+  for (const int32_t dpi : {96, 144}) {
+    FFiche->SetLeft(dpi == 96 ? 100 : 2100);
+    Application()->ProcessMessages();
+    ASSERT_EQ(FFiche->GetCurrentPPI(), dpi);
+    Peindre();
+    TBitmap image;
+    image.SetSize(FFiche->GetClientWidth(), FFiche->GetClientHeight());
+    FFiche->PaintTo(image.GetCanvas(), 0, 0);
+    Capturer(image, "edition-telephones-" + std::to_string(dpi) + ".png");
+  }
 }
 
 }  // namespace
