@@ -125,6 +125,7 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   virtual void PositionnerFiche();
   // Without the styled border, the wheel scrolls the vertical bar itself.
   virtual void RetirerBordureStyle();
+  void RetirerAscenseurVertical() { RetirerAscenseur(sbVertical); }
   virtual bool ReferenceEstModale();
   // False: the form is never given scroll bars.
   virtual bool AutoriserAscenseurs() { return GetWindowState() != wsMaximized; }

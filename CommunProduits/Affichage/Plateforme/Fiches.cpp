@@ -218,6 +218,20 @@ void TCustomForm::SetWindowState(TWindowState AState) {
   if (avant == TSize{GetWidth(), GetHeight()}) SignalerTaille();
 }
 
+TWindowPlacement TCustomForm::GetWindowPlacement() const {
+  return {FWindowState == wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL,
+          FWindowState == wsNormal ? GetBoundsRect() : FBoundsNormales};
+}
+
+void TCustomForm::SetWindowPlacement(const TWindowPlacement& APlacement) {
+  const TWindowState etat = APlacement.ShowCmd == SW_SHOWMAXIMIZED ? wsMaximized : wsNormal;
+  if (FWindowState == wsNormal)
+    SetBoundsRect(APlacement.NormalPosition);
+  else
+    FBoundsNormales = APlacement.NormalPosition;
+  SetWindowState(etat);
+}
+
 void TCustomForm::DireEtatHote() {
   FEtatHote = FWindowState;
   THoteFenetre* hote = Hote();
@@ -550,4 +564,16 @@ std::vector<HWND> DisableTaskWindows(HWND AFenetre) {
 void EnableTaskWindows(const std::vector<HWND>& AFenetres) {
   for (const HWND fenetre : AFenetres)
     if (IsWindow(fenetre)) EnableWindow(fenetre, true);
+}
+
+bool GetWindowPlacement(HWND AFenetre, TWindowPlacement& APlacement) {
+  const auto* fiche = dynamic_cast<const TCustomForm*>(FindControl(AFenetre));
+  if (fiche) APlacement = fiche->GetWindowPlacement();
+  return fiche != nullptr;
+}
+
+bool SetWindowPlacement(HWND AFenetre, const TWindowPlacement& APlacement) {
+  auto* fiche = dynamic_cast<TCustomForm*>(FindControl(AFenetre));
+  if (fiche) fiche->SetWindowPlacement(APlacement);
+  return fiche != nullptr;
 }

@@ -67,6 +67,15 @@ inline constexpr TModalResult mrYes = 6;
 inline constexpr TModalResult mrNo = 7;
 inline constexpr TModalResult mrClose = 8;
 
+// A form's placement: the bounds it has in the normal state, or gets back when restored, and the
+// state it shows in (SW_SHOWNORMAL or SW_SHOWMAXIMIZED).
+inline constexpr uint32_t SW_SHOWNORMAL = 1;
+inline constexpr uint32_t SW_SHOWMAXIMIZED = 3;
+struct TWindowPlacement {
+  uint32_t ShowCmd = SW_SHOWNORMAL;
+  TRect NormalPosition;
+};
+
 using TCloseQueryEvent = TDelegue<void(TObject*, bool&)>;
 using TShortCutEvent = TDelegue<void(TShortCut, bool&)>;
 using TCloseEvent = TDelegue<void(TObject*, TCloseAction&)>;
@@ -118,6 +127,9 @@ class TCustomForm : public TScrollingWinControl {
   // minimising come as the same change (Qt's window state and geometry followed at the loop's
   // next turn), with WM_SIZE of their kind.
   void SetWindowState(TWindowState AState);
+  TWindowPlacement GetWindowPlacement() const;
+  // The normal bounds taken, then maximised over them or shown normal at them.
+  void SetWindowPlacement(const TWindowPlacement& APlacement);
 
   // The logical dpi of the monitor the form was last scaled for; 96 until it is shown. Moving it
   // to a monitor of another dpi (SetBounds, or shown there) sends WM_DPICHANGED (the new dpi in
@@ -209,6 +221,9 @@ bool EnableWindow(HWND AFenetre, bool AActiver);
 // Asks the window manager to activate the top-level window; WM_ACTIVATE follows from it.
 bool SetActiveWindow(HWND AFenetre);
 bool IsWindowEnabled(HWND AFenetre);
+// False for a window that is not a form's.
+bool GetWindowPlacement(HWND AFenetre, TWindowPlacement& APlacement);
+bool SetWindowPlacement(HWND AFenetre, const TWindowPlacement& APlacement);
 // Disables every visible, enabled form of the application but AFenetre's; the list enables them
 // again.
 std::vector<HWND> DisableTaskWindows(HWND AFenetre);

@@ -483,6 +483,12 @@ void TKzRadioButton::WndProc(TMessage& AMessage) {
   if (AMessage.Msg == CM_TABSTOPCHANGED) SetChecked(GetTabStop());
 }
 
+void CocherAvecEvenement(TCheckBox& AControle, TCheckBoxState AEtat) {
+  const TCheckBoxState avant = AControle.GetState();
+  AControle.SetState(AEtat);
+  if (AControle.GetState() != avant && !dynamic_cast<TRadioButton*>(&AControle)) AControle.Click();
+}
+
 void CocherSansEvenement(TCheckBox& AControle, bool AValeur) {
   const TNotifyEvent evenement = AControle.OnClick;
   AControle.OnClick = {};

@@ -138,6 +138,9 @@ class TKzRadioButton : public TKzCaseHtml<TRadioButton> {
 
 // Sets Checked with the control's OnClick removed meanwhile.
 void CocherSansEvenement(TCheckBox& AControle, bool AValeur);
+// Sets the state as the platform's property does: a change clicks the control (a radio button
+// clicks itself when checked).
+void CocherAvecEvenement(TCheckBox& AControle, TCheckBoxState AEtat);
 
 // The style hooks a custom theme would paint these controls through; the layer keeps their
 // registration and makes none, so the controls always paint themselves.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "CommunProduits/Affichage/Noyau/Fenetres.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
@@ -110,6 +111,33 @@ TEST_F(FichesTest, MaximisedFormFillsTheWorkAreaOfItsMonitorAndRestoresItsBounds
   Application()->ProcessMessages();
   EXPECT_EQ(cachee->GetBoundsRect(), Bounds(100, 100, 300, 200));
   EXPECT_EQ(RectCouche(cachee->Hote()->windowHandle()->geometry()), Bounds(100, 100, 300, 200));
+}
+
+// A maximised form's placement gives the bounds it goes back to; a new placement while maximised
+// changes only those, until it is restored.
+TEST_F(FichesTest, WindowPlacementCarriesTheNormalBoundsAndTheState) {
+  TForm* fiche = Fiche(Bounds(100, 100, 300, 200));
+  fiche->Show();
+  const TRect normales = fiche->GetBoundsRect();
+  TWindowPlacement placement;
+  ASSERT_TRUE(GetWindowPlacement(fiche->GetHandle(), placement));
+  EXPECT_EQ(placement.ShowCmd, SW_SHOWNORMAL);
+  EXPECT_EQ(placement.NormalPosition, normales);
+  fiche->SetWindowState(wsMaximized);
+  ASSERT_TRUE(GetWindowPlacement(fiche->GetHandle(), placement));
+  EXPECT_EQ(placement.ShowCmd, SW_SHOWMAXIMIZED);
+  EXPECT_EQ(placement.NormalPosition, normales);
+
+  EXPECT_TRUE(SetWindowPlacement(fiche->GetHandle(), {SW_SHOWMAXIMIZED, Bounds(50, 60, 300, 200)}));
+  EXPECT_EQ(fiche->GetBoundsRect(), Bounds(0, 0, 1920, 1080));
+  EXPECT_TRUE(SetWindowPlacement(fiche->GetHandle(), {SW_SHOWNORMAL, Bounds(50, 60, 300, 200)}));
+  EXPECT_EQ(fiche->GetWindowState(), wsNormal);
+  EXPECT_EQ(fiche->GetBoundsRect(), Bounds(50, 60, 300, 200));
+
+  const HWND fenetre = AllocateHWnd([](TMessage&) {});
+  EXPECT_FALSE(GetWindowPlacement(fenetre, placement));
+  EXPECT_FALSE(SetWindowPlacement(fenetre, placement));
+  DeallocateHWnd(fenetre);
 }
 
 // Journals each WM_SIZE (its kind, the client size in LParam) and each WM_MOVE.
