@@ -727,8 +727,8 @@ void BM_RechercheFrappee(benchmark::State& AEtat) {
   grille->PeindreListe();
   std::vector<String> textes;
   for (const TypeInfosCell& cellule : [&] {
-         grille->CollecterCellulesColonne(0);
-         return grille->GetCellulesCollectees();
+         grille->CapturerCellulesColonne(0, 0);
+         return grille->GetCellulesColonne();
        }())
     textes.push_back(TypeInfosCell(cellule).ToString(iceDefault));
   const auto taper = [&](StringView ATexte) {

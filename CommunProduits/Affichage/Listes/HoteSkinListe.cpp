@@ -481,6 +481,10 @@ TAbstractInfoColonne* TKzCustomSkinListe::ColonneFixeDroite(int32_t AIndex) cons
   return FFixedRightCols.at(static_cast<size_t>(AIndex))->GetInfoColonne();
 }
 
+int32_t TKzCustomSkinListe::NombreCellulesPiedDroite(int32_t AIndex) const {
+  return FFixedRightCols.at(static_cast<size_t>(AIndex))->FooterCellCnt;
+}
+
 int32_t TKzCustomSkinListe::NombreLignesFixesBas() const {
   return static_cast<int32_t>(FFixedBottomRows.size());
 }
