@@ -684,6 +684,11 @@ String TKzCustomSkinListe::HintTitre(int32_t ACol, int32_t ARow) {
 
 void TKzCustomSkinListe::SurToucheEnfoncee(uint16_t& AKey, TShiftState AShift) {
   if (OnKeyDown) OnKeyDown(this, AKey, AShift);
+  // Ctrl+C copies the selection, Ctrl+Shift+C the whole list.
+  if (AKey == u'C' && (AShift & ssCtrl)) {
+    CopierPressePapiers(!(AShift & ssShift));
+    AKey = 0;
+  }
 }
 
 void TKzCustomSkinListe::NotifierMouseEnter() {

@@ -446,10 +446,13 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // Closes the statistics window and leaves the spreadsheet mode.
   virtual void SurFermetureStatistiques() {}
   virtual void BasculerModeTableur() {}
-  // ANiveau -1: every row with its groupings; 0: the rows without the groupings; else the rows
-  // shown of that level.
-  virtual void CopierListe(int32_t /*ANiveau*/) {}
-  virtual void CopierPressePapiers(bool /*ASelection*/) {}
+  // Copies (CopieHoteListe.cpp), tab-separated, to the clipboard with a confirmation; nothing
+  // for a list without column or row. AColonnesImages (may be nil) receives the names of the
+  // picture columns exported without text. ANiveau -1: every row with its groupings; 0: the rows
+  // without the groupings; else the rows shown of that level.
+  virtual void CopierListe(std::vector<String>* AColonnesImages, int32_t ANiveau);
+  // Only while the export button is shown and enabled: the whole list, or only its selection.
+  virtual void CopierPressePapiers(bool ASelection);
 
   // Shows the sort menu at this screen point.
   virtual void OuvrirMenuTri(TPoint AEcran);
