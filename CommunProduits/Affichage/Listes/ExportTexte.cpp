@@ -12,20 +12,6 @@ namespace {
 
 IFournisseurHintImage* GFournisseurHintImage = nullptr;
 
-// A cell record's text as exported; false for a cell that holds nothing.
-bool TexteCelluleInfos(TypeInfosCell& AInfo, String& ATexte) {
-  ATexte.clear();
-  if (AInfo.FDrawCell == dwDefault) return false;
-  ATexte = AInfo.ToString(iceCsv);
-  return true;
-}
-
-String TexteInfos(TypeInfosCell& AInfo) {
-  String texte;
-  TexteCelluleInfos(AInfo, texte);
-  return texte;
-}
-
 // The host's hourglass hidden when the export ends, also on an error.
 class TSablierExport {
  public:
@@ -69,6 +55,15 @@ class TExporteurTexteListe {
   int32_t NombreChamps() const { return FChamps.GetCount(); }
   // Empty fields for the columns a cell spans, never more fields than columns.
   void CompleterSpan(int32_t AColSpan);
+  // A cell record's text as exported; false for a cell that holds nothing.
+  bool TexteCelluleInfos(TypeInfosCell& AInfo, String& ATexte);
+  String TexteInfos(TypeInfosCell& AInfo) {
+    String texte;
+    TexteCelluleInfos(AInfo, texte);
+    return texte;
+  }
+  // Its export text, else the text its painting shows across the list.
+  String TexteCelluleHtml(TypeInfosCell& AInfo);
   TRect RectCellule(int32_t ACol, int32_t ARow) const {
     return {0, 0, FGrille.GetColWidths(ACol), FGrille.GetHauteurLigne(ARow)};
   }
@@ -93,11 +88,31 @@ class TExporteurTexteListe {
   std::vector<String>* FColonnesImages;
   TStringList FChamps;
   TListQovDrawInfo FGeometrie;
+  // The data lines' columns: all, or the range of the selected cells.
+  int32_t FPremiereColonne = 0;
+  int32_t FDerniereColonne = -1;
   std::vector<String> FTitresPrecedents;
 };
 
 void TExporteurTexteListe::CompleterSpan(int32_t AColSpan) {
   for (int32_t k = 1; k < AColSpan && NombreChamps() < FGrille.GetColCount(); ++k) Ajouter(u"");
+}
+
+bool TExporteurTexteListe::TexteCelluleInfos(TypeInfosCell& AInfo, String& ATexte) {
+  ATexte.clear();
+  if (AInfo.FDrawCell == dwDefault) return false;
+  ATexte = AInfo.FDrawCell == dwHtml ? TexteCelluleHtml(AInfo) : AInfo.ToString(iceCsv);
+  return true;
+}
+
+String TExporteurTexteListe::TexteCelluleHtml(TypeInfosCell& AInfo) {
+  if (!AInfo.CustomExportCSV.empty()) return AInfo.ToString(iceCsv);
+  const TRect rect{0, 0, FGeometrie.ListWidth, FGrille.GetDefaultRowHeight()};
+  TypeInfosCell cellule = AInfo;
+  cellule.DefaultsProps(rect, cellule.FCellPos);
+  FGrille.PreparerCelluleCapture(rect);
+  FGrille.DessinerInfosCell(cellule, {}, false);
+  return FGrille.GetTexteCapture();
 }
 
 String TExporteurTexteListe::TexteCellulePeinte(int32_t ACol, int32_t ARow) {
@@ -164,13 +179,12 @@ void TExporteurTexteListe::LigneTitre(int32_t ARow) {
 
 void TExporteurTexteListe::LigneDonnees(int32_t ARow, const std::vector<int32_t>* AColonnesRetenues) {
   FChamps.Clear();
-  const int32_t colonnes = FGrille.GetColCount();
   const int32_t ligneDonnee = ARow - FGrille.GetFixedRows();
   const auto retenue = [AColonnesRetenues](int32_t ACol) {
     return !AColonnesRetenues || std::find(AColonnesRetenues->begin(), AColonnesRetenues->end(),
                                            ACol) != AColonnesRetenues->end();
   };
-  for (int32_t c = 0; c < colonnes;) {
+  for (int32_t c = FPremiereColonne; c <= FDerniereColonne;) {
     TypeIndexation genre = idxAjouter;
     String texte;
     FHote.IndexationLigne(c, ligneDonnee, genre, texte);
@@ -315,6 +329,8 @@ void TExporteurTexteListe::Exporter(TStringList& ALignes, int32_t ANiveau,
   TSablierExport sablier(FHote);
   FGrille.CalcDrawInfoCapture(FGeometrie);
   FTitresPrecedents.assign(static_cast<size_t>(std::max(colonnes, 0)), String());
+  FPremiereColonne = 0;
+  FDerniereColonne = colonnes - 1;
 
   // The rows copied and, for a selection of cells, each row's selected columns.
   int32_t premiere = fixes;
@@ -339,6 +355,12 @@ void TExporteurTexteListe::Exporter(TStringList& ALignes, int32_t ANiveau,
         colonnesSelection[cellule.Y].push_back(cellule.X);
         premiere = std::min(premiere, cellule.Y);
         derniere = std::max(derniere, cellule.Y);
+      }
+      FPremiereColonne = INT32_MAX;
+      FDerniereColonne = -1;
+      for (const TListCoord& cellule : FGrille.GetCellulesSelectionnees()) {
+        FPremiereColonne = std::min(FPremiereColonne, cellule.X);
+        FDerniereColonne = std::max(FDerniereColonne, cellule.X);
       }
     }
   }
