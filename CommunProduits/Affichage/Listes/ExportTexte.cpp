@@ -69,7 +69,9 @@ class TExporteurTexteListe {
   }
   String TexteCellulePeinte(int32_t ACol, int32_t ARow);
   String TexteTitreSansRepetition(int32_t ACol, int32_t ARow);
-  String TexteCellulePied(TAbstractInfoColonne& AColonne, int32_t ACol, int32_t APied);
+  // AColSpan: the columns the footer cell spans (0 for a cell the column draws itself).
+  String TexteCellulePied(TAbstractInfoColonne& AColonne, int32_t ACol, int32_t APied,
+                          int32_t& AColSpan);
   void LigneTitre(int32_t ARow);
   void LigneDonnees(int32_t ARow, const std::vector<int32_t>* AColonnesRetenues);
   void LignePied(int32_t APied);
@@ -146,10 +148,14 @@ String TExporteurTexteListe::TexteTitreSansRepetition(int32_t ACol, int32_t ARow
 }
 
 String TExporteurTexteListe::TexteCellulePied(TAbstractInfoColonne& AColonne, int32_t ACol,
-                                              int32_t APied) {
+                                              int32_t APied, int32_t& AColSpan) {
   TypeInfosCell info;
   TListQovDrawState etat;
-  if (AColonne.GetFixedInfosCell(0, fckFixedBottomRow, APied, etat, info)) return TexteInfos(info);
+  AColSpan = 0;
+  if (AColonne.GetFixedInfosCell(0, fckFixedBottomRow, APied, etat, info)) {
+    AColSpan = info.ColSpan;
+    return TexteInfos(info);
+  }
   // The column's own drawing, captured.
   const TRect rect{0, 0, FGrille.GetColWidths(ACol), FHote.HauteurLigneFixeBas(APied)};
   FGrille.PreparerCelluleCapture(rect);
@@ -245,10 +251,8 @@ void TExporteurTexteListe::LignePied(int32_t APied) {
       Ajouter(TexteInfos(titre));
       premiere = false;
     }
-    Ajouter(TexteCellulePied(*colonne, c, APied));
-    TypeInfosCell info;
-    const int32_t colSpan =
-        colonne->GetFixedInfosCell(0, fckFixedBottomRow, APied, etat, info) ? info.ColSpan : 0;
+    int32_t colSpan = 0;
+    Ajouter(TexteCellulePied(*colonne, c, APied, colSpan));
     CompleterSpan(colSpan);
     c += std::max(1, colSpan);
   }
