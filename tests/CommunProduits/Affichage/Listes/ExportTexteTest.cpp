@@ -199,6 +199,13 @@ TEST_F(ExportTexte, EachLineHoldsOneFieldPerColumnWhateverTheShapes) {
     std::vector<std::string> Attendu;
     bool Selection = false;
     char16_t Delimiteur = u'\t';
+    int32_t Niveau = -1;
+  };
+  const auto groupeEtLignes = [this] {
+    FArticles.push_back(FTable->Ajouter(u"Groupe 1", 0, 0, true));
+    FArticles.push_back(FTable->Ajouter(u"r2", 2, FArticles.back()));
+    FTable->NiveauMax = 2;
+    Grille(3, 0);
   };
   const auto grille = [this](int32_t AColonnes, int32_t ANombre, int32_t AFixedRows = 1) {
     Grille(AColonnes, ANombre, AFixedRows);
@@ -225,14 +232,12 @@ TEST_F(ExportTexte, EachLineHoldsOneFieldPerColumnWhateverTheShapes) {
          grille(4, 2);
        },
        {"A\tB\tC\tD", "A1\t\t\tD1", "A2\tB2\tC2\tD2"}},
-      {"a group line drawn as a line: one field",
-       [&] {
-         FArticles.push_back(FTable->Ajouter(u"Groupe 1", 0, 0, true));
-         FArticles.push_back(FTable->Ajouter(u"r2", 2, FArticles.back()));
-         FTable->NiveauMax = 2;
-         grille(3, 0);
-       },
+      {"a group line drawn as a line: one field", groupeEtLignes,
        {"A\tB\tC", "\"Groupe 1\"", "A2\tB2\tC2"}},
+      {"the rows of level 1: the group lines", groupeEtLignes, {"A\tB\tC", "\"Groupe 1\""},
+       false, u'\t', 1},
+      {"the rows of level 0: those without grouping", groupeEtLignes, {"A\tB\tC", "A2\tB2\tC2"},
+       false, u'\t', 0},
       {"the page replaces a cell, then a whole line",
        [&] {
          FHote.Indexer = [](int32_t ACol, int32_t ARow, TypeIndexation& AType, String& ATexte) {
@@ -289,7 +294,7 @@ TEST_F(ExportTexte, EachLineHoldsOneFieldPerColumnWhateverTheShapes) {
   for (const TCas& unCas : cas) {
     SCOPED_TRACE(unCas.Nom);
     unCas.Preparer();
-    EXPECT_EQ(Exporter(unCas.Selection, unCas.Delimiteur), unCas.Attendu);
+    EXPECT_EQ(Exporter(unCas.Selection, unCas.Delimiteur, unCas.Niveau), unCas.Attendu);
     TearDown();
     FArticles.clear();
     Cellule = nullptr;

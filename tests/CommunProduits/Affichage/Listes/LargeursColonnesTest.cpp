@@ -24,6 +24,7 @@ class THoteLargeurs : public THoteListeEssai {
  public:
   int32_t LargeurImposee = 0;
   bool Refus = false;
+  bool ZoomPossible() const override { return true; }
   void CalculerLargeurColonne(int32_t, int32_t& ALargeur, bool& AAccepter) override {
     ALargeur = LargeurImposee;
     AAccepter = !Refus;
@@ -128,6 +129,7 @@ TEST_F(LargeursColonnes, TheOptimalWidthIsTheWidestPaintedCellAtEveryDensityAndZ
     Grille(4, [](int32_t ARang) { return String(static_cast<size_t>(ARang * 3), u'm'); },
            unCas.XFiche);
     FGrille->Zoomer(unCas.Zoom - std::max(FGrille->GetNiveauZoom(), 1));
+    ASSERT_EQ(FGrille->GetNiveauZoom(), unCas.Zoom);
     // The widest text plus one margin each side, then the two margins of the result.
     const int32_t attendue = LargeurTexte(String(12, u'm')) + Marge() + 2 * Marge();
     EXPECT_NEAR(FGrille->CalculerLargeurOptimale(0, false), attendue, 1);
