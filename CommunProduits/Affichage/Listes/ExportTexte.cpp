@@ -5,7 +5,6 @@
 #include "CommunProduits/Affichage/Listes/FournisseurHintImage.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/ParcoursLignesHote.h"
-#include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Objets/Texte/ListeChaines.h"
 
 namespace {
@@ -425,8 +424,6 @@ std::unique_ptr<TStringList> TVeskListe::ExporterTexte(
     message = u"La sélection a été copiée dans le presse-papiers";
   else if (ANiveau != -1)
     message = u"Les lignes ont été copiées dans le presse-papiers";
-  const String texte = lignes->GetText();
-  if (!texte.empty()) Clipboard()->SetAsText(texte);
-  (void)message;
+  CopierDansPressePapiers(lignes->GetText(), message);
   return nullptr;
 }

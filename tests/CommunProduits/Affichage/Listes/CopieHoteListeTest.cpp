@@ -1,5 +1,5 @@
-// The skinned list copied to the clipboard from the keyboard: the whole list, the selected cells,
-// and an empty list that leaves the clipboard alone.
+// The skinned list copied to the clipboard from the keyboard: the whole list with its message, the
+// selected cells, and an empty list that leaves the clipboard alone and says nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,18 +10,22 @@
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Base/Format.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
+#include "tests/Support/Affichage/ToastEssai.h"
 #include "tests/Support/Affichage/Listes/TablePeinte.h"
 
 namespace {
 
-class CopieHoteListe : public TBoucleFichesEssai {
+class CopieHoteListe : public TBoucleFichesEssai, public THorlogeBoucleEssai {
  protected:
   void SetUp() override {
     TCustomXi::ReinitialiserCompteurBases();
     FTable = Creer<TTablePeinte>();
+    DefinirInstanciateursServicesComposants(IPtr<IInstanciateursServicesComposants>(FToast.get()));
   }
   void TearDown() override {
     Application()->DestroyComponents();
+    DefinirInstanciateursServicesComposants(nullptr);
     Detruire(FTable);
   }
   // A shown list of ANombre rows "<letter><rank>" in three columns, with its export button.
@@ -58,6 +62,7 @@ class CopieHoteListe : public TBoucleFichesEssai {
     FHote->GetListe()->KeyDown(touche, AShift);
   }
 
+  IPtr<TToastEssai> FToast{Creer<TToastEssai>()};
   TTablePeinte* FTable = nullptr;
   TKzSkinListe* FHote = nullptr;
 };
@@ -71,6 +76,12 @@ TEST_F(CopieHoteListe, CtrlShiftCCopiesTheWholeListAsTabbedLinesEndingWithCrLf) 
   for (int32_t r = 1; r <= 1000; ++r)
     attendu += EnUtf8(Format(u"A%d\tB%d\tC%d\r\n", {r, r, r}));
   EXPECT_EQ(EnUtf8(texte), attendu);
+  EXPECT_TRUE(FToast->Visible);
+  EXPECT_EQ(FToast->Texte, u"La liste a été copiée dans le presse-papiers");
+  Attendre(2499);
+  EXPECT_TRUE(FToast->Visible);
+  Attendre(1);
+  EXPECT_FALSE(FToast->Visible);
 }
 
 TEST_F(CopieHoteListe, CtrlCCopiesTheSelectedCellsOverTheirColumnsRange) {
@@ -79,6 +90,14 @@ TEST_F(CopieHoteListe, CtrlCCopiesTheSelectedCellsOverTheirColumnsRange) {
   hote.GetListe()->SetCellulesSelectionnees({{0, 2}, {1, 2}, {1, 4}});
   Taper(ssCtrl);
   EXPECT_EQ(EnUtf8(Clipboard()->GetAsText()), "A2\tB2\r\n\tB4\r\n");
+  EXPECT_EQ(FToast->Texte, u"La sélection a été copiée dans le presse-papiers");
+  // Gone at the next press in the grid.
+  hote.GetListe()->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  hote.GetListe()->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(FToast->Visible);
+  // A level's rows.
+  hote.CopierListe(nullptr, 0);
+  EXPECT_EQ(FToast->Texte, u"Les lignes ont été copiées dans le presse-papiers");
 }
 
 TEST_F(CopieHoteListe, NothingToCopyLeavesTheClipboardAsItWas) {
@@ -87,6 +106,7 @@ TEST_F(CopieHoteListe, NothingToCopyLeavesTheClipboardAsItWas) {
   Taper(ssCtrl | ssShift);
   hote.CopierListe(nullptr, -1);
   EXPECT_EQ(EnUtf8(Clipboard()->GetAsText()), "avant");
+  EXPECT_EQ(FToast->Creations, 0);
   // Without the export button, the keyboard copies nothing either.
   Liste(3);
   FHote->SetAvecBouton(bExport, false);
