@@ -83,10 +83,12 @@ class SurvolGrille : public TBoucleFichesEssai, public THorlogeBoucleEssai {
     Application()->DestroyComponents();
     Detruire(FTable);
   }
+  // The frame painted and presented; no repaint left pending to cover the layer later.
   void Peindre() {
     FGrille->StockerAgencement();
     FGrille->PeindreListe();
     FGrille->Presenter();
+    ValidateRect(FGrille->GetHandle(), nullptr);
   }
   void Options(TListOptions AOptions, TQovOptions AQov) {
     FGrille->SetOptions(AOptions);
