@@ -673,7 +673,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The layer's fills, out of 255.
   static constexpr uint8_t kOpaciteSurvol = 30;
   // The grid's mouse move: ARegion is the part of the layout under the mouse. True when a link
-  // holds the cursor.
+  // or a group line's arrow or button holds the cursor.
   bool SuivreSouris(TShiftState AShift, int32_t AX, int32_t AY, TypeCadran ARegion);
   // The frame presented again, then what must outlive the layer (the type-ahead overlay, the
   // animated frames).
@@ -1022,4 +1022,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The sort preview over the title under AX; false when none is wanted.
   bool ApercuTri(int32_t AX, int32_t AY);
   void SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TListCoord ACell);
+  // The deploy arrow or a button of a group line under AX, drawn hot; false off them.
+  bool SurvolerBoutonCumul(int32_t AX, TListCoord ACell);
 };

@@ -1,10 +1,11 @@
 // The hover layer: what only follows the mouse, drawn on the window's own pixels over the
 // presented frame (the band of the hovered row or cell and its mark over the fixed columns, the
-// Ctrl locator, the sort preview of a title; the hot link is drawn with the HTML cells), and
-// removed by presenting the frame again. The marks of the selected rows are painted with the
-// cells.
+// Ctrl locator, the sort preview of a title, the hot arrow or button of a group line; the hot
+// link is drawn with the HTML cells), and removed by presenting the frame again. The marks of the
+// selected rows are painted with the cells.
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
@@ -89,8 +90,56 @@ bool TVeskListe::SuivreSouris(TShiftState AShift, int32_t AX, int32_t AY, TypeCa
   if (SurvolerHtml(AX, AY)) return true;
   const TListCoord cellule =
       ARegion == cCentral ? CalcCoordFromPoint(AX, AY, FDrawInfo) : TListCoord{-1, -1};
-  if (!(FEtatSurvol & kSurvolBoutonCumul)) SuivreBande(AShift, AX, AY, cellule);
+  if (SurvolerBoutonCumul(AX, cellule)) return true;
+  SuivreBande(AShift, AX, AY, cellule);
   return false;
+}
+
+bool TVeskListe::SurvolerBoutonCumul(int32_t AX, TListCoord ACell) {
+  TRect zone;
+  TypeFlecheCumul fleche;
+  TypeInfoCumul cumul;
+  TypeInfosCell info;
+  uint32_t article = 0;
+  if (ACell.X >= 0 && ACell.Y >= FFixedRows && GetNumeroArticle(ACell.Y, article, false) &&
+      GetInfosCellEtCumul(ACell.X, ACell.Y, cumul, info) && cumul.FLevel < cumul.FLevelMax) {
+    TRect ligne = CellRect(ACell.X, ACell.Y);
+    ligne.Left = OrigineBoutonsCumul(cumul, ligne);
+    const int32_t x = AX - ligne.Left;
+    TypeBoutonCumul genre;
+    if (EstSurFlecheCumul(cumul, x)) {
+      fleche = FlecheCumul(article, ligne, cumul, {}, true, false);
+      if (fleche.Visible) zone = {fleche.X, ligne.Top, fleche.Rect.Right, ligne.Bottom};
+    } else if (const int32_t bouton = BoutonCumulEn(cumul, x, genre); bouton >= 0) {
+      TRect couverture;
+      zone = RectsBoutonsCumul(ligne, cumul, couverture)[static_cast<size_t>(bouton)];
+    }
+  }
+  if (IsRectEmpty(zone)) {
+    if (FEtatSurvol & kSurvolBoutonCumul) {
+      FEtatSurvol = 0;
+      FRectSurvol = {};
+      EffacerSurvol();
+    }
+    return false;
+  }
+  if (!(zone == FRectSurvol) || !FSurvolDessine) {
+    EffacerSurvol();
+    FRectSurvol = zone;
+    DessinerSurFenetre([&](TCanvas& ACanvas) {
+      if (fleche.Visible)
+        DessinerTriangle(ACanvas, fleche.X, fleche.Y, fleche.Taille, fleche.Direction,
+                         GetCouleurBleue(false), GetCouleurBleue(false));
+      else
+        RemplirTranslucide(ACanvas, kOpaciteSurvol, zone, GetCouleurSelection(),
+                           GetCouleurSelection());
+    });
+    FEtatSurvol = kSurvolBoutonCumul;
+    MarquerSurvol();
+    ReinitialiserCelluleSurvol();
+  }
+  AppliquerCurseur(crCurseurClic);
+  return true;
 }
 
 void TVeskListe::SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TListCoord ACell) {

@@ -320,6 +320,40 @@ TEST_F(SurvolGrille, TheTypeAheadOverlaySurvivesEveryRemovalOfTheLayer) {
   Capturer(fenetre, "survol-recherche.png");
 }
 
+TEST_F(SurvolGrille, AGroupLinesArrowIsDrawnHotOnceAndGivesWayToTheBand) {
+  TTablePeinte* groupes = Creer<TTablePeinte>();
+  const uint32_t groupe = groupes->Ajouter(u"groupe", 0, 0, true);
+  for (int32_t i = 0; i < 3; ++i) groupes->Ajouter(u"fils", i, groupe);
+  groupes->Afficher();
+  LierTable(*FGrille, groupes);
+  Peindre();
+  TypeInfoCumul cumul;
+  TypeInfosCell info;
+  ASSERT_TRUE(FGrille->GetInfosCellEtCumul(1, 1, cumul, info));
+  const TRect cellule = FGrille->CellRect(1, 1);
+  const int32_t origine = FGrille->OrigineBoutonsCumul(cumul, cellule);
+  int32_t x = cellule.Left;
+  while (x < cellule.Right && !FGrille->EstSurFlecheCumul(cumul, x - origine)) ++x;
+  ASSERT_LT(x, cellule.Right);
+  const TPoint fleche{x + 1, Centre(1, 1).Y};
+  Bouger(fleche);
+  EXPECT_EQ(FGrille->GetEtatSurvol(), TVeskListe::kSurvolBoutonCumul);
+  EXPECT_EQ(FGrille->Cursor, crCurseurClic);
+  EXPECT_GT(DifferencesAvecTrame(), 0);
+  Grab("survol-fleche-groupe.png");
+  const uint64_t dessins = FGrille->GetDessinsSurvol();
+  Bouger({fleche.X + 1, fleche.Y});
+  EXPECT_EQ(FGrille->GetDessinsSurvol(), dessins);
+  // Onto a line of the group: the arrow gives way to that line's band.
+  Bouger(Centre(1, 2));
+  EXPECT_EQ(FGrille->GetEtatSurvol(), TVeskListe::kSurvolBande);
+  TBitmap fenetre;
+  LireFenetre(fenetre);
+  EXPECT_EQ(fenetre.GetCanvas()->GetPixel(fleche.X, fleche.Y), Trame(fleche));
+  LierTable(*FGrille, FTable);
+  Detruire(groupes);
+}
+
 TEST_F(SurvolGrille, LeavingTheWindowRemovesTheLayerOnTheTimer) {
   Bouger(Centre(2, 4));
   ASSERT_TRUE(FGrille->SurvolDessine());
