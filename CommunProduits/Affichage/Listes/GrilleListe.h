@@ -785,8 +785,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   };
   // The layer's fills, out of 255.
   static constexpr uint8_t kOpaciteSurvol = 30;
-  // The grid's mouse move: ARegion is the part of the layout under the mouse. True when a link
-  // or a group line's arrow or button holds the cursor.
+  // The grid's mouse move: ARegion is the part of the layout under the mouse. True when a draw
+  // control, a link or a group line's arrow or button holds the cursor.
   bool SuivreSouris(TShiftState AShift, int32_t AX, int32_t AY, TypeCadran ARegion);
   // The frame presented again, then what must outlive the layer (the type-ahead overlay, the
   // animated frames).
@@ -1167,4 +1167,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   void SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TListCoord ACell);
   // The deploy arrow or a button of a group line under AX, drawn hot; false off them.
   bool SurvolerBoutonCumul(int32_t AX, TListCoord ACell);
+  // The enabled draw control under the point becomes the hot one; false when there is none.
+  bool SurvolerControle(TShiftState AShift, int32_t AX, int32_t AY, TypeCadran ARegion);
 };

@@ -1,9 +1,10 @@
 // The hover layer: what only follows the mouse, drawn on the window's own pixels over the
 // presented frame (the band of the hovered row or cell and its mark over the fixed columns, the
-// Ctrl locator, the sort preview of a title, the hot arrow or button of a group line; the hot
-// link is drawn with the HTML cells), and removed by presenting the frame again. The marks of the
+// Ctrl locator, the sort preview of a title, the hot arrow or button of a group line, the hot draw
+// control; the hot link is drawn with the HTML cells), and removed by presenting the frame again. The marks of the
 // selected rows are painted with the cells.
 #include <algorithm>
+#include <utility>
 
 #include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
@@ -55,6 +56,8 @@ void TVeskListe::RafraichirSurvol() {
     if (!FCadresAnimes.empty()) DessinerCadresAnimes(ACanvas);
   });
   FMarqueurAffiche = false;
+  // The copy took the hot look away: the control is told, so that the next frame paints it cold.
+  if (TDrawControl* controle = std::exchange(FControleSurvol, nullptr)) controle->MouseLeave();
   FLienSurvole = nullptr;
   FDocumentLienSurvole = nullptr;
   AppliquerCurseur(crDefault);
@@ -87,12 +90,33 @@ bool TVeskListe::SuivreSouris(TShiftState AShift, int32_t AX, int32_t AY, TypeCa
   }
   // The sizing cursor keeps the mouse until it leaves the border.
   if ((FEtatCurseur == 1 || FEtatCurseur == 2) && FEtatGrille == 0) return false;
+  if (GetEnabled() && SurvolerControle(AShift, AX, AY, ARegion)) return true;
   if (SurvolerHtml(AX, AY)) return true;
   const TListCoord cellule =
       ARegion == cCentral ? CalcCoordFromPoint(AX, AY, FDrawInfo) : TListCoord{-1, -1};
   if (SurvolerBoutonCumul(AX, cellule)) return true;
   SuivreBande(AShift, AX, AY, cellule);
   return false;
+}
+
+bool TVeskListe::SurvolerControle(TShiftState AShift, int32_t AX, int32_t AY,
+                                  TypeCadran ARegion) {
+  TDrawControl* controle = ChercherControleEn(AX, AY, ARegion, 0, false);
+  if (!controle) {
+    if (FControleSurvol) EffacerSurvol();
+    return false;
+  }
+  if (controle != FControleSurvol) {
+    EffacerSurvol();
+    FControleSurvol = controle;
+    controle->MouseEnter();
+    controle->SetSurvol(true, FTailleChiffre);
+    MarquerSurvol();
+    ReinitialiserCelluleSurvol();
+  }
+  controle->MouseMove(AShift, AX, AY);
+  AppliquerCurseur(controle->GetCursorAt(AX, AY, crDefault));
+  return true;
 }
 
 bool TVeskListe::SurvolerBoutonCumul(int32_t AX, TListCoord ACell) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
+#include "CommunProduits/Affichage/Listes/ControlesCellule.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
@@ -352,6 +353,21 @@ TEST_F(SurvolGrille, AGroupLinesArrowIsDrawnHotOnceAndGivesWayToTheBand) {
   EXPECT_EQ(fenetre.GetCanvas()->GetPixel(fleche.X, fleche.Y), Trame(fleche));
   LierTable(*FGrille, FTable);
   Detruire(groupes);
+}
+
+TEST_F(SurvolGrille, ADrawControlBecomesHotUnderTheMouseAndColdWhenTheLayerGoes) {
+  TCellButton* bouton = FGrille->CreerBoutonCode(u"b", 0xF00C, u"", {}, 16, 16, dckInnerCells);
+  const TRect place = FGrille->PlacerControle(*bouton, FGrille->CellRect(2, 3), 2, false, 2, true);
+  const TPoint centre{(place.Left + place.Right) / 2, (place.Top + place.Bottom) / 2};
+  Bouger(centre);
+  EXPECT_EQ(FGrille->GetControleSurvol(), bouton);
+  EXPECT_TRUE(FGrille->SurvolDessine());
+  EXPECT_GT(DifferencesAvecTrame(), 0);
+  Grab("survol-controle.png");
+  Bouger(Centre(1, 0));
+  EXPECT_EQ(FGrille->GetControleSurvol(), nullptr);
+  EXPECT_FALSE(bouton->GetEtat() & kEtatChaud);
+  EXPECT_EQ(DifferencesAvecTrame(), 0);
 }
 
 TEST_F(SurvolGrille, LeavingTheWindowRemovesTheLayerOnTheTimer) {
