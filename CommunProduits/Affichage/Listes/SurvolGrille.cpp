@@ -103,10 +103,13 @@ bool TVeskListe::SurvolerControle(TShiftState AShift, int32_t AX, int32_t AY,
                                   TypeCadran ARegion) {
   TDrawControl* controle = ChercherControleEn(AX, AY, ARegion, 0, false);
   if (!controle) {
-    if (FControleSurvol) EffacerSurvol();
+    if (!FControleSurvol) return false;
+    EffacerSurvol();
+    // A repaint covered the layer already: the control only hears that the mouse left.
+    if (TDrawControl* ancien = std::exchange(FControleSurvol, nullptr)) ancien->MouseLeave();
     return false;
   }
-  if (controle != FControleSurvol) {
+  if (controle != FControleSurvol || !FSurvolDessine) {
     EffacerSurvol();
     FControleSurvol = controle;
     controle->MouseEnter();
