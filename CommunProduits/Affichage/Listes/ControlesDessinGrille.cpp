@@ -351,7 +351,7 @@ bool TVeskListe::ControleActif(const TDrawControl& AControle) {
 void TVeskListe::ControleChange(TObject* AEmetteur) {
   // While the frame is painted, the frame's presentation shows the control.
   if (static_cast<TDrawControl*>(AEmetteur)->GetHote() == this && !FEnPeinture && HandleAllocated())
-    Presenter();
+    RafraichirSurvol();
 }
 
 void TVeskListe::PreparerPoliceControleDessin(TObject* AEmetteur) {
