@@ -36,13 +36,17 @@ void BM_LibelleSelectionAvecCheck(benchmark::State& AEtat) {
   TListeSelec* liste = Creer<TListeSelec>(nullptr);
   liste->SetContenu(contenu, {cSelecAvecCheck});
   for (int32_t ligne = 1; ligne < kLignesBanc; ligne += 7) liste->BasculerCoche(ligne, 1);
+  // Asked as the frame asks: through the base, not inlined.
+  TContenuSelec* questions = contenu;
+  benchmark::DoNotOptimize(questions);
   double libelles = 0, etats = 0;
   for (auto _ : AEtat) {
-    libelles += Chronometrer([&] { benchmark::DoNotOptimize(liste->GetLibelleSelectionAvecCheck()); });
+    libelles +=
+        Chronometrer([&] { benchmark::DoNotOptimize(liste->GetLibelleSelectionAvecCheck()); });
     etats += Chronometrer([&] {
       int32_t cochees = 0;
       for (int32_t ligne = 0; ligne < kLignesBanc; ++ligne) {
-        cochees += contenu->GetEtatCocheInitial(liste, ligne) == cEtatCoche;
+        cochees += questions->GetEtatCocheInitial(liste, ligne) == cEtatCoche;
       }
       benchmark::DoNotOptimize(cochees);
     });
@@ -56,6 +60,4 @@ BENCHMARK(BM_LibelleSelectionAvecCheck)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return ExecuterBancsAffichage(argc, argv);
-}
+int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }

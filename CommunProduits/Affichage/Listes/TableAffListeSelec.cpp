@@ -67,8 +67,8 @@ bool TXiTableAffListeSelec_::FiltreLigne(const void* AArticle) {
   return !FContenu || FContenu->Accepter(AArticle);
 }
 
-bool TXiTableAffListeSelec_::ComparerColonne(const void* AArticle1, const void* AArticle2,
-                                             int32_t, int& AResult) {
+bool TXiTableAffListeSelec_::ComparerColonne(const void* AArticle1, const void* AArticle2, int32_t,
+                                             int& AResult) {
   if (!FContenu) return false;
   AResult = FContenu->Comparer(AArticle1, AArticle2);
   return true;
@@ -114,10 +114,9 @@ void RemplirInfoCumul(TXiTableAffListeSelec_* AXi, TypeInfoCumul& AInfos, uint32
                       const void* AArticle, const TypeOptionsAffichageCumul& AOptions) {
   const bool avecFils = AXi->AFils(ANumero);
   const bool deploye = AOptions.FEstDeploye && avecFils;
-  AInfos = AOptions.FNiveauMax == 1
-               ? TypeInfoCumul::CreateLigneSeule(deploye, dcLigne)
-               : TypeInfoCumul::CreateLevel(deploye, AOptions.FNiveau, AOptions.FNiveauMax,
-                                            dcLigne);
+  AInfos = AOptions.FNiveauMax == 1 ? TypeInfoCumul::CreateLigneSeule(deploye, dcLigne)
+                                    : TypeInfoCumul::CreateLevel(deploye, AOptions.FNiveau,
+                                                                 AOptions.FNiveauMax, dcLigne);
   AInfos.DessinCumul = AOptions.FGenreCumul;
   AInfos.AvecCouleurs = AOptions.FAvecCouleurs;
   AInfos.OptionsCumul = {};

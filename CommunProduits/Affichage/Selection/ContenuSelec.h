@@ -68,8 +68,7 @@ class TContenuSelec : public TObjetInterfacable {
     return false;
   }
   // True when the content rewrote the sets.
-  virtual bool SurModificationCoches(TListeSelec*, bool, bool, TypeLignesSelec&,
-                                     TypeLignesSelec&) {
+  virtual bool SurModificationCoches(TListeSelec*, bool, bool, TypeLignesSelec&, TypeLignesSelec&) {
     return false;
   }
   virtual TypeLignesSelec GetLignesLiees(int32_t ALigne) { return {ALigne}; }
@@ -168,16 +167,14 @@ class TContenuSelec : public TObjetInterfacable {
                                          TypeOptionsAffichageImageCellule&) {
     return nullptr;
   }
-  virtual THtmlDocument* GetDocumentHtmlCellule(TListeSelec*, int32_t, int32_t) {
-    return nullptr;
-  }
+  virtual THtmlDocument* GetDocumentHtmlCellule(TListeSelec*, int32_t, int32_t) { return nullptr; }
   virtual void DessinerCellulePerso(TListeSelec*, int32_t, int32_t,
                                     const TypeOptionsAffichageCellule&, TCanvas*, const TRect&) {}
   virtual void DessinerLigneFixeBasPerso(TListeSelec*, int32_t, int32_t,
                                          const TypeOptionsAffichageCellule&, TCanvas*,
                                          const TRect&) {}
-  virtual void DessinerCelluleOverlay(TListeSelec*, int32_t, int32_t, const TRect&, TCanvas*,
-                                      bool, bool&) {}
+  virtual void DessinerCelluleOverlay(TListeSelec*, int32_t, int32_t, const TRect&, TCanvas*, bool,
+                                      bool&) {}
   virtual String GetTexteTitre(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
   virtual String GetTexteTitreCourt(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
   // APos comes preset to ptpCenterPicRightTxt.
@@ -193,8 +190,7 @@ class TContenuSelec : public TObjetInterfacable {
   virtual void DessinerTitrePerso(TListeSelec*, TypeLigneTitre, int32_t, TCanvas*, const TRect&) {}
   virtual bool EstNonEditable(TListeSelec*, int32_t, int32_t) { return false; }
   virtual bool EstCocheBloquee(int32_t) { return false; }
-  virtual String GetHintCellule(TListeSelec* AListe, int32_t ACol, int32_t ALigne,
-                                bool& AForcer);
+  virtual String GetHintCellule(TListeSelec* AListe, int32_t ACol, int32_t ALigne, bool& AForcer);
   virtual String GetHintLigneFixeBas(TListeSelec*, int32_t, int32_t) { return {}; }
   virtual String GetHintTitre(TListeSelec*, int32_t, TypeLigneTitre) { return {}; }
   virtual void SurDoubleClicLigneFixeBas(TListeSelec*, int32_t, int32_t) {}

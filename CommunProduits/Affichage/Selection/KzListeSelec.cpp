@@ -15,14 +15,12 @@ TListeSelec::TListeSelec(IContainerListeSelec* AConteneur)
     : TImplemente(false), FConteneur(AConteneur) {}
 
 void TListeSelec::SetOptions(TypeOptionsListeSelec AOptions) {
-  FSelectionParLigne = AOptions.Contient(cSelecAvecCheck) &&
-                       (AOptions.Contient(cSelecEditableDoubleClic) ||
-                        AOptions.Contient(cSelecEditableCrayon) ||
-                        AOptions.Contient(cSelecSupprPoubelle) ||
-                        AOptions.Contient(cSelecSupprAvecInfoFantome) ||
-                        AOptions.Contient(cSelecSupprSansInfoFantome) ||
-                        AOptions.Contient(cSelecLectureSeule) ||
-                        AOptions.Contient(cSelecAvecBoutonsFleches));
+  FSelectionParLigne =
+      AOptions.Contient(cSelecAvecCheck) &&
+      (AOptions.Contient(cSelecEditableDoubleClic) || AOptions.Contient(cSelecEditableCrayon) ||
+       AOptions.Contient(cSelecSupprPoubelle) || AOptions.Contient(cSelecSupprAvecInfoFantome) ||
+       AOptions.Contient(cSelecSupprSansInfoFantome) || AOptions.Contient(cSelecLectureSeule) ||
+       AOptions.Contient(cSelecAvecBoutonsFleches));
   if (AOptions.Contient(cSelecAvecCheck) && !FSelectionParLigne) {
     AOptions.Exclure(cSelecAvecMultiSelection);
     AOptions.Inclure(cSelecSansColorierSelection);
@@ -46,9 +44,7 @@ bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOpt
   return true;
 }
 
-TContenuSelec* TListeSelec::DetacherContenu() {
-  return std::exchange(FContenu, nullptr);
-}
+TContenuSelec* TListeSelec::DetacherContenu() { return std::exchange(FContenu, nullptr); }
 
 void TListeSelec::OublierContenu() {
   FTexteSelection = nullptr;
@@ -59,7 +55,8 @@ void TListeSelec::AppliquerOptions() {
   if (EnModeCoche()) {
     FEtatsInitiaux.clear();
     for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
-      if (FContenu->AvecCoche(ligne)) FEtatsInitiaux[ligne] = FContenu->GetEtatCocheInitial(this, ligne);
+      if (FContenu->AvecCoche(ligne))
+        FEtatsInitiaux[ligne] = FContenu->GetEtatCocheInitial(this, ligne);
     }
   }
   FContenu->ApresInitialisation(this);
@@ -99,11 +96,17 @@ bool TListeSelec::AuMoinsUneCoche() {
 }
 
 String TListeSelec::GetLibelleSelectionAvecCheck() {
+  // Read at each repaint: the sets are walked beside the lines rather than searched.
   int64_t nombre = 0;
+  auto cochee = FLignesCochees.lower_bound(0);
+  auto decochee = FLignesDecochees.lower_bound(0);
   for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
-    if (FLignesCochees.contains(ligne) ||
-        (!FLignesDecochees.contains(ligne) &&
-         kEtatsCochesApparents.Contient(FContenu->GetEtatCocheInitial(this, ligne)))) {
+    const bool estCochee = cochee != FLignesCochees.end() && *cochee == ligne;
+    if (estCochee) ++cochee;
+    const bool estDecochee = decochee != FLignesDecochees.end() && *decochee == ligne;
+    if (estDecochee) ++decochee;
+    if (estCochee || (!estDecochee &&
+                      kEtatsCochesApparents.Contient(FContenu->GetEtatCocheInitial(this, ligne)))) {
       ++nombre;
     }
   }
@@ -169,8 +172,7 @@ void TListeSelec::GetCoches(std::vector<int32_t>& ACochees,
   ADecochees = VecteurDeLignes(FLignesDecochees);
 }
 
-void TListeSelec::SetEtatCoche(int32_t ALigne, TypeEtatCoche AEtat, int32_t AMode,
-                               bool APropager) {
+void TListeSelec::SetEtatCoche(int32_t ALigne, TypeEtatCoche AEtat, int32_t AMode, bool APropager) {
   const TypeEtatCoche initial = FContenu->GetEtatCocheInitial(this, ALigne);
   switch (AEtat) {
     case cEtatDecoche:
@@ -222,8 +224,8 @@ void TListeSelec::BasculerCoche(int32_t ALigne, int32_t AMode) {
     if (exclusif) DecocherIncompatibles(ALigne);
     precedent = cEtatDecoche;
   }
-  const bool cocher = precedent == cEtatMixte ||
-                      (precedent == cEtatDecoche && initial == cEtatDecoche);
+  const bool cocher =
+      precedent == cEtatMixte || (precedent == cEtatDecoche && initial == cEtatDecoche);
   if (precedent == cEtatCoche && initial != cEtatDecoche) {
     FLignesDecochees.insert(liees.begin(), liees.end());
   } else if (cocher) {
@@ -293,8 +295,7 @@ void TListeSelec::CliquerCocheTitre() {
 }
 
 bool TListeSelec::EstValidable() {
-  const bool depart =
-      !FOptions.Contient(cSelecSelectionVideNonValidable) || AuMoinsUneCoche();
+  const bool depart = !FOptions.Contient(cSelecSelectionVideNonValidable) || AuMoinsUneCoche();
   if (FOptions.Contient(cSelecLectureSeule) || !depart) return false;
   if (FOptions.Contient(cSelecToujoursValidable)) return true;
   std::vector<int32_t> cochees;

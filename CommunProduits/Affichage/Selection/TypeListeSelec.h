@@ -20,7 +20,7 @@ class TPopupMenu;
 enum TypeEtatCoche : uint8_t {
   cEtatDecoche,
   cEtatCoche,
-  cEtatMixte,       // a cumul line some of whose lines are checked
+  cEtatMixte,        // a cumul line some of whose lines are checked
   cEtatPseudoCoche,  // shown checked, not a real choice
   cEtatPseudoMixte
 };
@@ -74,10 +74,10 @@ KZ_DECRIRE_ENUMERATION(TypeOptionListeSelec, cSelecAvecMultiSelection, cSelecAve
                        cSelecSansParseur, cSelecEditableDoubleClic, cSelecEditableCrayon,
                        cSelecEditionPure, cSelecSupprPoubelle, cSelecSupprAvecInfoFantome,
                        cSelecSupprSansInfoFantome, cSelecDropAvecInfoFantome,
-                       cSelecSansColorierSelection, cSelecSelectionCellule,
-                       cSelecToujoursValidable, cSelecSelectionVideNonValidable,
-                       cSelecItererCreation, cSansAjusterLargeurAuto, cSelecLectureSeule,
-                       cSelecSansScrollBars, cSelecAvecBoutonsFleches, cSelecSansBoutonRecherche,
+                       cSelecSansColorierSelection, cSelecSelectionCellule, cSelecToujoursValidable,
+                       cSelecSelectionVideNonValidable, cSelecItererCreation,
+                       cSansAjusterLargeurAuto, cSelecLectureSeule, cSelecSansScrollBars,
+                       cSelecAvecBoutonsFleches, cSelecSansBoutonRecherche,
                        cSelecAvecColonnesManuelles, cSelecAdapterHauteurLignes,
                        cSelecSansCocheGenerale, cSelecAvecDocumentHtml,
                        cSelecParseurSurColonneDeTri)

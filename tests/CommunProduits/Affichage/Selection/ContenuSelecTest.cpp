@@ -119,11 +119,8 @@ TEST_F(ContenuSelecTest, ValidationEtDoubleClicSelonLesChoixDeLUtilisateur) {
     bool validation;
     bool doubleClic;
   } cas[] = {
-      {{}, {}, false, false},
-      {{1}, {}, true, true},
-      {{1, 2}, {}, true, false},
-      {{1}, {0}, true, false},
-      {{}, {0}, true, false},
+      {{}, {}, false, false},  {{1}, {}, true, true},  {{1, 2}, {}, true, false},
+      {{1}, {0}, true, false}, {{}, {0}, true, false},
   };
   Lier({cSelecAvecCheck});
   for (const auto& c : cas) {

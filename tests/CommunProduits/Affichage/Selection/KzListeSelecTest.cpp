@@ -15,8 +15,7 @@ class KzListeSelecTest : public ::testing::Test {
   TPossedeEssai<TContenuCochesEssai> Contenu = PossederEssai<TContenuCochesEssai>();
   TPossedeEssai<TListeSelec> Liste = PossederEssai<TListeSelec>(Conteneur.get());
 
-  void Lier(std::vector<TypeEtatCoche> AEtats,
-            TypeOptionsListeSelec AOptions = {cSelecAvecCheck}) {
+  void Lier(std::vector<TypeEtatCoche> AEtats, TypeOptionsListeSelec AOptions = {cSelecAvecCheck}) {
     Contenu->FEtats = std::move(AEtats);
     ASSERT_TRUE(Liste->SetContenu(Contenu.get(), AOptions));
   }
@@ -67,8 +66,8 @@ TEST_F(KzListeSelecTest, CocherDecocheLesIncompatiblesApresLesAvoirAnnonces) {
   Lier({cEtatDecoche, cEtatCoche, cEtatCoche, cEtatMixte});
   Liste->BasculerCoche(0, 0);
   EXPECT_EQ(Contenu->FDecochagesAnnonces, (std::vector<int32_t>{1, 3}));
-  EXPECT_EQ(Etats(), (std::vector<TypeEtatCoche>{cEtatCoche, cEtatDecoche, cEtatCoche,
-                                                  cEtatDecoche}));
+  EXPECT_EQ(Etats(),
+            (std::vector<TypeEtatCoche>{cEtatCoche, cEtatDecoche, cEtatCoche, cEtatDecoche}));
 }
 
 TEST_F(KzListeSelecTest, CocheDeTitreSelonLesLignesAvecCoche) {
@@ -185,9 +184,7 @@ TEST_F(KzListeSelecTest, OptionsAppliquees) {
       {{cSelecAvecCheck, cSelecAvecMultiSelection, cSelecSupprPoubelle},
        {cSelecAvecCheck, cSelecAvecMultiSelection, cSelecSupprPoubelle},
        true},
-      {{cSelecAvecCheck, cSelecLectureSeule},
-       {cSelecAvecCheck, cSelecLectureSeule},
-       true},
+      {{cSelecAvecCheck, cSelecLectureSeule}, {cSelecAvecCheck, cSelecLectureSeule}, true},
       {{cSelecEditableCrayon}, {cSelecEditableCrayon}, false},
   };
   for (const auto& c : cas) {
@@ -238,8 +235,8 @@ struct TOracleCoches {
       FAffiches[ALigne] = cEtatDecoche;
       return;
     }
-    FAffiches[ALigne] = avant == cEtatDecoche && FInitiaux[ALigne] == cEtatMixte ? cEtatMixte
-                                                                                 : cEtatCoche;
+    FAffiches[ALigne] =
+        avant == cEtatDecoche && FInitiaux[ALigne] == cEtatMixte ? cEtatMixte : cEtatCoche;
     if (!AExclusif) return;
     for (int32_t autre = 0; autre < static_cast<int32_t>(FAffiches.size()); ++autre) {
       if (autre != ALigne && Incompatibles(autre, ALigne) && !EstPseudo(FInitiaux[autre]) &&
