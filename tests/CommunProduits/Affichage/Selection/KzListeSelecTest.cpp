@@ -286,4 +286,23 @@ TEST_F(KzListeSelecTest, BasculesAuHasardContreLOracle) {
   }
 }
 
+TEST(KzListeSelecVie, LeCadreNeLibereJamaisLeContenuPrete) {
+  TPossedeEssai<TContenuCochesEssai> contenu = PossederEssai<TContenuCochesEssai>();
+  contenu->FEtats = {cEtatCoche, cEtatDecoche};
+  {
+    TPossedeEssai<TListeSelec> liste = PossederEssai<TListeSelec>(nullptr);
+    ASSERT_TRUE(liste->SetContenu(contenu.get(), {cSelecAvecCheck}));
+    liste->BasculerCoche(1, 0);
+    EXPECT_FALSE(liste->SetContenu(nullptr, {cSelecAvecCheck}));
+    EXPECT_EQ(liste->DetacherContenu(), nullptr);
+    ASSERT_TRUE(liste->SetContenu(contenu.get(), {cSelecAvecCheck}));
+  }
+  // The frame went first, with the content still attached: the content lives on.
+  EXPECT_EQ(contenu->GetTexteCellule(nullptr, 0, 1), u"c0l1");
+  TPossedeEssai<TListeSelec> autre = PossederEssai<TListeSelec>(nullptr);
+  ASSERT_TRUE(autre->SetContenu(contenu.get(), {cSelecAvecCheck}));
+  EXPECT_EQ(autre->GetLignesCochees(), std::vector<int32_t>{0});
+  EXPECT_EQ(autre->DetacherContenu(), contenu.get());
+}
+
 }  // namespace
