@@ -54,6 +54,8 @@ BIBLIOTHEQUES = [
      ["kz_affichage_dialogues", "kz_xi"]),
     ("CommunProduits/Affichage/Impression", "kz_affichage_impression",
      ["kz_affichage_listes", "kz_affichage_dialogues"]),
+    ("CommunProduits/Affichage/Selection", "kz_affichage_selection",
+     ["kz_affichage_listes", "kz_affichage_widgets_dialogues"]),
     ("relay/base", "kz_relais_base", ["kz_application", "kz_xi"]),
     ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base", "kz_servicesserveur"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),

@@ -48,6 +48,7 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   TIndexComparaison_* GetOrdreParParent();
   // Deployable only through the deployable field (the selection lists' adapters).
   void SetDeployableSelectionSeule(bool AValeur) { FDeployableSelectionSeule = AValeur; }
+  bool AvecChampCumul() const { return FChampCumul != nullptr; }
 
   virtual void SurListeColonnes(const std::vector<String>&) {}
   // Before articles are deleted and, for all of them, when the table is emptied.

@@ -205,6 +205,23 @@ TEST_F(DistributionEdition, WhatNoCellOperationHandledGoesToTheDefaultEdit) {
   }
 }
 
+TEST_F(DistributionEdition, AOneLineElementIsInsetAndCentredInATallCell) {
+  // The element is as high as the row icon less its inner margins.
+  const int32_t h = FGrille->TailleIconeLigne() - 2 * FGrille->MargeInterne(1);
+  const struct {
+    TRect Cellule;
+    int32_t Marge;
+    TRect Attendu;
+  } cas[] = {
+      {{10, 10, 110, 30}, 0, {10, 10, 110, 30}},
+      {{10, 10, 110, 30}, -1, {10, 10, 110, 30}},
+      {{10, 10, 110, 10 + h + 4}, 2, {12, 12, 108, 12 + h}},
+      {{10, 10, 110, 70}, 4, {14, 10 + (60 - h) / 2, 106, 10 + (60 - h) / 2 + h}},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(FGrille->RectElementCellule(c.Cellule, c.Marge), c.Attendu) << c.Marge;
+}
+
 // The list's messages on the host panel, timed by the loop's clock.
 class MessagesListe : public TBoucleFichesEssai, public THorlogeBoucleEssai {
  protected:

@@ -1,0 +1,375 @@
+#include "CommunProduits/Affichage/Selection/KzListeSelec.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+std::vector<int32_t> VecteurDeLignes(const std::set<int32_t>& ALignes) {
+  return {ALignes.begin(), ALignes.end()};
+}
+
+}  // namespace
+
+TListeSelec::TListeSelec(IContainerListeSelec* AConteneur)
+    : TImplemente(false), FConteneur(AConteneur) {}
+
+void TListeSelec::SetOptions(TypeOptionsListeSelec AOptions) {
+  FSelectionParLigne =
+      AOptions.Contient(cSelecAvecCheck) &&
+      (AOptions.Contient(cSelecEditableDoubleClic) || AOptions.Contient(cSelecEditableCrayon) ||
+       AOptions.Contient(cSelecSupprPoubelle) || AOptions.Contient(cSelecSupprAvecInfoFantome) ||
+       AOptions.Contient(cSelecSupprSansInfoFantome) || AOptions.Contient(cSelecLectureSeule) ||
+       AOptions.Contient(cSelecAvecBoutonsFleches));
+  if (AOptions.Contient(cSelecAvecCheck) && !FSelectionParLigne) {
+    AOptions.Exclure(cSelecAvecMultiSelection);
+    AOptions.Inclure(cSelecSansColorierSelection);
+  }
+  FOptions = AOptions;
+}
+
+bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions) {
+  SetOptions(AOptions);
+  if (FContenu != nullptr && FContenu != AContenu) OublierContenu();
+  FContenu = AContenu;
+  if (FContenu == nullptr) return false;
+  FContenu->SurAffectation(this);
+  std::vector<int32_t> cochees;
+  std::vector<int32_t> decochees;
+  int32_t nombre = FNombreLignes;
+  if (FContenu->Charger(this, cochees, decochees, nombre, false)) return false;
+  FNombreLignes = nombre;
+  SetCoches(cochees, decochees);
+  AppliquerOptions();
+  return true;
+}
+
+TContenuSelec* TListeSelec::DetacherContenu() { return std::exchange(FContenu, nullptr); }
+
+void TListeSelec::OublierContenu() {
+  FTexteSelection = nullptr;
+  FTexteExtraction = nullptr;
+}
+
+void TListeSelec::AppliquerOptions() {
+  if (EnModeCoche()) {
+    FEtatsInitiaux.clear();
+    for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
+      if (FContenu->AvecCoche(ligne))
+        FEtatsInitiaux[ligne] = FContenu->GetEtatCocheInitial(this, ligne);
+    }
+  }
+  FContenu->ApresInitialisation(this);
+}
+
+TypeEtatCoche TListeSelec::GetEtatCoche(int32_t ALigne) {
+  if (ALigne < 0) return FContenu->GetEtatCocheTitre(this);
+  if (FLignesCochees.contains(ALigne)) return cEtatCoche;
+  if (FLignesDecochees.contains(ALigne)) return cEtatDecoche;
+  return FContenu->GetEtatCocheInitial(this, ALigne);
+}
+
+bool TListeSelec::EstCochee(int32_t ALigne) {
+  if (FLignesCochees.contains(ALigne)) return true;
+  return EnModeCoche() && !FLignesDecochees.contains(ALigne) &&
+         FContenu->GetEtatCocheInitial(this, ALigne) == cEtatCoche;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesCochees() {
+  std::vector<int32_t> lignes;
+  for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
+    if (EstCochee(ligne)) lignes.push_back(ligne);
+  }
+  return lignes;
+}
+
+bool TListeSelec::AuMoinsUneCoche() {
+  if (!FLignesCochees.empty()) return true;
+  if (!EnModeCoche()) return false;
+  for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
+    if (!FLignesDecochees.contains(ligne) &&
+        kEtatsCochesApparents.Contient(FContenu->GetEtatCocheInitial(this, ligne))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+String TListeSelec::GetLibelleSelectionAvecCheck() {
+  // Read at each repaint: the sets are walked beside the lines rather than searched.
+  int64_t nombre = 0;
+  auto cochee = FLignesCochees.lower_bound(0);
+  auto decochee = FLignesDecochees.lower_bound(0);
+  for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
+    const bool estCochee = cochee != FLignesCochees.end() && *cochee == ligne;
+    if (estCochee) ++cochee;
+    const bool estDecochee = decochee != FLignesDecochees.end() && *decochee == ligne;
+    if (estDecochee) ++decochee;
+    if (estCochee || (!estDecochee &&
+                      kEtatsCochesApparents.Contient(FContenu->GetEtatCocheInitial(this, ligne)))) {
+      ++nombre;
+    }
+  }
+  return DepuisLatin1(std::to_string(nombre));
+}
+
+std::vector<int32_t> TListeSelec::GetLignesAvecCoche() {
+  std::vector<int32_t> lignes;
+  for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
+    if (FContenu->AvecCoche(ligne)) lignes.push_back(ligne);
+  }
+  return lignes;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesCochesEditables() {
+  std::vector<int32_t> lignes;
+  for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
+    if (FContenu->EstCocheModifiable(ligne)) lignes.push_back(ligne);
+  }
+  return lignes;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesCocheesNonEditables() {
+  std::vector<int32_t> lignes;
+  for (int32_t ligne : GetLignesDEtatCocheInitial(cEtatCoche)) {
+    if (!FContenu->EstCocheModifiable(ligne)) lignes.push_back(ligne);
+  }
+  return lignes;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesDEtatCocheInitial(TypeEtatCoche AEtat) {
+  std::vector<int32_t> lignes;
+  for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
+    const auto etat = FEtatsInitiaux.find(ligne);
+    if (FContenu->AvecCoche(ligne) && etat != FEtatsInitiaux.end() && etat->second == AEtat) {
+      lignes.push_back(ligne);
+    }
+  }
+  return lignes;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesDEtatsCoches(TypeEtatsCoche AEtats) {
+  std::vector<int32_t> lignes;
+  for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
+    if (FContenu->AvecCoche(ligne) && AEtats.Contient(GetEtatCoche(ligne))) lignes.push_back(ligne);
+  }
+  return lignes;
+}
+
+TypeEtatCoche TListeSelec::GetEtatCocheGenerale() {
+  const std::vector<int32_t> cochees = GetLignesCochees();
+  if (cochees.empty()) return cEtatDecoche;
+  return cochees == GetLignesAvecCoche() ? cEtatCoche : cEtatMixte;
+}
+
+int32_t TListeSelec::GetNbChoix() {
+  return static_cast<int32_t>(GetLignesCochesEditables().size());
+}
+
+void TListeSelec::GetCoches(std::vector<int32_t>& ACochees,
+                            std::vector<int32_t>& ADecochees) const {
+  ACochees = VecteurDeLignes(FLignesCochees);
+  ADecochees = VecteurDeLignes(FLignesDecochees);
+}
+
+void TListeSelec::SetEtatCoche(int32_t ALigne, TypeEtatCoche AEtat, int32_t AMode, bool APropager) {
+  const TypeEtatCoche initial = FContenu->GetEtatCocheInitial(this, ALigne);
+  switch (AEtat) {
+    case cEtatDecoche:
+      FLignesCochees.erase(ALigne);
+      if (initial != cEtatDecoche && initial != cEtatPseudoCoche && initial != cEtatPseudoMixte) {
+        FLignesDecochees.insert(ALigne);
+      }
+      break;
+    case cEtatCoche:
+      FLignesDecochees.erase(ALigne);
+      if (initial != cEtatCoche) FLignesCochees.insert(ALigne);
+      if (APropager) DecocherIncompatibles(ALigne);
+      break;
+    case cEtatMixte:
+      FLignesCochees.erase(ALigne);
+      FLignesDecochees.erase(ALigne);
+      if (APropager) DecocherIncompatibles(ALigne);
+      break;
+    default:
+      break;
+  }
+  if (AMode != 2) AppliquerChangement(AEtat == cEtatCoche);
+}
+
+void TListeSelec::AppliquerChangement(bool ACochee) {
+  if (AppliquerModificationCoches(ACochee, true)) Actualiser(true);
+}
+
+void TListeSelec::DecocherIncompatibles(int32_t ALigne) {
+  for (int32_t autre : GetLignesDEtatsCoches(kEtatsCochesApparents)) {
+    if (autre != ALigne && !FContenu->SontCompatibles(this, autre, ALigne)) {
+      FContenu->SurDecochageIncompatible(this, autre);
+      SetEtatCoche(autre, cEtatDecoche, 2, true);
+    }
+  }
+}
+
+void TListeSelec::BasculerCoche(int32_t ALigne, int32_t AMode) {
+  if (!FContenu->EstCocheModifiable(ALigne)) return;
+  const bool exclusif = AMode != 1 && EnModeCoche();
+  const TypeLignesSelec liees = FContenu->GetLignesLiees(ALigne);
+  const TypeEtatCoche initial = FContenu->GetEtatCocheInitial(this, ALigne);
+  TypeEtatCoche precedent = initial;
+  if (FLignesCochees.erase(ALigne) > 0) {
+    for (int32_t ligne : liees) FLignesCochees.erase(ligne);
+    precedent = cEtatCoche;
+  } else if (FLignesDecochees.erase(ALigne) > 0) {
+    for (int32_t ligne : liees) FLignesDecochees.erase(ligne);
+    if (exclusif) DecocherIncompatibles(ALigne);
+    precedent = cEtatDecoche;
+  }
+  const bool cocher =
+      precedent == cEtatMixte || (precedent == cEtatDecoche && initial == cEtatDecoche);
+  if (precedent == cEtatCoche && initial != cEtatDecoche) {
+    FLignesDecochees.insert(liees.begin(), liees.end());
+  } else if (cocher) {
+    for (int32_t ligne : liees) {
+      FLignesCochees.insert(ligne);
+      if (exclusif) DecocherIncompatibles(ligne);
+    }
+  }
+  if (AMode == 0) {
+    for (size_t i = 0; i < liees.size(); ++i) {
+      AppliquerChangement(precedent == cEtatDecoche || precedent == cEtatMixte);
+    }
+  }
+}
+
+void TListeSelec::SetCoches(const std::vector<int32_t>& ACochees,
+                            const std::vector<int32_t>& ADecochees) {
+  FLignesCochees = {ACochees.begin(), ACochees.end()};
+  FLignesDecochees = {ADecochees.begin(), ADecochees.end()};
+}
+
+bool TListeSelec::AppliquerModificationCoches(bool A, bool B) {
+  std::vector<int32_t> cochees;
+  std::vector<int32_t> decochees;
+  GetCoches(cochees, decochees);
+  const bool reecrites = FContenu->SurModificationCoches(this, A, B, cochees, decochees);
+  const bool controlees = FContenu->ControlerCoches(this, cochees, decochees);
+  if (reecrites || controlees) SetCoches(cochees, decochees);
+  if (!EnModeCoche() && FCellulesSelectionnees.empty()) FLignesSelectionnees = GetLignesCochees();
+  if (!FOptions.Contient(cSelecEditionPure) && FConteneur) {
+    FConteneur->NotifierChangementSelection(this);
+  }
+  return controlees;
+}
+
+void TListeSelec::AppliquerCoches(const std::vector<int32_t>& ACochees,
+                                  const std::vector<int32_t>& ADecochees) {
+  SetCoches(ACochees, ADecochees);
+  AppliquerModificationCoches(true, true);
+}
+
+void TListeSelec::SetLignesCochees(const std::vector<int32_t>& ALignes) {
+  const std::set<int32_t> voulues(ALignes.begin(), ALignes.end());
+  const std::vector<int32_t> cochees = GetLignesCochees();
+  const std::set<int32_t> actuelles(cochees.begin(), cochees.end());
+  std::set<int32_t> traitees;
+  for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
+    if (voulues.contains(ligne) == actuelles.contains(ligne) || traitees.contains(ligne)) continue;
+    if (EnModeCoche()) {
+      bool accepter = FContenu->AutoriserSelection(this, ligne, -1);
+      FContenu->SurDemandeSelection(this, ligne, -1, accepter);
+      if (!accepter) continue;
+    }
+    if (EstCochee(ligne) != voulues.contains(ligne)) BasculerCoche(ligne, 1);
+    const TypeLignesSelec liees = FContenu->GetLignesLiees(ligne);
+    traitees.insert(liees.begin(), liees.end());
+  }
+  AppliquerModificationCoches(true, true);
+}
+
+void TListeSelec::CliquerCocheTitre() {
+  if (FOptions.Contient(cSelecSansCocheGenerale)) return;
+  std::vector<int32_t> lignes = GetLignesCochees();
+  if (FContenu->GetLignesCocheTitre(this, FContenu->GetEtatCocheTitre(this), lignes)) {
+    SetLignesCochees(lignes);
+  }
+}
+
+bool TListeSelec::EstValidable() {
+  const bool depart = !FOptions.Contient(cSelecSelectionVideNonValidable) || AuMoinsUneCoche();
+  if (FOptions.Contient(cSelecLectureSeule) || !depart) return false;
+  if (FOptions.Contient(cSelecToujoursValidable)) return true;
+  std::vector<int32_t> cochees;
+  std::vector<int32_t> decochees;
+  GetCoches(cochees, decochees);
+  return FContenu->AutoriserValidation(this, cochees, decochees);
+}
+
+void TListeSelec::Valider() {
+  TypeEtatValidation etat = cValidationOk;
+  // The container hears of the state reached, also when the content raised.
+  struct TNotification {
+    TListeSelec* FListe;
+    TypeEtatValidation& FEtat;
+    ~TNotification() {
+      if (!FListe->FOptions.Contient(cSelecEditionPure) && FListe->FConteneur) {
+        FListe->FConteneur->NotifierValidation(FListe, FEtat);
+      }
+    }
+  } notification{this, etat};
+  std::vector<int32_t> cochees;
+  std::vector<int32_t> decochees;
+  GetCoches(cochees, decochees);
+  if (FContenu->Valider(this, cochees, decochees)) return;
+  int32_t nombre = FNombreLignes;
+  if (FContenu->Charger(this, cochees, decochees, nombre, false)) {
+    etat = cValidationAbort;
+    return;
+  }
+  etat = cValidationDebut;
+  FNombreLignes = nombre;
+  SetCoches(cochees, decochees);
+}
+
+bool TListeSelec::Recharger(bool AConserver, const std::vector<int32_t>& APlusCochees,
+                            const std::vector<int32_t>& APlusDecochees) {
+  std::vector<int32_t> cochees = VecteurDeLignes(FLignesCochees);
+  cochees.insert(cochees.end(), APlusCochees.begin(), APlusCochees.end());
+  std::vector<int32_t> decochees = VecteurDeLignes(FLignesDecochees);
+  decochees.insert(decochees.end(), APlusDecochees.begin(), APlusDecochees.end());
+  if (!AConserver) {
+    FLignesSelectionnees.clear();
+    FCellulesSelectionnees.clear();
+  }
+  int32_t nombre = FNombreLignes;
+  if (FContenu->Charger(this, cochees, decochees, nombre, AConserver)) return false;
+  FNombreLignes = nombre;
+  SetCoches(cochees, decochees);
+  AppliquerModificationCoches(true, true);
+  return true;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesSelectionnees() {
+  return FSelectionParLigne ? FLignesSelectionnees : GetLignesCochees();
+}
+
+std::vector<int32_t> TListeSelec::GetLignesSelectionnables() {
+  std::vector<int32_t> lignes;
+  for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
+    if (FContenu->AutoriserSelection(this, ligne, 0)) lignes.push_back(ligne);
+  }
+  return lignes;
+}
+
+std::vector<int32_t> TListeSelec::GetEnsembleCochees() { return VecteurDeLignes(FLignesCochees); }
+
+std::vector<int32_t> TListeSelec::GetEnsembleDecochees() {
+  return VecteurDeLignes(FLignesDecochees);
+}
+
+std::vector<TypeCoordListeSelec> TListeSelec::GetCellulesSelectionnees() {
+  return FCellulesSelectionnees;
+}
+
+void TListeSelec::SelectionnerLignes(const std::vector<int32_t>& ALignes) {
+  FLignesSelectionnees = ALignes;
+}

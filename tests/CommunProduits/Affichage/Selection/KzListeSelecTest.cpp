@@ -1,0 +1,308 @@
+#include "CommunProduits/Affichage/Selection/KzListeSelec.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "tests/CommunProduits/Affichage/Selection/ContenuSelecEssai.h"
+
+namespace {
+
+class KzListeSelecTest : public ::testing::Test {
+ protected:
+  IPtr<TConteneurListeSelecEssai> Conteneur = CreerReference<TConteneurListeSelecEssai>();
+  TPossedeEssai<TContenuCochesEssai> Contenu = PossederEssai<TContenuCochesEssai>();
+  TPossedeEssai<TListeSelec> Liste = PossederEssai<TListeSelec>(Conteneur.get());
+
+  void Lier(std::vector<TypeEtatCoche> AEtats, TypeOptionsListeSelec AOptions = {cSelecAvecCheck}) {
+    Contenu->FEtats = std::move(AEtats);
+    ASSERT_TRUE(Liste->SetContenu(Contenu.get(), AOptions));
+  }
+  std::vector<TypeEtatCoche> Etats() {
+    std::vector<TypeEtatCoche> etats;
+    for (int32_t ligne = 0; ligne < Liste->GetNombreLignes(); ++ligne) {
+      etats.push_back(Liste->GetEtatCoche(ligne));
+    }
+    return etats;
+  }
+};
+
+TEST_F(KzListeSelecTest, BasculesDepuisChaqueEtatInitial) {
+  const struct {
+    TypeEtatCoche initial;
+    std::vector<TypeEtatCoche> apresChaqueBascule;
+    std::vector<int32_t> cocheesALaFin;
+    std::vector<int32_t> decocheesALaFin;
+  } cas[] = {
+      {cEtatCoche, {cEtatDecoche, cEtatCoche}, {}, {}},
+      {cEtatDecoche, {cEtatCoche, cEtatDecoche}, {}, {}},
+      {cEtatMixte, {cEtatCoche, cEtatDecoche}, {}, {0}},
+      {cEtatMixte, {cEtatCoche, cEtatDecoche, cEtatMixte}, {}, {}},
+      {cEtatPseudoCoche, {cEtatPseudoCoche, cEtatPseudoCoche}, {}, {}},
+      {cEtatPseudoMixte, {cEtatPseudoMixte}, {}, {}},
+  };
+  for (const auto& c : cas) {
+    Lier({c.initial});
+    for (TypeEtatCoche attendu : c.apresChaqueBascule) {
+      Liste->BasculerCoche(0, 0);
+      EXPECT_EQ(Liste->GetEtatCoche(0), attendu) << c.initial;
+    }
+    EXPECT_EQ(Liste->GetEnsembleCochees(), c.cocheesALaFin) << c.initial;
+    EXPECT_EQ(Liste->GetEnsembleDecochees(), c.decocheesALaFin) << c.initial;
+  }
+}
+
+TEST_F(KzListeSelecTest, UneBasculeDeDecocheEntreDansLesCocheesSeulement) {
+  Lier({cEtatDecoche});
+  Liste->BasculerCoche(0, 0);
+  EXPECT_EQ(Liste->GetEnsembleCochees(), std::vector<int32_t>{0});
+  Liste->BasculerCoche(0, 0);
+  EXPECT_TRUE(Liste->SansModificationCoches());
+}
+
+TEST_F(KzListeSelecTest, CocherDecocheLesIncompatiblesApresLesAvoirAnnonces) {
+  Contenu->FIncompatibles = {{0, 1}, {0, 3}};
+  Lier({cEtatDecoche, cEtatCoche, cEtatCoche, cEtatMixte});
+  Liste->BasculerCoche(0, 0);
+  EXPECT_EQ(Contenu->FDecochagesAnnonces, (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(Etats(),
+            (std::vector<TypeEtatCoche>{cEtatCoche, cEtatDecoche, cEtatCoche, cEtatDecoche}));
+}
+
+TEST_F(KzListeSelecTest, CocheDeTitreSelonLesLignesAvecCoche) {
+  struct TContenuSansCoche : TContenuCochesEssai {
+    bool AvecCoche(int32_t ALigne) override { return ALigne != 2; }
+  };
+  TPossedeEssai<TContenuSansCoche> contenu = PossederEssai<TContenuSansCoche>();
+  contenu->FEtats.assign(4, cEtatDecoche);
+  Liste->SetContenu(contenu.get(), {cSelecAvecCheck});
+  EXPECT_EQ(Liste->GetEtatCocheGenerale(), cEtatDecoche);
+  Liste->SetCoches({0, 1}, {});
+  EXPECT_EQ(Liste->GetEtatCocheGenerale(), cEtatMixte);
+  Liste->SetCoches({0, 1, 3}, {});
+  EXPECT_EQ(Liste->GetEtatCocheGenerale(), cEtatCoche);
+  EXPECT_EQ(Liste->GetEtatCoche(-1), cEtatCoche);
+  // The title box: a full box unchecks every editable line.
+  Liste->CliquerCocheTitre();
+  EXPECT_TRUE(Liste->GetLignesCochees().empty());
+  Liste->CliquerCocheTitre();
+  EXPECT_EQ(Liste->GetLignesCochees(), (std::vector<int32_t>{0, 1, 3}));
+  Liste->DetacherContenu();
+}
+
+TEST_F(KzListeSelecTest, ValidationAnnonceeAuConteneur) {
+  const struct {
+    bool valider;
+    bool abandonner;
+    TypeEtatValidation attendu;
+    int32_t chargements;
+  } cas[] = {
+      {true, false, cValidationOk, 0},
+      {false, true, cValidationAbort, 1},
+      {false, false, cValidationDebut, 1},
+  };
+  for (const auto& c : cas) {
+    Lier({cEtatDecoche, cEtatDecoche});
+    Liste->BasculerCoche(1, 0);
+    Contenu->FValider = c.valider;
+    Contenu->FAbandonner = c.abandonner;
+    Contenu->FChargements = 0;
+    Conteneur->FValidations.clear();
+    Liste->Valider();
+    EXPECT_EQ(Conteneur->FValidations, std::vector<TypeEtatValidation>{c.attendu});
+    EXPECT_EQ(Contenu->FChargements, c.chargements);
+    EXPECT_EQ(Liste->GetLignesCochees(), std::vector<int32_t>{1});
+    Contenu->FAbandonner = false;
+  }
+}
+
+TEST_F(KzListeSelecTest, ValidationAnnonceeMemeQuandLeContenuLeve) {
+  struct TContenuQuiLeve : TContenuCochesEssai {
+    bool Valider(TListeSelec*, const TypeLignesSelec&, const TypeLignesSelec&) override {
+      throw Exception(u"refus");
+    }
+  };
+  TPossedeEssai<TContenuQuiLeve> contenu = PossederEssai<TContenuQuiLeve>();
+  contenu->FEtats = {cEtatDecoche};
+  Liste->SetContenu(contenu.get(), {cSelecAvecCheck});
+  EXPECT_THROW(Liste->Valider(), Exception);
+  EXPECT_EQ(Conteneur->FValidations, std::vector<TypeEtatValidation>{cValidationOk});
+  Liste->DetacherContenu();
+}
+
+TEST_F(KzListeSelecTest, EditionPureNeDitRienAuConteneur) {
+  Lier({cEtatDecoche}, {cSelecAvecCheck, cSelecEditionPure});
+  Liste->BasculerCoche(0, 0);
+  Liste->Valider();
+  EXPECT_EQ(Conteneur->FChangements, 0);
+  EXPECT_TRUE(Conteneur->FValidations.empty());
+}
+
+TEST_F(KzListeSelecTest, RechargementAbandonneNeChangeRien) {
+  Lier({cEtatDecoche, cEtatCoche, cEtatDecoche});
+  Liste->BasculerCoche(0, 0);
+  Liste->BasculerCoche(1, 0);
+  Contenu->FAbandonner = true;
+  Contenu->FEtats.assign(5, cEtatCoche);
+  EXPECT_FALSE(Liste->Recharger(false, {2}, {}));
+  EXPECT_EQ(Liste->GetNombreLignes(), 3);
+  EXPECT_EQ(Liste->GetEnsembleCochees(), std::vector<int32_t>{0});
+  EXPECT_EQ(Liste->GetEnsembleDecochees(), std::vector<int32_t>{1});
+}
+
+TEST_F(KzListeSelecTest, Validable) {
+  const struct {
+    TypeOptionsListeSelec options;
+    bool bascule;
+    bool attendu;
+  } cas[] = {
+      {{cSelecAvecCheck}, false, false},
+      {{cSelecAvecCheck}, true, true},
+      {{cSelecAvecCheck, cSelecToujoursValidable}, false, true},
+      {{cSelecAvecCheck, cSelecToujoursValidable, cSelecLectureSeule}, true, false},
+      {{cSelecAvecCheck, cSelecToujoursValidable, cSelecSelectionVideNonValidable}, false, false},
+  };
+  for (const auto& c : cas) {
+    Lier({cEtatDecoche}, c.options);
+    Liste->SetCoches({}, {});
+    if (c.bascule) Liste->BasculerCoche(0, 0);
+    EXPECT_EQ(Liste->EstValidable(), c.attendu);
+  }
+}
+
+TEST_F(KzListeSelecTest, OptionsAppliquees) {
+  const struct {
+    TypeOptionsListeSelec donnees;
+    TypeOptionsListeSelec appliquees;
+    bool parLigne;
+  } cas[] = {
+      {{cSelecAvecMultiSelection}, {cSelecAvecMultiSelection}, false},
+      {{cSelecAvecCheck, cSelecAvecMultiSelection},
+       {cSelecAvecCheck, cSelecSansColorierSelection},
+       false},
+      {{cSelecAvecCheck, cSelecAvecMultiSelection, cSelecSupprPoubelle},
+       {cSelecAvecCheck, cSelecAvecMultiSelection, cSelecSupprPoubelle},
+       true},
+      {{cSelecAvecCheck, cSelecLectureSeule}, {cSelecAvecCheck, cSelecLectureSeule}, true},
+      {{cSelecEditableCrayon}, {cSelecEditableCrayon}, false},
+  };
+  for (const auto& c : cas) {
+    Liste->SetOptions(c.donnees);
+    EXPECT_EQ(Liste->GetOptions(), c.appliquees);
+    EXPECT_EQ(Liste->GetSelectionParLigne(), c.parLigne);
+  }
+}
+
+TEST_F(KzListeSelecTest, ChangerDeContenuOublieLesFournisseurs) {
+  Lier({cEtatDecoche});
+  Liste->FTexteSelection = [] { return String(u"x"); };
+  Lier({cEtatDecoche});
+  EXPECT_TRUE(Liste->FTexteSelection);
+  TPossedeEssai<TContenuCochesEssai> autre = PossederEssai<TContenuCochesEssai>();
+  autre->FEtats = {cEtatCoche};
+  EXPECT_TRUE(Liste->SetContenu(autre.get(), {cSelecAvecCheck}));
+  EXPECT_FALSE(Liste->FTexteSelection);
+  EXPECT_EQ(Liste->DetacherContenu(), autre.get());
+  EXPECT_EQ(Liste->DetacherContenu(), nullptr);
+}
+
+TEST_F(KzListeSelecTest, LibelleDeSelectionCompteLesLignesApparemmentCochees) {
+  Lier({cEtatDecoche, cEtatCoche, cEtatMixte, cEtatPseudoCoche, cEtatDecoche});
+  EXPECT_EQ(Liste->GetLibelleSelectionAvecCheck(), u"3");
+  Liste->BasculerCoche(0, 0);
+  Liste->BasculerCoche(1, 0);
+  EXPECT_EQ(Liste->GetLibelleSelectionAvecCheck(), u"3");
+  EXPECT_TRUE(Liste->AuMoinsUneCoche());
+}
+
+// The displayed state of each line as the user sees it change, against the frame's two sets.
+struct TOracleCoches {
+  std::vector<TypeEtatCoche> FInitiaux;
+  std::vector<TypeEtatCoche> FAffiches;
+  std::set<std::pair<int32_t, int32_t>> FIncompatibles;
+
+  static bool EstPseudo(TypeEtatCoche AEtat) {
+    return AEtat == cEtatPseudoCoche || AEtat == cEtatPseudoMixte;
+  }
+  bool Incompatibles(int32_t A, int32_t B) const {
+    return FIncompatibles.contains({A, B}) || FIncompatibles.contains({B, A});
+  }
+  void Basculer(int32_t ALigne, bool AExclusif) {
+    const TypeEtatCoche avant = FAffiches[ALigne];
+    if (EstPseudo(FInitiaux[ALigne])) return;
+    if (avant == cEtatCoche) {
+      FAffiches[ALigne] = cEtatDecoche;
+      return;
+    }
+    FAffiches[ALigne] =
+        avant == cEtatDecoche && FInitiaux[ALigne] == cEtatMixte ? cEtatMixte : cEtatCoche;
+    if (!AExclusif) return;
+    for (int32_t autre = 0; autre < static_cast<int32_t>(FAffiches.size()); ++autre) {
+      if (autre != ALigne && Incompatibles(autre, ALigne) && !EstPseudo(FInitiaux[autre]) &&
+          kEtatsCochesApparents.Contient(FAffiches[autre])) {
+        FAffiches[autre] = cEtatDecoche;
+      }
+    }
+  }
+};
+
+TEST_F(KzListeSelecTest, BasculesAuHasardContreLOracle) {
+  std::mt19937 alea(103);
+  for (int32_t tour = 0; tour < 20; ++tour) {
+    TOracleCoches oracle;
+    std::uniform_int_distribution<int32_t> ligneAuHasard(0, 29);
+    for (int32_t i = 0; i < 30; ++i) {
+      oracle.FInitiaux.push_back(static_cast<TypeEtatCoche>(alea() % 5));
+    }
+    oracle.FAffiches = oracle.FInitiaux;
+    Contenu->FIncompatibles.clear();
+    for (int32_t i = 0; i < 8; ++i) {
+      const int32_t a = ligneAuHasard(alea);
+      const int32_t b = ligneAuHasard(alea);
+      if (a == b) continue;
+      oracle.FIncompatibles.insert({a, b});
+      Contenu->FIncompatibles.emplace_back(a, b);
+    }
+    Lier(oracle.FInitiaux);
+    for (int32_t pas = 0; pas < 200; ++pas) {
+      if (alea() % 10 != 0) {
+        const int32_t ligne = ligneAuHasard(alea);
+        Liste->BasculerCoche(ligne, 0);
+        oracle.Basculer(ligne, true);
+      } else {
+        std::vector<int32_t> voulues;
+        for (int32_t ligne = 0; ligne < 30; ++ligne) {
+          if (alea() % 2 == 0) voulues.push_back(ligne);
+        }
+        for (int32_t ligne = 0; ligne < 30; ++ligne) {
+          const bool voulue = std::find(voulues.begin(), voulues.end(), ligne) != voulues.end();
+          if ((oracle.FAffiches[ligne] == cEtatCoche) != voulue) oracle.Basculer(ligne, false);
+        }
+        Liste->SetLignesCochees(voulues);
+      }
+      ASSERT_EQ(Etats(), oracle.FAffiches) << "tour " << tour << ", pas " << pas;
+    }
+  }
+}
+
+TEST(KzListeSelecVie, LeCadreNeLibereJamaisLeContenuPrete) {
+  TPossedeEssai<TContenuCochesEssai> contenu = PossederEssai<TContenuCochesEssai>();
+  contenu->FEtats = {cEtatCoche, cEtatDecoche};
+  {
+    TPossedeEssai<TListeSelec> liste = PossederEssai<TListeSelec>(nullptr);
+    ASSERT_TRUE(liste->SetContenu(contenu.get(), {cSelecAvecCheck}));
+    liste->BasculerCoche(1, 0);
+    EXPECT_FALSE(liste->SetContenu(nullptr, {cSelecAvecCheck}));
+    EXPECT_EQ(liste->DetacherContenu(), nullptr);
+    ASSERT_TRUE(liste->SetContenu(contenu.get(), {cSelecAvecCheck}));
+  }
+  // The frame went first, with the content still attached: the content lives on.
+  EXPECT_EQ(contenu->GetTexteCellule(nullptr, 0, 1), u"c0l1");
+  TPossedeEssai<TListeSelec> autre = PossederEssai<TListeSelec>(nullptr);
+  ASSERT_TRUE(autre->SetContenu(contenu.get(), {cSelecAvecCheck}));
+  EXPECT_EQ(autre->GetLignesCochees(), std::vector<int32_t>{0});
+  EXPECT_EQ(autre->DetacherContenu(), contenu.get());
+}
+
+}  // namespace
