@@ -109,6 +109,11 @@ class TDrawControl : public TImplemente<TObjetInterfacable, IActionCmd> {
   TRect GetRectEcran() override;
   TPoint GetPointMenu() override;
 
+  // Read by the host: the name it finds the control by, and how it places it in a cell (across
+  // the room left, half a margin around it).
+  String Nom;
+  bool Remplissage = false;
+  bool AvecMarge = false;
   TPeutControleDessine OnPeutDessiner;
   TPeutControleDessine OnPeutDeplacer;
   // Called after each repaint made by Redraw.

@@ -11,10 +11,22 @@
 #include "CommunProduits/Base/FormatDateTime.h"
 #include "CommunProduits/Objets/Temps/FormatDate.h"
 
+void TDrawEdit::SetTexte(StringView ATexte) {
+  const String avant = TexteAffiche();
+  FTexte = String(ATexte);
+  SignalerChangement(avant);
+}
+
 void TDrawEdit::SetValeur(TypeValeurEdition AType, double AValeur, int32_t ADecimales) {
+  const String avant = TexteAffiche();
   FTypeValeur = AType;
   FValeur = AValeur;
   FDecimales = ADecimales;
+  SignalerChangement(avant);
+}
+
+void TDrawEdit::SignalerChangement(const String& AAvant) {
+  if (OnChange && TexteAffiche() != AAvant) OnChange(this);
 }
 
 String TDrawEdit::TexteAffiche() const {

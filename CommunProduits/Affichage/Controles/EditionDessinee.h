@@ -23,7 +23,8 @@ class TDrawEdit : public TDrawControl {
   KZ_CLASSE(TDrawEdit, TDrawControl)
   using TDrawControl::TDrawControl;
 
-  void SetTexte(StringView ATexte) { FTexte = String(ATexte); }
+  // Each tells OnChange when the text shown changes.
+  void SetTexte(StringView ATexte);
   void SetValeur(TypeValeurEdition AType, double AValeur, int32_t ADecimales = 0);
   void SetAlignement(TAlignment AValeur) { FAlignement = AValeur; }
   void SetNbCaracteres(int32_t AValeur) { FNbCaracteres = AValeur; }
@@ -35,12 +36,15 @@ class TDrawEdit : public TDrawControl {
   int32_t GetHeight() override;
   int32_t GetPreferredWidth() override;
 
+  TNotifyEvent OnChange;
+
  protected:
   void Paint() override;
 
  private:
   int32_t MargeH() const;
   int32_t MargeV() const;
+  void SignalerChangement(const String& AAvant);
 
   // The text, or the unit after the number.
   String FTexte;

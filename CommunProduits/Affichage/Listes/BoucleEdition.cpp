@@ -48,6 +48,7 @@ bool TVeskListe::EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint) 
     FListeHote->Reagencer();
   }
   FModeInteraction = 16;
+  FElementsEdites.clear();
   bool resultat = true;
   bool continuer = ColonneEditable(cellule.X);
   while (continuer && Showing()) {
@@ -109,16 +110,6 @@ bool TVeskListe::ProchaineCelluleEdition(TListCoord& ACell, TPoint ADeplacement)
 bool TVeskListe::ColonneEditable(int32_t ACol) const {
   TAbstractInfoColonne* colonne = GetInfoColonneAffichee(ACol);
   return colonne && colonne->EditableAvecProcedureEdition();
-}
-
-void TVeskListe::ExecuterEditeurCellule(TAbstractInfoColonne* AColonne, int32_t ACol, int32_t ARow,
-                                        TypeToucheDeValidation& AFin, bool& AContinuer, int32_t,
-                                        TPoint) {
-  if (!AColonne) {
-    AContinuer = false;
-    return;
-  }
-  AColonne->AppliquerProcedureEdition(ACol, ARow, AFin, AContinuer);
 }
 
 TPoint TVeskListe::ContinuerEdition(TListCoord ACell, TypeToucheDeValidation AFin) {

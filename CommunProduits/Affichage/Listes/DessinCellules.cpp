@@ -108,6 +108,15 @@ namespace {
 
 TCanvasExportCSV* CaptureDe(TCanvas* ACanvas) { return dynamic_cast<TCanvasExportCSV*>(ACanvas); }
 
+// A cell's alignments as the placement of its draw control takes them.
+uint8_t PlacementHorizontalControle(TAlignment AAlignement) {
+  return AAlignement == taRightJustify ? 1 : AAlignement == taCenter ? 2 : 0;
+}
+
+uint8_t PlacementVerticalControle(TVerticalAlignment AAlignement) {
+  return AAlignement == taAlignBottom ? 1 : AAlignement == taVerticalCenter ? 2 : 0;
+}
+
 }  // namespace
 
 bool TVeskListe::EnCalculTaille() {
@@ -311,6 +320,11 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
       texte(AInfo.ToString(iceDefault));
       break;
     case dwDrawCtrl:
+      // A capture leaves the control where the screen shows it.
+      if (AInfo.FSingleElementInfo.FDrawCtrl && !EstEnExport())
+        PlacerControle(*AInfo.FSingleElementInfo.FDrawCtrl, zone,
+                       PlacementHorizontalControle(AInfo.FSinglePicHAlign), true,
+                       PlacementVerticalControle(AInfo.FVAlign), false);
       break;
     default:
       texte(AInfo.ToString(iceDefault));
@@ -366,12 +380,15 @@ void TVeskListe::DessinerElements(const TElementInfos& AElements, TAlignment ACo
               : ACote == taCenter     ? AZone.Left + (AZone.Width() - total + marge) / 2
                                       : AZone.Left + marge;
   for (const TElementInfo& element : AElements) {
-    const int32_t largeur = element.FKind == pkShapeTxt ? LargeurElement(element) : cote;
+    const int32_t largeur =
+        element.FKind == pkShapeTxt || element.FKind == pkDrawCtrl ? LargeurElement(element) : cote;
     const int32_t gauche = ACote == taRightJustify ? x - largeur : x;
     const TRect boite{gauche, haut, gauche + largeur, haut + cote};
     if (element.FKind == pkPlim || element.FKind == pkShapeEF)
       FProcedures->DrawPlimFontType(*this, boite, element.FInfoChar, {}, taCenter, taVerticalCenter,
                                     GetCanvasDessin()->GetBrush()->GetColor());
+    if (element.FKind == pkDrawCtrl && element.FDrawCtrl && !EstEnExport())
+      PlacerControle(*element.FDrawCtrl, boite, 2, false, 2, true);
     if (!element.FHintPng.empty()) EnregistrerHint(element.FHintPng, boite, true);
     x = ACote == taRightJustify ? gauche - marge : gauche + largeur + marge;
   }

@@ -30,7 +30,7 @@ TVeskListe::~TVeskListe() {
 
 void TVeskListe::AvantDestruction() {
   LibererInterfaceur();
-  FBoutonsTitres.clear();
+  ViderControles();
   LibererListeDeroulanteCombos();
   TImplemente::AvantDestruction();
 }

@@ -38,7 +38,7 @@ class THtmlInLine;
 // without host answers as a host without handlers. Its columns are objects it owns
 // (ColonnesGrille.cpp); its rows come from a data adapter it binds (LiaisonInterfaceur.cpp).
 // Main thread.
-class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
+class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, IDrawControlManager> {
  public:
   KZ_CLASSE(TVeskListe, TCustomControl)
   TVeskListe(TCleComposant ACle, TComponent* AOwner);
@@ -295,13 +295,98 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // The gap left right of a title's buttons.
   int32_t MargeDroiteTitreBoutons() const { return ValeurZoomee(3); }
   int32_t MargeCelluleZoomee() const { return ValeurZoomee(4); }
-  // The title buttons, made and owned by the grid, shown on its drawing canvas.
-  TDrawButton* CreerBoutonTitreAction(const TypeInfoChar& AGlyphe, StringView AHint,
-                                      const TNotifyEvent& AOnClick, StringView ATexte);
-  TDrawButton* CreerBoutonTitreParametre(StringView AHint, const TNotifyEvent& AOnClick);
-  TDrawButton* CreerBoutonTitrePopup(TObject* APopupMenu, StringView AHint,
-                                     const TNotifyEvent& AOnClick);
-  void LibererBoutonTitre(TDrawButton* ABouton);
+  // A column's title buttons, draw controls of list 0 kept in the column's field ABouton: made
+  // on the first declaration, only given the new hint by the next ones; then captioned (the
+  // action button) and sized to the default square of the medium ratio. An empty hint takes the
+  // button's standard one.
+  void DeclarerBoutonTitreAction(const TypeInfoChar& AInfo, StringView AHint,
+                                 const TNotifyEvent& AOnClick, StringView ATexte,
+                                 TDrawButton*& ABouton);
+  void DeclarerBoutonTitreParametre(StringView AHint, const TNotifyEvent& AOnClick,
+                                    TDrawButton*& ABouton);
+  void DeclarerBoutonTitrePopup(TObject* APopupMenu, StringView AHint, const TNotifyEvent& AOnClick,
+                                TDrawButton*& ABouton);
+
+  // The draw controls of cells and titles (ControlesDessinGrille.cpp), in three owning lists: 0
+  // the central cells and their overlays, 1 the fixed right columns, 2 the fixed bottom rows and
+  // the overlays of the fixed parts. A removal asked while a control's click runs takes the
+  // controls out of the lists at once and frees them once the click has returned.
+  TCellButton* CreerBoutonImage(StringView ANom, StringView AImage, StringView AHint,
+                                const TNotifyEvent& AOnClick, TypeDrawCtrlKind AKind) override;
+  TCellGroupedButton* CreerGroupeBoutons(StringView ANom, const TClicBoutonGroupe& AOnClick,
+                                         TypeDrawCtrlKind AKind) override;
+  TDrawZoneRects* CreerZoneRects(const TZoneMouseUp& AOnClick, TypeDrawCtrlKind AKind) override;
+  TCellComboBox* CreerComboBox(StringView ANom, StringView AHint, const TChangementCombo& AOnChange,
+                               TypeDrawCtrlKind AKind) override;
+  TCellButton* CreerBoutonPoints(StringView ANom, StringView AHint, const TNotifyEvent& AOnClick,
+                                 TypeDrawCtrlKind AKind) override;
+  TCellButton* CreerBoutonCode(StringView ANom, TypeCodeChar ACode, StringView AHint,
+                               const TNotifyEvent& AOnClick, int32_t AWidth, int32_t AHeight,
+                               TypeDrawCtrlKind AKind) override;
+  TCellButton* CreerBoutonCodes(StringView ANom, TypeCodeChar ACode, TypeCodeChar ACodeBas,
+                                StringView AHint, const TNotifyEvent& AOnClick, int32_t AWidth,
+                                int32_t AHeight, TypeDrawCtrlKind AKind) override;
+  TCellButton* CreerBoutonGlyphes(StringView ANom, const TypeInfoChar& AInfo,
+                                  const TypeInfoChar& AInfoBas, StringView AHint,
+                                  const TNotifyEvent& AOnClick, int32_t AWidth, int32_t AHeight,
+                                  TypeDrawCtrlKind AKind) override;
+  TCellButton* CreerBoutonGlyphe(StringView ANom, const TypeInfoChar& AInfo, StringView AHint,
+                                 const TNotifyEvent& AOnClick, int32_t AWidth, int32_t AHeight,
+                                 TypeDrawCtrlKind AKind) override;
+  TCellCheckbox* CreerCaseACocher(StringView ANom, StringView ACaption, StringView AHint,
+                                  const TNotifyEvent& AOnClick, TypeDrawCtrlKind AKind) override;
+  TCellRadioButton* CreerBoutonRadio(StringView ANom, StringView ACaption, StringView AHint,
+                                     int32_t AGroupe, const TNotifyEvent& AOnClick,
+                                     TypeDrawCtrlKind AKind) override;
+  TCellToggleSwitch* CreerInterrupteur(StringView ANom, StringView ATexteActif,
+                                       StringView ATexteInactif, StringView AHint,
+                                       const TNotifyEvent& AOnClick,
+                                       TypeDrawCtrlKind AKind) override;
+  TCellImage* CreerImage(StringView ANom, StringView AImage, StringView AHint,
+                         TypeDrawCtrlKind AKind) override;
+  TCellImage* CreerImageGlyphe(StringView ANom, const TypeInfoChar& AInfo, StringView AHint,
+                               int32_t ATaille, TypeDrawCtrlKind AKind) override;
+  TCellZoneClick* CreerZoneClic(StringView ANom, StringView AHint, const TNotifyEvent& AOnClick,
+                                TypeDrawCtrlKind AKind) override;
+  TDrawEdit* CreerEdit(StringView ANom, StringView AHint, const TNotifyEvent& AOnChange,
+                       TypeDrawCtrlKind AKind) override;
+  void ViderControles() override;
+  int32_t RetirerControle(TDrawControl* AControl) override;
+  void RetirerControlesDeClasse(const TClasse& AClass) override;
+  using TListeControlesDessin = std::vector<TPossede<TDrawControl>>;
+  const TListeControlesDessin& GetControlesDessin(int32_t AListe) const {
+    return FControlesDessin.at(static_cast<size_t>(AListe));
+  }
+  // The list of a kind: 1 for the fixed right columns, 2 for the fixed bottom rows and the
+  // fixed parts' overlays, 0 for the others.
+  static int32_t GetListeControlesParZone(TypeDrawCtrlKind AKind);
+  // The first control of AClass named ANom, lists 0, 1 then 2; nil for none.
+  TDrawControl* ChercherControle(StringView ANom, const TClasse& AClass) const;
+  TDrawButton* ChercherBouton(StringView ANom) const;
+  // Places AControle in a cell and shows it there; the rectangle it takes. AAlignH 0 left, 1
+  // right, 2 centre; AAlignV 0 top, 1 bottom, 2 centre. The margin: none with ASansMarge, the
+  // cell's with AAvecMarge, else half of it for a control that asks for one.
+  TRect PlacerControle(TDrawControl& AControle, const TRect& ACellRect, uint8_t AAlignH,
+                       bool AAvecMarge, uint8_t AAlignV, bool ASansMarge);
+  // The first control of the region's list under the point, shown and enabled (or not, with
+  // AInactifsAussi), of the region's plain kind; ASuperposes 1 adds its overlay kind, 2 takes
+  // the overlay kind alone.
+  TDrawControl* ChercherControleEn(int32_t AX, int32_t AY, TypeCadran ARegion, uint8_t ASuperposes,
+                                   bool AInactifsAussi) const;
+  // The kind a control has in a region.
+  static TypeDrawCtrlKind GenreControle(const TDrawControl& AControle, TypeCadran ARegion);
+  // The combo cells' shared drop-down exists and shows.
+  bool ListeDeroulanteVisible() const;
+  // The default square of a draw control: the zoomed line height less a margin on each side that
+  // grows with the ratio (0 to 3 units from rGrand to rPetit, one more for larger rows).
+  TSize GetTailleControle(TypePlimFontRatio ARatio) const;
+  // A grid's control reacts unless the grid runs a host action, paints or captures; its host
+  // panel's unless the grid captures; no other.
+  bool ControlePeutReagir(const TDrawControl& AControle);
+  // The control pressed through the grid until its release; the hot one.
+  TDrawControl* GetControlePresse() const { return FControlePresse; }
+  TDrawControl* GetControleSurvol() const { return FControleSurvol; }
+  void SetControleSurvol(TDrawControl* AControle) { FControleSurvol = AControle; }
 
   // The adapter (LiaisonInterfaceur.cpp).
   void SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur);
@@ -504,10 +589,38 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // after it). True when the last edit ended with Enter, or when none ran; false when the host
   // refused or when the grid was freed during an edit (nothing of it is touched then).
   bool EditerCellules(TListCoord ACell, int32_t AMode, TPoint APoint);
-  // The in-place editor of one cell: the column's edit operation. AContinuer comes in true.
+  // The in-place editor of one cell: the dispatch below, with the elements of a split cell the
+  // loop's first edit recorded. AContinuer comes in true.
   virtual void ExecuterEditeurCellule(TAbstractInfoColonne* AColonne, int32_t ACol, int32_t ARow,
                                       TypeToucheDeValidation& AFin, bool& AContinuer, int32_t AMode,
                                       TPoint APoint);
+  // The edit of one cell handed to its column (DistributionEdition.cpp), the host's context menu
+  // put aside meanwhile, even when the edit raises. A split cell is edited element by element,
+  // each sub-cell before the cell that holds it: every one with AMode 0; with 1 those under
+  // APoint, whose positions go to AElements; with 2 those AElements lists. An element is edited
+  // when it has an edit position, the grid's edit rectangle set to its own. What no column
+  // operation handled, and a row without article, goes to the column's default edit.
+  void DistribuerEditionCellule(TAbstractInfoColonne& AColonne, int32_t ACol, int32_t ARow,
+                                TypeToucheDeValidation& AResultat, bool& AContinuer, int32_t AMode,
+                                TPoint APoint, std::vector<int32_t>& AElements);
+  // The dispatch's walk of the cell, between the menu put aside and given back.
+  void EditerSelonColonne(TAbstractInfoColonne& AColonne, int32_t ACol, int32_t ARow,
+                          TypeToucheDeValidation& AResultat, bool& AContinuer, int32_t AMode,
+                          TPoint APoint, std::vector<int32_t>& AElements);
+  // A one-line element (check box, glyph) in a cell: inset by AMarge, the element's height high,
+  // vertically centred unless the cell holds just one line; the cell itself for no margin.
+  TRect RectElementCellule(const TRect& ACellRect, int32_t AMarge);
+  // The host lays itself out again.
+  void AjusterHote() { FListeHote->Reagencer(); }
+
+  // The list's messages (MessagesListe.cpp), shown by the host panel one at a time for 2500 ms.
+  static constexpr uint32_t kDureeMessageListe = 2500;
+  // An empty text changes nothing: neither clipboard nor message.
+  void CopierDansPressePapiers(const String& ATexte, const String& AMessage);
+  void AfficherMessageListe(uint8_t AGenre, const String& AMessage);
+  // A message shown is hidden, the hover layer removed and the focus taken back. Not at the
+  // grid's end: the host panel, gone first, takes its message with it.
+  void FermerMessageListe();
   // The move (dx, dy) after an edit of ACell ended by AFin: the default table (the new-line
   // entry's while a line is entered), which the host's SurContinuerEdition may change.
   TPoint ContinuerEdition(TListCoord ACell, TypeToucheDeValidation AFin);
@@ -726,6 +839,29 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool ProchaineCelluleEdition(TListCoord& ACell, TPoint ADeplacement);
   bool ColonneEditable(int32_t ACol) const;
   bool ColonneAjusteeValide(int32_t ACol) const;
+  // The draw controls' share (ControlesDessinGrille.cpp): made with the grid's canvases and the
+  // clickable cursor, named, hinted and registered with the grid's hooks.
+  template <class T>
+  T* CreerControle(TypeDrawCtrlKind AKind, StringView ANom, StringView AHint);
+  void EnregistrerControle(TPossede<TDrawControl> AControle, int32_t AListe);
+  void DimensionnerBoutonTitre(TDrawButton& ABouton);
+  // Before a frame: the controls not over the cells are hidden until their cell places them.
+  void MasquerControlesCellules();
+  bool HebergeControle(const TDrawControl& AControle) const;
+  // A control draws unless the grid computes a cell's record.
+  bool ControleActif(const TDrawControl& AControle);
+  void ControleChange(TObject* AEmetteur);
+  // The title font for a control in the title rows, else the cell font.
+  void PreparerPoliceControleDessin(TObject* AEmetteur);
+  // A radio button checked unchecks the others of its group.
+  void AppliquerGroupeRadio(TObject* AEmetteur);
+  // A press on a control that keeps the mouse; its release, which clicks it when still over it
+  // (false: the click freed the grid).
+  bool PresserControle(TShiftState AShift, int32_t AX, int32_t AY);
+  bool RelacherControle(TShiftState AShift, int32_t AX, int32_t AY);
+  void TerminerClicControle();
+  // Forgotten as pressed and hot; freed now, or after the clicks under way.
+  void Retirer(TPossede<TDrawControl> AControle);
   // The mouse's steps (SourisGrille.cpp). PresserGauche: false when the press ends there.
   // AGarde watches the grid, which an edit may free.
   bool PresserGauche(TShiftState AShift, int32_t AX, int32_t AY, const TGardeLiberation& AGarde);
@@ -931,7 +1067,12 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   bool FForcerSurvolGlisser = false;
   std::unique_ptr<TDragImageList> FImagesGlisser;
   TCanvas* FCanvasDessin = nullptr;
-  std::vector<TPossede<TDrawButton>> FBoutonsTitres;
+  std::array<TListeControlesDessin, 3> FControlesDessin;
+  TDrawControl* FControlePresse = nullptr;
+  TDrawControl* FControleSurvol = nullptr;
+  // The clicks of controls under way, and the controls removed meanwhile, freed after them.
+  int32_t FClicsControles = 0;
+  TListeControlesDessin FControlesRetires;
   // The last frame's paint matrix and the columns' vertical borders.
   TypeStructPaint FStructPaint;
   std::vector<TypeCellBorders> FTabConsignes;
@@ -964,5 +1105,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe> {
   // A Left or Right key acts on a cumul row.
   bool FToucheCumul = false;
   std::vector<int32_t> FOrdreCreation;
+  // The positions of the split-cell elements the editing loop's first edit took.
+  std::vector<int32_t> FElementsEdites;
   TRect FRectClicCreation;
 };

@@ -67,6 +67,16 @@ class THoteListe {
   virtual bool HauteursTitresInterdites() const { return false; }
   // The in-place editor's rectangle of a cell, which the host may change.
   virtual void RectEditionPersonnalise(int32_t /*ACol*/, int32_t /*ARow*/, TRect&) {}
+  // The rectangle of the element of a split cell edited in place, in the host's coordinates.
+  virtual void SetRectEditionHote(const TRect&) {}
+  // The host's context menu, put aside while a cell is edited in place.
+  virtual TComponent* GetMenuContextuel() const { return nullptr; }
+  virtual void SetMenuContextuel(TComponent*) {}
+  // The host panel's transient message of kind AGenre, hidden after ADelai ms: one at a time.
+  virtual void AfficherMessageTemporaire(uint8_t /*AGenre*/, const String& /*AMessage*/,
+                                         uint32_t /*ADelai*/) {}
+  virtual void MasquerMessageTemporaire() {}
+  virtual bool MessageTemporaireAffiche() { return false; }
   // The selection frame's rectangle of a cell at one stage of its drawing.
   virtual void RectSelectionPersonnalise(int32_t /*ACol*/, int32_t /*ARow*/, TypeCellSelectKind,
                                          TypeSelectRectDrawing, TRect&) {}
@@ -182,6 +192,4 @@ class THoteListe {
 
   // The grid the host shows; none for a grid without host.
   virtual TVeskListe* Grille() const { return nullptr; }
-  // The in-cell controls' factory the adapter receives; none until the host has one.
-  virtual IPtr<IDrawControlManager> DrawControlManager() { return nullptr; }
 };

@@ -444,6 +444,7 @@ bool TKzCustomSkinListe::DifererMiseAJour(uint8_t ATravail) {
 
 void TKzCustomSkinListe::AjusterPositions() {
   if (EnDestruction() || !FAscenseurH || DifererMiseAJour(maRelayout)) return;
+  FVeskListe->FermerMessageListe();
   AgencerParties();
 }
 
@@ -614,6 +615,11 @@ void TKzCustomSkinListe::AutoriserTailleColonne(int32_t ACol, bool& AAccept) {
 
 void TKzCustomSkinListe::RectEditionPersonnalise(int32_t ACol, int32_t ARow, TRect& ARect) {
   if (OnEditCustomRect) OnEditCustomRect(this, ACol, ARow, ARect);
+}
+
+void TKzCustomSkinListe::SetRectEditionHote(const TRect& ARect) {
+  FRectEdition = ARect;
+  Invalidate();
 }
 
 void TKzCustomSkinListe::RectSelectionPersonnalise(int32_t ACol, int32_t ARow,

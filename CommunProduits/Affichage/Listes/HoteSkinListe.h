@@ -360,6 +360,17 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void SelectionBlocChangee() override;
   void SurGenreSelection(TListCoord ACell, TypeCellSelectKind& AKind) override;
   void RectEditionPersonnalise(int32_t ACol, int32_t ARow, TRect& ARect) override;
+  void SetRectEditionHote(const TRect& ARect) override;
+  TComponent* GetMenuContextuel() const override { return PopupMenu; }
+  void SetMenuContextuel(TComponent* AMenu) override { PopupMenu = AMenu; }
+  // The panel's toast, centred on it.
+  void AfficherMessageTemporaire(uint8_t AGenre, const String& AMessage, uint32_t ADelai) override {
+    AfficherToastTemporaire(AGenre, AMessage, 0, ADelai);
+  }
+  void MasquerMessageTemporaire() override { MasquerToast(); }
+  bool MessageTemporaireAffiche() override { return ToastVisible(); }
+  // Where the element of a split cell edited in place lies on the host.
+  const TRect& GetRectEdition() const { return FRectEdition; }
   void RectSelectionPersonnalise(int32_t ACol, int32_t ARow, TypeCellSelectKind AKind,
                                  TypeSelectRectDrawing AEtape, TRect& ARect) override;
   void SurDepot(TDragObject* AObjet, int32_t AKind, TListCoord AOrigine,
@@ -545,6 +556,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   TKzPopupMenu* FMenuTri = nullptr;  // owned by the host component; made on first use
   int32_t FColonneMenuTri = 0;
   TVeskListe* FVeskListe = nullptr;  // owned by the host component
+  TRect FRectEdition;
   int32_t FPremiereColonneDeplacable = 0;
   IPtr<IGestionExportCSVMultiListes> FGestionExportCSVMultiListes;
   bool FShowHintTitre = false;

@@ -46,9 +46,10 @@ bool TVeskListe::HintBoutonCumulAuPoint(TPoint APoint, String& AHint) {
 }
 
 String TVeskListe::HintControleAuPoint(TPoint APoint) {
-  for (const auto& bouton : FBoutonsTitres)
-    if (bouton->GetVisible() && bouton->ContientPoint(APoint))
-      return TexteHintExterne(bouton->GetHintAt(APoint.X, APoint.Y));
+  for (const TListeControlesDessin& liste : FControlesDessin)
+    for (const auto& controle : liste)
+      if (controle->GetVisible() && controle->ContientPoint(APoint))
+        return TexteHintExterne(controle->GetHintAt(APoint.X, APoint.Y));
   return {};
 }
 

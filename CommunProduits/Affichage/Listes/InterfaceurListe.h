@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/EditionDessinee.h"
+#include "CommunProduits/Affichage/Controles/ZonesDessinees.h"
 #include "CommunProduits/Affichage/Dessin/DescripteursGlyphes.h"
+#include "CommunProduits/Affichage/Listes/ControlesCellule.h"
 #include "CommunProduits/Affichage/Listes/InfosCumul.h"
+#include "CommunProduits/Affichage/Listes/TypesListe.h"
 #include "CommunProduits/Objets/Modele/Interfaces.h"
 
 // The contracts between a list and what feeds it: its data adapter, its selection, its in-cell
@@ -12,17 +16,6 @@
 
 class TCustomXi;
 class TIndexComparaison_;
-class TDrawButton;
-class TDrawCheckbox;
-class TDrawCombobox;
-class TDrawControl;
-class TDrawEdit;
-class TDrawGroupButtons;
-class TDrawImage;
-class TDrawRadioButton;
-class TDrawToggleSwitch;
-class TDrawZoneRects;
-class TTransparentZoneClick;
 
 // What changed in the adapter's data.
 enum TypeModificationListe : int32_t {
@@ -49,45 +42,68 @@ class ISelectionManagerListe : public IInterface {
   virtual void GetSelection(std::vector<uint32_t>& ARangs) = 0;
 };
 
-// The factory of the list's in-cell controls, implemented by the list and its host: each control
-// is made in the list's control list of AKind, belongs to the list and lives until released.
+// How column objects and applications make, find and release the draw controls of a list's cells
+// and titles, implemented by the grid. Each creating operation names the control ANom (found
+// again by the grid's ChercherControle), registers it in the grid's list of AKind, which owns it
+// from then on, and returns it. Slots in this order.
 class IDrawControlManager : public IInterface {
  public:
   static constexpr TGUID IID{"{8A359B96-55B7-437C-A25D-4A513AE6C697}"};
   using Parent = IInterface;
 
-  virtual TDrawButton* CreerBouton(TypeDrawCtrlKind AKind, StringView ACaption,
-                                   StringView AHint) = 0;
-  virtual TDrawButton* CreerBoutonPicto(TypeDrawCtrlKind AKind, const TypeInfoChar& AGlyphe,
-                                        StringView AHint) = 0;
-  virtual TDrawButton* CreerBoutonPictoTexte(TypeDrawCtrlKind AKind, const TypeInfoChar& AGlyphe,
-                                             StringView ACaption, StringView AHint) = 0;
-  virtual TDrawGroupButtons* CreerBoutonsGroupe(TypeDrawCtrlKind AKind,
-                                                const std::vector<String>& ALegendes) = 0;
-  virtual TTransparentZoneClick* CreerZoneClic(TypeDrawCtrlKind AKind, StringView AHint) = 0;
-  virtual TDrawZoneRects* CreerZoneRects(TypeDrawCtrlKind AKind) = 0;
-  virtual TDrawCombobox* CreerCombo(TypeDrawCtrlKind AKind, const std::vector<String>& AElements,
-                                    int32_t AIndex) = 0;
-  virtual TDrawCheckbox* CreerCaseACocher(TypeDrawCtrlKind AKind, StringView ACaption,
-                                          bool ACoche) = 0;
-  virtual TDrawCheckbox* CreerCaseACocherSeule(TypeDrawCtrlKind AKind, bool ACoche) = 0;
-  virtual TDrawRadioButton* CreerBoutonRadio(TypeDrawCtrlKind AKind, StringView ACaption,
-                                             bool ACoche, int32_t AGroupe) = 0;
-  virtual TDrawRadioButton* CreerBoutonRadioSeul(TypeDrawCtrlKind AKind, bool ACoche,
-                                                 int32_t AGroupe) = 0;
-  virtual TDrawToggleSwitch* CreerInterrupteur(TypeDrawCtrlKind AKind, StringView ATexteInactif,
-                                               StringView ATexteActif, bool AActif) = 0;
-  virtual TDrawImage* CreerImage(TypeDrawCtrlKind AKind, const TypeInfoChar& AGlyphe,
-                                 StringView AHint) = 0;
-  virtual TDrawImage* CreerImagePng(TypeDrawCtrlKind AKind, StringView ANomRessource,
-                                    StringView AHint) = 0;
-  virtual TDrawEdit* CreerSaisie(TypeDrawCtrlKind AKind, StringView ATexte,
-                                 int32_t ALongueurMax) = 0;
-  virtual TDrawEdit* CreerSaisieNumerique(TypeDrawCtrlKind AKind, double AValeur,
-                                          int32_t ADecimales) = 0;
-  virtual void LibererControle(TDrawControl* AControle) = 0;
-  virtual void LibererControlesDeClasse(const TClasse& AClasse) = 0;
-  virtual void LibererControles() = 0;
+  // AImage: a PNG resource; one not found leaves the placeholder picture.
+  virtual TCellButton* CreerBoutonImage(StringView ANom, StringView AImage, StringView AHint,
+                                        const TNotifyEvent& AOnClick, TypeDrawCtrlKind AKind) = 0;
+  virtual TCellGroupedButton* CreerGroupeBoutons(StringView ANom, const TClicBoutonGroupe& AOnClick,
+                                                 TypeDrawCtrlKind AKind) = 0;
+  virtual TDrawZoneRects* CreerZoneRects(const TZoneMouseUp& AOnClick, TypeDrawCtrlKind AKind) = 0;
+  virtual TCellComboBox* CreerComboBox(StringView ANom, StringView AHint,
+                                       const TChangementCombo& AOnChange,
+                                       TypeDrawCtrlKind AKind) = 0;
+  // The ellipsis button.
+  virtual TCellButton* CreerBoutonPoints(StringView ANom, StringView AHint,
+                                         const TNotifyEvent& AOnClick, TypeDrawCtrlKind AKind) = 0;
+  // A width or height of 0 takes the default square of the glyph's ratio.
+  virtual TCellButton* CreerBoutonCode(StringView ANom, TypeCodeChar ACode, StringView AHint,
+                                       const TNotifyEvent& AOnClick, int32_t AWidth,
+                                       int32_t AHeight, TypeDrawCtrlKind AKind) = 0;
+  virtual TCellButton* CreerBoutonCodes(StringView ANom, TypeCodeChar ACode, TypeCodeChar ACodeBas,
+                                        StringView AHint, const TNotifyEvent& AOnClick,
+                                        int32_t AWidth, int32_t AHeight,
+                                        TypeDrawCtrlKind AKind) = 0;
+  virtual TCellButton* CreerBoutonGlyphes(StringView ANom, const TypeInfoChar& AInfo,
+                                          const TypeInfoChar& AInfoBas, StringView AHint,
+                                          const TNotifyEvent& AOnClick, int32_t AWidth,
+                                          int32_t AHeight, TypeDrawCtrlKind AKind) = 0;
+  virtual TCellButton* CreerBoutonGlyphe(StringView ANom, const TypeInfoChar& AInfo,
+                                         StringView AHint, const TNotifyEvent& AOnClick,
+                                         int32_t AWidth, int32_t AHeight,
+                                         TypeDrawCtrlKind AKind) = 0;
+  virtual TCellCheckbox* CreerCaseACocher(StringView ANom, StringView ACaption, StringView AHint,
+                                          const TNotifyEvent& AOnClick, TypeDrawCtrlKind AKind) = 0;
+  // Checking one unchecks the other radio buttons of its group in the list's three lists.
+  virtual TCellRadioButton* CreerBoutonRadio(StringView ANom, StringView ACaption, StringView AHint,
+                                             int32_t AGroupe, const TNotifyEvent& AOnClick,
+                                             TypeDrawCtrlKind AKind) = 0;
+  virtual TCellToggleSwitch* CreerInterrupteur(StringView ANom, StringView ATexteActif,
+                                               StringView ATexteInactif, StringView AHint,
+                                               const TNotifyEvent& AOnClick,
+                                               TypeDrawCtrlKind AKind) = 0;
+  virtual TCellImage* CreerImage(StringView ANom, StringView AImage, StringView AHint,
+                                 TypeDrawCtrlKind AKind) = 0;
+  // ATaille 0: the default size of the normal ratio.
+  virtual TCellImage* CreerImageGlyphe(StringView ANom, const TypeInfoChar& AInfo, StringView AHint,
+                                       int32_t ATaille, TypeDrawCtrlKind AKind) = 0;
+  virtual TCellZoneClick* CreerZoneClic(StringView ANom, StringView AHint,
+                                        const TNotifyEvent& AOnClick, TypeDrawCtrlKind AKind) = 0;
+  virtual TDrawEdit* CreerEdit(StringView ANom, StringView AHint, const TNotifyEvent& AOnChange,
+                               TypeDrawCtrlKind AKind) = 0;
+  // Frees every control.
+  virtual void ViderControles() = 0;
+  // The control's former index in the first list that held it, -1 when none did.
+  virtual int32_t RetirerControle(TDrawControl* AControl) = 0;
+  // Every control of AClass or a descendant.
+  virtual void RetirerControlesDeClasse(const TClasse& AClass) = 0;
 };
 
 // The data adapter of a list. The list registers its two handlers and its two interfaces when it

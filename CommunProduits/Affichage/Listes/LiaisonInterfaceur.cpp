@@ -22,7 +22,8 @@ void TVeskListe::SetInterfaceur(const IPtr<IInterfaceurListe>& AInterfaceur) {
         TSurModificationListe(this, &TVeskListe::SurModificationInterfaceur));
     FInterfaceur->SetSurDestruction(
         TSurDestructionInterfaceur(this, &TVeskListe::SurDestructionInterfaceur));
-    FInterfaceur->SetDrawControlManager(FListeHote->DrawControlManager());
+    FInterfaceur->SetDrawControlManager(
+        IPtr<IDrawControlManager>(static_cast<IDrawControlManager*>(this)));
     FInterfaceur->SetSelectionManager(
         IPtr<ISelectionManagerListe>(static_cast<ISelectionManagerListe*>(this)));
     FListeHote->ReconstruireMenuTri();

@@ -655,6 +655,7 @@ void TVeskListe::PeindreListe() {
     bool cellules = true;
     if (SurPhaseDessin) SurPhaseDessin(this, 1, cellules);
     if (cellules) {
+      if (surTrame) MasquerControlesCellules();
       RemplirMatrice(I);
       PeindreMatrice(FStructPaint);
       PeindreAutourDesCellules();

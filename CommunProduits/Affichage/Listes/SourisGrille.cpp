@@ -68,6 +68,7 @@ bool TVeskListe::EstClicSansDeplacement(int32_t AX, int32_t AY) {
 }
 
 void TVeskListe::MouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  FermerMessageListe();
   if (EstSurSaisieHtml(AX, AY)) return;
   // A click beside an empty smart search only closes it, the rows it hid selected again.
   if (FListeHote->RechercheAffichee() && FListeHote->RechercheVide()) {
@@ -76,6 +77,10 @@ void TVeskListe::MouseDown(TMouseButton AButton, TShiftState AShift, int32_t AX,
   }
   FListeHote->AvantMouseDown(AButton, AShift, AX, AY);
   if (!CommencerSouris(AX, AY)) return;
+  if (AButton == mbLeft && PresserControle(AShift, AX, AY)) {
+    NotifierMouseDownHote(AButton, AShift, AX, AY);
+    return;
+  }
   ReinitialiserRecherche();
   FModeInteraction = 0;
   // A click that edits runs the editing loop, whose messages may free the grid.
@@ -321,6 +326,13 @@ TMetaInfosCell* TVeskListe::MetaCelluleAuPoint(TPoint APoint) {
 }
 
 void TVeskListe::MouseUp(TMouseButton AButton, TShiftState AShift, int32_t AX, int32_t AY) {
+  // The press went to a control, which takes the release.
+  if (AButton == mbLeft && FControlePresse) {
+    if (!RelacherControle(AShift, AX, AY)) return;
+    FListeHote->NotifierMouseUp(AButton, AShift, AX, AY);
+    TerminerSouris();
+    return;
+  }
   const uint8_t etat = FEtatGrille;
   const bool clic = AButton == mbLeft && EstClicSansDeplacement(AX, AY);
   if (FListeHote->ModeStatistiques()) {

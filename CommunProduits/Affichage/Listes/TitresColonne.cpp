@@ -157,27 +157,24 @@ void TAbstractInfoColonne::DessinerTitreBoutons(const TRect& ARect, StringView A
 
 void TAbstractInfoColonne::DeclarerBtnTitreAction(const TypeInfoChar& AInfo, StringView AHint,
                                                   const TNotifyEvent& AOnClick, StringView ATexte) {
-  if (!QOVStringList) return;
-  LibererBouton(FBtnTitleAction);
-  FBtnTitleAction = QOVStringList->CreerBoutonTitreAction(AInfo, AHint, AOnClick, ATexte);
+  if (QOVStringList)
+    QOVStringList->DeclarerBoutonTitreAction(AInfo, AHint, AOnClick, ATexte, FBtnTitleAction);
 }
 
 void TAbstractInfoColonne::DeclarerBtnTitreParametre(StringView AHint,
                                                      const TNotifyEvent& AOnClick) {
-  if (!QOVStringList) return;
-  LibererBouton(FBtnTitleParametre);
-  FBtnTitleParametre = QOVStringList->CreerBoutonTitreParametre(AHint, AOnClick);
+  if (QOVStringList)
+    QOVStringList->DeclarerBoutonTitreParametre(AHint, AOnClick, FBtnTitleParametre);
 }
 
 void TAbstractInfoColonne::DeclarerBtnTitrePopup(TObject* APopupMenu, StringView AHint,
                                                  const TNotifyEvent& AOnClick) {
-  if (!QOVStringList) return;
-  LibererBouton(FBtnTitlePopupMenu);
-  FBtnTitlePopupMenu = QOVStringList->CreerBoutonTitrePopup(APopupMenu, AHint, AOnClick);
+  if (QOVStringList)
+    QOVStringList->DeclarerBoutonTitrePopup(APopupMenu, AHint, AOnClick, FBtnTitlePopupMenu);
 }
 
 void TAbstractInfoColonne::LibererBouton(TDrawButton*& ABouton) {
-  if (ABouton && QOVStringList) QOVStringList->LibererBoutonTitre(ABouton);
+  if (ABouton && QOVStringList) QOVStringList->RetirerControle(ABouton);
   ABouton = nullptr;
 }
 
