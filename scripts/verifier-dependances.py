@@ -45,7 +45,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),
     ("CommunProduits/Affichage/Controles", "kz_affichage_controles", ["kz_affichage_dessin"]),
     ("CommunProduits/Affichage/Widgets", "kz_affichage_widgets",
-     ["kz_affichage_controles", "kz_bureautique"]),
+     ["kz_affichage_controles", "kz_bureautique", "kz_internet"]),
     ("CommunProduits/Affichage/Dialogues", "kz_affichage_dialogues",
      ["kz_affichage_widgets"]),
     ("CommunProduits/Affichage/Widgets/Dialogues", "kz_affichage_widgets_dialogues",

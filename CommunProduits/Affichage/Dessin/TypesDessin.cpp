@@ -141,3 +141,17 @@ void DessinerTexteSurFond(TCanvas& ACanvas, TColor AFond, const TRect& ARect, St
   ASortie = AlignerRectDansRect(besoin.Width(), besoin.Height(), interieur, AHorizontal, AVertical);
   DessinerTexteDansRect(ACanvas, ASortie, ATexte, AlignementTexte(AHorizontal), style, 0, clNone);
 }
+
+bool PointDansPolygone(int32_t AX, int32_t AY, std::span<const TPoint> APoints) {
+  bool dedans = false;
+  for (size_t i = 0, j = APoints.size() - 1; i < APoints.size(); j = i++) {
+    const TPoint& a = APoints[i];
+    const TPoint& b = APoints[j];
+    // Each edge counts its lower end and not its upper one, so that a vertex on the line counts
+    // once.
+    if ((a.Y > AY) != (b.Y > AY) &&
+        AX < a.X + static_cast<double>(b.X - a.X) * (AY - a.Y) / (b.Y - a.Y))
+      dedans = !dedans;
+  }
+  return dedans;
+}

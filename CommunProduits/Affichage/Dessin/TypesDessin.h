@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Affichage/Plateforme/AlignementTexte.h"
@@ -91,6 +92,10 @@ bool AjusterRectImage(const TRect& ARect, const TKzPngImage* AImage, TAlignment 
 // The image unscaled where it fits, else stretched into the fitted rectangle; that rectangle.
 TRect DessinerPngDansRect(TCanvas& ACanvas, const TRect& ARect, TKzPngImage* AImage,
                           TAlignment AHorizontal, TVerticalAlignment AVertical);
+
+// Whether (AX, AY) lies inside the polygon: an odd number of its edges cross the horizontal half
+// line from the point to the right.
+bool PointDansPolygone(int32_t AX, int32_t AY, std::span<const TPoint> APoints);
 
 inline bool EstImpair(int32_t AN) { return AN % 2 != 0; }
 inline bool EstPair(int32_t AN) { return AN % 2 == 0; }

@@ -13,6 +13,18 @@ String FiltreTypeFichier(const TFileTypeItem& AType) {
   return AType.DisplayName + u" (" + masques + u")";
 }
 
+std::vector<TFileTypeItem> TypesFichiersDepuisFiltre(StringView AFiltre) {
+  std::vector<String> parties;
+  for (size_t debut = 0; debut <= AFiltre.size();) {
+    const size_t fin = std::min(AFiltre.find(u'|', debut), AFiltre.size());
+    parties.emplace_back(AFiltre.substr(debut, fin - debut));
+    debut = fin + 1;
+  }
+  std::vector<TFileTypeItem> types;
+  for (size_t i = 0; i + 1 < parties.size(); i += 2) types.push_back({parties[i], parties[i + 1]});
+  return types;
+}
+
 bool TCustomFileDialog::Execute() {
   const bool enregistrement = Enregistrement();
   QFileDialog dialogue(nullptr, EnQString(Title), EnQString(DefaultFolder));
@@ -30,6 +42,8 @@ bool TCustomFileDialog::Execute() {
                                                       : QFileDialog::AnyFile);
   dialogue.setOption(QFileDialog::DontConfirmOverwrite,
                      !enregistrement || !(Options & fdoOverWritePrompt));
+  if (Options & fdoForceShowHidden) dialogue.setFilter(dialogue.filter() | QDir::Hidden);
+  if (!OkButtonLabel.empty()) dialogue.setLabelText(QFileDialog::Accept, EnQString(OkButtonLabel));
   QStringList filtres;
   for (const TFileTypeItem& type : FileTypes) filtres << EnQString(FiltreTypeFichier(type));
   if (!filtres.isEmpty()) {

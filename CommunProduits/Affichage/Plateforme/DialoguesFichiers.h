@@ -18,6 +18,8 @@ struct TFileTypeItem {
 };
 // The filter the dialog shows for a file type.
 String FiltreTypeFichier(const TFileTypeItem& AType);
+// "Texte|*.txt;*.csv|Tous|*.*" as file types in order; a last name without mask is dropped.
+std::vector<TFileTypeItem> TypesFichiersDepuisFiltre(StringView AFiltre);
 
 using TFileDialogOptions = uint32_t;
 inline constexpr TFileDialogOptions fdoOverWritePrompt = 0x00000002;
@@ -25,6 +27,17 @@ inline constexpr TFileDialogOptions fdoPickFolders = 0x00000020;
 inline constexpr TFileDialogOptions fdoAllowMultiSelect = 0x00000200;
 inline constexpr TFileDialogOptions fdoPathMustExist = 0x00000800;
 inline constexpr TFileDialogOptions fdoFileMustExist = 0x00001000;
+inline constexpr TFileDialogOptions fdoForceShowHidden = 0x10000000;
+// Kept in Options for the callers that set them; the dialog has nothing they would change.
+inline constexpr TFileDialogOptions fdoStrictFileTypes = 0x00000004;
+inline constexpr TFileDialogOptions fdoNoChangeDir = 0x00000008;
+inline constexpr TFileDialogOptions fdoNoValidate = 0x00000100;
+inline constexpr TFileDialogOptions fdoCreatePrompt = 0x00002000;
+inline constexpr TFileDialogOptions fdoShareAware = 0x00004000;
+inline constexpr TFileDialogOptions fdoNoReadOnlyReturn = 0x00008000;
+inline constexpr TFileDialogOptions fdoNoTestFileCreate = 0x00010000;
+inline constexpr TFileDialogOptions fdoNoDereferenceLinks = 0x00100000;
+inline constexpr TFileDialogOptions fdoDontAddToRecent = 0x02000000;
 
 class TCustomFileDialog : public TComponent {
  public:
@@ -38,6 +51,7 @@ class TCustomFileDialog : public TComponent {
   String FileName;
   std::vector<String> Files;
   String Title;
+  String OkButtonLabel;  // empty: the dialog's own
   TFileDialogOptions Options = 0;
 
   // True when the user chose; FileName, Files and FileTypeIndex then say what.
@@ -70,18 +84,7 @@ template <class TBase>
 class TDialogueFiltre : public TBase {
  public:
   using TBase::TBase;
-  void SetFilter(StringView AFilter) {
-    this->FileTypes.clear();
-    size_t debut = 0;
-    std::vector<String> parties;
-    while (debut <= AFilter.size()) {
-      const size_t fin = std::min(AFilter.find(u'|', debut), AFilter.size());
-      parties.emplace_back(AFilter.substr(debut, fin - debut));
-      debut = fin + 1;
-    }
-    for (size_t i = 0; i + 1 < parties.size(); i += 2)
-      this->FileTypes.push_back({parties[i], parties[i + 1]});
-  }
+  void SetFilter(StringView AFilter) { this->FileTypes = TypesFichiersDepuisFiltre(AFilter); }
 };
 
 class TOpenDialog : public TDialogueFiltre<TFileOpenDialog> {

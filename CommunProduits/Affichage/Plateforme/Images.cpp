@@ -172,6 +172,11 @@ TPicture::TPicture() = default;
 
 TPicture::~TPicture() = default;
 
+TBitmap* TPicture::GetBitmap() {
+  if (!dynamic_cast<TBitmap*>(FGraphic.get())) FGraphic = std::make_unique<TBitmap>();
+  return static_cast<TBitmap*>(FGraphic.get());
+}
+
 void TPicture::LoadFromFile(StringView AChemin) {
   const QString extension = QFileInfo(EnQString(AChemin)).suffix().toLower();
   std::unique_ptr<TGraphic> graphique;

@@ -150,6 +150,8 @@ class TPicture {
   ~TPicture();
   // Null while empty.
   TGraphic* GetGraphic() const { return FGraphic.get(); }
+  // The picture as a bitmap, an empty one taking the place of any other graphic.
+  TBitmap* GetBitmap();
   int32_t GetWidth() const { return FGraphic ? FGraphic->GetWidth() : 0; }
   int32_t GetHeight() const { return FGraphic ? FGraphic->GetHeight() : 0; }
   // EInvalidGraphic for another extension or a file that does not decode; the picture keeps its

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// A child's size with its margins when it aligns with them.
 TSize TailleAvecMarges(const TControl& AControle) {
   const TMargins& marges = AControle.GetMargins();
   if (!AControle.GetAlignWithMargins()) return {AControle.GetWidth(), AControle.GetHeight()};
   return {AControle.GetWidth() + marges.Left + marges.Right,
           AControle.GetHeight() + marges.Top + marges.Bottom};
 }
+
+namespace {
 
 // Places the child so that its margin box has its corner at (AX, AY).
 void PlacerAvecMarges(TControl& AControle, int32_t AX, int32_t AY) {

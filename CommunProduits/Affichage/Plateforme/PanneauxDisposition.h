@@ -9,6 +9,9 @@
 // keep their own size (their margins around them with AlignWithMargins); the placing runs when a
 // child comes or goes and when the panel's size changes. Thread: main thread.
 
+// A child's size with its margins when it aligns with them: what it asks of its place.
+TSize TailleAvecMarges(const TControl& AControle);
+
 enum TFlowStyle : uint8_t {
   fsLeftRightTopBottom,
   fsRightLeftTopBottom,

@@ -16,6 +16,7 @@
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Texte/Decoupage.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ constexpr UINT WM_LIMITE_TEXTE = 0x2410;
 bool CaractereCommande(char16_t ACaractere) {
   return ACaractere == 1 || ACaractere == 3 || ACaractere == 22 || ACaractere == 24 ||
          ACaractere == 26 || ACaractere == VK_BACK;
-}
-
-String Rogner(StringView ATexte) {
-  size_t debut = 0;
-  size_t fin = ATexte.size();
-  while (debut < fin && ATexte[debut] < 33) ++debut;
-  while (fin > debut && ATexte[fin - 1] < 33) --fin;
-  return String(ATexte.substr(debut, fin - debut));
 }
 
 // The first ALongueur characters, CR LF counting one, a pair's halves never parted.
@@ -112,10 +105,10 @@ void TKzSpellRichEdit::DestroyWnd() {
 
 // --- Text
 
-String TKzSpellRichEdit::GetTexte() { return FAutoTrim ? Rogner(GetText()) : GetText(); }
+String TKzSpellRichEdit::GetTexte() { return FAutoTrim ? String(Rogner(GetText())) : GetText(); }
 
 void TKzSpellRichEdit::SetTexte(StringView ATexte) {
-  const String texte = FAutoTrim ? Rogner(ATexte) : String(ATexte);
+  const String texte(FAutoTrim ? Rogner(ATexte) : ATexte);
   SetText(texte);
   FTexteSauve = texte;
   FTexteSauveDefini = true;
@@ -465,7 +458,7 @@ bool TKzSpellRichEdit::LimiteAtteinte() {
 }
 
 void TKzSpellRichEdit::AfficherInfo(StringView ATexte) {
-  const String texte = Rogner(ATexte);
+  const String texte(Rogner(ATexte));
   if (texte.empty()) return RetirerInfo();
   if (!Focused() || (GetComponentState() & (csLoading | csDestroying | csDesigning))) return;
   TCustomForm* fiche = GetParentForm(this);
