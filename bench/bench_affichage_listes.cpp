@@ -43,6 +43,12 @@
 // the 10,000 collected cells of column 0, the move to row 9,999 and the repaint of the frame)
 // against lower-casing, stripping and testing the same 10,000 texts in a plain loop; ms_premiere:
 // a search's first key, which collects the column's cells.
+//
+// Reading cells through the capture: the optimal width of the frame's grid's text column over its
+// 10,000 rows (each cell painted into a measuring capture) against measuring the same 10,000 texts
+// with the canvas's own text width (the capture path's overhead); the export of the 10,000 rows of
+// twelve columns as tab-delimited text against joining the same fields, already prepared, into the
+// same lines.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -69,6 +75,7 @@
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
+#include "CommunProduits/Objets/Texte/ListeChaines.h"
 #include "CommunProduits/Objets/Texte/Normalisation.h"
 #include "bench/BancAffichage.h"
 #include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
@@ -727,8 +734,8 @@ void BM_RechercheFrappee(benchmark::State& AEtat) {
   grille->PeindreListe();
   std::vector<String> textes;
   for (const TypeInfosCell& cellule : [&] {
-         grille->CollecterCellulesColonne(0);
-         return grille->GetCellulesCollectees();
+         grille->CapturerCellulesColonne(0, 0);
+         return grille->GetCellulesColonne();
        }())
     textes.push_back(TypeInfosCell(cellule).ToString(iceDefault));
   const auto taper = [&](StringView ATexte) {
@@ -862,6 +869,81 @@ void BM_PasZoomContreTrame(benchmark::State& AEtat) {
   AEtat.counters["ms_pas"] = pas / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_PasZoomContreTrame)->Unit(benchmark::kMillisecond);
+
+void BM_LargeurOptimaleContreMesure(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  std::vector<String> textes;
+  for (int32_t r = 1; r < grille->GetRowCount(); ++r) {
+    uint32_t article = 0;
+    grille->GetNumeroArticle(r, article, false);
+    textes.push_back(Format(u"Élève %d de la ville %d",
+                            {static_cast<int32_t>(article), table->Contenu(article)->ville}));
+  }
+  double captures = 0, mesures = 0;
+  for (auto _ : AEtat) {
+    captures += Chronometrer(
+        [&] { benchmark::DoNotOptimize(grille->CalculerLargeurOptimale(0, false)); });
+    mesures += Chronometrer([&] {
+      grille->SetPoliceStandard();
+      TCanvas& canvas = *grille->GetCanvasDessin();
+      int32_t largeur = 0;
+      for (const String& texte : textes) largeur = std::max(largeur, canvas.TextWidth(texte));
+      benchmark::DoNotOptimize(largeur);
+    });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = captures / mesures;
+  AEtat.counters["ms_largeur"] = captures / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_LargeurOptimaleContreMesure)->Unit(benchmark::kMillisecond);
+
+void BM_ExportTexteContreJointure(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  // The fields the export gives, prepared once.
+  std::vector<std::vector<String>> champs;
+  {
+    const auto lignes = grille->ExporterTexte(u'\t', grille, nullptr, {}, nullptr, -1, false, false);
+    for (int32_t i = 0; i < lignes->GetCount(); ++i) {
+      TStringList ligne;
+      ligne.Delimiter = u'\t';
+      ligne.StrictDelimiter = true;
+      ligne.SetDelimitedText(lignes->Get(i));
+      auto& rang = champs.emplace_back();
+      for (int32_t j = 0; j < ligne.GetCount(); ++j) rang.push_back(ligne.Get(j));
+    }
+  }
+  double exports = 0, jointures = 0;
+  for (auto _ : AEtat) {
+    exports += Chronometrer([&] {
+      benchmark::DoNotOptimize(
+          grille->ExporterTexte(u'\t', grille, nullptr, {}, nullptr, -1, false, false));
+    });
+    jointures += Chronometrer([&] {
+      auto lignes = std::make_unique<TStringList>();
+      TStringList ligne;
+      ligne.Delimiter = u'\t';
+      for (const std::vector<String>& rang : champs) {
+        ligne.Clear();
+        for (const String& champ : rang) ligne.Add(champ);
+        lignes->Add(ligne.GetDelimitedText());
+      }
+      benchmark::DoNotOptimize(lignes);
+    });
+  }
+  AEtat.counters["lignes"] = static_cast<double>(champs.size());
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = exports / jointures;
+  AEtat.counters["ms_export"] = exports / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_ExportTexteContreJointure)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -128,9 +128,6 @@ void TVeskListe::AllerCellule(TListCoord ACell) {
   SetCelluleCourante(ACell);
 }
 
-// The measure of a column's content comes with the capture of cells; until then nothing fits.
-void TVeskListe::AjusterLargeurColonne(int32_t) {}
-
 bool TVeskListe::AfficherMenuContextuel(TPoint AEcran) {
   const TPoint client = ScreenToClient(AEcran);
   TPoint point = AEcran;

@@ -292,7 +292,7 @@ void TKzAscenseurVListe::ClicCopier(TObject* ASender) {
   const bool depuisMenu = ASender && ASender->ClasseType().HeriteDe(TMenuItem::Classe());
   // With the level sub-menu, the sub-items copy.
   if (FItemCopier->GetCount() > 0 && depuisMenu) return;
-  hote.CopierListe(-1);
+  hote.CopierListe(nullptr, -1);
 }
 
 void TKzAscenseurVListe::ClicCopierSelection(TObject*) { FSkinListe.CopierPressePapiers(true); }
@@ -305,7 +305,7 @@ void TKzAscenseurVListe::ClicTableur(TObject*) {
 }
 
 void TKzAscenseurVListe::ClicCopierNiveau(TObject* ASender) {
-  FSkinListe.CopierListe(static_cast<int32_t>(static_cast<TComponent*>(ASender)->Tag));
+  FSkinListe.CopierListe(nullptr, static_cast<int32_t>(static_cast<TComponent*>(ASender)->Tag));
 }
 
 void TKzAscenseurVListe::AjouterItemNiveau(StringView ACaption, int32_t ANiveau, int32_t AIndex) {

@@ -237,17 +237,6 @@ TAbstractInfoColonne* TVeskListe::GetColonneTri() const {
   return FColonnesOrdonnees.GetColonneParNom(nom);
 }
 
-void TVeskListe::CollecterCellulesColonne(int32_t ACol) {
-  FCellulesCollectees.clear();
-  if (ACol < 0 || ACol >= FColCount) return;
-  FCellulesCollectees.reserve(static_cast<size_t>(std::max(FRowCount - FFixedRows, 0)));
-  for (int32_t ligne = FFixedRows; ligne < FRowCount; ++ligne) {
-    TypeInfosCell& cellule = FCellulesCollectees.emplace_back();
-    GetInfosCell(ACol, ligne, {}, cellule);
-    cellule.FCellPos = {ACol, ligne};
-  }
-}
-
 void TVeskListe::ReinitialiserRecherche() {
   FDernierMatch = {};
   if (!FTexteRecherche.empty()) {
@@ -258,7 +247,7 @@ void TVeskListe::ReinitialiserRecherche() {
     }
   }
   FModeRecherche = 0;
-  FCellulesCollectees.clear();
+  FCellulesColonne.clear();
   FColonneCollectee = -1;
 }
 
@@ -356,12 +345,16 @@ int32_t TVeskListe::ChercherDansColonne(int32_t ADebut) {
   if (FColonneCollectee < 0) {
     const int32_t colonne = FColonnesAffichees.IndexOf(GetColonneTri());
     FColonneCollectee = colonne >= 0 ? colonne : 0;
-    CollecterCellulesColonne(FColonneCollectee);
+    CapturerCellulesColonne(FColonneCollectee, 0);
+    // Only the data rows are searched.
+    FCellulesColonne.erase(
+        FCellulesColonne.begin(),
+        FCellulesColonne.begin() + std::min<ptrdiff_t>(FFixedRows, std::ssize(FCellulesColonne)));
   }
   std::vector<size_t> retenues;
-  retenues.reserve(FCellulesCollectees.size());
-  for (size_t i = 0; i < FCellulesCollectees.size(); ++i) {
-    const TypeInfosCell& cellule = FCellulesCollectees[i];
+  retenues.reserve(FCellulesColonne.size());
+  for (size_t i = 0; i < FCellulesColonne.size(); ++i) {
+    const TypeInfosCell& cellule = FCellulesColonne[i];
     const int32_t ligne = cellule.FCellPos.Y;
     if (ligne < FPremiereLigneRecherche || ligne > FDerniereLigneRecherche) continue;
     TypeInfoCumul cumul;
@@ -372,14 +365,14 @@ int32_t TVeskListe::ChercherDansColonne(int32_t ADebut) {
   }
   // The whole column searched keeps the search forms it computes for the next keys.
   std::vector<TypeInfosCell> copie;
-  const bool toutes = retenues.size() == FCellulesCollectees.size();
+  const bool toutes = retenues.size() == FCellulesColonne.size();
   if (!toutes)
-    for (const size_t i : retenues) copie.push_back(FCellulesCollectees[i]);
-  std::vector<TypeInfosCell>& candidates = toutes ? FCellulesCollectees : copie;
+    for (const size_t i : retenues) copie.push_back(FCellulesColonne[i]);
+  std::vector<TypeInfosCell>& candidates = toutes ? FCellulesColonne : copie;
   const TypeDrawCell genre = GetTypeCellDominant(candidates);
   if (EstGenreSansRecherche(genre)) return -1;
   if (SansTri()) {
-    if (toutes) copie = FCellulesCollectees;
+    if (toutes) copie = FCellulesColonne;
     for (TypeInfosCell& cellule : copie) cellule.PreparerChaineParseur();
     const bool parValeur = EstGenreValeur(genre);
     std::stable_sort(

@@ -218,9 +218,12 @@ void TVeskListe::DessinerInfosCell(TypeInfosCell& AInfo, TListQovDrawState AStat
     return;
   }
   TCanvasExportCSV* capture = CaptureDe(&canvas);
-  if (capture && capture->GetModeExport() == meCSV && !AInfo.CustomExportCSV.empty()) {
+  // A picture or a check box paints no text: a copy reads the record's own text for it.
+  if (capture && capture->GetModeExport() == meCSV &&
+      (!AInfo.CustomExportCSV.empty() || AInfo.FDrawCell == dwImage ||
+       AInfo.FDrawCell == dwCoche)) {
     canvas.GetFont()->SetStyle(AInfo.FFontStyle);
-    capture->AjouterTexte(rect.Left, rect.Top, AInfo.CustomExportCSV);
+    capture->AjouterTexte(rect.Left, rect.Top, AInfo.ToString(iceCsv));
     Tracer(u"AjouterTexteExport", rect);
     return;
   }

@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Controles/ControlesPicto.h"
 #include "CommunProduits/Affichage/Dessin/ImageEtTexte.h"
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/EtenduesGrille.h"
 #include "CommunProduits/Affichage/Listes/HoteListe.h"
@@ -29,6 +30,7 @@
 class TAbstractAutoCloseListBox;
 class TGardeLiberation;
 class THtmlDocument;
+class IFournisseurHintImage;
 class THtmlInLine;
 
 // The owner-drawn grid under every list: counts of columns and rows with leading fixed ones,
@@ -276,8 +278,12 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   // The drop-down of the list's own combo cells (ListeDeroulanteGrille.cpp): one for the grid,
   // made on first use, freed with it; it becomes ListeDeroulante when none was given.
   TAbstractAutoCloseListBox* ListeDeroulanteCombos();
-  // The canvas cells are painted on: the frame's bitmap while painting, else the grid's own.
-  TCanvas* GetCanvasDessin() { return FCanvasDessin ? FCanvasDessin : GetCanvas(); }
+  // The canvas cells are painted on: the capture while one runs, the frame's bitmap while
+  // painting, else the grid's own.
+  TCanvas* GetCanvasDessin() {
+    if (!FCanvasCapture.empty()) return FCanvasCapture.back().get();
+    return FCanvasDessin ? FCanvasDessin : GetCanvas();
+  }
   void SetCanvasDessin(TCanvas* ACanvas) { FCanvasDessin = ACanvas; }
 
   // Title painting (TitresGrille.cpp), on the drawing canvas. Each gives the picture's rectangle
@@ -509,10 +515,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   bool RemplirCumulLigne(uint32_t AArticle, TypeInfoCumul& ACumul);
   // The column of sort criterion 1 among all columns; nil without one.
   TAbstractInfoColonne* GetColonneTri() const;
-  // The records of grid column ACol for every data row into GetCellulesCollectees, each with
-  // its grid cell in FCellPos; nothing for a column outside the grid.
-  void CollecterCellulesColonne(int32_t ACol);
-  std::vector<TypeInfosCell>& GetCellulesCollectees() { return FCellulesCollectees; }
   const String& GetTexteRecherche() const { return FTexteRecherche; }
   // 0 none, 1 the grid's parser, 2 the host's.
   uint8_t GetModeRecherche() const { return FModeRecherche; }
@@ -628,7 +630,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   void TerminerEdition();
   // Scrolled into view and made current.
   void AllerCellule(TListCoord ACell);
-  // Fits a column's width to its content; an index no longer in the grid does nothing.
+  // Fits a column's width to its content (CalculerLargeurOptimale applied); an index no longer
+  // in the grid does nothing.
   virtual void AjusterLargeurColonne(int32_t ACol);
   // At a screen point, or (-1, -1) from the keyboard: the PopupMenu over the selection. True
   // when it was shown.
@@ -770,6 +773,59 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   TRect Tracer(StringView AProcedure, const TRect& ARect);
   // The selection's background colour of the frame being painted.
   TColor GetCouleurSelectionTrame() const { return FCouleurSelectionTrame; }
+
+  // Cell capture (CaptureGrille.cpp): cells painted into a capturing canvas instead of the
+  // screen, so that texts, widths and records read from them are what painting shows. Captures
+  // nest; each lives for one operation and its maker frees it on every exit.
+  TCanvasExportCSV& CreerCanvasCapture(TModeExport AMode);
+  void LibererCanvasCapture();
+  bool EnCapture() const { return !FCanvasCapture.empty(); }
+  // Without a capture: nothing, 0, nil, an empty text.
+  void PreparerCelluleCapture(const TRect& ARect);
+  void EtendreCapture(const TRect& ARect);
+  int32_t GetLargeurCapturee() const;
+  TGraphic* GetImageCapturee() const;
+  String GetTexteCapture() const;
+  // The work cell filled for grid cell (ACol, ARow) over ARect as a frame fills it (state,
+  // article, cumul, record); then painted into the capture prepared for it.
+  TMetaInfosCell& RemplirCelluleTravail(int32_t ACol, int32_t ARow, const TRect& ARect);
+  TMetaInfosCell& PeindreCelluleCapture(const TListQovDrawInfo& ADrawInfo, int32_t ACol,
+                                        int32_t ARow, const TRect& ARect);
+  // The geometry of a capture: the grid laid out on a 65535-pixel square.
+  void CalcDrawInfoCapture(TListQovDrawInfo& ADrawInfo);
+  // The records of grid column ACol, one per row (empty for the title rows), each with its cell
+  // in FCellPos, into GetCellulesColonne; a cell its column gives no record for is painted and
+  // its captured text becomes the record. AMode 1 captures as HTML (meCalcInfoCell). Nothing
+  // for a column outside the grid.
+  void CapturerCellulesColonne(int32_t ACol, int32_t AMode);
+  std::vector<TypeInfosCell>& GetCellulesColonne() { return FCellulesColonne; }
+  // Column widths (LargeursColonnes.cpp). The width column ACol's content needs, bounded by its
+  // limits, with its margins: the host may decide it; else the sample cell's, else every row
+  // and footer cell painted into a capture. AAppliquer sets it (between the default row height
+  // and the list's width). 0 for a column outside the grid.
+  int32_t CalculerLargeurOptimale(int32_t ACol, bool AAppliquer);
+  // ALargeur clamped to the column's limits: from its sample cell (once to twice its width),
+  // else from NombreMinChar and NombreMaxChar widths of "0"; wide enough for the title's buttons
+  // and picture.
+  int32_t BornerLargeurColonne(int32_t ACol, int32_t ALargeur);
+  // The widest footer cell of ACol into ALargeurMax, painted into ACanvas; ALargeurDispo: the
+  // host's width less what it keeps outside the columns.
+  void MesurerColonneLignesBas(TCanvasExportCSV& ACanvas, TAbstractInfoColonne* AColonne,
+                               int32_t ACol, int32_t& ALargeurMax, int32_t& ALargeurDispo);
+  // The Nom of each displayed column, in display order.
+  std::vector<String> GetNomsColonnes() const;
+  // Text export (ExportTexte.cpp): one line per row, fields as painted, joined by ADelimiteur
+  // with delimited-text quoting. AContexte is the sender of ASurHint; AFournisseur (may be nil)
+  // names pictures; a picture-only cell without hint adds its column's Nom once to
+  // AColonnesImages (may be nil). ANiveau -1: every row; else the rows of that level only.
+  // AVersPressePapiers: the lines go to the clipboard with the copy's message, and nil is
+  // returned; else the caller owns the lines.
+  std::unique_ptr<TStringList> ExporterTexte(char16_t ADelimiteur, TObject* AContexte,
+                                             IFournisseurHintImage* AFournisseur,
+                                             const TSurAccederHintEvent& ASurHint,
+                                             std::vector<String>* AColonnesImages,
+                                             int32_t ANiveau, bool ASelectionSeulement,
+                                             bool AVersPressePapiers);
 
   // Drag and drop (GlisserGrille.cpp): AKind 0 inside the list, 1 received from another list, 2
   // this list's drag dropped onto another control. The origin is the cell the drag started from,
@@ -1091,8 +1147,10 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   THtmlInLine* FLienSurvole = nullptr;
   std::unique_ptr<TProceduresPeinture> FProcedures = std::make_unique<TProceduresPeinture>();
   TListCoord FCelluleEnPeinture{-1, -1};
-  // The export's scratch cell.
+  // The work cell of every cell painted outside a frame.
   TMetaInfosCell FMetaExport;
+  std::vector<std::unique_ptr<TCanvasExportCSV>> FCanvasCapture;
+  std::vector<TypeInfosCell> FCellulesColonne;
   // The type-ahead search: its text, mode, window of grid rows and last match; the cells of its
   // column, collected once per search.
   String FTexteRecherche;
@@ -1100,7 +1158,6 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   int32_t FPremiereLigneRecherche = 0;
   int32_t FDerniereLigneRecherche = -1;
   TMatchParse FDernierMatch;
-  std::vector<TypeInfosCell> FCellulesCollectees;
   int32_t FColonneCollectee = -1;
   // A Left or Right key acts on a cumul row.
   bool FToucheCumul = false;

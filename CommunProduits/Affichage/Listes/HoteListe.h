@@ -63,6 +63,16 @@ class THoteListe {
   virtual int32_t NombreLignesFixesBas() const { return 0; }
   virtual int32_t HauteurLigneFixeBas(int32_t) const { return 0; }
   virtual bool ForceRedimensionnementColonnes() const { return false; }
+  // The leading columns the footer rows' titles cover, and the footer cells of a right column.
+  virtual int32_t NombreColonnesTitresPied() const { return 0; }
+  virtual int32_t NombreCellulesPiedDroite(int32_t /*AIndex*/) const { return 0; }
+  // A long pass over the rows: its start, its progress, its end.
+  virtual void DebuterAttente() {}
+  virtual void AfficherSablier(double /*AMinimum*/, double /*AMaximum*/, double /*APosition*/) {}
+  virtual void MasquerSablier() {}
+  // The width the columns may take at most: the host's less what it keeps outside them. False
+  // for a host that does not bound them.
+  virtual bool LargeurDisponibleColonnes(int32_t& /*ALargeur*/) const { return false; }
   // The title rows keep the grid's height rather than the title heights.
   virtual bool HauteursTitresInterdites() const { return false; }
   // The in-place editor's rectangle of a cell, which the host may change.

@@ -482,6 +482,10 @@ TAbstractInfoColonne* TKzCustomSkinListe::ColonneFixeDroite(int32_t AIndex) cons
   return FFixedRightCols.at(static_cast<size_t>(AIndex))->GetInfoColonne();
 }
 
+int32_t TKzCustomSkinListe::NombreCellulesPiedDroite(int32_t AIndex) const {
+  return FFixedRightCols.at(static_cast<size_t>(AIndex))->FooterCellCnt;
+}
+
 int32_t TKzCustomSkinListe::NombreLignesFixesBas() const {
   return static_cast<int32_t>(FFixedBottomRows.size());
 }
@@ -686,6 +690,11 @@ String TKzCustomSkinListe::HintTitre(int32_t ACol, int32_t ARow) {
 
 void TKzCustomSkinListe::SurToucheEnfoncee(uint16_t& AKey, TShiftState AShift) {
   if (OnKeyDown) OnKeyDown(this, AKey, AShift);
+  // Ctrl+C copies the selection, Ctrl+Shift+C the whole list.
+  if (AKey == u'C' && (AShift & ssCtrl)) {
+    CopierPressePapiers(!(AShift & ssShift));
+    AKey = 0;
+  }
 }
 
 void TKzCustomSkinListe::NotifierMouseEnter() {

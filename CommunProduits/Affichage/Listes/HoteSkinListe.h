@@ -227,13 +227,15 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // runs again.
   TypeFixedRightCol& AjouterFixedRightCol(TAbstractInfoColonne* AColonne);
   int32_t GetNombreColonnesTitresPied() const { return FNombreColonnesTitresPied; }
+  int32_t NombreColonnesTitresPied() const override { return FNombreColonnesTitresPied; }
+  int32_t NombreCellulesPiedDroite(int32_t AIndex) const override;
   THourglass* GetSablier() const { return FSablier; }
   int32_t GetHauteurZoneLibre() const { return FHauteurZoneLibre; }
   // A long pass over the rows or columns: its start, then its progress, whose hourglass shows
   // only half a second after the start; then its end.
-  void DebuterAttente();
-  void AfficherSablier(double AMinimum, double AMaximum, double APosition);
-  void MasquerSablier();
+  void DebuterAttente() override;
+  void AfficherSablier(double AMinimum, double AMaximum, double APosition) override;
+  void MasquerSablier() override;
   // The sizes a page that fits itself to its list asks. The footer rows' heights (0 for a rank
   // beyond them) and the right columns' widths, those without column object left out.
   int32_t GetHauteurFixedBottomRow(int32_t ARang) const;
@@ -387,6 +389,10 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   int32_t NombreLignesFixesBas() const override;
   int32_t HauteurLigneFixeBas(int32_t AIndex) const override;
   void CalculerLargeurColonne(int32_t ACol, int32_t& ALargeur, bool& AAccepter) override;
+  bool LargeurDisponibleColonnes(int32_t& ALargeur) const override {
+    ALargeur = GetWidth() - GetLargeurHorsColonnes();
+    return true;
+  }
   void IndexationLigne(int32_t ACol, int32_t ARow, TypeIndexation& AType, String& ATexte) override;
   bool NoeudHtmlSouris(bool ARelache, int32_t ACol, int32_t ARow, TAbstractInfoColonne* AColonne,
                        const std::vector<THtmlBlock*>& ABlocs,
@@ -451,10 +457,13 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // Closes the statistics window and leaves the spreadsheet mode.
   virtual void SurFermetureStatistiques() {}
   virtual void BasculerModeTableur() {}
-  // ANiveau -1: every row with its groupings; 0: the rows without the groupings; else the rows
-  // shown of that level.
-  virtual void CopierListe(int32_t /*ANiveau*/) {}
-  virtual void CopierPressePapiers(bool /*ASelection*/) {}
+  // Copies (CopieHoteListe.cpp), tab-separated, to the clipboard with a confirmation; nothing
+  // for a list without column or row. AColonnesImages (may be nil) receives the names of the
+  // picture columns exported without text. ANiveau -1: every row with its groupings; 0: the rows
+  // without the groupings; else the rows shown of that level.
+  virtual void CopierListe(std::vector<String>* AColonnesImages, int32_t ANiveau);
+  // Only while the export button is shown and enabled: the whole list, or only its selection.
+  virtual void CopierPressePapiers(bool ASelection);
 
   // Shows the sort menu at this screen point.
   virtual void OuvrirMenuTri(TPoint AEcran);

@@ -43,7 +43,7 @@ class THoteBoutons final : public TKzSkinListe {
   bool StatistiquesOuvertes() const override { return Statistiques; }
   void SurFermetureStatistiques() override { Appels.push_back("fermer statistiques"); }
   void BasculerModeTableur() override { Appels.push_back("tableur"); }
-  void CopierListe(int32_t ANiveau) override {
+  void CopierListe(std::vector<String>*, int32_t ANiveau) override {
     Appels.push_back("copier " + std::to_string(ANiveau));
   }
   void CopierPressePapiers(bool ASelection) override {
