@@ -39,6 +39,10 @@
 // documents). Zoom: one zoom step with the re-layout and the frame it asks, against a plain frame
 // (aim about 1).
 //
+// Hover: one mouse move onto a new row (the previous band removed by one copy of the frame, the
+// new band drawn on the window) against one whole frame of the same grid (aim: a small fraction,
+// well below 0.2).
+//
 // Type-ahead: one key extending "élève 999" to "élève 9999" in the frame's grid (the parser over
 // the 10,000 collected cells of column 0, the move to row 9,999 and the repaint of the frame)
 // against lower-casing, stripping and testing the same 10,000 texts in a plain loop; ms_premiere:
@@ -834,6 +838,37 @@ void BM_HintHtmlSelonLignes(benchmark::State& AEtat) {
   AEtat.counters["x_objectif"] = hints / tests;
 }
 BENCHMARK(BM_HintHtmlSelonLignes)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+void BM_SurvolContreTrame(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TVeskListe* grille = GrilleTrame(table, 96);
+  grille->PeindreListe();
+  grille->Presenter();
+  const TRect haut = grille->CellRect(2, grille->GetTopRow() + 3);
+  const TRect bas = grille->CellRect(2, grille->GetTopRow() + 20);
+  const uint64_t avant = grille->GetDessinsSurvol();
+  double survols = 0, trames = 0;
+  bool versBas = false;
+  for (auto _ : AEtat) {
+    const TRect& cible = versBas ? bas : haut;
+    versBas = !versBas;
+    survols += Chronometrer([&] {
+      grille->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(cible.Left + 5, cible.Top + 5));
+    });
+    trames += Chronometrer([&] { grille->PeindreListe(); });
+  }
+  // Each move removes the previous band and draws the new one.
+  AEtat.counters["dessins_par_survol"] =
+      static_cast<double>(grille->GetDessinsSurvol() - avant) /
+      static_cast<double>(AEtat.iterations());
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = survols / trames;
+  AEtat.counters["ms_survol"] = survols / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_SurvolContreTrame)->Unit(benchmark::kMillisecond);
 
 // A host that lets its grid zoom and lays it out again at each step, as the skinned list does.
 class THoteZoomBanc final : public THoteListe {

@@ -124,6 +124,9 @@ TColor GetCouleurBleue(bool AVarianteClaire) {
 TColor GetCouleurBleuClair(bool AVarianteClaire) {
   return VarianteClaire(AVarianteClaire, 0xE6D8AD, 0xD5780E);
 }
+TColor EchelleGrisTheme(size_t ANiveau) {
+  return PaletteNeutre[EstModeSombre() ? PaletteNeutre.size() - 1 - ANiveau : ANiveau];
+}
 
 TColor CouleurSelonEtatGrille(TGridDrawState AEtat, const std::array<TColor, 9>& ACouleurs) {
   if (AEtat & gdPressed) return ACouleurs[8];

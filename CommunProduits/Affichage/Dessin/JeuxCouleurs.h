@@ -65,6 +65,9 @@ TColor GetCouleurRouge(bool AVarianteClaire);
 TColor GetCouleurVerte(bool AVarianteClaire);
 TColor GetCouleurBleue(bool AVarianteClaire);
 TColor GetCouleurBleuClair(bool AVarianteClaire);
+// Grey ANiveau (0 to 8) of the neutral scale, lightest first in the light theme, darkest first in
+// the dark one.
+TColor EchelleGrisTheme(size_t ANiveau);
 
 // A grid cell's drawing state, as bits.
 using TGridDrawState = uint8_t;

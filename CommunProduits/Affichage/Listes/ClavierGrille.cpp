@@ -41,6 +41,12 @@ bool TVeskListe::TraiterClavier(TMessage& AMessage) {
     KeyDown(touche, EtatModificateurs());
     return true;
   }
+  // The key-up goes on to the control's own handling.
+  if (AMessage.Msg == WM_KEYUP) {
+    uint16_t touche = static_cast<uint16_t>(AMessage.WParam);
+    ToucheRelachee(touche, EtatModificateurs());
+    return false;
+  }
   if (AMessage.Msg == WM_CHAR) {
     char16_t caractere = static_cast<char16_t>(AMessage.WParam);
     KeyPress(caractere);
@@ -58,7 +64,10 @@ void TVeskListe::KeyDown(uint16_t& AKey, TShiftState AShift) {
     AKey = 0;
     return;
   }
-  if (AKey == VK_CONTROL && FListeHote->GereToucheControle()) return;
+  if (AKey == VK_CONTROL) {
+    if (!FListeHote->GereToucheControle()) ReperesSousSouris();
+    return;
+  }
   TListCoord cible = FCelluleCourante;
   TListQovDrawInfo info;
   CalcDrawInfo(info);
@@ -243,7 +252,7 @@ void TVeskListe::ReinitialiserRecherche() {
     FTexteRecherche.clear();
     if (FModeRecherche != 0) {
       ArreterMinuterie(kMinuterieRecherche);
-      if (HandleAllocated()) Presenter();
+      RafraichirSurvol();
     }
   }
   FModeRecherche = 0;
@@ -310,7 +319,7 @@ void TVeskListe::KeyPress(char16_t& AKey) {
   }
   const int32_t longueur = std::min<int32_t>(5, static_cast<int32_t>(FTexteRecherche.size()));
   DemarrerMinuterie(kMinuterieRecherche, static_cast<uint32_t>(longueur * 300 + 1000));
-  if (HandleAllocated()) Presenter();
+  RafraichirSurvol();
 }
 
 void TVeskListe::FenetreRecherche(int32_t ADebut, int32_t& ANiveau, bool& AParNiveau) {

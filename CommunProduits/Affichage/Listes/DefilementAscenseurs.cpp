@@ -15,11 +15,6 @@
 
 namespace {
 
-// Grey ANiveau of the theme's neutral scale, darkest first in the dark theme.
-TColor GrisTheme(size_t ANiveau) {
-  return PaletteNeutre[EstModeSombre() ? PaletteNeutre.size() - 1 - ANiveau : ANiveau];
-}
-
 bool Montre(const TControl* AControle) { return AControle && AControle->GetVisible(); }
 
 }  // namespace
@@ -129,7 +124,7 @@ void TKzAscenseurHListe::Paint() {
       droite = std::max(droite, enfant->GetLeft() + enfant->GetWidth());
   }
   TCanvas& canvas = *GetCanvas();
-  canvas.GetBrush()->SetColor(GrisTheme(3));
+  canvas.GetBrush()->SetColor(EchelleGrisTheme(3));
   canvas.FillRect({droite + 1, 1, FAscenseur->GetLeft(), GetHeight() - 1});
 }
 

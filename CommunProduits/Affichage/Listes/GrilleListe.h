@@ -827,6 +827,51 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
                                              int32_t ANiveau, bool ASelectionSeulement,
                                              bool AVersPressePapiers);
 
+  // The hover layer (SurvolGrille.cpp): what only follows the mouse (a hot link, the band of
+  // the hovered row or cell and its mark over the fixed columns, the Ctrl locator, the sort
+  // preview of a title) drawn on the window's own pixels over the presented frame, and removed by
+  // presenting the frame again, never by painting cells. Main thread, never while painting.
+  enum : uint8_t {
+    kSurvolControles = 1,
+    kSurvolColonne = 2,
+    kSurvolBande = 4,
+    kSurvolReperes = 8,
+    kSurvolTri = 16,
+    kSurvolBoutonCumul = 32
+  };
+  // The layer's fills, out of 255.
+  static constexpr uint8_t kOpaciteSurvol = 30;
+  // The grid's mouse move: ARegion is the part of the layout under the mouse. True when a link
+  // or a group line's arrow or button holds the cursor.
+  bool SuivreSouris(TShiftState AShift, int32_t AX, int32_t AY, TypeCadran ARegion);
+  // The frame presented again, then what must outlive the layer (the type-ahead overlay, the
+  // animated frames).
+  void RafraichirSurvol();
+  void EffacerSurvol();
+  // The layer is drawn; the hint timer notices when the mouse leaves the window.
+  void MarquerSurvol();
+  void ReinitialiserCelluleSurvol() { FCelluleSurvol = {-1, -1}; }
+  void ReinitialiserSurvol();
+  // The Ctrl locator on the hovered cell: its row returned, nothing drawn, for a title row.
+  int32_t AfficherReperesCellule();
+  // The Ctrl locator under the mouse; false when it was shown already or no cell lies there.
+  bool ReperesSousSouris();
+  // The band's fill at 30: the selection colour, grey without selection.
+  void RemplirSurvol(TCanvas& ACanvas, const TRect& ARect);
+  // ARow's band over the fixed columns, from x 0.
+  TRect RectLigneFixe(int32_t ARow);
+  // After the cells: the selected rows' marks over the fixed columns, on the drawing canvas.
+  void DessinerMarquesSelection();
+  virtual void ToucheRelachee(uint16_t& AKey, TShiftState AShift);
+  bool SurvolDessine() const { return FSurvolDessine; }
+  uint8_t GetEtatSurvol() const { return FEtatSurvol; }
+  TListCoord GetCelluleSurvol() const { return FCelluleSurvol; }
+  // How many times the layer drew on the window, for the tests and benchmarks that hold the
+  // hover to drawing only on a change.
+  uint64_t GetDessinsSurvol() const { return FDessinsSurvol; }
+  // The type-ahead overlay (SurcoucheRecherche.cpp) over the searched column, on ACanvas.
+  void DessinerSurcoucheRecherche(TCanvas& ACanvas);
+
   // Drag and drop (GlisserGrille.cpp): AKind 0 inside the list, 1 received from another list, 2
   // this list's drag dropped onto another control. The origin is the cell the drag started from,
   // in the list it started from; the destination is this list's target cell.
@@ -1165,4 +1210,18 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   // The positions of the split-cell elements the editing loop's first edit took.
   std::vector<int32_t> FElementsEdites;
   TRect FRectClicCreation;
+  // The hover layer's state.
+  bool FSurvolDessine = false;
+  uint8_t FEtatSurvol = 0;
+  TListCoord FCelluleSurvol{-1, -1};
+  TRect FRectSurvol;
+  uint64_t FDessinsSurvol = 0;
+  // Runs ADessiner on the window's own pixels, counted as one drawing of the layer.
+  void DessinerSurFenetre(const std::function<void(TCanvas&)>& ADessiner);
+  void DessinerLienSurvole(TCanvas& ACanvas, THtmlDocument& ADocument, THtmlInLine& ALien);
+  // The sort preview over the title under AX; false when none is wanted.
+  bool ApercuTri(int32_t AX, int32_t AY);
+  void SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TListCoord ACell);
+  // The deploy arrow or a button of a group line under AX, drawn hot; false off them.
+  bool SurvolerBoutonCumul(int32_t AX, TListCoord ACell);
 };

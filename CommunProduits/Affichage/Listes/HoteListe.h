@@ -116,6 +116,8 @@ class THoteListe {
 
   // The keyboard. The host's OnKeyDown, before the grid acts on the key (0: none).
   virtual void SurToucheEnfoncee(uint16_t& /*AKey*/, TShiftState) {}
+  // The host's OnKeyUp, after the grid's own handling.
+  virtual void SurToucheRelachee(uint16_t& /*AKey*/, TShiftState) {}
   // The host handles the Ctrl key itself.
   virtual bool GereToucheControle() const { return false; }
   // A Shift move of the keyboard starts a selection.
@@ -169,6 +171,11 @@ class THoteListe {
   virtual void DblClick() {}
   // SurAutoriserDeplacementColonne; AAccept comes in true.
   virtual void SurAutoriserDeplacementColonne(int32_t /*ADe*/, int32_t /*AVers*/, bool&) {}
+  // The sort permission event with the point and the column's name, asked before a title shows
+  // the sort it would give.
+  virtual bool AutoriserTri(StringView /*ANom*/, int32_t /*AX*/, int32_t /*AY*/) {
+    return true;
+  }
   // The sort permission event with the point and the column's name, then that column sorts.
   virtual void TrierParTitre(StringView /*ANom*/, int32_t /*AX*/, int32_t /*AY*/) {}
   // SurContinuerEdition: ADeplacement comes in as the grid's default move (dx, dy) for AFin.

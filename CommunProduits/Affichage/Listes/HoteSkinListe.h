@@ -531,7 +531,7 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
  private:
   void AppliquerSkinListe();
   void SurMenuTriClick(TObject* ASender);
-  bool AutoriserTri(StringView ANomColonne, int32_t AX, int32_t AY);
+  bool AutoriserTri(StringView ANomColonne, int32_t AX, int32_t AY) override;
   // The system's bar thickness at FPPIEchelle, plus 2.
   void CalculerTaillesAscenseurs();
   void ZoomPlusClick(TObject* ASender);

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
 #include "CommunProduits/Affichage/Controles/IndicationHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
+#include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Objets/Fichiers/KzPath.h"
 
 namespace {
@@ -87,18 +90,45 @@ bool TVeskListe::SurvolerHtml(int32_t AX, int32_t AY) {
     THtmlContent* noeud = nullptr;
     if (!document->HitTest(AX, AY, noeud) || !noeud || noeud->GetURL().empty()) continue;
     if (THtmlInLine* lien = GetAHrefParent(noeud)) {
+      // Drawn once, until the layer goes: moving along the link draws nothing more.
+      if (lien != FLienSurvole || !FSurvolDessine) {
+        EffacerSurvol();
+        DessinerSurFenetre(
+            [&](TCanvas& ACanvas) { DessinerLienSurvole(ACanvas, *document, *lien); });
+        MarquerSurvol();
+        ReinitialiserCelluleSurvol();
+      }
       FDocumentLienSurvole = document;
       FLienSurvole = lien;
-      AppliquerCurseur(crHandPoint);
+      AppliquerCurseur(crCurseurClic);
       return true;
     }
   }
   const bool survolait = FLienSurvole != nullptr;
   FLienSurvole = nullptr;
   FDocumentLienSurvole = nullptr;
-  if (survolait) AppliquerCurseur(crDefault);
+  if (survolait) {
+    EffacerSurvol();
+    AppliquerCurseur(crDefault);
+  }
   NotifierNoeudsHtml(AX, AY, false);
   return false;
+}
+
+void TVeskListe::DessinerLienSurvole(TCanvas& ACanvas, THtmlDocument& ADocument,
+                                     THtmlInLine& ALien) {
+  // The link's own boxes and those of the runs laid out inside it.
+  TRect contour;
+  for (THtmlContent* noeud : ADocument.FlatChildNodes())
+    for (THtmlContent* p = noeud; p; p = p->GetParent()) {
+      if (p != &ALien) continue;
+      for (const TRect& rect : noeud->Rects())
+        contour = IsRectEmpty(contour) ? rect : UnionRect(contour, rect);
+      break;
+    }
+  if (IsRectEmpty(contour)) return;
+  RemplirTranslucide(ACanvas, kOpaciteSurvol, contour, GetCouleurSelection(),
+                     GetCouleurSelection());
 }
 
 void TVeskListe::SuivreLienSurvole(TListCoord ACell) {

@@ -39,6 +39,7 @@ void TVeskListe::TraiterMinuterie(UINT_PTR AId) {
       if (!GetCursorPos(&souris)) return;
       souris = ScreenToClient(souris);
       if (PtInRect(GetClientRect(), souris)) return;
+      EffacerSurvol();
       FListeHote->FermerHint();
       Invalidate();
       FListeHote->PositionSouris(souris);

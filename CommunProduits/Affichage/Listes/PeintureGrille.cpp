@@ -22,7 +22,9 @@ bool LireCadran(const TypeDelimiteurCadranMatrix& ALimites, TypeCadranMatrix ACa
 }  // namespace
 
 void TVeskListe::Paint() {
-  ArreterMinuterie(kMinuterieHint);
+  // The new frame covers the hover layer; the next move draws it again.
+  FSurvolDessine = false;
+  ReinitialiserSurvol();
   bool defaut = true;
   if (SurPhaseDessin) SurPhaseDessin(this, 0, defaut);
   if (defaut) {
@@ -32,6 +34,7 @@ void TVeskListe::Paint() {
     if (SurPhaseDessin) SurPhaseDessin(this, 2, apres);
   }
   Presenter();
+  DessinerSurcoucheRecherche(*GetCanvas());
 }
 
 void TVeskListe::StockerAgencement() {
@@ -712,6 +715,7 @@ void TVeskListe::PeindreAutourDesCellules() {
   }
   if (!FQovOptions.Contient(SansSelection) && !FListeHote->ModeStatistiques())
     DessinerContoursSelection();
+  DessinerMarquesSelection();
   for (TAbstractInfoColonne* colonne : FColonnesAffichees)
     if (colonne->Highlighted && !IsRectEmpty(colonne->GetDisplayRect()))
       RemplirTranslucide(canvas, 30, colonne->GetDisplayRect(), GetCouleurBleue(false),

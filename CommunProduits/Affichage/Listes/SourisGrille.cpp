@@ -228,6 +228,7 @@ void TVeskListe::SelectionnerSousClicDroit(int32_t AX, int32_t AY) {
 void TVeskListe::MouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
   if (Dragging()) return;
   const bool deplace = FPointEnfonce.X != -1 && !EstClicSansDeplacement(AX, AY);
+  const bool surLien = SuivreSouris(AShift, AX, AY, GetCadranPoint({AX, AY}));
   if ((AShift & ssLeft) && deplace && FOptions.Contient(goRangeSelect) && !FEnEdition &&
       FQovOptions.Contient(AvecMultiSelec) && (FEtatGrille == 0 || FEtatGrille == 5))
     EtendreSelectionSouris(CalcCoordFromPoint(AX, AY, FDrawInfo));
@@ -248,7 +249,7 @@ void TVeskListe::MouseMove(TShiftState AShift, int32_t AX, int32_t AY) {
       // The drag's own loop has run to the drop or the cancel.
       if (CommencerGlisser(AShift, AX, AY)) return;
       // A hovered link keeps its hand and ends the move here.
-      if (SurvolerHtml(AX, AY)) return;
+      if (surLien) return;
       FCurseurCellule = CurseurCellule({AX, AY});
       AppliquerCurseur(FCurseurCellule);
       break;

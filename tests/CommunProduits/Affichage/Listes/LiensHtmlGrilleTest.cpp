@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/IndicationHtml.h"
+#include "CommunProduits/Affichage/Controles/CurseursPersonnalises.h"
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/DocumentHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
@@ -155,7 +156,7 @@ TEST_F(LiensHtmlGrille, AHoveredLinkOpensOnlyWhenTheHostLetsItAndARightClickOnly
     FHote.Naviguer = c.Naviguer;
     const TPoint point = Lien(kAdresse);
     Souris(WM_MOUSEMOVE, 0, point);
-    EXPECT_EQ(FGrille->Cursor, crHandPoint);
+    EXPECT_EQ(FGrille->Cursor, crCurseurClic);
     ASSERT_NE(FGrille->GetLienSurvole(), nullptr);
     FHote.Evenements.clear();
     Souris(c.Droit ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, c.Droit ? MK_RBUTTON : MK_LBUTTON, point);
@@ -169,7 +170,7 @@ TEST_F(LiensHtmlGrille, AHoveredLinkOpensOnlyWhenTheHostLetsItAndARightClickOnly
   FHote.Evenements.clear();
   Souris(WM_MOUSEMOVE, 0, Span());
   EXPECT_EQ(FGrille->GetLienSurvole(), nullptr);
-  EXPECT_NE(FGrille->Cursor, crHandPoint);
+  EXPECT_NE(FGrille->Cursor, crCurseurClic);
   EXPECT_EQ(FHote.Evenements, std::vector<String>{u"move Html inline"});
   Souris(WM_MOUSEMOVE, 0, Lien(kAdresse));
   EXPECT_FALSE(Capturer(FGrille->GetTrame(), "liste-lien-survole-96.png").empty());
