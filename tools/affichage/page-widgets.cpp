@@ -56,6 +56,15 @@ class TJournalWidgets final : public TComponent {
   void SurDate(TObject* ASender) {
     FLigne("date " + EnUtf8(static_cast<TKzEditDateCalendar*>(ASender)->GetEditText()));
   }
+  // The underlined ranges, checked now, when the rich edit loses the focus.
+  void SurFinSaisie(TObject* ASender) {
+    auto* edition = static_cast<TKzSpellRichEdit*>(ASender);
+    edition->VerifierOrthographe();
+    std::string ligne = "soulignes";
+    for (const TSpellingErrorRec& erreur : edition->Erreurs())
+      ligne += " " + std::to_string(erreur.Start) + ":" + std::to_string(erreur.Length);
+    FLigne(ligne);
+  }
   // The publisher message through the tip service, when the program registered one.
   void SurMessageEditeur(TObject*) {
     IPtr<IMonsieurFiche> service;
@@ -222,6 +231,7 @@ void CreerEditionRiche(TWinControl& AParent, TJournalWidgets& AJournal) {
   edition->SetShowCharCount(true);
   edition->SetMaxLength(200);
   edition->SetTexte(u"Le chat mange une pomme dans le le jardin avec plaisire et gourmandize");
+  edition->OnKillFocus = TNotifyEvent(&AJournal, &TJournalWidgets::SurFinSaisie);
 }
 
 }  // namespace
