@@ -63,6 +63,7 @@
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Affichage/Widgets/Dialogues/MonsieurFiche.h"
 #include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
@@ -225,7 +226,13 @@ class TApplicationDemo final : public TApplicationVeskVcl {
       CreerPageWidgets(*FFiche, &Ligne);
       CreerColonneDialogues(*FFiche, 650, &Ligne);
     }
-    if (FListe) CreerPageListe(*FFiche, &Ligne);
+    if (FListe) {
+      // The absence pictures come from the named-image cache.
+      TSingletonDictionnaireExtensions::AjouterExtension(
+          IGestionCacheImages::IID,
+          IPtr<IGestionCacheImages>(Creer<TGestionCacheImages>(uint8_t{0}, false)));
+      CreerPageListe(*FFiche, &Ligne);
+    }
     if (FListes) CreerPageListes(*FFiche, &Ligne);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),

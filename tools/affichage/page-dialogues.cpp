@@ -1,5 +1,6 @@
 #include "tools/affichage/page-dialogues.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -24,8 +25,12 @@ class TJournalDialogues final : public TComponent {
                     std::function<void(const std::string&)> ALigne)
       : TComponent(ACle, AOwner), FLigne(std::move(ALigne)) {}
 
+  // The editor writes its rows back at each layout: only a changed text is told.
   void SurNumero(TypeGenreTelephone AGenre, const String& AValeur) {
     static constexpr const char* kGenres[] = {"fixe", "mobile", "bureau", "fax"};
+    String& dernier = FDerniers.at(static_cast<size_t>(AGenre));
+    if (AValeur == dernier) return;
+    dernier = AValeur;
     FLigne("telephone " + std::string(kGenres[static_cast<size_t>(AGenre)]) + " " +
            EnUtf8(AValeur));
   }
@@ -67,6 +72,7 @@ class TJournalDialogues final : public TComponent {
 
  private:
   std::function<void(const std::string&)> FLigne;
+  std::array<String, 4> FDerniers;
 };
 
 }  // namespace

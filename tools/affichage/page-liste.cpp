@@ -253,12 +253,14 @@ TKzSkinListe* CreerPageListe(TWinControl& AParent, std::function<void(const std:
   auto* porteur = CreerComposant<TPorteurListe>(&AParent);
   porteur->Porter(&grille, table);
   grille.SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<IInterfaceurListe*>(table)));
+  // The creation row under the titles.
+  liste->SetQovOptions({AvecCreation});
+  grille.SetFixedRows(grille.GetFixedRows() + 1);
   grille.SetRowCount(table->GetNombreLignes() + grille.GetFixedRows());
   liste->SetNombreFixedBottomRows(2);
   // A title click sorts by its column, a second click reverses it.
   liste->SetNombreTris(1);
   liste->SetAvecZoom(true);
-  liste->SetQovOptions({AvecCreation});
   liste->SetLibelleCreationCourt(u"Nouvel élève");
   liste->SetLibelleCreationLong(u"Inscrire un nouvel élève");
   porteur->Colonnes.push_back(
