@@ -11,8 +11,8 @@
 # only a followed size paints). Then maximises it from the program (F11): the window manager holds
 # it maximised (_NET_WM_STATE) and its title bar's button restores it to 1000 x 700. Then on the
 # list page clicks the title "Note" twice (the first visible row told sorted, then reversed), rolls
-# the wheel three notches (the first visible row moves by three) and types "cla" in the names
-# (the current row told is a class); on the widgets page types a sentence with "le le" and a
+# the wheel three notches (the first visible row moves by three) and types "ele" (the current
+# row told is the next pupil's); on the widgets page types a sentence with "le le" and a
 # misspelt word over the rich edit and leaves it (its two underlined ranges told). Then starts
 # serveur-appels and a demo connected to it, presses its "Appel lent", waits for the wait window,
 # clicks its "Interrompre" where the demo says it is, and finds the call interrupted. Keeps the
@@ -184,17 +184,15 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   [ "$(grep "^premiere " "$sortie" | tail -n 1 | awk '{print $2}')" = $((rang + 3)) ] ||
     { echo "trois crans de molette depuis la ligne $rang :" >&2; cat "$sortie" >&2; exit 1; }
   import -window root "$dossier/xvfb-liste-molette.png"
-  xdotool mousemove --window "$fenetre" 60 200 click 1
+  xdotool mousemove --window "$fenetre" 300 200 click 1
   attendre_motif "^courante "
-  courantes=$(grep -c "^courante " "$sortie")
-  xdotool type --delay 100 "cla"
-  attendre_compte_motif "^courante " $((courantes + 1))
-  for _ in $(seq 1 30); do
-    grep "^courante " "$sortie" | tail -n 1 | grep -q " Classe " && break
-    sleep 0.1
-  done
-  grep "^courante " "$sortie" | tail -n 1 | grep -q " Classe " ||
-    { echo "la frappe « cla » ne va pas à une classe :" >&2; cat "$sortie" >&2; exit 1; }
+  cliquee=$(grep "^courante " "$sortie" | tail -n 1)
+  # The first name from the current row holding "ele", accents ignored: the next pupil.
+  xdotool type --delay 100 "ele"
+  attendre_compte_motif "^courante " 2
+  trouvee=$(grep "^courante " "$sortie" | tail -n 1)
+  [ "$(awk '{print $2}' <<<"$trouvee")" = $(($(awk '{print $2}' <<<"$cliquee") + 1)) ] ||
+    { echo "la frappe « ele » depuis « $cliquee » va à « $trouvee »" >&2; exit 1; }
   import -window root "$dossier/xvfb-liste-frappe.png"
   kill -TERM "$demo_pid"
   wait "$demo_pid" || { echo "la page des listes finit en erreur :" >&2;

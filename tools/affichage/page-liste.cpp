@@ -213,12 +213,16 @@ class TJournalListe final : public TComponent {
   }
 
  private:
-  // Each line once in a row: a click that moved nothing tells nothing.
+  // Each line once in a row: a click that moved nothing tells nothing. The row's pupil is the
+  // first at or under it, the class lines staying first under a sort.
   void Dire(const char* AQuoi, int32_t ARow) {
-    uint32_t article = 0;
-    if (!FListe.GetListe()->GetNumeroArticle(ARow, article, false)) return;
-    std::string ligne = std::string(AQuoi) + " " + std::to_string(ARow) + " " +
-                        EnUtf8(FTable.Contenu(article)->nom);
+    TVeskListe& grille = *FListe.GetListe();
+    const TypeLigneEleve* eleve = nullptr;
+    for (int32_t ligne = ARow; ligne < grille.GetRowCount() && (!eleve || eleve->cumul); ++ligne)
+      if (uint32_t article = 0; grille.GetNumeroArticle(ligne, article, false))
+        eleve = FTable.Contenu(article);
+    if (!eleve) return;
+    std::string ligne = std::string(AQuoi) + " " + std::to_string(ARow) + " " + EnUtf8(eleve->nom);
     if (ligne == FDerniereLigne) return;
     FLigne(ligne);
     FDerniereLigne = std::move(ligne);
