@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "CommunProduits/Affichage/Controles/ChampsSaisie.h"
-#include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Listes/EditionTexteCellule.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Transports/PortsTcp.h"
 
@@ -60,4 +60,15 @@ bool SaisirPort(uint16_t& APort, TControl* AControl, const TRect& ARect,
   APort = static_cast<uint16_t>(valeur);
   if (APort == 0 && !AObligatoire) return true;
   return ValiderPortSaisi(APort, AAccepterReserve, AMessage, AInterdits);
+}
+
+bool SaisirPortDansCellule(uint16_t& APort, TVeskListe* AListe, TypeToucheDeValidation& AToucheFin,
+                           std::span<const uint16_t> AInterdits) {
+  AToucheFin = tvAucune;
+  if (TSingletonGestionSaisies::SortirSiEnSaisie(false)) return false;
+  String texte = PortEnTexte(APort);
+  if (!EditerTexteCellule(*AListe, kLongueurTextePort, true, false, nullptr, AToucheFin, texte,
+                          nullptr))
+    return false;
+  return ValiderPortTexteSaisi(texte, true, AInterdits, APort, true);
 }

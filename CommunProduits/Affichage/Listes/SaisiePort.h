@@ -25,6 +25,5 @@ bool SaisirPort(uint16_t& APort, TControl* AControl, const TRect& ARect,
                 TypeToucheDeValidation& AToucheFin, bool AEnTexte, bool AAccepterReserve,
                 bool AMessage, bool AObligatoire, std::span<const uint16_t> AInterdits);
 // The same as text in the list's current cell, reserved ports accepted, problems shown.
-bool SaisirPortDansCellule(uint16_t& APort, TVeskListe* AListe,
-                           TypeToucheDeValidation& AToucheFin,
+bool SaisirPortDansCellule(uint16_t& APort, TVeskListe* AListe, TypeToucheDeValidation& AToucheFin,
                            std::span<const uint16_t> AInterdits);

@@ -20,8 +20,8 @@ void RendreAbsolues(std::vector<TCellItem>& AItems, const std::vector<int32_t>& 
 }  // namespace
 
 void TypeSpanAjust::AjusterSur(TKzGridPanel& AGridPanel, bool ASurColonnes) const {
-  std::vector<TCellItem>& items = ASurColonnes ? AGridPanel.ColumnCollection
-                                               : AGridPanel.RowCollection;
+  std::vector<TCellItem>& items =
+      ASurColonnes ? AGridPanel.ColumnCollection : AGridPanel.RowCollection;
   if (FIndexSpanDebut < 0 || FIndexSpanFin < FIndexSpanDebut ||
       FIndexSpanFin >= static_cast<int32_t>(items.size()))
     return;

@@ -150,8 +150,7 @@ bool TKzDialogueFichiers::PreparerDossier(String& AFolder, StringView ATypeFichi
 
 bool TKzDialogueFichiers::EnregistrerLeFichierSous(String& ANomRepertoire, String& ANomFichier,
                                                    bool AConfirmationEcrasement,
-                                                   StringView ATypeFichier,
-                                                   StringView AExtension) {
+                                                   StringView ATypeFichier, StringView AExtension) {
   ANomFichier = NormaliserNomFichier(ANomFichier);
   try {
     const bool cree = PreparerDossier(ANomRepertoire, ATypeFichier);
@@ -159,8 +158,8 @@ bool TKzDialogueFichiers::EnregistrerLeFichierSous(String& ANomRepertoire, Strin
     if (AConfirmationEcrasement) options |= ofOverwritePrompt;
     const String filtre = String(u"Fichiers") + u" " + MajusculesInvariantes(ATypeFichier) + u"|*" +
                           String(AExtension);
-    const String titre = String(u"Enregistrer les fichiers") + u" *" + String(AExtension) + u" " +
-                         u"sous" + u" :";
+    const String titre =
+        String(u"Enregistrer les fichiers") + u" *" + String(AExtension) + u" " + u"sous" + u" :";
     String nom = ANomFichier;
     const bool confirme = ChoisirFichierPourSauvegarde(
         nom, filtre, ATypeFichier, ANomRepertoire + u"/", titre, u"", options, nullptr);

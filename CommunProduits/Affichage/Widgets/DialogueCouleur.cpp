@@ -21,16 +21,16 @@ constexpr int32_t kLargeurDegrade = 13;
 constexpr TColor kPersoVide = 0xFFFFFF;
 
 constexpr TColor kCouleursAlveoles[] = {
-    0x1F4CC3, 0x4C53D4, 0x181BA7, 0x192080, 0x652EA0,                                   //
-    0x1967EC, 0x3797F4, 0x5785F0, 0x1F3AE7, 0x693EC9, 0x6A529D,                         //
-    0x62BEDE, 0x1DCFFD, 0x67CFFD, 0x6665ED, 0x9B67ED, 0xA66DCE, 0x9E5AB2,               //
-    0x74B0C5, 0x1FE5EF, 0x00EDFF, 0xB4D0F3, 0xD7DAF4, 0xC8A0D6, 0xAE75AC, 0x5F215B,     //
-    0x6C9EA4, 0x10D4C9, 0x82EDF2, 0xB5F0F6, 0xFFFFFF, 0xD8D0A0, 0xCA9594, 0x994B65,     //
-    0xB67469,                                                                           //
-    0x637367, 0x27B97C, 0x2BC6A2, 0xBDBE59, 0xF9DEAF, 0xF2CA6A, 0xBA7645, 0x532821,     //
-    0x2A785C, 0x51B975, 0x81BC6E, 0xD2B111, 0xEEC24E, 0xEFBB21, 0xA05434,               //
-    0x465A19, 0x61B043, 0x878F22, 0xDA9900, 0xCC8D40, 0xAD641E,                         //
-    0x677136, 0x6B862F, 0x8B7641, 0x745E1F, 0x974814,                                   //
+    0x1F4CC3, 0x4C53D4, 0x181BA7, 0x192080, 0x652EA0,                                //
+    0x1967EC, 0x3797F4, 0x5785F0, 0x1F3AE7, 0x693EC9, 0x6A529D,                      //
+    0x62BEDE, 0x1DCFFD, 0x67CFFD, 0x6665ED, 0x9B67ED, 0xA66DCE, 0x9E5AB2,            //
+    0x74B0C5, 0x1FE5EF, 0x00EDFF, 0xB4D0F3, 0xD7DAF4, 0xC8A0D6, 0xAE75AC, 0x5F215B,  //
+    0x6C9EA4, 0x10D4C9, 0x82EDF2, 0xB5F0F6, 0xFFFFFF, 0xD8D0A0, 0xCA9594, 0x994B65,  //
+    0xB67469,                                                                        //
+    0x637367, 0x27B97C, 0x2BC6A2, 0xBDBE59, 0xF9DEAF, 0xF2CA6A, 0xBA7645, 0x532821,  //
+    0x2A785C, 0x51B975, 0x81BC6E, 0xD2B111, 0xEEC24E, 0xEFBB21, 0xA05434,            //
+    0x465A19, 0x61B043, 0x878F22, 0xDA9900, 0xCC8D40, 0xAD641E,                      //
+    0x677136, 0x6B862F, 0x8B7641, 0x745E1F, 0x974814,                                //
 };
 constexpr int32_t kDebutsRangees[] = {52, 39, 26, 13, 0, 13, 26, 39, 52};
 
@@ -97,7 +97,8 @@ class TPanneauLuminance final : public TKzSkinPanel {
 };
 
 template <class T, class... A>
-T* PlacerDansPicker(TComponent* AProprietaire, TWinControl* AParent, const TRect& ARect, A&&... AArguments) {
+T* PlacerDansPicker(TComponent* AProprietaire, TWinControl* AParent, const TRect& ARect,
+                    A&&... AArguments) {
   T* controle = CreerComposant<T>(AProprietaire, std::forward<A>(AArguments)...);
   controle->SetParent(AParent);
   controle->SetBoundsRect(ARect);
@@ -151,8 +152,8 @@ void TImageCouleurs::WndProc(TMessage& AMessage) {
 
 int32_t HautFlecheLuminance(int32_t AL, int32_t AHauteurDegrade, int32_t AHauteurFleche,
                             int32_t ATailleFleche) {
-  const int32_t y = (TKzPickColorDialog::kTailleMire - AL) * AHauteurDegrade /
-                    TKzPickColorDialog::kTailleMire;
+  const int32_t y =
+      (TKzPickColorDialog::kTailleMire - AL) * AHauteurDegrade / TKzPickColorDialog::kTailleMire;
   return std::clamp(y, 0, std::max(0, AHauteurFleche - ATailleFleche - 2));
 }
 
@@ -224,14 +225,15 @@ void TKzPickColorDialog::CreerComposants() {
     return b;
   };
 
-  ImgPolygon = PlacerDansPicker<TImageCouleurs>(this, this, {8, 8, 8 + kLargeurAlveoles, 8 + kHauteurAlveoles},
-                                      this);
+  ImgPolygon = PlacerDansPicker<TImageCouleurs>(
+      this, this, {8, 8, 8 + kLargeurAlveoles, 8 + kHauteurAlveoles}, this);
   PanelColor = PlacerDansPicker<TPanel>(this, this, {258, 256, 358, 301});
   PanelColor->BevelOuter = bvNone;
   PanelColor->ShowCaption = false;
-  ImgMireHSL = PlacerDansPicker<TImageCouleurs>(this, this, {258, 8, 258 + kTailleMire, 8 + kTailleMire},
-                                      this);
-  PanelDegradeL = PlacerDansPicker<TPanneauLuminance>(this, this, {506, 8, 522, 8 + kTailleMire}, this, false);
+  ImgMireHSL = PlacerDansPicker<TImageCouleurs>(this, this,
+                                                {258, 8, 258 + kTailleMire, 8 + kTailleMire}, this);
+  PanelDegradeL =
+      PlacerDansPicker<TPanneauLuminance>(this, this, {506, 8, 522, 8 + kTailleMire}, this, false);
   PanelDegradeL->OnPaint = TNotifyEvent(this, &TKzPickColorDialog::PeindreDegrade);
   // From half an arrow above the gradient to half an arrow below it.
   PanelArrow = PlacerDansPicker<TPanneauLuminance>(this, this, {524, 3, 546, 256}, this, true);
@@ -268,7 +270,8 @@ void TKzPickColorDialog::CreerComposants() {
   for (int32_t i = 0; i < kNombrePerso; ++i) {
     const int32_t x = 2 + 29 * (i % 8);
     const int32_t y = 3 + 24 * (i / 8);
-    TPanel* panneau = PlacerDansPicker<TPanneauCouleurPerso>(this, PanelPerso, {x, y, x + 26, y + 21}, this);
+    TPanel* panneau =
+        PlacerDansPicker<TPanneauCouleurPerso>(this, PanelPerso, {x, y, x + 26, y + 21}, this);
     panneau->ShowCaption = false;
     panneau->BevelOuter = bvNone;
     panneau->BorderStyle = bsSingle;
@@ -298,9 +301,9 @@ void TKzPickColorDialog::ConstruireMireHSL() {
   // x or y = 240 would fall outside the bitmap: not drawn.
   for (int32_t y = 0; y < kTailleMire; ++y)
     for (int32_t x = 0; x < kTailleMire; ++x)
-      FBmpMire.GetCanvas()->SetPixel(
-          x, y,
-          CouleurHLSVersRGB({static_cast<uint16_t>(x), 120, static_cast<uint16_t>(kTailleMire - y)}));
+      FBmpMire.GetCanvas()->SetPixel(x, y,
+                                     CouleurHLSVersRGB({static_cast<uint16_t>(x), 120,
+                                                        static_cast<uint16_t>(kTailleMire - y)}));
 }
 
 void TKzPickColorDialog::ConstruireAlveoles() {
@@ -346,8 +349,9 @@ void TKzPickColorDialog::DefinirCouleurInitiale(TColor AColor) {
   ColorerLibelle(*LblOldClr, couleur);
   AfficherCouleur(couleur);
   HLSDepuis(couleur);
-  const bool alveole = std::any_of(FAlveoles.begin(), FAlveoles.end(),
-                                   [couleur](const TPolygoneVesk& A) { return A.FColor == couleur; });
+  const bool alveole =
+      std::any_of(FAlveoles.begin(), FAlveoles.end(),
+                  [couleur](const TPolygoneVesk& A) { return A.FColor == couleur; });
   if (alveole) {
     EdR->SetValue(Rouge(couleur));
     EdG->SetValue(Vert(couleur));
@@ -450,18 +454,19 @@ void TKzPickColorDialog::SurClicImage(TImageCouleurs* AImage, TPoint APoint) {
   const TPoint point{std::clamp(APoint.X, 0, largeur - 1) * bitmap.GetWidth() / largeur,
                      std::clamp(APoint.Y, 0, hauteur - 1) * bitmap.GetHeight() / hauteur};
   if (AImage == ImgPolygon) {
-    const auto alveole =
-        std::find_if(FAlveoles.begin(), FAlveoles.end(), [point](const TPolygoneVesk& A) {
-          return PointDansPolygone(point.X, point.Y, A.FPoints);
-        });
+    const auto alveole = std::find_if(
+        FAlveoles.begin(), FAlveoles.end(),
+        [point](const TPolygoneVesk& A) { return PointDansPolygone(point.X, point.Y, A.FPoints); });
     if (alveole != FAlveoles.end()) PrendreCouleur(alveole->FColor);
   } else {
-    AfficherCouleur(bitmap.GetCanvas()->GetPixel(point.X, point.Y));
     const auto bord = [](int32_t ABrut, int32_t ALimite, int32_t AValeur) {
       return ABrut >= ALimite ? kTailleMire : ABrut < 0 ? 0 : AValeur;
     };
     FH = static_cast<uint16_t>(bord(APoint.X, largeur, point.X));
     FS = static_cast<uint16_t>(kTailleMire - bord(APoint.Y, hauteur, point.Y));
+    // The square is drawn at lightness 120: the colour keeps the lightness chosen, as the edits,
+    // the gradient and the result do.
+    AfficherCouleur(CouleurHLSVersRGB({FH, FL, FS}));
     MettreAJourSaisies(3);
   }
   RafraichirPicker();
@@ -573,7 +578,7 @@ bool TKzColorDialog::Execute(HWND) {
     Color = picker->CouleurChoisie();
     for (int32_t i = 0; i < TKzPickColorDialog::kNombrePerso; ++i)
       FCustomColors.Add(Format(u"Color%s=%.8x", {String(1, static_cast<char16_t>(u'A' + i)),
-                                                  picker->PnlClr[i]->GetColor()}));
+                                                 picker->PnlClr[i]->GetColor()}));
   }
   Detruire(picker);
   return confirme;

@@ -13,8 +13,7 @@ class TUtilitaireAdresseEmail {
 
   // Whether the address is well formed. Malformed, the font turns red; well formed, it turns
   // clWindowText for an edit and is left alone otherwise.
-  static bool SetFontPourAdresseMail(StringView AdresseMail, TFont* AFont,
-                                     bool AEstPourEdition);
+  static bool SetFontPourAdresseMail(StringView AdresseMail, TFont* AFont, bool AEstPourEdition);
   // The same for ";"-separated addresses.
   static bool SetFontPourMultiAdressesMail(StringView AdressesMail, TFont* AFont,
                                            bool AEstPourEdition);

@@ -91,17 +91,18 @@ TEST(TypesDessin, ParityAndValueTypes) {
 // once, a point level with a horizontal edge is decided by the other edges.
 TEST(TypesDessin, PointInPolygonByCrossings) {
   const TPoint fleche[] = {{0, 0}, {10, 5}, {0, 10}, {4, 5}};
-  const TPoint alveole[] = {{0, 7}, {12, 0}, {13, 0}, {25, 7}, {25, 20}, {13, 27}, {12, 27}, {0, 20}};
+  const TPoint alveole[] = {{0, 7},   {12, 0},  {13, 0},  {25, 7},
+                            {25, 20}, {13, 27}, {12, 27}, {0, 20}};
   struct Cas {
     std::span<const TPoint> Polygone;
     TPoint Point;
     bool Dedans;
   };
   const Cas cas[] = {
-      {fleche, {6, 5}, true},     {fleche, {2, 5}, false},    {fleche, {1, 1}, true},
-      {fleche, {11, 5}, false},   {fleche, {-1, 5}, false},   {alveole, {12, 13}, true},
-      {alveole, {1, 7}, true},    {alveole, {12, 1}, true},   {alveole, {-1, 7}, false},
-      {alveole, {26, 13}, false}, {alveole, {2, 1}, false},   {alveole, {12, 28}, false},
+      {fleche, {6, 5}, true},     {fleche, {2, 5}, false},  {fleche, {1, 1}, true},
+      {fleche, {11, 5}, false},   {fleche, {-1, 5}, false}, {alveole, {12, 13}, true},
+      {alveole, {1, 7}, true},    {alveole, {12, 1}, true}, {alveole, {-1, 7}, false},
+      {alveole, {26, 13}, false}, {alveole, {2, 1}, false}, {alveole, {12, 28}, false},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(PointDansPolygone(c.Point.X, c.Point.Y, c.Polygone), c.Dedans)

@@ -7,10 +7,12 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
-#include "CommunProduits/Affichage/Plateforme/EditionsTexte.h"
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleEssai.h"
+#include "tests/Support/Affichage/Listes/HoteListeEssai.h"
 
 namespace {
 
@@ -66,13 +68,13 @@ TEST_F(SaisiePortTest, ReglesDesPortsEtMessagesMontres) {
   };
   for (const Cas& c : cas) {
     FMessages.Service->Messages.clear();
-    EXPECT_EQ(ValiderPortSaisi(c.Port, c.AccepterReserve, true,
-                               c.Interdits ? std::span<const uint16_t>(interdits)
-                                           : std::span<const uint16_t>()),
+    EXPECT_EQ(ValiderPortSaisi(
+                  c.Port, c.AccepterReserve, true,
+                  c.Interdits ? std::span<const uint16_t>(interdits) : std::span<const uint16_t>()),
               c.Resultat)
         << c.Port;
-    EXPECT_EQ(FMessages.Messages(),
-              c.Message.empty() ? std::vector<std::string>{} : std::vector<std::string>{"|" + c.Message})
+    EXPECT_EQ(FMessages.Messages(), c.Message.empty() ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{"|" + c.Message})
         << c.Port;
   }
 
@@ -117,7 +119,8 @@ TEST_F(SaisiePortTest, SaisieEnTexteEtEnNombre) {
   EXPECT_TRUE(FMessages.Messages().empty());
   Taper("0");
   EXPECT_FALSE(SaisirPort(port, FLibelle, {0, 0, 150, 20}, touche, false, false, true, true, {}));
-  EXPECT_EQ(FMessages.Messages(), std::vector<std::string>{"|0 n'est pas un numéro de port valide."});
+  EXPECT_EQ(FMessages.Messages(),
+            std::vector<std::string>{"|0 n'est pas un numéro de port valide."});
 
   // A reserved port is taken with its warning.
   FMessages.Service->Messages.clear();
@@ -125,6 +128,28 @@ TEST_F(SaisiePortTest, SaisieEnTexteEtEnNombre) {
   EXPECT_TRUE(SaisirPort(port, FLibelle, {0, 0, 150, 20}, touche, false, false, true, true, {}));
   EXPECT_EQ(port, 22);
   EXPECT_EQ(FMessages.Messages(), std::vector<std::string>{"|22" + kReserve});
+  EXPECT_TRUE(EtapesFinies());
+}
+
+// In a cell, reserved ports pass and the forbidden ones are refused with their message.
+TEST_F(SaisiePortTest, SaisieDansUneCellule) {
+  THoteListeEssai hote;
+  TVeskListe* grille = GrilleSurFiche(100, &hote);
+  grille->SetDefaultRowHeight(24);
+  grille->SetRowCount(3);
+  grille->StockerAgencement();
+  grille->CommencerEditionCellule({1, 1});
+  const std::vector<uint16_t> interdits{8080};
+  uint16_t port = 0;
+  TypeToucheDeValidation touche = tvAucune;
+  Taper(" 2 1");
+  EXPECT_TRUE(SaisirPortDansCellule(port, grille, touche, interdits));
+  EXPECT_EQ(port, 21);
+  EXPECT_TRUE(FMessages.Messages().empty());
+  Taper("8080");
+  EXPECT_FALSE(SaisirPortDansCellule(port, grille, touche, interdits));
+  EXPECT_EQ(FMessages.Messages(),
+            std::vector<std::string>{"|Le port 8080 n'est pas autorisé dans ce contexte"});
   EXPECT_TRUE(EtapesFinies());
 }
 

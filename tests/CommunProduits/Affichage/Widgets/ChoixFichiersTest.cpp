@@ -100,7 +100,8 @@ class ChoixFichiersTest : public TEtapesModalesEssai {
 };
 
 TEST_F(ChoixFichiersTest, FiltresOptionsEtComparaisonParComposants) {
-  const std::vector<TFileTypeItem> types = TypesFichiersDepuisFiltre(u"Texte|*.txt;*.csv|Tous|*.*|Seul");
+  const std::vector<TFileTypeItem> types =
+      TypesFichiersDepuisFiltre(u"Texte|*.txt;*.csv|Tous|*.*|Seul");
   ASSERT_EQ(types.size(), 2u);
   EXPECT_EQ(types[0].DisplayName, u"Texte");
   EXPECT_EQ(types[0].FileMask, u"*.txt;*.csv");
@@ -116,9 +117,9 @@ TEST_F(ChoixFichiersTest, FiltresOptionsEtComparaisonParComposants) {
     const char16_t* Dossier;
     bool Dedans;
   };
-  for (const Cas& c : {Cas{u"/a/b", u"/a/b", true}, Cas{u"/a/b/c", u"/a/b/", true},
-                       Cas{u"/a/bc", u"/a/b", false}, Cas{u"/a", u"/a/b", false},
-                       Cas{u"", u"/a/b", false}, Cas{u"/a/b", u"", false}})
+  for (const Cas& c :
+       {Cas{u"/a/b", u"/a/b", true}, Cas{u"/a/b/c", u"/a/b/", true}, Cas{u"/a/bc", u"/a/b", false},
+        Cas{u"/a", u"/a/b", false}, Cas{u"", u"/a/b", false}, Cas{u"/a/b", u"", false}})
     EXPECT_EQ(CheminDansDossier(c.Chemin, c.Dossier), c.Dedans) << EnUtf8(c.Chemin);
 }
 
@@ -133,13 +134,14 @@ TEST_F(ChoixFichiersTest, LesChoixDonnentExtensionDossierEtFichiersAuDialogue) {
   fichiers.Add(Chemin(FRacine / "pieces" / "ancien.txt"));
   Repondre(existant, false, fiche);
   ASSERT_TRUE(TKzDialogueFichiers::ChoisirFichiers(fichiers, u"Texte|*.txt|Tous|*.*", u".txt",
-                                                   Chemin(FRacine), u"Pièces jointes",
-                                                   u"Joindre", ofFileMustExist, fiche));
+                                                   Chemin(FRacine), u"Pièces jointes", u"Joindre",
+                                                   ofFileMustExist, fiche));
   EXPECT_EQ(FVu.ExtensionDonnee, ".txt");
   EXPECT_EQ(FVu.Dossier, (FRacine / "pieces").string());
   EXPECT_EQ(FVu.Titre, "Pièces jointes");
   EXPECT_EQ(FVu.Bouton, "Joindre");
-  EXPECT_EQ(FVu.Filtres, (QStringList{QStringLiteral("Texte (*.txt)"), QStringLiteral("Tous (*.*)")}));
+  EXPECT_EQ(FVu.Filtres,
+            (QStringList{QStringLiteral("Texte (*.txt)"), QStringLiteral("Tous (*.*)")}));
   ASSERT_EQ(fichiers.GetCount(), 1);
   EXPECT_EQ(fichiers.Get(0), Chemin(existant));
 

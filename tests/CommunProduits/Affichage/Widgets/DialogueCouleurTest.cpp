@@ -30,7 +30,13 @@ class DialogueCouleurTest : public TEtapesModalesEssai {
   DialogueCouleurTest() { OptionsLibrairies().EspionStructureVesk = true; }
 
   TKzPickColorDialog* Picker() {
-    if (!FPicker) FPicker = CreerComposant<TKzPickColorDialog>(Application());
+    if (FPicker) return FPicker;
+    FPicker = CreerComposant<TKzPickColorDialog>(Application());
+    // An edit tells its changes once its window exists, as on screen.
+    for (TWinControl* edition : std::initializer_list<TWinControl*>{
+             FPicker->EdH, FPicker->EdS, FPicker->EdL, FPicker->EdR, FPicker->EdG, FPicker->EdB,
+             FPicker->EdHexColor})
+      edition->HandleNeeded();
     return FPicker;
   }
   TColor RGBDesEditions() {
@@ -81,8 +87,8 @@ TEST_F(DialogueCouleurTest, ChaqueAlveoleDonneSaCouleurExacte) {
     EXPECT_EQ(RGBDesEditions(), a.FColor);
     EXPECT_EQ(HLSDesEditions(), CouleurRGBVersHLS(a.FColor));
     // The marker: an outline on the cell's left edge, black for white, white otherwise.
-    EXPECT_EQ(p.ImgPolygon->GetPicture()->GetBitmap()->GetCanvas()->GetPixel(
-                  a.FPoints[0].X, a.FPoints[0].Y + 6),
+    EXPECT_EQ(p.ImgPolygon->GetPicture()->GetBitmap()->GetCanvas()->GetPixel(a.FPoints[0].X,
+                                                                             a.FPoints[0].Y + 6),
               a.FColor == clWhite ? clBlack : clWhite);
   }
   // Between cells: nothing changes.
@@ -117,8 +123,15 @@ TEST_F(DialogueCouleurTest, MireEtFlecheSelonLaResolution) {
   TCanvas& mire = *p.ImgMireHSL->GetPicture()->GetBitmap()->GetCanvas();
   EXPECT_EQ(mire.GetPixel(93, 140), clWhite);
   EXPECT_EQ(mire.GetPixel(90, 140), clBlack);
-  EXPECT_EQ(mire.GetPixel(100, 140), const_cast<TBitmap&>(p.BitmapMire()).GetCanvas()->GetPixel(100, 140));
-  EXPECT_EQ(p.CouleurChoisie(), const_cast<TBitmap&>(p.BitmapMire()).GetCanvas()->GetPixel(100, 140));
+  EXPECT_EQ(mire.GetPixel(100, 140),
+            const_cast<TBitmap&>(p.BitmapMire()).GetCanvas()->GetPixel(100, 140));
+  // At lightness 120 the square's own colour; at another, that lightness kept.
+  EXPECT_EQ(p.CouleurChoisie(),
+            const_cast<TBitmap&>(p.BitmapMire()).GetCanvas()->GetPixel(100, 140));
+  p.EdL->SetValue(60);
+  p.SurClicImage(p.ImgMireHSL, {100, 140});
+  EXPECT_EQ(p.CouleurChoisie(), CouleurHLSVersRGB({100, 60, 100}));
+  EXPECT_EQ(RGBDesEditions(), p.CouleurChoisie());
   // Beyond the square: 240 on the right, 0 saturation below.
   p.SurClicImage(p.ImgMireHSL, {300, 400});
   EXPECT_EQ(p.CouleurHLS().Teinte, 240);
@@ -142,8 +155,8 @@ TEST_F(DialogueCouleurTest, LesEditionsSeSuiventSansBoucle) {
     TKzNumericEdit& edition = *(p.*c.Edition);
     edition.SetValue(c.Valeur);
     EXPECT_EQ(edition.GetValue(), c.Valeur);
-    const bool hls = c.Edition == &TKzPickColorDialog::EdH || c.Edition == &TKzPickColorDialog::EdS ||
-                     c.Edition == &TKzPickColorDialog::EdL;
+    const bool hls = c.Edition == &TKzPickColorDialog::EdH ||
+                     c.Edition == &TKzPickColorDialog::EdS || c.Edition == &TKzPickColorDialog::EdL;
     if (hls) {
       EXPECT_EQ(RGBDesEditions(), CouleurHLSVersRGB(HLSDesEditions()));
     } else {
@@ -246,13 +259,15 @@ TEST_F(DialogueCouleurTest, ReplieEtDeplie) {
   EXPECT_EQ(replie, p.PanelPerso->GetLeft() + p.PanelPerso->GetWidth());
   p.Show();
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
-  EXPECT_TRUE(EnregistrerCapturePng(p, String((DossierCaptures() / "dialogue-couleur-replie-96.png").u16string())));
+  EXPECT_TRUE(EnregistrerCapturePng(
+      p, String((DossierCaptures() / "dialogue-couleur-replie-96.png").u16string())));
   p.BtnOpenPerso->Click();
   EXPECT_FALSE(p.BtnOpenPerso->GetEnabled());
   EXPECT_EQ(p.GetClientWidth(), p.PanelArrow->GetLeft() + p.PanelArrow->GetWidth());
   p.SurClicImage(p.ImgMireHSL, {150, 60});
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
-  EXPECT_TRUE(EnregistrerCapturePng(p, String((DossierCaptures() / "dialogue-couleur-deplie-96.png").u16string())));
+  EXPECT_TRUE(EnregistrerCapturePng(
+      p, String((DossierCaptures() / "dialogue-couleur-deplie-96.png").u16string())));
 }
 
 }  // namespace

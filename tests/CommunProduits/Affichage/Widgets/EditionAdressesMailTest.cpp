@@ -53,7 +53,8 @@ TEST_F(EditionAdressesMailTest, HorsEditionUneAdresseBienFormeeGardeSaCouleur) {
   EXPECT_EQ(police.GetColor(), clBlue);
   EXPECT_FALSE(TUtilitaireAdresseEmail::SetFontPourAdresseMail(u"a@b.fr;c@d.fr", &police, false));
   EXPECT_EQ(police.GetColor(), kCouleurAdresseMalFormee);
-  EXPECT_TRUE(TUtilitaireAdresseEmail::SetFontPourMultiAdressesMail(u"a@b.fr;c@d.fr", &police, true));
+  EXPECT_TRUE(
+      TUtilitaireAdresseEmail::SetFontPourMultiAdressesMail(u"a@b.fr;c@d.fr", &police, true));
   EXPECT_EQ(police.GetColor(), clWindowText);
 }
 
