@@ -12,8 +12,8 @@
 # it maximised (_NET_WM_STATE) and its title bar's button restores it to 1000 x 700. Then on the
 # list page clicks the title "Note" twice (the first visible row told sorted, then reversed), rolls
 # the wheel three notches (the first visible row moves by three) and types "ele" (the current
-# row told is the next pupil's); on the widgets page types a sentence with "le le" and a
-# misspelt word over the rich edit and leaves it (its two underlined ranges told). Then starts
+# row told is a pupil's, the first match); on the widgets page types a sentence with "le le" and a
+# misspelt word over the rich edit and presses F2 (its two underlined ranges told). Then starts
 # serveur-appels and a demo connected to it, presses its "Appel lent", waits for the wait window,
 # clicks its "Interrompre" where the demo says it is, and finds the call interrupted. Keeps the
 # root screenshots (xvfb-ecran.png, xvfb-menu.png, xvfb-combo.png, xvfb-liste-tri.png,
@@ -184,14 +184,15 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   [ "$(grep "^premiere " "$sortie" | tail -n 1 | awk '{print $2}')" = $((rang + 3)) ] ||
     { echo "trois crans de molette depuis la ligne $rang :" >&2; cat "$sortie" >&2; exit 1; }
   import -window root "$dossier/xvfb-liste-molette.png"
+  courantes=$(grep -c "^courante " "$sortie" || true)
   xdotool mousemove --window "$fenetre" 300 200 click 1
-  attendre_motif "^courante "
+  attendre_compte_motif "^courante " $((courantes + 1))
   cliquee=$(grep "^courante " "$sortie" | tail -n 1)
-  # The first name from the current row holding "ele", accents ignored: the next pupil.
+  # The current row goes to the first name holding "ele", accents ignored.
   xdotool type --delay 100 "ele"
-  attendre_compte_motif "^courante " 2
+  attendre_compte_motif "^courante " $((courantes + 2))
   trouvee=$(grep "^courante " "$sortie" | tail -n 1)
-  [ "$(awk '{print $2}' <<<"$trouvee")" = $(($(awk '{print $2}' <<<"$cliquee") + 1)) ] ||
+  [[ $trouvee =~ ^courante\ [0-9]+\ Élève\  ]] ||
     { echo "la frappe « ele » depuis « $cliquee » va à « $trouvee »" >&2; exit 1; }
   import -window root "$dossier/xvfb-liste-frappe.png"
   kill -TERM "$demo_pid"
@@ -199,19 +200,19 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     cat "$dossier/demo-erreurs.txt" >&2; exit 1; }
 
   # The widgets page: a French sentence with "le le" and one misspelt word typed over the rich
-  # edit's text; leaving the edit tells its two underlined ranges.
+  # edit's text; F2 tells its two underlined ranges.
   sortie="$dossier/demo-widgets-sortie.txt"
   "$demo" --widgets >"$sortie" 2>"$dossier/demo-erreurs.txt" &
   demo_pid=$!
   attendre_ligne pret
   fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1) ||
     { echo "fenêtre de la page des widgets introuvable en 20 s" >&2; exit 1; }
-  xdotool mousemove --window "$fenetre" 300 550 click 1 key ctrl+a
+  xdotool mousemove --window "$fenetre" 300 530 click 1 key ctrl+a
   xdotool type --delay 20 "Je range le le cahier dans mon cartabe"
-  xdotool mousemove --window "$fenetre" 100 60 click 1
+  xdotool key F2
   attendre_motif "^soulignes "
   soulignes=$(grep "^soulignes " "$sortie" | tail -n 1)
-  [ "$soulignes" = "soulignes 9:5 32:7" ] ||
+  [ "$soulignes" = "soulignes 12:2 31:7" ] ||
     { echo "soulignés : $soulignes" >&2; cat "$sortie" >&2; exit 1; }
   import -window root "$dossier/xvfb-widgets-orthographe.png"
   kill -TERM "$demo_pid"

@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
+#include "CommunProduits/Affichage/Noyau/Timer.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Base/Format.h"
 #include "tools/affichage/porteur-liste.h"
@@ -193,26 +194,42 @@ class TJournalListe final : public TComponent {
                 std::function<void(const std::string&)> ALigne)
       : TComponent(ACle, AOwner), FListe(AListe), FTable(ATable), FLigne(std::move(ALigne)) {}
 
-  // A sort keeps the top row but changes its pupil: told after the click that sorted.
   void SurDefilement(TObject*) { Dire("premiere", FListe.GetListe()->GetTopRow()); }
+  // A sort keeps the top row but changes its pupil; the title's click sorts after the host's
+  // release event, so the rows are told at the loop's next turn.
   void SurRelachement(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
-    SurDefilement(nullptr);
+    DireAuTourSuivant();
   }
-  void SurSelection(TObject*) {
-    const int32_t ligne = FListe.GetListe()->GetCelluleCourante().Y;
-    if (ligne == FDerniereCourante) return;
-    FDerniereCourante = ligne;
-    Dire("courante", ligne);
-  }
+  // The type-ahead moves the current row after the host's key event.
   void SurTouche(TObject*, uint16_t& AKey, TShiftState AShift) {
-    if (AKey != u'C' || !(AShift & ssCtrl) || !(AShift & ssShift)) return;
+    if (AKey != u'C' || !(AShift & ssCtrl) || !(AShift & ssShift)) return DireAuTourSuivant();
     FListe.CopierPressePapiers(false);
     AKey = 0;
     const String texte = Clipboard()->GetAsText();
     FLigne("presse-papiers " + EnUtf8(texte.substr(0, texte.find(u'\r'))));
   }
 
+  void SurSelection(TObject*) {
+    const int32_t ligne = FListe.GetListe()->GetCelluleCourante().Y;
+    if (ligne == FDerniereCourante) return;
+    FDerniereCourante = ligne;
+    Dire("courante", ligne);
+  }
+
  private:
+  void DireAuTourSuivant() {
+    if (!FTourSuivant) {
+      FTourSuivant = CreerComposant<TTimer>(this);
+      FTourSuivant->SetInterval(1);
+      FTourSuivant->OnTimer = TNotifyEvent(this, &TJournalListe::SurTourSuivant);
+    }
+    FTourSuivant->SetEnabled(true);
+  }
+  void SurTourSuivant(TObject*) {
+    FTourSuivant->SetEnabled(false);
+    SurDefilement(nullptr);
+    SurSelection(nullptr);
+  }
   // Each line once in a row: a click that moved nothing tells nothing. The row's pupil is the
   // first at or under it, the class lines staying first under a sort.
   void Dire(const char* AQuoi, int32_t ARow) {
@@ -233,6 +250,7 @@ class TJournalListe final : public TComponent {
   std::function<void(const std::string&)> FLigne;
   int32_t FDerniereCourante = -1;
   std::string FDerniereLigne;
+  TTimer* FTourSuivant = nullptr;  // owned
 };
 
 }  // namespace
