@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # By hand only, not in CI: the demo's list page (--liste) on X11 under Xvfb with openbox, driven
-# by xdotool as a person would. Clicks the row of "Élève 7", types "eleve 5" (the search on the
-# names selects "Élève 5"), clicks the title "Note" twice (ascending, then descending marks),
-# double-clicks the border after it, then drags the vertical thumb to the middle of its track and
-# clicks the down arrow three times. Keeps the root screenshots (manuel-liste-depart.png,
-# manuel-liste-clic.png, manuel-liste-frappe.png, manuel-liste-tri.png,
-# manuel-liste-tri-inverse.png, manuel-liste-bordure.png, manuel-liste-milieu.png,
-# manuel-liste-fleches.png) and the demo's output (demo-sortie.txt) in the folder given. A
-# sanitizer build on a busy machine lags behind xdotool: the pauses are generous.
+# by xdotool as a person would. Hovers two rows and the link of a pupil's assessment, presses
+# Ctrl+Shift+C (the demo writes the clipboard's first line, "presse-papiers ..."), clicks the row
+# of "Élève 7", types "eleve 5" (the search on the names selects "Élève 5"), clicks the title
+# "Note" twice (ascending, then descending marks), double-clicks the border after "Note", then
+# drags the vertical thumb to the middle of its track and clicks the down arrow three times. Keeps
+# the root screenshots (manuel-liste-depart.png, manuel-liste-clic.png, manuel-liste-frappe.png,
+# manuel-liste-tri.png, manuel-liste-tri-inverse.png, manuel-liste-survol-ligne.png,
+# manuel-liste-survol-lien.png, manuel-liste-copie.png, manuel-liste-bordure.png,
+# manuel-liste-milieu.png, manuel-liste-fleches.png) and the demo's output (demo-sortie.txt) in
+# the folder given. A sanitizer build on a busy machine lags behind xdotool: the pauses are
+# generous.
 #
 #   manuel-liste.sh <demo-affichage> <folder>
 set -uo pipefail
@@ -18,6 +21,23 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   dossier=$3
   manuel_demarrer "$2" "$dossier" --liste
   import -window root "$dossier/manuel-liste-depart.png"
+  # Before any sort: two rows, then the link of Élève 10's assessment under the pointer.
+  xdotool mousemove --window "$fenetre" 120 150
+  sleep 2
+  import -window root "$dossier/manuel-liste-survol-ligne.png"
+  xdotool mousemove --window "$fenetre" 120 170
+  sleep 2
+  xdotool mousemove --window "$fenetre" 338 294
+  sleep 0.3
+  xdotool mousemove --window "$fenetre" 343 296
+  sleep 2
+  import -window root "$dossier/manuel-liste-survol-lien.png"
+  # The list takes the keyboard with a click on a name.
+  xdotool mousemove --window "$fenetre" 60 150 click 1
+  sleep 1
+  xdotool key ctrl+shift+c
+  sleep 1
+  import -window root "$dossier/manuel-liste-copie.png"
   xdotool mousemove --window "$fenetre" 300 200 click 1
   sleep 4
   import -window root "$dossier/manuel-liste-clic.png"

@@ -9,10 +9,16 @@
 # button, restores it with the same button and sizes it to 1000 x 700 with xdotool: the demo tells
 # each size it gets, and its window shows no black pixel outside the first 640 x 480 (the part
 # only a followed size paints). Then maximises it from the program (F11): the window manager holds
-# it maximised (_NET_WM_STATE) and its title bar's button restores it to 1000 x 700. Then starts serveur-appels and a demo
-# connected to it, presses its "Appel lent", waits for the wait window, clicks its "Interrompre"
-# where the demo says it is, and finds the call interrupted. Keeps the root screenshots
-# (xvfb-ecran.png, xvfb-menu.png, xvfb-combo.png, xvfb-attente.png, xvfb-interrompu.png), the demo's
+# it maximised (_NET_WM_STATE) and its title bar's button restores it to 1000 x 700. Then on the
+# list page clicks the title "Note" twice (the first visible row told sorted, then reversed), rolls
+# the wheel three notches (the first visible row moves by three) and types "ele" (the current
+# row told is a pupil's, the first match); on the widgets page types a sentence with "le le" and a
+# misspelt word over the rich edit and presses F2 (its two underlined ranges told). Then starts
+# serveur-appels and a demo connected to it, presses its "Appel lent", waits for the wait window,
+# clicks its "Interrompre" where the demo says it is, and finds the call interrupted. Keeps the
+# root screenshots (xvfb-ecran.png, xvfb-menu.png, xvfb-combo.png, xvfb-liste-tri.png,
+# xvfb-liste-molette.png, xvfb-liste-frappe.png, xvfb-widgets-orthographe.png, xvfb-attente.png,
+# xvfb-interrompu.png), the demo's
 # window maximised, sized and maximised by the program (xvfb-agrandie.png, xvfb-retaillee.png,
 # xvfb-agrandie-programme.png) and the demo's capture in the
 # capture folder.
@@ -149,6 +155,70 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     exit 1
   fi
 
+  # The list page: a title clicked twice sorts then reverses (the first visible row told each
+  # time), three notches of the wheel move the first visible row by three, and three letters typed
+  # in the names' column make the first match the current row.
+  sortie="$dossier/demo-liste-sortie.txt"
+  "$demo" --liste >"$sortie" 2>"$dossier/demo-erreurs.txt" &
+  demo_pid=$!
+  attendre_ligne pret
+  fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1) ||
+    { echo "fenêtre de la page des listes introuvable en 20 s" >&2; exit 1; }
+  premieres() { grep -c "^premiere " "$sortie" || true; }
+  avant=$(premieres)
+  xdotool mousemove --window "$fenetre" 208 16 click 1
+  attendre_compte_motif "^premiere " $((avant + 1))
+  xdotool click 1
+  attendre_compte_motif "^premiere " $((avant + 2))
+  triee=$(grep "^premiere " "$sortie" | tail -n 2 | head -n 1)
+  inversee=$(grep "^premiere " "$sortie" | tail -n 1)
+  [ "$triee" != "$inversee" ] ||
+    { echo "le second clic n'inverse pas le tri : $triee" >&2; exit 1; }
+  import -window root "$dossier/xvfb-liste-tri.png"
+  xdotool mousemove --window "$fenetre" 300 200 click 5 click 5 click 5
+  rang=$(awk '{print $2}' <<<"$inversee")
+  for _ in $(seq 1 100); do
+    [ "$(grep "^premiere " "$sortie" | tail -n 1 | awk '{print $2}')" = $((rang + 3)) ] && break
+    sleep 0.1
+  done
+  [ "$(grep "^premiere " "$sortie" | tail -n 1 | awk '{print $2}')" = $((rang + 3)) ] ||
+    { echo "trois crans de molette depuis la ligne $rang :" >&2; cat "$sortie" >&2; exit 1; }
+  import -window root "$dossier/xvfb-liste-molette.png"
+  courantes=$(grep -c "^courante " "$sortie" || true)
+  xdotool mousemove --window "$fenetre" 300 200 click 1
+  attendre_compte_motif "^courante " $((courantes + 1))
+  cliquee=$(grep "^courante " "$sortie" | tail -n 1)
+  # The current row goes to the first name holding "ele", accents ignored.
+  xdotool type --delay 100 "ele"
+  attendre_compte_motif "^courante " $((courantes + 2))
+  trouvee=$(grep "^courante " "$sortie" | tail -n 1)
+  [[ $trouvee =~ ^courante\ [0-9]+\ Élève\  ]] ||
+    { echo "la frappe « ele » depuis « $cliquee » va à « $trouvee »" >&2; exit 1; }
+  import -window root "$dossier/xvfb-liste-frappe.png"
+  kill -TERM "$demo_pid"
+  wait "$demo_pid" || { echo "la page des listes finit en erreur :" >&2;
+    cat "$dossier/demo-erreurs.txt" >&2; exit 1; }
+
+  # The widgets page: a French sentence with "le le" and one misspelt word typed over the rich
+  # edit's text; F2 tells its two underlined ranges.
+  sortie="$dossier/demo-widgets-sortie.txt"
+  "$demo" --widgets >"$sortie" 2>"$dossier/demo-erreurs.txt" &
+  demo_pid=$!
+  attendre_ligne pret
+  fenetre=$(timeout 20 xdotool search --sync --onlyvisible --name "affichage" | head -n 1) ||
+    { echo "fenêtre de la page des widgets introuvable en 20 s" >&2; exit 1; }
+  xdotool mousemove --window "$fenetre" 300 530 click 1 key ctrl+a
+  xdotool type --delay 20 "Je range le le cahier dans mon cartabe"
+  xdotool key F2
+  attendre_motif "^soulignes "
+  soulignes=$(grep "^soulignes " "$sortie" | tail -n 1)
+  [ "$soulignes" = "soulignes 12:2 31:7" ] ||
+    { echo "soulignés : $soulignes" >&2; cat "$sortie" >&2; exit 1; }
+  import -window root "$dossier/xvfb-widgets-orthographe.png"
+  kill -TERM "$demo_pid"
+  wait "$demo_pid" || { echo "la page des widgets finit en erreur :" >&2;
+    cat "$dossier/demo-erreurs.txt" >&2; exit 1; }
+
   # The slow call: the server reads its input from a pipe this script holds open.
   entree="$dossier/serveur-entree"
   rm -f "$entree"
@@ -209,7 +279,7 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
     exit 1
   fi
   echo "clic 1, bouton enfoncé, menu Second, combo Mardi, agrandie, retaillée, agrandie par le" \
-    "programme, appel lent interrompu"
+    "programme, liste triée, défilée et cherchée, fautes soulignées, appel lent interrompu"
   exit 0
 fi
 
@@ -221,7 +291,8 @@ dossier=$(realpath "$dossier")
 rm -f "$dossier"/demo-controles.png "$dossier"/xvfb-ecran.png "$dossier"/xvfb-menu.png \
   "$dossier"/xvfb-combo.png "$dossier"/xvfb-agrandie.png "$dossier"/xvfb-retaillee.png \
   "$dossier"/xvfb-agrandie-programme.png \
-  "$dossier"/xvfb-attente.png "$dossier"/xvfb-interrompu.png
+  "$dossier"/xvfb-liste-tri.png "$dossier"/xvfb-liste-molette.png "$dossier"/xvfb-liste-frappe.png \
+  "$dossier"/xvfb-widgets-orthographe.png "$dossier"/xvfb-attente.png "$dossier"/xvfb-interrompu.png
 if [ -n "${4:-}" ]; then export LSAN_OPTIONS="suppressions=$4"; fi
 unset QT_QPA_PLATFORM
 XDG_RUNTIME_DIR=$(mktemp -d)

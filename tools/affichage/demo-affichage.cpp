@@ -33,10 +33,15 @@
 //                        viewer's title ("recherche <text>") and, on the drop panel, a context
 //                        menu of 16 rooms searched through its first entry ("menu <caption>");
 //                        across the foot, in a 640x600 form, a rich edit checked on Hunspell's
-//                        French dictionary ("orthographe : ..." when it is missing)
+//                        French dictionary ("orthographe : ..." when it is missing); at the right
+//                        of a 900x600 form, the phone editor and the message box with its
+//                        countdown, colour and file dialogs (tools/affichage/page-dialogues.h)
 //   --liste              shows the list page (tools/affichage/page-liste.h): a skinned list of
 //                        10,000 pupils in class groups with total and count footers, a right
-//                        column and a free zone
+//                        column and a free zone; names edited in place and in the creation row,
+//                        zoom buttons; it writes its first visible row ("premiere <row> <name>"),
+//                        its current row ("courante <row> <name>") and Ctrl+Shift+C's first line
+//                        ("presse-papiers <line>")
 //   --listes             shows two lists side by side (tools/affichage/page-listes.h) with zoom
 //                        buttons, a mail column opened by the desktop's opener, rows dragged
 //                        from one list onto the other ("depose <count> <rank> <gauche|droite>")
@@ -58,6 +63,7 @@
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Affichage/Widgets/Dialogues/MonsieurFiche.h"
 #include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
 #include "CommunProduits/Application/ApplicationVeskVcl.h"
@@ -79,6 +85,7 @@
 #include "tools/affichage/page-controles-dessines.h"
 #include "tools/affichage/page-controles.h"
 #include "tools/affichage/page-dessin.h"
+#include "tools/affichage/page-dialogues.h"
 #include "tools/affichage/page-editions.h"
 #include "tools/affichage/page-liste.h"
 #include "tools/affichage/page-listes.h"
@@ -189,11 +196,13 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     Application()->SetTitle(u"Démo affichage");
     CreerFiche(FFiche);
     FFiche->SetCaption(u"Démo affichage");
-    FFiche->SetClientWidth(640);
-    // The widgets page is taller: its rich edit runs under the others.
+    // The widgets page is taller, its rich edit under the others, and wider, its phone editor and
+    // dialog buttons at the right.
+    FFiche->SetClientWidth(FWidgets ? 900 : 640);
     FFiche->SetClientHeight(FWidgets ? 600 : 480);
-    // The same size on both screens: the grabs compare with one image.
-    FFiche->Scaled = false;
+    // The same size on both screens, the grabs compared with one image; the list and widgets
+    // pages grow with the dpi.
+    FFiche->Scaled = FWidgets || FListe;
     FFiche->DossierCaptures = FDossierCaptures;
     if (!FDossierControles.empty())
       CreerPageControles(
@@ -215,8 +224,15 @@ class TApplicationDemo final : public TApplicationVeskVcl {
       TSingletonDictionnaireExtensions::AjouterExtension(
           IMonsieurFiche::IID, IPtr<IMonsieurFiche>(Creer<TMonsieurFiche>()));
       CreerPageWidgets(*FFiche, &Ligne);
+      CreerColonneDialogues(*FFiche, 650, &Ligne);
     }
-    if (FListe) CreerPageListe(*FFiche);
+    if (FListe) {
+      // The absence pictures come from the named-image cache.
+      TSingletonDictionnaireExtensions::AjouterExtension(
+          IGestionCacheImages::IID,
+          IPtr<IGestionCacheImages>(Creer<TGestionCacheImages>(uint8_t{0}, false)));
+      CreerPageListe(*FFiche, &Ligne);
+    }
     if (FListes) CreerPageListes(*FFiche, &Ligne);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),

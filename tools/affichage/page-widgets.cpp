@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Dessin/CodesGlyphes.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Affichage/Widgets/AspectEcranPrincipal.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
@@ -55,6 +56,16 @@ class TJournalWidgets final : public TComponent {
   }
   void SurDate(TObject* ASender) {
     FLigne("date " + EnUtf8(static_cast<TKzEditDateCalendar*>(ASender)->GetEditText()));
+  }
+  // The underlined ranges, checked now, at F2 in the rich edit.
+  void SurToucheRelachee(TObject* ASender, uint16_t& AKey, TShiftState) {
+    if (AKey != VK_F2) return;
+    auto* edition = static_cast<TKzSpellRichEdit*>(ASender);
+    edition->VerifierOrthographe();
+    std::string ligne = "soulignes";
+    for (const TSpellingErrorRec& erreur : edition->Erreurs())
+      ligne += " " + std::to_string(erreur.Start) + ":" + std::to_string(erreur.Length);
+    FLigne(ligne);
   }
   // The publisher message through the tip service, when the program registered one.
   void SurMessageEditeur(TObject*) {
@@ -222,6 +233,7 @@ void CreerEditionRiche(TWinControl& AParent, TJournalWidgets& AJournal) {
   edition->SetShowCharCount(true);
   edition->SetMaxLength(200);
   edition->SetTexte(u"Le chat mange une pomme dans le le jardin avec plaisire et gourmandize");
+  edition->OnKeyUp = TKeyEvent(&AJournal, &TJournalWidgets::SurToucheRelachee);
 }
 
 }  // namespace

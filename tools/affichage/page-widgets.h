@@ -17,7 +17,8 @@
 // in the viewer's title is chosen; "presse-papiers <text>" when the button "Presse-papiers" is
 // clicked; "date <text>" when the date edit's date changes; "onglet <label>" when a tab is
 // activated; "message <result>" when the viewer's title button opens the publisher message;
-// "orthographe : ..." when the French dictionary is missing (the rich edit then works unchecked).
+// "orthographe : ..." when the French dictionary is missing (the rich edit then works unchecked);
+// "soulignes <start>:<length> ..." for the rich edit's underlined ranges at F2 in it.
 // The page registers a named-image cache when none is, and for its life the spelling service when
 // none is and the widgets' component-services makers. Its objects belong to AParent.
 void CreerPageWidgets(TWinControl& AParent, std::function<void(const std::string&)> ALigne);

@@ -15,13 +15,18 @@
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 #include "tests/Support/Affichage/Listes/JournalPeinture.h"
 #include "tools/affichage/page-liste.h"
 #include "tools/affichage/page-listes.h"
 
 namespace {
 
-class PageListe : public TBoucleFichesEssai {};
+// The absence pictures come from the named-image cache.
+class PageListe : public TBoucleFichesEssai {
+ protected:
+  TCacheRessourcesEnregistre FCache;
+};
 
 TEST_F(PageListe, GrabbedAtTopMiddleAndBottomOnBothScreensInBothThemes) {
   for (const int32_t dpi : {96, 144})
