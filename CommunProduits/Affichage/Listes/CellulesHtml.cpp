@@ -34,6 +34,14 @@ void FondsSousArbre(THtmlContent& ANoeud, std::vector<std::pair<THtmlContent*, T
   for (const auto& enfant : ANoeud.GetChildNodes()) FondsSousArbre(*enfant, AFonds);
 }
 
+bool ContientLienHtml(THtmlDocument& ADocument) {
+  const auto& noeuds = ADocument.FlatChildNodes();
+  return std::any_of(noeuds.begin(), noeuds.end(), [](THtmlContent* ANoeud) {
+    const auto* enLigne = dynamic_cast<const THtmlInLine*>(ANoeud);
+    return enLigne && enLigne->InLineType() == hiA && !ANoeud->GetURL().empty();
+  });
+}
+
 int32_t HauteurTexte(TCanvas& ACanvas) { return ACanvas.TextHeight(u"0"); }
 
 // Outside painting the grid measures on its window canvas, whose font follows neither the grid's
@@ -87,8 +95,17 @@ TRect TProceduresPeinture::DrawStdHTML(TVeskListe& AGrille, const TRect& ARect, 
   int32_t taille = 0;
   document.SetHTMLString(EstTexteHtml(AHtml) ? ExtraireTexteHtml(AHtml, taille, 0) : String(AHtml));
   document.PrepareDocument();
-  return appel.Rendre(DessinerHtml(AGrille, ARect, document, AState, nullptr,
-                                   TypeModeHtml::Standard, ATransparent));
+  const TRect rect =
+      DessinerHtml(AGrille, ARect, document, AState, nullptr, TypeModeHtml::Standard, ATransparent);
+  // The next cell lays its text out again in the shared document: one holding a link is kept as
+  // painted, for the hover and the click to find it, and the next cell takes a new one.
+  const std::vector<TRect>& rects = document.Rects();
+  if (!AGrille.EstEnExport() && !rects.empty() && rects.front().Height() > 0 &&
+      ContientLienHtml(document)) {
+    FDocumentsHtmlDessines.push_back(&document);
+    FDocumentsHtmlTextes.push_back(std::move(FDocumentHtmlPartage));
+  }
+  return appel.Rendre(rect);
 }
 
 TRect TProceduresPeinture::DrawStdHTMLCache(TVeskListe& AGrille, const TRect& ARect,
@@ -109,7 +126,10 @@ TRect TProceduresPeinture::DrawStdHTMLCache(TVeskListe& AGrille, const TRect& AR
   return appel.Rendre(rect);
 }
 
-void TProceduresPeinture::OublierDocumentsHtmlDessines() { FDocumentsHtmlDessines.clear(); }
+void TProceduresPeinture::OublierDocumentsHtmlDessines() {
+  FDocumentsHtmlDessines.clear();
+  FDocumentsHtmlTextes.clear();
+}
 
 TRect TProceduresPeinture::DessinerHtml(TVeskListe& AGrille, const TRect& ARect,
                                         THtmlDocument& ADocument, TListQovDrawState AState,

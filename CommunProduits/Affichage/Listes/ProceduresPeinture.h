@@ -205,7 +205,8 @@ class TProceduresPeinture {
   // shows the selection of a selected row.
   virtual TRect DrawStdHTMLCache(TVeskListe& AGrille, const TRect& ARect, THtmlDocument* ADocument,
                                  TListQovDrawState AState, THtmlContent* ANoeud, bool ATransparent);
-  // The cell-owned documents the current paint drew; emptied before each paint.
+  // The cell-owned documents the current paint drew, and the text cells' documents that hold a
+  // link; emptied before each paint.
   const std::vector<THtmlDocument*>& GetDocumentsHtmlDessines() const {
     return FDocumentsHtmlDessines;
   }
@@ -278,6 +279,8 @@ class TProceduresPeinture {
   };
   std::unique_ptr<THtmlDocument> FDocumentHtmlPartage;
   std::vector<THtmlDocument*> FDocumentsHtmlDessines;
+  // The text cells' documents with a link the current paint drew, as they were laid out.
+  std::vector<std::unique_ptr<THtmlDocument>> FDocumentsHtmlTextes;
   std::map<const THtmlDocument*, TypeSelectionHtml> FSelectionsHtml;
   std::vector<String> FMotsRecherches;
   int32_t FProfondeur = 0;

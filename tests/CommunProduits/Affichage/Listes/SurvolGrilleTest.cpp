@@ -73,7 +73,10 @@ class SurvolGrille : public TBoucleFichesEssai, public THorlogeBoucleEssai {
             return true;
           }));
     FGrille->AjouterColonne(new TColonneFonction(u"C3", 200, [this](uint32_t, TypeInfosCell& I) {
-      I.CreateHtmlCache(FDocument.get());
+      if (FHtmlEnTexte)
+        I.CreateHtmlStd(FDocument->GetHTMLString());
+      else
+        I.CreateHtmlCache(FDocument.get());
       return true;
     }));
     LierTable(*FGrille, FTable);
@@ -146,6 +149,8 @@ class SurvolGrille : public TBoucleFichesEssai, public THorlogeBoucleEssai {
   TTablePeinte* FTable = nullptr;
   TVeskListe* FGrille = nullptr;
   std::unique_ptr<THtmlDocument> FDocument;
+  // C3 gives its HTML as a text, laid out in the list's shared document, not its own document.
+  bool FHtmlEnTexte = false;
 };
 
 TEST_F(SurvolGrille, ALinkIsFilledAndFramedWithTheClickCursorAndLeavingItRestoresEveryPixel) {
@@ -163,6 +168,32 @@ TEST_F(SurvolGrille, ALinkIsFilledAndFramedWithTheClickCursorAndLeavingItRestore
   // Off the link, onto a title without sort: the frame comes back whole, by one copy.
   Bouger(Centre(1, 0));
   EXPECT_FALSE(FGrille->SurvolDessine());
+  EXPECT_NE(FGrille->Cursor, crCurseurClic);
+  EXPECT_EQ(DifferencesAvecTrame(), 0);
+}
+
+// Each row lays the same text out again in one shared document; the link of the row under the
+// mouse is still hit, where the cell's own document lays it out.
+TEST_F(SurvolGrille, ALinkOfAnHtmlTextCellIsFilledWithTheClickCursorAndLeavingItRestoresTheFrame) {
+  const TPoint lien = Lien();
+  ASSERT_GE(lien.X, 0);
+  FHtmlEnTexte = true;
+  Peindre();
+  Bouger(lien);
+  EXPECT_EQ(FGrille->Cursor, crCurseurClic);
+  EXPECT_NE(FGrille->GetEtatSurvol(), TVeskListe::kSurvolBande);
+  EXPECT_NE(Fenetre(lien), Trame(lien));
+  Grab("survol-lien-texte.png");
+  const uint64_t dessins = FGrille->GetDessinsSurvol();
+  Bouger({lien.X + 1, lien.Y});
+  EXPECT_EQ(FGrille->GetDessinsSurvol(), dessins);
+  // The next frame lays the rows out again: the link is still found after it.
+  Bouger(Centre(1, 0));
+  EXPECT_EQ(DifferencesAvecTrame(), 0);
+  Peindre();
+  Bouger(lien);
+  EXPECT_EQ(FGrille->Cursor, crCurseurClic);
+  Bouger(Centre(1, 0));
   EXPECT_NE(FGrille->Cursor, crCurseurClic);
   EXPECT_EQ(DifferencesAvecTrame(), 0);
 }
