@@ -240,17 +240,17 @@ void TVeskListe::Signaler(uint8_t AChangement, void (TVeskListe::*AAppliquer)())
     (this->*AAppliquer)();
 }
 
-void TVeskListe::DebutMiseAJour() {
+void TVeskListe::DebutModifColonnes() {
   if (FVerrouMiseAJour) return;
   FVerrouMiseAJour = true;
   FChangementsEnAttente = 0;
 }
 
-void TVeskListe::FinMiseAJour() {
-  if (!FVerrouMiseAJour) return;
-  FVerrouMiseAJour = false;
+void TVeskListe::FinModifColonnes() {
   const uint8_t changements = FChangementsEnAttente;
   FChangementsEnAttente = 0;
+  if (!FVerrouMiseAJour) return;
+  FVerrouMiseAJour = false;
   if (changements & kMajLargeurs) AppliquerLargeursColonnes();
   if (changements & kMajHauteurs) RowHeightsChanged();
   if (changements & kMajColonnes) AppliquerColonnes();
@@ -264,7 +264,7 @@ void TVeskListe::Invalidate() {
 void TVeskListe::ChangeScale(int32_t AM, int32_t AD) {
   // Inside a caller's lock the changes stay recorded for its release.
   const bool verrouAppelant = FVerrouMiseAJour;
-  DebutMiseAJour();
+  DebutModifColonnes();
   // The form takes its new dpi after its controls are scaled.
   FDpiEnChangement = MulDiv(GetDPI(), AM, AD);
   try {
@@ -293,11 +293,11 @@ void TVeskListe::ChangeScale(int32_t AM, int32_t AD) {
     FMisALEchelle = true;
   } catch (...) {
     FDpiEnChangement = 0;
-    if (!verrouAppelant) FinMiseAJour();
+    if (!verrouAppelant) FinModifColonnes();
     throw;
   }
   FDpiEnChangement = 0;
-  if (!verrouAppelant) FinMiseAJour();
+  if (!verrouAppelant) FinModifColonnes();
 }
 
 int32_t TVeskListe::GetDPI() const {

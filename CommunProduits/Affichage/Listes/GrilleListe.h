@@ -121,11 +121,12 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   void ChangeSize(int32_t ANewColCount, int32_t ANewRowCount, bool AReselect = false);
   ~TVeskListe() override;
 
-  // The lock is a flag: while held, Invalidate does nothing and width, height and column changes
-  // are only recorded; the release applies them once: widths, heights, then columns.
-  void DebutMiseAJour();
-  void FinMiseAJour();
-  bool EnMiseAJour() const { return FVerrouMiseAJour; }
+  // A batch of column changes is a flag, not a count: while open, Invalidate does nothing and
+  // width, height and column changes are only recorded; its end applies each once, in the order
+  // widths, heights, then columns, and repaints. An end without a batch only forgets the record.
+  void DebutModifColonnes();
+  void FinModifColonnes();
+  bool EnModifColonnes() const { return FVerrouMiseAJour; }
   void Invalidate() override;
   void ChangeScale(int32_t AM, int32_t AD) override;
   bool EstMisALEchelle() const { return FMisALEchelle; }

@@ -418,12 +418,12 @@ bool TKzCustomSkinListe::BeginUpdate() {
   if (FMiseAJourEnCours) return false;
   FMiseAJourEnAttente = 0;
   FMiseAJourEnCours = true;
-  FVeskListe->DebutMiseAJour();
+  FVeskListe->DebutModifColonnes();
   return true;
 }
 
 void TKzCustomSkinListe::EndUpdate() {
-  FVeskListe->FinMiseAJour();
+  FVeskListe->FinModifColonnes();
   FMiseAJourEnCours = false;
   const uint8_t attente = FMiseAJourEnAttente;
   FMiseAJourEnAttente = 0;

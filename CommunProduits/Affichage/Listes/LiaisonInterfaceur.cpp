@@ -116,7 +116,7 @@ void TVeskListe::AppliquerListeColonnes(const std::vector<std::pair<String, bool
     }
   }
   const bool verrouAppelant = FVerrouMiseAJour;
-  DebutMiseAJour();
+  DebutModifColonnes();
   bool change = false;
   int32_t position = 0;
   try {
@@ -133,10 +133,10 @@ void TVeskListe::AppliquerListeColonnes(const std::vector<std::pair<String, bool
       ++position;
     }
   } catch (...) {
-    if (!verrouAppelant) FinMiseAJour();
+    if (!verrouAppelant) FinModifColonnes();
     throw;
   }
-  if (!verrouAppelant) FinMiseAJour();
+  if (!verrouAppelant) FinModifColonnes();
   if (!change || !FInterfaceur) return;
   if (const TSurListeColonnes gestionnaire = FInterfaceur->GetSurListeColonnes()) {
     std::vector<String> noms;

@@ -78,8 +78,8 @@ TEST_F(GrilleListe, WidthsKeepTheirMinimumAndRaiseOutOfRange) {
 TEST_F(GrilleListe, TheUpdateLockAppliesWidthsHeightsThenColumnsOnce) {
   auto* grille = GrilleSurFiche<TGrilleJournal>(100, &FHote);
   grille->Journal.clear();
-  grille->DebutMiseAJour();
-  grille->DebutMiseAJour();
+  grille->DebutModifColonnes();
+  grille->DebutModifColonnes();
   grille->SetRowHeights(2, 30);
   grille->SetColWidths(1, 80);
   grille->SetColWidths(2, 90);
@@ -87,9 +87,9 @@ TEST_F(GrilleListe, TheUpdateLockAppliesWidthsHeightsThenColumnsOnce) {
   grille->AjouterColonne(new TInfoColonne(u"A", 50, u""));
   EXPECT_TRUE(grille->Journal.empty());
   EXPECT_EQ(grille->GetColWidths(2), 90);
-  grille->FinMiseAJour();
+  grille->FinModifColonnes();
   EXPECT_EQ(grille->Journal, (std::vector<std::string>{"largeurs", "hauteurs", "colonnes"}));
-  grille->FinMiseAJour();
+  grille->FinModifColonnes();
   EXPECT_EQ(grille->Journal.size(), 3u);
   grille->SetColWidths(1, 70);
   EXPECT_EQ(grille->Journal.back(), "largeurs");

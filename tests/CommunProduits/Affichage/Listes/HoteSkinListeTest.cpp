@@ -196,7 +196,7 @@ TEST_F(HoteSkinListe, OnlyTheOuterBracketAnswersTrueAndLaysOutOnceAtItsEnd) {
   hote->Agencements = 0;
   ASSERT_TRUE(hote->BeginUpdate());
   EXPECT_FALSE(hote->BeginUpdate());
-  EXPECT_TRUE(hote->GetListe()->EnMiseAJour());
+  EXPECT_TRUE(hote->GetListe()->EnModifColonnes());
   hote->AjusterPositions();
   hote->SetFixedCols(2);
   hote->AjusterPositions();
@@ -204,7 +204,7 @@ TEST_F(HoteSkinListe, OnlyTheOuterBracketAnswersTrueAndLaysOutOnceAtItsEnd) {
   hote->EndUpdate();
   EXPECT_EQ(hote->Agencements, 1);
   EXPECT_FALSE(hote->GetMiseAJourEnCours());
-  EXPECT_FALSE(hote->GetListe()->EnMiseAJour());
+  EXPECT_FALSE(hote->GetListe()->EnModifColonnes());
   // Nothing was left deferred.
   ASSERT_TRUE(hote->BeginUpdate());
   hote->EndUpdate();

@@ -31,6 +31,18 @@ class THoteLargeurs : public THoteListeEssai {
   }
 };
 
+// Records the updates a batch of column changes runs at its end, by their codes.
+class TGrilleJournalLot final : public TVeskListe {
+ public:
+  using TVeskListe::TVeskListe;
+  std::vector<int> Journal;
+
+ protected:
+  void AppliquerLargeursColonnes() override { Journal.push_back(1); }
+  void RowHeightsChanged() override { Journal.push_back(2); }
+  void AppliquerColonnes() override { Journal.push_back(4); }
+};
+
 class LargeursColonnes : public TBoucleFichesEssai {
  protected:
   void SetUp() override {
@@ -181,6 +193,42 @@ TEST_F(LargeursColonnes, ADoubleClickFitsEachColumnOfALongList) {
   Capturer(FGrille->GetTrame(), "largeurs-apres.png");
   // The longest text is the last row's, which is not painted: the capture reads every row.
   EXPECT_NEAR(FGrille->GetColWidths(0), LargeurTexte(u"ligne 1000000") + 3 * Marge(), 1);
+}
+
+TEST_F(LargeursColonnes, ABatchOfColumnChangesRunsEachUpdateOnceInOrderAndDoesNotNest) {
+  using TOperation = std::function<void(TVeskListe&)>;
+  const TOperation largeur = [](TVeskListe& G) { G.SetColWidths(1, 80); };
+  const TOperation hauteur = [](TVeskListe& G) { G.SetRowHeights(2, 30); };
+  const TOperation colonne = [](TVeskListe& G) { G.AjouterColonne(new TInfoColonne(u"A", 50, u"")); };
+  const TOperation debut = [](TVeskListe& G) { G.DebutModifColonnes(); };
+  const TOperation fin = [](TVeskListe& G) { G.FinModifColonnes(); };
+  struct TCas {
+    const char* Nom;
+    std::vector<TOperation> Operations;  // inside one batch
+    std::vector<int> Attendu;
+  };
+  const std::vector<TCas> cas = {
+      {"empty", {}, {}},
+      {"widths twice", {largeur, largeur}, {1}},
+      {"heights", {hauteur}, {2}},
+      {"columns, heights, widths", {colonne, hauteur, largeur, colonne}, {1, 2, 4}},
+      // The inner opening keeps what was recorded; the inner end closes the batch.
+      {"nested", {largeur, debut, colonne, fin}, {1, 4}},
+      {"closed early", {hauteur, fin, largeur}, {2, 1}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    auto* grille = GrilleSurFiche<TGrilleJournalLot>(100, &FHote);
+    grille->Journal.clear();
+    grille->DebutModifColonnes();
+    for (const TOperation& operation : c.Operations) operation(*grille);
+    grille->FinModifColonnes();
+    EXPECT_EQ(grille->Journal, c.Attendu);
+    EXPECT_FALSE(grille->EnModifColonnes());
+    // A second end without a batch runs nothing more.
+    grille->FinModifColonnes();
+    EXPECT_EQ(grille->Journal, c.Attendu);
+  }
 }
 
 }  // namespace
