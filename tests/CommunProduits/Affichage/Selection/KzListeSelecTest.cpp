@@ -13,7 +13,7 @@ class KzListeSelecTest : public ::testing::Test {
  protected:
   IPtr<TConteneurListeSelecEssai> Conteneur = CreerReference<TConteneurListeSelecEssai>();
   TPossedeEssai<TContenuCochesEssai> Contenu = PossederEssai<TContenuCochesEssai>();
-  TPossedeEssai<TListeSelec> Liste = PossederEssai<TListeSelec>(Conteneur.get());
+  TCadreSelecEssai Liste = CreerCadreSelecEssai(Conteneur.get());
 
   void Lier(std::vector<TypeEtatCoche> AEtats, TypeOptionsListeSelec AOptions = {cSelecAvecCheck}) {
     Contenu->FEtats = std::move(AEtats);
@@ -290,7 +290,7 @@ TEST(KzListeSelecVie, LeCadreNeLibereJamaisLeContenuPrete) {
   TPossedeEssai<TContenuCochesEssai> contenu = PossederEssai<TContenuCochesEssai>();
   contenu->FEtats = {cEtatCoche, cEtatDecoche};
   {
-    TPossedeEssai<TListeSelec> liste = PossederEssai<TListeSelec>(nullptr);
+    TCadreSelecEssai liste = CreerCadreSelecEssai(nullptr);
     ASSERT_TRUE(liste->SetContenu(contenu.get(), {cSelecAvecCheck}));
     liste->BasculerCoche(1, 0);
     EXPECT_FALSE(liste->SetContenu(nullptr, {cSelecAvecCheck}));
@@ -299,7 +299,7 @@ TEST(KzListeSelecVie, LeCadreNeLibereJamaisLeContenuPrete) {
   }
   // The frame went first, with the content still attached: the content lives on.
   EXPECT_EQ(contenu->GetTexteCellule(nullptr, 0, 1), u"c0l1");
-  TPossedeEssai<TListeSelec> autre = PossederEssai<TListeSelec>(nullptr);
+  TCadreSelecEssai autre = CreerCadreSelecEssai(nullptr);
   ASSERT_TRUE(autre->SetContenu(contenu.get(), {cSelecAvecCheck}));
   EXPECT_EQ(autre->GetLignesCochees(), std::vector<int32_t>{0});
   EXPECT_EQ(autre->DetacherContenu(), contenu.get());
