@@ -4,7 +4,13 @@
 
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
+#include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "tests/CommunProduits/Affichage/Selection/ContenuSelecEssai.h"
 
 namespace {
@@ -205,6 +211,68 @@ TEST_F(KzListeSelecTest, ChangerDeContenuOublieLesFournisseurs) {
   EXPECT_FALSE(Liste->FTexteSelection);
   EXPECT_EQ(Liste->DetacherContenu(), autre.get());
   EXPECT_EQ(Liste->DetacherContenu(), nullptr);
+}
+
+TEST_F(KzListeSelecTest, LesCompteursPrennentLesFournisseursDuContenuSinonLeNombreDeCochees) {
+  Lier({cEtatDecoche, cEtatDecoche, cEtatDecoche});
+  TInfosLibelle* selection = Liste->ListeChoix->GetLibelleSelection();
+  Liste->ListeChoix->AfficherInfos();
+  EXPECT_EQ(selection->GetLabel().GetCaption(), u"0");
+  EXPECT_EQ(selection->GetCustomColor(), clGray);
+  Liste->BasculerCoche(1, 0);
+  Liste->ListeChoix->AfficherInfos();
+  EXPECT_EQ(selection->GetLabel().GetCaption(), u"1");
+  EXPECT_EQ(selection->GetCustomColor(), clNone);
+
+  TPossedeEssai<TContenuCochesEssai> autre = PossederEssai<TContenuCochesEssai>();
+  autre->FEtats = {cEtatCoche};
+  autre->FTexteCompteurSelection = [] { return String(u"choix"); };
+  autre->FTexteCompteurExtraction = [] { return String(u"tout"); };
+  ASSERT_TRUE(Liste->SetContenu(autre.get(), {cSelecAvecCheck}));
+  Liste->ListeChoix->AfficherInfos();
+  EXPECT_EQ(selection->GetLabel().GetCaption(), u"choix");
+  EXPECT_EQ(Liste->ListeChoix->GetLibelleExtraction()->GetLabel().GetCaption(), u"tout");
+  Liste->DetacherContenu();
+}
+
+TEST_F(KzListeSelecTest, LeRegroupementPrevientLeContenuAvantEtApres) {
+  struct TContenuRegroupe final : TContenuCochesEssai {
+    std::vector<std::string>* FJournal = nullptr;
+    void AvantChangementRegroupement(TListeSelec*) override { FJournal->push_back("avant"); }
+    void ApresChangementRegroupement(TListeSelec*) override { FJournal->push_back("après"); }
+  };
+  std::vector<std::string> journal;
+  TPossedeEssai<TContenuRegroupe> contenu = PossederEssai<TContenuRegroupe>();
+  contenu->FJournal = &journal;
+  contenu->FEtats = {cEtatDecoche};
+  ASSERT_TRUE(Liste->SetContenu(contenu.get(), {cSelecAvecCheck}));
+  EXPECT_EQ(Liste->LabelPar->GetCaption(), u"Regrouper par :");
+  EXPECT_FALSE(Liste->AvecRegroupement());
+  EXPECT_FALSE(Liste->PanelTri->GetVisible());
+  EXPECT_GT(Liste->ComboBoxTri->GetLeft(), Liste->LabelPar->GetLeft() + Liste->LabelPar->GetWidth());
+
+  Liste->DefinirRegroupements({u"Classe", u"Salle", u"Professeur"}, 1,
+                              [&](TListeSelec* ACadre, int32_t APosition) {
+                                EXPECT_EQ(ACadre, Liste.get());
+                                journal.push_back("position " + std::to_string(APosition));
+                              });
+  EXPECT_TRUE(Liste->AvecRegroupement());
+  EXPECT_TRUE(Liste->PanelTri->GetVisible());
+  EXPECT_EQ(Liste->ComboBoxTri->GetItemIndex(), 1);
+  Liste->ComboBoxTri->SetItemIndex(2);
+  Liste->ComboBoxTri->OnChange(Liste->ComboBoxTri);
+  EXPECT_EQ(journal, (std::vector<std::string>{"avant", "position 2", "après"}));
+  Liste->DetacherContenu();
+}
+
+TEST(KzListeSelecCadre, SeulLeCadreDUnPanneauMontreLExportCSV) {
+  TCadreSelecEssai fiche = CreerCadreSelecEssai(nullptr);
+  TCadreSelecEssai panneau = CreerCadreSelecEssai(nullptr, DansPanneau);
+  EXPECT_FALSE(fiche->ListeChoix->GetAvecBouton(bExport));
+  EXPECT_EQ(fiche->ListeChoix->GetScrollBars(), ssBoth);
+  EXPECT_TRUE(panneau->ListeChoix->GetAvecBouton(bExport));
+  EXPECT_EQ(panneau->ListeChoix->GetScrollBars(), ssVertical);
+  EXPECT_EQ(panneau->GetConstraints().MinWidth, 0);
 }
 
 TEST_F(KzListeSelecTest, LibelleDeSelectionCompteLesLignesApparemmentCochees) {
