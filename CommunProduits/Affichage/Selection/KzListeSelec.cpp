@@ -32,8 +32,7 @@ void TListeSelec::InitialiserFrame() {
   ComboBoxTri->SetTop(0);
   SetLibelleRegroupement(u"Regrouper par :");
   DefinirRegroupements({}, 0, nullptr);
-  ListeChoix->SetLibelleCreationCourt(u"Nouveau");
-  ListeChoix->SetLibelleCreationLong(u"Nouveau");
+  SetLibellesCreation(u"Nouveau", u"Nouveau");
   ListeChoix->SetAvecBouton(bExport, FDansPanneau);
   ListeChoix->SetScrollBars(FDansPanneau ? ssVertical : ssBoth);
   ListeChoix->SurAfficherInfos = TNotifyEvent(this, &TListeSelec::ListeChoixSurAfficherInfos);
@@ -151,6 +150,8 @@ void TListeSelec::OublierContenu() {
 }
 
 void TListeSelec::AppliquerOptions() {
+  // Only the caller that opened the bracket closes it.
+  const bool ouvert = ListeChoix->BeginUpdate();
   if (EnModeCoche()) {
     FEtatsInitiaux.clear();
     for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
@@ -158,7 +159,59 @@ void TListeSelec::AppliquerOptions() {
         FEtatsInitiaux[ligne] = FContenu->GetEtatCocheInitial(this, ligne);
     }
   }
+  ListeChoix->SetAvecBoutonsFleches(FOptions.Contient(cSelecAvecBoutonsFleches));
+  if (!FOptions.Contient(cSelecSansBoutonRecherche)) ListeChoix->SetAvecBouton(bRecherche, true);
+  AppliquerOptionsGrille();
+  ListeChoix->SetNiveauxEnColonnes(EnModeCoche());
+  ListeChoix->SetAvecBouton(bCrayon, FOptions.Contient(cSelecEditableCrayon));
+  ListeChoix->SetAvecBouton(bPoubelle, FOptions.Contient(cSelecSupprPoubelle));
+  if (FOptions.Contient(cSansAjusterLargeurAuto)) ListeChoix->SetScrollBars(ssBoth);
+  ListeChoix->SetShowHintTitre(true);
+  if (FOptions.Contient(cSelecSansScrollBars)) ListeChoix->SetScrollBars(ssNone);
+  if (ouvert) ListeChoix->EndUpdate();
+  if (!FOptions.Contient(cSelecSansColorierSelection)) ListeChoix->RendreSelectionVisible();
   FContenu->ApresInitialisation(this);
+}
+
+void TListeSelec::AppliquerOptionsGrille() {
+  TQovOptions qov;
+  if (ListeChoix->GetQovOptions().Contient(AvecSelectionFixedCol)) qov.Inclure(AvecSelectionFixedCol);
+  if (FOptions.Contient(cSelecAvecMultiSelection)) qov.Inclure(AvecMultiSelec);
+  if (FOptions.Contient(cSelecEditableDoubleClic) && !EnModeCoche()) qov.Inclure(AvecModification);
+  if (FOptions.Contient(cSelecSupprAvecInfoFantome)) qov.Inclure(AvecSuppression);
+  if (FOptions.Contient(cSelecDropAvecInfoFantome)) qov.Inclure(AvecDragDrop);
+  TListOptions options = ListeChoix->GetOptions();
+  if (FOptions.Contient(cSelecSelectionCellule)) options.Inclure(goCellSelect);
+  if (FOptions.Contient(cSelecSansSeparateurColonne)) {
+    options.Exclure(goFixedVertLine);
+    options.Exclure(goVertLine);
+  } else {
+    options.Inclure(goFixedVertLine);
+    options.Inclure(goVertLine);
+  }
+  int32_t lignesFixes = FNombreLignesTitre;
+  if (FOptions.Contient(cSelecAvecLigneNouveau)) {
+    ListeChoix->SetLibelleCreationCourt(FLibelleCreationCourt);
+    ListeChoix->SetLibelleCreationLong(FLibelleCreationLong);
+    qov.Inclure(AvecCreation);
+    ++lignesFixes;
+  }
+  ListeChoix->SetQovOptions(qov);
+  ListeChoix->SetOptions(options);
+  if (ListeChoix->GetRowCount() < lignesFixes) ListeChoix->InitialiserNombreLignes(lignesFixes);
+  ListeChoix->SetFixedRows(lignesFixes);
+}
+
+void TListeSelec::SetNombreLignesFixes(int32_t ANombre) {
+  FNombreLignesTitre = ANombre;
+  const int32_t lignesFixes = ANombre + (FOptions.Contient(cSelecAvecLigneNouveau) ? 1 : 0);
+  if (ListeChoix->GetRowCount() < lignesFixes) ListeChoix->InitialiserNombreLignes(lignesFixes);
+  ListeChoix->SetFixedRows(lignesFixes);
+}
+
+void TListeSelec::SetLibellesCreation(StringView ACourt, StringView ALong) {
+  FLibelleCreationCourt = String(ACourt);
+  FLibelleCreationLong = String(ALong);
 }
 
 TypeEtatCoche TListeSelec::GetEtatCoche(int32_t ALigne) {

@@ -69,6 +69,10 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   void SetLibelleRegroupement(StringView ATexte);
   bool AvecRegroupement() const;
   void SetAvecBoutonExportCSV(bool AValeur);
+  // Title rows above the lines (the creation line comes below them).
+  void SetNombreLignesFixes(int32_t ANombre);
+  int32_t GetNombreLignesFixes() const { return FNombreLignesTitre; }
+  void SetLibellesCreation(StringView ACourt, StringView ALong);
 
   TypeEtatCoche GetEtatCoche(int32_t ALigne);
   bool EstCochee(int32_t ALigne);
@@ -133,10 +137,14 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   std::vector<int32_t> FLignesSelectionnees;
 
   bool FDansPanneau = false;
+  int32_t FNombreLignesTitre = 0;
+  String FLibelleCreationCourt;
+  String FLibelleCreationLong;
   TSurChangementRegroupement FSurChangementRegroupement;
 
   void OublierContenu();
   void AppliquerChangement(bool ACochee);
+  void AppliquerOptionsGrille();
   void PlacerComboTri();
   void ComboBoxTriChange(TObject* ASender);
   void KzSkinFramePostInitSkinData(TObject* ASender);

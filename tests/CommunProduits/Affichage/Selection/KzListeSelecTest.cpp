@@ -200,6 +200,50 @@ TEST_F(KzListeSelecTest, OptionsAppliquees) {
   }
 }
 
+TEST_F(KzListeSelecTest, LesOptionsPassentALaListe) {
+  const struct {
+    TypeOptionsListeSelec options;
+    TQovOptions qov;
+    bool recherche, crayon, poubelle, colonnes;
+    int32_t lignesFixes;
+  } cas[] = {
+      {{}, {}, true, false, false, true, 0},
+      {{cSelecAvecMultiSelection, cSelecSansBoutonRecherche, cSelecSansSeparateurColonne},
+       {AvecMultiSelec},
+       false,
+       false,
+       false,
+       false,
+       0},
+      {{cSelecEditableDoubleClic, cSelecSupprAvecInfoFantome, cSelecDropAvecInfoFantome,
+        cSelecAvecLigneNouveau, cSelecEditableCrayon, cSelecSupprPoubelle},
+       {AvecModification, AvecSuppression, AvecDragDrop, AvecCreation},
+       true,
+       true,
+       true,
+       true,
+       1},
+      // Check mode edits no cell by a double click.
+      {{cSelecAvecCheck, cSelecEditableDoubleClic}, {}, true, false, false, true, 0},
+  };
+  for (size_t i = 0; i < std::size(cas); ++i) {
+    const auto& c = cas[i];
+    SCOPED_TRACE(i);
+    TCadreSelecEssai liste = CreerCadreSelecEssai(nullptr);
+    Contenu->FEtats = {cEtatDecoche, cEtatCoche};
+    ASSERT_TRUE(liste->SetContenu(Contenu.get(), c.options));
+    TKzSkinListe* hote = liste->ListeChoix;
+    EXPECT_EQ(hote->GetQovOptions(), c.qov);
+    EXPECT_EQ(hote->GetAvecBouton(bRecherche), c.recherche);
+    EXPECT_EQ(hote->GetAvecBouton(bCrayon), c.crayon);
+    EXPECT_EQ(hote->GetAvecBouton(bPoubelle), c.poubelle);
+    EXPECT_EQ(hote->GetOptions().Contient(goVertLine), c.colonnes);
+    EXPECT_EQ(hote->GetFixedRows(), c.lignesFixes);
+    EXPECT_TRUE(hote->GetShowHintTitre());
+    liste->DetacherContenu();
+  }
+}
+
 TEST_F(KzListeSelecTest, ChangerDeContenuOublieLesFournisseurs) {
   Lier({cEtatDecoche});
   Liste->FTexteSelection = [] { return String(u"x"); };
