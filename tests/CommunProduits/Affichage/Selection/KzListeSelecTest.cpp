@@ -10,8 +10,13 @@
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+#include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Selection/ContenuSelecEssai.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 
 namespace {
 
@@ -317,6 +322,38 @@ TEST(KzListeSelecCadre, SeulLeCadreDUnPanneauMontreLExportCSV) {
   EXPECT_TRUE(panneau->ListeChoix->GetAvecBouton(bExport));
   EXPECT_EQ(panneau->ListeChoix->GetScrollBars(), ssVertical);
   EXPECT_EQ(panneau->GetConstraints().MinWidth, 0);
+}
+
+class KzListeSelecCapture : public TBoucleFichesEssai {
+ protected:
+  IPtr<TConteneurListeSelecEssai> Conteneur = CreerReference<TConteneurListeSelecEssai>();
+  TPossedeEssai<TContenuCochesEssai> Contenu = PossederEssai<TContenuCochesEssai>();
+};
+
+// The frame's form on a shown window of each screen: the grouping strip over the list, the
+// counters below it.
+TEST_F(KzListeSelecCapture, CadreCaptureA96Et144Dpi) {
+  for (const int32_t dpi : {96, 144}) {
+    TForm* fiche = CreerComposant<TForm>(nullptr);
+    fiche->SetBounds(dpi == 96 ? 20 : 2000, 100, 420, 320);
+    fiche->Show();
+    TCadreSelecEssai cadre = CreerCadreSelecEssai(Conteneur.get());
+    cadre->SetParent(fiche);
+    cadre->SetAlign(alClient);
+    Contenu->FEtats.assign(40, cEtatDecoche);
+    Contenu->FEtats[3] = cEtatCoche;
+    ASSERT_TRUE(cadre->SetContenu(Contenu.get(), {cSelecAvecCheck}));
+    cadre->DefinirRegroupements({u"Classe", u"Salle", u"Professeur"}, 0, nullptr);
+    cadre->ListeChoix->AfficherInfos();
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    EXPECT_EQ(cadre->ListeChoix->GetLibelleSelection()->GetLabel().GetCaption(), u"1");
+    const std::string nom = "cadre-liste-selec-" + std::to_string(dpi) + ".png";
+    EXPECT_TRUE(
+        EnregistrerCapturePng(*fiche, String((DossierCaptures() / nom).u16string())));
+    cadre->DetacherContenu();
+    cadre.reset();
+    Detruire(fiche);
+  }
 }
 
 TEST_F(KzListeSelecTest, LibelleDeSelectionCompteLesLignesApparemmentCochees) {
