@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
+#include "CommunProduits/Affichage/Selection/ModuleSelection.h"
 #include "bench/BancAffichage.h"
 
 namespace {
@@ -33,7 +34,8 @@ class TContenuBanc final : public TContenuSelec {
 
 void BM_LibelleSelectionAvecCheck(benchmark::State& AEtat) {
   TContenuBanc* contenu = Creer<TContenuBanc>();
-  TListeSelec* liste = Creer<TListeSelec>(nullptr);
+  const TModulesProgramme modules{ModuleSelection};
+  auto* liste = CreerComposant<TListeSelec>(nullptr, nullptr);
   liste->SetContenu(contenu, {cSelecAvecCheck});
   for (int32_t ligne = 1; ligne < kLignesBanc; ligne += 7) liste->BasculerCoche(ligne, 1);
   // Asked as the frame asks: through the base, not inlined.
@@ -53,7 +55,7 @@ void BM_LibelleSelectionAvecCheck(benchmark::State& AEtat) {
   }
   AEtat.counters["x_objectif"] = libelles / etats;
   liste->DetacherContenu();
-  liste->Liberer();
+  Detruire(liste);
   contenu->Liberer();
 }
 BENCHMARK(BM_LibelleSelectionAvecCheck)->Unit(benchmark::kMillisecond);

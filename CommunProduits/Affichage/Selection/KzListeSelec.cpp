@@ -3,6 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
+#include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Plateforme/Descriptions.h"
+#include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+
 namespace {
 
 std::vector<int32_t> VecteurDeLignes(const std::set<int32_t>& ALignes) {
@@ -11,8 +18,96 @@ std::vector<int32_t> VecteurDeLignes(const std::set<int32_t>& ALignes) {
 
 }  // namespace
 
-TListeSelec::TListeSelec(IContainerListeSelec* AConteneur)
-    : TImplemente(false), FConteneur(AConteneur) {}
+TListeSelec::TListeSelec(TCleComposant ACle, TComponent* AOwner, IContainerListeSelec* AConteneur)
+    : TImplemente(ACle, AOwner), FConteneur(AConteneur) {}
+
+TListeSelec::TListeSelec(TCleComposant ACle, TComponent* AOwner, IContainerListeSelec* AConteneur,
+                         TDansPanneau)
+    : TImplemente(ACle, AOwner), FConteneur(AConteneur), FDansPanneau(true) {}
+
+void TListeSelec::InitialiserFrame() {
+  SetAlign(alNone);
+  LabelPar->SetAutoSize(true);
+  LabelPar->SetTop(3);
+  ComboBoxTri->SetTop(0);
+  SetLibelleRegroupement(u"Regrouper par :");
+  DefinirRegroupements({}, 0, nullptr);
+  SetLibellesCreation(u"Nouveau", u"Nouveau");
+  ListeChoix->SetAvecBouton(bExport, FDansPanneau);
+  ListeChoix->SetScrollBars(FDansPanneau ? ssVertical : ssBoth);
+  ListeChoix->SurAfficherInfos = TNotifyEvent(this, &TListeSelec::ListeChoixSurAfficherInfos);
+  ComboBoxTri->OnChange = TNotifyEvent(this, &TListeSelec::ComboBoxTriChange);
+  OnPostInitSkinData = TNotifyEvent(this, &TListeSelec::KzSkinFramePostInitSkinData);
+  if (FDansPanneau) {
+    TSizeConstraints contraintes = GetConstraints();
+    contraintes.MinWidth = 0;
+    SetConstraints(contraintes);
+  }
+}
+
+void TListeSelec::SetAvecBoutonExportCSV(bool AValeur) { ListeChoix->SetAvecBouton(bExport, AValeur); }
+
+void TListeSelec::SetLibelleRegroupement(StringView ATexte) {
+  LabelPar->SetCaption(ATexte);
+  PlacerComboTri();
+}
+
+void TListeSelec::PlacerComboTri() {
+  ComboBoxTri->SetLeft(LabelPar->GetLeft() + LabelPar->GetWidth() + ValeurSelonDPICourant(3));
+}
+
+void TListeSelec::KzSkinFramePostInitSkinData(TObject*) { PlacerComboTri(); }
+
+void TListeSelec::DefinirRegroupements(const std::vector<String>& ALibelles, int32_t APosition,
+                                       TSurChangementRegroupement ASurChangement) {
+  FSurChangementRegroupement = std::move(ASurChangement);
+  TStrings* items = ComboBoxTri->GetItems();
+  items->Clear();
+  ComboBoxTri->SetItemIndex(0);
+  for (const String& libelle : ALibelles) items->Add(libelle);
+  if (APosition >= 0 && APosition < static_cast<int32_t>(ALibelles.size()))
+    ComboBoxTri->SetItemIndex(APosition);
+  ComboBoxTri->SetWidth(ComboBoxTri->CalculerLargeurListe());
+  PanelTri->SetVisible(AvecRegroupement());
+}
+
+bool TListeSelec::AvecRegroupement() const { return ComboBoxTri->GetItems()->GetCount() > 0; }
+
+void TListeSelec::ComboBoxTriChange(TObject*) {
+  if (FContenu) FContenu->AvantChangementRegroupement(this);
+  if (FSurChangementRegroupement) FSurChangementRegroupement(this, ComboBoxTri->GetItemIndex());
+  if (FContenu) FContenu->ApresChangementRegroupement(this);
+  if (EnModeCoche() && FSelectionParLigne) ListeChoix->ViderSelection();
+  if (ListeChoix->CanFocus()) ListeChoix->SetFocus();
+}
+
+void TListeSelec::ListeChoixSurAfficherInfos(TObject*) {
+  TInfosLibelle* extraction = ListeChoix->GetLibelleExtraction();
+  TInfosLibelle* selection = ListeChoix->GetLibelleSelection();
+  if (FContenu && extraction->GetVisible() && extraction->Automatique &&
+      FContenu->FTexteCompteurExtraction) {
+    FTexteExtraction = FContenu->FTexteCompteurExtraction;
+    extraction->Automatique = false;
+  }
+  if (FContenu && selection->GetVisible() && selection->Automatique) {
+    if (FContenu->FTexteCompteurSelection) {
+      FTexteSelection = FContenu->FTexteCompteurSelection;
+      selection->Automatique = false;
+    } else if (EnModeCoche()) {
+      FTexteSelection = [this] { return GetLibelleSelectionAvecCheck(); };
+      selection->Automatique = false;
+    }
+  }
+  if (FTexteExtraction) {
+    extraction->GetLabel().SetCaption(FTexteExtraction());
+    if (FHintExtraction) extraction->SetHint(FHintExtraction());
+  }
+  if (FTexteSelection) selection->GetLabel().SetCaption(FTexteSelection());
+  if (FContenu && EnModeCoche()) {
+    const bool aucune = GetLignesDEtatsCoches(kEtatsCochesApparents).empty();
+    selection->SetCustomColor(aucune ? clGray : clNone);
+  }
+}
 
 void TListeSelec::SetOptions(TypeOptionsListeSelec AOptions) {
   FSelectionParLigne =
@@ -47,11 +142,16 @@ bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOpt
 TContenuSelec* TListeSelec::DetacherContenu() { return std::exchange(FContenu, nullptr); }
 
 void TListeSelec::OublierContenu() {
+  ListeChoix->GetLibelleExtraction()->Automatique = true;
+  ListeChoix->GetLibelleSelection()->Automatique = true;
   FTexteSelection = nullptr;
   FTexteExtraction = nullptr;
+  FHintExtraction = nullptr;
 }
 
 void TListeSelec::AppliquerOptions() {
+  // Only the caller that opened the bracket closes it.
+  const bool ouvert = ListeChoix->BeginUpdate();
   if (EnModeCoche()) {
     FEtatsInitiaux.clear();
     for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
@@ -59,7 +159,59 @@ void TListeSelec::AppliquerOptions() {
         FEtatsInitiaux[ligne] = FContenu->GetEtatCocheInitial(this, ligne);
     }
   }
+  ListeChoix->SetAvecBoutonsFleches(FOptions.Contient(cSelecAvecBoutonsFleches));
+  if (!FOptions.Contient(cSelecSansBoutonRecherche)) ListeChoix->SetAvecBouton(bRecherche, true);
+  AppliquerOptionsGrille();
+  ListeChoix->SetNiveauxEnColonnes(EnModeCoche());
+  ListeChoix->SetAvecBouton(bCrayon, FOptions.Contient(cSelecEditableCrayon));
+  ListeChoix->SetAvecBouton(bPoubelle, FOptions.Contient(cSelecSupprPoubelle));
+  if (FOptions.Contient(cSansAjusterLargeurAuto)) ListeChoix->SetScrollBars(ssBoth);
+  ListeChoix->SetShowHintTitre(true);
+  if (FOptions.Contient(cSelecSansScrollBars)) ListeChoix->SetScrollBars(ssNone);
+  if (ouvert) ListeChoix->EndUpdate();
+  if (!FOptions.Contient(cSelecSansColorierSelection)) ListeChoix->RendreSelectionVisible();
   FContenu->ApresInitialisation(this);
+}
+
+void TListeSelec::AppliquerOptionsGrille() {
+  TQovOptions qov;
+  if (ListeChoix->GetQovOptions().Contient(AvecSelectionFixedCol)) qov.Inclure(AvecSelectionFixedCol);
+  if (FOptions.Contient(cSelecAvecMultiSelection)) qov.Inclure(AvecMultiSelec);
+  if (FOptions.Contient(cSelecEditableDoubleClic) && !EnModeCoche()) qov.Inclure(AvecModification);
+  if (FOptions.Contient(cSelecSupprAvecInfoFantome)) qov.Inclure(AvecSuppression);
+  if (FOptions.Contient(cSelecDropAvecInfoFantome)) qov.Inclure(AvecDragDrop);
+  TListOptions options = ListeChoix->GetOptions();
+  if (FOptions.Contient(cSelecSelectionCellule)) options.Inclure(goCellSelect);
+  if (FOptions.Contient(cSelecSansSeparateurColonne)) {
+    options.Exclure(goFixedVertLine);
+    options.Exclure(goVertLine);
+  } else {
+    options.Inclure(goFixedVertLine);
+    options.Inclure(goVertLine);
+  }
+  int32_t lignesFixes = FNombreLignesTitre;
+  if (FOptions.Contient(cSelecAvecLigneNouveau)) {
+    ListeChoix->SetLibelleCreationCourt(FLibelleCreationCourt);
+    ListeChoix->SetLibelleCreationLong(FLibelleCreationLong);
+    qov.Inclure(AvecCreation);
+    ++lignesFixes;
+  }
+  ListeChoix->SetQovOptions(qov);
+  ListeChoix->SetOptions(options);
+  if (ListeChoix->GetRowCount() < lignesFixes) ListeChoix->InitialiserNombreLignes(lignesFixes);
+  ListeChoix->SetFixedRows(lignesFixes);
+}
+
+void TListeSelec::SetNombreLignesFixes(int32_t ANombre) {
+  FNombreLignesTitre = ANombre;
+  const int32_t lignesFixes = ANombre + (FOptions.Contient(cSelecAvecLigneNouveau) ? 1 : 0);
+  if (ListeChoix->GetRowCount() < lignesFixes) ListeChoix->InitialiserNombreLignes(lignesFixes);
+  ListeChoix->SetFixedRows(lignesFixes);
+}
+
+void TListeSelec::SetLibellesCreation(StringView ACourt, StringView ALong) {
+  FLibelleCreationCourt = String(ACourt);
+  FLibelleCreationLong = String(ALong);
 }
 
 TypeEtatCoche TListeSelec::GetEtatCoche(int32_t ALigne) {
@@ -373,3 +525,35 @@ std::vector<TypeCoordListeSelec> TListeSelec::GetCellulesSelectionnees() {
 void TListeSelec::SelectionnerLignes(const std::vector<int32_t>& ALignes) {
   FLignesSelectionnees = ALignes;
 }
+
+void EnregistrerDescriptionListeSelec() {
+  EnregistrerDescription<TListeSelec>([](TListeSelec& ACadre) {
+    ACadre.SetBounds(0, 0, 320, 240);
+    auto* panneau = CreerComposant<TKzSkinPanel>(&ACadre);
+    panneau->SetName(u"PanelTri");
+    panneau->SetParent(&ACadre);
+    panneau->SetBounds(0, 0, 320, 24);
+    panneau->SetAlign(alTop);
+    ACadre.PanelTri = panneau;
+    auto* label = CreerComposant<TKzLabel>(&ACadre);
+    label->SetName(u"LabelPar");
+    label->SetParent(panneau);
+    label->SetBounds(4, 3, 60, 16);
+    label->SetCaption(u"LabelPar");
+    ACadre.LabelPar = label;
+    auto* combo = CreerComposant<TKzComboBox>(&ACadre);
+    combo->SetName(u"ComboBoxTri");
+    combo->SetParent(panneau);
+    combo->SetBounds(70, 0, 145, 21);
+    ACadre.ComboBoxTri = combo;
+    auto* liste = CreerComposant<TKzSkinListe>(&ACadre);
+    liste->SetName(u"ListeChoix");
+    liste->SetParent(&ACadre);
+    liste->SetAlign(alClient);
+    liste->GetLibelleExtraction()->SetCaption(u"6");
+    liste->GetLibelleSelection()->SetCaption(u"0");
+    ACadre.ListeChoix = liste;
+  });
+}
+
+void RetirerDescriptionListeSelec() { RetirerDescription(TListeSelec::Classe()); }

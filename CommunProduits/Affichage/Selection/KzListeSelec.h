@@ -6,20 +6,40 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/Cadre.h"
 #include "CommunProduits/Affichage/Selection/ContenuSelec.h"
 #include "CommunProduits/Affichage/Selection/TypeListeSelec.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 
-// The selection frame's model: its options, its borrowed content, and the check state of every
-// line, which combines the content's own state with the user's changes. The frame stores only the
-// changes: the lines the user checked, and those the user unchecked although the content had them
-// checked or mixed. The content is lent by its owner and never freed here. Main thread.
-class TListeSelec : public TImplemente<TObjetInterfacable, IListeSelec> {
- public:
-  KZ_CLASSE(TListeSelec, TObjetInterfacable)
+class TKzComboBox;
+class TKzLabel;
+class TKzSkinListe;
+class TKzSkinPanel;
 
-  // AConteneur may be null: the frame then tells nobody.
-  explicit TListeSelec(IContainerListeSelec* AConteneur);
+// Asks for the frame placed in a panel of another frame rather than in the selection form.
+struct TDansPanneau {};
+inline constexpr TDansPanneau DansPanneau{};
+
+// The frame through which the console lets a user choose lines: a skinned list showing a content's
+// lines, a grouping strip above it, counters, and the check state of every line, which combines
+// the content's own state with the user's changes. The frame stores only the changes: the lines
+// the user checked, and those the user unchecked although the content had them checked or mixed.
+// The content is lent by its owner and never freed here. Main thread.
+class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
+ public:
+  KZ_CLASSE(TListeSelec, TKzSkinFrame)
+
+  // For the selection form. AConteneur may be null: the frame then tells nobody.
+  TListeSelec(TCleComposant ACle, TComponent* AOwner, IContainerListeSelec* AConteneur);
+  // For a panel: as many visible lines as it holds, the CSV export button, a vertical bar only.
+  TListeSelec(TCleComposant ACle, TComponent* AOwner, IContainerListeSelec* AConteneur,
+              TDansPanneau);
+
+  // The form, made by its description.
+  TKzSkinListe* ListeChoix = nullptr;
+  TKzSkinPanel* PanelTri = nullptr;
+  TKzLabel* LabelPar = nullptr;
+  TKzComboBox* ComboBoxTri = nullptr;
 
   void SetOptions(TypeOptionsListeSelec AOptions);
   TypeOptionsListeSelec GetOptions() const { return FOptions; }
@@ -39,6 +59,20 @@ class TListeSelec : public TImplemente<TObjetInterfacable, IListeSelec> {
   // The counter captions' providers, the content's when it gives them.
   std::function<String()> FTexteSelection;
   std::function<String()> FTexteExtraction;
+  std::function<String()> FHintExtraction;
+
+  // The grouping combo: ALibelles in order, the one at APosition chosen; ASurChangement gets the
+  // frame and the chosen item after the content was told before and after.
+  using TSurChangementRegroupement = std::function<void(TListeSelec*, int32_t)>;
+  void DefinirRegroupements(const std::vector<String>& ALibelles, int32_t APosition,
+                            TSurChangementRegroupement ASurChangement);
+  void SetLibelleRegroupement(StringView ATexte);
+  bool AvecRegroupement() const;
+  void SetAvecBoutonExportCSV(bool AValeur);
+  // Title rows above the lines (the creation line comes below them).
+  void SetNombreLignesFixes(int32_t ANombre);
+  int32_t GetNombreLignesFixes() const { return FNombreLignesTitre; }
+  void SetLibellesCreation(StringView ACourt, StringView ALong);
 
   TypeEtatCoche GetEtatCoche(int32_t ALigne);
   bool EstCochee(int32_t ALigne);
@@ -84,6 +118,8 @@ class TListeSelec : public TImplemente<TObjetInterfacable, IListeSelec> {
   TListeSelec* GetListeSelec() override { return this; }
 
  protected:
+  void InitialiserFrame() override;
+
   // Stores the content's initial states; ends with the content's ApresInitialisation.
   virtual void AppliquerOptions();
 
@@ -100,6 +136,21 @@ class TListeSelec : public TImplemente<TObjetInterfacable, IListeSelec> {
   std::vector<TypeCoordListeSelec> FCellulesSelectionnees;
   std::vector<int32_t> FLignesSelectionnees;
 
+  bool FDansPanneau = false;
+  int32_t FNombreLignesTitre = 0;
+  String FLibelleCreationCourt;
+  String FLibelleCreationLong;
+  TSurChangementRegroupement FSurChangementRegroupement;
+
   void OublierContenu();
   void AppliquerChangement(bool ACochee);
+  void AppliquerOptionsGrille();
+  void PlacerComboTri();
+  void ComboBoxTriChange(TObject* ASender);
+  void KzSkinFramePostInitSkinData(TObject* ASender);
+  void ListeChoixSurAfficherInfos(TObject* ASender);
 };
+
+// The frame's form: the grouping strip on top, the list below.
+void EnregistrerDescriptionListeSelec();
+void RetirerDescriptionListeSelec();

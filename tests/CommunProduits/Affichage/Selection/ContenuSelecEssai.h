@@ -85,3 +85,15 @@ template <class T, class... A>
 TPossedeEssai<T> PossederEssai(A&&... AArgs) {
   return TPossedeEssai<T>(Creer<T>(std::forward<A>(AArgs)...));
 }
+
+// A selection frame without owner, destroyed at the end of its scope.
+struct TDestructeurCadreEssai {
+  void operator()(TComponent* ACadre) const { Detruire(ACadre); }
+};
+using TCadreSelecEssai = std::unique_ptr<TListeSelec, TDestructeurCadreEssai>;
+
+template <class... A>
+TCadreSelecEssai CreerCadreSelecEssai(IContainerListeSelec* AConteneur, A&&... AArgs) {
+  return TCadreSelecEssai(
+      CreerComposant<TListeSelec>(nullptr, AConteneur, std::forward<A>(AArgs)...));
+}

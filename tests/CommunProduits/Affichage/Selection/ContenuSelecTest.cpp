@@ -11,7 +11,7 @@ namespace {
 class ContenuSelecTest : public ::testing::Test {
  protected:
   TPossedeEssai<TContenuSelecEssai> Contenu = PossederEssai<TContenuSelecEssai>();
-  TPossedeEssai<TListeSelec> Liste = PossederEssai<TListeSelec>(nullptr);
+  TCadreSelecEssai Liste = CreerCadreSelecEssai(nullptr);
 
   void Lier(TypeOptionsListeSelec AOptions, int32_t ANombre = 3) {
     Contenu->FEtats.assign(static_cast<size_t>(ANombre), cEtatDecoche);

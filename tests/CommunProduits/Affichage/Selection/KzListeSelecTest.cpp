@@ -4,8 +4,19 @@
 
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
+#include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+#include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Selection/ContenuSelecEssai.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/EnvironnementAffichage.h"
 
 namespace {
 
@@ -13,7 +24,7 @@ class KzListeSelecTest : public ::testing::Test {
  protected:
   IPtr<TConteneurListeSelecEssai> Conteneur = CreerReference<TConteneurListeSelecEssai>();
   TPossedeEssai<TContenuCochesEssai> Contenu = PossederEssai<TContenuCochesEssai>();
-  TPossedeEssai<TListeSelec> Liste = PossederEssai<TListeSelec>(Conteneur.get());
+  TCadreSelecEssai Liste = CreerCadreSelecEssai(Conteneur.get());
 
   void Lier(std::vector<TypeEtatCoche> AEtats, TypeOptionsListeSelec AOptions = {cSelecAvecCheck}) {
     Contenu->FEtats = std::move(AEtats);
@@ -194,6 +205,50 @@ TEST_F(KzListeSelecTest, OptionsAppliquees) {
   }
 }
 
+TEST_F(KzListeSelecTest, LesOptionsPassentALaListe) {
+  const struct {
+    TypeOptionsListeSelec options;
+    TQovOptions qov;
+    bool recherche, crayon, poubelle, colonnes;
+    int32_t lignesFixes;
+  } cas[] = {
+      {{}, {}, true, false, false, true, 0},
+      {{cSelecAvecMultiSelection, cSelecSansBoutonRecherche, cSelecSansSeparateurColonne},
+       {AvecMultiSelec},
+       false,
+       false,
+       false,
+       false,
+       0},
+      {{cSelecEditableDoubleClic, cSelecSupprAvecInfoFantome, cSelecDropAvecInfoFantome,
+        cSelecAvecLigneNouveau, cSelecEditableCrayon, cSelecSupprPoubelle},
+       {AvecModification, AvecSuppression, AvecDragDrop, AvecCreation},
+       true,
+       true,
+       true,
+       true,
+       1},
+      // Check mode edits no cell by a double click.
+      {{cSelecAvecCheck, cSelecEditableDoubleClic}, {}, true, false, false, true, 0},
+  };
+  for (size_t i = 0; i < std::size(cas); ++i) {
+    const auto& c = cas[i];
+    SCOPED_TRACE(i);
+    TCadreSelecEssai liste = CreerCadreSelecEssai(nullptr);
+    Contenu->FEtats = {cEtatDecoche, cEtatCoche};
+    ASSERT_TRUE(liste->SetContenu(Contenu.get(), c.options));
+    TKzSkinListe* hote = liste->ListeChoix;
+    EXPECT_EQ(hote->GetQovOptions(), c.qov);
+    EXPECT_EQ(hote->GetAvecBouton(bRecherche), c.recherche);
+    EXPECT_EQ(hote->GetAvecBouton(bCrayon), c.crayon);
+    EXPECT_EQ(hote->GetAvecBouton(bPoubelle), c.poubelle);
+    EXPECT_EQ(hote->GetOptions().Contient(goVertLine), c.colonnes);
+    EXPECT_EQ(hote->GetFixedRows(), c.lignesFixes);
+    EXPECT_TRUE(hote->GetShowHintTitre());
+    liste->DetacherContenu();
+  }
+}
+
 TEST_F(KzListeSelecTest, ChangerDeContenuOublieLesFournisseurs) {
   Lier({cEtatDecoche});
   Liste->FTexteSelection = [] { return String(u"x"); };
@@ -205,6 +260,100 @@ TEST_F(KzListeSelecTest, ChangerDeContenuOublieLesFournisseurs) {
   EXPECT_FALSE(Liste->FTexteSelection);
   EXPECT_EQ(Liste->DetacherContenu(), autre.get());
   EXPECT_EQ(Liste->DetacherContenu(), nullptr);
+}
+
+TEST_F(KzListeSelecTest, LesCompteursPrennentLesFournisseursDuContenuSinonLeNombreDeCochees) {
+  Lier({cEtatDecoche, cEtatDecoche, cEtatDecoche});
+  TInfosLibelle* selection = Liste->ListeChoix->GetLibelleSelection();
+  Liste->ListeChoix->AfficherInfos();
+  EXPECT_EQ(selection->GetLabel().GetCaption(), u"0");
+  EXPECT_EQ(selection->GetCustomColor(), clGray);
+  Liste->BasculerCoche(1, 0);
+  Liste->ListeChoix->AfficherInfos();
+  EXPECT_EQ(selection->GetLabel().GetCaption(), u"1");
+  EXPECT_EQ(selection->GetCustomColor(), clNone);
+
+  TPossedeEssai<TContenuCochesEssai> autre = PossederEssai<TContenuCochesEssai>();
+  autre->FEtats = {cEtatCoche};
+  autre->FTexteCompteurSelection = [] { return String(u"choix"); };
+  autre->FTexteCompteurExtraction = [] { return String(u"tout"); };
+  ASSERT_TRUE(Liste->SetContenu(autre.get(), {cSelecAvecCheck}));
+  Liste->ListeChoix->AfficherInfos();
+  EXPECT_EQ(selection->GetLabel().GetCaption(), u"choix");
+  EXPECT_EQ(Liste->ListeChoix->GetLibelleExtraction()->GetLabel().GetCaption(), u"tout");
+  Liste->DetacherContenu();
+}
+
+TEST_F(KzListeSelecTest, LeRegroupementPrevientLeContenuAvantEtApres) {
+  struct TContenuRegroupe final : TContenuCochesEssai {
+    std::vector<std::string>* FJournal = nullptr;
+    void AvantChangementRegroupement(TListeSelec*) override { FJournal->push_back("avant"); }
+    void ApresChangementRegroupement(TListeSelec*) override { FJournal->push_back("après"); }
+  };
+  std::vector<std::string> journal;
+  TPossedeEssai<TContenuRegroupe> contenu = PossederEssai<TContenuRegroupe>();
+  contenu->FJournal = &journal;
+  contenu->FEtats = {cEtatDecoche};
+  ASSERT_TRUE(Liste->SetContenu(contenu.get(), {cSelecAvecCheck}));
+  EXPECT_EQ(Liste->LabelPar->GetCaption(), u"Regrouper par :");
+  EXPECT_FALSE(Liste->AvecRegroupement());
+  EXPECT_FALSE(Liste->PanelTri->GetVisible());
+  EXPECT_GT(Liste->ComboBoxTri->GetLeft(), Liste->LabelPar->GetLeft() + Liste->LabelPar->GetWidth());
+
+  Liste->DefinirRegroupements({u"Classe", u"Salle", u"Professeur"}, 1,
+                              [&](TListeSelec* ACadre, int32_t APosition) {
+                                EXPECT_EQ(ACadre, Liste.get());
+                                journal.push_back("position " + std::to_string(APosition));
+                              });
+  EXPECT_TRUE(Liste->AvecRegroupement());
+  EXPECT_TRUE(Liste->PanelTri->GetVisible());
+  EXPECT_EQ(Liste->ComboBoxTri->GetItemIndex(), 1);
+  Liste->ComboBoxTri->SetItemIndex(2);
+  Liste->ComboBoxTri->OnChange(Liste->ComboBoxTri);
+  EXPECT_EQ(journal, (std::vector<std::string>{"avant", "position 2", "après"}));
+  Liste->DetacherContenu();
+}
+
+TEST(KzListeSelecCadre, SeulLeCadreDUnPanneauMontreLExportCSV) {
+  TCadreSelecEssai fiche = CreerCadreSelecEssai(nullptr);
+  TCadreSelecEssai panneau = CreerCadreSelecEssai(nullptr, DansPanneau);
+  EXPECT_FALSE(fiche->ListeChoix->GetAvecBouton(bExport));
+  EXPECT_EQ(fiche->ListeChoix->GetScrollBars(), ssBoth);
+  EXPECT_TRUE(panneau->ListeChoix->GetAvecBouton(bExport));
+  EXPECT_EQ(panneau->ListeChoix->GetScrollBars(), ssVertical);
+  EXPECT_EQ(panneau->GetConstraints().MinWidth, 0);
+}
+
+class KzListeSelecCapture : public TBoucleFichesEssai {
+ protected:
+  IPtr<TConteneurListeSelecEssai> Conteneur = CreerReference<TConteneurListeSelecEssai>();
+  TPossedeEssai<TContenuCochesEssai> Contenu = PossederEssai<TContenuCochesEssai>();
+};
+
+// The frame's form on a shown window of each screen: the grouping strip over the list, the
+// counters below it.
+TEST_F(KzListeSelecCapture, CadreCaptureA96Et144Dpi) {
+  for (const int32_t dpi : {96, 144}) {
+    TForm* fiche = CreerComposant<TForm>(nullptr);
+    fiche->SetBounds(dpi == 96 ? 20 : 2000, 100, 420, 320);
+    fiche->Show();
+    TCadreSelecEssai cadre = CreerCadreSelecEssai(Conteneur.get());
+    cadre->SetParent(fiche);
+    cadre->SetAlign(alClient);
+    Contenu->FEtats.assign(40, cEtatDecoche);
+    Contenu->FEtats[3] = cEtatCoche;
+    ASSERT_TRUE(cadre->SetContenu(Contenu.get(), {cSelecAvecCheck}));
+    cadre->DefinirRegroupements({u"Classe", u"Salle", u"Professeur"}, 0, nullptr);
+    cadre->ListeChoix->AfficherInfos();
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    EXPECT_EQ(cadre->ListeChoix->GetLibelleSelection()->GetLabel().GetCaption(), u"1");
+    const std::string nom = "cadre-liste-selec-" + std::to_string(dpi) + ".png";
+    EXPECT_TRUE(
+        EnregistrerCapturePng(*fiche, String((DossierCaptures() / nom).u16string())));
+    cadre->DetacherContenu();
+    cadre.reset();
+    Detruire(fiche);
+  }
 }
 
 TEST_F(KzListeSelecTest, LibelleDeSelectionCompteLesLignesApparemmentCochees) {
@@ -290,7 +439,7 @@ TEST(KzListeSelecVie, LeCadreNeLibereJamaisLeContenuPrete) {
   TPossedeEssai<TContenuCochesEssai> contenu = PossederEssai<TContenuCochesEssai>();
   contenu->FEtats = {cEtatCoche, cEtatDecoche};
   {
-    TPossedeEssai<TListeSelec> liste = PossederEssai<TListeSelec>(nullptr);
+    TCadreSelecEssai liste = CreerCadreSelecEssai(nullptr);
     ASSERT_TRUE(liste->SetContenu(contenu.get(), {cSelecAvecCheck}));
     liste->BasculerCoche(1, 0);
     EXPECT_FALSE(liste->SetContenu(nullptr, {cSelecAvecCheck}));
@@ -299,7 +448,7 @@ TEST(KzListeSelecVie, LeCadreNeLibereJamaisLeContenuPrete) {
   }
   // The frame went first, with the content still attached: the content lives on.
   EXPECT_EQ(contenu->GetTexteCellule(nullptr, 0, 1), u"c0l1");
-  TPossedeEssai<TListeSelec> autre = PossederEssai<TListeSelec>(nullptr);
+  TCadreSelecEssai autre = CreerCadreSelecEssai(nullptr);
   ASSERT_TRUE(autre->SetContenu(contenu.get(), {cSelecAvecCheck}));
   EXPECT_EQ(autre->GetLignesCochees(), std::vector<int32_t>{0});
   EXPECT_EQ(autre->DetacherContenu(), contenu.get());

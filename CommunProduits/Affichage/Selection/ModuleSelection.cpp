@@ -1,0 +1,6 @@
+#include "CommunProduits/Affichage/Selection/ModuleSelection.h"
+
+#include "CommunProduits/Affichage/Selection/KzListeSelec.h"
+
+const TModule ModuleSelection{"Selection", &EnregistrerDescriptionListeSelec,
+                              &RetirerDescriptionListeSelec};
