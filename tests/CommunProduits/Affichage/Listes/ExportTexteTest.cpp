@@ -13,11 +13,8 @@
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Texte/ListeChaines.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
-#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
-#include "tests/Support/Affichage/Listes/GrilleEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleLettresEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
-#include "tests/Support/Affichage/Listes/TablePeinte.h"
 
 namespace {
 
@@ -41,8 +38,6 @@ class THoteExport : public THoteListeEssai {
   }
 };
 
-String Lettre(int32_t AIndex) { return String(1, static_cast<char16_t>(u'A' + AIndex)); }
-
 std::vector<std::string> Lignes(const TStringList& ALignes) {
   std::vector<std::string> lignes;
   for (int32_t i = 0; i < ALignes.GetCount(); ++i) lignes.push_back(EnUtf8(ALignes.Get(i)));
@@ -60,41 +55,11 @@ std::vector<String> Champs(StringView ALigne) {
   return resultat;
 }
 
-class ExportTexte : public TBoucleFichesEssai {
+class ExportTexte : public TGrilleLettresEssai<THoteExport> {
  protected:
-  void SetUp() override {
-    TCustomXi::ReinitialiserCompteurBases();
-    FTable = Creer<TTablePeinte>();
-  }
-  void TearDown() override {
-    Application()->DestroyComponents();
-    Detruire(FTable);
-  }
-  // ANombre articles and AColonnes columns of 60 whose cells show "<letter><rank>" unless
-  // Cellule fills them; 20-pixel rows.
+  // ANombre articles and AColonnes columns of 60.
   TVeskListe* Grille(int32_t AColonnes, int32_t ANombre, int32_t AFixedRows = 1) {
-    for (int32_t i = 1; i <= ANombre; ++i)
-      FArticles.push_back(FTable->Ajouter(u"r" + Format(u"%d", {i}), i));
-    FTable->Afficher();
-    FGrille = GrilleSurFiche(100, &FHote);
-    FGrille->SetDefaultRowHeight(20);
-    for (int32_t c = 0; c < AColonnes; ++c)
-      FGrille->AjouterColonne(
-          new TColonneFonction(Lettre(c), 60, [this, c](uint32_t ANumero, TypeInfosCell& AInfo) {
-            const int32_t rang = RangArticle(ANumero);
-            if (Cellule) return Cellule(c, rang, AInfo);
-            AInfo.CreateStd(Lettre(c) + Format(u"%d", {rang}), taLeftJustify, u"");
-            return true;
-          }));
-    FGrille->SetFixedRows(AFixedRows);
-    FGrille->SetFixedCols(0);
-    LierTable(*FGrille, FTable);
-    return FGrille;
-  }
-  int32_t RangArticle(uint32_t ANumero) const {
-    for (size_t k = 0; k < FArticles.size(); ++k)
-      if (FArticles[k] == ANumero) return static_cast<int32_t>(k) + 1;
-    return 0;
+    return GrilleLettres(AColonnes, ANombre, 60, 0, AFixedRows);
   }
   std::vector<std::string> Exporter(bool ASelection = false, char16_t ADelimiteur = u'\t',
                                     int32_t ANiveau = -1) {
@@ -102,13 +67,7 @@ class ExportTexte : public TBoucleFichesEssai {
                                           ANiveau, ASelection, false));
   }
 
-  std::function<bool(int32_t ACol, int32_t ARang, TypeInfosCell& AInfo)> Cellule;
-  std::vector<uint32_t> FArticles;
   std::vector<String> FColonnesImages;
-  THoteExport FHote;
-  TTablePeinte* FTable = nullptr;
-  TVeskListe* FGrille = nullptr;
-  TCacheRessourcesEnregistre FCacheImages;
   std::unique_ptr<TColonneFonction> FDroite;
 };
 

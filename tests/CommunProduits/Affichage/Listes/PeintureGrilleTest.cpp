@@ -18,12 +18,9 @@
 #include "CommunProduits/Base/Format.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Dessin/ThemeEssai.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
-#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
-#include "tests/Support/Affichage/Listes/GrilleEssai.h"
+#include "tests/Support/Affichage/Listes/GrilleLettresEssai.h"
 #include "tests/Support/Affichage/Listes/HoteListeEssai.h"
 #include "tests/Support/Affichage/Listes/JournalPeinture.h"
-#include "tests/Support/Affichage/Listes/TablePeinte.h"
 
 namespace {
 
@@ -40,44 +37,12 @@ class THotePointeurs : public THoteListeEssai {
   void SurRestaurerPointeurs() override { Appels.push_back("restaurer"); }
 };
 
-String Lettre(int32_t AIndex) { return String(1, static_cast<char16_t>(u'A' + AIndex)); }
-
-class PeintureGrille : public TBoucleFichesEssai {
+class PeintureGrille : public TGrilleLettresEssai<THotePointeurs> {
  protected:
-  void SetUp() override {
-    TCustomXi::ReinitialiserCompteurBases();
-    FTable = Creer<TTablePeinte>();
-  }
-  void TearDown() override {
-    Application()->DestroyComponents();
-    Detruire(FTable);
-  }
-  // ANombre articles "r1".."rN" and a grid of AColonnes columns of 40 whose cells show
-  // "<column letter><row>" unless Cellule says otherwise; 20-pixel rows.
+  // ANombre articles and a grid of AColonnes columns of 40, its frames traced.
   TVeskListe* Grille(int32_t AColonnes, int32_t ANombre, int32_t AFixedCols, int32_t AFixedRows) {
-    for (int32_t i = 1; i <= ANombre; ++i)
-      FArticles.push_back(FTable->Ajouter(u"r" + Format(u"%d", {i}), i));
-    FTable->Afficher();
-    FGrille = GrilleSurFiche(100, &FHote);
-    FGrille->SetDefaultRowHeight(20);
-    for (int32_t c = 0; c < AColonnes; ++c)
-      FGrille->AjouterColonne(
-          new TColonneFonction(Lettre(c), 40, [this, c](uint32_t ANumero, TypeInfosCell& AInfo) {
-            const int32_t rang = RangArticle(ANumero);
-            if (Cellule) return Cellule(c, rang, AInfo);
-            AInfo.CreateStd(Lettre(c) + Format(u"%d", {rang}), taLeftJustify, u"");
-            return true;
-          }));
-    FGrille->SetFixedRows(AFixedRows);
-    FGrille->SetFixedCols(AFixedCols);
-    FGrille->TracePeinture = &FJournal;
-    LierTable(*FGrille, FTable);
-    return FGrille;
-  }
-  int32_t RangArticle(uint32_t ANumero) const {
-    for (size_t k = 0; k < FArticles.size(); ++k)
-      if (FArticles[k] == ANumero) return static_cast<int32_t>(k) + 1;
-    return 0;
+    return GrilleLettres(AColonnes, ANombre, 40, AFixedCols, AFixedRows,
+                         [this](TVeskListe& AGrille) { AGrille.TracePeinture = &FJournal; });
   }
   // Every cell of the matrix as "row col: position rect kind span", one row a line.
   std::string Matrice() {
@@ -103,14 +68,7 @@ class PeintureGrille : public TBoucleFichesEssai {
     return texte.str();
   }
 
-  std::function<bool(int32_t ACol, int32_t ARang, TypeInfosCell& AInfo)> Cellule;
-  std::vector<uint32_t> FArticles;
-  THotePointeurs FHote;
   TJournalPeinture FJournal;
-  TTablePeinte* FTable = nullptr;
-  TVeskListe* FGrille = nullptr;
-  // The check-box cells read their pictures from the image cache.
-  TCacheRessourcesEnregistre FCacheImages;
 };
 
 TEST_F(PeintureGrille, TheMatrixLaysEveryVisibleCellOnceWithoutGapOrOverlap) {
