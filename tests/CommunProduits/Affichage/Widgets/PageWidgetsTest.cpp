@@ -14,6 +14,7 @@
 #include "CommunProduits/Bureautique/Orthographe/FabriqueHunspell.h"
 #include "CommunProduits/Bureautique/Orthographe/SpellVesk.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tools/affichage/page-widgets.h"
@@ -60,6 +61,12 @@ class PageWidgets : public TBoucleFichesEssai {
 
   TForm* FFiche = nullptr;
   std::vector<std::string> FLignes;
+
+ private:
+  // The spelling check's delay runs on a clock the test holds: it is still pending however slow
+  // the page is to build. The calendar keeps today's date.
+  THorlogeManuelle FHorloge{5000000, THorlogeSysteme().UTCMs()};
+  TSubstitutionHorloge FSubstitution{FHorloge};
 };
 
 // The rich edit's sentence: two misspelt words and a repeated one.
