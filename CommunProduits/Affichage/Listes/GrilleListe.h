@@ -861,6 +861,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   void RemplirSurvol(TCanvas& ACanvas, const TRect& ARect);
   // ARow's band over the fixed columns, from x 0.
   TRect RectLigneFixe(int32_t ARow);
+  // The shown overlay controls inside the client area: hot under APoint, cold elsewhere.
+  void SurvolControles(TPoint APoint);
   // After the cells: the selected rows' marks over the fixed columns, on the drawing canvas.
   void DessinerMarquesSelection();
   virtual void ToucheRelachee(uint16_t& AKey, TShiftState AShift);
@@ -1222,7 +1224,15 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   void DessinerLienSurvole(TCanvas& ACanvas, THtmlDocument& ADocument, THtmlInLine& ALien);
   // The sort preview over the title under AX; false when none is wanted.
   bool ApercuTri(int32_t AX, int32_t AY);
-  void SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TListCoord ACell);
+  void SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TypeCadran ARegion,
+                   TListCoord ACell);
+  // Whether a shown overlay control lies in the client area.
+  bool ControlesSuperposesAffiches();
+  // Whether the overlay controls' hot states differ from what a pointer at (AX, AY) gives.
+  bool ControlesSuperposesAChanger(int32_t AX, int32_t AY, TypeCadran ARegion);
+  // Where the text of ACell's group line starts, when the line is painted by its cumul (a group
+  // title or line across the row, a collapsed group cell); -1 for any other cell.
+  int32_t DebutTexteLigneGroupe(TListCoord ACell, const TRect& ACellule);
   // The deploy arrow or a button of a group line under AX, drawn hot; false off them.
   bool SurvolerBoutonCumul(int32_t AX, TListCoord ACell);
   // The enabled draw control under the point becomes the hot one; false when there is none.

@@ -1,8 +1,8 @@
 // The hover layer: what only follows the mouse, drawn on the window's own pixels over the
 // presented frame (the band of the hovered row or cell and its mark over the fixed columns, the
 // Ctrl locator, the sort preview of a title, the hot arrow or button of a group line, the hot draw
-// control; the hot link is drawn with the HTML cells), and removed by presenting the frame again. The marks of the
-// selected rows are painted with the cells.
+// control, the overlay controls; the hot link is drawn with the HTML cells), and removed by
+// presenting the frame again. The marks of the selected rows are painted with the cells.
 #include <algorithm>
 #include <utility>
 
@@ -28,6 +28,12 @@ void EncadrerSurvol(TCanvas& ACanvas, const TRect& ARect, int32_t AEpaisseur) {
     ACanvas.FrameRect(cadre);
     cadre = RectGrossiSurvol(cadre, -1, -1);
   }
+}
+
+// Shown, drawn over the layer and placed in the client area.
+bool SuperposeAffiche(TDrawControl& AControle, const TRect& AClient) {
+  return AControle.GetVisible() && (AControle.GetEtat() & kEtatModeChaud) &&
+         PtInRect(AClient, AControle.GetPosition());
 }
 
 }  // namespace
@@ -63,6 +69,10 @@ void TVeskListe::RafraichirSurvol() {
   AppliquerCurseur(crDefault);
   for (int32_t i = 0; i < GetControlCount(); ++i)
     if (auto* enfant = dynamic_cast<TWinControl*>(GetControls(i))) enfant->Invalidate();
+  // The overlay controls are drawn on the window: the copy took them away.
+  TPoint souris;
+  if ((FEtatSurvol & kSurvolControles) && HandleAllocated() && GetCursorPos(&souris))
+    SurvolControles(ScreenToClient(souris));
 }
 
 void TVeskListe::EffacerSurvol() {
@@ -95,7 +105,7 @@ bool TVeskListe::SuivreSouris(TShiftState AShift, int32_t AX, int32_t AY, TypeCa
   const TListCoord cellule =
       ARegion == cCentral ? CalcCoordFromPoint(AX, AY, FDrawInfo) : TListCoord{-1, -1};
   if (SurvolerBoutonCumul(AX, cellule)) return true;
-  SuivreBande(AShift, AX, AY, cellule);
+  SuivreBande(AShift, AX, AY, ARegion, cellule);
   return false;
 }
 
@@ -169,8 +179,12 @@ bool TVeskListe::SurvolerBoutonCumul(int32_t AX, TListCoord ACell) {
   return true;
 }
 
-void TVeskListe::SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TListCoord ACell) {
-  if (ACell == FCelluleSurvol) return;
+void TVeskListe::SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TypeCadran ARegion,
+                             TListCoord ACell) {
+  if (ACell == FCelluleSurvol) {
+    if (!ControlesSuperposesAChanger(AX, AY, ARegion)) return;
+    AppliquerCurseur(crDefault);
+  }
   FCelluleSurvol = ACell;
   const bool geste = FEtatGrille >= 1 && FEtatGrille <= 4;
   if ((AShift & ssCtrl) && !geste) {
@@ -215,7 +229,10 @@ void TVeskListe::SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TListCo
       }
     }
     FListeHote->RectSelectionPersonnalise(ACell.X, ACell.Y, genre, srdCellOverlay, bande);
-    if (!IsRectEmpty(bande) && genre == ctkRow && FFixedCols > 0 && !creation) {
+    const int32_t texteGroupe = creation ? -1 : DebutTexteLigneGroupe(ACell, cellule);
+    if (texteGroupe >= 0) bande.Left = std::max(bande.Left, texteGroupe);
+    if (!IsRectEmpty(bande) && genre == ctkRow && FFixedCols > 0 && !creation &&
+        texteGroupe < 0) {
       fixe = RectLigneFixe(ACell.Y);
       fixe.Top = bande.Top;
       fixe.Bottom = bande.Bottom;
@@ -224,7 +241,8 @@ void TVeskListe::SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TListCo
   }
   const bool cadreCreation = creation && FQovOptions.Contient(AvecModification) &&
                              !IsRectEmpty(GetRectClicCreation());
-  if (IsRectEmpty(bande) && !cadreCreation) {
+  const bool controles = ControlesSuperposesAffiches();
+  if (IsRectEmpty(bande) && !cadreCreation && !controles) {
     EffacerSurvol();
     FEtatSurvol = 0;
     return;
@@ -239,8 +257,58 @@ void TVeskListe::SuivreBande(TShiftState AShift, int32_t AX, int32_t AY, TListCo
       ACanvas.FrameRect(GetRectClicCreation());
     }
   });
-  FEtatSurvol = kSurvolBande;
+  FEtatSurvol = IsRectEmpty(bande) && !cadreCreation ? 0 : kSurvolBande;
+  if (controles) {
+    SurvolControles({AX, AY});
+    FEtatSurvol |= kSurvolControles;
+  }
   MarquerSurvol();
+}
+
+int32_t TVeskListe::DebutTexteLigneGroupe(TListCoord ACell, const TRect& ACellule) {
+  TypeInfoCumul cumul;
+  TypeInfosCell info;
+  uint32_t article = 0;
+  if (!GetNumeroArticle(ACell.Y, article, false) ||
+      !GetInfosCellEtCumul(ACell.X, ACell.Y, cumul, info) || cumul.FLevel >= cumul.FLevelMax)
+    return -1;
+  const bool rangee = cumul.DessinCumul == dcLigne || cumul.DessinCumul == dcTitre;
+  if (!rangee && !(cumul.DessinCumul == dcCellule && !cumul.FEstDeploye)) return -1;
+  // As the line is painted: its arrow and buttons laid out from their origin, the text after.
+  const TRect ligne{OrigineBoutonsCumul(cumul, ACellule), ACellule.Top, ACellule.Right,
+                    ACellule.Bottom};
+  const TypeFlecheCumul fleche = FlecheCumul(article, ligne, cumul, {}, false, false);
+  TRect couverture;
+  const bool boutons = !RectsBoutonsCumul(ligne, cumul, couverture).empty();
+  const int32_t texte = boutons ? std::max(fleche.Rect.Right, couverture.Right) : fleche.Rect.Right;
+  return rangee && ModeArbre() ? std::max(texte, LargeurPremiereColonne()) : texte;
+}
+
+void TVeskListe::SurvolControles(TPoint APoint) {
+  const TRect client = GetClientRect();
+  for (const TListeControlesDessin& liste : FControlesDessin)
+    for (const auto& controle : liste)
+      if (SuperposeAffiche(*controle, client))
+        controle->SetSurvol(PtInRect(controle->GetBoundsRect(), APoint), FTailleChiffre);
+}
+
+bool TVeskListe::ControlesSuperposesAffiches() {
+  const TRect client = GetClientRect();
+  for (const TListeControlesDessin& liste : FControlesDessin)
+    for (const auto& controle : liste)
+      if (SuperposeAffiche(*controle, client)) return true;
+  return false;
+}
+
+bool TVeskListe::ControlesSuperposesAChanger(int32_t AX, int32_t AY, TypeCadran ARegion) {
+  TDrawControl* dessous = ChercherControleEn(AX, AY, ARegion, 2, false);
+  if (dessous && !(dessous->GetEtat() & kEtatChaud)) return true;
+  for (const TListeControlesDessin& liste : FControlesDessin)
+    for (const auto& controle : liste)
+      if (controle.get() != dessous && (controle->GetEtat() & kEtatModeChaud) &&
+          (controle->GetEtat() & kEtatChaud))
+        return true;
+  return false;
 }
 
 void TVeskListe::RemplirSurvol(TCanvas& ACanvas, const TRect& ARect) {

@@ -386,6 +386,43 @@ TEST_F(SurvolGrille, AGroupLinesArrowIsDrawnHotOnceAndGivesWayToTheBand) {
   Detruire(groupes);
 }
 
+// A group line painted across the row is banded from its text on, without the mark over the
+// fixed columns; its lines keep both.
+TEST_F(SurvolGrille, AGroupLinesBandStartsAtItsText) {
+  TTablePeinte* groupes = Creer<TTablePeinte>();
+  const uint32_t groupe = groupes->Ajouter(u"groupe", 0, 0, true);
+  for (int32_t i = 0; i < 3; ++i) groupes->Ajouter(u"fils", i, groupe);
+  groupes->Afficher();
+  LierTable(*FGrille, groupes);
+  // The group line takes the band like any row.
+  FHote.Toutes = true;
+  Peindre();
+  TypeInfoCumul cumul;
+  TypeInfosCell info;
+  ASSERT_TRUE(FGrille->GetInfosCellEtCumul(1, 1, cumul, info));
+  const int32_t origine = FGrille->OrigineBoutonsCumul(cumul, FGrille->CellRect(1, 1));
+  int32_t finFleche = 0;
+  for (int32_t x = 0; x < FGrille->CellRect(1, 1).Right; ++x)
+    if (FGrille->EstSurFlecheCumul(cumul, x - origine)) finFleche = x;
+  ASSERT_GT(finFleche, 0);
+  const TPoint texte = Centre(2, 1);
+  Bouger(texte);
+  ASSERT_EQ(FGrille->GetEtatSurvol(), TVeskListe::kSurvolBande);
+  TBitmap fenetre;
+  LireFenetre(fenetre);
+  const TPoint fleche{finFleche - 1, texte.Y};
+  EXPECT_EQ(fenetre.GetCanvas()->GetPixel(fleche.X, fleche.Y), Trame(fleche));
+  EXPECT_EQ(fenetre.GetCanvas()->GetPixel(Fixe(1).X, Fixe(1).Y), Trame(Fixe(1)));
+  EXPECT_TRUE(FonduA30(fenetre.GetCanvas()->GetPixel(texte.X, texte.Y), Trame(texte),
+                       GetCouleurSelection()));
+  Grab("survol-ligne-groupe.png");
+  Bouger(Centre(2, 2));
+  LireFenetre(fenetre);
+  EXPECT_NE(fenetre.GetCanvas()->GetPixel(Fixe(2).X, Fixe(2).Y), Trame(Fixe(2)));
+  LierTable(*FGrille, FTable);
+  Detruire(groupes);
+}
+
 TEST_F(SurvolGrille, ADrawControlBecomesHotUnderTheMouseAndColdWhenTheLayerGoes) {
   TCellButton* bouton = FGrille->CreerBoutonCode(u"b", 0xF00C, u"", {}, 16, 16, dckInnerCells);
   const TRect place = FGrille->PlacerControle(*bouton, FGrille->CellRect(2, 3), 2, false, 2, true);
@@ -399,6 +436,34 @@ TEST_F(SurvolGrille, ADrawControlBecomesHotUnderTheMouseAndColdWhenTheLayerGoes)
   EXPECT_EQ(FGrille->GetControleSurvol(), nullptr);
   EXPECT_FALSE(bouton->GetEtat() & kEtatChaud);
   EXPECT_EQ(DifferencesAvecTrame(), 0);
+}
+
+// An overlay control is drawn on the window with the band: hot under the mouse, cold beside it in
+// the same cell, and drawn again when the layer is removed under the mouse.
+TEST_F(SurvolGrille, OverlayControlsFollowTheMouseAndOutliveTheRemovalOfTheLayer) {
+  TCellButton* bouton =
+      FGrille->CreerBoutonCode(u"s", 0xF00C, u"", {}, 16, 16, dckInnerCellsOverlay);
+  const TRect cellule = FGrille->CellRect(2, 3);
+  const TRect place = FGrille->PlacerControle(*bouton, cellule, 1, false, 2, true);
+  const TPoint centre{(place.Left + place.Right) / 2, (place.Top + place.Bottom) / 2};
+  Bouger(Centre(1, 5));
+  EXPECT_EQ(FGrille->GetEtatSurvol(), TVeskListe::kSurvolBande | TVeskListe::kSurvolControles);
+  EXPECT_FALSE(bouton->GetEtat() & kEtatChaud);
+  Bouger(centre);
+  EXPECT_TRUE(bouton->GetEtat() & kEtatChaud);
+  EXPECT_EQ(FGrille->GetControleSurvol(), nullptr);
+  Grab("survol-controle-superpose.png");
+  Bouger({cellule.Left + 2, centre.Y});
+  EXPECT_FALSE(bouton->GetEtat() & kEtatChaud);
+  Bouger(centre);
+  ASSERT_TRUE(bouton->GetEtat() & kEtatChaud);
+  const TPoint ecran = FGrille->ClientToScreen(centre);
+  SetCursorPos(ecran.X, ecran.Y);
+  FGrille->RafraichirSurvol();
+  EXPECT_TRUE(bouton->GetEtat() & kEtatChaud);
+  TBitmap fenetre;
+  LireFenetre(fenetre);
+  EXPECT_GT(PixelsDifferents(fenetre, FGrille->GetTrame(), 0, 0), 0);
 }
 
 TEST_F(SurvolGrille, LeavingTheWindowRemovesTheLayerOnTheTimer) {
