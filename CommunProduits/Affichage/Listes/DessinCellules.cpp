@@ -682,8 +682,7 @@ int32_t TVeskListe::DessinerFlecheEtBoutons(const TRect& ARect, const TMetaInfos
       Tracer(u"DessinerBoutonCumul", carre);
     }
   }
-  const int32_t finFleche = fleche.Rect.Right - ARect.Left;
-  return boutons.empty() ? finFleche : std::max(finFleche, couverture.Right - ARect.Left);
+  return FinFlecheEtBoutons(fleche, !boutons.empty(), couverture) - ARect.Left;
 }
 
 void TVeskListe::AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,12 @@ struct TypeFlecheCumul {
   // From the cell's left edge to where the buttons start.
   TRect Rect;
 };
+
+// Where a cumul line's text may start: after its arrow and, when it has any, its buttons.
+inline int32_t FinFlecheEtBoutons(const TypeFlecheCumul& AFleche, bool AAvecBoutons,
+                                  const TRect& ACouverture) {
+  return AAvecBoutons ? std::max(AFleche.Rect.Right, ACouverture.Right) : AFleche.Rect.Right;
+}
 
 // The caption of a cumul-level button: the level glyph then the level.
 String LibelleNiveauCumul(int32_t ANiveau);

@@ -280,7 +280,7 @@ int32_t TVeskListe::DebutTexteLigneGroupe(TListCoord ACell, const TRect& ACellul
   const TypeFlecheCumul fleche = FlecheCumul(article, ligne, cumul, {}, false, false);
   TRect couverture;
   const bool boutons = !RectsBoutonsCumul(ligne, cumul, couverture).empty();
-  const int32_t texte = boutons ? std::max(fleche.Rect.Right, couverture.Right) : fleche.Rect.Right;
+  const int32_t texte = FinFlecheEtBoutons(fleche, boutons, couverture);
   return rangee && ModeArbre() ? std::max(texte, LargeurPremiereColonne()) : texte;
 }
 
