@@ -1,12 +1,20 @@
 // The selection lists against the plain ways to the same result, timed in the same run; counter
 // x_objectif: the selection list's time over the plain one's. The selection counter's caption of
 // a check-mode list of 100,000 lines, read at each repaint, against as many calls of the
-// content's initial state of a line (aim below 2).
+// content's initial state of a line (aim below 2). One frame of a check-mode selection frame of
+// 10,000 lines and three columns, its cells asked of its content, against one frame of the plain
+// skinned list over the same rows, whose columns paint the same texts and boxes themselves (aim
+// below 1.5).
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Listes/ColonnesListe.h"
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
 #include "CommunProduits/Affichage/Selection/ModuleSelection.h"
 #include "bench/BancAffichage.h"
@@ -59,6 +67,99 @@ void BM_LibelleSelectionAvecCheck(benchmark::State& AEtat) {
   contenu->Liberer();
 }
 BENCHMARK(BM_LibelleSelectionAvecCheck)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t kLignesTrame = 10'000;
+constexpr int32_t kColonnesTrame = 3;
+
+String TexteBanc(int32_t AColonne, int32_t ALigne) {
+  return DepuisLatin1("Eleve " + std::to_string(ALigne) + " colonne " + std::to_string(AColonne));
+}
+
+// Three text columns, every third line checked.
+class TContenuTrameBanc final : public TContenuSelec {
+ public:
+  TContenuTrameBanc() : TContenuSelec(false) {}
+  bool Valider(TListeSelec*, const TypeLignesSelec&, const TypeLignesSelec&) override {
+    return true;
+  }
+  bool Charger(TListeSelec*, TypeLignesSelec&, TypeLignesSelec&, int32_t& ANombreLignes,
+               bool) override {
+    ANombreLignes = kLignesTrame;
+    return false;
+  }
+  TypeEtatCoche GetEtatCocheInitial(TListeSelec*, int32_t ALigne) override {
+    return ALigne % 3 == 0 ? cEtatCoche : cEtatDecoche;
+  }
+  String GetTexteCellule(TListeSelec*, int32_t ACol, int32_t ALigne) override {
+    return TexteBanc(ACol, ALigne);
+  }
+};
+
+// The plain list's column: the same text, or the same box, painted by the column itself.
+class TColonneTrameBanc final : public TAbstractInfoColonne {
+ public:
+  explicit TColonneTrameBanc(int32_t AColonne) : FColonne(AColonne) {
+    CreateNom(DepuisLatin1("c" + std::to_string(AColonne)), AColonne < 0 ? 18 : 120, u"");
+  }
+  void DessinerCellule(int32_t, int32_t ARow, TRect& ARect, TListQovDrawState AState) override {
+    TVeskListe& grille = *QOVStringList;
+    TProceduresPeinture& p = grille.GetProceduresPeinture();
+    const int32_t ligne = ARow - grille.GetFixedRows();
+    if (FColonne < 0) {
+      p.FillStdCell(grille, ARect, AState);
+      p.DrawStdCoche(grille, ARect, ligne % 3 == 0 ? csCocheVerteAvecCadre : csCocheVideAvecCadre,
+                     true);
+      return;
+    }
+    p.DrawStdCell(grille, ARect, TexteBanc(FColonne, ligne), AState, taLeftJustify, 0, clBlack);
+  }
+
+ private:
+  int32_t FColonne;
+};
+
+TForm* FicheTrameBanc() {
+  TForm* fiche = nullptr;
+  Application()->CreateForm(fiche);
+  fiche->SetBounds(100, 0, 500, 1000);
+  fiche->Show();
+  return fiche;
+}
+
+void BM_TrameListeSelecContreHote(benchmark::State& AEtat) {
+  const TModulesProgramme modules{ModuleSelection};
+  TContenuTrameBanc* contenu = Creer<TContenuTrameBanc>();
+  TForm* ficheCadre = FicheTrameBanc();
+  auto* cadre = CreerComposant<TListeSelec>(ficheCadre, nullptr);
+  cadre->SetParent(ficheCadre);
+  cadre->SetAlign(alClient);
+  cadre->DefinirColonnes({0, 1, 2}, {120, 120, 120});
+  cadre->SetContenu(contenu, {cSelecAvecCheck});
+  TForm* ficheHote = FicheTrameBanc();
+  TKzSkinListe* hote = CreerComposant<TKzSkinListe>(ficheHote);
+  hote->SetParent(ficheHote);
+  hote->SetAlign(alClient);
+  hote->AjouterColonne(new TColonneTrameBanc(-1));
+  for (int32_t c = 0; c < kColonnesTrame; ++c) hote->AjouterColonne(new TColonneTrameBanc(c));
+  hote->SetFixedRows(1);
+  hote->SetFixedCols(1);
+  hote->InitialiserNombreLignes(kLignesTrame);
+  for (TKzSkinListe* liste : {cadre->ListeChoix, hote}) liste->GetListe()->MoveTopLeft(1, 5'000);
+  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  TBitmap surface;
+  surface.SetSize(500, 1000);
+  double cadres = 0, hotes = 0;
+  for (auto _ : AEtat) {
+    cadres += Chronometrer([&] { cadre->PaintTo(surface.GetCanvas(), 0, 0); });
+    hotes += Chronometrer([&] { hote->PaintTo(surface.GetCanvas(), 0, 0); });
+  }
+  cadre->DetacherContenu();
+  Application()->DestroyComponents();
+  contenu->Liberer();
+  AEtat.counters["x_objectif"] = cadres / hotes;
+  AEtat.counters["ms_cadre"] = cadres / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_TrameListeSelecContreHote)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

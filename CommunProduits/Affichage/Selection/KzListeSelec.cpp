@@ -1,11 +1,15 @@
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Controles/ZoneClicTransparente.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Listes/ControlesCellule.h"
+#include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
@@ -14,6 +18,10 @@ namespace {
 
 std::vector<int32_t> VecteurDeLignes(const std::set<int32_t>& ALignes) {
   return {ALignes.begin(), ALignes.end()};
+}
+
+String NomZoneClic(int32_t ACol, int32_t ARow) {
+  return DepuisLatin1(std::to_string(ACol) + " " + std::to_string(ARow));
 }
 
 }  // namespace
@@ -36,6 +44,8 @@ void TListeSelec::InitialiserFrame() {
   ListeChoix->SetAvecBouton(bExport, FDansPanneau);
   ListeChoix->SetScrollBars(FDansPanneau ? ssVertical : ssBoth);
   ListeChoix->SurAfficherInfos = TNotifyEvent(this, &TListeSelec::ListeChoixSurAfficherInfos);
+  ListeChoix->SurRequeteSelection =
+      TRequeteEvent(this, &TListeSelec::ListeChoixSurRequeteSelection);
   ComboBoxTri->OnChange = TNotifyEvent(this, &TListeSelec::ComboBoxTriChange);
   OnPostInitSkinData = TNotifyEvent(this, &TListeSelec::KzSkinFramePostInitSkinData);
   if (FDansPanneau) {
@@ -43,6 +53,20 @@ void TListeSelec::InitialiserFrame() {
     contraintes.MinWidth = 0;
     SetConstraints(contraintes);
   }
+  SetNombreLignesVisibles(FDansPanneau ? INT32_MAX : 25);
+  SetNombreLignesFixes(0);
+  DefinirColonnes({0}, {ListeChoix->GetClientWidth() - GetLargeurMarges()});
+}
+
+void TListeSelec::AvantDestruction() {
+  // The content outlives the frame: its adapter must not keep pointing into the list.
+  if (ListeChoix) DelierContenu();
+  TImplemente::AvantDestruction();
+}
+
+void TListeSelec::ChangeScale(int32_t AM, int32_t AD) {
+  TImplemente::ChangeScale(AM, AD);
+  PlacerComboTri();
 }
 
 void TListeSelec::SetAvecBoutonExportCSV(bool AValeur) { ListeChoix->SetAvecBouton(bExport, AValeur); }
@@ -78,6 +102,7 @@ void TListeSelec::ComboBoxTriChange(TObject*) {
   if (FSurChangementRegroupement) FSurChangementRegroupement(this, ComboBoxTri->GetItemIndex());
   if (FContenu) FContenu->ApresChangementRegroupement(this);
   if (EnModeCoche() && FSelectionParLigne) ListeChoix->ViderSelection();
+  Disposer();
   if (ListeChoix->CanFocus()) ListeChoix->SetFocus();
 }
 
@@ -125,10 +150,16 @@ void TListeSelec::SetOptions(TypeOptionsListeSelec AOptions) {
 
 bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions) {
   SetOptions(AOptions);
-  if (FContenu != nullptr && FContenu != AContenu) OublierContenu();
+  if (FContenu != nullptr && FContenu != AContenu) {
+    OublierContenu();
+    ConstruireColonnes();
+  }
+  if (FContenu != AContenu) DelierContenu();
   FContenu = AContenu;
   if (FContenu == nullptr) return false;
+  LierContenu();
   FContenu->SurAffectation(this);
+  if (FColonneTri1 >= 0) FContenu->SurChangementTri(nullptr, FColonneTri1, FColonneTri2);
   std::vector<int32_t> cochees;
   std::vector<int32_t> decochees;
   int32_t nombre = FNombreLignes;
@@ -136,12 +167,81 @@ bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOpt
   FNombreLignes = nombre;
   SetCoches(cochees, decochees);
   AppliquerOptions();
+  AfficherTris();
   return true;
 }
 
-TContenuSelec* TListeSelec::DetacherContenu() { return std::exchange(FContenu, nullptr); }
+TContenuSelec* TListeSelec::DetacherContenu() {
+  if (FContenu == nullptr) return nullptr;
+  DelierContenu();
+  ViderZonesClic();
+  return std::exchange(FContenu, nullptr);
+}
+
+void TListeSelec::LierContenu() {
+  ViderZonesClic();
+  if (IInterfaceurListe* interfaceur = FContenu->GetInterfaceurListe())
+    ListeChoix->SetInterfaceur(IPtr<IInterfaceurListe>(interfaceur));
+  SetNombreLignesFixes(FNombreLignesTitre);
+  for (int32_t colonne : FColonnesMasquees) ListeChoix->SetColonneVisible(GetNomColonne(colonne), false);
+}
+
+void TListeSelec::DelierContenu() {
+  const IPtr<IInterfaceurListe> interfaceur = ListeChoix->GetInterfaceur();
+  if (!interfaceur) return;
+  // Its selection by reference would keep rows of the list it leaves.
+  interfaceur->RemplacerSelection({});
+  ListeChoix->SetInterfaceur(nullptr);
+}
+
+// The grid owns the zones and may let its controls go: a zone is used only while the grid still
+// holds it under its name.
+bool TListeSelec::ZoneClicTenue(int32_t ACol, int32_t ARow, TTransparentZoneClick* AZone) const {
+  return AZone &&
+         GetGrille()->ChercherControle(NomZoneClic(ACol, ARow), TTransparentZoneClick::Classe()) ==
+             AZone;
+}
+
+void TListeSelec::ViderZonesClic() {
+  for (const auto& [cellule, zone] : FZonesClic) {
+    if (ZoneClicTenue(cellule.first, cellule.second, zone)) GetGrille()->RetirerControle(zone);
+  }
+  FZonesClic.clear();
+}
+
+TTransparentZoneClick* TListeSelec::GetZoneClic(int32_t ACol, int32_t ARow) {
+  TTransparentZoneClick*& zone = FZonesClic[{ACol, ARow}];
+  if (!ZoneClicTenue(ACol, ARow, zone))
+    zone = GetGrille()->CreerZoneClic(NomZoneClic(ACol, ARow), u"", {}, dckInnerCells);
+  return zone;
+}
+
+void TListeSelec::DessinerCoche(const TRect& ARect, TypeEtatCoche AEtat, bool APetite,
+                                bool AInactive, bool ATitre) {
+  TypeCocheSelec coche = AInactive ? csCocheVideInactiveAvecCadre : csCocheVideAvecCadre;
+  if (AEtat == cEtatCoche || AEtat == cEtatPseudoCoche)
+    coche = AInactive ? csCocheVerteInactiveAvecCadre : csCocheVerteAvecCadre;
+  else if (AEtat == cEtatMixte || AEtat == cEtatPseudoMixte)
+    coche = AInactive ? csCocheGriseInactiveAvecCadre : csCocheGriseAvecCadre;
+  TVeskListe& grille = *GetGrille();
+  if (ATitre)
+    grille.GetProceduresPeinture().DrawStdCocheTitle(grille, ARect, coche);
+  else
+    grille.GetProceduresPeinture().DrawStdCoche(grille, ARect, coche, APetite);
+}
+
+void TListeSelec::DessinerTitrePerso(int32_t AColonne, TypeLigneTitre ALigneTitre,
+                                     TCanvas* ACanvas, const TRect& ARect) {
+  if (FContenu) FContenu->DessinerTitrePerso(this, ALigneTitre, AColonne, ACanvas, ARect);
+}
+
+void TListeSelec::ListeChoixSurRequeteSelection(TObject*, TListCoord, bool& AResultat) {
+  // Every cell may be selected until the selection rules are in.
+  AResultat = true;
+}
 
 void TListeSelec::OublierContenu() {
+  ViderZonesClic();
   ListeChoix->GetLibelleExtraction()->Automatique = true;
   ListeChoix->GetLibelleSelection()->Automatique = true;
   FTexteSelection = nullptr;
@@ -153,12 +253,15 @@ void TListeSelec::AppliquerOptions() {
   // Only the caller that opened the bracket closes it.
   const bool ouvert = ListeChoix->BeginUpdate();
   if (EnModeCoche()) {
+    AjouterColonneCoche();
     FEtatsInitiaux.clear();
     for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
       if (FContenu->AvecCoche(ligne))
         FEtatsInitiaux[ligne] = FContenu->GetEtatCocheInitial(this, ligne);
     }
   }
+  if (FColonneTri1 < 0) FOptions.Exclure(cSelecParseurSurColonneDeTri);
+  AppliquerLignesTotaux();
   ListeChoix->SetAvecBoutonsFleches(FOptions.Contient(cSelecAvecBoutonsFleches));
   if (!FOptions.Contient(cSelecSansBoutonRecherche)) ListeChoix->SetAvecBouton(bRecherche, true);
   AppliquerOptionsGrille();
@@ -168,7 +271,15 @@ void TListeSelec::AppliquerOptions() {
   if (FOptions.Contient(cSansAjusterLargeurAuto)) ListeChoix->SetScrollBars(ssBoth);
   ListeChoix->SetShowHintTitre(true);
   if (FOptions.Contient(cSelecSansScrollBars)) ListeChoix->SetScrollBars(ssNone);
+  if (FOptions.Contient(cSansAjusterLargeurAuto)) {
+    for (int32_t colonne : FColonnes)
+      ListeChoix->SetLargeurColonne(GetNomColonne(colonne), std::abs(GetLargeurColonne(colonne)));
+  }
+  FInitialise = true;
   if (ouvert) ListeChoix->EndUpdate();
+  Disposer();
+  MettreAJourBoutons();
+  if (FColonneTri1 >= 0) FContenu->SurChangementTri(this, FColonneTri1, FColonneTri2);
   if (!FOptions.Contient(cSelecSansColorierSelection)) ListeChoix->RendreSelectionVisible();
   FContenu->ApresInitialisation(this);
 }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/Cadre.h"
@@ -15,6 +17,8 @@ class TKzComboBox;
 class TKzLabel;
 class TKzSkinListe;
 class TKzSkinPanel;
+class TTransparentZoneClick;
+class TVeskListe;
 
 // Asks for the frame placed in a panel of another frame rather than in the selection form.
 struct TDansPanneau {};
@@ -104,6 +108,78 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   void Actualiser(bool AConserver) { Recharger(AConserver, {}, {}); }
   void ViderCellulesSelectionnees() { FCellulesSelectionnees.clear(); }
 
+  // Columns (KzListeSelecColonnes.cpp). Content columns are the content's numbers; ALargeurs are
+  // 96-dpi widths, positive a proportional weight, negative a fixed width, raised to 10 in
+  // absolute value (0 stays 0). ANoms, when given, one per column. A column given twice raises.
+  void DefinirColonnes(const std::vector<int32_t>& AColonnes, const std::vector<int32_t>& ALargeurs,
+                       const std::vector<int32_t>& ANonAffichees = {},
+                       const std::vector<String>& ANoms = {});
+  // The list's column objects made again from the definitions, the sort criteria kept.
+  void ConstruireColonnes();
+  // The check column "Check", first, before the content's columns.
+  void AjouterColonneCoche();
+  bool AvecColonneCoche() const;
+  String GetNomColonne(int32_t AColonne) const;
+  // -1 when no column has that name.
+  int32_t GetColonneDeNom(StringView ANom) const;
+  const std::vector<int32_t>& GetColonnes() const { return FColonnes; }
+  const std::vector<int32_t>& GetColonnesAffichees() const { return FColonnesAffichees; }
+  // ACreation: the columns a new line is filled in, in order.
+  void DefinirColonnesEditables(const std::vector<int32_t>& AEditables,
+                                const std::vector<int32_t>& ACreation);
+  const std::vector<int32_t>& GetColonnesCreation() const { return FColonnesCreation; }
+  // The bottom rows: ANombre rows under the columns of AColonnes.
+  void DefinirColonnesTotaux(const std::set<int32_t>& AColonnes, int32_t ANombre);
+  // The grid column of the first displayed total column; 0 without bottom rows.
+  int32_t GetColonneTotaux() const;
+  // -1: no criterion.
+  void SetColonnesTri(int32_t AColonne1, int32_t AColonne2);
+  void AfficherTris();
+  int32_t GetLargeurColonne(int32_t AColonne) const;
+  int32_t GetLargeurMarges() const;
+  int32_t GetLargeurIdeale() const;
+  int32_t GetHauteurIdeale();
+  void SetNombreLignesVisibles(int32_t ANombre) { FNombreLignesVisibles = ANombre; }
+  void SetHauteurMin(int32_t AHauteur);
+  void SetHauteurMax(int32_t AHauteur) { FHauteurMax = AHauteur; }
+  // The rows of the lines, then the preferred size to the container (or to the frame itself).
+  void Disposer();
+
+  // Grid rows and columns against lines and content columns. Title rows are negative lines, the
+  // creation line -1; the check column is grid column 0 in check mode.
+  TVeskListe* GetGrille() const;
+  int32_t RangeeVersLigne(int32_t ARow) const;
+  int32_t LigneVersRangee(int32_t ALigne) const;
+  // -1 outside the displayed columns.
+  int32_t GetColonneContenu(int32_t ACol) const;
+  int32_t GetColonneGrille(int32_t AColonne) const;
+  bool EstLigneNouveau(int32_t ALigne) const;
+  bool EstLigneHorsListe(int32_t ALigne) const;
+  // A title row's number as the content sees it: -1 for the lowest title row.
+  TypeLigneTitre VersLigneTitre(int32_t ALigne) const;
+  // The cell widened over the cells its options merge with, AColonne becoming the merged area's
+  // own column; false when the options merge nothing that holds the cell.
+  bool GetRectCelluleFusionnee(int32_t ALigne, TRect& ARect, int32_t& AColonne,
+                               const TypeOptionsAffichageCellule& AOptions, bool AAvecDecalage);
+  // ARect, the cell of AColonne on ALigne, widened to the run of adjacent displayed columns of
+  // AColonnes that holds it, and heightened to the lines from ADebut to AFin; the run's first
+  // column in APremiere. False when no run holds the cell.
+  bool EtendreAuGroupe(const std::vector<int32_t>& AColonnes, int32_t ADebut, int32_t AFin,
+                       int32_t AColonne, int32_t ALigne, TRect& ARect, int32_t* APremiere = nullptr);
+  // The check glyph of a state.
+  void DessinerCoche(const TRect& ARect, TypeEtatCoche AEtat, bool APetite, bool AInactive,
+                     bool ATitre);
+  // The clickable zone of a cell, made on first use; the grid owns it.
+  TTransparentZoneClick* GetZoneClic(int32_t ACol, int32_t ARow);
+  virtual void DessinerTitrePerso(int32_t AColonne, TypeLigneTitre ALigneTitre, TCanvas* ACanvas,
+                                  const TRect& ARect);
+
+  // Editing, least forms: no cell is editable, nothing is created or edited.
+  bool EstCelluleEditable(int32_t, int32_t) { return false; }
+  bool CreerLigne(int32_t, bool) { return false; }
+  bool EditerCellule(int32_t&, int32_t, const TRect&, bool) { return false; }
+  void MettreAJourBoutons() {}
+
   // IListeSelec
   std::vector<int32_t> GetLignesCochees() override;
   void SetLignesCochees(const std::vector<int32_t>& ALignes) override;
@@ -119,6 +195,8 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
 
  protected:
   void InitialiserFrame() override;
+  void AvantDestruction() override;
+  void ChangeScale(int32_t AM, int32_t AD) override;
 
   // Stores the content's initial states; ends with the content's ApresInitialisation.
   virtual void AppliquerOptions();
@@ -142,6 +220,36 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   String FLibelleCreationLong;
   TSurChangementRegroupement FSurChangementRegroupement;
 
+  bool FInitialise = false;
+  bool FOccupe = false;
+  std::vector<int32_t> FColonnes;
+  std::vector<int32_t> FColonnesAffichees;
+  std::set<int32_t> FColonnesMasquees;
+  std::map<int32_t, int32_t> FLargeursReference;
+  std::map<int32_t, int32_t> FLargeurs;
+  std::map<int32_t, String> FNomsColonnes;
+  std::vector<int32_t> FColonnesEditables;
+  std::vector<int32_t> FColonnesCreation;
+  std::set<int32_t> FColonnesTotaux;
+  int32_t FNombreLignesTotaux = 0;
+  int32_t FNombreColonnesFixes = 0;
+  int32_t FColonneTri1 = -1;
+  int32_t FColonneTri2 = -1;
+  int32_t FLargeurMinColonne = 10;
+  int32_t FNombreLignesVisibles = 25;
+  int32_t FNombreLignesMin = 2;
+  int32_t FHauteurMin = 0;
+  int32_t FHauteurMax = INT32_MAX;
+  int32_t FLargeurMax = INT32_MAX;
+  // Not owned: the grid owns its controls.
+  std::map<std::pair<int32_t, int32_t>, TTransparentZoneClick*> FZonesClic;
+
+  // The content's data adapter bound to the list, and unbound before the content goes.
+  void LierContenu();
+  void DelierContenu();
+  void ViderZonesClic();
+  bool ZoneClicTenue(int32_t ACol, int32_t ARow, TTransparentZoneClick* AZone) const;
+  void AppliquerLignesTotaux();
   void OublierContenu();
   void AppliquerChangement(bool ACochee);
   void AppliquerOptionsGrille();
@@ -149,6 +257,7 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   void ComboBoxTriChange(TObject* ASender);
   void KzSkinFramePostInitSkinData(TObject* ASender);
   void ListeChoixSurAfficherInfos(TObject* ASender);
+  void ListeChoixSurRequeteSelection(TObject* ASender, TListCoord ACellule, bool& AResultat);
 };
 
 // The frame's form: the grouping strip on top, the list below.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommunProduits/Affichage/Selection/ContenuSelec.h"
@@ -64,6 +65,7 @@ class TConteneurListeSelecEssai final
 
   std::vector<TypeEtatValidation> FValidations;
   int32_t FChangements = 0;
+  std::vector<std::pair<int32_t, int32_t>> FTailles;
 
   void NotifierChangementSelection(IListeSelec*) override { ++FChangements; }
   void NotifierValidation(IListeSelec*, TypeEtatValidation AEtat) override {
@@ -71,7 +73,9 @@ class TConteneurListeSelecEssai final
   }
   void NotifierModification(IListeSelec*, int32_t, int32_t) override {}
   void NotifierEdition(IListeSelec*, bool) override {}
-  void DemanderTaille(IListeSelec*, int32_t, int32_t) override {}
+  void DemanderTaille(IListeSelec*, int32_t ALargeur, int32_t AHauteur) override {
+    FTailles.emplace_back(ALargeur, AHauteur);
+  }
 };
 
 // Frees an object its owner holds without counting.

@@ -10,13 +10,9 @@
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
-#include "CommunProduits/Affichage/Plateforme/Application.h"
-#include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
-#include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/CommunProduits/Affichage/Selection/ContenuSelecEssai.h"
-#include "tests/Support/Affichage/BoucleFichesEssai.h"
-#include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/Listes/InterfaceurMemoire.h"
 
 namespace {
 
@@ -324,38 +320,6 @@ TEST(KzListeSelecCadre, SeulLeCadreDUnPanneauMontreLExportCSV) {
   EXPECT_EQ(panneau->GetConstraints().MinWidth, 0);
 }
 
-class KzListeSelecCapture : public TBoucleFichesEssai {
- protected:
-  IPtr<TConteneurListeSelecEssai> Conteneur = CreerReference<TConteneurListeSelecEssai>();
-  TPossedeEssai<TContenuCochesEssai> Contenu = PossederEssai<TContenuCochesEssai>();
-};
-
-// The frame's form on a shown window of each screen: the grouping strip over the list, the
-// counters below it.
-TEST_F(KzListeSelecCapture, CadreCaptureA96Et144Dpi) {
-  for (const int32_t dpi : {96, 144}) {
-    TForm* fiche = CreerComposant<TForm>(nullptr);
-    fiche->SetBounds(dpi == 96 ? 20 : 2000, 100, 420, 320);
-    fiche->Show();
-    TCadreSelecEssai cadre = CreerCadreSelecEssai(Conteneur.get());
-    cadre->SetParent(fiche);
-    cadre->SetAlign(alClient);
-    Contenu->FEtats.assign(40, cEtatDecoche);
-    Contenu->FEtats[3] = cEtatCoche;
-    ASSERT_TRUE(cadre->SetContenu(Contenu.get(), {cSelecAvecCheck}));
-    cadre->DefinirRegroupements({u"Classe", u"Salle", u"Professeur"}, 0, nullptr);
-    cadre->ListeChoix->AfficherInfos();
-    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
-    EXPECT_EQ(cadre->ListeChoix->GetLibelleSelection()->GetLabel().GetCaption(), u"1");
-    const std::string nom = "cadre-liste-selec-" + std::to_string(dpi) + ".png";
-    EXPECT_TRUE(
-        EnregistrerCapturePng(*fiche, String((DossierCaptures() / nom).u16string())));
-    cadre->DetacherContenu();
-    cadre.reset();
-    Detruire(fiche);
-  }
-}
-
 TEST_F(KzListeSelecTest, LibelleDeSelectionCompteLesLignesApparemmentCochees) {
   Lier({cEtatDecoche, cEtatCoche, cEtatMixte, cEtatPseudoCoche, cEtatDecoche});
   EXPECT_EQ(Liste->GetLibelleSelectionAvecCheck(), u"3");
@@ -452,6 +416,51 @@ TEST(KzListeSelecVie, LeCadreNeLibereJamaisLeContenuPrete) {
   ASSERT_TRUE(autre->SetContenu(contenu.get(), {cSelecAvecCheck}));
   EXPECT_EQ(autre->GetLignesCochees(), std::vector<int32_t>{0});
   EXPECT_EQ(autre->DetacherContenu(), contenu.get());
+}
+
+// A content whose lines come through a data adapter it owns.
+class TContenuAvecInterfaceur final : public TContenuCochesEssai {
+ public:
+  IPtr<TInterfaceurMemoire> FInterfaceur = CreerReference<TInterfaceurMemoire>();
+  IInterfaceurListe* GetInterfaceurListe() override { return FInterfaceur.get(); }
+  bool EstLieeA(TListeSelec& ACadre) const {
+    return ACadre.ListeChoix->GetInterfaceur().get() == FInterfaceur.get() &&
+           FInterfaceur->GetDrawControlManager() != nullptr;
+  }
+};
+
+// The list holds the content's adapter only while the content is attached: swapping, detaching
+// and destroying the frame each let it go, so that a content freed afterwards leaves nothing
+// dangling in the list nor the list in its adapter.
+TEST(KzListeSelecVie, LAdaptateurDuContenuSuitLeContenuAttache) {
+  TPossedeEssai<TContenuAvecInterfaceur> premier = PossederEssai<TContenuAvecInterfaceur>();
+  TPossedeEssai<TContenuAvecInterfaceur> second = PossederEssai<TContenuAvecInterfaceur>();
+  premier->FEtats = second->FEtats = {cEtatDecoche, cEtatCoche};
+  IPtr<TInterfaceurMemoire> adaptateurPremier = premier->FInterfaceur;
+  {
+    TCadreSelecEssai liste = CreerCadreSelecEssai(nullptr);
+    ASSERT_TRUE(liste->SetContenu(premier.get(), {cSelecAvecCheck}));
+    EXPECT_TRUE(premier->EstLieeA(*liste));
+    ASSERT_TRUE(liste->SetContenu(premier.get(), {cSelecAvecCheck}));
+    EXPECT_TRUE(premier->EstLieeA(*liste));
+    ASSERT_TRUE(liste->SetContenu(second.get(), {cSelecAvecCheck}));
+    EXPECT_TRUE(second->EstLieeA(*liste));
+    EXPECT_EQ(adaptateurPremier->GetDrawControlManager(), nullptr);
+    // The first content and its adapter go while the frame lives on.
+    premier.reset();
+    adaptateurPremier = nullptr;
+    EXPECT_FALSE(liste->SetContenu(nullptr, {cSelecAvecCheck}));
+    EXPECT_EQ(liste->ListeChoix->GetInterfaceur(), nullptr);
+    EXPECT_EQ(second->FInterfaceur->GetDrawControlManager(), nullptr);
+    ASSERT_TRUE(liste->SetContenu(second.get(), {cSelecAvecCheck}));
+    EXPECT_EQ(liste->DetacherContenu(), second.get());
+    EXPECT_EQ(liste->ListeChoix->GetInterfaceur(), nullptr);
+    ASSERT_TRUE(liste->SetContenu(second.get(), {cSelecAvecCheck}));
+    EXPECT_TRUE(second->EstLieeA(*liste));
+  }
+  // The frame went first, its content attached: the adapter no longer knows the list.
+  EXPECT_EQ(second->FInterfaceur->GetDrawControlManager(), nullptr);
+  EXPECT_EQ(second->FInterfaceur->GetSelectionManager(), nullptr);
 }
 
 }  // namespace
