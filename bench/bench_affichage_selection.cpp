@@ -144,8 +144,10 @@ void BM_TrameListeSelecContreHote(benchmark::State& AEtat) {
   hote->SetFixedRows(1);
   hote->SetFixedCols(1);
   hote->InitialiserNombreLignes(kLignesTrame);
-  for (TKzSkinListe* liste : {cadre->ListeChoix, hote}) liste->GetListe()->MoveTopLeft(1, 5'000);
-  for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+  for (TKzSkinListe* liste : {cadre->ListeChoix, hote}) {
+    liste->GetListe()->MoveTopLeft(1, 5'000);
+    liste->AjusterPositions();
+  }
   TBitmap surface;
   surface.SetSize(500, 1000);
   double cadres = 0, hotes = 0;
