@@ -62,6 +62,26 @@ TEST_F(KzListeSelecColonnes, ColonneDeCocheDevantLesColonnesAffichees) {
                                  {"Check", -1}, {"TListeSelec_3", 3}}));
 }
 
+// The same content again keeps the list's column objects; another one gets new ones.
+TEST_F(KzListeSelecColonnes, UnAutreContenuReconstruitLesColonnes) {
+  Liste->DefinirColonnes({0, 1}, {50, 50});
+  Contenu->FEtats = {cEtatDecoche};
+  ASSERT_TRUE(Liste->SetContenu(Contenu.get(), {cSelecAvecCheck}));
+  // A mark on the object rather than its address, which a new object may take again.
+  const auto marquee = [this] {
+    return Liste->ListeChoix->GetInfoColonneParNom(Liste->GetNomColonne(1))->Highlighted;
+  };
+  Liste->ListeChoix->GetInfoColonneParNom(Liste->GetNomColonne(1))->Highlighted = true;
+  ASSERT_TRUE(Liste->SetContenu(Contenu.get(), {cSelecAvecCheck}));
+  EXPECT_TRUE(marquee());
+  TPossedeEssai<TContenuCochesEssai> autre = PossederEssai<TContenuCochesEssai>();
+  autre->FEtats = {cEtatCoche};
+  ASSERT_TRUE(Liste->SetContenu(autre.get(), {cSelecAvecCheck}));
+  EXPECT_FALSE(marquee());
+  EXPECT_EQ(ColonnesListe().size(), 3u);
+  Liste->DetacherContenu();
+}
+
 // Rows against lines and grid columns against content columns, with and without the check
 // column and the creation line.
 TEST_F(KzListeSelecColonnes, ConversionsDesRangeesEtDesColonnes) {
