@@ -542,6 +542,10 @@ void TKzSkinTransfert::DeplacerSelection(int32_t ADelta) {
 
 // --- The lists' events ---
 
+bool TKzSkinTransfert::EstOrigine(const TObject* AListe) const {
+  return AListe == FListeOrigine;
+}
+
 TKzSkinListe* TKzSkinTransfert::AutreListe(const TObject* AListe) const {
   return EstOrigine(AListe) ? FListeDestination : FListeOrigine;
 }

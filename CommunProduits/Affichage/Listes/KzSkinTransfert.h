@@ -131,7 +131,7 @@ class TKzSkinTransfert : public TImplemente<TKzSkinPanel, ITransfertOrigineDesti
   TKzSkinListe* CreerListe(StringView ANom, TAlign AAlign);
   void Arranger();
   void AjusterColonnes();
-  bool EstOrigine(const TObject* AListe) const { return AListe == FListeOrigine; }
+  bool EstOrigine(const TObject* AListe) const;
   TKzSkinListe* AutreListe(const TObject* AListe) const;
   bool EnDestruction() const;
   bool RechercheDestinationOuverte() const;
