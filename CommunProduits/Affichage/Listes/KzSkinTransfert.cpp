@@ -542,9 +542,7 @@ void TKzSkinTransfert::DeplacerSelection(int32_t ADelta) {
 
 // --- The lists' events ---
 
-bool TKzSkinTransfert::EstOrigine(const TObject* AListe) const {
-  return AListe == FListeOrigine;
-}
+bool TKzSkinTransfert::EstOrigine(const TObject* AListe) const { return AListe == FListeOrigine; }
 
 TKzSkinListe* TKzSkinTransfert::AutreListe(const TObject* AListe) const {
   return EstOrigine(AListe) ? FListeDestination : FListeOrigine;
