@@ -48,6 +48,10 @@
 // against lower-casing, stripping and testing the same 10,000 texts in a plain loop; ms_premiere:
 // a search's first key, which collects the column's cells.
 //
+// Smart search: one keystroke over the 10,000 captured rows of the host (the edit's search, the
+// rows hidden, the bars and the layout) against the capture pass that opening the search makes
+// once (aim below 0.25: typing never captures again).
+//
 // Reading cells through the capture: the optimal width of the frame's grid's text column over its
 // 10,000 rows (each cell painted into a measuring capture) against measuring the same 10,000 texts
 // with the canvas's own text width (the capture path's overhead); the export of the 10,000 rows of
@@ -82,6 +86,7 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
+#include "CommunProduits/Affichage/Widgets/RechercheIntelligente.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Texte/ListeChaines.h"
@@ -1014,6 +1019,38 @@ void BM_TransfertToutVersDestination(benchmark::State& AEtat) {
   AEtat.counters["ms_transfert"] = transferts / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_TransfertToutVersDestination)->Unit(benchmark::kMillisecond);
+
+// The host's smart search over the frame's 10,000 rows: one keystroke (the edit's search over
+// the captured lines, the rows hidden, the bars and the layout) against the capture pass that
+// opening the search makes once.
+void BM_FrappeRechercheContreCapture(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TKzSkinListe* hote = HoteTrame(table);
+  // The capture is timed on a twin list, which the search hides no row of.
+  TKzSkinListe* jumelle = HoteTrame(table);
+  hote->AfficherRecherche();
+  TKzSmartSearch* edit = hote->GetRecherche();
+  const String textes[] = {u"ville 12", u"Élève 42", u"ville 3 élève"};
+  size_t frappe = 0;
+  double frappes = 0, captures = 0;
+  for (auto _ : AEtat) {
+    frappes += Chronometrer([&] {
+      edit->SetTextSilently(textes[frappe++ % std::size(textes)]);
+      edit->Perform(WM_TIMER, kTimerRechercheIntelligente, 0);
+    });
+    captures += Chronometrer([&] {
+      benchmark::DoNotOptimize(jumelle->GetListe()->ExporterTexte(u' ', jumelle, nullptr, {},
+                                                                  nullptr, -1, false, false));
+    });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = frappes / captures;
+  AEtat.counters["ms_frappe"] = frappes / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_FrappeRechercheContreCapture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

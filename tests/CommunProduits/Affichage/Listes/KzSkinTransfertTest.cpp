@@ -190,6 +190,22 @@ TEST_F(KzSkinTransfert, ElementsBackInTheOriginTakeTheirPlaceInAscendingOrder) {
   EXPECT_TRUE(FPanneau->GetBoutonToutVersDestination()->GetEnabled());
 }
 
+TEST_F(KzSkinTransfert, NoneBackIsDisabledAndInertWhileTheDestinationSearchIsOpen) {
+  Creer({1}, {10, 20});
+  TKzSkinListe* destination = FPanneau->GetListeDestination();
+  destination->AfficherRecherche();
+  ASSERT_TRUE(destination->RechercheActive());
+  FPanneau->MettreAJourEtatBoutons();
+  EXPECT_FALSE(FPanneau->GetBoutonToutVersOrigine()->GetEnabled());
+  EXPECT_TRUE(FPanneau->GetBoutonToutVersDestination()->GetEnabled());
+  FPanneau->TransfererToutVersOrigine();
+  EXPECT_EQ(Destination(), (TElementsTransfert{10, 20}));
+  EXPECT_TRUE(FTransferts.empty()) << "not even asked";
+  destination->FermerRecherche(false);
+  FPanneau->MettreAJourEtatBoutons();
+  EXPECT_TRUE(FPanneau->GetBoutonToutVersOrigine()->GetEnabled());
+}
+
 TEST_F(KzSkinTransfert, AllToTheDestinationAsksEveryRowAndKeepsTheDestinationSelection) {
   Creer({1, 2, 3, 4}, {9});
   FPanneau->ToutSelectionnerSurToutTransferer = true;
