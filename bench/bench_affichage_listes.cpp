@@ -48,11 +48,18 @@
 // against lower-casing, stripping and testing the same 10,000 texts in a plain loop; ms_premiere:
 // a search's first key, which collects the column's cells.
 //
+// Smart search: one keystroke over the 10,000 captured rows of the host (the edit's search, the
+// rows hidden, the bars and the layout) against the capture pass that opening the search makes
+// once (aim below 0.25: typing never captures again).
+//
 // Reading cells through the capture: the optimal width of the frame's grid's text column over its
 // 10,000 rows (each cell painted into a measuring capture) against measuring the same 10,000 texts
 // with the canvas's own text width (the capture path's overhead); the export of the 10,000 rows of
 // twelve columns as tab-delimited text against joining the same fields, already prepared, into the
 // same lines.
+//
+// The transfer panel: "Tous >" over 10,000 elements (the collections, the requests, both lists'
+// rows and selections refreshed) against inserting as many values into a std::set (aim below 3).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -62,6 +69,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -71,12 +79,14 @@
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Listes/KzSkinTransfert.h"
 #include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
+#include "CommunProduits/Affichage/Widgets/RechercheIntelligente.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Texte/ListeChaines.h"
@@ -979,6 +989,68 @@ void BM_ExportTexteContreJointure(benchmark::State& AEtat) {
   AEtat.counters["ms_export"] = exports / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_ExportTexteContreJointure)->Unit(benchmark::kMillisecond);
+
+void BM_TransfertToutVersDestination(benchmark::State& AEtat) {
+  TForm* fiche = nullptr;
+  Application()->CreateForm(fiche);
+  fiche->SetBounds(20, 20, 500, 400);
+  fiche->Show();
+  auto* panneau = CreerComposant<TKzSkinTransfert>(fiche);
+  panneau->SetParent(fiche);
+  panneau->SetBounds(0, 0, 400, 300);
+  double transferts = 0, ensembles = 0;
+  for (auto _ : AEtat) {
+    panneau->Vider();
+    panneau->AjouterColonne(false, new TInfoColonne(u"Origine", 100, u""));
+    panneau->AjouterColonne(true, new TInfoColonne(u"Destination", 100, u""));
+    for (uint32_t element = 0; element < uint32_t(kCellules); ++element)
+      panneau->AjouterElementOrigine(element);
+    panneau->Actualiser();
+    transferts += Chronometrer([&] { panneau->TransfererToutVersDestination(); });
+    if (panneau->GetElementsDestination().Nombre != kCellules) AEtat.SkipWithError("transfert");
+    ensembles += Chronometrer([&] {
+      std::set<uint32_t> ensemble;
+      for (uint32_t element = 0; element < uint32_t(kCellules); ++element) ensemble.insert(element);
+      benchmark::DoNotOptimize(ensemble);
+    });
+  }
+  Application()->DestroyComponents();
+  AEtat.counters["x_objectif"] = transferts / ensembles;
+  AEtat.counters["ms_transfert"] = transferts / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_TransfertToutVersDestination)->Unit(benchmark::kMillisecond);
+
+// The host's smart search over the frame's 10,000 rows: one keystroke (the edit's search over
+// the captured lines, the rows hidden, the bars and the layout) against the capture pass that
+// opening the search makes once.
+void BM_FrappeRechercheContreCapture(benchmark::State& AEtat) {
+  TTableBanc* table = TableBanc(LignesBanc());
+  table->RecalculerVisibles();
+  table->Retrier();
+  TKzSkinListe* hote = HoteTrame(table);
+  // The capture is timed on a twin list, which the search hides no row of.
+  TKzSkinListe* jumelle = HoteTrame(table);
+  hote->AfficherRecherche();
+  TKzSmartSearch* edit = hote->GetRecherche();
+  const String textes[] = {u"ville 12", u"Élève 42", u"ville 3 élève"};
+  size_t frappe = 0;
+  double frappes = 0, captures = 0;
+  for (auto _ : AEtat) {
+    frappes += Chronometrer([&] {
+      edit->SetTextSilently(textes[frappe++ % std::size(textes)]);
+      edit->Perform(WM_TIMER, kTimerRechercheIntelligente, 0);
+    });
+    captures += Chronometrer([&] {
+      benchmark::DoNotOptimize(jumelle->GetListe()->ExporterTexte(u' ', jumelle, nullptr, {},
+                                                                  nullptr, -1, false, false));
+    });
+  }
+  Application()->DestroyComponents();
+  Detruire(table);
+  AEtat.counters["x_objectif"] = frappes / captures;
+  AEtat.counters["ms_frappe"] = frappes / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_FrappeRechercheContreCapture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -189,7 +189,8 @@ void TKzAscenseurVListe::ClicCle() {
     const String nom = hote.GetNomColonneAffichee(rang);
     if (!nom.empty()) fixes.push_back(nom);
   }
-  hote.PersonnaliserListe(fixes);
+  int32_t cumuls = 0;
+  hote.PersonnaliserListe(fixes, {}, {}, {}, cumuls, 0, nullptr, true);
 }
 
 // --- Level buttons ---

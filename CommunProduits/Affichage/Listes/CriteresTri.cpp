@@ -200,9 +200,11 @@ void TKzCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int32_t ANumeroColo
   // Hidden rows and individual heights, by article.
   std::unordered_map<uint32_t, int32_t> hauteurs;
   const int32_t fixes = FVeskListe->GetFixedRows();
+  std::vector<uint32_t> articlesMasques;
   if (avecTable) {
     articlesSelection = FVeskListe->SauverSelection();
     lignesAvant = FVeskListe->GetLignesSelectionnees();
+    articlesMasques = ArticlesMasquesRecherche();
   }
   if (interfaceur) {
     int8_t sens[2] = {1, 1};
@@ -239,6 +241,7 @@ void TKzCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int32_t ANumeroColo
   if (avecTable) {
     if (FVeskListe->GetLignesSelectionnees() == lignesAvant)
       FVeskListe->RestaurerSelection(articlesSelection);
+    if (RechercheActive()) MasquerArticlesRecherche(articlesMasques);
     if (!hauteurs.empty()) {
       const bool ouverte = BeginUpdate();
       for (int32_t ligne = fixes; ligne < FVeskListe->GetRowCount(); ++ligne) {
@@ -251,6 +254,8 @@ void TKzCustomSkinListe::AppliquerTri(TCurseurTri& ACurseur, int32_t ANumeroColo
       }
       if (ouverte) EndUpdate();
     }
+  } else {
+    RafraichirRecherche();
   }
   if (FVeskListe->GetOptions().Contient(goCellSelect))
     FVeskListe->RendreCelluleSelectionneeVisible();

@@ -206,6 +206,9 @@ class THoteListe {
   virtual String TitreGlisser(int32_t, int32_t, const String& ATitre) { return ATitre; }
   virtual bool CreationGlisser(TListCoord, TDragControlVesk*) { return true; }
   virtual String HintTitre(int32_t, int32_t) { return {}; }
+  // The hint of the cell or title under APoint (client coordinates) when the host decides it;
+  // false leaves it to the grid.
+  virtual bool RemplirHint(TPoint /*APoint*/, String& /*AHint*/) { return false; }
 
   // The grid the host shows; none for a grid without host.
   virtual TVeskListe* Grille() const { return nullptr; }

@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Dessin/JeuxCouleurs.h"
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
+#include "CommunProduits/Affichage/Listes/InstanciateursServicesListe.h"
 #include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
@@ -69,6 +70,7 @@ void TKzCustomSkinListe::AfterConstruction() {
   SetBounds(GetLeft(), GetTop(), FVeskListe->GetWidth(), FVeskListe->GetHeight());
   InitialiserEchelle();
   FVeskListe->ReinitialiserZoom(false);
+  BrancherGlisser(this);
   FMiseAJourEnCours = false;
   FTriBloque = false;
 }
@@ -98,6 +100,7 @@ void TKzCustomSkinListe::DoPostInitSkinData(TObject* ASender) {
 void TKzCustomSkinListe::AvantDestruction() {
   // The grid goes with the host's components: from now on it answers to no host.
   if (FVeskListe) FVeskListe->SetHote(nullptr);
+  LibererVisualiseur();
   TImplemente::AvantDestruction();
 }
 
@@ -409,6 +412,11 @@ void TKzCustomSkinListe::SelectionChangee() {
     if (SurSelection) SurSelection(this);
     FVeskListe->Invalidate();
   }
+  if (uint32_t article = 0;
+      FVisualiseur && GetNombreLignesSelectionnees() > 0 &&
+      FVeskListe->GetNumeroArticle(
+          static_cast<int32_t>(GetLigneSelectionnee(1)) + GetFixedRows() - 1, article, false))
+    FVisualiseur->SetArticleCourant(article);
   MettreAJourBoutons();
 }
 
@@ -446,6 +454,7 @@ void TKzCustomSkinListe::AjusterPositions() {
   if (EnDestruction() || !FAscenseurH || DifererMiseAJour(maRelayout)) return;
   FVeskListe->FermerMessageListe();
   AgencerParties();
+  PlacerRecherche();
 }
 
 bool TKzCustomSkinListe::GetAscenseurVVisible() const {
@@ -690,11 +699,12 @@ String TKzCustomSkinListe::HintTitre(int32_t ACol, int32_t ARow) {
 
 void TKzCustomSkinListe::SurToucheEnfoncee(uint16_t& AKey, TShiftState AShift) {
   if (OnKeyDown) OnKeyDown(this, AKey, AShift);
-  // Ctrl+C copies the selection, Ctrl+Shift+C the whole list.
-  if (AKey == u'C' && (AShift & ssCtrl)) {
-    CopierPressePapiers(!(AShift & ssShift));
+  if (AKey == VK_ESCAPE && !(AShift & ssCtrl) && RechercheActive()) {
+    FermerRecherche(true);
     AKey = 0;
+    return;
   }
+  TraiterRaccourcis(AKey, AShift);
 }
 
 void TKzCustomSkinListe::NotifierMouseEnter() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "CommunProduits/Affichage/Controles/InterfaceDecorateurChoixColonne.h"
 #include "CommunProduits/Affichage/Listes/CriteresTri.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/InfosLibelle.h"
@@ -12,6 +13,7 @@
 #include "CommunProduits/Affichage/Listes/TypesHoteListe.h"
 #include "CommunProduits/Affichage/Plateforme/Memos.h"  // TScrollStyle
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
+#include "CommunProduits/Affichage/Widgets/ScoresRecherche.h"
 
 class TKzAscenseurHListe;
 class TKzAscenseurVListe;
@@ -20,6 +22,11 @@ class TKzSkinListeBoutonImage;
 class THourglass;
 class TKzPopupMenu;
 class TInfosZoneLibre;
+class TKzSmartSearch;
+class TStringList;
+class IPersistanceColonnes;
+class IFicheVisuTableAff;
+struct TypeDescriptifColonne;
 
 // Joins the export of several lists into one text; the host asks only the first operation,
 // always with the tab as delimiter.
@@ -406,7 +413,27 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   String TitreGlisser(int32_t ACol, int32_t ARow, const String& ATitre) override;
   bool CreationGlisser(TListCoord AOrigine, TDragControlVesk* AControle) override;
   String HintTitre(int32_t ACol, int32_t ARow) override;
+  // Drags (GlisserHoteListe.cpp). The drag events of AComposant's controls, recursively, go to
+  // the host's OnDragOver, OnDragDrop and OnEndDrag, with the host as sender, points in its
+  // client coordinates, and the host as the source of a drag started inside it.
+  void BrancherGlisser(TComponent* AComposant);
+  // The cell (the creation row across the list) under a file dragged at APoint (the grid's
+  // client coordinates), as OnFileCustomDrag leaves it; empty over titles or no cell.
+  TRect GetRectDragFichier(TPoint APoint);
+  const TRect& GetRectDragFichierCourant() const { return FRectDragFichier; }
+  // Cell hints (IndicationsHoteListe.cpp). True when a hint shows: a title's (the resize hint
+  // under the resize cursor, else with ShowHintTitre the page's or the column's), a cell whose
+  // content does not fit or that SurForcerHint forces; ATexte the cell's raw text, AHint the
+  // hint as HTML. APoint in the grid's client coordinates.
+  bool GetHintCellule(TListCoord ACellule, TPoint APoint, String& ATexte, String& AHint);
+  bool RemplirHint(TPoint APoint, String& AHint) override;
+  // OnKeyDown, then Escape closes the smart search, else the list's shortcuts.
   void SurToucheEnfoncee(uint16_t& AKey, TShiftState AShift) override;
+  // With Ctrl (EntreesHoteListe.cpp): A selects every cell in the spreadsheet mode, C copies the
+  // selection (with Shift the whole list), F opens the smart search through its shown and enabled
+  // button, 0 (either keyboard) resets the zoom, the keypad's + and - zoom one step; the zoom keys
+  // do nothing while a cell is edited. A key acted on becomes 0.
+  void TraiterRaccourcis(uint16_t& AKey, TShiftState AShift);
   void NotifierMouseEnter() override;
   void NotifierMouseLeave() override;
   // Before the press: OnSelectKind's answer for the cell under the point switches goCellSelect
@@ -447,22 +474,66 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   String NomColonneTri(int32_t ACritere) const override { return GetNomColonneTri(ACritere); }
   void ReconstruireMenuTri() override { ConstruireMenuTri(); }
 
+  // The smart search (RechercheHoteListe.cpp): the rows' texts captured once when it opens (a
+  // blank between cells), then at each search of its edit every data row that matches nothing
+  // hidden, the rows of the matching records' parents kept. Closing puts back the selection from
+  // before the search when none was made meanwhile.
+  class TListeSmartSearch;
+  // Ctrl+F and the search button: nothing for a list without rows or text.
+  virtual void AfficherRecherche();
+  // The edit and its candidates; false when there is nothing to search.
+  bool DemarrerRecherche();
+  void PlacerRecherche();
+  void FermerRecherche(bool ARestaurer) override;
+  // The search again over the rows as they are now, with the same text.
+  void RafraichirRecherche();
+  bool RechercheActive() const;
+  TKzSmartSearch* GetRecherche() const;
+  TKzSkinPanel* GetPanneauRecherche() const { return FPanneauRecherche; }
+  // Raised while the rows are captured for the search.
+  bool GetCaptureRecherche() const { return FCaptureRecherche; }
+  bool RechercheAffichee() const override { return RechercheActive(); }
+  bool RechercheVide() const override;
+  bool LigneMasqueeParRecherche(int32_t ARow) const override;
+
+  // Column settings (ParametresColonnesHoteListe.cpp), by column name. AOptions: 1 positions,
+  // 2 widths (only with goColSizing), 4 visibility, 8 allowed, $10 editable, $20 sort criteria,
+  // $40 the first movable column, $80 the levels. True when the settings know a column; without
+  // one nothing changes.
+  bool ChargerColonnes(IPersistanceColonnes& APersistance, int32_t AOptions);
+  void SauverColonnes(IPersistanceColonnes& APersistance, int32_t AOptions);
+  // The column chooser of the application's list services (PersonnalisationHoteListe.cpp); nothing
+  // without them. The names: AFixes keep their place (with the FixedCols leading columns),
+  // ACachees are not offered, ACumulables may be cumulated. True when the user confirmed: the
+  // chosen order and visibility are applied and ANombreCumuls is the chosen level count.
+  virtual bool PersonnaliserListe(const std::vector<String>& AFixes,
+                                  const std::vector<String>& ACachees,
+                                  const std::vector<String>& AAvecPalette,
+                                  const std::vector<String>& ACumulables, int32_t& ANombreCumuls,
+                                  int32_t ANombreCumulsMax,
+                                  const IPtr<IDecorateurChoixColonne>& ADecorateur,
+                                  bool AAvecParDefaut);
+  // The table viewer of the application's list services, brought to front when open.
+  virtual void AfficherVisualiseur();
+  IFicheVisuTableAff* GetVisualiseur() const { return FVisualiseur.get(); }
+  // The viewer's choice: the row of article ANumero selected alone; false when no row shows it.
+  bool SelectionnerArticle(uint32_t ANumero);
+  TPersoColonneEvt OnActionPersoColonne;
+
   // Operations of the buttons and of the export menu whose work other parts of the host bring;
   // here they do nothing.
-  virtual void AfficherRecherche() {}
-  // AFixes: the names of the leading fixed columns, which the chooser keeps in place.
-  virtual void PersonnaliserListe(const std::vector<String>& /*AFixes*/) {}
-  virtual void AfficherVisualiseur() {}
   virtual bool StatistiquesOuvertes() const { return false; }
   // Closes the statistics window and leaves the spreadsheet mode.
   virtual void SurFermetureStatistiques() {}
   virtual void BasculerModeTableur() {}
   // Copies (CopieHoteListe.cpp), tab-separated, to the clipboard with a confirmation; nothing
-  // for a list without column or row. AColonnesImages (may be nil) receives the names of the
+  // for a list without column or row. A list joined to others (GestionExportCSVMultiListes)
+  // copies the joined text instead. AColonnesImages (may be nil) receives the names of the
   // picture columns exported without text. ANiveau -1: every row with its groupings; 0: the rows
   // without the groupings; else the rows shown of that level.
   virtual void CopierListe(std::vector<String>* AColonnesImages, int32_t ANiveau);
-  // Only while the export button is shown and enabled: the whole list, or only its selection.
+  // While the export button is shown and enabled: the whole list, or only its selection; else
+  // the joined lists' text when the list is joined to others.
   virtual void CopierPressePapiers(bool ASelection);
 
   // Shows the sort menu at this screen point.
@@ -527,6 +598,14 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void CreateWnd() override;
   void DoPostInitSkinData(TObject* ASender) override;
   void AvantDestruction() override;
+  // The wheel over any part of the panel turns the grid's.
+  void WndProc(TMessage& AMessage) override;
+  bool DoFileDragEnter(TShiftState AShiftState, const TPoint& AMousePos,
+                       TDragCursor& ACursor) override;
+  bool DoFileDrop(TShiftState AShiftState, const TPoint& AMousePos, TDragCursor& ACursor) override;
+  bool DoFileDragOver(TShiftState AShiftState, const TPoint& AMousePos, TDragCursor& ACursor,
+                      bool& ADessinerZone) override;
+  bool DoFileDragLeave() override;
 
  private:
   void AppliquerSkinListe();
@@ -540,6 +619,41 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void AfficherCompteurSelection();
   bool ListeAvecLignes() const;
   bool EnDestruction() const { return (FComponentState & csDestroying) != 0; }
+  void CreerRecherche();
+  TObject* SourceGlisser(TObject* ASource);
+  TPoint PointGlisser(TObject* ASender, int32_t AX, int32_t AY) const;
+  void RelaisDragOver(TObject* ASender, TObject* ASource, int32_t AX, int32_t AY, TDragState AState,
+                      bool& AAccept);
+  void RelaisDragDrop(TObject* ASender, TObject* ASource, int32_t AX, int32_t AY);
+  void RelaisEndDrag(TObject* ASender, TObject* ATarget, int32_t AX, int32_t AY);
+  void CopierListesJointes();
+  bool LireColonnes(IPersistanceColonnes& APersistance, int32_t AOptions);
+  // The stored criteria replace the cursors; a criterion without stored column keeps its own,
+  // else takes the displayed column of its number.
+  void LireCriteresTri(IPersistanceColonnes& APersistance);
+  // One descriptor per column, in creation order, for the chooser.
+  std::vector<TypeDescriptifColonne> DescripteursColonnes(const std::vector<String>& AFixes,
+                                                          const std::vector<String>& ACachees,
+                                                          const std::vector<String>& AAvecPalette,
+                                                          const std::vector<String>& ACumulables);
+  void LargeursParDefautClick(TObject* ASender);
+  void FermetureVisualiseur(TObject* ASender, TCloseAction& AAction);
+  void LibererVisualiseur();
+  // Every row as one line of its cells' texts, as painted.
+  std::unique_ptr<TStringList> CapturerLignesRecherche();
+  // The edit's candidates: each data row's line with its grid row attached.
+  void RemplirCandidatsRecherche(const TStringList& ALignes);
+  void FiltrerRecherche(TKzSmartSearch* ASender, const String& ATexte,
+                        const TSearchResults& AResultats);
+  void SurResultatRecherche(TObject* ASender);
+  void SurBoutonRecherche(TObject* ASender);
+  void SurToucheRecherche(TObject* ASender, uint16_t& AKey, TShiftState AShift);
+  void SurSortieRecherche(TObject* ASender);
+  // Both bars, the layout and the grid after the hidden rows changed.
+  void ApresFiltreRecherche();
+  // The records the search hides, by article, kept across a sort of the adapter's table.
+  std::vector<uint32_t> ArticlesMasquesRecherche();
+  void MasquerArticlesRecherche(const std::vector<uint32_t>& AArticles);
 
   int32_t FPPIEchelle = 0;  // the dpi the host's and its children's sizes are at
   int32_t FLargeurAscenseurV = 0;
@@ -575,7 +689,16 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool FVisualiseurAvecOptions = true;
   TKzPopupMenu* FPopupMenu = nullptr;
   String FLibelleCreationCourt;
-  String FLibelleCreationLong;  // owned by the host component; made on first use
+  String FLibelleCreationLong;                // owned by the host component; made on first use
+  TKzSkinPanel* FPanneauRecherche = nullptr;  // owned by the host component; made on first use
+  TListeSmartSearch* FRecherche = nullptr;    // owned by its panel
+  bool FCaptureRecherche = false;
+  std::vector<uint32_t> FSelectionAvantRecherche;
+  // Indexed by grid row: hidden by the search's filter. Empty: none is.
+  std::vector<bool> FLignesMasquees;
+  IPtr<IFicheVisuTableAff> FVisualiseur;
+  TRect FRectDragFichier;
+  bool FRouletteRelayee = false;
 };
 
 // The host as placed on the console's pages.

@@ -83,12 +83,16 @@ String TVeskListe::HintCelluleAuPoint(TPoint APoint, bool& AFin) {
     return hint;
   }
   const TMetaInfosCell* meta = MetaCelluleAuPoint(APoint);
-  if (!meta) return {};
-  if (meta->FInfoCol && meta->FCadran == cBottom) {
+  if (meta && meta->FInfoCol && meta->FCadran == cBottom) {
     AFin = true;
     return TexteHintExterne(meta->FInfoCol->HintFixedBottomRow(meta->FPositionCell.Y));
   }
   if (FEtatGrille != 0 && FEtatGrille != 5) return {};
+  if (FListeHote->RemplirHint(APoint, hint)) {
+    AFin = true;
+    return hint;
+  }
+  if (!meta) return {};
   // The cell's text when the cell is too narrow for it.
   const int32_t largeur = meta->FCellRect.Width();
   String texte;

@@ -44,6 +44,11 @@ using TFlechesEvent = TDelegue<void(TObject* Sender, bool& ABasEnabled, bool& AH
 using TNotifyEventTag = TDelegue<void(TObject* Sender, intptr_t ATag)>;
 using THintTitreEvent =
     TDelegue<void(TObject* Sender, int32_t ACol, int32_t ARow, String& AResultat)>;
+// Around the column chooser: before it shows, after it was confirmed, and its default-widths
+// button, whose widths the list gives only while the answer stays true.
+enum TActionPersoColonne : uint8_t { pcParDefaut, pcAvantModale, pcApresModale };
+using TPersoColonneEvt =
+    TDelegue<void(TObject* Sender, TActionPersoColonne AAction, bool& AResultat)>;
 // Events whose sender is the grid itself.
 using TQovContinuerEditionProc =
     TDelegue<void(TVeskListe* Sender, TListCoord Cellule, TypeToucheDeValidation ToucheFinale,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "CommunProduits/Objets/Modele/Interfaces.h"
 
 // The column display helpers a console column may be given: named so that column code can name
@@ -17,16 +20,35 @@ class IUtilitaireAffichageColonneBaseStr : public IUtilitaireAffichageColonneMin
   using Parent = IUtilitaireAffichageColonneMinimal;
 };
 
+// Labels of the columns it knows, by name.
 class IUtilitaireAffichageColonneStrFille : public IUtilitaireAffichageColonneMinimal {
  public:
   static constexpr TGUID IID{"{7A6ACAE2-2514-4B9A-B492-A526EBE7DA37}"};
   using Parent = IUtilitaireAffichageColonneMinimal;
+
+  virtual String GetTitreLong(StringView ANom) = 0;
+  virtual String GetTitreCourt(StringView ANom) = 0;
+  virtual String GetHint(StringView ANom) = 0;
+  // Whether a column that appears starts displayed.
+  virtual bool EstVisible(StringView ANom) = 0;
 };
 
+// A family of columns whose number the user chooses (one per period, say).
 class IUtilitaireAffichageColonneDynamique : public IUtilitaireAffichageColonneStrFille {
  public:
   static constexpr TGUID IID{"{D2D70607-FA91-4868-9401-BC61C308D03A}"};
   using Parent = IUtilitaireAffichageColonneStrFille;
+
+  virtual int32_t GetNombreMax() = 0;
+  virtual int32_t GetNombre() = 0;
+  // The columns that appear (ANombre above the current number) or leave (below it) on going to
+  // ANombre.
+  virtual std::vector<String> GetColonnesPourNombre(int32_t ANombre) = 0;
+  // Back to the state kept by Memoriser.
+  virtual void Restaurer() = 0;
+  virtual void Memoriser() = 0;
+  // The caption of its number selector; empty: no selector.
+  virtual String GetLibelle() = 0;
 };
 
 class IUtilitaireAffichageColonneStr : public IUtilitaireAffichageColonneBaseStr {

@@ -465,6 +465,10 @@ void TKzSmartSearch::KeyDown(uint16_t& AKey, TShiftState AShift) {
 void TKzSmartSearch::DoButtonUp() {
   TKzEdit::DoButtonUp();
   if (!ZoneExiste() || !ZoneActive()) return;
+  Reinitialiser();
+}
+
+void TKzSmartSearch::Reinitialiser() {
   SetText(u"");
   FLastSearchText.clear();
   if (!OnSearchDone) return;

@@ -169,11 +169,12 @@ class TKzSmartSearch : public TImplemente<TKzEdit, IAccesSmartSearch> {
   void Change() override;
   void DoButtonUp() override;
   bool ZoneActive() override;
+  // The button's reset: the text emptied and an empty search reported.
+  virtual void Reinitialiser();
 
  private:
   void SurTimerRecherche();
   void DeplacerHighlight(int32_t ADelta);
-  void Reinitialiser();
   void InstallerBouton(bool AAvec);
 
   TKzListBoxForm* FDropDown;

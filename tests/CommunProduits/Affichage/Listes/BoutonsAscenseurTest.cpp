@@ -35,9 +35,12 @@ class THoteBoutons final : public TKzSkinListe {
   bool Statistiques = false;
 
   void AfficherRecherche() override { Appels.push_back("recherche"); }
-  void PersonnaliserListe(const std::vector<String>& AFixes) override {
+  bool PersonnaliserListe(const std::vector<String>& AFixes, const std::vector<String>&,
+                          const std::vector<String>&, const std::vector<String>&, int32_t&, int32_t,
+                          const IPtr<IDecorateurChoixColonne>&, bool) override {
     Appels.push_back("personnaliser");
     Fixes = AFixes;
+    return false;
   }
   void AfficherVisualiseur() override { Appels.push_back("visualiseur"); }
   bool StatistiquesOuvertes() const override { return Statistiques; }

@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/PressePapiers.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 #include "tests/Support/Affichage/ToastEssai.h"
@@ -112,6 +113,40 @@ TEST_F(CopieHoteListe, NothingToCopyLeavesTheClipboardAsItWas) {
   FHote->SetAvecBouton(bExport, false);
   Taper(ssCtrl | ssShift);
   EXPECT_EQ(EnUtf8(Clipboard()->GetAsText()), "avant");
+}
+
+// The joined text of several lists, as a page that joins them builds it.
+class TExportMultiListesEssai final
+    : public TImplemente<TObjetInterfacable, IGestionExportCSVMultiListes> {
+ public:
+  TExportMultiListesEssai() : TImplemente(true) {}
+  std::vector<char16_t> Delimiteurs;
+  void ConstruireTexte(char16_t ADelimiteur, String& ATexte) override {
+    Delimiteurs.push_back(ADelimiteur);
+    ATexte = u"L1\tM1\r\nL2\tM2\r\n";
+  }
+  void ConstruireTexteListe(TObject*, char16_t, String&) override { ADD_FAILURE(); }
+};
+
+TEST_F(CopieHoteListe, AJoinedListCopiesTheJoinedTextUnlessItsExportButtonIsShown) {
+  Liste(3);
+  IPtr<TExportMultiListesEssai> multi = CreerReference<TExportMultiListesEssai>();
+  FHote->SetGestionExportCSVMultiListes(IPtr<IGestionExportCSVMultiListes>(multi.get()));
+  FHote->SetAvecBouton(bExport, false);
+  Taper(ssCtrl);
+  EXPECT_EQ(EnUtf8(Clipboard()->GetAsText()), "L1\tM1\r\nL2\tM2\r\n");
+  EXPECT_EQ(FToast->Texte, u"La liste a été copiée dans le presse-papiers");
+  // The export button's copy: the joined text too.
+  Clipboard()->SetAsText(u"avant");
+  FHote->CopierListe(nullptr, 2);
+  EXPECT_EQ(EnUtf8(Clipboard()->GetAsText()), "L1\tM1\r\nL2\tM2\r\n");
+  EXPECT_EQ(multi->Delimiteurs, (std::vector<char16_t>{u'\t', u'\t'}));
+  // With the button shown, the keys copy the list itself.
+  FHote->SetAvecBouton(bExport, true);
+  FHote->GetBoutonInterne(bExport)->SetEnabled(true);
+  Taper(ssCtrl | ssShift);
+  EXPECT_EQ(EnUtf8(Clipboard()->GetAsText()),
+            "A\tB\tC\r\nA1\tB1\tC1\r\nA2\tB2\tC2\r\nA3\tB3\tC3\r\n");
 }
 
 }  // namespace
