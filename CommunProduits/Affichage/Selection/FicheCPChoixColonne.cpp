@@ -14,6 +14,7 @@
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Listes/KzSkinTransfert.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Affichage/Selection/InfoColChoixColonne.h"
@@ -760,6 +761,8 @@ void EnregistrerDescriptionFicheCPChoixColonne() {
     auto* visionneuse = CreerComposant<TKzHTMLViewer>(&AFiche);
     visionneuse->SetName(u"HTMLViewerDefinitionCumuls");
     visionneuse->SetParent(grille);
+    // The width of its two cells; its height is its content's (KzSkinFormPostResize).
+    visionneuse->SetAlign(alClient);
     visionneuse->AutoScroll = false;
     visionneuse->RemoveScroll = true;
     visionneuse->SetEditable(false);

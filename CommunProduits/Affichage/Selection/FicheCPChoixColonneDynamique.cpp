@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Listes/KzSkinTransfert.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Base/Format.h"

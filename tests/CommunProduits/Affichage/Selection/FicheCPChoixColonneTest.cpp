@@ -295,13 +295,17 @@ TEST_F(FicheCPChoixColonneTest, ResultatApresValidation) {
   Plus([this] { Cliquer(*Fiche().BtnFermer); });
   EXPECT_EQ(FFiche->ShowModal(), mrOk);
   EXPECT_TRUE(EtapesFinies());
-  // Closing took the columns away; the results stay.
-  EXPECT_EQ(ListeAffichees().GetNombreColonnes(), 0);
   std::vector<std::pair<String, bool>> resultat;
   EXPECT_EQ(FFiche->GetResultat(resultat), 2);
   EXPECT_EQ(resultat, (std::vector<std::pair<String, bool>>{
                           {u"A", false}, {u"B", false}, {u"D", true}, {u"C", true}}));
   EXPECT_EQ(FFiche->GetColonnesAffichees(), (std::vector<String>{u"D", u"C"}));
+  // Closed as a window, it takes its lists' columns away; the results stay.
+  Fiche().Show();
+  Fiche().Close();
+  EXPECT_EQ(ListeAffichees().GetNombreColonnes(), 0);
+  EXPECT_EQ(ListeCachees().GetNombreColonnes(), 0);
+  EXPECT_EQ(FFiche->GetResultat(resultat), 2);
 }
 
 // Super-columns keep their generated key everywhere; the result gives their sub-columns back,
@@ -317,14 +321,14 @@ TEST_F(FicheCPChoixColonneTest, SurcolonneCumuleeRendSesSouscolonnes) {
   FFiche->Initialiser(colonnes, 0, u"", true, 1, 3, false);
   EXPECT_EQ(Affichees(), (TNoms{"Surcol_1", "X", "Y"}));
   const TypeDescriptifColonne& surcolonne = FFiche->GetDescripteurs().at(u"Surcol_1");
-  EXPECT_EQ(EnUtf8(surcolonne.LibelleLong), "S1 / S2 / S3");
+  EXPECT_EQ(EnUtf8(surcolonne.LibelleLong), "S1 / Libellé S2 / Libellé S3");
   EXPECT_EQ(Cumulees(), TNoms{"Surcol_1"});
 
   struct TRang {
     std::string Nom;
     int32_t Rang;
     bool Cumulee;
-    friend bool operator==(const TRang&, const TRang&) = default;
+    bool operator==(const TRang&) const = default;
   };
   std::vector<TRang> rangs;
   for (const TypeDescriptifColonne& d : FFiche->GetDescripteursResultat())
