@@ -81,8 +81,8 @@ void BM_OuvertureChoixColonnes(benchmark::State& AEtat) {
   for (int32_t i = 0; i < 300; ++i) {
     const String nom = Format(u"C%d", {i});
     TypeDescriptifColonne colonne =
-        TypeDescriptifColonne::Create(nom, nom, Format(u"Colonne numéro %d", {(i * 37) % 300}),
-                                      u"", i % 3 != 0, false, false, i, 0);
+        TypeDescriptifColonne::Create(nom, nom, Format(u"Colonne numéro %d", {(i * 37) % 300}), u"",
+                                      i % 3 != 0, false, false, i, 0);
     colonne.Cumulable = i % 2 == 0;
     colonnes.push_back(colonne);
   }

@@ -14,7 +14,6 @@
 #include "CommunProduits/Affichage/Dessin/Html/BalisesHtml.h"
 #include "CommunProduits/Affichage/Dessin/Html/TexteHtml.h"
 #include "CommunProduits/Affichage/Dessin/ImagesRessources.h"
-#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Listes/KzSkinTransfert.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Affichage/Selection/InfoColChoixColonne.h"
@@ -250,8 +249,7 @@ void TFicheCPChoixColonne::ConstruireAffichage() {
   panneau->SetTabOrder(1);
   FTransfert->SetLibellesBoutonsTout(u"Toutes", u"Aucune");
   FTransfert->SetOnListeChange(TNotifyEvent(this, &TFicheCPChoixColonne::SurListeModifiee));
-  FTransfert->SetSurRequetePassage(
-      TRequetePassage(this, &TFicheCPChoixColonne::SurRequetePassage));
+  FTransfert->SetSurRequetePassage(TRequetePassage(this, &TFicheCPChoixColonne::SurRequetePassage));
   FTransfert->SetSurRequeteTransfert(
       TRequeteTransfert(this, &TFicheCPChoixColonne::SurRequeteTransfert));
   FTransfert->SetOnAcceptMove(TTriAcceptEvent(this, &TFicheCPChoixColonne::SurAcceptMove));
@@ -427,8 +425,8 @@ void TFicheCPChoixColonne::SurListeModifiee(TObject*) {
   AppelerSurModification();
 }
 
-void TFicheCPChoixColonne::SurRequetePassage(TObject*, uint32_t AElement,
-                                             TypeRequete ATypeRequete, bool& AResultat) {
+void TFicheCPChoixColonne::SurRequetePassage(TObject*, uint32_t AElement, TypeRequete ATypeRequete,
+                                             bool& AResultat) {
   AResultat = AccepterPassage(AElement, ATypeRequete);
 }
 
@@ -473,8 +471,7 @@ void TFicheCPChoixColonne::DeplacerColonne(TObject*, uint32_t ANouvelElementInf,
   if (Descripteur(NomDe(ANouvelElementSup)).Cumulable) CalculerColonnesCumulees();
 }
 
-void TFicheCPChoixColonne::DeplacerDansOrdreAffichage(uint32_t AElementInf,
-                                                      uint32_t AElementSup) {
+void TFicheCPChoixColonne::DeplacerDansOrdreAffichage(uint32_t AElementInf, uint32_t AElementSup) {
   const int32_t de = PositionNom(FOrdreAffichage, NomDe(AElementInf));
   const int32_t vers = PositionNom(FOrdreAffichage, NomDe(AElementSup));
   if (de >= 0 && vers >= 0 && de != vers) {
@@ -537,8 +534,7 @@ void TFicheCPChoixColonne::SurInfoDragDestination(TObject*, int32_t, int32_t ARo
     AResultat = TexteInfoDrag(Descripteur(NomDe(affichees.GetItem(ARow))));
 }
 
-void TFicheCPChoixColonne::SurInfoDragOrigine(TObject*, int32_t, int32_t ARow,
-                                              String& AResultat) {
+void TFicheCPChoixColonne::SurInfoDragOrigine(TObject*, int32_t, int32_t ARow, String& AResultat) {
   const TypeEnsemble<uint32_t> cachees = FTransfert->GetElementsOrigine();
   if (ARow >= 0 && ARow < cachees.Nombre)
     AResultat = TexteInfoDrag(Descripteur(NomDe(cachees.GetItem(ARow))));
@@ -550,15 +546,12 @@ String TFicheCPChoixColonne::TexteInfoDrag(const TypeDescriptifColonne& ADescrip
   if (texte.empty()) texte = ADescripteur.LibelleCourt;
   if (texte.empty()) texte = ADescripteur.Hint;
   if (ADescripteur.InfoPlimFont.Initialized())
-    return MarquerTexteHtml(
-        PictoVersBaliseHtml(ADescripteur.InfoPlimFont, u"", 0, u"", u"") + u" " +
-            EchapperHtml(texte),
-        0);
+    return MarquerTexteHtml(PictoVersBaliseHtml(ADescripteur.InfoPlimFont, u"", 0, u"", u"") +
+                                u" " + EchapperHtml(texte),
+                            0);
   if (ADescripteur.Image)
     return MarquerTexteHtml(
-        PngVersBaliseImg(ADescripteur.Image, 0, TRect{}, u"", u"") + u" " +
-            EchapperHtml(texte),
-        0);
+        PngVersBaliseImg(ADescripteur.Image, 0, TRect{}, u"", u"") + u" " + EchapperHtml(texte), 0);
   return texte;
 }
 
@@ -790,6 +783,4 @@ void EnregistrerDescriptionFicheCPChoixColonne() {
   });
 }
 
-void RetirerDescriptionFicheCPChoixColonne() {
-  RetirerDescription(TFicheCPChoixColonne::Classe());
-}
+void RetirerDescriptionFicheCPChoixColonne() { RetirerDescription(TFicheCPChoixColonne::Classe()); }

@@ -4,8 +4,6 @@
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Controles/ControlesStd.h"
 #include "CommunProduits/Affichage/Controles/Libelle.h"
-#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
-#include "CommunProduits/Affichage/Listes/KzSkinTransfert.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Base/Format.h"
 
@@ -80,8 +78,8 @@ void TFicheCPChoixColonneDynamique::SurChangementNombre(TObject* ASender) {
       const uint32_t element = ElementDe(nom);
       const bool visible = utilitaire.EstVisible(nom);
       FDescripteurs[nom] = TypeDescriptifColonne::Create(
-          nom, utilitaire.GetTitreCourt(nom), utilitaire.GetTitreLong(nom),
-          utilitaire.GetHint(nom), visible, false, false, static_cast<int32_t>(element), 0);
+          nom, utilitaire.GetTitreCourt(nom), utilitaire.GetTitreLong(nom), utilitaire.GetHint(nom),
+          visible, false, false, static_cast<int32_t>(element), 0);
       if (visible)
         FTransfert->AjouterElementDestination(element);
       else

@@ -72,8 +72,8 @@ void TInfoColonneChoixColonne::DessinerCellule(int32_t, int32_t ARow, TRect& ARe
                              : d.ToujoursVisible ? kCouleurToujoursVisible
                                                  : clBlack;
       procedures.DrawStdCell(grille, rect, d.LibelleCourt, AState, taLeftJustify,
-                             cumulee ? fsBold : TFontStyles{0}, couleur, bsSolid,
-                             taVerticalCenter, -1);
+                             cumulee ? fsBold : TFontStyles{0}, couleur, bsSolid, taVerticalCenter,
+                             -1);
     }
   } else if (Nom == u"2") {
     DessinerLibelleLong(AState, ARow, rect, nom);
@@ -126,8 +126,8 @@ void TInfoColonneChoixColonne::DessinerLibelleLong(TListQovDrawState AState, int
   } else {
     // Lined up with the labels of the cumulable columns.
     if (fiche.GetNombreCumulsMax() > 0 && sigma) ARect.Left += sigma->GetWidth();
-    procedures.DrawStdCell(grille, ARect, d.LibelleLong, AState, taLeftJustify, 0, couleur,
-                           bsSolid, taVerticalCenter, -1);
+    procedures.DrawStdCell(grille, ARect, d.LibelleLong, AState, taLeftJustify, 0, couleur, bsSolid,
+                           taVerticalCenter, -1);
   }
   if (niveau > 0 && niveau <= 10) {
     const TRect carre{ARect.Right - ARect.Height(), ARect.Top, ARect.Right, ARect.Bottom};
@@ -161,8 +161,8 @@ void TInfoColonneChoixColonne::DessinerImage(TGraphic* AImage, TRect& ARect,
                                              TListQovDrawState AState) {
   TVeskListe& grille = *QOVStringList;
   const TRect element = grille.GetProceduresPeinture().DrawPicCell(
-      grille, ARect, CommePng(AImage), AState, taLeftJustify, taVerticalCenter, u"",
-      taLeftJustify, 0, clNone, bsSolid);
+      grille, ARect, CommePng(AImage), AState, taLeftJustify, taVerticalCenter, u"", taLeftJustify,
+      0, clNone, bsSolid);
   ARect.Left = element.Right;
 }
 

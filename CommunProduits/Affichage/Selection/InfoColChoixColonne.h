@@ -25,15 +25,13 @@ class TInfoColonneChoixColonne : public TInfoColonne {
   ~TInfoColonneChoixColonne() override;
 
   // ARow: the data row, from 1 (the lists have one title row).
-  void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect,
-                       TListQovDrawState AState) override;
+  void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListQovDrawState AState) override;
   // ARect filled with ACouleur inside a black frame; the canvas's brush and pen are kept.
   void DessinerCouleur(const TRect& ARect, TColor ACouleur);
   // The picture (glyph) at the left of ARect, whose left edge then moves right of it.
   void DessinerImage(TGraphic* AImage, TRect& ARect, TListQovDrawState AState);
   void DessinerPictoCellule(const TypeInfoChar& AGlyphe, TRect& ARect, TListQovDrawState AState);
-  void DessinerLibelleLong(TListQovDrawState AState, int32_t ARow, TRect ARect,
-                           const String& ANom);
+  void DessinerLibelleLong(TListQovDrawState AState, int32_t ARow, TRect ARect, const String& ANom);
 
   TypeListeSelection GetZone() const { return FZone; }
 

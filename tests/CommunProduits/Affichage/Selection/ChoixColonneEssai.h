@@ -58,8 +58,9 @@ class TChoixColonneEssai : public TEtapesModalesEssai {
   };
   IFicheCPChoixColonne& Ouvrir(const std::vector<TypeDescriptifColonne>& AColonnes,
                                const TOptions& AOptions) {
-    FFiche = CreerReference<IInstanciateurFicheChoixColonne, TInstanciateurFicheCPColonne>()
-                 ->CreerFiche(nullptr);
+    FFiche =
+        CreerReference<IInstanciateurFicheChoixColonne, TInstanciateurFicheCPColonne>()->CreerFiche(
+            nullptr);
     FFiche->SetCumulsLibres(AOptions.CumulsLibres);
     FFiche->Initialiser(AColonnes, AOptions.NombreCumulsProposes, u"Personnalisation de la liste",
                         AOptions.AvecZeroCumul, AOptions.NombreCumuls, AOptions.NombreCumulsMax,

@@ -58,9 +58,9 @@ TEST_F(FicheCPChoixColonneTest, CacheesParLibelleLongSansCasseAfficheesDansLOrdr
   // A name given twice is refused.
   IFicheCPChoixColonne& autre = Ouvrir({ColonneEssai("A", "v")});
   autre.Vider();
-  EXPECT_THROW(autre.Initialiser({ColonneEssai("B", "v"), ColonneEssai("B", "")}, 0, u"", true, 0,
-                                 0, false),
-               EListError);
+  EXPECT_THROW(
+      autre.Initialiser({ColonneEssai("B", "v"), ColonneEssai("B", "")}, 0, u"", true, 0, 0, false),
+      EListError);
 }
 
 // Which column may cross, with the cumul levels by position; "<<" follows the selected rows.
@@ -74,37 +74,86 @@ TEST_F(FicheCPChoixColonneTest, ReglesDePassage) {
     TypeRequete Requete;
     bool Passe;
   } cas[] = {
-      {"toujours visible", {ColonneEssai("A", "vt"), ColonneEssai("B", "v")}, 0, {1}, "A",
-       TypeRequete::SelecVersOrig, false},
-      {"fixée à droite", {ColonneEssai("A", "v"), ColonneEssai("R", "vr")}, 0, {2}, "R",
-       TypeRequete::ToutVersOrig, false},
-      {"sans cumul", {ColonneEssai("A", "vc"), ColonneEssai("B", "v")}, 0, {1}, "A",
-       TypeRequete::SelecVersOrig, true},
+      {"toujours visible",
+       {ColonneEssai("A", "vt"), ColonneEssai("B", "v")},
+       0,
+       {1},
+       "A",
+       TypeRequete::SelecVersOrig,
+       false},
+      {"fixée à droite",
+       {ColonneEssai("A", "v"), ColonneEssai("R", "vr")},
+       0,
+       {2},
+       "R",
+       TypeRequete::ToutVersOrig,
+       false},
+      {"sans cumul",
+       {ColonneEssai("A", "vc"), ColonneEssai("B", "v")},
+       0,
+       {1},
+       "A",
+       TypeRequete::SelecVersOrig,
+       true},
       {"hors de la zone",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"), ColonneEssai("C", "v")}, 2, {3}, "C",
-       TypeRequete::SelecVersOrig, true},
+       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"), ColonneEssai("C", "v")},
+       2,
+       {3},
+       "C",
+       TypeRequete::SelecVersOrig,
+       true},
       {"remplacée par la suivante",
        {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"), ColonneEssai("C", "vc"),
         ColonneEssai("D", "v")},
-       2, {1}, "A", TypeRequete::SelecVersOrig, true},
+       2,
+       {1},
+       "A",
+       TypeRequete::SelecVersOrig,
+       true},
       {"suivante non cumulable",
        {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"), ColonneEssai("C", "v"),
         ColonneEssai("D", "vc")},
-       2, {1}, "A", TypeRequete::SelecVersOrig, false},
+       2,
+       {1},
+       "A",
+       TypeRequete::SelecVersOrig,
+       false},
       {"remplaçante sélectionnée aussi",
        {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"), ColonneEssai("C", "vc"),
         ColonneEssai("D", "v")},
-       2, {1, 3}, "A", TypeRequete::SelecVersOrig, false},
-      {"dernière remplaçante", {ColonneEssai("A", "vc"), ColonneEssai("B", "vc")}, 1, {1}, "A",
-       TypeRequete::SelecVersOrig, true},
+       2,
+       {1, 3},
+       "A",
+       TypeRequete::SelecVersOrig,
+       false},
+      {"dernière remplaçante",
+       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc")},
+       1,
+       {1},
+       "A",
+       TypeRequete::SelecVersOrig,
+       true},
       {"dernière remplaçante sélectionnée",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc")}, 1, {1, 2}, "A",
-       TypeRequete::SelecVersOrig, false},
+       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc")},
+       1,
+       {1, 2},
+       "A",
+       TypeRequete::SelecVersOrig,
+       false},
       {"tout, dernière remplaçante sélectionnée",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc")}, 1, {1, 2}, "A",
-       TypeRequete::ToutVersOrig, true},
-      {"seule cumulable", {ColonneEssai("A", "vc"), ColonneEssai("B", "v")}, 1, {1}, "A",
-       TypeRequete::SelecVersOrig, false},
+       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc")},
+       1,
+       {1, 2},
+       "A",
+       TypeRequete::ToutVersOrig,
+       true},
+      {"seule cumulable",
+       {ColonneEssai("A", "vc"), ColonneEssai("B", "v")},
+       1,
+       {1},
+       "A",
+       TypeRequete::SelecVersOrig,
+       false},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Cas);
@@ -122,9 +171,8 @@ TEST_F(FicheCPChoixColonneTest, ReglesDePassage) {
 // What may move inside the displayed side: the answer to a drag (old, new) and the arrows of the
 // selected rows, {up, down}.
 TEST_F(FicheCPChoixColonneTest, ReglesDeDeplacementEtFleches) {
-  const std::vector<TypeDescriptifColonne> zone = {
-      ColonneEssai("A", "vc"), ColonneEssai("B", "vc"), ColonneEssai("C", "v"),
-      ColonneEssai("D", "vc")};
+  const std::vector<TypeDescriptifColonne> zone = {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"),
+                                                   ColonneEssai("C", "v"), ColonneEssai("D", "vc")};
   const struct {
     const char* Cas;
     std::vector<TypeDescriptifColonne> Colonnes;
@@ -137,17 +185,48 @@ TEST_F(FicheCPChoixColonneTest, ReglesDeDeplacementEtFleches) {
     std::pair<bool, bool> Fleches;
   } cas[] = {
       {"libre", zone, 0, true, false, {2}, 1, 0, true, {true, true}},
-      {"fixe", {ColonneEssai("A", "v"), ColonneEssai("F", "vf"), ColonneEssai("B", "v")}, 0, true,
-       false, {2}, 1, 0, false, {false, false}},
-      {"vers une fixe", {ColonneEssai("F", "vf"), ColonneEssai("A", "v"), ColonneEssai("B", "v")},
-       0, true, false, {2}, 1, 0, false, {false, true}},
-      {"fixée à droite", {ColonneEssai("A", "v"), ColonneEssai("R", "vr")}, 0, true, false, {1}, 0,
-       1, false, {false, false}},
-      {"hors de la liste", zone, 0, true, false, {4}, 3, 4, false, {true, false}},
-      {"non cumulable sur la zone, sans zéro", zone, 2, false, false, {3}, 2, 1, false,
+      {"fixe",
+       {ColonneEssai("A", "v"), ColonneEssai("F", "vf"), ColonneEssai("B", "v")},
+       0,
+       true,
+       false,
+       {2},
+       1,
+       0,
+       false,
+       {false, false}},
+      {"vers une fixe",
+       {ColonneEssai("F", "vf"), ColonneEssai("A", "v"), ColonneEssai("B", "v")},
+       0,
+       true,
+       false,
+       {2},
+       1,
+       0,
+       false,
        {false, true}},
-      {"non cumulable sur la zone, avec zéro", zone, 2, true, false, {3}, 2, 1, true,
-       {true, true}},
+      {"fixée à droite",
+       {ColonneEssai("A", "v"), ColonneEssai("R", "vr")},
+       0,
+       true,
+       false,
+       {1},
+       0,
+       1,
+       false,
+       {false, false}},
+      {"hors de la liste", zone, 0, true, false, {4}, 3, 4, false, {true, false}},
+      {"non cumulable sur la zone, sans zéro",
+       zone,
+       2,
+       false,
+       false,
+       {3},
+       2,
+       1,
+       false,
+       {false, true}},
+      {"non cumulable sur la zone, avec zéro", zone, 2, true, false, {3}, 2, 1, true, {true, true}},
       // The down arrow of the last cumulated row asks (2, 3) and sees C after the zone; a drag of
       // it one row down asks (1, 2) and does not.
       {"dernier niveau vers le bas", zone, 2, true, false, {2}, 1, 2, true, {true, false}},
@@ -182,8 +261,7 @@ TEST_F(FicheCPChoixColonneTest, UnDeplacementSuitLOrdreEtLesNiveaux) {
   EXPECT_EQ(Cumulees(), (TNoms{"A"}));
   Panneau().DeplacerSelection(-1);
   EXPECT_EQ(Affichees(), (TNoms{"C", "A", "B", "D"}));
-  EXPECT_EQ(Fiche().GetOrdreAffichage(),
-            (std::vector<String>{u"C", u"A", u"B", u"D"}));
+  EXPECT_EQ(Fiche().GetOrdreAffichage(), (std::vector<String>{u"C", u"A", u"B", u"D"}));
   EXPECT_EQ(FFiche->GetNombreCumuls(), 0);
   EXPECT_EQ(Fiche().CBNombresCumuls->GetItemIndex(), 0);
   ChoisirNombreCumuls(2);
@@ -311,12 +389,13 @@ TEST_F(FicheCPChoixColonneTest, ResultatApresValidation) {
 // Super-columns keep their generated key everywhere; the result gives their sub-columns back,
 // only the first cumulable one cumulated, and the ranks after them grow.
 TEST_F(FicheCPChoixColonneTest, SurcolonneCumuleeRendSesSouscolonnes) {
-  std::vector<TypeDescriptifColonne> colonnes = {
-      ColonneEssai("S1", "vc"), ColonneEssai("S2", "v"), ColonneEssai("S3", "vc"),
-      ColonneEssai("X", "vc"), ColonneEssai("Y", "v")};
+  std::vector<TypeDescriptifColonne> colonnes = {ColonneEssai("S1", "vc"), ColonneEssai("S2", "v"),
+                                                 ColonneEssai("S3", "vc"), ColonneEssai("X", "vc"),
+                                                 ColonneEssai("Y", "v")};
   for (int i = 0; i < 3; ++i) colonnes[i].IndexSurcolonne = 1;
-  FFiche = CreerReference<IInstanciateurFicheChoixColonne, TInstanciateurFicheCPColonne>()
-               ->CreerFiche(nullptr);
+  FFiche =
+      CreerReference<IInstanciateurFicheChoixColonne, TInstanciateurFicheCPColonne>()->CreerFiche(
+          nullptr);
   FFiche->SetAvecSurcolonnes(true);
   FFiche->Initialiser(colonnes, 0, u"", true, 1, 3, false);
   EXPECT_EQ(Affichees(), (TNoms{"Surcol_1", "X", "Y"}));
@@ -333,9 +412,10 @@ TEST_F(FicheCPChoixColonneTest, SurcolonneCumuleeRendSesSouscolonnes) {
   std::vector<TRang> rangs;
   for (const TypeDescriptifColonne& d : FFiche->GetDescripteursResultat())
     rangs.push_back({EnUtf8(d.Nom), d.Rang, d.Cumulee});
-  EXPECT_EQ(rangs, (std::vector<TRang>{
-                       {"S1", 1, true}, {"S2", 2, false}, {"S3", 3, false}, {"X", 4, false},
-                       {"Y", 5, false}}));
+  EXPECT_EQ(
+      rangs,
+      (std::vector<TRang>{
+          {"S1", 1, true}, {"S2", 2, false}, {"S3", 3, false}, {"X", 4, false}, {"Y", 5, false}}));
 }
 
 TEST_F(FicheCPChoixColonneTest, CumulsLibresSuiventLeurDrapeau) {

@@ -165,8 +165,7 @@ TEST_F(InfoColChoixColonneTest, LibellesLongsSelonLesNiveauxEtLesDrapeaux) {
   appels = Peindre(u"2", 8);
   EXPECT_EQ(FBitmap->GetCanvas()->GetPixel(cote / 2, 10), TColor{0x3070E0});
   EXPECT_EQ(FBitmap->GetCanvas()->GetPixel(2, 10), clBlack);
-  EXPECT_EQ(appels.at(0).Rect.Left,
-            cote + ListeAffichees().GetListe()->GetMargeCellule() + decale);
+  EXPECT_EQ(appels.at(0).Rect.Left, cote + ListeAffichees().GetListe()->GetMargeCellule() + decale);
   // The palette's picture stands first; the short label has nothing.
   appels = Peindre(u"2", 9);
   EXPECT_EQ(appels.at(0).Image, Cache(u"PaletteDesCouleurs"));

@@ -113,9 +113,15 @@ TEST_F(InstanciateurFicheCPColonneTest, ChaqueFicheLibereeASaDerniereReference) 
     TTemoinLiberation* temoinSeconde = Temoin(*seconde);
     for (size_t i = 0; i < ordre.size(); ++i) {
       switch (ordre[i]) {
-        case 0: instanciateur = nullptr; break;
-        case 1: premiere = nullptr; break;
-        case 2: copie = nullptr; break;
+        case 0:
+          instanciateur = nullptr;
+          break;
+        case 1:
+          premiere = nullptr;
+          break;
+        case 2:
+          copie = nullptr;
+          break;
       }
       const bool premiereLibre = !premiere && !copie;
       EXPECT_EQ(temoinPremiere->Libere, premiereLibre) << ordre[0] << ordre[1] << ordre[2];
@@ -141,8 +147,7 @@ TEST_F(InstanciateurFicheCPColonneTest, ProprietaireLibereAvantLaFiche) {
   Detruire(proprietaire);
   EXPECT_FALSE(temoin->Libere);
   EXPECT_EQ(Fiche().PopupParent, nullptr);
-  FFiche->Initialiser({ColonneEssai("A", "v"), ColonneEssai("B", "v")}, 0, u"", true, 0, 0,
-                      false);
+  FFiche->Initialiser({ColonneEssai("A", "v"), ColonneEssai("B", "v")}, 0, u"", true, 0, 0, false);
   // Its window is made with no form behind it.
   Fiche().HandleNeeded();
   EXPECT_EQ(Affichees(), (TNoms{"A", "B"}));
@@ -163,8 +168,8 @@ class FicheCPChoixColonneDynamiqueTest : public InstanciateurFicheCPColonneTest 
     FFiche = FInstanciateur->CreerFicheDynamique(
         nullptr, {IPtr<IUtilitaireAffichageColonneDynamique>(FPeriodes),
                   IPtr<IUtilitaireAffichageColonneDynamique>(FSansLibelle)});
-    FFiche->Initialiser({ColonneEssai("A", "v", "Mmm A"), ColonneEssai("B", "", "Mmm B")}, 0,
-                        u"", true, 0, 0, false);
+    FFiche->Initialiser({ColonneEssai("A", "v", "Mmm A"), ColonneEssai("B", "", "Mmm B")}, 0, u"",
+                        true, 0, 0, false);
   }
   // The selectors' combos, in order.
   std::vector<TKzComboBox*> Combos() {
@@ -195,8 +200,8 @@ TEST_F(FicheCPChoixColonneDynamiqueTest, UnSelecteurParUtilitaireAvecLibelle) {
   EXPECT_GT(Dynamique().GetPanelSelecteurs()->GetHeight(), 0);
 
   IPtr<TUtilitaireEssai> seul(Creer<TUtilitaireEssai>("S", u"", 3, 0));
-  FFiche = FInstanciateur->CreerFicheDynamique(
-      nullptr, {IPtr<IUtilitaireAffichageColonneDynamique>(seul)});
+  FFiche = FInstanciateur->CreerFicheDynamique(nullptr,
+                                               {IPtr<IUtilitaireAffichageColonneDynamique>(seul)});
   EXPECT_EQ(Dynamique().GetPanelSelecteurs()->GetHeight(), 0);
   EXPECT_TRUE(Combos().empty());
 }
@@ -220,8 +225,8 @@ TEST_F(FicheCPChoixColonneDynamiqueTest, ChangerLeNombreAjouteEtRetireSesColonne
   Choisir(combo, 3);
   EXPECT_EQ(Affichees(), (TNoms{"P3a", "A"}));
   EXPECT_EQ(Cachees(), (TNoms{"B", "P3b"}));
-  EXPECT_TRUE(std::is_permutation(avant.begin(), avant.end(),
-                                  Panneau().GetElementsDestination().begin()));
+  EXPECT_TRUE(
+      std::is_permutation(avant.begin(), avant.end(), Panneau().GetElementsDestination().begin()));
   std::vector<std::pair<String, bool>> resultat;
   EXPECT_EQ(FFiche->GetResultat(resultat), 2);
   EXPECT_EQ(resultat, (std::vector<std::pair<String, bool>>{
