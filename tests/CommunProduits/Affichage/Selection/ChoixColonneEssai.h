@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,19 @@ inline TypeDescriptifColonne ColonneEssai(const std::string& ANom, const std::st
   d.Cachee = a('h');
   d.AvecImgPaletteCouleur = a('p');
   return d;
+}
+
+// Columns written "A:vc B:v": name and flags, separated by blanks.
+inline std::vector<TypeDescriptifColonne> ColonnesEssai(const std::string& ADescription) {
+  std::vector<TypeDescriptifColonne> colonnes;
+  std::istringstream mots(ADescription);
+  for (std::string mot; mots >> mot;) {
+    const size_t deuxPoints = mot.find(':');
+    colonnes.push_back(ColonneEssai(mot.substr(0, deuxPoints), deuxPoints == std::string::npos
+                                                                   ? ""
+                                                                   : mot.substr(deuxPoints + 1)));
+  }
+  return colonnes;
 }
 
 // The chooser as its callers get it, through the factory, on the real image cache of the

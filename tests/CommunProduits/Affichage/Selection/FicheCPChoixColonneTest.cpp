@@ -65,99 +65,33 @@ TEST_F(FicheCPChoixColonneTest, CacheesParLibelleLongSansCasseAfficheesDansLOrdr
 
 // Which column may cross, with the cumul levels by position; "<<" follows the selected rows.
 TEST_F(FicheCPChoixColonneTest, ReglesDePassage) {
+  using enum TypeRequete;
   const struct {
     const char* Cas;
-    std::vector<TypeDescriptifColonne> Colonnes;
+    std::string Colonnes;
     int32_t Cumuls;
     std::vector<uint32_t> Selection;
     std::string Demandee;
     TypeRequete Requete;
     bool Passe;
   } cas[] = {
-      {"toujours visible",
-       {ColonneEssai("A", "vt"), ColonneEssai("B", "v")},
-       0,
-       {1},
-       "A",
-       TypeRequete::SelecVersOrig,
-       false},
-      {"fixée à droite",
-       {ColonneEssai("A", "v"), ColonneEssai("R", "vr")},
-       0,
-       {2},
-       "R",
-       TypeRequete::ToutVersOrig,
-       false},
-      {"sans cumul",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "v")},
-       0,
-       {1},
-       "A",
-       TypeRequete::SelecVersOrig,
-       true},
-      {"hors de la zone",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"), ColonneEssai("C", "v")},
-       2,
-       {3},
-       "C",
-       TypeRequete::SelecVersOrig,
-       true},
-      {"remplacée par la suivante",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"), ColonneEssai("C", "vc"),
-        ColonneEssai("D", "v")},
-       2,
-       {1},
-       "A",
-       TypeRequete::SelecVersOrig,
-       true},
-      {"suivante non cumulable",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"), ColonneEssai("C", "v"),
-        ColonneEssai("D", "vc")},
-       2,
-       {1},
-       "A",
-       TypeRequete::SelecVersOrig,
-       false},
-      {"remplaçante sélectionnée aussi",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"), ColonneEssai("C", "vc"),
-        ColonneEssai("D", "v")},
-       2,
-       {1, 3},
-       "A",
-       TypeRequete::SelecVersOrig,
-       false},
-      {"dernière remplaçante",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc")},
-       1,
-       {1},
-       "A",
-       TypeRequete::SelecVersOrig,
-       true},
-      {"dernière remplaçante sélectionnée",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc")},
-       1,
-       {1, 2},
-       "A",
-       TypeRequete::SelecVersOrig,
-       false},
-      {"tout, dernière remplaçante sélectionnée",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "vc")},
-       1,
-       {1, 2},
-       "A",
-       TypeRequete::ToutVersOrig,
-       true},
-      {"seule cumulable",
-       {ColonneEssai("A", "vc"), ColonneEssai("B", "v")},
-       1,
-       {1},
-       "A",
-       TypeRequete::SelecVersOrig,
-       false},
+      // clang-format off
+      {"toujours visible",          "A:vt B:v",           0, {1},    "A", SelecVersOrig, false},
+      {"fixée à droite",            "A:v R:vr",           0, {2},    "R", ToutVersOrig,  false},
+      {"sans cumul",                "A:vc B:v",           0, {1},    "A", SelecVersOrig, true},
+      {"hors de la zone",           "A:vc B:vc C:v",      2, {3},    "C", SelecVersOrig, true},
+      {"remplacée par la suivante", "A:vc B:vc C:vc D:v", 2, {1},    "A", SelecVersOrig, true},
+      {"suivante non cumulable",    "A:vc B:vc C:v D:vc", 2, {1},    "A", SelecVersOrig, false},
+      {"remplaçante choisie aussi", "A:vc B:vc C:vc D:v", 2, {1, 3}, "A", SelecVersOrig, false},
+      {"dernière remplaçante",      "A:vc B:vc",          1, {1},    "A", SelecVersOrig, true},
+      {"dernière choisie aussi",    "A:vc B:vc",          1, {1, 2}, "A", SelecVersOrig, false},
+      {"tout, dernière choisie",    "A:vc B:vc",          1, {1, 2}, "A", ToutVersOrig,  true},
+      {"seule cumulable",           "A:vc B:v",           1, {1},    "A", SelecVersOrig, false},
+      // clang-format on
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Cas);
-    Ouvrir(c.Colonnes, {.NombreCumuls = c.Cumuls, .NombreCumulsMax = 3});
+    Ouvrir(ColonnesEssai(c.Colonnes), {.NombreCumuls = c.Cumuls, .NombreCumulsMax = 3});
     ASSERT_EQ(FFiche->GetNombreCumuls(), c.Cumuls);
     SelectionnerAffichees(c.Selection);
     EXPECT_EQ(Fiche().AccepterPassage(Element(c.Demandee), c.Requete), c.Passe);
@@ -169,13 +103,12 @@ TEST_F(FicheCPChoixColonneTest, ReglesDePassage) {
 }
 
 // What may move inside the displayed side: the answer to a drag (old, new) and the arrows of the
-// selected rows, {up, down}.
+// selected rows, {up, down}. "sans zéro" and "avec zéro": C, not cumulable, onto the zone.
 TEST_F(FicheCPChoixColonneTest, ReglesDeDeplacementEtFleches) {
-  const std::vector<TypeDescriptifColonne> zone = {ColonneEssai("A", "vc"), ColonneEssai("B", "vc"),
-                                                   ColonneEssai("C", "v"), ColonneEssai("D", "vc")};
+  const std::string zone = "A:vc B:vc C:v D:vc";
   const struct {
     const char* Cas;
-    std::vector<TypeDescriptifColonne> Colonnes;
+    std::string Colonnes;
     int32_t Cumuls;
     bool AvecZero;
     bool Libres;
@@ -184,62 +117,28 @@ TEST_F(FicheCPChoixColonneTest, ReglesDeDeplacementEtFleches) {
     bool Accepte;
     std::pair<bool, bool> Fleches;
   } cas[] = {
-      {"libre", zone, 0, true, false, {2}, 1, 0, true, {true, true}},
-      {"fixe",
-       {ColonneEssai("A", "v"), ColonneEssai("F", "vf"), ColonneEssai("B", "v")},
-       0,
-       true,
-       false,
-       {2},
-       1,
-       0,
-       false,
-       {false, false}},
-      {"vers une fixe",
-       {ColonneEssai("F", "vf"), ColonneEssai("A", "v"), ColonneEssai("B", "v")},
-       0,
-       true,
-       false,
-       {2},
-       1,
-       0,
-       false,
-       {false, true}},
-      {"fixée à droite",
-       {ColonneEssai("A", "v"), ColonneEssai("R", "vr")},
-       0,
-       true,
-       false,
-       {1},
-       0,
-       1,
-       false,
-       {false, false}},
-      {"hors de la liste", zone, 0, true, false, {4}, 3, 4, false, {true, false}},
-      {"non cumulable sur la zone, sans zéro",
-       zone,
-       2,
-       false,
-       false,
-       {3},
-       2,
-       1,
-       false,
-       {false, true}},
-      {"non cumulable sur la zone, avec zéro", zone, 2, true, false, {3}, 2, 1, true, {true, true}},
-      // The down arrow of the last cumulated row asks (2, 3) and sees C after the zone; a drag of
-      // it one row down asks (1, 2) and does not.
-      {"dernier niveau vers le bas", zone, 2, true, false, {2}, 1, 2, true, {true, false}},
-      {"dernier niveau, flèche", zone, 2, true, false, {2}, 2, 3, false, {true, false}},
-      {"cumuls libres", zone, 2, false, true, {3}, 2, 1, true, {true, true}},
-      {"ne bouge pas", zone, 2, true, false, {2}, 1, 1, true, {true, false}},
+      // clang-format off
+      {"libre",            zone,           0, true,  false, {2}, 1, 0, true,  {true, true}},
+      {"fixe",             "A:v F:vf B:v", 0, true,  false, {2}, 1, 0, false, {false, false}},
+      {"vers une fixe",    "F:vf A:v B:v", 0, true,  false, {2}, 1, 0, false, {false, true}},
+      {"fixée à droite",   "A:v R:vr",     0, true,  false, {1}, 0, 1, false, {false, false}},
+      {"hors de la liste", zone,           0, true,  false, {4}, 3, 4, false, {true, false}},
+      {"sans zéro",        zone,           2, false, false, {3}, 2, 1, false, {false, true}},
+      {"avec zéro",        zone,           2, true,  false, {3}, 2, 1, true,  {true, true}},
+      // The down arrow of the last cumulated row asks (2, 3) and sees C after the zone; a drag
+      // of it one row down asks (1, 2) and does not.
+      {"dernier glissé",   zone,           2, true,  false, {2}, 1, 2, true,  {true, false}},
+      {"dernier, flèche",  zone,           2, true,  false, {2}, 2, 3, false, {true, false}},
+      {"cumuls libres",    zone,           2, false, true,  {3}, 2, 1, true,  {true, true}},
+      {"ne bouge pas",     zone,           2, true,  false, {2}, 1, 1, true,  {true, false}},
+      // clang-format on
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Cas);
-    Ouvrir(c.Colonnes, {.NombreCumuls = c.Cumuls,
-                        .NombreCumulsMax = 3,
-                        .AvecZeroCumul = c.AvecZero,
-                        .CumulsLibres = c.Libres});
+    Ouvrir(ColonnesEssai(c.Colonnes), {.NombreCumuls = c.Cumuls,
+                                       .NombreCumulsMax = 3,
+                                       .AvecZeroCumul = c.AvecZero,
+                                       .CumulsLibres = c.Libres});
     SelectionnerAffichees(c.Selection);
     EXPECT_EQ(Fiche().AccepterDeplacement(c.Ancienne, c.Nouvelle), c.Accepte);
     EXPECT_EQ(Fleches(), c.Fleches);
