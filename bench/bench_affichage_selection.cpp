@@ -5,6 +5,10 @@
 // 10,000 lines and three columns, its cells asked of its content, against one frame of the plain
 // skinned list over the same rows, whose columns paint the same texts and boxes themselves (aim
 // below 1.5).
+//
+// The column chooser over 300 columns (two-column mode, two cumul levels), from its factory to
+// its first paint (made, loaded and painted whole through PaintTo), against one frame of its
+// displayed columns' list painted the same way (ms_ouverture: one opening).
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +18,16 @@
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Listes/KzSkinTransfert.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Selection/FicheCPChoixColonne.h"
+#include "CommunProduits/Affichage/Selection/InstanciateurFicheCPColonne.h"
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
 #include "CommunProduits/Affichage/Selection/ModuleSelection.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
+#include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "bench/BancAffichage.h"
 
 namespace {
@@ -162,6 +173,42 @@ void BM_TrameListeSelecContreHote(benchmark::State& AEtat) {
   AEtat.counters["ms_cadre"] = cadres / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_TrameListeSelecContreHote)->Unit(benchmark::kMillisecond);
+
+void BM_OuvertureChoixColonnes(benchmark::State& AEtat) {
+  const TModulesProgramme modules{ModuleSelection};
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IGestionCacheImages::IID,
+      CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, true));
+  std::vector<TypeDescriptifColonne> colonnes;
+  for (int32_t i = 0; i < 300; ++i) {
+    const String nom = Format(u"C%d", {i});
+    TypeDescriptifColonne colonne =
+        TypeDescriptifColonne::Create(nom, nom, Format(u"Colonne numéro %d", {(i * 37) % 300}), u"",
+                                      i % 3 != 0, false, false, i, 0);
+    colonne.Cumulable = i % 2 == 0;
+    colonnes.push_back(colonne);
+  }
+  const IPtr<IInstanciateurFicheChoixColonne> instanciateur =
+      CreerReference<IInstanciateurFicheChoixColonne, TInstanciateurFicheCPColonne>();
+  TBitmap surface;
+  surface.SetSize(467, 424);
+  double ouvertures = 0, trames = 0;
+  for (auto _ : AEtat) {
+    IPtr<IFicheCPChoixColonne> fiche;
+    ouvertures += Chronometrer([&] {
+      fiche = instanciateur->CreerFiche(nullptr);
+      fiche->Initialiser(colonnes, 8, u"Personnalisation de la liste", true, 2, 8, true);
+      dynamic_cast<TFicheCPChoixColonne&>(*fiche).PaintTo(surface.GetCanvas(), 0, 0);
+    });
+    TKzSkinListe* hote =
+        dynamic_cast<TFicheCPChoixColonne&>(*fiche).GetPanneauTransfert()->GetListeDestination();
+    trames += Chronometrer([&] { hote->PaintTo(surface.GetCanvas(), 0, 0); });
+  }
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+  AEtat.counters["x_objectif"] = ouvertures / trames;
+  AEtat.counters["ms_ouverture"] = ouvertures / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_OuvertureChoixColonnes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -29,8 +29,7 @@ class IFicheCPChoixColonne : public IInterface {
   // The columns and options; builds the display. A name given twice raises.
   virtual void Initialiser(const std::vector<TypeDescriptifColonne>& ADescripteurs,
                            int32_t ANombreCumulsProposes, StringView ATitre, bool AAvecZeroCumul,
-                           int32_t ANombreCumuls, int32_t ANombreCumulsMax,
-                           bool ADeuxColonnes) = 0;
+                           int32_t ANombreCumuls, int32_t ANombreCumulsMax, bool ADeuxColonnes) = 0;
   // Shows the default-widths button, whose click runs AOnClick; the button.
   virtual TControl* AfficherBoutonLargeursParDefaut(const TNotifyEvent& AOnClick) = 0;
   // Null does nothing.

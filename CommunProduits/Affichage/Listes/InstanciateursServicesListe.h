@@ -40,8 +40,7 @@ class IInstanciateurVisuTableAff : public IInterface {
   // The viewer of AHote's adapter, placed at APoint (screen coordinates).
   virtual IPtr<IFicheVisuTableAff> CreerFicheVisuTableAff(
       TKzCustomSkinListe* AHote, TPoint APoint, IPtr<IInterfaceurListe> AInterfaceur,
-      IPtr<IHandlerEventFicheVisuTableAff> AHandler, TKzSkinData* ASkinData,
-      bool AAvecOptions) = 0;
+      IPtr<IHandlerEventFicheVisuTableAff> AHandler, TKzSkinData* ASkinData, bool AAvecOptions) = 0;
 };
 
 // The statistics window's factory, named so that list code can name it; nothing in the program

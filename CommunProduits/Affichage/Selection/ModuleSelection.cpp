@@ -1,6 +1,21 @@
 #include "CommunProduits/Affichage/Selection/ModuleSelection.h"
 
+#include "CommunProduits/Affichage/Selection/FicheCPChoixColonne.h"
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
 
-const TModule ModuleSelection{"Selection", &EnregistrerDescriptionListeSelec,
-                              &RetirerDescriptionListeSelec};
+namespace {
+
+void EnregistrerDescriptionsSelection() {
+  EnregistrerDescriptionListeSelec();
+  EnregistrerDescriptionFicheCPChoixColonne();
+}
+
+void RetirerDescriptionsSelection() {
+  RetirerDescriptionFicheCPChoixColonne();
+  RetirerDescriptionListeSelec();
+}
+
+}  // namespace
+
+const TModule ModuleSelection{"Selection", &EnregistrerDescriptionsSelection,
+                              &RetirerDescriptionsSelection};
