@@ -57,6 +57,9 @@
 // with the canvas's own text width (the capture path's overhead); the export of the 10,000 rows of
 // twelve columns as tab-delimited text against joining the same fields, already prepared, into the
 // same lines.
+//
+// The transfer panel: "Tous >" over 10,000 elements (the collections, the requests, both lists'
+// rows and selections refreshed) against inserting as many values into a std::set (aim below 3).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -66,6 +69,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -75,6 +79,7 @@
 #include "CommunProduits/Affichage/Listes/CanevasCapture.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Listes/KzSkinTransfert.h"
 #include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
@@ -1016,6 +1021,36 @@ void BM_FrappeRechercheContreCapture(benchmark::State& AEtat) {
   AEtat.counters["ms_frappe"] = frappes / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_FrappeRechercheContreCapture)->Unit(benchmark::kMillisecond);
+
+void BM_TransfertToutVersDestination(benchmark::State& AEtat) {
+  TForm* fiche = nullptr;
+  Application()->CreateForm(fiche);
+  fiche->SetBounds(20, 20, 500, 400);
+  fiche->Show();
+  auto* panneau = CreerComposant<TKzSkinTransfert>(fiche);
+  panneau->SetParent(fiche);
+  panneau->SetBounds(0, 0, 400, 300);
+  double transferts = 0, ensembles = 0;
+  for (auto _ : AEtat) {
+    panneau->Vider();
+    panneau->AjouterColonne(false, new TInfoColonne(u"Origine", 100, u""));
+    panneau->AjouterColonne(true, new TInfoColonne(u"Destination", 100, u""));
+    for (uint32_t element = 0; element < uint32_t(kCellules); ++element)
+      panneau->AjouterElementOrigine(element);
+    panneau->Actualiser();
+    transferts += Chronometrer([&] { panneau->TransfererToutVersDestination(); });
+    if (panneau->GetElementsDestination().Nombre != kCellules) AEtat.SkipWithError("transfert");
+    ensembles += Chronometrer([&] {
+      std::set<uint32_t> ensemble;
+      for (uint32_t element = 0; element < uint32_t(kCellules); ++element) ensemble.insert(element);
+      benchmark::DoNotOptimize(ensemble);
+    });
+  }
+  Application()->DestroyComponents();
+  AEtat.counters["x_objectif"] = transferts / ensembles;
+  AEtat.counters["ms_transfert"] = transferts / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_TransfertToutVersDestination)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
