@@ -58,13 +58,3 @@ int32_t BoiteMessageSkinnee(StringView ATitre, StringView ATexte, uint32_t AStyl
   Detruire(boite);
   return resultat;
 }
-
-void InstallerAssertionsGraphiques() {
-  InstallerGestionAssertions();
-  DefinirBoiteMessageAssertions(&BoiteMessageSkinnee);
-}
-
-void RetirerAssertionsGraphiques() {
-  DefinirBoiteMessageAssertions(nullptr);
-  RetirerGestionAssertions();
-}

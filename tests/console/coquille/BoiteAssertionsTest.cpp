@@ -25,19 +25,22 @@ int32_t Site(StringView AMessage) {
   return __LINE__ - 1;
 }
 
-// The handler installed with the skinned box, dialog mode on both threads.
+// The handler installed with the skinned box, as the GUI start step does; dialog mode on both
+// threads.
 class BoiteAssertions : public TEtapesModalesEssai {
  protected:
   BoiteAssertions() {
     Application()->Initialiser(
         [](bool& ADone) { ADone = TServicesApplication::Invoquer(dsiIdle) && ADone; }, nullptr,
         [] {});
-    InstallerAssertionsGraphiques();
+    InstallerGestionAssertions();
+    DefinirBoiteMessageAssertions(&BoiteMessageSkinnee);
     OptionsLibrairies().assertions.OptionAssertThreadPrincipal = TypeOptionAssert::cAssertDialogue;
     OptionsLibrairies().assertions.OptionAssertAutreThread = TypeOptionAssert::cAssertDialogue;
   }
   ~BoiteAssertions() override {
-    RetirerAssertionsGraphiques();
+    DefinirBoiteMessageAssertions(nullptr);
+    RetirerGestionAssertions();
     Application()->Finaliser();
   }
 
