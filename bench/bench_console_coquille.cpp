@@ -1,10 +1,23 @@
 // The console's shell services against the plain ways to the same result, timed in the same run;
 // counter x_objectif: the service's time over the plain one's. The main window's periodic hook,
-// asked at every idle pass, against as many calls of a virtual function (aim below 2).
+// asked at every idle pass, against as many calls of a virtual function (aim below 2); mouse
+// moves with the user-activity controller's input filter against the same without it (aim below
+// 1.1).
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <memory>
+
+#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
+#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "bench/BancAffichage.h"
+#include "console/coquille/ControleurActiviteUtilisateur.h"
 #include "console/coquille/FenetrePrincipaleCommune.h"
 
 namespace {
@@ -58,6 +71,50 @@ void BM_ExecuterFenetrePrincipale(benchmark::State& AEtat) {
   Detruire(fenetre);
 }
 BENCHMARK(BM_ExecuterFenetrePrincipale);
+
+// The user-activity controller's input filter on 10,000 mouse moves dispatched to a shown form,
+// against the same moves without it (aim below 1.1).
+class TControleurActiviteBanc final : public TControleurActiviteUtilisateur {
+ public:
+  using TControleurActiviteUtilisateur::TControleurActiviteUtilisateur;
+
+ protected:
+  void SurInactivite() override {}
+};
+
+constexpr int32_t kDeplacementsBanc = 10000;
+
+void BM_DeplacementsSourisControleurActivite(benchmark::State& AEtat) {
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  CreerSourcesBouclePrincipale(sources);
+  const auto boucle = Application()->CreerBouclePrincipale(std::move(sources));
+  auto* fiche = CreerComposant<TForm>(nullptr, CreateNew);
+  fiche->SetBounds(0, 0, 400, 300);
+  fiche->Show();
+  DefinirActivationProgramme(true);
+  Application()->ProcessMessages();
+  QWidget* hote = fiche->Hote();
+  const auto deplacer = [hote] {
+    for (int32_t i = 0; i < kDeplacementsBanc; ++i) {
+      const QPointF point(i % 300, i % 200);
+      QMouseEvent evenement(QEvent::MouseMove, point, hote->mapToGlobal(point), Qt::NoButton,
+                            Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(hote, &evenement);
+    }
+  };
+  double avec = 0, sans = 0;
+  for (auto _ : AEtat) {
+    sans += Chronometrer(deplacer);
+    const auto controleur = CreerReference<TControleurActiviteBanc>(nullptr, 0);
+    controleur->Demarrer(nullptr);
+    avec += Chronometrer(deplacer);
+    controleur->Arreter();
+  }
+  AEtat.counters["x_objectif"] = avec / sans;
+  DefinirActivationProgramme(false);
+  Detruire(fiche);
+}
+BENCHMARK(BM_DeplacementsSourisControleurActivite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,11 +18,10 @@ void TApplicationAdminServeur::Initialiser() {
   TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>()
       ->AjouterPersistance(TPersistanceParametresApplicatif::CreateDansDossierApplication(
           information, dossierSpecial, nullptr));
-  AjouterExtension(IGestionTraitementDiffere::IID,
-                   CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
-                       [boucle = GetBouclePrincipale()] {
-                         return boucle->GetTerminaisonEnCours();
-                       }));
+  AjouterExtension(
+      IGestionTraitementDiffere::IID,
+      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
+          [boucle = GetBouclePrincipale()] { return boucle->GetTerminaisonEnCours(); }));
 }
 
 void TApplicationAdminServeur::Finaliser() {

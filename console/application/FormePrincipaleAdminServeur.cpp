@@ -10,8 +10,8 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(TCleComposant ACle, T
 
 void TFormePrincipaleAdminServeur::DoCreate() {
   TKzFenetrePrincipaleCommune::DoCreate();
-  SetCaption(TSingletonDictionnaireExtensions::Get<IInformationApplication>()
-                 ->GetLibelleApplication());
+  SetCaption(
+      TSingletonDictionnaireExtensions::Get<IInformationApplication>()->GetLibelleApplication());
   SetBounds(0, 0, 800, 600);
   CreerComposantDans(FPanelTitre, this);
   FPanelTitre->SetParent(this);

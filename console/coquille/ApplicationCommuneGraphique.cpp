@@ -45,10 +45,10 @@ void TApplicationCommuneGraphique::Initialiser() {
   // Kept registered until the process ends.
   FPlimFontHandle = EnregistrerPoliceIcones();
   // From here on every simple message of the program is skinned.
-  AjouterExtension(IPileGestionMessageSimple::IID,
-                   CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
-                       FFabriqueServiceMessage ? FFabriqueServiceMessage()
-                                               : IPtr<IGestionMessageSimple>()));
+  AjouterExtension(
+      IPileGestionMessageSimple::IID,
+      CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
+          FFabriqueServiceMessage ? FFabriqueServiceMessage() : IPtr<IGestionMessageSimple>()));
   TApplicationCommuneVesk::Initialiser();
   if (FFabriqueGestionSkin) {
     FGestionSkin = FFabriqueGestionSkin(GetGestionGlobaleEvenements(false));
@@ -76,9 +76,9 @@ void TApplicationCommuneGraphique::ChoisirCorrecteurOrthographique() {
 }
 
 void TApplicationCommuneGraphique::VerifierDossierDonneesCommunes() {
-  const String dossier = GetDossierSpecial(false)->CheminDossier(
-      TypeBaseDossierSpecial::bdsDonneesCommunes, TypeNiveauDossierSpecial::NDS_Societe, odsCreer,
-      u"");
+  const String dossier =
+      GetDossierSpecial(false)->CheminDossier(TypeBaseDossierSpecial::bdsDonneesCommunes,
+                                              TypeNiveauDossierSpecial::NDS_Societe, odsCreer, u"");
   // Without the group, or on a folder of another owner, the test below tells.
   (void)AccorderControleTotalUtilisateurs(dossier, false);
   if (DossierAccessibleEnEcriture(dossier)) return;

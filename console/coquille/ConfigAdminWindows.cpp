@@ -1,6 +1,7 @@
 #include "console/coquille/ConfigAdminWindows.h"
 
-void OuvrirConfigAdminWindows(TControl* AProprietaire, const TypeParamConfigAdminWindows& AParametres,
+void OuvrirConfigAdminWindows(TControl* AProprietaire,
+                              const TypeParamConfigAdminWindows& AParametres,
                               const IPtr<IConfigClientsHttp>& AConfiguration) {
   (void)AProprietaire;
   (void)AParametres;

@@ -11,5 +11,6 @@ class TControl;
 //
 // For now it returns without acting: the caller then sees the situation unchanged, as after a
 // refused elevation.
-void OuvrirConfigAdminWindows(TControl* AProprietaire, const TypeParamConfigAdminWindows& AParametres,
+void OuvrirConfigAdminWindows(TControl* AProprietaire,
+                              const TypeParamConfigAdminWindows& AParametres,
                               const IPtr<IConfigClientsHttp>& AConfiguration);

@@ -42,12 +42,17 @@ int main(int argc, char** argv) {
   try {
     // Every module in start-up order, finalised in reverse once the application object is gone.
     const TModulesProgramme modules{
-        ModuleTraduction,  ModuleObjets,
-        ModuleConteneurs,  ModuleSerialisation,
-        ModuleOptions,     ModuleOptionsAdminServeur,
+        ModuleTraduction,
+        ModuleObjets,
+        ModuleConteneurs,
+        ModuleSerialisation,
+        ModuleOptions,
+        ModuleOptionsAdminServeur,
         ModuleOptionsCommunProduits,
-        ModuleSecurite,    ModuleCommunication,
-        ModuleDessin,      ModuleControles,
+        ModuleSecurite,
+        ModuleCommunication,
+        ModuleDessin,
+        ModuleControles,
         ModuleWidgets,
     };
     ExecuterInitialisationDifferee();

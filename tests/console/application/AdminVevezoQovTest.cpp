@@ -40,9 +40,9 @@ TEST(AdminVevezoQovProcessus, StopRequestOfItsUserEndsTheConsoleWithStatus0AndNo
   ASSERT_TRUE(console.Lance());
   ASSERT_TRUE(AttendreEcoute(console.Pid())) << "the console never listened";
   if (geteuid() == 0) {
-    TProgrammeEnfantEssai autre("/usr/bin/setpriv",
-                                {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                 KZ_DEMANDE_ARRET, KZ_ADMINVEVEZOQOV});
+    TProgrammeEnfantEssai autre(
+        "/usr/bin/setpriv",
+        {"--reuid=65534", "--regid=65534", "--clear-groups", KZ_DEMANDE_ARRET, KZ_ADMINVEVEZOQOV});
     ASSERT_TRUE(autre.Lance());
     EXPECT_EQ(CodeSortie(autre.AttendreFin(20000)), 0);
     EXPECT_FALSE(console.AttendreFin(500)) << "stopped by another user's request";

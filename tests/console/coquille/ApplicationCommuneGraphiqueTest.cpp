@@ -111,11 +111,10 @@ class TApplicationEssai final : public TApplicationCommuneGraphique {
   void Demarrer() override {
     IPtr<IVeskSpellChecker> correcteur;
     EXPECT_TRUE(TSpellVesk::TryGet(correcteur));
-    FJournal.push_back(dynamic_cast<TCorrecteurInactifEssai*>(correcteur.get())
-                           ? "Demarrer, correcteur inactif"
-                           : dynamic_cast<TMSVeskSpellChecker*>(correcteur.get())
-                                 ? "Demarrer, correcteur Hunspell"
-                                 : "Demarrer, autre correcteur");
+    FJournal.push_back(
+        dynamic_cast<TCorrecteurInactifEssai*>(correcteur.get()) ? "Demarrer, correcteur inactif"
+        : dynamic_cast<TMSVeskSpellChecker*>(correcteur.get())   ? "Demarrer, correcteur Hunspell"
+                                                                 : "Demarrer, autre correcteur");
     FJournal.push_back("police " + std::string(GetPlimFontHandle() ? "1" : "0"));
     GetBouclePrincipale()->Terminer();
   }
@@ -149,8 +148,9 @@ class ApplicationCommuneGraphiqueTest : public testing::Test {
   static fs::path SansHunspell() { return RacineTests() / "sans-hunspell"; }
   // The maker's common data folder as the start step names it, ending with "/".
   static std::string DossierDonneesCommunes() {
-    return EnUtf8(CreerReference<IDossierSpecial, TDossierSpecial>(Information())->CheminDossier(TypeBaseDossierSpecial::bdsDonneesCommunes,
-                                         TypeNiveauDossierSpecial::NDS_Societe, 0, u""));
+    return EnUtf8(CreerReference<IDossierSpecial, TDossierSpecial>(Information())
+                      ->CheminDossier(TypeBaseDossierSpecial::bdsDonneesCommunes,
+                                      TypeNiveauDossierSpecial::NDS_Societe, 0, u""));
   }
 
   // No file can be made in the folder: 0555, or for root, who writes anyway, a file in its place.
@@ -176,12 +176,13 @@ class ApplicationCommuneGraphiqueTest : public testing::Test {
 
 const Lignes kDebutCommun = {"+Messages",    "+Icu",     "+Evenements",     "+DossierSpecial",
                              "+Persistance", "+Attente", "+Interlocuteurs", "+Journal"};
-const Lignes kFinCommune = {"-Journal",     "-Interlocuteurs", "-Attente", "-Persistance",
-                            "-DossierSpecial", "-Evenements",   "-Icu",     "-Messages"};
+const Lignes kFinCommune = {"-Journal",        "-Interlocuteurs", "-Attente", "-Persistance",
+                            "-DossierSpecial", "-Evenements",     "-Icu",     "-Messages"};
 
 Lignes Concatener(std::initializer_list<Lignes> AParties) {
   Lignes resultat;
-  for (const Lignes& partie : AParties) resultat.insert(resultat.end(), partie.begin(), partie.end());
+  for (const Lignes& partie : AParties)
+    resultat.insert(resultat.end(), partie.begin(), partie.end());
   return resultat;
 }
 
@@ -196,8 +197,8 @@ TEST_F(ApplicationCommuneGraphiqueTest, StartAndStopOverInjectedConditionsLeaveN
     Lignes Journal;
     int32_t Code;
   };
-  const Lignes vieNormale = {"+Skin", "+CacheImages", "Demarrer, correcteur Hunspell", "police 1",
-                             "-CacheImages", "-Skin"};
+  const Lignes vieNormale = {"+Skin",    "+CacheImages", "Demarrer, correcteur Hunspell",
+                             "police 1", "-CacheImages", "-Skin"};
   const Cas cas[] = {
       {{"normal"}, Concatener({kDebutCommun, vieNormale, kFinCommune}), 0},
       {{"sans police", true},
@@ -227,7 +228,8 @@ TEST_F(ApplicationCommuneGraphiqueTest, StartAndStopOverInjectedConditionsLeaveN
                    kFinCommune}),
        1},
       {{"thème refusé", false, false, false, true},
-       Concatener({kDebutCommun, {"message Thème refusé"}, kFinCommune}), 1},
+       Concatener({kDebutCommun, {"message Thème refusé"}, kFinCommune}),
+       1},
   };
   const fs::path dossier = fs::path(DossierDonneesCommunes()).parent_path();
   for (const Cas& c : cas) {
@@ -236,8 +238,9 @@ TEST_F(ApplicationCommuneGraphiqueTest, StartAndStopOverInjectedConditionsLeaveN
     Vie(c.Conditions);
     testing::internal::GetCapturedStderr();
     Proteger(dossier, false);
-    EXPECT_EQ(FJournal, Concatener({{"+Information", "+Surcharge"}, c.Journal,
-                                    {"-Surcharge", "-Information"}}))
+    EXPECT_EQ(
+        FJournal,
+        Concatener({{"+Information", "+Surcharge"}, c.Journal, {"-Surcharge", "-Information"}}))
         << c.Conditions.Nom;
     EXPECT_EQ(CodeSortieProcessus(), c.Code) << c.Conditions.Nom;
     IPtr<IVeskSpellChecker> correcteur;

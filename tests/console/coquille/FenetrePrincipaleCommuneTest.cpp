@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "CommunProduits/Affichage/Controles/GestionSaisies.h"
-#include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/BoitesListe.h"
+#include "CommunProduits/Affichage/Plateforme/Boutons.h"
 #include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Securite/Systeme/Utilisateur.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/EnvironnementApplication.h"
 #include "tests/Support/RacineTests.h"
@@ -21,9 +22,16 @@ class TFenetreEssai final : public TKzFenetrePrincipaleCommune {
 
   int32_t Actualisations = 0;
   int32_t Prioritaires = 0;
+  int32_t Affichages = 0;
+  int32_t Restaurations = 0;
 
  protected:
   void ActualiserPeriodiquement() override { ++Actualisations; }
+  void AvantAffichage() override { ++Affichages; }
+  void Restaurer() override {
+    ++Restaurations;
+    TKzFenetrePrincipaleCommune::Restaurer();
+  }
   // F5 is the window's own, before any other test.
   bool TraiterRaccourciPrioritaire(TShortCut AShortCut) override {
     if (AShortCut != ShortCut(VK_F1 + 4, 0)) return false;
@@ -62,6 +70,20 @@ TEST_F(FenetrePrincipaleCommuneTest, NonReentrantSectionAdmitsOneRunAtATime) {
   FFenetre->SortirNonReentrant();
 }
 
+// The instance manager of a running program: only its show-instance message matters here.
+class TGestionInstancesEssai final
+    : public TImplemente<TObjetInterfacable, IGestionInstancesApplication> {
+ public:
+  TGestionInstancesEssai() : TImplemente(true) {}
+  String GetNomInstance() override { return u"essai"; }
+  uint32_t GetMessageInstance() override {
+    return EnregistrerMessageOperationInterProcessus(u"instance-essai", OIP_ArretDemande);
+  }
+  bool AcquerirInstance(int32_t) override { return true; }
+  bool VerifierInstanceUnique(int32_t, String&, bool) override { return true; }
+  bool InstanceEnCours(int32_t) override { return false; }
+};
+
 // A shown, active main window with a main-menu item on Ctrl+K, an edit, a list box and a button.
 class RaccourcisFenetrePrincipaleTest : public TBoucleFichesEssai {
  protected:
@@ -82,7 +104,8 @@ class RaccourcisFenetrePrincipaleTest : public TBoucleFichesEssai {
     Application()->ProcessMessages();
   }
   ~RaccourcisFenetrePrincipaleTest() override {
-    TSingletonGestionSaisies::FonctionTestEnSaisie = &TSingletonGestionSaisies::TestEnSaisieParDefaut;
+    TSingletonGestionSaisies::FonctionTestEnSaisie =
+        &TSingletonGestionSaisies::TestEnSaisieParDefaut;
   }
 
   template <class T>
@@ -100,7 +123,8 @@ class RaccourcisFenetrePrincipaleTest : public TBoucleFichesEssai {
   int32_t FClics = 0;
 };
 
-TEST_F(RaccourcisFenetrePrincipaleTest, CtrlKeysStayWithTextAndListControlsAndReachTheMenuElsewhere) {
+TEST_F(RaccourcisFenetrePrincipaleTest,
+       CtrlKeysStayWithTextAndListControlsAndReachTheMenuElsewhere) {
   struct Cas {
     const char* Nom;
     TWinControl* Focus;
@@ -127,6 +151,31 @@ TEST_F(RaccourcisFenetrePrincipaleTest, CtrlKeysStayWithTextAndListControlsAndRe
   EXPECT_EQ(FFenetre->Prioritaires, 4);
   FFenetre->Hide();
   EXPECT_FALSE(FFenetre->IsShortCut(ShortCut('K', ssCtrl))) << "hidden";
+}
+
+TEST_F(RaccourcisFenetrePrincipaleTest, ShowsCallTheHookAndOnlyThisSessionsInstanceRestores) {
+  EXPECT_EQ(FFenetre->Affichages, 1);
+  FFenetre->Hide();
+  FFenetre->Show();
+  EXPECT_EQ(FFenetre->Affichages, 2);
+  FFenetre->Show();
+  EXPECT_EQ(FFenetre->Affichages, 2) << "already shown";
+
+  const UINT messageInstance =
+      EnregistrerMessageOperationInterProcessus(u"instance-essai", OIP_ArretDemande);
+  PostMessage(FFenetre->GetHandle(), messageInstance, SessionWindowsCourante(), 0);
+  Application()->ProcessMessages();
+  EXPECT_EQ(FFenetre->Restaurations, 0) << "no instance manager given";
+  FFenetre->SetGestionInstancesApplication(CreerReference<TGestionInstancesEssai>());
+  EXPECT_EQ(FFenetre->GetMessageInstance(), messageInstance);
+  FFenetre->SetWindowState(wsMinimized);
+  PostMessage(FFenetre->GetHandle(), messageInstance, SessionWindowsCourante() + 1, 0);
+  Application()->ProcessMessages();
+  EXPECT_EQ(FFenetre->Restaurations, 0) << "another session's";
+  PostMessage(FFenetre->GetHandle(), messageInstance, SessionWindowsCourante(), 0);
+  Application()->ProcessMessages();
+  EXPECT_EQ(FFenetre->Restaurations, 1);
+  EXPECT_EQ(FFenetre->GetWindowState(), wsNormal);
 }
 
 }  // namespace
