@@ -56,6 +56,10 @@ BIBLIOTHEQUES = [
      ["kz_affichage_listes", "kz_affichage_dialogues"]),
     ("CommunProduits/Affichage/Selection", "kz_affichage_selection",
      ["kz_affichage_listes", "kz_affichage_widgets_dialogues"]),
+    ("console/coquille", "kz_console_coquille",
+     ["kz_affichage_widgets_dialogues", "kz_affichage_listes", "kz_bureautique",
+      "kz_servicesserveur"]),
+    ("console/application", "kz_console_application", ["kz_console_coquille"]),
     ("relay/base", "kz_relais_base", ["kz_application", "kz_xi"]),
     ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base", "kz_servicesserveur"]),
     ("relay/journaux", "kz_relais_journaux", ["kz_application"]),
@@ -76,6 +80,7 @@ BIBLIOTHEQUES = [
      ["kz_relais_journaux", "kz_relais_connexions", "kz_relais_service", "kz_servicesserveur",
       "kz_gestionservices", "kz_relais_lien", "kz_relais_administration"]),
     ("programmes/vevezoqov", "VevezoQov", ["kz_relais_application", "kz_relais_base"]),
+    ("programmes/adminvevezoqov", "AdminVevezoQov", ["kz_console_application"]),
     ("programmes/vevezoqov-pac", "kz_evaluateur_pac", []),
 ]
 

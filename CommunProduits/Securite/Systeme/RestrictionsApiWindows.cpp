@@ -24,6 +24,11 @@ void SignalerFabriqueOrthographeAbsente() {
   Restrictions.SpellCheckerFactoryErreurCOM = true;
 }
 
+void DefinirFabriqueOrthographeAbsente(bool AValeur) {
+  Restrictions.SpellCheckerFactoryNonRecense = AValeur;
+  Restrictions.SpellCheckerFactoryErreurCOM = AValeur;
+}
+
 void DefinirSansSupportDragImageList(bool AValeur) {
   Restrictions.SansSupportDragImageList = AValeur;
 }

@@ -46,6 +46,10 @@ void CalculerRestrictionsApiWindows();
 // during initialisation, before other threads read the record.
 void SignalerFabriqueOrthographeAbsente();
 
+// A test seam: both spell-checking flags, which the start-up probe only ever sets, so that one
+// process can start with and without dictionaries.
+void DefinirFabriqueOrthographeAbsente(bool AValeur);
+
 // A test seam: the drag-image flag, which Linux never sets, so that the cursor fallback can run.
 void DefinirSansSupportDragImageList(bool AValeur);
 

@@ -1,0 +1,74 @@
+// The console program AdminVevezoQov: the console's application object on the GUI layer, run
+// once; the process ends with the exit code the run left.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "CommunProduits/Affichage/Controles/ModuleControles.h"
+#include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
+#include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
+#include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
+#include "CommunProduits/Application/Traduction/ChainesProgramme.h"
+#include "CommunProduits/Application/Traduction/ModuleTraduction.h"
+#include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Base/ModulesProgramme.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
+#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Plateforme/CodesSortie.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
+#include "CommunProduits/Plateforme/MagasinCles.h"
+#include "CommunProduits/Plateforme/PolitiqueMemoire.h"
+#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+#include "CommunProduits/Securite/ModuleSecurite.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
+#include "console/application/ApplicationAdminServeur.h"
+
+int main(int argc, char** argv) {
+  // Before any thread: Qt's threads inherit the blocked stop signals.
+  BloquerSignauxArret();
+  EnregistrerChainesRessourcesProgramme();
+  TLigneDeCommande::CapturerArguments(argc, argv);
+  AppliquerPolitiqueMemoire();
+  // What writes of the key store killed midway left beside its files.
+  for (const TypeRucheCles ruche : {TypeRucheCles::HKLM, TypeRucheCles::HKCU})
+    TMagasinCles::SupprimerTemporaires(ruche);
+  const TApplicationProgramme boiteAOutils(argc, argv);
+  try {
+    // Every module in start-up order, finalised in reverse once the application object is gone.
+    const TModulesProgramme modules{
+        ModuleTraduction,
+        ModuleObjets,
+        ModuleConteneurs,
+        ModuleSerialisation,
+        ModuleOptions,
+        ModuleOptionsAdminServeur,
+        ModuleOptionsCommunProduits,
+        ModuleSecurite,
+        ModuleCommunication,
+        ModuleDessin,
+        ModuleControles,
+        ModuleWidgets,
+    };
+    ExecuterInitialisationDifferee();
+    std::unique_ptr<ISourcesBouclePrincipale> sources;
+    if (const uint32_t code = CreerSourcesBouclePrincipale(sources))
+      throw Exception(MessageErreurSysteme(code));
+    TApplicationAdminServeur application(
+        CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+            TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, true,
+            TypePaysDistribution::FRANCE, kSourceEnvironnementVariable),
+        nullptr);
+    application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
+    application.Execute();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "AdminVevezoQov : %s\n", EnUtf8(MessageException(e)).c_str());
+    if (CodeSortieProcessus() == 0) DefinirCodeSortieProcessus(1);
+  }
+  return StatutSortieProcessus(CodeSortieProcessus());
+}
