@@ -1,9 +1,11 @@
 // The console's shell services against the plain ways to the same result, timed in the same run;
 // counter x_objectif: the service's time over the plain one's. The main window's periodic hook,
-// asked at every idle pass, against as many calls of a virtual function (aim below 2).
+// asked at every idle pass, against as many calls of a virtual function that reads the program's
+// clock, which the hook must read too (aim below 2).
 
 #include <benchmark/benchmark.h>
 
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "bench/BancAffichage.h"
 #include "console/coquille/FenetrePrincipaleCommune.h"
 
@@ -31,10 +33,7 @@ class IAppelBanc {
 
 class TAppelBanc final : public IAppelBanc {
  public:
-  bool Appeler() override { return ++FAppels != 0; }
-
- private:
-  int64_t FAppels = 0;
+  bool Appeler() override { return Horloge().Tick() != 0; }
 };
 
 void BM_ExecuterFenetrePrincipale(benchmark::State& AEtat) {

@@ -90,7 +90,7 @@ void TKzTraductionEditeur::Charger(TFlux& AFlux) {
                                      texteBoutons))
       boutons = BoutonsDepuisTexte(texteBoutons);
   }
-  FGenre = genre >= 0 && genre <= 255 ? static_cast<uint8_t>(genre) : bmeAucune;
+  FGenre = genre >= 0 && genre <= 255 ? static_cast<uint8_t>(genre) : uint8_t{bmeAucune};
   if (OptionsLibrairies().EspionStructureVesk) titre = Format(u"[%s] %s", {FNomRessource, titre});
 
   CreerComposantDans(FVisionneuse, this);
