@@ -37,9 +37,11 @@ void TServiceVeskActualisation::Enlever(IActualisable* AObjet, bool APrioritaire
   const auto position = static_cast<size_t>(it - liste.begin());
   for (TParcours* parcours : FParcours)
     if (parcours->Liste == &liste && parcours->Suivant > position) --parcours->Suivant;
-  // Released last: the object's end may come back here.
-  const IPtr<IActualisable> retire = std::move(*it);
+  // Released last, or once the pass returns when one runs: the object's end may come back here,
+  // and an object that removes itself is still in its own call.
+  IPtr<IActualisable> retire = std::move(*it);
   liste.erase(it);
+  if (FPassesEnCours > 0) FRetiresPendantPasse.push_back(std::move(retire));
 }
 
 void TServiceVeskActualisation::Actualiser(bool AAvecPrioritaires) {
@@ -52,7 +54,10 @@ void TServiceVeskActualisation::Actualiser(bool AAvecPrioritaires) {
       ++Service.FPassesEnCours;
     }
     ~TPasse() {
-      if (--Service.FPassesEnCours == 0 && Service.FArrete) Service.ViderListes();
+      if (--Service.FPassesEnCours > 0) return;
+      const TListe retires = std::move(Service.FRetiresPendantPasse);
+      Service.FRetiresPendantPasse.clear();
+      if (Service.FArrete) Service.ViderListes();
     }
   } passe(*this);
   if (AAvecPrioritaires) Parcourir(FPrioritaires);
@@ -67,8 +72,8 @@ void TServiceVeskActualisation::Parcourir(const TListe& AListe) {
     ~TFin() { Parcours.pop_back(); }
   } fin{FParcours};
   while (FActif && parcours.Suivant < AListe.size()) {
-    // Counted while it runs: removing itself does not free it under its own call.
-    const IPtr<IActualisable> objet = AListe[parcours.Suivant++];
+    // Counted until the pass returns, by its list or, once removed, by the removals kept.
+    IActualisable* objet = AListe[parcours.Suivant++].get();
     try {
       objet->Actualiser();
     } catch (const EAbort&) {

@@ -18,9 +18,11 @@ class IActualisable : public IInterface {
 // first, and none while the focused combo box shows its list. An object's EAbort ends its list's
 // walk; any other exception is swallowed.
 //
-// Lifetime: made with Creer by its owner, which lets go through Arreter, final. The lists and each
-// walk hold counted references, so an object may remove itself, or stop the service, from its own
-// refresh: the service then lives, and its lists are emptied, until the pass returns.
+// Lifetime: made with Creer by its owner, which lets go through Arreter, final. The lists hold
+// counted references, and a pass keeps every object it may call counted until it returns (a
+// removal during a pass keeps its reference until then), and the service too: an object may remove
+// itself, or stop the service, from its own refresh; the lists are then emptied when the pass
+// returns.
 //
 // Thread: main thread.
 class TServiceVeskActualisation final : public TImplemente<TObjetInterfacable, IServiceVesk> {
@@ -70,6 +72,7 @@ class TServiceVeskActualisation final : public TImplemente<TObjetInterfacable, I
   TListe FPrioritaires;
   TListe FOrdinaires;
   std::vector<TParcours*> FParcours;
+  TListe FRetiresPendantPasse;
   int32_t FPassesEnCours = 0;
   bool FEnregistre = false;
   bool FArrete = false;

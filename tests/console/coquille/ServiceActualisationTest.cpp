@@ -137,8 +137,8 @@ TEST_F(ServiceActualisation, AnObjectRemovingItselfOrStoppingTheServiceIsNotFree
   // Forced: nothing but the pass holds the service once it has left the application services.
   service->Actualiser(true);
   EXPECT_EQ(std::exchange(FJournal, {}),
-            (TJournalActualisations{"retire", "~retire", "suivant", "arret", "~suivant", "~arret",
-                                    "~jamais"}));
+            (TJournalActualisations{"retire", "suivant", "arret", "~suivant", "~arret", "~jamais",
+                                    "~retire"}));
   EXPECT_EQ(TourIdle(20000), (TJournalActualisations{})) << "no longer an application service";
 }
 
