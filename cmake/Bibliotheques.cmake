@@ -1,6 +1,7 @@
-# Test files per unity batch: larger batches parse the shared headers fewer times, smaller ones keep
-# both cores busy and a failing batch's messages short.
-set(KZ_LOT_UNITY 8 CACHE STRING "Test files compiled together in one unity batch")
+# Files per unity batch, libraries and test programs alike: larger batches parse the shared headers
+# fewer times (16 rather than 8 takes about a third off the sanitizer build's processor time), smaller
+# ones keep more cores busy and a failing batch's messages short.
+set(KZ_LOT_UNITY 16 CACHE STRING "Files compiled together in one unity batch")
 
 # kz_lots_unity(CIBLE): compiles CIBLE's own C++ files in batches of KZ_LOT_UNITY, as CMake's
 # UNITY_BUILD does, but each batch includes its files by a path relative to itself: CMake's absolute

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr uint32_t kTypeClient = 2048;
-constexpr int32_t kVersionProtocole = 17;
+constexpr uint32_t kTypeClientSignalement = 2048;
+constexpr int32_t kVersionProtocoleSignalement = 17;
 constexpr uint32_t kAccesLectureEcriture = 0xC0000000;
 
 }  // namespace
@@ -68,10 +68,10 @@ IPtr<TAbonneInterlocuteurClientAdminServeur> SignalerConsole(
     const IPtr<IGestionTraitementDiffere>& ATraitementDiffere) {
   const auto fabrique =
       CreerReference<IFabriqueInvocateursInterlocuteurs, TFabriqueInvocateursInterlocuteurs>(
-          kTypeClient, AAttente,
+          kTypeClientSignalement, AAttente,
           CreerReference<IGestionAttenteMaxInterlocuteur, TTimeoutInterlocuteur>());
   const auto connecteur = CreerReference<TConnecteurClientTubeNomme>(
-      AAttente, ANomTube, fabrique, kVersionProtocole, kAccesLectureEcriture, 0);
+      AAttente, ANomTube, fabrique, kVersionProtocoleSignalement, kAccesLectureEcriture, 0);
   // The console's socket belongs to its user, a member of the administrators' group.
   connecteur->SetServeurAdministrateurAutorise(true);
   const auto interlocuteur = CreerReference<TInterlocuteurServiceCommunication>(

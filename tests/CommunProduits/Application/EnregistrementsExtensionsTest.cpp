@@ -20,7 +20,7 @@ constexpr TGUID kC2{"{0C200000-0000-0000-0000-0000000000C2}"};
 constexpr TGUID kD{"{0D000000-0000-0000-0000-00000000000D}"};
 constexpr TGUID kE{"{0E000000-0000-0000-0000-00000000000E}"};
 
-std::string Nom(const TGUID& AGuid) {
+std::string NomExtensionEssai(const TGUID& AGuid) {
   const std::pair<TGUID, const char*> noms[] = {{kA, "A"},   {kB, "B"}, {kC, "C"},
                                                 {kC2, "C2"}, {kD, "D"}, {kE, "E"}};
   for (const auto& [guid, nom] : noms)
@@ -93,7 +93,7 @@ class EnregistrementsExtensionsTest : public TEnvironnementApplication {
  protected:
   EnregistrementsExtensionsTest() {
     TApplicationVesk::DefinirObservateurExtensions([this](bool AAjout, const TGUID& AGuid) {
-      const std::string nom = Nom(AGuid);
+      const std::string nom = NomExtensionEssai(AGuid);
       // Only the steps' own: the common start-up has its own test.
       if (nom.size() <= 2 && nom != "?") FJournal.push_back((AAjout ? "+" : "-") + nom);
     });

@@ -10,7 +10,7 @@ namespace {
 using enum TypeGenreApplicationVesk;
 using enum TypeCompatibiliteApplications;
 
-std::span<const uint8_t> Octets(std::string_view ATexte) {
+std::span<const uint8_t> VueOctets(std::string_view ATexte) {
   return {reinterpret_cast<const uint8_t*>(ATexte.data()), ATexte.size()};
 }
 
@@ -53,7 +53,7 @@ TEST(DescriptionServeur, LaFormeDuRelaisEstEcriteDansLOrdreEtRelueEgale) {
             "<IdentifiantBase/><EstUneBaseClient>false</EstUneBaseClient>"
             "<UrlEspace>https://a/</UrlEspace><UrlEspace>https://b/</UrlEspace></Root>\n");
   TEnvoiHostServeurAncien relue;
-  ASSERT_TRUE(relue.Deserialiser(Octets(texte)));
+  ASSERT_TRUE(relue.Deserialiser(VueOctets(texte)));
   const TEnvoiHostServeurAncien attendu = Relais();
   EXPECT_EQ(relue.FGenreProduit, attendu.FGenreProduit);
   EXPECT_EQ(relue.FGenreApplication, attendu.FGenreApplication);
@@ -106,14 +106,14 @@ TEST(DescriptionServeur, Lecture) {
   };
   for (const auto& c : cas) {
     TEnvoiHostServeurAncien description;
-    EXPECT_EQ(description.Deserialiser(Octets(c.Texte)), c.Resultat) << c.Texte;
+    EXPECT_EQ(description.Deserialiser(VueOctets(c.Texte)), c.Resultat) << c.Texte;
     EXPECT_EQ(description.FGenreApplication, c.Genre) << c.Texte;
     EXPECT_EQ(description.FVersion, c.Version) << c.Texte;
   }
   TEnvoiHostServeurAncien serveur;
-  ASSERT_TRUE(serveur.Deserialiser(
-      Octets(Document("<GenreProduit>PKW_QOV</GenreProduit><GenreProcess>GP_Vevezo</GenreProcess>" +
-                      kServeur + "<EstUneBaseClient>TRUE</EstUneBaseClient>"))));
+  ASSERT_TRUE(serveur.Deserialiser(VueOctets(
+      Document("<GenreProduit>PKW_QOV</GenreProduit><GenreProcess>GP_Vevezo</GenreProcess>" +
+               kServeur + "<EstUneBaseClient>TRUE</EstUneBaseClient>"))));
   EXPECT_EQ(serveur.FPortTCP, 4464);  // kept to 16 bits
   EXPECT_EQ(serveur.FIdentServeurDonnees, 4294967295u);
   EXPECT_EQ(serveur.FNomPlanning, u"???");

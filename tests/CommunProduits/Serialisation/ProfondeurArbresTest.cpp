@@ -9,6 +9,7 @@
 
 #include "CommunProduits/Plateforme/Json.h"
 #include "CommunProduits/Serialisation/Xml/SauvegardeurXML.h"
+#include "tests/Support/DocumentXmlTexte.h"
 #include "tests/Support/Support.h"
 
 namespace {
@@ -19,18 +20,13 @@ std::string Repeter(std::string_view AMotif, int AFois) {
   return texte;
 }
 
-IDocumentXml Charger(const std::string& ATexte) {
-  return TDocumentXml::Charger(
-      std::span(reinterpret_cast<const uint8_t*>(ATexte.data()), ATexte.size()));
-}
-
 // A name of AProfondeur levels.
 std::string Pointe(int AProfondeur) { return "a" + Repeter(".a", AProfondeur - 1); }
 
 // Reads a property document; the root is no level of the tree.
 void LireProprietes(const std::string& ATexte) {
   TProprietes props;
-  TSauvegardeurXML::LireXML(props, Charger(ATexte)->Racine());
+  TSauvegardeurXML::LireXML(props, ChargerXml(ATexte)->Racine());
 }
 
 TEST(ProfondeurArbres, EachReaderTakesTheLimitAndRefusesOneLevelMore) {
@@ -41,7 +37,7 @@ TEST(ProfondeurArbres, EachReaderTakesTheLimitAndRefusesOneLevelMore) {
     const char16_t* Erreur;
   } lecteurs[] = {
       {"XML elements",
-       [](int n) { return bool(Charger(Repeter("<a>", n) + Repeter("</a>", n))); }, nullptr},
+       [](int n) { return bool(ChargerXml(Repeter("<a>", n) + Repeter("</a>", n))); }, nullptr},
       {"JSON values",
        [](int n) {
          nlohmann::ordered_json document;

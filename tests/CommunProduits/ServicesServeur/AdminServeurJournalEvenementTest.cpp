@@ -22,6 +22,7 @@
 #include "CommunProduits/ServicesServeur/MiseAJour/EnregistrementSvcMaj.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/EvenementsSvcMaj.h"
 #include "tests/CommunProduits/Serialisation/OutilsFormateur.h"
+#include "tests/Support/DocumentXmlTexte.h"
 #include "tests/Support/FuseauHoraire.h"
 #include "tests/Support/PannesEcritures.h"
 #include "tests/Support/PannesRemplacementFichier.h"
@@ -68,15 +69,10 @@ std::string Precedents(const std::string& AIndiceMax, const std::vector<std::str
   return texte + "</JOURNAUXPRECEDENTS>";
 }
 
-IDocumentXml Charger(const std::string& ATexte) {
-  return TDocumentXml::Charger(
-      std::span(reinterpret_cast<const uint8_t*>(ATexte.data()), ATexte.size()));
-}
-
 // The messages of the events of a journal file, their padding removed.
 std::vector<std::string> Messages(const fs::path& AChemin) {
   std::vector<std::string> messages;
-  const IDocumentXml document = Charger(Contenu(AChemin));
+  const IDocumentXml document = ChargerXml(Contenu(AChemin));
   if (!document) return {"illisible"};
   for (const TNoeudXml& message : document->Racine().Selectionner(u"/ROOT/EVENTS/EVENT/MESSAGE")) {
     std::string texte = EnUtf8(message.Fils().empty() ? String() : message.Fils()[0].Valeur());
@@ -94,7 +90,7 @@ std::vector<std::string> Suite(int APremier, int ADernier) {
 
 std::vector<std::string> Entrees(const fs::path& AChemin) {
   std::vector<std::string> noms;
-  const IDocumentXml document = Charger(Contenu(AChemin));
+  const IDocumentXml document = ChargerXml(Contenu(AChemin));
   for (const TNoeudXml& nom : document->Racine().Selectionner(u"/ROOT/JOURNAUXPRECEDENTS/JOURNAL"))
     noms.push_back(EnUtf8(nom.Fils().empty() ? String() : nom.Fils()[0].Valeur()));
   return noms;

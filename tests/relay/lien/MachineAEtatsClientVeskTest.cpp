@@ -67,10 +67,11 @@ class TEtatTrace final : public B {
   const std::string FNom;
 };
 
-class TModuleClientEssai final : public TImplemente<TObjetInterfacable, IGestionClient> {
+class TModuleClientVeskEssai final : public TImplemente<TObjetInterfacable, IGestionClient> {
  public:
-  KZ_CLASSE(TModuleClientEssai, TObjetInterfacable)
-  explicit TModuleClientEssai(TJournalClient& AJournal) : TImplemente(true), FJournal(AJournal) {}
+  KZ_CLASSE(TModuleClientVeskEssai, TObjetInterfacable)
+  explicit TModuleClientVeskEssai(TJournalClient& AJournal)
+      : TImplemente(true), FJournal(AJournal) {}
   bool EstActif() override { return Actif; }
   String GetAdresseServeur() override { return u"serveur"; }
   TBytes GetAdresseIpServeur() override { return {}; }
@@ -103,10 +104,10 @@ class TNotifieurReseauEssai final
   TJournalClient& FJournal;
 };
 
-class TJournalExceptionEssai final : public TImplemente<TObjetInterfacable, IJournalException> {
+class TJournalExceptionVeskEssai final : public TImplemente<TObjetInterfacable, IJournalException> {
  public:
-  KZ_CLASSE(TJournalExceptionEssai, TObjetInterfacable)
-  explicit TJournalExceptionEssai(TJournalClient& AJournal)
+  KZ_CLASSE(TJournalExceptionVeskEssai, TObjetInterfacable)
+  explicit TJournalExceptionVeskEssai(TJournalClient& AJournal)
       : TImplemente(true), FJournal(AJournal) {}
   void TracerException(const std::exception& AException, StringView AContexte) override {
     FJournal.Noter("exception " + EnUtf8(AContexte) + " " + EnUtf8(MessageException(AException)));
@@ -138,9 +139,10 @@ class TAttenteUnique final : public TImplemente<TObjetInterfacable, IAttente> {
   bool FEnCours = false;
 };
 
-class TMachineEssai final : public TMachineAEtatsClientVesk {
+class TMachineVeskEssai final : public TMachineAEtatsClientVesk {
  public:
-  TMachineEssai(const TypeCollaborateursMachineClient& ACollaborateurs, TJournalClient& AJournal)
+  TMachineVeskEssai(const TypeCollaborateursMachineClient& ACollaborateurs,
+                    TJournalClient& AJournal)
       : TMachineAEtatsClientVesk(ACollaborateurs), FJournal(AJournal) {
     EnregistrerEtat<TEtatTrace<TEtatDeconnecte>>(AJournal, "Deconnecte");
     EnregistrerEtat<TEtatTrace<TEtatEnCoursDeConnexion>>(AJournal, "EnCoursDeConnexion");
@@ -209,7 +211,7 @@ class MachineAEtatsClientVesk : public TEnvironnementApplication {
     if (AvecNotifieur)
       c.Notifieur =
           CreerReference<IGestionMessagesEvenementsReseau, TNotifieurReseauEssai>(Journal);
-    Machine = CreerReference<TMachineEssai>(c, Journal);
+    Machine = CreerReference<TMachineVeskEssai>(c, Journal);
   }
 
   static IPtr<IInformationApplication> Application(const TypeVersion& AVersion) {
@@ -240,19 +242,19 @@ class MachineAEtatsClientVesk : public TEnvironnementApplication {
 
   TJournalClient Journal;
   bool AvecNotifieur = false;
-  IPtr<TModuleClientEssai> Module = CreerReference<TModuleClientEssai>(Journal);
+  IPtr<TModuleClientVeskEssai> Module = CreerReference<TModuleClientVeskEssai>(Journal);
   IPtr<TAttenteUnique> Attente = CreerReference<TAttenteUnique>();
   IPtr<IInformationsMachineAEtats> Infos =
       CreerReference<IInformationsMachineAEtats, TInformationsMachineAEtats>(false);
   IPtr<TInterlocuteur> App = CreerReference<TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 0});
   IPtr<TInterlocuteur> Principal;
   IPtr<TBoutCanalMemoire> Canal = CreerReference<TBoutCanalMemoire>(TJson::object());
-  IPtr<TMachineEssai> Machine;
+  IPtr<TMachineVeskEssai> Machine;
 };
 
 TEST_F(MachineAEtatsClientVesk, QueueingKeepsOneOfARepeatAndTheResettingStatesDropWhatCameBefore) {
   Demarrer();
-  TMachineEssai& m = *Machine;
+  TMachineVeskEssai& m = *Machine;
   m.Aller<TEtatEnCoursDeConnexion>();
   m.Aller<TEtatEnCoursDeConnexion>();
   m.Aller<TEtatConnecte>();
@@ -509,7 +511,8 @@ TEST_F(MachineAEtatsClientVesk, DisconnectionReasonsAreReportedWithTheServersAdd
 TEST_F(MachineAEtatsClientVesk, AFailedArrivalInTheConnectedStateIsJournalledThenDisconnects) {
   TSingletonDictionnaireExtensions::AjouterExtension(
       IJournalException::IID,
-      IPtr<IInterface>(CreerReference<IJournalException, TJournalExceptionEssai>(Journal).get()));
+      IPtr<IInterface>(
+          CreerReference<IJournalException, TJournalExceptionVeskEssai>(Journal).get()));
   Demarrer();
   Journal.Pannes = {"Connecte arrive"};
   Machine->Aller<TEtatConnecte>();

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kLignes = 200;
+constexpr int32_t kLignesTable = 200;
 constexpr int32_t kLargeurHtml = 260;
 
 // One, two or three lines, some words bold, some long enough to wrap.
@@ -54,7 +54,7 @@ class ListeHtml : public TBoucleFichesEssai {
 
 TEST_F(ListeHtml, EachRowTakesTheHeightItsHtmlMeasures) {
   std::vector<uint32_t> articles;
-  for (int32_t i = 1; i <= kLignes; ++i) articles.push_back(FTable->Ajouter(u"r", i));
+  for (int32_t i = 1; i <= kLignesTable; ++i) articles.push_back(FTable->Ajouter(u"r", i));
   FTable->Afficher();
   for (const int32_t dpi : {96, 144}) {
     SCOPED_TRACE(dpi);
@@ -84,7 +84,7 @@ TEST_F(ListeHtml, EachRowTakesTheHeightItsHtmlMeasures) {
     TProceduresPeinture& p = grille->GetProceduresPeinture();
     std::vector<int32_t> hauteurs;
     int32_t taille = 0;
-    for (int32_t i = 1; i <= kLignes; ++i) {
+    for (int32_t i = 1; i <= kLignesTable; ++i) {
       const String html = ExtraireTexteHtml(TexteHtml(i), taille, 0);
       int32_t hauteur = 0;
       EXPECT_TRUE(p.MesurerHauteurHtml(*grille, largeurHtml, html, hauteur)) << i;

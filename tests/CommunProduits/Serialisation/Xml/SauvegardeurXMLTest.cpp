@@ -8,14 +8,10 @@
 #include <fstream>
 
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
+#include "tests/Support/DocumentXmlTexte.h"
 #include "tests/Support/Support.h"
 
 namespace {
-
-IDocumentXml Charger(std::string_view ATexte) {
-  return TDocumentXml::Charger(
-      std::span(reinterpret_cast<const uint8_t*>(ATexte.data()), ATexte.size()));
-}
 
 String Ecrire(const TProprietes& AProps) {
   const IDocumentXml document = TXMLUtils::NouveauDocumentAvecRacine(u"Options");
@@ -44,7 +40,7 @@ TEST(SauvegardeurXML, EachKindIsAnElementNamedAfterItWithNomThenVal) {
             u"val=\"-1\"/><Proprietes nom=\"Sous\"><String nom=\"Texte\">a&lt;b</String>"
             u"</Proprietes></Options>\n");
   TProprietes relu;
-  TSauvegardeurXML::LireXML(relu, Charger(EnUtf8(Ecrire(props)))->Racine());
+  TSauvegardeurXML::LireXML(relu, ChargerXml(EnUtf8(Ecrire(props)))->Racine());
   VerifierEgaux(props, relu);
 }
 
@@ -88,7 +84,7 @@ TEST(SauvegardeurXML, ATreeOfEveryKindSavedPrettyPrintedToAFileReadsBackEqual) {
   EXPECT_NE(texte.find("\r\n\t<Proprietes nom=\"niveau\">\r\n\t\t<Blob nom=\"blob\"/>"),
             std::string::npos);
   TProprietes relu;
-  const IDocumentXml lu = Charger(texte);
+  const IDocumentXml lu = ChargerXml(texte);
   ASSERT_TRUE(lu);
   TSauvegardeurXML::LireXML(relu, lu->Racine());
   VerifierEgaux(props, relu);
@@ -97,10 +93,11 @@ TEST(SauvegardeurXML, ATreeOfEveryKindSavedPrettyPrintedToAFileReadsBackEqual) {
 TEST(SauvegardeurXML, ReadingAcceptsExtendedAndThePlatformsConversions) {
   TProprietes props;
   TSauvegardeurXML::LireXML(
-      props, Charger("<o><Extended nom=\"x\" val=\"2.5\"/><Cardinal nom=\"c\" val=\"4294967297\"/>"
-                     "<Boolean nom=\"b\" val=\"True\"/><Boolean nom=\"n\" val=\"2\"/>"
-                     "<Set nom=\"s\">0G</Set></o>")
-                 ->Racine());
+      props,
+      ChargerXml("<o><Extended nom=\"x\" val=\"2.5\"/><Cardinal nom=\"c\" val=\"4294967297\"/>"
+                 "<Boolean nom=\"b\" val=\"True\"/><Boolean nom=\"n\" val=\"2\"/>"
+                 "<Set nom=\"s\">0G</Set></o>")
+          ->Racine());
   EXPECT_EQ(props.GetAvecException(u"x").VDouble(), 2.5);
   EXPECT_EQ(props.GetAvecException(u"c").VCardinal(), 1u);
   EXPECT_TRUE(props.GetAvecException(u"b").VBoolean());
@@ -112,19 +109,20 @@ TEST(SauvegardeurXML, UnknownElementsAndBadValuesRaiseKeepingWhatWasRead) {
   TProprietes props;
   EXPECT_RAISES_MESSAGE(
       TSauvegardeurXML::LireXML(
-          props, Charger("<o><Integer nom=\"a\" val=\"1\"/><Autre nom=\"b\"/></o>")->Racine()),
+          props, ChargerXml("<o><Integer nom=\"a\" val=\"1\"/><Autre nom=\"b\"/></o>")->Racine()),
       EExceptionSauvegardeurXML, u"Tag de type inconnu : Autre");
   EXPECT_TRUE(props.ProprieteExiste(u"a"));
-  EXPECT_RAISES_MESSAGE(TSauvegardeurXML::LireXML(props, Charger("<o><!-- c --></o>")->Racine()),
+  EXPECT_RAISES_MESSAGE(TSauvegardeurXML::LireXML(props, ChargerXml("<o><!-- c --></o>")->Racine()),
                         EExceptionSauvegardeurXML, u"Tag de type inconnu : ");
   EXPECT_RAISES_MESSAGE(
-      TSauvegardeurXML::LireXML(props, Charger("<o><Integer nom=\"a\"/></o>")->Racine()),
+      TSauvegardeurXML::LireXML(props, ChargerXml("<o><Integer nom=\"a\"/></o>")->Racine()),
       EConvertError, u"'' n'est pas une valeur entière correcte");
-  EXPECT_THROW(TSauvegardeurXML::LireXML(
-                   props, Charger("<o><Integer nom=\"a\" val=\"1\"/><Integer nom=\"A\" val=\"2\"/>"
-                                  "</o>")
-                              ->Racine()),
-               EListError);
+  EXPECT_THROW(
+      TSauvegardeurXML::LireXML(
+          props, ChargerXml("<o><Integer nom=\"a\" val=\"1\"/><Integer nom=\"A\" val=\"2\"/>"
+                            "</o>")
+                     ->Racine()),
+      EListError);
 }
 
 }  // namespace

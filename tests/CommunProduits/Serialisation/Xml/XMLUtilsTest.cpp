@@ -5,15 +5,11 @@
 #include <algorithm>
 
 #include "CommunProduits/Base/ProfondeurArbres.h"
+#include "tests/Support/DocumentXmlTexte.h"
 #include "tests/Support/FuseauHoraire.h"
 #include "tests/Support/Support.h"
 
 namespace {
-
-IDocumentXml Charger(std::string_view ATexte) {
-  return TDocumentXml::Charger(
-      std::span(reinterpret_cast<const uint8_t*>(ATexte.data()), ATexte.size()));
-}
 
 TEST(XMLUtils, FormaterXmlIndentsByTabsKeepsLeafTextsOnTheirLineAndChecksTags) {
   const struct {
@@ -54,7 +50,7 @@ TEST(XMLUtils, DocumentsInUtf8AreTheirTextsFormattedAfterThePrefix) {
        {"<r a=\"é\"><e>t é</e><!-- c --><f><g/><![CDATA[<x>]]></f><?p x > y?></r>",
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>", "<r/>"}) {
     SCOPED_TRACE(texte);
-    const IDocumentXml document = Charger(texte);
+    const IDocumentXml document = ChargerXml(texte);
     ASSERT_TRUE(document);
     const String brut = DepuisUtf8(document->EnTexteUtf8());
     for (bool formater : {false, true}) {
@@ -85,7 +81,7 @@ TEST(XMLUtils, TheDeclarationAlwaysSaysUtf8) {
 }
 
 TEST(XMLUtils, TypedReadersFallBackToTheirDefault) {
-  const IDocumentXml document = Charger(
+  const IDocumentXml document = ChargerXml(
       "<r a=\"TRUE\" n=\"-1\"><v>TRUE</v><v>yes</v><v/><v>1</v><c>-1</c><c>4294967296</c>"
       "<c>4294967295</c><m><![CDATA[cd]]>texte</m><i>12x</i></r>");
   const TNoeudXml r = document->Racine();
@@ -154,7 +150,7 @@ TEST(XMLUtils, XsdBooleansAreStrict) {
 }
 
 TEST(XMLUtils, SelectionNamespacesServeLaterSelections) {
-  const IDocumentXml document = Charger("<r xmlns=\"urn:defaut\"><e>1</e></r>");
+  const IDocumentXml document = ChargerXml("<r xmlns=\"urn:defaut\"><e>1</e></r>");
   TExtensionsMsxml::SetSelectionNamespaces(document, u"xmlns:d='urn:defaut'");
   EXPECT_EQ(TXMLUtils::ValeurInt(document->Racine(), u"d:e", 0), 1);
 }
