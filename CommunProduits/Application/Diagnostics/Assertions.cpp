@@ -96,7 +96,8 @@ void GestionAssertion(StringView AMessage, StringView AFichier, int32_t ALigne,
     return;
   }
   bool avecBoite = false;
-  if (mode == TypeOptionAssert::cAssertDialogue) {
+  // Windows are shown on the main thread only: another thread's dialog takes the standard path.
+  if (mode == TypeOptionAssert::cAssertDialogue && EstThreadPrincipal()) {
     std::lock_guard verrou(VerrouAssertions());
     avecBoite = static_cast<bool>(BoiteMessage());
   }

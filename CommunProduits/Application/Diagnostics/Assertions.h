@@ -61,8 +61,9 @@ inline constexpr int32_t kReponseNon = 7;
 // The GUI layer's message box, task-modal, without owner: the identifier of the button pressed.
 using TypeBoiteMessage = std::function<int32_t(StringView ATitre, StringView ATexte,
                                                uint32_t AStyle, const TypeNomsBoutons& ANoms)>;
-// Set by the console's GUI layer; without one (relay, tests) dialog mode behaves as the standard
-// mode, so that a failed assertion in a service never goes on silently.
+// Set by the console's GUI layer; without one (relay, tests), and on any other thread than the
+// main thread, dialog mode behaves as the standard mode, so that a failed assertion never goes on
+// silently.
 void DefinirBoiteMessageAssertions(TypeBoiteMessage ABoite);
 
 // 0 without a box set.

@@ -109,7 +109,8 @@ TEST_F(AssertionsTest, ModesByThread) {
   } cas[] = {
       {TypeOptionAssert::cAssertStd, TypeOptionAssert::cAssertStd, true, true},
       {TypeOptionAssert::cAssertDialogue, TypeOptionAssert::cAssertStd, false, true},
-      {TypeOptionAssert::cAssertStd, TypeOptionAssert::cAssertDialogue, true, false},
+      // The box is the main thread's: another thread's dialog raises, never goes on unseen.
+      {TypeOptionAssert::cAssertStd, TypeOptionAssert::cAssertDialogue, true, true},
   };
   BoiteScriptee({});
   for (const auto& c : cas) {
@@ -132,6 +133,7 @@ TEST_F(AssertionsTest, ModesByThread) {
     EXPECT_EQ(leveePrincipal, c.LeveePrincipal);
     EXPECT_EQ(leveeAutre, c.LeveeAutre);
   }
+  EXPECT_EQ(FBoites.size(), 1u) << "only the main thread's box";
 }
 
 TEST_F(AssertionsTest, DialogModeWithoutBoxRaisesTheStandardError) {
