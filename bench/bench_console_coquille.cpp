@@ -1,13 +1,19 @@
 // The console's shell services against the plain ways to the same result, timed in the same run;
 // counter x_objectif: the service's time over the plain one's. The main window's periodic hook,
 // asked at every idle pass, against as many calls of a virtual function that reads the program's
-// clock, which the hook must read too (aim below 2).
+// clock, which the hook must read too (aim below 2); one pass of the refresh service over 1,000
+// registered objects, each counted while it is called, against 1,000 calls of a virtual function
+// (aim: at most 2).
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "bench/BancAffichage.h"
 #include "console/coquille/FenetrePrincipaleCommune.h"
+#include "console/coquille/ServiceActualisation.h"
 
 namespace {
 
@@ -57,6 +63,43 @@ void BM_ExecuterFenetrePrincipale(benchmark::State& AEtat) {
   Detruire(fenetre);
 }
 BENCHMARK(BM_ExecuterFenetrePrincipale);
+
+class TCompteurBanc final : public IAppelBanc {
+ public:
+  bool Appeler() override { return ++FAppels != 0; }
+
+ private:
+  int64_t FAppels = 0;
+};
+
+class TActualisableBanc final : public TImplemente<TObjetInterfacable, IActualisable> {
+ public:
+  TActualisableBanc() : TImplemente(true) {}
+  void Actualiser() override { ++FActualisations; }
+
+ private:
+  int64_t FActualisations = 0;
+};
+
+void BM_PasseActualisation(benchmark::State& AEtat) {
+  auto* service = Creer<TServiceVeskActualisation>(10);
+  service->SetActif(true);
+  std::vector<std::unique_ptr<IAppelBanc>> appels;
+  for (int32_t i = 0; i < kAppelsBanc; ++i) {
+    service->Ajouter(CreerReference<IActualisable, TActualisableBanc>(), i % 10 == 0);
+    appels.push_back(std::make_unique<TCompteurBanc>());
+  }
+  double passe = 0, virtuelles = 0;
+  for (auto _ : AEtat) {
+    passe += Chronometrer([&] { service->Actualiser(true); });
+    virtuelles += Chronometrer([&] {
+      for (const auto& appel : appels) benchmark::DoNotOptimize(appel->Appeler());
+    });
+  }
+  AEtat.counters["x_objectif"] = passe / virtuelles;
+  service->Arreter();
+}
+BENCHMARK(BM_PasseActualisation);
 
 }  // namespace
 

@@ -11,7 +11,7 @@ resource of the same type and name, a missing file or an unknown type fails, nam
 import os
 import sys
 
-TYPES = {"RCDATA", "JPEG", "BITMAP", "CURSEUR", "STYLE", "HTML"}
+TYPES = {"RCDATA", "JPEG", "BITMAP", "CURSEUR", "VCLSTYLE", "HTML"}
 
 
 class ErreurManifeste(Exception):

@@ -36,7 +36,20 @@ constexpr std::array<const char16_t*, kNombreJeuxCouleurs - 2> kNomsTraduisibles
     u"Lavande",   u"Prune",   u"Bleu",       u"Bleu océan", u"Bleu canard",
     u"Emeraude",  u"Feuille", u"Taupe",      u"Chocolat",   u"QOV"};
 
+constexpr std::array<TNuances, kNombreJeuxCouleursSecondaires> kNuancesSecondaires = {{
+    {0xD2D2FF, 0x645CFF, 0x0F05CE, 0x2F2EA5},
+    {0xDBD5ED, 0x5F33B9, 0x412272, 0x271646},
+    {0x9CD8FF, 0x0562B3, 0x002E4D, 0x001929},
+    {0xFCE7C7, 0xD5780E, 0x7B4B00, 0x543300},
+    {0xECEBB4, 0x888408, 0x504E0B, 0x322F06},
+    {0xE1EFCA, 0x558600, 0x345700, 0x253E00},
+    {0xFFDBEB, 0xC75E93, 0x7F1B4A, 0x5D1337},
+}};
+constexpr std::array<const char16_t*, kNombreJeuxCouleursSecondaires> kNomsSecondaires = {
+    u"Thème VORNET Orlef", u"Bordeaux", u"Jaune", u"Bleu", u"Turquoise", u"Vert", u"Violet"};
+
 std::vector<String> GNomsTraduits;
+std::vector<String> GNomsSecondairesTraduits;
 uint8_t GNiveauZoom = 0;
 
 constexpr std::array<int32_t, 3> kTaillesBase = {8, 7, 8};
@@ -63,9 +76,13 @@ TColor TJeuxCouleurs::GetCouleur(TypeEnumFlagCouleurs AFlag) const {
 
 void ChargerNomsJeuxCouleurs() {
   GNomsTraduits.assign(kNomsTraduisibles.begin(), kNomsTraduisibles.end());
+  GNomsSecondairesTraduits.assign(kNomsSecondaires.begin(), kNomsSecondaires.end());
 }
 
-void LibererNomsJeuxCouleurs() { GNomsTraduits.clear(); }
+void LibererNomsJeuxCouleurs() {
+  GNomsTraduits.clear();
+  GNomsSecondairesTraduits.clear();
+}
 
 std::vector<TJeuxCouleurs> JeuxCouleursPredefinis() {
   std::vector<TJeuxCouleurs> jeux(kNombreJeuxCouleurs);
@@ -75,6 +92,16 @@ std::vector<TJeuxCouleurs> JeuxCouleursPredefinis() {
       jeux[i].Nom = kNomsFixes[i];
     else if (i - kNomsFixes.size() < GNomsTraduits.size())
       jeux[i].Nom = GNomsTraduits[i - kNomsFixes.size()];
+  }
+  return jeux;
+}
+
+std::vector<TJeuxCouleurs> JeuxCouleursSecondaires() {
+  std::vector<TJeuxCouleurs> jeux(kNombreJeuxCouleursSecondaires);
+  for (size_t i = 0; i < kNombreJeuxCouleursSecondaires; ++i) {
+    const TNuances& n = kNuancesSecondaires[i];
+    jeux[i] = {n.Claire, n.Moyen, n.Foncee, n.Sombre, {}};
+    if (i < GNomsSecondairesTraduits.size()) jeux[i].Nom = GNomsSecondairesTraduits[i];
   }
   return jeux;
 }

@@ -30,6 +30,14 @@ inline constexpr size_t kNombreJeuxCouleurs = 17;
 // The 17 predefined sets, in their order; the names of sets 2 to 16 are the translated ones that
 // ModuleDessin loads.
 std::vector<TJeuxCouleurs> JeuxCouleursPredefinis();
+// Sets 2 to 15 are the colour choices offered to the user, the skin service's first catalogue.
+inline constexpr size_t kPremierJeuCatalogue = 2;
+inline constexpr size_t kDernierJeuCatalogue = 15;
+
+// The skin service's second catalogue: the product's theme first, then six dark sets; their
+// names are translated like those of the predefined sets.
+inline constexpr size_t kNombreJeuxCouleursSecondaires = 7;
+std::vector<TJeuxCouleurs> JeuxCouleursSecondaires();
 // The translated set names, loaded at the module's start and freed at its end.
 void ChargerNomsJeuxCouleurs();
 void LibererNomsJeuxCouleurs();

@@ -11,7 +11,7 @@
 
 // The resources compiled into the program by kz_ressources (cmake/Ressources.cmake): bytes by
 // type and name, undecoded. Types: RCDATA, JPEG, BITMAP, CURSEUR (a PNG and its hot spot),
-// STYLE, HTML (UTF-8 JSON messages). Names compare ignoring case.
+// VCLSTYLE (a theme file), HTML (UTF-8 JSON messages). Names compare ignoring case.
 
 struct TRessource {
   const char16_t* Type;

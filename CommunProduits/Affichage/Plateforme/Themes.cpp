@@ -222,7 +222,7 @@ String TStyleManager::LoadFromFile(StringView AChemin) {
 }
 
 String TStyleManager::LoadFromResource(StringView ANom) {
-  const auto octets = TrouverRessource(u"STYLE", ANom);
+  const auto octets = TrouverRessource(u"VCLSTYLE", ANom);
   if (!octets)
     throw EStyleEngineException(Format(u"Ressource de thème « %s » introuvable", {String(ANom)}));
   return Enregistrer(LireTheme({reinterpret_cast<const char*>(octets->data()), octets->size()}));

@@ -83,7 +83,7 @@ class TStyleManager {
   // Registers the file's theme (replacing one of the same name) and returns its name; raises
   // EStyleEngineException.
   static String LoadFromFile(StringView AChemin);
-  // The theme of the STYLE resource ANom.
+  // The theme of the VCLSTYLE resource ANom (a theme file's bytes).
   static String LoadFromResource(StringView ANom);
   // Any theme but the light one.
   static bool IsCustomStyleActive();

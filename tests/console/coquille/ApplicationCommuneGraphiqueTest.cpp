@@ -19,6 +19,7 @@
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
+#include "tests/Support/Affichage/GestionSkinEssai.h"
 #include "tests/Support/FichiersEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
 #include "tests/Support/RacineTests.h"
@@ -71,12 +72,6 @@ class TMessagesEssai final : public TImplemente<TObjetInterfacable, IGestionMess
  private:
   Lignes& FJournal;
   const int32_t FReponse;
-};
-
-class TGestionSkinEssai final : public TImplemente<TObjetInterfacable, IGestionSkin> {
- public:
-  TGestionSkinEssai() : TImplemente(true) {}
-  TKzSkinData* GetSkinData(int32_t) override { return nullptr; }
 };
 
 class TCorrecteurInactifEssai final : public TVeskSpellCheckerInerte {};

@@ -10,21 +10,9 @@
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
+#include "tests/Support/Affichage/GestionSkinEssai.h"
 
 namespace {
-
-// The skin service of the tests: skins 0 and 1, registered while the test runs.
-class TGestionSkinEssai final : public TImplemente<TObjetInterfacable, IGestionSkin> {
- public:
-  TGestionSkinEssai() : TImplemente(true) {
-    for (TKzSkinData*& skin : Skins) skin = CreerComposant<TKzSkinData>(Proprietaire);
-  }
-  ~TGestionSkinEssai() override { Detruire(Proprietaire); }
-  TKzSkinData* GetSkinData(int32_t ANumero) override { return Skins.at(ANumero); }
-
-  TComponent* Proprietaire = CreerComposant<TComponent>(nullptr);
-  std::array<TKzSkinData*, 2> Skins{};
-};
 
 // A skinned window whose description journals the skin data it is given.
 class TFicheSkinEssai final : public TKzSkinForm {

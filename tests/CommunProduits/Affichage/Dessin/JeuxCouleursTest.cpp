@@ -75,6 +75,13 @@ TEST(JeuxCouleurs, PredefinedSetsAndTheirNames) {
   EXPECT_EQ(jeux[2].GetCouleur(fcClaire), 0xDBD5ED);
   EXPECT_EQ(jeux[2].GetCouleur(fcMoyen), 0xCDC2F8);
   EXPECT_EQ(jeux[2].GetCouleur(fcFoncee), 0x5F33B9);
+
+  const std::vector<TJeuxCouleurs> secondaires = JeuxCouleursSecondaires();
+  ASSERT_EQ(secondaires.size(), kNombreJeuxCouleursSecondaires);
+  EXPECT_EQ(secondaires.front().Nom, u"Thème VORNET Orlef");
+  EXPECT_EQ(secondaires.front().CouleurMoyen, 0x645CFF);
+  EXPECT_EQ(secondaires.back().Nom, u"Violet");
+  EXPECT_EQ(secondaires.back().CouleurSombre, 0x5D1337);
 }
 
 TEST(JeuxCouleurs, ColourLabels) {

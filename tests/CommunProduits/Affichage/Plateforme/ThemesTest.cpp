@@ -180,7 +180,7 @@ TEST(Themes, StyleResourcesAreReadLikeFiles) {
   EXPECT_EQ(StyleServices().GetElementSize(tmPopupItemNormal, 96), (TSize{0, 24}));
   TStyleManager::SetStyle(kThemeClair);
   EXPECT_THROW(TStyleManager::LoadFromResource(u"Absent"), EStyleEngineException);
-  // "Clair" is a STYLE resource whose bytes are no JSON.
+  // "Clair" is a VCLSTYLE resource whose bytes are no JSON.
   EXPECT_THROW(TStyleManager::LoadFromResource(u"Clair"), EStyleEngineException);
 }
 
