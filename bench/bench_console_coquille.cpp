@@ -3,15 +3,25 @@
 // asked at every idle pass, against as many calls of a virtual function that reads the program's
 // clock, which the hook must read too (aim below 2); one pass of the refresh service over 1,000
 // registered objects, each counted while it is called, against 1,000 calls of a virtual function
-// (aim: at most 2).
+// (aim: at most 2); mouse moves with the user-activity controller's input filter against the same
+// without it (aim below 1.1).
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
 
+#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "bench/BancAffichage.h"
+#include "console/coquille/ControleurActiviteUtilisateur.h"
 #include "console/coquille/FenetrePrincipaleCommune.h"
 #include "console/coquille/ServiceActualisation.h"
 
@@ -100,6 +110,50 @@ void BM_PasseActualisation(benchmark::State& AEtat) {
   service->Arreter();
 }
 BENCHMARK(BM_PasseActualisation);
+
+// The user-activity controller's input filter on 10,000 mouse moves dispatched to a shown form,
+// against the same moves without it (aim below 1.1).
+class TControleurActiviteBanc final : public TControleurActiviteUtilisateur {
+ public:
+  using TControleurActiviteUtilisateur::TControleurActiviteUtilisateur;
+
+ protected:
+  void SurInactivite() override {}
+};
+
+constexpr int32_t kDeplacementsBanc = 10000;
+
+void BM_DeplacementsSourisControleurActivite(benchmark::State& AEtat) {
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  CreerSourcesBouclePrincipale(sources);
+  const auto boucle = Application()->CreerBouclePrincipale(std::move(sources));
+  auto* fiche = CreerComposant<TForm>(nullptr, CreateNew);
+  fiche->SetBounds(0, 0, 400, 300);
+  fiche->Show();
+  DefinirActivationProgramme(true);
+  Application()->ProcessMessages();
+  QWidget* hote = fiche->Hote();
+  const auto deplacer = [hote] {
+    for (int32_t i = 0; i < kDeplacementsBanc; ++i) {
+      const QPointF point(i % 300, i % 200);
+      QMouseEvent evenement(QEvent::MouseMove, point, hote->mapToGlobal(point), Qt::NoButton,
+                            Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(hote, &evenement);
+    }
+  };
+  double avec = 0, sans = 0;
+  for (auto _ : AEtat) {
+    sans += Chronometrer(deplacer);
+    const auto controleur = CreerReference<TControleurActiviteBanc>(nullptr, 0);
+    controleur->Demarrer(nullptr);
+    avec += Chronometrer(deplacer);
+    controleur->Arreter();
+  }
+  AEtat.counters["x_objectif"] = avec / sans;
+  DefinirActivationProgramme(false);
+  Detruire(fiche);
+}
+BENCHMARK(BM_DeplacementsSourisControleurActivite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

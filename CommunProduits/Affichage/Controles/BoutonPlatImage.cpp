@@ -235,6 +235,12 @@ void TKzFlatBoutonImage::MontrerIndication(THintInfo& AInfo) {
   if (OnHint) OnHint(AInfo);
 }
 
+void TKzFlatBoutonImage::SignalerRelachement(const TMessage& AMessage, TMouseButton ABouton) {
+  if (OnMouseUp)
+    OnMouseUp(this, ABouton, EtatModificateurs(), GET_X_LPARAM(AMessage.LParam),
+              GET_Y_LPARAM(AMessage.LParam));
+}
+
 void TKzFlatBoutonImage::WndProc(TMessage& AMessage) {
   const bool conception = (GetComponentState() & csDesigning) != 0;
   switch (AMessage.Msg) {
@@ -257,6 +263,11 @@ void TKzFlatBoutonImage::WndProc(TMessage& AMessage) {
       MettreAJourEtat();
       ArreterRepetition();
       FCompteurRepetition = 0;
+      SignalerRelachement(AMessage, mbLeft);
+      return;
+    case WM_RBUTTONUP:
+      TCustomControl::WndProc(AMessage);
+      SignalerRelachement(AMessage, mbRight);
       return;
     case WM_MOUSEMOVE: {
       TCustomControl::WndProc(AMessage);

@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Affichage/Dessin/Marques.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
+#include "CommunProduits/Affichage/Plateforme/Raccourcis.h"
 
 // The flat button of every screen: a picture (a resource PNG with an image per visual state, an
 // icon-font glyph and its down glyph, a glyph string, or three dots) and an optional caption below,
@@ -79,6 +80,8 @@ class TKzFlatBoutonImage : public TImplemente<TCustomControl, IKzFlatBoutonImage
   TNotifyEvent OnPaint;
   TPrcCustomBkg OnCustomBkg;
   TOnHint OnHint;
+  // A left or right button released over the button, after its own handling.
+  TMouseEvent OnMouseUp;
   // Hints shown instead of Hint when the button is down, resp. up; empty: Hint.
   String HintDown;
   String HintUp;
@@ -170,6 +173,7 @@ class TKzFlatBoutonImage : public TImplemente<TCustomControl, IKzFlatBoutonImage
   void Repeter();
   bool CurseurDansClient();
   void MontrerIndication(THintInfo& AInfo);
+  void SignalerRelachement(const TMessage& AMessage, TMouseButton ABouton);
 
   // Layout and painting (BoutonPlatImageDessin.cpp).
   void CalculerTailles();

@@ -57,9 +57,7 @@ using TListeBeforeBrowse = TDelegue<void(TObject* ASender, int32_t ACol, int32_t
                                          THtmlInLine* AHRef, bool& AExecute)>;
 using TOnIndexationLigne = TDelegue<void(TObject* ASender, int32_t ACol, int32_t ARow,
                                          TypeIndexation& ATypeIndexation, String& AText)>;
-// The grid's mouse relayed with the host as sender.
-using TMouseEvent = TDelegue<void(TObject* Sender, TMouseButton AButton, TShiftState AShift,
-                                  int32_t AX, int32_t AY)>;
+// The grid's mouse is relayed with the host as sender: TMouseEvent (Raccourcis.h), and:
 using TMouseMoveEvent = TDelegue<void(TObject* Sender, TShiftState AShift, int32_t AX, int32_t AY)>;
 using TDrawControlClick = TDelegue<void(TDrawControl* ACtrl, uint32_t ANumero,
                                         TAbstractInfoColonneBase* AInfoCol, uint8_t AZone)>;

@@ -6,6 +6,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Chaines.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/FenetresBoiteAOutils.h"
 
 String FiltreTypeFichier(const TFileTypeItem& AType) {
   String masques = AType.FileMask;
@@ -55,6 +56,7 @@ bool TCustomFileDialog::Execute() {
   if (!FileName.empty()) dialogue.selectFile(EnQString(FileName));
   bool fini = false;
   QObject::connect(&dialogue, &QDialog::finished, &dialogue, [&fini] { fini = true; });
+  const TFenetreBoiteAOutils fenetre(dialogue, u"#32770");
   dialogue.open();
   while (!fini && !Application()->GetTerminated()) Application()->HandleMessage();
   if (dialogue.result() != QDialog::Accepted) return false;

@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Plateforme/DessinMenus.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/Dessin.h"
+#include "CommunProduits/Affichage/Plateforme/Qt/FenetresBoiteAOutils.h"
 
 namespace {
 
@@ -293,6 +294,7 @@ TFinMenuSurgissant ExecuterMenuSurgissant(TMenuItem& ARacine, TPoint APoint,
     explicit Ouvert(QMenu* AMenu) : Precedent(GMenuOuvert) { GMenuOuvert = AMenu; }
     ~Ouvert() { GMenuOuvert = Precedent; }
   } ouvert(&menu);
+  const TFenetreBoiteAOutils fenetre(menu, u"#32768");
   menu.popup(coin);
   if (AParClavier) {
     const QList<QAction*> actions = menu.actions();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "CommunProduits/Base/String.h"
+#include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
 
 // A keyboard shortcut: the virtual key in the low byte plus the modifier bits. Its text comes from
 // one French table of our own ("Ctrl+N", "Maj+Suppr"), read back case ignored. Thread: any.
@@ -22,6 +23,9 @@ inline constexpr TShiftState ssRight = 16;
 inline constexpr TShiftState ssMiddle = 32;
 inline constexpr TShiftState ssDouble = 64;
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+// A button pressed or released at a point of the sender's client area.
+using TMouseEvent = TDelegue<void(TObject* Sender, TMouseButton AButton, TShiftState AShift,
+                                  int32_t AX, int32_t AY)>;
 
 // The modifiers held now, from the layer's key state (main thread).
 TShiftState EtatModificateurs();
