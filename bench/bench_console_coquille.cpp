@@ -74,6 +74,43 @@ void BM_ExecuterFenetrePrincipale(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_ExecuterFenetrePrincipale);
 
+class TCompteurBanc final : public IAppelBanc {
+ public:
+  bool Appeler() override { return ++FAppels != 0; }
+
+ private:
+  int64_t FAppels = 0;
+};
+
+class TActualisableBanc final : public TImplemente<TObjetInterfacable, IActualisable> {
+ public:
+  TActualisableBanc() : TImplemente(true) {}
+  void Actualiser() override { ++FActualisations; }
+
+ private:
+  int64_t FActualisations = 0;
+};
+
+void BM_PasseActualisation(benchmark::State& AEtat) {
+  auto* service = Creer<TServiceVeskActualisation>(10);
+  service->SetActif(true);
+  std::vector<std::unique_ptr<IAppelBanc>> appels;
+  for (int32_t i = 0; i < kAppelsBanc; ++i) {
+    service->Ajouter(CreerReference<IActualisable, TActualisableBanc>(), i % 10 == 0);
+    appels.push_back(std::make_unique<TCompteurBanc>());
+  }
+  double passe = 0, virtuelles = 0;
+  for (auto _ : AEtat) {
+    passe += Chronometrer([&] { service->Actualiser(true); });
+    virtuelles += Chronometrer([&] {
+      for (const auto& appel : appels) benchmark::DoNotOptimize(appel->Appeler());
+    });
+  }
+  AEtat.counters["x_objectif"] = passe / virtuelles;
+  service->Arreter();
+}
+BENCHMARK(BM_PasseActualisation);
+
 // The user-activity controller's input filter on 10,000 mouse moves dispatched to a shown form,
 // against the same moves without it (aim below 1.1).
 class TControleurActiviteBanc final : public TControleurActiviteUtilisateur {
@@ -117,43 +154,6 @@ void BM_DeplacementsSourisControleurActivite(benchmark::State& AEtat) {
   Detruire(fiche);
 }
 BENCHMARK(BM_DeplacementsSourisControleurActivite)->Unit(benchmark::kMillisecond);
-
-class TCompteurBanc final : public IAppelBanc {
- public:
-  bool Appeler() override { return ++FAppels != 0; }
-
- private:
-  int64_t FAppels = 0;
-};
-
-class TActualisableBanc final : public TImplemente<TObjetInterfacable, IActualisable> {
- public:
-  TActualisableBanc() : TImplemente(true) {}
-  void Actualiser() override { ++FActualisations; }
-
- private:
-  int64_t FActualisations = 0;
-};
-
-void BM_PasseActualisation(benchmark::State& AEtat) {
-  auto* service = Creer<TServiceVeskActualisation>(10);
-  service->SetActif(true);
-  std::vector<std::unique_ptr<IAppelBanc>> appels;
-  for (int32_t i = 0; i < kAppelsBanc; ++i) {
-    service->Ajouter(CreerReference<IActualisable, TActualisableBanc>(), i % 10 == 0);
-    appels.push_back(std::make_unique<TCompteurBanc>());
-  }
-  double passe = 0, virtuelles = 0;
-  for (auto _ : AEtat) {
-    passe += Chronometrer([&] { service->Actualiser(true); });
-    virtuelles += Chronometrer([&] {
-      for (const auto& appel : appels) benchmark::DoNotOptimize(appel->Appeler());
-    });
-  }
-  AEtat.counters["x_objectif"] = passe / virtuelles;
-  service->Arreter();
-}
-BENCHMARK(BM_PasseActualisation);
 
 }  // namespace
 

@@ -7,13 +7,15 @@
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Bureautique/Orthographe/KzMSVeskSpellChecker.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Objets/Options/OptionsLibrairies.h"
-#include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 #include "CommunProduits/Systeme/OperationsFichiers.h"
 #include "CommunProduits/Transports/DroitsWindows.h"
+#include "console/coquille/BoiteAssertions.h"
 #include "console/coquille/ConfigAdminWindows.h"
+#include "console/coquille/CorrecteurOrthographiqueGraphique.h"
+#include "console/coquille/GestionMessageSimpleSkin.h"
+#include "console/coquille/GestionSkin.h"
 
 KZ_CHAINE_RESSOURCE(ApplicationCommuneGraphique, DroitsEcritureDossier,
                     u"Vous devez avoir les droits en écriture sur le dossier \"%s\" pour "
@@ -35,6 +37,13 @@ TApplicationCommuneGraphique::TApplicationCommuneGraphique(
     const IPtr<IContexteExecution>& AContexteExecution, bool AOrdreStrictSuppressions)
     : TApplicationCommuneVesk(AInformationApplication, AContexteExecution,
                               AOrdreStrictSuppressions),
+      FFabriqueServiceMessage([] {
+        return IPtr<IGestionMessageSimple>(CreerReference<TGestionMessageSimpleSkin>(true));
+      }),
+      FFabriqueGestionSkin([](const IPtr<IGestionGlobaleEvenements>& AEvenements) {
+        return IPtr<IGestionSkin>(CreerReference<TGestionSkin>(AEvenements));
+      }),
+      FBoiteAssertions(&BoiteMessageSkinnee),
       FDossierHunspell(TFabriqueHunspell::DossierParDefaut()) {}
 
 TApplicationCommuneGraphique::~TApplicationCommuneGraphique() = default;
@@ -58,21 +67,13 @@ void TApplicationCommuneGraphique::Initialiser() {
                    CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
   FHintMgr = std::make_unique<THintManager>();
   FHintMgr->Installer();
-  ChoisirCorrecteurOrthographique();
+  // No Wine host here: what stands for it is a machine where Hunspell finds no dictionary.
+  TSpellVesk::Init(CreerCorrecteurOrthographiqueGraphique(FDossierHunspell));
   InstallerGestionAssertions();
   DefinirBoiteMessageAssertions(FBoiteAssertions);
   if (TApplication* application = Application())
     application->HintHidePause = kPauseMasquageIndications;
   VerifierDossierDonneesCommunes();
-}
-
-void TApplicationCommuneGraphique::ChoisirCorrecteurOrthographique() {
-  // No Wine host here: what stands for it is a machine where Hunspell finds no dictionary.
-  SonderCorrecteurOrthographique(FDossierHunspell);
-  if (RestrictionsApiWindows().SpellCheckerFactoryNonRecense && FFabriqueCorrecteurInactif)
-    TSpellVesk::Init(FFabriqueCorrecteurInactif());
-  else
-    TSpellVesk::Init(CreerCorrecteurOrthographique(FDossierHunspell));
 }
 
 void TApplicationCommuneGraphique::VerifierDossierDonneesCommunes() {

@@ -19,8 +19,8 @@ class THintManager;
 // supplies Demarrer (its main window and services) and Arreter, and may extend the start and stop
 // steps, calling these.
 //
-// The services of other units are made through the factories below, which the console's units
-// fill; a factory left empty leaves its step out. Thread: main thread.
+// The skinned message service, the skin manager and the assertion box are made through the
+// factories below, which the shell's own classes fill and tests replace. Thread: main thread.
 class TApplicationCommuneGraphique : public TApplicationCommuneVesk {
  public:
   TApplicationCommuneGraphique(const IPtr<IInformationApplication>& AInformationApplication,
@@ -34,8 +34,6 @@ class TApplicationCommuneGraphique : public TApplicationCommuneVesk {
   // when the chosen visual style cannot be loaded.
   using TypeFabriqueGestionSkin =
       std::function<IPtr<IGestionSkin>(const IPtr<IGestionGlobaleEvenements>& AEvenements)>;
-  // The checker that never activates and tells the user so, for a machine without dictionary.
-  using TypeFabriqueCorrecteurInactif = std::function<IPtr<IVeskSpellChecker>()>;
   // Opens the structure spy on the control under the mouse; true when it opened one.
   using TypeOuvertureEspion = std::function<bool()>;
 
@@ -45,15 +43,14 @@ class TApplicationCommuneGraphique : public TApplicationCommuneVesk {
   void DefinirFabriqueGestionSkin(TypeFabriqueGestionSkin AFabrique) {
     FFabriqueGestionSkin = std::move(AFabrique);
   }
-  void DefinirFabriqueCorrecteurInactif(TypeFabriqueCorrecteurInactif AFabrique) {
-    FFabriqueCorrecteurInactif = std::move(AFabrique);
-  }
-  // The assertion dialog's box; none: a dialog-mode assertion takes the standard path.
+  // The assertion dialog's box (the skinned one by default); none: a dialog-mode assertion takes
+  // the standard path.
   void DefinirBoiteAssertions(TypeBoiteMessage ABoite) { FBoiteAssertions = std::move(ABoite); }
   void DefinirOuvertureEspion(TypeOuvertureEspion AOuverture) {
     FOuvertureEspion = std::move(AOuverture);
   }
-  // Where the spell checker looks for Hunspell's dictionaries (the system's by default).
+  // Where the spell checker looks for Hunspell's dictionaries (the system's by default): without
+  // any, the inactive checker that tells the user so.
   void DefinirDossierHunspell(StringView ADossier) { FDossierHunspell = String(ADossier); }
 
   // F11 released with the library option EspionStructureVesk on opens the structure spy; the
@@ -72,7 +69,6 @@ class TApplicationCommuneGraphique : public TApplicationCommuneVesk {
   virtual intptr_t EnregistrerPoliceIcones();
 
  private:
-  void ChoisirCorrecteurOrthographique();
   // The maker's common data folder made writable or "Droits insuffisants" raised.
   void VerifierDossierDonneesCommunes();
 
@@ -83,7 +79,6 @@ class TApplicationCommuneGraphique : public TApplicationCommuneVesk {
 
   TypeFabriqueServiceMessage FFabriqueServiceMessage;
   TypeFabriqueGestionSkin FFabriqueGestionSkin;
-  TypeFabriqueCorrecteurInactif FFabriqueCorrecteurInactif;
   TypeBoiteMessage FBoiteAssertions;
   String FDossierHunspell;
 };

@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
+#include "CommunProduits/Affichage/Plateforme/Themes.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Bureautique/Orthographe/KzMSVeskSpellChecker.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
@@ -19,9 +20,10 @@
 #include "CommunProduits/Plateforme/CodesSortie.h"
 #include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
-#include "tests/Support/Affichage/GestionSkinEssai.h"
+#include "console/coquille/CorrecteurOrthographiqueGraphique.h"
 #include "tests/Support/FichiersEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
+#include "tests/Support/OptionsRestaurees.h"
 #include "tests/Support/RacineTests.h"
 
 namespace {
@@ -74,8 +76,6 @@ class TMessagesEssai final : public TImplemente<TObjetInterfacable, IGestionMess
   const int32_t FReponse;
 };
 
-class TCorrecteurInactifEssai final : public TVeskSpellCheckerInerte {};
-
 class TApplicationEssai final : public TApplicationCommuneGraphique {
  public:
   TApplicationEssai(Lignes& AJournal, const TConditions& AConditions, const fs::path& AHunspell)
@@ -89,13 +89,6 @@ class TApplicationEssai final : public TApplicationCommuneGraphique {
       return IPtr<IGestionMessageSimple>(
           CreerReference<TMessagesEssai>(FJournal, FConditions.ReponseQuestion));
     });
-    DefinirFabriqueGestionSkin([this](const IPtr<IGestionGlobaleEvenements>& AEvenements) {
-      EXPECT_TRUE(AEvenements);
-      if (FConditions.ThemeRefuse) throw Exception(u"Thème refusé");
-      return IPtr<IGestionSkin>(CreerReference<TGestionSkinEssai>());
-    });
-    DefinirFabriqueCorrecteurInactif(
-        [] { return IPtr<IVeskSpellChecker>(CreerReference<TCorrecteurInactifEssai>()); });
     DefinirDossierHunspell(DepuisUtf8(AHunspell.string()));
   }
 
@@ -107,7 +100,7 @@ class TApplicationEssai final : public TApplicationCommuneGraphique {
     IPtr<IVeskSpellChecker> correcteur;
     EXPECT_TRUE(TSpellVesk::TryGet(correcteur));
     FJournal.push_back(
-        dynamic_cast<TCorrecteurInactifEssai*>(correcteur.get()) ? "Demarrer, correcteur inactif"
+        dynamic_cast<TWineVeskSpellChecker*>(correcteur.get()) ? "Demarrer, correcteur inactif"
         : dynamic_cast<TMSVeskSpellChecker*>(correcteur.get())   ? "Demarrer, correcteur Hunspell"
                                                                  : "Demarrer, autre correcteur");
     FJournal.push_back("police " + std::string(GetPlimFontHandle() ? "1" : "0"));
@@ -128,6 +121,7 @@ class ApplicationCommuneGraphiqueTest : public testing::Test {
     EcrireFichierEssai(Hunspell() / "fr_FR.aff", "SET UTF-8\n");
     EcrireFichierEssai(Hunspell() / "fr_FR.dic", "2\nbonjour\nmonde\n");
     fs::create_directories(SansHunspell());
+    EcrireFichierEssai(ThemeRefuse(), R"({"nom": "Refus", "couleurs": {"clBtnFace": "rouge"}})");
     TApplicationVesk::DefinirObservateurExtensions([this](bool AAjout, const TGUID& AGuid) {
       FJournal.push_back((AAjout ? "+" : "-") + NomService(AGuid));
     });
@@ -141,6 +135,7 @@ class ApplicationCommuneGraphiqueTest : public testing::Test {
 
   static fs::path Hunspell() { return RacineTests() / "hunspell"; }
   static fs::path SansHunspell() { return RacineTests() / "sans-hunspell"; }
+  static fs::path ThemeRefuse() { return RacineTests() / "theme-refuse.json"; }
   // The maker's common data folder as the start step names it, ending with "/".
   static std::string DossierDonneesCommunes() {
     return EnUtf8(CreerReference<IDossierSpecial, TDossierSpecial>(Information())
@@ -182,6 +177,14 @@ Lignes Concatener(std::initializer_list<Lignes> AParties) {
 }
 
 TEST_F(ApplicationCommuneGraphiqueTest, StartAndStopOverInjectedConditionsLeaveNoServiceBehind) {
+  // What the layer's parser says of the refused theme file.
+  std::string messageRefus;
+  try {
+    TStyleManager::LoadFromFile(DepuisUtf8(ThemeRefuse().string()));
+  } catch (const std::exception& e) {
+    messageRefus = EnUtf8(MessageException(e));
+  }
+  ASSERT_FALSE(messageRefus.empty());
   const std::string question =
       "message Vous devez avoir les droits en écriture sur le dossier \"" +
       DossierDonneesCommunes() +
@@ -223,11 +226,18 @@ TEST_F(ApplicationCommuneGraphiqueTest, StartAndStopOverInjectedConditionsLeaveN
                    kFinCommune}),
        1},
       {{"thème refusé", false, false, false, true},
-       Concatener({kDebutCommun, {"message Thème refusé"}, kFinCommune}),
+       Concatener({kDebutCommun, {"message " + messageRefus}, kFinCommune}),
        1},
   };
   const fs::path dossier = fs::path(DossierDonneesCommunes()).parent_path();
   for (const Cas& c : cas) {
+    const TOptionsRestaurees options;
+    // The style the library options choose is a theme file the layer's parser refuses.
+    if (c.Conditions.ThemeRefuse) {
+      TypeOptionsLibrairiesGestionThemesVCL& themes = OptionsLibrairies().GestionThemesVCL;
+      themes.themeactif = themes.chargementdepuisfichier = true;
+      themes.fichier = DepuisUtf8(ThemeRefuse().string());
+    }
     Proteger(dossier, c.Conditions.DossierProtege);
     testing::internal::CaptureStderr();
     Vie(c.Conditions);
