@@ -2,7 +2,7 @@
 # The console AdminVevezoQov as a person meets it: on Qt's X11 platform under Xvfb with openbox,
 # under a root folder of its own. A first start finds its main window by its process and keeps the
 # screen (xvfb-console.png), then demande-arret asks it to stop, as another start of the program
-# would: status 0. A second start with an inactivity delay of 3 s in its settings file: a click on
+# would: status 0. A second start with an inactivity delay of 5 s in its settings file: a click on
 # "Assistance" opens the panel, found by its name (xvfb-assistance.png); left untouched, the lock's
 # processing closes it within the delay; demande-arret ends the console, status 0.
 #
@@ -48,7 +48,9 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   # The settings file beside the console's data, whose folder the first start made.
   verrou=$(find "$VEVEZOQOV_RACINE" -name AdminVevezoQov.xcfg.lock | head -n 1)
   [ -n "$verrou" ] || { echo "dossier des paramètres de la console introuvable" >&2; exit 1; }
-  printf '%s' '<?xml version="1.0" encoding="UTF-8"?><ROOT VERSION="0.0"><ControleurActiviteUtilisateur VERSION="1"><Delai>3</Delai></ControleurActiviteUtilisateur></ROOT>' \
+  # The click must land before the delay's end, when the lock's first pass, with no server to lock,
+  # stops the countdown: 5 s leaves a loaded machine room.
+  printf '%s' '<?xml version="1.0" encoding="UTF-8"?><ROOT VERSION="0.0"><ControleurActiviteUtilisateur VERSION="1"><Delai>5</Delai></ControleurActiviteUtilisateur></ROOT>' \
     >"${verrou%.lock}"
   demarrer
   # The "Assistance" button ends the title band, left of the lock button.
@@ -57,12 +59,12 @@ if [ "${1:-}" = "--dans-xvfb" ]; then
   panneau=$(timeout 10 xdotool search --sync --onlyvisible --name "^Assistance$" | head -n 1) ||
     { echo "panneau d'assistance introuvable en 10 s" >&2; exit 1; }
   import -window root "$dossier/xvfb-assistance.png"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 150); do
     xdotool search --onlyvisible --name "^Assistance$" >/dev/null 2>&1 || break
     sleep 0.1
   done
   if xdotool search --onlyvisible --name "^Assistance$" >/dev/null 2>&1; then
-    echo "panneau d'assistance encore ouvert 10 s après, délai de verrouillage 3 s" >&2
+    echo "panneau d'assistance encore ouvert 15 s après, délai de verrouillage 5 s" >&2
     exit 1
   fi
   arreter_console
