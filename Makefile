@@ -15,7 +15,7 @@ BUILD_RUN ?= build/run
 FUZZ_SECONDES ?= 3
 
 .PHONY: check check-asan build-asan test-asan check-seuls check-tsan build-tsan test-tsan deps bench build-bench \
-        build-debug format clean fuzz-smoke fuzz-campagne mesure-compilation run
+        build-debug format clean fuzz-smoke fuzz-campagne mesure-compilation run run-console
 
 deps:
 	bash scripts/installer-dependances.sh
@@ -26,6 +26,14 @@ run: deps
 	cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_TESTS=OFF
 	cmake --build $(BUILD_RUN) -j $(JOBS) --target VevezoQov
 	scripts/lancer-relais $(BUILD_RUN)
+
+# The console in the foreground as a try-out, built without sanitizers, on the session's display
+# (QT_QPA_PLATFORM=offscreen where there is none), under the relay's try-out root folder build/racine.
+run-console: deps
+	cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_TESTS=OFF
+	cmake --build $(BUILD_RUN) -j $(JOBS) --target AdminVevezoQov
+	mkdir -p build/racine
+	VEVEZOQOV_RACINE=$(CURDIR)/build/racine $(BUILD_RUN)/programmes/adminvevezoqov/AdminVevezoQov
 
 check:
 	JOBS=$(JOBS) FUZZ_SECONDES=$(FUZZ_SECONDES) bash .ci/run
