@@ -1,34 +1,12 @@
-// The drawing and control units started, the icon font registered, then the application's
-// deferred initialisation run, as the console's start-up does.
-
-#include <gtest/gtest.h>
-
-#include <memory>
+// The drawing and control units started, as the console's start-up does.
 
 #include "CommunProduits/Affichage/Controles/ModuleControles.h"
 #include "CommunProduits/Affichage/Dessin/ModuleDessin.h"
-#include "CommunProduits/Affichage/Dessin/PoliceIcones.h"
-#include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "tests/Support/Affichage/EnvironnementModules.h"
 
 namespace {
 
-class TEnvironnementControles final : public ::testing::Environment {
- public:
-  void SetUp() override {
-    FModules = std::make_unique<TModulesProgramme>(
-        std::initializer_list<TModule>{ModuleDessin, ModuleControles});
-    // Kept for the process, as the application keeps it.
-    static const intptr_t police = ChargerPoliceIcones();
-    ASSERT_NE(police, 0);
-    ExecuterInitialisationDifferee();
-  }
-  void TearDown() override { FModules.reset(); }
-
- private:
-  std::unique_ptr<TModulesProgramme> FModules;
-};
-
-[[maybe_unused]] ::testing::Environment* const kEnvironnement =
-    ::testing::AddGlobalTestEnvironment(new TEnvironnementControles);
+[[maybe_unused]] ::testing::Environment* const kEnvironnement = ::testing::AddGlobalTestEnvironment(
+    new TEnvironnementModules<ModuleDessin, ModuleControles>);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "CommunProduits/Securite/Crypto/ExceptionChiffrement.h"
 #include "CommunProduits/Serialisation/Textes/Base64.h"
 #include "tests/CommunProduits/ServicesServeur/AuthentificationDeleguee/FauxDelegation.h"
+#include "tests/Support/OctetsHexa.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ std::string Base64Url(const TBytes& AOctets) {
   std::string texte = EnUtf8(EncoderBase64(AOctets, 0));
   for (char& c : texte) c = c == '+' ? '-' : c == '/' ? '_' : c;
   return texte.substr(0, texte.find('='));
-}
-
-TBytes OctetsHexa(const std::string& AHexa) {
-  TBytes octets;
-  for (size_t i = 0; i + 1 < AHexa.size(); i += 2)
-    octets.push_back(static_cast<uint8_t>(std::stoi(AHexa.substr(i, 2), nullptr, 16)));
-  return octets;
 }
 
 // Keys, a certificate and signatures made by the openssl tool, once for the suite.
