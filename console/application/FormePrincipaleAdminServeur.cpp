@@ -36,6 +36,8 @@ void TFormePrincipaleAdminServeur::DoCreate() {
             this, &TFormePrincipaleAdminServeur::SurChangementVerrou));
   }
   if (const auto skins = TSingletonDictionnaireExtensions::Get<IGestionSkin>(true)) {
+    // No server is active yet to give the window its colours: the neutral skin's.
+    skins->SetJeuCouleursFenetre(skins->GetJeuCouleursSkin(1));
     CreerComposantDans(FBoutonAssistance, FPanelTitre, skins);
     FBoutonAssistance->OnClick =
         TNotifyEvent(this, &TFormePrincipaleAdminServeur::SurClicAssistance);
