@@ -66,24 +66,26 @@ def couleur(x, y, cote, marque, active):
     return fond
 
 
-def dessiner(cote, marque, active):
+def rendre(largeur, hauteur, couleur):
+    """The pixels of a largeur x hauteur picture whose colour at (x, y) is couleur(x, y), None
+    outside the drawing, each pixel the mean of SUR x SUR samples."""
     pixels = []
-    for y in range(cote):
-        for x in range(cote):
-            somme = [0, 0, 0]
-            couverts = 0
+    for y in range(hauteur):
+        for x in range(largeur):
+            somme, couverts = [0, 0, 0], 0
             for sy in range(SUR):
                 for sx in range(SUR):
-                    c = couleur(x + (sx + 0.5) / SUR, y + (sy + 0.5) / SUR, cote, marque, active)
+                    c = couleur(x + (sx + 0.5) / SUR, y + (sy + 0.5) / SUR)
                     if c:
                         couverts += 1
                         somme = [s + v for s, v in zip(somme, c)]
-            if couverts:
-                pixels.append(tuple(round(s / couverts) for s in somme) +
-                              (round(255 * couverts / SUR / SUR),))
-            else:
-                pixels.append((0, 0, 0, 0))
+            pixels.append(tuple(round(s / couverts) for s in somme) +
+                          (round(255 * couverts / SUR / SUR),) if couverts else (0, 0, 0, 0))
     return pixels
+
+
+def dessiner(cote, marque, active):
+    return rendre(cote, cote, lambda x, y: couleur(x, y, cote, marque, active))
 
 
 def main():

@@ -34,21 +34,7 @@ def couleur(x, y):
 
 
 def main():
-    pixels = []
-    for y in range(HAUTEUR):
-        for x in range(LARGEUR):
-            somme, couverts = [0, 0, 0], 0
-            for sy in range(coches.SUR):
-                for sx in range(coches.SUR):
-                    c = couleur(x + (sx + 0.5) / coches.SUR, y + (sy + 0.5) / coches.SUR)
-                    if c:
-                        couverts += 1
-                        somme = [s + v for s, v in zip(somme, c)]
-            carre = coches.SUR * coches.SUR
-            pixels.append(tuple(round(s / couverts) for s in somme) + (round(255 * couverts / carre),)
-                          if couverts else (0, 0, 0, 0))
-    coches.ecrire_png(SORTIE, LARGEUR, HAUTEUR, pixels)
-
+    coches.ecrire_png(SORTIE, LARGEUR, HAUTEUR, coches.rendre(LARGEUR, HAUTEUR, couleur))
 
 if __name__ == "__main__":
     main()

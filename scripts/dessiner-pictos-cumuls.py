@@ -11,7 +11,8 @@ _coches = importlib.util.spec_from_file_location(
     "coches", os.path.join(os.path.dirname(__file__), "dessiner-coches.py"))
 coches = importlib.util.module_from_spec(_coches)
 _coches.loader.exec_module(coches)
-ecrire_png, dans_segment, DOSSIER, SUR = coches.ecrire_png, coches.dans_segment, coches.DOSSIER, coches.SUR
+ecrire_png, dans_segment, rendre, DOSSIER = (coches.ecrire_png, coches.dans_segment, coches.rendre,
+                                            coches.DOSSIER)
 
 COTE = 16
 ETATS = 6
@@ -29,24 +30,6 @@ CHIFFRES = {
 # The badge of each level, darker as the level goes deeper; "CumulSans" grey.
 TEINTES = [(52, 120, 198), (46, 150, 120), (206, 140, 40), (180, 70, 150), (110, 90, 190),
            (40, 150, 170), (190, 90, 60), (100, 130, 60), (120, 120, 120)]
-
-
-def rendre(largeur, hauteur, couleur):
-    """The pixels of a largeur x hauteur picture whose colour at (x, y) is couleur(x, y), None
-    outside the drawing."""
-    pixels = []
-    for y in range(hauteur):
-        for x in range(largeur):
-            somme, couverts = [0, 0, 0], 0
-            for sy in range(SUR):
-                for sx in range(SUR):
-                    c = couleur(x + (sx + 0.5) / SUR, y + (sy + 0.5) / SUR)
-                    if c:
-                        couverts += 1
-                        somme = [s + v for s, v in zip(somme, c)]
-            pixels.append(tuple(round(s / couverts) for s in somme) +
-                          (round(255 * couverts / SUR / SUR),) if couverts else (0, 0, 0, 0))
-    return pixels
 
 
 def sigma(trait):
