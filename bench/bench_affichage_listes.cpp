@@ -392,8 +392,8 @@ void BM_RafraichissementRadios(benchmark::State& AEtat) {
   }
   Detruire(table);
   AEtat.counters["x_objectif"] = complets / ordres;
-  AEtat.counters["us_par_noeud"] =
-      complets / static_cast<double>(AEtat.iterations()) / static_cast<double>(AEtat.range(0)) * 1e6;
+  AEtat.counters["us_par_noeud"] = complets / static_cast<double>(AEtat.iterations()) /
+                                   static_cast<double>(AEtat.range(0)) * 1e6;
 }
 BENCHMARK(BM_RafraichissementRadios)->Arg(2'500)->Arg(kCellules)->Unit(benchmark::kMillisecond);
 

@@ -8,9 +8,9 @@
 
 namespace {
 
-std::function<void(TypeTreeNode&)> Forme(TypeNodeCheck AType, bool AChecked = false,
-                                         TypeChildCheckCtrls AControles = {},
-                                         int32_t AGroupe = -1, bool AVerrou = false) {
+std::function<void(TypeTreeNode&)> FormeCoche(TypeNodeCheck AType, bool AChecked = false,
+                                              TypeChildCheckCtrls AControles = {},
+                                              int32_t AGroupe = -1, bool AVerrou = false) {
   return [=](TypeTreeNode& ANoeud) {
     ANoeud.CheckType = AType;
     ANoeud.Checked = AChecked;
@@ -33,10 +33,10 @@ class CochesArbre : public testing::Test {
 };
 
 TEST_F(CochesArbre, RadioGroupsAreNeverEmptied) {
-  const uint32_t r1 = FArbre.Ajouter(0, u"R1", Forme(ncRadio, true, {ccDisableCascade}));
-  const uint32_t k = FArbre.Ajouter(r1, u"K", Forme(ncCheck));
-  const uint32_t r2 = FArbre.Ajouter(0, u"R2", Forme(ncRadio));
-  const uint32_t r3 = FArbre.Ajouter(0, u"R3", Forme(ncRadio));
+  const uint32_t r1 = FArbre.Ajouter(0, u"R1", FormeCoche(ncRadio, true, {ccDisableCascade}));
+  const uint32_t k = FArbre.Ajouter(r1, u"K", FormeCoche(ncCheck));
+  const uint32_t r2 = FArbre.Ajouter(0, u"R2", FormeCoche(ncRadio));
+  const uint32_t r3 = FArbre.Ajouter(0, u"R3", FormeCoche(ncRadio));
   Fin();
   ASSERT_TRUE(Actif(k));
 
@@ -59,9 +59,9 @@ TEST_F(CochesArbre, RadioGroupsAreNeverEmptied) {
 }
 
 TEST_F(CochesArbre, AGroupKeepsOneMemberChecked) {
-  const uint32_t g1 = FArbre.Ajouter(0, u"G1", Forme(ncCheck, false, {}, 3));
-  const uint32_t g2 = FArbre.Ajouter(0, u"G2", Forme(ncCheck, true, {}, 3));
-  const uint32_t autre = FArbre.Ajouter(0, u"X", Forme(ncCheck, false, {}, 4));
+  const uint32_t g1 = FArbre.Ajouter(0, u"G1", FormeCoche(ncCheck, false, {}, 3));
+  const uint32_t g2 = FArbre.Ajouter(0, u"G2", FormeCoche(ncCheck, true, {}, 3));
+  const uint32_t autre = FArbre.Ajouter(0, u"X", FormeCoche(ncCheck, false, {}, 4));
   Fin();
   EXPECT_FALSE(Coche(g1));
   EXPECT_TRUE(Coche(autre)) << "the refresh gave group 4 its member";
@@ -75,10 +75,10 @@ TEST_F(CochesArbre, AGroupKeepsOneMemberChecked) {
 }
 
 TEST_F(CochesArbre, LinkedParentFollowsItsChildren) {
-  const uint32_t p = FArbre.Ajouter(0, u"P", Forme(ncCheck, false, {ccCheckedLink}));
-  const uint32_t c1 = FArbre.Ajouter(p, u"C1", Forme(ncCheck));
-  const uint32_t c2 = FArbre.Ajouter(p, u"C2", Forme(ncToggle));
-  const uint32_t r = FArbre.Ajouter(p, u"R", Forme(ncRadio, true));
+  const uint32_t p = FArbre.Ajouter(0, u"P", FormeCoche(ncCheck, false, {ccCheckedLink}));
+  const uint32_t c1 = FArbre.Ajouter(p, u"C1", FormeCoche(ncCheck));
+  const uint32_t c2 = FArbre.Ajouter(p, u"C2", FormeCoche(ncToggle));
+  const uint32_t r = FArbre.Ajouter(p, u"R", FormeCoche(ncRadio, true));
   Fin();
   EXPECT_FALSE(Coche(p)) << "a checked radio child does not count";
   FArbre.Table->Cocher(c1, true, ccUserAction);
@@ -92,11 +92,11 @@ TEST_F(CochesArbre, LinkedParentFollowsItsChildren) {
 }
 
 TEST_F(CochesArbre, UserChecksPassDownConstraintsDoNot) {
-  const uint32_t p = FArbre.Ajouter(0, u"P", Forme(ncCheck, false, {ccCheckedLink}));
-  const uint32_t c1 = FArbre.Ajouter(p, u"C1", Forme(ncCheck));
-  const uint32_t verrou = FArbre.Ajouter(p, u"L", Forme(ncCheck, false, {}, -1, true));
-  const uint32_t c3 = FArbre.Ajouter(p, u"C3", Forme(ncCheck, false, {ccCheckedLink}));
-  const uint32_t g = FArbre.Ajouter(c3, u"G", Forme(ncCheck));
+  const uint32_t p = FArbre.Ajouter(0, u"P", FormeCoche(ncCheck, false, {ccCheckedLink}));
+  const uint32_t c1 = FArbre.Ajouter(p, u"C1", FormeCoche(ncCheck));
+  const uint32_t verrou = FArbre.Ajouter(p, u"L", FormeCoche(ncCheck, false, {}, -1, true));
+  const uint32_t c3 = FArbre.Ajouter(p, u"C3", FormeCoche(ncCheck, false, {ccCheckedLink}));
+  const uint32_t g = FArbre.Ajouter(c3, u"G", FormeCoche(ncCheck));
   Fin();
   FArbre.Table->Cocher(p, true, ccConstraints);
   EXPECT_TRUE(Coche(p));
@@ -115,9 +115,9 @@ TEST_F(CochesArbre, UserChecksPassDownConstraintsDoNot) {
 
 TEST_F(CochesArbre, LockedNodeKeepsItsCheckAndStaysDisabled) {
   const uint32_t p =
-      FArbre.Ajouter(0, u"P", Forme(ncCheck, true, {ccDisableCascade, ccCheckedLink}));
-  const uint32_t verrou = FArbre.Ajouter(p, u"L", Forme(ncCheck, true, {}, -1, true));
-  const uint32_t libre = FArbre.Ajouter(p, u"F", Forme(ncNone));
+      FArbre.Ajouter(0, u"P", FormeCoche(ncCheck, true, {ccDisableCascade, ccCheckedLink}));
+  const uint32_t verrou = FArbre.Ajouter(p, u"L", FormeCoche(ncCheck, true, {}, -1, true));
+  const uint32_t libre = FArbre.Ajouter(p, u"F", FormeCoche(ncNone));
   Fin();
   EXPECT_FALSE(Actif(verrou));
   EXPECT_TRUE(Actif(libre));
@@ -136,11 +136,11 @@ TEST_F(CochesArbre, LockedNodeKeepsItsCheckAndStaysDisabled) {
 TEST(CochesArbreGestionnaire, PuttingTheCheckBackStopsTheUpwardWalk) {
   for (const bool remettre : {false, true}) {
     TTableArbreEssai arbre;
-    const uint32_t gp = arbre.Ajouter(0, u"GP", Forme(ncCheck, false, {ccCheckedLink}));
+    const uint32_t gp = arbre.Ajouter(0, u"GP", FormeCoche(ncCheck, false, {ccCheckedLink}));
     const uint32_t p =
-        arbre.Ajouter(gp, u"P", Forme(ncCheck, false, {ccCheckedLink, ccDisableCascade}));
-    const uint32_t c = arbre.Ajouter(p, u"C", Forme(ncCheck));
-    const uint32_t frere = arbre.Ajouter(p, u"D", Forme(ncNone));
+        arbre.Ajouter(gp, u"P", FormeCoche(ncCheck, false, {ccCheckedLink, ccDisableCascade}));
+    const uint32_t c = arbre.Ajouter(p, u"C", FormeCoche(ncCheck));
+    const uint32_t frere = arbre.Ajouter(p, u"D", FormeCoche(ncNone));
     if (remettre)
       arbre.ACoche = [&](uint32_t ANumero, TypeTreeNode& ANoeud) {
         if (ANumero == p && ANoeud.Checked) ANoeud.Checked = false;
@@ -156,9 +156,9 @@ TEST_F(CochesArbre, NewChildOfAnUncheckedCascadingParentIsDisabled) {
   Fin();
   // Locked, the parents cascade nothing themselves: what shows is the insertion's own rule.
   const uint32_t eteint =
-      FArbre.Ajouter(0, u"U", Forme(ncCheck, false, {ccDisableCascade}, -1, true));
+      FArbre.Ajouter(0, u"U", FormeCoche(ncCheck, false, {ccDisableCascade}, -1, true));
   const uint32_t allume =
-      FArbre.Ajouter(0, u"C", Forme(ncCheck, true, {ccDisableCascade}, -1, true));
+      FArbre.Ajouter(0, u"C", FormeCoche(ncCheck, true, {ccDisableCascade}, -1, true));
   EXPECT_FALSE(Actif(FArbre.Ajouter(eteint, u"U1")));
   EXPECT_TRUE(Actif(FArbre.Ajouter(allume, u"C1")));
   const uint32_t frere = FArbre.Table->InsererNoeud(FArbre.Table->GetPremierFils(eteint), 1,

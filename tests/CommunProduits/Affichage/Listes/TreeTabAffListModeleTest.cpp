@@ -41,7 +41,8 @@ class TModeleArbre {
   }
   std::vector<std::pair<uint32_t, int32_t>> Preordre() const {
     std::vector<std::pair<uint32_t, int32_t>> ordre;
-    const auto descendre = [&](auto& ASoi, const std::vector<uint32_t>& AFils, int32_t ANiveau) -> void {
+    const auto descendre = [&](auto& ASoi, const std::vector<uint32_t>& AFils,
+                               int32_t ANiveau) -> void {
       for (const uint32_t numero : AFils) {
         ordre.emplace_back(numero, ANiveau);
         ASoi(ASoi, Noeuds.at(numero).Fils, ANiveau + 1);

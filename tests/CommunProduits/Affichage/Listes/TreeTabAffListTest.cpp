@@ -29,7 +29,8 @@ std::string TableauArbre(const TTableArbreEssai& AArbre) {
     tableau += ligne;
   }
   tableau += "racine:";
-  for (const uint32_t numero : AArbre.Fils(0)) tableau += " " + EnUtf8(AArbre.Noeud(numero).Caption);
+  for (const uint32_t numero : AArbre.Fils(0))
+    tableau += " " + EnUtf8(AArbre.Noeud(numero).Caption);
   return tableau + "\n";
 }
 
@@ -64,9 +65,7 @@ TEST(TreeTabAffList, StepTableOfTheScript) {
        "C            3     2       0       0     0\n"
        "racine: A\n"},
       {"insert D before B",
-       [&] {
-         arbre.Table->InsererNoeud(n(u"B"), 0, TypeTreeNode::DefaultTreeNode(u"D", nullptr));
-       },
+       [&] { arbre.Table->InsererNoeud(n(u"B"), 0, TypeTreeNode::DefaultTreeNode(u"D", nullptr)); },
        "A            1     1       1       0     1\n"
        "D            2     2       0       0     0\n"
        "B            3     2       0       0     0\n"
@@ -237,9 +236,8 @@ TEST(TreeTabAffList, MovesIntoTheOwnSubtreeAreRefused) {
 
 TEST(TreeTabAffList, InsideDropDeploysTheTargetAndHonoursItsDropIndex) {
   TTableArbreEssai arbre;
-  const uint32_t cible = arbre.Ajouter(0, u"T", [](TypeTreeNode& N) {
-    N.IndexDropIn = idiInsertFirst;
-  });
+  const uint32_t cible =
+      arbre.Ajouter(0, u"T", [](TypeTreeNode& N) { N.IndexDropIn = idiInsertFirst; });
   const uint32_t premier = arbre.Ajouter(cible, u"T1");
   const uint32_t x = arbre.Ajouter(0, u"X");
   EXPECT_FALSE(arbre.Noeud(cible).EstDeploye);
@@ -369,8 +367,10 @@ TEST(TreeTabAffList, BatchesHoldEveryRefreshUntilTheirEnd) {
 // deleted and when the tree is emptied; a record written back with the same document keeps it.
 TEST(TreeTabAffList, DocumentsGoWithTheirNodes) {
   TTableArbreEssai arbre;
-  const uint32_t a = arbre.Table->AjouterNoeud(0, 3, TypeTreeNode::DefaultHtmlTreeNode(u"<b>A</b>", nullptr));
-  const uint32_t b = arbre.Table->AjouterNoeud(0, 3, TypeTreeNode::DefaultHtmlTreeNode(u"B", nullptr));
+  const uint32_t a =
+      arbre.Table->AjouterNoeud(0, 3, TypeTreeNode::DefaultHtmlTreeNode(u"<b>A</b>", nullptr));
+  const uint32_t b =
+      arbre.Table->AjouterNoeud(0, 3, TypeTreeNode::DefaultHtmlTreeNode(u"B", nullptr));
   std::weak_ptr<THtmlDocument> documentA = arbre.Noeud(a).HtmlDocument;
   std::weak_ptr<THtmlDocument> documentB = arbre.Noeud(b).HtmlDocument;
   TypeTreeNode noeud = arbre.Noeud(a);
@@ -389,7 +389,8 @@ TEST(TreeTabAffList, DocumentsGoWithTheirNodes) {
   EXPECT_TRUE(autre.expired());
   arbre.Table->SupprimerNoeuds({b});
   EXPECT_TRUE(documentB.expired());
-  const uint32_t c = arbre.Table->AjouterNoeud(0, 3, TypeTreeNode::DefaultHtmlTreeNode(u"C", nullptr));
+  const uint32_t c =
+      arbre.Table->AjouterNoeud(0, 3, TypeTreeNode::DefaultHtmlTreeNode(u"C", nullptr));
   std::weak_ptr<THtmlDocument> documentC = arbre.Noeud(c).HtmlDocument;
   arbre.Table->Vider();
   EXPECT_TRUE(documentC.expired());
