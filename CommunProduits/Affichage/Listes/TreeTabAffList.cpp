@@ -1,7 +1,7 @@
 #include "CommunProduits/Affichage/Listes/TreeTabAffList.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <set>
 #include <unordered_set>
 
