@@ -121,7 +121,10 @@ class ArbreModele : public testing::TestWithParam<uint32_t> {
   // and no document.
   bool Operer(std::string& ANom, bool AEnLot = false) {
     TTableAffTreeList* table = FArbre.Table;
-    const uint32_t operation = FModele.Noeuds.size() > 40 ? 3 : Hasard(AEnLot ? 7 : 9);
+    // Additions weigh most, so that the tree grows to some forty nodes; then deletions trim it.
+    constexpr uint32_t operations[] = {0, 0, 0, 1, 1, 2, 2, 3, 4, 5, 6, 7, 8};
+    const uint32_t operation =
+        FModele.Noeuds.size() > 40 ? 3 : operations[Hasard(AEnLot ? 11 : 13)];
     switch (operation) {
       case 0: {
         const uint32_t pere = Hasard(4) == 0 ? 0 : UnNoeud();
@@ -317,7 +320,7 @@ class ArbreModele : public testing::TestWithParam<uint32_t> {
 };
 
 TEST_P(ArbreModele, RandomSequencesFollowThePlainModel) {
-  for (int32_t pas = 0; pas < 400; ++pas) {
+  for (int32_t pas = 0; pas < 600; ++pas) {
     std::string nom;
     const bool classe = Operer(nom);
     if (classe) FModele.Classer();
