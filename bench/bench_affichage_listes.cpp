@@ -1062,7 +1062,7 @@ void RemplirArbreBanc(TKzTreeviewListe& AArbre) {
   const bool ouvert = AArbre.BeginUpdate();
   int32_t n = 0;
   const auto ajouter = [&](uint32_t APere) {
-    TypeTreeNode noeud = DefaultTreeNode(Format(u"Nœud %d", {++n}), nullptr);
+    TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(Format(u"Nœud %d", {++n}), nullptr);
     noeud.CheckType = ncCheck;
     noeud.Checked = n % 3 == 0;
     noeud.EstDeploye = true;

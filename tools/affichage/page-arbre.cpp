@@ -14,7 +14,7 @@ constexpr int32_t kFeuillesParBranche = 19;
 constexpr int32_t kHauteurBarreArbre = 36;
 
 TypeTreeNode NoeudDemo(StringView ACaption, TypeNodeCheck AGenre, bool ACoche = false) {
-  TypeTreeNode noeud = DefaultTreeNode(ACaption, nullptr);
+  TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(ACaption, nullptr);
   noeud.CheckType = AGenre;
   noeud.Checked = ACoche;
   noeud.ActionDrop = {adDropIn, adMovePos};
@@ -65,8 +65,9 @@ void RemplirArbreExemple(TKzTreeviewListe& AArbre) {
       AArbre.Glyphes.push_back(TypeInfoChar::CreateBasic(code, clNone, efsNormal, rNormal));
   const bool ouvert = AArbre.BeginUpdate();
   TypeTreeNode documentation = NoeudDemo(u"Documentation", ncNone);
-  documentation.LeftImageIndex = {0, 1};
-  documentation.RightImageIndex = {2};
+  documentation.LeftImageIndex.Ajouter(0);
+  documentation.LeftImageIndex.Ajouter(1);
+  documentation.RightImageIndex.Ajouter(2);
   const uint32_t racine = AArbre.AjouterNoeud(0, documentation);
   const uint32_t guides = AArbre.AjouterNoeud(racine, NoeudDemo(u"Guides", ncCheck));
   AArbre.AjouterNoeud(guides, NoeudDemo(u"Installation", ncCheck, true));
@@ -82,7 +83,7 @@ void RemplirArbreExemple(TKzTreeviewListe& AArbre) {
   affichage.FontStyles = fsBold;
   affichage.FontColor = 0x1F4FB0;
   affichage.BkgColor = 0xC8EEFF;
-  affichage.LeftImageIndex = {3};
+  affichage.LeftImageIndex.Ajouter(3);
   const uint32_t themes = AArbre.AjouterNoeud(0, affichage);
   for (const auto& [theme, coche] : {std::pair{u"Thème clair", true}, std::pair{u"Thème sombre", false},
                                      std::pair{u"Thème du système", false}}) {

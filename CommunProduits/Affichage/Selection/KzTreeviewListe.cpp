@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/InfosLibelle.h"
 #include "CommunProduits/Affichage/Selection/KzTreeviewListeColonne.h"
+#include "CommunProduits/Xi/CustomXi.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void TKzTreeviewListe::ConfigurerTreeview() {
   OnKeyDown = TKeyDownEvent(this, &TKzTreeviewListe::SurToucheTreeview);
   OnBoutonPlusClick = TNotifyEvent(this, &TKzTreeviewListe::SurBoutonPlus);
   OnBoutonCrayonClick = TNotifyEvent(this, &TKzTreeviewListe::SurBoutonCrayon);
-  SetInterfaceur(IPtr<IInterfaceurListe>(FTableTree));
+  SetInterfaceur(IPtr<IInterfaceurListe>(static_cast<ITreeTabAffList*>(FTableTree)));
   GetLibelleExtraction()->SetVisible(false);
   GetLibelleSelection()->SetVisible(false);
   SetAvecBouton(bDeploiement, true);
@@ -81,7 +82,10 @@ void TKzTreeviewListe::AjusterLargeurColonne() {
 // --- Nodes ---
 
 TypeTreeNode TKzTreeviewListe::Noeud(uint32_t ANumero) const {
-  return FTableTree->LireNoeudExistant(ANumero);
+  TypeTreeNode noeud;
+  if (!FTableTree->LireNoeud(ANumero, noeud))
+    throw EExceptionArticleInexistant(FTableTree, ANumero);
+  return noeud;
 }
 
 bool TKzTreeviewListe::GetNoeud(uint32_t ANumero, TypeTreeNode& ANode) const {
@@ -93,7 +97,9 @@ uint32_t TKzTreeviewListe::GetPere(uint32_t ANumero) const {
 }
 
 std::vector<uint32_t> TKzTreeviewListe::GetFils(uint32_t ANumero) const {
-  return FTableTree->GetEnfants(ANumero);
+  std::vector<uint32_t> fils;
+  FTableTree->GetFils(fils, ANumero, true, false);
+  return fils;
 }
 
 uint32_t TKzTreeviewListe::GetFrereSuivant(uint32_t ANumero) const {
@@ -126,7 +132,7 @@ std::vector<uint32_t> TKzTreeviewListe::GetNumeros() const {
 
 int32_t TKzTreeviewListe::GetNombreNoeuds() const { return FTableTree->GetNombreNoeuds(); }
 
-int32_t TKzTreeviewListe::GetNiveauMax() const { return FTableTree->GetNiveauMax(); }
+int32_t TKzTreeviewListe::GetNiveauMax() const { return FTableTree->GetMaxNiveau(); }
 
 uint32_t TKzTreeviewListe::GetPremierNoeud() const { return FTableTree->GetPremierNoeud(); }
 
@@ -269,10 +275,9 @@ bool TKzTreeviewListe::GetInfoNoeud(int32_t ALigneDonnees, TypeNodeInfo& AInfo) 
   if (numero == 0 || !GetNoeud(numero, AInfo.Node)) return false;
   AInfo.Numero = numero;
   TypeTreeNode pere;
-  const std::vector<uint32_t>& freres =
-      GetNoeud(AInfo.Node.NumeroPere, pere) ? pere.NumerosFils : FTableTree->GetRacine().NumerosFils;
-  const auto place = std::find(freres.begin(), freres.end(), numero);
-  AInfo.Index = place == freres.end() ? -1 : int32_t(place - freres.begin());
+  if (!GetNoeud(AInfo.Node.NumeroPere, pere)) pere = FTableTree->GetRacine();
+  const auto place = std::find(pere.NumerosFils.begin(), pere.NumerosFils.end(), numero);
+  AInfo.Index = place == pere.NumerosFils.end() ? -1 : int32_t(place - pere.NumerosFils.begin());
   AInfo.AbsoluteIndex = ALigneDonnees - 1;
   return true;
 }

@@ -50,7 +50,7 @@ void TKzTreeviewListe::SurBoutonPlus(TObject*) {
   uint32_t pere = 0;
   if (GetNombreLignesSelectionnees() > 0)
     pere = FTableTree->GetNumeroDuRang(int32_t(GetLigneSelectionnee(1)));
-  const uint32_t numero = InsererNoeud(pere, 2, DefaultTreeNode(u"", nullptr));
+  const uint32_t numero = InsererNoeud(pere, 2, TypeTreeNode::DefaultTreeNode(u"", nullptr));
   if (numero == 0) return;
   if (pere != 0) DeployerNoeud(pere, false);
   const int32_t rang = FTableTree->RangDansTriCourant(numero);

@@ -22,7 +22,7 @@ constexpr int32_t kLongueurPartieChemin = 12;
 constexpr int32_t kDebutPartieCourte = 9;
 
 // Checked and checkable descendants of a node, at every depth.
-void CompterCochesArbre(const TTableAffTreeList& ATable, uint32_t ANumero, int32_t& ACochees,
+void CompterCochesArbre(TTableAffTreeList& ATable, uint32_t ANumero, int32_t& ACochees,
                         int32_t& ATotal) {
   std::vector<uint32_t> aVoir{ANumero};
   while (!aVoir.empty()) {
@@ -79,7 +79,7 @@ bool TInfoColonneTreeList::CompleterInfosCumul(uint32_t ANumero, TypeInfoCumul& 
   return true;
 }
 
-int32_t TInfoColonneTreeList::DessinerImages(const std::vector<int32_t>& AIndexes, int32_t AX,
+int32_t TInfoColonneTreeList::DessinerImages(const TypeListe<int32_t>& AIndexes, int32_t AX,
                                              int32_t ACote, const TRect& ALineRect,
                                              TListQovDrawState AState) {
   TVeskListe& grille = Grille();
@@ -96,11 +96,11 @@ int32_t TInfoColonneTreeList::DessinerImages(const std::vector<int32_t>& AIndexe
     carre.Right = carre.Left + ACote;
     fin = carre.Left;
   }
-  if (!AIndexes.empty()) fin += demiMarge;
+  if (AIndexes.Nombre > 0) fin += demiMarge;
   // Without variable spacing every caption starts after room for the most images of any node.
   int32_t x = fin;
   if (!FTreeview->GetVariableIconSpacing())
-    x = AX + (ACote + demiMarge) * FTreeview->GetTableTree().GetNombreMaxImagesGauche() +
+    x = AX + (ACote + demiMarge) * FTreeview->GetTableTree().GetMaxImagesGauche() +
         demiMarge;
   if (grille.EstEnExport()) return x;
   for (const int32_t index : AIndexes) {
@@ -119,7 +119,7 @@ void TInfoColonneTreeList::DessinerCompte(uint32_t ANumero, const TypeTreeNode& 
   const TColor discrete = GetCouleurGrise(AState.Contient(TQovDrawState::gdSelected));
   const TRect zone{AX, ALineRect.Top, ALineRect.Right, ALineRect.Bottom};
   if (FTreeview->GetShowCheckCount()) {
-    if (ANode.NumerosFils.empty()) return;
+    if (ANode.NumerosFils.Nombre == 0) return;
     int32_t cochees = 0;
     int32_t total = 0;
     if (!ANode.HasCustomCheckCount || !ANode.HasCustomChildCount)
@@ -141,8 +141,8 @@ void TInfoColonneTreeList::DessinerCompte(uint32_t ANumero, const TypeTreeNode& 
     FTreeview->OnNodeCountInfos(FTreeview, ANumero, ANode, cellule);
   else if (ANode.HasCustomChildCount)
     compte(ANode.CustomChildCount);
-  else if (!ANode.NumerosFils.empty())
-    compte(static_cast<int32_t>(ANode.NumerosFils.size()));
+  else if (ANode.NumerosFils.Nombre > 0)
+    compte(ANode.NumerosFils.Nombre);
   if (!cellule.Initialized()) return;
   if (cellule.FFontColor == clNone) cellule.FFontColor = discrete;
   int32_t x = AX;
@@ -192,9 +192,9 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(uint32_t ANumero, const TRe
   }
 
   const int32_t coteImage = ALineRect.Bottom - ALineRect.Top - 2;
-  const std::vector<int32_t>& gauche =
-      noeud.EstDeploye && !noeud.LeftImageIndexExpanded.empty() ? noeud.LeftImageIndexExpanded
-                                                                 : noeud.LeftImageIndex;
+  const TypeListe<int32_t>& gauche = noeud.EstDeploye && noeud.LeftImageIndexExpanded.Nombre > 0
+                                         ? noeud.LeftImageIndexExpanded
+                                         : noeud.LeftImageIndex;
   x = DessinerImages(gauche, x, coteImage, ALineRect, AState);
 
   if (noeud.FontSize > 0) canvas.GetFont()->SetSize(noeud.FontSize);
@@ -203,7 +203,7 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(uint32_t ANumero, const TRe
     if (noeud.NombreLignes > 1) texte.Top -= marge;
     texte.Left = x - marge;
     const TRect dessine =
-        procedures.DrawStdHTMLCache(grille, texte, noeud.HtmlDocument, AState, nullptr, true);
+        procedures.DrawStdHTMLCache(grille, texte, noeud.HtmlDocument.get(), AState, nullptr, true);
     x = dessine.Right + marge;
   } else {
     const TColor couleur = noeud.FontColor != 0 ? noeud.FontColor : GetCouleurTexte(actif);

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "CommunProduits/Affichage/Listes/ArbreListe.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 
 class TKzTreeviewListe;
 class TVeskListe;
-struct TypeTreeNode;
 
 // The one column of a tree view, named "0": which cumul options each node row has, the node's
 // content (check control, images, caption, counts), the title row with the selected node's path,
@@ -32,7 +32,7 @@ class TInfoColonneTreeList : public TAbstractInfoColonne {
  private:
   TVeskListe& Grille() const;
   // The images of AIndexes from AX in a square of ACote; the x after them.
-  int32_t DessinerImages(const std::vector<int32_t>& AIndexes, int32_t AX, int32_t ACote,
+  int32_t DessinerImages(const TypeListe<int32_t>& AIndexes, int32_t AX, int32_t ACote,
                          const TRect& ALineRect, TListQovDrawState AState);
   void DessinerCompte(uint32_t ANumero, const TypeTreeNode& ANode, int32_t AX,
                       const TRect& ALineRect, TListQovDrawState AState);

@@ -97,7 +97,7 @@ class TGeometrieLignesNiveaux {
 void TKzTreeviewListe::DoPaint(TObject*, int32_t APhase, bool&) {
   TVeskListe& grille = *GetListe();
   if (APhase != 2 || !FShowLines || grille.EstEnExport() || FTableTree->GetNombreLignes() == 0 ||
-      FTableTree->GetRacine().NumerosFils.empty())
+      FTableTree->GetRacine().NumerosFils.Nombre == 0)
     return;
   TCanvas& canvas = *grille.GetTrame().GetCanvas();
   const TColor stylo = canvas.GetPen()->GetColor();
@@ -145,16 +145,16 @@ void TKzTreeviewListe::DoPaint(TObject*, int32_t APhase, bool&) {
   }
   for (auto ouverte = ouvertes.rbegin(); ouverte != ouvertes.rend(); ++ouverte) {
     TypeTreeNode pere;
-    if (GetNoeud(ouverte->NumeroPere, pere) && !pere.NumerosFils.empty())
+    if (GetNoeud(ouverte->NumeroPere, pere) && pere.NumerosFils.Nombre > 0)
       geometrie.Verticale(canvas, ouverte->Level, ouverte->RowStart,
-                          ligneDe(pere.NumerosFils.back()));
+                          ligneDe(*(pere.NumerosFils.end() - 1)));
   }
-  const std::vector<uint32_t>& racine = FTableTree->GetRacine().NumerosFils;
+  const uint32_t dernierRacine = *(FTableTree->GetRacine().NumerosFils.end() - 1);
   TypeTreeNode dernier;
   int32_t finNiveau1 = geometrie.Derniere() == geometrie.DerniereGrille() ? geometrie.Derniere()
                                                                            : geometrie.Derniere() + 1;
-  if (GetNoeud(racine.back(), dernier) && !dernier.NumerosFils.empty())
-    finNiveau1 = ligneDe(racine.back());
+  if (GetNoeud(dernierRacine, dernier) && dernier.NumerosFils.Nombre > 0)
+    finNiveau1 = ligneDe(dernierRacine);
   geometrie.Verticale(canvas, 1, geometrie.Premiere(), finNiveau1);
   canvas.GetPen()->SetColor(stylo);
 
