@@ -60,6 +60,8 @@ void TKzTreeviewListe::ConfigurerTreeview() {
       decltype(FTableTree->SurSuppression)(this, &TKzTreeviewListe::SurSuppressionTable);
   FTableTree->SurChangement = [this] { MettreAJourLignes(); };
   grille.SurPhaseDessin = decltype(grille.SurPhaseDessin)(this, &TKzTreeviewListe::DoPaint);
+  // The half of a row under the mouse decides a drop: each move asks again.
+  grille.SetForcerSurvolGlisser(true);
 
   FColonne = new TInfoColonneTreeList(this);
   AjouterColonne(FColonne);
