@@ -19,7 +19,7 @@
 namespace {
 
 using Lignes_ = std::vector<std::string>;
-using E = TEvenementsArbre::TGlisser;
+using Glisse = TEvenementsArbre::TGlisser;
 constexpr TypeActionDrop kDeux{adDropIn, adMovePos};
 
 class KzTreeviewListeGlisser : public TKzTreeviewListeEssai {
@@ -81,8 +81,8 @@ class KzTreeviewListeGlisser : public TKzTreeviewListeEssai {
       if (!FEtapes.empty()) EtapeSuivante();
     });
   }
-  E Dernier() const {
-    return FEvenements.Glisser.empty() ? E{dlaAucun, TDragControlVesk::dlpNone, false, "aucun"}
+  Glisse Dernier() const {
+    return FEvenements.Glisser.empty() ? Glisse{dlaAucun, TDragControlVesk::dlpNone, false, "aucun"}
                                        : FEvenements.Glisser.back();
   }
   std::string Pere(int32_t AIndex) const { return Caption(FArbre->GetPere(FNumeros[AIndex])); }
@@ -124,7 +124,7 @@ TEST_F(KzTreeviewListeGlisser, TheTargetsActionDropTheOriginsSideAndTheMousesHal
   for (const auto& c : cas) {
     Racines(c.Vers + 1, c.Action);
     Glisser(c.De, c.Vers, c.Dy);
-    const E dernier = Dernier();
+    const Glisse dernier = Dernier();
     EXPECT_EQ(dernier.Action, c.Look) << c.Nom;
     EXPECT_EQ(dernier.Ligne, c.Ligne) << c.Nom;
     EXPECT_TRUE(dernier.Accepte) << c.Nom;
@@ -157,7 +157,7 @@ TEST_F(KzTreeviewListeGlisser, ARefusedDropShowsTheHintAndChangesNothing) {
     FEvenements.Glisser.clear();
     FEvenements.Depots.clear();
     Glisser(c.De, c.Vers, c.Dy);
-    const E dernier = Dernier();
+    const Glisse dernier = Dernier();
     EXPECT_FALSE(dernier.Accepte) << c.Nom;
     EXPECT_EQ(dernier.Hint, kHint) << c.Nom;
     EXPECT_TRUE(FEvenements.Depots.empty()) << c.Nom;
