@@ -78,7 +78,7 @@ void TKzTreeviewListe::ConfigurerTreeview() {
 }
 
 void TKzTreeviewListe::AjusterLargeurColonne() {
-  if (FColonne) SetLargeurColonneNumero(1, std::max(GetWidth() - GetLargeurHorsColonnes(), 1));
+  if (FColonne && FTableTree) SetLargeurColonneNumero(1, std::max(GetWidth() - GetLargeurHorsColonnes(), 1));
 }
 
 // --- Nodes ---
@@ -272,7 +272,7 @@ void TKzTreeviewListe::BasculerCoche(uint32_t ANumero) {
 
 bool TKzTreeviewListe::GetInfoNoeud(int32_t ALigneDonnees, TypeNodeInfo& AInfo) const {
   AInfo = TypeNodeInfo();
-  if (ALigneDonnees < 1) return false;
+  if (ALigneDonnees < 1 || !FTableTree) return false;
   const uint32_t numero = FTableTree->GetNumeroDuRang(ALigneDonnees);
   if (numero == 0 || !GetNoeud(numero, AInfo.Node)) return false;
   AInfo.Numero = numero;
@@ -296,20 +296,22 @@ bool TKzTreeviewListe::GetInfoCumul(uint32_t ANumero, TypeInfoCumul& AInfo) {
 }
 
 void TKzTreeviewListe::Rafraichir() {
-  if (!FTableTree->EstEnMiseAJour()) GetListe()->Invalidate();
+  if (FTableTree && !FTableTree->EstEnMiseAJour()) GetListe()->Invalidate();
 }
 
 void TKzTreeviewListe::MettreAJourLignes() {
+  if (!FTableTree) return;
   InitialiserNombreLignes(FTableTree->GetNombreLignes());
   if (!FVariableRowHeight) return;
-  const bool ouvert = BeginUpdate();
+  // The host's bracket alone: the table's would end in a refresh that comes back here.
+  const bool ouvert = TKzCustomSkinListe::BeginUpdate();
   const int32_t hauteur = GetDefaultRowHeight();
   for (int32_t rang = 1; rang <= FTableTree->GetNombreLignes(); ++rang) {
     TypeTreeNode noeud;
     if (GetNoeud(FTableTree->GetNumeroDuRang(rang), noeud))
       GetListe()->SetRowHeights(rang + GetFixedRows() - 1, hauteur * std::max(noeud.NombreLignes, 1));
   }
-  if (ouvert) EndUpdate();
+  if (ouvert) TKzCustomSkinListe::EndUpdate();
 }
 
 // --- Options ---
@@ -388,10 +390,10 @@ void TKzTreeviewListe::SetLockButtons(bool AValeur) {
 
 void TKzTreeviewListe::SetVariableRowHeight(bool AValeur) {
   if (FVariableRowHeight && !AValeur) {
-    const bool ouvert = BeginUpdate();
+    const bool ouvert = TKzCustomSkinListe::BeginUpdate();
     for (int32_t ligne = GetFixedRows(); ligne < GetRowCount(); ++ligne)
       GetListe()->SetRowHeights(ligne, GetDefaultRowHeight());
-    if (ouvert) EndUpdate();
+    if (ouvert) TKzCustomSkinListe::EndUpdate();
   }
   FVariableRowHeight = AValeur;
   MettreAJourLignes();
