@@ -256,9 +256,7 @@ uint32_t TKzTreeviewListe::GetNoeudSelectionne() const {
 
 bool TKzTreeviewListe::EditerNoeudSelectionne() {
   if (GetNombreLignesSelectionnees() == 0) return false;
-  TVeskListe& grille = *GetListe();
-  const int32_t ligne = int32_t(GetLigneSelectionnee(1)) + GetFixedRows() - 1;
-  grille.EditerCellules({0, ligne}, 0, {0, 0});
+  EditerCelluleGrille(int32_t(GetLigneSelectionnee(1)) + GetFixedRows() - 1, {0, 0});
   return true;
 }
 

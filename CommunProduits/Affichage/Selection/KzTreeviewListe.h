@@ -202,6 +202,9 @@ class TKzTreeviewListe : public TKzCustomSkinListe {
   void AvantDestruction() override;
   // The host's notice, then OnNodeExpanded or OnNodeCollapsed.
   void Deploiement(bool ADeployer, uint32_t AArticle) override;
+  // The grid edits a caption only when the tree view asked it (F2, the pencil, a second click on
+  // the selected caption): in a tree its press on the column would start an edit.
+  bool DemandeModification(TListCoord ACell) override;
 
  private:
   void ConfigurerTreeview();
@@ -227,6 +230,8 @@ class TKzTreeviewListe : public TKzCustomSkinListe {
                           bool& AResultat);
   // The node whose row lies under a point of the grid; 0 for none.
   uint32_t NoeudAuPoint(int32_t AX, int32_t AY) const;
+  // The grid's edit of grid row ARow, allowed for its duration.
+  void EditerCelluleGrille(int32_t ARow, TPoint APoint);
   // Drags: the drop rules of the target (KzTreeviewListeGlisser.cpp).
   void AppliquerReglesDepot(TDragControlVesk& AObjet, const TypeNodeInfo& AOrigine,
                             const TypeNodeInfo& ACible, TListCoord ACelluleOrigine,
@@ -235,6 +240,7 @@ class TKzTreeviewListe : public TKzCustomSkinListe {
   TTableAffTreeList* FTableTree = nullptr;
   TInfoColonneTreeList* FColonne = nullptr;  // owned by the grid
   bool FClicSurNoeudSelectionne = false;
+  bool FEditionDemandee = false;
   std::set<uint32_t> FSelectionSauvee;
   bool FShowChildCount = false;
   bool FShowCheckCount = false;

@@ -23,6 +23,22 @@ uint32_t TKzTreeviewListe::NoeudAuPoint(int32_t AX, int32_t AY) const {
   return GetInfoNoeudDeLigne(cellule.Y, info) ? info.Numero : 0;
 }
 
+void TKzTreeviewListe::EditerCelluleGrille(int32_t ARow, TPoint APoint) {
+  const TGardeLiberation garde(this);
+  FEditionDemandee = true;
+  try {
+    GetListe()->EditerCellules({0, ARow}, 0, APoint);
+  } catch (...) {
+    if (!garde.Liberee()) FEditionDemandee = false;
+    throw;
+  }
+  if (!garde.Liberee()) FEditionDemandee = false;
+}
+
+bool TKzTreeviewListe::DemandeModification(TListCoord ACell) {
+  return FEditionDemandee && TKzCustomSkinListe::DemandeModification(ACell);
+}
+
 bool TKzTreeviewListe::EditerLibelle(int32_t ARow, TypeToucheDeValidation& AToucheFinale) {
   TypeNodeInfo info;
   if (!GetInfoNoeudDeLigne(ARow, info) || !info.Node.Enabled || info.Node.LockEnableCheck)
@@ -124,7 +140,7 @@ void TKzTreeviewListe::NotifierMouseUp(TMouseButton AButton, TShiftState AShift,
     Rafraichir();
   } else if (FClicSurNoeudSelectionne && AX >= gauche + (avecCoche ? cote : 0)) {
     FClicSurNoeudSelectionne = false;
-    grille.EditerCellules(cellule, 0, {AX, AY});
+    EditerCelluleGrille(cellule.Y, {AX, AY});
   }
 }
 
