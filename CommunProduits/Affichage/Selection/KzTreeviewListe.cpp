@@ -223,12 +223,12 @@ void TKzTreeviewListe::SelectionnerNoeud(uint32_t ANumero) {
 }
 
 void TKzTreeviewListe::SelectionnerNoeuds(const std::vector<uint32_t>& ANumeros) {
+  // Every deployment first: each one lays the rows out again, which empties the selection.
+  for (const uint32_t numero : ANumeros) FTableTree->RendreVisible(numero);
   ViderSelection();
-  for (const uint32_t numero : ANumeros) {
-    FTableTree->RendreVisible(numero);
+  for (const uint32_t numero : ANumeros)
     if (const int32_t rang = FTableTree->RangDansTriCourant(numero); rang > 0)
       SelectionnerLigne(uint32_t(rang));
-  }
   RendreSelectionVisible();
   Rafraichir();
 }

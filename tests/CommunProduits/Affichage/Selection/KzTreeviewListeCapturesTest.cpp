@@ -34,7 +34,7 @@ class KzTreeviewListeCaptures : public TBoucleFichesEssai {
  protected:
   TKzTreeviewListe* Arbre(int32_t ADpi, int32_t ALargeur) {
     Application()->CreateForm(FFiche);
-    FFiche->SetBounds(ADpi == 96 ? 20 : 2000, 100, ALargeur + 40, 420);
+    FFiche->SetBounds(ADpi == 96 ? 20 : 2000, 100, ALargeur + 40, 440 * ADpi / 96);
     FFiche->Show();
     auto* arbre = CreerComposant<TKzTreeviewListe>(FFiche);
     arbre->SetParent(FFiche);

@@ -220,9 +220,9 @@ TEST_F(KzTreeviewListe, SelectionsAndUpdateBracketsKeepTheSameNodes) {
   const uint32_t b = Ajouter(0, u"B");
   Agencer();
   FArbre->SetActiverMultiSelection(true);
-  FArbre->SelectionnerNoeuds({a1, b, 999});
+  FArbre->SelectionnerNoeuds({b, a1, 999});
   EXPECT_EQ(FArbre->GetNumerosSelectionnes(), (std::vector<uint32_t>{a1, b}))
-      << "the ancestors deployed, the unknown number skipped";
+      << "A deployed after B was chosen, the unknown number skipped";
   ASSERT_TRUE(FArbre->BeginUpdate());
   EXPECT_FALSE(FArbre->BeginUpdate()) << "brackets nest by flag";
   Ajouter(0, u"Avant");
