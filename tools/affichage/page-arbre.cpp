@@ -35,7 +35,8 @@ class TJournalArbre final : public TComponent {
       const uint32_t branche =
           FArbre->AjouterNoeud(0, NoeudDemo(Format(u"Branche %d", {b}), ncCheck));
       for (int32_t f = 1; f <= kFeuillesParBranche; ++f)
-        FArbre->AjouterNoeud(branche, NoeudDemo(Format(u"Feuille %d.%d", {b, f}), ncCheck, f % 3 == 0));
+        FArbre->AjouterNoeud(branche,
+                             NoeudDemo(Format(u"Feuille %d.%d", {b, f}), ncCheck, f % 3 == 0));
     }
     if (ouvert) FArbre->EndUpdate();
     Ligne("noeuds " + std::to_string(FArbre->GetNombreNoeuds()));
@@ -71,8 +72,7 @@ void RemplirArbreExemple(TKzTreeviewListe& AArbre) {
   const uint32_t racine = AArbre.AjouterNoeud(0, documentation);
   const uint32_t guides = AArbre.AjouterNoeud(racine, NoeudDemo(u"Guides", ncCheck));
   AArbre.AjouterNoeud(guides, NoeudDemo(u"Installation", ncCheck, true));
-  const uint32_t configuration =
-      AArbre.AjouterNoeud(guides, NoeudDemo(u"Configuration", ncCheck));
+  const uint32_t configuration = AArbre.AjouterNoeud(guides, NoeudDemo(u"Configuration", ncCheck));
   AArbre.AjouterNoeud(configuration, NoeudDemo(u"Réseau", ncToggle, true));
   AArbre.AjouterNoeud(configuration, NoeudDemo(u"Sécurité", ncToggle));
   AArbre.AjouterNoeud(guides, NoeudDemo(u"Sauvegarde", ncCheck));
@@ -85,8 +85,9 @@ void RemplirArbreExemple(TKzTreeviewListe& AArbre) {
   affichage.BkgColor = 0xC8EEFF;
   affichage.LeftImageIndex.Ajouter(3);
   const uint32_t themes = AArbre.AjouterNoeud(0, affichage);
-  for (const auto& [theme, coche] : {std::pair{u"Thème clair", true}, std::pair{u"Thème sombre", false},
-                                     std::pair{u"Thème du système", false}}) {
+  for (const auto& [theme, coche] :
+       {std::pair{u"Thème clair", true}, std::pair{u"Thème sombre", false},
+        std::pair{u"Thème du système", false}}) {
     TypeTreeNode radio = NoeudDemo(theme, ncRadio, coche);
     radio.GroupIndex = 1;
     AArbre.AjouterNoeud(themes, radio);

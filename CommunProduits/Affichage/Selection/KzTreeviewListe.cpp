@@ -49,10 +49,9 @@ void TKzTreeviewListe::ConfigurerTreeview() {
   SetScrollBars(ssVertical);
 
   FTableTree = Creer<TTableAffTreeList>();
-  FTableTree->SurDeploiement = decltype(FTableTree->SurDeploiement)(
-      this, &TKzTreeviewListe::SurExpansionTable);
-  FTableTree->SurRepli =
-      decltype(FTableTree->SurRepli)(this, &TKzTreeviewListe::SurRepliTable);
+  FTableTree->SurDeploiement =
+      decltype(FTableTree->SurDeploiement)(this, &TKzTreeviewListe::SurExpansionTable);
+  FTableTree->SurRepli = decltype(FTableTree->SurRepli)(this, &TKzTreeviewListe::SurRepliTable);
   FTableTree->SurRepliNoeudVide =
       decltype(FTableTree->SurRepliNoeudVide)(this, &TKzTreeviewListe::SurRepliTable);
   FTableTree->SurCoche = decltype(FTableTree->SurCoche)(this, &TKzTreeviewListe::SurCocheTable);
@@ -78,7 +77,8 @@ void TKzTreeviewListe::ConfigurerTreeview() {
 }
 
 void TKzTreeviewListe::AjusterLargeurColonne() {
-  if (FColonne && FTableTree) SetLargeurColonneNumero(1, std::max(GetWidth() - GetLargeurHorsColonnes(), 1));
+  if (FColonne && FTableTree)
+    SetLargeurColonneNumero(1, std::max(GetWidth() - GetLargeurHorsColonnes(), 1));
 }
 
 // --- Nodes ---
@@ -307,7 +307,8 @@ void TKzTreeviewListe::MettreAJourLignes() {
   for (int32_t rang = 1; rang <= FTableTree->GetNombreLignes(); ++rang) {
     TypeTreeNode noeud;
     if (GetNoeud(FTableTree->GetNumeroDuRang(rang), noeud))
-      GetListe()->SetRowHeights(rang + GetFixedRows() - 1, hauteur * std::max(noeud.NombreLignes, 1));
+      GetListe()->SetRowHeights(rang + GetFixedRows() - 1,
+                                hauteur * std::max(noeud.NombreLignes, 1));
   }
   if (ouvert) TKzCustomSkinListe::EndUpdate();
 }

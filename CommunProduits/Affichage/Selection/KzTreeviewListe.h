@@ -23,17 +23,16 @@ struct TypeNodeInfo {
 
 // The tree view's events; the sender is always the tree view, and an answer comes back through
 // the last argument, which arrives holding the answer given without handler.
-using TProcAcceptEditingEvent = TDelegue<void(TObject* ASender, uint32_t ANumero,
-                                              const TypeTreeNode& ANode, String& AText,
-                                              bool& AAccept)>;
+using TProcAcceptEditingEvent = TDelegue<void(
+    TObject* ASender, uint32_t ANumero, const TypeTreeNode& ANode, String& AText, bool& AAccept)>;
 using TProcNodeEvent =
     TDelegue<void(TObject* ASender, uint32_t ANumero, const TypeTreeNode& ANode)>;
-using TProcAcceptNodeEvent = TDelegue<void(TObject* ASender, uint32_t ANumero,
-                                           const TypeTreeNode& ANode, bool& AAccept)>;
+using TProcAcceptNodeEvent =
+    TDelegue<void(TObject* ASender, uint32_t ANumero, const TypeTreeNode& ANode, bool& AAccept)>;
 using TProcCheckNodeEvent = TDelegue<void(TObject* ASender, uint32_t ANumero,
                                           const TypeTreeNode& ANode, TypeCheckContext AContext)>;
-using TProcNodeStringEvent = TDelegue<void(TObject* ASender, uint32_t ANumero,
-                                           const TypeTreeNode& ANode, String& AText)>;
+using TProcNodeStringEvent =
+    TDelegue<void(TObject* ASender, uint32_t ANumero, const TypeTreeNode& ANode, String& AText)>;
 using TProcDeletingEvent =
     TDelegue<void(TObject* ASender, const std::vector<uint32_t>& ANumeros, bool& AAccept)>;
 using TProcEtatFlecheEvent = TDelegue<void(TObject* ASender, const std::vector<uint32_t>& ANumeros,
@@ -43,16 +42,15 @@ using TTVUpDownEvent = TDelegue<void(TObject* ASender, const TypeNodeInfo& AOrig
 // AResultat arrives empty (dwDefault): left so, the node shows no count.
 using TTVNodeCountEvent = TDelegue<void(TObject* ASender, uint32_t ANumero,
                                         const TypeTreeNode& ANode, TypeInfosCell& AResultat)>;
-using TTVDragCreateEvent =
-    TDelegue<void(TControl* ASender, const TypeNodeInfo& AOrigin,
-                  TDragControlVesk* ACustomDragCtrl, bool& AResultat)>;
+using TTVDragCreateEvent = TDelegue<void(TControl* ASender, const TypeNodeInfo& AOrigin,
+                                         TDragControlVesk* ACustomDragCtrl, bool& AResultat)>;
 using TTVDragInfosEvent =
     TDelegue<void(TObject* ASender, TDragControlVesk* ADragInfos, TDragState AState,
                   const TypeNodeInfo& AOrigin, const TypeNodeInfo& ADestination)>;
-using TTVDropInfosEvent = TDelegue<void(
-    TObject* ASender, TDragControlVesk* ADragInfos, TDropTargetInfo ATargetInfo,
-    const TypeNodeInfo& AOrigin, TypeNodeInfo& ADestination, TypeDropKind& ADropKind,
-    bool& AAccept)>;
+using TTVDropInfosEvent =
+    TDelegue<void(TObject* ASender, TDragControlVesk* ADragInfos, TDropTargetInfo ATargetInfo,
+                  const TypeNodeInfo& AOrigin, TypeNodeInfo& ADestination, TypeDropKind& ADropKind,
+                  bool& AAccept)>;
 
 // The console's tree view: the skinned list configured as one column whose rows are the displayed
 // nodes of a tree table, which it owns and which serves as its data adapter. Node numbers are the
@@ -212,12 +210,10 @@ class TKzTreeviewListe : public TKzCustomSkinListe {
   // The table's questions and notices, each through the tree view's event.
   void SurExpansionTable(TObject* ASender, uint32_t ANumero, const TypeTreeNode& ANode,
                          bool& AAccept);
-  void SurRepliTable(TObject* ASender, uint32_t ANumero, const TypeTreeNode& ANode,
-                     bool& AAccept);
+  void SurRepliTable(TObject* ASender, uint32_t ANumero, const TypeTreeNode& ANode, bool& AAccept);
   void SurCocheTable(TObject* ASender, uint32_t ANumero, TypeTreeNode& ANode,
                      TypeCheckContext AContext);
-  void SurSuppressionTable(TObject* ASender, const std::vector<uint32_t>& ANumeros,
-                           bool& AAccept);
+  void SurSuppressionTable(TObject* ASender, const std::vector<uint32_t>& ANumeros, bool& AAccept);
   // The host's events the tree view takes (KzTreeviewListeActions.cpp).
   void SurSuppressionSelection(TObject* ASender);
   void SurSelectionChangee(TObject* ASender);

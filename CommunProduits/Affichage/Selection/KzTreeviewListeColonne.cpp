@@ -100,8 +100,7 @@ int32_t TInfoColonneTreeList::DessinerImages(const TypeListe<int32_t>& AIndexes,
   // Without variable spacing every caption starts after room for the most images of any node.
   int32_t x = fin;
   if (!FTreeview->GetVariableIconSpacing())
-    x = AX + (ACote + demiMarge) * FTreeview->GetTableTree().GetMaxImagesGauche() +
-        demiMarge;
+    x = AX + (ACote + demiMarge) * FTreeview->GetTableTree().GetMaxImagesGauche() + demiMarge;
   if (grille.EstEnExport()) return x;
   for (const int32_t index : AIndexes) {
     if (index < 0 || index >= static_cast<int32_t>(FTreeview->Icones.size())) continue;
@@ -228,8 +227,7 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(uint32_t ANumero, const TRe
   DessinerCompte(ANumero, noeud, x, ALineRect, AState);
 }
 
-void TInfoColonneTreeList::DessinerCelluleTitre(int32_t, int32_t, TRect& ARect,
-                                                TListQovDrawState) {
+void TInfoColonneTreeList::DessinerCelluleTitre(int32_t, int32_t, TRect& ARect, TListQovDrawState) {
   TVeskListe& grille = Grille();
   String texte;
   const std::vector<uint32_t> selection = FTreeview->GetNumerosSelectionnes();

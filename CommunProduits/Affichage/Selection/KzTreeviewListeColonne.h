@@ -18,7 +18,8 @@ class TInfoColonneTreeList : public TAbstractInfoColonne {
   explicit TInfoColonneTreeList(TKzTreeviewListe* AListe);
 
   void DessinerCumulPersonnalise(uint32_t ANumero, const TRect& ACellRect, const TRect& ALineRect,
-                                 TListQovDrawState AState, const TypeInfoCumul& AInfosCumul) override;
+                                 TListQovDrawState AState,
+                                 const TypeInfoCumul& AInfosCumul) override;
   // Deployable unless the buttons are locked, no arrow without children; draggable and editable
   // with the list's options; selectable when OnNodeChanging accepts.
   bool CompleterInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfosCumul,

@@ -38,8 +38,8 @@ bool TKzTreeviewListe::CreationGlisser(TListCoord AOrigine, TDragControlVesk* AC
 }
 
 void TKzTreeviewListe::AppliquerReglesDepot(TDragControlVesk& AObjet, const TypeNodeInfo& AOrigine,
-                                            const TypeNodeInfo& ACible,
-                                            TListCoord ACelluleOrigine, TListCoord ACelluleCible) {
+                                            const TypeNodeInfo& ACible, TListCoord ACelluleOrigine,
+                                            TListCoord ACelluleCible) {
   const auto deposerDedans = [&] {
     // Already among that node's children.
     if (ACible.Numero == AOrigine.Node.NumeroPere) return RefuserDepotNoeud(AObjet);
@@ -73,8 +73,8 @@ void TKzTreeviewListe::AppliquerReglesDepot(TDragControlVesk& AObjet, const Type
   }
 }
 
-void TKzTreeviewListe::SurInfosGlisser(TDragObject* AObjet, int32_t AEtat,
-                                       TListCoord ADestination, TListCoord AOrigine) {
+void TKzTreeviewListe::SurInfosGlisser(TDragObject* AObjet, int32_t AEtat, TListCoord ADestination,
+                                       TListCoord AOrigine) {
   TDragControlVesk* objet = ObjetGlisseTreeview(AObjet);
   if (!objet) return;
   // The rectangle of the previous target would otherwise frame this one.

@@ -47,7 +47,8 @@ class TGeometrieLignesNiveaux {
   int32_t Milieu(int32_t ALigne) const { return Haut(ALigne) + Hauteur(ALigne) / 2; }
   // The centre of a level's deploy button.
   int32_t X(int32_t ANiveau) const {
-    const TypeInfoCumul cumul = TypeInfoCumul::CreateLevel(false, ANiveau, ANiveau + 1, dcLigneCustom);
+    const TypeInfoCumul cumul =
+        TypeInfoCumul::CreateLevel(false, ANiveau, ANiveau + 1, dcLigneCustom);
     return FGrille.CellRect(0, FPremiere, false).Left + FGrille.IndentationCumul(cumul, true) +
            FLargeurBouton / 2;
   }
@@ -151,8 +152,9 @@ void TKzTreeviewListe::DoPaint(TObject*, int32_t APhase, bool&) {
   }
   const uint32_t dernierRacine = *(FTableTree->GetRacine().NumerosFils.end() - 1);
   TypeTreeNode dernier;
-  int32_t finNiveau1 = geometrie.Derniere() == geometrie.DerniereGrille() ? geometrie.Derniere()
-                                                                           : geometrie.Derniere() + 1;
+  int32_t finNiveau1 = geometrie.Derniere() == geometrie.DerniereGrille()
+                           ? geometrie.Derniere()
+                           : geometrie.Derniere() + 1;
   if (GetNoeud(dernierRacine, dernier) && dernier.NumerosFils.Nombre > 0)
     finNiveau1 = ligneDe(dernierRacine);
   geometrie.Verticale(canvas, 1, geometrie.Premiere(), finNiveau1);
@@ -170,7 +172,8 @@ void TKzTreeviewListe::DoPaint(TObject*, int32_t APhase, bool&) {
       etat.Inclure(TQovDrawState::gdSelected);
     const TRect rangee{0, geometrie.Haut(ligne), grille.GetWidth(),
                        geometrie.Haut(ligne) + geometrie.Hauteur(ligne)};
-    const TypeFlecheCumul fleche = grille.FlecheCumul(info.Numero, rangee, cumul, etat, false, false);
+    const TypeFlecheCumul fleche =
+        grille.FlecheCumul(info.Numero, rangee, cumul, etat, false, false);
     if (fleche.Visible)
       DessinerTriangle(canvas, fleche.X, fleche.Y, fleche.Taille, fleche.Direction,
                        grille.CouleurListe(fleche.CouleurStylo),

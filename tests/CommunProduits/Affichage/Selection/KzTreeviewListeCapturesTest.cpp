@@ -64,7 +64,8 @@ TEST_F(KzTreeviewListeCaptures, TheExampleTreeIsGrabbedWithCheckAndChildCountsOn
       TKzTreeviewListe* arbre = Arbre(dpi, 420 * dpi / 96);
       arbre->SelectionnerNoeud(NoeudNomme(*arbre, u"Installation"));
       const std::string nom = "arbre-" + std::to_string(dpi) + (sombre ? "-sombre" : "-clair");
-      for (const auto& [comptes, suffixe] : {std::pair{true, "-coches"}, std::pair{false, "-enfants"}}) {
+      for (const auto& [comptes, suffixe] :
+           {std::pair{true, "-coches"}, std::pair{false, "-enfants"}}) {
         arbre->SetShowCheckCount(comptes);
         arbre->SetShowChildCount(!comptes);
         Peindre(*arbre);

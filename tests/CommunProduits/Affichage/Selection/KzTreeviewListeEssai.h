@@ -10,9 +10,9 @@
 
 #include "CommunProduits/Affichage/Controles/GestionSaisies.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
-#include "CommunProduits/Affichage/Plateforme/Entrees.h"
-#include "CommunProduits/Affichage/Plateforme/Editions.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/Editions.h"
+#include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Affichage/Plateforme/Qt/HoteFenetre.h"
 #include "CommunProduits/Affichage/Selection/KzTreeviewListe.h"
@@ -62,8 +62,8 @@ struct TEvenementsArbre {
   void SurDragInfos(TObject*, TDragControlVesk* AObjet, TDragState AEtat, const TypeNodeInfo&,
                     const TypeNodeInfo&) {
     if (AEtat != dsDragLeave)
-      Glisser.push_back({AObjet->GetLookDragAction(), AObjet->OverlayLine,
-                         AObjet->GetAcceptDrag(), EnUtf8(AObjet->Hint)});
+      Glisser.push_back({AObjet->GetLookDragAction(), AObjet->OverlayLine, AObjet->GetAcceptDrag(),
+                         EnUtf8(AObjet->Hint)});
   }
   void SurDropInfos(TObject*, TDragControlVesk*, TDropTargetInfo, const TypeNodeInfo&,
                     TypeNodeInfo&, TypeDropKind& AGenre, bool& AAccept) {

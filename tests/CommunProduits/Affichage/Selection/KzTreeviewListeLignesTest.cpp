@@ -26,7 +26,8 @@ class KzTreeviewListeLignes : public TKzTreeviewListeEssai {
   }
   // The x of level ANiveau's line: the centre of that level's deploy button.
   int32_t X(int32_t ANiveau) {
-    const TypeInfoCumul cumul = TypeInfoCumul::CreateLevel(false, ANiveau, ANiveau + 1, dcLigneCustom);
+    const TypeInfoCumul cumul =
+        TypeInfoCumul::CreateLevel(false, ANiveau, ANiveau + 1, dcLigneCustom);
     return Grille().IndentationCumul(cumul, true) + Grille().LargeurFlecheCumul(false) / 2;
   }
   int32_t Milieu(int32_t ARow) {
