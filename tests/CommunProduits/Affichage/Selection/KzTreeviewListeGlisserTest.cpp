@@ -97,6 +97,7 @@ TEST_F(KzTreeviewListeGlisser, TheTargetsActionDropTheOriginsSideAndTheMousesHal
   constexpr auto bas = TDragControlVesk::dlpBottom;
   constexpr auto haut = TDragControlVesk::dlpTop;
   constexpr auto interieur = TDragControlVesk::dlpInside;
+  // clang-format off
   const struct {
     const char* Nom;
     TypeActionDrop Action;
@@ -106,70 +107,22 @@ TEST_F(KzTreeviewListeGlisser, TheTargetsActionDropTheOriginsSideAndTheMousesHal
     TypeDropKind Genre;
     Lignes_ Apres;
   } cas[] = {
-      {"both, from above, lower half",
-       kDeux,
-       1,
-       3,
-       4,
-       position,
-       bas,
-       dkBottom,
+      {"both, from above, lower half", kDeux, 1, 3, 4, position, bas, dkBottom,
        {"R1", "R3", "R4", "R2", "R5"}},
-      {"both, from above, upper half",
-       kDeux,
-       1,
-       3,
-       -4,
-       dedans,
-       interieur,
-       dkInside,
+      {"both, from above, upper half", kDeux, 1, 3, -4, dedans, interieur, dkInside,
        {"R1", "R3", "R4", "R2", "R5"}},
-      {"both, from below, upper half",
-       kDeux,
-       3,
-       1,
-       -4,
-       position,
-       haut,
-       dkUp,
+      {"both, from below, upper half", kDeux, 3, 1, -4, position, haut, dkUp,
        {"R1", "R4", "R2", "R3", "R5"}},
-      {"both, from below, lower half",
-       kDeux,
-       3,
-       1,
-       4,
-       dedans,
-       interieur,
-       dkInside,
+      {"both, from below, lower half", kDeux, 3, 1, 4, dedans, interieur, dkInside,
        {"R1", "R2", "R4", "R3", "R5"}},
-      {"inside only, upper half",
-       {adDropIn},
-       1,
-       3,
-       -4,
-       dedans,
-       interieur,
-       dkInside,
+      {"inside only, upper half", {adDropIn}, 1, 3, -4, dedans, interieur, dkInside,
        {"R1", "R3", "R4", "R2", "R5"}},
-      {"move only, from above",
-       {adMovePos},
-       1,
-       3,
-       -4,
-       position,
-       bas,
-       dkBottom,
+      {"move only, from above", {adMovePos}, 1, 3, -4, position, bas, dkBottom,
        {"R1", "R3", "R4", "R2", "R5"}},
-      {"move only, from below",
-       {adMovePos},
-       3,
-       1,
-       4,
-       position,
-       haut,
-       dkUp,
+      {"move only, from below", {adMovePos}, 3, 1, 4, position, haut, dkUp,
        {"R1", "R4", "R2", "R3", "R5"}},
   };
+  // clang-format on
   for (const auto& c : cas) {
     Racines(c.Vers + 1, c.Action);
     Glisser(c.De, c.Vers, c.Dy);
