@@ -219,6 +219,7 @@ void TKzTreeviewListe::SelectionnerNoeud(uint32_t ANumero) {
   if (const int32_t rang = FTableTree->RangDansTriCourant(ANumero); rang > 0)
     SelectionnerLigne(uint32_t(rang));
   RendreSelectionVisible();
+  MettreAJourBoutons();
   GetListe()->Invalidate();
 }
 
@@ -230,6 +231,7 @@ void TKzTreeviewListe::SelectionnerNoeuds(const std::vector<uint32_t>& ANumeros)
     if (const int32_t rang = FTableTree->RangDansTriCourant(numero); rang > 0)
       SelectionnerLigne(uint32_t(rang));
   RendreSelectionVisible();
+  MettreAJourBoutons();
   Rafraichir();
 }
 

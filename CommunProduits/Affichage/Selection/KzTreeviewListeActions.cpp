@@ -89,6 +89,7 @@ void TKzTreeviewListe::SurBoutonPlus(TObject*) {
   ViderSelection();
   SelectionnerLigne(uint32_t(FTableTree->RangDansTriCourant(numero)));
   RendreSelectionVisible();
+  MettreAJourBoutons();
 }
 
 void TKzTreeviewListe::SurBoutonCrayon(TObject*) { EditerNoeudSelectionne(); }

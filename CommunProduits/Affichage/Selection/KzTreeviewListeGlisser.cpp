@@ -129,5 +129,6 @@ void TKzTreeviewListe::SurDepot(TDragObject* AObjet, int32_t AKind, TListCoord A
   if (const int32_t rang = FTableTree->RangDansTriCourant(origine.Numero); rang > 0)
     SelectionnerLigne(uint32_t(rang));
   RendreSelectionVisible();
+  MettreAJourBoutons();
   GetListe()->Invalidate();
 }
