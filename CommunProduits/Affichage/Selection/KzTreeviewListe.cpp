@@ -30,6 +30,10 @@ void TKzTreeviewListe::AvantDestruction() {
   // The grid lets the table go before the table does.
   if (GetListe()) GetListe()->LibererInterfaceur();
   if (FTableTree) {
+    // Emptied as it goes, the table asks and tells nobody any more.
+    FTableTree->SurChangement = nullptr;
+    FTableTree->SurSuppression = {};
+    FTableTree->SurCoche = {};
     Detruire(FTableTree);
     FTableTree = nullptr;
   }
