@@ -1,7 +1,7 @@
 #include "CommunProduits/Affichage/Listes/TreeTabAffList.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <set>
 #include <unordered_set>
 
@@ -369,8 +369,8 @@ bool TTableAffTreeList::MonterDescendre(uint32_t ANumero, int32_t ADirection) {
   std::vector<uint32_t> fils(pere.NumerosFils.begin(), pere.NumerosFils.end());
   const int32_t index = PositionDansFils(pere.NumerosFils, ANumero);
   const int32_t autre = index + (ADirection > 0 ? 1 : -1);
-  const bool bouge = index >= 0 && ADirection != 0 && autre >= 0 &&
-                     autre < static_cast<int32_t>(fils.size());
+  const bool bouge =
+      index >= 0 && ADirection != 0 && autre >= 0 && autre < static_cast<int32_t>(fils.size());
   if (bouge) {
     std::swap(fils[static_cast<size_t>(index)], fils[static_cast<size_t>(autre)]);
     RemplacerFils(pere.NumerosFils, fils);
@@ -519,8 +519,8 @@ bool TTableAffTreeList::EstToutDeploye() {
 bool TTableAffTreeList::GetInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfosCumul) {
   const TypeTreeNode* noeud = Noeud(ANumero);
   if (!noeud) return false;
-  AInfosCumul = TypeInfoCumul::CreateLevel(noeud->EstDeploye, noeud->Level,
-                                           GetProfondeur(ANumero), dcLigneCustom);
+  AInfosCumul = TypeInfoCumul::CreateLevel(noeud->EstDeploye, noeud->Level, GetProfondeur(ANumero),
+                                           dcLigneCustom);
   AInfosCumul.AvecCouleurs = false;
   return true;
 }

@@ -19,8 +19,8 @@
 // tree releases it. Main thread.
 
 // May the node be deployed, collapsed; AAccepter starts true.
-using TSurQuestionNoeud = TDelegue<void(TObject* ASender, uint32_t ANumero,
-                                        const TypeTreeNode& ANoeud, bool& AAccepter)>;
+using TSurQuestionNoeud =
+    TDelegue<void(TObject* ASender, uint32_t ANumero, const TypeTreeNode& ANoeud, bool& AAccepter)>;
 // The node's Checked was just written; ANoeud is a copy of the written record.
 using TSurCocheNoeud = TDelegue<void(TObject* ASender, uint32_t ANumero, TypeTreeNode& ANoeud,
                                      TypeCheckContext AContexte)>;

@@ -129,8 +129,7 @@ void TTableAffTreeList::CocherEnCascade(uint32_t ANumero, bool AChecked) {
     const TypeTreeNode* pere = Noeud(numeroPere);
     if (!pere) continue;
     // The parent as written by the step above.
-    const bool active =
-        pere->Enabled && AChecked && (pere->CheckType == ncNone || pere->Checked);
+    const bool active = pere->Enabled && AChecked && (pere->CheckType == ncNone || pere->Checked);
     const std::vector<uint32_t> fils(pere->NumerosFils.begin(), pere->NumerosFils.end());
     for (auto it = fils.rbegin(); it != fils.rend(); ++it) {
       TypeTreeNode enfant;
