@@ -65,6 +65,10 @@
 //
 // The transfer panel: "Tous >" over 10,000 elements (the collections, the requests, both lists'
 // rows and selections refreshed) against inserting as many values into a std::set (aim below 3).
+//
+// The tree view: one frame of 1,008 visible rows of a four-level tree of check boxes, with its
+// dotted level lines, deploy buttons and counts of checked descendants, against the same frame
+// with ShowLines off (the lines' cost; aim below 1.5).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -92,6 +96,7 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
+#include "CommunProduits/Affichage/Selection/KzTreeviewListe.h"
 #include "CommunProduits/Affichage/Widgets/RechercheIntelligente.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
@@ -1127,6 +1132,63 @@ void BM_FrappeRechercheContreCapture(benchmark::State& AEtat) {
   AEtat.counters["ms_frappe"] = frappes / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_FrappeRechercheContreCapture)->Unit(benchmark::kMillisecond);
+
+// Eight branches of five, of four, of five leaves: 1,008 nodes, every one deployed and shown.
+void RemplirArbreBanc(TKzTreeviewListe& AArbre) {
+  const bool ouvert = AArbre.BeginUpdate();
+  int32_t n = 0;
+  const auto ajouter = [&](uint32_t APere) {
+    TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(Format(u"Nœud %d", {++n}), nullptr);
+    noeud.CheckType = ncCheck;
+    noeud.Checked = n % 3 == 0;
+    noeud.EstDeploye = true;
+    return AArbre.AjouterNoeud(APere, noeud);
+  };
+  for (int32_t a = 0; a < 8; ++a) {
+    const uint32_t niveau1 = ajouter(0);
+    for (int32_t b = 0; b < 5; ++b) {
+      const uint32_t niveau2 = ajouter(niveau1);
+      for (int32_t c = 0; c < 4; ++c) {
+        const uint32_t niveau3 = ajouter(niveau2);
+        for (int32_t d = 0; d < 5; ++d) ajouter(niveau3);
+      }
+    }
+  }
+  if (ouvert) AArbre.EndUpdate();
+}
+
+void BM_TrameArbreLignes(benchmark::State& AEtat) {
+  TForm* fiche = nullptr;
+  Application()->CreateForm(fiche);
+  fiche->SetBounds(100, 0, 1300, 1300);
+  fiche->Show();
+  auto* arbre = CreerComposant<TKzTreeviewListe>(fiche);
+  arbre->SetParent(fiche);
+  RemplirArbreBanc(*arbre);
+  arbre->SetShowCheckCount(true);
+  arbre->SetBounds(0, 0, 500, arbre->GetHauteurPourLignes(arbre->GetNombreNoeuds()) + 40);
+  arbre->AjusterPositions();
+  TVeskListe* grille = arbre->GetListe();
+  bool defaut = true;
+  const auto trame = [&] {
+    grille->PeindreListe();
+    arbre->DoPaint(grille, 2, defaut);
+  };
+  double avecLignes = 0, sansLignes = 0;
+  for (auto _ : AEtat) {
+    arbre->SetShowLines(true);
+    avecLignes += Chronometrer(trame);
+    arbre->SetShowLines(false);
+    sansLignes += Chronometrer(trame);
+  }
+  const int32_t lignes = grille->FDrawInfo.GetIndexRow(plTopFixedCenter, vComplete) -
+                         grille->GetTopRow() + 1;
+  Application()->DestroyComponents();
+  AEtat.counters["x_objectif"] = avecLignes / sansLignes;
+  AEtat.counters["ms_trame"] = avecLignes / static_cast<double>(AEtat.iterations()) * 1e3;
+  AEtat.counters["lignes"] = lignes;
+}
+BENCHMARK(BM_TrameArbreLignes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
