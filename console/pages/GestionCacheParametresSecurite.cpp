@@ -1,6 +1,7 @@
 #include "console/pages/GestionCacheParametresSecurite.h"
 
 #include "CommunProduits/Application/MessageSimple.h"
+#include "CommunProduits/Communication/Services/ListeProxiesServicesInvocables.h"
 
 bool TGestionCacheParametresSecurite::GetServiceSecurite(
     IPtr<IServiceSecuriteServeurTCP>& AService) {
