@@ -216,6 +216,8 @@ bool TFicheCreationNouvelUtilisateur::SaisirNouvelUtilisateur(
     fiche->EditMotDePasse->SetText(motDePasse);
     fiche->EditMotDePasseConf->SetText(motDePasse);
   }
+  // Filled before their windows exist, the edits told nobody.
+  fiche->SaisieChange(nullptr);
   if (fiche->ShowModal() != mrOk) return false;
   ANom = String(Rogner(fiche->EditNom->GetText()));
   APrenom = String(Rogner(fiche->EditPrenom->GetText()));

@@ -5,7 +5,6 @@
 #include <regex>
 #include <string>
 
-#include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/console/pages/FichesConsoleEssai.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "CommunProduits/Affichage/Widgets/EditionAdressesMail.h"
-#include "tests/Support/Affichage/ClavierEssai.h"
 #include "tests/console/pages/FichesConsoleEssai.h"
 
 namespace {
@@ -52,7 +51,7 @@ TEST_F(FicheChangementAdresseContact, AMalformedAddressKeepsItOpenWhicheverButto
   });
   Plus([&] {
     if (auto* fiche = refusee("Valider")) {
-      Taper(*fiche->edtEmailContact, "lycee.fr");
+      fiche->edtEmailContact->SetText(u"secretariat@lycee.fr");
       Cliquer(*fiche->btnOk);
     }
   });
@@ -68,7 +67,7 @@ TEST_F(FicheChangementAdresseContact, CancelledOnAGoodAddressLeavesItAsGiven) {
     ASSERT_NE(fiche, nullptr);
     EXPECT_EQ(fiche->edtEmailContact->GetFont()->GetColor(), clWindowText);
     EXPECT_FALSE(fiche->edtEmailContact->GetShowHint());
-    Taper(*fiche->edtEmailContact, "x");
+    fiche->edtEmailContact->SetText(u"autre@lycee.fr");
     Cliquer(*fiche->btnCancel);
   });
   EXPECT_FALSE(TFicheChangementAdresseContact::Saisir(adresse));

@@ -53,7 +53,7 @@ TEST_F(FicheSaisieLibellesServeurAdministre, ValidatedTheTextsComeBackCancelledN
       ASSERT_NE(fiche, nullptr);
       EXPECT_EQ(fiche->GetNom(), u"Relais");
       EXPECT_EQ(fiche->GetDescriptif(), u"Ancienne");
-      Taper(*fiche->EditNom, " 2");
+      fiche->EditNom->SetText(u"Relais 2");
       fiche->EditDescription->SetText(u"");
       Cliquer(valider ? *fiche->BtnValider : *fiche->BtnAnnuler);
     });
