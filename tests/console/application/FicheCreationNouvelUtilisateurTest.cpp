@@ -114,6 +114,9 @@ TEST_F(FicheCreationNouvelUtilisateur,
     auto* fiche = FicheOuverte<TFicheCreationNouvelUtilisateur>();
     ASSERT_TRUE(fiche && fiche->GetVisible()) << "closed on a password without capitals";
     EXPECT_EQ(Marques(*fiche), "+++-") << "length, digit, letter met; the cases' mix crossed";
+    EXPECT_TRUE(EnregistrerCapturePng(
+        *fiche,
+        String((DossierCaptures() / "nouvel-utilisateur-regle-enfreinte-96.png").u16string())));
     Remplir(*fiche, u" Dupont ", u" Jeanne", u" jdupont ", u" Secret42 ", u"Secret42");
     Cliquer(*fiche->BtnOK);
   });
