@@ -68,9 +68,11 @@ void TFicheChangementAdresseContact::InitialiserFiche() {
       TNotifyEvent(this, &TFicheChangementAdresseContact::edtEmailContactExit);
 }
 
-void TFicheChangementAdresseContact::SurAffichage() {
-  TKzSkinForm::SurAffichage();
-  TUtilitaireAdresseEmail::EditerDesAdresses(FAdresse, edtEmailContact);
+void TFicheChangementAdresseContact::WndProc(TMessage& AMessage) {
+  TKzSkinForm::WndProc(AMessage);
+  // Once shown: the skin gives the edit its font while the form shows.
+  if (AMessage.Msg == CM_VISIBLECHANGED && AMessage.WParam)
+    TUtilitaireAdresseEmail::EditerDesAdresses(FAdresse, edtEmailContact);
 }
 
 void TFicheChangementAdresseContact::edtEmailContactChange(TObject*) {

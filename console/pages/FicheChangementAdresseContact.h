@@ -34,7 +34,7 @@ class TFicheChangementAdresseContact : public TKzSkinForm {
 
  protected:
   void InitialiserFiche() override;
-  void SurAffichage() override;
+  void WndProc(TMessage& AMessage) override;
 
  private:
   String FAdresse;
