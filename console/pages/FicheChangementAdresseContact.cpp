@@ -61,7 +61,8 @@ void TFicheChangementAdresseContact::InitialiserFiche() {
   edtEmailContact->SetParent(this);
   edtEmailContact->SetMargins({8, 8, 8, 0});
   edtEmailContact->SetAlignWithMargins(true);
-  edtEmailContact->SetAlign(alClient);
+  // At the top of the room it fills: an edit keeps one row at any dpi.
+  edtEmailContact->SetAlign(alTop);
   edtEmailContact->OnChange =
       TNotifyEvent(this, &TFicheChangementAdresseContact::edtEmailContactChange);
   edtEmailContact->OnExit =

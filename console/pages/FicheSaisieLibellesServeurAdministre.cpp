@@ -47,7 +47,8 @@ void TFicheSaisieLibellesServeurAdministre::InitialiserFiche() {
   edition(EditDescription, 60);
   EditNom->OnChange = TNotifyEvent(this, &TFicheSaisieLibellesServeurAdministre::EditNomChange);
 
-  // Right to left in one alignment group: Cancel at the right edge, Valider before it.
+  // Right to left: Cancel at the right edge, Valider before it. Not in an alignment group: the
+  // group realigns as each member scales, and hid one button behind the other at 144 dpi.
   int32_t droite = kLargeurLibellesServeur - 8;
   const auto bouton = [this, &droite](TKzButton*& ABouton, StringView ACaption,
                                       TModalResult AResultat) {
@@ -56,7 +57,6 @@ void TFicheSaisieLibellesServeurAdministre::InitialiserFiche() {
     ABouton->SetBounds(droite - kLargeurBoutonLibelles, 88, kLargeurBoutonLibelles,
                        kHauteurBoutonLibelles);
     ABouton->SetCaption(ACaption);
-    ABouton->SetGroupeAlignementIndex(1);
     ABouton->ModalResult = AResultat;
     droite = ABouton->GetLeft() - 6;
   };
