@@ -91,11 +91,12 @@ void TFicheCreationNouvelUtilisateur::InitialiserFiche() {
     ABouton->SetBounds(rang, 0, 69, ABouton->GetHeight());
     ABouton->SetAlign(AAlign);
   };
+  // Valider left of Annuler, as in the console's other dialogs.
+  bouton(BtnOK, alRight);
+  BtnOK->Default = true;
   bouton(BtnCancel, alRight);
   BtnCancel->ModalResult = mrCancel;
   BtnCancel->Cancel = true;
-  bouton(BtnOK, alRight);
-  BtnOK->Default = true;
   BtnOK->OnClick = TNotifyEvent(this, &TFicheCreationNouvelUtilisateur::BtnOKClick);
 }
 
@@ -118,7 +119,12 @@ void TFicheCreationNouvelUtilisateur::Initialiser(
   for (const TKzLabel* libelle : libelles)
     largeurLibelles = std::max(largeurLibelles, libelle->GetWidth());
   const int32_t colonne = kMargeNouvelUtilisateur + largeurLibelles + kMargeNouvelUtilisateur;
-  const int32_t largeur = colonne + kLargeurEditionNouvelUtilisateur + kMargeNouvelUtilisateur;
+  LabelLienPolitique = CreerComposant<TLabelLienPolitiqueMdP>(this, AInformationApplication);
+  LabelLienPolitique->SetParent(PanelMotDePasse);
+  // The edits' column, or the link under them when it is wider.
+  const int32_t largeur =
+      colonne + std::max(kLargeurEditionNouvelUtilisateur, LabelLienPolitique->GetWidth()) +
+      kMargeNouvelUtilisateur;
   SetClientWidth(largeur);
 
   int32_t haut = kMargeNouvelUtilisateur;
@@ -142,8 +148,6 @@ void TFicheCreationNouvelUtilisateur::Initialiser(
     edition->SetBounds(colonne, haut, kLargeurEditionNouvelUtilisateur, 21);
     haut += kPasLigneNouvelUtilisateur;
   }
-  LabelLienPolitique = CreerComposant<TLabelLienPolitiqueMdP>(this, AInformationApplication);
-  LabelLienPolitique->SetParent(PanelMotDePasse);
   LabelLienPolitique->SetLeft(colonne);
   LabelLienPolitique->SetTop(haut);
   haut += LabelLienPolitique->GetHeight() + kMargeNouvelUtilisateur;

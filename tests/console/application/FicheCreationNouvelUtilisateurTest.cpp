@@ -60,6 +60,7 @@ TEST_F(FicheCreationNouvelUtilisateur, CaptionsLinkAndRulesGrabbedAt96And144Dpi)
     ASSERT_NE(fiche->LabelLienPolitique, nullptr);
     EXPECT_EQ(fiche->LabelLienPolitique->GetLeft(), fiche->EditMotDePasseConf->GetLeft());
     Remplir(*fiche, u"Dupont", u"Jeanne", u"jdupont", u"Secret42", u"Secret42");
+    fiche->SaisieChange(nullptr);
     Capturer(*fiche, "nouvel-utilisateur", dpi);
     ASSERT_NE(fiche->ViewerContraintes, nullptr);
     EXPECT_EQ(Marques(*fiche), "") << "no rule marked before a check";

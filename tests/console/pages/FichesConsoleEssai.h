@@ -1,7 +1,7 @@
 #pragma once
 
 // The console's small dialogs under test: the console's skin service with the blue colour set,
-// modal steps, the dialog a step finds open, and grabs on either screen.
+// the image cache, modal steps, the dialog a step finds open, and grabs on either screen.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/Curseurs.h"
+#include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "console/coquille/GestionSkin.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
@@ -19,12 +20,17 @@ class TFichesConsoleEssai : public TEtapesModalesEssai {
   TFichesConsoleEssai() {
     TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID,
                                                        IPtr<IGestionSkin>(FSkins.get()));
+    // The pictures of the resources, which the HTML views ask for by name.
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IGestionCacheImages::IID,
+        CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
     TJeuxCouleurs bleu;
     EXPECT_TRUE(FSkins->ChercherJeuCouleurs(u"Bleu", bleu));
     FSkins->SetJeuCouleursFenetre(bleu);
   }
   ~TFichesConsoleEssai() override {
     Application()->DestroyComponents();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
     TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
   }
 
