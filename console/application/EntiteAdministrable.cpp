@@ -22,7 +22,10 @@ TEntiteAdministrable::TEntiteAdministrable(
       FInvocateurAvantDestruction(InstancierInvocateurMultiple(
           EntreeServiceInvocable<IAbonneAvantDestructionEntiteAdministrable>(), geiPoursuivre)) {}
 
-TEntiteAdministrable::~TEntiteAdministrable() = default;
+// Without its end step only when a derived constructor raised.
+TEntiteAdministrable::~TEntiteAdministrable() {
+  if (FServiceActualisation) FServiceActualisation->Arreter();
+}
 
 void TEntiteAdministrable::AfterConstruction() { FCollectionAffichage = CreerCollectionAffichage(); }
 

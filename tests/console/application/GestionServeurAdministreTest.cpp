@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Plateforme/Actions.h"
+#include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "CommunProduits/Affichage/Widgets/OngletsGraphiques.h"
 #include "CommunProduits/Communication/Services/InterfacesServicesInvocables.h"
 #include "CommunProduits/Objets/Nombres/Hexa.h"
 #include "CommunProduits/Serialisation/InfosGlobales.h"
@@ -49,13 +51,21 @@ class TServeurEssai final : public TGestionServeurAdministre {
   void SetLocal(bool ALocal) { FEstLocal = ALocal; }
 
   bool Connecte = false;
+  bool PageVisible = true;
   std::array<bool, 3> Indicateurs{true, true, true};
   uint8_t CodeAcces = 0;
   uint8_t EtatConnexion = 0;
 
  protected:
+  // Two pages, the second shown while PageVisible.
   std::unique_ptr<TCollectionAffichage> CreerCollectionAffichage() override {
-    return std::make_unique<TCollectionAffichage>(nullptr);
+    auto collection = std::make_unique<TCollectionAffichage>(nullptr);
+    for (const char16_t* id : {u"etat", u"securite"}) new TObjetAffichage(collection.get(), id);
+    collection->GetItemFromIndex(1)->OnUpdate = [this](TObject*, TObjetAffichage&,
+                                                       TPaireVisibilite& APaire) {
+      APaire.Visible = PageVisible;
+    };
+    return collection;
   }
   void EnregistrerFabriquesSessions() override { FJournal.push_back("fabriques"); }
   void MettreAJourActionConnexion(TObject*) override { FJournal.push_back("mise à jour"); }
@@ -346,6 +356,31 @@ TEST_F(GestionServeurAdministre, CredentialsAreHandedOnceAndNeverShowInTracesOrD
       EXPECT_EQ(traces.find(forme), std::string::npos) << forme;
       EXPECT_EQ(dump.find(forme), std::string::npos) << forme;
     }
+}
+
+TEST_F(GestionServeurAdministre, TheActiveServersPagesAreEvaluatedAgainAtEachRefresh) {
+  auto* fiche = CreerComposant<TForm>(nullptr);
+  fiche->SetBounds(0, 0, 600, 100);
+  fiche->Show();
+  auto* barre = CreerComposant<TKzControleCollectionAffichage>(fiche);
+  barre->SetParent(fiche);
+  barre->SetBounds(0, 0, 600, 30);
+  barre->AfficherCollection(FServeur->GetCollectionAffichage());
+  ASSERT_EQ(barre->Onglets().size(), 2u);
+  FServeur->SetActualisationActive(true);
+  const auto onglets = [&] {
+    FServeur->Actualiser();
+    ServirApres(0);
+    return barre->Onglets().size();
+  };
+  FServeur->PageVisible = false;
+  EXPECT_EQ(onglets(), 2u) << "not the active entity: its pages are left alone";
+  FServeur->SetControleAffichage(barre);
+  EXPECT_EQ(onglets(), 1u);
+  FServeur->PageVisible = true;
+  EXPECT_EQ(onglets(), 2u);
+  FServeur->SetControleAffichage(nullptr);
+  Detruire(fiche);
 }
 
 TEST_F(GestionServeurAdministre, ItsEndHidesTheProgressWindowsBeforeTheSubscribersHearIt) {
