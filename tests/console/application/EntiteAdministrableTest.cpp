@@ -75,10 +75,12 @@ class TAbonneAvantDestructionEssai final
   TEntiteEssai& FEntite;
 };
 
-// The class the priority objects are attached under: one object per class.
+// Classes that other refreshable objects are attached under: one object per class.
 const TClasse kClasseActualisablePrioritaire{u"TActualisablePrioritaireEssai",
                                              &TActualisableEssai::Classe(),
                                              sizeof(TActualisableEssai)};
+const TClasse kClasseNonActualisee{u"TNonActualiseEssai", &TActualisableEssai::Classe(),
+                                   sizeof(TActualisableEssai)};
 
 class EntiteAdministrable : public EntitesEssai {
  protected:
@@ -121,7 +123,7 @@ TEST_F(EntiteAdministrable, AForcedRefreshRunsPriorityThenOrdinaryObjectsOnceAnd
   Attacher(*entite, "ordinaire", false, true);
   Attacher(*entite, "prioritaire", true);
   auto* nonActualise = ::Creer<TActualisableEssai>(FJournal, "non actualisé");
-  entite->EnregistrerObjet(nonActualise, false, false, false);
+  entite->EnregistrerObjet(kClasseNonActualisee, nonActualise, false, false, false);
   entite->AjouterActualisable(IPtr<IActualisable>(nonActualise), false);
   entite->AjouterActualisable(IPtr<IActualisable>(nonActualise), false);
 

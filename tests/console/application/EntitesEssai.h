@@ -10,10 +10,12 @@
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Temps/Horodatage.h"
 #include "console/application/EntiteAdministrable.h"
-#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "tests/Support/Affichage/BoucleFichesEssai.h"
 
 // What the entities' tests share: a journal of what happened, refreshable objects that write to
-// it, and the deferred-processing manager on the test's clock.
+// it, and the deferred-processing manager on the test's loop. The clock is the test's, and only the
+// main-loop services run: the refresh services' own idle passes never mix with the forced ones.
 
 using TJournalEntite = std::vector<std::string>;
 
@@ -37,21 +39,28 @@ class TActualisableEssai final : public TImplemente<TObjetInterfacable, IActuali
   bool FLever;
 };
 
-class EntitesEssai : public testing::Test, public THorlogeBoucleEssai {
+class EntitesEssai : public TBoucleFichesEssai {
  protected:
-  EntitesEssai() { TServicesApplication::Reinitialiser(); }
+  EntitesEssai() {
+    TServicesApplication::Reinitialiser();
+    // The main loop's services apart from the idle ones.
+    TServicesApplication::SetBouclePrincipaleActive(true);
+    FGestion =
+        CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>([] { return false; });
+  }
   ~EntitesEssai() override {
     FGestion->Arreter();
     TServicesApplication::Reinitialiser();
   }
 
-  // One pass of the main-loop queue after AMs of the clock.
+  // One pass of the main-loop services after AMs of the clock.
   void ServirApres(int64_t AMs) {
-    Attendre(AMs);
+    FHorloge.Avancer(AMs);
     TServicesApplication::Invoquer(dsiBouclePrincApp);
   }
 
+  THorlogeManuelle FHorloge{5000000, 0};
+  TSubstitutionHorloge FSubstitution{FHorloge};
   TJournalEntite FJournal;
-  const IPtr<IGestionTraitementDiffere> FGestion =
-      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>([] { return false; });
+  IPtr<IGestionTraitementDiffere> FGestion;
 };

@@ -148,7 +148,7 @@ TEST_F(GestionServeurAdministre, StartsLockedWithItsSessionFactoriesAndItsConnec
   IPtr<TServeurEssai> serveur = CreerEntiteAdministrable<TServeurEssai>(FJournal, FGestion);
   EXPECT_TRUE(serveur->EstVerrouille());
   EXPECT_FALSE(serveur->GetActualisationActive());
-  EXPECT_EQ(serveur->GetVersionMillesime(), (TypeVersion{2026, 2}));
+  EXPECT_EQ(serveur->GetVersionMillesime(), (TypeVersion{2026, 2, 6}.VersionMillesime()));
   EXPECT_EQ(serveur->GetInformationApplication()->GetGenreApplication(),
             TypeGenreApplicationVesk::GAI_Vevezo);
   TAction* action = serveur->GetActionConnexion();
@@ -233,7 +233,8 @@ TEST_F(GestionServeurAdministre, OnlyRealChangesOfStateOrLabelsAreNotified) {
     FServeur->GetEtat();
     return std::exchange(FJournal, {});
   };
-  EXPECT_EQ(etat(), TJournalEntite{}) << "the initial record: nothing changed";
+  EXPECT_EQ(etat(), TJournalEntite{"état"}) << "from the empty record";
+  EXPECT_EQ(etat(), TJournalEntite{});
   FServeur->Connecte = true;
   EXPECT_EQ(etat(), TJournalEntite{"état"});
   EXPECT_EQ(etat(), TJournalEntite{});
