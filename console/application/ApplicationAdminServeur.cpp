@@ -123,22 +123,24 @@ void TApplicationAdminServeur::Initialiser() {
       TPersistanceParametresApplicatif::CreateDansDossierApplication(*information, *dossierSpecial,
                                                                      nullptr));
   fichiers->AjouterPersistance(fichierApplication);
-  const IPtr<IPersistanceParametresApplicatif> fichierVersionne(TPersistanceParametresApplicatif::Create(
-      *information, *dossierSpecial, TypeNiveauDossierSpecial::NDS_AppliVersionnee, u"", nullptr));
+  const IPtr<IPersistanceParametresApplicatif> fichierVersionne(
+      TPersistanceParametresApplicatif::Create(*information, *dossierSpecial,
+                                               TypeNiveauDossierSpecial::NDS_AppliVersionnee, u"",
+                                               nullptr));
   fichiers->AjouterPersistance(fichierVersionne);
 
-  const auto traitementDiffere = CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
-      [boucle = GetBouclePrincipale()] { return boucle->GetTerminaisonEnCours(); });
+  const auto traitementDiffere =
+      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
+          [boucle = GetBouclePrincipale()] { return boucle->GetTerminaisonEnCours(); });
   AjouterExtension(IGestionTraitementDiffere::IID, traitementDiffere);
   const auto sessions = CreerReference<ISessionsClientsHttp, TSessionsClientsHttpAppGraphique>(
       *information, *dossierSpecial);
   AjouterExtension(ISessionsClientsHttp::IID, sessions);
   const auto editeur = CreerReference<IEditeurParametresEMails, TAncienEditeurParametresEmails>(
       sessions, information, nullptr, attente, true, nullptr);
-  const auto stockage =
-      CreerReference<IStockageParametresInternet, TStockageParametresInternet>(
-          kStockageParametresFichier, uint8_t{0}, information, dossierSpecial, sessions, attente,
-          fichiers, nullptr);
+  const auto stockage = CreerReference<IStockageParametresInternet, TStockageParametresInternet>(
+      kStockageParametresFichier, uint8_t{0}, information, dossierSpecial, sessions, attente,
+      fichiers, nullptr);
   stockage->SetEditeurParametresEmails(editeur);
   AjouterExtension(IStockageParametresInternet::IID, stockage);
   const auto listeADistance =
@@ -186,11 +188,11 @@ void TApplicationAdminServeur::Initialiser() {
   AjouterExtension(IGestionInstancesApplication::IID,
                    CreerReference<IGestionInstancesApplication, TGestionInstancesApplication>(
                        *information, false, 4, listeActive ? u"DISTANT" : u"LOCAL"));
-  AjouterExtension(IVerrouillageAdministrationAuthentification::IID,
-                   CreerReference<IVerrouillageAdministrationAuthentification,
-                                  TVerrouillageAdminAS>(
-                       IPtr<IGestionServeursAdministres>(FGestionServeursAdministres.get()),
-                       fichierApplication, nullptr));
+  AjouterExtension(
+      IVerrouillageAdministrationAuthentification::IID,
+      CreerReference<IVerrouillageAdministrationAuthentification, TVerrouillageAdminAS>(
+          IPtr<IGestionServeursAdministres>(FGestionServeursAdministres.get()), fichierApplication,
+          nullptr));
   AjouterExtension(IGestionRapportErreur::IID,
                    CreerReference<IGestionRapportErreur, TGestionRapportErreurAppGraphique>(
                        *GetBouclePrincipale(), information, sessions));

@@ -91,17 +91,16 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
 
   // The product's look and texts, and how its managed servers are made. AModeDistant is the
   // remote-server list's flag ACTIVE.
-  virtual void Personnaliser(const IPtr<ISessionsClientsHttp>& ASessions,
-                             const IPtr<IAttente>& AAttente, bool AModeDistant,
-                             const IPtr<IRefJsonObject>& AInfoProtection,
-                             TypePersonnalisationAffichage& AAffichage,
-                             TypePersonnalisationInstanciationServeursAdministres& AInstanciation) = 0;
+  virtual void Personnaliser(
+      const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IAttente>& AAttente,
+      bool AModeDistant, const IPtr<IRefJsonObject>& AInfoProtection,
+      TypePersonnalisationAffichage& AAffichage,
+      TypePersonnalisationInstanciationServeursAdministres& AInstanciation) = 0;
   // The extra entity shown first in the server bar; this one clears the record.
-  virtual void PersonnaliserInstanciateurServeurs(TypePersonnalisationInstanciateurServeurs& AResultat,
-                                                  const IPtr<ISessionsClientsHttp>& ASessions,
-                                                  const IPtr<IAttente>& AAttente,
-                                                  bool AModeDistant,
-                                                  const IPtr<IRefJsonObject>& AInfoProtection);
+  virtual void PersonnaliserInstanciateurServeurs(
+      TypePersonnalisationInstanciateurServeurs& AResultat,
+      const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IAttente>& AAttente,
+      bool AModeDistant, const IPtr<IRefJsonObject>& AInfoProtection);
 
  private:
   template <class I>

@@ -10,8 +10,7 @@ class TApplicationModeIndisponible : public TApplicationVeskConsole {
   static constexpr int32_t kCodeSortieModeIndisponible = 64;
 
  protected:
-  TApplicationModeIndisponible(const IPtr<IInformationApplication>& AInformation,
-                               StringView AMode);
+  TApplicationModeIndisponible(const IPtr<IInformationApplication>& AInformation, StringView AMode);
 
   void Executer() override;
 

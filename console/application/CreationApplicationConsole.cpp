@@ -20,6 +20,5 @@ std::unique_ptr<TApplicationVesk> CreerApplicationConsole() {
     return std::make_unique<TApplicationFermetureApplicationSoeurs>();
   if (TApplicationInstallation::GereCePremierParametre(premier))
     return std::make_unique<TApplicationInstallationAdmin>(information);
-  return std::make_unique<TApplicationAdminVevezoQov>(information, nullptr,
-                                                      kPortsInterditsConsole);
+  return std::make_unique<TApplicationAdminVevezoQov>(information, nullptr, kPortsInterditsConsole);
 }

@@ -65,7 +65,7 @@ class TFormePrincipaleAdminServeur : public TKzFenetrePrincipaleCommune {
   TypeServicesFormePrincipaleAdminServeur FServices;  // released before the form goes
   TypePersonnalisationAffichage FPersonnalisation;
   bool FADistance = false;
-  TKzPanelTitre* FPanelTitre = nullptr;           // owned by the form
-  TKzFlatBoutonImage* FBoutonVerrou = nullptr;    // owned by the form
+  TKzPanelTitre* FPanelTitre = nullptr;            // owned by the form
+  TKzFlatBoutonImage* FBoutonVerrou = nullptr;     // owned by the form
   TBoutonAssistance* FBoutonAssistance = nullptr;  // owned by the title panel
 };

@@ -7,7 +7,8 @@ TGestionServeursAdministres::TGestionServeursAdministres(
       FAbonnes(InstancierInvocateurMultiple(
           EntreeServiceInvocable<IAbonneGestionServeursAdministres>(), geiAbandonner)) {}
 
-void TGestionServeursAdministres::Initialiser(const IPtr<IInterface>& AEntiteInstanciateurServeurs) {
+void TGestionServeursAdministres::Initialiser(
+    const IPtr<IInterface>& AEntiteInstanciateurServeurs) {
   (void)AEntiteInstanciateurServeurs;
 }
 

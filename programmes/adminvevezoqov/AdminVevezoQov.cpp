@@ -34,7 +34,8 @@ namespace {
 
 // The console's mode on the GUI toolkit and its display units, which the other modes never start:
 // the installer runs with no display. The application object goes before them.
-void ExecuterSurBoiteAOutils(int& argc, char** argv, std::unique_ptr<TApplicationVesk>& AApplication,
+void ExecuterSurBoiteAOutils(int& argc, char** argv,
+                             std::unique_ptr<TApplicationVesk>& AApplication,
                              TApplicationVeskVcl& AGraphique) {
   const TApplicationProgramme boiteAOutils(argc, argv);
   const TModulesProgramme modulesAffichage{ModuleDessin, ModuleControles, ModuleWidgets};
