@@ -85,7 +85,7 @@ TypeInfosAdministrationADistance TApplicationAdminServeur::LireInfosAdministrati
   String port;
   if (!TLigneDeCommande::ParametrePresent(u"AdminDistance") ||
       !TLigneDeCommande::ValeurParam(u"AdresseServeur", adresse) ||
-      !TLigneDeCommande::ValeurParam(u"PortServeur", port))
+      !TLigneDeCommande::ValeurParam(u"PortServeur", port) || adresse.empty() || port.empty())
     return infos;
   infos.Active_MonoServeur = true;
   infos.AdresseServeur = adresse;

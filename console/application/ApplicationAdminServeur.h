@@ -108,8 +108,8 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
     return TSingletonDictionnaireExtensions::Get<I>(AAutoriserNil);
   }
 
-  // The command line's server at a distance; empty without "AdminDistance", "AdresseServeur" and
-  // "PortServeur" all given. A port that is not a whole number raises.
+  // The command line's server at a distance; empty unless "AdminDistance" is given with values
+  // after "AdresseServeur" and "PortServeur". A port that is not a whole number raises.
   static TypeInfosAdministrationADistance LireInfosAdministrationADistance();
   // The client of the local update service, registered under both of its GUIDs.
   void EnregistrerClientSvcMaj(const IPtr<IInformationApplication>& AInformation,

@@ -26,6 +26,7 @@
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/ArgumentsEssai.h"
+#include "tests/Support/MessagesSimplesEssai.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/console/application/ParametresConsoleEssai.h"
 
@@ -81,13 +82,18 @@ struct TypeVu {
 // ends the loop.
 class TApplicationConsoleEssai final : public TApplicationAdminVevezoQov {
  public:
-  TApplicationConsoleEssai(TypeVu& AVu, std::function<void(TFormePrincipaleAdminServeur&)> AVoir)
+  // The messages it would show go to AMessages.
+  TApplicationConsoleEssai(TypeVu& AVu, Lignes& AMessages,
+                           std::function<void(TFormePrincipaleAdminServeur&)> AVoir)
       : TApplicationAdminVevezoQov(Information(), nullptr, kPortsInterditsConsole),
         FVu(AVu),
         FVoir(std::move(AVoir)) {
     std::unique_ptr<ISourcesBouclePrincipale> sources;
     EXPECT_EQ(CreerSourcesBouclePrincipale(sources), 0u);
     DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
+    DefinirFabriqueServiceMessage([&AMessages] {
+      return IPtr<IGestionMessageSimple>(CreerReference<TMessagesEssai>(AMessages, mrOui));
+    });
   }
 
  protected:
@@ -149,11 +155,12 @@ class ApplicationAdminServeurTest : public TAvecArguments {
     Arguments(arguments);
     EcrireParametresConsoleEssai(FichierParametresConsoleEssai(Information()), ANoeuds);
     FJournal.clear();
+    FMessages.clear();
     TServicesApplication::Reinitialiser();
     DefinirCodeSortieProcessus(0);
     TypeVu vu;
     {
-      TApplicationConsoleEssai application(vu, std::move(AVoir));
+      TApplicationConsoleEssai application(vu, FMessages, std::move(AVoir));
       application.Execute();
     }
     return vu;
@@ -177,6 +184,7 @@ class ApplicationAdminServeurTest : public TAvecArguments {
   }
 
   Lignes FJournal;
+  Lignes FMessages;
 };
 
 std::string ListeActive(const char* AActive) {
@@ -234,6 +242,7 @@ TEST_F(ApplicationAdminServeurTest,
   for (const auto& [nom, arguments, noeuds, aDistance, adresse] : cas) {
     const TypeVu vu = Vie(arguments, noeuds);
     EXPECT_EQ(CodeSortieProcessus(), 0) << nom;
+    EXPECT_EQ(FMessages, Lignes{}) << nom;
     EXPECT_EQ(JournalConsole(), Inscriptions(aDistance)) << nom;
     EXPECT_TRUE(CoquilleRetireeApres()) << nom;
     EXPECT_TRUE(vu.Fenetre) << nom;
@@ -253,6 +262,7 @@ TEST_F(ApplicationAdminServeurTest, PortThatIsNoNumberFailsTheStartAndTheStopSte
   const TypeVu vu = Vie({u"-AdminDistance", u"-AdresseServeur", u"h", u"-PortServeur", u"abc"}, "");
   EXPECT_EQ(CodeSortieProcessus(), 1);
   EXPECT_FALSE(vu.Fenetre);
+  EXPECT_EQ(FMessages.size(), 1u);
   EXPECT_EQ(JournalConsole(),
             (Lignes{"+IGestionTraitementDiffere", "+ISessionsClientsHttp",
                     "+IStockageParametresInternet", "+IListeServeursAdministresADistance",
