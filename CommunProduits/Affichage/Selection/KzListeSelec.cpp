@@ -48,6 +48,7 @@ void TListeSelec::InitialiserFrame() {
       TRequeteEvent(this, &TListeSelec::ListeChoixSurRequeteSelection);
   ComboBoxTri->OnChange = TNotifyEvent(this, &TListeSelec::ComboBoxTriChange);
   OnPostInitSkinData = TNotifyEvent(this, &TListeSelec::KzSkinFramePostInitSkinData);
+  LierEvenementsEdition();
   if (FDansPanneau) {
     TSizeConstraints contraintes = GetConstraints();
     contraintes.MinWidth = 0;
