@@ -242,7 +242,8 @@ void TKzSelec::KzSkinFormActivate(TObject*) {
 }
 
 void TKzSelec::KzSkinFormArrondieDeactivate(TObject*) {
-  if (FOptionsSelec.Contient(cSelecResterSurPerteFocus) || FOptionsSelec.Contient(cSelecModale))
+  if (FOptionsSelec.Contient(cSelecResterSurPerteFocus) || FOptionsSelec.Contient(cSelecModale) ||
+      (GetComponentState() & csDestroying))
     return;
   Close();
 }
@@ -374,6 +375,7 @@ void TKzSelec::AjusterTailleClient(int32_t AHauteurMin, int32_t ALargeur, int32_
   OnCanResize = surRedimensionnement;
   FSuivreTaille = suivre;
   AjusterHauteurEcran(AHauteurMin);
+  if (FSuivreTaille) KzSkinFormResize();
 }
 
 void TKzSelec::Redimensionner(bool AMesurer, bool AGarderHauteur) {
@@ -455,6 +457,8 @@ void TKzSelec::PlacerPresDuRect() {
     y = zone.Top;
   }
   SetBounds(x, y, largeur, hauteur);
+  // Before the first showing, the place the base form keeps.
+  if (!GetPlacee()) DefinirRectangleAffichage(GetBoundsRect());
   FRectProtege = {};
   FPlaceePresDuRect = true;
   OnCanResize = surRedimensionnement;

@@ -158,18 +158,17 @@ TEST_F(KzSelecTest, UneFicheNonModaleSeFermeQuandUneAutreFenetreSActive) {
     SCOPED_TRACE(rester);
     FContenu->FEtats.assign(3, cEtatDecoche);
     TKzSelec* fiche = Fiche(Bounds(300, 300, 80, 20));
-    Plus([&] { SetActiveWindow(fiche->GetHandle()); });
-    Plus([&] { SetActiveWindow(autre->GetHandle()); });
-    if (rester) {
-      Plus([&] {
-        EXPECT_TRUE(fiche->GetVisible());
-        fiche->Fermer(mrOk);
-      });
-    }
-    TypeOptionsSelec options;
+    TypeOptionsSelec options{cSelecAutodetruire};
     if (rester) options.Inclure(cSelecResterSurPerteFocus);
-    EXPECT_EQ(fiche->Executer(FContenu.get(), options, {}), rester ? 1 : 2);
-    Detruire(fiche);
+    EXPECT_EQ(fiche->Executer(FContenu.get(), options, {}), 0) << "returns at once";
+    const HWND fenetre = fiche->GetHandle();
+    SetActiveWindow(fenetre);
+    Application()->ProcessMessages();
+    ASSERT_TRUE(fiche->GetActive());
+    SetActiveWindow(autre->GetHandle());
+    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    EXPECT_EQ(IsWindow(fenetre), rester) << "closed, then freed by itself";
+    if (rester) Detruire(fiche);
   }
 }
 
@@ -180,6 +179,8 @@ TEST_F(KzSelecTest, UneListeVideMontreLaLegendeDuPanneau) {
   EXPECT_TRUE(fiche->GetVisible());
   EXPECT_FALSE(fiche->GetListeSelection()->GetVisible());
   Capturer(*fiche, "selection-liste-vide");
+  fiche->Close();
+  Application()->ProcessMessages();
 }
 
 // Opened under a button near the right edge of each screen; a loaded list never shrinks.
@@ -206,6 +207,7 @@ TEST_F(KzSelecTest, SousUnBoutonPresDuBordDroitA96Et144Dpi) {
     fiche->DemanderTaille(&cadre, cadre.GetWidth(), 10);
     EXPECT_EQ(cadre.GetHeight(), hauteur);
     fiche->Close();
+    Application()->ProcessMessages();
   }
 }
 
