@@ -502,6 +502,9 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // one nothing changes.
   bool ChargerColonnes(IPersistanceColonnes& APersistance, int32_t AOptions);
   void SauverColonnes(IPersistanceColonnes& APersistance, int32_t AOptions);
+  // The first grid column that columns outside the levels may go to (read with $40).
+  int32_t GetPremiereColonneDeplacable() const { return FPremiereColonneDeplacable; }
+  void SetPremiereColonneDeplacable(int32_t AValeur) { FPremiereColonneDeplacable = AValeur; }
   // The column chooser of the application's list services (PersonnalisationHoteListe.cpp); nothing
   // without them. The names: AFixes keep their place (with the FixedCols leading columns),
   // ACachees are not offered, ACumulables may be cumulated. True when the user confirmed: the

@@ -58,11 +58,6 @@ void TListeSelec::NotifierEdition(bool AEnEdition) {
   if (FConteneur) FConteneur->NotifierEdition(this, AEnEdition);
 }
 
-TypeCoordListeSelec TListeSelec::GrilleVersCoord(int32_t ACol, int32_t ARow) const {
-  if (ACol == -1 && ARow == -1) return {0, RangeeVersLigne(ListeChoix->GetRowCount())};
-  return {GetColonneContenu(ACol), RangeeVersLigne(ARow)};
-}
-
 bool TListeSelec::EstCelluleEditable(int32_t AColonne, int32_t ALigne) {
   if (!FContenu || !GetEnabled() || FOptions.Contient(cSelecLectureSeule)) return false;
   return (FOptions.Contient(cSelecEditableDoubleClic) ||
@@ -101,13 +96,6 @@ void TListeSelec::MettreAJourBoutons() {
   }
   const int32_t place = ListeChoix->GetWidth() - ComboBoxTri->GetLeft();
   if (place > 0) ComboBoxTri->SetWidth(std::min(place, ComboBoxTri->CalculerLargeurListe()));
-}
-
-void TListeSelec::ResynchroniserSelection() {
-  TVeskListe& grille = *GetGrille();
-  grille.SetLignesSelectionnees(grille.GetLignesSelectionnees());
-  MettreAJourBoutons();
-  if (FConteneur) FConteneur->NotifierChangementSelection(this);
 }
 
 // --- Editing
@@ -318,7 +306,7 @@ void TListeSelec::ListeChoixSurSuppression(TObject*) {
 void TListeSelec::SuivreLigneDeplacee(int32_t ALigne, int32_t ANouvelle) {
   EchangerAppartenance(FLignesCochees, ALigne, ANouvelle);
   EchangerAppartenance(FLignesDecochees, ALigne, ANouvelle);
-  GetGrille()->SetLignesSelectionnees({static_cast<uint32_t>(ANouvelle + 1)});
+  SelectionnerRangees({ANouvelle});
 }
 
 void TListeSelec::BoutonFlecheClick(TObject*, intptr_t ATag) {
@@ -364,14 +352,14 @@ void TListeSelec::ListeChoixDragCreate(TObject*, TListCoord AOrigine, TDragContr
     AResultat = true;
     return;
   }
-  AResultat = FContenu && FContenu->AutoriserGlisser(this, ADrag, GrilleVersCoord(AOrigine.X, AOrigine.Y));
+  AResultat = FContenu && FContenu->AutoriserGlisser(this, ADrag, GrilleVersCoord(AOrigine));
 }
 
 void TListeSelec::ListeChoixDragInfos(TObject*, TDragControlVesk* ADrag, TDragState AEtat,
                                       TListCoord AOrigine, TListCoord ADestination) {
   if (!FContenu || !ADrag) return;
-  const TypeCoordListeSelec origine = GrilleVersCoord(AOrigine.X, AOrigine.Y);
-  const TypeCoordListeSelec destination = GrilleVersCoord(ADestination.X, ADestination.Y);
+  const TypeCoordListeSelec origine = GrilleVersCoord(AOrigine);
+  const TypeCoordListeSelec destination = GrilleVersCoord(ADestination);
   ADrag->SetAcceptDrag(FContenu->AutoriserDeposer(this, origine, destination, true));
   if (FOptions.Contient(cSelecDropAvecInfoFantome) && FOptions.Contient(cSelecAvecBoutonsFleches)) {
     // The mark goes where the line will land: above the row dragged upward onto, else below.
@@ -385,8 +373,8 @@ void TListeSelec::ListeChoixDragInfos(TObject*, TDragControlVesk* ADrag, TDragSt
 void TListeSelec::ListeChoixOnDropInfos(TObject*, TDragControlVesk* ADrag, TDropTargetInfo ACible,
                                         TListCoord AOrigine, TListCoord ADestination) {
   if (!FContenu) return;
-  const TypeCoordListeSelec origine = GrilleVersCoord(AOrigine.X, AOrigine.Y);
-  const TypeCoordListeSelec destination = GrilleVersCoord(ADestination.X, ADestination.Y);
+  const TypeCoordListeSelec origine = GrilleVersCoord(AOrigine);
+  const TypeCoordListeSelec destination = GrilleVersCoord(ADestination);
   if (ACible == dtiExchangePos && FContenu->AutoriserDeposer(this, origine, destination, true)) {
     const int32_t nouvelle = FContenu->Deplacer(this, origine, destination);
     if (nouvelle >= 0) SuivreLigneDeplacee(origine.Rang, nouvelle);
@@ -407,7 +395,7 @@ void TListeSelec::ListeChoixFinGlisser(TObject*, TObject*, int32_t, int32_t) {
 }
 
 void TListeSelec::ListeChoixDragTitle(TObject*, int32_t ACol, int32_t ARow, String& AResultat) {
-  AResultat = FContenu ? FContenu->GetTitreGlisser(this, GrilleVersCoord(ACol, ARow)) : String();
+  AResultat = FContenu ? FContenu->GetTitreGlisser(this, GrilleVersCoord({ACol, ARow})) : String();
   if (AResultat.empty()) AResultat = FMessageSuppression;
   if (AResultat.empty()) AResultat = u"Sélection";
 }

@@ -500,7 +500,11 @@ bool TKzSelec::AjusterHauteurEcran(int32_t AHauteurMin) {
 
 void TKzSelec::SelecCanResize(TObject*, int32_t& ALargeur, int32_t& AHauteur, bool&) {
   if (!FChargee || !PanelPrincipal->GetParent()) return;
-  if (ALargeur != GetWidth() || AHauteur != GetHeight()) FRedimensionnee = true;
+  const bool change = ALargeur != GetWidth() || AHauteur != GetHeight();
+  if (change) FRedimensionnee = true;
+  if (AHauteur != GetHeight()) FListeSelection->AjusterNombreLignesVisibles();
+  if (change && !FListeSelection->GetOptions().Contient(cSansAjusterLargeurAuto))
+    FListeSelection->RepartirLargeurColonnes(ALargeur - GetLargeurBordures(), false, 0);
 }
 
 void TKzSelec::KzSkinFormConstrainedResize(TObject*, int32_t& AMinLargeur, int32_t& AMinHauteur,
