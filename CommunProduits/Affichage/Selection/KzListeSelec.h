@@ -394,8 +394,8 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   void LibererCellule();
   // The report of a creation step to the content, then the reload after the last column.
   void RapporterCreation();
-  // Lines ALigne and ANouvelle exchange their places in both check sets; row ANouvelle's
-  // selected.
+  // After a move to ANouvelle (negative: refused): lines ALigne and ANouvelle exchange their
+  // places in both check sets, the lines reload and the line's row is selected.
   void SuivreLigneDeplacee(int32_t ALigne, int32_t ANouvelle);
   void FermerEditionGlisser();
 

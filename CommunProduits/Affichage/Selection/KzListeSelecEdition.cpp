@@ -304,9 +304,14 @@ void TListeSelec::ListeChoixSurSuppression(TObject*) {
 // --- Moving
 
 void TListeSelec::SuivreLigneDeplacee(int32_t ALigne, int32_t ANouvelle) {
-  EchangerAppartenance(FLignesCochees, ALigne, ANouvelle);
-  EchangerAppartenance(FLignesDecochees, ALigne, ANouvelle);
-  SelectionnerRangees({ANouvelle});
+  if (ANouvelle >= 0) {
+    EchangerAppartenance(FLignesCochees, ALigne, ANouvelle);
+    EchangerAppartenance(FLignesDecochees, ALigne, ANouvelle);
+  }
+  // The reload lays the rows out again: the moved line, or the one that stayed, is selected
+  // after it.
+  Actualiser(true);
+  SelectionnerRangees({ANouvelle >= 0 ? ANouvelle : ALigne});
 }
 
 void TListeSelec::BoutonFlecheClick(TObject*, intptr_t ATag) {
@@ -320,8 +325,7 @@ void TListeSelec::BoutonFlecheClick(TObject*, intptr_t ATag) {
   FContenu->GetBornesDeplacement(this, ligne, precedente, suivante);
   const int32_t nouvelle = FContenu->Deplacer(this, {premiere, ligne},
                                               {premiere, ATag <= 0 ? precedente : suivante});
-  if (nouvelle >= 0) SuivreLigneDeplacee(ligne, nouvelle);
-  Actualiser(true);
+  SuivreLigneDeplacee(ligne, nouvelle);
   NotifierModification(3, INT32_MIN);
 }
 
@@ -377,9 +381,8 @@ void TListeSelec::ListeChoixOnDropInfos(TObject*, TDragControlVesk* ADrag, TDrop
   const TypeCoordListeSelec destination = GrilleVersCoord(ADestination);
   if (ACible == dtiExchangePos && FContenu->AutoriserDeposer(this, origine, destination, true)) {
     const int32_t nouvelle = FContenu->Deplacer(this, origine, destination);
-    if (nouvelle >= 0) SuivreLigneDeplacee(origine.Rang, nouvelle);
     FermerEditionGlisser();
-    Actualiser(true);
+    SuivreLigneDeplacee(origine.Rang, nouvelle);
     NotifierModification(3, INT32_MIN);
   }
   FContenu->SurDeposer(this, ADrag, ACible, origine, destination);

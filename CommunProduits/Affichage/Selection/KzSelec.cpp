@@ -60,7 +60,7 @@ void TKzSelec::InitialiserFiche() {
   PanelBoutons->SetMargins({3, 0, 3, 3});
   PanelBoutons->SetAlignWithMargins(true);
   PanelBoutons->SetAlign(alBottom);
-  // Right to left: "Annuler" at the edge, "Valider" before it; the custom button on the left.
+  // At the right, "Annuler" then "Valider" after a gap; the custom button on the left.
   BoutonFermer = CreerBouton(u"Annuler", TNotifyEvent(this, &TKzSelec::BoutonFermerClick));
   BoutonFermer->SetMargins({0, 4, 0, 4});
   BoutonFermer->SetAlign(alRight);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
-#include "CommunProduits/Affichage/Plateforme/Images.h"
+#include "CommunProduits/Affichage/Dessin/ImagePng.h"
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
 #include "tests/CommunProduits/Affichage/Selection/ContenuSelecEssai.h"
 #include "tests/CommunProduits/Affichage/Selection/FicheSelecEssai.h"
@@ -15,21 +15,20 @@ namespace {
 
 using TLignes = std::vector<int32_t>;
 
-TypeInfoChar GlypheEssai(TypeCodeChar ACode) {
+TypeInfoChar GlypheEnumeration(TypeCodeChar ACode) {
   TypeInfoChar glyphe;
   glyphe.FCodeChar = ACode;
+  glyphe.FontColor = clNone;
+  glyphe.BkgColor = clNone;
   return glyphe;
 }
 
 class DialogueEnumerationTest : public TFicheSelecEssai {
  protected:
   DialogueEnumerationTest() {
-    for (const TColor couleur : {clRed, clGreen}) {
-      auto& image = FImages.emplace_back(std::make_unique<TBitmap>());
-      image->SetSize(16, 16);
-      image->GetCanvas()->GetBrush()->SetColor(couleur);
-      image->GetCanvas()->FillRect({0, 0, 16, 16});
-    }
+    for (int i = 0; i < 2; ++i)
+      FImages.emplace_back(std::make_unique<TKzPngImage>())
+          ->LoadFromResourceNameNoDPI(u"BouclierElevation");
   }
 
   // The dialog over ALabels, AEtapes run inside its loop with the shown form.
@@ -51,7 +50,7 @@ class DialogueEnumerationTest : public TFicheSelecEssai {
     return lignes;
   }
 
-  std::vector<std::unique_ptr<TBitmap>> FImages;
+  std::vector<std::unique_ptr<TKzPngImage>> FImages;
 };
 
 // Every way out of the dialog frees the form and the content (the sanitiser checks the rest):
@@ -131,7 +130,7 @@ TEST_F(DialogueEnumerationTest, ImagesEtGlyphesAuBordDroitQuandUneLigneNEnAPas) 
     bool ADroite;
   } cas[] = {
       {"des images pour certaines lignes", {rouge, nullptr}, {}, true},
-      {"image ou glyphe partout", {rouge, nullptr, rouge}, {{}, GlypheEssai(0xF071)}, false},
+      {"image ou glyphe partout", {rouge, nullptr, rouge}, {{}, GlypheEnumeration(0xF071)}, false},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Cas);
@@ -168,7 +167,7 @@ TEST_F(DialogueEnumerationTest, UnLibelleDeDeuxLignesALaLargeurDeLaPlusLongue) {
 TEST_F(DialogueEnumerationTest, CaptureAvecImagesEtGlyphes) {
   int32_t resultat = 0;
   const std::vector<TGraphic*> images{FImages[0].get(), nullptr, FImages[1].get()};
-  const std::vector<TypeInfoChar> glyphes{{}, GlypheEssai(0xF071)};
+  const std::vector<TypeInfoChar> glyphes{{}, GlypheEnumeration(0xF071)};
   Saisir(
       {u"Erreurs", u"Avertissements\r\nsur deux lignes", u"Informations", u"Traces"},
       [](TKzSelec& AFiche) {

@@ -9,8 +9,9 @@
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/Support/Affichage/GestionSkinEssai.h"
+#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 
-// The selection form's surroundings: the test skin service, the two screens with a 40-pixel panel
+// The selection form's surroundings: the test skin service, the program's pictures, the two screens with a 40-pixel panel
 // at the bottom of each work area, and the scripted steps of the loops the form runs.
 class TFicheSelecEssai : public TEtapesModalesEssai {
  protected:
@@ -44,4 +45,5 @@ class TFicheSelecEssai : public TEtapesModalesEssai {
   }
 
   IPtr<TGestionSkinEssai> FSkins{Creer<TGestionSkinEssai>()};
+  TCacheRessourcesEnregistre FCache;
 };
