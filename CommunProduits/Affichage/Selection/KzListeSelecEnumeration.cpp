@@ -5,6 +5,7 @@
 void TListeSelec::SetContenuEnumeration(TContenuSelec* AContenu, int32_t ANombre,
                                         const std::vector<int32_t>& ALignesCochees,
                                         TypeOptionsListeSelec AOptions, int32_t ALargeur) {
+  if (FContenu) SauverColonnes();
   if (AOptions.Contient(cSelecAvecCheck)) {
     AOptions.Inclure(cSelecSansColorierSelection);
   } else if (!FSelectionParLigne) {
