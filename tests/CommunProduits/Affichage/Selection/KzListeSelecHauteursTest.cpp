@@ -10,10 +10,15 @@
 #include "tests/CommunProduits/Affichage/Selection/PeintureSelecEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 
 namespace {
 
-class KzListeSelecHauteurs : public TBoucleFichesEssai {};
+class KzListeSelecHauteurs : public TBoucleFichesEssai {
+ protected:
+  // The check boxes' pictures, for the grab.
+  TCacheRessourcesEnregistre FCache;
+};
 
 // Rows follow their cells' texts in the columns' widths: a short line keeps the default height,
 // a long text wraps, three written lines take three, an HTML text is laid out as HTML, a cell
