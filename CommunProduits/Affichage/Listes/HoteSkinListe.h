@@ -390,6 +390,8 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
                           TListQovDrawState AState) override;
   int32_t NombreTris() const override { return FNombreTris; }
   int32_t NiveauCourant() const override { return FNiveauCourant; }
+  // Saved with $40, as ChargerColonnes reads it back.
+  int32_t ValeurAffichageSauvee() const override { return FPremiereColonneDeplacable; }
   int32_t NombreColonnesFixesDroite() const override;
   bool LargeurColonneFixeDroite(int32_t AIndex, int32_t& ALargeur) const override;
   TAbstractInfoColonne* ColonneFixeDroite(int32_t AIndex) const override;

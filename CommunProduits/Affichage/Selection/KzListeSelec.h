@@ -371,8 +371,9 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   int32_t FLigneAncre = -1;
   int32_t FLigneCourante = -1;
   int32_t FColonneCourante = -1;
-  // The press under way, as the grid took it (Shift, double click).
+  // The grid's press under way (Shift, double click), until the list's OnMouseDown takes it.
   TShiftState FEtatPression = 0;
+  bool FPressionGrille = false;
   // Nonzero while the frame selects rows itself: its selection request handler grants them.
   int32_t FSelectionInterne = 0;
   bool FDefilementEnCours = false;

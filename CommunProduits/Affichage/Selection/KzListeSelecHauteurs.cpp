@@ -21,8 +21,10 @@ void TListeSelec::AdapterHauteursLignes() {
       if (grille.GetRowHeights(rangee) != hauteur) grille.SetRowHeights(rangee, hauteur);
     }
   } else {
+    // The list stays shown while it is measured: a hidden list's canvas lays out no HTML, and
+    // its update bracket already keeps it from painting.
     for (int32_t rangee = LigneVersRangee(0); rangee < grille.GetRowCount(); ++rangee)
-      AdapterHauteurLigne(RangeeVersLigne(rangee), true, false);
+      AdapterHauteurLigne(RangeeVersLigne(rangee), false, false);
   }
   if (ouvert) ListeChoix->EndUpdate();
   if (FOptions.Contient(cSelecAdapterHauteurLignes) && FInitialise &&

@@ -67,7 +67,18 @@ bool TListeSelec::ChargerColonnes() {
   // ones as a change of their number and drop them.
   if (FColonneTri1 >= 0) AfficherTris();
   const int32_t nombreTris = ListeChoix->GetNombreTris();
-  const bool lues = ListeChoix->ChargerColonnes(*FParametresColonnes, GetOptionsPersistance());
+  // The list reports the moves it makes while reading as a user's: they are not to be saved
+  // over the settings being read.
+  struct TRebranchementDeplacement {
+    TKzSkinListe& FListe;
+    TMovedEvent FEvenement = std::exchange(FListe.OnColumnMoved, {});
+    ~TRebranchementDeplacement() { FListe.OnColumnMoved = FEvenement; }
+  };
+  bool lues = false;
+  {
+    const TRebranchementDeplacement rebranchement{*ListeChoix};
+    lues = ListeChoix->ChargerColonnes(*FParametresColonnes, GetOptionsPersistance());
+  }
   if (!FColonnesNiveaux.empty() && ListeChoix->GetNombreNiveaux() != FNombreNiveaux) {
     const int32_t niveau = ListeChoix->GetNiveauCourant();
     ListeChoix->SetNombreNiveaux(FNombreNiveaux);
@@ -108,7 +119,8 @@ void TListeSelec::RelireColonnes(bool AAvecLargeurs) {
     const int32_t colonne = GetColonneDeNomReference(nom);
     if (colonne < 0) continue;
     FColonnes.push_back(colonne);
-    if (!ListeChoix->EstColonneVisible(nom)) {
+    // The column's own flag: inside an update bracket the grid shows its columns only later.
+    if (!ListeChoix->GetInfoColonneParNom(nom)->Affichee) {
       FColonnesMasqueesSauvees.erase(colonne);
     } else if (FColonnesMasquees.contains(colonne)) {
       ListeChoix->SetColonneVisible(nom, false);

@@ -102,6 +102,7 @@ void TListeSelec::SelectionnerLignes(const std::vector<int32_t>& ALignes) {
 }
 
 void TListeSelec::SelectionnerRangees(const std::vector<int32_t>& ALignes) {
+  if (FOptions.Contient(cSelecSansColorierSelection)) return;
   std::vector<uint32_t> rangees;
   for (int32_t ligne : ALignes) {
     if (ligne >= 0) rangees.push_back(static_cast<uint32_t>(ligne) + 1);

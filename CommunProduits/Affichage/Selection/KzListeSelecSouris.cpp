@@ -1,6 +1,7 @@
 // The selection frame's mouse and keys: clicks that toggle checks or select, shift ranges,
 // double clicks, the content's cell events and the list's buttons (declared in KzListeSelec.h).
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
@@ -63,6 +64,7 @@ TypeCoordListeSelec TListeSelec::GrilleVersCoord(TListCoord ACellule) const {
 void TListeSelec::ListeChoixAvantMouseDown(TObject*, TMouseButton, TShiftState AShift, int32_t,
                                            int32_t) {
   FEtatPression = AShift;
+  FPressionGrille = true;
 }
 
 bool TListeSelec::CliqueBascule(int32_t AColonne) const {
@@ -77,9 +79,9 @@ bool TListeSelec::CliqueBascule(int32_t AColonne) const {
 }
 
 void TListeSelec::ListeChoixMouseDown(TObject*, uint16_t ABouton, TPoint APoint) {
-  if (!FContenu) return;
+  // The panel's own presses, outside the grid, are not the cells'.
+  if (!std::exchange(FPressionGrille, false) || !FContenu) return;
   const TShiftState etat = FEtatPression;
-  FEtatPression = 0;
   int32_t ligne = 0;
   int32_t colonne = -1;
   TypeLigneTitre titre = 0;

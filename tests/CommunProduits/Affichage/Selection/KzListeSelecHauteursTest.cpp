@@ -10,10 +10,15 @@
 #include "tests/CommunProduits/Affichage/Selection/PeintureSelecEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
+#include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
 
 namespace {
 
-class KzListeSelecHauteurs : public TBoucleFichesEssai {};
+class KzListeSelecHauteurs : public TBoucleFichesEssai {
+ protected:
+  // The check boxes' pictures, for the grab.
+  TCacheRessourcesEnregistre FCache;
+};
 
 // Rows follow their cells' texts in the columns' widths: a short line keeps the default height,
 // a long text wraps, three written lines take three, an HTML text is laid out as HTML, a cell
@@ -38,14 +43,16 @@ TEST_F(KzListeSelecHauteurs, LesRangeesSuiventLesTextesDesCellules) {
   contenu->FTextes[{1, 1}] = long_;
   contenu->FTextes[{2, 2}] = u"Première\nDeuxième\nTroisième";
   contenu->FTextes[{1, 3}] = DepuisUtf8(
-      "<b>Gras</b> puis un texte <i>italique</i> qui passe à la ligne dans la colonne du milieu");
+      "<div><b>Gras</b> puis un texte <i>italique</i> qui passe à la ligne dans la colonne du "
+      "milieu</div>");
   contenu->FTextes[{1, 4}] = long_;
   contenu->FOptions = [](int32_t ACol, int32_t ALigne, TypeOptionsAffichageCellule& AOptions) {
     if (ACol == 1 && ALigne == 3) AOptions.AfficherHtml(false);
     if (ALigne == 4) AOptions.AppliquerHauteurLigneDefaut = true;
   };
-  ASSERT_TRUE(cadre->SetContenu(contenu.get(), {cSelecAvecCheck, cSelecAdapterHauteurLignes}));
+  // Shown first: the HTML engine lays out on a shown list's canvas.
   fiche->Show();
+  ASSERT_TRUE(cadre->SetContenu(contenu.get(), {cSelecAvecCheck, cSelecAdapterHauteurLignes}));
   for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
   TVeskListe& grille = *cadre->GetGrille();
   const int32_t defaut = grille.GetDefaultRowHeight();
@@ -61,10 +68,12 @@ TEST_F(KzListeSelecHauteurs, LesRangeesSuiventLesTextesDesCellules) {
   EXPECT_TRUE(cadre->ListeChoix->GetVisible());
   // Another width, other heights: the long text takes fewer lines in a wider column.
   const int32_t etroite = hauteur(1);
-  cadre->ListeChoix->SetLargeurColonne(cadre->GetNomColonne(1), 400);
+  const String milieu = cadre->GetNomColonne(1);
+  const int32_t largeur = cadre->ListeChoix->GetLargeurColonne(milieu);
+  cadre->ListeChoix->SetLargeurColonne(milieu, 2 * largeur);
   cadre->AdapterHauteursLignes();
   EXPECT_LT(hauteur(1), etroite);
-  cadre->ListeChoix->SetLargeurColonne(cadre->GetNomColonne(1), 180);
+  cadre->ListeChoix->SetLargeurColonne(milieu, largeur);
   cadre->AdapterHauteursLignes();
   EXPECT_EQ(hauteur(1), etroite);
   EXPECT_TRUE(EnregistrerCapturePng(

@@ -29,10 +29,12 @@ std::ostream& operator<<(std::ostream& AFlux, const TLargeursEssai& ALargeurs) {
 
 // The spreading rule worked in integers at 96 dpi: each proportional column's share of the room
 // rounded half to even, a share below 10 stopping everything, the last treated column's own
-// width taking what rounding left.
+// width taking what rounding left. Once a width is given, the list shows every displayed column
+// at least at its least width AMinListe.
 TLargeursEssai OracleRepartition(std::vector<int32_t> AReferences, TLargeursEssai AAvant,
                                  bool AManuelles, int32_t AMarges, int32_t AMinWidth,
-                                 int32_t ALargeurMin, int32_t ALargeur, bool ATotale) {
+                                 int32_t ALargeurMin, int32_t ALargeur, bool ATotale,
+                                 int32_t AMinListe) {
   for (int32_t& reference : AReferences) {
     if (reference != 0 && std::abs(reference) < 10) reference = reference > 0 ? 10 : -10;
   }
@@ -53,19 +55,23 @@ TLargeursEssai OracleRepartition(std::vector<int32_t> AReferences, TLargeursEssa
   TLargeursEssai apres = AAvant;
   int32_t somme = 0;
   size_t derniere = nombre;
-  for (size_t i = 0; i < nombre; ++i) {
+  bool arretee = false;
+  for (size_t i = 0; i < nombre && !arretee; ++i) {
     if (poids[i] <= 0) continue;
     const int64_t produit = int64_t{place} * poids[i];
     int64_t part = produit / total;
     const int64_t reste = produit % total;
     if (2 * reste > total || (2 * reste == total && part % 2 != 0)) ++part;
-    if (part < 10) return apres;
+    arretee = part < 10;
+    if (arretee) continue;
     if (somme + part > place) part = place - somme;
     apres.Liste[i] = apres.Courantes[i] = static_cast<int32_t>(part);
     somme += static_cast<int32_t>(part);
     derniere = i;
   }
-  if (derniere < nombre) apres.Courantes[derniere] += place - somme;
+  if (derniere == nombre) return apres;
+  for (int32_t& largeur : apres.Liste) largeur = std::max(largeur, AMinListe);
+  if (!arretee) apres.Courantes[derniere] += place - somme;
   return apres;
 }
 
@@ -127,7 +133,8 @@ TEST_F(KzListeSelecLargeurs, RepartitionSelonLaRegleSurDesCadresAuHasard) {
     const TLargeursEssai avant = Largeurs();
     const TLargeursEssai attendues =
         OracleRepartition(references, avant, manuelles, Liste->GetLargeurMarges(),
-                          contraintes.MinWidth, largeurMin, largeur, totale);
+                          contraintes.MinWidth, largeurMin, largeur, totale,
+                          Liste->GetGrille()->GetDefaultMinColWidth());
     Liste->RepartirLargeurColonnes(largeur, totale, largeurMin);
     const TLargeursEssai obtenues = Largeurs();
     ASSERT_EQ(obtenues, attendues) << "essai " << essai << " avant " << avant;
@@ -138,6 +145,8 @@ TEST_F(KzListeSelecLargeurs, RepartitionSelonLaRegleSurDesCadresAuHasard) {
 }
 
 TEST_F(KzListeSelecLargeurs, CasDeLaRepartition) {
+  const int32_t minimum = Liste->GetGrille()->GetDefaultMinColWidth();
+  ASSERT_LE(minimum, 33);
   const struct {
     std::vector<int32_t> references;
     int32_t place;  // the columns' room, margins excluded
@@ -148,7 +157,7 @@ TEST_F(KzListeSelecLargeurs, CasDeLaRepartition) {
       // Three thirds of 100: the list shows 33 each, the last's own width takes the one left.
       {{1, 1, 1}, 100, {{33, 33, 33}, {33, 33, 34}}},
       // The second share is below 10: it and the third keep the widths they had.
-      {{100, 1, 50}, 200, {{132, 10, 50}, {132, 10, 50}}},
+      {{300, 10, 100}, 200, {{146, std::max(10, minimum), 100}, {146, 10, 100}}},
   };
   for (const auto& c : cas) {
     Definir(c.references);

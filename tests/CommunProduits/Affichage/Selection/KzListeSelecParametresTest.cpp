@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,16 @@ struct TEtatColonnesEssai {
   int32_t NombreNiveaux = 0;
   bool operator==(const TEtatColonnesEssai&) const = default;
 };
+
+void PrintTo(const TEtatColonnesEssai& AEtat, std::ostream* AFlux) {
+  *AFlux << "colonnes";
+  for (int32_t colonne : AEtat.Colonnes) *AFlux << ' ' << colonne;
+  *AFlux << " affichees";
+  for (int32_t colonne : AEtat.Affichees) *AFlux << ' ' << colonne;
+  for (const auto& [nom, largeur] : AEtat.Largeurs) *AFlux << ' ' << nom << '=' << largeur;
+  *AFlux << " tri " << AEtat.Tri1 << " premiere " << AEtat.PremiereDeplacable << " niveaux "
+         << AEtat.NombreNiveaux;
+}
 
 class KzListeSelecParametres : public ::testing::Test {
  protected:
