@@ -6,15 +6,23 @@
 // skinned list over the same rows, whose columns paint the same texts and boxes themselves (aim
 // below 1.5).
 //
+// The frame's type-ahead (`RechercherLigne`) over 10,000 sorted lines, for a text near the end,
+// against a plain loop over the same lines that folds each text to lower case and compares it
+// (aim below 3). The row heights of 10,000 lines of three text columns (`AdapterHauteursLignes`,
+// cSelecAdapterHauteurLignes) against measuring the same texts in the same widths with
+// `CalculerRectTexte` (aim below 1.5).
+//
 // The column chooser over 300 columns (two-column mode, two cumul levels), from its factory to
 // its first paint (made, loaded and painted whole through PaintTo), against one frame of its
 // displayed columns' list painted the same way (ms_ouverture: one opening).
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "CommunProduits/Affichage/Dessin/Textes.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
@@ -27,6 +35,7 @@
 #include "CommunProduits/Affichage/Selection/ModuleSelection.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "bench/BancAffichage.h"
 
@@ -173,6 +182,99 @@ void BM_TrameListeSelecContreHote(benchmark::State& AEtat) {
   AEtat.counters["ms_cadre"] = cadres / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_TrameListeSelecContreHote)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t kLignesRecherche = 10'000;
+
+// Sorted texts, as a type-ahead over a sorted column finds them.
+String TexteRechercheBanc(int32_t ALigne) {
+  return Format(u"Eleve %.5d", {ALigne});
+}
+
+class TContenuRechercheBanc final : public TContenuSelec {
+ public:
+  TContenuRechercheBanc() : TContenuSelec(false) {}
+  bool Valider(TListeSelec*, const TypeLignesSelec&, const TypeLignesSelec&) override {
+    return true;
+  }
+  bool Charger(TListeSelec*, TypeLignesSelec&, TypeLignesSelec&, int32_t& ANombreLignes,
+               bool) override {
+    ANombreLignes = kLignesRecherche;
+    return false;
+  }
+  String GetTexteCellule(TListeSelec*, int32_t, int32_t ALigne) override {
+    return TexteRechercheBanc(ALigne);
+  }
+};
+
+void BM_RechercherLigne(benchmark::State& AEtat) {
+  const TModulesProgramme modules{ModuleSelection};
+  TContenuRechercheBanc* contenu = Creer<TContenuRechercheBanc>();
+  auto* liste = CreerComposant<TListeSelec>(nullptr, nullptr);
+  liste->DefinirColonnes({0}, {100});
+  liste->SetContenu(contenu, {});
+  TContenuSelec* questions = contenu;
+  benchmark::DoNotOptimize(questions);
+  const String cherche = u"eleve 09990";
+  const std::function<bool(int32_t)> toutes = [](int32_t) { return true; };
+  double recherches = 0, boucles = 0;
+  for (auto _ : AEtat) {
+    recherches += Chronometrer(
+        [&] { benchmark::DoNotOptimize(liste->RechercherLigne(cherche, true, 0, 0, toutes)); });
+    boucles += Chronometrer([&] {
+      const String plie = MinusculesInvariantes(cherche);
+      int32_t trouvee = -1;
+      for (int32_t ligne = 0; ligne < kLignesRecherche && trouvee < 0; ++ligne) {
+        if (plie <= MinusculesInvariantes(questions->GetTexteRecherche(liste, 0, ligne)))
+          trouvee = ligne;
+      }
+      benchmark::DoNotOptimize(trouvee);
+    });
+  }
+  AEtat.counters["x_objectif"] = recherches / boucles;
+  liste->DetacherContenu();
+  Detruire(liste);
+  contenu->Liberer();
+}
+BENCHMARK(BM_RechercherLigne)->Unit(benchmark::kMillisecond);
+
+void BM_AdapterHauteursLignes(benchmark::State& AEtat) {
+  const TModulesProgramme modules{ModuleSelection};
+  TContenuTrameBanc* contenu = Creer<TContenuTrameBanc>();
+  TForm* fiche = FicheTrameBanc();
+  auto* cadre = CreerComposant<TListeSelec>(fiche, nullptr);
+  cadre->SetParent(fiche);
+  cadre->SetAlign(alClient);
+  cadre->DefinirColonnes({0, 1, 2}, {60, 120, 120});
+  cadre->SetContenu(contenu, {cSelecAvecCheck, cSelecAdapterHauteurLignes});
+  TVeskListe& grille = *cadre->GetGrille();
+  TCanvas& canevas = *grille.GetCanvasDessin();
+  TContenuSelec* questions = contenu;
+  benchmark::DoNotOptimize(questions);
+  int32_t largeurs[kColonnesTrame];
+  for (int32_t c = 0; c < kColonnesTrame; ++c)
+    largeurs[c] = grille.GetColWidths(cadre->GetColonneGrille(c)) - 2 * grille.MargeCelluleZoomee();
+  double hauteurs = 0, mesures = 0;
+  for (auto _ : AEtat) {
+    // Each pass measures afresh: the rows first back to the default height.
+    for (int32_t rangee = grille.GetFixedRows(); rangee < grille.GetRowCount(); ++rangee)
+      grille.SetRowHeights(rangee, grille.GetDefaultRowHeight());
+    hauteurs += Chronometrer([&] { cadre->AdapterHauteursLignes(); });
+    mesures += Chronometrer([&] {
+      int32_t total = 0;
+      for (int32_t ligne = 0; ligne < kLignesTrame; ++ligne)
+        for (int32_t c = 0; c < kColonnesTrame; ++c)
+          total += CalculerRectTexte(canevas, 0, 0, largeurs[c],
+                                     questions->GetTexteCellule(cadre, c, ligne), txaLeft, 0, 0)
+                       .Height();
+      benchmark::DoNotOptimize(total);
+    });
+  }
+  cadre->DetacherContenu();
+  Application()->DestroyComponents();
+  contenu->Liberer();
+  AEtat.counters["x_objectif"] = hauteurs / mesures;
+}
+BENCHMARK(BM_AdapterHauteursLignes)->Unit(benchmark::kMillisecond);
 
 void BM_OuvertureChoixColonnes(benchmark::State& AEtat) {
   const TModulesProgramme modules{ModuleSelection};

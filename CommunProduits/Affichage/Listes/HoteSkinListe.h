@@ -390,6 +390,8 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
                           TListQovDrawState AState) override;
   int32_t NombreTris() const override { return FNombreTris; }
   int32_t NiveauCourant() const override { return FNiveauCourant; }
+  // Saved with $40, as ChargerColonnes reads it back.
+  int32_t ValeurAffichageSauvee() const override { return FPremiereColonneDeplacable; }
   int32_t NombreColonnesFixesDroite() const override;
   bool LargeurColonneFixeDroite(int32_t AIndex, int32_t& ALargeur) const override;
   TAbstractInfoColonne* ColonneFixeDroite(int32_t AIndex) const override;
@@ -502,6 +504,9 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   // one nothing changes.
   bool ChargerColonnes(IPersistanceColonnes& APersistance, int32_t AOptions);
   void SauverColonnes(IPersistanceColonnes& APersistance, int32_t AOptions);
+  // The first grid column that columns outside the levels may go to (read with $40).
+  int32_t GetPremiereColonneDeplacable() const { return FPremiereColonneDeplacable; }
+  void SetPremiereColonneDeplacable(int32_t AValeur) { FPremiereColonneDeplacable = AValeur; }
   // The column chooser of the application's list services (PersonnalisationHoteListe.cpp); nothing
   // without them. The names: AFixes keep their place (with the FixedCols leading columns),
   // ACachees are not offered, ACumulables may be cumulated. True when the user confirmed: the

@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Listes/ControlesCellule.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Noyau/Timer.h"
 #include "CommunProduits/Affichage/Plateforme/Descriptions.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 
@@ -44,10 +45,13 @@ void TListeSelec::InitialiserFrame() {
   ListeChoix->SetAvecBouton(bExport, FDansPanneau);
   ListeChoix->SetScrollBars(FDansPanneau ? ssVertical : ssBoth);
   ListeChoix->SurAfficherInfos = TNotifyEvent(this, &TListeSelec::ListeChoixSurAfficherInfos);
-  ListeChoix->SurRequeteSelection =
-      TRequeteEvent(this, &TListeSelec::ListeChoixSurRequeteSelection);
+  BrancherEvenementsListe();
+  FTimerDefilement = CreerComposant<TTimer>(this);
+  FTimerDefilement->SetEnabled(false);
+  FTimerDefilement->OnTimer = TNotifyEvent(this, &TListeSelec::TimerDefilementTimer);
   ComboBoxTri->OnChange = TNotifyEvent(this, &TListeSelec::ComboBoxTriChange);
   OnPostInitSkinData = TNotifyEvent(this, &TListeSelec::KzSkinFramePostInitSkinData);
+  LierEvenementsEdition();
   if (FDansPanneau) {
     TSizeConstraints contraintes = GetConstraints();
     contraintes.MinWidth = 0;
@@ -146,6 +150,7 @@ void TListeSelec::SetOptions(TypeOptionsListeSelec AOptions) {
     AOptions.Inclure(cSelecSansColorierSelection);
   }
   FOptions = AOptions;
+  FOptionsAppliquees = true;
 }
 
 bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions) {
@@ -235,11 +240,6 @@ void TListeSelec::DessinerTitrePerso(int32_t AColonne, TypeLigneTitre ALigneTitr
   if (FContenu) FContenu->DessinerTitrePerso(this, ALigneTitre, AColonne, ACanvas, ARect);
 }
 
-void TListeSelec::ListeChoixSurRequeteSelection(TObject*, TListCoord, bool& AResultat) {
-  // Every cell may be selected until the selection rules are in.
-  AResultat = true;
-}
-
 void TListeSelec::OublierContenu() {
   ViderZonesClic();
   ListeChoix->GetLibelleExtraction()->Automatique = true;
@@ -271,9 +271,12 @@ void TListeSelec::AppliquerOptions() {
   if (FOptions.Contient(cSansAjusterLargeurAuto)) ListeChoix->SetScrollBars(ssBoth);
   ListeChoix->SetShowHintTitre(true);
   if (FOptions.Contient(cSelecSansScrollBars)) ListeChoix->SetScrollBars(ssNone);
-  if (FOptions.Contient(cSansAjusterLargeurAuto)) {
+  AppliquerColonnesManuelles();
+  if (!ChargerColonnes() && FOptions.Contient(cSansAjusterLargeurAuto)) {
+    const int32_t dpi = GetGrille()->GetDPI();
     for (int32_t colonne : FColonnes)
-      ListeChoix->SetLargeurColonne(GetNomColonne(colonne), std::abs(GetLargeurColonne(colonne)));
+      ListeChoix->SetLargeurColonne(GetNomColonne(colonne),
+                                    ValeurSelonDPI(std::abs(GetLargeurReference(colonne)), dpi));
   }
   FInitialise = true;
   if (ouvert) ListeChoix->EndUpdate();
@@ -517,10 +520,11 @@ bool TListeSelec::AppliquerModificationCoches(bool A, bool B) {
   const bool reecrites = FContenu->SurModificationCoches(this, A, B, cochees, decochees);
   const bool controlees = FContenu->ControlerCoches(this, cochees, decochees);
   if (reecrites || controlees) SetCoches(cochees, decochees);
-  if (!EnModeCoche() && FCellulesSelectionnees.empty()) FLignesSelectionnees = GetLignesCochees();
+  if (!EnModeCoche() && FCellulesSelectionnees.empty()) SelectionnerRangees(GetLignesCochees());
   if (!FOptions.Contient(cSelecEditionPure) && FConteneur) {
     FConteneur->NotifierChangementSelection(this);
   }
+  MettreAJourBoutons();
   return controlees;
 }
 
@@ -599,8 +603,10 @@ bool TListeSelec::Recharger(bool AConserver, const std::vector<int32_t>& APlusCo
   cochees.insert(cochees.end(), APlusCochees.begin(), APlusCochees.end());
   std::vector<int32_t> decochees = VecteurDeLignes(FLignesDecochees);
   decochees.insert(decochees.end(), APlusDecochees.begin(), APlusDecochees.end());
+  LibererControlesParesseux();
   if (!AConserver) {
-    FLignesSelectionnees.clear();
+    ListeChoix->ViderSelection();
+    GetGrille()->SetCellulesSelectionnees({});
     FCellulesSelectionnees.clear();
   }
   int32_t nombre = FNombreLignes;
@@ -608,19 +614,8 @@ bool TListeSelec::Recharger(bool AConserver, const std::vector<int32_t>& APlusCo
   FNombreLignes = nombre;
   SetCoches(cochees, decochees);
   AppliquerModificationCoches(true, true);
+  Disposer();
   return true;
-}
-
-std::vector<int32_t> TListeSelec::GetLignesSelectionnees() {
-  return FSelectionParLigne ? FLignesSelectionnees : GetLignesCochees();
-}
-
-std::vector<int32_t> TListeSelec::GetLignesSelectionnables() {
-  std::vector<int32_t> lignes;
-  for (int32_t ligne = 0; ligne < FNombreLignes; ++ligne) {
-    if (FContenu->AutoriserSelection(this, ligne, 0)) lignes.push_back(ligne);
-  }
-  return lignes;
 }
 
 std::vector<int32_t> TListeSelec::GetEnsembleCochees() { return VecteurDeLignes(FLignesCochees); }
@@ -631,10 +626,6 @@ std::vector<int32_t> TListeSelec::GetEnsembleDecochees() {
 
 std::vector<TypeCoordListeSelec> TListeSelec::GetCellulesSelectionnees() {
   return FCellulesSelectionnees;
-}
-
-void TListeSelec::SelectionnerLignes(const std::vector<int32_t>& ALignes) {
-  FLignesSelectionnees = ALignes;
 }
 
 void EnregistrerDescriptionListeSelec() {

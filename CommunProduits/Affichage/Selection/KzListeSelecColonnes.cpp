@@ -7,6 +7,7 @@
 
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Selection/ColonneListeSelec.h"
@@ -30,6 +31,7 @@ void TListeSelec::DefinirColonnes(const std::vector<int32_t>& AColonnes,
                                   const std::vector<String>& ANoms) {
   if (ALargeurs.size() != AColonnes.size() || (!ANoms.empty() && ANoms.size() != AColonnes.size()))
     throw Exception(u"Une largeur et un nom sont attendus par colonne.");
+  if (FInitialise) SauverColonnes();
   FColonnes = AColonnes;
   FColonnesAffichees = AColonnes;
   for (int32_t masquee : ANonAffichees) {
@@ -56,24 +58,39 @@ void TListeSelec::DefinirColonnes(const std::vector<int32_t>& AColonnes,
   const int32_t manque = GetConstraints().MinWidth - GetLargeurIdeale();
   if (derniereProportionnelle >= 0 && manque > 0) FLargeurs[derniereProportionnelle] += manque;
   // A sort criterion on a column no longer shown moves to the first column.
-  const auto affichee = [this](int32_t AColonne) {
-    return ContientColonneCadre(FColonnesAffichees, AColonne);
-  };
-  if (FColonneTri1 >= 0 && !affichee(FColonneTri1))
+  std::vector<int32_t> criteresChanges;
+  if (FColonneTri1 >= 0 && !EstColonneAffichee(FColonneTri1)) {
     FColonneTri1 = FColonnes.empty() ? -1 : FColonnes.front();
-  if (FColonneTri2 >= 0 && !affichee(FColonneTri2)) {
+    criteresChanges.push_back(1);
+  }
+  if (FColonneTri2 >= 0 && !EstColonneAffichee(FColonneTri2)) {
     if (FColonnes.size() < 2)
       FColonneTri2 = -1;
     else
       FColonneTri2 = FColonnes.front() == FColonneTri1 ? FColonnes[1] : FColonnes.front();
+    criteresChanges.push_back(2);
   }
   ConstruireColonnes();
   if (FInitialise) {
     if (EnModeCoche()) AjouterColonneCoche();
     Disposer();
+    ChargerColonnes();
+    if (FColonneTri1 >= 0 && !criteresChanges.empty()) {
+      AfficherTris();
+      RelancerTri(criteresChanges);
+    }
   } else {
     SetWidth(GetLargeurIdeale());
   }
+}
+
+bool TListeSelec::EstColonneAffichee(int32_t AColonne) const {
+  return ContientColonneCadre(FColonnesAffichees, AColonne);
+}
+
+int32_t TListeSelec::GetLargeurReference(int32_t AColonne) const {
+  const auto largeur = FLargeursReference.find(AColonne);
+  return largeur == FLargeursReference.end() ? 0 : largeur->second;
 }
 
 void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& AEditables,
@@ -187,7 +204,9 @@ int32_t TListeSelec::GetLargeurMarges() const {
     if (!FColonnesMasquees.contains(colonne)) ++affichees;
   }
   int32_t marges = affichees * ligne;
-  marges += ListeChoix->GetAscenseurVVisible() ? ListeChoix->GetLargeurAscenseurV() + 3 : 2;
+  marges += ListeChoix->GetAscenseurVVisible()
+                ? GetSystemMetricsForDpi(SM_CXVSCROLL, GetGrille()->GetDPI()) + 3
+                : 2;
   if (FOptions.Contient(cSelecSansSeparateurColonne)) --marges;
   if (EnModeCoche()) marges += ListeChoix->GetLargeurColonne(kNomColonneCoche) + ligne;
   return marges;
@@ -236,8 +255,22 @@ void TListeSelec::Disposer() {
     ListeChoix->SetLibelleCreationLong(FLibelleCreationLong);
   }
   ListeChoix->InitialiserNombreLignes(FNombreLignes);
-  const int32_t largeur = std::min(FLargeurMax, GetLargeurIdeale());
-  const int32_t hauteur = std::min(FHauteurMax, std::max(FHauteurMin, GetHauteurIdeale()));
+  if (FNombreLignes > 0) AdapterHauteursLignes();
+  if (!EnModeCoche()) ListeChoix->ViderSelection();
+  TListOptions options = ListeChoix->GetOptions();
+  if (FOptions.Contient(cSelecSansSeparateurColonne)) {
+    options.Exclure(goFixedVertLine);
+    options.Exclure(goVertLine);
+  } else {
+    options.Inclure(goFixedVertLine);
+    options.Inclure(goVertLine);
+  }
+  ListeChoix->SetOptions(options);
+  if (!EnModeCoche()) SelectionnerRangees({FLignesCochees.begin(), FLignesCochees.end()});
+  int32_t largeur = GetLargeurIdeale();
+  int32_t hauteur = GetHauteurIdeale();
+  hauteur = std::min(FHauteurMax, std::max(FHauteurMin, hauteur));
+  largeur = std::min(FLargeurMax, largeur);
   if (FConteneur) {
     FConteneur->DemanderTaille(this, largeur, hauteur);
   } else if (GetAlign() == alLeft) {
@@ -245,6 +278,7 @@ void TListeSelec::Disposer() {
   } else if (GetAlign() != alClient) {
     SetBounds(GetLeft(), GetTop(), largeur, hauteur);
   }
+  if (!FOptions.Contient(cSansAjusterLargeurAuto)) RepartirLargeurColonnes(GetWidth(), false, 0);
   FOccupe = false;
   ListeChoix->RendreSelectionVisible();
 }

@@ -80,6 +80,8 @@ struct TypeOptionsLibrairies {
   } GestionTransfertFlux;
   struct TypeGuiVesk {
     uint32_t DelaiEditabiliteDoubleClicMultilignes = 160;
+    // The pause of the selection lists before they reload after a change of selection, in ms.
+    int32_t PauseRechargementSelection = 0;
     bool CheckCtrlOngletsEtAffichagesActivate = false;
   } GuiVesk;
   struct TypeServiceWeb {
@@ -196,6 +198,9 @@ KZ_DECRIRE_ENREGISTREMENT(
     TypeOptionsLibrairiesGuiVesk,
     KZ_CHAMP(DelaiEditabiliteDoubleClicMultilignes,
              DeclOption(u"Pour que l'édition de cellule fonctionne avec élément multilignes")),
+    KZ_CHAMP(PauseRechargementSelection,
+             DeclOption(u"Pause avant le rechargement d'une liste de sélection après un "
+                        u"changement de sélection (milli-secondes)")),
     KZ_CHAMP(CheckCtrlOngletsEtAffichagesActivate,
              DeclOption(u"vérifie l'activation des onglets et des affichages")))
 using TypeOptionsLibrairiesServiceWeb = TypeOptionsLibrairies::TypeServiceWeb;

@@ -122,8 +122,9 @@ TEST_F(KzListeSelecColonnes, DisposerDemandeLaTailleAuConteneur) {
   EXPECT_EQ(Liste->ListeChoix->GetRowCount() - Liste->ListeChoix->GetFixedRows(), 30);
   ASSERT_FALSE(Conteneur->FTailles.empty());
   const auto [largeur, hauteur] = Conteneur->FTailles.back();
-  EXPECT_EQ(largeur, Liste->GetLargeurIdeale());
   EXPECT_GE(largeur, 80 + 40);
+  // The container left the frame's width as it was: the columns share that width.
+  EXPECT_EQ(Liste->GetLargeurIdeale(), Liste->GetWidth());
   EXPECT_GT(hauteur, 0);
   EXPECT_FALSE(Liste->EstCelluleEditable(0, 0));
   EXPECT_FALSE(Liste->CreerLigne(0, true));
