@@ -1,5 +1,8 @@
 #include "CommunProduits/Affichage/Listes/GenStatsObjectListe.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "CommunProduits/Affichage/Listes/AscenseursListe.h"
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"

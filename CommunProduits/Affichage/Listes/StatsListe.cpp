@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
 #include "CommunProduits/Affichage/Listes/TextesCellule.h"
 #include "CommunProduits/Base/ChainesRessources.h"
@@ -101,6 +102,94 @@ String CleGroupeStats(TypeInfosCell& ACellule, double AValeur, const TGroupement
   }
 }
 
+// The distinct values of the statistic kinds among the cells of ANiveau (every level below 0),
+// and whether the texts are too many to group whole.
+size_t CompterValeursDistinctes(std::vector<TypeInfosCell>& ACellules, int32_t ANiveau,
+                                bool& ATextesCoupes) {
+  std::vector<double> valeurs;
+  std::vector<String> textes;
+  for (TypeInfosCell& cellule : ACellules) {
+    if (ANiveau >= 0 && cellule.Level != ANiveau) continue;
+    if (EstGenreStatistique(cellule.FDrawCell)) {
+      // A NaN has no place in an ordered set.
+      const double valeur = cellule.GetStatDouble();
+      if (!std::isnan(valeur)) valeurs.push_back(valeur);
+    } else if (EstGenreTexteStats(cellule.FDrawCell) && textes.size() < kTextesDistinctsStats) {
+      String texte = CalculerTexteCellule(cellule, iceStat);
+      if (std::find(textes.begin(), textes.end(), texte) == textes.end())
+        textes.push_back(std::move(texte));
+    }
+  }
+  ATextesCoupes = textes.size() >= kTextesDistinctsStats;
+  std::sort(valeurs.begin(), valeurs.end());
+  return static_cast<size_t>(std::unique(valeurs.begin(), valeurs.end()) - valeurs.begin());
+}
+
+// How each kind present groups, kinds in the enumeration's order; ASuffixe tells the last one.
+TGroupementStats DeciderGroupement(TXiStatsData& AStats, int32_t ANiveau, size_t ADistinctes,
+                                   String& ASuffixe) {
+  TGroupementStats groupement;
+  TFuncResult resultats;
+  TChampsDateTime mini, maxi;
+  const auto extremes = [&](TypeDrawCell AGenre) {
+    return CalculerFonctionsStats(AStats, AGenre, 0, ANiveau, resultats) &&
+           ChampsDateStats(resultats[ftMin].FValue, mini) &&
+           ChampsDateStats(resultats[ftMax].FValue, maxi);
+  };
+  const auto moisAnnee = [](const TypeInfosCell& ACellule) {
+    return FormatDateTime(u"mmm yyyy", ACellule.FValue);
+  };
+  for (int32_t g = dwDefault; g <= dwSplittedCell; ++g) {
+    const auto genre = static_cast<TypeDrawCell>(g);
+    if (AStats.GetNombreParType(genre) == 0) continue;
+    switch (genre) {
+      case dwNombre:
+      case dwValTexte: {
+        if (!CalculerFonctionsStats(AStats, genre, 0, ANiveau, resultats) ||
+            ADistinctes < kValeursDistinctesIntervalles ||
+            2.0 * static_cast<double>(ADistinctes) <= resultats[ftCnt].FValue)
+          break;
+        const double maximum = resultats[ftMax].GetStatDouble();
+        const double largeur = (maximum - resultats[ftMin].GetStatDouble()) /
+                               std::min(static_cast<double>(ADistinctes), kIntervallesStats);
+        if (!(largeur > 0) || !std::isfinite(largeur)) break;
+        groupement.Largeur = largeur;
+        groupement.Maximum = maximum;
+        ASuffixe = Format(u" (%s)",
+                          {Format(ChargerChaine(StatsListe_RS_GroupesPar), {FloatToStr(largeur)})});
+        break;
+      }
+      case dwDate:
+        if (!extremes(genre)) break;
+        if (maxi.Annee - mini.Annee > 2) {
+          groupement.Date = TGroupementDateStats::Annee;
+          ASuffixe = Format(u"(%d - %d)", {mini.Annee, maxi.Annee});
+        } else if (maxi.Mois + 12 * (maxi.Annee - mini.Annee) - mini.Mois > 3) {
+          groupement.Date = TGroupementDateStats::Mois;
+          ASuffixe =
+              Format(u"(%s - %s)", {moisAnnee(resultats[ftMin]), moisAnnee(resultats[ftMax])});
+        } else {
+          groupement.Date = TGroupementDateStats::Jour;
+          ASuffixe = Format(u"(%s)", {moisAnnee(resultats[ftMin])});
+        }
+        break;
+      case dwTime:
+        if (!extremes(genre)) break;
+        groupement.Heure = std::abs(maxi.Heure - mini.Heure) > 2 ? TGroupementHeureStats::Heure
+                           : std::abs(maxi.Minute - mini.Minute) > 2
+                               ? TGroupementHeureStats::Minute
+                               : TGroupementHeureStats::Seconde;
+        break;
+      case dwDuree:
+        groupement.Heure = TGroupementHeureStats::Heure;
+        break;
+      default:
+        break;
+    }
+  }
+  return groupement;
+}
+
 }  // namespace
 
 TXiStatsData::TXiStatsData() { DeclarerChampsArborescence(u"", u"", u"", u"", u"FChampTri", u""); }
@@ -169,90 +258,11 @@ void TGenStatsObject::Calculer() {
   if (FCellules.empty()) return;
   for (const TypeInfosCell& cellule : FCellules) FStats->AjouterLigne(cellule);
   FStats->Retrier();
-
-  std::vector<double> distinctes;
-  std::vector<String> textes;
-  for (TypeInfosCell& cellule : FCellules) {
-    if (FNiveau >= 0 && cellule.Level != FNiveau) continue;
-    if (EstGenreStatistique(cellule.FDrawCell)) {
-      // A NaN has no place in an ordered set.
-      const double valeur = cellule.GetStatDouble();
-      if (!std::isnan(valeur)) distinctes.push_back(valeur);
-    } else if (EstGenreTexteStats(cellule.FDrawCell) && textes.size() < kTextesDistinctsStats) {
-      String texte = CalculerTexteCellule(cellule, iceStat);
-      if (std::find(textes.begin(), textes.end(), texte) == textes.end())
-        textes.push_back(std::move(texte));
-    }
-  }
-  std::sort(distinctes.begin(), distinctes.end());
-  const auto nombreDistinctes =
-      static_cast<size_t>(std::unique(distinctes.begin(), distinctes.end()) - distinctes.begin());
-
-  TGroupementStats groupement;
-  TFuncResult resultats;
-  TChampsDateTime mini, maxi;
-  for (int32_t g = dwDefault; g <= dwSplittedCell; ++g) {
-    const auto genre = static_cast<TypeDrawCell>(g);
-    if (FStats->GetNombreParType(genre) == 0) continue;
-    switch (genre) {
-      case dwNombre:
-      case dwValTexte: {
-        if (!CalculerFonctionsStats(*FStats, genre, 0, FNiveau, resultats)) break;
-        const double compte = resultats[ftCnt].FValue;
-        if (nombreDistinctes < kValeursDistinctesIntervalles ||
-            2.0 * static_cast<double>(nombreDistinctes) <= compte)
-          break;
-        const double maximum = resultats[ftMax].GetStatDouble();
-        const double largeur = (maximum - resultats[ftMin].GetStatDouble()) /
-                               std::min(static_cast<double>(nombreDistinctes), kIntervallesStats);
-        if (!(largeur > 0) || !std::isfinite(largeur)) break;
-        groupement.Largeur = largeur;
-        groupement.Maximum = maximum;
-        FSuffixe = Format(u" (%s)",
-                          {Format(ChargerChaine(StatsListe_RS_GroupesPar), {FloatToStr(largeur)})});
-        break;
-      }
-      case dwDate: {
-        if (!CalculerFonctionsStats(*FStats, genre, 0, FNiveau, resultats) ||
-            !ChampsDateStats(resultats[ftMin].FValue, mini) ||
-            !ChampsDateStats(resultats[ftMax].FValue, maxi))
-          break;
-        const auto moisAnnee = [](const TypeInfosCell& ACellule) {
-          return FormatDateTime(u"mmm yyyy", ACellule.FValue);
-        };
-        if (maxi.Annee - mini.Annee > 2) {
-          groupement.Date = TGroupementDateStats::Annee;
-          FSuffixe = Format(u"(%d - %d)", {mini.Annee, maxi.Annee});
-        } else if (maxi.Mois + 12 * (maxi.Annee - mini.Annee) - mini.Mois > 3) {
-          groupement.Date = TGroupementDateStats::Mois;
-          FSuffixe =
-              Format(u"(%s - %s)", {moisAnnee(resultats[ftMin]), moisAnnee(resultats[ftMax])});
-        } else {
-          groupement.Date = TGroupementDateStats::Jour;
-          FSuffixe = Format(u"(%s)", {moisAnnee(resultats[ftMin])});
-        }
-        break;
-      }
-      case dwTime:
-        if (!CalculerFonctionsStats(*FStats, genre, 0, FNiveau, resultats) ||
-            !ChampsDateStats(resultats[ftMin].FValue, mini) ||
-            !ChampsDateStats(resultats[ftMax].FValue, maxi))
-          break;
-        groupement.Heure = std::abs(maxi.Heure - mini.Heure) > 2 ? TGroupementHeureStats::Heure
-                           : std::abs(maxi.Minute - mini.Minute) > 2
-                               ? TGroupementHeureStats::Minute
-                               : TGroupementHeureStats::Seconde;
-        break;
-      case dwDuree:
-        groupement.Heure = TGroupementHeureStats::Heure;
-        break;
-      default:
-        break;
-    }
-  }
+  bool textesCoupes = false;
+  const size_t distinctes = CompterValeursDistinctes(FCellules, FNiveau, textesCoupes);
+  const TGroupementStats groupement = DeciderGroupement(*FStats, FNiveau, distinctes, FSuffixe);
 
   // The groups in the order they are met, which the stable sort keeps among equal values.
-  const bool textesCoupes = textes.size() >= kTextesDistinctsStats;
   TGroupesStats groupes;
   std::vector<String> cles;
   for (size_t i = 0; i < FCellules.size(); ++i) {
