@@ -297,7 +297,7 @@ TEST_F(StatsListe, TimesGroupByHourMinuteOrSecond) {
   for (const auto& c : cas) EXPECT_EQ(Cles(*Source(c.Cellules)), c.Cles);
 }
 
-TEST_F(StatsListe, TextsGroupWholeUpToTwentyNineAndByFirstCharacterBeyond) {
+TEST_F(StatsListe, TextsGroupWholeUpToTwentyNineAndByFirstCharacterFromThirty) {
   TCellulesStat peu, beaucoup;
   for (int i = 0; i < 29; ++i) peu.push_back(TexteStat(Format(u"t%d", {i})));
   for (char16_t initiale : StringView(u"abcd"))
@@ -307,6 +307,9 @@ TEST_F(StatsListe, TextsGroupWholeUpToTwentyNineAndByFirstCharacterBeyond) {
   beaucoup.push_back(TexteStat(u""));
   EXPECT_EQ(Cles(*Source(peu)).size(), 29u);
   EXPECT_EQ(Cles(*Source(peu)).front(), "t0");
+  // The thirtieth distinct text is enough.
+  peu.push_back(TexteStat(u"u"));
+  EXPECT_EQ(Cles(*Source(peu)), (std::vector<std::string>{"t", "u"}));
   const IPtr<TSourceStatsEssai> source = Source(beaucoup);
   // Equal values keep the order the groups were met in.
   EXPECT_EQ(Cles(*source), (std::vector<std::string>{"a", "b", "c", "d", "<vide>"}));
