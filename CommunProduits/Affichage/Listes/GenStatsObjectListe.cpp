@@ -93,7 +93,10 @@ void TGenStatsObjectListe::SurlignerCellules(std::span<const TListCoord> ACellul
   if (!ACellules.empty()) FListe.RendreCelluleVisible(ACellules.front());
   FListe.Invalidate();
   FListe.Update();
-  TCanvas& canvas = *FListe.GetTrame().GetCanvas();
+  TBitmap& trame = FListe.GetTrame();
+  // A list never painted has no frame to draw on.
+  if (trame.GetWidth() == 0 || trame.GetHeight() == 0) return;
+  TCanvas& canvas = *trame.GetCanvas();
   for (const TListCoord& cellule : ACellules)
     DessinerCadreSurbrillance(canvas, FListe.CellRect(cellule.X, cellule.Y, false),
                               FListe.JeuCouleurs.CouleurFoncee);
