@@ -223,16 +223,17 @@ TEST_F(GenStatsObjectListe, HighlightedCellsAreFramedAroundTheirRectangleOnTheWi
   EXPECT_EQ(Fenetre(r.Left - 8, r.Top - 1), accent);
   EXPECT_EQ(Fenetre(r.Left - 8, r.Top - 2), clWhite);
 
-  // Two shown cells: both framed; then none: the repaint takes the frames away.
+  // Two shown cells (the grid ends at the last column's right edge): both framed; then none:
+  // the repaint takes the frames away.
   const TListCoord deux[] = {{0, 20}, {2, 22}};
   FSource->SurlignerCellules(deux);
   for (const TListCoord& c : deux) {
     const TRect rc = grille.CellRect(c.X, c.Y, false);
-    EXPECT_EQ(Fenetre(rc.Right + 1, (rc.Top + rc.Bottom) / 2), accent) << c.X;
+    EXPECT_EQ(Fenetre(rc.Left + 20, rc.Top - 2), accent) << c.X;
   }
   FSource->SurlignerCellules({});
   const TRect premiere = grille.CellRect(0, 20, false);
-  EXPECT_NE(Fenetre(premiere.Right + 1, (premiere.Top + premiere.Bottom) / 2), accent);
+  EXPECT_NE(Fenetre(premiere.Left + 20, premiere.Top - 2), accent);
 }
 
 }  // namespace
