@@ -69,6 +69,10 @@
 // The tree view: one frame of 1,008 visible rows of a four-level tree of check boxes, with its
 // dotted level lines, deploy buttons and counts of checked descendants, against the same frame
 // with ShowLines off (the lines' cost; aim below 1.5).
+//
+// Statistics: computing 100,000 number cells (the lines and their display order, the distinct
+// values, the functions, the interval keys and their groups) against sorting the same doubles
+// (aim below 150: a few formatted texts and map look-ups a cell).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -104,6 +108,7 @@
 #include "CommunProduits/Objets/Texte/Normalisation.h"
 #include "bench/BancAffichage.h"
 #include "tests/Support/Affichage/Listes/CacheRessourcesEssai.h"
+#include "tests/Support/Affichage/Listes/SourceStatsEssai.h"
 
 namespace {
 
@@ -1189,6 +1194,33 @@ void BM_TrameArbreLignes(benchmark::State& AEtat) {
   AEtat.counters["lignes"] = lignes;
 }
 BENCHMARK(BM_TrameArbreLignes)->Unit(benchmark::kMillisecond);
+//
+void BM_StatistiquesContreTri(benchmark::State& AEtat) {
+  constexpr int kCellulesStats = 100'000;
+  std::mt19937 hasard(86);
+  std::uniform_real_distribution<double> valeurs(0, 1'000);
+  std::vector<TypeInfosCell> cellules(kCellulesStats);
+  std::vector<double> doubles;
+  for (int i = 0; i < kCellulesStats; ++i) {
+    cellules[static_cast<size_t>(i)].CreateNombre(valeurs(hasard), 2, azVide, false);
+    cellules[static_cast<size_t>(i)].FCellPos = {1, i + 1};
+    doubles.push_back(cellules[static_cast<size_t>(i)].FValue);
+  }
+  const IPtr<TSourceStatsEssai> source = CreerReference<TSourceStatsEssai>();
+  double calculs = 0, tris = 0;
+  for (auto _ : AEtat) {
+    calculs += Chronometrer([&] { source->SetCellules(0, &cellules); });
+    benchmark::DoNotOptimize(source->GetValeursGroupees().size());
+    std::vector<double> copie = doubles;
+    tris += Chronometrer([&] {
+      std::sort(copie.begin(), copie.end());
+      benchmark::DoNotOptimize(copie.data());
+    });
+  }
+  AEtat.counters["x_objectif"] = calculs / tris;
+  AEtat.counters["ms_calcul"] = calculs / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_StatistiquesContreTri)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

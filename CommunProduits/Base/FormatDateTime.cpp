@@ -89,6 +89,11 @@ String FormatDateTime(StringView AFormat, double ADateTime,
                                 : AParametres.NomsJoursLongs)[static_cast<size_t>(c.JourSemaine)];
         break;
       case u'm':
+        if (nombre >= 3) {
+          texte += (nombre == 3 ? AParametres.NomsMoisCourts
+                                : AParametres.NomsMoisLongs)[static_cast<size_t>(c.Mois - 1)];
+          break;
+        }
         nombre = std::min<size_t>(nombre, 2);
         EcrireNombre(texte, apresHeure ? c.Minute : c.Mois, static_cast<int>(nombre));
         apresHeure = false;

@@ -22,8 +22,9 @@ struct TChampsDateTime {
 TChampsDateTime DecoderDateTime(double ADateTime);
 
 // The platform's FormatDateTime, letters in either case: d dd (day), ddd dddd (short and long day
-// names), m mm (month, or minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz; "/"
-// writes the date separator and ":" the time separator; text between single or double quotes is
-// written as it stands, as is any other character. Raises as DecoderDateTime.
+// names), m mm (month, or minutes right after an hour), mmm mmmm (short and long month names),
+// yy yyyy, h hh, n nn, s ss, z zzz; "/" writes the date separator and ":" the time separator;
+// text between single or double quotes is written as it stands, as is any other character.
+// Raises as DecoderDateTime.
 String FormatDateTime(StringView AFormat, double ADateTime,
                       const TParametresRegionaux& AParametres = ParametresRegionaux());

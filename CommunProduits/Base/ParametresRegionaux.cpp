@@ -93,6 +93,9 @@ TParametresRegionaux TParametresRegionaux::DepuisLocale(const char* ALocale) {
     const icu::UnicodeString* mois =
         jours.getMonths(nombre, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
     for (int32_t i = 0; i < nombre && i < 12; ++i) p.NomsMoisLongs[i] = EnString(mois[i]);
+    const icu::UnicodeString* abreges = jours.getMonths(nombre, icu::DateFormatSymbols::STANDALONE,
+                                                        icu::DateFormatSymbols::ABBREVIATED);
+    for (int32_t i = 0; i < nombre && i < 12; ++i) p.NomsMoisCourts[i] = EnString(abreges[i]);
   }
   statut = U_ZERO_ERROR;
   std::unique_ptr<icu::NumberFormat> monetaire(

@@ -22,6 +22,9 @@ struct TParametresRegionaux {
   std::array<String, 12> NomsMoisLongs{u"January",   u"February", u"March",    u"April",
                                        u"May",       u"June",     u"July",     u"August",
                                        u"September", u"October",  u"November", u"December"};
+  // Abbreviated month names, January first (the platform's ShortMonthNames).
+  std::array<String, 12> NomsMoisCourts{u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                        u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
   String SymboleMonetaire = u"\u00A4";
   // Position of the currency symbol: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $" (the platform's CurrencyFormat).
   int FormatMonetaire = 0;

@@ -3,7 +3,7 @@
 #include "CommunProduits/Base/ParametresRegionaux.h"
 
 // French settings: decimal comma, no-break space between thousands, "1 234,50 €", "14/12/2026",
-// "lun." and "lundi", "mars".
+// "lun." and "lundi", "mars", "févr.".
 inline TParametresRegionaux ParametresFrancais() {
   TParametresRegionaux p;
   p.SeparateurDecimal = u',';
@@ -16,6 +16,8 @@ inline TParametresRegionaux ParametresFrancais() {
                       u"jeudi",    u"vendredi", u"samedi"};
   p.NomsMoisLongs = {u"janvier", u"février", u"mars",      u"avril",   u"mai",      u"juin",
                      u"juillet", u"août",    u"septembre", u"octobre", u"novembre", u"décembre"};
+  p.NomsMoisCourts = {u"janv.", u"févr.", u"mars",  u"avr.", u"mai",  u"juin",
+                      u"juil.", u"août",  u"sept.", u"oct.", u"nov.", u"déc."};
   return p;
 }
 

@@ -28,6 +28,9 @@ TEST(FormatDateTime, EveryTokenWithTheLocaleSeparatorsAndNames) {
       {u"HH:NN", u"08h05"},
       {u"'dd/mm' \"yy\" d", u"dd/mm yy 12"},
       {u"z", u"45"},
+      {u"mmm yyyy, MMMM", u"mars 2026, mars"},
+      {u"d mmmmm", u"12 mars"},
+      {u"h:mmm", u"8hmars"},  // three letters are a month even after an hour
   };
   for (const auto& c : cas)
     EXPECT_EQ(EnUtf8(FormatDateTime(c.Format, kJeudi, francais)), EnUtf8(c.Attendu))
