@@ -137,7 +137,7 @@ TEST_F(KzListeSelecSouris, PlagesAuShiftDepuisLAncre) {
 TEST_F(KzListeSelecSouris, DoubleClicQuiValideApresLePremierChangement) {
   const struct {
     const char* cas;
-    int32_t attente;  // ms between the toggle and the double click
+    int32_t attente;    // ms between the toggle and the double click
     bool autreBascule;  // an earlier toggle made the sets non-empty
     bool valide;
   } cas[] = {
@@ -165,7 +165,8 @@ TEST_F(KzListeSelecSouris, DoubleClicQuiValideApresLePremierChangement) {
 // content leaves out.
 TEST_F(KzListeSelecSouris, RechercheExacteEtParDebut) {
   const char* textes[] = {"alain", "Bernard", "Claude", "claudine", "Zoe"};
-  for (int32_t ligne = 0; ligne < 5; ++ligne) FContenu->FTextes[{0, ligne}] = DepuisLatin1(textes[ligne]);
+  for (int32_t ligne = 0; ligne < 5; ++ligne)
+    FContenu->FTextes[{0, ligne}] = DepuisLatin1(textes[ligne]);
   Lier({}, std::vector<TypeEtatCoche>(5, cEtatDecoche));
   const struct {
     const char* texte;
@@ -179,10 +180,9 @@ TEST_F(KzListeSelecSouris, RechercheExacteEtParDebut) {
   };
   for (const auto& c : cas) {
     FContenu->FHorsRecherche = c.exclues;
-    EXPECT_EQ(FCadre->RechercherLigne(DepuisLatin1(c.texte), c.exacte, 0, 0,
-                                      [this](int32_t ALigne) {
-                                        return !FContenu->FHorsRecherche.contains(ALigne);
-                                      }),
+    EXPECT_EQ(FCadre->RechercherLigne(
+                  DepuisLatin1(c.texte), c.exacte, 0, 0,
+                  [this](int32_t ALigne) { return !FContenu->FHorsRecherche.contains(ALigne); }),
               c.attendue)
         << c.texte;
   }
@@ -225,9 +225,9 @@ TEST_F(KzListeSelecSouris, LeDefilementRelacheLesControlesParesseux) {
   FCadre->Perform(WM_ETAT_DEFILEMENT_PARESSEUX, 0, reinterpret_cast<LPARAM>(&c));
   Attendre(60);
   EXPECT_FALSE(FCadre->GetDefilementEnCours());
-  EXPECT_EQ(journal, (std::vector<std::string>{"a attache 1", "b attache 2", "a relache",
-                                               "b relache", "c attache 3 defile", "c defile",
-                                               "c relache"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"a attache 1", "b attache 2", "a relache", "b relache",
+                                      "c attache 3 defile", "c defile", "c relache"}));
   EXPECT_EQ(FContenu->FJournal, (std::vector<std::string>{"liberation", "liberation"}));
 }
 
@@ -236,8 +236,8 @@ TEST_F(KzListeSelecSouris, LeDefilementRelacheLesControlesParesseux) {
 TEST_F(KzListeSelecSouris, IndicationsDesCellules) {
   Lier({cSelecAvecCheck});
   const String long_ = u"Un texte bien trop long pour les cent pixels de sa colonne";
-  FContenu->FHints = {{{0, 0}, {u"Court", false}},     {{0, 1}, {u"Court", true}},
-                      {{0, 2}, {long_, false}},        {{1, 0}, {u"<b>Court</b>", false}},
+  FContenu->FHints = {{{0, 0}, {u"Court", false}},       {{0, 1}, {u"Court", true}},
+                      {{0, 2}, {long_, false}},          {{1, 0}, {u"<b>Court</b>", false}},
                       {{1, 1}, {u"<b>Court</b>", true}}, {{1, 2}, {long_, false}}};
   FContenu->FOptions = [](int32_t ACol, int32_t, TypeOptionsAffichageCellule& AOptions) {
     if (ACol == 1) AOptions.AfficherHtml(false);
