@@ -13,6 +13,11 @@
 // tree, through the adapter's parent ordering, against equal ranges in a sorted vector of (parent,
 // number) (about 30, where a scan of the articles gave about 600).
 //
+// The tree table: its full refresh (ranks, check rules, visibility) of a 10,000-node tree of
+// linked, cascading check boxes four levels deep against the ranking refresh alone; the same over
+// a flat tree of radio nodes at 2,500 and 10,000 nodes (us_par_noeud: growing with the size, the
+// radio rule's scan of the siblings makes it quadratic).
+//
 // Painting: one whole frame of the 10,000-row grid (40 rows, 12 columns of mixed kinds, a fixed
 // one) at 96 and at 144 dpi, against drawing the same texts in the same rectangles with DrawTextW
 // alone on a bitmap of the frame's size (ms_trame: one frame; aim: tens of milliseconds at most
@@ -60,6 +65,10 @@
 //
 // The transfer panel: "Tous >" over 10,000 elements (the collections, the requests, both lists'
 // rows and selections refreshed) against inserting as many values into a std::set (aim below 3).
+//
+// The tree view: one frame of 1,008 visible rows of a four-level tree of check boxes, with its
+// dotted level lines, deploy buttons and counts of checked descendants, against the same frame
+// with ShowLines off (the lines' cost; aim below 1.5).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -81,11 +90,13 @@
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Listes/KzSkinTransfert.h"
 #include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
+#include "CommunProduits/Affichage/Listes/TreeTabAffList.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Images.h"
 #include "CommunProduits/Affichage/Plateforme/Indications.h"
+#include "CommunProduits/Affichage/Selection/KzTreeviewListe.h"
 #include "CommunProduits/Affichage/Widgets/RechercheIntelligente.h"
 #include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Objets/Texte/Casse.h"
@@ -320,6 +331,76 @@ void BM_EnfantsParParent(benchmark::State& AEtat) {
   AEtat.counters["x_objectif"] = tables / vecteurs;
 }
 BENCHMARK(BM_EnfantsParParent)->Unit(benchmark::kMillisecond);
+
+// A tree of check boxes four levels deep (10 x 10 x 10 nodes, then 8,890 leaves spread over the
+// third level), every inner node linked to its children and cascading its state; or a flat tree of
+// radio nodes, the first checked.
+TTableAffTreeList* ArbreBanc(int32_t ANoeuds, bool ARadios) {
+  auto* table = Creer<TTableAffTreeList>();
+  table->DebutMiseAJour();
+  TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(u"noeud", nullptr);
+  noeud.EstDeploye = true;
+  if (ARadios) {
+    noeud.CheckType = ncRadio;
+    for (int32_t i = 0; i < ANoeuds; ++i) {
+      noeud.Checked = i == 0;
+      table->AjouterNoeud(0, 3, noeud);
+    }
+  } else {
+    noeud.CheckType = ncCheck;
+    noeud.CheckCtrls = TypeChildCheckCtrls{ccCheckedLink, ccDisableCascade};
+    std::vector<uint32_t> niveau{0};
+    int32_t restants = ANoeuds;
+    for (int32_t profondeur = 1; profondeur <= 3; ++profondeur) {
+      std::vector<uint32_t> suivant;
+      for (const uint32_t pere : niveau)
+        for (int32_t i = 0; i < 10; ++i) {
+          noeud.Checked = i % 3 == 0;
+          suivant.push_back(table->AjouterNoeud(pere, 3, noeud));
+          --restants;
+        }
+      niveau = std::move(suivant);
+    }
+    noeud.CheckCtrls = {};
+    for (int32_t i = 0; i < restants; ++i) {
+      noeud.Checked = i % 2 == 0;
+      table->AjouterNoeud(niveau[static_cast<size_t>(i) % niveau.size()], 3, noeud);
+    }
+  }
+  table->FinMiseAJour();
+  return table;
+}
+
+// The full refresh (ranks and levels, check rules, visibility) against the ranking refresh alone
+// on the same tree (x_objectif); ms_complet: one full refresh.
+void BM_RafraichissementArbreCoches(benchmark::State& AEtat) {
+  TTableAffTreeList* table = ArbreBanc(kCellules, false);
+  double complets = 0, ordres = 0;
+  for (auto _ : AEtat) {
+    complets += Chronometrer([&] { table->Rafraichir(KRafraichissementComplet); });
+    ordres += Chronometrer([&] { table->Rafraichir(raOrdreNiveaux); });
+  }
+  Detruire(table);
+  AEtat.counters["x_objectif"] = complets / ordres;
+  AEtat.counters["ms_complet"] = complets / static_cast<double>(AEtat.iterations()) * 1e3;
+}
+BENCHMARK(BM_RafraichissementArbreCoches)->Unit(benchmark::kMillisecond);
+
+// The same over a flat tree of radio nodes at two sizes: each radio's rule scans its siblings, so
+// us_par_noeud grows with the size where the refresh is quadratic.
+void BM_RafraichissementRadios(benchmark::State& AEtat) {
+  TTableAffTreeList* table = ArbreBanc(static_cast<int32_t>(AEtat.range(0)), true);
+  double complets = 0, ordres = 0;
+  for (auto _ : AEtat) {
+    complets += Chronometrer([&] { table->Rafraichir(KRafraichissementComplet); });
+    ordres += Chronometrer([&] { table->Rafraichir(raOrdreNiveaux); });
+  }
+  Detruire(table);
+  AEtat.counters["x_objectif"] = complets / ordres;
+  AEtat.counters["us_par_noeud"] = complets / static_cast<double>(AEtat.iterations()) /
+                                   static_cast<double>(AEtat.range(0)) * 1e6;
+}
+BENCHMARK(BM_RafraichissementRadios)->Arg(2'500)->Arg(kCellules)->Unit(benchmark::kMillisecond);
 
 TVeskListe* GrilleBanc(int32_t ALignes) {
   auto* grille = CreerComposant<TVeskListe>(nullptr);
@@ -1051,6 +1132,63 @@ void BM_FrappeRechercheContreCapture(benchmark::State& AEtat) {
   AEtat.counters["ms_frappe"] = frappes / static_cast<double>(AEtat.iterations()) * 1e3;
 }
 BENCHMARK(BM_FrappeRechercheContreCapture)->Unit(benchmark::kMillisecond);
+
+// Eight branches of five, of four, of five leaves: 1,008 nodes, every one deployed and shown.
+void RemplirArbreBanc(TKzTreeviewListe& AArbre) {
+  const bool ouvert = AArbre.BeginUpdate();
+  int32_t n = 0;
+  const auto ajouter = [&](uint32_t APere) {
+    TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(Format(u"Nœud %d", {++n}), nullptr);
+    noeud.CheckType = ncCheck;
+    noeud.Checked = n % 3 == 0;
+    noeud.EstDeploye = true;
+    return AArbre.AjouterNoeud(APere, noeud);
+  };
+  for (int32_t a = 0; a < 8; ++a) {
+    const uint32_t niveau1 = ajouter(0);
+    for (int32_t b = 0; b < 5; ++b) {
+      const uint32_t niveau2 = ajouter(niveau1);
+      for (int32_t c = 0; c < 4; ++c) {
+        const uint32_t niveau3 = ajouter(niveau2);
+        for (int32_t d = 0; d < 5; ++d) ajouter(niveau3);
+      }
+    }
+  }
+  if (ouvert) AArbre.EndUpdate();
+}
+
+void BM_TrameArbreLignes(benchmark::State& AEtat) {
+  TForm* fiche = nullptr;
+  Application()->CreateForm(fiche);
+  fiche->SetBounds(100, 0, 1300, 1300);
+  fiche->Show();
+  auto* arbre = CreerComposant<TKzTreeviewListe>(fiche);
+  arbre->SetParent(fiche);
+  RemplirArbreBanc(*arbre);
+  arbre->SetShowCheckCount(true);
+  arbre->SetBounds(0, 0, 500, arbre->GetHauteurPourLignes(arbre->GetNombreNoeuds()) + 40);
+  arbre->AjusterPositions();
+  TVeskListe* grille = arbre->GetListe();
+  bool defaut = true;
+  const auto trame = [&] {
+    grille->PeindreListe();
+    arbre->DoPaint(grille, 2, defaut);
+  };
+  double avecLignes = 0, sansLignes = 0;
+  for (auto _ : AEtat) {
+    arbre->SetShowLines(true);
+    avecLignes += Chronometrer(trame);
+    arbre->SetShowLines(false);
+    sansLignes += Chronometrer(trame);
+  }
+  const int32_t lignes = grille->FDrawInfo.GetIndexRow(plTopFixedCenter, vComplete) -
+                         grille->GetTopRow() + 1;
+  Application()->DestroyComponents();
+  AEtat.counters["x_objectif"] = avecLignes / sansLignes;
+  AEtat.counters["ms_trame"] = avecLignes / static_cast<double>(AEtat.iterations()) * 1e3;
+  AEtat.counters["lignes"] = lignes;
+}
+BENCHMARK(BM_TrameArbreLignes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,62 +1,287 @@
 #include "console/application/ApplicationAdminServeur.h"
 
+#include <utility>
+
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Widgets/Dialogues/MonsieurFiche.h"
 #include "CommunProduits/Application/GestionTraitementDiffere.h"
-#include "CommunProduits/Application/ListePersistanceParametresApplicatif.h"
-#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Application/Traduction/GestionDonneesAnnexesPreferencesLinguistiques.h"
+#include "CommunProduits/Application/UtilitaireInfoProtection.h"
+#include "CommunProduits/Communication/Connecteurs/NomTubeLocal.h"
+#include "CommunProduits/Communication/Services/DonneesAnnexesComposees.h"
+#include "CommunProduits/Execution/LigneDeCommande.h"
+#include "CommunProduits/Internet/ConvertisseurEMail.h"
+#include "CommunProduits/Internet/GestionnaireMethodeEnvoiEMail.h"
+#include "CommunProduits/Internet/MethodeSmtp.h"
+#include "CommunProduits/Internet/ResultatsEnvoiCourrier.h"
+#include "CommunProduits/Internet/StockageParametresInternet.h"
+#include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
+#include "CommunProduits/Securite/Crypto/ChiffreurAESSerialisable.h"
+#include "CommunProduits/Securite/Droits/DelegationAuthentification.h"
+#include "CommunProduits/Securite/Droits/ExceptionDeconnexionClient.h"
+#include "CommunProduits/Serialisation/Textes/ConversionsTexte.h"
+#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationCas.h"
+#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationEduConnect.h"
+#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationOidc.h"
+#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationSaml.h"
+#include "CommunProduits/ServicesServeur/AuthentificationDeleguee/ParametresDelegationWsFed.h"
+#include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
+#include "console/application/AncienEditeurParametresEmails.h"
+#include "console/application/CalculateurStrategieApplicativeMethodeEnvoiCA.h"
+#include "console/application/ClientSvcMajGraphique.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
+#include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
+#include "console/application/SessionsClientsHttpAppGraphique.h"
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
 #include "console/coquille/VerrouillageAdminAS.h"
 
 namespace {
 
-const TGUID kGuidsVerrouillage[] = {IVerrouillageAdministrationAuthentification::IID,
-                                    IVerrouillageAdminAS::IID};
+// The classes that may arrive from a server, declared so that they can be read.
+void DeclarerClassesRecuesConsole() {
+  using TDelegation = TParametresDelegationAuthentification;
+  TObjetSerialisable::DeclarerMetaInfoClasse<TGestionDonneesAnnexesComposee>();
+  EnregistrerGestionDonneesAnnexesPreferencesLinguistiques();
+  EnregistrerGestionDonneesAnnexesSession();
+  EnregistrerResultatsEnvoiCourrier();
+  TDelegation::MetaInfoClasseDe<TParametresDelegationWsFed>();
+  TDelegation::MetaInfoClasseDe<TParametresDelegationSaml>();
+  TDelegation::MetaInfoClasseDe<TParametresDelegationEduConnect>();
+  TDelegation::MetaInfoClasseDe<TParametresDelegationCas>();
+  TDelegation::MetaInfoClasseDe<TParametresDelegationOidc>();
+  EnregistrerExceptionDeconnexionClient();
+  EnregistrerMetaInfoDelegationsAuthentification();
+  EnregistrerMetaInfoChiffreurAESSerialisable();
+}
+
+// The console's own pipe: "\\.\pipe\Morvane\<product>\<kind>\<country>\<a>.<b>.<c>".
+String NomTubeConsole(IInformationApplication& AInformation) {
+  return NomTubeLocal(CodeProduit(AInformation.GetProduit()),
+                      CodeGenreApplication(AInformation.GetGenreApplication()),
+                      CodePaysDistribution(AInformation.GetPaysDistribution()),
+                      AInformation.GetVersionApplication());
+}
 
 }  // namespace
 
+void TypePersonnalisationAffichage::Init() {
+  *this = TypePersonnalisationAffichage();
+  MessageConfirmationSuppressionServeurSansSWin = u"Confirmez-vous la suppression de ce serveur ?";
+  MessageConfirmationSuppressionServeurAvecSWin =
+      u"Confirmez-vous la suppression de ce serveur ainsi que le service windows associé ?";
+}
+
 TApplicationAdminServeur::TApplicationAdminServeur(
     const IPtr<IInformationApplication>& AInformationApplication,
-    const IPtr<IContexteExecution>& AContexteExecution)
-    : TApplicationCommuneGraphique(AInformationApplication, AContexteExecution, false) {}
+    const IPtr<IContexteExecution>& AContexteExecution, std::span<const uint16_t> APortInterdits)
+    : TApplicationCommuneGraphique(AInformationApplication, AContexteExecution, false),
+      FPortInterdits(APortInterdits.begin(), APortInterdits.end()) {}
+
+TApplicationAdminServeur::~TApplicationAdminServeur() = default;
+
+TypeInfosAdministrationADistance TApplicationAdminServeur::LireInfosAdministrationADistance() {
+  TypeInfosAdministrationADistance infos;
+  String adresse;
+  String port;
+  if (!TLigneDeCommande::ParametrePresent(u"AdminDistance") ||
+      !TLigneDeCommande::ValeurParam(u"AdresseServeur", adresse) ||
+      !TLigneDeCommande::ValeurParam(u"PortServeur", port) || adresse.empty() || port.empty())
+    return infos;
+  infos.Active_MonoServeur = true;
+  infos.AdresseServeur = adresse;
+  infos.PortServeur = static_cast<uint16_t>(TexteEnEntier32(port));
+  return infos;
+}
+
+void TApplicationAdminServeur::EnregistrerClientSvcMaj(
+    const IPtr<IInformationApplication>& AInformation, const IPtr<IAttente>& AAttente,
+    const IPtr<IPersistanceParametresApplicatif>& AFichierVersionne,
+    const IPtr<ISessionsClientsHttp>& ASessions) {
+  TypeCreationClientSvcMaj creation;
+  creation.InformationApplication = AInformation;
+  creation.Attente = AAttente;
+  creation.Persistance = Supports<IPersistanceParametresApplicatifPartages>(AFichierVersionne);
+  creation.ConfigClientsHttp = ASessions;
+  creation.Parametres = TypeParamClientSvcMaj{{osmMajAutomatique}, 0, true};
+  creation.TerminerApplication = [boucle = GetBouclePrincipale()] { boucle->Terminer(); };
+  const TGUID guids[] = {IClientSvcMaj::IID, IClientSvcMajSecondaire::IID};
+  AjouterExtensions(guids, CreerClientSvcMajGraphiqueSecondaire(std::move(creation)));
+}
 
 void TApplicationAdminServeur::Initialiser() {
   TApplicationCommuneGraphique::Initialiser();
+  const IPtr<IAttente> attente = GetAttente(false);
+  const IPtr<IDossierSpecial> dossierSpecial = GetDossierSpecial(false);
   const IPtr<IInformationApplication> information = GetInformationApplication(false);
-  IDossierSpecial& dossierSpecial = *GetDossierSpecial(false);
-  const IPtr<IPersistanceParametresApplicatif> parametres(
-      TPersistanceParametresApplicatif::CreateDansDossierApplication(*information, dossierSpecial,
+  const IPtr<IListePersistanceParametresApplicatif> fichiers =
+      GetListePersistanceParametresApplicatif(false);
+  EnregistrerCalculateurStrategieMethodeEnvoiCA(
+      CreerReference<ICalculateurStrategieApplicativeMethodeEnvoiCA,
+                     TCalculateurStrategieApplicativeMethodeEnvoiCAStatique>(
+          TypeStrategieMethodeEnvoiCA::SME_ForcerEnvoiHttp));
+  const IPtr<IPersistanceParametresApplicatif> fichierApplication(
+      TPersistanceParametresApplicatif::CreateDansDossierApplication(*information, *dossierSpecial,
                                                                      nullptr));
-  TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>()
-      ->AjouterPersistance(parametres);
-  const auto sessions = CreerReference<ISessionsClientsHttp, TSessionsClientsHttp>(
-      *information, dossierSpecial, false);
+  fichiers->AjouterPersistance(fichierApplication);
+  const IPtr<IPersistanceParametresApplicatif> fichierVersionne(
+      TPersistanceParametresApplicatif::Create(*information, *dossierSpecial,
+                                               TypeNiveauDossierSpecial::NDS_AppliVersionnee, u"",
+                                               nullptr));
+  fichiers->AjouterPersistance(fichierVersionne);
+
+  const auto traitementDiffere =
+      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
+          [boucle = GetBouclePrincipale()] { return boucle->GetTerminaisonEnCours(); });
+  AjouterExtension(IGestionTraitementDiffere::IID, traitementDiffere);
+  const auto sessions = CreerReference<ISessionsClientsHttp, TSessionsClientsHttpAppGraphique>(
+      *information, *dossierSpecial);
   AjouterExtension(ISessionsClientsHttp::IID, sessions);
+  const auto editeur = CreerReference<IEditeurParametresEMails, TAncienEditeurParametresEmails>(
+      sessions, information, nullptr, attente, true, nullptr);
+  const auto stockage = CreerReference<IStockageParametresInternet, TStockageParametresInternet>(
+      kStockageParametresFichier, uint8_t{0}, information, dossierSpecial, sessions, attente,
+      fichiers, nullptr);
+  stockage->SetEditeurParametresEmails(editeur);
+  AjouterExtension(IStockageParametresInternet::IID, stockage);
+  const auto listeADistance =
+      CreerReference<IListeServeursAdministresADistance, TListeServeursAdministresADistance>(
+          fichierApplication, traitementDiffere, FPortInterdits);
+  AjouterExtension(IListeServeursAdministresADistance::IID, listeADistance);
+
+  const TypeInfosAdministrationADistance infosADistance = LireInfosAdministrationADistance();
+  const bool listeActive = listeADistance->GetActive();
+  FADistance = infosADistance.Active_MonoServeur || listeActive;
+  const auto monsieurFiche = CreerReference<IMonsieurFiche, TMonsieurFiche>();
+  AjouterExtension(IMonsieurFiche::IID, monsieurFiche);
+  if (FADistance) EnregistrerClientSvcMaj(information, attente, fichierVersionne, sessions);
+
+  FPersonnalisationAffichage.Init();
+  FPersonnalisationInstanciationServeursAdministres = {};
+  FInfoProtection = TUtilitaireInfoProtection::ConstruireInfoStd(*information);
+  Personnaliser(sessions, attente, listeActive, FInfoProtection, FPersonnalisationAffichage,
+                FPersonnalisationInstanciationServeursAdministres);
+  if (const IPtr<IGestionSkin> skins = GetGestionSkin(true))
+    skins->SetJeuCouleurs(0, FPersonnalisationAffichage.JeuxCouleursAffichage);
+
+  TypeCreationGestionServeursAdministres creation;
+  creation.NomTube = NomTubeConsole(*information);
+  creation.NombreMaximumServeurs =
+      FPersonnalisationInstanciationServeursAdministres.NombreMaximumServeurs;
+  creation.TitreMenuAjoutServeur = FPersonnalisationAffichage.TitreMenuAjoutServeur;
+  creation.MessageConfirmationAjoutServeur =
+      FPersonnalisationAffichage.MessageConfirmationAjoutServeur;
+  creation.MessageConfirmationSuppressionServeurSansSWin =
+      FPersonnalisationAffichage.MessageConfirmationSuppressionServeurSansSWin;
+  creation.MessageConfirmationSuppressionServeurAvecSWin =
+      FPersonnalisationAffichage.MessageConfirmationSuppressionServeurAvecSWin;
+  creation.InfosADistance = infosADistance;
+  creation.ListeServeursADistance = listeADistance;
+  creation.TraitementDiffere = traitementDiffere;
+  creation.Information = information;
+  creation.Attente = attente;
+  creation.DossierSpecial = dossierSpecial;
+  creation.InfoProtection = FInfoProtection;
+  FGestionServeursAdministres = CreerReference<TGestionServeursAdministres>(std::move(creation));
+  AjouterExtension(IGestionServeursAdministres::IID,
+                   IPtr<IGestionServeursAdministres>(FGestionServeursAdministres.get()));
+  // A console at a distance and one on this machine's servers count as two applications.
+  AjouterExtension(IGestionInstancesApplication::IID,
+                   CreerReference<IGestionInstancesApplication, TGestionInstancesApplication>(
+                       *information, false, 4, listeActive ? u"DISTANT" : u"LOCAL"));
+  AjouterExtension(
+      IVerrouillageAdministrationAuthentification::IID,
+      CreerReference<IVerrouillageAdministrationAuthentification, TVerrouillageAdminAS>(
+          IPtr<IGestionServeursAdministres>(FGestionServeursAdministres.get()), fichierApplication,
+          nullptr));
   AjouterExtension(IGestionRapportErreur::IID,
                    CreerReference<IGestionRapportErreur, TGestionRapportErreurAppGraphique>(
                        *GetBouclePrincipale(), information, sessions));
-  AjouterExtension(IGestionTraitementDiffere::IID,
-                   CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
-                       [boucle = GetBouclePrincipale()] {
-                         return boucle->GetTerminaisonEnCours();
-                       }));
-  // No managed-server registry yet: the lock follows the active entity alone.
-  AjouterExtensions(kGuidsVerrouillage,
-                    CreerReference<IVerrouillageAdministrationAuthentification,
-                                   TVerrouillageAdminAS>(IPtr<IGestionServeursAdministres>(),
-                                                         parametres, nullptr));
+  DeclarerClassesRecuesConsole();
 }
 
-void TApplicationAdminServeur::Finaliser() {
-  for (const TGUID& guid : kGuidsVerrouillage) SupprimerExtension(guid);
-  SupprimerExtension(IGestionTraitementDiffere::IID);
-  SupprimerExtension(IGestionRapportErreur::IID);
-  SupprimerExtension(ISessionsClientsHttp::IID);
-  TApplicationCommuneGraphique::Finaliser();
+void TApplicationAdminServeur::PersonnaliserInstanciateurServeurs(
+    TypePersonnalisationInstanciateurServeurs& AResultat, const IPtr<ISessionsClientsHttp>&,
+    const IPtr<IAttente>&, bool, const IPtr<IRefJsonObject>&) {
+  AResultat = {};
 }
 
 void TApplicationAdminServeur::Demarrer() {
-  TFormePrincipaleAdminServeur* forme = nullptr;
-  CreerFiche(forme);
-  forme->Show();
+  TApplicationCommuneGraphique::Demarrer();
+  const IPtr<IAttente> attente = GetAttente(false);
+  const IPtr<IGestionInstancesApplication> instances = GetGestionInstancesApplication(false);
+  const IPtr<IGestionTraitementDiffere> traitementDiffere = GetGestionTraitementDiffere(false);
+  const IPtr<IInformationApplication> information = GetInformationApplication(false);
+  const IPtr<IListeServeursAdministresADistance> listeADistance =
+      GetListeServeursAdministresADistance(false);
+  const IPtr<IMonsieurFiche> monsieurFiche = GetMonsieurFiche(false);
+  const IPtr<ISessionsClientsHttp> sessions = GetSessionsClientsHttp(false);
+  const IPtr<IStockageParametresInternet> stockage = GetStockageParametresInternet(false);
+  const IPtr<IVerrouillageAdministrationAuthentification> verrouillage =
+      GetVerrouillageAdministrationAuthentification(false);
+  if (FADistance) GetClientSvcMaj(false)->Demarrer();
+  // Another console of this mode runs: this one ends without showing anything, and the one
+  // running is told.
+  if (String message; !instances->VerifierInstanceUnique(1, message, true)) {
+    GetBouclePrincipale()->Terminer();
+    return;
+  }
+  if (TApplication* application = Application())
+    application->SetTitle(information->GetLibelleApplication());
+  CreerFiche(FFormePrincipale);
+  TypeServicesFormePrincipaleAdminServeur services;
+  services.Sessions = sessions;
+  services.Attente = attente;
+  services.TraitementDiffere = traitementDiffere;
+  services.ListeServeursADistance = listeADistance;
+  services.Verrouillage = verrouillage;
+  services.GestionServeursAdministres = GetGestionServeursAdministres(false);
+  services.GestionSkin = GetGestionSkin(true);
+  services.Information = information;
+  services.MonsieurFiche = monsieurFiche;
+  FFormePrincipale->DefinirServices(services);
+  TypePersonnalisationInstanciateurServeurs instanciateurServeurs;
+  PersonnaliserInstanciateurServeurs(instanciateurServeurs, sessions, attente,
+                                     listeADistance->GetActive(), FInfoProtection);
+  FGestionServeursAdministres->Initialiser(instanciateurServeurs.EntiteInstanciateurServeurs);
+  FFormePrincipale->Personnaliser(FADistance, FPersonnalisationAffichage);
+  const auto gestionnaire =
+      CreerReference<IGestionnaireMethodeEnvoiEMail, TGestionnaireMethodeEnvoiEMail>(
+          CreerReference<IInstanciateurConvertisseurEMail, TInstanciateurConvertisseurStandard>(),
+          CreerReference<IInstanciateurProtectionEnvoi, TInstanciateurProtectionEnvoiCasParCas>());
+  gestionnaire->AjouterConstructeur(CreerReference<TConstructeurMethodeSmtpAsync>(attente).get());
+  stockage->SetGestionnaireMethodeEnvoiEMail(gestionnaire);
+  FFormePrincipale->Show();
+}
+
+void TApplicationAdminServeur::Arreter() {
+  if (FADistance)
+    if (const IPtr<IClientSvcMaj> client = GetClientSvcMaj(true)) client->Arreter();
+  if (const IPtr<IStockageParametresInternet> stockage = GetStockageParametresInternet(true))
+    stockage->SetGestionnaireMethodeEnvoiEMail(nullptr);
+  if (TFormePrincipaleAdminServeur* forme = std::exchange(FFormePrincipale, nullptr))
+    forme->Liberer();
+  if (FGestionServeursAdministres) FGestionServeursAdministres->Vider();
+  FPersonnalisationAffichage = {};
+  FPersonnalisationInstanciationServeursAdministres = {};
+  if (const IPtr<IGestionTraitementDiffere> traitementDiffere = GetGestionTraitementDiffere(true))
+    traitementDiffere->Arreter();
+  TApplicationCommuneGraphique::Arreter();
+}
+
+void TApplicationAdminServeur::Finaliser() {
+  SupprimerExtension(IGestionRapportErreur::IID);
+  SupprimerExtension(IVerrouillageAdministrationAuthentification::IID);
+  SupprimerExtension(IGestionInstancesApplication::IID);
+  SupprimerExtension(IPersistanceParametresApplicatif::IID);
+  SupprimerExtension(IGestionServeursAdministres::IID);
+  FGestionServeursAdministres = nullptr;
+  // Under both of its GUIDs; nothing when the console worked on this machine's servers.
+  SupprimerExtension(IClientSvcMaj::IID);
+  SupprimerExtension(IMonsieurFiche::IID);
+  SupprimerExtension(IListeServeursAdministresADistance::IID);
+  SupprimerExtension(IStockageParametresInternet::IID);
+  SupprimerExtension(ISessionsClientsHttp::IID);
+  SupprimerExtension(IGestionTraitementDiffere::IID);
+  EnregistrerCalculateurStrategieMethodeEnvoiCA(nullptr);
+  TApplicationCommuneGraphique::Finaliser();
 }

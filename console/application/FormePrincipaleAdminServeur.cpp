@@ -4,7 +4,6 @@
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Execution/ServicesApplication.h"
-#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "console/coquille/BoutonAssistance.h"
 #include "console/coquille/FicheAssistance.h"
 #include "console/coquille/FournisseurAssistanceSansAction.h"
@@ -14,8 +13,6 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(TCleComposant ACle, T
 
 void TFormePrincipaleAdminServeur::DoCreate() {
   TKzFenetrePrincipaleCommune::DoCreate();
-  SetCaption(
-      TSingletonDictionnaireExtensions::Get<IInformationApplication>()->GetLibelleApplication());
   SetBounds(0, 0, 800, 600);
   CreerComposantDans(FPanelTitre, this);
   FPanelTitre->SetParent(this);
@@ -26,48 +23,61 @@ void TFormePrincipaleAdminServeur::DoCreate() {
   FBoutonVerrou->SetBounds(0, 0, 32, 32);
   FBoutonVerrou->OnClick = TNotifyEvent(this, &TFormePrincipaleAdminServeur::SurClicVerrou);
   FPanelTitre->AjouterControle(FBoutonVerrou, 1, 5);
-  FVerrouillage =
-      TSingletonDictionnaireExtensions::Get<IVerrouillageAdministrationAuthentification>(true);
-  if (FVerrouillage) {
-    FVerrouillage->InitialiserBoutonVerrou(*FBoutonVerrou);
-    FVerrouillage->MettreAJourBoutonVerrou(*FBoutonVerrou);
-    FVerrouillage->GetEvenementChangementVerrouillage()->Ajouter(
+  TServicesApplication::Ajouter(IPtr<IServiceVesk>(this), dsiIdle, psiIndifferent, true);
+}
+
+void TFormePrincipaleAdminServeur::DefinirServices(
+    const TypeServicesFormePrincipaleAdminServeur& AServices) {
+  FServices = AServices;
+  if (FServices.Information) SetCaption(FServices.Information->GetLibelleApplication());
+  if (const IPtr<IVerrouillageAdministrationAuthentification>& verrouillage =
+          FServices.Verrouillage) {
+    verrouillage->InitialiserBoutonVerrou(*FBoutonVerrou);
+    verrouillage->MettreAJourBoutonVerrou(*FBoutonVerrou);
+    verrouillage->GetEvenementChangementVerrouillage()->Ajouter(
         TEvenementNotificationChangementVerrouillageIU(
             this, &TFormePrincipaleAdminServeur::SurChangementVerrou));
   }
-  if (const auto skins = TSingletonDictionnaireExtensions::Get<IGestionSkin>(true)) {
+  if (const IPtr<IGestionSkin>& skins = FServices.GestionSkin) {
     // No server is active yet to give the window its colours: the neutral skin's.
     skins->SetJeuCouleursFenetre(skins->GetJeuCouleursSkin(1));
     CreerComposantDans(FBoutonAssistance, FPanelTitre, skins);
     FBoutonAssistance->OnClick =
         TNotifyEvent(this, &TFormePrincipaleAdminServeur::SurClicAssistance);
   }
-  TServicesApplication::Ajouter(IPtr<IServiceVesk>(this), dsiIdle, psiIndifferent, true);
+}
+
+void TFormePrincipaleAdminServeur::Personnaliser(bool ADistance,
+                                                 const TypePersonnalisationAffichage& AAffichage) {
+  FADistance = ADistance;
+  FPersonnalisation = AAffichage;
 }
 
 void TFormePrincipaleAdminServeur::AvantDestruction() {
-  if (FVerrouillage) {
-    FVerrouillage->ActiverVerrouillageAuto(false);
-    FVerrouillage->GetEvenementChangementVerrouillage()->Retirer(
+  if (const IPtr<IVerrouillageAdministrationAuthentification> verrouillage =
+          std::move(FServices.Verrouillage)) {
+    verrouillage->ActiverVerrouillageAuto(false);
+    verrouillage->GetEvenementChangementVerrouillage()->Retirer(
         TEvenementNotificationChangementVerrouillageIU(
             this, &TFormePrincipaleAdminServeur::SurChangementVerrou));
-    FVerrouillage = nullptr;
   }
+  FServices = {};
   TKzFenetrePrincipaleCommune::AvantDestruction();
 }
 
 void TFormePrincipaleAdminServeur::AvantAffichage() {
-  if (FVerrouillage) FVerrouillage->ActiverVerrouillageAuto(true);
+  if (FServices.Verrouillage) FServices.Verrouillage->ActiverVerrouillageAuto(true);
 }
 
 void TFormePrincipaleAdminServeur::SurClicVerrou(TObject*) {
-  if (!FVerrouillage) return;
-  if (!FVerrouillage->EstVerrouille()) FVerrouillage->SetVerrouille(true);
-  FVerrouillage->MettreAJourBoutonVerrou(*FBoutonVerrou);
+  const IPtr<IVerrouillageAdministrationAuthentification>& verrouillage = FServices.Verrouillage;
+  if (!verrouillage) return;
+  if (!verrouillage->EstVerrouille()) verrouillage->SetVerrouille(true);
+  verrouillage->MettreAJourBoutonVerrou(*FBoutonVerrou);
 }
 
 void TFormePrincipaleAdminServeur::SurChangementVerrou(bool) {
-  FVerrouillage->MettreAJourBoutonVerrou(*FBoutonVerrou);
+  FServices.Verrouillage->MettreAJourBoutonVerrou(*FBoutonVerrou);
 }
 
 void TFormePrincipaleAdminServeur::SurClicAssistance(TObject*) {

@@ -1,5 +1,5 @@
-// The console program AdminVevezoQov: the console's application object on the GUI layer, run
-// once; the process ends with the exit code the run left.
+// The console program AdminVevezoQov: the mode its command line chooses, run once; the console
+// itself on the GUI layer. The process ends with the exit code the run left.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
 #include "CommunProduits/Affichage/Widgets/ModuleWidgets.h"
+#include "CommunProduits/Application/ApplicationVeskVcl.h"
 #include "CommunProduits/Application/OptionsWrapperCommunProduits.h"
 #include "CommunProduits/Application/Traduction/ChainesProgramme.h"
 #include "CommunProduits/Application/Traduction/ModuleTraduction.h"
@@ -27,7 +28,31 @@
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
-#include "console/application/ApplicationAdminServeur.h"
+#include "console/application/CreationApplicationConsole.h"
+
+namespace {
+
+// The console's mode on the GUI toolkit and its display units, which the other modes never start:
+// the installer runs with no display. The application object goes before them.
+void ExecuterSurBoiteAOutils(int& argc, char** argv,
+                             std::unique_ptr<TApplicationVesk>& AApplication,
+                             TApplicationVeskVcl& AGraphique) {
+  const TApplicationProgramme boiteAOutils(argc, argv);
+  const TModulesProgramme modulesAffichage{ModuleDessin, ModuleControles, ModuleWidgets};
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  if (const uint32_t code = CreerSourcesBouclePrincipale(sources))
+    throw Exception(MessageErreurSysteme(code));
+  AGraphique.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
+  try {
+    AApplication->Execute();
+  } catch (...) {
+    AApplication.reset();
+    throw;
+  }
+  AApplication.reset();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Before any thread: Qt's threads inherit the blocked stop signals.
@@ -38,7 +63,6 @@ int main(int argc, char** argv) {
   // What writes of the key store killed midway left beside its files.
   for (const TypeRucheCles ruche : {TypeRucheCles::HKLM, TypeRucheCles::HKCU})
     TMagasinCles::SupprimerTemporaires(ruche);
-  const TApplicationProgramme boiteAOutils(argc, argv);
   try {
     // Every module in start-up order, finalised in reverse once the application object is gone.
     const TModulesProgramme modules{
@@ -51,21 +75,13 @@ int main(int argc, char** argv) {
         ModuleOptionsCommunProduits,
         ModuleSecurite,
         ModuleCommunication,
-        ModuleDessin,
-        ModuleControles,
-        ModuleWidgets,
     };
     ExecuterInitialisationDifferee();
-    std::unique_ptr<ISourcesBouclePrincipale> sources;
-    if (const uint32_t code = CreerSourcesBouclePrincipale(sources))
-      throw Exception(MessageErreurSysteme(code));
-    TApplicationAdminServeur application(
-        CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
-            TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, true,
-            TypePaysDistribution::FRANCE, kSourceEnvironnementVariable),
-        nullptr);
-    application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
-    application.Execute();
+    std::unique_ptr<TApplicationVesk> application = CreerApplicationConsole();
+    if (auto* graphique = dynamic_cast<TApplicationVeskVcl*>(application.get()))
+      ExecuterSurBoiteAOutils(argc, argv, application, *graphique);
+    else if (application)
+      application->Execute();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "AdminVevezoQov : %s\n", EnUtf8(MessageException(e)).c_str());
     if (CodeSortieProcessus() == 0) DefinirCodeSortieProcessus(1);

@@ -8,8 +8,8 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceSecuriteServeurTCP.h"
 #include "CommunProduits/Transports/AdresseIp.h"
-#include "relay/securite/InterfaceServiceSecuriteServeurTCP.h"
 
 struct TypeParametresAdministrationDistance {
   bool Activer = false;

@@ -16,6 +16,7 @@
 #include "CommunProduits/Application/Diagnostics/CustomJournal.h"
 #include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Securite/Droits/ParametreInterdictionApplication.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceSecuriteServeurTCP.h"
 #include "CommunProduits/Transports/FiltreSockets.h"
 #include "relay/securite/TableIPPosteConnecte.h"
 
@@ -30,9 +31,6 @@ constexpr TypeParametresSecuriteClientServeur Ensemble(TypeParametreSecuriteClie
 // Raises "Genre de paramètre de sécurité inconnu.": an application kind or a stored kind of
 // address list that names no list.
 [[noreturn]] void LeverGenreParametreSecuriteInconnu();
-
-// One sorted list of blocks per kind of address list.
-using TypeBlocsIpBlacklistage = std::array<std::vector<TypeBlocIp>, 9>;
 
 // What the connection-security object reads and writes directly; changing them has no effect of
 // its own.

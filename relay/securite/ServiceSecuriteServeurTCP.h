@@ -6,9 +6,9 @@
 // Thread: the application thread that serves remote calls.
 
 #include "CommunProduits/Application/AdminJournalEvenement.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceSecuriteServeurTCP.h"
 #include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 #include "relay/securite/BlackListageServeurTCP.h"
-#include "relay/securite/InterfaceServiceSecuriteServeurTCP.h"
 
 class TServiceSecuriteServeurTCP final
     : public TImplemente<TServiceInvocableAvecSession, IServiceSecuriteServeurTCP> {

@@ -46,6 +46,11 @@
 //                        buttons, a mail column opened by the desktop's opener, rows dragged
 //                        from one list onto the other ("depose <count> <rank> <gauche|droite>")
 //                        and a room chosen in the grid's drop-down list ("salle <name> <room>")
+//   --arbre              shows the tree page (tools/affichage/page-arbre.h): the example tree with its
+//                        path row, check controls, counts, creation, editing and drag and drop,
+//                        and a button that fills 2,000 nodes ("noeuds <count>"); each user's
+//                        check writes "coche <caption> <0|1>", each selection "selection
+//                        <caption>"
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
@@ -81,6 +86,7 @@
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "tools/affichage/dpi-demo.h"
 #include "tools/affichage/page-appel-lent.h"
+#include "tools/affichage/page-arbre.h"
 #include "tools/affichage/page-boutons.h"
 #include "tools/affichage/page-controles-dessines.h"
 #include "tools/affichage/page-controles.h"
@@ -166,7 +172,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
  public:
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
                    bool ABoutons, bool ADessines, bool AEditions, bool ASaisies, bool AWidgets,
-                   bool AListe, bool AListes, std::string ATubeAppels)
+                   bool AListe, bool AListes, bool AArbre, std::string ATubeAppels)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
         FDossierControles(std::move(ADossierControles)),
@@ -178,6 +184,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
         FWidgets(AWidgets),
         FListe(AListe),
         FListes(AListes),
+        FArbre(AArbre),
         FTubeAppels(std::move(ATubeAppels)) {}
 
  protected:
@@ -202,7 +209,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     FFiche->SetClientHeight(FWidgets ? 600 : 480);
     // The same size on both screens, the grabs compared with one image; the list and widgets
     // pages grow with the dpi.
-    FFiche->Scaled = FWidgets || FListe;
+    FFiche->Scaled = FWidgets || FListe || FArbre;
     FFiche->DossierCaptures = FDossierCaptures;
     if (!FDossierControles.empty())
       CreerPageControles(
@@ -234,6 +241,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
       CreerPageListe(*FFiche, &Ligne);
     }
     if (FListes) CreerPageListes(*FFiche, &Ligne);
+    if (FArbre) CreerPageArbre(*FFiche, &Ligne);
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
                          TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);
@@ -255,6 +263,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   bool FWidgets;
   bool FListe;
   bool FListes;
+  bool FArbre;
   std::string FTubeAppels;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
@@ -268,7 +277,7 @@ int main(int argc, char** argv) {
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles, appels;
   bool dessin = false, boutons = false, dessines = false, editions = false, saisies = false,
-       widgets = false, liste = false, listes = false;
+       widgets = false, liste = false, listes = false, arbre = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
     if (std::string(argv[i]) == "--boutons") boutons = true;
@@ -278,6 +287,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--widgets") widgets = true;
     if (std::string(argv[i]) == "--liste") liste = true;
     if (std::string(argv[i]) == "--listes") listes = true;
+    if (std::string(argv[i]) == "--arbre") arbre = true;
   }
   // The drawing and control units only for their pages: the skin styling would colour the plain
   // form.
@@ -292,7 +302,7 @@ int main(int argc, char** argv) {
     modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{
         ModuleObjets, ModuleConteneurs, ModuleSerialisation, ModuleOptions, ModuleSecurite,
         ModuleCommunication, ModuleDessin, ModuleControles});
-  else if (widgets || liste || listes)
+  else if (widgets || liste || listes || arbre)
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles, ModuleWidgets});
   else if (dessin || boutons || dessines || editions || saisies)
@@ -305,7 +315,7 @@ int main(int argc, char** argv) {
   }
   {
     TApplicationDemo application(captures, controles, dessin, boutons, dessines, editions, saisies,
-                                 widgets, liste, listes, appels);
+                                 widgets, liste, listes, arbre, appels);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }

@@ -74,6 +74,9 @@ struct TypeTreeNode {
   // A node showing AHTML, parsed into its own document.
   static TypeTreeNode DefaultHtmlTreeNode(StringView AHTML, TObject* AData);
 };
+// The fields a table of nodes indexes and computes.
+KZ_DECRIRE_ENREGISTREMENT(TypeTreeNode, KZ_CHAMP(ChampTri), KZ_CHAMP(Visible), KZ_CHAMP(NumeroPere),
+                          KZ_CHAMP(EstDeploye), KZ_CHAMP(Level))
 
 // The adapter of a tree-table list: the list's adapter with its nodes' operations.
 class ITreeTabAffList : public IInterfaceurListe {

@@ -46,7 +46,8 @@ bool Completer(TVeskListe& AGrille, TAbstractInfoColonne* AColonne, int32_t ACol
     if (!AColonne->CompleterInfosCumul(ACumul.NumeroArticle, ACumul, AInfo)) {
       AInfo.Reinitialiser();
     } else {
-      if (AGrille.ModeArbre()) {
+      // A tree's content starts after its check column; a one-column tree has none.
+      if (AGrille.ModeArbre() && AGrille.GetColCount() > 1) {
         if (EstDessinLigne(ACumul.DessinCumul))
           ACumul.CustomColIndex = std::max(1, ACumul.CustomColIndex);
         else if (ACumul.CustomColIndex < 0)

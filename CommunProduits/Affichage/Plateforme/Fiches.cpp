@@ -326,7 +326,23 @@ void TCustomForm::PlacerSelonPosition() {
   }
 }
 
+bool TCustomForm::AccepterTaille(int32_t& AWidth, int32_t& AHeight) {
+  bool accepte = true;
+  if (OnCanResize) OnCanResize(this, AWidth, AHeight, accepte);
+  if (!accepte) return false;
+  if (!OnConstrainedResize) return true;
+  TSizeConstraints limites = GetConstraints();
+  OnConstrainedResize(this, limites.MinWidth, limites.MinHeight, limites.MaxWidth,
+                      limites.MaxHeight);
+  if (limites.MinWidth > 0) AWidth = std::max(AWidth, limites.MinWidth);
+  if (limites.MaxWidth > 0) AWidth = std::min(AWidth, limites.MaxWidth);
+  if (limites.MinHeight > 0) AHeight = std::max(AHeight, limites.MinHeight);
+  if (limites.MaxHeight > 0) AHeight = std::min(AHeight, limites.MaxHeight);
+  return true;
+}
+
 void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+  if ((AWidth != GetWidth() || AHeight != GetHeight()) && !AccepterTaille(AWidth, AHeight)) return;
   TScrollingWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (FVisible && !FChangementDpi) VerifierDpi();
 }

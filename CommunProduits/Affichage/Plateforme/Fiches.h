@@ -79,6 +79,13 @@ struct TWindowPlacement {
 using TCloseQueryEvent = TDelegue<void(TObject*, bool&)>;
 using TShortCutEvent = TDelegue<void(TShortCut, bool&)>;
 using TCloseEvent = TDelegue<void(TObject*, TCloseAction&)>;
+// A change of size asked (by the program or the window manager): NewWidth and NewHeight may be
+// changed, Resize false refuses it.
+using TCanResizeFormEvent = TDelegue<void(TObject*, int32_t& ANewWidth, int32_t& ANewHeight,
+                                          bool& AResize)>;
+// The bounds a change of size is held to, Constraints' given first (0: no bound).
+using TConstrainedResizeEvent = TDelegue<void(TObject*, int32_t& AMinWidth, int32_t& AMinHeight,
+                                              int32_t& AMaxWidth, int32_t& AMaxHeight)>;
 
 // A top-level window. Closing the main form ends the application; Release frees the form once the
 // messages queued before it are processed (CM_RELEASE). A form's bounds are its client area: the
@@ -140,7 +147,10 @@ class TCustomForm : public TScrollingWinControl {
   bool ChangementDpiEnCours() const { return FChangementDpi; }
   // False: the form keeps its pixel sizes on every monitor (CurrentPPI still follows).
   bool Scaled = true;
+  // A new size goes through OnCanResize, then OnConstrainedResize's bounds.
   void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+  TCanResizeFormEvent OnCanResize;
+  TConstrainedResizeEvent OnConstrainedResize;
 
   // Not owned: the form's owner or the form frees it.
   TMainMenu* Menu = nullptr;
@@ -182,6 +192,8 @@ class TCustomForm : public TScrollingWinControl {
   void DireEtatHote();
   // The bounds Position gives before the first showing.
   void PlacerSelonPosition();
+  // False when OnCanResize refuses the size; otherwise the size as the events leave it.
+  bool AccepterTaille(int32_t& AWidth, int32_t& AHeight);
   TRect ZoneTravail() const;
   // WM_DPICHANGED when the form's monitor has another dpi than the form.
   void VerifierDpi();

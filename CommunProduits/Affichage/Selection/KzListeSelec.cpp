@@ -51,6 +51,7 @@ void TListeSelec::InitialiserFrame() {
   FTimerDefilement->OnTimer = TNotifyEvent(this, &TListeSelec::TimerDefilementTimer);
   ComboBoxTri->OnChange = TNotifyEvent(this, &TListeSelec::ComboBoxTriChange);
   OnPostInitSkinData = TNotifyEvent(this, &TListeSelec::KzSkinFramePostInitSkinData);
+  LierEvenementsEdition();
   if (FDansPanneau) {
     TSizeConstraints contraintes = GetConstraints();
     contraintes.MinWidth = 0;

@@ -17,6 +17,7 @@
 class IPersistanceColonnes;
 class TAbstractInfoColonne;
 class TControleParesseuxBase;
+class TDragControlVesk;
 class TKzComboBox;
 class TKzCustomSkinListe;
 class TKzLabel;
@@ -243,13 +244,53 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
       FSurSurvolCellule;
   std::function<void(TListeSelec*, TListeSelec*)> FSurQuitteListe;
 
-  // Editing, least forms: no cell is editable, nothing is created or edited.
-  bool EstCelluleEditable(int32_t, int32_t) { return false; }
-  bool CreerLigne(int32_t, bool) { return false; }
-  bool EditerCellule(int32_t&, int32_t, const TRect&, bool) { return false; }
-  void MettreAJourBoutons() {}
-  void BoutonCrayonClick(TObject*) {}
-  void SupprimerLignes() {}
+
+  // Editing, creation, deletion and moving of lines (KzListeSelecEdition.cpp). Every change is
+  // the content's; the frame brackets it with the container's NotifierEdition, reports it with
+  // NotifierModification and reloads. The content's exceptions of class Exception go to its
+  // GererException (0 a cell edit, 1 the end of a line edit, 2 a creation step's report, 3 a
+  // deletion) and propagate unless it answers true.
+  bool EstCelluleEditable(int32_t AColonne, int32_t ALigne);
+  // The selected lines edited column by column; a line the edit moves is edited again.
+  void BoutonCrayonClick(TObject* ASender);
+  bool EditerLigne(int32_t& ALigne);
+  // One cell in place; ALigne comes back as the content moved it.
+  bool EditerCellule(int32_t& ALigne, int32_t AColonne, const TRect& ARect, bool AFinEdition);
+  // A cell of the creation line, called for each creation column in turn.
+  bool CreerLigne(int32_t AColonne, bool AFinEdition);
+  TypeEtatValidation GetEtatCreation() const { return FEtatCreation; }
+  void SupprimerLignes();
+  void BoutonPoubelleClick(TObject* ASender);
+  // ATag <= 0 moves the selected line up, else down.
+  void BoutonFlecheClick(TObject* ASender, intptr_t ATag);
+  // The cell about to be edited, shown current until the edit ends.
+  void SelectionnerCellule(int32_t AColonne, int32_t ALigne);
+  void MettreAJourBoutons();
+  void NotifierModification(int32_t AGenre, int32_t ALigne);
+  void NotifierEdition(bool AEnEdition);
+  // The list's requests and drags while lines are edited, created, deleted and moved.
+  void ListeChoixSurRequeteModification(TObject* ASender, TListCoord ACellule, bool& AResultat);
+  void ListeChoixSurRequeteCreation(TObject* ASender, TListCoord ACellule, bool& AResultat);
+  void ListeChoixSurRequeteSuppression(TObject* ASender, TListCoord ACellule, bool& AResultat);
+  void ListeChoixSurSuppression(TObject* ASender);
+  void ListeChoixSurTerminerEdition(TVeskListe* ASender);
+  void ListeChoixEtatBoutonsFleches(TObject* ASender, bool& ABas, bool& AHaut);
+  void ListeChoixDragCreate(TObject* ASender, TListCoord AOrigine, TDragControlVesk* ADrag,
+                            bool& AResultat);
+  void ListeChoixDragInfos(TObject* ASender, TDragControlVesk* ADrag, TDragState AEtat,
+                           TListCoord AOrigine, TListCoord ADestination);
+  void ListeChoixOnDropInfos(TObject* ASender, TDragControlVesk* ADrag, TDropTargetInfo ACible,
+                             TListCoord AOrigine, TListCoord ADestination);
+  void ListeChoixDragTitle(TObject* ASender, int32_t ACol, int32_t ARow, String& AResultat);
+  void ListeChoixFinGlisser(TObject* ASender, TObject* ACible, int32_t AX, int32_t AY);
+
+  // The enumeration dialog's binding (KzListeSelecEnumeration.cpp): AContenu shows ANombre lines
+  // in one column ALargeur pixels wide, ALignesCochees checked by the user; the content is not
+  // asked to load.
+  void SetContenuEnumeration(TContenuSelec* AContenu, int32_t ANombre,
+                             const std::vector<int32_t>& ALignesCochees,
+                             TypeOptionsListeSelec AOptions, int32_t ALargeur);
+  int32_t GetHauteurMin() const { return FHauteurMin; }
 
   // IListeSelec
   std::vector<int32_t> GetLignesCochees() override;
@@ -338,6 +379,23 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   std::vector<TControleParesseuxBase*> FControlesParesseux;
   // Not owned: the grid owns its controls.
   std::map<std::pair<int32_t, int32_t>, TTransparentZoneClick*> FZonesClic;
+
+  // Editing (KzListeSelecEdition.cpp).
+  TypeEtatValidation FEtatCreation = cValidationDebut;
+  // The content's message with its last deletion permission.
+  String FMessageSuppression;
+  bool FCelluleSelectionnee = false;
+  // A drag that moves lines opened the container's edit bracket, closed at its drop or its end.
+  bool FGlisserEnEdition = false;
+  void LierEvenementsEdition();
+  void EditerColonnesLigne(int32_t ALigne, TypeEtatValidation& AEtat);
+  void LibererCellule();
+  // The report of a creation step to the content, then the reload after the last column.
+  void RapporterCreation();
+  // After a move to ANouvelle (negative: refused): lines ALigne and ANouvelle exchange their
+  // places in both check sets, the lines reload and the line's row is selected.
+  void SuivreLigneDeplacee(int32_t ALigne, int32_t ANouvelle);
+  void FermerEditionGlisser();
 
   // The content's data adapter bound to the list, and unbound before the content goes.
   void LierContenu();

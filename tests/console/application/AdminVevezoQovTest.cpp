@@ -1,5 +1,5 @@
 // The console program as a process: started offscreen under the test root, it obeys the stop
-// request of its own user and no other's.
+// request of its own user and no other's, and a second one in the same mode ends at once.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -35,7 +35,7 @@ bool AttendreEcoute(pid_t APid) {
   return false;
 }
 
-TEST(AdminVevezoQovProcessus, StopRequestOfItsUserEndsTheConsoleWithStatus0AndNoOtherUsers) {
+TEST(AdminVevezoQovProcessus, SecondInstanceEndsAtOnceAndTheStopRequestOfItsUserEndsTheFirst) {
   TProgrammeEnfantEssai console(KZ_ADMINVEVEZOQOV, {"-platform", "offscreen"});
   ASSERT_TRUE(console.Lance());
   ASSERT_TRUE(AttendreEcoute(console.Pid())) << "the console never listened";
@@ -46,6 +46,13 @@ TEST(AdminVevezoQovProcessus, StopRequestOfItsUserEndsTheConsoleWithStatus0AndNo
     ASSERT_TRUE(autre.Lance());
     EXPECT_EQ(CodeSortie(autre.AttendreFin(20000)), 0);
     EXPECT_FALSE(console.AttendreFin(500)) << "stopped by another user's request";
+  }
+  {
+    // The first one holds the mode's slot: the second shows nothing and ends.
+    TProgrammeEnfantEssai seconde(KZ_ADMINVEVEZOQOV, {"-platform", "offscreen"});
+    ASSERT_TRUE(seconde.Lance());
+    EXPECT_EQ(CodeSortie(seconde.AttendreFin(30000)), 0);
+    EXPECT_FALSE(console.AttendreFin(0)) << "the first one ended with the second";
   }
   TProgrammeEnfantEssai demande(KZ_DEMANDE_ARRET, {KZ_ADMINVEVEZOQOV});
   ASSERT_TRUE(demande.Lance());

@@ -22,6 +22,7 @@
 #include "CommunProduits/Securite/Systeme/RestrictionsApiWindows.h"
 #include "console/coquille/CorrecteurOrthographiqueGraphique.h"
 #include "tests/Support/FichiersEssai.h"
+#include "tests/Support/MessagesSimplesEssai.h"
 #include "tests/Support/NomsExtensionsCommunes.h"
 #include "tests/Support/OptionsRestaurees.h"
 #include "tests/Support/RacineTests.h"
@@ -55,27 +56,6 @@ struct TConditions {
   int32_t ReponseQuestion = mrOui;
 };
 
-// Records each message ("message <text>") and answers the row's answer.
-class TMessagesEssai final : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
- public:
-  TMessagesEssai(Lignes& AJournal, int32_t AReponse)
-      : TImplemente(true), FJournal(AJournal), FReponse(AReponse) {}
-  int32_t AfficherMessage(bool, StringView AMessage, StringView, uint8_t, uint16_t, void*, bool,
-                          bool, uint8_t, uint8_t) override {
-    FJournal.push_back("message " + EnUtf8(AMessage));
-    return FReponse;
-  }
-  int32_t AfficherMessageAvecDelai(StringView, StringView, int32_t, uint8_t, uint16_t, uint8_t,
-                                   uint8_t, uint8_t) override {
-    return 0;
-  }
-  bool GetOption() override { return false; }
-
- private:
-  Lignes& FJournal;
-  const int32_t FReponse;
-};
-
 class TApplicationEssai final : public TApplicationCommuneGraphique {
  public:
   TApplicationEssai(Lignes& AJournal, const TConditions& AConditions, const fs::path& AHunspell)
@@ -101,8 +81,8 @@ class TApplicationEssai final : public TApplicationCommuneGraphique {
     EXPECT_TRUE(TSpellVesk::TryGet(correcteur));
     FJournal.push_back(
         dynamic_cast<TWineVeskSpellChecker*>(correcteur.get()) ? "Demarrer, correcteur inactif"
-        : dynamic_cast<TMSVeskSpellChecker*>(correcteur.get())   ? "Demarrer, correcteur Hunspell"
-                                                                 : "Demarrer, autre correcteur");
+        : dynamic_cast<TMSVeskSpellChecker*>(correcteur.get()) ? "Demarrer, correcteur Hunspell"
+                                                               : "Demarrer, autre correcteur");
     FJournal.push_back("police " + std::string(GetPlimFontHandle() ? "1" : "0"));
     GetBouclePrincipale()->Terminer();
   }

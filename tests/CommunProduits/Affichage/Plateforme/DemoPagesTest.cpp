@@ -1,4 +1,4 @@
-// The demo's list and widgets pages, each run as its own process and grabbed on the 96 and the
+// The demo's list, widgets and tree pages, each run as its own process and grabbed on the 96 and the
 // 144 dpi screen (the captures CI keeps).
 
 #include <gtest/gtest.h>
@@ -22,9 +22,10 @@ struct TCasPage {
   int Hauteur;
 };
 
-TEST(DemoPages, ListAndWidgetsPagesAreGrabbedAt96And144Dpi) {
+TEST(DemoPages, ListWidgetsAndTreePagesAreGrabbedAt96And144Dpi) {
   for (const TCasPage& cas : {TCasPage{"--liste", "demo-liste", 640, 480},
-                              TCasPage{"--widgets", "demo-widgets", 900, 600}}) {
+                              TCasPage{"--widgets", "demo-widgets", 900, 600},
+                              TCasPage{"--arbre", "demo-arbre", 640, 480}}) {
     SCOPED_TRACE(cas.Option);
     const std::filesystem::path dossier = DossierCaptures() / cas.Dossier;
     std::filesystem::create_directories(dossier);

@@ -611,3 +611,45 @@ TEST_F(FichesTest, ActivationBringsTheFormToTheFrontOfTheScreensFormsAndTellsBot
 }
 
 }  // namespace
+
+namespace {
+
+// Refuses heights above 400, halves widths above 500 and holds the form to 150 x 120 at least.
+struct TReglesTaille {
+  int32_t Demandes = 0;
+  void SurDemande(TObject*, int32_t& ALargeur, int32_t& AHauteur, bool& ARedimensionner) {
+    ++Demandes;
+    if (AHauteur > 400) ARedimensionner = false;
+    if (ALargeur > 500) ALargeur /= 2;
+  }
+  void SurLimites(TObject*, int32_t& AMinLargeur, int32_t& AMinHauteur, int32_t&, int32_t&) {
+    AMinLargeur = 150;
+    AMinHauteur = 120;
+  }
+};
+
+TEST_F(FichesTest, ANewSizeGoesThroughOnCanResizeThenOnConstrainedResize) {
+  TReglesTaille regles;
+  TForm* fiche = Fiche(Bounds(10, 10, 200, 200));
+  fiche->OnCanResize = TCanResizeFormEvent(&regles, &TReglesTaille::SurDemande);
+  fiche->OnConstrainedResize = TConstrainedResizeEvent(&regles, &TReglesTaille::SurLimites);
+  fiche->SetBounds(20, 20, 200, 200);
+  EXPECT_EQ(regles.Demandes, 0) << "a move alone asks nothing";
+  EXPECT_EQ(fiche->GetBoundsRect(), Bounds(20, 20, 200, 200));
+  const struct {
+    TRect Demande;
+    TRect Obtenu;
+  } cas[] = {
+      {Bounds(30, 30, 300, 300), Bounds(30, 30, 300, 300)},
+      {Bounds(40, 40, 300, 450), Bounds(30, 30, 300, 300)},  // refused: nothing moves
+      {Bounds(40, 40, 800, 300), Bounds(40, 40, 400, 300)},
+      {Bounds(40, 40, 50, 60), Bounds(40, 40, 150, 120)},
+  };
+  for (const auto& c : cas) {
+    fiche->SetBoundsRect(c.Demande);
+    EXPECT_EQ(fiche->GetBoundsRect(), c.Obtenu);
+  }
+  EXPECT_EQ(regles.Demandes, 4);
+}
+
+}  // namespace

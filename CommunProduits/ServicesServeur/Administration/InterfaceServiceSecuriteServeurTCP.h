@@ -3,14 +3,17 @@
 // What a console calls to read and change the relay's connection security, and the records that
 // travel in its answers, each field at its offset on the original 64-bit platform.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "CommunProduits/Securite/Droits/ParametreInterdictionApplication.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
+#include "CommunProduits/ServicesServeur/XiIPPosteConnecte.h"
 #include "CommunProduits/Transports/AdresseIp.h"
-#include "relay/securite/BlackListageClientServeur.h"
-#include "relay/securite/TableIPPosteConnecte.h"
+
+// One sorted list of blocks per kind of address list (TypeParametreSecuriteClientServeur).
+using TypeBlocsIpBlacklistage = std::array<std::vector<TypeBlocIp>, 9>;
 
 KZ_ENREGISTREMENT_INVOCABLE(TypeIPPosteConnecte, 40, (IP, 0), (IdentifiantMachine, 8),
                             (EnBlackListe, 16), (NombreSuspension, 20), (PointBlackList, 24),

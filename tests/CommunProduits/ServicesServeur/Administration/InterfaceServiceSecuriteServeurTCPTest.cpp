@@ -1,4 +1,4 @@
-#include "relay/securite/InterfaceServiceSecuriteServeurTCP.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceSecuriteServeurTCP.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,49 @@
+#include "console/application/ApplicationAdminVevezoQov.h"
+
+#include <limits>
+
+#include "CommunProduits/Internet/ParametresRechercheUDP.h"
+#include "CommunProduits/Serialisation/Durees/OutilDuree.h"
+
+TJeuxCouleurs TApplicationAdminVevezoQov::JeuCouleursIdentite() {
+  TJeuxCouleurs jeu;
+  jeu.CouleurClaire = 0x00FFD3CC;
+  jeu.CouleurMoyen = 0x00FA907B;
+  jeu.CouleurFoncee = 0x00D04832;
+  jeu.CouleurSombre = 0x00964531;
+  jeu.Nom = u"Jeu couleur identité QOV";
+  return jeu;
+}
+
+void TApplicationAdminVevezoQov::Initialiser() {
+  TApplicationAdminServeur::Initialiser();
+  const IPtr<IPersistanceParametresApplicatif> fichierApplication =
+      GetListePersistanceParametresApplicatif(false)->GetPersistance(
+          TypeNiveauDossierSpecial::NDS_Application);
+  AjouterExtension(IOutilDuree::IID, CreerReference<IOutilDuree, TOutilDuree>());
+  AjouterExtension(IParametresRechercheUDP::IID,
+                   CreerReference<IParametresRechercheUDP, TParametresRechercheUDP>(
+                       fichierApplication,
+                       TypeParametresRechercheUDPClient::Create(kPortRechercheUdpParDefaut)));
+  if (const IPtr<IGestionSkin> skins = GetGestionSkin(true))
+    skins->SetJeuCouleursFenetre(JeuCouleursIdentite());
+}
+
+void TApplicationAdminVevezoQov::Finaliser() {
+  SupprimerExtension(IParametresRechercheUDP::IID);
+  SupprimerExtension(IOutilDuree::IID);
+  TApplicationAdminServeur::Finaliser();
+}
+
+void TApplicationAdminVevezoQov::Personnaliser(
+    const IPtr<ISessionsClientsHttp>&, const IPtr<IAttente>&, bool, const IPtr<IRefJsonObject>&,
+    TypePersonnalisationAffichage& AAffichage,
+    TypePersonnalisationInstanciationServeursAdministres& AInstanciation) {
+  AAffichage.NomImageProduit = u"IconeLogoQOV";
+  AAffichage.NomImageVerrouillage = u"back_QOV";
+  AAffichage.LogoEnteteFicheAssistance = u"AssistanceLogoQov";
+  AAffichage.JeuxCouleursAffichage = JeuCouleursIdentite();
+  AAffichage.CouleurFond = GetCouleurFond();
+  AAffichage.TitreMenuAjoutServeur = u"Ajouter un relais ...";
+  AInstanciation.NombreMaximumServeurs = std::numeric_limits<int32_t>::max();
+}
