@@ -41,6 +41,17 @@ class TContenuSourisEssai : public TContenuPeintureEssai {
   bool EstLigneCandidateRecherche(TListeSelec*, int32_t ALigne) override {
     return !FHorsRecherche.contains(ALigne);
   }
+  void SurTouche(TListeSelec*, uint16_t& AKey, TShiftState) override {
+    FJournal.push_back("touche " + std::to_string(AKey));
+  }
+  bool SurEditionLigne(TListeSelec*, TypeEtatValidation, int32_t& ALigne) override {
+    FJournal.push_back("edition " + std::to_string(ALigne));
+    return false;
+  }
+  bool AutoriserSuppression(TListeSelec*, const TypeLignesSelec& ALignes, String&) override {
+    FJournal.push_back("suppression " + std::to_string(ALignes.size()));
+    return false;
+  }
   String GetHintCellule(TListeSelec*, int32_t ACol, int32_t ALigne, bool& AForcer) override {
     const auto hint = FHints.find({ACol, ALigne});
     AForcer = hint != FHints.end() && hint->second.second;
@@ -130,6 +141,32 @@ TEST_F(KzListeSelecSouris, PlagesAuShiftDepuisLAncre) {
   Cliquer(1, 9, MK_SHIFT);
   for (int32_t ligne : {7, 8, 9}) EXPECT_EQ(FCadre->GetEtatCoche(ligne), cEtatCoche) << ligne;
   EXPECT_EQ(FCadre->GetEtatCoche(6), cEtatDecoche);
+}
+
+// F2 edits the selected line only with the pencil option, Delete deletes only with the option
+// without ghost (and never read-only); the content hears every key after.
+TEST_F(KzListeSelecSouris, F2EtSupprSelonLesOptions) {
+  const struct {
+    TypeOptionsListeSelec options;
+    uint16_t touche;
+    std::vector<std::string> journal;
+  } cas[] = {
+      {{cSelecAvecCheck, cSelecEditableCrayon}, VK_F2, {"edition 1", "touche 113"}},
+      {{cSelecAvecCheck, cSelecSupprPoubelle}, VK_F2, {"touche 113"}},
+      {{cSelecAvecCheck, cSelecSupprSansInfoFantome}, VK_DELETE, {"suppression 1", "touche 46"}},
+      {{cSelecAvecCheck, cSelecEditableCrayon}, VK_DELETE, {"touche 46"}},
+      {{cSelecAvecCheck, cSelecSupprSansInfoFantome, cSelecLectureSeule}, VK_DELETE, {"touche 46"}},
+  };
+  for (const auto& c : cas) {
+    FCadre->DetacherContenu();
+    Lier(c.options);
+    Cliquer(0, 1);
+    ASSERT_EQ(FCadre->GetLignesSelectionnees(), std::vector<int32_t>{1});
+    FContenu->FJournal.clear();
+    uint16_t touche = c.touche;
+    Grille().KeyDown(touche, 0);
+    EXPECT_EQ(FContenu->FJournal, c.journal) << c.touche;
+  }
 }
 
 // A double click validates only when it follows, within the double-click time, the click that
