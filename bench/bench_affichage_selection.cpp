@@ -35,8 +35,8 @@
 #include "CommunProduits/Affichage/Selection/ModuleSelection.h"
 #include "CommunProduits/Affichage/Widgets/CacheImages.h"
 #include "CommunProduits/Base/Format.h"
-#include "CommunProduits/Objets/Texte/Casse.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Objets/Texte/Casse.h"
 #include "bench/BancAffichage.h"
 
 namespace {
@@ -186,9 +186,7 @@ BENCHMARK(BM_TrameListeSelecContreHote)->Unit(benchmark::kMillisecond);
 constexpr int32_t kLignesRecherche = 10'000;
 
 // Sorted texts, as a type-ahead over a sorted column finds them.
-String TexteRechercheBanc(int32_t ALigne) {
-  return Format(u"Eleve %.5d", {ALigne});
-}
+String TexteRechercheBanc(int32_t ALigne) { return Format(u"Eleve %.5d", {ALigne}); }
 
 class TContenuRechercheBanc final : public TContenuSelec {
  public:

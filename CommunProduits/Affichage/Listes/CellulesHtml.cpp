@@ -271,11 +271,22 @@ int32_t TProceduresPeinture::HauteurLigneHtml(TVeskListe& AGrille, int32_t ALarg
 
 int32_t TProceduresPeinture::HauteurLigneTexte(TVeskListe& AGrille, int32_t ALargeur,
                                                StringView ATexte, TFontStyles AStyle) {
+  return HauteurLigneTextes(AGrille, {{ALargeur, String(ATexte), AStyle}});
+}
+
+int32_t TProceduresPeinture::HauteurLigneTextes(TVeskListe& AGrille,
+                                                const std::vector<TTexteLigne>& ATextes) {
   PoliceStandard(AGrille);
   TCanvas& canvas = *AGrille.GetCanvasDessin();
-  const TRect mesure = CalculerRectTexte(canvas, 0, 0, ALargeur - 2 * AGrille.MargeCelluleZoomee(),
-                                         ATexte, txaLeft, AStyle, 0);
-  return std::max(AjouterMargesHauteur(AGrille, mesure.Height()), AGrille.GetDefaultRowHeight());
+  const int32_t marges = 2 * AGrille.MargeCelluleZoomee();
+  int32_t hauteur = 0;
+  for (const TTexteLigne& texte : ATextes) {
+    const TRect mesure = CalculerRectTexte(canvas, 0, 0, texte.Largeur - marges, texte.Texte,
+                                           txaLeft, texte.Style, 0);
+    hauteur = std::max(hauteur, mesure.Height());
+  }
+  // The margins grow with the height: the tallest text gives the row's.
+  return std::max(AjouterMargesHauteur(AGrille, hauteur), AGrille.GetDefaultRowHeight());
 }
 
 int32_t TProceduresPeinture::AjouterMargesHauteur(TVeskListe& AGrille, int32_t AHauteur) {

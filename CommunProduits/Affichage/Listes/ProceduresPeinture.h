@@ -218,6 +218,14 @@ class TProceduresPeinture {
   int32_t HauteurLigneHtml(TVeskListe& AGrille, int32_t ALargeur, StringView AHtml);
   int32_t HauteurLigneTexte(TVeskListe& AGrille, int32_t ALargeur, StringView ATexte,
                             TFontStyles AStyle);
+  // A row's texts, each in its width and style: the height of the tallest, as HauteurLigneTexte
+  // gives it, the standard font set once for the row.
+  struct TTexteLigne {
+    int32_t Largeur = 0;
+    String Texte;
+    TFontStyles Style = 0;
+  };
+  int32_t HauteurLigneTextes(TVeskListe& AGrille, const std::vector<TTexteLigne>& ATextes);
   // One cell margin under a one-line height, two otherwise.
   int32_t AjouterMargesHauteur(TVeskListe& AGrille, int32_t AHauteur);
   // A text the program wrote as a marked HTML cell in the colours and style; a text it marked

@@ -16,14 +16,14 @@
 
 class IPersistanceColonnes;
 class TAbstractInfoColonne;
-class TKzCustomSkinListe;
 class TControleParesseuxBase;
+class TDragControlVesk;
 class TKzComboBox;
+class TKzCustomSkinListe;
 class TKzLabel;
-class TTimer;
 class TKzSkinListe;
 class TKzSkinPanel;
-class TDragControlVesk;
+class TTimer;
 class TTransparentZoneClick;
 class TVeskListe;
 
@@ -149,7 +149,6 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   void SetNombreLignesVisibles(int32_t ANombre) { FNombreLignesVisibles = ANombre; }
   void SetHauteurMin(int32_t AHauteur);
   void SetHauteurMax(int32_t AHauteur) { FHauteurMax = AHauteur; }
-  void SetLargeurMax(int32_t ALargeur) { FLargeurMax = ALargeur; }
   // The rows of the lines, the selection shown again, then the preferred size to the container
   // (or to the frame itself) and the width spread over the columns.
   void Disposer();
@@ -160,12 +159,11 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   void RepartirLargeurColonnes(int32_t ALargeur, bool ALargeurTotale, int32_t ALargeurMin);
   // As many lines as the list's height holds become both the most and the fewest shown.
   void AjusterNombreLignesVisibles();
-  int32_t GetNombreLignesVisibles() const { return FNombreLignesVisibles; }
-  void SetColonnesFixes(int32_t ANombre) { FNombreColonnesFixes = ANombre; }
-  void SetColonnesNonTriables(const std::set<int32_t>& AColonnes) { FColonnesNonTriables = AColonnes; }
+  void SetColonnesNonTriables(const std::set<int32_t>& AColonnes) {
+    FColonnesNonTriables = AColonnes;
+  }
   // The columns allowed before the list's first movable column.
   void SetColonnesNiveaux(const std::vector<int32_t>& AColonnes) { FColonnesNiveaux = AColonnes; }
-  void SetNombreNiveaux(int32_t ANombre) { FNombreNiveaux = ANombre; }
   // After the user moved or resized a column.
   std::function<void(TListeSelec*)> FSurColonnesModifiees;
   // After a move, with the content columns before the first movable one.
@@ -242,8 +240,7 @@ class TListeSelec : public TImplemente<TKzSkinFrame, IListeSelec> {
   bool FValidationDoubleClic = true;
   std::function<void(TListeSelec*, int32_t ALigne, int32_t AColonne, TPoint APoint)> FSurClicDroit;
   // AHors: the mouse is over no data cell; ACurseur arrives as the list's cursor.
-  std::function<void(TListeSelec*, int32_t ALigne, int32_t AColonne, bool AHors,
-                     TCursor& ACurseur)>
+  std::function<void(TListeSelec*, int32_t ALigne, int32_t AColonne, bool AHors, TCursor& ACurseur)>
       FSurSurvolCellule;
   std::function<void(TListeSelec*, TListeSelec*)> FSurQuitteListe;
 

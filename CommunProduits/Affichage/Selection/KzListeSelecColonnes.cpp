@@ -7,9 +7,9 @@
 
 #include "CommunProduits/Affichage/Controles/BoiteCombinee.h"
 #include "CommunProduits/Affichage/Dessin/EchelleDPI.h"
-#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Selection/ColonneListeSelec.h"
 #include "CommunProduits/Affichage/Selection/KzListeSelec.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
@@ -267,10 +267,9 @@ void TListeSelec::Disposer() {
   }
   ListeChoix->SetOptions(options);
   if (!EnModeCoche()) SelectionnerRangees({FLignesCochees.begin(), FLignesCochees.end()});
-  int32_t largeur = GetLargeurIdeale();
-  int32_t hauteur = GetHauteurIdeale();
-  hauteur = std::min(FHauteurMax, std::max(FHauteurMin, hauteur));
-  largeur = std::min(FLargeurMax, largeur);
+  const TSize ideale = GetTailleIdeale();
+  const int32_t hauteur = std::min(FHauteurMax, std::max(FHauteurMin, ideale.cy));
+  const int32_t largeur = std::min(FLargeurMax, ideale.cx);
   if (FConteneur) {
     FConteneur->DemanderTaille(this, largeur, hauteur);
   } else if (GetAlign() == alLeft) {

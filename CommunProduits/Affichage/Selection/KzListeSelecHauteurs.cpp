@@ -1,6 +1,7 @@
 // The selection frame's row heights: the content's, or the tallest text of each line's cells in
 // their widths (declared in KzListeSelec.h).
 #include <algorithm>
+#include <vector>
 
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
@@ -27,8 +28,7 @@ void TListeSelec::AdapterHauteursLignes() {
       AdapterHauteurLigne(RangeeVersLigne(rangee), false, false);
   }
   if (ouvert) ListeChoix->EndUpdate();
-  if (FOptions.Contient(cSelecAdapterHauteurLignes) && FInitialise &&
-      !ListeChoix->GetVisible()) {
+  if (FOptions.Contient(cSelecAdapterHauteurLignes) && FInitialise && !ListeChoix->GetVisible()) {
     const bool avaitFocus = ListeChoix->GetListe()->Focused();
     ListeChoix->SetVisible(true);
     if (avaitFocus && ListeChoix->GetListe()->CanFocus()) ListeChoix->GetListe()->SetFocus();
@@ -46,8 +46,11 @@ void TListeSelec::AdapterHauteurLigne(int32_t ALigne, bool AMasquer, bool AEncad
   int32_t numero = 0;
   const IPtr<IInterfaceurListe>& interfaceur = ListeChoix->GetInterfaceur();
   const bool avecNumero = interfaceur && FContenu->GetNumeroDeLigne(ALigne, numero);
+  // The plain texts are measured together, the standard font set once for the row.
+  std::vector<TProceduresPeinture::TTexteLigne> textes;
   for (int32_t colonne : FColonnes) {
-    TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(&grille, ALigne, false);
+    TypeOptionsAffichageCellule options =
+        TypeOptionsAffichageCellule::Create(&grille, ALigne, false);
     if (avecNumero) {
       TypeInfoCumul cumul;
       if (interfaceur->GetInfosCumul(static_cast<uint32_t>(numero), cumul) &&
@@ -71,11 +74,12 @@ void TListeSelec::AdapterHauteurLigne(int32_t ALigne, bool AMasquer, bool AEncad
     if (texte.empty()) continue;
     const int32_t largeur = LargeurCouverte(colonne, ALigne, options) - options.MargeGauche;
     if (largeur <= 0) continue;
-    hauteur = std::max(hauteur, options.FAfficherEnHtml
-                                    ? procedures.HauteurLigneHtml(grille, largeur, texte)
-                                    : procedures.HauteurLigneTexte(grille, largeur, texte,
-                                                                   options.FontStyles));
+    if (options.FAfficherEnHtml)
+      hauteur = std::max(hauteur, procedures.HauteurLigneHtml(grille, largeur, texte));
+    else
+      textes.push_back({largeur, texte, options.FontStyles});
   }
+  if (!textes.empty()) hauteur = std::max(hauteur, procedures.HauteurLigneTextes(grille, textes));
   const int32_t rangee = LigneVersRangee(ALigne);
   if (hauteur - decalage != grille.GetRowHeights(rangee)) {
     if (AMasquer) ListeChoix->SetVisible(false);
@@ -100,8 +104,7 @@ int32_t TListeSelec::LargeurCouverte(int32_t AColonne, int32_t ALigne,
   if (!AOptions.ColsContenuAFusionner.empty()) {
     TRect rect = GetGrille()->CellRect(std::max(0, GetColonneGrille(AColonne)),
                                        LigneVersRangee(ALigne), false);
-    rect.Right = rect.Left + (AColonne < 0 ? GetGrille()->GetColWidths(0)
-                                           : largeurDe({AColonne}));
+    rect.Right = rect.Left + (AColonne < 0 ? GetGrille()->GetColWidths(0) : largeurDe({AColonne}));
     if (EtendreAuGroupe(AOptions.ColsContenuAFusionner, ALigne, ALigne, AColonne, ALigne, rect))
       return rect.Width();
   }

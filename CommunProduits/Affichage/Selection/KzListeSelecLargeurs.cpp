@@ -84,7 +84,8 @@ void TListeSelec::ListeChoixActionPersoColonne(TObject*, TActionPersoColonne AAc
 void TListeSelec::ListeChoixAutoriserTailleColonne(TObject*, int32_t ACol, bool& AAccepter) {
   const int32_t index = GetIndexAffiche(ACol);
   if (index < -1 || index >= static_cast<int32_t>(FColonnesAffichees.size())) return;
-  AAccepter = index >= 0 && GetLargeurReference(FColonnesAffichees[static_cast<size_t>(index)]) >= 0;
+  AAccepter =
+      index >= 0 && GetLargeurReference(FColonnesAffichees[static_cast<size_t>(index)]) >= 0;
 }
 
 void TListeSelec::ListeChoixLargeursChangees(TObject*) {

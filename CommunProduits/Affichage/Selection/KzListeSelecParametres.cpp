@@ -134,9 +134,9 @@ void TListeSelec::RelireColonnes(bool AAvecLargeurs) {
   }
   AppliquerLignesTotaux();
   if (FNombreColonnesFixes > 0) {
-    ListeChoix->SetFixedCols(std::min(FNombreColonnesFixes,
-                                      static_cast<int32_t>(FColonnesAffichees.size()) - 1) +
-                             (EnModeCoche() ? 1 : 0));
+    ListeChoix->SetFixedCols(
+        std::min(FNombreColonnesFixes, static_cast<int32_t>(FColonnesAffichees.size()) - 1) +
+        (EnModeCoche() ? 1 : 0));
   }
 }
 

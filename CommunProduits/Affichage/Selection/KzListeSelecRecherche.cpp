@@ -16,10 +16,9 @@ void TListeSelec::ListeChoixSurParseur(TObject*, const String& ATexte, int32_t& 
     int32_t colonne = FRechercheColonne;
     if (colonne < 0) colonne = FColonneTri1 >= 0 ? FColonneTri1 : -1;
     if (colonne < 0 && !FColonnesAffichees.empty()) colonne = FColonnesAffichees.front();
-    ligne = RechercherLigne(ATexte, FRechercheExacte, FRechercheDebut, colonne,
-                            [this](int32_t ALigne) {
-                              return FContenu->EstLigneCandidateRecherche(this, ALigne);
-                            });
+    ligne = RechercherLigne(
+        ATexte, FRechercheExacte, FRechercheDebut, colonne,
+        [this](int32_t ALigne) { return FContenu->EstLigneCandidateRecherche(this, ALigne); });
   }
   if (ligne < 0) {
     AResultat = ligne;

@@ -13,8 +13,7 @@
 void TListeSelec::BrancherEvenementsListe() {
   TKzSkinListe& liste = *ListeChoix;
   liste.OnCalcColWidth = TOnCalcColWidth(this, &TListeSelec::ListeChoixCalcColWidth);
-  liste.OnActionPersoColonne =
-      TPersoColonneEvt(this, &TListeSelec::ListeChoixActionPersoColonne);
+  liste.OnActionPersoColonne = TPersoColonneEvt(this, &TListeSelec::ListeChoixActionPersoColonne);
   liste.SurAutoriserTri = TTriAutoriseEvent(this, &TListeSelec::ListeChoixSurAutoriserTri);
   liste.SurTrierColonnes = TTrisChangesEvent(this, &TListeSelec::ListeChoixTrisChanges);
   liste.OnBeforeMouseDown = TMouseEvent(this, &TListeSelec::ListeChoixAvantMouseDown);
@@ -31,8 +30,7 @@ void TListeSelec::BrancherEvenementsListe() {
       TNotifyEvent(this, &TListeSelec::ListeChoixBoutonDeploiementClick);
   liste.OnBoutonCumulClick = TProcBoutonClick(this, &TListeSelec::ListeChoixBoutonCumulClick);
   liste.OnBoutonCumulHint = TFuncBoutonHint(this, &TListeSelec::ListeChoixBoutonCumulHint);
-  liste.OnSelectKind =
-      TKzCustomSkinListe::TOnSelectKind(this, &TListeSelec::ListeChoixSelectKind);
+  liste.OnSelectKind = TKzCustomSkinListe::TOnSelectKind(this, &TListeSelec::ListeChoixSelectKind);
   liste.OnHintTitre = THintTitreEvent(this, &TListeSelec::ListeChoixHintTitre);
   liste.SurAccederHint = TSurAccederHintEvent(this, &TListeSelec::ListeChoixSurAccederHint);
   liste.SurForcerHint = TSurForcerHintEvent(this, &TListeSelec::ListeChoixSurForcerHint);
@@ -45,8 +43,8 @@ void TListeSelec::BrancherEvenementsListe() {
   liste.OnRowHeightsChanged = TNotifyEvent(this, &TListeSelec::ListeChoixRowHeightsChanged);
 }
 
-bool TListeSelec::GetCelluleSousSouris(int32_t AX, int32_t AY, int32_t& ALigne,
-                                       int32_t& AColonne, TypeLigneTitre& ATitre) {
+bool TListeSelec::GetCelluleSousSouris(int32_t AX, int32_t AY, int32_t& ALigne, int32_t& AColonne,
+                                       TypeLigneTitre& ATitre) {
   const TListCoord cellule = GetGrille()->MouseCoord(AX, AY);
   if (cellule.X < 0 || cellule.Y < 0) return false;
   ALigne = RangeeVersLigne(cellule.Y);
@@ -69,10 +67,9 @@ void TListeSelec::ListeChoixAvantMouseDown(TObject*, TMouseButton, TShiftState A
 
 bool TListeSelec::CliqueBascule(int32_t AColonne) const {
   if (AColonne == -1) return true;
-  const bool editableDoubleClic =
-      FOptions.Contient(cSelecEditableDoubleClic) &&
-      std::find(FColonnesEditables.begin(), FColonnesEditables.end(), AColonne) !=
-          FColonnesEditables.end();
+  const bool editableDoubleClic = FOptions.Contient(cSelecEditableDoubleClic) &&
+                                  std::find(FColonnesEditables.begin(), FColonnesEditables.end(),
+                                            AColonne) != FColonnesEditables.end();
   return !editableDoubleClic && !FOptions.Contient(cSelecEditableCrayon) &&
          !FOptions.Contient(cSelecSupprPoubelle) && !FOptions.Contient(cSelecDropAvecInfoFantome) &&
          !FOptions.Contient(cSelecAvecBoutonsFleches);
@@ -106,7 +103,8 @@ void TListeSelec::ListeChoixMouseDown(TObject*, uint16_t ABouton, TPoint APoint)
     bool reponse = true;
     FContenu->SurDemandeSelection(this, ligne, colonne, reponse);
   }
-  if (!EnModeCoche() || EstLigneNouveau(ligne) || !CliquerCoche(ligne, colonne, titre, etatClic, APoint)) {
+  if (!EnModeCoche() || EstLigneNouveau(ligne) ||
+      !CliquerCoche(ligne, colonne, titre, etatClic, APoint)) {
     FHorodatageClic = 0;
     FClicSeul = false;
   }
@@ -201,12 +199,11 @@ void TListeSelec::ListeChoixDblClick(TObject*) {
     FHorodatageClic = 0;
     return;
   }
-  const bool colonneEditee =
-      FOptions.Contient(cSelecEditableDoubleClic) && FColonneCourante >= 0 &&
-      FColonneCourante < static_cast<int32_t>(FColonnesAffichees.size()) &&
-      std::find(FColonnesEditables.begin(), FColonnesEditables.end(),
-                FColonnesAffichees[static_cast<size_t>(FColonneCourante)]) !=
-          FColonnesEditables.end();
+  const bool colonneEditee = FOptions.Contient(cSelecEditableDoubleClic) && FColonneCourante >= 0 &&
+                             FColonneCourante < static_cast<int32_t>(FColonnesAffichees.size()) &&
+                             std::find(FColonnesEditables.begin(), FColonnesEditables.end(),
+                                       FColonnesAffichees[static_cast<size_t>(FColonneCourante)]) !=
+                                 FColonnesEditables.end();
   if (ligne >= 0 && FLignesCochees.contains(ligne) && !FLignesDecochees.contains(ligne) &&
       EstValidable() && FValidationDoubleClic && !(GetAsyncKeyState(VK_SHIFT) & 0x8000) &&
       !(GetAsyncKeyState(VK_CONTROL) & 0x8000) && !colonneEditee) {

@@ -131,10 +131,9 @@ TEST_F(KzListeSelecLargeurs, RepartitionSelonLaRegleSurDesCadresAuHasard) {
     const bool totale = entre(0, 1) == 1;
     const int32_t largeurMin = entre(0, 3) == 0 ? entre(0, 700) : 0;
     const TLargeursEssai avant = Largeurs();
-    const TLargeursEssai attendues =
-        OracleRepartition(references, avant, manuelles, Liste->GetLargeurMarges(),
-                          contraintes.MinWidth, largeurMin, largeur, totale,
-                          Liste->GetGrille()->GetDefaultMinColWidth());
+    const TLargeursEssai attendues = OracleRepartition(
+        references, avant, manuelles, Liste->GetLargeurMarges(), contraintes.MinWidth, largeurMin,
+        largeur, totale, Liste->GetGrille()->GetDefaultMinColWidth());
     Liste->RepartirLargeurColonnes(largeur, totale, largeurMin);
     const TLargeursEssai obtenues = Largeurs();
     ASSERT_EQ(obtenues, attendues) << "essai " << essai << " avant " << avant;

@@ -41,6 +41,17 @@ class TContenuSourisEssai : public TContenuPeintureEssai {
   bool EstLigneCandidateRecherche(TListeSelec*, int32_t ALigne) override {
     return !FHorsRecherche.contains(ALigne);
   }
+  void SurTouche(TListeSelec*, uint16_t& AKey, TShiftState) override {
+    FJournal.push_back("touche " + std::to_string(AKey));
+  }
+  bool SurEditionLigne(TListeSelec*, TypeEtatValidation, int32_t& ALigne) override {
+    FJournal.push_back("edition " + std::to_string(ALigne));
+    return false;
+  }
+  bool AutoriserSuppression(TListeSelec*, const TypeLignesSelec& ALignes, String&) override {
+    FJournal.push_back("suppression " + std::to_string(ALignes.size()));
+    return false;
+  }
   String GetHintCellule(TListeSelec*, int32_t ACol, int32_t ALigne, bool& AForcer) override {
     const auto hint = FHints.find({ACol, ALigne});
     AForcer = hint != FHints.end() && hint->second.second;
@@ -132,12 +143,38 @@ TEST_F(KzListeSelecSouris, PlagesAuShiftDepuisLAncre) {
   EXPECT_EQ(FCadre->GetEtatCoche(6), cEtatDecoche);
 }
 
+// F2 edits the selected line only with the pencil option, Delete deletes only with the option
+// without ghost (and never read-only); the content hears every key after.
+TEST_F(KzListeSelecSouris, F2EtSupprSelonLesOptions) {
+  const struct {
+    TypeOptionsListeSelec options;
+    uint16_t touche;
+    std::vector<std::string> journal;
+  } cas[] = {
+      {{cSelecAvecCheck, cSelecEditableCrayon}, VK_F2, {"edition 1", "touche 113"}},
+      {{cSelecAvecCheck, cSelecSupprPoubelle}, VK_F2, {"touche 113"}},
+      {{cSelecAvecCheck, cSelecSupprSansInfoFantome}, VK_DELETE, {"suppression 1", "touche 46"}},
+      {{cSelecAvecCheck, cSelecEditableCrayon}, VK_DELETE, {"touche 46"}},
+      {{cSelecAvecCheck, cSelecSupprSansInfoFantome, cSelecLectureSeule}, VK_DELETE, {"touche 46"}},
+  };
+  for (const auto& c : cas) {
+    FCadre->DetacherContenu();
+    Lier(c.options);
+    Cliquer(0, 1);
+    ASSERT_EQ(FCadre->GetLignesSelectionnees(), std::vector<int32_t>{1});
+    FContenu->FJournal.clear();
+    uint16_t touche = c.touche;
+    Grille().KeyDown(touche, 0);
+    EXPECT_EQ(FContenu->FJournal, c.journal) << c.touche;
+  }
+}
+
 // A double click validates only when it follows, within the double-click time, the click that
 // made the first change since the lines were loaded.
 TEST_F(KzListeSelecSouris, DoubleClicQuiValideApresLePremierChangement) {
   const struct {
     const char* cas;
-    int32_t attente;  // ms between the toggle and the double click
+    int32_t attente;    // ms between the toggle and the double click
     bool autreBascule;  // an earlier toggle made the sets non-empty
     bool valide;
   } cas[] = {
@@ -165,7 +202,8 @@ TEST_F(KzListeSelecSouris, DoubleClicQuiValideApresLePremierChangement) {
 // content leaves out.
 TEST_F(KzListeSelecSouris, RechercheExacteEtParDebut) {
   const char* textes[] = {"alain", "Bernard", "Claude", "claudine", "Zoe"};
-  for (int32_t ligne = 0; ligne < 5; ++ligne) FContenu->FTextes[{0, ligne}] = DepuisLatin1(textes[ligne]);
+  for (int32_t ligne = 0; ligne < 5; ++ligne)
+    FContenu->FTextes[{0, ligne}] = DepuisLatin1(textes[ligne]);
   Lier({}, std::vector<TypeEtatCoche>(5, cEtatDecoche));
   const struct {
     const char* texte;
@@ -179,10 +217,9 @@ TEST_F(KzListeSelecSouris, RechercheExacteEtParDebut) {
   };
   for (const auto& c : cas) {
     FContenu->FHorsRecherche = c.exclues;
-    EXPECT_EQ(FCadre->RechercherLigne(DepuisLatin1(c.texte), c.exacte, 0, 0,
-                                      [this](int32_t ALigne) {
-                                        return !FContenu->FHorsRecherche.contains(ALigne);
-                                      }),
+    EXPECT_EQ(FCadre->RechercherLigne(
+                  DepuisLatin1(c.texte), c.exacte, 0, 0,
+                  [this](int32_t ALigne) { return !FContenu->FHorsRecherche.contains(ALigne); }),
               c.attendue)
         << c.texte;
   }
@@ -225,9 +262,9 @@ TEST_F(KzListeSelecSouris, LeDefilementRelacheLesControlesParesseux) {
   FCadre->Perform(WM_ETAT_DEFILEMENT_PARESSEUX, 0, reinterpret_cast<LPARAM>(&c));
   Attendre(60);
   EXPECT_FALSE(FCadre->GetDefilementEnCours());
-  EXPECT_EQ(journal, (std::vector<std::string>{"a attache 1", "b attache 2", "a relache",
-                                               "b relache", "c attache 3 defile", "c defile",
-                                               "c relache"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"a attache 1", "b attache 2", "a relache", "b relache",
+                                      "c attache 3 defile", "c defile", "c relache"}));
   EXPECT_EQ(FContenu->FJournal, (std::vector<std::string>{"liberation", "liberation"}));
 }
 
@@ -236,8 +273,8 @@ TEST_F(KzListeSelecSouris, LeDefilementRelacheLesControlesParesseux) {
 TEST_F(KzListeSelecSouris, IndicationsDesCellules) {
   Lier({cSelecAvecCheck});
   const String long_ = u"Un texte bien trop long pour les cent pixels de sa colonne";
-  FContenu->FHints = {{{0, 0}, {u"Court", false}},     {{0, 1}, {u"Court", true}},
-                      {{0, 2}, {long_, false}},        {{1, 0}, {u"<b>Court</b>", false}},
+  FContenu->FHints = {{{0, 0}, {u"Court", false}},       {{0, 1}, {u"Court", true}},
+                      {{0, 2}, {long_, false}},          {{1, 0}, {u"<b>Court</b>", false}},
                       {{1, 1}, {u"<b>Court</b>", true}}, {{1, 2}, {long_, false}}};
   FContenu->FOptions = [](int32_t ACol, int32_t, TypeOptionsAffichageCellule& AOptions) {
     if (ACol == 1) AOptions.AfficherHtml(false);
