@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Selection/KzTreeviewListeGlisser.h"
-#include "tests/CommunProduits/Affichage/Selection/KzTreeviewListeEssai.h"
+#include "tests/Support/Affichage/Selection/KzTreeviewListeEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "tests/CommunProduits/Affichage/Selection/KzTreeviewListeEssai.h"
+#include "tests/Support/Affichage/Selection/KzTreeviewListeEssai.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "CommunProduits/Affichage/Listes/BoutonImageListe.h"
 #include "CommunProduits/Xi/CustomXi.h"
-#include "tests/CommunProduits/Affichage/Selection/KzTreeviewListeEssai.h"
+#include "tests/Support/Affichage/Selection/KzTreeviewListeEssai.h"
 
 namespace {
 

@@ -56,14 +56,14 @@ class OptionsDeclarees : public ::testing::Test {
   TParametresRegionaux FParametres;
 };
 
-TEST_F(OptionsDeclarees, TheLibraryListsItsFiftyTwoOptionsInTreeOrderAtTheirDefaults) {
+TEST_F(OptionsDeclarees, TheLibraryListsItsFiftyThreeOptionsInTreeOrderAtTheirDefaults) {
   TOptionsWrapperLibrairies options;
   EXPECT_EQ(options.Nom(), u"Options Librairies");
   options.Reinitialiser();
-  ASSERT_EQ(options.NbOptions(), 52);
+  ASSERT_EQ(options.NbOptions(), 53);
   EXPECT_EQ(options.CheminOption(0), u"AffichagesToujoursVisibles");
-  EXPECT_EQ(options.CheminOption(51), u"xi.verifximodifie");
-  for (int32_t i = 0; i < 52; ++i)
+  EXPECT_EQ(options.CheminOption(52), u"xi.verifximodifie");
+  for (int32_t i = 0; i < 53; ++i)
     EXPECT_TRUE(options.EstValeurParDefaut(i)) << EnUtf8(options.CheminOption(i));
   const int32_t decalage = Indice(options, u"xi.decalagenumeros");
   EXPECT_EQ(options.TypeOption(decalage), u"TypeOptionDecalage");
