@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/console/pages/FichesConsoleEssai.h"
+#include "tests/console/coquille/FichesConsoleEssai.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/Support/BureauEssai.h"
+#include "tests/console/coquille/FichesConsoleEssai.h"
 
 namespace {
 
@@ -110,32 +111,14 @@ class TFournisseurAssistanceEssai final
   TOffreAssistance FOffre;
 };
 
-class FicheAssistance : public TEtapesModalesEssai {
+class FicheAssistance : public TFichesConsoleEssai {
  protected:
-  FicheAssistance() {
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID,
-                                                       IPtr<IGestionSkin>(FSkins.get()));
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionCacheImages::IID,
-        CreerReference<IGestionCacheImages, TGestionCacheImages>(uint8_t{0}, false));
-    TJeuxCouleurs bleu;
-    EXPECT_TRUE(FSkins->ChercherJeuCouleurs(u"Bleu", bleu));
-    FSkins->SetJeuCouleursFenetre(bleu);
-  }
-  ~FicheAssistance() override {
-    Application()->DestroyComponents();
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
-  }
-
   TFicheAssistance* Fiche(TOffreAssistance AOffre) {
     const IPtr<IFournisseurActionsAssistance> fournisseur =
         CreerReference<IFournisseurActionsAssistance, TFournisseurAssistanceEssai>(
             std::move(AOffre));
     return CreerComposant<TFicheAssistance>(Application(), *FSkins, *fournisseur);
   }
-
-  IPtr<TGestionSkin> FSkins{Creer<TGestionSkin>(nullptr)};
 };
 
 TEST_F(FicheAssistance, EightQuestionsSevenAnswersTwoServicesTwoFooters) {

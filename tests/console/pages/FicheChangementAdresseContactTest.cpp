@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CommunProduits/Affichage/Widgets/EditionAdressesMail.h"
-#include "tests/console/pages/FichesConsoleEssai.h"
+#include "tests/console/coquille/FichesConsoleEssai.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/Support/Affichage/ClavierEssai.h"
-#include "tests/console/pages/FichesConsoleEssai.h"
+#include "tests/console/coquille/FichesConsoleEssai.h"
 
 namespace {
 
