@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Widgets/DatesCalendrier.h"
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Serialisation/Xml/XMLUtils.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool EstToucheOuClic(uint32_t AMessage) {
 
 TControleurActiviteUtilisateur::TControleurActiviteUtilisateur(
     IPtr<IPersistanceParametresApplicatif> AParametres, int32_t ADelai)
-    : TImplemente(true), FParametres(std::move(AParametres)), FEcheance(Maintenant()) {
+    : TImplemente(true), FParametres(std::move(AParametres)), FDateArmement(Maintenant()) {
   GControleurActiviteCourant = this;
   FFiltre = Application()->AjouterFiltreEntrees([](TMsg& AMessage) {
     if (GControleurActiviteCourant)
@@ -71,12 +72,12 @@ void TControleurActiviteUtilisateur::Demarrer(
     const IPtr<IAbonneChangementPolitiqueControleActiviteUtilisateur>& AAbonne) {
   if (FDelai != 0) {
     const uint32_t intervalle = static_cast<uint32_t>(FDelai) * 1000;
-    if (FTimer->GetInterval() != intervalle) {
-      FTimer->SetInterval(intervalle);
-      // A new interval starts the count over: the expected end follows it.
-      if (FTimer->GetEnabled()) FEcheance = Maintenant() + FDelai / 86400.0;
+    if (FIntervalle != intervalle) {
+      FIntervalle = intervalle;
+      // A new interval starts the count over.
+      if (FTimer->GetEnabled()) ArmerDecompte();
     }
-    if (!FTimer->GetEnabled()) RelancerDecompte();
+    if (!FTimer->GetEnabled()) ArmerDecompte();
   } else {
     FTimer->SetEnabled(false);
   }
@@ -94,28 +95,43 @@ void TControleurActiviteUtilisateur::SetDelai(int32_t ASecondes) {
 
 bool TControleurActiviteUtilisateur::EstActif() { return FTimer->GetEnabled(); }
 
-void TControleurActiviteUtilisateur::RelancerDecompte() {
+TDateTime TControleurActiviteUtilisateur::Echeance() {
+  const int64_t report = FTickDerniereEntree - FTickArmement;
+  return FDateArmement + (FDelai + report / 1000.0) / 86400.0;
+}
+
+void TControleurActiviteUtilisateur::ArmerDecompte() {
+  FTickArmement = Horloge().Tick();
+  FTickDerniereEntree = FTickArmement;
+  FDateArmement = Maintenant();
   FTimer->SetEnabled(false);
+  FTimer->SetInterval(FIntervalle);
   FTimer->SetEnabled(true);
-  FEcheance = Maintenant() + FDelai / 86400.0;
 }
 
 void TControleurActiviteUtilisateur::SurEntree(uint32_t AMessage, int64_t ALParam) {
   if (!FTimer->GetEnabled()) return;
   if (EstToucheOuClic(AMessage)) {
-    RelancerDecompte();
+    FTickDerniereEntree = Horloge().Tick();
     return;
   }
   if (AMessage != WM_MOUSEMOVE || !Application()->GetActive()) return;
   const int32_t haut = static_cast<int32_t>((ALParam >> 16) & 0xFFFF);
   const int32_t bas = static_cast<int32_t>(ALParam & 0xFFFF);
   if (haut == FDerniereSourisHaut && bas == FDerniereSourisBas) return;
-  RelancerDecompte();
+  FTickDerniereEntree = Horloge().Tick();
   FDerniereSourisHaut = haut;
   FDerniereSourisBas = bas;
 }
 
 void TControleurActiviteUtilisateur::SurTimer(TObject*) {
+  const int64_t reste = FTickDerniereEntree + FIntervalle - Horloge().Tick();
+  if (reste > 0) {
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(static_cast<uint32_t>(reste));
+    FTimer->SetEnabled(true);
+    return;
+  }
   SurInactivite();
   FTimer->SetEnabled(false);
 }

@@ -61,7 +61,7 @@ class TControleurActiviteUtilisateur
   bool EstActif() override;
   int32_t GetDelai() override { return FDelai; }
   void InitialiserDelaiParDefaut() override { FDelai = kDelaiParDefaut; }
-  TDateTime Echeance() override { return FEcheance; }
+  TDateTime Echeance() override;
 
   // The message the filter sees, for the current controller.
   void SurEntree(uint32_t AMessage, int64_t ALParam);
@@ -73,12 +73,17 @@ class TControleurActiviteUtilisateur
 
  private:
   void LireDelai();
-  void RelancerDecompte();
+  void ArmerDecompte();
   void SurTimer(TObject* ASender);
 
   IPtr<IPersistanceParametresApplicatif> FParametres;
   int32_t FDelai = 0;
-  TDateTime FEcheance;
+  // The countdown runs from the last input: an input only notes its tick, and the timer, armed at
+  // FTickArmement for the whole delay, arms itself again for what is left when it fires early.
+  uint32_t FIntervalle = 0;
+  int64_t FTickArmement = 0;
+  TDateTime FDateArmement;
+  int64_t FTickDerniereEntree = 0;
   int32_t FDerniereSourisHaut = -1;
   int32_t FDerniereSourisBas = -1;
   TTimer* FTimer = nullptr;  // owned

@@ -125,8 +125,10 @@ TEST_F(ControleurActiviteUtilisateurTest, UneToucheRelanceLeDecompteJusquALInact
   const auto controleur = Controleur(10);
   controleur->Demarrer(nullptr);
   ASSERT_TRUE(controleur->EstActif());
+  const TDateTime echeance = controleur->Echeance();
   Attendre(9000);
   Touche();
+  EXPECT_NEAR((controleur->Echeance() - echeance) * 86400.0, 9.0, 1e-6);
   Attendre(9000);
   EXPECT_EQ(controleur->Inactivites, 0);
   Attendre(1000);
