@@ -8,16 +8,8 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
-#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceSecuriteServeurTCP.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASAdministrationDistance.h"
 #include "CommunProduits/Transports/AdresseIp.h"
-
-struct TypeParametresAdministrationDistance {
-  bool Activer = false;
-  uint16_t PortTCP = 0;
-};
-KZ_ENREGISTREMENT_INVOCABLE(TypeParametresAdministrationDistance, 4, (Activer, 0), (PortTCP, 2))
-
-using TypeBlocsIp = std::vector<TypeBlocIp>;
 
 // Bits of Demarrer: 1 declares the relay in the managed-server list, 2 opens the local socket
 // (and TCP when it is on) and starts its watch, 4 tells the waiting consoles.

@@ -8,12 +8,8 @@
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Rappels/InterfacesProgression.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceNotifieurCSAdministrationApplicatifServeur.h"
 #include "relay/connexions/NotifieursMessagesServeur.h"
-
-KZ_INTERFACE_INVOCABLE(INotifieurCSAdministrationApplicatifServeur,
-                       "{8CFD7C80-73CF-43DB-AEF4-5FA976B79266}", IInterface,
-                       (SurChangementsLibelles, void, (Const, String, ANom),
-                        (Const, String, ADescriptif)));
 
 // Label changes and progress; server messages too when AMessagesServeur.
 void DeclarerNotifieursConsoles(TGestionnaireInvocateursMultiplesCS& AGestionnaire,

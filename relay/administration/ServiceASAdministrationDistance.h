@@ -4,17 +4,9 @@
 // relay's remote administration. Reading is open (the console reads it before it logs in); every
 // change needs the session's permission to configure communication. Main thread.
 
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASAdministrationDistance.h"
 #include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 #include "relay/administration/InterfaceAdministrationADistance.h"
-
-KZ_INTERFACE_INVOCABLE(IServiceASAdministrationDistance, "{4CEA81F9-F8FC-43DB-8CB4-2288F56B4762}",
-                       IInterface, (InitialiserParametres, void),
-                       (GetParametresAdministration, void,
-                        (Out, TypeParametresAdministrationDistance, AAdministrationDistance),
-                        (Out, TypeBlocsIp, ABlocsIpAutorisees), (Out, String, AMessage)),
-                       (SetParametresAdministration, void, (Valeur, bool, AActiver),
-                        (Valeur, uint16_t, APortTCP)),
-                       (AffecterBlocsIpAutorisees, void, (Const, TypeBlocsIp, ABlocsIpAutorisees)));
 
 class TServiceASAdministrationDistance final
     : public TImplemente<TServiceInvocableAvecSession, IServiceASAdministrationDistance> {

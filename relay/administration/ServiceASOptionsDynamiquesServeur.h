@@ -10,13 +10,8 @@
 
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/Options/OptionsWrapper.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASOptionsDynamiquesServeur.h"
 #include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
-
-KZ_INTERFACE_INVOCABLE(IServiceASOptionsDynamiquesServeur, "{D2717159-AA7F-4608-873E-FE5CB836054A}",
-                       IInterface, (GetFluxXML, String),
-                       (SetFluxXML, void, (Const, String, AFluxXML),
-                        (Const, std::vector<String>, AOptionsASauvegarder),
-                        (Const, std::vector<String>, AFichiersOptionsASupprimer)));
 
 using TypeWrappersOptions = std::vector<std::unique_ptr<TOptionsWrapper>>;
 

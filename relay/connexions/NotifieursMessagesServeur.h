@@ -6,7 +6,7 @@
 #include "CommunProduits/Objets/TypeInfo/Ensembles.h"
 #include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
-#include "relay/connexions/NotificationMessagesServeur.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceNotificationMessagesServeur.h"
 
 class INotifieurMessagesServeur : public IInterface {
  public:

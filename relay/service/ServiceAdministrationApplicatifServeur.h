@@ -9,16 +9,10 @@
 #include "CommunProduits/Application/TraitementDiffere.h"
 #include "CommunProduits/Internet/RapportErreur/GestionRapportErreur.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 #include "relay/service/LibellesServeurAdministrable.h"
 #include "relay/service/StockagePolitiqueRapportErreur.h"
-
-KZ_INTERFACE_INVOCABLE(
-    IServiceAdministrationApplicatifServeur, "{FC1D84A2-E778-405E-9634-58BD2834E883}", IInterface,
-    (StopperApplication, void),
-    (AffecterLibelles, void, (Const, String, ANom), (Const, String, ADescriptif)),
-    (GetConfigRapportErreur, bool), (SetConfigRapportErreur, void, (Valeur, bool, ActiveAuto)),
-    (GenererException, void));
 
 // Raises "Exception de test du rapport d'erreur (MenuVesk)" when it runs, outside any remote
 // call; the deferred processing hands it to the relay's handling of unexpected exceptions, which

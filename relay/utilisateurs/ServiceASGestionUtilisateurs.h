@@ -10,16 +10,9 @@
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
 #include "CommunProduits/Securite/Droits/UtilitaireMotDePasse.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASGestionUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/ServiceInvocableAvecSession.h"
 #include "relay/utilisateurs/GestionBaseUtilisateurs.h"
-
-KZ_INTERFACE_INVOCABLE(IServiceASGestionUtilisateurs, "{44FFB2C3-5A04-4964-AE38-CD34CAE9872D}",
-                       IInterface,
-                       (RecupererOptionsGenerationMotDePasse, void, (Out, int32_t, ATailleMin),
-                        (Out, TypeOptionsGenerationMotDePasse, AOptions)),
-                       (CreerPremierSuperAdministrateur, void, (Const, String, ANom),
-                        (Const, String, APrenom), (Const, TypeLoginOffusque, ALogin),
-                        (Const, TypeMotDePasseOffusque, AMotDePasse)));
 
 class TServiceASGestionUtilisateurs final
     : public TImplemente<TServiceInvocableAvecSession, IServiceASGestionUtilisateurs> {
