@@ -7,6 +7,10 @@
 
 #include <string>
 
+#include "CommunProduits/Communication/Connecteurs/ClesCanaux.h"
+#include "CommunProduits/Communication/Intermediaires/CleReponseAuthentification.h"
+#include "CommunProduits/Securite/Crypto/FabriqueChiffreurs.h"
+#include "CommunProduits/Securite/Crypto/Offuscation.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "console/application/ServiceReconnexionServeurAdministre.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
@@ -59,10 +63,11 @@ TEST_P(GestionServeurAdministreSignale, TheRelaysInterlocutorConnectsTheEntity) 
   IPtr<IInterlocuteur> interlocuteur;
   ASSERT_TRUE(FServeur->GetInterlocuteur(kRoleAdministrationRelais, interlocuteur));
   EXPECT_EQ(interlocuteur, FServeur->GetInterlocuteurServeur());
-  // The main server is reached through the relay.
+  // The main server, which holds the user base, is reached through the relay.
   ASSERT_TRUE(AttendreQue(
       [&] { return FServeur->GetInterlocuteur(kRoleServeurPrincipal, interlocuteur); }));
   EXPECT_NE(interlocuteur, FServeur->GetInterlocuteurServeur());
+  EXPECT_TRUE(AttendreQue([&] { return Compter("base prête") > 0; }));
 }
 
 // Killed, the relay leaves the entity locked, disconnected, its session closed and its diode
@@ -117,6 +122,49 @@ TEST_P(GestionServeurAdministreSignale, TheReconnectionLeavesAConnectedLinkAlone
   EXPECT_TRUE(FJournal.empty()) << FJournal.front();
   EXPECT_EQ(FServeur->GetInterlocuteurServeur(), relais);
   EXPECT_TRUE(FServeur->GetServiceReconnexion()->GetActif());
+}
+
+// On an empty user base the local socket's anonymous administrator may name the relay: the
+// relay's notice of its new labels reaches the entity's subscribers through the console's
+// interlocutor.
+using GestionServeurAdministreSignaleLibelles = ServeurAdministreSignaleEssai;
+
+TEST_F(GestionServeurAdministreSignaleLibelles, TheRelaysLabelsNoticeReachesTheEntity) {
+  TRelaisAdministreEssai relais("serveur-signale-libelles", {.BaseVide = true});
+  ASSERT_TRUE(relais.Erreur().empty()) << relais.Erreur();
+  Creer(FabriqueLocale(relais.SocketAdministration()));
+  ASSERT_TRUE(AttendreQue([&] { return FServeur->GetInterlocuteurServeur() != nullptr; }));
+  TGestionServeurAdministreSignale& serveur = *FServeur;
+
+  IPtr<IServiceASAuthentification> authentification;
+  ASSERT_TRUE(serveur.TryGetService(authentification));
+  TBytes donnees;
+  const TBytes chiffre = authentification->AuthentificationNecessaire(false, donnees);
+  ASSERT_FALSE(chiffre.empty()) << "the relay's base is empty";
+  TypeReponseAuthentificationASUtilisateur reponse;
+  ASSERT_TRUE(LireReponseAuthentification(
+      CreerChiffreurAES(Desoffusquer(CleReponseAuthentificationOffusquee()), std::nullopt)
+          ->Dechiffrer(chiffre),
+      reponse));
+  DefinirCleCanalOuErreur(serveur.GetInterlocuteurServeur(), reponse.SecretChiffrement);
+  TypeJetonLogin jeton;
+  String refus;
+  ASSERT_TRUE(authentification->SeLoguer(donnees, jeton, refus)) << EnUtf8(refus);
+  serveur.GetSessions()->OuvrirSessionClientExecutable(
+      TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, TypeVersion{2026},
+      u"console", false, TGUID(), false, jeton, TGUID(), TGUID(), nullptr, 1, 0, 0,
+      reponse.IdentUtilisateur, 0, ML_ModeAdministratif, true, 0);
+  FJournal.clear();
+
+  serveur.GetService<IServiceAdministrationApplicatifServeur>()->AffecterLibelles(
+      u"Relais du lycée", u"Salle 12");
+  ASSERT_TRUE(AttendreQue([&] { return Compter("libellés") > 0; }));
+  EXPECT_EQ(serveur.GetNom(), u"Relais du lycée");
+  EXPECT_EQ(serveur.GetDescriptif(), u"Salle 12");
+  EXPECT_EQ(serveur.GetInfoBulle(), u"Relais du lycée\r\n\r\nSalle 12");
+  serveur.SetIdentifiantServiceWindows(u"VevezoQOV");
+  EXPECT_EQ(serveur.GetInfoBulle(),
+            u"Relais du lycée\r\n\r\nSalle 12\r\n\r\nService Windows associé : VevezoQOV");
 }
 
 }  // namespace

@@ -184,21 +184,13 @@ class ServeurAdministreSignaleEssai : public TEtapesModalesEssai, public THorlog
  protected:
   static constexpr int kDelaiMs = 60000;
 
-  // The remote calls' units, once for the process: their declarations cannot be made twice.
+  // The remote calls' units, once for the process; their declarations again for each suite, since
+  // a test of the application before may have dropped them with the application's end.
   static void SetUpTestSuite() {
     static const TModulesProgramme modules{ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
                                            ModuleOptions, ModuleSecurite,   ModuleCommunication};
-    static const bool enregistres = [] {
-      EnregistrerExceptionsAuthentification();
-      EnregistrerErreursServeur();
-      DeclarerClassesRecuesConsole();
-      TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
-      TRegistreServicesInvocables::Enregistrer<IServiceASGestionUtilisateurs>();
-      TRegistreServicesInvocables::Enregistrer<IServiceAdministrationApplicatifServeur>();
-      TRegistreServicesInvocables::Enregistrer<INotifieurCSAdministrationApplicatifServeur>();
-      return true;
-    }();
-    (void)enregistres;
+    ModuleCommunication.Initialiser();
+    Declarer();
   }
 
   ServeurAdministreSignaleEssai() {
@@ -264,6 +256,8 @@ class ServeurAdministreSignaleEssai : public TEtapesModalesEssai, public THorlog
     return nombre;
   }
 
+  // Before the services below register: a test before this one may have stopped them.
+  const bool FServicesReinitialises = (TServicesApplication::Reinitialiser(), true);
   TJournalServeurSignale FJournal;
   IPtr<IAttente> FAttente{CreerReference<IAttente, TAttenteApplicationVcl>(*FBoucle)};
   IPtr<IGestionTraitementDiffere> FGestion{
@@ -277,6 +271,21 @@ class ServeurAdministreSignaleEssai : public TEtapesModalesEssai, public THorlog
   IPtr<TServeurAdministreSignaleEssai> FServeur;
 
  private:
+  // What the relay sends the console, and the relay's services it calls.
+  static void Declarer() {
+    // The exceptions' registry outlives the modules: once for the process.
+    static const bool exceptions = [] {
+      EnregistrerExceptionsAuthentification();
+      EnregistrerErreursServeur();
+      return true;
+    }();
+    (void)exceptions;
+    DeclarerClassesRecuesConsole();
+    TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+    TRegistreServicesInvocables::Enregistrer<IServiceASGestionUtilisateurs>();
+    TRegistreServicesInvocables::Enregistrer<IServiceAdministrationApplicatifServeur>();
+    TRegistreServicesInvocables::Enregistrer<INotifieurCSAdministrationApplicatifServeur>();
+  }
   void SurInactivite(TObject*, bool& ADone) {
     ADone = TServicesApplication::Invoquer(dsiIdle) && ADone;
   }
