@@ -7,7 +7,6 @@ namespace {
 
 // Read and write: the one access a local-socket connector has.
 constexpr uint32_t kAccesLectureEcriture = 0xC0000000;
-constexpr int32_t kOptionsConnecteurClient = 17;
 
 }  // namespace
 

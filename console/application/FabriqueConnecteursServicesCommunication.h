@@ -5,6 +5,9 @@
 #include "CommunProduits/Execution/Attente.h"
 #include "CommunProduits/Plateforme/Sockets.h"
 
+// The options of a managed server's client connector, on either transport.
+inline constexpr int32_t kOptionsConnecteurClient = 17;
+
 // The transport of a managed server's link: the client connector to make, and whether the server
 // is on this machine. Thread: main thread.
 class IFabriqueConnecteursServicesCommunication : public IInterface {

@@ -254,7 +254,7 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
   } else {
     FEstLocal = false;
     FConnecteur = CreerReference<IConnecteurServiceCommunication, TConnecteurClientSocket>(
-        GetAttente(), TAdresseSocket{}, fabriqueInvocateurs, kOptionsConnecteur);
+        GetAttente(), TAdresseSocket{}, fabriqueInvocateurs, kOptionsConnecteurClient);
   }
   // Its 4 s count from here: the connector it starts is the one just made.
   FServiceReconnexion =

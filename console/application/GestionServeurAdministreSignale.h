@@ -45,8 +45,6 @@ class TGestionServeurAdministreSignale : public TImplemente<TGestionServeurAdmin
   // Action groups of ActionArret and ActionService.
   static constexpr uint8_t kGroupeActionArret = 40;
   static constexpr uint8_t kGroupeActionService = 41;
-  // Connector options of both transports.
-  static constexpr int32_t kOptionsConnecteur = 17;
 
   uint8_t GetGenre() override;
   String GetInfoBulle() override;
