@@ -266,13 +266,11 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
   FAbonneInterlocuteur = CreerReference<IAbonneInterlocuteur, TAbonneInterlocuteurClient>(*this);
   FInterlocuteur->GetAbonnes()->Ajouter(FAbonneInterlocuteur);
   if (!FNomContexte.empty())
-    FContexteExecution =
-        InstancierContexteExecution(FCommutateur, 0, FNomContexte, false, false);
+    FContexteExecution = InstancierContexteExecution(FCommutateur, 0, FNomContexte, false, false);
   FDossierSpecial = CreerReference<TDossierSpecial>(FInformationApplication, FContexteExecution);
   TGestionnaireInvocateursMultiplesCS& invocateurs =
       FInterlocuteur->GetGestionnaireInvocateursMultiples();
-  FAbonneSvcMaj =
-      CreerReference<IAbonneClientSvcMaj, TAbonneClientSvcMajServeurAdministre>();
+  FAbonneSvcMaj = CreerReference<IAbonneClientSvcMaj, TAbonneClientSvcMajServeurAdministre>();
   invocateurs.GetInvocateur<IAbonneClientSvcMaj>()->Ajouter(FAbonneSvcMaj);
   FAbonneProgression =
       CreerReference<IFabriqueProgressionAsync, TAbonneNotificationsProgression>(*this);
@@ -352,8 +350,8 @@ String TGestionServeurAdministreSignale::GetInfoBulle() {
 
 String TGestionServeurAdministreSignale::GetLibelle() {
   if (FEstLocal) return FInformationApplication->NomEtVersion(0, kOptionNomLibelleGenre);
-  return FInformationApplication->NomEtVersion(4, kOptionNomAvecPlateforme |
-                                                      kOptionNomLibelleGenre) +
+  return FInformationApplication->NomEtVersion(4,
+                                               kOptionNomAvecPlateforme | kOptionNomLibelleGenre) +
          u" / " + FAdresseServeur;
 }
 
@@ -386,18 +384,17 @@ TypeEtatServeurAdministre TGestionServeurAdministreSignale::GetEtat() {
   TypeEtatServeurAdministre etat;
   etat.Connecte = FInterlocuteurServeur != nullptr;
   if (FEstLocal)
-    etat.EtatService = !FIdentifiantServiceWindows.empty() &&
-                               TServiceControlManager::ServiceNTEstInstalle(
-                                   FIdentifiantServiceWindows)
-                           ? 2
-                           : 1;
+    etat.EtatService =
+        !FIdentifiantServiceWindows.empty() &&
+                TServiceControlManager::ServiceNTEstInstalle(FIdentifiantServiceWindows)
+            ? 2
+            : 1;
   return CompleterEtat(etat);
 }
 
 bool TGestionServeurAdministreSignale::ServiceEnCours() {
   return !FIdentifiantServiceWindows.empty() &&
-         TServiceControlManager::EtatDuServiceNT(FIdentifiantServiceWindows) ==
-             kEtatServiceEnCours;
+         TServiceControlManager::EtatDuServiceNT(FIdentifiantServiceWindows) == kEtatServiceEnCours;
 }
 
 void TGestionServeurAdministreSignale::SetVerrouille(bool AValeur) {
@@ -410,9 +407,10 @@ bool TGestionServeurAdministreSignale::VerifierCompatibilite(
   IInformationApplication& locale = *FInformationApplication;
   IInformationApplication& pair = *AInformationPair;
   const auto incompatible = [&] {
-    String texte = Format(ChargerChaine(GestionServeurAdministreSignale_RS_ApplicationsIncompatibles),
-                          {GetInformationServeurDeclaree()->NomEtVersion(4, kOptionNomLibelleGenre),
-                           pair.NomEtVersion(4, kOptionNomLibelleGenre)});
+    String texte =
+        Format(ChargerChaine(GestionServeurAdministreSignale_RS_ApplicationsIncompatibles),
+               {GetInformationServeurDeclaree()->NomEtVersion(4, kOptionNomLibelleGenre),
+                pair.NomEtVersion(4, kOptionNomLibelleGenre)});
     if (locale.GetPaysDistribution() != pair.GetPaysDistribution())
       texte += u"\r\n" + Format(ChargerChaine(GestionServeurAdministreSignale_RS_PaysDifferents),
                                 {NomPaysDistribution(locale.GetPaysDistribution()),
@@ -435,10 +433,9 @@ bool TGestionServeurAdministreSignale::VerifierCompatibilite(
     if (client && versionPair > client->GetVersionApplication()) {
       FClientMiseAJour->SetVersionCible(versionPair);
       if (const IPtr<IGestionTraitementDiffere>& gestion = GetGestionTraitementDiffere())
-        gestion->Ajouter(
-            CreerReference<ITraitementDiffere, TTraitementDiffereMiseAJour>(
-                versionPair, FClientMiseAJour, compatible),
-            true);
+        gestion->Ajouter(CreerReference<ITraitementDiffere, TTraitementDiffereMiseAJour>(
+                             versionPair, FClientMiseAJour, compatible),
+                         true);
     }
   }
   return false;

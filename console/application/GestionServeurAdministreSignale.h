@@ -38,8 +38,8 @@ inline constexpr int32_t kRoleConsoleAdministration = 0x400;
 // first from either of the others.
 //
 // Thread: main thread; the interlocutor's events come through the communication layer's queue.
-class TGestionServeurAdministreSignale : public TImplemente<TGestionServeurAdministre,
-                                                            IEntiteAvecInterlocuteur> {
+class TGestionServeurAdministreSignale
+    : public TImplemente<TGestionServeurAdministre, IEntiteAvecInterlocuteur> {
  public:
   KZ_CLASSE(TGestionServeurAdministreSignale, TGestionServeurAdministre)
   // Action groups of ActionArret and ActionService.

@@ -9,8 +9,8 @@ void TGestionServeurAdministreSignale::SeLoguerSurServeur(const String&, const S
   throw Exception(u"SeLoguerSurServeur");
 }
 
-bool TGestionServeurAdministreSignale::TenterAuthentificationAutomatique(TypeJetonLogin&,
-                                                                         uint32_t&, bool&) {
+bool TGestionServeurAdministreSignale::TenterAuthentificationAutomatique(TypeJetonLogin&, uint32_t&,
+                                                                         bool&) {
   return true;
 }
 

@@ -85,11 +85,14 @@ struct TypeCasCompatibilite {
   TypePaysDistribution Pays;
   TypeVersion VersionConsole;
   bool Compatible;
-  bool Reconnexion;     // still on afterwards
+  bool Reconnexion;       // still on afterwards
   const char* MiseAJour;  // the update the processing asks, or none
 };
 
 const TypeVersion kPreliminaire{2026, 2, 6, 130};
+const TypeVersion kSuivante{2026, 2, 7, 0};
+const TypeVersion kPrecedente{2026, 2, 5, 9};
+const TypeVersion kAutreMillesime{2026, 3, 0, 0};
 
 // A newer server is refused and stops the reconnection, the console then updated when it is older;
 // an older or different one is refused and tried again.
@@ -97,20 +100,18 @@ TEST_F(CompatibiliteServeurAdministre, ATableOfServersGivesResultTextReconnectio
   const TypeCasCompatibilite cas[] = {
       {"same build", kVersionDeclaree, kVersionDeclaree, TypeProduitMorvane::PKW_QOV,
        TypePaysDistribution::FRANCE, kVersionDeclaree, true, true, nullptr},
-      {"newer server, older console", kVersionDeclaree, {2026, 2, 7, 0},
-       TypeProduitMorvane::PKW_QOV, TypePaysDistribution::FRANCE, kVersionDeclaree, false, false,
-       "2026.2.7.0 automatique"},
-      {"newer server, console at its version", kVersionDeclaree, {2026, 2, 7, 0},
-       TypeProduitMorvane::PKW_QOV, TypePaysDistribution::FRANCE, {2026, 2, 7, 0}, false, false,
-       nullptr},
+      {"newer server, older console", kVersionDeclaree, kSuivante, TypeProduitMorvane::PKW_QOV,
+       TypePaysDistribution::FRANCE, kVersionDeclaree, false, false, "2026.2.7.0 automatique"},
+      {"newer server, console at its version", kVersionDeclaree, kSuivante,
+       TypeProduitMorvane::PKW_QOV, TypePaysDistribution::FRANCE, kSuivante, false, false, nullptr},
       {"preliminary server", kVersionDeclaree, kPreliminaire, TypeProduitMorvane::PKW_QOV,
        TypePaysDistribution::FRANCE, kVersionDeclaree, false, false, "2026.2.6.130 automatique"},
-      {"older server", kVersionDeclaree, {2026, 2, 5, 9}, TypeProduitMorvane::PKW_QOV,
+      {"older server", kVersionDeclaree, kPrecedente, TypeProduitMorvane::PKW_QOV,
        TypePaysDistribution::FRANCE, kVersionDeclaree, false, true, nullptr},
       {"preliminary console, released server", kPreliminaire, kVersionDeclaree,
        TypeProduitMorvane::PKW_QOV, TypePaysDistribution::FRANCE, kPreliminaire, false, true,
        nullptr},
-      {"another vintage", kVersionDeclaree, {2026, 3, 0, 0}, TypeProduitMorvane::PKW_QOV,
+      {"another vintage", kVersionDeclaree, kAutreMillesime, TypeProduitMorvane::PKW_QOV,
        TypePaysDistribution::FRANCE, kVersionDeclaree, false, true, nullptr},
       {"another product", kVersionDeclaree, kVersionDeclaree, TypeProduitMorvane::PKW_VORNET,
        TypePaysDistribution::FRANCE, kVersionDeclaree, false, true, nullptr},
@@ -147,10 +148,10 @@ TEST_F(CompatibiliteServeurAdministre, ATableOfServersGivesResultTextReconnectio
 // The update waits for the main loop, and a target raised meanwhile by a newer server wins.
 TEST_F(CompatibiliteServeurAdministre, AQueuedUpdateYieldsToAHigherTarget) {
   CreerDeclare(kVersionDeclaree, kVersionDeclaree);
-  EXPECT_FALSE(FServeur->VerifierCompatibilite(InformationPair({2026, 2, 7, 0})));
-  EXPECT_EQ(FClient->VersionCible, (TypeVersion{2026, 2, 7, 0}));
+  EXPECT_FALSE(FServeur->VerifierCompatibilite(InformationPair(kSuivante)));
+  EXPECT_EQ(FClient->VersionCible, kSuivante);
   // Asked again by the relay's other endpoint: one update only.
-  EXPECT_FALSE(FServeur->VerifierCompatibilite(InformationPair({2026, 2, 7, 0})));
+  EXPECT_FALSE(FServeur->VerifierCompatibilite(InformationPair(kSuivante)));
   FClient->VersionCible = {2026, 2, 8, 0};
   AttendreQue([&] { return !FGestion->GetTraitementsEnAttente(); });
   EXPECT_TRUE(FClient->MisesAJour.empty());

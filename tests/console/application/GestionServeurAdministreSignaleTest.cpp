@@ -36,9 +36,8 @@ class GestionServeurAdministreSignale : public ServeurAdministreSignaleEssai,
   static bool Tcp() { return GetParam() == TransportEssai::Tcp; }
   bool Connecte() { return FServeur->GetInterlocuteurServeur() != nullptr; }
 
-  TRelaisAdministreEssai FRelais{
-      std::string("serveur-signale-") + (Tcp() ? "tcp" : "local"),
-      {.AdministrationTcp = Tcp()}};
+  TRelaisAdministreEssai FRelais{std::string("serveur-signale-") + (Tcp() ? "tcp" : "local"),
+                                 {.AdministrationTcp = Tcp()}};
 };
 
 INSTANTIATE_TEST_SUITE_P(Transports, GestionServeurAdministreSignale,
@@ -103,7 +102,8 @@ TEST_P(GestionServeurAdministreSignale, AKilledRelayIsReconnectedEveryFourSecond
   EXPECT_EQ(service.GetEcheance(), echeance) << "started before its time";
   EXPECT_FALSE(FServeur->EstConnecte());
   Avancer(1);
-  EXPECT_EQ(service.GetEcheance(), Horloge().Tick() + TServiceReconnexionServeurAdministre::kIntervalle);
+  EXPECT_EQ(service.GetEcheance(),
+            Horloge().Tick() + TServiceReconnexionServeurAdministre::kIntervalle);
   ASSERT_TRUE(AttendreQue([&] { return Connecte(); })) << EnUtf8(FServeur->GetDerniereErreur());
   EXPECT_EQ(Compter("connexion 1"), 1u);
   EXPECT_TRUE(FServeur->GetActualisationActive());

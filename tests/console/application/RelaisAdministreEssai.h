@@ -43,11 +43,12 @@ class TRelaisAdministreEssai {
                                                   EnUtf8(String(kMotDePasseAdministrateur))};
     std::string noeuds;
     if (AOptions.AdministrationTcp)
-      noeuds = "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM></NOM><DESCRIPTIF>"
-               "</DESCRIPTIF><TCPACTIF>true</TCPACTIF><PORTTCP>" +
-               std::to_string(FPortAdministration) +
-               "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
-               "</PARAMETRESADMINISTRATIONADISTANCE>";
+      noeuds =
+          "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM></NOM><DESCRIPTIF>"
+          "</DESCRIPTIF><TCPACTIF>true</TCPACTIF><PORTTCP>" +
+          std::to_string(FPortAdministration) +
+          "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+          "</PARAMETRESADMINISTRATIONADISTANCE>";
     FProcessus = std::make_unique<TTroisProcessusEssai>(
         TProgrammesTroisProcessus{KZ_SERVEUR_PRINCIPAL, kProgrammeRelais, KZ_CLIENT_APPELS},
         RacineTests() / AContexte, AContexte, noeuds, argumentsServeur,

@@ -143,9 +143,7 @@ class TAbonneServeurSignaleEssai final
 
   void SurSignalement(const IPtr<IInterface>&) override { FJournal.push_back("signalement"); }
   void SurChangementEtat(const IPtr<IInterface>&) override { FJournal.push_back("état"); }
-  void SurModificationLibelles(const IPtr<IInterface>&) override {
-    FJournal.push_back("libellés");
-  }
+  void SurModificationLibelles(const IPtr<IInterface>&) override { FJournal.push_back("libellés"); }
   void SurMemorisationLogin(const TypeLoginOffusque&) override {
     FJournal.push_back("mémorisation login");
   }
