@@ -31,7 +31,7 @@ TAfficheurMessagesEvenementsReseau::~TAfficheurMessagesEvenementsReseau() {
 
 void TAfficheurMessagesEvenementsReseau::SignalerEvenementReseau(
     const TypeInfosMessageReseau& AInfos) {
-  if (FContexteRetablissement) {
+  if (FEnRetablissement) {
     if (!FMessageRetenu) FMessageRetenu = std::make_unique<TMessageEvenementReseau>(AInfos);
     return;
   }
@@ -46,6 +46,7 @@ void TAfficheurMessagesEvenementsReseau::SignalerEvenementReseau(
 
 void TAfficheurMessagesEvenementsReseau::EntrerRetablissement(
     const IPtr<IInfosRetablissementConnexion>& AContexte) {
+  FEnRetablissement = true;
   FContexteRetablissement = AContexte;
   FMessageRetenu.reset();
 }
@@ -53,6 +54,7 @@ void TAfficheurMessagesEvenementsReseau::EntrerRetablissement(
 void TAfficheurMessagesEvenementsReseau::SortirRetablissement(
     TypeRaisonSortieModeRetablissementConnexion ARaison) {
   std::unique_ptr<TMessageEvenementReseau> retenu = std::move(FMessageRetenu);
+  FEnRetablissement = false;
   FContexteRetablissement = nullptr;
   // Reconnected, the event held back is news no more; failed, it tells why.
   if (retenu && ARaison == TypeRaisonSortieModeRetablissementConnexion::RSMRC_ReconnexionImpossible)

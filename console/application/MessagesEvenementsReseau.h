@@ -110,6 +110,7 @@ class TAfficheurMessagesEvenementsReseau final
   TypeOptionsAfficheurMessagesReseau FOptions;
   String FAdresseDernierServeur;
   uint16_t FPortDernierServeur = 0;
+  bool FEnRetablissement = false;
   IPtr<IInfosRetablissementConnexion> FContexteRetablissement;
   // The context's event, kept for the context's duration.
   std::unique_ptr<TMessageEvenementReseau> FMessageRetenu;

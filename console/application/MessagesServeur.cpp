@@ -64,10 +64,11 @@ TGestionASMessagesServeur::TGestionASMessagesServeur(TGestionServeurAdministre& 
       ->Ajouter(IPtr<IInterface>(CommeInterface()));
 }
 
-TGestionASMessagesServeur::~TGestionASMessagesServeur() {
+void TGestionASMessagesServeur::AvantDestruction() {
   FInterlocuteurConsole->GetGestionnaireInvocateursMultiples()
       .GetInvocateur<INotificationMessagesServeur>()
       ->Retirer(IPtr<IInterface>(CommeInterface()));
+  TGestionASMessages::AvantDestruction();
 }
 
 TAfficheurMessagesServeurAS::TAfficheurMessagesServeurAS(TGestionServeurAdministre& AEntite)

@@ -50,7 +50,10 @@ class TGestionASMessagesServeur final : public TGestionASMessages {
   KZ_CLASSE(TGestionASMessagesServeur, TGestionASMessages)
   TGestionASMessagesServeur(TGestionServeurAdministre& AEntite,
                             IPtr<IInterlocuteur> AInterlocuteurConsole);
-  ~TGestionASMessagesServeur() override;
+
+ protected:
+  // Before the count is checked: the notifications' invoker holds it until then.
+  void AvantDestruction() override;
 
  private:
   IPtr<IInterlocuteur> FInterlocuteurConsole;
