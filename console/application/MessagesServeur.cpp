@@ -27,7 +27,7 @@ bool FenetrePrincipaleMinimisee() {
 
 }  // namespace
 
-TGestionASMessages::TGestionASMessages(TGestionServeurAdministre& AEntite)
+TGestionASMessages::TGestionASMessages(TEntiteAdministrable& AEntite)
     : TImplemente(false), FEntite(AEntite) {}
 
 void TGestionASMessages::SurAjoutMessage(const String& AMessage, const String& ATitre,
@@ -56,7 +56,7 @@ void TGestionASMessages::PurgerVieuxMessages() {
   TracerPurgeMessagesServeur(static_cast<int32_t>(vieux), static_cast<int32_t>(FMessages.size()));
 }
 
-TGestionASMessagesServeur::TGestionASMessagesServeur(TGestionServeurAdministre& AEntite,
+TGestionASMessagesServeur::TGestionASMessagesServeur(TEntiteAdministrable& AEntite,
                                                      IPtr<IInterlocuteur> AInterlocuteurConsole)
     : TGestionASMessages(AEntite), FInterlocuteurConsole(std::move(AInterlocuteurConsole)) {
   FInterlocuteurConsole->GetGestionnaireInvocateursMultiples()

@@ -33,9 +33,9 @@ class TGestionASMessages : public TImplemente<TObjetInterfacable, INotificationM
   const std::vector<TypeMessagesServeur>& GetMessages() const { return FMessages; }
 
  protected:
-  explicit TGestionASMessages(TGestionServeurAdministre& AEntite);
+  explicit TGestionASMessages(TEntiteAdministrable& AEntite);
 
-  TGestionServeurAdministre& FEntite;
+  TEntiteAdministrable& FEntite;
 
  private:
   void PurgerVieuxMessages();
@@ -48,7 +48,7 @@ class TGestionASMessages : public TImplemente<TObjetInterfacable, INotificationM
 class TGestionASMessagesServeur final : public TGestionASMessages {
  public:
   KZ_CLASSE(TGestionASMessagesServeur, TGestionASMessages)
-  TGestionASMessagesServeur(TGestionServeurAdministre& AEntite,
+  TGestionASMessagesServeur(TEntiteAdministrable& AEntite,
                             IPtr<IInterlocuteur> AInterlocuteurConsole);
 
  protected:
