@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "CommunProduits/Affichage/Plateforme/Application.h"
-#include "CommunProduits/Affichage/Plateforme/Fiches.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/Lancement.h"
+#include "console/application/TraitementDiffereDeverrouillerGestionServeurAdministre.h"
 
 namespace {
 
@@ -17,12 +16,6 @@ void TracerPurgeMessagesServeur(int32_t ASupprimes, int32_t AReste) {
       stderr, "%s\n",
       EnUtf8(Format(u"suppression de %d vieux messages (reste %d)", {ASupprimes, AReste})).c_str());
   std::fflush(stderr);
-}
-
-bool FenetrePrincipaleMinimisee() {
-  const TApplication* application = Application();
-  const TCustomForm* principale = application ? application->GetMainForm() : nullptr;
-  return principale && principale->GetWindowState() == wsMinimized;
 }
 
 }  // namespace
