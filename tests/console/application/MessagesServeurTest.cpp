@@ -296,3 +296,32 @@ TEST_F(MessagesServeurAffiches, AnHtmlMessageShowsInACountdownBoxOfTenSeconds) {
   Detruire(fiche);
   console->SetActif(false);
 }
+
+TEST_F(MessagesServeurAffiches, OnlyTheRelaysHtmlFlagMakesAMessageHtml) {
+  const IPtr<IInterlocuteur> console =
+      CreerReference<IInterlocuteur, TInterlocuteur>(TypeOptionsInterlocuteur{.Roles = 0x400});
+  const IPtr<TServeurMessagesEssai> serveur =
+      CreerEntiteAdministrable<TServeurMessagesEssai>(nullptr, nullptr);
+  AttacherMessagesServeur(*serveur, console);
+  auto* fiche = CreerComposant<TForm>(Application());
+  serveur->SetControleAffichage(CreerComposant<TKzControleCollectionAffichage>(fiche));
+  console->GetGestionnaireInvocateursMultiples()
+      .GetInvocateur<INotificationMessagesServeur>()
+      ->GetInvocateurDe<INotificationMessagesServeur>()
+      ->SurAjoutMessage(u"<veskohtml!><img src=\"http://ailleurs/x.png\">", u"Relais", false);
+  String html;
+  Plus([&] {
+    auto* boite = FicheOuverte<TKzInformationNCheckBoxAvecDelai>();
+    ASSERT_NE(boite, nullptr);
+    EXPECT_FALSE(Supports<INCheckBoxable>(boite)->GetDisplayHTML());
+    html = boite->GetNCheckBox()->GetFrame()->GetHtml();
+    boite->ModalResult = mrOk;
+  });
+  serveur->GetObjet<TAfficheurMessagesServeurAS>()->Actualiser();
+  EXPECT_TRUE(EtapesFinies());
+  EXPECT_EQ(html.find(u"<img"), String::npos) << EnUtf8(html);
+  EXPECT_NE(html.find(u"&lt;img"), String::npos) << EnUtf8(html);
+  serveur->SetControleAffichage(nullptr);
+  Detruire(fiche);
+  console->SetActif(false);
+}
