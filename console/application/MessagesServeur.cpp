@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CommunProduits/Application/MessageSimple.h"
+#include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 #include "CommunProduits/Plateforme/Lancement.h"
 #include "console/application/TraitementDiffereDeverrouillerGestionServeurAdministre.h"

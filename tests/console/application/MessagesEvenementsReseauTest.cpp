@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommunProduits/Affichage/Widgets/Dialogues/BoitesCasesACocher.h"
+#include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
