@@ -6,8 +6,8 @@
 #include "console/coquille/GestionMessageSimpleSkin.h"
 
 void TAbonneRCAfficheurMessageReseau::SurEntreeModeRetablissementConnexion(
-    const IPtr<IInfosRetablissementConnexion>& AInfos, int32_t) {
-  if (FAfficheur) FAfficheur->EntrerRetablissement(AInfos);
+    const IPtr<IInfosRetablissementConnexion>&, int32_t) {
+  if (FAfficheur) FAfficheur->EntrerRetablissement();
 }
 
 void TAbonneRCAfficheurMessageReseau::SurSortieModeRetablissementConnexion(
@@ -44,10 +44,8 @@ void TAfficheurMessagesEvenementsReseau::SignalerEvenementReseau(
   file.push_back(AInfos);
 }
 
-void TAfficheurMessagesEvenementsReseau::EntrerRetablissement(
-    const IPtr<IInfosRetablissementConnexion>& AContexte) {
+void TAfficheurMessagesEvenementsReseau::EntrerRetablissement() {
   FEnRetablissement = true;
-  FContexteRetablissement = AContexte;
   FMessageRetenu.reset();
 }
 
@@ -55,7 +53,6 @@ void TAfficheurMessagesEvenementsReseau::SortirRetablissement(
     TypeRaisonSortieModeRetablissementConnexion ARaison) {
   std::unique_ptr<TMessageEvenementReseau> retenu = std::move(FMessageRetenu);
   FEnRetablissement = false;
-  FContexteRetablissement = nullptr;
   // Reconnected, the event held back is news no more; failed, it tells why.
   if (retenu && ARaison == TypeRaisonSortieModeRetablissementConnexion::RSMRC_ReconnexionImpossible)
     SignalerEvenementReseau(retenu->GetInfos());

@@ -88,7 +88,7 @@ class TAfficheurMessagesEvenementsReseau final
   void SignalerEvenementReseau(const TypeInfosMessageReseau& AInfos) override;
   bool MessageEnAttente() override { return false; }
 
-  void EntrerRetablissement(const IPtr<IInfosRetablissementConnexion>& AContexte);
+  void EntrerRetablissement();
   void SortirRetablissement(TypeRaisonSortieModeRetablissementConnexion ARaison);
 
   const std::vector<TypeInfosMessageReseau>& GetMessages(TypeGenreMessageReseau AGenre) const {
@@ -111,8 +111,7 @@ class TAfficheurMessagesEvenementsReseau final
   String FAdresseDernierServeur;
   uint16_t FPortDernierServeur = 0;
   bool FEnRetablissement = false;
-  IPtr<IInfosRetablissementConnexion> FContexteRetablissement;
-  // The context's event, kept for the context's duration.
+  // The first event of the re-establishment under way.
   std::unique_ptr<TMessageEvenementReseau> FMessageRetenu;
   IPtr<TAbonneRCAfficheurMessageReseau> FAbonneRetablissement;
   TCustomForm* FBoiteDiagnostic = nullptr;  // while shown
