@@ -31,6 +31,7 @@
 #include "console/application/ClientSvcMajGraphique.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
 #include "console/application/InstanciateurProtectionEnvoiCasParCas.h"
+#include "console/application/MessagesEvenementsReseau.h"
 #include "console/application/SessionsClientsHttpAppGraphique.h"
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
 #include "console/coquille/VerrouillageAdminAS.h"
@@ -238,6 +239,9 @@ void TApplicationAdminServeur::Demarrer() {
   services.Information = information;
   services.MonsieurFiche = monsieurFiche;
   FFormePrincipale->DefinirServices(services);
+  AjouterExtension(IGestionMessagesEvenementsReseau::IID,
+                   CreerReference<IGestionMessagesEvenementsReseau,
+                                  TAfficheurMessagesEvenementsReseau>());
   TypePersonnalisationInstanciateurServeurs instanciateurServeurs;
   PersonnaliserInstanciateurServeurs(instanciateurServeurs, sessions, attente,
                                      listeADistance->GetActive(), FInfoProtection);
@@ -264,6 +268,7 @@ void TApplicationAdminServeur::Arreter() {
   FPersonnalisationInstanciationServeursAdministres = {};
   if (const IPtr<IGestionTraitementDiffere> traitementDiffere = GetGestionTraitementDiffere(true))
     traitementDiffere->Arreter();
+  SupprimerExtension(IGestionMessagesEvenementsReseau::IID);
   TApplicationCommuneGraphique::Arreter();
 }
 

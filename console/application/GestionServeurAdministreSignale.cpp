@@ -27,6 +27,7 @@
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "CommunProduits/ServicesServeur/GestionDonneesAnnexesSession.h"
 #include "CommunProduits/ServicesServeur/MiseAJour/AbonneClientSvcMaj.h"
+#include "console/application/MessagesServeur.h"
 #include "console/application/PatienceInterlocuteurAS.h"
 #include "console/application/ServiceReconnexionServeurAdministre.h"
 #include "console/application/TraitementDiffereDeverrouillerGestionServeurAdministre.h"
@@ -305,7 +306,9 @@ void TGestionServeurAdministreSignale::AfterConstruction() {
   FConnecteur->Demarrer();
 }
 
-void TGestionServeurAdministreSignale::AttacherMessagesServeur() {}
+void TGestionServeurAdministreSignale::AttacherMessagesServeur() {
+  ::AttacherMessagesServeur(*this, FInterlocuteur);
+}
 
 void TGestionServeurAdministreSignale::TerminerEntite() {
   TServicesApplication::Enlever(FServiceReconnexion.get());

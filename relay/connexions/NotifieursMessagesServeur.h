@@ -1,12 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
-#include "CommunProduits/Objets/TypeInfo/Ensembles.h"
-#include "CommunProduits/Objets/TypeInfo/TypeInfo.h"
-#include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceNotificationMessagesServeur.h"
+#include "CommunProduits/ServicesServeur/InterfaceGestionMessagesEvenementsReseau.h"
 
 class INotifieurMessagesServeur : public IInterface {
  public:
@@ -30,28 +26,6 @@ class TNotifieurMessagesServeur final
   const IPtr<IInvocateurMultipleInterface> FInvocateur;
 };
 
-enum class TypeOptionMessageReseau : uint8_t { omrAvecBoutonDiagReseau, omrFormatHTML };
-KZ_DECRIRE_ENUMERATION(TypeOptionMessageReseau, omrAvecBoutonDiagReseau, omrFormatHTML)
-using TypeOptionsMessageReseau = TEnsembleDe<TypeOptionMessageReseau>;
-
-// A network event (a connection to a server lost or back) as a console would show it.
-struct TypeInfosMessageReseau {
-  int32_t Numero = 0;
-  String AdresseIpServeur;
-  uint16_t PortTCPServeur = 0;
-  String StrMessage;
-  String StrTitre;
-  TypeOptionsMessageReseau Options;
-};
-
-class IGestionMessagesEvenementsReseau : public IInterface {
- public:
-  static constexpr TGUID IID{"{910CBCC9-ADA6-425A-A00B-62D1128F87E4}"};
-  using Parent = IInterface;
-
-  virtual void SignalerEvenementReseau(const TypeInfosMessageReseau& AInfos) = 0;
-};
-
 // The relay has no window: each network event goes to the consoles as a server message. An event
 // raised while one is being forwarded is dropped. Application thread.
 class TNotifieurMessagesEvenementsReseau final
@@ -61,7 +35,10 @@ class TNotifieurMessagesEvenementsReseau final
   explicit TNotifieurMessagesEvenementsReseau(const IPtr<INotifieurMessagesServeur>& ANotifieur)
       : TImplemente(true), FNotifieur(ANotifieur) {}
 
+  // Nothing is shown here: nothing waits.
+  void AfficherMessageSuivant(TypeGenreMessageReseau, bool) override {}
   void SignalerEvenementReseau(const TypeInfosMessageReseau& AInfos) override;
+  bool MessageEnAttente() override { return false; }
 
  private:
   const IPtr<INotifieurMessagesServeur> FNotifieur;

@@ -23,6 +23,7 @@
 #include "console/application/ApplicationAdminVevezoQov.h"
 #include "console/application/CreationApplicationConsole.h"
 #include "console/application/FormePrincipaleAdminServeur.h"
+#include "console/application/MessagesEvenementsReseau.h"
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
 #include "tests/Support/Affichage/EnvironnementAffichage.h"
 #include "tests/Support/ArgumentsEssai.h"
@@ -51,6 +52,7 @@ const char* NomServiceConsole(const TGUID& AGuid) {
       {IGestionRapportErreur::IID, "IGestionRapportErreur"},
       {IOutilDuree::IID, "IOutilDuree"},
       {IParametresRechercheUDP::IID, "IParametresRechercheUDP"},
+      {IGestionMessagesEvenementsReseau::IID, "IGestionMessagesEvenementsReseau"},
   };
   for (const auto& [guid, nom] : noms)
     if (guid == AGuid) return nom;
@@ -200,7 +202,8 @@ Lignes Inscriptions(bool ADistance) {
   lignes.insert(lignes.end(), {"+IGestionServeursAdministres", "+IGestionInstancesApplication",
                                "+IVerrouillageAdministrationAuthentification",
                                "+IGestionRapportErreur", "+IOutilDuree", "+IParametresRechercheUDP",
-                               "-IParametresRechercheUDP", "-IOutilDuree", "-IGestionRapportErreur",
+                               "+IGestionMessagesEvenementsReseau",
+                               "-IGestionMessagesEvenementsReseau", "-IParametresRechercheUDP", "-IOutilDuree", "-IGestionRapportErreur",
                                "-IVerrouillageAdministrationAuthentification",
                                "-IGestionInstancesApplication", "-IGestionServeursAdministres"});
   if (ADistance) lignes.push_back("-IClientSvcMaj");

@@ -130,4 +130,8 @@ TEST(NotifieursMessagesServeur, NetworkEventsReachTheConsolesOnceWithoutReentry)
   reseau->SignalerEvenementReseau(Evenement(u"Retour"));
   EXPECT_EQ(console->Messages,
             (std::vector<std::string>{"Connexion perdue|Réseau|1", "Retour|Réseau|0"}));
+  // Nothing waits on the relay: showing the next event forwards nothing more.
+  reseau->AfficherMessageSuivant(TypeGenreMessageReseau::GM_Deconnexion, true);
+  EXPECT_FALSE(reseau->MessageEnAttente());
+  EXPECT_EQ(console->Messages.size(), 2u);
 }

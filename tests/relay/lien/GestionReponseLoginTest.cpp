@@ -37,6 +37,8 @@ class TMessagesEssai final
   KZ_CLASSE(TMessagesEssai, TObjetInterfacable)
   explicit TMessagesEssai(std::vector<std::string>& AJournal)
       : TImplemente(true), FJournal(AJournal) {}
+  void AfficherMessageSuivant(TypeGenreMessageReseau, bool) override {}
+  bool MessageEnAttente() override { return false; }
   void SignalerEvenementReseau(const TypeInfosMessageReseau& AInfos) override {
     EXPECT_EQ(AInfos.Numero, 1);
     EXPECT_EQ(AInfos.AdresseIpServeur, u"");

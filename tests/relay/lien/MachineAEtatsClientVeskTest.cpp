@@ -94,6 +94,8 @@ class TNotifieurReseauEssai final
  public:
   KZ_CLASSE(TNotifieurReseauEssai, TObjetInterfacable)
   explicit TNotifieurReseauEssai(TJournalClient& AJournal) : TImplemente(true), FJournal(AJournal) {}
+  void AfficherMessageSuivant(TypeGenreMessageReseau, bool) override {}
+  bool MessageEnAttente() override { return false; }
   void SignalerEvenementReseau(const TypeInfosMessageReseau& AInfos) override {
     FJournal.Noter("reseau " + std::to_string(AInfos.Numero) + " " +
                    EnUtf8(AInfos.AdresseIpServeur) + ":" + std::to_string(AInfos.PortTCPServeur) +

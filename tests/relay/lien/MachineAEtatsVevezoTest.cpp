@@ -64,6 +64,8 @@ class TMessagesReseauMachine final
   KZ_CLASSE(TMessagesReseauMachine, TObjetInterfacable)
   explicit TMessagesReseauMachine(TJournalMachine& AJournal)
       : TImplemente(true), FJournal(AJournal) {}
+  void AfficherMessageSuivant(TypeGenreMessageReseau, bool) override {}
+  bool MessageEnAttente() override { return false; }
   void SignalerEvenementReseau(const TypeInfosMessageReseau& AInfos) override {
     FJournal.Noter("reseau " + EnUtf8(AInfos.AdresseIpServeur) + ":" +
                    std::to_string(AInfos.PortTCPServeur) + " " + EnUtf8(AInfos.StrMessage) + " | " +
