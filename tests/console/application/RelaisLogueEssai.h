@@ -4,13 +4,20 @@
 // socket and logged in as the stand-in's super administrator, the relay's settings managers
 // attached.
 
+#include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
 
 #include "console/application/GestionsParametresRelais.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
 #include "tests/console/application/ServeurAdministreSignaleEssai.h"
 
-class RelaisLogueEssai : public ServeurAdministreSignaleEssai {
+// First among the bases: an earlier test may have stopped the application's services, which the
+// entity's fixture registers with.
+struct TServicesApplicationRepris {
+  TServicesApplicationRepris() { TServicesApplication::Reinitialiser(); }
+};
+
+class RelaisLogueEssai : private TServicesApplicationRepris, public ServeurAdministreSignaleEssai {
  protected:
   static void SetUpTestSuite() {
     ServeurAdministreSignaleEssai::SetUpTestSuite();
