@@ -110,6 +110,8 @@ class TGestionServeurAdministreSignale
   void SetIdentifiantServiceWindows(StringView AIdentifiant) {
     FIdentifiantServiceWindows = String(AIdentifiant);
   }
+  // The login the login dialog offers first.
+  const TypeLoginOffusque& GetLoginMemorise() const { return FLoginMemorise; }
   const String& GetAdresseServeur() const { return FAdresseServeur; }
   void SetAdresseServeur(StringView AAdresse) { FAdresseServeur = String(AAdresse); }
 
@@ -184,4 +186,5 @@ class TGestionServeurAdministreSignale
   IPtr<IFabriqueProgressionAsync> FAbonneProgression;
   IPtr<IInterface> FAbonneLibelles;
   String FDerniereErreur;
+  TypeLoginOffusque FLoginMemorise;
 };

@@ -1,0 +1,54 @@
+#pragma once
+
+// A signalled managed server of the test's process connected to a real relay over its local
+// socket and logged in as the stand-in's super administrator, the relay's settings managers
+// attached.
+
+#include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
+
+#include "console/application/GestionsParametresRelais.h"
+#include "tests/console/application/RelaisAdministreEssai.h"
+#include "tests/console/application/ServeurAdministreSignaleEssai.h"
+
+// First among the bases: an earlier test may have stopped the application's services, which the
+// entity's fixture registers with.
+struct TServicesApplicationRepris {
+  TServicesApplicationRepris() { TServicesApplication::Reinitialiser(); }
+};
+
+class RelaisLogueEssai : private TServicesApplicationRepris, public ServeurAdministreSignaleEssai {
+ protected:
+  static void SetUpTestSuite() {
+    ServeurAdministreSignaleEssai::SetUpTestSuite();
+    EnregistrerServicesParametresRelais();
+  }
+
+  // False, with the reason traced, when the relay is not ready, the entity not connected within
+  // the delay or the login refused.
+  bool ConnecterEtLoguer(TRelaisAdministreEssai& ARelais) {
+    if (!ARelais.Erreur().empty()) {
+      ADD_FAILURE() << ARelais.Erreur();
+      return false;
+    }
+    Creer(FabriqueLocale(ARelais.SocketAdministration()));
+    AttacherGestionsParametresRelais(*FServeur);
+    if (!AttendreQue([&] { return FServeur->GetInterlocuteurServeur() != nullptr; })) {
+      ADD_FAILURE() << "not connected: " << EnUtf8(FServeur->GetDerniereErreur());
+      return false;
+    }
+    TypeJetonLogin jeton;
+    uint32_t ident = 0;
+    FServeur->SeLoguerSurServeur(TRelaisAdministreEssai::kLoginAdministrateur,
+                                 TRelaisAdministreEssai::kMotDePasseAdministrateur, jeton, ident);
+    // The calls under a session carry the console's session of that login.
+    const IPtr<IInformationApplication>& information = FServeur->GetInformationApplication();
+    FServeur->GetSessions()->OuvrirSessionClientExecutable(
+        information->GetProduit(), information->GetGenreApplication(),
+        information->GetVersionApplication(), u"", true, TGUID(), false, jeton, NouveauGuid(),
+        TGUID(), nullptr, static_cast<uint8_t>(TypeStatutConnexion::DemandeModif),
+        static_cast<uint8_t>(TypeStatutConnexion::AutoriseModif), 0, ident, 0,
+        ML_ModeAdministratif, true, 0);
+    return true;
+  }
+};
