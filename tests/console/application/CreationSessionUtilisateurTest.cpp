@@ -13,8 +13,15 @@
 
 namespace {
 
+// The application services as new, before the entity's fixture registers its own: a test of the
+// program before may have stopped them.
+struct TServicesApplicationNeufsEssai {
+  TServicesApplicationNeufsEssai() { TServicesApplication::Reinitialiser(); }
+};
+
 // The session manager the relay entity owns, on the test's entity.
-class CreationSessionUtilisateur : public ServeurAdministreSignaleEssai {
+class CreationSessionUtilisateur : private TServicesApplicationNeufsEssai,
+                                   public ServeurAdministreSignaleEssai {
  protected:
   ~CreationSessionUtilisateur() override { Detruire(FCreationSession); }
 
