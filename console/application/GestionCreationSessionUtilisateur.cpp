@@ -8,8 +8,9 @@ TGestionCreationSessionUtilisateur::TGestionCreationSessionUtilisateur(
   FEntite.GetInvocateurEvenementsLogin()->Ajouter(IPtr<IInterface>(CommeInterface()));
 }
 
-TGestionCreationSessionUtilisateur::~TGestionCreationSessionUtilisateur() {
+void TGestionCreationSessionUtilisateur::AvantDestruction() {
   FEntite.GetInvocateurEvenementsLogin()->Retirer(IPtr<IInterface>(CommeInterface()));
+  TImplemente::AvantDestruction();
 }
 
 void TGestionCreationSessionUtilisateur::SurServeurBaseUtilisateursPret() {

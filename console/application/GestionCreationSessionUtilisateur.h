@@ -17,7 +17,6 @@ class TGestionCreationSessionUtilisateur final
  public:
   KZ_CLASSE(TGestionCreationSessionUtilisateur, TObjetInterfacable)
   explicit TGestionCreationSessionUtilisateur(TGestionServeurAdministreSignale& AEntite);
-  ~TGestionCreationSessionUtilisateur() override;
 
   void SurMemorisationLogin(const TypeLoginOffusque&) override {}
   // Queues the session's completion while the entity is connected and unlocked.
@@ -26,6 +25,10 @@ class TGestionCreationSessionUtilisateur final
   void SurReussiteLogin(const TypeLoginOffusque& ALoginOffusque, const TGUID& AIdSession,
                         uint32_t AIdentUtilisateur) override;
   void SurDeLogin(bool ASurVerrouillage) override;
+
+ protected:
+  // The subscription goes first: it is the one reference that would forbid the destruction.
+  void AvantDestruction() override;
 
  private:
   TGestionServeurAdministreSignale& FEntite;

@@ -115,17 +115,21 @@ class TServeurConnexionEssai final : public TGestionServeurAdministre {
   IPtr<TServiceConnexionEssai> FService;
 };
 
-class ConnexionServeurSecondaire : public TEtapesModalesEssai, public THorlogeBoucleEssai {
+// The main loop's services apart from the idle ones, from before the queue registers: the
+// refreshes forced, never the refresh service's own pass.
+struct TBouclePrincipaleSeuleEssai {
+  TBouclePrincipaleSeuleEssai() { TServicesApplication::SetBouclePrincipaleActive(true); }
+  ~TBouclePrincipaleSeuleEssai() { TServicesApplication::Reinitialiser(); }
+};
+
+class ConnexionServeurSecondaire : public TEtapesModalesEssai,
+                                   public THorlogeBoucleEssai,
+                                   private TBouclePrincipaleSeuleEssai {
  protected:
-  ConnexionServeurSecondaire() {
-    TServicesApplication::Reinitialiser();
-    TServicesApplication::SetBouclePrincipaleActive(true);
-    FServeur->SetActualisationActive(true);
-  }
+  ConnexionServeurSecondaire() { FServeur->SetActualisationActive(true); }
   ~ConnexionServeurSecondaire() override {
     FServeur = nullptr;
     FGestion->Arreter();
-    TServicesApplication::Reinitialiser();
   }
 
   // The dialog answered from a modal step, once shown and focused.
