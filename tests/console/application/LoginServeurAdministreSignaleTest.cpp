@@ -37,6 +37,12 @@ const TReponseLogin kAdmin{"admin", "Secret1", true};
 const TReponseLogin kMauvais{"admin", "Faux1", true};
 const TReponseLogin kAnnuler{"", "", false};
 
+// A relay context of its own at each run of a test: a relay keeps its blacklist in its folder.
+std::string ContexteRelais(const std::string& ANom) {
+  static int numero = 0;
+  return ANom + "-" + std::to_string(++numero);
+}
+
 const std::string kMessageIncorrect = "message Identifiant ou mot de passe incorrect";
 const std::string kMessageBloque =
     "message Vous n'êtes temporairement plus autorisé à vous authentifier, veuillez réessayer "
@@ -217,7 +223,7 @@ class LoginServeurAdministreSignale : public ServeurAdministreSignaleEssai {
 TEST_F(LoginServeurAdministreSignale, LoginTimelineAgainstTheRelayOverTheLocalSocketAndOverTcp) {
   for (const bool tcp : {false, true}) {
     SCOPED_TRACE(tcp ? "TCP" : "local socket");
-    TRelaisAdministreEssai relais(tcp ? "login-tcp" : "login-local",
+    TRelaisAdministreEssai relais(ContexteRelais(tcp ? "login-tcp" : "login-local"),
                                   {.AdministrationTcp = tcp});
     ASSERT_EQ(relais.Erreur(), "");
     Connecter(tcp ? FabriqueTcp(relais.AdresseAdministration())
@@ -270,7 +276,7 @@ TEST_F(LoginServeurAdministreSignale, LoginTimelineAgainstTheRelayOverTheLocalSo
 }
 
 TEST_F(LoginServeurAdministreSignale, AnEmptyUserBaseUnlocksWithoutADialogOnTheLocalSocketOnly) {
-  TRelaisAdministreEssai relais("login-base-vide", {.AdministrationTcp = true, .BaseVide = true});
+  TRelaisAdministreEssai relais(ContexteRelais("login-base-vide"), {.AdministrationTcp = true, .BaseVide = true});
   ASSERT_EQ(relais.Erreur(), "");
   for (const bool tcp : {false, true}) {
     SCOPED_TRACE(tcp ? "TCP" : "local socket");
@@ -354,7 +360,7 @@ TEST_F(LoginServeurAdministreSignale, NoTraceJournalOrFileHoldsThePasswordsTheir
   const auto traces = CreerReference<InterlocuteursEssai::TAbonneInterlocuteurEssai>();
   testing::internal::CaptureStderr();
   {
-    TRelaisAdministreEssai relais("login-secrets");
+    TRelaisAdministreEssai relais(ContexteRelais("login-secrets"));
     ASSERT_EQ(relais.Erreur(), "");
     Connecter(FabriqueLocale(relais.SocketAdministration()));
     FServeur->GetInterlocuteurConsole()->GetAbonnes()->Ajouter(
