@@ -1,23 +1,49 @@
 // The console's entities against the plain way to the same result, timed in the same run; counter
-// x_objectif: the entity's time over the plain one's. Pages read their per-server managers with
-// GetObjet at every refresh and paint: an entity holding 12 attached classes, each asked in turn,
-// against as many lookups in a std::unordered_map of 12 entries (aim: at most 2). A server's
-// message queue purged of 1,000 messages aged past the limit, against the same walk and removal
-// over a std::vector of as many records; there x_objectif is that ratio over its aim, 2.
+// x_objectif: the entity's time over the plain one's, over the aim. Pages read their per-server
+// managers with GetObjet at every refresh and paint: an entity holding 12 attached classes, each
+// asked in turn, against as many lookups in a std::unordered_map of 12 entries (aim: at most 2).
+// A server's message queue purged of 1,000 messages aged past the limit, against the same walk and
+// removal over a std::vector of as many records (aim: at most 2). The login to a live relay over
+// its local socket (its four calls and two ciphers, without the dialog) against a call without
+// argument on the same channel (aim: at most 10 calls).
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
+#include "CommunProduits/Affichage/Plateforme/BouclePrincipaleQt.h"
+#include "CommunProduits/Application/AttenteApplicationVcl.h"
+#include "CommunProduits/Application/UtilitaireInfoProtection.h"
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Plateforme/SourcesBouclePrincipale.h"
+#include "CommunProduits/Securite/ModuleSecurite.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
+#include "CommunProduits/ServicesServeur/ErreursServeur.h"
 #include "bench/BancAffichage.h"
+#include "console/application/ApplicationAdminServeur.h"
 #include "console/application/EntiteAdministrable.h"
+#include "console/application/GestionServeurAdministreSignale.h"
 #include "console/application/MessagesServeur.h"
+#include "tests/relay/application/TroisProcessusEssai.h"
+#include "tools/appels/BoucleAppels.h"
 
 namespace {
 
@@ -108,6 +134,121 @@ void BM_PurgeMessagesServeur(benchmark::State& AEtat) {
 }
 BENCHMARK(BM_PurgeMessagesServeur);
 
+// The machine and user folders of the relay and of the console under a root of the run's own.
+const std::filesystem::path& RacineBanc() {
+  static const std::filesystem::path racine = "/tmp/kz-banc-" + std::to_string(getpid());
+  return racine;
+}
+const bool kRacineBancDefinie = setenv("VEVEZOQOV_RACINE", RacineBanc().c_str(), 1) == 0;
+
+// The relay entity's own operations, answered minimally.
+class TServeurAdministreBanc final : public TGestionServeurAdministreSignale {
+ public:
+  KZ_CLASSE(TServeurAdministreBanc, TGestionServeurAdministreSignale)
+  TServeurAdministreBanc(const std::string& ASocket, IPtr<IAttente> AAttente)
+      : TGestionServeurAdministreSignale(
+            CreerReference<IFabriqueConnecteursServicesCommunication,
+                           TFabriqueConnecteursClientsTubesNommes>(DepuisUtf8(ASocket)),
+            u"Serveur", u"", nullptr, nullptr,
+            CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+                TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, true,
+                TypePaysDistribution::FRANCE, kSourceEnvironnementVariable),
+            nullptr, false, u"Relais", u"RelaisGrand", TypeGenreApplicationVesk::GAI_Vevezo,
+            std::move(AAttente),
+            TUtilitaireInfoProtection::ConstruireInfoStd(
+                *CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+                    TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, true,
+                    TypePaysDistribution::FRANCE, kSourceEnvironnementVariable))) {}
+
+ protected:
+  std::unique_ptr<TCollectionAffichage> CreerCollectionAffichage() override {
+    return std::make_unique<TCollectionAffichage>(nullptr);
+  }
+  void EnregistrerFabriquesSessions() override {}
+  void MettreAJourActionConnexion(TObject*) override {}
+  void ExecuterActionConnexion(TObject*) override {}
+  std::array<bool, 3> GetIndicateursPublication() override { return {}; }
+  uint8_t GetCodeAcces() override { return 0; }
+  uint8_t GetEtatConnexionServeurPrincipal() override { return 0; }
+  String GetTexteAccesRefuse() override { return {}; }
+  String GetTexteAccesRefuseLocal() override { return {}; }
+  String GetLibelleActionService(uint8_t) override { return {}; }
+  TypeParamGestionServiceWindows GetParametresServiceWindows() override { return {}; }
+};
+
+// The idle services at each idle turn of the loop: the channel's events reach the main thread.
+class TInactiviteBanc final : public TObject {
+ public:
+  void SurInactivite(TObject*, bool& ADone) {
+    ADone = TServicesApplication::Invoquer(dsiIdle) && ADone;
+  }
+};
+
+void BM_LoginRelaisSocketLocale(benchmark::State& AEtat) {
+  static const TModulesProgramme modules{ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
+                                         ModuleOptions, ModuleSecurite,   ModuleCommunication};
+  EnregistrerExceptionsAuthentification();
+  EnregistrerErreursServeur();
+  DeclarerClassesRecuesConsole();
+  TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+  const std::filesystem::path dossier = RacineBanc() / "login";
+  TTroisProcessusEssai processus({KZ_SERVEUR_PRINCIPAL, KZ_VEVEZOQOV, KZ_CLIENT_APPELS}, dossier,
+                                 "banc-login", "", {"--administrateur", "admin:Secret1"});
+  std::string socket;
+  if (processus.Erreur().empty())
+    TTroisProcessusEssai::Attendre([&] {
+      socket = SocketAdministrationRelais(RacineBanc(), KZ_VEVEZOQOV);
+      return !socket.empty();
+    });
+  if (socket.empty()) {
+    AEtat.SkipWithError(("relais : " + processus.Erreur()).c_str());
+    return;
+  }
+  std::unique_ptr<ISourcesBouclePrincipale> sources;
+  CreerSourcesBouclePrincipale(sources);
+  const std::unique_ptr<TBouclePrincipaleQt> boucle =
+      Application()->CreerBouclePrincipale(std::move(sources));
+  TInactiviteBanc inactivite;
+  auto* evenements = CreerComposant<TApplicationEvents>(Application());
+  evenements->OnIdle = TIdleEvent(&inactivite, &TInactiviteBanc::SurInactivite);
+  const IPtr<IAttente> attente = CreerReference<IAttente, TAttenteApplicationVcl>(*boucle);
+  IPtr<TServeurAdministreBanc> serveur =
+      CreerEntiteAdministrable<TServeurAdministreBanc>(socket, attente);
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  AttendreQue(
+      attente,
+      [&] {
+        return serveur->GetInterlocuteurServeur() != nullptr ||
+               std::chrono::steady_clock::now() > limite;
+      },
+      100);
+  IPtr<IServiceASAuthentification> service;
+  if (!serveur->TryGetService(service)) {
+    AEtat.SkipWithError("relais non joint");
+  } else {
+    double logins = 0, appels = 0;
+    TypeJetonLogin jeton;
+    uint32_t ident = 0;
+    for (auto _ : AEtat) {
+      logins += Chronometrer([&] { serveur->SeLoguerSurServeur(u"admin", u"Secret1", jeton, ident); });
+      appels += Chronometrer([&] { benchmark::DoNotOptimize(service->BaseUtilisateursPrete()); });
+    }
+    AEtat.counters["ratio_appels"] = logins / appels;
+    AEtat.counters["x_objectif"] = logins / appels / 10;
+  }
+  service = nullptr;
+  serveur = nullptr;
+  Detruire(evenements);
+  Application()->ProcessMessages();
+  TServicesApplication::Reinitialiser();
+}
+BENCHMARK(BM_LoginRelaisSocketLocale)->Iterations(100);
+
 }  // namespace
 
-int main(int argc, char** argv) { return ExecuterBancsAffichage(argc, argv); }
+int main(int argc, char** argv) {
+  const int resultat = ExecuterBancsAffichage(argc, argv);
+  std::error_code erreur;
+  std::filesystem::remove_all(RacineBanc(), erreur);
+  return resultat;
+}

@@ -11,6 +11,7 @@ struct TypeResultatLoginConsole {
   bool Authentifie = false;  // the challenge's answer deciphered under the console's key
   bool Ok = false;           // SeLoguer's result
   uint32_t Ident = 0;
+  TBytes SecretChiffrement;  // the channel's key
   TypeJetonLogin Jeton;
   String Message;
 };
@@ -32,6 +33,7 @@ inline TypeResultatLoginConsole LoguerConsole(IServiceASAuthentification& AServi
     return resultat;
   resultat.Authentifie = true;
   resultat.Ident = reponse.IdentUtilisateur;
+  resultat.SecretChiffrement = reponse.SecretChiffrement;
   DefinirCleCanalOuErreur(AImage, reponse.SecretChiffrement);
   resultat.Ok = AService.SeLoguer(donnees, resultat.Jeton, resultat.Message);
   return resultat;
