@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Application/ContexteExecution.h"
 #include "CommunProduits/Communication/Connecteurs/InterfacesConnecteurs.h"
+#include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Execution/ServiceVesk.h"
@@ -110,6 +111,8 @@ class TGestionServeurAdministreSignale : public TImplemente<TGestionServeurAdmin
   void SetIdentifiantServiceWindows(StringView AIdentifiant) {
     FIdentifiantServiceWindows = String(AIdentifiant);
   }
+  // The login the login dialog offers first.
+  const TypeLoginOffusque& GetLoginMemorise() const { return FLoginMemorise; }
   const String& GetAdresseServeur() const { return FAdresseServeur; }
   void SetAdresseServeur(StringView AAdresse) { FAdresseServeur = String(AAdresse); }
 
@@ -181,4 +184,5 @@ class TGestionServeurAdministreSignale : public TImplemente<TGestionServeurAdmin
   IPtr<IFabriqueProgressionAsync> FAbonneProgression;
   IPtr<IInterface> FAbonneLibelles;
   String FDerniereErreur;
+  TypeLoginOffusque FLoginMemorise;
 };
