@@ -20,7 +20,8 @@ void TServiceInfosServeurPrincipal::DeconnecterClientConnecte(
 void TServiceInfosServeurPrincipal::DemanderInfosClients(
     const TypeSessionsClients& AClientsSuspects) {
   std::string ligne = "DemanderInfosClients";
-  for (const TGUID& session : AClientsSuspects) ligne += " " + session.TexteUtf8();
+  for (const TypeSessionClient& client : AClientsSuspects)
+    ligne += " " + client.IdSession.TexteUtf8() + " " + EnUtf8(client.NomPoste);
   FJournal.Noter(ligne);
 }
 

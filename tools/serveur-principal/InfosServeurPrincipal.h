@@ -20,7 +20,7 @@ class TServiceInfosServeurPrincipal final
   // Journalled as "DeconnecterClientConnecte <session> <mode>".
   void DeconnecterClientConnecte(const TGUID& AIdSessionUtilisateur,
                                  TypeModeDeconnexionApplicatif AMode) override;
-  // Journalled as "DemanderInfosClients <session> ...".
+  // Journalled as "DemanderInfosClients <session> <workstation> ...".
   void DemanderInfosClients(const TypeSessionsClients& AClientsSuspects) override;
   void NombreClientsConnectes(int32_t& ANbClients, int32_t& ANbVevezo) override;
   void GetModeExclusifServeur(bool& AServeurModeExclusif) override;
