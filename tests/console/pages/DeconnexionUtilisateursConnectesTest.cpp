@@ -14,10 +14,10 @@ using S = TypeStatutConnexion;
 
 const TGUID kConsole{"{C0C0C0C0-0000-0000-0000-000000000001}"};
 
-class TActionEssai final
+class TActionDeconnexionEssai final
     : public TImplemente<TObjetInterfacable, IActionAffichageUtilisateurConnecte> {
  public:
-  TActionEssai() : TImplemente(true) {}
+  TActionDeconnexionEssai() : TImplemente(true) {}
   void DeconnecterSession(const TGUID& AIdSession, TypeModeDeconnexionApplicatif AMode) override {
     Deconnectees.push_back(AIdSession);
     Modes.push_back(AMode);
@@ -77,7 +77,7 @@ TEST(DeconnexionUtilisateursConnectes, QuestionAndDisconnectionsByKindStatusAndS
     std::vector<const TypeAffUtilisateurConnecte*> lignes;
     for (const auto& ligne : un.Lignes) lignes.push_back(&ligne);
     for (const bool oui : {false, true}) {
-      auto action = CreerReference<TActionEssai>();
+      auto action = CreerReference<TActionDeconnexionEssai>();
       std::vector<String> questions;
       DeconnecterLignes(
           lignes, kConsole,
@@ -125,7 +125,7 @@ TEST(DeconnexionUtilisateursConnectes, InformationRequestsCarryTheWorkstationCut
            {u"", u""}})
     EXPECT_EQ(NomPosteClient(poste), nom) << EnUtf8(poste);
 
-  auto action = CreerReference<TActionEssai>();
+  auto action = CreerReference<TActionDeconnexionEssai>();
   DemanderInfosClients({}, *action);
   EXPECT_TRUE(action->Demandes.empty()) << "no row selected: nothing sent";
   auto a = Ligne(G::GAI_Client, S::AutoriseModif);

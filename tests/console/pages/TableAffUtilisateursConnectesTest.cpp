@@ -19,7 +19,7 @@ const TGUID kRelaisB{"{BBBBBBBB-0000-0000-0000-000000000002}"};
 const TGUID kRelaisC{"{CCCCCCCC-0000-0000-0000-000000000003}"};
 const TGUID kIci{"{00000000-0000-0000-0000-000000000000}"};
 
-TypeAffUtilisateurConnecte Session(const TGUID& APasserelle, bool ADirecte, G AGenre,
+TypeAffUtilisateurConnecte SessionTable(const TGUID& APasserelle, bool ADirecte, G AGenre,
                                    StringView AIdentite, StringView APoste,
                                    uint8_t AGenreUtilisateur = 1) {
   TypeAffUtilisateurConnecte s;
@@ -80,13 +80,13 @@ class TableAffUtilisateursConnectes : public ::testing::Test {
 // Two direct users, relay A carrying two users, relay B whose own record is missing with one,
 // relay C reporting itself with nobody.
 std::vector<TypeAffUtilisateurConnecte> SessionsDeDeuxRelais() {
-  return {Session(kRelaisB, false, G::GAI_Client, u"Zoé", u"p-b1", 2),
-          Session(kIci, true, G::GAI_Client, u"Marc", u"p-02", 0),
-          Session(kRelaisA, false, G::GAI_Client, u"Anne", u"p-a2", 1),
-          Session(kRelaisA, true, G::GAI_Vevezo, u"", u"relais-a", 0),
-          Session(kRelaisA, false, G::GAI_Client, u"Bruno", u"p-a1", 0),
-          Session(kIci, true, G::GAI_Client, u"Léa", u"p-01", 1),
-          Session(kRelaisC, true, G::GAI_Vevezo, u"", u"relais-c", 0)};
+  return {SessionTable(kRelaisB, false, G::GAI_Client, u"Zoé", u"p-b1", 2),
+          SessionTable(kIci, true, G::GAI_Client, u"Marc", u"p-02", 0),
+          SessionTable(kRelaisA, false, G::GAI_Client, u"Anne", u"p-a2", 1),
+          SessionTable(kRelaisA, true, G::GAI_Vevezo, u"", u"relais-a", 0),
+          SessionTable(kRelaisA, false, G::GAI_Client, u"Bruno", u"p-a1", 0),
+          SessionTable(kIci, true, G::GAI_Client, u"Léa", u"p-01", 1),
+          SessionTable(kRelaisC, true, G::GAI_Vevezo, u"", u"relais-c", 0)};
 }
 
 TEST_F(TableAffUtilisateursConnectes, UsersHangUnderTheirOwnRelayFlatAndGroupedByKind) {
@@ -121,10 +121,10 @@ TEST_F(TableAffUtilisateursConnectes, UsersHangUnderTheirOwnRelayFlatAndGroupedB
 }
 
 TEST_F(TableAffUtilisateursConnectes, EachSortDirectionOrdersOnItsColumnThenTheUserAndTheDuration) {
-  FService->Sessions = {Session(kIci, true, G::GAI_Client, u"Claire", u"b", 1),
-                        Session(kIci, true, G::GAI_Client, u"Alain", u"b", 1),
-                        Session(kIci, true, G::GAI_Client, u"Bob", u"a", 0),
-                        Session(kIci, true, G::GAI_Client, u"Alain", u"c", 2)};
+  FService->Sessions = {SessionTable(kIci, true, G::GAI_Client, u"Claire", u"b", 1),
+                        SessionTable(kIci, true, G::GAI_Client, u"Alain", u"b", 1),
+                        SessionTable(kIci, true, G::GAI_Client, u"Bob", u"a", 0),
+                        SessionTable(kIci, true, G::GAI_Client, u"Alain", u"c", 2)};
   FService->Sessions[1].HeureConnexion = Maintenant() - 0.5;
   FService->Sessions[3].HeureConnexion = Maintenant() - 0.1;
   FTable->SetColonnesTri({C::TCUC_Mode});
@@ -200,12 +200,12 @@ TEST_F(TableAffUtilisateursConnectes, ColumnTextsOfOneSession) {
   FTable->SetAfficherVersions(true);
   for (const Cas& un : cas) {
     SCOPED_TRACE(un.Nom);
-    TypeAffUtilisateurConnecte session = Session(kIci, true, G::GAI_Client, u"Léa", u"p");
+    TypeAffUtilisateurConnecte session = SessionTable(kIci, true, G::GAI_Client, u"Léa", u"p");
     un.Forme(session);
     FService->ModeExclusif = un.ServeurExclusif;
     EXPECT_EQ(Texte(Seule(session), un.Colonne), un.Attendu);
   }
-  TypeAffUtilisateurConnecte session = Session(kIci, true, G::GAI_Client, u"Léa", u"p");
+  TypeAffUtilisateurConnecte session = SessionTable(kIci, true, G::GAI_Client, u"Léa", u"p");
   session.StrVersion = u"2024.1.0.5";
   EXPECT_EQ(TypeVersion::Comparer(Seule(session).Version, TypeVersion{2024, 1, 0, 5}), 0);
 }
