@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "CommunProduits/Affichage/Widgets/DatesCalendrier.h"
 #include "CommunProduits/Base/ChainesRessources.h"
@@ -100,6 +99,8 @@ String TexteBase(const TypeAffUtilisateurConnecte& ALigne) {
 }
 
 int ComparerTextesAffiches(StringView A, StringView B) {
+  // Equal texts are frequent among thousands of sessions and need no collation.
+  if (A == B) return 0;
   int resultat = 0;
   ComparerChaines(A, B, resultat);
   return resultat;
@@ -108,16 +109,6 @@ int ComparerTextesAffiches(StringView A, StringView B) {
 template <class T>
 int Signe(const T& A, const T& B) {
   return (A > B) - (A < B);
-}
-
-// The walk of a fill: by gateway, the relay's direct line before the users it carries, then by
-// kind of user and identity.
-bool AvantDansRemplissage(const TypeAffUtilisateurConnecte& A, const TypeAffUtilisateurConnecte& B) {
-  if (A.IdentifiantPasserelle != B.IdentifiantPasserelle)
-    return A.IdentifiantPasserelle < B.IdentifiantPasserelle;
-  if (A.ConnexionDirecte != B.ConnexionDirecte) return A.ConnexionDirecte;
-  if (A.GenreUtilisateur != B.GenreUtilisateur) return A.GenreUtilisateur < B.GenreUtilisateur;
-  return A.StrIdentite < B.StrIdentite;
 }
 
 }  // namespace
@@ -130,33 +121,26 @@ void TAffichageListeUtilisateurConnecte::Remplir(IServiceInfosServeur* AService)
   Vider();
   FRechercheGroupesMode.clear();
   FRechercheGroupesVevezo.clear();
-  FLigneVevezo = {};
+  FLignesVevezo.clear();
   if (!AService) return;
   try {
     TAffUtilisateurConnecteDynArray sessions;
     AService->GetInfosClientsConnectes({FAS_ClientExecutable}, FServeurModeExclusif, sessions);
-    std::vector<uint32_t> ordre(sessions.size());
-    std::iota(ordre.begin(), ordre.end(), 0u);
-    std::sort(ordre.begin(), ordre.end(), [&sessions](uint32_t A, uint32_t B) {
-      return AvantDansRemplissage(sessions[A], sessions[B]);
-    });
     std::map<TGUID, int32_t> connexionsParPasserelle;
     for (const TypeAffUtilisateurConnecte& session : sessions)
       if (!session.ConnexionDirecte) ++connexionsParPasserelle[session.IdentifiantPasserelle];
-    for (const uint32_t indice : ordre) {
-      const TypeAffUtilisateurConnecte& session = sessions[indice];
-      // A gateway without its own direct line gets an empty one, never the previous relay's.
-      if (session.IdentifiantPasserelle != FLigneVevezo.IdentifiantPasserelle) {
-        FLigneVevezo = {};
-        FLigneVevezo.IdentifiantPasserelle = session.IdentifiantPasserelle;
-      }
-      const auto compte = connexionsParPasserelle.find(session.IdentifiantPasserelle);
-      const int32_t connexions =
-          session.GenreClient == G::GAI_Vevezo && compte != connexionsParPasserelle.end()
-              ? compte->second
-              : 0;
-      AjouterLigne(session, connexions);
-    }
+    const auto connexions = [&connexionsParPasserelle](const TypeAffUtilisateurConnecte& ASession) {
+      const auto compte = connexionsParPasserelle.find(ASession.IdentifiantPasserelle);
+      return ASession.GenreClient == G::GAI_Vevezo && compte != connexionsParPasserelle.end()
+                 ? compte->second
+                 : 0;
+    };
+    // The relays' own lines first, so that their users find them in any order received; the
+    // display order comes from the one sort at the end.
+    for (const bool relais : {true, false})
+      for (const TypeAffUtilisateurConnecte& session : sessions)
+        if ((session.GenreClient == G::GAI_Vevezo && session.ConnexionDirecte) == relais)
+          AjouterLigne(session, connexions(session));
   } catch (...) {
     return;
   }
@@ -179,7 +163,7 @@ void TAffichageListeUtilisateurConnecte::AjouterLigne(const TypeAffUtilisateurCo
   ligne.Pere = 0;
   CalculerTextes(ligne, ANbConnexions);
   if (ligne.GenreClient == G::GAI_Vevezo && ligne.ConnexionDirecte && ANbConnexions > 0) {
-    FLigneVevezo = ligne;
+    FLignesVevezo[ligne.IdentifiantPasserelle] = ligne;
     return;
   }
   ligne.GenreCumul = TypeGenreCumulUtilisateurConnecte::gcuc_aucun;
@@ -249,7 +233,13 @@ void TAffichageListeUtilisateurConnecte::RattacherAuGroupeMode(TypeAffUtilisateu
 }
 
 void TAffichageListeUtilisateurConnecte::RattacherAuVevezo(TypeAffUtilisateurConnecte& ALigne) {
-  TypeAffUtilisateurConnecte sonde = FLigneVevezo;
+  // A gateway without its own line gets an empty one, never another relay's.
+  const auto modele = FLignesVevezo.find(ALigne.IdentifiantPasserelle);
+  TypeAffUtilisateurConnecte sonde;
+  if (modele != FLignesVevezo.end())
+    sonde = modele->second;
+  else
+    sonde.IdentifiantPasserelle = ALigne.IdentifiantPasserelle;
   if (FOrdonnerParMode) {
     sonde.GenreUtilisateur = ALigne.GenreUtilisateur;
     sonde.Pere = ALigne.Pere;

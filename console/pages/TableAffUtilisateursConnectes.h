@@ -55,9 +55,8 @@ class TAffichageListeUtilisateurConnecte final
   bool FServeurModeExclusif = false;
   TColonnes FColonnesTri;
   bool FAfficherVersions = false;
-  // The relay whose users are being added: its direct line, or an empty line of its gateway
-  // when the server did not report one.
-  TypeAffUtilisateurConnecte FLigneVevezo;
+  // By gateway, the relay's direct line that its users' group line copies.
+  std::map<TGUID, TypeAffUtilisateurConnecte> FLignesVevezo;
   bool FOrdonnerParMode = false;
   // Group lines by kind of user, and relay lines by gateway and kind of user.
   std::map<uint8_t, uint32_t> FRechercheGroupesMode;
