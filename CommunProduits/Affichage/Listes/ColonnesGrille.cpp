@@ -5,7 +5,9 @@
 #include <algorithm>
 
 void TVeskListe::AjouterColonne(TAbstractInfoColonne* AColonne) {
-  if (TAbstractInfoColonne* homonyme = FColonnesCreation.GetColonneParNom(AColonne->Nom)) {
+  TAbstractInfoColonne* homonyme =
+      AColonne->Nom.empty() ? nullptr : FColonnesCreation.GetColonneParNom(AColonne->Nom);
+  if (homonyme) {
     RemplacerColonne(homonyme, AColonne);
     return;
   }

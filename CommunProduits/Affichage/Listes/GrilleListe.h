@@ -237,7 +237,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
 
   // Columns (ColonnesGrille.cpp). The grid owns the column it is given, numbers it from 1 and
   // gives it its default width unless the width was read from saved settings. A column named
-  // like one of the grid's takes its place and number, and the old one is freed.
+  // like one of the grid's (a name, not an empty one) takes its place and number, and the old
+  // one is freed.
   void AjouterColonne(TAbstractInfoColonne* AColonne);
   void ViderColonnes();
   const TTableInfoColonneOrdreCreation& GetColonnesCreation() const { return FColonnesCreation; }

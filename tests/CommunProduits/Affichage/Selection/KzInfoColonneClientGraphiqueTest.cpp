@@ -85,6 +85,11 @@ TEST_F(KzInfoColonneClientGraphique, TheListConstructorsAddTheColumnAndANameTake
   EXPECT_EQ(remplacante->Numero, 1);
   EXPECT_EQ(grille.GetColonnesOrdonnees().IndexOf(remplacante), 0);
   EXPECT_EQ(remplacante->HintCelluleTitre(), u"autre");
+
+  // Columns without a name are all kept.
+  for (int i = 0; i < 2; ++i) (new TKzInfoColonneClientGraphique)->CreateNom(*FListe, {}, u"", 10, u"");
+  EXPECT_EQ(grille.GetColonnesCreation().Count(), 4);
+  EXPECT_EQ(liberations, 1);
 }
 
 TEST_F(KzInfoColonneClientGraphique, AListInTheObjectsNeverChangesAGridAlreadySet) {
