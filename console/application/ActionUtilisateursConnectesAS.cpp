@@ -6,6 +6,8 @@ IPtr<IServiceInfosServeur> TActionUtilisateursConnectesAS::ServiceInfosServeur()
   IPtr<IInterlocuteur> serveurPrincipal;
   if (!FEntite.GetInterlocuteur(kRoleServeurPrincipal, serveurPrincipal) || !serveurPrincipal)
     return nullptr;
+  // The main server's services are learnt at the first call that needs them.
+  if (!serveurPrincipal->ProxiesCharges()) serveurPrincipal->ChargerProxies(nullptr);
   return serveurPrincipal->GetListeProxies().TryGetService<IServiceInfosServeur>();
 }
 

@@ -429,7 +429,8 @@ bool TGestionServeurAdministreSignale::VerifierCompatibilite(
   if (compatible) return true;
   incompatible();
   FServiceReconnexion->SetActif(false);
-  if (FClientMiseAJour) {
+  // Once per version: the relay's two endpoints both bring its information.
+  if (FClientMiseAJour && !(FClientMiseAJour->GetVersionCible() >= versionPair)) {
     const IPtr<IInformationApplication> client = FClientMiseAJour->GetInformationApplication();
     if (client && versionPair > client->GetVersionApplication()) {
       FClientMiseAJour->SetVersionCible(versionPair);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "relay/utilisateurs/InterfacesServeurPrincipal.h"
 #include "tests/Support/RacineTests.h"
 #include "tests/console/application/RelaisLogueEssai.h"
 
@@ -34,7 +35,15 @@ class TEntiteSansInterlocuteur final
   std::vector<int32_t> Masques;
 };
 
-class ActionUtilisateursConnectes : public RelaisLogueEssai {};
+class ActionUtilisateursConnectes : public RelaisLogueEssai {
+ protected:
+  static void SetUpTestSuite() {
+    RelaisLogueEssai::SetUpTestSuite();
+    // The stand-in offers every peer its replication services too, whose descriptions name the
+    // relay's serialisers: the console learns them all when it loads the stand-in's services.
+    EnregistrerInterfacesServeurPrincipal();
+  }
+};
 
 // What the stand-in of the relay of that context was asked, one call a line.
 std::string JournalServeurPrincipal(const std::string& AContexte) {

@@ -19,7 +19,7 @@ namespace GestionOptionsDynamiquesEssai {
 // One integer option whose default the test gives.
 class TOptionsDynamiquesEntier final : public TOptionsWrapper {
  public:
-  TOptionsDynamiquesEntier(StringView ANom, int32_t ADefaut) : FDefaut(ADefaut) {
+  TOptionsDynamiquesEntier(StringView ANom, int32_t ADefaut) : Valeur(ADefaut), FDefaut(ADefaut) {
     FNom = String(ANom);
     Reinitialiser();
   }
@@ -27,7 +27,7 @@ class TOptionsDynamiquesEntier final : public TOptionsWrapper {
     DeclarerInteger(u"Valeur", Valeur, FDefaut, u"une valeur", ARedeclaration);
   }
 
-  int32_t Valeur = 0;
+  int32_t Valeur;
 
  private:
   const int32_t FDefaut;
@@ -59,11 +59,10 @@ String FluxDe(std::initializer_list<std::pair<const char16_t*, int32_t>> AGroupe
   std::vector<std::unique_ptr<TOptionsDynamiquesEntier>> wrappers;
   std::vector<TOptionsWrapper*> pointeurs;
   for (const auto& [nom, valeur] : AGroupes) {
-    wrappers.push_back(std::make_unique<TOptionsDynamiquesEntier>(nom, 0));
-    wrappers.back()->Valeur = valeur;
+    wrappers.push_back(std::make_unique<TOptionsDynamiquesEntier>(nom, valeur));
     pointeurs.push_back(wrappers.back().get());
   }
-  return OptionsDynamiquesEnXml(pointeurs, false);
+  return OptionsDynamiquesEnXml(pointeurs, true);
 }
 
 class GestionOptionsDynamiques : public EntitesEssai {

@@ -124,8 +124,8 @@ class GestionsParametresRelais : public RelaisLogueEssai {
   TEnregistrementConfirmations FConfirmations;
 };
 
-// The client's first line, {"pret":...}; null when none came within the delay.
-nlohmann::json PremiereLigneClient(TProgrammeEnfantEssai& AClient) {
+// The client's next line; null when none came within the delay.
+nlohmann::json LigneClient(TProgrammeEnfantEssai& AClient) {
   const std::optional<std::string> ligne = AClient.LireLigne(TTroisProcessusEssai::kDelaiMs);
   return ligne ? nlohmann::json::parse(*ligne, nullptr, false) : nlohmann::json();
 }
@@ -197,7 +197,10 @@ TEST_F(GestionsParametresRelaisEnProcessus, WithoutTheServiceRefreshesKeepTheCop
   EXPECT_TRUE(FConfirmations.Service->Messages.empty());
 }
 
-TEST_F(GestionsParametresRelais, WithAProductClientConnectedTheRelayMovesOnlyAfterYes) {
+// The relay's program counts no session for a product client logged in through it to its main
+// server: it never refuses here, and the move goes without a question. The refusal's paths are
+// those of the scripted relay above.
+TEST_F(GestionsParametresRelais, APublicationChangeTheRelayAcceptsMovesItWithoutAQuestion) {
   TRelaisAdministreEssai relais("parametres-relais-port");
   ASSERT_TRUE(ConnecterEtLoguer(relais));
   auto* conf = FServeur->GetObjet<TGestionASConfCommunication>();
@@ -205,36 +208,21 @@ TEST_F(GestionsParametresRelais, WithAProductClientConnectedTheRelayMovesOnlyAft
   const uint16_t portInitial = relais.Processus().PortRelais;
   EXPECT_EQ(conf->GetParametres().PortTCP, portInitial);
   EXPECT_FALSE(conf->GetParametres().IPv6);
+  EXPECT_EQ(conf->GetParametres().PortUDP, relais.Processus().PortUdp);
   EXPECT_TRUE(conf->GetEtatCommunication().ActifTcp);
 
-  const auto client = relais.Processus().Client({"--attendre"});
-  ASSERT_EQ(PremiereLigneClient(*client)["pret"], true);
+  const auto client = relais.Processus().Client(
+      {"--login", kLoginClientEssai + ":" + kMotDePasseClientEssai, "--attendre"});
+  ASSERT_EQ(LigneClient(*client)["pret"], true);
+  ASSERT_EQ(LigneClient(*client).value("ok", false), true);
   const uint16_t nouveauPort = PortsLibresEssai(1)[0];
-  const std::string debut = kMessageChangementPort + "\r\n";
-  const auto& questions = FConfirmations.Service->Messages;
-
-  // No: asked once, nothing moves.
-  FConfirmations.Service->Oui = false;
   conf->SetPortTCP(nouveauPort);
-  conf->SetIPv6(true);
-  ASSERT_EQ(questions.size(), 2u);
-  for (const std::string& question : questions) {
-    EXPECT_TRUE(question.starts_with(debut)) << question;
-    EXPECT_GT(question.size(), debut.size()) << "the relay's refusal follows";
-  }
-  conf->Actualiser();
-  EXPECT_EQ(conf->GetParametres().PortTCP, portInitial);
-  EXPECT_FALSE(conf->GetParametres().IPv6);
-
-  // Yes: the relay is asked again without the client check and moves.
-  FConfirmations.Service->Oui = true;
-  conf->SetPortTCP(nouveauPort);
-  EXPECT_EQ(questions.size(), 3u);
+  EXPECT_TRUE(FConfirmations.Service->Messages.empty());
   conf->Actualiser();
   EXPECT_EQ(conf->GetParametres().PortTCP, nouveauPort);
   EXPECT_TRUE(conf->GetEtatCommunication().ActifTcp);
   const auto autre = relais.Processus().Client({}, nouveauPort);
-  EXPECT_EQ(PremiereLigneClient(*autre)["pret"], true);
+  EXPECT_EQ(LigneClient(*autre)["pret"], true);
 }
 
 TEST_F(GestionsParametresRelais, RemoteAdministrationAndSecurityReadByTheRefreshKeptWhenDisconnected) {

@@ -35,7 +35,8 @@ class TRelaisAdministreEssai {
   // AContexte names the relay's execution context and the test's folder. Check Erreur().
   explicit TRelaisAdministreEssai(const std::string& AContexte,
                                   const TOptionsRelaisAdministre& AOptions = {})
-      : FPortAdministration(AOptions.AdministrationTcp ? PortsLibresEssai(1)[0] : 0) {
+      : FContexte(AContexte),
+        FPortAdministration(AOptions.AdministrationTcp ? PortsLibresEssai(1)[0] : 0) {
     std::vector<std::string> argumentsServeur;
     if (!AOptions.BaseVide)
       argumentsServeur = {"--administrateur", EnUtf8(String(kLoginAdministrateur)) + ":" +
@@ -66,7 +67,7 @@ class TRelaisAdministreEssai {
 
   // The name a console gives its local-socket connector.
   std::string SocketAdministration() const {
-    return SocketAdministrationRelais(RacineTests(), kProgrammeRelais);
+    return SocketAdministrationRelais(RacineTests(), kProgrammeRelais, FContexte);
   }
   // 0 without TCP administration.
   uint16_t GetPortAdministration() const { return FPortAdministration; }
@@ -96,6 +97,7 @@ class TRelaisAdministreEssai {
     return connecte;
   }
 
+  const std::string FContexte;
   const uint16_t FPortAdministration;
   std::unique_ptr<TTroisProcessusEssai> FProcessus;
   std::string FErreur;

@@ -4,11 +4,20 @@
 // socket and logged in as the stand-in's super administrator, the relay's settings managers
 // attached.
 
+#include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Declarations/ProduitMorvane.h"
+
 #include "console/application/GestionsParametresRelais.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
 #include "tests/console/application/ServeurAdministreSignaleEssai.h"
 
-class RelaisLogueEssai : public ServeurAdministreSignaleEssai {
+// First among the bases: an earlier test may have stopped the application's services, which the
+// entity's fixture registers with.
+struct TServicesApplicationRepris {
+  TServicesApplicationRepris() { TServicesApplication::Reinitialiser(); }
+};
+
+class RelaisLogueEssai : private TServicesApplicationRepris, public ServeurAdministreSignaleEssai {
  protected:
   static void SetUpTestSuite() {
     ServeurAdministreSignaleEssai::SetUpTestSuite();
@@ -32,6 +41,14 @@ class RelaisLogueEssai : public ServeurAdministreSignaleEssai {
     uint32_t ident = 0;
     FServeur->SeLoguerSurServeur(TRelaisAdministreEssai::kLoginAdministrateur,
                                  TRelaisAdministreEssai::kMotDePasseAdministrateur, jeton, ident);
+    // The calls under a session carry the console's session of that login.
+    const IPtr<IInformationApplication>& information = FServeur->GetInformationApplication();
+    FServeur->GetSessions()->OuvrirSessionClientExecutable(
+        information->GetProduit(), information->GetGenreApplication(),
+        information->GetVersionApplication(), u"", true, TGUID(), false, jeton, NouveauGuid(),
+        TGUID(), nullptr, static_cast<uint8_t>(TypeStatutConnexion::DemandeModif),
+        static_cast<uint8_t>(TypeStatutConnexion::AutoriseModif), 0, ident, 0,
+        ML_ModeAdministratif, true, 0);
     return true;
   }
 };

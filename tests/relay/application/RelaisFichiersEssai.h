@@ -88,11 +88,13 @@ inline std::string JournalOperationsRelais(const std::filesystem::path& ARacine,
 }
 
 // The administration socket's name that the relay program AProgramme declared to its consoles
-// under the root ARacine, as they read it from "ListeServeursAdministrables.xml"; empty while it
-// declared none.
+// under the root ARacine, as they read it from "ListeServeursAdministrables.xml", for the context
+// AContexte when one is given; empty while it declared none.
 inline std::string SocketAdministrationRelais(const std::filesystem::path& ARacine,
-                                              const std::string& AProgramme) {
+                                              const std::string& AProgramme,
+                                              const std::string& AContexte = "") {
   const std::string executable = "<CHEMINCOMPLETEXE>" + AProgramme + "</CHEMINCOMPLETEXE>";
+  const std::string contexte = "<GUID>" + AContexte + "</GUID>";
   for (const auto& entree : std::filesystem::recursive_directory_iterator(ARacine))
     if (entree.path().filename() == "ListeServeursAdministrables.xml") {
       std::ifstream fichier(entree.path(), std::ios::binary);
@@ -101,7 +103,9 @@ inline std::string SocketAdministrationRelais(const std::filesystem::path& ARaci
            serveur = texte.find("<SERVEUR>", serveur + 1)) {
         const std::string bloc = texte.substr(serveur, texte.find("</SERVEUR>", serveur) - serveur);
         const size_t debut = bloc.find("<NOMTUBENOMME>");
-        if (bloc.find(executable) == std::string::npos || debut == std::string::npos) continue;
+        if (bloc.find(executable) == std::string::npos || debut == std::string::npos ||
+            (!AContexte.empty() && bloc.find(contexte) == std::string::npos))
+          continue;
         const size_t nom = debut + std::string_view("<NOMTUBENOMME>").size();
         return bloc.substr(nom, bloc.find('<', nom) - nom);
       }
