@@ -12,7 +12,6 @@
 #include "CommunProduits/Affichage/Controles/MenuSurgissantDessine.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
-#include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "console/application/ActionUtilisateursConnectesAS.h"
 #include "console/pages/DeconnexionUtilisateursConnectes.h"
 #include "console/pages/FrameUtilisateursConnectes.h"
@@ -25,18 +24,6 @@ namespace UtilisateursConnectesRelaisEssai {
 
 class UtilisateursConnectesRelais : public RelaisLogueEssai {
  protected:
-  // The main server's account reached through its interlocutor, on the local description, as the
-  // relay's page will have it: the console knows none of the main server's other services.
-  static IPtr<IServiceInfosServeur> ProxyInfosServeur(const IPtr<IInterlocuteur>& AInterlocuteur) {
-    const IPtr<IProxyServiceInvocable> proxy =
-        TProxyGeneriqueServiceInvocable::CreerPour<IServiceInfosServeur>(
-            CreerReference<IInfoServiceInvocable, TInfoServiceInvocableAuto>(
-                KzDeclarationDe<IServiceInfosServeur>::Declaration(), 0),
-            kTypeClientTous, false);
-    proxy->SetInvocateur(AInterlocuteur->GetFabriqueInvocateurs()->Instancier(
-        AInterlocuteur, AInterlocuteur->GetIdInterlocuteurOrig(), 0, 0));
-    return Supports<IServiceInfosServeur>(proxy);
-  }
   // The user texts of the page's rows, in order.
   std::vector<std::string> Utilisateurs(TFrameUtilisateurConnecte& AFrame) {
     std::vector<std::string> textes;
@@ -51,12 +38,7 @@ class UtilisateursConnectesRelais : public RelaisLogueEssai {
   }
 };
 
-// Waits for the console's calls to reach the main server through the relay: today every call of
-// this proxy comes back with "Erreur de lecture du flux" and the stand-in never sees it (the same
-// holds for the connected users' action test). Enabled once the relay's page loads the main
-// server's services.
-TEST_F(UtilisateursConnectesRelais,
-       DISABLED_TwoClientsListedOneDisconnectedTheOtherAskedForItsInformation) {
+TEST_F(UtilisateursConnectesRelais, TwoClientsListedOneDisconnectedTheOtherAskedForItsInformation) {
   const std::string contexte = "page-utilisateurs-connectes";
   TRelaisAdministreEssai relais(contexte);
   ASSERT_TRUE(ConnecterEtLoguer(relais));
@@ -75,7 +57,9 @@ TEST_F(UtilisateursConnectesRelais,
   ASSERT_TRUE(AttendreQue([&] {
     return FServeur->GetInterlocuteur(kRoleServeurPrincipal, serveurPrincipal) && serveurPrincipal;
   }));
-  const IPtr<IServiceInfosServeur> service = ProxyInfosServeur(serveurPrincipal);
+  // The main server's services loaded as the relay's page will have them.
+  if (!serveurPrincipal->ProxiesCharges()) serveurPrincipal->ChargerProxies(nullptr);
+  const auto service = serveurPrincipal->GetListeProxies().TryGetService<IServiceInfosServeur>();
   ASSERT_NE(service, nullptr);
 
   TEnregistrementMessagesEssai messages;
