@@ -41,7 +41,7 @@ struct TypeAffUtilisateurConnecte {
   String StrVersion;
   String StrIdentite;
   String StrBase;
-  uint8_t GenreBaseDemandee = 0;
+  TypeGenreBaseDemandee GenreBaseDemandee = GBD_Nul;
   // 0 administrative staff, 1 teacher, 2 school-life staff.
   uint8_t GenreUtilisateur = 0;
   TDateTime HeureConnexion;  // zero when not known
@@ -62,8 +62,13 @@ KZ_ENREGISTREMENT_INVOCABLE(TypeAffUtilisateurConnecte, 192, (ValeurTri, 0), (Vi
                             (Version, 184))
 
 using TAffUtilisateurConnecteDynArray = std::vector<TypeAffUtilisateurConnecte>;
-// The sessions of the clients asked for their information.
-using TypeSessionsClients = std::vector<TGUID>;
+// A client asked for its information: its session and its workstation's name.
+struct TypeSessionClient {
+  TGUID IdSession;
+  String NomPoste;
+};
+KZ_ENREGISTREMENT_INVOCABLE(TypeSessionClient, 24, (IdSession, 0), (NomPoste, 16))
+using TypeSessionsClients = std::vector<TypeSessionClient>;
 
 // Where the main server sends what the clients asked answered.
 KZ_INTERFACE_INVOCABLE(INotifInfosClients, "{2F6B0C1E-8D37-4A95-B1E4-6C03D9A7F582}", IInterface,

@@ -57,7 +57,7 @@ TEST(ActionUtilisateursConnectesSansServeurPrincipal, NothingIsDoneAndTheObserve
   const auto action = CreerReference<TActionUtilisateursConnectesAS>(*entite);
   action->SetObservateur(observateur);
   action->DeconnecterSession(NouveauGuid(), MDA_DeconnexionParAdministrateur);
-  action->DemanderInfosClientsSelectionnes({NouveauGuid()});
+  action->DemanderInfosClientsSelectionnes({{NouveauGuid(), u"PC"}});
   EXPECT_EQ(entite->Masques, (std::vector<int32_t>{2, 2}));
   EXPECT_EQ(observateur->Actualisations, 0);
   EXPECT_EQ(action->GetIdSessionConsole(), TGUID());
@@ -79,7 +79,7 @@ TEST_F(ActionUtilisateursConnectes, TheMainServerBehindTheRelayIsAskedAndTheObse
   action->DeconnecterSession(session, MDA_DeconnexionParAdministrateur);
   action->SetObservateur(observateur);
   action->DeconnecterSession(session, MDA_DeconnexionParAdministrateurAvantRedemarrage);
-  action->DemanderInfosClientsSelectionnes({session});
+  action->DemanderInfosClientsSelectionnes({{session, u"PC-LEA"}});
   EXPECT_EQ(observateur->Actualisations, 1);
   action->SetObservateur(nullptr);
   action->DeconnecterSession(session, MDA_DeconnexionParAdministrateur);
@@ -92,7 +92,7 @@ TEST_F(ActionUtilisateursConnectes, TheMainServerBehindTheRelayIsAskedAndTheObse
   const std::string journal = JournalServeurPrincipal("utilisateurs-connectes");
   EXPECT_NE(journal.find("DeconnecterClientConnecte " + texte + " 1\n"), std::string::npos) << journal;
   EXPECT_NE(journal.find("DeconnecterClientConnecte " + texte + " 6\n"), std::string::npos) << journal;
-  EXPECT_NE(journal.find("DemanderInfosClients " + texte + "\n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("DemanderInfosClients " + texte + " PC-LEA\n"), std::string::npos) << journal;
 }
 
 }  // namespace ActionUtilisateursConnectesEssai
