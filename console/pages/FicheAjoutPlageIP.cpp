@@ -224,10 +224,10 @@ void TFicheAjoutePlageIP::InitialiserFiche() {
                       ChargerChaine(FicheAjoutPlageIP_RS_HintPlageFin), false,
                       TNotifyEvent(this, &TFicheAjoutePlageIP::KzPanelEditPlageClick));
   CreerLibelle(lblPlagesAutorisees, pnlConfigPlage,
-               ChargerChaine(FicheAjoutPlageIP_RS_PlagesAutorisees), {8, 76, 400, 92}, false);
+               ChargerChaine(FicheAjoutPlageIP_RS_PlagesAutorisees), {8, 74, 400, 90}, false);
   CreerComposantDans(ilstbxMasquesAAjouter, pnlConfigPlage);
   ilstbxMasquesAAjouter->SetParent(pnlConfigPlage);
-  ilstbxMasquesAAjouter->SetBounds(8, 94, 470, 60);
+  ilstbxMasquesAAjouter->SetBounds(8, 90, 470, 68);
   ilstbxMasquesAAjouter->SetEnabled(false);
 
   int32_t droite = kLargeurAjoutPlage - 8;

@@ -73,27 +73,32 @@ class FicheAjoutPlageIP : public TFichesConsoleEssai {
     AFiche.irdbtnConfigPlage->SetChecked(true);
     AFiche.RadioConfigClick(AFiche.irdbtnConfigPlage);
   }
-  // The dialog with its mask list dropped down over it, as one picture.
+  // The dialog, in block mode with its mask list dropped down over it, as one picture.
   static void Capturer(TFicheAjoutePlageIP& AFiche, const std::string& ANom) {
     AFiche.SetLeft(100);
     for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
     if (!AFiche.ModeBloc()) {
-      EXPECT_TRUE(EnregistrerCapturePng(AFiche, String((DossierCaptures() / (ANom + ".png")).u16string())));
+      EXPECT_TRUE(
+          EnregistrerCapturePng(AFiche, String((DossierCaptures() / (ANom + ".png")).u16string())));
       return;
     }
     AFiche.icmbxMasque->SetDroppedDown(true);
-    for (int i = 0; i < 3; ++i) Application()->ProcessMessages();
+    ASSERT_TRUE(AFiche.icmbxMasque->GetDroppedDown());
     TCustomListBox& liste = *AFiche.icmbxMasque->Liste();
-    const TPoint origine = AFiche.ClientToScreen({0, 0});
-    const TPoint coin = liste.ClientToScreen({0, 0});
+    // Under the combo, where the drop-down shows on the screen.
+    TPoint coin{0, AFiche.icmbxMasque->GetHeight()};
+    for (TControl* c = AFiche.icmbxMasque; c != &AFiche; c = c->GetParent()) {
+      coin.X += c->GetLeft();
+      coin.Y += c->GetTop();
+    }
     TBitmap image;
-    image.SetSize(std::max(AFiche.GetClientWidth(), coin.X - origine.X + liste.GetWidth()),
-                  std::max(AFiche.GetClientHeight(), coin.Y - origine.Y + liste.GetHeight()));
+    image.SetSize(std::max(AFiche.GetClientWidth(), coin.X + liste.GetWidth()),
+                  std::max(AFiche.GetClientHeight(), coin.Y + liste.GetHeight()));
     AFiche.PaintTo(image.GetCanvas(), 0, 0);
     TBitmap deroulee;
     deroulee.SetSize(liste.GetWidth(), liste.GetHeight());
     liste.PaintTo(deroulee.GetCanvas(), 0, 0);
-    image.GetCanvas()->Draw(coin.X - origine.X, coin.Y - origine.Y, &deroulee);
+    image.GetCanvas()->Draw(coin.X, coin.Y, &deroulee);
     TPngImage png;
     png.Assign(image);
     png.SaveToFile(String((DossierCaptures() / (ANom + ".png")).u16string()));
