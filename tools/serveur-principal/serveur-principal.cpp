@@ -16,6 +16,8 @@
 // --sans-monoserveur leaves out the relay's data server "MonoServeur", which a replica then asks
 // for (ServicesLignesServeurPrincipal.h). --isolation isolates its clients from each other, as a
 // relay does: each learns the stand-in's routes only, so that thousands can connect directly.
+// Its account of connected clients lists none and journals what a console asks of them
+// (InfosServeurPrincipal.h).
 //
 // Its endpoints declare a data server of the product QOV of the build's version, in France, so that
 // a relay of the same build accepts it; --version (as "2026.1.0.3"), --produit, --genre and --pays
@@ -52,6 +54,7 @@
 #include "relay/connexions/InformationsConnexion.h"
 #include "tools/appels/ServeurAppels.h"
 #include "tools/serveur-principal/DeconnexionServeurPrincipal.h"
+#include "tools/serveur-principal/InfosServeurPrincipal.h"
 #include "tools/serveur-principal/LoginsClientsRelais.h"
 #include "tools/serveur-principal/NotificationsServeurPrincipal.h"
 #include "tools/serveur-principal/PasserelleServeurPrincipal.h"
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
     };
     std::vector<TDeconnexions> deconnexions;
     std::vector<IPtr<TServiceSignalementCallbackPasserelle>> passerelles;
+    std::vector<IPtr<TServiceInfosServeurPrincipal>> infos;
     std::vector<std::unique_ptr<TLoginsClientsRelais>> loginsRelais;
     TRetenueEchangeurServeurPrincipal retenue;
     TExtensionServeurAppels extension;
@@ -188,6 +192,8 @@ int main(int argc, char** argv) {
           {&AInterlocuteur, CreerServiceInvocable<TServiceSignalementCallbackRaisonDeconnexion>(
                                 AInterlocuteur.GetListeProxies(), journal)});
       passerelles.push_back(CreerServiceInvocable<TServiceSignalementCallbackPasserelle>(
+          AInterlocuteur.GetListeProxies(), journal));
+      infos.push_back(CreerServiceInvocable<TServiceInfosServeurPrincipal>(
           AInterlocuteur.GetListeProxies(), journal));
       loginsRelais.push_back(
           std::make_unique<TLoginsClientsRelais>(AInterlocuteur, *passerelles.back()));
@@ -231,6 +237,7 @@ int main(int argc, char** argv) {
       lignes.clear();
       services.clear();
       deconnexions.clear();
+      infos.clear();
     };
     return ServirAppels(u"Principal", APort, extension);
   });
