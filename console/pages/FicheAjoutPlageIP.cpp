@@ -88,17 +88,24 @@ String DescriptionBlocIp(const TypeBlocIp& ABloc) {
 int32_t PlusPetitPrefixeIp(const TBytes& AAdresse) { return NombreBitsMasque(AAdresse); }
 
 String TexteMasqueIPv4(int32_t APrefixe) {
-  String texte = Format(u"/%d;%s", {APrefixe, AdresseIpEnTexte(BlocDuPrefixe({255, 255, 255, 255},
-                                                                             APrefixe).Plage.Debut,
-                                                               fiComplet)});
+  String texte = Format(
+      u"/%d;%s",
+      {APrefixe,
+       AdresseIpEnTexte(BlocDuPrefixe({255, 255, 255, 255}, APrefixe).Plage.Debut, fiComplet)});
   const auto remarque = [](int32_t APrefixeRemarque) -> const TChaineRessource* {
     switch (APrefixeRemarque) {
-      case 0: return &FicheAjoutPlageIP_RS_ToutesAdresses;
-      case 8: return &FicheAjoutPlageIP_RS_ClasseA;
-      case 16: return &FicheAjoutPlageIP_RS_ClasseB;
-      case 24: return &FicheAjoutPlageIP_RS_ClasseC;
-      case 32: return &FicheAjoutPlageIP_RS_AdresseSeulement;
-      default: return nullptr;
+      case 0:
+        return &FicheAjoutPlageIP_RS_ToutesAdresses;
+      case 8:
+        return &FicheAjoutPlageIP_RS_ClasseA;
+      case 16:
+        return &FicheAjoutPlageIP_RS_ClasseB;
+      case 24:
+        return &FicheAjoutPlageIP_RS_ClasseC;
+      case 32:
+        return &FicheAjoutPlageIP_RS_AdresseSeulement;
+      default:
+        return nullptr;
     }
   }(APrefixe);
   if (remarque) texte += u";" + ChargerChaine(*remarque);
@@ -155,8 +162,7 @@ void TFicheAjoutePlageIP::InitialiserFiche() {
   KeyPreview = true;
 
   for (int32_t i = 0; i <= 32; ++i) FTextesMasquesIPv4[i] = TexteMasqueIPv4(i);
-  for (int32_t i = 0; i <= 128; ++i)
-    FTextesMasquesIPv6[i] = Format(u"/%d", {i});
+  for (int32_t i = 0; i <= 128; ++i) FTextesMasquesIPv6[i] = Format(u"/%d", {i});
 
   CreerComposantDans(KzSkinPanel1, this);
   KzSkinPanel1->SetParent(this);
@@ -198,8 +204,7 @@ void TFicheAjoutePlageIP::InitialiserFiche() {
   icmbxMasque->SetBounds(294, 50, 49, 20);
   icmbxMasque->SetHint(ChargerChaine(FicheAjoutPlageIP_RS_HintMasque));
   icmbxMasque->OnComboBoxDrawItem = TKzDrawItem(this, &TFicheAjoutePlageIP::DessinerMasque);
-  icmbxMasque->OnClosedBoxDrawItem =
-      TKzDrawItem(this, &TFicheAjoutePlageIP::DessinerMasqueFerme);
+  icmbxMasque->OnClosedBoxDrawItem = TKzDrawItem(this, &TFicheAjoutePlageIP::DessinerMasqueFerme);
   icmbxMasque->OnCalcItemWidth = [this](TWinControl* AControl, TCanvas* ACanvas, int32_t AIndex) {
     return LargeurListeMasques(AControl, ACanvas, AIndex);
   };
@@ -235,8 +240,8 @@ void TFicheAjoutePlageIP::InitialiserFiche() {
                                       TModalResult AResultat) {
     CreerComposantDans(ABouton, this);
     ABouton->SetParent(this);
-    ABouton->SetBounds(droite - kLargeurBoutonAjoutPlage, kHauteurAjoutPlage - 8 -
-                       kHauteurBoutonAjoutPlage, kLargeurBoutonAjoutPlage,
+    ABouton->SetBounds(droite - kLargeurBoutonAjoutPlage,
+                       kHauteurAjoutPlage - 8 - kHauteurBoutonAjoutPlage, kLargeurBoutonAjoutPlage,
                        kHauteurBoutonAjoutPlage);
     ABouton->SetAnchors(akRight | akBottom);
     ABouton->SetCaption(ACaption);
@@ -340,12 +345,15 @@ void TFicheAjoutePlageIP::KzPanelEditPlageClick(TObject* ASender) {
 }
 
 void TFicheAjoutePlageIP::Charger(const TypeBlocIp& ABloc) {
-  FBlocSaisi = ABloc;
-  FPlageSaisie = ABloc.Plage;
-  KzPanelEditIPDebut->SetCaption(AdresseIpEnTexte(ABloc.Plage.Debut, fiCourt));
-  KzPanelEditPlageDebut->SetCaption(AdresseIpEnTexte(ABloc.Plage.Debut, fiCourt));
-  KzPanelEditPlageFin->SetCaption(AdresseIpEnTexte(ABloc.Plage.Fin, fiCourt));
-  RemplirMasques(ABloc.NombreBits, PlusPetitPrefixeIp(ABloc.Plage.Debut));
+  // A stored block is outside input: one that is no block of an address loads nothing.
+  const int32_t total = NombreBitsAdresse(ABloc.Plage.Debut);
+  if ((total != 32 && total != 128) || ABloc.NombreBits < 0 || ABloc.NombreBits > total) return;
+  FPlageSaisie = BlocDuPrefixe(ABloc.Plage.Debut, ABloc.NombreBits).Plage;
+  FBlocSaisi = BlocDuPrefixe(FPlageSaisie.Debut, total);
+  KzPanelEditIPDebut->SetCaption(AdresseIpEnTexte(FPlageSaisie.Debut, fiCourt));
+  KzPanelEditPlageDebut->SetCaption(AdresseIpEnTexte(FPlageSaisie.Debut, fiCourt));
+  KzPanelEditPlageFin->SetCaption(AdresseIpEnTexte(FPlageSaisie.Fin, fiCourt));
+  RemplirMasques(ABloc.NombreBits, PlusPetitPrefixeIp(FPlageSaisie.Debut));
 }
 
 void TFicheAjoutePlageIP::ResultatDansBlocs(TypeEditionBlocsIp& AEdition) const {
@@ -375,9 +383,12 @@ void TFicheAjoutePlageIP::MesurerColonnes(TCanvas& ACanvas) {
 int32_t TFicheAjoutePlageIP::LargeurListeMasques(TWinControl*, TCanvas* ACanvas, int32_t) {
   if (ACanvas) MesurerColonnes(*ACanvas);
   switch (FBlocSaisi.Plage.Debut.size()) {
-    case 4: return FLargeurIPv4;
-    case 16: return FLargeurIPv6;
-    default: return 0;
+    case 4:
+      return FLargeurIPv4;
+    case 16:
+      return FLargeurIPv6;
+    default:
+      return 0;
   }
 }
 

@@ -99,9 +99,8 @@ class TFicheAjoutePlageIP : public TKzSkinForm {
   int32_t LargeurListeMasques(TWinControl* AControl, TCanvas* ACanvas, int32_t AIndex);
   void DessinerMasque(TWinControl* AControl, TCanvas* ACanvas, int32_t AIndex, int32_t AWidth,
                       int32_t AHeight, const TRect& ARect, TOwnerDrawState AState);
-  void DessinerMasqueFerme(TWinControl* AControl, TCanvas* ACanvas, int32_t AIndex,
-                           int32_t AWidth, int32_t AHeight, const TRect& ARect,
-                           TOwnerDrawState AState);
+  void DessinerMasqueFerme(TWinControl* AControl, TCanvas* ACanvas, int32_t AIndex, int32_t AWidth,
+                           int32_t AHeight, const TRect& ARect, TOwnerDrawState AState);
   void MesurerColonnes(TCanvas& ACanvas);
 
   TypeBlocIp FBlocSaisi;

@@ -144,7 +144,8 @@ void TFrameCP_PanneauControleSecuriteClientServeur::AfterConstruction() {
   liste.GetLibelleSelection()->SetVisible(false);
   liste.SetAvecBouton(bExport, false);
   liste.OnPostResize = TNotifyEvent(
-      this, &TFrameCP_PanneauControleSecuriteClientServeur::QovSortedStringListIPPosteConnecteResize);
+      this,
+      &TFrameCP_PanneauControleSecuriteClientServeur::QovSortedStringListIPPosteConnecteResize);
   liste.SurTrierColonnes =
       TTrisChangesEvent(this, &TFrameCP_PanneauControleSecuriteClientServeur::TrisChanges);
   ConfigurerListe();
@@ -188,7 +189,8 @@ void TFrameCP_PanneauControleSecuriteClientServeur::ChargerPostes(
   FTablePostes->SupprimerArticles(nus);
 }
 
-int32_t TFrameCP_PanneauControleSecuriteClientServeur::NombreEnregistremenIPDansListeIPPosteConnecte(
+int32_t
+TFrameCP_PanneauControleSecuriteClientServeur::NombreEnregistremenIPDansListeIPPosteConnecte(
     const TypeIPPosteConnecte& ARecord) const {
   return FTablePostes->GetVueTriee(2)->NbEgaux(&ARecord, 1);
 }
@@ -229,12 +231,12 @@ void TFrameCP_PanneauControleSecuriteClientServeur::ConfigurerListe() {
   liste.ViderColonnes();
   const auto colonne = [this, &liste](TypeColListIPPosteConnecte AColonne, int32_t ALargeur,
                                       StringView AHint) {
-    new TInfoColonneQovSortedStringListIPPosteConnecte(*this, AColonne, liste,
-                                                       kNomsColonnesPostes[AColonne], ALargeur,
-                                                       AHint);
+    new TInfoColonneQovSortedStringListIPPosteConnecte(
+        *this, AColonne, liste, kNomsColonnesPostes[AColonne], ALargeur, AHint);
   };
   colonne(ColPosteconnecteHeure, 94, u"");
-  colonne(ColPosteconnecteIP, 240, ChargerChaine(FrameCP_PanneauControleSecuriteClientServeur_RS_HintIP));
+  colonne(ColPosteconnecteIP, 240,
+          ChargerChaine(FrameCP_PanneauControleSecuriteClientServeur_RS_HintIP));
   colonne(ColPosteconnecteEtat, 54,
           ChargerChaine(FrameCP_PanneauControleSecuriteClientServeur_RS_HintEtat));
   colonne(ColPosteconnecteNbSusp, 68,
@@ -337,8 +339,7 @@ void TFrameCP_PanneauControleSecuriteClientServeur::DessinerCellule(int32_t ACol
     canvas.FillRect(ARect);
     brosse = bsClear;
   }
-  if (AColonne == ColPosteconnecteEtat || AColonne == ColPosteconnecteNbSusp)
-    alignement = taCenter;
+  if (AColonne == ColPosteconnecteEtat || AColonne == ColPosteconnecteNbSusp) alignement = taCenter;
   if (AColonne == ColPosteconnecteNbSusp && poste.NombreSuspension > 0) police = clRed;
   TFontStyles style = 0;
   if (gras) style = fsBold;

@@ -27,10 +27,9 @@ class TFrameCP_PanneauControleSecuriteClientServeur;
 class TInfoColonneQovSortedStringListIPPosteConnecte final : public TKzInfoColonneClientGraphique {
  public:
   KZ_CLASSE(TInfoColonneQovSortedStringListIPPosteConnecte, TKzInfoColonneClientGraphique)
-  TInfoColonneQovSortedStringListIPPosteConnecte(TFrameCP_PanneauControleSecuriteClientServeur& AFiche,
-                                                  int32_t AColonne, TKzSkinListe& AListe,
-                                                  StringView ANom, int32_t ALargeur,
-                                                  StringView AHint);
+  TInfoColonneQovSortedStringListIPPosteConnecte(
+      TFrameCP_PanneauControleSecuriteClientServeur& AFiche, int32_t AColonne, TKzSkinListe& AListe,
+      StringView ANom, int32_t ALargeur, StringView AHint);
 
   void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListQovDrawState AState) override;
   void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect,

@@ -112,9 +112,9 @@ class FicheAjoutPlageIP : public TFichesConsoleEssai {
 // the address is the first of its block under it.
 TEST(PlusPetitPrefixeIp, OffersExactlyThePrefixesUnderWhichTheAddressStartsItsBlock) {
   std::mt19937 aleas(105);
-  std::vector<TBytes> adresses = {Ip("0.0.0.0"), Ip("255.255.255.255"), Ip("10.0.0.0"),
-                                  Ip("192.168.1.0"), Ip("128.0.0.0"), Ip("::"), Ip("8000::"),
-                                  Ip("::1")};
+  std::vector<TBytes> adresses = {
+      Ip("0.0.0.0"), Ip("255.255.255.255"), Ip("10.0.0.0"), Ip("192.168.1.0"), Ip("128.0.0.0"),
+      Ip("::"),      Ip("8000::"),          Ip("::1")};
   for (int i = 0; i < 300; ++i) {
     TBytes adresse(i % 2 ? 16 : 4);
     for (uint8_t& octet : adresse) octet = static_cast<uint8_t>(aleas());
@@ -273,8 +273,8 @@ TEST_F(FicheAjoutPlageIP, RangeModeKeepsItsBoundsInOrderAndInOneFamily) {
   EXPECT_EQ(Lignes(*fiche.ilstbxMasquesAAjouter->GetItems()),
             std::vector<std::string>{"10.0.0.5/32"});
   Saisir(fiche, *fiche.KzPanelEditPlageFin, "10.0.0.20");
-  const std::vector<std::string> blocs{"10.0.0.5/32", "10.0.0.6/31", "10.0.0.8/29",
-                                       "10.0.0.16/30", "10.0.0.20/32"};
+  const std::vector<std::string> blocs{"10.0.0.5/32", "10.0.0.6/31", "10.0.0.8/29", "10.0.0.16/30",
+                                       "10.0.0.20/32"};
   EXPECT_EQ(Lignes(*fiche.ilstbxMasquesAAjouter->GetItems()), blocs);
   std::cout << "10.0.0.5 - 10.0.0.20 |";
   for (const std::string& bloc : blocs) std::cout << " " << bloc;
@@ -375,6 +375,26 @@ TEST_F(FicheAjoutPlageIP, EditerAddsReplacesByTheMergedResultAndCancelChangesNot
   EXPECT_EQ(edition.NombreBlocsIp, 1);
   EXPECT_EQ(Texte(edition.NomsBlocsIp[0]), "10.0.2.0/32");
   EXPECT_EQ(Texte(edition.HintsBlocsIp[0]), "Uniquement l'adresse IP 10.0.2.0");
+}
+
+TEST_F(FicheAjoutPlageIP, AStoredBlockThatIsNoBlockLoadsNothingOrItsAlignedBlock) {
+  TypeBlocIp large = Bloc("10.0.0.0", 24);
+  large.Plage.Debut = Ip("10.0.0.5");
+  TFicheAjoutePlageIP& fiche = Ouvrir();
+  fiche.Charger(large);
+  EXPECT_EQ(fiche.GetBlocSaisi(), Bloc("10.0.0.0", 24));
+  EXPECT_EQ(Texte(fiche.KzPanelEditIPDebut->GetCaption()), "10.0.0.0");
+  EXPECT_EQ(Texte(fiche.lblIndicationPlageAutorisee->GetCaption()),
+            "Adresses IP de 10.0.0.0 à 10.0.0.255");
+  for (TypeBlocIp mauvais :
+       {TypeBlocIp{{{1, 2, 3}, {1, 2, 3}}, 24}, TypeBlocIp{{Ip("10.0.0.0"), Ip("10.0.0.0")}, 33},
+        TypeBlocIp{{Ip("10.0.0.0"), Ip("10.0.0.0")}, -1}, TypeBlocIp{}}) {
+    TFicheAjoutePlageIP& vide = Ouvrir();
+    vide.Charger(mauvais);
+    EXPECT_EQ(Texte(vide.KzPanelEditIPDebut->GetCaption()), "");
+    EXPECT_EQ(vide.icmbxMasque->GetItems()->GetCount(), 0);
+    EXPECT_FALSE(vide.btnOk->GetEnabled());
+  }
 }
 
 TEST_F(FicheAjoutPlageIP, GrabsOfBothModesTheBlockOneWithItsMaskListDroppedDown) {

@@ -51,8 +51,7 @@ class PanneauControleSecurite : public TFichesConsoleEssai {
 };
 
 TypeIPPosteConnecte Poste(TBytes AIp, const char16_t* AMachine, int64_t ATick,
-                          bool ASuspendu = false, uint32_t ASuspensions = 0,
-                          uint32_t APoints = 0) {
+                          bool ASuspendu = false, uint32_t ASuspensions = 0, uint32_t APoints = 0) {
   return {std::move(AIp), AMachine, ASuspendu, ASuspensions, APoints, ATick};
 }
 
@@ -82,21 +81,21 @@ TEST_F(PanneauControleSecurite, OneMachineTakesItsAddressLineTwoKeepItUnderTheAd
   const TBytes a{192, 168, 1, 10};
   const TBytes b{10, 0, 0, 7};
   const TBytes c{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-  const TArrayIPsPosteConnecte postes = {
-      Poste(a, u"", 50),           Poste(a, u"SALLE-12 / eleve", 40), Poste(a, u"CDI-3 / prof", 60),
-      Poste(b, u"", 30),           Poste(b, u"ADMIN / direction", 20),
-      Poste(c, u"", 10),
-      // Repeated by the server: shown once.
-      Poste(c, u"", 10)};
+  const TArrayIPsPosteConnecte postes = {Poste(a, u"", 50), Poste(a, u"SALLE-12 / eleve", 40),
+                                         Poste(a, u"CDI-3 / prof", 60), Poste(b, u"", 30),
+                                         Poste(b, u"ADMIN / direction", 20), Poste(c, u"", 10),
+                                         // Repeated by the server: shown once.
+                                         Poste(c, u"", 10)};
   FPanneau->Charger(4, postes);
   EXPECT_EQ(FPanneau->GetModeTri(), 1);
   EXPECT_EQ(EnUtf8(FPanneau->QovSortedStringListIPPosteConnecte->GetNomColonneTri(1)),
             "ColPosteconnecteHeure");
   EXPECT_EQ(FPanneau->QovSortedStringListIPPosteConnecte->GetRowCount(), 6);
   // By time: plain texts.
-  EXPECT_EQ(LignesIP(), (std::vector<std::string>{"2001:db8:0:0:0:0:0:1", "10.0.0.7 - ADMIN / direction",
-                                                  "192.168.1.10 - SALLE-12 / eleve",
-                                                  "192.168.1.10", "192.168.1.10 - CDI-3 / prof"}));
+  EXPECT_EQ(LignesIP(),
+            (std::vector<std::string>{"2001:db8:0:0:0:0:0:1", "10.0.0.7 - ADMIN / direction",
+                                      "192.168.1.10 - SALLE-12 / eleve", "192.168.1.10",
+                                      "192.168.1.10 - CDI-3 / prof"}));
   TypeIPPosteConnecte nu;
   nu.IP = a;
   EXPECT_EQ(FPanneau->NombreEnregistremenIPDansListeIPPosteConnecte(nu), 3);
@@ -107,11 +106,10 @@ TEST_F(PanneauControleSecurite, OneMachineTakesItsAddressLineTwoKeepItUnderTheAd
   FPanneau->QovSortedStringListIPPosteConnecte->SetNomColonneTri(1, u"ColPosteconnecteIP");
   FPanneau->ConfigurerListe();
   EXPECT_EQ(FPanneau->GetModeTri(), 2);
-  EXPECT_EQ(LignesIP(),
-            (std::vector<std::string>{"10.0.0.7 - ADMIN / direction", "b:192.168.1.10",
-                                      "i:   CDI-3 / prof (192.168.1.10)",
-                                      "i:   SALLE-12 / eleve (192.168.1.10)",
-                                      "b:2001:db8:0:0:0:0:0:1"}));
+  EXPECT_EQ(LignesIP(), (std::vector<std::string>{"10.0.0.7 - ADMIN / direction", "b:192.168.1.10",
+                                                  "i:   CDI-3 / prof (192.168.1.10)",
+                                                  "i:   SALLE-12 / eleve (192.168.1.10)",
+                                                  "b:2001:db8:0:0:0:0:0:1"}));
   Capturer("panneau-securite-par-ip.png");
   for (const auto& [colonne, mode] :
        {std::pair{u"ColPosteconnecteEtat", 3}, std::pair{u"ColPosteconnecteNbSusp", 4}}) {
