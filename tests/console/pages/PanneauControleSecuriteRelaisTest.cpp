@@ -12,20 +12,16 @@
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
-#include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
-#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/Horloge.h"
-#include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
-#include "CommunProduits/Serialisation/ModuleSerialisation.h"
-#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "console/pages/FrameCP_PanneauControleSecuriteClientServeur.h"
 #include "console/pages/GestionASCacheParametresSecurite.h"
 #include "relay/utilisateurs/DonneesAnnexesNetBase.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
+#include "tests/console/pages/ModulesAppelsEssai.h"
 #include "tests/relay/application/ConnexionsSourceEssai.h"
 #include "tests/relay/authentification/LoginConsoleEssai.h"
 #include "tests/relay/authentification/SessionConsoleEssai.h"
@@ -147,10 +143,9 @@ std::vector<std::string> Lignes(const TFrameCP_PanneauControleSecuriteClientServ
 
 class PanneauControleSecuriteRelais : public TFichesConsoleEssai {
  protected:
-  // The remote calls' units, once for the process: their declarations cannot be made twice.
+  // The login's exceptions, annex data and services, once for the process.
   static void SetUpTestSuite() {
-    static const TModulesProgramme modules{ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
-                                           ModuleOptions, ModuleSecurite,   ModuleCommunication};
+    InitialiserModulesAppelsEssai();
     static const bool enregistres = [] {
       EnregistrerExceptionsAuthentification();
       DeclarerClassesSerialisablesBase();
