@@ -12,6 +12,7 @@
 #include "CommunProduits/Communication/Connecteurs/ConnecteurClientTubeNomme.h"
 #include "CommunProduits/Communication/Interlocuteurs/FabriqueInvocateursInterlocuteurs.h"
 #include "CommunProduits/Communication/Intermediaires/InterlocuteurServiceCommunication.h"
+#include "CommunProduits/Communication/Services/ProxyServiceInvocable.h"
 #include "CommunProduits/Execution/AttenteApplicationConsole.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
 #include "CommunProduits/Plateforme/Horloge.h"
