@@ -14,8 +14,6 @@
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Transports/AdresseIp.h"
 
-class TComponent;
-
 // "Uniquement l'adresse IP <first>" for a single address, else "Adresses IP de <first> à <last>";
 // IPv6 written in full.
 String DescriptionBlocIp(const TypeBlocIp& ABloc);
