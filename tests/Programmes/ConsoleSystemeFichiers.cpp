@@ -2,17 +2,11 @@
 
 #include <string>
 
-#include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Communication/Services/ProxyGeneriqueServiceInvocable.h"
-#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 #include "CommunProduits/Plateforme/Horloge.h"
-#include "CommunProduits/Securite/Droits/QuiAdminServeur.h"
-#include "CommunProduits/ServicesServeur/GestionSessionCourante.h"
-#include "CommunProduits/ServicesServeur/GestionSessionsUtilisateurs.h"
-#include "CommunProduits/ServicesServeur/NotifieursSession.h"
-#include "CommunProduits/ServicesServeur/SessionUtilisateur.h"
 #include "relay/administration/SystemeFichiersService.h"
 #include "tests/relay/administration/RappelsFichiersEssai.h"
+#include "tests/relay/authentification/SessionConsoleEssai.h"
 #include "tools/appels/BoucleAppels.h"
 
 namespace {
@@ -62,36 +56,6 @@ void Lancer(IServiceSystemeFichiersADistance& AService, const nlohmann::json& AO
     throw Exception(u"opération inconnue : " + DepuisUtf8(op));
   }
 }
-
-// The console's registry of sessions, holding the relay's session as the current one: its
-// identifier goes with each call made under a session.
-class TSessionConsole {
- public:
-  explicit TSessionConsole(const TGUID& AJeton) {
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionSessionsUtilisateurs::IID,
-                                                       FSessions);
-    FSessions->GetAccesseurSessionCourante()->SetSessionCourante(
-        CreerReference<ISessionUtilisateur, TSessionUtilisateur>(
-            gsClientExecutable, AJeton, TGUID(), std::vector<IPtr<IInterface>>{}, TGUID(),
-            CreerPossede<TQuiAdminServeur>(5u), TypeDescripteurSession{},
-            std::vector<IPtr<IRemplisseurSessionUtilisateur>>{}, 0, uint8_t{0}));
-  }
-  ~TSessionConsole() {
-    FSessions->GetAccesseurSessionCourante()->SetSessionCourante(nullptr);
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSessionsUtilisateurs::IID);
-  }
-
- private:
-  const IPtr<IGestionSessionsUtilisateurs> FSessions =
-      CreerReference<IGestionSessionsUtilisateurs, TGestionSessionsUtilisateurs>(
-          CreerReference<IInformationApplication, TInformationApplication>(
-              u"ADMINVEVEZO", TypeProduitMorvane::PKW_QOV,
-              TypeGenreApplicationVesk::GAI_AdminVevezo, TypeVersion{2026, 2, 6},
-              TypePlateforme::win64, TypePaysDistribution::FRANCE, kSourceEnvironnementAucune),
-          CreerGestionSessionCourante(),
-          CreerReference<INotifieurChangementSession, TNotifieurChangementSession>(), nullptr, 0,
-          nullptr);
-};
 
 nlohmann::json EtatProxy(IInterlocuteur& AImage) {
   const IPtr<IProxyRecu> recu = Supports<IProxyRecu>(

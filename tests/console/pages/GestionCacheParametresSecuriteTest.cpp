@@ -7,16 +7,12 @@
 
 #include "CommunProduits/Communication/Interlocuteurs/Interlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateurServiceInterlocuteur.h"
-#include "CommunProduits/Communication/ModuleCommunication.h"
 #include "CommunProduits/Communication/Services/ServiceInvocable.h"
-#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
-#include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/ExceptionSerialisable.h"
-#include "CommunProduits/Serialisation/ModuleSerialisation.h"
-#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
 #include "tests/Support/CanalInterlocuteursMemoire.h"
+#include "tests/console/pages/ModulesAppelsEssai.h"
 
 namespace {
 
@@ -128,11 +124,7 @@ class TEntiteEssai final : public TImplemente<TObjetInterfacable, IEntiteAvecInt
 // the scripted security service, and the console's proxy list holds its proxy.
 class GestionCacheParametresSecurite : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // The remote calls' units, once for the process: their declarations cannot be made twice.
-    static const TModulesProgramme modules{ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
-                                           ModuleOptions, ModuleSecurite,   ModuleCommunication};
-  }
+  static void SetUpTestSuite() { InitialiserModulesAppelsEssai(); }
 
   GestionCacheParametresSecurite() {
     Relier(Console, Relais, Canal.Gauche);

@@ -22,6 +22,7 @@
 #include "CommunProduits/Transports/UtilitairesWinsock.h"
 #include "tests/Support/PortsLibres.h"
 #include "tests/Support/ProgrammeEnfantEssai.h"
+#include "tests/relay/application/ConnexionsSourceEssai.h"
 #include "tests/relay/application/ParametresEcouteEssai.h"
 #include "tests/relay/application/RelaisEssai.h"
 #include "tests/relay/service/ClientRelaisEssai.h"
@@ -30,43 +31,6 @@
 namespace {
 
 constexpr int kDelaiRelaisMs = 30000;
-
-// An IPv4 socket of AType bound to ASource ("127.0.0.x"), any port.
-int SocketDepuis(int AType, const char* ASource) {
-  const int s = socket(AF_INET, AType | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  inet_pton(AF_INET, ASource, &a.sin_addr);
-  EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  return s;
-}
-
-// A connection from ASource to the relay's port, or -1.
-int Connecter(const char* ASource, uint16_t APort) {
-  const int s = SocketDepuis(SOCK_STREAM, ASource);
-  socklen_t longueur;
-  const sockaddr_storage a = AdresseBouclageEssai(AF_INET, APort, longueur);
-  if (connect(s, reinterpret_cast<const sockaddr*>(&a), longueur) == 0) return s;
-  close(s);
-  return -1;
-}
-
-// Whether the peer closes the connection within ADelaiMs (what the relay's bytes were, if any, is
-// not read as a close).
-bool FermeeParLePair(int ASocket, int ADelaiMs) {
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ADelaiMs);
-  for (;;) {
-    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           limite - std::chrono::steady_clock::now())
-                           .count();
-    if (reste <= 0) return false;
-    pollfd p{ASocket, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(reste)) <= 0) return false;
-    char octets[4096];
-    const ssize_t lus = recv(ASocket, octets, sizeof octets, 0);
-    if (lus <= 0) return true;
-  }
-}
 
 // The answer to one datagram sent to the relay's UDP port, empty when none comes in ADelaiMs.
 std::string Interroger(uint16_t APort, const std::string& ADatagramme, int ADelaiMs) {
