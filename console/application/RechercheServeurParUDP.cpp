@@ -187,32 +187,41 @@ void TRechercheServeurParUDP::TraiterMessage(TMessage& AMessage) {
   }
   const int descripteur = static_cast<int>(AMessage.WParam);
   if (descripteur < 0 || (descripteur != FSocketIPv4 && descripteur != FSocketIPv6)) return;
-  try {
-    Lire(descripteur, AMessage.LParam);
-  } catch (const Exception& e) {
-    Tracer(u"[EXCEPTION] " + e.Message());
-  } catch (const std::exception& e) {
-    Tracer(u"[EXCEPTION] " + DepuisUtf8(e.what()));
+  if (AMessage.LParam != FD_READ) {
+    Tracer(u"[EXCEPTION] " + ChargerChaine(RechercheServeurParUDP_RS_NotificationInattendue));
+    return;
+  }
+  // The watch resumes once this returns: the whole burst is read now. An empty datagram is
+  // taken from the queue; a failed read ends the burst.
+  for (bool suite = true; suite;) {
+    try {
+      suite = Lire(descripteur);
+    } catch (const Exception& e) {
+      Tracer(u"[EXCEPTION] " + e.Message());
+    }
   }
 }
 
-void TRechercheServeurParUDP::Lire(int ADescripteur, int64_t AEvenement) {
-  if (AEvenement != FD_READ)
-    throw Exception(ChargerChaine(RechercheServeurParUDP_RS_NotificationInattendue));
+bool TRechercheServeurParUDP::Lire(int ADescripteur) {
   FTampon.resize(kTailleLecture);
   size_t lus = 0;
   TAdresseSocket source;
-  const uint32_t code = RecevoirDatagramme(ADescripteur, FTampon.data(), FTampon.size(), lus, source);
-  if (code == CodesErreur::WsaMessageTropLong) return;
-  if (code != 0)
-    throw Exception(Format(ChargerChaine(RechercheServeurParUDP_RS_EchecRecvfrom),
-                           {code, MessageErreurSysteme(code)}));
+  const uint32_t code =
+      RecevoirDatagramme(ADescripteur, FTampon.data(), FTampon.size(), lus, source);
+  if (code == CodesErreur::WsaBloquant) return false;
+  if (code == CodesErreur::WsaMessageTropLong) return true;
+  if (code != 0) {
+    Tracer(u"[EXCEPTION] " + Format(ChargerChaine(RechercheServeurParUDP_RS_EchecRecvfrom),
+                                    {code, MessageErreurSysteme(code)}));
+    return false;
+  }
   if (lus == 0) throw Exception(ChargerChaine(RechercheServeurParUDP_RS_ConnexionFermee));
   const std::span<const uint8_t> datagramme(FTampon.data(), lus);
-  if (ExtraireCorpsVerifie(datagramme.data(), datagramme.size()).empty()) return;
+  if (ExtraireCorpsVerifie(datagramme.data(), datagramme.size()).empty()) return true;
   if (ADescripteur == FSocketIPv4 && FDerniereDestinationIPv4 == diGroupe)
     FSansReponseIPv4DepuisGroupe = false;
   TraiterReponse(datagramme, source);
+  return true;
 }
 
 void TRechercheServeurParUDP::TraiterReponse(std::span<const uint8_t> ADatagramme,

@@ -80,7 +80,8 @@ class TRechercheServeurParUDP {
   void EnvoyerRequetesEnPause(TypeDestinationIPv4 ADestinationIPv4);
   void AbandonnerIPv6();
   void TraiterMessage(TMessage& AMessage);
-  void Lire(int ADescripteur, int64_t AEvenement);
+  // One datagram read and handled; false when none was waiting.
+  bool Lire(int ADescripteur);
   void PurgerEtAfficher(bool AAvecSelection, const TXiServeurSignaleUDP::TypeCle& ASelection);
   void Tracer(StringView ATexte) const;
 
