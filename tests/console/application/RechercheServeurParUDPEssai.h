@@ -20,6 +20,7 @@
 #include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
 #include "console/application/RechercheServeurParUDP.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
+#include "tests/Support/MessagesSimplesEssai.h"
 #include "tests/Support/SubstitutionAppelsSockets.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 
@@ -156,8 +157,13 @@ class TRechercheUDPEssai : public TFichesConsoleEssai, public THorlogeBoucleEssa
   TRechercheUDPEssai() {
     TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID,
                                                        FInformation);
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        CreerReference<IPileGestionMessageSimple, TPileGestionMessageSimple>(
+            IPtr<IGestionMessageSimple>(CreerReference<TMessagesEssai>(FMessages, mrOk))));
   }
   ~TRechercheUDPEssai() override {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
     TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
   }
   // Turns of the loop until AFait holds, at most 50; the turn sleeps until a message comes.
@@ -168,4 +174,6 @@ class TRechercheUDPEssai : public TFichesConsoleEssai, public THorlogeBoucleEssa
 
   const IPtr<IInformationApplication> FInformation = CreerInformationApplicationConsole();
   TAppelsRechercheUDPEssai FAppels;
+  // "message <text>" of each simple message shown.
+  std::vector<std::string> FMessages;
 };
