@@ -92,22 +92,8 @@ bool AttendreQueVrai(const std::function<bool()>& ACondition) {
   return true;
 }
 
-// The administration socket the relay program declared to its consoles, as they read it.
 std::string SocketAdministration() {
-  const std::string executable = "<CHEMINCOMPLETEXE>" + kProgrammeRelais + "</CHEMINCOMPLETEXE>";
-  for (const auto& entree : fs::recursive_directory_iterator(RacineTests()))
-    if (entree.path().filename() == "ListeServeursAdministrables.xml") {
-      const std::string texte = Contenu(entree.path());
-      for (size_t serveur = texte.find("<SERVEUR>"); serveur != std::string::npos;
-           serveur = texte.find("<SERVEUR>", serveur + 1)) {
-        const std::string bloc = texte.substr(serveur, texte.find("</SERVEUR>", serveur) - serveur);
-        const size_t debut = bloc.find("<NOMTUBENOMME>");
-        if (bloc.find(executable) == std::string::npos || debut == std::string::npos) continue;
-        const size_t nom = debut + std::string_view("<NOMTUBENOMME>").size();
-        return bloc.substr(nom, bloc.find('<', nom) - nom);
-      }
-    }
-  return {};
+  return SocketAdministrationRelais(RacineTests(), kProgrammeRelais);
 }
 
 // A console of this process on the relay's administration socket, once it sees the relay's image.

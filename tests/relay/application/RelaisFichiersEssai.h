@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "CommunProduits/Application/ContexteExecution.h"
 #include "CommunProduits/Application/DossierSpecial.h"
@@ -81,6 +83,28 @@ inline std::string JournalOperationsRelais(const std::filesystem::path& ARacine,
         entree.path().string().find("/" + AContexte + "/") != std::string::npos) {
       std::ifstream fichier(entree.path());
       return {std::istreambuf_iterator<char>(fichier), {}};
+    }
+  return {};
+}
+
+// The administration socket's name that the relay program AProgramme declared to its consoles
+// under the root ARacine, as they read it from "ListeServeursAdministrables.xml"; empty while it
+// declared none.
+inline std::string SocketAdministrationRelais(const std::filesystem::path& ARacine,
+                                              const std::string& AProgramme) {
+  const std::string executable = "<CHEMINCOMPLETEXE>" + AProgramme + "</CHEMINCOMPLETEXE>";
+  for (const auto& entree : std::filesystem::recursive_directory_iterator(ARacine))
+    if (entree.path().filename() == "ListeServeursAdministrables.xml") {
+      std::ifstream fichier(entree.path(), std::ios::binary);
+      const std::string texte{std::istreambuf_iterator<char>(fichier), {}};
+      for (size_t serveur = texte.find("<SERVEUR>"); serveur != std::string::npos;
+           serveur = texte.find("<SERVEUR>", serveur + 1)) {
+        const std::string bloc = texte.substr(serveur, texte.find("</SERVEUR>", serveur) - serveur);
+        const size_t debut = bloc.find("<NOMTUBENOMME>");
+        if (bloc.find(executable) == std::string::npos || debut == std::string::npos) continue;
+        const size_t nom = debut + std::string_view("<NOMTUBENOMME>").size();
+        return bloc.substr(nom, bloc.find('<', nom) - nom);
+      }
     }
   return {};
 }

@@ -39,27 +39,21 @@ class TTroisProcessusEssai {
   static constexpr int kDelaiMs = 60000;
 
   // Starts the stand-in, with AArgumentsServeur besides its own, and the relay of context
-  // AContexte, its settings file holding AAutresNoeuds besides; files go to ADossier. Check
-  // Erreur() afterwards.
+  // AContexte, its settings file holding AAutresNoeuds besides; files go to ADossier. Without
+  // ALierServeur the relay is given no main server. Check Erreur() afterwards.
   TTroisProcessusEssai(TProgrammesTroisProcessus AProgrammes, std::filesystem::path ADossier,
                        const std::string& AContexte, const std::string& AAutresNoeuds = "",
-                       const std::vector<std::string>& AArgumentsServeur = {})
+                       const std::vector<std::string>& AArgumentsServeur = {},
+                       bool ALierServeur = true)
       : FProgrammes(std::move(AProgrammes)), FDossier(std::move(ADossier)), FContexte(AContexte) {
     std::filesystem::create_directories(FDossier);
     FOptions = AutoriserRelaisPremierPlan(FProgrammes.Relais);
     if (!LancerServeur(AArgumentsServeur)) return;
-    InstallerRelais(AAutresNoeuds);
-    Relais = std::make_unique<TProgrammeEnfantEssai>(
-        FProgrammes.Relais, std::vector<std::string>{"-Serveur", FContexte});
-    if (!Relais->Lance()) {
-      FErreur = "le relais n'a pas démarré";
-    } else if (!Attendre([&] {
-                 return JournalOperations().find(MiseEnService()) != std::string::npos;
-               })) {
-      FErreur = "le relais ne s'est pas mis en service: " + JournalOperations();
-    } else if (!Attendre([&] { return AppelsServeur("SignalerNouvellePasserelleLogin") > 0; })) {
+    InstallerRelais(AAutresNoeuds, ALierServeur);
+    if (!LancerRelais()) return;
+    if (ALierServeur &&
+        !Attendre([&] { return AppelsServeur("SignalerNouvellePasserelleLogin") > 0; }))
       FErreur = "le relais ne s'est pas logué au serveur principal";
-    }
   }
   ~TTroisProcessusEssai() {
     ArreterRelais();
@@ -88,6 +82,18 @@ class TTroisProcessusEssai {
     if (!FArrete) Relais->Signaler(SIGTERM);
     FArrete = true;
     return Relais->AttendreFin(kDelaiMs);
+  }
+
+  // SIGKILL to the relay, reaped: none of its own end runs.
+  bool TuerRelais() {
+    if (!Relais) return false;
+    Relais->Signaler(SIGKILL);
+    return Relais->AttendreFin(kDelaiMs).has_value();
+  }
+  // The relay of the same context started again; true once it journals one more start in service.
+  bool RelancerRelais() {
+    FArrete = false;
+    return LancerRelais();
   }
 
   std::string JournalOperations() const { return JournalOperationsRelais(FRacine, FContexte); }
@@ -146,11 +152,33 @@ class TTroisProcessusEssai {
     return true;
   }
 
-  // As an installation leaves it: the client port and UDP port, the stand-in as the relay's main
-  // server and the relay's account there.
-  void InstallerRelais(const std::string& AAutresNoeuds) {
+  bool LancerRelais() {
+    const size_t misesEnService = Occurrences(JournalOperations(), MiseEnService());
+    Relais = std::make_unique<TProgrammeEnfantEssai>(
+        FProgrammes.Relais, std::vector<std::string>{"-Serveur", FContexte});
+    if (!Relais->Lance()) {
+      FErreur = "le relais n'a pas démarré";
+    } else if (!Attendre([&] {
+                 return Occurrences(JournalOperations(), MiseEnService()) > misesEnService;
+               })) {
+      FErreur = "le relais ne s'est pas mis en service: " + JournalOperations();
+    }
+    return FErreur.empty();
+  }
+
+  static size_t Occurrences(const std::string& ATexte, const std::string& AMotif) {
+    size_t nombre = 0;
+    for (size_t i = ATexte.find(AMotif); i != std::string::npos; i = ATexte.find(AMotif, i + 1))
+      ++nombre;
+    return nombre;
+  }
+
+  // As an installation leaves it: the client port and UDP port and, with ALierServeur, the
+  // stand-in as the relay's main server and the relay's account there.
+  void InstallerRelais(const std::string& AAutresNoeuds, bool ALierServeur) {
     const std::filesystem::path fichier = FichierParametresRelais(FContexte, VersionRelais);
     EcrireParametresEcouteEssai(fichier, VersionRelais, PortRelais, PortUdp, AAutresNoeuds);
+    if (!ALierServeur) return;
     DefinirCompteRelaisEssai(
         *ParametresLienRelaisEssai(fichier, VersionRelais, FContexte, u"relais.essai"), PortServeur,
         DepuisUtf8(kMotDePasseRelais), u"alea");

@@ -1,0 +1,102 @@
+#pragma once
+
+// A real relay for the console's tests: the stand-in main server and the relay program in the
+// foreground under the test root (the relay's three-process fixture), the relay's administration
+// socket read from "ListeServeursAdministrables.xml" as a console reads it, TCP administration
+// switched on when asked, on the loopback and for 127.0.0.0/8 only. Every wait is bounded.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommunProduits/Plateforme/Sockets.h"
+#include "tests/Support/PortsLibres.h"
+#include "tests/Support/RacineTests.h"
+#include "tests/relay/application/RelaisEssai.h"
+#include "tests/relay/application/TroisProcessusEssai.h"
+
+struct TOptionsRelaisAdministre {
+  // The relay's remote administration on a free port, for 127.0.0.0/8.
+  bool AdministrationTcp = false;
+  // The relay is given no main server: it waits for a console to connect it to one.
+  bool SansServeurPrincipal = false;
+  // The stand-in's user base holds no super administrator: the relay's user base is empty.
+  bool BaseVide = false;
+};
+
+class TRelaisAdministreEssai {
+ public:
+  // The stand-in's super administrator, unless BaseVide.
+  static constexpr char16_t kLoginAdministrateur[] = u"admin";
+  static constexpr char16_t kMotDePasseAdministrateur[] = u"Secret1";
+
+  // AContexte names the relay's execution context and the test's folder. Check Erreur().
+  explicit TRelaisAdministreEssai(const std::string& AContexte,
+                                  const TOptionsRelaisAdministre& AOptions = {})
+      : FPortAdministration(AOptions.AdministrationTcp ? PortsLibresEssai(1)[0] : 0) {
+    std::vector<std::string> argumentsServeur;
+    if (!AOptions.BaseVide)
+      argumentsServeur = {"--administrateur", EnUtf8(String(kLoginAdministrateur)) + ":" +
+                                                  EnUtf8(String(kMotDePasseAdministrateur))};
+    std::string noeuds;
+    if (AOptions.AdministrationTcp)
+      noeuds = "<PARAMETRESADMINISTRATIONADISTANCE VERSION=\"1\"><NOM></NOM><DESCRIPTIF>"
+               "</DESCRIPTIF><TCPACTIF>true</TCPACTIF><PORTTCP>" +
+               std::to_string(FPortAdministration) +
+               "</PORTTCP><ADRESSESAUTORISEES>127.0.0.0/8</ADRESSESAUTORISEES>"
+               "</PARAMETRESADMINISTRATIONADISTANCE>";
+    FProcessus = std::make_unique<TTroisProcessusEssai>(
+        TProgrammesTroisProcessus{KZ_SERVEUR_PRINCIPAL, kProgrammeRelais, KZ_CLIENT_APPELS},
+        RacineTests() / AContexte, AContexte, noeuds, argumentsServeur,
+        !AOptions.SansServeurPrincipal);
+    if (!FProcessus->Erreur().empty()) return;
+    if (!TTroisProcessusEssai::Attendre([&] { return !SocketAdministration().empty(); }))
+      FErreur = "le relais n'a pas déclaré sa socket d'administration";
+    else if (AOptions.AdministrationTcp &&
+             !TTroisProcessusEssai::Attendre([&] { return Connectable(FPortAdministration); }))
+      FErreur = "l'administration TCP du relais n'écoute pas";
+  }
+
+  // Empty once the relay is in service and declared to the consoles.
+  const std::string& Erreur() const {
+    return FProcessus->Erreur().empty() ? FErreur : FProcessus->Erreur();
+  }
+
+  // The name a console gives its local-socket connector.
+  std::string SocketAdministration() const {
+    return SocketAdministrationRelais(RacineTests(), kProgrammeRelais);
+  }
+  // 0 without TCP administration.
+  uint16_t GetPortAdministration() const { return FPortAdministration; }
+  TAdresseSocket AdresseAdministration() const {
+    TAdresseSocket adresse;
+    ChaineEnAdresseSocket(u"127.0.0.1", 2, adresse);
+    adresse.DefinirPort(FPortAdministration);
+    return adresse;
+  }
+  // The relay's build, which its information declares.
+  const TypeVersion& GetVersionRelais() const { return FProcessus->VersionRelais; }
+
+  // SIGKILL, reaped.
+  bool Tuer() { return FProcessus->TuerRelais(); }
+  // Started again, in service once more.
+  bool Relancer() { return FProcessus->RelancerRelais(); }
+
+  TTroisProcessusEssai& Processus() { return *FProcessus; }
+
+ private:
+  static bool Connectable(uint16_t APort) {
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    socklen_t longueur;
+    const sockaddr_storage a = AdresseBouclageEssai(AF_INET, APort, longueur);
+    const bool connecte = connect(s, reinterpret_cast<const sockaddr*>(&a), longueur) == 0;
+    close(s);
+    return connecte;
+  }
+
+  const uint16_t FPortAdministration;
+  std::unique_ptr<TTroisProcessusEssai> FProcessus;
+  std::string FErreur;
+};

@@ -1,0 +1,271 @@
+#pragma once
+
+// A signalled managed server in the test's process, on the offscreen loop with the manual clock:
+// the relay entity's own operations answered minimally, a lock and subscribers that write what
+// they are told to a journal, the idle services run at each idle turn of the loop (the channel's
+// events reach the main thread there), and bounded waits on the loop.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CommunProduits/Affichage/Noyau/EvenementsApplication.h"
+#include "CommunProduits/Application/AttenteApplicationVcl.h"
+#include "CommunProduits/Application/GestionTraitementDiffere.h"
+#include "CommunProduits/Application/UtilitaireInfoProtection.h"
+#include "CommunProduits/Communication/ModuleCommunication.h"
+#include "CommunProduits/Execution/ServicesApplication.h"
+#include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
+#include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Securite/ModuleSecurite.h"
+#include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
+#include "CommunProduits/Serialisation/ModuleSerialisation.h"
+#include "CommunProduits/Serialisation/Options/ModuleOptions.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceNotifieurCSAdministrationApplicatifServeur.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASGestionUtilisateurs.h"
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
+#include "CommunProduits/ServicesServeur/ErreursServeur.h"
+#include "console/application/FabriqueConnecteursServicesCommunication.h"
+#include "console/application/GestionServeurAdministreSignale.h"
+#include "console/coquille/VerrouillageAdminAS.h"
+#include "tests/Support/Affichage/EtapesModalesEssai.h"
+#include "tests/Support/Affichage/HorlogeBoucleEssai.h"
+#include "tests/Support/ClientSvcMajInerte.h"
+#include "tools/appels/BoucleAppels.h"
+
+using TJournalServeurSignale = std::vector<std::string>;
+
+// The relay entity's operations that the page engine and the server bar ask, answered minimally.
+class TServeurAdministreSignaleEssai final : public TGestionServeurAdministreSignale {
+ public:
+  KZ_CLASSE(TServeurAdministreSignaleEssai, TGestionServeurAdministreSignale)
+  TServeurAdministreSignaleEssai(IPtr<IFabriqueConnecteursServicesCommunication> AFabrique,
+                                 IPtr<IVerrouillageAdministrationAuthentification> AVerrouillage,
+                                 IPtr<IGestionTraitementDiffere> AGestion,
+                                 IPtr<IInformationApplication> AInformationDeclaree,
+                                 IPtr<IClientSvcMaj> AClientMiseAJour, IPtr<IAttente> AAttente,
+                                 IPtr<IRefJsonObject> AInfoProtection)
+      : TGestionServeurAdministreSignale(
+            std::move(AFabrique), u"Serveur", u"", std::move(AVerrouillage), std::move(AGestion),
+            std::move(AInformationDeclaree), std::move(AClientMiseAJour), false, u"Relais",
+            u"RelaisGrand", TypeGenreApplicationVesk::GAI_Vevezo, std::move(AAttente),
+            std::move(AInfoProtection)) {}
+
+  std::array<bool, 3> Indicateurs{true, true, true};
+  uint8_t EtatConnexion = 0;
+
+ protected:
+  std::unique_ptr<TCollectionAffichage> CreerCollectionAffichage() override {
+    return std::make_unique<TCollectionAffichage>(nullptr);
+  }
+  void EnregistrerFabriquesSessions() override {}
+  void MettreAJourActionConnexion(TObject*) override {}
+  void ExecuterActionConnexion(TObject*) override {}
+  std::array<bool, 3> GetIndicateursPublication() override { return Indicateurs; }
+  uint8_t GetCodeAcces() override { return 0; }
+  uint8_t GetEtatConnexionServeurPrincipal() override { return EtatConnexion; }
+  String GetTexteAccesRefuse() override { return {}; }
+  String GetTexteAccesRefuseLocal() override { return {}; }
+  String GetLibelleActionService(uint8_t AGenre) override {
+    return u"service " + String(1, static_cast<char16_t>(u'0' + AGenre));
+  }
+  TypeParamGestionServiceWindows GetParametresServiceWindows() override {
+    return {GASW_Aucune, u"VevezoQov", GetIdentifiantServiceWindows()};
+  }
+};
+
+// The console's lock as the entities reach it: "connexion 1", "connexion 0", "verrou 1" ...; a
+// disconnected entity is locked, as the console's lock does.
+class TVerrouillageServeurEssai final
+    : public TImplemente<TObjetInterfacable, IVerrouillageAdministrationAuthentification,
+                         IVerrouillageAdminAS> {
+ public:
+  KZ_CLASSE(TVerrouillageServeurEssai, TObjetInterfacable)
+  explicit TVerrouillageServeurEssai(TJournalServeurSignale& AJournal)
+      : TImplemente(true), FJournal(AJournal) {}
+
+  bool EstVerrouille() override { return Verrouille; }
+  void SetVerrouille(bool AVerrou) override { ChangerVerrouillage(AVerrou); }
+  void Verrouiller() override { ChangerVerrouillage(true); }
+  void ChangerVerrouillage(bool AVerrou) override {
+    Verrouille = AVerrou;
+    FJournal.push_back(std::string("verrou ") + (AVerrou ? "1" : "0"));
+  }
+  int32_t GetDelai() override { return 0; }
+  void SetDelai(int32_t) override {}
+  void ActiverVerrouillageAuto(bool) override {}
+  TDateTime Echeance() override { return {}; }
+  void InitialiserBoutonVerrou(TKzFlatBoutonImage&) override {}
+  void MettreAJourBoutonVerrou(TKzFlatBoutonImage&) override {}
+  IPtr<IInvocateurMultipleDelegue<void(bool)>> GetEvenementChangementVerrouillage() override {
+    return nullptr;
+  }
+  void VerrouillerServeur(const IPtr<IInterface>& AEntite, bool AVerrou) override {
+    if (const IPtr<IEntiteVerrouillable> entite = As<IEntiteVerrouillable>(AEntite))
+      entite->SetVerrouille(AVerrou);
+    ChangerVerrouillage(AVerrou);
+  }
+  void SurConnexionServeur(const IPtr<IInterface>& AEntite, bool AConnecte) override {
+    FJournal.push_back(std::string("connexion ") + (AConnecte ? "1" : "0"));
+    if (!AConnecte) VerrouillerServeur(AEntite, true);
+  }
+
+  bool Verrouille = true;
+
+ private:
+  TJournalServeurSignale& FJournal;
+};
+
+// The entity's subscribers: "état", "libellés", "délogin", "base prête", "login".
+class TAbonneServeurSignaleEssai final
+    : public TImplemente<TObjetInterfacable, IAbonneGestionServeurAdministre,
+                         IAbonneEvenementLoginServeurAdministre> {
+ public:
+  explicit TAbonneServeurSignaleEssai(TJournalServeurSignale& AJournal)
+      : TImplemente(true), FJournal(AJournal) {}
+
+  void SurSignalement(const IPtr<IInterface>&) override { FJournal.push_back("signalement"); }
+  void SurChangementEtat(const IPtr<IInterface>&) override { FJournal.push_back("état"); }
+  void SurModificationLibelles(const IPtr<IInterface>&) override {
+    FJournal.push_back("libellés");
+  }
+  void SurMemorisationLogin(const TypeLoginOffusque&) override {
+    FJournal.push_back("mémorisation login");
+  }
+  void SurServeurBaseUtilisateursPret() override { FJournal.push_back("base prête"); }
+  void SurReussiteLogin(const TypeLoginOffusque&, const TGUID&, uint32_t) override {
+    FJournal.push_back("login");
+  }
+  void SurDeLogin(bool) override { FJournal.push_back("délogin"); }
+
+ private:
+  TJournalServeurSignale& FJournal;
+};
+
+// The console's identity: the console of the relay's build.
+inline IPtr<IInformationApplication> InformationConsoleEssai(const TypeVersion& AVersion) {
+  return CreerReference<IInformationApplication, TInformationApplication>(
+      u"ADMINVEVEZO", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo,
+      AVersion, TypePlateforme::win64, TypePaysDistribution::FRANCE, kSourceEnvironnementAucune);
+}
+
+// The relay as the registry declares it: the relay's build, or that build with AVersion.
+inline IPtr<IInformationApplication> InformationRelaisDeclaree(
+    const TypeVersion* AVersion = nullptr) {
+  const auto construit =
+      CreerReference<IInformationApplication, TInformationApplicationCommuneVesk>(
+          TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo, true,
+          TypePaysDistribution::FRANCE, kSourceEnvironnementVariable);
+  if (!AVersion) return construit;
+  return CreerReference<IInformationApplication, TInformationApplication>(
+      construit->GetNomApplication(), construit->GetProduit(), construit->GetGenreApplication(),
+      *AVersion, construit->GetPlateforme(), construit->GetPaysDistribution(),
+      kSourceEnvironnementAucune);
+}
+
+class ServeurAdministreSignaleEssai : public TEtapesModalesEssai, public THorlogeBoucleEssai {
+ protected:
+  static constexpr int kDelaiMs = 60000;
+
+  // The remote calls' units, once for the process: their declarations cannot be made twice.
+  static void SetUpTestSuite() {
+    static const TModulesProgramme modules{ModuleObjets,  ModuleConteneurs, ModuleSerialisation,
+                                           ModuleOptions, ModuleSecurite,   ModuleCommunication};
+    static const bool enregistres = [] {
+      EnregistrerExceptionsAuthentification();
+      EnregistrerErreursServeur();
+      TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
+      TRegistreServicesInvocables::Enregistrer<IServiceASGestionUtilisateurs>();
+      TRegistreServicesInvocables::Enregistrer<IServiceAdministrationApplicatifServeur>();
+      TRegistreServicesInvocables::Enregistrer<INotifieurCSAdministrationApplicatifServeur>();
+      return true;
+    }();
+    (void)enregistres;
+  }
+
+  ServeurAdministreSignaleEssai() {
+    // The idle services at each idle turn of the loop, as the GUI application base runs them.
+    CreerComposant<TApplicationEvents>(Application())->OnIdle =
+        TIdleEvent(this, &ServeurAdministreSignaleEssai::SurInactivite);
+  }
+  ~ServeurAdministreSignaleEssai() override {
+    if (FServeur) {
+      FServeur->GetInvocateurAbonnes()->Enlever(FAbonne);
+      FServeur->GetInvocateurEvenementsLogin()->Enlever(FAbonne);
+    }
+    FServeur = nullptr;
+    FGestion->Arreter();
+    Application()->ProcessMessages();
+    TServicesApplication::Reinitialiser();
+  }
+
+  // The entity on AFabrique, declared with AInformationDeclaree (by default the relay's build);
+  // the console's identity is the relay's build's console.
+  void Creer(IPtr<IFabriqueConnecteursServicesCommunication> AFabrique,
+             IPtr<IInformationApplication> AInformationDeclaree = InformationRelaisDeclaree()) {
+    const TypeVersion version = InformationRelaisDeclaree()->GetVersionApplication();
+    FServeur = CreerEntiteAdministrable<TServeurAdministreSignaleEssai>(
+        std::move(AFabrique), FVerrouillage, FGestion, std::move(AInformationDeclaree),
+        FClientMiseAJour, FAttente,
+        TUtilitaireInfoProtection::ConstruireInfoStd(*InformationConsoleEssai(version)));
+    FServeur->GetInvocateurAbonnes()->Ajouter(FAbonne);
+    FServeur->GetInvocateurEvenementsLogin()->Ajouter(FAbonne);
+  }
+  static IPtr<IFabriqueConnecteursServicesCommunication> FabriqueLocale(
+      const std::string& ASocket) {
+    return CreerReference<IFabriqueConnecteursServicesCommunication,
+                          TFabriqueConnecteursClientsTubesNommes>(DepuisUtf8(ASocket));
+  }
+  static IPtr<IFabriqueConnecteursServicesCommunication> FabriqueTcp(
+      const TAdresseSocket& AAdresse) {
+    return CreerReference<IFabriqueConnecteursServicesCommunication,
+                          TFabriqueConnecteursClientsSockets>(AAdresse);
+  }
+
+  // True once ACondition holds, the loop running meanwhile; false after ADelaiMs of real time.
+  bool AttendreQue(const std::function<bool()>& ACondition, int ADelaiMs = kDelaiMs) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ADelaiMs);
+    bool atteinte = false;
+    ::AttendreQue(
+        FAttente,
+        [&] {
+          atteinte = ACondition();
+          return atteinte || std::chrono::steady_clock::now() > limite;
+        },
+        100);
+    return atteinte;
+  }
+  // The console's clock moved, then the idle services once: the reconnection's turn.
+  void Avancer(int64_t AMs) {
+    Attendre(AMs);
+    TServicesApplication::Invoquer(dsiIdle);
+  }
+  size_t Compter(const std::string& ALigne) const {
+    size_t nombre = 0;
+    for (const std::string& ligne : FJournal) nombre += ligne == ALigne;
+    return nombre;
+  }
+
+  TJournalServeurSignale FJournal;
+  IPtr<IAttente> FAttente{CreerReference<IAttente, TAttenteApplicationVcl>(*FBoucle)};
+  IPtr<IGestionTraitementDiffere> FGestion{
+      CreerReference<IGestionTraitementDiffere, TGestionTraitementDiffere>(
+          [] { return Application()->GetTerminated(); })};
+  IPtr<TVerrouillageServeurEssai> FVerrouillage{
+      CreerReference<TVerrouillageServeurEssai>(FJournal)};
+  IPtr<IClientSvcMaj> FClientMiseAJour{CreerReference<IClientSvcMaj, TClientSvcMajInerte>()};
+  IPtr<IInterface> FAbonne{
+      CreerReference<IAbonneGestionServeurAdministre, TAbonneServeurSignaleEssai>(FJournal)};
+  IPtr<TServeurAdministreSignaleEssai> FServeur;
+
+ private:
+  void SurInactivite(TObject*, bool& ADone) {
+    ADone = TServicesApplication::Invoquer(dsiIdle) && ADone;
+  }
+};
