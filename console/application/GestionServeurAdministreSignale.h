@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Application/ContexteExecution.h"
 #include "CommunProduits/Communication/Connecteurs/InterfacesConnecteurs.h"
+#include "CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteur.h"
 #include "CommunProduits/Communication/Interlocuteurs/GestionnaireInvocateursMultiples.h"
 #include "CommunProduits/Communication/Interlocuteurs/InterfacesInterlocuteur.h"
 #include "CommunProduits/Execution/ServiceVesk.h"

@@ -10,7 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -24,7 +28,8 @@
 #include "tests/Support/SubstitutionAppelsSockets.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 
-// The requests sent, by destination text ("239.192.0.48:55200"); a step named in
+// The requests sent, by destination text ("239.192.0.48:55200"), recorded and, when asked, sent;
+// a step named in
 // EchouerA ("socket", "bind", "setsockopt") fails with EACCES on the family given.
 class TAppelsRechercheUDPEssai final : public TSubstitutionAppelsSockets {
  public:
@@ -32,6 +37,10 @@ class TAppelsRechercheUDPEssai final : public TSubstitutionAppelsSockets {
   std::string EchouerA;
   int FamilleEchec = AF_INET;
   int ErreurEnvoi = 0;
+  // The requests go out too, else they are only recorded.
+  bool Transmettre = false;
+  // Makes the sockets in place of the system's (in a network namespace), when set.
+  std::function<int(int ADomaine, int AType, int AProtocole)> Createur;
   // The next read is reported cut, as a datagram longer than the buffer is.
   bool CouperLecture = false;
 
@@ -46,6 +55,7 @@ class TAppelsRechercheUDPEssai final : public TSubstitutionAppelsSockets {
 
   int Creer(int ADomaine, int AType, int AProtocole) override {
     if (EchouerA == "socket" && ADomaine == FamilleEchec) return Echec();
+    if (Createur) return Createur(ADomaine, AType, AProtocole);
     return TSubstitutionAppelsSockets::Creer(ADomaine, AType, AProtocole);
   }
   int Lier(int ADescripteur, const sockaddr* AAdresse, socklen_t ALongueur) override {
@@ -77,6 +87,7 @@ class TAppelsRechercheUDPEssai final : public TSubstitutionAppelsSockets {
       errno = ErreurEnvoi;
       return -1;
     }
+    if (Transmettre) return TSubstitutionAppelsSockets::EnvoyerMessage(ADescripteur, AMessage, AFlags);
     return static_cast<ssize_t>(AMessage->msg_iov[0].iov_len);
   }
 
@@ -170,6 +181,24 @@ class TRechercheUDPEssai : public TFichesConsoleEssai, public THorlogeBoucleEssa
   void TournerJusqua(const std::function<bool()>& AFait) {
     for (int tours = 0; !AFait() && tours < 50; ++tours)
       FBoucle->TraiterMessage(IPtr<IConditionFinDAttente>());
+  }
+
+  // Turns of the loop until AFait holds, or false after ADelaiMs of real time: for what other
+  // processes do. The loop is woken every 20 ms so that the bound is kept.
+  bool AttendreProcessus(const std::function<bool()>& AFait, int ADelaiMs = 20000) {
+    std::atomic<bool> fini{false};
+    std::thread reveil([&] {
+      while (!fini) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        FBoucle->Reveiller();
+      }
+    });
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ADelaiMs);
+    while (!AFait() && std::chrono::steady_clock::now() < limite)
+      FBoucle->TraiterMessage(IPtr<IConditionFinDAttente>());
+    fini = true;
+    reveil.join();
+    return AFait();
   }
 
   const IPtr<IInformationApplication> FInformation = CreerInformationApplicationConsole();
