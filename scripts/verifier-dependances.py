@@ -59,7 +59,7 @@ BIBLIOTHEQUES = [
     ("console/coquille", "kz_console_coquille",
      ["kz_affichage_widgets_dialogues", "kz_affichage_listes", "kz_bureautique",
       "kz_servicesserveur"]),
-    ("console/pages", "kz_console_pages", ["kz_console_coquille"]),
+    ("console/pages", "kz_console_pages", ["kz_console_coquille", "kz_affichage_selection"]),
     ("console/application", "kz_console_application", ["kz_console_pages"]),
     ("relay/base", "kz_relais_base", ["kz_application", "kz_xi"]),
     ("relay/utilisateurs", "kz_relais_utilisateurs", ["kz_relais_base", "kz_servicesserveur"]),

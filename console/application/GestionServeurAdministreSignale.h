@@ -111,6 +111,8 @@ class TGestionServeurAdministreSignale : public TImplemente<TGestionServeurAdmin
   void SetIdentifiantServiceWindows(StringView AIdentifiant) {
     FIdentifiantServiceWindows = String(AIdentifiant);
   }
+  // The login the login dialog offers first.
+  const TypeLoginOffusque& GetLoginMemorise() const { return FLoginMemorise; }
   const String& GetAdresseServeur() const { return FAdresseServeur; }
   void SetAdresseServeur(StringView AAdresse) { FAdresseServeur = String(AAdresse); }
 
@@ -182,4 +184,5 @@ class TGestionServeurAdministreSignale : public TImplemente<TGestionServeurAdmin
   IPtr<IFabriqueProgressionAsync> FAbonneProgression;
   IPtr<IInterface> FAbonneLibelles;
   String FDerniereErreur;
+  TypeLoginOffusque FLoginMemorise;
 };

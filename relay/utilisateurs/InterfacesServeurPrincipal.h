@@ -162,19 +162,6 @@ KZ_INTERFACE_INVOCABLE(IServiceSignalementCallbackPasserelle,
 // The opaque data travel back and forth unread by the relay; the password never travels, only the
 // challenge ciphered with a key derived from the login and the password's digest.
 
-// Values travel in the main server's login calls: numbered in this order.
-enum TypeGenreBaseDemandee : uint8_t {
-  GBD_Nul,
-  GBD_BasePubliee,
-  GBD_BaseAnneePrecedente,
-  GBD_BaseArchive,
-  GBD_BaseSauvegarde,
-  GBD_BaseLocaleClient,
-  GBD_BaseSnapshot
-};
-KZ_DECRIRE_ENUMERATION(TypeGenreBaseDemandee, GBD_Nul, GBD_BasePubliee, GBD_BaseAnneePrecedente,
-                       GBD_BaseArchive, GBD_BaseSauvegarde, GBD_BaseLocaleClient, GBD_BaseSnapshot)
-
 enum TypeMethodeDeLogin : uint8_t { ML_Standard, ML_ServiceAuto, ML_ReloginAuto };
 KZ_DECRIRE_ENUMERATION(TypeMethodeDeLogin, ML_Standard, ML_ServiceAuto, ML_ReloginAuto)
 

@@ -20,6 +20,8 @@ void TLoginsClientsRelais::SurLogin(const TUtilisateurLoginPrincipal& AUtilisate
       !ParUnRelais(FServeur.GetItineraire(client)))
     return;
   FClients[AJeton] = client;
+  FSessions.Ouvrir(FPasserelle.IdentifiantPasserelle, AJeton, AUtilisateur.Ident,
+                   AUtilisateur.Login, AUtilisateur.Genre, AGenre);
   FPasserelle.Passerelle->SignalerReponseLoginClient(
       client, u"", TypeProduitMorvane::PKW_QOV, AGenre, VersionExecutable(),
       TypeStatutConnexion::AutoriseModif, TypeStatutConnexion::AutoriseModif, false,
@@ -31,6 +33,7 @@ void TLoginsClientsRelais::SurDelogue(const TGUID& AJeton) {
   if (it == FClients.end()) return;
   const TGUID client = it->second;
   FClients.erase(it);
+  FSessions.Fermer(AJeton);
   if (!FPasserelle.Passerelle) return;
   TGUID sessions[] = {AJeton};
   FPasserelle.Passerelle->SignalerClientDelogue(client, sessions);

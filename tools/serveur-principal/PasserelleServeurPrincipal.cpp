@@ -6,6 +6,8 @@ void TServiceSignalementCallbackPasserelle::SignalerNouvellePasserelleLogin(
     const TGUID& AIdentifiantPasserelle, const IPtr<ICallbackPasserelleLogin>& ACallbackLogin) {
   FJournal.Noter("SignalerNouvellePasserelleLogin " + EnUtf8(AIdentifiantPasserelle.Texte()));
   Passerelle = ACallbackLogin;
+  IdentifiantPasserelle = AIdentifiantPasserelle;
+  FSessions.AjouterRelais(AIdentifiantPasserelle);
 }
 
 void TServiceSignalementCallbackPasserelle::DeclarerProxy() {

@@ -16,6 +16,8 @@
 // --sans-monoserveur leaves out the relay's data server "MonoServeur", which a replica then asks
 // for (ServicesLignesServeurPrincipal.h). --isolation isolates its clients from each other, as a
 // relay does: each learns the stand-in's routes only, so that thousands can connect directly.
+// Its account of connected clients lists each relay and the client sessions opened through the
+// relay's login gateway, and journals what a console asks of them (InfosServeurPrincipal.h).
 //
 // Its endpoints declare a data server of the product QOV of the build's version, in France, so that
 // a relay of the same build accepts it; --version (as "2026.1.0.3"), --produit, --genre and --pays
@@ -26,6 +28,7 @@
 //   seloguer N        the login service's SeLoguer answers the result N after a good challenge
 //   initialisation-vide      InitialiserLogin answers nothing
 //   reponse-indechiffrable   the challenge's answer does not decipher
+//   mode-exclusif oui|non    the server's exclusive-use mode, as the consoles read it
 // and those of disconnections (DeconnexionServeurPrincipal.h), of the notifications to the
 // replicas (NotificationsServeurPrincipal.h) and of the exchanger's held answer
 // (RetenueEchangeurServeurPrincipal.h).
@@ -52,6 +55,7 @@
 #include "relay/connexions/InformationsConnexion.h"
 #include "tools/appels/ServeurAppels.h"
 #include "tools/serveur-principal/DeconnexionServeurPrincipal.h"
+#include "tools/serveur-principal/InfosServeurPrincipal.h"
 #include "tools/serveur-principal/LoginsClientsRelais.h"
 #include "tools/serveur-principal/NotificationsServeurPrincipal.h"
 #include "tools/serveur-principal/PasserelleServeurPrincipal.h"
@@ -155,7 +159,9 @@ int main(int argc, char** argv) {
     };
     std::vector<TDeconnexions> deconnexions;
     std::vector<IPtr<TServiceSignalementCallbackPasserelle>> passerelles;
+    std::vector<IPtr<TServiceInfosServeurPrincipal>> infos;
     std::vector<std::unique_ptr<TLoginsClientsRelais>> loginsRelais;
+    TSessionsClientsServeurPrincipal sessionsClients;
     TRetenueEchangeurServeurPrincipal retenue;
     TExtensionServeurAppels extension;
     // The main server's role beside those of the call programs' server.
@@ -188,9 +194,15 @@ int main(int argc, char** argv) {
           {&AInterlocuteur, CreerServiceInvocable<TServiceSignalementCallbackRaisonDeconnexion>(
                                 AInterlocuteur.GetListeProxies(), journal)});
       passerelles.push_back(CreerServiceInvocable<TServiceSignalementCallbackPasserelle>(
-          AInterlocuteur.GetListeProxies(), journal));
-      loginsRelais.push_back(
-          std::make_unique<TLoginsClientsRelais>(AInterlocuteur, *passerelles.back()));
+          AInterlocuteur.GetListeProxies(), journal, sessionsClients));
+      infos.push_back(CreerServiceInvocable<TServiceInfosServeurPrincipal>(
+          AInterlocuteur.GetListeProxies(), journal, sessionsClients));
+      loginsRelais.push_back(std::make_unique<TLoginsClientsRelais>(
+          AInterlocuteur, *passerelles.back(), sessionsClients));
+      // A session may have been opened through any relay.
+      infos.back()->Deconnecter = [&loginsRelais](const TGUID& ASession) {
+        for (const auto& relais : loginsRelais) relais->SurDelogue(ASession);
+      };
       login->SurLogin = [relais = loginsRelais.back().get()](
                             const TUtilisateurLoginPrincipal& AUtilisateur,
                             TypeGenreApplicationVesk AGenre, const TGUID& AJeton) {
@@ -211,6 +223,8 @@ int main(int argc, char** argv) {
         for (const auto& login : logins) login->InitialisationVide = true;
       else if (ALigne == "reponse-indechiffrable")
         for (const auto& login : logins) login->ReponseIndechiffrable = true;
+      else if (ALigne == "mode-exclusif oui" || ALigne == "mode-exclusif non")
+        sessionsClients.ModeExclusif = ALigne.ends_with("oui");
       else {
         bool appliquee = retenue.Appliquer(ALigne);
         for (TNotificationsServeurPrincipal& point : notifications)
@@ -231,6 +245,7 @@ int main(int argc, char** argv) {
       lignes.clear();
       services.clear();
       deconnexions.clear();
+      infos.clear();
     };
     return ServirAppels(u"Principal", APort, extension);
   });

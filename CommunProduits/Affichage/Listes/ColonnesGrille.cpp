@@ -5,12 +5,30 @@
 #include <algorithm>
 
 void TVeskListe::AjouterColonne(TAbstractInfoColonne* AColonne) {
+  if (TAbstractInfoColonne* homonyme = FColonnesCreation.GetColonneParNom(AColonne->Nom)) {
+    RemplacerColonne(homonyme, AColonne);
+    return;
+  }
   FColonnesCreation.Add(AColonne);
   AColonne->Numero = FColonnesCreation.Count();
   FOrdreCreation.push_back(AColonne->Numero);
   AColonne->QOVStringList = this;
   if (!AColonne->GetLargeurLuePersistance()) AColonne->Largeur = AColonne->GetLargeurDefaultAuDPI();
   FColonnesOrdonnees.Add(AColonne);
+  Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
+}
+
+void TVeskListe::RemplacerColonne(TAbstractInfoColonne* AAncienne,
+                                  TAbstractInfoColonne* ANouvelle) {
+  ANouvelle->Numero = AAncienne->Numero;
+  ANouvelle->QOVStringList = this;
+  ANouvelle->Affichee = AAncienne->Affichee;
+  if (!ANouvelle->GetLargeurLuePersistance()) ANouvelle->Largeur = ANouvelle->GetLargeurDefaultAuDPI();
+  FColonnesCreation.Remplacer(AAncienne, ANouvelle);
+  FColonnesOrdonnees.Remplacer(AAncienne, ANouvelle);
+  FColonnesAffichees.Remplacer(AAncienne, ANouvelle);
+  AAncienne->LibererObjetsColonne();
+  delete AAncienne;
   Signaler(kMajColonnes, &TVeskListe::AppliquerColonnes);
 }
 

@@ -75,6 +75,12 @@ void TTableInfoColonne::Move(int32_t AFrom, int32_t ATo) {
   FColonnes.insert(FColonnes.begin() + std::clamp(ATo, 0, Count()), colonne);
 }
 
+void TTableInfoColonne::Remplacer(const TAbstractInfoColonne* AAncienne,
+                                  TAbstractInfoColonne* ANouvelle) {
+  std::replace(FColonnes.begin(), FColonnes.end(), const_cast<TAbstractInfoColonne*>(AAncienne),
+               ANouvelle);
+}
+
 int32_t TTableInfoColonne::IndexOf(const TAbstractInfoColonne* AColonne) const {
   const auto it = std::find(FColonnes.begin(), FColonnes.end(), AColonne);
   return it == FColonnes.end() ? -1 : static_cast<int32_t>(it - FColonnes.begin());

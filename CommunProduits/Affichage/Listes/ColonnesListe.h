@@ -93,6 +93,8 @@ class TTableInfoColonne {
     FColonnes.insert(FColonnes.begin() + AIndex, AColonne);
   }
   void Move(int32_t AFrom, int32_t ATo);
+  // In place, without freeing AAncienne; nothing when it is absent.
+  void Remplacer(const TAbstractInfoColonne* AAncienne, TAbstractInfoColonne* ANouvelle);
   int32_t IndexOf(const TAbstractInfoColonne* AColonne) const;
   // Frees the columns when owning them.
   void Clear();

@@ -236,7 +236,8 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   TListQovDrawInfo FDrawInfo;
 
   // Columns (ColonnesGrille.cpp). The grid owns the column it is given, numbers it from 1 and
-  // gives it its default width unless the width was read from saved settings.
+  // gives it its default width unless the width was read from saved settings. A column named
+  // like one of the grid's takes its place and number, and the old one is freed.
   void AjouterColonne(TAbstractInfoColonne* AColonne);
   void ViderColonnes();
   const TTableInfoColonneOrdreCreation& GetColonnesCreation() const { return FColonnesCreation; }
@@ -1002,6 +1003,7 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   virtual void ApresChangementNombreLignes();
 
  private:
+  void RemplacerColonne(TAbstractInfoColonne* AAncienne, TAbstractInfoColonne* ANouvelle);
   enum : uint8_t { kMajLargeurs = 1, kMajHauteurs = 2, kMajColonnes = 4 };
 
   void TopLeftMoved(TListCoord AOld);

@@ -5,6 +5,8 @@
 
 #include "CommunProduits/Objets/Modele/Interfaces.h"
 
+class TGraphic;
+
 // The column display helpers a console column may be given: named so that column code can name
 // them; nothing in the program implements them yet.
 
@@ -51,8 +53,20 @@ class IUtilitaireAffichageColonneDynamique : public IUtilitaireAffichageColonneS
   virtual String GetLibelle() = 0;
 };
 
+// What a column takes from it, asked with the column's name.
 class IUtilitaireAffichageColonneStr : public IUtilitaireAffichageColonneBaseStr {
  public:
   static constexpr TGUID IID{"{038B8BCB-7667-4DF1-8759-094248CCA9D2}"};
   using Parent = IUtilitaireAffichageColonneBaseStr;
+
+  virtual String GetTitreCourt(StringView ANom) = 0;
+  virtual String GetTitreLong(StringView ANom) = 0;
+  // At 96 dpi.
+  virtual int32_t GetLargeur(StringView ANom) = 0;
+  virtual String GetHint(StringView ANom) = 0;
+  virtual bool GetToujoursVisible(StringView ANom) = 0;
+  // Not owned; nil: no title picture.
+  virtual TGraphic* GetImage(StringView ANom) = 0;
+  virtual String GetChaineLargeurInitiale(StringView ANom) = 0;
+  virtual bool GetEditable(StringView ANom) = 0;
 };

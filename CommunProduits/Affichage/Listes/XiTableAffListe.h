@@ -31,7 +31,7 @@ class TXiTableAffListe_ : public TImplemente<TCustomXi, IInterfaceurListe, IGetC
   void RecalculerVisibles();
   // Criterion by criterion, a column that answers and does not find the articles equal decides,
   // times its direction; else the default order (column -2).
-  int ComparerPourTri(const void* AArticle1, const void* AArticle2);
+  virtual int ComparerPourTri(const void* AArticle1, const void* AArticle2);
   // The article shown at a data row (from 1), 0 when none.
   uint32_t GetNumeroDuRang(int32_t ARang);
   int32_t RangDansTriCourant(uint32_t ANumero);

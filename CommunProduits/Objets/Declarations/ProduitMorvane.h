@@ -59,3 +59,17 @@ KZ_DECRIRE_ENUMERATION(TypeStatutConnexion, AutoriseModif, AutoriseModifRestrein
 // "Connecté en modification", "Connecté en consultation", or "Connexion en cours" for every state
 // of a connection being asked for.
 String LibelleStatutConnexion(TypeStatutConnexion AStatut);
+
+// The kind of base a client works on; travels in the main server's login calls and session
+// records, numbered in this order.
+enum TypeGenreBaseDemandee : uint8_t {
+  GBD_Nul,
+  GBD_BasePubliee,
+  GBD_BaseAnneePrecedente,
+  GBD_BaseArchive,
+  GBD_BaseSauvegarde,
+  GBD_BaseLocaleClient,
+  GBD_BaseSnapshot
+};
+KZ_DECRIRE_ENUMERATION(TypeGenreBaseDemandee, GBD_Nul, GBD_BasePubliee, GBD_BaseAnneePrecedente,
+                       GBD_BaseArchive, GBD_BaseSauvegarde, GBD_BaseLocaleClient, GBD_BaseSnapshot)

@@ -1,7 +1,9 @@
 #include "CommunProduits/Securite/Droits/ServiceASAuthentification.h"
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Securite/Crypto/ChiffreurLoginMotDePasse.h"
 #include "CommunProduits/Securite/Crypto/Effacement.h"
+#include "CommunProduits/Securite/Crypto/Empreintes.h"
 
 TypeReponseAuthentificationASUtilisateur::~TypeReponseAuthentificationASUtilisateur() {
   Effacer(SecretChiffrement);
@@ -14,6 +16,15 @@ String TypeReponseAuthentificationASUtilisateur::TexteTrace() const {
       {static_cast<int64_t>(IdentUtilisateur),
        String(NecessiteCreationSuperAdministrateur ? u"True" : u"False"),
        static_cast<int64_t>(SecretChiffrement.size())});
+}
+
+IPtr<IChiffreur> ChiffreurDefiAuthentification(
+    const TypeLoginOffusque& ALogin, const TypeMotDePasseOffusque& AMotDePasse,
+    const TypeReponseIdentificationASUtilisateur& AIdentification) {
+  const TypeMotDePasseOffusque empreinte =
+      HacherMotDePasse(AMotDePasse, AIdentification.AleaPourEmpreinteMotDePasse,
+                       !AIdentification.ModeComparaisonMotDePasse.EstVide());
+  return ChiffreurDepuisLoginEtMotDePasse(ALogin, AIdentification.ModeComparaisonLogin, empreinte);
 }
 
 bool LireReponseAuthentification(std::span<const uint8_t> AOctets,

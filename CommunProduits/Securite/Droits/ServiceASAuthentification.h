@@ -10,6 +10,8 @@
 
 #include "CommunProduits/Objets/Nombres/Octets.h"
 #include "CommunProduits/Objets/Texte/OptionsComparaison.h"
+#include "CommunProduits/Securite/Crypto/InterfaceChiffreur.h"
+#include "CommunProduits/Securite/Crypto/LoginOffusque.h"
 #include "CommunProduits/Securite/Crypto/MotDePasseOffusque.h"
 #include "CommunProduits/Serialisation/Descriptions/MacrosDeclaration.h"
 #include "CommunProduits/Serialisation/ExceptionSerialisable.h"
@@ -55,6 +57,12 @@ struct TypeReponseAuthentificationASUtilisateur {
 };
 
 inline constexpr size_t kTailleEnTeteReponseAuthentification = 5;
+
+// The console's key of the challenge: from the login as typed and the password's digest salted
+// with the user's value (normalised when the relay compares so), under the relay's login mode.
+IPtr<IChiffreur> ChiffreurDefiAuthentification(
+    const TypeLoginOffusque& ALogin, const TypeMotDePasseOffusque& AMotDePasse,
+    const TypeReponseIdentificationASUtilisateur& AIdentification);
 
 // False for fewer than 5 bytes, AReponse then left empty.
 bool LireReponseAuthentification(std::span<const uint8_t> AOctets,

@@ -7,7 +7,8 @@
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
 
-// The simple-message service of a test: records "title|message" of each message shown, answers 0.
+// The simple-message service of a test: records "title|message" of each message shown, answers
+// Reponse (0 unless the test sets it).
 // Registered while the object that Enregistrer gives lives.
 class TMessagesSimplesEssai final : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
  public:
@@ -15,7 +16,7 @@ class TMessagesSimplesEssai final : public TImplemente<TObjetInterfacable, IGest
   int32_t AfficherMessage(bool, StringView AMessage, StringView ATitre, uint8_t, uint16_t, void*,
                           bool, bool, uint8_t, uint8_t) override {
     Messages.push_back(EnUtf8(ATitre) + "|" + EnUtf8(AMessage));
-    return 0;
+    return Reponse;
   }
   int32_t AfficherMessageAvecDelai(StringView, StringView, int32_t, uint8_t, uint16_t, uint8_t,
                                    uint8_t, uint8_t) override {
@@ -24,6 +25,7 @@ class TMessagesSimplesEssai final : public TImplemente<TObjetInterfacable, IGest
   bool GetOption() override { return false; }
 
   std::vector<std::string> Messages;
+  int32_t Reponse = 0;
 };
 
 // Registers a recording service for its lifetime.
