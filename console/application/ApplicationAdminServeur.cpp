@@ -35,9 +35,6 @@
 #include "console/coquille/GestionRapportErreurAppGraphique.h"
 #include "console/coquille/VerrouillageAdminAS.h"
 
-namespace {
-
-// The classes that may arrive from a server, declared so that they can be read.
 void DeclarerClassesRecuesConsole() {
   using TDelegation = TParametresDelegationAuthentification;
   TObjetSerialisable::DeclarerMetaInfoClasse<TGestionDonneesAnnexesComposee>();
@@ -53,6 +50,8 @@ void DeclarerClassesRecuesConsole() {
   EnregistrerMetaInfoDelegationsAuthentification();
   EnregistrerMetaInfoChiffreurAESSerialisable();
 }
+
+namespace {
 
 // The console's own pipe: "\\.\pipe\Morvane\<product>\<kind>\<country>\<a>.<b>.<c>".
 String NomTubeConsole(IInformationApplication& AInformation) {

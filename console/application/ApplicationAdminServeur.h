@@ -18,6 +18,10 @@
 
 class TFormePrincipaleAdminServeur;
 
+// The classes that may arrive from a server, declared so that they can be read; once for the
+// process.
+void DeclarerClassesRecuesConsole();
+
 // The product-neutral console: the composition root of everything the console does. Its start
 // step registers the console's services under their GUIDs in a fixed order and decides whether
 // the console administers the servers of this machine or servers at a distance (the command

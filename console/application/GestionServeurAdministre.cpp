@@ -90,13 +90,7 @@ void TGestionServeurAdministre::AfterConstruction() {
 }
 
 void TGestionServeurAdministre::TerminerEntite() {
-  for (const auto& [identifiant, progression] : FProgressions) {
-    try {
-      progression->Masquer();
-    } catch (const std::exception&) {
-      // A window that cannot hide any more is released all the same.
-    }
-  }
+  MasquerProgressions();
   FProgressions.clear();
   Detruire(std::exchange(FActionConnexion, nullptr));
   FSessions->Vider();
@@ -160,6 +154,22 @@ void TGestionServeurAdministre::AjouterProgression(const TGUID& AIdentifiant,
 
 void TGestionServeurAdministre::RetirerProgression(const TGUID& AIdentifiant) {
   FProgressions.erase(AIdentifiant);
+}
+
+bool TGestionServeurAdministre::ProgressionVisible() const {
+  for (const auto& [identifiant, progression] : FProgressions)
+    if (progression->GetVisible()) return true;
+  return false;
+}
+
+void TGestionServeurAdministre::MasquerProgressions() {
+  for (const auto& [identifiant, progression] : FProgressions) {
+    try {
+      progression->Masquer();
+    } catch (const std::exception&) {
+      // A window that cannot hide any more is released all the same.
+    }
+  }
 }
 
 void TGestionServeurAdministre::SetVerrouille(bool AValeur) {

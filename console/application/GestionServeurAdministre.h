@@ -104,6 +104,10 @@ class TGestionServeurAdministre : public TImplemente<TEntiteAdministrable, IGest
   bool GetProgression(const TGUID& AIdentifiant, IPtr<IProgression>& AProgression) const;
   void AjouterProgression(const TGUID& AIdentifiant, IPtr<IProgression> AProgression);
   void RetirerProgression(const TGUID& AIdentifiant);
+  // One of them shows.
+  bool ProgressionVisible() const;
+  // Each hidden; one that cannot hide any more is left as it is.
+  void MasquerProgressions();
 
   // Locking tells the login's subscribers (SurDeLogin), closes the current session and forgets
   // the credentials kept.

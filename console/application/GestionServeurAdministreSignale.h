@@ -17,6 +17,7 @@
 #include "console/pages/EntiteAvecInterlocuteur.h"
 
 class TDossierSpecial;
+class TPatienceInterlocuteurAS;
 
 // The roles of the interlocutors met on a relay's link.
 inline constexpr int32_t kRoleServeurPrincipal = 2;
@@ -160,6 +161,9 @@ class TGestionServeurAdministreSignale : public TImplemente<TGestionServeurAdmin
   // The session's current user holds the right to stop the server.
   bool DroitArretServeur();
   void DireConnexionVerrouillage(bool AConnecte);
+  // Refresh off, tabs disabled, the relay asked to stop, the console locked; whatever fails is
+  // left, since the relay that stops may not answer.
+  void ArreterServeur();
   void OuvrirOutilServices(const TypeParamGestionServiceWindows& AService);
 
   IPtr<IAbonneClientSvcMaj> FAbonneSvcMaj;
@@ -177,7 +181,7 @@ class TGestionServeurAdministreSignale : public TImplemente<TGestionServeurAdmin
   TAction* FActionService = nullptr;  // owned
 
   IPtr<IFabriqueConnecteursServicesCommunication> FFabrique;
-  IPtr<IGestionAttenteMaxInterlocuteur> FPatience;
+  IPtr<TPatienceInterlocuteurAS> FPatience;
   IPtr<IRefJsonObject> FInfoProtection;
   String FCommutateur;
   IPtr<TDossierSpecial> FDossierSpecial;

@@ -23,6 +23,7 @@
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Objets/Conteneurs/ModuleConteneurs.h"
 #include "CommunProduits/Objets/Modele/CycleDeVie.h"
+#include "CommunProduits/Securite/Droits/SessionsAdministratives.h"
 #include "CommunProduits/Securite/ModuleSecurite.h"
 #include "CommunProduits/Serialisation/Descriptions/RegistreServicesInvocables.h"
 #include "CommunProduits/Serialisation/ModuleSerialisation.h"
@@ -31,6 +32,7 @@
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceASGestionUtilisateurs.h"
 #include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
 #include "CommunProduits/ServicesServeur/ErreursServeur.h"
+#include "console/application/ApplicationAdminServeur.h"
 #include "console/application/FabriqueConnecteursServicesCommunication.h"
 #include "console/application/GestionServeurAdministreSignale.h"
 #include "console/coquille/VerrouillageAdminAS.h"
@@ -64,7 +66,13 @@ class TServeurAdministreSignaleEssai final : public TGestionServeurAdministreSig
   std::unique_ptr<TCollectionAffichage> CreerCollectionAffichage() override {
     return std::make_unique<TCollectionAffichage>(nullptr);
   }
-  void EnregistrerFabriquesSessions() override {}
+  // The administrators' sessions and rights, as the relay's own entity registers them.
+  void EnregistrerFabriquesSessions() override {
+    GetSessions()->AjouterInstanciateurQui(CreerReference<TInstanciateurQuiAdministratifAS>());
+    GetSessions()->AjouterInstanciateurQui(CreerReference<TInstanciateurQuiAdminServeurAnonyme>());
+    GetSessions()->AjouterRemplisseur(CreerReference<TRemplisseurSessionAdministratifAS>());
+    GetSessions()->AjouterRemplisseur(CreerReference<TRemplisseurSessionAdminServeurAnonyme>());
+  }
   void MettreAJourActionConnexion(TObject*) override {}
   void ExecuterActionConnexion(TObject*) override {}
   std::array<bool, 3> GetIndicateursPublication() override { return Indicateurs; }
@@ -76,7 +84,10 @@ class TServeurAdministreSignaleEssai final : public TGestionServeurAdministreSig
     return u"service " + String(1, static_cast<char16_t>(u'0' + AGenre));
   }
   TypeParamGestionServiceWindows GetParametresServiceWindows() override {
-    return {GASW_Aucune, u"VevezoQov", GetIdentifiantServiceWindows()};
+    TypeParamGestionServiceWindows service;
+    service.NomApplication = u"VevezoQov";
+    service.Identifiant = GetIdentifiantServiceWindows();
+    return service;
   }
 };
 
@@ -180,6 +191,7 @@ class ServeurAdministreSignaleEssai : public TEtapesModalesEssai, public THorlog
     static const bool enregistres = [] {
       EnregistrerExceptionsAuthentification();
       EnregistrerErreursServeur();
+      DeclarerClassesRecuesConsole();
       TRegistreServicesInvocables::Enregistrer<IServiceASAuthentification>();
       TRegistreServicesInvocables::Enregistrer<IServiceASGestionUtilisateurs>();
       TRegistreServicesInvocables::Enregistrer<IServiceAdministrationApplicatifServeur>();
@@ -196,8 +208,8 @@ class ServeurAdministreSignaleEssai : public TEtapesModalesEssai, public THorlog
   }
   ~ServeurAdministreSignaleEssai() override {
     if (FServeur) {
-      FServeur->GetInvocateurAbonnes()->Enlever(FAbonne);
-      FServeur->GetInvocateurEvenementsLogin()->Enlever(FAbonne);
+      FServeur->GetInvocateurAbonnes()->Retirer(FAbonne);
+      FServeur->GetInvocateurEvenementsLogin()->Retirer(FAbonne);
     }
     FServeur = nullptr;
     FGestion->Arreter();

@@ -1,0 +1,122 @@
+// A signalled managed server's link to a real relay, over the local socket and over TCP: its
+// connection, the relay killed and started again, and the reconnection's cadence on the console's
+// clock.
+#include "console/application/GestionServeurAdministreSignale.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CommunProduits/ServicesServeur/Administration/InterfaceServiceAdministrationApplicatifServeur.h"
+#include "console/application/ServiceReconnexionServeurAdministre.h"
+#include "tests/console/application/RelaisAdministreEssai.h"
+#include "tests/console/application/ServeurAdministreSignaleEssai.h"
+
+namespace {
+
+enum class TransportEssai { SocketLocale, Tcp };
+
+std::string NomTransport(const testing::TestParamInfo<TransportEssai>& AInfo) {
+  return AInfo.param == TransportEssai::Tcp ? "Tcp" : "SocketLocale";
+}
+
+class GestionServeurAdministreSignale : public ServeurAdministreSignaleEssai,
+                                        public testing::WithParamInterface<TransportEssai> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FRelais.Erreur().empty()) << FRelais.Erreur();
+    Creer(Tcp() ? FabriqueTcp(FRelais.AdresseAdministration())
+                : FabriqueLocale(FRelais.SocketAdministration()));
+  }
+
+  static bool Tcp() { return GetParam() == TransportEssai::Tcp; }
+  bool Connecte() { return FServeur->GetInterlocuteurServeur() != nullptr; }
+
+  TRelaisAdministreEssai FRelais{
+      std::string("serveur-signale-") + (Tcp() ? "tcp" : "local"),
+      {.AdministrationTcp = Tcp()}};
+};
+
+INSTANTIATE_TEST_SUITE_P(Transports, GestionServeurAdministreSignale,
+                         testing::Values(TransportEssai::SocketLocale, TransportEssai::Tcp),
+                         NomTransport);
+
+// The relay's administration interlocutor coming up makes the entity connected: refresh on, the
+// lock told, the subscribers told, the relay's services reachable.
+TEST_P(GestionServeurAdministreSignale, TheRelaysInterlocutorConnectsTheEntity) {
+  EXPECT_EQ(FServeur->GetGenre(), Tcp() ? 2 : 3);
+  ASSERT_TRUE(AttendreQue([&] { return Connecte(); })) << EnUtf8(FServeur->GetDerniereErreur());
+  EXPECT_TRUE(FServeur->GetInterlocuteurServeur()->GetRoles() & kRoleAdministrationRelais);
+  EXPECT_TRUE(FServeur->EstConnecte());
+  EXPECT_TRUE(FServeur->GetEtat().Connecte);
+  EXPECT_TRUE(FServeur->GetActualisationActive());
+  EXPECT_TRUE(FServeur->EstVerrouille());
+  EXPECT_EQ(Compter("connexion 1"), 1u);
+  EXPECT_GE(Compter("état"), 1u);
+  EXPECT_TRUE(FServeur->ServiceRecense(IServiceASAuthentification::IID));
+  IPtr<IServiceASAuthentification> authentification;
+  EXPECT_TRUE(FServeur->TryGetService(authentification));
+  IPtr<IInterlocuteur> interlocuteur;
+  ASSERT_TRUE(FServeur->GetInterlocuteur(kRoleAdministrationRelais, interlocuteur));
+  EXPECT_EQ(interlocuteur, FServeur->GetInterlocuteurServeur());
+  // The main server is reached through the relay.
+  ASSERT_TRUE(AttendreQue(
+      [&] { return FServeur->GetInterlocuteur(kRoleServeurPrincipal, interlocuteur); }));
+  EXPECT_NE(interlocuteur, FServeur->GetInterlocuteurServeur());
+}
+
+// Killed, the relay leaves the entity locked, disconnected, its session closed and its diode
+// off; the connector is started again every 4 s of the console's clock, never sooner, and the
+// entity is connected again once the relay is back.
+TEST_P(GestionServeurAdministreSignale, AKilledRelayIsReconnectedEveryFourSeconds) {
+  ASSERT_TRUE(AttendreQue([&] { return Connecte(); })) << EnUtf8(FServeur->GetDerniereErreur());
+  FServeur->GetSessions()->OuvrirSessionClientExecutable(
+      TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, TypeVersion{2026},
+      u"console", false, TGUID(), false, NouveauGuid(), TGUID(), TGUID(), nullptr, 1, 0, 0, 1, 0,
+      ML_ModeAdministratif, true, 0);
+  ASSERT_FALSE(FServeur->GetSessions()->GetIdSessionCourante().EstVide());
+  FServeur->SetVerrouille(false);
+  FJournal.clear();
+
+  ASSERT_TRUE(FRelais.Tuer());
+  ASSERT_TRUE(AttendreQue([&] { return !Connecte(); }));
+  EXPECT_FALSE(FServeur->GetActualisationActive());
+  EXPECT_TRUE(FServeur->EstVerrouille());
+  EXPECT_TRUE(FServeur->GetSessions()->GetIdSessionCourante().EstVide());
+  EXPECT_EQ(Compter("connexion 0"), 1u);
+  EXPECT_EQ(Compter("délogin"), 1u);
+  EXPECT_GE(Compter("état"), 1u);
+  EXPECT_EQ(EnUtf8(FServeur->GetStatut().Texte), Tcp() ? "Inaccessible" : "Eteint");
+  ASSERT_TRUE(AttendreQue([&] { return !FServeur->EstConnecte(); }));
+
+  ASSERT_TRUE(FRelais.Relancer()) << FRelais.Erreur();
+  // The relay is back, but the console's clock has not moved: nobody asks it.
+  const auto& service =
+      static_cast<const TServiceReconnexionServeurAdministre&>(*FServeur->GetServiceReconnexion());
+  const int64_t echeance = service.GetEcheance();
+  Avancer(echeance - Horloge().Tick() - 1);
+  EXPECT_EQ(service.GetEcheance(), echeance) << "started before its time";
+  EXPECT_FALSE(FServeur->EstConnecte());
+  Avancer(1);
+  EXPECT_EQ(service.GetEcheance(), Horloge().Tick() + TServiceReconnexionServeurAdministre::kIntervalle);
+  ASSERT_TRUE(AttendreQue([&] { return Connecte(); })) << EnUtf8(FServeur->GetDerniereErreur());
+  EXPECT_EQ(Compter("connexion 1"), 1u);
+  EXPECT_TRUE(FServeur->GetActualisationActive());
+}
+
+// While connected, the reconnection's turns leave the link alone: no second connection.
+TEST_P(GestionServeurAdministreSignale, TheReconnectionLeavesAConnectedLinkAlone) {
+  ASSERT_TRUE(AttendreQue([&] { return Connecte(); }));
+  const IPtr<IInterlocuteur> relais = FServeur->GetInterlocuteurServeur();
+  FJournal.clear();
+  for (int i = 0; i < 3; ++i) Avancer(TServiceReconnexionServeurAdministre::kIntervalle);
+  // A call answered on the same channel: what the turns could have stirred came before it.
+  IPtr<IServiceASAuthentification> authentification;
+  ASSERT_TRUE(FServeur->TryGetService(authentification));
+  authentification->BaseUtilisateursPrete();
+  EXPECT_TRUE(FJournal.empty()) << FJournal.front();
+  EXPECT_EQ(FServeur->GetInterlocuteurServeur(), relais);
+  EXPECT_TRUE(FServeur->GetServiceReconnexion()->GetActif());
+}
+
+}  // namespace
