@@ -124,7 +124,7 @@ void TFicheRechercheServeurParUDP::Demarrer(
   for (const TypeColListeServeursUDP colonne :
        {colNomPoste, colAdresseIp, colPortTcp, colNomBase, colVersion})
     if (colonne != colNomBase || AAvecNomBase)
-      ListeServeursUDP->AjouterColonne(new TInfoColonneListeServeursUDP(*this, colonne));
+      new TInfoColonneListeServeursUDP(*this, colonne, *ListeServeursUDP);
   EditPortUDP->SetText(PortEnTexte(FParametres.Port));
   BoutonCreer->SetCaption(ALibelleBoutonCreer);
   FRecherche = std::make_unique<TRechercheServeurParUDP>(

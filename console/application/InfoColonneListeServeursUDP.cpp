@@ -31,13 +31,12 @@ const TypeDefinitionColonneServeursUDP& DefinitionColonneServeursUDP(TypeColList
 }  // namespace
 
 TInfoColonneListeServeursUDP::TInfoColonneListeServeursUDP(TFicheRechercheServeurParUDP& AFiche,
-                                                           TypeColListeServeursUDP AColonne)
-    : TInfoColonne(DefinitionColonneServeursUDP(AColonne).Nom,
-                   DefinitionColonneServeursUDP(AColonne).Largeur, u""),
-      FFiche(AFiche),
-      FColonne(AColonne) {
-  const String titre = ChargerChaine(DefinitionColonneServeursUDP(AColonne).Titre);
-  SetTitres(titre, titre);
+                                                           TypeColListeServeursUDP AColonne,
+                                                           TKzSkinListe& AListe)
+    : FFiche(AFiche), FColonne(AColonne) {
+  const TypeDefinitionColonneServeursUDP& definition = DefinitionColonneServeursUDP(AColonne);
+  const String titre = ChargerChaine(definition.Titre);
+  CreateTitre(AListe, {}, definition.Nom, titre, titre, definition.Largeur, u"", false, nullptr);
 }
 
 void TInfoColonneListeServeursUDP::DessinerCellule(int32_t, int32_t ARow, TRect& ARect,

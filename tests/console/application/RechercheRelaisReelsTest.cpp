@@ -12,11 +12,6 @@ namespace {
 
 class RechercheRelaisReels : public TRechercheUDPEssai {
  protected:
-  RechercheRelaisReels() : FOptionsRelais(AutoriserRelaisPremierPlan()) {}
-  ~RechercheRelaisReels() override {
-    std::error_code erreur;
-    std::filesystem::remove(FOptionsRelais, erreur);
-  }
 
   TFicheRechercheServeurParUDP* Fiche(uint16_t APortUdp) {
     auto* fiche = CreerComposant<TFicheRechercheServeurParUDP>(Application());
@@ -37,8 +32,6 @@ class RechercheRelaisReels : public TRechercheUDPEssai {
     }
     return -1;
   }
-
-  const std::filesystem::path FOptionsRelais;
 };
 
 TEST_F(RechercheRelaisReels, AnIPv4AndAnIPv6RelayAreTwoRowsAndTheStoppedOneLeaves) {

@@ -121,14 +121,6 @@ class TTroisProcessusEssai {
     return true;
   }
 
-  // How many times AMotif stands in ATexte.
-  static size_t Occurrences(const std::string& ATexte, const std::string& AMotif) {
-    size_t nombre = 0;
-    for (size_t i = ATexte.find(AMotif); i != std::string::npos; i = ATexte.find(AMotif, i + 1))
-      ++nombre;
-    return nombre;
-  }
-
   uint16_t PortServeur = 0;
   const std::vector<uint16_t> PortsRelais = PortsLibresEssai(2);
   const uint16_t PortRelais = PortsRelais[0];
@@ -172,6 +164,13 @@ class TTroisProcessusEssai {
       FErreur = "le relais ne s'est pas mis en service: " + JournalOperations();
     }
     return FErreur.empty();
+  }
+
+  static size_t Occurrences(const std::string& ATexte, const std::string& AMotif) {
+    size_t nombre = 0;
+    for (size_t i = ATexte.find(AMotif); i != std::string::npos; i = ATexte.find(AMotif, i + 1))
+      ++nombre;
+    return nombre;
   }
 
   // As an installation leaves it: the client port and UDP port and, with ALierServeur, the
