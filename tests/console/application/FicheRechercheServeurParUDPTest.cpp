@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CommunProduits/Base/Format.h"
+#include "CommunProduits/Plateforme/ErreursSysteme.h"
 #include "console/application/FicheParametrageRechercheUDP.h"
 #include "tests/console/application/RechercheServeurParUDPEssai.h"
 
@@ -83,7 +84,9 @@ TEST_F(FicheRechercheServeurParUDP, RowsShowTheirCompatibilityAndOnlyACompatible
       {inconnu, CA_ApplicationsIncompatibles, false},
   };
   for (const TCas& c : cas) Repondre(*fiche, c.Description);
-  ASSERT_EQ(fiche->ListeServeursUDP->GetRowCount(), 7);
+  // An answer's texts are plain text, whatever they start with.
+  Repondre(*fiche, Relais(u"<veskohtml!><b>html</b>", 4007, propre));
+  ASSERT_EQ(fiche->ListeServeursUDP->GetRowCount(), 8);
   for (const TCas& c : cas) {
     const int64_t rang = Rang(*fiche, c.Description.FHost);
     ASSERT_GE(rang, 0);
@@ -121,6 +124,21 @@ TEST_F(FicheRechercheServeurParUDP, APortTypedRestartsTheSearchAndABadOneGivesIt
   EXPECT_EQ(fiche->GetParametres().Port, 55300);
   ASSERT_FALSE(FAppels.Envois.empty());
   EXPECT_EQ(FAppels.Envois[0], "239.192.0.48:55300");
+}
+
+TEST_F(FicheRechercheServeurParUDP, AFailedSetUpIsShownAndTheSearchEndsCancelled) {
+  FAppels.EchouerA = "bind";
+  TypeParametresRechercheUDPClient parametres = TypeParametresRechercheUDPClient::Create(55300);
+  TypeAffichageServeurUDP serveur;
+  EXPECT_FALSE(TFicheRechercheServeurParUDP::RechercherServeur(
+      parametres, TypeParametresRechercheUDPClient::Create(55200), *FInformation, false, 3,
+      TousProduitsEssai(), TousGenresEssai(), u"Sélectionner", serveur));
+  EXPECT_EQ(FMessages, std::vector<std::string>{EnUtf8(
+                           Format(u"message L'initialisation de la recherche UDP a échoué (bind, "
+                                  u"10013) : %s",
+                                  {MessageErreurSysteme(10013)}))});
+  EXPECT_EQ(parametres.Port, 55300);
+  EXPECT_EQ(FicheOuverte<TFicheRechercheServeurParUDP>(), nullptr);
 }
 
 }  // namespace

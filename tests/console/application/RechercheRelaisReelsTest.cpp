@@ -5,6 +5,7 @@
 #include "console/application/FicheRechercheServeurParUDP.h"
 #include "tests/Support/EspaceReseauMulticast.h"
 #include "tests/Support/PortsLibres.h"
+#include "tests/Support/SortieCommande.h"
 #include "tests/console/application/RechercheServeurParUDPEssai.h"
 #include "tests/console/application/RelaisDecouverteEssai.h"
 
@@ -90,6 +91,32 @@ TEST_F(RechercheRelaisReels, AnIPv4AndAnIPv6RelayAreTwoRowsAndTheStoppedOneLeave
   Capturer(*fiche, "recherche-udp-relais-arrete", 96);
   Detruire(fiche);
   ASSERT_TRUE(espace.Executer([&] { relaisIPv6.reset(); }));
+}
+
+// On the host itself the requests follow its route to the groups; they must stay on the machine.
+TEST_F(RechercheRelaisReels, AnIPv4RelayOfTheHostIsFoundWhenTheHostRoutesTheGroupsToItself) {
+  const std::string route = SortieCommande("ip route get 239.192.0.48 2>&1");
+  if (route.find(" dev lo ") == std::string::npos)
+    GTEST_SKIP() << "the host routes 224.0.0.0/4 off the machine, or not at all: " << route;
+  const std::vector<uint16_t> ports = PortsLibresEssai(2);
+  TRelaisDecouverteEssai relais("decouverte-hote", false, ports[1], ports[0]);
+  ASSERT_EQ(relais.Erreur(), "");
+  FAppels.Transmettre = true;
+  TFicheRechercheServeurParUDP* fiche = Fiche(ports[0]);
+  bool trouve = false;
+  for (int essai = 0; essai < 5 && !trouve; ++essai) {
+    trouve = AttendreProcessus(
+        [&] {
+          for (size_t i = 0; i < fiche->Recherche().Serveurs().Nombre(); ++i)
+            if (fiche->Recherche().Serveurs().Ligne(static_cast<int64_t>(i))->PortTCP == ports[1])
+              return true;
+          return false;
+        },
+        4000);
+    if (!trouve) Attendre(5000);
+  }
+  EXPECT_TRUE(trouve);
+  Detruire(fiche);
 }
 
 }  // namespace
