@@ -1,5 +1,6 @@
 #include "console/application/FicheParametrageRechercheUDP.h"
 
+#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Affichage/Controles/AidesFiches.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Objets/Texte/Decoupage.h"
 #include "CommunProduits/Transports/PortsTcp.h"
 #include "console/application/FicheParametrageRechercheUDP.h"
 

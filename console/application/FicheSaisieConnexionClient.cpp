@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "CommunProduits/Affichage/Plateforme/Application.h"
 #include "CommunProduits/Application/MessageSimple.h"
 #include "CommunProduits/Base/ChainesRessources.h"
 #include "CommunProduits/Objets/Texte/Decoupage.h"
