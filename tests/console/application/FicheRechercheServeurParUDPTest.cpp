@@ -126,6 +126,23 @@ TEST_F(FicheRechercheServeurParUDP, APortTypedRestartsTheSearchAndABadOneGivesIt
   EXPECT_EQ(FAppels.Envois[0], "239.192.0.48:55300");
 }
 
+TEST_F(FicheRechercheServeurParUDP, FermerStillReturnsTheChangedSettings) {
+  Plus([] {
+    TFicheRechercheServeurParUDP* fiche = FicheOuverte<TFicheRechercheServeurParUDP>();
+    ASSERT_NE(fiche, nullptr);
+    fiche->EditPortUDP->SetText(u"55400");
+    fiche->EditPortUDPExit(nullptr);
+    fiche->ModalResult = fiche->BoutonFermer->ModalResult;
+  });
+  TypeParametresRechercheUDPClient parametres = TypeParametresRechercheUDPClient::Create(55300);
+  TypeAffichageServeurUDP serveur;
+  EXPECT_FALSE(TFicheRechercheServeurParUDP::RechercherServeur(
+      parametres, TypeParametresRechercheUDPClient::Create(55200), *FInformation, false, 3,
+      TousProduitsEssai(), TousGenresEssai(), u"Sélectionner", serveur));
+  EXPECT_TRUE(EtapesFinies());
+  EXPECT_EQ(parametres.Port, 55400);
+}
+
 TEST_F(FicheRechercheServeurParUDP, AFailedSetUpIsShownAndTheSearchEndsCancelled) {
   FAppels.EchouerA = "bind";
   TypeParametresRechercheUDPClient parametres = TypeParametresRechercheUDPClient::Create(55300);
