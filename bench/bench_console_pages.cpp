@@ -1,16 +1,23 @@
 // The console pages' tables against their own size and the plain ways to the same order, timed in
 // the same run. The connected users' fill: 10,000 sessions under 50 relays against 1,000
 // (x_objectif, aim at most 12: the fill sorts once, then adds each line with keyed lookups), and
-// against std::sort of the same records on the list's two sort keys (x_tri, recorded).
+// against std::sort of the same records on the list's two sort keys (x_tri, recorded). The UDP
+// search: one discovery answer handled with 1,000 servers listed against 10 (x_objectif, aim at
+// most 3: a keyed lookup and a row count, no rebuild).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
 
+#include "CommunProduits/Application/InformationApplication.h"
 #include "CommunProduits/Objets/Comparaisons/TypesCommuns.h"
 #include "CommunProduits/Objets/Modele/ObjetInterfacable.h"
+#include "CommunProduits/Objets/Modele/SingletonDictionnaireExtensions.h"
+#include "CommunProduits/Plateforme/Horloge.h"
+#include "CommunProduits/Securite/Crypto/CorpsVerifie.h"
 #include "bench/BancAffichage.h"
+#include "console/application/RechercheServeurParUDP.h"
 #include "console/pages/TableAffUtilisateursConnectes.h"
 
 namespace {
@@ -98,6 +105,71 @@ void BM_RemplirUtilisateursConnectes(benchmark::State& AEtat) {
   AEtat.counters["x_tri"] = tempsGrand / tempsTri;
 }
 BENCHMARK(BM_RemplirUtilisateursConnectes)->Unit(benchmark::kMillisecond);
+
+// The search's list, which shows nothing.
+class TVueRechercheBanc final : public IVueRechercheServeurParUDP {
+ public:
+  bool ServeurSelectionne(TXiServeurSignaleUDP::TypeCle&) override { return false; }
+  void AfficherNombreServeurs(size_t ANombre) override { benchmark::DoNotOptimize(ANombre); }
+  void Selectionner(int64_t) override {}
+  void SignalerEchec(StringView) override {}
+};
+
+TAdresseSocket SourceBanc(int32_t ANumero) {
+  TAdresseSocket adresse;
+  adresse.Famille = kFamilleIPv4;
+  adresse.DefinirPort(55200);
+  const uint8_t octets[4] = {10, static_cast<uint8_t>(ANumero >> 16),
+                             static_cast<uint8_t>(ANumero >> 8), static_cast<uint8_t>(ANumero)};
+  std::copy(std::begin(octets), std::end(octets), adresse.OctetsIPv4());
+  return adresse;
+}
+
+std::vector<uint8_t> ReponseBanc(int32_t ANumero) {
+  TEnvoiHostServeurAncien relais;
+  relais.FGenreProduit = TypeProduitMorvane::PKW_QOV;
+  relais.FGenreApplication = TypeGenreApplicationVesk::GAI_Vevezo;
+  relais.FVersion = TypeVersion{2026, 2, 6};
+  relais.FStrVersion = u"2026.2.6";
+  relais.FNomFichier = u"Base.vvz";
+  relais.FHost = u"relais-" + DepuisUtf8(std::to_string((ANumero * 7919) % 1009));
+  relais.FPortTCP = 49600;
+  const std::string texte = relais.EnXml();
+  return ConstruireCorpsVerifie(TBytes(texte.begin(), texte.end()));
+}
+
+// The time of the answers of AReponses, each from its server among the AServeurs listed.
+double ChronometrerReponses(int32_t AServeurs, int32_t AReponses) {
+  TVueRechercheBanc vue;
+  TypeProduitsMorvane produits{TypeProduitMorvane::PKW_QOV};
+  TypeGenresApplicationVesk genres{TypeGenreApplicationVesk::GAI_Vevezo};
+  TRechercheServeurParUDP recherche(TypeParametresRechercheUDPClient::Create(55200), u"Banc", 3,
+                                    produits, genres, vue);
+  for (int32_t i = 0; i < AServeurs; ++i) recherche.TraiterReponse(ReponseBanc(i), SourceBanc(i));
+  std::vector<std::vector<uint8_t>> reponses;
+  for (int32_t i = 0; i < AReponses; ++i) reponses.push_back(ReponseBanc(i % AServeurs));
+  const double temps = Chronometrer([&] {
+    for (int32_t i = 0; i < AReponses; ++i)
+      recherche.TraiterReponse(reponses[static_cast<size_t>(i)], SourceBanc(i % AServeurs));
+  });
+  benchmark::DoNotOptimize(recherche.Serveurs().Nombre());
+  return temps;
+}
+
+void BM_ReponseRechercheUDP(benchmark::State& AEtat) {
+  THorlogeManuelle horloge(5000000, 0);
+  const TSubstitutionHorloge substitution(horloge);
+  TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID,
+                                                     CreerInformationApplicationConsole());
+  double tempsGrand = 0, tempsPetit = 0;
+  for (auto _ : AEtat) {
+    tempsGrand += ChronometrerReponses(1000, 200);
+    tempsPetit += ChronometrerReponses(10, 200);
+  }
+  TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+  AEtat.counters["x_objectif"] = tempsGrand / tempsPetit;
+}
+BENCHMARK(BM_ReponseRechercheUDP)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,6 +15,19 @@ class TAppelsSystemeSockets final : public IAppelsSockets {
   int Accepter(int ADescripteur, int AFlags) override {
     return accept4(ADescripteur, nullptr, nullptr, AFlags);
   }
+  int Creer(int ADomaine, int AType, int AProtocole) override {
+    return socket(ADomaine, AType, AProtocole);
+  }
+  int Lier(int ADescripteur, const sockaddr* AAdresse, socklen_t ALongueur) override {
+    return bind(ADescripteur, AAdresse, ALongueur);
+  }
+  int DefinirOption(int ADescripteur, int ANiveau, int ANom, const void* AValeur,
+                    socklen_t ALongueur) override {
+    return setsockopt(ADescripteur, ANiveau, ANom, AValeur, ALongueur);
+  }
+  ssize_t RecevoirMessage(int ADescripteur, msghdr* AMessage, int AFlags) override {
+    return recvmsg(ADescripteur, AMessage, AFlags);
+  }
 };
 
 TAppelsSystemeSockets KAppelsSysteme;

@@ -22,6 +22,19 @@ class TSubstitutionAppelsSockets : public IAppelsSockets {
   int Accepter(int ADescripteur, int AFlags) override {
     return AppelsSocketsSysteme().Accepter(ADescripteur, AFlags);
   }
+  int Creer(int ADomaine, int AType, int AProtocole) override {
+    return AppelsSocketsSysteme().Creer(ADomaine, AType, AProtocole);
+  }
+  int Lier(int ADescripteur, const sockaddr* AAdresse, socklen_t ALongueur) override {
+    return AppelsSocketsSysteme().Lier(ADescripteur, AAdresse, ALongueur);
+  }
+  int DefinirOption(int ADescripteur, int ANiveau, int ANom, const void* AValeur,
+                    socklen_t ALongueur) override {
+    return AppelsSocketsSysteme().DefinirOption(ADescripteur, ANiveau, ANom, AValeur, ALongueur);
+  }
+  ssize_t RecevoirMessage(int ADescripteur, msghdr* AMessage, int AFlags) override {
+    return AppelsSocketsSysteme().RecevoirMessage(ADescripteur, AMessage, AFlags);
+  }
 
  private:
   IAppelsSockets* FPrecedents;
