@@ -300,7 +300,7 @@ TEST_F(LoginServeurAdministreSignale, AForgedAnswerIsNotTrustedAndUsesNoAttempt)
   const auto relais = CreerReference<TInterlocuteurServiceCommunication>(
       kRoleAdministrationRelais,
       CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
-          FAttente, nom, nullptr, TGestionServeurAdministreSignale::kOptionsConnecteur, 0x40080003, 0),
+          FAttente, nom, nullptr, kOptionsConnecteurClient, 0x40080003, 0),
       nullptr, false, nullptr, nullptr);
   const IPtr<TServiceAuthentificationFaussaire> faussaire =
       CreerServiceInvocable<TServiceAuthentificationFaussaire>(relais->GetListeProxies());
