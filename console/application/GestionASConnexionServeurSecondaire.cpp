@@ -71,8 +71,12 @@ void TGestionASConnexionServeurSecondaire::Actualiser() {
   FInfosValides = true;
 }
 
+bool TGestionASConnexionServeurSecondaire::PremiereConnexionLocale() const {
+  return FEntite.GetEstLocal() && FInfosValides && !FInfosEtat.BaseChargee;
+}
+
 void TGestionASConnexionServeurSecondaire::Connecter() {
-  if (!FEntite.Authentifier()) return;
+  if (!PremiereConnexionLocale() && !FEntite.Authentifier()) return;
   const auto service = FEntite.GetService<IServiceASConnexionServeurSecondaire>();
   try {
     const String loginInitial = FLoginServeurPrincipal.ValeurOffusquee.empty()

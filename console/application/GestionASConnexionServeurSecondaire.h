@@ -40,8 +40,10 @@ class TGestionASConnexionServeurSecondaire final
   // Reads the link's state and the address while the relay publishes its service.
   void Actualiser() override;
 
-  // Asks the main server's login and password, then has the relay connect with them; a
-  // cancelled dialog sends nothing. "Service non recensé" goes to the caller.
+  // Logs in to the relay first, then asks the main server's login and password and has the relay
+  // connect with them; a cancelled dialog sends nothing. "Service non recensé" goes to the caller.
+  // A relay on this machine without user base, which nobody can log in to yet, is connected
+  // without the login: the password stays on the machine.
   void Connecter();
   void Deconnecter();
 
@@ -51,6 +53,8 @@ class TGestionASConnexionServeurSecondaire final
   const TypeLoginOffusque& GetLoginServeurPrincipal() const { return FLoginServeurPrincipal; }
 
  private:
+  bool PremiereConnexionLocale() const;
+
   TGestionServeurAdministre& FEntite;
   bool FInfosValides = false;
   TypeInfosEtatConnexionServeur FInfosEtat;

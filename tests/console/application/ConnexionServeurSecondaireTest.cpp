@@ -13,10 +13,10 @@
 #include "CommunProduits/Execution/ServicesApplication.h"
 #include "CommunProduits/Serialisation/InfosGlobales.h"
 #include "tests/CommunProduits/Affichage/Controles/MessagesSimplesEssai.h"
+#include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 #include "tests/Support/Support.h"
-#include "tests/console/coquille/SaisieLoginMotDePasseEssai.h"
 
 namespace {
 
@@ -74,9 +74,9 @@ class TServeurConnexionEssai final : public TGestionServeurAdministre {
   KZ_CLASSE(TServeurConnexionEssai, TGestionServeurAdministre)
   TServeurConnexionEssai(TJournalConnexion& AJournal, IPtr<IGestionTraitementDiffere> AGestion,
                          IPtr<TServiceConnexionEssai> AService)
-      : TGestionServeurAdministre(nullptr, std::move(AGestion), InformationRelaisConnexion(),
-                                  false, u"Icone", u"IconeGrande",
-                                  TypeGenreApplicationVesk::GAI_Vevezo, nullptr),
+      : TGestionServeurAdministre(nullptr, std::move(AGestion), InformationRelaisConnexion(), false,
+                                  u"Icone", u"IconeGrande", TypeGenreApplicationVesk::GAI_Vevezo,
+                                  nullptr),
         FJournal(AJournal),
         FService(std::move(AService)) {}
 
@@ -93,6 +93,8 @@ class TServeurConnexionEssai final : public TGestionServeurAdministre {
       AService = IPtr<IInterface>(FService->CommeInterface());
     return AService != nullptr;
   }
+
+  void SetLocal(bool ALocal) { FEstLocal = ALocal; }
 
   bool Publie = true;
   bool LoginAccepte = true;
@@ -170,8 +172,8 @@ TEST_F(ConnexionServeurSecondaire, RefreshCopiesTheRelaysLinkAndItsStateFollowsT
     bool ReconnexionAutomatique;
     uint8_t Etat;
   };
-  for (const TCas& c : {TCas{false, false, 1}, TCas{true, false, 3}, TCas{false, true, 2},
-                        TCas{true, true, 2}}) {
+  for (const TCas& c :
+       {TCas{false, false, 1}, TCas{true, false, 3}, TCas{false, true, 2}, TCas{true, true, 2}}) {
     SCOPED_TRACE(std::to_string(c.Etat));
     FService->Etat.Connecte = c.Connecte;
     FService->Etat.ReconnexionAutomatique = c.ReconnexionAutomatique;
@@ -198,11 +200,13 @@ TEST_F(ConnexionServeurSecondaire, AddressAndPortGoToTheRelayAndItsRefusalIsShow
   FService->Refus = "Droits insuffisants";
   FGestionConnexion.SetPortTcp(49500);
   EXPECT_EQ(FJournal, (TJournalConnexion{"adresse 10.1.2.3", "port 49400"}));
-  EXPECT_EQ(FMessages.Messages(), (std::vector<std::string>{"Serveur principal|Droits insuffisants"}));
+  EXPECT_EQ(FMessages.Messages(),
+            (std::vector<std::string>{"Serveur principal|Droits insuffisants"}));
 
   FServeur->Publie = false;
-  EXPECT_RAISES_MESSAGE(FGestionConnexion.SetPortTcp(1), EProxyNonRecense_GraveNePasIgnorer,
-                        u"Service non recensé " + IServiceASConnexionServeurSecondaire::IID.Texte());
+  EXPECT_RAISES_MESSAGE(
+      FGestionConnexion.SetPortTcp(1), EProxyNonRecense_GraveNePasIgnorer,
+      u"Service non recensé " + IServiceASConnexionServeurSecondaire::IID.Texte());
 }
 
 TEST_F(ConnexionServeurSecondaire, ConnectingLogsInFirstThenSendsTheTypedLoginAndFollowsTheState) {
@@ -232,6 +236,25 @@ TEST_F(ConnexionServeurSecondaire, ConnectingLogsInFirstThenSendsTheTypedLoginAn
   RepondreDialogue("superviseur", "MotDePasse2", false);
   FGestionConnexion.Connecter();
   EXPECT_EQ(FOfferte.Login, u"superviseur");
+}
+
+// Nobody can log in to a relay that never loaded a user base: on this machine it is connected
+// without the login; at a distance, or once its base is loaded, the login comes first.
+TEST_F(ConnexionServeurSecondaire, ALocalRelayWithoutUserBaseIsConnectedWithoutTheLogin) {
+  FServeur->SetLocal(true);
+  FGestionConnexion.Actualiser();
+  RepondreDialogue("superviseur", "MotDePasse1", true);
+  FGestionConnexion.Connecter();
+  EXPECT_EQ(FJournal,
+            (TJournalConnexion{"lecture état", "dialogue", "connexion superviseur/MotDePasse1"}));
+
+  FJournal.clear();
+  FService->Etat.BaseChargee = true;
+  FGestionConnexion.Actualiser();
+  FServeur->LoginAccepte = false;
+  FGestionConnexion.Connecter();
+  EXPECT_EQ(FJournal, (TJournalConnexion{"lecture état", "login"}));
+  EXPECT_TRUE(EtapesFinies());
 }
 
 TEST_F(ConnexionServeurSecondaire, CancelledOrRefusedLoginSendsNothingAndForcesNoRefresh) {
@@ -282,9 +305,10 @@ TEST_F(ConnexionServeurSecondaire, SwitchDisconnectsAReconnectingOrConnectedRela
   FServeur->Publie = false;
   FGestionConnexion.Deconnecter();
   EXPECT_EQ(FJournal, (TJournalConnexion{"login", "login"}));
-  EXPECT_EQ(FMessages.Messages(),
-            (std::vector<std::string>{"Serveur principal|Service non recensé " +
-                                      EnUtf8(IServiceASConnexionServeurSecondaireAsync::IID.Texte())}));
+  EXPECT_EQ(
+      FMessages.Messages(),
+      (std::vector<std::string>{"Serveur principal|Service non recensé " +
+                                EnUtf8(IServiceASConnexionServeurSecondaireAsync::IID.Texte())}));
 }
 
 }  // namespace

@@ -20,10 +20,10 @@
 #include "CommunProduits/Securite/Crypto/Empreintes.h"
 #include "console/application/GestionCreationSessionUtilisateur.h"
 #include "tests/CommunProduits/Communication/Interlocuteurs/AbonneInterlocuteurEssai.h"
+#include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
 #include "tests/Support/MessagesSimplesEssai.h"
 #include "tests/console/application/RelaisAdministreEssai.h"
 #include "tests/console/application/ServeurAdministreSignaleEssai.h"
-#include "tests/console/coquille/SaisieLoginMotDePasseEssai.h"
 #include "tests/relay/authentification/LoginConsoleEssai.h"
 
 namespace {
@@ -276,7 +276,8 @@ TEST_F(LoginServeurAdministreSignale, LoginTimelineAgainstTheRelayOverTheLocalSo
 }
 
 TEST_F(LoginServeurAdministreSignale, AnEmptyUserBaseUnlocksWithoutADialogOnTheLocalSocketOnly) {
-  TRelaisAdministreEssai relais(ContexteRelais("login-base-vide"), {.AdministrationTcp = true, .BaseVide = true});
+  TRelaisAdministreEssai relais(ContexteRelais("login-base-vide"),
+                                {.AdministrationTcp = true, .BaseVide = true});
   ASSERT_EQ(relais.Erreur(), "");
   for (const bool tcp : {false, true}) {
     SCOPED_TRACE(tcp ? "TCP" : "local socket");
@@ -295,8 +296,8 @@ TEST_F(LoginServeurAdministreSignale, AnEmptyUserBaseUnlocksWithoutADialogOnTheL
 }
 
 TEST_F(LoginServeurAdministreSignale, AForgedAnswerIsNotTrustedAndUsesNoAttempt) {
-  const String nom = u"\\\\.\\pipe\\Morvane\\Essais\\faussaire-" +
-                     DepuisUtf8(std::to_string(getpid()));
+  const String nom =
+      u"\\\\.\\pipe\\Morvane\\Essais\\faussaire-" + DepuisUtf8(std::to_string(getpid()));
   const auto relais = CreerReference<TInterlocuteurServiceCommunication>(
       kRoleAdministrationRelais,
       CreerReference<IConnecteurServiceCommunication, TConnecteurServeurTubesNommes>(
@@ -352,7 +353,8 @@ std::vector<std::string> FormesSecret(const std::string& ANom, std::span<const u
 // A login with a wrong password then the right one, a lock, then a login of the test's own on
 // the entity's channel, whose secret it knows: nothing the two processes trace or write holds a
 // password, a password's digest or the channel's secret.
-TEST_F(LoginServeurAdministreSignale, NoTraceJournalOrFileHoldsThePasswordsTheirDigestsOrTheSecret) {
+TEST_F(LoginServeurAdministreSignale,
+       NoTraceJournalOrFileHoldsThePasswordsTheirDigestsOrTheSecret) {
   std::vector<std::string> secrets;
   const auto ajouter = [&](const std::string& ANom, std::span<const uint8_t> AOctets, bool ATexte) {
     for (std::string& forme : FormesSecret(ANom, AOctets, ATexte)) secrets.push_back(forme);
@@ -377,13 +379,12 @@ TEST_F(LoginServeurAdministreSignale, NoTraceJournalOrFileHoldsThePasswordsTheir
         donnees, HacherLoginOffusque(TypeLoginOffusque::Create(u"admin")));
     for (const char16_t* motDePasse : {u"Secret1", u"Faux1"}) {
       const std::string clair = EnUtf8(motDePasse);
-      ajouter(clair, std::span(reinterpret_cast<const uint8_t*>(clair.data()), clair.size()),
-              true);
-      const std::string empreinte = EnUtf8(
-          HacherMotDePasse(TypeMotDePasseOffusque::Create(motDePasse),
-                           identification.AleaPourEmpreinteMotDePasse,
-                           !identification.ModeComparaisonMotDePasse.EstVide())
-              .GetMotDePasseEnClair());
+      ajouter(clair, std::span(reinterpret_cast<const uint8_t*>(clair.data()), clair.size()), true);
+      const std::string empreinte =
+          EnUtf8(HacherMotDePasse(TypeMotDePasseOffusque::Create(motDePasse),
+                                  identification.AleaPourEmpreinteMotDePasse,
+                                  !identification.ModeComparaisonMotDePasse.EstVide())
+                     .GetMotDePasseEnClair());
       ajouter("empreinte de " + clair,
               std::span(reinterpret_cast<const uint8_t*>(empreinte.data()), empreinte.size()),
               true);

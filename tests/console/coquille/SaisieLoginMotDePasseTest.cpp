@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/Support/Affichage/Console/SaisieLoginMotDePasseEssai.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
-#include "tests/console/coquille/SaisieLoginMotDePasseEssai.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ TEST_F(SaisieLoginMotDePasse, ValiderHandsBackBothValuesAsTypedCancelHandsBackNo
     });
     String login = u"avant";
     String motDePasse = u"avant";
-    EXPECT_EQ(SaisirLoginMotDePasse(u"Authentification", c.Message, c.LoginInitial, login,
-                                    motDePasse),
-              c.Valider);
+    EXPECT_EQ(
+        SaisirLoginMotDePasse(u"Authentification", c.Message, c.LoginInitial, login, motDePasse),
+        c.Valider);
     EXPECT_TRUE(EtapesFinies());
     EXPECT_EQ(offerte.Titre, u"Authentification");
     EXPECT_EQ(offerte.Message, c.Message);
@@ -58,9 +58,10 @@ TEST_F(SaisieLoginMotDePasse, GrabbedAt96And144Dpi) {
     Plus([&] {
       TKzBoiteDeDialogueGenerale* boite = BoiteSaisieLoginOuverte();
       ASSERT_NE(boite, nullptr);
-      Taper(*static_cast<TKzEditPassword*>(static_cast<TComponent*>(boite->GetControle())
-                                                ->FindComponent(kNomEditionMotDePasse)),
-            "Secret1");
+      Taper(
+          *static_cast<TKzEditPassword*>(
+              static_cast<TComponent*>(boite->GetControle())->FindComponent(kNomEditionMotDePasse)),
+          "Secret1");
       Capturer(*boite, "saisie-login", dpi);
       boite->GetBouton(KzBCancel)->Click();
     });

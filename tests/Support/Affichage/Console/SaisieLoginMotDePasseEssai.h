@@ -31,9 +31,9 @@ inline TKzBoiteDeDialogueGenerale* BoiteSaisieLoginOuverte() {
   return nullptr;
 }
 
-// In a modal step two turns after the dialog opens (shown, then focused): the open dialog read into AOfferte, its login edit emptied, ALogin and
-// AMotDePasse typed, then "Valider" pressed with AValider, else "Annuler". False when no login
-// dialog is open.
+// In a modal step two turns after the dialog opens (shown, then focused): the open dialog read
+// into AOfferte, its login edit emptied, ALogin and AMotDePasse typed, then "Valider" pressed with
+// AValider, else "Annuler". False when no login dialog is open.
 inline bool RepondreSaisieLogin(const QString& ALogin, const QString& AMotDePasse, bool AValider,
                                 TypeSaisieLoginOfferte* AOfferte = nullptr) {
   TKzBoiteDeDialogueGenerale* boite = BoiteSaisieLoginOuverte();
@@ -43,8 +43,8 @@ inline bool RepondreSaisieLogin(const QString& ALogin, const QString& AMotDePass
   auto* motDePasse = static_cast<TKzEditPassword*>(panneau->FindComponent(kNomEditionMotDePasse));
   if (AOfferte) {
     AOfferte->Titre = boite->GetCaption();
-    AOfferte->Message = static_cast<TControl*>(panneau->FindComponent(kNomMessageSaisieLogin))
-                            ->GetCaption();
+    AOfferte->Message =
+        static_cast<TControl*>(panneau->FindComponent(kNomMessageSaisieLogin))->GetCaption();
     AOfferte->Login = login->GetText();
     AOfferte->FocusMotDePasse = GetFocus() == motDePasse->GetHandle();
   }
