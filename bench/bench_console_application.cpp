@@ -42,6 +42,7 @@
 #include "console/application/EntiteAdministrable.h"
 #include "console/application/GestionServeurAdministreSignale.h"
 #include "console/application/MessagesServeur.h"
+#include "tests/console/application/ServeurAdministreMuetEssai.h"
 #include "tests/relay/application/TroisProcessusEssai.h"
 #include "tools/appels/BoucleAppels.h"
 
@@ -142,11 +143,12 @@ const std::filesystem::path& RacineBanc() {
 const bool kRacineBancDefinie = setenv("VEVEZOQOV_RACINE", RacineBanc().c_str(), 1) == 0;
 
 // The relay entity's own operations, answered minimally.
-class TServeurAdministreBanc final : public TGestionServeurAdministreSignale {
+class TServeurAdministreBanc final
+    : public TServeurAdministreMuetEssai<TGestionServeurAdministreSignale> {
  public:
   KZ_CLASSE(TServeurAdministreBanc, TGestionServeurAdministreSignale)
   TServeurAdministreBanc(const std::string& ASocket, IPtr<IAttente> AAttente)
-      : TGestionServeurAdministreSignale(
+      : TServeurAdministreMuetEssai(
             CreerReference<IFabriqueConnecteursServicesCommunication,
                            TFabriqueConnecteursClientsTubesNommes>(DepuisUtf8(ASocket)),
             u"Serveur", u"", nullptr, nullptr,
@@ -160,18 +162,6 @@ class TServeurAdministreBanc final : public TGestionServeurAdministreSignale {
                     TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_AdminVevezo, true,
                     TypePaysDistribution::FRANCE, kSourceEnvironnementVariable))) {}
 
- protected:
-  std::unique_ptr<TCollectionAffichage> CreerCollectionAffichage() override {
-    return std::make_unique<TCollectionAffichage>(nullptr);
-  }
-  void EnregistrerFabriquesSessions() override {}
-  void MettreAJourActionConnexion(TObject*) override {}
-  void ExecuterActionConnexion(TObject*) override {}
-  std::array<bool, 3> GetIndicateursPublication() override { return {}; }
-  uint8_t GetCodeAcces() override { return 0; }
-  uint8_t GetEtatConnexionServeurPrincipal() override { return 0; }
-  String GetTexteAccesRefuse() override { return {}; }
-  String GetTexteAccesRefuseLocal() override { return {}; }
   String GetLibelleActionService(uint8_t) override { return {}; }
   TypeParamGestionServiceWindows GetParametresServiceWindows() override { return {}; }
 };
@@ -230,7 +220,8 @@ void BM_LoginRelaisSocketLocale(benchmark::State& AEtat) {
     TypeJetonLogin jeton;
     uint32_t ident = 0;
     for (auto _ : AEtat) {
-      logins += Chronometrer([&] { serveur->SeLoguerSurServeur(u"admin", u"Secret1", jeton, ident); });
+      logins +=
+          Chronometrer([&] { serveur->SeLoguerSurServeur(u"admin", u"Secret1", jeton, ident); });
       appels += Chronometrer([&] { benchmark::DoNotOptimize(service->BaseUtilisateursPrete()); });
     }
     AEtat.counters["ratio_appels"] = logins / appels;

@@ -17,6 +17,7 @@
 #include "tests/Support/Affichage/EtapesModalesEssai.h"
 #include "tests/Support/Affichage/HorlogeBoucleEssai.h"
 #include "tests/Support/Support.h"
+#include "tests/console/application/ServeurAdministreMuetEssai.h"
 
 namespace {
 
@@ -69,14 +70,14 @@ IPtr<IInformationApplication> InformationRelaisConnexion() {
 
 // A managed server whose login answers as the test says ("login" in the journal), and that
 // publishes the relay's services while Publie.
-class TServeurConnexionEssai final : public TGestionServeurAdministre {
+class TServeurConnexionEssai final : public TServeurAdministreMuetEssai<TGestionServeurAdministre> {
  public:
   KZ_CLASSE(TServeurConnexionEssai, TGestionServeurAdministre)
   TServeurConnexionEssai(TJournalConnexion& AJournal, IPtr<IGestionTraitementDiffere> AGestion,
                          IPtr<TServiceConnexionEssai> AService)
-      : TGestionServeurAdministre(nullptr, std::move(AGestion), InformationRelaisConnexion(), false,
-                                  u"Icone", u"IconeGrande", TypeGenreApplicationVesk::GAI_Vevezo,
-                                  nullptr),
+      : TServeurAdministreMuetEssai(nullptr, std::move(AGestion), InformationRelaisConnexion(),
+                                    false, u"Icone", u"IconeGrande",
+                                    TypeGenreApplicationVesk::GAI_Vevezo, nullptr),
         FJournal(AJournal),
         FService(std::move(AService)) {}
 
@@ -100,17 +101,7 @@ class TServeurConnexionEssai final : public TGestionServeurAdministre {
   bool LoginAccepte = true;
 
  protected:
-  std::unique_ptr<TCollectionAffichage> CreerCollectionAffichage() override {
-    return std::make_unique<TCollectionAffichage>(nullptr);
-  }
-  void EnregistrerFabriquesSessions() override {}
-  void MettreAJourActionConnexion(TObject*) override {}
-  void ExecuterActionConnexion(TObject*) override {}
   std::array<bool, 3> GetIndicateursPublication() override { return {true, true, true}; }
-  uint8_t GetCodeAcces() override { return 0; }
-  uint8_t GetEtatConnexionServeurPrincipal() override { return 0; }
-  String GetTexteAccesRefuse() override { return {}; }
-  String GetTexteAccesRefuseLocal() override { return {}; }
 
  private:
   TJournalConnexion& FJournal;

@@ -20,6 +20,7 @@
 #include "tests/Support/DebogueurAttacheEssai.h"
 #include "tests/Support/Support.h"
 #include "tests/console/application/EntitesEssai.h"
+#include "tests/console/application/ServeurAdministreMuetEssai.h"
 #include "tests/console/coquille/FichesConsoleEssai.h"
 
 namespace {
@@ -32,13 +33,13 @@ IPtr<IInformationApplication> InformationRelaisMessages() {
 }
 
 // A managed server reduced to what its messages use: its refresh and its wait service.
-class TServeurMessagesEssai final : public TGestionServeurAdministre {
+class TServeurMessagesEssai final : public TServeurAdministreMuetEssai<TGestionServeurAdministre> {
  public:
   KZ_CLASSE(TServeurMessagesEssai, TGestionServeurAdministre)
   TServeurMessagesEssai(IPtr<IGestionTraitementDiffere> AGestion, IPtr<IAttente> AAttente)
-      : TGestionServeurAdministre(nullptr, std::move(AGestion), InformationRelaisMessages(), false,
-                                  u"Icone", u"IconeGrande", TypeGenreApplicationVesk::GAI_Vevezo,
-                                  std::move(AAttente)) {}
+      : TServeurAdministreMuetEssai(nullptr, std::move(AGestion), InformationRelaisMessages(),
+                                    false, u"Icone", u"IconeGrande",
+                                    TypeGenreApplicationVesk::GAI_Vevezo, std::move(AAttente)) {}
 
   uint8_t GetGenre() override { return 2; }
   bool Authentifier() override { return true; }
@@ -46,23 +47,11 @@ class TServeurMessagesEssai final : public TGestionServeurAdministre {
     AService = nullptr;
     return false;
   }
-
- protected:
-  std::unique_ptr<TCollectionAffichage> CreerCollectionAffichage() override {
-    return std::make_unique<TCollectionAffichage>(nullptr);
-  }
-  void EnregistrerFabriquesSessions() override {}
-  void MettreAJourActionConnexion(TObject*) override {}
-  void ExecuterActionConnexion(TObject*) override {}
-  std::array<bool, 3> GetIndicateursPublication() override { return {}; }
-  uint8_t GetCodeAcces() override { return 0; }
-  uint8_t GetEtatConnexionServeurPrincipal() override { return 0; }
-  String GetTexteAccesRefuse() override { return {}; }
-  String GetTexteAccesRefuseLocal() override { return {}; }
 };
 
 // Records each timed message with its arguments; APendant runs while one is shown.
-class TMessagesAvecDelaiEssai final : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
+class TMessagesAvecDelaiEssai final
+    : public TImplemente<TObjetInterfacable, IGestionMessageSimple> {
  public:
   explicit TMessagesAvecDelaiEssai(TJournalEntite& AJournal)
       : TImplemente(true), FJournal(AJournal) {}
@@ -160,8 +149,9 @@ TEST_F(MessagesServeur, PushedMessagesShowInOrderForTenSecondsOnTheActiveEntityO
   EXPECT_EQ(File().GetMessages().size(), 3u);
   Activer(true);
   Rafraichir();
-  EXPECT_EQ(FJournal, (TJournalEntite{"premier|Relais|10000|3|8|100", "<b>deuxième</b>|Relais|10000|3|8|101",
-                                      "troisième|Relais|10000|3|8|100"}));
+  EXPECT_EQ(FJournal,
+            (TJournalEntite{"premier|Relais|10000|3|8|100", "<b>deuxième</b>|Relais|10000|3|8|101",
+                            "troisième|Relais|10000|3|8|100"}));
   EXPECT_TRUE(File().GetMessages().empty());
 }
 
@@ -272,9 +262,10 @@ TEST_F(MessagesServeurAffiches, AnHtmlMessageShowsInACountdownBoxOfTenSeconds) {
   console->GetGestionnaireInvocateursMultiples()
       .GetInvocateur<INotificationMessagesServeur>()
       ->GetInvocateurDe<INotificationMessagesServeur>()
-      ->SurAjoutMessage(u"La version du serveur principal n'est pas <b>compatible</b> avec ce "
-                        u"relais.",
-                        u"Vevezo QOV", true);
+      ->SurAjoutMessage(
+          u"La version du serveur principal n'est pas <b>compatible</b> avec ce "
+          u"relais.",
+          u"Vevezo QOV", true);
   bool vue = false;
   Plus([&] {
     auto* boite = FicheOuverte<TKzInformationNCheckBoxAvecDelai>();

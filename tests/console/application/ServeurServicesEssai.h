@@ -6,20 +6,19 @@
 #include <map>
 #include <utility>
 
-#include "console/application/GestionServeurAdministre.h"
+#include "tests/console/application/ServeurAdministreMuetEssai.h"
 
-class TServeurServicesEssai final : public TGestionServeurAdministre {
+class TServeurServicesEssai final : public TServeurAdministreMuetEssai<TGestionServeurAdministre> {
  public:
   KZ_CLASSE(TServeurServicesEssai, TGestionServeurAdministre)
   TServeurServicesEssai()
-      : TGestionServeurAdministre(nullptr, nullptr,
-                                  CreerReference<IInformationApplication, TInformationApplication>(
-                                      u"VevezoQov", TypeProduitMorvane::PKW_QOV,
-                                      TypeGenreApplicationVesk::GAI_Vevezo, TypeVersion{2026, 2},
-                                      TypePlateforme::win64, TypePaysDistribution::FRANCE,
-                                      kSourceEnvironnementAucune),
-                                  false, u"Relais", u"RelaisGrand",
-                                  TypeGenreApplicationVesk::GAI_Vevezo, nullptr) {}
+      : TServeurAdministreMuetEssai(
+            nullptr, nullptr,
+            CreerReference<IInformationApplication, TInformationApplication>(
+                u"VevezoQov", TypeProduitMorvane::PKW_QOV, TypeGenreApplicationVesk::GAI_Vevezo,
+                TypeVersion{2026, 2}, TypePlateforme::win64, TypePaysDistribution::FRANCE,
+                kSourceEnvironnementAucune),
+            false, u"Relais", u"RelaisGrand", TypeGenreApplicationVesk::GAI_Vevezo, nullptr) {}
 
   template <Interface I>
   void Publier(IPtr<I> AService) {
@@ -34,19 +33,6 @@ class TServeurServicesEssai final : public TGestionServeurAdministre {
   }
   uint8_t GetGenre() override { return 2; }
   bool Authentifier() override { return true; }
-
- protected:
-  std::unique_ptr<TCollectionAffichage> CreerCollectionAffichage() override {
-    return std::make_unique<TCollectionAffichage>(nullptr);
-  }
-  void EnregistrerFabriquesSessions() override {}
-  void MettreAJourActionConnexion(TObject*) override {}
-  void ExecuterActionConnexion(TObject*) override {}
-  std::array<bool, 3> GetIndicateursPublication() override { return {}; }
-  uint8_t GetCodeAcces() override { return 0; }
-  uint8_t GetEtatConnexionServeurPrincipal() override { return 0; }
-  String GetTexteAccesRefuse() override { return {}; }
-  String GetTexteAccesRefuseLocal() override { return {}; }
 
  private:
   std::map<TGUID, IPtr<IInterface>> FServices;
