@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Dessin/StyleControles.h"
 #include "CommunProduits/Affichage/Dessin/TypesDessin.h"
 #include "CommunProduits/Affichage/Plateforme/Application.h"
+#include "CommunProduits/Affichage/Plateforme/ControlesStandard.h"
 #include "CommunProduits/Affichage/Plateforme/Entrees.h"
 #include "CommunProduits/Affichage/Plateforme/Metriques.h"
 #include "CommunProduits/Affichage/Plateforme/Themes.h"
@@ -103,7 +104,9 @@ void TKzCustomForm::AvantDestruction() {
 
 void TKzCustomForm::Notification(TComponent* AComponent, TOperation AOperation) {
   TCustomForm::Notification(AComponent, AOperation);
-  if (AOperation == opRemove && AComponent == FFicheReference) FFicheReference = nullptr;
+  if (AOperation != opRemove) return;
+  if (AComponent == FFicheReference) FFicheReference = nullptr;
+  if (AComponent == FNotice) FNotice = nullptr;
 }
 
 void TKzCustomForm::DefinirFicheReference(TCustomForm* AFiche) {
@@ -506,6 +509,28 @@ void TKzCustomForm::VerifierToast() {
   FToast->Masquer();
   FExpirationToast.Arreter();
 }
+
+void TKzCustomForm::AfficherNotice(StringView ATexte) {
+  if (!FNotice) {
+    FNotice = CreerComposant<TPanel>(this);
+    FNotice->BevelOuter = bvNone;
+    FNotice->SetParentColor(true);
+    FNotice->SetParent(this);
+  }
+  FNotice->SetCaption(ATexte);
+  // Laid over the client area as it is now, and following its size.
+  const TRect client = GetClientRect();
+  FNotice->SetAnchors(akLeft | akTop | akRight | akBottom);
+  FNotice->SetBounds(client.Left, client.Top, client.Width(), client.Height());
+  FNotice->Show();
+  FNotice->BringToFront();
+}
+
+void TKzCustomForm::MasquerNotice() {
+  if (FNotice) FNotice->SetVisible(false);
+}
+
+bool TKzCustomForm::NoticeAffichee() const { return FNotice && FNotice->GetVisible(); }
 
 void TKzCustomForm::DeplacerAvecSouris(uint16_t ABouton) {
   if (ABouton != VK_LBUTTON) return;

@@ -27,6 +27,8 @@ inline constexpr uint8_t kAjusteDeplaceY = 2;
 inline constexpr uint8_t kAjusteLargeur = 4;
 inline constexpr uint8_t kAjusteHauteur = 8;
 
+class TPanel;
+
 class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
  public:
   KZ_CLASSE(TKzCustomForm, TCustomForm)
@@ -67,6 +69,13 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   void AfficherToastTemporaire(uint8_t AGenre, const String& ATexte, uint8_t APosition,
                                uint32_t ADuree);
   void VerifierToast();
+  // The busy notice: a panel over the whole client area, above every child, with ATexte centred;
+  // made on first showing.
+  void AfficherNotice(StringView ATexte);
+  void MasquerNotice();
+  bool NoticeAffichee() const;
+  // Null until first shown.
+  TPanel* GetNotice() const { return FNotice; }
   // VK_LBUTTON lets the user drag the window; other buttons do nothing.
   void DeplacerAvecSouris(uint16_t ABouton);
   void AfficherAnime(uint32_t AFlags);
@@ -171,6 +180,7 @@ class TKzCustomForm : public TImplemente<TCustomForm, IKzForm> {
   String FShowCaption;
   TRect FRectLegende;
   IPtr<IToast> FToast;
+  TPanel* FNotice = nullptr;  // owned as a component
   String FCleAide;
 };
 

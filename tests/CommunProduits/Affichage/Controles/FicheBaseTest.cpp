@@ -319,3 +319,44 @@ TEST_F(FicheBase, LeBoutonDAideOuvreLaFicheDeSaCleSinonLEvenement) {
 }
 
 }  // namespace
+
+TEST_F(FicheBase, LaNoticeCouvreLeClientAuDessusDesEnfantsEtSuitSaTaille) {
+  TFicheKzEssai* fiche = Fiche(Bounds(100, 100, 300, 200));
+  auto* contenu = CreerComposant<TPanel>(fiche);
+  contenu->SetParent(fiche);
+  contenu->SetAlign(alClient);
+  fiche->Show();
+  const auto auCentre = [fiche] {
+    const TRect client = fiche->GetClientRect();
+    return fiche->ControlAtPos({client.Left + client.Width() / 2, client.Top + client.Height() / 2},
+                               false, true);
+  };
+  EXPECT_FALSE(fiche->NoticeAffichee());
+  EXPECT_EQ(fiche->GetNotice(), nullptr);
+
+  fiche->AfficherNotice(u"En cours de sélection");
+  TPanel* notice = fiche->GetNotice();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(fiche->NoticeAffichee());
+  EXPECT_EQ(EnUtf8(notice->GetCaption()), "En cours de sélection");
+  EXPECT_EQ(notice->Alignment, taCenter);
+  EXPECT_EQ(notice->VerticalAlignment, taVerticalCenter);
+  EXPECT_EQ(notice->GetBoundsRect(), fiche->GetClientRect());
+  EXPECT_EQ(auCentre(), notice) << "above the form's children";
+
+  fiche->SetBounds(100, 100, 420, 260);
+  EXPECT_EQ(notice->GetBoundsRect(), fiche->GetClientRect());
+
+  fiche->MasquerNotice();
+  EXPECT_FALSE(fiche->NoticeAffichee());
+  EXPECT_EQ(auCentre(), contenu);
+  // Shown again, the same panel comes back above a child added since.
+  auto* ajoute = CreerComposant<TPanel>(fiche);
+  ajoute->SetParent(fiche);
+  ajoute->SetAlign(alClient);
+  fiche->AfficherNotice(u"Autre");
+  EXPECT_EQ(fiche->GetNotice(), notice);
+  EXPECT_EQ(auCentre(), notice);
+  Detruire(notice);
+  EXPECT_EQ(fiche->GetNotice(), nullptr) << "a notice freed by others is forgotten";
+}
