@@ -51,6 +51,10 @@
 //                        and a button that fills 2,000 nodes ("noeuds <count>"); each user's
 //                        check writes "coche <caption> <0|1>", each selection "selection
 //                        <caption>"
+//   --statistiques       shows the statistics page (tools/affichage/page-statistiques.h): a list of
+//                        200 pupils (names, marks, birth dates, towns) whose statistics button
+//                        turns the "Tableur et statistiques" mode on, with the statistics window
+//                        beside the list; the list-services factory that makes it is registered
 //   --appels <pipe name> connects to serveur-appels and shows the page of the slow call: its
 //                        button "Appel lent" waits for the server under the remote-call wait
 //                        handler, each event written as one line (tools/affichage/page-appel-lent.h)
@@ -86,6 +90,7 @@
 #include "CommunProduits/Serialisation/Options/ModuleOptions.h"
 #include "tools/affichage/dpi-demo.h"
 #include "tools/affichage/page-appel-lent.h"
+#include "tools/affichage/page-statistiques.h"
 #include "tools/affichage/page-arbre.h"
 #include "tools/affichage/page-boutons.h"
 #include "tools/affichage/page-controles-dessines.h"
@@ -172,7 +177,8 @@ class TApplicationDemo final : public TApplicationVeskVcl {
  public:
   TApplicationDemo(std::string ADossierCaptures, std::string ADossierControles, bool ADessin,
                    bool ABoutons, bool ADessines, bool AEditions, bool ASaisies, bool AWidgets,
-                   bool AListe, bool AListes, bool AArbre, std::string ATubeAppels)
+                   bool AListe, bool AListes, bool AArbre, bool AStatistiques,
+                   std::string ATubeAppels)
       : TApplicationVeskVcl(nullptr, nullptr, false),
         FDossierCaptures(std::move(ADossierCaptures)),
         FDossierControles(std::move(ADossierControles)),
@@ -185,6 +191,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
         FListe(AListe),
         FListes(AListes),
         FArbre(AArbre),
+        FStatistiques(AStatistiques),
         FTubeAppels(std::move(ATubeAppels)) {}
 
  protected:
@@ -209,7 +216,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     FFiche->SetClientHeight(FWidgets ? 600 : 480);
     // The same size on both screens, the grabs compared with one image; the list and widgets
     // pages grow with the dpi.
-    FFiche->Scaled = FWidgets || FListe || FArbre;
+    FFiche->Scaled = FWidgets || FListe || FArbre || FStatistiques;
     FFiche->DossierCaptures = FDossierCaptures;
     if (!FDossierControles.empty())
       CreerPageControles(
@@ -242,13 +249,20 @@ class TApplicationDemo final : public TApplicationVeskVcl {
     }
     if (FListes) CreerPageListes(*FFiche, &Ligne);
     if (FArbre) CreerPageArbre(*FFiche, &Ligne);
+    if (FStatistiques) {
+      DefinirInstanciateursServicesListe(CreerServicesListeStatistiques());
+      CreerPageStatistiques(*FFiche);
+    }
     if (!FTubeAppels.empty())
       CreerPageAppelLent(*FFiche, DepuisUtf8(FTubeAppels),
                          TSingletonDictionnaireExtensions::Get<IAttente>(false), true, &Ligne);
     PostMessage(FFiche->GetHandle(), WM_DEMO_PRETE, 0, 0);
   }
   void SurQuitterBouclePrincipale() override { Ligne("quitter"); }
-  void Arreter() override { Ligne("Arreter"); }
+  void Arreter() override {
+    DefinirInstanciateursServicesListe(nullptr);
+    Ligne("Arreter");
+  }
 
  private:
   void SurFermeture() { Ligne("étape d'arrêt de base"); }
@@ -264,6 +278,7 @@ class TApplicationDemo final : public TApplicationVeskVcl {
   bool FListe;
   bool FListes;
   bool FArbre;
+  bool FStatistiques;
   std::string FTubeAppels;
   intptr_t FPlimFontHandle = 0;
   TFicheDemo* FFiche = nullptr;
@@ -277,7 +292,8 @@ int main(int argc, char** argv) {
   const TApplicationProgramme boiteAOutils(argc, argv);
   std::string captures, controles, appels;
   bool dessin = false, boutons = false, dessines = false, editions = false, saisies = false,
-       widgets = false, liste = false, listes = false, arbre = false;
+       widgets = false, liste = false, listes = false, arbre = false,
+       statistiques = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--dessin") dessin = true;
     if (std::string(argv[i]) == "--boutons") boutons = true;
@@ -288,6 +304,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--liste") liste = true;
     if (std::string(argv[i]) == "--listes") listes = true;
     if (std::string(argv[i]) == "--arbre") arbre = true;
+    if (std::string(argv[i]) == "--statistiques") statistiques = true;
   }
   // The drawing and control units only for their pages: the skin styling would colour the plain
   // form.
@@ -302,7 +319,7 @@ int main(int argc, char** argv) {
     modules = std::make_unique<TModulesProgramme>(std::initializer_list<TModule>{
         ModuleObjets, ModuleConteneurs, ModuleSerialisation, ModuleOptions, ModuleSecurite,
         ModuleCommunication, ModuleDessin, ModuleControles});
-  else if (widgets || liste || listes || arbre)
+  else if (widgets || liste || listes || arbre || statistiques)
     modules = std::make_unique<TModulesProgramme>(
         std::initializer_list<TModule>{ModuleDessin, ModuleControles, ModuleWidgets});
   else if (dessin || boutons || dessines || editions || saisies)
@@ -315,7 +332,7 @@ int main(int argc, char** argv) {
   }
   {
     TApplicationDemo application(captures, controles, dessin, boutons, dessines, editions, saisies,
-                                 widgets, liste, listes, arbre, appels);
+                                 widgets, liste, listes, arbre, statistiques, appels);
     application.DefinirBouclePrincipale(Application()->CreerBouclePrincipale(std::move(sources)));
     application.Execute();
   }
