@@ -24,8 +24,6 @@ void TFormSkinListeStats::InitialiserFiche() {
   SetMaximiser(true);
   KeyPreview = true;
   Position = poDesigned;
-  SetClientWidth(699);
-  SetClientHeight(376);
 
   PanelTitre = CreerComposant<TKzPanelTitre>(this);
   PanelTitre->SetName(u"PanelTitre");
@@ -67,6 +65,9 @@ void TFormSkinListeStats::AjouterPage(TTabSheet* AFeuille, IPtr<IFicheStats>& AP
 
 void TFormSkinListeStats::DoCreate() {
   TImplemente::DoCreate();
+  // Once the base form has its borders.
+  SetClientWidth(699);
+  SetClientHeight(376);
   if (const IPtr<IDataAccess> acces = Supports<IDataAccess>(FSource)) {
     FCellules = &acces->GetCellules();
     AjouterPage<TFormGenerationGraphiquePointHisto>(TSHistoBase, FPagePointHisto);
