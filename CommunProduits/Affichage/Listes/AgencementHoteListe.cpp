@@ -14,6 +14,7 @@
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Listes/PartiesFixesHote.h"
 #include "CommunProduits/Affichage/Plateforme/DessinTexte.h"
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Plateforme/Horloge.h"
 
 namespace {
@@ -34,6 +35,10 @@ void TKzCustomSkinListe::AgencerParties() {
   e.BarreHActive = FAscenseurH->GetAscenseur()->GetEnabled();
   e.HauteurMinimaleV = FAscenseurV->GetHauteurMinimale();
   e.HauteurZoneLibre = [this](int32_t ALargeur) { return MesurerZoneLibre(ALargeur); };
+  MesurerBandesTableur();
+  e.ModeTableur = FModeTableur;
+  e.BandeGauche = FBandeGaucheTableur;
+  e.BandeHaut = FBandeHautTableur;
   const TypeDisposition d = CalculerDisposition(*FVeskListe, e);
   FHauteurZoneLibre = d.HauteurZoneLibre;
   if (e.AscenseurV) FAscenseurV->SetBoundsRect(d.AscenseurV);
@@ -66,6 +71,14 @@ TCanvas& TKzCustomSkinListe::CanevasPoliceStandard() {
   return canvas;
 }
 
+void TKzCustomSkinListe::MesurerBandesTableur() {
+  FBandeGaucheTableur = FBandeHautTableur = 0;
+  if (!FModeTableur) return;
+  TCanvas& canvas = CanevasPoliceStandard();
+  FBandeGaucheTableur = canvas.TextWidth(Format(u"  %d", {GetRowCount()}));
+  FBandeHautTableur = static_cast<int32_t>(canvas.TextHeight(u"0") * 1.2);
+}
+
 int32_t TKzCustomSkinListe::MesurerZoneLibre(int32_t ALargeur) {
   if (!FZoneLibre || !FZoneLibre->GetVisible() || FZoneLibre->GetCaption().empty()) return 0;
   TCanvas& canvas = CanevasPoliceStandard();
@@ -78,6 +91,7 @@ int32_t TKzCustomSkinListe::MesurerZoneLibre(int32_t ALargeur) {
 void TKzCustomSkinListe::Paint() {
   TImplemente::Paint();
   TCanvas& canvas = *GetCanvas();
+  if (FModeTableur) DessinerEntetesTableur(canvas);
   const TRect grille = FVeskListe->GetBoundsRect();
   const bool verticale = GetAscenseurVVisible();
   const bool horizontale = FAscenseurH->GetVisible();
@@ -143,7 +157,8 @@ int32_t TKzCustomSkinListe::GetHauteurHorsLignes() const {
   const int32_t ligne = FVeskListe->GetListLineWidth();
   const auto pieds = static_cast<int32_t>(FFixedBottomRows.size());
   const int32_t lignesGrille = pieds > 0 ? GetRowCount() : std::max(GetRowCount() - 1, 0);
-  return 1 + lignesGrille * ligne + (FAscenseurH->GetVisible() ? FHauteurAscenseurH : 1) +
+  return (FModeTableur ? FBandeHautTableur : 1) + lignesGrille * ligne +
+         (FAscenseurH->GetVisible() ? FHauteurAscenseurH : 1) +
          std::max(pieds - 1, 0) * ligne;
 }
 
@@ -213,7 +228,8 @@ int32_t TKzCustomSkinListe::GetLargeurHorsColonnes() const {
   const auto droite = static_cast<int32_t>(FFixedRightCols.size());
   // The grid draws a line after every column, the last one too: without it the last column
   // would not fit whole and the layout would cut it off.
-  return 1 + GetColCount() * ligne + (GetAscenseurVVisible() ? FLargeurAscenseurV : 1) +
+  return (FModeTableur ? FBandeGaucheTableur : 1) + GetColCount() * ligne +
+         (GetAscenseurVVisible() ? FLargeurAscenseurV : 1) +
          std::max(droite - 1, 0) * ligne;
 }
 

@@ -160,7 +160,10 @@ void TKzAscenseurVListe::ClicBoutonInterne(TObject* ASender) {
       hote.AfficherVisualiseur();
       break;
     case bStat:
-      lancer(hote.OnBoutonStatClick);
+      if (hote.OnBoutonStatClick)
+        lancer(hote.OnBoutonStatClick);
+      else
+        ClicTableur(nullptr);
       break;
     case bCumulEnListe:
       lancer(hote.OnBoutonFamillesClick);

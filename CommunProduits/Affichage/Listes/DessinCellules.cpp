@@ -92,16 +92,23 @@ TColor TVeskListe::CouleurPoliceSelonTheme(TListQovDrawState AState, TColor ACou
   return ACouleur;
 }
 
-String TVeskListe::AdresseCellule(TListCoord ACell) const {
-  String adresse;
-  const int32_t a = ACell.X;
-  if (a < 26) {
-    adresse += static_cast<char16_t>(u'A' + a);
+String TVeskListe::GetLibelleColonneTableur(int32_t ACol) {
+  String lettres;
+  if (ACol < 26) {
+    lettres += static_cast<char16_t>(u'A' + ACol);
   } else {
-    adresse += static_cast<char16_t>(u'@' + a / 26);
-    adresse += static_cast<char16_t>(u'A' + a % 26);
+    lettres += static_cast<char16_t>(u'@' + ACol / 26);
+    lettres += static_cast<char16_t>(u'A' + ACol % 26);
   }
-  return adresse + Format(u"%d", {ACell.Y - FFixedRows + 1});
+  return lettres;
+}
+
+String TVeskListe::GetLibelleLigneTableur(int32_t ARow) const {
+  return Format(u"%d", {ARow - FFixedRows + 1});
+}
+
+String TVeskListe::AdresseCellule(TListCoord ACell) const {
+  return GetLibelleColonneTableur(ACell.X) + GetLibelleLigneTableur(ACell.Y);
 }
 
 namespace {

@@ -37,6 +37,7 @@ void TKzCustomSkinListe::TraiterRaccourcis(uint16_t& AKey, TShiftState AShift) {
 }
 
 void TKzCustomSkinListe::WndProc(TMessage& AMessage) {
+  if (FVeskListe && !EnDestruction() && TraiterSourisTableur(AMessage)) return;
   // The wheel over a part of the panel that leaves it to the panel: the grid turns. What the
   // grid itself left (over it, or while relayed) goes on to the panel's parent.
   if (AMessage.Msg == WM_MOUSEWHEEL && FVeskListe && !FRouletteRelayee && !EnDestruction()) {

@@ -184,6 +184,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   // 3 row moving, 4 column moving, 5 selecting. APosition: the sizing line's coordinate, or the
   // moved row's or column's target; AImage: its image in the frame.
   uint8_t GetEtatGrille() const { return FEtatGrille; }
+  // The host's header selection of the spreadsheet mode is dragged (5) until its release.
+  void CommencerSelectionEntetes() { FEtatGrille = 5; }
+  void TerminerSelection() { FEtatGrille = 0; }
   void SetRedimensionnement(uint8_t AEtat, int32_t AIndex, int32_t APosition);
   void SetDeplacement(uint8_t AEtat, int32_t AIndex, int32_t APosition, const TRect& AImage);
   // Over the last presented frame, in the accent colour, on the grid's own canvas.
@@ -738,6 +741,9 @@ class TVeskListe : public TImplemente<TCustomControl, ISelectionManagerListe, ID
   TColor CouleurListe(int32_t ANumero) const;
   // Columns "A" to "ZZ" then the data row.
   String AdresseCellule(TListCoord ACell) const;
+  // The spreadsheet mode's headers: a column's letters ("A" for 0), a row's data row number.
+  static String GetLibelleColonneTableur(int32_t ACol);
+  String GetLibelleLigneTableur(int32_t ARow) const;
   bool EnCalculTaille();
   bool EnCalculInfoCell();
   // The hints registered by the last frame, HTML only for cells built as HTML.

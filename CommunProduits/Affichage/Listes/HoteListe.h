@@ -149,6 +149,8 @@ class THoteListe {
   virtual void QuitterModeStatistiques() {}
   virtual void FermerRecherche(bool /*ARestaurerSelection*/) {}
   virtual void RafraichirStatistiques() {}
+  // In the statistics mode, a mouse selection dragged in the grid was released.
+  virtual void FinSelectionStatistiques() {}
   virtual int32_t NombreTris() const { return 0; }
   // The name of the column of sort criterion ACritere (from 1).
   virtual String NomColonneTri(int32_t /*ACritere*/) const { return {}; }

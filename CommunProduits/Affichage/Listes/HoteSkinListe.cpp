@@ -99,6 +99,7 @@ void TKzCustomSkinListe::DoPostInitSkinData(TObject* ASender) {
 
 void TKzCustomSkinListe::AvantDestruction() {
   // The grid goes with the host's components: from now on it answers to no host.
+  if (StatistiquesOuvertes()) SurFermetureStatistiques();
   if (FVeskListe) FVeskListe->SetHote(nullptr);
   LibererVisualiseur();
   TImplemente::AvantDestruction();
@@ -408,7 +409,12 @@ void TKzCustomSkinListe::SelectionChangee() {
   if (EnDestruction()) return;
   FVeskListe->Invalidate();
   AfficherInfos();
-  if (!FModeTableur) {
+  if (FModeTableur) {
+    // A selection dragged is computed at its release.
+    SelectionStatistiquesChangee();
+    if (FVeskListe->GetEtatGrille() != 5) ActualiserStatistiques();
+    TImplemente::Invalidate();
+  } else {
     if (SurSelection) SurSelection(this);
     FVeskListe->Invalidate();
   }

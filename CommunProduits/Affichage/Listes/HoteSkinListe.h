@@ -3,11 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CommunProduits/Affichage/Controles/InterfaceDecorateurChoixColonne.h"
 #include "CommunProduits/Affichage/Listes/CriteresTri.h"
+#include "CommunProduits/Affichage/Listes/GenStatsObjectListe.h"
 #include "CommunProduits/Affichage/Listes/GrilleListe.h"
+#include "CommunProduits/Affichage/Listes/I_GenerationStatistiquesListe.h"
 #include "CommunProduits/Affichage/Listes/InfosLibelle.h"
 #include "CommunProduits/Affichage/Listes/RelaisHoteListe.h"
 #include "CommunProduits/Affichage/Listes/TypesHoteListe.h"
@@ -525,12 +528,42 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool SelectionnerArticle(uint32_t ANumero);
   TPersoColonneEvt OnActionPersoColonne;
 
-  // Operations of the buttons and of the export menu whose work other parts of the host bring;
-  // here they do nothing.
-  virtual bool StatistiquesOuvertes() const { return false; }
+  // The spreadsheet mode, "Tableur et statistiques" (TableurHoteListe.cpp): header bands above and
+  // left of the grid, cell selection by the headers, and the statistics window of the application's
+  // list services beside the list, whose figures follow the selection. Options and QovOptions
+  // changed in the mode are lost on leaving: the saved ones come back.
+  bool GetModeTableur() const { return FModeTableur; }
+  // Nothing when active; no window is opened.
+  void ActiverModeTableur();
+  // Nothing when not active or while the window is open: only closing the window ends the mode.
+  void DesactiverModeTableur();
+  virtual bool StatistiquesOuvertes() const { return FFicheStatistiques != nullptr; }
   // Closes the statistics window and leaves the spreadsheet mode.
-  virtual void SurFermetureStatistiques() {}
-  virtual void BasculerModeTableur() {}
+  virtual void SurFermetureStatistiques();
+  // Enters the mode and opens the window beside the list; nothing without the statistics factory
+  // or while a window is open.
+  virtual void BasculerModeTableur();
+  IFicheStats* GetFicheStatistiques() const { return FFicheStatistiques; }
+  TGenStatsObjectListe* GetStatistiques() const { return FStatistiques.get(); }
+  // The adapter's data changed: every column's statistics and marks cleared, the window emptied.
+  void InvaliderStatistiques();
+  // The cell selection changed: the same, the columns keeping their selected flags, which the
+  // headers' selection has just set; the window is told a selection is under way.
+  void SelectionStatistiquesChangee();
+  // The selected cells handed to the statistics, and the window computed again.
+  void ActualiserStatistiques();
+  // The bands' sizes at the last layout: 0 outside the mode.
+  int32_t GetLargeurBandeTableur() const { return FBandeGaucheTableur; }
+  int32_t GetHauteurBandeTableur() const { return FBandeHautTableur; }
+  TListCoord GetAncreEntete() const { return FAncreEntete; }
+  TListCoord GetEnteteSurvole() const { return FEnteteSurvole; }
+  bool ModeStatistiques() const override { return FModeTableur; }
+  bool ToutesLignesSelectionnables() const override { return FModeTableur; }
+  void QuitterModeStatistiques() override {
+    if (StatistiquesOuvertes()) SurFermetureStatistiques();
+  }
+  void RafraichirStatistiques() override { InvaliderStatistiques(); }
+  void FinSelectionStatistiques() override { ActualiserStatistiques(); }
   // Copies (CopieHoteListe.cpp), tab-separated, to the clipboard with a confirmation; nothing
   // for a list without column or row. A list joined to others (GestionExportCSVMultiListes)
   // copies the joined text instead. AColonnesImages (may be nil) receives the names of the
@@ -571,6 +604,9 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   virtual void AgencerParties();
   const TMetaInfosCell* ChercherCelluleCadran(TypeCadran ACadran, TPoint APoint, int32_t& ACol,
                                               int32_t& ARow) const;
+  // The header bands of the spreadsheet mode: the row numbers' width on the grid's font, 1.2 text
+  // lines high; 0 outside the mode.
+  void MesurerBandesTableur();
   // The free zone's height for a grid of ALargeur.
   int32_t MesurerZoneLibre(int32_t ALargeur);
   // The grid's drawing canvas with its standard font at the grid's dpi, as its cells paint.
@@ -603,6 +639,8 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   void CreateWnd() override;
   void DoPostInitSkinData(TObject* ASender) override;
   void AvantDestruction() override;
+  // The statistics window freed by its owner is forgotten.
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
   // The wheel over any part of the panel turns the grid's.
   void WndProc(TMessage& AMessage) override;
   bool DoFileDragEnter(TShiftState AShiftState, const TPoint& AMousePos,
@@ -614,6 +652,30 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
 
  private:
   void AppliquerSkinListe();
+  void FermetureFicheStatistiques(TObject* ASender, TCloseAction& AAction);
+  void ViderStatistiques(bool AAvecSelection);
+  void SetCaptionItemTableur(StringView ACaption);
+  // Header bands (TableurHoteListe.cpp), in the host's client coordinates.
+  void DessinerEntetesTableur(TCanvas& ACanvas);
+  // The grid's column (row) of each header shown, and its rectangle.
+  using TEntetesBande = std::vector<std::pair<int32_t, TRect>>;
+  TRect RectCoinTableur() const;
+  TEntetesBande EntetesColonnes() const;
+  TEntetesBande EntetesLignes() const;
+  // The header cell under a point of the host: (column, 0) above the grid, (0, row) left of it,
+  // (-1, -1) elsewhere.
+  TListCoord EnteteAuPoint(int32_t AX, int32_t AY) const;
+  void PresserEntete(TShiftState AShift, int32_t AX, int32_t AY);
+  void PresserEnteteLigne(TShiftState AShift, int32_t ARow);
+  void PresserEnteteColonne(TShiftState AShift, int32_t ACol);
+  // False when the move is not over a header.
+  bool SurvolerEntete(TShiftState AShift, int32_t AX, int32_t AY);
+  void RelacherEntete();
+  void QuitterEntetes();
+  // The host's own mouse messages in the mode; false for the others.
+  bool TraiterSourisTableur(TMessage& AMessage);
+  // Every cell of columns ADe to AA (display order), nothing else.
+  void SelectionnerColonnesEntetes(int32_t ADe, int32_t AA);
   void SurMenuTriClick(TObject* ASender);
   bool AutoriserTri(StringView ANomColonne, int32_t AX, int32_t AY) override;
   // The system's bar thickness at FPPIEchelle, plus 2.
@@ -690,6 +752,19 @@ class TKzCustomSkinListe : public TImplemente<TKzCustomSkinPanel, ISelectionMana
   bool FShowHintTitre = false;
   bool FAvecZoom = false;
   bool FModeTableur = false;
+  IPtr<TGenStatsObjectListe> FStatistiques;
+  // Not counted, which would forbid its owner to free it: the owner tells the host when it does
+  // (Notification).
+  IFicheStats* FFicheStatistiques = nullptr;
+  TComponent* FComposantStatistiques = nullptr;
+  TListOptions FOptionsAvantTableur;
+  TQovOptions FQovOptionsAvantTableur;
+  // A column header is (column, 0), a row header (0, row); (-1, -1) none, (-2, -2) the corner.
+  TListCoord FAncreEntete{-1, -1};
+  TListCoord FEnteteSurvole{-1, -1};
+  TCursor FCurseurAvantEntete = crDefault;
+  int32_t FBandeGaucheTableur = 0;
+  int32_t FBandeHautTableur = 0;
   std::vector<int32_t> FLargeursIdeales;
   bool FVisualiseurAvecOptions = true;
   TKzPopupMenu* FPopupMenu = nullptr;

@@ -76,6 +76,7 @@ bool TKzCustomSkinListe::PersonnaliserListe(const std::vector<String>& AFixes,
                                             int32_t& ANombreCumuls, int32_t ANombreCumulsMax,
                                             const IPtr<IDecorateurChoixColonne>& ADecorateur,
                                             bool AAvecParDefaut) {
+  if (StatistiquesOuvertes()) SurFermetureStatistiques();
   FVeskListe->ReinitialiserZoom(true);
   bool reponse = true;
   if (OnActionPersoColonne) OnActionPersoColonne(this, pcAvantModale, reponse);

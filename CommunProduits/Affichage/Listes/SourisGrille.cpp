@@ -338,6 +338,7 @@ void TVeskListe::MouseUp(TMouseButton AButton, TShiftState AShift, int32_t AX, i
   const bool clic = AButton == mbLeft && EstClicSansDeplacement(AX, AY);
   if (FListeHote->ModeStatistiques()) {
     TerminerSouris();
+    if (etat == 5) FListeHote->FinSelectionStatistiques();
     return;
   }
   if ((etat == 1 || etat == 2) && FPointEnfonce.X != -1 && FTailleCommencee) TerminerTaille();

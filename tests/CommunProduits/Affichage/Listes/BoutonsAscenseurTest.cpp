@@ -139,7 +139,7 @@ TEST_F(BoutonsAscenseur, EachInternalButtonHasItsGlyphsToggleHintAndAction) {
       {bPoubelle, u'\uF014', 0, false, true, u"", &TKzCustomSkinListe::OnBoutonPoubelleClick, ""},
       {bVisuTableAff, u'\uF188', 0, false, true,
        u"[DEBUG] Visualiser le contenu de la table d'affichage", nullptr, "visualiseur"},
-      {bStat, u'\uEA0F', 0, true, true, u"", &TKzCustomSkinListe::OnBoutonStatClick, ""},
+      {bStat, u'\uEA0F', 0, true, true, u"", &TKzCustomSkinListe::OnBoutonStatClick, "tableur"},
       {bCumulEnListe, u'\uE961', u'\uF03A', true, true, u"",
        &TKzCustomSkinListe::OnBoutonFamillesClick, ""},
       {bImport, u'\uE908', 0, false, true, u"Importer la liste (format CSV)",
