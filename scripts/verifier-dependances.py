@@ -57,6 +57,8 @@ BIBLIOTHEQUES = [
      ["kz_affichage_listes", "kz_affichage_dialogues"]),
     ("CommunProduits/Affichage/Selection", "kz_affichage_selection",
      ["kz_affichage_listes", "kz_affichage_widgets_dialogues"]),
+    ("CommunProduits/Affichage/Statistiques", "kz_affichage_statistiques",
+     ["kz_affichage_listes"]),
     ("console/coquille", "kz_console_coquille",
      ["kz_affichage_widgets_dialogues", "kz_affichage_listes", "kz_bureautique",
       "kz_servicesserveur"]),

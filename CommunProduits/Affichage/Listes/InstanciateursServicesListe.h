@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "CommunProduits/Affichage/Listes/I_FicheCPColonne.h"
+#include "CommunProduits/Affichage/Listes/I_GenerationStatistiquesListe.h"
 #include "CommunProduits/Affichage/Listes/InterfaceurListe.h"
 
 class TKzCustomSkinListe;
@@ -41,14 +42,6 @@ class IInstanciateurVisuTableAff : public IInterface {
   virtual IPtr<IFicheVisuTableAff> CreerFicheVisuTableAff(
       TKzCustomSkinListe* AHote, TPoint APoint, IPtr<IInterfaceurListe> AInterfaceur,
       IPtr<IHandlerEventFicheVisuTableAff> AHandler, TKzSkinData* ASkinData, bool AAvecOptions) = 0;
-};
-
-// The statistics window's factory, named so that list code can name it; nothing in the program
-// implements it yet.
-class IInstanciateurStatistiquesListe : public IInterface {
- public:
-  static constexpr TGUID IID{"{372E50A6-B275-4D43-A2F3-AE7CBA8C337E}"};
-  using Parent = IInterface;
 };
 
 class IInstanciateursServicesListe : public IInterface {
