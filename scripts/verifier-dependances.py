@@ -44,6 +44,7 @@ BIBLIOTHEQUES = [
     ("CommunProduits/Affichage/Plateforme", "kz_affichage_plateforme", ["kz_affichage_noyau"]),
     ("CommunProduits/Affichage/Dessin", "kz_affichage_dessin", ["kz_affichage_plateforme"]),
     ("CommunProduits/Affichage/Controles", "kz_affichage_controles", ["kz_affichage_dessin"]),
+    ("CommunProduits/Affichage/Graphiques", "kz_affichage_graphiques", ["kz_affichage_controles"]),
     ("CommunProduits/Affichage/Widgets", "kz_affichage_widgets",
      ["kz_affichage_controles", "kz_bureautique", "kz_internet"]),
     ("CommunProduits/Affichage/Dialogues", "kz_affichage_dialogues",
