@@ -5,9 +5,8 @@
 #include <memory>
 
 #include "CommunProduits/Affichage/Controles/DoubleTampon.h"
+#include "CommunProduits/Affichage/Graphiques/KzGraphObjects.h"
 
-class TGraphValue;
-class TSerie;
 class TKzPieLegend;
 struct THintInfo;
 
@@ -148,7 +147,8 @@ class TKzPieGraph : public TKzDoubleBufferedCtrl {
   void SurRelachement(int32_t AX, int32_t AY);
   void SurMolette(int16_t ADelta, TPoint AEcran);
   void SurIndication(THintInfo& AInfo);
-  void SurNotificationValeur();
+  // Every change of the serie: the total again, and no pointer left on a value that goes.
+  void SurNotificationValeur(TGraphValue* AValue, TCollectionNotification AAction);
 
   std::unique_ptr<TSerie> FSerie;
   std::unique_ptr<TGraphValue> FOthersValue;
@@ -179,6 +179,7 @@ class TKzPieGraph : public TKzDoubleBufferedCtrl {
   TGraphValue* FHoverValue = nullptr;
   TGraphValue* FSelectedValue = nullptr;
   TPoint FClickPoint;
+  TPoint FPointDernierClic;
   int64_t FLastClickTick = 0;
 };
 
