@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/Controles/ConteneursSkinnes.h"
 #include "CommunProduits/Affichage/Statistiques/FicheCP_GenerationGraphiquePointHisto.h"
+#include "CommunProduits/Affichage/Statistiques/FicheCP_GenerationStatistiquesListe.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
 #include "CommunProduits/Base/Format.h"
 
@@ -70,6 +71,7 @@ void TFormSkinListeStats::DoCreate() {
   SetClientHeight(376);
   if (const IPtr<IDataAccess> acces = Supports<IDataAccess>(FSource)) {
     FCellules = &acces->GetCellules();
+    AjouterPage<TFormGenerationStatistiquesListe>(TSPie, FPageCamembert);
     AjouterPage<TFormGenerationGraphiquePointHisto>(TSHistoBase, FPagePointHisto);
   }
   PanelTitre->SetCaption(kTitreSansSelection);

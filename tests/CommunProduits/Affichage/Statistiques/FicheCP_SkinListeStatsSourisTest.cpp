@@ -128,8 +128,9 @@ TEST_F(FenetreStatistiquesSouris, TheWindowFollowsTheMouseSelectionsUntilItIsClo
 TEST_F(FenetreStatistiquesSouris, GrabOfTheListInTheModeWithTheWindowBeside) {
   TFormSkinListeStats* fiche = Ouvrir();
   ASSERT_NE(fiche, nullptr);
-  Presser({1, 2}, {4, 9});
-  Relacher({4, 9});
+  // The towns of E2 to E15: five slices.
+  Presser({4, 2}, {4, 15});
+  Relacher({4, 15});
   fiche->PageCtrlStats->SetActivePage(fiche->TSPie);
   Application()->ProcessMessages();
 
