@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kElevesStatistiques = 200;
 constexpr std::array<const char16_t*, 7> kVilles{u"Brest",  u"Lyon",  u"Nantes", u"Nice",
                                                  u"Rennes", u"Tours", u"Vannes"};
 
@@ -44,10 +43,10 @@ class TTableStatistiques final : public TXiTableAffListe<TypeLigneStatistique> {
 
 // Values spread without pattern: marks from 0 to 20 by halves, births over three years, towns
 // unevenly.
-TTableStatistiques* TableStatistiques() {
+TTableStatistiques* TableStatistiques(int32_t ALignes) {
   auto* table = Creer<TTableStatistiques>();
   const double rentree = EncoderDate(2012, 1, 1);
-  for (int32_t i = 0; i < kElevesStatistiques; ++i) {
+  for (int32_t i = 0; i < ALignes; ++i) {
     TypeLigneStatistique ligne;
     ligne.numero = i + 1;
     ligne.nom = Format(u"Élève %d", {i + 1});
@@ -112,8 +111,8 @@ class TServicesListeStatistiques final
 
 }  // namespace
 
-TKzSkinListe* CreerPageStatistiques(TWinControl& AParent) {
-  TTableStatistiques* table = TableStatistiques();
+TKzSkinListe* CreerPageStatistiques(TWinControl& AParent, int32_t ALignes) {
+  TTableStatistiques* table = TableStatistiques(ALignes);
   auto* liste = CreerComposant<TKzSkinListe>(&AParent);
   liste->SetName(u"ListeStatistiques");
   liste->SetParent(&AParent);
