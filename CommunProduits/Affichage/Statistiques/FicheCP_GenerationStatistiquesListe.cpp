@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Listes/ColonneBase.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Listes/InfosLibelle.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
@@ -191,6 +192,11 @@ void TFormGenerationStatistiquesListe::InitialiserFiche() {
   ValueList->SetQovOptions({});
   ValueList->SetOptions({goFixedVertLine, goVertLine, goThumbTracking});
   ValueList->SetScrollBars(ssVertical);
+  // A plain two-column table: none of the list's buttons or counters.
+  for (int32_t bouton = 0; bouton < kNombreBoutonsInternes; ++bouton)
+    ValueList->SetAvecBouton(static_cast<TypeBoutonInterne>(bouton), false);
+  ValueList->GetLibelleExtraction()->SetVisible(false);
+  ValueList->GetLibelleSelection()->SetVisible(false);
   ValueList->InitialiserNombreLignes(0);
   if (ouvert) ValueList->EndUpdate();
 }
@@ -244,8 +250,16 @@ bool TFormGenerationStatistiquesListe::AvecDonnees() { return PieGraph->GetSerie
 
 void TFormGenerationStatistiquesListe::ViderListeValeurs() {
   FValeurs.clear();
+  AfficherValeurs();
+}
+
+void TFormGenerationStatistiquesListe::AfficherValeurs() {
   FTableValeurs->Remplir(FValeurs);
-  ValueList->InitialiserNombreLignes(0);
+  ValueList->SetNombreLignes(FTableValeurs->GetNombreLignes());
+  ValueList->Reagencer();
+  // The list hides a column that does not fit whole: both share what the panel leaves.
+  ValueList->RepartirLargeursColonnes();
+  ValueList->GetListe()->Invalidate();
 }
 
 void TFormGenerationStatistiquesListe::ViderAffichage() {
@@ -384,8 +398,7 @@ void TFormGenerationStatistiquesListe::PieGraphValueClick(TKzPieGraph*, TGraphVa
     if (A.second != B.second) return A.second > B.second;
     return ComparerNomsAscii(A.first, B.first) < 0;
   });
-  FTableValeurs->Remplir(FValeurs);
-  ValueList->InitialiserNombreLignes(FTableValeurs->GetNombreLignes());
+  AfficherValeurs();
   const TGraphValue* choisie = PieGraph->GetSelectedValue();
   LblValues->SetCaption(Format(u"Valeurs de %s", {(choisie ? choisie : AValue)->ValName}));
   AjusterLegende();

@@ -14,7 +14,9 @@
 #include "CommunProduits/Affichage/Graphiques/KzGraphObjects.h"
 #include "CommunProduits/Affichage/Graphiques/KzPieGraph.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
 namespace {
@@ -238,6 +240,23 @@ TEST_F(FicheGenerationStatistiquesListe, ASliceTheSourceNoLongerKnowsListsNothin
   ChoisirColonne(page, 0);
   EXPECT_TRUE(page.GetValeursListees().empty());
   EXPECT_EQ(page.LblValues->GetCaption(), u"");
+}
+
+// The page as the window shows it: the pie of the third column, a slice clicked, its values
+// labelled by the names column.
+TEST_F(FicheGenerationStatistiquesListe, PageGrab) {
+  TFormGenerationStatistiquesListe& page = *Creer();
+  ChoisirColonne(page, 2);
+  ChoisirLibelles(page, 2);
+  page.PieGraph->SelectValue(Part(page, u"<vide>"), true);
+  Application()->ProcessMessages();
+  EXPECT_EQ(page.GetValeursListees(), (TValeursListees{{u"c", 3}, {u"b", 1}}));
+  EXPECT_EQ(page.ValueList->GetListe()->GetRowCount(), 3);
+  EXPECT_EQ(page.ValueList->GetListe()->GetColCount(), 2);
+  TBitmap image;
+  image.SetSize(FHote->GetWidth(), FHote->GetHeight());
+  FHote->PaintTo(image.GetCanvas(), 0, 0);
+  Capturer(image, "page-repartition-96.png");
 }
 
 }  // namespace
