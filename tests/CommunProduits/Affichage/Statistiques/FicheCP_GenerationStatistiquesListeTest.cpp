@@ -200,6 +200,27 @@ TEST_F(FicheGenerationStatistiquesListe, RefreshFollowsTheOnlySelectedColumn) {
   EXPECT_EQ(page.PieGraph->GetCaption(), u"");
 }
 
+TEST_F(FicheGenerationStatistiquesListe, ClearingForgetsTheCellsOfBothColumns) {
+  TFormGenerationStatistiquesListe& page = *Creer();
+  ChoisirColonne(page, 0);
+  ChoisirLibelles(page, 2);
+  EXPECT_FALSE(FSource->Colonne(0)->FStatInfosCell.empty());
+  EXPECT_FALSE(FSource->Colonne(1)->FStatInfosCell.empty());
+  page.Reinitialiser();
+  EXPECT_TRUE(FSource->Colonne(0)->FStatInfosCell.empty());
+  EXPECT_TRUE(FSource->Colonne(1)->FStatInfosCell.empty());
+  EXPECT_TRUE(FSource->GetCellulesParValeur().empty());
+
+  // No column chosen: the captions' column alone stays highlighted, and nothing is drawn.
+  ChoisirColonne(page, 0);
+  ChoisirColonne(page, -1);
+  EXPECT_EQ(FSource->Restaurations.back(), std::make_pair(static_cast<TAbstractInfoColonneBase*>(
+                                                              nullptr),
+                                                          FSource->Colonne(1)));
+  EXPECT_FALSE(page.AvecDonnees());
+  EXPECT_EQ(page.PieLegend->GetCaption(), u"0 séries");
+}
+
 TEST_F(FicheGenerationStatistiquesListe, ASliceListsItsValuesByCountThenTextWithTheCaptionsOfItsRows) {
   TFormGenerationStatistiquesListe& page = *Creer();
   ChoisirColonne(page, 0);
