@@ -81,7 +81,7 @@ class TColonneValeurListee final : public TInfoColonne {
   TXiTableAffListe<TLigneValeurListee>& FTable;
 };
 
-TKzComboBox* CreerComboColonnes(TComponent* AOwner, StringView ANom) {
+TKzComboBox* CreerComboRepartition(TComponent* AOwner, StringView ANom) {
   auto* combo = CreerComposant<TKzComboBox>(AOwner);
   combo->SetName(ANom);
   combo->SetStyle(csDropDownList);
@@ -89,7 +89,7 @@ TKzComboBox* CreerComboColonnes(TComponent* AOwner, StringView ANom) {
   return combo;
 }
 
-TKzPanelTitre* CreerPanneauTitre(TComponent* AOwner, TWinControl* AParent, StringView ANom,
+TKzPanelTitre* CreerTitreRepartition(TComponent* AOwner, TWinControl* AParent, StringView ANom,
                                  StringView ACaption) {
   auto* panneau = CreerComposant<TKzPanelTitre>(AOwner);
   panneau->SetName(ANom);
@@ -131,9 +131,9 @@ void TFormGenerationStatistiquesListe::InitialiserFiche() {
   PanelLeft->SetParent(this);
   PanelLeft->SetAlign(alClient);
 
-  PanelTitreLeft = CreerPanneauTitre(this, PanelLeft, u"PanelTitreLeft",
+  PanelTitreLeft = CreerTitreRepartition(this, PanelLeft, u"PanelTitreLeft",
                                      u"Données source à répartir");
-  CBColonnes = CreerComboColonnes(this, u"CBColonnes");
+  CBColonnes = CreerComboRepartition(this, u"CBColonnes");
   CBColonnes->OnChange = TNotifyEvent(this, &F::CBColonnesChange);
   PieGraph = CreerComposant<TKzPieGraph>(this);
   PieGraph->SetName(u"PieGraph");
@@ -143,10 +143,10 @@ void TFormGenerationStatistiquesListe::InitialiserFiche() {
   PieGraph->OnValueClick = [this](TKzPieGraph* AGraph, TGraphValue* AValue, int32_t AX,
                                   int32_t AY) { PieGraphValueClick(AGraph, AValue, AX, AY); };
 
-  PanelTitreRight = CreerPanneauTitre(this, PanelRight, u"PanelTitreRight",
+  PanelTitreRight = CreerTitreRepartition(this, PanelRight, u"PanelTitreRight",
                                       u"Afficher les libellés de");
   PanelTitreRight->SetBouton(TKzPanelTitre::BoutonAide, true);
-  CBCaptions = CreerComboColonnes(this, u"CBCaptions");
+  CBCaptions = CreerComboRepartition(this, u"CBCaptions");
   CBCaptions->OnChange = TNotifyEvent(this, &F::CBCaptionsChange);
   SBLegend = CreerComposant<TKzScrollBox>(this);
   SBLegend->SetName(u"SBLegend");
