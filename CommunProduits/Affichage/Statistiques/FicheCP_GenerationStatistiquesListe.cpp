@@ -153,8 +153,6 @@ void TFormGenerationStatistiquesListe::InitialiserFiche() {
   SBLegend->SetParent(PanelRight);
   SBLegend->SetAlign(alBottom);
   SBLegend->SetHeight(189);
-  SBLegend->GetHorzScrollBar()->SetVisible(false);
-  SBLegend->GetVertScrollBar()->SetVisible(false);
   SBLegend->MoletteVerticale = true;
   PieLegend = CreerComposant<TKzPieLegend>(this);
   PieLegend->SetName(u"PieLegend");
