@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Plateforme/AlignementTexte.h"
 #include "CommunProduits/Affichage/Plateforme/ObjetsGraphiques.h"
 #include "CommunProduits/Base/Exception.h"
+#include "CommunProduits/Base/Format.h"
 #include "CommunProduits/Base/Geometrie.h"
 #include "CommunProduits/Base/String.h"
 #include "CommunProduits/Communication/Interlocuteurs/InvocateursMultiples.h"
@@ -85,7 +86,7 @@ class TObjectsSorted {
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   T* Items(int32_t AIndex) const {
     if (AIndex < 0 || AIndex >= Count())
-      throw EArgumentOutOfRangeException(u"Argument hors limites");
+      throw EListError(Format(u"Index de liste hors limites (%d)", {AIndex}));
     return FItems[static_cast<size_t>(AIndex)];
   }
   T* operator[](int32_t AIndex) const { return Items(AIndex); }

@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/Listes/ColonneBase.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
 #include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
+#include "CommunProduits/Affichage/Listes/InfosLibelle.h"
 #include "CommunProduits/Affichage/Listes/XiTableAffListe.h"
 #include "CommunProduits/Affichage/Widgets/PanneauSkin.h"
 #include "CommunProduits/Affichage/Widgets/PanneauTitre.h"
@@ -80,7 +81,7 @@ class TColonneValeurListee final : public TInfoColonne {
   TXiTableAffListe<TLigneValeurListee>& FTable;
 };
 
-TKzComboBox* CreerComboColonnes(TComponent* AOwner, StringView ANom) {
+TKzComboBox* CreerComboRepartition(TComponent* AOwner, StringView ANom) {
   auto* combo = CreerComposant<TKzComboBox>(AOwner);
   combo->SetName(ANom);
   combo->SetStyle(csDropDownList);
@@ -88,7 +89,7 @@ TKzComboBox* CreerComboColonnes(TComponent* AOwner, StringView ANom) {
   return combo;
 }
 
-TKzPanelTitre* CreerPanneauTitre(TComponent* AOwner, TWinControl* AParent, StringView ANom,
+TKzPanelTitre* CreerTitreRepartition(TComponent* AOwner, TWinControl* AParent, StringView ANom,
                                  StringView ACaption) {
   auto* panneau = CreerComposant<TKzPanelTitre>(AOwner);
   panneau->SetName(ANom);
@@ -130,9 +131,9 @@ void TFormGenerationStatistiquesListe::InitialiserFiche() {
   PanelLeft->SetParent(this);
   PanelLeft->SetAlign(alClient);
 
-  PanelTitreLeft = CreerPanneauTitre(this, PanelLeft, u"PanelTitreLeft",
+  PanelTitreLeft = CreerTitreRepartition(this, PanelLeft, u"PanelTitreLeft",
                                      u"Données source à répartir");
-  CBColonnes = CreerComboColonnes(this, u"CBColonnes");
+  CBColonnes = CreerComboRepartition(this, u"CBColonnes");
   CBColonnes->OnChange = TNotifyEvent(this, &F::CBColonnesChange);
   PieGraph = CreerComposant<TKzPieGraph>(this);
   PieGraph->SetName(u"PieGraph");
@@ -142,18 +143,16 @@ void TFormGenerationStatistiquesListe::InitialiserFiche() {
   PieGraph->OnValueClick = [this](TKzPieGraph* AGraph, TGraphValue* AValue, int32_t AX,
                                   int32_t AY) { PieGraphValueClick(AGraph, AValue, AX, AY); };
 
-  PanelTitreRight = CreerPanneauTitre(this, PanelRight, u"PanelTitreRight",
+  PanelTitreRight = CreerTitreRepartition(this, PanelRight, u"PanelTitreRight",
                                       u"Afficher les libellés de");
   PanelTitreRight->SetBouton(TKzPanelTitre::BoutonAide, true);
-  CBCaptions = CreerComboColonnes(this, u"CBCaptions");
+  CBCaptions = CreerComboRepartition(this, u"CBCaptions");
   CBCaptions->OnChange = TNotifyEvent(this, &F::CBCaptionsChange);
   SBLegend = CreerComposant<TKzScrollBox>(this);
   SBLegend->SetName(u"SBLegend");
   SBLegend->SetParent(PanelRight);
   SBLegend->SetAlign(alBottom);
   SBLegend->SetHeight(189);
-  SBLegend->GetHorzScrollBar()->SetVisible(false);
-  SBLegend->GetVertScrollBar()->SetVisible(false);
   SBLegend->MoletteVerticale = true;
   PieLegend = CreerComposant<TKzPieLegend>(this);
   PieLegend->SetName(u"PieLegend");
@@ -191,6 +190,11 @@ void TFormGenerationStatistiquesListe::InitialiserFiche() {
   ValueList->SetQovOptions({});
   ValueList->SetOptions({goFixedVertLine, goVertLine, goThumbTracking});
   ValueList->SetScrollBars(ssVertical);
+  // A plain two-column table: none of the list's buttons or counters.
+  for (int32_t bouton = 0; bouton < kNombreBoutonsInternes; ++bouton)
+    ValueList->SetAvecBouton(static_cast<TypeBoutonInterne>(bouton), false);
+  ValueList->GetLibelleExtraction()->SetVisible(false);
+  ValueList->GetLibelleSelection()->SetVisible(false);
   ValueList->InitialiserNombreLignes(0);
   if (ouvert) ValueList->EndUpdate();
 }
@@ -244,8 +248,16 @@ bool TFormGenerationStatistiquesListe::AvecDonnees() { return PieGraph->GetSerie
 
 void TFormGenerationStatistiquesListe::ViderListeValeurs() {
   FValeurs.clear();
+  AfficherValeurs();
+}
+
+void TFormGenerationStatistiquesListe::AfficherValeurs() {
   FTableValeurs->Remplir(FValeurs);
-  ValueList->InitialiserNombreLignes(0);
+  ValueList->SetNombreLignes(FTableValeurs->GetNombreLignes());
+  ValueList->Reagencer();
+  // The list hides a column that does not fit whole: both share what the panel leaves.
+  ValueList->RepartirLargeursColonnes();
+  ValueList->GetListe()->Invalidate();
 }
 
 void TFormGenerationStatistiquesListe::ViderAffichage() {
@@ -384,8 +396,7 @@ void TFormGenerationStatistiquesListe::PieGraphValueClick(TKzPieGraph*, TGraphVa
     if (A.second != B.second) return A.second > B.second;
     return ComparerNomsAscii(A.first, B.first) < 0;
   });
-  FTableValeurs->Remplir(FValeurs);
-  ValueList->InitialiserNombreLignes(FTableValeurs->GetNombreLignes());
+  AfficherValeurs();
   const TGraphValue* choisie = PieGraph->GetSelectedValue();
   LblValues->SetCaption(Format(u"Valeurs de %s", {(choisie ? choisie : AValue)->ValName}));
   AjusterLegende();

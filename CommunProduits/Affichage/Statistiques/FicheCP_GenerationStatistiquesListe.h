@@ -70,6 +70,7 @@ class TFormGenerationStatistiquesListe : public TImplemente<TKzSkinForm, IFicheS
   void MettreEnEvidence();
   void ViderAffichage();
   void ViderListeValeurs();
+  void AfficherValeurs();
   void AjusterLegende();
 
   IPtr<IDataSourceListe> FSource;

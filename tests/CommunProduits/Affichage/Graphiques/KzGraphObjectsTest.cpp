@@ -147,6 +147,10 @@ TEST(KzGraphObjects, OnlyAnOwningSeriesNumbersTheValuesItReceives) {
   EXPECT_EQ(libre->Id(), -1);
   EXPECT_EQ(libre->Serie(), nullptr);
   delete vue.Extract(libre);
+  EXPECT_EQ(vue.Extract(premiere), nullptr);
+  EXPECT_THROW(vue.Items(1), EListError);
+  EXPECT_THROW(proprietaire.Delete(-1), EListError);
+  EXPECT_EQ(proprietaire.Count(), 2);
 }
 
 TEST(KzGraphObjects, ValueListenerHearsEveryKindWithALiveValue) {

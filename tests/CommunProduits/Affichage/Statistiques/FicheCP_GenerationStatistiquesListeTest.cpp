@@ -14,7 +14,9 @@
 #include "CommunProduits/Affichage/Graphiques/KzGraphObjects.h"
 #include "CommunProduits/Affichage/Graphiques/KzPieGraph.h"
 #include "CommunProduits/Affichage/Listes/ColonnesListe.h"
+#include "CommunProduits/Affichage/Listes/HoteSkinListe.h"
 #include "CommunProduits/Affichage/Plateforme/Fiches.h"
+#include "tests/CommunProduits/Affichage/Dessin/ImageEssai.h"
 #include "tests/Support/Affichage/BoucleFichesEssai.h"
 
 namespace {
@@ -198,6 +200,27 @@ TEST_F(FicheGenerationStatistiquesListe, RefreshFollowsTheOnlySelectedColumn) {
   EXPECT_EQ(page.PieGraph->GetCaption(), u"");
 }
 
+TEST_F(FicheGenerationStatistiquesListe, ClearingForgetsTheCellsOfBothColumns) {
+  TFormGenerationStatistiquesListe& page = *Creer();
+  ChoisirColonne(page, 0);
+  ChoisirLibelles(page, 2);
+  EXPECT_FALSE(FSource->Colonne(0)->FStatInfosCell.empty());
+  EXPECT_FALSE(FSource->Colonne(1)->FStatInfosCell.empty());
+  page.Reinitialiser();
+  EXPECT_TRUE(FSource->Colonne(0)->FStatInfosCell.empty());
+  EXPECT_TRUE(FSource->Colonne(1)->FStatInfosCell.empty());
+  EXPECT_TRUE(FSource->GetCellulesParValeur().empty());
+
+  // No column chosen: the captions' column alone stays highlighted, and nothing is drawn.
+  ChoisirColonne(page, 0);
+  ChoisirColonne(page, -1);
+  EXPECT_EQ(FSource->Restaurations.back(), std::make_pair(static_cast<TAbstractInfoColonneBase*>(
+                                                              nullptr),
+                                                          FSource->Colonne(1)));
+  EXPECT_FALSE(page.AvecDonnees());
+  EXPECT_EQ(page.PieLegend->GetCaption(), u"0 séries");
+}
+
 TEST_F(FicheGenerationStatistiquesListe, ASliceListsItsValuesByCountThenTextWithTheCaptionsOfItsRows) {
   TFormGenerationStatistiquesListe& page = *Creer();
   ChoisirColonne(page, 0);
@@ -238,6 +261,23 @@ TEST_F(FicheGenerationStatistiquesListe, ASliceTheSourceNoLongerKnowsListsNothin
   ChoisirColonne(page, 0);
   EXPECT_TRUE(page.GetValeursListees().empty());
   EXPECT_EQ(page.LblValues->GetCaption(), u"");
+}
+
+// The page as the window shows it: the pie of the third column, a slice clicked, its values
+// labelled by the names column.
+TEST_F(FicheGenerationStatistiquesListe, PageGrab) {
+  TFormGenerationStatistiquesListe& page = *Creer();
+  ChoisirColonne(page, 2);
+  ChoisirLibelles(page, 2);
+  page.PieGraph->SelectValue(Part(page, u"<vide>"), true);
+  Application()->ProcessMessages();
+  EXPECT_EQ(page.GetValeursListees(), (TValeursListees{{u"c", 3}, {u"b", 1}}));
+  EXPECT_EQ(page.ValueList->GetListe()->GetRowCount(), 3);
+  EXPECT_EQ(page.ValueList->GetListe()->GetColCount(), 2);
+  TBitmap image;
+  image.SetSize(FHote->GetWidth(), FHote->GetHeight());
+  FHote->PaintTo(image.GetCanvas(), 0, 0);
+  Capturer(image, "page-repartition-96.png");
 }
 
 }  // namespace
